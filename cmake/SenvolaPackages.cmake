@@ -1,0 +1,46 @@
+# Every library the build needs, each found by pkg-config or find_package. A
+# missing one stops the configuration with the Debian package that brings it;
+# scripts/debian-packages lists the same packages for the set-up scripts.
+find_package(PkgConfig)
+if(NOT PKG_CONFIG_FOUND)
+  message(FATAL_ERROR "pkg-config was not found: install the Debian package 'pkg-config'")
+endif()
+
+# senvola_require_pkg(<imported name> <pkg-config module> <Debian package>)
+# defines the imported target senvola::<imported name>.
+function(senvola_require_pkg name module debian_package)
+  pkg_check_modules(SENVOLA_PKG_${name} QUIET IMPORTED_TARGET GLOBAL ${module})
+  if(NOT SENVOLA_PKG_${name}_FOUND)
+    message(FATAL_ERROR "The library '${module}' was not found: install the Debian package '${debian_package}'")
+  endif()
+  add_library(senvola::${name} ALIAS PkgConfig::SENVOLA_PKG_${name})
+endfunction()
+
+senvola_require_pkg(plist   libplist-2.0 libplist-dev)
+senvola_require_pkg(sqlite  sqlite3      libsqlite3-dev)
+senvola_require_pkg(lilv    lilv-0       liblilv-dev)
+senvola_require_pkg(lv2     lv2          lv2-dev)
+senvola_require_pkg(alsa    alsa         libasound2-dev)
+senvola_require_pkg(fftw3f  fftw3f       libfftw3-dev)
+senvola_require_pkg(sndfile sndfile      libsndfile1-dev)
+senvola_require_pkg(soxr    soxr         libsoxr-dev)
+senvola_require_pkg(png     libpng16     libpng-dev)
+senvola_require_pkg(zlib    zlib         zlib1g-dev)
+
+set(THREADS_PREFER_PTHREAD_FLAG ON)
+find_package(Threads REQUIRED)
+
+if(SENVOLA_BUILD_TESTS)
+  find_package(GTest QUIET)
+  if(NOT GTest_FOUND)
+    message(FATAL_ERROR "GoogleTest was not found: install the Debian packages 'libgtest-dev' and 'libgmock-dev'")
+  endif()
+  include(GoogleTest)
+endif()
+
+if(SENVOLA_BUILD_BENCHMARKS AND SENVOLA_SANITIZE STREQUAL "")
+  find_package(benchmark QUIET)
+  if(NOT benchmark_FOUND)
+    message(FATAL_ERROR "Google Benchmark was not found: install the Debian package 'libbenchmark-dev'")
+  endif()
+endif()

@@ -1,0 +1,40 @@
+# One library per subsystem folder, tests and benchmarks beside them.
+#
+#   senvola_add_library(<target> [SHARED] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+#   senvola_add_test(<target> SOURCES ... [DEPS ...])
+#   senvola_add_bench(<target> SOURCES ... [DEPS ...])
+#
+# Headers are included by their path from the top of the tree
+# ("engine/files/sector_cache.h"), so every target sees the source root.
+
+function(senvola_add_library target)
+  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(ARG_SHARED)
+    add_library(${target} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${target} STATIC ${ARG_SOURCES})
+  endif()
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+function(senvola_add_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${target} PRIVATE
+    SENVOLA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    SENVOLA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Test names carry their binary's name ("engine_tests.SectorCache.Reads"),
+  # so that a pass can pick the tests of some binaries with ctest -R.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "${target}.")
+endfunction()
+
+function(senvola_add_bench target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+endfunction()
