@@ -1,0 +1,110 @@
+#include "platform/accelerate/real_fft.h"
+
+#include <fftw3.h>
+
+#include <array>
+#include <mutex>
+
+namespace platform::accelerate {
+
+namespace {
+
+// The FFTW planner keeps global state: every plan is made and destroyed
+// under this one lock, always off the audio path.
+std::mutex& PlannerLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
+
+struct RealFft::Plans {
+  unsigned maxLog2n = 0;
+  float* signal = nullptr;          // 2^maxLog2n floats
+  fftwf_complex* spectrum = nullptr;  // 2^(maxLog2n-1) + 1 bins
+  std::array<fftwf_plan, kMaxLog2n + 1> forward{};
+  std::array<fftwf_plan, kMaxLog2n + 1> inverse{};
+
+  ~Plans() {
+    std::lock_guard<std::mutex> guard(PlannerLock());
+    for (unsigned i = 0; i <= kMaxLog2n; ++i) {
+      if (forward[i]) fftwf_destroy_plan(forward[i]);
+      if (inverse[i]) fftwf_destroy_plan(inverse[i]);
+    }
+    fftwf_free(signal);
+    fftwf_free(spectrum);
+  }
+};
+
+RealFft::RealFft() = default;
+RealFft::~RealFft() = default;
+
+bool RealFft::Setup(unsigned maxLog2n) {
+  plans_.reset();
+  if (maxLog2n == 0 || maxLog2n > kMaxLog2n) return false;
+  auto plans = std::make_unique<Plans>();
+  const std::size_t n = std::size_t{1} << maxLog2n;
+  plans->maxLog2n = maxLog2n;
+  plans->signal = fftwf_alloc_real(n);
+  plans->spectrum = fftwf_alloc_complex(n / 2 + 1);
+  if (!plans->signal || !plans->spectrum) return false;
+  {
+    std::lock_guard<std::mutex> guard(PlannerLock());
+    for (unsigned log2n = 1; log2n <= maxLog2n; ++log2n) {
+      const int size = 1 << log2n;
+      plans->forward[log2n] =
+          fftwf_plan_dft_r2c_1d(size, plans->signal, plans->spectrum, FFTW_ESTIMATE);
+      plans->inverse[log2n] =
+          fftwf_plan_dft_c2r_1d(size, plans->spectrum, plans->signal, FFTW_ESTIMATE);
+      if (!plans->forward[log2n] || !plans->inverse[log2n]) return false;
+    }
+  }
+  plans_ = std::move(plans);
+  return true;
+}
+
+bool RealFft::IsReady() const { return plans_ != nullptr; }
+
+unsigned RealFft::MaxLog2n() const { return plans_ ? plans_->maxLog2n : 0; }
+
+bool RealFft::Forward(const SplitComplex& in, const SplitComplex& out, unsigned log2n) {
+  if (!plans_ || log2n == 0 || log2n > plans_->maxLog2n) return false;
+  const std::size_t half = std::size_t{1} << (log2n - 1);
+  float* signal = plans_->signal;
+  for (std::size_t i = 0; i < half; ++i) {
+    signal[2 * i] = in.realp[i];
+    signal[2 * i + 1] = in.imagp[i];
+  }
+  fftwf_execute(plans_->forward[log2n]);
+  const fftwf_complex* bins = plans_->spectrum;
+  out.realp[0] = 2.0f * bins[0][0];
+  out.imagp[0] = 2.0f * bins[half][0];
+  for (std::size_t k = 1; k < half; ++k) {
+    out.realp[k] = 2.0f * bins[k][0];
+    out.imagp[k] = 2.0f * bins[k][1];
+  }
+  return true;
+}
+
+bool RealFft::Inverse(const SplitComplex& in, const SplitComplex& out, unsigned log2n) {
+  if (!plans_ || log2n == 0 || log2n > plans_->maxLog2n) return false;
+  const std::size_t half = std::size_t{1} << (log2n - 1);
+  fftwf_complex* bins = plans_->spectrum;
+  bins[0][0] = in.realp[0];
+  bins[0][1] = 0.0f;
+  bins[half][0] = in.imagp[0];
+  bins[half][1] = 0.0f;
+  for (std::size_t k = 1; k < half; ++k) {
+    bins[k][0] = in.realp[k];
+    bins[k][1] = in.imagp[k];
+  }
+  fftwf_execute(plans_->inverse[log2n]);
+  const float* signal = plans_->signal;
+  for (std::size_t i = 0; i < half; ++i) {
+    out.realp[i] = signal[2 * i];
+    out.imagp[i] = signal[2 * i + 1];
+  }
+  return true;
+}
+
+}  // namespace platform::accelerate

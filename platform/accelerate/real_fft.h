@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/accelerate/split_complex.h"
+
+namespace platform::accelerate {
+
+// Real FFTs of every power-of-two size up to the size given at set-up.
+//
+// The signal side of a transform is a real signal of N = 2^log2n samples
+// held in a SplitComplex of N/2 elements: even samples in the real array,
+// odd samples in the imaginary array. The spectrum side is the packed half
+// spectrum (DC in realp[0], Nyquist in imagp[0]).
+//
+// Forward yields twice the discrete Fourier transform
+// X[k] = sum x[n] e^(-2 pi i k n / N); Inverse is unscaled, so a forward
+// transform followed by an inverse one multiplies the signal by 2N.
+//
+// All planning and all scratch memory happen in Setup; the transforms
+// allocate nothing and take no lock. One object serves one thread at a time.
+class RealFft {
+ public:
+  static constexpr unsigned kMaxLog2n = 24;
+
+  RealFft();
+  ~RealFft();
+  RealFft(const RealFft&) = delete;
+  RealFft& operator=(const RealFft&) = delete;
+
+  // Plans sizes 2^1 .. 2^maxLog2n. Returns false (and serves nothing) when
+  // maxLog2n is 0 or above kMaxLog2n, or when planning fails.
+  bool Setup(unsigned maxLog2n);
+  bool IsReady() const;
+  unsigned MaxLog2n() const;
+
+  // log2n must lie in 1 .. MaxLog2n(); other sizes leave the data untouched
+  // and return false.
+  bool Forward(const SplitComplex& in, const SplitComplex& out, unsigned log2n);
+  bool Inverse(const SplitComplex& in, const SplitComplex& out, unsigned log2n);
+
+ private:
+  struct Plans;
+  std::unique_ptr<Plans> plans_;
+};
+
+}  // namespace platform::accelerate

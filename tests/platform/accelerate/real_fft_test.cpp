@@ -1,0 +1,105 @@
+#include "platform/accelerate/real_fft.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <random>
+#include <vector>
+
+namespace {
+
+using platform::accelerate::RealFft;
+using platform::accelerate::SplitComplex;
+
+std::vector<double> RandomSignal(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  std::vector<double> x(n);
+  for (auto& v : x) v = dist(rng);
+  return x;
+}
+
+// Direct DFT in double precision, written from the definition.
+std::vector<std::complex<double>> DirectDft(const std::vector<double>& x) {
+  const std::size_t n = x.size();
+  std::vector<std::complex<double>> out(n / 2 + 1);
+  for (std::size_t k = 0; k <= n / 2; ++k) {
+    std::complex<double> sum;
+    for (std::size_t j = 0; j < n; ++j) {
+      const double angle = -2.0 * M_PI * double(k) * double(j) / double(n);
+      sum += x[j] * std::complex<double>(std::cos(angle), std::sin(angle));
+    }
+    out[k] = sum;
+  }
+  return out;
+}
+
+struct Packed {
+  std::vector<float> re, im;
+  explicit Packed(std::size_t half) : re(half), im(half) {}
+  SplitComplex split() { return {re.data(), im.data()}; }
+};
+
+class RealFftSizes : public testing::TestWithParam<unsigned> {};
+
+TEST_P(RealFftSizes, ForwardIsTwiceTheDftInPackedForm) {
+  const unsigned log2n = GetParam();
+  const std::size_t n = std::size_t{1} << log2n, half = n / 2;
+  RealFft fft;
+  ASSERT_TRUE(fft.Setup(12));
+  const auto x = RandomSignal(n, log2n);
+  Packed data(half);
+  for (std::size_t i = 0; i < half; ++i) {
+    data.re[i] = float(x[2 * i]);
+    data.im[i] = float(x[2 * i + 1]);
+  }
+  ASSERT_TRUE(fft.Forward(data.split(), data.split(), log2n));
+  const auto expected = DirectDft(x);
+  double peak = 0.0;
+  for (const auto& v : expected) peak = std::max(peak, std::abs(v));
+  const double tolerance = 1e-5 * 2.0 * peak;
+  EXPECT_NEAR(data.re[0], 2.0 * expected[0].real(), tolerance);
+  EXPECT_NEAR(data.im[0], 2.0 * expected[half].real(), tolerance);
+  for (std::size_t k = 1; k < half; ++k) {
+    EXPECT_NEAR(data.re[k], 2.0 * expected[k].real(), tolerance) << "bin " << k;
+    EXPECT_NEAR(data.im[k], 2.0 * expected[k].imag(), tolerance) << "bin " << k;
+  }
+}
+
+TEST_P(RealFftSizes, InverseOfForwardScalesByTwiceTheSize) {
+  const unsigned log2n = GetParam();
+  const std::size_t n = std::size_t{1} << log2n, half = n / 2;
+  RealFft fft;
+  ASSERT_TRUE(fft.Setup(12));
+  const auto x = RandomSignal(n, 100 + log2n);
+  Packed data(half), back(half);
+  for (std::size_t i = 0; i < half; ++i) {
+    data.re[i] = float(x[2 * i]);
+    data.im[i] = float(x[2 * i + 1]);
+  }
+  ASSERT_TRUE(fft.Forward(data.split(), data.split(), log2n));
+  ASSERT_TRUE(fft.Inverse(data.split(), back.split(), log2n));
+  for (std::size_t i = 0; i < half; ++i) {
+    EXPECT_NEAR(back.re[i], 2.0 * n * x[2 * i], 1e-4 * n);
+    EXPECT_NEAR(back.im[i], 2.0 * n * x[2 * i + 1], 1e-4 * n);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RealFftSizes, testing::Values(1u, 2u, 5u, 10u, 12u));
+
+TEST(RealFft, RefusesSizesItWasNotSetUpFor) {
+  RealFft fft;
+  Packed data(8);
+  data.re.assign(8, 1.0f);
+  EXPECT_FALSE(fft.Forward(data.split(), data.split(), 4));  // no set-up yet
+  EXPECT_FALSE(fft.Setup(0));
+  EXPECT_FALSE(fft.Setup(RealFft::kMaxLog2n + 1));
+  ASSERT_TRUE(fft.Setup(3));
+  EXPECT_EQ(fft.MaxLog2n(), 3u);
+  EXPECT_FALSE(fft.Forward(data.split(), data.split(), 4));
+  EXPECT_FALSE(fft.Inverse(data.split(), data.split(), 0));
+  for (float v : data.re) EXPECT_EQ(v, 1.0f);
+}
+
+}  // namespace
