@@ -1,0 +1,65 @@
+#include "platform/coreaudio/device_list.h"
+
+#include "platform/coreaudio/system_devices.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace platform::coreaudio {
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<DevicePtr> added;
+    std::vector<DevicePtr> system;  // made once, so that a device keeps its identity
+    bool systemListed = false;
+    bool hidden = false;
+};
+
+Registry& registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+}  // namespace
+
+std::vector<DevicePtr> devices()
+{
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (!r.systemListed) {
+        r.system = systemDevices();
+        r.systemListed = true;
+    }
+    std::vector<DevicePtr> all;
+    for (const DevicePtr& device : r.system)
+        if (!r.hidden || isNullDevice(*device)) all.push_back(device);
+    all.insert(all.end(), r.added.begin(), r.added.end());
+    return all;
+}
+
+void setSystemDevicesHidden(bool hidden)
+{
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.hidden = hidden;
+}
+
+void addDevice(const DevicePtr& device)
+{
+    if (!device) return;
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (std::find(r.added.begin(), r.added.end(), device) == r.added.end()) r.added.push_back(device);
+}
+
+void removeDevice(const DevicePtr& device)
+{
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.added.erase(std::remove(r.added.begin(), r.added.end(), device), r.added.end());
+}
+
+}  // namespace platform::coreaudio
