@@ -1,0 +1,49 @@
+#include "engine/percent.h"
+
+#include <chrono>
+
+void MicrosecondClock(uint64_t* microseconds) {
+  using namespace std::chrono;
+  *microseconds = static_cast<uint64_t>(
+      duration_cast<std::chrono::microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+float MacDeltaNuBus(uint64_t later, uint64_t earlier) {
+  // Only the low 32 bits count, read as a signed difference.
+  const auto delta = static_cast<int32_t>(static_cast<uint32_t>(later - earlier));
+  return static_cast<float>(delta) / 1000000.0f;
+}
+
+CPercent::CPercent(Clock clock, Difference difference)
+    : clock_(clock ? clock : &MicrosecondClock), difference_(difference ? difference : &MacDeltaNuBus) {
+  windowStart_ = Now();
+}
+
+uint64_t CPercent::Now() const {
+  uint64_t now = 0;
+  clock_(&now);
+  return now;
+}
+
+void CPercent::Enter() {
+  if (nesting_++ == 0) entryTime_ = Now();
+}
+
+int CPercent::Leave() {
+  if (nesting_ > 0 && --nesting_ == 0) busySeconds_ += difference_(Now(), entryTime_);
+  return nesting_;
+}
+
+float CPercent::Query() {
+  const uint64_t now = Now();
+  const float elapsed = difference_(now, windowStart_);
+  if (elapsed < 0.5f) return lastLoad_;
+  if (nesting_ > 0) {
+    busySeconds_ += difference_(now, entryTime_);
+    entryTime_ = now;
+  }
+  lastLoad_ = busySeconds_ / elapsed;
+  windowStart_ = now;
+  busySeconds_ = 0.0f;
+  return lastLoad_;
+}
