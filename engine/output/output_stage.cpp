@@ -1,0 +1,186 @@
+#include "engine/output/output_stage.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/buffer.h"
+#include "engine/engine_globals.h"
+
+namespace {
+
+std::atomic<int32_t> gOutputWordLength{0};
+
+// Samples of one piece of dithering; the stage holds its own piece so that
+// stages on different threads never share it.
+constexpr int32_t kWorkLength = 2048;
+constexpr double kDefaultRateHz = 44100.0;
+
+// Full scale of the 32-bit intermediate: 1.0 and above give the largest
+// integer, -1.0 the smallest.
+int32_t ToInt32(float limited) {
+  const double scaled = static_cast<double>(limited) * 2147483648.0;
+  if (scaled >= 2147483647.0) return 2147483647;
+  return static_cast<int32_t>(scaled);
+}
+
+void WriteInteger(void* data, int32_t type, int32_t stride, int32_t i, int32_t value) {
+  switch (type) {
+    case kSampleInt8:
+      static_cast<int8_t*>(data)[i * stride] = static_cast<int8_t>(value >> 24);
+      break;
+    case kSampleInt16:
+      static_cast<int16_t*>(data)[i * stride] = static_cast<int16_t>(value >> 16);
+      break;
+    case kSampleInt24: {
+      uint8_t* p = static_cast<uint8_t*>(data) + static_cast<ptrdiff_t>(i) * stride * 3;
+      const uint32_t bits = static_cast<uint32_t>(value) >> 8;
+      p[0] = static_cast<uint8_t>(bits);
+      p[1] = static_cast<uint8_t>(bits >> 8);
+      p[2] = static_cast<uint8_t>(bits >> 16);
+      break;
+    }
+    case kSampleInt32:
+      static_cast<int32_t*>(data)[i * stride] = value;
+      break;
+    default:
+      break;
+  }
+}
+
+bool HoldsSamples(int32_t type) { return type >= kSampleInt8 && type <= kSampleFloat64; }
+
+int32_t RenderBlockSize() { return EngineGlobals().sliceLength.load(std::memory_order_relaxed); }
+
+double EngineRateHz() {
+  const int32_t rate = EngineGlobals().engineSampleRate.load(std::memory_order_relaxed);
+  return rate > 0 ? rate : kDefaultRateHz;
+}
+
+}  // namespace
+
+void SetOutputWordLength(int32_t bits) {
+  gOutputWordLength.store(bits == 0 || bits == 8 || bits == 16 || bits == 24 ? bits : 0);
+}
+
+int32_t OutputWordLength() { return gOutputWordLength.load(std::memory_order_relaxed); }
+
+void ClearSampleBuffer(CZEPTBuffer* buffer, int32_t count) {
+  if (!buffer || !buffer->view.data || !HoldsSamples(buffer->view.type)) return;
+  const int32_t bytes = SampleTypeBytes(buffer->view.type);
+  auto* p = static_cast<uint8_t*>(buffer->view.data);
+  const int32_t stride = std::max<int32_t>(buffer->view.stride, 1);
+  if (stride == 1) {
+    std::memset(p, 0, static_cast<size_t>(count) * bytes);
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i) std::memset(p + static_cast<ptrdiff_t>(i) * stride * bytes, 0, bytes);
+}
+
+CZEPTOutputStage::CZEPTOutputStage(int32_t channels)
+    : CZEPTProcessor(channels, channels), channels_(channels) {
+  // Made here rather than on the first dithered block: the render thread
+  // must not allocate.
+  dithers_ = std::make_unique<std::unique_ptr<CPOWrDither>[]>(channels);
+  for (int32_t c = 0; c < channels; ++c) dithers_[c] = std::make_unique<CPOWrDither>(c);
+  work_ = std::make_unique<int32_t[]>(kWorkLength);
+}
+
+CZEPTOutputStage::~CZEPTOutputStage() = default;
+
+void CZEPTOutputStage::SetDitherMode(int32_t mode) { ditherMode_.store(mode >= 0 && mode <= 3 ? mode : 0); }
+
+float CZEPTOutputStage::TakePeak() { return peak_.exchange(0.0f); }
+
+void CZEPTOutputStage::Reconfigure(int32_t outputType) {
+  const int32_t mode = DitherMode();
+  int32_t wordLength = 0;
+  if (outputType >= kSampleInt8 && outputType <= kSampleInt24) wordLength = outputType * 8;
+  if (outputType == kSampleFloat32) wordLength = OutputWordLength();
+  int32_t effective = 0;
+  if (outputType >= kSampleInt8 && outputType <= kSampleInt24) effective = mode;
+  if (outputType == kSampleFloat32 && wordLength != 0) effective = mode;
+  configuredType_ = effective;
+  configuredGlobalWordLength_ = OutputWordLength();
+  configuredSampleType_ = outputType;
+  configuredWordLength_ = effective > 0 ? wordLength : 0;
+  for (int32_t c = 0; c < channels_; ++c) {
+    if (effective > 0) dithers_[c]->Configure(wordLength, effective, EngineRateHz());
+    dithers_[c]->Reset();
+  }
+}
+
+void CZEPTOutputStage::ConvertFloat(int32_t channel, const float* in, CZEPTBuffer* out, int32_t n, float& lo,
+                                    float& hi) {
+  const int32_t type = out->view.type;
+  const int32_t stride = std::max<int32_t>(out->view.stride, 1);
+  void* data = out->view.data;
+  for (int32_t i = 0; i < n; ++i) {
+    lo = std::min(lo, in[i]);
+    hi = std::max(hi, in[i]);
+  }
+  if (configuredWordLength_ > 0) {
+    CPOWrDither& dither = *dithers_[channel];
+    for (int32_t done = 0; done < n;) {
+      const int32_t piece = std::min(kWorkLength, n - done);
+      for (int32_t i = 0; i < piece; ++i) work_[i] = ToInt32(std::clamp(in[done + i], -1.0f, 1.0f));
+      dither.Process(work_.get(), work_.get(), piece);
+      for (int32_t i = 0; i < piece; ++i) {
+        if (type == kSampleFloat32)
+          static_cast<float*>(data)[(done + i) * stride] = static_cast<float>(work_[i] * (1.0 / 2147483648.0));
+        else
+          WriteInteger(data, type, stride, done + i, work_[i]);
+      }
+      if (dither.TakeClipFlag()) hi = std::max(hi, 1.01f);
+      done += piece;
+    }
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    const float x = std::clamp(in[i], -1.0f, 1.0f);
+    if (type == kSampleFloat32)
+      static_cast<float*>(data)[i * stride] = x;
+    else if (type == kSampleFloat64)
+      static_cast<double*>(data)[i * stride] = x;
+    else
+      WriteInteger(data, type, stride, i, ToInt32(x));
+  }
+}
+
+void CZEPTOutputStage::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
+  float lo = 0.0f, hi = 0.0f;
+  const int32_t block = RenderBlockSize();
+  for (int32_t c = 0; c < channels_; ++c) {
+    CZEPTBuffer* out = outputs ? outputs[c] : nullptr;
+    if (!out || out->view.type == kBufferGraphOutput || !out->view.data) continue;
+    CZEPTBuffer* in = inputs ? inputs[c] : nullptr;
+    if (!in || !in->view.data) {
+      if (!keep_) ClearSampleBuffer(out, std::min(out->view.frames, block));
+      continue;
+    }
+    const int32_t n = std::max<int32_t>(0, std::min({in->view.frames, out->view.frames, block}));
+    const int32_t outType = out->view.type;
+    if (in->view.type == kSampleFloat32 && in->view.stride == 1) {
+      // A changed word length counts too, so that float output stops being
+      // dithered once a bounce has ended.
+      if (DitherMode() != configuredType_ || outType != configuredSampleType_ ||
+          OutputWordLength() != configuredGlobalWordLength_)
+        Reconfigure(outType);
+      ConvertFloat(c, static_cast<const float*>(in->view.data), out, n, lo, hi);
+    } else if (in->view.type == kSampleInt16 && outType == kSampleFloat32) {
+      const auto* src = static_cast<const int16_t*>(in->view.data);
+      auto* dst = static_cast<float*>(out->view.data);
+      const int32_t inStride = std::max<int32_t>(in->view.stride, 1), outStride = std::max<int32_t>(out->view.stride, 1);
+      for (int32_t i = 0; i < n; ++i)
+        dst[i * outStride] = static_cast<float>(src[i * inStride] * 32769.0 * (1.0 / 1073741824.0));
+    } else if (in->view.type == kSampleFloat32 && outType == kSampleFloat32) {
+      const auto* src = static_cast<const float*>(in->view.data);
+      auto* dst = static_cast<float*>(out->view.data);
+      const int32_t outStride = std::max<int32_t>(out->view.stride, 1);
+      for (int32_t i = 0; i < n; ++i) dst[i * outStride] = src[i * in->view.stride];
+    }
+  }
+  const float blockPeak = std::max(hi, -lo);
+  float stored = peak_.load(std::memory_order_relaxed);
+  while (blockPeak > stored && !peak_.compare_exchange_weak(stored, blockPeak)) {
+  }
+}

@@ -1,0 +1,177 @@
+#include "engine/output/powr_dither.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr double kQ29 = 536870911.0;
+constexpr double kQ28 = 268435455.0;
+// Above this rate the coefficient sets for high sample rates apply.
+constexpr double kHighRateFrom = 59999.0;
+
+constexpr double kShapingLow[5] = {1.564645, 0.7301, -0.411287, -0.25, 0.0233};
+constexpr double kShapingHigh[5] = {2.234, 0.553, 0.528, -0.273, 0.0233};
+
+struct FeedbackSet {
+  int32_t order;
+  double r[9];
+};
+constexpr FeedbackSet kType2Low = {4, {1.45, -1.25, 0.67, -0.2, 0.06}};
+constexpr FeedbackSet kType2High = {2, {2.065, -1.597, 0.445}};
+constexpr FeedbackSet kType3Low = {
+    8, {2.202739, -3.209792, 3.970114, -4.403745, 3.667517, -2.65633, 1.644083, -0.767123, 0.117737}};
+constexpr FeedbackSet kType3High = {4, {2.84847, -3.81317, 2.86369, -1.17808, 0.20538}};
+
+// The 8-bit variants read their input in steps of one 8-bit output step.
+constexpr double kEightBitInputStep = 16777215.0;
+
+// Linear congruential steps of the noise generators, wrapping at 32 bits.
+uint32_t NextShapingRandom(uint32_t r) { return r * 1664525u + 32767u; }
+uint32_t NextFeedbackRandom(uint32_t r) { return r * 389569705u - 1293051406u; }
+
+int32_t ShiftedNoise(uint32_t random, int32_t w) { return static_cast<int32_t>(random) >> w; }
+
+int64_t QMul(int32_t coefficient, int64_t value, int bits) { return (coefficient * value) >> bits; }
+
+}  // namespace
+
+CPOWrDither::CPOWrDither(int32_t seed) : seed_(seed) { Reset(); }
+
+int CPOWrDither::Configure(int32_t wordLength, int32_t type, double rateHz) {
+  if (wordLength < 8 || wordLength > 24) return kBadWordLength;
+  if (type < 1 || type > 6) return kBadType;
+  if (rateHz < 44000.0 || rateHz > 98000.0) return kBadRate;
+  type_ = type;
+  wordLength_ = wordLength;
+  shift_ = 32 - wordLength;
+  mask_ = static_cast<int32_t>(0xFFFFFFFFu << shift_);
+  halfStep_ = (1 << 30) >> (wordLength - 1);
+  const bool high = rateHz > kHighRateFrom;
+  if (type == 1) {
+    const double* k = high ? kShapingHigh : kShapingLow;
+    for (int i = 0; i < 5; ++i) k_[i] = static_cast<int32_t>(k[i] * kQ29);
+  } else if (type == 2 || type == 3) {
+    const FeedbackSet& set = type == 2 ? (high ? kType2High : kType2Low) : (high ? kType3High : kType3Low);
+    order_ = set.order;
+    for (int i = 0; i < 9; ++i) r_[i] = static_cast<int32_t>(set.r[i] * kQ28);
+  }
+  return kConfigured;
+}
+
+void CPOWrDither::Reset() {
+  for (int32_t& s : state_) s = 0;
+  for (double& s : wideState_) s = 0;
+  random_ = static_cast<uint32_t>(seed_);
+  wideRandom_.seed(static_cast<uint32_t>(seed_) + 1u);
+  clip_ = false;
+}
+
+bool CPOWrDither::TakeClipFlag() {
+  const bool clipped = clip_;
+  clip_ = false;
+  return clipped;
+}
+
+int32_t CPOWrDither::Saturate(int64_t value) {
+  if (value > std::numeric_limits<int32_t>::max()) {
+    clip_ = true;
+    return std::numeric_limits<int32_t>::max();
+  }
+  if (value < std::numeric_limits<int32_t>::min()) {
+    clip_ = true;
+    return std::numeric_limits<int32_t>::min();
+  }
+  return static_cast<int32_t>(value);
+}
+
+void CPOWrDither::Process(const int32_t* input, int32_t* output, int32_t n) {
+  if (type_ == 1)
+    ProcessShaped(input, output, n);
+  else if (type_ == 2 || type_ == 3)
+    ProcessFeedback(input, output, n);
+  else
+    ProcessEightBit(input, output, n);
+}
+
+// Noise-shaped dither: the filtered difference of successive noise values is
+// added before the word is cut, pushing the noise out of the ear's most
+// sensitive band.
+void CPOWrDither::ProcessShaped(const int32_t* input, int32_t* output, int32_t n) {
+  int64_t s1 = state_[0], s2 = state_[1], z = state_[2];
+  for (int32_t i = 0; i < n; ++i) {
+    random_ = NextShapingRandom(random_);
+    const int64_t u = ShiftedNoise(random_, wordLength_);
+    const int64_t e = u - z;
+    const int32_t y = Saturate(static_cast<int64_t>(input[i]) + e + halfStep_);
+    output[i] = y & mask_;
+    const int64_t s = e + QMul(k_[2], s1, 29) + QMul(k_[3], s2, 29);
+    z = QMul(k_[0], s, 29) + QMul(k_[1], s1, 29);
+    // The cubic term is measured in output steps so that it stays in range.
+    const int64_t zSquaredInSteps = (z * std::llabs(z)) >> shift_;
+    z -= QMul(k_[4], zSquaredInSteps, 29);
+    s2 = s1;
+    s1 = s;
+  }
+  state_[0] = Saturate(s1);
+  state_[1] = Saturate(s2);
+  state_[2] = Saturate(z);
+}
+
+// Error feedback with triangular dither: the filtered error of the previous
+// samples is subtracted from the next input.
+void CPOWrDither::ProcessFeedback(const int32_t* input, int32_t* output, int32_t n) {
+  int32_t* history = state_;  // history[0] holds l, history[1..8] the errors e1..e8
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t v = Saturate(static_cast<int64_t>(input[i]) - history[0]);
+    const int64_t noise = static_cast<int64_t>(ShiftedNoise(NextShapingRandom(random_), wordLength_)) +
+                          ShiftedNoise(NextFeedbackRandom(random_), wordLength_);
+    random_ = NextFeedbackRandom(random_);
+    const int32_t y = Saturate(v + noise + halfStep_);
+    const int32_t out = y & mask_;
+    output[i] = out;
+    const int64_t e = static_cast<int64_t>(out) - v;
+    int64_t l = QMul(r_[0], e, 28);
+    for (int32_t q = 1; q <= order_ && q < 9; ++q) l += QMul(r_[q], history[q], 28);
+    for (int32_t q = std::min<int32_t>(order_, 8); q > 1; --q) history[q] = history[q - 1];
+    if (order_ >= 1) history[1] = Saturate(e);
+    history[0] = order_ > 0 ? Saturate(l) : 0;
+  }
+}
+
+// The 8-bit variants in double precision; never selected by the output stage.
+void CPOWrDither::ProcessEightBit(const int32_t* input, int32_t* output, int32_t n) {
+  std::uniform_real_distribution<double> uniform(-0.5, 0.5);
+  const FeedbackSet& set = type_ == 5 ? kType2Low : kType3Low;
+  double* h = wideState_;
+  for (int32_t i = 0; i < n; ++i) {
+    const double x = input[i] / kEightBitInputStep;
+    double rounded;
+    if (type_ == 4) {
+      // h[0] s1, h[1] s2, h[2] z
+      const double e = uniform(wideRandom_) - h[2];
+      rounded = std::round(x + e);
+      const double s = e + kShapingLow[2] * h[0] + kShapingLow[3] * h[1];
+      double z = kShapingLow[0] * s + kShapingLow[1] * h[0];
+      z -= kShapingLow[4] * z * std::fabs(z);
+      h[2] = z;
+      h[1] = h[0];
+      h[0] = s;
+      if (rounded > 127.0 || rounded < -128.0) clip_ = true;
+    } else {
+      // h[0] l, h[1..8] the previous errors
+      const double v = x - h[0];
+      rounded = std::round(v + uniform(wideRandom_) + uniform(wideRandom_));
+      const double e = std::clamp(rounded, -128.0, 127.0) - v;
+      double l = set.r[0] * e;
+      for (int32_t q = 1; q <= set.order; ++q) l += set.r[q] * h[q];
+      for (int32_t q = set.order; q > 1; --q) h[q] = h[q - 1];
+      h[1] = e;
+      h[0] = l;
+    }
+    output[i] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(std::clamp(rounded, -128.0, 127.0)))
+                                     << 24);
+  }
+}

@@ -1,0 +1,170 @@
+#include "engine/output/output_stage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/buffer.h"
+#include "engine/engine_globals.h"
+
+namespace {
+
+// A stage with two channels over caller-owned sample arrays.
+class OutputStageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EngineGlobals().sliceLength = 512; }
+  void TearDown() override { SetOutputWordLength(0); }
+
+  static void Bind(CZEPTBuffer& buffer, void* data, int32_t type, int32_t frames, int32_t stride = 1) {
+    buffer.view.data = data;
+    buffer.view.base = data;
+    buffer.view.type = type;
+    buffer.view.frames = frames;
+    buffer.view.stride = stride;
+  }
+
+  void Run(CZEPTOutputStage& stage) {
+    CZEPTBuffer* ins[2] = {&in[0], &in[1]};
+    CZEPTBuffer* outs[2] = {&out[0], &out[1]};
+    stage.Process(ins, outs);
+  }
+
+  CZEPTBuffer in[2];
+  CZEPTBuffer out[2];
+};
+
+struct ConversionCase {
+  float input;
+  int32_t type;
+  int64_t expected;  // the integer written, or the float value times 2^31
+};
+
+TEST_F(OutputStageTest, ConvertsWithoutDitherToEachSampleType) {
+  const ConversionCase cases[] = {
+      {0.5f, kSampleInt16, 16384},      {1.0f, kSampleInt16, 32767},   {1.5f, kSampleInt16, 32767},
+      {-1.0f, kSampleInt16, -32768},    {-0.25f, kSampleInt16, -8192}, {0.5f, kSampleInt8, 64},
+      {-1.0f, kSampleInt8, -128},       {0.5f, kSampleInt24, 4194304}, {-1.0f, kSampleInt24, -8388608},
+      {1.0f, kSampleInt32, 2147483647}, {0.5f, kSampleInt32, 1073741824},
+  };
+  for (const ConversionCase& c : cases) {
+    CZEPTOutputStage stage(2);
+    float source[1] = {c.input};
+    uint8_t target[8] = {};
+    Bind(in[0], source, kSampleFloat32, 1);
+    Bind(out[0], target, c.type, 1);
+    Bind(in[1], nullptr, kSampleFloat32, 1);
+    Bind(out[1], nullptr, c.type, 1);
+    Run(stage);
+    int64_t written = 0;
+    switch (c.type) {
+      case kSampleInt8: written = static_cast<int8_t>(target[0]); break;
+      case kSampleInt16: { int16_t v; std::memcpy(&v, target, 2); written = v; break; }
+      case kSampleInt24: {
+        const int32_t v = target[0] | (target[1] << 8) | (target[2] << 16);
+        written = (v << 8) >> 8;  // sign-extend the three bytes, least significant first
+        break;
+      }
+      case kSampleInt32: { int32_t v; std::memcpy(&v, target, 4); written = v; break; }
+    }
+    EXPECT_EQ(written, c.expected) << c.input << " as type " << c.type;
+    EXPECT_FLOAT_EQ(stage.TakePeak(), std::fabs(c.input));
+  }
+}
+
+TEST_F(OutputStageTest, FloatOutputsAreLimitedAndThePeakGrowsUntilTaken) {
+  CZEPTOutputStage stage(2);
+  float left[3] = {1.5f, -0.2f, 0.1f}, right[3] = {-1.7f, 0.0f, 0.3f};
+  float outLeft[3], outRight[6];
+  Bind(in[0], left, kSampleFloat32, 3);
+  Bind(in[1], right, kSampleFloat32, 3);
+  Bind(out[0], outLeft, kSampleFloat32, 3);
+  Bind(out[1], outRight, kSampleFloat32, 3, 2);
+  Run(stage);
+  EXPECT_EQ(outLeft[0], 1.0f);
+  EXPECT_EQ(outRight[0], -1.0f);
+  EXPECT_EQ(outRight[4], 0.3f) << "the stride of the output is honoured";
+  left[0] = 0.1f;
+  right[0] = 0.1f;
+  Run(stage);
+  EXPECT_FLOAT_EQ(stage.TakePeak(), 1.7f) << "a quieter block does not lower the peak";
+  Run(stage);
+  EXPECT_FLOAT_EQ(stage.TakePeak(), 0.3f);
+}
+
+TEST_F(OutputStageTest, ChannelsWithoutInputAreClearedUnlessKept) {
+  CZEPTOutputStage stage(2);
+  int16_t left[4] = {1, 2, 3, 4}, right[4] = {5, 6, 7, 8};
+  Bind(in[0], nullptr, kSampleFloat32, 4);
+  Bind(in[1], nullptr, kSampleFloat32, 4);
+  Bind(out[0], left, kSampleInt16, 4);
+  Bind(out[1], right, kSampleInt16, 4);
+  stage.SetKeep(true);
+  Run(stage);
+  EXPECT_EQ(left[3], 4);
+  stage.SetKeep(false);
+  Run(stage);
+  for (int16_t v : left) EXPECT_EQ(v, 0);
+  for (int16_t v : right) EXPECT_EQ(v, 0);
+}
+
+TEST_F(OutputStageTest, DitheredFloatOutputLandsOnTheWordLengthGrid) {
+  for (int32_t mode : {1, 2, 3}) {
+    SetOutputWordLength(16);
+    CZEPTOutputStage stage(2);
+    stage.SetDitherMode(mode);
+    std::vector<float> source(512), left(512), right(512);
+    for (int i = 0; i < 512; ++i) source[i] = 0.4f * std::sin(0.05f * i) + 1e-6f;
+    Bind(in[0], source.data(), kSampleFloat32, 512);
+    Bind(in[1], source.data(), kSampleFloat32, 512);
+    Bind(out[0], left.data(), kSampleFloat32, 512);
+    Bind(out[1], right.data(), kSampleFloat32, 512);
+    Run(stage);
+    EXPECT_EQ(stage.ConfiguredType(), mode);
+    for (int i = 0; i < 512; ++i) {
+      const double steps = left[i] * 32768.0;
+      ASSERT_EQ(steps, std::floor(steps)) << "mode " << mode << ", sample " << i;
+      // Noise shaping moves the error around, but only by a few steps.
+      ASSERT_NEAR(left[i], source[i], 16.0 / 32768.0);
+    }
+    EXPECT_NE(left, right) << "identical channels get different noise";
+  }
+}
+
+TEST_F(OutputStageTest, FloatOutputIsNotDitheredWithoutAWordLength) {
+  CZEPTOutputStage stage(2);
+  stage.SetDitherMode(2);
+  float source[2] = {0.123456f, -0.5f}, target[2] = {};
+  Bind(in[0], source, kSampleFloat32, 2);
+  Bind(out[0], target, kSampleFloat32, 2);
+  Bind(in[1], nullptr, kSampleFloat32, 2);
+  Bind(out[1], nullptr, kSampleFloat32, 2);
+  Run(stage);
+  EXPECT_EQ(target[0], source[0]);
+  EXPECT_EQ(stage.ConfiguredType(), 0);
+}
+
+TEST_F(OutputStageTest, SixteenBitInputBecomesFloat) {
+  CZEPTOutputStage stage(2);
+  int16_t source[2] = {16384, -32768};
+  float target[2] = {};
+  Bind(in[0], source, kSampleInt16, 2);
+  Bind(out[0], target, kSampleFloat32, 2);
+  Bind(in[1], nullptr, kSampleFloat32, 2);
+  Bind(out[1], nullptr, kSampleFloat32, 2);
+  Run(stage);
+  EXPECT_FLOAT_EQ(target[0], static_cast<float>(16384 * 32769.0 / 1073741824.0));
+  EXPECT_FLOAT_EQ(target[1], static_cast<float>(-32768 * 32769.0 / 1073741824.0));
+}
+
+TEST(OutputWordLength, AcceptsOnlyTheBounceSampleSizes) {
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {8, 8}, {16, 16}, {24, 24}, {20, 0}, {32, 0}, {-8, 0}};
+  for (auto [given, stored] : cases) {
+    SetOutputWordLength(given);
+    EXPECT_EQ(OutputWordLength(), stored) << given;
+  }
+  SetOutputWordLength(0);
+}
+
+}  // namespace
