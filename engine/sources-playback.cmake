@@ -4,6 +4,12 @@ set(_playback ${CMAKE_CURRENT_LIST_DIR})
 list(APPEND ENGINE_SOURCES
   ${_playback}/output/output_stage.cpp
   ${_playback}/output/powr_dither.cpp
+  ${_playback}/regions/automation_region.cpp
+  ${_playback}/regions/channel_map.cpp
   ${_playback}/regions/envelope.cpp
   ${_playback}/regions/fade_curve.cpp
+  ${_playback}/regions/region.cpp
+  ${_playback}/regions/region_list.cpp
+  ${_playback}/regions/region_track.cpp
+  ${_playback}/regions/track_gain.cpp
 )

@@ -5,4 +5,5 @@ list(APPEND ENGINE_TEST_SOURCES
   ${_playback_tests}/output/powr_dither_test.cpp
   ${_playback_tests}/regions/envelope_test.cpp
   ${_playback_tests}/regions/fade_curve_test.cpp
+  ${_playback_tests}/regions/region_track_test.cpp
 )

@@ -1,0 +1,80 @@
+#include "engine/regions/track_gain.h"
+
+#include <algorithm>
+
+#include "engine/regions/region.h"
+#include "engine/regions/region_track.h"
+#include "engine/writer.h"
+
+namespace {
+// Gains are evaluated at both ends of steps this long and ramped between.
+constexpr int32_t kGainStep = 16;
+}  // namespace
+
+CZEPTTrackGain::CZEPTTrackGain(CZEPTRegionTrack* track) : CZEPTProcessor(2, 2), track_(track) {}
+
+// The region in force is the last one of the playback lane whose effective
+// start (start + latency shift) is at or before the position. Lane edits
+// happen only under the render gate, so this walk never races them.
+void CZEPTTrackGain::LookUp(int32_t channel, int32_t position) {
+  CZEPTRegion* found = nullptr;
+  for (CZEPTRegion* r = track_->Head(CZEPTRegion::kPlaybackLane); r; r = r->Next()) {
+    if (r->Start() + r->LatencyShift(channel) <= position) found = r;
+  }
+  current_[channel] = found;
+  looked_[channel] = true;
+  if (found) {
+    effectiveStart_[channel] = found->Start() + found->LatencyShift(channel);
+    effectiveEnd_[channel] = effectiveStart_[channel] + found->Length();
+  }
+}
+
+void CZEPTTrackGain::ApplyGain(int32_t channel, const float* in, int32_t inStride, float* out, bool add, int32_t position,
+                               int32_t frames) {
+  for (int32_t i = 0; i < frames;) {
+    const int32_t p = position + i;
+    CZEPTRegion* region = current_[channel];
+    if (!looked_[channel] || !region || p < effectiveStart_[channel] || p >= effectiveEnd_[channel]) {
+      LookUp(channel, p);
+      region = current_[channel];
+    }
+    if (!region || p < effectiveStart_[channel] || p >= effectiveEnd_[channel]) {
+      // No region in force: no gain, so silence (or nothing added).
+      if (!add) out[i] = 0.0f;
+      ++i;
+      continue;
+    }
+    const int32_t step = std::min({kGainStep, frames - i, effectiveEnd_[channel] - p});
+    const float first = region->GainAt(p, channel);
+    const float last = step > 1 ? region->GainAt(p + step - 1, channel) : first;
+    if (first == last && first == 1.0f) {
+      for (int32_t k = 0; k < step; ++k) out[i + k] = add ? out[i + k] + in[(i + k) * inStride] : in[(i + k) * inStride];
+    } else {
+      const float slope = step > 1 ? (last - first) / static_cast<float>(step - 1) : 0.0f;
+      for (int32_t k = 0; k < step; ++k) {
+        const float g = first + slope * static_cast<float>(k);
+        out[i + k] = add ? out[i + k] + in[(i + k) * inStride] * g : in[(i + k) * inStride] * g;
+      }
+    }
+    i += step;
+  }
+}
+
+void CZEPTTrackGain::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
+  const int32_t position = EngineGlobals().position.load(std::memory_order_relaxed);
+  for (int32_t c = 0; c < 2; ++c) {
+    CZEPTBuffer* in = inputs[c];
+    CZEPTBuffer* out = outputs[c];
+    if (!out) continue;
+    if (!in || !in->view.data) {
+      // Silence in, silence out: an output we would overwrite is marked silent.
+      const bool mixing = out->view.data && out->mix;
+      if (!mixing && out->view.type != kBufferVirtual) out->view.data = nullptr;
+      continue;
+    }
+    const int32_t frames = engine_writer::FramesHandled(in, out);
+    const engine_writer::Target target = engine_writer::BeginWrite(out);
+    if (!target.samples) continue;
+    ApplyGain(c, engine_writer::Samples(in), std::max<int32_t>(in->view.stride, 1), target.samples, target.add, position, frames);
+  }
+}
