@@ -1,0 +1,67 @@
+#pragma once
+// A general-purpose second-order (biquad) filter module: one input, one
+// output, thirteen filter types designed by the bilinear transform.
+
+#include "dsp/dsp_module.h"
+
+class CFilterModule : public CDSPModule {
+public:
+    enum Type : long {
+        kPrototypeLowPass = 0,
+        kBandPass = 1,
+        kPrototypeHighPass = 2,
+        kPeakBand = 3,
+        kPeak = 4,
+        kFirstOrderHighShelf = 5,
+        kHighShelf = 6,
+        kFirstOrderLowShelf = 7,
+        kLowShelf = 8,
+        kFirstOrderLowPass = 9,
+        kFirstOrderHighPass = 10,
+        kFirstOrderAllPass = 11,
+        kAllPass = 12,
+    };
+    enum OutputMode : long { kAdd = 0, kOverwrite = 1 };
+
+    explicit CFilterModule(CProcData* context);
+
+    void SetType(long type);
+    // Stores min(0.45 x sample rate, hz).
+    void SetFrequency(float hz);
+    void SetQ(float q);
+    void SetGain(float dB);
+    void SetLevel(float linear);
+    // Analog low-pass prototype 1 / (b s^2 + a s + 1).
+    void SetPrototype(float a, float b);
+    // Prototype with pole quality q and its -3 dB point at ratio x frequency.
+    void SetPrototypeFromQ(float q, float ratio);
+    void SetOutputMode(long mode) { outputMode_ = mode; }
+    // b0, b1, b2, a2, a1, direct gain.
+    void GetCoefficients(float* out) const;
+
+    float* SetInput(long index, float* buffer) override;
+    float* SetOutput(long index, float* buffer) override;
+    void Update() override { Design(); }
+    void Reset() override { z1_ = z2_ = 0.0f; }
+    void Process() override;
+
+    float GetFrequency() const { return frequency_; }
+
+private:
+    void Design();
+
+    float* input_;
+    float* output_;
+    float direct_ = 0.0f;
+    float frequency_ = 1000.0f;
+    float q_ = 1.0f;
+    float level_ = 1.0f;
+    float gain_ = 0.0f;
+    float protoA_ = 1.2872f;
+    float protoB_ = 0.4142f;
+    float a1_ = 0.0f, a2_ = 0.0f;
+    float b0_ = 0.0f, b1_ = 0.0f, b2_ = 0.0f;
+    float z1_ = 0.0f, z2_ = 0.0f;
+    long type_ = 0;
+    long outputMode_ = kOverwrite;
+};

@@ -1,0 +1,303 @@
+#include "dsp/biquad_chain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "dsp/biquad_processor.h"
+#include "platform/quarrix/dot_api.h"
+#include "plugin-framework/proc_data.h"
+#include "tests/dsp/response_support.h"
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+
+using platform::quarrix::CDotAPI;
+
+std::vector<float> Noise(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    std::vector<float> x(n);
+    for (auto& v : x) v = dist(rng);
+    return x;
+}
+
+struct Fixture {
+    explicit Fixture(long frames, float rate = 44100.0f) : context(frames) {
+        context.SetSampleRate(rate);
+        context.BeginBlock(frames, 0);
+    }
+    CProcData context;
+};
+
+TEST(BiquadChain, MatrixRowsAndEmptyChain) {
+    Fixture f(64);
+    struct Case {
+        long bands, rows;
+    } cases[] = {{0, 4}, {3, 4}, {4, 8}, {7, 8}, {8, 12}};
+    for (const auto& c : cases) {
+        CBiquadChain chain(2, c.bands, &f.context, true, false);
+        chain.Update();
+        EXPECT_EQ(chain.GetRowCount(), c.rows);
+        EXPECT_EQ(chain.IsAllocated(), c.bands > 0);
+    }
+    // A chain without bands passes audio through.
+    CBiquadChain empty(1, 0, &f.context, true, false);
+    empty.Update();
+    auto in = Noise(64, 1);
+    std::vector<float> out(64);
+    empty.SetInput(0, in.data());
+    empty.SetOutput(0, out.data());
+    empty.Process();
+    EXPECT_EQ(out, in);
+}
+
+TEST(BiquadChain, IdleBandsPassTheInputThrough) {
+    Fixture f(256);
+    CBiquadChain chain(2, 3, &f.context, true, false);
+    chain.Update();
+    for (long band = 0; band < 3; ++band) chain.SetType(0, band, CBiquadChain::kPeak, true);  // 0 dB
+    auto left = Noise(256, 2), right = Noise(256, 3);
+    std::vector<float> outL(256), outR(256);
+    chain.SetInput(0, left.data());
+    chain.SetInput(1, right.data());
+    chain.SetOutput(0, outL.data());
+    chain.SetOutput(1, outR.data());
+    for (int block = 0; block < 3; ++block) chain.Process();
+    EXPECT_EQ(outL, left);
+    EXPECT_EQ(outR, right);
+    EXPECT_EQ(chain.CountActiveBands(), 0);
+
+    // Neutral bands leave a drawn curve unchanged.
+    std::vector<float> hz{100, 1000, 10000}, curve{2, 3, 4};
+    std::vector<double> table(12);
+    chain.PrepareResponseTable(3, hz.data(), table.data());
+    EXPECT_EQ(chain.GetResponse(curve.data(), curve.data(), table.data(), 3), 0);
+    EXPECT_EQ(curve, (std::vector<float>{2, 3, 4}));
+}
+
+TEST(BiquadChain, SnapsNearNeutralGainAndLevel) {
+    Fixture f(64);
+    CBiquadChain chain(1, 1, &f.context, true, false);
+    chain.Update();
+    chain.SetGain(0, 0, 0.0005f, false);
+    chain.SetLevel(0, 0, 1.0005f, false);
+    EXPECT_EQ(chain.GetBand(0, 0)->gain, 0.0);
+    EXPECT_EQ(chain.GetBand(0, 0)->level, 1.0);
+    chain.SetGain(0, 5, 3.0f, true);  // out-of-range band: ignored
+    chain.SetCharacteristic(0, 0, 0.7071f, 5, 1);
+    EXPECT_EQ(chain.GetBand(0, 0)->factor, 1.0);
+}
+
+TEST(BiquadChain, FrequencyAboveTheLimitDesignsAtTheLimit) {
+    Fixture f(64);
+    CBiquadChain at(1, 1, &f.context, false, false), above(1, 1, &f.context, false, false);
+    at.Update();
+    above.Update();
+    at.SetFrequency(0, 0, 0.4905f * 44100.0f, true);  // just above the limit
+    above.SetFrequency(0, 0, 30000.0f, true);
+    EXPECT_EQ(above.GetBand(0, 0)->b0, at.GetBand(0, 0)->b0);
+    EXPECT_EQ(above.GetBand(0, 0)->a1, at.GetBand(0, 0)->a1);
+}
+
+// Fourth-order Butterworth from the characteristic family: -3 dB at the
+// corner and 1/sqrt(1 + r^8) an octave away.
+TEST(BiquadChain, CharacteristicFamilyBuildsButterworthFilters) {
+    const long kLength = 8192;
+    Fixture f(kLength);
+    CBiquadChain chain(1, 2, &f.context, false, false);
+    chain.Update();
+    for (long section = 1; section <= 2; ++section) {
+        chain.SetFrequency(0, section - 1, 1000.0f, false);
+        chain.SetCharacteristic(0, section - 1, 0.7071078f, 4, section);
+    }
+    std::vector<float> in(kLength, 0.0f), out(kLength);
+    in[0] = 1.0f;
+    chain.SetInput(0, in.data());
+    chain.SetOutput(0, out.data());
+    chain.Process();
+    const double wc = std::tan(M_PI * 1000.0 / 44100.0);
+    for (double hz : {300.0, 1000.0, 2000.0}) {
+        const double r = std::tan(M_PI * hz / 44100.0) / wc;
+        const double expected = -10.0 * std::log10(1.0 + std::pow(r, 8));
+        EXPECT_NEAR(dsp_test::Db(dsp_test::MeasuredMagnitude(out, hz, 44100.0)), expected, 0.05) << hz;
+    }
+}
+
+TEST(BiquadChain, FirstOrderSectionTurnsLowPassIntoFirstOrder) {
+    Fixture f(64);
+    CBiquadChain chain(1, 1, &f.context, true, false);
+    chain.Update();
+    chain.SetCharacteristic(0, 0, 0.7071078f, 1, 1);
+    EXPECT_EQ(chain.GetBand(0, 0)->type, CBiquadChain::kFirstOrderLowPass);
+    EXPECT_TRUE(chain.GetBand(0, 0)->typeChanged);
+    const double F = std::pow(10.0, -0.301);
+    EXPECT_NEAR(chain.GetBand(0, 0)->factor, std::sqrt(F / (1.0 - F)), 1e-6);
+}
+
+TEST(BiquadChain, LowPassToBandPassFirstOrder) {
+    float a1, b1, a2, b2, gain;
+    EXPECT_EQ(CBiquadChain::LowPassToBandPass(2.0f, 0.0f, 0.5f, &a1, &b1, &a2, &b2, &gain), 1);
+    EXPECT_FLOAT_EQ(a1, 0.25f);
+    EXPECT_FLOAT_EQ(b1, 1.0f);
+    EXPECT_FLOAT_EQ(gain, 0.25f);
+    EXPECT_EQ(CBiquadChain::LowPassToBandPass(1.0f, 1.0f, 0.5f, &a1, &b1, &a2, &b2, &gain), 2);
+    EXPECT_FLOAT_EQ(gain, 0.25f);
+    // The two sections' poles multiply to the band-pass transform of the
+    // low-pass: their constant terms B1 x B2 give 1 (poles at conjugate
+    // reciprocal places around the centre).
+    EXPECT_NEAR(b1 * b2, 1.0f, 1e-5f);
+}
+
+TEST(BiquadChain, BandSwitchedOffWithoutInterpolationRunsUntilApplied) {
+    Fixture f(128);
+    CBiquadChain chain(1, 1, &f.context, false, false);
+    chain.Update();
+    chain.SetType(0, 0, CBiquadChain::kFirstOrderLowPass, true);
+    auto in = Noise(128, 4);
+    std::vector<float> out(128);
+    chain.SetInput(0, in.data());
+    chain.SetOutput(0, out.data());
+    chain.SetBandActive(0, 0, false, false);
+    EXPECT_EQ(chain.GetBand(0, 0)->state, CBiquadChain::kFadingOut);
+    chain.Process();
+    EXPECT_NE(out, in);
+    chain.SetBandActive(0, 0, false, true);  // unchanged state: nothing applied
+    chain.Reset();
+    EXPECT_EQ(chain.GetBand(0, 0)->state, CBiquadChain::kOff);
+    chain.Process();
+    EXPECT_EQ(out, in);
+}
+
+// A type change fades to silence over one block and fades the new response
+// in over the next; afterwards the chain equals one built with the new type.
+TEST(BiquadChain, TypeChangeSettlesOnTheNewResponse) {
+    const long kBlock = 256;
+    Fixture f(kBlock);
+    CBiquadChain changed(1, 1, &f.context, true, false), fresh(1, 1, &f.context, true, false);
+    changed.Update();
+    fresh.Update();
+    changed.SetType(0, 0, CBiquadChain::kFirstOrderLowPass, true);
+    fresh.SetType(0, 0, CBiquadChain::kFirstOrderHighPass, true);
+    auto in = Noise(kBlock, 5);
+    std::vector<float> a(kBlock), b(kBlock);
+    changed.SetInput(0, in.data());
+    changed.SetOutput(0, a.data());
+    fresh.SetInput(0, in.data());
+    fresh.SetOutput(0, b.data());
+    changed.Process();
+    changed.SetType(0, 0, CBiquadChain::kFirstOrderHighPass, true);
+    changed.Process();
+    EXPECT_NEAR(a[kBlock - 1], 0.0f, 1e-3f);  // faded to silence
+    changed.Process();                         // fades the new response in
+    changed.Reset();
+    fresh.Reset();
+    changed.Process();
+    fresh.Process();
+    for (long i = 0; i < kBlock; ++i) EXPECT_NEAR(a[i], b[i], 1e-6f) << i;
+}
+
+TEST(BiquadChain, InactiveChannelsAreNeitherFilteredNorCopied) {
+    Fixture f(64);
+    CBiquadChain chain(2, 1, &f.context, true, false);
+    chain.Update();
+    chain.SetType(0, 0, CBiquadChain::kFirstOrderLowPass, true);
+    chain.SetActiveChannels(1);
+    auto in = Noise(64, 6);
+    std::vector<float> out0(64), out1(64, 9.0f);
+    chain.SetInput(-1, in.data());
+    chain.SetOutput(0, out0.data());
+    chain.SetOutput(1, out1.data());
+    chain.Process();
+    EXPECT_NE(out0, in);
+    for (float v : out1) EXPECT_EQ(v, 9.0f);
+}
+
+struct VectorCase {
+    long channels, bands, frames;
+    bool perChannel;
+    float lowestHz;
+};
+
+class BiquadChainVector : public testing::TestWithParam<VectorCase> {};
+
+std::vector<std::vector<float>> RunChain(const VectorCase& c, bool plain) {
+    CDotAPI::ForcePlainPath(plain);
+    Fixture f(c.frames);
+    CBiquadChain chain(c.channels, c.bands, &f.context, true, c.perChannel);
+    chain.Update();
+    const long types[] = {CBiquadChain::kPeak, CBiquadChain::kLowShelf, CBiquadChain::kBandPass,
+                          CBiquadChain::kHighShelf, CBiquadChain::kAllPass};
+    for (long band = 0; band < c.bands; ++band) {
+        for (long ch = 0; ch < (c.perChannel ? c.channels : 1); ++ch) {
+            chain.SetType(ch, band, types[band % 5], false);
+            chain.SetGain(ch, band, 3.0f + float(band + ch), false);
+            chain.SetFrequency(ch, band, c.lowestHz * float(band + 1) * (1.0f + 0.1f * float(ch)), true);
+        }
+    }
+    std::vector<std::vector<float>> in, out(c.channels, std::vector<float>(c.frames));
+    for (long ch = 0; ch < c.channels; ++ch) in.push_back(Noise(c.frames, unsigned(10 + ch)));
+    for (long ch = 0; ch < c.channels; ++ch) {
+        chain.SetInput(ch, in[ch].data());
+        chain.SetOutput(ch, out[ch].data());
+    }
+    std::vector<std::vector<float>> all(c.channels);
+    for (int block = 0; block < 3; ++block) {
+        chain.Process();
+        for (long ch = 0; ch < c.channels; ++ch) all[ch].insert(all[ch].end(), out[ch].begin(), out[ch].end());
+    }
+    CDotAPI::ForcePlainPath(false);
+    return all;
+}
+
+TEST_P(BiquadChainVector, VectorFormEqualsPlainForm) {
+    const VectorCase c = GetParam();
+    const auto plain = RunChain(c, true);
+    const auto vector = RunChain(c, false);
+    for (long ch = 0; ch < c.channels; ++ch) {
+        for (std::size_t i = 0; i < plain[ch].size(); ++i) {
+            ASSERT_EQ(vector[ch][i], plain[ch][i]) << "channel " << ch << " sample " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BiquadChainVector,
+                         testing::Values(VectorCase{1, 1, 64, false, 300.0f},
+                                         VectorCase{1, 10, 64, false, 300.0f},
+                                         VectorCase{2, 3, 128, false, 300.0f},
+                                         VectorCase{5, 8, 64, false, 200.0f},
+                                         VectorCase{3, 4, 64, true, 300.0f},
+                                         VectorCase{4, 4, 15, false, 300.0f},
+                                         VectorCase{2, 4, 64, false, 5.0f}));
+
+TEST(BiquadProcessor, ControlBlockFollowsTheRate) {
+    CBiquadProcessor at44(44100.0f, 2, 0, 4), at22(22050.0f, 2, 0, 4), at96(96000.0f, 2, 0, 4);
+    EXPECT_EQ(at44.GetContext().GetControlBlock(), 16);
+    EXPECT_EQ(at22.GetContext().GetControlBlock(), 8);
+    EXPECT_EQ(at96.GetContext().GetControlBlock(), 32);
+    EXPECT_THROW(CBiquadProcessor(44100.0f, 2, 16384, 4), GSysMemoryException);
+}
+
+TEST(BiquadProcessor, FiltersEveryChannelAndCountsEmptyBlocks) {
+    CBiquadProcessor processor(44100.0f, 2, 0, 1);
+    processor.GetChain().SetType(0, 0, CBiquadChain::kFirstOrderLowPass, true);
+    auto left = Noise(100, 7), right = Noise(100, 8);
+    std::vector<float> outL(100), outR(100);
+    float* ins[] = {left.data(), right.data()};
+    float* outs[] = {outL.data(), outR.data()};
+    TBufferList list;
+    list.frameCount = 0;
+    list.inputs = ins;
+    list.outputs = outs;
+    EXPECT_EQ(processor.ProcessBlock(list), 0);
+    EXPECT_EQ(processor.GetContext().GetBlocksProcessed(), 1);
+    list.frameCount = 100;
+    processor.ProcessBlock(list);
+    EXPECT_EQ(processor.GetContext().GetFramesProcessed(), 100);
+    EXPECT_NE(outL, left);
+    EXPECT_NE(outR, right);
+}
+
+}  // namespace
