@@ -1,0 +1,30 @@
+#pragma once
+// CD-Text of the disc or of one track, as far as the document keeps it: one
+// language, eight strings, a genre code and a closed text, stored as one
+// dictionary per language.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/foundation/property_list.h"
+
+class SvCdTextInfo {
+public:
+    explicit SvCdTextInfo(bool asDiscInfo) : m_isDiscInfo(asDiscInfo) {}
+
+    bool isDiscInfo() const { return m_isDiscInfo; }
+    int numLanguages() const { return 1; }
+
+    std::string title, performer, songwriter, composer, arranger, specialMessage, discIdent, genre, closedText;
+    int32_t genreCode = -1;
+
+    // One dictionary per language.
+    platform::foundation::PlistArray drDictionaryArray() const;
+    // Takes the first dictionary of the array; nothing for an empty array.
+    void setCdtInfoArray(const platform::foundation::PlistArray* array);
+
+    bool operator==(const SvCdTextInfo&) const = default;
+
+private:
+    bool m_isDiscInfo;
+};

@@ -1,0 +1,100 @@
+#include "app/document/doc_data.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/document/plist_forms.h"
+
+SvDocData::SvDocData(int64_t defaultPause) { setDefaultPause(defaultPause); }
+
+SvDocData::~SvDocData() {
+    // Derived lists point into the regions: drop them before the regions go.
+    m_tracks.clear();
+    m_sortedMarkers.clear();
+    m_rgnArray.clear();
+}
+
+void SvDocData::setDocument(SvDocumentHost* document) {
+    if (m_document != nullptr && document != nullptr) return;
+    m_document = document;
+}
+
+std::string SvDocData::docName() const {
+    std::string name = m_document != nullptr ? m_document->displayName() : std::string();
+    name = sv::displayFileName(name);
+    return name.empty() ? "Untitled" : name;
+}
+
+void SvDocData::setDocumentName(const std::string& path) {
+    if (path.empty() || !m_cdTextInfo.title.empty()) return;
+    m_cdTextInfo.title = sv::displayFileName(path);
+    setDocumentDirty(true);
+}
+
+void SvDocData::setRgnArray(std::vector<std::unique_ptr<SvRegion>> regions) {
+    m_tracks.clear();
+    m_sortedMarkers.clear();
+    m_rgnArray = std::move(regions);
+    for (auto& region : m_rgnArray) region->setDocData(this);
+}
+
+std::vector<std::unique_ptr<SvRegion>> SvDocData::takeRgnArray() {
+    m_tracks.clear();
+    m_sortedMarkers.clear();
+    m_projectLength = 0;
+    return std::exchange(m_rgnArray, {});
+}
+
+int SvDocData::indexOfRegion(const SvRegion* region) const {
+    for (size_t i = 0; i < m_rgnArray.size(); ++i)
+        if (m_rgnArray[i].get() == region) return static_cast<int>(i);
+    return -1;
+}
+
+bool SvDocData::setUpcEanCode(const std::optional<std::string>& code) {
+    if (code != m_upcEanCode) {
+        m_upcEanCode = code && (code->size() == 12 || code->size() == 13) ? code : std::nullopt;
+    }
+    return true;
+}
+
+std::vector<std::string> SvDocData::audioFilePaths() const {
+    std::vector<std::string> paths;
+    for (const auto& region : m_rgnArray) paths.push_back(region->audioFilePath());
+    return paths;
+}
+
+bool SvDocData::isDiscImage(bool singleRegionRequired) const {
+    if (m_rgnArray.empty()) return false;
+    if (singleRegionRequired && m_rgnArray.size() != 1) return false;
+    if (!m_piSpecs.empty()) return false;
+    for (size_t i = 0; i < m_rgnArray.size(); ++i) {
+        const SvRegion& region = *m_rgnArray[i];
+        if (!region.isDiscImageFormat()) return false;
+        if (i == 0 ? region.storedOffsetToPrevRgn() != kFirstTrackStart : region.offsetToPrevRgn() < 0) return false;
+        if (region.fadeInLength() != 0 || region.fadeOutLength() != 0) return false;
+        if (region.gainForChannel(0) != 1.0 || region.gainForChannel(1) != 1.0) return false;
+        if (!region.piSpecs().empty()) return false;
+    }
+    return true;
+}
+
+bool SvDocData::isInternalDiscImage() const {
+    return isDiscImage(true) && m_document != nullptr &&
+           m_rgnArray.front()->audioFilePath() == m_document->internalBouncedAudioFilePath();
+}
+
+SvRegionMarker* SvDocData::markerFromUniqueID(int64_t id) const {
+    for (SvRegionMarker* marker : m_sortedMarkers)
+        if (marker->uniqueID_marker() == id) return marker;
+    for (const auto& region : m_rgnArray)
+        if (SvRegionMarker* marker = region->markerFromUniqueID(id)) return marker;
+    return nullptr;
+}
+
+std::vector<SvRegionMarker*> SvDocData::selectedMarkers() const {
+    std::vector<SvRegionMarker*> selected;
+    for (SvRegionMarker* marker : m_sortedMarkers)
+        if (marker->markerIsSelected()) selected.push_back(marker);
+    return selected;
+}

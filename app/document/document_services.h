@@ -1,0 +1,61 @@
+#pragma once
+// What the document model asks of its surroundings: the document that owns
+// the data, the document window's wave handler and the alerts. The window,
+// the dialogs and the document object fill these in; tests use fakes. Every
+// hook has a quiet default so that the model also runs without a window.
+
+#include <cstdint>
+#include <string>
+
+class SvRegion;
+
+// The document object that owns a document data.
+class SvDocumentHost {
+public:
+    virtual ~SvDocumentHost() = default;
+    virtual std::string displayName() const { return {}; }
+    // Folder of the document's own audio ("Audio" inside the package).
+    virtual std::string internalAudioDirectoryPath() const { return {}; }
+    virtual std::string internalBouncedAudioFilePath() const { return {}; }
+    virtual void setDocumentDirty(bool) {}
+    // Window refresh after a change of that kind.
+    virtual void dataChange_structureInit() {}
+    virtual void dataChange_structure() {}
+    virtual void dataChange_marker() {}
+    virtual void dataChange_rgnGraph(bool) {}
+    virtual void dataChange_text() {}
+    // Hands the engine a fresh playlist when this document is playing.
+    virtual void refreshPlaylistIfPlaying() {}
+};
+
+// The document window's wave handler as far as the document model uses it.
+class SvWaveHandler {
+public:
+    virtual ~SvWaveHandler() = default;
+    virtual bool makeRedBookCompliant() const = 0;
+    // The region that owns a marker at the disc time on the given lane.
+    virtual SvRegion* responsabilityRgn_atPos(int64_t discTime, bool atBottom) = 0;
+    // View x of a disc time.
+    virtual float locPixelsFromAudioFrames(int64_t discTime) const = 0;
+};
+
+// The alerts the document model shows. Messages are the keys of the
+// "StrMessages" table; `%@` stands for the file's last path component.
+class SvAlerts {
+public:
+    virtual ~SvAlerts() = default;
+    // One-button alert; with a path its last component replaces `%@`.
+    virtual void showForFile(const std::string& messageFormat, const std::string& path) = 0;
+    // The open-as-mono question; true when the user picked "Cancel".
+    virtual bool askOpenAsMono(const std::string& message, const std::string& path) = 0;
+    // "Couldn't find the audio file ..."; true when the user picked "Continue".
+    virtual bool askContinueLoading(const std::string& fileName) = 0;
+};
+
+// The process-wide alerts; a quiet default (opens as mono, continues loading)
+// until the application installs its own. Null restores the default.
+SvAlerts& SvCurrentAlerts();
+void SvSetAlerts(SvAlerts* alerts);
+
+// The message with `%@` replaced by the path's last component.
+std::string SvMessageForFile(const std::string& messageFormat, const std::string& path);

@@ -1,0 +1,135 @@
+#include "app/document/files/file_references.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "app/document/plist_forms.h"
+#include "platform/carbon/alias_record.h"
+
+using platform::foundation::PlistArray;
+using platform::foundation::PlistData;
+using platform::foundation::PlistDictionary;
+using platform::foundation::PropertyList;
+
+namespace {
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string currentDocumentPath;
+
+}  // namespace
+
+std::optional<SvFileSpec> SvFileSpec::fileSpecWithPath(const std::string& path) {
+    if (path.size() <= 1) return std::nullopt;
+    return SvFileSpec(path);
+}
+
+std::string SvFileSpec::fileName() const { return sv::displayFileName(m_path); }
+
+int64_t SvFileSpec::fileSize() const {
+    struct stat info {};
+    if (::stat(m_path.c_str(), &info) != 0) return -1;
+    return static_cast<int64_t>(info.st_size);
+}
+
+bool SvFileSpec::isRegularFile() const { return SvIsRegularFileAtPath(m_path); }
+
+bool SvFileSpec::isDirectory() const {
+    struct stat info {};
+    return ::stat(m_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool SvFileSpec::isSameFileAsPath(const std::string& path) const {
+    const auto other = fileSpecWithPath(path);
+    return other && isSameFile(*other);
+}
+
+bool SvIsRegularFileAtPath(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int64_t SvDataForkSize(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<int64_t>(info.st_size);
+}
+
+std::optional<PlistData> SvAliasDataFromPath(const std::string& path) {
+    platform::carbon::AliasRecord record;
+    if (path.empty() || !platform::carbon::succeeded(platform::carbon::AliasRecord::fromPath(path, record)))
+        return std::nullopt;
+    return record.encode();
+}
+
+std::optional<PlistArray> SvAliasDataArrayFromPathArray(const std::vector<std::string>& paths) {
+    if (paths.empty() || paths.size() > 2) return std::nullopt;
+    PlistArray records;
+    for (const auto& path : paths) {
+        auto record = SvAliasDataFromPath(path);
+        if (!record) return std::nullopt;
+        records.emplace_back(std::move(*record));
+    }
+    return records;
+}
+
+std::optional<SvAliasInfo> SvAliasInfoFromData(const PlistData& data) {
+    platform::carbon::AliasRecord record;
+    if (!platform::carbon::succeeded(platform::carbon::AliasRecord::decode(data, record)) || record.name().empty())
+        return std::nullopt;
+    return SvAliasInfo{record.path().string(), record.name(), record.device(), record.inode()};
+}
+
+std::optional<std::string> SvResolveAliasData(const PlistData& data, bool& changed) {
+    changed = false;
+    platform::carbon::AliasRecord record;
+    if (!platform::carbon::succeeded(platform::carbon::AliasRecord::decode(data, record))) return std::nullopt;
+    platform::carbon::FileRef found;
+    if (!platform::carbon::succeeded(record.resolve(found, changed)) || !SvIsRegularFileAtPath(found.path().string()))
+        return std::nullopt;
+    return found.path().string();
+}
+
+std::optional<std::string> SvResolveAliasInFolder(const PlistData& data, const std::string& folder) {
+    platform::carbon::AliasRecord record;
+    if (folder.empty() || !platform::carbon::succeeded(platform::carbon::AliasRecord::decode(data, record)))
+        return std::nullopt;
+    platform::carbon::FileRef found;
+    if (!platform::carbon::succeeded(record.resolveInFolder(folder, found))) return std::nullopt;
+    return found.path().string();
+}
+
+std::optional<std::string> SvUniqueFileNameInFolder(const std::string& folder) {
+    if (folder.empty()) return std::nullopt;
+    static std::atomic<uint32_t> counter{static_cast<uint32_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ static_cast<uint64_t>(::getpid())) | 1u};
+    for (int attempt = 0; attempt < 100000; ++attempt) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%08X", counter.fetch_add(1));
+        const std::string path = joinPath(folder, name);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) return path;
+    }
+    return std::nullopt;
+}
+
+int SvTestDiskSpace(const std::string& folder, int64_t sizeBytes) {
+    struct statvfs info {};
+    if (folder.empty() || sizeBytes < 0 || ::statvfs(folder.c_str(), &info) != 0) return 6;
+    if (info.f_flag & ST_RDONLY) return 3;
+    // 64-bit arithmetic throughout: large disks and files must not wrap.
+    const unsigned __int128 available =
+        static_cast<unsigned __int128>(info.f_bavail) * static_cast<unsigned __int128>(info.f_frsize);
+    return available >= static_cast<unsigned __int128>(sizeBytes) ? 1 : 2;
+}
+
+void SvSetCurrentDocumentPath(const std::string& path) { currentDocumentPath = path; }
+const std::string& SvCurrentDocumentPath() { return currentDocumentPath; }

@@ -1,0 +1,65 @@
+#pragma once
+// Files named by path, the alias records that find them again, and the
+// file-system helpers of the document model: fork size, unique names, the
+// disk-space test and the path of the document being read or written.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/property_list.h"
+
+// A file named by its path.
+class SvFileSpec {
+public:
+    // Nothing for an empty path or one of a single character (the root).
+    static std::optional<SvFileSpec> fileSpecWithPath(const std::string& path);
+    const std::string& filePath() const { return m_path; }
+    std::string fileName() const;  // last component without extension
+    int64_t fileSize() const;      // -1 when it cannot be read
+    bool isRegularFile() const;
+    bool isDirectory() const;
+    bool isSameFile(const SvFileSpec& other) const { return m_path == other.m_path; }
+    bool isSameFileAsPath(const std::string& path) const;
+
+private:
+    explicit SvFileSpec(std::string path) : m_path(std::move(path)) {}
+    std::string m_path;
+};
+
+bool SvIsRegularFileAtPath(const std::string& path);
+// Size of the file's data in bytes; -1 when it cannot be measured.
+int64_t SvDataForkSize(const std::string& path);
+
+// An alias record: enough to find a file again after it moved (its path,
+// name, device and inode). Nothing when the file does not exist.
+std::optional<platform::foundation::PlistData> SvAliasDataFromPath(const std::string& path);
+std::optional<platform::foundation::PlistArray> SvAliasDataArrayFromPathArray(const std::vector<std::string>& paths);
+
+struct SvAliasInfo {
+    std::string path;  // where the file was when the record was made
+    std::string name;  // its last path component
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+// Nothing for a damaged record.
+std::optional<SvAliasInfo> SvAliasInfoFromData(const platform::foundation::PlistData& data);
+// Finds the file of a record: the recorded path when it still names a file
+// (changed set when that is another file than the one recorded). Only ever
+// looks; nothing is opened or run.
+std::optional<std::string> SvResolveAliasData(const platform::foundation::PlistData& data, bool& changed);
+// A file with the record's name in the folder, not a folder itself.
+std::optional<std::string> SvResolveAliasInFolder(const platform::foundation::PlistData& data,
+                                                  const std::string& folder);
+
+// A path in the folder named by eight upper-case hexadecimal digits that does
+// not exist yet; two calls never answer the same name.
+std::optional<std::string> SvUniqueFileNameInFolder(const std::string& folder);
+
+// Whether a file of the given size fits in the folder's file system: 1 fits,
+// 2 disk full, 3 read-only, 6 any other error. Nothing is written.
+int SvTestDiskSpace(const std::string& folder, int64_t sizeBytes);
+
+void SvSetCurrentDocumentPath(const std::string& path);
+const std::string& SvCurrentDocumentPath();

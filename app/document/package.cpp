@@ -1,0 +1,204 @@
+#include "app/document/package.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::foundation::PlistArray;
+using platform::foundation::PlistDictionary;
+using platform::foundation::PropertyList;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAudioFolder = "Audio";
+constexpr const char* kDocFolder = "SvDoc";
+constexpr const char* kDocumentData = "documentData";
+constexpr const char* kDisplayState = "displayState";
+constexpr const char* kMasteringInfo = "masteringInfo";
+constexpr const char* kBouncedAudio = "bouncedAudio";
+
+void setError(std::string* error, const std::string& message) {
+    if (error != nullptr) *error = message;
+}
+
+bool isRegularFile(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isDirectory(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Reads one property list of the package; nothing when the file is missing,
+// empty, too large or damaged.
+std::optional<PropertyList> readList(const fs::path& path, std::string* error) {
+    struct stat info {};
+    if (!isRegularFile(path) || ::stat(path.c_str(), &info) != 0) {
+        setError(error, "missing file " + path.filename().string());
+        return std::nullopt;
+    }
+    if (info.st_size <= 0 || static_cast<uint64_t>(info.st_size) > platform::foundation::kMaxPropertyListBytes) {
+        setError(error, "unusable size of " + path.filename().string());
+        return std::nullopt;
+    }
+    return platform::foundation::readPropertyListFile(path, error);
+}
+
+bool writeFileFully(const fs::path& path, const std::string& bytes, std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        setError(error, "cannot create " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            setError(error, "cannot write " + path.string() + ": " + std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) setError(error, "cannot flush " + path.string());
+    return synced && closed;
+}
+
+// A fresh folder beside the destination, named after it.
+std::optional<fs::path> makeSiblingFolder(const fs::path& destination, const char* purpose) {
+    const fs::path parent = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
+    std::string pattern = (parent / ("." + destination.filename().string() + "." + purpose + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
+    return fs::path(pattern);
+}
+
+bool writeContents(const SvDocPackageContents& contents, const fs::path& folder, bool discImage,
+                   const std::string& documentXml, std::string* error) {
+    std::error_code ec;
+    fs::create_directory(folder / kAudioFolder, ec);
+    if (!ec) fs::create_directory(folder / kDocFolder, ec);
+    if (ec) {
+        setError(error, "cannot create the package folders: " + ec.message());
+        return false;
+    }
+    if (discImage && !writeFileFully(folder / kAudioFolder / kBouncedAudio, std::string(), error)) return false;
+    if (contents.masteringInfo) {
+        if (auto xml = SvPlist_ToXMLData(*contents.masteringInfo))
+            if (!writeFileFully(folder / kDocFolder / kMasteringInfo, *xml, error)) return false;
+    }
+    if (contents.displayState) {
+        if (auto xml = SvPlist_ToXMLData(*contents.displayState))
+            if (!writeFileFully(folder / kDocFolder / kDisplayState, *xml, error)) return false;
+    }
+    return writeFileFully(folder / kDocFolder / kDocumentData, documentXml, error);
+}
+
+}  // namespace
+
+std::optional<PropertyList> SvPlist_FromData(const std::string& bytes) {
+    return platform::foundation::parsePropertyList(bytes);
+}
+
+std::optional<std::string> SvPlist_ToXMLData(const PropertyList& plist) {
+    return platform::foundation::toXmlPropertyList(plist);
+}
+
+bool SvDocPackage_Read(SvDocPackageContents& contents, const std::string& packagePath, std::string* error) {
+    contents = SvDocPackageContents{};
+    const fs::path package(packagePath);
+    if (packagePath.empty() || !isDirectory(package)) {
+        setError(error, "not a document package");
+        return false;
+    }
+    const fs::path docFolder = package / kDocFolder;
+    if (!isDirectory(docFolder)) {
+        setError(error, "the package has no SvDoc folder");
+        return false;
+    }
+    auto documentData = readList(docFolder / kDocumentData, error);
+    if (!documentData || !documentData->isDictionary()) {
+        if (documentData) setError(error, "documentData is not a dictionary");
+        return false;
+    }
+    contents.documentData = std::move(documentData);
+    if (isRegularFile(docFolder / kDisplayState)) contents.displayState = readList(docFolder / kDisplayState, nullptr);
+    if (isRegularFile(docFolder / kMasteringInfo))
+        contents.masteringInfo = readList(docFolder / kMasteringInfo, nullptr);
+    return true;
+}
+
+bool SvDocPackage_Write(const SvDocPackageContents& contents, const std::string& packagePath, bool discImage,
+                        std::string* error) {
+    if (packagePath.empty() || !contents.documentData) {
+        setError(error, "nothing to write");
+        return false;
+    }
+    const auto documentXml = SvPlist_ToXMLData(*contents.documentData);
+    if (!documentXml) {
+        setError(error, "the document data cannot be written as a property list");
+        return false;
+    }
+    const fs::path destination = fs::path(packagePath).lexically_normal();
+    const auto staging = makeSiblingFolder(destination, "saving");
+    if (!staging) {
+        setError(error, "cannot create a folder beside " + destination.string());
+        return false;
+    }
+    std::error_code ec;
+    if (!writeContents(contents, *staging, discImage, *documentXml, error)) {
+        fs::remove_all(*staging, ec);
+        return false;
+    }
+
+    // Move the old package aside, put the new one in its place, and only
+    // then let the old one go; any failure puts the old one back.
+    std::optional<fs::path> previous;
+    if (fs::exists(fs::symlink_status(destination))) {
+        previous = makeSiblingFolder(destination, "previous");
+        if (!previous) {
+            setError(error, "cannot make room beside " + destination.string());
+            fs::remove_all(*staging, ec);
+            return false;
+        }
+        fs::remove(*previous, ec);
+        fs::rename(destination, *previous, ec);
+        if (ec) {
+            setError(error, "cannot move the old package aside: " + ec.message());
+            fs::remove_all(*staging, ec);
+            return false;
+        }
+    }
+    fs::rename(*staging, destination, ec);
+    if (ec) {
+        setError(error, "cannot move the new package into place: " + ec.message());
+        std::error_code ignored;
+        if (previous) fs::rename(*previous, destination, ignored);
+        fs::remove_all(*staging, ignored);
+        return false;
+    }
+    if (previous) fs::remove_all(*previous, ec);
+    return true;
+}
+
+PropertyList SvDocPackage_DisplayStateDict(const std::vector<sv::Rect>& screenRects,
+                                           const std::optional<PropertyList>& windowState) {
+    PlistDictionary dict;
+    sv::setLong(dict, "sv_DisplayStateVers", 1);
+    PlistArray screens;
+    for (const auto& rect : screenRects) screens.emplace_back(sv::stringFromRect(rect));
+    sv::setArray(dict, "sv_ScreenRects", std::move(screens));
+    if (windowState) sv::setDict(dict, "sv_DocWindState", *windowState);
+    return PropertyList(std::move(dict));
+}

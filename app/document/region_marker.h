@@ -1,0 +1,182 @@
+#pragma once
+// Track starts and index points. A marker belongs to one region and stores
+// its position from the region start or from the first frame of the region's
+// audio file; its disc time is always derived. A track start carries the
+// track's CD data.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/document/cd_text_info.h"
+#include "platform/foundation/property_list.h"
+
+class SvRegion;
+class SvDocData;
+class SvTrackMarker;
+
+// The per-track CD data of a track start.
+class SvTrackData {
+public:
+    explicit SvTrackData(const std::string& title);
+    SvCdTextInfo& cdTextInfo() { return m_cdTextInfo; }
+    const SvCdTextInfo& cdTextInfo() const { return m_cdTextInfo; }
+    const std::string& isrcCode() const { return m_isrcCode; }
+    void setIsrcCode(const std::string& code) { m_isrcCode = code; }
+    int64_t trackLength() const { return m_trackLength; }
+    void setTrackLength(int64_t length) { m_trackLength = length; }
+    bool preEmphasis() const { return m_preEmphasis; }
+    void setPreEmphasis(bool flag) { m_preEmphasis = flag; }
+    uint8_t scmsValue() const { return m_scmsValue; }
+    void setScmsValue(int value) {
+        if (value >= 0 && value <= 2) m_scmsValue = static_cast<uint8_t>(value);
+    }
+
+private:
+    SvCdTextInfo m_cdTextInfo{false};
+    std::string m_isrcCode;
+    int64_t m_trackLength = 0;
+    bool m_preEmphasis = false;
+    uint8_t m_scmsValue = 1;
+};
+
+// The table-of-contents record the structure rebuild hands to each marker.
+struct SvTocRecord {
+    int64_t until = 0;
+    int64_t trackStart = 0;
+    int16_t trackNumber = 0;
+    int16_t indexNumber = 0;
+};
+
+class SvRegionMarker {
+public:
+    static constexpr int64_t kFirstTrackStartTime = 88200;
+
+    static std::unique_ptr<SvRegionMarker> indexPointOnFileRegion(SvRegion* region, int64_t position,
+                                                                  bool relativeToRgnStart);
+    static std::unique_ptr<SvRegionMarker> trackStartOnFileRegion(SvRegion* region, int64_t position,
+                                                                  bool relativeToRgnStart);
+    // Nothing without sv_IndexPosition or sv_PauseLength.
+    static std::unique_ptr<SvRegionMarker> fileMarkerOnFileRegion(SvRegion* region,
+                                                                  const platform::foundation::PropertyList& dict,
+                                                                  bool relativeToRgnStart);
+
+    void setupMarker_inRgn(SvRegion* region, int64_t position, bool relativeToRgnStart);
+
+    // Stored values.
+    int64_t indexPosition() const { return m_indexPosition; }
+    void setIndexPosition(int64_t position) { m_indexPosition = position; }
+    bool relativeToRgnStart() const { return m_relativeToRgnStart; }
+    void setRelativeToRgnStart(bool flag) { m_relativeToRgnStart = flag; }
+    int64_t storedPauseLength() const { return m_pauseLength; }
+    void setPauseLength(int64_t pause) { m_pauseLength = pause; }
+
+    // Derived times.
+    int64_t rgnRelTime() const;
+    int64_t absTime() const;
+    int64_t firstAbsTime() const;
+    int64_t pauseLength() const;
+    int64_t trkRelTime() const { return m_trkRelTime; }
+    int64_t trkIndexLength() const { return m_trkIndexLength; }
+
+    void setAbsTime(int64_t discTime);
+    void movePositionByFrames(int64_t frames);
+    void relativeToRgnStartTest();
+    void setupTocMarker(const SvTocRecord& record);
+    void disableFirstTrackState() { m_trkNumber = 0; }
+
+    bool isTrackStart() const { return m_pauseLength >= 0; }
+    bool isIndexPoint() const { return m_pauseLength == -1; }
+    bool isRegularMarker() const { return m_pauseLength < -1; }
+    bool isFirstTrackStart() const { return m_trkNumber == 1 && m_idxNumber == 1; }
+    bool isBetweenRgns() const;
+
+    const std::string& name() const { return m_name; }
+    void setName(const std::string& name);
+    const std::string& comm() const { return m_comm; }
+    void setComm(const std::string& comm) { m_comm = comm; }
+    void updateCdTextName();
+
+    SvTrackData* trackData() { return m_trackData.get(); }
+    const SvTrackData* trackData() const { return m_trackData.get(); }
+    bool preEmphasis() const { return m_trackData && m_trackData->preEmphasis(); }
+    void setPreEmphasis(bool flag) {
+        if (m_trackData) m_trackData->setPreEmphasis(flag);
+    }
+    int scmsValue() const { return m_trackData ? m_trackData->scmsValue() : 0; }
+    void setScmsValue(int value) {
+        if (m_trackData) m_trackData->setScmsValue(value);
+    }
+    std::optional<std::string> isrcCode() const {
+        return m_trackData ? std::optional<std::string>(m_trackData->isrcCode()) : std::nullopt;
+    }
+    void setIsrcCode(const std::string& code) {
+        if (m_trackData) m_trackData->setIsrcCode(code);
+    }
+    int64_t trackLength() const { return m_trackData ? m_trackData->trackLength() : 0; }
+    void setTrackLength(int64_t length) {
+        if (m_trackData) m_trackData->setTrackLength(length);
+    }
+
+    uint16_t trkNumber() const { return m_trkNumber; }
+    uint16_t idxNumber() const { return m_idxNumber; }
+    int64_t uniqueID_marker() const { return m_uniqueID; }
+    void setUniqueID_marker(int64_t id) { m_uniqueID = id; }
+    bool markerIsSelected() const { return m_isSelected; }
+    void markerSetSelected(bool flag) { m_isSelected = flag; }
+
+    SvRegion* rgn() const { return m_rgn; }
+    SvDocData* docData() const;
+    bool isAtBottom() const;
+
+    // Neighbours in the document's sorted marker list.
+    SvRegionMarker* nextMarker() const;
+    SvRegionMarker* prevMarker() const;
+    SvRegionMarker* nextTrack() const;
+    SvRegionMarker* prevTrack() const;
+    SvRegionMarker* nextIndex() const;
+    SvRegionMarker* prevIndex() const;
+    SvTrackMarker* trackMarker() const;
+
+    // Hands the marker to the region the wave handler names for its disc time.
+    void updateRgnOwnership_noUpdate();
+
+    platform::foundation::PropertyList docDict_forUndo(bool withUniqueIDs) const;
+    platform::foundation::PropertyList docDict_forDiscImage(bool asFirstMarker) const;
+
+private:
+    SvRegionMarker() = default;
+    static int64_t nextUniqueID();
+    void writeTrackKeys(platform::foundation::PlistDictionary& dict) const;
+
+    SvRegion* m_rgn = nullptr;
+    int64_t m_indexPosition = 0;
+    int64_t m_pauseLength = 0;
+    std::string m_name;
+    std::string m_comm;
+    std::unique_ptr<SvTrackData> m_trackData;
+    bool m_relativeToRgnStart = true;
+    bool m_isSelected = false;
+    int64_t m_trkRelTime = 0;
+    int64_t m_trkIndexLength = 0;
+    uint16_t m_trkNumber = 0;
+    uint16_t m_idxNumber = 0;
+    int64_t m_uniqueID = 0;
+};
+
+// One row of the track list: a track start and the markers of its track.
+class SvTrackMarker {
+public:
+    explicit SvTrackMarker(SvRegionMarker* trackStart) : m_trackStart(trackStart) {}
+    SvRegionMarker* trackStart() const { return m_trackStart; }
+    const std::vector<SvRegionMarker*>& indexPoints() const { return m_fileMarkers; }
+    void addFileMarker(SvRegionMarker* marker) { m_fileMarkers.push_back(marker); }
+    void setTrackLength(int64_t length) { m_trackStart->setTrackLength(length); }
+    int64_t trackLength() const { return m_trackStart->trackLength(); }
+
+private:
+    SvRegionMarker* m_trackStart;
+    std::vector<SvRegionMarker*> m_fileMarkers;
+};
