@@ -38,7 +38,10 @@ Thread::Thread() : state_(std::make_unique<State>()) {}
 Thread::~Thread() { stop(); }
 
 bool Thread::start(Body body, Priority priority, int realTimeLevel) {
-  if (state_->thread.joinable() || !body) return false;
+  if (!body) return false;
+  // A body that has returned by itself leaves a thread to reap first.
+  if (state_->thread.joinable() && !isRunning()) state_->thread.join();
+  if (state_->thread.joinable()) return false;
   state_->stopFlag.store(false, std::memory_order_release);
   state_->granted.store(Priority::normal);
   std::promise<Priority> settled;

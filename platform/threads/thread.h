@@ -38,8 +38,8 @@ class Thread {
 
   // Starts the body. realTimeLevel is the FIFO priority asked for with
   // Priority::realTime, clamped to the range the system offers. Returns once
-  // the priority has been settled (see grantedPriority); false when a thread
-  // is running already or none could be created.
+  // the priority has been settled (see grantedPriority); false when the body
+  // is empty, a body is still running, or no thread could be created.
   bool start(Body body, Priority priority = Priority::normal, int realTimeLevel = 70);
 
   // Asks the body to return; does not wait.

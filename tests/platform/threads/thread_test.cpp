@@ -80,6 +80,15 @@ TEST(Thread, BodyThatReturnsByItselfIsJoinedCleanly) {
   EXPECT_TRUE(ran);
   EXPECT_FALSE(thread.isRunning());
   thread.join();  // no effect the second time
+
+  // A body that returned by itself does not block the next start.
+  ran = false;
+  ASSERT_TRUE(thread.start([&ran](StopToken) { ran = true; }));
+  for (int i = 0; i < 5000 && thread.isRunning(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(thread.start([](StopToken) {}));
+  thread.join();
+  EXPECT_TRUE(ran);
 }
 
 // Runs in a child process that cannot have real-time scheduling: its
