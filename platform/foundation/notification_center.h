@@ -37,7 +37,8 @@ class NotificationCenter {
   void addObserver(const void* observer, std::string_view name, const void* sender, Handler handler);
 
   // Removes every observation of `observer`. An observation removed while a
-  // post is running is not called by that post any more.
+  // post is running is not called by that post any more; a call already under
+  // way on another thread is not waited for.
   void removeObserver(const void* observer);
 
   // Removes the observations of `observer` added with this name and sender

@@ -8,7 +8,7 @@ namespace platform::foundation {
 inline constexpr int kMaxPlistDepth = 512;
 
 // Seconds since 2001-01-01 that a date may hold: the decoder keeps them in
-// 32 bits, from 1901-12-13 to 2069-01-19.
+// 32 bits, from 1932-12-13 20:45:52 to 2069-01-19 03:14:07 UTC.
 inline constexpr long long kMinPlistDateSeconds = -2147483648LL;
 inline constexpr long long kMaxPlistDateSeconds = 2147483647LL;
 

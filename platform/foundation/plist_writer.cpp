@@ -118,7 +118,7 @@ class XmlBuilder {
     const double seconds = std::round(date.secondsSince2001);
     if (!std::isfinite(seconds) || seconds < static_cast<double>(kMinPlistDateSeconds) ||
         seconds > static_cast<double>(kMaxPlistDateSeconds))
-      return fail("a date lies outside 1901-12-13 to 2069-01-19");
+      return fail("a date lies outside 1932-12-13 to 2069-01-19");
     return PlistPtr(plist_new_date(static_cast<std::int32_t>(seconds), 0));
   }
 

@@ -11,8 +11,9 @@ using std::chrono::milliseconds;
 
 namespace {
 
-// Due time, then the order of scheduling: the order timers fire in.
-using QueueKey = std::pair<milliseconds, std::uint64_t>;
+// Due time, then the timer's id (the order timers were created in): the
+// order timers fire in.
+using QueueKey = std::pair<milliseconds, TimerId>;
 
 struct Timer {
   QueueKey key;
@@ -31,12 +32,11 @@ milliseconds laterBy(milliseconds now, milliseconds delay) {
 struct ManualRunLoop::State {
   milliseconds now{0};
   TimerId nextId = 1;
-  std::uint64_t nextSequence = 0;
   std::map<TimerId, Timer> timers;
   std::map<QueueKey, TimerId> queue;
 
   void enqueue(TimerId id, Timer& timer, milliseconds due) {
-    timer.key = {due, nextSequence++};
+    timer.key = {due, id};
     queue.emplace(timer.key, id);
   }
 };

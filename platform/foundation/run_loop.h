@@ -59,7 +59,7 @@ class ManualRunLoop final : public RunLoop {
 
   // Moves the clock forward by `duration`, firing every timer that falls due
   // on the way in the order of the times they are due (timers due at the same
-  // time in the order they were scheduled); the clock reads each timer's due
+  // time in the order they were created); the clock reads each timer's due
   // time while it fires. Timers scheduled by a callback fire in the same call
   // when they fall due within it. Answers how many callbacks ran.
   std::size_t advance(std::chrono::milliseconds duration);
