@@ -46,6 +46,7 @@ Status AppleDouble::parse(std::span<const std::uint8_t> bytes, AppleDouble& out)
   AppleDouble parsed;
   std::copy_n(bytes.begin() + 8, parsed.filler.size(), parsed.filler.begin());
   parsed.entries.reserve(count);
+  std::uint64_t entryBytes = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t at = headerSize + i * descriptorSize;
     const std::uint32_t id = read32(bytes, at);
@@ -53,6 +54,11 @@ Status AppleDouble::parse(std::span<const std::uint8_t> bytes, AppleDouble& out)
     const std::uint64_t length = read32(bytes, at + 8);
     if (length > 0 && (offset < entriesStart || offset + length > bytes.size()))
       return Status::mapReadError;
+    // Entries never share bytes; counting them all against the bytes that
+    // exist keeps descriptors that point at one region many times from
+    // making us copy it without bound.
+    entryBytes += length;
+    if (entryBytes > bytes.size() - entriesStart) return Status::mapReadError;
     if (parsed.find(id) != nullptr) return Status::mapReadError;
     auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(length > 0 ? offset : 0);
     parsed.entries.push_back(

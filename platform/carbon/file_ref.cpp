@@ -1,5 +1,7 @@
 #include "platform/carbon/file_ref.h"
 
+#include "platform/carbon/apple_double.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +49,9 @@ Status FileRef::deleteFile() const {
   if (!isDefined()) return Status::paramError;
   if (isDirectory()) return Status::notAFile;
   if (::unlink(path_.c_str()) != 0) return statusFromErrno(errno);
+  // The sidecar is the file's other fork: it goes with the file, so that a
+  // later file of the same name does not inherit its resources.
+  ::unlink(appleDoublePath(path_).c_str());
   return Status::ok;
 }
 

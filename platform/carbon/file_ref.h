@@ -33,7 +33,8 @@ class FileRef {
   Status resolve(std::filesystem::path& out, bool& replaced) const;
 
   bool isDirectory() const;
-  // Removes the file (not a folder). fileNotFound when it is gone already.
+  // Removes the file (not a folder) together with its sidecar, which holds
+  // its resource fork and Finder info. fileNotFound when it is gone already.
   Status deleteFile() const;
 
   // Two defined references are equal when they name the same device and

@@ -182,6 +182,16 @@ TEST(DamagedFork, DamagedSidecarHeadersAreRefused) {
   put(duplicate, 24, 2, 2);
   duplicate.insert(duplicate.begin() + 38, duplicate.begin() + 26, duplicate.begin() + 38);
   EXPECT_EQ(AppleDouble::parse(duplicate, parsed), Status::mapReadError);
+
+  // Two entries over the same bytes.
+  Bytes shared = sidecarAround(validFork());
+  put(shared, 24, 2, 2);
+  shared.insert(shared.begin() + 38, shared.begin() + 26, shared.begin() + 38);
+  put(shared, 38, AppleDouble::finderInfoEntry, 4);
+  for (std::size_t at : {30u, 42u}) put(shared, at, 50, 4);
+  EXPECT_EQ(AppleDouble::parse(shared, parsed), Status::mapReadError);
+  put(shared, 46, 0, 4);  // the second one empty: sound again
+  EXPECT_EQ(AppleDouble::parse(shared, parsed), Status::ok);
 }
 
 TEST(DamagedFork, DamagedSidecarIsReportedAndNeverOverwritten) {

@@ -75,9 +75,10 @@ TEST(FileRef, ResolveNoticesReplacedAndRemovedFiles) {
   EXPECT_EQ(ref.resolve(resolved, replaced), Status::fileNotFound);
 }
 
-TEST(FileRef, DeleteFileRemovesFilesButNotFolders) {
+TEST(FileRef, DeleteFileRemovesFilesWithTheirSidecarButNotFolders) {
   TempFolder folder;
   writeText(folder / "f", "x");
+  writeText(folder / "._f", "sidecar");
   std::filesystem::create_directory(folder / "d");
   FileRef file, directory;
   ASSERT_EQ(FileRef::fromPath(folder / "f", file), Status::ok);
@@ -87,5 +88,6 @@ TEST(FileRef, DeleteFileRemovesFilesButNotFolders) {
   EXPECT_TRUE(std::filesystem::exists(folder / "d"));
   EXPECT_EQ(file.deleteFile(), Status::ok);
   EXPECT_FALSE(std::filesystem::exists(folder / "f"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "._f"));
   EXPECT_EQ(file.deleteFile(), Status::fileNotFound);
 }
