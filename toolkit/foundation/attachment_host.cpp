@@ -1,0 +1,53 @@
+#include "toolkit/foundation/attachment_host.h"
+
+#include <algorithm>
+#include <new>
+
+GAttachmentHost::~GAttachmentHost() {
+    if (attachments_ == nullptr) return;
+    for (GAttachment*& attachment : *attachments_) {
+        if (attachment == nullptr || attachment->GetHost() != this) continue;
+        try {
+            attachment->SetHost(nullptr);
+            delete attachment;
+        } catch (...) {
+            // Clean-up goes on for the other attachments.
+        }
+        attachment = nullptr;
+    }
+    delete attachments_;
+    attachments_ = nullptr;
+}
+
+void GAttachmentHost::Attach(GAttachment* attachment, GAttachment* before, bool notify) {
+    if (attachments_ == nullptr) attachments_ = new (std::nothrow) std::vector<GAttachment*>();
+    if (attachments_ == nullptr) return;
+    if (before == nullptr) {
+        attachments_->push_back(attachment);
+    } else {
+        auto it = std::find(attachments_->begin(), attachments_->end(), before);
+        if (it != attachments_->end()) attachments_->insert(it, attachment);
+    }
+    if (notify && attachment) attachment->SetHost(this);
+}
+
+void GAttachmentHost::Detach(GAttachment* attachment) {
+    if (attachments_ == nullptr) return;
+    auto it = std::find(attachments_->begin(), attachments_->end(), attachment);
+    if (it == attachments_->end()) return;
+    attachments_->erase(it);
+    if (attachment && attachment->GetHost() == this) attachment->SetHost(nullptr);
+}
+
+bool GAttachmentHost::Contains(GAttachment* attachment) const {
+    return attachments_ && std::find(attachments_->begin(), attachments_->end(), attachment) != attachments_->end();
+}
+
+bool GAttachmentHost::Notify(long id, void* data) {
+    if (attachments_ == nullptr) return true;
+    bool all = true;
+    for (GAttachment* attachment : *attachments_) {
+        if (attachment && !attachment->HandleNotify(id, data)) all = false;
+    }
+    return all;
+}
