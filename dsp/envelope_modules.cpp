@@ -1,0 +1,241 @@
+#include "dsp/envelope_modules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "plugin-framework/proc_data.h"
+#include "plugins/dynamics/time_constant.h"
+#include "toolkit/foundation/exceptions.h"
+
+CEnvelopeFollower::CEnvelopeFollower(CProcData* context) : CDSPModule(context) {
+    std::fill(inputs_, inputs_ + kInputs, ZeroBuffer());
+}
+
+float* CEnvelopeFollower::SetInput(long index, float* buffer) {
+    float* effective = buffer ? buffer : ZeroBuffer();
+    if (index < 0 || index >= kInputs) return effective;
+    inputs_[index] = effective;
+    inputCount_ = 0;
+    for (long i = kInputs - 1; i >= 0; --i) {
+        if (inputs_[i] != ZeroBuffer()) {
+            inputCount_ = i + 1;
+            break;
+        }
+    }
+    return effective;
+}
+
+float* CEnvelopeFollower::SetOutput(long index, float* buffer) {
+    if (index == 0) output_ = buffer;
+    return buffer;
+}
+
+void CEnvelopeFollower::Update() { holdDecay_ = TimeConstant(20.0f, context_->GetSampleRate()); }
+
+void CEnvelopeFollower::Reset() { hold_ = envelope_ = peak_ = 0.0f; }
+
+void CEnvelopeFollower::SetAttack(float ms) { attack_ = TimeConstant(ms, context_->GetSampleRate()); }
+void CEnvelopeFollower::SetRelease(float ms) { release_ = TimeConstant(ms, context_->GetSampleRate()); }
+
+float CEnvelopeFollower::Level(long n) const {
+    if (inputCount_ == 1) return std::fabs(inputs_[0][n]);
+    if (inputCount_ == 2) return std::max(std::fabs(inputs_[0][n]), std::fabs(inputs_[1][n]));
+    float level = 0.0f;
+    for (long i = 0; i < inputCount_; ++i) level = std::max(level, std::fabs(inputs_[i][n]));
+    return level;
+}
+
+void CEnvelopeFollower::Process() {
+    if (!IsEnabled() || !output_) return;
+    const long frames = context_->GetBlockLength();
+    const long C = context_->GetControlBlock();
+    const long steps = context_->GetControlSteps(frames);
+    float hold = hold_, envelope = envelope_, peak = 0.0f;
+    for (long j = 0; j < steps; ++j) {
+        const long end = std::min(frames, (j + 1) * C);
+        for (long n = j * C; n < end; ++n) {
+            float h = std::min(limit_, Level(n) * inputGain_);
+            if (!(h > hold)) {
+                h = hold + (h - hold) * holdDecay_ + 1e-10f;
+            }
+            hold = h;
+            envelope += (h - envelope) * (envelope < h ? attack_ : release_) + 1e-10f;
+        }
+        output_[j] = envelope;
+        peak = std::max(peak, envelope);
+    }
+    hold_ = hold;
+    envelope_ = envelope;
+    peak_ = peak;
+}
+
+CGainModule::CGainModule(CProcData* context) : CDSPModule(context) {
+    inputs_[0] = inputs_[1] = ZeroBuffer();
+    outputs_[0] = outputs_[1] = ScratchBuffer();
+}
+
+float* CGainModule::SetInput(long index, float* buffer) {
+    float* effective = buffer ? buffer : ZeroBuffer();
+    if (index == 0 || index == 1) inputs_[index] = effective;
+    return effective;
+}
+
+float* CGainModule::SetOutput(long index, float* buffer) {
+    float* effective = buffer ? buffer : ScratchBuffer();
+    if (index == 0) outputs_[0] = effective;
+    if (index == 1) {
+        outputs_[1] = effective;
+        channels_ = buffer ? 2 : 1;
+    }
+    return effective;
+}
+
+float* CGainModule::SetControlInput(long index, float* buffer) {
+    if (index == 0) gainControl_ = buffer;
+    if (index == 1) divisorControl_ = buffer;
+    if (index == 2) multiplierControl_ = buffer;
+    return buffer;
+}
+
+void CGainModule::SetExponent(float exponent) {
+    exponent_ = exponent;
+    useExponent_ = exponent != 1.0f;
+}
+
+void CGainModule::Process() {
+    if (!IsEnabled()) return;
+    const long frames = context_->GetBlockLength();
+    const long C = context_->GetControlBlock();
+    const long steps = context_->GetControlSteps(frames);
+    float h = 1.0f, k = 1.0f, gain = gain_;
+    for (long j = 0; j < steps; ++j) {
+        if (gainControl_) h = gainControl_[j];
+        if (divisorControl_) k = 1.0f / (1e-10f + divisorControl_[j]);
+        float base = h * k;
+        if (useExponent_) base = std::pow(base, exponent_);
+        if (multiplierControl_) base *= multiplierControl_[j];
+        const long begin = j * C;
+        const long end = std::min(frames, C * (j + 1));
+        const float increment = (base - gain) / float(end - begin);
+        for (long n = begin; n < end; ++n) {
+            gain += increment;
+            outputs_[0][n] = gain * inputs_[0][n];
+            if (channels_ == 2) outputs_[1][n] = gain * inputs_[1][n];
+        }
+    }
+    gain_ = gain;
+}
+
+namespace {
+
+std::unique_ptr<float[]> NewFloats(long count) {
+    return std::unique_ptr<float[]>(GCheckAlloc(new (std::nothrow) float[count]));
+}
+
+}  // namespace
+
+CBreakpointTable::CBreakpointTable(CProcData* context, long outputs, long breakpoints)
+    : CDSPModule(context),
+      outputCount_(std::clamp(outputs, 1L, kMaxOutputs)),
+      breakpointCount_(breakpoints),
+      activeCount_(breakpoints),
+      input_(ZeroBuffer()) {
+    // Fewer than two breakpoints leave no segment to interpolate in.
+    if (breakpoints < 2) GCheckAlloc(nullptr);
+    positions_ = NewFloats(breakpoints);
+    values_ = NewFloats(breakpoints * outputCount_);
+    spans_ = NewFloats(breakpoints);
+    std::fill(values_.get(), values_.get() + breakpoints * outputCount_, 1.0f);
+    float x = 0.0f;
+    for (long r = 0; r < breakpoints; ++r) {
+        positions_[r] = x;
+        spans_[r] = float(breakpoints);
+        x += 1.0f / float(breakpoints);
+    }
+    for (long o = 0; o < outputCount_; ++o) outputs_[o] = ScratchBuffer();
+}
+
+CBreakpointTable::~CBreakpointTable() = default;
+
+float* CBreakpointTable::SetInput(long index, float* buffer) {
+    float* effective = buffer ? buffer : ZeroBuffer();
+    if (index == 0) input_ = effective;
+    return effective;
+}
+
+float* CBreakpointTable::SetOutput(long index, float* buffer) {
+    float* effective = buffer ? buffer : ScratchBuffer();
+    if (index >= 0 && index < outputCount_) outputs_[index] = effective;
+    return effective;
+}
+
+void CBreakpointTable::Process() {
+    if (!IsEnabled()) return;
+    float* outs[kMaxOutputs];
+    std::copy(outputs_, outputs_ + kMaxOutputs, outs);
+    ProcessValues(input_, outs, context_->GetControlSteps(context_->GetBlockLength()));
+}
+
+void CBreakpointTable::ProcessValues(const float* in, float** outputs, long count) {
+    const long n = activeCount_;
+    const long last = n - 1;
+    for (long i = 0; i < count; ++i) {
+        const float v = in[i];
+        if (!(v >= positions_[0])) {
+            for (long o = 0; o < outputCount_; ++o) outputs[o][i] = values_[o];
+            continue;
+        }
+        if (v >= positions_[last]) {
+            for (long o = 0; o < outputCount_; ++o) outputs[o][i] = values_[o + last * outputCount_];
+            continue;
+        }
+        long s = 0;
+        if (uniform_) {
+            s = std::clamp(long((v - positions_[0]) * spans_[0]), 0L, last - 1);
+        } else {
+            while (s < last - 1 && !(v < positions_[s + 1])) ++s;
+        }
+        const float f = (v - positions_[s]) * spans_[s];
+        for (long o = 0; o < outputCount_; ++o) {
+            outputs[o][i] = (1.0f - f) * values_[o + s * outputCount_] + f * values_[o + (s + 1) * outputCount_];
+        }
+    }
+}
+
+void CBreakpointTable::SetUniformBreakpoints(float start, float step, bool active) {
+    if (step == 0.0f || !std::isfinite(step)) return;  // no usable spacing: keep the table
+    uniform_ = true;
+    const long count = active ? activeCount_ : breakpointCount_;
+    float x = start;
+    for (long r = 0; r < count; ++r) {
+        positions_[r] = x;
+        spans_[r] = 1.0f / step;
+        x += step;
+    }
+}
+
+void CBreakpointTable::SetBreakpoints(const float* positions, bool active) {
+    const long count = active ? activeCount_ : breakpointCount_;
+    if (!positions || count < 2) return;
+    uniform_ = false;
+    std::copy(positions, positions + count, positions_.get());
+    for (long r = 0; r + 1 < count; ++r) spans_[r] = 1.0f / (positions[r + 1] - positions[r]);
+    spans_[count - 1] = spans_[count - 2];
+}
+
+void CBreakpointTable::SetActiveCount(long count) {
+    // At least one segment, never more breakpoints than exist.
+    if (count >= 2 && count <= breakpointCount_) activeCount_ = count;
+}
+
+void CBreakpointTable::SetValue(long output, long breakpoint, float value) {
+    if (output < 0 || output >= outputCount_ || breakpoint < 0 || breakpoint >= breakpointCount_) return;
+    values_[output + breakpoint * outputCount_] = value;
+}
+
+void CBreakpointTable::SetColumn(long output, const float* values, bool active) {
+    if (output < 0 || output >= outputCount_ || !values) return;
+    const long count = active ? activeCount_ : breakpointCount_;
+    for (long r = 0; r < count; ++r) values_[output + r * outputCount_] = values[r];
+}
