@@ -1,0 +1,130 @@
+#include "dsp/fft_setup.h"
+
+#include <new>
+
+#include "platform/accelerate/real_fft.h"
+#include "platform/accelerate/vector_ops.h"
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+
+constexpr float kLargest = 3.4028235e38f;
+
+float SafeReciprocal(float v) { return v == 0.0f ? kLargest : 1.0f / v; }
+
+}  // namespace
+
+CFFTSetup::CFFTSetup() = default;
+CFFTSetup::~CFFTSetup() = default;
+
+bool CFFTSetup::Create(long log2n, bool workBuffers) {
+    fft_.reset();
+    if (log2n < 1 || log2n > long(platform::accelerate::RealFft::kMaxLog2n)) return false;
+    auto fft = std::make_unique<platform::accelerate::RealFft>();
+    if (!fft->Setup(unsigned(log2n))) return false;
+    fft_ = std::move(fft);
+    if (workBuffers) {
+        workLength_ = log2n * 4096 > 16383 ? log2n * 4096 : 16384;
+        workReal_.reset(GCheckAlloc(new (std::nothrow) float[workLength_]));
+        workImag_.reset(GCheckAlloc(new (std::nothrow) float[workLength_]));
+    }
+    log2n_ = static_cast<unsigned long>(log2n);
+    scale_ = 1.0f / (2.0f * float(1L << log2n));
+    return true;
+}
+
+bool CFFTSetup::Resolve(unsigned long& log2n) const {
+    if (log2n == 0) log2n = log2n_;
+    return fft_ && log2n <= log2n_;
+}
+
+void CFFTSetup::Forward(DSPSplitComplex* data, unsigned long log2n) {
+    if (data && Resolve(log2n)) fft_->Forward(*data, *data, unsigned(log2n));
+}
+
+void CFFTSetup::Inverse(DSPSplitComplex* data, unsigned long log2n) {
+    if (data && Resolve(log2n)) fft_->Inverse(*data, *data, unsigned(log2n));
+}
+
+void CFFTSetup::ForwardOutOfPlace(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n) {
+    if (in && Resolve(log2n)) fft_->Forward(*in, out ? *out : *in, unsigned(log2n));
+}
+
+void CFFTSetup::InverseOutOfPlace(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n) {
+    if (in && Resolve(log2n)) fft_->Inverse(*in, out ? *out : *in, unsigned(log2n));
+}
+
+void CFFTSetup::ForwardOutOfPlaceTemp(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n) {
+    if (workReal_) ForwardOutOfPlace(in, out, log2n);
+}
+
+void CFFTSetup::InverseOutOfPlaceTemp(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n) {
+    if (workReal_) InverseOutOfPlace(in, out, log2n);
+}
+
+void SplitToInterleaved(const DSPSplitComplex* split, float* interleaved, long count) {
+    if (!split || !interleaved || count <= 0) return;
+    platform::accelerate::SplitToInterleaved(*split, interleaved, std::size_t(count >> 1));
+}
+
+void InterleavedToSplit(const float* interleaved, DSPSplitComplex* split, long count) {
+    if (!split || !interleaved || count <= 0) return;
+    platform::accelerate::InterleavedToSplit(interleaved, *split, std::size_t(count >> 1));
+}
+
+void PowerSpectrum(const DSPSplitComplex* in, DSPSplitComplex* out, long count) {
+    if (!in || !out || count <= 0) return;
+    const float dc = in->realp[0], nyquist = in->imagp[0];
+    for (long i = 0; i < count; ++i) {
+        const float re = in->realp[i], im = in->imagp[i];
+        out->realp[i] = re * re + im * im;
+        out->imagp[i] = 0.0f;
+    }
+    out->realp[0] = dc * dc;
+    out->imagp[0] = nyquist * nyquist;
+}
+
+void SpectrumConjMulAdd(DSPSplitComplex* a, DSPSplitComplex* b, const DSPSplitComplex* c,
+                        DSPSplitComplex* d, long count) {
+    if (!a || !b || !c || !d || count <= 0) return;
+    const float dc = a->realp[0] * b->realp[0] + c->realp[0];
+    const float nyquist = a->imagp[0] * b->imagp[0] + c->imagp[0];
+    if (count > 1) {
+        const DSPSplitComplex a1{a->realp + 1, a->imagp + 1}, b1{b->realp + 1, b->imagp + 1};
+        const DSPSplitComplex c1{c->realp + 1, c->imagp + 1}, d1{d->realp + 1, d->imagp + 1};
+        platform::accelerate::ComplexConjMultiplyAdd(a1, b1, c1, d1, std::size_t(count - 1));
+    }
+    d->realp[0] = dc;
+    d->imagp[0] = nyquist;
+}
+
+// Element by element with locals, so that out may be a or b without work
+// arrays.
+void ComplexDivide(const DSPSplitComplex* a, const DSPSplitComplex* b, DSPSplitComplex* out,
+                   unsigned long count) {
+    if (!a || !b || !out || count == 0) return;
+    const float dc = a->realp[0] * SafeReciprocal(b->realp[0]);
+    const float nyquist = a->imagp[0] * SafeReciprocal(b->imagp[0]);
+    const bool dcInfinite = b->realp[0] == 0.0f, nyquistInfinite = b->imagp[0] == 0.0f;
+    for (unsigned long i = 1; i < count; ++i) {
+        const float ar = a->realp[i], ai = a->imagp[i], br = b->realp[i], bi = b->imagp[i];
+        const float w = SafeReciprocal(br * br + bi * bi);
+        out->realp[i] = (ar * br + ai * bi) * w;
+        out->imagp[i] = (ai * br - ar * bi) * w;
+    }
+    out->realp[0] = dcInfinite ? kLargest : dc;
+    out->imagp[0] = nyquistInfinite ? kLargest : nyquist;
+}
+
+void ComplexReciprocal(const DSPSplitComplex* a, DSPSplitComplex* out, unsigned long count) {
+    if (!a || !out || count == 0) return;
+    const float dc = SafeReciprocal(a->realp[0]), nyquist = SafeReciprocal(a->imagp[0]);
+    for (unsigned long i = 1; i < count; ++i) {
+        const float re = a->realp[i], im = a->imagp[i];
+        const float w = SafeReciprocal(re * re + im * im);
+        out->realp[i] = re * w;
+        out->imagp[i] = -im * w;
+    }
+    out->realp[0] = dc;
+    out->imagp[0] = nyquist;
+}

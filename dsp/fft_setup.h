@@ -1,0 +1,64 @@
+#pragma once
+// Real FFTs of a size chosen once, and the spectral helpers around them.
+// Spectra are split-complex with packed element 0 (DC in the real part,
+// Nyquist in the imaginary part). A forward transform scales by 2 and an
+// inverse one by N, so a round trip multiplies by 2N; GetScale() undoes it.
+
+#include <memory>
+
+#include "platform/accelerate/split_complex.h"
+
+using DSPSplitComplex = platform::accelerate::SplitComplex;
+
+namespace platform::accelerate {
+class RealFft;
+}
+
+class CFFTSetup {
+public:
+    CFFTSetup();
+    virtual ~CFFTSetup();
+    CFFTSetup(const CFFTSetup&) = delete;
+    CFFTSetup& operator=(const CFFTSetup&) = delete;
+
+    // Plans every size up to 2^log2n (off the audio path). Returns false when
+    // the size cannot be served.
+    bool Create(long log2n, bool workBuffers);
+
+    // log2n 0 means the set-up's own size; larger sizes do nothing.
+    void Forward(DSPSplitComplex* data, unsigned long log2n);
+    void Inverse(DSPSplitComplex* data, unsigned long log2n);
+    void ForwardOutOfPlace(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);
+    void InverseOutOfPlace(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);
+    void ForwardOutOfPlaceTemp(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);
+    void InverseOutOfPlaceTemp(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);
+
+    float GetScale() const { return scale_; }
+    unsigned long GetLog2n() const { return log2n_; }
+    long GetWorkBufferLength() const { return workLength_; }
+
+private:
+    bool Resolve(unsigned long& log2n) const;
+
+    std::unique_ptr<platform::accelerate::RealFft> fft_;
+    std::unique_ptr<float[]> workReal_;
+    std::unique_ptr<float[]> workImag_;
+    long workLength_ = 0;
+    float scale_ = 1.0f;
+    unsigned long log2n_ = 1;
+};
+
+// count is a float count: count / 2 complex pairs are moved.
+void SplitToInterleaved(const DSPSplitComplex* split, float* interleaved, long count);
+void InterleavedToSplit(const float* interleaved, DSPSplitComplex* split, long count);
+// Squared magnitudes; DC and Nyquist powers stay apart in element 0.
+void PowerSpectrum(const DSPSplitComplex* in, DSPSplitComplex* out, long count);
+// d = conj(a) x b + c, element 0 as two real products; a and b are left as
+// they were. Does nothing when a pointer is null.
+void SpectrumConjMulAdd(DSPSplitComplex* a, DSPSplitComplex* b, const DSPSplitComplex* c,
+                        DSPSplitComplex* d, long count);
+// out = a / b; a zero divisor gives 0 in a bin and the largest float in the
+// packed DC or Nyquist element.
+void ComplexDivide(const DSPSplitComplex* a, const DSPSplitComplex* b, DSPSplitComplex* out,
+                   unsigned long count);
+void ComplexReciprocal(const DSPSplitComplex* a, DSPSplitComplex* out, unsigned long count);

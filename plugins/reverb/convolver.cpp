@@ -1,0 +1,269 @@
+#include "plugins/reverb/convolver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "plugin-framework/proc_data.h"
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+
+std::atomic<int32_t> convolverCounter{0};
+
+std::unique_ptr<float[]> ZeroedFloats(std::size_t count) {
+    return std::unique_ptr<float[]>(GCheckAlloc(new (std::nothrow) float[count]()));
+}
+
+constexpr long kAll = std::numeric_limits<int32_t>::max();
+
+}  // namespace
+
+CConvolver::CConvolver(CProcData* context)
+    : CDSPModule(context), input_(ZeroBuffer()), instanceNumber_(convolverCounter.fetch_add(1)) {}
+
+CConvolver::~CConvolver() = default;
+
+long CConvolver::Init(long e, long slots) {
+    if (e < 2 || e > 16 || slots < 1 || S_ != 0) return -1;
+    if (!fft_.Create(e, false)) GCheckAlloc(nullptr);
+    e_ = e;
+    N_ = 1L << e;
+    B_ = N_ / 2;
+    // Accumulators (N floats each), overlap pairs (2N each), input block,
+    // scratch: one zeroed allocation.
+    work_ = ZeroedFloats(std::size_t(slots) * N_ + std::size_t(slots) * 2 * N_ + 2 * N_);
+    S_ = slots;
+    outputs_.assign(slots, ScratchBuffer());
+    cursors_.assign(slots, nullptr);
+    partitionCounts_.assign(slots, 0);
+    pending_.assign(slots, 0);
+    enabled_.assign(slots, 1);
+    ready_.assign(slots, 1);
+    inputBlock_ = work_.get() + std::size_t(slots) * 3 * N_;
+    scratch_ = inputBlock_ + N_;
+    UpdateTotals();
+    return 0;
+}
+
+DSPSplitComplex CConvolver::Accumulator(long slot) const { return Spectrum(work_.get() + slot * N_); }
+
+float* CConvolver::Overlap(long slot, long which) const {
+    return work_.get() + S_ * N_ + (slot * 2 + which) * N_;
+}
+
+DSPSplitComplex CConvolver::LineSpectrum(long j) const { return Spectrum(partitions_.get() + j * N_); }
+
+DSPSplitComplex CConvolver::IrSpectrum(long slot, long j) const {
+    return Spectrum(partitions_.get() + (n_ + slot * n_ + j) * N_);
+}
+
+long CConvolver::FreePartitions() {
+    std::fill(ready_.begin(), ready_.end(), 0);
+    partitions_.reset();
+    n_ = 0;
+    return 0;
+}
+
+long CConvolver::SetIRLength(long samples) {
+    if (S_ == 0) return 0;
+    if (samples <= 0) return FreePartitions();
+    const long count = (samples + B_ - 1) / B_;
+    if (count == n_) {
+        ClearSlot(-1);
+        return 0;
+    }
+    FreePartitions();
+    std::fill(partitionCounts_.begin(), partitionCounts_.end(), 0);
+    UpdateTotals();
+    partitions_ = ZeroedFloats(std::size_t(S_ + 1) * count * N_);
+    n_ = count;
+    return 0;
+}
+
+long CConvolver::Setup(long e, long irLength, long slots) {
+    if (Init(e, slots) != 0) return -1;
+    return SetIRLength(irLength);
+}
+
+void CConvolver::ClearSlot(long slot) {
+    if (slot == -1) {
+        for (long s = 0; s < S_; ++s) ClearSlot(s);
+        return;
+    }
+    if (slot < 0 || slot >= S_) return;
+    partitionCounts_[slot] = 0;
+    if (partitions_) std::fill_n(partitions_.get() + (n_ + slot * n_) * N_, n_ * N_, 0.0f);
+}
+
+long CConvolver::AddPartition(const float* samples, long slot, long count) {
+    if (S_ == 0 || !partitions_ || slot < 0 || slot >= S_ || !samples) return 0;
+    if (count <= 0 || count > B_) count = B_;
+    ready_[slot] = 0;
+    std::fill_n(scratch_, N_, 0.0f);
+    if (partitionCounts_[slot] >= n_) return 0;
+    const long j = partitionCounts_[slot]++;
+    std::copy_n(samples, count, scratch_);
+    DSPSplitComplex spectrum = IrSpectrum(slot, j);
+    InterleavedToSplit(scratch_, &spectrum, N_);
+    fft_.Forward(&spectrum, 0);
+    // Stored conjugated: the conjugate multiply-add then yields H x X. The
+    // packed Nyquist term is real and keeps its sign.
+    const float nyquist = spectrum.imagp[0];
+    for (long i = 0; i < B_; ++i) spectrum.imagp[i] = -spectrum.imagp[i];
+    spectrum.imagp[0] = nyquist;
+    ready_[slot] = 1;
+    UpdateTotals();
+    return 0;
+}
+
+void CConvolver::Reset(long stagger) {
+    if (S_ == 0) return;
+    workSlot_ = 0;
+    selector_ = 0;
+    ringIndex_ = 0;
+    workCarry_ = 0.0f;
+    transformPending_ = false;
+    const long start = ((stagger * instanceNumber_) % B_ + B_) % B_;
+    fillPosition_ = readPosition_ = start;
+    std::fill_n(inputBlock_, N_, 0.0f);
+    if (partitions_) std::fill_n(partitions_.get(), n_ * N_, 0.0f);
+    for (long s = 0; s < S_; ++s) {
+        std::fill_n(Overlap(s, 0), 2 * N_, 0.0f);
+        std::fill_n(work_.get() + s * N_, N_, 0.0f);
+        pending_[s] = partitionCounts_[s] - 1;
+    }
+}
+
+void CConvolver::SetSlotEnabled(long slot, bool on) {
+    if (slot < 0 || slot >= S_) return;
+    if (on && !enabled_[slot]) {
+        enabled_[slot] = 1;
+        std::fill_n(Overlap(slot, 0), 2 * N_, 0.0f);
+        std::fill_n(work_.get() + slot * N_, N_, 0.0f);
+        pending_[slot] = partitionCounts_[slot] - 1;
+        workSlot_ = 0;
+    } else if (!on) {
+        enabled_[slot] = 0;
+    }
+    UpdateTotals();
+}
+
+bool CConvolver::IsSlotActive(long slot) const { return slot >= 0 && slot < S_ && Active(slot); }
+
+void CConvolver::UpdateTotals() {
+    totalPartitions_ = 0;
+    enabledSlots_ = 0;
+    for (long s = 0; s < S_; ++s) {
+        if (enabled_[s]) {
+            totalPartitions_ += partitionCounts_[s];
+            ++enabledSlots_;
+        }
+    }
+}
+
+float* CConvolver::SetInput(long index, float* buffer) {
+    float* effective = buffer ? buffer : ZeroBuffer();
+    if (index == 0) input_ = effective;
+    return effective;
+}
+
+float* CConvolver::SetOutput(long slot, float* buffer) {
+    float* effective = buffer ? buffer : ScratchBuffer();
+    if (slot >= 0 && slot < S_) outputs_[slot] = effective;
+    return effective;
+}
+
+void CConvolver::MultiplyAdd(long slot, long partition, long lineIndex) {
+    DSPSplitComplex h = IrSpectrum(slot, partition);
+    DSPSplitComplex x = LineSpectrum(lineIndex);
+    DSPSplitComplex acc = Accumulator(slot);
+    SpectrumConjMulAdd(&h, &x, &acc, &acc, B_);
+}
+
+void CConvolver::AccumulatePartitions(long maxCount) {
+    long done = 0;
+    for (; workSlot_ < S_; ++workSlot_) {
+        if (!Active(workSlot_)) continue;
+        while (pending_[workSlot_] > 0) {
+            const long m = pending_[workSlot_];
+            MultiplyAdd(workSlot_, m, ((ringIndex_ - m) % n_ + n_) % n_);
+            --pending_[workSlot_];
+            if (++done >= maxCount) return;
+        }
+    }
+    if (maxCount != kAll) return;
+    for (long s = 0; s < S_; ++s) {
+        if (!Active(s)) continue;
+        pending_[s] = partitionCounts_[s] - 1;
+        MultiplyAdd(s, 0, ringIndex_);
+    }
+    workSlot_ = 0;
+}
+
+void CConvolver::InverseAll(bool countBudget, long& budget) {
+    for (long s = 0; s < S_; ++s) {
+        if (!Active(s)) continue;
+        DSPSplitComplex acc = Accumulator(s);
+        fft_.Inverse(&acc, 0);
+        float* overlap = Overlap(s, selector_);
+        SplitToInterleaved(&acc, overlap, N_);
+        overlap[N_ - 1] = 0.0f;
+        if (countBudget && budget >= 2) --budget;
+    }
+    std::fill_n(work_.get(), S_ * N_, 0.0f);
+    transformPending_ = false;
+}
+
+void CConvolver::Process() {
+    if (!IsEnabled() || S_ == 0) return;
+    const float scale = 1.0f / float(1L << (e_ + 2));
+    long frames = std::max(0L, context_->GetBlockLength());
+    long budget = 0;
+    const float r = float(frames) / float(B_);
+    if (r < 1.0f) {
+        float b = float(totalPartitions_ - enabledSlots_ + 2) * r + workCarry_;
+        b = std::min(b, float(totalPartitions_));
+        budget = long(b);
+        workCarry_ = b - std::floor(b);
+    }
+    if (n_ == 0) {
+        for (long s = 0; s < S_; ++s) std::fill_n(outputs_[s], frames, 0.0f);
+        return;
+    }
+    for (long s = 0; s < S_; ++s) cursors_[s] = outputs_[s];
+    if (transformPending_) InverseAll(true, budget);
+    const float* in = input_;
+    while (frames > 0) {
+        const long k = std::min(B_ - fillPosition_, frames);
+        frames -= k;
+        std::copy_n(in, k, inputBlock_ + fillPosition_);
+        fillPosition_ += k;
+        in += k;
+        for (long s = 0; s < S_; ++s) {
+            if (!Active(s)) continue;
+            const float* newest = Overlap(s, selector_) + readPosition_;
+            const float* older = Overlap(s, 1 - selector_) + readPosition_ + B_;
+            float* out = cursors_[s];
+            for (long i = 0; i < k; ++i) out[i] = (newest[i] + older[i]) * scale;
+            cursors_[s] += k;
+        }
+        readPosition_ = (readPosition_ + k) % B_;
+        if (fillPosition_ == B_) {
+            DSPSplitComplex line = LineSpectrum(ringIndex_);
+            InterleavedToSplit(inputBlock_, &line, N_);
+            fft_.Forward(&line, 0);
+            AccumulatePartitions(kAll);
+            ringIndex_ = (ringIndex_ + 1) % n_;
+            selector_ = 1 - selector_;
+            transformPending_ = true;
+            if (frames > 0) InverseAll(false, budget);
+            fillPosition_ = 0;
+        } else if (budget > 0) {
+            AccumulatePartitions(budget);
+        }
+    }
+}
