@@ -12,9 +12,17 @@ struct TPlugInCatalogEntry {
   int32_t cells[4] = {-1, -1, -1, -1};  // (inputs - 1) * 2 + (outputs - 1)
 };
 
-// Builds the entries on the first start; answers them (none by default).
-using CatalogueBuilder = std::function<std::vector<TPlugInCatalogEntry>()>;
-void SetCatalogueBuilder(CatalogueBuilder builder);
+class CKestinDescriptor;
+
+// Called on the first start: starts the loaders and answers the registry's
+// descriptors in registry order (none by default).  The loaders own them.
+using CatalogueBuilder = std::function<std::vector<CKestinDescriptor*>()>;
+// Called when the last start ends, so that the loaders can go.
+using CatalogueTeardown = std::function<void()>;
+void SetCatalogueBuilder(CatalogueBuilder builder, CatalogueTeardown teardown = nullptr);
+
+// Groups consecutive descriptors of one identity into entries.
+std::vector<TPlugInCatalogEntry> GroupCatalogueEntries(const std::vector<CKestinDescriptor*>& registry);
 
 // Answers the previous count when already started, else the new entry count.
 int32_t StartCatalogue();
@@ -22,6 +30,10 @@ void EndCatalogue();
 bool CatalogueExists();
 int32_t CatalogueEntryCount();
 const TPlugInCatalogEntry* CatalogueEntry(int32_t index);
+// The entry's descriptor, preferring cells 3, 0, 1, 2; null when absent.
+CKestinDescriptor* CatalogueDescriptor(int32_t index);
+// Ends and restarts the catalogue when it exists, else starts it.
+void RescanCatalogue();
 
 // Set from any thread when a plug-in's processing configuration changes;
 // taken and cleared by the position query.

@@ -180,3 +180,10 @@ int CZEPTPlugInProcessor::DispatchEvent(SEngineEvent* event, void* argument) {
   if (!event) return 0;
   return event->function(event->userData, argument) & 0xFF;
 }
+
+bool CZEPTPlugInProcessor::ImportSetting(const void*, int32_t) { return false; }
+
+const std::string& CZEPTPlugInProcessor::FactoryPresetName(int32_t) const {
+  static const std::string kNoName = "<no name>";
+  return kNoName;
+}

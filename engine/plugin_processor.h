@@ -55,6 +55,20 @@ class CZEPTPlugInProcessor : public CZEPTProcessor, public CFaderOwner {
 
   int FaderChanged(CZEPTFader* fader, int requestedValue, bool notify) override;
 
+  // Hosted plug-ins override these; the base has no presets, editor or
+  // foreign settings.
+  virtual bool ImportSetting(const void* data, int32_t size);
+  virtual bool SettingsChanged() const { return false; }
+  virtual int32_t FactoryPresetCount() const { return 0; }
+  virtual const std::string& FactoryPresetName(int32_t index) const;
+  virtual void SelectFactoryPreset(int32_t) {}
+  virtual bool OpenEditor(void*) { return false; }
+  virtual bool CloseEditor() { return false; }
+
+  // The application's object that parameter callbacks name.
+  void SetOwner(void* owner) { owner_ = owner; }
+  void* Owner() const { return owner_; }
+
   // The hook called when the bypass state changes (the engine's chain-change hook).
   void SetCallback(void (*callback)()) { callback_ = callback; }
   bool Bypassed() const { return bypassed_.load(std::memory_order_relaxed); }
@@ -73,6 +87,7 @@ class CZEPTPlugInProcessor : public CZEPTProcessor, public CFaderOwner {
 
  private:
   void (*callback_)() = nullptr;
+  void* owner_ = nullptr;
   std::vector<CZEPTFader*> faders_;
   std::atomic<bool> resetRequest_{false};
   std::atomic<bool> bypassed_{false};

@@ -1,0 +1,50 @@
+#pragma once
+// Block reads and writes of data forks, executed strictly in submission
+// order by one process-wide I/O thread.  A synchronous request waits for
+// everything queued before it, so it never overtakes an earlier read.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+#include "engine/files/ref_obj.h"
+#include "platform/carbon/data_fork.h"
+
+class CZEPTAsyncIO : public CRefObj {
+ public:
+  CZEPTAsyncIO();
+
+  // Refuses when a fork is open already; notes the fork's length.
+  bool OpenFork(const std::filesystem::path& path, bool readOnly);
+  // Waits for the queue to drain before closing.
+  void CloseFork();
+  bool ForkIsOpen() const { return fork_.isOpen(); }
+  int64_t ForkLength() const { return forkLength_; }
+  const std::filesystem::path& Path() const { return path_; }
+
+  // Reads or writes count bytes at position.  A read that meets the end of
+  // the file delivers zeros beyond the bytes read and still counts as done.
+  // Synchronous requests return after their completion has run.
+  bool Submit(void* buffer, int64_t position, size_t count, bool read, bool async, void* userValue);
+
+  // Runs on the I/O thread when a request has been executed.
+  virtual void Completion(void* userValue, bool read, bool ok) = 0;
+
+  // Waits until no request of any file is queued or running.
+  static void WaitForEmptyQueue();
+  // Bytes held by all sector caches together.
+  static std::atomic<int64_t>& CacheBytesTotal();
+
+ protected:
+  ~CZEPTAsyncIO() override;
+
+ private:
+  friend struct IoQueue;
+  platform::carbon::DataFork fork_;
+  int64_t forkLength_ = 0;
+  std::filesystem::path path_;
+};
+
+// Swaps each group of `width` bytes in place: pairs for 2, quads for 4,
+// nothing for 1, any other width reverses each group of that many bytes.
+void SwapBytes(void* buffer, int width, size_t byteCount);

@@ -1,0 +1,77 @@
+#pragma once
+// One audio file of the engine: where it is, its format, its sector cache
+// and, for a split-stereo pair, the right-channel file read with it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/files/file_header.h"
+#include "engine/files/ref_obj.h"
+
+class CZEPTSectorCache;
+
+class CZEPTAudioFile : public CRefObj {
+ public:
+  enum EFileFormat { kCreateWave = 1, kCreateAiff = 2, kCreateSd2 = 3 };
+
+  // Recognises the file's header; the object ends closed.
+  static CZEPTAudioFile* FromFile(const std::filesystem::path& path);
+  // Only names a file that CreateFile will make.
+  static CZEPTAudioFile* ForNewFile(const std::filesystem::path& path);
+
+  bool IsValid() const { return valid_; }
+  bool Exists() const { return exists_; }
+  bool IsOpen() const { return open_; }
+  const std::filesystem::path& Path() const { return path_; }
+  const SFileFormat& Format() const { return header_.Format(); }
+  int32_t ApplicationFileType() const { return header_.ApplicationFileType(); }
+
+  // Only when valid, existing and not open.
+  bool Open(bool readOnly);
+  // Only when valid, existing and open; waits until no request is pending.
+  bool Close();
+  // Closes the cache without touching the open mark.
+  void CloseCacheOnly();
+
+  void SetRightFile(CZEPTAudioFile* right) { right_ = right; }
+  CZEPTAudioFile* RightFile() const { return right_; }
+  bool IsStereo() const { return Format().channels == 2; }
+  int32_t FramesAsStored() const { return Format().frames; }
+  int32_t FramesAtEngineRate() const;
+
+  // Forwarded to this file and then to the right file; the conjunction.
+  bool Hint(int32_t startFrame, int32_t frames);
+  bool Unhint(int32_t startFrame, int32_t frames);
+  bool Read(int32_t startFrame, bool hinted, SFileRead* out, SFileRead* rightOut);
+  void ReleaseRead(SFileRead* read, SFileRead* rightRead);
+  void Flush();
+
+  // Makes the file on disk with an empty or silent body and reads it back.
+  bool CreateFile(int32_t channels, int32_t frames, int format, int32_t bytesPerSample,
+                  int32_t rate);
+  bool FinishHeader(int32_t frames);
+  bool DeleteFile();
+
+  CZEPTSectorCache* Cache() const { return cache_; }
+
+ protected:
+  ~CZEPTAudioFile() override;
+
+ private:
+  explicit CZEPTAudioFile(const std::filesystem::path& path);
+  bool Recognise();
+
+  std::filesystem::path path_;
+  bool open_ = false;
+  bool exists_ = false;
+  bool valid_ = false;
+  CZEPTAudioFile* right_ = nullptr;
+  CZEPTSectorCache* cache_;
+  CZEPTFileHeader header_;
+};
+
+// The cell behind a disk-file handle: one reference to its audio file.
+struct SDiskFile {
+  CZEPTAudioFile* file = nullptr;
+};

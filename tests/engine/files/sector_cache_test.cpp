@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/files/sector_cache.h"
+#include "tests/engine/test_support.h"
+
+namespace {
+
+using namespace engine_test;
+namespace fs = std::filesystem;
+constexpr int64_t kBlock = CZEPTSector::kBytes;
+
+// A file whose every byte holds the number of its block.
+fs::path BlockFile(const fs::path& dir, int blocks) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(blocks * kBlock));
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i / kBlock);
+  const fs::path path = dir / "blocks.raw";
+  WriteBytes(path, bytes);
+  return path;
+}
+
+int CountInState(CZEPTSectorCache* cache, int state) {
+  int n = 0;
+  for (int32_t i = 0; i < cache->SectorCount(); ++i) n += cache->Sector(i)->State() == state;
+  return n;
+}
+
+struct OpenCache {
+  CZEPTSectorCache* cache = new CZEPTSectorCache;
+  explicit OpenCache(const fs::path& path) { EXPECT_TRUE(cache->Open(path, true)); }
+  ~OpenCache() {
+    cache->Close();
+    cache->Release();
+  }
+};
+
+TEST(SectorCache, HintLoadsEveryBlockOfTheRangeAndUnhintFreesThem) {
+  const fs::path dir = MakeTempDir();
+  OpenCache c(BlockFile(dir, 4));
+  ASSERT_EQ(c.cache->Hint(kBlock / 2, 2 * kBlock), 1);  // blocks 0, 1 and 2
+  CZEPTAsyncIO::WaitForEmptyQueue();
+  EXPECT_EQ(CountInState(c.cache, CZEPTSector::kLoaded), 3);
+  int32_t wanted = 1000000;
+  CZEPTSector* s = c.cache->Read(2 * kBlock + 10, &wanted, true);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(wanted, kBlock - 10);
+  EXPECT_EQ(s->Data()[10], 2);
+  c.cache->ReleaseRead(s, true);
+  EXPECT_EQ(c.cache->Unhint(kBlock / 2, 2 * kBlock), 1);
+  EXPECT_EQ(CountInState(c.cache, CZEPTSector::kFree), 3);
+  EXPECT_EQ(c.cache->UnhintFailureCount(), 0);
+  // Asking again for a block a free sector still holds reads nothing, except block 0.
+  EXPECT_EQ(c.cache->Hint(kBlock, 1), 1);
+  EXPECT_EQ(CountInState(c.cache, CZEPTSector::kLoaded), 1);
+  c.cache->Unhint(kBlock, 1);
+  c.cache->Unhint(kBlock, 1);  // not held any more
+  EXPECT_EQ(c.cache->UnhintFailureCount(), 1);
+}
+
+TEST(SectorCache, HintedReadsNeverStartIo) {
+  const fs::path dir = MakeTempDir();
+  OpenCache c(BlockFile(dir, 2));
+  int32_t wanted = 16;
+  EXPECT_EQ(c.cache->Read(kBlock, &wanted, true), nullptr);  // never hinted
+  EXPECT_EQ(CountInState(c.cache, CZEPTSector::kLoading) + CountInState(c.cache, CZEPTSector::kLoaded), 0);
+  CZEPTSector* s = c.cache->Read(kBlock, &wanted, false);  // unhinted: reads synchronously
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Data()[0], 1);
+  c.cache->ReleaseRead(s, false);
+  EXPECT_EQ(s->Release(false), 0);  // one release too many
+  EXPECT_EQ(c.cache->AsymmetricFreeCount(), 1);
+}
+
+TEST(SectorCache, OverflowLeavesTheCacheAsBeforeTheHint) {
+  const fs::path dir = MakeTempDir();
+  const fs::path path = dir / "sparse.raw";
+  WriteBytes(path, {});
+  fs::resize_file(path, static_cast<uintmax_t>(120 * kBlock));
+  OpenCache c(path);
+  const int32_t sectors = c.cache->SectorCount();
+  ASSERT_EQ(c.cache->Hint(0, sectors * kBlock), 1);
+  CZEPTAsyncIO::WaitForEmptyQueue();
+  ASSERT_EQ(CountInState(c.cache, CZEPTSector::kLoaded), sectors);
+  EXPECT_EQ(c.cache->Hint((sectors - 2) * kBlock, 4 * kBlock), 0);  // two held, then the 109th
+  EXPECT_EQ(c.cache->OverflowCount(), 1);
+  for (int32_t i = 0; i < sectors; ++i) EXPECT_EQ(c.cache->Sector(i)->Uses(), 1) << i;
+  c.cache->Unhint(0, sectors * kBlock);
+}
+
+TEST(SectorCache, CursorReadsNumbersAcrossBlockBoundaries) {
+  const fs::path dir = MakeTempDir();
+  OpenCache c(BlockFile(dir, 2));
+  ASSERT_TRUE(c.cache->Seek(kBlock - 1));
+  uint16_t value = 0;
+  ASSERT_TRUE(c.cache->Read16(&value, true));
+  EXPECT_EQ(value, 0x0001);  // last byte of block 0, first of block 1
+  EXPECT_EQ(c.cache->Tell(), kBlock + 1);
+  ASSERT_TRUE(c.cache->Seek(2 * kBlock - 2));
+  uint32_t beyond = 0;
+  EXPECT_FALSE(c.cache->Read32(&beyond, true));  // past the end of the fork
+}
+
+TEST(SectorCache, ExtendedRatesNeverShiftOutOfRange) {
+  struct Case {
+    uint16_t exponent, mantissa;
+    uint32_t rate;
+  } cases[] = {{16398, 44100, 44100}, {16399, 22050, 44100}, {16397, 48000, 24000},
+               {16398 + 32, 1, 0},    {16398 - 32, 1, 0},    {0, 0xFFFF, 0},  {0xFFFF, 0xFFFF, 0}};
+  for (const Case& c : cases) EXPECT_EQ(ExtendedToRate(c.exponent, c.mantissa), c.rate) << c.exponent;
+  for (uint32_t rate : {8000u, 44100u, 96000u, 192000u}) {
+    uint8_t bytes[10];
+    RateToExtended(rate, bytes);
+    EXPECT_EQ(ExtendedToRate(static_cast<uint16_t>(bytes[0] << 8 | bytes[1]),
+                             static_cast<uint16_t>(bytes[2] << 8 | bytes[3])),
+              rate);
+  }
+}
+
+}  // namespace

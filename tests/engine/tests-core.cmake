@@ -1,0 +1,15 @@
+# Tests of the engine core: interface, engine object, processing net, files.
+set(_core ${CMAKE_CURRENT_LIST_DIR})
+list(APPEND ENGINE_TEST_SOURCES
+  ${_core}/concurrency_test.cpp
+  ${_core}/faders_test.cpp
+  ${_core}/files/audio_files_test.cpp
+  ${_core}/files/sector_cache_test.cpp
+  ${_core}/graph_test.cpp
+  ${_core}/interface_test.cpp
+  ${_core}/locks_worker_test.cpp
+  ${_core}/processing_test.cpp
+  ${_core}/resampler_test.cpp
+  ${_core}/transport_test.cpp
+)
+list(APPEND ENGINE_TEST_DEPS senvola::sndfile)
