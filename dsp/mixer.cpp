@@ -1,0 +1,530 @@
+#include "dsp/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/quarrix/dot_api.h"
+#include "plugin-framework/proc_data.h"
+#include "toolkit/foundation/exceptions.h"
+
+using platform::quarrix::CDotAPI;
+
+namespace {
+
+// CLinInt::SetValue with the reciprocal of the step count at hand.
+void SetRamp(CLinInt& ramp, float target, long steps, float reciprocal) {
+    ramp.steps = steps;
+    ramp.target = target;
+    if (steps < 1) {
+        ramp.current = target;
+        ramp.increment = 0.0f;
+    } else {
+        ramp.increment = (target - ramp.current) * reciprocal;
+    }
+    ramp.start = ramp.current;
+    ramp.counter = 0;
+}
+
+void AdvanceWrapped(CLinIntWrap& ramp) {
+    ramp.AdvanceClamped();
+    if (ramp.current < ramp.lower) ramp.current += ramp.range;
+    if (ramp.current > ramp.upper) ramp.current -= ramp.range;
+}
+
+// Output ramps move linearly within a control block of n frames; 0 jumps.
+void AimOutputRamp(CLinInt& ramp, float target, long n) {
+    ramp.target = target;
+    if (n == 0) {
+        ramp.current = target;
+        ramp.increment = 0.0f;
+    } else {
+        ramp.increment = (target - ramp.current) * (1.0f / float(n));
+    }
+}
+
+}  // namespace
+
+CMixer::tChannelData::tChannelData() : panRamp(-1.0f, 1.0f) {
+    gainRamp.Jump(1.0f);
+    spreadRamp.Jump(0.0f);
+    panRamp.Jump(0.0f);
+}
+
+CMixer::CMixer(CProcData* context, long channels, long outputs, const float* speakerAngles)
+    : CDSPModule(context), channelCount_(channels), outputCount_(outputs) {
+    if (channels < 1 || outputs < 1 || outputs > 8) GCheckAlloc(nullptr);
+    const long control = std::max(1L, context->GetControlBlock());
+    masterGains_.assign(std::max(1L, (context->GetMaxBlock() + control - 1) / control), 0.0f);
+    channels_.resize(channels);
+    for (tChannelData& ch : channels_) {
+        ch.input = ch.gainControl = ch.panControl = ch.spreadControl = ZeroBuffer();
+        ch.outputRamps.resize(outputs);
+        ch.speakerGains.assign(outputs, 0.0f);
+    }
+    if (speakerAngles && outputs > 2) {
+        panner_ = std::make_unique<CSurroundPanner>(speakerAngles, nullptr, outputs, false, false);
+        panner_->lfeLevel = 0.0f;
+        panner_->changeFlags |= CSurroundPanner::kGainsChanged;
+    }
+    outputs_.assign(outputs, ScratchBuffer());
+    workOutputs_ = outputs_;
+    activeThisBlock_.assign(channels, 0);
+    enableChangedThisBlock_.assign(channels, 0);
+    masterRamp_.Jump(1.0f);
+    SetRampTime(10.0f);
+}
+
+CMixer::~CMixer() = default;
+
+void CMixer::UpdateRouting() {
+    inPlace_ = false;
+    for (const tChannelData& ch : channels_) {
+        if (std::find(outputs_.begin(), outputs_.end(), ch.input) != outputs_.end()) inPlace_ = true;
+    }
+    if (inPlace_ && privateOutputs_.empty()) {
+        const long length = std::max(1L, context_->GetMaxBlock());
+        for (long o = 0; o < outputCount_; ++o) {
+            privateOutputs_.emplace_back(GCheckAlloc(new (std::nothrow) float[length]()));
+        }
+    }
+    for (long o = 0; o < outputCount_; ++o) workOutputs_[o] = inPlace_ ? privateOutputs_[o].get() : outputs_[o];
+}
+
+float* CMixer::SetInput(long channel, float* buffer) {
+    float* effective = buffer ? buffer : ZeroBuffer();
+    if (!ValidChannel(channel)) return effective;
+    channels_[channel].input = effective;
+    UpdateRouting();
+    return effective;
+}
+
+float* CMixer::SetOutput(long output, float* buffer) {
+    float* effective = buffer ? buffer : ScratchBuffer();
+    if (output < 0 || output >= outputCount_) return effective;
+    outputs_[output] = effective;
+    UpdateRouting();
+    return effective;
+}
+
+void CMixer::Trigger() {
+    jump_ = true;
+    masterRamp_.Jump(masterGain_ * levelCompensation_);
+    fadeCounter_ = 0;
+    fadingOut_ = false;
+}
+
+void CMixer::Reset() {
+    Trigger();
+    if (inPlace_) {
+        for (auto& buffer : privateOutputs_) std::fill_n(buffer.get(), std::max(1L, context_->GetMaxBlock()), 0.0f);
+    }
+}
+
+void CMixer::Restart() {
+    Reset();
+    jump_ = true;
+}
+
+void CMixer::SetChannelControlInput(long channel, long kind, float* buffer) {
+    if (!ValidChannel(channel)) return;
+    float* effective = buffer ? buffer : ZeroBuffer();
+    tChannelData& ch = channels_[channel];
+    if (kind == 0) ch.gainControl = effective;
+    if (kind == 1) ch.panControl = effective;
+    if (kind == 2) ch.spreadControl = effective;
+}
+
+// Per-channel setters ignore channel numbers out of range rather than
+// writing outside the channel table.
+void CMixer::SetGain(long channel, float gain) {
+    if (!ValidChannel(channel)) return;
+    channels_[channel].gain = gain;
+    channels_[channel].gainChanged = true;
+}
+
+void CMixer::SetGainDb(long channel, float dB, bool invert) {
+    const float gain = std::pow(10.0f, 0.05f * dB);
+    SetGain(channel, invert ? -gain : gain);
+}
+
+void CMixer::SetGainControlOffset(long channel, float value) {
+    if (ValidChannel(channel)) channels_[channel].gainControlOffset = value;
+}
+
+void CMixer::SetGainControlDepth(long channel, float value) {
+    if (ValidChannel(channel)) channels_[channel].gainControlDepth = value;
+}
+
+void CMixer::SetPan(long channel, float pan) {
+    if (!ValidChannel(channel)) return;
+    if (!(panner_ && angleRange_ >= 179.9f)) pan = std::clamp(pan, -1.0f, 1.0f);
+    channels_[channel].pan = pan;
+    channels_[channel].panChanged = true;
+}
+
+void CMixer::SetPanOffsetDepth(long channel, float depth) {
+    depth = std::clamp(depth, -1.0f, 1.0f);
+    if (channel < 0) {
+        for (tChannelData& ch : channels_) ch.panOffsetDepth = depth;
+    } else if (channel < channelCount_) {
+        channels_[channel].panOffsetDepth = depth;
+    }
+}
+
+void CMixer::SetPanOffset(float offset) { panOffset_ = std::clamp(offset, -1.0f, 1.0f); }
+
+void CMixer::SetFullLevel(bool on) {
+    if (panner_) {
+        panner_->fullLevel = on;
+        panner_->changeFlags |= CSurroundPanner::kGainsChanged | CSurroundPanner::kWidthsChanged;
+        pannerChanged_ = true;
+        levelCompensation_ = 1.0f;
+    } else {
+        levelCompensation_ = on && outputCount_ == 2 ? 1.3333334f : 1.0f;
+    }
+}
+
+void CMixer::SetAngleRange(float degrees) {
+    if (!(degrees > 0.0f) || !std::isfinite(degrees)) return;  // no circle to wrap on
+    angleRange_ = degrees;
+    for (tChannelData& ch : channels_) {
+        ch.panRamp.lower = -180.0f / degrees;
+        ch.panRamp.upper = 180.0f / degrees;
+        ch.panRamp.range = 360.0f / degrees;
+        ch.panRamp.halfRange = 180.0f / degrees;
+    }
+}
+
+void CMixer::SetSpread(long channel, float spread) {
+    if (!ValidChannel(channel)) return;
+    channels_[channel].spread = std::clamp(spread, 0.0f, 1.0f);
+    channels_[channel].spreadChanged = true;
+}
+
+void CMixer::SetMasterGain(float gain) { masterGain_ = std::max(0.0f, gain); }
+void CMixer::SetMasterGainDb(float dB) { masterGain_ = std::pow(10.0f, 0.05f * dB); }
+void CMixer::SetAccumulate(float factor) { accumulate_ = std::clamp(factor, -1.0f, 1.0f); }
+
+void CMixer::SetPanOffsetControl(float value) {
+    for (tChannelData& ch : channels_) ch.panOffset = (value - 60.0f) * ch.panOffsetDepth / 60.0f + panOffset_;
+}
+
+bool CMixer::IsActive() const {
+    if (!anyActive_ && !anyEnabled_) return false;
+    if (fadingOut_ && fadeCounter_ < 0) return false;
+    return true;
+}
+
+void CMixer::FadeOut(long controlBlocks) {
+    SetRamp(masterRamp_, 0.0f, controlBlocks, controlBlocks > 0 ? 1.0f / float(controlBlocks) : 1.0f);
+    fadeCounter_ = controlBlocks;
+    fadingOut_ = true;
+}
+
+void CMixer::EnableChannel(long channel, bool on) {
+    if (!ValidChannel(channel)) return;
+    tChannelData& ch = channels_[channel];
+    if (ch.enabled != on) ch.enableChanged = true;
+    ch.enabled = on;
+    anyEnabled_ = std::any_of(channels_.begin(), channels_.end(), [](const tChannelData& c) { return c.enabled; });
+}
+
+void CMixer::SetRampTime(float ms) {
+    const float length = 0.001f * ms * context_->GetSampleRate() * context_->GetControlBlockReciprocal();
+    rampLength_ = std::isfinite(length) && length > 0.0f ? long(length) : 0;
+}
+
+void CMixer::SetRampLength(long samples) {
+    rampLength_ = std::max(0L, samples / std::max(1L, context_->GetControlBlock()));
+}
+
+// The panner settings exist only for surround layouts; without a panner
+// they change nothing.
+void CMixer::SetActiveSpeakers(unsigned long mask) {
+    if (!panner_) return;
+    panner_->SetActiveSpeakers(mask);
+    pannerChanged_ = true;
+}
+
+void CMixer::SetCenterActive(bool on) {
+    if (!panner_) return;
+    panner_->SetCenterActive(on);
+    pannerChanged_ = true;
+}
+
+void CMixer::SetLFELevel(float level) {
+    if (!panner_) return;
+    panner_->lfeLevel = level;
+    panner_->changeFlags |= CSurroundPanner::kGainsChanged;
+    pannerChanged_ = true;
+}
+
+void CMixer::SetChannelLFE(long channel, bool on) {
+    if (!ValidChannel(channel)) return;
+    channels_[channel].lfeOnly = on;
+    pannerChanged_ = true;
+}
+
+void CMixer::SetCenterLevel(float level) {
+    if (!panner_) return;
+    panner_->centreLevel = level;
+    panner_->changeFlags |= CSurroundPanner::kGainsChanged | CSurroundPanner::kWidthsChanged;
+    pannerChanged_ = true;
+}
+
+void CMixer::SetFrontWidth(float width) {
+    if (!panner_) return;
+    panner_->frontWidth = width;
+    panner_->changeFlags |= CSurroundPanner::kWidthsChanged;
+    pannerChanged_ = true;
+}
+
+void CMixer::SetRearWidth(float width) {
+    if (!panner_) return;
+    panner_->rearWidth = width;
+    panner_->changeFlags |= CSurroundPanner::kWidthsChanged;
+    pannerChanged_ = true;
+}
+
+void CMixer::SetDepthScale(float scale) {
+    if (!panner_) return;
+    panner_->depthScale = scale;
+    panner_->changeFlags |= CSurroundPanner::kWidthsChanged;
+    pannerChanged_ = true;
+}
+
+void CMixer::SetTargetsForBlock(tChannelData& ch, long k, long stride, long index, float v, bool firstBlock,
+                                bool pannerChanged) {
+    const long at = index + k * stride;
+    if (outputCount_ == 1) {
+        ch.outputRamps[0].target = v;
+        return;
+    }
+    if (outputCount_ == 2) {
+        ch.panRamp.AdvanceClamped();
+        const float x = std::clamp((ch.panRamp.current + ch.panOffset + ch.panControl[at]) * 0.5f + 0.5f, 0.0f, 1.0f);
+        ch.outputRamps[0].target = v * (1.0f - x * x);
+        ch.outputRamps[1].target = v * (1.0f - (1.0f - x) * (1.0f - x));
+        return;
+    }
+    const long channelIndex = &ch - channels_.data();
+    const bool enableChanged = enableChangedThisBlock_[channelIndex] != 0;
+    if (panner_) {
+        const bool lfe = ch.lfeOnly && panner_->GetLfeIndex() >= 0;
+        if (!lfe) {
+            AdvanceWrapped(ch.panRamp);
+            const float angle = (ch.panRamp.current + ch.panOffset + ch.panControl[at]) * angleRange_;
+            ch.spreadRamp.AdvanceClamped();
+            const float s = std::clamp(ch.spreadRamp.current + ch.spreadControl[at], 0.0f, 1.0f);
+            if ((firstBlock && pannerChanged) || enableChanged || angle != ch.lastAngle || s != ch.lastSpread) {
+                panner_->panAngle = angle;
+                panner_->changeFlags |= CSurroundPanner::kGainsChanged | CSurroundPanner::kWidthsChanged;
+                panner_->SetSpread(s);
+                panner_->CalculateGains(1.0f, ch.speakerGains.data());
+                ch.lastAngle = angle;
+                ch.lastSpread = s;
+            }
+        } else if ((firstBlock && pannerChanged) || enableChanged) {
+            std::fill(ch.speakerGains.begin(), ch.speakerGains.end(), 0.0f);
+            ch.speakerGains[panner_->GetLfeIndex()] = 1.0f;
+        }
+    }
+    for (long o = 0; o < outputCount_; ++o) ch.outputRamps[o].target = v * ch.speakerGains[o];
+}
+
+void CMixer::ProcessGroup(long channels, long index, CDSPModule** group) {
+    if (!IsEnabled()) return;
+    if (group) {
+        for (long m = 1; m < index; ++m) {
+            if (group[m]) group[m]->ProcessGroup(channels, m, nullptr);
+        }
+        index = 0;
+    }
+    const long stride = channels > 0 ? channels : 1;
+    const long L = std::max(0L, context_->GetBlockLength());
+    const long cb = std::max(1L, context_->GetControlBlock());
+    const long nb = std::min(long(masterGains_.size()), (L + cb - 1) / cb);
+    const float a = accumulate_;
+
+    const bool anyEnableChanged =
+        std::any_of(channels_.begin(), channels_.end(), [](const tChannelData& c) { return c.enableChanged; });
+    if (!anyActive_ && !anyEnableChanged) {
+        for (long o = 0; o < outputCount_; ++o) {
+            if (a == 0.0f && stride == 1 && index == 0) {
+                std::fill_n(outputs_[o], L, 0.0f);
+            } else if (a != 1.0f) {
+                for (long j = 0; j < L; ++j) outputs_[o][index + j * stride] *= a;
+            }
+        }
+        return;
+    }
+    for (long o = 0; o < outputCount_; ++o) {
+        if (a == 0.0f) {
+            for (long j = 0; j < L; ++j) workOutputs_[o][index + j * stride] = 0.0f;
+        } else if (workOutputs_[o] != outputs_[o]) {
+            std::memcpy(workOutputs_[o], outputs_[o], sizeof(float) * L);
+        }
+    }
+
+    const long R = jump_ ? 0 : rampLength_;
+    const float reciprocal = jump_ || rampLength_ == 0 ? 1.0f : 1.0f / float(rampLength_);
+    long activeCount = 0, rampingCount = 0;
+    for (long c = 0; c < channelCount_; ++c) {
+        tChannelData& ch = channels_[c];
+        enableChangedThisBlock_[c] = ch.enableChanged;
+        bool restarted = false;
+        if (ch.gainChanged || ch.enableChanged) {
+            ch.gainChanged = ch.enableChanged = false;
+            SetRamp(ch.gainRamp, ch.enabled ? ch.gain : 0.0f, R, reciprocal);
+            restarted = true;
+        }
+        if (outputCount_ >= 2 && ch.panChanged) {
+            ch.panChanged = false;
+            if (outputCount_ == 2) {
+                SetRamp(ch.panRamp, ch.pan, R, reciprocal);
+            } else {
+                ch.panRamp.SetValueWrap(ch.pan, R, reciprocal);
+            }
+            restarted = true;
+        }
+        if (outputCount_ > 2 && ch.spreadChanged) {
+            ch.spreadChanged = false;
+            SetRamp(ch.spreadRamp, ch.spread, R, reciprocal);
+            restarted = true;
+        }
+        if (R == 0 || (restarted && ch.rampBlocksLeft < R)) {
+            ch.rampBlocksLeft = R;
+            ch.state = R >= 1 ? kRamping : (ch.enabled ? kSteady : kSilent);
+        }
+        activeThisBlock_[c] = ch.state != kSilent;
+        if (activeThisBlock_[c]) {
+            ++activeCount;
+            if (ch.state == kRamping) ++rampingCount;
+        }
+    }
+    anyActive_ = activeCount > 0;
+
+    if (!fadingOut_) SetRamp(masterRamp_, masterGain_ * levelCompensation_, R, reciprocal);
+    for (long k = 0; k < nb; ++k) {
+        masterRamp_.AdvanceClamped();
+        masterGains_[k] = masterRamp_.current;
+    }
+
+    float accumulate = a;
+    bool done = false;
+    if (stride == 1 && index == 0 && !fadingOut_ && rampingCount < activeCount && L % 4 == 0 &&
+        outputCount_ <= 2 && CDotAPI::ID() == CDotAPI::kVectorUnit) {
+        done = MixSteadyVector(L);
+        accumulate = 1.0f;
+    }
+
+    if (!done) {
+        const bool pannerChanged = pannerChanged_;
+        if (outputCount_ > 2 && nb > 0) pannerChanged_ = false;
+        for (long k = 0; k < nb; ++k) {
+            const long begin = k * cb, end = std::min(L, begin + cb);
+            const long n = jump_ ? 0 : end - begin;
+            float m = masterGains_[k];
+            if (fadingOut_) {
+                if (fadeCounter_ <= 0) {
+                    m = 0.0f;
+                } else if (--fadeCounter_ == 0) {
+                    fadeCounter_ = -1;
+                }
+            }
+            for (long c = 0; c < channelCount_; ++c) {
+                if (!activeThisBlock_[c]) continue;
+                tChannelData& ch = channels_[c];
+                ch.gainRamp.AdvanceClamped();
+                const float control = ch.gainControl[index + k * stride];
+                const float v = ch.gainRamp.current * m * (control * ch.gainControlDepth + ch.gainControlOffset);
+                for (long o = 0; o < outputCount_; ++o) ch.outputRamps[o].target = 0.0f;
+                SetTargetsForBlock(ch, k, stride, index, v, k == 0, pannerChanged);
+                for (long o = 0; o < outputCount_; ++o) AimOutputRamp(ch.outputRamps[o], ch.outputRamps[o].target, n);
+            }
+            for (long j = begin; j < end; ++j) {
+                const long at = index + j * stride;
+                for (long o = 0; o < outputCount_; ++o) {
+                    float sum = 0.0f;
+                    for (long c = 0; c < channelCount_; ++c) {
+                        if (!activeThisBlock_[c]) continue;
+                        CLinInt& ramp = channels_[c].outputRamps[o];
+                        ramp.current += ramp.increment;
+                        sum += ramp.current * channels_[c].input[at];
+                    }
+                    workOutputs_[o][at] = workOutputs_[o][at] * accumulate + sum;
+                }
+            }
+            jump_ = false;
+        }
+        if (rampingCount > 0) {
+            for (tChannelData& ch : channels_) {
+                if (ch.state != kRamping || ch.rampBlocksLeft <= 0) continue;
+                ch.rampBlocksLeft -= nb;
+                if (ch.rampBlocksLeft <= 0) ch.state = ch.enabled ? kSteady : kSilent;
+            }
+        }
+    }
+    for (long o = 0; o < outputCount_; ++o) {
+        if (workOutputs_[o] != outputs_[o]) std::memcpy(outputs_[o], workOutputs_[o], sizeof(float) * L);
+    }
+}
+
+// Steady channels of a one- or two-output mixer, four frames per step: the
+// gain of frame f of a control block is start + f x increment. Returns true
+// when no channel was left for the scalar path.
+bool CMixer::MixSteadyVector(long L) {
+    const long cb = std::max(1L, context_->GetControlBlock());
+    const long nb = (L + cb - 1) / cb;
+    float a = accumulate_;
+    bool anyRamping = false;
+    const bool keep = CDotAPI::UpdateHistory();
+    for (long c = 0; c < channelCount_; ++c) {
+        if (!activeThisBlock_[c]) continue;
+        tChannelData& ch = channels_[c];
+        if (ch.state != kSteady) {
+            anyRamping = true;
+            continue;
+        }
+        activeThisBlock_[c] = 0;  // mixed here, not by the scalar path
+        float current[2] = {ch.outputRamps[0].current, outputCount_ == 2 ? ch.outputRamps[1].current : 0.0f};
+        for (long k = 0; k < nb; ++k) {
+            const long begin = k * cb, end = std::min(L, begin + cb);
+            const long n = end - begin;
+            const float v = ch.gainRamp.current * masterGains_[k] *
+                            (ch.gainControl[k] * ch.gainControlDepth + ch.gainControlOffset);
+            float target[2];
+            if (outputCount_ == 1) {
+                target[0] = v;
+            } else {
+                const float x = std::clamp((ch.panRamp.current + ch.panOffset + ch.panControl[k]) * 0.5f + 0.5f, 0.0f, 1.0f);
+                target[0] = v * (1.0f - x * x);
+                target[1] = v * (1.0f - (1.0f - x) * (1.0f - x));
+            }
+            for (long o = 0; o < outputCount_; ++o) {
+                const bool jump = jump_ && k == 0;
+                const float start = jump ? target[o] : current[o];
+                const float increment = jump ? 0.0f : (target[o] - start) / float(n);
+                float* out = workOutputs_[o] + begin;
+                const float* in = ch.input + begin;
+                for (long f = 0; f < n; f += 4) {
+                    for (long lane = 0; lane < 4 && f + lane < n; ++lane) {
+                        const float gain = start + float(f + lane + 1) * increment;
+                        out[f + lane] = out[f + lane] * a + gain * in[f + lane];
+                    }
+                }
+                current[o] = jump ? target[o] : start + float(n) * increment;
+            }
+        }
+        if (keep) {
+            for (long o = 0; o < outputCount_; ++o) {
+                ch.outputRamps[o].current = current[o];
+                ch.outputRamps[o].increment = 0.0f;
+            }
+        }
+        a = 1.0f;
+    }
+    jump_ = false;
+    return !anyRamping;
+}

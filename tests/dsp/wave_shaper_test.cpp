@@ -1,0 +1,166 @@
+#include "dsp/wave_shaper.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "platform/quarrix/dot_api.h"
+#include "plugin-framework/proc_data.h"
+#include "plugins/modulation-pitch/approx_tanh.h"
+
+namespace {
+
+using platform::quarrix::CDotAPI;
+
+struct Rig {
+    explicit Rig(long frames) : context(8192), shaper(&context) { context.BeginBlock(frames, 0); }
+    CProcData context;
+    CWaveShaper shaper;
+};
+
+TEST(WaveShaper, ApproxTanhFollowsTheHyperbolicTangent) {
+    for (float x : {-3.0f, -1.0f, -0.2f, 0.0f, 0.05f, 0.5f, 2.0f}) {
+        EXPECT_NEAR(ApproxTanh(x), std::tanh(x), 0.02f) << x;
+        EXPECT_EQ(ApproxTanh(-x), -ApproxTanh(x));
+    }
+}
+
+// Each curve keeps the reference level: +-0.05 in gives +-0.05 out at the
+// default drive, and silence stays silence.
+TEST(WaveShaper, EveryCurvePassesTheReferenceLevel) {
+    for (long mode = 1; mode <= 7; ++mode) {
+        Rig rig(48);
+        rig.shaper.SetMode(mode);
+        std::vector<float> in(48, 0.0f), out(48);
+        rig.shaper.SetInput(0, in.data());
+        rig.shaper.SetOutput(0, out.data());
+        rig.shaper.Process();  // the mode change settles the ramps
+        rig.shaper.Process();
+        for (int i = 0; i < 16; ++i) in[i] = 0.05f;
+        for (int i = 16; i < 32; ++i) in[i] = -0.05f;
+        rig.shaper.Process();
+        // +-R around the bias point keeps its span of 2R.
+        EXPECT_NEAR(out[0] - out[16], 0.1f, 1e-4f) << mode;
+        EXPECT_NEAR(out[40], 0.0f, 1e-6f) << mode;
+    }
+}
+
+TEST(WaveShaper, TanhCurveAtDefaultDrive) {
+    Rig rig(16);
+    rig.shaper.SetMode(CWaveShaper::kTanh);
+    std::vector<float> in(16), out(16);
+    for (int i = 0; i < 16; ++i) in[i] = -0.6f + 0.08f * float(i);
+    rig.shaper.SetInput(0, in.data());
+    rig.shaper.SetOutput(0, out.data());
+    rig.shaper.Process();
+    rig.shaper.Process();
+    // g = 1, bias 0: y = tanh~(x) x 2R / (tanh~(R) - tanh~(-R)).
+    const float n = 0.1f / (ApproxTanh(0.05f) - ApproxTanh(-0.05f));
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(out[i], ApproxTanh(in[i]) * n, 1e-6f) << i;
+}
+
+TEST(WaveShaper, TargetsAndLimits) {
+    Rig rig(16);
+    rig.shaper.SetMode(CWaveShaper::kTanh);
+    rig.shaper.SetBias(2.0f);
+    rig.shaper.SetDrive(-1.0f);
+    std::vector<float> out(16);
+    rig.shaper.SetOutput(0, out.data());
+    rig.shaper.Process();
+    EXPECT_FLOAT_EQ(rig.shaper.GetBiasTarget(), 0.75f);
+    EXPECT_FLOAT_EQ(rig.shaper.GetDriveTarget(), 0.001f);
+    rig.shaper.SetMode(8);
+    rig.shaper.SetMode(-1);
+    rig.shaper.Process();
+    EXPECT_FLOAT_EQ(rig.shaper.GetBiasTarget(), 0.75f);  // still mode 1
+    rig.shaper.SetFilterLength(2);
+    EXPECT_EQ(rig.shaper.GetFilterLength(), 4);
+    EXPECT_EQ(rig.shaper.GetHistoryMask(), 3);
+    rig.shaper.SetFilterLength(20);
+    EXPECT_EQ(rig.shaper.GetFilterLength(), 16);
+    EXPECT_EQ(rig.shaper.GetHistoryMask(), 15);
+    float A, B, C = 7.0f;
+    CWaveShaper::WSDiodeCoeffABC(0.0f, A, B, C);
+    EXPECT_FLOAT_EQ(A, 10.1f);
+    EXPECT_FLOAT_EQ(B, 10.1f);
+    CWaveShaper::WSDiodeCoeffABC(1.0f, A, B, C);
+    EXPECT_NEAR(A, 20.1f, 1e-4f);
+    EXPECT_NEAR(B, 0.1f, 1e-4f);
+    EXPECT_EQ(C, 7.0f);
+    EXPECT_NEAR(CWaveShaper::WSSine24(float(M_PI / 2), 0.0f, 0, 0, 0), 1.0f, 1e-5f);
+}
+
+TEST(WaveShaper, BypassCopiesOrLeavesInPlace) {
+    Rig rig(16);
+    std::vector<float> in(16, 0.25f), out(16, 9.0f);
+    rig.shaper.SetInput(0, in.data());
+    rig.shaper.SetOutput(0, out.data());
+    rig.shaper.Process();
+    EXPECT_EQ(out, in);
+    rig.shaper.SetOutput(0, in.data());
+    rig.shaper.Process();
+    for (float v : in) EXPECT_EQ(v, 0.25f);
+}
+
+TEST(WaveShaper, HalfBandFilterAndOversamplingDelay) {
+    Rig rig(32);
+    rig.shaper.SetOversampling(2);
+    const float* taps = rig.shaper.GetTaps();
+    const float expected[] = {0.00704f, 0, -0.05205f, 0, 0.29502f, 0.49996f, 0.29502f, 0, -0.05205f, 0, 0.00704f};
+    for (int i = 0; i < 11; ++i) EXPECT_NEAR(taps[i], expected[i], 5e-5f) << i;
+    rig.shaper.SetMode(CWaveShaper::kTanh);
+    std::vector<float> in(32, 0.0f), out(32);
+    rig.shaper.SetInput(0, in.data());
+    rig.shaper.SetOutput(0, out.data());
+    rig.shaper.Process();
+    in[0] = 0.01f;
+    rig.shaper.Process();
+    long peak = 0;
+    for (long i = 1; i < 32; ++i) {
+        if (std::fabs(out[i]) > std::fabs(out[peak])) peak = i;
+    }
+    EXPECT_EQ(peak, 5);
+}
+
+// The same input through the vector and the plain path, block after block,
+// with moving drive and bias, for every mode the vector path serves.
+TEST(WaveShaper, VectorFormEqualsPlainForm) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> dist(-0.3f, 0.3f);
+    alignas(16) static float in[2][256], outPlain[2][256], outVector[2][256];
+    for (auto& channel : in)
+        for (float& v : channel) v = dist(rng);
+    for (long mode = 1; mode <= 6; ++mode) {
+        for (long channels : {1L, 2L}) {
+            auto run = [&](bool plain, float (*out)[256]) {
+                CDotAPI::ForcePlainPath(plain);
+                Rig rig(256);
+                rig.shaper.SetMode(mode);
+                for (long c = 0; c < channels; ++c) {
+                    rig.shaper.SetInput(c, in[c]);
+                    rig.shaper.SetOutput(c, out[c]);
+                }
+                std::vector<float> collected;
+                for (int block = 0; block < 4; ++block) {
+                    rig.shaper.SetDrive(0.2f * float(block));
+                    rig.shaper.SetBias(0.3f - 0.2f * float(block));
+                    rig.shaper.Process();
+                    for (long c = 0; c < channels; ++c) collected.insert(collected.end(), out[c], out[c] + 256);
+                }
+                CDotAPI::ForcePlainPath(false);
+                return collected;
+            };
+            const auto plain = run(true, outPlain);
+            const auto vector = run(false, outVector);
+            ASSERT_EQ(plain.size(), vector.size());
+            for (std::size_t i = 0; i < plain.size(); ++i) {
+                ASSERT_NEAR(vector[i], plain[i], 1e-4f * (1.0f + std::fabs(plain[i])))
+                    << "mode " << mode << " channels " << channels << " sample " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
