@@ -17,7 +17,7 @@ bool IsFileError(int32_t code) {
     if (code == -124 || code == -121 || code == -120 || code == -61) return true;
     if (code >= -57 && code <= -51) return true;
     if (code >= -49 && code <= -38) return true;
-    return code >= -36 && code <= -33;
+    return code == -36 || code == -34 || code == -33;
 }
 
 constexpr int32_t kOutOfMemory = -108;

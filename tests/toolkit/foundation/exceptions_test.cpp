@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+
+struct OSErrorCase {
+    int32_t code;
+    const char* message;  // null: GSysMemoryException
+};
+
+TEST(Exceptions, OSErrorsMapToTheirGroup) {
+    const OSErrorCase cases[] = {
+        {-43, "File error"},      {-33, "File error"},     {-36, "File error"},     {-124, "File error"},
+        {-35, "Error"},           {-50, "Error"},          {-37, "Error"},          {0, "Error"},
+        {17, "Error"},            {-195, "Error"},         {-197, "Error"},         {-196, "Resource error"},
+        {-198, "Resource error"}, {-192, "Resource error"}, {-108, nullptr},
+    };
+    for (const OSErrorCase& c : cases) {
+        try {
+            GThrowOSError(c.code);
+            ADD_FAILURE() << c.code << " did not throw";
+        } catch (const GSystemException& e) {
+            ASSERT_NE(c.message, nullptr) << c.code;
+            EXPECT_STREQ(e.what(), c.message) << c.code;
+            EXPECT_EQ(e.GetCode(), c.code);
+        } catch (const GSysMemoryException&) {
+            EXPECT_EQ(c.message, nullptr) << c.code;
+        }
+    }
+}
+
+TEST(Exceptions, ChecksThrowOnlyOnFailure) {
+    EXPECT_EQ(GThrowIfOSError(0), 0);
+    EXPECT_THROW(GThrowIfOSError(-43), GSystemException);
+    EXPECT_NO_THROW(GThrowIf(false));
+    try {
+        GThrowIf(true);
+        ADD_FAILURE();
+    } catch (const GSystemException& e) {
+        EXPECT_EQ(e.GetCode(), 0);
+        EXPECT_STREQ(e.what(), "conditional error");
+    }
+    int value = 3;
+    EXPECT_EQ(GCheckAlloc(&value), &value);
+    int* missing = nullptr;
+    EXPECT_THROW(GCheckAlloc(missing), GSysMemoryException);
+    EXPECT_THROW(GCheckAlloc(missing), std::bad_alloc) << "an out-of-memory exception of the standard kind";
+    EXPECT_STREQ(GResException(std::string("no image")).what(), "no image");
+}
+
+}  // namespace
