@@ -126,6 +126,18 @@ class BinaryChecker {
     return type == 0x5 || type == 0x6;
   }
 
+  // A key is a C string to the decoder: a NUL inside it would break it.
+  bool keyHasNul(std::uint64_t index) {
+    std::size_t pos = offsets_[static_cast<std::size_t>(index)];
+    const bool utf16 = (byteAt(pos) >> 4) == 0x6;
+    std::uint64_t count = 0;
+    if (!readCount(pos, count)) return true;
+    const std::uint64_t length = utf16 ? count * 2 : count;
+    for (std::uint64_t i = 0; i < length; i += utf16 ? 2 : 1)
+      if (byteAt(pos + i) == 0 && (!utf16 || byteAt(pos + i + 1) == 0)) return true;
+    return false;
+  }
+
   bool checkObject(std::uint64_t index, int depth) {
     const auto slot = static_cast<std::size_t>(index);
     if (state_[slot] == kDone) return true;
@@ -225,6 +237,7 @@ class BinaryChecker {
       if (!readReference(pos + i * refWidth_, child)) return false;
       if (keys && !isStringObject(child)) return fail("dictionary key is not a string");
       if (!checkObject(child, depth + 1)) return false;
+      if (keys && keyHasNul(child)) return fail("dictionary key contains a NUL character");
       cost.add(cost_[static_cast<std::size_t>(child)]);
       if (cost.nodes > kMaxDecodedNodes || cost.bytes > kMaxDecodedBytes)
         return fail("decodes to more than the size limit");

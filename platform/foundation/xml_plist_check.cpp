@@ -99,7 +99,23 @@ class XmlChecker {
     return true;
   }
 
+  // XML has no NUL character, and the decoder would take one inside a key
+  // for the end of the key.
+  bool checkNoNul() {
+    if (text_.find('\0') != std::string_view::npos) return fail("NUL byte");
+    for (auto pos = text_.find("&#"); pos != std::string_view::npos; pos = text_.find("&#", pos + 2)) {
+      std::size_t digits = pos + 2;
+      if (digits < text_.size() && (text_[digits] == 'x' || text_[digits] == 'X')) ++digits;
+      while (digits < text_.size() && text_[digits] == '0') ++digits;
+      if (digits < text_.size() && text_[digits] == ';' && digits > pos + 2 &&
+          text_[digits - 1] == '0')
+        return fail("character reference to NUL");
+    }
+    return true;
+  }
+
   bool scan() {
+    if (!checkNoNul()) return false;
     std::size_t pos = 0;
     while ((pos = text_.find('<', pos)) != std::string_view::npos) {
       const std::string_view rest = text_.substr(pos);

@@ -43,6 +43,9 @@ TEST(XmlPlist, RefusesDamagedLists) {
       {"date malformed", plist("<date>yesterday</date>")},
       {"date with month 13", plist("<date>2026-13-01T00:00:00Z</date>")},
       {"date beyond 2069", plist("<date>2100-01-01T00:00:00Z</date>")},
+      {"NUL byte", plist(std::string("<string>a\0b</string>", 20))},
+      {"NUL reference in a key", plist("<dict><key>a&#0;</key><true/></dict>")},
+      {"NUL hex reference", plist("<string>&#x000;</string>")},
       {"nested too deeply", plist(repeated("<array>", 600) + repeated("</array>", 600))},
   };
   for (const auto& c : cases) {
