@@ -29,7 +29,7 @@ CConvolver::~CConvolver() = default;
 
 long CConvolver::Init(long e, long slots) {
     if (e < 2 || e > 16 || slots < 1 || S_ != 0) return -1;
-    if (!fft_.Create(e, false)) GCheckAlloc(nullptr);
+    if (!fft_.Create(e, false) || !loadFft_.Create(e, false)) GCheckAlloc(nullptr);
     e_ = e;
     N_ = 1L << e;
     B_ = N_ / 2;
@@ -39,10 +39,15 @@ long CConvolver::Init(long e, long slots) {
     S_ = slots;
     outputs_.assign(slots, ScratchBuffer());
     cursors_.assign(slots, nullptr);
-    partitionCounts_.assign(slots, 0);
+    partitionCounts_.reset(new std::atomic<int32_t>[slots]);
+    enabled_.reset(new std::atomic<uint8_t>[slots]);
+    ready_.reset(new std::atomic<uint8_t>[slots]);
     pending_.assign(slots, 0);
-    enabled_.assign(slots, 1);
-    ready_.assign(slots, 1);
+    for (long s = 0; s < slots; ++s) {
+        partitionCounts_[s] = 0;
+        enabled_[s] = 1;
+        ready_[s] = 1;
+    }
     inputBlock_ = work_.get() + std::size_t(slots) * 3 * N_;
     scratch_ = inputBlock_ + N_;
     UpdateTotals();
@@ -62,7 +67,7 @@ DSPSplitComplex CConvolver::IrSpectrum(long slot, long j) const {
 }
 
 long CConvolver::FreePartitions() {
-    std::fill(ready_.begin(), ready_.end(), 0);
+    for (long s = 0; s < S_; ++s) ready_[s] = 0;
     partitions_.reset();
     n_ = 0;
     return 0;
@@ -77,7 +82,7 @@ long CConvolver::SetIRLength(long samples) {
         return 0;
     }
     FreePartitions();
-    std::fill(partitionCounts_.begin(), partitionCounts_.end(), 0);
+    for (long s = 0; s < S_; ++s) partitionCounts_[s] = 0;
     UpdateTotals();
     partitions_ = ZeroedFloats(std::size_t(S_ + 1) * count * N_);
     n_ = count;
@@ -109,7 +114,7 @@ long CConvolver::AddPartition(const float* samples, long slot, long count) {
     std::copy_n(samples, count, scratch_);
     DSPSplitComplex spectrum = IrSpectrum(slot, j);
     InterleavedToSplit(scratch_, &spectrum, N_);
-    fft_.Forward(&spectrum, 0);
+    loadFft_.Forward(&spectrum, 0);
     // Stored conjugated: the conjugate multiply-add then yields H x X. The
     // packed Nyquist term is real and keeps its sign.
     const float nyquist = spectrum.imagp[0];
@@ -155,14 +160,15 @@ void CConvolver::SetSlotEnabled(long slot, bool on) {
 bool CConvolver::IsSlotActive(long slot) const { return slot >= 0 && slot < S_ && Active(slot); }
 
 void CConvolver::UpdateTotals() {
-    totalPartitions_ = 0;
-    enabledSlots_ = 0;
+    long total = 0, slots = 0;
     for (long s = 0; s < S_; ++s) {
         if (enabled_[s]) {
-            totalPartitions_ += partitionCounts_[s];
-            ++enabledSlots_;
+            total += partitionCounts_[s];
+            ++slots;
         }
     }
+    totalPartitions_ = total;
+    enabledSlots_ = slots;
 }
 
 float* CConvolver::SetInput(long index, float* buffer) {
@@ -225,8 +231,9 @@ void CConvolver::Process() {
     long budget = 0;
     const float r = float(frames) / float(B_);
     if (r < 1.0f) {
-        float b = float(totalPartitions_ - enabledSlots_ + 2) * r + workCarry_;
-        b = std::min(b, float(totalPartitions_));
+        const long total = totalPartitions_;
+        float b = float(total - enabledSlots_ + 2) * r + workCarry_;
+        b = std::min(b, float(total));
         budget = long(b);
         workCarry_ = b - std::floor(b);
     }

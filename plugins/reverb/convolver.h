@@ -6,7 +6,12 @@
 // is the linear convolution delayed by B samples. All work runs inside
 // Process on the caller's thread and allocates nothing; the partition
 // products of a cycle are spread over the calls between block boundaries.
+//
+// A slot that is switched off may be loaded (ClearSlot, AddPartition) on
+// another thread while Process runs: loading has its own FFT and scratch
+// memory, and the slot flags and counts it shares with Process are atomic.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -56,17 +61,20 @@ private:
     void InverseAll(bool countBudget, long& budget);
     void AccumulatePartitions(long maxCount);
     void MultiplyAdd(long slot, long partition, long lineIndex);
-    bool Active(long slot) const { return enabled_[slot] && ready_[slot]; }
+    bool Active(long slot) const {
+        return enabled_[slot].load(std::memory_order_acquire) && ready_[slot].load(std::memory_order_acquire);
+    }
 
     CFFTSetup fft_;
+    CFFTSetup loadFft_;
     std::unique_ptr<float[]> work_;
     std::unique_ptr<float[]> partitions_;
     std::vector<float*> outputs_;
     std::vector<float*> cursors_;
-    std::vector<int32_t> partitionCounts_;
+    std::unique_ptr<std::atomic<int32_t>[]> partitionCounts_;
     std::vector<int32_t> pending_;
-    std::vector<uint8_t> enabled_;
-    std::vector<uint8_t> ready_;
+    std::unique_ptr<std::atomic<uint8_t>[]> enabled_;
+    std::unique_ptr<std::atomic<uint8_t>[]> ready_;
     float* input_;
     float* inputBlock_ = nullptr;
     float* scratch_ = nullptr;
@@ -78,8 +86,8 @@ private:
     long n_ = 0;
     long S_ = 0;
     long e_ = 0, N_ = 0, B_ = 0;
-    long totalPartitions_ = 0;
-    long enabledSlots_ = 0;
+    std::atomic<long> totalPartitions_{0};
+    std::atomic<long> enabledSlots_{0};
     long workSlot_ = 0;
     long instanceNumber_;
     bool transformPending_ = false;

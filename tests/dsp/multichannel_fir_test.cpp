@@ -1,0 +1,82 @@
+#include "dsp/multichannel_fir.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "plugin-framework/proc_data.h"
+
+namespace {
+
+struct Rig {
+    Rig() : context(32), fir(&context, 1, 6, 6), in(32, 1.0f), out(32) {
+        context.BeginBlock(32, 0);
+        fir.Update();
+        fir.SetInput(0, in.data());
+        fir.SetOutput(0, out.data());
+    }
+    void SetFlat() {
+        const float freqs[] = {0.0f, 22050.0f}, values[] = {1.0f, 1.0f};
+        fir.SetResponse(2, freqs, values, false);
+    }
+    CProcData context;
+    CMultiChannelFIR fir;
+    std::vector<float> in, out;
+};
+
+TEST(MultiChannelFir, NewResponseWarmsUpThenCrossfades) {
+    Rig rig;
+    rig.fir.Process();
+    EXPECT_EQ(rig.out[31], 0.0f);  // nothing loaded yet
+    rig.SetFlat();
+    const long warmUp = rig.fir.GetLatency() + rig.fir.GetLength() / 2;  // 32 + 32
+    long frames = 0;
+    while (rig.fir.GetState() != CMultiChannelFIR::kCrossfading) {
+        rig.fir.Process();
+        frames += 32;
+        for (float v : rig.out) ASSERT_EQ(v, 0.0f);  // the old (empty) response sounds
+        ASSERT_LE(frames, warmUp);
+    }
+    EXPECT_EQ(frames, warmUp);
+    long crossfade = 0;
+    float previous = 0.0f;
+    while (rig.fir.GetState() == CMultiChannelFIR::kCrossfading) {
+        rig.fir.Process();
+        crossfade += 32;
+        EXPECT_GE(rig.out[31], previous - 1e-6f);  // rises towards the new response
+        previous = rig.out[31];
+    }
+    EXPECT_EQ(crossfade, (882 + 31) / 32 * 32);  // 20 ms in whole blocks
+    rig.fir.Process();
+    for (float v : rig.out) EXPECT_NEAR(v, 1.0f, 0.02f);
+    EXPECT_EQ(rig.fir.GetCurrentSlot(), 1);
+}
+
+TEST(MultiChannelFir, ResponseSetAfterResetSwitchesAtOnce) {
+    Rig rig;
+    rig.fir.Reset();
+    rig.SetFlat();
+    for (int block = 0; block < 4; ++block) rig.fir.Process();
+    EXPECT_EQ(rig.fir.GetState(), CMultiChannelFIR::kSteady);
+    EXPECT_EQ(rig.fir.GetCurrentSlot(), 1);
+    EXPECT_NEAR(rig.out[31], 1.0f, 0.02f);
+}
+
+TEST(MultiChannelFir, SecondResponseWaitsForTheFirst) {
+    Rig rig;
+    rig.SetFlat();
+    rig.fir.Process();
+    ASSERT_EQ(rig.fir.GetState(), CMultiChannelFIR::kWarmingUp);
+    const float freqs[] = {0.0f, 22050.0f}, half[] = {0.5f, 0.5f};
+    rig.fir.SetResponse(2, freqs, half, false);
+    while (rig.fir.GetState() != CMultiChannelFIR::kSteady) rig.fir.Process();
+    EXPECT_EQ(rig.fir.GetCurrentSlot(), 1);
+    rig.fir.Process();  // now the waiting response starts its own warm-up
+    EXPECT_EQ(rig.fir.GetState(), CMultiChannelFIR::kWarmingUp);
+    while (rig.fir.GetState() != CMultiChannelFIR::kSteady) rig.fir.Process();
+    rig.fir.Process();
+    EXPECT_EQ(rig.fir.GetCurrentSlot(), 2);
+    EXPECT_NEAR(rig.out[31], 0.5f, 0.02f);
+}
+
+}  // namespace
