@@ -6,6 +6,7 @@
 #include "plugin-framework/dependency.h"
 #include "plugin-framework/menu_controllers.h"
 #include "plugin-framework/numeric_controllers.h"
+#include "plugin-framework/plugin_dependencies.h"
 #include "plugin-framework/tempo_sync_controllers.h"
 #include "tests/plugin-framework/test_shell.h"
 #include "toolkit/foundation/exceptions.h"
@@ -193,6 +194,50 @@ TEST_F(DependencyTest, DependenciesRefuseUnknownControllersAndUnregisterOnDestru
     }
     a->SetStep(9, kReasonUser, nullptr);
     EXPECT_EQ(b->GetCurrentStep(), 5) << "a destroyed dependency is no longer told";
+}
+
+struct PhaseCase {
+    long menuBefore;
+    bool buttonA;  // which button the user switches
+    long buttonStep;
+    long menuAfter;
+};
+
+TEST_F(DependencyTest, PhaseMenuFollowsItsTwoButtons) {
+    auto* menu = AddOwned(new CCTRLMenu("Phase", nullptr, "", 4, &shell, 0, false));
+    for (long i = 0; i < 4; ++i) menu->SetEntry(i, "entry", static_cast<float>(i));
+    auto* a = AddOwned(new CCTRLMenuOnOff("A", nullptr, &shell, 0));
+    auto* b = AddOwned(new CCTRLMenuOnOff("B", nullptr, &shell, 0));
+    shell.AddDependency(new CDEPPhaseReworked(&shell, 1, 2, 3, true));
+
+    // Entries: 0 none, 1 both, 2 A only, 3 B only.
+    const PhaseCase cases[] = {
+        {0, true, 1, 2}, {3, true, 1, 1}, {2, true, 0, 0}, {1, true, 0, 3},
+        {0, false, 1, 3}, {2, false, 1, 1}, {3, false, 0, 0}, {1, false, 0, 2},
+    };
+    for (const PhaseCase& c : cases) {
+        menu->SetStep(c.menuBefore, kReasonUser, nullptr);
+        EXPECT_EQ(a->GetCurrentStep(), c.menuBefore == 1 || c.menuBefore == 2 ? 1 : 0);
+        EXPECT_EQ(b->GetCurrentStep(), c.menuBefore == 1 || c.menuBefore == 3 ? 1 : 0);
+        (c.buttonA ? a : b)->SetStep(c.buttonStep, kReasonUser, nullptr);
+        EXPECT_EQ(menu->GetCurrentStep(), c.menuAfter) << c.menuBefore << (c.buttonA ? " A " : " B ") << c.buttonStep;
+    }
+}
+
+TEST_F(DependencyTest, DerivedValuesFollowTheirSources) {
+    CCTRLController* source = AddOwned(new CCTRLLinear("Decay", nullptr, "", -10, 10, 20, &shell, 0, "%f", 0));
+    CCTRLController* decay = AddOwned(new CCTRLLinear("Feedback", nullptr, "", -2, 2, 4000, &shell, 0, "%f", 0));
+    shell.AddDependency(new CDEPDelayDecayReworked(&shell, 1, 2));
+    source->SetValue(-5.0f, kReasonUser, nullptr);
+    EXPECT_NEAR(decay->GetValue(), -(10.0f * 10.0f * 10.0f * 10.0f) * 0.00001f, 0.001f);
+
+    CCTRLController* a = AddLinear();
+    CCTRLController* b = AddLinear();
+    CCTRLController* sum = AddLinear(300);
+    shell.AddDependency(new CDEPDelayMappping(&shell, sum, a, b));
+    a->SetValue(40.0f, kReasonUser, nullptr);
+    b->SetValue(25.0f, kReasonUser, nullptr);
+    EXPECT_FLOAT_EQ(sum->GetValue(), 65.0f);
 }
 
 }  // namespace
