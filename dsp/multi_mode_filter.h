@@ -1,0 +1,114 @@
+#pragma once
+// A two-integrator state-variable filter with fourteen output modes, its
+// frequency a position on a logarithmic 20 Hz .. 20 kHz scale, a
+// resonance law chosen per use and control-rate inputs for frequency,
+// resonance and gain. Four filters can run together on interleaved buffers.
+
+#include <memory>
+#include <vector>
+
+#include "dsp/dsp_module.h"
+
+class CMultiModeFilter : public CDSPModule {
+public:
+    static constexpr long kTableSize = 129;
+
+    // ownTable true always builds a private frequency table; otherwise
+    // filters at one sample rate share one, built once and then only read.
+    CMultiModeFilter(CProcData* context, bool ownTable);
+    ~CMultiModeFilter() override;
+
+    float* SetInput(long index, float* buffer) override;
+    float* SetOutput(long index, float* buffer) override;
+    // 0: frequency, 1: resonance, 2: gain (one value per control step).
+    float* SetControlInput(long index, float* buffer) override;
+    void Reset() override;
+    void Trigger() override;
+    void Process() override;
+    void ProcessGroup(long channels, long index, CDSPModule** group) override;
+
+    virtual void Excite();
+    virtual void ProcessChannel(long channels, long channel);
+
+    void SetMode(long mode);
+    void SetQ(float q);
+    void UpdateDamping();
+    void SetModeGain(float linear);
+    void SetModeGainDb(float dB);
+    void SetFrequency(float position) { frequency_ = position; }
+    void SetGainOffset(float offset) { gainOffset_ = offset; }
+    void SetFrequencyLimit(float limit) { frequencyLimit_ = limit; }
+    void SetResonanceLaw(long law) { law_ = law; }
+    void SetReciprocalLaw(bool on) { law_ = on ? 2 : 0; }
+    void SetStabilityCompensation(long on);
+    void SetLayout(unsigned long layout);
+    bool IsRinging() const;
+
+    const float* GetTable() const { return table_ ? table_->data() : nullptr; }
+    float GetStabilityCompensation() const { return stability_; }
+
+private:
+    struct Step {
+        float F;
+        float q;
+    };
+    Step StepCoefficients(float frequencyControl, float resonanceControl, bool channelForm) const;
+    void Run(const float* in, long inStride, float* out, long outStride, const float* controls[3], long controlStride,
+             bool channelForm, bool steppedGain);
+    bool Connected() const { return output_ && output_ != ScratchBuffer(); }
+
+    std::shared_ptr<const std::vector<float>> table_;
+    float* input_;
+    float* output_;
+    float* gainControl_;
+    float* frequencyControl_;
+    float* resonanceControl_;
+    float band_ = 0.0f, low_ = 0.0f;
+    float gainOffset_ = 1.0f;
+    float smoothedGain_ = 1.0f;
+    float frequency_ = 0.0f;
+    float dampingBase_ = 0.0f;
+    float mix_[7] = {};
+    float q_ = 1.0f;
+    float modeGain_ = 1.0f;
+    float stability_ = 0.207f;
+    float frequencyLimit_ = 1.0f;
+    long mode_ = 0;
+    long law_ = 0;
+    bool audioContiguous_ = false;
+    bool controlsContiguous_ = false;
+    bool firstBlock_ = true;
+};
+
+// A two-pole state-variable filter with nine responses chosen by mode.
+class CStateVariableFilter : public CDSPModule {
+public:
+    enum Mode : long {
+        kHighPass, kBandPass, kBandPassAdded, kLowPass, kPeak, kNotch, kBandBoost, kNormalisedBandPass,
+        kNormalisedHighPass,
+    };
+
+    explicit CStateVariableFilter(CProcData* context);
+
+    float* SetInput(long index, float* buffer) override;
+    float* SetOutput(long index, float* buffer) override;
+    void Reset() override { band_ = low_ = 0.0f; }
+    void Process() override;
+
+    void SetParameters(float hz, float gain, float q, long mode);
+    void SetFrequency(float hz);
+    void SetGain(float gain) { gain_ = gain; }
+    float GetCoefficient() const { return f_; }
+    float GetDamping() const { return d_; }
+    long GetMode() const { return mode_; }
+
+private:
+    float f_ = 0.0f;
+    float d_ = 0.0f;
+    float band_ = 0.0f;
+    float low_ = 0.0f;
+    long mode_ = kLowPass;
+    float gain_ = 0.0f;
+    float* input_;
+    float* output_;
+};

@@ -1,0 +1,184 @@
+// The multi-mode state-variable filter and the plain state-variable filter.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "dsp/multi_mode_filter.h"
+#include "platform/quarrix/dot_api.h"
+#include "plugin-framework/proc_data.h"
+
+namespace {
+
+using platform::quarrix::CDotAPI;
+
+std::vector<float> Noise(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    std::vector<float> x(n);
+    for (auto& v : x) v = dist(rng);
+    return x;
+}
+
+TEST(MultiModeFilter, FrequencyTableSpansTwentyHertzToTwentyKilohertz) {
+    CProcData a(64), b(64);
+    a.SetSampleRate(44100.0f);
+    b.SetSampleRate(22050.0f);
+    CMultiModeFilter first(&a, false), second(&a, false), other(&b, false), own(&a, true);
+    EXPECT_EQ(first.GetTable(), second.GetTable());
+    EXPECT_NE(first.GetTable(), other.GetTable());
+    EXPECT_NE(first.GetTable(), own.GetTable());
+    EXPECT_FLOAT_EQ(first.GetTable()[0], float(2.0 * std::sin(M_PI * 20.0 / 44100.0)));
+    EXPECT_FLOAT_EQ(first.GetTable()[126], float(2.0 * std::sin(M_PI * 20.0 * std::pow(1000.0, 126.0 / 127.0) / 44100.0)));
+    EXPECT_FLOAT_EQ(first.GetTable()[127], float(2.0 * std::sin(M_PI * 0.45)));  // 20 kHz is above 0.45 x rate
+    EXPECT_FLOAT_EQ(other.GetTable()[127], float(2.0 * std::sin(M_PI * 0.45)));  // limited to 0.45 x rate
+    EXPECT_EQ(first.GetTable()[128], first.GetTable()[127]);
+}
+
+TEST(MultiModeFilter, SilentUntilAModeIsSetThenModesMix) {
+    CProcData context(64);
+    context.BeginBlock(64, 0);
+    CMultiModeFilter filter(&context, false);
+    auto in = Noise(64, 1);
+    std::vector<float> out(64, 5.0f);
+    filter.SetInput(0, in.data());
+    filter.SetOutput(0, out.data());
+    filter.SetMode(99);
+    filter.Process();
+    for (float v : out) EXPECT_EQ(v, 0.0f);
+    filter.SetMode(13);
+    filter.SetGainOffset(0.5f);
+    filter.Process();
+    for (long n = 0; n < 64; ++n) EXPECT_NEAR(out[n], 0.5f * in[n], 1e-6f);
+
+    // Mode 2 (high - low) equals mode 1 minus mode 0 on the same states.
+    CMultiModeFilter high(&context, false), low(&context, false), both(&context, false);
+    std::vector<float> h(64), l(64), d(64);
+    high.SetMode(1);
+    low.SetMode(0);
+    both.SetMode(2);
+    for (auto* f : {&high, &low, &both}) {
+        f->SetFrequency(0.5f);
+        f->SetInput(0, in.data());
+    }
+    high.SetOutput(0, h.data());
+    low.SetOutput(0, l.data());
+    both.SetOutput(0, d.data());
+    high.Process();
+    low.Process();
+    both.Process();
+    for (long n = 0; n < 64; ++n) EXPECT_NEAR(d[n], h[n] - l[n], 1e-5f);
+}
+
+TEST(MultiModeFilter, ReciprocalLawWithoutDampingHoldsTheIntegrators) {
+    CProcData context(64);
+    context.BeginBlock(64, 0);
+    CMultiModeFilter filter(&context, false);
+    filter.SetMode(4);
+    filter.SetQ(0.0f);  // damping base 0: law 2 gives damping 10
+    filter.SetReciprocalLaw(true);
+    filter.SetStabilityCompensation(0);
+    filter.SetStabilityCompensation(2);  // ignored
+    EXPECT_EQ(filter.GetStabilityCompensation(), 0.0f);
+    filter.Excite();
+    auto in = Noise(64, 2);
+    std::vector<float> out(64);
+    filter.SetInput(0, in.data());
+    filter.SetOutput(0, out.data());
+    filter.Process();
+    for (float v : out) EXPECT_FLOAT_EQ(v, 0.7f);  // band state unchanged
+    filter.SetOutput(0, CDSPModule::ScratchBuffer());
+    filter.Reset();
+    filter.Process();
+    EXPECT_FALSE(filter.IsRinging());
+}
+
+// Four filters of a group on one interleaved buffer: the vector form and
+// the per-channel form give the same samples (no gain control, so the
+// stepped gain equals the ramped one).
+TEST(MultiModeFilter, VectorGroupEqualsPlainGroup) {
+    const long frames = 64;
+    const auto in = Noise(4 * frames, 3);
+    auto run = [&](bool plain) {
+        CDotAPI::ForcePlainPath(plain);
+        CProcData context(frames);
+        context.BeginBlock(frames, 0);
+        std::vector<std::unique_ptr<CMultiModeFilter>> filters;
+        std::vector<float> out(4 * frames), freq(4 * 4);
+        for (long i = 0; i < 4; ++i) {
+            filters.push_back(std::make_unique<CMultiModeFilter>(&context, false));
+            filters[i]->SetMode(i * 3);
+            filters[i]->SetQ(0.3f + 0.1f * float(i));
+            filters[i]->SetFrequency(0.2f * float(i + 1));
+            filters[i]->SetInput(0, const_cast<float*>(in.data()));
+            filters[i]->SetOutput(0, out.data());
+            filters[i]->SetControlInput(0, freq.data());
+        }
+        CDSPModule* group[4] = {filters[0].get(), filters[1].get(), filters[2].get(), filters[3].get()};
+        std::vector<float> all;
+        for (int block = 0; block < 3; ++block) {
+            for (long j = 0; j < 16; ++j) freq[j] = 0.05f * float(block);
+            filters[0]->ProcessGroup(4, 4, group);
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        CDotAPI::ForcePlainPath(false);
+        return all;
+    };
+    const auto plain = run(true), vector = run(false);
+    for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(vector[i], plain[i]) << i;
+}
+
+TEST(StateVariableFilter, ParameterLimits) {
+    CProcData context(64);
+    CStateVariableFilter filter(&context);
+    filter.SetParameters(30000.0f, 1.0f, 1.0f, 3);
+    EXPECT_FLOAT_EQ(filter.GetCoefficient(), 1.207f);  // 20 kHz limited by the loop's stability
+    filter.SetParameters(1000.0f, 1.0f, 0.2f, 12);
+    EXPECT_EQ(filter.GetDamping(), 2.0f);
+    EXPECT_EQ(filter.GetMode(), 8);
+    filter.SetParameters(1000.0f, 1.0f, 5000.0f, -3);
+    EXPECT_EQ(filter.GetDamping(), 0.001f);
+    EXPECT_EQ(filter.GetMode(), 0);
+    EXPECT_FLOAT_EQ(filter.GetCoefficient(), float(2.0 * std::sin(M_PI * 1000.0 / 44100.0)));
+}
+
+TEST(StateVariableFilter, SilentUntilSetAndBandPassAddedMode) {
+    CProcData context(64);
+    context.BeginBlock(64, 0);
+    CStateVariableFilter filter(&context);
+    auto in = Noise(64, 4);
+    std::vector<float> out(64, 3.0f);
+    filter.SetInput(0, in.data());
+    filter.SetOutput(0, out.data());
+    filter.Process();
+    for (float v : out) EXPECT_EQ(v, 0.0f);
+
+    CStateVariableFilter band(&context), added(&context);
+    band.SetParameters(2000.0f, 0.5f, 2.0f, CStateVariableFilter::kBandPass);
+    added.SetParameters(2000.0f, 0.5f, 2.0f, CStateVariableFilter::kBandPassAdded);
+    std::vector<float> b(64), sum(64, 1.0f);
+    band.SetInput(0, in.data());
+    band.SetOutput(0, b.data());
+    added.SetInput(0, in.data());
+    added.SetOutput(0, sum.data());
+    band.Process();
+    added.Process();
+    for (long n = 0; n < 64; ++n) EXPECT_FLOAT_EQ(sum[n], 1.0f + b[n]);
+}
+
+// The Chamberlin low-pass settles to unity gain for a constant input.
+TEST(StateVariableFilter, LowPassPassesDc) {
+    CProcData context(4096);
+    context.BeginBlock(4096, 0);
+    CStateVariableFilter filter(&context);
+    filter.SetParameters(1000.0f, 1.0f, 0.707f, CStateVariableFilter::kLowPass);
+    std::vector<float> in(4096, 0.25f), out(4096);
+    filter.SetInput(0, in.data());
+    filter.SetOutput(0, out.data());
+    filter.Process();
+    EXPECT_NEAR(out.back(), 0.25f, 1e-4f);
+}
+
+}  // namespace
