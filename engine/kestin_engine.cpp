@@ -118,8 +118,7 @@ bool CKestinEngine::SetPlaylist(const std::vector<SRegion*>* playlist,
     LeaveTurn();
     return false;
   }
-  // Modes 1-3: raw-copyable regions join the disc-image reader here, once
-  // that reader exists.
+  TakeRawRegions(*playlist, mode, net.get());
   net->SetOutputGain(0, outputGains_[0]);
   net->SetOutputGain(1, outputGains_[1]);
   net->SetDitherMode(ditherMode_);
@@ -139,6 +138,7 @@ bool CKestinEngine::ClearPlaylist() {
   std::lock_guard<std::mutex> lock(transportMutex_);
   if (device_) device_->InstallProcessList(nullptr);
   net_.reset();
+  TakeRawRegions({}, kPlay, nullptr);
   return true;
 }
 
@@ -314,19 +314,4 @@ const std::string& CKestinEngine::ChannelName(int direction, int32_t pair) const
   return channelNames_[direction][static_cast<size_t>(pair)];
 }
 
-// --- Bounce and disc output -------------------------------------------------
-// Minimal bodies answering each operation's failure default until the
-// bounce, disc-image and CD audio code fills them.
-
-bool CKestinEngine::OpenBounce(int, int, int, const char* const*, int64_t) { return false; }
-bool CKestinEngine::BounceBlock(int64_t, int64_t) { return false; }
-float CKestinEngine::GetBouncePeak() const { return peak_; }
-int64_t CKestinEngine::GetBouncePeakPosition() const { return peakPosition_; }
-bool CKestinEngine::FinishBounce() { return true; }
-bool CKestinEngine::OpenDiscImage(const char* imagePath) { return imagePath == nullptr; }
-bool CKestinEngine::ReadDiscImage(int16_t*, int64_t, int64_t) { return false; }
-
-bool CKestinEngine::RenderCdda(int16_t* frames, int64_t, int64_t count) {
-  if (frames && count > 0) std::memset(frames, 0, static_cast<size_t>(count) * 2 * sizeof(int16_t));
-  return true;
-}
+// Bounce, disc image and CD audio: engine/bounce/engine_bounce.cpp.

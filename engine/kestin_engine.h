@@ -13,6 +13,10 @@
 
 #include "engine/device_seam.h"
 
+struct SEngineOutput;
+class CZEPTDeviceNode;
+class CZEPTPlaylistNet;
+
 class CKestinEngine {
  public:
   enum State { kIdle = 0, kPlaying = 1, kBouncing = 3 };
@@ -70,6 +74,12 @@ class CKestinEngine {
   void CloseDevice();
   void WaitForTurn(uint64_t ticket);
   void LeaveTurn();
+  // Bounce, disc image and CD audio (engine/bounce).
+  SEngineOutput& Output();
+  CZEPTDeviceNode* DeviceNode() const;
+  CZEPTPlaylistNet* PlaylistNet() const;
+  bool RenderBounceBlock(int64_t position, int64_t frames, bool dry);
+  void TakeRawRegions(const std::vector<SRegion*>& playlist, int mode, const CKestinPlaylistNet* net);
 
   std::unique_ptr<CKestinDriverList> drivers_;
   CKestinNetFactory netFactory_;
@@ -100,4 +110,5 @@ class CKestinEngine {
   int ditherMode_ = 0;
   float peak_ = 0.0f;
   int64_t peakPosition_ = 0;
+  std::shared_ptr<SEngineOutput> output_;  // made on first use
 };

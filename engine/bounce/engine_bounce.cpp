@@ -1,0 +1,301 @@
+// The engine's bounce, disc-image and CD audio operations.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/bounce/engine_output.h"
+#include "engine/device/device_node.h"
+#include "engine/files/async_io.h"
+#include "engine/files/audio_file.h"
+#include "engine/kestin_engine.h"
+#include "engine/output/output_stage.h"
+#include "engine/playlist/playlist_net.h"
+#include "engine/region_entry.h"
+
+namespace {
+
+// The disc image holds the audio from this frame on: the two-second pause
+// before the first track is not in the file.
+constexpr int64_t kDiscImageStart = 88200;
+constexpr int32_t kBounceRateHz = 44100;
+constexpr int32_t kFloatInterleaved = kSampleFloat32;
+constexpr int32_t kCdAudioInterleaved = kSampleInt16;
+
+int32_t Low32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+
+int CreateFormatOf(int fileType) {
+  switch (fileType) {
+    case SEngineOutput::kAiff: return CZEPTAudioFile::kCreateAiff;
+    case SEngineOutput::kWave: return CZEPTAudioFile::kCreateWave;
+    case SEngineOutput::kSd2: return CZEPTAudioFile::kCreateSd2;
+    default: return 0;
+  }
+}
+
+// Makes one bounce file and opens its data fork behind the header.
+bool OpenOutput(SEngineOutput::Output& out, const char* path, int32_t channels, int fileType, int32_t sampleSize) {
+  out.file = CZEPTAudioFile::ForNewFile(path);
+  if (!out.file || !out.file->CreateFile(channels, 0, CreateFormatOf(fileType), sampleSize, kBounceRateHz) ||
+      !out.file->IsValid())
+    return false;
+  const SFileFormat& format = out.file->Format();
+  out.bytesPerSample = sampleSize;
+  out.bigEndian = fileType != SEngineOutput::kWave;
+  out.unsigned8 = fileType == SEngineOutput::kWave && sampleSize == 1;
+  if (out.fork.open(out.file->Path(), platform::carbon::ForkAccess::readWrite) != platform::carbon::Status::ok)
+    return false;
+  return out.fork.setSize(format.dataOffset) == platform::carbon::Status::ok &&
+         out.fork.setPosition(format.dataOffset) == platform::carbon::Status::ok;
+}
+
+void WriteSamples(SEngineOutput& state, SEngineOutput::Output& out, const float* samples, int32_t stride,
+                  int32_t count) {
+  if (!out.fork.isOpen()) return;
+  const size_t bytes =
+      ConvertForFile(samples, stride, count, out.bytesPerSample, out.bigEndian, out.unsigned8, state.converted.data());
+  size_t written = 0;
+  out.fork.write(state.converted.data(), bytes, written);
+}
+
+}  // namespace
+
+size_t ConvertForFile(const float* samples, int32_t stride, int32_t count, int32_t bytesPerSample, bool bigEndian,
+                      bool unsigned8, uint8_t* out) {
+  if (bytesPerSample < 1 || bytesPerSample > 3) return 0;
+  const double scale = std::ldexp(1.0, 8 * bytesPerSample - 1);
+  const double high = scale - 1.0;
+  uint8_t* p = out;
+  for (int32_t i = 0; i < count; ++i) {
+    const double x = static_cast<double>(samples[static_cast<size_t>(i) * stride]) * scale;
+    const int32_t v = static_cast<int32_t>(std::clamp(std::nearbyint(x), -scale, high));
+    if (bytesPerSample == 1) {
+      *p++ = static_cast<uint8_t>(unsigned8 ? v + 128 : v);
+      continue;
+    }
+    for (int32_t b = 0; b < bytesPerSample; ++b) {
+      const int32_t shift = bigEndian ? 8 * (bytesPerSample - 1 - b) : 8 * b;
+      *p++ = static_cast<uint8_t>(static_cast<uint32_t>(v) >> shift);
+    }
+  }
+  return static_cast<size_t>(p - out);
+}
+
+SEngineOutput::SEngineOutput()
+    : render(static_cast<size_t>(kBlockFrames) * 2), converted(static_cast<size_t>(kBlockFrames) * 2 * 3) {}
+
+SEngineOutput::~SEngineOutput() { ReleaseFiles(); }
+
+void SEngineOutput::ReleaseFiles() {
+  for (Output& out : outputs) {
+    if (out.fork.isOpen()) out.fork.close();
+    if (out.file) out.file->Release();
+    out.file = nullptr;
+  }
+}
+
+SEngineOutput& CKestinEngine::Output() {
+  if (!output_) output_ = std::make_shared<SEngineOutput>();
+  return *output_;
+}
+
+CZEPTDeviceNode* CKestinEngine::DeviceNode() const { return dynamic_cast<CZEPTDeviceNode*>(device_.get()); }
+
+CZEPTPlaylistNet* CKestinEngine::PlaylistNet() const { return dynamic_cast<CZEPTPlaylistNet*>(net_.get()); }
+
+// Bounces, burns and tests copy the regions that need no processing straight
+// from their files; a new playlist replaces the reader's entries.
+void CKestinEngine::TakeRawRegions(const std::vector<SRegion*>& playlist, int mode, const CKestinPlaylistNet* net) {
+  if (!output_ && playlist.empty()) return;
+  SEngineOutput& out = Output();
+  out.reader.Clear();
+  out.nextCddaPosition = -1;
+  if (mode < kBounce || mode > kTest || !net) return;
+  for (size_t i = 0; i < playlist.size(); ++i)
+    if (net->IsRawCopyable(static_cast<int32_t>(i))) out.reader.Add(playlist[i]);
+}
+
+// --- Bounce ------------------------------------------------------------------------
+
+bool CKestinEngine::OpenBounce(int fileMode, int fileType, int sampleSize, const char* const* fileSpecs,
+                               int64_t start) {
+  CZEPTDeviceNode* node = DeviceNode();
+  CZEPTPlaylistNet* net = PlaylistNet();
+  {
+    std::lock_guard<std::mutex> lock(transportMutex_);
+    if (fileType < SEngineOutput::kAiff || fileType > SEngineOutput::kSd2 || !node || !net || state_ != kIdle)
+      return false;
+  }
+  if (fileMode < SEngineOutput::kLeft || fileMode > SEngineOutput::kTest) return false;
+  if (fileMode != SEngineOutput::kTest && (sampleSize < 1 || sampleSize > 3)) return false;
+  if (!fileSpecs && fileMode != SEngineOutput::kTest) return false;
+  SEngineOutput& out = Output();
+  if (fileMode != SEngineOutput::kTest) {
+    const bool twoFiles = fileMode == SEngineOutput::kTwoFiles;
+    if (!fileSpecs[0] || (twoFiles && !fileSpecs[1])) return false;
+    const int32_t channels = fileMode == SEngineOutput::kStereo ? 2 : 1;
+    bool opened = OpenOutput(out.outputs[0], fileSpecs[0], channels, fileType, sampleSize);
+    if (opened && twoFiles) opened = OpenOutput(out.outputs[1], fileSpecs[1], channels, fileType, sampleSize);
+    if (!opened) {
+      out.ReleaseFiles();
+      return false;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(transportMutex_);
+    out.bounceStart = start;
+    out.bounceLength = 0;
+    net->Reset();
+    net->Prepare(0, 0, 0);
+    if (node->State() == CZEPTDeviceNode::kOpen) node->CloseDeviceKeepingState();
+    out.fileMode = fileMode;
+    state_ = kBouncing;
+    peak_ = 0.0f;
+    peakPosition_ = 0;
+    SetOutputWordLength(sampleSize >= 1 && sampleSize <= 3 ? 8 * sampleSize : 0);
+    out.savedOutputPair = outputLeft_ / 2;
+  }
+  SelectChannel(0, 0);
+  const int64_t lead = net->LeadLatency();
+  if (lead > 0) RenderBounceBlock(-lead, lead, true);
+  return true;
+}
+
+bool CKestinEngine::BounceBlock(int64_t position, int64_t frames) { return RenderBounceBlock(position, frames, false); }
+
+bool CKestinEngine::RenderBounceBlock(int64_t position, int64_t frames, bool dry) {
+  if (state_ != kBouncing || !output_) return false;
+  CZEPTDeviceNode* node = DeviceNode();
+  CZEPTPlaylistNet* net = PlaylistNet();
+  if (!node || !net) return false;
+  SEngineOutput& out = *output_;
+  const int64_t end = position + frames;
+  while (frames > 0) {
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(frames, SEngineOutput::kBlockFrames));
+    std::fill(out.render.begin(), out.render.begin() + 2 * n, 0.0f);
+    if (!node->OfflineRenderInterleaved(Low32(position), out.render.data(), n, kFloatInterleaved)) return false;
+    const float peak = net->TakeOutputPeak();
+    if (peak > peak_) {
+      peak_ = peak;
+      peakPosition_ = position;
+    }
+    if (!dry) {
+      const float* left = out.render.data();
+      const float* right = left + 1;
+      switch (out.fileMode) {
+        case SEngineOutput::kLeft: WriteSamples(out, out.outputs[0], left, 2, n); break;
+        case SEngineOutput::kRight: WriteSamples(out, out.outputs[0], right, 2, n); break;
+        case SEngineOutput::kStereo: WriteSamples(out, out.outputs[0], left, 1, 2 * n); break;
+        case SEngineOutput::kTwoFiles:
+          WriteSamples(out, out.outputs[0], left, 2, n);
+          WriteSamples(out, out.outputs[1], right, 2, n);
+          break;
+        default: break;
+      }
+    }
+    position += n;
+    frames -= n;
+  }
+  if (!dry && end > out.bounceStart + out.bounceLength) out.bounceLength = end - out.bounceStart;
+  return true;
+}
+
+float CKestinEngine::GetBouncePeak() const { return peak_; }
+
+int64_t CKestinEngine::GetBouncePeakPosition() const { return peakPosition_; }
+
+bool CKestinEngine::FinishBounce() {
+  if (state_ != kBouncing || !output_) return true;
+  SEngineOutput& out = *output_;
+  if (out.fileMode != SEngineOutput::kTest) {
+    for (SEngineOutput::Output& file : out.outputs) {
+      if (!file.file) continue;
+      file.fork.close();
+      file.file->FinishHeader(Low32(out.bounceLength));
+    }
+    out.ReleaseFiles();
+  }
+  SetOutputWordLength(0);
+  SelectChannel(0, out.savedOutputPair);
+  std::lock_guard<std::mutex> lock(transportMutex_);
+  if (CZEPTDeviceNode* node = DeviceNode(); node && node->State() == CZEPTDeviceNode::kOpen) node->ReopenDevice();
+  state_ = kIdle;
+  return true;
+}
+
+// --- Disc image ----------------------------------------------------------------------
+
+bool CKestinEngine::OpenDiscImage(const char* imagePath) {
+  SEngineOutput& out = Output();
+  if (out.discImage.isOpen()) out.discImage.close();
+  if (!imagePath) return true;
+  CZEPTAudioFile* file = CZEPTAudioFile::FromFile(imagePath);
+  if (!file) return false;
+  const bool recognised = file->IsValid();
+  if (recognised) {
+    out.discImageDataOffset = file->Format().dataOffset;
+    out.discImageBigEndian = file->Format().bigEndianSamples;
+  }
+  file->Release();
+  if (recognised) out.discImage.open(imagePath, platform::carbon::ForkAccess::readOnly);
+  return out.discImage.isOpen();
+}
+
+// The image is taken as 16-bit stereo; frames before the first track's pause
+// ends are silence, frames past the image's end are zeros.
+bool CKestinEngine::ReadDiscImage(int16_t* frames, int64_t start, int64_t count) {
+  if (!output_ || !output_->discImage.isOpen()) return true;
+  if (!frames || count <= 0) return count == 0;
+  SEngineOutput& out = *output_;
+  const int64_t silence = std::min(std::max<int64_t>(0, kDiscImageStart - start), count);
+  std::memset(frames, 0, static_cast<size_t>(silence) * 4);
+  const int64_t rest = count - silence;
+  if (rest <= 0) return true;
+  uint8_t* target = reinterpret_cast<uint8_t*>(frames + 2 * silence);
+  const size_t bytes = static_cast<size_t>(rest) * 4;
+  const int64_t at = out.discImageDataOffset + 4 * std::max<int64_t>(0, start - kDiscImageStart);
+  size_t got = 0;
+  const platform::carbon::Status status = out.discImage.readAt(at, target, bytes, got);
+  if (out.discImageBigEndian) SwapBytes(target, 2, got);
+  if (got < bytes) std::memset(target + got, 0, bytes - got);
+  return status == platform::carbon::Status::ok || status == platform::carbon::Status::endOfFile;
+}
+
+// --- CD audio ----------------------------------------------------------------------------
+
+bool CKestinEngine::RenderCdda(int16_t* frames, int64_t start, int64_t count) {
+  if (!frames || count <= 0) return true;
+  CZEPTDeviceNode* node = DeviceNode();
+  CZEPTPlaylistNet* net = PlaylistNet();
+  SEngineOutput& out = Output();
+  if (!node || !net) {
+    std::memset(frames, 0, static_cast<size_t>(count) * 4);
+    return true;
+  }
+  // With every region copied raw the gaps are exact zeros, never dither noise.
+  const bool allRaw = out.reader.Count() == net->RegionCount();
+  if (allRaw) net->SetDitherMode(0);
+  // A request that continues the last one keeps the regions and their
+  // resampling state; any other starts afresh.
+  if (start != out.nextCddaPosition) {
+    net->Reset();
+    net->Prepare(0, 0, 0);
+  }
+  int64_t position = start;
+  int64_t remaining = count;
+  int16_t* buffer = frames;
+  while (remaining > 0) {
+    int64_t render = 0;
+    const int64_t copied = out.reader.Read(buffer, position, remaining, render);
+    buffer += 2 * copied;
+    if (render <= 0) continue;
+    const int32_t n = static_cast<int32_t>(std::min(render, remaining));
+    std::memset(buffer, 0, static_cast<size_t>(n) * 4);
+    node->OfflineRenderInterleaved(Low32(position), buffer, n, kCdAudioInterleaved);
+    buffer += 2 * n;
+    position += n;
+    remaining -= n;
+  }
+  out.nextCddaPosition = start + count;
+  net->SetDitherMode(ditherMode_);
+  return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// What the engine keeps while it bounces to files, serves a disc image or
+// renders CD audio.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/bounce/direct_mapped_reader.h"
+#include "platform/carbon/data_fork.h"
+
+class CZEPTAudioFile;
+
+struct SEngineOutput {
+  // File modes of a bounce.
+  enum FileMode { kLeft = 0, kRight = 1, kStereo = 2, kTwoFiles = 3, kTest = 4 };
+  // File types a bounce can write.
+  enum FileType { kAiff = 0, kWave = 1, kSd2 = 2 };
+  static constexpr int32_t kBlockFrames = 8192;
+
+  // One output file: the engine's file object, its data fork open for
+  // appending, and how its samples are stored.
+  struct Output {
+    CZEPTAudioFile* file = nullptr;  // one reference
+    platform::carbon::DataFork fork;
+    int32_t bytesPerSample = 2;
+    bool bigEndian = false;
+    bool unsigned8 = false;
+  };
+
+  SEngineOutput();
+  ~SEngineOutput();
+  void ReleaseFiles();
+
+  Output outputs[2];
+  int64_t bounceStart = 0;
+  int64_t bounceLength = 0;
+  int32_t fileMode = kTest;
+  int32_t savedOutputPair = 0;
+  std::vector<float> render;       // interleaved stereo floats of one block
+  std::vector<uint8_t> converted;  // one block's samples as the file stores them
+
+  platform::carbon::DataFork discImage;
+  int64_t discImageDataOffset = 0;
+  bool discImageBigEndian = false;
+
+  CSVDirectMappedReader reader;
+  int64_t nextCddaPosition = -1;  // where the last CD audio request ended
+};
+
+// Writes samples to a file's bytes: round(x * 2^(bits - 1)) clipped to the
+// integer range, so that samples read from a file of the same size come back
+// unchanged; 8-bit WAVE samples are unsigned. Answers the bytes written.
+size_t ConvertForFile(const float* samples, int32_t stride, int32_t count, int32_t bytesPerSample, bool bigEndian,
+                      bool unsigned8, uint8_t* out);
