@@ -1,0 +1,96 @@
+// Throughput of the shared DSP modules, in samples per second.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "dsp/biquad_chain.h"
+#include "dsp/fft_setup.h"
+#include "dsp/fir_filter.h"
+#include "plugin-framework/proc_data.h"
+
+namespace {
+
+std::vector<float> Noise(std::size_t n) {
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    std::vector<float> x(n);
+    for (auto& v : x) v = dist(rng);
+    return x;
+}
+
+// Eight bands (shelves, peaks, a high pass) on stereo audio in 512-frame blocks.
+void BM_BiquadChainEightBandsStereo(benchmark::State& state) {
+    const long block = 512;
+    CProcData context(block);
+    context.BeginBlock(block, 0);
+    CBiquadChain chain(2, 8, &context, true, false);
+    chain.Update();
+    const long types[] = {CBiquadChain::kPrototypeHighPass, CBiquadChain::kLowShelf, CBiquadChain::kPeak,
+                          CBiquadChain::kPeak, CBiquadChain::kPeak, CBiquadChain::kPeak,
+                          CBiquadChain::kHighShelf, CBiquadChain::kPeak};
+    for (long band = 0; band < 8; ++band) {
+        chain.SetType(0, band, types[band], false);
+        chain.SetGain(0, band, 3.0f, false);
+        chain.SetFrequency(0, band, 40.0f * float(1L << band), true);
+    }
+    auto left = Noise(block), right = Noise(block);
+    std::vector<float> outL(block), outR(block);
+    chain.SetInput(0, left.data());
+    chain.SetInput(1, right.data());
+    chain.SetOutput(0, outL.data());
+    chain.SetOutput(1, outR.data());
+    for (auto _ : state) {
+        chain.Process();
+        benchmark::DoNotOptimize(outL.data());
+    }
+    state.counters["stereo_frames_per_s"] =
+        benchmark::Counter(double(block) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BiquadChainEightBandsStereo);
+
+// Real forward and inverse transform of one block.
+void BM_RealFft(benchmark::State& state) {
+    const long log2n = state.range(0);
+    const long n = 1L << log2n;
+    CFFTSetup fft;
+    fft.Create(log2n, false);
+    auto x = Noise(n);
+    std::vector<float> re(n / 2), im(n / 2);
+    DSPSplitComplex split{re.data(), im.data()};
+    InterleavedToSplit(x.data(), &split, n);
+    for (auto _ : state) {
+        fft.Forward(&split, 0);
+        fft.Inverse(&split, 0);
+        benchmark::DoNotOptimize(re.data());
+    }
+    state.counters["samples_per_s"] =
+        benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RealFft)->Arg(10)->Arg(13);
+
+// A two-second response at 44100 Hz (88200 taps) through the partitioned
+// FIR filter, mono, 512-frame host blocks.
+void BM_PartitionedFirTwoSeconds(benchmark::State& state) {
+    const long block = 512;
+    CProcData context(block);
+    context.BeginBlock(block, 0);
+    CFIRFilter filter(&context, 1, 11, 17);
+    const auto response = Noise(88200);
+    filter.SetImpulse(0, long(response.size()), response.data(), false);
+    filter.Reset();
+    auto in = Noise(block);
+    std::vector<float> out(block);
+    filter.SetInput(0, in.data());
+    filter.SetOutput(0, out.data());
+    for (auto _ : state) {
+        filter.Process();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["samples_per_s"] =
+        benchmark::Counter(double(block) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PartitionedFirTwoSeconds);
+
+}  // namespace
