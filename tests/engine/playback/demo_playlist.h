@@ -80,22 +80,25 @@ inline bool MakeSourceFiles(const std::filesystem::path& dir) {
   return true;
 }
 
-// The engine with one driver selected: the null device, which every machine has.
+// The engine with one driver selected: by default the null device, which
+// every machine has.
 struct EngineWithPlaylist {
   SKestinEngine* engine = nullptr;
   SKestinPlaylist* playlist = nullptr;
   SKestinPluginChain* mixChain = nullptr;
   std::vector<SRegion*> regions;
   std::vector<SDiskFile*> files;
+  std::string deviceName = "null";
 
-  bool Build(const std::filesystem::path& dir, int32_t mode) {
+  // Without defaults the caller has registered the engine's factories.
+  bool Build(const std::filesystem::path& dir, int32_t mode, bool useDefaults = true) {
     platform::coreaudio::setSystemDevicesHidden(true);
-    UsePlaybackNetsAndDevices();
+    if (useDefaults) UsePlaybackNetsAndDevices();
     engine = KestinNewEngine();
-    int32_t nullIndex = -1;
+    int32_t driver = -1;
     for (int32_t i = 0; i < KestinGetDriverCount(engine); ++i)
-      if (KestinGetDriverName(engine, i) == "null") nullIndex = i;
-    if (nullIndex < 0 || !KestinSelectDriver(engine, nullIndex)) return false;
+      if (KestinGetDriverName(engine, i) == deviceName) driver = i;
+    if (driver < 0 || !KestinSelectDriver(engine, driver)) return false;
     playlist = KestinNewPlaylist();
     mixChain = KestinNewPluginChain();
     for (const RegionPlan& p : Plan()) {
