@@ -40,14 +40,14 @@ std::optional<PropertyList> SvDocData::docDataSaverDict(bool forDiscImage) {
     PlistArray regions;
     if (forDiscImage) {
         auto image = SvRegion::docDict_forDiscImage(m_sortedMarkers, audioLength() - kFirstTrackStart, docName());
-        if (!image) return PropertyList(std::move(dict));  // without sv_RegionsList: the reader refuses it
+        if (!image) return std::optional<PropertyList>(std::in_place, std::move(dict));  // without sv_RegionsList: the reader refuses it
         regions.push_back(std::move(*image));
     } else {
         for (const auto& region : m_rgnArray)
             if (auto regionDict = region->docDict_forUndo(false)) regions.push_back(std::move(*regionDict));
     }
     sv::setArray(dict, "sv_RegionsList", std::move(regions));
-    return PropertyList(std::move(dict));
+    return std::optional<PropertyList>(std::in_place, std::move(dict));
 }
 
 bool SvDocData::setDataWithDocDict(const PropertyList* dict, bool* someProblemOccured) {

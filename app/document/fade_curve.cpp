@@ -87,7 +87,7 @@ std::optional<PropertyList> SvFadeCurve::docDict() const {
     if (m_curveType == kParametric || m_curveType == kSCurve) {
         sv::setLong(dict, "sv_FadeCurveType", m_curveType);
         sv::setLong(dict, "sv_FadeCurveParam", m_curveParam);
-        return PropertyList(std::move(dict));
+        return std::optional<PropertyList>(std::in_place, std::move(dict));
     }
     if (m_curveType == kTwoPoints) {
         sv::setLong(dict, "sv_FadeCurveType", m_curveType);
@@ -95,7 +95,7 @@ std::optional<PropertyList> SvFadeCurve::docDict() const {
         sv::setDouble(dict, "sv_FadeCurve_y1", m_y1);
         sv::setDouble(dict, "sv_FadeCurve_x2", m_x2);
         sv::setDouble(dict, "sv_FadeCurve_y2", m_y2);
-        return PropertyList(std::move(dict));
+        return std::optional<PropertyList>(std::in_place, std::move(dict));
     }
     return std::nullopt;
 }

@@ -25,9 +25,14 @@ bool SvRegion::initCommon(SvAudioFile* file, SvDocData* docData, int64_t offsetT
     m_offsetToPrevRgn = offsetToPrev;
     m_fadeInCurve = std::make_unique<SvFadeCurve>();
     m_fadeOutCurve = std::make_unique<SvFadeCurve>();
-    auto autoTrackStart = SvRegionMarker::trackStartOnFileRegion(this, 0, true);
+    // The automatic track start sits where a later change of the offset
+    // would put it: after a gap at the region start with the gap as pause,
+    // in an overlap in the middle of the crossfade. A negative pause would
+    // make it a marker of another kind.
+    const int64_t position = offsetToPrev < 0 ? (-offsetToPrev) / 2 : 0;
+    auto autoTrackStart = SvRegionMarker::trackStartOnFileRegion(this, position, true);
     if (!autoTrackStart) return false;
-    autoTrackStart->setPauseLength(offsetToPrev);
+    autoTrackStart->setPauseLength(std::max<int64_t>(0, offsetToPrev));
     autoTrackStart->setName(m_name);
     m_regionMarkers.push_back(std::move(autoTrackStart));
     return true;

@@ -1,0 +1,198 @@
+#include "app/document/files/audio_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/document/doc_data.h"
+#include "app/document/files/file_references.h"
+#include "app/document/plist_forms.h"
+#include "tests/app/document/test_support.h"
+
+namespace {
+
+using doctest::cdFormat;
+using doctest::DocumentTest;
+using platform::foundation::PlistArray;
+using platform::foundation::PlistDictionary;
+using platform::foundation::PropertyList;
+
+class AudioFileTest : public DocumentTest {
+protected:
+    // Registers a user so that the file is closed again at the end.
+    struct User {
+        SvAudioFile* file;
+        explicit User(SvAudioFile* f) : file(f) {
+            if (file != nullptr) file->numUserRgnsIncr(nullptr);
+        }
+        ~User() {
+            if (file != nullptr) file->numUserRgnsDecr(nullptr);
+        }
+    };
+};
+
+TEST_F(AudioFileTest, OpeningTheSamePathsSharesOneFile) {
+    const std::string path = makeAudioFile("a.wav", cdFormat(1000));
+    User first(SvAudioFile::audioFileFromPathArray({path}));
+    ASSERT_NE(first.file, nullptr);
+    User second(SvAudioFile::audioFileFromPathArray({path}));
+    EXPECT_EQ(first.file, second.file);
+    EXPECT_EQ(SvAudioFile::numOpenAudioFiles(), 1u);
+    EXPECT_EQ(first.file->numUserRgns(), 2);
+    EXPECT_EQ(first.file->audioLength(), 1000);
+    EXPECT_EQ(first.file->fileName(), "a");
+}
+
+TEST_F(AudioFileTest, LastUserClosesTheFile) {
+    const std::string path = makeAudioFile("a.wav", cdFormat(1000));
+    SvAudioFile* file = SvAudioFile::audioFileFromPathArray({path});
+    ASSERT_NE(file, nullptr);
+    file->numUserRgnsIncr(nullptr);
+    EXPECT_EQ(engine.liveFiles, 1);
+    EXPECT_TRUE(file->numUserRgnsDecr(nullptr));
+    EXPECT_EQ(SvAudioFile::numOpenAudioFiles(), 0u);
+    EXPECT_EQ(engine.liveFiles, 0);
+}
+
+TEST_F(AudioFileTest, SplitPairsOpenAsOneStereoSource) {
+    const std::string left = makeAudioFile("Vox.L.wav", cdFormat(800, 1));
+    const std::string right = makeAudioFile("Vox.R.wav", cdFormat(800, 1));
+    User fromRight(SvAudioFile::audioFileFromSinglePath(right));
+    ASSERT_NE(fromRight.file, nullptr);
+    EXPECT_EQ(fromRight.file->audioFileMode(), 3);
+    EXPECT_EQ(fromRight.file->getNumChannels(), 2);
+    EXPECT_EQ(fromRight.file->filePath(0), left);
+    EXPECT_EQ(fromRight.file->filePath(1), right);
+    EXPECT_EQ(doctest::FakeDiskFileEngine::fake(fromRight.file->diskFile(0)->padFile())->rightSplit,
+              doctest::FakeDiskFileEngine::fake(fromRight.file->diskFile(1)->padFile()));
+    User fromLeft(SvAudioFile::audioFileFromSinglePath(left));
+    EXPECT_EQ(fromLeft.file, fromRight.file);
+    // One side alone names another file than the pair.
+    EXPECT_FALSE(fromRight.file->refersToSamePathArray({left}));
+    EXPECT_TRUE(fromRight.file->refersToSamePathArray({left, right}));
+    EXPECT_FALSE(fromRight.file->refersToSamePathArray({right, left}));
+}
+
+TEST_F(AudioFileTest, StereoFileWithASideSuffixStaysInterleaved) {
+    const std::string path = makeAudioFile("Mix L.wav", cdFormat(800, 2));
+    makeAudioFile("Mix R.wav", cdFormat(800, 2));
+    User user(SvAudioFile::audioFileFromSinglePath(path));
+    ASSERT_NE(user.file, nullptr);
+    EXPECT_EQ(user.file->audioFileMode(), 2);
+    EXPECT_EQ(user.file->numOfDiskFiles(), 1);
+}
+
+TEST_F(AudioFileTest, FilesOf2GBOrMoreAreRefusedWithTheirMessage) {
+    const std::string big = makeAudioFile("big.wav", cdFormat(1000));
+    const std::string limit = makeAudioFile("limit.wav", cdFormat(1000));
+    ASSERT_EQ(::truncate(big.c_str(), int64_t{1} << 31), 0);
+    ASSERT_EQ(::truncate(limit.c_str(), (int64_t{1} << 31) - 1), 0);
+    EXPECT_EQ(SvAudioFile::audioFileFromPathArray({big}), nullptr);
+    User fits(SvAudioFile::audioFileFromPathArray({limit}));
+    EXPECT_NE(fits.file, nullptr);
+    EXPECT_EQ(alerts.shown, std::vector<std::string>{"Error opening the file \"big.wav\". Please make sure the size "
+                                                     "of the audio file does not exceed 2GB. "});
+}
+
+TEST_F(AudioFileTest, UnusableFilesAreRefusedWithTheirMessages) {
+    const std::string odd = makeAudioFile("odd.wav", cdFormat(10, 2, 12345));
+    const std::string empty = makeAudioFile("empty.wav", cdFormat(0));
+    const std::string zeroBytes = makeAudioFile("zero.wav", cdFormat(10));
+    std::filesystem::resize_file(zeroBytes, 0);
+    EXPECT_EQ(SvAudioFile::audioFileFromPathArray({odd}), nullptr);
+    EXPECT_EQ(SvAudioFile::audioFileFromPathArray({empty}), nullptr);
+    EXPECT_EQ(SvAudioFile::audioFileFromPathArray({zeroBytes}), nullptr);
+    EXPECT_EQ(SvAudioFile::audioFileFromPathArray({(folder / "unknown.wav").string()}), nullptr);
+    EXPECT_EQ(SvAudioFile::audioFileFromPathArray({}), nullptr);
+    EXPECT_EQ(alerts.shown, (std::vector<std::string>{"The file \"odd.wav\" has an unsupported audio format. ",
+                                                      "The audio file \"empty.wav\" is empty. ",
+                                                      "Couldn't open the audio file \"zero.wav\". "}));
+}
+
+TEST_F(AudioFileTest, DictionaryResolvesMovedFilesNextToTheDocument) {
+    const std::string original = makeAudioFile("orig/Take.wav", cdFormat(1000));
+    PropertyList dict;
+    {
+        User user(SvAudioFile::audioFileFromPathArray({original}));
+        ASSERT_NE(user.file, nullptr);
+        auto written = user.file->docDict();
+        ASSERT_TRUE(written);
+        dict = *written;
+        EXPECT_EQ(sv::getLong(dict, "sv_AudioFileMode"), 2);
+        EXPECT_EQ(sv::getLongLong(dict, "sv_AudioFileLength"), 1000);
+        EXPECT_EQ(*sv::getStringAtIndex(*sv::getArray(dict, "sv_AudioFilePaths"), 0), original);
+    }
+    // The document and its audio moved: the file is found in "Audio Files"
+    // beside the document, and the document must be saved again.
+    const std::string moved = makeAudioFile("doc/Audio Files/Take.wav", cdFormat(1000));
+    std::filesystem::remove(original);
+    SvSetCurrentDocumentPath((folder / "doc" / "Album.sv3").string());
+    struct Host : SvDocumentHost {
+        void setDocumentDirty(bool d) override { dirty = d; }
+        bool dirty = false;
+    } host;
+    {
+        User user(SvAudioFile::audioFileFromDocDict(&dict, &host));
+        ASSERT_NE(user.file, nullptr);
+        EXPECT_EQ(user.file->filePath(0), moved);
+        EXPECT_TRUE(host.dirty);
+    }
+    // Gone everywhere: the user is asked and may cancel the whole load.
+    std::filesystem::remove(moved);
+    SvResetDocumentLoadState();
+    alerts.continueLoading = false;
+    EXPECT_EQ(SvAudioFile::audioFileFromDocDict(&dict, &host), nullptr);
+    EXPECT_EQ(alerts.continueQuestions, std::vector<std::string>{"Take.wav"});
+    EXPECT_TRUE(SvDocumentLoadAborted());
+    SvResetDocumentLoadState();
+    SvSetCurrentDocumentPath("");
+}
+
+TEST_F(AudioFileTest, LocalNamesStayInsideTheInternalAudioFolder) {
+    makeAudioFile("pkg/Audio/bouncedAudio", cdFormat(5000));
+    const std::string outside = makeAudioFile("pkg/secret.wav", cdFormat(5000));
+    struct Host : SvDocumentHost {
+        std::string internalAudioDirectoryPath() const override { return dir; }
+        std::string dir;
+    } host;
+    host.dir = (folder / "pkg" / "Audio").string();
+    const PropertyList image = SvAudioFile::docDict_forDiscImage(5000);
+    EXPECT_EQ(*sv::getStringAtIndex(*sv::getArray(image, "sv_AudioFileLocalPaths"), 0), "bouncedAudio");
+    {
+        User user(SvAudioFile::audioFileFromDocDict(&image, &host));
+        ASSERT_NE(user.file, nullptr);
+        EXPECT_EQ(user.file->filePath(0), host.dir + "/bouncedAudio");
+    }
+    PlistDictionary climbing;
+    sv::setArray(climbing, "sv_AudioFileLocalPaths", PlistArray{PropertyList("../secret.wav")});
+    const PropertyList climbingDict(climbing);
+    EXPECT_EQ(SvAudioFile::audioFileFromDocDict(&climbingDict, &host), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(outside));
+}
+
+TEST_F(AudioFileTest, DamagedAliasRecordsAreSkipped) {
+    PlistDictionary dict;
+    sv::setArray(dict, "sv_AudioFileRefs",
+                 PlistArray{PropertyList(platform::foundation::PlistData{1, 2, 3}), PropertyList("not data")});
+    const PropertyList list(dict);
+    EXPECT_EQ(SvAudioFile::audioFileFromDocDict(&list, nullptr), nullptr);
+    EXPECT_EQ(alerts.continueQuestions, std::vector<std::string>{"--"});
+    SvResetDocumentLoadState();
+}
+
+TEST(FileReferences, UniqueNamesAndDiskSpace) {
+    const std::string dir = ::testing::TempDir();
+    const auto a = SvUniqueFileNameInFolder(dir);
+    const auto b = SvUniqueFileNameInFolder(dir);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+    EXPECT_EQ(std::filesystem::path(*a).filename().string().size(), 8u);
+    EXPECT_EQ(SvTestDiskSpace(dir, 1), 1);
+    EXPECT_EQ(SvTestDiskSpace(dir, INT64_MAX), 2);
+    EXPECT_EQ(SvTestDiskSpace(dir + "/no-such-folder-here", 1), 6);
+    EXPECT_FALSE(SvFileSpec::fileSpecWithPath("/"));
+    EXPECT_EQ(SvDataForkSize(dir + "/no-such-file"), -1);
+}
+
+}  // namespace
