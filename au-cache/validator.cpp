@@ -1,0 +1,246 @@
+#include "au-cache/validator.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "au-cache/transformers.h"
+
+extern char** environ;
+
+namespace au = platform::audiounit;
+
+namespace {
+
+constexpr std::uint32_t kToolWithModernStatuses = 0x10200;  // 1.2.0
+constexpr std::size_t kOutputPieceBytes = 256;
+constexpr auto kVersionPollInterval = std::chrono::milliseconds(5);
+constexpr double kVersionTimeLimitSeconds = 1.0;
+constexpr auto kAbortGrace = std::chrono::milliseconds(10);
+
+#ifndef SENVOLA_UNIT_VALIDATOR_PATH
+#define SENVOLA_UNIT_VALIDATOR_PATH "/usr/libexec/senvola/senvola-unit-validator"
+#endif
+
+std::filesystem::path& configuredToolPath() {
+  static std::filesystem::path path = SENVOLA_UNIT_VALIDATOR_PATH;
+  return path;
+}
+
+std::uint32_t& knownToolVersion() {
+  static std::uint32_t version = 0;
+  return version;
+}
+
+// The integer at the start of a text, after blanks, as a number reads in the
+// tool's version line; 0 when there is none.
+long leadingInteger(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  return std::strtol(text.c_str() + i, nullptr, 10);
+}
+
+// The environment of the host plus the given extra entry.
+std::vector<std::string> childEnvironment(bool collectOutput) {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
+  if (collectOutput) env.emplace_back("NSUnbufferedIO=YES");
+  return env;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (auto& t : texts) pointers.push_back(t.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+void PLVValidator::setToolPath(const std::filesystem::path& path) {
+  configuredToolPath() = path;
+  knownToolVersion() = 0;
+}
+
+std::filesystem::path PLVValidator::toolPath() { return configuredToolPath(); }
+
+std::uint32_t PLVValidator::parseVersionOutput(const std::string& output) {
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t dot; (dot = line.find('.', start)) != std::string::npos; start = dot + 1)
+      parts.push_back(line.substr(start, dot - start));
+    parts.push_back(line.substr(start));
+    if (parts.size() != 3) continue;
+    const long major = leadingInteger(parts[0]), minor = leadingInteger(parts[1]), revision = leadingInteger(parts[2]);
+    if (major < 1 || major > 20 || minor < 0 || minor > 20 || revision < 0 || revision > 40) return 0;
+    return static_cast<std::uint32_t>((major << 16) | (minor << 8) | revision);
+  }
+  return 0;
+}
+
+std::uint32_t PLVValidator::scalarAuvalVersion() {
+  if (knownToolVersion() != 0) return knownToolVersion();
+  PLVValidator probe;
+  if (!probe.launch({"-vers"}, true)) return 0;
+  const PLVTimeMarker started;
+  std::int16_t status = 0;
+  while ((status = probe.status()) == 0) {
+    if (started.secondsSinceMarker() > kVersionTimeLimitSeconds) {
+      probe.abort();
+      probe.status();
+      return 0;
+    }
+    std::this_thread::sleep_for(kVersionPollInterval);
+  }
+  if (status != 1) return 0;
+  std::string output;
+  while (auto piece = probe.pendingOutput()) output += *piece;
+  knownToolVersion() = parseVersionOutput(output);
+  return knownToolVersion();
+}
+
+std::int16_t PLVValidator::statusForExitStatus(int exitStatus, std::uint32_t toolVersion) {
+  const bool modernTool = toolVersion >= kToolWithModernStatuses;
+  switch (exitStatus) {
+    case 0: return 1;
+    case 1: return modernTool ? -6 : -5;
+    case 2: return modernTool ? -4 : -5;
+    case 127: return -6;
+    case 255:
+    case 65280:
+    case -1: return -3;
+    default: return -5;
+  }
+}
+
+std::vector<std::string> PLVValidator::validationArguments(const au::ComponentDescription& unit, bool collectOutput,
+                                                           std::uint32_t toolVersion) {
+  au::FourCharCode type = unit.type;
+  if (type == au::fourCharCode("auol") && toolVersion < kToolWithModernStatuses) type = au::fourCharCode("aufc");
+  return {"-v",
+          PLVOSTypeTransformer::stringFromOSType(type),
+          PLVOSTypeTransformer::stringFromOSType(unit.subtype),
+          PLVOSTypeTransformer::stringFromOSType(unit.manufacturer),
+          collectOutput ? "-qp" : "-q",
+          "-de",
+          "-work_ui"};
+}
+
+PLVValidator::~PLVValidator() { cleanUp(); }
+
+void PLVValidator::cleanUp() {
+  if (pid_ > 0 && !ended_) {
+    ::kill(pid_, SIGKILL);
+    reap(true);
+  }
+  if (outputFd_ >= 0) ::close(outputFd_);
+  outputFd_ = -1;
+  pid_ = -1;
+  ended_ = false;
+  exitStatus_ = -1;
+  aborted_ = false;
+}
+
+void PLVValidator::reap(bool wait) {
+  if (pid_ <= 0 || ended_) return;
+  int raw = 0;
+  pid_t r;
+  do {
+    r = ::waitpid(pid_, &raw, wait ? 0 : WNOHANG);
+  } while (r < 0 && errno == EINTR);
+  if (r == pid_) {
+    ended_ = true;
+    exitStatus_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+  } else if (r < 0) {
+    ended_ = true;  // not our child any more; nothing to wait for
+    exitStatus_ = -2;
+  }
+}
+
+bool PLVValidator::launch(const std::vector<std::string>& arguments, bool collectOutput) {
+  cleanUp();
+  int pipeFds[2] = {-1, -1};
+  if (collectOutput && ::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (collectOutput) {
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  }
+  std::vector<std::string> argv{toolPath().string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> env = childEnvironment(collectOutput);
+  auto argvPointers = pointersTo(argv);
+  auto envPointers = pointersTo(env);
+  pid_t pid = -1;
+  const int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (collectOutput) ::close(pipeFds[1]);
+  if (rc != 0) {
+    if (collectOutput) ::close(pipeFds[0]);
+    return false;
+  }
+  pid_ = pid;
+  if (collectOutput) {
+    outputFd_ = pipeFds[0];
+    ::fcntl(outputFd_, F_SETFL, ::fcntl(outputFd_, F_GETFL) | O_NONBLOCK);
+  }
+  return true;
+}
+
+bool PLVValidator::startValidationForAU(const au::ComponentDescription& unit, bool collectOutput) {
+  const std::uint32_t toolVersion = scalarAuvalVersion();
+  return launch(validationArguments(unit, collectOutput, toolVersion), collectOutput);
+}
+
+std::optional<std::string> PLVValidator::pendingOutput() {
+  if (outputFd_ < 0) return std::nullopt;
+  pollfd readable{outputFd_, POLLIN, 0};
+  if (::poll(&readable, 1, 0) <= 0 || !(readable.revents & (POLLIN | POLLHUP))) return std::nullopt;
+  char buffer[kOutputPieceBytes];
+  const ssize_t n = ::read(outputFd_, buffer, sizeof buffer);
+  if (n <= 0) return std::nullopt;
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+std::int16_t PLVValidator::status() {
+  if (pid_ <= 0) return -6;
+  reap(false);
+  if (aborted_) {
+    if (!ended_) {
+      std::this_thread::sleep_for(kAbortGrace);
+      reap(false);
+      if (!ended_) {
+        ::kill(pid_, SIGKILL);
+        reap(true);
+      }
+    }
+    return 0;
+  }
+  if (!ended_) return 0;
+  return statusForExitStatus(exitStatus_, knownToolVersion());
+}
+
+void PLVValidator::abort() {
+  if (pid_ <= 0) return;
+  reap(false);
+  if (!ended_) ::kill(pid_, SIGTERM);
+  aborted_ = true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The registry of installed third-party audio plug-ins ("components"): each
+// one is found by its type, subtype and manufacturer codes, which stay the
+// same from run to run.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform::audiounit {
+
+using FourCharCode = std::uint32_t;
+using Status = std::int32_t;
+
+constexpr FourCharCode fourCharCode(const char (&text)[5]) {
+  return (static_cast<FourCharCode>(static_cast<unsigned char>(text[0])) << 24) |
+         (static_cast<FourCharCode>(static_cast<unsigned char>(text[1])) << 16) |
+         (static_cast<FourCharCode>(static_cast<unsigned char>(text[2])) << 8) |
+         static_cast<FourCharCode>(static_cast<unsigned char>(text[3]));
+}
+
+// Status codes of the layer.
+constexpr Status kNoError = 0;
+constexpr Status kInvalidArgument = -50;
+constexpr Status kNoVersionResource = -192;
+constexpr Status kPropertyNotProvided = -10879;
+constexpr Status kPropertyNotWritable = -10865;
+constexpr Status kCannotOpen = -2000;
+
+// A search mask or a component's identity; zero fields of a mask match
+// anything.
+struct ComponentDescription {
+  FourCharCode type = 0;
+  FourCharCode subtype = 0;
+  FourCharCode manufacturer = 0;
+  std::uint32_t flags = 0;
+  std::uint32_t flagsMask = 0;
+};
+
+// An installed component; valid until the registry is reloaded.
+struct ComponentEntry;
+using Component = const ComponentEntry*;
+
+// The next component after `previous` (null: from the start) that matches
+// the mask, or null.
+Component findNextComponent(Component previous, const ComponentDescription& mask);
+
+// The component's identity and its display name ("Maker: Unit", or only
+// "Unit" when the plug-in names no maker).
+Status getComponentInfo(Component component, ComponentDescription* description, std::string* name);
+
+// The component's version packed as major << 16 | minor << 8 | revision;
+// kNoVersionResource when the plug-in states none.
+Status getComponentVersion(Component component, std::uint32_t* version);
+
+// Forgets the installed components and reads them again (after plug-ins
+// were installed, or the plug-in search path changed). Components found
+// earlier become invalid.
+void reloadComponents();
+
+}  // namespace platform::audiounit

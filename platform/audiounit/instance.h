@@ -1,0 +1,90 @@
+#pragma once
+// An opened component: its properties, parameters, presets, state and
+// rendering.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audiounit/component.h"
+
+namespace platform::audiounit {
+
+using PropertyID = std::uint32_t;
+
+enum Scope : std::uint32_t { kScopeGlobal = 0, kScopeInput = 1, kScopeOutput = 2 };
+
+// Properties a host reads.
+constexpr PropertyID kPropertyStreamFormat = 8;          // StreamFormat of one bus
+constexpr PropertyID kPropertyElementCount = 11;         // uint32 bus count of a scope
+constexpr PropertyID kPropertySupportedNumChannels = 13; // ChannelConfiguration pairs
+constexpr PropertyID kPropertyUIComponentList = 18;      // 20-byte editor descriptions
+constexpr PropertyID kPropertyEditorClasses = 31;        // 4 bytes, then 4 per editor
+constexpr PropertyID kPropertySupportedChannelLayoutTags = 32;
+constexpr PropertyID kPropertyMigrationList = 4000;
+
+struct ChannelConfiguration {
+  std::int16_t inputChannels;
+  std::int16_t outputChannels;
+};
+static_assert(sizeof(ChannelConfiguration) == 4);
+
+// The stream format of one bus, 40 bytes.
+struct StreamFormat {
+  double sampleRate;
+  std::uint32_t formatID;
+  std::uint32_t formatFlags;
+  std::uint32_t bytesPerPacket;
+  std::uint32_t framesPerPacket;
+  std::uint32_t bytesPerFrame;
+  std::uint32_t channelsPerFrame;
+  std::uint32_t bitsPerChannel;
+  std::uint32_t reserved;
+};
+static_assert(sizeof(StreamFormat) == 40);
+
+struct ParameterInfo {
+  std::uint32_t id;
+  std::string name;
+  float minValue;
+  float maxValue;
+  float defaultValue;
+};
+
+class Instance {
+ public:
+  // Opens the component; null (with `error` filled) when its code cannot be
+  // loaded or started.
+  static std::unique_ptr<Instance> open(Component component, std::string* error);
+  virtual ~Instance() = default;
+
+  virtual Status getPropertyInfo(PropertyID id, Scope scope, std::uint32_t element, std::uint32_t* size,
+                                 bool* writable) const = 0;
+  // `size` holds the room at `data` and receives the bytes written.
+  virtual Status getProperty(PropertyID id, Scope scope, std::uint32_t element, void* data,
+                             std::uint32_t* size) const = 0;
+
+  virtual std::vector<ParameterInfo> parameters() const = 0;
+  virtual float parameter(std::uint32_t id) const = 0;
+  virtual Status setParameter(std::uint32_t id, float value) = 0;
+  virtual std::vector<std::string> presetNames() const = 0;
+
+  // The unit's settings, to be given back later to restoreState.
+  virtual std::map<std::uint32_t, float> saveState() const = 0;
+  virtual Status restoreState(const std::map<std::uint32_t, float>& state) = 0;
+
+  virtual std::uint32_t inputChannels() const = 0;
+  virtual std::uint32_t outputChannels() const = 0;
+  // Prepares rendering; may allocate.
+  virtual Status initialize(double sampleRateHz, std::uint32_t maxFrames) = 0;
+  // Renders `frames` (at most the initialised maximum) from one buffer per
+  // input channel into one per output channel; never allocates.
+  virtual Status render(const float* const* inputs, float* const* outputs, std::uint32_t frames) = 0;
+
+ protected:
+  Instance() = default;
+};
+
+}  // namespace platform::audiounit

@@ -1,0 +1,146 @@
+#include "au-cache/transformers.h"
+
+#include <gtest/gtest.h>
+
+#include "au-cache/archive.h"
+#include "au-cache/plugin_info.h"
+#include "au-cache/properties_info.h"
+
+namespace au = platform::audiounit;
+
+namespace {
+
+TEST(TransformersTest, FourCharacterCodes) {
+  const struct {
+    std::uint32_t code;
+    const char* text;
+  } cases[] = {
+      {au::fourCharCode("aufx"), "aufx"},
+      {0x61750A78, "61750A78"},   // a line feed inside
+      {0x61750078, "61750078"},   // a zero byte inside
+      {0x7F000000, "7F000000"},   // DEL is not printable
+      {0x20202020, "    "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PLVOSTypeTransformer::stringFromOSType(c.code), c.text);
+  EXPECT_EQ(PLVOSTypeTransformer().transformedValue(std::string("aufx")), "unknown");
+}
+
+TEST(TransformersTest, VersionsTypesAndStatuses) {
+  const PLVVersionTransformer versions;
+  EXPECT_EQ(versions.transformedValue(std::int64_t{(1 << 16) | (2 << 8) | 3}), "1.2.3");
+  EXPECT_EQ(versions.transformedValue(std::int64_t{0}), "invalid");
+  EXPECT_EQ(versions.transformedValue(std::int64_t{-5}), "invalid");
+  EXPECT_EQ(versions.transformedValue(std::string("1.2.3")), "unknown");
+
+  const PLVTypeIDTransformer types;
+  EXPECT_EQ(types.transformedValue(std::int64_t{au::fourCharCode("aumf")}), "MIDI-controlled effect");
+  EXPECT_EQ(types.transformedValue(std::int64_t{au::fourCharCode("auou")}), "output unit");
+  EXPECT_EQ(types.transformedValue(std::int64_t{au::fourCharCode("xxxx")}), "unknown");
+
+  const PLVOperationStatusTransformer statuses;
+  const struct {
+    PLVArchiveValue input;
+    const char* text;
+  } cases[] = {
+      {std::int64_t{1}, "successfully validated"},   {std::int64_t{0}, "not yet validated"},
+      {std::int64_t{-3}, "failed validation"},       {std::int64_t{-4}, "couldn't be opened"},
+      {std::int64_t{-5}, "crashed validation"},      {std::int64_t{-6}, "not validated due to internal error"},
+      {std::int64_t{-7}, "not validated due to internal error"},
+      {PLVArchiveValue(), "not validated due to internal error"},  // a missing status
+  };
+  for (const auto& c : cases) EXPECT_EQ(statuses.transformedValue(c.input), c.text);
+}
+
+TEST(TransformersTest, RegisteredUnderTheirNamesOnce) {
+  PLVRegisterValueTransformers();
+  const PLVValueTransformer* first = PLVValueTransformerForName("PLVVersionTransformer");
+  ASSERT_NE(first, nullptr);
+  PLVRegisterValueTransformers();
+  EXPECT_EQ(PLVValueTransformerForName("PLVVersionTransformer"), first);
+  EXPECT_FALSE(PLVRegisterValueTransformer("PLVVersionTransformer", std::make_unique<PLVTypeIDTransformer>()));
+  for (const char* name : {"PLVOSTypeTransformer", "PLVTypeIDTransformer", "PLVOperationStatusTransformer"})
+    EXPECT_NE(PLVValueTransformerForName(name), nullptr) << name;
+}
+
+TEST(TransformersTest, KernelReleaseDecidesTheModernSystem) {
+  EXPECT_TRUE(PLVKernelReleaseIsLeopardOrNewer("9.2.0"));
+  EXPECT_FALSE(PLVKernelReleaseIsLeopardOrNewer("8.11.1"));
+  EXPECT_FALSE(PLVKernelReleaseIsLeopardOrNewer(""));
+  EXPECT_FALSE(PLVKernelReleaseIsLeopardOrNewer(nullptr));
+}
+
+TEST(TransformersTest, PropertyHelpersRefuseMissingUnits) {
+  EXPECT_EQ(PLVGetPropertySize(nullptr, au::kPropertySupportedNumChannels, au::kScopeGlobal), 0u);
+  EXPECT_FALSE(PLVCopyDataForProperty(nullptr, au::kPropertySupportedNumChannels, au::kScopeGlobal));
+  std::uint32_t version = 0;
+  EXPECT_EQ(PLVGetComponentVersionFromResource(nullptr, &version), -50);
+}
+
+TEST(ComponentNameTest, SplitsMakerAndUnit) {
+  const struct {
+    const char* full;
+    std::optional<std::string> maker, unit;
+  } cases[] = {
+      {"Maker: Unit", "Maker", "Unit"},
+      {"Maker:Unit", "Maker", "Unit"},
+      {"Maker:", "Maker", "Maker:"},
+      {"Maker: U", "Maker", "U"},
+      {"Maker: ", "Maker", " "},  // one character after the colon keeps its space
+      {"Unit", std::nullopt, "Unit"},
+      {"", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::optional<std::string> maker, unit;
+    PLVPlugInInfo::splitComponentName(c.full, &maker, &unit);
+    EXPECT_EQ(maker, c.maker) << c.full;
+    EXPECT_EQ(unit, c.unit) << c.full;
+  }
+}
+
+TEST(PropertiesInfoTest, EditorCountsFollowTheAnnouncedSizes) {
+  EXPECT_EQ(PLVPropertiesInfo::cocoaViewCountForSize(0), 0u);
+  EXPECT_EQ(PLVPropertiesInfo::cocoaViewCountForSize(4), 0u);
+  EXPECT_EQ(PLVPropertiesInfo::cocoaViewCountForSize(8), 1u);
+  EXPECT_EQ(PLVPropertiesInfo::cocoaViewCountForSize(4 + 32 * 4), 32u);
+  EXPECT_EQ(PLVPropertiesInfo::cocoaViewCountForSize(4 + 33 * 4), 0u);
+  EXPECT_EQ(PLVPropertiesInfo::carbonViewCountForSize(40), 2u);
+  EXPECT_EQ(PLVPropertiesInfo::carbonViewCountForSize(19), 0u);
+}
+
+TEST(PropertiesInfoTest, MigrationListsOfTwoHundredAreIgnored) {
+  EXPECT_FALSE(PLVPropertiesInfo::migrationListFrom({}));
+  EXPECT_EQ(PLVPropertiesInfo::migrationListFrom(std::vector<PLVData>(199, PLVData(16)))->size(), 199u);
+  EXPECT_FALSE(PLVPropertiesInfo::migrationListFrom(std::vector<PLVData>(200, PLVData(16))));
+}
+
+TEST(ArchiveTest, RoundTripsNestedValues) {
+  PLVArchiveDictionary root{
+      {"flag", true},
+      {"count", std::int64_t{-42}},
+      {"ratio", 0.25},
+      {"name", std::string("Grüße")},
+      {"bytes", PLVData{0, 1, 2, 255}},
+      {"list", PLVArchiveArray{std::int64_t{1}, std::string("two"), PLVArchiveDictionary{{"three", 3}}}},
+  };
+  const PLVData bytes = PLVArchiveEncode("Thing", root);
+  auto decoded = PLVArchiveDecode("Thing", bytes);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(*decoded, root);
+  EXPECT_FALSE(PLVArchiveDecode("OtherThing", bytes));
+}
+
+TEST(ArchiveTest, DamagedBytesAreRefusedNotMisread) {
+  PLVArchiveDictionary root{{"list", PLVArchiveArray{std::string("abc"), PLVData(10, 7)}}, {"n", 5}};
+  const PLVData bytes = PLVArchiveEncode("Thing", root);
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut)
+    EXPECT_FALSE(PLVArchiveDecode("Thing", PLVData(bytes.begin(), bytes.begin() + static_cast<long>(cut)))) << cut;
+  PLVData longer = bytes;
+  longer.push_back(0);
+  EXPECT_FALSE(PLVArchiveDecode("Thing", longer));
+  // A count far beyond the data must not be believed.
+  PLVData huge = PLVArchiveEncode("Thing", {{"list", PLVArchiveArray{}}});
+  for (int i = 1; i <= 4; ++i) huge[huge.size() - i] = 0xFF;
+  EXPECT_FALSE(PLVArchiveDecode("Thing", huge));
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "platform/audiounit/component.h"
+#include "platform/audiounit/instance.h"
+
+namespace au = platform::audiounit;
+
+namespace {
+
+struct Found {
+  au::Component component;
+  au::ComponentDescription description;
+  std::string name;
+};
+
+std::vector<Found> allComponents(const au::ComponentDescription& mask = {}) {
+  std::vector<Found> found;
+  for (au::Component c = au::findNextComponent(nullptr, mask); c; c = au::findNextComponent(c, mask)) {
+    Found f{c, {}, {}};
+    EXPECT_EQ(au::getComponentInfo(c, &f.description, &f.name), au::kNoError);
+    found.push_back(f);
+  }
+  return found;
+}
+
+const Found* named(const std::vector<Found>& list, const std::string& name) {
+  for (const auto& f : list)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+bool printable(au::FourCharCode code) {
+  for (int shift = 0; shift < 32; shift += 8)
+    if (!std::isalnum(static_cast<int>((code >> shift) & 0xFF))) return false;
+  return true;
+}
+
+class ComponentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("LV2_PATH", SENVOLA_BINARY_DIR "/test-lv2", 1);
+    au::reloadComponents();
+  }
+};
+
+TEST_F(ComponentTest, TestPluginsBecomeComponentsWithTypesNamesAndVersions) {
+  const auto all = allComponents();
+  ASSERT_EQ(all.size(), 3u);
+  const Found* gain = named(all, "Senvola Tests: Stereo Gain");
+  const Found* nan = named(all, "Senvola Tests: NaN Gain");
+  const Found* notes = named(all, "Note Gain");  // names no maker
+  ASSERT_TRUE(gain && nan && notes);
+  EXPECT_EQ(gain->description.type, au::fourCharCode("aufx"));
+  EXPECT_EQ(notes->description.type, au::fourCharCode("aumf"));
+  EXPECT_EQ(gain->description.manufacturer, nan->description.manufacturer);  // same maker, same code
+  EXPECT_NE(gain->description.subtype, nan->description.subtype);
+  for (const auto& f : all) EXPECT_TRUE(printable(f.description.subtype) && printable(f.description.manufacturer));
+
+  std::uint32_t version = 0;
+  EXPECT_EQ(au::getComponentVersion(gain->component, &version), au::kNoError);
+  EXPECT_EQ(version, (2u << 16) | (4u << 8));  // minorVersion 2, microVersion 4
+  EXPECT_EQ(au::getComponentVersion(notes->component, &version), au::kNoVersionResource);
+  EXPECT_EQ(au::getComponentVersion(nullptr, &version), au::kInvalidArgument);
+}
+
+TEST_F(ComponentTest, CodesStayTheSameAfterReloadAndMasksSelect) {
+  const auto before = allComponents();
+  au::reloadComponents();
+  const auto after = allComponents();
+  ASSERT_EQ(before.size(), after.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(before[i].name, after[i].name);
+    EXPECT_EQ(before[i].description.subtype, after[i].description.subtype);
+    EXPECT_EQ(before[i].description.manufacturer, after[i].description.manufacturer);
+  }
+  const auto effects = allComponents({au::fourCharCode("aumf"), 0, 0, 0, 0});
+  ASSERT_EQ(effects.size(), 1u);
+  EXPECT_EQ(effects[0].name, "Note Gain");
+  const Found* gain = named(after, "Senvola Tests: Stereo Gain");
+  const auto exact = allComponents(gain->description);
+  ASSERT_EQ(exact.size(), 1u);
+  EXPECT_EQ(exact[0].component, gain->component);
+}
+
+TEST_F(ComponentTest, OpenedGainReportsPropertiesParametersPresetsAndRenders) {
+  const auto all = allComponents();
+  const Found* gain = named(all, "Senvola Tests: Stereo Gain");
+  ASSERT_TRUE(gain);
+  std::string error;
+  auto unit = au::Instance::open(gain->component, &error);
+  ASSERT_TRUE(unit) << error;
+
+  au::ChannelConfiguration config{};
+  std::uint32_t size = sizeof config;
+  ASSERT_EQ(unit->getProperty(au::kPropertySupportedNumChannels, au::kScopeGlobal, 0, &config, &size), au::kNoError);
+  EXPECT_EQ(size, 4u);
+  EXPECT_EQ(config.inputChannels, 2);
+  EXPECT_EQ(config.outputChannels, 2);
+  std::uint32_t buses = 0;
+  size = sizeof buses;
+  ASSERT_EQ(unit->getProperty(au::kPropertyElementCount, au::kScopeOutput, 0, &buses, &size), au::kNoError);
+  EXPECT_EQ(buses, 1u);
+  au::StreamFormat format{};
+  size = sizeof format;
+  ASSERT_EQ(unit->getProperty(au::kPropertyStreamFormat, au::kScopeInput, 0, &format, &size), au::kNoError);
+  EXPECT_EQ(format.channelsPerFrame, 2u);
+  EXPECT_EQ(unit->getPropertyInfo(au::kPropertyEditorClasses, au::kScopeGlobal, 0, &size, nullptr),
+            au::kPropertyNotProvided);  // no editor of its own
+
+  const auto params = unit->parameters();
+  ASSERT_EQ(params.size(), 1u);
+  EXPECT_EQ(params[0].name, "Gain");
+  EXPECT_FLOAT_EQ(params[0].minValue, -24.0f);
+  EXPECT_FLOAT_EQ(params[0].maxValue, 12.0f);
+  EXPECT_FLOAT_EQ(params[0].defaultValue, 0.0f);
+  EXPECT_EQ(unit->presetNames(), std::vector<std::string>{"Unity"});
+  EXPECT_EQ(unit->setParameter(params[0].id, NAN), au::kInvalidArgument);
+
+  ASSERT_EQ(unit->initialize(48000.0, 64), au::kNoError);
+  ASSERT_EQ(unit->setParameter(params[0].id, 6.0f), au::kNoError);
+  std::vector<float> inL(64, 0.25f), inR(64, -0.5f), outL(64), outR(64);
+  const float* in[] = {inL.data(), inR.data()};
+  float* out[] = {outL.data(), outR.data()};
+  ASSERT_EQ(unit->render(in, out, 64), au::kNoError);
+  const float factor = std::pow(10.0f, 6.0f / 20.0f);
+  EXPECT_FLOAT_EQ(outL[10], 0.25f * factor);
+  EXPECT_FLOAT_EQ(outR[63], -0.5f * factor);
+  EXPECT_EQ(unit->render(in, out, 65), au::kInvalidArgument);  // beyond the initialised maximum
+
+  const auto state = unit->saveState();
+  unit->setParameter(params[0].id, -3.0f);
+  ASSERT_EQ(unit->restoreState(state), au::kNoError);
+  EXPECT_FLOAT_EQ(unit->parameter(params[0].id), 6.0f);
+}
+
+TEST_F(ComponentTest, OpeningNothingFailsCleanly) {
+  std::string error;
+  EXPECT_EQ(au::Instance::open(nullptr, &error), nullptr);
+  EXPECT_FALSE(error.empty());
+  setenv("LV2_PATH", "/nonexistent-senvola-folder", 1);
+  au::reloadComponents();
+  EXPECT_EQ(au::findNextComponent(nullptr, {}), nullptr);
+}
+
+}  // namespace
