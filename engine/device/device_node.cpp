@@ -350,8 +350,10 @@ void CZEPTDeviceNode::ReachEnd(int32_t reason) {
 
 bool CZEPTDeviceNode::OverrunStops(int32_t position) {
   if (endMode_ == 2 || state_ != kRunning) return false;
+  // The device reports the position of the buffer it asks for, so a cycle
+  // is late only when the device has moved past the render position.
   const int32_t d = device_->Position();
-  if (d < position && EngineGlobals().renderNesting.load() <= 1) return false;
+  if (d <= position && EngineGlobals().renderNesting.load() <= 1) return false;
   if (d - position < tolerance_ && toleranceReference_ < d - startPosition_) {
     toleranceReference_ = d;
     return false;
