@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -59,6 +60,9 @@ CDSPModule::CDSPModule(CProcData* context) : context_(context) {
     std::lock_guard<std::mutex> guard(shared.lock);
     if (shared.instances == 0) CreateBuffers(shared);
     ++shared.instances;
+    // The vector-unit query settles its answer on first use; ask here, off
+    // the audio thread.
+    platform::quarrix::CDotAPI::ID();
 }
 
 CDSPModule::~CDSPModule() {

@@ -411,17 +411,23 @@ void CMixer::ProcessGroup(long channels, long index, CDSPModule** group) {
         masterGains_[k] = masterRamp_.current;
     }
 
+    // A change of the panner applies to every channel in the first control
+    // block, whether the vector or the plain path mixes it; switching a
+    // channel counts as such a change.
+    if (outputCount_ > 2 &&
+        std::any_of(enableChangedThisBlock_.begin(), enableChangedThisBlock_.end(), [](uint8_t v) { return v; })) {
+        pannerChanged_ = true;
+    }
     float accumulate = a;
     bool done = false;
     if (stride == 1 && index == 0 && !fadingOut_ && rampingCount < activeCount && L % 4 == 0 &&
-        outputCount_ <= 2 && CDotAPI::ID() == CDotAPI::kVectorUnit) {
+        CDotAPI::ID() == CDotAPI::kVectorUnit) {
         done = MixSteadyVector(L);
         accumulate = 1.0f;
     }
 
     if (!done) {
         const bool pannerChanged = pannerChanged_;
-        if (outputCount_ > 2 && nb > 0) pannerChanged_ = false;
         for (long k = 0; k < nb; ++k) {
             const long begin = k * cb, end = std::min(L, begin + cb);
             const long n = jump_ ? 0 : end - begin;
@@ -466,20 +472,23 @@ void CMixer::ProcessGroup(long channels, long index, CDSPModule** group) {
             }
         }
     }
+    if (outputCount_ > 2 && nb > 0) pannerChanged_ = false;
     for (long o = 0; o < outputCount_; ++o) {
         if (workOutputs_[o] != outputs_[o]) std::memcpy(outputs_[o], workOutputs_[o], sizeof(float) * L);
     }
 }
 
-// Steady channels of a one- or two-output mixer, four frames per step: the
-// gain of frame f of a control block is start + f x increment. Returns true
-// when no channel was left for the scalar path.
+// Steady channels, four frames per step: the gain of frame f of a control
+// block is start + f x increment, the targets those of the plain path.
+// Returns true when no channel was left for the plain path.
 bool CMixer::MixSteadyVector(long L) {
     const long cb = std::max(1L, context_->GetControlBlock());
     const long nb = (L + cb - 1) / cb;
     float a = accumulate_;
     bool anyRamping = false;
     const bool keep = CDotAPI::UpdateHistory();
+    const bool pannerChanged = pannerChanged_;
+    float current[8], reached[8];
     for (long c = 0; c < channelCount_; ++c) {
         if (!activeThisBlock_[c]) continue;
         tChannelData& ch = channels_[c];
@@ -487,25 +496,19 @@ bool CMixer::MixSteadyVector(long L) {
             anyRamping = true;
             continue;
         }
-        activeThisBlock_[c] = 0;  // mixed here, not by the scalar path
-        float current[2] = {ch.outputRamps[0].current, outputCount_ == 2 ? ch.outputRamps[1].current : 0.0f};
+        activeThisBlock_[c] = 0;  // mixed here, not by the plain path
+        for (long o = 0; o < outputCount_; ++o) current[o] = ch.outputRamps[o].current;
         for (long k = 0; k < nb; ++k) {
             const long begin = k * cb, end = std::min(L, begin + cb);
             const long n = end - begin;
             const float v = ch.gainRamp.current * masterGains_[k] *
                             (ch.gainControl[k] * ch.gainControlDepth + ch.gainControlOffset);
-            float target[2];
-            if (outputCount_ == 1) {
-                target[0] = v;
-            } else {
-                const float x = std::clamp((ch.panRamp.current + ch.panOffset + ch.panControl[k]) * 0.5f + 0.5f, 0.0f, 1.0f);
-                target[0] = v * (1.0f - x * x);
-                target[1] = v * (1.0f - (1.0f - x) * (1.0f - x));
-            }
+            SetTargetsForBlock(ch, k, 1, 0, v, k == 0, pannerChanged);
+            const bool jump = jump_ && k == 0;
             for (long o = 0; o < outputCount_; ++o) {
-                const bool jump = jump_ && k == 0;
-                const float start = jump ? target[o] : current[o];
-                const float increment = jump ? 0.0f : (target[o] - start) / float(n);
+                const float target = ch.outputRamps[o].target;
+                const float start = jump ? target : current[o];
+                const float increment = jump ? 0.0f : (target - start) / float(n);
                 float* out = workOutputs_[o] + begin;
                 const float* in = ch.input + begin;
                 for (long f = 0; f < n; f += 4) {
@@ -514,12 +517,12 @@ bool CMixer::MixSteadyVector(long L) {
                         out[f + lane] = out[f + lane] * a + gain * in[f + lane];
                     }
                 }
-                current[o] = jump ? target[o] : start + float(n) * increment;
+                current[o] = reached[o] = jump ? target : start + float(n) * increment;
             }
         }
         if (keep) {
             for (long o = 0; o < outputCount_; ++o) {
-                ch.outputRamps[o].current = current[o];
+                ch.outputRamps[o].current = reached[o];
                 ch.outputRamps[o].increment = 0.0f;
             }
         }

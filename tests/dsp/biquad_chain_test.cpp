@@ -137,6 +137,34 @@ TEST(BiquadChain, FirstOrderSectionTurnsLowPassIntoFirstOrder) {
     EXPECT_NEAR(chain.GetBand(0, 0)->factor, std::sqrt(F / (1.0 - F)), 1e-6);
 }
 
+// The cached curve is reused for the same point count and replaced after a
+// redesign; the dB curve follows 20 log10 within the fast logarithm's error.
+TEST(BiquadChain, ResponseCurvesCacheAndDecibels) {
+    Fixture f(64);
+    CBiquadChain chain(1, 1, &f.context, true, false);
+    chain.Update();
+    chain.SetResponseCacheSize(8);
+    chain.SetType(0, 0, CBiquadChain::kPeak, false);
+    chain.SetGain(0, 0, 6.0f, true);
+    std::vector<float> hz{100, 500, 1000, 2000, 8000}, first(5), second(5);
+    std::vector<double> table(20);
+    chain.PrepareResponseTable(5, hz.data(), table.data());
+    chain.GetBandResponse(0, nullptr, first.data(), table.data(), 5);
+    chain.GetBandResponse(0, nullptr, second.data(), table.data(), 5);
+    EXPECT_EQ(first, second);
+    EXPECT_NEAR(dsp_test::Db(first[2]), 6.0, 0.01);
+    chain.SetGain(0, 0, -6.0f, true);
+    chain.GetBandResponse(0, nullptr, second.data(), table.data(), 5);
+    EXPECT_NEAR(dsp_test::Db(second[2]), -6.0, 0.01);
+
+    chain.SetResponseTable(table.data());
+    std::vector<float> db(5);
+    EXPECT_EQ(chain.GetResponseDb(db.data(), 5, -1, 1), 0);
+    // (6.0206 / (2 x divisor)) x log2 v: 10 log10 v for divisor 1.
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(db[i], 0.5 * dsp_test::Db(second[i]), 0.05) << hz[i];
+    EXPECT_EQ(chain.GetResponseDb(nullptr, 5, -1, 1), 0);
+}
+
 TEST(BiquadChain, LowPassToBandPassFirstOrder) {
     float a1, b1, a2, b2, gain;
     EXPECT_EQ(CBiquadChain::LowPassToBandPass(2.0f, 0.0f, 0.5f, &a1, &b1, &a2, &b2, &gain), 1);

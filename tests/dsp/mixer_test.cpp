@@ -226,10 +226,34 @@ TEST(Mixer, SurroundPlacesChannelsThroughThePanner) {
     EXPECT_NEAR(rig.outs[3][10], 0.5f, 1e-6f);  // LFE only, gain 1
 }
 
+// A width change reaches a channel whose gain is still ramping, not only the
+// settled ones.
+TEST(Mixer, PannerChangeReachesRampingChannels) {
+    for (bool plain : {true, false}) {
+        CDotAPI::ForcePlainPath(plain);
+        const float angles[] = {-30, 30, -110, 110};
+        MixRig rig(2, 4, angles);
+        std::vector<float> a(64, 1.0f), b(64, 0.0f);
+        rig.mixer.SetInput(0, a.data());
+        rig.mixer.SetInput(1, b.data());
+        rig.mixer.SetPan(0, 20.0f / 90.0f);
+        rig.mixer.Restart();
+        rig.mixer.Process();
+        rig.mixer.SetGain(0, 0.5f);  // channel 0 ramps for 27 control blocks
+        rig.mixer.Process();
+        rig.mixer.SetFrontWidth(0.0f);  // widths of 0 give a pair its mean
+        rig.mixer.SetRearWidth(0.0f);
+        rig.mixer.Process();
+        EXPECT_NEAR(rig.outs[0][63], rig.outs[1][63], 1e-5f) << (plain ? "plain" : "vector");
+        CDotAPI::ForcePlainPath(false);
+    }
+}
+
 TEST(Mixer, VectorFormEqualsPlainForm) {
     struct Case {
         long channels, outputs, frames;
-    } cases[] = {{1, 1, 64}, {3, 1, 64}, {2, 2, 64}, {3, 2, 48}, {2, 2, 60}};
+    } cases[] = {{1, 1, 64}, {3, 1, 64}, {2, 2, 64}, {3, 2, 48}, {2, 2, 60}, {3, 5, 64}, {2, 6, 48}};
+    const float angles[] = {-30, 30, 0, -110, 110, 400};
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> dist(-1, 1);
     for (const auto& c : cases) {
@@ -240,7 +264,7 @@ TEST(Mixer, VectorFormEqualsPlainForm) {
             CDotAPI::ForcePlainPath(plain);
             CProcData context(1024);
             context.BeginBlock(c.frames, 0);
-            CMixer mixer(&context, c.channels, c.outputs, nullptr);
+            CMixer mixer(&context, c.channels, c.outputs, c.outputs > 2 ? angles : nullptr);
             std::vector<std::vector<float>> outs(c.outputs, std::vector<float>(c.frames));
             for (long ch = 0; ch < c.channels; ++ch) {
                 mixer.SetInput(ch, inputs[ch].data());
@@ -253,6 +277,7 @@ TEST(Mixer, VectorFormEqualsPlainForm) {
             std::vector<float> all;
             for (int block = 0; block < 4; ++block) {
                 if (block == 2) mixer.SetGain(0, 1.5f);  // one channel ramps, the others stay steady
+                if (block == 3 && c.outputs > 2) mixer.SetFrontWidth(0.5f);
                 mixer.Process();
                 for (auto& out : outs) all.insert(all.end(), out.begin(), out.end());
             }
