@@ -53,6 +53,10 @@ double PrototypeB(double F, double z2) {
     return (F - 2.0 * F * z2 - std::sqrt(h)) / (-2.0 * F * z2);
 }
 
+// A quality of 0, below 0 or not a number would divide by zero in the
+// designs: such values keep the previous design.
+bool UsableQuality(float q) { return q > 0.0f && std::isfinite(q); }
+
 }  // namespace
 
 CBiquadChain::CBiquadDataMatrix::CBiquadDataMatrix(int columns, int rows, int states)
@@ -162,6 +166,7 @@ void CBiquadChain::SetFrequency(long channel, long band, float hz, bool update) 
 }
 
 void CBiquadChain::SetQ(long channel, long band, float q, bool update) {
+    if (!UsableQuality(q)) return;
     ForEachSelected(channel, band, [q](tBiquadData& b, int) { b.q = q; });
     if (update) DesignSelected(channel, band);
 }
@@ -188,6 +193,7 @@ void CBiquadChain::SetPrototype(long channel, long band, float a, float b, bool 
 }
 
 void CBiquadChain::SetPrototypeFromQ(long channel, long band, float q, float ratio, bool update) {
+    if (!UsableQuality(q) || !(ratio > 0.0f) || !std::isfinite(ratio)) return;
     const float R = ratio * ratio, q2 = q * q, R2 = R * R;
     const float B = (R - 2.0f * R * q2 - std::sqrt(R2 - 4.0f * R2 * q2 + 8.0f * R2 * q2 * q2)) *
                     -0.5f / (R2 * q2);
@@ -201,6 +207,7 @@ void CBiquadChain::SetPrototypeFromQ(long channel, long band, float q, float rat
 }
 
 void CBiquadChain::SetResonance(long channel, long band, float q, float cornerDb, bool update) {
+    if (!UsableQuality(q) || !std::isfinite(cornerDb)) return;
     const float d = q * q;
     const float p = std::fabs(cornerDb);
     float e;
@@ -228,6 +235,9 @@ void CBiquadChain::SetResonance(long channel, long band, float q, float cornerDb
 void CBiquadChain::SetCharacteristic(long channel, long band, float characteristic,
                                      unsigned long order, long section) {
     const FamilySection* family = FindFamily(order, section);
+    // The second-order family takes its pole quality from the characteristic
+    // itself, which must then be positive.
+    if (family && order == 2 && !UsableQuality(characteristic)) return;
     if (!family) {
         ForEachSelected(channel, band, [](tBiquadData& b, int) { b.factor = 1.0; });
         return;

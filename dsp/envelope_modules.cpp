@@ -220,7 +220,10 @@ void CBreakpointTable::SetBreakpoints(const float* positions, bool active) {
     if (!positions || count < 2) return;
     uniform_ = false;
     std::copy(positions, positions + count, positions_.get());
-    for (long r = 0; r + 1 < count; ++r) spans_[r] = 1.0f / (positions[r + 1] - positions[r]);
+    for (long r = 0; r + 1 < count; ++r) {
+        const float span = positions[r + 1] - positions[r];
+        spans_[r] = span != 0.0f ? 1.0f / span : 0.0f;  // coincident breakpoints make a step
+    }
     spans_[count - 1] = spans_[count - 2];
 }
 

@@ -23,7 +23,19 @@ void CFilterModule::SetFrequency(float hz) {
     Design();
 }
 
-void CFilterModule::SetQ(float q) { q_ = q; Design(); }
+namespace {
+
+// A quality of 0, below 0 or not a number would divide by zero in the
+// designs: such values keep the previous design.
+bool UsableQuality(float q) { return q > 0.0f && std::isfinite(q); }
+
+}  // namespace
+
+void CFilterModule::SetQ(float q) {
+    if (!UsableQuality(q)) return;
+    q_ = q;
+    Design();
+}
 void CFilterModule::SetGain(float dB) { gain_ = dB; Design(); }
 void CFilterModule::SetLevel(float linear) { level_ = linear; Design(); }
 
@@ -34,6 +46,7 @@ void CFilterModule::SetPrototype(float a, float b) {
 }
 
 void CFilterModule::SetPrototypeFromQ(float q, float ratio) {
+    if (!UsableQuality(q) || !(ratio > 0.0f) || !std::isfinite(ratio)) return;
     const double r = double(ratio) * ratio;
     const double q2 = double(q) * q;
     const double b = (r - 2.0 * r * q2 - std::sqrt(r * r * (1.0 - 4.0 * q2 + 8.0 * q2 * q2))) * -0.5 /

@@ -22,7 +22,11 @@ CLinearTable::CLinearTable(const float* positions, long count) : count_(count) {
         positions_[i] = positions[i];
         values_[i] = 1.0f;
     }
-    for (long i = 0; i + 1 < count; ++i) inverseSpans_[i] = 1.0f / (positions[i + 1] - positions[i]);
+    // Coincident neighbours make a step rather than a division by zero.
+    for (long i = 0; i + 1 < count; ++i) {
+        const float span = positions[i + 1] - positions[i];
+        inverseSpans_[i] = span != 0.0f ? 1.0f / span : 0.0f;
+    }
     inverseSpans_[count - 1] = inverseSpans_[count - 2];
 }
 

@@ -165,6 +165,23 @@ TEST(BiquadChain, ResponseCurvesCacheAndDecibels) {
     EXPECT_EQ(chain.GetResponseDb(nullptr, 5, -1, 1), 0);
 }
 
+// Settings that would divide by zero keep the previous design.
+TEST(BiquadChain, DegenerateSettingsKeepThePreviousDesign) {
+    Fixture f(64);
+    CBiquadChain chain(1, 1, &f.context, false, false);
+    chain.Update();
+    chain.SetType(0, 0, CBiquadChain::kBandPass, true);
+    const double b0 = chain.GetBand(0, 0)->b0, a = chain.GetBand(0, 0)->protoA;
+    chain.SetQ(0, 0, 0.0f, true);
+    chain.SetQ(0, 0, -1.0f, true);
+    chain.SetPrototypeFromQ(0, 0, 0.0f, 1.0f, true);
+    chain.SetResonance(0, 0, 0.0f, 3.0f, true);
+    chain.SetCharacteristic(0, 0, 0.0f, 2, 1);
+    EXPECT_EQ(chain.GetBand(0, 0)->b0, b0);
+    EXPECT_EQ(chain.GetBand(0, 0)->protoA, a);
+    EXPECT_TRUE(std::isfinite(chain.GetBand(0, 0)->a1));
+}
+
 TEST(BiquadChain, LowPassToBandPassFirstOrder) {
     float a1, b1, a2, b2, gain;
     EXPECT_EQ(CBiquadChain::LowPassToBandPass(2.0f, 0.0f, 0.5f, &a1, &b1, &a2, &b2, &gain), 1);

@@ -194,6 +194,18 @@ TEST(FilterModuleDesign, LimitsAndSilentStates) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(q5[i], q2[i]);
 }
 
+TEST(FilterModuleDesign, ZeroQualityKeepsThePreviousDesign) {
+    CProcData context(64);
+    CFilterModule filter(&context);
+    filter.SetType(CFilterModule::kBandPass);
+    float before[6], after[6];
+    filter.GetCoefficients(before);
+    filter.SetQ(0.0f);
+    filter.SetPrototypeFromQ(0.0f, 1.0f);
+    filter.GetCoefficients(after);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(after[i], before[i]);
+}
+
 TEST(FilterModuleDesign, PrototypeFromQGivesButterworthSection) {
     CProcData context(64);
     CFilterModule butterworth(&context), reference(&context);

@@ -39,6 +39,16 @@ TEST(LinearTable, UniformTableMatchesBreakpointForm) {
     }
 }
 
+TEST(LinearTable, CoincidentPositionsMakeAStep) {
+    const float positions[] = {0, 1, 1, 2};
+    const float values[] = {0, 1, 5, 6};
+    CLinearTable table(positions, 4);
+    table.SetValues(values);
+    EXPECT_FLOAT_EQ(table.GetValue(0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(table.GetValue(1.0f), 5.0f);
+    EXPECT_FLOAT_EQ(table.GetValue(1.5f), 5.5f);
+}
+
 TEST(LinearTable, RejectsTooFewPointsAndIgnoresBadIndexes) {
     const float one[] = {0};
     EXPECT_THROW(CLinearTable(one, 1), GSysMemoryException);

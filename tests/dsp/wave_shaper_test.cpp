@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -59,6 +61,48 @@ TEST(WaveShaper, TanhCurveAtDefaultDrive) {
     // g = 1, bias 0: y = tanh~(x) x 2R / (tanh~(R) - tanh~(-R)).
     const float n = 0.1f / (ApproxTanh(0.05f) - ApproxTanh(-0.05f));
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(out[i], ApproxTanh(in[i]) * n, 1e-6f) << i;
+}
+
+// The curves from their definitions, at bias 0 and the default drive
+// (D = 1): y = (F(g x) - F(0)) x 2R / (F(R g) - F(-R g)), R = 0.05.
+TEST(WaveShaper, CurvesFollowTheirDefinitions) {
+    auto sine = [](double u) { return std::sin(u); };  // the polynomial sine follows it within 1e-3
+    struct Case {
+        long mode;
+        double g;
+        std::function<double(double)> curve;
+        double tolerance;
+    } cases[] = {
+        {CWaveShaper::kSineFold, M_PI, sine, 2e-3},
+        {CWaveShaper::kCubic, 2.0, [](double u) { const double c = std::clamp(u, -1.0, 1.0); return c * (1.5 - 0.5 * c * c); }, 1e-5},
+        {CWaveShaper::kAsymmetric, 1.0, [](double u) {
+             if (u > 0.320018) return 0.630035;
+             if (u < -1.7548) return -1.165451;
+             if (u > -0.08862) return u * (3.9375 - 6.152 * u);
+             const double s = u + 1.03084;
+             return 0.75 * (std::pow(s, 12) + 0.333333 * s) - 1.0;
+         }, 1e-4},
+        {CWaveShaper::kSineOctave, M_PI, sine, 2e-3},
+        {CWaveShaper::kSquareLaw, 1.0, [](double u) { const double q = u < -1.0 ? 0.0 : (u + 1.0) * (u + 1.0); return std::min(1.0, q - 1.0); }, 1e-5},
+        {CWaveShaper::kDiode, 0.5, [](double u) { return u > 0 ? u / (10.1 * u + 2.0) : u / (2.0 - 10.1 * u); }, 1e-5},
+    };
+    for (const auto& c : cases) {
+        Rig rig(64);
+        rig.shaper.SetMode(c.mode);
+        std::vector<float> in(64), out(64);
+        for (int i = 0; i < 64; ++i) in[i] = -0.8f + 0.025f * float(i);
+        rig.shaper.SetInput(0, in.data());
+        rig.shaper.SetOutput(0, out.data());
+        rig.shaper.Process();
+        rig.shaper.Process();
+        const double R = 0.05, F0 = c.curve(0.0);
+        const double n = 2.0 * R / (c.curve(R * c.g) - c.curve(-R * c.g));
+        for (int i = 0; i < 64; ++i) {
+            const double expected = (c.curve(c.g * in[i]) - F0) * n;
+            EXPECT_NEAR(out[i], expected, c.tolerance * (1.0 + std::fabs(expected)))
+                << "mode " << c.mode << " x " << in[i];
+        }
+    }
 }
 
 TEST(WaveShaper, TargetsAndLimits) {
