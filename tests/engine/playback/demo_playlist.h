@@ -89,6 +89,7 @@ struct EngineWithPlaylist {
   std::vector<SRegion*> regions;
   std::vector<SDiskFile*> files;
   std::string deviceName = "null";
+  size_t only = 0;  // when set, only the first regions of the plan
 
   // Without defaults the caller has registered the engine's factories.
   bool Build(const std::filesystem::path& dir, int32_t mode, bool useDefaults = true) {
@@ -101,7 +102,8 @@ struct EngineWithPlaylist {
     if (driver < 0 || !KestinSelectDriver(engine, driver)) return false;
     playlist = KestinNewPlaylist();
     mixChain = KestinNewPluginChain();
-    for (const RegionPlan& p : Plan()) {
+    for (size_t i = 0; i < Plan().size() && (only == 0 || i < only); ++i) {
+      const RegionPlan& p = Plan()[i];
       SDiskFile* file = KestinNewDiskFile(dir / p.file);
       if (!KestinDiskFileIsValid(file) || !KestinOpenDiskFile(file, true)) return false;
       files.push_back(file);

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/bounce/direct_mapped_reader.h"
+#include "engine/bounce/engine_output.h"
+#include "engine/files/audio_file.h"
+#include "tests/engine/playback/demo_playlist.h"
+
+namespace {
+
+struct ConversionCase {
+  float x;
+  int32_t bytes;
+  bool bigEndian;
+  bool unsigned8;
+  std::vector<uint8_t> expected;
+};
+
+TEST(BounceSamples, AreRoundedToTheFilesWordAndClipped) {
+  // round(x * 2^(bits - 1)), clipped: a sample read from a file of the same
+  // size comes back unchanged.
+  const ConversionCase cases[] = {
+      {1.0f, 2, false, false, {0xFF, 0x7F}},     {-1.0f, 2, false, false, {0x00, 0x80}},
+      {0.5f, 2, false, false, {0x00, 0x40}},     {1.5f, 2, true, false, {0x7F, 0xFF}},
+      {-3.0f / 32768, 2, true, false, {0xFF, 0xFD}}, {0.4f / 32768, 2, false, false, {0x00, 0x00}},
+      {0.5f, 3, true, false, {0x40, 0x00, 0x00}}, {-1.0f, 3, false, false, {0x00, 0x00, 0x80}},
+      {0.0f, 1, false, true, {0x80}},            {-1.0f, 1, false, true, {0x00}},
+      {1.0f, 1, false, true, {0xFF}},            {-0.5f, 1, false, false, {0xC0}},
+  };
+  for (const ConversionCase& c : cases) {
+    uint8_t out[4] = {};
+    ASSERT_EQ(ConvertForFile(&c.x, 1, 1, c.bytes, c.bigEndian, c.unsigned8, out), c.expected.size());
+    EXPECT_EQ(std::vector<uint8_t>(out, out + c.expected.size()), c.expected) << c.x << " in " << c.bytes << " bytes";
+  }
+}
+
+class BounceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = playback_test::MakeTempDir();
+    ASSERT_TRUE(playback_test::MakeSourceFiles(dir_));
+  }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(BounceTest, TwoFileModeWritesEachChannelToItsFile) {
+  playback_test::EngineWithPlaylist setup;
+  ASSERT_TRUE(setup.Build(dir_, 1));
+  const std::string left = Path("left.aif"), right = Path("right.aif");
+  const char* specs[2] = {left.c_str(), right.c_str()};
+  ASSERT_TRUE(KestinOpenBounce(setup.engine, 3, 0, 2, specs, 0));
+  EXPECT_FALSE(KestinStart(setup.engine, 0, 0, 0)) << "no playing while bouncing";
+  ASSERT_TRUE(KestinBounceBlock(setup.engine, 0, 10000));
+  ASSERT_TRUE(KestinFinishBounce(setup.engine));
+  EXPECT_TRUE(KestinFinishBounce(setup.engine)) << "a second finish does nothing";
+
+  SF_INFO plainInfo{};
+  SNDFILE* plain = sf_open(Path("plain.wav").c_str(), SFM_READ, &plainInfo);
+  ASSERT_NE(plain, nullptr);
+  std::vector<int16_t> source(20000);
+  sf_seek(plain, playback_test::Plan()[0].trim, SEEK_SET);
+  sf_readf_short(plain, source.data(), 10000);
+  sf_close(plain);
+  for (int c = 0; c < 2; ++c) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open((c == 0 ? left : right).c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_EQ(info.frames, 10000) << "20000 bytes of 16-bit samples";
+    EXPECT_EQ(std::filesystem::file_size(c == 0 ? left : right), 54u + 20000u);
+    std::vector<int16_t> samples(10000);
+    sf_readf_short(file, samples.data(), 10000);
+    sf_close(file);
+    for (int f = 0; f < 10000; ++f) ASSERT_EQ(samples[f], source[2 * f + c]) << "channel " << c << " frame " << f;
+  }
+}
+
+TEST_F(BounceTest, RefusedBouncesLeaveTheEngineIdleAndATestBounceOnlyMeasures) {
+  playback_test::EngineWithPlaylist setup;
+  ASSERT_TRUE(setup.Build(dir_, 3));
+  const std::string out = Path("out.wav");
+  const char* specs[2] = {out.c_str(), nullptr};
+  EXPECT_FALSE(KestinOpenBounce(setup.engine, 2, 3, 2, specs, 0)) << "file type 3";
+  EXPECT_FALSE(KestinOpenBounce(setup.engine, 3, 1, 2, specs, 0)) << "two files need two specs";
+  EXPECT_FALSE(KestinOpenBounce(setup.engine, 2, 1, 2, nullptr, 0));
+  const std::string missing = Path("no-such-folder/out.wav");
+  const char* badSpecs[2] = {missing.c_str(), nullptr};
+  EXPECT_FALSE(KestinOpenBounce(setup.engine, 2, 1, 2, badSpecs, 0)) << "a file that cannot be made";
+  EXPECT_FALSE(KestinBounceBlock(setup.engine, 0, 100)) << "no bounce is open";
+
+  ASSERT_TRUE(KestinOpenBounce(setup.engine, 4, 1, 2, nullptr, 0));
+  // sox made the plain file at -4 dB; the faded one at -2 dB plays at gain 0.8.
+  ASSERT_TRUE(KestinBounceBlock(setup.engine, 0, 44100));
+  EXPECT_NEAR(KestinGetBouncePeak(setup.engine), std::pow(10.0, -4.0 / 20), 0.002);
+  EXPECT_LT(KestinGetBouncePeakPosition(setup.engine), 44100);
+  ASSERT_TRUE(KestinBounceBlock(setup.engine, 44100, 2 * 44100));
+  EXPECT_NEAR(KestinGetBouncePeak(setup.engine), 0.8 * std::pow(10.0, -2.0 / 20), 0.002);
+  EXPECT_GE(KestinGetBouncePeakPosition(setup.engine), playback_test::Plan()[1].start - 8192);
+  EXPECT_TRUE(KestinFinishBounce(setup.engine));
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(BounceTest, DiscImageIsSilentBeforeTheFirstTrackAndZeroPastItsEnd) {
+  // 0.1 s of 16-bit stereo noise, as an image would hold it; and the same as
+  // a big-endian file.
+  ASSERT_EQ(playback_test::Run("cd '" + dir_.string() +
+                               "' && sox -n -r 44100 -b 16 -c 2 image.wav synth 0.1 whitenoise && "
+                               "sox image.wav image.aiff"),
+            0);
+  SF_INFO info{};
+  SNDFILE* file = sf_open(Path("image.wav").c_str(), SFM_READ, &info);
+  ASSERT_NE(file, nullptr);
+  std::vector<int16_t> image(static_cast<size_t>(info.frames * 2));
+  sf_readf_short(file, image.data(), info.frames);
+  sf_close(file);
+
+  SKestinEngine* engine = KestinNewEngine();
+  std::vector<int16_t> buffer(2 * 588, 1);
+  EXPECT_TRUE(KestinReadDiscImage(engine, buffer.data(), 0, 588)) << "nothing open: nothing to do";
+  for (const char* name : {"image.wav", "image.aiff"}) {
+    ASSERT_TRUE(KestinOpenDiscImage(engine, Path(name).c_str())) << name;
+    ASSERT_TRUE(KestinReadDiscImage(engine, buffer.data(), 87612, 588));
+    for (int16_t s : buffer) ASSERT_EQ(s, 0);
+    ASSERT_TRUE(KestinReadDiscImage(engine, buffer.data(), 87906, 588));
+    for (int i = 0; i < 2 * 294; ++i) ASSERT_EQ(buffer[i], 0) << i;
+    for (int i = 0; i < 2 * 294; ++i) ASSERT_EQ(buffer[2 * 294 + i], image[i]) << name << " sample " << i;
+    const int64_t nearEnd = 88200 + info.frames - 100;
+    ASSERT_TRUE(KestinReadDiscImage(engine, buffer.data(), nearEnd, 588));
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(buffer[i], image[image.size() - 200 + i]);
+    for (int i = 200; i < 2 * 588; ++i) ASSERT_EQ(buffer[i], 0) << "past the end";
+  }
+  EXPECT_TRUE(KestinOpenDiscImage(engine, nullptr));
+  EXPECT_FALSE(KestinOpenDiscImage(engine, Path("missing.wav").c_str()));
+  KestinDeleteEngine(engine);
+}
+
+TEST_F(BounceTest, DirectReaderCopiesCoveredFramesAndReportsWhatMustBeRendered) {
+  ASSERT_EQ(playback_test::Run("cd '" + dir_.string() + "' && sox plain.wav plain.aiff"), 0);
+  SF_INFO info{};
+  SNDFILE* file = sf_open(Path("plain.wav").c_str(), SFM_READ, &info);
+  std::vector<int16_t> source(static_cast<size_t>(info.frames * 2));
+  sf_readf_short(file, source.data(), info.frames);
+  sf_close(file);
+
+  SDiskFile wave{CZEPTAudioFile::FromFile(Path("plain.wav"))};
+  SDiskFile aiff{CZEPTAudioFile::FromFile(Path("plain.aiff"))};
+  SRegion first, second;
+  first.start = 1000;
+  first.length = 500;
+  first.trim = 10;
+  first.file = &wave;
+  second.start = 1500;  // directly after the first, from the big-endian copy
+  second.length = 300;
+  second.trim = 0;
+  second.file = &aiff;
+  CSVDirectMappedReader reader;
+  reader.Add(&first);
+  reader.Add(&second);
+  reader.Add(nullptr);
+  EXPECT_EQ(reader.Count(), 2);
+
+  std::vector<int16_t> buffer(2 * 2000);
+  int64_t position = 1100, count = 100, render = -1;
+  EXPECT_EQ(reader.Read(buffer.data(), position, count, render), 100);
+  EXPECT_EQ(render, 0);
+  EXPECT_EQ(buffer[0], source[2 * 110]);
+
+  position = 900, count = 300;
+  EXPECT_EQ(reader.Read(buffer.data(), position, count, render), 0) << "a request starting in a gap";
+  EXPECT_EQ(render, 100);
+
+  position = 1400, count = 400;
+  EXPECT_EQ(reader.Read(buffer.data(), position, count, render), 400);
+  EXPECT_EQ(render, 0);
+  for (int i = 0; i < 2 * 100; ++i) ASSERT_EQ(buffer[i], source[2 * 410 + i]);
+  for (int i = 0; i < 2 * 300; ++i) ASSERT_EQ(buffer[2 * 100 + i], source[i]) << "swapped from big-endian, " << i;
+
+  position = 1800, count = 50;
+  EXPECT_EQ(reader.Read(buffer.data(), position, count, render), 0);
+  EXPECT_EQ(render, 50) << "after the last entry";
+  reader.Clear();
+  EXPECT_EQ(reader.Count(), 0);
+  wave.file->Release();
+  aiff.file->Release();
+}
+
+TEST_F(BounceTest, CdAudioOfRawRegionsCopiesThemAndLeavesGapsExactlySilent) {
+  playback_test::EngineWithPlaylist setup;
+  ASSERT_TRUE(setup.Build(dir_, 2));
+  KestinSetDitherMode(setup.engine, 3);
+  // Only region 0 is raw; region 1 renders through the net, with dither.
+  std::vector<int16_t> cd(2 * 88200, 1);
+  ASSERT_TRUE(KestinRenderCdda(setup.engine, cd.data(), 0, 88200));
+  SF_INFO info{};
+  SNDFILE* file = sf_open((dir_ / "plain.wav").c_str(), SFM_READ, &info);
+  std::vector<int16_t> source(static_cast<size_t>(info.frames * 2));
+  sf_readf_short(file, source.data(), info.frames);
+  sf_close(file);
+  const int32_t trim = playback_test::Plan()[0].trim;
+  for (int i = 0; i < 2 * 44100; ++i) ASSERT_EQ(cd[i], source[2 * trim + i]) << i;
+  bool rendered = false;
+  for (int i = 2 * 66150; i < 2 * 88200; ++i) rendered = rendered || cd[i] != 0;
+  EXPECT_TRUE(rendered) << "region 1 is rendered through the net";
+
+  // A playlist of raw regions only: its gaps are exact zeros.
+  playback_test::EngineWithPlaylist rawOnly;
+  rawOnly.only = 1;
+  ASSERT_TRUE(rawOnly.Build(dir_, 2));
+  KestinSetDitherMode(rawOnly.engine, 3);
+  std::vector<int16_t> gap(2 * 10000, 1);
+  ASSERT_TRUE(KestinRenderCdda(rawOnly.engine, gap.data(), 44100, 10000));
+  for (int16_t s : gap) ASSERT_EQ(s, 0);
+}
+
+}  // namespace
