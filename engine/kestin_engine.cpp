@@ -245,12 +245,13 @@ void CKestinEngine::CloseDevice() {
   std::lock_guard<std::mutex> lock(transportMutex_);
   if (!device_) return;
   device_->Close();
+  // The net refers to the device's tracks: it goes before the device does.
+  net_.reset();
   device_.reset();
   for (int direction = 0; direction < 2; ++direction) {
     channelNames_[direction].clear();
     channelCounts_[direction] = 0;
   }
-  net_.reset();
   state_ = kIdle;
 }
 

@@ -10,8 +10,12 @@ namespace header_writing {
 
 struct Bytes {
   std::vector<uint8_t> data;
-  void Text(const char* four) { data.insert(data.end(), four, four + 4); }
-  void Raw(const uint8_t* bytes, size_t n) { data.insert(data.end(), bytes, bytes + n); }
+  void Text(const char* four) {
+    for (int i = 0; i < 4; ++i) data.push_back(static_cast<uint8_t>(four[i]));
+  }
+  void Raw(const uint8_t* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i) data.push_back(bytes[i]);
+  }
   void U16(uint16_t v, bool bigEndian) { Put(v, 2, bigEndian); }
   void U32(uint32_t v, bool bigEndian) { Put(v, 4, bigEndian); }
   void Put(uint64_t v, int n, bool bigEndian) {

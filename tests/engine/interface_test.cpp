@@ -29,7 +29,7 @@ TEST(KestinInterface, FixedValuesAndNullHandles) {
 TEST(KestinInterface, AnEngineWithoutADeviceRefusesTransport) {
   SKestinEngine* engine = KestinNewEngine();
   EXPECT_TRUE(CatalogueExists());
-  EXPECT_EQ(KestinGetDriverName(engine, 0), "<unknown>");
+  EXPECT_EQ(KestinGetDriverName(engine, -5), "<unknown>");
   EXPECT_FALSE(KestinStart(engine, 0, 0, 0));
   EXPECT_FALSE(KestinStop(engine));
   EXPECT_EQ(KestinGetPlayPosition(engine), 0);
