@@ -42,7 +42,9 @@ std::vector<std::unique_ptr<SvRegion>> SvDocData::takeRgnArray() {
     m_tracks.clear();
     m_sortedMarkers.clear();
     m_projectLength = 0;
-    return std::exchange(m_rgnArray, {});
+    auto regions = std::exchange(m_rgnArray, {});
+    for (auto& region : regions) region->setDocData(nullptr);
+    return regions;
 }
 
 int SvDocData::indexOfRegion(const SvRegion* region) const {

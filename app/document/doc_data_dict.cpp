@@ -57,11 +57,11 @@ bool SvDocData::setDataWithDocDict(const PropertyList* dict, bool* someProblemOc
     if (sv::getLong(*dict, "sv_DocSampleBits", &found) != kSampleBits || !found) return false;
     if (sv::getLong(*dict, "sv_DocSampleRate", &found) != kSampleRate || !found) return false;
 
-    const int64_t pause = sv::getLongLong(*dict, "sv_DefaultPause");
+    const int64_t pause = sv::getFrames(*dict, "sv_DefaultPause");
     if (pause >= 0) m_defaultPause = pause;
     if (const std::string* code = sv::getString(*dict, "sv_UpcEanCode"))
         if (code->size() == 12 || code->size() == 13) setUpcEanCode(*code);
-    const int64_t silence = sv::getLongLong(*dict, "sv_SilenceAtEnd", &found);
+    const int64_t silence = sv::getFrames(*dict, "sv_SilenceAtEnd", &found);
     if (found && silence >= 0) m_silenceAtEnd = silence;
 
     bool f1 = false, f2 = false, f3 = false, f4 = false;

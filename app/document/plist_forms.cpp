@@ -120,6 +120,9 @@ const PlistArray* getArray(const PropertyList& dict, std::string_view key, bool*
     const auto* value = lookup(dict, key, found);
     return value != nullptr ? value->asArray() : nullptr;
 }
+int64_t getFrames(const PropertyList& dict, std::string_view key, bool* found) {
+    return std::clamp(getLongLong(dict, key, found), -kMaxDocumentFrames, kMaxDocumentFrames);
+}
 int32_t getLong(const PropertyList& dict, std::string_view key, bool* found) {
     return static_cast<int32_t>(getLongLong(dict, key, found));
 }

@@ -51,6 +51,12 @@ int64_t longLongValue(const PropertyList& value);
 double doubleValue(const PropertyList& value);
 bool boolValue(const PropertyList& value);
 
+// Frame counts read from a document are kept within +-2^40 frames (about 790
+// years at 44100 Hz), so that no sum of them can overflow however damaged
+// the document is.
+inline constexpr int64_t kMaxDocumentFrames = int64_t{1} << 40;
+int64_t getFrames(const PropertyList& dict, std::string_view key, bool* found = nullptr);
+
 // Dictionary getters. `found` tells whether the key exists; a missing key
 // answers 0, false, an empty value or the zero rectangle.
 const PropertyList* getObject(const PropertyList& dict, std::string_view key, bool* found = nullptr);

@@ -33,6 +33,10 @@ public:
 
     // A region over the whole file, registered as a user of it.
     static std::unique_ptr<SvRegion> fileRegion(SvAudioFile* file, SvDocData* docData, int64_t offsetToPrev);
+    // The regions for a file added to the document: one over the whole file,
+    // after the document's default pause. Empty when the file cannot be opened.
+    static std::vector<std::unique_ptr<SvRegion>> rgnArrayWithPathArray(const std::vector<std::string>& paths,
+                                                                       SvDocData* docData);
     static std::unique_ptr<SvRegion> fileRegionWithPathArray(const std::vector<std::string>& paths,
                                                              SvDocData* docData, int64_t offsetToPrev);
     // Nothing without an audio file or with a refused fade curve.
@@ -134,6 +138,8 @@ public:
     SvRegionMarker* addNewMarkerAtAbsPos(int64_t discTime, bool asTrackStart);
     void addOldMarker_noUpdate1(std::unique_ptr<SvRegionMarker> marker, int64_t storedPosition, bool relToRgnStart);
     void addOldMarker_noUpdate(std::unique_ptr<SvRegionMarker> marker, int64_t discTime);
+    // The same, then the document rebuilds its markers.
+    void addOldMarker(std::unique_ptr<SvRegionMarker> marker, int64_t discTime);
     void moveToRegionMarkers(SvRegionMarker* marker);
     void moveToAudioMarkers(SvRegionMarker* marker);
     void deleteAllMarkersAfterEnd(int64_t discTime);

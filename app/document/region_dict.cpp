@@ -52,15 +52,15 @@ std::unique_ptr<SvRegion> SvRegion::fileRegionWithDocDict(const PropertyList& di
     region->m_audioFile->numUserRgnsIncr(region.get());
 
     if (const PlistArray* gains = sv::getArray(dict, "sv_GainFactors")) region->setGainDocArr(*gains);
-    region->m_offsetToPrevRgn = sv::getLongLong(dict, "sv_OffsetToPrev");
-    region->m_trimAtBegin = sv::getLongLong(dict, "sv_TrimAtBegin");
-    region->m_trimAtEnd = sv::getLongLong(dict, "sv_TrimAtEnd");
-    region->m_fadeInLength = sv::getLongLong(dict, "sv_FadeInLength");
+    region->m_offsetToPrevRgn = sv::getFrames(dict, "sv_OffsetToPrev");
+    region->m_trimAtBegin = sv::getFrames(dict, "sv_TrimAtBegin");
+    region->m_trimAtEnd = sv::getFrames(dict, "sv_TrimAtEnd");
+    region->m_fadeInLength = sv::getFrames(dict, "sv_FadeInLength");
     const PropertyList* fadeIn = sv::getDict(dict, "sv_FadeInCurve");
     region->m_fadeInCurve = fadeIn != nullptr ? SvFadeCurve::fadeCurveWithDocDict(*fadeIn) : nullptr;
     if (!region->m_fadeInCurve) return nullptr;
     region->m_autoFadeIn = sv::getBoolean(dict, "sv_FadeInAuto");
-    region->m_fadeOutLength = sv::getLongLong(dict, "sv_FadeOutLength");
+    region->m_fadeOutLength = sv::getFrames(dict, "sv_FadeOutLength");
     const PropertyList* fadeOut = sv::getDict(dict, "sv_FadeOutCurve");
     region->m_fadeOutCurve = fadeOut != nullptr ? SvFadeCurve::fadeCurveWithDocDict(*fadeOut) : nullptr;
     if (!region->m_fadeOutCurve) return nullptr;

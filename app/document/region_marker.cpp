@@ -68,9 +68,9 @@ std::unique_ptr<SvRegionMarker> SvRegionMarker::fileMarkerOnFileRegion(SvRegion*
     marker->m_uniqueID = found ? id : nextUniqueID();
     marker->m_rgn = region;
     marker->m_relativeToRgnStart = relativeToRgnStart;
-    marker->m_indexPosition = sv::getLongLong(dict, "sv_IndexPosition", &found);
+    marker->m_indexPosition = sv::getFrames(dict, "sv_IndexPosition", &found);
     if (!found) return nullptr;
-    marker->m_pauseLength = sv::getLongLong(dict, "sv_PauseLength", &found);
+    marker->m_pauseLength = sv::getFrames(dict, "sv_PauseLength", &found);
     if (!found) return nullptr;
     const std::string* name = sv::getString(dict, "sv_IndexName");
     const std::string* comm = sv::getString(dict, "sv_IndexComm");
@@ -215,6 +215,22 @@ void SvRegionMarker::updateRgnOwnership_noUpdate() {
     const int64_t discTime = absTime();
     std::unique_ptr<SvRegionMarker> self = m_rgn->removeMarker(this);
     if (self) target->addOldMarker_noUpdate(std::move(self), discTime);
+}
+
+void SvRegionMarker::updateRgnOwnership_noUpdate_toRgn(SvRegion* region, int64_t storedPosition, bool relToRgnStart) {
+    if (region == nullptr || m_rgn == nullptr) return;
+    std::unique_ptr<SvRegionMarker> self = m_rgn->removeMarker(this);
+    if (self) region->addOldMarker_noUpdate1(std::move(self), storedPosition, relToRgnStart);
+}
+
+SvRegionMarker* SvRegionMarker::nextLineMarker() const {
+    if (m_rgn == nullptr) return nullptr;
+    const auto& own = m_rgn->sortedMarkers();
+    const auto found = std::find(own.begin(), own.end(), this);
+    if (found != own.end() && found + 1 != own.end()) return *(found + 1);
+    for (SvRegion* next = m_rgn->nextLineRegion(); next != nullptr; next = next->nextLineRegion())
+        if (!next->sortedMarkers().empty()) return next->sortedMarkers().front();
+    return nullptr;
 }
 
 void SvRegionMarker::writeTrackKeys(PlistDictionary& dict) const {

@@ -139,9 +139,13 @@ public:
     SvRegionMarker* nextIndex() const;
     SvRegionMarker* prevIndex() const;
     SvTrackMarker* trackMarker() const;
+    // The next marker shown on this marker's lane.
+    SvRegionMarker* nextLineMarker() const;
 
     // Hands the marker to the region the wave handler names for its disc time.
     void updateRgnOwnership_noUpdate();
+    // Puts the marker back into the given region exactly as stored (undo).
+    void updateRgnOwnership_noUpdate_toRgn(SvRegion* region, int64_t storedPosition, bool relToRgnStart);
 
     platform::foundation::PropertyList docDict_forUndo(bool withUniqueIDs) const;
     platform::foundation::PropertyList docDict_forDiscImage(bool asFirstMarker) const;

@@ -89,6 +89,11 @@ void SvRegion::addOldMarker_noUpdate(std::unique_ptr<SvRegionMarker> marker, int
     addOldMarker_noUpdate1(std::move(marker), position, relative);
 }
 
+void SvRegion::addOldMarker(std::unique_ptr<SvRegionMarker> marker, int64_t discTime) {
+    addOldMarker_noUpdate(std::move(marker), discTime);
+    if (m_docData != nullptr) m_docData->dataChange_marker();
+}
+
 void SvRegion::moveToRegionMarkers(SvRegionMarker* marker) {
     const auto found = findIn(m_audioMarkers, marker);
     if (found == m_audioMarkers.end()) return;

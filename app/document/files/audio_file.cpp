@@ -1,6 +1,7 @@
 #include "app/document/files/audio_file.h"
 
 #include <algorithm>
+#include <exception>
 #include <sys/stat.h>
 
 #include "app/document/document_services.h"
@@ -168,10 +169,14 @@ SvAudioFile* SvAudioFile::getOpenAudioFileFromPathArray(const std::vector<std::s
 SvAudioFile* SvAudioFile::audioFileFromPathArray(const std::vector<std::string>& paths) {
     if (paths.empty()) return nullptr;
     if (SvAudioFile* open = getOpenAudioFileFromPathArray(paths)) return open;
-    auto file = initClosedFileWithPathArray(paths);
-    if (!file) return nullptr;
-    openFiles().push_back(std::move(file));
-    return openFiles().back().get();
+    try {
+        auto file = initClosedFileWithPathArray(paths);
+        if (!file) return nullptr;
+        openFiles().push_back(std::move(file));
+        return openFiles().back().get();
+    } catch (const std::exception&) {
+        return nullptr;  // opening reports nothing of its own beyond its messages
+    }
 }
 
 SvAudioFile* SvAudioFile::audioFileFromSinglePath(const std::string& path) {

@@ -126,9 +126,12 @@ int SvTestDiskSpace(const std::string& folder, int64_t sizeBytes) {
     if (folder.empty() || sizeBytes < 0 || ::statvfs(folder.c_str(), &info) != 0) return 6;
     if (info.f_flag & ST_RDONLY) return 3;
     // 64-bit arithmetic throughout: large disks and files must not wrap.
-    const unsigned __int128 available =
-        static_cast<unsigned __int128>(info.f_bavail) * static_cast<unsigned __int128>(info.f_frsize);
-    return available >= static_cast<unsigned __int128>(sizeBytes) ? 1 : 2;
+    const uint64_t blockSize = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+    const uint64_t blocks = info.f_bavail;
+    if (blockSize == 0) return 6;
+    const uint64_t needed = static_cast<uint64_t>(sizeBytes);
+    if (blocks >= (needed + blockSize - 1) / blockSize) return 1;
+    return 2;
 }
 
 void SvSetCurrentDocumentPath(const std::string& path) { currentDocumentPath = path; }

@@ -208,7 +208,7 @@ TEST_F(PackageTest, DocumentDataIsAValidXmlPropertyListWithTheDiscFormat) {
     buildRichDocument(doc);
     ASSERT_TRUE(save(doc, package));
     const fs::path data = package / "SvDoc" / "documentData";
-    EXPECT_EQ(run("xmllint --noout '" + data.string() + "'"), 0);
+    EXPECT_EQ(run("xmllint --nonet --noout '" + data.string() + "'"), 0);
     const std::string check =
         "python3 -c \"import plistlib,sys\n"
         "d=plistlib.load(open(sys.argv[1],'rb'))\n"
@@ -226,7 +226,7 @@ TEST_F(PackageTest, DocumentDataIsAValidXmlPropertyListWithTheDiscFormat) {
         "\" '" + data.string() + "'";
     EXPECT_EQ(run(check), 0);
     for (const char* name : {"displayState", "masteringInfo"})
-        EXPECT_EQ(run("xmllint --noout '" + (package / "SvDoc" / name).string() + "'"), 0) << name;
+        EXPECT_EQ(run("xmllint --nonet --noout '" + (package / "SvDoc" / name).string() + "'"), 0) << name;
 }
 
 TEST_F(PackageTest, OtherDiscFormatsAreRefused) {
@@ -334,6 +334,35 @@ TEST_F(PackageTest, DamagedRegionEntriesAreSkippedNotFatal) {
     ASSERT_TRUE(copy.setDataWithDocDict(&*dict, nullptr));
     ASSERT_EQ(copy.rgnArray().size(), 2u);
     EXPECT_EQ(copy.rgnArray()[1]->trimAtBegin(), 0);
+}
+
+TEST_F(PackageTest, AbsurdFrameCountsAreHeldInRange) {
+    SvDocData doc;
+    fillDocument(doc, {{100000, 88200}});
+    auto dict = doc.docDataSaverDict(false);
+    auto& entries = *dict->asDictionary();
+    entries["sv_SilenceAtEnd"] = PropertyList(INT64_MAX);
+    entries["sv_DefaultPause"] = PropertyList(INT64_MAX);
+    auto& regions = *entries["sv_RegionsList"].asArray();
+    const PropertyList sample = regions[0];
+    for (const int64_t extreme : {INT64_MAX, INT64_MIN}) {
+        PropertyList region = sample;
+        auto& fields = *region.asDictionary();
+        for (const char* key : {"sv_OffsetToPrev", "sv_TrimAtBegin", "sv_TrimAtEnd", "sv_FadeInLength", "sv_FadeOutLength"})
+            fields[key] = PropertyList(extreme);
+        PlistDictionary marker;
+        sv::setLongLong(marker, "sv_IndexPosition", extreme);
+        sv::setLongLong(marker, "sv_PauseLength", extreme);
+        fields["sv_AudioIndexes"] = PropertyList(PlistArray{PropertyList(marker)});
+        fields["sv_RegionIndexes"] = PropertyList(PlistArray{PropertyList(marker)});
+        regions.push_back(region);
+    }
+    SvDocData copy;
+    ASSERT_TRUE(copy.setDataWithDocDict(&*dict, nullptr));
+    ASSERT_EQ(copy.rgnArray().size(), 3u);
+    copy.updateMakingCddaCompliantYES();
+    EXPECT_LE(copy.audioLength(), 4 * sv::kMaxDocumentFrames);
+    EXPECT_LE(copy.silenceAtEnd(), sv::kMaxDocumentFrames);
 }
 
 TEST_F(PackageTest, OptionalListsMayBeMissing) {

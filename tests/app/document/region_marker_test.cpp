@@ -195,6 +195,56 @@ TEST_F(RegionMarkerTest, CutCleanUpKeepsTheMarkersOfEachHalf) {
     EXPECT_EQ(region.audioMarkers().size(), 1u);
 }
 
+TEST_F(RegionMarkerTest, RedBookPassHandsTheFirstTrackStartToTheRegionAtTheLeadIn) {
+    SvDocData doc;
+    FrameScaleWaveHandler handler;
+    handler.compliant = true;
+    fillDocument(doc, {{300000, 88200}, {300000, 88200}});
+    SvRegion& first = *doc.rgnArray()[0];
+    SvRegion& second = *doc.rgnArray()[1];
+    auto removed = first.removeMarker(first.regionMarkers()[0].get());
+    SvRegionMarker* moving = second.regionMarkers()[0].get();
+    handler.owner = &first;
+    doc.setWaveHandler(&handler);
+    doc.dataChange_marker();  // the window's Red Book option is on
+    EXPECT_EQ(moving->rgn(), &first);
+    EXPECT_TRUE(moving->relativeToRgnStart());
+    EXPECT_EQ(moving->indexPosition(), 0);
+    EXPECT_EQ(moving->storedPauseLength(), 88200);
+    EXPECT_TRUE(second.regionMarkers().empty());
+    doc.setWaveHandler(nullptr);
+}
+
+TEST_F(RegionMarkerTest, MarkersChangeRegionAndWalkTheirLane) {
+    SvDocData doc;
+    fillDocument(doc, {{300000, 88200}, {300000, 88200}, {300000, 88200}});
+    SvRegion& a = *doc.rgnArray()[0];
+    SvRegion& c = *doc.rgnArray()[2];
+    SvRegionMarker* index = a.addNewMarkerAtAbsPos(a.startAbsTime() + 1000, false);
+    doc.dataChange_marker();
+    EXPECT_EQ(index->nextLineMarker(), c.sortedMarkers().front());  // skips the other lane
+    index->updateRgnOwnership_noUpdate_toRgn(&c, 777, false);
+    EXPECT_EQ(index->rgn(), &c);
+    EXPECT_EQ(c.markerAtPosition(777, false), index);
+    EXPECT_EQ(a.audioMarkers().size(), 0u);
+    auto taken = c.removeMarker(index);
+    a.addOldMarker(std::move(taken), a.startAbsTime() + 5000);
+    EXPECT_EQ(index->rgn(), &a);
+    EXPECT_EQ(index->absTime(), a.startAbsTime() + 5000);
+    EXPECT_EQ(doc.sortedMarkers()[1], index);  // the document rebuilt its markers
+}
+
+TEST_F(RegionMarkerTest, AddedFileBecomesOneRegionAfterTheDefaultPause) {
+    SvDocData doc(33075);
+    const std::string path = makeAudioFile("added.wav", doctest::cdFormat(100000));
+    auto regions = SvRegion::rgnArrayWithPathArray({path}, &doc);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0]->storedOffsetToPrevRgn(), 33075);
+    EXPECT_EQ(regions[0]->regionMarkers()[0]->storedPauseLength(), 33075);
+    EXPECT_EQ(regions[0]->name(), "added");
+    EXPECT_TRUE(SvRegion::rgnArrayWithPathArray({(folder / "missing.wav").string()}, &doc).empty());
+}
+
 TEST_F(RegionMarkerTest, DraggedTrackStartSnapsToTheAutomaticTrackStart) {
     SvDocData doc;
     FrameScaleWaveHandler handler;
