@@ -119,3 +119,37 @@ TEST(SectorCache, ExtendedRatesNeverShiftOutOfRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the order in which its requests complete.
+class OrderRecorder : public CZEPTAsyncIO {
+ public:
+  std::vector<intptr_t> order;  // written on the I/O thread, read after the queue drained
+  std::vector<bool> results;
+  void Completion(void* userValue, bool, bool ok) override {
+    order.push_back(reinterpret_cast<intptr_t>(userValue));
+    results.push_back(ok);
+  }
+};
+
+TEST(AsyncIo, SynchronousRequestsRunAfterQueuedOnesAndReadsPastTheEndGiveZeros) {
+  const fs::path dir = MakeTempDir();
+  WriteBytes(dir / "short.raw", std::vector<uint8_t>(100, 0xAB));
+  auto* io = new OrderRecorder;
+  ASSERT_TRUE(io->OpenFork(dir / "short.raw", true));
+  EXPECT_FALSE(io->OpenFork(dir / "short.raw", true));  // one fork at a time
+  std::vector<std::vector<uint8_t>> buffers(4, std::vector<uint8_t>(256, 0x11));
+  for (intptr_t i = 1; i <= 3; ++i)
+    io->Submit(buffers[static_cast<size_t>(i)].data(), 0, 256, true, true, reinterpret_cast<void*>(i));
+  io->Submit(buffers[0].data(), 50, 256, true, false, reinterpret_cast<void*>(intptr_t{4}));
+  EXPECT_EQ(io->order, (std::vector<intptr_t>{1, 2, 3, 4}));
+  EXPECT_EQ(io->results, (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(buffers[0][49], 0xAB);
+  EXPECT_EQ(buffers[0][50], 0x00);  // beyond the end of the file
+  EXPECT_EQ(buffers[0][255], 0x00);
+  io->CloseFork();
+  io->Release();
+}
+
+}  // namespace
