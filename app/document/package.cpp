@@ -214,6 +214,13 @@ bool SvDocPackage_Write(const SvDocPackageContents& contents, const std::string&
         return false;
     }
     if (previous) fs::remove_all(*previous, ec);
+    // Make the renames themselves durable.
+    const fs::path parent = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
+    const int dirFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
     return true;
 }
 

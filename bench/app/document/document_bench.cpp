@@ -62,20 +62,22 @@ struct LargeDocument {
         for (int i = 0; i < kRegions; ++i) {
             const std::string path = (folder / ("take" + std::to_string(i) + ".wav")).string();
             std::ofstream(path) << "RIFF";
-            // Five regions per track: one automatic track start each, then
-            // the overlaps remove the track starts of four of them.
+            // Every fifth region starts a track after a pause; the others
+            // crossfade into their predecessor.
             const int64_t offset = i % 5 == 0 ? 88200 : -4410;
             regions.push_back(SvRegion::fileRegionWithPathArray({path}, doc.get(), offset));
         }
         doc->setRgnArray(std::move(regions));
-        doc->dataChange_structure();
-        int markers = static_cast<int>(doc->sortedMarkers().size());
-        for (int i = 0; markers < kMarkers; ++i) {
-            SvRegion& region = *doc->rgnArray()[i % kRegions];
-            region.addNewMarkerAtAbsPos(region.startAbsTime() + 44100 * (1 + i / kRegions), false);
-            ++markers;
+        // Keep 99 automatic track starts; the others become index points,
+        // and each region gets one more index point 3 s in: 1000 markers.
+        for (int i = 0; i < kRegions; ++i) {
+            SvRegion& region = *doc->rgnArray()[i];
+            if (i % 5 != 0 || i / 5 >= kTracks) region.regionMarkers()[0]->setPauseLength(-1);
         }
+        doc->dataChange_structure();
+        for (const auto& region : doc->rgnArray()) region->addNewMarkerAtAbsPos(region->startAbsTime() + 3 * 44100, false);
         doc->updateMakingCddaCompliantYES();
+        if (doc->numTracks() != kTracks || doc->sortedMarkers().size() != kMarkers) std::abort();
     }
     ~LargeDocument() {
         doc.reset();
