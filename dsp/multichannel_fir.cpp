@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <thread>
 
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
@@ -71,12 +72,23 @@ void CMultiChannelFIR::Update() {
 long CMultiChannelFIR::GetLatency() const { return filters_[0] ? filters_[0]->GetLatency() : 0; }
 long CMultiChannelFIR::GetLength() const { return filters_[0] ? filters_[0]->GetLength() : 0; }
 
-// Designs into the pending slot, which no filter sounds; the counter keeps
-// Process from switching slots while any design runs.
+// Designs into the pending slot, which no filter sounds. The counter keeps
+// Process from switching slots while any design runs, and Process holds it
+// at kSwitching while it switches, so that a design never starts on a slot
+// that is just being brought in. Only the designing thread waits, and only
+// for the few instructions of a switch; Process never waits.
 template <typename Design>
 long CMultiChannelFIR::DesignAll(Design design) {
     if (!ready_) return 0;
-    designers_.fetch_add(1, std::memory_order_acq_rel);
+    int designers = designers_.load(std::memory_order_acquire);
+    for (;;) {
+        if (designers == kSwitching) {
+            std::this_thread::yield();
+            designers = designers_.load(std::memory_order_acquire);
+        } else if (designers_.compare_exchange_weak(designers, designers + 1, std::memory_order_acq_rel)) {
+            break;
+        }
+    }
     const long slot = pendingSlot_.load(std::memory_order_acquire);
     for (long c = 0; c < channels_; ++c) design(*filters_[c], slot, c);
     pending_.store(true, std::memory_order_release);
@@ -150,8 +162,8 @@ void CMultiChannelFIR::Process() {
         ramp_->SetTarget(0.0f, true);
         ramp_->SetTime(float(crossfadeLength_) * 1000.0f / context_->GetSampleRate());
         ramp_->SetTarget(1.0f, false);
-    } else if (state_ == kSteady && designers_.load(std::memory_order_acquire) == 0 &&
-               pending_.load(std::memory_order_acquire)) {
+    } else if (int idle = 0; state_ == kSteady && pending_.load(std::memory_order_acquire) &&
+                                designers_.compare_exchange_strong(idle, kSwitching, std::memory_order_acq_rel)) {
         const long pendingSlot = pendingSlot_.load(std::memory_order_acquire);
         if (reset) {
             currentSlot_ = pendingSlot;
@@ -165,6 +177,7 @@ void CMultiChannelFIR::Process() {
         pendingSlot_.store(newPending, std::memory_order_release);
         for (long c = 0; c < channels_; ++c) filters_[c]->EnableSlot(newPending, false);
         pending_.store(false, std::memory_order_release);
+        designers_.store(0, std::memory_order_release);
     }
     EnableSlots();
     float* first = outputPair_.get();

@@ -61,6 +61,7 @@ private:
     long crossfadeLength_;
     long crossfadeCountdown_ = -1;
     long state_ = kSteady;
+    static constexpr int kSwitching = -1;
     std::atomic<int> designers_{0};
     std::unique_ptr<float[]> rampBuffer_;
     std::unique_ptr<float[]> outputPair_;

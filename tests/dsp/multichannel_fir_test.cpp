@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <thread>
 #include <vector>
 
 #include "plugin-framework/proc_data.h"
@@ -77,6 +80,35 @@ TEST(MultiChannelFir, SecondResponseWaitsForTheFirst) {
     rig.fir.Process();
     EXPECT_EQ(rig.fir.GetCurrentSlot(), 2);
     EXPECT_NEAR(rig.out[31], 0.5f, 0.02f);
+}
+
+}  // namespace
+
+namespace {
+
+// Responses designed on another thread while blocks are processed: every
+// block stays finite and the last response ends up sounding.
+TEST(MultiChannelFir, ConcurrencyDesignsBesideProcessing) {
+    Rig rig;
+    std::atomic<bool> designing{true};
+    std::thread designer([&] {
+        const float freqs[] = {0.0f, 22050.0f};
+        for (int i = 0; i < 20; ++i) {
+            const float values[] = {0.5f + 0.025f * float(i), 0.5f + 0.025f * float(i)};
+            rig.fir.SetResponse(2, freqs, values, false);
+        }
+        const float last[] = {1.0f, 1.0f};
+        rig.fir.SetResponse(2, freqs, last, false);
+        designing = false;
+    });
+    while (designing) {
+        rig.fir.Process();
+        for (float v : rig.out) ASSERT_TRUE(std::isfinite(v));
+    }
+    designer.join();
+    for (int block = 0; block < 200 && rig.fir.GetState() != CMultiChannelFIR::kSteady; ++block) rig.fir.Process();
+    for (int block = 0; block < 200; ++block) rig.fir.Process();
+    EXPECT_NEAR(rig.out[31], 1.0f, 0.02f);
 }
 
 }  // namespace
