@@ -154,6 +154,39 @@ TEST(Lfo, SineShapeZeroIsTheCubicApproximation) {
     ExpectSequence(rig.Run(), expected);
 }
 
+// Every waveform, with every control input connected and moving, stays
+// finite and bounded, in processing and in the preview.
+TEST(Lfo, EveryWaveformStaysBoundedUnderModulation) {
+    for (long waveform = 0; waveform <= 11; ++waveform) {
+        LfoRig rig(8);
+        std::vector<float> rate(8), symmetry(8), shape(8), source(8);
+        for (int j = 0; j < 8; ++j) {
+            rate[j] = 0.5f * std::sin(float(j));
+            symmetry[j] = 0.3f * std::cos(float(j));
+            shape[j] = 0.4f * std::sin(0.5f * float(j));
+            source[j] = 0.1f * float(j) - 0.4f;
+        }
+        rig.lfo.SetControlInput(CLfo::kRateInput, rate.data());
+        rig.lfo.SetControlInput(CLfo::kSymmetryInput, symmetry.data());
+        rig.lfo.SetControlInput(CLfo::kShapeInput, shape.data());
+        rig.lfo.SetControlInput(CLfo::kSourceInput, source.data());
+        rig.lfo.SetWaveform(float(waveform));
+        rig.lfo.SetRate(300.0f);
+        rig.lfo.SetSymmetry(0.2f);
+        rig.lfo.SetShape(-0.3f);
+        rig.lfo.Reset();
+        for (int block = 0; block < 20; ++block) {
+            for (float v : rig.Run()) {
+                ASSERT_TRUE(std::isfinite(v)) << waveform;
+                ASSERT_LE(std::fabs(v), 4.0f) << waveform;
+            }
+        }
+        std::vector<float> preview(64);
+        rig.lfo.RenderPreview(preview.data(), 64, 2.0f, 3.0f);
+        for (float v : preview) ASSERT_TRUE(std::isfinite(v)) << waveform;
+    }
+}
+
 TEST(Lfo, ScratchOutputLeavesThePhaseAlone) {
     LfoRig rig(4);
     rig.lfo.SetWaveform(CLfo::kRisingRamp);
