@@ -21,11 +21,11 @@ long CBiquadProcessor::ProcessList(TBufferList& list) {
     const long frames = list.frameCount > 0 ? list.frameCount : 0;
     context_->BeginBlock(frames, list.blockPosition);
     // Hosts that do not split their blocks may hand more frames than a module
-    // takes at once: run the chain over pieces of at most kMaxBlock frames.
+    // takes at once: run the chain over chunks of at most kMaxBlock frames.
     long done = 0;
     do {
-        const long piece = std::min(frames - done, CDSPModule::kMaxBlock);
-        context_->SetBlockLength(piece);
+        const long chunk = std::min(frames - done, CDSPModule::kMaxBlock);
+        context_->SetBlockLength(chunk);
         for (long i = 0; i < channels_; ++i) {
             float* in = list.inputs && list.inputs[i] ? list.inputs[i] + done : nullptr;
             float* out = list.outputs && list.outputs[i] ? list.outputs[i] + done : nullptr;
@@ -33,7 +33,7 @@ long CBiquadProcessor::ProcessList(TBufferList& list) {
             chain_->SetOutput(i, out);
         }
         chain_->Process();
-        done += piece;
+        done += chunk;
     } while (done < frames);
     context_->SetBlockLength(frames);
     return 0;
