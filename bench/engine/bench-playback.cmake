@@ -1,0 +1,2 @@
+# Benchmarks of the playback road.
+list(APPEND ENGINE_BENCH_SOURCES ${CMAKE_CURRENT_LIST_DIR}/playback_bench.cpp)
