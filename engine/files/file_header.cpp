@@ -24,7 +24,7 @@ int32_t KnownRateOr44100(int32_t storedRate) {
 
 CZEPTFileHeader::CZEPTFileHeader() {
   for (auto& pair : buffers_)
-    for (auto& buffer : pair) buffer.reset(new float[kReadBufferFloats]());
+    for (auto& buffer : pair) buffer.reset(new float[kReadBufferFloats]);
 }
 
 CZEPTFileHeader::~CZEPTFileHeader() { Detach(); }

@@ -19,7 +19,7 @@ CZEPTSector::Word CZEPTSector::Unpack(uint64_t bits) {
 }
 
 CZEPTSector::CZEPTSector(CZEPTSectorCache* cache)
-    : cache_(cache), data_(new uint8_t[kBytes]()), word_(Pack({kEmpty, 0, 0})) {}
+    : cache_(cache), data_(new uint8_t[kBytes]), word_(Pack({kEmpty, 0, 0})) {}
 
 int CZEPTSector::State() const { return Unpack(word_.load(std::memory_order_acquire)).state; }
 int32_t CZEPTSector::Uses() const { return Unpack(word_.load(std::memory_order_acquire)).uses; }
@@ -145,6 +145,11 @@ CZEPTSectorCache::~CZEPTSectorCache() {
 }
 
 bool CZEPTSectorCache::Open(const std::filesystem::path& path, bool readOnly) {
+  if (ForkIsOpen()) return false;
+  // The file may have changed while the cache was closed: trust no block.
+  WaitForEmptyQueue();
+  for (auto& s : sectors_) s->Reset();
+  cursorSector_->Reset();
   cursor_ = 0;
   return OpenFork(path, readOnly);
 }
