@@ -148,7 +148,8 @@ void PLVCache::askAboutCrashedPropertyReads(PLVCacheDelegate* delegate) {
   for (PLVPlugInInfo* unit : audioUnits_)
     if (unit->propertiesStatus() == kPLVPropertiesReadUnderWay) crashed.push_back(unit);
   for (PLVPlugInInfo* unit : crashed) {
-    if (unit->privPropCrashReported()) continue;
+    // A unit listed by two masks is asked about once.
+    if (unit->privPropCrashReported() || unit->propertiesStatus() != kPLVPropertiesReadUnderWay) continue;
     std::optional<bool> retry = delegate ? delegate->plvcacheRetryPropertyCrashedAudioUnit(*unit) : std::nullopt;
     if (retry && *retry) {
       unit->setPropertiesStatus(kPLVPropertiesNotRead);

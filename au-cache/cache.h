@@ -58,6 +58,8 @@ class PLVCache {
 
   static std::string defaultSplashScreenTextSearching();
   static std::string defaultSplashScreenTextUpdating();
+  // The version kept for a unit whose component reports `readVersion`.
+  static std::uint32_t storedVersionFor(std::uint32_t readVersion);
   // Slots for a reported processor count: 1 to 8.
   static unsigned slotCountForProcessors(long reported);
 

@@ -18,11 +18,17 @@ constexpr std::uint32_t kLastImplausibleVersion = 0x7FFFFFFF;
 std::uint32_t installedVersion(au::Component component) {
   std::uint32_t version = 0;
   if (PLVGetComponentVersionFromResource(component, &version) != au::kNoError) return 0;
-  if (version >= kFirstImplausibleVersion && version <= kLastImplausibleVersion) return 0;
-  return version;
+  return PLVCache::storedVersionFor(version);
 }
 
 }  // namespace
+
+std::uint32_t PLVCache::storedVersionFor(std::uint32_t readVersion) {
+  // Versions above 48.0.0 are taken for garbage in the plug-in's resource;
+  // 0 makes the unit be checked again at every start.
+  if (readVersion >= kFirstImplausibleVersion && readVersion <= kLastImplausibleVersion) return 0;
+  return readVersion;
+}
 
 void PLVCache::refreshChangedUnit(PLVPlugInInfo& unit) {
   unit.updateNamesFromComponent();

@@ -72,6 +72,9 @@ class Lv2Instance final : public Instance {
     describePorts();
     uridMap_ = {&uridTable(), &UridTable::mapCallback};
     uridFeature_ = {LV2_URID__map, &uridMap_};
+    // Mapped now: mapping takes a lock, which rendering must not.
+    sequenceType_ = uridTable().map(LV2_ATOM__Sequence);
+    chunkType_ = uridTable().map(LV2_ATOM__Chunk);
     if (!instantiate(kOpenSampleRateHz)) {
       if (error) *error = "the plug-in could not be started";
       return false;
@@ -164,8 +167,6 @@ class Lv2Instance final : public Instance {
   Status render(const float* const* inputs, float* const* outputs, std::uint32_t frames) override {
     if (!instance_ || frames > maxFrames_ || (!inputs && inputChannels() > 0) || (!outputs && outputChannels() > 0))
       return kInvalidArgument;
-    const LV2_URID sequenceType = uridTable().map(LV2_ATOM__Sequence);
-    const LV2_URID chunkType = uridTable().map(LV2_ATOM__Chunk);
     std::uint32_t in = 0, out = 0;
     for (std::uint32_t i = 0; i < ports_.size(); ++i) {
       Port& port = ports_[i];
@@ -180,7 +181,7 @@ class Lv2Instance final : public Instance {
           auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(port.atomBuffer.data());
           const bool input = port.kind == PortKind::AtomIn;
           sequence->atom.size = input ? sizeof(LV2_Atom_Sequence_Body) : kAtomBufferBytes - sizeof(LV2_Atom);
-          sequence->atom.type = input ? sequenceType : chunkType;
+          sequence->atom.type = input ? sequenceType_ : chunkType_;
           sequence->body.unit = 0;
           sequence->body.pad = 0;
           where = sequence;
@@ -294,6 +295,8 @@ class Lv2Instance final : public Instance {
   std::uint32_t maxFrames_ = 0;
   std::vector<Port> ports_;
   LV2_URID_Map uridMap_{};
+  LV2_URID sequenceType_ = 0;
+  LV2_URID chunkType_ = 0;
   LV2_Feature uridFeature_{};
 };
 

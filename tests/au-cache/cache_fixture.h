@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,13 +26,14 @@ namespace au = platform::audiounit;
 inline const std::string kTestPlugins = SENVOLA_BINARY_DIR "/test-lv2";
 inline const std::string kCrashPlugins = SENVOLA_BINARY_DIR "/test-lv2-crash";
 
-// One run of the fake tool as it logged it.
+// One finished run of the fake tool as it logged it; start and end are the
+// positions of its lines in the log, so that overlaps do not hang on timing.
 struct ToolRun {
   int pid = 0;
-  long long startMs = 0, endMs = 0;
+  int startLine = 0, endLine = 0;
   std::vector<std::string> arguments;
   std::string subtype() const { return arguments.size() > 2 ? arguments[2] : ""; }
-  bool overlaps(const ToolRun& other) const { return startMs < other.endMs && other.startMs < endMs; }
+  bool overlaps(const ToolRun& other) const { return startLine < other.endLine && other.startLine < endLine; }
 };
 
 class CacheTest : public ::testing::Test {
@@ -46,6 +48,7 @@ class CacheTest : public ::testing::Test {
     logFile_ = dir_ / "tool.log";
     setenv("PLV_FAKE_LOG", logFile_.c_str(), 1);
     PLVValidator::setToolPath(FAKE_VALIDATOR);
+    learnToolVersion();
     previousPresenter_ = PLVSetAlertPresenter([this](const PLVAlert& alert) {
       alerts_.push_back(alert);
       return answer_;
@@ -99,15 +102,22 @@ class CacheTest : public ::testing::Test {
 
   std::vector<ToolRun> toolRuns() const {
     std::vector<ToolRun> runs;
+    std::map<int, int> starts;
     std::ifstream in(logFile_);
     std::string line;
-    while (std::getline(in, line)) {
+    for (int index = 0; std::getline(in, line); ++index) {
       std::istringstream words(line);
       std::string kind;
-      words >> kind;
-      if (kind != "E") continue;
+      int pid = 0;
+      words >> kind >> pid;
+      if (kind == "S") {
+        starts[pid] = index;
+        continue;
+      }
       ToolRun run;
-      words >> run.pid >> run.startMs >> run.endMs;
+      run.pid = pid;
+      run.startLine = starts[pid];
+      run.endLine = index;
       for (std::string w; words >> w;) run.arguments.push_back(w);
       runs.push_back(run);
     }
@@ -117,14 +127,21 @@ class CacheTest : public ::testing::Test {
   std::vector<int> startedPids() const {
     std::vector<int> pids;
     std::ifstream in(logFile_);
-    std::string kind;
+    std::string kind, rest;
     int pid;
-    std::string rest;
     while (in >> kind >> pid) {
       if (kind == "S") pids.push_back(pid);
       std::getline(in, rest);
     }
     return pids;
+  }
+
+  // Finds out the tool's version before a test relies on it: the library
+  // gives the tool one second to answer, which a loaded machine may miss.
+  static std::uint32_t learnToolVersion() {
+    std::uint32_t version = 0;
+    for (int attempt = 0; attempt < 20 && version == 0; ++attempt) version = PLVValidator::scalarAuvalVersion();
+    return version;
   }
 
   std::filesystem::path storeFile() const { return dir_ / PLVCache::kStoreFileName; }

@@ -70,6 +70,14 @@ TEST_F(CacheTest, SlotsFollowTheProcessorCount) {
   EXPECT_EQ(create()->numProcs(), 8u);
 }
 
+TEST(StoredVersionTest, ImplausibleVersionsAreStoredAsZero) {
+  const struct {
+    std::uint32_t read, stored;
+  } cases[] = {{0x00300000, 0x00300000}, {0x00300001, 0}, {0x00310000, 0}, {0x7FFFFFFF, 0},
+               {0x80000000, 0x80000000}, {0x00010203, 0x00010203}};
+  for (const auto& c : cases) EXPECT_EQ(PLVCache::storedVersionFor(c.read), c.stored) << std::hex << c.read;
+}
+
 TEST_F(CacheTest, HostRowsAreMadeRenamedAndKeptApart) {
   PLVCache* first = create("org.senvola.a", "Old Name");
   ASSERT_TRUE(first->save());

@@ -1,21 +1,44 @@
 // The real validation tool over the project's test plug-ins.
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <array>
-#include <cstdio>
+#include <chrono>
+#include <thread>
 
 #include "cache_fixture.h"
 
 namespace pluvex_test {
 namespace {
 
-// Runs the tool with an argument list and answers its exit status.
+// Runs the tool with an argument list, silenced, and answers its exit
+// status; a tool that takes longer than a few seconds is ended (-1).
 int runTool(const std::vector<std::string>& arguments) {
-  std::string command = REAL_VALIDATOR;
-  for (const auto& a : arguments) command += " '" + a + "'";
-  command += " >/dev/null 2>&1";
-  const int raw = std::system(command.c_str());
+  std::vector<std::string> argv{REAL_VALIDATOR};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> pointers;
+  for (auto& a : argv) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -2;
+  int raw = 0;
+  for (int waited = 0; waitpid(pid, &raw, WNOHANG) == 0; ++waited) {
+    if (waited > 500) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
@@ -36,9 +59,9 @@ TEST_F(CacheTest, ValidationToolExitStatuses) {
 
 TEST_F(CacheTest, RealToolPassesTheGainAndFailsTheNaNForThisHostOnly) {
   PLVValidator::setToolPath(REAL_VALIDATOR);
+  EXPECT_EQ(learnToolVersion(), 0x10200u);
   ASSERT_TRUE(create("org.senvola.other", "Other")->save());
   PLVCache* cache = create("org.senvola.test", "Senvola");
-  EXPECT_EQ(PLVValidator::scalarAuvalVersion(), 0x10200u);
   PLVPlugInInfo* gain = unitNamed(cache, "Stereo Gain");
   PLVPlugInInfo* nan = unitNamed(cache, "NaN Gain");
   EXPECT_EQ(cache->performPendingValidationAndPropertyUpdatesForAudioUnits({gain, nan}, nullptr), 1u);

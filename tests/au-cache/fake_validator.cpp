@@ -2,16 +2,21 @@
 // environment, per unit subtype where a variable ends in the subtype:
 //   PLV_FAKE_EXIT[_<subtype>]      exit status, or "signal" to die by SIGKILL
 //   PLV_FAKE_DELAY_MS[_<subtype>]  time to take
+//   PLV_FAKE_WAIT_STARTS           wait (at most 5 s) until the log holds this
+//                                  many starts, so that runs the library
+//                                  starts side by side surely overlap
 //   PLV_FAKE_VERSION               the line "-vers" prints
-//   PLV_FAKE_LOG                   file that gets "S <pid>" when a run starts and
-//                                  "E <pid> <start ms> <end ms> <arguments>" when
+//   PLV_FAKE_LOG                   file that gets "S <pid> <subtype>" when a
+//                                  run starts and "E <pid> <arguments>" when
 //                                  it ends
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -23,9 +28,21 @@ const char* setting(const char* name, const std::string& subtype) {
   return std::getenv(name);
 }
 
-long long nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+// One write per line, so that lines of runs side by side never mix.
+void appendLine(const char* log, const std::string& line) {
+  const int fd = ::open(log, O_WRONLY | O_APPEND | O_CREAT, 0644);
+  if (fd < 0) return;
+  const std::string text = line + "\n";
+  if (::write(fd, text.data(), text.size()) < 0) std::perror("log");
+  ::close(fd);
+}
+
+int startsLogged(const char* log) {
+  std::ifstream in(log);
+  std::string line;
+  int starts = 0;
+  while (std::getline(in, line)) starts += line.rfind("S ", 0) == 0;
+  return starts;
 }
 
 }  // namespace
@@ -37,25 +54,22 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string subtype = argc > 3 ? argv[3] : "";
-  const long long start = nowMs();
   const char* log = std::getenv("PLV_FAKE_LOG");
-  if (log) {
-    if (FILE* f = std::fopen(log, "a")) {
-      std::fprintf(f, "S %d\n", static_cast<int>(getpid()));
-      std::fclose(f);
-    }
-  }
+  const std::string pid = std::to_string(::getpid());
+  if (log) appendLine(log, "S " + pid + " " + subtype);
   std::printf("fake checks %s\n", subtype.c_str());
   std::fflush(stdout);
+  if (const char* wanted = std::getenv("PLV_FAKE_WAIT_STARTS"); wanted && log) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (startsLogged(log) < std::atoi(wanted) && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   if (const char* delay = setting("PLV_FAKE_DELAY_MS", subtype))
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
   if (log) {
-    if (FILE* f = std::fopen(log, "a")) {
-      std::fprintf(f, "E %d %lld %lld", static_cast<int>(getpid()), start, nowMs());
-      for (int i = 1; i < argc; ++i) std::fprintf(f, " %s", argv[i]);
-      std::fprintf(f, "\n");
-      std::fclose(f);
-    }
+    std::string line = "E " + pid;
+    for (int i = 1; i < argc; ++i) line += std::string(" ") + argv[i];
+    appendLine(log, line);
   }
   const char* exitSetting = setting("PLV_FAKE_EXIT", subtype);
   if (exitSetting && std::string(exitSetting) == "signal") ::kill(::getpid(), SIGKILL);

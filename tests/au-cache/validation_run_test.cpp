@@ -94,6 +94,7 @@ TEST_F(CacheTest, EachToolExitStatusGivesItsVerdict) {
       toolVersion = c.toolVersion;
       setenv("PLV_FAKE_VERSION", c.toolVersion, 1);
       PLVValidator::setToolPath(FAKE_VALIDATOR);  // forgets the tool version
+      learnToolVersion();
     }
     gain->setDisabled(false);
     gain->setAuvalStatus(std::nullopt);
@@ -135,7 +136,7 @@ TEST_F(CacheTest, ToolGetsTheUnitsCodesAsItsArguments) {
 }
 
 TEST_F(CacheTest, SlotsValidateInParallel) {
-  setenv("PLV_FAKE_DELAY_MS", "300", 1);
+  setenv("PLV_FAKE_WAIT_STARTS", "2", 1);
   PLVCache* cache = create();
   std::vector<PLVPlugInInfo*> units{addRow(cache, "Tst1", "Mkr1"), addRow(cache, "Tst2", "Mkr2"),
                                     addRow(cache, "Tst3", "Mkr3"), addRow(cache, "Tst4", "Mkr4")};
@@ -149,14 +150,14 @@ TEST_F(CacheTest, SlotsValidateInParallel) {
   int mostAtOnce = 0;
   for (const auto& run : runs) {
     int atOnce = 0;
-    for (const auto& other : runs) atOnce += run.startMs < other.endMs && other.startMs <= run.startMs;
+    for (const auto& other : runs) atOnce += run.startLine < other.endLine && other.startLine <= run.startLine;
     mostAtOnce = std::max(mostAtOnce, atOnce);
   }
   EXPECT_EQ(mostAtOnce, 2);
 }
 
 TEST_F(CacheTest, AGroupNeverRunsSideBySideWithItself) {
-  setenv("PLV_FAKE_DELAY_MS", "150", 1);
+  setenv("PLV_FAKE_WAIT_STARTS", "2", 1);
   PLVCache* cache = create();
   // Three makers of one group, and one other; the other comes first in the
   // list but the larger group starts first.
@@ -180,7 +181,7 @@ TEST_F(CacheTest, AGroupNeverRunsSideBySideWithItself) {
 }
 
 TEST_F(CacheTest, SystemUnitsRunSideBySide) {
-  setenv("PLV_FAKE_DELAY_MS", "150", 1);
+  setenv("PLV_FAKE_WAIT_STARTS", "2", 1);
   PLVCache* cache = create();
   cache->performPendingValidationAndPropertyUpdatesForAudioUnits({addRow(cache, "Sys1", "orvn"), addRow(cache, "Sys2", "orvn")},
                                                                  nullptr);
@@ -331,7 +332,7 @@ TEST_F(CacheTest, ProgressPanelCountsFinishedUnits) {
 }
 
 TEST_F(CacheTest, ResultsViewKeepsParallelOutputsInTheirOwnBlocks) {
-  setenv("PLV_FAKE_DELAY_MS", "100", 1);
+  setenv("PLV_FAKE_WAIT_STARTS", "2", 1);
   PLVCache* cache = create();
   PLVTextBuffer output;
   output.replaceAll("old text");
