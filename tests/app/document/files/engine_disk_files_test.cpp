@@ -1,0 +1,85 @@
+#include "app/document/files/engine_disk_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/document/doc_data.h"
+#include "app/document/files/audio_file.h"
+#include "app/document/files/disk_file_engine.h"
+#include "tests/app/document/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Audio files made by sox, opened through the engine itself.
+class EngineDiskFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "svdoc-engine-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        SvInstallEngineDiskFiles();
+        SvSetAlerts(&alerts);
+    }
+    void TearDown() override {
+        EXPECT_EQ(SvAudioFile::numOpenAudioFiles(), 0u);
+        SvSetDiskFileEngine(nullptr);
+        SvSetAlerts(nullptr);
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    std::string makeTone(const std::string& name, int rate, int channels, double seconds) {
+        const std::string path = (folder / name).string();
+        const std::string command = "sox -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
+                                    " -b 16 '" + path + "' synth " + std::to_string(seconds) +
+                                    " sine 440 >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return path;
+    }
+
+    fs::path folder;
+    doctest::RecordingAlerts alerts;
+};
+
+TEST_F(EngineDiskFilesTest, OpensFilesAndSplitPairsThroughTheEngine) {
+    const std::string stereo = makeTone("Mix.wav", 44100, 2, 0.5);
+    const std::string left = makeTone("Take.L.aif", 44100, 1, 0.25);
+    const std::string right = makeTone("Take.R.aif", 44100, 1, 0.25);
+    SvDocData doc;
+    std::vector<std::unique_ptr<SvRegion>> regions;
+    regions.push_back(SvRegion::fileRegion(SvAudioFile::audioFileFromSinglePath(stereo), &doc, 88200));
+    regions.push_back(SvRegion::fileRegion(SvAudioFile::audioFileFromSinglePath(right), &doc, 0));
+    ASSERT_NE(regions[0], nullptr);
+    ASSERT_NE(regions[1], nullptr);
+    const SvAudioFile& mix = *regions[0]->audioFile();
+    EXPECT_EQ(mix.audioLength(), 44100 / 2);
+    EXPECT_EQ(mix.audioFileMode(), 2);
+    EXPECT_TRUE(mix.isDiscImageFormat());
+    EXPECT_EQ(mix.audioFormat().fileTypeString(), "WAVE");
+    const SvAudioFile& take = *regions[1]->audioFile();
+    EXPECT_EQ(take.audioFileMode(), 3);
+    EXPECT_EQ(take.audioLength(), 44100 / 4);
+    EXPECT_EQ(take.filePath(0), left);
+    EXPECT_EQ(take.filePath(1), right);
+    EXPECT_EQ(take.audioFormat().fileTypeString(), "AIFF");
+    EXPECT_FALSE(take.isDiscImageFormat());
+    doc.setRgnArray(std::move(regions));
+    doc.dataChange_structure();
+    EXPECT_EQ(doc.audioLength(), 88200 + 22050 + 11025);
+    EXPECT_TRUE(alerts.shown.empty());
+}
+
+TEST_F(EngineDiskFilesTest, RefusesWhatIsNoAudioAndRatesItDoesNotKnow) {
+    const std::string text = (folder / "notes.wav").string();
+    std::ofstream(text) << "these are no samples";
+    EXPECT_EQ(SvAudioFile::audioFileFromPathArray({text}), nullptr);
+    const std::string odd = makeTone("odd.wav", 44056, 2, 0.1);
+    EXPECT_EQ(SvAudioFile::audioFileFromPathArray({odd}), nullptr);
+    EXPECT_EQ(alerts.shown, std::vector<std::string>{"The file \"odd.wav\" has an unsupported audio format. "});
+}
+
+}  // namespace
