@@ -71,7 +71,7 @@ CAdaptionLoader::CAdaptionLoader(const std::vector<int32_t>& rates) {
       input = ProbeStreams(candidate, Direction::input, rate);
       if (input) break;
     }
-    descriptors_.push_back(std::make_unique<CAdaptionDescriptor>(
+    descriptors_.push_back(std::make_shared<CAdaptionDescriptor>(
         device, input ? input->device : nullptr, output->channels, input ? input->channels : 0, output->code,
         input ? input->code : 0, output->format, input ? input->format : StreamFormat{}));
     names_.push_back(device->name());
@@ -87,9 +87,8 @@ const CAdaptionDescriptor* CAdaptionLoader::Descriptor(int32_t index) const {
 }
 
 std::unique_ptr<CKestinDevice> CAdaptionLoader::Open(int32_t index) {
-  const CAdaptionDescriptor* descriptor = Descriptor(index);
-  if (!descriptor) return nullptr;
-  auto node = std::make_unique<CZEPTDeviceNode>(*descriptor);
+  if (!Descriptor(index)) return nullptr;
+  auto node = std::make_unique<CZEPTDeviceNode>(descriptors_[static_cast<size_t>(index)]);
   if (node->OpenNode() != CZEPTDeviceNode::kOk) return nullptr;
   return node;
 }

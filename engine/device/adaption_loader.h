@@ -42,6 +42,6 @@ class CAdaptionLoader : public CNamedObject, public CKestinDriverList {
   const CAdaptionDescriptor* Descriptor(int32_t index) const;
 
  private:
-  std::vector<std::unique_ptr<CAdaptionDescriptor>> descriptors_;
+  std::vector<std::shared_ptr<const CAdaptionDescriptor>> descriptors_;  // shared with the nodes opened from them
   std::vector<std::string> names_;
 };

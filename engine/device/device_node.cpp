@@ -29,9 +29,9 @@ void Advance(CZEPTBuffer* buffer, int32_t frames) {
 
 }  // namespace
 
-CZEPTDeviceNode::CZEPTDeviceNode(const CAdaptionDescriptor& descriptor)
-    : descriptor_(descriptor), meter_(MicrosecondClock, MacDeltaNuBus) {
-  device_ = descriptor.Create(this);
+CZEPTDeviceNode::CZEPTDeviceNode(std::shared_ptr<const CAdaptionDescriptor> descriptor)
+    : descriptor_(std::move(descriptor)), meter_(MicrosecondClock, MacDeltaNuBus) {
+  device_ = descriptor_->Create(this);
   EngineGlobals().deviceNodeCount.fetch_add(1);
 }
 

@@ -31,7 +31,8 @@ class CZEPTDeviceNode : public CPDALCallbacks, public CKestinDevice {
   using EndCallback = void (*)(int32_t reason, void* user);
   static constexpr int32_t kNoEnd = 2147483647;
 
-  explicit CZEPTDeviceNode(const CAdaptionDescriptor& descriptor);
+  // The node keeps the descriptor alive as long as it needs it.
+  explicit CZEPTDeviceNode(std::shared_ptr<const CAdaptionDescriptor> descriptor);
   ~CZEPTDeviceNode() override;
 
   // The render cycle and the input pass, called by the device.
@@ -101,7 +102,7 @@ class CZEPTDeviceNode : public CPDALCallbacks, public CKestinDevice {
   void ReachEnd(int32_t reason);
   int32_t Fail(int32_t deviceResult);
 
-  const CAdaptionDescriptor& descriptor_;
+  std::shared_ptr<const CAdaptionDescriptor> descriptor_;
   std::unique_ptr<CAdaption> device_;
   std::vector<std::unique_ptr<CZEPTRegionTrack>> tracks_;
   std::unique_ptr<TrackIo[]> trackIo_;

@@ -9,6 +9,7 @@
 #include "engine/process.h"
 #include "engine/processors.h"
 #include "engine/region_entry.h"
+#include "engine/regions/file_region.h"
 #include "engine/regions/region.h"
 #include "engine/regions/region_track.h"
 #include "platform/coreaudio/device_list.h"
@@ -184,38 +185,73 @@ TEST_F(PlaylistNetTest, LatenciesMoveRegionsEarlierAndAMonoPlugInHearsTheMixdown
   mixPlugIn->Release();
 }
 
-TEST_F(PlaylistNetTest, FastForwardPlaysOneSnippetOfEveryStretchAtASixthOfItsPosition) {
-  platform::coreaudio::setSystemDevicesHidden(true);
-  platform::coreaudio::StreamFormat f;
-  f.rateHz = 44100;
-  f.channelsPerFrame = 2;
-  f.isFloat = true;
-  f.bitsPerChannel = 32;
-  f.bytesPerFrame = 8;
-  auto device = std::make_shared<platform::coreaudio::OfflineDevice>("Fast", std::vector{f});
-  platform::coreaudio::addDevice(device);
-  {
+// A device node on an offline device, for nets that fill tracks.
+struct OfflineNode {
+  OfflineNode() {
+    platform::coreaudio::setSystemDevicesHidden(true);
+    platform::coreaudio::StreamFormat f;
+    f.rateHz = 44100;
+    f.channelsPerFrame = 2;
+    f.isFloat = true;
+    f.bitsPerChannel = 32;
+    f.bytesPerFrame = 8;
+    device = std::make_shared<platform::coreaudio::OfflineDevice>("Offline net device", std::vector{f});
+    platform::coreaudio::addDevice(device);
     CAdaptionLoader loader;
-    std::unique_ptr<CKestinDevice> node;
     for (int32_t i = 0; i < loader.Count(); ++i)
-      if (*loader.Name(i) == "Fast") node = loader.Open(i);
-    ASSERT_NE(node, nullptr);
-    playlist_ = {Region("long.wav", 0, 441000)};  // ten seconds
-    auto net = Net(CZEPTPlaylistNet::kFastForward, 0.0f, node.get());
-    net->Prepare(0, 0, 0);
-    CZEPTRegionTrack* track = dynamic_cast<CZEPTDeviceNode*>(node.get())->Track(0);
-    int32_t count = 0;
-    int32_t expectedStart = 0;
-    for (CZEPTRegion* r = track->Head(CZEPTRegion::kPlaybackLane); r; r = r->Next(), ++count) {
-      EXPECT_EQ(r->Start(), expectedStart) << "snippet " << count;
-      EXPECT_EQ(r->Length(), 4410) << "snippet " << count;
-      expectedStart += 4410;  // back to back: 26460 / 6
-    }
-    EXPECT_EQ(count, (441000 + 26460 - 1) / 26460);
-    net.reset();
+      if (*loader.Name(i) == "Offline net device") node = loader.Open(i);
   }
-  platform::coreaudio::removeDevice(device);
-  platform::coreaudio::setSystemDevicesHidden(false);
+  ~OfflineNode() {
+    node.reset();
+    platform::coreaudio::removeDevice(device);
+    platform::coreaudio::setSystemDevicesHidden(false);
+  }
+  CZEPTRegionTrack* Track(int32_t i) const { return dynamic_cast<CZEPTDeviceNode*>(node.get())->Track(i); }
+  std::shared_ptr<platform::coreaudio::OfflineDevice> device;
+  std::unique_ptr<CKestinDevice> node;
+};
+
+TEST_F(PlaylistNetTest, ALoopFillsCopiesOfTheRangeTwentySecondsAheadAndAsksAgainInTen) {
+  OfflineNode offline;
+  ASSERT_NE(offline.node, nullptr);
+  SRegion* r = Region("long.wav", 0, 44100);
+  r->trim = 500;
+  playlist_ = {r};
+  auto net = Net(0, 0.0f, offline.node.get());
+  EXPECT_EQ(net->Prepare(0, 11025, 11025), 441000);
+  int32_t copies = 0;
+  for (CZEPTRegion* region = offline.Track(0)->Head(CZEPTRegion::kPlaybackLane); region; region = region->Next()) {
+    auto* play = static_cast<CZEPTPlayRegion*>(region);
+    EXPECT_EQ(play->Start(), copies * 11025) << "copy " << copies;
+    EXPECT_EQ(play->Length(), 11025);
+    EXPECT_EQ(play->FileOffset(), 500 + 11025);
+    // The gain curve still spans the whole segment: the body is flat at 1.
+    EXPECT_FLOAT_EQ(play->GainAt(play->Start() + 100, 0), 1.0f);
+    ++copies;
+  }
+  EXPECT_EQ(copies, 882000 / 11025);
+  // Asked again later, it drops what has played and adds what now lies ahead.
+  EXPECT_EQ(net->Prepare(441000, 11025, 11025), 882000);
+  EXPECT_EQ(offline.Track(0)->FirstStart(CZEPTRegion::kPlaybackLane), 441000 - 11025);
+  EXPECT_EQ(offline.Track(0)->End(CZEPTRegion::kPlaybackLane), 441000 + 882000);
+  net.reset();
+}
+
+TEST_F(PlaylistNetTest, FastForwardPlaysOneSnippetOfEveryStretchAtASixthOfItsPosition) {
+  OfflineNode offline;
+  ASSERT_NE(offline.node, nullptr);
+  playlist_ = {Region("long.wav", 0, 441000)};  // ten seconds
+  auto net = Net(CZEPTPlaylistNet::kFastForward, 0.0f, offline.node.get());
+  net->Prepare(0, 0, 0);
+  int32_t count = 0;
+  int32_t expectedStart = 0;
+  for (CZEPTRegion* r = offline.Track(0)->Head(CZEPTRegion::kPlaybackLane); r; r = r->Next(), ++count) {
+    EXPECT_EQ(r->Start(), expectedStart) << "snippet " << count;
+    EXPECT_EQ(r->Length(), 4410) << "snippet " << count;
+    expectedStart += 4410;  // back to back: 26460 / 6
+  }
+  EXPECT_EQ(count, (441000 + 26460 - 1) / 26460);
+  net.reset();
 }
 
 }  // namespace
