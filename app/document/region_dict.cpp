@@ -4,6 +4,7 @@
 #include "app/document/doc_data.h"
 #include "app/document/plist_forms.h"
 #include "app/document/region.h"
+#include "platform/foundation/string_tables.h"
 
 using platform::foundation::PlistArray;
 using platform::foundation::PlistDictionary;
@@ -42,7 +43,9 @@ std::unique_ptr<SvRegion> SvRegion::fileRegionWithDocDict(const PropertyList& di
     if (!dict.isDictionary()) return nullptr;
     std::unique_ptr<SvRegion> region(new SvRegion());
     const std::string* name = sv::getString(dict, "sv_RegionName");
-    region->m_name = name != nullptr ? *name : "Untitled Region";
+    region->m_name = name != nullptr ? *name
+                                     : platform::foundation::localizedString("Untitled Region",
+                                                                             platform::foundation::kStrLocalized);
     const std::string* comm = sv::getString(dict, "sv_RegionComm");
     region->m_comm = comm != nullptr ? *comm : std::string();
 

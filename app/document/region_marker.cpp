@@ -6,6 +6,7 @@
 #include "app/document/doc_data.h"
 #include "app/document/plist_forms.h"
 #include "app/document/region.h"
+#include "platform/foundation/string_tables.h"
 
 using platform::foundation::PlistArray;
 using platform::foundation::PlistDictionary;
@@ -15,7 +16,13 @@ namespace {
 
 constexpr size_t kIsrcLength = 12;
 
-std::string numberedName(const char* prefix, int32_t number) { return prefix + std::to_string(number); }
+// A default name: the localized format with the number in place of "%d".
+std::string numberedName(const char* format, int32_t number) {
+    std::string name = platform::foundation::localizedString(format, platform::foundation::kStrLocalized);
+    const size_t at = name.find("%d");
+    if (at != std::string::npos) name.replace(at, 2, std::to_string(number));
+    return name;
+}
 
 // The position of a marker in the document's sorted list, or npos.
 size_t sortedIndexOf(const SvRegionMarker* marker, const std::vector<SvRegionMarker*>& sorted) {
@@ -42,7 +49,7 @@ std::unique_ptr<SvRegionMarker> SvRegionMarker::indexPointOnFileRegion(SvRegion*
     marker->setupMarker_inRgn(region, position, relativeToRgnStart);
     marker->m_pauseLength = -1;
     const int32_t number = region->docData() != nullptr ? region->docData()->nameIndex_idx() : 1;
-    marker->m_name = numberedName("Untitled Index Point ", number);
+    marker->m_name = numberedName("Untitled Index Point %d", number);
     return marker;
 }
 
@@ -55,7 +62,7 @@ std::unique_ptr<SvRegionMarker> SvRegionMarker::trackStartOnFileRegion(SvRegion*
     marker->m_trackData = std::make_unique<SvTrackData>(region->name());
     marker->m_pauseLength = 0;
     const int32_t number = region->docData() != nullptr ? region->docData()->nameIndex_trk() : 1;
-    marker->m_name = numberedName("Untitled Track ", number);
+    marker->m_name = numberedName("Untitled Track %d", number);
     return marker;
 }
 

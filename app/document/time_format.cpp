@@ -1,5 +1,7 @@
 #include "app/document/time_format.h"
 
+#include "platform/foundation/string_tables.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -297,7 +299,7 @@ std::string SvStringFromMegabytes(double megabytes) { return formatWithPattern(m
 std::string SvStringFromDecibels(double decibels) { return formatWithPattern(decibels, "dB"); }
 
 std::vector<SvTimeFormatMenuItem> SvTimeFormatMenu::createTimeFormatMenu() {
-    return {
+    std::vector<SvTimeFormatMenuItem> items{
         {"Min:Sec:Frm (24 fps)", 56, false},
         {"Min:Sec:Frm (25 fps)", 57, false},
         {"Min:Sec:Frm (29.97 fps drop)", 60, false},
@@ -308,6 +310,9 @@ std::vector<SvTimeFormatMenuItem> SvTimeFormatMenu::createTimeFormatMenu() {
         {"Samples", 51, false},
         {"Min:Sec:Samples", 52, false},
     };
+    for (auto& item : items)
+        item.title = platform::foundation::localizedString(item.title, platform::foundation::kStrLocalized);
+    return items;
 }
 
 void SvTimeFormatMenu::checkTimeFormat(int32_t format, bool on, std::vector<SvTimeFormatMenuItem>& menu) {

@@ -6,6 +6,7 @@
 
 #include "app/document/document_services.h"
 #include "app/document/files/disk_file_engine.h"
+#include "platform/foundation/string_tables.h"
 
 namespace {
 
@@ -72,12 +73,18 @@ std::optional<std::string> matchSuffix(const std::string& name, const std::array
     return std::nullopt;
 }
 
+// A display text from the "StrMessages" table; "-" stays as it is.
+std::string messageText(const char* key) {
+    if (std::string_view(key) == "-") return key;
+    return platform::foundation::localizedString(key, platform::foundation::kStrMessages);
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string lookupRate(int32_t rate) {
+const char* lookupRate(int32_t rate) {
     switch (rate) {
     case 11025: return "11.025 kHz";
     case 22050: return "22.05 kHz";
@@ -146,25 +153,27 @@ uint64_t SvAudioFormat::getTheoreticalSize() const {
     return size;
 }
 
-std::string SvAudioFormat::sampleRateString() const { return lookupRate(m_sampleRate); }
+std::string SvAudioFormat::sampleRateString() const { return messageText(lookupRate(m_sampleRate)); }
 std::string SvAudioFormat::sampleSizeString() const {
     switch (m_sampleSize) {
-    case 1: return "8 bit";
-    case 2: return "16 bit";
-    case 3: return "24 bit";
+    case 1: return messageText("8 bit");
+    case 2: return messageText("16 bit");
+    case 3: return messageText("24 bit");
     default: return "-";
     }
 }
-std::string SvAudioFormat::sampleEndianString() const { return m_isBigEndian ? "Big Endian" : "Little Endian"; }
+std::string SvAudioFormat::sampleEndianString() const {
+    return messageText(m_isBigEndian ? "Big Endian" : "Little Endian");
+}
 std::string SvAudioFormat::fileTypeString() const {
     static constexpr const char* kTypes[] = {"AIFF", "WAVE", "SDII", "AIFC", "CAF"};
-    return m_fileType >= 0 && m_fileType <= 4 ? kTypes[m_fileType] : "-";
+    return m_fileType >= 0 && m_fileType <= 4 ? messageText(kTypes[m_fileType]) : "-";
 }
 std::string SvAudioFormat::audioFileModeString() const {
     switch (audioFileMode()) {
-    case 1: return "mono";
-    case 2: return "stereo interleaved";
-    case 3: return "split stereo";
+    case 1: return messageText("mono");
+    case 2: return messageText("stereo interleaved");
+    case 3: return messageText("split stereo");
     default: return "-";
     }
 }

@@ -4,6 +4,7 @@
 
 #include "app/document/doc_data.h"
 #include "app/document/plist_forms.h"
+#include "platform/foundation/string_tables.h"
 #include "tests/app/document/test_support.h"
 
 namespace {
@@ -243,6 +244,19 @@ TEST_F(RegionMarkerTest, AddedFileBecomesOneRegionAfterTheDefaultPause) {
     EXPECT_EQ(regions[0]->regionMarkers()[0]->storedPauseLength(), 33075);
     EXPECT_EQ(regions[0]->name(), "added");
     EXPECT_TRUE(SvRegion::rgnArrayWithPathArray({(folder / "missing.wav").string()}, &doc).empty());
+}
+
+TEST_F(RegionMarkerTest, NewMarkersAreNamedFromTheLabelTableWithTheDocumentsCounters) {
+    SvDocData doc;
+    fillDocument(doc, {{400000, 88200}});
+    SvRegion& region = *doc.rgnArray()[0];
+    EXPECT_EQ(region.regionMarkers()[0]->name(), region.name());  // the automatic track start
+    EXPECT_EQ(region.addNewMarkerAtAbsPos(150000, false)->name(), "Untitled Index Point 1");
+    EXPECT_EQ(region.addNewMarkerAtAbsPos(250000, true)->name(), "Untitled Track 2");
+    auto& tables = platform::foundation::StringTables::shared();
+    ASSERT_TRUE(tables.loadTable(platform::foundation::kStrLocalized, "\"Untitled Index Point %d\" = \"Indexpunkt %d\";"));
+    EXPECT_EQ(region.addNewMarkerAtAbsPos(300000, false)->name(), "Indexpunkt 2");
+    ASSERT_TRUE(tables.loadTable(platform::foundation::kStrLocalized, ""));
 }
 
 TEST_F(RegionMarkerTest, DraggedTrackStartSnapsToTheAutomaticTrackStart) {
