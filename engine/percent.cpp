@@ -1,12 +1,8 @@
 #include "engine/percent.h"
 
-#include <chrono>
+#include "platform/threads/clock.h"
 
-void MicrosecondClock(uint64_t* microseconds) {
-  using namespace std::chrono;
-  *microseconds = static_cast<uint64_t>(
-      duration_cast<std::chrono::microseconds>(steady_clock::now().time_since_epoch()).count());
-}
+void MicrosecondClock(uint64_t* microseconds) { MacTicksNuBus(*microseconds); }
 
 float MacDeltaNuBus(uint64_t later, uint64_t earlier) {
   // Only the low 32 bits count, read as a signed difference.

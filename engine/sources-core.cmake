@@ -30,3 +30,4 @@ list(APPEND ENGINE_SOURCES
   ${_core}/files/wave.cpp
 )
 list(APPEND ENGINE_DEPS senvola_platform_carbon)
+list(APPEND ENGINE_PRIVATE_DEPS senvola_platform_threads)
