@@ -345,6 +345,10 @@ void ToInt16(const uint8_t* src, int32_t format, int64_t count, int16_t* out) {
 }  // namespace
 
 SKestinResampler* KestinNewResampler(float sourceRate, int32_t sourceFormat, int32_t fileSlots) {
+  // A rate that is no number of frames per second, or more slots than any
+  // document has files, gives no resampler rather than a huge one.
+  constexpr int32_t kMostSlots = 4096;
+  if (!(sourceRate >= 1.0f && sourceRate <= 1.0e7f) || fileSlots > kMostSlots) return nullptr;
   auto* r = new SKestinResampler;
   r->format = std::clamp(sourceFormat, 0, 11);
   r->channels = (r->format % 2 == 1) ? 2 : 1;

@@ -122,6 +122,9 @@ TEST(KestinResampler, BadSlotsAndEmptyCallsLeaveTheBufferAlone) {
   EXPECT_LE(chain.OutputSize(input), 4096);
   EXPECT_EQ(KestinResamplerInputFrames(nullptr, 100, 8), 100);
   KestinDeleteResampler(r);
+  EXPECT_EQ(KestinNewResampler(std::nanf(""), 5, 1), nullptr);
+  EXPECT_EQ(KestinNewResampler(-44100.0f, 5, 1), nullptr);
+  EXPECT_EQ(KestinNewResampler(44100.0f, 5, 1 << 30), nullptr);
   KestinDeleteResampler(nullptr);
 }
 
