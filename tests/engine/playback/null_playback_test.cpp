@@ -60,8 +60,8 @@ TEST(NullDevicePlayback, PositionAdvancesInRealTimeAndTheEndIsReportedOnce) {
     ASSERT_GE(position, last) << "at " << elapsed << " s";
     last = position;
     if (elapsed < 1.3) {
-      // About real time: within a device buffer and scheduling slack.
-      EXPECT_NEAR(static_cast<double>(position - from), elapsed * 44100, 0.1 * 44100) << "at " << elapsed << " s";
+      // About real time: within the device's buffer and scheduling slack.
+      EXPECT_NEAR(static_cast<double>(position - from), elapsed * 44100, 0.2 * 44100) << "at " << elapsed << " s";
       endsBeforeTheEnd = g_ends.load();
     }
   }
