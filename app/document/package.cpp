@@ -130,6 +130,32 @@ bool writeContents(const SvDocPackageContents& contents, const fs::path& folder,
     return writeFileFully(folder / kDocFolder / kDocumentData, documentXml, error);
 }
 
+// The document's own audio in the package being replaced is carried into the
+// new one (files the new package does not bring itself), so that saving never
+// drops audio the document still plays from. Hard links where possible,
+// copies otherwise; nothing of the old package is changed.
+bool carryOverInternalAudio(const fs::path& oldPackage, const fs::path& staging, std::string* error) {
+    const fs::path oldAudio = oldPackage / kAudioFolder;
+    if (!isDirectory(oldAudio)) return true;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(oldAudio, ec)) {
+        if (!isRegularFile(entry.path())) continue;
+        const fs::path target = staging / kAudioFolder / entry.path().filename();
+        if (fs::exists(fs::symlink_status(target))) continue;
+        if (::link(entry.path().c_str(), target.c_str()) == 0) continue;
+        std::error_code copyError;
+        if (!fs::copy_file(entry.path(), target, copyError)) {
+            setError(error, "cannot keep " + entry.path().filename().string() + ": " + copyError.message());
+            return false;
+        }
+    }
+    if (ec) {
+        setError(error, "cannot read the package's audio folder: " + ec.message());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<PropertyList> SvPlist_FromData(const std::string& bytes) {
@@ -182,7 +208,8 @@ bool SvDocPackage_Write(const SvDocPackageContents& contents, const std::string&
         return false;
     }
     std::error_code ec;
-    if (!writeContents(contents, *staging, discImage, *documentXml, error)) {
+    if (!writeContents(contents, *staging, discImage, *documentXml, error) ||
+        (isDirectory(destination) && !carryOverInternalAudio(destination, *staging, error))) {
         fs::remove_all(*staging, ec);
         return false;
     }

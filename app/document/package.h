@@ -24,7 +24,8 @@ bool SvDocPackage_Read(SvDocPackageContents& contents, const std::string& packag
 // Writes a complete package into a temporary folder beside the destination
 // and moves it into place only when every file is written; a failure leaves
 // an existing package as it was. The disc-image flag adds the empty
-// "bouncedAudio" placeholder to "Audio".
+// "bouncedAudio" placeholder to "Audio"; other audio files of the package
+// being replaced are kept.
 bool SvDocPackage_Write(const SvDocPackageContents& contents, const std::string& packagePath, bool discImage,
                         std::string* error = nullptr);
 

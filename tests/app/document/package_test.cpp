@@ -417,6 +417,18 @@ TEST_F(PackageTest, SavingOverAPackageReplacesItWhole) {
     EXPECT_EQ(copy.silenceAtEnd(), 441);
 }
 
+TEST_F(PackageTest, SavingAgainKeepsTheDocumentsOwnAudio) {
+    const fs::path package = folder / "Rendered.sv3";
+    SvDocData doc;
+    fillDocument(doc, {{100000, 88200}});
+    ASSERT_TRUE(save(doc, package, true));
+    writeFile(package / "Audio" / "bouncedAudio", "rendered disc image");
+    ASSERT_TRUE(save(doc, package, false));
+    EXPECT_EQ(readFile(package / "Audio" / "bouncedAudio"), "rendered disc image");
+    ASSERT_TRUE(save(doc, package, true));  // a new disc image starts empty again
+    EXPECT_EQ(fs::file_size(package / "Audio" / "bouncedAudio"), 0u);
+}
+
 TEST_F(PackageTest, DiscImageFormHoldsOneRegionOverTheBouncedAudio) {
     const fs::path package = folder / "Image.sv3";
     SvDocData doc;
