@@ -1,42 +1,20 @@
 #pragma once
 // Keyed archives: the stored form of property snapshots and of the hosts'
-// user dictionaries.
+// user dictionaries. An archive is a property list that names the class of
+// its root, so that one kind of archive is never read as another.
 
-#include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
-#include <variant>
-#include <vector>
 
-struct PLVArchiveValue;
-using PLVArchiveArray = std::vector<PLVArchiveValue>;
-using PLVArchiveDictionary = std::map<std::string, PLVArchiveValue>;
-using PLVData = std::vector<std::uint8_t>;
+#include "platform/foundation/property_list.h"
 
-// One archivable value: a number, text, bytes, or a list or dictionary of
-// such values.
-struct PLVArchiveValue {
-  using Variant = std::variant<std::monostate, bool, std::int64_t, double, std::string, PLVData, PLVArchiveArray,
-                               PLVArchiveDictionary>;
-  Variant value;
+using PLVArchiveValue = platform::foundation::PropertyList;
+using PLVArchiveArray = platform::foundation::PlistArray;
+using PLVArchiveDictionary = platform::foundation::PlistDictionary;
+using PLVData = platform::foundation::PlistData;
 
-  PLVArchiveValue() = default;
-  template <typename T>
-    requires std::is_constructible_v<Variant, T&&>
-  PLVArchiveValue(T&& v) : value(std::forward<T>(v)) {}
-  PLVArchiveValue(int v) : value(static_cast<std::int64_t>(v)) {}
-  PLVArchiveValue(const char* v) : value(std::string(v)) {}
-
-  bool operator==(const PLVArchiveValue&) const = default;
-  template <typename T>
-  const T* get() const {
-    return std::get_if<T>(&value);
-  }
-};
-
-// An archive holds one root dictionary under a class name.
-PLVData PLVArchiveEncode(const std::string& className, const PLVArchiveDictionary& root);
+// Nothing when a value cannot be stored faithfully (text that is not UTF-8).
+std::optional<PLVData> PLVArchiveEncode(const std::string& className, const PLVArchiveDictionary& root);
 // The root dictionary when the bytes are an intact archive of `className`.
 std::optional<PLVArchiveDictionary> PLVArchiveDecode(const std::string& className, const PLVData& bytes);
 

@@ -222,7 +222,7 @@ std::string PLVPlugInInfo::description() const {
       dictionaries += (i ? "\n" : "") + static_cast<const PLVUserDict*>(dicts[i])->description();
   }
   const auto lastTool = lastAuvalVersionUsed();
-  const PLVArchiveValue lastToolValue = lastTool ? PLVArchiveValue(static_cast<std::int64_t>(*lastTool)) : PLVArchiveValue();
+  const PLVArchiveValue lastToolValue = lastTool ? PLVArchiveValue(*lastTool) : PLVArchiveValue(std::string());
   return PLVFormat(
       "Debug info for AU '%s' by '%s' ('%s' - '%s' - '%s') on architecture %s, version %s, component 0x%08X:\n"
       "Compatibility is '%s' with auval version %s.\nCached Properties:\n%s\nDisabled for hosts:\n%sUser-Modified for "
@@ -233,7 +233,7 @@ std::string PLVPlugInInfo::description() const {
       versions.transformedValue(static_cast<std::int64_t>(version())).c_str(),
       static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(component_)),
       hasAuvalStatus() ? PLVOperationStatusTransformer::statusText(auvalStatus()).c_str()
-                       : PLVOperationStatusTransformer().transformedValue({}).c_str(),
+                       : PLVOperationStatusTransformer().transformedValue(std::string()).c_str(),
       versions.transformedValue(lastToolValue).c_str(), properties.c_str(), printHostsForKey("disabledForHosts").c_str(),
       printHostsForKey("userModifiedForHosts").c_str(), printHostsForKey("remoteDisabledForHosts").c_str(),
       dictionaries.c_str());

@@ -56,28 +56,29 @@ PLVIOScopeInfo::PLVIOScopeInfo(const au::Instance& unit, au::Scope scope) {
 std::optional<PLVIOScopeInfo> PLVIOScopeInfo::fromArchive(const PLVArchiveDictionary& archive) {
   PLVIOScopeInfo info;
   if (auto it = archive.find("defConf"); it != archive.end()) {
-    const auto* list = it->second.get<PLVArchiveArray>();
+    const auto* list = it->second.asArray();
     if (!list) return std::nullopt;
     for (const auto& item : *list) {
-      const auto* n = item.get<std::int64_t>();
+      const auto* n = item.asInteger();
       if (!n) return std::nullopt;
       info.defaultConfig_.push_back(*n);
     }
   }
   if (auto it = archive.find("writable"); it != archive.end())
-    if (const auto* b = it->second.get<bool>()) info.busCountWritable_ = *b;
+    if (const auto* b = it->second.asBoolean()) info.busCountWritable_ = *b;
   if (auto it = archive.find("tags"); it != archive.end())
-    if (const auto* d = it->second.get<PLVData>()) info.supportedChannelLayoutTags_ = *d;
+    if (const auto* d = it->second.asData()) info.supportedChannelLayoutTags_ = *d;
   return info;
 }
 
 PLVArchiveDictionary PLVIOScopeInfo::archive() const {
   PLVArchiveDictionary out;
   PLVArchiveArray config;
+  config.reserve(defaultConfig_.size());
   for (auto channels : defaultConfig_) config.emplace_back(channels);
-  out["defConf"] = std::move(config);
-  if (busCountWritable_) out["writable"] = true;
-  if (supportedChannelLayoutTags_) out["tags"] = *supportedChannelLayoutTags_;
+  out.emplace("defConf", PLVArchiveValue(std::move(config)));
+  if (busCountWritable_) out.emplace("writable", PLVArchiveValue(true));
+  if (supportedChannelLayoutTags_) out.emplace("tags", PLVArchiveValue(*supportedChannelLayoutTags_));
   return out;
 }
 
@@ -128,17 +129,19 @@ std::optional<std::vector<PLVData>> PLVPropertiesInfo::migrationListFrom(const s
 
 PLVData PLVPropertiesInfo::archive() const {
   PLVArchiveDictionary root;
-  if (supportedNumChannels_) root["numChans"] = *supportedNumChannels_;
-  root["input"] = input_.archive();
-  root["output"] = output_.archive();
-  if (numCarbonViews_) root["carbon"] = static_cast<std::int64_t>(numCarbonViews_);
-  if (numCocoaViews_) root["cocoa"] = static_cast<std::int64_t>(numCocoaViews_);
+  if (supportedNumChannels_) root.emplace("numChans", PLVArchiveValue(*supportedNumChannels_));
+  root.emplace("input", PLVArchiveValue(input_.archive()));
+  root.emplace("output", PLVArchiveValue(output_.archive()));
+  if (numCarbonViews_) root.emplace("carbon", PLVArchiveValue(numCarbonViews_));
+  if (numCocoaViews_) root.emplace("cocoa", PLVArchiveValue(numCocoaViews_));
   if (migration_) {
     PLVArchiveArray list;
+    list.reserve(migration_->size());
     for (const auto& entry : *migration_) list.emplace_back(entry);
-    root["migrate"] = std::move(list);
+    root.emplace("migrate", PLVArchiveValue(std::move(list)));
   }
-  return PLVArchiveEncode("PLVPropertiesInfo", root);
+  // Numbers and bytes only: always storable.
+  return PLVArchiveEncode("PLVPropertiesInfo", root).value_or(PLVData{});
 }
 
 std::unique_ptr<PLVPropertiesInfo> PLVPropertiesInfo::unarchive(const PLVData& bytes) {
@@ -147,7 +150,7 @@ std::unique_ptr<PLVPropertiesInfo> PLVPropertiesInfo::unarchive(const PLVData& b
   auto scope = [&](const char* key) -> std::optional<PLVIOScopeInfo> {
     auto it = root->find(key);
     if (it == root->end()) return PLVIOScopeInfo::fromArchive({});
-    const auto* dictionary = it->second.get<PLVArchiveDictionary>();
+    const auto* dictionary = it->second.asDictionary();
     return dictionary ? PLVIOScopeInfo::fromArchive(*dictionary) : std::nullopt;
   };
   auto input = scope("input");
@@ -155,16 +158,16 @@ std::unique_ptr<PLVPropertiesInfo> PLVPropertiesInfo::unarchive(const PLVData& b
   if (!input || !output) return nullptr;
   std::unique_ptr<PLVPropertiesInfo> info(new PLVPropertiesInfo(std::move(*input), std::move(*output)));
   if (auto it = root->find("numChans"); it != root->end())
-    if (const auto* d = it->second.get<PLVData>()) info->supportedNumChannels_ = *d;
+    if (const auto* d = it->second.asData()) info->supportedNumChannels_ = *d;
   if (auto it = root->find("carbon"); it != root->end())
-    if (const auto* n = it->second.get<std::int64_t>()) info->numCarbonViews_ = static_cast<std::uint32_t>(*n);
+    if (const auto* n = it->second.asInteger()) info->numCarbonViews_ = static_cast<std::uint32_t>(*n);
   if (auto it = root->find("cocoa"); it != root->end())
-    if (const auto* n = it->second.get<std::int64_t>()) info->numCocoaViews_ = static_cast<std::uint32_t>(*n);
+    if (const auto* n = it->second.asInteger()) info->numCocoaViews_ = static_cast<std::uint32_t>(*n);
   if (auto it = root->find("migrate"); it != root->end()) {
-    if (const auto* list = it->second.get<PLVArchiveArray>()) {
+    if (const auto* list = it->second.asArray()) {
       std::vector<PLVData> entries;
       for (const auto& item : *list)
-        if (const auto* d = item.get<PLVData>(); d && d->size() == kMigrationEntryBytes) entries.push_back(*d);
+        if (const auto* d = item.asData(); d && d->size() == kMigrationEntryBytes) entries.push_back(*d);
       info->migration_ = migrationListFrom(entries);
     }
   }

@@ -14,9 +14,9 @@ namespace au = platform::audiounit;
 namespace {
 
 std::optional<std::int64_t> numberOf(const PLVArchiveValue& value) {
-  if (auto i = value.get<std::int64_t>()) return *i;
-  if (auto d = value.get<double>()) return static_cast<std::int64_t>(*d);
-  if (auto b = value.get<bool>()) return *b ? 1 : 0;
+  if (auto i = value.asInteger()) return *i;
+  if (auto d = value.asReal()) return static_cast<std::int64_t>(*d);
+  if (auto b = value.asBoolean()) return *b ? 1 : 0;
   return std::nullopt;
 }
 

@@ -16,7 +16,7 @@ std::unique_ptr<PLVUserDictProxy> PLVUserDictProxy::unarchive(const PLVData& byt
   return proxy;
 }
 
-PLVData PLVUserDictProxy::archive() const { return PLVArchiveEncode(kProxyClass, dict_); }
+std::optional<PLVData> PLVUserDictProxy::archive() const { return PLVArchiveEncode(kProxyClass, dict_); }
 
 const PLVArchiveValue* PLVUserDictProxy::objectForKey(const std::string& key) const {
   auto it = dict_.find(key);
@@ -82,7 +82,7 @@ std::uint32_t PLVUserDictProxy::lastSavedForVersion() const { return owner_ ? ow
 
 std::string PLVUserDictProxy::description() const {
   return PLVFormat("%s user information for hostID '%s':\n%s", hasChanges() ? "unsaved" : "saved",
-                   owner_ ? owner_->hostID().c_str() : "", PLVArchiveDescription(PLVArchiveValue(dict_)).c_str());
+                   owner_ ? owner_->hostID().c_str() : "", PLVArchiveDescription(dict_).c_str());
 }
 
 void PLVUserDict::noteDictionaryChanged() {
@@ -104,7 +104,11 @@ void PLVUserDict::awakeFromFetch() {
 
 void PLVUserDict::willSave() {
   if (!changedDict_) return;
-  setPrimitiveValue("privDictStore", proxy_->archive());
+  // A dictionary that cannot be stored keeps its last stored form and stays
+  // marked as changed.
+  auto archived = proxy_->archive();
+  if (!archived) return;
+  setPrimitiveValue("privDictStore", std::move(*archived));
   changedDict_ = false;
   const auto& owners = related("plugInInfo");
   const auto version = owners.empty() ? 0 : static_cast<const PLVPlugInInfo*>(owners.front())->version();
@@ -117,6 +121,6 @@ void PLVUserDict::willBeDeleted() {
 
 std::string PLVUserDict::description() const {
   return PLVFormat("%s PLVUserDict saved for version %s: %s", changedDict_ ? "modified" : "clean",
-                   PLVVersionTransformer::versionText(savedForVersion()).c_str(),
+                   PLVVersionTransformer().transformedValue(static_cast<std::int64_t>(savedForVersion())).c_str(),
                    proxy_ ? proxy_->description().c_str() : "");
 }

@@ -20,7 +20,8 @@ class PLVUserDictProxy {
  public:
   explicit PLVUserDictProxy(PLVUserDict* owner) : owner_(owner) {}
   static std::unique_ptr<PLVUserDictProxy> unarchive(const PLVData& bytes);
-  PLVData archive() const;
+  // Nothing when a value cannot be stored (text that is not UTF-8).
+  std::optional<PLVData> archive() const;
   void setUserDict(PLVUserDict* owner) { owner_ = owner; }
 
   std::size_t count() const { return dict_.size(); }
