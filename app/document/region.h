@@ -128,6 +128,7 @@ public:
     const std::vector<std::unique_ptr<SvRegionMarker>>& regionMarkers() const { return m_regionMarkers; }
     const std::vector<SvRegionMarker*>& sortedMarkers() const { return m_sortedRgnMarkers; }
     std::vector<SvRegionMarker*> sortMarkersByRgnTime();
+    void disableFirstTrackStates();
     SvRegionMarker* getFileMarkerAtTime(int64_t regionRelativePosition) const;
     SvRegionMarker* markerAtPosition(int64_t storedPosition, bool relativeToRgnStart) const;
     SvRegionMarker* markerFromUniqueID(int64_t id) const;

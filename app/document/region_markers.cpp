@@ -18,6 +18,11 @@ MarkerArray::iterator findIn(MarkerArray& array, const SvRegionMarker* marker) {
 
 }  // namespace
 
+void SvRegion::disableFirstTrackStates() {
+    for (const auto& marker : m_regionMarkers) marker->disableFirstTrackState();
+    for (const auto& marker : m_audioMarkers) marker->disableFirstTrackState();
+}
+
 SvRegionMarker* SvRegion::getFileMarkerAtTime(int64_t regionRelativePosition) const {
     if (SvRegionMarker* marker = markerAtPosition(regionRelativePosition + m_trimAtBegin, false)) return marker;
     return markerAtPosition(regionRelativePosition, true);

@@ -44,6 +44,11 @@ std::optional<std::vector<SvRegionMarker*>> SvDocData::updateData(bool fromOffse
     m_sortedMarkers.clear();
     m_tracks.clear();
 
+    // The track start that was first at the last numbering is not
+    // necessarily first now (a region may have been put in front of it):
+    // every marker is sorted by its own position and numbered afresh.
+    for (const auto& region : m_rgnArray) region->disableFirstTrackStates();
+
     SvLayoutPass pass;
     for (size_t i = 0; i < m_rgnArray.size(); ++i) {
         SvRegion& region = *m_rgnArray[i];

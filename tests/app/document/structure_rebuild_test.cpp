@@ -161,6 +161,22 @@ TEST_F(StructureRebuildTest, TrackLengthsAndPausesAddUpToTheDisc) {
     EXPECT_EQ(doc.tracksArray()[2]->trackStart()->trkNumber(), 3);
 }
 
+TEST_F(StructureRebuildTest, ARegionPutInFrontTakesOverTheFirstTrack) {
+    SvDocData doc;
+    fillDocument(doc, {{300000, 88200}, {300000, 88200}});
+    SvRegionMarker* formerFirst = doc.rgnArray()[0]->regionMarkers()[0].get();
+    ASSERT_TRUE(formerFirst->isFirstTrackStart());
+    auto regions = doc.takeRgnArray();
+    regions.insert(regions.begin(), makeRegion(doc, 300000, 100000));
+    SvRegionMarker* newFirst = regions.front()->regionMarkers()[0].get();
+    doc.setRgnArray(std::move(regions));
+    doc.dataChange_structure();
+    EXPECT_EQ(newFirst->trkNumber(), 1);
+    EXPECT_EQ(formerFirst->trkNumber(), 2);
+    EXPECT_EQ(formerFirst->absTime(), 100000 + 300000 + 88200);
+    EXPECT_EQ(doc.tracksArray()[1]->trackStart(), formerFirst);
+}
+
 TEST_F(StructureRebuildTest, ProvisionalChangeDerivesOffsetsFromStartTimes) {
     SvDocData doc;
     fillDocument(doc, {{100000, 88200}, {100000, 5000}});
