@@ -165,7 +165,8 @@ class Lv2Instance final : public Instance {
   }
 
   Status render(const float* const* inputs, float* const* outputs, std::uint32_t frames) override {
-    if (!instance_ || frames > maxFrames_ || (!inputs && inputChannels() > 0) || (!outputs && outputChannels() > 0))
+    if (!instance_ || maxFrames_ == 0 || frames > maxFrames_ || (!inputs && inputChannels() > 0) ||
+        (!outputs && outputChannels() > 0))
       return kInvalidArgument;
     std::uint32_t in = 0, out = 0;
     for (std::uint32_t i = 0; i < ports_.size(); ++i) {

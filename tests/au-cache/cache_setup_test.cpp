@@ -102,6 +102,17 @@ TEST_F(CacheTest, StoreFileAppearsAtFirstSave) {
   EXPECT_TRUE(std::filesystem::exists(options_.storeFolder / PLVCache::kStoreFileName));
 }
 
+TEST_F(CacheTest, StoreLivesInTheUsersCacheFolder) {
+  const char* before = std::getenv("XDG_CACHE_HOME");
+  const std::string saved = before ? before : "";
+  setenv("XDG_CACHE_HOME", (dir_ / "xdg").c_str(), 1);
+  options_.storeFolder.clear();
+  const bool savedOk = create()->save();
+  before ? setenv("XDG_CACHE_HOME", saved.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+  ASSERT_TRUE(savedOk);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "xdg" / "org.senvola.pluvex.audiounits.cache"));
+}
+
 TEST_F(CacheTest, DamagedStoreIsKeptAsideAndReplaced) {
   std::ofstream(storeFile()) << "not a cache at all";
   PLVCache* cache = create("org.senvola.test", "Mixer");
@@ -135,6 +146,7 @@ TEST_F(CacheTest, DisablingIsPerHostAndValidationIsShared) {
   gain->setDisabled(true);
   gain->setDisabled(true);
   EXPECT_EQ(gain->related("disabledForHosts").size(), 1u);
+  gain->setDisabledForRemote(true);
   gain->setAuvalStatus(kPLVValidated);
   gain->setLastAuvalVersionUsed(kFakeToolVersion);
   ASSERT_TRUE(a->save());
@@ -145,6 +157,8 @@ TEST_F(CacheTest, DisablingIsPerHostAndValidationIsShared) {
   b = create("org.senvola.b", "B");
   gain = unitNamed(b, "Stereo Gain");
   EXPECT_FALSE(gain->isDisabled());
+  EXPECT_FALSE(gain->isDisabledForRemote());
+  EXPECT_EQ(hostIDs(gain, "remoteDisabledForHosts"), std::set<std::string>{"org.senvola.a"});
   EXPECT_TRUE(gain->hasPassedAuval());
   EXPECT_EQ(hostIDs(gain, "disabledForHosts"), std::set<std::string>{"org.senvola.a"});
 }

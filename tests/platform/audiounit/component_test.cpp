@@ -121,6 +121,10 @@ TEST_F(ComponentTest, OpenedGainReportsPropertiesParametersPresetsAndRenders) {
   EXPECT_EQ(unit->presetNames(), std::vector<std::string>{"Unity"});
   EXPECT_EQ(unit->setParameter(params[0].id, NAN), au::kInvalidArgument);
 
+  std::vector<float> early(1);
+  const float* earlyIn[] = {early.data(), early.data()};
+  float* earlyOut[] = {early.data(), early.data()};
+  EXPECT_EQ(unit->render(earlyIn, earlyOut, 1), au::kInvalidArgument);  // not initialised yet
   ASSERT_EQ(unit->initialize(48000.0, 64), au::kNoError);
   ASSERT_EQ(unit->setParameter(params[0].id, 6.0f), au::kNoError);
   std::vector<float> inL(64, 0.25f), inR(64, -0.5f), outL(64), outR(64);
