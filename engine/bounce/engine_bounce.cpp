@@ -67,7 +67,7 @@ size_t ConvertForFile(const float* samples, int32_t stride, int32_t count, int32
   uint8_t* p = out;
   for (int32_t i = 0; i < count; ++i) {
     const double x = static_cast<double>(samples[static_cast<size_t>(i) * stride]) * scale;
-    const int32_t v = static_cast<int32_t>(std::clamp(std::nearbyint(x), -scale, high));
+    const int32_t v = static_cast<int32_t>(std::clamp(std::round(x), -scale, high));
     if (bytesPerSample == 1) {
       *p++ = static_cast<uint8_t>(unsigned8 ? v + 128 : v);
       continue;

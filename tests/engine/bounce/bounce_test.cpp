@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/bounce/direct_mapped_reader.h"
 #include "engine/bounce/engine_output.h"
@@ -29,6 +32,8 @@ TEST(BounceSamples, AreRoundedToTheFilesWordAndClipped) {
       {0.5f, 3, true, false, {0x40, 0x00, 0x00}}, {-1.0f, 3, false, false, {0x00, 0x00, 0x80}},
       {0.0f, 1, false, true, {0x80}},            {-1.0f, 1, false, true, {0x00}},
       {1.0f, 1, false, true, {0xFF}},            {-0.5f, 1, false, false, {0xC0}},
+      // Halves round away from zero.
+      {80.5f / 128, 1, false, false, {81}},      {-80.5f / 128, 1, false, false, {0xAF}},
   };
   for (const ConversionCase& c : cases) {
     uint8_t out[4] = {};
@@ -76,6 +81,61 @@ TEST_F(BounceTest, TwoFileModeWritesEachChannelToItsFile) {
     sf_readf_short(file, samples.data(), 10000);
     sf_close(file);
     for (int f = 0; f < 10000; ++f) ASSERT_EQ(samples[f], source[2 * f + c]) << "channel " << c << " frame " << f;
+  }
+}
+
+TEST_F(BounceTest, EverySampleSizeAndFileTypeHoldsTheRoundedSamples) {
+  struct Case {
+    int fileType;
+    int sampleSize;
+    int fileMode;  // 0 the left, 1 the right channel
+    const char* name;
+  };
+  const Case cases[] = {
+      {1, 3, 0, "left24.wav"}, {0, 3, 1, "right24.aif"}, {1, 1, 0, "left8.wav"},
+      {0, 1, 1, "right8.aif"}, {2, 2, 0, "left16.sd2"},
+  };
+  SF_INFO plainInfo{};
+  SNDFILE* plain = sf_open(Path("plain.wav").c_str(), SFM_READ, &plainInfo);
+  ASSERT_NE(plain, nullptr);
+  std::vector<int16_t> source(2 * 4000);
+  sf_seek(plain, playback_test::Plan()[0].trim, SEEK_SET);
+  sf_readf_short(plain, source.data(), 4000);
+  sf_close(plain);
+  for (const Case& c : cases) {
+    playback_test::EngineWithPlaylist setup;
+    ASSERT_TRUE(setup.Build(dir_, 1));
+    const std::string out = Path(c.name);
+    const char* specs[2] = {out.c_str(), nullptr};
+    ASSERT_TRUE(KestinOpenBounce(setup.engine, c.fileMode, c.fileType, c.sampleSize, specs, 0)) << c.name;
+    ASSERT_TRUE(KestinBounceBlock(setup.engine, 0, 4000));
+    ASSERT_TRUE(KestinFinishBounce(setup.engine));
+    std::vector<int32_t> got(4000);
+    if (c.fileType == 2) {
+      // Sound Designer II: big-endian samples in the data fork, nothing else.
+      const std::vector<uint8_t> bytes = [&] {
+        std::ifstream in(out, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      }();
+      ASSERT_EQ(bytes.size(), 4000u * 2) << c.name;
+      for (int f = 0; f < 4000; ++f) got[f] = static_cast<int16_t>((bytes[2 * f] << 8) | bytes[2 * f + 1]) << 16;
+    } else {
+      SF_INFO info{};
+      SNDFILE* file = sf_open(out.c_str(), SFM_READ, &info);
+      ASSERT_NE(file, nullptr) << c.name;
+      EXPECT_EQ(info.channels, 1);
+      ASSERT_EQ(info.frames, 4000);
+      sf_readf_int(file, got.data(), 4000);  // every size scaled to 32 bits
+      sf_close(file);
+    }
+    for (int f = 0; f < 4000; ++f) {
+      const int32_t s = source[2 * f + c.fileMode];
+      int64_t expected = 0;
+      if (c.sampleSize == 3) expected = static_cast<int64_t>(s) * 256;
+      if (c.sampleSize == 2) expected = s;
+      if (c.sampleSize == 1) expected = std::clamp<int64_t>(std::llround(s / 256.0), -128, 127);
+      ASSERT_EQ(got[f] >> (32 - 8 * c.sampleSize), expected) << c.name << " frame " << f;
+    }
   }
 }
 
