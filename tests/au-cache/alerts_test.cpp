@@ -37,6 +37,13 @@ TEST_F(CacheTest, StartupAlertsCarryTheHostNameAndCount) {
   for (const auto& alert : alerts_) EXPECT_EQ(alert.text.find("^P"), std::string::npos);
 }
 
+TEST_F(CacheTest, HostNameIsNeverReadAsAFormat) {
+  PLVCache* cache = create("h", "100%s %n Mixer");
+  cache->alertAboutIncompatibleAUs(1, false);
+  ASSERT_EQ(alerts_.size(), 1u);
+  EXPECT_EQ(alerts_[0].text.rfind("Dear 100%s %n Mixer user,\nyou have 1 Audio Unit(s)", 0), 0u);
+}
+
 TEST_F(CacheTest, AlertRunnerButtonsAndAnswers) {
   PLVCache* cache = create("h", "Mixer");
   answer_ = 7;
