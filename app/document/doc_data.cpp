@@ -94,6 +94,25 @@ SvRegionMarker* SvDocData::markerFromUniqueID(int64_t id) const {
     return nullptr;
 }
 
+void SvDocData::selectMarkers(const std::vector<SvRegionMarker*>& markers) {
+    for (SvRegionMarker* marker : m_sortedMarkers)
+        marker->markerSetSelected(std::find(markers.begin(), markers.end(), marker) != markers.end());
+}
+
+void SvDocData::doDeselectAllMarkers1() {
+    for (const auto& region : m_rgnArray) {
+        for (const auto& marker : region->regionMarkers()) marker->markerSetSelected(false);
+        for (const auto& marker : region->audioMarkers()) marker->markerSetSelected(false);
+    }
+}
+
+std::vector<SvRegion*> SvDocData::selectedRegions() const {
+    std::vector<SvRegion*> selected;
+    for (const auto& region : m_rgnArray)
+        if (region->isSelected()) selected.push_back(region.get());
+    return selected;
+}
+
 std::vector<SvRegionMarker*> SvDocData::selectedMarkers() const {
     std::vector<SvRegionMarker*> selected;
     for (SvRegionMarker* marker : m_sortedMarkers)

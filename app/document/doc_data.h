@@ -91,6 +91,13 @@ public:
 
     SvRegionMarker* markerFromUniqueID(int64_t id) const;
     std::vector<SvRegionMarker*> selectedMarkers() const;
+    // Exactly the given sorted markers become selected; none for an empty list.
+    void selectMarkers(const std::vector<SvRegionMarker*>& markers);
+    void unselectAllMarkers() { selectMarkers({}); }
+    // Deselects every marker of every region, those left out of the TOC too.
+    void doDeselectAllMarkers1();
+    std::vector<SvRegion*> selectedRegions() const;
+    bool anyRegionIsSelected() const { return !selectedRegions().empty(); }
 
     // The data-change family: each rebuilds the derived data (see the
     // structure rebuild) and tells the document what changed.

@@ -143,9 +143,18 @@ TEST_F(DocDataTest, SelectedMarkersFollowDiscOrder) {
     SvRegionMarker* late = doc.rgnArray()[0]->addNewMarkerAtAbsPos(900000, false);
     SvRegionMarker* early = doc.rgnArray()[0]->addNewMarkerAtAbsPos(500000, false);
     doc.dataChange_marker();
-    late->markerSetSelected(true);
-    early->markerSetSelected(true);
+    doc.selectMarkers({late, early});
     EXPECT_EQ(doc.selectedMarkers(), (std::vector<SvRegionMarker*>{early, late}));
+    doc.selectMarkers({early});
+    EXPECT_EQ(doc.selectedMarkers(), std::vector<SvRegionMarker*>{early});
+    doc.unselectAllMarkers();
+    EXPECT_TRUE(doc.selectedMarkers().empty());
+    early->markerSetSelected(true);
+    doc.doDeselectAllMarkers1();
+    EXPECT_FALSE(early->markerIsSelected());
+    EXPECT_FALSE(doc.anyRegionIsSelected());
+    doc.rgnArray()[0]->setSelected(true);
+    EXPECT_EQ(doc.selectedRegions(), std::vector<SvRegion*>{doc.rgnArray()[0].get()});
     EXPECT_EQ(doc.audioLengthBytes(), doc.audioLength() * 4);
 }
 
