@@ -5,6 +5,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/engine_globals.h"
+#include "engine/playlist/playlist_net.h"
 #include "engine/process.h"
 
 namespace {
@@ -15,8 +16,10 @@ struct DefaultFactories {
   CKestinNetFactory nets;
 };
 
+// An engine plays through the system's audio devices and the playlist net
+// unless a caller (a test) chooses otherwise.
 DefaultFactories& Defaults() {
-  static DefaultFactories defaults;
+  static DefaultFactories defaults{{}, MakePlaybackDriverList, MakePlaybackNet};
   return defaults;
 }
 

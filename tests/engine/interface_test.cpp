@@ -5,6 +5,8 @@
 #include "engine/catalogue.h"
 #include "engine/descriptor.h"
 #include "engine/engine_interface.h"
+#include "engine/kestin_engine.h"
+#include "engine/playlist/playlist_net.h"
 #include "engine/plugin_processor.h"
 #include "tests/engine/test_support.h"
 
@@ -27,6 +29,10 @@ TEST(KestinInterface, FixedValuesAndNullHandles) {
 }
 
 TEST(KestinInterface, AnEngineWithoutADeviceRefusesTransport) {
+  struct NoDevicesWhileInScope {
+    NoDevicesWhileInScope() { CKestinEngine::SetDefaultFactories(nullptr, nullptr); }
+    ~NoDevicesWhileInScope() { UsePlaybackNetsAndDevices(); }
+  } noDevices;
   SKestinEngine* engine = KestinNewEngine();
   EXPECT_TRUE(CatalogueExists());
   EXPECT_EQ(KestinGetDriverName(engine, -5), "<unknown>");

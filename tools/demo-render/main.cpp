@@ -16,7 +16,6 @@
 #include "engine/bounce/engine_output.h"
 #include "engine/engine_interface.h"
 #include "engine/files/audio_file.h"
-#include "engine/playlist/playlist_net.h"
 #include "engine/region_entry.h"
 #include "platform/carbon/data_fork.h"
 #include "platform/coreaudio/device_list.h"
@@ -98,7 +97,6 @@ int main(int argc, char** argv) {
   const int64_t totalFrames = 88200 + 22050 + 66150 + 88200;
 
   platform::coreaudio::setSystemDevicesHidden(true);  // renders offline: no sound card needed
-  UsePlaybackNetsAndDevices();
   SKestinEngine* engine = KestinNewEngine();
   int32_t driver = -1;
   for (int32_t i = 0; i < KestinGetDriverCount(engine); ++i)
