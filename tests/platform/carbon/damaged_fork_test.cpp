@@ -2,6 +2,8 @@
 // error: never a crash, an out-of-range read or a huge allocation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 #include <vector>
 
@@ -50,14 +52,14 @@ Bytes validFork() {
 }
 
 Bytes sidecarAround(const Bytes& fork) {
-  Bytes sidecar(38, 0);
+  Bytes sidecar(38 + fork.size(), 0);
+  std::copy(fork.begin(), fork.end(), sidecar.begin() + 38);
   put(sidecar, 0, 0x00051607, 4);
   put(sidecar, 4, 0x00020000, 4);
   put(sidecar, 24, 1, 2);
   put(sidecar, 26, 2, 4);
   put(sidecar, 30, 38, 4);
   put(sidecar, 34, static_cast<std::uint32_t>(fork.size()), 4);
-  sidecar.insert(sidecar.end(), fork.begin(), fork.end());
   return sidecar;
 }
 
