@@ -39,17 +39,6 @@ bool isDirectory(const fs::path& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// An XML property list that stops before its closing tag was cut short (a
-// crash or a full disk while it was written): it is refused even when what
-// remains happens to parse.
-bool isCutShortXml(const std::string& bytes) {
-    const size_t first = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    if (first == std::string::npos || bytes[first] != '<') return false;  // not XML: the parser decides
-    const size_t last = bytes.find_last_not_of(" \t\r\n");
-    constexpr std::string_view kClosing = "</plist>";
-    return last + 1 < kClosing.size() || bytes.compare(last + 1 - kClosing.size(), kClosing.size(), kClosing) != 0;
-}
-
 // Reads one property list of the package; nothing when the file is missing,
 // empty, too large or damaged.
 std::optional<PropertyList> readList(const fs::path& path, std::string* error) {
@@ -66,10 +55,6 @@ std::optional<PropertyList> readList(const fs::path& path, std::string* error) {
     std::string bytes(static_cast<size_t>(info.st_size), '\0');
     if (!in.read(bytes.data(), info.st_size)) {
         setError(error, "cannot read " + path.filename().string());
-        return std::nullopt;
-    }
-    if (isCutShortXml(bytes)) {
-        setError(error, path.filename().string() + " is cut short");
         return std::nullopt;
     }
     std::string parseError;

@@ -81,7 +81,7 @@ class XmlChecker {
   explicit XmlChecker(std::string_view text) : text_(text) {}
 
   bool run(std::string& error) {
-    const bool ok = scan();
+    const bool ok = scan() && checkComplete();
     if (!ok) error = error_;
     return ok;
   }
@@ -134,6 +134,13 @@ class XmlChecker {
     return true;
   }
 
+  // A list whose writer stopped early (a crash, a full disk) can end before
+  // its closing tag and still decode; what is missing would be lost silently.
+  bool checkComplete() {
+    if (plistOpened_ && !plistClosed_) return fail("cut short before </plist>");
+    return true;
+  }
+
   bool skipDeclaration(std::size_t& pos) {
     const auto close = text_.find('>', pos);
     const auto subset = text_.find('[', pos);
@@ -153,8 +160,10 @@ class XmlChecker {
     const std::string_view name = tag.substr(0, tag.find_first_of(" \t\r\n/"));
     if (closing) {
       if ((name == "array" || name == "dict") && depth_ > 0) --depth_;
+      if (name == "plist") plistClosed_ = true;
       return true;
     }
+    if (name == "plist") plistOpened_ = true;
     if (++elements_ > kMaxElements) return fail("too many elements");
     if (empty) return true;
     if (name == "array" || name == "dict") {
@@ -178,6 +187,8 @@ class XmlChecker {
   std::string error_;
   int depth_ = 0;
   std::uint64_t elements_ = 0;
+  bool plistOpened_ = false;
+  bool plistClosed_ = false;
 };
 
 }  // namespace

@@ -47,6 +47,8 @@ TEST(XmlPlist, RefusesDamagedLists) {
       {"NUL reference in a key", plist("<dict><key>a&#0;</key><true/></dict>")},
       {"NUL hex reference", plist("<string>&#x000;</string>")},
       {"nested too deeply", plist(repeated("<array>", 600) + repeated("</array>", 600))},
+      {"cut short before the closing tag",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict><key>a</key><integer>1</integer></dict>\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
