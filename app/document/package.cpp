@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
-#include <string_view>
 #include <unistd.h>
 
 using platform::foundation::PlistArray;
