@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/regions/automation_region.h"
+
 namespace {
 
 const std::string kNoName = "<no name>";
@@ -133,3 +135,8 @@ void CZEPTFader::FormatNumberText(const char* source, char* buffer, size_t size)
 }
 
 void CZEPTFader::GetUnit(char* buffer, size_t size) const { CopyCut(unit_, buffer, size); }
+
+float CZEPTFader::ValueAtPosition(int32_t position) {
+  auto* region = dynamic_cast<CZEPTAutomationRegion*>(Find(CZEPTRegion::kPlaybackLane, position));
+  return region ? region->ValueAt(position) : 0.0f;
+}

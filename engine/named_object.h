@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "engine/regions/region_list.h"
 
 class CNamedObject {
  public:
@@ -42,7 +45,9 @@ class CFaderOwner {
   virtual int FaderChanged(CZEPTFader* fader, int requestedValue, bool notify) = 0;
 };
 
-class CZEPTFader : public CNamedObject {
+// A fader's automation envelopes are regions in the playback lane of its
+// region list.
+class CZEPTFader : public CNamedObject, public CZEPTRegionList {
  public:
   CZEPTFader(const std::string& name, const std::string& shortName, const std::string& unit,
              int maximum, CFaderOwner* owner, bool signedDisplay);
@@ -64,6 +69,11 @@ class CZEPTFader : public CNamedObject {
   virtual void GetUnit(char* buffer, size_t size) const;
 
   CFaderOwner* Owner() const { return owner_; }
+
+  // The automation value at a timeline position: the envelope of the
+  // automation region covering it, or 0 where no region does. Stepping on by
+  // one frame reuses the region's running envelope state.
+  float ValueAtPosition(int32_t position);
 
  private:
   void ComputeDecimals();

@@ -1,6 +1,7 @@
 #include "engine/device/device_node.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/engine_globals.h"
@@ -16,6 +17,56 @@ namespace {
 constexpr int32_t kReadAheadBlock = 16384;
 constexpr int32_t kReadAheadSpan = 7 * kReadAheadBlock;
 constexpr int32_t kOverrunTolerance = 2200;
+constexpr int32_t kReadAheadPhases = 5;
+constexpr int32_t kTracksPerGroup = 20;
+// Before the device runs, hints reach back this far so the blocks around the
+// start position are loaded too.
+constexpr int32_t kIdleInputLead = kReadAheadBlock;
+constexpr int32_t kIdleOutputLead = kReadAheadBlock + 4096;
+// Device data pointers at or below this are not real buffers.
+constexpr uintptr_t kLowestValidAddress = 4095;
+
+bool ValidData(const void* data) { return reinterpret_cast<uintptr_t>(data) > kLowestValidAddress; }
+
+// One input sample as a float of full scale 1.0: integers are divided by
+// their full scale (127, 32767, 8388607, 2^31), doubles narrowed.
+float InputSample(const SSampleView& in, int32_t frame) {
+  const size_t index = static_cast<size_t>(frame) * static_cast<size_t>(in.stride);
+  const float unit = in.scale > 0.0f ? 1.0f / in.scale : 1.0f;
+  switch (in.type) {
+    case kSampleInt8:
+      return static_cast<const int8_t*>(in.data)[index] * unit;
+    case kSampleInt16: {
+      int16_t v;
+      std::memcpy(&v, static_cast<const uint8_t*>(in.data) + index * 2, 2);
+      return v * unit;
+    }
+    case kSampleInt24: {
+      const uint8_t* b = static_cast<const uint8_t*>(in.data) + index * 3;
+      // Assembled little-endian, sign taken from the top byte.
+      const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(b[0]) << 8 | static_cast<uint32_t>(b[1]) << 16 |
+                                             static_cast<uint32_t>(b[2]) << 24) >> 8;
+      return static_cast<float>(v) * unit;
+    }
+    case kSampleInt32: {
+      int32_t v;
+      std::memcpy(&v, static_cast<const uint8_t*>(in.data) + index * 4, 4);
+      return static_cast<float>(v) * unit;
+    }
+    case kSampleFloat32: {
+      float v;
+      std::memcpy(&v, static_cast<const uint8_t*>(in.data) + index * 4, 4);
+      return v;
+    }
+    case kSampleFloat64: {
+      double v;
+      std::memcpy(&v, static_cast<const uint8_t*>(in.data) + index * 8, 8);
+      return static_cast<float>(v);
+    }
+    default:
+      return 0.0f;
+  }
+}
 
 void SetSlice(int32_t position, int32_t frames) {
   SEngineGlobals& g = EngineGlobals();
@@ -94,7 +145,8 @@ int32_t CZEPTDeviceNode::MakeTracksAndBuffers() {
       b->mix = false;
     }
   }
-  inputPeaks_.assign(static_cast<size_t>(inputChannels_), 0.0f);
+  inputPeaks_ = std::make_unique<std::atomic<float>[]>(static_cast<size_t>(inputChannels_));
+  for (int32_t i = 0; i < inputChannels_; ++i) inputPeaks_[i].store(0.0f);
   inputGains_.assign(static_cast<size_t>(inputChannels_), 0.0f);
   inputRouting_.resize(static_cast<size_t>(inputChannels_));
   for (int32_t i = 0; i < inputChannels_; ++i) inputRouting_[i] = outputChannels_ > 0 ? i % outputChannels_ : 0;
@@ -113,6 +165,7 @@ int32_t CZEPTDeviceNode::PrepareNode(uint32_t outputMask, uint32_t inputMask) {
   if (state_ != kOpen) return kFailed;
   readAheadPhase_ = 0;
   readAheadCountdown_ = 0;
+  highestInputPosition_ = 0;
   faultCount_ = 0;
   toleranceReference_ = 0;
   outputMask_ = outputMask;
@@ -188,6 +241,16 @@ int32_t CZEPTDeviceNode::ReopenDevice() {
 void CZEPTDeviceNode::SetEndCallback(EndCallback callback, void* user) {
   endCallback_ = callback;
   endUser_ = user;
+}
+
+void CZEPTDeviceNode::SetInputTap(InputTap tap, void* user) {
+  inputTap_ = tap;
+  inputTapUser_ = user;
+}
+
+float CZEPTDeviceNode::InputPeak(int32_t channel) const {
+  if (!inputPeaks_ || channel < 0 || channel >= inputChannels_) return 0.0f;
+  return inputPeaks_[channel].load(std::memory_order_relaxed);
 }
 
 CZEPTRegionTrack* CZEPTDeviceNode::Track(int32_t index) const {
@@ -363,23 +426,101 @@ bool CZEPTDeviceNode::OverrunStops(int32_t position) {
   return true;
 }
 
+// Renews the read-ahead hints of one group of tracks per block of 16384
+// frames: the groups are tracks c, c + 20, c + 40, c + 60 for four cursors c
+// each, and group p is hinted p blocks beyond the base of the round, so each
+// track's hints last five blocks ahead. Before the device runs every group is
+// hinted at once.
 void CZEPTDeviceNode::ReadAhead() {
   if (readAheadCountdown_ > 0) {
     --readAheadCountdown_;
     return;
   }
-  const int32_t cycleFrames = std::max(device_->BufferFrames(), 1);
-  readAheadCountdown_ = std::max(kReadAheadBlock / cycleFrames - 1, 0);
   const bool running = state_ == kRunning;
-  const int32_t base = device_->Position() + positionOffset_;
-  const int32_t length = std::max(kReadAheadSpan, cycleFrames) + (running ? 0 : cycleFrames);
-  for (int32_t t = 0; t < kTrackCount; ++t) {
-    CZEPTRegionTrack& track = *tracks_[static_cast<size_t>(t)];
-    const bool used = trackIo_[t].leftUsed.load(std::memory_order_relaxed) ||
-                      trackIo_[t].rightUsed.load(std::memory_order_relaxed);
-    if (track.NonEmpty(CZEPTRegion::kPlaybackLane) && used) track.Hint(base, length, CZEPTRegion::kPlaybackLane);
+  if (readAheadPhase_ == 0) {
+    readAheadCycleFrames_ = std::max(device_->BufferFrames(), 1);
+    readAheadInputBase_ = device_->PositionOf(CAdaption::kInput) + positionOffset_;
+    readAheadOutputBase_ = device_->Position() + positionOffset_;
+    if (!running) {
+      readAheadInputBase_ -= kIdleInputLead;
+      readAheadOutputBase_ -= kIdleOutputLead;
+    }
+    readAheadCursor_ = 0;
+  }
+  const int32_t countdown = std::max(kReadAheadBlock / readAheadCycleFrames_ - 1, 0);
+  readAheadCountdown_ = countdown;
+  const int32_t passes = running ? 1 : kReadAheadPhases;
+  for (int32_t pass = 0; pass < passes; ++pass) {
+    HintGroup(countdown);
+    readAheadPhase_ = (readAheadPhase_ + 1) % kReadAheadPhases;
   }
   if (!running) readAheadCountdown_ = 0;
+}
+
+void CZEPTDeviceNode::HintGroup(int32_t countdown) {
+  const bool running = state_ == kRunning;
+  const int32_t offset = (countdown + 1) * readAheadPhase_ * readAheadCycleFrames_;
+  const int32_t length = std::max(kReadAheadSpan, readAheadCycleFrames_) + (running ? 0 : readAheadCycleFrames_);
+  for (int32_t step = 0; step < 4 && readAheadCursor_ < kTracksPerGroup; ++step, ++readAheadCursor_) {
+    for (int32_t t = readAheadCursor_; t < kTrackCount; t += kTracksPerGroup) {
+      CZEPTRegionTrack& track = *tracks_[static_cast<size_t>(t)];
+      if (recordEnabled_ && track.NonEmpty(CZEPTRegion::kRecordLane))
+        track.Hint(readAheadInputBase_ + offset, length, CZEPTRegion::kRecordLane);
+      const bool used = trackIo_[t].leftUsed.load(std::memory_order_relaxed) ||
+                        trackIo_[t].rightUsed.load(std::memory_order_relaxed);
+      if (used && track.NonEmpty(CZEPTRegion::kPlaybackLane))
+        track.Hint(readAheadOutputBase_ + offset, length, CZEPTRegion::kPlaybackLane);
+    }
+  }
+}
+
+// Writes this cycle's input samples, as floats, into the record regions of
+// every track whose channels are mapped to existing inputs.
+void CZEPTDeviceNode::RecordInputs() {
+  const int32_t frames = device_->BufferFrames();
+  const int32_t position = device_->PositionOf(CAdaption::kInput) + positionOffset_;
+  if (position > highestInputPosition_.load(std::memory_order_relaxed))
+    highestInputPosition_.store(position, std::memory_order_relaxed);
+  if (frames <= 0) return;
+  for (auto& track : tracks_) {
+    if (track->NonEmpty(CZEPTRegion::kRecordLane)) RecordTrack(*track, position, frames);
+  }
+}
+
+void CZEPTDeviceNode::RecordTrack(CZEPTRegionTrack& track, int32_t position, int32_t frames) {
+  const SSampleView* inputs[2] = {nullptr, nullptr};
+  bool any = false;
+  for (int32_t j = 0; j < 2; ++j) {
+    const int32_t channel = track.Map(CZEPTChannelMap::kInputSide, j);
+    if (channel < 0 || channel >= inputChannels_) continue;
+    const SSampleView* in = device_->ChannelView(CAdaption::kInput, channel);
+    if (in && ValidData(in->data)) {
+      inputs[j] = in;
+      any = true;
+    }
+  }
+  if (!any) return;
+  const int32_t available = std::min(inputs[0] ? inputs[0]->frames : frames, inputs[1] ? inputs[1]->frames : frames);
+  frames = std::min(frames, available);
+  for (int32_t done = 0; done < frames;) {
+    SSampleView destination[2];
+    destination[0].frames = destination[1].frames = frames - done;
+    if (track.Read(&destination[0], &destination[1], position + done, frames - done, CZEPTRegion::kRecordLane,
+                   false) != 0) {
+      track.EndRead(CZEPTRegion::kRecordLane);
+      return;
+    }
+    const int32_t n = std::min({frames - done, destination[0].frames, destination[1].frames});
+    for (int32_t j = 0; j < 2 && n > 0; ++j) {
+      if (!inputs[j] || !ValidData(destination[j].data)) continue;
+      auto* out = static_cast<float*>(destination[j].data);
+      const int32_t stride = destination[j].stride > 0 ? destination[j].stride : 1;
+      for (int32_t k = 0; k < n; ++k) out[static_cast<size_t>(k) * stride] = InputSample(*inputs[j], done + k);
+    }
+    track.EndRead(CZEPTRegion::kRecordLane);
+    if (n <= 0) return;
+    done += n;
+  }
 }
 
 int32_t CZEPTDeviceNode::Process(int32_t) {
@@ -387,16 +528,24 @@ int32_t CZEPTDeviceNode::Process(int32_t) {
   g.renderNesting.fetch_add(1, std::memory_order_relaxed);
   meter_.Enter();
   const int32_t state = state_.load();
-  if (state == kStopped || state == kClosed || !made_) {
+  if (state == kClosed || !made_) {
     meter_.Leave();
     g.renderNesting.fetch_sub(1, std::memory_order_relaxed);
     return finished_;
   }
+  // Track lanes change only under the render gate, so the hints and the
+  // recording, which walk them, run only while this cycle holds it.
   const bool gate = RenderGateTry();
-  if (!gate || endReached_) {
+  if (gate && !endReached_) {
+    const SSampleView* first = device_->ChannelView(CAdaption::kOutput, 0);
+    if (state != kRunning || (first && first->data)) ReadAhead();
+    if ((state == kRunning || state == kStopped) && recordEnabled_) RecordInputs();
+  }
+  if (state == kStopped) {
+    // Stopped: the last inputs are recorded, nothing more is rendered.
+  } else if (!gate || endReached_) {
     ZeroDeviceOutputs();
   } else if (CZEPTProcessList* list = lists_.Acquire()) {
-    ReadAhead();
     int32_t frames = device_->BufferFrames();
     int32_t position = device_->Position() + positionOffset_;
     if (!OverrunStops(position)) {
@@ -422,23 +571,37 @@ int32_t CZEPTDeviceNode::Process(int32_t) {
   return finished_;
 }
 
+// The input pass: hands each enabled input to the tap, copies it to its
+// routed output when both have the same format, and meters it.
 int32_t CZEPTDeviceNode::Monitor(int32_t) {
   if (state_ != kRunning) return 0;
   for (int32_t i = 0; i < inputChannels_ && i < 32; ++i) {
     if (!(inputMask_ & (1u << i))) continue;
     const SSampleView* in = device_->ChannelView(CAdaption::kInput, i);
-    if (!in || !in->data || in->type != kSampleFloat32) continue;
+    if (!in || !ValidData(in->data) || in->type < kSampleInt8 || in->type > kSampleFloat32) continue;
+    if (inputTap_) inputTap_(i, in, in->type, in->stride, in->frames, inputTapUser_);
     const SSampleView* out = device_->ChannelView(CAdaption::kOutput, inputRouting_[static_cast<size_t>(i)]);
-    float peak = 0.0f;
-    const auto* src = static_cast<const float*>(in->data);
-    const bool copy = out && out->data && out->type == kSampleFloat32;
+    const bool copy = out && ValidData(out->data) && out->type == in->type;
     const int32_t frames = copy ? std::min(in->frames, out->frames) : in->frames;
+    const int32_t bytes = SampleTypeBytes(in->type);
+    const bool isFloat = in->type == kSampleFloat32;
+    const float gain = inputGains_[static_cast<size_t>(i)];
+    float peak = 0.0f;
     for (int32_t k = 0; k < frames; ++k) {
-      const float s = src[k * in->stride] * inputGains_[static_cast<size_t>(i)];
-      if (copy) static_cast<float*>(out->data)[k * out->stride] = s;
-      peak = std::max(peak, copy ? s : src[k * in->stride]);
+      float sample = InputSample(*in, k);
+      if (copy) {
+        auto* target = static_cast<uint8_t*>(out->data) + static_cast<size_t>(k) * out->stride * bytes;
+        if (isFloat) {
+          sample *= gain;
+          std::memcpy(target, &sample, 4);
+        } else {
+          std::memcpy(target, static_cast<const uint8_t*>(in->data) + static_cast<size_t>(k) * in->stride * bytes,
+                      static_cast<size_t>(bytes));
+        }
+      }
+      peak = std::max(peak, sample);
     }
-    inputPeaks_[static_cast<size_t>(i)] = peak;
+    inputPeaks_[i].store(peak, std::memory_order_relaxed);
   }
   return 0;
 }

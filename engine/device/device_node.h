@@ -29,6 +29,11 @@ class CZEPTDeviceNode : public CPDALCallbacks, public CKestinDevice {
   enum EndReason { kPlaylistFinished = 0, kStoppedAfterOverruns = 1 };
   // Called on the render thread, once per end; must not block.
   using EndCallback = void (*)(int32_t reason, void* user);
+  // Sees every enabled input channel's samples in the device's own format
+  // (code 1-5: 8, 16, 24, 32-bit integer, float) before monitoring; called
+  // on the render thread, so it must not block or allocate.
+  using InputTap = void (*)(int32_t channel, const SSampleView* view, int32_t formatCode, int32_t stride,
+                            int32_t frames, void* user);
   static constexpr int32_t kNoEnd = 2147483647;
 
   // The node keeps the descriptor alive as long as it needs it.
@@ -52,6 +57,13 @@ class CZEPTDeviceNode : public CPDALCallbacks, public CKestinDevice {
   int32_t ReopenDevice();
 
   void SetEndCallback(EndCallback callback, void* user);
+  // Set while the node is not running.
+  void SetInputTap(InputTap tap, void* user);
+  // The largest positive sample of an input channel in the last input pass,
+  // full scale 1.0; 0 for a channel the device lacks.
+  float InputPeak(int32_t channel) const;
+  // The highest device input position a recording cycle has seen.
+  int32_t HighestInputPosition() const { return highestInputPosition_.load(); }
   // The render position at which the playlist ends; kNoEnd while it loops.
   void SetEndPosition(int32_t position) { endPosition_.store(position); }
   int32_t Finished() const { return finished_.load(); }
@@ -98,6 +110,9 @@ class CZEPTDeviceNode : public CPDALCallbacks, public CKestinDevice {
   void PrepareDeviceOutputs();
   void ZeroDeviceOutputs();
   void ReadAhead();
+  void HintGroup(int32_t countdown);
+  void RecordInputs();
+  void RecordTrack(CZEPTRegionTrack& track, int32_t position, int32_t frames);
   bool OverrunStops(int32_t position);
   void ReachEnd(int32_t reason);
   int32_t Fail(int32_t deviceResult);
@@ -112,7 +127,9 @@ class CZEPTDeviceNode : public CPDALCallbacks, public CKestinDevice {
   CPercent meter_;
   EndCallback endCallback_ = nullptr;
   void* endUser_ = nullptr;
-  std::vector<float> inputPeaks_;
+  InputTap inputTap_ = nullptr;
+  void* inputTapUser_ = nullptr;
+  std::unique_ptr<std::atomic<float>[]> inputPeaks_;
   std::vector<float> inputGains_;
   std::vector<int32_t> inputRouting_;
   int32_t outputChannels_ = 0;
@@ -122,6 +139,7 @@ class CZEPTDeviceNode : public CPDALCallbacks, public CKestinDevice {
   int32_t positionOffset_ = 0;
   int32_t startPosition_ = 0;
   int32_t stopPosition_ = 0;
+  std::atomic<int32_t> highestInputPosition_{0};
   std::atomic<int32_t> endPosition_{kNoEnd};
   std::atomic<int32_t> state_{kClosed};
   std::atomic<int32_t> finished_{0};
@@ -129,11 +147,14 @@ class CZEPTDeviceNode : public CPDALCallbacks, public CKestinDevice {
   std::atomic<bool> running_{false};
   bool recordEnabled_ = false;
   bool made_ = false;
-  // Read-ahead.
+  // Read-ahead: the tracks are hinted in five groups, one group per block
+  // of 16384 frames while running, so no cycle renews them all at once.
   int32_t readAheadPhase_ = 0;
   int32_t readAheadCursor_ = 0;
   int32_t readAheadCountdown_ = 0;
-  int32_t readAheadBase_ = 0;
+  int32_t readAheadInputBase_ = 0;
+  int32_t readAheadOutputBase_ = 0;
+  int32_t readAheadCycleFrames_ = 1;
   // Overrun guard.
   int32_t endMode_ = 0;
   int32_t faultCount_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/named_object.h"
 #include "engine/obj_ptr_list.h"
 #include "engine/percent.h"
+#include "engine/regions/automation_region.h"
 
 namespace {
 
@@ -130,6 +131,31 @@ TEST(Percent, MeasuresNestedIntervalsOverHalfSecondWindows) {
   g_now += 100000;
   EXPECT_NEAR(meter.Query(), 0.3f / 0.6f, 1e-5);  // within half a second: unchanged
   EXPECT_NEAR(MacDeltaNuBus(2500000, 500000), 2.0f, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// Automation: a region from 1000 to 1100 rising in a straight line from 0.2
+// at its start to 0.8 at frame 50, then flat.
+TEST(FaderAutomation, ValueAtAPositionFollowsTheCoveringRegionAndIsZeroElsewhere) {
+  CZEPTFader fader("Level", "Lvl", "%", 100, nullptr, false);
+  auto* region = new CZEPTAutomationRegion(1000, 100, 0.2f);
+  region->AddPoint(50, 0.8f, 0.0f);
+  region->AddPoint(100, 0.8f, 0.0f);
+  fader.Insert(region);
+  region->Release();  // the fader's list holds it now
+
+  EXPECT_EQ(fader.ValueAtPosition(999), 0.0f) << "before the region";
+  EXPECT_EQ(fader.ValueAtPosition(1100), 0.0f) << "the region's end is outside it";
+  EXPECT_NEAR(fader.ValueAtPosition(1000), 0.2f, 1e-6);
+  // Stepping frame by frame and seeking give the same straight line.
+  for (int32_t p = 1000; p < 1050; ++p)
+    ASSERT_NEAR(fader.ValueAtPosition(p), 0.2f + 0.6f * static_cast<float>(p - 1000) / 50.0f, 1e-5) << p;
+  EXPECT_NEAR(fader.ValueAtPosition(1025), 0.5f, 1e-6);
+  EXPECT_NEAR(fader.ValueAtPosition(1075), 0.8f, 1e-6);
+  EXPECT_NEAR(fader.ValueAtPosition(1010), 0.32f, 1e-6) << "seeking back";
 }
 
 }  // namespace

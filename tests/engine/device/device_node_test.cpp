@@ -252,4 +252,233 @@ TEST_F(DeviceNodeTest, OfflineRenderTakesTheShortestViewInSlicesOf512) {
   recorder->Release();
 }
 
+// A record region: its destination is two float arrays that the device
+// node fills with the inputs of the frames the region covers.
+class RecordRegion : public CZEPTRegion {
+ public:
+  RecordRegion(int32_t start, int32_t length)
+      : CZEPTRegion(kRecordLane, start, length), left(static_cast<size_t>(length), -9.0f),
+        right(static_cast<size_t>(length), -9.0f) {}
+  int Hint(int32_t, int32_t) override {
+    ++hints;
+    return 0;
+  }
+  int Unhint(int32_t, int32_t) override { return 0; }
+  int Read(SSampleView* l, SSampleView* r, int32_t position, bool) override {
+    const int32_t offset = position - Start();
+    l->data = left.data() + offset;
+    r->data = right.data() + offset;
+    l->frames = r->frames = Length() - offset;
+    l->stride = r->stride = 1;
+    l->type = r->type = kSampleFloat32;
+    return 0;
+  }
+  int EndRead(SSampleView*, SSampleView*, bool) override { return 0; }
+  std::vector<float> left, right;
+  int hints = 0;
+};
+
+// Interleaved stereo input bytes of a device format whose sample k of
+// channel c is the integer Value(k, c) (for floats: that over full scale).
+int32_t Value(int32_t k, int32_t c, int32_t bits) {
+  const int64_t full = (int64_t{1} << (bits - 1)) - 1;
+  return static_cast<int32_t>((k * 37 % 201 - 100) * full / 100 * (c == 0 ? 1 : -1) / (c == 0 ? 1 : 2));
+}
+std::vector<uint8_t> InputBytes(int32_t frames, int32_t bits, bool isFloat) {
+  std::vector<uint8_t> bytes;
+  for (int32_t k = 0; k < frames; ++k)
+    for (int32_t c = 0; c < 2; ++c) {
+      const int32_t v = Value(k, c, isFloat ? 24 : bits);
+      if (isFloat) {
+        const float f = static_cast<float>(v) / 8388607.0f;
+        uint8_t b[4];
+        std::memcpy(b, &f, 4);
+        bytes.insert(bytes.end(), b, b + 4);
+      } else {
+        for (int32_t i = 0; i < bits / 8; ++i) bytes.push_back(static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff));
+      }
+    }
+  return bytes;
+}
+
+struct InputFormatCase {
+  const char* name;
+  int bits;
+  bool isFloat;
+  double full;  // the format's full scale
+};
+
+TEST_F(DeviceNodeTest, RecordingConvertsEveryInputFormatIntoTheRecordRegions) {
+  const InputFormatCase cases[] = {
+      {"In16", 16, false, 32767.0}, {"In24", 24, false, 8388607.0}, {"In32", 32, false, 2147483648.0},
+      {"InFloat", 32, true, 8388607.0}, {"In8", 8, false, 127.0}};
+  for (const InputFormatCase& fc : cases) {
+    SCOPED_TRACE(fc.name);
+    auto device = Add(fc.name, {Format(44100, 2, true, 32)}, {Format(44100, 2, fc.isFloat, fc.bits)});
+    CAdaptionLoader loader;
+    auto opened = Open(loader, fc.name);
+    auto* node = dynamic_cast<CZEPTDeviceNode*>(opened.get());
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->ChannelCount(1), 2);
+    // The region starts inside the first cycle: the frames before it are
+    // not recorded, the rest of both cycles are.
+    auto* region = new RecordRegion(100, 2000);
+    node->Track(0)->InsertRegion(region);
+    const int32_t frames = 1024;
+    device->setInputBytes(InputBytes(frames, fc.bits, fc.isFloat));
+    ASSERT_TRUE(node->Start(3, 3));
+    EXPECT_GT(region->hints, 0) << "a record region is hinted while recording";
+    // The device hands out the same bytes every cycle, from their start.
+    device->runCycle(512);
+    device->runCycle(512);
+    const int32_t bits = fc.isFloat ? 24 : fc.bits;
+    for (int32_t k = 0; k < 412; ++k) {
+      const int32_t frame = 100 + k;  // input frame of the first cycle
+      ASSERT_NEAR(region->left[k], Value(frame, 0, bits) / fc.full, 1e-6) << k;
+      ASSERT_NEAR(region->right[k], Value(frame, 1, bits) / fc.full, 1e-6) << k;
+    }
+    for (int32_t k = 412; k < 924; ++k)
+      ASSERT_NEAR(region->left[k], Value(k - 412, 0, bits) / fc.full, 1e-6) << k;
+    EXPECT_EQ(region->left[924], -9.0f) << "nothing past what was recorded";
+    EXPECT_EQ(node->HighestInputPosition(), 512);
+    node->Stop();
+    region->Release();
+  }
+}
+
+struct TapLog {
+  int calls = 0;
+  int32_t channel = -1, code = 0, stride = 0, frames = 0;
+};
+void Tap(int32_t channel, const SSampleView*, int32_t code, int32_t stride, int32_t frames, void* user) {
+  auto* log = static_cast<TapLog*>(user);
+  ++log->calls;
+  log->channel = channel;
+  log->code = code;
+  log->stride = stride;
+  log->frames = frames;
+}
+
+TEST_F(DeviceNodeTest, TheInputPassTapsCopiesAndMetersIntegerInputs) {
+  auto device = Add("Sixteen", {Format(44100, 2, false, 16)}, {Format(44100, 2, false, 16)});
+  CAdaptionLoader loader;
+  auto opened = Open(loader, "Sixteen");
+  auto* node = dynamic_cast<CZEPTDeviceNode*>(opened.get());
+  ASSERT_NE(node, nullptr);
+  TapLog log;
+  node->SetInputTap(Tap, &log);
+  node->RouteInput(1, 0, -1.0f);  // channel 1 plays on output 0; -1 keeps the gain
+  const std::vector<uint8_t> input = InputBytes(256, 16, false);
+  device->setInputBytes(input);
+  ASSERT_TRUE(node->Start(3, 2));  // only input 1 is monitored
+  device->runCycle(256);
+  EXPECT_EQ(log.calls, 1);
+  EXPECT_EQ(log.channel, 1);
+  EXPECT_EQ(log.code, 2);
+  EXPECT_EQ(log.stride, 2);
+  EXPECT_EQ(log.frames, 256);
+  const std::vector<uint8_t>& out = device->outputBytes();
+  int32_t largest = 0;
+  for (int32_t k = 0; k < 256; ++k) {
+    int16_t got;
+    std::memcpy(&got, out.data() + 4 * k, 2);
+    ASSERT_EQ(got, Value(k, 1, 16)) << "integer samples are copied as they are, k=" << k;
+    largest = std::max(largest, Value(k, 1, 16));
+  }
+  EXPECT_NEAR(node->InputPeak(1), largest / 32767.0, 1e-6);
+  EXPECT_EQ(node->InputPeak(0), 0.0f) << "channel 0 is not monitored";
+  EXPECT_EQ(node->InputPeak(7), 0.0f);
+  node->Stop();
+}
+
+TEST_F(DeviceNodeTest, AMonitoredInputOfAnotherFormatIsMeteredNotCopied) {
+  auto device = Add("Mixed", {Format(44100, 2, true, 32)}, {Format(44100, 2, false, 24)});
+  CAdaptionLoader loader;
+  auto opened = Open(loader, "Mixed");
+  auto* node = dynamic_cast<CZEPTDeviceNode*>(opened.get());
+  ASSERT_NE(node, nullptr);
+  device->setInputBytes(InputBytes(128, 24, false));
+  ASSERT_TRUE(node->Start(3, 1));
+  device->runCycle(128);
+  for (float v : Floats(device->outputBytes())) ASSERT_EQ(v, 0.0f);
+  int32_t largest = 0;
+  for (int32_t k = 0; k < 128; ++k) largest = std::max(largest, Value(k, 0, 24));
+  EXPECT_NEAR(node->InputPeak(0), largest / 8388607.0, 1e-6);
+  node->Stop();
+}
+
+// Remembers where each hint starts.
+class HintLogRegion : public TestRegion {
+ public:
+  HintLogRegion() : TestRegion(0, 400000) {}
+  int Hint(int32_t start, int32_t length) override {
+    starts.push_back(start);
+    return TestRegion::Hint(start, length);
+  }
+  std::vector<int32_t> starts;
+};
+
+// Reads the given tracks and does nothing else.
+class TrackListener : public CZEPTProcessor {
+ public:
+  explicit TrackListener(int inputs) : CZEPTProcessor(inputs, 0) {}
+  void Process(CZEPTBuffer**, CZEPTBuffer**) override {}
+};
+
+TEST_F(DeviceNodeTest, ReadAheadRenewsOneGroupOfTracksPerBlock) {
+  auto device = Add("Dev", {Format(44100, 2, true, 32)});
+  CAdaptionLoader loader;
+  auto opened = Open(loader, "Dev");
+  auto* node = dynamic_cast<CZEPTDeviceNode*>(opened.get());
+  ASSERT_NE(node, nullptr);
+  // Tracks 0, 20 and 63 are in the first group (cursors 0, 0 and 3), track
+  // 4 in the second, track 19 in the last; track 5 has a region nobody hears.
+  const int32_t tracks[] = {0, 20, 63, 4, 19, 5};
+  const int32_t groupOf[] = {0, 0, 0, 1, 4, -1};
+  auto* listener = new TrackListener(5);
+  auto* process = new CZEPTProcess(listener);
+  for (int32_t i = 0; i < 5; ++i) {
+    CZEPTBuffer* in = Placeholder(kBufferGraphInput, 2 * tracks[i]);
+    process->SetInput(i, in);
+    in->Release();
+  }
+  auto* list = new CZEPTProcessList;
+  list->Append(process);
+  node->InstallProcessList(list);
+  std::vector<HintLogRegion*> regions;
+  for (int32_t t : tracks) {
+    regions.push_back(new HintLogRegion);
+    node->Track(t)->InsertRegion(regions.back());
+  }
+  const int32_t block = 16384, cycle = 512, start = 100000;
+  node->SetClock(start);
+  ASSERT_TRUE(node->Start(3, 0));
+  // Before running, every group is hinted at once, reaching back from the
+  // start position; group p lies p blocks further.
+  for (size_t i = 0; i < 6; ++i) {
+    if (groupOf[i] < 0) {
+      EXPECT_TRUE(regions[i]->starts.empty());
+      continue;
+    }
+    ASSERT_EQ(regions[i]->starts.size(), 1u) << tracks[i];
+    EXPECT_EQ(regions[i]->starts[0], start - block - 4096 + groupOf[i] * block) << tracks[i];
+  }
+  for (auto* r : regions) r->starts.clear();
+  // Running: group p is renewed in cycle p x 32 of every round of 160
+  // cycles (counting from 0), at the position it is then rendering.
+  const int32_t cyclesPerBlock = block / cycle;
+  for (int32_t c = 0; c < 5 * cyclesPerBlock + 1; ++c) {
+    device->runCycle(cycle);
+    for (size_t i = 0; i < 6; ++i) {
+      const bool due = groupOf[i] >= 0 && c % (5 * cyclesPerBlock) == groupOf[i] * cyclesPerBlock;
+      ASSERT_EQ(regions[i]->starts.empty(), !due) << "track " << tracks[i] << " cycle " << c;
+      if (!due) continue;
+      EXPECT_EQ(regions[i]->starts.back(), start + c * cycle) << "track " << tracks[i] << " cycle " << c;
+      regions[i]->starts.clear();
+    }
+  }
+  node->Stop();
+  for (auto* r : regions) r->Release();
+}
+
 }  // namespace
