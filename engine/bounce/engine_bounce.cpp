@@ -32,63 +32,30 @@ int CreateFormatOf(int fileType) {
   }
 }
 
-// Makes one bounce file and opens its data fork behind the header.
+// Makes one bounce file and opens it for appending behind its header.
 bool OpenOutput(SEngineOutput::Output& out, const char* path, int32_t channels, int fileType, int32_t sampleSize) {
   out.file = CZEPTAudioFile::ForNewFile(path);
-  if (!out.file || !out.file->CreateFile(channels, 0, CreateFormatOf(fileType), sampleSize, kBounceRateHz) ||
-      !out.file->IsValid())
-    return false;
-  const SFileFormat& format = out.file->Format();
-  out.bytesPerSample = sampleSize;
-  out.bigEndian = fileType != SEngineOutput::kWave;
-  out.unsigned8 = fileType == SEngineOutput::kWave && sampleSize == 1;
-  if (out.fork.open(out.file->Path(), platform::carbon::ForkAccess::readWrite) != platform::carbon::Status::ok)
-    return false;
-  return out.fork.setSize(format.dataOffset) == platform::carbon::Status::ok &&
-         out.fork.setPosition(format.dataOffset) == platform::carbon::Status::ok;
+  return out.file && out.file->CreateFile(channels, 0, CreateFormatOf(fileType), sampleSize, kBounceRateHz) &&
+         out.file->IsValid() && out.file->OpenForAppending(out.file->Format().dataOffset);
 }
 
-void WriteSamples(SEngineOutput& state, SEngineOutput::Output& out, const float* samples, int32_t stride,
-                  int32_t count) {
-  if (!out.fork.isOpen()) return;
-  const size_t bytes =
-      ConvertForFile(samples, stride, count, out.bytesPerSample, out.bigEndian, out.unsigned8, state.converted.data());
-  size_t written = 0;
-  out.fork.write(state.converted.data(), bytes, written);
+bool WriteSamples(SEngineOutput::Output& out, const float* samples, int32_t stride, int32_t count) {
+  return out.file && out.file->WriteSamples(samples, count, stride);
 }
 
 }  // namespace
 
-size_t ConvertForFile(const float* samples, int32_t stride, int32_t count, int32_t bytesPerSample, bool bigEndian,
-                      bool unsigned8, uint8_t* out) {
-  if (bytesPerSample < 1 || bytesPerSample > 3) return 0;
-  const double scale = std::ldexp(1.0, 8 * bytesPerSample - 1);
-  const double high = scale - 1.0;
-  uint8_t* p = out;
-  for (int32_t i = 0; i < count; ++i) {
-    const double x = static_cast<double>(samples[static_cast<size_t>(i) * stride]) * scale;
-    const int32_t v = static_cast<int32_t>(std::clamp(std::round(x), -scale, high));
-    if (bytesPerSample == 1) {
-      *p++ = static_cast<uint8_t>(unsigned8 ? v + 128 : v);
-      continue;
-    }
-    for (int32_t b = 0; b < bytesPerSample; ++b) {
-      const int32_t shift = bigEndian ? 8 * (bytesPerSample - 1 - b) : 8 * b;
-      *p++ = static_cast<uint8_t>(static_cast<uint32_t>(v) >> shift);
-    }
-  }
-  return static_cast<size_t>(p - out);
-}
-
 SEngineOutput::SEngineOutput()
-    : render(static_cast<size_t>(kBlockFrames) * 2), converted(static_cast<size_t>(kBlockFrames) * 2 * 3) {}
+    : render(static_cast<size_t>(kBlockFrames) * 2) {}
 
 SEngineOutput::~SEngineOutput() { ReleaseFiles(); }
 
 void SEngineOutput::ReleaseFiles() {
   for (Output& out : outputs) {
-    if (out.fork.isOpen()) out.fork.close();
-    if (out.file) out.file->Release();
+    if (out.file) {
+      out.file->CloseWriteFork();
+      out.file->Release();
+    }
     out.file = nullptr;
   }
 }
@@ -181,16 +148,19 @@ bool CKestinEngine::RenderBounceBlock(int64_t position, int64_t frames, bool dry
     if (!dry) {
       const float* left = out.render.data();
       const float* right = left + 1;
+      bool written = true;
       switch (out.fileMode) {
-        case SEngineOutput::kLeft: WriteSamples(out, out.outputs[0], left, 2, n); break;
-        case SEngineOutput::kRight: WriteSamples(out, out.outputs[0], right, 2, n); break;
-        case SEngineOutput::kStereo: WriteSamples(out, out.outputs[0], left, 1, 2 * n); break;
+        case SEngineOutput::kLeft: written = WriteSamples(out.outputs[0], left, 2, n); break;
+        case SEngineOutput::kRight: written = WriteSamples(out.outputs[0], right, 2, n); break;
+        case SEngineOutput::kStereo: written = WriteSamples(out.outputs[0], left, 1, 2 * n); break;
         case SEngineOutput::kTwoFiles:
-          WriteSamples(out, out.outputs[0], left, 2, n);
-          WriteSamples(out, out.outputs[1], right, 2, n);
+          written = WriteSamples(out.outputs[0], left, 2, n) && WriteSamples(out.outputs[1], right, 2, n);
           break;
         default: break;
       }
+      // A block the disk refused fails like a render failure: the caller
+      // learns of it and still finishes the bounce.
+      if (!written) return false;
     }
     position += n;
     frames -= n;
@@ -209,7 +179,7 @@ bool CKestinEngine::FinishBounce() {
   if (out.fileMode != SEngineOutput::kTest) {
     for (SEngineOutput::Output& file : out.outputs) {
       if (!file.file) continue;
-      file.fork.close();
+      file.file->CloseWriteFork();
       file.file->FinishHeader(Low32(out.bounceLength));
     }
     out.ReleaseFiles();

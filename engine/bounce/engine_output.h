@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/bounce/direct_mapped_reader.h"
+#include "engine/files/sample_convert.h"
 #include "platform/carbon/data_fork.h"
 
 class CZEPTAudioFile;
@@ -17,14 +18,9 @@ struct SEngineOutput {
   enum FileType { kAiff = 0, kWave = 1, kSd2 = 2 };
   static constexpr int32_t kBlockFrames = 8192;
 
-  // One output file: the engine's file object, its data fork open for
-  // appending, and how its samples are stored.
+  // One output file: the engine's file object, open for appending.
   struct Output {
     CZEPTAudioFile* file = nullptr;  // one reference
-    platform::carbon::DataFork fork;
-    int32_t bytesPerSample = 2;
-    bool bigEndian = false;
-    bool unsigned8 = false;
   };
 
   SEngineOutput();
@@ -36,8 +32,7 @@ struct SEngineOutput {
   int64_t bounceLength = 0;
   int32_t fileMode = kTest;
   int32_t savedOutputPair = 0;
-  std::vector<float> render;       // interleaved stereo floats of one block
-  std::vector<uint8_t> converted;  // one block's samples as the file stores them
+  std::vector<float> render;  // interleaved stereo floats of one block
 
   platform::carbon::DataFork discImage;
   int64_t discImageDataOffset = 0;
@@ -47,8 +42,3 @@ struct SEngineOutput {
   int64_t nextCddaPosition = -1;  // where the last CD audio request ended
 };
 
-// Writes samples to a file's bytes: round(x * 2^(bits - 1)) clipped to the
-// integer range, so that samples read from a file of the same size come back
-// unchanged; 8-bit WAVE samples are unsigned. Answers the bytes written.
-size_t ConvertForFile(const float* samples, int32_t stride, int32_t count, int32_t bytesPerSample, bool bigEndian,
-                      bool unsigned8, uint8_t* out);

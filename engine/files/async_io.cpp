@@ -3,30 +3,39 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <thread>
 
 namespace carbon = platform::carbon;
 
 struct IoRequest {
-  CZEPTAsyncIO* owner;
-  void* buffer;
-  int64_t position;
-  size_t count;
-  bool read;
-  bool async;
-  void* userValue;
+  CZEPTAsyncIO* owner = nullptr;
+  void* buffer = nullptr;
+  int64_t position = 0;
+  size_t count = 0;
+  bool read = false;
+  bool async = false;
+  void* userValue = nullptr;
   bool done = false;  // synchronous requests: guarded by the queue mutex
+  IoRequest* next = nullptr;
 };
 
 // The process-wide queue and its thread.  The thread is stopped by a flag
 // and joined when the program ends.
+//
+// Submitting never allocates once the I/O objects exist: every I/O object
+// reserves as many request records as it can have asynchronous requests in
+// flight, and a synchronous request lives in its submitter's frame until the
+// I/O thread has run it.  The queue is linked through the records.
 struct IoQueue {
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable progress;
-  std::deque<IoRequest*> queue;
+  IoRequest* head = nullptr;
+  IoRequest* tail = nullptr;
+  IoRequest* freeRecords = nullptr;
+  size_t pooled = 0;    // records made, free or in use
+  size_t reserved = 0;  // records the living I/O objects asked for
   bool running = false;  // a request is being executed
   bool stop = false;
   std::thread thread;
@@ -39,6 +48,55 @@ struct IoQueue {
     }
     wake.notify_all();
     thread.join();
+    while (IoRequest* r = freeRecords) {
+      freeRecords = r->next;
+      delete r;
+    }
+  }
+
+  bool Empty() const { return head == nullptr; }
+
+  // Under the mutex.
+  void Append(IoRequest* r) {
+    r->next = nullptr;
+    if (tail) tail->next = r;
+    else head = r;
+    tail = r;
+  }
+  IoRequest* TakeHead() {
+    IoRequest* r = head;
+    head = r->next;
+    if (!head) tail = nullptr;
+    r->next = nullptr;
+    return r;
+  }
+  void Recycle(IoRequest* r) {
+    *r = IoRequest{};
+    r->next = freeRecords;
+    freeRecords = r;
+  }
+  // The pool holds at least what the living objects reserved; records made
+  // for an object that is gone serve the next one.
+  void Reserve(size_t records) {
+    std::lock_guard<std::mutex> lock(mutex);
+    reserved += records;
+    for (; pooled < reserved; ++pooled) Recycle(new IoRequest);
+  }
+  void Unreserve(size_t records) {
+    std::lock_guard<std::mutex> lock(mutex);
+    reserved -= std::min(records, reserved);
+  }
+  // Under the mutex.  Only an object with more requests in flight than it
+  // reserved makes a record here.
+  IoRequest* TakeRecord() {
+    if (!freeRecords) {
+      ++pooled;
+      return new IoRequest;
+    }
+    IoRequest* r = freeRecords;
+    freeRecords = r->next;
+    r->next = nullptr;
+    return r;
   }
 
   static void Execute(IoRequest& r) {
@@ -59,10 +117,9 @@ struct IoQueue {
   void Loop() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      wake.wait(lock, [this] { return stop || !queue.empty(); });
-      if (queue.empty()) return;
-      IoRequest* r = queue.front();
-      queue.pop_front();
+      wake.wait(lock, [this] { return stop || !Empty(); });
+      if (Empty()) return;
+      IoRequest* r = TakeHead();
       running = true;
       lock.unlock();
       Execute(*r);
@@ -70,12 +127,12 @@ struct IoQueue {
       running = false;
       if (r->async) {
         CZEPTAsyncIO* owner = r->owner;
-        delete r;
+        Recycle(r);
         lock.unlock();
         owner->Release();  // the reference taken at submission
         lock.lock();
       } else {
-        r->done = true;
+        r->done = true;  // the submitter owns the record again: not touched after this
       }
       progress.notify_all();
     }
@@ -96,9 +153,12 @@ std::atomic<int64_t>& CZEPTAsyncIO::CacheBytesTotal() {
   return total;
 }
 
-CZEPTAsyncIO::CZEPTAsyncIO() { Queue(); }
+CZEPTAsyncIO::CZEPTAsyncIO(int32_t requestsInFlight)
+    : reservedRecords_(static_cast<size_t>(std::max(requestsInFlight, 0))) {
+  Queue().Reserve(reservedRecords_);
+}
 
-CZEPTAsyncIO::~CZEPTAsyncIO() = default;
+CZEPTAsyncIO::~CZEPTAsyncIO() { Queue().Unreserve(reservedRecords_); }
 
 bool CZEPTAsyncIO::OpenFork(const std::filesystem::path& path, bool readOnly) {
   if (fork_.isOpen()) return false;
@@ -122,21 +182,30 @@ bool CZEPTAsyncIO::Submit(void* buffer, int64_t position, size_t count, bool rea
                           void* userValue) {
   if (!buffer || position < 0) return false;
   IoQueue& q = Queue();
-  auto* request = new IoRequest{this, buffer, position, count, read, async, userValue};
+  IoRequest local;
   std::unique_lock<std::mutex> lock(q.mutex);
+  IoRequest* request = async ? q.TakeRecord() : &local;
+  request->owner = this;
+  request->buffer = buffer;
+  request->position = position;
+  request->count = count;
+  request->read = read;
+  request->async = async;
+  request->userValue = userValue;
   if (async) AddRef();
-  q.queue.push_back(request);
+  // A synchronous request joins the same queue, so it runs after every
+  // request submitted before it.
+  q.Append(request);
   q.wake.notify_one();
   if (async) return true;
-  q.progress.wait(lock, [request] { return request->done; });
-  delete request;
+  q.progress.wait(lock, [&local] { return local.done; });
   return true;
 }
 
 void CZEPTAsyncIO::WaitForEmptyQueue() {
   IoQueue& q = Queue();
   std::unique_lock<std::mutex> lock(q.mutex);
-  q.progress.wait(lock, [&q] { return q.queue.empty() && !q.running; });
+  q.progress.wait(lock, [&q] { return q.Empty() && !q.running; });
 }
 
 void SwapBytes(void* buffer, int width, size_t byteCount) {

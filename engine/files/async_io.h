@@ -3,6 +3,7 @@
 // order by one process-wide I/O thread.  A synchronous request waits for
 // everything queued before it, so it never overtakes an earlier read.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +13,10 @@
 
 class CZEPTAsyncIO : public CRefObj {
  public:
-  CZEPTAsyncIO();
+  // The number of asynchronous requests this object may have in flight at
+  // once; their records are made here, so submitting never allocates.
+  explicit CZEPTAsyncIO(int32_t requestsInFlight = kDefaultRequestsInFlight);
+  static constexpr int32_t kDefaultRequestsInFlight = 16;
 
   // Refuses when a fork is open already; notes the fork's length.
   bool OpenFork(const std::filesystem::path& path, bool readOnly);
@@ -43,6 +47,7 @@ class CZEPTAsyncIO : public CRefObj {
   platform::carbon::DataFork fork_;
   int64_t forkLength_ = 0;
   std::filesystem::path path_;
+  size_t reservedRecords_;
 };
 
 // Swaps each group of `width` bytes in place: pairs for 2, quads for 4,

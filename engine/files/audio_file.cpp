@@ -1,8 +1,10 @@
 #include "engine/files/audio_file.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/engine_globals.h"
+#include "engine/files/sample_convert.h"
 #include "engine/files/sector_cache.h"
 
 CZEPTAudioFile::CZEPTAudioFile(const std::filesystem::path& path)
@@ -10,6 +12,7 @@ CZEPTAudioFile::CZEPTAudioFile(const std::filesystem::path& path)
 
 CZEPTAudioFile::~CZEPTAudioFile() {
   if (open_) Close();
+  CloseWriteFork();
   header_.Detach();
   cache_->Release();
 }
@@ -122,4 +125,46 @@ bool CZEPTAudioFile::DeleteFile() {
   const bool removed = exists_ && std::filesystem::remove(path_, error);
   exists_ = false;
   return removed;
+}
+
+namespace {
+// Samples are converted and written this many at a time.
+constexpr int32_t kWriteChunk = 4096;
+constexpr int32_t kLargestSampleBytes = 3;
+}  // namespace
+
+bool CZEPTAudioFile::OpenForAppending(int64_t headerSize) {
+  namespace carbon = platform::carbon;
+  if (writeFork_.isOpen() || !exists_) return false;
+  if (writeFork_.open(path_, carbon::ForkAccess::readWrite) != carbon::Status::ok) return false;
+  int64_t position = headerSize;
+  if (position < 0 && writeFork_.size(position) != carbon::Status::ok) position = -1;
+  if (position < 0 || writeFork_.setPosition(position) != carbon::Status::ok) {
+    writeFork_.close();
+    return false;
+  }
+  if (!converted_) converted_ = std::make_unique<uint8_t[]>(static_cast<size_t>(kWriteChunk) * kLargestSampleBytes);
+  return true;
+}
+
+bool CZEPTAudioFile::CloseWriteFork() {
+  if (!writeFork_.isOpen()) return false;
+  return writeFork_.close() == platform::carbon::Status::ok;
+}
+
+bool CZEPTAudioFile::WriteSamples(const float* samples, int32_t count, int32_t stride) {
+  if (!writeFork_.isOpen() || !samples || count < 0 || stride < 1) return false;
+  const SFileFormat& format = Format();
+  const bool unsigned8 = format.bytesPerSample == 1 && !format.signed8;
+  for (int32_t done = 0; done < count;) {
+    const int32_t n = std::min(kWriteChunk, count - done);
+    const size_t bytes = ConvertForFile(samples + static_cast<size_t>(done) * stride, stride, n,
+                                        format.bytesPerSample, format.bigEndianSamples, unsigned8, converted_.get());
+    if (bytes == 0) return false;
+    size_t written = 0;
+    if (writeFork_.write(converted_.get(), bytes, written) != platform::carbon::Status::ok || written != bytes)
+      return false;
+    done += n;
+  }
+  return true;
 }

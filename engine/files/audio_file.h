@@ -8,6 +8,7 @@
 
 #include "engine/files/file_header.h"
 #include "engine/files/ref_obj.h"
+#include "platform/carbon/data_fork.h"
 
 class CZEPTSectorCache;
 
@@ -51,6 +52,13 @@ class CZEPTAudioFile : public CRefObj {
   bool CreateFile(int32_t channels, int32_t frames, int format, int32_t bytesPerSample,
                   int32_t rate);
   bool FinishHeader(int32_t frames);
+  // Opens the data fork for writing at the header size (at the end when the
+  // size is negative); false when it is open already or cannot be opened.
+  bool OpenForAppending(int64_t headerSize);
+  bool CloseWriteFork();
+  // Appends count samples, every stride-th float, in the file's own sample
+  // format; false when the fork is not open or the disk refused them.
+  bool WriteSamples(const float* samples, int32_t count, int32_t stride);
   bool DeleteFile();
 
   CZEPTSectorCache* Cache() const { return cache_; }
@@ -69,6 +77,8 @@ class CZEPTAudioFile : public CRefObj {
   CZEPTAudioFile* right_ = nullptr;
   CZEPTSectorCache* cache_;
   CZEPTFileHeader header_;
+  platform::carbon::DataFork writeFork_;
+  std::unique_ptr<uint8_t[]> converted_;  // one chunk of samples as the file stores them
 };
 
 // The cell behind a disk-file handle: one reference to its audio file.

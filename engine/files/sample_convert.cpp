@@ -1,5 +1,8 @@
 #include "engine/files/sample_convert.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 template <bool kBigEndian>
@@ -58,4 +61,25 @@ void ConvertToFloat(const uint8_t* src, int32_t bytesPerSample, bool bigEndian, 
       break;
     default: break;
   }
+}
+
+size_t ConvertForFile(const float* samples, int32_t stride, int32_t count, int32_t bytesPerSample, bool bigEndian,
+                      bool unsigned8, uint8_t* out) {
+  if (bytesPerSample < 1 || bytesPerSample > 3) return 0;
+  const double scale = std::ldexp(1.0, 8 * bytesPerSample - 1);
+  const double high = scale - 1.0;
+  uint8_t* p = out;
+  for (int32_t i = 0; i < count; ++i) {
+    const double x = static_cast<double>(samples[static_cast<size_t>(i) * stride]) * scale;
+    const int32_t v = static_cast<int32_t>(std::clamp(std::round(x), -scale, high));
+    if (bytesPerSample == 1) {
+      *p++ = static_cast<uint8_t>(unsigned8 ? v + 128 : v);
+      continue;
+    }
+    for (int32_t b = 0; b < bytesPerSample; ++b) {
+      const int32_t shift = bigEndian ? 8 * (bytesPerSample - 1 - b) : 8 * b;
+      *p++ = static_cast<uint8_t>(static_cast<uint32_t>(v) >> shift);
+    }
+  }
+  return static_cast<size_t>(p - out);
 }

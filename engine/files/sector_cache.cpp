@@ -134,7 +134,9 @@ void CZEPTSector::Completed(bool read) {
 
 // --- Cache --------------------------------------------------------------
 
-CZEPTSectorCache::CZEPTSectorCache(int32_t sectors) {
+// Each sector, the header cursor's included, has at most one asynchronous
+// request in flight: a load or a write-back.
+CZEPTSectorCache::CZEPTSectorCache(int32_t sectors) : CZEPTAsyncIO(sectors + 1) {
   for (int32_t i = 0; i < sectors; ++i) sectors_.push_back(std::make_unique<CZEPTSector>(this));
   cursorSector_ = std::make_unique<CZEPTSector>(this);
   CacheBytesTotal().fetch_add(static_cast<int64_t>(sectors) * CZEPTSector::kBytes);

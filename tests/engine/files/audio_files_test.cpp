@@ -325,6 +325,47 @@ TEST(FileWriting, SoundDesignerFilesKeepTheirFormatInTheResourceFork) {
   again->Release();
 }
 
+// Samples appended to a new file read back through libsndfile as the
+// rounded value of each float; the chunks the file converts in join up.
+TEST(FileWriting, AppendedSamplesReadBackAsTheirRoundedValues) {
+  const fs::path dir = MakeTempDir();
+  CZEPTAudioFile* file = CZEPTAudioFile::ForNewFile(dir / "appended.aif");
+  float stray = 0.5f;
+  EXPECT_FALSE(file->WriteSamples(&stray, 1, 1)) << "nothing is written before the fork is open";
+  ASSERT_TRUE(file->CreateFile(1, 0, CZEPTAudioFile::kCreateAiff, 2, 44100));
+  ASSERT_TRUE(file->OpenForAppending(file->Format().dataOffset));
+  EXPECT_FALSE(file->OpenForAppending(file->Format().dataOffset)) << "open already";
+  // Interleaved pairs: only every second float is this file's.
+  const int32_t frames = 9000;
+  std::vector<float> interleaved(2 * frames);
+  for (int32_t i = 0; i < frames; ++i) {
+    interleaved[2 * i] = std::sin(static_cast<float>(i) * 0.01f) * 0.9f;
+    interleaved[2 * i + 1] = 7.0f;  // would clip if it were written
+  }
+  ASSERT_TRUE(file->WriteSamples(interleaved.data(), frames, 2));
+  ASSERT_TRUE(file->CloseWriteFork());
+  EXPECT_FALSE(file->CloseWriteFork());
+  // Reopened at the end, the file grows.
+  ASSERT_TRUE(file->OpenForAppending(-1));
+  const float tail[2] = {-1.0f, 1.0f};
+  ASSERT_TRUE(file->WriteSamples(tail, 2, 1));
+  ASSERT_TRUE(file->CloseWriteFork());
+  ASSERT_TRUE(file->FinishHeader(frames + 2));
+  file->Release();
+
+  int channels = 0;
+  int64_t total = 0;
+  const std::vector<float> got = ReadWithSndfile(dir / "appended.aif", frames + 2, &channels, &total);
+  ASSERT_EQ(channels, 1);
+  ASSERT_EQ(total, frames + 2);
+  for (int32_t i = 0; i < frames; ++i) {
+    const double expected = std::round(static_cast<double>(interleaved[2 * i]) * 32768.0) / 32768.0;
+    ASSERT_NEAR(got[static_cast<size_t>(i)], expected, 1e-9) << i;
+  }
+  EXPECT_EQ(got[frames], -1.0f);
+  EXPECT_NEAR(got[frames + 1], 32767.0 / 32768.0, 1e-9) << "full scale clips to the largest sample";
+}
+
 TEST(Fork, SwapBytesReversesEachGroup) {
   uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7};
   SwapBytes(bytes, 3, 6);

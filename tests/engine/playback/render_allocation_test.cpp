@@ -2,9 +2,11 @@
 // device cycle runs on this thread is counted.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <new>
 
 #include "engine/files/async_io.h"
@@ -85,6 +87,46 @@ TEST(RenderCycle, DeviceCyclesNeverAllocate) {
 
   }
   platform::coreaudio::removeDevice(device);
+}
+
+// Counts its completions; the I/O thread writes, the test reads after the
+// queue drained.
+class CountingIo : public CZEPTAsyncIO {
+ public:
+  explicit CountingIo(int32_t inFlight) : CZEPTAsyncIO(inFlight) {}
+  void Completion(void*, bool, bool ok) override { completed += ok ? 1 : 0; }
+  std::atomic<int> completed{0};
+};
+
+// Offline renders read synchronously, and the read-ahead queues reads, from
+// the render thread: neither may allocate once the I/O object exists.
+TEST(RenderCycle, QueuedAndSynchronousReadsNeverAllocate) {
+  const std::filesystem::path dir = playback_test::MakeTempDir();
+  const std::filesystem::path file = dir / "blocks.raw";
+  {
+    std::ofstream out(file, std::ios::binary);
+    std::vector<char> bytes(64 * 1024, 7);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  constexpr int32_t kInFlight = 8;
+  auto* io = new CountingIo(kInFlight);
+  ASSERT_TRUE(io->OpenFork(file, true));
+  std::vector<std::vector<uint8_t>> buffers(kInFlight, std::vector<uint8_t>(4096));
+  std::vector<uint8_t> syncBuffer(4096);
+  {
+    Counting counting;
+    for (int round = 0; round < 3; ++round) {
+      for (int32_t i = 0; i < kInFlight; ++i)
+        ASSERT_TRUE(io->Submit(buffers[static_cast<size_t>(i)].data(), 4096 * i, 4096, true, true, nullptr));
+      ASSERT_TRUE(io->Submit(syncBuffer.data(), 0, 4096, true, false, nullptr));
+    }
+    EXPECT_EQ(t_allocations, 0) << "allocations while submitting reads";
+  }
+  CZEPTAsyncIO::WaitForEmptyQueue();
+  EXPECT_EQ(io->completed.load(), 3 * (kInFlight + 1));
+  EXPECT_EQ(syncBuffer[4095], 7);
+  io->CloseFork();
+  io->Release();
 }
 
 }  // namespace
