@@ -1,5 +1,6 @@
 #include "app/document/cd_text_info.h"
 
+#include "app/burn/cd_text_block.h"
 #include "app/document/plist_forms.h"
 
 using platform::foundation::PlistArray;
@@ -37,4 +38,21 @@ void SvCdTextInfo::setCdtInfoArray(const PlistArray* array) {
     bool found = false;
     const int64_t code = sv::getLongLong(dict, "genreCode", &found);
     genreCode = found && code >= -1 && code <= INT32_MAX ? static_cast<int32_t>(code) : -1;
+}
+
+void SvCdTextInfo::addToCDTextBlock(SvCdTextBlock& block, int trackIndex) const {
+    const auto setText = [&](SvCdTextKey key, const std::string& text) {
+        if (!text.empty()) block.setValue(trackIndex, key, text);
+    };
+    setText(SvCdTextKey::title, title);
+    setText(SvCdTextKey::performer, performer);
+    setText(SvCdTextKey::songwriter, songwriter);
+    setText(SvCdTextKey::composer, composer);
+    setText(SvCdTextKey::arranger, arranger);
+    setText(SvCdTextKey::specialMessage, specialMessage);
+    if (trackIndex != 0) return;
+    setText(SvCdTextKey::discIdent, discIdent);
+    setText(SvCdTextKey::genre, genre);
+    if (genreCode != -1) block.setValue(0, SvCdTextKey::genreCode, genreCode);
+    setText(SvCdTextKey::closed, closedText);
 }

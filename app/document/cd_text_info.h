@@ -8,6 +8,8 @@
 
 #include "platform/foundation/property_list.h"
 
+class SvCdTextBlock;
+
 class SvCdTextInfo {
 public:
     explicit SvCdTextInfo(bool asDiscInfo) : m_isDiscInfo(asDiscInfo) {}
@@ -22,6 +24,11 @@ public:
     platform::foundation::PlistArray drDictionaryArray() const;
     // Takes the first dictionary of the array; nothing for an empty array.
     void setCdtInfoArray(const platform::foundation::PlistArray* array);
+
+    // Copies the non-empty texts into the block at the track index; the disc
+    // identification, genre, genre code (unless -1) and closed text only at
+    // index 0, where they belong to the disc.
+    void addToCDTextBlock(SvCdTextBlock& block, int trackIndex) const;
 
     bool operator==(const SvCdTextInfo&) const = default;
 

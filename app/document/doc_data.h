@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/burn/cd_text_block.h"
 #include "app/document/cd_text_info.h"
 #include "app/document/document_services.h"
 #include "app/document/fade_curve.h"
@@ -88,6 +89,17 @@ public:
     bool isDiscImage(bool singleRegionRequired) const;
     bool isInternalDiscImage() const;
     bool hasToBeCachedBeforeBurning() const { return !isDiscImage(false); }
+
+    // CD-Text for the burner: the disc's record at track index 0 and each
+    // track row's record at its track number, in track order. Nothing for a
+    // language index that is not below numLanguages().
+    int numLanguages() const { return m_cdTextInfo.numLanguages(); }
+    std::optional<SvCdTextBlock> createCdTextBlock(int languageIndex) const;
+    static void addCdTextInfo(const SvCdTextInfo& info, SvCdTextBlock& block, int trackIndex) {
+        info.addToCDTextBlock(block, trackIndex);
+    }
+    // What the burn calls: the disc's own record into the block.
+    void addToCDTextBlock3(SvCdTextBlock& block) const { m_cdTextInfo.addToCDTextBlock(block, 0); }
 
     SvRegionMarker* markerFromUniqueID(int64_t id) const;
     std::vector<SvRegionMarker*> selectedMarkers() const;
