@@ -144,6 +144,9 @@ protected:
     float GetSpecialValue() const { return specialValue_; }
     const char* GetSpecialText() const { return specialText_; }
     void MarkChangedForRedraw();
+    // The mapping behind the current step changed (a menu entry got a new
+    // value): the next GetValue maps the step again.
+    void InvalidateValueCache() { cacheValid_ = false; }
     void SetFormatFlags(uint32_t flags) { formatFlags_ = flags; }
 
 private:

@@ -128,6 +128,7 @@ void CCTRLMenu::SetEntry(long index, const char* text, const char* shortText, fl
     Entry& entry = entries_[index];
     StoreTexts(entry, text, text ? shortText : nullptr);
     entry.value = value;
+    InvalidateValueCache();
     SetChanged(true);
 }
 
@@ -136,12 +137,14 @@ void CCTRLMenu::SetEntry(long index, const char* text, float value) {
     Entry& entry = entries_[index];
     StoreTexts(entry, text, text ? entry.shortText : nullptr);
     entry.value = value;
+    InvalidateValueCache();
     SetChanged(true);
 }
 
 void CCTRLMenu::SetEntryValue(long index, float value) {
     if (!IsEntry(index) || entries_[index].value == value) return;
     entries_[index].value = value;
+    InvalidateValueCache();
     SetChanged(true);
 }
 

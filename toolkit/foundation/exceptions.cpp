@@ -1,5 +1,7 @@
 #include "toolkit/foundation/exceptions.h"
 
+#include "toolkit/foundation/last_error.h"
+
 namespace {
 
 bool IsResourceError(int32_t code) {
@@ -21,6 +23,7 @@ bool IsFileError(int32_t code) {
 }
 
 constexpr int32_t kOutOfMemory = -108;
+constexpr int32_t kResourceNotFound = -192;
 
 }  // namespace
 
@@ -39,3 +42,17 @@ int32_t GThrowIfOSError(int32_t code) {
     if (code != 0) GThrowOSError(code);
     return 0;
 }
+
+int32_t GCheckResource(const void* handle) {
+    if (handle == nullptr) throw GSystemException(kResourceNotFound, "Resource was NULL");
+    return GThrowIfResError();
+}
+
+int32_t GCheckMemory(const void* pointer) {
+    if (pointer == nullptr) throw GSysMemoryException();
+    return GThrowIfMemError();
+}
+
+int32_t GThrowIfResError() { return GThrowIfOSError(GGetLastResError()); }
+
+int32_t GThrowIfMemError() { return GThrowIfOSError(GGetLastMemError()); }

@@ -57,3 +57,15 @@ void GThrowIf(bool condition);
 
 // Returns 0 for code 0, else throws as GThrowOSError.
 int32_t GThrowIfOSError(int32_t code);
+
+// Throws GSystemException (-192, "Resource was NULL") for a null handle;
+// otherwise throws as GThrowOSError when the last resource error is set.
+int32_t GCheckResource(const void* handle);
+
+// Throws GSysMemoryException for a null pointer; otherwise throws as
+// GThrowOSError when the last memory error is set.
+int32_t GCheckMemory(const void* pointer);
+
+// Throw as GThrowOSError when the last resource (memory) error is set.
+int32_t GThrowIfResError();
+int32_t GThrowIfMemError();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "toolkit/foundation/exceptions.h"
+#include "toolkit/foundation/last_error.h"
 
 namespace {
 
@@ -49,6 +52,75 @@ TEST(Exceptions, ChecksThrowOnlyOnFailure) {
     EXPECT_THROW(GCheckAlloc(missing), GSysMemoryException);
     EXPECT_THROW(GCheckAlloc(missing), std::bad_alloc) << "an out-of-memory exception of the standard kind";
     EXPECT_STREQ(GResException(std::string("no image")).what(), "no image");
+}
+
+}  // namespace
+
+namespace {
+
+// Leaves both last errors at 0 for the tests that follow.
+struct LastErrors {
+    LastErrors(int32_t resError, int32_t memError) {
+        GSetLastResError(resError);
+        GSetLastMemError(memError);
+    }
+    ~LastErrors() {
+        GSetLastResError(0);
+        GSetLastMemError(0);
+    }
+};
+
+int32_t CodeOf(const std::function<void()>& check) {
+    try {
+        check();
+    } catch (const GSystemException& e) {
+        return e.GetCode();
+    }
+    return 0;
+}
+
+int handle = 0;
+
+TEST(ManagerErrorChecks, NullResourceIsReportedWithoutAskingTheLastError) {
+    LastErrors errors(-193, 0);
+    try {
+        GCheckResource(nullptr);
+        ADD_FAILURE() << "no throw";
+    } catch (const GSystemException& e) {
+        EXPECT_EQ(e.GetCode(), -192);
+        EXPECT_STREQ(e.what(), "Resource was NULL");
+    }
+    EXPECT_THROW(GCheckMemory(nullptr), GSysMemoryException);
+}
+
+TEST(ManagerErrorChecks, LastErrorsAreThrownThroughTheErrorMapping) {
+    {
+        LastErrors errors(-193, -43);
+        EXPECT_EQ(CodeOf([] { GCheckResource(&handle); }), -193);
+        EXPECT_EQ(CodeOf([] { GThrowIfResError(); }), -193);
+        EXPECT_EQ(CodeOf([] { GCheckMemory(&handle); }), -43);
+        EXPECT_EQ(CodeOf([] { GThrowIfMemError(); }), -43);
+    }
+    {
+        LastErrors errors(-108, -108);
+        EXPECT_THROW(GCheckResource(&handle), GSysMemoryException);
+        EXPECT_THROW(GThrowIfMemError(), GSysMemoryException);
+    }
+    LastErrors clear(0, 0);
+    EXPECT_EQ(GCheckResource(&handle), 0);
+    EXPECT_EQ(GCheckMemory(&handle), 0);
+    EXPECT_EQ(GThrowIfResError(), 0);
+    EXPECT_EQ(GThrowIfMemError(), 0);
+}
+
+TEST(ManagerErrorChecks, AnotherThreadsFailureIsNotReportedHere) {
+    std::thread other([] {
+        GSetLastResError(-192);
+        GSetLastMemError(-108);
+    });
+    other.join();
+    EXPECT_EQ(GThrowIfResError(), 0);
+    EXPECT_EQ(GThrowIfMemError(), 0);
 }
 
 }  // namespace
