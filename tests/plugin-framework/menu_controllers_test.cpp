@@ -107,3 +107,19 @@ TEST(Menu, OwnedTextsSurviveTheCallersBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Menu, ValueFollowsANewValueOfTheCurrentEntry) {
+    CTestShell shell;
+    CCTRLMenu menu("Tap", nullptr, "", 3, &shell, 0, false);
+    menu.SetEntry(1, "B", 1.0f);
+    menu.SetStep(1, kReasonUser, nullptr);
+    ASSERT_FLOAT_EQ(menu.GetValue(), 1.0f);
+    menu.SetEntry(1, "C", 2.0f);
+    EXPECT_FLOAT_EQ(menu.GetValue(), 2.0f);
+    menu.SetEntryValue(1, 5.0f);
+    EXPECT_FLOAT_EQ(menu.GetValue(), 5.0f);
+}
+
+}  // namespace
