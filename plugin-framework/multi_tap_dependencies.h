@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "plugin-framework/dependency.h"
+#include "plugin-framework/multi_tap_layout.h"
 
 class CCTRLMenu;
 
@@ -65,9 +66,9 @@ private:
     CCTRLController* switch_;
     CCTRLController* grid_;
     CCTRLController* swing_;
-    std::array<CCTRLController*, 27> activity_{};
-    std::array<CCTRLController*, 27> times_{};
-    std::array<CCTRLController*, 27> positions_{};
+    std::array<CCTRLController*, multitap::kBlockCount> activity_{};
+    std::array<CCTRLController*, multitap::kBlockCount> times_{};
+    std::array<CCTRLController*, multitap::kBlockCount> positions_{};
     double wholeNoteMs_;
     double gridMs_;
     double swingMs_;
@@ -92,7 +93,7 @@ public:
     long GetActiveCount() const { return activeCount_; }
     // Position of `tap` in the time order; -1 for a tap out of range.
     long GetRank(long tap) const;
-    const std::array<TTapTime, 26>& GetTable() const { return table_; }
+    const std::array<TTapTime, multitap::kTapCount>& GetTable() const { return table_; }
     // The label the menus show for a tap: "Tap A" .. "Tap Z".
     static const char* GetTapLabel(long tap);
 
@@ -112,11 +113,11 @@ private:
     CCTRLMenu* byTime_;
     CCTRLMenu* feedback_;
     CCTRLController* feedbackSwitch_;
-    std::array<CCTRLController*, 26> activity_{};
-    std::array<CCTRLController*, 26> times_{};
-    std::array<TTapTime, 26> table_{};
-    std::array<long, 26> rank_{};
-    std::array<bool, 26> active_{};
+    std::array<CCTRLController*, multitap::kTapCount> activity_{};
+    std::array<CCTRLController*, multitap::kTapCount> times_{};
+    std::array<TTapTime, multitap::kTapCount> table_{};
+    std::array<long, multitap::kTapCount> rank_{};
+    std::array<bool, multitap::kTapCount> active_{};
     long activeCount_ = 0;
 };
 
@@ -143,7 +144,7 @@ private:
 
     CCTRLController* selector_;
     CCTRLController* proxy_;
-    std::array<CCTRLController*, 26> taps_{};
+    std::array<CCTRLController*, multitap::kTapCount> taps_{};
     long touchedTap_ = -1;
     bool locked_ = true;
 };
