@@ -286,18 +286,17 @@ SvAudioFile* SvAudioFile::audioFileFromDocDict(const PropertyList* dict, SvDocum
                 if (found) markEdited();
             }
             if (!found) {
-                const auto info = SvAliasInfoFromData(*record);
-                if (info) found = searchNearDocument(*info);
-                if (found) {
-                    markEdited();
-                } else {
-                    const std::string name = info ? info->name : std::string("--");
-                    if (!SvCurrentAlerts().askContinueLoading(name)) {
+                SvAliasSearchResult search = SvResolveAliasDataWithSearch(*record);
+                if (search.changed) markEdited();
+                if (!search.path) {
+                    if (search.userCancelled) {
                         loadState.aborted = true;
                         return nullptr;
                     }
                     continue;  // this side of the file is dropped
                 }
+                if (search.applyToAll) loadState.relocationFolder = folderOf(*search.path);
+                found = std::move(search.path);
             }
             paths.push_back(*found);
         }
@@ -312,6 +311,19 @@ SvAudioFile* SvAudioFile::audioFileFromDocDict(const PropertyList* dict, SvDocum
     }
     if (paths.empty()) return nullptr;
     return audioFileFromPathArray(paths);
+}
+
+SvAliasSearchResult SvResolveAliasDataWithSearch(const platform::foundation::PlistData& record) {
+    SvAliasSearchResult result;
+    const auto info = SvAliasInfoFromData(record);
+    if (info) result.path = searchNearDocument(*info);
+    if (result.path) {
+        result.changed = true;
+        return result;
+    }
+    const std::string name = info ? info->name : std::string("--");
+    result.userCancelled = !SvCurrentAlerts().askContinueLoading(name);
+    return result;
 }
 
 void SvResetDocumentLoadState() { loadState = DocumentLoadState{}; }

@@ -115,6 +115,19 @@ private:
     SvNoRetainingArray<SvRegion> m_userRgns;
 };
 
+// What the searching resolution of an alias record found.
+struct SvAliasSearchResult {
+    std::optional<std::string> path;  // a file that exists and is not a folder
+    bool userCancelled = false;       // the user asked to stop loading the document
+    bool changed = false;             // the document should save the new place
+    bool applyToAll = false;          // later missing files are looked for in the same folder
+};
+// Resolves a record that did not resolve by its recorded place: its name
+// beside the current document, in the document's "Audio" folder and in its
+// "Audio Files" folder; when none holds it, the user is asked whether to go
+// on loading the document without the file.
+SvAliasSearchResult SvResolveAliasDataWithSearch(const platform::foundation::PlistData& record);
+
 // The state one document load shares between its audio files.
 void SvResetDocumentLoadState();
 bool SvDocumentLoadAborted();

@@ -10,6 +10,7 @@
 
 #include "app/document/plist_forms.h"
 #include "platform/carbon/alias_record.h"
+#include "platform/carbon/finder_info.h"
 
 using platform::foundation::PlistArray;
 using platform::foundation::PlistData;
@@ -30,6 +31,48 @@ std::string currentDocumentPath;
 std::optional<SvFileSpec> SvFileSpec::fileSpecWithPath(const std::string& path) {
     if (path.size() <= 1) return std::nullopt;
     return SvFileSpec(path);
+}
+
+std::optional<SvFileSpec> SvFileSpec::fileSpecWithFSRef(const platform::carbon::FileRef& ref) {
+    if (!ref.isDefined()) return std::nullopt;
+    return fileSpecWithPath(ref.path().string());
+}
+
+std::optional<SvFileSpec> SvFileSpec::fileSpecWithFSSpec(const SvFSSpec& spec) {
+    const auto path = spec.path();
+    if (!path) return std::nullopt;
+    return fileSpecWithPath(*path);
+}
+
+bool SvFileSpec::isSameFileAsFSRef(const platform::carbon::FileRef& ref) const {
+    const auto other = fileSpecWithFSRef(ref);
+    return other && isSameFile(*other);
+}
+
+bool SvFileSpec::isSameFileAsFSSpec(const SvFSSpec& spec) const {
+    const auto other = fileSpecWithFSSpec(spec);
+    return other && isSameFile(*other);
+}
+
+bool SvFileSpec::setToFSRef(platform::carbon::FileRef& out) const {
+    return platform::carbon::succeeded(platform::carbon::FileRef::fromPath(m_path, out));
+}
+
+bool SvFileSpec::setToFSSpec(SvFSSpec& out) const {
+    auto spec = SvFSSpecFromPath(m_path);
+    if (!spec) return false;
+    out = std::move(*spec);
+    return true;
+}
+
+platform::carbon::FourCharCode SvFileSpec::hfsTypeCode() const {
+    platform::carbon::TypeAndCreator codes;
+    return platform::carbon::succeeded(platform::carbon::getTypeAndCreator(m_path, codes)) ? codes.type : 0;
+}
+
+platform::carbon::FourCharCode SvFileSpec::hfsCreatorCode() const {
+    platform::carbon::TypeAndCreator codes;
+    return platform::carbon::succeeded(platform::carbon::getTypeAndCreator(m_path, codes)) ? codes.creator : 0;
 }
 
 std::string SvFileSpec::fileName() const { return sv::displayFileName(m_path); }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/document/files/fs_spec.h"
+#include "platform/carbon/file_ref.h"
+#include "platform/carbon/four_char_code.h"
 #include "platform/foundation/property_list.h"
 
 // A file named by its path.
@@ -15,6 +18,8 @@ class SvFileSpec {
 public:
     // Nothing for an empty path or one of a single character (the root).
     static std::optional<SvFileSpec> fileSpecWithPath(const std::string& path);
+    static std::optional<SvFileSpec> fileSpecWithFSRef(const platform::carbon::FileRef& ref);
+    static std::optional<SvFileSpec> fileSpecWithFSSpec(const SvFSSpec& spec);
     const std::string& filePath() const { return m_path; }
     std::string fileName() const;  // last component without extension
     int64_t fileSize() const;      // -1 when it cannot be read
@@ -22,6 +27,15 @@ public:
     bool isDirectory() const;
     bool isSameFile(const SvFileSpec& other) const { return m_path == other.m_path; }
     bool isSameFileAsPath(const std::string& path) const;
+    bool isSameFileAsFSRef(const platform::carbon::FileRef& ref) const;
+    bool isSameFileAsFSSpec(const SvFSSpec& spec) const;
+    // The reference of the file; false when nothing exists at the path.
+    bool setToFSRef(platform::carbon::FileRef& out) const;
+    // The spec of the path; also for a file that does not exist yet.
+    bool setToFSSpec(SvFSSpec& out) const;
+    // The Finder codes; 0 when the file has none or they cannot be read.
+    platform::carbon::FourCharCode hfsTypeCode() const;
+    platform::carbon::FourCharCode hfsCreatorCode() const;
 
 private:
     explicit SvFileSpec(std::string path) : m_path(std::move(path)) {}

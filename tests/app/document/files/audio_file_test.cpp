@@ -181,6 +181,70 @@ TEST_F(AudioFileTest, DamagedAliasRecordsAreSkipped) {
     SvResetDocumentLoadState();
 }
 
+struct DirtyHost : SvDocumentHost {
+    std::string internalAudioDirectoryPath() const override { return dir; }
+    void setDocumentDirty(bool d) override { dirty = d; }
+    std::string dir;
+    bool dirty = false;
+};
+
+TEST_F(AudioFileTest, FileSavedOverInPlaceIsFoundSilentlyAndTheDocumentMarkedEdited) {
+    const std::string path = makeAudioFile("Song.wav", cdFormat(1000));
+    PlistDictionary dict;
+    sv::setArray(dict, "sv_AudioFileRefs", *SvAliasDataArrayFromPathArray({path}));
+    const PropertyList list(dict);
+    DirtyHost unchanged;
+    {
+        User user(SvAudioFile::audioFileFromDocDict(&list, &unchanged));
+        ASSERT_NE(user.file, nullptr);
+        EXPECT_FALSE(unchanged.dirty);
+    }
+    // Another file now lies at the recorded path (a new inode).
+    const std::string other = makeAudioFile("Other.wav", cdFormat(1000));
+    std::filesystem::rename(other, path);
+    DirtyHost host;
+    User user(SvAudioFile::audioFileFromDocDict(&list, &host));
+    ASSERT_NE(user.file, nullptr);
+    EXPECT_EQ(user.file->filePath(0), path);
+    EXPECT_TRUE(host.dirty);
+    EXPECT_TRUE(alerts.continueQuestions.empty());
+}
+
+TEST_F(AudioFileTest, CopiedDocumentFindsItsAudioInEveryPlaceBesideIt) {
+    for (const std::string place : {"", "Audio", "Audio Files"}) {
+        const std::string original = makeAudioFile("old/Take.wav", cdFormat(1000));
+        PlistDictionary dict;
+        sv::setArray(dict, "sv_AudioFileRefs", *SvAliasDataArrayFromPathArray({original}));
+        const PropertyList list(dict);
+        std::filesystem::remove(original);
+        const std::string copy =
+            makeAudioFile((std::filesystem::path("copy") / place / "Take.wav").lexically_normal().string(),
+                          cdFormat(1000));
+        SvSetCurrentDocumentPath((folder / "copy" / "Album.sv3").string());
+        const auto search = SvResolveAliasDataWithSearch(*sv::getArray(dict, "sv_AudioFileRefs")->front().asData());
+        EXPECT_EQ(search.path, copy) << place;
+        EXPECT_TRUE(search.changed) << place;
+        EXPECT_FALSE(search.userCancelled) << place;
+        std::filesystem::remove(copy);
+    }
+    EXPECT_TRUE(alerts.continueQuestions.empty());
+    SvSetCurrentDocumentPath("");
+}
+
+TEST_F(AudioFileTest, ReferencedPathsComeBeforeLocalNames) {
+    const std::string referenced = makeAudioFile("Referenced.wav", cdFormat(800));
+    makeAudioFile("pkg/Audio/bouncedAudio", cdFormat(900));
+    DirtyHost host;
+    host.dir = (folder / "pkg" / "Audio").string();
+    PlistDictionary dict;
+    sv::setArray(dict, "sv_AudioFileLocalPaths", PlistArray{PropertyList("bouncedAudio")});
+    sv::setArray(dict, "sv_AudioFileRefs", *SvAliasDataArrayFromPathArray({referenced}));
+    const PropertyList list(dict);
+    User user(SvAudioFile::audioFileFromDocDict(&list, &host));
+    ASSERT_NE(user.file, nullptr);
+    EXPECT_EQ(user.file->filePath(0), referenced);
+}
+
 TEST(FileReferences, UniqueNamesAndDiskSpace) {
     const std::string dir = ::testing::TempDir();
     const auto a = SvUniqueFileNameInFolder(dir);

@@ -171,3 +171,34 @@ TEST(HomeFolder, IsAnExistingFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+class FileSpecTest : public ResourceFilesTest {};
+
+TEST_F(FileSpecTest, ConvertsToReferencesAndSpecsAndReadsFinderCodes) {
+    const std::string path = makeFile("t.aif");
+    ASSERT_EQ(carbon::setTypeAndCreator(path, {code("AIFF"), code("Sv3a")}), carbon::Status::ok);
+    const auto file = *SvFileSpec::fileSpecWithPath(path);
+    EXPECT_EQ(file.hfsTypeCode(), code("AIFF"));
+    EXPECT_EQ(file.hfsCreatorCode(), code("Sv3a"));
+
+    carbon::FileRef ref;
+    ASSERT_TRUE(file.setToFSRef(ref));
+    EXPECT_TRUE(file.isSameFileAsFSRef(ref));
+    SvFSSpec fsSpec;
+    ASSERT_TRUE(file.setToFSSpec(fsSpec));
+    EXPECT_TRUE(file.isSameFileAsFSSpec(fsSpec));
+    EXPECT_EQ(SvFileSpec::fileSpecWithFSSpec(fsSpec)->filePath(), path);
+
+    // A file that does not exist yet has a spec but no reference, and
+    // making the spec leaves nothing behind.
+    const auto later = *SvFileSpec::fileSpecWithPath((folder / "later.wav").string());
+    EXPECT_FALSE(later.setToFSRef(ref));
+    EXPECT_TRUE(later.setToFSSpec(fsSpec));
+    EXPECT_FALSE(fs::exists(folder / "later.wav"));
+    EXPECT_EQ(later.hfsTypeCode(), 0u);
+    EXPECT_FALSE(SvFileSpec::fileSpecWithFSRef(carbon::FileRef{}).has_value());
+}
+
+}  // namespace
