@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/document/plist_forms.h"
+#include "platform/foundation/string_tables.h"
 
 SvDocData::SvDocData(int64_t defaultPause) { setDefaultPause(defaultPause); }
 
@@ -58,6 +59,15 @@ bool SvDocData::setUpcEanCode(const std::optional<std::string>& code) {
         m_upcEanCode = code && (code->size() == 12 || code->size() == 13) ? code : std::nullopt;
     }
     return true;
+}
+
+std::string SvDocData::piPathOwnerName() const {
+    return platform::foundation::localizedString("SvString_PluginWindowMixName", platform::foundation::kStrLocalized,
+                                                 "Mix");
+}
+
+void SvDocData::setDiscFileWithPath(const std::string& oldPath, const std::string& newPath) {
+    for (const auto& region : m_rgnArray) region->setDiscFileWithPath(oldPath, newPath);
 }
 
 std::vector<std::string> SvDocData::audioFilePaths() const {

@@ -85,6 +85,10 @@ public:
     int32_t nameIndex_trk() { return m_nameIndex_trk++; }
     int32_t nameIndex_idx() { return m_nameIndex_idx++; }
     std::vector<std::string> audioFilePaths() const;
+    // The mix chain's display name: "Mix" unless the string table says otherwise.
+    std::string piPathOwnerName() const;
+    // Every region, in disc order, moves from the old audio file to the new one.
+    void setDiscFileWithPath(const std::string& oldPath, const std::string& newPath);
 
     bool isDiscImage(bool singleRegionRequired) const;
     bool isInternalDiscImage() const;

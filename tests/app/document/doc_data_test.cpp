@@ -159,3 +159,20 @@ TEST_F(DocDataTest, SelectedMarkersFollowDiscOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocDataTest, MovingTheDiscFileReachesEveryRegionOfThatFile) {
+    SvDocData doc;
+    fillDocument(doc, {{200000, 88200}, {200000, 0}});
+    const std::string oldPath = doc.rgnArray()[0]->audioFilePath();
+    const std::string untouched = doc.rgnArray()[1]->audioFilePath();
+    const std::string newPath = makeAudioFile("moved.wav", doctest::cdFormat(200000));
+    doc.setDiscFileWithPath(oldPath, newPath);
+    EXPECT_EQ(doc.rgnArray()[0]->audioFilePath(), newPath);
+    EXPECT_EQ(doc.rgnArray()[1]->audioFilePath(), untouched);
+}
+
+TEST(DocData, MixChainIsNamedMixByDefault) { EXPECT_EQ(SvDocData().piPathOwnerName(), "Mix"); }
+
+}  // namespace
