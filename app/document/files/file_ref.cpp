@@ -5,20 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/document/plist_forms.h"
 #include "platform/carbon/alias_record.h"
 
 namespace carbon = platform::carbon;
 using platform::foundation::PlistArray;
 using platform::foundation::PlistData;
-
-namespace {
-
-std::string withoutExtension(const std::string& name) {
-    const size_t dot = name.find_last_of('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-}  // namespace
 
 // ---- references ----------------------------------------------------------
 
@@ -99,7 +91,7 @@ std::optional<std::string> SvPathFromFSRef(const carbon::FileRef& ref) {
 
 std::string SvFileNameFromFSRef(const carbon::FileRef& ref, bool withExtension) {
     const std::string name = ref.path().filename().string();
-    return withExtension ? name : withoutExtension(name);
+    return withExtension ? name : sv::displayFileName(name);
 }
 
 std::vector<SvFileRef> SvFileRefArrayFromFSRefs(std::span<const carbon::FileRef> refs) {

@@ -1,7 +1,6 @@
 #include "app/document/files/resource_files.h"
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -38,8 +37,6 @@ int dummyResultFromCode(int code) {
         default: return 6;
     }
 }
-
-std::optional<std::string> pathOfFileSpec(const SvFileSpec& file) { return file.filePath(); }
 
 }  // namespace
 
@@ -95,14 +92,14 @@ bool SvGetFileDates(const SvFSSpec& spec, uint32_t& created, uint32_t& modified)
 }
 
 bool SvRestoreModificationDate(const SvFileSpec& file, uint32_t modified) {
-    const auto path = pathOfFileSpec(file);
+    const std::string& path = file.filePath();
     struct stat info {};
-    if (!path || ::stat(path->c_str(), &info) != 0) return false;
+    if (::stat(path.c_str(), &info) != 0) return false;
     if (classicSeconds(info.st_mtim.tv_sec) == modified) return true;
     struct timespec times[2] {};
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = static_cast<time_t>(int64_t{modified} - kClassicEpochOffset);
-    return ::utimensat(AT_FDCWD, path->c_str(), times, 0) == 0;
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 bool SvGetTypeAndCreator(const SvFSSpec& spec, carbon::FourCharCode& type, carbon::FourCharCode& creator) {
