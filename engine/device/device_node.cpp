@@ -23,10 +23,9 @@ constexpr int32_t kTracksPerGroup = 20;
 // start position are loaded too.
 constexpr int32_t kIdleInputLead = kReadAheadBlock;
 constexpr int32_t kIdleOutputLead = kReadAheadBlock + 4096;
-// Device data pointers at or below this are not real buffers.
-constexpr uintptr_t kLowestValidAddress = 4095;
-
-bool ValidData(const void* data) { return reinterpret_cast<uintptr_t>(data) > kLowestValidAddress; }
+// A view without data is silence; whether a read failed is told by its
+// result, never guessed from a pointer's value.
+bool ValidData(const void* data) { return data != nullptr; }
 
 // One input sample as a float of full scale 1.0: integers are divided by
 // their full scale (127, 32767, 8388607, 2^31), doubles narrowed.
