@@ -28,7 +28,7 @@ public:
     // Copies the reference out; nothing for null.
     void setToFSRef(platform::carbon::FileRef* out) const;
     void undefineRef() { m_fsRef = {}; }
-    // The spec of the file's path; also for a file that is gone, as long as
+    // The file spec of the file's path; also for a file that is gone, as long as
     // its folder exists. False for null or an undefined reference.
     bool setToFSSpec(SvFSSpec* out) const;
 

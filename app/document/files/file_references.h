@@ -31,7 +31,7 @@ public:
     bool isSameFileAsFSSpec(const SvFSSpec& spec) const;
     // The reference of the file; false when nothing exists at the path.
     bool setToFSRef(platform::carbon::FileRef& out) const;
-    // The spec of the path; also for a file that does not exist yet.
+    // The file spec of the path; also for a file that does not exist yet.
     bool setToFSSpec(SvFSSpec& out) const;
     // The Finder codes; 0 when the file has none or they cannot be read.
     platform::carbon::FourCharCode hfsTypeCode() const;

@@ -192,7 +192,7 @@ TEST_F(FileSpecTest, ConvertsToReferencesAndSpecsAndReadsFinderCodes) {
     EXPECT_EQ(SvFileSpec::fileSpecWithFSSpec(fsSpec)->filePath(), path);
 
     // A file that does not exist yet has a spec but no reference, and
-    // making the spec leaves nothing behind.
+    // making the file spec leaves nothing behind.
     const auto later = *SvFileSpec::fileSpecWithPath((folder / "later.wav").string());
     EXPECT_FALSE(later.setToFSRef(ref));
     EXPECT_TRUE(later.setToFSSpec(fsSpec));
