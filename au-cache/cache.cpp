@@ -11,6 +11,7 @@
 #include "au-cache/model.h"
 #include "au-cache/transformers.h"
 #include "au-cache/user_dict.h"
+#include "platform/carbon/folders.h"
 
 namespace au = platform::audiounit;
 namespace cd = platform::coredata;
@@ -30,8 +31,7 @@ std::string mainProgramIdentifier() {
 }
 
 std::filesystem::path defaultStoreFolder() {
-  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/') return cache;
-  if (const char* home = std::getenv("HOME"); home && *home == '/') return std::filesystem::path(home) / ".cache";
+  if (auto folder = platform::carbon::userCacheFolder()) return *folder;
   std::error_code ec;
   return std::filesystem::temp_directory_path(ec);
 }

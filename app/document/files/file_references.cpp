@@ -11,6 +11,7 @@
 #include "app/document/plist_forms.h"
 #include "platform/carbon/alias_record.h"
 #include "platform/carbon/finder_info.h"
+#include "platform/carbon/folders.h"
 
 using platform::foundation::PlistArray;
 using platform::foundation::PlistData;
@@ -162,6 +163,12 @@ std::optional<std::string> SvUniqueFileNameInFolder(const std::string& folder) {
         if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) return path;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> SvTemporaryFilePath() {
+    const auto caches = platform::carbon::applicationCacheFolder();
+    if (!caches) return std::nullopt;
+    return SvUniqueFileNameInFolder(caches->string());
 }
 
 int SvTestDiskSpace(const std::string& folder, int64_t sizeBytes) {

@@ -70,6 +70,9 @@ std::optional<std::string> SvResolveAliasInFolder(const platform::foundation::Pl
 // A path in the folder named by eight upper-case hexadecimal digits that does
 // not exist yet; two calls never answer the same name.
 std::optional<std::string> SvUniqueFileNameInFolder(const std::string& folder);
+// A new unique path in the program's cache folder (created when missing);
+// nothing when that folder cannot be made.
+std::optional<std::string> SvTemporaryFilePath();
 
 // Whether a file of the given size fits in the folder's file system: 1 fits,
 // 2 disk full, 3 read-only, 6 any other error. Nothing is written.

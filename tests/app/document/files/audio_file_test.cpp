@@ -259,4 +259,21 @@ TEST(FileReferences, UniqueNamesAndDiskSpace) {
     EXPECT_EQ(SvDataForkSize(dir + "/no-such-file"), -1);
 }
 
+TEST(FileReferences, TemporaryPathsLieUnusedInTheProgramsCacheFolder) {
+    char pattern[] = "/tmp/sv-caches-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string cacheHome = pattern;
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+    const auto a = SvTemporaryFilePath();
+    const auto b = SvTemporaryFilePath();
+    old ? ::setenv("XDG_CACHE_HOME", saved.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+    EXPECT_EQ(std::filesystem::path(*a).parent_path(), std::filesystem::path(cacheHome) / "senvola");
+    EXPECT_FALSE(std::filesystem::exists(*a));
+    std::filesystem::remove_all(cacheHome);
+}
+
 }  // namespace
