@@ -12,13 +12,29 @@
 
 namespace engine_test {
 
+// The folders a test program made, removed with their contents when it ends.
+class TempDirs {
+ public:
+  ~TempDirs() {
+    std::error_code ignored;
+    for (const auto& dir : dirs_) std::filesystem::remove_all(dir, ignored);
+  }
+  void Add(const std::filesystem::path& dir) { dirs_.push_back(dir); }
+
+ private:
+  std::vector<std::filesystem::path> dirs_;
+};
+
 inline std::filesystem::path MakeTempDir() {
+  static TempDirs made;
   std::string pattern = testing::TempDir() + "/engine-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  const char* made = mkdtemp(buffer.data());
-  EXPECT_NE(made, nullptr);
-  return made ? std::filesystem::path(made) : std::filesystem::path();
+  const char* dir = mkdtemp(buffer.data());
+  EXPECT_NE(dir, nullptr);
+  if (!dir) return {};
+  made.Add(dir);
+  return dir;
 }
 
 // Runs a shell command (sox and friends); answers its exit status.

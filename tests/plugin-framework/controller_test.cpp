@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -292,13 +294,15 @@ TEST_F(ControllerTest, AutomaticDecimalsFollowTheStepValues) {
 }
 
 // Switches the process to a locale that writes decimal commas: an installed
-// one, or one compiled into a temporary folder with localedef.
-bool SwitchToCommaDecimalLocale() {
+// one, or one compiled with localedef into `folder` (made here; the caller
+// removes it).
+bool SwitchToCommaDecimalLocale(std::string& folder) {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
         if (std::setlocale(LC_ALL, name)) return true;
     }
     std::string pattern = ::testing::TempDir() + "locale-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return false;
+    folder = pattern;
     const std::string command = "localedef -i de_DE -f ISO-8859-1 '" + pattern + "/de_DE' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return false;
     setenv("LOCPATH", pattern.c_str(), 1);
@@ -329,7 +333,15 @@ TEST_F(ControllerTest, ParseNumberReadsPointCommaAndTrailingUnits) {
     check();
     // Whatever the desktop's locale, "1.5" means one and a half.
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    ASSERT_TRUE(SwitchToCommaDecimalLocale()) << "no comma-decimal locale could be made";
+    std::string localeFolder;
+    struct RemoveFolder {
+        std::string& path;
+        ~RemoveFolder() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    } removeLocaleFolder{localeFolder};
+    ASSERT_TRUE(SwitchToCommaDecimalLocale(localeFolder)) << "no comma-decimal locale could be made";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5") << "the process locale writes a comma";

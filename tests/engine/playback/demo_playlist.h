@@ -15,20 +15,14 @@
 #include "engine/playlist/playlist_net.h"
 #include "engine/region_entry.h"
 #include "platform/coreaudio/device_list.h"
+#include "tests/engine/test_support.h"
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 namespace playback_test {
 
-inline std::filesystem::path MakeTempDir() {
-  std::string pattern = testing::TempDir() + "/playback-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  const char* made = mkdtemp(buffer.data());
-  EXPECT_NE(made, nullptr);
-  return made ? std::filesystem::path(made) : std::filesystem::path();
-}
+using engine_test::MakeTempDir;
 
 // Runs a shell command (sox); answers its exit status.
 inline int Run(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()); }
