@@ -152,8 +152,8 @@ private:
     float* RowInput(long channel, bool first) const;
     void CopyChannel(long channel);
     long ChannelsOfColumn(int column) const;
-    void ProcessRow(int position, bool first);
-    void ProcessRowDouble(int position, bool first);
+    template <typename T>
+    void ProcessRowIn(int position, bool first);
     void ProcessRowInterpolated(int position, bool first);
     bool ProcessRowsVector(int firstPosition, int endPosition, bool first);
 

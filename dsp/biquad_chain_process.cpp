@@ -239,7 +239,7 @@ void CBiquadChain::Process() {
         if (active_->GetInterpolateInRow(p)) {
             ProcessRowInterpolated(p, first);
         } else if (active_->GetDoubleInRow(p)) {
-            ProcessRowDouble(p, first);
+            ProcessRowIn<double>(p, first);
         } else {
             int end = p + 1;
             while (end < largest && !active_->GetInterpolateInRow(end) && !active_->GetDoubleInRow(end)) {
@@ -249,7 +249,7 @@ void CBiquadChain::Process() {
                 p = end;
                 continue;
             }
-            ProcessRow(p, first);
+            ProcessRowIn<float>(p, first);
         }
         ++p;
     }
@@ -264,7 +264,10 @@ Section<T> Coefficients(const CBiquadChain::tBiquadData& b) {
 
 }  // namespace
 
-void CBiquadChain::ProcessRow(int position, bool first) {
+// One row of sections computed in single or double precision; the state
+// is kept in double either way.
+template <typename T>
+void CBiquadChain::ProcessRowIn(int position, bool first) {
     const long frames = context_->GetBlockLength();
     for (int column = 0; column < columns_; ++column) {
         tBiquadData* band = active_->Entry(column, position);
@@ -275,10 +278,10 @@ void CBiquadChain::ProcessRow(int position, bool first) {
             }
             continue;
         }
-        const Section<float> c = Coefficients<float>(*band);
+        const Section<T> c = Coefficients<T>(*band);
         for (long k = 0; k < served; ++k) {
             const long ch = column + k;
-            float s1 = float(band->state1[k]), s2 = float(band->state2[k]);
+            T s1 = T(band->state1[k]), s2 = T(band->state2[k]);
             if (transposed_) {
                 RunTransposed(c, RowInput(ch, first), outputs_[ch], frames, s1, s2);
             } else {
@@ -286,30 +289,6 @@ void CBiquadChain::ProcessRow(int position, bool first) {
             }
             band->state1[k] = s1;
             band->state2[k] = s2;
-        }
-        FinishBand(*band);
-    }
-}
-
-void CBiquadChain::ProcessRowDouble(int position, bool first) {
-    const long frames = context_->GetBlockLength();
-    for (int column = 0; column < columns_; ++column) {
-        tBiquadData* band = active_->Entry(column, position);
-        const long served = ChannelsOfColumn(column);
-        if (!band || band->state == kOff) {
-            if (first) {
-                for (long k = 0; k < served; ++k) CopyChannel(column + k);
-            }
-            continue;
-        }
-        const Section<double> c = Coefficients<double>(*band);
-        for (long k = 0; k < served; ++k) {
-            const long ch = column + k;
-            if (transposed_) {
-                RunTransposed(c, RowInput(ch, first), outputs_[ch], frames, band->state1[k], band->state2[k]);
-            } else {
-                RunDirect(c, RowInput(ch, first), outputs_[ch], frames, band->state1[k], band->state2[k]);
-            }
         }
         FinishBand(*band);
     }
