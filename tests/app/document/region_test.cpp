@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/document/doc_data.h"
 #include "app/document/plist_forms.h"
 #include "tests/app/document/test_support.h"
@@ -155,8 +157,11 @@ TEST_F(RegionTest, GainsInTheDictionaryForm) {
     region.setGainToAvoidClipping(2.0f);
     EXPECT_DOUBLE_EQ(region.gainForChannel(0), 0.5);
     EXPECT_DOUBLE_EQ(region.gainForChannel(2), 2.5);  // the file has two channels only
-    region.setGainToAvoidClipping(0.0f);
-    EXPECT_DOUBLE_EQ(region.gainForChannel(0), 0.5);
+    for (float unmeasured : {0.0f, -1.0f, NAN, INFINITY}) {
+        region.setGainToAvoidClipping(unmeasured);
+        EXPECT_DOUBLE_EQ(region.gainForChannel(0), 0.5) << unmeasured;
+        EXPECT_DOUBLE_EQ(region.gainForChannel(1), 1.0 / 2.0) << unmeasured;
+    }
 }
 
 TEST(RangePeak, IsUndefinedUntilMeasuredAndKeepsTheFirstOfEqualPeaks) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/device/adaption_loader.h"
@@ -230,6 +233,73 @@ TEST_F(DeviceNodeTest, ACycleThatFindsTheRenderGateBusyOutputsSilenceAndLeavesTh
   recorder->Release();
 }
 
+// Reads the given tracks and does nothing else.
+class TrackListener : public CZEPTProcessor {
+ public:
+  explicit TrackListener(int inputs) : CZEPTProcessor(inputs, 0) {}
+  void Process(CZEPTBuffer**, CZEPTBuffer**) override {}
+};
+
+// On its first run, hands a new list to the node from another thread, as a
+// playlist hand-over would in the middle of a cycle, and gives it a moment.
+class MidCycleInstaller : public CZEPTProcessor {
+ public:
+  MidCycleInstaller(CZEPTDeviceNode* node, CZEPTProcessList* next)
+      : CZEPTProcessor(0, 0), node_(node), next_(next) {}
+  void Process(CZEPTBuffer**, CZEPTBuffer**) override {
+    if (installer.joinable()) return;
+    installer = std::thread([this] {
+      node_->InstallProcessList(next_);
+      installed = true;
+    });
+    for (int i = 0; i < 200 && !installed.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::thread installer;
+  std::atomic<bool> installed{false};
+
+ private:
+  CZEPTDeviceNode* node_;
+  CZEPTProcessList* next_;
+};
+
+TEST_F(DeviceNodeTest, AListHandedOverMidCycleLeavesTheRunningListItsTracks) {
+  auto device = Add("Dev", {Format(44100, 2, true, 32)});
+  CAdaptionLoader loader;
+  auto opened = Open(loader, "Dev");
+  auto* node = dynamic_cast<CZEPTDeviceNode*>(opened.get());
+  // The next list reads track 1 only.
+  auto* next = new CZEPTProcessList;
+  auto* listener = new CZEPTProcess(new TrackListener(1));
+  CZEPTBuffer* in = Placeholder(kBufferGraphInput, 2);
+  listener->SetInput(0, in);
+  in->Release();
+  next->Append(listener);
+  // The running list plays track 0, whose two regions split the cycle into
+  // two reads; the hand-over comes during the first.
+  SliceRecorder* recorder = nullptr;
+  CZEPTProcessList* running = MakeList(recorder);
+  auto* installer = new MidCycleInstaller(node, next);
+  installer->AddRef();
+  running->Append(new CZEPTProcess(installer));
+  node->InstallProcessList(running);
+  auto* early = new TestRegion(0, 300);
+  auto* late = new TestRegion(300, 100000);
+  node->Track(0)->InsertRegion(early);
+  node->Track(0)->InsertRegion(late);
+  ASSERT_TRUE(node->Start(3, 0));
+
+  device->runCycle(512);
+  installer->installer.join();
+  EXPECT_TRUE(installer->installed.load());
+  const std::vector<float> out = Floats(device->outputBytes());
+  for (int32_t k = 1; k < 512; ++k) ASSERT_EQ(out[2 * static_cast<size_t>(k)], 1.0f) << "frame " << k;
+  node->Stop();
+  early->Release();
+  late->Release();
+  recorder->Release();
+  installer->Release();
+}
+
 TEST_F(DeviceNodeTest, OfflineRenderTakesTheShortestViewInSlicesOf512) {
   Add("Dev", {Format(44100, 2, true, 32)});
   CAdaptionLoader loader;
@@ -416,13 +486,6 @@ class HintLogRegion : public TestRegion {
     return TestRegion::Hint(start, length);
   }
   std::vector<int32_t> starts;
-};
-
-// Reads the given tracks and does nothing else.
-class TrackListener : public CZEPTProcessor {
- public:
-  explicit TrackListener(int inputs) : CZEPTProcessor(inputs, 0) {}
-  void Process(CZEPTBuffer**, CZEPTBuffer**) override {}
 };
 
 TEST_F(DeviceNodeTest, ReadAheadRenewsOneGroupOfTracksPerBlock) {
