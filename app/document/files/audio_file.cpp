@@ -95,6 +95,8 @@ std::unique_ptr<SvDiskFile> SvDiskFile::open(const std::string& path) {
         return nullptr;
     std::unique_ptr<SvDiskFile> file(new SvDiskFile(path));
     file->m_fileSize = static_cast<int64_t>(info.st_size);
+    file->m_device = static_cast<uint64_t>(info.st_dev);
+    file->m_inode = static_cast<uint64_t>(info.st_ino);
     file->m_modificationNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     SvEngineDiskFile* engineFile = engine->newDiskFile(path);
     if (engineFile == nullptr) return nullptr;
@@ -112,6 +114,12 @@ SvDiskFile::~SvDiskFile() {
         engine->closeDiskFile(m_padFile);
         engine->deleteDiskFile(m_padFile);
     }
+}
+
+bool SvDiskFile::isSameFileAs(const std::string& path) const {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return path == m_path;
+    return static_cast<uint64_t>(info.st_dev) == m_device && static_cast<uint64_t>(info.st_ino) == m_inode;
 }
 
 void SvDiskFile::setAsRightSplitFile(SvDiskFile* right) {
@@ -190,9 +198,9 @@ SvAudioFile::~SvAudioFile() = default;
 
 bool SvAudioFile::refersToSamePathArray(const std::vector<std::string>& paths) const {
     if (m_diskFile1) {
-        return paths.size() == 2 && m_diskFile0->filePath() == paths[0] && m_diskFile1->filePath() == paths[1];
+        return paths.size() == 2 && m_diskFile0->isSameFileAs(paths[0]) && m_diskFile1->isSameFileAs(paths[1]);
     }
-    return paths.size() == 1 && m_diskFile0 && m_diskFile0->filePath() == paths[0];
+    return paths.size() == 1 && m_diskFile0 && m_diskFile0->isSameFileAs(paths[0]);
 }
 
 bool SvAudioFile::setDiscFileWithPath(const std::string& oldPath, const std::string& newPath) {

@@ -53,6 +53,10 @@ public:
     int64_t modificationStamp() const { return m_modificationNs; }
     SvEngineDiskFile* padFile() const { return m_padFile; }
     void setAsRightSplitFile(SvDiskFile* right);
+    // Whether the path reaches this very file (same device and inode), by
+    // whatever links or ".." it takes; a path that names no file matches
+    // only by its text.
+    bool isSameFileAs(const std::string& path) const;
 
 private:
     explicit SvDiskFile(std::string path) : m_path(std::move(path)) {}
@@ -60,6 +64,8 @@ private:
     SvEngineDiskFile* m_padFile = nullptr;
     int64_t m_modificationNs = 0;  // when opened; 0 when unknown
     int64_t m_fileSize = 0;
+    uint64_t m_device = 0;
+    uint64_t m_inode = 0;
 };
 
 class SvAudioFile {

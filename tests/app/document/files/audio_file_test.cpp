@@ -44,6 +44,23 @@ TEST_F(AudioFileTest, OpeningTheSamePathsSharesOneFile) {
     EXPECT_EQ(first.file->fileName(), "a");
 }
 
+TEST_F(AudioFileTest, OneFileReachedByTwoPathsIsOpenedOnce) {
+    const std::string path = makeAudioFile("sub/a.wav", cdFormat(1000));
+    const std::filesystem::path link = folder / "link.wav";
+    std::filesystem::create_symlink(path, link);
+    User first(SvAudioFile::audioFileFromPathArray({path}));
+    ASSERT_NE(first.file, nullptr);
+    for (const std::string& other : {link.string(), (folder / "sub" / ".." / "sub" / "a.wav").string()}) {
+        EXPECT_TRUE(first.file->refersToSamePathArray({other})) << other;
+        User again(SvAudioFile::audioFileFromPathArray({other}));
+        EXPECT_EQ(again.file, first.file) << other;
+    }
+    EXPECT_EQ(SvAudioFile::numOpenAudioFiles(), 1u);
+    // A copy of the same bytes is another file.
+    const std::string copy = makeAudioFile("b.wav", cdFormat(1000));
+    EXPECT_FALSE(first.file->refersToSamePathArray({copy}));
+}
+
 TEST_F(AudioFileTest, LastUserClosesTheFile) {
     const std::string path = makeAudioFile("a.wav", cdFormat(1000));
     SvAudioFile* file = SvAudioFile::audioFileFromPathArray({path});
