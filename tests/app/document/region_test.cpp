@@ -85,6 +85,40 @@ TEST_F(RegionTest, TrimsLeaveATenthOfASecondAndFadesShrinkWithTheRegion) {
     EXPECT_EQ(region.trimAtEnd(), 0);  // nothing is left to trim
 }
 
+TEST_F(RegionTest, TrimWithoutShiftKeepsTheNextRegionWhereItIsOnTheDisc) {
+    struct Case {
+        int64_t secondOffset;  // the second region's offset to the first
+        int64_t trim;
+        bool atBegin;
+    } cases[] = {
+        {44100, 10000, false},   // a longer gap after the first region
+        {44100, 5000, true},     // the first region's start stays at the lead-in
+        {-10000, 20000, false},  // an overlap becomes a gap
+        {0, 30000, true},
+    };
+    for (const Case& c : cases) {
+        SvDocData doc;
+        fillDocument(doc, {{100000, 88200}, {50000, c.secondOffset}});
+        const auto& r = doc.rgnArray();
+        const int64_t secondStart = 88200 + 100000 + c.secondOffset;
+        ASSERT_EQ(r[1]->startAbsTime(), secondStart);
+        r[0]->setTrimLength_noShift(c.trim, c.atBegin);
+        doc.dataChange_structure();
+        EXPECT_EQ(r[0]->audioLength(), 100000 - c.trim);
+        EXPECT_EQ(r[0]->startAbsTime(), 88200);
+        EXPECT_EQ(r[1]->startAbsTime(), secondStart) << c.trim << (c.atBegin ? " at the begin" : " at the end");
+        EXPECT_EQ(r[1]->storedOffsetToPrevRgn(), secondStart - (88200 + 100000 - c.trim));
+    }
+    // The last region has no follower: a plain trim.
+    SvDocData doc;
+    fillDocument(doc, {{100000, 88200}, {50000, 44100}});
+    SvRegion& last = *doc.rgnArray()[1];
+    last.setTrimLength_noShift(1000, true);
+    doc.dataChange_structure();
+    EXPECT_EQ(last.trimAtBegin(), 1000);
+    EXPECT_EQ(last.startAbsTime(), 88200 + 100000 + 44100);
+}
+
 TEST_F(RegionTest, FadeOfZeroHandsTheFadeBackToTheCrossfadeOnlyWithoutOverlap) {
     SvDocData doc;
     fillDocument(doc, {{100000, 88200}, {100000, -1000}, {100000, 500}});

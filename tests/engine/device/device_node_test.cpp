@@ -300,6 +300,99 @@ TEST_F(DeviceNodeTest, AListHandedOverMidCycleLeavesTheRunningListItsTracks) {
   installer->Release();
 }
 
+std::vector<int32_t> g_endReasons;
+void RecordEnd(int32_t reason, void*) { g_endReasons.push_back(reason); }
+
+// A render is late when another one is still running (renders nest): the
+// guard of end mode 0 stops at the first late cycle, that of mode 1 lets
+// late cycles pass while the device moves on, and mode 2 has no guard.
+TEST_F(DeviceNodeTest, TheOverrunGuardStopsLateCyclesByTheEndMode) {
+  struct Case {
+    int endMode;
+    int lateCycles;         // late cycles clocked one after another
+    bool repeatPosition;    // then one more late render at the same position
+    int32_t expectedEndAt;  // the late cycle that ends playback (1-based); 0 none
+  } cases[] = {{0, 3, false, 1}, {1, 3, false, 0}, {1, 3, true, 4}, {2, 3, false, 0}};
+  for (const Case& c : cases) {
+    auto device = Add("Dev", {Format(44100, 2, true, 32)});
+    CAdaptionLoader loader;
+    auto opened = Open(loader, "Dev");
+    auto* node = dynamic_cast<CZEPTDeviceNode*>(opened.get());
+    SliceRecorder* recorder = nullptr;
+    node->InstallProcessList(MakeList(recorder));
+    auto* region = new TestRegion(0, 100000);
+    node->Track(0)->InsertRegion(region);
+    node->SetEndMode(c.endMode);
+    g_endReasons.clear();
+    node->SetEndCallback(RecordEnd, nullptr);
+    ASSERT_TRUE(node->Start(3, 0));
+    device->runCycle(512);  // on time
+    EXPECT_TRUE(g_endReasons.empty());
+
+    int32_t endedAt = 0;
+    EngineGlobals().renderNesting.fetch_add(1);
+    for (int i = 1; i <= c.lateCycles && endedAt == 0; ++i) {
+      device->runCycle(512);
+      if (node->Finished()) endedAt = i;
+    }
+    if (c.repeatPosition && endedAt == 0) {
+      node->Process(0);
+      if (node->Finished()) endedAt = c.lateCycles + 1;
+    }
+    EngineGlobals().renderNesting.fetch_sub(1);
+    EXPECT_EQ(endedAt, c.expectedEndAt) << "end mode " << c.endMode;
+    if (c.expectedEndAt != 0) {
+      EXPECT_EQ(g_endReasons, std::vector<int32_t>{CZEPTDeviceNode::kStoppedAfterOverruns});
+      device->runCycle(512);
+      for (float v : Floats(device->outputBytes())) ASSERT_EQ(v, 0.0f) << "after the stop only silence";
+      EXPECT_EQ(g_endReasons.size(), 1u);
+    } else {
+      EXPECT_TRUE(g_endReasons.empty());
+    }
+    node->Stop();
+    region->Release();
+    recorder->Release();
+    opened.reset();
+    platform::coreaudio::removeDevice(device);
+  }
+}
+
+TEST_F(DeviceNodeTest, AFailingDeviceSendsTheNodeToTheErrorStateUntilUnpreparedOrClosed) {
+  auto device = Add("Dev", {Format(44100, 2, true, 32)});
+  CAdaptionLoader loader;
+  auto opened = Open(loader, "Dev");
+  auto* node = dynamic_cast<CZEPTDeviceNode*>(opened.get());
+  ASSERT_EQ(node->State(), CZEPTDeviceNode::kOpen);
+  // Steps that do not belong to the state are refused and change nothing.
+  EXPECT_EQ(node->StartNode(), CZEPTDeviceNode::kFailed);
+  EXPECT_EQ(node->StopNode(), CZEPTDeviceNode::kFailed);
+  EXPECT_EQ(node->UnprepareNode(), CZEPTDeviceNode::kFailed);
+  EXPECT_EQ(node->OpenNode(), CZEPTDeviceNode::kOk);
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kOpen);
+
+  device->setStartFails(true);
+  ASSERT_EQ(node->PrepareNode(3, 0), CZEPTDeviceNode::kOk);
+  EXPECT_EQ(node->CloseDeviceKeepingState(), CZEPTDeviceNode::kFailed) << "only while open";
+  EXPECT_EQ(node->StartNode(), CZEPTDeviceNode::kFailed);
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kDeviceError);
+  EXPECT_EQ(node->PrepareNode(3, 0), CZEPTDeviceNode::kOk) << "prepare answers 0 and stays";
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kDeviceError);
+  EXPECT_EQ(node->UnprepareNode(), CZEPTDeviceNode::kOk);
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kOpen);
+
+  // From the error state, closing leads straight to closed.
+  ASSERT_EQ(node->PrepareNode(3, 0), CZEPTDeviceNode::kOk);
+  EXPECT_EQ(node->StartNode(), CZEPTDeviceNode::kFailed);
+  EXPECT_EQ(node->CloseNode(), CZEPTDeviceNode::kOk);
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kClosed);
+  device->setStartFails(false);
+  EXPECT_EQ(node->OpenNode(), CZEPTDeviceNode::kOk);
+  EXPECT_TRUE(node->Start(3, 0));
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kRunning);
+  node->Stop();
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kOpen);
+}
+
 TEST_F(DeviceNodeTest, OfflineRenderTakesTheShortestViewInSlicesOf512) {
   Add("Dev", {Format(44100, 2, true, 32)});
   CAdaptionLoader loader;
