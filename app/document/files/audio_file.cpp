@@ -226,9 +226,12 @@ int64_t SvAudioFile::fileSize(int which) const {
     return file != nullptr ? file->fileSize() : 0;
 }
 
-bool SvAudioFile::updateRangePeak(SvRangePeak&, int64_t, int64_t) const {
-    // The overview measures peaks; until it has read the file there is none.
-    return false;
+bool SvAudioFile::updateRangePeak(SvRangePeak& peak, int64_t start, int64_t stop) const {
+    int32_t value = 0;
+    int64_t offset = 0;
+    if (m_peakSource == nullptr || !m_peakSource->getRangePeakValue(&value, &offset, start, stop)) return false;
+    peak.setPeak(value, offset, start, stop);
+    return true;
 }
 
 void SvAudioFile::numUserRgnsIncr(SvRegion* region) {

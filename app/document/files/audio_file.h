@@ -68,6 +68,15 @@ private:
     uint64_t m_inode = 0;
 };
 
+// What answers peak questions for an audio file: its waveform overview.
+class SvPeakSource {
+public:
+    virtual ~SvPeakSource() = default;
+    // The loudest value and its frame between two frames; false while the
+    // overview cannot tell (not read that far, or an empty range).
+    virtual bool getRangePeakValue(int32_t* value, int64_t* offset, int64_t start, int64_t stop) const = 0;
+};
+
 class SvAudioFile {
 public:
     // The open audio file for the paths, or a newly opened one added to the
@@ -101,8 +110,11 @@ public:
     SvDiskFile* diskFile(int which) const { return which == 0 ? m_diskFile0.get() : m_diskFile1.get(); }
     int numOfDiskFiles() const { return (m_diskFile0 ? 1 : 0) + (m_diskFile1 ? 1 : 0); }
 
-    // The peak of a range, from the overview when it has one.
+    // Measures the peak between two frames into the range peak; false, with
+    // the range peak left alone, while the overview cannot tell.
     bool updateRangePeak(SvRangePeak& peak, int64_t start, int64_t stop) const;
+    // The overview that measures peaks; null while the file has none.
+    void setPeakSource(const SvPeakSource* source) { m_peakSource = source; }
 
     void numUserRgnsIncr(SvRegion* region);
     // True when this was the last user: the file is then closed and freed.
@@ -119,6 +131,7 @@ private:
     SvAudioFormat m_audioFormat;
     int32_t m_numUserRgns = 0;
     SvNoRetainingArray<SvRegion> m_userRgns;
+    const SvPeakSource* m_peakSource = nullptr;
 };
 
 // What the searching resolution of an alias record found.

@@ -198,6 +198,52 @@ TEST_F(RegionTest, GainsInTheDictionaryForm) {
     }
 }
 
+// An overview that knows one peak and answers for every range holding it.
+class OnePeakOverview : public SvPeakSource {
+public:
+    int32_t value = -20000;
+    int64_t offset = 30000;
+    int64_t validUpTo = 0;  // frames read so far
+    mutable std::vector<std::pair<int64_t, int64_t>> asked;
+    bool getRangePeakValue(int32_t* v, int64_t* o, int64_t start, int64_t stop) const override {
+        asked.emplace_back(start, stop);
+        if (stop > validUpTo || offset < start || offset >= stop) return false;
+        *v = value;
+        *o = offset;
+        return true;
+    }
+};
+
+TEST_F(RegionTest, PeakOfTheUsedRangeComesFromTheOverviewOnceItIsRead) {
+    SvDocData doc;
+    fillDocument(doc, {{100000, 88200}});
+    SvRegion& region = *doc.rgnArray()[0];
+    OnePeakOverview overview;
+    region.audioFile()->setPeakSource(&overview);
+    region.setTrimLength(1000, false);
+    overview.asked.clear();
+    // Not read yet: undefined, and asked again next time.
+    EXPECT_EQ(region.peakRgnOffset(), -1);
+    EXPECT_EQ(region.peakRgnOffset(), -1);
+    ASSERT_EQ(overview.asked.size(), 2u);
+    EXPECT_EQ(overview.asked.back(), std::make_pair(int64_t{0}, int64_t{99000}));
+
+    overview.validUpTo = 100000;
+    EXPECT_EQ(region.peakRgnOffset(), 30000);
+    EXPECT_EQ(region.peakRgnValue(), -20000);
+    EXPECT_EQ(region.peakRgnOffset(), 30000);
+    EXPECT_EQ(overview.asked.size(), 3u) << "the same range is measured once";
+    // The peak is counted from the region start.
+    region.setTrimLength(10000, true);
+    EXPECT_EQ(region.peakRgnOffset(), 20000);
+    EXPECT_EQ(overview.asked.back(), std::make_pair(int64_t{10000}, int64_t{99000}));
+    // Trimmed off: the overview cannot answer and the last peak stays.
+    region.setTrimLength(40000, true);
+    EXPECT_EQ(overview.asked.back(), std::make_pair(int64_t{40000}, int64_t{99000}));
+    EXPECT_EQ(region.peakRgnValue(), -20000);
+    region.audioFile()->setPeakSource(nullptr);
+}
+
 TEST(RangePeak, IsUndefinedUntilMeasuredAndKeepsTheFirstOfEqualPeaks) {
     SvRangePeak peak;
     EXPECT_EQ(peak.peakOffset(), -1);
