@@ -7,6 +7,7 @@
 #include "app/document/document_services.h"
 #include "app/document/files/disk_file_engine.h"
 #include "app/document/files/file_references.h"
+#include "app/document/files/resource_files.h"
 #include "app/document/region.h"
 
 using platform::foundation::PlistArray;
@@ -105,6 +106,7 @@ std::unique_ptr<SvDiskFile> SvDiskFile::open(const std::string& path) {
         return nullptr;
     }
     file->m_padFile = engineFile;
+    if (const auto spec = SvFSSpecFromPath(path)) SvGetFileDates(*spec, file->m_creationDate, file->m_modificDate);
     return file;
 }
 
@@ -224,6 +226,11 @@ std::string SvAudioFile::fileName() const { return sv::displayFileName(filePath(
 int64_t SvAudioFile::fileSize(int which) const {
     const SvDiskFile* file = diskFile(which);
     return file != nullptr ? file->fileSize() : 0;
+}
+
+uint32_t SvAudioFile::modificationDate(int which) const {
+    const SvDiskFile* file = diskFile(which);
+    return file != nullptr ? file->modificationDate() : 0;
 }
 
 bool SvAudioFile::updateRangePeak(SvRangePeak& peak, int64_t start, int64_t stop) const {

@@ -51,6 +51,10 @@ public:
     const std::string& filePath() const { return m_path; }
     int64_t fileSize() const { return m_fileSize; }
     int64_t modificationStamp() const { return m_modificationNs; }
+    // The dates when the file was opened, in classic seconds since 1904; 0
+    // when the file system gave none.
+    uint32_t creationDate() const { return m_creationDate; }
+    uint32_t modificationDate() const { return m_modificDate; }
     SvEngineDiskFile* padFile() const { return m_padFile; }
     void setAsRightSplitFile(SvDiskFile* right);
     // Whether the path reaches this very file (same device and inode), by
@@ -64,6 +68,8 @@ private:
     SvEngineDiskFile* m_padFile = nullptr;
     int64_t m_modificationNs = 0;  // when opened; 0 when unknown
     int64_t m_fileSize = 0;
+    uint32_t m_modificDate = 0;
+    uint32_t m_creationDate = 0;
     uint64_t m_device = 0;
     uint64_t m_inode = 0;
 };
@@ -101,6 +107,9 @@ public:
     std::string filePath(int which) const;
     std::string fileName() const;
     int64_t fileSize(int which) const;
+    // The modification date the disk file recorded when opened (classic
+    // seconds since 1904, 0 when unknown).
+    uint32_t modificationDate(int which) const;
     int audioFileMode() const { return m_audioFormat.audioFileMode(); }
     int64_t audioLength() const { return m_audioFormat.getNumFramesSys(); }
     int getNumChannels() const { return m_audioFormat.getNumChannels(); }
