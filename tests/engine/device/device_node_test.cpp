@@ -5,10 +5,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "engine/device/adaption_loader.h"
+#include "engine/device/render_job.h"
 #include "engine/engine_globals.h"
 #include "engine/locks.h"
 #include "engine/output/output_stage.h"
@@ -635,6 +637,32 @@ TEST_F(DeviceNodeTest, ReadAheadRenewsOneGroupOfTracksPerBlock) {
   }
   node->Stop();
   for (auto* r : regions) r->Release();
+}
+
+// Notes every render cycle it is asked for and the thread that asked.
+struct CycleLog : CPDALCallbacks {
+  int32_t State() override { return CZEPTDeviceNode::kRunning; }
+  int32_t Process(int32_t cycle) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    cycles.push_back(cycle);
+    threads.push_back(std::this_thread::get_id());
+    return 0;
+  }
+  int32_t Monitor(int32_t) override { return 0; }
+  std::mutex mutex;
+  std::vector<int32_t> cycles;
+  std::vector<std::thread::id> threads;
+};
+
+TEST(RenderJob, RunsTheNodesRenderCycleWithItsArgumentOnTheWorker) {
+  CycleLog node;
+  EngineWorker().Post(new CZEPTRenderJob(&node, 7));
+  EngineWorker().Post(new CZEPTRenderJob(&node, 8));
+  EngineWorker().Post(new CZEPTRenderJob(nullptr, 9));  // does nothing
+  EngineWorker().RunAndWait(new CZEPTRenderJob(&node, 10));
+  std::lock_guard<std::mutex> lock(node.mutex);
+  EXPECT_EQ(node.cycles, (std::vector<int32_t>{7, 8, 10}));
+  for (std::thread::id id : node.threads) EXPECT_NE(id, std::this_thread::get_id());
 }
 
 }  // namespace
