@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -13,9 +14,17 @@ namespace au = platform::audiounit;
 
 namespace {
 
+// A stored real counts as a number only when it truncates to a 64-bit
+// integer; NaN, an infinity or a huge real is shown as "not a number".
+std::optional<std::int64_t> integerOfReal(double real) {
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  if (!std::isfinite(real) || real < -kTwoTo63 || real >= kTwoTo63) return std::nullopt;
+  return static_cast<std::int64_t>(real);
+}
+
 std::optional<std::int64_t> numberOf(const PLVArchiveValue& value) {
   if (auto i = value.asInteger()) return *i;
-  if (auto d = value.asReal()) return static_cast<std::int64_t>(*d);
+  if (auto d = value.asReal()) return integerOfReal(*d);
   if (auto b = value.asBoolean()) return *b ? 1 : 0;
   return std::nullopt;
 }

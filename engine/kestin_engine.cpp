@@ -99,41 +99,47 @@ bool CKestinEngine::SetPlaylist(const std::vector<SRegion*>* playlist,
     handOverQueue_.push_back(ticket);
   }
   WaitForTurn(ticket);
+  const bool handedOver = HandOver(*playlist, *chain, tailSeconds, mode);
+  LeaveTurn();
+  return handedOver;
+}
 
-  std::unique_lock<std::mutex> lock(transportMutex_);
-  if (!device_ || !netFactory_) {
-    lock.unlock();
-    LeaveTurn();
-    return false;
-  }
+// Building a net can take long (plug-ins, many regions), so it happens
+// outside the transport lock: position polling goes on meanwhile. The device
+// lock keeps the device and its channel choice as they were asked for.
+bool CKestinEngine::HandOver(const std::vector<SRegion*>& playlist, const std::vector<CZEPTPlugInProcessor*>& chain,
+                             float tailSeconds, int mode) {
+  std::lock_guard<std::mutex> deviceLock(deviceMutex_);
   SNetRequest request;
-  request.device = device_.get();
-  request.outputChannels = channelCounts_[0];
-  request.outputLeft = outputLeft_;
-  request.outputRight = outputRight_;
-  request.playlist = playlist;
-  request.mixChain = chain;
+  {
+    std::lock_guard<std::mutex> lock(transportMutex_);
+    if (!device_ || !netFactory_) return false;
+    request.device = device_.get();
+    request.outputChannels = channelCounts_[0];
+    request.outputLeft = outputLeft_;
+    request.outputRight = outputRight_;
+  }
+  request.playlist = &playlist;
+  request.mixChain = &chain;
   request.mode = mode;
   request.tailSeconds = tailSeconds;
   std::unique_ptr<CKestinPlaylistNet> net = netFactory_(request);
-  if (!net) {
-    lock.unlock();
-    LeaveTurn();
-    return false;
-  }
-  TakeRawRegions(*playlist, mode, net.get());
+  if (!net) return false;
+
+  std::unique_ptr<CKestinPlaylistNet> previous;  // freed after the transport lock is left
+  std::lock_guard<std::mutex> lock(transportMutex_);
+  TakeRawRegions(playlist, mode, net.get());
   net->SetOutputGain(0, outputGains_[0]);
   net->SetOutputGain(1, outputGains_[1]);
   net->SetDitherMode(ditherMode_);
   device_->InstallProcessList(net->TakeProcessList());
+  previous = std::move(net_);
   net_ = std::move(net);
   if (state_ == kPlaying) {
     net_->Reset();
     const int64_t at = rangeLength_ > 0 ? 0 : device_->Clock();
     nextEvent_ = net_->Prepare(at, rangeStart_, rangeLength_);
   }
-  lock.unlock();
-  LeaveTurn();
   return true;
 }
 
@@ -245,6 +251,11 @@ void CKestinEngine::SetDitherMode(int mode) {
 }
 
 void CKestinEngine::CloseDevice() {
+  std::lock_guard<std::mutex> deviceLock(deviceMutex_);
+  CloseDeviceHoldingDeviceLock();
+}
+
+void CKestinEngine::CloseDeviceHoldingDeviceLock() {
   std::lock_guard<std::mutex> lock(transportMutex_);
   if (!device_) return;
   device_->Close();
@@ -259,9 +270,10 @@ void CKestinEngine::CloseDevice() {
 }
 
 bool CKestinEngine::SelectDriver(int32_t index) {
-  CloseDevice();
-  if (index == -1) return true;
   {
+    std::lock_guard<std::mutex> deviceLock(deviceMutex_);
+    CloseDeviceHoldingDeviceLock();
+    if (index == -1) return true;
     std::lock_guard<std::mutex> lock(transportMutex_);
     if (!drivers_ || !drivers_->Name(index)) return false;
     device_ = drivers_->Open(index);
@@ -283,6 +295,7 @@ bool CKestinEngine::SelectDriver(int32_t index) {
 }
 
 bool CKestinEngine::SelectChannel(int direction, int32_t pair) {
+  std::lock_guard<std::mutex> deviceLock(deviceMutex_);
   std::lock_guard<std::mutex> lock(transportMutex_);
   if (!device_ || direction < 0 || direction > 1 || pair < 0 || pair >= channelCounts_[direction] / 2)
     return false;

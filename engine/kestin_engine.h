@@ -72,6 +72,9 @@ class CKestinEngine {
   uint32_t OutputMask() const;
   void WriteRangeToGlobals() const;
   void CloseDevice();
+  void CloseDeviceHoldingDeviceLock();
+  bool HandOver(const std::vector<SRegion*>& playlist, const std::vector<CZEPTPlugInProcessor*>& chain,
+                float tailSeconds, int mode);
   void WaitForTurn(uint64_t ticket);
   void LeaveTurn();
   // Bounce, disc image and CD audio (engine/bounce).
@@ -93,8 +96,12 @@ class CKestinEngine {
   std::deque<uint64_t> handOverQueue_;
   uint64_t nextHandOver_ = 0;
 
+  // Held while a net is built for the device, and while the device or its
+  // channels change: a net is never built for a device that goes away.
+  // Taken before transportMutex_.
+  std::mutex deviceMutex_;
   // Guards the net and the transport fields against a hand-over from
-  // another thread.
+  // another thread; held only for the swap, never while a net is built.
   mutable std::mutex transportMutex_;
 
   int64_t rangeStart_ = 0;

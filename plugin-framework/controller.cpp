@@ -250,17 +250,26 @@ bool CCTRLController::StepToText(char* text, long size, long step) {
 
 const char* CCTRLController::GetStepShortText(long) { return nullptr; }
 
+// Before its first step a controller stands where a reset would put it: on
+// the step of its default.
+long CCTRLController::StepOfValue() {
+    if (step_ >= 0) return step_;
+    long step = 0;
+    if (stepCount_ > 0 && ValueToStep(default_, &step)) return std::clamp(step, 0L, stepCount_);
+    return 0;
+}
+
 float CCTRLController::GetValue() {
     if (!cacheValid_) {
         cacheValid_ = true;
-        StepToValue(GetStep(), &cachedValue_);
+        StepToValue(StepOfValue(), &cachedValue_);
     }
     return cachedValue_;
 }
 
 bool CCTRLController::GetValueAsString(char* text, int size) {
-    if (formatter_) return formatter_->StepToText(text, size, GetStep());
-    return StepToText(text, size, GetStep());
+    if (formatter_) return formatter_->StepToText(text, size, StepOfValue());
+    return StepToText(text, size, StepOfValue());
 }
 
 void CCTRLController::SetTouched(bool touched, CDEPDependency* sender) {
@@ -285,7 +294,7 @@ void CCTRLController::SetDefault(float value, CDEPDependency* sender) {
             if (defaultDependencies_[i] != sender) defaultDependencies_[i]->DefaultChanged(index_, value);
         }
     }
-    if (step_ < 0) cachedValue_ = value;
+    if (step_ < 0) cacheValid_ = false;
 }
 
 void CCTRLController::Randomize(float percent, long reason) {

@@ -151,6 +151,7 @@ protected:
 
 private:
     long FindEnabledStep(long requested);
+    long StepOfValue();
     void CopyDisplayText(const char* source, char* text, long size);
     long ComputeAutomaticDecimals();
 

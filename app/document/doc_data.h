@@ -123,6 +123,13 @@ public:
     void dataChange_markerDisplay();
     std::vector<SvRegionMarker*> updateMakingCddaCompliantYES();
     void updateMakingCddaCompliantNO();
+    // A rebuild with the Red Book pass as the wave handler's option has it,
+    // and no word to the document.
+    void updateMakingCddaCompliantCurrent();
+    // No rebuild: only the document hears of a change to a region's drawing
+    // or to the CD-Text.
+    void dataChange_rgnGraph(bool flag);
+    void dataChange_text();
     void provChange_fromAbsPosition();
     void provChange_fromOffsetToPrev();
     // The rebuild; answers the rejected markers when the Red Book pass ran.

@@ -161,6 +161,11 @@ int32_t getTimeFormat(const PropertyList& dict, std::string_view key, bool* foun
     return text != nullptr ? SvTimeFormatFromName(*text) : 0;
 }
 
+void getCStringForKey(const PropertyList& dict, std::string_view key, char* cStr, size_t maxLength, bool* found) {
+    const auto* text = getString(dict, key, found);
+    getUTF8String(text != nullptr ? std::string_view(*text) : std::string_view(), cStr, maxLength);
+}
+
 void setString(PlistDictionary& dict, std::string_view key, std::string_view value) {
     dict.insert_or_assign(std::string(key), PropertyList(std::string(value)));
 }
@@ -199,6 +204,19 @@ void setTimeFormat(PlistDictionary& dict, std::string_view key, int32_t format) 
 const std::string* getStringAtIndex(const PlistArray& array, size_t index) {
     return index < array.size() ? array[index].asString() : nullptr;
 }
+const PlistData* getDataAtIndex(const PlistArray& array, size_t index) {
+    return index < array.size() ? array[index].asData() : nullptr;
+}
+const PropertyList* getDictAtIndex(const PlistArray& array, size_t index) {
+    return index < array.size() && array[index].isDictionary() ? &array[index] : nullptr;
+}
+void getCStringAtIndex(const PlistArray& array, size_t index, char* cStr, size_t maxLength) {
+    const auto* text = getStringAtIndex(array, index);
+    getUTF8String(text != nullptr ? std::string_view(*text) : std::string_view(), cStr, maxLength);
+}
+int32_t getLongAtIndex(const PlistArray& array, size_t index) {
+    return static_cast<int32_t>(getLongLongAtIndex(array, index));
+}
 int64_t getLongLongAtIndex(const PlistArray& array, size_t index) {
     return index < array.size() ? longLongValue(array[index]) : 0;
 }
@@ -215,6 +233,30 @@ Rect getRectAtIndex(const PlistArray& array, size_t index) {
     const auto* text = getStringAtIndex(array, index);
     return text != nullptr ? rectFromString(*text) : Rect{};
 }
+Size getSizeAtIndex(const PlistArray& array, size_t index) {
+    const auto* text = getStringAtIndex(array, index);
+    return text != nullptr ? sizeFromString(*text) : Size{};
+}
+Point getPointAtIndex(const PlistArray& array, size_t index) {
+    const auto* text = getStringAtIndex(array, index);
+    return text != nullptr ? pointFromString(*text) : Point{};
+}
+int getStateAtIndex(const PlistArray& array, size_t index) { return getBooleanAtIndex(array, index) ? 1 : 0; }
+
+void addCString(PlistArray& array, const char* value) {
+    if (value != nullptr) addString(array, value);
+}
+void addString(PlistArray& array, std::string_view value) { array.emplace_back(std::string(value)); }
+void addLong(PlistArray& array, int32_t value) { array.emplace_back(value); }
+void addLongLong(PlistArray& array, int64_t value) { array.emplace_back(value); }
+void addBoolean(PlistArray& array, bool value) { array.emplace_back(value); }
+void addDouble(PlistArray& array, double value) { array.emplace_back(value); }
+void addState(PlistArray& array, int state) { addBoolean(array, state == 1); }
+void addRect(PlistArray& array, Rect value) { addString(array, stringFromRect(value)); }
+void addSize(PlistArray& array, Size value) { addString(array, stringFromSize(value)); }
+void addPoint(PlistArray& array, Point value) { addString(array, stringFromPoint(value)); }
+void addData(PlistArray& array, PlistData value) { array.emplace_back(std::move(value)); }
+void addDict(PlistArray& array, PlistDictionary value) { array.emplace_back(std::move(value)); }
 
 std::string stringWithPString(const uint8_t* pascal) {
     if (pascal == nullptr) return {};
@@ -234,6 +276,18 @@ void getUTF8String(std::string_view text, char* buffer, size_t bufferSize) {
     const size_t length = std::min(text.size(), bufferSize - 1);
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
+}
+
+void setPString(std::string& target, const uint8_t* pascal) {
+    if (pascal != nullptr) target = stringWithPString(pascal);
+}
+
+void setPStringNoExt(std::string& target, const uint8_t* pascal) {
+    if (pascal == nullptr) return;
+    std::string text = stringWithPString(pascal);
+    const size_t dot = text.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) text.erase(dot);
+    target = std::move(text);
 }
 
 std::string displayFileName(std::string_view path) {

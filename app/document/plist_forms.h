@@ -74,6 +74,10 @@ Rect getRect(const PropertyList& dict, std::string_view key, bool* found = nullp
 Size getSize(const PropertyList& dict, std::string_view key, bool* found = nullptr);
 Point getPoint(const PropertyList& dict, std::string_view key, bool* found = nullptr);
 int32_t getTimeFormat(const PropertyList& dict, std::string_view key, bool* found = nullptr);
+// The string copied as a NUL-terminated string of at most maxLength - 1
+// bytes; an empty one when the key is missing or holds no string.
+void getCStringForKey(const PropertyList& dict, std::string_view key, char* cStr, size_t maxLength,
+                      bool* found = nullptr);
 
 // Dictionary setters in the stored forms.
 void setString(PlistDictionary& dict, std::string_view key, std::string_view value);
@@ -93,10 +97,31 @@ void setTimeFormat(PlistDictionary& dict, std::string_view key, int32_t format);
 
 // Array getters by index; an index out of range reads as missing.
 const std::string* getStringAtIndex(const PlistArray& array, size_t index);
+const PlistData* getDataAtIndex(const PlistArray& array, size_t index);
+const PropertyList* getDictAtIndex(const PlistArray& array, size_t index);
+void getCStringAtIndex(const PlistArray& array, size_t index, char* cStr, size_t maxLength);
+int32_t getLongAtIndex(const PlistArray& array, size_t index);
 int64_t getLongLongAtIndex(const PlistArray& array, size_t index);
 double getDoubleAtIndex(const PlistArray& array, size_t index);
 bool getBooleanAtIndex(const PlistArray& array, size_t index);  // true only for a boolean true
+int getStateAtIndex(const PlistArray& array, size_t index);     // 1 only for a boolean true
 Rect getRectAtIndex(const PlistArray& array, size_t index);
+Size getSizeAtIndex(const PlistArray& array, size_t index);
+Point getPointAtIndex(const PlistArray& array, size_t index);
+
+// Array adders in the stored forms. A null C string adds nothing.
+void addCString(PlistArray& array, const char* value);
+void addString(PlistArray& array, std::string_view value);
+void addLong(PlistArray& array, int32_t value);
+void addLongLong(PlistArray& array, int64_t value);
+void addBoolean(PlistArray& array, bool value);
+void addDouble(PlistArray& array, double value);
+void addState(PlistArray& array, int state);  // true only for state 1
+void addRect(PlistArray& array, Rect value);
+void addSize(PlistArray& array, Size value);
+void addPoint(PlistArray& array, Point value);
+void addData(PlistArray& array, PlistData value);
+void addDict(PlistArray& array, PlistDictionary value);
 
 // Pascal strings: a length byte, then up to 255 bytes of UTF-8 text.
 std::string stringWithPString(const uint8_t* pascal);  // empty for a null pointer too
@@ -104,6 +129,10 @@ std::string stringWithPString(const uint8_t* pascal);  // empty for a null point
 void getPString(std::string_view text, uint8_t* buffer, size_t bufferSize);
 // Copies at most bufferSize - 1 bytes and a terminator.
 void getUTF8String(std::string_view text, char* buffer, size_t bufferSize);
+// Sets the string to the Pascal string's text, or to that text without its
+// extension; a null pointer leaves the string as it is.
+void setPString(std::string& target, const uint8_t* pascal);
+void setPStringNoExt(std::string& target, const uint8_t* pascal);
 
 // The last path component without its extension.
 std::string displayFileName(std::string_view path);

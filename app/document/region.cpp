@@ -83,7 +83,9 @@ void SvRegion::setGain(double gain, int channel) {
 }
 
 void SvRegion::setGainToAvoidClipping(float factor) {
-    if (factor > 0.0f || std::isnan(factor)) {
+    // A silent or unmeasured region reports no finite level above 0; its gains
+    // stay, so nothing that is not a number reaches the playlist.
+    if (std::isfinite(factor) && factor > 0.0f) {
         const int channels = m_audioFile != nullptr ? m_audioFile->getNumChannels() : 0;
         for (int c = 0; c < channels && c < static_cast<int>(m_gain.size()); ++c) m_gain[c] = 1.0 / factor;
     }

@@ -34,6 +34,15 @@ std::vector<SvRegionMarker*> SvDocData::updateMakingCddaCompliantYES() {
 }
 
 void SvDocData::updateMakingCddaCompliantNO() { updateData(true, false, false); }
+void SvDocData::updateMakingCddaCompliantCurrent() { updateData(true, false, makingCompliantOption()); }
+
+void SvDocData::dataChange_rgnGraph(bool flag) {
+    if (m_document != nullptr) m_document->dataChange_rgnGraph(flag);
+}
+
+void SvDocData::dataChange_text() {
+    if (m_document != nullptr) m_document->dataChange_text();
+}
 void SvDocData::provChange_fromAbsPosition() { updateData(true, true, false); }
 void SvDocData::provChange_fromOffsetToPrev() { updateData(false, true, false); }
 

@@ -270,11 +270,9 @@ CZEPTBuffer* CZEPTDeviceNode::PoolBuffer(int32_t number) {
 // Every placeholder of the list is bound to a real buffer here, on the
 // installing thread, so that the render thread only swaps lists: track
 // inputs, device outputs and scratch buffers from the pool (which may grow).
-void CZEPTDeviceNode::BindPlaceholders(CZEPTProcessList* list) {
-  for (int32_t t = 0; t < kTrackCount && trackIo_; ++t) {
-    trackIo_[t].leftUsed = false;
-    trackIo_[t].rightUsed = false;
-  }
+// The tracks the list reads are noted in use, not yet marked: the running
+// list still reads by the current marks.
+void CZEPTDeviceNode::BindPlaceholders(CZEPTProcessList* list, TrackUse& use) {
   for (int32_t i = 0; i < list->Count(); ++i) {
     CZEPTProcess* process = list->Process(i);
     for (int32_t j = 0; j < process->InputCount(); ++j) {
@@ -285,7 +283,7 @@ void CZEPTDeviceNode::BindPlaceholders(CZEPTProcessList* list) {
         const bool left = b->index % 2 == 0;
         if (track >= 0 && track < kTrackCount && trackIo_) {
           process->SetInput(j, left ? trackIo_[track].left : trackIo_[track].right);
-          (left ? trackIo_[track].leftUsed : trackIo_[track].rightUsed) = true;
+          (left ? use.left : use.right).set(static_cast<size_t>(track));
         } else {
           process->SetInput(j, nullptr);
         }
@@ -306,12 +304,29 @@ void CZEPTDeviceNode::BindPlaceholders(CZEPTProcessList* list) {
   }
 }
 
+void CZEPTDeviceNode::MarkTrackUse(const TrackUse& use, bool replace) {
+  for (int32_t t = 0; t < kTrackCount && trackIo_; ++t) {
+    const bool left = use.left.test(static_cast<size_t>(t));
+    const bool right = use.right.test(static_cast<size_t>(t));
+    TrackIo& io = trackIo_[t];
+    io.leftUsed.store(replace ? left : (left || io.leftUsed.load()), std::memory_order_relaxed);
+    io.rightUsed.store(replace ? right : (right || io.rightUsed.load()), std::memory_order_relaxed);
+  }
+}
+
 void CZEPTDeviceNode::InstallProcessList(CZEPTProcessList* list) {
-  if (list) BindPlaceholders(list);
+  TrackUse use;
+  if (list) BindPlaceholders(list, use);
+  // The marks and the list change together between two cycles: the render
+  // cycle takes the list only while it holds the gate. Should the gate stay
+  // busy, the new marks are only added, so the running list loses no track.
+  const bool gate = RenderGateEnter();
+  MarkTrackUse(use, gate);
   // The render thread picks the list up at the start of its next cycle and
   // parks the one it stops using; the exchange releases that here.
   lists_.Install(list);
   if (state_ != kRunning) lists_.Acquire();
+  if (gate) RenderGateLeave();
   lists_.CollectRetired();
 }
 

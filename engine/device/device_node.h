@@ -7,6 +7,7 @@
 // bounces and CD audio.
 
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -101,8 +102,16 @@ class CZEPTDeviceNode : public CPDALCallbacks, public CKestinDevice {
     SSampleView rightView;
   };
 
+  // Which track channels a process list reads.
+  struct TrackUse {
+    std::bitset<kTrackCount> left;
+    std::bitset<kTrackCount> right;
+  };
+
   int32_t MakeTracksAndBuffers();
-  void BindPlaceholders(CZEPTProcessList* list);
+  void BindPlaceholders(CZEPTProcessList* list, TrackUse& use);
+  // Replaces the marks of the tracks in use, or only adds to them.
+  void MarkTrackUse(const TrackUse& use, bool replace);
   CZEPTBuffer* PoolBuffer(int32_t number);
   int32_t ReadTracks(int32_t position, int32_t frames, bool synchronous, bool everyTrack);
   void RunChunk(CZEPTProcessList* list, int32_t position, int32_t frames);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/files/file_header.h"
@@ -35,8 +36,10 @@ bool CZEPTFileHeader::ReadCaf() {
   format_.bigEndianSamples = (formatFlags & 2) == 0;
   format_.channels = static_cast<int32_t>(channels);
   format_.bytesPerSample = bytesPerSample;
-  const double clamped = std::clamp(rate, 0.0, 4294967295.0);
-  format_.storedRate = static_cast<int32_t>(std::min<double>(clamped, INT32_MAX));
+  // The rate is a double from the file: one that is not a number or does not fit the
+  // stored int32 cannot describe audio we can play, so the file is refused.
+  if (!std::isfinite(rate) || rate < 0.0 || rate >= 2147483648.0) return false;
+  format_.storedRate = static_cast<int32_t>(rate);
 
   if (!WalkCaf(8, "data", &size)) return false;
   const int64_t dataOffset = cache_->Tell() + 4;  // after the edit count

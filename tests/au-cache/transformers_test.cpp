@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "au-cache/archive.h"
 #include "au-cache/plugin_info.h"
 #include "au-cache/properties_info.h"
@@ -49,6 +51,25 @@ TEST(TransformersTest, VersionsTypesAndStatuses) {
       {PLVArchiveValue(), "not validated due to internal error"},  // a missing status
   };
   for (const auto& c : cases) EXPECT_EQ(statuses.transformedValue(c.input), c.text);
+}
+
+TEST(TransformersTest, RealsThatAreNoIntegerCountAsNotANumber) {
+  const PLVOSTypeTransformer codes;
+  const PLVVersionTransformer versions;
+  const PLVTypeIDTransformer types;
+  const PLVOperationStatusTransformer statuses;
+  // A real that is an integer in range is read as that integer, truncated.
+  EXPECT_EQ(codes.transformedValue(static_cast<double>(au::fourCharCode("aufx"))), "aufx");
+  EXPECT_EQ(versions.transformedValue(65536.0 + 512.0 + 3.9), "1.2.3");
+  EXPECT_EQ(types.transformedValue(static_cast<double>(au::fourCharCode("aupn"))), "panner");
+  EXPECT_EQ(statuses.transformedValue(-5.0), "crashed validation");
+  constexpr double kInf = HUGE_VAL;
+  for (double real : {std::nan(""), kInf, -kInf, 1e300, -1e300, 9223372036854775808.0}) {
+    EXPECT_EQ(codes.transformedValue(real), "unknown") << real;
+    EXPECT_EQ(versions.transformedValue(real), "unknown") << real;
+    EXPECT_EQ(types.transformedValue(real), "unknown") << real;
+    EXPECT_EQ(statuses.transformedValue(real), "not validated due to internal error") << real;
+  }
 }
 
 TEST(TransformersTest, RegisteredUnderTheirNamesOnce) {

@@ -243,4 +243,41 @@ TEST(EngineTransport, HandOversFromSeveralThreadsAreServedFirstInFirstOut) {
   EXPECT_EQ(gate.built, (std::vector<int>{1, 3}));
 }
 
+TEST(EngineTransport, PositionPollingGoesOnWhileAHandOverBuildsItsNet) {
+  ClockedDevice* device = nullptr;
+  Gate gate;
+  CKestinEngine engine(std::make_unique<OneDriver>(&device), [&gate](const SNetRequest& r) {
+    if (r.mode == 1) {
+      gate.building = true;
+      while (!gate.release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::make_unique<FixedNet>(500000, r.mode);
+  });
+  ASSERT_TRUE(engine.SelectDriver(0));
+  std::vector<SRegion*> playlist;
+  std::vector<CZEPTPlugInProcessor*> chain;
+  ASSERT_TRUE(engine.SetPlaylist(&playlist, &chain, 0.0f, false, 0));
+  ASSERT_TRUE(engine.Start(0, 0, 0));
+  device->clock = 1234;
+
+  std::thread handOver([&] { EXPECT_TRUE(engine.SetPlaylist(&playlist, &chain, 0.0f, false, 1)); });
+  while (!gate.building.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The poll runs on its own thread so that a poll stuck behind the build
+  // fails the test instead of hanging it.
+  std::atomic<bool> polled{false};
+  std::atomic<int64_t> position{-1};
+  std::thread poll([&] {
+    position = engine.GetPlayPosition();
+    polled = true;
+  });
+  for (int i = 0; i < 5000 && !polled.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(polled.load()) << "the poll waited for the net being built";
+  gate.release = true;
+  poll.join();
+  handOver.join();
+  EXPECT_EQ(position.load(), 1234) << "the old net answered while the new one was built";
+  EXPECT_EQ(engine.GetPlaylistLength(), 500000);
+  engine.Stop();
+}
+
 }  // namespace

@@ -207,6 +207,33 @@ TEST_F(ControllerTest, SetValueRespectsSetMaskAndFallsBackToDefaultOnRestore) {
     EXPECT_EQ(picky->GetCurrentStep(), 4);
 }
 
+TEST(ControllerDefaults, BeforeAnyStepAControllerReportsWhatAResetWouldSet) {
+    CTestHost host;
+    CCTRLLinear* gain = nullptr;
+    CCTRLLinear* mix = nullptr;
+    CTestShell shell([&](CTestShell& s) {
+        gain = new CCTRLLinear("Gain", nullptr, "dB", -12.0f, 12.0f, 240, &s, 0, "%.1f", 1);
+        mix = new CCTRLLinear("Mix", nullptr, "%", 0.0f, 100.0f, 100, &s, 0, "%.0f", 0);
+        s.AddController(gain);
+        s.AddController(mix);
+        s.IndexControllers();
+        s.SetDefaults({0.0, 0.0, 40.0});
+    });
+    ASSERT_EQ(shell.Start(host), 0);
+    ASSERT_EQ(gain->GetCurrentStep(), -1);
+    EXPECT_FLOAT_EQ(gain->GetValue(), 0.0f);
+    EXPECT_FLOAT_EQ(mix->GetValue(), 40.0f);
+    char text[32];
+    ASSERT_TRUE(mix->GetValueAsString(text, sizeof text));
+    EXPECT_STREQ(text, "40");
+    // A default that changes before the first step is followed.
+    mix->SetDefault(75.0f, nullptr);
+    EXPECT_FLOAT_EQ(mix->GetValue(), 75.0f);
+    shell.ResetParameters(0);
+    EXPECT_FLOAT_EQ(gain->GetValue(), 0.0f);
+    EXPECT_FLOAT_EQ(mix->GetValue(), 75.0f);
+}
+
 TEST_F(ControllerTest, TouchNotifiesOnceAndDependenciesCanTakeTheGesture) {
     auto* controller = Add(new CCTRLLinear("P", nullptr, "", 0.0f, 10.0f, 10, &shell, 0, "%f", 0));
     Forget();

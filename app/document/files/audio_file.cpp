@@ -7,6 +7,7 @@
 #include "app/document/document_services.h"
 #include "app/document/files/disk_file_engine.h"
 #include "app/document/files/file_references.h"
+#include "app/document/files/resource_files.h"
 #include "app/document/region.h"
 
 using platform::foundation::PlistArray;
@@ -95,6 +96,8 @@ std::unique_ptr<SvDiskFile> SvDiskFile::open(const std::string& path) {
         return nullptr;
     std::unique_ptr<SvDiskFile> file(new SvDiskFile(path));
     file->m_fileSize = static_cast<int64_t>(info.st_size);
+    file->m_device = static_cast<uint64_t>(info.st_dev);
+    file->m_inode = static_cast<uint64_t>(info.st_ino);
     file->m_modificationNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     SvEngineDiskFile* engineFile = engine->newDiskFile(path);
     if (engineFile == nullptr) return nullptr;
@@ -103,6 +106,7 @@ std::unique_ptr<SvDiskFile> SvDiskFile::open(const std::string& path) {
         return nullptr;
     }
     file->m_padFile = engineFile;
+    if (const auto spec = SvFSSpecFromPath(path)) SvGetFileDates(*spec, file->m_creationDate, file->m_modificDate);
     return file;
 }
 
@@ -112,6 +116,12 @@ SvDiskFile::~SvDiskFile() {
         engine->closeDiskFile(m_padFile);
         engine->deleteDiskFile(m_padFile);
     }
+}
+
+bool SvDiskFile::isSameFileAs(const std::string& path) const {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return path == m_path;
+    return static_cast<uint64_t>(info.st_dev) == m_device && static_cast<uint64_t>(info.st_ino) == m_inode;
 }
 
 void SvDiskFile::setAsRightSplitFile(SvDiskFile* right) {
@@ -190,9 +200,9 @@ SvAudioFile::~SvAudioFile() = default;
 
 bool SvAudioFile::refersToSamePathArray(const std::vector<std::string>& paths) const {
     if (m_diskFile1) {
-        return paths.size() == 2 && m_diskFile0->filePath() == paths[0] && m_diskFile1->filePath() == paths[1];
+        return paths.size() == 2 && m_diskFile0->isSameFileAs(paths[0]) && m_diskFile1->isSameFileAs(paths[1]);
     }
-    return paths.size() == 1 && m_diskFile0 && m_diskFile0->filePath() == paths[0];
+    return paths.size() == 1 && m_diskFile0 && m_diskFile0->isSameFileAs(paths[0]);
 }
 
 bool SvAudioFile::setDiscFileWithPath(const std::string& oldPath, const std::string& newPath) {
@@ -218,9 +228,17 @@ int64_t SvAudioFile::fileSize(int which) const {
     return file != nullptr ? file->fileSize() : 0;
 }
 
-bool SvAudioFile::updateRangePeak(SvRangePeak&, int64_t, int64_t) const {
-    // The overview measures peaks; until it has read the file there is none.
-    return false;
+uint32_t SvAudioFile::modificationDate(int which) const {
+    const SvDiskFile* file = diskFile(which);
+    return file != nullptr ? file->modificationDate() : 0;
+}
+
+bool SvAudioFile::updateRangePeak(SvRangePeak& peak, int64_t start, int64_t stop) const {
+    int32_t value = 0;
+    int64_t offset = 0;
+    if (m_peakSource == nullptr || !m_peakSource->getRangePeakValue(&value, &offset, start, stop)) return false;
+    peak.setPeak(value, offset, start, stop);
+    return true;
 }
 
 void SvAudioFile::numUserRgnsIncr(SvRegion* region) {

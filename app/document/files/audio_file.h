@@ -51,8 +51,16 @@ public:
     const std::string& filePath() const { return m_path; }
     int64_t fileSize() const { return m_fileSize; }
     int64_t modificationStamp() const { return m_modificationNs; }
+    // The dates when the file was opened, in classic seconds since 1904; 0
+    // when the file system gave none.
+    uint32_t creationDate() const { return m_creationDate; }
+    uint32_t modificationDate() const { return m_modificDate; }
     SvEngineDiskFile* padFile() const { return m_padFile; }
     void setAsRightSplitFile(SvDiskFile* right);
+    // Whether the path reaches this very file (same device and inode), by
+    // whatever links or ".." it takes; a path that names no file matches
+    // only by its text.
+    bool isSameFileAs(const std::string& path) const;
 
 private:
     explicit SvDiskFile(std::string path) : m_path(std::move(path)) {}
@@ -60,6 +68,19 @@ private:
     SvEngineDiskFile* m_padFile = nullptr;
     int64_t m_modificationNs = 0;  // when opened; 0 when unknown
     int64_t m_fileSize = 0;
+    uint32_t m_modificDate = 0;
+    uint32_t m_creationDate = 0;
+    uint64_t m_device = 0;
+    uint64_t m_inode = 0;
+};
+
+// What answers peak questions for an audio file: its waveform overview.
+class SvPeakSource {
+public:
+    virtual ~SvPeakSource() = default;
+    // The loudest value and its frame between two frames; false while the
+    // overview cannot tell (not read that far, or an empty range).
+    virtual bool getRangePeakValue(int32_t* value, int64_t* offset, int64_t start, int64_t stop) const = 0;
 };
 
 class SvAudioFile {
@@ -86,6 +107,9 @@ public:
     std::string filePath(int which) const;
     std::string fileName() const;
     int64_t fileSize(int which) const;
+    // The modification date the disk file recorded when opened (classic
+    // seconds since 1904, 0 when unknown).
+    uint32_t modificationDate(int which) const;
     int audioFileMode() const { return m_audioFormat.audioFileMode(); }
     int64_t audioLength() const { return m_audioFormat.getNumFramesSys(); }
     int getNumChannels() const { return m_audioFormat.getNumChannels(); }
@@ -95,8 +119,11 @@ public:
     SvDiskFile* diskFile(int which) const { return which == 0 ? m_diskFile0.get() : m_diskFile1.get(); }
     int numOfDiskFiles() const { return (m_diskFile0 ? 1 : 0) + (m_diskFile1 ? 1 : 0); }
 
-    // The peak of a range, from the overview when it has one.
+    // Measures the peak between two frames into the range peak; false, with
+    // the range peak left alone, while the overview cannot tell.
     bool updateRangePeak(SvRangePeak& peak, int64_t start, int64_t stop) const;
+    // The overview that measures peaks; null while the file has none.
+    void setPeakSource(const SvPeakSource* source) { m_peakSource = source; }
 
     void numUserRgnsIncr(SvRegion* region);
     // True when this was the last user: the file is then closed and freed.
@@ -113,6 +140,7 @@ private:
     SvAudioFormat m_audioFormat;
     int32_t m_numUserRgns = 0;
     SvNoRetainingArray<SvRegion> m_userRgns;
+    const SvPeakSource* m_peakSource = nullptr;
 };
 
 // What the searching resolution of an alias record found.

@@ -78,17 +78,37 @@ platform::carbon::FourCharCode SvFileSpec::hfsCreatorCode() const {
 
 std::string SvFileSpec::fileName() const { return sv::displayFileName(m_path); }
 
-int64_t SvFileSpec::fileSize() const {
+std::optional<SvFileAttributes> SvFileSpec::fileAttributes(const std::string& path) {
     struct stat info {};
-    if (::stat(m_path.c_str(), &info) != 0) return -1;
-    return static_cast<int64_t>(info.st_size);
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+    SvFileAttributes attributes;
+    attributes.type = S_ISREG(info.st_mode)   ? SvFileAttributes::Type::regular
+                      : S_ISDIR(info.st_mode) ? SvFileAttributes::Type::directory
+                                              : SvFileAttributes::Type::other;
+    attributes.sizeBytes = static_cast<int64_t>(info.st_size);
+    attributes.modificationDate = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+    attributes.posixPermissions = static_cast<uint32_t>(info.st_mode & 07777);
+    return attributes;
+}
+
+int64_t SvFileSpec::fileSize() const {
+    const auto attributes = fileAttributes();
+    return attributes ? attributes->sizeBytes : -1;
+}
+
+std::optional<std::chrono::system_clock::time_point> SvFileSpec::modificationDate1() const {
+    const auto attributes = fileAttributes();
+    if (!attributes) return std::nullopt;
+    return attributes->modificationDate;
 }
 
 bool SvFileSpec::isRegularFile() const { return SvIsRegularFileAtPath(m_path); }
 
 bool SvFileSpec::isDirectory() const {
-    struct stat info {};
-    return ::stat(m_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    const auto attributes = fileAttributes();
+    return attributes && attributes->type == SvFileAttributes::Type::directory;
 }
 
 bool SvFileSpec::isSameFileAsPath(const std::string& path) const {

@@ -3,6 +3,7 @@
 // file-system helpers of the document model: fork size, unique names, the
 // disk-space test and the path of the document being read or written.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,9 +14,20 @@
 #include "platform/carbon/four_char_code.h"
 #include "platform/foundation/property_list.h"
 
+// What the file system tells of a file, links followed.
+struct SvFileAttributes {
+    enum class Type { regular, directory, other };
+    Type type = Type::other;
+    int64_t sizeBytes = 0;
+    std::chrono::system_clock::time_point modificationDate;
+    uint32_t posixPermissions = 0;
+};
+
 // A file named by its path.
 class SvFileSpec {
 public:
+    // Nothing for an empty path or when nothing is there.
+    static std::optional<SvFileAttributes> fileAttributes(const std::string& path);
     // Nothing for an empty path or one of a single character (the root).
     static std::optional<SvFileSpec> fileSpecWithPath(const std::string& path);
     static std::optional<SvFileSpec> fileSpecWithFSRef(const platform::carbon::FileRef& ref);
@@ -23,6 +35,9 @@ public:
     const std::string& filePath() const { return m_path; }
     std::string fileName() const;  // last component without extension
     int64_t fileSize() const;      // -1 when it cannot be read
+    std::optional<SvFileAttributes> fileAttributes() const { return fileAttributes(m_path); }
+    // The modification date attribute; nothing when it cannot be read.
+    std::optional<std::chrono::system_clock::time_point> modificationDate1() const;
     bool isRegularFile() const;
     bool isDirectory() const;
     bool isSameFile(const SvFileSpec& other) const { return m_path == other.m_path; }

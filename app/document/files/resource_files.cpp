@@ -56,6 +56,11 @@ bool SvCreateResourceFile(const SvFSSpec& spec, carbon::FourCharCode creator, ca
     return carbon::succeeded(carbon::setTypeAndCreator(*path, {type, creator}));
 }
 
+bool SvCreateResourceFileForFileSpec(const SvFileSpec& file, carbon::FourCharCode creator, carbon::FourCharCode type) {
+    const auto spec = SvFSSpecFromPath(file.filePath());
+    return spec && SvCreateResourceFile(*spec, creator, type);
+}
+
 std::optional<SvResourceFile> SvOpenResourceFork(const SvFSSpec& spec, bool write) {
     const auto path = spec.path();
     if (!path) return std::nullopt;

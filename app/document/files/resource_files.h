@@ -40,6 +40,8 @@ std::optional<SvResourceFile> SvOpenResourceForkOfFileSpec(const SvFileSpec& fil
 // and creator; false on failure, and for a file whose fork is damaged.
 bool SvCreateResourceFile(const SvFSSpec& spec, platform::carbon::FourCharCode creator,
                           platform::carbon::FourCharCode type);
+bool SvCreateResourceFileForFileSpec(const SvFileSpec& file, platform::carbon::FourCharCode creator,
+                                     platform::carbon::FourCharCode type);
 
 // Opens the data fork for writing, or for reading without the flag.
 bool SvOpenDataFork(const SvFileSpec& file, bool write, platform::carbon::DataFork& out);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 using platform::foundation::PlistArray;
@@ -66,6 +69,103 @@ TEST(PlistForms, ArrayBooleansAreTrueOnlyForExactlyTrue) {
     EXPECT_TRUE(sv::getBooleanAtIndex(array, 2));
     EXPECT_FALSE(sv::getBooleanAtIndex(array, 3));
     EXPECT_FALSE(sv::getBooleanAtIndex(array, 9));
+}
+
+TEST(PlistForms, ArrayElementsAddedInTheStoredFormsReadBackByIndex) {
+    PlistArray array;
+    sv::addCString(array, "caf\xC3\xA9");  // UTF-8
+    sv::addCString(array, nullptr);          // adds nothing
+    sv::addString(array, "text");
+    sv::addLong(array, -7);
+    sv::addLongLong(array, int64_t{1} << 40);
+    sv::addBoolean(array, true);
+    sv::addDouble(array, 2.5);
+    sv::addState(array, 2);
+    sv::addState(array, 1);
+    sv::addRect(array, {{1, 2}, {3, 4}});
+    sv::addSize(array, {5, 6});
+    sv::addPoint(array, {7, 8});
+    sv::addData(array, {1, 2, 3});
+    PlistDictionary inner;
+    sv::setLong(inner, "k", 9);
+    sv::addDict(array, inner);
+    ASSERT_EQ(array.size(), 13u);
+
+    EXPECT_EQ(*sv::getStringAtIndex(array, 0), "caf\xC3\xA9");
+    EXPECT_EQ(*sv::getStringAtIndex(array, 1), "text");
+    EXPECT_EQ(sv::getLongAtIndex(array, 2), -7);
+    EXPECT_EQ(array[2], PropertyList(int64_t{-7}));
+    EXPECT_EQ(sv::getLongLongAtIndex(array, 3), int64_t{1} << 40);
+    EXPECT_EQ(sv::getStateAtIndex(array, 4), 1);
+    EXPECT_DOUBLE_EQ(sv::getDoubleAtIndex(array, 5), 2.5);
+    EXPECT_EQ(array[6], PropertyList(false)) << "state 2 is stored as false";
+    EXPECT_EQ(sv::getStateAtIndex(array, 6), 0);
+    EXPECT_EQ(array[7], PropertyList(true));
+    EXPECT_EQ(*sv::getStringAtIndex(array, 8), "{{1, 2}, {3, 4}}");
+    EXPECT_EQ(sv::getRectAtIndex(array, 8), (sv::Rect{{1, 2}, {3, 4}}));
+    EXPECT_EQ(*sv::getStringAtIndex(array, 9), "{5, 6}");
+    EXPECT_EQ(sv::getSizeAtIndex(array, 9), (sv::Size{5, 6}));
+    EXPECT_EQ(sv::getPointAtIndex(array, 10), (sv::Point{7, 8}));
+    ASSERT_NE(sv::getDataAtIndex(array, 11), nullptr);
+    EXPECT_EQ(*sv::getDataAtIndex(array, 11), (platform::foundation::PlistData{1, 2, 3}));
+    ASSERT_NE(sv::getDictAtIndex(array, 12), nullptr);
+    EXPECT_EQ(sv::getLong(*sv::getDictAtIndex(array, 12), "k"), 9);
+
+    // Elements of another kind, and indexes beyond the end, read as missing.
+    EXPECT_EQ(sv::getDataAtIndex(array, 1), nullptr);
+    EXPECT_EQ(sv::getDictAtIndex(array, 11), nullptr);
+    EXPECT_EQ(sv::getStateAtIndex(array, 2), 0) << "-7 is no boolean true";
+    EXPECT_EQ(sv::getSizeAtIndex(array, 99), sv::Size{});
+    EXPECT_EQ(sv::getPointAtIndex(array, 3), sv::Point{});
+    EXPECT_EQ(sv::getLongAtIndex(array, 99), 0);
+}
+
+TEST(PlistForms, CStringsAreCopiedWithinTheirBufferAndEmptyWhenMissing) {
+    PlistDictionary dict;
+    sv::setString(dict, "name", "Sunrise");
+    const PropertyList list(dict);
+    char text[5] = "xxxx";
+    bool found = false;
+    sv::getCStringForKey(list, "name", text, sizeof text, &found);
+    EXPECT_TRUE(found);
+    EXPECT_STREQ(text, "Sunr");
+    sv::getCStringForKey(list, "other", text, sizeof text, &found);
+    EXPECT_FALSE(found);
+    EXPECT_STREQ(text, "");
+
+    const PlistArray array{PropertyList("ab"), PropertyList(3)};
+    char small[8] = "xxxxxxx";
+    sv::getCStringAtIndex(array, 0, small, sizeof small);
+    EXPECT_STREQ(small, "ab");
+    for (size_t index : {size_t{1}, size_t{5}}) {
+        std::strcpy(small, "xxxxxxx");
+        sv::getCStringAtIndex(array, index, small, sizeof small);
+        EXPECT_STREQ(small, "") << index;
+    }
+}
+
+TEST(PlistForms, PascalStringsSetAStringWithOrWithoutTheExtension) {
+    const struct {
+        std::vector<uint8_t> pascal;
+        const char* whole;
+        const char* noExt;
+    } cases[] = {
+        {{9, 'T', 'a', 'k', 'e', '1', '.', 'a', 'i', 'f'}, "Take1.aif", "Take1"},
+        {{7, 'a', '.', 'b', '.', 'w', 'a', 'v'}, "a.b.wav", "a.b"},
+        {{5, '.', 'h', 'i', 'd', 'e'}, ".hide", ".hide"},
+        {{0}, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string whole = "old", noExt = "old";
+        sv::setPString(whole, c.pascal.data());
+        sv::setPStringNoExt(noExt, c.pascal.data());
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(noExt, c.noExt);
+    }
+    std::string kept = "kept";
+    sv::setPString(kept, nullptr);
+    sv::setPStringNoExt(kept, nullptr);
+    EXPECT_EQ(kept, "kept");
 }
 
 TEST(PlistForms, PascalStrings) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/document/doc_data.h"
 #include "app/document/plist_forms.h"
 #include "tests/app/document/test_support.h"
@@ -83,6 +85,40 @@ TEST_F(RegionTest, TrimsLeaveATenthOfASecondAndFadesShrinkWithTheRegion) {
     EXPECT_EQ(region.trimAtEnd(), 0);  // nothing is left to trim
 }
 
+TEST_F(RegionTest, TrimWithoutShiftKeepsTheNextRegionWhereItIsOnTheDisc) {
+    struct Case {
+        int64_t secondOffset;  // the second region's offset to the first
+        int64_t trim;
+        bool atBegin;
+    } cases[] = {
+        {44100, 10000, false},   // a longer gap after the first region
+        {44100, 5000, true},     // the first region's start stays at the lead-in
+        {-10000, 20000, false},  // an overlap becomes a gap
+        {0, 30000, true},
+    };
+    for (const Case& c : cases) {
+        SvDocData doc;
+        fillDocument(doc, {{100000, 88200}, {50000, c.secondOffset}});
+        const auto& r = doc.rgnArray();
+        const int64_t secondStart = 88200 + 100000 + c.secondOffset;
+        ASSERT_EQ(r[1]->startAbsTime(), secondStart);
+        r[0]->setTrimLength_noShift(c.trim, c.atBegin);
+        doc.dataChange_structure();
+        EXPECT_EQ(r[0]->audioLength(), 100000 - c.trim);
+        EXPECT_EQ(r[0]->startAbsTime(), 88200);
+        EXPECT_EQ(r[1]->startAbsTime(), secondStart) << c.trim << (c.atBegin ? " at the begin" : " at the end");
+        EXPECT_EQ(r[1]->storedOffsetToPrevRgn(), secondStart - (88200 + 100000 - c.trim));
+    }
+    // The last region has no follower: a plain trim.
+    SvDocData doc;
+    fillDocument(doc, {{100000, 88200}, {50000, 44100}});
+    SvRegion& last = *doc.rgnArray()[1];
+    last.setTrimLength_noShift(1000, true);
+    doc.dataChange_structure();
+    EXPECT_EQ(last.trimAtBegin(), 1000);
+    EXPECT_EQ(last.startAbsTime(), 88200 + 100000 + 44100);
+}
+
 TEST_F(RegionTest, FadeOfZeroHandsTheFadeBackToTheCrossfadeOnlyWithoutOverlap) {
     SvDocData doc;
     fillDocument(doc, {{100000, 88200}, {100000, -1000}, {100000, 500}});
@@ -155,8 +191,57 @@ TEST_F(RegionTest, GainsInTheDictionaryForm) {
     region.setGainToAvoidClipping(2.0f);
     EXPECT_DOUBLE_EQ(region.gainForChannel(0), 0.5);
     EXPECT_DOUBLE_EQ(region.gainForChannel(2), 2.5);  // the file has two channels only
-    region.setGainToAvoidClipping(0.0f);
-    EXPECT_DOUBLE_EQ(region.gainForChannel(0), 0.5);
+    for (float unmeasured : {0.0f, -1.0f, NAN, INFINITY}) {
+        region.setGainToAvoidClipping(unmeasured);
+        EXPECT_DOUBLE_EQ(region.gainForChannel(0), 0.5) << unmeasured;
+        EXPECT_DOUBLE_EQ(region.gainForChannel(1), 1.0 / 2.0) << unmeasured;
+    }
+}
+
+// An overview that knows one peak and answers for every range holding it.
+class OnePeakOverview : public SvPeakSource {
+public:
+    int32_t value = -20000;
+    int64_t offset = 30000;
+    int64_t validUpTo = 0;  // frames read so far
+    mutable std::vector<std::pair<int64_t, int64_t>> asked;
+    bool getRangePeakValue(int32_t* v, int64_t* o, int64_t start, int64_t stop) const override {
+        asked.emplace_back(start, stop);
+        if (stop > validUpTo || offset < start || offset >= stop) return false;
+        *v = value;
+        *o = offset;
+        return true;
+    }
+};
+
+TEST_F(RegionTest, PeakOfTheUsedRangeComesFromTheOverviewOnceItIsRead) {
+    SvDocData doc;
+    fillDocument(doc, {{100000, 88200}});
+    SvRegion& region = *doc.rgnArray()[0];
+    OnePeakOverview overview;
+    region.audioFile()->setPeakSource(&overview);
+    region.setTrimLength(1000, false);
+    overview.asked.clear();
+    // Not read yet: undefined, and asked again next time.
+    EXPECT_EQ(region.peakRgnOffset(), -1);
+    EXPECT_EQ(region.peakRgnOffset(), -1);
+    ASSERT_EQ(overview.asked.size(), 2u);
+    EXPECT_EQ(overview.asked.back(), std::make_pair(int64_t{0}, int64_t{99000}));
+
+    overview.validUpTo = 100000;
+    EXPECT_EQ(region.peakRgnOffset(), 30000);
+    EXPECT_EQ(region.peakRgnValue(), -20000);
+    EXPECT_EQ(region.peakRgnOffset(), 30000);
+    EXPECT_EQ(overview.asked.size(), 3u) << "the same range is measured once";
+    // The peak is counted from the region start.
+    region.setTrimLength(10000, true);
+    EXPECT_EQ(region.peakRgnOffset(), 20000);
+    EXPECT_EQ(overview.asked.back(), std::make_pair(int64_t{10000}, int64_t{99000}));
+    // Trimmed off: the overview cannot answer and the last peak stays.
+    region.setTrimLength(40000, true);
+    EXPECT_EQ(overview.asked.back(), std::make_pair(int64_t{40000}, int64_t{99000}));
+    EXPECT_EQ(region.peakRgnValue(), -20000);
+    region.audioFile()->setPeakSource(nullptr);
 }
 
 TEST(RangePeak, IsUndefinedUntilMeasuredAndKeepsTheFirstOfEqualPeaks) {

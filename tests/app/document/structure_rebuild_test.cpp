@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/document/doc_data.h"
 #include "tests/app/document/test_support.h"
@@ -186,6 +188,67 @@ TEST_F(StructureRebuildTest, ProvisionalChangeDerivesOffsetsFromStartTimes) {
     EXPECT_EQ(second.storedOffsetToPrevRgn(), -10000);
     EXPECT_EQ(second.fadeInLength(), 10000);
     EXPECT_EQ(doc.rgnArray()[0]->fadeOutLength(), 10000);
+}
+
+// Records what the document data tells its document.
+class RecordingDocument : public SvDocumentHost {
+public:
+    void dataChange_structure() override { calls.push_back("structure"); }
+    void dataChange_marker() override { calls.push_back("marker"); }
+    void dataChange_rgnGraph(bool flag) override { calls.push_back(flag ? "rgnGraph YES" : "rgnGraph NO"); }
+    void dataChange_text() override { calls.push_back("text"); }
+    void refreshPlaylistIfPlaying() override { calls.push_back("playlist"); }
+    std::vector<std::string> calls;
+};
+
+class OptionWaveHandler : public SvWaveHandler {
+public:
+    bool makeRedBookCompliant() const override { return compliant; }
+    SvRegion* responsabilityRgn_atPos(int64_t, bool) override { return nullptr; }
+    float locPixelsFromAudioFrames(int64_t discTime) const override { return static_cast<float>(discTime); }
+    bool compliant = false;
+};
+
+TEST_F(StructureRebuildTest, CurrentRebuildFollowsTheWaveHandlersRedBookOption) {
+    struct Case {
+        bool withHandler;
+        bool compliant;
+        bool secondTrackInToc;
+    } cases[] = {{false, false, true}, {true, false, true}, {true, true, false}};
+    for (const Case& c : cases) {
+        SvDocData doc;
+        RecordingDocument document;
+        OptionWaveHandler handler;
+        handler.compliant = c.compliant;
+        doc.setDocument(&document);
+        if (c.withHandler) doc.setWaveHandler(&handler);
+        SvRegion& region = longRegion(doc);
+        // Its pause starts before 264600: against the rules.
+        SvRegionMarker* second = addTrack(region, 200000, 0);
+        region.setOffsetToPrevRgn(100000);
+        document.calls.clear();
+        doc.updateMakingCddaCompliantCurrent();
+        EXPECT_EQ(region.startAbsTime(), 100000) << "laid out from the offsets";
+        EXPECT_EQ(contains(doc.sortedMarkers(), second), c.secondTrackInToc)
+            << c.withHandler << c.compliant;
+        EXPECT_EQ(document.calls, std::vector<std::string>{"playlist"}) << "no window refresh";
+    }
+}
+
+TEST_F(StructureRebuildTest, RegionGraphAndTextChangesOnlyTellTheDocument) {
+    SvDocData doc;
+    RecordingDocument document;
+    doc.setDocument(&document);
+    SvRegion& region = longRegion(doc);
+    region.setOffsetToPrevRgn(100000);
+    document.calls.clear();
+    doc.dataChange_rgnGraph(true);
+    doc.dataChange_rgnGraph(false);
+    doc.dataChange_text();
+    EXPECT_EQ(document.calls, (std::vector<std::string>{"rgnGraph YES", "rgnGraph NO", "text"}));
+    EXPECT_EQ(region.startAbsTime(), 88200) << "nothing was rebuilt";
+    doc.setDocument(nullptr);
+    doc.dataChange_text();  // without a document nobody is told
 }
 
 }  // namespace

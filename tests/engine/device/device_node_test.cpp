@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/device/adaption_loader.h"
+#include "engine/device/render_job.h"
 #include "engine/engine_globals.h"
 #include "engine/locks.h"
 #include "engine/output/output_stage.h"
@@ -230,6 +235,166 @@ TEST_F(DeviceNodeTest, ACycleThatFindsTheRenderGateBusyOutputsSilenceAndLeavesTh
   recorder->Release();
 }
 
+// Reads the given tracks and does nothing else.
+class TrackListener : public CZEPTProcessor {
+ public:
+  explicit TrackListener(int inputs) : CZEPTProcessor(inputs, 0) {}
+  void Process(CZEPTBuffer**, CZEPTBuffer**) override {}
+};
+
+// On its first run, hands a new list to the node from another thread, as a
+// playlist hand-over would in the middle of a cycle, and gives it a moment.
+class MidCycleInstaller : public CZEPTProcessor {
+ public:
+  MidCycleInstaller(CZEPTDeviceNode* node, CZEPTProcessList* next)
+      : CZEPTProcessor(0, 0), node_(node), next_(next) {}
+  void Process(CZEPTBuffer**, CZEPTBuffer**) override {
+    if (installer.joinable()) return;
+    installer = std::thread([this] {
+      node_->InstallProcessList(next_);
+      installed = true;
+    });
+    for (int i = 0; i < 200 && !installed.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::thread installer;
+  std::atomic<bool> installed{false};
+
+ private:
+  CZEPTDeviceNode* node_;
+  CZEPTProcessList* next_;
+};
+
+TEST_F(DeviceNodeTest, AListHandedOverMidCycleLeavesTheRunningListItsTracks) {
+  auto device = Add("Dev", {Format(44100, 2, true, 32)});
+  CAdaptionLoader loader;
+  auto opened = Open(loader, "Dev");
+  auto* node = dynamic_cast<CZEPTDeviceNode*>(opened.get());
+  // The next list reads track 1 only.
+  auto* next = new CZEPTProcessList;
+  auto* listener = new CZEPTProcess(new TrackListener(1));
+  CZEPTBuffer* in = Placeholder(kBufferGraphInput, 2);
+  listener->SetInput(0, in);
+  in->Release();
+  next->Append(listener);
+  // The running list plays track 0, whose two regions split the cycle into
+  // two reads; the hand-over comes during the first.
+  SliceRecorder* recorder = nullptr;
+  CZEPTProcessList* running = MakeList(recorder);
+  auto* installer = new MidCycleInstaller(node, next);
+  installer->AddRef();
+  running->Append(new CZEPTProcess(installer));
+  node->InstallProcessList(running);
+  auto* early = new TestRegion(0, 300);
+  auto* late = new TestRegion(300, 100000);
+  node->Track(0)->InsertRegion(early);
+  node->Track(0)->InsertRegion(late);
+  ASSERT_TRUE(node->Start(3, 0));
+
+  device->runCycle(512);
+  installer->installer.join();
+  EXPECT_TRUE(installer->installed.load());
+  const std::vector<float> out = Floats(device->outputBytes());
+  for (int32_t k = 1; k < 512; ++k) ASSERT_EQ(out[2 * static_cast<size_t>(k)], 1.0f) << "frame " << k;
+  node->Stop();
+  early->Release();
+  late->Release();
+  recorder->Release();
+  installer->Release();
+}
+
+std::vector<int32_t> g_endReasons;
+void RecordEnd(int32_t reason, void*) { g_endReasons.push_back(reason); }
+
+// A render is late when another one is still running (renders nest): the
+// guard of end mode 0 stops at the first late cycle, that of mode 1 lets
+// late cycles pass while the device moves on, and mode 2 has no guard.
+TEST_F(DeviceNodeTest, TheOverrunGuardStopsLateCyclesByTheEndMode) {
+  struct Case {
+    int endMode;
+    int lateCycles;         // late cycles clocked one after another
+    bool repeatPosition;    // then one more late render at the same position
+    int32_t expectedEndAt;  // the late cycle that ends playback (1-based); 0 none
+  } cases[] = {{0, 3, false, 1}, {1, 3, false, 0}, {1, 3, true, 4}, {2, 3, false, 0}};
+  for (const Case& c : cases) {
+    auto device = Add("Dev", {Format(44100, 2, true, 32)});
+    CAdaptionLoader loader;
+    auto opened = Open(loader, "Dev");
+    auto* node = dynamic_cast<CZEPTDeviceNode*>(opened.get());
+    SliceRecorder* recorder = nullptr;
+    node->InstallProcessList(MakeList(recorder));
+    auto* region = new TestRegion(0, 100000);
+    node->Track(0)->InsertRegion(region);
+    node->SetEndMode(c.endMode);
+    g_endReasons.clear();
+    node->SetEndCallback(RecordEnd, nullptr);
+    ASSERT_TRUE(node->Start(3, 0));
+    device->runCycle(512);  // on time
+    EXPECT_TRUE(g_endReasons.empty());
+
+    int32_t endedAt = 0;
+    EngineGlobals().renderNesting.fetch_add(1);
+    for (int i = 1; i <= c.lateCycles && endedAt == 0; ++i) {
+      device->runCycle(512);
+      if (node->Finished()) endedAt = i;
+    }
+    if (c.repeatPosition && endedAt == 0) {
+      node->Process(0);
+      if (node->Finished()) endedAt = c.lateCycles + 1;
+    }
+    EngineGlobals().renderNesting.fetch_sub(1);
+    EXPECT_EQ(endedAt, c.expectedEndAt) << "end mode " << c.endMode;
+    if (c.expectedEndAt != 0) {
+      EXPECT_EQ(g_endReasons, std::vector<int32_t>{CZEPTDeviceNode::kStoppedAfterOverruns});
+      device->runCycle(512);
+      for (float v : Floats(device->outputBytes())) ASSERT_EQ(v, 0.0f) << "after the stop only silence";
+      EXPECT_EQ(g_endReasons.size(), 1u);
+    } else {
+      EXPECT_TRUE(g_endReasons.empty());
+    }
+    node->Stop();
+    region->Release();
+    recorder->Release();
+    opened.reset();
+    platform::coreaudio::removeDevice(device);
+  }
+}
+
+TEST_F(DeviceNodeTest, AFailingDeviceSendsTheNodeToTheErrorStateUntilUnpreparedOrClosed) {
+  auto device = Add("Dev", {Format(44100, 2, true, 32)});
+  CAdaptionLoader loader;
+  auto opened = Open(loader, "Dev");
+  auto* node = dynamic_cast<CZEPTDeviceNode*>(opened.get());
+  ASSERT_EQ(node->State(), CZEPTDeviceNode::kOpen);
+  // Steps that do not belong to the state are refused and change nothing.
+  EXPECT_EQ(node->StartNode(), CZEPTDeviceNode::kFailed);
+  EXPECT_EQ(node->StopNode(), CZEPTDeviceNode::kFailed);
+  EXPECT_EQ(node->UnprepareNode(), CZEPTDeviceNode::kFailed);
+  EXPECT_EQ(node->OpenNode(), CZEPTDeviceNode::kOk);
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kOpen);
+
+  device->setStartFails(true);
+  ASSERT_EQ(node->PrepareNode(3, 0), CZEPTDeviceNode::kOk);
+  EXPECT_EQ(node->CloseDeviceKeepingState(), CZEPTDeviceNode::kFailed) << "only while open";
+  EXPECT_EQ(node->StartNode(), CZEPTDeviceNode::kFailed);
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kDeviceError);
+  EXPECT_EQ(node->PrepareNode(3, 0), CZEPTDeviceNode::kOk) << "prepare answers 0 and stays";
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kDeviceError);
+  EXPECT_EQ(node->UnprepareNode(), CZEPTDeviceNode::kOk);
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kOpen);
+
+  // From the error state, closing leads straight to closed.
+  ASSERT_EQ(node->PrepareNode(3, 0), CZEPTDeviceNode::kOk);
+  EXPECT_EQ(node->StartNode(), CZEPTDeviceNode::kFailed);
+  EXPECT_EQ(node->CloseNode(), CZEPTDeviceNode::kOk);
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kClosed);
+  device->setStartFails(false);
+  EXPECT_EQ(node->OpenNode(), CZEPTDeviceNode::kOk);
+  EXPECT_TRUE(node->Start(3, 0));
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kRunning);
+  node->Stop();
+  EXPECT_EQ(node->State(), CZEPTDeviceNode::kOpen);
+}
+
 TEST_F(DeviceNodeTest, OfflineRenderTakesTheShortestViewInSlicesOf512) {
   Add("Dev", {Format(44100, 2, true, 32)});
   CAdaptionLoader loader;
@@ -418,13 +583,6 @@ class HintLogRegion : public TestRegion {
   std::vector<int32_t> starts;
 };
 
-// Reads the given tracks and does nothing else.
-class TrackListener : public CZEPTProcessor {
- public:
-  explicit TrackListener(int inputs) : CZEPTProcessor(inputs, 0) {}
-  void Process(CZEPTBuffer**, CZEPTBuffer**) override {}
-};
-
 TEST_F(DeviceNodeTest, ReadAheadRenewsOneGroupOfTracksPerBlock) {
   auto device = Add("Dev", {Format(44100, 2, true, 32)});
   CAdaptionLoader loader;
@@ -479,6 +637,32 @@ TEST_F(DeviceNodeTest, ReadAheadRenewsOneGroupOfTracksPerBlock) {
   }
   node->Stop();
   for (auto* r : regions) r->Release();
+}
+
+// Notes every render cycle it is asked for and the thread that asked.
+struct CycleLog : CPDALCallbacks {
+  int32_t State() override { return CZEPTDeviceNode::kRunning; }
+  int32_t Process(int32_t cycle) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    cycles.push_back(cycle);
+    threads.push_back(std::this_thread::get_id());
+    return 0;
+  }
+  int32_t Monitor(int32_t) override { return 0; }
+  std::mutex mutex;
+  std::vector<int32_t> cycles;
+  std::vector<std::thread::id> threads;
+};
+
+TEST(RenderJob, RunsTheNodesRenderCycleWithItsArgumentOnTheWorker) {
+  CycleLog node;
+  EngineWorker().Post(new CZEPTRenderJob(&node, 7));
+  EngineWorker().Post(new CZEPTRenderJob(&node, 8));
+  EngineWorker().Post(new CZEPTRenderJob(nullptr, 9));  // does nothing
+  EngineWorker().RunAndWait(new CZEPTRenderJob(&node, 10));
+  std::lock_guard<std::mutex> lock(node.mutex);
+  EXPECT_EQ(node.cycles, (std::vector<int32_t>{7, 8, 10}));
+  for (std::thread::id id : node.threads) EXPECT_NE(id, std::this_thread::get_id());
 }
 
 }  // namespace

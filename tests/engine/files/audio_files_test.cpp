@@ -226,10 +226,10 @@ TEST(FileHeader, DamagedHeadersAreRefusedWithoutTrustingTheirLengths) {
   missing->Release();
 }
 
-std::vector<uint8_t> HandCaf(uint32_t flags, uint32_t bits, uint64_t dataSize, size_t dataBytes) {
+std::vector<uint8_t> HandCaf(uint32_t flags, uint32_t bits, uint64_t dataSize, size_t dataBytes,
+                             double rate = 44100.0) {
   ByteWriter w;
   w.Text("caff").Be(1, 2).Be(0, 2);
-  const double rate = 44100.0;
   uint64_t rateBits;
   std::memcpy(&rateBits, &rate, 8);
   w.Text("desc").Be(32, 8).Be(rateBits, 8).Text("lpcm").Be(flags, 4).Be((bits / 8) * 2, 4).Be(1, 4).Be(2, 4).Be(bits, 4);
@@ -250,6 +250,31 @@ TEST(FileHeader, CafDataOfUnknownSizeRunsToTheEndAndFloatIsRefused) {
     CZEPTAudioFile* bad = CZEPTAudioFile::FromFile(dir / "bad.caf");
     EXPECT_FALSE(bad->Exists());
     bad->Release();
+  }
+}
+
+TEST(FileHeader, CafRatesThatAreNotAFiniteInt32AreRefused) {
+  const fs::path dir = MakeTempDir();
+  struct Case {
+    double rate;
+    bool accepted;
+    int32_t stored;
+  } cases[] = {{44100.0, true, 44100},
+               {44100.9, true, 44100},  // truncated
+               {0.0, true, 0},
+               {2147483647.0, true, 2147483647},
+               {std::nan(""), false, 0},
+               {INFINITY, false, 0},
+               {-INFINITY, false, 0},
+               {-1.0, false, 0},
+               {2147483648.0, false, 0},
+               {1e300, false, 0}};
+  for (const Case& c : cases) {
+    WriteBytes(dir / "rate.caf", HandCaf(0, 16, 404, 400, c.rate));
+    CZEPTAudioFile* file = CZEPTAudioFile::FromFile(dir / "rate.caf");
+    EXPECT_EQ(file->Exists(), c.accepted) << c.rate;
+    if (c.accepted) EXPECT_EQ(file->Format().storedRate, c.stored) << c.rate;
+    file->Release();
   }
 }
 

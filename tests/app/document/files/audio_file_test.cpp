@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/document/doc_data.h"
@@ -42,6 +44,45 @@ TEST_F(AudioFileTest, OpeningTheSamePathsSharesOneFile) {
     EXPECT_EQ(first.file->numUserRgns(), 2);
     EXPECT_EQ(first.file->audioLength(), 1000);
     EXPECT_EQ(first.file->fileName(), "a");
+}
+
+TEST_F(AudioFileTest, OneFileReachedByTwoPathsIsOpenedOnce) {
+    const std::string path = makeAudioFile("sub/a.wav", cdFormat(1000));
+    const std::filesystem::path link = folder / "link.wav";
+    std::filesystem::create_symlink(path, link);
+    User first(SvAudioFile::audioFileFromPathArray({path}));
+    ASSERT_NE(first.file, nullptr);
+    for (const std::string& other : {link.string(), (folder / "sub" / ".." / "sub" / "a.wav").string()}) {
+        EXPECT_TRUE(first.file->refersToSamePathArray({other})) << other;
+        User again(SvAudioFile::audioFileFromPathArray({other}));
+        EXPECT_EQ(again.file, first.file) << other;
+    }
+    EXPECT_EQ(SvAudioFile::numOpenAudioFiles(), 1u);
+    // A copy of the same bytes is another file.
+    const std::string copy = makeAudioFile("b.wav", cdFormat(1000));
+    EXPECT_FALSE(first.file->refersToSamePathArray({copy}));
+}
+
+TEST_F(AudioFileTest, DiskFilesRecordTheirDatesInClassicSecondsWhenOpened) {
+    const std::string path = makeAudioFile("dated.wav", cdFormat(1000));
+    struct timespec times[2] {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = 978307200;  // 1 January 2001 00:00 UTC
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    // 66 years with 17 leap days lie between 1904 and 1970.
+    const uint32_t classic2001 = 978307200u + (66u * 365u + 17u) * 86400u;
+    User user(SvAudioFile::audioFileFromPathArray({path}));
+    ASSERT_NE(user.file, nullptr);
+    EXPECT_EQ(user.file->modificationDate(0), classic2001);
+    EXPECT_EQ(user.file->diskFile(0)->modificationDate(), classic2001);
+    // The creation date is the file's birth, or its modification where the
+    // file system keeps no birth: never before the modification here.
+    EXPECT_GE(user.file->diskFile(0)->creationDate(), classic2001);
+    EXPECT_EQ(user.file->modificationDate(1), 0u) << "no second disk file";
+    // Later changes to the file do not change what was recorded.
+    times[1].tv_sec = 978307200 + 3600;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(user.file->modificationDate(0), classic2001);
 }
 
 TEST_F(AudioFileTest, LastUserClosesTheFile) {

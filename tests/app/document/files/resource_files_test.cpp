@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -199,6 +201,50 @@ TEST_F(FileSpecTest, ConvertsToReferencesAndSpecsAndReadsFinderCodes) {
     EXPECT_FALSE(fs::exists(folder / "later.wav"));
     EXPECT_EQ(later.hfsTypeCode(), 0u);
     EXPECT_FALSE(SvFileSpec::fileSpecWithFSRef(carbon::FileRef{}).has_value());
+}
+
+TEST_F(FileSpecTest, AttributesFollowLinksAndCarryTheModificationDate) {
+    const std::string path = makeFile("a.wav", "twelve bytes");
+    ::chmod(path.c_str(), 0640);
+    struct timespec times[2] {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = 978307200;  // 1 January 2001 00:00 UTC
+    times[1].tv_nsec = 500000000;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    fs::create_symlink(path, folder / "link.wav");
+    fs::create_directory(folder / "sub");
+
+    for (const fs::path& name : {fs::path(path), folder / "link.wav"}) {
+        const auto attributes = SvFileSpec::fileAttributes(name.string());
+        ASSERT_TRUE(attributes.has_value()) << name;
+        EXPECT_EQ(attributes->type, SvFileAttributes::Type::regular) << name;
+        EXPECT_EQ(attributes->sizeBytes, 12) << name;
+        EXPECT_EQ(attributes->posixPermissions, 0640u) << name;
+        EXPECT_EQ(attributes->modificationDate.time_since_epoch(),
+                  std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::milliseconds(978307200500)));
+    }
+    const auto file = *SvFileSpec::fileSpecWithPath((folder / "link.wav").string());
+    ASSERT_TRUE(file.modificationDate1().has_value());
+    EXPECT_EQ(std::chrono::system_clock::to_time_t(*file.modificationDate1()), 978307200);
+    EXPECT_EQ(SvFileSpec::fileAttributes((folder / "sub").string())->type, SvFileAttributes::Type::directory);
+    EXPECT_FALSE(SvFileSpec::fileAttributes("").has_value());
+    const auto missing = *SvFileSpec::fileSpecWithPath((folder / "missing.wav").string());
+    EXPECT_FALSE(missing.fileAttributes().has_value());
+    EXPECT_FALSE(missing.modificationDate1().has_value());
+}
+
+TEST_F(FileSpecTest, ResourceFileForAFileSpecGetsTheCodesAndKeepsTheData) {
+    const std::string path = makeFile("sound.aif");
+    const auto file = *SvFileSpec::fileSpecWithPath(path);
+    ASSERT_TRUE(SvCreateResourceFileForFileSpec(file, code("Sv3a"), code("AIFF")));
+    EXPECT_TRUE(carbon::ResourceFork::exists(path));
+    EXPECT_EQ(file.hfsTypeCode(), code("AIFF"));
+    EXPECT_EQ(file.hfsCreatorCode(), code("Sv3a"));
+    std::ifstream data(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(data), {}), "data");
+    // A file in a folder that does not exist has no spec to create it by.
+    const auto nowhere = *SvFileSpec::fileSpecWithPath((folder / "no" / "x.aif").string());
+    EXPECT_FALSE(SvCreateResourceFileForFileSpec(nowhere, code("Sv3a"), code("AIFF")));
 }
 
 }  // namespace
