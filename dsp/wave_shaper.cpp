@@ -9,7 +9,7 @@
 #include "dsp/dolph_chebyshev.h"
 #include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
-#include "plugins/modulation-pitch/approx_tanh.h"
+#include "dsp/approx_tanh.h"
 
 using platform::quarrix::CDotAPI;
 

@@ -10,7 +10,7 @@
 
 #include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
-#include "plugins/modulation-pitch/approx_tanh.h"
+#include "dsp/approx_tanh.h"
 
 namespace {
 
