@@ -1,4 +1,6 @@
-// Throughput of the shared DSP modules, in samples per second.
+// Throughput of the shared DSP modules, in samples per second. Modules with
+// a vector path run twice: argument 0 forces the plain path, 1 lets the
+// vector-unit query choose the vector path.
 
 #include <benchmark/benchmark.h>
 
@@ -8,9 +10,22 @@
 #include "dsp/biquad_chain.h"
 #include "dsp/fft_setup.h"
 #include "dsp/fir_filter.h"
+#include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
 
 namespace {
+
+using platform::quarrix::CDotAPI;
+
+// Keeps the plain path forced for one benchmark run when its argument is 0.
+class PathChoice {
+public:
+    explicit PathChoice(const benchmark::State& state) {
+        const bool plain = state.range(0) == 0;
+        CDotAPI::ForcePlainPath(plain);
+    }
+    ~PathChoice() { CDotAPI::ForcePlainPath(false); }
+};
 
 std::vector<float> Noise(std::size_t n) {
     std::mt19937 rng(1);
@@ -22,6 +37,7 @@ std::vector<float> Noise(std::size_t n) {
 
 // Eight bands (shelves, peaks, a high pass) on stereo audio in 512-frame blocks.
 void BM_BiquadChainEightBandsStereo(benchmark::State& state) {
+    const PathChoice path(state);
     const long block = 512;
     CProcData context(block);
     context.BeginBlock(block, 0);
@@ -48,7 +64,7 @@ void BM_BiquadChainEightBandsStereo(benchmark::State& state) {
     state.counters["stereo_frames_per_s"] =
         benchmark::Counter(double(block) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BiquadChainEightBandsStereo);
+BENCHMARK(BM_BiquadChainEightBandsStereo)->ArgName("vector")->Arg(0)->Arg(1);
 
 // Real forward and inverse transform of one block.
 void BM_RealFft(benchmark::State& state) {

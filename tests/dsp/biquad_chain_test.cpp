@@ -341,7 +341,14 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BiquadChainVector,
                                          VectorCase{5, 8, 64, false, 200.0f},
                                          VectorCase{3, 4, 64, true, 300.0f},
                                          VectorCase{4, 4, 15, false, 300.0f},
-                                         VectorCase{2, 4, 64, false, 5.0f}));
+                                         VectorCase{2, 4, 64, false, 5.0f},
+                                         // Pipelined pairs: full and partial runs of eight
+                                         // sections, the shortest vector block, odd lengths.
+                                         VectorCase{2, 8, 512, false, 40.0f},
+                                         VectorCase{2, 11, 37, false, 300.0f},
+                                         VectorCase{2, 5, 16, true, 300.0f},
+                                         VectorCase{1, 8, 100, false, 300.0f},
+                                         VectorCase{3, 7, 64, false, 100.0f}));
 
 TEST(BiquadProcessor, ControlBlockFollowsTheRate) {
     CBiquadProcessor at44(44100.0f, 2, 0, 4), at22(22050.0f, 2, 0, 4), at96(96000.0f, 2, 0, 4);
