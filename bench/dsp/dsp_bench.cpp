@@ -4,12 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "dsp/biquad_chain.h"
 #include "dsp/fft_setup.h"
 #include "dsp/fir_filter.h"
+#include "dsp/wave_shaper.h"
 #include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
 
@@ -65,6 +67,35 @@ void BM_BiquadChainEightBandsStereo(benchmark::State& state) {
         benchmark::Counter(double(block) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BiquadChainEightBandsStereo)->ArgName("vector")->Arg(0)->Arg(1);
+
+// Stereo waveshaping in 512-frame blocks at a steady setting; the second
+// argument picks the curve (1 tanh, 2 sine fold, 4 asymmetric polynomial).
+void BM_WaveShaperStereo(benchmark::State& state) {
+    const PathChoice path(state);
+    const long block = 512;
+    CProcData context(block);
+    context.BeginBlock(block, 0);
+    CWaveShaper shaper(&context);
+    shaper.SetMode(state.range(1));
+    shaper.SetDrive(0.5f);
+    shaper.SetBias(0.2f);
+    alignas(16) static float left[block], right[block], outL[block], outR[block];
+    const auto noise = Noise(2 * block);
+    std::copy(noise.begin(), noise.begin() + block, left);
+    std::copy(noise.begin() + block, noise.end(), right);
+    shaper.SetInput(0, left);
+    shaper.SetInput(1, right);
+    shaper.SetOutput(0, outL);
+    shaper.SetOutput(1, outR);
+    shaper.Process();  // takes over the mode
+    for (auto _ : state) {
+        shaper.Process();
+        benchmark::DoNotOptimize(outL);
+    }
+    state.counters["stereo_frames_per_s"] =
+        benchmark::Counter(double(block) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WaveShaperStereo)->ArgNames({"vector", "mode"})->ArgsProduct({{0, 1}, {1, 2, 4}});
 
 // Real forward and inverse transform of one block.
 void BM_RealFft(benchmark::State& state) {
