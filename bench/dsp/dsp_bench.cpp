@@ -11,6 +11,7 @@
 #include "dsp/biquad_chain.h"
 #include "dsp/fft_setup.h"
 #include "dsp/fir_filter.h"
+#include "dsp/mixer.h"
 #include "dsp/wave_shaper.h"
 #include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
@@ -96,6 +97,34 @@ void BM_WaveShaperStereo(benchmark::State& state) {
         benchmark::Counter(double(block) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WaveShaperStereo)->ArgNames({"vector", "mode"})->ArgsProduct({{0, 1}, {1, 2, 4}});
+
+// Eight settled channels mixed into 1, 2 or 6 outputs (second argument) in
+// 512-frame blocks; the frame rate counts output frames.
+void BM_MixerEightChannels(benchmark::State& state) {
+    const PathChoice path(state);
+    const long block = 512, channels = 8, outputs = state.range(1);
+    CProcData context(block);
+    context.BeginBlock(block, 0);
+    const float angles[] = {-30, 30, 0, 0, -110, 110};
+    CMixer mixer(&context, channels, outputs, outputs > 2 ? angles : nullptr);
+    const auto noise = Noise(std::size_t(channels * block));
+    std::vector<std::vector<float>> outs(outputs, std::vector<float>(block));
+    for (long ch = 0; ch < channels; ++ch) {
+        mixer.SetInput(ch, const_cast<float*>(noise.data()) + ch * block);
+        mixer.SetGain(ch, 0.1f * float(ch + 1));
+        mixer.SetPan(ch, -0.8f + 0.2f * float(ch));
+    }
+    for (long o = 0; o < outputs; ++o) mixer.SetOutput(o, outs[o].data());
+    mixer.Restart();
+    mixer.Process();  // settles every channel
+    for (auto _ : state) {
+        mixer.Process();
+        benchmark::DoNotOptimize(outs[0].data());
+    }
+    state.counters["frames_per_s"] =
+        benchmark::Counter(double(block) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MixerEightChannels)->ArgNames({"vector", "outputs"})->ArgsProduct({{0, 1}, {1, 2, 6}});
 
 // Real forward and inverse transform of one block.
 void BM_RealFft(benchmark::State& state) {
