@@ -25,16 +25,23 @@ void MixFixed(float* const* out, float a, const float* const* in, Gains start, G
     }
     __m128 position = _mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f);
     long f = 0;
+    const float* src[Count];
+    float* dst[Outputs];
+    for (int i = 0; i < Count; ++i) src[i] = in[i];
+    for (int o = 0; o < Outputs; ++o) dst[o] = out[o];
     for (; f + 4 <= frames; f += 4) {
         __m128 x[Count];
-        for (int i = 0; i < Count; ++i) x[i] = _mm_loadu_ps(in[i] + f);
+#pragma GCC unroll 4
+        for (int i = 0; i < Count; ++i) x[i] = _mm_loadu_ps(src[i] + f);
+#pragma GCC unroll 2
         for (int o = 0; o < Outputs; ++o) {
-            __m128 mixed = _mm_mul_ps(_mm_loadu_ps(out[o] + f), av);
+            __m128 mixed = _mm_mul_ps(_mm_loadu_ps(dst[o] + f), av);
+#pragma GCC unroll 4
             for (int i = 0; i < Count; ++i) {
                 const __m128 gain = Moving ? _mm_add_ps(s[o][i], _mm_mul_ps(position, inc[o][i])) : s[o][i];
                 mixed = _mm_add_ps(mixed, _mm_mul_ps(gain, x[i]));
             }
-            _mm_storeu_ps(out[o] + f, mixed);
+            _mm_storeu_ps(dst[o] + f, mixed);
         }
         if (Moving) position = _mm_add_ps(position, four);
     }
