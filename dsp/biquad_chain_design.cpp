@@ -3,6 +3,7 @@
 #include <complex>
 
 #include "dsp/biquad_chain.h"
+#include "dsp/biquad_design.h"
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -283,152 +284,37 @@ void CBiquadChain::SetCharacteristic(long channel, long band, float characterist
     });
 }
 
+static_assert(long(CBiquadChain::kPrototypeBandPass) == long(dsp::kPrototypeBandPassSection) &&
+                  long(CBiquadChain::kMirroredHighShelf) == long(dsp::kMirroredHighShelfSection) &&
+                  long(CBiquadChain::kFirstOrderAllPass) == long(dsp::kFirstOrderAllPassSection),
+              "the chain numbers its section types as the shared design does");
+
 void CBiquadChain::Design(tBiquadData& band, int) {
-    band.direct = band.a1 = band.a2 = band.b0 = band.b1 = band.b2 = 0.0;
-    const double rate = context_->GetSampleRate();
     const double T = context_->GetSampleRateReciprocal();
-    const double f = band.frequency;
-    const double x = f * band.factor * T;
-    const double theta = (x >= double(0.49f) || std::isnan(x)) ? 1.5393804302196623 : kPi * x;
-    const double S = std::cos(theta) / std::sin(theta);
-    const double S2 = S * S;
-    const double A = band.protoA, B = band.protoB, Q = band.q;
-    double& b0 = band.b0;
-    double& b1 = band.b1;
-    double& b2 = band.b2;
-    double& a1 = band.a1;
-    double& a2 = band.a2;
-    auto shelf = [&](bool high, bool mirrored) {
-        const double G = std::pow(10.0, band.gain / 40.0);
-        const float absGain = std::fabs(float(band.gain));
-        const float limit = absGain >= 21.0f ? 4.56f - 0.12f * absGain : 6.2f - 0.2f * absGain;
-        const double Sp = std::min(double(limit), Q);
-        const double W = 2.0 * theta;
-        const double cw = std::cos(W), sw = std::sin(W);
-        const double K = std::sqrt(std::max(0.0, (G * G + 1.0) / Sp - (G - 1.0) * (G - 1.0))) * sw;
-        if (high) {
-            const double n = (G + 1.0) - (G - 1.0) * cw + K;
-            b0 = G * ((G + 1.0) + (G - 1.0) * cw + K) / n;
-            b1 = -2.0 * G * ((G - 1.0) + (G + 1.0) * cw) / n;
-            b2 = G * ((G + 1.0) + (G - 1.0) * cw - K) / n;
-            a1 = 2.0 * ((G - 1.0) - (G + 1.0) * cw) / n;
-            a2 = ((G + 1.0) - (G - 1.0) * cw - K) / n;
-            if (mirrored) std::swap(b0, b2);
-        } else {
-            const double n = (G + 1.0) + (G - 1.0) * cw + K;
-            b0 = G * ((G + 1.0) - (G - 1.0) * cw + K) / n;
-            b1 = 2.0 * G * ((G - 1.0) - (G + 1.0) * cw) / n;
-            b2 = G * ((G + 1.0) - (G - 1.0) * cw - K) / n;
-            a1 = -2.0 * ((G - 1.0) + (G + 1.0) * cw) / n;
-            a2 = ((G + 1.0) + (G - 1.0) * cw - K) / n;
-        }
-    };
-    switch (band.type) {
-        case kPrototypeLowPass: {
-            const double d = 1.0 / (S * A + 1.0 + S2 * B);
-            b0 = b2 = d;
-            b1 = 2.0 * d;
-            a1 = 2.0 * (1.0 - S2 * B) * d;
-            a2 = (1.0 - S * A + S2 * B) * d;
-            break;
-        }
-        case kBandPass: {
-            const double m = S / Q;
-            const double n = m + 1.0 + S2;
-            b0 = m / n;
-            b2 = -b0;
-            a1 = 2.0 * (1.0 - S2) / n;
-            a2 = 1.0 - 2.0 * m / n;
-            break;
-        }
-        case kPrototypeHighPass: {
-            const double d = 1.0 / (S * A + B + S2);
-            b0 = b2 = S2 * d;
-            b1 = -2.0 * S2 * d;
-            a1 = 2.0 * (B - S2) * d;
-            a2 = (S2 + B - S * A) * d;
-            break;
-        }
-        case kPeakBand:
-        case kPeak: {
-            const double g = std::pow(10.0, band.gain / 20.0) - 1.0;
-            const double v = kPi * f;
-            const double X = v / (rate * std::tan(v / rate));
-            const double Qp = g < 0.0 ? Q * (1.0 + g) : Q;
-            const double m = S / (X * Qp);
-            const double n = m + 1.0 + S2;
-            b0 = g * m / n;
-            b2 = -b0;
-            a1 = 2.0 * (1.0 - S2) / n;
-            a2 = 1.0 - 2.0 * m / n;
-            if (band.type == kPeak) band.direct = 1.0;
-            break;
-        }
-        case kFirstOrderHighShelf: {
-            const double g = std::pow(10.0, band.gain / 20.0) - 1.0;
-            const double fc = g < 0.0 ? (g + 1.0) * f : f;
-            const double c = 1.0 / std::tan(kPi * fc * T);
-            const double o = c / (c + 1.0);
-            b0 = g * o;
-            b1 = -g * o;
-            a1 = 1.0 - 2.0 * o;
-            band.direct = 1.0;
-            break;
-        }
-        case kHighShelf: shelf(true, false); break;
-        case kMirroredHighShelf: shelf(true, true); break;
-        case kLowShelf: shelf(false, false); break;
-        case kFirstOrderLowShelf: {
-            const double g = std::pow(10.0, band.gain / 20.0) - 1.0;
-            const double fc = g < 0.0 ? (rate / kPi) * std::atan(theta / (g + 1.0)) : f;
-            const double o = 1.0 / (1.0 / std::tan(kPi * fc * T) + 1.0);
-            b0 = b1 = g * o;
-            a1 = 2.0 * o - 1.0;
-            band.direct = 1.0;
-            break;
-        }
-        case kFirstOrderLowPass:
-            b0 = b1 = 1.0 / (S + 1.0);
-            a1 = 2.0 / (S + 1.0) - 1.0;
-            break;
-        case kFirstOrderHighPass:
-            b0 = S / (S + 1.0);
-            b1 = -b0;
-            a1 = 1.0 - 2.0 * S / (S + 1.0);
-            break;
-        case kFirstOrderAllPass: {
-            const double c = 1.0 / std::tan(f * 4.881092412405829 * T);
-            const double m = (1.0 - c) / (c + 1.0);
-            b0 = m;
-            b1 = 1.0;
-            a1 = m;
-            break;
-        }
-        case kAllPass: {
-            const double m = S / Q;
-            const double n = m + 1.0 + S2;
-            a1 = 2.0 * (1.0 - S2) / n;
-            a2 = (1.0 - m + S2) / n;
-            b0 = a2;
-            b1 = a1;
-            b2 = 1.0;
-            break;
-        }
-        case kPrototypeBandPass: {
-            const double N = 1.0 / (S * A + 1.0 + S2 * B);
-            b0 = S * N;
-            b2 = -S * N;
-            a1 = 2.0 * (1.0 - S2 * B) * N;
-            a2 = N * (1.0 - S * A + S2 * B);
-            break;
-        }
-        default:
-            break;
-    }
-    b0 *= band.level;
-    b1 *= band.level;
-    b2 *= band.level;
-    band.direct *= band.level;
+    const double x = band.frequency * band.factor * T;
+    dsp::tBiquadDesignInput<double> in;
+    in.type = band.type;
+    in.theta = (x >= double(0.49f) || std::isnan(x)) ? 1.5393804302196623 : kPi * x;
+    in.plainAngle = kPi * band.frequency * T;
+    in.rateReciprocal = T;
+    in.frequency = band.frequency;
+    in.q = band.q;
+    in.gain = band.gain;
+    in.level = band.level;
+    in.protoA = band.protoA;
+    in.protoB = band.protoB;
+    // The shelf slope narrows as the gain grows (computed in single precision).
+    const float absGain = std::fabs(float(band.gain));
+    in.shelfSlopeLimit = absGain >= 21.0f ? 4.56f - 0.12f * absGain : 6.2f - 0.2f * absGain;
+    in.mirroredShelves = false;
+    in.allPassFactor = 4.881092412405829;
+    const dsp::tBiquadCoefficients<double> c = dsp::DesignBiquad(in);
+    band.b0 = c.b0;
+    band.b1 = c.b1;
+    band.b2 = c.b2;
+    band.a1 = c.a1;
+    band.a2 = c.a2;
+    band.direct = c.direct;
     const long row = (&band - &data_->At(0, 0)) / columns_;
     if (row >= 0 && row < long(responseStamps_.size())) responseStamps_[row] = -1;
     band.changed = true;

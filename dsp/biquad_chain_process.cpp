@@ -1,9 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include <emmintrin.h>
-
 #include "dsp/biquad_chain.h"
+#include "dsp/section_cascade.h"
 #include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
 
@@ -378,27 +377,27 @@ void CBiquadChain::ProcessRowInterpolated(int position, bool first) {
     }
 }
 
-// Vector kernels. With shared band data every channel runs the same
-// sections, so four channels go through SSE lanes side by side; the rest,
-// and every channel of per-channel data, run the whole run of sections in
-// one pass per sample. Both compute exactly the scalar transposed form.
+// Vector path: runs of up to eight sections go through the pipelined SSE
+// cascade, channels in pairs and an odd last channel alone. The cascade
+// computes exactly the plain transposed single-precision form.
 bool CBiquadChain::ProcessRowsVector(int firstPosition, int endPosition, bool first) {
     const long frames = context_->GetBlockLength();
-    if (frames < 16) return false;
-    constexpr int kMaxRun = 8;
+    if (frames < 16 || !dsp::SectionCascadeAvailable()) return false;
+    constexpr int kMaxRun = dsp::kMaxCascadeSections;
     const bool keep = CDotAPI::UpdateHistory();
     for (int runStart = firstPosition; runStart < endPosition; runStart += kMaxRun) {
         const int runEnd = std::min(endPosition, runStart + kMaxRun);
         const bool runFirst = first && runStart == firstPosition;
         for (int column = 0; column < columns_; ++column) {
             tBiquadData* bands[kMaxRun];
-            Section<float> sections[kMaxRun];
+            dsp::tSectionCoefficients sections[kMaxRun];
             int count = 0;
             for (int p = runStart; p < runEnd; ++p) {
                 tBiquadData* b = active_->Entry(column, p);
                 if (b && b->state != kOff) {
                     bands[count] = b;
-                    sections[count] = Coefficients<float>(*b);
+                    sections[count] = {float(b->b0), float(b->b1), float(b->b2),
+                                       float(b->a1), float(b->a2), float(b->direct)};
                     ++count;
                 }
             }
@@ -409,73 +408,23 @@ bool CBiquadChain::ProcessRowsVector(int firstPosition, int endPosition, bool fi
                 }
                 continue;
             }
-            long k = 0;
-            for (; k + 4 <= served; k += 4) {
-                __m128 s1[kMaxRun], s2[kMaxRun];
+            for (long k = 0; k < served; k += 2) {
+                const int pair = served - k >= 2 ? 2 : 1;
+                float s1[kMaxRun * 2], s2[kMaxRun * 2];
                 for (int i = 0; i < count; ++i) {
-                    s1[i] = _mm_setr_ps(float(bands[i]->state1[k]), float(bands[i]->state1[k + 1]),
-                                        float(bands[i]->state1[k + 2]), float(bands[i]->state1[k + 3]));
-                    s2[i] = _mm_setr_ps(float(bands[i]->state2[k]), float(bands[i]->state2[k + 1]),
-                                        float(bands[i]->state2[k + 2]), float(bands[i]->state2[k + 3]));
-                }
-                const float* src[4];
-                float* dst[4];
-                for (int lane = 0; lane < 4; ++lane) {
-                    src[lane] = RowInput(column + k + lane, runFirst);
-                    dst[lane] = outputs_[column + k + lane];
-                }
-                const __m128 guard = _mm_set1_ps(kGuard);
-                for (long n = 0; n < frames; ++n) {
-                    __m128 x = _mm_add_ps(_mm_setr_ps(src[0][n], src[1][n], src[2][n], src[3][n]), guard);
-                    for (int i = 0; i < count; ++i) {
-                        const Section<float>& c = sections[i];
-                        const __m128 y = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(c.b0), x), s1[i]);
-                        s1[i] = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(c.b1), x), s2[i]),
-                                           _mm_mul_ps(_mm_set1_ps(c.a1), y));
-                        s2[i] = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(c.b2), x), _mm_mul_ps(_mm_set1_ps(c.a2), y));
-                        const __m128 out = _mm_add_ps(y, _mm_mul_ps(_mm_set1_ps(c.d), x));
-                        x = i + 1 < count ? _mm_add_ps(out, guard) : out;
-                    }
-                    alignas(16) float lanes[4];
-                    _mm_store_ps(lanes, x);
-                    for (int lane = 0; lane < 4; ++lane) dst[lane][n] = lanes[lane];
-                }
-                if (keep) {
-                    for (int i = 0; i < count; ++i) {
-                        alignas(16) float a[4], b[4];
-                        _mm_store_ps(a, s1[i]);
-                        _mm_store_ps(b, s2[i]);
-                        for (int lane = 0; lane < 4; ++lane) {
-                            bands[i]->state1[k + lane] = a[lane];
-                            bands[i]->state2[k + lane] = b[lane];
-                        }
+                    for (int lane = 0; lane < pair; ++lane) {
+                        s1[i * pair + lane] = float(bands[i]->state1[k + lane]);
+                        s2[i * pair + lane] = float(bands[i]->state2[k + lane]);
                     }
                 }
-            }
-            for (; k < served; ++k) {
-                float s1[kMaxRun], s2[kMaxRun];
+                const float* src[2] = {RowInput(column + k, runFirst), RowInput(column + k + pair - 1, runFirst)};
+                float* dst[2] = {outputs_[column + k], outputs_[column + k + pair - 1]};
+                dsp::RunSectionCascade(sections, count, pair, src, dst, frames, s1, s2);
+                if (!keep) continue;
                 for (int i = 0; i < count; ++i) {
-                    s1[i] = float(bands[i]->state1[k]);
-                    s2[i] = float(bands[i]->state2[k]);
-                }
-                const float* src = RowInput(column + k, runFirst);
-                float* dst = outputs_[column + k];
-                for (long n = 0; n < frames; ++n) {
-                    float x = src[n] + kGuard;
-                    for (int i = 0; i < count; ++i) {
-                        const Section<float>& c = sections[i];
-                        const float y = c.b0 * x + s1[i];
-                        s1[i] = c.b1 * x + s2[i] - c.a1 * y;
-                        s2[i] = c.b2 * x - c.a2 * y;
-                        const float out = y + c.d * x;
-                        x = i + 1 < count ? out + kGuard : out;
-                    }
-                    dst[n] = x;
-                }
-                if (keep) {
-                    for (int i = 0; i < count; ++i) {
-                        bands[i]->state1[k] = s1[i];
-                        bands[i]->state2[k] = s2[i];
+                    for (int lane = 0; lane < pair; ++lane) {
+                        bands[i]->state1[k + lane] = s1[i * pair + lane];
+                        bands[i]->state2[k + lane] = s2[i * pair + lane];
                     }
                 }
             }

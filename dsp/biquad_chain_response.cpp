@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "dsp/biquad_chain.h"
 #include "plugin-framework/proc_data.h"
@@ -7,8 +8,12 @@
 namespace {
 
 // Fast base-2 logarithm: exponent plus a parabola through the mantissa,
-// exact at mantissas 1 and 2.
+// exact at mantissas 1 and 2. Values below the smallest normal float, zero
+// among them, read as the bottom of the exponent range (-127), so that a
+// zero of the response is the lowest point of the curve.
 float FastLog2(float v) {
+    constexpr float kFloor = -127.0f;
+    if (v < std::numeric_limits<float>::min()) return kFloor;
     int exponent = 0;
     const float m = 2.0f * std::frexp(v, &exponent);  // [1, 2)
     return float(exponent - 1) + m - 0.9150375f - 0.33985f * (m - 1.5f) * (m - 1.5f);

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "plugin-framework/proc_data.h"
-#include "plugins/dynamics/time_constant.h"
+#include "dsp/time_constant.h"
 #include "toolkit/foundation/exceptions.h"
 
 CEnvelopeFollower::CEnvelopeFollower(CProcData* context) : CDSPModule(context) {

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "plugin-framework/proc_data.h"
-#include "plugins/reverb/convolver.h"
+#include "dsp/convolver.h"
 #include "toolkit/foundation/exceptions.h"
 
 CFIRFilter::CFIRFilter(CProcData* context, long slots, long fftOrder, long k) : CDSPModule(context) {

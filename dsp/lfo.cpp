@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "plugin-framework/proc_data.h"
-#include "plugins/dynamics/time_constant.h"
+#include "dsp/time_constant.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {

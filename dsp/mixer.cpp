@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dsp/mix_kernels.h"
 #include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
@@ -70,6 +71,7 @@ CMixer::CMixer(CProcData* context, long channels, long outputs, const float* spe
     outputs_.assign(outputs, ScratchBuffer());
     workOutputs_ = outputs_;
     activeThisBlock_.assign(channels, 0);
+    steadyList_.assign(channels, nullptr);
     enableChangedThisBlock_.assign(channels, 0);
     masterRamp_.Jump(1.0f);
     SetRampTime(10.0f);
@@ -421,7 +423,7 @@ void CMixer::ProcessGroup(long channels, long index, CDSPModule** group) {
     float accumulate = a;
     bool done = false;
     if (stride == 1 && index == 0 && !fadingOut_ && rampingCount < activeCount && L % 4 == 0 &&
-        CDotAPI::ID() == CDotAPI::kVectorUnit) {
+        dsp::MixKernelsAvailable() && CDotAPI::ID() == CDotAPI::kVectorUnit) {
         done = MixSteadyVector(L);
         accumulate = 1.0f;
     }
@@ -478,56 +480,140 @@ void CMixer::ProcessGroup(long channels, long index, CDSPModule** group) {
     }
 }
 
-// Steady channels, four frames per step: the gain of frame f of a control
-// block is start + f x increment, the targets those of the plain path.
-// Returns true when no channel was left for the plain path.
+// Steady channels go through the SSE kernel four at a time (then the rest
+// together): the gain of frame f of a control block is start + f x
+// increment, the targets those of the plain path. Returns true when no
+// channel was left for the plain path.
 bool CMixer::MixSteadyVector(long L) {
-    const long cb = std::max(1L, context_->GetControlBlock());
-    const long nb = (L + cb - 1) / cb;
     float a = accumulate_;
     bool anyRamping = false;
-    const bool keep = CDotAPI::UpdateHistory();
-    const bool pannerChanged = pannerChanged_;
-    float current[8], reached[8];
+    long count = 0;
     for (long c = 0; c < channelCount_; ++c) {
         if (!activeThisBlock_[c]) continue;
-        tChannelData& ch = channels_[c];
-        if (ch.state != kSteady) {
+        if (channels_[c].state != kSteady) {
             anyRamping = true;
             continue;
         }
         activeThisBlock_[c] = 0;  // mixed here, not by the plain path
-        for (long o = 0; o < outputCount_; ++o) current[o] = ch.outputRamps[o].current;
-        for (long k = 0; k < nb; ++k) {
-            const long begin = k * cb, end = std::min(L, begin + cb);
-            const long n = end - begin;
-            const float v = ch.gainRamp.current * masterGains_[k] *
-                            (ch.gainControl[k] * ch.gainControlDepth + ch.gainControlOffset);
-            SetTargetsForBlock(ch, k, 1, 0, v, k == 0, pannerChanged);
-            const bool jump = jump_ && k == 0;
-            for (long o = 0; o < outputCount_; ++o) {
-                const float target = ch.outputRamps[o].target;
-                const float start = jump ? target : current[o];
-                const float increment = jump ? 0.0f : (target - start) / float(n);
-                float* out = workOutputs_[o] + begin;
-                const float* in = ch.input + begin;
-                for (long f = 0; f < n; f += 4) {
-                    for (long lane = 0; lane < 4 && f + lane < n; ++lane) {
-                        const float gain = start + float(f + lane + 1) * increment;
-                        out[f + lane] = out[f + lane] * a + gain * in[f + lane];
-                    }
-                }
-                current[o] = reached[o] = jump ? target : start + float(n) * increment;
-            }
-        }
-        if (keep) {
-            for (long o = 0; o < outputCount_; ++o) {
-                ch.outputRamps[o].current = reached[o];
-                ch.outputRamps[o].increment = 0.0f;
-            }
-        }
+        steadyList_[count++] = &channels_[c];
+    }
+    const bool keep = CDotAPI::UpdateHistory();
+    for (long i = 0; i < count; i += dsp::kMaxMixInputs) {
+        MixSteadyGroup(&steadyList_[i], int(std::min<long>(dsp::kMaxMixInputs, count - i)), L, a, keep);
         a = 1.0f;
     }
     jump_ = false;
     return !anyRamping;
+}
+
+namespace {
+
+// Frames [begin, end) of one or two outputs whose gains hold still, waiting
+// to be mixed in one kernel call: consecutive control blocks with the same
+// gains and no movement join the run.
+struct tHeldRun {
+    long begin = 0, end = 0;
+    float start[dsp::kMaxMixOutputs][dsp::kMaxMixInputs];
+};
+
+bool SameGains(const tHeldRun& run, const float (*start)[dsp::kMaxMixInputs], int outputs, int size) {
+    for (int j = 0; j < outputs; ++j) {
+        for (int i = 0; i < size; ++i) {
+            if (run.start[j][i] != start[j][i]) return false;
+        }
+    }
+    return true;
+}
+
+// True when every gain of the outputs [o0, o0 + outputs) sits at its
+// target: the block neither moves nor changes the gains.
+bool AtTargets(CMixer::tChannelData* const* group, int size, const float (*current)[8], long o0, int outputs) {
+    for (int i = 0; i < size; ++i) {
+        for (int j = 0; j < outputs; ++j) {
+            if (group[i]->outputRamps[o0 + j].target != current[i][o0 + j]) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void CMixer::MixSteadyGroup(tChannelData* const* group, int size, long L, float a, bool keep) {
+    constexpr int kGroup = dsp::kMaxMixInputs;
+    constexpr int kOutputs = dsp::kMaxMixOutputs;
+    const long cb = std::max(1L, context_->GetControlBlock());
+    const long nb = (L + cb - 1) / cb;
+    const bool pannerChanged = pannerChanged_;
+    float current[kGroup][8];
+    for (int i = 0; i < size; ++i) {
+        for (long o = 0; o < outputCount_; ++o) current[i][o] = group[i]->outputRamps[o].current;
+    }
+    tHeldRun held[(8 + kOutputs - 1) / kOutputs];
+    auto mix = [&](long o0, int outputs, long begin, long frames, const float (*start)[kGroup],
+                   const float (*increment)[kGroup]) {
+        float* out[kOutputs];
+        const float* in[kGroup];
+        for (int j = 0; j < outputs; ++j) out[j] = workOutputs_[o0 + j] + begin;
+        for (int i = 0; i < size; ++i) in[i] = group[i]->input + begin;
+        dsp::MixRamped(out, outputs, a, in, size, start, increment, frames);
+    };
+    const float still[kOutputs][kGroup] = {};
+    auto flush = [&](long o0, int outputs) {
+        tHeldRun& run = held[o0 / kOutputs];
+        if (run.end > run.begin) mix(o0, outputs, run.begin, run.end - run.begin, run.start, still);
+        run.begin = run.end = 0;
+    };
+    for (long k = 0; k < nb; ++k) {
+        const long begin = k * cb, end = std::min(L, begin + cb);
+        const long n = end - begin;
+        for (int i = 0; i < size; ++i) {
+            tChannelData& ch = *group[i];
+            const float v = ch.gainRamp.current * masterGains_[k] *
+                            (ch.gainControl[k] * ch.gainControlDepth + ch.gainControlOffset);
+            SetTargetsForBlock(ch, k, 1, 0, v, k == 0, pannerChanged);
+        }
+        const bool jump = jump_ && k == 0;
+        const float reciprocal = 1.0f / float(n);
+        for (long o0 = 0; o0 < outputCount_; o0 += kOutputs) {
+            const int outputs = int(std::min<long>(kOutputs, outputCount_ - o0));
+            tHeldRun& run = held[o0 / kOutputs];
+            if (!jump && run.end == begin && run.end > run.begin &&
+                AtTargets(group, size, current, o0, outputs)) {
+                run.end = end;  // the gains held since the run began
+                continue;
+            }
+            float start[kOutputs][kGroup], increment[kOutputs][kGroup];
+            bool moving = false;
+            for (int j = 0; j < outputs; ++j) {
+                const long o = o0 + j;
+                for (int i = 0; i < size; ++i) {
+                    const float target = group[i]->outputRamps[o].target;
+                    start[j][i] = jump ? target : current[i][o];
+                    increment[j][i] = jump ? 0.0f : (target - start[j][i]) * reciprocal;
+                    current[i][o] = jump ? target : start[j][i] + float(n) * increment[j][i];
+                    moving = moving || increment[j][i] != 0.0f;
+                }
+            }
+            if (!moving && run.end == begin && run.end > run.begin && SameGains(run, start, outputs, size)) {
+                run.end = end;
+                continue;
+            }
+            flush(o0, outputs);
+            if (moving) {
+                mix(o0, outputs, begin, n, start, increment);
+            } else {
+                run.begin = begin;
+                run.end = end;
+                std::copy(&start[0][0], &start[0][0] + kOutputs * kGroup, &run.start[0][0]);
+            }
+        }
+    }
+    for (long o0 = 0; o0 < outputCount_; o0 += kOutputs) flush(o0, int(std::min<long>(kOutputs, outputCount_ - o0)));
+    if (!keep) return;
+    for (int i = 0; i < size; ++i) {
+        for (long o = 0; o < outputCount_; ++o) {
+            group[i]->outputRamps[o].current = current[i][o];
+            group[i]->outputRamps[o].increment = 0.0f;
+        }
+    }
 }

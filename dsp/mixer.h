@@ -101,6 +101,7 @@ private:
     void SetTargetsForBlock(tChannelData& ch, long k, long stride, long index, float v, bool firstBlock,
                             bool panner);
     bool MixSteadyVector(long frames);
+    void MixSteadyGroup(tChannelData* const* group, int size, long frames, float a, bool keep);
 
     std::vector<std::unique_ptr<float[]>> privateOutputs_;
     std::vector<tChannelData> channels_;
@@ -125,5 +126,6 @@ private:
     bool anyEnabled_ = true;
     bool inPlace_ = false;
     std::vector<uint8_t> activeThisBlock_;
+    std::vector<tChannelData*> steadyList_;  // the vector kernels' work list
     std::vector<uint8_t> enableChangedThisBlock_;
 };

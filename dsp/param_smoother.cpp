@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "plugin-framework/proc_data.h"
-#include "plugins/dynamics/time_constant.h"
+#include "dsp/time_constant.h"
 
 CParamSmoother::CParamSmoother(CProcData* context) : CDSPModule(context) {}
 

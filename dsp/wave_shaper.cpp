@@ -9,7 +9,7 @@
 #include "dsp/dolph_chebyshev.h"
 #include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
-#include "plugins/modulation-pitch/approx_tanh.h"
+#include "dsp/approx_tanh.h"
 
 using platform::quarrix::CDotAPI;
 
@@ -241,7 +241,7 @@ void CWaveShaper::ProcessGroup(long channels, long index, CDSPModule** group) {
 }
 
 bool CWaveShaper::VectorPathFits(long channels, long index, long frames, bool modeChanged) const {
-    if (!vectorAllowed_ || CDotAPI::ID() != CDotAPI::kVectorUnit || modeChanged) return false;
+    if (!vectorAllowed_ || !VectorUnitBuilt() || CDotAPI::ID() != CDotAPI::kVectorUnit || modeChanged) return false;
     if (mode_ < kTanh || mode_ > kSquareLaw) return false;
     if (factor_ == 2 && (mode_ == kTanh || mode_ == kAsymmetric)) return false;
     if (channels != 1 || index != 0) return false;
@@ -301,55 +301,5 @@ void CWaveShaper::ProcessScalar(long channels, long index, long frames, bool mod
             }
             if (oversample) writeIndex_ = (writeIndex_ - 2) & mask_;
         }
-    }
-}
-
-// Four frames at a time: the ramps are laid out over four lanes (current +
-// 1..4 increments) and the curve runs lane by lane in loops the compiler
-// vectorises. Offset and normalisation follow every lane while a ramp moves.
-void CWaveShaper::ProcessVector(long frames) {
-    const long C = context_->GetControlBlock();
-    const long steps = context_->GetControlSteps(frames);
-    const float savedDrive = driveRamp_.current, savedBias = biasRamp_.current;
-    const float savedCachedBias = cachedBias_, savedCachedDrive = cachedDrive_;
-    const float savedOffset = offset_, savedN = N_;
-    for (long j = 0; j < steps; ++j) {
-        const long begin = j * C, end = std::min(frames, (j + 1) * C);
-        const float x = drive_ + 1.0f + (driveControl_ ? driveControl_[j] : 0.0f);
-        const float D = x >= 0.1f ? x * x * x : 0.001f;
-        const float b0 = bias_ + (biasControl_ ? biasControl_[j] : 0.0f);
-        SetTargets(D, std::clamp(b0, -1.0f, 1.0f), end - begin, false);
-        const float gInc = driveRamp_.increment, bInc = biasRamp_.increment;
-        for (long k = begin; k < end; k += 4) {
-            float g[4], b[4], offset[4], n[4];
-            for (int lane = 0; lane < 4; ++lane) {
-                g[lane] = driveRamp_.current + float(lane + 1) * gInc;
-                b[lane] = biasRamp_.current + float(lane + 1) * bInc;
-            }
-            for (int lane = 0; lane < 4; ++lane) {
-                Track(g[lane], b[lane]);
-                offset[lane] = offset_;
-                n[lane] = N_;
-            }
-            driveRamp_.current = g[3];
-            biasRamp_.current = b[3];
-            for (long c = 0; c < activeChannels_; ++c) {
-                const float* in = inputs_[c] + k;
-                float* out = outputs_[c] + k;
-                float y[4];
-                for (int lane = 0; lane < 4; ++lane) {
-                    y[lane] = (Curve(g[lane] * in[lane] + Beta(b[lane]), b[lane]) - offset[lane]) * n[lane];
-                }
-                std::memcpy(out, y, sizeof(y));
-            }
-        }
-    }
-    if (!CDotAPI::UpdateHistory()) {
-        driveRamp_.current = savedDrive;
-        biasRamp_.current = savedBias;
-        cachedBias_ = savedCachedBias;
-        cachedDrive_ = savedCachedDrive;
-        offset_ = savedOffset;
-        N_ = savedN;
     }
 }

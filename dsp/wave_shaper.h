@@ -47,7 +47,12 @@ private:
     void SetTargets(float driveTarget, float biasInput, long frames, bool modeChanged);
     bool VectorPathFits(long channels, long index, long frames, bool modeChanged) const;
     void ProcessScalar(long channels, long index, long frames, bool modeChanged);
+    // The SSE path (wave_shaper_vector.cpp); VectorUnitBuilt is false where
+    // this build has none.
+    static bool VectorUnitBuilt();
     void ProcessVector(long frames);
+    template <long Mode>
+    void ProcessVectorMode(long frames);
 
     float* inputs_[2];
     float* outputs_[2];

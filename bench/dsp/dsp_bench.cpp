@@ -1,16 +1,34 @@
-// Throughput of the shared DSP modules, in samples per second.
+// Throughput of the shared DSP modules, in samples per second. Modules with
+// a vector path run twice: argument 0 forces the plain path, 1 lets the
+// vector-unit query choose the vector path.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "dsp/biquad_chain.h"
 #include "dsp/fft_setup.h"
 #include "dsp/fir_filter.h"
+#include "dsp/mixer.h"
+#include "dsp/wave_shaper.h"
+#include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
 
 namespace {
+
+using platform::quarrix::CDotAPI;
+
+// Keeps the plain path forced for one benchmark run when its argument is 0.
+class PathChoice {
+public:
+    explicit PathChoice(const benchmark::State& state) {
+        const bool plain = state.range(0) == 0;
+        CDotAPI::ForcePlainPath(plain);
+    }
+    ~PathChoice() { CDotAPI::ForcePlainPath(false); }
+};
 
 std::vector<float> Noise(std::size_t n) {
     std::mt19937 rng(1);
@@ -22,6 +40,7 @@ std::vector<float> Noise(std::size_t n) {
 
 // Eight bands (shelves, peaks, a high pass) on stereo audio in 512-frame blocks.
 void BM_BiquadChainEightBandsStereo(benchmark::State& state) {
+    const PathChoice path(state);
     const long block = 512;
     CProcData context(block);
     context.BeginBlock(block, 0);
@@ -48,7 +67,64 @@ void BM_BiquadChainEightBandsStereo(benchmark::State& state) {
     state.counters["stereo_frames_per_s"] =
         benchmark::Counter(double(block) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BiquadChainEightBandsStereo);
+BENCHMARK(BM_BiquadChainEightBandsStereo)->ArgName("vector")->Arg(0)->Arg(1);
+
+// Stereo waveshaping in 512-frame blocks at a steady setting; the second
+// argument picks the curve (1 tanh, 2 sine fold, 4 asymmetric polynomial).
+void BM_WaveShaperStereo(benchmark::State& state) {
+    const PathChoice path(state);
+    const long block = 512;
+    CProcData context(block);
+    context.BeginBlock(block, 0);
+    CWaveShaper shaper(&context);
+    shaper.SetMode(state.range(1));
+    shaper.SetDrive(0.5f);
+    shaper.SetBias(0.2f);
+    alignas(16) static float left[block], right[block], outL[block], outR[block];
+    const auto noise = Noise(2 * block);
+    std::copy(noise.begin(), noise.begin() + block, left);
+    std::copy(noise.begin() + block, noise.end(), right);
+    shaper.SetInput(0, left);
+    shaper.SetInput(1, right);
+    shaper.SetOutput(0, outL);
+    shaper.SetOutput(1, outR);
+    shaper.Process();  // takes over the mode
+    for (auto _ : state) {
+        shaper.Process();
+        benchmark::DoNotOptimize(outL);
+    }
+    state.counters["stereo_frames_per_s"] =
+        benchmark::Counter(double(block) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WaveShaperStereo)->ArgNames({"vector", "mode"})->ArgsProduct({{0, 1}, {1, 2, 4}});
+
+// Eight settled channels mixed into 1, 2 or 6 outputs (second argument) in
+// 512-frame blocks; the frame rate counts output frames.
+void BM_MixerEightChannels(benchmark::State& state) {
+    const PathChoice path(state);
+    const long block = 512, channels = 8, outputs = state.range(1);
+    CProcData context(block);
+    context.BeginBlock(block, 0);
+    const float angles[] = {-30, 30, 0, 0, -110, 110};
+    CMixer mixer(&context, channels, outputs, outputs > 2 ? angles : nullptr);
+    const auto noise = Noise(std::size_t(channels * block));
+    std::vector<std::vector<float>> outs(outputs, std::vector<float>(block));
+    for (long ch = 0; ch < channels; ++ch) {
+        mixer.SetInput(ch, const_cast<float*>(noise.data()) + ch * block);
+        mixer.SetGain(ch, 0.1f * float(ch + 1));
+        mixer.SetPan(ch, -0.8f + 0.2f * float(ch));
+    }
+    for (long o = 0; o < outputs; ++o) mixer.SetOutput(o, outs[o].data());
+    mixer.Restart();
+    mixer.Process();  // settles every channel
+    for (auto _ : state) {
+        mixer.Process();
+        benchmark::DoNotOptimize(outs[0].data());
+    }
+    state.counters["frames_per_s"] =
+        benchmark::Counter(double(block) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MixerEightChannels)->ArgNames({"vector", "outputs"})->ArgsProduct({{0, 1}, {1, 2, 6}});
 
 // Real forward and inverse transform of one block.
 void BM_RealFft(benchmark::State& state) {

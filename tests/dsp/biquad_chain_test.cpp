@@ -165,6 +165,32 @@ TEST(BiquadChain, ResponseCurvesCacheAndDecibels) {
     EXPECT_EQ(chain.GetResponseDb(nullptr, 5, -1, 1), 0);
 }
 
+// A magnitude of exactly zero (a band pass at 0 Hz) reads as the lowest
+// value of the fast logarithm, the bottom of the float exponent range
+// (log2 = -127), never above the readings of frequencies beside it.
+TEST(BiquadChain, ZeroResponseReadsAsTheDecibelFloor) {
+    Fixture f(64);
+    CBiquadChain chain(1, 1, &f.context, true, false);
+    chain.Update();
+    chain.SetType(0, 0, CBiquadChain::kBandPass, false);
+    chain.SetFrequency(0, 0, 1000.0f, true);
+    std::vector<float> hz{0.0f, 1.0f, 10.0f}, magnitude(3), db(3);
+    std::vector<double> table(12);
+    chain.PrepareResponseTable(3, hz.data(), table.data());
+    chain.SetResponseTable(table.data());
+    chain.GetBandResponse(0, nullptr, magnitude.data(), table.data(), 3);
+    ASSERT_EQ(magnitude[0], 0.0f);
+    for (long divisor : {1L, 2L}) {
+        SCOPED_TRACE(divisor);
+        ASSERT_EQ(chain.GetResponseDb(db.data(), 3, -1, divisor), 0);
+        const double scale = 6.0206003 / (2.0 * double(divisor));
+        EXPECT_NEAR(db[0], -127.0 * scale, 1e-3);
+        EXPECT_LT(db[0], db[1]);
+        EXPECT_LT(db[1], db[2]);
+        EXPECT_NEAR(db[1], scale * std::log2(double(magnitude[1])), 0.05);
+    }
+}
+
 // Settings that would divide by zero keep the previous design.
 TEST(BiquadChain, DegenerateSettingsKeepThePreviousDesign) {
     Fixture f(64);
@@ -315,7 +341,14 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BiquadChainVector,
                                          VectorCase{5, 8, 64, false, 200.0f},
                                          VectorCase{3, 4, 64, true, 300.0f},
                                          VectorCase{4, 4, 15, false, 300.0f},
-                                         VectorCase{2, 4, 64, false, 5.0f}));
+                                         VectorCase{2, 4, 64, false, 5.0f},
+                                         // Pipelined pairs: full and partial runs of eight
+                                         // sections, the shortest vector block, odd lengths.
+                                         VectorCase{2, 8, 512, false, 40.0f},
+                                         VectorCase{2, 11, 37, false, 300.0f},
+                                         VectorCase{2, 5, 16, true, 300.0f},
+                                         VectorCase{1, 8, 100, false, 300.0f},
+                                         VectorCase{3, 7, 64, false, 100.0f}));
 
 TEST(BiquadProcessor, ControlBlockFollowsTheRate) {
     CBiquadProcessor at44(44100.0f, 2, 0, 4), at22(22050.0f, 2, 0, 4), at96(96000.0f, 2, 0, 4);

@@ -156,6 +156,35 @@ TEST(BiquadChainDesign, EveryTypeFollowsItsAnalogDesign) {
     }
 }
 
+// The module designs in float what the chain designs in double, except that
+// the module's second-order shelves carry the mirrored numerator (b0 and b2
+// exchanged, b0 on the newest recursion value). With Q 1 and a gain below
+// 21 dB both shelf slope limits leave Q as it is. Float rounding in the
+// module's design bounds the difference (relative 1e-5).
+TEST(FilterModuleDesign, MatchesTheChainDesignInFloat) {
+    CProcData context(64);
+    context.SetSampleRate(float(kRate));
+    context.BeginBlock(64, 0);
+    for (long type = 0; type <= 12; ++type) {
+        SCOPED_TRACE(type);
+        CFilterModule module(&context);
+        module.SetFrequency(float(kCorner));
+        module.SetGain(6.0f);
+        module.SetType(type);
+        float m[6];  // b0, b1, b2, a2, a1, direct
+        module.GetCoefficients(m);
+        CBiquadChain chain(1, 1, &context, false, false);
+        chain.Update();
+        chain.SetFrequency(0, 0, float(kCorner), false);
+        chain.SetGain(0, 0, 6.0f, false);
+        chain.SetType(0, 0, type, true);
+        const CBiquadChain::tBiquadData& b = *chain.GetBand(0, 0);
+        const bool mirrored = type == CBiquadChain::kHighShelf || type == CBiquadChain::kLowShelf;
+        const double expected[6] = {mirrored ? b.b2 : b.b0, b.b1, mirrored ? b.b0 : b.b2, b.a2, b.a1, b.direct};
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(m[i], expected[i], 1e-5 * (1.0 + std::fabs(expected[i]))) << i;
+    }
+}
+
 TEST(FilterModuleDesign, LimitsAndSilentStates) {
     CProcData context(64);
     context.BeginBlock(64, 0);

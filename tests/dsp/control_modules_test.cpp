@@ -8,7 +8,7 @@
 #include "dsp/envelope_modules.h"
 #include "dsp/param_smoother.h"
 #include "plugin-framework/proc_data.h"
-#include "plugins/dynamics/time_constant.h"
+#include "dsp/time_constant.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {

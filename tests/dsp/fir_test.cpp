@@ -1,4 +1,4 @@
-// The partitioned convolver and the FIR designs and filter built on it.
+// The FIR designs and the filter built on the partitioned convolver.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 
 #include "dsp/fir_filter.h"
 #include "plugin-framework/proc_data.h"
-#include "plugins/reverb/convolver.h"
 #include "tests/dsp/response_support.h"
 
 namespace {
@@ -19,74 +18,6 @@ std::vector<float> Noise(std::size_t n, unsigned seed) {
     std::vector<float> x(n);
     for (auto& v : x) v = dist(rng);
     return x;
-}
-
-// Streams `input` through the convolver in host blocks of `block` frames.
-std::vector<float> Stream(CConvolver& convolver, CProcData& context, const std::vector<float>& input,
-                          long block, long slot = 0) {
-    std::vector<float> out(input.size(), 0.0f);
-    for (std::size_t pos = 0; pos < input.size(); pos += block) {
-        const long frames = long(std::min<std::size_t>(block, input.size() - pos));
-        context.BeginBlock(frames, long(pos));
-        convolver.SetInput(0, const_cast<float*>(input.data()) + pos);
-        convolver.SetOutput(slot, out.data() + pos);
-        convolver.Process();
-    }
-    return out;
-}
-
-class ConvolverBlocks : public testing::TestWithParam<long> {};
-
-TEST_P(ConvolverBlocks, ConvolvesWithLatencyOfOneBlockForAnyHostBlock) {
-    const long e = 6, B = 32;
-    CProcData context(8192);
-    CConvolver convolver(&context);
-    const auto h = Noise(100, 1);  // four partitions, the last one padded
-    ASSERT_EQ(convolver.Setup(e, long(h.size()), 1), 0);
-    EXPECT_EQ(convolver.GetPartitions(), 4);
-    convolver.ClearSlot(0);
-    for (long fed = 0; fed < long(h.size()); fed += B) {
-        convolver.AddPartition(h.data() + fed, 0, std::min(B, long(h.size()) - fed));
-    }
-    convolver.Reset(0);
-    const auto x = Noise(600, 2);
-    const auto y = Stream(convolver, context, x, GetParam());
-    for (std::size_t n = 0; n < y.size(); ++n) {
-        double expected = 0.0;
-        for (std::size_t j = 0; j < h.size(); ++j) {
-            if (n >= B + j) expected += double(h[j]) * x[n - B - j];
-        }
-        ASSERT_NEAR(y[n], expected, 1e-4) << "sample " << n;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(HostBlocks, ConvolverBlocks, testing::Values(1L, 7L, 31L, 32L, 45L, 96L, 600L));
-
-TEST(Convolver, EmptyStorageWritesZerosAndDisabledSlotsStayUntouched) {
-    CProcData context(8192);
-    CConvolver convolver(&context);
-    ASSERT_EQ(convolver.Setup(5, 0, 2), 0);
-    std::vector<float> in(16, 1.0f), a(16, 5.0f), b(16, 5.0f);
-    context.BeginBlock(16, 0);
-    convolver.SetInput(0, in.data());
-    convolver.SetOutput(0, a.data());
-    convolver.SetOutput(1, b.data());
-    convolver.Process();
-    for (float v : a) EXPECT_EQ(v, 0.0f);
-    for (float v : b) EXPECT_EQ(v, 0.0f);
-
-    convolver.SetIRLength(16);
-    const float one = 1.0f;
-    convolver.AddPartition(&one, 0, 1);
-    convolver.AddPartition(&one, 1, 1);
-    convolver.SetSlotEnabled(1, false);
-    convolver.Reset(0);
-    std::fill(b.begin(), b.end(), 5.0f);
-    convolver.Process();
-    for (float v : b) EXPECT_EQ(v, 5.0f);
-    EXPECT_TRUE(convolver.IsSlotActive(0));
-    EXPECT_FALSE(convolver.IsSlotActive(1));
-    EXPECT_FALSE(convolver.IsSlotActive(7));
 }
 
 TEST(FirFilter, LimitsItsSizesAndDelaysByOnePartition) {

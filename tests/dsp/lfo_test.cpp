@@ -7,7 +7,7 @@
 
 #include "dsp/random.h"
 #include "plugin-framework/proc_data.h"
-#include "plugins/dynamics/time_constant.h"
+#include "dsp/time_constant.h"
 
 namespace {
 

@@ -249,30 +249,53 @@ TEST(Mixer, PannerChangeReachesRampingChannels) {
     }
 }
 
+// The settled channels go through the vector kernel, the ramping ones
+// through the plain path, in both runs alike. The two paths differ only in
+// rounding, which bounds the tolerance (u = 2^-24, the unit roundoff; G =
+// the sum of the channels' largest gains; inputs within +-1):
+// - a gain within a control block of cb frames: the plain path adds its
+//   increment up to cb times, the vector path computes start + f x increment
+//   (two roundings): at most (cb + 2) u G apart, and the start of the next
+//   block carries as much again;
+// - the sums: C products and C + 1 additions in each path, in a different
+//   order: at most 2 (C + 1) u times the magnitude of the sum, which with
+//   the previous sample scaled by a = 0.5 stays below 2 G;
+// - the previous sample's error comes back scaled by a, so the total is at
+//   most 1 / (1 - a) = 2 times the error of one sample.
 TEST(Mixer, VectorFormEqualsPlainForm) {
     struct Case {
-        long channels, outputs, frames;
-    } cases[] = {{1, 1, 64}, {3, 1, 64}, {2, 2, 64}, {3, 2, 48}, {2, 2, 60}, {3, 5, 64}, {2, 6, 48}};
+        long channels, outputs, frames, controlBlock;
+    } cases[] = {{1, 1, 64, 16}, {3, 1, 64, 16}, {2, 2, 64, 16}, {3, 2, 48, 16}, {2, 2, 60, 16},
+                 {3, 5, 64, 16}, {2, 6, 48, 16}, {5, 2, 64, 16}, {8, 2, 64, 16}, {6, 5, 64, 16},
+                 {4, 2, 60, 6},  {7, 1, 64, 8}};
     const float angles[] = {-30, 30, 0, -110, 110, 400};
+    constexpr float a = 0.5f;
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> dist(-1, 1);
     for (const auto& c : cases) {
         std::vector<std::vector<float>> inputs(c.channels, std::vector<float>(c.frames));
         for (auto& in : inputs)
             for (float& v : in) v = dist(rng);
+        auto gain = [](long ch) { return 0.3f + 0.2f * float(ch); };
         auto run = [&](bool plain) {
             CDotAPI::ForcePlainPath(plain);
             CProcData context(1024);
+            context.SetControlBlock(c.controlBlock);
             context.BeginBlock(c.frames, 0);
             CMixer mixer(&context, c.channels, c.outputs, c.outputs > 2 ? angles : nullptr);
             std::vector<std::vector<float>> outs(c.outputs, std::vector<float>(c.frames));
             for (long ch = 0; ch < c.channels; ++ch) {
                 mixer.SetInput(ch, inputs[ch].data());
-                mixer.SetGain(ch, 0.3f + 0.2f * float(ch));
+                mixer.SetGain(ch, gain(ch));
                 mixer.SetPan(ch, -0.6f + 0.5f * float(ch));
             }
+            // A gain control moves the last channel's targets from control
+            // block to control block while it stays settled.
+            std::vector<float> control(std::size_t(c.frames / c.controlBlock + 1));
+            for (std::size_t k = 0; k < control.size(); ++k) control[k] = 0.1f * float(k % 4);
+            mixer.SetChannelControlInput(c.channels - 1, 0, control.data());
             for (long o = 0; o < c.outputs; ++o) mixer.SetOutput(o, outs[o].data());
-            mixer.SetAccumulate(0.5f);
+            mixer.SetAccumulate(a);
             mixer.Restart();
             std::vector<float> all;
             for (int block = 0; block < 4; ++block) {
@@ -284,9 +307,17 @@ TEST(Mixer, VectorFormEqualsPlainForm) {
             CDotAPI::ForcePlainPath(false);
             return all;
         };
+        double G = 0.0;
+        for (long ch = 0; ch < c.channels; ++ch) {
+            // Channel 0 rises to 1.5; the control lifts the last one by up to 30 %.
+            G += (ch == 0 ? 1.5 : gain(ch)) * (ch == c.channels - 1 ? 1.3 : 1.0);
+        }
+        const double u = std::ldexp(1.0, -24);
+        const double oneSample = 2.0 * double(c.controlBlock + 2) * u * G + 2.0 * double(c.channels + 1) * u * 2.0 * G;
+        const float tolerance = float(oneSample / (1.0 - a));
         const auto plain = run(true), vector = run(false);
         for (std::size_t i = 0; i < plain.size(); ++i) {
-            ASSERT_NEAR(vector[i], plain[i], 1e-5f) << c.channels << "x" << c.outputs << " sample " << i;
+            ASSERT_NEAR(vector[i], plain[i], tolerance) << c.channels << "x" << c.outputs << " sample " << i;
         }
     }
 }

@@ -10,7 +10,7 @@
 
 #include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
-#include "plugins/modulation-pitch/approx_tanh.h"
+#include "dsp/approx_tanh.h"
 
 namespace {
 
@@ -169,39 +169,60 @@ TEST(WaveShaper, HalfBandFilterAndOversamplingDelay) {
 }
 
 // The same input through the vector and the plain path, block after block,
-// with moving drive and bias, for every mode the vector path serves.
+// with moving drive and bias, for every mode the vector path serves. Each
+// lane performs the plain path's operations in the same order, so the
+// samples must be equal bit for bit. Loud input drives the sine curves far
+// past their first period (phase wrapping); a level of 0.1 and control
+// inputs show that both paths read the same settings.
 TEST(WaveShaper, VectorFormEqualsPlainForm) {
-    std::mt19937 rng(9);
-    std::uniform_real_distribution<float> dist(-0.3f, 0.3f);
-    alignas(16) static float in[2][256], outPlain[2][256], outVector[2][256];
-    for (auto& channel : in)
-        for (float& v : channel) v = dist(rng);
-    for (long mode = 1; mode <= 6; ++mode) {
-        for (long channels : {1L, 2L}) {
-            auto run = [&](bool plain, float (*out)[256]) {
-                CDotAPI::ForcePlainPath(plain);
-                Rig rig(256);
-                rig.shaper.SetMode(mode);
-                for (long c = 0; c < channels; ++c) {
-                    rig.shaper.SetInput(c, in[c]);
-                    rig.shaper.SetOutput(c, out[c]);
+    struct Case {
+        float amplitude, level;
+        bool controls;
+    };
+    constexpr long kFrames = 256;
+    alignas(16) static float in[2][kFrames], outPlain[2][kFrames], outVector[2][kFrames];
+    alignas(16) static float driveControl[kFrames / 16], biasControl[kFrames / 16];
+    for (long j = 0; j < kFrames / 16; ++j) {
+        driveControl[j] = 0.05f * float(j % 5);
+        biasControl[j] = -0.1f * float(j % 3);
+    }
+    for (const Case& k : {Case{0.3f, 0.05f, false}, Case{40.0f, 0.05f, false}, Case{0.3f, 0.1f, true}}) {
+        std::mt19937 rng(9);
+        std::uniform_real_distribution<float> dist(-k.amplitude, k.amplitude);
+        for (auto& channel : in)
+            for (float& v : channel) v = dist(rng);
+        for (long mode = 1; mode <= 6; ++mode) {
+            for (long channels : {1L, 2L}) {
+                auto run = [&](bool plain, float (*out)[kFrames]) {
+                    CDotAPI::ForcePlainPath(plain);
+                    Rig rig(kFrames);
+                    rig.shaper.SetMode(mode);
+                    rig.shaper.SetLevel(k.level);
+                    if (k.controls) {
+                        rig.shaper.SetControlInput(0, driveControl);
+                        rig.shaper.SetControlInput(1, biasControl);
+                    }
+                    for (long c = 0; c < channels; ++c) {
+                        rig.shaper.SetInput(c, in[c]);
+                        rig.shaper.SetOutput(c, out[c]);
+                    }
+                    std::vector<float> collected;
+                    for (int block = 0; block < 4; ++block) {
+                        rig.shaper.SetDrive(0.2f * float(block));
+                        rig.shaper.SetBias(0.3f - 0.2f * float(block));
+                        rig.shaper.Process();
+                        for (long c = 0; c < channels; ++c) collected.insert(collected.end(), out[c], out[c] + kFrames);
+                    }
+                    CDotAPI::ForcePlainPath(false);
+                    return collected;
+                };
+                const auto plain = run(true, outPlain);
+                const auto vector = run(false, outVector);
+                ASSERT_EQ(plain.size(), vector.size());
+                for (std::size_t i = 0; i < plain.size(); ++i) {
+                    ASSERT_EQ(vector[i], plain[i]) << "mode " << mode << " channels " << channels << " amplitude "
+                                                   << k.amplitude << " sample " << i;
                 }
-                std::vector<float> collected;
-                for (int block = 0; block < 4; ++block) {
-                    rig.shaper.SetDrive(0.2f * float(block));
-                    rig.shaper.SetBias(0.3f - 0.2f * float(block));
-                    rig.shaper.Process();
-                    for (long c = 0; c < channels; ++c) collected.insert(collected.end(), out[c], out[c] + 256);
-                }
-                CDotAPI::ForcePlainPath(false);
-                return collected;
-            };
-            const auto plain = run(true, outPlain);
-            const auto vector = run(false, outVector);
-            ASSERT_EQ(plain.size(), vector.size());
-            for (std::size_t i = 0; i < plain.size(); ++i) {
-                ASSERT_NEAR(vector[i], plain[i], 1e-4f * (1.0f + std::fabs(plain[i])))
-                    << "mode " << mode << " channels " << channels << " sample " << i;
             }
         }
     }

@@ -1,4 +1,4 @@
-#include "plugins/reverb/convolver.h"
+#include "dsp/convolver.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,0 +1,29 @@
+#pragma once
+// A cascade of up to eight second-order sections (transposed direct form II,
+// single precision) run for one or two channels in SSE lanes. The sections
+// work as a pipeline: at step t, section i filters frame t - i, taking the
+// output its predecessor produced one step before, so all sections of both
+// channels advance together instead of one after another. Each lane performs
+// exactly the operations of the plain form in the same order, so the samples
+// and the states equal those of the plain form bit for bit.
+
+namespace dsp {
+
+struct tSectionCoefficients {
+    float b0, b1, b2, a1, a2, direct;
+};
+
+constexpr int kMaxCascadeSections = 8;
+
+// False where the processor offers no vector unit this code was built for.
+bool SectionCascadeAvailable();
+
+// Runs `count` (1 to kMaxCascadeSections) sections in cascade over `frames`
+// frames of `channels` (1 or 2) channels; every section adds the 1e-10
+// guard to its input. s1 and s2 hold the section states in the order
+// section x channels + channel and are updated. src and dst may be the
+// same buffer per channel. Allocates nothing.
+void RunSectionCascade(const tSectionCoefficients* sections, int count, int channels, const float* const* src,
+                       float* const* dst, long frames, float* s1, float* s2);
+
+}  // namespace dsp

@@ -1,0 +1,232 @@
+// The waveshaper's SSE path: four frames per step, each lane doing the
+// operations of the plain path in the same order, so that both paths give
+// the same samples bit for bit. The ramps are accumulated frame by frame as
+// in the plain path (four scalar additions per step); while a ramp moves the
+// offset and the normalisation are evaluated per lane.
+
+#include <algorithm>
+#include <limits>
+
+#include "dsp/wave_shaper.h"
+#include "platform/quarrix/dot_api.h"
+#include "plugin-framework/proc_data.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+using platform::quarrix::CDotAPI;
+
+#if defined(__SSE2__)
+
+namespace {
+
+__m128 Select(__m128 mask, __m128 yes, __m128 no) { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); }
+
+__m128 Abs(__m128 v) { return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff))); }
+
+__m128 Negate(__m128 v) { return _mm_xor_ps(v, _mm_set1_ps(-0.0f)); }
+
+__m128 Tanh(__m128 x) {
+    const __m128 s = Select(_mm_cmpge_ps(x, _mm_setzero_ps()), _mm_set1_ps(1.0f), _mm_set1_ps(-1.0f));
+    const __m128 y = _mm_mul_ps(_mm_set1_ps(2.0f), Abs(x));
+    const __m128 y2 = _mm_mul_ps(y, y);
+    __m128 e = _mm_add_ps(y, _mm_set1_ps(1.0f));
+    e = _mm_add_ps(e, _mm_mul_ps(_mm_set1_ps(0.5f), y2));
+    e = _mm_add_ps(e, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.1666667f), y2), y));
+    e = _mm_add_ps(e, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.04166667f), y2), y2));
+    e = _mm_add_ps(e, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.0083f), y2), y2), y));
+    return _mm_div_ps(_mm_mul_ps(s, _mm_sub_ps(e, _mm_set1_ps(1.0f))), _mm_add_ps(e, _mm_set1_ps(1.0f)));
+}
+
+// c = u / pi - 0.5 in double precision, rounded to float.
+__m128 SinePhase(__m128 u) {
+    const __m128d k = _mm_set1_pd(0.3183098861837697), half = _mm_set1_pd(0.5);
+    const __m128d lo = _mm_sub_pd(_mm_mul_pd(_mm_cvtps_pd(u), k), half);
+    const __m128d hi = _mm_sub_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(u, u)), k), half);
+    return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi));
+}
+
+// fmod(t, 2) for finite t: exact, since t / 2, its truncation and the
+// difference are all representable. From 2^24 on every float is even.
+__m128 ModTwo(__m128 t) {
+    const __m128 half = _mm_mul_ps(t, _mm_set1_ps(0.5f));
+    const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(half));
+    const __m128 r = _mm_sub_ps(t, _mm_mul_ps(_mm_set1_ps(2.0f), whole));
+    return _mm_andnot_ps(_mm_cmpge_ps(Abs(t), _mm_set1_ps(16777216.0f)), r);
+}
+
+__m128 PolySine(__m128 u) {
+    __m128 c = SinePhase(u);
+    const __m128 finite = _mm_cmplt_ps(Abs(c), _mm_set1_ps(std::numeric_limits<float>::infinity()));
+    __m128 wrapped = ModTwo(_mm_add_ps(c, _mm_set1_ps(1.0f)));
+    wrapped = _mm_add_ps(wrapped, Select(_mm_cmplt_ps(wrapped, _mm_setzero_ps()), _mm_set1_ps(1.0f),
+                                         _mm_set1_ps(-1.0f)));
+    c = Select(_mm_cmpgt_ps(Abs(c), _mm_set1_ps(1.0f)), wrapped, c);
+    const __m128 d = _mm_sub_ps(_mm_set1_ps(0.5f), Abs(c));
+    const __m128 d2 = _mm_mul_ps(d, d);
+    const __m128 inner = _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(2.2654839f), d), d), _mm_set1_ps(5.132742f));
+    const __m128 s = _mm_mul_ps(d, _mm_add_ps(_mm_set1_ps(3.1415927f), _mm_mul_ps(d2, inner)));
+    return _mm_and_ps(finite, s);
+}
+
+template <long Mode>
+__m128 LaneCurve(__m128 u, __m128 b) {
+    if constexpr (Mode == CWaveShaper::kTanh) {
+        return Tanh(u);
+    } else if constexpr (Mode == CWaveShaper::kSineFold) {
+        return PolySine(u);
+    } else if constexpr (Mode == CWaveShaper::kCubic) {
+        const __m128 c = _mm_min_ps(_mm_max_ps(u, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
+        const __m128 cubic = _mm_sub_ps(_mm_set1_ps(1.5f), _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), c), c));
+        return _mm_add_ps(_mm_mul_ps(b, u), _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), b), c), cubic));
+    } else if constexpr (Mode == CWaveShaper::kAsymmetric) {
+        const __m128 near = _mm_mul_ps(u, _mm_sub_ps(_mm_set1_ps(3.9375f), _mm_mul_ps(_mm_set1_ps(6.152f), u)));
+        const __m128 s = _mm_add_ps(u, _mm_set1_ps(1.03084f));
+        const __m128 s2 = _mm_mul_ps(s, s), s4 = _mm_mul_ps(s2, s2), s8 = _mm_mul_ps(s4, s4);
+        const __m128 far = _mm_sub_ps(
+            _mm_mul_ps(_mm_set1_ps(0.75f), _mm_add_ps(_mm_mul_ps(s8, s4), _mm_mul_ps(_mm_set1_ps(0.333333f), s))),
+            _mm_set1_ps(1.0f));
+        __m128 r = Select(_mm_cmpgt_ps(u, _mm_set1_ps(-0.08862f)), near, far);
+        r = Select(_mm_cmplt_ps(u, _mm_set1_ps(-1.7548f)), _mm_set1_ps(-1.165451f), r);
+        return Select(_mm_cmpgt_ps(u, _mm_set1_ps(0.320018f)), _mm_set1_ps(0.630035f), r);
+    } else if constexpr (Mode == CWaveShaper::kSineOctave) {
+        return _mm_add_ps(PolySine(u), _mm_mul_ps(b, PolySine(_mm_mul_ps(_mm_set1_ps(2.0f), u))));
+    } else {
+        static_assert(Mode == CWaveShaper::kSquareLaw);
+        const __m128 m = _mm_add_ps(_mm_set1_ps(1.0f), b);
+        const __m128 shifted = _mm_add_ps(u, m);
+        const __m128 q = _mm_andnot_ps(_mm_cmplt_ps(u, Negate(m)), _mm_mul_ps(shifted, shifted));
+        return _mm_min_ps(_mm_sub_ps(q, m), _mm_set1_ps(1.0f));
+    }
+}
+
+constexpr bool BiasShiftsThePoint(long mode) {
+    return mode == CWaveShaper::kTanh || mode == CWaveShaper::kSineFold || mode == CWaveShaper::kAsymmetric;
+}
+
+template <long Mode>
+__m128 LaneBeta(__m128 b) {
+    return BiasShiftsThePoint(Mode) ? b : _mm_setzero_ps();
+}
+
+// The DC term removed at the bias point, as the plain path tracks it.
+template <long Mode>
+__m128 LaneOffset(__m128 b) {
+    if constexpr (BiasShiftsThePoint(Mode)) return LaneCurve<Mode>(b, b);
+    if constexpr (Mode == CWaveShaper::kSquareLaw) return LaneCurve<Mode>(_mm_setzero_ps(), b);
+    return _mm_setzero_ps();
+}
+
+template <long Mode>
+__m128 Normalisation(__m128 g, __m128 b, __m128 offset, float R) {
+    const __m128 beta = LaneBeta<Mode>(b);
+    const __m128 hi = _mm_sub_ps(LaneCurve<Mode>(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(R), g), beta), b), offset);
+    const __m128 lo = _mm_sub_ps(LaneCurve<Mode>(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(-R), g), beta), b), offset);
+    const __m128 n = _mm_div_ps(_mm_set1_ps(2.0f * R), _mm_sub_ps(hi, lo));
+    return _mm_andnot_ps(_mm_cmpeq_ps(hi, lo), n);
+}
+
+}  // namespace
+
+bool CWaveShaper::VectorUnitBuilt() { return true; }
+
+namespace {
+
+// Shapes frames [begin, end) of every channel with per-lane drive, bias,
+// offset and normalisation.
+template <long Mode>
+void ShapeFrames(const float* const* in, float* const* out, long channels, long k, __m128 g, __m128 b,
+                 __m128 offset, __m128 n) {
+    const __m128 beta = LaneBeta<Mode>(b);
+    for (long c = 0; c < channels; ++c) {
+        const __m128 x = _mm_load_ps(in[c] + k);
+        const __m128 shaped = LaneCurve<Mode>(_mm_add_ps(_mm_mul_ps(g, x), beta), b);
+        _mm_store_ps(out[c] + k, _mm_mul_ps(_mm_sub_ps(shaped, offset), n));
+    }
+}
+
+}  // namespace
+
+template <long Mode>
+void CWaveShaper::ProcessVectorMode(long frames) {
+    const long C = context_->GetControlBlock();
+    const long steps = context_->GetControlSteps(frames);
+    const float R = (Mode == kSineFold || Mode == kSineOctave) ? sineLevel_ : level_;
+    const float* const in[2] = {inputs_[0], inputs_[1]};
+    float* const out[2] = {outputs_[0], outputs_[1]};
+    const long channels = activeChannels_;
+    for (long j = 0; j < steps; ++j) {
+        const long begin = j * C, end = std::min(frames, (j + 1) * C);
+        const float x = drive_ + 1.0f + (driveControl_ ? driveControl_[j] : 0.0f);
+        const float D = x >= 0.1f ? x * x * x : 0.001f;
+        const float b0 = bias_ + (biasControl_ ? biasControl_[j] : 0.0f);
+        SetTargets(D, std::clamp(b0, -1.0f, 1.0f), end - begin, false);
+        const float gInc = driveRamp_.increment, bInc = biasRamp_.increment;
+        float g = driveRamp_.current, b = biasRamp_.current;
+        const float gFirst = g + gInc, bFirst = b + bInc;
+        if (gFirst + gInc == gFirst && bFirst + bInc == bFirst) {
+            // Steady: the increments (zero, or too small to move the values
+            // any more) leave every frame after the first addition with the
+            // same drive and bias, and the cached offset and normalisation.
+            g = gFirst;
+            b = bFirst;
+            Track(g, b);
+            const __m128 offset = _mm_set1_ps(offset_), n = _mm_set1_ps(N_);
+            for (long k = begin; k < end; k += 4) {
+                ShapeFrames<Mode>(in, out, channels, k, _mm_set1_ps(g), _mm_set1_ps(b), offset, n);
+            }
+        } else {
+            __m128 offset = _mm_setzero_ps(), n = _mm_setzero_ps();
+            alignas(16) float gl[4], bl[4];
+            for (long k = begin; k < end; k += 4) {
+                for (int lane = 0; lane < 4; ++lane) {
+                    gl[lane] = g += gInc;
+                    bl[lane] = b += bInc;
+                }
+                const __m128 gv = _mm_load_ps(gl), bv = _mm_load_ps(bl);
+                offset = LaneOffset<Mode>(bv);
+                n = Normalisation<Mode>(gv, bv, offset, R);
+                ShapeFrames<Mode>(in, out, channels, k, gv, bv, offset, n);
+            }
+            // The caches as the plain path leaves them after the last frame.
+            offset_ = _mm_cvtss_f32(_mm_shuffle_ps(offset, offset, _MM_SHUFFLE(3, 3, 3, 3)));
+            N_ = _mm_cvtss_f32(_mm_shuffle_ps(n, n, _MM_SHUFFLE(3, 3, 3, 3)));
+            cachedBias_ = b;
+            cachedDrive_ = g;
+        }
+        driveRamp_.current = g;
+        biasRamp_.current = b;
+    }
+}
+
+void CWaveShaper::ProcessVector(long frames) {
+    const float savedDrive = driveRamp_.current, savedBias = biasRamp_.current;
+    const float savedCachedBias = cachedBias_, savedCachedDrive = cachedDrive_;
+    const float savedOffset = offset_, savedN = N_;
+    switch (mode_) {
+        case kTanh: ProcessVectorMode<kTanh>(frames); break;
+        case kSineFold: ProcessVectorMode<kSineFold>(frames); break;
+        case kCubic: ProcessVectorMode<kCubic>(frames); break;
+        case kAsymmetric: ProcessVectorMode<kAsymmetric>(frames); break;
+        case kSineOctave: ProcessVectorMode<kSineOctave>(frames); break;
+        case kSquareLaw: ProcessVectorMode<kSquareLaw>(frames); break;
+        default: return;
+    }
+    if (!CDotAPI::UpdateHistory()) {
+        driveRamp_.current = savedDrive;
+        biasRamp_.current = savedBias;
+        cachedBias_ = savedCachedBias;
+        cachedDrive_ = savedCachedDrive;
+        offset_ = savedOffset;
+        N_ = savedN;
+    }
+}
+
+#else
+
+bool CWaveShaper::VectorUnitBuilt() { return false; }
+
+void CWaveShaper::ProcessVector(long) {}
+
+#endif
