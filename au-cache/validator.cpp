@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "au-cache/transformers.h"
@@ -49,12 +50,33 @@ long leadingInteger(const std::string& text) {
   return std::strtol(text.c_str() + i, nullptr, 10);
 }
 
-// The environment of the host plus the given extra entry.
-std::vector<std::string> childEnvironment(bool collectOutput) {
+// The environment of the host plus the given extra entries. The tool is
+// told where the unit is installed, so that it reads that plug-in alone
+// rather than every installed one.
+using UnitPlace = PLVValidator::UnitPlace;
+
+std::vector<std::string> childEnvironment(bool collectOutput, const UnitPlace& unit) {
   std::vector<std::string> env;
-  for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
+  const std::string bundleEntry = std::string(au::kUnitBundleVariable) + "=";
+  const std::string uriEntry = std::string(au::kUnitUriVariable) + "=";
+  for (char** e = environ; e && *e; ++e) {
+    const std::string_view entry(*e);
+    if (entry.substr(0, bundleEntry.size()) != bundleEntry && entry.substr(0, uriEntry.size()) != uriEntry)
+      env.emplace_back(entry);
+  }
   if (collectOutput) env.emplace_back("NSUnbufferedIO=YES");
+  if (!unit.bundle.empty()) {
+    env.emplace_back(bundleEntry + unit.bundle);
+    env.emplace_back(uriEntry + unit.uri);
+  }
   return env;
+}
+
+UnitPlace placeOf(const au::ComponentDescription& unit) {
+  UnitPlace place;
+  if (au::Component component = au::findNextComponent(nullptr, unit))
+    au::getComponentBundle(component, &place.bundle, &place.uri);
+  return place;
 }
 
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
@@ -169,7 +191,7 @@ void PLVValidator::reap(bool wait) {
   }
 }
 
-bool PLVValidator::launch(const std::vector<std::string>& arguments, bool collectOutput) {
+bool PLVValidator::launch(const std::vector<std::string>& arguments, bool collectOutput, const UnitPlace& unit) {
   cleanUp();
   int pipeFds[2] = {-1, -1};
   if (collectOutput && ::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
@@ -186,7 +208,7 @@ bool PLVValidator::launch(const std::vector<std::string>& arguments, bool collec
   }
   std::vector<std::string> argv{toolPath().string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> env = childEnvironment(collectOutput);
+  std::vector<std::string> env = childEnvironment(collectOutput, unit);
   auto argvPointers = pointersTo(argv);
   auto envPointers = pointersTo(env);
   pid_t pid = -1;
@@ -207,7 +229,7 @@ bool PLVValidator::launch(const std::vector<std::string>& arguments, bool collec
 
 bool PLVValidator::startValidationForAU(const au::ComponentDescription& unit, bool collectOutput) {
   const std::uint32_t toolVersion = scalarAuvalVersion();
-  return launch(validationArguments(unit, collectOutput, toolVersion), collectOutput);
+  return launch(validationArguments(unit, collectOutput, toolVersion), collectOutput, placeOf(unit));
 }
 
 std::optional<std::string> PLVValidator::pendingOutput() {

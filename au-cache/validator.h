@@ -62,8 +62,13 @@ class PLVValidator {
   void abort();
   bool isRunning() const { return pid_ > 0 && !ended_; }
 
+  // Where the unit to check is installed, passed on to the tool.
+  struct UnitPlace {
+    std::string bundle, uri;
+  };
+
  private:
-  bool launch(const std::vector<std::string>& arguments, bool collectOutput);
+  bool launch(const std::vector<std::string>& arguments, bool collectOutput, const UnitPlace& unit = {});
   void cleanUp();
   void reap(bool wait);
 

@@ -303,6 +303,19 @@ bool KestinGetFileFormat(const std::filesystem::path& path, SKestinFileFormat* o
     out->fileType = file->ApplicationFileType();
     out->littleEndian = f.bigEndianSamples ? 0 : 1;
     file->Close();
+  } else if (const SFileFormat* unplayable = file->UnplayableFormat()) {
+    // A container we recognise but cannot play still answers its format, so
+    // that the caller can name the format as the reason; its sample size (0
+    // for samples that are not integer PCM) and channel count say why.
+    *out = SKestinFileFormat{};
+    out->storedRate = unplayable->storedRate;
+    out->rate = unplayable->rate;
+    out->bytesPerSample = static_cast<int16_t>(unplayable->bytesPerSample);
+    out->channels = static_cast<int16_t>(std::min(unplayable->channels, 0x7FFF));
+    out->fileType = ApplicationFileTypeOf(unplayable->fileType);
+    out->littleEndian = unplayable->bigEndianSamples ? 0 : 1;
+    file->Release();
+    return true;
   }
   file->Release();
   return ok;

@@ -145,6 +145,9 @@ const std::filesystem::path* KestinGetDiskFileRef(SDiskFile* file);
 bool KestinOpenDiskFile(SDiskFile* file, bool flag);
 bool KestinCloseDiskFile(SDiskFile* file);
 bool KestinSetRightSplitFile(SDiskFile* file, SDiskFile** right);
+// False when the file is missing or no header was recognised. A recognised
+// container whose samples the engine does not play answers true with no
+// frames and its own sample size (0 when not integer PCM) and channel count.
 bool KestinGetFileFormat(const std::filesystem::path& file, SKestinFileFormat* format);
 
 // Resampler: source formats 0-11 (8-bit unsigned/signed, 16-bit big/little

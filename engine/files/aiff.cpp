@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "engine/files/file_header.h"
@@ -26,29 +27,37 @@ bool CZEPTFileHeader::ReadIffFile(const char form[4], bool aifc) {
   if (!WalkIff(12, "COMM", true, &size) || size < 18 || !cache_->Read16(&channels, true) ||
       !cache_->Read32(&frames, true) || !cache_->Read16(&bits, true) || !cache_->ReadExtended(&rate))
     return false;
+  format_.storedRate = static_cast<int32_t>(rate);
+  if (channels < 1 || bits == 0) return false;
+  const int32_t bytesPerSample = (bits + 7) / 8;  // left-justified in whole bytes: 12 bits take two
+  const int32_t type = aifc ? kHeaderAifc : kHeaderAiff;
   if (aifc) {
     uint8_t compression[4];
     if (size < 22 || !cache_->ReadBytes(compression, 4)) return false;
     if (std::memcmp(compression, "sowt", 4) == 0) {
       format_.bigEndianSamples = false;
     } else if (std::memcmp(compression, "NONE", 4) != 0 && std::memcmp(compression, "twos", 4) != 0) {
-      return false;
+      return RefuseEncoding(type, channels, 0);
     }
   }
+  if (channels > 2 || bytesPerSample > 3) return RefuseEncoding(type, channels, bytesPerSample);
   format_.channels = channels;
   format_.framesInComm = static_cast<int32_t>(frames);
-  // Samples sit left-justified in whole bytes: 12 bits take two.
-  format_.bytesPerSample = (bits + 7) / 8;
-  format_.storedRate = static_cast<int32_t>(rate);
-  if (bits == 0 || format_.bytesPerSample > 3 || channels < 1 || channels > 2) return false;
+  format_.bytesPerSample = bytesPerSample;
 
-  if (!WalkIff(12, "SSND", true, &size) || size < 8) return false;
-  const int64_t dataOffset = cache_->Tell() + 8;
-  const int64_t dataBytes = std::min<int64_t>(size - 8, cache_->Length() - dataOffset);
-  if (dataBytes < 0 || dataOffset > INT32_MAX) return false;
+  // The sound chunk starts with an offset to the first sample and a block
+  // size, then the samples from that offset on.
+  uint32_t offset = 0, blockSize = 0;
+  if (!WalkIff(12, "SSND", true, &size) || (size != 0 && size < 8)) return false;
+  const int64_t chunkData = cache_->Tell();
+  if (!cache_->Read32(&offset, true) || !cache_->Read32(&blockSize, true)) return false;
+  const int64_t dataOffset = chunkData + 8 + offset;
+  if (dataOffset > std::min<int64_t>(cache_->Length(), INT32_MAX)) return false;
+  int64_t dataBytes = SoundChunkBytes(chunkData, size) - 8 - offset;
+  if (dataBytes < 0) dataBytes = 0;
   format_.dataOffset = static_cast<int32_t>(dataOffset);
-  format_.frames = static_cast<int32_t>(std::min<int64_t>(dataBytes / (format_.bytesPerSample * channels), INT32_MAX));
-  return FinishFormat(aifc ? kHeaderAifc : kHeaderAiff);
+  format_.frames = static_cast<int32_t>(std::min<int64_t>(dataBytes / (bytesPerSample * channels), INT32_MAX));
+  return FinishFormat(type);
 }
 
 bool WriteAiffFile(const std::filesystem::path& path, int32_t channels, int32_t bytesPerSample,

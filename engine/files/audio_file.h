@@ -27,6 +27,10 @@ class CZEPTAudioFile : public CRefObj {
   const std::filesystem::path& Path() const { return path_; }
   const SFileFormat& Format() const { return header_.Format(); }
   int32_t ApplicationFileType() const { return header_.ApplicationFileType(); }
+  // A recognised container the engine does not play (see
+  // CZEPTFileHeader::UnplayableFormat); null when the file plays or was not
+  // recognised at all.
+  const SFileFormat* UnplayableFormat() const { return exists_ ? nullptr : header_.UnplayableFormat(); }
 
   // Only when valid, existing and not open.
   bool Open(bool readOnly);

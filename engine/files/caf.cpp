@@ -26,20 +26,24 @@ bool CZEPTFileHeader::ReadCaf() {
       !cache_->Read32(&bytesPerPacket, true) || !cache_->Read32(&framesPerPacket, true) ||
       !cache_->Read32(&channels, true) || !cache_->Read32(&bits, true))
     return false;
-  if (std::memcmp(formatId, "lpcm", 4) != 0 || framesPerPacket != 1 || channels < 1 || channels > 2)
-    return false;
-  // Float samples and sizes the converter has no path for are refused.
-  if ((formatFlags & 1) != 0 || bits < 8 || bits > 24) return false;
+  if (channels < 1 || channels > 0xFFFF) return false;
+  // The rate is a double from the file: one that is not a number or does not fit the
+  // stored int32 cannot describe audio we can play, so the file is refused.
+  if (!std::isfinite(rate) || rate < 0.0 || rate >= 2147483648.0) return false;
+  format_.storedRate = static_cast<int32_t>(rate);
+  const int32_t channelCount = static_cast<int32_t>(channels);
+  // Compressed and float samples, sizes the converter has no path for and
+  // more than two channels are recognised but not played.
+  if (std::memcmp(formatId, "lpcm", 4) != 0 || (formatFlags & 1) != 0)
+    return RefuseEncoding(kHeaderCaf, channelCount, 0);
+  if (framesPerPacket != 1 || bits < 8 || bits > 64) return false;
   const int32_t bytesPerSample = static_cast<int32_t>((bits + 7) / 8);
+  if (bits > 24 || channels > 2) return RefuseEncoding(kHeaderCaf, channelCount, bytesPerSample);
   if (bytesPerPacket != 0 && bytesPerPacket != static_cast<uint32_t>(bytesPerSample) * channels)
     return false;
   format_.bigEndianSamples = (formatFlags & 2) == 0;
   format_.channels = static_cast<int32_t>(channels);
   format_.bytesPerSample = bytesPerSample;
-  // The rate is a double from the file: one that is not a number or does not fit the
-  // stored int32 cannot describe audio we can play, so the file is refused.
-  if (!std::isfinite(rate) || rate < 0.0 || rate >= 2147483648.0) return false;
-  format_.storedRate = static_cast<int32_t>(rate);
 
   if (!WalkCaf(8, "data", &size)) return false;
   const int64_t dataOffset = cache_->Tell() + 4;  // after the edit count

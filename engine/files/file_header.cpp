@@ -34,6 +34,7 @@ bool CZEPTFileHeader::Attach(CZEPTSectorCache* cache) {
   Detach();
   cache->AddRef();
   cache_ = cache;
+  hasUnplayable_ = false;
   if (ReadAiff() || ReadAifc() || ReadWave() || ReadSd2() || ReadCaf()) {
     cache_->SetBase(format_.dataOffset);
     cache_->DropAll();
@@ -60,8 +61,8 @@ bool CZEPTFileHeader::ReadAgain() {
   }
 }
 
-int32_t CZEPTFileHeader::ApplicationFileType() const {
-  switch (format_.fileType) {
+int32_t ApplicationFileTypeOf(int32_t headerType) {
+  switch (headerType) {
     case kHeaderWave: return 1;
     case kHeaderAiff: return 0;
     case kHeaderSd2: return 2;
@@ -70,6 +71,8 @@ int32_t CZEPTFileHeader::ApplicationFileType() const {
     default: return -1;
   }
 }
+
+int32_t CZEPTFileHeader::ApplicationFileType() const { return ApplicationFileTypeOf(format_.fileType); }
 
 bool CZEPTFileHeader::FinishFormat(int32_t type) {
   SFileFormat& f = format_;
@@ -81,6 +84,35 @@ bool CZEPTFileHeader::FinishFormat(int32_t type) {
   f.rate = KnownRateOr44100(f.storedRate);
   f.fileType = type;
   return true;
+}
+
+bool CZEPTFileHeader::RefuseEncoding(int32_t type, int32_t channels, int32_t bytesPerSample) {
+  unplayable_ = format_;
+  unplayable_.fileType = type;
+  unplayable_.channels = channels;
+  unplayable_.bytesPerSample = bytesPerSample;
+  unplayable_.rate = KnownRateOr44100(unplayable_.storedRate);
+  unplayable_.frames = 0;
+  hasUnplayable_ = true;
+  return false;
+}
+
+bool CZEPTFileHeader::ChunkFollows(int64_t at) {
+  const int64_t length = cache_->Length();
+  uint8_t id[4];
+  uint32_t size = 0;
+  if (length - at < 8 || !cache_->Seek(at) || !cache_->ReadBytes(id, 4) ||
+      !cache_->Read32(&size, format_.bigEndianHeader))
+    return false;
+  for (uint8_t c : id)
+    if (c < 0x20 || c > 0x7E) return false;
+  return size <= length - at - 8;
+}
+
+int64_t CZEPTFileHeader::SoundChunkBytes(int64_t dataOffset, uint64_t size) {
+  const int64_t rest = std::max<int64_t>(cache_->Length() - dataOffset, 0);
+  if (size == 0 && !ChunkFollows(dataOffset)) return rest;
+  return static_cast<int64_t>(std::min<uint64_t>(size, static_cast<uint64_t>(rest)));
 }
 
 bool CZEPTFileHeader::WalkIff(int64_t from, const char id[4], bool walk, uint32_t* size) {

@@ -66,6 +66,11 @@ class CZEPTFileHeader {
   bool ReadAgain();
 
   const SFileFormat& Format() const { return format_; }
+  // After a failed Attach: the format of a container that was recognised but
+  // whose encoding the engine does not play (float or compressed samples,
+  // more than two channels, samples wider than 24 bits), else null.
+  // bytesPerSample is 0 for samples that are not integer PCM.
+  const SFileFormat* UnplayableFormat() const { return hasUnplayable_ ? &unplayable_ : nullptr; }
   // 0 AIFF (and AIFC), 1 WAVE, 2 Sound Designer II, 4 CAF, -1 otherwise.
   int32_t ApplicationFileType() const;
 
@@ -81,10 +86,20 @@ class CZEPTFileHeader {
   bool WalkIff(int64_t from, const char id[4], bool walk, uint32_t* size);
   bool WalkCaf(int64_t from, const char type[4], uint64_t* size);
   bool FinishFormat(int32_t type);
+  // Keeps what was read of a recognised container that cannot be played;
+  // always answers false, so a reader can return it.
+  bool RefuseEncoding(int32_t type, int32_t channels, int32_t bytesPerSample);
+  // The bytes of a sound chunk that starts at dataOffset and claims size
+  // bytes. A size of 0 with no chunk after it, as a recorder that stopped
+  // early leaves it, and a size past the end both mean the rest of the file.
+  int64_t SoundChunkBytes(int64_t dataOffset, uint64_t size);
+  bool ChunkFollows(int64_t at);
   int32_t FrameBytes() const { return format_.bytesPerSample * format_.channels; }
 
   CZEPTSectorCache* cache_ = nullptr;
   SFileFormat format_;
+  SFileFormat unplayable_;
+  bool hasUnplayable_ = false;
   std::unique_ptr<float[]> buffers_[2][2];  // [toggle][channel]
   int toggle_ = 0;
 };
@@ -100,3 +115,5 @@ bool WriteSd2File(const std::filesystem::path& path, int32_t channels, int32_t b
 bool FinishHeaderFile(const std::filesystem::path& path, const SFileFormat& format, int32_t frames);
 
 int32_t KnownRateOr44100(int32_t storedRate);
+// 0 AIFF (and AIFC), 1 WAVE, 2 Sound Designer II, 4 CAF, -1 otherwise.
+int32_t ApplicationFileTypeOf(int32_t headerType);

@@ -53,10 +53,13 @@ bool CZEPTFileHeader::ReadSd2() {
   carbon::ResourceFork fork;
   if (carbon::ResourceFork::load(cache_->Path(), fork) != carbon::Status::ok) return false;
   int64_t channels = 0, bytesPerSample = 0, rate = 0;
-  if (!ReadNumber(fork, kChannelsId, &channels) || channels < 1 || channels > 2) return false;
-  if (!ReadNumber(fork, kSampleSizeId, &bytesPerSample) || bytesPerSample < 1 || bytesPerSample > 3)
+  if (!ReadNumber(fork, kChannelsId, &channels) || channels < 1 || channels > 0xFFFF) return false;
+  if (!ReadNumber(fork, kSampleSizeId, &bytesPerSample) || bytesPerSample < 1 || bytesPerSample > 8)
     return false;
   if (!ReadNumber(fork, kSampleRateId, &rate) || rate > INT32_MAX) return false;
+  format_.storedRate = static_cast<int32_t>(rate);
+  if (channels > 2 || bytesPerSample > 3)
+    return RefuseEncoding(kHeaderSd2, static_cast<int32_t>(channels), static_cast<int32_t>(bytesPerSample));
   format_.channels = static_cast<int32_t>(channels);
   format_.bytesPerSample = static_cast<int32_t>(bytesPerSample);
   format_.storedRate = static_cast<int32_t>(rate);

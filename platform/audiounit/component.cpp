@@ -78,13 +78,21 @@ PortCounts countPorts(LilvWorld* world, const LilvPlugin* plugin) {
   return counts;
 }
 
-FourCharCode typeFor(const LilvPlugin* plugin, const PortCounts& ports) {
-  const LilvPluginClass* pluginClass = lilv_plugin_get_class(plugin);
-  const std::string classUri =
-      pluginClass ? lilv_node_as_uri(lilv_plugin_class_get_uri(pluginClass)) : std::string();
-  if (classUri == lv2("InstrumentPlugin")) return fourCharCode("aumu");
-  if (classUri == lv2("MixerPlugin")) return fourCharCode("aumx");
-  if (classUri == lv2("SpatialPlugin")) return fourCharCode("aupn");
+// Whether the plug-in states the class itself, read from its own data so
+// that the answer is the same when only its bundle is loaded.
+bool isOfClass(LilvWorld* world, const LilvPlugin* plugin, const char* term) {
+  Node rdfType(lilv_new_uri(world, "http://www.w3.org/1999/02/22-rdf-syntax-ns#type"));
+  Node wanted(lilv_new_uri(world, lv2(term).c_str()));
+  LilvNodes* types = lilv_plugin_get_value(plugin, rdfType.node);
+  const bool found = types && lilv_nodes_contains(types, wanted.node);
+  lilv_nodes_free(types);
+  return found;
+}
+
+FourCharCode typeFor(LilvWorld* world, const LilvPlugin* plugin, const PortCounts& ports) {
+  if (isOfClass(world, plugin, "InstrumentPlugin")) return fourCharCode("aumu");
+  if (isOfClass(world, plugin, "MixerPlugin")) return fourCharCode("aumx");
+  if (isOfClass(world, plugin, "SpatialPlugin")) return fourCharCode("aupn");
   if (ports.audioIn == 0) return ports.midiIn ? fourCharCode("aumu") : fourCharCode("augn");
   return ports.midiIn ? fourCharCode("aumf") : fourCharCode("aufx");
 }
@@ -122,6 +130,14 @@ std::uint32_t versionPart(const LilvPlugin* plugin, LilvWorld* world, const char
 
 }  // namespace
 
+std::uint32_t packedVersion(std::uint32_t minor, std::uint32_t micro) {
+  // LV2 has no major version: makers count releases in the minor number
+  // (some past 2000), so its high part becomes the major version and every
+  // real version survives packing.
+  const std::uint32_t major = std::min<std::uint32_t>(minor / 256, 0x7FFF);
+  return (major << 16) | ((minor % 256) << 8) | std::min<std::uint32_t>(micro, 0xFF);
+}
+
 PluginWorld::~PluginWorld() {
   if (world) lilv_world_free(static_cast<LilvWorld*>(world));
 }
@@ -136,12 +152,20 @@ struct Registry {
 std::mutex registryMutex;
 Registry* currentRegistry = nullptr;
 
+std::string onlyBundle;  // empty: every installed plug-in
+std::string onlyPlugin;  // empty: every plug-in of the bundle
+
 std::unique_ptr<Registry> loadRegistry() {
   auto registry = std::make_unique<Registry>();
   registry->world = std::make_shared<PluginWorld>();
   LilvWorld* world = lilv_world_new();
   registry->world->world = world;
-  lilv_world_load_all(world);
+  if (onlyBundle.empty()) {
+    lilv_world_load_all(world);
+  } else {
+    Node bundle(lilv_new_uri(world, onlyBundle.c_str()));
+    lilv_world_load_bundle(world, bundle.node);
+  }
 
   struct Found {
     std::string uri, name, maker;
@@ -153,11 +177,12 @@ std::unique_ptr<Registry> loadRegistry() {
   const LilvPlugins* plugins = lilv_world_get_all_plugins(world);
   LILV_FOREACH(plugins, it, plugins) {
     const LilvPlugin* plugin = lilv_plugins_get(plugins, it);
+    if (!onlyPlugin.empty() && onlyPlugin != lilv_node_as_uri(lilv_plugin_get_uri(plugin))) continue;
     PortCounts ports = countPorts(world, plugin);
     if (ports.audioIn + ports.audioOut == 0) continue;
     const std::string uri = lilv_node_as_uri(lilv_plugin_get_uri(plugin));
     found.push_back({uri, nodeText(lilv_plugin_get_name(plugin)), nodeText(lilv_plugin_get_author_name(plugin)),
-                     typeFor(plugin, ports), plugin, ports});
+                     typeFor(world, plugin, ports), plugin, ports});
   }
   // Codes come from the URI and the maker alone; a rare clash is settled in
   // URI order, so the same set of plug-ins always gets the same codes.
@@ -178,7 +203,8 @@ std::unique_ptr<Registry> loadRegistry() {
     const std::uint32_t minor = versionPart(f.plugin, world, "minorVersion", &hasMinor);
     const std::uint32_t micro = versionPart(f.plugin, world, "microVersion", &hasMicro);
     entry->hasVersion = hasMinor || hasMicro;
-    entry->version = (std::min<std::uint32_t>(minor, 0x7FFF) << 16) | (std::min<std::uint32_t>(micro, 0xFF) << 8);
+    entry->version = packedVersion(minor, micro);
+    entry->bundle = lilv_node_as_uri(lilv_plugin_get_bundle_uri(f.plugin));
     entry->plugin = f.plugin;
     entry->world = registry->world;
     registry->entries.push_back(std::move(entry));
@@ -228,6 +254,21 @@ Status getComponentVersion(Component component, std::uint32_t* version) {
 
 void reloadComponents() {
   std::lock_guard lock(registryMutex);
+  delete currentRegistry;
+  currentRegistry = nullptr;
+}
+
+Status getComponentBundle(Component component, std::string* bundleUri, std::string* pluginUri) {
+  if (!component || !bundleUri) return kInvalidArgument;
+  *bundleUri = component->bundle;
+  if (pluginUri) *pluginUri = component->uri;
+  return kNoError;
+}
+
+void limitComponentsToBundle(const std::string& bundleUri, const std::string& pluginUri) {
+  std::lock_guard lock(registryMutex);
+  onlyBundle = bundleUri;
+  onlyPlugin = bundleUri.empty() ? std::string() : pluginUri;
   delete currentRegistry;
   currentRegistry = nullptr;
 }

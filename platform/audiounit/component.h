@@ -53,6 +53,24 @@ Status getComponentInfo(Component component, ComponentDescription* description, 
 // kNoVersionResource when the plug-in states none.
 Status getComponentVersion(Component component, std::uint32_t* version);
 
+// The version packing of a plug-in's minor and micro version numbers.
+std::uint32_t packedVersion(std::uint32_t minor, std::uint32_t micro);
+
+// The URI of the folder the component's plug-in was installed in, and the
+// plug-in's own URI.
+Status getComponentBundle(Component component, std::string* bundleUri, std::string* pluginUri = nullptr);
+
+// The environment variables through which a host tells a checking tool the
+// folder and the URI of the one plug-in it is to check.
+constexpr const char kUnitBundleVariable[] = "SENVOLA_UNIT_BUNDLE";
+constexpr const char kUnitUriVariable[] = "SENVOLA_UNIT_URI";
+
+// From now on only the plug-ins of one installed folder are read, or only
+// the one with the given URI there (a tool that checks one plug-in need not
+// read them all); an empty folder reads every one again. Components found
+// earlier become invalid.
+void limitComponentsToBundle(const std::string& bundleUri, const std::string& pluginUri = {});
+
 // Forgets the installed components and reads them again (after plug-ins
 // were installed, or the plug-in search path changed). Components found
 // earlier become invalid.

@@ -22,6 +22,7 @@ struct ComponentEntry {
   ComponentDescription description;
   std::string name;
   std::string uri;
+  std::string bundle;                     // URI of the folder it was installed in
   bool hasVersion = false;
   std::uint32_t version = 0;
   const void* plugin = nullptr;           // the backend's plug-in record

@@ -2,15 +2,19 @@
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
+#include <lv2/port-groups/port-groups.h>
+#include <lv2/resize-port/resize-port.h>
+#include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
+#include <lv2/worker/worker.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
 
 #include "platform/audiounit/component_entry.h"
+#include "platform/audiounit/host_features.h"
+#include "platform/audiounit/plugin_worker.h"
 
 namespace platform::audiounit {
 
@@ -18,8 +22,12 @@ namespace {
 
 constexpr const char* kLv2 = "http://lv2plug.in/ns/lv2core#";
 constexpr const char* kAtom = "http://lv2plug.in/ns/ext/atom#";
-constexpr std::uint32_t kAtomBufferBytes = 8192;
+constexpr std::uint32_t kAtomBufferBytes = 8192;  // the least an atom port gets
 constexpr double kOpenSampleRateHz = 44100.0;
+// The engine renders in slices of this many frames, so an instance opened
+// for it need not start again when it is initialised.
+constexpr std::uint32_t kOpenMaxFrames = 512;
+constexpr const char* kStateUri = "urn:senvola:plug-in-state";
 
 struct Node {
   Node(LilvWorld* world, const std::string& uri) : node(lilv_new_uri(world, uri.c_str())) {}
@@ -29,34 +37,12 @@ struct Node {
   LilvNode* node;
 };
 
-// Hands out the numbers plug-ins use in place of URIs; one table for the
-// process, so that a URI keeps its number across instances.
-class UridTable {
- public:
-  LV2_URID map(const char* uri) {
-    std::lock_guard lock(mutex_);
-    auto [it, inserted] = ids_.try_emplace(uri, static_cast<LV2_URID>(ids_.size() + 1));
-    return it->second;
-  }
-  static LV2_URID mapCallback(LV2_URID_Map_Handle handle, const char* uri) {
-    return static_cast<UridTable*>(handle)->map(uri);
-  }
-
- private:
-  std::mutex mutex_;
-  std::unordered_map<std::string, LV2_URID> ids_;
-};
-
-UridTable& uridTable() {
-  static UridTable table;
-  return table;
-}
-
-enum class PortKind { AudioIn, AudioOut, ControlIn, ControlOut, AtomIn, AtomOut, Other };
+enum class PortKind { AudioIn, SideChainIn, AudioOut, ControlIn, ControlOut, AtomIn, AtomOut, Other };
 
 struct Port {
   PortKind kind = PortKind::Other;
   std::string name;
+  std::string symbol;
   float minValue = 0, maxValue = 1, defaultValue = 0;
   float value = 0;
   std::vector<std::uint64_t> atomBuffer;  // 8-byte aligned room for an atom sequence
@@ -65,17 +51,23 @@ struct Port {
 
 class Lv2Instance final : public Instance {
  public:
-  Lv2Instance(std::shared_ptr<PluginWorld> world, const LilvPlugin* plugin) : world_(std::move(world)), plugin_(plugin) {}
+  Lv2Instance(std::shared_ptr<PluginWorld> world, const LilvPlugin* plugin, const OpenOptions& options)
+      : world_(std::move(world)), plugin_(plugin), options_(options) {
+    features_.setLogLoud(options.logToStandardError);
+  }
   ~Lv2Instance() override { freeInstance(); }
 
   bool open(std::string* error) {
+    if (std::string missing = missingFeature(); !missing.empty()) {
+      if (error) *error = "the plug-in requires " + missing + ", which this host does not offer";
+      return false;
+    }
     describePorts();
-    uridMap_ = {&uridTable(), &UridTable::mapCallback};
-    uridFeature_ = {LV2_URID__map, &uridMap_};
     // Mapped now: mapping takes a lock, which rendering must not.
-    sequenceType_ = uridTable().map(LV2_ATOM__Sequence);
-    chunkType_ = uridTable().map(LV2_ATOM__Chunk);
-    if (!instantiate(kOpenSampleRateHz)) {
+    sequenceType_ = mapUri(LV2_ATOM__Sequence);
+    chunkType_ = mapUri(LV2_ATOM__Chunk);
+    floatType_ = mapUri(LV2_ATOM__Float);
+    if (!instantiate(kOpenSampleRateHz, kOpenMaxFrames)) {
       if (error) *error = "the plug-in could not be started";
       return false;
     }
@@ -152,28 +144,74 @@ class Lv2Instance final : public Instance {
     return kNoError;
   }
 
+  bool hasStateInterface() const override {
+    Node stateInterface(static_cast<LilvWorld*>(world_->world), LV2_STATE__interface);
+    return lilv_plugin_has_extension_data(plugin_, stateInterface.node);
+  }
+
+  Status saveStateText(std::string* text) override {
+    if (!text || !instance_) return kInvalidArgument;
+    LilvState* state = lilv_state_new_from_instance(plugin_, instance_, uridMapFeatureData(), nullptr, nullptr, nullptr,
+                                                    nullptr, &Lv2Instance::portValue, this,
+                                                    LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE,
+                                                    features_.list(worker_.feature()));
+    if (!state) return kCannotOpen;
+    char* serialised = lilv_state_to_string(static_cast<LilvWorld*>(world_->world), uridMapFeatureData(),
+                                            uridUnmapFeatureData(), state, kStateUri, nullptr);
+    lilv_state_free(state);
+    if (!serialised) return kCannotOpen;
+    *text = serialised;
+    lilv_free(serialised);
+    return kNoError;
+  }
+
+  Status restoreStateText(const std::string& text) override {
+    if (!instance_) return kInvalidArgument;
+    LilvState* state =
+        lilv_state_new_from_string(static_cast<LilvWorld*>(world_->world), uridMapFeatureData(), text.c_str());
+    if (!state) return kInvalidArgument;
+    lilv_state_restore(state, instance_, &Lv2Instance::setPortValue, this, 0, features_.list(worker_.feature()));
+    lilv_state_free(state);
+    return kNoError;
+  }
+
   std::uint32_t inputChannels() const override { return count(PortKind::AudioIn); }
+  std::uint32_t sideChainChannels() const override { return count(PortKind::SideChainIn); }
   std::uint32_t outputChannels() const override { return count(PortKind::AudioOut); }
 
   Status initialize(double sampleRateHz, std::uint32_t maxFrames) override {
     if (!(sampleRateHz > 0) || maxFrames == 0) return kInvalidArgument;
-    if (sampleRateHz != sampleRateHz_ && !instantiate(sampleRateHz)) return kCannotOpen;
+    // The block length is promised to the plug-in at instantiation.
+    if ((sampleRateHz != sampleRateHz_ || maxFrames != instantiatedMaxFrames_) && !instantiate(sampleRateHz, maxFrames))
+      return kCannotOpen;
     maxFrames_ = maxFrames;
     for (Port& port : ports_)
-      if (port.kind == PortKind::Other || port.kind == PortKind::ControlOut) port.scratch.assign(maxFrames, 0.0f);
+      if (port.kind == PortKind::Other || port.kind == PortKind::ControlOut || port.kind == PortKind::SideChainIn ||
+          port.kind == PortKind::AudioIn)
+        port.scratch.assign(maxFrames, 0.0f);
     return kNoError;
   }
 
   Status render(const float* const* inputs, float* const* outputs, std::uint32_t frames) override {
+    return renderWithSideChain(inputs, nullptr, outputs, frames);
+  }
+
+  Status renderWithSideChain(const float* const* inputs, const float* const* sideChain, float* const* outputs,
+                             std::uint32_t frames) override {
     if (!instance_ || maxFrames_ == 0 || frames > maxFrames_ || (!inputs && inputChannels() > 0) ||
         (!outputs && outputChannels() > 0))
       return kInvalidArgument;
-    std::uint32_t in = 0, out = 0;
+    std::uint32_t in = 0, side = 0, out = 0;
     for (std::uint32_t i = 0; i < ports_.size(); ++i) {
       Port& port = ports_[i];
       void* where = nullptr;
       switch (port.kind) {
-        case PortKind::AudioIn: where = const_cast<float*>(inputs[in++]); break;
+        case PortKind::AudioIn: where = inputBuffer(port, inputs[in++], outputs, frames); break;
+        case PortKind::SideChainIn:
+          where = sideChain && sideChain[side] ? inputBuffer(port, sideChain[side], outputs, frames)
+                                               : silence(port, frames);
+          ++side;
+          break;
         case PortKind::AudioOut: where = outputs[out++]; break;
         case PortKind::ControlIn: where = &port.value; break;
         case PortKind::ControlOut: where = &port.value; break;
@@ -181,7 +219,8 @@ class Lv2Instance final : public Instance {
         case PortKind::AtomOut: {
           auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(port.atomBuffer.data());
           const bool input = port.kind == PortKind::AtomIn;
-          sequence->atom.size = input ? sizeof(LV2_Atom_Sequence_Body) : kAtomBufferBytes - sizeof(LV2_Atom);
+          const auto capacity = static_cast<std::uint32_t>(port.atomBuffer.size() * sizeof(std::uint64_t));
+          sequence->atom.size = input ? sizeof(LV2_Atom_Sequence_Body) : capacity - sizeof(LV2_Atom);
           sequence->atom.type = input ? sequenceType_ : chunkType_;
           sequence->body.unit = 0;
           sequence->body.pad = 0;
@@ -193,12 +232,76 @@ class Lv2Instance final : public Instance {
       lilv_instance_connect_port(instance_, i, where);
     }
     lilv_instance_run(instance_, frames);
+    worker_.deliverResponses();
     return kNoError;
   }
 
  private:
   std::uint32_t count(PortKind kind) const {
     return static_cast<std::uint32_t>(std::count_if(ports_.begin(), ports_.end(), [&](const Port& p) { return p.kind == kind; }));
+  }
+
+  // The first required feature this host does not offer, or empty.
+  std::string missingFeature() const {
+    LilvNodes* required = lilv_plugin_get_required_features(plugin_);
+    std::string missing;
+    LILV_FOREACH(nodes, it, required) {
+      const std::string uri = lilv_node_as_uri(lilv_nodes_get(required, it));
+      if (!isOfferedFeature(uri)) {
+        missing = uri;
+        break;
+      }
+    }
+    lilv_nodes_free(required);
+    return missing;
+  }
+
+  // A caller's input, copied aside when it is also an output buffer: a
+  // plug-in may write its outputs before it has read all of its inputs.
+  void* inputBuffer(Port& port, const float* input, float* const* outputs, std::uint32_t frames) {
+    for (std::uint32_t o = 0; o < outputChannels(); ++o)
+      if (outputs && outputs[o] == input) {
+        std::copy(input, input + frames, port.scratch.data());
+        return port.scratch.data();
+      }
+    return const_cast<float*>(input);
+  }
+
+  void* silence(Port& port, std::uint32_t frames) {
+    std::fill(port.scratch.begin(), port.scratch.begin() + frames, 0.0f);
+    return port.scratch.data();
+  }
+
+  // A port belongs to the side chain when it says so itself, or when its
+  // port group is the side chain of another group.
+  bool isSideChain(const LilvPort* port) const {
+    LilvWorld* world = static_cast<LilvWorld*>(world_->world);
+    Node sideChainProperty(world, LV2_CORE_PREFIX "isSideChain");
+    if (lilv_port_has_property(plugin_, port, sideChainProperty.node)) return true;
+    Node groupPredicate(world, LV2_PORT_GROUPS__group);
+    Node sideChainOf(world, LV2_PORT_GROUPS__sideChainOf);
+    LilvNodes* groups = lilv_port_get_value(plugin_, port, groupPredicate.node);
+    bool found = false;
+    LILV_FOREACH(nodes, it, groups) {
+      if (lilv_world_ask(world, lilv_nodes_get(groups, it), sideChainOf.node, nullptr)) found = true;
+    }
+    lilv_nodes_free(groups);
+    return found;
+  }
+
+  // The room an atom port needs: what the plug-in asks for, and never less
+  // than the host's usual size.
+  std::size_t atomBufferBytes(const LilvPort* port) const {
+    Node minimumSize(static_cast<LilvWorld*>(world_->world), LV2_RESIZE_PORT__minimumSize);
+    LilvNodes* sizes = lilv_port_get_value(plugin_, port, minimumSize.node);
+    std::size_t bytes = kAtomBufferBytes;
+    if (sizes && lilv_nodes_size(sizes) > 0) {
+      const LilvNode* size = lilv_nodes_get_first(sizes);
+      if (lilv_node_is_int(size) && lilv_node_as_int(size) > 0)
+        bytes = std::max<std::size_t>(bytes, static_cast<std::size_t>(lilv_node_as_int(size)));
+    }
+    lilv_nodes_free(sizes);
+    return bytes;
   }
 
   void describePorts() {
@@ -216,7 +319,7 @@ class Lv2Instance final : public Instance {
       Port& port = ports_[i];
       const bool isInput = lilv_port_is_a(plugin_, p, input.node);
       if (lilv_port_is_a(plugin_, p, audio.node)) {
-        port.kind = isInput ? PortKind::AudioIn : PortKind::AudioOut;
+        port.kind = !isInput ? PortKind::AudioOut : isSideChain(p) ? PortKind::SideChainIn : PortKind::AudioIn;
       } else if (lilv_port_is_a(plugin_, p, control.node)) {
         port.kind = isInput ? PortKind::ControlIn : PortKind::ControlOut;
         port.minValue = std::isnan(mins[i]) ? 0.0f : mins[i];
@@ -225,29 +328,60 @@ class Lv2Instance final : public Instance {
         port.value = port.defaultValue;
       } else if (lilv_port_is_a(plugin_, p, atom.node)) {
         port.kind = isInput ? PortKind::AtomIn : PortKind::AtomOut;
-        port.atomBuffer.assign(kAtomBufferBytes / sizeof(std::uint64_t), 0);
+        const std::size_t words = (atomBufferBytes(p) + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
+        port.atomBuffer.assign(words, 0);
       }
       LilvNode* name = lilv_port_get_name(plugin_, p);
       port.name = name ? lilv_node_as_string(name) : "";
       lilv_node_free(name);
+      port.symbol = lilv_node_as_string(lilv_port_get_symbol(plugin_, p));
     }
   }
 
-  bool instantiate(double sampleRateHz) {
+  bool instantiate(double sampleRateHz, std::uint32_t maxFrames) {
     freeInstance();
-    const LV2_Feature* features[] = {&uridFeature_, nullptr};
-    instance_ = lilv_plugin_instantiate(plugin_, sampleRateHz, features);
+    features_.setBlockAndRate(maxFrames, sampleRateHz);
+    instance_ = lilv_plugin_instantiate(plugin_, sampleRateHz, features_.list(worker_.feature()));
     if (!instance_) return false;
     sampleRateHz_ = sampleRateHz;
+    instantiatedMaxFrames_ = maxFrames;
+    const auto* workerInterface =
+        static_cast<const LV2_Worker_Interface*>(lilv_instance_get_extension_data(instance_, LV2_WORKER__interface));
+    worker_.start(lilv_instance_get_handle(instance_), workerInterface, options_.synchronousWork);
     lilv_instance_activate(instance_);
     return true;
   }
 
   void freeInstance() {
     if (!instance_) return;
+    worker_.stop();
     lilv_instance_deactivate(instance_);
     lilv_instance_free(instance_);
     instance_ = nullptr;
+  }
+
+  // The value of a control input, by symbol, for the plug-in's state.
+  static const void* portValue(const char* symbol, void* self, std::uint32_t* size, std::uint32_t* type) {
+    auto* instance = static_cast<Lv2Instance*>(self);
+    for (const Port& port : instance->ports_)
+      if (port.kind == PortKind::ControlIn && port.symbol == symbol) {
+        *size = sizeof(float);
+        *type = instance->floatType_;
+        return &port.value;
+      }
+    *size = 0;
+    *type = 0;
+    return nullptr;
+  }
+
+  static void setPortValue(const char* symbol, void* self, const void* value, std::uint32_t size, std::uint32_t type) {
+    auto* instance = static_cast<Lv2Instance*>(self);
+    if (type != instance->floatType_ || size != sizeof(float)) return;
+    float v = 0;
+    std::memcpy(&v, value, sizeof v);
+    for (std::uint32_t i = 0; i < instance->ports_.size(); ++i)
+      if (instance->ports_[i].kind == PortKind::ControlIn && instance->ports_[i].symbol == symbol)
+        instance->setParameter(i, v);
   }
 
   Status propertyBytes(PropertyID id, Scope scope, std::uint32_t element, std::vector<std::uint8_t>* bytes) const {
@@ -255,23 +389,30 @@ class Lv2Instance final : public Instance {
       const auto* p = static_cast<const std::uint8_t*>(data);
       bytes->insert(bytes->end(), p, p + size);
     };
-    const std::uint32_t channels[3] = {0, inputChannels(), outputChannels()};
+    // Channels of each bus: the main input, the side chain, the output.
+    const std::uint32_t inputBuses[2] = {inputChannels(), sideChainChannels()};
+    const std::uint32_t inputBusCount = inputBuses[1] > 0 ? 2 : inputBuses[0] > 0 ? 1 : 0;
+    const std::uint32_t outputBusCount = outputChannels() > 0 ? 1 : 0;
     switch (id) {
       case kPropertySupportedNumChannels: {
         if (scope != kScopeGlobal) return kInvalidArgument;
-        ChannelConfiguration config{static_cast<std::int16_t>(channels[1]), static_cast<std::int16_t>(channels[2])};
+        ChannelConfiguration config{static_cast<std::int16_t>(inputChannels()),
+                                    static_cast<std::int16_t>(outputChannels())};
         put(&config, sizeof config);
         return kNoError;
       }
       case kPropertyElementCount: {
         if (scope == kScopeGlobal) return kInvalidArgument;
-        const std::uint32_t buses = channels[scope] > 0 ? 1 : 0;
+        const std::uint32_t buses = scope == kScopeInput ? inputBusCount : outputBusCount;
         put(&buses, sizeof buses);
         return kNoError;
       }
       case kPropertyStreamFormat: {
-        if (scope == kScopeGlobal || element != 0 || channels[scope] == 0) return kInvalidArgument;
-        StreamFormat format{sampleRateHz_, 0x6C70636D /* linear PCM */, 0, 4, 1, 4, channels[scope], 32, 0};
+        if (scope == kScopeGlobal) return kInvalidArgument;
+        const std::uint32_t busCount = scope == kScopeInput ? inputBusCount : outputBusCount;
+        if (element >= busCount) return kInvalidArgument;
+        const std::uint32_t channels = scope == kScopeInput ? inputBuses[element] : outputChannels();
+        StreamFormat format{sampleRateHz_, 0x6C70636D /* linear PCM */, 0, 4, 1, 4, channels, 32, 0};
         put(&format, sizeof format);
         return kNoError;
       }
@@ -291,24 +432,28 @@ class Lv2Instance final : public Instance {
 
   std::shared_ptr<PluginWorld> world_;
   const LilvPlugin* plugin_;
+  OpenOptions options_;
+  HostFeatures features_;
+  PluginWorker worker_;
   LilvInstance* instance_ = nullptr;
   double sampleRateHz_ = 0;
+  std::uint32_t instantiatedMaxFrames_ = 0;
   std::uint32_t maxFrames_ = 0;
   std::vector<Port> ports_;
-  LV2_URID_Map uridMap_{};
   LV2_URID sequenceType_ = 0;
   LV2_URID chunkType_ = 0;
-  LV2_Feature uridFeature_{};
+  LV2_URID floatType_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Instance> Instance::open(Component component, std::string* error) {
+std::unique_ptr<Instance> Instance::open(Component component, std::string* error, const OpenOptions& options) {
   if (!component || !component->plugin || !component->world) {
     if (error) *error = "no such component";
     return nullptr;
   }
-  auto instance = std::make_unique<Lv2Instance>(component->world, static_cast<const LilvPlugin*>(component->plugin));
+  auto instance =
+      std::make_unique<Lv2Instance>(component->world, static_cast<const LilvPlugin*>(component->plugin), options);
   if (!instance->open(error)) return nullptr;
   return instance;
 }

@@ -53,11 +53,21 @@ struct ParameterInfo {
   float defaultValue;
 };
 
+// How an instance is run.
+struct OpenOptions {
+  // Work the plug-in schedules runs at once, inside its own call, rather
+  // than on a thread of its own (for tools that render offline).
+  bool synchronousWork = false;
+  // The plug-in's log messages go to standard error rather than nowhere.
+  bool logToStandardError = false;
+};
+
 class Instance {
  public:
   // Opens the component; null (with `error` filled) when its code cannot be
-  // loaded or started.
-  static std::unique_ptr<Instance> open(Component component, std::string* error);
+  // loaded or started, or when it requires a feature this host does not
+  // offer (the error names it).
+  static std::unique_ptr<Instance> open(Component component, std::string* error, const OpenOptions& options = {});
   virtual ~Instance() = default;
 
   virtual Status getPropertyInfo(PropertyID id, Scope scope, std::uint32_t element, std::uint32_t* size,
@@ -75,13 +85,27 @@ class Instance {
   virtual std::map<std::uint32_t, float> saveState() const = 0;
   virtual Status restoreState(const std::map<std::uint32_t, float>& state) = 0;
 
+  // Whether the plug-in keeps state of its own beyond its parameters.
+  virtual bool hasStateInterface() const = 0;
+  // The plug-in's whole state (parameters and what it saves itself) as text,
+  // through the plug-in's own save and restore.
+  virtual Status saveStateText(std::string* text) = 0;
+  virtual Status restoreStateText(const std::string& text) = 0;
+
+  // Channels of the main input bus, of the side-chain input bus (the second
+  // input bus; 0 when there is none) and of the output bus.
   virtual std::uint32_t inputChannels() const = 0;
+  virtual std::uint32_t sideChainChannels() const = 0;
   virtual std::uint32_t outputChannels() const = 0;
   // Prepares rendering; may allocate.
   virtual Status initialize(double sampleRateHz, std::uint32_t maxFrames) = 0;
   // Renders `frames` (at most the initialised maximum) from one buffer per
   // input channel into one per output channel; never allocates.
+  // The side chain hears silence.
   virtual Status render(const float* const* inputs, float* const* outputs, std::uint32_t frames) = 0;
+  // The same with one buffer per side-chain channel (null: silence).
+  virtual Status renderWithSideChain(const float* const* inputs, const float* const* sideChain,
+                                     float* const* outputs, std::uint32_t frames) = 0;
 
  protected:
   Instance() = default;

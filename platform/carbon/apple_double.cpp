@@ -14,7 +14,7 @@ constexpr std::size_t descriptorSize = 12;
 // A sidecar holds a resource fork (at most a little over 16 MiB of data in
 // the classic map format) and a few small entries; anything far larger is
 // not a sidecar we wrote or can use, and is refused before it is read.
-constexpr std::size_t maxSidecarBytes = 256u << 20;
+constexpr std::size_t maxSidecarBytes = AppleDouble::maxBytes;
 
 }  // namespace
 

@@ -21,6 +21,8 @@ struct AppleDouble {
   static constexpr std::uint32_t resourceForkEntry = 2;
   static constexpr std::uint32_t finderInfoEntry = 9;
   static constexpr std::size_t finderInfoSize = 32;
+  // Larger sidecars are refused, so a damaged one never makes us allocate without bound.
+  static constexpr std::size_t maxBytes = 256u << 20;
 
   struct Entry {
     std::uint32_t id = 0;

@@ -8,6 +8,7 @@
 
 #include "platform/carbon/apple_double.h"
 #include "platform/carbon/big_endian.h"
+#include "platform/carbon/file_bytes.h"
 
 namespace platform::carbon {
 namespace {
@@ -47,12 +48,12 @@ bool readReference(std::span<const std::uint8_t> map, std::span<const std::uint8
   resource.attributes = map[at + 4];
   const std::uint32_t dataOffset = read24(map, at + 5);
 
+  // A name that runs past the map is dropped on its own: some writers get the
+  // name list's length wrong, and the resource itself is still sound.
   if (nameOffset != noName) {
     const std::uint64_t nameAt = std::uint64_t(nameListOffset) + nameOffset;
-    if (nameAt >= map.size()) return false;
-    const std::size_t nameLength = map[nameAt];
-    if (!Span{nameAt + 1, nameLength}.fitsIn(map.size())) return false;
-    resource.name.assign(reinterpret_cast<const char*>(map.data()) + nameAt + 1, nameLength);
+    if (nameAt < map.size() && Span{nameAt + 1, map[nameAt]}.fitsIn(map.size()))
+      resource.name.assign(reinterpret_cast<const char*>(map.data()) + nameAt + 1, map[nameAt]);
   }
 
   if (!Span{dataOffset, 4}.fitsIn(data.size())) return false;
@@ -107,6 +108,33 @@ Status parseMap(std::span<const std::uint8_t> map, std::span<const std::uint8_t>
 }
 
 bool nameFits(const Resource& resource) { return resource.name.size() <= maxNameBytes; }
+
+// The sidecar ("._" + name) holds either an AppleDouble file or, as some
+// tools on this system write it, the bare resource fork itself.
+bool isBareFork(std::span<const std::uint8_t> sidecar) {
+  return sidecar.size() < 4 || big_endian::read32(sidecar, 0) != AppleDouble::magic;
+}
+
+// The sidecar's bytes; resourceFileNotFound when there is no sidecar.
+Status readSidecarBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& out) {
+  Status status = file_bytes::readAll(appleDoublePath(file), AppleDouble::maxBytes, out);
+  return status == Status::fileNotFound ? Status::resourceFileNotFound : status;
+}
+
+// The resource fork's bytes out of a sidecar of either form.
+Status forkInSidecar(std::vector<std::uint8_t> sidecar, std::vector<std::uint8_t>& fork) {
+  if (isBareFork(sidecar)) {
+    if (sidecar.empty()) return Status::resourceFileNotFound;
+    fork = std::move(sidecar);
+    return Status::ok;
+  }
+  AppleDouble parsed;
+  if (Status status = AppleDouble::parse(sidecar, parsed); status != Status::ok) return status;
+  AppleDouble::Entry* entry = parsed.find(AppleDouble::resourceForkEntry);
+  if (entry == nullptr || entry->bytes.empty()) return Status::resourceFileNotFound;
+  fork = std::move(entry->bytes);
+  return Status::ok;
+}
 
 }  // namespace
 
@@ -199,27 +227,34 @@ Status ResourceFork::load(const std::filesystem::path& file, ResourceFork& out) 
   out = ResourceFork();
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0) return statusFromErrno(errno);
-  AppleDouble sidecar;
-  Status status = readAppleDouble(file, sidecar);
-  if (status == Status::fileNotFound) return Status::resourceFileNotFound;
+  std::vector<std::uint8_t> sidecar;
+  Status status = readSidecarBytes(file, sidecar);
   if (status != Status::ok) return status;
-  const AppleDouble::Entry* fork = sidecar.find(AppleDouble::resourceForkEntry);
-  if (fork == nullptr || fork->bytes.empty()) return Status::resourceFileNotFound;
-  return parse(fork->bytes, out);
+  std::vector<std::uint8_t> fork;
+  if (Status found = forkInSidecar(std::move(sidecar), fork); found != Status::ok) return found;
+  return parse(fork, out);
 }
 
 Status ResourceFork::save(const std::filesystem::path& file) const {
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0) return statusFromErrno(errno);
+  std::vector<std::uint8_t> existing;
+  Status status = readSidecarBytes(file, existing);
   AppleDouble sidecar;
-  Status status = readAppleDouble(file, sidecar);
-  if (status == Status::fileNotFound) {
+  ResourceFork bare;
+  if (status == Status::ok) {
+    // A sidecar we cannot read is not overwritten: it may hold what we
+    // cannot rebuild. A sound bare fork is rewritten in the AppleDouble
+    // form, which holds all of it.
+    const bool readable = isBareFork(existing) ? parse(existing, bare) == Status::ok
+                                               : AppleDouble::parse(existing, sidecar) == Status::ok;
+    if (!readable) return Status::mapReadError;
+  } else if (status != Status::resourceFileNotFound) {
+    return status;
+  }
+  if (sidecar.entries.empty()) {
     // A new sidecar carries empty Finder info first, as other writers do.
     sidecar.findOrAdd(AppleDouble::finderInfoEntry).bytes.assign(AppleDouble::finderInfoSize, 0);
-  } else if (status != Status::ok) {
-    // A sidecar we cannot read is not overwritten: it may hold what we
-    // cannot rebuild.
-    return status;
   }
   std::vector<std::uint8_t> bytes;
   if (Status encoded = serialize(bytes); encoded != Status::ok) return encoded;
@@ -228,10 +263,9 @@ Status ResourceFork::save(const std::filesystem::path& file) const {
 }
 
 bool ResourceFork::exists(const std::filesystem::path& file) {
-  AppleDouble sidecar;
-  if (readAppleDouble(file, sidecar) != Status::ok) return false;
-  const AppleDouble::Entry* fork = sidecar.find(AppleDouble::resourceForkEntry);
-  return fork != nullptr && !fork->bytes.empty();
+  std::vector<std::uint8_t> sidecar, fork;
+  return readSidecarBytes(file, sidecar) == Status::ok &&
+         forkInSidecar(std::move(sidecar), fork) == Status::ok;
 }
 
 std::size_t ResourceFork::count(FourCharCode type) const {

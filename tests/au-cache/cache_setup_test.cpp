@@ -8,7 +8,9 @@
 namespace pluvex_test {
 namespace {
 
-const std::uint32_t kGainVersion = (2u << 16) | (4u << 8);
+// The test gain states minor version 2 and micro version 4: LV2 has no
+// major version, so that is 0.2.4.
+const std::uint32_t kGainVersion = (0u << 16) | (2u << 8) | 4u;
 const std::uint32_t kFakeToolVersion = 0x10200;
 
 std::set<std::string> hostIDs(const PLVPlugInInfo* unit, const char* relationship) {
@@ -287,7 +289,7 @@ TEST_F(CacheTest, DebugDescriptionsFollowTheirFormats) {
   gain->setDisabled(true);
   const std::string prefix = "Debug info for AU 'Stereo Gain' by 'Senvola Tests' ('aufx' - '" +
                              codeText(gain->subTypeID()) + "' - '" + codeText(gain->manufacturerID()) +
-                             "') on architecture i386, version 2.4.0, component 0x";
+                             "') on architecture i386, version 0.2.4, component 0x";
   const std::string text = gain->description();
   EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
   EXPECT_NE(text.find(":\nCompatibility is 'not yet validated' with auval version unknown.\nCached Properties:\n"

@@ -1,5 +1,6 @@
 #include "app/document/files/audio_format.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <sys/stat.h>
@@ -118,7 +119,8 @@ bool SvAudioFormat::setFormatFromPath(const std::string& path) {
     m_numFramesSys = read->numFramesSys;
     m_sampleRate = read->sampleRate;
     m_sampleSize = static_cast<uint8_t>(read->sampleSize);
-    m_numChannels = static_cast<uint8_t>(read->numChannels);
+    // A count beyond a byte must not wrap round to an accepted one.
+    m_numChannels = static_cast<uint8_t>(std::clamp<int>(read->numChannels, 0, 255));
     m_fileType = read->fileType;
     m_isBigEndian = !read->isLittleEndian;
     m_isSplitStereo = false;

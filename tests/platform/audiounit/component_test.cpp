@@ -63,9 +63,26 @@ TEST_F(ComponentTest, TestPluginsBecomeComponentsWithTypesNamesAndVersions) {
 
   std::uint32_t version = 0;
   EXPECT_EQ(au::getComponentVersion(gain->component, &version), au::kNoError);
-  EXPECT_EQ(version, (2u << 16) | (4u << 8));  // minorVersion 2, microVersion 4
+  EXPECT_EQ(version, (0u << 16) | (2u << 8) | 4u);  // minorVersion 2, microVersion 4
   EXPECT_EQ(au::getComponentVersion(notes->component, &version), au::kNoVersionResource);
   EXPECT_EQ(au::getComponentVersion(nullptr, &version), au::kInvalidArgument);
+}
+
+// LV2 has only minor and micro versions, and makers count releases in the
+// minor number, some past 2000: its high part becomes the major version, so
+// that every real version packs into a plausible one.
+TEST(ComponentVersion, MinorVersionsPastAByteKeepTheirWholeValue) {
+  struct Case {
+    std::uint32_t minor, micro, packed;
+  } cases[] = {
+      {2, 4, 0x000204},    {0, 0, 0},           {255, 255, 0x00FFFF}, {256, 0, 0x010000},
+      {514, 7, 0x020207},  {2350, 1, 0x092E01}, {1, 300, 0x0001FF},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(au::packedVersion(c.minor, c.micro), c.packed) << c.minor << "." << c.micro;
+    // Distinct minors stay distinct, and none reaches the implausible range.
+    EXPECT_LT(au::packedVersion(c.minor, c.micro), 0x00300001u);
+  }
 }
 
 TEST_F(ComponentTest, CodesStayTheSameAfterReloadAndMasksSelect) {
@@ -149,6 +166,61 @@ TEST_F(ComponentTest, OpeningNothingFailsCleanly) {
   setenv("LV2_PATH", "/nonexistent-senvola-folder", 1);
   au::reloadComponents();
   EXPECT_EQ(au::findNextComponent(nullptr, {}), nullptr);
+}
+
+// A plug-in is refused before it is started when it requires what this host
+// does not offer, and the reason names the feature.
+TEST_F(ComponentTest, APlugInNeedingAnUnofferedFeatureIsRefusedWithItsOwnReason) {
+  setenv("LV2_PATH", SENVOLA_BINARY_DIR "/test-lv2-needs", 1);
+  au::reloadComponents();
+  const auto all = allComponents();
+  ASSERT_EQ(all.size(), 1u);
+  std::string error;
+  EXPECT_EQ(au::Instance::open(all[0].component, &error), nullptr);
+  EXPECT_EQ(error, "the plug-in requires urn:senvola:test:unobtainable, which this host does not offer");
+}
+
+// An input that is also an output buffer is read before the plug-in writes
+// over it, and the folder and URI of a component are known.
+TEST_F(ComponentTest, InPlaceBuffersRenderAsSeparateOnesAndComponentsKnowTheirFolder) {
+  const auto all = allComponents();
+  const Found* gain = named(all, "Senvola Tests: Stereo Gain");
+  ASSERT_TRUE(gain);
+  std::string bundle, uri;
+  ASSERT_EQ(au::getComponentBundle(gain->component, &bundle, &uri), au::kNoError);
+  EXPECT_EQ(uri, "urn:senvola:test:gain");
+  EXPECT_EQ(bundle, "file://" SENVOLA_BINARY_DIR "/test-lv2/senvola-test.lv2/");
+
+  std::string error;
+  auto unit = au::Instance::open(gain->component, &error);
+  ASSERT_TRUE(unit) << error;
+  EXPECT_EQ(unit->sideChainChannels(), 0u);
+  ASSERT_EQ(unit->initialize(44100.0, 32), au::kNoError);
+  unit->setParameter(unit->parameters()[0].id, -6.0f);
+  std::vector<float> left(32, 0.5f), right(32, -0.25f);
+  const float* in[] = {left.data(), right.data()};
+  float* out[] = {right.data(), left.data()};  // crossed over, each input is the other output
+  ASSERT_EQ(unit->render(in, out, 32), au::kNoError);
+  const float factor = std::pow(10.0f, -6.0f / 20.0f);
+  EXPECT_FLOAT_EQ(right[31], 0.5f * factor);
+  EXPECT_FLOAT_EQ(left[31], -0.25f * factor);
+}
+
+// Only the named folder is read when a tool asks for it, and everything is
+// read again afterwards.
+TEST_F(ComponentTest, LimitingToOneFolderReadsOnlyItsPlugIns) {
+  setenv("LV2_PATH", SENVOLA_BINARY_DIR "/test-lv2:" SENVOLA_BINARY_DIR "/test-lv2-needs", 1);
+  au::reloadComponents();
+  ASSERT_EQ(allComponents().size(), 4u);
+  const std::string folder = "file://" SENVOLA_BINARY_DIR "/test-lv2/senvola-test.lv2/";
+  au::limitComponentsToBundle(folder);
+  EXPECT_EQ(allComponents().size(), 3u);
+  au::limitComponentsToBundle(folder, "urn:senvola:test:nan");
+  const auto one = allComponents();
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].name, "Senvola Tests: NaN Gain");
+  au::limitComponentsToBundle("");
+  EXPECT_EQ(allComponents().size(), 4u);
 }
 
 }  // namespace

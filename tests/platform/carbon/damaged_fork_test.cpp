@@ -92,8 +92,6 @@ TEST(DamagedFork, DamagedMapsAreRefused) {
       {"huge type count", 292, 0xFFFE, 2},
       {"huge reference count", 298, 0xFFFF, 2},
       {"reference list past the map", 300, 0xFFF0, 2},
-      {"name offset past the map", 304, 0x00FF, 2},
-      {"name length past the map", 314, 200, 1},
       {"data offset past the data", 307, 0x10, 3},
       {"resource length past the data", 256, 0x1000, 4},
       {"resource length near 4 GiB", 256, 0xFFFFFFFF, 4},
@@ -106,6 +104,30 @@ TEST(DamagedFork, DamagedMapsAreRefused) {
     ASSERT_EQ(fork.add({1, 1, "", 0, {}}), Status::ok);
     EXPECT_EQ(ResourceFork::parse(bytes, fork), Status::mapReadError);
     EXPECT_TRUE(fork.empty());
+  }
+}
+
+// Some writers get the name list's length wrong: the one name that runs past
+// the map is dropped, the resource and the rest of the fork are kept.
+TEST(DamagedFork, ANameRunningPastTheMapIsDroppedAlone) {
+  const Patch patches[] = {
+      {"name offset past the map", 304, 0x00FF, 2},
+      {"name length past the map", 314, 200, 1},
+  };
+  ResourceFork intact;
+  ASSERT_EQ(ResourceFork::parse(validFork(), intact), Status::ok);
+  for (const Patch& patch : patches) {
+    SCOPED_TRACE(patch.what);
+    Bytes bytes = validFork();
+    put(bytes, patch.at, patch.value, patch.width);
+    ResourceFork fork;
+    ASSERT_EQ(ResourceFork::parse(bytes, fork), Status::ok);
+    ASSERT_EQ(fork.count(), intact.count());
+    for (std::size_t i = 0; i < fork.count(); ++i) {
+      EXPECT_EQ(fork.resources()[i].data, intact.resources()[i].data);
+      EXPECT_EQ(fork.resources()[i].id, intact.resources()[i].id);
+    }
+    EXPECT_TRUE(fork.resources()[0].name.empty());
   }
 }
 

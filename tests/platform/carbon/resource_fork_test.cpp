@@ -213,3 +213,29 @@ TEST(ResourceFork, LoadReportsMissingFilesAndForks) {
   EXPECT_EQ(ResourceFork().save(folder / "missing"), Status::fileNotFound);
   EXPECT_FALSE(std::filesystem::exists(folder / "._missing"));
 }
+
+// Some tools on this system write the resource fork bare into "._" + name,
+// without the AppleDouble wrapping: it reads the same, and saving rewrites it
+// wrapped with everything it held.
+TEST(ResourceFork, ABareForkInTheSidecarReadsAndIsRewrittenWrapped) {
+  TempFolder folder;
+  const auto file = folder / "bare.sd2";
+  writeText(file, "audio");
+  const ResourceFork written = sampleFork();
+  std::vector<std::uint8_t> bare;
+  ASSERT_EQ(written.serialize(bare), Status::ok);
+  writeBytes(folder / "._bare.sd2", bare);
+
+  EXPECT_TRUE(ResourceFork::exists(file));
+  ResourceFork read;
+  ASSERT_EQ(ResourceFork::load(file, read), Status::ok);
+  EXPECT_EQ(listing(read), listing(written));
+
+  ASSERT_EQ(read.remove(fourCharCode("peK!"), 1000), Status::ok);
+  ASSERT_EQ(read.save(file), Status::ok);
+  AppleDouble after;
+  ASSERT_EQ(AppleDouble::parse(readBytes(folder / "._bare.sd2"), after), Status::ok);
+  ResourceFork again;
+  ASSERT_EQ(ResourceFork::load(file, again), Status::ok);
+  EXPECT_EQ(listing(again), listing(read));
+}

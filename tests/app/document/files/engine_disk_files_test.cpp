@@ -82,4 +82,23 @@ TEST_F(EngineDiskFilesTest, RefusesWhatIsNoAudioAndRatesItDoesNotKnow) {
     EXPECT_EQ(alerts.shown, std::vector<std::string>{"The file \"odd.wav\" has an unsupported audio format. "});
 }
 
+// Files whose container is known but whose samples the engine does not play
+// name their format as the reason, not damage.
+TEST_F(EngineDiskFilesTest, EncodingsTheEngineDoesNotPlayAreAnUnsupportedFormat) {
+    const char* const kinds[][2] = {{"float.wav", "-e floating-point -b 32 -c 2"},
+                                    {"int32.wav", "-e signed-integer -b 32 -c 2"},
+                                    {"surround.wav", "-b 16 -c 6"},
+                                    {"float.caf", "-e floating-point -b 32 -c 1"}};
+    std::vector<std::string> expected;
+    for (const auto& kind : kinds) {
+        const std::string path = (folder / kind[0]).string();
+        const std::string command =
+            "sox -n -r 44100 " + std::string(kind[1]) + " '" + path + "' synth 0.1 sine 440 >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(SvAudioFile::audioFileFromPathArray({path}), nullptr) << kind[0];
+        expected.push_back("The file \"" + std::string(kind[0]) + "\" has an unsupported audio format. ");
+    }
+    EXPECT_EQ(alerts.shown, expected);
+}
+
 }  // namespace
