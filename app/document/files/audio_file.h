@@ -16,6 +16,8 @@
 
 class SvRegion;
 class SvDocumentHost;
+class SvAudioDisplay;
+class SvAudio1Display;
 struct SvEngineDiskFile;
 
 // The loudest sample of a frame range, as a negative 16-bit magnitude.
@@ -104,6 +106,11 @@ public:
     int32_t numUserRgns() const { return m_numUserRgns; }
     void setUserRgnsGainToAvoidClipping(float factor);
 
+    // The waveform overview (none for audio shorter than 294 frames) and the
+    // sample display.
+    SvAudioDisplay* audioDisplay() const { return m_audioDisplay.get(); }
+    SvAudio1Display* audio1Display() const { return m_audio1Display.get(); }
+
 private:
     SvAudioFile() = default;
     static std::unique_ptr<SvAudioFile> initClosedFileWithPathArray(const std::vector<std::string>& paths);
@@ -113,6 +120,8 @@ private:
     SvAudioFormat m_audioFormat;
     int32_t m_numUserRgns = 0;
     SvNoRetainingArray<SvRegion> m_userRgns;
+    std::unique_ptr<SvAudio1Display> m_audio1Display;
+    std::unique_ptr<SvAudioDisplay> m_audioDisplay;
 };
 
 // What the searching resolution of an alias record found.
