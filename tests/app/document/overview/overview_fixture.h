@@ -21,6 +21,7 @@
 #include "app/document/files/engine_disk_files.h"
 #include "app/document/overview/audio_display.h"
 #include "app/document/overview/display_reader.h"
+#include "engine/engine_globals.h"
 #include "platform/foundation/run_loop.h"
 #include "tests/app/document/test_support.h"
 
@@ -73,6 +74,8 @@ protected:
         ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
         SvAudioDisplayReaderScheduler::shutdown();
         platform::foundation::setMainRunLoop(&loop);
+        // The engine counts files at other rates in frames of its device's rate.
+        savedEngineRate = EngineGlobals().engineSampleRate.exchange(44100);
         SvInstallEngineDiskFiles();
         SvSetAlerts(&alerts);
     }
@@ -84,6 +87,7 @@ protected:
         platform::foundation::setMainRunLoop(nullptr);
         SvSetDiskFileEngine(nullptr);
         SvSetAlerts(nullptr);
+        EngineGlobals().engineSampleRate.store(savedEngineRate);
         if (savedCacheHome)
             ::setenv("XDG_CACHE_HOME", savedCacheHome->c_str(), 1);
         else
@@ -166,6 +170,7 @@ protected:
 
     fs::path folder;
     std::optional<std::string> savedCacheHome;
+    int32_t savedEngineRate = 0;
     platform::foundation::ManualRunLoop loop;
     doctest::RecordingAlerts alerts;
     std::vector<SvAudioFile*> openedFiles;
