@@ -223,8 +223,8 @@ void SvAudioDisplay::writeAudioDisplayDataToResource() {
             SvAddResource(fork, headerBytes.data(), static_cast<int64_t>(headerBytes.size()),
                           kSvOverviewResourceType, kSvOverviewHeaderId);
             for (int i = 0; i < m_numOfChannels; ++i)
-                addValues(fork, static_cast<int16_t>(kSvOverviewFirstChannelId + i), m_data[static_cast<size_t>(i)].get(),
-                          m_bufferLength);
+                addValues(fork, static_cast<int16_t>(kSvOverviewFirstChannelId + i),
+                          m_data[static_cast<size_t>(i)].get(), m_bufferLength);
             SvSaveOverviewStore(path, fork);
         }
     } else {
@@ -371,7 +371,8 @@ void SvAudioDisplay::feedInterleaved(int16_t* frames, int64_t frameCount, int64_
 void SvAudioDisplay::markReadToTheEnd() {
     const int64_t valid = startWritingBuffer();
     for (auto& values : m_data)
-        if (values) std::fill(values.get() + std::min(valid, m_bufferLength), values.get() + m_bufferLength, int16_t{0});
+        if (values)
+            std::fill(values.get() + std::min(valid, m_bufferLength), values.get() + m_bufferLength, int16_t{0});
     stopWritingBuffer(m_bufferLength);
 }
 

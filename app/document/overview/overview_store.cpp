@@ -139,7 +139,8 @@ std::optional<ResourceFork> SvLoadOverviewStore(const std::string& diskFilePath)
     std::ifstream in(*path, std::ios::binary);
     if (!in) return std::nullopt;
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return std::nullopt;
     return SvParseOverviewStore(bytes);
 }
 

@@ -43,7 +43,8 @@ inline std::vector<int16_t> expectedValues(const std::vector<int32_t>& samples, 
     for (size_t start = 0; start < frames; start += 147) {
         int16_t smallest = 0;
         for (size_t f = start; f < std::min(frames, start + 147); ++f)
-            smallest = std::min(smallest, magnitude16(samples[f * static_cast<size_t>(channels) + static_cast<size_t>(channel)], bits));
+            smallest = std::min(
+                smallest, magnitude16(samples[f * static_cast<size_t>(channels) + static_cast<size_t>(channel)], bits));
         values.push_back(smallest);
     }
     return values;
