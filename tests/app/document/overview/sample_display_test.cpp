@@ -108,20 +108,35 @@ TEST_F(OverviewTest, SampleDisplayRefusesPixelsWiderThanOneRead) {
 }
 
 TEST_F(OverviewTest, SampleDisplayConvertsOtherRates) {
-    const std::string path = (folder / "audio" / "hi.wav").string();
-    ASSERT_EQ(std::system(("sox -n -r 96000 -c 1 -b 16 '" + path +
-                           "' synth 0.5 sine 1000 vol 0.5 >/dev/null 2>&1").c_str()),
-              0);
-    SvAudioFile* file = open(path);
-    ASSERT_NE(file, nullptr);
-    // 441 pixels of one converted frame: ten periods of the tone at 44.1 kHz.
-    const auto values = run(*file->audio1Display(), 441, 0, 4410, 1.0);
-    ASSERT_EQ(values.size(), 441u);
-    int signChanges = 0;
-    for (size_t i = 1; i < values.size(); ++i) signChanges += (values[i - 1] < 0) != (values[i] < 0);
-    EXPECT_NEAR(signChanges, 20, 1);
-    EXPECT_NEAR(*std::max_element(values.begin(), values.end()), 16384, 200);
-    EXPECT_NEAR(*std::min_element(values.begin(), values.end()), -16384, 200);
+    struct Case {
+        const char* name;
+        int channels;
+        int bits;
+    };
+    // Every depth and byte order the converter takes, made by sox.
+    const Case cases[] = {{"hi16.wav", 1, 16}, {"hi16.aif", 2, 16}, {"hi24.wav", 2, 24},
+                          {"hi24.aif", 1, 24}, {"hi8.wav", 1, 8},   {"hi8.aif", 2, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (folder / "audio" / c.name).string();
+        const std::string command = "sox -D -n -r 96000 -c " + std::to_string(c.channels) + " -b " +
+                                    std::to_string(c.bits) + wavType(c.name) + " '" + path +
+                                    "' synth 0.5 sine 1000 vol 0.5 >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        SvAudioFile* file = open(path);
+        ASSERT_NE(file, nullptr);
+        for (int channel = 0; channel < c.channels; ++channel) {
+            // 441 pixels of one converted frame: ten periods of the tone at 44.1 kHz.
+            const auto values = run(*file->audio1Display(), 441, channel, 4410, 1.0);
+            ASSERT_EQ(values.size(), 441u);
+            int signChanges = 0;
+            for (size_t i = 1; i < values.size(); ++i) signChanges += (values[i - 1] < 0) != (values[i] < 0);
+            EXPECT_NEAR(signChanges, 20, 1);
+            const int tolerance = c.bits == 8 ? 400 : 200;
+            EXPECT_NEAR(*std::max_element(values.begin(), values.end()), 16384, tolerance);
+            EXPECT_NEAR(*std::min_element(values.begin(), values.end()), -16384, tolerance);
+        }
+    }
 }
 
 }  // namespace
