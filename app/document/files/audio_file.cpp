@@ -8,6 +8,8 @@
 #include "app/document/files/disk_file_engine.h"
 #include "app/document/files/file_references.h"
 #include "app/document/files/resource_files.h"
+#include "app/document/overview/audio_display.h"
+#include "app/document/overview/sample_display.h"
 #include "app/document/region.h"
 
 using platform::foundation::PlistArray;
@@ -167,6 +169,10 @@ std::unique_ptr<SvAudioFile> SvAudioFile::initClosedFileWithPathArray(const std:
         SvCurrentAlerts().showForFile(kMsgCouldntOpen, path);
         return nullptr;
     }
+    // A file too short for an overview still opens: it is drawn without one.
+    file->m_audio1Display = SvAudio1Display::initWithAudioFile(file.get());
+    file->m_audioDisplay = SvAudioDisplay::initWithAudioFile(file.get());
+    file->setPeakSource(file->m_audioDisplay.get());
     return file;
 }
 
@@ -196,7 +202,10 @@ SvAudioFile* SvAudioFile::audioFileFromSinglePath(const std::string& path) {
 
 size_t SvAudioFile::numOpenAudioFiles() { return openFiles().size(); }
 
-SvAudioFile::~SvAudioFile() = default;
+SvAudioFile::~SvAudioFile() {
+    if (m_audioDisplay) m_audioDisplay->audioFileWillBeDeleted();
+    if (m_audio1Display) m_audio1Display->audioFileWillBeDeleted();
+}
 
 bool SvAudioFile::refersToSamePathArray(const std::vector<std::string>& paths) const {
     if (m_diskFile1) {

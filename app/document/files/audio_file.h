@@ -16,6 +16,8 @@
 
 class SvRegion;
 class SvDocumentHost;
+class SvAudioDisplay;
+class SvAudio1Display;
 struct SvEngineDiskFile;
 
 // The loudest sample of a frame range, as a negative 16-bit magnitude.
@@ -131,6 +133,11 @@ public:
     int32_t numUserRgns() const { return m_numUserRgns; }
     void setUserRgnsGainToAvoidClipping(float factor);
 
+    // The waveform overview (none for audio shorter than 294 frames) and the
+    // sample display.
+    SvAudioDisplay* audioDisplay() const { return m_audioDisplay.get(); }
+    SvAudio1Display* audio1Display() const { return m_audio1Display.get(); }
+
 private:
     SvAudioFile() = default;
     static std::unique_ptr<SvAudioFile> initClosedFileWithPathArray(const std::vector<std::string>& paths);
@@ -141,6 +148,8 @@ private:
     int32_t m_numUserRgns = 0;
     SvNoRetainingArray<SvRegion> m_userRgns;
     const SvPeakSource* m_peakSource = nullptr;
+    std::unique_ptr<SvAudio1Display> m_audio1Display;
+    std::unique_ptr<SvAudioDisplay> m_audioDisplay;
 };
 
 // What the searching resolution of an alias record found.

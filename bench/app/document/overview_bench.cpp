@@ -1,0 +1,95 @@
+// The overview of a 74-minute 16-bit stereo file (the longest CD), read from
+// the start, beside sox's "stat" over the same file: frames per second of
+// each and how many times faster the overview read is.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/document/files/audio_file.h"
+#include "app/document/files/disk_file_engine.h"
+#include "app/document/files/engine_disk_files.h"
+#include "app/document/overview/audio_display.h"
+#include "app/document/overview/display_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kFrames = int64_t{74} * 60 * 44100;
+
+// Made once by sox, removed at exit.
+struct LongFile {
+    fs::path folder;
+    std::string path;
+    LongFile() {
+        std::string pattern = (fs::temp_directory_path() / "svoverview-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        folder = pattern;
+        path = (folder / "cd.wav").string();
+        const std::string command = "sox -n -r 44100 -c 2 -b 16 '" + path + "' synth " + std::to_string(kFrames) +
+                                    "s sine 440 vol 0.5 >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) std::abort();
+        // Overviews go to a cache folder of the benchmark's own.
+        ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+    }
+    ~LongFile() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+LongFile& longFile() {
+    static LongFile file;
+    return file;
+}
+
+double overviewSeconds = 0.0;
+
+void BM_OverviewOf74MinuteStereoFile(benchmark::State& state) {
+    LongFile& file = longFile();
+    SvInstallEngineDiskFiles();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ec;
+        fs::remove_all(file.folder / "cache", ec);  // no stored overview
+        SvAudioFile* audio = SvAudioFile::audioFileFromSinglePath(file.path);
+        if (audio == nullptr || audio->audioDisplay() == nullptr) std::abort();
+        audio->numUserRgnsIncr(nullptr);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const int code = SvAudioDisplayReader::readAudioDisplayDataSynchronously(audio->audioDisplay());
+        overviewSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (code != kSvReadDone || !audio->audioDisplay()->audioDisplayIsValid()) std::abort();
+        state.PauseTiming();
+        audio->numUserRgnsDecr(nullptr);  // closes it and stores the overview
+        state.ResumeTiming();
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    SvAudioDisplayReaderScheduler::shutdown();
+}
+BENCHMARK(BM_OverviewOf74MinuteStereoFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_SoxStatOfTheSameFile(benchmark::State& state) {
+    LongFile& file = longFile();
+    const std::string command = "sox '" + file.path + "' -n stat >/dev/null 2>&1";
+    double soxSeconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0) std::abort();
+        soxSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    // How many times faster the overview read was than sox on its last run.
+    if (overviewSeconds > 0.0) state.counters["overview_speedup"] = soxSeconds / overviewSeconds;
+}
+BENCHMARK(BM_SoxStatOfTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
