@@ -52,8 +52,14 @@ void currentValue(const SvRegion& region, int type, SvRgnChangeRecord& record) {
         case kSvRgnChange_trimAtBeginNoShift: record.changeValue = region.trimAtBegin(); break;
         case kSvRgnChange_trimAtEnd:
         case kSvRgnChange_trimAtEndNoShift: record.changeValue = region.trimAtEnd(); break;
-        case kSvRgnChange_fadeInLength: record.changeValue = region.fadeInLength(); break;
-        case kSvRgnChange_fadeOutLength: record.changeValue = region.fadeOutLength(); break;
+        case kSvRgnChange_fadeInLength:
+            record.changeValue = region.fadeInLength();
+            record.autoFade = region.autoFadeIn();
+            break;
+        case kSvRgnChange_fadeOutLength:
+            record.changeValue = region.fadeOutLength();
+            record.autoFade = region.autoFadeOut();
+            break;
         case kSvRgnChange_fadeInCurve: record.changeDict = region.fadeInCurve().docDict(); break;
         case kSvRgnChange_fadeOutCurve: record.changeDict = region.fadeOutCurve().docDict(); break;
         case kSvRgnChange_gain: record.changeDict = region.gainDocDict(); break;
@@ -77,8 +83,14 @@ void restoreValue(SvRegion& region, const SvRgnChangeRecord& record) {
         case kSvRgnChange_trimAtEnd: region.setTrimLength(value, false); break;
         case kSvRgnChange_trimAtBeginNoShift: region.setTrimLength_noShift(value, true); break;
         case kSvRgnChange_trimAtEndNoShift: region.setTrimLength_noShift(value, false); break;
-        case kSvRgnChange_fadeInLength: region.setFadeLength(value, true); break;
-        case kSvRgnChange_fadeOutLength: region.setFadeLength(value, false); break;
+        case kSvRgnChange_fadeInLength:
+            region.setFadeLength(value, true);
+            if (record.autoFade) region.setAutoFadeIn(*record.autoFade);
+            break;
+        case kSvRgnChange_fadeOutLength:
+            region.setFadeLength(value, false);
+            if (record.autoFade) region.setAutoFadeOut(*record.autoFade);
+            break;
         case kSvRgnChange_fadeInCurve: region.fadeInCurve().setDocDict(dict); break;
         case kSvRgnChange_fadeOutCurve: region.fadeOutCurve().setDocDict(dict); break;
         case kSvRgnChange_gain: region.setGainDocDict(dict); break;

@@ -49,6 +49,9 @@ struct SvRgnChangeRecord {
     int rgnIndex = 0;
     std::optional<int64_t> changeValue;
     std::optional<platform::foundation::PropertyList> changeDict;
+    // With a fade length: whether that fade was automatic, so that undo
+    // gives back the crossfade behaviour along with the length.
+    std::optional<bool> autoFade;
 };
 
 // Where a marker was before a move or a pause change.

@@ -68,8 +68,13 @@ TEST_F(DocumentUndoTest, RegionChangesUndoAndRedoWithTheirNames) {
     const Read offset = [](SvRegion& r) { return std::vector<double>{double(r.offsetToPrevRgn())}; };
     const Read trimBegin = [](SvRegion& r) { return std::vector<double>{double(r.trimAtBegin())}; };
     const Read trimEnd = [](SvRegion& r) { return std::vector<double>{double(r.trimAtEnd())}; };
-    const Read fadeIn = [](SvRegion& r) { return std::vector<double>{double(r.fadeInLength())}; };
-    const Read fadeOut = [](SvRegion& r) { return std::vector<double>{double(r.fadeOutLength())}; };
+    // A fade edit switches the automatic fade off; undo gives it back.
+    const Read fadeIn = [](SvRegion& r) {
+        return std::vector<double>{double(r.fadeInLength()), double(r.autoFadeIn())};
+    };
+    const Read fadeOut = [](SvRegion& r) {
+        return std::vector<double>{double(r.fadeOutLength()), double(r.autoFadeOut())};
+    };
     const auto curve = [](const SvFadeCurve& c) { return std::vector<double>{c.x1(), c.y1(), c.x2(), c.y2()}; };
     const Case cases[] = {
         {1, "Shift Region", [](SvRegion& r) { r.setOffsetToPrevRgn(44100); }, offset, true},
