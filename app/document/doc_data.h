@@ -184,6 +184,13 @@ public:
     void undoMgr_markersWereAdded_undo(const std::vector<int64_t>& uniqueIDs);
     void undoMgr_markersWillBeDeleted_undo(const std::vector<SvMarkerUndoInfo>& records);
 
+    // Numbering over the sorted markers, for a marker at a proposed time.
+    SvRegionMarker* trackMarkerWithStartBeforeAbsTime(int64_t discTime) const;
+    SvRegionMarker* trackMarkerWithStartAfterAbsTime(int64_t discTime) const;
+    int trackNumber_ifChangingMarker(const SvRegionMarker* marker, int64_t discTime) const;
+    int indexNumber_ifChangingMarker(const SvRegionMarker* marker, const SvRegionMarker* trackStart,
+                                     int64_t trackTime) const;
+
     // Region and marker editing. The _noUpdate primitives register their
     // undo step but leave the rebuild to the caller.
     static constexpr int64_t kMinCutDistance = 4411;

@@ -156,6 +156,28 @@ public:
     std::vector<SvRegionMarker*> updateOffsetToPrevRgn_first(SvLayoutPass& pass);
     std::vector<SvRegionMarker*> updateOffsetToPrevRgn_prevRgn(SvLayoutPass& pass, SvRegion* prev);
 
+    // Checks of a proposed change before an editor applies it.
+    enum RegionChangeError : int {
+        kRgnChangeValid = 0,
+        kRgnChangeInvalidValues = 1,
+        kRgnChangeTooShort = 2,
+        kRgnChangeBeforeLinePredecessorStop = 3,
+        kRgnChangeSuccessorBeforePredecessorStop = 4,
+        kRgnChangeTooCloseToPredecessorStart = 5,
+        kRgnChangeSuccessorTooClose = 6,
+        kRgnChangeStopTooCloseToPredecessorStop = 7,
+        kRgnChangeBeforeDiscStart = 8,
+    };
+    static constexpr int64_t kMinRegionDistance = 440;  // exclusive
+    // The error code of these trims and this gap to the predecessor's stop;
+    // `rgnLengthResult` gets the resulting length (0 on codes 1 and 2).
+    int regionChangeError_wouldBeValid(int64_t trimAtBegin, int64_t trimAtEnd, int64_t rgnGap,
+                                       int64_t& rgnLengthResult) const;
+    // Moves the proposed start until the rules hold and takes it as the
+    // region's offset to its predecessor. A region whose successor overlaps
+    // it too far to be helped by moving keeps its offset.
+    void setRgnAbsTime_withCorrection(int64_t proposedStart);
+
     platform::foundation::PropertyList gainDocArrValue() const;
     std::optional<platform::foundation::PropertyList> docDict_forUndo(bool withUniqueIDs) const;
 
