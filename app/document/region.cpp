@@ -20,7 +20,7 @@ bool SvRegion::initCommon(SvAudioFile* file, SvDocData* docData, int64_t offsetT
     if (file == nullptr) return false;
     m_audioFile = file;
     m_audioFile->numUserRgnsIncr(this);
-    m_docData = docData;
+    setDocData(docData);
     m_name = file->fileName();
     m_offsetToPrevRgn = offsetToPrev;
     m_fadeInCurve = std::make_unique<SvFadeCurve>();
@@ -49,20 +49,13 @@ std::unique_ptr<SvRegion> SvRegion::fileRegionWithPathArray(const std::vector<st
     return fileRegion(SvAudioFile::audioFileFromPathArray(paths), docData, offsetToPrev);
 }
 
-std::vector<std::unique_ptr<SvRegion>> SvRegion::rgnArrayWithPathArray(const std::vector<std::string>& paths,
-                                                                      SvDocData* docData) {
-    std::vector<std::unique_ptr<SvRegion>> regions;
-    if (paths.empty()) return regions;
-    const int64_t pause = docData != nullptr ? docData->defaultPause() : 0;
-    if (auto region = fileRegionWithPathArray(paths, docData, pause)) regions.push_back(std::move(region));
-    return regions;
-}
-
 SvRegion::~SvRegion() {
+    send_invalidatePiPathRef();
     m_sortedRgnMarkers.clear();
     m_audioMarkers.clear();
     m_regionMarkers.clear();
     if (m_audioFile != nullptr) m_audioFile->numUserRgnsDecr(this);
+    set_DocDataRef_toNil();
 }
 
 void SvRegion::setDiscFileWithPath(const std::string& oldPath, const std::string& newPath) {
