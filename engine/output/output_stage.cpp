@@ -23,27 +23,69 @@ int32_t ToInt32(float limited) {
   return static_cast<int32_t>(scaled);
 }
 
-void WriteInteger(void* data, int32_t type, int32_t stride, int32_t i, int32_t value) {
+// Writes n integers (full scale 2^31) as the top bits of an integer sample
+// type; one loop per type so that the type is not looked at per sample.
+void WriteIntegers(void* data, int32_t type, int32_t stride, const int32_t* values, int32_t n) {
   switch (type) {
-    case kSampleInt8:
-      static_cast<int8_t*>(data)[i * stride] = static_cast<int8_t>(value >> 24);
-      break;
-    case kSampleInt16:
-      static_cast<int16_t*>(data)[i * stride] = static_cast<int16_t>(value >> 16);
-      break;
-    case kSampleInt24: {
-      uint8_t* p = static_cast<uint8_t*>(data) + static_cast<ptrdiff_t>(i) * stride * 3;
-      const uint32_t bits = static_cast<uint32_t>(value) >> 8;
-      p[0] = static_cast<uint8_t>(bits);
-      p[1] = static_cast<uint8_t>(bits >> 8);
-      p[2] = static_cast<uint8_t>(bits >> 16);
+    case kSampleInt8: {
+      auto* p = static_cast<int8_t*>(data);
+      for (int32_t i = 0; i < n; ++i) p[i * stride] = static_cast<int8_t>(values[i] >> 24);
       break;
     }
-    case kSampleInt32:
-      static_cast<int32_t*>(data)[i * stride] = value;
+    case kSampleInt16: {
+      auto* p = static_cast<int16_t*>(data);
+      for (int32_t i = 0; i < n; ++i) p[i * stride] = static_cast<int16_t>(values[i] >> 16);
       break;
+    }
+    case kSampleInt24: {
+      auto* p = static_cast<uint8_t*>(data);
+      for (int32_t i = 0; i < n; ++i) {
+        uint8_t* q = p + static_cast<ptrdiff_t>(i) * stride * 3;
+        const uint32_t bits = static_cast<uint32_t>(values[i]) >> 8;
+        q[0] = static_cast<uint8_t>(bits);
+        q[1] = static_cast<uint8_t>(bits >> 8);
+        q[2] = static_cast<uint8_t>(bits >> 16);
+      }
+      break;
+    }
+    case kSampleInt32: {
+      auto* p = static_cast<int32_t*>(data);
+      for (int32_t i = 0; i < n; ++i) p[i * stride] = values[i];
+      break;
+    }
+    case kSampleFloat32: {
+      auto* p = static_cast<float*>(data);
+      for (int32_t i = 0; i < n; ++i) p[i * stride] = static_cast<float>(values[i] * (1.0 / 2147483648.0));
+      break;
+    }
     default:
       break;
+  }
+}
+
+// The smallest and largest of n samples, folded into lo and hi. Eight
+// running extremes let the compiler keep them in vector registers.
+void TrackRange(const float* in, int32_t n, float& lo, float& hi) {
+  constexpr int32_t kLanes = 8;
+  float low[kLanes], high[kLanes];
+  for (int32_t j = 0; j < kLanes; ++j) {
+    low[j] = lo;
+    high[j] = hi;
+  }
+  int32_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    for (int32_t j = 0; j < kLanes; ++j) {
+      low[j] = std::min(low[j], in[i + j]);
+      high[j] = std::max(high[j], in[i + j]);
+    }
+  }
+  for (; i < n; ++i) {
+    low[0] = std::min(low[0], in[i]);
+    high[0] = std::max(high[0], in[i]);
+  }
+  for (int32_t j = 0; j < kLanes; ++j) {
+    lo = std::min(lo, low[j]);
+    hi = std::max(hi, high[j]);
   }
 }
 
@@ -114,36 +156,37 @@ void CZEPTOutputStage::ConvertFloat(int32_t channel, const float* in, CZEPTBuffe
   const int32_t type = out->view.type;
   const int32_t stride = std::max<int32_t>(out->view.stride, 1);
   void* data = out->view.data;
-  for (int32_t i = 0; i < n; ++i) {
-    lo = std::min(lo, in[i]);
-    hi = std::max(hi, in[i]);
-  }
+  float low = lo, high = hi;
+  TrackRange(in, n, low, high);
+  int32_t* work = work_.get();
   if (configuredWordLength_ > 0) {
     CPOWrDither& dither = *dithers_[channel];
     for (int32_t done = 0; done < n;) {
       const int32_t piece = std::min(kWorkLength, n - done);
-      for (int32_t i = 0; i < piece; ++i) work_[i] = ToInt32(std::clamp(in[done + i], -1.0f, 1.0f));
-      dither.Process(work_.get(), work_.get(), piece);
-      for (int32_t i = 0; i < piece; ++i) {
-        if (type == kSampleFloat32)
-          static_cast<float*>(data)[(done + i) * stride] = static_cast<float>(work_[i] * (1.0 / 2147483648.0));
-        else
-          WriteInteger(data, type, stride, done + i, work_[i]);
-      }
-      if (dither.TakeClipFlag()) hi = std::max(hi, 1.01f);
+      for (int32_t i = 0; i < piece; ++i) work[i] = ToInt32(std::clamp(in[done + i], -1.0f, 1.0f));
+      dither.Process(work, work, piece);
+      WriteIntegers(static_cast<uint8_t*>(data) + static_cast<ptrdiff_t>(done) * stride * SampleTypeBytes(type), type,
+                    stride, work, piece);
+      if (dither.TakeClipFlag()) high = std::max(high, 1.01f);
       done += piece;
     }
-    return;
+  } else if (type == kSampleFloat32) {
+    auto* p = static_cast<float*>(data);
+    for (int32_t i = 0; i < n; ++i) p[i * stride] = std::clamp(in[i], -1.0f, 1.0f);
+  } else if (type == kSampleFloat64) {
+    auto* p = static_cast<double*>(data);
+    for (int32_t i = 0; i < n; ++i) p[i * stride] = std::clamp(in[i], -1.0f, 1.0f);
+  } else {
+    for (int32_t done = 0; done < n;) {
+      const int32_t piece = std::min(kWorkLength, n - done);
+      for (int32_t i = 0; i < piece; ++i) work[i] = ToInt32(std::clamp(in[done + i], -1.0f, 1.0f));
+      WriteIntegers(static_cast<uint8_t*>(data) + static_cast<ptrdiff_t>(done) * stride * SampleTypeBytes(type), type,
+                    stride, work, piece);
+      done += piece;
+    }
   }
-  for (int32_t i = 0; i < n; ++i) {
-    const float x = std::clamp(in[i], -1.0f, 1.0f);
-    if (type == kSampleFloat32)
-      static_cast<float*>(data)[i * stride] = x;
-    else if (type == kSampleFloat64)
-      static_cast<double*>(data)[i * stride] = x;
-    else
-      WriteInteger(data, type, stride, i, ToInt32(x));
-  }
+  lo = low;
+  hi = high;
 }
 
 void CZEPTOutputStage::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {

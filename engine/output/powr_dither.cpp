@@ -75,18 +75,6 @@ bool CPOWrDither::TakeClipFlag() {
   return clipped;
 }
 
-int32_t CPOWrDither::Saturate(int64_t value) {
-  if (value > std::numeric_limits<int32_t>::max()) {
-    clip_ = true;
-    return std::numeric_limits<int32_t>::max();
-  }
-  if (value < std::numeric_limits<int32_t>::min()) {
-    clip_ = true;
-    return std::numeric_limits<int32_t>::min();
-  }
-  return static_cast<int32_t>(value);
-}
-
 void CPOWrDither::Process(const int32_t* input, int32_t* output, int32_t n) {
   if (type_ == 1)
     ProcessShaped(input, output, n);
@@ -98,46 +86,84 @@ void CPOWrDither::Process(const int32_t* input, int32_t* output, int32_t n) {
 
 // Noise-shaped dither: the filtered difference of successive noise values is
 // added before the word is cut, pushing the noise out of the ear's most
-// sensitive band.
+// sensitive band.  The whole state lives in locals for the block.
 void CPOWrDither::ProcessShaped(const int32_t* input, int32_t* output, int32_t n) {
   int64_t s1 = state_[0], s2 = state_[1], z = state_[2];
+  uint32_t random = random_;
+  bool clipped = false;
+  const int32_t w = wordLength_, shift = shift_, mask = mask_;
+  const int64_t half = halfStep_;
+  const int32_t k0 = k_[0], k1 = k_[1], k2 = k_[2], k3 = k_[3], k4 = k_[4];
   for (int32_t i = 0; i < n; ++i) {
-    random_ = NextShapingRandom(random_);
-    const int64_t u = ShiftedNoise(random_, wordLength_);
+    random = NextShapingRandom(random);
+    const int64_t u = ShiftedNoise(random, w);
     const int64_t e = u - z;
-    const int32_t y = Saturate(static_cast<int64_t>(input[i]) + e + halfStep_);
-    output[i] = y & mask_;
-    const int64_t s = e + QMul(k_[2], s1, 29) + QMul(k_[3], s2, 29);
-    z = QMul(k_[0], s, 29) + QMul(k_[1], s1, 29);
+    const int32_t y = SaturateNoting(static_cast<int64_t>(input[i]) + e + half, clipped);
+    output[i] = y & mask;
+    const int64_t s = e + QMul(k2, s1, 29) + QMul(k3, s2, 29);
+    z = QMul(k0, s, 29) + QMul(k1, s1, 29);
     // The cubic term is measured in output steps so that it stays in range.
-    const int64_t zSquaredInSteps = (z * std::llabs(z)) >> shift_;
-    z -= QMul(k_[4], zSquaredInSteps, 29);
+    const int64_t zSquaredInSteps = (z * (z < 0 ? -z : z)) >> shift;
+    z -= QMul(k4, zSquaredInSteps, 29);
     s2 = s1;
     s1 = s;
   }
-  state_[0] = Saturate(s1);
-  state_[1] = Saturate(s2);
-  state_[2] = Saturate(z);
+  random_ = random;
+  state_[0] = SaturateNoting(s1, clipped);
+  state_[1] = SaturateNoting(s2, clipped);
+  state_[2] = SaturateNoting(z, clipped);
+  if (clipped) clip_ = true;
 }
 
 // Error feedback with triangular dither: the filtered error of the previous
-// samples is subtracted from the next input.
-void CPOWrDither::ProcessFeedback(const int32_t* input, int32_t* output, int32_t n) {
-  int32_t* history = state_;  // history[0] holds l, history[1..8] the errors e1..e8
+// samples is subtracted from the next input.  The filter order is a template
+// argument so that the error history stays in registers.
+template <int32_t kOrder>
+void CPOWrDither::FeedbackKernel(const int32_t* input, int32_t* output, int32_t n) {
+  int32_t l = state_[0];
+  int32_t errors[kOrder + 1];  // errors[1..kOrder] hold e1..eQ
+  for (int32_t q = 1; q <= kOrder; ++q) errors[q] = state_[q];
+  int32_t r[kOrder + 1];
+  for (int32_t q = 0; q <= kOrder; ++q) r[q] = r_[q];
+  uint32_t random = random_;
+  bool clipped = false;
+  const int32_t w = wordLength_, mask = mask_;
+  const int64_t half = halfStep_;
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t v = Saturate(static_cast<int64_t>(input[i]) - history[0]);
-    const int64_t noise = static_cast<int64_t>(ShiftedNoise(NextShapingRandom(random_), wordLength_)) +
-                          ShiftedNoise(NextFeedbackRandom(random_), wordLength_);
-    random_ = NextFeedbackRandom(random_);
-    const int32_t y = Saturate(v + noise + halfStep_);
-    const int32_t out = y & mask_;
+    const int32_t v = SaturateNoting(static_cast<int64_t>(input[i]) - l, clipped);
+    const int64_t noise = static_cast<int64_t>(ShiftedNoise(NextShapingRandom(random), w)) +
+                          ShiftedNoise(NextFeedbackRandom(random), w);
+    random = NextFeedbackRandom(random);
+    const int32_t out = SaturateNoting(v + noise + half, clipped) & mask;
     output[i] = out;
     const int64_t e = static_cast<int64_t>(out) - v;
-    int64_t l = QMul(r_[0], e, 28);
-    for (int32_t q = 1; q <= order_ && q < 9; ++q) l += QMul(r_[q], history[q], 28);
-    for (int32_t q = std::min<int32_t>(order_, 8); q > 1; --q) history[q] = history[q - 1];
-    if (order_ >= 1) history[1] = Saturate(e);
-    history[0] = order_ > 0 ? Saturate(l) : 0;
+    int64_t sum = QMul(r[0], e, 28);
+    for (int32_t q = 1; q <= kOrder; ++q) sum += QMul(r[q], errors[q], 28);
+    for (int32_t q = kOrder; q > 1; --q) errors[q] = errors[q - 1];
+    if constexpr (kOrder >= 1) {
+      errors[1] = SaturateNoting(e, clipped);
+      l = SaturateNoting(sum, clipped);
+    } else {
+      l = 0;
+    }
+  }
+  state_[0] = l;
+  for (int32_t q = 1; q <= kOrder; ++q) state_[q] = errors[q];
+  random_ = random;
+  if (clipped) clip_ = true;
+}
+
+void CPOWrDither::ProcessFeedback(const int32_t* input, int32_t* output, int32_t n) {
+  switch (std::clamp<int32_t>(order_, 0, 8)) {
+    case 0: FeedbackKernel<0>(input, output, n); break;
+    case 1: FeedbackKernel<1>(input, output, n); break;
+    case 2: FeedbackKernel<2>(input, output, n); break;
+    case 3: FeedbackKernel<3>(input, output, n); break;
+    case 4: FeedbackKernel<4>(input, output, n); break;
+    case 5: FeedbackKernel<5>(input, output, n); break;
+    case 6: FeedbackKernel<6>(input, output, n); break;
+    case 7: FeedbackKernel<7>(input, output, n); break;
+    default: FeedbackKernel<8>(input, output, n); break;
   }
 }
 

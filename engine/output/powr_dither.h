@@ -38,7 +38,15 @@ class CPOWrDither {
   void ProcessShaped(const int32_t* input, int32_t* output, int32_t n);
   void ProcessFeedback(const int32_t* input, int32_t* output, int32_t n);
   void ProcessEightBit(const int32_t* input, int32_t* output, int32_t n);
-  int32_t Saturate(int64_t value);
+  template <int32_t kOrder>
+  void FeedbackKernel(const int32_t* input, int32_t* output, int32_t n);
+  // Saturates to 32 bits, noting a clip in a flag the caller keeps in a
+  // register for the whole block.
+  static int32_t SaturateNoting(int64_t value, bool& clipped) {
+    const int64_t limited = value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value;
+    clipped |= limited != value;
+    return static_cast<int32_t>(limited);
+  }
 
   int32_t seed_;
   int32_t mask_ = -1;
