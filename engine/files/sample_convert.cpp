@@ -9,10 +9,49 @@
 
 namespace {
 
+#if defined(__SSE2__)
+// Eight 16-bit samples of the given byte order, as they lie in memory.
+template <bool kBigEndian>
+__m128i Load8Shorts(const uint8_t* p) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return kBigEndian ? _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8)) : x;
+}
+
+// Whole groups of eight samples; answers the frames done.
+template <bool kBigEndian>
+int32_t Convert16Groups(const uint8_t* src, int32_t channels, int32_t frames, float* left, float* right) {
+  const __m128 scale = _mm_set1_ps(1.0f / 32768.0f);
+  int32_t f = 0;
+  if (channels == 2) {
+    for (; f + 4 <= frames; f += 4) {
+      const __m128i x = Load8Shorts<kBigEndian>(src + f * 4);
+      // Left samples are the even shorts, right the odd ones; both sign-extended.
+      const __m128i l = _mm_srai_epi32(_mm_slli_epi32(x, 16), 16);
+      const __m128i r = _mm_srai_epi32(x, 16);
+      _mm_storeu_ps(left + f, _mm_mul_ps(_mm_cvtepi32_ps(l), scale));
+      _mm_storeu_ps(right + f, _mm_mul_ps(_mm_cvtepi32_ps(r), scale));
+    }
+  } else {
+    for (; f + 8 <= frames; f += 8) {
+      const __m128i x = Load8Shorts<kBigEndian>(src + f * 2);
+      const __m128i low = _mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16);
+      const __m128i high = _mm_srai_epi32(_mm_unpackhi_epi16(x, x), 16);
+      _mm_storeu_ps(left + f, _mm_mul_ps(_mm_cvtepi32_ps(low), scale));
+      _mm_storeu_ps(left + f + 4, _mm_mul_ps(_mm_cvtepi32_ps(high), scale));
+    }
+  }
+  return f;
+}
+#endif
+
 template <bool kBigEndian>
 void Convert16(const uint8_t* src, int32_t channels, int32_t frames, float* left, float* right) {
   constexpr float kScale = 1.0f / 32768.0f;
-  for (int32_t f = 0; f < frames; ++f) {
+  int32_t f = 0;
+#if defined(__SSE2__)
+  f = Convert16Groups<kBigEndian>(src, channels, frames, left, right);
+#endif
+  for (; f < frames; ++f) {
     for (int32_t c = 0; c < channels; ++c) {
       const uint8_t* p = src + (f * channels + c) * 2;
       const auto v = static_cast<int16_t>(kBigEndian ? (p[0] << 8) | p[1] : (p[1] << 8) | p[0]);

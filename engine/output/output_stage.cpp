@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/buffer.h"
 #include "engine/engine_globals.h"
 
@@ -63,30 +67,54 @@ void WriteIntegers(void* data, int32_t type, int32_t stride, const int32_t* valu
   }
 }
 
-// The smallest and largest of n samples, folded into lo and hi. Eight
-// running extremes let the compiler keep them in vector registers.
+// The smallest and largest of n samples, folded into lo and hi; samples
+// that are not a number change neither, as with std::min and std::max.
 void TrackRange(const float* in, int32_t n, float& lo, float& hi) {
-  constexpr int32_t kLanes = 8;
-  float low[kLanes], high[kLanes];
-  for (int32_t j = 0; j < kLanes; ++j) {
-    low[j] = lo;
-    high[j] = hi;
-  }
   int32_t i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    for (int32_t j = 0; j < kLanes; ++j) {
-      low[j] = std::min(low[j], in[i + j]);
-      high[j] = std::max(high[j], in[i + j]);
+#if defined(__SSE2__)
+  // minps(x, m) is x < m ? x : m, exactly std::min(m, x); likewise maxps.
+  __m128 low0 = _mm_set1_ps(lo), low1 = low0, high0 = _mm_set1_ps(hi), high1 = high0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128 a = _mm_loadu_ps(in + i), b = _mm_loadu_ps(in + i + 4);
+    low0 = _mm_min_ps(a, low0);
+    low1 = _mm_min_ps(b, low1);
+    high0 = _mm_max_ps(a, high0);
+    high1 = _mm_max_ps(b, high1);
+  }
+  alignas(16) float lows[8], highs[8];
+  _mm_store_ps(lows, low0);
+  _mm_store_ps(lows + 4, low1);
+  _mm_store_ps(highs, high0);
+  _mm_store_ps(highs + 4, high1);
+  for (int32_t j = 0; j < 8; ++j) {
+    lo = std::min(lo, lows[j]);
+    hi = std::max(hi, highs[j]);
+  }
+#endif
+  for (; i < n; ++i) {
+    lo = std::min(lo, in[i]);
+    hi = std::max(hi, in[i]);
+  }
+}
+
+// std::clamp(x, -1, 1) for n samples; not-a-number passes unchanged.
+void LimitFloats(const float* in, int32_t n, float* out, int32_t stride) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  // maxps and minps answer their second operand when one is not a number.
+  const __m128 minus = _mm_set1_ps(-1.0f), plus = _mm_set1_ps(1.0f);
+  for (; i + 4 <= n; i += 4) {
+    const __m128 x = _mm_min_ps(plus, _mm_max_ps(minus, _mm_loadu_ps(in + i)));
+    if (stride == 1) {
+      _mm_storeu_ps(out + i, x);
+    } else {
+      alignas(16) float limited[4];
+      _mm_store_ps(limited, x);
+      for (int32_t j = 0; j < 4; ++j) out[(i + j) * stride] = limited[j];
     }
   }
-  for (; i < n; ++i) {
-    low[0] = std::min(low[0], in[i]);
-    high[0] = std::max(high[0], in[i]);
-  }
-  for (int32_t j = 0; j < kLanes; ++j) {
-    lo = std::min(lo, low[j]);
-    hi = std::max(hi, high[j]);
-  }
+#endif
+  for (; i < n; ++i) out[i * stride] = std::clamp(in[i], -1.0f, 1.0f);
 }
 
 bool HoldsSamples(int32_t type) { return type >= kSampleInt8 && type <= kSampleFloat64; }
@@ -171,8 +199,7 @@ void CZEPTOutputStage::ConvertFloat(int32_t channel, const float* in, CZEPTBuffe
       done += piece;
     }
   } else if (type == kSampleFloat32) {
-    auto* p = static_cast<float*>(data);
-    for (int32_t i = 0; i < n; ++i) p[i * stride] = std::clamp(in[i], -1.0f, 1.0f);
+    LimitFloats(in, n, static_cast<float*>(data), stride);
   } else if (type == kSampleFloat64) {
     auto* p = static_cast<double*>(data);
     for (int32_t i = 0; i < n; ++i) p[i * stride] = std::clamp(in[i], -1.0f, 1.0f);
