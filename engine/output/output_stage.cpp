@@ -152,7 +152,8 @@ CZEPTOutputStage::CZEPTOutputStage(int32_t channels)
   // must not allocate.
   dithers_ = std::make_unique<std::unique_ptr<CPOWrDither>[]>(channels);
   for (int32_t c = 0; c < channels; ++c) dithers_[c] = std::make_unique<CPOWrDither>(c);
-  work_ = std::make_unique<int32_t[]>(kWorkLength);
+  // Room for one piece of each of two channels dithered together.
+  work_ = std::make_unique<int32_t[]>(2 * kWorkLength);
 }
 
 CZEPTOutputStage::~CZEPTOutputStage() = default;
@@ -216,9 +217,58 @@ void CZEPTOutputStage::ConvertFloat(int32_t channel, const float* in, CZEPTBuffe
   hi = high;
 }
 
+// Two float channels dithered into outputs of one type: both channels go
+// through the dither in one loop.  Answers false, having changed nothing
+// but the configuration, for anything else.
+bool CZEPTOutputStage::ProcessDitheredPair(CZEPTBuffer** inputs, CZEPTBuffer** outputs, int32_t block, float& lo,
+                                           float& hi) {
+  if (channels_ != 2 || !inputs || !outputs) return false;
+  int32_t n[2];
+  for (int32_t c = 0; c < 2; ++c) {
+    const CZEPTBuffer* out = outputs[c];
+    const CZEPTBuffer* in = inputs[c];
+    if (!out || out->view.type == kBufferGraphOutput || !out->view.data) return false;
+    if (!in || !in->view.data || in->view.type != kSampleFloat32 || in->view.stride != 1) return false;
+    n[c] = std::max<int32_t>(0, std::min({in->view.frames, out->view.frames, block}));
+  }
+  const int32_t outType = outputs[0]->view.type;
+  if (outputs[1]->view.type != outType || n[0] != n[1]) return false;
+  if (DitherMode() != configuredType_ || outType != configuredSampleType_ ||
+      OutputWordLength() != configuredGlobalWordLength_)
+    Reconfigure(outType);
+  if (configuredWordLength_ <= 0) return false;
+  const float* in[2] = {static_cast<const float*>(inputs[0]->view.data),
+                        static_cast<const float*>(inputs[1]->view.data)};
+  float low = lo, high = hi;
+  TrackRange(in[0], n[0], low, high);
+  TrackRange(in[1], n[1], low, high);
+  int32_t* work[2] = {work_.get(), work_.get() + kWorkLength};
+  const int32_t bytes = SampleTypeBytes(outType);
+  for (int32_t done = 0; done < n[0];) {
+    const int32_t piece = std::min(kWorkLength, n[0] - done);
+    for (int32_t c = 0; c < 2; ++c)
+      for (int32_t i = 0; i < piece; ++i) work[c][i] = ToInt32(std::clamp(in[c][done + i], -1.0f, 1.0f));
+    CPOWrDither::ProcessPair(*dithers_[0], work[0], *dithers_[1], work[1], piece);
+    for (int32_t c = 0; c < 2; ++c) {
+      const int32_t stride = std::max<int32_t>(outputs[c]->view.stride, 1);
+      WriteIntegers(static_cast<uint8_t*>(outputs[c]->view.data) + static_cast<ptrdiff_t>(done) * stride * bytes,
+                    outType, stride, work[c], piece);
+      if (dithers_[c]->TakeClipFlag()) high = std::max(high, 1.01f);
+    }
+    done += piece;
+  }
+  lo = low;
+  hi = high;
+  return true;
+}
+
 void CZEPTOutputStage::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
   float lo = 0.0f, hi = 0.0f;
   const int32_t block = RenderBlockSize();
+  if (ProcessDitheredPair(inputs, outputs, block, lo, hi)) {
+    StorePeak(lo, hi);
+    return;
+  }
   for (int32_t c = 0; c < channels_; ++c) {
     CZEPTBuffer* out = outputs ? outputs[c] : nullptr;
     if (!out || out->view.type == kBufferGraphOutput || !out->view.data) continue;
@@ -249,6 +299,10 @@ void CZEPTOutputStage::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
       for (int32_t i = 0; i < n; ++i) dst[i * outStride] = src[i * in->view.stride];
     }
   }
+  StorePeak(lo, hi);
+}
+
+void CZEPTOutputStage::StorePeak(float lo, float hi) {
   const float blockPeak = std::max(hi, -lo);
   float stored = peak_.load(std::memory_order_relaxed);
   while (blockPeak > stored && !peak_.compare_exchange_weak(stored, blockPeak)) {

@@ -116,29 +116,38 @@ void CPOWrDither::ProcessShaped(const int32_t* input, int32_t* output, int32_t n
 }
 
 // Error feedback with triangular dither: the filtered error of the previous
-// samples is subtracted from the next input.  The filter order is a template
-// argument so that the error history stays in registers.
+// samples is subtracted from the next input.  One lane holds a channel's
+// whole state in locals for a block; the filter order is a template argument
+// so that the error history is a set of registers rather than an array.
 template <int32_t kOrder>
-void CPOWrDither::FeedbackKernel(const int32_t* input, int32_t* output, int32_t n) {
-  int32_t l = state_[0];
+struct CPOWrDither::FeedbackLane {
+  CPOWrDither& owner;
+  int32_t l;
   int32_t errors[kOrder + 1];  // errors[1..kOrder] hold e1..eQ
-  for (int32_t q = 1; q <= kOrder; ++q) errors[q] = state_[q];
   int32_t r[kOrder + 1];
-  for (int32_t q = 0; q <= kOrder; ++q) r[q] = r_[q];
-  uint32_t random = random_;
+  uint32_t random;
+  int32_t w, mask;
+  int64_t half;
   bool clipped = false;
-  const int32_t w = wordLength_, mask = mask_;
-  const int64_t half = halfStep_;
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t v = SaturateNoting(static_cast<int64_t>(input[i]) - l, clipped);
+
+  explicit FeedbackLane(CPOWrDither& dither)
+      : owner(dither), l(dither.state_[0]), random(dither.random_), w(dither.wordLength_), mask(dither.mask_),
+        half(dither.halfStep_) {
+    for (int32_t q = 1; q <= kOrder; ++q) errors[q] = dither.state_[q];
+    for (int32_t q = 0; q <= kOrder; ++q) r[q] = dither.r_[q];
+  }
+
+  int32_t Step(int32_t x) {
+    const int32_t v = SaturateNoting(static_cast<int64_t>(x) - l, clipped);
     const int64_t noise = static_cast<int64_t>(ShiftedNoise(NextShapingRandom(random), w)) +
                           ShiftedNoise(NextFeedbackRandom(random), w);
     random = NextFeedbackRandom(random);
     const int32_t out = SaturateNoting(v + noise + half, clipped) & mask;
-    output[i] = out;
     const int64_t e = static_cast<int64_t>(out) - v;
     int64_t sum = QMul(r[0], e, 28);
+#pragma GCC unroll 8
     for (int32_t q = 1; q <= kOrder; ++q) sum += QMul(r[q], errors[q], 28);
+#pragma GCC unroll 8
     for (int32_t q = kOrder; q > 1; --q) errors[q] = errors[q - 1];
     if constexpr (kOrder >= 1) {
       errors[1] = SaturateNoting(e, clipped);
@@ -146,11 +155,36 @@ void CPOWrDither::FeedbackKernel(const int32_t* input, int32_t* output, int32_t 
     } else {
       l = 0;
     }
+    return out;
   }
-  state_[0] = l;
-  for (int32_t q = 1; q <= kOrder; ++q) state_[q] = errors[q];
-  random_ = random;
-  if (clipped) clip_ = true;
+
+  void Store() {
+    owner.state_[0] = l;
+    for (int32_t q = 1; q <= kOrder; ++q) owner.state_[q] = errors[q];
+    owner.random_ = random;
+    if (clipped) owner.clip_ = true;
+  }
+};
+
+template <int32_t kOrder>
+void CPOWrDither::FeedbackKernel(const int32_t* input, int32_t* output, int32_t n) {
+  FeedbackLane<kOrder> lane(*this);
+  for (int32_t i = 0; i < n; ++i) output[i] = lane.Step(input[i]);
+  lane.Store();
+}
+
+// Two channels in one loop: their chains of dependent steps are independent,
+// so the processor overlaps them.
+template <int32_t kOrder>
+void CPOWrDither::FeedbackKernelPair(CPOWrDither& a, int32_t* aSamples, CPOWrDither& b, int32_t* bSamples,
+                                     int32_t n) {
+  FeedbackLane<kOrder> laneA(a), laneB(b);
+  for (int32_t i = 0; i < n; ++i) {
+    aSamples[i] = laneA.Step(aSamples[i]);
+    bSamples[i] = laneB.Step(bSamples[i]);
+  }
+  laneA.Store();
+  laneB.Store();
 }
 
 void CPOWrDither::ProcessFeedback(const int32_t* input, int32_t* output, int32_t n) {
@@ -164,6 +198,25 @@ void CPOWrDither::ProcessFeedback(const int32_t* input, int32_t* output, int32_t
     case 6: FeedbackKernel<6>(input, output, n); break;
     case 7: FeedbackKernel<7>(input, output, n); break;
     default: FeedbackKernel<8>(input, output, n); break;
+  }
+}
+
+void CPOWrDither::ProcessPair(CPOWrDither& a, int32_t* aSamples, CPOWrDither& b, int32_t* bSamples, int32_t n) {
+  const bool feedback = (a.type_ == 2 || a.type_ == 3) && a.type_ == b.type_ && a.order_ == b.order_;
+  if (!feedback) {
+    a.Process(aSamples, aSamples, n);
+    b.Process(bSamples, bSamples, n);
+    return;
+  }
+  switch (std::clamp<int32_t>(a.order_, 0, 8)) {
+    case 2: FeedbackKernelPair<2>(a, aSamples, b, bSamples, n); break;
+    case 4: FeedbackKernelPair<4>(a, aSamples, b, bSamples, n); break;
+    case 8: FeedbackKernelPair<8>(a, aSamples, b, bSamples, n); break;
+    default:
+      // Orders no coefficient set uses: one channel after the other.
+      a.Process(aSamples, aSamples, n);
+      b.Process(bSamples, bSamples, n);
+      break;
   }
 }
 
