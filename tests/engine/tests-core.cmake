@@ -4,6 +4,7 @@ list(APPEND ENGINE_TEST_SOURCES
   ${_core}/concurrency_test.cpp
   ${_core}/faders_test.cpp
   ${_core}/files/audio_files_test.cpp
+  ${_core}/files/sample_convert_test.cpp
   ${_core}/files/sector_cache_test.cpp
   ${_core}/graph_test.cpp
   ${_core}/interface_test.cpp
