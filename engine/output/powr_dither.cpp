@@ -25,6 +25,19 @@ constexpr FeedbackSet kType3Low = {
     8, {2.202739, -3.209792, 3.970114, -4.403745, 3.667517, -2.65633, 1.644083, -0.767123, 0.117737}};
 constexpr FeedbackSet kType3High = {4, {2.84847, -3.81317, 2.86369, -1.17808, 0.20538}};
 
+// A set's Q28 coefficients as Configure computes them, made at compile time
+// so that a kernel for the set multiplies by constants.
+struct FixedFeedback {
+  int32_t r[9];
+};
+constexpr FixedFeedback Fixed(const FeedbackSet& set) {
+  FixedFeedback fixed{};
+  for (int i = 0; i < 9; ++i) fixed.r[i] = static_cast<int32_t>(set.r[i] * kQ28);
+  return fixed;
+}
+constexpr FixedFeedback kFixedSets[4] = {Fixed(kType2Low), Fixed(kType2High), Fixed(kType3Low), Fixed(kType3High)};
+constexpr int32_t kFixedOrders[4] = {kType2Low.order, kType2High.order, kType3Low.order, kType3High.order};
+
 // The 8-bit variants read their input in steps of one 8-bit output step.
 constexpr double kEightBitInputStep = 16777215.0;
 
@@ -119,7 +132,7 @@ void CPOWrDither::ProcessShaped(const int32_t* input, int32_t* output, int32_t n
 // samples is subtracted from the next input.  One lane holds a channel's
 // whole state in locals for a block; the filter order is a template argument
 // so that the error history is a set of registers rather than an array.
-template <int32_t kOrder>
+template <int32_t kOrder, int kFixedSet>
 struct CPOWrDither::FeedbackLane {
   CPOWrDither& owner;
   int32_t l;
@@ -137,6 +150,13 @@ struct CPOWrDither::FeedbackLane {
     for (int32_t q = 0; q <= kOrder; ++q) r[q] = dither.r_[q];
   }
 
+  int32_t Coefficient(int32_t q) const {
+    if constexpr (kFixedSet >= 0)
+      return kFixedSets[kFixedSet].r[q];
+    else
+      return r[q];
+  }
+
   int32_t Step(int32_t x) {
     const int32_t v = SaturateNoting(static_cast<int64_t>(x) - l, clipped);
     const int64_t noise = static_cast<int64_t>(ShiftedNoise(NextShapingRandom(random), w)) +
@@ -144,9 +164,9 @@ struct CPOWrDither::FeedbackLane {
     random = NextFeedbackRandom(random);
     const int32_t out = SaturateNoting(v + noise + half, clipped) & mask;
     const int64_t e = static_cast<int64_t>(out) - v;
-    int64_t sum = QMul(r[0], e, 28);
+    int64_t sum = QMul(Coefficient(0), e, 28);
 #pragma GCC unroll 8
-    for (int32_t q = 1; q <= kOrder; ++q) sum += QMul(r[q], errors[q], 28);
+    for (int32_t q = 1; q <= kOrder; ++q) sum += QMul(Coefficient(q), errors[q], 28);
 #pragma GCC unroll 8
     for (int32_t q = kOrder; q > 1; --q) errors[q] = errors[q - 1];
     if constexpr (kOrder >= 1) {
@@ -168,17 +188,17 @@ struct CPOWrDither::FeedbackLane {
 
 template <int32_t kOrder>
 void CPOWrDither::FeedbackKernel(const int32_t* input, int32_t* output, int32_t n) {
-  FeedbackLane<kOrder> lane(*this);
+  FeedbackLane<kOrder, -1> lane(*this);
   for (int32_t i = 0; i < n; ++i) output[i] = lane.Step(input[i]);
   lane.Store();
 }
 
 // Two channels in one loop: their chains of dependent steps are independent,
 // so the processor overlaps them.
-template <int32_t kOrder>
+template <int kFixedSet>
 void CPOWrDither::FeedbackKernelPair(CPOWrDither& a, int32_t* aSamples, CPOWrDither& b, int32_t* bSamples,
                                      int32_t n) {
-  FeedbackLane<kOrder> laneA(a), laneB(b);
+  FeedbackLane<kFixedOrders[kFixedSet], kFixedSet> laneA(a), laneB(b);
   for (int32_t i = 0; i < n; ++i) {
     aSamples[i] = laneA.Step(aSamples[i]);
     bSamples[i] = laneB.Step(bSamples[i]);
@@ -202,18 +222,21 @@ void CPOWrDither::ProcessFeedback(const int32_t* input, int32_t* output, int32_t
 }
 
 void CPOWrDither::ProcessPair(CPOWrDither& a, int32_t* aSamples, CPOWrDither& b, int32_t* bSamples, int32_t n) {
-  const bool feedback = (a.type_ == 2 || a.type_ == 3) && a.type_ == b.type_ && a.order_ == b.order_;
-  if (!feedback) {
-    a.Process(aSamples, aSamples, n);
-    b.Process(bSamples, bSamples, n);
-    return;
+  // Both channels configured alike with one of the known sets: the kernel
+  // for that set.  Anything else, one channel after the other.
+  int fixed = -1;
+  const bool feedback = (a.type_ == 2 || a.type_ == 3) && a.type_ == b.type_;
+  for (int set = 0; feedback && set < 4 && fixed < 0; ++set) {
+    bool same = a.order_ == kFixedOrders[set] && b.order_ == kFixedOrders[set];
+    for (int q = 0; q < 9 && same; ++q) same = a.r_[q] == kFixedSets[set].r[q] && b.r_[q] == kFixedSets[set].r[q];
+    if (same) fixed = set;
   }
-  switch (std::clamp<int32_t>(a.order_, 0, 8)) {
+  switch (fixed) {
+    case 0: FeedbackKernelPair<0>(a, aSamples, b, bSamples, n); break;
+    case 1: FeedbackKernelPair<1>(a, aSamples, b, bSamples, n); break;
     case 2: FeedbackKernelPair<2>(a, aSamples, b, bSamples, n); break;
-    case 4: FeedbackKernelPair<4>(a, aSamples, b, bSamples, n); break;
-    case 8: FeedbackKernelPair<8>(a, aSamples, b, bSamples, n); break;
+    case 3: FeedbackKernelPair<3>(a, aSamples, b, bSamples, n); break;
     default:
-      // Orders no coefficient set uses: one channel after the other.
       a.Process(aSamples, aSamples, n);
       b.Process(bSamples, bSamples, n);
       break;

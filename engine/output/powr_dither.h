@@ -41,11 +41,11 @@ class CPOWrDither {
   void ProcessShaped(const int32_t* input, int32_t* output, int32_t n);
   void ProcessFeedback(const int32_t* input, int32_t* output, int32_t n);
   void ProcessEightBit(const int32_t* input, int32_t* output, int32_t n);
-  template <int32_t kOrder>
+  template <int32_t kOrder, int kFixedSet>
   struct FeedbackLane;
   template <int32_t kOrder>
   void FeedbackKernel(const int32_t* input, int32_t* output, int32_t n);
-  template <int32_t kOrder>
+  template <int kFixedSet>
   static void FeedbackKernelPair(CPOWrDither& a, int32_t* aSamples, CPOWrDither& b, int32_t* bSamples, int32_t n);
   // Saturates to 32 bits, noting a clip in a flag the caller keeps in a
   // register for the whole block.
