@@ -134,7 +134,7 @@ void CPOWrDither::ProcessShaped(const int32_t* input, int32_t* output, int32_t n
 // so that the error history is a set of registers rather than an array.
 template <int32_t kOrder, int kFixedSet>
 struct CPOWrDither::FeedbackLane {
-  CPOWrDither& owner;
+  CPOWrDither* owner;
   int32_t l;
   int32_t errors[kOrder + 1];  // errors[1..kOrder] hold e1..eQ
   int32_t r[kOrder + 1];
@@ -144,7 +144,7 @@ struct CPOWrDither::FeedbackLane {
   bool clipped = false;
 
   explicit FeedbackLane(CPOWrDither& dither)
-      : owner(dither), l(dither.state_[0]), random(dither.random_), w(dither.wordLength_), mask(dither.mask_),
+      : owner(&dither), l(dither.state_[0]), random(dither.random_), w(dither.wordLength_), mask(dither.mask_),
         half(dither.halfStep_) {
     for (int32_t q = 1; q <= kOrder; ++q) errors[q] = dither.state_[q];
     for (int32_t q = 0; q <= kOrder; ++q) r[q] = dither.r_[q];
@@ -178,11 +178,40 @@ struct CPOWrDither::FeedbackLane {
     return out;
   }
 
+  // Step without the saturations, for stretches where nothing leaves 32
+  // bits: then it is exactly Step.  Whether something did is noted in range
+  // (a bit above 31 of value + 2^31).
+  int32_t FastStep(int32_t x, uint64_t& range) {
+    const int64_t v = static_cast<int64_t>(x) - l;
+    const int64_t noise = static_cast<int64_t>(ShiftedNoise(NextShapingRandom(random), w)) +
+                          ShiftedNoise(NextFeedbackRandom(random), w);
+    random = NextFeedbackRandom(random);
+    const int64_t y = v + noise + half;
+    const int32_t out = static_cast<int32_t>(y) & mask;
+    const int64_t e = static_cast<int64_t>(out) - v;
+    int64_t sum = QMul(Coefficient(0), e, 28);
+#pragma GCC unroll 8
+    for (int32_t q = 1; q <= kOrder; ++q) sum += QMul(Coefficient(q), errors[q], 28);
+#pragma GCC unroll 8
+    for (int32_t q = kOrder; q > 1; --q) errors[q] = errors[q - 1];
+    range |= OffsetBits(v) | OffsetBits(y);
+    if constexpr (kOrder >= 1) {
+      errors[1] = static_cast<int32_t>(e);
+      l = static_cast<int32_t>(sum);
+      range |= OffsetBits(e) | OffsetBits(sum);
+    } else {
+      l = 0;
+    }
+    return out;
+  }
+  static uint64_t OffsetBits(int64_t value) { return static_cast<uint64_t>(value) + 0x80000000u; }
+  static bool LeftRange(uint64_t range) { return (range >> 32) != 0; }
+
   void Store() {
-    owner.state_[0] = l;
-    for (int32_t q = 1; q <= kOrder; ++q) owner.state_[q] = errors[q];
-    owner.random_ = random;
-    if (clipped) owner.clip_ = true;
+    owner->state_[0] = l;
+    for (int32_t q = 1; q <= kOrder; ++q) owner->state_[q] = errors[q];
+    owner->random_ = random;
+    if (clipped) owner->clip_ = true;
   }
 };
 
@@ -198,10 +227,33 @@ void CPOWrDither::FeedbackKernel(const int32_t* input, int32_t* output, int32_t 
 template <int kFixedSet>
 void CPOWrDither::FeedbackKernelPair(CPOWrDither& a, int32_t* aSamples, CPOWrDither& b, int32_t* bSamples,
                                      int32_t n) {
-  FeedbackLane<kFixedOrders[kFixedSet], kFixedSet> laneA(a), laneB(b);
-  for (int32_t i = 0; i < n; ++i) {
-    aSamples[i] = laneA.Step(aSamples[i]);
-    bSamples[i] = laneB.Step(bSamples[i]);
+  using Lane = FeedbackLane<kFixedOrders[kFixedSet], kFixedSet>;
+  Lane laneA(a), laneB(b);
+  // Stretches are run without saturating; the rare stretch where a value
+  // left 32 bits is run again from its start with the saturations.
+  constexpr int32_t kStretch = 256;
+  int32_t keptA[kStretch], keptB[kStretch];
+  for (int32_t done = 0; done < n;) {
+    const int32_t m = std::min(kStretch, n - done);
+    int32_t* sa = aSamples + done;
+    int32_t* sb = bSamples + done;
+    std::copy(sa, sa + m, keptA);
+    std::copy(sb, sb + m, keptB);
+    const Lane startA = laneA, startB = laneB;
+    uint64_t range = 0;
+    for (int32_t i = 0; i < m; ++i) {
+      sa[i] = laneA.FastStep(sa[i], range);
+      sb[i] = laneB.FastStep(sb[i], range);
+    }
+    if (Lane::LeftRange(range)) {
+      laneA = startA;
+      laneB = startB;
+      for (int32_t i = 0; i < m; ++i) {
+        sa[i] = laneA.Step(keptA[i]);
+        sb[i] = laneB.Step(keptB[i]);
+      }
+    }
+    done += m;
   }
   laneA.Store();
   laneB.Store();
