@@ -117,6 +117,47 @@ void LimitFloats(const float* in, int32_t n, float* out, int32_t stride) {
   for (; i < n; ++i) out[i * stride] = std::clamp(in[i], -1.0f, 1.0f);
 }
 
+// Both channels limited to full scale into side-by-side frames, their
+// extremes folded into lo and hi: TrackRange and LimitFloats for a pair.
+void LimitFloatPair(const float* left, const float* right, int32_t n, float* frames, float& lo, float& hi) {
+  TrackRange(left, n, lo, hi);
+  TrackRange(right, n, lo, hi);
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128 minus = _mm_set1_ps(-1.0f), plus = _mm_set1_ps(1.0f);
+  for (; i + 4 <= n; i += 4) {
+    const __m128 l = _mm_min_ps(plus, _mm_max_ps(minus, _mm_loadu_ps(left + i)));
+    const __m128 r = _mm_min_ps(plus, _mm_max_ps(minus, _mm_loadu_ps(right + i)));
+    _mm_storeu_ps(frames + 2 * i, _mm_unpacklo_ps(l, r));
+    _mm_storeu_ps(frames + 2 * i + 4, _mm_unpackhi_ps(l, r));
+  }
+#endif
+  for (; i < n; ++i) {
+    frames[2 * i] = std::clamp(left[i], -1.0f, 1.0f);
+    frames[2 * i + 1] = std::clamp(right[i], -1.0f, 1.0f);
+  }
+}
+
+// Dithered integers of both channels as side-by-side float frames: the
+// integer times 2^-31, rounded to float once, as WriteIntegers does.
+void WriteFloatPair(const int32_t* left, const int32_t* right, int32_t n, float* frames) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  // Converting first and scaling after rounds the same: the scale is a power of two.
+  const __m128 scale = _mm_set1_ps(1.0f / 2147483648.0f);
+  for (; i + 4 <= n; i += 4) {
+    const __m128 l = _mm_mul_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left + i))), scale);
+    const __m128 r = _mm_mul_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(right + i))), scale);
+    _mm_storeu_ps(frames + 2 * i, _mm_unpacklo_ps(l, r));
+    _mm_storeu_ps(frames + 2 * i + 4, _mm_unpackhi_ps(l, r));
+  }
+#endif
+  for (; i < n; ++i) {
+    frames[2 * i] = static_cast<float>(left[i] * (1.0 / 2147483648.0));
+    frames[2 * i + 1] = static_cast<float>(right[i] * (1.0 / 2147483648.0));
+  }
+}
+
 bool HoldsSamples(int32_t type) { return type >= kSampleInt8 && type <= kSampleFloat64; }
 
 int32_t RenderBlockSize() { return EngineGlobals().sliceLength.load(std::memory_order_relaxed); }
@@ -217,10 +258,11 @@ void CZEPTOutputStage::ConvertFloat(int32_t channel, const float* in, CZEPTBuffe
   hi = high;
 }
 
-// Two float channels dithered into outputs of one type: both channels go
-// through the dither in one loop.  Answers false, having changed nothing
-// but the configuration, for anything else.
-bool CZEPTOutputStage::ProcessDitheredPair(CZEPTBuffer** inputs, CZEPTBuffer** outputs, int32_t block, float& lo,
+// Two float channels into outputs of one type, handled together: dithered,
+// both go through the dither in one loop; undithered into side-by-side float
+// frames, both are limited and interleaved in one pass.  Answers false,
+// having changed nothing but the configuration, for anything else.
+bool CZEPTOutputStage::ProcessPair(CZEPTBuffer** inputs, CZEPTBuffer** outputs, int32_t block, float& lo,
                                            float& hi) {
   if (channels_ != 2 || !inputs || !outputs) return false;
   int32_t n[2];
@@ -236,9 +278,17 @@ bool CZEPTOutputStage::ProcessDitheredPair(CZEPTBuffer** inputs, CZEPTBuffer** o
   if (DitherMode() != configuredType_ || outType != configuredSampleType_ ||
       OutputWordLength() != configuredGlobalWordLength_)
     Reconfigure(outType);
-  if (configuredWordLength_ <= 0) return false;
   const float* in[2] = {static_cast<const float*>(inputs[0]->view.data),
                         static_cast<const float*>(inputs[1]->view.data)};
+  // Float frames, left and right side by side, as a bounce renders them.
+  auto* interleaved = static_cast<float*>(outputs[0]->view.data);
+  const bool sideBySide = outType == kSampleFloat32 && outputs[0]->view.stride == 2 &&
+                          outputs[1]->view.stride == 2 && outputs[1]->view.data == interleaved + 1;
+  if (configuredWordLength_ <= 0) {
+    if (!sideBySide) return false;
+    LimitFloatPair(in[0], in[1], n[0], interleaved, lo, hi);
+    return true;
+  }
   float low = lo, high = hi;
   TrackRange(in[0], n[0], low, high);
   TrackRange(in[1], n[1], low, high);
@@ -251,10 +301,12 @@ bool CZEPTOutputStage::ProcessDitheredPair(CZEPTBuffer** inputs, CZEPTBuffer** o
     CPOWrDither::ProcessPair(*dithers_[0], work[0], *dithers_[1], work[1], piece);
     for (int32_t c = 0; c < 2; ++c) {
       const int32_t stride = std::max<int32_t>(outputs[c]->view.stride, 1);
-      WriteIntegers(static_cast<uint8_t*>(outputs[c]->view.data) + static_cast<ptrdiff_t>(done) * stride * bytes,
-                    outType, stride, work[c], piece);
+      if (!sideBySide)
+        WriteIntegers(static_cast<uint8_t*>(outputs[c]->view.data) + static_cast<ptrdiff_t>(done) * stride * bytes,
+                      outType, stride, work[c], piece);
       if (dithers_[c]->TakeClipFlag()) high = std::max(high, 1.01f);
     }
+    if (sideBySide) WriteFloatPair(work[0], work[1], piece, interleaved + 2 * static_cast<ptrdiff_t>(done));
     done += piece;
   }
   lo = low;
@@ -265,7 +317,7 @@ bool CZEPTOutputStage::ProcessDitheredPair(CZEPTBuffer** inputs, CZEPTBuffer** o
 void CZEPTOutputStage::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
   float lo = 0.0f, hi = 0.0f;
   const int32_t block = RenderBlockSize();
-  if (ProcessDitheredPair(inputs, outputs, block, lo, hi)) {
+  if (ProcessPair(inputs, outputs, block, lo, hi)) {
     StorePeak(lo, hi);
     return;
   }

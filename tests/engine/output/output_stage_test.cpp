@@ -94,6 +94,33 @@ TEST_F(OutputStageTest, FloatOutputsAreLimitedAndThePeakGrowsUntilTaken) {
   EXPECT_FLOAT_EQ(stage.TakePeak(), 0.3f);
 }
 
+TEST_F(OutputStageTest, SideBySideFloatFramesAreLimitedSampleBySample) {
+  // The bounce's layout: left and right interleaved in one float buffer.
+  // Eleven frames, so that a few are left over from any grouping.
+  const float nan = std::nanf("");
+  float left[11] = {1.5f, -0.2f, nan, -1.0f, 1.0f, 0.999f, -3.0f, 0.25f, -0.0f, 2.0f, -0.5f};
+  float right[11] = {-1.7f, 0.0f, 0.3f, nan, 1e-40f, -0.75f, 0.5f, 1.25f, 0.125f, -2.0f, 0.0625f};
+  float frames[22] = {};
+  CZEPTOutputStage stage(2);
+  Bind(in[0], left, kSampleFloat32, 11);
+  Bind(in[1], right, kSampleFloat32, 11);
+  Bind(out[0], frames, kSampleFloat32, 11, 2);
+  Bind(out[1], frames + 1, kSampleFloat32, 11, 2);
+  Run(stage);
+  for (int i = 0; i < 11; ++i) {
+    for (int c = 0; c < 2; ++c) {
+      const float x = (c == 0 ? left : right)[i];
+      const float got = frames[2 * i + c];
+      if (std::isnan(x)) {
+        EXPECT_TRUE(std::isnan(got)) << "frame " << i << ", channel " << c;
+      } else {
+        EXPECT_EQ(got, std::min(1.0f, std::max(-1.0f, x))) << "frame " << i << ", channel " << c;
+      }
+    }
+  }
+  EXPECT_EQ(stage.TakePeak(), 3.0f) << "not-a-number is no peak";
+}
+
 TEST_F(OutputStageTest, ChannelsWithoutInputAreClearedUnlessKept) {
   CZEPTOutputStage stage(2);
   int16_t left[4] = {1, 2, 3, 4}, right[4] = {5, 6, 7, 8};
