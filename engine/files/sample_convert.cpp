@@ -122,14 +122,17 @@ int32_t FileInteger(float x, float scale, float high) {
 }
 
 #if defined(__SSE2__)
-__m128 Load4(const float* samples, int32_t stride) {
-  if (stride == 1) return _mm_loadu_ps(samples);
+// Four samples; kUnitStride lets the common case load them at once.
+template <bool kUnitStride>
+inline __m128 Load4(const float* samples, int32_t stride) {
+  if (kUnitStride) return _mm_loadu_ps(samples);
   return _mm_setr_ps(samples[0], samples[stride], samples[2 * stride], samples[3 * stride]);
 }
 
 // FileInteger for four samples.
-__m128i FileIntegers4(const float* samples, int32_t stride, __m128 scale, __m128 low, __m128 high) {
-  __m128 d = _mm_mul_ps(Load4(samples, stride), scale);
+template <bool kUnitStride>
+inline __m128i FileIntegers4(const float* samples, int32_t stride, __m128 scale, __m128 low, __m128 high) {
+  __m128 d = _mm_mul_ps(Load4<kUnitStride>(samples, stride), scale);
   d = _mm_and_ps(d, _mm_cmpord_ps(d, d));
   d = _mm_min_ps(_mm_max_ps(d, low), high);
   const __m128i whole = _mm_cvttps_epi32(d);
@@ -151,7 +154,7 @@ void FileIntegers(const float* samples, int32_t stride, int32_t count, float sca
   const __m128 s = _mm_set1_ps(scale), lo = _mm_set1_ps(-scale), hi = _mm_set1_ps(high);
   for (; i + 4 <= count; i += 4)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                     FileIntegers4(samples + static_cast<size_t>(i) * stride, stride, s, lo, hi));
+                     FileIntegers4<false>(samples + static_cast<size_t>(i) * stride, stride, s, lo, hi));
 #endif
   for (; i < count; ++i) out[i] = FileInteger(samples[static_cast<size_t>(i) * stride], scale, high);
 }
@@ -170,7 +173,7 @@ uint8_t* StoreIntegers(const int32_t* values, int32_t count, bool unsigned8, uin
 }
 
 // The common case, 16-bit samples, eight at a time straight to bytes.
-template <bool kBigEndian>
+template <bool kBigEndian, bool kUnitStride>
 uint8_t* Convert16ForFile(const float* samples, int32_t stride, int32_t count, uint8_t* p) {
   int32_t i = 0;
 #if defined(__SSE2__)
@@ -178,7 +181,8 @@ uint8_t* Convert16ForFile(const float* samples, int32_t stride, int32_t count, u
   for (; i + 8 <= count; i += 8) {
     const float* at = samples + static_cast<size_t>(i) * stride;
     // In range already, so the saturating pack keeps every value.
-    __m128i packed = _mm_packs_epi32(FileIntegers4(at, stride, s, lo, hi), FileIntegers4(at + 4 * stride, stride, s, lo, hi));
+    __m128i packed = _mm_packs_epi32(FileIntegers4<kUnitStride>(at, stride, s, lo, hi),
+                                     FileIntegers4<kUnitStride>(at + 4 * stride, stride, s, lo, hi));
     if (kBigEndian) packed = _mm_or_si128(_mm_slli_epi16(packed, 8), _mm_srli_epi16(packed, 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), packed);
     p += 16;
@@ -212,8 +216,12 @@ size_t ConvertForFile(const float* samples, int32_t stride, int32_t count, int32
   switch (bytesPerSample) {
     case 1: end = ConvertRunsForFile<1, false>(samples, stride, count, unsigned8, out); break;
     case 2:
-      end = bigEndian ? Convert16ForFile<true>(samples, stride, count, out)
-                      : Convert16ForFile<false>(samples, stride, count, out);
+      if (stride == 1)
+        end = bigEndian ? Convert16ForFile<true, true>(samples, 1, count, out)
+                        : Convert16ForFile<false, true>(samples, 1, count, out);
+      else
+        end = bigEndian ? Convert16ForFile<true, false>(samples, stride, count, out)
+                        : Convert16ForFile<false, false>(samples, stride, count, out);
       break;
     default:
       end = bigEndian ? ConvertRunsForFile<3, true>(samples, stride, count, false, out)
