@@ -154,6 +154,7 @@ bool CZEPTSectorCache::Open(const std::filesystem::path& path, bool readOnly) {
   cursorSector_->Reset();
   cursor_ = 0;
   lastReadBlock_ = -1;
+  lastReadSector_ = nullptr;
   return OpenFork(path, readOnly);
 }
 
@@ -165,6 +166,7 @@ void CZEPTSectorCache::Close() {
 void CZEPTSectorCache::SetBase(int64_t offset) {
   base_ = offset;
   lastReadBlock_ = -1;
+  lastReadSector_ = nullptr;
   for (auto& s : sectors_) s->SetBase(offset);
 }
 
@@ -172,6 +174,7 @@ void CZEPTSectorCache::DropAll() {
   WaitForEmptyQueue();
   for (auto& s : sectors_) s->Reset();
   lastReadBlock_ = -1;
+  lastReadSector_ = nullptr;
 }
 
 CZEPTSector* CZEPTSectorCache::GetBlock(int32_t block) {
@@ -266,10 +269,15 @@ CZEPTSector* CZEPTSectorCache::Read(int64_t offset, int32_t* wanted, bool hinted
   // A block an earlier read brought in (or is bringing in) serves without a
   // read of its own; a block still loading is waited for, so that the
   // answer never overtakes a queued read.
-  chosen = HeldSector(block);
+  // Consecutive reads mostly stay in the block of the last one.
+  if (lastReadSector_ && lastReadSector_->Block() == block && lastReadSector_->State() == CZEPTSector::kFree)
+    chosen = lastReadSector_;
+  else
+    chosen = HeldSector(block);
   if (chosen && chosen->State() == CZEPTSector::kLoading) WaitForEmptyQueue();
   if (!chosen) chosen = FreeSectorOutside(block, block + kReadAheadBlocks);
   if (!chosen || chosen->Load(block, false) == 0) return nullptr;
+  lastReadSector_ = chosen;
   ReadAhead(block);
   return chosen;
 }

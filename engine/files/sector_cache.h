@@ -132,6 +132,7 @@ class CZEPTSectorCache : public CZEPTAsyncIO {
   int64_t cursor_ = 0;
   int64_t base_ = 0;
   int32_t lastReadBlock_ = -1;  // the block whose read-ahead was started last
+  CZEPTSector* lastReadSector_ = nullptr;  // the sector of the last unhinted read
   std::atomic<int32_t> overflows_{0};
   std::atomic<int32_t> unhintFailures_{0};
   std::atomic<int32_t> asymmetricFrees_{0};
