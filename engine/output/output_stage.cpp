@@ -120,18 +120,30 @@ void LimitFloats(const float* in, int32_t n, float* out, int32_t stride) {
 // Both channels limited to full scale into side-by-side frames, their
 // extremes folded into lo and hi: TrackRange and LimitFloats for a pair.
 void LimitFloatPair(const float* left, const float* right, int32_t n, float* frames, float& lo, float& hi) {
-  TrackRange(left, n, lo, hi);
-  TrackRange(right, n, lo, hi);
   int32_t i = 0;
 #if defined(__SSE2__)
   const __m128 minus = _mm_set1_ps(-1.0f), plus = _mm_set1_ps(1.0f);
+  __m128 low = _mm_set1_ps(lo), high = _mm_set1_ps(hi);
   for (; i + 4 <= n; i += 4) {
-    const __m128 l = _mm_min_ps(plus, _mm_max_ps(minus, _mm_loadu_ps(left + i)));
-    const __m128 r = _mm_min_ps(plus, _mm_max_ps(minus, _mm_loadu_ps(right + i)));
+    const __m128 x = _mm_loadu_ps(left + i), y = _mm_loadu_ps(right + i);
+    // As in TrackRange: minps(x, m) is std::min(m, x), likewise maxps.
+    low = _mm_min_ps(y, _mm_min_ps(x, low));
+    high = _mm_max_ps(y, _mm_max_ps(x, high));
+    const __m128 l = _mm_min_ps(plus, _mm_max_ps(minus, x));
+    const __m128 r = _mm_min_ps(plus, _mm_max_ps(minus, y));
     _mm_storeu_ps(frames + 2 * i, _mm_unpacklo_ps(l, r));
     _mm_storeu_ps(frames + 2 * i + 4, _mm_unpackhi_ps(l, r));
   }
+  alignas(16) float lows[4], highs[4];
+  _mm_store_ps(lows, low);
+  _mm_store_ps(highs, high);
+  for (int32_t j = 0; j < 4; ++j) {
+    lo = std::min(lo, lows[j]);
+    hi = std::max(hi, highs[j]);
+  }
 #endif
+  TrackRange(left + i, n - i, lo, hi);
+  TrackRange(right + i, n - i, lo, hi);
   for (; i < n; ++i) {
     frames[2 * i] = std::clamp(left[i], -1.0f, 1.0f);
     frames[2 * i + 1] = std::clamp(right[i], -1.0f, 1.0f);
