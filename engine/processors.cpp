@@ -3,9 +3,41 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/writer.h"
 
 using namespace engine_writer;
+
+namespace {
+
+// dst[i] = src[i * stride] * g, or added to dst[i]; a gain of 1 copies.
+// One plain loop per case, four samples at a time where they line up.
+void ScaleInto(const float* src, int32_t stride, float g, float* dst, bool add, int32_t n) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  // Only the same buffer or separate ones: a partly overlapping pair keeps
+  // the sample-by-sample order below.
+  const bool separate = src == dst || src + n <= dst || dst + n <= src;
+  if (stride == 1 && separate) {
+    const __m128 gain = _mm_set1_ps(g);
+    for (; i + 4 <= n; i += 4) {
+      __m128 x = _mm_loadu_ps(src + i);
+      if (g != 1.0f) x = _mm_mul_ps(x, gain);
+      if (add) x = _mm_add_ps(_mm_loadu_ps(dst + i), x);
+      _mm_storeu_ps(dst + i, x);
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const float s = (g == 1.0f) ? src[i * stride] : src[i * stride] * g;
+    dst[i] = add ? dst[i] + s : s;
+  }
+}
+
+}  // namespace
 
 CZEPTGain::CZEPTGain(int32_t channels)
     : CZEPTProcessor(channels, channels), channels_(channels),
@@ -41,12 +73,7 @@ void CZEPTGain::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
     const int32_t frames = FramesHandled(in, out);
     const Target target = BeginWrite(out);
     if (!target.samples) continue;
-    const float* src = Samples(in);
-    const int32_t stride = in->view.stride;
-    for (int32_t i = 0; i < frames; ++i) {
-      const float s = (g == 1.0f) ? src[i * stride] : src[i * stride] * g;
-      target.samples[i] = target.add ? target.samples[i] + s : s;
-    }
+    ScaleInto(Samples(in), in->view.stride, g, target.samples, target.add, frames);
     if (!target.add && out->view.frames > frames)
       std::memset(target.samples + frames, 0, sizeof(float) * static_cast<size_t>(out->view.frames - frames));
   }
@@ -99,7 +126,11 @@ void CZEPTSwitch::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
         out->view.data = out->view.base;
         std::memset(dst, 0, sizeof(float) * static_cast<size_t>(std::min(n, out->view.frames)));
       }
-      for (int32_t i = frame; i < end && i < out->view.frames; ++i) dst[i] = src[i * stride];
+      const int32_t last = std::min(end, out->view.frames);
+      if (stride == 1 && last > frame)
+        std::memmove(dst + frame, src + frame, sizeof(float) * static_cast<size_t>(last - frame));
+      else
+        for (int32_t i = frame; i < last; ++i) dst[i] = src[i * stride];
     }
     frame = end;
     ++p;

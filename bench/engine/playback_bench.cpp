@@ -109,3 +109,27 @@ void BM_POWrDitherKernel(benchmark::State& state) {
 BENCHMARK(BM_POWrDitherKernel)->Arg(1)->Arg(2)->Arg(3);
 
 }  // namespace
+
+namespace {
+
+// Both channels of a stereo output dithered together, in samples per second.
+void BM_POWrDitherPair(benchmark::State& state) {
+  CPOWrDither left(0), right(1);
+  left.Configure(16, static_cast<int32_t>(state.range(0)), kRate);
+  right.Configure(16, static_cast<int32_t>(state.range(0)), kRate);
+  std::vector<int32_t> source(4096);
+  for (size_t i = 0; i < source.size(); ++i)
+    source[i] = static_cast<int32_t>(0.5 * 2147483647.0 * std::sin(0.01 * static_cast<double>(i)));
+  std::vector<int32_t> a(source.size()), b(source.size());
+  for (auto _ : state) {
+    a = source;
+    b = source;
+    CPOWrDither::ProcessPair(left, a.data(), right, b.data(), static_cast<int32_t>(a.size()));
+    benchmark::DoNotOptimize(a.data());
+    benchmark::DoNotOptimize(b.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(2 * source.size()));
+}
+BENCHMARK(BM_POWrDitherPair)->Arg(2)->Arg(3);
+
+}  // namespace

@@ -165,7 +165,12 @@ bool CKestinEngine::RenderBounceBlock(int64_t position, int64_t frames, bool dry
     position += n;
     frames -= n;
   }
-  if (!dry && end > out.bounceStart + out.bounceLength) out.bounceLength = end - out.bounceStart;
+  if (dry) return true;
+  // The files gather their samples; what this call rendered reaches the disk
+  // before it returns, so that a refused write is reported by this call.
+  for (SEngineOutput::Output& file : out.outputs)
+    if (file.file && !file.file->FlushWrites()) return false;
+  if (end > out.bounceStart + out.bounceLength) out.bounceLength = end - out.bounceStart;
   return true;
 }
 

@@ -128,8 +128,10 @@ bool CZEPTAudioFile::DeleteFile() {
 }
 
 namespace {
-// Samples are converted and written this many at a time.
-constexpr int32_t kWriteChunk = 4096;
+// Converted samples are gathered and handed to the disk this many bytes at a
+// time: large writes cost far fewer system calls.  A multiple of 6, so that
+// whole samples of every size fill it.
+constexpr size_t kWriteBufferBytes = 6 * 65536;
 constexpr int32_t kLargestSampleBytes = 3;
 }  // namespace
 
@@ -143,28 +145,43 @@ bool CZEPTAudioFile::OpenForAppending(int64_t headerSize) {
     writeFork_.close();
     return false;
   }
-  if (!converted_) converted_ = std::make_unique<uint8_t[]>(static_cast<size_t>(kWriteChunk) * kLargestSampleBytes);
+  if (!converted_) converted_ = std::make_unique<uint8_t[]>(kWriteBufferBytes);
+  pendingBytes_ = 0;
+  writeFailed_ = false;
   return true;
+}
+
+bool CZEPTAudioFile::FlushWrites() {
+  if (!writeFork_.isOpen()) return false;
+  if (pendingBytes_ > 0 && !writeFailed_) {
+    size_t written = 0;
+    if (writeFork_.write(converted_.get(), pendingBytes_, written) != platform::carbon::Status::ok ||
+        written != pendingBytes_)
+      writeFailed_ = true;
+  }
+  pendingBytes_ = 0;
+  return !writeFailed_;
 }
 
 bool CZEPTAudioFile::CloseWriteFork() {
   if (!writeFork_.isOpen()) return false;
-  return writeFork_.close() == platform::carbon::Status::ok;
+  const bool flushed = FlushWrites();
+  return writeFork_.close() == platform::carbon::Status::ok && flushed;
 }
 
 bool CZEPTAudioFile::WriteSamples(const float* samples, int32_t count, int32_t stride) {
   if (!writeFork_.isOpen() || !samples || count < 0 || stride < 1) return false;
   const SFileFormat& format = Format();
+  if (format.bytesPerSample < 1 || format.bytesPerSample > kLargestSampleBytes) return false;
   const bool unsigned8 = format.bytesPerSample == 1 && !format.signed8;
+  const auto sampleBytes = static_cast<size_t>(format.bytesPerSample);
   for (int32_t done = 0; done < count;) {
-    const int32_t n = std::min(kWriteChunk, count - done);
-    const size_t bytes = ConvertForFile(samples + static_cast<size_t>(done) * stride, stride, n,
-                                        format.bytesPerSample, format.bigEndianSamples, unsigned8, converted_.get());
-    if (bytes == 0) return false;
-    size_t written = 0;
-    if (writeFork_.write(converted_.get(), bytes, written) != platform::carbon::Status::ok || written != bytes)
-      return false;
+    if (pendingBytes_ + sampleBytes > kWriteBufferBytes && !FlushWrites()) return false;
+    const auto room = static_cast<int32_t>((kWriteBufferBytes - pendingBytes_) / sampleBytes);
+    const int32_t n = std::min(room, count - done);
+    pendingBytes_ += ConvertForFile(samples + static_cast<size_t>(done) * stride, stride, n, format.bytesPerSample,
+                                    format.bigEndianSamples, unsigned8, converted_.get() + pendingBytes_);
     done += n;
   }
-  return true;
+  return !writeFailed_;
 }

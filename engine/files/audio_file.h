@@ -59,10 +59,16 @@ class CZEPTAudioFile : public CRefObj {
   // Opens the data fork for writing at the header size (at the end when the
   // size is negative); false when it is open already or cannot be opened.
   bool OpenForAppending(int64_t headerSize);
+  // Writes what is still gathered, then closes; false when either failed.
   bool CloseWriteFork();
   // Appends count samples, every stride-th float, in the file's own sample
-  // format; false when the fork is not open or the disk refused them.
+  // format.  They are gathered and reach the disk in large writes: when the
+  // gathering buffer is full, at FlushWrites and at CloseWriteFork.  False
+  // when the fork is not open or the disk refused an earlier write.
   bool WriteSamples(const float* samples, int32_t count, int32_t stride);
+  // Hands the gathered samples to the disk; false when this or an earlier
+  // write since opening was refused.
+  bool FlushWrites();
   bool DeleteFile();
 
   CZEPTSectorCache* Cache() const { return cache_; }
@@ -82,7 +88,9 @@ class CZEPTAudioFile : public CRefObj {
   CZEPTSectorCache* cache_;
   CZEPTFileHeader header_;
   platform::carbon::DataFork writeFork_;
-  std::unique_ptr<uint8_t[]> converted_;  // one chunk of samples as the file stores them
+  std::unique_ptr<uint8_t[]> converted_;  // samples as the file stores them, not yet written
+  size_t pendingBytes_ = 0;
+  bool writeFailed_ = false;
 };
 
 // The cell behind a disk-file handle: one reference to its audio file.

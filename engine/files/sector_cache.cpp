@@ -153,6 +153,8 @@ bool CZEPTSectorCache::Open(const std::filesystem::path& path, bool readOnly) {
   for (auto& s : sectors_) s->Reset();
   cursorSector_->Reset();
   cursor_ = 0;
+  lastReadBlock_ = -1;
+  lastReadSector_ = nullptr;
   return OpenFork(path, readOnly);
 }
 
@@ -163,12 +165,16 @@ void CZEPTSectorCache::Close() {
 
 void CZEPTSectorCache::SetBase(int64_t offset) {
   base_ = offset;
+  lastReadBlock_ = -1;
+  lastReadSector_ = nullptr;
   for (auto& s : sectors_) s->SetBase(offset);
 }
 
 void CZEPTSectorCache::DropAll() {
   WaitForEmptyQueue();
   for (auto& s : sectors_) s->Reset();
+  lastReadBlock_ = -1;
+  lastReadSector_ = nullptr;
 }
 
 CZEPTSector* CZEPTSectorCache::GetBlock(int32_t block) {
@@ -260,14 +266,73 @@ CZEPTSector* CZEPTSectorCache::Read(int64_t offset, int32_t* wanted, bool hinted
     if (!chosen || chosen->Load(block, true) == 0) return nullptr;
     return chosen;
   }
-  for (auto& s : sectors_) {
-    if (s->IsFree()) {
-      chosen = s.get();
-      break;
-    }
-  }
+  // A block an earlier read brought in (or is bringing in) serves without a
+  // read of its own; a block still loading is waited for, so that the
+  // answer never overtakes a queued read.
+  // Consecutive reads mostly stay in the block of the last one.
+  if (lastReadSector_ && lastReadSector_->Block() == block && lastReadSector_->State() == CZEPTSector::kFree)
+    chosen = lastReadSector_;
+  else
+    chosen = HeldSector(block);
+  if (chosen && chosen->State() == CZEPTSector::kLoading) WaitForEmptyQueue();
+  if (!chosen) chosen = FreeSectorOutside(block, block + kReadAheadBlocks);
   if (!chosen || chosen->Load(block, false) == 0) return nullptr;
+  lastReadSector_ = chosen;
+  ReadAhead(block);
   return chosen;
+}
+
+CZEPTSector* CZEPTSectorCache::HeldSector(int32_t block) const {
+  for (auto& s : sectors_) {
+    const int state = s->State();
+    if (s->Block() == block && (state == CZEPTSector::kFree || state == CZEPTSector::kLoading ||
+                                state == CZEPTSector::kLoaded))
+      return s.get();
+  }
+  return nullptr;
+}
+
+CZEPTSector* CZEPTSectorCache::FreeSectorOutside(int32_t first, int32_t last) const {
+  CZEPTSector* fallback = nullptr;
+  for (auto& s : sectors_) {
+    if (!s->IsFree()) continue;
+    const int32_t held = s->Block();
+    if (s->State() == CZEPTSector::kEmpty || held < first || held > last) return s.get();
+    if (!fallback) fallback = s.get();
+  }
+  return fallback;
+}
+
+// Unhinted reads go through the file front to back: each new block starts
+// asynchronous reads of the blocks after it, so the disk works while the
+// caller renders and the next blocks are there when it asks.  The sectors
+// are let go at once and end free, still holding their blocks.
+void CZEPTSectorCache::ReadAhead(int32_t block) {
+  if (block == lastReadBlock_) return;
+  lastReadBlock_ = block;
+  // One walk over the sectors: which blocks of the window are held already,
+  // and which free sectors hold nothing of it.
+  uint32_t held = 0;  // bit i: block + 1 + i
+  CZEPTSector* spare[kReadAheadBlocks];
+  int32_t spares = 0;
+  for (auto& s : sectors_) {
+    const int state = s->State();
+    const int32_t b = s->Block();
+    const bool inWindow = state != CZEPTSector::kEmpty && b >= block && b <= block + kReadAheadBlocks;
+    if (inWindow && b > block &&
+        (state == CZEPTSector::kFree || state == CZEPTSector::kLoading || state == CZEPTSector::kLoaded))
+      held |= 1u << (b - block - 1);
+    if (!inWindow && (state == CZEPTSector::kEmpty || state == CZEPTSector::kFree) && spares < kReadAheadBlocks)
+      spare[spares++] = s.get();
+  }
+  int32_t used = 0;
+  for (int32_t i = 0; i < kReadAheadBlocks && used < spares; ++i) {
+    const int32_t b = block + 1 + i;
+    if (base_ + static_cast<int64_t>(b) * CZEPTSector::kBytes >= ForkLength()) break;
+    if (held & (1u << i)) continue;
+    CZEPTSector* s = spare[used++];
+    if (s->Load(b, true) > 0) s->Release(true);
+  }
 }
 
 bool CZEPTSectorCache::ReleaseRead(CZEPTSector* sector, bool async) {

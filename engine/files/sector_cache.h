@@ -67,6 +67,8 @@ class CZEPTSector {
 class CZEPTSectorCache : public CZEPTAsyncIO {
  public:
   static constexpr int32_t kDefaultSectors = 108;
+  // Blocks an unhinted read asks for ahead of its own: 768 KB.
+  static constexpr int32_t kReadAheadBlocks = 16;
 
   explicit CZEPTSectorCache(int32_t sectors = kDefaultSectors);
 
@@ -82,7 +84,8 @@ class CZEPTSectorCache : public CZEPTAsyncIO {
   int Unhint(int64_t offset, int64_t count);
   // The sector holding the byte at offset; the wanted count is cut to the
   // bytes left in its block.  Hinted reads take only loaded blocks and never
-  // start I/O.  The caller releases the sector after use.
+  // start I/O.  Unhinted reads wait for their block and read the blocks after
+  // it ahead.  The caller releases the sector after use.
   CZEPTSector* Read(int64_t offset, int32_t* wanted, bool hinted);
   bool ReleaseRead(CZEPTSector* sector, bool async);
   void FlushAll();
@@ -117,11 +120,19 @@ class CZEPTSectorCache : public CZEPTAsyncIO {
 
  private:
   bool ReadByte(uint8_t* out);
+  // The sector holding a block, free or not, that a load can take; none when
+  // no sector holds it.
+  CZEPTSector* HeldSector(int32_t block) const;
+  // A free sector, one holding no block of [first, last] when there is one.
+  CZEPTSector* FreeSectorOutside(int32_t first, int32_t last) const;
+  void ReadAhead(int32_t block);
 
   std::vector<std::unique_ptr<CZEPTSector>> sectors_;
   std::unique_ptr<CZEPTSector> cursorSector_;
   int64_t cursor_ = 0;
   int64_t base_ = 0;
+  int32_t lastReadBlock_ = -1;  // the block whose read-ahead was started last
+  CZEPTSector* lastReadSector_ = nullptr;  // the sector of the last unhinted read
   std::atomic<int32_t> overflows_{0};
   std::atomic<int32_t> unhintFailures_{0};
   std::atomic<int32_t> asymmetricFrees_{0};

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/buffer.h"
 #include "engine/engine_globals.h"
 
@@ -23,27 +27,146 @@ int32_t ToInt32(float limited) {
   return static_cast<int32_t>(scaled);
 }
 
-void WriteInteger(void* data, int32_t type, int32_t stride, int32_t i, int32_t value) {
+// Writes n integers (full scale 2^31) as the top bits of an integer sample
+// type; one loop per type so that the type is not looked at per sample.
+void WriteIntegers(void* data, int32_t type, int32_t stride, const int32_t* values, int32_t n) {
   switch (type) {
-    case kSampleInt8:
-      static_cast<int8_t*>(data)[i * stride] = static_cast<int8_t>(value >> 24);
-      break;
-    case kSampleInt16:
-      static_cast<int16_t*>(data)[i * stride] = static_cast<int16_t>(value >> 16);
-      break;
-    case kSampleInt24: {
-      uint8_t* p = static_cast<uint8_t*>(data) + static_cast<ptrdiff_t>(i) * stride * 3;
-      const uint32_t bits = static_cast<uint32_t>(value) >> 8;
-      p[0] = static_cast<uint8_t>(bits);
-      p[1] = static_cast<uint8_t>(bits >> 8);
-      p[2] = static_cast<uint8_t>(bits >> 16);
+    case kSampleInt8: {
+      auto* p = static_cast<int8_t*>(data);
+      for (int32_t i = 0; i < n; ++i) p[i * stride] = static_cast<int8_t>(values[i] >> 24);
       break;
     }
-    case kSampleInt32:
-      static_cast<int32_t*>(data)[i * stride] = value;
+    case kSampleInt16: {
+      auto* p = static_cast<int16_t*>(data);
+      for (int32_t i = 0; i < n; ++i) p[i * stride] = static_cast<int16_t>(values[i] >> 16);
       break;
+    }
+    case kSampleInt24: {
+      auto* p = static_cast<uint8_t*>(data);
+      for (int32_t i = 0; i < n; ++i) {
+        uint8_t* q = p + static_cast<ptrdiff_t>(i) * stride * 3;
+        const uint32_t bits = static_cast<uint32_t>(values[i]) >> 8;
+        q[0] = static_cast<uint8_t>(bits);
+        q[1] = static_cast<uint8_t>(bits >> 8);
+        q[2] = static_cast<uint8_t>(bits >> 16);
+      }
+      break;
+    }
+    case kSampleInt32: {
+      auto* p = static_cast<int32_t*>(data);
+      for (int32_t i = 0; i < n; ++i) p[i * stride] = values[i];
+      break;
+    }
+    case kSampleFloat32: {
+      auto* p = static_cast<float*>(data);
+      for (int32_t i = 0; i < n; ++i) p[i * stride] = static_cast<float>(values[i] * (1.0 / 2147483648.0));
+      break;
+    }
     default:
       break;
+  }
+}
+
+// The smallest and largest of n samples, folded into lo and hi; samples
+// that are not a number change neither, as with std::min and std::max.
+void TrackRange(const float* in, int32_t n, float& lo, float& hi) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  // minps(x, m) is x < m ? x : m, exactly std::min(m, x); likewise maxps.
+  __m128 low0 = _mm_set1_ps(lo), low1 = low0, high0 = _mm_set1_ps(hi), high1 = high0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128 a = _mm_loadu_ps(in + i), b = _mm_loadu_ps(in + i + 4);
+    low0 = _mm_min_ps(a, low0);
+    low1 = _mm_min_ps(b, low1);
+    high0 = _mm_max_ps(a, high0);
+    high1 = _mm_max_ps(b, high1);
+  }
+  alignas(16) float lows[8], highs[8];
+  _mm_store_ps(lows, low0);
+  _mm_store_ps(lows + 4, low1);
+  _mm_store_ps(highs, high0);
+  _mm_store_ps(highs + 4, high1);
+  for (int32_t j = 0; j < 8; ++j) {
+    lo = std::min(lo, lows[j]);
+    hi = std::max(hi, highs[j]);
+  }
+#endif
+  for (; i < n; ++i) {
+    lo = std::min(lo, in[i]);
+    hi = std::max(hi, in[i]);
+  }
+}
+
+// std::clamp(x, -1, 1) for n samples; not-a-number passes unchanged.
+void LimitFloats(const float* in, int32_t n, float* out, int32_t stride) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  // maxps and minps answer their second operand when one is not a number.
+  const __m128 minus = _mm_set1_ps(-1.0f), plus = _mm_set1_ps(1.0f);
+  for (; i + 4 <= n; i += 4) {
+    const __m128 x = _mm_min_ps(plus, _mm_max_ps(minus, _mm_loadu_ps(in + i)));
+    if (stride == 1) {
+      _mm_storeu_ps(out + i, x);
+    } else {
+      alignas(16) float limited[4];
+      _mm_store_ps(limited, x);
+      for (int32_t j = 0; j < 4; ++j) out[(i + j) * stride] = limited[j];
+    }
+  }
+#endif
+  for (; i < n; ++i) out[i * stride] = std::clamp(in[i], -1.0f, 1.0f);
+}
+
+// Both channels limited to full scale into side-by-side frames, their
+// extremes folded into lo and hi: TrackRange and LimitFloats for a pair.
+void LimitFloatPair(const float* left, const float* right, int32_t n, float* frames, float& lo, float& hi) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128 minus = _mm_set1_ps(-1.0f), plus = _mm_set1_ps(1.0f);
+  __m128 low = _mm_set1_ps(lo), high = _mm_set1_ps(hi);
+  for (; i + 4 <= n; i += 4) {
+    const __m128 x = _mm_loadu_ps(left + i), y = _mm_loadu_ps(right + i);
+    // As in TrackRange: minps(x, m) is std::min(m, x), likewise maxps.
+    low = _mm_min_ps(y, _mm_min_ps(x, low));
+    high = _mm_max_ps(y, _mm_max_ps(x, high));
+    const __m128 l = _mm_min_ps(plus, _mm_max_ps(minus, x));
+    const __m128 r = _mm_min_ps(plus, _mm_max_ps(minus, y));
+    _mm_storeu_ps(frames + 2 * i, _mm_unpacklo_ps(l, r));
+    _mm_storeu_ps(frames + 2 * i + 4, _mm_unpackhi_ps(l, r));
+  }
+  alignas(16) float lows[4], highs[4];
+  _mm_store_ps(lows, low);
+  _mm_store_ps(highs, high);
+  for (int32_t j = 0; j < 4; ++j) {
+    lo = std::min(lo, lows[j]);
+    hi = std::max(hi, highs[j]);
+  }
+#endif
+  TrackRange(left + i, n - i, lo, hi);
+  TrackRange(right + i, n - i, lo, hi);
+  for (; i < n; ++i) {
+    frames[2 * i] = std::clamp(left[i], -1.0f, 1.0f);
+    frames[2 * i + 1] = std::clamp(right[i], -1.0f, 1.0f);
+  }
+}
+
+// Dithered integers of both channels as side-by-side float frames: the
+// integer times 2^-31, rounded to float once, as WriteIntegers does.
+void WriteFloatPair(const int32_t* left, const int32_t* right, int32_t n, float* frames) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  // Converting first and scaling after rounds the same: the scale is a power of two.
+  const __m128 scale = _mm_set1_ps(1.0f / 2147483648.0f);
+  for (; i + 4 <= n; i += 4) {
+    const __m128 l = _mm_mul_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left + i))), scale);
+    const __m128 r = _mm_mul_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(right + i))), scale);
+    _mm_storeu_ps(frames + 2 * i, _mm_unpacklo_ps(l, r));
+    _mm_storeu_ps(frames + 2 * i + 4, _mm_unpackhi_ps(l, r));
+  }
+#endif
+  for (; i < n; ++i) {
+    frames[2 * i] = static_cast<float>(left[i] * (1.0 / 2147483648.0));
+    frames[2 * i + 1] = static_cast<float>(right[i] * (1.0 / 2147483648.0));
   }
 }
 
@@ -82,7 +205,8 @@ CZEPTOutputStage::CZEPTOutputStage(int32_t channels)
   // must not allocate.
   dithers_ = std::make_unique<std::unique_ptr<CPOWrDither>[]>(channels);
   for (int32_t c = 0; c < channels; ++c) dithers_[c] = std::make_unique<CPOWrDither>(c);
-  work_ = std::make_unique<int32_t[]>(kWorkLength);
+  // Room for one piece of each of two channels dithered together.
+  work_ = std::make_unique<int32_t[]>(2 * kWorkLength);
 }
 
 CZEPTOutputStage::~CZEPTOutputStage() = default;
@@ -114,41 +238,101 @@ void CZEPTOutputStage::ConvertFloat(int32_t channel, const float* in, CZEPTBuffe
   const int32_t type = out->view.type;
   const int32_t stride = std::max<int32_t>(out->view.stride, 1);
   void* data = out->view.data;
-  for (int32_t i = 0; i < n; ++i) {
-    lo = std::min(lo, in[i]);
-    hi = std::max(hi, in[i]);
-  }
+  float low = lo, high = hi;
+  TrackRange(in, n, low, high);
+  int32_t* work = work_.get();
   if (configuredWordLength_ > 0) {
     CPOWrDither& dither = *dithers_[channel];
     for (int32_t done = 0; done < n;) {
       const int32_t piece = std::min(kWorkLength, n - done);
-      for (int32_t i = 0; i < piece; ++i) work_[i] = ToInt32(std::clamp(in[done + i], -1.0f, 1.0f));
-      dither.Process(work_.get(), work_.get(), piece);
-      for (int32_t i = 0; i < piece; ++i) {
-        if (type == kSampleFloat32)
-          static_cast<float*>(data)[(done + i) * stride] = static_cast<float>(work_[i] * (1.0 / 2147483648.0));
-        else
-          WriteInteger(data, type, stride, done + i, work_[i]);
-      }
-      if (dither.TakeClipFlag()) hi = std::max(hi, 1.01f);
+      for (int32_t i = 0; i < piece; ++i) work[i] = ToInt32(std::clamp(in[done + i], -1.0f, 1.0f));
+      dither.Process(work, work, piece);
+      WriteIntegers(static_cast<uint8_t*>(data) + static_cast<ptrdiff_t>(done) * stride * SampleTypeBytes(type), type,
+                    stride, work, piece);
+      if (dither.TakeClipFlag()) high = std::max(high, 1.01f);
       done += piece;
     }
-    return;
+  } else if (type == kSampleFloat32) {
+    LimitFloats(in, n, static_cast<float*>(data), stride);
+  } else if (type == kSampleFloat64) {
+    auto* p = static_cast<double*>(data);
+    for (int32_t i = 0; i < n; ++i) p[i * stride] = std::clamp(in[i], -1.0f, 1.0f);
+  } else {
+    for (int32_t done = 0; done < n;) {
+      const int32_t piece = std::min(kWorkLength, n - done);
+      for (int32_t i = 0; i < piece; ++i) work[i] = ToInt32(std::clamp(in[done + i], -1.0f, 1.0f));
+      WriteIntegers(static_cast<uint8_t*>(data) + static_cast<ptrdiff_t>(done) * stride * SampleTypeBytes(type), type,
+                    stride, work, piece);
+      done += piece;
+    }
   }
-  for (int32_t i = 0; i < n; ++i) {
-    const float x = std::clamp(in[i], -1.0f, 1.0f);
-    if (type == kSampleFloat32)
-      static_cast<float*>(data)[i * stride] = x;
-    else if (type == kSampleFloat64)
-      static_cast<double*>(data)[i * stride] = x;
-    else
-      WriteInteger(data, type, stride, i, ToInt32(x));
+  lo = low;
+  hi = high;
+}
+
+// Two float channels into outputs of one type, handled together: dithered,
+// both go through the dither in one loop; undithered into side-by-side float
+// frames, both are limited and interleaved in one pass.  Answers false,
+// having changed nothing but the configuration, for anything else.
+bool CZEPTOutputStage::ProcessPair(CZEPTBuffer** inputs, CZEPTBuffer** outputs, int32_t block, float& lo,
+                                           float& hi) {
+  if (channels_ != 2 || !inputs || !outputs) return false;
+  int32_t n[2];
+  for (int32_t c = 0; c < 2; ++c) {
+    const CZEPTBuffer* out = outputs[c];
+    const CZEPTBuffer* in = inputs[c];
+    if (!out || out->view.type == kBufferGraphOutput || !out->view.data) return false;
+    if (!in || !in->view.data || in->view.type != kSampleFloat32 || in->view.stride != 1) return false;
+    n[c] = std::max<int32_t>(0, std::min({in->view.frames, out->view.frames, block}));
   }
+  const int32_t outType = outputs[0]->view.type;
+  if (outputs[1]->view.type != outType || n[0] != n[1]) return false;
+  if (DitherMode() != configuredType_ || outType != configuredSampleType_ ||
+      OutputWordLength() != configuredGlobalWordLength_)
+    Reconfigure(outType);
+  const float* in[2] = {static_cast<const float*>(inputs[0]->view.data),
+                        static_cast<const float*>(inputs[1]->view.data)};
+  // Float frames, left and right side by side, as a bounce renders them.
+  auto* interleaved = static_cast<float*>(outputs[0]->view.data);
+  const bool sideBySide = outType == kSampleFloat32 && outputs[0]->view.stride == 2 &&
+                          outputs[1]->view.stride == 2 && outputs[1]->view.data == interleaved + 1;
+  if (configuredWordLength_ <= 0) {
+    if (!sideBySide) return false;
+    LimitFloatPair(in[0], in[1], n[0], interleaved, lo, hi);
+    return true;
+  }
+  float low = lo, high = hi;
+  TrackRange(in[0], n[0], low, high);
+  TrackRange(in[1], n[1], low, high);
+  int32_t* work[2] = {work_.get(), work_.get() + kWorkLength};
+  const int32_t bytes = SampleTypeBytes(outType);
+  for (int32_t done = 0; done < n[0];) {
+    const int32_t piece = std::min(kWorkLength, n[0] - done);
+    for (int32_t c = 0; c < 2; ++c)
+      for (int32_t i = 0; i < piece; ++i) work[c][i] = ToInt32(std::clamp(in[c][done + i], -1.0f, 1.0f));
+    CPOWrDither::ProcessPair(*dithers_[0], work[0], *dithers_[1], work[1], piece);
+    for (int32_t c = 0; c < 2; ++c) {
+      const int32_t stride = std::max<int32_t>(outputs[c]->view.stride, 1);
+      if (!sideBySide)
+        WriteIntegers(static_cast<uint8_t*>(outputs[c]->view.data) + static_cast<ptrdiff_t>(done) * stride * bytes,
+                      outType, stride, work[c], piece);
+      if (dithers_[c]->TakeClipFlag()) high = std::max(high, 1.01f);
+    }
+    if (sideBySide) WriteFloatPair(work[0], work[1], piece, interleaved + 2 * static_cast<ptrdiff_t>(done));
+    done += piece;
+  }
+  lo = low;
+  hi = high;
+  return true;
 }
 
 void CZEPTOutputStage::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
   float lo = 0.0f, hi = 0.0f;
   const int32_t block = RenderBlockSize();
+  if (ProcessPair(inputs, outputs, block, lo, hi)) {
+    StorePeak(lo, hi);
+    return;
+  }
   for (int32_t c = 0; c < channels_; ++c) {
     CZEPTBuffer* out = outputs ? outputs[c] : nullptr;
     if (!out || out->view.type == kBufferGraphOutput || !out->view.data) continue;
@@ -179,6 +363,10 @@ void CZEPTOutputStage::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
       for (int32_t i = 0; i < n; ++i) dst[i * outStride] = src[i * in->view.stride];
     }
   }
+  StorePeak(lo, hi);
+}
+
+void CZEPTOutputStage::StorePeak(float lo, float hi) {
   const float blockPeak = std::max(hi, -lo);
   float stored = peak_.load(std::memory_order_relaxed);
   while (blockPeak > stored && !peak_.compare_exchange_weak(stored, blockPeak)) {

@@ -41,6 +41,8 @@ class CZEPTOutputStage : public CZEPTProcessor {
 
  private:
   void ConvertFloat(int32_t channel, const float* in, CZEPTBuffer* out, int32_t n, float& lo, float& hi);
+  bool ProcessPair(CZEPTBuffer** inputs, CZEPTBuffer** outputs, int32_t block, float& lo, float& hi);
+  void StorePeak(float lo, float hi);
   void Reconfigure(int32_t outputType);
 
   int32_t channels_;

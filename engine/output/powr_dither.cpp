@@ -25,6 +25,19 @@ constexpr FeedbackSet kType3Low = {
     8, {2.202739, -3.209792, 3.970114, -4.403745, 3.667517, -2.65633, 1.644083, -0.767123, 0.117737}};
 constexpr FeedbackSet kType3High = {4, {2.84847, -3.81317, 2.86369, -1.17808, 0.20538}};
 
+// A set's Q28 coefficients as Configure computes them, made at compile time
+// so that a kernel for the set multiplies by constants.
+struct FixedFeedback {
+  int32_t r[9];
+};
+constexpr FixedFeedback Fixed(const FeedbackSet& set) {
+  FixedFeedback fixed{};
+  for (int i = 0; i < 9; ++i) fixed.r[i] = static_cast<int32_t>(set.r[i] * kQ28);
+  return fixed;
+}
+constexpr FixedFeedback kFixedSets[4] = {Fixed(kType2Low), Fixed(kType2High), Fixed(kType3Low), Fixed(kType3High)};
+constexpr int32_t kFixedOrders[4] = {kType2Low.order, kType2High.order, kType3Low.order, kType3High.order};
+
 // The 8-bit variants read their input in steps of one 8-bit output step.
 constexpr double kEightBitInputStep = 16777215.0;
 
@@ -75,18 +88,6 @@ bool CPOWrDither::TakeClipFlag() {
   return clipped;
 }
 
-int32_t CPOWrDither::Saturate(int64_t value) {
-  if (value > std::numeric_limits<int32_t>::max()) {
-    clip_ = true;
-    return std::numeric_limits<int32_t>::max();
-  }
-  if (value < std::numeric_limits<int32_t>::min()) {
-    clip_ = true;
-    return std::numeric_limits<int32_t>::min();
-  }
-  return static_cast<int32_t>(value);
-}
-
 void CPOWrDither::Process(const int32_t* input, int32_t* output, int32_t n) {
   if (type_ == 1)
     ProcessShaped(input, output, n);
@@ -98,46 +99,199 @@ void CPOWrDither::Process(const int32_t* input, int32_t* output, int32_t n) {
 
 // Noise-shaped dither: the filtered difference of successive noise values is
 // added before the word is cut, pushing the noise out of the ear's most
-// sensitive band.
+// sensitive band.  The whole state lives in locals for the block.
 void CPOWrDither::ProcessShaped(const int32_t* input, int32_t* output, int32_t n) {
   int64_t s1 = state_[0], s2 = state_[1], z = state_[2];
+  uint32_t random = random_;
+  bool clipped = false;
+  const int32_t w = wordLength_, shift = shift_, mask = mask_;
+  const int64_t half = halfStep_;
+  const int32_t k0 = k_[0], k1 = k_[1], k2 = k_[2], k3 = k_[3], k4 = k_[4];
   for (int32_t i = 0; i < n; ++i) {
-    random_ = NextShapingRandom(random_);
-    const int64_t u = ShiftedNoise(random_, wordLength_);
+    random = NextShapingRandom(random);
+    const int64_t u = ShiftedNoise(random, w);
     const int64_t e = u - z;
-    const int32_t y = Saturate(static_cast<int64_t>(input[i]) + e + halfStep_);
-    output[i] = y & mask_;
-    const int64_t s = e + QMul(k_[2], s1, 29) + QMul(k_[3], s2, 29);
-    z = QMul(k_[0], s, 29) + QMul(k_[1], s1, 29);
+    const int32_t y = SaturateNoting(static_cast<int64_t>(input[i]) + e + half, clipped);
+    output[i] = y & mask;
+    const int64_t s = e + QMul(k2, s1, 29) + QMul(k3, s2, 29);
+    z = QMul(k0, s, 29) + QMul(k1, s1, 29);
     // The cubic term is measured in output steps so that it stays in range.
-    const int64_t zSquaredInSteps = (z * std::llabs(z)) >> shift_;
-    z -= QMul(k_[4], zSquaredInSteps, 29);
+    const int64_t zSquaredInSteps = (z * (z < 0 ? -z : z)) >> shift;
+    z -= QMul(k4, zSquaredInSteps, 29);
     s2 = s1;
     s1 = s;
   }
-  state_[0] = Saturate(s1);
-  state_[1] = Saturate(s2);
-  state_[2] = Saturate(z);
+  random_ = random;
+  state_[0] = SaturateNoting(s1, clipped);
+  state_[1] = SaturateNoting(s2, clipped);
+  state_[2] = SaturateNoting(z, clipped);
+  if (clipped) clip_ = true;
 }
 
 // Error feedback with triangular dither: the filtered error of the previous
-// samples is subtracted from the next input.
-void CPOWrDither::ProcessFeedback(const int32_t* input, int32_t* output, int32_t n) {
-  int32_t* history = state_;  // history[0] holds l, history[1..8] the errors e1..e8
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t v = Saturate(static_cast<int64_t>(input[i]) - history[0]);
-    const int64_t noise = static_cast<int64_t>(ShiftedNoise(NextShapingRandom(random_), wordLength_)) +
-                          ShiftedNoise(NextFeedbackRandom(random_), wordLength_);
-    random_ = NextFeedbackRandom(random_);
-    const int32_t y = Saturate(v + noise + halfStep_);
-    const int32_t out = y & mask_;
-    output[i] = out;
+// samples is subtracted from the next input.  One lane holds a channel's
+// whole state in locals for a block; the filter order is a template argument
+// so that the error history is a set of registers rather than an array.
+template <int32_t kOrder, int kFixedSet>
+struct CPOWrDither::FeedbackLane {
+  CPOWrDither* owner;
+  int32_t l;
+  int32_t errors[kOrder + 1];  // errors[1..kOrder] hold e1..eQ
+  int32_t r[kOrder + 1];
+  uint32_t random;
+  int32_t w, mask;
+  int64_t half;
+  bool clipped = false;
+
+  explicit FeedbackLane(CPOWrDither& dither)
+      : owner(&dither), l(dither.state_[0]), random(dither.random_), w(dither.wordLength_), mask(dither.mask_),
+        half(dither.halfStep_) {
+    for (int32_t q = 1; q <= kOrder; ++q) errors[q] = dither.state_[q];
+    for (int32_t q = 0; q <= kOrder; ++q) r[q] = dither.r_[q];
+  }
+
+  int32_t Coefficient(int32_t q) const {
+    if constexpr (kFixedSet >= 0)
+      return kFixedSets[kFixedSet].r[q];
+    else
+      return r[q];
+  }
+
+  int32_t Step(int32_t x) {
+    const int32_t v = SaturateNoting(static_cast<int64_t>(x) - l, clipped);
+    const int64_t noise = static_cast<int64_t>(ShiftedNoise(NextShapingRandom(random), w)) +
+                          ShiftedNoise(NextFeedbackRandom(random), w);
+    random = NextFeedbackRandom(random);
+    const int32_t out = SaturateNoting(v + noise + half, clipped) & mask;
     const int64_t e = static_cast<int64_t>(out) - v;
-    int64_t l = QMul(r_[0], e, 28);
-    for (int32_t q = 1; q <= order_ && q < 9; ++q) l += QMul(r_[q], history[q], 28);
-    for (int32_t q = std::min<int32_t>(order_, 8); q > 1; --q) history[q] = history[q - 1];
-    if (order_ >= 1) history[1] = Saturate(e);
-    history[0] = order_ > 0 ? Saturate(l) : 0;
+    int64_t sum = QMul(Coefficient(0), e, 28);
+#pragma GCC unroll 8
+    for (int32_t q = 1; q <= kOrder; ++q) sum += QMul(Coefficient(q), errors[q], 28);
+#pragma GCC unroll 8
+    for (int32_t q = kOrder; q > 1; --q) errors[q] = errors[q - 1];
+    if constexpr (kOrder >= 1) {
+      errors[1] = SaturateNoting(e, clipped);
+      l = SaturateNoting(sum, clipped);
+    } else {
+      l = 0;
+    }
+    return out;
+  }
+
+  // Step without the saturations, for stretches where nothing leaves 32
+  // bits: then it is exactly Step.  Whether something did is noted in range
+  // (a bit above 31 of value + 2^31).
+  int32_t FastStep(int32_t x, uint64_t& range) {
+    const int64_t v = static_cast<int64_t>(x) - l;
+    const int64_t noise = static_cast<int64_t>(ShiftedNoise(NextShapingRandom(random), w)) +
+                          ShiftedNoise(NextFeedbackRandom(random), w);
+    random = NextFeedbackRandom(random);
+    const int64_t y = v + noise + half;
+    const int32_t out = static_cast<int32_t>(y) & mask;
+    const int64_t e = static_cast<int64_t>(out) - v;
+    int64_t sum = QMul(Coefficient(0), e, 28);
+#pragma GCC unroll 8
+    for (int32_t q = 1; q <= kOrder; ++q) sum += QMul(Coefficient(q), errors[q], 28);
+#pragma GCC unroll 8
+    for (int32_t q = kOrder; q > 1; --q) errors[q] = errors[q - 1];
+    range |= OffsetBits(v) | OffsetBits(y);
+    if constexpr (kOrder >= 1) {
+      errors[1] = static_cast<int32_t>(e);
+      l = static_cast<int32_t>(sum);
+      range |= OffsetBits(e) | OffsetBits(sum);
+    } else {
+      l = 0;
+    }
+    return out;
+  }
+  static uint64_t OffsetBits(int64_t value) { return static_cast<uint64_t>(value) + 0x80000000u; }
+  static bool LeftRange(uint64_t range) { return (range >> 32) != 0; }
+
+  void Store() {
+    owner->state_[0] = l;
+    for (int32_t q = 1; q <= kOrder; ++q) owner->state_[q] = errors[q];
+    owner->random_ = random;
+    if (clipped) owner->clip_ = true;
+  }
+};
+
+template <int32_t kOrder>
+void CPOWrDither::FeedbackKernel(const int32_t* input, int32_t* output, int32_t n) {
+  FeedbackLane<kOrder, -1> lane(*this);
+  for (int32_t i = 0; i < n; ++i) output[i] = lane.Step(input[i]);
+  lane.Store();
+}
+
+// Two channels in one loop: their chains of dependent steps are independent,
+// so the processor overlaps them.
+template <int kFixedSet>
+void CPOWrDither::FeedbackKernelPair(CPOWrDither& a, int32_t* aSamples, CPOWrDither& b, int32_t* bSamples,
+                                     int32_t n) {
+  using Lane = FeedbackLane<kFixedOrders[kFixedSet], kFixedSet>;
+  Lane laneA(a), laneB(b);
+  // Stretches are run without saturating; the rare stretch where a value
+  // left 32 bits is run again from its start with the saturations.
+  constexpr int32_t kStretch = 256;
+  int32_t keptA[kStretch], keptB[kStretch];
+  for (int32_t done = 0; done < n;) {
+    const int32_t m = std::min(kStretch, n - done);
+    int32_t* sa = aSamples + done;
+    int32_t* sb = bSamples + done;
+    std::copy(sa, sa + m, keptA);
+    std::copy(sb, sb + m, keptB);
+    const Lane startA = laneA, startB = laneB;
+    uint64_t range = 0;
+    for (int32_t i = 0; i < m; ++i) {
+      sa[i] = laneA.FastStep(sa[i], range);
+      sb[i] = laneB.FastStep(sb[i], range);
+    }
+    if (Lane::LeftRange(range)) {
+      laneA = startA;
+      laneB = startB;
+      for (int32_t i = 0; i < m; ++i) {
+        sa[i] = laneA.Step(keptA[i]);
+        sb[i] = laneB.Step(keptB[i]);
+      }
+    }
+    done += m;
+  }
+  laneA.Store();
+  laneB.Store();
+}
+
+void CPOWrDither::ProcessFeedback(const int32_t* input, int32_t* output, int32_t n) {
+  switch (std::clamp<int32_t>(order_, 0, 8)) {
+    case 0: FeedbackKernel<0>(input, output, n); break;
+    case 1: FeedbackKernel<1>(input, output, n); break;
+    case 2: FeedbackKernel<2>(input, output, n); break;
+    case 3: FeedbackKernel<3>(input, output, n); break;
+    case 4: FeedbackKernel<4>(input, output, n); break;
+    case 5: FeedbackKernel<5>(input, output, n); break;
+    case 6: FeedbackKernel<6>(input, output, n); break;
+    case 7: FeedbackKernel<7>(input, output, n); break;
+    default: FeedbackKernel<8>(input, output, n); break;
+  }
+}
+
+void CPOWrDither::ProcessPair(CPOWrDither& a, int32_t* aSamples, CPOWrDither& b, int32_t* bSamples, int32_t n) {
+  // Both channels configured alike with one of the known sets: the kernel
+  // for that set.  Anything else, one channel after the other.
+  int fixed = -1;
+  const bool feedback = (a.type_ == 2 || a.type_ == 3) && a.type_ == b.type_;
+  for (int set = 0; feedback && set < 4 && fixed < 0; ++set) {
+    bool same = a.order_ == kFixedOrders[set] && b.order_ == kFixedOrders[set];
+    for (int q = 0; q < 9 && same; ++q) same = a.r_[q] == kFixedSets[set].r[q] && b.r_[q] == kFixedSets[set].r[q];
+    if (same) fixed = set;
+  }
+  switch (fixed) {
+    case 0: FeedbackKernelPair<0>(a, aSamples, b, bSamples, n); break;
+    case 1: FeedbackKernelPair<1>(a, aSamples, b, bSamples, n); break;
+    case 2: FeedbackKernelPair<2>(a, aSamples, b, bSamples, n); break;
+    case 3: FeedbackKernelPair<3>(a, aSamples, b, bSamples, n); break;
+    default:
+      a.Process(aSamples, aSamples, n);
+      b.Process(bSamples, bSamples, n);
+      break;
   }
 }
 

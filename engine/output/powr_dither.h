@@ -21,6 +21,9 @@ class CPOWrDither {
   void Reset();
   // Dithers n samples; input and output may be the same array.
   void Process(const int32_t* input, int32_t* output, int32_t n);
+  // Dithers n samples of each of two channels in place, the same as Process
+  // on each, but faster.
+  static void ProcessPair(CPOWrDither& a, int32_t* aSamples, CPOWrDither& b, int32_t* bSamples, int32_t n);
   // Whether a sum had to be saturated since the last call; clears the flag.
   bool TakeClipFlag();
 
@@ -38,7 +41,19 @@ class CPOWrDither {
   void ProcessShaped(const int32_t* input, int32_t* output, int32_t n);
   void ProcessFeedback(const int32_t* input, int32_t* output, int32_t n);
   void ProcessEightBit(const int32_t* input, int32_t* output, int32_t n);
-  int32_t Saturate(int64_t value);
+  template <int32_t kOrder, int kFixedSet>
+  struct FeedbackLane;
+  template <int32_t kOrder>
+  void FeedbackKernel(const int32_t* input, int32_t* output, int32_t n);
+  template <int kFixedSet>
+  static void FeedbackKernelPair(CPOWrDither& a, int32_t* aSamples, CPOWrDither& b, int32_t* bSamples, int32_t n);
+  // Saturates to 32 bits, noting a clip in a flag the caller keeps in a
+  // register for the whole block.
+  static int32_t SaturateNoting(int64_t value, bool& clipped) {
+    const int64_t limited = value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value;
+    clipped |= limited != value;
+    return static_cast<int32_t>(limited);
+  }
 
   int32_t seed_;
   int32_t mask_ = -1;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/regions/region.h"
 #include "engine/regions/region_track.h"
 #include "engine/writer.h"
@@ -9,6 +13,30 @@
 namespace {
 // Gains are evaluated at both ends of steps this long and ramped between.
 constexpr int32_t kGainStep = 16;
+
+// out[k] = in[k * stride] * (first + slope * k), or added to out[k]; four
+// samples at a time where they line up, with the same operations per sample.
+void Ramp(const float* in, int32_t stride, float* out, bool add, float first, float slope, int32_t n) {
+  int32_t k = 0;
+#if defined(__SSE2__)
+  const bool separate = in == out || in + n <= out || out + n <= in;
+  if (stride == 1 && separate) {
+    const __m128 start = _mm_set1_ps(first), step = _mm_set1_ps(slope);
+    __m128 index = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+    for (; k + 4 <= n; k += 4) {
+      const __m128 g = _mm_add_ps(start, _mm_mul_ps(step, index));
+      __m128 x = _mm_mul_ps(_mm_loadu_ps(in + k), g);
+      if (add) x = _mm_add_ps(_mm_loadu_ps(out + k), x);
+      _mm_storeu_ps(out + k, x);
+      index = _mm_add_ps(index, _mm_set1_ps(4.0f));
+    }
+  }
+#endif
+  for (; k < n; ++k) {
+    const float g = first + slope * static_cast<float>(k);
+    out[k] = add ? out[k] + in[k * stride] * g : in[k * stride] * g;
+  }
+}
 }  // namespace
 
 CZEPTTrackGain::CZEPTTrackGain(CZEPTRegionTrack* track) : CZEPTProcessor(2, 2), track_(track) {}
@@ -51,10 +79,7 @@ void CZEPTTrackGain::ApplyGain(int32_t channel, const float* in, int32_t inStrid
       for (int32_t k = 0; k < step; ++k) out[i + k] = add ? out[i + k] + in[(i + k) * inStride] : in[(i + k) * inStride];
     } else {
       const float slope = step > 1 ? (last - first) / static_cast<float>(step - 1) : 0.0f;
-      for (int32_t k = 0; k < step; ++k) {
-        const float g = first + slope * static_cast<float>(k);
-        out[i + k] = add ? out[i + k] + in[(i + k) * inStride] * g : in[(i + k) * inStride] * g;
-      }
+      Ramp(in + static_cast<ptrdiff_t>(i) * inStride, inStride, out + i, add, first, slope, step);
     }
     i += step;
   }

@@ -5,6 +5,7 @@ list(APPEND ENGINE_TEST_SOURCES
   ${_core}/faders_test.cpp
   ${_core}/files/audio_files_test.cpp
   ${_core}/files/real_world_files_test.cpp
+  ${_core}/files/sample_convert_test.cpp
   ${_core}/files/sector_cache_test.cpp
   ${_core}/graph_test.cpp
   ${_core}/interface_test.cpp

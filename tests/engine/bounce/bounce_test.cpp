@@ -10,6 +10,7 @@
 #include "engine/bounce/direct_mapped_reader.h"
 #include "engine/bounce/engine_output.h"
 #include "engine/files/audio_file.h"
+#include "tests/engine/output/reference_dither.h"
 #include "tests/engine/playback/demo_playlist.h"
 
 namespace {
@@ -135,6 +136,50 @@ TEST_F(BounceTest, EverySampleSizeAndFileTypeHoldsTheRoundedSamples) {
       if (c.sampleSize == 2) expected = s;
       if (c.sampleSize == 1) expected = std::clamp<int64_t>(std::llround(s / 256.0), -128, 127);
       ASSERT_EQ(got[f] >> (32 - 8 * c.sampleSize), expected) << c.name << " frame " << f;
+    }
+  }
+}
+
+TEST_F(BounceTest, DitheredStereoBouncesHoldTheDefinedWordsForEverySizeAndMode) {
+  // The first region plays its file untouched, so the output stage sees
+  // sample / 2^15; each channel is dithered from its own seed down to the
+  // file's word, which the file then holds unchanged.
+  constexpr int32_t kFrames = 20000;  // several render blocks
+  SF_INFO plainInfo{};
+  SNDFILE* plain = sf_open(Path("plain.wav").c_str(), SFM_READ, &plainInfo);
+  ASSERT_NE(plain, nullptr);
+  std::vector<int16_t> source(2 * kFrames);
+  sf_seek(plain, playback_test::Plan()[0].trim, SEEK_SET);
+  ASSERT_EQ(sf_readf_short(plain, source.data(), kFrames), kFrames);
+  sf_close(plain);
+  for (int sampleSize : {1, 2, 3}) {
+    for (int mode : {1, 2, 3}) {
+      const int32_t w = 8 * sampleSize;
+      playback_test::EngineWithPlaylist setup;
+      ASSERT_TRUE(setup.Build(dir_, 1));
+      KestinSetDitherMode(setup.engine, mode);
+      const std::string out = Path(("dithered" + std::to_string(w) + "-" + std::to_string(mode) + ".wav").c_str());
+      const char* specs[2] = {out.c_str(), nullptr};
+      ASSERT_TRUE(KestinOpenBounce(setup.engine, 2, 1, sampleSize, specs, 0));
+      ASSERT_TRUE(KestinBounceBlock(setup.engine, 0, 12345));
+      ASSERT_TRUE(KestinBounceBlock(setup.engine, 12345, kFrames - 12345));
+      ASSERT_TRUE(KestinFinishBounce(setup.engine));
+      SF_INFO info{};
+      SNDFILE* file = sf_open(out.c_str(), SFM_READ, &info);
+      ASSERT_NE(file, nullptr) << out;
+      ASSERT_EQ(info.channels, 2);
+      ASSERT_EQ(info.frames, kFrames);
+      std::vector<int32_t> got(2 * kFrames);
+      sf_readf_int(file, got.data(), kFrames);  // every size scaled to 32 bits
+      sf_close(file);
+      for (int ch = 0; ch < 2; ++ch) {
+        std::vector<int32_t> full(kFrames);
+        for (int f = 0; f < kFrames; ++f) full[f] = reference::ToFullScale(source[2 * f + ch] / 32768.0f);
+        const std::vector<int32_t> want = reference::Dither(mode, w, ch).Block(full);
+        for (int f = 0; f < kFrames; ++f)
+          ASSERT_EQ(got[2 * f + ch] >> (32 - w), want[f] >> (32 - w))
+              << w << " bits, mode " << mode << ", channel " << ch << ", frame " << f;
+      }
     }
   }
 }

@@ -153,3 +153,45 @@ TEST(AsyncIo, SynchronousRequestsRunAfterQueuedOnesAndReadsPastTheEndGiveZeros) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SectorCache, UnhintedReadsReadAheadAndStillAnswerEveryBlockInOrder) {
+  const fs::path dir = MakeTempDir();
+  constexpr int kBlocks = 40;
+  OpenCache c(BlockFile(dir, kBlocks));
+  int32_t wanted = 64;
+  CZEPTSector* first = c.cache->Read(3 * kBlock, &wanted, false);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Data()[0], 3);
+  c.cache->ReleaseRead(first, false);
+  CZEPTAsyncIO::WaitForEmptyQueue();
+  // The blocks after it are in, free for anyone and still holding their data.
+  for (int32_t b = 4; b <= 3 + CZEPTSectorCache::kReadAheadBlocks; ++b) {
+    int held = 0;
+    for (int32_t i = 0; i < c.cache->SectorCount(); ++i) {
+      const CZEPTSector* s = c.cache->Sector(i);
+      if (s->Block() == b && s->State() == CZEPTSector::kFree && s->Data()[0] == b) ++held;
+    }
+    EXPECT_EQ(held, 1) << "block " << b;
+  }
+  // Front to back and then backwards, without waiting in between: every read
+  // answers its own block, the last one included.
+  std::vector<int> order;
+  for (int b = 0; b < kBlocks; ++b) order.push_back(b);
+  for (int b = kBlocks - 1; b >= 0; b -= 3) order.push_back(b);
+  for (int b : order) {
+    int32_t want = 16;
+    CZEPTSector* s = c.cache->Read(static_cast<int64_t>(b) * kBlock + 100, &want, false);
+    ASSERT_NE(s, nullptr) << b;
+    EXPECT_EQ(s->Data()[100], b);
+    EXPECT_EQ(s->Data()[kBlock - 1], b);
+    c.cache->ReleaseRead(s, false);
+  }
+  CZEPTAsyncIO::WaitForEmptyQueue();
+  EXPECT_EQ(CountInState(c.cache, CZEPTSector::kLoading) + CountInState(c.cache, CZEPTSector::kLoaded), 0)
+      << "nothing stays held";
+  EXPECT_EQ(c.cache->AsymmetricFreeCount(), 0);
+}
+
+}  // namespace

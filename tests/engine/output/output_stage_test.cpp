@@ -8,6 +8,7 @@
 
 #include "engine/buffer.h"
 #include "engine/engine_globals.h"
+#include "tests/engine/output/reference_dither.h"
 
 namespace {
 
@@ -93,6 +94,33 @@ TEST_F(OutputStageTest, FloatOutputsAreLimitedAndThePeakGrowsUntilTaken) {
   EXPECT_FLOAT_EQ(stage.TakePeak(), 0.3f);
 }
 
+TEST_F(OutputStageTest, SideBySideFloatFramesAreLimitedSampleBySample) {
+  // The bounce's layout: left and right interleaved in one float buffer.
+  // Eleven frames, so that a few are left over from any grouping.
+  const float nan = std::nanf("");
+  float left[11] = {1.5f, -0.2f, nan, -1.0f, 1.0f, 0.999f, -3.0f, 0.25f, -0.0f, 2.0f, -0.5f};
+  float right[11] = {-1.7f, 0.0f, 0.3f, nan, 1e-40f, -0.75f, 0.5f, 1.25f, 0.125f, -2.0f, 0.0625f};
+  float frames[22] = {};
+  CZEPTOutputStage stage(2);
+  Bind(in[0], left, kSampleFloat32, 11);
+  Bind(in[1], right, kSampleFloat32, 11);
+  Bind(out[0], frames, kSampleFloat32, 11, 2);
+  Bind(out[1], frames + 1, kSampleFloat32, 11, 2);
+  Run(stage);
+  for (int i = 0; i < 11; ++i) {
+    for (int c = 0; c < 2; ++c) {
+      const float x = (c == 0 ? left : right)[i];
+      const float got = frames[2 * i + c];
+      if (std::isnan(x)) {
+        EXPECT_TRUE(std::isnan(got)) << "frame " << i << ", channel " << c;
+      } else {
+        EXPECT_EQ(got, std::min(1.0f, std::max(-1.0f, x))) << "frame " << i << ", channel " << c;
+      }
+    }
+  }
+  EXPECT_EQ(stage.TakePeak(), 3.0f) << "not-a-number is no peak";
+}
+
 TEST_F(OutputStageTest, ChannelsWithoutInputAreClearedUnlessKept) {
   CZEPTOutputStage stage(2);
   int16_t left[4] = {1, 2, 3, 4}, right[4] = {5, 6, 7, 8};
@@ -129,6 +157,70 @@ TEST_F(OutputStageTest, DitheredFloatOutputLandsOnTheWordLengthGrid) {
       ASSERT_NEAR(left[i], source[i], 16.0 / 32768.0);
     }
     EXPECT_NE(left, right) << "identical channels get different noise";
+  }
+}
+
+TEST_F(OutputStageTest, DitheredOutputsMatchTheDefinitionForEveryModeAndType) {
+  // Both channels into one interleaved float buffer, as a bounce renders, and
+  // into 16- and 24-bit device buffers; three blocks in a row, the last one
+  // with the right channel silent.
+  struct Case {
+    int32_t type;
+    int32_t wordLength;
+  };
+  const Case cases[] = {{kSampleFloat32, 8}, {kSampleFloat32, 16}, {kSampleFloat32, 24}, {kSampleInt16, 16},
+                        {kSampleInt24, 24}};
+  constexpr int32_t kFrames = 512;
+  EngineGlobals().engineSampleRate = 44100;  // the low coefficient sets
+  for (const Case& c : cases) {
+    for (int32_t mode : {1, 2, 3}) {
+      SetOutputWordLength(c.type == kSampleFloat32 ? c.wordLength : 0);
+      CZEPTOutputStage stage(2);
+      stage.SetDitherMode(mode);
+      reference::Dither expected[2] = {{mode, c.wordLength, 0}, {mode, c.wordLength, 1}};
+      for (int block = 0; block < 3; ++block) {
+        const bool rightSilent = block == 2;
+        std::vector<float> source[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+        for (int i = 0; i < kFrames; ++i) {
+          source[0][i] = 1.2f * std::sin(0.031f * (i + block * kFrames));
+          source[1][i] = 0.3f * std::cos(0.017f * (i + block * kFrames));
+        }
+        std::vector<uint8_t> target(static_cast<size_t>(kFrames) * 2 * 4, 0);
+        const int32_t bytes = c.type == kSampleInt24 ? 3 : c.type == kSampleInt16 ? 2 : 4;
+        Bind(in[0], source[0].data(), kSampleFloat32, kFrames);
+        Bind(in[1], rightSilent ? nullptr : source[1].data(), kSampleFloat32, kFrames);
+        Bind(out[0], target.data(), c.type, kFrames, 2);
+        Bind(out[1], target.data() + bytes, c.type, kFrames, 2);
+        Run(stage);
+        for (int ch = 0; ch < (rightSilent ? 1 : 2); ++ch) {
+          std::vector<int32_t> full(kFrames);
+          for (int i = 0; i < kFrames; ++i) full[i] = reference::ToFullScale(source[ch][i]);
+          const std::vector<int32_t> want = expected[ch].Block(full);
+          for (int i = 0; i < kFrames; ++i) {
+            const uint8_t* p = target.data() + (2 * i + ch) * bytes;
+            int64_t got = 0, wanted = 0;
+            if (c.type == kSampleFloat32) {
+              float f;
+              std::memcpy(&f, p, 4);
+              got = static_cast<int64_t>(static_cast<double>(f) * 2147483648.0);
+              wanted = want[i];
+            } else if (c.type == kSampleInt16) {
+              int16_t v;
+              std::memcpy(&v, p, 2);
+              got = v;
+              wanted = want[i] >> 16;
+            } else {
+              got = static_cast<int32_t>(static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) << 8) >> 8;
+              wanted = want[i] >> 8;
+            }
+            ASSERT_EQ(got, wanted) << "type " << c.type << "/" << c.wordLength << " bits, mode " << mode
+                                   << ", block " << block << ", channel " << ch << ", sample " << i;
+          }
+        }
+        // The left channel goes over full scale: the peak says so.
+        EXPECT_GE(stage.TakePeak(), 1.0f);
+      }
+    }
   }
 }
 

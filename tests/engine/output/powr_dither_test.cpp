@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/engine/output/reference_dither.h"
+
 namespace {
 
 struct ConfigureCase {
@@ -135,6 +137,63 @@ TEST(POWrDither, EightBitVariantsGiveEightBitWords) {
     CPOWrDither dither(0);
     ASSERT_EQ(dither.Configure(8, type, 44100), 0);
     for (int32_t y : Dither(dither, Sine(1000, 0.5))) ASSERT_EQ(y & 0x00FFFFFF, 0) << "type " << type;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A signal that wanders over the whole range and sits at full scale for a
+// while, so that the saturations and the clip flag are exercised too.
+std::vector<int32_t> Wandering(size_t n, uint32_t seed) {
+  std::vector<int32_t> v(n);
+  uint32_t r = seed;
+  for (size_t i = 0; i < n; ++i) {
+    r = r * 1103515245u + 12345u;
+    const double tone = 0.9 * std::sin(0.013 * static_cast<double>(i)) + 0.1 * (static_cast<int32_t>(r) / 2147483648.0);
+    v[i] = (i / 700) % 4 == 3 ? (i % 2 ? INT32_MAX : INT32_MIN) : static_cast<int32_t>(tone * 2147483647.0);
+  }
+  return v;
+}
+
+TEST(POWrDither, EveryTypeAndWordLengthMatchesTheDefinitionSampleForSample) {
+  // Blocks of odd lengths, so that state carried between blocks counts.
+  const size_t blocks[] = {1, 777, 2048, 5, 3000};
+  for (int32_t type : {1, 2, 3}) {
+    for (int32_t w : {8, 16, 24}) {
+      for (int32_t seed : {0, 1}) {
+        CPOWrDither dither(seed);
+        ASSERT_EQ(dither.Configure(w, type, 44100), 0);
+        reference::Dither expected(type, w, seed);
+        uint32_t inputSeed = 5;
+        for (size_t n : blocks) {
+          const std::vector<int32_t> input = Wandering(n, inputSeed++);
+          const std::vector<int32_t> want = expected.Block(input);
+          ASSERT_EQ(Dither(dither, input), want) << "type " << type << ", " << w << " bits, seed " << seed;
+          ASSERT_EQ(dither.TakeClipFlag(), expected.clipped) << "type " << type << ", " << w << " bits";
+          expected.clipped = false;
+        }
+      }
+    }
+  }
+}
+
+TEST(POWrDither, APairDitheredTogetherMatchesEachDitheredAlone) {
+  for (int32_t type : {1, 2, 3}) {
+    for (double rate : {44100.0, 96000.0}) {
+      CPOWrDither a(0), b(1), soloA(0), soloB(1);
+      for (CPOWrDither* d : {&a, &b, &soloA, &soloB}) ASSERT_EQ(d->Configure(16, type, rate), 0);
+      for (uint32_t block = 0; block < 3; ++block) {
+        std::vector<int32_t> left = Wandering(1500, block), right = Wandering(1500, block + 10);
+        const std::vector<int32_t> wantLeft = Dither(soloA, left), wantRight = Dither(soloB, right);
+        CPOWrDither::ProcessPair(a, left.data(), b, right.data(), static_cast<int32_t>(left.size()));
+        ASSERT_EQ(left, wantLeft) << "type " << type << " at " << rate;
+        ASSERT_EQ(right, wantRight) << "type " << type << " at " << rate;
+        EXPECT_EQ(a.TakeClipFlag(), soloA.TakeClipFlag());
+        EXPECT_EQ(b.TakeClipFlag(), soloB.TakeClipFlag());
+      }
+    }
   }
 }
 
