@@ -51,9 +51,9 @@ public:
     // "Couldn't find the audio file ..."; true when the user picked "Continue".
     virtual bool askContinueLoading(const std::string& fileName) = 0;
     // One-button alert with its message and informative text.
-    virtual void showMessage(const std::string& message, const std::string& informative) {}
+    virtual void showMessage(const std::string& /*message*/, const std::string& /*informative*/) {}
     // An "OK" / "Cancel" question; true for "OK".
-    virtual bool askOkCancel(const std::string& message, const std::string& informative) { return true; }
+    virtual bool askOkCancel(const std::string& /*message*/, const std::string& /*informative*/) { return true; }
 };
 
 // The process-wide alerts; a quiet default (opens as mono, continues loading)

@@ -43,7 +43,7 @@ public:
         chooserRows.push_back(rows);
         chooserHeaders.push_back(dialog.headerText());
         EXPECT_FALSE(chooserAnswers.empty());
-        const ChooserAnswer answer = chooserAnswers.empty() ? ChooserAnswer{-1} : chooserAnswers.front();
+        const ChooserAnswer answer = chooserAnswers.empty() ? ChooserAnswer{-1, false} : chooserAnswers.front();
         if (!chooserAnswers.empty()) chooserAnswers.pop_front();
         dialog.setApplyToAll(answer.applyToAll);
         if (answer.button == kSvChooseSkip) dialog.doSkipButton();
@@ -54,7 +54,7 @@ public:
     std::optional<std::string> runRootFolderPanel(const SvRootFolderPanel& panel, std::string& closedIn) override {
         panelsShown.push_back(panel);
         EXPECT_FALSE(panelAnswers.empty());
-        const PanelAnswer answer = panelAnswers.empty() ? PanelAnswer{} : panelAnswers.front();
+        const PanelAnswer answer = panelAnswers.empty() ? PanelAnswer{std::nullopt, {}} : panelAnswers.front();
         if (!panelAnswers.empty()) panelAnswers.pop_front();
         closedIn = answer.closedIn.empty() ? panel.startFolder : answer.closedIn;
         return answer.chosen;
@@ -108,7 +108,7 @@ TEST_F(MissingFileSearchTest, SearchRecordTakesAnExistingFileAtOnce) {
 TEST_F(MissingFileSearchTest, OneCandidateAnywhereBelowTheRootIsChosenWithoutAsking) {
     const std::string deep = touch("root/a/b/c/d/e/take.wav");
     touch("root/other/Take.wav");  // differs in case only: not a candidate
-    dialogs.panelAnswers.push_back({root()});
+    dialogs.panelAnswers.push_back({root(), {}});
     EXPECT_EQ(SvSearchMissingFile((folder / "old/take.wav").string()), deep);
     EXPECT_TRUE(dialogs.chooserRows.empty());
     ASSERT_EQ(dialogs.panelsShown.size(), 1u);
@@ -130,8 +130,8 @@ TEST_F(MissingFileSearchTest, SameNameTwiceAsksForEachSearchAndFoldersCount) {
     auto a = SvFileSearch::fileSearchWithSearchedPath("/gone1/song.wav", nullptr);
     auto b = SvFileSearch::fileSearchWithSearchedPath("/gone2/song.wav", nullptr);
     std::vector<SvFileSearch*> searches{&*a, &*b};
-    dialogs.panelAnswers.push_back({root()});
-    dialogs.chooserAnswers = {{1}, {kSvChooseSkip}};
+    dialogs.panelAnswers.push_back({root(), {}});
+    dialogs.chooserAnswers = {{1, false}, {kSvChooseSkip, false}};
     EXPECT_TRUE(SvSearchMissingFiles(searches));
     ASSERT_EQ(dialogs.chooserRows.size(), 2u);
     std::vector<std::string> rows = dialogs.chooserRows[0];
@@ -165,8 +165,8 @@ TEST_F(MissingFileSearchTest, CancelAnywhereStopsTheSearch) {
         dialogs = ScriptedDialogs{};
         dialogs.windowLoads = c.windowLoads;
         alerts.continueLoading = c.continueLoading;
-        dialogs.panelAnswers.push_back({c.panel});
-        if (c.panel && c.windowLoads) dialogs.chooserAnswers.push_back({c.chooser});
+        dialogs.panelAnswers.push_back({c.panel, {}});
+        if (c.panel && c.windowLoads) dialogs.chooserAnswers.push_back({c.chooser, false});
         auto two = SvFileSearch::fileSearchWithSearchedPath("/gone/two.wav", nullptr);
         auto none = SvFileSearch::fileSearchWithSearchedPath("/gone/none.wav", nullptr);
         std::vector<SvFileSearch*> searches{&*two, &*none};
@@ -177,7 +177,7 @@ TEST_F(MissingFileSearchTest, CancelAnywhereStopsTheSearch) {
     dialogs = ScriptedDialogs{};
     alerts.continueLoading = true;
     alerts.continueQuestions.clear();
-    dialogs.panelAnswers.push_back({root()});
+    dialogs.panelAnswers.push_back({root(), {}});
     auto none = SvFileSearch::fileSearchWithSearchedPath("/gone/none.wav", nullptr);
     std::vector<SvFileSearch*> searches{&*none};
     EXPECT_TRUE(SvSearchMissingFiles(searches));
@@ -192,7 +192,7 @@ TEST_F(MissingFileSearchTest, RootPanelReopensWhereItWasClosedEvenAfterCancel) {
     const char* home = std::getenv("HOME");
     dialogs.panelAnswers.push_back({std::nullopt, "/tmp/cancelled-here"});
     dialogs.panelAnswers.push_back({root(), root()});
-    dialogs.panelAnswers.push_back({std::nullopt});
+    dialogs.panelAnswers.push_back({std::nullopt, {}});
     EXPECT_FALSE(SvChooseSearchRoot("a.wav"));
     EXPECT_EQ(SvChooseSearchRoot("a.wav"), root());
     EXPECT_FALSE(SvChooseSearchRoot("a.wav"));
@@ -212,11 +212,13 @@ TEST_F(MissingFileSearchTest, AliasCandidatesAnswerOneTwoOrTheButton) {
         ScriptedDialogs::ChooserAnswer answer;
         int expected;
     };
-    for (const Case& c : {Case{{1, false}, 1}, Case{{1, true}, 2}, Case{{kSvChooseSkip}, -2}, Case{{kSvChooseCancel}, -1}}) {
+    for (const Case& c : {Case{{1, false}, 1}, Case{{1, true}, 2}, Case{{kSvChooseSkip, false}, -2}, Case{{kSvChooseCancel, false}, -1}}) {
         dialogs.chooserAnswers.push_back(c.answer);
         platform::carbon::FileRef chosen;
         EXPECT_EQ(SvChooseAmongAliasCandidates(refs, &chosen, "x.wav"), c.expected);
-        if (c.expected > 0) EXPECT_EQ(SvPathFromFSRef(chosen), p1);
+        if (c.expected > 0) {
+            EXPECT_EQ(SvPathFromFSRef(chosen), p1);
+        }
     }
     EXPECT_EQ(dialogs.chooserRows.back(), (std::vector<std::string>{p0, p1}));
     EXPECT_EQ(SvChooseAmongAliasCandidates({}, nullptr, "x.wav"), -1);
@@ -270,7 +272,7 @@ TEST_F(MissingFileSearchTest, RelocationRenewsEveryReferenceAndDropsRegionsWitho
     PlistArray regions{versionOneRegion(present, "p"), PropertyList(std::move(noPaths)),
                        versionOneRegion("/old/place/moved.wav", "m"), versionOneRegion("bouncedAudio", "i"),
                        versionOneRegion("/old/place/lost.wav", "l")};
-    dialogs.panelAnswers.push_back({root()});
+    dialogs.panelAnswers.push_back({root(), {}});
 
     const auto result = SvRelocateMissingRegionFiles(regions, internalFolder);
     ASSERT_TRUE(result);
@@ -284,7 +286,7 @@ TEST_F(MissingFileSearchTest, RelocationRenewsEveryReferenceAndDropsRegionsWitho
     EXPECT_EQ(dialogs.panelsShown.size(), 1u);
     EXPECT_EQ(dialogs.panelsShown[0].message.find("moved.wav") != std::string::npos, true);
 
-    dialogs.panelAnswers.push_back({std::nullopt});
+    dialogs.panelAnswers.push_back({std::nullopt, {}});
     EXPECT_FALSE(SvRelocateMissingRegionFiles(regions, internalFolder));
 }
 
@@ -307,7 +309,7 @@ TEST_F(MissingFileSearchTest, ReaderRelocatesOnlyFirstVersionDocuments) {
     for (int version : {1, 2, 0}) {
         SCOPED_TRACE(version);
         dialogs = ScriptedDialogs{};
-        dialogs.panelAnswers.push_back({root()});
+        dialogs.panelAnswers.push_back({root(), {}});
         SvDocData doc;
         PlistDictionary dict;
         if (version != 0) sv::setLong(dict, "sv_DocSaverVers", version);
