@@ -4,11 +4,15 @@
 #include <utility>
 
 #include "app/document/plist_forms.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/foundation/string_tables.h"
 
 SvDocData::SvDocData(int64_t defaultPause) { setDefaultPause(defaultPause); }
 
 SvDocData::~SvDocData() {
+    // A manager or a timer that outlives this object must not call back into it.
+    cleanupUndo();
+    if (m_dropTimer != 0) platform::foundation::mainRunLoop().cancelTimer(m_dropTimer);
     // Derived lists point into the regions: drop them before the regions go.
     m_tracks.clear();
     m_sortedMarkers.clear();
@@ -17,7 +21,16 @@ SvDocData::~SvDocData() {
 
 void SvDocData::setDocument(SvDocumentHost* document) {
     if (m_document != nullptr && document != nullptr) return;
+    if (document == nullptr) {
+        cleanupUndo();
+        if (m_document != nullptr) m_document->setUndoManager(nullptr);
+        m_document = nullptr;
+        return;
+    }
     m_document = document;
+    m_ownedUndoManager = std::make_unique<SvUndoManager>();
+    m_document->setUndoManager(m_ownedUndoManager.get());
+    setupUndo(m_ownedUndoManager.get());
 }
 
 std::string SvDocData::docName() const {

@@ -5,6 +5,7 @@
 // the derived data, optionally with the Red Book pass.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
 #include "app/document/toc_range.h"
+#include "app/document/undo_records.h"
 #include "platform/foundation/property_list.h"
 
 class SvDocData {
@@ -149,6 +151,82 @@ public:
     int64_t prev_region_pos(int64_t time) const;
     int64_t discTimeToTrackTime(int64_t time) const;
 
+    // Undo. Every edit registers its reversal with the undo manager; the
+    // reversal registers the way back.
+    void setupUndo(SvUndoManager* manager);
+    void cleanupUndo();
+    SvUndoManager* undoManager() const { return m_undoManager; }
+    void undoMgr_documentWasSaved();
+    // Whether an undo or redo of any document runs now.
+    static bool atUndoOrRedo();
+    int indexOfRgn(const SvRegion* region) const { return indexOfRegion(region); }
+
+    void undoMgr_deleteRgn(const SvRegion* region, int index);
+    void undoMgr_insertRgn(const SvRegion* region, int index);
+    void undoMgr_deleteRgn_setActionName(bool single);
+    void undoMgr_replaceRgnWithBounce_setActionName(bool single);
+    void undoMgr_addRegions_setActionName(bool single);
+    void undoMgr_cutRegion_setActionName();
+    void undoMgr_rgnsWillMove();
+    void undoMgr_rgnsDidMove();
+    // The value a region change is about to replace; nothing for a region
+    // that is not in the document or a type other than 1 to 11.
+    std::optional<SvRgnChangeRecord> undoMgr_rgnWillChange(const SvRegion* region, int changeType);
+    // Registers the undo when the value really changed.
+    void undoMgr_rgnDidChange(const std::optional<SvRgnChangeRecord>& record);
+    std::vector<SvMarkerChangeRecord> undoMgr_markersWillChange(const std::vector<SvRegionMarker*>& markers);
+    std::vector<SvMarkerChangeRecord> undoMgr_oneMarkerWillChange(SvRegionMarker* marker);
+    void undoMgr_markersPositionDidMove(const std::vector<SvMarkerChangeRecord>& records);
+    void undoMgr_markersPauseLenDidChange(const std::vector<SvMarkerChangeRecord>& records);
+    // Kind 1 names the action for a move, 2 for a pause change, others not.
+    void undoMgr_markersDidChange(const std::vector<SvMarkerChangeRecord>& records, int kind);
+    static std::vector<int64_t> undoMgr_uniqueIDsFromMarkers(const std::vector<SvRegionMarker*>& markers);
+    void undoMgr_markerWasAdded(SvRegionMarker* marker);
+    void undoMgr_markersWereAdded(const std::vector<SvRegionMarker*>& markers);
+    void undoMgr_markersWereAdded1(const std::vector<int64_t>& uniqueIDs, bool doSetActionName);
+    std::vector<SvMarkerUndoInfo> undoMgr_markerUndoInfoArray(const std::vector<SvRegionMarker*>& markers);
+    void undoMgr_markersWillBeDeleted(const std::vector<SvRegionMarker*>& markers);
+    void undoMgr_markersWillBeDeleted1(const std::vector<SvMarkerUndoInfo>& records, bool doSetActionName);
+
+    // The reversals the undo manager runs.
+    void undoMgr_undoDeletedRgn(const SvRgnUndoRecord& record);
+    void undoMgr_undoInsertedRgn(const SvRgnUndoRecord& record);
+    void undoMgr_rgnsMove_undo(const std::vector<SvRgnMoveRecord>& records);
+    void undoMgr_rgnChange_undo(const SvRgnChangeRecord& record);
+    void undoMgr_markersDidChange_undo(const std::vector<SvMarkerChangeRecord>& records);
+    void undoMgr_markersWereAdded_undo(const std::vector<int64_t>& uniqueIDs);
+    void undoMgr_markersWillBeDeleted_undo(const std::vector<SvMarkerUndoInfo>& records);
+
+    // Region and marker editing. The _noUpdate primitives register their
+    // undo step but leave the rebuild to the caller.
+    static constexpr int64_t kMinCutDistance = 4411;
+    static constexpr size_t kMaxFilesPerImport = 200;
+    static constexpr size_t kMaxDroppedPaths = 1000;
+    void insertOneRgn_noUpdate(std::unique_ptr<SvRegion> region, size_t index);
+    void deleteOneRgn_noUpdate(const SvRegion* region);
+    void deleteOneRgnAtIndex_noUpdate(size_t index);
+    void deleteRgns_noUpdate(const std::vector<SvRegion*>& regions);
+    // Answers how many regions were inserted.
+    size_t addRgnsAtIndex_noUpdate(size_t index, const platform::foundation::PlistArray& docDicts,
+                                   bool* someProblemOccured);
+    void deleteSelectedRgns_updateData();
+    void deleteMarkers_noUpdate(const std::vector<SvRegionMarker*>& markers);
+    void deleteSelectedMarkers_updateData();
+    bool cutIsPossibleForRegion(const SvRegion* region, int64_t discTime) const;
+    bool cutRegion(const SvRegion* region, int64_t discTime, bool doCreateTrack);
+    bool replaceRgnWithBounce(const SvRegion* region, const std::vector<std::string>& bouncePaths);
+    std::optional<std::string> makeRgnNameUnique(const std::optional<std::string>& name) const;
+    void setAutoFadeIfNotIntersecting();
+    // Answers how many regions were added.
+    size_t addRgnsAtEnd_withSinglePaths(const std::vector<std::string>& paths);
+    size_t addOneRgnAtEnd_withSinglePath(const std::string& path);
+    size_t addRgnsAtIndex_withSinglePaths(size_t index, std::vector<std::string> paths);
+    static bool audioImportAllowed();
+    // A drop on the wave view: the import runs from the run loop a little
+    // later, so that the drag ends first.
+    void waveView_acceptArrayOfPaths(const std::vector<std::string>& paths, int index);
+    size_t waveView_acceptArrayOfPaths_local(const std::vector<std::string>& paths);
+
 private:
     bool makingCompliantOption() const { return m_waveHandler != nullptr && m_waveHandler->makeRedBookCompliant(); }
     void setupOneTocMarker(SvRegionMarker* marker, int64_t until);
@@ -178,4 +256,12 @@ private:
     int16_t m_trackCounter = 0;
     int16_t m_indexCounter = 0;
     int64_t m_currentTrackStart = 0;
+
+    // Undo: the manager made for the owning document, and the one observed.
+    std::unique_ptr<SvUndoManager> m_ownedUndoManager;
+    uint64_t m_dropTimer = 0;  // the pending import of a drop, 0 when none
+    SvUndoManager* m_undoManager = nullptr;
+    void registerUndo(std::function<void()> action);
+    void setActionName(const char* key);
+    void refreshRegionGraph();
 };

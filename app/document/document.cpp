@@ -7,6 +7,7 @@
 #include "app/document/document_object_services.h"
 #include "app/document/files/file_references.h"
 #include "app/document/package.h"
+#include "app/document/undo_records.h"
 #include "platform/documents/document_controller.h"
 #include "platform/foundation/string_tables.h"
 
@@ -302,7 +303,10 @@ std::string SvDocument::notEnoughSpaceMessage() const {
     return format.substr(0, at) + number + format.substr(at + 5);
 }
 
-void SvDocument::emptyUndoHistory() { undoManager().removeAllActions(); }
+void SvDocument::emptyUndoHistory() {
+    m_docData->undoMgr_documentWasSaved();
+    undoManager().removeAllActions();
+}
 
 bool SvDocument::saveToWithChecks(const std::string& path, const std::string& type, SaveOperation operation,
                                   DocumentError* error, bool viaBackup) {

@@ -52,6 +52,7 @@ public:
     void dataChange_marker() override;
     void dataChange_rgnGraph(bool flag) override;
     void dataChange_text() override;
+    void setUndoManager(SvUndoManager* manager) override { Document::setUndoManager(manager); }
 
     void setFileName(const std::string& path) override;
     static platform::foundation::PropertyList defaultMasteringInfo();

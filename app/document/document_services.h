@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class SvRegion;
+class SvUndoManager;
 
 // The document object that owns a document data.
 class SvDocumentHost {
@@ -26,6 +28,17 @@ public:
     virtual void dataChange_text() {}
     // Hands the engine a fresh playlist when this document is playing.
     virtual void refreshPlaylistIfPlaying() {}
+    // The undo manager the document data made for this document; the
+    // document data owns it and detaches with null.
+    virtual void setUndoManager(SvUndoManager*) {}
+    // The import batch for audio files added to the document: one entry per
+    // importable file, each one path or the two paths of a split-stereo pair,
+    // converted where needed. By default every path is taken as it is.
+    virtual std::vector<std::vector<std::string>> importAudioFiles(const std::vector<std::string>& paths) {
+        std::vector<std::vector<std::string>> entries;
+        for (const auto& path : paths) entries.push_back({path});
+        return entries;
+    }
 };
 
 // The document window's wave handler as far as the document model uses it.
@@ -37,6 +50,11 @@ public:
     virtual SvRegion* responsabilityRgn_atPos(int64_t discTime, bool atBottom) = 0;
     // View x of a disc time.
     virtual float locPixelsFromAudioFrames(int64_t discTime) const = 0;
+    // Around an undo or redo of the document.
+    virtual void willUndoChanges() {}
+    virtual void didUndoChanges() {}
+    virtual void displayWaveView() {}
+    virtual void displayWaveOverview() {}
 };
 
 // The alerts the document model shows. Messages are the keys of the
@@ -54,6 +72,11 @@ public:
     virtual void showMessage(const std::string& /*message*/, const std::string& /*informative*/) {}
     // An "OK" / "Cancel" question; true for "OK".
     virtual bool askOkCancel(const std::string& /*message*/, const std::string& /*informative*/) { return true; }
+    // The warning that only the first files of a large import are taken;
+    // true for "OK" (import those), false for "Cancel".
+    virtual bool askImportOnlyFirst(const std::string& /*message*/, const std::string& /*information*/) {
+        return true;
+    }
 };
 
 // The process-wide alerts; a quiet default (opens as mono, continues loading)

@@ -39,13 +39,14 @@ std::optional<PropertyList> SvRegion::docDict_forUndo(bool withUniqueIDs) const 
 }
 
 std::unique_ptr<SvRegion> SvRegion::fileRegionWithDocDict(const PropertyList& dict, SvDocData* docData,
-                                                          bool /*withUniqueName*/, bool* someProblemOccured) {
+                                                          bool withUniqueName, bool* someProblemOccured) {
     if (!dict.isDictionary()) return nullptr;
     std::unique_ptr<SvRegion> region(new SvRegion());
     const std::string* name = sv::getString(dict, "sv_RegionName");
     region->m_name = name != nullptr ? *name
                                      : platform::foundation::localizedString("Untitled Region",
                                                                              platform::foundation::kStrLocalized);
+    if (withUniqueName && docData != nullptr) region->m_name = *docData->makeRgnNameUnique(region->m_name);
     const std::string* comm = sv::getString(dict, "sv_RegionComm");
     region->m_comm = comm != nullptr ? *comm : std::string();
 

@@ -80,6 +80,12 @@ public:
     int64_t pauseLength() const;
     int64_t trkRelTime() const { return m_trkRelTime; }
     int64_t trkIndexLength() const { return m_trkIndexLength; }
+    // Where this marker's stretch of its track begins on the disc.
+    int64_t trkIndexStart() const { return absTime(); }
+    // From this marker to the next marker of its region (or the disc's end).
+    int64_t rgnIndexLength() const;
+    // The region removes, and so frees, this marker.
+    void doDelete();
 
     void setAbsTime(int64_t discTime);
     void movePositionByFrames(int64_t frames);

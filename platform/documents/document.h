@@ -91,7 +91,10 @@ public:
     void updateChangeCount(ChangeType change);
     bool isDocumentEdited() const { return m_changeCount != 0; }
 
-    foundation::UndoManager& undoManager() { return *m_undoManager; }
+    // The document's undo manager: its own, or one that its model made and
+    // keeps (null gives the document's own back).
+    foundation::UndoManager& undoManager() { return m_sharedUndoManager != nullptr ? *m_sharedUndoManager : *m_undoManager; }
+    void setUndoManager(foundation::UndoManager* manager) { m_sharedUndoManager = manager; }
 
     virtual void makeWindowControllers() {}
     void addWindowController(std::unique_ptr<WindowController> controller);
@@ -105,6 +108,7 @@ private:
     std::string m_fileType;
     int m_changeCount = 0;
     std::unique_ptr<foundation::UndoManager> m_undoManager;
+    foundation::UndoManager* m_sharedUndoManager = nullptr;
     std::vector<std::unique_ptr<WindowController>> m_windowControllers;
 };
 

@@ -228,6 +228,8 @@ void UndoManager::setLevelsOfUndo(std::size_t levels) {
 
 std::size_t UndoManager::levelsOfUndo() const { return state_->levels; }
 
+NotificationCenter& UndoManager::notificationCenter() const { return state_->center; }
+
 std::size_t UndoManager::undoCount() const { return state_->undoStack.size(); }
 
 std::size_t UndoManager::redoCount() const { return state_->redoStack.size(); }

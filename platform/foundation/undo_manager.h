@@ -93,6 +93,9 @@ class UndoManager {
   void setLevelsOfUndo(std::size_t levels);
   std::size_t levelsOfUndo() const;
 
+  // The centre the notifications go through.
+  NotificationCenter& notificationCenter() const;
+
   std::size_t undoCount() const;
   std::size_t redoCount() const;
 

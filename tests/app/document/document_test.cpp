@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/document/plist_forms.h"
+#include "app/document/undo_records.h"
 #include "tests/app/document/document_fixture.h"
 
 namespace {
@@ -36,6 +37,9 @@ protected:
 
 TEST_F(SvDocumentTest, SaveAsThenReopenKeepsTheDiscAndEmptiesUndo) {
     auto document = newDocument({441000, 882000});
+    // The document's undo is the one its data registers edits with.
+    EXPECT_EQ(static_cast<platform::foundation::UndoManager*>(document->docData().undoManager()),
+              &document->undoManager());
     document->docData().dataChange_structure();
     EXPECT_TRUE(document->isDocumentEdited());
     registerUndoStep(*document);
