@@ -150,6 +150,10 @@ public:
     int64_t next_region_pos(int64_t time) const;
     int64_t prev_region_pos(int64_t time) const;
     int64_t discTimeToTrackTime(int64_t time) const;
+    // Sets the pause of the tracks selected in the window, except track 1,
+    // as one undoable step; optionally only tracks that have a pause, and
+    // optionally moving a region that starts at the track by the same gap.
+    void setAllPausesTo(int64_t pause, bool doIgnoreGaps, bool doShiftRgns);
 
     // Undo. Every edit registers its reversal with the undo manager; the
     // reversal registers the way back.

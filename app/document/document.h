@@ -37,7 +37,7 @@ public:
     // Window.
     void makeWindowControllers() override;
     SvDocWindow* docWindow() const;
-    std::vector<SvTrackMarker*> selectedTracks() const;
+    std::vector<SvTrackMarker*> selectedTracks() const override;
     bool isBurning() const;
     // The display state read with the package, for the next window set-up.
     const std::optional<platform::foundation::PropertyList>& pendingDisplayState() const { return m_pendingDisplayState; }
@@ -60,6 +60,10 @@ public:
     void setMasteringInfo(platform::foundation::PropertyList info) { m_masteringInfo = std::move(info); }
     void setLoadedFromSv2Doc() { m_loadedFromSv2Doc = true; }
     bool loadedFromSv2Doc() const { return m_loadedFromSv2Doc; }
+
+    // The save panel's checks while a disc image is saved.
+    bool prepareSavePanel() override;
+    bool isValidFilename(const std::string& path) override;
 
     // An older file is never overwritten: its first Save asks for a new name.
     bool saveDocument() override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class SvRegion;
+class SvTrackMarker;
 class SvUndoManager;
 
 // The document object that owns a document data.
@@ -28,6 +29,8 @@ public:
     virtual void dataChange_text() {}
     // Hands the engine a fresh playlist when this document is playing.
     virtual void refreshPlaylistIfPlaying() {}
+    // The track rows selected in the document's window.
+    virtual std::vector<SvTrackMarker*> selectedTracks() const { return {}; }
     // The undo manager the document data made for this document; the
     // document data owns it and detaches with null.
     virtual void setUndoManager(SvUndoManager*) {}

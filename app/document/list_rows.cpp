@@ -138,6 +138,15 @@ void setMarkerValue(SvRegionMarker& marker, const SvCellValue& value, const std:
         textChanged(doc);
         return;
     }
+    if (key == "ls_PauseLength") {
+        const auto pause = integerOf(value);
+        if (!pause || !marker.isTrackStart() || doc == nullptr) return;
+        const auto records = doc->undoMgr_oneMarkerWillChange(&marker);
+        marker.setPauseLength(std::max<int64_t>(*pause, 0));
+        doc->dataChange_marker();
+        doc->undoMgr_markersPauseLenDidChange(records);
+        return;
+    }
     if (key == "ls_RgnIndexPause") {
         const auto pause = integerOf(value);
         if (!pause || !marker.isTrackStart()) return;

@@ -127,3 +127,25 @@ int64_t SvDocData::discTimeToTrackTime(int64_t time) const {
     getTrackStart(&trackStart, time);
     return time - trackStart;
 }
+
+void SvDocData::setAllPausesTo(int64_t pause, bool doIgnoreGaps, bool doShiftRgns) {
+    if (m_document == nullptr) return;
+    std::vector<SvRegionMarker*> collected;
+    for (SvTrackMarker* row : m_document->selectedTracks()) {
+        if (row == nullptr || row->trackNumber() == 1) continue;
+        SvRegionMarker* marker = row->marker();
+        if (marker == nullptr) continue;
+        if (doIgnoreGaps && marker->pauseLength() <= 0) continue;
+        if (doShiftRgns && marker->isBetweenRgns() && marker->rgn() != nullptr) {
+            const auto record = undoMgr_rgnWillChange(marker->rgn(), 1);
+            marker->rgn()->setOffsetToPrevRgn(pause);
+            undoMgr_rgnDidChange(record);
+        }
+        collected.push_back(marker);
+    }
+    if (collected.empty()) return;
+    const auto records = undoMgr_markersWillChange(collected);
+    for (SvRegionMarker* marker : collected) marker->setPauseLength(pause);
+    dataChange_marker();
+    undoMgr_markersPauseLenDidChange(records);
+}

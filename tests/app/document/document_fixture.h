@@ -58,7 +58,15 @@ public:
     int structureRefreshes = 0;
     std::vector<SvTrackMarker*> tracks;
     bool burning = false;
+    std::vector<SvRegionMarker*> indexPoints;
+    int burns = 0, durationUpdates = 0, broughtToFront = 0;
+    bool redBook = false;
     void dataChange_structure() override { ++structureRefreshes; }
+    std::vector<SvRegionMarker*> selectedIndexPoints() const override { return indexPoints; }
+    void doBurn() override { ++burns; }
+    void updateDiscDuration() override { ++durationUpdates; }
+    void bringToFront() override { ++broughtToFront; }
+    bool toggleCddaCompliant() override { return redBook = !redBook; }
     std::vector<SvTrackMarker*> selectedTracks() const override { return tracks; }
     bool isBurning() const override { return burning; }
 };
