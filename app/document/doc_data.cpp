@@ -13,6 +13,9 @@ SvDocData::~SvDocData() {
     // A manager or a timer that outlives this object must not call back into it.
     cleanupUndo();
     if (m_dropTimer != 0) platform::foundation::mainRunLoop().cancelTimer(m_dropTimer);
+    send_invalidatePiPathRef();
+    set_WaveHandlerRef_toNil();
+    send_invalidateDocDataRef();
     // Derived lists point into the regions: drop them before the regions go.
     m_tracks.clear();
     m_sortedMarkers.clear();
@@ -120,13 +123,17 @@ SvRegionMarker* SvDocData::markerFromUniqueID(int64_t id) const {
 void SvDocData::selectMarkers(const std::vector<SvRegionMarker*>& markers) {
     for (SvRegionMarker* marker : m_sortedMarkers)
         marker->markerSetSelected(std::find(markers.begin(), markers.end(), marker) != markers.end());
+    if (m_waveHandler != nullptr) m_waveHandler->invalidateMarkerBars();
 }
+
+void SvDocData::unselectAllMarkers() { selectMarkers({}); }
 
 void SvDocData::doDeselectAllMarkers1() {
     for (const auto& region : m_rgnArray) {
         for (const auto& marker : region->regionMarkers()) marker->markerSetSelected(false);
         for (const auto& marker : region->audioMarkers()) marker->markerSetSelected(false);
     }
+    if (m_waveHandler != nullptr) m_waveHandler->selectionDidChange_markers();
 }
 
 std::vector<SvRegion*> SvDocData::selectedRegions() const {

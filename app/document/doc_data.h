@@ -42,7 +42,25 @@ public:
     // The owning document; taken only once, null detaches.
     void setDocument(SvDocumentHost* document);
     SvDocumentHost* getDocument() const { return m_document; }
-    void setWaveHandler(SvWaveHandler* handler) { m_waveHandler = handler; }
+    // Null drops the handler; otherwise the handler's invalidate
+    // notification drops it when the window goes away.
+    void setWaveHandler(SvWaveHandler* handler);
+    void set_WaveHandlerRef_toNil();
+    // Weak holders of this object: `observer` is told, through `handler`,
+    // when this object goes away.
+    void addReceiver_invalidateDocDataRef(const void* observer, std::function<void()> handler) const;
+    void send_invalidateDocDataRef() const;
+    void send_invalidatePiPathRef() const;
+    // The plug-in editors of every region, then of the mix chain.
+    void closeAllEditors();
+    void openPendingEditors();
+    // Selection, drawn by the main wave view.
+    void doSelectRegion1(SvRegion* region);
+    void doDeselectRegion1(SvRegion* region);
+    void doDeselectAllRegions1();
+    void doSelectMarker1(SvRegionMarker* marker);
+    void doDeselectMarker1(SvRegionMarker* marker);
+    void resetMainViewCache();
     SvWaveHandler* waveHandler() const { return m_waveHandler; }
     std::string docName() const;
     void setDocumentName(const std::string& path);
@@ -112,7 +130,7 @@ public:
     std::vector<SvRegionMarker*> selectedMarkers() const;
     // Exactly the given sorted markers become selected; none for an empty list.
     void selectMarkers(const std::vector<SvRegionMarker*>& markers);
-    void unselectAllMarkers() { selectMarkers({}); }
+    void unselectAllMarkers();
     // Deselects every marker of every region, those left out of the TOC too.
     void doDeselectAllMarkers1();
     std::vector<SvRegion*> selectedRegions() const;
@@ -200,6 +218,13 @@ public:
     void undoMgr_markersDidChange_undo(const std::vector<SvMarkerChangeRecord>& records);
     void undoMgr_markersWereAdded_undo(const std::vector<int64_t>& uniqueIDs);
     void undoMgr_markersWillBeDeleted_undo(const std::vector<SvMarkerUndoInfo>& records);
+
+    // Numbering over the sorted markers, for a marker at a proposed time.
+    SvRegionMarker* trackMarkerWithStartBeforeAbsTime(int64_t discTime) const;
+    SvRegionMarker* trackMarkerWithStartAfterAbsTime(int64_t discTime) const;
+    int trackNumber_ifChangingMarker(const SvRegionMarker* marker, int64_t discTime) const;
+    int indexNumber_ifChangingMarker(const SvRegionMarker* marker, const SvRegionMarker* trackStart,
+                                     int64_t trackTime) const;
 
     // Region and marker editing. The _noUpdate primitives register their
     // undo step but leave the rebuild to the caller.

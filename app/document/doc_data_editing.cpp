@@ -122,7 +122,7 @@ bool SvDocData::cutRegion(const SvRegion* region, int64_t discTime, bool doCreat
     right->setOffsetToPrevRgn_afterCut(0);
     right->setAbsTimeTo(start);
     right->deleteAllMarkersBeforeBegin(discTime);
-    if (doCreateTrack) right->addNewMarkerAtAbsPos(start, true);
+    if (doCreateTrack) right->addNewMarkerAtAbsPos(start, true, false);
 
     left->setTrimLength(left->trimAtEnd() + (stop - discTime), false);
     // Moves the right half's start, and its new track start, to the cut.

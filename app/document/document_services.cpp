@@ -11,11 +11,16 @@ public:
 
 QuietAlerts quietAlerts;
 SvAlerts* currentAlerts = &quietAlerts;
+SvPluginChains noChains;
+SvPluginChains* currentChains = &noChains;
 
 }  // namespace
 
 SvAlerts& SvCurrentAlerts() { return *currentAlerts; }
 void SvSetAlerts(SvAlerts* alerts) { currentAlerts = alerts != nullptr ? alerts : &quietAlerts; }
+
+SvPluginChains& SvCurrentPluginChains() { return *currentChains; }
+void SvSetPluginChains(SvPluginChains* chains) { currentChains = chains != nullptr ? chains : &noChains; }
 
 std::string SvMessageForFile(const std::string& messageFormat, const std::string& path) {
     if (path.empty()) return messageFormat;

@@ -8,9 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/notification_center.h"
+
 class SvRegion;
 class SvTrackMarker;
 class SvUndoManager;
+
+// Posted, with the object going away as sender, to cut the weak references
+// to it: the document data, the document window's wave handler, and a
+// plug-in chain owner (a region or the document data).
+inline constexpr const char* SvNotification_invalidateDocDataRef = "SvNotification_invalidateDocDataRef";
+inline constexpr const char* SvNotification_invalidateWaveHandlerRef = "SvNotification_invalidateWaveHandlerRef";
+inline constexpr const char* SvNotification_invalidatePiPathRef = "SvNotification_invalidatePiPathRef";
+
 
 // The document object that owns a document data.
 class SvDocumentHost {
@@ -53,11 +63,22 @@ public:
     virtual SvRegion* responsabilityRgn_atPos(int64_t discTime, bool atBottom) = 0;
     // View x of a disc time.
     virtual float locPixelsFromAudioFrames(int64_t discTime) const = 0;
+    // Selection shown by the main wave view.
+    virtual void doSelectRegion(SvRegion*) {}
+    virtual void doDeselectRegion(SvRegion*) {}
+    virtual void selectionDidChange_markers() {}
+    virtual void invalidateMarkerBars() {}
+    virtual void resetMainViewCache(SvRegion*) {}
     // Around an undo or redo of the document.
     virtual void willUndoChanges() {}
     virtual void didUndoChanges() {}
     virtual void displayWaveView() {}
     virtual void displayWaveOverview() {}
+
+    // The window calls this before its wave handler goes away.
+    void send_invalidateWaveHandlerRef() {
+        platform::foundation::NotificationCenter::defaultCenter().post(SvNotification_invalidateWaveHandlerRef, this);
+    }
 };
 
 // The alerts the document model shows. Messages are the keys of the
@@ -81,6 +102,20 @@ public:
         return true;
     }
 };
+
+// The plug-in chains of regions and of the mix, as far as the document model
+// drives them; `owner` is the region or the document data owning a chain.
+class SvPluginChains {
+public:
+    virtual ~SvPluginChains() = default;
+    // Editor window titles follow the owner's new name.
+    virtual void pluginOwnerNameWasChanged(const void* /*owner*/) {}
+    virtual void closeEditors(const void* /*owner*/) {}
+    // Opens the editors that were open when the document was saved.
+    virtual void openEditorsIfPending(const void* /*owner*/) {}
+};
+SvPluginChains& SvCurrentPluginChains();
+void SvSetPluginChains(SvPluginChains* chains);
 
 // The process-wide alerts; a quiet default (opens as mono, continues loading)
 // until the application installs its own. Null restores the default.

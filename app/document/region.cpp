@@ -20,7 +20,7 @@ bool SvRegion::initCommon(SvAudioFile* file, SvDocData* docData, int64_t offsetT
     if (file == nullptr) return false;
     m_audioFile = file;
     m_audioFile->numUserRgnsIncr(this);
-    m_docData = docData;
+    setDocData(docData);
     m_name = file->fileName();
     m_offsetToPrevRgn = offsetToPrev;
     m_fadeInCurve = std::make_unique<SvFadeCurve>();
@@ -59,10 +59,12 @@ std::vector<std::unique_ptr<SvRegion>> SvRegion::rgnArrayWithPathArray(const std
 }
 
 SvRegion::~SvRegion() {
+    send_invalidatePiPathRef();
     m_sortedRgnMarkers.clear();
     m_audioMarkers.clear();
     m_regionMarkers.clear();
     if (m_audioFile != nullptr) m_audioFile->numUserRgnsDecr(this);
+    set_DocDataRef_toNil();
 }
 
 void SvRegion::setDiscFileWithPath(const std::string& oldPath, const std::string& newPath) {

@@ -55,9 +55,15 @@ public:
     SvRegion& operator=(const SvRegion&) = delete;
 
     SvDocData* docData() const { return m_docData; }
-    void setDocData(SvDocData* docData) { m_docData = docData; }
+    // The owner is a weak reference, cut by the owner's invalidate
+    // notification; null leaves it (set_DocDataRef_toNil).
+    void setDocData(SvDocData* docData);
+    void set_DocDataRef_toNil();
+    // Chain views holding this region as their owner drop it.
+    void send_invalidatePiPathRef() const;
     const std::string& name() const { return m_name; }
-    void setName(const std::string& name) { m_name = name; }
+    // A new name is shown in the titles of the chain's editors too.
+    void setName(const std::string& name);
     const std::string& comm() const { return m_comm; }
     void setComm(const std::string& comm) { m_comm = comm; }
 
@@ -65,6 +71,9 @@ public:
     std::string audioFilePath() const { return m_audioFile != nullptr ? m_audioFile->filePath(0) : std::string(); }
     bool isDiscImageFormat() const { return m_audioFile != nullptr && m_audioFile->isDiscImageFormat(); }
     void setDiscFileWithPath(const std::string& oldPath, const std::string& newPath);
+    // Uses the file at `path` from now on; trims, fades and markers stay.
+    // False, changing nothing, when the file cannot be imported or opened.
+    bool changeAudioFileTo(const std::string& path);
 
     int64_t audioLength() const;
     int64_t startAbsTime() const { return m_rgnStartAbsTime; }
@@ -90,6 +99,12 @@ public:
     void setAutoFadeOut(bool flag) { m_autoFadeOut = flag; }
     bool isSelected() const { return m_isSelected; }
     void setSelected(bool flag) { m_isSelected = flag; }
+    bool isSelectedOnMainWave() const { return m_isSelectedOnMainWave; }
+    void setSelectedOnMainWave(bool flag) { m_isSelectedOnMainWave = flag; }
+    bool isSelectedOnOverview() const { return m_isSelectedOnOverview; }
+    void setSelectedOnOverview(bool flag) { m_isSelectedOnOverview = flag; }
+    bool isExpanded() const { return m_expandedRow; }
+    void setExpandedRow(bool flag) { m_expandedRow = flag; }
 
     double gainForChannel(int channel) const;
     void setGain(double gain, int channel);
@@ -127,6 +142,12 @@ public:
     const std::vector<std::unique_ptr<SvRegionMarker>>& audioMarkers() const { return m_audioMarkers; }
     const std::vector<std::unique_ptr<SvRegionMarker>>& regionMarkers() const { return m_regionMarkers; }
     const std::vector<SvRegionMarker*>& sortedMarkers() const { return m_sortedRgnMarkers; }
+    // Nothing keeps the old list.
+    void setSortedMarkers(std::optional<std::vector<SvRegionMarker*>> markers) {
+        if (markers) m_sortedRgnMarkers = std::move(*markers);
+    }
+    // Keeps in the sorted list only the given markers, in the list's order.
+    void filterMarkers(const std::vector<SvRegionMarker*>& keep);
     std::vector<SvRegionMarker*> sortMarkersByRgnTime();
     void disableFirstTrackStates();
     SvRegionMarker* getFileMarkerAtTime(int64_t regionRelativePosition) const;
@@ -136,7 +157,11 @@ public:
     // Takes the marker out of this region; nothing when it is not here.
     std::unique_ptr<SvRegionMarker> removeMarker(SvRegionMarker* marker);
     SvRegionMarker* addNewMarkerFromDocDict(const platform::foundation::PropertyList& dict, bool relativeToRgnStart);
+    // Without undo and without a rebuild.
     SvRegionMarker* addNewMarkerAtAbsPos(int64_t discTime, bool asTrackStart);
+    // With undo, the document rebuilds its markers and registers the
+    // addition as one "Add Marker" step.
+    SvRegionMarker* addNewMarkerAtAbsPos(int64_t discTime, bool asTrackStart, bool withUndo);
     void addOldMarker_noUpdate1(std::unique_ptr<SvRegionMarker> marker, int64_t storedPosition, bool relToRgnStart);
     void addOldMarker_noUpdate(std::unique_ptr<SvRegionMarker> marker, int64_t discTime);
     // The same, then the document rebuilds its markers.
@@ -155,6 +180,28 @@ public:
     std::vector<SvRegionMarker*> updateAbsTimeRgn_prevRgn(SvLayoutPass& pass, SvRegion* prev);
     std::vector<SvRegionMarker*> updateOffsetToPrevRgn_first(SvLayoutPass& pass);
     std::vector<SvRegionMarker*> updateOffsetToPrevRgn_prevRgn(SvLayoutPass& pass, SvRegion* prev);
+
+    // Checks of a proposed change before an editor applies it.
+    enum RegionChangeError : int {
+        kRgnChangeValid = 0,
+        kRgnChangeInvalidValues = 1,
+        kRgnChangeTooShort = 2,
+        kRgnChangeBeforeLinePredecessorStop = 3,
+        kRgnChangeSuccessorBeforePredecessorStop = 4,
+        kRgnChangeTooCloseToPredecessorStart = 5,
+        kRgnChangeSuccessorTooClose = 6,
+        kRgnChangeStopTooCloseToPredecessorStop = 7,
+        kRgnChangeBeforeDiscStart = 8,
+    };
+    static constexpr int64_t kMinRegionDistance = 440;  // exclusive
+    // The error code of these trims and this gap to the predecessor's stop;
+    // `rgnLengthResult` gets the resulting length (0 on codes 1 and 2).
+    int regionChangeError_wouldBeValid(int64_t trimAtBegin, int64_t trimAtEnd, int64_t rgnGap,
+                                       int64_t& rgnLengthResult) const;
+    // Moves the proposed start until the rules hold and takes it as the
+    // region's offset to its predecessor. A region whose successor overlaps
+    // it too far to be helped by moving keeps its offset.
+    void setRgnAbsTime_withCorrection(int64_t proposedStart);
 
     platform::foundation::PropertyList gainDocArrValue() const;
     std::optional<platform::foundation::PropertyList> docDict_forUndo(bool withUniqueIDs) const;
@@ -200,6 +247,9 @@ private:
     int32_t m_lineIndex = 0;
     int64_t m_provisionalRegister = 0;
     bool m_isSelected = false;
+    bool m_isSelectedOnMainWave = false;
+    bool m_isSelectedOnOverview = false;
+    bool m_expandedRow = false;
     bool m_autoFadeIn = true;
     bool m_autoFadeOut = true;
 };

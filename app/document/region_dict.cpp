@@ -90,7 +90,7 @@ std::unique_ptr<SvRegion> SvRegion::fileRegionWithDocDict(const PropertyList& di
             }
         }
     }
-    region->m_docData = docData;
+    region->setDocData(docData);
     return region;
 }
 

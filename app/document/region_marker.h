@@ -156,7 +156,32 @@ public:
     platform::foundation::PropertyList docDict_forUndo(bool withUniqueIDs) const;
     platform::foundation::PropertyList docDict_forDiscImage(bool asFirstMarker) const;
 
+    // Checks of a proposed move before an editor applies it; results are
+    // written only where a pointer is given.
+    enum MarkerChangeError : int {
+        kMarkerChangeValid = 0,
+        kMarkerChangeInvalid = 1,
+        kMarkerChangePauseBeforeDiscStart = 2,
+        kMarkerChangeBeforeFirstTrack = 3,
+        kMarkerChangeNoRegion = 4,
+    };
+    int trackChangeError_wouldBeValid(int64_t discTime, int64_t pauseLength, int64_t* trkLengthResult,
+                                      int* trkNumberResult) const;
+    // Moves a track start; false, changing nothing, when the move is refused.
+    // The caller rebuilds the structure.
+    bool trackChange_doChangeData_forDiscTime_local(int64_t discTime, int64_t pauseLength);
+    void trackChange_doChangeData_forDiscTime(int64_t discTime, int64_t pauseLength) {
+        trackChange_doChangeData_forDiscTime_local(discTime, pauseLength);
+    }
+    int indexChangeError_wouldBeValid(int64_t discTime, int64_t* trackTimeResult, int* trackNumberResult,
+                                      int* indexNumberResult) const;
+    bool indexChange_doChangeData_forDiscTime_local(int64_t discTime);
+    void indexChange_doChangeData_forDiscTime(int64_t discTime) { indexChange_doChangeData_forDiscTime_local(discTime); }
+
 private:
+    // The region the wave view gives a marker of this lane at the time.
+    SvRegion* responsibleRegionAt(int64_t discTime) const;
+    void changeRegionIfNeeded(SvRegion* responsible, int64_t discTime);
     SvRegionMarker() = default;
     static int64_t nextUniqueID();
     void writeTrackKeys(platform::foundation::PlistDictionary& dict) const;

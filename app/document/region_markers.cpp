@@ -170,3 +170,17 @@ bool SvRegion::inAutoTrackStartArea(float currXPos, bool isIndexOne, int64_t& in
     pauseLength = offset;
     return true;
 }
+
+SvRegionMarker* SvRegion::addNewMarkerAtAbsPos(int64_t discTime, bool asTrackStart, bool withUndo) {
+    SvRegionMarker* marker = addNewMarkerAtAbsPos(discTime, asTrackStart);
+    if (marker != nullptr && withUndo && m_docData != nullptr) {
+        m_docData->dataChange_marker();
+        m_docData->undoMgr_markerWasAdded(marker);
+    }
+    return marker;
+}
+
+void SvRegion::filterMarkers(const std::vector<SvRegionMarker*>& keep) {
+    std::erase_if(m_sortedRgnMarkers,
+                  [&keep](const SvRegionMarker* m) { return std::find(keep.begin(), keep.end(), m) == keep.end(); });
+}
