@@ -88,6 +88,16 @@ SvCellValue regionValue(SvRegion& region, const std::string& key) {
 }
 
 void setRegionValue(SvRegion& region, const SvCellValue& value, const std::string& key) {
+    if (key == "ls_RgnStart") {
+        const auto start = integerOf(value);
+        SvDocData* doc = region.docData();
+        if (!start || doc == nullptr) return;
+        doc->undoMgr_rgnsWillMove();
+        region.setRgnAbsTime_withCorrection(*start);
+        doc->undoMgr_rgnsDidMove();
+        doc->dataChange_structure();
+        return;
+    }
     if (key == "ls_RgnTitle" || key == "ls_RgnComm") {
         const auto text = textOf(value);
         if (!text) return;
@@ -126,8 +136,30 @@ SvCellValue markerValue(SvRegionMarker& marker, const std::string& key, bool asR
     return {};
 }
 
-void setMarkerValue(SvRegionMarker& marker, const SvCellValue& value, const std::string& key) {
+// Moves a marker to a disc time by the change rules, as one undoable step.
+void moveMarker(SvRegionMarker& marker, SvDocData& doc, int64_t discTime) {
+    const auto records = doc.undoMgr_oneMarkerWillChange(&marker);
+    if (marker.isTrackStart()) marker.trackChange_doChangeData_forDiscTime(discTime, marker.pauseLength());
+    else marker.indexChange_doChangeData_forDiscTime(discTime);
+    doc.dataChange_marker();
+    doc.undoMgr_markersPositionDidMove(records);
+}
+
+void setMarkerValue(SvRegionMarker& marker, const SvCellValue& value, const std::string& key, bool asRelTime) {
     SvDocData* doc = marker.docData();
+    if (key == "ls_RgnStart" || key == "ls_TrackStart") {
+        const auto time = integerOf(value);
+        if (!time || doc == nullptr) return;
+        if (key == "ls_RgnStart") {
+            const int64_t base = asRelTime && marker.rgn() != nullptr ? marker.rgn()->startAbsTime() : 0;
+            moveMarker(marker, *doc, *time + base);
+        } else if (marker.isIndexPoint()) {
+            const SvRegionMarker* track = marker.prevTrack();
+            const int64_t base = asRelTime && track != nullptr ? track->absTime() : 0;
+            moveMarker(marker, *doc, *time + base);
+        }
+        return;
+    }
     if (key == "ls_RgnTitle" || key == "ls_TrackTitle" || key == "ls_RgnComm" || key == "ls_TrackComm" ||
         key == "ls_TrackISRC") {
         const auto text = textOf(value);
@@ -192,6 +224,26 @@ SvCellValue trackValue(SvTrackMarker& row, const std::string& key, bool asRelTim
 void setTrackValue(SvTrackMarker& row, const SvCellValue& value, const std::string& key) {
     SvRegionMarker& marker = *row.marker();
     SvDocData* doc = row.docData();
+    if (key == "ls_PauseLength" && doc != nullptr) {
+        const auto pause = integerOf(value);
+        if (!pause) return;
+        // The pause cannot begin before disc time 0.
+        const int64_t limited = std::min(*pause, marker.absTime());
+        const auto records = doc->undoMgr_oneMarkerWillChange(&marker);
+        marker.trackChange_doChangeData_forDiscTime(marker.absTime(), limited);
+        doc->dataChange_marker();
+        doc->undoMgr_markersPauseLenDidChange(records);
+        return;
+    }
+    if (key == "ls_TrackStart" && doc != nullptr) {
+        const auto time = integerOf(value);
+        if (!time || *time == marker.absTime()) return;
+        const auto records = doc->undoMgr_oneMarkerWillChange(&marker);
+        marker.trackChange_doChangeData_forDiscTime(*time, marker.pauseLength());
+        doc->dataChange_marker();
+        doc->undoMgr_markersPositionDidMove(records);
+        return;
+    }
     if ((key == "ls_TrackTitle" || key == "ls_TrackComm") && row.isRealTrackMarker()) {
         const auto text = textOf(value);
         if (!text) return;
@@ -275,9 +327,9 @@ SvCellValue SvOutlineRow::rowObjectForKey(const std::string& key, bool asRelTime
     return {};
 }
 
-void SvOutlineRow::setRowObject(const SvCellValue& value, const std::string& key, bool) {
+void SvOutlineRow::setRowObject(const SvCellValue& value, const std::string& key, bool asRelTime) {
     if (SvRegion* r = region()) setRegionValue(*r, value, key);
-    else if (SvRegionMarker* m = marker()) setMarkerValue(*m, value, key);
+    else if (SvRegionMarker* m = marker()) setMarkerValue(*m, value, key, asRelTime);
     else if (SvTrackMarker* t = trackRow()) setTrackValue(*t, value, key);
 }
 

@@ -8,9 +8,27 @@
 #include <cmath>
 
 #include "app/document/doc_data.h"
+#include "app/document/undo_records.h"
 #include "tests/app/document/test_support.h"
 
 namespace {
+
+// The wave view's region for a marker: the region on the marker's lane whose
+// gap or audio holds the time.
+class LaneWaveHandler : public SvWaveHandler {
+public:
+    SvDocData* doc = nullptr;
+    bool makeRedBookCompliant() const override { return false; }
+    SvRegion* responsabilityRgn_atPos(int64_t discTime, bool atBottom) override {
+        for (const auto& region : doc->rgnArray()) {
+            if (region->isAtBottom() != atBottom) continue;
+            const int64_t from = region->startAbsTime() - std::max<int64_t>(0, region->offsetToPrevRgn());
+            if (discTime >= from && discTime < region->stopAbsTime()) return region.get();
+        }
+        return nullptr;
+    }
+    float locPixelsFromAudioFrames(int64_t discTime) const override { return discTime / 100.0f; }
+};
 
 // Three regions back to back from 88200; track 2 starts at 600000 without a
 // pause and has index points 587 and 1000 frames after its start.
@@ -20,6 +38,8 @@ protected:
 
     void build(SvDocData& doc) {
         doc.setDocument(&host);
+        handler.doc = &doc;
+        doc.setWaveHandler(&handler);
         fillDocument(doc, {{1000000, 88200}, {500000, 0}, {500000, 0}});
         SvRegion& first = *doc.rgnArray()[0];
         track2 = first.addNewMarkerAtAbsPos(kTrack2, true);
@@ -32,6 +52,7 @@ protected:
     SvTrackMarker& trackRow(SvDocData& doc, int number) { return *doc.tracksArray()[number - 1]; }
 
     doctest::RecordingHost host;
+    LaneWaveHandler handler;
     SvRegionMarker* track2 = nullptr;
     SvRegionMarker* index2 = nullptr;
     SvRegionMarker* index3 = nullptr;
@@ -228,6 +249,60 @@ TEST_F(ListRowsTest, PauseCellOfTheRegionListNeverGoesNegative) {
     SvOutlineRow(index2).setRowObject(int64_t{44100}, "ls_RgnIndexPause", false);
     EXPECT_TRUE(index2->isIndexPoint());
     EXPECT_EQ(host.marker, 2);
+}
+
+TEST_F(ListRowsTest, PositionAndPauseEditsFollowTheRulesAndUndo) {
+    SvDocData doc;
+    build(doc);
+    SvUndoManager& undo = *doc.undoManager();
+    // Each edit is its own event, as it would be from the list.
+    const auto edit = [&undo](SvOutlineRow r, int64_t value, const char* key, bool relative) {
+        r.setRowObject(value, key, relative);
+        undo.endEventGrouping();
+    };
+
+    // The first track's pause cannot reach before disc time 0.
+    edit(SvOutlineRow(&trackRow(doc, 1)), 200000, "ls_PauseLength", false);
+    EXPECT_EQ(trackRow(doc, 1).marker()->storedPauseLength(), 88200);
+
+    // Track rows are made anew by every rebuild: fetch them for each edit.
+    const auto row = [&] { return SvOutlineRow(&trackRow(doc, 2)); };
+    edit(row(), 30000, "ls_PauseLength", false);
+    EXPECT_EQ(track2->pauseLength(), 30000);
+    EXPECT_EQ(undo.undoActionName(), "Change Pause Length");
+    undo.undo();
+    EXPECT_EQ(track2->pauseLength(), 0);
+
+    // Moving the track start by its row; the same time again is no edit.
+    edit(row(), 650000, "ls_TrackStart", false);
+    EXPECT_EQ(track2->absTime(), 650000);
+    undo.undo();
+    EXPECT_EQ(track2->absTime(), kTrack2);
+    undo.removeAllActions();
+    edit(row(), kTrack2, "ls_TrackStart", false);
+    EXPECT_FALSE(undo.canUndo());
+
+    // An index point moved in track time and in region time.
+    SvOutlineRow point(index3);
+    edit(point, 2000, "ls_TrackStart", true);
+    EXPECT_EQ(index3->absTime(), kTrack2 + 2000);
+    edit(point, kTrack2 + 3000 - 88200, "ls_RgnStart", true);
+    EXPECT_EQ(index3->absTime(), kTrack2 + 3000);
+    edit(point, kTrack2 + 4000, "ls_RgnStart", false);
+    EXPECT_EQ(index3->absTime(), kTrack2 + 4000);
+    undo.undo();
+    EXPECT_EQ(index3->absTime(), kTrack2 + 3000);
+    // A track start's own row ignores the track-time column.
+    edit(SvOutlineRow(track2), 1, "ls_TrackStart", true);
+    EXPECT_EQ(track2->absTime(), kTrack2);
+
+    // A region moved by its start cell, then undone.
+    SvRegion* second = doc.rgnArray()[1].get();
+    const int64_t before = second->startAbsTime();
+    edit(SvOutlineRow(second), before + 44100, "ls_RgnStart", false);
+    EXPECT_EQ(second->startAbsTime(), before + 44100);
+    undo.undo();
+    EXPECT_EQ(second->startAbsTime(), before);
 }
 
 TEST(PeakDecibels, FromTheNegativeStoredPeak) {
