@@ -131,6 +131,19 @@ bool SvDocument::isBurning() const {
     return window != nullptr && window->isBurning();
 }
 
+void SvDocument::appDidBecomeActive() {
+    if (SvDocWindow* window = docWindow()) window->appDidBecomeActive1();
+}
+
+void SvDocument::updateAddPluginMenus1() {
+    if (SvDocWindow* window = docWindow()) window->updateAddPluginMenus2();
+}
+
+void SvDocument::updateAddPluginMenus() {
+    for (auto* document : platform::documents::DocumentController::shared().documents())
+        if (auto* own = dynamic_cast<SvDocument*>(document)) own->updateAddPluginMenus1();
+}
+
 std::string SvDocument::internalAudioDirectoryPath() const {
     const std::string& package = fileName().empty() ? m_readingPath : fileName();
     if (package.empty()) return {};
@@ -226,6 +239,17 @@ bool SvDocument::writeToFile(const std::string& path, const std::string& type, c
     const bool sameFile = hasOldPackage && samePath(originalFile, path);
     const bool discImageForm = operation == SaveOperation::SaveTo || m_docData->isInternalDiscImage();
 
+    // The disc is rendered before anything at the destination is touched: a
+    // failed render then leaves a package that was there as it was.
+    std::optional<std::string> renderedImage;
+    if (operation == SaveOperation::SaveTo) {
+        renderedImage = renderDiscImage();
+        if (!renderedImage) {
+            emptyUndoHistory();
+            return false;
+        }
+    }
+
     SvDocPackageContents contents;
     SvSetCurrentDocumentPath(path);
     contents.documentData = m_docData->docDataSaverDict(discImageForm);
@@ -237,13 +261,17 @@ bool SvDocument::writeToFile(const std::string& path, const std::string& type, c
         sameFile && std::find(oldNames.begin(), oldNames.end(), kBouncedAudio) != oldNames.end();
     bool written = contents.documentData && SvDocPackage_Write(contents, path, discImageForm && !keepsOwnImage);
     SvSetCurrentDocumentPath({});
+    if (!written && renderedImage) {
+        std::error_code ec;
+        fs::remove(*renderedImage, ec);
+    }
 
     if (written) {
         const fs::path newAudio = fs::path(path) / kAudioFolder;
         std::error_code ec;
         switch (operation) {
             case SaveOperation::SaveTo:
-                written = writeDiscImageInto(path);
+                written = moveDiscImageInto(*renderedImage, path);
                 break;
             case SaveOperation::Save:
                 m_loadedFromSv2Doc = false;
@@ -274,19 +302,24 @@ bool SvDocument::writeToFile(const std::string& path, const std::string& type, c
     return written;
 }
 
-bool SvDocument::writeDiscImageInto(const std::string& packagePath) {
+std::optional<std::string> SvDocument::renderDiscImage() {
     std::error_code ec;
     const auto temporary = SvTemporaryFilePath();
-    if (temporary) fs::remove(*temporary, ec);
-    if (!temporary || !SvCurrentDocumentServices().renderDiscImage(*this, *temporary)) {
-        if (temporary) fs::remove(*temporary, ec);
-        fs::remove_all(packagePath, ec);
-        return false;
+    if (!temporary) return std::nullopt;
+    fs::remove(*temporary, ec);
+    if (!SvCurrentDocumentServices().renderDiscImage(*this, *temporary)) {
+        fs::remove(*temporary, ec);
+        return std::nullopt;
     }
+    return temporary;
+}
+
+bool SvDocument::moveDiscImageInto(const std::string& rendered, const std::string& packagePath) {
+    std::error_code ec;
     const fs::path image = fs::path(packagePath) / kAudioFolder / kBouncedAudio;
     fs::remove(image, ec);
-    if (!moveFile(*temporary, image)) {
-        fs::remove(*temporary, ec);
+    if (!moveFile(rendered, image)) {
+        fs::remove(rendered, ec);
         SvCurrentAlerts().showMessage(notEnoughSpaceMessage(), {});
         return false;
     }

@@ -42,6 +42,14 @@ public:
     // The display state read with the package, for the next window set-up.
     const std::optional<platform::foundation::PropertyList>& pendingDisplayState() const { return m_pendingDisplayState; }
 
+    // Forwarded to the window or the document data.
+    void appDidBecomeActive();
+    void updateAddPluginMenus1();
+    // After the plug-in list changed: every open document's menus.
+    static void updateAddPluginMenus();
+    void closeAllEditors() { m_docData->closeAllEditors(); }
+    size_t addOneRegionAtEndWithPath(const std::string& path) { return m_docData->addOneRgnAtEnd_withSinglePath(path); }
+
     // The document host.
     std::string displayName() const override { return Document::displayName(); }
     std::string internalAudioDirectoryPath() const override;
@@ -82,7 +90,9 @@ public:
 
 private:
     bool applyPackageContents(const SvDocPackageContents& contents, bool* pluginsMissing);
-    bool writeDiscImageInto(const std::string& packagePath);
+    // The disc rendered into a temporary file; nothing when that failed.
+    std::optional<std::string> renderDiscImage();
+    bool moveDiscImageInto(const std::string& rendered, const std::string& packagePath);
     void emptyUndoHistory();
     bool saveToWithChecks(const std::string& path, const std::string& type,
                           platform::documents::SaveOperation operation, platform::documents::DocumentError* error,

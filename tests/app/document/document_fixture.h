@@ -59,7 +59,8 @@ public:
     std::vector<SvTrackMarker*> tracks;
     bool burning = false;
     std::vector<SvRegionMarker*> indexPoints;
-    int burns = 0, durationUpdates = 0, broughtToFront = 0;
+    int burns = 0, durationUpdates = 0, broughtToFront = 0, menuUpdates = 0;
+    void updateAddPluginMenus2() override { ++menuUpdates; }
     bool redBook = false;
     void dataChange_structure() override { ++structureRefreshes; }
     std::vector<SvRegionMarker*> selectedIndexPoints() const override { return indexPoints; }

@@ -60,6 +60,8 @@ TEST_F(SvDocumentTest, SaveAsThenReopenKeepsTheDiscAndEmptiesUndo) {
     EXPECT_EQ(windows.size(), 1u);
     EXPECT_FALSE(windows[0]->openedAsDiscImageCopy);
     EXPECT_EQ(copy->docWindow(), windows[0]);
+    SvDocument::updateAddPluginMenus();
+    EXPECT_EQ(windows[0]->menuUpdates, 1);
 }
 
 TEST_F(SvDocumentTest, ChangeMessagesMarkTheDocument) {
@@ -201,6 +203,13 @@ TEST_F(DiscImageTest, FailedRenderLeavesNothingBehind) {
     const std::string target = path("Image.sv3");
     EXPECT_TRUE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
     EXPECT_FALSE(fs::exists(target));
+    // A package already at the destination is left as it was.
+    auto other = newDocument({882000});
+    ASSERT_TRUE(other->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveAs, nullptr));
+    const std::string before = doctest::readAll(target + "/SvDoc/documentData");
+    EXPECT_TRUE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
+    EXPECT_EQ(doctest::readAll(target + "/SvDoc/documentData"), before);
+    services.renderedTo.pop_back();
     ASSERT_EQ(services.renderedTo.size(), 1u);
     EXPECT_FALSE(fs::exists(services.renderedTo[0]));
     EXPECT_TRUE(DocumentController::shared().documents().empty());
