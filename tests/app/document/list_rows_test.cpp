@@ -273,6 +273,17 @@ TEST_F(ListRowsTest, PositionAndPauseEditsFollowTheRulesAndUndo) {
     undo.undo();
     EXPECT_EQ(track2->pauseLength(), 0);
 
+    // The region list's pause column of a track start: never negative, undoable.
+    edit(SvOutlineRow(track2), -5, "ls_PauseLength", false);
+    EXPECT_EQ(track2->storedPauseLength(), 0);
+    edit(SvOutlineRow(track2), 22050, "ls_PauseLength", false);
+    EXPECT_EQ(track2->pauseLength(), 22050);
+    EXPECT_EQ(undo.undoActionName(), "Change Pause Length");
+    undo.undo();
+    EXPECT_EQ(track2->pauseLength(), 0);
+    edit(SvOutlineRow(index2), 22050, "ls_PauseLength", false);  // index points have no pause
+    EXPECT_TRUE(index2->isIndexPoint());
+
     // Moving the track start by its row; the same time again is no edit.
     edit(row(), 650000, "ls_TrackStart", false);
     EXPECT_EQ(track2->absTime(), 650000);
