@@ -49,15 +49,6 @@ std::unique_ptr<SvRegion> SvRegion::fileRegionWithPathArray(const std::vector<st
     return fileRegion(SvAudioFile::audioFileFromPathArray(paths), docData, offsetToPrev);
 }
 
-std::vector<std::unique_ptr<SvRegion>> SvRegion::rgnArrayWithPathArray(const std::vector<std::string>& paths,
-                                                                      SvDocData* docData) {
-    std::vector<std::unique_ptr<SvRegion>> regions;
-    if (paths.empty()) return regions;
-    const int64_t pause = docData != nullptr ? docData->defaultPause() : 0;
-    if (auto region = fileRegionWithPathArray(paths, docData, pause)) regions.push_back(std::move(region));
-    return regions;
-}
-
 SvRegion::~SvRegion() {
     send_invalidatePiPathRef();
     m_sortedRgnMarkers.clear();

@@ -18,6 +18,7 @@
 
 class SvDocData;
 class SvWaveHandler;
+struct SvSd2RegionChoice;
 
 // The running state of one layout pass over the regions in disc order.
 struct SvLayoutPass {
@@ -33,8 +34,10 @@ public:
 
     // A region over the whole file, registered as a user of it.
     static std::unique_ptr<SvRegion> fileRegion(SvAudioFile* file, SvDocData* docData, int64_t offsetToPrev);
-    // The regions for a file added to the document: one over the whole file,
-    // after the document's default pause. Empty when the file cannot be opened.
+    // The regions for a file added to the document: for a Sound Designer II
+    // file the regions the import runner chose, else (or when it chose none)
+    // one over the whole file after the document's default pause. Empty when
+    // the file cannot be opened or the import was cancelled.
     static std::vector<std::unique_ptr<SvRegion>> rgnArrayWithPathArray(const std::vector<std::string>& paths,
                                                                        SvDocData* docData);
     static std::unique_ptr<SvRegion> fileRegionWithPathArray(const std::vector<std::string>& paths,
@@ -43,6 +46,10 @@ public:
     static std::unique_ptr<SvRegion> fileRegionWithDocDict(const platform::foundation::PropertyList& dict,
                                                            SvDocData* docData, bool withUniqueName,
                                                            bool* someProblemOccured);
+    // A region over one region of a Sound Designer II file, with that
+    // region's markers; trims that overlap give a region over the whole file.
+    static std::unique_ptr<SvRegion> fileRegionWithSd2Region(SvAudioFile* file, SvDocData* docData,
+                                                             const SvSd2RegionChoice& sd2Region, int64_t offsetToPrev);
     static std::unique_ptr<SvRegion> fileRegionCloningRgn(const SvRegion* source, SvDocData* docData,
                                                           bool withUniqueName, bool* someProblemOccured);
     // The one region of a disc-image document; nothing when the first
