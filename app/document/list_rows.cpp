@@ -39,7 +39,11 @@ std::string fillFormat(const std::string& format, int a, int b = 0) {
 
 std::optional<int64_t> integerOf(const SvCellValue& value) {
     if (const auto* i = std::get_if<int64_t>(&value)) return *i;
-    if (const auto* d = std::get_if<double>(&value)) return std::isfinite(*d) ? std::optional<int64_t>(std::llround(*d)) : std::nullopt;
+    if (const auto* d = std::get_if<double>(&value)) {
+        // Only values a frame count can hold.
+        if (!std::isfinite(*d) || std::fabs(*d) > 9.0e18) return std::nullopt;
+        return std::llround(*d);
+    }
     if (const auto* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
     if (const auto* s = std::get_if<std::string>(&value)) {
         int64_t parsed = 0;

@@ -249,6 +249,17 @@ TEST_F(ListRowsTest, PauseCellOfTheRegionListNeverGoesNegative) {
     SvOutlineRow(index2).setRowObject(int64_t{44100}, "ls_RgnIndexPause", false);
     EXPECT_TRUE(index2->isIndexPoint());
     EXPECT_EQ(host.marker, 2);
+    // Values typed as text or reals are taken as frame counts; others are ignored.
+    struct Case {
+        SvCellValue typed;
+        int64_t expected;
+    };
+    const Case cases[] = {{std::string("22050"), 22050}, {1000.4, 1000}, {1e300, 1000},
+                          {std::string("abc"), 1000},    {std::monostate{}, 1000}};
+    for (const Case& c : cases) {
+        SvOutlineRow(track2).setRowObject(c.typed, "ls_RgnIndexPause", false);
+        EXPECT_EQ(track2->storedPauseLength(), c.expected);
+    }
 }
 
 TEST_F(ListRowsTest, PositionAndPauseEditsFollowTheRulesAndUndo) {
