@@ -17,6 +17,7 @@
 #include "app/document/fade_curve.h"
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
+#include "app/document/toc_range.h"
 #include "app/document/undo_records.h"
 #include "platform/foundation/property_list.h"
 
@@ -162,6 +163,22 @@ public:
     std::optional<platform::foundation::PropertyList> docDataSaverDict(bool forDiscImage);
     bool setDataWithDocDict(const platform::foundation::PropertyList* dict, bool* someProblemOccured);
     bool initRgns_withDocDicts(const platform::foundation::PlistArray& regionDicts, bool* someProblemOccured);
+
+    // Position questions about the table of contents, answered from the last
+    // rebuild. "After" and "before" are strict.
+    bool getTrackStart(int64_t* trackStart, int64_t frame) const;
+    bool getCurrTocPoint(SvTocRange* range, int64_t frame) const;
+    int64_t next_index1_pos(int64_t time) const;
+    int64_t prev_index1_pos(int64_t time) const;
+    int64_t next_indexN_pos(int64_t time) const;
+    int64_t prev_indexN_pos(int64_t time) const;
+    int64_t next_region_pos(int64_t time) const;
+    int64_t prev_region_pos(int64_t time) const;
+    int64_t discTimeToTrackTime(int64_t time) const;
+    // Sets the pause of the tracks selected in the window, except track 1,
+    // as one undoable step; optionally only tracks that have a pause, and
+    // optionally moving a region that starts at the track by the same gap.
+    void setAllPausesTo(int64_t pause, bool doIgnoreGaps, bool doShiftRgns);
 
     // Undo. Every edit registers its reversal with the undo manager; the
     // reversal registers the way back.

@@ -3,6 +3,7 @@
 
 #include "app/document/doc_data.h"
 #include "app/document/files/audio_file.h"
+#include "app/document/files/missing_file_search.h"
 #include "app/document/plist_forms.h"
 
 using platform::foundation::PlistArray;
@@ -53,6 +54,7 @@ std::optional<PropertyList> SvDocData::docDataSaverDict(bool forDiscImage) {
 bool SvDocData::setDataWithDocDict(const PropertyList* dict, bool* someProblemOccured) {
     if (dict == nullptr || !dict->isDictionary()) return false;
     bool found = false;
+    const bool firstVersion = sv::getLong(*dict, "sv_DocSaverVers", &found) == 1 && found;
     if (sv::getLong(*dict, "sv_DocNumChannels", &found) != kChannels || !found) return false;
     if (sv::getLong(*dict, "sv_DocSampleBits", &found) != kSampleBits || !found) return false;
     if (sv::getLong(*dict, "sv_DocSampleRate", &found) != kSampleRate || !found) return false;
@@ -90,6 +92,14 @@ bool SvDocData::setDataWithDocDict(const PropertyList* dict, bool* someProblemOc
 
     const PlistArray* regions = sv::getArray(*dict, "sv_RegionsList");
     if (regions == nullptr) return false;
+    if (firstVersion) {
+        // Documents of the first version stored plain paths: their files are
+        // looked for again before any region is built.
+        const std::string audioFolder = m_document != nullptr ? m_document->internalAudioDirectoryPath() : std::string();
+        const auto relocated = SvRelocateMissingRegionFiles(*regions, audioFolder);
+        if (!relocated) return false;
+        return initRgns_withDocDicts(*relocated, someProblemOccured);
+    }
     return initRgns_withDocDicts(*regions, someProblemOccured);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/foundation/notification_center.h"
 
 class SvRegion;
+class SvTrackMarker;
 class SvUndoManager;
 
 // Posted, with the object going away as sender, to cut the weak references
@@ -38,6 +39,8 @@ public:
     virtual void dataChange_text() {}
     // Hands the engine a fresh playlist when this document is playing.
     virtual void refreshPlaylistIfPlaying() {}
+    // The track rows selected in the document's window.
+    virtual std::vector<SvTrackMarker*> selectedTracks() const { return {}; }
     // The undo manager the document data made for this document; the
     // document data owns it and detaches with null.
     virtual void setUndoManager(SvUndoManager*) {}
@@ -89,6 +92,10 @@ public:
     virtual bool askOpenAsMono(const std::string& message, const std::string& path) = 0;
     // "Couldn't find the audio file ..."; true when the user picked "Continue".
     virtual bool askContinueLoading(const std::string& fileName) = 0;
+    // One-button alert with its message and informative text.
+    virtual void showMessage(const std::string& /*message*/, const std::string& /*informative*/) {}
+    // An "OK" / "Cancel" question; true for "OK".
+    virtual bool askOkCancel(const std::string& /*message*/, const std::string& /*informative*/) { return true; }
     // The warning that only the first files of a large import are taken;
     // true for "OK" (import those), false for "Cancel".
     virtual bool askImportOnlyFirst(const std::string& /*message*/, const std::string& /*information*/) {

@@ -140,6 +140,16 @@ bool carryOverInternalAudio(const fs::path& oldPackage, const fs::path& staging,
     return true;
 }
 
+// Makes the renames in the destination's folder durable.
+void syncParentFolder(const fs::path& destination) {
+    const fs::path parent = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
+    const int dirFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
 }  // namespace
 
 std::optional<PropertyList> SvPlist_FromData(const std::string& bytes) {
@@ -198,8 +208,18 @@ bool SvDocPackage_Write(const SvDocPackageContents& contents, const std::string&
         return false;
     }
 
-    // Move the old package aside, put the new one in its place, and only
-    // then let the old one go; any failure puts the old one back.
+    // Where the file system can, the new package and the old one change
+    // places in one step, so that the destination always holds a complete
+    // package, whenever the process may be stopped.
+    if (isDirectory(destination) &&
+        ::renameat2(AT_FDCWD, staging->c_str(), AT_FDCWD, destination.c_str(), RENAME_EXCHANGE) == 0) {
+        fs::remove_all(*staging, ec);  // the old package now
+        syncParentFolder(destination);
+        return true;
+    }
+
+    // Otherwise move the old package aside, put the new one in its place, and
+    // only then let the old one go; any failure puts the old one back.
     std::optional<fs::path> previous;
     if (fs::exists(fs::symlink_status(destination))) {
         previous = makeSiblingFolder(destination, "previous");
@@ -225,13 +245,7 @@ bool SvDocPackage_Write(const SvDocPackageContents& contents, const std::string&
         return false;
     }
     if (previous) fs::remove_all(*previous, ec);
-    // Make the renames themselves durable.
-    const fs::path parent = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
-    const int dirFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    syncParentFolder(destination);
     return true;
 }
 

@@ -201,17 +201,68 @@ private:
     int64_t m_uniqueID = 0;
 };
 
-// One row of the track list: a track start and the markers of its track.
+// One row of the track list. A track row (type 0) shows a track start and
+// has child rows: its dummy rows (the pause, index 0, and index 1) followed by
+// the track's index points. A dummy row (types 1..3) shows one bound of the
+// same track start and has no children.
 class SvTrackMarker {
 public:
-    explicit SvTrackMarker(SvRegionMarker* trackStart) : m_trackStart(trackStart) {}
-    SvRegionMarker* trackStart() const { return m_trackStart; }
-    const std::vector<SvRegionMarker*>& indexPoints() const { return m_fileMarkers; }
-    void addFileMarker(SvRegionMarker* marker) { m_fileMarkers.push_back(marker); }
-    void setTrackLength(int64_t length) { m_trackStart->setTrackLength(length); }
-    int64_t trackLength() const { return m_trackStart->trackLength(); }
+    static constexpr int32_t kTrackRow = 0;
+    static constexpr int32_t kIndexOneRow = 1;           // index 1 of a track without a pause
+    static constexpr int32_t kPauseRow = 2;              // index 0
+    static constexpr int32_t kIndexOneAfterPauseRow = 3; // index 1 of a track with a pause
+
+    // A track row; nothing for a marker that is not a track start.
+    static std::unique_ptr<SvTrackMarker> trackMarkerWithFileMarker(SvRegionMarker* marker);
+    // A dummy row of type 1..3; nothing for another type or marker.
+    static std::unique_ptr<SvTrackMarker> dummyRowWithFileMarker(SvRegionMarker* marker, int32_t rowType);
+    // A track row for a track start.
+    explicit SvTrackMarker(SvRegionMarker* trackStart);
+    ~SvTrackMarker();
+    SvTrackMarker(const SvTrackMarker&) = delete;
+    SvTrackMarker& operator=(const SvTrackMarker&) = delete;
+
+    SvRegionMarker* trackStart() const { return m_marker; }
+    SvRegionMarker* marker() const { return m_marker; }
+    SvDocData* docData() const;
+    int32_t dummyRowType() const { return m_dummyRowType; }
+    bool isRealTrackMarker() const { return m_dummyRowType == kTrackRow; }
+    // Index points only; track starts are not taken.
+    void addFileMarker(SvRegionMarker* marker);
+    const std::vector<SvRegionMarker*>& fileMarkers() const { return m_fileMarkers; }
+
+    // Child rows: the dummy rows that fit the pause now, then the index points.
+    int numChildRows() const;
+    // The dummy row at a child index; null for an index point's place.
+    SvTrackMarker* dummyChildRow(int index) const;
+    // The index point at a child index; null for a dummy row's place.
+    SvRegionMarker* indexPointChildRow(int index) const;
+
+    int64_t absTime() const;
+    int64_t pauseLength() const;
+    int64_t trackLength() const { return m_marker->trackLength(); }
+    void setTrackLength(int64_t length) { m_marker->setTrackLength(length); }
+    int16_t trackNumber() const { return static_cast<int16_t>(m_marker->trkNumber()); }
+    int16_t idxNumber() const { return m_dummyRowType == kPauseRow ? 0 : 1; }
+    int64_t firstAbsTime() const;
+    int64_t trkIndexStart() const;
+    int64_t trkIndexLength() const;
+    // The offset of the row that shares this row's pause bound.
+    int getTheOtherPauseBound() const;
+    // The index points in CD frames from the track start, for the burner;
+    // nothing when the track has none.
+    std::optional<std::vector<uint32_t>> indexPoints() const;
+    std::string description() const;
 
 private:
-    SvRegionMarker* m_trackStart;
+    SvTrackMarker(SvRegionMarker* trackStart, int32_t rowType);
+    int numDummyRows() const;
+
+    SvRegionMarker* m_marker;
+    int32_t m_dummyRowType = kTrackRow;
     std::vector<SvRegionMarker*> m_fileMarkers;
+    // Track rows: all three dummy rows; which ones show depends on the pause.
+    std::unique_ptr<SvTrackMarker> m_indexOneRow;
+    std::unique_ptr<SvTrackMarker> m_pauseRow;
+    std::unique_ptr<SvTrackMarker> m_indexOneAfterPauseRow;
 };

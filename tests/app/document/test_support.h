@@ -72,6 +72,16 @@ public:
         continueQuestions.push_back(name);
         return continueLoading;
     }
+    std::vector<std::string> messages;  // message, then informative text
+    std::vector<std::string> questions;
+    bool answerOk = true;
+    void showMessage(const std::string& message, const std::string& informative) override {
+        messages.push_back(message + " / " + informative);
+    }
+    bool askOkCancel(const std::string& message, const std::string& informative) override {
+        questions.push_back(message + " / " + informative);
+        return answerOk;
+    }
 };
 
 inline SvEngineFileFormat cdFormat(uint32_t frames, int16_t channels = 2, int32_t rate = 44100,
@@ -87,6 +97,18 @@ inline SvEngineFileFormat cdFormat(uint32_t frames, int16_t channels = 2, int32_
     format.isLittleEndian = true;
     return format;
 }
+
+// A document that counts the change messages of its data.
+class RecordingHost : public SvDocumentHost {
+public:
+    int structureInit = 0, structure = 0, marker = 0, text = 0;
+    std::string audioFolder;
+    void dataChange_structureInit() override { ++structureInit; }
+    void dataChange_structure() override { ++structure; }
+    void dataChange_marker() override { ++marker; }
+    void dataChange_text() override { ++text; }
+    std::string internalAudioDirectoryPath() const override { return audioFolder; }
+};
 
 // A temporary folder with the fake engine and recording alerts installed.
 class DocumentTest : public ::testing::Test {

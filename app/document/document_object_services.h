@@ -1,0 +1,27 @@
+#pragma once
+// What the document object asks of the engine, the batch runner and the
+// older-document reader. The application fills these in; tests use fakes.
+
+#include <string>
+
+#include "app/document/package.h"
+
+class SvDocument;
+
+class SvDocumentServices {
+public:
+    virtual ~SvDocumentServices() = default;
+    // While the engine starts no document can be opened.
+    virtual bool engineIsInitializing() { return false; }
+    // Renders the document's disc into a disc-image file at the path with the
+    // batch runner; on failure the runner shows its results. True on success.
+    virtual bool renderDiscImage(SvDocument&, const std::string&) { return false; }
+    // Reads an older document file into package contents; false when it
+    // cannot be read.
+    virtual bool readOlderDocument(const std::string&, SvDocPackageContents&) { return false; }
+};
+
+// The process-wide services; quiet defaults until the application installs
+// its own. Null restores the defaults.
+SvDocumentServices& SvCurrentDocumentServices();
+void SvSetDocumentServices(SvDocumentServices* services);
