@@ -159,7 +159,7 @@ void SvDocData::setActionName(const char* key) {
 }
 
 void SvDocData::refreshRegionGraph() {
-    if (m_document != nullptr) m_document->dataChange_rgnGraph(false);
+    dataChange_rgnGraph(false);
 }
 
 // Region insertion and deletion.

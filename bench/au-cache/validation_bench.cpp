@@ -31,7 +31,10 @@ Start startHost(const PLVCacheOptions& options) {
   cache->performPendingValidationAndPropertyUpdatesForAudioUnits(cache->audioUnits(), nullptr);
   for (PLVPlugInInfo* unit : cache->audioUnits()) {
     if (unit->auvalStatus() == kPLVValidated) ++start.validated;
-    if (unit->auvalStatus() < 0) ++start.failed;
+    if (unit->auvalStatus() < 0) {
+      ++start.failed;
+      std::printf("not validated (status %d): %s\n", unit->auvalStatus(), unit->name().c_str());
+    }
   }
   cache->save();
   PLVCache::releaseSharedAUCache();
