@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "au-cache/plugin_info.h"
 #include "engine/catalogue.h"
 #include "engine/plugins/unit_loader.h"
 #include "platform/audiounit/component.h"
@@ -105,8 +106,20 @@ SKestinDescriptor* EntryNamed(SKestinEngine* engine, const std::string& suffix) 
 }
 
 TEST_F(PlugInChainsEndToEnd, BouncesTheTestGainThenTheSystemPlugInLikeSoxAndLv2apply) {
-  // The catalogue lists the built-in gain first, then the validated unit.
+  // The catalogue lists the built-in gain first, then the validated unit;
+  // the splash shows the cache's texts and the unit it found, then clears.
+  static std::vector<std::string> splash;
+  splash.clear();
+  KestinSetSplashCallback([](const char* text) { splash.emplace_back(text); });
   ASSERT_EQ(StartCatalogue(), 2);
+  KestinSetSplashCallback(nullptr);
+  const std::string searching = "Searching for Audio Unit plug-ins...";
+  ASSERT_NE(PLVCache::sharedAUCache(), nullptr);
+  ASSERT_EQ(PLVCache::sharedAUCache()->audioUnits().size(), 1u);
+  const PLVPlugInInfo* unit = PLVCache::sharedAUCache()->audioUnits().front();
+  EXPECT_EQ(unit->name(), "MDA Overdrive");
+  EXPECT_EQ(splash, (std::vector<std::string>{searching, searching + "\n" + unit->manufacturer() + ": MDA Overdrive",
+                                              "Updating information about Audio Unit plug-ins...", ""}));
   {
     playback_test::EngineWithPlaylist setup;
     setup.only = 1;
