@@ -267,9 +267,11 @@ const std::string& CZEPTAudioUnitProcessor::FactoryPresetName(int32_t index) con
 }
 
 void CZEPTAudioUnitProcessor::SelectFactoryPreset(int32_t index) {
-  if (index < 0 || index >= FactoryPresetCount()) return;
+  if (index < 0 || index >= FactoryPresetCount() || !unit_) return;
+  if (unit_->selectPreset(static_cast<uint32_t>(index)) != au::kNoError) return;
   currentPreset_ = index;
   for (int32_t i = 1; i < ParameterCount(); ++i) InvokeParameterCallback(i, Owner());
+  modified_ = true;
 }
 
 void CZEPTAudioUnitProcessor::ParameterChangedByFader(int32_t faderIndex) {

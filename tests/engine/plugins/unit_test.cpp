@@ -52,6 +52,12 @@ struct ScriptedUnit : au::Instance {
     return au::kNoError;
   }
   std::vector<std::string> presetNames() const override { return {"One", "Two", "Three"}; }
+  // Preset i sets the gain to -6 i dB.
+  au::Status selectPreset(uint32_t index) override {
+    if (index >= 3) return au::kInvalidArgument;
+    values[4] = -6.0f * static_cast<float>(index);
+    return au::kNoError;
+  }
   std::map<uint32_t, float> saveState() const override { return values; }
   au::Status restoreState(const std::map<uint32_t, float>& state) override {
     for (const auto& [id, v] : state)
@@ -295,8 +301,11 @@ TEST_F(UnitProcessor, SettingsPresetsAndTheModifiedFlag) {
   EXPECT_EQ(q->FactoryPresetName(3), "<no name>");
   q->SelectFactoryPreset(2);
   EXPECT_EQ(q->CurrentFactoryPreset(), 2);
+  EXPECT_EQ(q->NativeUnit()->parameter(4), -12.0f);
+  EXPECT_TRUE(q->SettingsChanged());
   q->SelectFactoryPreset(5);
   EXPECT_EQ(q->CurrentFactoryPreset(), 2);
+  EXPECT_EQ(q->NativeUnit()->parameter(4), -12.0f);
   q->Release();
   p->Release();
 }
