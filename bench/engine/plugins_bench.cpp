@@ -150,6 +150,6 @@ void BM_Lv2applySameChain(benchmark::State& state) {
   state.counters["x_real_time"] =
       benchmark::Counter(seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Lv2applySameChain)->Arg(300)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Lv2applySameChain)->Arg(60)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
