@@ -29,6 +29,9 @@ class CZEPTDSPLibProcessor : public CZEPTPlugInProcessor, public CHost, public C
   bool OpenEditor(void* parentView) override;
   bool CloseEditor() override;
   int32_t ExportSetting(void* buffer);
+  // The plug-in's own state is the setting data the application stores.
+  int32_t GetSettingData(void* buffer) override { return ExportSetting(buffer); }
+  int SetSettingData(const void* data, int32_t size) override { return ImportSetting(data, size) ? 1 : 0; }
   // Also takes a property list whose "data" entry holds the setting.
   bool ImportSetting(const void* data, int32_t size) override;
   bool AcceptsSetting(const void* data, int32_t size);

@@ -52,6 +52,9 @@ class CZEPTAudioUnitProcessor : public CZEPTPlugInProcessor {
   bool CloseEditor() override { return true; }
   // The state as an XML property list; answers its size, 0 on failure.
   int32_t ExportSetting(void* buffer);
+  // The plug-in's own state is the setting data the application stores.
+  int32_t GetSettingData(void* buffer) override { return ExportSetting(buffer); }
+  int SetSettingData(const void* data, int32_t size) override { return ImportSetting(data, size) ? 1 : 0; }
   bool ImportSetting(const void* data, int32_t size) override;
   bool AcceptsSetting(const void* data, int32_t size) const;
   bool SettingsChanged() const override { return modified_; }

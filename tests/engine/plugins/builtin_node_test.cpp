@@ -132,10 +132,15 @@ TEST_F(BuiltInNode, SettingsImportAlsoFromAPropertyListDataEntry) {
       {"dictionary without data", *pf::toXmlPropertyList(pf::PropertyList(pf::PlistDictionary{{"x", 1}})), false},
       {"damaged bytes", "<?xml garbage", false},
   };
+  // The application stores and loads the plug-in's state as its setting data.
+  EXPECT_EQ(KestinGetPluginSettingData(reinterpret_cast<SKestinPlugin*>(static_cast<CZEPTPlugInProcessor*>(source)),
+                                       nullptr),
+            static_cast<int32_t>(setting.size()));
   for (const auto& c : cases) {
     CZEPTDSPLibProcessor* target = NewNode();
     ASSERT_EQ(target->Prepare(), 1);
-    EXPECT_EQ(target->ImportSetting(c.bytes.data(), static_cast<int32_t>(c.bytes.size())), c.imported) << c.name;
+    EXPECT_EQ(target->SetSettingData(c.bytes.data(), static_cast<int32_t>(c.bytes.size())), c.imported ? 1 : 0)
+        << c.name;
     EXPECT_EQ(target->Parameter(1)->GetValue(), c.imported ? 30 : 24) << c.name;
     target->Release();
   }
