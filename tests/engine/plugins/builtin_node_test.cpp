@@ -11,6 +11,8 @@
 #include "engine/plugins/host_tables.h"
 #include "engine/plugins/loader.h"
 #include "platform/foundation/property_list.h"
+#include "plugin-framework/controller.h"
+#include "plugin-framework/numeric_controllers.h"
 #include "tests/engine/plugins/builtin_fixture.h"
 
 namespace {
@@ -172,6 +174,41 @@ TEST_F(BuiltInNode, HostAnswersNamesParameterChangesAndFileDialogs) {
   EXPECT_EQ(host->RunFileDialog(0, 0, "Please locate the impulse", 1, 2, nullptr), 7);
   EXPECT_STREQ(lastExtension, "aiff");
   KestinSetFileDialogCallback(nullptr);
+  node->Release();
+}
+
+// Controllers: a plain one, one without steps and a fixed one.
+CPlugInShell* MakeThreeControllers(int32_t variant) {
+  return new CTestShell(
+      [](CTestShell& shell) {
+        shell.AddController(new CCTRLLinear("Plain", "Plain", "", 0.0f, 10.0f, 10, &shell, 1, "%f", 0));
+        shell.AddController(new CCTRLLinear("Stepless", "Step", "", 0.0f, 1.0f, 0, &shell, 1, "%f", 0));
+        auto* fixed = new CCTRLLinear("Fixed", "Fixed", "", 0.0f, 10.0f, 10, &shell, 1, "%f", 0);
+        fixed->AddStateFlags(kCtrlFixed);
+        shell.AddController(fixed);
+        shell.SetDefaults({0.0, 2.0, 0.0, 3.0});
+        shell.ResetParameters(0);
+      },
+      variant);
+}
+
+TEST_F(TestTable, ControllersWithoutStepsGetNoFaderAndFixedOnesKeepTheirStep) {
+  UseRows({{MakeThreeControllers, 183, 0}});
+  CKestinLoaderList registry;
+  CDSPLibLoader loader(&registry);
+  auto* descriptor = dynamic_cast<CDSPLibDescriptor*>(registry.GetDescriptor(0));
+  ASSERT_NE(descriptor, nullptr);
+  auto* node = new CZEPTDSPLibProcessor(new CDSPLibInstance(183), descriptor);
+  ASSERT_EQ(node->Prepare(), 1);
+  ASSERT_EQ(node->ParameterCount(), 3);  // Bypass, Plain and Fixed
+  EXPECT_EQ(node->Parameter(1)->GetCFName(), "Plain");
+  CZEPTFader* fixed = node->Parameter(2);
+  ASSERT_EQ(fixed->GetCFName(), "Fixed");
+  EXPECT_EQ(fixed->GetValue(), 3);
+  fixed->SetValue(7, true);
+  EXPECT_EQ(fixed->GetValue(), 3);
+  node->Parameter(1)->SetValue(7, true);
+  EXPECT_EQ(node->Parameter(1)->GetValue(), 7);
   node->Release();
 }
 
