@@ -95,7 +95,6 @@ CZEPTAudioUnitProcessor::~CZEPTAudioUnitProcessor() = default;
 
 int CZEPTAudioUnitProcessor::Fail(const std::string& why) {
   lastError_ = why;
-  unit_.reset();
   return 0;
 }
 
@@ -106,25 +105,28 @@ int CZEPTAudioUnitProcessor::Prepare() {
   std::string error;
   const UnitOpener opener = g_opener.load();
   if (!opener && !component_) return Fail("the plug-in is no longer installed");
-  unit_ = opener ? opener(component_, &error) : au::Instance::open(component_, &error);
-  if (!unit_) return Fail(error.empty() ? "the plug-in could not be opened" : error);
-  if (static_cast<int32_t>(unit_->inputChannels()) != numIns_ ||
-      static_cast<int32_t>(unit_->outputChannels()) != numOuts_ || numIns_ > 2 || numOuts_ > 2)
+  // The unit joins the processor only once it is ready to render.
+  std::unique_ptr<au::Instance> opened = opener ? opener(component_, &error) : au::Instance::open(component_, &error);
+  if (!opened) return Fail(error.empty() ? "the plug-in could not be opened" : error);
+  if (static_cast<int32_t>(opened->inputChannels()) != numIns_ ||
+      static_cast<int32_t>(opened->outputChannels()) != numOuts_ || numIns_ > 2 || numOuts_ > 2)
     return Fail("the plug-in does not take two channels in and out");
   uint32_t maxFrames = 0;
-  maxFrames_ = ReadGlobal(*unit_, kPropertyMaximumFramesPerSlice, &maxFrames) && maxFrames > 0 ? maxFrames
-                                                                                                : kDefaultMaxFrames;
-  if (unit_->initialize(EngineRate(), maxFrames_) != au::kNoError)
+  const uint32_t sliceFrames =
+      ReadGlobal(*opened, kPropertyMaximumFramesPerSlice, &maxFrames) && maxFrames > 0 ? maxFrames : kDefaultMaxFrames;
+  if (opened->initialize(EngineRate(), sliceFrames) != au::kNoError)
     return Fail("the plug-in refused the engine's sample rate");
   double tailSeconds = 0.0;
-  const int32_t tail = ReadGlobal(*unit_, kPropertyTailTime, &tailSeconds)
+  const int32_t tail = ReadGlobal(*opened, kPropertyTailTime, &tailSeconds)
                            ? static_cast<int32_t>(EngineRate() * tailSeconds)
                            : 0;
   SetTail(tail, 0.0001f);
-  const std::vector<au::ParameterInfo> parameters = unit_->parameters();
+  const std::vector<au::ParameterInfo> parameters = opened->parameters();
   for (size_t i = 0; i < parameters.size(); ++i)
-    AddFader(new CUnitParameterFader(this, unit_.get(), parameters[i], static_cast<int32_t>(i) + 1));
-  presetNames_ = unit_->presetNames();
+    AddFader(new CUnitParameterFader(this, opened.get(), parameters[i], static_cast<int32_t>(i) + 1));
+  presetNames_ = opened->presetNames();
+  maxFrames_ = sliceFrames;
+  unit_ = std::move(opened);
   if (!presetNames_.empty()) SelectFactoryPreset(0);
   modified_ = false;
   return 1;
