@@ -1,8 +1,12 @@
 #include "engine/catalogue.h"
 
+#include <memory>
 #include <mutex>
 
 #include "engine/descriptor.h"
+#include "engine/plugins/builtin_library.h"
+#include "engine/plugins/loader.h"
+#include "engine/plugins/unit_loader.h"
 
 namespace {
 
@@ -13,6 +17,11 @@ struct Catalogue {
   std::vector<CKestinDescriptor*> registry;
   CatalogueBuilder builder;
   CatalogueTeardown teardown;
+  unsigned sources = kBuiltInPlugIns | kThirdPartyUnits;
+  // The loaders' registry and the loaders, deleted in reverse order.
+  std::unique_ptr<CKestinLoaderList> loaders;
+  std::unique_ptr<CDSPLibLoader> builtIn;
+  std::unique_ptr<CAudioUnitsLoader> units;
   std::atomic<bool> chainChanged{false};
   std::atomic<ParameterCallback> parameterCallback{nullptr};
 };
@@ -22,7 +31,30 @@ Catalogue& TheCatalogue() {
   return catalogue;
 }
 
+// Makes the registry and its loaders; the built-in library registers first.
+std::vector<CKestinDescriptor*> StartLoaders(Catalogue& c) {
+  c.loaders = std::make_unique<CKestinLoaderList>();
+  if (c.sources & kBuiltInPlugIns) c.builtIn = std::make_unique<CDSPLibLoader>(c.loaders.get());
+  if (c.sources & kThirdPartyUnits) c.units = std::make_unique<CAudioUnitsLoader>(c.loaders.get());
+  std::vector<CKestinDescriptor*> registry;
+  const int32_t n = c.loaders->GetDescriptorCount();
+  for (int32_t j = 0; j < n; ++j) registry.push_back(c.loaders->GetDescriptor(j));
+  return registry;
+}
+
+void EndLoaders(Catalogue& c) {
+  c.units.reset();
+  c.builtIn.reset();
+  c.loaders.reset();
+}
+
 }  // namespace
+
+void SetCatalogueSources(unsigned sources) {
+  Catalogue& c = TheCatalogue();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.sources = sources;
+}
 
 void SetCatalogueBuilder(CatalogueBuilder builder, CatalogueTeardown teardown) {
   Catalogue& c = TheCatalogue();
@@ -50,7 +82,7 @@ int32_t StartCatalogue() {
   Catalogue& c = TheCatalogue();
   std::lock_guard<std::mutex> lock(c.mutex);
   if (c.starts++ > 0) return c.starts - 1;
-  c.registry = c.builder ? c.builder() : std::vector<CKestinDescriptor*>{};
+  c.registry = c.builder ? c.builder() : StartLoaders(c);
   c.entries = GroupCatalogueEntries(c.registry);
   return static_cast<int32_t>(c.entries.size());
 }
@@ -63,6 +95,7 @@ void EndCatalogue() {
     c.entries.clear();
     c.registry.clear();
     if (c.teardown) c.teardown();
+    EndLoaders(c);
   }
 }
 

@@ -14,8 +14,13 @@ struct TPlugInCatalogEntry {
 
 class CKestinDescriptor;
 
-// Called on the first start: starts the loaders and answers the registry's
-// descriptors in registry order (none by default).  The loaders own them.
+// The loaders the first start makes: the built-in plug-in library, then the
+// third-party units that the unit cache lists as enabled for this host.
+enum ECatalogueSources : unsigned { kBuiltInPlugIns = 1, kThirdPartyUnits = 2 };
+void SetCatalogueSources(unsigned sources);
+
+// Replaces the loaders (for tests): called on the first start, it answers
+// descriptors in registry order that someone else owns.
 using CatalogueBuilder = std::function<std::vector<CKestinDescriptor*>()>;
 // Called when the last start ends, so that the loaders can go.
 using CatalogueTeardown = std::function<void()>;

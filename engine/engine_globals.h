@@ -26,6 +26,7 @@ struct SEngineGlobals {
   float* outputStageWork = nullptr;
   int32_t outputStageWorkSize = 2048;
   std::atomic<int32_t> engineSampleRate{0};  // 0 until a device reports its rate
+  std::atomic<float> tempo{120.0f};          // beats per minute that hosted plug-ins follow
   void (*splashCallback)(const char* message) = nullptr;
 };
 

@@ -68,6 +68,12 @@ int CZEPTPlugInProcessor::Prepare() {
   return 1;
 }
 
+void CZEPTPlugInProcessor::NoteDirectBlock() {
+  tailActive_ = true;
+  framesSinceStart_ = 0;
+  lastLoudPosition_ = EngineGlobals().position.load(std::memory_order_relaxed);
+}
+
 void CZEPTPlugInProcessor::SetTail(int32_t mode, float threshold) {
   tailMode_ = mode;
   tailThreshold_ = threshold;

@@ -73,6 +73,8 @@ class CZEPTPlugInProcessor : public CZEPTProcessor, public CFaderOwner {
   void SetCallback(void (*callback)()) { callback_ = callback; }
   bool Bypassed() const { return bypassed_.load(std::memory_order_relaxed); }
   void SetTailActive(bool active) { tailActive_ = active; }
+  // The block had input: the tail starts again after it.
+  void NoteDirectBlock();
   int32_t SideChainInputs() const { return sideChainInputs_; }
 
   SEngineEvent* CreateEvent(int (*function)(void*, void*), void* userData);

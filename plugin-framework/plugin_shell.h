@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/plugins/host.h"
+#include "plugin-framework/host.h"
 #include "plugin-framework/buffer_list.h"
 #include "plugin-framework/channel_configuration.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/plugins/host.h"
+#include "plugin-framework/host.h"
 #include "plugin-framework/c_locale_numbers.h"
 #include "plugin-framework/plugin_shell.h"
 #include "plugin-framework/step_math.h"

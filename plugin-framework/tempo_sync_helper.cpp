@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/plugins/host.h"
+#include "plugin-framework/host.h"
 #include "plugin-framework/plugin_shell.h"
 #include "plugin-framework/step_math.h"
 

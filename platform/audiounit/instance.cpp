@@ -131,6 +131,38 @@ class Lv2Instance final : public Instance {
     return names;
   }
 
+  Status selectPreset(std::uint32_t index) override {
+    LilvWorld* world = static_cast<LilvWorld*>(world_->world);
+    Node presetClass(world, "http://lv2plug.in/ns/ext/presets#Preset");
+    Node label(world, "http://www.w3.org/2000/01/rdf-schema#label");
+    LilvNodes* presets = lilv_plugin_get_related(plugin_, presetClass.node);
+    // The presets counted as presetNames() counts them: those with a label.
+    const LilvNode* chosen = nullptr;
+    std::uint32_t at = 0;
+    LILV_FOREACH(nodes, it, presets) {
+      const LilvNode* preset = lilv_nodes_get(presets, it);
+      lilv_world_load_resource(world, preset);
+      LilvNodes* labels = lilv_world_find_nodes(world, preset, label.node, nullptr);
+      const bool named = labels && lilv_nodes_size(labels) > 0;
+      lilv_nodes_free(labels);
+      if (named && at++ == index) {
+        chosen = preset;
+        break;
+      }
+    }
+    Status status = kInvalidArgument;
+    if (chosen) {
+      if (LilvState* state = lilv_state_new_from_world(world, uridMapFeatureData(), chosen)) {
+        PresetValues values{this, kNoError};
+        lilv_state_emit_port_values(state, &Lv2Instance::presetValue, &values);
+        lilv_state_free(state);
+        status = values.status;
+      }
+    }
+    lilv_nodes_free(presets);
+    return status;
+  }
+
   std::map<std::uint32_t, float> saveState() const override {
     std::map<std::uint32_t, float> state;
     for (std::uint32_t i = 0; i < ports_.size(); ++i)
@@ -173,6 +205,39 @@ class Lv2Instance final : public Instance {
     lilv_state_restore(state, instance_, &Lv2Instance::setPortValue, this, 0, features_.list(worker_.feature()));
     lilv_state_free(state);
     return kNoError;
+  }
+
+  struct PresetValues {
+    Lv2Instance* instance;
+    Status status;
+  };
+
+  // One control value of a preset, by port symbol; numbers of other types
+  // than float are converted.
+  static void presetValue(const char* symbol, void* user, const void* value, std::uint32_t size, std::uint32_t type) {
+    auto* values = static_cast<PresetValues*>(user);
+    Lv2Instance* self = values->instance;
+    float number = 0.0f;
+    if (type == mapUri(LV2_ATOM__Float) && size == sizeof(float)) {
+      std::memcpy(&number, value, sizeof number);
+    } else if (type == mapUri(LV2_ATOM__Double) && size == sizeof(double)) {
+      double d = 0.0;
+      std::memcpy(&d, value, sizeof d);
+      number = static_cast<float>(d);
+    } else if (type == mapUri(LV2_ATOM__Int) && size == sizeof(std::int32_t)) {
+      std::int32_t i = 0;
+      std::memcpy(&i, value, sizeof i);
+      number = static_cast<float>(i);
+    } else {
+      values->status = kInvalidArgument;
+      return;
+    }
+    LilvWorld* world = static_cast<LilvWorld*>(self->world_->world);
+    LilvNode* name = lilv_new_string(world, symbol);
+    const LilvPort* port = lilv_plugin_get_port_by_symbol(self->plugin_, name);
+    lilv_node_free(name);
+    if (!port || self->setParameter(lilv_port_get_index(self->plugin_, port), number) != kNoError)
+      values->status = kInvalidArgument;
   }
 
   std::uint32_t inputChannels() const override { return count(PortKind::AudioIn); }

@@ -80,6 +80,9 @@ class Instance {
   virtual float parameter(std::uint32_t id) const = 0;
   virtual Status setParameter(std::uint32_t id, float value) = 0;
   virtual std::vector<std::string> presetNames() const = 0;
+  // Applies the preset at `index` of presetNames(); kInvalidArgument when
+  // there is none.
+  virtual Status selectPreset(std::uint32_t /*index*/) { return kInvalidArgument; }
 
   // The unit's settings, to be given back later to restoreState.
   virtual std::map<std::uint32_t, float> saveState() const = 0;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/plugins/host.h"
+#include "plugin-framework/host.h"
 #include "plugin-framework/plugin_shell.h"
 
 namespace {

@@ -15,3 +15,14 @@ list(APPEND ENGINE_TEST_SOURCES
   ${_core}/transport_test.cpp
 )
 list(APPEND ENGINE_TEST_DEPS senvola::sndfile)
+# Plug-in hosting.
+list(APPEND ENGINE_TEST_SOURCES
+  ${_core}/plugins/builtin_node_test.cpp
+  ${_core}/plugins/builtin_table_test.cpp
+  ${_core}/plugins/catalogue_test.cpp
+  ${_core}/plugins/loaders_test.cpp
+  ${_core}/plugins/plugins_end_to_end_test.cpp
+  ${_core}/plugins/unit_loader_test.cpp
+  ${_core}/plugins/unit_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../plugin-framework/gain_test_plugin.cpp
+)

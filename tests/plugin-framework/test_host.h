@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/plugins/host.h"
+#include "plugin-framework/host.h"
 
 class CTestHost : public CHost {
 public:

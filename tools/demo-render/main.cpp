@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/bounce/engine_output.h"
+#include "engine/catalogue.h"
 #include "engine/engine_interface.h"
 #include "engine/files/audio_file.h"
 #include "engine/region_entry.h"
@@ -97,6 +98,9 @@ int main(int argc, char** argv) {
   const int64_t totalFrames = 88200 + 22050 + 66150 + 88200;
 
   platform::coreaudio::setSystemDevicesHidden(true);  // renders offline: no sound card needed
+  // The demo uses no plug-ins: the engine need not scan and validate the
+  // machine's third-party plug-ins first.
+  SetCatalogueSources(kBuiltInPlugIns);
   SKestinEngine* engine = KestinNewEngine();
   int32_t driver = -1;
   for (int32_t i = 0; i < KestinGetDriverCount(engine); ++i)

@@ -157,6 +157,11 @@ TEST_F(ComponentTest, OpenedGainReportsPropertiesParametersPresetsAndRenders) {
   unit->setParameter(params[0].id, -3.0f);
   ASSERT_EQ(unit->restoreState(state), au::kNoError);
   EXPECT_FLOAT_EQ(unit->parameter(params[0].id), 6.0f);
+
+  // The "Unity" preset sets the gain back to 0 dB; there is no second one.
+  ASSERT_EQ(unit->selectPreset(0), au::kNoError);
+  EXPECT_FLOAT_EQ(unit->parameter(params[0].id), 0.0f);
+  EXPECT_EQ(unit->selectPreset(1), au::kInvalidArgument);
 }
 
 TEST_F(ComponentTest, OpeningNothingFailsCleanly) {

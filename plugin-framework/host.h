@@ -1,9 +1,10 @@
 #pragma once
 // The interface the engine's host node gives each built-in plug-in: host
-// notifications, the host tempo record and the speaker position of each
-// channel of a layout. Only what the plug-in shell calls.
+// notifications, the host tempo record, the speaker position and role of
+// each channel of a layout, the host's name and its file dialog.
 
 #include <cstdint>
+#include <filesystem>
 
 class CHost {
 public:
@@ -34,4 +35,14 @@ public:
     virtual void GetTempoInfo(long position, long frames, int32_t* record) = 0;
     // The speaker position of a layout's channel; channels are ordered by it.
     virtual float GetChannelPosition(long /*layout*/, long /*channel*/) { return kNoChannelPosition; }
+    // The host's name, or null.
+    virtual const char* GetHostName() { return nullptr; }
+    // The role code of a layout's channel, or -1.
+    virtual int32_t GetChannelRole(long /*layout*/, long /*channel*/) { return -1; }
+    // Asks the user for a file; `file` is the file shown first and receives
+    // the choice. The two first words are not used by any host.
+    virtual int32_t RunFileDialog(long /*w1*/, long /*w2*/, const char* /*prompt*/, int32_t /*a*/, int32_t /*b*/,
+                                  std::filesystem::path* /*file*/) {
+        return 0;
+    }
 };

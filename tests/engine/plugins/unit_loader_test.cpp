@@ -1,0 +1,84 @@
+// The unit loader over the unit cache and the test plug-ins, with the
+// stand-in validation tool: which units are validated at start, which are
+// counted incompatible, and which become descriptors.
+#include <gtest/gtest.h>
+
+#include "engine/plugins/loader.h"
+#include "engine/plugins/unit_loader.h"
+#include "tests/au-cache/cache_fixture.h"
+
+namespace {
+
+class UnitLoader : public pluvex_test::CacheTest {
+ protected:
+  void SetUp() override {
+    CacheTest::SetUp();
+    SetUnitCacheOptions(options_);
+  }
+  void TearDown() override {
+    SetUnitCacheOptions({});
+    CacheTest::TearDown();
+  }
+  // Validation runs of one unit so far.
+  size_t RunsOf(const PLVPlugInInfo* unit) const {
+    const std::string subtype = pluvex_test::codeText(unit->subTypeID());
+    size_t n = 0;
+    for (const auto& run : toolRuns()) n += run.subtype() == subtype;
+    return n;
+  }
+  // Starts a loader as the engine does and answers its descriptors' names.
+  std::vector<std::string> StartNames() {
+    CKestinLoaderList registry;
+    CAudioUnitsLoader loader(&registry);
+    EXPECT_EQ(loader.GetType(), 22);
+    EXPECT_EQ(loader.GetCFName(), "AudioUnit plugin loader");
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < registry.GetDescriptorCount(); ++i) names.push_back(registry.GetDescriptor(i)->GetCFName());
+    return names;
+  }
+};
+
+TEST_F(UnitLoader, ValidatesOnlyPendingUnitsAndCountsReEnabledFailuresAsIncompatible) {
+  // First start: every unit is new, so every one is validated.
+  const std::vector<std::string> first = StartNames();
+  EXPECT_NE(std::find(first.begin(), first.end(), "Audio Units:Senvola Tests:Stereo Gain"), first.end());
+  EXPECT_TRUE(alerts_.empty());
+  PLVCache* cache = PLVCache::sharedAUCache();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(cache->hostName(), "Senvola");
+  const std::string gainName = "Stereo Gain";
+  ASSERT_NE(unitNamed(cache, gainName), nullptr);
+  EXPECT_EQ(RunsOf(unitNamed(cache, gainName)), 1u);
+
+  // Second start: nothing is pending, so the tool does not run again.
+  EXPECT_EQ(StartNames(), first);
+  EXPECT_EQ(RunsOf(unitNamed(PLVCache::sharedAUCache(), gainName)), 1u);
+
+  // A unit that failed but that the user enabled again, with its
+  // properties read, is counted incompatible without being validated again.
+  cache = PLVCache::sharedAUCache();
+  PLVPlugInInfo* gain = unitNamed(cache, "Stereo Gain");
+  ASSERT_NE(gain, nullptr);
+  gain->setAuvalStatus(kPLVFailedValidation);
+  gain->markUserModified();
+  ASSERT_TRUE(cache->save());
+  StartNames();
+  EXPECT_EQ(RunsOf(unitNamed(PLVCache::sharedAUCache(), gainName)), 1u);
+  ASSERT_EQ(alerts_.size(), 1u);
+  EXPECT_EQ(alerts_[0].title, "You are using incompatible Audio Units.");
+  EXPECT_NE(alerts_[0].text.find("Dear Senvola user,\nyou have 1 Audio Unit(s) enabled"), std::string::npos);
+
+  // A validated unit whose property read cannot be made is neither pending
+  // nor counted.
+  alerts_.clear();
+  cache = PLVCache::sharedAUCache();
+  gain = unitNamed(cache, "Stereo Gain");
+  gain->setAuvalStatus(kPLVValidated);
+  gain->setPropertiesStatus(kPLVPropertiesCannotOpen);
+  ASSERT_TRUE(cache->save());
+  const std::vector<std::string> last = StartNames();
+  EXPECT_EQ(RunsOf(unitNamed(PLVCache::sharedAUCache(), gainName)), 1u);
+  EXPECT_TRUE(alerts_.empty());
+}
+
+}  // namespace
