@@ -89,16 +89,16 @@ class Instance {
   virtual Status restoreState(const std::map<std::uint32_t, float>& state) = 0;
 
   // Whether the plug-in keeps state of its own beyond its parameters.
-  virtual bool hasStateInterface() const = 0;
+  virtual bool hasStateInterface() const { return false; }
   // The plug-in's whole state (parameters and what it saves itself) as text,
   // through the plug-in's own save and restore.
-  virtual Status saveStateText(std::string* text) = 0;
-  virtual Status restoreStateText(const std::string& text) = 0;
+  virtual Status saveStateText(std::string*) { return kPropertyNotProvided; }
+  virtual Status restoreStateText(const std::string&) { return kPropertyNotProvided; }
 
   // Channels of the main input bus, of the side-chain input bus (the second
   // input bus; 0 when there is none) and of the output bus.
   virtual std::uint32_t inputChannels() const = 0;
-  virtual std::uint32_t sideChainChannels() const = 0;
+  virtual std::uint32_t sideChainChannels() const { return 0; }
   virtual std::uint32_t outputChannels() const = 0;
   // Prepares rendering; may allocate.
   virtual Status initialize(double sampleRateHz, std::uint32_t maxFrames) = 0;
@@ -107,8 +107,10 @@ class Instance {
   // The side chain hears silence.
   virtual Status render(const float* const* inputs, float* const* outputs, std::uint32_t frames) = 0;
   // The same with one buffer per side-chain channel (null: silence).
-  virtual Status renderWithSideChain(const float* const* inputs, const float* const* sideChain,
-                                     float* const* outputs, std::uint32_t frames) = 0;
+  virtual Status renderWithSideChain(const float* const* inputs, const float* const* /*sideChain*/,
+                                     float* const* outputs, std::uint32_t frames) {
+    return render(inputs, outputs, frames);
+  }
 
  protected:
   Instance() = default;
