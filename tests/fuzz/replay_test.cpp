@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ void Replay(const FuzzEntry& target, const std::vector<fs::path>& inputs) {
     EXPECT_EQ(target.run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
   }
 }
+
+}  // namespace
+
+void PrintTo(const FuzzEntry& entry, std::ostream* out) { *out << entry.name; }
+
+namespace {
 
 class FuzzReplay : public testing::TestWithParam<FuzzEntry> {};
 
