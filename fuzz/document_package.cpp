@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/document/doc_data.h"
+#include "app/document/files/engine_disk_files.h"
 #include "app/document/package.h"
 #include "engine/files/file_header.h"
 #include "fuzz/fuzz_support.h"
@@ -32,8 +33,10 @@ class ScratchDocument : public SvDocumentHost {
   fs::path package_;
 };
 
-// A package with the document's own audio: one short stereo WAVE file.
+// A package with the document's own audio: one short stereo WAVE file,
+// opened through the engine as the program opens it.
 fs::path MakePackage() {
+  SvInstallEngineDiskFiles();
   const fs::path package = fuzz::ScratchDir() / "Fuzz.sv3";
   fs::create_directories(package / "Audio");
   fs::create_directories(package / "SvDoc");
