@@ -82,7 +82,7 @@ bool WriteWaveFile(const std::filesystem::path& path, int32_t channels, int32_t 
   h.U16(1, false);
   h.U16(static_cast<uint16_t>(channels), false);
   h.U32(static_cast<uint32_t>(rate), false);
-  h.U32(static_cast<uint32_t>(rate * channels * bytesPerSample), false);
+  h.U32(static_cast<uint32_t>(rate) * static_cast<uint32_t>(channels * bytesPerSample), false);
   h.U16(static_cast<uint16_t>(channels * bytesPerSample), false);
   h.U16(static_cast<uint16_t>(bytesPerSample * 8), false);
   h.Text("data");

@@ -1,0 +1,37 @@
+# The fuzz targets, one per reader of outside data, and the libraries each
+# needs: "<target>:<library>[,<library>...]". Shared by the fuzz build and by
+# the replay tests of the ordinary build.
+set(SENVOLA_FUZZ_TARGETS
+  property_list:senvola_platform_foundation
+  string_table:senvola_platform_foundation
+  apple_double:senvola_platform_carbon
+  resource_fork:senvola_platform_carbon
+  alias_record:senvola_platform_carbon
+  audio_file:senvola_engine
+  plugin_setting:senvola_plugin_framework
+  document_package:senvola_app_document,senvola_engine
+  pluvex_archive:senvola_au_cache
+  validator_version:senvola_au_cache
+)
+
+# Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.
+macro(senvola_fuzz_target_entry entry name_var libs_var)
+  string(REPLACE ":" ";" _parts "${entry}")
+  list(GET _parts 0 ${name_var})
+  list(GET _parts 1 _libs)
+  string(REPLACE "," ";" ${libs_var} "${_libs}")
+endmacro()
+
+# Runs fuzz/make-seeds into <binary dir>/fuzz-seeds when its inputs change.
+function(senvola_fuzz_seeds_target)
+  set(seeds_dir ${PROJECT_BINARY_DIR}/fuzz-seeds)
+  add_custom_command(
+    OUTPUT ${seeds_dir}/.made
+    COMMAND ${PROJECT_SOURCE_DIR}/fuzz/make-seeds ${seeds_dir}
+    COMMAND ${CMAKE_COMMAND} -E touch ${seeds_dir}/.made
+    DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/make-seeds
+            ${PROJECT_SOURCE_DIR}/tests/platform/foundation/data/make_plist_fixtures.py
+            ${PROJECT_SOURCE_DIR}/tests/platform/carbon/apple_double_fixture.py
+    COMMENT "Making the fuzz seeds")
+  add_custom_target(fuzz_seeds ALL DEPENDS ${seeds_dir}/.made)
+endfunction()
