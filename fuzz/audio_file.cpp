@@ -4,8 +4,6 @@
 // first and last samples read, and is written again with the writer of its
 // kind, which must read back with the same format.
 
-#include <bit>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -77,32 +75,10 @@ void CheckRoundTrip(const SFileFormat& read, int32_t applicationType) {
   again->Release();
 }
 
-uint64_t BigEndian64(std::string_view bytes, size_t at) {
-  uint64_t value = 0;
-  for (size_t i = 0; i < 8; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
-  return value;
-}
-
-// A CAF file whose format chunk states a NaN sample rate, found the way the
-// reader walks the chunks. The reader turns that rate into an integer without
-// a check; such files are left out until it refuses them.
-bool CafWithNaNRate(std::string_view fork) {
-  if (!fork.starts_with("caff")) return false;
-  for (size_t at = 8; fork.size() >= at + 12;) {
-    const uint64_t chunkSize = BigEndian64(fork, at + 4);
-    if (fork.substr(at, 4) == "desc")
-      return fork.size() >= at + 20 && std::isnan(std::bit_cast<double>(BigEndian64(fork, at + 12)));
-    if (chunkSize >> 32) return false;
-    at += 12 + chunkSize;
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto parts = fuzz::SplitParts(fuzz::AsText(data, size));
-  if (CafWithNaNRate(parts[0])) return 0;
   const fs::path path = fuzz::ScratchDir() / "take";
   PlaceFile(path, parts[0], parts.size() > 1 ? &parts[1] : nullptr);
   CZEPTAudioFile* file = CZEPTAudioFile::FromFile(path);
