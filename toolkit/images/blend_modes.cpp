@@ -1,6 +1,7 @@
 #include "toolkit/images/blend_modes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 
@@ -93,17 +94,18 @@ int Overlay(int dc, int sc) {
 }
 
 // The intermediate pixel of the composite modes, before the Normal blend.
+template <uint32_t M>
 GRGB CompositeSource(const GMode& mode, const GRGB& d, const GRGB& s, int op) {
     GRGB m = s;
-    switch (mode.mode) {
+    switch (M) {
     case kModeHue: case kModeSaturation: case kModeValue: case kModeColor: {
         int dh, dl, ds, sh, sl, ss;
         GRGB::ToHLS(d, dh, dl, ds);
         GRGB::ToHLS(s, sh, sl, ss);
         int h = dh, l = dl, sat = ds;
-        if (mode.mode == kModeHue) h = sh;
-        else if (mode.mode == kModeSaturation) sat = ss;
-        else if (mode.mode == kModeValue) l = sl;
+        if constexpr (M == kModeHue) h = sh;
+        else if constexpr (M == kModeSaturation) sat = ss;
+        else if constexpr (M == kModeValue) l = sl;
         else { h = sh; sat = ss; }
         m = GRGB::FromHLS(h, sat, l);
         m.a = s.a;
@@ -116,7 +118,7 @@ GRGB CompositeSource(const GMode& mode, const GRGB& d, const GRGB& s, int op) {
     for (int k = 0; k < 3; ++k) {
         const int dc = d.Component(k), sc = s.Component(k);
         int v = sc;
-        switch (mode.mode) {
+        switch (M) {
         case kModeMultiply: v = (dc * sc) >> 8; break;
         case kModeScreen: v = 255 - (((255 - dc) * (255 - sc)) >> 8); break;
         case kModeOverlay: v = Overlay(dc, sc); break;
@@ -183,10 +185,10 @@ void CallBack(const GMode& mode, void* out, const void* dst, const void* src, in
     mode.callback(mode.userData, &record);
 }
 
-template <Layout L>
-void BlendLayout(const GMode& mode, GRGB* o, const GRGB* d, const GRGB* s, int x, int y) {
+template <uint32_t M, Layout L>
+void BlendFixed(const GMode& mode, GRGB* o, const GRGB* d, const GRGB* s, int x, int y) {
     const int op = mode.opacity;
-    switch (mode.mode) {
+    switch (M) {
     case kModeSet:
         if constexpr (L != Layout::A) { o->r = 255; o->g = 255; o->b = 255; }
         if constexpr (L != Layout::RGB) o->a = static_cast<uint8_t>(op);
@@ -194,7 +196,7 @@ void BlendLayout(const GMode& mode, GRGB* o, const GRGB* d, const GRGB* s, int x
     case kModeSrc: Src<L>(o, d, s, op); return;
     case kModeSrcOver: case kModeNormal: Normal<L>(o, d, s, op); return;
     case kModeDstOver: case kModeSrcIn: case kModeDstIn: case kModeDstOut:
-        PorterDuff<L>(mode.mode, o, d, s, op);
+        PorterDuff<L>(M, o, d, s, op);
         return;
     case kModeUnused18: case kModeUnused19: return;
     case kModeXor: {
@@ -217,11 +219,43 @@ void BlendLayout(const GMode& mode, GRGB* o, const GRGB* d, const GRGB* s, int x
     }
     case kModeDissolve: Dissolve<L>(o, d, s, op); return;
     default:
-        if (mode.mode >= kModeCount) return;
-        const GRGB m = CompositeSource(mode, *d, *s, op);
+        const GRGB m = CompositeSource<M>(mode, *d, *s, op);
         Normal<L>(o, d, &m, op);
         return;
     }
+}
+
+using PixelFunction = void (*)(const GMode&, GRGB*, const GRGB*, const GRGB*, int, int);
+using RowFunction = void (*)(const GMode&, GRGB*, const GRGB*, const GRGB*, int, int);
+
+// One loop per mode and layout, so that no decision is left inside it.
+template <uint32_t M, Layout L>
+void RowFixed(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int count, int y) {
+    for (int i = 0; i < count; ++i) {
+        // The callback's first integer starts at the row length, as drawing
+        // code has always received it.
+        const int x = M == kModeCallback ? count + i : i;
+        BlendFixed<M, L>(mode, out + i, dst + i, src + i, x, y);
+    }
+}
+
+template <Layout L, uint32_t... M>
+constexpr std::array<PixelFunction, kModeCount> PixelTable(std::integer_sequence<uint32_t, M...>) {
+    return {&BlendFixed<M, L>...};
+}
+template <Layout L, uint32_t... M>
+constexpr std::array<RowFunction, kModeCount> RowTable(std::integer_sequence<uint32_t, M...>) {
+    return {&RowFixed<M, L>...};
+}
+
+template <Layout L>
+const std::array<PixelFunction, kModeCount> kPixelFunctions = PixelTable<L>(std::make_integer_sequence<uint32_t, kModeCount>());
+template <Layout L>
+const std::array<RowFunction, kModeCount> kRowFunctions = RowTable<L>(std::make_integer_sequence<uint32_t, kModeCount>());
+
+template <Layout L>
+void BlendLayout(const GMode& mode, GRGB* o, const GRGB* d, const GRGB* s, int x, int y) {
+    if (mode.mode < kModeCount) kPixelFunctions<L>[mode.mode](mode, o, d, s, x, y);
 }
 
 // Grey source g onto a 4-byte pixel, the SrcOver form.
@@ -356,12 +390,7 @@ namespace {
 
 template <Layout L>
 void RgbaRow(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int count, int y) {
-    for (int i = 0; i < count; ++i) {
-        // The callback's first integer starts at the row length, as drawing
-        // code has always received it.
-        const int x = mode.mode == kModeCallback ? count + i : i;
-        BlendLayout<L>(mode, out + i, dst + i, src + i, x, y);
-    }
+    if (mode.mode < kModeCount) kRowFunctions<L>[mode.mode](mode, out, dst, src, count, y);
 }
 
 }  // namespace
@@ -389,3 +418,44 @@ void CompositeGrayRow(const GMode& mode, uint8_t* out, const uint8_t* dst, const
     for (int i = 0; i < count; ++i)
         BlendGrayPixel(mode, out + i, dst + i, src + i, mode.mode == kModeCallback ? count + i : i, y);
 }
+
+// ---- Named per-mode functions ----
+
+namespace {
+
+GMode WithOpacity(const GMode& mode, int opacity) {
+    GMode copy = mode;
+    copy.opacity = static_cast<uint8_t>(opacity);
+    return copy;
+}
+
+}  // namespace
+
+#define G_DEFINE_LAYOUT(Stem, Number, Suffix, Layout_)                                                          \
+    void Stem##Suffix(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity) {            \
+        BlendFixed<Number, Layout_>(WithOpacity(mode, opacity), out, dst, src, 0, 0);                          \
+    }                                                                                                          \
+    void Stem##Suffix(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity, int count) { \
+        RowFixed<Number, Layout_>(WithOpacity(mode, opacity), out, dst, src, count, 0);                        \
+    }
+#define G_DEFINE_STEM(Stem, Number)                  \
+    G_DEFINE_LAYOUT(Stem, Number, _RGB, Layout::RGB)   \
+    G_DEFINE_LAYOUT(Stem, Number, _RGBA, Layout::RGBA) \
+    G_DEFINE_LAYOUT(Stem, Number, _A, Layout::A)
+G_BLEND_MODE_STEMS(G_DEFINE_STEM)
+#undef G_DEFINE_STEM
+#undef G_DEFINE_LAYOUT
+
+#define G_DEFINE_JITTER(Suffix, Layout_)                                                                         \
+    void Jitter##Suffix(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity, int x,     \
+                        int y) {                                                                                \
+        BlendFixed<kModeJitter, Layout_>(WithOpacity(mode, opacity), out, dst, src, x, y);                      \
+    }                                                                                                           \
+    void Jitter##Suffix(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity, int, int y, \
+                        int count) {                                                                            \
+        RowFixed<kModeJitter, Layout_>(WithOpacity(mode, opacity), out, dst, src, count, y);                    \
+    }
+G_DEFINE_JITTER(_RGB, Layout::RGB)
+G_DEFINE_JITTER(_RGBA, Layout::RGBA)
+G_DEFINE_JITTER(_A, Layout::A)
+#undef G_DEFINE_JITTER

@@ -77,3 +77,38 @@ void CompositeRgbaRow(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB*
 void CompositeGrayToRgbaRow(const GMode& mode, GRGB* out, const GRGB* dst, const uint8_t* src, int count, int y);
 void CompositeRgbaToGrayRow(const GMode& mode, uint8_t* out, const uint8_t* dst, const GRGB* src, int count, int y);
 void CompositeGrayRow(const GMode& mode, uint8_t* out, const uint8_t* dst, const uint8_t* src, int count, int y);
+
+// The per-mode functions, named by the mode's stem and the pixel layout:
+// _RGB writes red, green and blue, _RGBA all four bytes, _A only alpha. The
+// opacity argument takes the place of the mode's own; the row forms take
+// the pixel count after it and compute what the pixel form computes.
+#define G_BLEND_MODE_FUNCTIONS(Stem)                                                                          \
+    void Stem##_RGB(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity);             \
+    void Stem##_RGBA(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity);            \
+    void Stem##_A(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity);               \
+    void Stem##_RGB(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity, int count);  \
+    void Stem##_RGBA(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity, int count); \
+    void Stem##_A(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity, int count);
+#define G_BLEND_MODE_STEMS(X)                                                                             \
+    X(Normal, kModeNormal) X(Src, kModeSrc) X(SrcOver, kModeSrcOver) X(DstOver, kModeDstOver)             \
+    X(SrcIn, kModeSrcIn) X(DstIn, kModeDstIn) X(DstOut, kModeDstOut) X(Multiply, kModeMultiply)          \
+    X(Screen, kModeScreen) X(Overlay, kModeOverlay) X(Addition, kModeAddition)                           \
+    X(Subtraction, kModeSubtraction) X(Difference, kModeDifference) X(Darken, kModeDarken)               \
+    X(Lighten, kModeLighten) X(SoftLight, kModeSoftLight) X(HardLight, kModeHardLight) X(Hue, kModeHue)  \
+    X(Saturation, kModeSaturation) X(Value, kModeValue) X(Color, kModeColor) X(UserColor, kModeUserColor) \
+    X(Not, kModeNot) X(Or, kModeOr) X(Select, kModeSelect) X(Select2, kModeSelect2)                      \
+    X(Dissolve, kModeDissolve)
+#define G_DECLARE_STEM(Stem, Number) G_BLEND_MODE_FUNCTIONS(Stem)
+G_BLEND_MODE_STEMS(G_DECLARE_STEM)
+#undef G_DECLARE_STEM
+
+void Jitter_RGB(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity, int x, int y);
+void Jitter_RGBA(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity, int x, int y);
+void Jitter_A(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity, int x, int y);
+// Row forms: the first count is not read; x is the index within the row.
+void Jitter_RGB(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity, int unused, int y,
+                int count);
+void Jitter_RGBA(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity, int unused, int y,
+                 int count);
+void Jitter_A(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int opacity, int unused, int y,
+              int count);

@@ -207,3 +207,21 @@ TEST(BlendModes, CallbackSeesBeginRowAndPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BlendModes, NamedFunctionsTakeTheirOwnOpacity) {
+    const GMode mode(kModeMultiply, 0);  // the mode's own opacity is not read
+    GRGB white(255, 255, 255, 255), out = white;
+    Multiply_RGB(mode, &out, &white, &white, 255);
+    EXPECT_EQ(out, GRGB(255, 254, 254, 254));
+    GRGB row[3] = {white, white, white};
+    const GRGB black[3] = {GRGB(255, 0, 0, 0), GRGB(255, 0, 0, 0), GRGB(255, 0, 0, 0)};
+    Screen_RGBA(mode, row, row, black, 255, 3);
+    for (const GRGB& p : row) EXPECT_EQ(p, white);
+    GRGB src(255, 13, 250, 100), jittered = GRGB(255, 0, 0, 0);
+    Jitter_RGBA(GMode(kModeJitter, 0), &jittered, &jittered, &src, 255, 4, 4);
+    EXPECT_EQ(jittered, GRGB(255, 8, 248, 96));
+}
+
+}  // namespace
