@@ -209,3 +209,38 @@ TEST(Geometry, SpaceFunctions) {
 }
 
 }  // namespace
+
+#include "toolkit/drawing/geometry_stream.h"
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+
+TEST(Geometry, ValuesRoundTripThroughStreams) {
+    uint8_t buffer[128] = {};
+    GMemoryStream writer(static_cast<void*>(buffer), sizeof buffer, kBigEndian);
+    const GGeoRect<float> rect(1.5f, -2, 3, 4);
+    const GGeoRect<long> rectL(-7, 8, 9, 10);
+    GMatrix3 matrix(1, 2, 3, 4, 5, 6, 7, 8, 9);
+    writer << rect << rectL << GGeoPoint<float>(5, 6) << GVector3(1, 2, 3) << matrix;
+    EXPECT_EQ(buffer[0], 0x3F);  // 1.5f is 0x3FC00000, big-endian first
+    EXPECT_EQ(buffer[1], 0xC0);
+    GMemoryStream reader(static_cast<void*>(buffer), sizeof buffer, kBigEndian);
+    GGeoRect<float> r;
+    GGeoRect<long> rl;
+    GGeoPoint<float> p;
+    GVector3 v;
+    GMatrix3 m;
+    reader >> r >> rl >> p >> v >> m;
+    EXPECT_EQ(r, rect);
+    EXPECT_EQ(rl, rectL);
+    EXPECT_EQ(p, GGeoPoint<float>(5, 6));
+    EXPECT_EQ(v, GVector3(1, 2, 3));
+    EXPECT_EQ(m, matrix);
+    const uint8_t shortData[6] = {};
+    GMemoryStream damaged(static_cast<const void*>(shortData), sizeof shortData, kBigEndian);
+    GGeoRect<float> untouched(9, 9, 9, 9);
+    EXPECT_THROW(damaged >> untouched, GSystemException);
+    EXPECT_EQ(untouched, GGeoRect<float>(9, 9, 9, 9));
+}
+
+}  // namespace

@@ -50,3 +50,20 @@ TEST(SystemQueries, LinuxAnswersWhatTheToolkitStartNeeds) {
 }
 
 }  // namespace
+
+#include <cmath>
+
+#include "toolkit/foundation/shared_constants.h"
+
+namespace {
+
+TEST(SharedConstants, VectorSubtractOrderAndMinimumPoint) {
+    EXPECT_EQ(GVectorSubtractOrderFor(0x1030)[1], 1);
+    EXPECT_EQ(GVectorSubtractOrderFor(0x1027)[1], 1);
+    EXPECT_EQ(GVectorSubtractOrderFor(0x1040)[1], 0);
+    EXPECT_EQ(GVectorSubtractOrder()[0], 0);
+    EXPECT_EQ(GGetMinimumPointXY().x, std::ldexp(1.0, -1024));
+    EXPECT_EQ(GGetMinimumPointXY().y, GGetMinimumPointXY().x);
+}
+
+}  // namespace

@@ -145,3 +145,22 @@ TEST(ColourConstants, NamedColoursAndTables) {
 }
 
 }  // namespace
+
+#include "toolkit/foundation/stream.h"
+#include "toolkit/images/rgb_stream.h"
+
+namespace {
+
+TEST(ColourStreams, ColourBytesGoRedGreenBlueAlpha) {
+    uint8_t buffer[4] = {};
+    GMemoryStream writer(static_cast<void*>(buffer), 4, kBigEndian);
+    writer << GRGB(4, 1, 2, 3);
+    EXPECT_EQ(buffer[0], 1);
+    EXPECT_EQ(buffer[3], 4);
+    GMemoryStream reader(static_cast<void*>(buffer), 4, kBigEndian);
+    GRGB back;
+    reader >> back;
+    EXPECT_EQ(back, GRGB(4, 1, 2, 3));
+}
+
+}  // namespace
