@@ -1,0 +1,58 @@
+#include "toolkit/foundation/clock.h"
+
+#include <time.h>
+
+#include <memory>
+#include <new>
+
+namespace {
+
+std::unique_ptr<GTimer> gTimer;
+
+}  // namespace
+
+GTimer* GTimer::Get() {
+    if (!gTimer) gTimer.reset(new (std::nothrow) GTimer);
+    return gTimer.get();
+}
+
+uint64_t GTimer::GetMicroseconds() {
+    timespec now{};
+    // Time since boot, suspend included, like the counter the toolkit was built on.
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+}
+
+uint32_t GTimer::MillisecondsFrom(uint64_t microseconds) {
+    const uint32_t high = static_cast<uint32_t>(microseconds >> 32);
+    const uint32_t low = static_cast<uint32_t>(microseconds);
+    return high * 4294967u + low / 1000u;
+}
+
+uint32_t GTimer::GetMilliseconds() { return MillisecondsFrom(GetMicroseconds()); }
+
+uint64_t GTimer::GetElapsedMicroseconds() {
+    Get();
+    static const uint64_t start = GetMicroseconds();
+    return GetMicroseconds() - start;
+}
+
+uint32_t GTimer::GetElapsedMilliseconds() {
+    Get();
+    static const uint32_t start = GetMilliseconds();
+    return GetMilliseconds() - start;
+}
+
+uint32_t GTimer::Wait(uint32_t milliseconds) {
+    const uint32_t start = GetElapsedMilliseconds();
+    uint32_t now = start;
+    while (!(now > start + milliseconds)) now = GetElapsedMilliseconds();
+    return now;
+}
+
+void MacTicksNuBus(uint64_t& reading) { reading = GTimer::GetMicroseconds(); }
+
+float MacDeltaNuBus(uint64_t a, uint64_t b) {
+    const int32_t delta = static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+    return static_cast<float>(delta) / 1000000.0f;
+}
