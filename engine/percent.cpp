@@ -4,12 +4,6 @@
 
 void MicrosecondClock(uint64_t* microseconds) { MacTicksNuBus(*microseconds); }
 
-float MacDeltaNuBus(uint64_t later, uint64_t earlier) {
-  // Only the low 32 bits count, read as a signed difference.
-  const auto delta = static_cast<int32_t>(static_cast<uint32_t>(later - earlier));
-  return static_cast<float>(delta) / 1000000.0f;
-}
-
 CPercent::CPercent(Clock clock, Difference difference)
     : clock_(clock ? clock : &MicrosecondClock), difference_(difference ? difference : &MacDeltaNuBus) {
   windowStart_ = Now();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/threads/clock.h"
+
 class CPercent {
  public:
   using Clock = void (*)(uint64_t* microseconds);
@@ -26,6 +28,6 @@ class CPercent {
   float lastLoad_ = 0.0f;
 };
 
-// Microsecond clock and the difference of two readings in seconds.
+// The microsecond clock; MacDeltaNuBus (platform/threads/clock.h) gives
+// the difference of two readings in seconds.
 void MicrosecondClock(uint64_t* microseconds);
-float MacDeltaNuBus(uint64_t later, uint64_t earlier);

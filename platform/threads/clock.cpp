@@ -14,3 +14,8 @@ std::uint64_t monotonicMicroseconds() {
 }  // namespace platform::threads
 
 void MacTicksNuBus(std::uint64_t& value) { value = platform::threads::monotonicMicroseconds(); }
+
+float MacDeltaNuBus(std::uint64_t later, std::uint64_t earlier) {
+  const auto delta = static_cast<std::int32_t>(static_cast<std::uint32_t>(later - earlier));
+  return static_cast<float>(delta) / 1000000.0f;
+}

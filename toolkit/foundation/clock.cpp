@@ -50,9 +50,3 @@ uint32_t GTimer::Wait(uint32_t milliseconds) {
     return now;
 }
 
-void MacTicksNuBus(uint64_t& reading) { reading = GTimer::GetMicroseconds(); }
-
-float MacDeltaNuBus(uint64_t a, uint64_t b) {
-    const int32_t delta = static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-    return static_cast<float>(delta) / 1000000.0f;
-}

@@ -18,7 +18,5 @@ public:
     uint32_t Wait(uint32_t milliseconds);
 };
 
-// The microsecond counter for the engine's load meters.
-void MacTicksNuBus(uint64_t& reading);
-// a - b of the low 32 bits as signed microseconds, in seconds.
-float MacDeltaNuBus(uint64_t a, uint64_t b);
+// The time stamps of the load meters (MacTicksNuBus, MacDeltaNuBus) are the
+// platform's: platform/threads/clock.h.

@@ -39,10 +39,11 @@ std::vector<float> ReadFloats(const std::filesystem::path& path, SF_INFO& info) 
 bool MakePlugInFolder(const std::filesystem::path& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(kSystemPlugIns, error)) {
-    // Only the specifications: other bundles on the machine hold plug-ins.
+    // Only the vocabulary bundles, which hold no code: every other bundle on
+    // the machine holds plug-ins.
     std::ifstream in(entry.path() / "manifest.ttl");
     const std::string manifest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (manifest.find("Specification") == std::string::npos) continue;
+    if (!in || manifest.find("lv2:binary") != std::string::npos) continue;
     const std::string name = entry.path().filename();
     std::filesystem::create_directory_symlink(entry.path(), folder / name, error);
     if (error) return false;

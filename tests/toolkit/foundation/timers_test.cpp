@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/threads/clock.h"
+
 #include "toolkit/foundation/clock.h"
 #include "toolkit/foundation/main.h"
 #include "toolkit/foundation/timers.h"
