@@ -158,7 +158,9 @@ TEST(PitchDetector, AfterResetTheFramesCountAsFull) {
         d.context.BeginBlock(512, position);
         d.detector.Process();
         EXPECT_EQ(states[0], state) << position;
-        if (position == 0) EXPECT_EQ(detected[0], 0.0f);  // no analysis ran
+        if (position == 0) {
+            EXPECT_EQ(detected[0], 0.0f);  // no analysis ran
+        }
     }
     Detector held;
     held.detector.hold = true;
