@@ -240,3 +240,103 @@ void BM_FftwDirectConvolutionTwoSecondsStereo(benchmark::State& state) {
 BENCHMARK(BM_FftwDirectConvolutionTwoSecondsStereo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include "dsp/amp_tone_stack.h"
+#include "dsp/rotor.h"
+#include "dsp/spring_reverb.h"
+
+namespace {
+
+void BM_SpringReverbStereo(benchmark::State& state) {
+    CProcData context(kBlock);
+    context.SetSampleRate(kRate);
+    CSpringReverb reverb(&context, 2);
+    auto l = Noise(kBlock, 1), r = Noise(kBlock, 2);
+    std::vector<float> o0(kBlock), o1(kBlock);
+    reverb.SetInput(0, l.data());
+    reverb.SetInput(1, r.data());
+    reverb.SetOutput(0, o0.data());
+    reverb.SetOutput(1, o1.data());
+    reverb.Update();
+    context.BeginBlock(kBlock, 0);
+    for (auto _ : state) {
+        for (long b = 0; b < kBlocks; ++b) reverb.Process();
+        benchmark::DoNotOptimize(o0.data());
+    }
+}
+BENCHMARK(BM_SpringReverbStereo)->Unit(benchmark::kMillisecond);
+
+// The parallel bass model (four chains) on stereo audio.
+void BM_AmpToneStackStereo(benchmark::State& state) {
+    CProcData context(kBlock);
+    context.SetSampleRate(kRate);
+    context.BeginBlock(kBlock, 0);
+    CAmpToneStack stack(&context, 2);
+    auto l = Noise(kBlock, 1), r = Noise(kBlock, 2);
+    std::vector<float> o0(kBlock), o1(kBlock);
+    stack.Update();
+    stack.SetInput(0, l.data());
+    stack.SetInput(1, r.data());
+    stack.SetOutput(0, o0.data());
+    stack.SetOutput(1, o1.data());
+    stack.SetParameter(0, static_cast<float>(state.range(0)), false);
+    stack.SetParameter(1, 0.5f, false);  // knobs off centre, so every band filters
+    stack.SetParameter(4, -0.3f, false);
+    stack.SetParameter(10, 0.4f, true);
+    for (auto _ : state) {
+        for (long b = 0; b < kBlocks; ++b) stack.Process();
+        benchmark::DoNotOptimize(o0.data());
+    }
+}
+BENCHMARK(BM_AmpToneStackStereo)->ArgName("model")->Arg(0)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// One rotor as the cabinet runs it: motor, two Doppler delays, a waveguide.
+void BM_RotorStereo(benchmark::State& state) {
+    CProcData context(kBlock);
+    context.SetSampleRate(kRate);
+    context.BeginBlock(kBlock, 0);
+    CRotorMotor motor(&context);
+    CDopplerDelay left(&context, 2048), right(&context, 2048);
+    CRotorWaveguide guide(&context);
+    std::vector<float> m0(kBlock), m1(kBlock), o0(kBlock), o1(kBlock);
+    auto in = Noise(kBlock);
+    motor.SetOutput(0, m0.data());
+    motor.SetOutput(1, m1.data());
+    motor.SetSpeed(6.2f);
+    for (CDopplerDelay* d : {&left, &right}) {
+        d->Update();
+        d->Reset();
+        d->SetInput(0, in.data());
+        d->SetControlInput(0, m0.data());
+        d->SetControlInput(1, m1.data());
+        d->SetDelay(400.0f);
+        d->depth = 20.0f;
+        d->weight0 = 0.7f;
+        d->weight1 = 0.7f;
+    }
+    left.SetOutput(0, o0.data());
+    right.SetOutput(0, o1.data());
+    guide.SetLength(400);
+    guide.SetPosition(0.5f);
+    guide.SetDepth(30.0f);
+    guide.SetPickup(0, 0.2f);
+    guide.SetPickup(1, 0.7f);
+    guide.Update();
+    guide.SetInput(0, in.data());
+    guide.SetControlInput(0, m0.data());
+    guide.SetControlInput(1, m1.data());
+    guide.SetOutput(0, o0.data());
+    guide.SetOutput(1, o1.data());
+    for (auto _ : state) {
+        for (long b = 0; b < kBlocks; ++b) {
+            motor.Process();
+            left.Process();
+            right.Process();
+            guide.Process();
+        }
+        benchmark::DoNotOptimize(o0.data());
+    }
+}
+BENCHMARK(BM_RotorStereo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
