@@ -179,3 +179,38 @@ TEST(CorrelationDSP, ForwardsToEveryAnalyserAndReadsOneBack) {
 }
 
 }  // namespace
+
+#include "dsp/channel_state_dsp.h"
+
+namespace {
+
+class HalvingDSP : public CChannelStateDSP {
+public:
+    explicit HalvingDSP(bool state) : CChannelStateDSP(44100, 2, 2, nullptr, 0), state_(state) {}
+    long ProcessChannel(const float* in, float* out, long frames, long) override {
+        for (long i = 0; i < frames; ++i) out[i] = 0.5f * in[i];
+        return frames;
+    }
+
+private:
+    bool HasChannelState() const override { return state_; }
+    bool state_;
+};
+
+TEST(ChannelStateDSP, ProcessesEveryChannelOnlyWithItsStateBlock) {
+    for (bool state : {true, false}) {
+        HalvingDSP dsp(state);
+        std::vector<float> a(32, 1.0f), b(32, 2.0f), oa(32, 9.0f), ob(32, 9.0f);
+        float* in[2] = {a.data(), b.data()};
+        float* out[2] = {oa.data(), ob.data()};
+        TBufferList list;
+        list.frameCount = 32;
+        list.inputs = in;
+        list.outputs = out;
+        EXPECT_EQ(dsp.ProcessList(list), state ? 32 : 0);
+        EXPECT_EQ(oa[5], state ? 0.5f : 9.0f);
+        EXPECT_EQ(ob[5], state ? 1.0f : 9.0f);
+    }
+}
+
+}  // namespace
