@@ -1,0 +1,200 @@
+#include "dsp/pitch_detector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "dsp/fast_log.h"
+#include "toolkit/foundation/exceptions.h"
+
+std::atomic<long> CFFTPitchTracker::liveInstances_{0};
+
+CFFTPitchTracker::CFFTPitchTracker(CProcData* procData, long channels)
+    : CPitchTracker(procData, channels),
+      fft_(GCheckAlloc(new (std::nothrow) CFFTSetup)),
+      buffer_(GCheckAlloc(new (std::nothrow) float[kMaxFrame]())),
+      peaks_(GCheckAlloc(new (std::nothrow) Peak[kMaxFrame / 2 + 2])) {
+    if (!fft_->Create(13, false)) throw GSysMemoryException();
+    spectrum_.realp = buffer_.get();
+    spectrum_.imagp = buffer_.get() + kMaxFrame / 2;
+    ++liveInstances_;
+}
+
+CFFTPitchTracker::~CFFTPitchTracker() { --liveInstances_; }
+
+void CFFTPitchTracker::OrderChanged(long order) {
+    const long clamped = std::clamp(order, 1L, 13L);
+    spectrum_.imagp = buffer_.get() + (1L << (clamped - 1));
+}
+
+float CFFTPitchTracker::ParabolicStep(const float* v, long lag, float* vertex) {
+    const float a = v[lag - 1], b = v[lag], c = v[lag + 1];
+    const float d = (a + c) * 0.5f - b;
+    const float s = (c - a) * 0.5f;
+    const float t = d != 0.0f ? -0.5f * s / d : 0.0f;
+    if (vertex) *vertex = b + d * t * t + s * t;
+    return static_cast<float>(lag) + t;
+}
+
+bool CFFTPitchTracker::Analyse(float* frequency, float* frame) {
+    const long n = FrameLength();
+    const long half = n / 2;
+    for (long i = 0; i < n; ++i) frame[i] *= window_[i];
+    InterleavedToSplit(frame, &spectrum_, n);
+    fft_->Forward(&spectrum_, static_cast<unsigned long>(frameOrder_));
+    PowerSpectrum(&spectrum_, &spectrum_, half);
+
+    // The powers DC .. Nyquist lie consecutively: compress them to log2.
+    float* logPower = spectrum_.realp;
+    float largest = -1e30f;
+    for (long k = 0; k <= half; ++k) {
+        logPower[k] = FastLog2Bits(logPower[k]);
+        largest = std::max(largest, logPower[k]);
+    }
+    // Keep the strongest few regions above the floor; flatten the rest.
+    const float floorValue = largest - cepstralFloor_;
+    int32_t regionsLeft = maxRegions_;
+    bool inRegion = false;
+    for (long k = 0; k <= half; ++k) {
+        if (logPower[k] > floorValue) {
+            if (!inRegion) {
+                inRegion = true;
+                --regionsLeft;
+            }
+            continue;
+        }
+        inRegion = false;
+        if (regionsLeft <= 0) {
+            std::fill(logPower + k, logPower + half + 1, floorValue);
+            break;
+        }
+        logPower[k] = floorValue;
+    }
+    fft_->Inverse(&spectrum_, static_cast<unsigned long>(frameOrder_));
+    SplitToInterleaved(&spectrum_, frame, n);
+    const float* c = frame;
+
+    long count = 0;
+    peaks_[count++] = {0.0f, 0};
+    for (long k = 2; k < half; ++k)
+        if (c[k - 1] < c[k] && c[k] > c[k + 1]) peaks_[count++] = {c[k], static_cast<int32_t>(k)};
+    peaks_[count++] = {0.0f, 0};
+
+    Peak candidates[16];
+    int found = 0;
+    for (long i = 1; i + 1 < count && found < 16; ++i)
+        if (peaks_[i].value > peaks_[i - 1].value && peaks_[i].value > peaks_[i + 1].value && peaks_[i].value > 0.0f)
+            candidates[found++] = peaks_[i];
+    if (found == 0) return true;
+    int best = 0;
+    for (int i = 1; i < found; ++i)
+        if (candidates[i].value > candidates[best].value) best = i;
+
+    if (found > 3 && best != 0) {
+        float largestRatio = 0.0f;
+        for (int i = 0; i < found; ++i) {
+            if (i == best) continue;
+            const float ratio = candidates[i].value / candidates[best].value;
+            if (ratio != 1.0f) largestRatio = std::max(largestRatio, ratio);
+        }
+        if (largestRatio > 0.7f) {
+            bool octave = false;
+            for (int i = 0; i < found; ++i) {
+                const float r = static_cast<float>(candidates[best].lag) / static_cast<float>(candidates[i].lag);
+                if ((r > 0.4f && r < 0.6f) || (r > 1.7f && r < 2.3f)) octave = true;
+            }
+            if (!octave) return true;
+        }
+    }
+    const float lag = ParabolicStep(c, candidates[best].lag, nullptr);
+    const float f = 1.0f / lag;
+    if (f < lowest_ || f > highest_) return true;
+    *frequency = f;
+    return false;
+}
+
+CPitchDetector::CPitchDetector(CProcData* procData, long channels) : CFFTPitchTracker(procData, channels) {
+    frameOrder_ = 12;
+}
+
+void CPitchDetector::Update() {
+    CPitchTracker::Update();
+    SetWindowType(2);
+    SetOrder(13);
+}
+
+void CPitchDetector::OrderChanged(long order) {
+    if (order < 3) {
+        frameOrder_ = fftOrder_ - 1;  // too small: keep the frame length
+        return;
+    }
+    if (order >= 12) {
+        frameOrder_ = 12;
+        fftOrder_ = 13;
+    } else {
+        frameOrder_ = static_cast<int32_t>(order);
+        fftOrder_ = static_cast<int32_t>(order + 1);
+    }
+    spectrum_.imagp = buffer_.get() + (1L << (fftOrder_ - 1));
+}
+
+void CPitchDetector::SetThreshold(float x) { threshold_ = std::clamp(0.45f * x, 0.0f, 1.0f); }
+
+bool CPitchDetector::Analyse(float* frequency, float* frame) {
+    const long n = FrameLength();
+    if (levelGate > 0.0f) {
+        const long span = n / Overlap();
+        const long from = (n - span) / 2;
+        float peak = 0.0f;
+        for (long i = from; i < from + span; ++i) peak = std::max(peak, std::fabs(frame[i]));
+        if (peak < levelGate) {
+            clarity_ = -1.0f;
+            return true;
+        }
+    }
+    for (long i = 0; i < n; ++i) frame[i] = (frame[i] + 1e-5f) * window_[i];
+
+    // Autocorrelation through an FFT of the frame padded with n zeros.
+    InterleavedToSplit(frame, &spectrum_, n);
+    std::fill_n(spectrum_.realp + n / 2, n / 2, 0.0f);
+    std::fill_n(spectrum_.imagp + n / 2, n / 2, 0.0f);
+    fft_->Forward(&spectrum_, static_cast<unsigned long>(fftOrder_));
+    PowerSpectrum(&spectrum_, &spectrum_, n);
+    fft_->Inverse(&spectrum_, static_cast<unsigned long>(fftOrder_));
+    SplitToInterleaved(&spectrum_, frame, 2 * n);
+    const float* r = frame;
+    if (r[0] == 0.0f) {
+        clarity_ = -1.0f;
+        return true;
+    }
+
+    long k0 = n;
+    for (long k = 1; k < n; ++k)
+        if (r[k] < 0.0f) {
+            k0 = k;
+            break;
+        }
+    k0 = std::max(k0, 2L);
+    long bestLag = k0;
+    float bestValue = 0.0f;
+    float level = 0.0f;
+    bool rising = false;
+    for (long k = k0; k < n; ++k) {
+        if (r[k] > level) {
+            rising = true;
+            level = r[k];
+        } else if (rising) {
+            rising = false;
+            float vertex;
+            ParabolicStep(r, k - 1, &vertex);
+            if (vertex > bestValue) {
+                bestValue = vertex;
+                bestLag = k - 1;
+            }
+        }
+    }
+    clarity_ = bestValue / r[0];
+    const float lag = bestLag + 1 < n ? ParabolicStep(r, bestLag, nullptr) : static_cast<float>(bestLag);
+    *frequency = 1.0f / lag;
+    return clarity_ < threshold_ || *frequency > highest_ || *frequency < lowest_;
+}

@@ -1,0 +1,295 @@
+#include "dsp/spectrum_analyzer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "dsp/fast_log.h"
+#include "plugin-framework/proc_data.h"
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+std::unique_ptr<float[]> Floats(long count) {
+    return std::unique_ptr<float[]>(GCheckAlloc(new (std::nothrow) float[count]()));
+}
+
+// Holds the reader count up while a read-out runs.
+class ReadGuard {
+public:
+    explicit ReadGuard(std::atomic<int32_t>& count) : count_(count) { ++count_; }
+    ~ReadGuard() { --count_; }
+    ReadGuard(const ReadGuard&) = delete;
+    ReadGuard& operator=(const ReadGuard&) = delete;
+
+private:
+    std::atomic<int32_t>& count_;
+};
+}  // namespace
+
+CSpectrumAnalyzer::CSpectrumAnalyzer(CProcData* context, long channels, long bands, long maxOrder)
+    : CDSPModule(context),
+      channels_(static_cast<int32_t>(std::clamp(channels, 0L, static_cast<long>(kMaxChannels)))),
+      order_(static_cast<int32_t>(maxOrder)),
+      maxOrder_(static_cast<int32_t>(maxOrder)),
+      ringSize_(1 << maxOrder),
+      maxBins_((1 << (maxOrder - 1)) + 1),
+      n_(1 << maxOrder),
+      bands_(static_cast<int32_t>(bands)),
+      invN_(1.0f / static_cast<float>(1 << maxOrder)) {
+    for (float*& in : inputs_) in = ZeroBuffer();
+}
+
+CSpectrumAnalyzer::~CSpectrumAnalyzer() = default;
+
+float* CSpectrumAnalyzer::SetInput(long index, float* buffer) {
+    if (index < 0 || index >= kMaxChannels) return buffer;
+    inputs_[index] = buffer ? buffer : ZeroBuffer();
+    return inputs_[index];
+}
+
+void CSpectrumAnalyzer::Update() {
+    for (int c = 0; c < kMaxChannels; ++c) {
+        ring_[c] = Floats(ringSize_);
+        peak_[c] = Floats(maxBins_);
+        published_[c] = Floats(maxBins_);
+        accumulator_[c] = Floats(maxBins_);
+        averaged_[c] = Floats(maxBins_);
+    }
+    fft_ = std::unique_ptr<CFFTSetup>(GCheckAlloc(new (std::nothrow) CFFTSetup));
+    if (!fft_->Create(maxOrder_, false)) throw GSysMemoryException();
+    spectrum_ = Floats(ringSize_);
+    window_ = Floats(ringSize_);
+    work_ = Floats(ringSize_);
+    bandBuffer_ = Floats(bands_ > 0 ? bands_ : 1);
+    initialised_ = true;
+    SetFFTOrder(maxOrder_);
+}
+
+long CSpectrumAnalyzer::SetFFTOrder(long order) {
+    if (!initialised_ || order <= 0 || order > maxOrder_) return 0;
+    order_ = static_cast<int32_t>(order);
+    n_ = 1 << order;
+    invN_ = 1.0f / static_cast<float>(n_);
+    split_.realp = spectrum_.get();
+    split_.imagp = spectrum_.get() + n_ / 2;
+    BuildWindow();
+    peakDecay_ = Decay(peakRelease_);
+    Reset();
+    return 1;
+}
+
+long CSpectrumAnalyzer::SetWindow(unsigned long type) {
+    if (!initialised_ || type > 1) return 0;
+    windowType_ = static_cast<int32_t>(type);
+    BuildWindow();
+    return 1;
+}
+
+void CSpectrumAnalyzer::BuildWindow() {
+    for (int32_t i = 0; i < n_; ++i) {
+        if (windowType_ == 1) {
+            const double arg = 6.28318530718 * static_cast<double>(static_cast<float>(i)) * static_cast<double>(invN_);
+            window_[i] = static_cast<float>((0.5 - 0.5 * std::cos(arg)) * invN_);
+        } else {
+            window_[i] = invN_;
+        }
+    }
+}
+
+void CSpectrumAnalyzer::SetOverlap(long k) {
+    if (k > 3) overlap_ = 4;
+    else if (k >= 2) overlap_ = 2;
+    else overlap_ = 1;
+    RecomputeDecays();
+}
+
+float CSpectrumAnalyzer::Decay(float dBPerSecond) const {
+    const double hopTime = static_cast<double>(n_ / overlap_) * context_->GetSampleRateReciprocal();
+    return static_cast<float>(std::pow(std::pow(10.0, -dBPerSecond / 20.0), hopTime));
+}
+
+void CSpectrumAnalyzer::RecomputeDecays() {
+    peakDecay_ = Decay(peakRelease_);
+    averageDecay_ = Decay(averageRelease_);
+}
+
+void CSpectrumAnalyzer::SetPeakRelease(float dBPerSecond) {
+    peakRelease_ = dBPerSecond;
+    peakDecay_ = Decay(peakRelease_);
+}
+
+void CSpectrumAnalyzer::SetAverageRelease(float dBPerSecond) {
+    averageRelease_ = dBPerSecond;
+    averageDecay_ = Decay(averageRelease_);
+}
+
+void CSpectrumAnalyzer::SetAverageMode(long mode) {
+    if (mode != averageMode_.load()) clearRequest_ = true;
+    averageMode_ = static_cast<int32_t>(mode);
+    if (mode == 0 && initialised_) {
+        validBins_ = 0;
+        for (auto& a : averaged_) std::fill_n(a.get(), maxBins_, 0.0f);
+    }
+}
+
+void CSpectrumAnalyzer::StartAveraging() {
+    clearRequest_ = true;
+    startRequest_ = true;
+}
+void CSpectrumAnalyzer::StopAveraging() { stopRequest_ = true; }
+void CSpectrumAnalyzer::ClearAverage() { clearRequest_ = true; }
+
+void CSpectrumAnalyzer::Reset() {
+    position_ = 0;
+    if (!initialised_) return;
+    for (int c = 0; c < kMaxChannels; ++c) {
+        std::fill_n(ring_[c].get(), ringSize_, 0.0f);
+        std::fill_n(peak_[c].get(), maxBins_, 0.0f);
+        std::fill_n(published_[c].get(), maxBins_, 0.0f);
+    }
+    clearRequest_ = true;
+}
+
+void CSpectrumAnalyzer::Process() {
+    if (!IsEnabled() || !initialised_) return;
+    const long frames = context_->GetBlockLength();
+    const uint32_t n = static_cast<uint32_t>(n_);
+    const uint32_t hop = n / static_cast<uint32_t>(overlap_);
+    for (long t = 0; t < frames; ++t) {
+        for (int c = 0; c < channels_; ++c) ring_[c][position_ % n] = inputs_[c][t];
+        for (uint32_t j = 0; j < static_cast<uint32_t>(overlap_); ++j)
+            if ((position_ - j * hop) % n == n - 1) Analyze(j * hop);
+        position_ = (position_ + 1) % static_cast<uint32_t>(ringSize_);
+    }
+}
+
+void CSpectrumAnalyzer::Analyze(uint32_t start) {
+    ++analyses_;
+    const int32_t bins = n_ / 2 + 1;
+    if (clearRequest_.exchange(false)) {
+        for (int c = 0; c < kMaxChannels; ++c) {
+            std::fill_n(accumulator_[c].get(), bins, 0.0f);
+            std::fill_n(averaged_[c].get(), maxBins_, 0.0f);
+        }
+        weight_ = 0.0f;
+        validBins_ = 0;
+    }
+    if (startRequest_.exchange(false)) averaging_ = true;
+    if (stopRequest_.exchange(false)) averaging_ = false;
+    const int32_t mode = averageMode_.load();
+
+    const float avgDecay2 = averageDecay_ * averageDecay_;
+    if (averaging_ && averageDecay_ != 1.0f) weight_ *= avgDecay2;
+    for (int c = 0; c < channels_; ++c) {
+        float* power = spectrum_.get();
+        if (inputs_[c] == ZeroBuffer()) {
+            std::fill_n(power, bins, 0.0f);
+        } else {
+            const uint32_t mask = static_cast<uint32_t>(n_ - 1);
+            for (int32_t i = 0; i < n_; ++i) work_[i] = ring_[c][(start + i) & mask] * window_[i];
+            InterleavedToSplit(work_.get(), &split_, n_);
+            fft_->Forward(&split_, static_cast<unsigned long>(order_));
+            PowerSpectrum(&split_, &split_, n_ / 2);
+        }
+        float* peak = peak_[c].get();
+        if (peakDecay_ > 0.0f) {
+            const float d2 = peakDecay_ * peakDecay_;
+            for (int32_t k = 0; k < bins; ++k) peak[k] = std::max(power[k], d2 * peak[k]);
+        } else {
+            std::copy_n(power, bins, peak);
+        }
+        if (averaging_) {
+            float* acc = accumulator_[c].get();
+            if (averageDecay_ != 1.0f)
+                for (int32_t k = 0; k < bins; ++k) acc[k] *= avgDecay2;
+            if (mode == 1)
+                for (int32_t k = 0; k < bins; ++k) acc[k] += power[k];
+            else if (mode == 2)
+                for (int32_t k = 0; k < bins; ++k) acc[k] += FastLog2Bits(power[k]);
+        }
+    }
+    if (averaging_) weight_ += 1.0f;
+
+    if (readers_.load() != 0) return;
+    if (mode == 1 || mode == 2) {
+        for (int c = 0; c < channels_; ++c) {
+            const float* acc = accumulator_[c].get();
+            float* avg = averaged_[c].get();
+            if (mode == 1) {
+                const float scale = weight_ > 0.0f ? 1.0f / weight_ : 0.0f;
+                for (int32_t k = 0; k < bins; ++k) avg[k] = acc[k] * scale;
+            } else {
+                for (int32_t k = 0; k < bins; ++k) avg[k] = weight_ > 0.0f ? std::exp2(acc[k] / weight_) : 1.0f;
+            }
+        }
+        validBins_ = bins;
+    }
+    for (int c = 0; c < channels_; ++c) std::copy_n(peak_[c].get(), bins, published_[c].get());
+}
+
+long CSpectrumAnalyzer::GetLevelsDb(long capacity, float* const* out) {
+    ReadGuard guard(readers_);
+    const long bins = validBins_.load();
+    if (bins == 0 || bins > capacity || !out) return 0;
+    for (int c = 0; c < channels_; ++c)
+        for (long k = 0; k < bins; ++k) out[c][k] = FastPowerDb(averaged_[c][k]);
+    return bins;
+}
+
+long CSpectrumAnalyzer::GetMagnitudes(long capacity, float* const* out) {
+    ReadGuard guard(readers_);
+    const long bins = validBins_.load();
+    if (bins == 0 || bins > capacity || !out) return 0;
+    for (int c = 0; c < channels_; ++c)
+        for (long k = 0; k < bins; ++k) out[c][k] = std::sqrt(averaged_[c][k]);
+    return bins;
+}
+
+float CSpectrumAnalyzer::BandValue(long row, long kind, long bin) const {
+    auto source = [&](long c) { return kind == 0 ? published_[c][bin] : averaged_[c][bin]; };
+    if (row >= 0) return source(row);
+    float v = 0.0f;
+    for (int c = 0; c < channels_; ++c) v = std::max(v, source(c));
+    return v;
+}
+
+long CSpectrumAnalyzer::GetBandLevels(long kind, long row, float* out, long count) {
+    if (!initialised_ || !bandHz_ || !out || count < bands_ || kind < 0 || kind > 1 || row < -1 ||
+        row >= channels_)
+        return 0;
+    ReadGuard guard(readers_);
+    const float scale = static_cast<float>(n_) / context_->GetSampleRate();
+    const long nyquist = n_ / 2;
+    float d = scale * bandHz_[0];
+    long e = 0;
+    for (long i = 0; i < bands_; ++i) {
+        const float f = i + 1 < bands_ ? scale * bandHz_[i + 1] : static_cast<float>(nyquist);
+        const long idx = std::clamp(static_cast<long>(d), 0L, nyquist);
+        const long next = std::clamp(static_cast<long>(f), 0L, nyquist);
+        if (idx - e > 1 || next - idx > 1) {
+            // A band wider than one bin on a side shows its loudest bin.
+            const long from = (e + idx) / 2;
+            const long to = std::max(from, (idx + next) / 2 - 1);
+            float v = 0.0f;
+            for (long k = from; k <= to && k <= nyquist; ++k) v = std::max(v, BandValue(row, kind, k));
+            out[i] = FastPowerDb(v);
+        } else {
+            const float frac = d - static_cast<float>(idx);
+            const long upper = std::min(idx + 1, nyquist);
+            out[i] = (1.0f - frac) * FastPowerDb(BandValue(row, kind, idx)) +
+                     frac * FastPowerDb(BandValue(row, kind, upper));
+        }
+        e = idx;
+        d = f;
+    }
+    return bands_;
+}
+
+const float* CSpectrumAnalyzer::GetBandLevelsBuffer(long count, long row, long kind) {
+    if (count != bands_ || !bandBuffer_) return nullptr;
+    return GetBandLevels(kind, row, bandBuffer_.get(), count) ? bandBuffer_.get() : nullptr;
+}
+
+const float* CSpectrumAnalyzer::GetSpectrumRow(long count, long row) {
+    return row == -2 ? GetBandLevelsBuffer(count, -1, 1) : GetBandLevelsBuffer(count, row, 0);
+}

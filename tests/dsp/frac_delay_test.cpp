@@ -1,0 +1,105 @@
+#include "dsp/frac_delay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+TEST(FracDelay, SplitsTheDelayIntoTapAndAllPassFraction) {
+    struct Case {
+        float delay;
+        int tap;
+        float fraction;
+    };
+    const Case cases[] = {{2.05f, 1, 1.05f}, {2.5f, 2, 0.5f}, {7.0f, 6, 1.0f}, {3.2f, 3, 0.2f}};
+    CFracDelay line(64);
+    for (const Case& c : cases) {
+        line.SetDelay(c.delay, 0);
+        EXPECT_EQ(line.IntegerDelay(), c.tap) << c.delay;
+        EXPECT_NEAR(line.Fraction(), c.fraction, 1e-6) << c.delay;
+        EXPECT_NEAR(line.Coefficient(), (1 - c.fraction) / (1 + c.fraction), 1e-6) << c.delay;
+    }
+    line.SetDelay(2.05f, 0);
+    EXPECT_NEAR(line.Coefficient(), -0.02439f, 5e-6);
+}
+
+TEST(FracDelay, CapacityIsAPowerOfTwoAndLimitsTheDelay) {
+    CFracDelay line(100);
+    EXPECT_EQ(line.Capacity(), 128);
+    EXPECT_EQ(line.MaxDelay(), 127.0f);
+    line.SetDelay(1000.0f, 0);
+    EXPECT_EQ(line.IntegerDelay() + line.Fraction(), 127.0f);
+    CFracDelay tiny(0);
+    EXPECT_EQ(tiny.Capacity(), 1);
+}
+
+TEST(FracDelay, DelaysAnImpulseByTheIntegerTapAndTheAllPassGroupDelay) {
+    // A low sine delayed by a real number of samples: the all-pass delay at
+    // low frequencies equals the fraction, so the output matches the sine
+    // evaluated D samples earlier.
+    const float delay = 12.3f;
+    CFracDelay line(64);
+    line.SetDelay(delay, 0);
+    const double w = 2 * M_PI * 0.005;
+    double worst = 0;
+    for (int n = 0; n < 2000; ++n) {
+        const float out = line.Tick(static_cast<float>(std::sin(w * n)));
+        if (n > 500) worst = std::max(worst, std::fabs(out - std::sin(w * (n - delay))));
+    }
+    EXPECT_LT(worst, 2e-3);
+}
+
+TEST(FracDelay, ImmediateChangeDoesNotStepAConstantSignal) {
+    CFracDelay line(64);
+    line.SetDelay(10.5f, 0);
+    for (int n = 0; n < 400; ++n) line.Tick(1.0f);
+    line.SetDelay(20.25f, 0);
+    for (int n = 0; n < 50; ++n) EXPECT_NEAR(line.Tick(1.0f), 1.0f, 1e-5) << n;
+}
+
+TEST(FracDelay, TransitionCrossfadesTheTapThenTheOutput) {
+    // Tap crossfade over 80 samples, output crossfade after 50 and over 50.
+    CFracDelay line(256);
+    line.SetDelay(10.5f, 0);
+    for (int n = 0; n < 300; ++n) line.Tick(static_cast<float>(n));
+    line.SetDelay(30.5f, 100);
+    for (int n = 0; n < 100; ++n) {
+        EXPECT_TRUE(line.InTransition()) << n;
+        line.Tick(static_cast<float>(300 + n));
+        if (n < 79) {
+            EXPECT_EQ(line.IntegerDelay(), 10) << n;
+        }
+    }
+    EXPECT_FALSE(line.InTransition());
+    EXPECT_EQ(line.IntegerDelay(), 30);
+    // A ramp delayed by 30.5 samples once settled.
+    for (int n = 400; n < 450; ++n) EXPECT_NEAR(line.Tick(static_cast<float>(n)), n - 30.5f, 1e-2);
+}
+
+TEST(FracDelay, TransitionWithTheSameTapOnlyCrossfadesTheAllPasses) {
+    CFracDelay line(64);
+    line.SetDelay(5.3f, 0);
+    for (int n = 0; n < 200; ++n) line.Tick(1.0f);
+    line.SetDelay(5.8f, 40);
+    for (int n = 0; n < 40; ++n) {
+        EXPECT_EQ(line.IntegerDelay(), 5);
+        EXPECT_NEAR(line.Tick(1.0f), 1.0f, 1e-4);
+    }
+    EXPECT_NEAR(line.Fraction(), 0.8f, 1e-6);
+}
+
+TEST(FracDelay, ClearSilencesTheRingAndCountsInstances) {
+    const long before = CFracDelay::LiveInstances();
+    {
+        CFracDelay line(16);
+        EXPECT_EQ(CFracDelay::LiveInstances(), before + 1);
+        for (int n = 0; n < 20; ++n) line.Tick(1.0f);
+        line.Clear();
+        for (int n = 0; n < 20; ++n) EXPECT_NEAR(line.Tick(0.0f), 0.0f, 1e-8);
+    }
+    EXPECT_EQ(CFracDelay::LiveInstances(), before);
+}
+
+}  // namespace
