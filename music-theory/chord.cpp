@@ -154,7 +154,12 @@ int CChord::CountInOctave(int octave) const
     }));
 }
 
-const CNote& CChord::NoteAt(int index) const { return *std::next(notes_.begin(), index); }
+const CNote& CChord::NoteAt(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(notes_.size()))
+        return UndefinedNote();
+    return *std::next(notes_.begin(), index);
+}
 
 bool CChord::HasPitch(int pitch) const
 {

@@ -88,7 +88,13 @@ bool CIntvlSet::ContainsAnyOctave(int interval) const
     return false;
 }
 
-int CIntvlSet::At(int index) const { return *std::next(begin(), index); }
+int CIntvlSet::At(int index) const
+{
+    // Positions outside the set have no element; -1 is no interval.
+    if (index < 0 || index >= static_cast<int>(size()))
+        return -1;
+    return *std::next(begin(), index);
+}
 
 CIntvlSet CIntvlSet::GetInversion(int k) const
 {

@@ -27,7 +27,7 @@ public:
     bool IsExactly(std::initializer_list<int> values) const;
     bool IsExactly(const std::vector<int>& values) const;
     bool ContainsAnyOctave(int interval) const;
-    int At(int index) const;
+    int At(int index) const; // -1 outside the set
     CIntvlSet GetInversion(int k) const;
     void Invert();
     bool HasExtensionOtherThan(int interval) const;

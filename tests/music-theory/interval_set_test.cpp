@@ -59,6 +59,8 @@ TEST(IntervalSet, WrapChangeListsAndExactness)
     EXPECT_TRUE(triad.StartsWith(CIntvlSet{0, 4, 7, 11}));
     EXPECT_FALSE(triad.StartsWith(CIntvlSet{0, 3, 7, 11}));
     EXPECT_FALSE(triad.StartsWith(CIntvlSet{0, 4}));
+    EXPECT_EQ(triad.At(2), 7);
+    EXPECT_EQ(triad.At(3), -1); // past the end: no interval rather than a stray read
 }
 
 TEST(IntervalSet, Inversions)
