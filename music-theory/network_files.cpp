@@ -201,6 +201,11 @@ TNetDefinition CNeuralNet::ReadDefinition(const std::string& path) const
             throw NetworkFileError("network file \"" + path + "\" lacks the width of hidden layer "
                                    + std::to_string(k));
     }
+    try {
+        CheckNetworkShape(def.fixed, def.dyn);
+    } catch (const std::invalid_argument& e) {
+        throw NetworkFileError("network file \"" + path + "\" describes an unusable network (" + e.what() + ")");
+    }
     return def;
 }
 

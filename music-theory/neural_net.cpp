@@ -11,7 +11,9 @@ namespace {
 constexpr int kMaxLayerWidth = 4096;
 constexpr long long kMaxWeights = 16 * 1024 * 1024;
 
-void CheckShape(const TFixedNetProp& fixed, const TDynNetProp& dyn)
+} // namespace
+
+void CheckNetworkShape(const TFixedNetProp& fixed, const TDynNetProp& dyn)
 {
     if (fixed.inputCount < 1 || fixed.inputCount > kMaxLayerWidth || fixed.outputCount < 1
         || fixed.outputCount > kMaxLayerWidth)
@@ -31,8 +33,6 @@ void CheckShape(const TFixedNetProp& fixed, const TDynNetProp& dyn)
     if (total > kMaxWeights)
         throw std::invalid_argument("network: too many weights");
 }
-
-} // namespace
 
 CNeuralNet::CNeuralNet(const TPredefinedWeights& record, uint64_t seed)
     : fixed_(record.fixed), dyn_(record.dyn), random_(seed)
@@ -65,7 +65,7 @@ CNeuralNet::CNeuralNet(int inputCount, int hiddenLayerCount, const int* hiddenWi
 
 void CNeuralNet::Create()
 {
-    CheckShape(fixed_, dyn_);
+    CheckNetworkShape(fixed_, dyn_);
     firstStep_ = 1;
     momentum_ = 0.6f;
     flatSpot_ = true;

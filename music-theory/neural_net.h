@@ -56,6 +56,10 @@ struct training_pattern {
     std::string name = "no name";
 };
 
+// Throws std::invalid_argument unless the shape has 1..4 hidden layers, all
+// widths in 1..4096 and at most 16 Mi weights.
+void CheckNetworkShape(const TFixedNetProp& fixed, const TDynNetProp& dyn);
+
 // Seed of the weight generator when a caller gives none.
 constexpr uint64_t kDefaultNetworkSeed = 1;
 

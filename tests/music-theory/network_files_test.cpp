@@ -126,6 +126,8 @@ TEST_F(NetworkFiles, DamagedFilesAreRefused)
         "0\t// Number Input Neurons\n2\t// Number Output Neurons\n1\t// Number Hidden Layers\n"
         "4\t// Number Neurons in Hidden Layer 0\n",
         "99999999999999\t// Number Input Neurons\n",
+        "3\t// Number Input Neurons\n2\t// Number Output Neurons\n1\t// Number Hidden Layers\n"
+        "5000\t// Number Neurons in Hidden Layer 0\n",
         std::string(kHeader) + longLine + "\n",
     };
     for (const std::string& text : definitions)
