@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-struct GMain;
+class GMain;
 
 // What idlers receive on every pulse.
 struct GPulseRecord {
