@@ -31,3 +31,5 @@ std::optional<PlistDictionary> SvPrefsSv2::audioDriverPrefs() const {
 void SvPrefsSv2::setAudioDriverPrefs(const std::optional<PlistDictionary>& prefs) {
   defaults().setObject(kSvPrefAudioDriverSettings, prefs.value_or(PlistDictionary{}));
 }
+
+int64_t SvPrefsSv2::ditherMode() const { return defaults().integerForKey("sv_DitheringMode", 1); }

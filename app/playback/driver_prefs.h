@@ -38,6 +38,8 @@ class SvPrefsSv2 {
   std::optional<platform::foundation::PlistDictionary> audioDriverPrefs() const;
   // Nothing stores an empty dictionary.
   void setAudioDriverPrefs(const std::optional<platform::foundation::PlistDictionary>& prefs);
+  // "sv_DitheringMode", 1 when unset.
+  int64_t ditherMode() const;
 
  private:
   platform::foundation::UserDefaults& defaults() const;

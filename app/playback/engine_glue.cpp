@@ -46,6 +46,7 @@ std::optional<std::string> fileTypeForCode(uint32_t code) {
 }  // namespace
 
 void SvEngine_SetHost(SvEngineHost host) { state().host = std::move(host); }
+const SvEngineHost& SvEngine_Host() { return state().host; }
 
 SKestinEngine* SvEngine_Get() { return state().engine; }
 

@@ -41,6 +41,7 @@ struct SvEngineHost {
 };
 
 void SvEngine_SetHost(SvEngineHost host);
+const SvEngineHost& SvEngine_Host();
 
 // Start-up, callbacks and the Audio Unit manager.
 bool SvEngine_Init();

@@ -16,6 +16,7 @@
 #include "engine/descriptor.h"
 #include "engine/device_seam.h"
 #include "engine/kestin_engine.h"
+#include "engine/playlist/playlist_net.h"
 #include "engine/plugin_processor.h"
 #include "platform/foundation/user_defaults.h"
 
@@ -27,6 +28,12 @@ struct DeviceLog {
   int starts = 0;
   int stops = 0;
 };
+// The tail of the last playlist handed to the engine, in seconds.
+inline float& lastTailSeconds() {
+  static float tail = -1.0f;
+  return tail;
+}
+
 inline DeviceLog& deviceLog() {
   static DeviceLog log;
   return log;
@@ -127,14 +134,15 @@ inline std::vector<CKestinDescriptor*> fakeCatalogue() {
   return {&first, &other, &second};
 }
 
-inline std::filesystem::path tempPrefsFile() {
+inline std::filesystem::path tempDir() {
   std::string pattern = testing::TempDir() + "/playback-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   const char* dir = mkdtemp(buffer.data());
   EXPECT_NE(dir, nullptr);
-  return std::filesystem::path(dir ? dir : testing::TempDir()) / "preferences.plist";
+  return std::filesystem::path(dir ? dir : testing::TempDir());
 }
+inline std::filesystem::path tempPrefsFile() { return tempDir() / "preferences.plist"; }
 
 // Installs the stand-ins; the engine itself is made by SvEngine_Init once a
 // test has chosen its drivers.
@@ -144,7 +152,11 @@ class GlueTest : public testing::Test {
     fakeDrivers() = {{"Alpha", 0, 0}, {"Beta", 4, 2}, {"Beta", 2, 2}, {"Gamma", 2, 2}};
     openAttempts().clear();
     deviceLog() = {};
-    CKestinEngine::SetDefaultFactories([] { return std::make_unique<FakeDriverList>(); }, nullptr);
+    CKestinEngine::SetDefaultFactories([] { return std::make_unique<FakeDriverList>(); },
+                                       [](const SNetRequest& request) {
+                                         lastTailSeconds() = request.tailSeconds;
+                                         return MakePlaybackNet(request);
+                                       });
     SetCatalogueBuilder([] { return fakeCatalogue(); });
     defaults_ = std::make_unique<platform::foundation::UserDefaults>(tempPrefsFile());
     prefs_ = std::make_unique<SvPrefsSv2>(defaults_.get());
