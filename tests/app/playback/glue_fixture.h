@@ -39,9 +39,19 @@ inline DeviceLog& deviceLog() {
   return log;
 }
 
+class FakeDevice;
+// The device opened last: tests move its clock by hand.
+inline FakeDevice*& openDevice() {
+  static FakeDevice* device = nullptr;
+  return device;
+}
+
 class FakeDevice : public CKestinDevice {
  public:
-  FakeDevice(int32_t outs, int32_t ins) : outs_(outs), ins_(ins) {}
+  FakeDevice(int32_t outs, int32_t ins) : outs_(outs), ins_(ins) { openDevice() = this; }
+  ~FakeDevice() override {
+    if (openDevice() == this) openDevice() = nullptr;
+  }
   int32_t ChannelCount(int direction) const override { return direction == 0 ? outs_ : ins_; }
   bool SelectSampleRate(int32_t) override { return true; }
   void SetEndMode(int) override {}
