@@ -140,7 +140,7 @@ std::optional<PlistData> SvPluginInstance::presetData() const {
   const int32_t size = KestinGetPluginSettingData(m_kestinPlugin, nullptr);
   if (size <= 0) return std::nullopt;
   PlistData data(static_cast<size_t>(size));
-  // The plug-in may have changed in between; never trust a larger answer.
+  // A second answer larger than the first means the setting changed in between.
   const int32_t written = KestinGetPluginSettingData(m_kestinPlugin, data.data());
   if (written <= 0 || written > size) return std::nullopt;
   data.resize(static_cast<size_t>(written));
