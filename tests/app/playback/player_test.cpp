@@ -200,6 +200,32 @@ TEST_F(PlayerTest, StartRulesRangesAndOtherPlayers) {
   EXPECT_EQ(SvPlayer::create(&empty, nullptr), nullptr);
 }
 
+TEST_F(PlayerTest, RewindFromIdleEndsIdleAndHoldsAtTheDiscStart) {
+  SvDocData doc;
+  fill(doc, {{kFirstLength, 0}, {kSecondLength, kGap}});
+  FakeController controller;
+  auto player = SvPlayer::create(&doc, &controller);
+  ASSERT_NE(player, nullptr);
+  controller.cursor = 200000;
+  player->doRewind();
+  ASSERT_TRUE(player->isPlaying());
+  // Rewind counts down from the playlist length, six times as fast.
+  const int64_t deviceStart = (kDiscEnd - 200000) / 26460 * 4410 + 4410;
+  ASSERT_EQ(deviceLog().clocks.back(), deviceStart);
+  player->playCursorUpdater_forFastPlay();
+  EXPECT_EQ(controller.cursor, kDiscEnd - deviceStart / 4410 * 26460);
+  // Past the start of the disc the position holds at 0 and the rewind goes on.
+  openDevice()->SetClock(static_cast<int32_t>(deviceStart + 100 * 4410));
+  player->playCursorUpdater_forFastPlay();
+  EXPECT_EQ(controller.cursor, 0);
+  loop_.advance(milliseconds(200));
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(controller.starts, 0);  // fast play does not tell the window it starts
+  player->doPlayStop_forFastPlay();
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(controller.stops, 1);
+}
+
 TEST_F(PlayerTest, JumpsRangesAndCommandsByNotification) {
   SvDocData doc;
   fill(doc, {{kFirstLength, 0}, {kSecondLength, kGap}});
