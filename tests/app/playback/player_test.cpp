@@ -226,6 +226,31 @@ TEST_F(PlayerTest, RewindFromIdleEndsIdleAndHoldsAtTheDiscStart) {
   EXPECT_EQ(controller.stops, 1);
 }
 
+TEST_F(PlayerTest, ChainChangesHandTheDocumentOverAgainAtThePositionReached) {
+  SvDocData doc;
+  fill(doc, {{kFirstLength, 0}, {kSecondLength, kGap}});
+  FakeController controller;
+  auto player = SvPlayer::create(&doc, &controller);
+  ASSERT_NE(player, nullptr);
+  player->doPlayStart();
+  play(150000);
+  const SvKestinPlaylist* before = SvEngine_CurrentPlaylist();
+  player->doPlayUpdate();
+  EXPECT_NE(SvEngine_CurrentPlaylist(), before);
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(deviceLog().clocks.back(), 150000);
+
+  // The regions are gone: the engine stays stopped and the next tick stops the player.
+  doc.setRgnArray({});
+  doc.updateMakingCddaCompliantNO();
+  const int startsBefore = deviceLog().starts;
+  player->doPlayUpdate();
+  EXPECT_EQ(deviceLog().starts, startsBefore);
+  loop_.advance(milliseconds(67));
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(controller.stops, 1);
+}
+
 TEST_F(PlayerTest, JumpsRangesAndCommandsByNotification) {
   SvDocData doc;
   fill(doc, {{kFirstLength, 0}, {kSecondLength, kGap}});
