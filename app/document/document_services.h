@@ -83,6 +83,10 @@ public:
 
 // The alerts the document model shows. Messages are the keys of the
 // "StrMessages" table; `%@` stands for the file's last path component.
+struct SvSd2DialogAnswer;
+struct SvSd2DialogState;
+class SvSd2ResReader;
+
 class SvAlerts {
 public:
     virtual ~SvAlerts() = default;
@@ -101,6 +105,10 @@ public:
     virtual bool askImportOnlyFirst(const std::string& /*message*/, const std::string& /*information*/) {
         return true;
     }
+    // The modal Sound Designer II import dialog, opened in `state`; false
+    // for "Cancel". By default "Import" with every row selected.
+    virtual bool runSd2ImportDialog(const SvSd2ResReader& reader, const SvSd2DialogState& state,
+                                    SvSd2DialogAnswer& answer);
 };
 
 // The plug-in chains of regions and of the mix, as far as the document model

@@ -5,11 +5,11 @@
 
 #include "app/document/doc_data.h"
 #include "app/document/region.h"
-#include "app/document/sd2_import_choice.h"
+#include "app/document/sd2_import.h"
 
 namespace {
 
-SvSd2ImportRunner defaultRunner;
+SvSd2ResourceImportRunner defaultRunner;
 SvSd2ImportRunner* currentRunner = &defaultRunner;
 
 // A file that no region took is closed again.

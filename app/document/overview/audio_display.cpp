@@ -6,6 +6,7 @@
 
 #include "app/document/overview/display_reader.h"
 #include "app/document/overview/overview_store.h"
+#include "app/document/overview/sequencer_overview.h"
 #include "app/document/small_functions.h"
 
 using platform::carbon::ResourceFork;
@@ -49,6 +50,7 @@ std::unique_ptr<SvAudioDisplay> SvAudioDisplay::initWithAudioFile(SvAudioFile* f
     }
     display->m_audioFile = file;
     display->m_blocksInResource = display->readAudioDisplayDataFromResource();
+    if (display->m_blocksInResource == 0) display->importSequencerOverview();
     display->m_validBlocks.store(display->m_blocksInResource, std::memory_order_release);
     if (display->m_blocksInResource < bufferLength) display->queueBackgroundRead();
     return display;
@@ -57,6 +59,18 @@ std::unique_ptr<SvAudioDisplay> SvAudioDisplay::initWithAudioFile(SvAudioFile* f
 SvAudioDisplay::~SvAudioDisplay() {
     // The reader holds a plain pointer to this overview: it must be gone first.
     if (m_audioDisplayReader != nullptr) SvAudioDisplayReader::audioDisplayWillBeDeleted(m_audioDisplayReader);
+}
+
+// A sequencer's overview stands in until the background read replaces it;
+// it leaves the valid length as it is.
+void SvAudioDisplay::importSequencerOverview() {
+    const std::string first = m_audioFile->filePath(0);
+    if (m_numOfChannels == 1) {
+        SvImportSequencerOverview(first, "", m_data[0].get(), nullptr, m_bufferLength);
+    } else if (m_numOfChannels == 2) {
+        const std::string second = m_audioFile->numOfDiskFiles() > 1 ? m_audioFile->filePath(1) : first;
+        SvImportSequencerOverview(first, second, m_data[0].get(), m_data[1].get(), m_bufferLength);
+    }
 }
 
 void SvAudioDisplay::queueBackgroundRead() {

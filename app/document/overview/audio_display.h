@@ -100,6 +100,7 @@ public:
 private:
     SvAudioDisplay() = default;
     void queueBackgroundRead();
+    void importSequencerOverview();
 
     int32_t m_numOfChannels = 0;
     std::array<std::unique_ptr<int16_t[]>, kMaxChannels> m_data;

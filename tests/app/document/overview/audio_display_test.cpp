@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/carbon/resource_fork.h"
 #include "tests/app/document/overview/overview_fixture.h"
 
 namespace {
@@ -179,3 +180,29 @@ TEST_F(OverviewTest, TestPatternRampsAcrossTheBuffer) {
 }
 
 }  // namespace
+
+namespace overviewtest {
+
+// Without an overview of its own a file shows the sequencer's overview left
+// in its resource fork, until the background read has built its own.
+TEST_F(OverviewTest, ASequencerOverviewStandsInUntilTheReadIsDone) {
+    const std::string path = makeAudio("sequenced.wav", 44100, 1, 16, std::vector<int32_t>(1000, 100));
+    std::vector<uint8_t> overview = {0, 0, 0x03, 0xE8, 0, 0, 0, 0};  // 1000 frames, big-endian
+    for (int8_t upper : {64, 32, 16, 8}) overview.insert(overview.end(), {0, static_cast<uint8_t>(upper)});
+    platform::carbon::ResourceFork fork;
+    ASSERT_TRUE(platform::carbon::succeeded(
+        fork.add({platform::carbon::fourCharCode("CXWV"), 128, "", 0, overview})));
+    ASSERT_TRUE(platform::carbon::succeeded(fork.save(path)));
+
+    SvAudioFile* file = open(path);
+    ASSERT_NE(file, nullptr);
+    SvAudioDisplay* display = file->audioDisplay();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->validBlocks(), 0);
+    const int16_t* values = display->audioDisplayBuffer(0);
+    // Six values of 147 frames fit in 1000 frames: entries 0, 0, 1, 1, 2, 2.
+    const std::vector<int16_t> expected = {-16384, -16384, -8192, -8192, -4096, -4096, 0, 0};
+    EXPECT_EQ(std::vector<int16_t>(values, values + display->bufferLength()), expected);
+}
+
+}  // namespace overviewtest

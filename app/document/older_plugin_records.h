@@ -1,0 +1,51 @@
+#pragma once
+// The plug-in setting ('PiL0') and chain ('PiP0') records that the previous
+// major version kept in its chunk files: setting files ('piPr', chunk
+// 'sV!4' 1000), chain files ('piPh', chunk 'sV!3' 1000) and documents.
+// Decoding checks every length and count against the chunk.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/document/older_chunk_file.h"
+
+inline constexpr platform::carbon::FourCharCode kSvOlderSettingChunk = platform::carbon::fourCharCode("sV!4");
+inline constexpr platform::carbon::FourCharCode kSvOlderChainChunk = platform::carbon::fourCharCode("sV!3");
+inline constexpr int32_t kSvOlderRecordChunkId = 1000;
+
+// A plug-in's identity as the older files store it.
+struct SvPiID {
+    uint32_t m_uniqueID = 0;
+    int32_t m_manufacturerID = 0;
+    uint8_t m_numIns = 0;
+    uint8_t m_numOuts = 0;
+    bool operator==(const SvPiID&) const = default;
+};
+
+// One stored parameter.
+struct PiPar {
+    int32_t m_firstValue = 0;
+    int32_t m_range = 0;  // checked against the plug-in's own range
+};
+
+// One decoded setting.
+struct Sv2Pi {
+    std::string m_name;
+    SvPiID m_piID;
+    std::vector<PiPar> m_PiParVctr;
+};
+
+// A setting record meant for the plug-in of that identity; nothing when the
+// record is damaged or stored for another plug-in (or channel counts).
+std::optional<Sv2Pi> SvOlderPiSetting_Decode(const SvChunkBuffer& buffer, const SvPiID& piID);
+
+// Whether the setting file holds a setting that decodes for that identity.
+bool SvOlderPiSetting_Test(const SvPiID& piID, const std::string& path);
+
+// The settings of a chain chunk, in chain order. Empty for a missing chunk
+// or one whose record does not add up; nothing when an entry has no
+// setting, its setting does not decode, or a chunk cannot be read.
+std::optional<std::vector<Sv2Pi>> SvOlderPiChain_Decode(Sv2FileReader& reader, platform::carbon::FourCharCode type,
+                                                        int32_t id);
