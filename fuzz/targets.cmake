@@ -15,6 +15,10 @@ set(SENVOLA_FUZZ_TARGETS
   overview_store:senvola_app_document
   network_files:senvola_music_theory
   toolkit_stream:senvola_toolkit_foundation,senvola_toolkit_drawing,senvola_toolkit_images
+  sd2_resources:senvola_app_document
+  sequencer_overview:senvola_app_document
+  older_chunk_file:senvola_app_document
+  older_plugin_records:senvola_app_document
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.
