@@ -268,13 +268,13 @@ void getPString(std::string_view text, uint8_t* buffer, size_t bufferSize) {
     bufferSize = std::min<size_t>(bufferSize, 256);
     const size_t length = std::min(text.size(), bufferSize - 1);
     buffer[0] = static_cast<uint8_t>(length);
-    std::memcpy(buffer + 1, text.data(), length);
+    if (length > 0) std::memcpy(buffer + 1, text.data(), length);  // an empty view may hold no pointer
 }
 
 void getUTF8String(std::string_view text, char* buffer, size_t bufferSize) {
     if (buffer == nullptr || bufferSize == 0) return;
     const size_t length = std::min(text.size(), bufferSize - 1);
-    std::memcpy(buffer, text.data(), length);
+    if (length > 0) std::memcpy(buffer, text.data(), length);  // an empty view may hold no pointer
     buffer[length] = '\0';
 }
 

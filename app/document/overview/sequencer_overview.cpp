@@ -159,9 +159,16 @@ int SvFindChunk(const std::string& path, carbon::FourCharCode finderType, uint32
             chunk.ckFilePos = position;
             chunk.nextCkFilePos = nextPosition;
             if (code != 0) {
-                if (current.size < 0 || current.size > end - position - 8) return -5;
+                // A damaged match refuses the file: nothing found earlier is handed out either.
+                if (current.size < 0 || current.size > end - position - 8) {
+                    out = SvChunkData{};
+                    return -5;
+                }
                 chunk.mData.resize(static_cast<size_t>(current.size));
-                if (!chunk.mData.empty() && !fork.read(position + 8, chunk.mData.data(), current.size)) return -5;
+                if (!chunk.mData.empty() && !fork.read(position + 8, chunk.mData.data(), current.size)) {
+                    out = SvChunkData{};
+                    return -5;
+                }
                 found = 1;
             }
             out = std::move(chunk);
