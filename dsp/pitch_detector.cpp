@@ -1,5 +1,7 @@
 #include "dsp/pitch_detector.h"
 
+#include "plugin-framework/proc_data.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -34,6 +36,52 @@ float CFFTPitchTracker::ParabolicStep(const float* v, long lag, float* vertex) {
     const float t = d != 0.0f ? -0.5f * s / d : 0.0f;
     if (vertex) *vertex = b + d * t * t + s * t;
     return static_cast<float>(lag) + t;
+}
+
+bool CFFTPitchTracker::EstimateSpectralPeak(float* frequency, const float* frame, bool harmonic, float low,
+                                            float high) {
+    const long n = FrameLength();
+    const long half = n / 2;
+    *frequency = 0.0f;
+    InterleavedToSplit(frame, &spectrum_, n);
+    fft_->Forward(&spectrum_, static_cast<unsigned long>(frameOrder_));
+    PowerSpectrum(&spectrum_, &spectrum_, half);
+    const float* power = spectrum_.realp;  // DC .. Nyquist, consecutively
+
+    const float rate = GetContext() ? GetContext()->GetSampleRate() : 44100.0f;
+    long first = low < 0.0f ? 1 : static_cast<long>(low * n + 0.5f);
+    long stop = high < 0.0f ? static_cast<long>(500.0f / rate * n) : static_cast<long>(high * n + 0.5f);
+    // The parabola needs a neighbour on each side of the peak.
+    first = std::clamp(first, 1L, half - 1);
+    stop = std::clamp(stop, first, half);
+    long best = first;
+    for (long k = first + 1; k < stop; ++k)
+        if (power[k] > power[best]) best = k;
+    if (best == first) {
+        *frequency = 1.0f / static_cast<float>(n);
+        return true;
+    }
+    const float refined = ParabolicStep(power, best, nullptr);
+    if (!harmonic) {
+        *frequency = refined / static_cast<float>(n);
+        return false;
+    }
+    // Each turn of the slope (between bins two apart) from rising to falling
+    // below the peak counts one partial beneath it.
+    int partials = 1;
+    bool rising = false;
+    for (long k = 2; k < static_cast<long>(refined); ++k) {
+        const float slope = power[k] - power[k - 2];
+        if (slope > 0.0f) {
+            rising = true;
+        } else if (slope < 0.0f) {
+            if (rising) ++partials;
+            rising = false;
+        }
+    }
+    const float fundamental = refined / static_cast<float>(partials);
+    *frequency = std::max(1.0f, fundamental) / static_cast<float>(n);
+    return fundamental < 1.0f;
 }
 
 bool CFFTPitchTracker::Analyse(float* frequency, float* frame) {

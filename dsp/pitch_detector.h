@@ -22,6 +22,14 @@ public:
 
     static long LiveInstances() { return liveInstances_.load(); }
 
+    // The strongest bin of the frame's power spectrum between low and high
+    // (fractions of the sample rate; low < 0: from bin 1, high < 0: up to
+    // 500 Hz), refined by a parabola, as a fraction of the sample rate. With
+    // `harmonic` the peak is divided by the number of partials below it.
+    // True when no bin rose above the first, or a harmonic estimate fell
+    // below one bin. Uses the tracker's FFT buffers.
+    bool EstimateSpectralPeak(float* frequency, const float* frame, bool harmonic, float low, float high);
+
     // A frame whose central part never reaches this magnitude is unvoiced.
     float levelGate = 0.0f;
 

@@ -253,4 +253,35 @@ TEST(FFTPitchTracker, FindsAHarmonicToneInTheCepstrum) {
     EXPECT_EQ(tracker.GetState(), CPitchTracker::kSteady);
 }
 
+// The spectral peak of a tone centred on bin 41 of a 4096-point frame, found
+// between two frequencies; a frame without a rise past the first bin and a
+// harmonic estimate that divides by its partials.
+TEST(FFTPitchTracker, EstimatesTheSpectralPeakWithinItsRange) {
+    CProcData context(1024);
+    context.SetSampleRate(44100.0f);
+    CFFTPitchTracker tracker(&context, 1);
+    tracker.Update();
+    tracker.SetOrder(12);
+    tracker.Reset();
+    const long n = 4096;
+    std::vector<float> frame(n);
+    for (long i = 0; i < n; ++i) frame[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 41.0 * i / n));
+    float frequency = -1.0f;
+    EXPECT_FALSE(tracker.EstimateSpectralPeak(&frequency, frame.data(), false, 0.001f, 0.05f));
+    EXPECT_NEAR(frequency * n, 41.0f, 0.05f);
+
+    // Silence: nothing rises past the first bin.
+    std::vector<float> silence(n, 0.0f);
+    EXPECT_TRUE(tracker.EstimateSpectralPeak(&frequency, silence.data(), false, -1.0f, -1.0f));
+    EXPECT_FLOAT_EQ(frequency, 1.0f / n);
+
+    // Three partials of a fundamental at bin 20.5, the strongest the third:
+    // the harmonic estimate divides the peak by the partials below it.
+    for (long i = 0; i < n; ++i)
+        frame[i] = static_cast<float>(0.2 * std::sin(2 * M_PI * 20.5 * i / n) + 0.2 * std::sin(2 * M_PI * 41.0 * i / n) +
+                                      0.5 * std::sin(2 * M_PI * 61.5 * i / n));
+    EXPECT_FALSE(tracker.EstimateSpectralPeak(&frequency, frame.data(), true, -1.0f, 0.05f));
+    EXPECT_NEAR(frequency * n, 20.5f, 0.25f);
+}
+
 }  // namespace
