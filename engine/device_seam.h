@@ -61,6 +61,8 @@ class CKestinPlaylistNet {
  public:
   virtual ~CKestinPlaylistNet() = default;
   virtual int64_t Length() const = 0;
+  // What plays: the length and the silence after the last region.
+  virtual int64_t PlayedLength() const { return Length(); }
   virtual int Mode() const = 0;
   // Resets the net and every processor of its chains.
   virtual void Reset() = 0;

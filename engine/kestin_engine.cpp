@@ -217,8 +217,11 @@ int64_t CKestinEngine::GetPlayPosition() {
     lastDevicePosition_ = d;
     position = rangeStart_ + loopOffset_;
   }
+  // The silence after the last region plays too: a position held at the
+  // last region's end would never reach the end of the disc.
+  const int64_t played = net_ ? net_->PlayedLength() : 0;
   if (position < 0) position = 0;
-  if (position > length) position = length;
+  if (position > played) position = played;
   return position;
 }
 

@@ -93,6 +93,7 @@ void CZEPTPlaylistNet::BuildSegments(const std::vector<SRegion*>& playlist, floa
     info.stereo = file && (file->IsStereo() || file->RightFile());
     info.rawCopy = true;
     length_ = std::max(length_, start + r->length);
+    playedLength_ = std::max(playedLength_, start + r->length + info.gap);
 
     const int32_t fadeIn = std::max(r->fadeIn.length, 0);
     const int32_t fadeOut = std::max(r->fadeOut.length, 0);

@@ -61,6 +61,7 @@ class CZEPTPlaylistNet : public CKestinPlaylistNet {
   ~CZEPTPlaylistNet() override;
 
   int64_t Length() const override { return length_; }
+  int64_t PlayedLength() const override { return playedLength_; }
   int Mode() const override { return mode_; }
   void Reset() override;
   int64_t Prepare(int64_t position, int64_t rangeStart, int64_t rangeLength) override;
@@ -119,6 +120,7 @@ class CZEPTPlaylistNet : public CKestinPlaylistNet {
   int32_t outputLeft_ = 0;
   int32_t outputRight_ = 1;
   int32_t length_ = 0;
+  int32_t playedLength_ = 0;  // with the gaps and the tail after the regions
   int32_t mode_ = kPlay;
   int64_t mixLatency_ = 0;
   int64_t leadLatency_ = 0;

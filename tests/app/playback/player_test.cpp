@@ -140,6 +140,27 @@ TEST_F(PlayerTest, PlaysLoopsWindsAndJumpsWithThePositionsOfTheEngineArithmetic)
   EXPECT_EQ(controller.stops, stopsBefore + 1);
 }
 
+// Silence after the last region plays out before the player stops.
+TEST_F(PlayerTest, SilenceAtTheEndOfTheDiscPlaysOutAndThenStops) {
+  SvDocData doc;
+  fill(doc, {{kFirstLength, 0}});
+  doc.setSilenceAtEnd(88200);
+  doc.dataChange_structure();
+  FakeController controller;
+  auto player = SvPlayer::create(&doc, &controller);
+  ASSERT_NE(player, nullptr);
+  player->doPlayStart();
+  ASSERT_TRUE(player->isPlaying());
+  const int64_t lastRegionEnd = 88200 + kFirstLength;
+  ASSERT_EQ(player->playTimeStop(), lastRegionEnd + 88200);
+  play(lastRegionEnd + 44100);  // in the silence
+  EXPECT_EQ(controller.cursor, lastRegionEnd + 44100);
+  EXPECT_TRUE(player->isPlaying());
+  play(lastRegionEnd + 88200 + 1000);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(controller.stops, 1);
+}
+
 TEST_F(PlayerTest, StartRulesRangesAndOtherPlayers) {
   SvDocData doc;
   fill(doc, {{kFirstLength, 0}, {kSecondLength, kGap}});
