@@ -181,6 +181,12 @@ float CZEPTPlayRegion::GainAt(int32_t position, int32_t channel) {
   return fade.curve.Value(t) * fade.gainDelta + fade.baseGain;
 }
 
+// Without a gain change across the region (a body between its fades) the
+// curve's value is multiplied by zero: the gain is the base gain throughout.
+bool CZEPTPlayRegion::HasConstantGain(int32_t channel) const {
+  return channel >= 0 && channel <= 1 && fades_[channel].gainDelta == 0.0f;
+}
+
 int32_t CZEPTPlayRegion::LatencyShift(int32_t channel) const {
   return channel >= 0 && channel <= 1 ? fades_[channel].latencyShift : 0;
 }

@@ -65,6 +65,7 @@ class CZEPTPlayRegion : public CZEPTFileRegion {
   void SetFade(int32_t channel, float startGain, float endGain, float x1, float y1, float x2, float y2,
                int32_t headOffset, int32_t tailCut, int32_t latencyShift, bool reverse);
   float GainAt(int32_t position, int32_t channel) override;
+  bool HasConstantGain(int32_t channel) const override;
   int32_t LatencyShift(int32_t channel) const override;
 
   int Hint(int32_t start, int32_t length) override;

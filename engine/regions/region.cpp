@@ -20,4 +20,5 @@ int CZEPTRegion::Unhint(int32_t, int32_t) { return 0; }
 int CZEPTRegion::Read(SSampleView*, SSampleView*, int32_t, bool) { return 0; }
 int CZEPTRegion::EndRead(SSampleView*, SSampleView*, bool) { return 0; }
 float CZEPTRegion::GainAt(int32_t, int32_t) { return 1.0f; }
+bool CZEPTRegion::HasConstantGain(int32_t) const { return true; }
 int32_t CZEPTRegion::LatencyShift(int32_t) const { return 0; }

@@ -48,6 +48,8 @@ class CZEPTRegion : public CRefObj {
   // The gain of a channel at a timeline position (fades), and the frame where
   // the gain curve starts to apply; 1.0 and the region start by default.
   virtual float GainAt(int32_t position, int32_t channel);
+  // Whether GainAt gives one value over the whole region for the channel.
+  virtual bool HasConstantGain(int32_t channel) const;
   virtual int32_t LatencyShift(int32_t channel) const;
 
  protected:

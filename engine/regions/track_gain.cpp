@@ -72,7 +72,10 @@ void CZEPTTrackGain::ApplyGain(int32_t channel, const float* in, int32_t inStrid
       ++i;
       continue;
     }
-    const int32_t step = std::min({kGainStep, frames - i, effectiveEnd_[channel] - p});
+    // A constant gain holds to the region's end; a fade is followed in short
+    // ramps between gains taken from its curve.
+    const int32_t stride = region->HasConstantGain(channel) ? frames : kGainStep;
+    const int32_t step = std::min({stride, frames - i, effectiveEnd_[channel] - p});
     const float first = region->GainAt(p, channel);
     const float last = step > 1 ? region->GainAt(p + step - 1, channel) : first;
     if (first == last && first == 1.0f) {
