@@ -1,18 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "music-theory/chord.h"
+#include "tests/music-theory/chord_of.h"
 
 namespace {
 
-CChord ChordOf(std::initializer_list<int> pitches)
-{
-    CChord chord;
-    CMySet<CNote> notes;
-    for (int p : pitches)
-        notes.insert(CNote(p, 2));
-    chord.SetNotes(notes);
-    return chord;
-}
 
 std::vector<int> PitchesOf(const CChord& chord)
 {
