@@ -5,7 +5,6 @@
 
 namespace {
 
-
 std::vector<int> PitchesOf(const CChord& chord)
 {
     std::vector<int> pitches;
