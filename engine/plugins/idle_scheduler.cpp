@@ -19,8 +19,10 @@ struct SystemClock : CIdleScheduler::Clock {
 }  // namespace
 
 CIdleScheduler& CIdleScheduler::Global() {
-  static SystemClock clock;
-  static CIdleScheduler* scheduler = new CIdleScheduler(&clock);  // lives as long as its thread
+  // Neither is ever destroyed: the detached thread may still be waking
+  // while static objects are torn down at exit.
+  static SystemClock* clock = new SystemClock;
+  static CIdleScheduler* scheduler = new CIdleScheduler(clock);
   return *scheduler;
 }
 
