@@ -64,7 +64,9 @@ PropertyList Sv2Marker::docDict_marker(bool relativeToRegionStart) const {
 
 // ---- Regions ----
 
-PlistArray Sv2DocRgn::gainDocArr() const { return PlistArray{PropertyList(mLeftGainFactor), PropertyList(mRightGainFactor)}; }
+PlistArray Sv2DocRgn::gainDocArr() const {
+    return PlistArray{PropertyList(mLeftGainFactor), PropertyList(mRightGainFactor)};
+}
 
 std::optional<PropertyList> Sv2DocRgn::docDict_fadeCurve(bool fadeIn) const {
     const Sv2FadeDescr& fade = fadeIn ? m_fadeCurveIn : m_fadeCurveOut;

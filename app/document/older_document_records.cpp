@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "app/document/older_document.h"
+#include "app/document/older_text.h"
 #include "platform/carbon/alias_record.h"
 #include "platform/carbon/big_endian.h"
 
@@ -27,7 +27,6 @@ constexpr size_t kFadeInAt = 12;          // inside 'fZa3'
 constexpr size_t kFadeOutAt = 72;
 constexpr size_t kTrackOptionsUsed = 16;
 constexpr size_t kMarkerNameMax = 63;
-constexpr size_t kTextMax = 255;
 constexpr int16_t kFadeCurveLimit = 99;
 constexpr int16_t kDiscOffsetLimit = 99;
 
@@ -39,52 +38,6 @@ int32_t s32(Bytes bytes, size_t at) { return static_cast<int32_t>(be::read32(byt
 int16_t s16(Bytes bytes, size_t at) { return static_cast<int16_t>(be::read16(bytes, at)); }
 float f32(Bytes bytes, size_t at) { return std::bit_cast<float>(be::read32(bytes, at)); }
 double f64(Bytes bytes, size_t at) { return std::bit_cast<double>(be::read64(bytes, at)); }
-
-bool isXmlChar(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// Strict UTF-8 of characters a property list can store: a text that a
-// document could not save again is no text at all.
-bool isStorableText(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = 1;
-        char32_t c = lead;
-        if (lead >= 0x80) {
-            if ((lead & 0xE0) == 0xC0) length = 2, c = lead & 0x1F;
-            else if ((lead & 0xF0) == 0xE0) length = 3, c = lead & 0x0F;
-            else if ((lead & 0xF8) == 0xF0) length = 4, c = lead & 0x07;
-            else return false;
-        }
-        if (length > text.size() - i) return false;
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            c = (c << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c < kSmallest[length] || !isXmlChar(c)) return false;
-        i += length;
-    }
-    return true;
-}
-
-// The stored characters up to their first NUL and at most maxBytes long (cut
-// before a character that would not fit whole); empty when they are not
-// storable text.
-std::string textFromBytes(Bytes bytes, size_t maxBytes = kTextMax) {
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    size_t length = ::strnlen(begin, bytes.size());
-    if (length > maxBytes) {
-        length = maxBytes;
-        while (length > 0 && (static_cast<unsigned char>(begin[length]) & 0xC0) == 0x80) --length;
-    }
-    std::string text(begin, length);
-    return isStorableText(text) ? text : std::string();
-}
 
 // A Pascal string at the position: its characters, or nothing when they run
 // past the bytes.
@@ -167,8 +120,8 @@ bool readParameters(Bytes data, Sv2DocRgn& region) {
     const size_t commentAt = kRegionParamsSize + 1 + name->size();
     const auto comment = pascalAt(data, commentAt);
     if (!comment) return false;
-    region.m_name = textFromBytes(*name);
-    region.m_comm = textFromBytes(*comment);
+    region.m_name = SvOlderText(*name);
+    region.m_comm = SvOlderText(*comment);
 
     const size_t peakAt = commentAt + 1 + comment->size();
     if (!codeAt(data, peakAt, fourCharCode("Peak")) || !fits(data, peakAt, kPeakMinLength)) return false;
@@ -206,19 +159,19 @@ Sv2Marker Sv2Marker::newFileMarker(int64_t pauseLength, Bytes name, Bytes commen
     Sv2Marker marker;
     if (pauseLength >= 0) marker.mTrackBound = Sv2TrackBound{};
     marker.SetPauseLength(pauseLength);
-    std::string text = textFromBytes(name, kMarkerNameMax);
+    std::string text = SvOlderText(name, kMarkerNameMax);
     if (!text.empty()) marker.m_name = std::move(text);
     marker.SetComment(comment);
     return marker;
 }
 
 void Sv2Marker::SetName(Bytes bytes) {
-    std::string text = textFromBytes(bytes);
+    std::string text = SvOlderText(bytes);
     if (!text.empty()) m_name = std::move(text);
 }
 
 void Sv2Marker::SetComment(Bytes bytes) {
-    std::string text = textFromBytes(bytes);
+    std::string text = SvOlderText(bytes);
     if (!text.empty()) m_comm = std::move(text);
 }
 
@@ -232,7 +185,7 @@ bool Sv2Marker::SetTrackOptionsAtom(Bytes options) {
     mTrackBound->copyPermitted = options[1] != 0xC0;
     mTrackBound->isrc.clear();
     if (options[2] == 12) {
-        std::string isrc = textFromBytes(options.subspan(3, 12), 12);
+        std::string isrc = SvOlderText(options.subspan(3, 12), 12);
         if (isrc.size() == 12) mTrackBound->isrc = std::move(isrc);
     }
     return true;
@@ -341,7 +294,7 @@ void Sv2DocData::SetUpcCode(Bytes pascal) {
     const size_t length = pascal[0];
     if (length != 0 && length != 12 && length != 13) return;
     if (pascal.size() < 1 + length) return;
-    std::string code = textFromBytes(pascal.subspan(1, length), length);
+    std::string code = SvOlderText(pascal.subspan(1, length), length);
     m_upcEanCode = code.size() == length ? std::move(code) : std::string();
 }
 
@@ -355,7 +308,7 @@ size_t Sv2DocData::CdTextData_SetRawData(Bytes record) {
     for (auto& text : read) {
         const auto pascal = pascalAt(record, at);
         if (!pascal) return 0;
-        text = textFromBytes(*pascal);
+        text = SvOlderText(*pascal);
         at += 1 + pascal->size();
     }
     for (size_t i = 0; i < 6; ++i) *texts[i] = std::move(read[i]);

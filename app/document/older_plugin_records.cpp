@@ -2,8 +2,8 @@
 
 #include "app/document/older_plugin_records.h"
 
-#include <cstring>
 
+#include "app/document/older_text.h"
 #include "platform/carbon/big_endian.h"
 
 namespace {
@@ -66,8 +66,7 @@ std::optional<Sv2Pi> SvOlderPiSetting_Decode(const SvChunkBuffer& buffer, const 
         setting.m_PiParVctr.push_back(
             {static_cast<int32_t>(be::read32(bytes, at + 4)), static_cast<int32_t>(be::read32(bytes, at))});
     }
-    const char* name = reinterpret_cast<const char*>(bytes.data() + kSettingHeaderSize + kParameterSize * count);
-    setting.m_name.assign(name, ::strnlen(name, nameLength));
+    setting.m_name = SvOlderText(std::span(bytes).subspan(kSettingHeaderSize + kParameterSize * count, nameLength));
     return setting;
 }
 

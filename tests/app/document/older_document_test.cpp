@@ -665,7 +665,8 @@ TEST_F(OlderDocumentTest, TextsThatCannotBeStoredComeOutEmpty) {
     spec.name = "bad \xFF\xFE";
     spec.comment = std::string("ctl\x01");
     const std::string longName = std::string(62, 'n') + "\xC3\xA9" + "tail";  // 62 + 2 + 4 bytes
-    spec.regionMarkers = {{0, 0, longName, std::string("c\0hidden", 8), trackOptions(false, false, "US\x01" "BC0400001")},
+    const Bytes controlInIsrc = trackOptions(false, false, "US\x01" "BC0400001");
+    spec.regionMarkers = {{0, 0, longName, std::string("c\0hidden", 8), controlInIsrc},
                           {10, -1, std::string(70, 'x'), "", {}}};
     const PropertyList doc = read(writeDocument(container({{"sV!1", 1000, regionRecord(spec)}})));
     ASSERT_EQ(regions(doc).size(), 1u);

@@ -68,6 +68,12 @@ TEST(OlderPluginSetting, DecodesTheRecordMeantForThePlugin) {
     SettingSpec nul;
     nul.name = std::string("ab\0cd", 5);
     EXPECT_EQ(SvOlderPiSetting_Decode({true, settingRecord(nul)}, kEq)->m_name, "ab");
+    // A name that a document could not store again comes out empty.
+    for (const char* bad : {"\xFF\xFEname", "tab\x01"}) {
+        SettingSpec spec;
+        spec.name = bad;
+        EXPECT_EQ(SvOlderPiSetting_Decode({true, settingRecord(spec)}, kEq)->m_name, "") << bad;
+    }
 }
 
 TEST(OlderPluginSetting, RefusesDamagedRecordsAndOtherPlugins) {
