@@ -102,15 +102,18 @@ void readCdText(Sv2FileReader& reader, Sv2DocData& doc) {
     if (chunk && chunk->present) doc.CdTextData_SetRawData(chunk->data);
 }
 
-std::vector<Sv2Pi> readChain(Sv2FileReader& reader, int32_t id) {
-    auto chain = SvOlderPiChain_Decode(reader, kSvOlderChainChunk, id);
+// The settings of all chains of a document share one budget: no more
+// setting bytes are decoded than the file holds, however often its chains
+// name the same setting.
+std::vector<Sv2Pi> readChain(Sv2FileReader& reader, int32_t id, int64_t& settingBudget) {
+    auto chain = SvOlderPiChain_Decode(reader, kSvOlderChainChunk, id, &settingBudget);
     return chain ? std::move(*chain) : std::vector<Sv2Pi>{};
 }
 
 // The regions 'sV!1' 1000, 1001, ... up to the first missing id. False when
 // the user cancelled the search for an audio file or a chunk could not be
 // read.
-bool readRegions(Sv2FileReader& reader, AudioFileSearch& search, Sv2DocData& doc) {
+bool readRegions(Sv2FileReader& reader, AudioFileSearch& search, int64_t& settingBudget, Sv2DocData& doc) {
     for (int32_t id = kSvOlderFirstRegionChunkId; reader.GetResSize(kSvOlderDocChunk, id) > 0; ++id) {
         const auto chunk = reader.loadChunk(kSvOlderDocChunk, id);
         if (!chunk) return false;
@@ -122,7 +125,8 @@ bool readRegions(Sv2FileReader& reader, AudioFileSearch& search, Sv2DocData& doc
         record->region.m_singlePath = std::move(*path);
         // The chains are numbered like the region chunks, so a dropped
         // region does not hand its chain to the next one.
-        record->region.m_piArr = readChain(reader, kSvOlderFirstRegionChainChunkId + (id - kSvOlderFirstRegionChunkId));
+        record->region.m_piArr =
+            readChain(reader, kSvOlderFirstRegionChainChunkId + (id - kSvOlderFirstRegionChunkId), settingBudget);
         doc.m_rgnArr.push_back(std::move(record->region));
     }
     return true;
@@ -163,12 +167,13 @@ bool SvOlderDoc_Read(SvDocPackageContents& contents, const std::string& path, st
     Sv2DocData doc;
     readDiscOptions(*reader, doc);
     readCdText(*reader, doc);
-    if (!readRegions(*reader, search, doc)) {
+    int64_t settingBudget = reader->dataSize();
+    if (!readRegions(*reader, search, settingBudget, doc)) {
         setError(error, search.cancelled() ? "the search for a missing audio file was cancelled"
                                            : "the document of the previous version cannot be read");
         return false;
     }
-    doc.m_piArr = readChain(*reader, kSvOlderDiscChainChunkId);
+    doc.m_piArr = readChain(*reader, kSvOlderDiscChainChunkId, settingBudget);
     doc.m_mastDict = readMasteringInfo(*reader);
 
     contents.documentData = doc.docDataSaverDict();

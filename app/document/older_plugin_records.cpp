@@ -78,7 +78,9 @@ bool SvOlderPiSetting_Test(const SvPiID& piID, const std::string& path) {
 }
 
 std::optional<std::vector<Sv2Pi>> SvOlderPiChain_Decode(Sv2FileReader& reader, platform::carbon::FourCharCode type,
-                                                        int32_t id) {
+                                                        int32_t id, int64_t* settingBudget) {
+    int64_t ownBudget = reader.dataSize();
+    int64_t& budget = settingBudget != nullptr ? *settingBudget : ownBudget;
     const auto chunk = reader.loadChunk(type, id);
     if (!chunk) return std::nullopt;
     const auto entries = chainEntries(chunk->data);
@@ -86,6 +88,9 @@ std::optional<std::vector<Sv2Pi>> SvOlderPiChain_Decode(Sv2FileReader& reader, p
     std::vector<Sv2Pi> chain;
     for (const auto& entry : *entries) {
         if (entry.settingType == 0 && entry.settingId == 0) return std::nullopt;
+        const int64_t settingSize = reader.GetResSize(entry.settingType, entry.settingId);
+        if (settingSize > budget) return std::nullopt;
+        budget -= settingSize;
         const auto settingChunk = reader.loadChunk(entry.settingType, entry.settingId);
         if (!settingChunk) return std::nullopt;
         auto setting = SvOlderPiSetting_Decode(*settingChunk, entry.piID);
