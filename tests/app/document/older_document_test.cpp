@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/document/document.h"
 #include "app/document/document_object_services.h"
 #include "app/document/files/file_references.h"
 #include "app/document/plist_forms.h"
@@ -852,6 +853,34 @@ TEST_F(OlderDocumentTest, EveryTruncationIsRefusedOrReadsWhatIsWhole) {
             EXPECT_FALSE(contents.documentData.has_value()) << size;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OlderDocumentTest, TheDocumentObjectOpensItAsACurrentDocument) {
+    OldRegion spec;
+    spec.alias = aliasOf(stereoFile("take.wav"));
+    spec.regionMarkers = {{0, 88200, "One", "", trackOptions(false, false, "")}};
+    const std::string path = writeDocument(container({{"sV!1", 999, discRecord({})}, {"sV!1", 1000, regionRecord(spec)}}));
+    {
+        SvDocument document;
+        platform::documents::DocumentError error;
+        ASSERT_TRUE(document.readFromFile(path, SvDocument::kOlderDocumentType, &error));
+        EXPECT_EQ(document.fileType(), SvDocument::kDocumentType);
+        EXPECT_TRUE(document.loadedFromSv2Doc());
+        ASSERT_EQ(document.docData().rgnArray().size(), 1u);
+        EXPECT_EQ(document.docData().rgnArray()[0]->name(), "Intro");
+        EXPECT_EQ(document.docData().defaultPause(), 66150);
+    }
+    // Cancelling the search for a file leaves the document unread.
+    fs::remove(folder / "take.wav");
+    dialogs.answers = {SvOlderFileAnswer::cancel};
+    SvDocument document;
+    platform::documents::DocumentError error;
+    EXPECT_FALSE(document.readFromFile(path, SvDocument::kOlderDocumentType, &error));
+    EXPECT_TRUE(document.docData().rgnArray().empty());
 }
 
 }  // namespace
