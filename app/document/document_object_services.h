@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/document/older_document.h"
 #include "app/document/package.h"
 
 class SvDocument;
@@ -18,7 +19,9 @@ public:
     virtual bool renderDiscImage(SvDocument&, const std::string&) { return false; }
     // Reads an older document file into package contents; false when it
     // cannot be read.
-    virtual bool readOlderDocument(const std::string&, SvDocPackageContents&) { return false; }
+    virtual bool readOlderDocument(const std::string& path, SvDocPackageContents& contents) {
+        return SvOlderDoc_Read(contents, path);
+    }
 };
 
 // The process-wide services; quiet defaults until the application installs

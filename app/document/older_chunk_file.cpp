@@ -64,6 +64,7 @@ std::unique_ptr<Sv2FileReader> Sv2FileReader::open(const std::string& path, plat
     auto map = BuildResMap(reader->m_in, end);
     if (!map) return nullptr;
     reader->m_ResMap = std::move(*map);
+    for (const auto& elem : reader->m_ResMap) reader->m_dataSize += elem.m_resSize;
 
     platform::carbon::ResourceFork fork;
     if (platform::carbon::succeeded(platform::carbon::ResourceFork::load(path, fork)))

@@ -50,6 +50,8 @@ public:
 
     const std::vector<SvResMapElem>& resMap() const { return m_ResMap; }
     uint32_t subVersion() const { return m_subVersion; }
+    // The data bytes of all mapped chunks together.
+    int64_t dataSize() const { return m_dataSize; }
     // The data size of the first chunk with that type and id (0 when there
     // is none) and where its data starts.
     int64_t GetResSize(platform::carbon::FourCharCode type, int32_t id, int64_t* dataPos = nullptr) const;
@@ -63,4 +65,5 @@ private:
     std::vector<SvResMapElem> m_ResMap;
     std::optional<platform::carbon::ResourceFork> m_resources;
     uint32_t m_subVersion = 0;
+    int64_t m_dataSize = 0;
 };

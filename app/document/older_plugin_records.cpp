@@ -2,8 +2,8 @@
 
 #include "app/document/older_plugin_records.h"
 
-#include <cstring>
 
+#include "app/document/older_text.h"
 #include "platform/carbon/big_endian.h"
 
 namespace {
@@ -66,8 +66,7 @@ std::optional<Sv2Pi> SvOlderPiSetting_Decode(const SvChunkBuffer& buffer, const 
         setting.m_PiParVctr.push_back(
             {static_cast<int32_t>(be::read32(bytes, at + 4)), static_cast<int32_t>(be::read32(bytes, at))});
     }
-    const char* name = reinterpret_cast<const char*>(bytes.data() + kSettingHeaderSize + kParameterSize * count);
-    setting.m_name.assign(name, ::strnlen(name, nameLength));
+    setting.m_name = SvOlderText(std::span(bytes).subspan(kSettingHeaderSize + kParameterSize * count, nameLength));
     return setting;
 }
 
@@ -79,7 +78,9 @@ bool SvOlderPiSetting_Test(const SvPiID& piID, const std::string& path) {
 }
 
 std::optional<std::vector<Sv2Pi>> SvOlderPiChain_Decode(Sv2FileReader& reader, platform::carbon::FourCharCode type,
-                                                        int32_t id) {
+                                                        int32_t id, int64_t* settingBudget) {
+    int64_t ownBudget = reader.dataSize();
+    int64_t& budget = settingBudget != nullptr ? *settingBudget : ownBudget;
     const auto chunk = reader.loadChunk(type, id);
     if (!chunk) return std::nullopt;
     const auto entries = chainEntries(chunk->data);
@@ -87,6 +88,9 @@ std::optional<std::vector<Sv2Pi>> SvOlderPiChain_Decode(Sv2FileReader& reader, p
     std::vector<Sv2Pi> chain;
     for (const auto& entry : *entries) {
         if (entry.settingType == 0 && entry.settingId == 0) return std::nullopt;
+        const int64_t settingSize = reader.GetResSize(entry.settingType, entry.settingId);
+        if (settingSize > budget) return std::nullopt;
+        budget -= settingSize;
         const auto settingChunk = reader.loadChunk(entry.settingType, entry.settingId);
         if (!settingChunk) return std::nullopt;
         auto setting = SvOlderPiSetting_Decode(*settingChunk, entry.piID);

@@ -47,5 +47,10 @@ bool SvOlderPiSetting_Test(const SvPiID& piID, const std::string& path);
 // The settings of a chain chunk, in chain order. Empty for a missing chunk
 // or one whose record does not add up; nothing when an entry has no
 // setting, its setting does not decode, or a chunk cannot be read.
+//
+// Entries may name the same setting chunk over and over, so the setting
+// bytes decoded are counted against a budget: nothing once they would
+// exceed it. The budget is the file's own chunk data unless the caller
+// passes one that it shares across several chains.
 std::optional<std::vector<Sv2Pi>> SvOlderPiChain_Decode(Sv2FileReader& reader, platform::carbon::FourCharCode type,
-                                                        int32_t id);
+                                                        int32_t id, int64_t* settingBudget = nullptr);

@@ -47,6 +47,16 @@ Status AliasRecord::fromPath(const std::filesystem::path& path, AliasRecord& out
   return fromFileRef(file, out);
 }
 
+std::size_t AliasRecord::storedSize(std::span<const std::uint8_t> bytes) {
+  using namespace big_endian;
+  if (bytes.size() < fixedSize + 4 || read32(bytes, 0) != recordMagic) return 0;
+  const std::size_t pathLength = read32(bytes, fixedSize);
+  const std::size_t nameAt = fixedSize + 4;
+  if (pathLength > bytes.size() - nameAt || bytes.size() - nameAt - pathLength < 2) return 0;
+  const std::size_t size = nameAt + pathLength + 2 + read16(bytes, nameAt + pathLength);
+  return size <= bytes.size() ? size : 0;
+}
+
 Status AliasRecord::decode(std::span<const std::uint8_t> bytes, AliasRecord& out) {
   using namespace big_endian;
   out = AliasRecord();

@@ -28,6 +28,9 @@ class AliasRecord {
   // version, lengths beyond the bytes, a name that is not a plain file name).
   static Status decode(std::span<const std::uint8_t> bytes, AliasRecord& out);
   std::vector<std::uint8_t> encode() const;
+  // The size of the record that begins the bytes (stored records may be
+  // followed by padding); 0 when the bytes do not hold a whole record.
+  static std::size_t storedSize(std::span<const std::uint8_t> bytes);
 
   bool isDefined() const { return !path_.empty(); }
   const std::filesystem::path& path() const { return path_; }

@@ -68,6 +68,12 @@ TEST(OlderPluginSetting, DecodesTheRecordMeantForThePlugin) {
     SettingSpec nul;
     nul.name = std::string("ab\0cd", 5);
     EXPECT_EQ(SvOlderPiSetting_Decode({true, settingRecord(nul)}, kEq)->m_name, "ab");
+    // A name that a document could not store again comes out empty.
+    for (const char* bad : {"\xFF\xFEname", "tab\x01"}) {
+        SettingSpec spec;
+        spec.name = bad;
+        EXPECT_EQ(SvOlderPiSetting_Decode({true, settingRecord(spec)}, kEq)->m_name, "") << bad;
+    }
 }
 
 TEST(OlderPluginSetting, RefusesDamagedRecordsAndOtherPlugins) {
@@ -218,3 +224,22 @@ TEST_F(OlderChainTest, ASettingFileIsTestedAgainstThePlugin) {
 }
 
 }  // namespace
+
+TEST_F(OlderChainTest, SettingsNamedOverAndOverAreBoundByTheFilesData) {
+    // Setting 1 has 46 bytes; the file's chunks hold 12 + 16 n for the chain
+    // and 46 + 42 for the two settings.
+    const EntrySpec warm{kEq.m_uniqueID, 6, "PiL0", 1, 2, 2};
+    auto three = chainFile(chainRecord(3, 0, {warm, warm, warm}));
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->dataSize(), 12 + 48 + 46 + 42);
+    ASSERT_TRUE(SvOlderPiChain_Decode(*three, kSvOlderChainChunk, kSvOlderRecordChunkId));
+    auto four = chainFile(chainRecord(4, 0, {warm, warm, warm, warm}));
+    EXPECT_FALSE(SvOlderPiChain_Decode(*four, kSvOlderChainChunk, kSvOlderRecordChunkId)) << "184 bytes of 164";
+
+    // A budget shared by several chains.
+    auto one = chainFile(chainRecord(1, 0, {warm}));
+    int64_t budget = 46 + 45;
+    EXPECT_TRUE(SvOlderPiChain_Decode(*one, kSvOlderChainChunk, kSvOlderRecordChunkId, &budget));
+    EXPECT_EQ(budget, 45);
+    EXPECT_FALSE(SvOlderPiChain_Decode(*one, kSvOlderChainChunk, kSvOlderRecordChunkId, &budget));
+}

@@ -131,3 +131,16 @@ TEST(AliasRecord, UndefinedInputsAreRefused) {
   EXPECT_EQ(AliasRecord().resolve(found, changed), Status::paramError);
   EXPECT_TRUE(AliasRecord().encode().empty());
 }
+
+TEST(AliasRecord, StoredSizeFindsTheRecordBeforeItsPadding) {
+  auto bytes = record("/a/take.wav", "take.wav", 11, 8);
+  const std::size_t size = bytes.size();
+  EXPECT_EQ(AliasRecord::storedSize(bytes), size);
+  bytes.insert(bytes.end(), 3, 0);
+  EXPECT_EQ(AliasRecord::storedSize(bytes), size);
+  AliasRecord alias;
+  EXPECT_EQ(AliasRecord::decode(std::span(bytes).first(size), alias), Status::ok);
+  EXPECT_EQ(AliasRecord::storedSize(record("/a/take.wav", "take.wav", 11, 9)), 0u) << "name runs past the bytes";
+  EXPECT_EQ(AliasRecord::storedSize(record("/a/take.wav", "take.wav", 400, 8)), 0u) << "path runs past the bytes";
+  EXPECT_EQ(AliasRecord::storedSize(std::span(bytes).first(20)), 0u);
+}
