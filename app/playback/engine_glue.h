@@ -34,8 +34,8 @@ struct SvEngineHost {
   std::function<bool()> saveAudioUnitCache;
   // Has every document window rebuild its add-plug-in menus.
   std::function<void()> updateAddPluginMenus;
-  // The plug-in layer's parameter-change handler, registered once the
-  // engine runs.
+  // The parameter-change handler registered once the engine runs; the
+  // plug-in layer's own (SvPi_ParameterChangedCallback) when none.
   KestinParameterCallback parameterChanged = nullptr;
   // Where the driver settings are kept; the process-wide preferences when none.
   SvPrefsSv2* prefs = nullptr;

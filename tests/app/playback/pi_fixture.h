@@ -133,14 +133,12 @@ class PiTest : public DocTest {
   void SetUp() override {
     DocTest::SetUp();
     useCatalogue(true);
-    SvEngine_SetParameterCallback(SvPi_ParameterChangedCallback);
     SvPi_SetEditorFactory([this](SvPluginInstance& pi, sv::Point at) -> std::unique_ptr<SvPluginEditor> {
       return std::make_unique<RecordingEditor>(pi, at, editors_);
     });
   }
   void TearDown() override {
     SvPi_SetEditorFactory(nullptr);
-    SvEngine_SetParameterCallback(nullptr);
     SetCatalogueBuilder([] { return fakeCatalogue(); });
     KestinRescanPlugins();
     DocTest::TearDown();
