@@ -1,6 +1,7 @@
 // The previous version's plug-in setting and chain records, inside a chain
 // file: a decoded setting matches the identity asked for and holds as many
-// parameters as its record; a chain decodes entry by entry or not at all.
+// parameters as its record; a chain decodes entry by entry or not at all,
+// and read entry by entry it names the same entries.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (auto reader = Sv2FileReader::open(path.string(), kSvOlderChainKind, 0)) {
     const auto chain = SvOlderPiChain_Decode(*reader, kSvOlderChainChunk, kSvOlderRecordChunkId);
     if (chain) fuzz::Require(12 + 16 * chain->size() <= size, "a chain has no more entries than its record holds");
+    // Entry by entry: the same entries, each setting for its own plug-in.
+    const auto record = SvOlderPiChain_ReadEntries(*reader, kSvOlderChainChunk, kSvOlderRecordChunkId);
+    fuzz::Require(!chain || record.has_value(), "a chain that decodes reads entry by entry too");
+    if (record) {
+      fuzz::Require(record->hasRecord || record->entries.empty(), "no entries without a record");
+      fuzz::Require(12 + 16 * record->entries.size() <= size, "no more entries than the record holds");
+      for (const auto& entry : record->entries)
+        if (entry.m_setting) fuzz::Require(entry.m_setting->m_piID == entry.m_piID, "a setting is for its entry");
+      if (chain && record->hasRecord) fuzz::Require(chain->size() == record->entries.size(), "the same entries");
+    }
   }
   return 0;
 }

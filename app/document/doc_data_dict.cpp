@@ -33,7 +33,9 @@ std::optional<PropertyList> SvDocData::docDataSaverDict(bool forDiscImage) {
     if (auto curve = m_defaultFadeCurve.docDict()) sv::setDict(dict, "sv_DefaultFadeCurve", std::move(*curve));
     if (!forDiscImage) {
         PlistDictionary chain;
-        sv::setArray(chain, "sv_PiPathArray", m_piSpecs);
+        // Live plug-ins, where they stand for the stored chain, are written as they are now.
+        std::optional<PlistArray> live = SvCurrentPluginChains().storedChain(this);
+        sv::setArray(chain, "sv_PiPathArray", live ? std::move(*live) : m_piSpecs);
         sv::setDict(dict, "sv_DiscPiPath", PropertyList(std::move(chain)));
     }
     sv::setArray(dict, "sv_CdtDiscDicts", m_cdTextInfo.drDictionaryArray());

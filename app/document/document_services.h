@@ -5,6 +5,7 @@
 // hook has a quiet default so that the model also runs without a window.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,11 @@ public:
     virtual void closeEditors(const void* /*owner*/) {}
     // Opens the editors that were open when the document was saved.
     virtual void openEditorsIfPending(const void* /*owner*/) {}
+    // The owner's chain as its live plug-ins stand now, in the stored form;
+    // nothing while no live chain stands for the owner.
+    virtual std::optional<platform::foundation::PlistArray> storedChain(const void* /*owner*/) const {
+        return std::nullopt;
+    }
 };
 SvPluginChains& SvCurrentPluginChains();
 void SvSetPluginChains(SvPluginChains* chains);

@@ -77,25 +77,39 @@ bool SvOlderPiSetting_Test(const SvPiID& piID, const std::string& path) {
     return chunk && SvOlderPiSetting_Decode(*chunk, piID).has_value();
 }
 
-std::optional<std::vector<Sv2Pi>> SvOlderPiChain_Decode(Sv2FileReader& reader, platform::carbon::FourCharCode type,
-                                                        int32_t id, int64_t* settingBudget) {
+std::optional<SvOlderChainRecord> SvOlderPiChain_ReadEntries(Sv2FileReader& reader,
+                                                             platform::carbon::FourCharCode type, int32_t id,
+                                                             int64_t* settingBudget) {
     int64_t ownBudget = reader.dataSize();
     int64_t& budget = settingBudget != nullptr ? *settingBudget : ownBudget;
     const auto chunk = reader.loadChunk(type, id);
     if (!chunk) return std::nullopt;
+    SvOlderChainRecord record;
     const auto entries = chainEntries(chunk->data);
-    if (!entries) return std::vector<Sv2Pi>{};
-    std::vector<Sv2Pi> chain;
+    if (!entries) return record;
+    record.hasRecord = true;
     for (const auto& entry : *entries) {
-        if (entry.settingType == 0 && entry.settingId == 0) return std::nullopt;
-        const int64_t settingSize = reader.GetResSize(entry.settingType, entry.settingId);
-        if (settingSize > budget) return std::nullopt;
-        budget -= settingSize;
-        const auto settingChunk = reader.loadChunk(entry.settingType, entry.settingId);
-        if (!settingChunk) return std::nullopt;
-        auto setting = SvOlderPiSetting_Decode(*settingChunk, entry.piID);
-        if (!setting) return std::nullopt;
-        chain.push_back(std::move(*setting));
+        SvOlderChainEntry decoded{entry.piID, std::nullopt};
+        if (entry.settingType != 0 || entry.settingId != 0) {
+            const int64_t settingSize = reader.GetResSize(entry.settingType, entry.settingId);
+            if (settingSize > budget) return std::nullopt;
+            budget -= settingSize;
+            if (const auto settingChunk = reader.loadChunk(entry.settingType, entry.settingId))
+                decoded.m_setting = SvOlderPiSetting_Decode(*settingChunk, entry.piID);
+        }
+        record.entries.push_back(std::move(decoded));
+    }
+    return record;
+}
+
+std::optional<std::vector<Sv2Pi>> SvOlderPiChain_Decode(Sv2FileReader& reader, platform::carbon::FourCharCode type,
+                                                        int32_t id, int64_t* settingBudget) {
+    auto record = SvOlderPiChain_ReadEntries(reader, type, id, settingBudget);
+    if (!record) return std::nullopt;
+    std::vector<Sv2Pi> chain;
+    for (auto& entry : record->entries) {
+        if (!entry.m_setting) return std::nullopt;
+        chain.push_back(std::move(*entry.m_setting));
     }
     return chain;
 }

@@ -10,19 +10,12 @@
 #include <vector>
 
 #include "app/document/older_chunk_file.h"
+#include "app/document/plugin_identity.h"
 
 inline constexpr platform::carbon::FourCharCode kSvOlderSettingChunk = platform::carbon::fourCharCode("sV!4");
 inline constexpr platform::carbon::FourCharCode kSvOlderChainChunk = platform::carbon::fourCharCode("sV!3");
 inline constexpr int32_t kSvOlderRecordChunkId = 1000;
 
-// A plug-in's identity as the older files store it.
-struct SvPiID {
-    uint32_t m_uniqueID = 0;
-    int32_t m_manufacturerID = 0;
-    uint8_t m_numIns = 0;
-    uint8_t m_numOuts = 0;
-    bool operator==(const SvPiID&) const = default;
-};
 
 // One stored parameter.
 struct PiPar {
@@ -54,3 +47,21 @@ bool SvOlderPiSetting_Test(const SvPiID& piID, const std::string& path);
 // passes one that it shares across several chains.
 std::optional<std::vector<Sv2Pi>> SvOlderPiChain_Decode(Sv2FileReader& reader, platform::carbon::FourCharCode type,
                                                         int32_t id, int64_t* settingBudget = nullptr);
+
+// One entry of a chain record: the plug-in it names and its setting, none
+// when the entry names no setting or its setting does not decode.
+struct SvOlderChainEntry {
+    SvPiID m_piID;
+    std::optional<Sv2Pi> m_setting;
+};
+
+// A chain chunk entry by entry. `hasRecord` is false for a missing chunk or
+// one whose record does not add up; nothing when the chunk cannot be read or
+// the settings it names exceed the budget (as for the decoding above).
+struct SvOlderChainRecord {
+    bool hasRecord = false;
+    std::vector<SvOlderChainEntry> entries;
+};
+std::optional<SvOlderChainRecord> SvOlderPiChain_ReadEntries(Sv2FileReader& reader,
+                                                             platform::carbon::FourCharCode type, int32_t id,
+                                                             int64_t* settingBudget = nullptr);

@@ -27,7 +27,9 @@ std::optional<PropertyList> SvRegion::docDict_forUndo(bool withUniqueIDs) const 
     if (auto curve = m_fadeOutCurve->docDict()) sv::setDict(dict, "sv_FadeOutCurve", std::move(*curve));
     if (auto file = m_audioFile->docDict()) sv::setDict(dict, "sv_AudioFile", std::move(*file));
     PlistDictionary chain;
-    sv::setArray(chain, "sv_PiPathArray", m_piSpecs);
+    // Live plug-ins, where they stand for the stored chain, are written as they are now.
+    std::optional<PlistArray> live = SvCurrentPluginChains().storedChain(this);
+    sv::setArray(chain, "sv_PiPathArray", live ? std::move(*live) : m_piSpecs);
     sv::setDict(dict, "sv_RegionPiPath", PropertyList(std::move(chain)));
     PlistArray regionIndexes;
     for (const auto& marker : m_regionMarkers) regionIndexes.push_back(marker->docDict_forUndo(withUniqueIDs));
@@ -35,7 +37,7 @@ std::optional<PropertyList> SvRegion::docDict_forUndo(bool withUniqueIDs) const 
     for (const auto& marker : m_audioMarkers) audioIndexes.push_back(marker->docDict_forUndo(withUniqueIDs));
     sv::setArray(dict, "sv_RegionIndexes", std::move(regionIndexes));
     sv::setArray(dict, "sv_AudioIndexes", std::move(audioIndexes));
-    return PropertyList(std::move(dict));
+    return std::optional<PropertyList>(std::in_place, std::move(dict));
 }
 
 std::unique_ptr<SvRegion> SvRegion::fileRegionWithDocDict(const PropertyList& dict, SvDocData* docData,

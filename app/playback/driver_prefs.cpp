@@ -33,3 +33,5 @@ void SvPrefsSv2::setAudioDriverPrefs(const std::optional<PlistDictionary>& prefs
 }
 
 int64_t SvPrefsSv2::ditherMode() const { return defaults().integerForKey("sv_DitheringMode", 1); }
+int64_t SvPrefsSv2::previewSecsBefore() const { return defaults().integerForKey("sv_PreviewBefore", 3); }
+int64_t SvPrefsSv2::previewSecsAfter() const { return defaults().integerForKey("sv_PreviewAfter", 3); }

@@ -40,6 +40,10 @@ class SvPrefsSv2 {
   void setAudioDriverPrefs(const std::optional<platform::foundation::PlistDictionary>& prefs);
   // "sv_DitheringMode", 1 when unset.
   int64_t ditherMode() const;
+  // "sv_PreviewBefore" and "sv_PreviewAfter": whole seconds a preview plays
+  // before a track's pause and after its start, 3 when unset.
+  int64_t previewSecsBefore() const;
+  int64_t previewSecsAfter() const;
 
  private:
   platform::foundation::UserDefaults& defaults() const;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/playback/driver_prefs.h"
+#include "app/playback/plugin_parameter.h"
 #include "platform/foundation/string_tables.h"
 
 using platform::foundation::PlistDictionary;
@@ -62,7 +63,10 @@ bool SvEngine_Init() {
         return SvEngine_FileDialogCallback(prompt, types, extensions, out, a, b, spec);
       });
   bool ok = SvEngine_NewEngine() && SvEngine_ApplyDriverPrefs();
-  if (ok) SvEngine_SetParameterCallback(glue.host.parameterChanged);
+  if (ok) {
+    SvEngine_SetParameterCallback(glue.host.parameterChanged ? glue.host.parameterChanged
+                                                             : SvPi_ParameterChangedCallback);
+  }
   glue.initializing = false;
   return ok;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document/plugin_identity.h"
 #include "engine/engine_interface.h"
 
 class SvPrefsSv2;
@@ -33,8 +34,8 @@ struct SvEngineHost {
   std::function<bool()> saveAudioUnitCache;
   // Has every document window rebuild its add-plug-in menus.
   std::function<void()> updateAddPluginMenus;
-  // The plug-in layer's parameter-change handler, registered once the
-  // engine runs.
+  // The parameter-change handler registered once the engine runs; the
+  // plug-in layer's own (SvPi_ParameterChangedCallback) when none.
   KestinParameterCallback parameterChanged = nullptr;
   // Where the driver settings are kept; the process-wide preferences when none.
   SvPrefsSv2* prefs = nullptr;
@@ -100,15 +101,6 @@ SKestinDescriptor* SvEngine_GetCatalogueEntry(int32_t index);
 using SvEngineCatalogueFunction = void (*)(int32_t number, SKestinDescriptor* descriptor, void* user);
 int32_t SvEngine_EnumCatalogue(SvEngineCatalogueFunction function, void* user);
 
-// A plug-in's identity as documents store it.
-// The manufacturer field holds the catalogue descriptor's sub ID; look-ups
-// compare the unique ID and the channel counts only.
-struct SvPiID {
-  uint32_t m_uniqueID = 0;
-  int32_t m_manufacturerID = 0;
-  uint8_t m_numIns = 0;
-  uint8_t m_numOuts = 0;
-};
 SKestinDescriptor* SvEngine_FindDescriptor(const SvPiID& id);
 
 // The engine object, for the playlist hand-over and the plug-in instances.

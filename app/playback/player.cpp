@@ -1,7 +1,9 @@
 #include "app/playback/player.h"
 
 #include "app/document/doc_data.h"
+#include "app/playback/driver_prefs.h"
 #include "app/playback/engine_glue.h"
+#include "app/playback/player_preview.h"
 #include "app/playback/playlist.h"
 
 using platform::foundation::Notification;
@@ -92,7 +94,10 @@ void SvPlayer::doPlayStart() {
   doPlayStart1();
 }
 
-void SvPlayer::doPlayStart1() { doPlayStart_local(); }
+void SvPlayer::doPlayStart1() {
+  releasePreview();
+  doPlayStart_local();
+}
 
 bool SvPlayer::doPlayStart_local() {
   if (!m_controller || !m_docData) return false;
@@ -121,6 +126,7 @@ bool SvPlayer::doPlayStart_local() {
 }
 
 bool SvPlayer::doPlayStop() {
+  releasePreview();
   if (!m_isPlaying) return false;
   m_isPlaying = false;
   SvEngine_Stop();
@@ -140,6 +146,7 @@ void SvPlayer::doPlayToggle() {
 }
 
 void SvPlayer::doPlayUpdate() {
+  releasePreview();
   if (!m_isPlaying || !m_docData) return;
   const int64_t position = SvEngine_GetPlayPosition();
   SvEngine_Stop();
@@ -178,6 +185,7 @@ void SvPlayer::updateProjectLength() {
 }
 
 bool SvPlayer::fastPlayAllowed() {
+  releasePreview();
   return SvEngine_IsFree() && m_docData && !m_docData->discHasNoAudio();
 }
 
@@ -216,6 +224,18 @@ void SvPlayer::playCursorUpdater_timerProc() {
   m_controller->setPlayCursorPosition(position);
   validateTocRange(false);
   send_updatePlayCursor();
+  if (m_playerPreview) {
+    const int64_t next = m_playerPreview->updatePreview(position);
+    if (next >= 0) {
+      setPlayRange(next, next);
+      validateTocRange(true);
+      send_updatePlayCursor_jumpToCenter();
+    } else if (next < -1) {
+      doPlayStop();
+      releasePreview();
+    }
+    return;
+  }
   if (position >= m_playTimeStop) doPlayStop();
 }
 
@@ -251,6 +271,7 @@ void SvPlayer::receive_requestPlayRange(const Notification& notification) {
   const int64_t start = numberValue(notification.userInfo, kSvInfoPlayRangeStart, &foundStart);
   const int64_t stop = numberValue(notification.userInfo, kSvInfoPlayRangeStop, &foundStop);
   if (!foundStart || !foundStop) return;  // a request without its values asks for nothing
+  releasePreview();
   setPlayRange(start, stop);
 }
 
@@ -301,6 +322,7 @@ void SvPlayer::setPlayRange(int64_t start, int64_t stop) {
 }
 
 void SvPlayer::jumpTo(int64_t target) {
+  releasePreview();
   setPlayRange(target, target);
   validateTocRange(true);
 }
@@ -336,4 +358,25 @@ void SvPlayer::doDiscStart() {
 void SvPlayer::doJumpToLastPlayStart() {
   jumpTo(m_lastPlayStartPosition);
   send_updatePlayCursor();
+}
+
+// ---- Preview ----
+
+void SvPlayer::releasePreview() { m_playerPreview.reset(); }
+
+void SvPlayer::setupPreviewTracks(const std::vector<SvTrackMarker*>& tracks, int64_t untilDiscStop) {
+  stopPlaying();
+  releasePreview();
+  if (!m_controller) return;
+  SvPrefsSv2 standard;
+  const SvPrefsSv2& prefs = SvEngine_Host().prefs ? *SvEngine_Host().prefs : standard;
+  int64_t start = untilDiscStop;
+  auto preview = SvPlayerPreview::initWithTracks(SvPreviewTrack::fromTracks(tracks), &start, prefs);
+  if (!preview) return;
+  m_playerPreview = std::move(preview);
+  setPlayRange(start, start);
+  validateTocRange(true);
+  send_updatePlayCursor();
+  // A preview that cannot start is not kept.
+  if (!doPlayStart_local()) releasePreview();
 }

@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/document/toc_range.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 
 class SvDocData;
+class SvPlayerPreview;
+class SvTrackMarker;
 
 inline constexpr const char* kSvNotificationRequestPlayCommand = "SvNotification_requestPlayCommand";
 inline constexpr const char* kSvNotificationRequestPlayRange = "SvNotification_requestPlayRange";
@@ -112,6 +115,13 @@ class SvPlayer {
   void doDiscStart();
   void doJumpToLastPlayStart();
 
+  // Preview: plays a few seconds around the start of each track in turn, and
+  // with a disc stop above 0 the end of the last track up to it. Any other
+  // use of the transport drops the preview.
+  void setupPreviewTracks(const std::vector<SvTrackMarker*>& tracks, int64_t untilDiscStop);
+  const SvPlayerPreview* playerPreview() const { return m_playerPreview.get(); }
+  void releasePreview();
+
  private:
   SvPlayer() = default;
   void fastPlay(int32_t mode);
@@ -126,4 +136,5 @@ class SvPlayer {
   SvTocRange m_currTocRange;
   SvPlayerController* m_controller = nullptr;
   SvDocData* m_docData = nullptr;
+  std::unique_ptr<SvPlayerPreview> m_playerPreview;
 };

@@ -7,6 +7,7 @@
 #include "app/document/region.h"
 #include "app/playback/driver_prefs.h"
 #include "app/playback/engine_glue.h"
+#include "app/playback/plugin_chains.h"
 #include "app/playback/plugin_instance.h"
 
 namespace {
@@ -19,13 +20,21 @@ struct HandOverState {
   bool busy = false;
   bool burning = false;
   int32_t savedOutputPair = -1;
-  SvPlaylistChainSource chains;
   SvPluginInstance* mainLevelMeter = nullptr;
 };
 
 HandOverState& handOver() {
   static HandOverState state;
   return state;
+}
+
+// The live chains; the document's regions and document data are never
+// const objects, only handed on as such.
+std::vector<SvPluginInstance*> regionChainOf(const SvRegion& region) {
+  return SvPluginChainRegistry::shared().regionChain(const_cast<SvRegion&>(region)).instances();
+}
+std::vector<SvPluginInstance*> mixChainOf(const SvDocData& docData) {
+  return SvPluginChainRegistry::shared().mixChain(const_cast<SvDocData&>(docData)).instances();
 }
 
 SDiskFile* engineFileOf(const SvRegion& region) {
@@ -41,7 +50,6 @@ void saveOutputPairAndSelectPairZero() {
 
 }  // namespace
 
-void SvPlaylist_SetChainSource(SvPlaylistChainSource source) { handOver().chains = std::move(source); }
 void SvPi_SetMainLevelMeter(SvPluginInstance* meter) { handOver().mainLevelMeter = meter; }
 SvPluginInstance* SvPi_MainLevelMeter() { return handOver().mainLevelMeter; }
 
@@ -78,9 +86,8 @@ void SvKestinPlaylist::addRegion(const SvRegion& region, int64_t absTime) {
                          static_cast<float>(fadeOut.y1()), static_cast<float>(fadeOut.x2()),
                          static_cast<float>(fadeOut.y2()));
   SKestinPluginChain* chain = KestinNewPluginChain();
-  if (handOver().chains.regionChain)
-    for (SvPluginInstance* instance : handOver().chains.regionChain(region))
-      KestinPluginChainAppend(chain, instance ? instance->kestinPlugin() : nullptr);
+  for (SvPluginInstance* instance : regionChainOf(region))
+    KestinPluginChainAppend(chain, instance ? instance->kestinPlugin() : nullptr);
   KestinRegionSetChain(entry, chain);
   m_chains.push_back(chain);
   KestinPlaylistAppend(m_playlist, entry);
@@ -121,8 +128,7 @@ void SvKestinPlaylist::setupMixPiPath(const SvDocData& docData, bool includeLeve
     KestinPluginChainAppend(m_mixPiPath, plugin);
     m_mixPlugins.push_back(plugin);
   };
-  if (handOver().chains.mixChain)
-    for (SvPluginInstance* instance : handOver().chains.mixChain(docData)) append(instance);
+  for (SvPluginInstance* instance : mixChainOf(docData)) append(instance);
   if (includeLevelMeter && handOver().mainLevelMeter) append(handOver().mainLevelMeter);
 }
 

@@ -5,7 +5,6 @@
 // holds the engine, the player may not start.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/engine_interface.h"
@@ -13,14 +12,6 @@
 class SvDocData;
 class SvRegion;
 class SvPluginInstance;
-
-// Where the chains' plug-in instances are kept (by the chain owners); until
-// a source is set, every chain is empty.
-struct SvPlaylistChainSource {
-  std::function<std::vector<SvPluginInstance*>(const SvRegion&)> regionChain;
-  std::function<std::vector<SvPluginInstance*>(const SvDocData&)> mixChain;
-};
-void SvPlaylist_SetChainSource(SvPlaylistChainSource source);
 
 // The application's main level meter, last in the mix chain of the modes
 // that play; none until it is made.

@@ -26,14 +26,6 @@ std::unique_ptr<SvPluginEditor>& retiredEditor() {
 
 void SvPi_SetEditorFactory(SvPluginEditorFactory factory) { editorFactory() = std::move(factory); }
 
-// ---- Parameters ----
-
-SvPluginParameter::SvPluginParameter(SKestinParameter* fader)
-    : m_kestinFader(fader), m_isReadOnly(KestinIsParameterReadOnly(fader)) {}
-
-uint32_t SvPluginParameter::maxFaderVal() const { return KestinGetParameterMax(m_kestinFader); }
-uint32_t SvPluginParameter::currFaderVal() const { return KestinGetParameterValue(m_kestinFader); }
-
 // ---- Creation ----
 
 std::unique_ptr<SvPluginInstance> SvPluginInstance::piWithID(const SvPiID* id, SvPluginOwner* owner) {
@@ -51,6 +43,7 @@ std::unique_ptr<SvPluginInstance> SvPluginInstance::piWithDocDict(const Property
 }
 
 SvPluginInstance::~SvPluginInstance() {
+  SvPi_UnregisterLiveInstance(this);
   if (m_kestinPlugin) {
     closeEditorWithoutClick();
     KestinReleasePlugin(m_kestinPlugin);
@@ -70,6 +63,7 @@ bool SvPluginInstance::initWithID_private(const SvPiID* id, SvPluginOwner* owner
   }
   if (!m_kestinPlugin) return false;
   KestinSetPluginOwner(m_kestinPlugin, this);
+  SvPi_RegisterLiveInstance(this);
   m_hasEditor = KestinDescriptorHasEditor(descriptor);
   auto name = SvPiName_PluginName(KestinGetDescriptorName(descriptor));
   if (!name) return false;
@@ -80,7 +74,8 @@ bool SvPluginInstance::initWithID_private(const SvPiID* id, SvPluginOwner* owner
   const int32_t count = KestinGetParameterCount(m_kestinPlugin);
   for (int32_t i = 1; i < count; ++i) {
     SKestinParameter* fader = KestinGetPluginParameter(m_kestinPlugin, i);
-    if (fader && !KestinIsParameterHidden(fader)) m_piParamArray.emplace_back(fader);
+    if (!fader || KestinIsParameterHidden(fader)) continue;
+    if (auto parameter = SvPluginParameter::piParamWithFader(fader)) m_piParamArray.push_back(*parameter);
   }
   return true;
 }
@@ -175,6 +170,7 @@ void SvPluginInstance::openFactoryPresetAction(int32_t tag) {
   if (tag < 0 || tag >= KestinGetFactoryPresetCount(m_kestinPlugin)) return;
   KestinSelectFactoryPreset(m_kestinPlugin, tag);
   setSettingName(KestinGetFactoryPresetName(m_kestinPlugin, tag));
+  updateOutlineView();
   if (SvDocData* doc = docData()) doc->setDocumentDirty(true);
 }
 

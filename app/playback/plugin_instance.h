@@ -13,6 +13,7 @@
 
 #include "app/document/plist_forms.h"
 #include "app/playback/engine_glue.h"
+#include "app/playback/plugin_parameter.h"
 
 class SvDocData;
 
@@ -35,20 +36,6 @@ class SvPluginOwner {
   virtual ~SvPluginOwner() = default;
   virtual std::string piPathOwnerName() const = 0;
   virtual SvDocData* piPathDocData() const = 0;
-};
-
-// One visible parameter of a plug-in: an engine fader beyond the bypass.
-class SvPluginParameter {
- public:
-  explicit SvPluginParameter(SKestinParameter* fader);
-  SKestinParameter* kestinFader() const { return m_kestinFader; }
-  bool isReadOnly() const { return m_isReadOnly; }
-  uint32_t maxFaderVal() const;
-  uint32_t currFaderVal() const;
-
- private:
-  SKestinParameter* m_kestinFader;
-  bool m_isReadOnly;
 };
 
 class SvPluginInstance;
@@ -92,6 +79,9 @@ class SvPluginInstance {
   void setComment(std::string comment) { m_piComm = std::move(comment); }
   void pluginOwnerChangedName();
   const std::vector<SvPluginParameter>& piParamArray() const { return m_piParamArray; }
+  // A parameter changed (the engine's handler passes it on): its row is
+  // redrawn when shown, and the owner's document is marked changed.
+  void parameterWasChanged(int32_t index);
   bool hasEditor() const { return m_hasEditor; }
 
   // Setting data.
@@ -110,6 +100,9 @@ class SvPluginInstance {
   bool isExpanded() const { return m_expandedRow; }
   void setExpandedRow(bool expanded) { m_expandedRow = expanded; }
   bool isInDrag = false;
+  // The chain list showing the rows; not owned.
+  void setOutlineView(SvParameterListView* view);
+  void updateOutlineView();
 
   // Editor.
   bool piEditorIsOpen() const { return m_piEditor != nullptr; }
@@ -144,4 +137,9 @@ class SvPluginInstance {
   bool m_expandedRow = false;
   sv::Rect m_editorRect;
   std::unique_ptr<SvPluginEditor> m_piEditor;
+  SvParameterListView* m_outlineView = nullptr;
 };
+
+// Only live instances take parameter changes from the engine.
+void SvPi_RegisterLiveInstance(const SvPluginInstance* instance);
+void SvPi_UnregisterLiveInstance(const SvPluginInstance* instance);

@@ -21,7 +21,6 @@ class DocTest : public GlueTest {
     dir_ = tempDir();
   }
   void TearDown() override {
-    SvPlaylist_SetChainSource({});
     SvPi_SetMainLevelMeter(nullptr);
     SvEngine_Release();
     GlueTest::TearDown();

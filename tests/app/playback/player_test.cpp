@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/playback/player.h"
-#include "tests/app/playback/doc_fixture.h"
+#include "tests/app/playback/player_fixture.h"
 
 namespace {
 
@@ -10,51 +10,6 @@ using platform::foundation::ManualRunLoop;
 using platform::foundation::Notification;
 using platform::foundation::NotificationCenter;
 using std::chrono::milliseconds;
-
-// The window controller's side, recorded.
-struct FakeController : SvPlayerController {
-  int64_t cursor = -1, rangeStart = 1, rangeStop = 0;
-  int32_t track = 0, index = 0;
-  int64_t trackStart = 0, trackStop = 0, discStop = 0;
-  int starts = 0, stops = 0, erases = 0;
-  int64_t playCursorPosition() const override { return cursor; }
-  void setPlayCursorPosition(int64_t p) override { cursor = p; }
-  int64_t playRangeStart() const override { return rangeStart; }
-  int64_t playRangeStop() const override { return rangeStop; }
-  void setPlayRangeStart(int64_t s) override { rangeStart = s; }
-  void setPlayRangeStop(int64_t s) override { rangeStop = s; }
-  void doErasePlayRange() override { ++erases; }
-  void setTrackNumber(int32_t n) override { track = n; }
-  void setIndexNumber(int32_t n) override { index = n; }
-  int32_t trackNumber() const override { return track; }
-  int32_t indexNumber() const override { return index; }
-  void setTrackStartTime(int64_t f) override { trackStart = f; }
-  void setTrackStopTime(int64_t f) override { trackStop = f; }
-  void setDiscStopTime(int64_t f) override { discStop = f; }
-  int64_t playCursorPosition_withCounterMode2() const override { return cursor; }
-  void playbackWillStart() override { ++starts; }
-  void playbackWillStop() override { ++stops; }
-};
-
-class PlayerTest : public DocTest {
- protected:
-  void SetUp() override {
-    DocTest::SetUp();
-    platform::foundation::setMainRunLoop(&loop_);
-  }
-  void TearDown() override {
-    SvPlayer::stopPlaying();
-    platform::foundation::setMainRunLoop(nullptr);
-    DocTest::TearDown();
-  }
-  // The device plays `frames` more, then one cursor tick passes.
-  void play(int64_t deviceClock) {
-    ASSERT_NE(openDevice(), nullptr);
-    openDevice()->SetClock(static_cast<int32_t>(deviceClock));
-    loop_.advance(milliseconds(67));
-  }
-  ManualRunLoop loop_;
-};
 
 // Two tracks: 3 s from the first pause, then 1 s of gap and 2 s.
 constexpr int64_t kFirstLength = 132300, kGap = 44100, kSecondLength = 88200;

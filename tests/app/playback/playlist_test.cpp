@@ -7,6 +7,7 @@
 #include "app/document/region.h"
 #include "app/playback/playlist.h"
 #include "engine/region_entry.h"
+#include "app/playback/plugin_chains.h"
 #include "app/playback/plugin_instance.h"
 #include "tests/app/playback/doc_fixture.h"
 
@@ -57,12 +58,11 @@ TEST_F(PlaylistTest, EntriesCarryTrimLengthGainsFadesAndChains) {
   region.fadeOutCurve().set2pntsParam(0.6, 0.7, 0.8, 0.05);
 
   const SvPiID id{301, 0, 2, 2};
-  auto first = SvPluginInstance::piWithID(&id, nullptr);
-  auto second = SvPluginInstance::piWithID(&id, nullptr);
-  SvPlaylist_SetChainSource({[&](const SvRegion&) {
-                               return std::vector<SvPluginInstance*>{first.get(), second.get()};
-                             },
-                             nullptr});
+  SvPluginChainOwner& chain = SvPluginChainRegistry::shared().regionChain(region);
+  ASSERT_TRUE(chain.addPluginAtEnd(SvPluginInstance::piWithID(&id, &chain)));
+  ASSERT_TRUE(chain.addPluginAtEnd(SvPluginInstance::piWithID(&id, &chain)));
+  const SvPluginInstance* first = chain.piSpecs()[0].get();
+  const SvPluginInstance* second = chain.piSpecs()[1].get();
   SvKestinPlaylist playlist;
   playlist.setupPlaylist(doc, true);
   ASSERT_EQ(playlist.entries().size(), 1u);
@@ -156,9 +156,10 @@ TEST_F(PlaylistTest, LevelMeterIsLastInTheMixChainOfThePlayingModesOnly) {
   SvDocData doc;
   fill(doc, {{4410, 0}});
   const SvPiID id{301, 0, 2, 2};
-  auto mix = SvPluginInstance::piWithID(&id, nullptr);
+  SvPluginChainOwner& chain = SvPluginChainRegistry::shared().mixChain(doc);
+  ASSERT_TRUE(chain.addPluginAtEnd(SvPluginInstance::piWithID(&id, &chain)));
+  const SvPluginInstance* mix = chain.piSpecs()[0].get();
   auto meter = SvPluginInstance::piWithID(&id, nullptr);
-  SvPlaylist_SetChainSource({nullptr, [&](const SvDocData&) { return std::vector<SvPluginInstance*>{mix.get()}; }});
   SvPi_SetMainLevelMeter(meter.get());
   const std::vector<SKestinPlugin*> withMeter{mix->kestinPlugin(), meter->kestinPlugin()};
   const std::vector<SKestinPlugin*> withoutMeter{mix->kestinPlugin()};

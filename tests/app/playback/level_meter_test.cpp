@@ -1,0 +1,129 @@
+#include "app/playback/level_meter.h"
+
+#include <gtest/gtest.h>
+
+#include "app/playback/playlist.h"
+#include "platform/foundation/user_defaults.h"
+#include "tests/app/playback/pi_fixture.h"
+
+namespace {
+
+using namespace playback_test;
+using platform::foundation::PlistData;
+
+// The main screen's visible frame: origin (0, 40), 1440 by 860.
+constexpr sv::Rect kScreen{{0, 40}, {1440, 860}};
+constexpr sv::Point kTopRight{1440, 900};
+
+class LevelMeterTest : public PiTest {
+ protected:
+  void SetUp() override {
+    PiTest::SetUp();
+    launch();
+  }
+  void TearDown() override {
+    SvLevelMeter_Release();
+    SvLevelMeter_SetHost({});
+    PiTest::TearDown();
+  }
+  // A new launch: the meter is made again from the preferences.
+  void launch() {
+    SvLevelMeter_Release();
+    SvLevelMeter_SetHost({[] { return kScreen; }, defaults_.get()});
+  }
+  SvLevelMeterPrefs prefs() { return SvLevelMeterPrefs(defaults_.get()); }
+  static uint32_t bypass() { return value(*SvLevelMeter_Instance(), 0); }
+};
+
+TEST_F(LevelMeterTest, FirstLaunchMakesAClosedMeterThatOpensAtTheTopRight) {
+  SvLevelMeter_Setup();
+  SvPluginInstance* meter = SvLevelMeter_Instance();
+  ASSERT_NE(meter, nullptr);
+  EXPECT_EQ(meter->piID()->m_uniqueID, 255u);
+  EXPECT_EQ(meter->pluginOwner(), nullptr);
+  EXPECT_EQ(SvPi_MainLevelMeter(), meter);
+  EXPECT_FALSE(SvLevelMeter_IsEditorOpen());
+  EXPECT_EQ(SvLevelMeter_MenuItemTitle(), "Open Pegmora");
+
+  SvLevelMeter_Toggle();
+  ASSERT_TRUE(SvLevelMeter_IsEditorOpen());
+  EXPECT_EQ(editors_.open.at(meter).frame.origin, kTopRight);
+  EXPECT_EQ(SvLevelMeter_MenuItemTitle(), "Close Pegmora");
+  SvLevelMeter_Toggle();
+  EXPECT_FALSE(SvLevelMeter_IsEditorOpen());
+
+  // Set-up again keeps the meter it has.
+  SvLevelMeter_Setup();
+  EXPECT_EQ(SvLevelMeter_Instance(), meter);
+
+  // Playback ends its mix chain with the meter.
+  SvDocData doc;
+  fill(doc, {{4410, 0}});
+  ASSERT_GT(SvEngine_SetDocPlaylist(&doc, 0), 0);
+  ASSERT_FALSE(SvEngine_CurrentPlaylist()->mixPlugins().empty());
+  EXPECT_EQ(SvEngine_CurrentPlaylist()->mixPlugins().back(), meter->kestinPlugin());
+}
+
+TEST_F(LevelMeterTest, QuittingWithTheWindowOpenReopensItWhereItWasWithTheSameSetting) {
+  SvLevelMeter_Setup();
+  SvPluginInstance* meter = SvLevelMeter_Instance();
+  ASSERT_NE(meter, nullptr);
+  meter->setActive(false);
+  meter->updateBypassEffect();
+  SvLevelMeter_OpenEditor();
+  ASSERT_TRUE(SvLevelMeter_IsEditorOpen());
+  editors_.open.at(meter).frame.origin = {300, 500};
+
+  SvLevelMeter_SaveStateAndClose();
+  EXPECT_FALSE(SvLevelMeter_IsEditorOpen());
+  EXPECT_TRUE(prefs().get_LevelMeter_IsOpen());
+  EXPECT_EQ(prefs().get_LevelMeter_Pos(), (sv::Point{300, 500}));
+  EXPECT_TRUE(prefs().get_LevelMeter_Preset().has_value());
+
+  launch();
+  EXPECT_EQ(SvLevelMeter_Instance(), nullptr);
+  SvLevelMeter_Setup();
+  ASSERT_TRUE(SvLevelMeter_IsEditorOpen());
+  EXPECT_EQ(editors_.open.at(SvLevelMeter_Instance()).frame.origin, (sv::Point{300, 500}));
+  EXPECT_EQ(bypass(), 1u);
+
+  // Closed at quit: closed at the next launch.
+  SvLevelMeter_CloseEditor();
+  SvLevelMeter_SaveState();
+  launch();
+  SvLevelMeter_Setup();
+  EXPECT_FALSE(SvLevelMeter_IsEditorOpen());
+}
+
+TEST_F(LevelMeterTest, AStoredPlaceCountsOnlyWithAStoredSetting) {
+  // A place without a setting: the top-right corner.
+  prefs().set_LevelMeter_Pos({10, 20});
+  prefs().set_LevelMeter_Preset(std::nullopt);  // ignored
+  SvLevelMeter_Setup();
+  ASSERT_NE(SvLevelMeter_Instance(), nullptr);
+  EXPECT_EQ(SvLevelMeter_Instance()->editorPos(), kTopRight);
+
+  // A setting the plug-in refuses is dropped; the stored place holds.
+  prefs().set_LevelMeter_Preset(PlistData{1, 2});
+  launch();
+  SvLevelMeter_Setup();
+  ASSERT_NE(SvLevelMeter_Instance(), nullptr);
+  EXPECT_EQ(SvLevelMeter_Instance()->editorPos(), (sv::Point{10, 20}));
+  EXPECT_EQ(bypass(), 0u);
+}
+
+TEST_F(LevelMeterTest, WithoutTheMeterPluginThereIsNoMeter) {
+  useCatalogue(false);
+  prefs().set_LevelMeter_IsOpen(true);
+  SvLevelMeter_Setup();
+  EXPECT_EQ(SvLevelMeter_Instance(), nullptr);
+  EXPECT_EQ(SvPi_MainLevelMeter(), nullptr);
+  SvLevelMeter_Toggle();
+  EXPECT_FALSE(SvLevelMeter_IsEditorOpen());
+  EXPECT_EQ(SvLevelMeter_MenuItemTitle(), "Open Pegmora");
+  SvLevelMeter_SaveStateAndClose();
+  EXPECT_FALSE(prefs().get_LevelMeter_Pos().has_value());
+  EXPECT_TRUE(editors_.open.empty());
+}
+
+}  // namespace
