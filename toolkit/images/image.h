@@ -193,6 +193,25 @@ public:
     void Rotate(const GGeoPoint<float>& centre, float angle, bool keep);
     void RotateAboutCentre(float angle, bool keep);
 
+    // ---- Tone, in place on colour images ----
+    // Red, green and blue of every pixel not of the key colour through the
+    // table; alpha kept.
+    void ApplyTable(const uint8_t* table);
+    // One table per component, alpha included; key-coloured pixels kept.
+    void ApplyTables(const uint8_t* red, const uint8_t* green, const uint8_t* blue, const uint8_t* alpha);
+    void ApplyGamma(float gamma);
+    void ApplyBias(float bias);
+    void ApplyGain(float gain);
+    void ApplyGainClamped(float gain);
+    // Red, green and blue become the luma.
+    void ToGray();
+    // Alpha times the factor clamped to 0..1.
+    void FadeAlpha(float factor);
+    // A separable blur, columns then rows, of the channels chosen by the
+    // mask: 7 colour, 15 all, 1, 2, 4, 8 one channel of a colour image;
+    // 16 or 15 the bytes of a grey image.
+    void GaussianBlur(float radius, uint8_t channels);
+
     // ---- Palettes ----
     // Colour images only: every pixel colour, made opaque, joins the palette.
     static bool AddToPalette(GPalette& palette, const GImage& image);
