@@ -14,6 +14,8 @@
 #include <string>
 
 #include "toolkit/drawing/geometry.h"
+#include "toolkit/foundation/file_ref.h"
+#include "toolkit/foundation/resource_format.h"
 #include "toolkit/images/blend_modes.h"
 #include "toolkit/images/blitter.h"
 #include "toolkit/images/cacheable.h"
@@ -217,6 +219,27 @@ public:
     static bool AddToPalette(GPalette& palette, const GImage& image);
     // Colour images only: a grey image of palette indices.
     static GRP<GImage> Quantize(const GPalette& palette, const GImage& image);
+
+    // ---- Loading by name and the image cache ----
+    // The cached image of the name, else the resource record's PNG decoded
+    // through the image load table and cached. Throws GResException for a
+    // null name and for a name that is not found or does not decode.
+    static GRP<GImage> Create(const char* name, long flag = 0);
+    // The same with a known record; null when it does not decode.
+    static GRP<GImage> CreateFromResource(const GResFormatImagePNG* record, long flag = 0);
+    // A copy of the source turned by the hue shift, cached under the
+    // source's name + "_" + suffix (the source's own name without suffix).
+    static GRP<GImage> CreateVariant(const GRP<GImage>& source, int32_t hueShift, const char* suffix);
+    static bool FindCached(const std::string& name, GRP<GImage>& out);
+    static bool AddToCache(const GRP<GImage>& image);
+    static bool HasCachedImage(const std::string& name);
+    static bool HasCachedFile(const std::string& name);
+    static bool RegisterCacheFile(const std::string& name, const GFileRef& file);
+    static bool ReleaseCacheFileHold(const std::string& name);
+    static void PurgeCache();
+    // Identity load table, cache active, the user's image files registered.
+    static void EnableCache();
+    static void ShutdownCache();
 
     // ---- The drawable part: name, place and the fill that blends it ----
     const std::string& GetName() const { return name_; }
