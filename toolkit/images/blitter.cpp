@@ -1,6 +1,7 @@
 #include "toolkit/images/blitter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -105,6 +106,12 @@ bool Walk(GImage* destination, GImage* source, const GGeoRect<long>& dest, long 
 
 }  // namespace
 
+long GWholePixel(float value) {
+    constexpr float kFar = 1 << 30;
+    if (std::isnan(value)) return 0;
+    return static_cast<long>(std::clamp(value, -kFar, kFar));
+}
+
 int32_t GRowStep(const GImage& image) {
     return image.GetCGImage() != nullptr ? -image.GetRowBytes() : image.GetRowBytes();
 }
@@ -119,9 +126,8 @@ void GBlitter::Draw(GImage* destination, GImage* source) {
     if (destination == nullptr || source == nullptr) return;
     // Only the clipping: this form has never drawn.
     const GGeoPoint<float> at = source->GetPosition();
-    const GGeoRect<long> area(static_cast<long>(at.x), static_cast<long>(at.y),
-                              static_cast<long>(at.x) + source->GetWidth(),
-                              static_cast<long>(at.y) + source->GetHeight());
+    const GGeoRect<long> area(GWholePixel(at.x), GWholePixel(at.y), GWholePixel(at.x) + source->GetWidth(),
+                              GWholePixel(at.y) + source->GetHeight());
     GGeoRect<long> clipped;
     ClipDestination(*destination, area, clipped);
 }

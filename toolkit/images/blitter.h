@@ -50,6 +50,10 @@ public:
                   long h) override;
 };
 
+// A drawing position as whole pixels, truncated; far-off or undefined
+// positions are held to a range that no image reaches and no sum overflows.
+long GWholePixel(float value);
+
 // Bytes from one stored row of the image to the next: the row bytes,
 // negated when the rows are stored bottom up.
 int32_t GRowStep(const GImage& image);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -120,7 +121,8 @@ void GImage::SetGeometry(int32_t format, long width, long height) {
     bytesPerPixel_ = bitsPerPixel_ / 8;
     const int64_t pixelBytes = static_cast<int64_t>(width) * bytesPerPixel_;
     const int64_t rowBytes = (pixelBytes + 3) & ~int64_t{3};
-    const int64_t length = rowBytes * height;
+    // Saturates rather than overflows: sizes read from a stream can be anything.
+    const int64_t length = height != 0 && rowBytes > INT64_MAX / height ? INT64_MAX : rowBytes * height;
     rowBytes_ = static_cast<int32_t>(std::min(rowBytes, kMaxBufferLength));
     padding_ = static_cast<int32_t>(rowBytes - pixelBytes);
     bufferLength_ = static_cast<int32_t>(std::min(length, kMaxBufferLength));
@@ -192,8 +194,8 @@ bool GImage::GetAPixel(long x, long y, uint8_t& value) const {
     if (x < 0 || y < 0) return false;
     if (tiling_ == kTilingTiled) {
         if (x >= tileWidth_ || y >= tileHeight_) return false;
-        x += static_cast<long>(tileWidth_ + 1) * tileColumn_ + 1;
-        y += static_cast<long>(tileHeight_ + 1) * tileRow_ + 1;
+        x += (static_cast<long>(tileWidth_) + 1) * tileColumn_ + 1;
+        y += (static_cast<long>(tileHeight_) + 1) * tileRow_ + 1;
     }
     const uint8_t* p = GetPtr(x, y);
     if (p == nullptr || (format_ != kPixelFormatARGB && format_ != kPixelFormatGray)) return false;
@@ -233,8 +235,8 @@ bool GImage::SelectTile(long column, long row) {
     if (tiling_ != kTilingTiled || tileColumns_ < 1 || tileRows_ < 1) return false;
     tileColumn_ = static_cast<int32_t>(std::clamp<long>(column, 0, tileColumns_ - 1));
     tileRow_ = static_cast<int32_t>(std::clamp<long>(row, 0, tileRows_ - 1));
-    const long left = static_cast<long>(tileWidth_ + 1) * tileColumn_ + 1;
-    const long top = static_cast<long>(tileHeight_ + 1) * tileRow_ + 1;
+    const long left = (static_cast<long>(tileWidth_) + 1) * tileColumn_ + 1;
+    const long top = (static_cast<long>(tileHeight_) + 1) * tileRow_ + 1;
     GGeoRect<long>::Intersect(clip_, GGeoRect<long>(left, top, left + tileWidth_, top + tileHeight_),
                               GGeoRect<long>(0, 0, width_, height_));
     return true;
@@ -245,8 +247,8 @@ bool GImage::GetTileRect(long column, long row, GGeoRect<long>& rect) const {
         rect = GGeoRect<long>();
         return false;
     }
-    const long left = static_cast<long>(tileWidth_ + 1) * column + 1;
-    const long top = static_cast<long>(tileHeight_ + 1) * row + 1;
+    const long left = (static_cast<long>(tileWidth_) + 1) * column + 1;
+    const long top = (static_cast<long>(tileHeight_) + 1) * row + 1;
     rect = GGeoRect<long>(left, top, left + tileWidth_, top + tileHeight_);
     return true;
 }
@@ -330,7 +332,9 @@ void GImage::Copy(const GImage& source) {
         bufferLength_ = source.bufferLength_;
         padding_ = source.padding_;
         rowBytes_ = source.rowBytes_;
-        if (!AllocateFilled()) {
+        // A plain image's allocation slot refuses grey and colour pixels;
+        // a copy of them still needs its buffer.
+        if (!AllocateFilled() && !AllocatePixels()) {
             Reset();
             return;
         }
@@ -430,11 +434,11 @@ bool GImage::DrawInto(const GRP<GImage>& destination) {
     if (!blitter_ || tiling_ == kTilingStorage) return false;
     const GGeoPoint<float> at = GetPosition();
     if (tiling_ == kTilingTiled) {
-        return blitter_->BlitRect(destination.Get(), this, static_cast<long>(at.x), static_cast<long>(at.y),
-                                  static_cast<long>(tileWidth_ + 1) * tileColumn_ + 1,
-                                  static_cast<long>(tileHeight_ + 1) * tileRow_ + 1, tileWidth_, tileHeight_);
+        return blitter_->BlitRect(destination.Get(), this, GWholePixel(at.x), GWholePixel(at.y),
+                                  (static_cast<long>(tileWidth_) + 1) * tileColumn_ + 1,
+                                  (static_cast<long>(tileHeight_) + 1) * tileRow_ + 1, tileWidth_, tileHeight_);
     }
-    return blitter_->BlitImage(destination.Get(), this, static_cast<long>(at.x), static_cast<long>(at.y),
+    return blitter_->BlitImage(destination.Get(), this, GWholePixel(at.x), GWholePixel(at.y),
                                GGeoRect<long>(0, 0, width_, height_));
 }
 

@@ -169,6 +169,12 @@ TEST(Image, CopyTakesPixelsTilesAndBlitterButNotTheTypeWord) {
     EXPECT_FALSE(GImage::SameKind(*copy, *source));
     EXPECT_TRUE(GImage::SameGeometry(*copy, *source));
 
+    // The copy constructor makes a plain image, rows top down, of the same picture.
+    GRP<GImage> constructed(new GImage(*source));
+    EXPECT_EQ(constructed->GetCGImage(), nullptr);
+    ASSERT_TRUE(constructed->GetPixel(5, 6, read));
+    EXPECT_EQ(read, GRGB(255, 1, 2, 3));
+
     copy->Reset();
     EXPECT_EQ(copy->GetData(), nullptr);
     EXPECT_EQ(copy->GetWidth(), 0);
