@@ -40,6 +40,14 @@ bool GImageFile::Write(GImage* source) {
     if (!Open(0)) return false;
     Seek(0, kSeekFromStart);
     const bool result = DoWrite();
+    // A file of our own ends with the image: an older, longer file written
+    // over must not leave its tail behind.
+    if (result && ownsStream_) {
+        try {
+            stream_->SetLength(stream_->GetPosition());
+        } catch (...) {
+        }
+    }
     Close();
     return result;
 }

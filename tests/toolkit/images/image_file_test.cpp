@@ -154,6 +154,14 @@ TEST(PngCodec, WritesGreyAsGreyAndColourWithAlpha) {
         EXPECT_EQ(Pixels(*back), expected) << c.file;
     }
 
+    // Written over a longer file, the file ends with the new picture.
+    const fs::path over = Folder() / "written_colour.png";
+    GRP<GImage> tiny = GImage::CreateBlank(1, 1, kPixelFormatGray);
+    ASSERT_TRUE(GImageFilePNG(GFileRef(over), true).Write(tiny.Get()));
+    const std::vector<uint8_t> bytes = ReadFile(over);
+    ASSERT_GT(bytes.size(), 12u);
+    EXPECT_EQ(std::string(bytes.end() - 8, bytes.end() - 4), "IEND");
+
     GRP<GImage> floats = GImage::CreateBlank(2, 2, kPixelFormatFloat);
     std::vector<uint8_t> buffer(1024);
     GMemoryStream out(static_cast<void*>(buffer.data()), 1024, kNativeOrder);
