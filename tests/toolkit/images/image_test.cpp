@@ -127,6 +127,15 @@ TEST(Image, TilesAreFramedBySeparatorLines) {
 
     GRP<GImage> plain = GImage::CreateBlank(4, 4, kPixelFormatARGB);
     EXPECT_FALSE(plain->SelectTile(0, 0));
+
+    // Made tiled: no room for the separator lines, the first tile's clip cut by the image.
+    GRP<GImage> made = GImage::CreateTiled(2, 1, 10, 10, kPixelFormatARGB);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetWidth(), 20);
+    EXPECT_EQ(made->GetHeight(), 10);
+    EXPECT_EQ(made->GetTilingKind(), kTilingTiled);
+    EXPECT_EQ(made->GetClip(), GGeoRect<long>(1, 1, 11, 10));
+    EXPECT_EQ(GImage::CreateStorage(3, 3, kPixelFormatGray)->GetTilingKind(), kTilingStorage);
 }
 
 TEST(Image, FillHonoursTheChannelMask) {
