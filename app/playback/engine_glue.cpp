@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/document/older_preset_data.h"
 #include "app/playback/driver_prefs.h"
 #include "app/playback/plugin_parameter.h"
 #include "platform/foundation/string_tables.h"
@@ -66,6 +67,9 @@ bool SvEngine_Init() {
   if (ok) {
     SvEngine_SetParameterCallback(glue.host.parameterChanged ? glue.host.parameterChanged
                                                              : SvPi_ParameterChangedCallback);
+    // Older documents turn their stored settings into setting data through
+    // plug-ins of this engine's catalogue.
+    SvSetOlderPiDescriptorFinder(SvEngine_FindDescriptor);
   }
   glue.initializing = false;
   return ok;
