@@ -11,6 +11,13 @@ using platform::foundation::Notification;
 using platform::foundation::NotificationCenter;
 using std::chrono::milliseconds;
 
+// Drops a test's observations when it ends, so that no later player that
+// happens to reuse the address posts to a handler of a finished test.
+struct ObserverGuard {
+  const void* observer;
+  ~ObserverGuard() { NotificationCenter::defaultCenter().removeObserver(observer); }
+};
+
 // The window controller's side, recorded.
 struct FakeController : SvPlayerController {
   int64_t cursor = -1, rangeStart = 1, rangeStop = 0;
@@ -73,6 +80,7 @@ TEST_F(PlayerTest, PlaysLoopsWindsAndJumpsWithThePositionsOfTheEngineArithmetic)
 
   std::vector<Notification> cursorPosts;
   const int receiver = 0;
+  const ObserverGuard guard{&receiver};
   player->addReceiver_updatePlayCursor(&receiver, [&](const Notification& n) { cursorPosts.push_back(n); });
 
   // Play from the start of the disc.
@@ -282,6 +290,7 @@ TEST_F(PlayerTest, JumpsRangesAndCommandsByNotification) {
   player->addSender_requestPlayCommand(&view);
   player->addSender_requestPlayRange(&view);
   std::vector<Notification> posts;
+  const ObserverGuard guard{&view};
   player->addReceiver_updatePlayCursor(&view, [&](const Notification& n) { posts.push_back(n); });
 
   // A range request, then jumps inside it, at its stop, and a stop equal to the start.
