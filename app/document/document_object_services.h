@@ -3,6 +3,7 @@
 // older-document reader. The application fills these in; tests use fakes.
 
 #include <string>
+#include <vector>
 
 #include "app/document/package.h"
 
@@ -19,6 +20,13 @@ public:
     // Reads an older document file into package contents; false when it
     // cannot be read.
     virtual bool readOlderDocument(const std::string&, SvDocPackageContents&) { return false; }
+    // The import batch for audio files added to the document (see
+    // SvDocumentHost::importAudioFiles); by default every path is taken as it is.
+    virtual std::vector<std::vector<std::string>> importAudioFiles(SvDocument&, const std::vector<std::string>& paths) {
+        std::vector<std::vector<std::string>> entries;
+        for (const auto& path : paths) entries.push_back({path});
+        return entries;
+    }
 };
 
 // The process-wide services; quiet defaults until the application installs

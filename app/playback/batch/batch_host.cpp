@@ -1,7 +1,10 @@
 #include "app/playback/batch/batch_host.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/playback/player.h"
 
@@ -53,4 +56,28 @@ std::string SvBatch_FillObjects(const std::string& pattern, const std::vector<st
     }
   }
   return text;
+}
+
+namespace {
+SvBatchConverter& installedConverter() {
+  static SvBatchConverter converter;
+  return converter;
+}
+}  // namespace
+
+void SvBatch_SetConverter(SvBatchConverter converter) { installedConverter() = std::move(converter); }
+
+bool SvFile_IsConvertible(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".xml" || extension == ".mid" || extension == ".m4p") return false;
+  return installedConverter().canOpen && installedConverter().canOpen(path);
+}
+
+std::optional<std::string> SvFile_ConvertToAudioFile(const std::string& source, const std::string& destination,
+                                                     SvConversionProgress* progress, int* result) {
+  if (installedConverter().convert) return installedConverter().convert(source, destination, progress, result);
+  if (result) *result = 4;
+  return std::nullopt;
 }

@@ -92,21 +92,30 @@ class SvBatchHost {
   // Stops the player that plays, before a batch.
   virtual void stopPlaying();
 
-  // Converts a foreign audio file into `destination`: answers the written
-  // path with result 1, or nothing with result 3 (cancelled) or 4 (failed).
-  virtual std::optional<std::string> convertToAudioFile(const std::string& /*source*/,
-                                                        const std::string& /*destination*/,
-                                                        SvConversionProgress* /*progress*/, int* result) {
-    if (result) *result = 4;
-    return std::nullopt;
-  }
-
   // Where the batch preferences are kept; the process-wide defaults when none.
   virtual platform::foundation::UserDefaults* userDefaults() { return nullptr; }
 
  private:
   SvNavAudioSaverControls m_saverControls;
 };
+
+// The file converter of the document layer, installed by the application:
+// whether a foreign file can be converted, and the conversion into the
+// destination path (the written path with result 1, or nothing with result
+// 3 cancelled or 4 failed, the partial output removed). Until one is
+// installed nothing converts: every conversion fails with result 4.
+struct SvBatchConverter {
+  std::function<bool(const std::string& path)> canOpen;
+  std::function<std::optional<std::string>(const std::string& source, const std::string& destination,
+                                           SvConversionProgress* progress, int* result)>
+      convert;
+};
+void SvBatch_SetConverter(SvBatchConverter converter);
+// Not of the extensions "xml", "mid" or "m4p" (any case), and the converter
+// can open it.
+bool SvFile_IsConvertible(const std::string& path);
+std::optional<std::string> SvFile_ConvertToAudioFile(const std::string& source, const std::string& destination,
+                                                     SvConversionProgress* progress, int* result);
 
 // The installed host; null restores the quiet default.
 SvBatchHost& SvBatch_Host();

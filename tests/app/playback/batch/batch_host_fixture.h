@@ -70,12 +70,6 @@ class FakeBatchHost : public SvBatchHost {
   }
   void bringWindowToFront(void*) override { ++broughtToFront; }
   void stopPlaying() override { ++playersStopped; }
-  std::optional<std::string> convertToAudioFile(const std::string& source, const std::string& destination,
-                                                SvConversionProgress* progress, int* result) override {
-    conversions.push_back({source, destination});
-    if (converter) return converter(source, destination, progress, result);
-    return SvBatchHost::convertToAudioFile(source, destination, progress, result);
-  }
   platform::foundation::UserDefaults* userDefaults() override { return &defaults_; }
 
   std::filesystem::path folder;
@@ -96,9 +90,6 @@ class FakeBatchHost : public SvBatchHost {
   std::function<void(SvDlogBatchResults&)> onResults;
   int broughtToFront = 0;
   int playersStopped = 0;
-  std::vector<std::pair<std::string, std::string>> conversions;
-  std::function<std::optional<std::string>(const std::string&, const std::string&, SvConversionProgress*, int*)>
-      converter;
 
  private:
   platform::foundation::UserDefaults defaults_;
