@@ -39,7 +39,8 @@ struct SvSavePanelRequest {
   std::string directory;        // folder the panel opens in
   std::string defaultFileName;
   std::string requiredFileType;  // "aiff", "wav" or "sd2"
-  int minimumWidth = 650;
+  int minimumWidth = 650;             // a narrower panel is widened to it
+  bool canSelectHiddenExtension = true;
   bool applyToAllEnabled = false;  // the box is offered
   bool applyToAllState = false;    // its state when offered
 };

@@ -131,4 +131,20 @@ TEST_F(NormalizeTest, IndividuallyQuietAndSilentRegionsAreLeftWithAnAlert) {
   EXPECT_NEAR(gain(2, 0), expectedTarget(0.0) / 0.5, 1e-7);
 }
 
+TEST_F(NormalizeTest, BusyEngineMakesEveryRegionUnreadableIndividuallyAndChangesNothingTogether) {
+  pulses({{16384, 1000}, {8192, 1000}});
+  ASSERT_TRUE(SvEngine_SetBouncePlaylist(&doc, nullptr, 1, false, false, true, false));
+  host->normalizeAnswer = 0.0;
+  host->normalizeIndividually = true;
+  SvBatch_NormalizeRegions(&doc, all(), &window);
+  EXPECT_EQ(host->alerts, (std::vector<std::string>{"Couldn't read the Peak of the file \"pulse1\"",
+                                                    "Couldn't read the Peak of the file \"pulse2\""}));
+  host->alerts.clear();
+  host->normalizeIndividually = false;
+  SvBatch_NormalizeRegions(&doc, all(), &window);
+  EXPECT_TRUE(host->alerts.empty());
+  EXPECT_EQ(gain(0, 0), 0.3);
+  EXPECT_EQ(gain(1, 1), 0.7);
+}
+
 }  // namespace
