@@ -79,6 +79,10 @@ void SvSetDocumentServices(SvDocumentServices* services) {
     currentServices = services != nullptr ? services : &quietServices;
 }
 
+std::vector<std::vector<std::string>> SvDocument::importAudioFiles(const std::vector<std::string>& paths) {
+    return SvCurrentDocumentServices().importAudioFiles(*this, paths);
+}
+
 void SvSetDocWindowFactory(SvDocWindowFactory factory) { windowFactory = std::move(factory); }
 std::unique_ptr<SvDocWindow> SvMakeDocWindow(SvDocData& docData) {
     if (windowFactory) return windowFactory(docData);

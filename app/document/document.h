@@ -61,6 +61,8 @@ public:
     void dataChange_rgnGraph(bool flag) override;
     void dataChange_text() override;
     void setUndoManager(SvUndoManager* manager) override { Document::setUndoManager(manager); }
+    // Through the installed document services (the batch's import conversion).
+    std::vector<std::vector<std::string>> importAudioFiles(const std::vector<std::string>& paths) override;
 
     void setFileName(const std::string& path) override;
     static platform::foundation::PropertyList defaultMasteringInfo();

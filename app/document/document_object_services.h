@@ -3,6 +3,7 @@
 // older-document reader. The application fills these in; tests use fakes.
 
 #include <string>
+#include <vector>
 
 #include "app/document/older_document.h"
 #include "app/document/package.h"
@@ -21,6 +22,13 @@ public:
     // cannot be read.
     virtual bool readOlderDocument(const std::string& path, SvDocPackageContents& contents) {
         return SvOlderDoc_Read(contents, path);
+    }
+    // The import batch for audio files added to the document (see
+    // SvDocumentHost::importAudioFiles); by default every path is taken as it is.
+    virtual std::vector<std::vector<std::string>> importAudioFiles(SvDocument&, const std::vector<std::string>& paths) {
+        std::vector<std::vector<std::string>> entries;
+        for (const auto& path : paths) entries.push_back({path});
+        return entries;
     }
 };
 

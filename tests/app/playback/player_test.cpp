@@ -11,6 +11,13 @@ using platform::foundation::Notification;
 using platform::foundation::NotificationCenter;
 using std::chrono::milliseconds;
 
+// Drops a test's observations when it ends, so that no later player that
+// happens to reuse the address posts to a handler of a finished test.
+struct ObserverGuard {
+  const void* observer;
+  ~ObserverGuard() { NotificationCenter::defaultCenter().removeObserver(observer); }
+};
+
 // Two tracks: 3 s from the first pause, then 1 s of gap and 2 s.
 constexpr int64_t kFirstLength = 132300, kGap = 44100, kSecondLength = 88200;
 constexpr int64_t kSecondStart = 88200 + kFirstLength + kGap;
@@ -28,6 +35,7 @@ TEST_F(PlayerTest, PlaysLoopsWindsAndJumpsWithThePositionsOfTheEngineArithmetic)
 
   std::vector<Notification> cursorPosts;
   const int receiver = 0;
+  const ObserverGuard guard{&receiver};
   player->addReceiver_updatePlayCursor(&receiver, [&](const Notification& n) { cursorPosts.push_back(n); });
 
   // Play from the start of the disc.
@@ -237,6 +245,7 @@ TEST_F(PlayerTest, JumpsRangesAndCommandsByNotification) {
   player->addSender_requestPlayCommand(&view);
   player->addSender_requestPlayRange(&view);
   std::vector<Notification> posts;
+  const ObserverGuard guard{&view};
   player->addReceiver_updatePlayCursor(&view, [&](const Notification& n) { posts.push_back(n); });
 
   // A range request, then jumps inside it, at its stop, and a stop equal to the start.

@@ -1,0 +1,64 @@
+#pragma once
+// The results table of a batch: one row per element that is shown, the
+// columns that the batch's action type has, their titles and widths, and
+// the text of every cell. A window toolkit shows it modally until OK.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class SvBatchElem;
+
+struct SvResultsColumn {
+  std::string identifier;
+  std::string title;
+  double width = 80;
+  double minWidth = 20;
+  double maxWidth = 500;
+  bool rightAligned = false;
+};
+
+class SvDlogBatchResults {
+ public:
+  static constexpr int kNumOfColumns = 7;
+  static constexpr const char* kFrameName = "BatchResults";
+
+  // Keeps the elements whose results are shown; nothing when none is.
+  static std::unique_ptr<SvDlogBatchResults> initWithBatchElems(const std::vector<SvBatchElem*>& elements);
+  // Saves the widths of the columns present.
+  ~SvDlogBatchResults();
+  SvDlogBatchResults(const SvDlogBatchResults&) = delete;
+  SvDlogBatchResults& operator=(const SvDlogBatchResults&) = delete;
+
+  // The columns, then the header text.
+  void awakeFromNib();
+  std::string headerText() const;
+  int batchActionType() const;
+  static std::string columnIdentFromIndex(int index);
+  std::optional<SvResultsColumn> setupTableColumn_forColumnIdent(const std::string& identifier) const;
+  void setupColumns();
+  const std::vector<SvResultsColumn>& columns() const { return m_columns; }
+  // The user resized a column.
+  void setColumnWidth(size_t index, double width);
+  static std::string resultString(int result);
+
+  // Table data.
+  int numberOfRows() const { return static_cast<int>(m_batchElems.size()); }
+  std::string objectValue(const std::string& columnIdentifier, int row) const;
+  bool shouldSelectRow(int) const { return false; }
+
+ private:
+  explicit SvDlogBatchResults(std::vector<SvBatchElem*> elements) : m_batchElems(std::move(elements)) {}
+  std::vector<double> widths() const;
+
+  std::vector<SvBatchElem*> m_batchElems;
+  std::vector<SvResultsColumn> m_columns;
+};
+
+// Shows the results of the elements modally; nothing for none.
+void SvBatch_ShowResults(const std::vector<SvBatchElem*>& elements);
+
+// The peak as the results show it: "% 2.2lf dB" of 20 log10 (at least -96).
+std::string SvBatch_PeakText(float peak);
