@@ -198,7 +198,8 @@ TEST(Gradient, CopyKeepsEverythingAndResetKeepsStops) {
     GGradient copy(g);
     EXPECT_EQ(copy.GetColor(3, 4), g.GetColor(3, 4));
     EXPECT_EQ(copy.GetRunLength(), g.GetRunLength());
-    copy = copy;
+    const GGradient& self = copy;
+    copy = self;
     EXPECT_EQ(copy.GetColor(3, 4), g.GetColor(3, 4));
     g.Reset();
     EXPECT_EQ(g.GetKind(), kGradientVertical);
