@@ -1,0 +1,143 @@
+#include "toolkit/images/blitter.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "toolkit/images/image.h"
+
+namespace {
+
+GGeoRect<long> Bounds(const GImage& image) { return GGeoRect<long>(0, 0, image.GetWidth(), image.GetHeight()); }
+
+// The destination area is clipped to the image as well as to its clip
+// rectangle, so that a clip read from a stream can never reach past the
+// pixels.
+bool ClipDestination(const GImage& destination, const GGeoRect<long>& area, GGeoRect<long>& out) {
+    GGeoRect<long> clipped;
+    return GGeoRect<long>::Intersect(clipped, area, destination.GetClip()) &&
+           GGeoRect<long>::Intersect(out, clipped, Bounds(destination));
+}
+
+void ColourRows(const TBltInfo& info, long rows, long count) {
+    if (info.destination->GetFormat() != kPixelFormatARGB) return;
+    const uint8_t channels = info.mode.channels;
+    if (channels != kChannelsAll && channels != kChannelsAlpha && channels != kChannelsColour) return;
+    uint8_t* d = info.destinationPixel;
+    const uint8_t* s = info.sourcePixel;
+    for (long r = 0; r < rows; ++r, d += info.destinationStep, s += info.sourceStep) {
+        const int row = static_cast<int>(info.destinationRect.top + r);
+        info.mode.BeginRow(static_cast<int32_t>(count), row);
+        GRGB* out = reinterpret_cast<GRGB*>(d);
+        CompositeRgbaRow(info.mode, out, out, reinterpret_cast<const GRGB*>(s), static_cast<int>(count), row);
+        info.mode.EndRow();
+    }
+}
+
+void GreyRows(const TBltInfo& info, long rows, long count) {
+    const int32_t format = info.destination->GetFormat();
+    if (format != kPixelFormatGray && format != kPixelFormatARGB) return;
+    uint8_t* d = info.destinationPixel;
+    const uint8_t* s = info.sourcePixel;
+    for (long r = 0; r < rows; ++r, d += info.destinationStep, s += info.sourceStep) {
+        const int row = static_cast<int>(info.destinationRect.top + r);
+        info.mode.BeginRow(static_cast<int32_t>(count), row);
+        if (format == kPixelFormatGray) {
+            CompositeGrayRow(info.mode, d, d, s, static_cast<int>(count), row);
+        } else {
+            GRGB* out = reinterpret_cast<GRGB*>(d);
+            CompositeGrayToRgbaRow(info.mode, out, out, s, static_cast<int>(count), row);
+        }
+        info.mode.EndRow();
+    }
+}
+
+// The mask's bytes become the alpha of the key colour, row by row.
+void MaskRows(const TBltInfo& info, long rows, long count) {
+    if (info.destination->GetFormat() != kPixelFormatARGB) return;
+    std::unique_ptr<GRGB[]> buffer(new (std::nothrow) GRGB[static_cast<size_t>(count)]);
+    if (!buffer) return;
+    std::fill_n(buffer.get(), count, info.colour);
+    const int scale = info.colour.a + 1;
+    uint8_t* d = info.destinationPixel;
+    const uint8_t* s = info.sourcePixel;
+    for (long r = 0; r < rows; ++r, d += info.destinationStep, s += info.sourceStep) {
+        for (long i = 0; i < count; ++i) buffer[i].a = static_cast<uint8_t>((scale * s[i]) >> 8);
+        const int row = static_cast<int>(info.destinationRect.top + r);
+        info.mode.BeginRow(static_cast<int32_t>(count), row);
+        GRGB* out = reinterpret_cast<GRGB*>(d);
+        CompositeRgbaRow(info.mode, out, out, buffer.get(), static_cast<int>(count), row);
+        info.mode.EndRow();
+    }
+}
+
+// Draws the destination area `dest` from the source area of the same size
+// starting at (sourceX, sourceY).
+bool Walk(GImage* destination, GImage* source, const GGeoRect<long>& dest, long sourceX, long sourceY) {
+    GGeoRect<long> sourceArea(sourceX, sourceY, sourceX + dest.Width(), sourceY + dest.Height());
+    uint8_t* destinationPixel = destination->GetPtr(dest.left, dest.top);
+    const uint8_t* sourcePixel = source->GetPtr(sourceX, sourceY);
+    if (destinationPixel == nullptr || sourcePixel == nullptr) return false;
+    // Never read past the source's pixels.
+    GGeoRect<long>::Intersect(sourceArea, sourceArea, Bounds(*source));
+
+    TBltInfo info;
+    info.destination = destination;
+    info.source = source;
+    info.mode = source->GetFillMode();
+    info.destinationPixel = destinationPixel;
+    info.sourcePixel = sourcePixel;
+    info.destinationStep = GRowStep(*destination);
+    info.sourceStep = GRowStep(*source);
+    info.sourceRect = sourceArea;
+    info.destinationRect = dest;
+    info.colour = source->GetKeyColour();
+
+    const long rows = std::min(dest.Height(), sourceArea.Height());
+    const long count = std::min(dest.Width(), sourceArea.Width());
+    const bool mask = source->GetTilingKind() == kTilingMask;
+    if (!mask && source->GetFormat() == kPixelFormatGray) GreyRows(info, rows, count);
+    else if (!mask && source->GetFormat() == kPixelFormatARGB) ColourRows(info, rows, count);
+    else if (mask && source->GetFormat() == kPixelFormatGray) MaskRows(info, rows, count);
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+int32_t GRowStep(const GImage& image) {
+    return image.GetCGImage() != nullptr ? -image.GetRowBytes() : image.GetRowBytes();
+}
+
+void GBlitterBase::Draw(GImage*, GImage*) {}
+bool GBlitterBase::BlitImage(GImage*, GImage*, long, long, const GGeoRect<long>&) { return false; }
+bool GBlitterBase::BlitRect(GImage*, GImage*, long, long, long, long, long, long) { return false; }
+
+GRP<GBlitterBase> GBlitter::Create() { return GRP<GBlitterBase>(new (std::nothrow) GBlitter); }
+
+void GBlitter::Draw(GImage* destination, GImage* source) {
+    if (destination == nullptr || source == nullptr) return;
+    // Only the clipping: this form has never drawn.
+    const GGeoPoint<float> at = source->GetPosition();
+    const GGeoRect<long> area(static_cast<long>(at.x), static_cast<long>(at.y),
+                              static_cast<long>(at.x) + source->GetWidth(),
+                              static_cast<long>(at.y) + source->GetHeight());
+    GGeoRect<long> clipped;
+    ClipDestination(*destination, area, clipped);
+}
+
+bool GBlitter::BlitRect(GImage* destination, GImage* source, long x, long y, long sx, long sy, long w, long h) {
+    if (destination == nullptr || source == nullptr) return false;
+    GGeoRect<long> area;
+    if (!GGeoRect<long>::Intersect(area, GGeoRect<long>(sx, sy, sx + w, sy + h), Bounds(*source))) return false;
+    GGeoRect<long> dest;
+    if (!ClipDestination(*destination, GGeoRect<long>(x, y, x + area.Width(), y + area.Height()), dest)) return false;
+    return Walk(destination, source, dest, sx - x + dest.left, sy - y + dest.top);
+}
+
+bool GBlitter::BlitImage(GImage* destination, GImage* source, long x, long y, const GGeoRect<long>& size) {
+    if (destination == nullptr || source == nullptr) return false;
+    GGeoRect<long> dest;
+    if (!ClipDestination(*destination, GGeoRect<long>(x, y, x + size.Width(), y + size.Height()), dest)) return false;
+    return Walk(destination, source, dest, dest.left - x, dest.top - y);
+}

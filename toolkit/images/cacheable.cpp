@@ -1,0 +1,29 @@
+#include "toolkit/images/cacheable.h"
+
+#include "toolkit/foundation/clock.h"
+
+void GCacheable::AddRef() {
+    GRefCounted::AddRef();
+    acquiredMs_ = GTimer::GetMilliseconds();
+    releasedMs_ = 0;
+}
+
+bool GCacheable::Release() {
+    // Stamped first: the release may destroy the object.
+    releasedMs_ = GTimer::GetMilliseconds();
+    return GRefCounted::Release();
+}
+
+uint32_t GCacheable::HeldTime() const {
+    const int32_t held = static_cast<int32_t>(releasedMs_ - acquiredMs_);
+    return held < 0 ? 0 : static_cast<uint32_t>(held);
+}
+
+uint32_t GCacheable::IdleTime() const { return GTimer::GetMilliseconds() - releasedMs_; }
+
+void GCacheable::CopyCacheState(const GCacheable& other) {
+    acquiredMs_ = other.acquiredMs_;
+    releasedMs_ = other.releasedMs_;
+    cacheFlags_ = other.cacheFlags_;
+    spare_ = other.spare_;
+}
