@@ -113,6 +113,7 @@ void GPort::FrameRect(const GGeoRect<float>& rect) {
 
 void GPort::Clear(const GRGB& colour) {
     const long width = Trunc(clip_.Width()), height = Trunc(clip_.Height());
+    if (width <= 0 || height <= 0) return;
     GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
     if (!image) return;
     image->Fill(colour, kChannelsAll);
