@@ -174,6 +174,10 @@ public:
     GAttribute& operator=(const GAttribute& other);
     ~GAttribute() override = default;
 
+    using GILine::Assign;
+    using GIFill::Assign;
+    using GIText::Assign;
+    using GIName::Assign;
     virtual void Assign(const GAttribute& other) { *this = other; }
 
     GILine& Line() { return *this; }

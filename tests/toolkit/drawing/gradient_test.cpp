@@ -134,6 +134,14 @@ TEST(Gradient, PixelsOutsideThePreparedRectangleStayInTheRun) {
     EXPECT_EQ(g.GetColor(-1000, 0), kBlack);
 }
 
+// A run longer than any drawable shape is refused like a failed allocation.
+TEST(Gradient, ImpossiblyLongRunsDoNotPrepare) {
+    GGradient g = TwoStops(kBlack, 0, kWhite, 1);
+    g.SetType(kGradientDiagonal);
+    EXPECT_FALSE(g.Prepare({0, 0, 1L << 24, 1L << 24}));
+    EXPECT_TRUE(g.Prepare({0, 0, 4000, 2000}));
+}
+
 TEST(Gradient, LinearKindRunsAlongTheAxisAndRepeats) {
     GGradient g = TwoStops(kBlack, 0, kWhite, 1);
     g.SetType(kGradientLinear);

@@ -62,6 +62,14 @@ TEST(Rasterizer, HalfPixelSidesGiveTheirShare) {
     }
 }
 
+// The last cell is painted wherever it lies, the top-left pixel included.
+TEST(Rasterizer, AShapeInsideTheFirstPixelIsPainted) {
+    const Coverage c = Rasterise(Box(0, 0, 0.5f, 1, true));
+    ASSERT_EQ(c.size(), 1u);
+    // Right side down at position 128, left side up at 0: |32 x 8 x 127 / 255 - 32 x 8 x 255 / 255|.
+    EXPECT_EQ(c.at({0, 0}), 256 - 32 * 8 * 127 / 255);
+}
+
 TEST(Rasterizer, OverlapsFollowTheNonZeroRule) {
     // Two squares wound the same way overlap without a hole; wound against
     // each other they cancel.
