@@ -20,6 +20,8 @@ set(SENVOLA_FUZZ_TARGETS
   older_chunk_file:senvola_app_document
   older_plugin_records:senvola_app_document
   drawing_records:senvola_toolkit_drawing,senvola_toolkit_images,senvola_toolkit_geometry,senvola_toolkit_foundation
+  png_image:senvola_toolkit_images
+  image_record:senvola_toolkit_images
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.
@@ -40,6 +42,7 @@ function(senvola_fuzz_seeds_target)
     DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/make-seeds
             ${PROJECT_SOURCE_DIR}/tests/platform/foundation/data/make_plist_fixtures.py
             ${PROJECT_SOURCE_DIR}/tests/platform/carbon/apple_double_fixture.py
+            ${PROJECT_SOURCE_DIR}/tests/toolkit/images/png_fixture.py
     COMMENT "Making the fuzz seeds")
   add_custom_target(fuzz_seeds ALL DEPENDS ${seeds_dir}/.made)
 endfunction()

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "toolkit/drawing/geometry.h"
+#include "toolkit/foundation/file_ref.h"
+#include "toolkit/foundation/resource_format.h"
 #include "toolkit/images/blend_modes.h"
 #include "toolkit/images/blitter.h"
 #include "toolkit/images/cacheable.h"
@@ -193,11 +195,51 @@ public:
     void Rotate(const GGeoPoint<float>& centre, float angle, bool keep);
     void RotateAboutCentre(float angle, bool keep);
 
+    // ---- Tone, in place on colour images ----
+    // Red, green and blue of every pixel not of the key colour through the
+    // table; alpha kept.
+    void ApplyTable(const uint8_t* table);
+    // One table per component, alpha included; key-coloured pixels kept.
+    void ApplyTables(const uint8_t* red, const uint8_t* green, const uint8_t* blue, const uint8_t* alpha);
+    void ApplyGamma(float gamma);
+    void ApplyBias(float bias);
+    void ApplyGain(float gain);
+    void ApplyGainClamped(float gain);
+    // Red, green and blue become the luma.
+    void ToGray();
+    // Alpha times the factor clamped to 0..1.
+    void FadeAlpha(float factor);
+    // A separable blur, columns then rows, of the channels chosen by the
+    // mask: 7 colour, 15 all, 1, 2, 4, 8 one channel of a colour image;
+    // 16 or 15 the bytes of a grey image.
+    void GaussianBlur(float radius, uint8_t channels);
+
     // ---- Palettes ----
     // Colour images only: every pixel colour, made opaque, joins the palette.
     static bool AddToPalette(GPalette& palette, const GImage& image);
     // Colour images only: a grey image of palette indices.
     static GRP<GImage> Quantize(const GPalette& palette, const GImage& image);
+
+    // ---- Loading by name and the image cache ----
+    // The cached image of the name, else the resource record's PNG decoded
+    // through the image load table and cached. Throws GResException for a
+    // null name and for a name that is not found or does not decode.
+    static GRP<GImage> Create(const char* name, long flag = 0);
+    // The same with a known record; null when it does not decode.
+    static GRP<GImage> CreateFromResource(const GResFormatImagePNG* record, long flag = 0);
+    // A copy of the source turned by the hue shift, cached under the
+    // source's name + "_" + suffix (the source's own name without suffix).
+    static GRP<GImage> CreateVariant(const GRP<GImage>& source, int32_t hueShift, const char* suffix);
+    static bool FindCached(const std::string& name, GRP<GImage>& out);
+    static bool AddToCache(const GRP<GImage>& image);
+    static bool HasCachedImage(const std::string& name);
+    static bool HasCachedFile(const std::string& name);
+    static bool RegisterCacheFile(const std::string& name, const GFileRef& file);
+    static bool ReleaseCacheFileHold(const std::string& name);
+    static void PurgeCache();
+    // Identity load table, cache active, the user's image files registered.
+    static void EnableCache();
+    static void ShutdownCache();
 
     // ---- The drawable part: name, place and the fill that blends it ----
     const std::string& GetName() const { return name_; }

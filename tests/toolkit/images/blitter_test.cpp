@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "toolkit/foundation/stream.h"
+#include "toolkit/images/image.h"
+
+namespace {
+
+GRGB Pattern(long x, long y, int salt) {
+    return GRGB(uint8_t((x * 53 + y * 31 + salt) % 256), uint8_t((x * 17 + y * 101 + salt * 3) % 256),
+                uint8_t((x * 211 + y * 7 + salt * 5) % 256), uint8_t((x * 29 + y * 59 + salt * 7) % 256));
+}
+
+GRP<GImage> PatternImage(long w, long h, int salt) {
+    GRP<GImage> image = GImage::CreateBlank(w, h, kPixelFormatARGB);
+    for (long y = 0; y < h; ++y)
+        for (long x = 0; x < w; ++x) *reinterpret_cast<GRGB*>(image->GetPtr(x, y)) = Pattern(x, y, salt);
+    return image;
+}
+
+GRP<GImage> GreyImage(long w, long h, int salt) {
+    GRP<GImage> image = GImage::CreateBlank(w, h, kPixelFormatGray);
+    for (long y = 0; y < h; ++y)
+        for (long x = 0; x < w; ++x) *image->GetPtr(x, y) = uint8_t((x * 37 + y * 11 + salt) % 256);
+    return image;
+}
+
+GRGB PixelAt(const GImage& image, long x, long y) { return *reinterpret_cast<const GRGB*>(image.GetPtr(x, y)); }
+
+// The same picture in a plain image, whose rows are stored top down.
+GRP<GImage> TopDownCopy(const GImage& image) {
+    std::vector<uint8_t> buffer(image.GetBufferLength() + 256);
+    GMemoryStream out(static_cast<void*>(buffer.data()), static_cast<uint32_t>(buffer.size()), kNativeOrder);
+    out << image;
+    GMemoryStream in(static_cast<const void*>(buffer.data()), out.GetPosition(), kNativeOrder);
+    GRP<GImage> copy(new GImage);
+    in >> *copy;
+    return copy;
+}
+
+// Every blend mode and channel mask through the row walker agrees with the
+// per-pixel dispatcher applied to the clipped overlap: a 5x4 source at
+// (3, -1) on a 6x5 destination draws columns 3..5 and rows 0..2.
+TEST(Blitter, ColourRowsMatchThePixelDispatcherInEveryMode) {
+    for (uint8_t channels : {uint8_t{15}, uint8_t{7}, uint8_t{8}}) {
+        for (uint32_t mode = 0; mode < kModeCount; ++mode) {
+            for (bool topDown : {false, true}) {
+                GRP<GImage> destination = PatternImage(6, 5, 1);
+                GRP<GImage> source = PatternImage(5, 4, 2);
+                if (topDown) destination = TopDownCopy(*destination);
+                GRGB user(0, 30, 60, 90);
+                GMode blend(mode, channels, 170);
+                blend.userData = &user;
+                source->SetFillMode(blend);
+                source->SetPosition(3, -1);
+
+                // Dissolve draws from the shared generator: both start from one state.
+                GMode reseed(kModeDissolve, 255);
+                reseed.Begin(GModeRect{0, 0, 1, 1});
+                GRP<GImage> expected = PatternImage(6, 5, 1);
+                for (long y = 0; y < 3; ++y) {
+                    for (long x = 3; x < 6; ++x) {
+                        GRGB* out = reinterpret_cast<GRGB*>(expected->GetPtr(x, y));
+                        const GRGB src = Pattern(x - 3, y + 1, 2);
+                        // Jitter rows count x from the start of the row.
+                        BlendPixel(blend, out, out, &src, int(x - 3), int(y));
+                    }
+                }
+                reseed.Begin(GModeRect{0, 0, 1, 1});
+                source->DrawInto(destination);
+                for (long y = 0; y < 5; ++y)
+                    for (long x = 0; x < 6; ++x)
+                        ASSERT_EQ(PixelAt(*destination, x, y), PixelAt(*expected, x, y))
+                            << "mode " << mode << " channels " << int(channels) << " top down " << topDown
+                            << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(Blitter, HalfOpaqueSourceOverFollowsTheNormalMix) {
+    GRP<GImage> destination = GImage::CreateBlank(2, 1, kPixelFormatARGB);
+    destination->Fill(GRGB(255, 0, 100, 200), 15);
+    GRP<GImage> source = GImage::CreateBlank(1, 1, kPixelFormatARGB);
+    source->Fill(GRGB(255, 255, 0, 100), 15);
+    source->SetFillMode(GMode(kModeSrcOver, 128));
+    ASSERT_TRUE(source->Blit(destination, 1, 0, 0, 0, 1, 1));
+    // b = (128 x 256) >> 8 = 128; each colour (b (s + 1) + (255 - b)(d + 1)) >> 8.
+    auto mix = [](int s, int d) { return uint8_t((128 * (s + 1) + 127 * (d + 1)) >> 8); };
+    EXPECT_EQ(PixelAt(*destination, 1, 0), GRGB(255, mix(255, 0), mix(0, 100), mix(100, 200)));
+    EXPECT_EQ(PixelAt(*destination, 0, 0), GRGB(255, 0, 100, 200));
+}
+
+TEST(Blitter, ClippingDrawsNothingOutsideTheAreas) {
+    GRP<GImage> destination = PatternImage(4, 4, 1);
+    GRP<GImage> source = PatternImage(4, 4, 2);
+    source->SetFillMode(GMode(kModeSrc, 255));
+    EXPECT_FALSE(source->Blit(destination, 0, 0, -5, 0, 4, 4));  // source start left of the source
+    EXPECT_FALSE(source->Blit(destination, 10, 0, 0, 0, 4, 4));
+    destination->ClipToImage(GGeoRect<long>(9, 9, 12, 12));
+    EXPECT_FALSE(source->Blit(destination, 0, 0, 0, 0, 4, 4));
+    for (long y = 0; y < 4; ++y)
+        for (long x = 0; x < 4; ++x) EXPECT_EQ(PixelAt(*destination, x, y), Pattern(x, y, 1));
+
+    // A clip rectangle limits the destination area; the source follows it.
+    destination->ClipToImage(GGeoRect<long>(2, 1, 4, 3));
+    ASSERT_TRUE(source->Blit(destination, 1, 0, 0, 0, 4, 4));
+    for (long y = 0; y < 4; ++y) {
+        for (long x = 0; x < 4; ++x) {
+            const bool drawn = x >= 2 && y >= 1 && y < 3;
+            EXPECT_EQ(PixelAt(*destination, x, y), drawn ? Pattern(x - 1, y, 2) : Pattern(x, y, 1)) << x << "," << y;
+        }
+    }
+}
+
+TEST(Blitter, TiledImagesDrawTheirCurrentTile) {
+    GRP<GImage> strip = PatternImage(23, 12, 3);
+    strip->SetTileGrid(2, 1, 10, 10);
+    strip->SelectTile(1, 0);
+    strip->SetFillMode(GMode(kModeSrc, 255));
+    strip->SetPosition(2, 3);
+    GRP<GImage> destination = GImage::CreateBlank(20, 20, kPixelFormatARGB);
+    ASSERT_TRUE(strip->DrawInto(destination));
+    EXPECT_EQ(PixelAt(*destination, 2, 3), Pattern(12, 1, 3));
+    EXPECT_EQ(PixelAt(*destination, 11, 12), Pattern(21, 10, 3));
+    EXPECT_EQ(PixelAt(*destination, 12, 12), GRGB());
+    strip->SetTilingKind(kTilingStorage);
+    EXPECT_FALSE(strip->DrawInto(destination));
+}
+
+TEST(Blitter, MaskBytesBecomeTheKeyColoursAlpha) {
+    GRP<GImage> mask = GImage::CreateMask(3, 1, kPixelFormatGray);
+    const uint8_t coverage[3] = {255, 128, 0};
+    for (long x = 0; x < 3; ++x) *mask->GetPtr(x, 0) = coverage[x];
+    mask->SetKeyColour(GRGB(255, 10, 20, 30));
+    mask->SetFillMode(GMode(kModeSrc, 255));  // Src copies the generated row as it is
+    GRP<GImage> destination = GImage::CreateBlank(3, 1, kPixelFormatARGB);
+    ASSERT_TRUE(mask->DrawInto(destination));
+    EXPECT_EQ(PixelAt(*destination, 0, 0), GRGB(255, 10, 20, 30));
+    EXPECT_EQ(PixelAt(*destination, 1, 0), GRGB(128, 10, 20, 30));
+    EXPECT_EQ(PixelAt(*destination, 2, 0), GRGB(0, 10, 20, 30));
+
+    GRP<GImage> greyDestination = GImage::CreateBlank(3, 1, kPixelFormatGray);
+    mask->DrawInto(greyDestination);
+    EXPECT_EQ(*greyDestination->GetPtr(0, 0), 0);  // masks paint only colour images
+}
+
+TEST(Blitter, GreyRowsHandleOnlyTheirModes) {
+    struct Case {
+        uint32_t mode;
+        uint8_t opacity;
+        bool changes;
+    };
+    const Case cases[] = {{kModeScreen, 255, false}, {kModeDissolve, 255, false}, {kModeLighten, 255, true},
+                          {kModeSrc, 200, false},    {kModeSrc, 255, true},        {kModeMultiply, 90, true}};
+    for (const Case& c : cases) {
+        GRP<GImage> destination = GreyImage(3, 2, 5);
+        GRP<GImage> source = GreyImage(3, 2, 80);
+        source->SetFillMode(GMode(c.mode, c.opacity));
+        source->DrawInto(destination);
+        GRP<GImage> expected = GreyImage(3, 2, 5);
+        for (long y = 0; y < 2; ++y) {
+            for (long x = 0; x < 3; ++x) {
+                uint8_t* out = expected->GetPtr(x, y);
+                BlendGrayPixel(GMode(c.mode, c.opacity), out, out, source->GetPtr(x, y));
+                EXPECT_EQ(*destination->GetPtr(x, y), *out) << "mode " << c.mode;
+            }
+        }
+        EXPECT_EQ(GImage::SameGeometry(*destination, *expected), true);
+        bool changed = false;
+        GRP<GImage> original = GreyImage(3, 2, 5);
+        for (long y = 0; y < 2; ++y)
+            for (long x = 0; x < 3; ++x) changed |= *destination->GetPtr(x, y) != *original->GetPtr(x, y);
+        EXPECT_EQ(changed, c.changes) << "mode " << c.mode;
+    }
+
+    // Grey onto colour uses the grey-to-colour row; colour onto grey draws nothing.
+    GRP<GImage> colour = GImage::CreateBlank(1, 1, kPixelFormatARGB);
+    GRP<GImage> grey = GreyImage(1, 1, 77);
+    grey->SetFillMode(GMode(kModeSrcOver, 255));
+    grey->DrawInto(colour);
+    EXPECT_EQ(PixelAt(*colour, 0, 0), GRGB(255, 77, 77, 77));
+    GRP<GImage> greyDestination = GreyImage(1, 1, 5);
+    colour->SetFillMode(GMode(kModeSrc, 255));
+    colour->DrawInto(greyDestination);
+    EXPECT_EQ(*greyDestination->GetPtr(0, 0), 5);
+}
+
+TEST(Blitter, CallbackSeesEveryRowAndPixel) {
+    struct Log {
+        int rows = 0, pixels = 0;
+        std::vector<int> rowNumbers;
+    } log;
+    GMode mode(kModeCallback, 255);
+    mode.userData = &log;
+    mode.callback = [](void* data, GModeCallbackRecord* record) {
+        Log& l = *static_cast<Log*>(data);
+        if (record->kind == 2) { ++l.rows; l.rowNumbers.push_back(record->second); }
+        if (record->kind == 3) ++l.pixels;
+    };
+    GRP<GImage> source = PatternImage(3, 2, 1);
+    source->SetFillMode(mode);
+    source->SetPosition(1, 4);
+    GRP<GImage> destination = GImage::CreateBlank(8, 8, kPixelFormatARGB);
+    source->DrawInto(destination);
+    EXPECT_EQ(log.rows, 2);
+    EXPECT_EQ(log.pixels, 6);
+    EXPECT_EQ(log.rowNumbers, (std::vector<int>{4, 5}));
+}
+
+}  // namespace
