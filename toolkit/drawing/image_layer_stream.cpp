@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "toolkit/drawing/attribute_stream.h"
 #include "toolkit/drawing/geometry_stream.h"
 #include "toolkit/drawing/image_layer.h"
@@ -7,6 +9,21 @@ namespace {
 
 // Tag, version, rectangle, mode record and the image byte.
 constexpr uint32_t kSmallestInfoRecord = 4 + 4 + 16 + 16 + 1;
+// In an image record: tag, version, type, format, tiling, clip, key colour
+// and the six tile words come before width and height.
+constexpr uint32_t kImageSizeOffset = 4 * 5 + 16 + 4 + 24;
+
+// An image record whose pixels could not be in the stream is damage; it is
+// refused here, before the image works out the size of its buffer.
+void RequireImageFits(GStream& stream) {
+    const uint32_t start = stream.GetPosition();
+    GThrowIf(stream.Remaining() < kImageSizeOffset + 8);
+    GThrowIf(!stream.Seek(static_cast<int32_t>(start + kImageSizeOffset), kSeekFromStart));
+    const int64_t width = std::llabs(static_cast<int64_t>(GReadInt32(stream)));
+    const int64_t height = std::llabs(static_cast<int64_t>(GReadInt32(stream)));
+    stream.Seek(static_cast<int32_t>(start), kSeekFromStart);
+    GThrowIf(width * height > static_cast<int64_t>(stream.Remaining()));
+}
 
 }  // namespace
 
@@ -28,6 +45,7 @@ GStream& operator>>(GStream& stream, GImageInfo& info) {
     uint8_t hasImage = 0;
     GThrowIf(!stream.ReadInteger(&hasImage, 1));
     if (hasImage == 1) {
+        RequireImageFits(stream);
         read.image = GImage::CreateBlank(1, 1, kPixelFormatARGB);
         GThrowIf(!read.image);
         stream >> *read.image;

@@ -279,6 +279,27 @@ TEST(ImageLayer, InfoRecordWithAnotherImageByteHasNoImage) {
     EXPECT_EQ(back.rect, GGeoRect<long>(1, 1, 2, 2));
 }
 
+// An image whose pixels could not follow in the stream is refused before it
+// is read.
+TEST(ImageLayer, InfoWithAnImpossibleImageThrows) {
+    std::vector<uint8_t> room(256);
+    GMemoryStream out(room.data(), static_cast<uint32_t>(room.size()), kBigEndian);
+    GImageInfo info(GImage::CreateBlank(1, 1, kPixelFormatARGB));
+    out << info;
+    const uint32_t length = out.GetPosition();
+    // Width and height sit 64 bytes into the image record, which starts
+    // after the info's tag, version, rectangle, mode record and image byte.
+    const size_t width = 4 + 4 + 16 + 16 + 1 + 64;
+    for (size_t i : {width, width + 4}) {
+        room[i] = 0x7F;
+        room[i + 1] = 0xFF;
+    }
+    GMemoryStream in(static_cast<const void*>(room.data()), length, kBigEndian);
+    GImageInfo back;
+    EXPECT_THROW(in >> back, GSystemException);
+    EXPECT_FALSE(back.image);
+}
+
 TEST(ImageLayer, ImpossibleCountsThrow) {
     GImageLayer layer;
     std::vector<uint8_t> room(1024);
