@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "toolkit/foundation/memory.h"
 
@@ -59,22 +60,39 @@ const uint8_t* GRasterGammaTable() {
     return gGamma;
 }
 
+// The four byte histograms are taken in one read of the values; a pass whose
+// byte is the same in every value would leave the order as it is and is
+// skipped, so the values are copied back at the end when an odd number of
+// passes ran.
 void RadixSort(uint32_t* values, uint32_t* scratch, uint32_t count) {
-    static uint32_t counts[256];
-    static uint32_t positions[256];
+    static uint32_t counts[4][256];
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t v = values[i];
+        ++counts[0][v & 0xFF];
+        ++counts[1][(v >> 8) & 0xFF];
+        ++counts[2][(v >> 16) & 0xFF];
+        ++counts[3][v >> 24];
+    }
     uint32_t* from = values;
     uint32_t* to = scratch;
-    for (int shift = 0; shift < 32; shift += 8) {
-        for (uint32_t i = 0; i < count; ++i) ++counts[(from[i] >> shift) & 0xFF];
+    for (int pass = 0; pass < 4; ++pass) {
+        const int shift = 8 * pass;
+        uint32_t* histogram = counts[pass];
+        bool sorted = count == 0;
         uint32_t sum = 0;
         for (int b = 0; b < 256; ++b) {
-            positions[b] = sum;
-            sum += counts[b];
-            counts[b] = 0;
+            const uint32_t n = histogram[b];
+            if (n == count) sorted = true;
+            histogram[b] = sum;
+            sum += n;
         }
-        for (uint32_t i = 0; i < count; ++i) to[positions[(from[i] >> shift) & 0xFF]++] = from[i];
-        std::swap(from, to);
+        if (!sorted) {
+            for (uint32_t i = 0; i < count; ++i) to[histogram[(from[i] >> shift) & 0xFF]++] = from[i];
+            std::swap(from, to);
+        }
+        std::fill(std::begin(counts[pass]), std::end(counts[pass]), 0u);
     }
+    if (from != values) std::copy(from, from + count, values);
 }
 
 GRasterizer::GRasterizer() : minX_(kLargestFloat), minY_(kLargestFloat), maxX_(-kLargestFloat), maxY_(-kLargestFloat) {
@@ -119,24 +137,30 @@ void GRasterizer::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
     if (s == e) return;
     const int64_t dx = std::llabs(x2 - x1), dy = e - s;
     int64_t error = dy;
-    auto advance = [&] {
+    if (s < 0) {
+        error = dy - s * dx;
         if (error > dy) {
             const int64_t q = (error - 1) / dy;
             x += step * q;
             error -= q * dy;
         }
-    };
-    if (s < 0) {
-        error = dy - s * dx;
-        advance();
         s = 0;
     }
+    // Each sub-scanline moves x by dx / dy whole steps and one more when the
+    // remainders add up past dy; error stays within 1..dy.
+    const int64_t whole = dx / dy, rest = dx % dy;
     // Rows below the last one the cells can name hold nothing.
     const int64_t end = std::min<int64_t>(e, (int64_t{GRasterCell::kMaxRow} + 1) * 8);
-    for (int64_t r = s; r < end && cursor_ < limit_; ++r) {
-        Store(MakeCell(r / 8, x, downward));
-        error += dx;
-        advance();
+    const int64_t room = limit_ - cursor_;
+    const int64_t last = std::min(end, s + room);
+    for (int64_t r = s; r < last; ++r) {
+        *cursor_++ = MakeCell(r / 8, x, downward);
+        x += step * whole;
+        error += rest;
+        if (error > dy) {
+            x += step;
+            error -= dy;
+        }
     }
 }
 

@@ -73,9 +73,6 @@ public:
     GDrawable* GetDrawable() const { return drawable_; }
 
 private:
-    void Store(uint32_t cell) {
-        if (cursor_ < limit_) *cursor_++ = cell;
-    }
     void Sweep(GCoveragePainter painter, void* user);
     void Render(GDrawable* drawable, bool fill);
 
