@@ -155,6 +155,11 @@ TEST(Rasterizer, RadixSortOrdersAsUnsigned) {
     RadixSort(values.data(), scratch.data(), 4);
     EXPECT_EQ(values, (std::vector<uint32_t>{1, 5, 256, 0xFFFFFFFFu}));
 
+    // Only the low byte differs: one pass runs and its result comes back.
+    std::vector<uint32_t> small{0x0A000003, 0x0A000001, 0x0A000002}, room3(3);
+    RadixSort(small.data(), room3.data(), 3);
+    EXPECT_EQ(small, (std::vector<uint32_t>{0x0A000001, 0x0A000002, 0x0A000003}));
+
     std::mt19937 random(7);
     std::vector<uint32_t> many(5000);
     for (uint32_t& v : many) v = random();
