@@ -20,6 +20,7 @@ set(SENVOLA_FUZZ_TARGETS
   older_chunk_file:senvola_app_document
   older_plugin_records:senvola_app_document
   older_document:senvola_app_document,senvola_engine
+  drawing_records:senvola_toolkit_drawing,senvola_toolkit_images,senvola_toolkit_geometry,senvola_toolkit_foundation
   png_image:senvola_toolkit_images
   image_record:senvola_toolkit_images
 )

@@ -305,6 +305,7 @@ float GRampCircleIn(float m, float t) {
     const float p = GRampLinear(m, t);
     return 1 - std::sqrt(1 - p * p);
 }
+float GSpreadPad(float t) { return std::clamp(t, 0.0f, 1.0f); }
 float GSpreadRepeat(float t) { return t >= 0 ? std::fmod(t, 1.0f) : 1 - std::fmod(-t, 1.0f); }
 float GSpreadReflect(float t) {
     const float a = std::fabs(t);

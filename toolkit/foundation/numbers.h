@@ -86,5 +86,7 @@ float GRampBias(float m, float t);
 float GRampSine(float m, float t);
 float GRampCircleOut(float m, float t);
 float GRampCircleIn(float m, float t);
+// Clamps to 0..1.
+float GSpreadPad(float t);
 float GSpreadRepeat(float t);
 float GSpreadReflect(float t);

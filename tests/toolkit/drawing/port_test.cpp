@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "tests/toolkit/drawing/recording_port.h"
+#include "toolkit/drawing/port.h"
+
+namespace {
+
+using Pixels = std::set<std::pair<long, long>>;
+constexpr GRGB kBlue(255, 0, 0, 255);
+
+TEST(Port, FillRectCoversBothEndsAndFrameRectDoesNot) {
+    RecordingPort port;
+    port.GIFill::SetColor(kBlue);
+    port.FillRect({0, 0, 10, 10});
+    EXPECT_EQ(port.Positions(), RectPixels(0, 0, 10, 10));
+    EXPECT_EQ(port.pixels.size(), 121u);
+    EXPECT_EQ(port.pixels[0].colour, kBlue);
+
+    RecordingPort clipped(10, 10);
+    clipped.FillRect({0, 0, 10, 10});
+    EXPECT_EQ(clipped.Positions(), RectPixels(0, 0, 9, 9));
+
+    RecordingPort frame;
+    frame.FrameRect({0, 0, 10, 10});
+    Pixels outline;
+    for (const auto& p : RectPixels(0, 0, 9, 9))
+        if (p.first == 0 || p.first == 9 || p.second == 0 || p.second == 9) outline.insert(p);
+    EXPECT_EQ(frame.Positions(), outline);
+    EXPECT_EQ(frame.pixels.size(), 36u);  // every pixel once
+    EXPECT_TRUE(frame.pixels[0].line);
+}
+
+TEST(Port, SpansAreClippedInDeviceCoordinates) {
+    RecordingPort port(20, 20);
+    port.SetOrigin({5, 3});
+    port.FillHLine(12, -10, 2);  // either order
+    // Device columns -5..17 clipped to 0..17, handed back as port -5..12.
+    EXPECT_EQ(port.Positions(), RectPixels(-5, 2, 12, 2));
+    port.pixels.clear();
+    port.FillHLine(0, 5, 17);  // device row 20 lies outside
+    port.FillHLine(15, 30, 0);  // device columns 20.. lie outside
+    EXPECT_TRUE(port.pixels.empty());
+}
+
+TEST(Port, GradientSpansTakeTheirColoursFromTheFillGradient) {
+    RecordingPort port;
+    port.FillHLineGradient(0, 3, 0);
+    EXPECT_TRUE(port.pixels.empty());
+    GRP<GGradient> g = GGradient::Create();
+    g->SetStop(GRGB(255, 0, 0, 0), 0, 0);
+    g->SetStop(GRGB(255, 255, 255, 255), 1, 1);
+    g->SetType(kGradientHorizontal);
+    port.GIFill::SetGradient(g);
+    port.FillRect({0, 0, 9, 1});
+    ASSERT_EQ(port.pixels.size(), 20u);
+    for (const PutPixel& p : port.pixels) EXPECT_EQ(p.colour, g->GetColor(p.x, p.y));
+    EXPECT_LT(port.pixels[0].colour.r, port.pixels[9].colour.r);
+
+}
+
+TEST(Port, PlainLinesWalkBresenham) {
+    RecordingPort port;
+    port.DrawLine(0, 0, 5, 2, false);
+    EXPECT_EQ(port.Positions(), (Pixels{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}));
+    port.pixels.clear();
+    port.DrawLine(2, 7, 2, 3, false);
+    EXPECT_EQ(port.Positions(), RectPixels(2, 3, 2, 7));
+}
+
+TEST(Port, PlainLinesAreClipped) {
+    RecordingPort port(10, 10);
+    port.DrawLine(-5, -5, -1, 20, false);
+    port.DrawLine(12, 0, 30, 3, false);
+    EXPECT_TRUE(port.pixels.empty());
+    port.DrawLine(-20, 4, 20, 4, false);
+    EXPECT_EQ(port.Positions(), RectPixels(0, 4, 9, 4));
+    port.pixels.clear();
+    port.SetOrigin({2, 0});
+    port.DrawLine(0, 1, 20, 1, false);
+    EXPECT_EQ(port.Positions(), RectPixels(0, 1, 7, 1));
+}
+
+// The bell profile across a horizontal line and the end weights along it,
+// from the tables' definitions.
+TEST(Port, AntialiasedLineProfileAndEnds) {
+    const auto profile = [](int i) {
+        const double d = (i + 0.5) / 32 / 0.75;
+        return static_cast<int>(256 / std::exp(d * d));
+    };
+    const int normaliser = static_cast<int>(std::sqrt(1.0 / 64 / 64 + 1) * 0.707106781 * 256);
+    EXPECT_EQ(normaliser, 181);
+    EXPECT_EQ(GLineSlopeTable()[31], 254);
+    EXPECT_EQ(GLineProfileTable()[0], 255);
+    const auto alpha = [&](int weight, int index) { return (profile(index) * ((weight * normaliser) & ~0xFF)) >> 16; };
+
+    RecordingPort port;
+    port.GILine::SetColor(GRGB(77, 10, 20, 30));
+    port.DrawLine(2, 5, 12, 5, true);
+    std::map<std::pair<long, long>, int> a;
+    for (const PutPixel& p : port.pixels) {
+        EXPECT_EQ(p.colour.r, 10);
+        a[{p.x, p.y}] = p.colour.a;
+    }
+    // The walk runs from the second point down to the first: columns 13 .. 2.
+    std::set<long> columns;
+    for (const auto& [pixel, value] : a) columns.insert(pixel.first);
+    EXPECT_EQ(*columns.begin(), 2);
+    EXPECT_EQ(*columns.rbegin(), 13);
+    const std::map<long, int> weights{{13, 0}, {12, 132}, {3, 252}, {2, 124}, {7, 256}};
+    for (const auto& [column, weight] : weights) {
+        EXPECT_EQ(a.at({column, 5}), alpha(weight, 0)) << column;
+        EXPECT_EQ(a.at({column, 4}), alpha(weight, 32)) << column;
+        EXPECT_EQ(a.at({column, 6}), alpha(weight, 31)) << column;
+        EXPECT_EQ(a.count({column, 7}), 0u);
+    }
+}
+
+TEST(Port, AntialiasedLinesOfNoLengthDrawNothing) {
+    RecordingPort port;
+    port.DrawLine(4, 4, 4, 4, true);
+    port.DrawLine(-4, -4, -9, -9, true);
+    EXPECT_TRUE(port.pixels.empty());
+}
+
+TEST(Port, AntialiasedSteepLinesWalkDownTheColumns) {
+    RecordingPort port;
+    port.DrawLine(10, 2, 12, 20, true);
+    std::map<long, int> perRow;
+    for (const PutPixel& p : port.pixels) perRow[p.y] += p.colour.a;
+    EXPECT_EQ(perRow.begin()->first, 2);
+    EXPECT_EQ(perRow.rbegin()->first, 21);
+    // Rows in the middle carry about one pixel's worth whatever the slope.
+    EXPECT_GT(perRow[10], 200);
+    EXPECT_LT(perRow[10], 300);
+}
+
+TEST(Port, EllipseIsASymmetricClosedOutline) {
+    RecordingPort port;
+    port.DrawEllipse({50.7f, 40.2f}, 12, 7);
+    const Pixels pixels = port.Positions();
+    for (const auto& axis : Pixels{{50, 33}, {50, 47}, {38, 40}, {62, 40}}) EXPECT_EQ(pixels.count(axis), 1u);
+    for (const auto& [x, y] : pixels) {
+        EXPECT_EQ(pixels.count({100 - x, y}), 1u);
+        EXPECT_EQ(pixels.count({x, 80 - y}), 1u);
+        const double dx = (x - 50) / 12.0, dy = (y - 40) / 7.0;
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 1.0, 0.15) << x << "," << y;
+        // Every pixel has a neighbour on the outline on either side.
+        int neighbours = 0;
+        for (long ny = y - 1; ny <= y + 1; ++ny)
+            for (long nx = x - 1; nx <= x + 1; ++nx)
+                if ((nx != x || ny != y) && pixels.count({nx, ny})) ++neighbours;
+        EXPECT_GE(neighbours, 2) << x << "," << y;
+    }
+}
+
+TEST(Port, RoundRectFrameJoinsEdgesAndCorners) {
+    RecordingPort port;
+    port.FrameRoundRect({10, 10, 41, 31}, 5, 5);
+    const Pixels pixels = port.Positions();
+    EXPECT_EQ(pixels.count({15, 10}), 1u);
+    EXPECT_EQ(pixels.count({35, 30}), 1u);
+    EXPECT_EQ(pixels.count({10, 15}), 1u);
+    EXPECT_EQ(pixels.count({40, 25}), 1u);
+    EXPECT_EQ(pixels.count({10, 10}), 0u);  // the corner is cut
+    for (const auto& [x, y] : pixels) {
+        EXPECT_EQ(pixels.count({50 - x, y}), 1u) << x << "," << y;
+        EXPECT_EQ(pixels.count({x, 40 - y}), 1u) << x << "," << y;
+        EXPECT_GE(x, 10);
+        EXPECT_LE(x, 40);
+    }
+    for (const auto& [position, count] : port.Counts()) EXPECT_EQ(count, 1) << position.first << "," << position.second;
+}
+
+TEST(Port, ShadedFramesLeaveTheirGradientAndModeUnlessSaved) {
+    RecordingPort port;
+    {
+        GPortSaver saver(&port);
+        port.FrameRectDarkLight({0, 0, 10, 10});
+        EXPECT_TRUE(port.GetLineGradient());
+        EXPECT_EQ(port.GetLineMode().mode, 9u);
+        EXPECT_EQ(port.GetLineMode().opacity, 200);
+    }
+    EXPECT_FALSE(port.GetLineGradient());
+    EXPECT_EQ(port.GetLineMode().mode, 2u);
+    // The inner frame (0, 0, 9, 9) in Multiply, the moved one in Screen.
+    int multiply = 0, screen = 0;
+    for (const PutPixel& p : port.pixels) {
+        if (p.mode.mode == 8) {
+            ++multiply;
+            EXPECT_EQ(p.mode.opacity, 255);
+            EXPECT_LE(std::max(p.x, p.y), 8);
+        } else {
+            ++screen;
+            EXPECT_EQ(p.mode.mode, 9u);
+            EXPECT_GE(std::min(p.x, p.y), 1);
+        }
+        EXPECT_EQ(p.colour.r, p.colour.g);
+        EXPECT_GE(p.colour.r, 128);
+        EXPECT_LE(p.colour.r, 192);
+    }
+    EXPECT_EQ(multiply, 32);
+    EXPECT_EQ(screen, 32);
+
+    RecordingPort round;
+    round.FrameRoundRectLightDark({0, 0, 20, 20}, 3, 3);
+    const PutPixel& last = round.pixels.back();
+    EXPECT_EQ(std::make_pair(last.x, last.y), std::make_pair(18L, 17L));
+    EXPECT_EQ(last.colour, GRGB(255, 128, 128, 128));
+    EXPECT_EQ(last.mode.mode, 8u);
+}
+
+TEST(Port, ShadedLinesRestoreTheFill) {
+    RecordingPort port;
+    port.GIFill::SetColor(kBlue);
+    port.GIFill::SetNoFill();
+    port.GIFill::SetMode(GMode(11, 7, 90));
+    port.DrawHLineLightDark(2, 4, 6);
+    ASSERT_EQ(port.pixels.size(), 6u);
+    EXPECT_EQ(port.pixels[0].colour, GRGB(255, 255, 255, 255));
+    EXPECT_EQ(port.pixels[0].y, 6);
+    EXPECT_EQ(port.pixels[0].mode.mode, 2u);
+    EXPECT_EQ(port.pixels[0].mode.opacity, 200);
+    EXPECT_EQ(port.pixels[5].colour, GRGB(255, 128, 128, 128));
+    EXPECT_EQ(port.pixels[5].y, 7);
+    EXPECT_EQ(port.GetFillColor(), kBlue);
+    EXPECT_TRUE(port.IsFillOn());
+    EXPECT_EQ(port.GetFillMode().mode, 11u);
+    EXPECT_EQ(port.GetFillMode().opacity, 90);
+    port.pixels.clear();
+    port.DrawHLineDarkLight(2, 4, 6);
+    EXPECT_EQ(port.pixels[0].colour, GRGB(255, 128, 128, 128));
+}
+
+TEST(Port, OriginAndClipFollowTheOffset) {
+    RecordingPort port;
+    EXPECT_TRUE(port.SetOrigin({3.9f, -2.5f}));
+    long x, y;
+    port.GetOrigin(x, y);
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, -2);
+    port.SetScale(-2);
+    EXPECT_EQ(port.GetScale(), 2.0f);
+    EXPECT_EQ(port.Query(), 0);
+}
+
+// A font that measures every character as 6 by 10 and records where it draws.
+class FakeFont : public GPortFont {
+public:
+    bool system = false;
+    bool measures = true;
+    int released = 0;
+    GRGB colour;
+    float size = 0;
+    std::vector<GGeoPoint<float>> drawn;
+    void ApplyTextColour(const GRGB& c) override { colour = c; }
+    void ApplyTextSize(float s) override { size = s; }
+    bool MeasureText(const std::string& text, float, GGeoPoint<float>& extent) override {
+        extent = {6.0f * static_cast<float>(text.size()), 10};
+        return measures;
+    }
+    bool HasSystemHandle() const override { return system; }
+    void DrawText(GPort&, const GGeoPoint<float>& origin, const std::string&) override { drawn.push_back(origin); }
+    void ReleaseFont() override { ++released; }
+};
+
+FakeFont gFont;
+GPortFont* LookUp(long id) { return id == 7 ? &gFont : nullptr; }
+
+TEST(Port, TextIsAlignedByMeasureOrGivenExtent) {
+    GSetPortFontLookup(LookUp);
+    gFont = FakeFont();
+    RecordingPort port;
+    port.GIText::SetFont(7);
+    port.GIText::SetSize(12);
+    port.GIText::SetColor(kBlue);
+    port.GIText::SetAlignment(kAlignCentre);
+    port.DrawText({0, 0, 100, 50}, {0, 0}, "abcd");
+    ASSERT_EQ(gFont.drawn.size(), 1u);
+    EXPECT_EQ(gFont.drawn[0], GGeoPoint<float>(38, 20));
+    EXPECT_EQ(gFont.colour, kBlue);
+    EXPECT_EQ(gFont.size, 12.0f);
+    port.DrawText({0, 0, 100, 50}, {50, 30}, "abcd");
+    EXPECT_EQ(gFont.drawn[1], GGeoPoint<float>(25, 10));
+    EXPECT_EQ(gFont.released, 2);
+
+    gFont.system = true;
+    port.GIText::SetAlignment(kAlignBottomRight);
+    port.DrawText({0, 0, 100, 50.5f}, {0, 0}, "ab");
+    ASSERT_EQ(port.systemText.size(), 1u);
+    EXPECT_EQ(port.systemText[0].x, 88);
+    EXPECT_EQ(port.systemText[0].y, 40);
+
+    gFont.measures = false;
+    port.DrawText({0, 0, 100, 50}, {0, 0}, "ab");
+    port.DrawText({0, 0, 100, 50}, {5, 5}, "");
+    port.DrawText({0, 0, 0, 50}, {5, 5}, "ab");
+    port.GIText::SetFont(8);
+    port.DrawText({0, 0, 100, 50}, {5, 5}, "ab");
+    EXPECT_EQ(port.systemText.size(), 1u);
+    EXPECT_EQ(gFont.drawn.size(), 2u);
+    EXPECT_EQ(gFont.released, 4);
+    GSetPortFontLookup(nullptr);
+}
+
+TEST(Port, ClearBlitsAnImageOfTheClip) {
+    RecordingPort port(30, 20);
+    port.SetOrigin({4, 4});
+    port.Clear(kBlue);
+    ASSERT_EQ(port.images.size(), 1u);
+    EXPECT_EQ(port.images[0].w, 30);
+    EXPECT_EQ(port.images[0].h, 20);
+    EXPECT_EQ(port.lastImageSize, std::make_pair(30L, 20L));
+    EXPECT_EQ(port.GetOrigin(), GGeoPoint<float>(4, 4));
+    RecordingPort empty(0, 0);
+    empty.Clear(kBlue);
+    EXPECT_TRUE(empty.images.empty());
+}
+
+}  // namespace

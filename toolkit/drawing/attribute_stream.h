@@ -1,0 +1,31 @@
+#pragma once
+// Drawing attributes through a toolkit stream as tagged records: a blend
+// mode ("COMP"), line ("ALIN"), fill ("AFIL"), text ("ATEX") and name
+// ("ANAM"); an attribute set is its line, fill, text and name records in this
+// order. Gradients are not written. A wrong tag or version throws the
+// conditional error and leaves the object as it was.
+
+#include "toolkit/drawing/attributes.h"
+#include "toolkit/foundation/stream.h"
+#include "toolkit/images/blend_modes.h"
+
+constexpr uint32_t kModeRecordTag = 0x434F4D50;  // "COMP"
+
+GStream& operator<<(GStream& stream, const GMode& mode);
+// Clears the callback and its user data.
+GStream& operator>>(GStream& stream, GMode& mode);
+GStream& operator<<(GStream& stream, const GILine& line);
+GStream& operator>>(GStream& stream, GILine& line);
+GStream& operator<<(GStream& stream, const GIFill& fill);
+GStream& operator>>(GStream& stream, GIFill& fill);
+GStream& operator<<(GStream& stream, const GIText& text);
+GStream& operator>>(GStream& stream, GIText& text);
+GStream& operator<<(GStream& stream, const GIName& name);
+GStream& operator>>(GStream& stream, GIName& name);
+GStream& operator<<(GStream& stream, const GAttribute& attribute);
+GStream& operator>>(GStream& stream, GAttribute& attribute);
+
+// Reads a tag and a version and throws the conditional error unless the tag
+// matches; gives the version back. Shared by the drawing records.
+int32_t GReadRecordHeader(GStream& stream, uint32_t tag);
+void GWriteRecordHeader(GStream& stream, uint32_t tag, int32_t version);

@@ -1,0 +1,34 @@
+#pragma once
+// The port that draws into an image: every pixel primitive reads and writes
+// the image's pixels through the port's blend modes, and images and areas
+// are blitted in and copied out. A view tree is drawn into an image this way
+// before the finished image goes to the screen.
+
+#include "toolkit/drawing/port.h"
+#include "toolkit/images/image.h"
+
+class GImagePort : public GPort {
+public:
+    explicit GImagePort(GImage* image);
+    explicit GImagePort(const GRP<GImage>& image);
+    ~GImagePort() override = default;
+
+    void DrawImage(GImage* image, long x, long y, long sx, long sy, long w, long h) override;
+    void DrawDrawable(GImage* image, float factor) override;
+    // An empty rectangle copies the whole image; null when the area misses it.
+    GRP<GImage> CopyImage(const GGeoRect<float>& rect) override;
+    void PutFillPixel(long x, long y, const GRGB* colour) override;
+    void PutLinePixel(long x, long y, const GRGB* colour) override;
+    void DrawSystemText(long, long, const char*) override {}
+    GGeoPoint<float> GetSize() const override;
+    virtual void GetPixel(long x, long y, GRGB& colour) const;
+
+    // Lets go of the image and, when that leaves the port without one, takes
+    // a copy of the source instead.
+    bool SetImageCopy(const GRP<GImage>& source);
+    const GRP<GImage>& GetImage() const { return image_; }
+
+private:
+    GRP<GImage> image_;
+    bool flag_ = true;
+};

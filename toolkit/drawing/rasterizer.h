@@ -1,0 +1,84 @@
+#pragma once
+// The anti-aliased polygon rasteriser behind paths and glyph outlines: 8
+// sub-scanlines per pixel row and 1/256-pixel horizontal precision. Every
+// edge becomes one cell per sub-scanline it crosses; the cells are radix
+// sorted and swept row by row under the non-zero winding rule, and each
+// pixel's coverage (0..255) goes to a painter. The cells live in one shared
+// buffer of the toolkit, so only one drawing can be in progress at a time
+// (main thread only).
+
+#include <cstdint>
+
+#include "toolkit/drawing/geometry.h"
+
+class GDrawable;
+class GRasterizer;
+
+// A cell: pixel row in bits 31-21, pixel column in bits 20-9, position
+// inside the pixel (1/256) in bits 8-1, bit 0 set when the edge runs down.
+// Ordering cells as numbers orders them by row, column and position.
+namespace GRasterCell {
+constexpr int kRowShift = 21;
+constexpr int kColumnShift = 9;
+constexpr uint32_t kMaxRow = 2047;
+constexpr uint32_t kMaxColumn = 4095;
+constexpr uint32_t kBufferBytes = 8000000;
+constexpr uint32_t kMaxCells = 1000000;
+inline uint32_t Row(uint32_t cell) { return cell >> kRowShift; }
+inline uint32_t Column(uint32_t cell) { return (cell >> kColumnShift) & kMaxColumn; }
+inline uint32_t Position(uint32_t cell) { return (cell >> 1) & 0xFF; }
+inline bool Downward(uint32_t cell) { return (cell & 1) != 0; }
+}  // namespace GRasterCell
+
+// The shared cell buffer: allocated with at least 8,000,000 bytes by the
+// first rasteriser or by the toolkit start, freed by the toolkit stop.
+bool GAllocateRasterBuffer(uint32_t bytes);
+void GFreeRasterBuffer();
+bool GHaveRasterBuffer();
+
+// Coverage for the glyphs of small text: nine steps, built with the buffer.
+const uint8_t* GRasterGammaTable();
+
+// Sorts count values ascending, stable, in four byte passes through scratch
+// (which holds count values); the result ends in values.
+void RadixSort(uint32_t* values, uint32_t* scratch, uint32_t count);
+
+// Paints count pixels from column x in row y with one coverage (0..255).
+using GCoveragePainter = void (*)(GRasterizer& rasterizer, void* user, long x, long y, long count, int coverage);
+
+class GRasterizer {
+public:
+    GRasterizer();
+    virtual ~GRasterizer() = default;
+    GRasterizer(const GRasterizer&) = delete;
+    GRasterizer& operator=(const GRasterizer&) = delete;
+
+    // Sort and sweep into the drawable's current port with its fill (line)
+    // colour or gradient.
+    virtual void RenderFill(GDrawable* drawable);
+    virtual void RenderLine(GDrawable* drawable);
+    // Start a drawing: no cells, bounds reset. False without buffer or drawable.
+    virtual bool Begin(GDrawable* drawable);
+    virtual bool Reset();
+    virtual void AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2);
+    // Returns the number of cells swept.
+    virtual uint32_t SortAndSweep(GCoveragePainter painter, void* user);
+
+    uint32_t GetCellCount() const { return static_cast<uint32_t>(cursor_ - first_); }
+    const uint32_t* GetCells() const { return first_; }
+    float GetMinX() const { return minX_; }
+    float GetMinY() const { return minY_; }
+    float GetMaxX() const { return maxX_; }
+    float GetMaxY() const { return maxY_; }
+    GDrawable* GetDrawable() const { return drawable_; }
+
+private:
+    void Sweep(GCoveragePainter painter, void* user);
+    void Render(GDrawable* drawable, bool fill);
+
+    uint32_t* cursor_ = nullptr;
+    uint32_t* first_ = nullptr;
+    uint32_t* limit_ = nullptr;
+    float minX_, minY_, maxX_, maxY_;
+    GDrawable* drawable_ = nullptr;
+};
