@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/playback/driver_prefs.h"
+#include "app/shell/prefs/prefs_sv2.h"
 #include "platform/foundation/string_tables.h"
 
 using platform::foundation::PlistDictionary;
@@ -27,8 +27,7 @@ GlueState& state() {
 }
 
 SvPrefsSv2& prefs() {
-  static SvPrefsSv2 standard;
-  return state().host.prefs ? *state().host.prefs : standard;
+  return state().host.prefs ? *state().host.prefs : SvPrefsSv2::sharedPrefs_sv2();
 }
 
 // The system's file-type string for a four-character code: the code in
