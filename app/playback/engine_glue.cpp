@@ -75,6 +75,15 @@ bool SvEngine_NewEngine() {
 
 bool SvEngine_Exists() { return state().engine != nullptr; }
 
+void SvEngine_Dispose() {
+  GlueState& glue = state();
+  if (!glue.engine) return;
+  if (glue.running) KestinStop(glue.engine);
+  glue.running = false;
+  KestinDeleteEngine(glue.engine);
+  glue.engine = nullptr;
+}
+
 void SvEngine_SplashTextCallback(const char* text) {
   if (text && state().host.showStringInSplash) state().host.showStringInSplash(text);
 }

@@ -35,9 +35,10 @@ struct Color {
   }
 };
 
-// The system font at a size in points, plain or bold.
+// The system font, plain or bold, at a size in pixels (the unit of every
+// other measure here).
 struct Font {
-  double pointSize = 13.0;
+  double pixelSize = 13.0;
   bool bold = false;
 };
 

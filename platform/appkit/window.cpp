@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/appkit/menu.h"
@@ -35,7 +36,7 @@ QColor toQColor(const Color& color) { return QColor::fromRgbF(color.red, color.g
 
 QFont toQFont(const Font& font) {
   QFont qfont = QApplication::font();
-  qfont.setPointSizeF(font.pointSize);
+  qfont.setPixelSize(std::max(1, static_cast<int>(font.pixelSize + 0.5)));
   qfont.setBold(font.bold);
   return qfont;
 }
