@@ -83,7 +83,10 @@ InstanceChannel::InstanceChannel(std::filesystem::path socketPath) : impl_(std::
 }
 
 InstanceChannel::~InstanceChannel() {
+  // The server's connections go with it and tell the buffers, which must
+  // still be there.
   if (impl_->server) impl_->server->close();
+  impl_->server.reset();
 }
 
 bool InstanceChannel::sendToRunningInstance(const std::vector<std::string>& lines, int timeoutMs) {

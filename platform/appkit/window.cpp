@@ -261,7 +261,7 @@ class EventObserverFilter final : public QObject {
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || widget->window() != window_ || event == last_) return false;
+    if (!widget || widget->window() != window_) return false;
     std::optional<EventKind> kind;
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
@@ -284,8 +284,12 @@ class EventObserverFilter final : public QObject {
         break;
     }
     if (!kind) return false;
-    // The same event climbs to the parents of the widget it reached first.
-    last_ = event;
+    // One press reaches the widget under it and then, as copies, its
+    // parents; it is seen once: by its kind and time.
+    const auto stamp = static_cast<QInputEvent*>(event)->timestamp();
+    if (event->type() == lastType_ && stamp == lastStamp_) return false;
+    lastType_ = event->type();
+    lastStamp_ = stamp;
     observer_(*kind);
     return false;
   }
@@ -293,7 +297,8 @@ class EventObserverFilter final : public QObject {
  private:
   QWidget* window_;
   std::function<void(EventKind)> observer_;
-  QEvent* last_ = nullptr;
+  QEvent::Type lastType_ = QEvent::None;
+  quint64 lastStamp_ = 0;
 };
 
 }  // namespace
