@@ -209,10 +209,15 @@ void Program::installDocumentSurroundings() {
 }
 
 void Program::terminate() {
+  // A second request while the first one asks about unsaved documents waits
+  // for that answer.
   if (m_terminating) return;
-  if (m_delegate->applicationShouldTerminate() == SvAppDelegate::TerminateReply::cancel) return;
-  if (m_controller && !m_controller->reviewUnsavedDocuments()) return;
   m_terminating = true;
+  if (m_delegate->applicationShouldTerminate() == SvAppDelegate::TerminateReply::cancel ||
+      (m_controller && !m_controller->reviewUnsavedDocuments())) {
+    m_terminating = false;
+    return;
+  }
   m_delegate->applicationWillTerminate();
   if (m_controller) m_controller->closeAllDocuments();
   m_terminated = true;

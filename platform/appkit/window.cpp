@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -301,12 +302,34 @@ class EventObserverFilter final : public QObject {
   quint64 lastStamp_ = 0;
 };
 
+// Keeps a panel above the windows shown after it, also where no window
+// manager honours the stay-on-top hint.
+class StayAboveFilter final : public QObject {
+ public:
+  explicit StayAboveFilter(QWidget* panel) : panel_(panel) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (event->type() == QEvent::Show && widget && widget->isWindow() && widget != panel_ &&
+        !widget->isModal())
+      QTimer::singleShot(0, panel_, [panel = panel_]() {
+        if (panel->isVisible()) panel->raise();
+      });
+    return false;
+  }
+
+ private:
+  QWidget* panel_;
+};
+
 }  // namespace
 
 struct Window::Impl {
   std::unique_ptr<WindowWidget> widget;
   std::unique_ptr<ContainerView> content;
   std::unique_ptr<EventObserverFilter> observer;
+  std::unique_ptr<StayAboveFilter> stayAbove;
   QEventLoop* modalLoop = nullptr;
   WindowStyle style = WindowStyle::titled;
 };
@@ -320,6 +343,10 @@ Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : 
   if (style == WindowStyle::borderless) flags |= Qt::FramelessWindowHint;
   if (level == WindowLevel::modalPanel) flags |= Qt::WindowStaysOnTopHint;
   widget->setWindowFlags(flags);
+  if (level == WindowLevel::modalPanel) {
+    impl_->stayAbove = std::make_unique<StayAboveFilter>(widget);
+    qApp->installEventFilter(impl_->stayAbove.get());
+  }
 
   auto* layout = new QVBoxLayout(widget);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -341,6 +368,7 @@ Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : 
 Window::~Window() {
   if (impl_->modalLoop) impl_->modalLoop->exit(0);
   impl_->observer.reset();
+  impl_->stayAbove.reset();
   impl_->content.reset();
   impl_->widget.reset();
 }

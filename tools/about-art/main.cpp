@@ -78,7 +78,7 @@ class Canvas {
 void drawBackground(Canvas& canvas, Rgb top, Rgb bottom) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
-      const double vignette = 1.0 - 0.25 * std::pow(std::fabs(x - kWidth / 2.0) / (kWidth / 2.0), 2.0);
+      const double vignette = 1.0 - 0.06 * std::pow(std::fabs(x - kWidth / 2.0) / (kWidth / 2.0), 2.0);
       Rgb c = mix(top, bottom, static_cast<double>(y) / (kHeight - 1));
       canvas.at(x, y) = {c.r * vignette, c.g * vignette, c.b * vignette};
     }
@@ -192,7 +192,7 @@ void drawWaveform(Canvas& canvas, double left, double right, double middle, doub
 
 bool drawPicture(const std::filesystem::path& file, Rgb accent, double sheenTurn) {
   Canvas canvas;
-  drawBackground(canvas, {0.95, 0.96, 0.97}, {0.80, 0.82, 0.86});
+  drawBackground(canvas, {0.99, 0.99, 1.0}, {0.91, 0.92, 0.94});
   drawDisc(canvas, 150, 150, 118, sheenTurn);
   drawWord(canvas, "SENVOLA", 310, 30, 34, 5.0, {0.16, 0.18, 0.23});
   drawWaveform(canvas, 310, 700, 94, 11, accent);
