@@ -80,8 +80,9 @@ SvAboutWindow::SvAboutWindow(const Size& size, bool appLoading)
 }
 
 std::string SvAbout_VersionText(const platform::foundation::PlistDictionary& info) {
-  const std::string* build = sv::getString(info, "CFBundleVersion");
-  const std::string* shortVersion = sv::getString(info, "CFBundleShortVersionString");
+  const platform::foundation::PropertyList entries(info);
+  const std::string* build = sv::getString(entries, "CFBundleVersion");
+  const std::string* shortVersion = sv::getString(entries, "CFBundleShortVersionString");
   if (build && shortVersion) {
     const std::string format = localized("SvString_aboutAppVersionForm", "%1$@ (%2$@)");
     std::string text;

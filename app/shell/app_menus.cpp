@@ -107,9 +107,10 @@ SvAppMenus::SvAppMenus(platform::appkit::MainMenu& mainMenu, SvMenuHooks hooks)
   for (size_t i = 0; i < m_viewMenu->itemCount(); ++i) m_viewMenu->itemAt(i)->setEnabled(false);
 
   Menu* burn = addMenu("Burn");
-  addItem(*burn, "Simulation Mode", "toggleSimulationMode:");
-  addItem(*burn, "Burn as Session", "toggleBurnAsSession:");
-  addItem(*burn, "Underrun Protection", "toggleUnderrunProtection:");
+  auto stateOf = [](bool on) { return on ? MenuItem::kStateOn : MenuItem::kStateOff; };
+  addItem(*burn, "Simulation Mode", "toggleSimulationMode:")->setState(stateOf(SvBurn_SimulationMode()));
+  addItem(*burn, "Burn as Session", "toggleBurnAsSession:")->setState(stateOf(SvBurn_BurnAsSession()));
+  addItem(*burn, "Underrun Protection", "toggleUnderrunProtection:")->setState(stateOf(SvBurn_UnderrunProtection()));
   burn->addItem(MenuItem::separator());
   addItem(*burn, "Eject Disc", "ejectDisc:", "e");
 

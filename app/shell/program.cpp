@@ -21,6 +21,7 @@
 #include "app/shell/app_menus.h"
 #include "app/shell/document_alerts.h"
 #include "app/shell/document_controller.h"
+#include "app/shell/memory_check.h"
 #include "app/shell/open_documents.h"
 #include "app/shell/plain_document_window.h"
 #include "app/shell/prefs/prefs_sv2.h"
@@ -229,6 +230,7 @@ int Program::run(const std::vector<std::string>& files) {
   buildMenus();
   m_delegate = std::make_unique<SvAppDelegate>(*this);
   m_application.setQuitRequestHandler([this] { terminate(); });
+  m_application.setAboutToWaitHandler([] { SvApp_CheckMemory(); });
   m_application.setActivationHandler([this](bool active) {
     if (active) {
       m_delegate->applicationWillBecomeActive();

@@ -1,5 +1,6 @@
 #include "platform/appkit/application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QSocketNotifier>
@@ -79,6 +80,7 @@ struct Application::Impl {
   std::unique_ptr<QSocketNotifier> signalNotifier;
   std::function<void()> quitHandler;
   std::function<void(bool)> activationHandler;
+  QMetaObject::Connection aboutToWait;
 };
 
 bool Application::canReachDisplay(std::string* reason) {
@@ -144,6 +146,13 @@ void Application::stop(int exitCode) { QApplication::exit(exitCode); }
 void Application::processPendingEvents() { QApplication::processEvents(); }
 
 void Application::setQuitRequestHandler(std::function<void()> handler) { impl_->quitHandler = std::move(handler); }
+
+void Application::setAboutToWaitHandler(std::function<void()> handler) {
+  QObject::disconnect(impl_->aboutToWait);
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (!handler || !dispatcher) return;
+  impl_->aboutToWait = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, std::move(handler));
+}
 
 void Application::setActivationHandler(std::function<void(bool)> handler) {
   impl_->activationHandler = std::move(handler);

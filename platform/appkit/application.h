@@ -39,6 +39,9 @@ class Application {
   // when it resigns.
   void setActivationHandler(std::function<void(bool becomingActive)> handler);
 
+  // Runs each time the main event loop is about to wait for events.
+  void setAboutToWaitHandler(std::function<void()> handler);
+
   // The system's viewer for a URL (a browser, or the file's application).
   static bool openUrl(const std::string& url);
 

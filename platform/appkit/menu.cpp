@@ -69,7 +69,8 @@ void MenuItem::setEnabled(bool enabled) { impl_->action->setEnabled(enabled); }
 int MenuItem::state() const { return impl_->state; }
 void MenuItem::setState(int state) {
   impl_->state = state;
-  impl_->action->setCheckable(state != kStateOff || impl_->action->isCheckable());
+  // An item that has a state shows it, off included.
+  impl_->action->setCheckable(true);
   impl_->action->setChecked(state == kStateOn);
 }
 const std::string& MenuItem::representedObject() const { return impl_->representedObject; }

@@ -201,3 +201,30 @@ TEST(SvIsAudioFileTest, KnowsTheAudioExtensionsInAnyCase) {
 }
 
 }  // namespace
+
+#include <sstream>
+
+#include "app/shell/memory_check.h"
+
+namespace {
+
+TEST(MemoryCheckTest, WarnsAboveTheThresholdOnlyInASmallAddressSpace) {
+  const struct {
+    std::int64_t sizeMiB;
+    bool small;
+    bool warned;
+  } cases[] = {{3800, true, false}, {3801, true, true}, {5000, true, true}, {100000, false, false}};
+  for (const auto& c : cases) {
+    std::ostringstream console;
+    EXPECT_EQ(SvApp_CheckMemory(c.sizeMiB, c.small, console), c.warned) << c.sizeMiB;
+    EXPECT_EQ(console.str(), c.warned ? std::string(kSvMemoryWarning) + "\n" : "") << c.sizeMiB;
+  }
+  // Written again at every wait, with no latch.
+  std::ostringstream console;
+  SvApp_CheckMemory(3801, true, console);
+  SvApp_CheckMemory(3801, true, console);
+  EXPECT_EQ(console.str(), std::string(kSvMemoryWarning) + "\n" + kSvMemoryWarning + "\n");
+  EXPECT_GT(SvApp_VirtualSizeMiB().value_or(0), 0);
+}
+
+}  // namespace
