@@ -1,5 +1,7 @@
 #include "platform/appkit/instance_channel.h"
 
+#include "platform/appkit/instance_request.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -12,20 +14,6 @@
 namespace platform::appkit {
 
 namespace {
-
-// A request is its lines, each ended by a line feed, then an empty line.
-QByteArray encode(const std::vector<std::string>& lines) {
-  QByteArray bytes;
-  for (const auto& line : lines) {
-    std::string clean = line;
-    for (char& c : clean)
-      if (c == '\n') c = ' ';
-    bytes += QByteArray::fromStdString(clean) + '\n';
-  }
-  return bytes + '\n';
-}
-
-constexpr qint64 kMaxRequestBytes = 1 << 20;
 
 // The folder exists, is a real folder (not a link) of ours and only ours.
 bool isPrivateFolder(const std::filesystem::path& folder) {
@@ -57,24 +45,26 @@ struct InstanceChannel::Impl {
   std::filesystem::path socketPath;
   std::unique_ptr<QLocalServer> server;
   MessageHandler handler;
-  std::map<QLocalSocket*, QByteArray> buffers;
+  std::map<QLocalSocket*, InstanceRequestReader> readers;
 };
 
 void InstanceChannel::takeRequest(void* connection) {
   auto* socket = static_cast<QLocalSocket*>(connection);
-  QByteArray& buffer = impl_->buffers[socket];
-  buffer += socket->readAll();
-  if (buffer.size() > kMaxRequestBytes) {
-    socket->abort();
-    return;
+  InstanceRequestReader& reader = impl_->readers[socket];
+  if (reader.state() != InstanceRequestReader::State::incomplete) return;
+  const QByteArray bytes = socket->readAll();
+  switch (reader.append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+    case InstanceRequestReader::State::incomplete:
+      return;
+    case InstanceRequestReader::State::tooLong:
+      socket->abort();
+      return;
+    case InstanceRequestReader::State::complete:
+      break;
   }
-  if (!buffer.endsWith("\n\n") && buffer != "\n") return;
-  std::vector<std::string> lines;
-  for (const QByteArray& line : buffer.split('\n'))
-    if (!line.isEmpty()) lines.push_back(line.toStdString());
-  buffer.clear();
   socket->write("1");
   socket->flush();
+  const std::vector<std::string> lines = reader.lines();
   if (impl_->handler) impl_->handler(lines);
 }
 
@@ -83,7 +73,7 @@ InstanceChannel::InstanceChannel(std::filesystem::path socketPath) : impl_(std::
 }
 
 InstanceChannel::~InstanceChannel() {
-  // The server's connections go with it and tell the buffers, which must
+  // The server's connections go with it and tell the readers, which must
   // still be there.
   if (impl_->server) impl_->server->close();
   impl_->server.reset();
@@ -93,7 +83,7 @@ bool InstanceChannel::sendToRunningInstance(const std::vector<std::string>& line
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(impl_->socketPath.string()));
   if (!socket.waitForConnected(timeoutMs)) return false;
-  socket.write(encode(lines));
+  socket.write(QByteArray::fromStdString(encodeInstanceRequest(lines)));
   if (!socket.waitForBytesWritten(timeoutMs)) return false;
   // The running instance answers one byte once it has taken the request.
   if (!socket.waitForReadyRead(timeoutMs)) return false;
@@ -120,7 +110,7 @@ bool InstanceChannel::listen(MessageHandler handler) {
   QObject::connect(raw, &QLocalServer::newConnection, [this, raw]() {
     while (QLocalSocket* socket = raw->nextPendingConnection()) {
       QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      QObject::connect(socket, &QObject::destroyed, [this, socket]() { impl_->buffers.erase(socket); });
+      QObject::connect(socket, &QObject::destroyed, [this, socket]() { impl_->readers.erase(socket); });
       QObject::connect(socket, &QLocalSocket::readyRead, [this, socket]() { takeRequest(socket); });
     }
   });

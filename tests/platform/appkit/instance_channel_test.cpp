@@ -72,3 +72,36 @@ TEST_F(InstanceChannelTest, TheSocketFolderIsPrivateAndMustBeOurs) {
 }
 
 }  // namespace
+
+#include "platform/appkit/instance_request.h"
+
+namespace {
+
+using platform::appkit::InstanceRequestReader;
+
+TEST(InstanceRequestTest, LinesComeBackWhateverPiecesTheBytesArriveIn) {
+  const std::string bytes = platform::appkit::encodeInstanceRequest({"open", "", "/a\nb.sv3", "/c.wav"});
+  EXPECT_EQ(bytes, "open\n/a b.sv3\n/c.wav\n\n");
+  for (size_t piece : {size_t{1}, size_t{3}, bytes.size()}) {
+    InstanceRequestReader reader;
+    InstanceRequestReader::State state = InstanceRequestReader::State::incomplete;
+    for (size_t at = 0; at < bytes.size(); at += piece) state = reader.append(std::string_view(bytes).substr(at, piece));
+    EXPECT_EQ(state, InstanceRequestReader::State::complete) << piece;
+    EXPECT_EQ(reader.lines(), (std::vector<std::string>{"open", "/a b.sv3", "/c.wav"})) << piece;
+  }
+  InstanceRequestReader empty;
+  EXPECT_EQ(empty.append(platform::appkit::encodeInstanceRequest({})), InstanceRequestReader::State::complete);
+  EXPECT_TRUE(empty.lines().empty());
+}
+
+TEST(InstanceRequestTest, ARequestWithoutEndIsRefusedOnceTooLong) {
+  InstanceRequestReader reader;
+  const std::string chunk(64 * 1024, 'x');
+  InstanceRequestReader::State state = InstanceRequestReader::State::incomplete;
+  for (int i = 0; i < 20 && state == InstanceRequestReader::State::incomplete; ++i) state = reader.append(chunk);
+  EXPECT_EQ(state, InstanceRequestReader::State::tooLong);
+  EXPECT_EQ(reader.append("\n\n"), InstanceRequestReader::State::tooLong);
+  EXPECT_TRUE(reader.lines().empty());
+}
+
+}  // namespace
