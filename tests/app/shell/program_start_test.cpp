@@ -170,10 +170,16 @@ class ProgramStartTest : public shelltest::XdgFolderTest {
 TEST_F(ProgramStartTest, StartsWithoutSoundOpensTheDocumentAndQuitsCleanlyOnSigterm) {
   const std::string package = makeDocument();
   ASSERT_FALSE(package.empty());
-  const pid_t wrapper = startOnVirtualDisplay({package});
-  ASSERT_GT(wrapper, 0);
+  // Two virtual displays started at the same moment elsewhere on the
+  // machine can claim the same number; such a start is tried again.
   const fs::path socket = folder / "runtime" / "senvola" / "instance";
-  ASSERT_TRUE(waitFor([&] { return fs::exists(socket); }, 90s)) << "the program did not start";
+  pid_t wrapper = -1;
+  for (int attempt = 0; attempt < 3 && !fs::exists(socket); ++attempt) {
+    wrapper = startOnVirtualDisplay({package});
+    ASSERT_GT(wrapper, 0);
+    waitFor([&] { return fs::exists(socket) || ::waitpid(wrapper, nullptr, WNOHANG) == wrapper; }, 90s);
+  }
+  ASSERT_TRUE(fs::exists(socket)) << "the program did not start";
 
   pid_t program = -1, server = -1;
   ASSERT_TRUE(waitFor(
@@ -188,8 +194,10 @@ TEST_F(ProgramStartTest, StartsWithoutSoundOpensTheDocumentAndQuitsCleanlyOnSigt
 
   // A second start hands its request over and ends at once; the running
   // instance refuses a document after launch, so nothing changes there.
-  const pid_t second = startOnVirtualDisplay({package});
-  EXPECT_EQ(waitForExit(second, 30s), 0);
+  std::optional<int> secondExit;
+  for (int attempt = 0; attempt < 3 && secondExit != 0; ++attempt)
+    secondExit = waitForExit(startOnVirtualDisplay({package}), 30s);
+  EXPECT_EQ(secondExit, 0);
   EXPECT_EQ(parentOf(program), wrapper);
 
   // A quit request reaches the running program whenever its loop runs.
