@@ -231,10 +231,8 @@ namespace {
 
 class WindowWidget final : public QWidget {
  public:
-  explicit WindowWidget(Window* owner) : owner_(owner) {}
   std::function<bool()> shouldClose;
   std::function<void()> didClose;
-  std::function<void(QSize)> resized;
 
  protected:
   void closeEvent(QCloseEvent* event) override {
@@ -245,12 +243,6 @@ class WindowWidget final : public QWidget {
     event->accept();
     if (didClose) didClose();
   }
-  void resizeEvent(QResizeEvent*) override {
-    if (resized) resized(size());
-  }
-
- private:
-  [[maybe_unused]] Window* owner_;
 };
 
 // Turns the application's mouse and key events into a window's observer calls.
@@ -336,7 +328,7 @@ struct Window::Impl {
 
 Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : impl_(std::make_unique<Impl>()) {
   impl_->style = style;
-  impl_->widget = std::make_unique<WindowWidget>(this);
+  impl_->widget = std::make_unique<WindowWidget>();
   QWidget* widget = impl_->widget.get();
   widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
   Qt::WindowFlags flags = Qt::Window;

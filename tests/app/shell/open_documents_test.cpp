@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::foundation::PlistArray;
 using platform::foundation::PlistData;
+using platform::foundation::PropertyList;
 using platform::foundation::UserDefaults;
 
 class OpenDocumentsTest : public shelltest::XdgFolderTest {
@@ -61,8 +62,9 @@ TEST_F(OpenDocumentsTest, DeletedAndDamagedEntriesAreSkipped) {
   SvOpenDocs_SaveList({kept, gone, last}, *prefs);
   fs::remove_all(gone);
   PlistArray list = *prefs->get_documentsToOpenAtAppStart();
-  list.insert(list.begin() + 1, PlistData{1, 2, 3});  // damaged
-  list.insert(list.begin(), PlistData{});             // empty
+  const PlistData damaged{1, 2, 3};
+  list.insert(list.begin() + 1, PropertyList(damaged));
+  list.insert(list.begin(), PropertyList(PlistData()));  // empty
   prefs->set_documentsToOpenAtAppStart(&list);
   // A document that no longer opens is skipped too; the rest still open.
   std::vector<std::string> tried;

@@ -204,7 +204,9 @@ TEST_F(ProgramStartTest, StartsWithoutSoundOpensTheDocumentAndQuitsCleanlyOnSigt
   ASSERT_EQ(::kill(program, SIGTERM), 0);
   EXPECT_EQ(waitForExit(wrapper, 60s), 0);
   EXPECT_TRUE(programProcesses().empty());
-  if (server > 0) EXPECT_TRUE(waitFor([&] { return parentOf(server) == -1; }, 10s)) << "the virtual display stayed";
+  if (server > 0) {
+    EXPECT_TRUE(waitFor([&] { return parentOf(server) == -1; }, 10s)) << "the virtual display stayed";
+  }
 
   // The quit ran in order: the open document was listed for the next launch.
   platform::foundation::UserDefaults defaults(folder / "config" / "senvola" / "preferences.plist");

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/burn/burn_options.h"
+#include "app/document/plist_forms.h"
 #include "app/shell/resources.h"
 #include "platform/appkit/menu_impl.h"
 #include "tests/platform/appkit/gui_fixture.h"
@@ -49,13 +50,20 @@ class AppMenusTest : public guitest::GuiTest {
 };
 
 TEST_F(AppMenusTest, HelpMenuIsBuiltFromItsList) {
-  const PlistArray list{
-      PlistDictionary{{"Title", "Both"}, {"Path", "help/index.html"}, {"URL", "https://example.org/manual"}},
-      "-",
-      PlistDictionary{{"Title", "Bundled"}, {"Path", "help/keys.html"}},
-      PlistDictionary{{"Title", "Missing"}, {"Path", "help/absent.html"}},
-      PlistDictionary{{"Title", "Absolute"}, {"Path", "/usr/share/doc/senvola notes.txt"}},
+  // One Help item: its title, and a path or a URL where given.
+  auto entry = [](const char* title, const char* path, const char* url) {
+    PlistDictionary item;
+    sv::setString(item, "Title", title);
+    if (path) sv::setString(item, "Path", path);
+    if (url) sv::setString(item, "URL", url);
+    return PropertyList(std::move(item));
   };
+  PlistArray list;
+  list.push_back(entry("Both", "help/index.html", "https://example.org/manual"));
+  list.push_back(PropertyList("-"));
+  list.push_back(entry("Bundled", "help/keys.html", nullptr));
+  list.push_back(entry("Missing", "help/absent.html", nullptr));
+  list.push_back(entry("Absolute", "/usr/share/doc/senvola notes.txt", nullptr));
   menus->setupHelpMenu(PropertyList(list));
   Menu* help = menus->helpMenu();
   ASSERT_EQ(help->itemCount(), 5u);
@@ -98,8 +106,11 @@ TEST_F(AppMenusTest, BurnTogglesShowTheNewStateAndAreRefusedWhileBurning) {
 
   Menu* burn = mainMenu.menuWithTitle("Burn");
   burn->update();
-  for (size_t i = 0; i < burn->itemCount(); ++i)
-    if (!burn->itemAt(i)->isSeparator()) EXPECT_TRUE(burn->itemAt(i)->isEnabled()) << burn->itemAt(i)->title();
+  for (size_t i = 0; i < burn->itemCount(); ++i) {
+    if (!burn->itemAt(i)->isSeparator()) {
+      EXPECT_TRUE(burn->itemAt(i)->isEnabled()) << burn->itemAt(i)->title();
+    }
+  }
   burning = true;
   QMenu* widget = burn->impl().menu.get();
   widget->popup(QPoint(20, 20));
