@@ -13,7 +13,8 @@ class SvPrefsSv3;
 // document stores the empty list.
 void SvOpenDocs_SaveList(const std::vector<std::string>& documentPaths, SvPrefsSv3& prefs);
 
-// The listed files that can still be found, in list order.
+// The listed files that can still be found, in list order. A document moved
+// within its volume since is found again near its old place.
 std::vector<std::string> SvOpenDocs_ListedPaths(const SvPrefsSv3& prefs);
 
 // Opens each listed file that can still be found, in list order, through

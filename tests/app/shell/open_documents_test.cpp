@@ -77,6 +77,15 @@ TEST_F(OpenDocumentsTest, DeletedAndDamagedEntriesAreSkipped) {
   EXPECT_EQ(prefs->get_documentsToOpenAtAppStart()->size(), 5u);
 }
 
+TEST_F(OpenDocumentsTest, ADocumentMovedToAnotherFolderIsFoundAgain) {
+  const std::string moving = package("Moving.sv3"), staying = package("Staying.sv3");
+  SvOpenDocs_SaveList({moving, staying}, *prefs);
+  fs::create_directories(folder / "archive" / "2026");
+  const fs::path moved = folder / "archive" / "2026" / "Moving.sv3";
+  fs::rename(moving, moved);
+  EXPECT_EQ(reopened(), (std::vector<std::string>{moved.string(), staying}));
+}
+
 TEST_F(OpenDocumentsTest, QuittingWithNothingOpenStoresTheEmptyList) {
   SvOpenDocs_SaveList({package("Old.sv3")}, *prefs);
   SvOpenDocs_SaveList({}, *prefs);
