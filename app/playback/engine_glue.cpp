@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/document/older_preset_data.h"
-#include "app/playback/driver_prefs.h"
 #include "app/playback/plugin_parameter.h"
+#include "app/shell/prefs/prefs_sv2.h"
 #include "platform/foundation/string_tables.h"
 
 using platform::foundation::PlistDictionary;
@@ -29,8 +29,7 @@ GlueState& state() {
 }
 
 SvPrefsSv2& prefs() {
-  static SvPrefsSv2 standard;
-  return state().host.prefs ? *state().host.prefs : standard;
+  return state().host.prefs ? *state().host.prefs : SvPrefsSv2::sharedPrefs_sv2();
 }
 
 // The system's file-type string for a four-character code: the code in
@@ -83,6 +82,15 @@ bool SvEngine_NewEngine() {
 }
 
 bool SvEngine_Exists() { return state().engine != nullptr; }
+
+void SvEngine_Dispose() {
+  GlueState& glue = state();
+  if (!glue.engine) return;
+  if (glue.running) KestinStop(glue.engine);
+  glue.running = false;
+  KestinDeleteEngine(glue.engine);
+  glue.engine = nullptr;
+}
 
 void SvEngine_SplashTextCallback(const char* text) {
   if (text && state().host.showStringInSplash) state().host.showStringInSplash(text);

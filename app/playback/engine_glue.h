@@ -49,6 +49,8 @@ bool SvEngine_Init();
 bool SvEngine_IsInitializing();
 bool SvEngine_NewEngine();
 bool SvEngine_Exists();
+// Deletes the engine when the application quits; nothing without one.
+void SvEngine_Dispose();
 void SvEngine_SplashTextCallback(const char* text);
 int SvEngine_FileDialogCallback(const char* prompt, const uint32_t* fileTypes, const char* const* extensions,
                                 std::filesystem::path* out, int32_t a = 0, int32_t b = 0,

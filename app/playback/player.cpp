@@ -1,10 +1,10 @@
 #include "app/playback/player.h"
 
 #include "app/document/doc_data.h"
-#include "app/playback/driver_prefs.h"
 #include "app/playback/engine_glue.h"
 #include "app/playback/player_preview.h"
 #include "app/playback/playlist.h"
+#include "app/shell/prefs/prefs_sv2.h"
 
 using platform::foundation::Notification;
 using platform::foundation::NotificationCenter;

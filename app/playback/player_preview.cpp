@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/document/region_marker.h"
-#include "app/playback/driver_prefs.h"
+#include "app/shell/prefs/prefs_sv2.h"
 
 namespace {
 

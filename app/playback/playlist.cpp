@@ -5,7 +5,7 @@
 #include "app/document/doc_data.h"
 #include "app/document/files/audio_file.h"
 #include "app/document/region.h"
-#include "app/playback/driver_prefs.h"
+#include "app/shell/prefs/prefs_sv2.h"
 #include "app/playback/engine_glue.h"
 #include "app/playback/plugin_chains.h"
 #include "app/playback/plugin_instance.h"
@@ -147,8 +147,7 @@ int64_t SvEngine_BuildPlaylist(const SvDocData* docData, const SvRegion* region,
   handOver().current.reset();
   int64_t dither = 0;
   if (useDither) {
-    SvPrefsSv2 standard;
-    dither = (SvEngine_Host().prefs ? *SvEngine_Host().prefs : standard).ditherMode();
+    dither = (SvEngine_Host().prefs ? *SvEngine_Host().prefs : SvPrefsSv2::sharedPrefs_sv2()).ditherMode();
   }
   SvEngine_SetDitherMode(dither < 0 || dither > 3 ? 0u : static_cast<uint32_t>(dither));
   if (!SvEngine_SetPlaylist(playlist->playlist(), playlist->mixPiPath(), tail, true, mode)) return 0;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/playback/driver_prefs.h"
+#include "app/shell/prefs/prefs_sv2.h"
 #include "app/playback/engine_glue.h"
 #include "engine/catalogue.h"
 #include "engine/descriptor.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/playback/driver_prefs.h"
 #include "app/playback/player_preview.h"
+#include "app/shell/prefs/prefs_sv2.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/app/playback/player_fixture.h"
 
@@ -15,9 +15,9 @@ constexpr int64_t kSecond = 44100;
 struct PreviewPrefs {
   platform::foundation::UserDefaults defaults{tempPrefsFile()};
   SvPrefsSv2 prefs{&defaults};
-  PreviewPrefs(int64_t before, int64_t after) {
-    defaults.setInteger("sv_PreviewBefore", before);
-    defaults.setInteger("sv_PreviewAfter", after);
+  PreviewPrefs(int32_t before, int32_t after) {
+    prefs.setLong(before, "sv_PreviewBefore");
+    prefs.setLong(after, "sv_PreviewAfter");
   }
 };
 

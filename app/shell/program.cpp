@@ -1,0 +1,290 @@
+#include "app/shell/program.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "app/burn/burn_options.h"
+#include "app/document/document.h"
+#include "app/document/document_object_services.h"
+#include "app/document/files/disk_file_engine.h"
+#include "app/document/files/engine_disk_files.h"
+#include "app/playback/engine_glue.h"
+#include "app/playback/player.h"
+#include "app/playback/playlist.h"
+#include "app/shell/about_box.h"
+#include "app/shell/alerts.h"
+#include "app/shell/app_delegate.h"
+#include "app/shell/app_menus.h"
+#include "app/shell/document_alerts.h"
+#include "app/shell/document_controller.h"
+#include "app/shell/memory_check.h"
+#include "app/shell/open_documents.h"
+#include "app/shell/plain_document_window.h"
+#include "app/shell/prefs/prefs_sv2.h"
+#include "app/shell/prefs/prefs_sv3.h"
+#include "app/shell/resources.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/instance_channel.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/panels.h"
+#include "platform/appkit/window.h"
+
+namespace fs = std::filesystem;
+using platform::appkit::MenuItem;
+
+namespace {
+
+constexpr const char* kApplicationName = "Senvola";
+constexpr const char* kInstanceName = "senvola";
+constexpr const char* kOpenRequest = "open";
+
+// While the engine starts no document may be made.
+class ShellDocumentServices : public SvDocumentServices {
+ public:
+  bool engineIsInitializing() override { return SvEngine_IsInitializing(); }
+};
+
+class Program : public SvShellServices {
+ public:
+  explicit Program(platform::appkit::Application& application) : m_application(application) {}
+
+  int run(const std::vector<std::string>& files);
+  void terminate() override;
+
+  // Launch, first half.
+  void setupMultithreading() override {
+    static std::once_flag once;
+    std::call_once(once, [] { std::thread([] {}).detach(); });
+  }
+  void createDocumentController() override {
+    m_controller = std::make_unique<SvDocumentController>();
+    SvDocument::registerDocumentTypes();
+  }
+  void openSplashWindow() override { SvDlogAbout::openSplashWindow(); }
+  bool engineInit() override { return SvEngine_Init(); }
+  bool engineIsInitializing() override { return SvEngine_IsInitializing(); }
+  void showEngineInitFailed() override { SvAlert_EngineInitFailed(); }
+  // Other formats are converted through a library that needs no session.
+  void enterMovies() override {}
+  void closeSplashWindow() override { SvDlogAbout::closeSplashWindow(); }
+
+  // Launch, second half.
+  void primeSystemVersion() override { SvBurn_SystemAfter1042(); }
+  // The resource reader reads big-endian fields as such; nothing to install.
+  void installResourceFlippers() override {}
+  // The main level meter is not part of this program yet.
+  void openMainLevelMeter() override {}
+  void updateLevelMeterMenuTitle() override { m_menus->updateLevelMeterMenuTitle(); }
+  void setupHelpMenu() override { m_menus->setupHelpMenu(); }
+  void fixActionsForArrowKeyCommands() override { m_menus->fixActionsForArrowKeyCommands(); }
+  int startAction() override { return SvPrefsSv2::sharedPrefs_sv2().startAction(); }
+  void newDocument() override { show(m_controller->newDocument()); }
+  void runOpenPanel() override { m_controller->openDocument(); }
+  void reopenDocuments() override {
+    SvOpenDocs_Reopen(SvPrefsSv3::sharedPrefs_sv3(), [this](const std::string& path) { return openDocument(path); });
+  }
+  bool openDocument(const std::string& path) override {
+    SvDocument* document = m_controller->openDocumentWithContentsOfFile(path, true);
+    show(document);
+    return document != nullptr;
+  }
+
+  bool isAudioFile(const std::string& path) override { return SvIsAudioFile(path); }
+  bool addRegionToFrontDocument(const std::string& path) override {
+    SvDocument* front = m_controller->currentDocument();
+    if (!front) return false;
+    front->addOneRegionAtEndWithPath(path);
+    return true;
+  }
+
+  // Quit.
+  bool engineIsBusy() override { return SvEngine_IsBusy(); }
+  bool engineExists() override { return SvEngine_Exists(); }
+  void stopPlaying() override { SvPlayer::stopPlaying(); }
+  void saveOpenDocumentsList() override {
+    std::vector<std::string> paths;
+    for (SvDocument* document : m_controller->orderedDocuments()) paths.push_back(document->fileName());
+    SvOpenDocs_SaveList(paths, SvPrefsSv3::sharedPrefs_sv3());
+  }
+  // The plain document window keeps no cursor views.
+  void detachCursorViews() override {}
+  void levelMeterSaveAndClose() override {}
+  void exitMovies() override {}
+
+  void documentsAppDidBecomeActive() override {
+    for (SvDocument* document : m_controller->orderedDocuments()) document->appDidBecomeActive();
+  }
+  // No tooltip window and no plug-in editor windows exist here yet.
+  void releaseTooltip() override {}
+  void pluginWindowsActivation(bool) override {}
+
+ private:
+  void show(SvDocument* document) {
+    if (document && document->docWindow()) document->docWindow()->bringToFront();
+  }
+  void buildMenus();
+  void installDocumentSurroundings();
+  bool closeDocumentAsked(platform::documents::Document* document);
+
+  platform::appkit::Application& m_application;
+  std::unique_ptr<SvDocumentController> m_controller;
+  std::unique_ptr<SvAppMenus> m_menus;
+  std::unique_ptr<SvAppDelegate> m_delegate;
+  SvShellAlerts m_alerts;
+  ShellDocumentServices m_documentServices;
+  bool m_terminating = false;
+  bool m_terminated = false;
+};
+
+void Program::buildMenus() {
+  SvMenuHooks hooks;
+  hooks.waveViewHasKeyboard = [] { return false; };
+  hooks.currentDocumentIsBurning = [this] {
+    SvDocument* current = m_controller ? m_controller->currentDocument() : nullptr;
+    return current && current->isBurning();
+  };
+  hooks.openUrl = [](const std::string& url) { platform::appkit::Application::openUrl(url); };
+  hooks.showAbout = [] { SvDlogAbout::showAboutWindow(); };
+  hooks.startAuManager = [] { SvEngine_RunAudioUnitManager(); };
+  hooks.populateOpenRecent = [this](platform::appkit::Menu& menu) {
+    if (m_controller) m_controller->populateOpenRecentMenu(menu);
+  };
+  m_menus = std::make_unique<SvAppMenus>(platform::appkit::MainMenu::shared(), std::move(hooks));
+  m_menus->setActionHandler("terminate:", [this](MenuItem&) { terminate(); });
+  m_menus->setActionHandler("newDocument:", [this](MenuItem&) { newDocument(); });
+  m_menus->setActionHandler("openDocument:", [this](MenuItem&) { runOpenPanel(); });
+  m_menus->setActionHandler("saveDocument:", [this](MenuItem&) {
+    if (SvDocument* current = m_controller->currentDocument()) current->saveDocument();
+  });
+  m_menus->setActionHandler("saveDocumentAs:", [this](MenuItem&) {
+    if (SvDocument* current = m_controller->currentDocument()) current->saveDocumentAs();
+  });
+  m_menus->setActionHandler("performClose:", [this](MenuItem&) {
+    if (SvDocument* current = m_controller->currentDocument()) closeDocumentAsked(current);
+  });
+}
+
+bool Program::closeDocumentAsked(platform::documents::Document* document) {
+  if (document->isDocumentEdited()) {
+    const int answer = SvAlert_Run(
+        SvAlert_FillFormat("Do you want to save the changes you made in the document \"%@\"?",
+                           document->displayName()),
+        std::string("Your changes will be lost if you don't save them."), std::string("Save"),
+        std::string("Don't Save"), std::string("Cancel"));
+    if (answer == 3) return false;
+    if (answer == 1 && !document->saveDocument()) return false;
+  }
+  // The window goes with its document once the close event has finished.
+  platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), [this, document] {
+    if (m_controller) m_controller->closeDocument(document);
+  });
+  return true;
+}
+
+void Program::installDocumentSurroundings() {
+  SvSetAlerts(&m_alerts);
+  SvInstallEngineDiskFiles();
+  SvSetDocumentServices(&m_documentServices);
+  SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvPlainDocWindow>(docData); });
+  SvPlainDocWindow::setCloseRequestHandler(
+      [this](platform::documents::Document* document) { return closeDocumentAsked(document); });
+  SvPlainDocWindow::setBecameFrontHandler([this](platform::documents::Document* document) {
+    if (m_controller) m_controller->documentBecameFront(document);
+  });
+
+  SvEngineHost host;
+  host.showStringInSplash = [](const std::string& text) { SvDlogAbout::showStringInSplash(text); };
+  host.runOpenPanel = [](const std::string& title, const std::vector<std::string>& types)
+      -> std::optional<std::vector<std::filesystem::path>> {
+    platform::appkit::OpenPanelOptions options;
+    options.title = title;
+    for (const std::string& type : types)
+      if (!type.empty() && type.front() != '\'') options.allowedExtensions.push_back(type);
+    return platform::appkit::runOpenPanel(options);
+  };
+  SvEngine_SetHost(std::move(host));
+}
+
+void Program::terminate() {
+  // A second request while the first one asks about unsaved documents waits
+  // for that answer.
+  if (m_terminating) return;
+  m_terminating = true;
+  if (m_delegate->applicationShouldTerminate() == SvAppDelegate::TerminateReply::cancel ||
+      (m_controller && !m_controller->reviewUnsavedDocuments())) {
+    m_terminating = false;
+    return;
+  }
+  m_delegate->applicationWillTerminate();
+  if (m_controller) m_controller->closeAllDocuments();
+  m_terminated = true;
+  m_application.stop(0);
+}
+
+int Program::run(const std::vector<std::string>& files) {
+  installDocumentSurroundings();
+  buildMenus();
+  m_delegate = std::make_unique<SvAppDelegate>(*this);
+  m_application.setQuitRequestHandler([this] { terminate(); });
+  m_application.setAboutToWaitHandler([] { SvApp_CheckMemory(); });
+  m_application.setActivationHandler([this](bool active) {
+    if (active) {
+      m_delegate->applicationWillBecomeActive();
+      m_delegate->applicationDidBecomeActive();
+    } else {
+      m_delegate->applicationWillResignActive();
+    }
+  });
+
+  // One instance per user: later starts hand their files over.
+  std::unique_ptr<platform::appkit::InstanceChannel> channel;
+  if (auto socket = platform::appkit::instanceSocketPath(kInstanceName)) {
+    channel = std::make_unique<platform::appkit::InstanceChannel>(*socket);
+    std::vector<std::string> request{kOpenRequest};
+    request.insert(request.end(), files.begin(), files.end());
+    if (channel->sendToRunningInstance(request)) return 0;
+    if (!channel->listen([this](const std::vector<std::string>& lines) {
+          if (lines.empty() || lines.front() != kOpenRequest) return;
+          m_delegate->doOpenFiles(std::vector<std::string>(lines.begin() + 1, lines.end()));
+        }))
+      std::fprintf(stderr, "senvola: another instance could not be told apart; running on its own\n");
+  }
+
+  m_delegate->applicationWillFinishLaunching();
+  if (m_terminated) {
+    SvEngine_Dispose();
+    return 1;
+  }
+  m_delegate->doOpenFiles(files);
+  m_delegate->applicationDidFinishLaunching();
+  int code = 0;
+  if (!m_terminated) code = m_application.run();
+  SvDlogAbout::closeSplashWindow_local();
+  SvEngine_Dispose();
+  m_controller.reset();
+  return code;
+}
+
+}  // namespace
+
+int SvProgram_Main(int argc, char** argv) {
+  std::string reason;
+  if (!platform::appkit::Application::canReachDisplay(&reason)) {
+    std::fprintf(stderr, "senvola: %s\n", reason.c_str());
+    return 1;
+  }
+  platform::appkit::Application application(argc, argv, kApplicationName);
+  SvResources_LoadStringTables();
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    std::error_code ec;
+    const fs::path path = fs::absolute(argv[i], ec);
+    if (!ec) files.push_back(path.lexically_normal().string());
+  }
+  Program program(application);
+  return program.run(files);
+}

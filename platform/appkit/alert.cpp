@@ -1,0 +1,57 @@
+#include "platform/appkit/alert.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform::appkit {
+
+namespace {
+
+AlertRunner& installedRunner() {
+  static AlertRunner runner;
+  return runner;
+}
+
+QMessageBox::Icon iconFor(AlertStyle style) {
+  switch (style) {
+    case AlertStyle::informational:
+      return QMessageBox::Information;
+    case AlertStyle::critical:
+      return QMessageBox::Critical;
+    case AlertStyle::warning:
+      break;
+  }
+  return QMessageBox::Warning;
+}
+
+}  // namespace
+
+void setAlertRunner(AlertRunner runner) { installedRunner() = std::move(runner); }
+
+int runAlert(const AlertContent& alert) {
+  if (installedRunner()) return installedRunner()(alert);
+  QMessageBox box;
+  box.setIcon(iconFor(alert.style));
+  box.setWindowTitle(QString());
+  box.setText(QString::fromStdString(alert.message));
+  box.setInformativeText(QString::fromStdString(alert.informative));
+  box.setWindowModality(Qt::ApplicationModal);
+  std::vector<std::string> titles = alert.buttons;
+  if (titles.empty()) titles.push_back("OK");
+  std::vector<QAbstractButton*> buttons;
+  for (size_t i = 0; i < titles.size(); ++i) {
+    // One role for all keeps the buttons in the order they were added.
+    QPushButton* button = box.addButton(QString::fromStdString(titles[i]), QMessageBox::ActionRole);
+    button->setObjectName(QStringLiteral("alertButton%1").arg(i + 1));
+    buttons.push_back(button);
+  }
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  box.setEscapeButton(buttons.size() > 1 ? buttons.back() : buttons.front());
+  box.exec();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return kAlertFirstButton + static_cast<int>(i);
+  return kAlertFirstButton;
+}
+
+}  // namespace platform::appkit

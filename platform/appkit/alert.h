@@ -1,0 +1,33 @@
+#pragma once
+// Modal alerts: a message, an informative text and up to three buttons.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::appkit {
+
+enum class AlertStyle { warning = 0, informational = 1, critical = 2 };
+
+struct AlertContent {
+  AlertStyle style = AlertStyle::warning;
+  std::string message;
+  std::string informative;
+  // In the order they were added; the first is the default button. With
+  // none the alert shows one "OK" button.
+  std::vector<std::string> buttons;
+};
+
+// Codes a modal alert answers: the first button 1000, the second 1001, the
+// third 1002.
+inline constexpr int kAlertFirstButton = 1000;
+
+// Shows the alert application-modal and waits for a button.
+int runAlert(const AlertContent& alert);
+
+// Replaces the alert window (null restores it): a headless program answers
+// its alerts here.
+using AlertRunner = std::function<int(const AlertContent&)>;
+void setAlertRunner(AlertRunner runner);
+
+}  // namespace platform::appkit

@@ -1,0 +1,43 @@
+#pragma once
+// One running instance per user: the first instance listens on a local
+// socket; a later one hands its request (lines of text) to it and ends.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::appkit {
+
+// The socket of the application's instance for this user:
+// $XDG_RUNTIME_DIR/<name>/instance, else /tmp/<name>-<uid>/instance. The
+// folder is made private to the user; nothing when it cannot be made or is
+// not the user's own (another user could otherwise listen in our place).
+std::optional<std::filesystem::path> instanceSocketPath(const std::string& applicationName);
+
+class InstanceChannel {
+ public:
+  using MessageHandler = std::function<void(const std::vector<std::string>& lines)>;
+
+  explicit InstanceChannel(std::filesystem::path socketPath);
+  ~InstanceChannel();
+
+  // Hands the lines to the instance listening on the socket and waits until
+  // it has taken them; false when no instance answers.
+  bool sendToRunningInstance(const std::vector<std::string>& lines, int timeoutMs = 3000);
+
+  // Listens for later instances; each request reaches the handler on the
+  // main thread. A socket file that no instance answers is replaced. False
+  // when another instance listens or the socket cannot be made.
+  bool listen(MessageHandler handler);
+  bool isListening() const;
+
+ private:
+  void takeRequest(void* connection);
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::appkit

@@ -1,0 +1,67 @@
+#include "platform/appkit/panels.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace platform::appkit {
+
+namespace {
+
+QString filterFor(const std::vector<std::string>& extensions) {
+  if (extensions.empty()) return {};
+  QStringList patterns;
+  for (const auto& extension : extensions) patterns << QStringLiteral("*.") + QString::fromStdString(extension);
+  return patterns.join(' ');
+}
+
+bool hasAllowedExtension(const std::filesystem::path& path, const std::vector<std::string>& extensions) {
+  if (extensions.empty()) return true;
+  std::string extension = path.extension().string();
+  if (!extension.empty()) extension.erase(0, 1);
+  for (const auto& allowed : extensions)
+    if (QString::fromStdString(allowed).compare(QString::fromStdString(extension), Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOptions& options) {
+  QFileDialog dialog(nullptr, QString::fromStdString(options.title), QString::fromStdString(options.directory.string()));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(options.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  if (!options.message.empty()) dialog.setLabelText(QFileDialog::LookIn, QString::fromStdString(options.message));
+  const QString filter = filterFor(options.allowedExtensions);
+  if (!filter.isEmpty()) dialog.setNameFilter(filter);
+  std::vector<std::filesystem::path> chosen;
+  if (options.treatsPackagesAsFiles) {
+    // A document folder is opened by choosing it, not by entering it.
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, [&](const QString& directory) {
+      const std::filesystem::path path = directory.toStdString();
+      if (!hasAllowedExtension(path, options.allowedExtensions)) return;
+      chosen = {path};
+      static_cast<QDialog&>(dialog).QDialog::done(QDialog::Accepted);
+    });
+  }
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (!chosen.empty()) return chosen;
+  for (const QString& file : dialog.selectedFiles()) chosen.emplace_back(file.toStdString());
+  if (chosen.empty()) return std::nullopt;
+  return chosen;
+}
+
+std::optional<std::filesystem::path> runSavePanel(const SavePanelOptions& options) {
+  QFileDialog dialog(nullptr, QString::fromStdString(options.title), QString::fromStdString(options.directory.string()));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (!options.suggestedName.empty()) dialog.selectFile(QString::fromStdString(options.suggestedName));
+  if (!options.requiredExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(options.requiredExtension));
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
+}  // namespace platform::appkit

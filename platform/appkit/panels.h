@@ -1,0 +1,35 @@
+#pragma once
+// The open and save panels.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::appkit {
+
+struct OpenPanelOptions {
+  std::string title;
+  std::string message;
+  std::filesystem::path directory;
+  // Extensions without the dot; empty allows every file.
+  std::vector<std::string> allowedExtensions;
+  bool allowsMultipleSelection = false;
+  // Folders with one of the allowed extensions are chosen as files
+  // (documents that are folders on disk).
+  bool treatsPackagesAsFiles = false;
+};
+
+// The chosen files; nothing when the user cancelled.
+std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOptions& options);
+
+struct SavePanelOptions {
+  std::string title;
+  std::filesystem::path directory;
+  std::string suggestedName;
+  std::string requiredExtension;
+};
+
+std::optional<std::filesystem::path> runSavePanel(const SavePanelOptions& options);
+
+}  // namespace platform::appkit

@@ -1,0 +1,456 @@
+#include "platform/appkit/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/appkit/menu.h"
+#include "platform/appkit/menu_impl.h"
+
+namespace platform::appkit {
+
+namespace {
+
+constexpr const char* kWindowProperty = "senvolaWindow";
+
+QRect toQRect(const Rect& rect) {
+  return QRect(static_cast<int>(rect.origin.x), static_cast<int>(rect.origin.y), static_cast<int>(rect.size.width),
+               static_cast<int>(rect.size.height));
+}
+
+QColor toQColor(const Color& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
+
+QFont toQFont(const Font& font) {
+  QFont qfont = QApplication::font();
+  qfont.setPixelSize(std::max(1, static_cast<int>(font.pixelSize + 0.5)));
+  qfont.setBold(font.bold);
+  return qfont;
+}
+
+class QtPainter final : public Painter {
+ public:
+  explicit QtPainter(QPainter& painter) : painter_(painter) {}
+  void fillRect(const Rect& rect, const Color& color) override { painter_.fillRect(toQRect(rect), toQColor(color)); }
+  void drawImage(const Image& image, const Rect& rect) override;
+  void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) override {
+    painter_.setFont(toQFont(font));
+    painter_.setPen(toQColor(color));
+    painter_.drawText(toQRect(rect), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
+  }
+  Size measureText(const std::string& text, double width, const Font& font) override {
+    QFontMetrics metrics(toQFont(font));
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, static_cast<int>(width), 100000),
+                                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                              QString::fromStdString(text));
+    return {static_cast<double>(bounds.width()), static_cast<double>(bounds.height())};
+  }
+
+ private:
+  QPainter& painter_;
+};
+
+class DrawnWidget final : public QWidget {
+ public:
+  explicit DrawnWidget(DrawnView::DrawHandler draw) : draw_(std::move(draw)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QtPainter ours(painter);
+    if (draw_) draw_(ours, {static_cast<double>(width()), static_cast<double>(height())});
+  }
+
+ private:
+  DrawnView::DrawHandler draw_;
+};
+
+}  // namespace
+
+// ---- Image ----
+
+struct Image::Impl {
+  QImage image;
+};
+
+Image::Image() : impl_(std::make_unique<Impl>()) {}
+Image::~Image() = default;
+Image::Image(const Image& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}
+Image& Image::operator=(const Image& other) {
+  *impl_ = *other.impl_;
+  return *this;
+}
+Image Image::fromFile(const std::filesystem::path& file) {
+  Image image;
+  image.impl_->image.load(QString::fromStdString(file.string()), "PNG");
+  return image;
+}
+bool Image::isNull() const { return impl_->image.isNull(); }
+Size Image::size() const {
+  return {static_cast<double>(impl_->image.width()), static_cast<double>(impl_->image.height())};
+}
+
+void QtPainter::drawImage(const Image& image, const Rect& rect) {
+  if (!image.isNull()) painter_.drawImage(toQRect(rect), image.impl().image);
+}
+
+// ---- Views ----
+
+struct View::Impl {
+  QPointer<QWidget> widget;
+};
+
+View::View(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  impl_->widget->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+View::~View() {
+  subviews_.clear();
+  // A widget inside a window goes with its window; one never placed is ours.
+  if (impl_->widget && !impl_->widget->parentWidget()) delete impl_->widget.data();
+}
+
+Rect View::frame() const {
+  const QRect g = impl_->widget->geometry();
+  return {{static_cast<double>(g.x()), static_cast<double>(g.y())},
+          {static_cast<double>(g.width()), static_cast<double>(g.height())}};
+}
+
+void View::setFrame(const Rect& frame) { impl_->widget->setGeometry(toQRect(frame)); }
+
+void View::adopt(std::unique_ptr<View> view) {
+  view->impl_->widget->setParent(impl_->widget);
+  view->impl_->widget->show();
+  view->impl_->widget->raise();
+  subviews_.push_back(std::move(view));
+}
+
+void View::displayNow() {
+  if (impl_->widget) impl_->widget->repaint();
+}
+
+void View::setNeedsDisplay() {
+  if (impl_->widget) impl_->widget->update();
+}
+
+namespace {
+
+std::unique_ptr<View::Impl> implWith(QWidget* widget, const Rect& frame) {
+  auto impl = std::make_unique<View::Impl>();
+  impl->widget = widget;
+  widget->setGeometry(toQRect(frame));
+  return impl;
+}
+
+}  // namespace
+
+ContainerView::ContainerView(const Rect& frame) : View(implWith(new QWidget(), frame)) {}
+
+ImageView::ImageView(const Rect& frame, const Image& image) : View(implWith(new QLabel(), frame)) {
+  auto* label = static_cast<QLabel*>(impl().widget.data());
+  label->setScaledContents(true);
+  if (!image.isNull()) label->setPixmap(QPixmap::fromImage(image.impl().image));
+}
+
+DrawnView::DrawnView(const Rect& frame, DrawHandler draw) : View(implWith(new DrawnWidget(std::move(draw)), frame)) {
+  impl().widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+}
+
+Label::Label(const Rect& frame, const std::string& text, const Font& font, const Color& color)
+    : View(implWith(new QLabel(), frame)) {
+  auto* label = static_cast<QLabel*>(impl().widget.data());
+  label->setText(QString::fromStdString(text));
+  label->setFont(toQFont(font));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, toQColor(color));
+  label->setPalette(palette);
+  label->setAutoFillBackground(false);
+  label->setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+std::string Label::text() const {
+  return static_cast<QLabel*>(const_cast<Label*>(this)->impl().widget.data())->text().toStdString();
+}
+
+void Label::setText(const std::string& text) {
+  static_cast<QLabel*>(impl().widget.data())->setText(QString::fromStdString(text));
+}
+
+TableView::TableView(const Rect& frame, std::vector<std::string> columnTitles)
+    : View(implWith(new QTableWidget(), frame)) {
+  auto* table = static_cast<QTableWidget*>(impl().widget.data());
+  table->setColumnCount(static_cast<int>(columnTitles.size()));
+  QStringList titles;
+  for (const auto& title : columnTitles) titles << QString::fromStdString(title);
+  table->setHorizontalHeaderLabels(titles);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->verticalHeader()->setVisible(false);
+  table->horizontalHeader()->setStretchLastSection(true);
+}
+
+void TableView::setRows(const std::vector<std::vector<std::string>>& rows) {
+  auto* table = static_cast<QTableWidget*>(impl().widget.data());
+  table->setRowCount(static_cast<int>(rows.size()));
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < rows[r].size() && static_cast<int>(c) < table->columnCount(); ++c)
+      table->setItem(static_cast<int>(r), static_cast<int>(c),
+                     new QTableWidgetItem(QString::fromStdString(rows[r][c])));
+  table->resizeColumnsToContents();
+  table->horizontalHeader()->setStretchLastSection(true);
+}
+
+size_t TableView::rowCount() const {
+  return static_cast<size_t>(static_cast<QTableWidget*>(const_cast<TableView*>(this)->impl().widget.data())->rowCount());
+}
+
+std::string TableView::cell(size_t row, size_t column) const {
+  auto* table = static_cast<QTableWidget*>(const_cast<TableView*>(this)->impl().widget.data());
+  QTableWidgetItem* item = table->item(static_cast<int>(row), static_cast<int>(column));
+  return item ? item->text().toStdString() : std::string();
+}
+
+// ---- Windows ----
+
+namespace {
+
+class WindowWidget final : public QWidget {
+ public:
+  std::function<bool()> shouldClose;
+  std::function<void()> didClose;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (shouldClose && !shouldClose()) {
+      event->ignore();
+      return;
+    }
+    event->accept();
+    if (didClose) didClose();
+  }
+};
+
+// Turns the application's mouse and key events into a window's observer calls.
+class EventObserverFilter final : public QObject {
+ public:
+  EventObserverFilter(QWidget* window, std::function<void(EventKind)> observer)
+      : window_(window), observer_(std::move(observer)) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget || widget->window() != window_) return false;
+    std::optional<EventKind> kind;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        const auto button = static_cast<QMouseEvent*>(event)->button();
+        kind = button == Qt::LeftButton    ? EventKind::leftMouseDown
+               : button == Qt::RightButton ? EventKind::rightMouseDown
+                                           : EventKind::otherMouseDown;
+        break;
+      }
+      case QEvent::MouseButtonRelease:
+        kind = EventKind::mouseUp;
+        break;
+      case QEvent::KeyPress:
+        kind = EventKind::keyDown;
+        break;
+      case QEvent::KeyRelease:
+        kind = EventKind::keyUp;
+        break;
+      default:
+        break;
+    }
+    if (!kind) return false;
+    // One press reaches the widget under it and then, as copies, its
+    // parents; it is seen once: by its kind and time.
+    const auto stamp = static_cast<QInputEvent*>(event)->timestamp();
+    if (event->type() == lastType_ && stamp == lastStamp_) return false;
+    lastType_ = event->type();
+    lastStamp_ = stamp;
+    observer_(*kind);
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  std::function<void(EventKind)> observer_;
+  QEvent::Type lastType_ = QEvent::None;
+  quint64 lastStamp_ = 0;
+};
+
+// Keeps a panel above the windows shown after it, also where no window
+// manager honours the stay-on-top hint.
+class StayAboveFilter final : public QObject {
+ public:
+  explicit StayAboveFilter(QWidget* panel) : panel_(panel) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (event->type() == QEvent::Show && widget && widget->isWindow() && widget != panel_ &&
+        !widget->isModal())
+      QTimer::singleShot(0, panel_, [panel = panel_]() {
+        if (panel->isVisible()) panel->raise();
+      });
+    return false;
+  }
+
+ private:
+  QWidget* panel_;
+};
+
+}  // namespace
+
+struct Window::Impl {
+  std::unique_ptr<WindowWidget> widget;
+  std::unique_ptr<ContainerView> content;
+  std::unique_ptr<EventObserverFilter> observer;
+  std::unique_ptr<StayAboveFilter> stayAbove;
+  QEventLoop* modalLoop = nullptr;
+  WindowStyle style = WindowStyle::titled;
+};
+
+Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : impl_(std::make_unique<Impl>()) {
+  impl_->style = style;
+  impl_->widget = std::make_unique<WindowWidget>();
+  QWidget* widget = impl_->widget.get();
+  widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
+  Qt::WindowFlags flags = Qt::Window;
+  if (style == WindowStyle::borderless) flags |= Qt::FramelessWindowHint;
+  if (level == WindowLevel::modalPanel) flags |= Qt::WindowStaysOnTopHint;
+  widget->setWindowFlags(flags);
+  if (level == WindowLevel::modalPanel) {
+    impl_->stayAbove = std::make_unique<StayAboveFilter>(widget);
+    qApp->installEventFilter(impl_->stayAbove.get());
+  }
+
+  auto* layout = new QVBoxLayout(widget);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  if (style == WindowStyle::titled) {
+    auto* bar = new QMenuBar(widget);
+    MainMenu& mainMenu = MainMenu::shared();
+    for (size_t i = 0; i < mainMenu.menuCount(); ++i) bar->addMenu(mainMenu.menuAt(i)->impl().menu.get());
+    layout->setMenuBar(bar);
+  }
+  impl_->content = std::make_unique<ContainerView>(Rect{{0, 0}, contentSize});
+  QWidget* content = impl_->content->impl().widget.data();
+  content->setMinimumSize(static_cast<int>(contentSize.width), static_cast<int>(contentSize.height));
+  layout->addWidget(content);
+  if (style == WindowStyle::borderless) widget->setFixedSize(widget->sizeHint());
+  widget->resize(widget->sizeHint());
+}
+
+Window::~Window() {
+  if (impl_->modalLoop) impl_->modalLoop->exit(0);
+  impl_->observer.reset();
+  impl_->stayAbove.reset();
+  impl_->content.reset();
+  impl_->widget.reset();
+}
+
+void Window::setTitle(const std::string& title) { impl_->widget->setWindowTitle(QString::fromStdString(title)); }
+std::string Window::title() const { return impl_->widget->windowTitle().toStdString(); }
+View& Window::contentView() { return *impl_->content; }
+Size Window::contentSize() const {
+  const QSize size = impl_->content->impl().widget->size();
+  return {static_cast<double>(size.width()), static_cast<double>(size.height())};
+}
+Rect Window::frame() const {
+  const QRect g = impl_->widget->frameGeometry();
+  return {{static_cast<double>(g.x()), static_cast<double>(g.y())},
+          {static_cast<double>(g.width()), static_cast<double>(g.height())}};
+}
+void Window::setFrameOrigin(const Point& origin) {
+  impl_->widget->move(static_cast<int>(origin.x), static_cast<int>(origin.y));
+}
+
+void Window::center() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  QRect frame = impl_->widget->frameGeometry();
+  frame.moveCenter(area.center());
+  impl_->widget->move(frame.topLeft());
+}
+
+void Window::orderFront() {
+  impl_->widget->show();
+  impl_->widget->raise();
+  impl_->widget->activateWindow();
+}
+
+void Window::close() { impl_->widget->close(); }
+bool Window::isVisible() const { return impl_->widget->isVisible(); }
+bool Window::isKeyWindow() const { return impl_->widget->isActiveWindow(); }
+
+void Window::setEventObserver(std::function<void(EventKind)> observer) {
+  if (impl_->observer) qApp->removeEventFilter(impl_->observer.get());
+  impl_->observer.reset();
+  if (!observer) return;
+  impl_->observer = std::make_unique<EventObserverFilter>(impl_->widget.get(), std::move(observer));
+  qApp->installEventFilter(impl_->observer.get());
+}
+
+void Window::setShouldCloseHandler(std::function<bool()> handler) { impl_->widget->shouldClose = std::move(handler); }
+void Window::setDidCloseHandler(std::function<void()> handler) { impl_->widget->didClose = std::move(handler); }
+
+int Window::runModal() {
+  QWidget* widget = impl_->widget.get();
+  const bool wasVisible = widget->isVisible();
+  if (wasVisible) widget->hide();
+  widget->setWindowModality(Qt::ApplicationModal);
+  orderFront();
+  QEventLoop loop;
+  impl_->modalLoop = &loop;
+  const int code = loop.exec(QEventLoop::DialogExec);
+  impl_->modalLoop = nullptr;
+  widget->setWindowModality(Qt::NonModal);
+  return code;
+}
+
+void Window::stopModal(int code) {
+  if (impl_->modalLoop) impl_->modalLoop->exit(code);
+}
+
+bool Window::isRunningModal() const { return impl_->modalLoop != nullptr; }
+
+Window* Window::keyWindow() {
+  QWidget* active = QApplication::activeWindow();
+  if (!active) return nullptr;
+  return static_cast<Window*>(active->property(kWindowProperty).value<void*>());
+}
+
+std::vector<Window*> Window::orderedWindows() {
+  std::vector<Window*> windows;
+  Window* key = keyWindow();
+  if (key) windows.push_back(key);
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!widget->isVisible()) continue;
+    auto* window = static_cast<Window*>(widget->property(kWindowProperty).value<void*>());
+    if (window && window != key) windows.push_back(window);
+  }
+  return windows;
+}
+
+bool Window::saveSnapshot(const std::filesystem::path& file) const {
+  return impl_->widget->grab().save(QString::fromStdString(file.string()), "PNG");
+}
+
+}  // namespace platform::appkit

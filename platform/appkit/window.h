@@ -1,0 +1,172 @@
+#pragma once
+// Windows and the views inside them: plain containers, pictures, texts
+// drawn by the caller, text labels and tables. A window owns its views.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/appkit/geometry.h"
+
+namespace platform::appkit {
+
+class Window;
+
+// A picture read from a PNG file.
+class Image {
+ public:
+  Image();
+  ~Image();
+  Image(const Image& other);
+  Image& operator=(const Image& other);
+  // An image with no pixels when the file cannot be read.
+  static Image fromFile(const std::filesystem::path& file);
+  bool isNull() const;
+  Size size() const;
+
+  struct Impl;
+  const Impl& impl() const { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// What a drawn view draws with.
+class Painter {
+ public:
+  virtual ~Painter() = default;
+  virtual void fillRect(const Rect& rect, const Color& color) = 0;
+  virtual void drawImage(const Image& image, const Rect& rect) = 0;
+  // Text wrapped at the rectangle's width, from its top left corner.
+  virtual void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) = 0;
+  // The size the text takes when wrapped at `width`.
+  virtual Size measureText(const std::string& text, double width, const Font& font) = 0;
+};
+
+class View {
+ public:
+  virtual ~View();
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  Rect frame() const;
+  void setFrame(const Rect& frame);
+  // Adds a view on top of this one's other subviews; this view owns it.
+  template <typename ViewType>
+  ViewType* addSubview(std::unique_ptr<ViewType> view) {
+    ViewType* raw = view.get();
+    adopt(std::move(view));
+    return raw;
+  }
+  // Draws the view now, without waiting for the event loop.
+  void displayNow();
+  // Asks for a redraw at the next turn of the event loop.
+  void setNeedsDisplay();
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ protected:
+  explicit View(std::unique_ptr<Impl> impl);
+
+ private:
+  void adopt(std::unique_ptr<View> view);
+  std::unique_ptr<Impl> impl_;
+  std::vector<std::unique_ptr<View>> subviews_;
+};
+
+// A view that only holds others.
+class ContainerView : public View {
+ public:
+  explicit ContainerView(const Rect& frame);
+};
+
+// A picture scaled to the view's frame.
+class ImageView : public View {
+ public:
+  ImageView(const Rect& frame, const Image& image);
+};
+
+// A view whose contents the caller draws; transparent where nothing is drawn.
+class DrawnView : public View {
+ public:
+  using DrawHandler = std::function<void(Painter& painter, const Size& bounds)>;
+  DrawnView(const Rect& frame, DrawHandler draw);
+};
+
+// One line of text that the user cannot edit.
+class Label : public View {
+ public:
+  Label(const Rect& frame, const std::string& text, const Font& font, const Color& color);
+  std::string text() const;
+  void setText(const std::string& text);
+};
+
+// Rows of texts under column titles.
+class TableView : public View {
+ public:
+  TableView(const Rect& frame, std::vector<std::string> columnTitles);
+  void setRows(const std::vector<std::vector<std::string>>& rows);
+  size_t rowCount() const;
+  std::string cell(size_t row, size_t column) const;
+};
+
+enum class WindowStyle {
+  titled,     // title bar, close box, resizable; shows the main menu
+  borderless  // a picture window with a shadow
+};
+enum class WindowLevel { normal, modalPanel };
+
+// What reaches a window from the mouse and the keyboard.
+enum class EventKind { leftMouseDown, rightMouseDown, otherMouseDown, mouseUp, keyDown, keyUp };
+
+class Window {
+ public:
+  Window(const Size& contentSize, WindowStyle style, WindowLevel level = WindowLevel::normal);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void setTitle(const std::string& title);
+  std::string title() const;
+  View& contentView();
+  Size contentSize() const;
+  Rect frame() const;
+  void setFrameOrigin(const Point& origin);
+
+  void center();
+  void orderFront();
+  void close();
+  bool isVisible() const;
+  bool isKeyWindow() const;
+
+  // Sees every mouse and key event of the window before the window handles it.
+  void setEventObserver(std::function<void(EventKind)> observer);
+  // Asked when the user closes the window; false keeps it open.
+  void setShouldCloseHandler(std::function<bool()> handler);
+  // Told after the window closed.
+  void setDidCloseHandler(std::function<void()> handler);
+
+  // Runs the window application-modal until stopModal(); answers its code.
+  int runModal();
+  void stopModal(int code = 0);
+  bool isRunningModal() const;
+
+  // The window that receives key events; null when none of ours has them.
+  static Window* keyWindow();
+  // Every window that is on screen, front to back.
+  static std::vector<Window*> orderedWindows();
+
+  // Writes a picture of the window's contents as PNG.
+  bool saveSnapshot(const std::filesystem::path& file) const;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::appkit

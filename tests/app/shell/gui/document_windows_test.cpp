@@ -1,0 +1,137 @@
+// The document controller and the plain document window on real widgets:
+// the window's tables, Open Recent without the files moved to the trash, and
+// the question about unsaved changes before quitting.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/document/document.h"
+#include "app/shell/document_controller.h"
+#include "app/shell/plain_document_window.h"
+#include "platform/appkit/menu.h"
+#include "platform/documents/document_controller.h"
+#include "tests/app/document/test_support.h"
+#include "tests/platform/appkit/gui_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The process-wide preferences of this program live in a folder of its own,
+// removed when the program ends.
+std::string& configFolder() {
+  static std::string folder;
+  return folder;
+}
+const bool kOwnConfigFolder = [] {
+  std::string pattern = (fs::temp_directory_path() / "svgui-config-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return false;
+  configFolder() = pattern;
+  ::setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(configFolder(), ec);
+  });
+  return true;
+}();
+
+class DocumentWindowsTest : public doctest::DocumentTest {
+ protected:
+  void SetUp() override {
+    guitest::application();
+    DocumentTest::SetUp();
+    savedData = std::getenv("XDG_DATA_HOME") ? std::optional<std::string>(std::getenv("XDG_DATA_HOME")) : std::nullopt;
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvPlainDocWindow>(docData); });
+    SvDocument::registerDocumentTypes();
+  }
+  void TearDown() override {
+    if (controller) controller->closeAllDocuments();
+    controller.reset();
+    SvSetDocWindowFactory(nullptr);
+    if (savedData) ::setenv("XDG_DATA_HOME", savedData->c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    DocumentTest::TearDown();
+  }
+  std::unique_ptr<SvDocumentController> controller = std::make_unique<SvDocumentController>();
+  std::optional<std::string> savedData;
+};
+
+TEST_F(DocumentWindowsTest, ThePlainWindowListsRegionsAndTracks) {
+  SvDocument* document = controller->newDocument();
+  ASSERT_NE(document, nullptr);
+  fillDocument(document->docData(), {{441000, 88200}, {882000, 44100}});
+  document->docData().dataChange_structure();
+  auto* window = dynamic_cast<SvPlainDocWindow*>(document->docWindow());
+  ASSERT_NE(window, nullptr);
+  window->bringToFront();
+  QTest::qWait(30);
+  EXPECT_TRUE(SvIsDocWindow(&window->window()));
+  EXPECT_EQ(window->window().title(), document->displayName());
+  ASSERT_EQ(window->regionsTable().rowCount(), 2u);
+  EXPECT_EQ(window->regionsTable().cell(1, 0), "2");
+  ASSERT_EQ(window->tracksTable().rowCount(), document->docData().numTracks());
+  EXPECT_EQ(window->tracksTable().cell(0, 0), "1");
+  EXPECT_TRUE(window->window().saveSnapshot(guitest::outputFolder("app_shell_gui_tests") / "plain-document-window.png"));
+  EXPECT_EQ(controller->currentDocument(), document);
+}
+
+TEST_F(DocumentWindowsTest, OpenRecentDropsFilesInTheTrashButKeepsMissingOnes) {
+  controller->clearRecentDocuments();
+  const fs::path kept = folder / "Kept.sv3", trashed = folder / "Trashed.sv3", deleted = folder / "Deleted.sv3";
+  for (const auto& path : {kept, trashed, deleted}) {
+    fs::create_directories(path);
+    controller->noteNewRecentDocumentPath(path.string());
+  }
+  fs::create_directories(folder / "data" / "Trash" / "files");
+  const fs::path inTrash = folder / "data" / "Trash" / "files" / "Trashed.sv3";
+  fs::rename(trashed, inTrash);
+  controller->noteNewRecentDocumentPath(inTrash.string());
+  fs::remove_all(deleted);
+  EXPECT_TRUE(SvIsInTrash(inTrash.string()));
+  EXPECT_FALSE(SvIsInTrash(kept.string()));
+
+  platform::appkit::Menu menu("Open Recent");
+  controller->populateOpenRecentMenu(menu);
+  std::vector<std::string> titles;
+  for (size_t i = 0; i < menu.itemCount(); ++i) titles.push_back(menu.itemAt(i)->title());
+  // Newest first, then the separator and the item that clears the list.
+  EXPECT_EQ(titles, (std::vector<std::string>{"Deleted.sv3", "Trashed.sv3", "Kept.sv3", "", "Clear Menu"}));
+  EXPECT_EQ(menu.itemAt(1)->representedObject(), trashed.string());
+  EXPECT_EQ(controller->recentDocumentPaths(),
+            (std::vector<std::string>{kept.string(), trashed.string(), deleted.string()}));
+}
+
+TEST_F(DocumentWindowsTest, UnsavedChangesAreAskedAboutBeforeQuitting) {
+  SvDocument* document = controller->newDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_TRUE(controller->reviewUnsavedDocuments());  // nothing changed: no question
+  fillDocument(document->docData(), {{441000, 88200}});
+  document->docData().dataChange_structure();
+  ASSERT_TRUE(document->isDocumentEdited());
+
+  QString question;
+  auto answerWith = [&](const char* button) {
+    guitest::whenModalShown([&question, button](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      question = box->text();
+      guitest::saveScreenshot(box, "app_shell_gui_tests", "unsaved-changes");
+      for (auto* candidate : box->findChildren<QPushButton*>())
+        if (candidate->text() == button) QTest::mouseClick(candidate, Qt::LeftButton);
+    });
+  };
+  answerWith("Cancel");
+  EXPECT_FALSE(controller->reviewUnsavedDocuments());
+  EXPECT_EQ(question.toStdString(),
+            "Do you want to save the changes you made in the document \"" + document->displayName() + "\"?");
+  answerWith("Don't Save");
+  EXPECT_TRUE(controller->reviewUnsavedDocuments());
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The built program on a virtual display, on a machine without a sound card:
+// it starts, opens the document named on its command line, hands a second
+// start's request to the running instance, quits in order on SIGTERM and
+// leaves no process behind.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/document/document.h"
+#include "app/document/files/engine_disk_files.h"
+#include "app/shell/open_documents.h"
+#include "app/shell/prefs/prefs_sv3.h"
+#include "platform/foundation/user_defaults.h"
+#include "tests/app/shell/shell_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path kProgram = fs::path(SENVOLA_BINARY_DIR) / "bin" / "senvola";
+
+// The parent process id of `pid`; -1 when it is gone.
+pid_t parentOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  char state = 0;
+  int parent = -1;
+  if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) != 2 || state == 'Z') return -1;
+  return parent;
+}
+
+std::string executableOf(pid_t pid) {
+  std::error_code ec;
+  return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).string();
+}
+
+std::vector<pid_t> childrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = std::stoi(name);
+    if (parentOf(pid) == parent) children.push_back(pid);
+  }
+  return children;
+}
+
+// Processes running the program, wherever they came from.
+std::vector<pid_t> programProcesses() {
+  std::vector<pid_t> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = std::stoi(name);
+    if (executableOf(pid) == kProgram.string() && parentOf(pid) != -1) found.push_back(pid);
+  }
+  return found;
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return condition();
+}
+
+// Exit status of the child; nothing when it has not ended within the limit.
+std::optional<int> waitForExit(pid_t pid, std::chrono::seconds limit) {
+  int status = 0;
+  const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit);
+  if (!ended) return std::nullopt;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class ProgramStartTest : public shelltest::XdgFolderTest {
+ protected:
+  void SetUp() override {
+    XdgFolderTest::SetUp();
+    ASSERT_TRUE(fs::exists("/usr/bin/xvfb-run")) << "xvfb-run is missing: install the Debian packages xvfb and xauth";
+    ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+    fs::create_directories(folder / "runtime");
+    fs::permissions(folder / "runtime", fs::perms::owner_all);
+    fs::create_directories(folder / "no-plugins");
+    // The program's environment: its own folders, no plug-ins to scan, no
+    // display but the virtual one, the sound card's absence left as it is.
+    for (char** variable = environ; *variable; ++variable) {
+      const std::string entry = *variable;
+      const std::string name = entry.substr(0, entry.find('='));
+      if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "QT_QPA_PLATFORM" || name == "LV2_PATH" ||
+          name == "XDG_RUNTIME_DIR")
+        continue;
+      environment.push_back(entry);
+    }
+    environment.push_back("XDG_RUNTIME_DIR=" + (folder / "runtime").string());
+    environment.push_back("LV2_PATH=" + (folder / "no-plugins").string());
+  }
+  void TearDown() override {
+    for (pid_t pid : started)
+      if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+      }
+    // What the program said, for a failure's reader.
+    if (HasFailure())
+      for (size_t i = 0; i < started.size(); ++i) {
+        std::ifstream log(folder / ("program-" + std::to_string(i) + ".log"));
+        std::cout << "program " << i << ":\n" << log.rdbuf() << "\n";
+      }
+    XdgFolderTest::TearDown();
+  }
+
+  pid_t startOnVirtualDisplay(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x800x24", kProgram.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string log = (folder / ("program-" + std::to_string(started.size()) + ".log")).string();
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) return -1;
+    started.push_back(pid);
+    return pid;
+  }
+
+  // A one-region document package made with the document model itself.
+  std::string makeDocument() {
+    const fs::path tone = folder / "tone.wav";
+    const std::string command = "sox -n -r 44100 -c 2 -b 16 '" + tone.string() + "' synth 6 sine 440 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    SvInstallEngineDiskFiles();
+    SvDocument document;
+    if (document.docData().addOneRgnAtEnd_withSinglePath(tone.string()) != 1) return {};
+    const std::string package = (folder / "Demo Disc.sv3").string();
+    platform::documents::DocumentError error;
+    if (!document.saveToFile(package, SvDocument::kDocumentType, platform::documents::SaveOperation::SaveAs, &error))
+      return {};
+    return package;
+  }
+
+  std::vector<std::string> environment;
+  std::vector<pid_t> started;
+};
+
+TEST_F(ProgramStartTest, StartsWithoutSoundOpensTheDocumentAndQuitsCleanlyOnSigterm) {
+  const std::string package = makeDocument();
+  ASSERT_FALSE(package.empty());
+  // Two virtual displays started at the same moment elsewhere on the
+  // machine can claim the same number; such a start is tried again.
+  const fs::path socket = folder / "runtime" / "senvola" / "instance";
+  pid_t wrapper = -1;
+  for (int attempt = 0; attempt < 3 && !fs::exists(socket); ++attempt) {
+    wrapper = startOnVirtualDisplay({package});
+    ASSERT_GT(wrapper, 0);
+    waitFor([&] { return fs::exists(socket) || ::waitpid(wrapper, nullptr, WNOHANG) == wrapper; }, 90s);
+  }
+  ASSERT_TRUE(fs::exists(socket)) << "the program did not start";
+
+  pid_t program = -1, server = -1;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        for (pid_t child : childrenOf(wrapper)) {
+          if (executableOf(child) == kProgram.string()) program = child;
+          else if (executableOf(child).find("Xvfb") != std::string::npos) server = child;
+        }
+        return program > 0;
+      },
+      10s));
+
+  // A second start hands its request over and ends at once; the running
+  // instance refuses a document after launch, so nothing changes there.
+  std::optional<int> secondExit;
+  for (int attempt = 0; attempt < 3 && secondExit != 0; ++attempt)
+    secondExit = waitForExit(startOnVirtualDisplay({package}), 30s);
+  EXPECT_EQ(secondExit, 0);
+  EXPECT_EQ(parentOf(program), wrapper);
+
+  // A quit request reaches the running program whenever its loop runs.
+  ASSERT_EQ(::kill(program, SIGTERM), 0);
+  EXPECT_EQ(waitForExit(wrapper, 60s), 0);
+  EXPECT_TRUE(programProcesses().empty());
+  if (server > 0) {
+    EXPECT_TRUE(waitFor([&] { return parentOf(server) == -1; }, 10s)) << "the virtual display stayed";
+  }
+
+  // The quit ran in order: the open document was listed for the next launch.
+  platform::foundation::UserDefaults defaults(folder / "config" / "senvola" / "preferences.plist");
+  SvPrefsSv3 prefs(&defaults, "/unused");
+  EXPECT_EQ(SvOpenDocs_ListedPaths(prefs), std::vector<std::string>{package});
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// A modal alert on real widgets: its texts, its buttons in order, and the
+// code of the button the user clicks.
+
+#include "platform/appkit/alert.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/platform/appkit/gui_fixture.h"
+
+namespace {
+
+class AlertTest : public guitest::GuiTest {};
+
+TEST_F(AlertTest, ShowsItsTextsAndAnswersTheClickedButton) {
+  platform::appkit::AlertContent alert;
+  alert.message = "Couldn't find the audio file \"Take 3.wav\".";
+  alert.informative = "Do you want to continue loading the document?";
+  alert.buttons = {"Continue", "Cancel", "Other"};
+  QStringList seenButtons;
+  QString seenText, seenInformative;
+  bool defaultIsFirst = false;
+  guitest::whenModalShown([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    seenText = box->text();
+    seenInformative = box->informativeText();
+    for (int i = 1; i <= 3; ++i)
+      if (auto* button = box->findChild<QPushButton*>(QStringLiteral("alertButton%1").arg(i)))
+        seenButtons << button->text();
+    defaultIsFirst = box->defaultButton() == box->findChild<QPushButton*>("alertButton1");
+    guitest::saveScreenshot(box, "platform_appkit_tests", "alert");
+    QTest::mouseClick(box->findChild<QPushButton*>("alertButton2"), Qt::LeftButton);
+  });
+  EXPECT_EQ(platform::appkit::runAlert(alert), platform::appkit::kAlertFirstButton + 1);
+  EXPECT_EQ(seenText.toStdString(), alert.message);
+  EXPECT_EQ(seenInformative.toStdString(), alert.informative);
+  EXPECT_EQ(seenButtons, (QStringList{"Continue", "Cancel", "Other"}));
+  EXPECT_TRUE(defaultIsFirst);
+}
+
+TEST_F(AlertTest, WithoutButtonsShowsOneThatAnswersFirst) {
+  platform::appkit::AlertContent alert;
+  alert.message = "Error initiating the bounce process.";
+  QString only;
+  guitest::whenModalShown([&](QWidget* modal) {
+    auto* button = modal->findChild<QPushButton*>("alertButton1");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(modal->findChild<QPushButton*>("alertButton2"), nullptr);
+    only = button->text();
+    QTest::keyClick(modal, Qt::Key_Return);  // the default button
+  });
+  EXPECT_EQ(platform::appkit::runAlert(alert), platform::appkit::kAlertFirstButton);
+  EXPECT_EQ(only, "OK");
+}
+
+}  // namespace
