@@ -19,6 +19,7 @@ set(SENVOLA_FUZZ_TARGETS
   sequencer_overview:senvola_app_document
   older_chunk_file:senvola_app_document
   older_plugin_records:senvola_app_document
+  import_conversion:senvola_app_document
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.

@@ -24,6 +24,7 @@ namespace platform::quicktime {
 namespace {
 
 constexpr int kIoBufferBytes = 64 * 1024;
+constexpr size_t kMaxAllocationBytes = 256u << 20;
 // How far into the file an MPEG system stream's first pack header is looked
 // for.
 constexpr std::int64_t kPackHeaderSearchBytes = 64 * 1024;
@@ -112,7 +113,7 @@ void describeTracks(Movie::Impl& movie) {
 
 Status openRange(const std::filesystem::path& path, std::int64_t offset, const char* forcedFormat,
                  std::unique_ptr<Movie::Impl>& out) {
-  quietenMediaLibrary();
+  setUpMediaLibrary();
   auto movie = std::make_unique<Movie::Impl>();
   movie->descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (movie->descriptor < 0) return Status::fileNotFound;
@@ -148,9 +149,14 @@ Status openRange(const std::filesystem::path& path, std::int64_t offset, const c
 
 }  // namespace
 
-void quietenMediaLibrary() {
+void setUpMediaLibrary() {
   static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+  std::call_once(once, [] {
+    av_log_set_level(AV_LOG_QUIET);
+    // No single block of a damaged file's making may grow beyond this (the
+    // library's own limit is 2 GiB).
+    av_max_alloc(kMaxAllocationBytes);
+  });
 }
 
 Movie::Impl::~Impl() {

@@ -15,6 +15,12 @@ namespace platform::quicktime {
 
 namespace {
 
+// Sound outside these rates is taken as damaged: a rate far below them would
+// make the resampler turn a few bytes into hours of output, and one far
+// above them makes it build enormous filter tables.
+constexpr int kLowestRateHz = 1000;
+constexpr int kHighestRateHz = 768000;
+
 struct PacketDeleter {
   void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
@@ -57,7 +63,9 @@ class Resampler {
 
   bool setUp(const AVFrame* frame) {
     release();
-    if (frame->sample_rate <= 0 || frame->ch_layout.nb_channels <= 0) return false;
+    if (frame->sample_rate < kLowestRateHz || frame->sample_rate > kHighestRateHz ||
+        frame->ch_layout.nb_channels <= 0)
+      return false;
     if (av_channel_layout_copy(&layout_, &frame->ch_layout) < 0) return false;
     AVChannelLayout input{};
     if (layout_.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&input, layout_.nb_channels);

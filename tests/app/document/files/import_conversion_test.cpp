@@ -232,8 +232,11 @@ TEST_F(ConversionTest, WhatCannotBeConvertedFailsAndKeepsTheDestination) {
                    "sine=duration=0.5 -c:v mpeg1video -c:a mp2 -f mpeg " + Quoted(In("system.mpg")));
     mediatest::Run("ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=25:duration=0.5 -c:v mpeg1video " +
                    Quoted(In("pictures.mpg")));
+    // A rate far below any sound's: a few bytes would resample to hours.
+    mediatest::Run("sox -n -r 100 -c 1 -b 16 " + Quoted(In("slow.wav")) + " synth 2 sine 10");
     const fs::path destination = Out("kept.aiff");
-    for (const char* input : {"noise.mp3", "notes.txt", "cut.flac", "system.mpg", "pictures.mpg", "missing.wav"}) {
+    for (const char* input :
+         {"noise.mp3", "notes.txt", "cut.flac", "system.mpg", "pictures.mpg", "slow.wav", "missing.wav"}) {
         SCOPED_TRACE(input);
         std::ofstream(destination) << "earlier take";
         EXPECT_EQ(Convert(input, destination, nullptr), kSvConvStatus_Failed);
