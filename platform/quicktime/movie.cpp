@@ -115,7 +115,9 @@ Status openRange(const std::filesystem::path& path, std::int64_t offset, const c
                  std::unique_ptr<Movie::Impl>& out) {
   setUpMediaLibrary();
   auto movie = std::make_unique<Movie::Impl>();
-  movie->descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a named pipe in a folder that a panel shows must not hold
+  // the panel until someone writes to it. Only regular files are read.
+  movie->descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (movie->descriptor < 0) return Status::fileNotFound;
   struct stat info {};
   if (::fstat(movie->descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return Status::notAMovie;

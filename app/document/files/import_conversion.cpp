@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -157,8 +158,13 @@ std::string SvFile_ConvertToAudioFile(const std::string& source, const std::stri
 bool SvSkipId3Tag(const SvFSSpec& source, int64_t* offset) {
     const auto path = source.path();
     if (offset == nullptr || *offset < 0 || !path) return false;
-    const int descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) return false;
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return false;
+    }
     std::array<uint8_t, kZeroScanBlockBytes> bytes{};
     bool found = false;
     int64_t at = *offset;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "app/document/files/audio_file_kinds.h"
@@ -43,6 +45,7 @@ protected:
         Type("Takes alias", "fdrp");
         std::ofstream(At("cd track")) << "audio-CD track";
         Type("cd track", "trak");
+        EXPECT_EQ(::mkfifo(At("pipe").c_str(), 0600), 0);
     }
     static void TearDownTestSuite() {
         delete folder_;
@@ -88,6 +91,7 @@ TEST_F(ChooserFilterTest, ShowsByKindFolderFlagAndConversion) {
         {"system.mpg", false, false, false},  // sound inside an MPEG-1 system stream
         {"program.mpg", true, true, false},
         {"notes.txt", false, false, false},
+        {"pipe", false, false, false},  // answered without waiting for a writer
         {"missing.wav", true, true, true},  // nothing there: the name decides
     };
     for (const Row& row : rows) {

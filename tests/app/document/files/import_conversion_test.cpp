@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sys/stat.h>
 #include <memory>
 
 #include "app/document/files/import_conversion.h"
@@ -234,9 +235,10 @@ TEST_F(ConversionTest, WhatCannotBeConvertedFailsAndKeepsTheDestination) {
                    Quoted(In("pictures.mpg")));
     // A rate far below any sound's: a few bytes would resample to hours.
     mediatest::Run("sox -n -r 100 -c 1 -b 16 " + Quoted(In("slow.wav")) + " synth 2 sine 10");
+    EXPECT_EQ(::mkfifo(In("pipe.mp3").c_str(), 0600), 0);
     const fs::path destination = Out("kept.aiff");
     for (const char* input :
-         {"noise.mp3", "notes.txt", "cut.flac", "system.mpg", "pictures.mpg", "slow.wav", "missing.wav"}) {
+         {"noise.mp3", "notes.txt", "cut.flac", "system.mpg", "pictures.mpg", "slow.wav", "pipe.mp3", "missing.wav"}) {
         SCOPED_TRACE(input);
         std::ofstream(destination) << "earlier take";
         EXPECT_EQ(Convert(input, destination, nullptr), kSvConvStatus_Failed);
