@@ -128,7 +128,9 @@ protected:
         const std::string converted = SvFile_ConvertToAudioFile(In(input).string(), destination.string(), progress,
                                                                 &status);
         EXPECT_EQ(converted.empty(), status != kSvConvStatus_Done);
-        if (status == kSvConvStatus_Done) EXPECT_EQ(converted, destination.string());
+        if (status == kSvConvStatus_Done) {
+            EXPECT_EQ(converted, destination.string());
+        }
         return status;
     }
 
