@@ -28,6 +28,11 @@ senvola_require_pkg(png     libpng16     libpng-dev)
 senvola_require_pkg(zlib    zlib         zlib1g-dev)
 # icu-i18n holds the collation of file-name order (it brings icu-uc with it).
 senvola_require_pkg(icu     icu-i18n     libicu-dev)
+# FFmpeg reads the audio formats that are imported by conversion.
+senvola_require_pkg(avformat   libavformat   libavformat-dev)
+senvola_require_pkg(avcodec    libavcodec    libavcodec-dev)
+senvola_require_pkg(swresample libswresample libswresample-dev)
+senvola_require_pkg(avutil     libavutil     libavutil-dev)
 
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)

@@ -24,6 +24,7 @@ set(SENVOLA_FUZZ_TARGETS
   png_image:senvola_toolkit_images
   image_record:senvola_toolkit_images
   instance_request:senvola_platform_appkit
+  import_conversion:senvola_app_document
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.
