@@ -129,18 +129,18 @@ inline __m128 Load4(const float* samples, int32_t stride) {
   return _mm_setr_ps(samples[0], samples[stride], samples[2 * stride], samples[3 * stride]);
 }
 
-// FileInteger for four samples.
+// FileInteger for four samples. Halves away from zero come from adding the
+// float just below a half, with the sample's sign, and truncating: within the
+// clipped range the rounded sum passes the next integer exactly when the
+// fraction is a half or more, and a whole number stays whole. (Adding 0.5
+// itself would carry 0.49999997 up to 1.)
 template <bool kUnitStride>
 inline __m128i FileIntegers4(const float* samples, int32_t stride, __m128 scale, __m128 low, __m128 high) {
   __m128 d = _mm_mul_ps(Load4<kUnitStride>(samples, stride), scale);
   d = _mm_and_ps(d, _mm_cmpord_ps(d, d));
   d = _mm_min_ps(_mm_max_ps(d, low), high);
-  const __m128i whole = _mm_cvttps_epi32(d);
-  const __m128 fraction = _mm_sub_ps(d, _mm_cvtepi32_ps(whole));
-  // The comparisons give -1 where true.
-  const __m128i up = _mm_castps_si128(_mm_cmpge_ps(fraction, _mm_set1_ps(0.5f)));
-  const __m128i down = _mm_castps_si128(_mm_cmple_ps(fraction, _mm_set1_ps(-0.5f)));
-  return _mm_add_epi32(_mm_sub_epi32(whole, up), down);
+  const __m128 belowHalf = _mm_or_ps(_mm_and_ps(d, _mm_set1_ps(-0.0f)), _mm_set1_ps(0x1.fffffep-2f));
+  return _mm_cvttps_epi32(_mm_add_ps(d, belowHalf));
 }
 #endif
 
