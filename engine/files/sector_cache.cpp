@@ -306,7 +306,10 @@ CZEPTSector* CZEPTSectorCache::FreeSectorOutside(int32_t first, int32_t last) co
 // Unhinted reads go through the file front to back: each new block starts
 // asynchronous reads of the blocks after it, so the disk works while the
 // caller renders and the next blocks are there when it asks.  The sectors
-// are let go at once and end free, still holding their blocks.
+// are let go at once and end free, still holding their blocks.  The window
+// is topped up in batches, once half of it is used up or when the next block
+// is missing, so that the I/O thread is woken once per batch rather than
+// once per block.
 void CZEPTSectorCache::ReadAhead(int32_t block) {
   if (block == lastReadBlock_) return;
   lastReadBlock_ = block;
@@ -325,6 +328,14 @@ void CZEPTSectorCache::ReadAhead(int32_t block) {
     if (!inWindow && (state == CZEPTSector::kEmpty || state == CZEPTSector::kFree) && spares < kReadAheadBlocks)
       spare[spares++] = s.get();
   }
+  int32_t missing = 0;
+  for (int32_t i = 0; i < kReadAheadBlocks; ++i) {
+    if (base_ + static_cast<int64_t>(block + 1 + i) * CZEPTSector::kBytes >= ForkLength()) break;
+    if (!(held & (1u << i))) ++missing;
+  }
+  const bool nextMissing = missing > 0 && !(held & 1u);
+  if (!nextMissing && missing < kReadAheadBlocks / 2) return;
+  const Batch batch;
   int32_t used = 0;
   for (int32_t i = 0; i < kReadAheadBlocks && used < spares; ++i) {
     const int32_t b = block + 1 + i;
