@@ -6,6 +6,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SENVOLA_X86_AVX2 1
+#else
+#define SENVOLA_X86_AVX2 0
+#endif
 
 namespace {
 
@@ -172,10 +178,46 @@ uint8_t* StoreIntegers(const int32_t* values, int32_t count, bool unsigned8, uin
   return p;
 }
 
+#if SENVOLA_X86_AVX2
+// Where the processor has AVX2, contiguous 16-bit samples go sixteen at a
+// time, each through the same operations as in FileIntegers4.
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+__attribute__((target("avx2"))) inline __m256i FileIntegers16Bit8(const float* samples) {
+  __m256 d = _mm256_mul_ps(_mm256_loadu_ps(samples), _mm256_set1_ps(32768.0f));
+  d = _mm256_and_ps(d, _mm256_cmp_ps(d, d, _CMP_ORD_Q));
+  d = _mm256_min_ps(_mm256_max_ps(d, _mm256_set1_ps(-32768.0f)), _mm256_set1_ps(32767.0f));
+  const __m256 belowHalf = _mm256_or_ps(_mm256_and_ps(d, _mm256_set1_ps(-0.0f)), _mm256_set1_ps(0x1.fffffep-2f));
+  return _mm256_cvttps_epi32(_mm256_add_ps(d, belowHalf));
+}
+
+// Answers the samples done, moving p past their bytes.
+template <bool kBigEndian>
+__attribute__((target("avx2"))) int32_t Convert16Avx2(const float* samples, int32_t count, uint8_t*& p) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    // The pack works in halves (a0-3 b0-3, a4-7 b4-7); the permutation puts
+    // the four groups back in order.
+    __m256i packed = _mm256_packs_epi32(FileIntegers16Bit8(samples + i), FileIntegers16Bit8(samples + i + 8));
+    packed = _mm256_permute4x64_epi64(packed, 0xD8);
+    if (kBigEndian) packed = _mm256_or_si256(_mm256_slli_epi16(packed, 8), _mm256_srli_epi16(packed, 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), packed);
+    p += 32;
+  }
+  return i;
+}
+#endif
+
 // The common case, 16-bit samples, eight at a time straight to bytes.
 template <bool kBigEndian, bool kUnitStride>
 uint8_t* Convert16ForFile(const float* samples, int32_t stride, int32_t count, uint8_t* p) {
   int32_t i = 0;
+#if SENVOLA_X86_AVX2
+  if (kUnitStride && kHasAvx2) i = Convert16Avx2<kBigEndian>(samples, count, p);
+#endif
 #if defined(__SSE2__)
   const __m128 s = _mm_set1_ps(32768.0f), lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
   for (; i + 8 <= count; i += 8) {
