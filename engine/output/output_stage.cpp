@@ -76,6 +76,7 @@ void WriteIntegers(void* data, int32_t type, int32_t stride, const int32_t* valu
 // The smallest and largest of n samples, folded into lo and hi; samples
 // that are not a number change neither, as with std::min and std::max.
 void TrackRange(const float* in, int32_t n, float& lo, float& hi) {
+  if (n <= 0) return;
   int32_t i = 0;
 #if defined(__SSE2__)
   // minps(x, m) is x < m ? x : m, exactly std::min(m, x); likewise maxps.
@@ -137,6 +138,7 @@ const bool kHasAvx2 = [] {
 // can end up held.
 __attribute__((target("avx2"))) int32_t LimitFloatPairAvx2(const float* left, const float* right, int32_t n,
                                                             float* frames, float& lo, float& hi) {
+  if (n < 8) return 0;
   const __m256 minus = _mm256_set1_ps(-1.0f), plus = _mm256_set1_ps(1.0f);
   __m256 low = _mm256_set1_ps(lo), high = _mm256_set1_ps(hi);
   int32_t i = 0;
@@ -154,10 +156,13 @@ __attribute__((target("avx2"))) int32_t LimitFloatPairAvx2(const float* left, co
   alignas(32) float lows[8], highs[8];
   _mm256_store_ps(lows, low);
   _mm256_store_ps(highs, high);
+  float least = lo, most = hi;
   for (int32_t j = 0; j < 8; ++j) {
-    lo = std::min(lo, lows[j]);
-    hi = std::max(hi, highs[j]);
+    least = std::min(least, lows[j]);
+    most = std::max(most, highs[j]);
   }
+  lo = least;
+  hi = most;
   return i;
 }
 #endif
@@ -176,24 +181,27 @@ void LimitFloatPair(const float* left, const float* right, int32_t n, float* fra
   }
 #endif
 #if defined(__SSE2__)
-  const __m128 minus = _mm_set1_ps(-1.0f), plus = _mm_set1_ps(1.0f);
-  __m128 low = _mm_set1_ps(lo), high = _mm_set1_ps(hi);
-  for (; i + 4 <= n; i += 4) {
-    const __m128 x = _mm_loadu_ps(left + i), y = _mm_loadu_ps(right + i);
-    // As in TrackRange: minps(x, m) is std::min(m, x), likewise maxps.
-    low = _mm_min_ps(y, _mm_min_ps(x, low));
-    high = _mm_max_ps(y, _mm_max_ps(x, high));
-    const __m128 l = _mm_min_ps(plus, _mm_max_ps(minus, x));
-    const __m128 r = _mm_min_ps(plus, _mm_max_ps(minus, y));
-    _mm_storeu_ps(frames + 2 * i, _mm_unpacklo_ps(l, r));
-    _mm_storeu_ps(frames + 2 * i + 4, _mm_unpackhi_ps(l, r));
-  }
-  alignas(16) float lows[4], highs[4];
-  _mm_store_ps(lows, low);
-  _mm_store_ps(highs, high);
-  for (int32_t j = 0; j < 4; ++j) {
-    lo = std::min(lo, lows[j]);
-    hi = std::max(hi, highs[j]);
+  // Lanes that take no frame would only give back lo and hi.
+  if (n >= 4) {
+    const __m128 minus = _mm_set1_ps(-1.0f), plus = _mm_set1_ps(1.0f);
+    __m128 low = _mm_set1_ps(lo), high = _mm_set1_ps(hi);
+    for (; i + 4 <= n; i += 4) {
+      const __m128 x = _mm_loadu_ps(left + i), y = _mm_loadu_ps(right + i);
+      // As in TrackRange: minps(x, m) is std::min(m, x), likewise maxps.
+      low = _mm_min_ps(y, _mm_min_ps(x, low));
+      high = _mm_max_ps(y, _mm_max_ps(x, high));
+      const __m128 l = _mm_min_ps(plus, _mm_max_ps(minus, x));
+      const __m128 r = _mm_min_ps(plus, _mm_max_ps(minus, y));
+      _mm_storeu_ps(frames + 2 * i, _mm_unpacklo_ps(l, r));
+      _mm_storeu_ps(frames + 2 * i + 4, _mm_unpackhi_ps(l, r));
+    }
+    alignas(16) float lows[4], highs[4];
+    _mm_store_ps(lows, low);
+    _mm_store_ps(highs, high);
+    for (int32_t j = 0; j < 4; ++j) {
+      lo = std::min(lo, lows[j]);
+      hi = std::max(hi, highs[j]);
+    }
   }
 #endif
   TrackRange(left + i, n - i, lo, hi);
