@@ -5,14 +5,44 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SENVOLA_X86_AVX2 1
+#else
+#define SENVOLA_X86_AVX2 0
+#endif
 
 namespace {
+
+#if SENVOLA_X86_AVX2
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Eight samples at a time where the processor has AVX2; answers the samples done.
+template <bool kUnity, bool kAdd>
+__attribute__((target("avx2"))) int32_t ScaleAvx2(const float* src, float g, float* dst, int32_t n) {
+  const __m256 gain = _mm256_set1_ps(g);
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256 x = _mm256_loadu_ps(src + i);
+    if (!kUnity) x = _mm256_mul_ps(x, gain);
+    if (kAdd) x = _mm256_add_ps(_mm256_loadu_ps(dst + i), x);
+    _mm256_storeu_ps(dst + i, x);
+  }
+  return i;
+}
+#endif
 
 // The loop for one gain and one way of writing, four samples at a time
 // where they line up, with the same operations per sample.
 template <bool kUnity, bool kAdd>
 void Scale(const float* src, int32_t stride, float g, float* dst, int32_t n, bool vectors) {
   int32_t i = 0;
+#if SENVOLA_X86_AVX2
+  if (vectors && kHasAvx2) i = ScaleAvx2<kUnity, kAdd>(src, g, dst, n);
+#endif
 #if defined(__SSE2__)
   if (vectors) {
     const __m128 gain = _mm_set1_ps(g);

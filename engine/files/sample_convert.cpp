@@ -15,6 +15,42 @@
 
 namespace {
 
+#if SENVOLA_X86_AVX2
+// The loops below take wider groups where the processor has AVX2, each
+// sample through the same operations as in the narrower groups.
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Whole groups of eight 16-bit frames (sixteen mono samples); answers the
+// frames done.
+template <bool kBigEndian>
+__attribute__((target("avx2"))) int32_t Convert16GroupsAvx2(const uint8_t* src, int32_t channels, int32_t frames,
+                                                             float* left, float* right) {
+  const __m256 scale = _mm256_set1_ps(1.0f / 32768.0f);
+  int32_t f = 0;
+  if (channels == 2) {
+    for (; f + 8 <= frames; f += 8) {
+      __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + f * 4));
+      if (kBigEndian) x = _mm256_or_si256(_mm256_slli_epi16(x, 8), _mm256_srli_epi16(x, 8));
+      // Each 32-bit element is one frame: left in its low half, right in its high half.
+      const __m256i l = _mm256_srai_epi32(_mm256_slli_epi32(x, 16), 16);
+      const __m256i r = _mm256_srai_epi32(x, 16);
+      _mm256_storeu_ps(left + f, _mm256_mul_ps(_mm256_cvtepi32_ps(l), scale));
+      _mm256_storeu_ps(right + f, _mm256_mul_ps(_mm256_cvtepi32_ps(r), scale));
+    }
+  } else {
+    for (; f + 8 <= frames; f += 8) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + f * 2));
+      if (kBigEndian) x = _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+      _mm256_storeu_ps(left + f, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(x)), scale));
+    }
+  }
+  return f;
+}
+#endif
+
 #if defined(__SSE2__)
 // Eight 16-bit samples of the given byte order, as they lie in memory.
 template <bool kBigEndian>
@@ -54,6 +90,16 @@ template <bool kBigEndian>
 void Convert16(const uint8_t* src, int32_t channels, int32_t frames, float* left, float* right) {
   constexpr float kScale = 1.0f / 32768.0f;
   int32_t f = 0;
+#if SENVOLA_X86_AVX2
+  if (kHasAvx2) {
+    f = Convert16GroupsAvx2<kBigEndian>(src, channels, frames, left, right);
+    src += static_cast<size_t>(f) * channels * 2;
+    left += f;
+    right += f;
+    frames -= f;
+    f = 0;
+  }
+#endif
 #if defined(__SSE2__)
   f = Convert16Groups<kBigEndian>(src, channels, frames, left, right);
 #endif
@@ -181,11 +227,6 @@ uint8_t* StoreIntegers(const int32_t* values, int32_t count, bool unsigned8, uin
 #if SENVOLA_X86_AVX2
 // Where the processor has AVX2, contiguous 16-bit samples go sixteen at a
 // time, each through the same operations as in FileIntegers4.
-const bool kHasAvx2 = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
-
 __attribute__((target("avx2"))) inline __m256i FileIntegers16Bit8(const float* samples) {
   __m256 d = _mm256_mul_ps(_mm256_loadu_ps(samples), _mm256_set1_ps(32768.0f));
   d = _mm256_and_ps(d, _mm256_cmp_ps(d, d, _CMP_ORD_Q));
