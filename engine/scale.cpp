@@ -5,24 +5,15 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define SENVOLA_X86_AVX2 1
-#else
-#define SENVOLA_X86_AVX2 0
-#endif
+
+#include "engine/simd.h"
 
 namespace {
 
 #if SENVOLA_X86_AVX2
-const bool kHasAvx2 = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
-
 // Eight samples at a time where the processor has AVX2; answers the samples done.
 template <bool kUnity, bool kAdd>
-__attribute__((target("avx2"))) int32_t ScaleAvx2(const float* src, float g, float* dst, int32_t n) {
+SENVOLA_AVX2 int32_t ScaleAvx2(const float* src, float g, float* dst, int32_t n) {
   const __m256 gain = _mm256_set1_ps(g);
   int32_t i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -41,7 +32,7 @@ template <bool kUnity, bool kAdd>
 void Scale(const float* src, int32_t stride, float g, float* dst, int32_t n, bool vectors) {
   int32_t i = 0;
 #if SENVOLA_X86_AVX2
-  if (vectors && kHasAvx2) i = ScaleAvx2<kUnity, kAdd>(src, g, dst, n);
+  if (vectors && kCpuHasAvx2) i = ScaleAvx2<kUnity, kAdd>(src, g, dst, n);
 #endif
 #if defined(__SSE2__)
   if (vectors) {

@@ -6,28 +6,17 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define SENVOLA_X86_AVX2 1
-#else
-#define SENVOLA_X86_AVX2 0
-#endif
+
+#include "engine/simd.h"
 
 namespace {
 
 #if SENVOLA_X86_AVX2
-// The loops below take wider groups where the processor has AVX2, each
-// sample through the same operations as in the narrower groups.
-const bool kHasAvx2 = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
-
 // Whole groups of eight 16-bit frames (sixteen mono samples); answers the
 // frames done.
 template <bool kBigEndian>
-__attribute__((target("avx2"))) int32_t Convert16GroupsAvx2(const uint8_t* src, int32_t channels, int32_t frames,
-                                                             float* left, float* right) {
+SENVOLA_AVX2 int32_t Convert16GroupsAvx2(const uint8_t* src, int32_t channels, int32_t frames, float* left,
+                                         float* right) {
   const __m256 scale = _mm256_set1_ps(1.0f / 32768.0f);
   int32_t f = 0;
   if (channels == 2) {
@@ -91,7 +80,7 @@ void Convert16(const uint8_t* src, int32_t channels, int32_t frames, float* left
   constexpr float kScale = 1.0f / 32768.0f;
   int32_t f = 0;
 #if SENVOLA_X86_AVX2
-  if (kHasAvx2) {
+  if (kCpuHasAvx2) {
     f = Convert16GroupsAvx2<kBigEndian>(src, channels, frames, left, right);
     src += static_cast<size_t>(f) * channels * 2;
     left += f;
@@ -227,7 +216,7 @@ uint8_t* StoreIntegers(const int32_t* values, int32_t count, bool unsigned8, uin
 #if SENVOLA_X86_AVX2
 // Where the processor has AVX2, contiguous 16-bit samples go sixteen at a
 // time, each through the same operations as in FileIntegers4.
-__attribute__((target("avx2"))) inline __m256i FileIntegers16Bit8(const float* samples) {
+SENVOLA_AVX2 inline __m256i FileIntegers16Bit8(const float* samples) {
   __m256 d = _mm256_mul_ps(_mm256_loadu_ps(samples), _mm256_set1_ps(32768.0f));
   d = _mm256_and_ps(d, _mm256_cmp_ps(d, d, _CMP_ORD_Q));
   d = _mm256_min_ps(_mm256_max_ps(d, _mm256_set1_ps(-32768.0f)), _mm256_set1_ps(32767.0f));
@@ -237,7 +226,7 @@ __attribute__((target("avx2"))) inline __m256i FileIntegers16Bit8(const float* s
 
 // Answers the samples done, moving p past their bytes.
 template <bool kBigEndian>
-__attribute__((target("avx2"))) int32_t Convert16Avx2(const float* samples, int32_t count, uint8_t*& p) {
+SENVOLA_AVX2 int32_t Convert16Avx2(const float* samples, int32_t count, uint8_t*& p) {
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     // The pack works in halves (a0-3 b0-3, a4-7 b4-7); the permutation puts
@@ -257,7 +246,7 @@ template <bool kBigEndian, bool kUnitStride>
 uint8_t* Convert16ForFile(const float* samples, int32_t stride, int32_t count, uint8_t* p) {
   int32_t i = 0;
 #if SENVOLA_X86_AVX2
-  if (kUnitStride && kHasAvx2) i = Convert16Avx2<kBigEndian>(samples, count, p);
+  if (kUnitStride && kCpuHasAvx2) i = Convert16Avx2<kBigEndian>(samples, count, p);
 #endif
 #if defined(__SSE2__)
   const __m128 s = _mm_set1_ps(32768.0f), lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);

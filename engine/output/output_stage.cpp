@@ -6,15 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define SENVOLA_X86_AVX2 1
-#else
-#define SENVOLA_X86_AVX2 0
-#endif
 
 #include "engine/buffer.h"
 #include "engine/engine_globals.h"
+#include "engine/simd.h"
 
 namespace {
 
@@ -125,19 +120,14 @@ void LimitFloats(const float* in, int32_t n, float* out, int32_t stride) {
 }
 
 #if SENVOLA_X86_AVX2
-const bool kHasAvx2 = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
-
 // LimitFloatPair eight frames at a time where the processor has AVX2, with
 // the same operations per sample; answers the frames done. The extremes come
 // out the same however many lanes fold them: minps and maxps take a sample
 // only when it is strictly beyond what they hold, never a not-a-number, so
 // from the stage's starting zeros only one value (the smallest, the largest)
 // can end up held.
-__attribute__((target("avx2"))) int32_t LimitFloatPairAvx2(const float* left, const float* right, int32_t n,
-                                                            float* frames, float& lo, float& hi) {
+SENVOLA_AVX2 int32_t LimitFloatPairAvx2(const float* left, const float* right, int32_t n, float* frames, float& lo,
+                                        float& hi) {
   if (n < 8) return 0;
   const __m256 minus = _mm256_set1_ps(-1.0f), plus = _mm256_set1_ps(1.0f);
   __m256 low = _mm256_set1_ps(lo), high = _mm256_set1_ps(hi);
@@ -172,7 +162,7 @@ __attribute__((target("avx2"))) int32_t LimitFloatPairAvx2(const float* left, co
 void LimitFloatPair(const float* left, const float* right, int32_t n, float* frames, float& lo, float& hi) {
   int32_t i = 0;
 #if SENVOLA_X86_AVX2
-  if (kHasAvx2) {
+  if (kCpuHasAvx2) {
     const int32_t done = LimitFloatPairAvx2(left, right, n, frames, lo, hi);
     left += done;
     right += done;
