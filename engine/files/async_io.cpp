@@ -197,9 +197,14 @@ bool CZEPTAsyncIO::Submit(void* buffer, int64_t position, size_t count, bool rea
   // A synchronous request joins the same queue, so it runs after every
   // request submitted before it.
   q.Append(request);
-  if (async && q.batches > 0) return true;
+  if (async) {
+    // Woken after the lock is let go, the thread does not wait for it again.
+    const bool wake = q.batches == 0;
+    lock.unlock();
+    if (wake) q.wake.notify_one();
+    return true;
+  }
   q.wake.notify_one();
-  if (async) return true;
   q.progress.wait(lock, [&local] { return local.done; });
   return true;
 }
@@ -212,8 +217,12 @@ CZEPTAsyncIO::Batch::Batch() {
 
 CZEPTAsyncIO::Batch::~Batch() {
   IoQueue& q = Queue();
-  std::lock_guard<std::mutex> lock(q.mutex);
-  if (--q.batches == 0 && !q.Empty()) q.wake.notify_one();
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    wake = --q.batches == 0 && !q.Empty();
+  }
+  if (wake) q.wake.notify_one();
 }
 
 void CZEPTAsyncIO::WaitForEmptyQueue() {
