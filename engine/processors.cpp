@@ -3,41 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "engine/scale.h"
 #include "engine/writer.h"
 
 using namespace engine_writer;
-
-namespace {
-
-// dst[i] = src[i * stride] * g, or added to dst[i]; a gain of 1 copies.
-// One plain loop per case, four samples at a time where they line up.
-void ScaleInto(const float* src, int32_t stride, float g, float* dst, bool add, int32_t n) {
-  int32_t i = 0;
-#if defined(__SSE2__)
-  // Only the same buffer or separate ones: a partly overlapping pair keeps
-  // the sample-by-sample order below.
-  const bool separate = src == dst || src + n <= dst || dst + n <= src;
-  if (stride == 1 && separate) {
-    const __m128 gain = _mm_set1_ps(g);
-    for (; i + 4 <= n; i += 4) {
-      __m128 x = _mm_loadu_ps(src + i);
-      if (g != 1.0f) x = _mm_mul_ps(x, gain);
-      if (add) x = _mm_add_ps(_mm_loadu_ps(dst + i), x);
-      _mm_storeu_ps(dst + i, x);
-    }
-  }
-#endif
-  for (; i < n; ++i) {
-    const float s = (g == 1.0f) ? src[i * stride] : src[i * stride] * g;
-    dst[i] = add ? dst[i] + s : s;
-  }
-}
-
-}  // namespace
 
 CZEPTGain::CZEPTGain(int32_t channels)
     : CZEPTProcessor(channels, channels), channels_(channels),
@@ -73,7 +42,7 @@ void CZEPTGain::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
     const int32_t frames = FramesHandled(in, out);
     const Target target = BeginWrite(out);
     if (!target.samples) continue;
-    ScaleInto(Samples(in), in->view.stride, g, target.samples, target.add, frames);
+    ScaleSamples(Samples(in), in->view.stride, g, target.samples, target.add, frames);
     if (!target.add && out->view.frames > frames)
       std::memset(target.samples + frames, 0, sizeof(float) * static_cast<size_t>(out->view.frames - frames));
   }
@@ -122,11 +91,19 @@ void CZEPTSwitch::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
     CZEPTBuffer* out = (o >= 0 && o < outputCount) ? outputs[o] : nullptr;
     if (out && out->view.base && out->view.type != kBufferVirtual) {
       float* dst = static_cast<float*>(out->view.base);
+      const int32_t last = std::min(end, out->view.frames);
       if (!out->view.data) {
         out->view.data = out->view.base;
-        std::memset(dst, 0, sizeof(float) * static_cast<size_t>(std::min(n, out->view.frames)));
+        const int32_t limit = std::min(n, out->view.frames);
+        // The frames this piece copies get no zeros first, unless the copy
+        // reads the output's own storage.
+        const bool separate =
+            stride >= 1 && (src + static_cast<ptrdiff_t>(n) * stride <= dst || dst + limit <= src);
+        const int32_t keepFrom = separate ? frame : 0;
+        const int32_t keepTo = separate ? std::max(last, keepFrom) : 0;
+        std::memset(dst, 0, sizeof(float) * static_cast<size_t>(std::min(keepFrom, limit)));
+        if (limit > keepTo) std::memset(dst + keepTo, 0, sizeof(float) * static_cast<size_t>(limit - keepTo));
       }
-      const int32_t last = std::min(end, out->view.frames);
       if (stride == 1 && last > frame)
         std::memmove(dst + frame, src + frame, sizeof(float) * static_cast<size_t>(last - frame));
       else

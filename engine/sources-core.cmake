@@ -15,6 +15,7 @@ list(APPEND ENGINE_SOURCES
   ${_core}/processors.cpp
   ${_core}/resampler.cpp
   ${_core}/router.cpp
+  ${_core}/scale.cpp
   ${_core}/worker_thread.cpp
 )
 list(APPEND ENGINE_SOURCES

@@ -1,6 +1,7 @@
 #include "engine/device/device_node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -373,6 +374,7 @@ int32_t CZEPTDeviceNode::ReadTracks(int32_t position, int32_t frames, bool synch
     io.leftView = SSampleView{};
     io.rightView = SSampleView{};
     io.leftView.frames = io.rightView.frames = frames;
+    openReads_ |= uint64_t{1} << t;
     const int result = track.Read(&io.leftView, &io.rightView, position, frames, CZEPTRegion::kPlaybackLane,
                                   synchronous);
     if (result == 0) {
@@ -394,11 +396,15 @@ int32_t CZEPTDeviceNode::ReadTracks(int32_t position, int32_t frames, bool synch
   return n;
 }
 
+// A track that was not read holds no open read and no data: only the tracks
+// read since the last end are visited.
 void CZEPTDeviceNode::EndReads() {
-  for (int32_t t = 0; t < kTrackCount; ++t) {
+  for (uint64_t open = openReads_; open != 0; open &= open - 1) {
+    const int t = std::countr_zero(open);
     tracks_[static_cast<size_t>(t)]->EndRead(CZEPTRegion::kPlaybackLane);
     trackIo_[t].leftView.data = trackIo_[t].rightView.data = nullptr;
   }
+  openReads_ = 0;
 }
 
 void CZEPTDeviceNode::RunChunk(CZEPTProcessList* list, int32_t position, int32_t frames) {
@@ -407,7 +413,8 @@ void CZEPTDeviceNode::RunChunk(CZEPTProcessList* list, int32_t position, int32_t
     SetSlice(position + done, slice);
     list->Run();
     for (CZEPTBuffer* b : outputs_) Advance(b, slice);
-    for (int32_t t = 0; t < kTrackCount; ++t) {
+    for (uint64_t open = openReads_; open != 0; open &= open - 1) {
+      const int t = std::countr_zero(open);
       Advance(trackIo_[t].left, slice);
       Advance(trackIo_[t].right, slice);
     }

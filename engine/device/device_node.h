@@ -130,6 +130,10 @@ class CZEPTDeviceNode : public CPDALCallbacks, public CKestinDevice {
   std::unique_ptr<CAdaption> device_;
   std::vector<std::unique_ptr<CZEPTRegionTrack>> tracks_;
   std::unique_ptr<TrackIo[]> trackIo_;
+  // Bit t: track t was read since its reads were last ended. Only those
+  // tracks' buffers hold data to advance and reads to end.
+  uint64_t openReads_ = 0;
+  static_assert(kTrackCount <= 64, "one bit per track");
   std::vector<CZEPTBuffer*> outputs_;  // one reference each
   std::vector<CZEPTBuffer*> pool_;     // one reference each
   CZEPTProcessListExchange lists_;

@@ -38,6 +38,7 @@ struct IoQueue {
   size_t reserved = 0;  // records the living I/O objects asked for
   bool running = false;  // a request is being executed
   bool stop = false;
+  int32_t batches = 0;   // living batches: asynchronous requests do not wake the thread
   std::thread thread;
 
   IoQueue() : thread([this] { Loop(); }) {}
@@ -196,10 +197,32 @@ bool CZEPTAsyncIO::Submit(void* buffer, int64_t position, size_t count, bool rea
   // A synchronous request joins the same queue, so it runs after every
   // request submitted before it.
   q.Append(request);
+  if (async) {
+    // Woken after the lock is let go, the thread does not wait for it again.
+    const bool wake = q.batches == 0;
+    lock.unlock();
+    if (wake) q.wake.notify_one();
+    return true;
+  }
   q.wake.notify_one();
-  if (async) return true;
   q.progress.wait(lock, [&local] { return local.done; });
   return true;
+}
+
+CZEPTAsyncIO::Batch::Batch() {
+  IoQueue& q = Queue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  ++q.batches;
+}
+
+CZEPTAsyncIO::Batch::~Batch() {
+  IoQueue& q = Queue();
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    wake = --q.batches == 0 && !q.Empty();
+  }
+  if (wake) q.wake.notify_one();
 }
 
 void CZEPTAsyncIO::WaitForEmptyQueue() {

@@ -36,6 +36,17 @@ class CZEPTAsyncIO : public CRefObj {
 
   // Waits until no request of any file is queued or running.
   static void WaitForEmptyQueue();
+
+  // While one lives, asynchronous requests queue without waking the I/O
+  // thread; it is woken once when the last one ends. Synchronous requests
+  // wake it as always.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
   // Bytes held by all sector caches together.
   static std::atomic<int64_t>& CacheBytesTotal();
 

@@ -81,9 +81,10 @@ bool CZEPTAudioFile::Unhint(int32_t startFrame, int32_t frames) {
   return ok;
 }
 
-bool CZEPTAudioFile::Read(int32_t startFrame, bool hinted, SFileRead* out, SFileRead* rightOut) {
-  bool ok = header_.ReadSamples(startFrame, hinted, out);
-  if (right_ && rightOut) ok = right_->header_.ReadSamples(startFrame, hinted, rightOut) && ok;
+bool CZEPTAudioFile::Read(int32_t startFrame, bool hinted, SFileRead* out, SFileRead* rightOut,
+                         int32_t wantedFrames) {
+  bool ok = header_.ReadSamples(startFrame, hinted, out, wantedFrames);
+  if (right_ && rightOut) ok = right_->header_.ReadSamples(startFrame, hinted, rightOut, wantedFrames) && ok;
   return ok;
 }
 

@@ -48,7 +48,9 @@ class CZEPTAudioFile : public CRefObj {
   // Forwarded to this file and then to the right file; the conjunction.
   bool Hint(int32_t startFrame, int32_t frames);
   bool Unhint(int32_t startFrame, int32_t frames);
-  bool Read(int32_t startFrame, bool hinted, SFileRead* out, SFileRead* rightOut);
+  // Reads at least one render block, or wantedFrames when more (see
+  // CZEPTFileHeader::ReadSamples).
+  bool Read(int32_t startFrame, bool hinted, SFileRead* out, SFileRead* rightOut, int32_t wantedFrames = 0);
   void ReleaseRead(SFileRead* read, SFileRead* rightRead);
   void Flush();
 

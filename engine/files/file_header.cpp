@@ -153,10 +153,12 @@ bool CZEPTFileHeader::WalkCaf(int64_t from, const char type[4], uint64_t* size) 
   return false;
 }
 
-bool CZEPTFileHeader::ReadSamples(int32_t startFrame, bool hinted, SFileRead* out) {
+bool CZEPTFileHeader::ReadSamples(int32_t startFrame, bool hinted, SFileRead* out, int32_t wantedFrames) {
   if (!cache_ || !out || startFrame < 0 || startFrame >= format_.frames) return false;
   const int32_t frameBytes = FrameBytes();
-  int32_t wanted = BlockSize(nullptr) * frameBytes;
+  // A caller that will use more than one render block takes it in one read
+  // rather than one per block; a cache block fits the read buffers whole.
+  int32_t wanted = std::min(std::max(BlockSize(nullptr), wantedFrames), CZEPTSector::kBytes) * frameBytes;
   CZEPTSector* sector =
       cache_->Read(static_cast<int64_t>(startFrame) * frameBytes, &wanted, hinted);
   if (!sector) return false;

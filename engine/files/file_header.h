@@ -74,9 +74,10 @@ class CZEPTFileHeader {
   // 0 AIFF (and AIFC), 1 WAVE, 2 Sound Designer II, 4 CAF, -1 otherwise.
   int32_t ApplicationFileType() const;
 
-  // Samples from a frame on, at most one render block, cut at the end of a
-  // cache block.  Hinted reads use only blocks already loaded.
-  bool ReadSamples(int32_t startFrame, bool hinted, SFileRead* out);
+  // Samples from a frame on: one render block, or the wanted frames when
+  // more, cut at the end of a cache block.  Hinted reads use only blocks
+  // already loaded.
+  bool ReadSamples(int32_t startFrame, bool hinted, SFileRead* out, int32_t wantedFrames = 0);
   void ReleaseRead(SFileRead* read);
   int Hint(int32_t startFrame, int32_t frames);
   int Unhint(int32_t startFrame, int32_t frames);

@@ -7,7 +7,38 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/simd.h"
+
 namespace {
+
+#if SENVOLA_X86_AVX2
+// Whole groups of eight 16-bit frames (sixteen mono samples); answers the
+// frames done.
+template <bool kBigEndian>
+SENVOLA_AVX2 int32_t Convert16GroupsAvx2(const uint8_t* src, int32_t channels, int32_t frames, float* left,
+                                         float* right) {
+  const __m256 scale = _mm256_set1_ps(1.0f / 32768.0f);
+  int32_t f = 0;
+  if (channels == 2) {
+    for (; f + 8 <= frames; f += 8) {
+      __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + f * 4));
+      if (kBigEndian) x = _mm256_or_si256(_mm256_slli_epi16(x, 8), _mm256_srli_epi16(x, 8));
+      // Each 32-bit element is one frame: left in its low half, right in its high half.
+      const __m256i l = _mm256_srai_epi32(_mm256_slli_epi32(x, 16), 16);
+      const __m256i r = _mm256_srai_epi32(x, 16);
+      _mm256_storeu_ps(left + f, _mm256_mul_ps(_mm256_cvtepi32_ps(l), scale));
+      _mm256_storeu_ps(right + f, _mm256_mul_ps(_mm256_cvtepi32_ps(r), scale));
+    }
+  } else {
+    for (; f + 8 <= frames; f += 8) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + f * 2));
+      if (kBigEndian) x = _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+      _mm256_storeu_ps(left + f, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(x)), scale));
+    }
+  }
+  return f;
+}
+#endif
 
 #if defined(__SSE2__)
 // Eight 16-bit samples of the given byte order, as they lie in memory.
@@ -48,6 +79,16 @@ template <bool kBigEndian>
 void Convert16(const uint8_t* src, int32_t channels, int32_t frames, float* left, float* right) {
   constexpr float kScale = 1.0f / 32768.0f;
   int32_t f = 0;
+#if SENVOLA_X86_AVX2
+  if (kCpuHasAvx2) {
+    f = Convert16GroupsAvx2<kBigEndian>(src, channels, frames, left, right);
+    src += static_cast<size_t>(f) * channels * 2;
+    left += f;
+    right += f;
+    frames -= f;
+    f = 0;
+  }
+#endif
 #if defined(__SSE2__)
   f = Convert16Groups<kBigEndian>(src, channels, frames, left, right);
 #endif
@@ -129,18 +170,18 @@ inline __m128 Load4(const float* samples, int32_t stride) {
   return _mm_setr_ps(samples[0], samples[stride], samples[2 * stride], samples[3 * stride]);
 }
 
-// FileInteger for four samples.
+// FileInteger for four samples. Halves away from zero come from adding the
+// float just below a half, with the sample's sign, and truncating: within the
+// clipped range the rounded sum passes the next integer exactly when the
+// fraction is a half or more, and a whole number stays whole. (Adding 0.5
+// itself would carry 0.49999997 up to 1.)
 template <bool kUnitStride>
 inline __m128i FileIntegers4(const float* samples, int32_t stride, __m128 scale, __m128 low, __m128 high) {
   __m128 d = _mm_mul_ps(Load4<kUnitStride>(samples, stride), scale);
   d = _mm_and_ps(d, _mm_cmpord_ps(d, d));
   d = _mm_min_ps(_mm_max_ps(d, low), high);
-  const __m128i whole = _mm_cvttps_epi32(d);
-  const __m128 fraction = _mm_sub_ps(d, _mm_cvtepi32_ps(whole));
-  // The comparisons give -1 where true.
-  const __m128i up = _mm_castps_si128(_mm_cmpge_ps(fraction, _mm_set1_ps(0.5f)));
-  const __m128i down = _mm_castps_si128(_mm_cmple_ps(fraction, _mm_set1_ps(-0.5f)));
-  return _mm_add_epi32(_mm_sub_epi32(whole, up), down);
+  const __m128 belowHalf = _mm_or_ps(_mm_and_ps(d, _mm_set1_ps(-0.0f)), _mm_set1_ps(0x1.fffffep-2f));
+  return _mm_cvttps_epi32(_mm_add_ps(d, belowHalf));
 }
 #endif
 
@@ -172,10 +213,41 @@ uint8_t* StoreIntegers(const int32_t* values, int32_t count, bool unsigned8, uin
   return p;
 }
 
+#if SENVOLA_X86_AVX2
+// Where the processor has AVX2, contiguous 16-bit samples go sixteen at a
+// time, each through the same operations as in FileIntegers4.
+SENVOLA_AVX2 inline __m256i FileIntegers16Bit8(const float* samples) {
+  __m256 d = _mm256_mul_ps(_mm256_loadu_ps(samples), _mm256_set1_ps(32768.0f));
+  d = _mm256_and_ps(d, _mm256_cmp_ps(d, d, _CMP_ORD_Q));
+  d = _mm256_min_ps(_mm256_max_ps(d, _mm256_set1_ps(-32768.0f)), _mm256_set1_ps(32767.0f));
+  const __m256 belowHalf = _mm256_or_ps(_mm256_and_ps(d, _mm256_set1_ps(-0.0f)), _mm256_set1_ps(0x1.fffffep-2f));
+  return _mm256_cvttps_epi32(_mm256_add_ps(d, belowHalf));
+}
+
+// Answers the samples done, moving p past their bytes.
+template <bool kBigEndian>
+SENVOLA_AVX2 int32_t Convert16Avx2(const float* samples, int32_t count, uint8_t*& p) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    // The pack works in halves (a0-3 b0-3, a4-7 b4-7); the permutation puts
+    // the four groups back in order.
+    __m256i packed = _mm256_packs_epi32(FileIntegers16Bit8(samples + i), FileIntegers16Bit8(samples + i + 8));
+    packed = _mm256_permute4x64_epi64(packed, 0xD8);
+    if (kBigEndian) packed = _mm256_or_si256(_mm256_slli_epi16(packed, 8), _mm256_srli_epi16(packed, 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), packed);
+    p += 32;
+  }
+  return i;
+}
+#endif
+
 // The common case, 16-bit samples, eight at a time straight to bytes.
 template <bool kBigEndian, bool kUnitStride>
 uint8_t* Convert16ForFile(const float* samples, int32_t stride, int32_t count, uint8_t* p) {
   int32_t i = 0;
+#if SENVOLA_X86_AVX2
+  if (kUnitStride && kCpuHasAvx2) i = Convert16Avx2<kBigEndian>(samples, count, p);
+#endif
 #if defined(__SSE2__)
   const __m128 s = _mm_set1_ps(32768.0f), lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
   for (; i + 8 <= count; i += 8) {

@@ -153,8 +153,7 @@ bool CZEPTSectorCache::Open(const std::filesystem::path& path, bool readOnly) {
   for (auto& s : sectors_) s->Reset();
   cursorSector_->Reset();
   cursor_ = 0;
-  lastReadBlock_ = -1;
-  lastReadSector_ = nullptr;
+  ForgetReads();
   return OpenFork(path, readOnly);
 }
 
@@ -165,16 +164,20 @@ void CZEPTSectorCache::Close() {
 
 void CZEPTSectorCache::SetBase(int64_t offset) {
   base_ = offset;
+  ForgetReads();
+  for (auto& s : sectors_) s->SetBase(offset);
+}
+
+void CZEPTSectorCache::ForgetReads() {
   lastReadBlock_ = -1;
   lastReadSector_ = nullptr;
-  for (auto& s : sectors_) s->SetBase(offset);
+  batchFrom_ = batchTo_ = -1;
 }
 
 void CZEPTSectorCache::DropAll() {
   WaitForEmptyQueue();
   for (auto& s : sectors_) s->Reset();
-  lastReadBlock_ = -1;
-  lastReadSector_ = nullptr;
+  ForgetReads();
 }
 
 CZEPTSector* CZEPTSectorCache::GetBlock(int32_t block) {
@@ -306,10 +309,18 @@ CZEPTSector* CZEPTSectorCache::FreeSectorOutside(int32_t first, int32_t last) co
 // Unhinted reads go through the file front to back: each new block starts
 // asynchronous reads of the blocks after it, so the disk works while the
 // caller renders and the next blocks are there when it asks.  The sectors
-// are let go at once and end free, still holding their blocks.
+// are let go at once and end free, still holding their blocks.  The window
+// is topped up in batches, once half of it is used up or when the next block
+// is missing, so that the I/O thread is woken once per batch rather than
+// once per block.
 void CZEPTSectorCache::ReadAhead(int32_t block) {
   if (block == lastReadBlock_) return;
   lastReadBlock_ = block;
+  // Moving on inside the last batch, with less than half of the window past
+  // its end, there is nothing to top up yet: no walk over the sectors. (Should
+  // one of its blocks have been taken meanwhile, its read loads it.)
+  if (block >= batchFrom_ && block + 1 < batchTo_ && block + 1 + kReadAheadBlocks - batchTo_ < kReadAheadBlocks / 2)
+    return;
   // One walk over the sectors: which blocks of the window are held already,
   // and which free sectors hold nothing of it.
   uint32_t held = 0;  // bit i: block + 1 + i
@@ -325,14 +336,30 @@ void CZEPTSectorCache::ReadAhead(int32_t block) {
     if (!inWindow && (state == CZEPTSector::kEmpty || state == CZEPTSector::kFree) && spares < kReadAheadBlocks)
       spare[spares++] = s.get();
   }
+  int32_t missing = 0;
+  for (int32_t i = 0; i < kReadAheadBlocks; ++i) {
+    if (base_ + static_cast<int64_t>(block + 1 + i) * CZEPTSector::kBytes >= ForkLength()) break;
+    if (!(held & (1u << i))) ++missing;
+  }
+  const bool nextMissing = missing > 0 && !(held & 1u);
+  if (!nextMissing && missing < kReadAheadBlocks / 2) return;
+  const Batch batch;
   int32_t used = 0;
-  for (int32_t i = 0; i < kReadAheadBlocks && used < spares; ++i) {
+  bool whole = true;  // every missing block of the window was asked for
+  for (int32_t i = 0; i < kReadAheadBlocks; ++i) {
     const int32_t b = block + 1 + i;
     if (base_ + static_cast<int64_t>(b) * CZEPTSector::kBytes >= ForkLength()) break;
     if (held & (1u << i)) continue;
+    if (used == spares) {
+      whole = false;
+      break;
+    }
     CZEPTSector* s = spare[used++];
     if (s->Load(b, true) > 0) s->Release(true);
+    else whole = false;
   }
+  batchFrom_ = whole ? block : -1;
+  batchTo_ = whole ? block + 1 + kReadAheadBlocks : -1;
 }
 
 bool CZEPTSectorCache::ReleaseRead(CZEPTSector* sector, bool async) {

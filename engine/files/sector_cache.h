@@ -126,12 +126,18 @@ class CZEPTSectorCache : public CZEPTAsyncIO {
   // A free sector, one holding no block of [first, last] when there is one.
   CZEPTSector* FreeSectorOutside(int32_t first, int32_t last) const;
   void ReadAhead(int32_t block);
+  // Forgets the last unhinted read and read-ahead batch.
+  void ForgetReads();
 
   std::vector<std::unique_ptr<CZEPTSector>> sectors_;
   std::unique_ptr<CZEPTSector> cursorSector_;
   int64_t cursor_ = 0;
   int64_t base_ = 0;
   int32_t lastReadBlock_ = -1;  // the block whose read-ahead was started last
+  // The last read-ahead batch, made at block batchFrom_, asked for every
+  // block up to batchTo_ (exclusive) that was not held; -1 when none did.
+  int32_t batchFrom_ = -1;
+  int32_t batchTo_ = -1;
   CZEPTSector* lastReadSector_ = nullptr;  // the sector of the last unhinted read
   std::atomic<int32_t> overflows_{0};
   std::atomic<int32_t> unhintFailures_{0};

@@ -9,6 +9,7 @@
 
 #include "engine/buffer.h"
 #include "engine/engine_globals.h"
+#include "engine/simd.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void WriteIntegers(void* data, int32_t type, int32_t stride, const int32_t* valu
 // The smallest and largest of n samples, folded into lo and hi; samples
 // that are not a number change neither, as with std::min and std::max.
 void TrackRange(const float* in, int32_t n, float& lo, float& hi) {
+  if (n <= 0) return;
   int32_t i = 0;
 #if defined(__SSE2__)
   // minps(x, m) is x < m ? x : m, exactly std::min(m, x); likewise maxps.
@@ -117,29 +119,79 @@ void LimitFloats(const float* in, int32_t n, float* out, int32_t stride) {
   for (; i < n; ++i) out[i * stride] = std::clamp(in[i], -1.0f, 1.0f);
 }
 
+#if SENVOLA_X86_AVX2
+// LimitFloatPair eight frames at a time where the processor has AVX2, with
+// the same operations per sample; answers the frames done. The extremes come
+// out the same however many lanes fold them: minps and maxps take a sample
+// only when it is strictly beyond what they hold, never a not-a-number, so
+// from the stage's starting zeros only one value (the smallest, the largest)
+// can end up held.
+SENVOLA_AVX2 int32_t LimitFloatPairAvx2(const float* left, const float* right, int32_t n, float* frames, float& lo,
+                                        float& hi) {
+  if (n < 8) return 0;
+  const __m256 minus = _mm256_set1_ps(-1.0f), plus = _mm256_set1_ps(1.0f);
+  __m256 low = _mm256_set1_ps(lo), high = _mm256_set1_ps(hi);
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256 x = _mm256_loadu_ps(left + i), y = _mm256_loadu_ps(right + i);
+    low = _mm256_min_ps(y, _mm256_min_ps(x, low));
+    high = _mm256_max_ps(y, _mm256_max_ps(x, high));
+    const __m256 l = _mm256_min_ps(plus, _mm256_max_ps(minus, x));
+    const __m256 r = _mm256_min_ps(plus, _mm256_max_ps(minus, y));
+    // The unpacks work in halves: frames 0, 1, 4, 5 and 2, 3, 6, 7.
+    const __m256 a = _mm256_unpacklo_ps(l, r), b = _mm256_unpackhi_ps(l, r);
+    _mm256_storeu_ps(frames + 2 * i, _mm256_permute2f128_ps(a, b, 0x20));
+    _mm256_storeu_ps(frames + 2 * i + 8, _mm256_permute2f128_ps(a, b, 0x31));
+  }
+  alignas(32) float lows[8], highs[8];
+  _mm256_store_ps(lows, low);
+  _mm256_store_ps(highs, high);
+  float least = lo, most = hi;
+  for (int32_t j = 0; j < 8; ++j) {
+    least = std::min(least, lows[j]);
+    most = std::max(most, highs[j]);
+  }
+  lo = least;
+  hi = most;
+  return i;
+}
+#endif
+
 // Both channels limited to full scale into side-by-side frames, their
 // extremes folded into lo and hi: TrackRange and LimitFloats for a pair.
 void LimitFloatPair(const float* left, const float* right, int32_t n, float* frames, float& lo, float& hi) {
   int32_t i = 0;
-#if defined(__SSE2__)
-  const __m128 minus = _mm_set1_ps(-1.0f), plus = _mm_set1_ps(1.0f);
-  __m128 low = _mm_set1_ps(lo), high = _mm_set1_ps(hi);
-  for (; i + 4 <= n; i += 4) {
-    const __m128 x = _mm_loadu_ps(left + i), y = _mm_loadu_ps(right + i);
-    // As in TrackRange: minps(x, m) is std::min(m, x), likewise maxps.
-    low = _mm_min_ps(y, _mm_min_ps(x, low));
-    high = _mm_max_ps(y, _mm_max_ps(x, high));
-    const __m128 l = _mm_min_ps(plus, _mm_max_ps(minus, x));
-    const __m128 r = _mm_min_ps(plus, _mm_max_ps(minus, y));
-    _mm_storeu_ps(frames + 2 * i, _mm_unpacklo_ps(l, r));
-    _mm_storeu_ps(frames + 2 * i + 4, _mm_unpackhi_ps(l, r));
+#if SENVOLA_X86_AVX2
+  if (kCpuHasAvx2) {
+    const int32_t done = LimitFloatPairAvx2(left, right, n, frames, lo, hi);
+    left += done;
+    right += done;
+    frames += 2 * done;
+    n -= done;
   }
-  alignas(16) float lows[4], highs[4];
-  _mm_store_ps(lows, low);
-  _mm_store_ps(highs, high);
-  for (int32_t j = 0; j < 4; ++j) {
-    lo = std::min(lo, lows[j]);
-    hi = std::max(hi, highs[j]);
+#endif
+#if defined(__SSE2__)
+  // Lanes that take no frame would only give back lo and hi.
+  if (n >= 4) {
+    const __m128 minus = _mm_set1_ps(-1.0f), plus = _mm_set1_ps(1.0f);
+    __m128 low = _mm_set1_ps(lo), high = _mm_set1_ps(hi);
+    for (; i + 4 <= n; i += 4) {
+      const __m128 x = _mm_loadu_ps(left + i), y = _mm_loadu_ps(right + i);
+      // As in TrackRange: minps(x, m) is std::min(m, x), likewise maxps.
+      low = _mm_min_ps(y, _mm_min_ps(x, low));
+      high = _mm_max_ps(y, _mm_max_ps(x, high));
+      const __m128 l = _mm_min_ps(plus, _mm_max_ps(minus, x));
+      const __m128 r = _mm_min_ps(plus, _mm_max_ps(minus, y));
+      _mm_storeu_ps(frames + 2 * i, _mm_unpacklo_ps(l, r));
+      _mm_storeu_ps(frames + 2 * i + 4, _mm_unpackhi_ps(l, r));
+    }
+    alignas(16) float lows[4], highs[4];
+    _mm_store_ps(lows, low);
+    _mm_store_ps(highs, high);
+    for (int32_t j = 0; j < 4; ++j) {
+      lo = std::min(lo, lows[j]);
+      hi = std::max(hi, highs[j]);
+    }
   }
 #endif
   TrackRange(left + i, n - i, lo, hi);

@@ -70,7 +70,8 @@ int CZEPTFileRegion::Unhint(int32_t start, int32_t length) {
   return 0;
 }
 
-int CZEPTFileRegion::ReadFileFrames(int32_t fileFrame, bool synchronous, SSampleView* left, SSampleView* right) {
+int CZEPTFileRegion::ReadFileFrames(int32_t fileFrame, bool synchronous, SSampleView* left, SSampleView* right,
+                                    int32_t wantedFrames) {
   ReleaseHeldBlock();
   held_ = SFileRead{};
   heldRight_ = SFileRead{};
@@ -78,7 +79,7 @@ int CZEPTFileRegion::ReadFileFrames(int32_t fileFrame, bool synchronous, SSample
     SilenceViews(left, right);
     return 1;
   }
-  if (!file_->Read(fileFrame, !synchronous, &held_, &heldRight_)) {
+  if (!file_->Read(fileFrame, !synchronous, &held_, &heldRight_, wantedFrames)) {
     file_->ReleaseRead(&held_, &heldRight_);
     SilenceViews(left, right);
     return 1;
@@ -100,7 +101,10 @@ int CZEPTFileRegion::Read(SSampleView* left, SSampleView* right, int32_t positio
     SilenceViews(left, right);
     return 0;
   }
-  const int failed = ReadFileFrames(fileOffset_ + relative, synchronous, left, right);
+  // The caller's views ask for the frames it will use; the region's end
+  // cuts them in any case.
+  const int32_t wanted = std::min({left->frames, right->frames, Length() - relative});
+  const int failed = ReadFileFrames(fileOffset_ + relative, synchronous, left, right, wanted);
   return failed && hintCountdown_ == 0 ? 1 : 0;
 }
 

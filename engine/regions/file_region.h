@@ -36,7 +36,9 @@ class CZEPTFileRegion : public CZEPTRegion {
  protected:
   ~CZEPTFileRegion() override;
   // Reads the file block holding a file frame into the views; 0 on success.
-  int ReadFileFrames(int32_t fileFrame, bool synchronous, SSampleView* left, SSampleView* right);
+  // The read takes at least one render block, or wantedFrames when more.
+  int ReadFileFrames(int32_t fileFrame, bool synchronous, SSampleView* left, SSampleView* right,
+                     int32_t wantedFrames = 0);
   void ReleaseHeldBlock();
   void SetFileOffset(int32_t offset) { fileOffset_ = offset; }
 

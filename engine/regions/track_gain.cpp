@@ -8,6 +8,7 @@
 
 #include "engine/regions/region.h"
 #include "engine/regions/region_track.h"
+#include "engine/scale.h"
 #include "engine/writer.h"
 
 namespace {
@@ -78,11 +79,15 @@ void CZEPTTrackGain::ApplyGain(int32_t channel, const float* in, int32_t inStrid
     const int32_t step = std::min({stride, frames - i, effectiveEnd_[channel] - p});
     const float first = region->GainAt(p, channel);
     const float last = step > 1 ? region->GainAt(p + step - 1, channel) : first;
+    const float* from = in + static_cast<ptrdiff_t>(i) * inStride;
+    const float slope = step > 1 ? (last - first) / static_cast<float>(step - 1) : 0.0f;
     if (first == last && first == 1.0f) {
-      for (int32_t k = 0; k < step; ++k) out[i + k] = add ? out[i + k] + in[(i + k) * inStride] : in[(i + k) * inStride];
+      ScaleSamples(from, inStride, 1.0f, out + i, add, step);
+    } else if (slope == 0.0f) {
+      // Every gain of the ramp is first + 0 * k: one gain for the whole step.
+      ScaleSamples(from, inStride, first + 0.0f, out + i, add, step);
     } else {
-      const float slope = step > 1 ? (last - first) / static_cast<float>(step - 1) : 0.0f;
-      Ramp(in + static_cast<ptrdiff_t>(i) * inStride, inStride, out + i, add, first, slope, step);
+      Ramp(from, inStride, out + i, add, first, slope, step);
     }
     i += step;
   }

@@ -12,6 +12,7 @@ list(APPEND ENGINE_TEST_SOURCES
   ${_core}/locks_worker_test.cpp
   ${_core}/processing_test.cpp
   ${_core}/resampler_test.cpp
+  ${_core}/scale_test.cpp
   ${_core}/transport_test.cpp
 )
 list(APPEND ENGINE_TEST_DEPS senvola::sndfile)

@@ -90,6 +90,45 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A read serves one render block (512 frames), or more when the caller wants
+// more, never past the end of its 49152-byte cache block or of the file; the
+// samples are the file's whichever way they are read.
+TEST(FileHeader, AReadTakesARenderBlockOrTheWantedFramesUpToTheCacheBlockEnd) {
+  const fs::path path = MakeTempDir() / "long.wav";
+  ASSERT_EQ(RunCommand("sox -n -r 44100 -b 16 -c 2 -t wavpcm " + path.string() + " synth 1 whitenoise gain -6"), 0);
+  int channels = 0;
+  int64_t total = 0;
+  const std::vector<float> expected = ReadWithSndfile(path, 44100, &channels, &total);
+  ASSERT_EQ(total, 44100);
+  CZEPTAudioFile* file = CZEPTAudioFile::FromFile(path);
+  ASSERT_TRUE(file->Open(true));
+  constexpr int32_t kBlockFrames = CZEPTSector::kBytes / 4;  // 12288 stereo 16-bit frames
+  struct Case {
+    int32_t start, wanted, frames;
+  } cases[] = {{0, 0, 512},
+               {0, 300, 512},
+               {0, 20000, kBlockFrames},
+               {100, 8192, 8192},
+               {kBlockFrames - 288, 5000, 288},
+               {kBlockFrames, kBlockFrames, kBlockFrames},
+               {43100, 5000, 1000}};
+  for (const Case& c : cases) {
+    SFileRead read;
+    ASSERT_TRUE(file->Read(c.start, false, &read, nullptr, c.wanted)) << c.start;
+    ASSERT_EQ(read.frames, c.frames) << c.start << " wanting " << c.wanted;
+    const auto* left = static_cast<const float*>(read.left.data);
+    const auto* right = static_cast<const float*>(read.right.data);
+    for (int32_t i = 0; i < c.frames; ++i) {
+      const size_t at = static_cast<size_t>(c.start + i) * 2;
+      ASSERT_EQ(left[i], expected[at]) << "frame " << c.start + i;
+      ASSERT_EQ(right[i], expected[at + 1]) << "frame " << c.start + i;
+    }
+    file->ReleaseRead(&read, nullptr);
+  }
+  EXPECT_TRUE(file->Close());
+  file->Release();
+}
+
 // A 16-bit AIFF or AIFC made by hand, with a chosen rate and sample order.
 std::vector<uint8_t> HandAiff(uint16_t exponent, uint16_t mantissa, const char* compression,
                               const std::vector<int16_t>& samples, bool littleSamples) {

@@ -77,7 +77,7 @@ TEST(FileSamples, EverySizeByteOrderAndStrideMatchesTheDefinition) {
   for (const Format& f : formats) {
     for (int32_t stride : {1, 2, 3}) {
       // Counts that leave every remainder of the groups the conversion works in.
-      for (int32_t count : {0, 1, 7, 9, static_cast<int32_t>(samples.size() / stride)}) {
+      for (int32_t count : {0, 1, 7, 9, 25, static_cast<int32_t>(samples.size() / stride)}) {
         std::vector<uint8_t> got(static_cast<size_t>(count) * 3 + 16, 0xAA);
         const size_t written = ConvertForFile(samples.data(), stride, count, f.bytes, f.bigEndian, f.unsigned8, got.data());
         const std::vector<uint8_t> want = ExpectedBytes(samples, stride, count, f.bytes, f.bigEndian, f.unsigned8);

@@ -119,6 +119,26 @@ TEST_F(OutputStageTest, SideBySideFloatFramesAreLimitedSampleBySample) {
     }
   }
   EXPECT_EQ(stage.TakePeak(), 3.0f) << "not-a-number is no peak";
+
+  // Longer runs go through wider groups first: the loudest sample counts
+  // wherever it falls, in either channel and with either sign.
+  constexpr int kFrames = 37;
+  float longLeft[kFrames], longRight[kFrames], longFrames[2 * kFrames];
+  for (int at = 0; at < 2 * kFrames; ++at) {
+    for (int i = 0; i < kFrames; ++i) {
+      longLeft[i] = 0.5f - 0.01f * static_cast<float>(i);
+      longRight[i] = i % 5 == 0 ? nan : -0.25f;
+    }
+    const float loudest = at % 2 == 0 ? -4.0f : 4.0f;
+    (at < kFrames ? longLeft : longRight)[at % kFrames] = loudest;
+    Bind(in[0], longLeft, kSampleFloat32, kFrames);
+    Bind(in[1], longRight, kSampleFloat32, kFrames);
+    Bind(out[0], longFrames, kSampleFloat32, kFrames, 2);
+    Bind(out[1], longFrames + 1, kSampleFloat32, kFrames, 2);
+    Run(stage);
+    EXPECT_EQ(stage.TakePeak(), 4.0f) << "loudest sample at " << at;
+    EXPECT_EQ(longFrames[2 * (at % kFrames) + (at < kFrames ? 0 : 1)], at % 2 == 0 ? -1.0f : 1.0f);
+  }
 }
 
 TEST_F(OutputStageTest, ChannelsWithoutInputAreClearedUnlessKept) {

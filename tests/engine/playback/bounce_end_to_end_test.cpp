@@ -133,6 +133,15 @@ TEST_F(BounceEndToEnd, RendersTrimsFadesGainsGapsAndResamplingIntoAWaveFile) {
       for (int64_t k = std::max<int64_t>(0, f - 15); k <= std::min<int64_t>(faded.length - 1, f + 15); ++k)
         spread = std::max(spread, std::fabs(Gain(faded, k, c) - g));
       const double x = mono.At(faded.trim + f, 0) * 32768.0;
+      if (f >= faded.fadeIn.length && f < faded.length - faded.fadeOut.length) {
+        // Between the fades the gain is one float: each sample is the file's
+        // sample times it in float, rounded to the word with halves away
+        // from zero.
+        const float product = mono.At(faded.trim + f, 0) * (c == 0 ? faded.leftGain : faded.rightGain);
+        ASSERT_EQ(bounced[static_cast<size_t>(2 * (faded.start + f) + c)], std::round(product * 32768.0))
+            << "region 1, frame " << f << " channel " << c;
+        continue;
+      }
       ASSERT_NEAR(bounced[static_cast<size_t>(2 * (faded.start + f) + c)], x * g, 1.0 + std::fabs(x) * spread)
           << "region 1, frame " << f << " channel " << c;
     }
