@@ -136,18 +136,22 @@ long GCalendarDate::YearsSince(const GCalendarDate& other) const {
 }
 
 GCalendarDate& GCalendarDate::operator+=(int32_t days) {
-    SetDayNumber(dayNumber_ + days);
+    SetDayNumber(static_cast<int32_t>(int64_t{dayNumber_} + days));
     return *this;
 }
 
 GCalendarDate& GCalendarDate::operator-=(int32_t days) {
-    SetDayNumber(dayNumber_ - days);
+    SetDayNumber(static_cast<int32_t>(int64_t{dayNumber_} - days));
     return *this;
 }
 
-GCalendarDate GCalendarDate::operator+(int32_t days) const { return FromDayNumber(dayNumber_ + days); }
+GCalendarDate GCalendarDate::operator+(int32_t days) const {
+    return FromDayNumber(static_cast<int32_t>(int64_t{dayNumber_} + days));
+}
 
-GCalendarDate GCalendarDate::operator-(int32_t days) const { return FromDayNumber(dayNumber_ - days); }
+GCalendarDate GCalendarDate::operator-(int32_t days) const {
+    return FromDayNumber(static_cast<int32_t>(int64_t{dayNumber_} - days));
+}
 
 GCalendarDate& GCalendarDate::operator++() { return *this += 1; }
 
@@ -168,16 +172,16 @@ GCalendarDate GCalendarDate::operator--(int) {
 GCalendarDate GCalendarDate::AddWeeks(long weeks) const { return FromDayNumber(static_cast<int32_t>(dayNumber_ + 7 * weeks)); }
 
 GCalendarDate GCalendarDate::AddMonths(long months) const {
-    long month = month_ + months;
-    long year = year_;
-    while (month <= 0) {
-        month += 12;
-        --year;
+    // Whole years first, so that a large count takes no long loop.
+    const int64_t index = int64_t{month_} - 1 + months;
+    int64_t yearsCarried = index / 12;
+    int64_t monthIndex = index % 12;
+    if (monthIndex < 0) {
+        monthIndex += 12;
+        --yearsCarried;
     }
-    while (month > 12) {
-        month -= 12;
-        ++year;
-    }
+    long month = static_cast<long>(monthIndex) + 1;
+    long year = static_cast<long>(year_ + yearsCarried);
     long day = day_;
     const long length = MonthSpan(month, year);
     if (day > length) {

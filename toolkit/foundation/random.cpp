@@ -112,6 +112,8 @@ double GRandomGaussRange(double a, double b, double sigma, double d) {
     }
     if (!inside) e = 0;
     const double half = (b - a) / 2;
+    // A zero spread has nothing to scale: the middle, not 0 / 0.
+    if (cut == 0) return a + half;
     return a + half + e * half / cut;
 }
 

@@ -156,6 +156,9 @@ TEST(Random, GaussRangeStaysInsideItsBounds) {
     // Centred on 5 with sigma 5/3.
     EXPECT_LT(low, 2.0);
     EXPECT_GT(high, 8.0);
+    // No spread: the middle of the range.
+    EXPECT_EQ(GRandomGaussRange(2, 4, 0, 3), 3.0);
+    EXPECT_EQ(GRandomGaussRange(2, 4, 1, 0), 3.0);
 }
 
 TEST(Random, BitGeneratorShiftsItsRegister) {
