@@ -8,8 +8,8 @@
 
 namespace {
 
-// An independent transcription of the subtractive generator: Knuth's
-// portable table of 55 words, drawn from the top down.
+// An independent transcription of the portable subtractive generator: a
+// table of 55 words, drawn from the top down, written with pointers.
 class ReferenceGenerator {
 public:
     explicit ReferenceGenerator(int32_t seed) {
