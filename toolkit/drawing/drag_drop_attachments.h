@@ -1,0 +1,72 @@
+#pragma once
+// The two attachments through which a view takes part in drag and drop:
+// GDragAttachment starts a drag with a drag image, GDropAttachment
+// highlights the view while something is dragged over it and takes the
+// drop. Here they are built with the look of the highlight and of the drag
+// image; how they answer mouse and drag messages belongs to the views.
+
+#include <cstdint>
+#include <string>
+
+#include "toolkit/drawing/attributes.h"
+#include "toolkit/foundation/attachment_host.h"
+#include "toolkit/foundation/sender.h"
+
+// What both attachments hold: a sender for their listeners, the line and
+// fill they draw with, a value and a name.
+class GDragDropAttachment : public GAttachment {
+public:
+    // Before the listeners go, each is told once that the sender goes.
+    ~GDragDropAttachment() override;
+
+    // Nothing is handled until the views give the attachment its behaviour.
+    bool HandleNotify(long, void*) override { return false; }
+
+    GSender& GetSender() { return sender_; }
+    GILine& GetLine() { return line_; }
+    GIFill& GetFill() { return fill_; }
+    long GetValue() const { return value_; }
+    const std::string& GetName() const { return name_; }
+    int32_t GetFirstWord() const { return firstWord_; }
+    int32_t GetSecondWord() const { return secondWord_; }
+
+protected:
+    // A null name leaves it empty.
+    GDragDropAttachment(long value, const char* name);
+
+private:
+    int32_t firstWord_ = -2;
+    int32_t secondWord_ = 1;
+    GSender sender_;
+    GILine line_;
+    GIFill fill_;
+    int32_t value_;
+    std::string name_;
+};
+
+class GDropAttachment : public GDragDropAttachment {
+public:
+    // Highlight: a two-pixel white line at alpha 150 over a white fill at
+    // alpha 40.
+    GDropAttachment(long value, const char* name);
+    uint8_t GetFlags() const { return flags_; }
+
+private:
+    uint8_t flags_ = 0;
+};
+
+class GDragAttachment : public GDragDropAttachment {
+public:
+    // The message that starts a drag.
+    static constexpr int32_t kStartDragMessage = -1022;
+
+    // Drag image: no line, a white fill at alpha 50.
+    GDragAttachment(long value, const char* name);
+    float GetScale() const { return scale_; }
+    int32_t GetMessage() const { return message_; }
+
+private:
+    float scale_ = 1.0f;
+    int32_t reserved_[2] = {0, 0};
+    int32_t message_ = kStartDragMessage;
+};
