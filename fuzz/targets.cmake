@@ -25,6 +25,7 @@ set(SENVOLA_FUZZ_TARGETS
   image_record:senvola_toolkit_images
   instance_request:senvola_platform_appkit
   import_conversion:senvola_app_document
+  plugin_dict:senvola_app_playback,senvola_app_document,senvola_engine
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.
