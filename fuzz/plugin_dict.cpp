@@ -14,12 +14,12 @@
 
 #include "app/document/doc_data.h"
 #include "app/document/package.h"
-#include "app/playback/driver_prefs.h"
 #include "app/playback/engine_glue.h"
 #include "app/playback/playlist.h"
 #include "app/playback/plugin_chain_owner.h"
 #include "app/playback/plugin_chains.h"
 #include "app/playback/plugin_instance.h"
+#include "app/shell/prefs/prefs_sv2.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/app/playback/stand_in_engine.h"

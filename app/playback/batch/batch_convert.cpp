@@ -24,7 +24,7 @@ std::vector<ImportEntry> sortImportPaths(const std::vector<std::string>& paths) 
     if (!SvIsRegularFileAtPath(path)) continue;
     if (auto format = SvAudioFormat::audioFormatWithPath(path)) {
       if (auto array = SvAudioPathArrayForPath(path, &*format)) entries.emplace_back(std::move(*array));
-    } else if (SvFile_IsConvertible(path)) {
+    } else if (SvBatch_IsConvertible(path)) {
       entries.emplace_back(path);
     }
   }
@@ -101,7 +101,7 @@ std::vector<std::vector<std::string>> SvBatchList::runAllCalculations_convert() 
       progress.startBatchElement(*element);
       int result = kSvBatchError;
       progress.doBatchElementBit_init();
-      auto written = SvFile_ConvertToAudioFile(element->objAsString(), element->audioDescr()->filePath(), &progress,
+      auto written = SvBatch_ConvertToAudioFile(element->objAsString(), element->audioDescr()->filePath(), &progress,
                                                &result);
       progress.doBatchElementBit_cleanup();
       if (result != kSvBatchOk && result != kSvBatchCancelled) result = kSvBatchError;

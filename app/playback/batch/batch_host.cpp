@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/document/files/conversion_filter.h"
+#include "app/document/files/import_conversion.h"
 #include "app/playback/player.h"
 
 void SvBatchHost::stopPlaying() { SvPlayer::stopPlaying(); }
@@ -60,14 +62,26 @@ std::string SvBatch_FillObjects(const std::string& pattern, const std::vector<st
 
 namespace {
 SvBatchConverter& installedConverter() {
-  static SvBatchConverter converter;
+  static SvBatchConverter converter = SvBatch_DocumentConverter();
   return converter;
 }
 }  // namespace
 
+SvBatchConverter SvBatch_DocumentConverter() {
+  SvBatchConverter converter;
+  converter.canOpen = SvCanImportWithQuickTime;
+  converter.convert = [](const std::string& source, const std::string& destination, SvConversionProgress* progress,
+                         int* result) -> std::optional<std::string> {
+    std::string written = SvFile_ConvertToAudioFile(source, destination, progress, result);
+    if (written.empty()) return std::nullopt;
+    return written;
+  };
+  return converter;
+}
+
 void SvBatch_SetConverter(SvBatchConverter converter) { installedConverter() = std::move(converter); }
 
-bool SvFile_IsConvertible(const std::string& path) {
+bool SvBatch_IsConvertible(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -75,8 +89,8 @@ bool SvFile_IsConvertible(const std::string& path) {
   return installedConverter().canOpen && installedConverter().canOpen(path);
 }
 
-std::optional<std::string> SvFile_ConvertToAudioFile(const std::string& source, const std::string& destination,
-                                                     SvConversionProgress* progress, int* result) {
+std::optional<std::string> SvBatch_ConvertToAudioFile(const std::string& source, const std::string& destination,
+                                                      SvConversionProgress* progress, int* result) {
   if (installedConverter().convert) return installedConverter().convert(source, destination, progress, result);
   if (result) *result = 4;
   return std::nullopt;

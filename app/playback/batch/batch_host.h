@@ -100,11 +100,11 @@ class SvBatchHost {
   SvNavAudioSaverControls m_saverControls;
 };
 
-// The file converter of the document layer, installed by the application:
-// whether a foreign file can be converted, and the conversion into the
-// destination path (the written path with result 1, or nothing with result
-// 3 cancelled or 4 failed, the partial output removed). Until one is
-// installed nothing converts: every conversion fails with result 4.
+// The file converter: whether a foreign file can be converted, and the
+// conversion into the destination path (the written path with result 1, or
+// nothing with result 3 cancelled or 4 failed, the partial output removed).
+// The document layer's converter is installed from the start; with an empty
+// one nothing converts and every conversion fails with result 4.
 struct SvBatchConverter {
   std::function<bool(const std::string& path)> canOpen;
   std::function<std::optional<std::string>(const std::string& source, const std::string& destination,
@@ -112,11 +112,12 @@ struct SvBatchConverter {
       convert;
 };
 void SvBatch_SetConverter(SvBatchConverter converter);
+SvBatchConverter SvBatch_DocumentConverter();
 // Not of the extensions "xml", "mid" or "m4p" (any case), and the converter
 // can open it.
-bool SvFile_IsConvertible(const std::string& path);
-std::optional<std::string> SvFile_ConvertToAudioFile(const std::string& source, const std::string& destination,
-                                                     SvConversionProgress* progress, int* result);
+bool SvBatch_IsConvertible(const std::string& path);
+std::optional<std::string> SvBatch_ConvertToAudioFile(const std::string& source, const std::string& destination,
+                                                      SvConversionProgress* progress, int* result);
 
 // The installed host; null restores the quiet default.
 SvBatchHost& SvBatch_Host();

@@ -41,7 +41,7 @@ class ConvertTest : public BatchDocTest {
     SvBatch_SetConverter(converter);
   }
   void TearDown() override {
-    SvBatch_SetConverter({});
+    SvBatch_SetConverter(SvBatch_DocumentConverter());
     BatchDocTest::TearDown();
   }
   std::string foreign(const char* name) {
@@ -114,13 +114,13 @@ TEST_F(ConvertTest, ConvertedAndFailedFilesAreReportedAndOnlyTheConvertedAreOpen
 
 TEST_F(ConvertTest, WithoutAConverterNothingForeignIsImported) {
   SvBatch_SetConverter({});
-  EXPECT_FALSE(SvFile_IsConvertible(foreign("a.xyz")));
+  EXPECT_FALSE(SvBatch_IsConvertible(foreign("a.xyz")));
   SvBatchConverter opensOnly;
   opensOnly.canOpen = [](const std::string&) { return true; };
   SvBatch_SetConverter(opensOnly);
-  EXPECT_FALSE(SvFile_IsConvertible(foreign("song.MID")));
-  EXPECT_FALSE(SvFile_IsConvertible(foreign("x.Xml")));
-  EXPECT_TRUE(SvFile_IsConvertible(foreign("a.xyz")));
+  EXPECT_FALSE(SvBatch_IsConvertible(foreign("song.MID")));
+  EXPECT_FALSE(SvBatch_IsConvertible(foreign("x.Xml")));
+  EXPECT_TRUE(SvBatch_IsConvertible(foreign("a.xyz")));
   host->panels.push_back({"a.aiff", false, std::nullopt});
   EXPECT_TRUE(SvBatch_ImportAudioFiles({(inDir / "a.xyz").string()}, &window).empty());
   EXPECT_FALSE(fs::exists(outDir / "a.aiff"));
@@ -136,6 +136,28 @@ TEST_F(ConvertTest, DocumentObjectRoutesItsImportThroughTheInstalledServices) {
   EXPECT_EQ(document.importAudioFiles({wave, (inDir / "missing.wav").string()}),
             (std::vector<std::vector<std::string>>{{wave}}));
   SvSetDocumentServices(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The document layer's own converter, as installed from the start: a FLAC
+// file the engine cannot read becomes a 16-bit stereo 44100 Hz AIFF file.
+TEST_F(ConvertTest, TheDocumentConverterTurnsAFlacFileIntoAnAiffFile) {
+  SvBatch_SetConverter(SvBatch_DocumentConverter());
+  const fs::path flac = inDir / "take.flac";
+  ASSERT_EQ(std::system(("sox -n -r 48000 -b 16 -c 1 '" + flac.string() + "' synth 0.5 sine 300").c_str()), 0);
+  host->panels.push_back({"take.aiff", false, std::nullopt});
+  const auto answer = SvBatch_ImportAudioFiles({flac.string()}, &window);
+  ASSERT_EQ(answer.size(), 1u);
+  ASSERT_EQ(answer[0].size(), 1u);
+  const std::string facts = batch_test::runAndRead("sox --i '" + answer[0][0] + "' 2>&1");
+  EXPECT_NE(facts.find("Channels       : 2"), std::string::npos) << facts;
+  EXPECT_NE(facts.find("Sample Rate    : 44100"), std::string::npos) << facts;
+  EXPECT_NE(facts.find("Precision      : 16-bit"), std::string::npos) << facts;
+  EXPECT_NE(facts.find("Duration       : 00:00:00.50 = 22050 samples"), std::string::npos) << facts;
+  EXPECT_EQ(batch_test::runAndRead("head -c 12 '" + answer[0][0] + "' | tail -c 4"), "AIFF");
 }
 
 }  // namespace
