@@ -1,4 +1,4 @@
-#include "dsp/value_noise.h"
+#include "toolkit/foundation/value_noise.h"
 
 #include <cstdlib>
 
