@@ -84,9 +84,16 @@ const TParamRow kTable[GImgFunctor::kParamCount] = {
 
 bool InTable(int index) { return index >= 0 && index < GImgFunctor::kParamCount; }
 
+// Integer-valued parameters as whole numbers; values from a damaged stream
+// (NaN, out of range) select nothing rather than overflow.
+int WholeValue(float v) {
+    if (!(v > -1e6f && v < 1e6f)) return -1;
+    return static_cast<int>(v);
+}
+
 // How many of the four profile parameters each profile type uses.
 int ProfileParamCount(float type) {
-    switch (static_cast<int>(type)) {
+    switch (WholeValue(type)) {
         case 1: return 2;
         case 3: return 3;
         case 4: return 1;
@@ -252,7 +259,7 @@ float GImgFunctor::Curve(int i, float t) const {
     if (a == 0) return 1.0f;
     const float m = std::fabs(t);
     float b;
-    switch (static_cast<int>(values_[i + 1])) {
+    switch (WholeValue(values_[i + 1])) {
         case 2: b = 1 - m; break;
         case 1: b = m < 0.5f ? 1 - 2 * m * m : 2 * (1 - m) * (1 - m); break;
         case 0: b = 1 - t * t; break;

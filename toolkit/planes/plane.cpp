@@ -81,7 +81,7 @@ void GImgPlane::Render() {
             const float y = h > 1 ? static_cast<float>(i) / static_cast<float>(h - 1) : 0.0f;
             float value = 0;
             Evaluate(&value, &x, &y);
-            if (value < 0.0f) value = 0.0f;
+            if (value < 0.0f || value != value) value = 0.0f;
             if (value > 1.0f) value = 1.0f;
             put(j, i, value);
             if (leftRight) put(w - 1 - j, i, value);
@@ -95,7 +95,8 @@ void GImgPlane::Render() {
 GImgEffect GImgEffect::Interpolate(float t, const GImgEffect& a, const GImgEffect& b) {
     auto mix = [t](float x, float y) { return x + (y - x) * t; };
     auto mixByte = [t](uint8_t x, uint8_t y) {
-        return static_cast<uint8_t>(static_cast<int>(std::floor(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t + 0.5f)));
+        const float v = std::floor(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t + 0.5f);
+        return v >= 0.0f && v <= 255.0f ? static_cast<uint8_t>(v) : x;
     };
     GImgEffect r = a;
     r.angle = mix(a.angle, b.angle);

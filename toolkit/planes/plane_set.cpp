@@ -185,8 +185,8 @@ void GImgPlaneSet::CombinePlane(const GImgPlane& plane) {
                 if (pixel) {
                     pixel->a = 255;
                     for (int k = 0; k < 3; ++k)
-                        pixel->Component(k) = static_cast<uint8_t>(static_cast<int>(
-                            static_cast<float>(colour.Component(k)) * f + static_cast<float>(pixel->Component(k)) * (1 - f)));
+                        pixel->Component(k) = GTruncatedByte(static_cast<float>(colour.Component(k)) * f +
+                                                             static_cast<float>(pixel->Component(k)) * (1 - f));
                 }
             }
             *h = next;

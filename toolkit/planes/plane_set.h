@@ -8,6 +8,14 @@
 
 #include "toolkit/planes/plane.h"
 
+// A colour byte from a float, truncated; out-of-range and NaN values (from
+// damaged records) are held to 0..255 instead of wrapping.
+inline uint8_t GTruncatedByte(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 255.0f) return 255;
+    return static_cast<uint8_t>(v);
+}
+
 using GVector_GImgPlane = std::vector<GImgPlane>;
 
 class GImgPlaneSet {

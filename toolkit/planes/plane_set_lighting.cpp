@@ -13,6 +13,11 @@ namespace {
 
 constexpr float kDegree = 0.017453292f;
 
+float Bounded(float v) {
+    if (v != v) return 0.0f;
+    return std::clamp(v, -32768.0f, 32768.0f);
+}
+
 float HeightAt(const GImage& map, long x, long y) {
     const auto* p = reinterpret_cast<const float*>(map.GetPtr(x, y));
     return p ? *p : 0.0f;
@@ -64,8 +69,12 @@ bool GImgPlaneSet::Light() {
 
     // Geometry: the image, the shadow's rectangle and the canvas over both.
     const GGeoRect<float> r0 = h.GetBounds();
-    const float a = GInvertAngle(fx.angle * 57.29578f + 180.0f) * kDegree;
-    const float sx = fx.shadowOffset * std::cos(a), sy = fx.shadowOffset * std::sin(a);
+    float degrees = std::isfinite(fx.angle) ? fx.angle * 57.29578f + 180.0f : 180.0f;
+    // Whole turns off a vast angle first, so that the turn is found in a few steps.
+    if (degrees > 720.0f) degrees = std::fmod(degrees, 360.0f);
+    const float a = GInvertAngle(degrees) * kDegree;
+    // Offsets and lengths from damaged records are held to what a canvas can hold.
+    const float sx = Bounded(fx.shadowOffset * std::cos(a)), sy = Bounded(fx.shadowOffset * std::sin(a));
     const GGeoRect<float> shadowRect(sx, sy, r0.right + sx - r0.left, r0.bottom + sy - r0.top);
     GGeoRect<float> both;
     GGeoRect<float>::Union(both, r0, shadowRect);
@@ -97,12 +106,12 @@ bool GImgPlaneSet::Light() {
             }
             GRGB c = PixelAt(*colourImage_, x, y);
             if (brightness > 1.0f) {
-                const int m = static_cast<int>(std::floor((brightness - 1.0f) * 255.0f + 0.5f));
+                const int m = GTruncatedByte(std::floor((brightness - 1.0f) * 255.0f + 0.5f));
                 for (int i = 0; i < 3; ++i) c.Component(i) = static_cast<uint8_t>(std::min(c.Component(i) + m, 255));
             } else {
                 const float f = std::max(fx.ambient, brightness);
                 for (int i = 0; i < 3; ++i)
-                    c.Component(i) = static_cast<uint8_t>(static_cast<int>(static_cast<float>(c.Component(i)) * f));
+                    c.Component(i) = GTruncatedByte(static_cast<float>(c.Component(i)) * f);
             }
             // The cut-off looks at the row above, as the stored images expect.
             if (cutOffLevel >= HeightAt(h, x, y - 1))
@@ -132,7 +141,13 @@ bool GImgPlaneSet::Light() {
     // Shadow.
     GRP<GImage> shadow;
     if (fx.shadowOpacity != 0) {
-        const float dx = fx.shadowLength * std::cos(a), dy = fx.shadowLength * std::sin(a);
+        float dx = Bounded(fx.shadowLength * std::cos(a)), dy = Bounded(fx.shadowLength * std::sin(a));
+        // Stamps beyond the canvas draw nothing; a longer walk only takes time.
+        const float reach = static_cast<float>(wq + hq), longest = std::max(std::fabs(dx), std::fabs(dy));
+        if (longest > reach) {
+            dx = dx * reach / longest;
+            dy = dy * reach / longest;
+        }
         GRP<GImage> silhouette = GImage::CreateBlank(wq, hq, kPixelFormatARGB);
         shadow = GImage::CreateBlank(wq, hq, kPixelFormatARGB);
         if (silhouette && shadow) {
