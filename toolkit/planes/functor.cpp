@@ -357,20 +357,20 @@ float GImgFunctor::Clip(float v) const {
 
 float GImgFunctor::Noise1(float t) const {
     const float turbulence = values_[kNoiseFreqMod];
-    if (turbulence != 0) t = t + 0.02f * turbulence * ValueNoise1(t);
-    return Clip(ValueNoise1(t));
+    if (turbulence != 0) t = t + 0.02f * turbulence * Noise1D(t);
+    return Clip(Noise1D(t));
 }
 
 float GImgFunctor::Noise2(float x, float y) const {
     const float turbulence = values_[kNoiseFreqMod];
     float v;
     if (turbulence > 0) {
-        const float n = ValueNoise2(x, y);
-        v = ValueNoise2(x + 0.02f * turbulence * n, y + 0.02f * turbulence * n);
+        const float n = Noise2D(x, y);
+        v = Noise2D(x + 0.02f * turbulence * n, y + 0.02f * turbulence * n);
     } else if (turbulence < 0) {
-        v = ValueNoise2(x + 0.02f * turbulence * ValueNoise1(y), y + 0.02f * turbulence * ValueNoise1(x));
+        v = Noise2D(x + 0.02f * turbulence * Noise1D(y), y + 0.02f * turbulence * Noise1D(x));
     } else {
-        v = ValueNoise2(x, y);
+        v = Noise2D(x, y);
     }
     return Clip(v);
 }

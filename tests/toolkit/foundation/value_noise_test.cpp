@@ -70,3 +70,16 @@ TEST(ValueNoise, TwoDimensionalCacheGivesTheSameValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ValueNoise, VastAndNaNArgumentsStayOnTheLattice) {
+    CValueNoise noise(0);
+    // 2^30 is a whole multiple of the 256-cell period.
+    EXPECT_EQ(noise.Noise1(1073741824.0f), noise.Noise1(0.0f));
+    EXPECT_EQ(noise.Noise2(-1073741824.0f, 3e9f), noise.Noise2(0.0f, std::fmod(3e9f, 256.0f)));
+    EXPECT_EQ(noise.Noise1(std::nanf("")), noise.Noise1(0.0f));
+    EXPECT_TRUE(std::isfinite(noise.Noise2(std::nanf(""), -3.4e38f)));
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "toolkit/images/resample.h"
+#include "toolkit/images/scale_spans.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,53 @@ TEST(ImgScale, DestinationSizeIsRoundedUp) {
     GRP<GImage> made = scale.CreateDest(33, 20, kPixelFormatARGB);
     EXPECT_EQ(made->GetWidth(), 17);
     EXPECT_EQ(made->GetHeight(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// Each pixel of a grey row says which column it came from.
+GRP<GImage> NumberedRow(long w) {
+    GRP<GImage> image = GImage::CreateBlank(w, 3, kPixelFormatGray);
+    for (long y = 0; y < 3; ++y)
+        for (long x = 0; x < w; ++x) *image->GetPtr(x, y) = static_cast<uint8_t>(10 * x + y);
+    return image;
+}
+
+std::vector<int> Row(const GImage& image, long y, long from, long to) {
+    std::vector<int> out;
+    for (long x = from; x <= to; ++x) out.push_back(*image.GetPtr(x, y));
+    return out;
+}
+
+TEST(ScaleSpans, StretchSqueezeAndReverseByNearestNeighbour) {
+    const GMode src(kModeSrc, 255);
+    GRP<GImage> source = NumberedRow(6);
+    GRP<GImage> dest = GImage::CreateBlank(8, 3, kPixelFormatGray);
+    GScaleSpanGrey(*source, *dest, src, 0, 5, 0, 2, 1, 0);  // 3 pixels over 6
+    EXPECT_EQ(Row(*dest, 0, 0, 5), (std::vector<int>{1, 1, 11, 11, 21, 21}));
+    GScaleSpanGrey(*source, *dest, src, 0, 2, 0, 5, 2, 1);  // 6 pixels onto 3: first and last kept
+    EXPECT_EQ(Row(*dest, 1, 0, 2), (std::vector<int>{2, 32, 52}));
+    GScaleSpanGrey(*source, *dest, src, 7, 2, 0, 5, 0, 2);  // mirrored
+    EXPECT_EQ(Row(*dest, 2, 2, 7), (std::vector<int>{50, 40, 30, 20, 10, 0}));
+
+    // The same walk through a blitter's images and mode, and for a rectangle.
+    GRP<GImage> colour = GImage::CreateBlank(4, 4, kPixelFormatARGB);
+    for (long y = 0; y < 4; ++y)
+        for (long x = 0; x < 4; ++x) colour->SetPixel(x, y, GRGB(255, uint8_t(x), uint8_t(y), 0), src);
+    GRP<GImage> target = GImage::CreateBlank(8, 8, kPixelFormatARGB);
+    TBltInfo info;
+    info.source = colour.Get();
+    info.destination = target.Get();
+    info.mode = src;
+    Scale(info, 0, 7, 0, 3, 2, 5);
+    GRGB c;
+    target->GetPixel(7, 5, c);
+    EXPECT_EQ(c, GRGB(255, 3, 2, 0));
+    GScaleRect(*colour, *target, src, 0, 0, 3, 3, 0, 0, 1, 1);
+    target->GetPixel(1, 1, c);
+    EXPECT_EQ(c, GRGB(255, 3, 3, 0));
 }
 
 }  // namespace
