@@ -31,10 +31,10 @@ const uint8_t CValueNoise::kPermutation[256] = {
 
 namespace {
 // Arguments so large that they are whole numbers fold into one period of
-// the lattice first (the curve repeats every 256 cells), and NaN reads as
-// 0, so that no argument overflows the integer lattice index.
+// the lattice first (the curve repeats every 256 cells), and NaN and the
+// infinities read as 0, so that no argument overflows the lattice index.
 float FoldIntoPeriod(float v) {
-    if (v != v) return 0.0f;
+    if (!std::isfinite(v)) return 0.0f;
     if (std::fabs(v) >= 8388608.0f) return std::fmod(v, 256.0f);
     return v;
 }

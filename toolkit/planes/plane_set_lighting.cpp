@@ -252,8 +252,11 @@ void GImgPlaneSet::MakeAlphaMask() {
 
 namespace {
 
+// 0..1, with NaN as 0.
+float Fraction(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
+
 void DrawProfile(const GImgPlaneSet& set, GRP<GImage>& target, float width, float height, bool horizontal) {
-    if (set.GetPlaneCount() == 0 || width <= 0 || height <= 0) return;
+    if (set.GetPlaneCount() == 0 || !(width > 0 && width < 65536) || !(height > 0 && height < 65536)) return;
     if (!target) target = GImage::CreateBlank(static_cast<long>(std::ceil(width)), static_cast<long>(std::ceil(height)),
                                               kPixelFormatGray);
     if (!target) return;
@@ -262,7 +265,7 @@ void DrawProfile(const GImgPlaneSet& set, GRP<GImage>& target, float width, floa
     const long across = horizontal ? target->GetWidth() : target->GetHeight();
     const long along = horizontal ? target->GetHeight() : target->GetWidth();
     auto bar = [&](long i, float value) {
-        const long length = static_cast<long>(std::clamp(value, 0.0f, 1.0f) * static_cast<float>(along));
+        const long length = static_cast<long>(Fraction(value) * static_cast<float>(along));
         for (long j = 0; j < length; ++j) {
             if (horizontal)
                 target->SetPixel(i, along - 1 - j, static_cast<uint8_t>(0), src);
@@ -277,7 +280,7 @@ void DrawProfile(const GImgPlaneSet& set, GRP<GImage>& target, float width, floa
         bar(i, value);
     }
     // The cut-off mark.
-    const long mark = static_cast<long>((1.0f - set.cutOffLevel) * static_cast<float>(along));
+    const long mark = static_cast<long>(Fraction(1.0f - set.cutOffLevel) * static_cast<float>(along));
     for (long i = 0; i < across; ++i) {
         if (horizontal)
             target->SetPixel(i, mark, static_cast<uint8_t>(0), src);

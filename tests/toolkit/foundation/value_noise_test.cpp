@@ -80,6 +80,7 @@ TEST(ValueNoise, VastAndNaNArgumentsStayOnTheLattice) {
     EXPECT_EQ(noise.Noise2(-1073741824.0f, 3e9f), noise.Noise2(0.0f, std::fmod(3e9f, 256.0f)));
     EXPECT_EQ(noise.Noise1(std::nanf("")), noise.Noise1(0.0f));
     EXPECT_TRUE(std::isfinite(noise.Noise2(std::nanf(""), -3.4e38f)));
+    EXPECT_EQ(noise.Noise1(-INFINITY), noise.Noise1(0.0f));
 }
 
 }  // namespace

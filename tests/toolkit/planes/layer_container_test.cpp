@@ -157,6 +157,26 @@ TEST_F(LayerContainerTest, TruncatedDataLeavesTheCacheEmpty) {
     EXPECT_FALSE(fs::exists(folder_ / "App.db"));
 }
 
+TEST_F(LayerContainerTest, OneStreamHoldsHeaderIndexesAndLayers) {
+    GLayerContainer c;
+    std::vector<GImageIndex> out;
+    Store(c, PairBytes(0.3f, 0.5f), 2, out);
+    std::vector<uint8_t> room(1 << 16);
+    GMemoryStream stream(room.data(), static_cast<uint32_t>(room.size()), kNativeOrder);
+    c.WriteTo(stream);
+    GMemoryStream in(static_cast<const void*>(room.data()), stream.GetPosition(), kNativeOrder);
+    GLayerContainer::CheckHeader(in);
+    EXPECT_EQ(GReadInt32(in), c.GetSerial());
+    EXPECT_EQ(GReadInt32(in), 2);
+    GImageIndex first;
+    in >> first;
+    EXPECT_EQ(first.key, out[0].key);
+
+    const int32_t words[2] = {static_cast<int32_t>(GLayerContainer::kTag), 4};
+    GMemoryStream newer(static_cast<const void*>(words), sizeof words, kNativeOrder);
+    EXPECT_THROW(GLayerContainer::CheckHeader(newer), std::runtime_error);
+}
+
 TEST_F(LayerContainerTest, MissingFilesLoadNothing) {
     GLayerContainer c;
     c.SetFiles(index_, data_);
