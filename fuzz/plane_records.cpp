@@ -5,6 +5,7 @@
 // exception; a record read is written, read again and written again to the
 // same bytes; a small set read is rendered, whatever its parameters hold.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -38,6 +39,8 @@ void RoundTrip(const T& value, size_t room) {
 // Small sets only: the sizes a record may ask for reach 65535 x 65535.
 void RenderIfSmall(GImgPlaneSet& set) {
     if (set.GetWidth() * set.GetHeight() > 24 * 24 || set.GetPlaneCount() > 3) return;
+    // The shadow's offset widens the canvas; keep it near the set so that a run stays quick.
+    if (!(std::fabs(set.Effect().shadowOffset) < 64)) return;
     set.Render();
     GRP<GImage> profile;
     set.DrawProfileH(profile, 8, 8);

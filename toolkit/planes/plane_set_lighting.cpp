@@ -13,9 +13,11 @@ namespace {
 
 constexpr float kDegree = 0.017453292f;
 
+// Shadow offsets and lengths are a few pixels in any design; values from a
+// damaged record are held to a range whose canvas stays of a drawable size.
 float Bounded(float v) {
     if (v != v) return 0.0f;
-    return std::clamp(v, -32768.0f, 32768.0f);
+    return std::clamp(v, -1024.0f, 1024.0f);
 }
 
 float HeightAt(const GImage& map, long x, long y) {
