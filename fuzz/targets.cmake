@@ -26,6 +26,8 @@ set(SENVOLA_FUZZ_TARGETS
   instance_request:senvola_platform_appkit
   import_conversion:senvola_app_document
   plugin_dict:senvola_app_playback,senvola_app_document,senvola_engine
+  plane_records:senvola_toolkit_planes
+  index_cache_files:senvola_toolkit_planes
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.

@@ -20,7 +20,7 @@
 #include "dsp/pitch_detector.h"
 #include "dsp/quadratic_resampler.h"
 #include "dsp/spectrum_analyzer.h"
-#include "dsp/value_noise.h"
+#include "toolkit/foundation/value_noise.h"
 #include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
 

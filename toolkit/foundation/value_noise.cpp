@@ -1,5 +1,6 @@
-#include "dsp/value_noise.h"
+#include "toolkit/foundation/value_noise.h"
 
+#include <cmath>
 #include <cstdlib>
 
 float CValueNoise::values_[256];
@@ -29,6 +30,15 @@ const uint8_t CValueNoise::kPermutation[256] = {
 };
 
 namespace {
+// Arguments so large that they are whole numbers fold into one period of
+// the lattice first (the curve repeats every 256 cells), and NaN and the
+// infinities read as 0, so that no argument overflows the lattice index.
+float FoldIntoPeriod(float v) {
+    if (!std::isfinite(v)) return 0.0f;
+    if (std::fabs(v) >= 8388608.0f) return std::fmod(v, 256.0f);
+    return v;
+}
+
 // floor() for the lattice: a negative whole number maps one lower.
 int32_t LatticeIndex(float v) {
     const int32_t i = static_cast<int32_t>(v);
@@ -60,11 +70,14 @@ void CValueNoise::Seed(long seed) {
 }
 
 float CValueNoise::Noise1(float x) const {
+    x = FoldIntoPeriod(x);
     const int32_t i = LatticeIndex(x);
     return Evaluate(segments_[i & 0xFF], x - static_cast<float>(i));
 }
 
 float CValueNoise::Noise2(float x, float y) {
+    x = FoldIntoPeriod(x);
+    y = FoldIntoPeriod(y);
     const int32_t ix = LatticeIndex(x);
     const float fx = x - static_cast<float>(ix);
     if (!cacheValid_ || y != cachedY_ || ix != cachedIx_) {

@@ -1,4 +1,4 @@
-#include "dsp/value_noise.h"
+#include "toolkit/foundation/value_noise.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,20 @@ TEST(ValueNoise, TwoDimensionalCacheGivesTheSameValues) {
     const int row = (iy + CValueNoise::kPermutation[ix & 0xFF]) & 0xFF;
     CValueNoise reference(3);
     EXPECT_NEAR(noise.Noise2(10.0f, y), reference.Noise1(row + 0.25f), 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ValueNoise, VastAndNaNArgumentsStayOnTheLattice) {
+    CValueNoise noise(0);
+    // 2^30 is a whole multiple of the 256-cell period.
+    EXPECT_EQ(noise.Noise1(1073741824.0f), noise.Noise1(0.0f));
+    EXPECT_EQ(noise.Noise2(-1073741824.0f, 3e9f), noise.Noise2(0.0f, std::fmod(3e9f, 256.0f)));
+    EXPECT_EQ(noise.Noise1(std::nanf("")), noise.Noise1(0.0f));
+    EXPECT_TRUE(std::isfinite(noise.Noise2(std::nanf(""), -3.4e38f)));
+    EXPECT_EQ(noise.Noise1(-INFINITY), noise.Noise1(0.0f));
 }
 
 }  // namespace

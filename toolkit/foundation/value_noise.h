@@ -37,3 +37,8 @@ private:
 // The program-wide instance (seed 0), with one unit spanning the lattice.
 float ValueNoise1(float x);
 float ValueNoise2(float x, float y);
+
+// The same curves under the names the toolkit's height functor calls them
+// by: 256 cells per unit, repeating every 1.0.
+inline float Noise1D(float t) { return ValueNoise1(t); }
+inline float Noise2D(float x, float y) { return ValueNoise2(x, y); }
