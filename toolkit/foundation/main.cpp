@@ -68,6 +68,20 @@ void GInitInfo::SetResourceFolderName(const char* text) { CopyField(resourceFold
 void GInitInfo::SetFourthName(const char* text) { CopyField(fourthName, text); }
 void GInitInfo::SetImageFolderName(const char* text) { CopyField(imageFolderName, text); }
 
+namespace {
+// Never destroyed: the main object's destructor runs after other statics.
+GToolkitSteps& toolkitSteps() {
+    static GToolkitSteps* steps = new GToolkitSteps;
+    return *steps;
+}
+
+void runStep(const std::function<void()>& step) {
+    if (step) step();
+}
+}  // namespace
+
+void GMain::SetToolkitSteps(GToolkitSteps steps) { toolkitSteps() = std::move(steps); }
+
 GMain* GMain::Instance() {
     if (!gMain) gMain.reset(new (std::nothrow) GMain);
     gPulseRecord.main = gMain.get();
@@ -75,6 +89,9 @@ GMain* GMain::Instance() {
 }
 
 GMain::~GMain() {
+    // At exit the upper layers' objects may be gone already: only the
+    // foundation's own part of the stop runs.
+    toolkitSteps() = GToolkitSteps();
     try {
         Stop();
     } catch (...) {
@@ -88,9 +105,19 @@ bool GMain::Start(const GInitInfo& info) {
     if (started_) return true;
     info_ = info;
     if (info_.lookup == nullptr) info_.lookup = GFindResourceInBundles;
+    const GToolkitSteps& steps = toolkitSteps();
+    runStep(steps.prepareDrawingBuffer);
+    if (steps.createFontCache && !steps.createFontCache()) return false;
+    try {
+        runStep(steps.defaultFonts);
+    } catch (...) {
+        // A font that cannot be made leaves the remaining defaults unset.
+    }
+    runStep(steps.defaultDrawingAttributes);
     started_ = true;
     BindResources();
     RegisterUserImages();
+    if (steps.loadImageIndex) steps.loadImageIndex(indexFile_, databaseFile_);
     return true;
 }
 
@@ -102,6 +129,10 @@ bool GMain::Start(void* userData, const char* name, const char* secondName, cons
 
 bool GMain::Stop() {
     if (stopped_) return true;
+    try {
+        runStep(toolkitSteps().stop);
+    } catch (...) {
+    }
     userImages_.clear();
     // The bundles stay loaded: records handed out earlier keep their bytes.
     bundles_.clear();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,8 +41,28 @@ struct GBundle {
     void* handle = nullptr;
 };
 
+// The steps of the start and the stop that belong to the toolkit's upper
+// layers (the rasteriser, the fonts, the drawing defaults, the image index
+// and caches). The foundation cannot call up into them, so the upper layers
+// hand them over once before the first start (GInstallToolkitSteps); a step
+// left empty is skipped.
+struct GToolkitSteps {
+    std::function<void()> prepareDrawingBuffer;
+    // False when the font cache cannot be made: the toolkit does not start.
+    std::function<bool()> createFontCache;
+    std::function<void()> defaultFonts;
+    std::function<void()> defaultDrawingAttributes;
+    // Both index files are handed over; the step catches its own failures.
+    std::function<void(const GFileRef& index, const GFileRef& data)> loadImageIndex;
+    // Release the font cache, clear the image cache, free the drawing
+    // buffer, clear the numbered images, write the image index back.
+    std::function<void()> stop;
+};
+
 class GMain {
 public:
+    static void SetToolkitSteps(GToolkitSteps steps);
+
     static GMain* Instance();
     virtual ~GMain();
 
