@@ -110,6 +110,9 @@ TEST_F(SeriesTest, AbortingTheSecondCopyEndsTheSeries) {
     controller.burnProgress_end(0);
     EXPECT_EQ(controller.seriesEnded, 1);
     EXPECT_EQ(host->setupSheets, 2);
+    // The aborted copy left nothing half-written beside the first one.
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().extension(), ".part") << entry.path();
     EXPECT_FALSE(SvBurnController::isBurningAnywhere());
 }
 
