@@ -27,6 +27,7 @@ senvola_require_pkg(soxr    soxr         libsoxr-dev)
 senvola_require_pkg(png     libpng16     libpng-dev)
 senvola_require_pkg(zlib    zlib         zlib1g-dev)
 # icu-i18n holds the collation of file-name order (it brings icu-uc with it).
+senvola_require_pkg(burn    libburn-1    libburn-dev)
 senvola_require_pkg(icu     icu-i18n     libicu-dev)
 # FFmpeg reads the audio formats that are imported by conversion.
 senvola_require_pkg(avformat   libavformat   libavformat-dev)

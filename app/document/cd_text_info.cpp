@@ -1,6 +1,6 @@
 #include "app/document/cd_text_info.h"
 
-#include "app/burn/cd_text_block.h"
+#include "platform/discrecording/cd_text_block.h"
 #include "app/document/plist_forms.h"
 
 using platform::foundation::PlistArray;
@@ -8,6 +8,7 @@ using platform::foundation::PlistDictionary;
 using platform::foundation::PropertyList;
 
 namespace {
+constexpr const char* kLanguageKey = "language";
 struct TextField {
     const char* key;
     std::string SvCdTextInfo::*member;
@@ -22,10 +23,25 @@ constexpr TextField kTextFields[] = {
 }  // namespace
 
 PlistArray SvCdTextInfo::drDictionaryArray() const {
+    PlistArray array;
+    for (int language = 0; language < numLanguages(); ++language) array.push_back(PropertyList(cdTextDict(language)));
+    return array;
+}
+
+// One language's dictionary: its language code, then only the texts that
+// are not empty and a genre code other than -1. A track's info keeps the
+// disc's fields too (stored documents hold them); the burn's block leaves
+// them out (addToCDTextBlock).
+PlistDictionary SvCdTextInfo::cdTextDict(int /*languageIndex*/) const {
     PlistDictionary dict;
-    for (const auto& field : kTextFields) sv::setString(dict, field.key, this->*field.member);
-    sv::setLong(dict, "genreCode", genreCode);
-    return PlistArray{PropertyList(std::move(dict))};
+    sv::setLong(dict, kLanguageKey, 0);
+    for (const auto& field : kTextFields) {
+        const std::string& text = this->*field.member;
+        if (text.empty()) continue;
+        sv::setString(dict, field.key, text);
+    }
+    if (genreCode != -1) sv::setLong(dict, "genreCode", genreCode);
+    return dict;
 }
 
 void SvCdTextInfo::setCdtInfoArray(const PlistArray* array) {
@@ -35,9 +51,10 @@ void SvCdTextInfo::setCdtInfoArray(const PlistArray* array) {
         const std::string* value = sv::getString(dict, field.key);
         this->*field.member = value != nullptr ? *value : std::string();
     }
+    // A dictionary without a genre code keeps the one this info has.
     bool found = false;
     const int64_t code = sv::getLongLong(dict, "genreCode", &found);
-    genreCode = found && code >= -1 && code <= INT32_MAX ? static_cast<int32_t>(code) : -1;
+    if (found) genreCode = code >= -1 && code <= INT32_MAX ? static_cast<int32_t>(code) : -1;
 }
 
 void SvCdTextInfo::addToCDTextBlock(SvCdTextBlock& block, int trackIndex) const {

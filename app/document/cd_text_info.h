@@ -22,6 +22,7 @@ public:
 
     // One dictionary per language.
     platform::foundation::PlistArray drDictionaryArray() const;
+    platform::foundation::PlistDictionary cdTextDict(int languageIndex) const;
     // Takes the first dictionary of the array; nothing for an empty array.
     void setCdtInfoArray(const platform::foundation::PlistArray* array);
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/burn/cd_text_block.h"
+#include "platform/discrecording/cd_text_block.h"
 #include "app/document/cd_text_info.h"
 #include "app/document/document_services.h"
 #include "app/document/fade_curve.h"

@@ -1,4 +1,4 @@
-#include "app/burn/cd_text_block.h"
+#include "platform/discrecording/cd_text_block.h"
 #include "app/document/doc_data.h"
 
 std::optional<SvCdTextBlock> SvDocData::createCdTextBlock(int languageIndex) const {

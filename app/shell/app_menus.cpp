@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/burn/burn_options.h"
+#include "app/burn/burn_controller.h"
 #include "app/document/plist_forms.h"
 #include "app/shell/resources.h"
 #include "platform/foundation/string_tables.h"
@@ -108,9 +108,9 @@ SvAppMenus::SvAppMenus(platform::appkit::MainMenu& mainMenu, SvMenuHooks hooks)
 
   Menu* burn = addMenu("Burn");
   auto stateOf = [](bool on) { return on ? MenuItem::kStateOn : MenuItem::kStateOff; };
-  addItem(*burn, "Simulation Mode", "toggleSimulationMode:")->setState(stateOf(SvBurn_SimulationMode()));
-  addItem(*burn, "Burn as Session", "toggleBurnAsSession:")->setState(stateOf(SvBurn_BurnAsSession()));
-  addItem(*burn, "Underrun Protection", "toggleUnderrunProtection:")->setState(stateOf(SvBurn_UnderrunProtection()));
+  addItem(*burn, "Simulation Mode", "toggleSimulationMode:")->setState(stateOf(SvBurnOption_IsSimulation()));
+  addItem(*burn, "Burn as Session", "toggleBurnAsSession:")->setState(stateOf(SvBurnOption_IsBurnAsSession()));
+  addItem(*burn, "Underrun Protection", "toggleUnderrunProtection:")->setState(stateOf(SvBurnOption_IsUnderrunProtection()));
   burn->addItem(MenuItem::separator());
   addItem(*burn, "Eject Disc", "ejectDisc:", "e");
 
@@ -172,16 +172,16 @@ void SvAppMenus::openMainLevelMeter() {
 }
 
 void SvAppMenus::toggleSimulationMode(MenuItem& sender) {
-  sender.setState(SvBurn_ToggleSimulationMode() ? MenuItem::kStateOn : MenuItem::kStateOff);
+  sender.setState(SvBurnOption_ToggleSimulation() ? MenuItem::kStateOn : MenuItem::kStateOff);
 }
 void SvAppMenus::toggleBurnAsSession(MenuItem& sender) {
-  sender.setState(SvBurn_ToggleBurnAsSession() ? MenuItem::kStateOn : MenuItem::kStateOff);
+  sender.setState(SvBurnOption_ToggleBurnAsSession() ? MenuItem::kStateOn : MenuItem::kStateOff);
 }
 void SvAppMenus::toggleUnderrunProtection(MenuItem& sender) {
-  sender.setState(SvBurn_ToggleUnderrunProtection() ? MenuItem::kStateOn : MenuItem::kStateOff);
+  sender.setState(SvBurnOption_ToggleUnderrunProtection() ? MenuItem::kStateOn : MenuItem::kStateOff);
 }
 
-void SvAppMenus::ejectDisc() { SvBurn_EjectDiscs(); }
+void SvAppMenus::ejectDisc() { SvBurn_EjectAllMedia(); }
 
 void SvAppMenus::setupHelpMenu() {
   std::optional<PropertyList> list;

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/burn/burn_options.h"
+#include "app/burn/burn_setup.h"
 #include "app/document/document.h"
 #include "app/document/document_object_services.h"
 #include "app/document/files/disk_file_engine.h"
@@ -73,7 +73,7 @@ class Program : public SvShellServices {
   void closeSplashWindow() override { SvDlogAbout::closeSplashWindow(); }
 
   // Launch, second half.
-  void primeSystemVersion() override { SvBurn_SystemAfter1042(); }
+  void primeSystemVersion() override { SvBurnOS_IsAfter1042(); }
   // The resource reader reads big-endian fields as such; nothing to install.
   void installResourceFlippers() override {}
   // The main level meter is not part of this program yet.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/burn/cd_text_block.h"
+#include "platform/discrecording/cd_text_block.h"
 #include "app/document/doc_data.h"
 #include "tests/app/document/test_support.h"
 

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QTest>
 
-#include "app/burn/burn_options.h"
+#include "app/burn/burn_controller.h"
 #include "app/document/plist_forms.h"
 #include "app/shell/resources.h"
 #include "platform/appkit/menu_impl.h"
@@ -97,12 +97,12 @@ TEST_F(AppMenusTest, HelpMenuIsBuiltFromItsList) {
 TEST_F(AppMenusTest, BurnTogglesShowTheNewStateAndAreRefusedWhileBurning) {
   MenuItem* simulation = item("Burn", "toggleSimulationMode:");
   ASSERT_NE(simulation, nullptr);
-  const bool before = SvBurn_SimulationMode();
+  const bool before = SvBurnOption_IsSimulation();
   simulation->perform();
-  EXPECT_EQ(SvBurn_SimulationMode(), !before);
-  EXPECT_EQ(simulation->state(), SvBurn_SimulationMode() ? MenuItem::kStateOn : MenuItem::kStateOff);
+  EXPECT_EQ(SvBurnOption_IsSimulation(), !before);
+  EXPECT_EQ(simulation->state(), SvBurnOption_IsSimulation() ? MenuItem::kStateOn : MenuItem::kStateOff);
   simulation->perform();
-  EXPECT_EQ(SvBurn_SimulationMode(), before);
+  EXPECT_EQ(SvBurnOption_IsSimulation(), before);
 
   Menu* burn = mainMenu.menuWithTitle("Burn");
   burn->update();
@@ -117,9 +117,9 @@ TEST_F(AppMenusTest, BurnTogglesShowTheNewStateAndAreRefusedWhileBurning) {
   QTest::qWait(30);
   guitest::saveScreenshot(widget, "app_shell_gui_tests", "burn-menu-while-burning");
   for (size_t i = 0; i < burn->itemCount(); ++i) EXPECT_FALSE(burn->itemAt(i)->isEnabled()) << burn->itemAt(i)->title();
-  const bool whileBurning = SvBurn_SimulationMode();
+  const bool whileBurning = SvBurnOption_IsSimulation();
   simulation->perform();  // refused, also without opening the menu
-  EXPECT_EQ(SvBurn_SimulationMode(), whileBurning);
+  EXPECT_EQ(SvBurnOption_IsSimulation(), whileBurning);
   widget->close();
 }
 

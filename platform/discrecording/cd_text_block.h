@@ -1,7 +1,8 @@
 #pragma once
 // A CD-Text block: the texts of one language for the disc (track index 0)
 // and for tracks 1 to 99, each under one of the CD-Text keys. The document
-// fills it; the burner writes it to the disc's lead-in.
+// fills it; the recorder turns it into the packs of the disc's lead-in
+// (cd_text_packs.h).
 
 #include <cstdint>
 #include <map>
@@ -22,6 +23,7 @@ enum class SvCdTextKey {
     genre,
     genreCode,
     closed,
+    mcnIsrc,  // the catalogue number at track index 0, a track's ISRC at its own
 };
 
 // The key's name as documents store it ("title", "genreCode", ...).

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/burn/cd_text_block.h"
+#include "platform/discrecording/cd_text_block.h"
 
 namespace {
 

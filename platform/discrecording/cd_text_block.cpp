@@ -1,4 +1,4 @@
-#include "app/burn/cd_text_block.h"
+#include "platform/discrecording/cd_text_block.h"
 
 namespace {
 
@@ -45,6 +45,7 @@ std::string_view SvCdTextKeyName(SvCdTextKey key) {
         case SvCdTextKey::genre: return "genre";
         case SvCdTextKey::genreCode: return "genreCode";
         case SvCdTextKey::closed: return "closed";
+        case SvCdTextKey::mcnIsrc: return "mcnIsrc";
     }
     return {};
 }

@@ -1,0 +1,58 @@
+#include "app/burn/burn_track.h"
+
+#include <limits>
+
+using platform::discrecording::CopyState;
+using platform::discrecording::kFramesPerBlock;
+
+std::unique_ptr<SvBurnTrack> SvBurnTrack::create(SvBurnProducer* producer, int32_t trackNumber, int64_t absTime,
+                                                 int64_t pauseLength, int64_t trackLength) {
+    if (absTime < 0 || pauseLength < 0 || trackLength < 0 || pauseLength > absTime) return nullptr;
+    if (trackLength > std::numeric_limits<int64_t>::max() - absTime) return nullptr;
+    // Division truncates: a track's last partial block is left out.
+    const int64_t pauseStart = (absTime - pauseLength) / kFramesPerBlock;
+    const int64_t trackStart = absTime / kFramesPerBlock;
+    const int64_t trackStop = (absTime + trackLength) / kFramesPerBlock;
+    if (trackStop > std::numeric_limits<int32_t>::max()) return nullptr;
+    std::unique_ptr<SvBurnTrack> track(new SvBurnTrack());
+    track->m_producer = producer;
+    track->m_trackNumber = trackNumber;
+    track->m_pauseStartBlocks = static_cast<int32_t>(pauseStart);
+    track->m_trackStartBlocks = static_cast<int32_t>(trackStart);
+    track->m_trackStopBlocks = static_cast<int32_t>(trackStop);
+    track->m_layout.preGapBlocks = static_cast<int32_t>(trackStart - pauseStart);
+    track->m_layout.lengthBlocks = static_cast<int32_t>(trackStop - trackStart);
+    return track;
+}
+
+void SvBurnTrack::clearOptions() {
+    m_layout.preEmphasis.reset();
+    m_layout.copyState.reset();
+    m_layout.isrc.reset();
+    m_layout.indexPoints.reset();
+}
+
+void SvBurnTrack::addPreEmphasis() {
+    if (m_preEmphasis) m_layout.preEmphasis = true;
+}
+
+void SvBurnTrack::addSCMS() {
+    switch (m_scmsType) {
+        case 0: m_layout.copyState = CopyState::free; break;
+        case 1: m_layout.copyState = CopyState::protectedOriginal; break;
+        case 2: m_layout.copyState = CopyState::protectedCopy; break;
+        default: break;
+    }
+}
+
+void SvBurnTrack::addISRC() {
+    // Only exactly 12 ASCII bytes make an ISRC the disc can carry.
+    if (!m_isrcString || m_isrcString->size() != 12) return;
+    for (char c : *m_isrcString)
+        if (static_cast<unsigned char>(c) >= 0x80) return;
+    m_layout.isrc = *m_isrcString;
+}
+
+void SvBurnTrack::addIndexPoints() {
+    if (m_indexPoints) m_layout.indexPoints = *m_indexPoints;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A recorder that writes the disc to files instead of a medium: the audio
+// as one raw image of 16-bit little-endian stereo from the first track's
+// index 1 on (the 2-second pre-gap before it is implied), a cue sheet with
+// the tracks, pauses, index points, flags, ISRCs and catalogue number, and
+// the CD-Text packs as a ".cdt" file. It stands in for a drive where none
+// is attached and serves the tests. The files appear only when the burn
+// succeeds: a cancelled or failed burn leaves nothing behind.
+
+#include <filesystem>
+#include <string>
+
+#include "platform/discrecording/recorder.h"
+
+namespace platform::discrecording {
+
+class ImageRecorder : public Recorder {
+public:
+    // Writes <folder>/<baseName>.bin, .cue and (with CD-Text) .cdt. The
+    // capacity is the free blocks of its blank "medium" (80 minutes).
+    ImageRecorder(std::filesystem::path folder, std::string baseName, int32_t capacityBlocks = 360000);
+
+    std::string displayName() const override { return "Disc Image"; }
+    WriteCapabilities capabilities() const override { return {true, true, true, true, true}; }
+    RecorderStatus status() override;
+    void acquireMediaReservation() override { m_reserved = true; }
+    void releaseMediaReservation() override { m_reserved = false; }
+    bool ejectMedia() override { return false; }
+    std::unique_ptr<BurnJob> startBurn(const std::vector<TrackLayout>& tracks, const BurnSettings& settings,
+                                       AudioProducer& producer) override;
+
+    std::filesystem::path imagePath() const { return m_folder / (m_baseName + ".bin"); }
+    std::filesystem::path cuePath() const { return m_folder / (m_baseName + ".cue"); }
+    std::filesystem::path cdTextPath() const { return m_folder / (m_baseName + ".cdt"); }
+
+    // The cue sheet of a layout, as written beside the image.
+    static std::string CueSheet(const std::vector<TrackLayout>& tracks, const BurnSettings& settings,
+                                const std::string& imageName, const std::string& cdTextName);
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_baseName;
+    int32_t m_capacityBlocks;
+    bool m_reserved = false;
+};
+
+}  // namespace platform::discrecording
