@@ -23,6 +23,8 @@ set(SENVOLA_FUZZ_TARGETS
   drawing_records:senvola_toolkit_drawing,senvola_toolkit_images,senvola_toolkit_geometry,senvola_toolkit_foundation
   png_image:senvola_toolkit_images
   image_record:senvola_toolkit_images
+  type1_font:senvola_toolkit_fonts
+  bitmap_font:senvola_toolkit_fonts
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.
