@@ -2,6 +2,7 @@
 
 #include "toolkit/fonts/font_bitmap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/foundation/exceptions.h"
@@ -9,7 +10,14 @@
 
 namespace {
 
-int32_t RoundedKey(float size) { return static_cast<int32_t>(std::floor(size + 0.5f)); }
+// Values from a font record can be anything; conversions to integers are
+// clamped, and what is not a number becomes 0.
+long ToLong(double value) {
+    if (!(value == value)) return 0;
+    return static_cast<long>(std::clamp(value, -1e9, 1e9));
+}
+
+int32_t RoundedKey(float size) { return static_cast<int32_t>(ToLong(std::floor(double(size) + 0.5))); }
 
 bool Drawable(unsigned char code) { return code < 128; }
 
@@ -90,14 +98,14 @@ bool GFontBitmap::OnResize() {
 }
 
 const GFontBitmap::Size* GFontBitmap::SizeFor(float size) const {
-    for (int32_t key = RoundedKey(size); key >= 1; --key) {
-        const auto found = sizes_.find(key);
-        if (found == sizes_.end()) continue;
-        const GImage* strip = found->second.strip.Get();
-        if (!strip || strip->GetWidth() == 0 || strip->GetHeight() == 0) return nullptr;
-        return &found->second;
-    }
-    return nullptr;
+    // The largest size present from the rounded size down to 1.
+    auto found = sizes_.upper_bound(RoundedKey(size));
+    if (found == sizes_.begin()) return nullptr;
+    --found;
+    if (found->first < 1) return nullptr;
+    const GImage* strip = found->second.strip.Get();
+    if (!strip || strip->GetWidth() == 0 || strip->GetHeight() == 0) return nullptr;
+    return &found->second;
 }
 
 void GFontBitmap::Draw(GPort* port, const GGeoPoint<float>& origin, const char* text) {
@@ -111,10 +119,9 @@ void GFontBitmap::Draw(GPort* port, const GGeoPoint<float>& origin, const char* 
     for (const unsigned char* c = bytes; *c; ++c) {
         if (!Drawable(*c)) continue;
         const Glyph& glyph = size->glyphs[*c];
-        port->DrawImage(size->strip.Get(), static_cast<long>(pen + glyph.leftBearing), static_cast<long>(origin.y),
-                        static_cast<long>(glyph.strip.left), static_cast<long>(glyph.strip.top),
-                        static_cast<long>(glyph.strip.right - glyph.strip.left),
-                        static_cast<long>(glyph.strip.bottom - glyph.strip.top));
+        port->DrawImage(size->strip.Get(), ToLong(pen + glyph.leftBearing), ToLong(origin.y), ToLong(glyph.strip.left),
+                        ToLong(glyph.strip.top), ToLong(double(glyph.strip.right) - glyph.strip.left),
+                        ToLong(double(glyph.strip.bottom) - glyph.strip.top));
         pen += glyph.Advance();
     }
 }
