@@ -122,7 +122,7 @@ TEST_F(BitmapFont, SizeSelection) {
     ASSERT_TRUE(font);
     const struct {
         float requested, chosen;
-    } cases[] = {{10, 9}, {8, 9}, {20, 12}, {12.4f, 12.4f}, {11, 9}};
+    } cases[] = {{10, 9}, {8, 9}, {20, 12}, {12.4f, 12.4f}, {11, 9}, {1e30f, 12}};
     for (const auto& c : cases) {
         font->SetSize(c.requested);
         EXPECT_EQ(font->GetTextSize(), c.chosen) << c.requested;
@@ -132,6 +132,9 @@ TEST_F(BitmapFont, SizeSelection) {
     ASSERT_TRUE(font->GetTextExtend("A", extent, 10.6f));
     EXPECT_EQ(extent.y, 9);
     EXPECT_FALSE(font->GetTextExtend("A", extent, 8));  // nothing at 8 or below
+    // A size far above all present finds the largest at once.
+    ASSERT_TRUE(font->GetTextExtend("A", extent, 3e9f));
+    EXPECT_EQ(extent.y, 12);
 }
 
 TEST_F(BitmapFont, DrawsAndMeasuresByBearingsAndWidths) {
