@@ -81,7 +81,7 @@ constexpr Keyword kKeywords[] = {
     {"definefont", GType1Reader::kKeyword},
     {"dup", GType1Reader::kDup},
     {"eexec", GType1Reader::kKeyword},
-    {"end", GType1Reader::kEnd_},
+    {"end", GType1Reader::kEndWord},
     {"false", GType1Reader::kFalse},
     {"isFixedPitch", GType1Reader::kIsFixedPitch},
     {"lenIV", GType1Reader::kLenIV},
@@ -369,7 +369,7 @@ bool GType1Reader::ReadSubrs() {
     font_.subrCount_ = count;
     for (;;) {
         Token token = Next();
-        while (token != kDup && token != kEnd_ && token != kND && token != kEnd) token = Next();
+        while (token != kDup && token != kEndWord && token != kND && token != kEnd) token = Next();
         if (token != kDup) break;
         int32_t index, length;
         if (!NextInt(index) || index < 0 || index > count) return false;
@@ -391,7 +391,7 @@ bool GType1Reader::ReadCharStrings() {
     font_.charStringCount_ = 0;
     for (;;) {
         const Token token = Next();
-        if (token == kEnd_ || token == kEnd) break;
+        if (token == kEndWord || token == kEnd) break;
         if (token != kName) continue;
         const int32_t code = names_.Find(text_);
         int32_t length;

@@ -20,7 +20,7 @@ public:
         // keywords that the passes act on; every other keyword is kKeyword
         kKeyword, kAscender, kCapHeight, kCharStrings, kCopyright, kDescender, kEncoding, kEndKernPairs,
         kFamilyName, kFontBBox, kFontName, kFullName, kItalicAngle, kNotice, kRD, kND, kNP, kStandardEncoding,
-        kStartKernData, kStartKernPairs, kSubrs, kUniqueID, kWeight, kXHeight, kDup, kEnd_, kFalse, kTrue,
+        kStartKernData, kStartKernPairs, kSubrs, kUniqueID, kWeight, kXHeight, kDup, kEndWord, kFalse, kTrue,
         kIsFixedPitch, kLenIV, kReadonly, kVersion, kDef, kKPX,
     };
 
