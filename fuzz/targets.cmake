@@ -28,6 +28,8 @@ set(SENVOLA_FUZZ_TARGETS
   plugin_dict:senvola_app_playback,senvola_app_document,senvola_engine
   plane_records:senvola_toolkit_planes
   index_cache_files:senvola_toolkit_planes
+  type1_font:senvola_toolkit_fonts
+  bitmap_font:senvola_toolkit_fonts
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.

@@ -107,13 +107,7 @@ bool GMain::Start(const GInitInfo& info) {
     if (info_.lookup == nullptr) info_.lookup = GFindResourceInBundles;
     const GToolkitSteps& steps = toolkitSteps();
     runStep(steps.prepareDrawingBuffer);
-    if (steps.createFontCache && !steps.createFontCache()) return false;
-    try {
-        runStep(steps.defaultFonts);
-    } catch (...) {
-        // A font that cannot be made leaves the remaining defaults unset.
-    }
-    runStep(steps.defaultDrawingAttributes);
+    if (steps.startFonts && !steps.startFonts()) return false;
     started_ = true;
     BindResources();
     RegisterUserImages();

@@ -48,10 +48,9 @@ struct GBundle {
 // left empty is skipped.
 struct GToolkitSteps {
     std::function<void()> prepareDrawingBuffer;
-    // False when the font cache cannot be made: the toolkit does not start.
-    std::function<bool()> createFontCache;
-    std::function<void()> defaultFonts;
-    std::function<void()> defaultDrawingAttributes;
+    // The font cache, the default fonts and the drawing defaults; false when
+    // the font cache cannot be made: the toolkit does not start.
+    std::function<bool()> startFonts;
     // Both index files are handed over; the step catches its own failures.
     std::function<void(const GFileRef& index, const GFileRef& data)> loadImageIndex;
     // Release the font cache, clear the image cache, free the drawing

@@ -1,7 +1,8 @@
 #include "toolkit/planes/toolkit_steps.h"
 
-#include "toolkit/drawing/attributes.h"
 #include "toolkit/drawing/rasterizer.h"
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/foundation/main.h"
 #include "toolkit/images/image.h"
 #include "toolkit/images/image_table.h"
@@ -10,11 +11,17 @@
 void GInstallToolkitSteps() {
     GToolkitSteps steps;
     steps.prepareDrawingBuffer = [] { GAllocateRasterBuffer(GRasterCell::kBufferBytes); };
-    steps.defaultDrawingAttributes = [] { GSetStartupDrawingDefaults(gDefaultText.GetTextFont()); };
+    // The font cache, the start-up fonts and then the drawing defaults with
+    // the bitmap font as the text font; false when the cache cannot be made.
+    steps.startFonts = [] {
+        GStartupFonts fonts;
+        return GRegisterStartupFonts(fonts);
+    };
     steps.loadImageIndex = [](const GFileRef& index, const GFileRef& data) {
         GLayerContainer::Shared().LoadAtStart(index, data);
     };
     steps.stop = [] {
+        GFont::ShutdownFonts();
         GImage::ShutdownCache();
         GFreeRasterBuffer();
         GImageTable::Clear();

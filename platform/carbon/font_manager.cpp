@@ -1,0 +1,92 @@
+// Font families from the Type 1 files in the standard font folders.
+
+#include "platform/carbon/font_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace platform::carbon {
+namespace {
+
+std::vector<fs::path> gTestFolders;
+
+// Family numbers are 16-bit and positive.
+constexpr size_t kMaxFamilies = 32767;
+
+// Sans-serif families the system font prefers, best first.
+constexpr const char* kSystemFamilies[] = {"NimbusSans-Regular", "n019003l", "NimbusSanL-Regu"};
+
+bool IsType1File(const fs::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".t1" || ext == ".pfb";
+}
+
+std::vector<fs::path> Families() {
+    std::vector<fs::path> files;
+    for (const fs::path& folder : fontFolders()) {
+        std::error_code error;
+        if (!fs::is_directory(folder, error)) continue;
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+        for (; !error && it != end; it.increment(error)) {
+            if (it->is_regular_file(error) && IsType1File(it->path())) files.push_back(it->path());
+            if (files.size() >= kMaxFamilies) break;
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+int16_t FindFamily(const std::vector<fs::path>& families, const std::string& name) {
+    for (size_t i = 0; i < families.size(); ++i)
+        if (equalFontNames(families[i].stem().string(), name)) return static_cast<int16_t>(i + 1);
+    return 0;
+}
+
+}  // namespace
+
+std::vector<fs::path> fontFolders() {
+    if (!gTestFolders.empty()) return gTestFolders;
+    std::vector<fs::path> folders;
+    const char* home = std::getenv("HOME");
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data == '/') folders.push_back(fs::path(data) / "fonts");
+    else if (home && *home == '/') folders.push_back(fs::path(home) / ".local/share/fonts");
+    if (home && *home == '/') folders.push_back(fs::path(home) / ".fonts");
+    folders.emplace_back("/usr/local/share/fonts");
+    folders.emplace_back("/usr/share/fonts");
+    return folders;
+}
+
+int16_t fontNumber(const std::string& name) {
+    const std::vector<fs::path> families = Families();
+    if (const int16_t family = FindFamily(families, name)) return family;
+    if (!equalFontNames(name, kSystemFontName)) return 0;
+    for (const char* preferred : kSystemFamilies)
+        if (const int16_t family = FindFamily(families, preferred)) return family;
+    return 0;
+}
+
+std::string fontName(int16_t family) {
+    if (family == 0) return kSystemFontName;
+    return fontFile(family).stem().string();
+}
+
+fs::path fontFile(int16_t family) {
+    if (family <= 0) return {};
+    const std::vector<fs::path> families = Families();
+    return static_cast<size_t>(family) <= families.size() ? families[static_cast<size_t>(family) - 1] : fs::path();
+}
+
+bool equalFontNames(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+void setFontFoldersForTesting(const std::vector<fs::path>& folders) { gTestFolders = folders; }
+
+}  // namespace platform::carbon
