@@ -166,7 +166,12 @@ const SvDocData* SvEngine_GetPlayingDocData() { return handOver().playingDoc; }
 
 bool SvEngine_SetBurnPlaylist(const SvDocData* docData) {
   saveOutputPairAndSelectPairZero();
-  if (SvEngine_BuildPlaylist(docData, nullptr, 2, true, false, true, true, true) == 0) return false;
+  if (SvEngine_BuildPlaylist(docData, nullptr, 2, true, false, true, true, true) == 0) {
+    // Nothing to burn: the engine goes back to the pair it played on.
+    SvEngine_SelectOutput(handOver().savedOutputPair);
+    handOver().savedOutputPair = -1;
+    return false;
+  }
   handOver().busy = true;
   handOver().burning = true;
   return true;

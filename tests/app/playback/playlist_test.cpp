@@ -150,6 +150,12 @@ TEST_F(PlaylistTest, BounceAndBurnHoldTheEngineOnPairZeroUntilReleased) {
   SvEngine_Release();
   EXPECT_FALSE(SvEngine_IsBurning());
   EXPECT_EQ(SvEngine_GetOutputIndex(), 1);
+
+  // A document with nothing to burn leaves the engine on its own pair.
+  SvDocData empty;
+  EXPECT_FALSE(SvEngine_SetBurnPlaylist(&empty));
+  EXPECT_FALSE(SvEngine_IsBusy());
+  EXPECT_EQ(SvEngine_GetOutputIndex(), 1);
 }
 
 TEST_F(PlaylistTest, LevelMeterIsLastInTheMixChainOfThePlayingModesOnly) {
