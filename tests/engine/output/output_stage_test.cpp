@@ -130,14 +130,16 @@ TEST_F(OutputStageTest, SideBySideFloatFramesAreLimitedSampleBySample) {
       longRight[i] = i % 5 == 0 ? nan : -0.25f;
     }
     const float loudest = at % 2 == 0 ? -4.0f : 4.0f;
-    (at < kFrames ? longLeft : longRight)[at % kFrames] = loudest;
+    const int channel = at < kFrames ? 0 : 1;
+    const int frame = at - channel * kFrames;
+    (channel == 0 ? longLeft : longRight)[frame] = loudest;
     Bind(in[0], longLeft, kSampleFloat32, kFrames);
     Bind(in[1], longRight, kSampleFloat32, kFrames);
     Bind(out[0], longFrames, kSampleFloat32, kFrames, 2);
     Bind(out[1], longFrames + 1, kSampleFloat32, kFrames, 2);
     Run(stage);
     EXPECT_EQ(stage.TakePeak(), 4.0f) << "loudest sample at " << at;
-    EXPECT_EQ(longFrames[2 * (at % kFrames) + (at < kFrames ? 0 : 1)], at % 2 == 0 ? -1.0f : 1.0f);
+    EXPECT_EQ(longFrames[2 * frame + channel], at % 2 == 0 ? -1.0f : 1.0f) << "loudest sample at " << at;
   }
 }
 
