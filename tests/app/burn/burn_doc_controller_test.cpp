@@ -1,3 +1,5 @@
+#include <libburn/libburn.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -220,6 +222,42 @@ bool toolIsInstalled(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The texts of one CD-Text pack type (0x80 titles, 0x81 performers) from the
+// packs libburn reads through the cue sheet's CDTEXTFILE: disc first, then
+// each track, as the packs' NUL-ended strings run on.
+std::vector<std::string> cdTextOfType(const fs::path& cueSheet, uint8_t type) {
+    using namespace ::burn;
+    EXPECT_TRUE(burn_initialize());
+    char never[] = "NEVER", sorry[] = "SORRY", prefix[] = "libburn: ";
+    burn_msgs_set_severities(never, sorry, prefix);
+    burn_session* session = burn_session_create();
+    unsigned char* packs = nullptr;
+    int numPacks = 0;
+    std::string path = cueSheet.filename().string();
+    // libburn looks for the sheet's files from the working folder.
+    const fs::path before = fs::current_path();
+    fs::current_path(cueSheet.parent_path());
+    const int read = burn_session_by_cue_file(session, path.data(), 0, nullptr, &packs, &numPacks, 0);
+    fs::current_path(before);
+    EXPECT_GT(read, 0);
+    std::string run;
+    for (int i = 0; i < numPacks; ++i) {
+        const unsigned char* pack = packs + 18 * i;
+        if (pack[0] == type && (pack[3] & 0x70) == 0) run.append(reinterpret_cast<const char*>(pack + 4), 12);
+    }
+    std::free(packs);
+    burn_session_free(session);
+    std::vector<std::string> texts;
+    for (size_t at = 0; at < run.size();) {
+        const size_t end = run.find('\0', at);
+        if (end == std::string::npos) break;
+        texts.push_back(run.substr(at, end - at));
+        at = end + 1;
+    }
+    while (!texts.empty() && texts.back().empty()) texts.pop_back();  // padding of the last pack
+    return texts;
+}
+
 // Three tracks, the last after a 3-second pause, with an index point,
 // ISRCs, a catalogue number, pre-emphasis and CD-Text, burned to the image
 // recorder and read back by cd-info and cdrdao.
@@ -277,7 +315,8 @@ TEST_F(BurnDocTest, DiscImageOfAFullDocumentReadsBackInOutsideTools) {
     EXPECT_NE(info.find("Media Catalog Number (MCN): 4006381333931"), std::string::npos);
 
     // cd-info leaves the ISRCs and index points out, and neither tool reads
-    // a CD-Text file beside a cue sheet: cdrdao shows the rest of the sheet.
+    // a CD-Text file beside a cue sheet: cdrdao shows the rest of the sheet,
+    // libburn the CD-Text below.
     if (toolIsInstalled("cdrdao")) {
         // cdrdao looks for the sheet's image file in its working folder.
         const fs::path& sheet = recorder->image.cuePath();
@@ -312,6 +351,12 @@ TEST_F(BurnDocTest, DiscImageOfAFullDocumentReadsBackInOutsideTools) {
         EXPECT_NE(toc.find("PREGAP " + blocks(pauseBeforeThird / 588), third), std::string::npos);
         EXPECT_EQ(std::system((inFolder + "toc-info " + sheetName + " >/dev/null 2>&1").c_str()), 0);  // no warnings
     }
+
+    // The CD-Text file beside the sheet, as libburn reads it.
+    EXPECT_EQ(cdTextOfType(recorder->image.cuePath(), 0x80),
+              (std::vector<std::string>{"Album Title", "Song 1", "Song 2", "Song 3"}));
+    EXPECT_EQ(cdTextOfType(recorder->image.cuePath(), 0x81),
+              (std::vector<std::string>{"Album Performer", "Singer 1", "Singer 2", "Singer 3"}));
 
     // The image holds the disc from the first index 1 on, as the regions' files hold it.
     const auto image = readSamples(recorder->image.imagePath());
