@@ -246,7 +246,8 @@ void SvBurnSetupPanel::ok() {
     if (!device->isSupported()) {
         SvBurn_Host().showAlertWithInfo(
             SvBurn_Str("Disc Recorder Not Supported"),
-            SvBurn_Str("The selected disc recorder is not supported by the currently installed Mac OS."));
+            SvBurn_Str("The selected disc recorder is not supported by the disc-recording library installed on "
+                       "this Linux system."));
         m_endCode = 0;
         return;
     }

@@ -1,8 +1,11 @@
+#include <libburn/libburn.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "app/burn/burn_doc_controller.h"
 #include "app/burn/burn_glue.h"
@@ -52,7 +55,7 @@ protected:
         std::vector<std::unique_ptr<SvRegion>> regions;
         for (auto [frames, offset] : framesAndOffsets) {
             const std::string path = (burnDir / ("half" + std::to_string(++files_) + ".wav")).string();
-            const std::string command = "sox -n -r 44100 -b 16 -c 2 '" + path + "' synth " + std::to_string(frames) +
+            const std::string command = "sox -r 44100 -n -r 44100 -b 16 -c 2 '" + path + "' synth " + std::to_string(frames) +
                                         "s sine 440 vol 0.5 2>/dev/null";
             EXPECT_EQ(std::system(command.c_str()), 0);
             regions.push_back(SvRegion::fileRegionWithPathArray({path}, &doc, offset));
@@ -203,6 +206,162 @@ TEST_F(BurnDocTest, TrackDataReachesTheLayoutAndTheCdTextBlock) {
     EXPECT_NE(sheet.find("ISRC ABCDE1234567\n"), std::string::npos);
     const int64_t secondStart = doc.tracksArray()[1]->absTime() / 588 - 150;
     EXPECT_NE(sheet.find("INDEX 01 " + platform::discrecording::FormatMsf(secondStart)), std::string::npos);
+}
+
+
+// Disc addresses as outside tools print them: sectors of 588 frames, 75 a
+// second, the first track's index 1 at sector 150 (LSN 0).
+std::string msfOfSector(int64_t sector) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(sector / 4500),
+                  static_cast<int>(sector / 75 % 60), static_cast<int>(sector % 75));
+    return text;
+}
+
+bool toolIsInstalled(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The texts of one CD-Text pack type (0x80 titles, 0x81 performers) from the
+// packs libburn reads through the cue sheet's CDTEXTFILE: disc first, then
+// each track, as the packs' NUL-ended strings run on.
+std::vector<std::string> cdTextOfType(const fs::path& cueSheet, uint8_t type) {
+    using namespace ::burn;
+    EXPECT_TRUE(burn_initialize());
+    char never[] = "NEVER", sorry[] = "SORRY", prefix[] = "libburn: ";
+    burn_msgs_set_severities(never, sorry, prefix);
+    burn_session* session = burn_session_create();
+    unsigned char* packs = nullptr;
+    int numPacks = 0;
+    std::string path = cueSheet.filename().string();
+    // libburn looks for the sheet's files from the working folder.
+    const fs::path before = fs::current_path();
+    fs::current_path(cueSheet.parent_path());
+    const int read = burn_session_by_cue_file(session, path.data(), 0, nullptr, &packs, &numPacks, 0);
+    fs::current_path(before);
+    EXPECT_GT(read, 0);
+    std::string run;
+    for (int i = 0; i < numPacks; ++i) {
+        const unsigned char* pack = packs + 18 * i;
+        if (pack[0] == type && (pack[3] & 0x70) == 0) run.append(reinterpret_cast<const char*>(pack + 4), 12);
+    }
+    std::free(packs);
+    burn_session_free(session);
+    std::vector<std::string> texts;
+    for (size_t at = 0; at < run.size();) {
+        const size_t end = run.find('\0', at);
+        if (end == std::string::npos) break;
+        texts.push_back(run.substr(at, end - at));
+        at = end + 1;
+    }
+    while (!texts.empty() && texts.back().empty()) texts.pop_back();  // padding of the last pack
+    return texts;
+}
+
+// Three tracks, the last after a 3-second pause, with an index point,
+// ISRCs, a catalogue number, pre-emphasis and CD-Text, burned to the image
+// recorder and read back by cd-info and cdrdao.
+TEST_F(BurnDocTest, DiscImageOfAFullDocumentReadsBackInOutsideTools) {
+    if (!toolIsInstalled("cd-info")) GTEST_SKIP() << "cd-info (libcdio-utils) is not installed";
+    constexpr int64_t second = 44100, trackFrames = 5 * second, pauseBeforeThird = 3 * second;
+    fillHalfScale({{trackFrames, 2 * second}, {trackFrames, 0}, {trackFrames, pauseBeforeThird}});
+    ASSERT_EQ(doc.tracksArray().size(), 3u);
+    ASSERT_TRUE(doc.rgnArray()[0]->addNewMarkerAtAbsPos(2 * second + 2 * second, false));
+    doc.updateMakingCddaCompliantNO();
+    doc.setUpcEanCode(std::string("4006381333931"));
+    doc.cdTextInfo().title = "Album Title";
+    doc.cdTextInfo().performer = "Album Performer";
+    const std::vector<std::string> isrcs = {"DEA123400001", "", "DEA123400003"};
+    for (size_t i = 0; i < 3; ++i) {
+        SvRegionMarker* start = doc.tracksArray()[i]->trackStart();
+        if (!isrcs[i].empty()) start->setIsrcCode(isrcs[i]);
+        start->trackData()->cdTextInfo().title = "Song " + std::to_string(i + 1);
+        start->trackData()->cdTextInfo().performer = "Singer " + std::to_string(i + 1);
+    }
+    doc.tracksArray()[1]->trackStart()->setPreEmphasis(true);
+    burnHost->defaults.setBool("sv_WritePreEmphasis", true);
+
+    SvBurnDocController controller(reinterpret_cast<SvDocWindow*>(&windowToken), &doc);
+    ASSERT_EQ(burnOneCopy(controller), 1);
+
+    // Where each track's index 1 lies, in sectors from the disc start.
+    const std::vector<int64_t> starts = {2 * second / 588, (2 * second + trackFrames) / 588,
+                                         (2 * second + 2 * trackFrames + pauseBeforeThird) / 588};
+    const int64_t leadOut = (2 * second + 3 * trackFrames + pauseBeforeThird) / 588;
+    const std::vector<bool> preEmphasis = {false, true, false};
+
+    const std::string cue = recorder->image.cuePath().string();
+    const std::string info =
+        batch_test::runAndRead("cd-info --no-header --no-device-info -A --cue-file '" + cue + "' 2>&1");
+    SCOPED_TRACE(info);
+    std::vector<std::tuple<int, std::string, int64_t, std::string>> found;
+    std::istringstream infoLines(info);
+    for (std::string line; std::getline(infoLines, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, std::regex(R"(^\s*(\d+): (\d\d:\d\d:\d\d)\s+(\d+) audio\s.*\s(yes|no)\s*$)")))
+            found.emplace_back(std::stoi(m[1]), m[2], std::stoll(m[3]), m[4]);
+        else if (std::regex_match(line, m, std::regex(R"(^\s*170: (\d\d:\d\d:\d\d)\s+(\d+) leadout.*$)")))
+            found.emplace_back(170, m[1], std::stoll(m[2]), "");
+    }
+    ASSERT_EQ(found.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(std::get<0>(found[i]), static_cast<int>(i + 1));
+        EXPECT_EQ(std::get<1>(found[i]), msfOfSector(starts[i]));
+        EXPECT_EQ(std::get<2>(found[i]), starts[i] - 150);
+        EXPECT_EQ(std::get<3>(found[i]), preEmphasis[i] ? "yes" : "no");
+    }
+    EXPECT_EQ(std::get<1>(found[3]), msfOfSector(leadOut));
+    EXPECT_EQ(std::get<2>(found[3]), leadOut - 150);
+    EXPECT_NE(info.find("Media Catalog Number (MCN): 4006381333931"), std::string::npos);
+
+    // cd-info leaves the ISRCs and index points out, and neither tool reads
+    // a CD-Text file beside a cue sheet: cdrdao shows the rest of the sheet,
+    // libburn the CD-Text below.
+    if (toolIsInstalled("cdrdao")) {
+        // cdrdao looks for the sheet's image file in its working folder.
+        const fs::path& sheet = recorder->image.cuePath();
+        const std::string inFolder = "cd '" + sheet.parent_path().string() + "' && cdrdao ";
+        const std::string sheetName = "'" + sheet.filename().string() + "'";
+        const std::string toc = batch_test::runAndRead(inFolder + "show-toc " + sheetName + " 2>&1");
+        SCOPED_TRACE(toc);
+        EXPECT_NE(toc.find("CATALOG NUMBER: 4006381333931"), std::string::npos);
+        auto blocks = [](int64_t sectors) {
+            char text[32];
+            std::snprintf(text, sizeof text, "(%6lld)", static_cast<long long>(sectors));
+            return msfOfSector(sectors) + text;
+        };
+        for (size_t i = 0; i < 3; ++i) {
+            const size_t from = toc.find("TRACK  " + std::to_string(i + 1) + "  Mode AUDIO:");
+            ASSERT_NE(from, std::string::npos);
+            const std::string track = toc.substr(from, toc.find("TRACK  ", from + 1) - from);
+            const std::string& isrc = isrcs[i];
+            if (!isrc.empty())
+                EXPECT_NE(track.find("ISRC " + isrc.substr(0, 2) + " " + isrc.substr(2, 3) + " " + isrc.substr(5, 2) +
+                                     " " + isrc.substr(7)),
+                          std::string::npos);
+            else
+                EXPECT_EQ(track.find("ISRC"), std::string::npos);
+            EXPECT_NE(track.find(preEmphasis[i] ? "\n          PRE-EMPHASIS" : "NO PRE-EMPHASIS"), std::string::npos);
+            EXPECT_NE(track.find("START  " + blocks(starts[i] - 150)), std::string::npos);
+            const int64_t end = i + 1 < 3 ? starts[i + 1] - (i + 1 == 2 ? pauseBeforeThird / 588 : 0) : leadOut;
+            EXPECT_NE(track.find("END    " + blocks(end - 150)), std::string::npos);
+        }
+        const size_t third = toc.find("TRACK  3");
+        EXPECT_NE(toc.find("INDEX  2 " + blocks(2 * second / 588)), std::string::npos);  // 2 s into track 1
+        EXPECT_NE(toc.find("PREGAP " + blocks(pauseBeforeThird / 588), third), std::string::npos);
+        EXPECT_EQ(std::system((inFolder + "toc-info " + sheetName + " >/dev/null 2>&1").c_str()), 0);  // no warnings
+    }
+
+    // The CD-Text file beside the sheet, as libburn reads it.
+    EXPECT_EQ(cdTextOfType(recorder->image.cuePath(), 0x80),
+              (std::vector<std::string>{"Album Title", "Song 1", "Song 2", "Song 3"}));
+    EXPECT_EQ(cdTextOfType(recorder->image.cuePath(), 0x81),
+              (std::vector<std::string>{"Album Performer", "Singer 1", "Singer 2", "Singer 3"}));
+
+    // The image holds the disc from the first index 1 on, as the regions' files hold it.
+    const auto image = readSamples(recorder->image.imagePath());
+    ASSERT_EQ(static_cast<int64_t>(image.size()), (leadOut - 150) * 588 * 2);
+    EXPECT_TRUE(image == expectedFromSources(leadOut * 588));
 }
 
 }  // namespace

@@ -168,7 +168,8 @@ TEST_F(BurnSetupTest, UnsupportedRecorderAlertsAndCancels) {
     setup->setupPanel().ok();
     EXPECT_EQ(setup->setupPanel().endCode(), 0);
     EXPECT_EQ(host->alerts, std::vector<std::string>{"Disc Recorder Not Supported | The selected disc recorder is "
-                                                     "not supported by the currently installed Mac OS."});
+                                                     "not supported by the disc-recording library "
+                                                     "installed on this Linux system."});
 }
 
 }  // namespace
