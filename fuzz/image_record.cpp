@@ -1,4 +1,5 @@
-// The toolkit image's stream record over untrusted bytes: a damaged record
+// The toolkit image's stream record (the drawable's record, then the
+// image's own) over untrusted bytes: a damaged record
 // throws the toolkit's conditional error and leaves the image without
 // pixels; a record read is written and read back the same, and the image
 // can be drawn without reaching past its pixels.
@@ -24,13 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Require(image->GetData() == nullptr, "a refused record leaves no pixels");
         return 0;
     }
-    std::vector<uint8_t> room(static_cast<size_t>(image->GetBufferLength()) + 256);
+    // The drawable part written back is never longer than the bytes it was read from.
+    std::vector<uint8_t> room(size + static_cast<size_t>(image->GetBufferLength()) + 256);
     GMemoryStream out(room.data(), static_cast<uint32_t>(room.size()), order);
     out << *image;
     GMemoryStream back(static_cast<const void*>(room.data()), out.GetPosition(), order);
     GRP<GImage> again(new GImage);
     back >> *again;
     fuzz::Require(GImage::SameKind(*image, *again) && image->GetClip() == again->GetClip() &&
+                      image->GetName() == again->GetName() &&
                       image->GetBufferLength() == again->GetBufferLength() &&
                       (image->GetData() == nullptr ||
                        std::memcmp(image->GetData(), again->GetData(), static_cast<size_t>(image->GetBufferLength())) == 0),

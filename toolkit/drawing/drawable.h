@@ -89,6 +89,7 @@ public:
 protected:
     void SetLocalBounds(const GGeoRect<float>& bounds) { bounds_ = bounds; }
     const GGeoRect<float>& LocalBounds() const { return bounds_; }
+    void SetFlags(uint32_t flags) { flags_ = flags; }
 
 private:
     void UpdateIfDirty() {

@@ -9,16 +9,20 @@ namespace {
 
 // Tag, version, rectangle, mode record and the image byte.
 constexpr uint32_t kSmallestInfoRecord = 4 + 4 + 16 + 16 + 1;
-// In an image record: tag, version, type, format, tiling, clip, key colour
-// and the six tile words come before width and height.
+// In an image record, after its drawable record: tag, version, type,
+// format, tiling, clip, key colour and the six tile words come before width
+// and height.
 constexpr uint32_t kImageSizeOffset = 4 * 5 + 16 + 4 + 24;
 
 // An image record whose pixels could not be in the stream is damage; it is
 // refused here, before the image works out the size of its buffer.
 void RequireImageFits(GStream& stream) {
     const uint32_t start = stream.GetPosition();
+    GDrawable drawable;
+    stream >> drawable;
+    const uint32_t imagePart = stream.GetPosition();
     GThrowIf(stream.Remaining() < kImageSizeOffset + 8);
-    GThrowIf(!stream.Seek(static_cast<int32_t>(start + kImageSizeOffset), kSeekFromStart));
+    GThrowIf(!stream.Seek(static_cast<int32_t>(imagePart + kImageSizeOffset), kSeekFromStart));
     const int64_t width = std::llabs(static_cast<int64_t>(GReadInt32(stream)));
     const int64_t height = std::llabs(static_cast<int64_t>(GReadInt32(stream)));
     stream.Seek(static_cast<int32_t>(start), kSeekFromStart);

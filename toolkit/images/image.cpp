@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "toolkit/drawing/port.h"
 #include "toolkit/images/palette.h"
 #include "toolkit/images/platform_image.h"
 
@@ -24,7 +25,12 @@ GImageResetObserver gResetObserver = nullptr;
 
 void GSetImageResetObserver(GImageResetObserver observer) { gResetObserver = observer; }
 
-GImage::GImage() : blitter_(GBlitter::Create()) {}
+GImage::GImage() : blitter_(GBlitter::Create()) {
+    GILine::SetWidth(0);
+    GIFill::SetMode(GMode());
+    GIFill::SetColor(kImageKeyColour);
+    SetFlags(GetFlags() | 1u);
+}
 
 GImage::GImage(const GImage& other) : GImage() { Copy(other); }
 
@@ -45,12 +51,12 @@ GRP<GImage> GImage::CreateFromTInfo(const TInfo& info) {
     if (image == nullptr) return {};
     GRP<GImage> held(image);
     if (width < 0 || height < 0) return {};
-    image->name_ = info.name;
+    image->GIName::SetName(info.name);
     image->SetGeometry(info.format, width, height);
     if (static_cast<int64_t>(image->rowBytes_) * height > kMaxBufferLength ||
         static_cast<int64_t>(width) * image->bytesPerPixel_ > kMaxBufferLength - 3)
         return {};
-    image->bounds_ = GGeoRect<float>(0, 0, static_cast<float>(width), static_cast<float>(height));
+    image->SetLocalBounds(GGeoRect<float>(0, 0, static_cast<float>(width), static_cast<float>(height)));
     const bool allocated = info.format == kPixelFormatFloat ? image->AllocatePixels() : image->AllocateFilled();
     if (!allocated) return {};
     return held;
@@ -75,7 +81,7 @@ GRP<GImage> GImage::CreateLike(const GRP<GImage>& source) {
     if (!source) return {};
     if (source->GetCGImage() != nullptr && source->format_ != kPixelFormatGray && source->format_ != kPixelFormatARGB)
         return {};
-    return CreateFromTInfo({source->width_, source->height_, source->format_, "Copy of " + source->name_});
+    return CreateFromTInfo({source->width_, source->height_, source->format_, "Copy of " + source->GetName()});
 }
 
 GRP<GImage> GImage::CreateFromRect(const GGeoRect<long>& rect, int32_t format) {
@@ -255,8 +261,8 @@ bool GImage::GetTileRect(long column, long row, GGeoRect<long>& rect) const {
 
 void GImage::DoSetPosition(const GGeoPoint<float>& point) {
     const float right = point.x + static_cast<float>(width_), bottom = point.y + static_cast<float>(height_);
-    bounds_ = GGeoRect<float>(std::min(point.x, right), std::min(point.y, bottom), std::max(point.x, right),
-                              std::max(point.y, bottom));
+    SetLocalBounds(GGeoRect<float>(std::min(point.x, right), std::min(point.y, bottom), std::max(point.x, right),
+                                   std::max(point.y, bottom)));
 }
 
 // ---- Whole image ----
@@ -306,13 +312,7 @@ void GImage::ApplyColour(const GRGB& colour, const GMode& mode) {
 }
 
 void GImage::CopyDrawablePart(const GImage& source) {
-    name_ = source.name_;
-    fillMode_ = source.fillMode_;
-    fillColour_ = source.fillColour_;
-    fillOn_ = source.fillOn_;
-    lineWidth_ = source.lineWidth_;
-    drawFlags_ = source.drawFlags_;
-    bounds_ = source.bounds_;
+    GDrawable::operator=(source);
 }
 
 void GImage::Copy(const GImage& source) {
@@ -361,7 +361,7 @@ void GImage::Reset() {
     if (data_ != nullptr) FreePixels();
     ReleaseBuffer();
     ClearGeometry();
-    drawFlags_ = 0;
+    SetFlags(0);
     keyColour_ = kImageKeyColour;
     tileColumn_ = tileRow_ = 0;
     tileColumns_ = tileRows_ = 1;
@@ -372,10 +372,7 @@ void GImage::Reset() {
 void GImage::OnReset() {
     if (gResetObserver == nullptr) return;
     gResetObserver(*this);
-    fillMode_ = GMode();
-    fillColour_ = kImageKeyColour;
-    fillOn_ = true;
-    lineWidth_ = 0;
+    ResetAttributes();
 }
 
 bool GImage::SameGeometry(const GImage& a, const GImage& b) {
@@ -429,6 +426,12 @@ long GImage::CountColours() const {
 }
 
 // ---- Drawing ----
+
+bool GImage::DrawContents(GPort* port) {
+    if (port == nullptr || tiling_ == kTilingStorage) return true;
+    port->DrawDrawable(this, 1.0f);
+    return true;
+}
 
 bool GImage::DrawInto(const GRP<GImage>& destination) {
     if (!blitter_ || tiling_ == kTilingStorage) return false;

@@ -2,8 +2,10 @@
 // The toolkit's raster image: a buffer of grey bytes, ARGB pixels or floats,
 // optionally divided into a grid of tiles (the states of a control, framed
 // by lines of the key colour), that draws itself into other images through
-// its blitter. Images are reference counted and held by GRP<GImage>; the
-// factories return null rather than throw.
+// its blitter. An image is a drawable: its name, fill mode and bounds are the
+// drawable's, and drawn into a port it hands itself to the port. Images are
+// reference counted and held by GRP<GImage>; the factories return null
+// rather than throw.
 //
 // Grey and colour images are created as GImageCG, whose pixels are also
 // handed to the platform as a native image; while such an image has its
@@ -13,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/drawing/drawable.h"
 #include "toolkit/drawing/geometry.h"
 #include "toolkit/foundation/file_ref.h"
 #include "toolkit/foundation/resource_format.h"
@@ -43,7 +46,7 @@ enum GTilingKind : int32_t {
 // Cyan: marks the separator lines of a tile grid.
 inline constexpr GRGB kImageKeyColour{255, 0, 255, 255};
 
-class GImage : public GCacheable {
+class GImage : public GDrawable, public GCacheable {
 public:
     struct TInfo {
         int32_t width = 0;
@@ -79,7 +82,9 @@ public:
     static GRP<GImage> CreateFromDecoder(GImageFile& codec, long flag = 0);
 
     // ---- Overridable parts ----
-    virtual void DoSetPosition(const GGeoPoint<float>& point);
+    void DoSetPosition(const GGeoPoint<float>& point) override;
+    // Hands the image to the port at scale 1; storage images are never drawn.
+    bool DrawContents(GPort* port) override;
     virtual uint32_t GetTag() const { return kRecordTag; }
     virtual int32_t GetVersion() const { return kRecordVersion; }
     // The plain image allocates float images only, with every byte 0xFF.
@@ -241,26 +246,23 @@ public:
     static void EnableCache();
     static void ShutdownCache();
 
-    // ---- The drawable part: name, place and the fill that blends it ----
-    const std::string& GetName() const { return name_; }
-    void SetName(const std::string& name) { name_ = name; }
-    const GMode& GetFillMode() const { return fillMode_; }
-    void SetFillMode(const GMode& mode) { fillMode_ = mode; }
-    void SetFillModeType(uint32_t mode) { fillMode_.mode = mode; }
-    void SetFillOpacity(uint8_t opacity) { fillMode_.opacity = opacity; }
-    void SetFillChannels(uint8_t channels) { fillMode_.channels = channels; }
-    const GRGB& GetFillColour() const { return fillColour_; }
-    bool IsFillOn() const { return fillOn_; }
-    float GetLineWidth() const { return lineWidth_; }
-    uint32_t GetDrawFlags() const { return drawFlags_; }
-    const GGeoRect<float>& GetBounds() const { return bounds_; }
-    GGeoPoint<float> GetPosition() const { return {bounds_.left, bounds_.top}; }
-    void SetPosition(float x, float y) { DoSetPosition({x, y}); }
+    // ---- The drawable part: the fill that blends the image, its place ----
+    void SetFillMode(const GMode& mode) { GIFill::SetMode(mode); }
+    void SetFillModeType(uint32_t mode) { GIFill::SetModeType(mode); }
+    void SetFillOpacity(uint8_t opacity) { GIFill::SetOpacity(opacity); }
+    void SetFillChannels(uint8_t channels) { GIFill::SetChannels(channels); }
+    const GRGB& GetFillColour() const { return GetFillColor(); }
+    uint32_t GetDrawFlags() const { return GetFlags(); }
+    // An image computes no bounds of its own, so its local bounds are read
+    // without the update that would also work out the device bounds.
+    const GGeoRect<float>& GetBounds() const { return LocalBounds(); }
+    GGeoPoint<float> GetPosition() const { return {LocalBounds().left, LocalBounds().top}; }
 
-    // ---- Stream record (tag 'IMAG', version 5) ----
+    // ---- Stream record: the 'DRAW' record, then tag 'IMAG', version 5 ----
     void WriteRecord(GStream& stream) const;
-    // Throws the conditional error for a wrong tag or version and for
-    // geometry or a length the record cannot hold; the image is left reset.
+    // Throws the conditional error for a damaged 'DRAW' record, for a wrong
+    // tag or version and for geometry or a length the record cannot hold;
+    // the image is left reset.
     void ReadRecord(GStream& stream);
 
 protected:
@@ -306,13 +308,6 @@ private:
     int32_t ownedLength_ = 0;
     bool bottomUp_ = false;
 
-    std::string name_;
-    GMode fillMode_;
-    GRGB fillColour_ = kImageKeyColour;
-    bool fillOn_ = true;
-    float lineWidth_ = 0;
-    uint32_t drawFlags_ = 1;
-    GGeoRect<float> bounds_;
 };
 
 // Reverse an array in place.

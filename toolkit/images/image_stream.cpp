@@ -1,5 +1,6 @@
-// The image's stream record: tag 'IMAG', version 5, the geometry, tiles and
-// pixel bytes. Rows go in picture order, top row first, whatever order the
+// The image's stream record: the drawable's 'DRAW' record (attributes,
+// name, flags, bounds and matrices), then tag 'IMAG', version 5, the
+// geometry, tiles and pixel bytes. Rows go in picture order, top row first, whatever order the
 // image stores them in, so that a record reads back upright into any image.
 
 #include <cstdlib>
@@ -22,6 +23,7 @@ int32_t Positive(int32_t value) {
 }  // namespace
 
 void GImage::WriteRecord(GStream& stream) const {
+    stream << static_cast<const GDrawable&>(*this);
     GWriteInt32(stream, static_cast<int32_t>(GetTag()));
     GWriteInt32(stream, GetVersion());
     GWriteInt32(stream, type_);
@@ -42,9 +44,19 @@ void GImage::WriteRecord(GStream& stream) const {
 }
 
 void GImage::ReadRecord(GStream& stream) {
-    GThrowIf(static_cast<uint32_t>(GReadInt32(stream)) != kRecordTag);
-    GThrowIf(GReadInt32(stream) != kRecordVersion);
+    // The drawable part is read aside and put back after the reset, so that
+    // a reset while the image cache is active cannot undo the stored fill.
+    GDrawable drawn;
+    try {
+        stream >> drawn;
+        GThrowIf(static_cast<uint32_t>(GReadInt32(stream)) != kRecordTag);
+        GThrowIf(GReadInt32(stream) != kRecordVersion);
+    } catch (...) {
+        Reset();
+        throw;
+    }
     Reset();
+    GDrawable::operator=(drawn);
     try {
         type_ = GReadInt32(stream);
         const int32_t format = GReadInt32(stream);

@@ -61,12 +61,12 @@ void GImage::TakeTurned(const GImage& turned, bool keep) {
         for (long y = 0; y < rows; ++y) std::memcpy(GetPtr(0, y), turned.GetPtr(0, y), bytes);
         return;
     }
-    const std::string name = name_;
-    const GMode fill = fillMode_;
+    const std::string name = GetName();
+    const GMode fill = GetFillMode();
     const GGeoPoint<float> position = GetPosition();
     Copy(turned);
-    name_ = name;
-    fillMode_ = fill;
+    GIName::SetName(name);
+    GIFill::SetMode(fill);
     DoSetPosition(position);
 }
 

@@ -282,14 +282,18 @@ TEST(ImageLayer, InfoRecordWithAnotherImageByteHasNoImage) {
 // An image whose pixels could not follow in the stream is refused before it
 // is read.
 TEST(ImageLayer, InfoWithAnImpossibleImageThrows) {
-    std::vector<uint8_t> room(256);
+    std::vector<uint8_t> room(1024);
     GMemoryStream out(room.data(), static_cast<uint32_t>(room.size()), kBigEndian);
     GImageInfo info(GImage::CreateBlank(1, 1, kPixelFormatARGB));
     out << info;
     const uint32_t length = out.GetPosition();
-    // Width and height sit 64 bytes into the image record, which starts
-    // after the info's tag, version, rectangle, mode record and image byte.
-    const size_t width = 4 + 4 + 16 + 16 + 1 + 64;
+    // Width and height sit 64 bytes into the image's own part, which follows
+    // its drawable record, after the info's tag, version, rectangle, mode
+    // record and image byte.
+    std::vector<uint8_t> scratch(1024);
+    GMemoryStream drawable(scratch.data(), static_cast<uint32_t>(scratch.size()), kBigEndian);
+    drawable << static_cast<const GDrawable&>(*info.image);
+    const size_t width = 4 + 4 + 16 + 16 + 1 + drawable.GetPosition() + 64;
     for (size_t i : {width, width + 4}) {
         room[i] = 0x7F;
         room[i + 1] = 0xFF;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "toolkit/drawing/context_port.h"
@@ -87,6 +88,40 @@ TEST(ImagePort, DrawImageAndDrawDrawableUseTheOrigin) {
     port.DrawImage(blue.Get(), 10, 10, 0, 0, 2, 2);
     EXPECT_EQ(At(target, 15, 16), kBlue);
     EXPECT_EQ(At(target, 16, 17), kBlue);
+}
+
+// An image port that notes what it is asked to draw as a drawable.
+class NotingImagePort : public GImagePort {
+public:
+    using GImagePort::GImagePort;
+    void DrawDrawable(GImage* image, float factor) override {
+        drawn.push_back({image, factor});
+        GImagePort::DrawDrawable(image, factor);
+    }
+    std::vector<std::pair<GImage*, float>> drawn;
+};
+
+TEST(ImagePort, AnImageDrawnAsADrawableLandsAtItsPosition) {
+    GRP<GImage> target = Filled(12, 12, kClear);
+    NotingImagePort port(target);
+    port.SetOrigin({1, 0});
+    GRP<GImage> source = Filled(3, 2, kRed);
+    source->SetPosition(4, 5);
+    EXPECT_TRUE(source->DrawInPort(&port));
+    ASSERT_EQ(port.drawn.size(), 1u);
+    EXPECT_EQ(port.drawn[0].first, source.Get());
+    EXPECT_EQ(port.drawn[0].second, 1.0f);
+    EXPECT_EQ(At(target, 5, 5), kRed);
+    EXPECT_EQ(At(target, 7, 6), kRed);
+    EXPECT_EQ(At(target, 4, 5), kClear);
+    EXPECT_EQ(At(target, 8, 5), kClear);
+    EXPECT_EQ(At(target, 5, 7), kClear);
+
+    // Storage images are never handed to the port.
+    GRP<GImage> storage = GImage::CreateStorage(3, 2, kPixelFormatARGB);
+    ASSERT_TRUE(storage);
+    EXPECT_TRUE(storage->DrawInPort(&port));
+    EXPECT_EQ(port.drawn.size(), 1u);
 }
 
 TEST(ImagePort, CopyImageTakesTheAreaFromTheOrigin) {

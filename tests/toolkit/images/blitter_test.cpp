@@ -30,7 +30,7 @@ GRGB PixelAt(const GImage& image, long x, long y) { return *reinterpret_cast<con
 
 // The same picture in a plain image, whose rows are stored top down.
 GRP<GImage> TopDownCopy(const GImage& image) {
-    std::vector<uint8_t> buffer(image.GetBufferLength() + 256);
+    std::vector<uint8_t> buffer(image.GetBufferLength() + 1024);  // room for the drawable part
     GMemoryStream out(static_cast<void*>(buffer.data()), static_cast<uint32_t>(buffer.size()), kNativeOrder);
     out << image;
     GMemoryStream in(static_cast<const void*>(buffer.data()), out.GetPosition(), kNativeOrder);

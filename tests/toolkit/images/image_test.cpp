@@ -246,13 +246,54 @@ TEST(Image, RecordRoundTripRestoresEverything) {
     }
 }
 
+// Bytes of the image's drawable record, which opens its stream record.
+uint32_t DrawableRecordLength(const GImage& image) {
+    std::vector<uint8_t> buffer(1024);
+    GMemoryStream out(static_cast<void*>(buffer.data()), static_cast<uint32_t>(buffer.size()), kBigEndian);
+    out << static_cast<const GDrawable&>(image);
+    return out.GetPosition();
+}
+
+TEST(Image, RecordOpensWithTheDrawableRecordAndKeepsNameAndBounds) {
+    GRP<GImage> source = GImage::CreateBlank(3, 2, kPixelFormatARGB);
+    source->SetName("knob");
+    source->SetPosition(5, 7);
+    source->SetFillMode(GMode(kModeSrcOver, kChannelsAll, 90));
+    std::vector<uint8_t> buffer(1024);
+    GMemoryStream out(static_cast<void*>(buffer.data()), static_cast<uint32_t>(buffer.size()), kBigEndian);
+    out << *source;
+
+    // The leading bytes read as a drawable on their own, then the image's tag follows.
+    GMemoryStream drawablePart(static_cast<const void*>(buffer.data()), out.GetPosition(), kBigEndian);
+    GDrawable drawable;
+    drawablePart >> drawable;
+    EXPECT_EQ(drawablePart.GetPosition(), DrawableRecordLength(*source));
+    EXPECT_EQ(drawable.GetName(), "knob");
+    EXPECT_EQ(drawable.GetBounds(), GGeoRect<float>(5, 7, 8, 9));
+    EXPECT_EQ(static_cast<uint32_t>(GReadInt32(drawablePart)), GImage::kRecordTag);
+
+    GMemoryStream in(static_cast<const void*>(buffer.data()), out.GetPosition(), kBigEndian);
+    GRP<GImage> read(new GImage);
+    in >> *read;
+    EXPECT_EQ(in.GetPosition(), out.GetPosition());
+    EXPECT_EQ(read->GetName(), "knob");
+    EXPECT_EQ(read->GetBounds(), GGeoRect<float>(5, 7, 8, 9));
+    EXPECT_EQ(read->GetPosition(), (GGeoPoint<float>{5, 7}));
+    EXPECT_EQ(read->GetFillMode().opacity, 90);
+    EXPECT_EQ(read->GetWidth(), 3);
+}
+
 TEST(Image, DamagedRecordsThrowAndLeaveTheImageReset) {
     GRP<GImage> source = GImage::CreateBlank(4, 4, kPixelFormatGray);
     std::vector<uint8_t> buffer(1024);
     GMemoryStream out(static_cast<void*>(buffer.data()), static_cast<uint32_t>(buffer.size()), kBigEndian);
     out << *source;
     const uint32_t length = out.GetPosition();
-    auto put = [&](size_t offset, int32_t value) {
+    // Offsets below count from the image's own part, after the drawable record
+    // whose last 4 + 32 + 72 bytes are flags, bounds and matrices.
+    const size_t drawable = DrawableRecordLength(*source);
+    auto put = [&](long at, int32_t value) {
+        const size_t offset = static_cast<size_t>(static_cast<long>(drawable) + at);
         std::vector<uint8_t> copy(buffer.begin(), buffer.begin() + length);
         for (int i = 0; i < 4; ++i) copy[offset + i] = uint8_t(uint32_t(value) >> (24 - 8 * i));
         return copy;
@@ -269,14 +310,14 @@ TEST(Image, DamagedRecordsThrowAndLeaveTheImageReset) {
         {"huge size", put(64, 0x40000000)},
         {"bytes per pixel disagree", put(72, 4)},
         {"truncated", std::vector<uint8_t>(buffer.begin(), buffer.begin() + length - 3)},
+        {"drawable version 2", put(-112, 2)},
+        {"drawable tag", put(-116, 0x44524158)},
     };
     for (const Damage& d : damages) {
         GRP<GImage> image = GImage::CreateBlank(2, 2, kPixelFormatARGB);
         GMemoryStream in(static_cast<const void*>(d.bytes.data()), static_cast<uint32_t>(d.bytes.size()), kBigEndian);
         EXPECT_THROW(in >> *image, GSystemException) << d.what;
-        if (std::string(d.what) != "version 4" && std::string(d.what) != "wrong tag") {
-            EXPECT_EQ(image->GetData(), nullptr) << d.what;
-        }
+        EXPECT_EQ(image->GetData(), nullptr) << d.what;
     }
 }
 
