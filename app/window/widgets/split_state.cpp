@@ -1,6 +1,7 @@
 #include "app/window/widgets/split_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using platform::foundation::PlistArray;
@@ -136,17 +137,16 @@ SvWindowSplitLayout SvSplitState_Restore(const SvWindowSplitLayout& current, con
   return layout;
 }
 
-PlistDictionary SvSplitState_EqualColumns(const SvWindowSplitLayout& layout) {
-  SvWindowSplitLayout equal = layout;
-  const double divider = asStored(layout.windDivider);
-  const double column = asStored((layout.outlinesWidth - 2 * divider) / 3.0);
-  for (SvSplitPane& pane : equal.columns) {
-    pane.extent = column;
-    pane.collapsed = false;
-  }
-  PlistDictionary state = SvSplitState_Save(equal);
-  // Three equal floats must add up exactly to the width the restore checks.
-  state[kOutlinesWidth] = column + column + column + 2 * divider;
+PlistDictionary SvSplitState_WithEqualColumns(PlistDictionary state) {
+  const auto width = number(state, kOutlinesWidth);
+  if (!width) return state;
+  const double w = asStored(*width - 14);
+  if (w <= 3) return state;
+  const double third = std::round(w / 3);
+  PlistArray columns;
+  for (const double column : {third, third, w - 2 * third})
+    columns.push_back(PlistDictionary{{kTabWidth, asStored(column)}});
+  state[kOutlinesStates] = std::move(columns);
   return state;
 }
 

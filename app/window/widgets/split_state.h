@@ -49,9 +49,15 @@ platform::foundation::PlistDictionary SvSplitState_Save(const SvWindowSplitLayou
 SvWindowSplitLayout SvSplitState_Restore(const SvWindowSplitLayout& layout,
                                          const platform::foundation::PlistDictionary& state);
 
-// A state for a window that has none: the current layout with the three
-// list columns equally wide (one window-split divider apart).
-platform::foundation::PlistDictionary SvSplitState_EqualColumns(const SvWindowSplitLayout& layout);
+// The state with the list area's width shared evenly by its three columns,
+// for a new document's window: of the width less 14 pixels of dividers,
+// the first two columns get a third each, rounded, the last the rest. A
+// state with no room for that is answered unchanged.
+platform::foundation::PlistDictionary SvSplitState_WithEqualColumns(platform::foundation::PlistDictionary state);
+
+// The dividers of the window's splits are this thick, so that the 14 pixels
+// above are exactly the list area's two column dividers.
+inline constexpr double kSvSplitDividerThickness = 7.0;
 
 // The wave split after its own height changed: the overview keeps its
 // height and the main view takes the rest (unless one of them is collapsed,

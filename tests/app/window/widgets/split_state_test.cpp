@@ -106,13 +106,20 @@ TEST(SplitState, StatesThatDoNotFitAreIgnored) {
   EXPECT_EQ(SvSplitState_Restore(start, cases[0].state).overview, start.overview);
 }
 
-TEST(SplitState, EqualColumnsRestoreForAWidthThatThreeDoesNotDivide) {
+TEST(SplitState, ANewWindowSharesTheListWidthEvenlyAmongItsColumns) {
   SvWindowSplitLayout layout = windowLayout();
-  layout.outlinesWidth = 1000;  // (1000 - 18) / 3 is no float
-  const SvWindowSplitLayout restored = SvSplitState_Restore(layout, SvSplitState_EqualColumns(layout));
-  EXPECT_NE(restored.columns, layout.columns);
-  EXPECT_EQ(restored.columns[0].extent, restored.columns[2].extent);
-  EXPECT_NEAR(restored.columns[1].extent, 982.0 / 3, 1e-4);
+  layout.windDivider = kSvSplitDividerThickness;
+  layout.outlines = {300 + kSvSplitDividerThickness, 300 - kSvSplitDividerThickness, false};
+  layout.outlinesWidth = 1000;  // 986 to share: 329, 329 and 328
+  const PlistDictionary state = SvSplitState_WithEqualColumns(SvSplitState_Save(layout));
+  const SvWindowSplitLayout restored = SvSplitState_Restore(layout, state);
+  EXPECT_EQ(restored.columns[0], (SvSplitPane{0, 329, false}));
+  EXPECT_EQ(restored.columns[1], (SvSplitPane{336, 329, false}));
+  EXPECT_EQ(restored.columns[2], (SvSplitPane{672, 328, false}));
+
+  PlistDictionary narrow = SvSplitState_Save(layout);
+  narrow["sv_WindOutlinesWidth"] = 17.0;  // three pixels to share are none
+  EXPECT_EQ(SvSplitState_WithEqualColumns(narrow), narrow);
 }
 
 TEST(WaveSplit, GrowingKeepsTheOverviewAndTheDividerHasItsLimits) {
