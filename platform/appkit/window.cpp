@@ -22,6 +22,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/menu_impl.h"
 #include "platform/appkit/painter_impl.h"
+#include "platform/appkit/toolbar_impl.h"
 #include "platform/appkit/view_impl.h"
 
 namespace platform::appkit {
@@ -307,6 +308,7 @@ struct Window::Impl {
   std::unique_ptr<StayAboveFilter> stayAbove;
   QEventLoop* modalLoop = nullptr;
   WindowStyle style = WindowStyle::titled;
+  Toolbar* toolbar = nullptr;
   Window* sheetParent = nullptr;
   Window* attachedSheet = nullptr;
   std::function<void(int)> sheetDidEnd;
@@ -345,6 +347,7 @@ Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : 
 
 Window::~Window() {
   // A sheet's widget is a child of its parent's: take it back before either goes.
+  setToolbar(nullptr);  // the toolbar's bar is its own, not the window's
   // Nobody is told: the window the answer was for is going away.
   if (Window* sheet = impl_->attachedSheet) {
     sheet->impl_->sheetDidEnd = nullptr;
@@ -363,6 +366,21 @@ Window::~Window() {
 
 void Window::setTitle(const std::string& title) { impl_->widget->setWindowTitle(QString::fromStdString(title)); }
 std::string Window::title() const { return impl_->widget->windowTitle().toStdString(); }
+
+void Window::setToolbar(Toolbar* toolbar) {
+  auto* layout = static_cast<QVBoxLayout*>(impl_->widget->layout());
+  if (impl_->toolbar) {
+    QToolBar* old = impl_->toolbar->impl().bar.get();
+    layout->removeWidget(old);
+    old->setParent(nullptr);
+  }
+  impl_->toolbar = toolbar;
+  if (!toolbar) return;
+  toolbar->itemIdentifiers();  // built before it is shown
+  layout->insertWidget(0, toolbar->impl().bar.get());
+}
+
+Toolbar* Window::toolbar() const { return impl_->toolbar; }
 View& Window::contentView() { return *impl_->content; }
 Size Window::contentSize() const {
   const QSize size = impl_->content->impl().widget->size();

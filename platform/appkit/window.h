@@ -13,6 +13,7 @@
 namespace platform::appkit {
 
 class Window;
+class Toolbar;
 
 // A picture read from a PNG file.
 class Image {
@@ -172,6 +173,10 @@ class Window {
 
   void setTitle(const std::string& title);
   std::string title() const;
+  // Shows the toolbar above the window's content (not owned; null removes
+  // the one shown).
+  void setToolbar(Toolbar* toolbar);
+  Toolbar* toolbar() const;
   View& contentView();
   Size contentSize() const;
   Rect frame() const;
