@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/appkit/geometry.h"
+#include "platform/appkit/input.h"
 
 namespace platform::appkit {
 
@@ -190,6 +191,10 @@ class Window {
 
   // Sees every mouse and key event of the window before the window handles it.
   void setEventObserver(std::function<void(EventKind)> observer);
+  // Offered every key press of the window before the view with the focus
+  // gets it, except while the user types into a text field; answering true
+  // takes the key.
+  void setKeyEquivalentHandler(std::function<bool(const KeyEvent& event)> handler);
   // Asked when the user closes the window; false keeps it open.
   void setShouldCloseHandler(std::function<bool()> handler);
   // Told after the window closed.
