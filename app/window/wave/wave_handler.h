@@ -24,6 +24,9 @@
 #include "app/window/wave/wave_views.h"
 #include "platform/foundation/property_list.h"
 
+namespace platform::appkit {
+class Menu;
+}
 class SvDocData;
 class SvRegion;
 class SvRegionMarker;
@@ -242,6 +245,9 @@ public:
     // After the time menu closed with this format and mode; answers
     // whether anything changed or the controller's answer.
     bool timeMenuDidClose(int format, int mode);
+    // The corner button's menu: "Time Format" with the formats, the current
+    // one checked, and "CD Track Time", on in track time.
+    std::unique_ptr<platform::appkit::Menu> settingsMenu1();
 
     // ---- Saved display state ----
     platform::foundation::PropertyList stateDataSaverDict() const;
