@@ -162,6 +162,9 @@ public:
     void displayWindowIfNeeded() { m_views->displayWindowIfNeeded(); }
 
     // ---- Document link ----
+    // Weak both ways: the handler drops the document data when it announces
+    // its end. The window also gives the document data this handler
+    // (`SvDocData::setWaveHandler`), which drops it when the handler goes.
     void setDocData(SvDocData* docData);
     SvDocData* docData() const { return m_docData; }
     void set_DocDataRef_toNil();

@@ -39,6 +39,12 @@ TEST_F(RegionGeometryTest, RectanglesFollowTheLaneAndTheScroll) {
     EXPECT_DOUBLE_EQ(marker.left(), 1000 - 500 - 5);
     EXPECT_DOUBLE_EQ(marker.size.width, 1000 + 11);
     EXPECT_DOUBLE_EQ(marker.top(), 283);
+    // The cut line sits half a pixel left of the frame's pixel, over the lane.
+    const auto cut = handler.cutLineOnRgnAreaAt(100000, 1);
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_FLOAT_EQ(cut->x, 1000 - 500 - 0.5f);
+    EXPECT_FLOAT_EQ(cut->top, 151);
+    EXPECT_FLOAT_EQ(cut->bottom, 263);
     // The audio file's bounds include the trims.
     region(0).setTrimLength(10000, true);
     EXPECT_FLOAT_EQ(SvRgn_MinX_drawingAudioFileBounds(region(0), handler), 882 - 100 - 500);

@@ -171,6 +171,42 @@ TEST_F(WaveHandlerTest, TimeFormatAndModeChangesTellTheCounters) {
               handler.svFormatter().stringForAudioFrames(doc->discTimeToTrackTime(88200 + 44100)).value());
 }
 
+TEST_F(WaveHandlerTest, TimeMenuSetsWhatChangedAndAsksTheController) {
+    window.setLocalAnswer = false;
+    EXPECT_FALSE(handler.timeMenuDidClose(5, 0));  // nothing changed, the controller says no
+    EXPECT_TRUE(handler.timeMenuDidClose(7, 0));
+    EXPECT_EQ(handler.timeFormat(), 7);
+    EXPECT_EQ(window.setLocalQuestions.back(), std::make_pair(7, true));
+    EXPECT_TRUE(handler.timeMenuDidClose(7, 1));
+    EXPECT_EQ(handler.timeMode(), 1);
+    EXPECT_EQ(window.setLocalQuestions.back(), std::make_pair(7, false));
+    window.setLocalAnswer = true;
+    EXPECT_TRUE(handler.timeMenuDidClose(7, 1));  // unchanged, but the controller says yes
+}
+
+TEST_F(WaveHandlerTest, VerticalZoomDropsOnlyTheMainViewPaths) {
+    const platform::appkit::Rect rect{{0, 0}, {100, 50}};
+    for (size_t i = 0; i < 3; ++i)
+        for (bool overview : {false, true})
+            handler.waveCacheFor(&region(i)).retainCachedPath(std::make_shared<SvWavePath>(), 0, rect, 0, 100,
+                                                              overview);
+    const int redraws = views.mainRedraws;
+    handler.doVerticalZoom(1);  // level 0: unchanged
+    EXPECT_NE(handler.waveCacheFor(&region(0)).cachedPathForChannel(0, rect, 0, 100, false), nullptr);
+    handler.doVerticalZoom(3);
+    EXPECT_EQ(handler.vertZoomLevel(), 2);
+    EXPECT_EQ(views.mainRedraws, redraws + 1);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(handler.waveCacheFor(&region(i)).cachedPathForChannel(0, rect, 0, 100, false), nullptr);
+        EXPECT_NE(handler.waveCacheFor(&region(i)).cachedPathForChannel(0, rect, 0, 100, true), nullptr);
+    }
+    // A region's display update drops all of its paths and redraws it.
+    SvRgn_UpdateDisplay(region(0), handler);
+    EXPECT_EQ(handler.waveCacheFor(&region(0)).cachedPathForChannel(0, rect, 0, 100, true), nullptr);
+    EXPECT_NE(handler.waveCacheFor(&region(1)).cachedPathForChannel(0, rect, 0, 100, true), nullptr);
+    EXPECT_FALSE(views.overRects.empty());
+}
+
 TEST_F(WaveHandlerTest, LinkIsCutWhenEitherSideGoesAway) {
     doc->setDocument(nullptr);
     doc->takeRgnArray();
