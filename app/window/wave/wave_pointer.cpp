@@ -2,6 +2,8 @@
 
 #include "app/window/wave/wave_pointer.h"
 
+#include "app/window/wave/wave_handler.h"
+
 SvOverviewPointer SvWave_OverviewPointer(const SvWaveHitInfo& hit, bool shiftHeld) {
     using Kind = SvOverviewPointer::Kind;
     if (hit.area == kSvAreaOverviewTimeBar) return {Kind::crosshair, {}, true};
@@ -19,4 +21,14 @@ SvOverviewPointer SvWave_OverviewPointer(const SvWaveHitInfo& hit, bool shiftHel
     default:
         return {Kind::unchanged, {}, false};
     }
+}
+
+SvOverviewPointer SvWave_OverviewPointerAt(const SvDocWaveHandler& handler, platform::appkit::Point point,
+                                           bool shiftHeld) {
+    const platform::appkit::Rect frame{{0.0, 0.0}, {handler.usedOverviewWidth(), handler.currOverviewHeight()}};
+    SvWaveHitInfo hit;
+    SvWave_HitTestOverview(hit, point, frame, handler);
+    SvOverviewPointer pointer = SvWave_OverviewPointer(hit, shiftHeld);
+    if (pointer.showsTime) pointer.timeText = handler.timeStringForAudioFrame(hit.frame);
+    return pointer;
 }
