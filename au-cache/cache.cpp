@@ -8,9 +8,11 @@
 
 #include "au-cache/alerts.h"
 #include "au-cache/localized.h"
+#include "au-cache/manager_window.h"
 #include "au-cache/model.h"
 #include "au-cache/transformers.h"
 #include "au-cache/user_dict.h"
+#include "platform/appkit/modal_session.h"
 #include "platform/carbon/folders.h"
 
 namespace au = platform::audiounit;
@@ -103,6 +105,12 @@ PLVCache::PLVCache(std::string hostID, std::string hostName, bool usesValidation
 }
 
 PLVCache::~PLVCache() = default;
+
+bool PLVCache::runAUManager() {
+  if (!platform::appkit::applicationIsRunning()) return false;
+  if (!auManager_) auManager_ = std::make_unique<PLVManagerController>(*this);
+  return auManager_->run();
+}
 
 bool PLVCache::openStore() {
   std::filesystem::path folder = options_.storeFolder.empty() ? defaultStoreFolder() : options_.storeFolder;

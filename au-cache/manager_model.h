@@ -51,6 +51,7 @@ class PLVManagerModel : public PLVCacheDelegate {
 
   // Selected rows, by index in rows().
   void setSelectedRows(std::vector<std::size_t> rows) { selection_ = std::move(rows); }
+  const std::vector<std::size_t>& selectedRows() const { return selection_; }
   std::vector<PLVPlugInInfo*> selectedUnits() const;
 
   // Derived values of a unit.
