@@ -1,11 +1,15 @@
 // The manager window and the progress panel on real widgets, drawn off
 // screen and driven by clicks.
 
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTest>
 
+#include "au-cache/editor_view_controller.h"
 #include "au-cache/manager_window.h"
 #include "au-cache/progress_window.h"
 #include "cache_fixture.h"
@@ -157,6 +161,110 @@ TEST_F(WindowsTest, ProgressPanelShowsItsTextsAndAbortOnlyRecordsTheRequest) {
   EXPECT_FALSE(panel.abortRequested());
   panel.close();
   EXPECT_FALSE(panel.window().isVisible());
+}
+
+// A unit with a switch and a level, kept in memory.
+class SwitchUnit : public au::Instance {
+ public:
+  au::Status getPropertyInfo(au::PropertyID, au::Scope, std::uint32_t, std::uint32_t*, bool*) const override {
+    return au::kPropertyNotProvided;
+  }
+  au::Status getProperty(au::PropertyID, au::Scope, std::uint32_t, void*, std::uint32_t*) const override {
+    return au::kPropertyNotProvided;
+  }
+  std::vector<au::ParameterInfo> parameters() const override {
+    return {{0, "Active", 0, 1, 0, true}, {1, "Level", 0, 10, 5}};
+  }
+  float parameter(std::uint32_t id) const override { return values[id]; }
+  au::Status setParameter(std::uint32_t id, float value) override {
+    values[id] = value;
+    return au::kNoError;
+  }
+  std::vector<std::string> presetNames() const override { return {}; }
+  std::map<std::uint32_t, float> saveState() const override { return {}; }
+  au::Status restoreState(const std::map<std::uint32_t, float>&) override { return au::kNoError; }
+  std::uint32_t inputChannels() const override { return 2; }
+  std::uint32_t outputChannels() const override { return 2; }
+  au::Status initialize(double, std::uint32_t) override { return au::kNoError; }
+  au::Status render(const float* const*, float* const*, std::uint32_t) override { return au::kNoError; }
+  float values[2] = {0, 5};
+};
+
+std::unique_ptr<au::Instance> openUnitNamed(const std::string& wanted) {
+  for (au::Component c = au::findNextComponent(nullptr, {}); c; c = au::findNextComponent(c, {})) {
+    std::string name;
+    au::ComponentDescription d;
+    if (au::getComponentInfo(c, &d, &name) == au::kNoError && name.size() >= wanted.size() &&
+        name.compare(name.size() - wanted.size(), std::string::npos, wanted) == 0)
+      return au::Instance::open(c, nullptr);
+  }
+  return nullptr;
+}
+
+TEST_F(WindowsTest, GenericEditorOfAPlugInSetsItsParameterWhenTheSliderIsDragged) {
+  auto gain = openUnitNamed("Stereo Gain");
+  ASSERT_NE(gain, nullptr);
+  ak::Window window({120, 40}, ak::WindowStyle::titled);
+  auto* parent = window.contentView().addSubview(std::make_unique<ak::ContainerView>(ak::Rect{{0, 0}, {120, 40}}));
+  auto editor = PLVViewController::controllerWithDefaultGUIForAudioUnit(gain.get(), *parent, window);
+  ASSERT_NE(editor, nullptr);
+  window.orderFront();
+  QTest::qWait(20);
+  // The window took the editor's size.
+  EXPECT_EQ(parent->frame().size.width, editor->layout().size.width);
+  EXPECT_EQ(window.contentSize().height, editor->layout().size.height);
+
+  QSlider* slider = widgetOf(window)->findChild<QSlider*>();
+  ASSERT_NE(slider, nullptr);
+  const float before = gain->parameter(4);
+  const int y = slider->height() / 2;
+  const int handleX = static_cast<int>(slider->width() * (before + 24) / 36);
+  QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(handleX, y));
+  for (int x = handleX; x <= slider->width() - 20; x += 10) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), slider->mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(slider, &move);
+  }
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() - 20, y));
+  const float after = gain->parameter(4);
+  EXPECT_GT(after, before);
+  EXPECT_LE(after, 12.0f);
+  bool labelShowsValue = false;
+  for (QLabel* label : widgetOf(window)->findChildren<QLabel*>())
+    labelShowsValue = labelShowsValue || label->text().toStdString() == PLVParameterValueText(editor->layout().rows[0], after);
+  EXPECT_TRUE(labelShowsValue);
+  guitest::saveScreenshot(widgetOf(window), kProgram, "generic_editor");
+
+  // A taller editor keeps the window's top edge and moves its bottom down.
+  const ak::Rect frame = window.frame();
+  editor->editorSizeChanged({editor->layout().size.width, editor->layout().size.height + 50});
+  QTest::qWait(20);
+  EXPECT_EQ(window.frame().top(), frame.top());
+  EXPECT_EQ(window.frame().bottom(), frame.bottom() + 50);
+}
+
+TEST_F(WindowsTest, GenericEditorShowsSwitchesAsCheckBoxesAndLetsGoOfTheUnitWhenDropped) {
+  SwitchUnit unit;
+  ak::Window window({100, 40}, ak::WindowStyle::titled);
+  auto* parent = window.contentView().addSubview(std::make_unique<ak::ContainerView>(ak::Rect{{0, 0}, {100, 40}}));
+  auto editor = PLVViewController::controllerWithDefaultGUIForAudioUnit(&unit, *parent, window);
+  window.orderFront();
+  QTest::qWait(20);
+  QCheckBox* box = widgetOf(window)->findChild<QCheckBox*>();
+  ASSERT_NE(box, nullptr);
+  const QPoint indicator(8, box->height() / 2);
+  QTest::mouseClick(box, Qt::LeftButton, {}, indicator);
+  EXPECT_EQ(unit.values[0], 1.0f);
+  guitest::saveScreenshot(widgetOf(window), kProgram, "generic_editor_switch");
+
+  unit.values[1] = 8;
+  editor->refreshFromUnit();
+  EXPECT_EQ(widgetOf(window)->findChild<QSlider*>()->value(), 8000);
+  editor.reset();
+  EXPECT_TRUE(box->isHidden() || !box->isVisible());
+  box->click();  // as the user would, were it still shown
+  EXPECT_EQ(unit.values[0], 1.0f);
+  EXPECT_EQ(PLVViewController::controllerWithDefaultGUIForAudioUnit(nullptr, *parent, window), nullptr);
 }
 
 }  // namespace
