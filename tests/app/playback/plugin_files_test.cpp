@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "app/playback/plugin_chains.h"
+#include "engine/plugins/unit_loader.h"
+#include "platform/audiounit/component.h"
 #include "app/playback/sequencer_setting.h"
 #include "platform/carbon/finder_info.h"
 #include "tests/app/playback/pi_fixture.h"
@@ -264,6 +266,47 @@ TEST_F(PluginFilesTest, PropertyListSettingsRoundTripAndLoadByTheirExtension) {
   // Taken on its extension alone, without opening the file.
   EXPECT_TRUE(SvPiSettingFile_CanLoad(path("absent.aupreset"), other->piID(), other->kestinPlugin()));
   EXPECT_FALSE(SvPiSettingFile_CanLoad(path("absent.AUPRESET"), other->piID(), other->kestinPlugin()));
+}
+
+TEST_F(PluginFilesTest, SettingsOfAnLv2PlugInRoundTripAsPropertyLists) {
+  namespace au = platform::audiounit;
+  const char* previous = std::getenv("LV2_PATH");
+  const std::string saved = previous ? previous : "";
+  setenv("LV2_PATH", SENVOLA_BINARY_DIR "/test-lv2", 1);
+  au::reloadComponents();
+  au::Component component = nullptr;
+  au::ComponentDescription description;
+  for (au::Component c = au::findNextComponent(nullptr, {}); c && !component; c = au::findNextComponent(c, {})) {
+    std::string name;
+    if (au::getComponentInfo(c, &description, &name) == au::kNoError && name.ends_with("Stereo Gain")) component = c;
+  }
+  ASSERT_NE(component, nullptr);
+  CAudioUnitsDescriptor gain("Stereo Gain", "Senvola Tests", 2, 2, description, component, false);
+  SetCatalogueBuilder([&gain] { return std::vector<CKestinDescriptor*>{&gain}; });
+  KestinRescanPlugins();
+  const SvPiID id{static_cast<uint32_t>(gain.UniqueID()), gain.SubID(), 2, 2};
+
+  auto pi = make(id);
+  ASSERT_NE(pi, nullptr);
+  EXPECT_TRUE(pi->presetDataIsXML());
+  ASSERT_GE(KestinGetParameterCount(pi->kestinPlugin()), 2);
+  const uint32_t loud = KestinGetParameterMax(parameter(*pi, 1)) - 10;
+  set(*pi, 1, loud);
+  const std::string file = path("Loud.aupreset");
+  ASSERT_TRUE(SvPiSettingFile_Save(file, pi.get()));
+  EXPECT_TRUE(SvPi_PropertyListFromFile(file).has_value());
+
+  auto other = make(id);
+  ASSERT_NE(value(*other, 1), loud);
+  ASSERT_TRUE(SvPiSettingFile_Load(file, other.get()));
+  EXPECT_EQ(value(*other, 1), loud);
+  EXPECT_EQ(other->settingName(), "Loud");
+  pi.reset();
+  other.reset();
+
+  if (previous) setenv("LV2_PATH", saved.c_str(), 1);
+  else unsetenv("LV2_PATH");
+  au::reloadComponents();
 }
 
 TEST_F(PluginFilesTest, OlderSequencerValuesGoToTheParametersAfterTheBypassInEitherByteOrder) {
