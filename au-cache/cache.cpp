@@ -104,7 +104,11 @@ PLVCache::PLVCache(std::string hostID, std::string hostName, bool usesValidation
   for (unsigned i = 0; i < count; ++i) slots_.push_back(std::make_unique<PLVValidatorSlot>());
 }
 
-PLVCache::~PLVCache() = default;
+PLVCache::~PLVCache() {
+  // Windows cannot be taken down once the application object is gone (a
+  // cache released at the end of the process): the process ends with them.
+  if (auManager_ && !platform::appkit::applicationIsRunning()) static_cast<void>(auManager_.release());
+}
 
 bool PLVCache::runAUManager() {
   if (!platform::appkit::applicationIsRunning()) return false;
