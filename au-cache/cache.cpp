@@ -8,9 +8,11 @@
 
 #include "au-cache/alerts.h"
 #include "au-cache/localized.h"
+#include "au-cache/manager_window.h"
 #include "au-cache/model.h"
 #include "au-cache/transformers.h"
 #include "au-cache/user_dict.h"
+#include "platform/appkit/modal_session.h"
 #include "platform/carbon/folders.h"
 
 namespace au = platform::audiounit;
@@ -102,7 +104,17 @@ PLVCache::PLVCache(std::string hostID, std::string hostName, bool usesValidation
   for (unsigned i = 0; i < count; ++i) slots_.push_back(std::make_unique<PLVValidatorSlot>());
 }
 
-PLVCache::~PLVCache() = default;
+PLVCache::~PLVCache() {
+  // Windows cannot be taken down once the application object is gone (a
+  // cache released at the end of the process): the process ends with them.
+  if (auManager_ && !platform::appkit::applicationIsRunning()) static_cast<void>(auManager_.release());
+}
+
+bool PLVCache::runAUManager() {
+  if (!platform::appkit::applicationIsRunning()) return false;
+  if (!auManager_) auManager_ = std::make_unique<PLVManagerController>(*this);
+  return auManager_->run();
+}
 
 bool PLVCache::openStore() {
   std::filesystem::path folder = options_.storeFolder.empty() ? defaultStoreFolder() : options_.storeFolder;

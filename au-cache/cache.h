@@ -19,6 +19,8 @@
 #include "platform/coredata/object_context.h"
 
 // Where and how a cache works; the defaults suit a host application.
+class PLVManagerController;
+
 struct PLVCacheOptions {
   // Folder of the store file; empty: $XDG_CACHE_HOME, else ~/.cache, else
   // the temporary folder.
@@ -27,7 +29,8 @@ struct PLVCacheOptions {
   unsigned processorCount = 0;
   // A validation that runs longer is ended and counts as crashed.
   double validationTimeLimitSeconds = 900;
-  // The panel a pending run shows; null: none.
+  // The panel a pending run shows; null: the library's own panel when the
+  // process has its application object, else none.
   PLVProgressPanel* progressPanel = nullptr;
 };
 
@@ -91,6 +94,11 @@ class PLVCache {
                           const std::string& defaultButton, const std::string& alternateButton = {},
                           const std::string& otherButton = {});
 
+  // Runs the plug-in manager window modally; true when the user changed
+  // anything (the host then saves and rebuilds its plug-in list). False
+  // without an application object.
+  bool runAUManager();
+
   std::string description() const;
 
   // Used by the scan and the runs.
@@ -126,4 +134,5 @@ class PLVCache {
   std::vector<std::unique_ptr<PLVValidatorSlot>> slots_;
   PLVProgressPanel* progressPanel_ = nullptr;  // while open
   PLVResultsView* resultsView_ = nullptr;       // during a run
+  std::unique_ptr<PLVManagerController> auManager_;
 };

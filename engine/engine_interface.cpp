@@ -105,6 +105,9 @@ bool KestinSetPluginSettingData(SKestinPlugin* p, const void* data, int32_t size
 bool KestinImportPluginSetting(SKestinPlugin* p, const void* data, int32_t size) {
   return p && Plugin(p)->ImportSetting(data, size);
 }
+bool KestinPluginAcceptsSetting(SKestinPlugin* p, const void* data, int32_t size) {
+  return p && data && size > 0 && Plugin(p)->AcceptsSetting(data, size);
+}
 bool KestinPluginSettingsChanged(SKestinPlugin* p) { return p && Plugin(p)->SettingsChanged(); }
 int32_t KestinGetFactoryPresetCount(SKestinPlugin* p) { return p ? Plugin(p)->FactoryPresetCount() : 0; }
 const std::string& KestinGetFactoryPresetName(SKestinPlugin* p, int32_t index) {

@@ -72,6 +72,8 @@ SKestinParameter* KestinGetPluginParameter(SKestinPlugin* plugin, int32_t index)
 int32_t KestinGetPluginSettingData(SKestinPlugin* plugin, void* buffer);
 bool KestinSetPluginSettingData(SKestinPlugin* plugin, const void* data, int32_t size);
 bool KestinImportPluginSetting(SKestinPlugin* plugin, const void* data, int32_t size);
+// Whether the plug-in would take the setting; changes nothing.
+bool KestinPluginAcceptsSetting(SKestinPlugin* plugin, const void* data, int32_t size);
 bool KestinPluginSettingsChanged(SKestinPlugin* plugin);
 int32_t KestinGetFactoryPresetCount(SKestinPlugin* plugin);
 const std::string& KestinGetFactoryPresetName(SKestinPlugin* plugin, int32_t index);

@@ -58,6 +58,8 @@ class CZEPTPlugInProcessor : public CZEPTProcessor, public CFaderOwner {
   // Hosted plug-ins override these; the base has no presets, editor or
   // foreign settings.
   virtual bool ImportSetting(const void* data, int32_t size);
+  // Whether ImportSetting would take the data; changes nothing.
+  virtual bool AcceptsSetting(const void*, int32_t) const { return false; }
   virtual bool SettingsChanged() const { return false; }
   virtual int32_t FactoryPresetCount() const { return 0; }
   virtual const std::string& FactoryPresetName(int32_t index) const;

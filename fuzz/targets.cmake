@@ -26,6 +26,7 @@ set(SENVOLA_FUZZ_TARGETS
   instance_request:senvola_platform_appkit
   import_conversion:senvola_app_document
   plugin_dict:senvola_app_playback,senvola_app_document,senvola_engine
+  sequencer_setting:senvola_app_playback,senvola_app_document,senvola_engine
   plane_records:senvola_toolkit_planes
   index_cache_files:senvola_toolkit_planes
   type1_font:senvola_toolkit_fonts

@@ -132,7 +132,7 @@ bool CZEPTDSPLibProcessor::ImportSetting(const void* data, int32_t size) {
   return instance_->ImportSetting(bytes->data(), static_cast<int32_t>(bytes->size()));
 }
 
-bool CZEPTDSPLibProcessor::AcceptsSetting(const void* data, int32_t size) {
+bool CZEPTDSPLibProcessor::AcceptsSetting(const void* data, int32_t size) const {
   return instance_->AcceptsSetting(data, size);
 }
 

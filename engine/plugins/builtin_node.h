@@ -34,7 +34,7 @@ class CZEPTDSPLibProcessor : public CZEPTPlugInProcessor, public CHost, public C
   int SetSettingData(const void* data, int32_t size) override { return ImportSetting(data, size) ? 1 : 0; }
   // Also takes a property list whose "data" entry holds the setting.
   bool ImportSetting(const void* data, int32_t size) override;
-  bool AcceptsSetting(const void* data, int32_t size);
+  bool AcceptsSetting(const void* data, int32_t size) const override;
   bool SettingsChanged() const override;
 
   // Host operations.

@@ -56,7 +56,7 @@ class CZEPTAudioUnitProcessor : public CZEPTPlugInProcessor {
   int32_t GetSettingData(void* buffer) override { return ExportSetting(buffer); }
   int SetSettingData(const void* data, int32_t size) override { return ImportSetting(data, size) ? 1 : 0; }
   bool ImportSetting(const void* data, int32_t size) override;
-  bool AcceptsSetting(const void* data, int32_t size) const;
+  bool AcceptsSetting(const void* data, int32_t size) const override;
   bool SettingsChanged() const override { return modified_; }
   int32_t FactoryPresetCount() const override { return static_cast<int32_t>(presetNames_.size()); }
   const std::string& FactoryPresetName(int32_t index) const override;

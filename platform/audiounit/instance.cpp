@@ -45,6 +45,7 @@ struct Port {
   std::string symbol;
   float minValue = 0, maxValue = 1, defaultValue = 0;
   float value = 0;
+  bool toggled = false;
   std::vector<std::uint64_t> atomBuffer;  // 8-byte aligned room for an atom sequence
   std::vector<float> scratch;             // for ports nobody reads
 };
@@ -100,7 +101,8 @@ class Lv2Instance final : public Instance {
     std::vector<ParameterInfo> list;
     for (std::uint32_t i = 0; i < ports_.size(); ++i)
       if (ports_[i].kind == PortKind::ControlIn)
-        list.push_back({i, ports_[i].name, ports_[i].minValue, ports_[i].maxValue, ports_[i].defaultValue});
+        list.push_back({i, ports_[i].name, ports_[i].minValue, ports_[i].maxValue, ports_[i].defaultValue,
+                        ports_[i].toggled});
     return list;
   }
 
@@ -375,6 +377,7 @@ class Lv2Instance final : public Instance {
     Node control(world, std::string(kLv2) + "ControlPort");
     Node input(world, std::string(kLv2) + "InputPort");
     Node atom(world, std::string(kAtom) + "AtomPort");
+    Node toggled(world, std::string(kLv2) + "toggled");
     const std::uint32_t n = lilv_plugin_get_num_ports(plugin_);
     std::vector<float> mins(n), maxs(n), defaults(n);
     lilv_plugin_get_port_ranges_float(plugin_, mins.data(), maxs.data(), defaults.data());
@@ -391,6 +394,7 @@ class Lv2Instance final : public Instance {
         port.maxValue = std::isnan(maxs[i]) ? 1.0f : maxs[i];
         port.defaultValue = std::isnan(defaults[i]) ? port.minValue : defaults[i];
         port.value = port.defaultValue;
+        port.toggled = lilv_port_has_property(plugin_, p, toggled.node);
       } else if (lilv_port_is_a(plugin_, p, atom.node)) {
         port.kind = isInput ? PortKind::AtomIn : PortKind::AtomOut;
         const std::size_t words = (atomBufferBytes(p) + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);

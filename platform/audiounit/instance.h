@@ -51,6 +51,8 @@ struct ParameterInfo {
   float minValue;
   float maxValue;
   float defaultValue;
+  // An on/off switch (0 off, anything else on).
+  bool toggled = false;
 };
 
 // How an instance is run.
