@@ -4,8 +4,14 @@
 
 #include "app/document/region.h"
 #include "app/window/wave/region_wave_drawing.h"
+#include "app/window/wave/wave_view_drawing.h"
 #include "app/window/wave/wave_paint.h"
+#include "platform/appkit/view_impl.h"
 #include "platform/appkit/window.h"
+#include "app/window/wave/wave_resources.h"
+#include "app/window/wave/wave_tooltip.h"
+
+#include <QTest>
 #include "tests/app/window/wave/wave_window_fixture.h"
 
 namespace {
@@ -61,6 +67,106 @@ TEST_F(WaveWindowTest, FullScaleSquareWaveFillsItsChannelRowsButTheTopRow) {
         // Outside the region the row keeps the background.
         EXPECT_FALSE(sameRgb(shot.pixelAt(maxX + 20, static_cast<int>(kOverviewHeight + mid)), wave));
     }
+}
+
+// Sends a drag with the left button from `from` through `to` and lets go there.
+void drag(QWidget* widget, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mousePress(widget, Qt::LeftButton, modifiers, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), widget->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     modifiers);
+    QApplication::sendEvent(widget, &move);
+    QTest::mouseRelease(widget, Qt::LeftButton, modifiers, to);
+}
+
+TEST_F(WaveWindowTest, OverviewIndicatorJumpsMovesAndZoomsTheMainView) {
+    openThreeRegions(Wave::tone);
+    handler.setScrollZoom_frameRangeStart(88200 + 300000, 441000, 4);
+    const int64_t length = handler.visibleAudioRangeLength();
+    QWidget* widget = platform::appkit::widgetOf(*overview);
+    // A click left of the indicator near the edge: the main view shows the start.
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(3, 60));
+    EXPECT_EQ(handler.visibleAudioRangeStart(), 0);
+    EXPECT_NEAR(handler.visibleAudioRangeLength(), length, length * 0.01);
+    // Grabbed in its middle and dragged 200 pixels up: the whole disc.
+    const SvRect indicator = handler.indicatorRect();
+    const QPoint middle(static_cast<int>(indicator.left() + indicator.size.width / 2),
+                        static_cast<int>(indicator.top() + indicator.size.height / 2));
+    drag(widget, middle, middle - QPoint(0, 200));
+    EXPECT_GE(handler.visibleAudioRangeLength(), handler.projectLength() - 1000);
+    // With Shift the same drag moves only.
+    handler.setScrollZoom_frameRangeStart(88200, 441000, 4);
+    const SvRect again = handler.indicatorRect();
+    const QPoint grab(static_cast<int>(again.left() + again.size.width / 2),
+                      static_cast<int>(again.top() + again.size.height / 2));
+    drag(widget, grab, grab + QPoint(100, -100), Qt::ShiftModifier);
+    EXPECT_NEAR(handler.visibleAudioRangeLength(), 441000, 441000 * 0.02);
+    EXPECT_GT(handler.visibleAudioRangeStart(), 88200);
+    screenshot("overview_after_indicator_drag");
+}
+
+TEST_F(WaveWindowTest, OverviewTimeBarPlacesThePlayCursorAndDoubleClickToggles) {
+    openThreeRegions(Wave::tone);
+    handler.doZoomMax();
+    std::vector<int64_t> placed;
+    int toggles = 0;
+    overview->setPlayCursorSetter([&](int64_t frame) {
+        placed.push_back(frame);
+        window.playCursor = frame;
+    });
+    overview->setPlaybackToggle([&] { ++toggles; });
+    QWidget* widget = platform::appkit::widgetOf(*overview);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(400, 5));
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0], handler.audioFrameFromPixel_overview(400));
+    // Dragging from the cursor mark follows the pointer with the time tooltip.
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(401, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(500, 6), widget->mapToGlobal(QPointF(500, 6)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    EXPECT_TRUE(SvTooltip_IsShown());
+    EXPECT_EQ(SvTooltip_Text(), handler.timeStringForAudioFrame(handler.audioFrameFromPixel_overview(500)));
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(500, 6));
+    EXPECT_EQ(placed.back(), handler.audioFrameFromPixel_overview(500));
+    EXPECT_FALSE(SvTooltip_IsShown());
+    // A double click away from the mark toggles playback and moves nothing.
+    const size_t before = placed.size();
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(placed.size(), before);
+}
+
+TEST_F(WaveWindowTest, PointerCursorFollowsWhatLiesUnderTheMouse) {
+    openThreeRegions(Wave::tone);
+    handler.setScrollZoom_frameRangeStart(88200 - 4410, 44100 * 4, 4);  // the first region from x 25
+    const float startX = handler.locPixelsFromAudioFrames(region(0).startAbsTime());
+    handler.setRegionHitQueries([](const SvRegion&, platform::appkit::Point) { return 19; },
+                                [](const SvRegion&, platform::appkit::Point) { return 0; });
+    auto cursorAt = [&](double x, double y, bool option = false) {
+        SvWaveMouseEvent event;
+        event.location = {x, y};
+        event.modifiers.option = option;
+        bool set = false;
+        mainView->mouseMovedOnMainWaveView(&event, false, &set);
+        return set ? SvCursor_Current() : -1;
+    };
+    const double laneY = handler.trackYRanges(0).m_trackChann1[0].m_minY + 10;
+    EXPECT_EQ(cursorAt(startX + 2, laneY), kSvCursor_TrimAtBegin0);   // left edge strip (code 19)
+    EXPECT_EQ(cursorAt(startX + 2, laneY, true), kSvCursor_ResizeRight);
+    handler.setRegionCutModeOn(true);
+    EXPECT_EQ(cursorAt(startX + 50, laneY), kSvCursor_CutRegion);
+    handler.setRegionCutModeOn(false);
+    EXPECT_EQ(cursorAt(startX - 10, laneY), kSvCursor_Background);      // in the gap before the region
+    EXPECT_FALSE(SvTooltip_IsShown());
+    EXPECT_EQ(cursorAt(startX + 50, 5), kSvCursor_InsertTrackT);          // empty upper marker bar
+    EXPECT_TRUE(SvTooltip_IsShown());
+    // Without a play range the start handle shows the single time.
+    window.playCursor = region(0).startAbsTime();
+    const SvPlayRangeRects rects = SvWave_GetSplAndCycleRects(handler, kWidth, true);
+    EXPECT_EQ(cursorAt(rects.startHandle.left() + 2, rects.startHandle.top() + 2), kSvCursor_NavigateRight);
+    EXPECT_EQ(SvTooltip_Text().find('\n'), std::string::npos);
+    EXPECT_EQ(cursorAt(500, 149), kSvCursor_Background);                  // the middle gap
+    EXPECT_FALSE(SvTooltip_IsShown());
+    EXPECT_EQ(cursorAt(500, 1000), -1);                                   // outside the view
 }
 
 }  // namespace

@@ -53,20 +53,20 @@ protected:
     void SetUp() override {
         WaveTest::SetUp();
         guitest::application();
-        window = std::make_unique<platform::appkit::Window>(
+        appWindow = std::make_unique<platform::appkit::Window>(
             platform::appkit::Size{kWidth, kOverviewHeight + kMainHeight}, platform::appkit::WindowStyle::titled);
-        overview = window->contentView().addSubview(
+        overview = appWindow->contentView().addSubview(
             std::make_unique<SvWaveOverview>(SvRect_Make(0, 0, kWidth, kOverviewHeight), &handler));
-        mainView = window->contentView().addSubview(
+        mainView = appWindow->contentView().addSubview(
             std::make_unique<SvWaveView>(SvRect_Make(0, kOverviewHeight, kWidth, kMainHeight), &handler));
         pair = std::make_unique<SvWaveViewPair>(mainView, overview);
         handler.setViews(pair.get());
-        window->orderFront();
+        appWindow->orderFront();
         QApplication::processEvents();
     }
     void TearDown() override {
         handler.setViews(&views);
-        window.reset();
+        appWindow.reset();
         WaveTest::TearDown();
     }
     // Three regions, the middle one on the lower lane overlapping the third.
@@ -83,11 +83,11 @@ protected:
     std::filesystem::path screenshot(const std::string& name) {
         const std::filesystem::path file = guitest::outputFolder("app_window_wave_tests") / (name + ".png");
         redraw();
-        EXPECT_TRUE(window->saveSnapshot(file));
+        EXPECT_TRUE(appWindow->saveSnapshot(file));
         return file;
     }
 
-    std::unique_ptr<platform::appkit::Window> window;
+    std::unique_ptr<platform::appkit::Window> appWindow;
     SvWaveOverview* overview = nullptr;
     SvWaveView* mainView = nullptr;
     std::unique_ptr<SvWaveViewPair> pair;
