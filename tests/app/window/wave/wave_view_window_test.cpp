@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/document/region.h"
+#include "app/document/files/disk_file_engine.h"
+#include "app/document/files/engine_disk_files.h"
 #include "app/window/wave/region_wave_drawing.h"
 #include "app/window/wave/wave_view_drawing.h"
 #include "app/window/wave/wave_paint.h"
@@ -19,6 +21,11 @@ namespace {
 using wavetest::Wave;
 using wavetest::WaveWindowTest;
 
+bool sameRgb(const platform::appkit::Color& a, const SvColor& b) {
+    auto byte = [](double v) { return static_cast<int>(std::lround(v * 255)); };
+    return byte(a.red) == byte(b.red) && byte(a.green) == byte(b.green) && byte(a.blue) == byte(b.blue);
+}
+
 TEST_F(WaveWindowTest, ScreenshotsAtThreeZoomLevels) {
     openThreeRegions(Wave::tone);
     handler.doZoomMax();  // the whole disc
@@ -30,10 +37,46 @@ TEST_F(WaveWindowTest, ScreenshotsAtThreeZoomLevels) {
     EXPECT_NEAR(handler.framesPerPixel_main(), 294, 1);
 }
 
-bool sameRgb(const platform::appkit::Color& a, const SvColor& b) {
-    auto byte = [](double v) { return static_cast<int>(std::lround(v * 255)); };
-    return byte(a.red) == byte(b.red) && byte(a.green) == byte(b.green) && byte(a.blue) == byte(b.blue);
+TEST_F(WaveWindowTest, SampleLevelFromARealFileDrawsThePolyline) {
+    // A real file read through the engine: the per-pixel values come from it.
+    const std::string path = (folder / "tone.wav").string();
+    ASSERT_EQ(std::system(("sox -n -r 44100 -b 16 -c 2 " + path + " synth 1 sine 500 vol 0.9 2>/dev/null").c_str()), 0);
+    SvSetDiskFileEngine(&SvEngineDiskFiles());
+    doc = std::make_unique<SvDocData>();
+    std::vector<std::unique_ptr<SvRegion>> regions;
+    regions.push_back(SvRegion::fileRegionWithPathArray({path}, doc.get(), 0));
+    ASSERT_NE(regions.back(), nullptr);
+    doc->setRgnArray(std::move(regions));
+    doc->updateMakingCddaCompliantNO();
+    handler.setDocData(doc.get());
+    doc->setWaveHandler(&handler);
+    handler.awakeFromNib();
+    handler.receive_overFrameDidChange();
+    handler.waveChange_audioLength();
+    handler.setScrollZoom_frameRangeStart(88200 + 1000, 1000, 4);  // one frame per pixel
+    ASSERT_NEAR(handler.framesPerPixel_main(), 1.0, 0.01);
+    const platform::appkit::Image shot = platform::appkit::Image::fromFile(screenshot("wave_sample_level"));
+    // A 500 Hz tone at 0.9 of full scale over 88.2 pixels a period: the
+    // polyline passes near the top and near the bottom of the row.
+    const YRange& row = handler.trackYRanges(0).m_trackChann1[0];
+    const SvColor wave = SvWave_WaveColor(false);
+    int top = 10000;
+    int bottom = -1;
+    for (int x = 100; x < 200; ++x)
+        for (int y = static_cast<int>(row.m_minY); y < static_cast<int>(row.bottom()); ++y)
+            if (sameRgb(shot.pixelAt(x, static_cast<int>(kOverviewHeight) + y), wave)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    const double mid = std::rint(row.m_minY + row.m_height * 0.5);
+    const double reach = 0.9 * (mid - row.m_minY - 3);
+    EXPECT_NEAR(top, mid - reach, 2);
+    EXPECT_NEAR(bottom, mid + reach, 2);
+    handler.setDocData(nullptr);
+    doc.reset();
+    SvSetDiskFileEngine(&engine);
 }
+
 
 TEST_F(WaveWindowTest, FullScaleSquareWaveFillsItsChannelRowsButTheTopRow) {
     openDocument({{441000, 0}});
