@@ -73,6 +73,28 @@ public:
     void runDiscInfoDialog() override { ++discInfoDialogs; }
 };
 
+// The document as the window controller passes its changes on.
+class WaveHost : public SvDocumentHost {
+public:
+    SvDocWaveHandler* handler = nullptr;
+    int structureChanges = 0;
+    int markerChanges = 0;
+    void dataChange_structureInit() override {
+        if (handler != nullptr) handler->dataChange_structureInit();
+    }
+    void dataChange_structure() override {
+        ++structureChanges;
+        if (handler != nullptr) handler->dataChange_structure();
+    }
+    void dataChange_marker() override {
+        ++markerChanges;
+        if (handler != nullptr) handler->dataChange_marker();
+    }
+    void dataChange_rgnGraph(bool flag) override {
+        if (handler != nullptr) handler->dataChange_rgnGraph(flag);
+    }
+};
+
 // A document whose regions follow each other with the given gaps (negative:
 // overlaps), and a handler over a 1000 x 300 main view and an 800 x 100
 // overview.
@@ -85,6 +107,10 @@ protected:
     }
     void TearDown() override {
         handler.setDocData(nullptr);
+        if (doc) {
+            doc->setDocument(nullptr);
+            doc->takeRgnArray();
+        }
         doc.reset();
         SvDocWaveHandler::setCommandKeyHeld(false);
         DocumentTest::TearDown();
@@ -92,6 +118,8 @@ protected:
     // Links the handler to a document of these regions and lays out the views.
     void openDocument(const std::vector<RegionSpec>& specs) {
         doc = std::make_unique<SvDocData>();
+        host.handler = &handler;
+        doc->setDocument(&host);
         fillDocument(*doc, specs);
         handler.setDocData(doc.get());
         doc->setWaveHandler(&handler);
@@ -100,9 +128,13 @@ protected:
         handler.waveChange_audioLength();
     }
     SvRegion& region(size_t index) { return *doc->rgnArray()[index]; }
+    SvUndoManager& undo() { return *doc->undoManager(); }
+    // Ends the user action: what it registered becomes one undo step.
+    void endAction() { undo().endEventGrouping(); }
 
     FakeWaveViews views;
     FakeWindow window;
+    WaveHost host;
     std::unique_ptr<SvDocData> doc;
     SvDocWaveHandler handler;
 };
