@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/appkit/geometry.h"
 
@@ -116,5 +117,14 @@ class ToolkitHost {
                                                          std::function<EditorKeyVerdict(const EditorKey&)> keys,
                                                          std::function<void()> resigned) = 0;
 };
+
+}  // namespace platform::appkit
+
+namespace platform::appkit {
+
+// The rows as straight RGBA bytes, top row first, 4 x width bytes a row;
+// grey rows become opaque grey. Empty for rows that do not describe a
+// picture (no data, a size below 1, rows shorter than the width).
+std::vector<uint8_t> rgbaFromPixelRows(const PixelRows& rows);
 
 }  // namespace platform::appkit
