@@ -1,0 +1,35 @@
+#pragma once
+// A titled, closable panel that can float above the ordinary windows
+// (plug-in editor windows), and whose key presses that none of its views
+// used go to a handler (so that transport keys keep working while such a
+// panel is in front).
+
+#include <functional>
+#include <vector>
+
+#include "platform/appkit/input.h"
+#include "platform/appkit/window.h"
+
+namespace platform::appkit {
+
+class FloatingPanel : public Window {
+ public:
+  explicit FloatingPanel(const Size& contentSize);
+  ~FloatingPanel() override;
+
+  // On the floating level (above ordinary windows) or the normal one.
+  void setFloating(bool floating);
+  bool isFloating() const;
+  void setUnusedKeyHandler(std::function<void(const KeyEvent&)> handler);
+  void setContentSize(const Size& size);
+
+ private:
+  struct Keys;
+  std::unique_ptr<Keys> keys_;
+};
+
+// Every screen's area less the desktop's panels and docks, the main screen
+// first (window layer coordinates).
+std::vector<Rect> screenVisibleFrames();
+
+}  // namespace platform::appkit
