@@ -163,6 +163,10 @@ ToolkitHostView::ToolkitHostView(const Rect& frame, ToolkitHostClient* client)
 
 ToolkitHostView::~ToolkitHostView() {
   if (hostToolTip::isShown()) hostToolTip::close();
+  if (ToolkitHostClient* client = client_) {
+    client_ = nullptr;
+    client->hostViewWillGo();
+  }
 }
 
 // ---- Drawing ----

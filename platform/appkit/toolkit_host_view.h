@@ -31,6 +31,8 @@ class ToolkitHostClient {
   virtual void hostSizeChanged(const Size&) {}
   // The text of the tooltip with that tag.
   virtual std::string hostToolTipText(long) { return {}; }
+  // The host view is going away (its window closed down): forget it.
+  virtual void hostViewWillGo() {}
 };
 
 class ToolkitHostView : public InteractiveView, public ToolkitHost {

@@ -79,3 +79,9 @@ std::string GHostRootView::hostToolTipText(long tag) {
     if (!currentToolTip_ || currentToolTip_->GetTag() != tag) return {};
     return ToolTipText(*currentToolTip_);
 }
+
+void GHostRootView::hostViewWillGo() {
+    // Closes an open text editor and drops the host before the view goes.
+    host_.Attach(nullptr, nullptr, {});
+    view_ = nullptr;
+}

@@ -57,6 +57,7 @@ public:
     bool hostKeyDown(const platform::appkit::KeyEvent& event) override { return KeyDown(event); }
     void hostSizeChanged(const platform::appkit::Size& size) override;
     std::string hostToolTipText(long tag) override;
+    void hostViewWillGo() override;
 
 private:
     void Rerender();

@@ -212,7 +212,33 @@ TEST_F(HostViewTest, EditorDrawsAndAnswersMouseKeysCursorsTooltipAndTypedValues)
     editor.pressed = true;
     editor.GetNativeHost().SendMouseUp(1, {5, 5});
     EXPECT_FALSE(editor.pressed);
+
+    // A cursor picture and drag and drop registration.
+    GRP<GImage> arrow = GImage::CreateBlank(16, 16, kPixelFormatARGB);
+    EXPECT_TRUE(editor.GetNativeHost().SetCursorImage(arrow, {3, 3}));
+    EXPECT_EQ(widget->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(widget->cursor().hotSpot(), QPoint(3, 3));
+    editor.GetNativeHost().InstallDragAndDrop();
+    EXPECT_TRUE(widget->acceptDrops());
+    editor.GetNativeHost().DeinstallDragAndDrop();
+    EXPECT_FALSE(widget->acceptDrops());
     window.close();
+}
+
+TEST_F(HostViewTest, AViewThatGoesFirstLeavesTheEditorDetachedWithItsTextEditorClosed) {
+    {
+        appkit::Window window({240, 90}, appkit::WindowStyle::borderless);
+        auto* view = window.contentView().addSubview(
+            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {240, 90}}));
+        editor.AttachTo(view);
+        window.orderFront();
+        QTest::qWait(20);
+        QTest::mouseDClick(appkit::widgetOf(*view), Qt::LeftButton, {}, QPoint(40, 60));
+        ASSERT_TRUE(GNativeHost::IsTextEditOpen());
+    }
+    EXPECT_EQ(editor.GetView(), nullptr);
+    EXPECT_EQ(editor.GetNativeHost().GetHost(), nullptr);
+    EXPECT_FALSE(GNativeHost::IsTextEditOpen());
 }
 
 }  // namespace
