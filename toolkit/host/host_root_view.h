@@ -40,7 +40,7 @@ public:
     virtual void MouseExited() {}
     virtual bool KeyDown(const platform::appkit::KeyEvent&) { return false; }
     // The text of the current tooltip's tag.
-    virtual std::string ToolTipText(const GToolTip& tip) { return {}; }
+    virtual std::string ToolTipText(const GToolTip&) { return {}; }
 
     // ---- GToolTipOwner ----
     GToolTip** GetCurrentToolTipSlot() override { return &currentToolTip_; }
