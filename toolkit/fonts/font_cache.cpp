@@ -110,7 +110,13 @@ GRP<GFont> GFont::LoadFromResource(const GResFormat& record, long& id) {
 
 GRP<GFont> GFont::LoadFromResource(const char* name, long& id) {
     const GResFormat* record = nullptr;
-    if (!name || !GGetResource(name, &record) || !record) return {};
+    if (!name) return {};
+    // The application's look-up (the bundles) first, then the records
+    // registered by name, among them the program's built-in fonts.
+    if (!GGetResource(name, &record) || !record) {
+        record = nullptr;
+        if (!GResIndex::Instance().Find(name, record) || !record) return {};
+    }
     return LoadFromResource(*record, id);
 }
 

@@ -1,6 +1,7 @@
 #include "toolkit/planes/toolkit_steps.h"
 
 #include "toolkit/drawing/rasterizer.h"
+#include "toolkit/fonts/builtin_fonts.h"
 #include "toolkit/fonts/font.h"
 #include "toolkit/fonts/font_cache.h"
 #include "toolkit/foundation/main.h"
@@ -14,6 +15,7 @@ void GInstallToolkitSteps() {
     // The font cache, the start-up fonts and then the drawing defaults with
     // the bitmap font as the text font; false when the cache cannot be made.
     steps.startFonts = [] {
+        GRegisterBuiltInFonts();
         GStartupFonts fonts;
         return GRegisterStartupFonts(fonts);
     };

@@ -1,0 +1,13 @@
+#pragma once
+// The main level meter's window is its plug-in editor window: this hands
+// the meter the main screen's visible frame in the stored coordinates its
+// remembered place uses, and makes the plug-in editor windows the
+// instances' editors. Called once by the application before the meter's
+// set-up.
+
+namespace platform::foundation {
+class UserDefaults;
+}
+
+// The process-wide defaults when none are given.
+void SvLevelMeterWindow_Install(platform::foundation::UserDefaults* defaults = nullptr);

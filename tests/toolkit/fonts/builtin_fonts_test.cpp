@@ -1,0 +1,157 @@
+// The two fonts built into the program: found by name through the start-up
+// registration, each record's checksum is the toolkit CRC of its bytes,
+// every glyph of the Type 1 font agrees with the source font's own metrics
+// file, and text in both fonts matches a picture kept beside the test.
+//
+// data/builtin_fonts_text.png was written once from this test's own output
+// (builtin_fonts_text_actual.png in the build folder) after it had been
+// inspected by eye: every line reads correctly in its font, on one
+// baseline, evenly spaced and smoothed. When a change is meant to move
+// pixels, inspect the new picture by eye before replacing the file.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/toolkit/golden_png.h"
+#include "toolkit/drawing/port.h"
+#include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/fonts/font_bitmap.h"
+#include "toolkit/fonts/font_cache.h"
+#include "toolkit/fonts/type1_font.h"
+#include "toolkit/foundation/resource_format.h"
+#include "toolkit/foundation/stream.h"
+
+namespace {
+
+// The advance width of every named glyph in the source font's metrics file.
+std::map<std::string, float> AdvancesByName() {
+    std::map<std::string, float> out;
+    std::ifstream in("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.afm");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("C ", 0) != 0) continue;
+        std::istringstream fields(line);
+        std::string word, name;
+        float wx = -1;
+        while (fields >> word) {
+            if (word == "WX") fields >> wx;
+            else if (word == "N") fields >> name;
+        }
+        if (!name.empty() && wx >= 0) out[name] = wx;
+    }
+    return out;
+}
+
+class BuiltInFonts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GFont::ShutdownFonts();
+        GRegisterBuiltInFonts();
+        ASSERT_TRUE(GRegisterStartupFonts(ids));
+    }
+    void TearDown() override { GFont::ShutdownFonts(); }
+    GStartupFonts ids;
+};
+
+TEST_F(BuiltInFonts, StartUpFindsBothByNameWithTheirChecksums) {
+    ASSERT_GT(ids.bitmap, 0);
+    ASSERT_GT(ids.type1, ids.bitmap);
+    const GRP<GFont> bitmap = GFontCache::Instance()->Find("arial");
+    const GRP<GFont> type1 = GFontCache::Instance()->Find("u004322t");
+    ASSERT_TRUE(bitmap && type1);
+    EXPECT_EQ(bitmap->GetKind(), GFont::kKindBitmap);
+    EXPECT_EQ(type1->GetKind(), GFont::kKindType1);
+    EXPECT_EQ(GFontCache::Instance()->Find(ids.bitmap).Get(), bitmap.Get());
+    EXPECT_EQ(GFontCache::Instance()->Find(ids.type1).Get(), type1.Get());
+    for (const GResFormat* record : {&GBuiltInBitmapFont(), &GBuiltInType1Font()})
+        EXPECT_EQ(record->GetChecksum(), GCalcCRC(record->GetData(), record->GetLength())) << record->GetName();
+
+    // The bitmap font has every size it was rendered at, and each printable
+    // glyph's rectangle lies inside its strip with room for its width.
+    const auto& sizes = static_cast<GFontBitmap*>(bitmap.Get())->Sizes();
+    for (int pixels : {9, 10, 11, 12, 13, 14, 16, 18, 20, 24}) {
+        ASSERT_TRUE(sizes.count(pixels)) << pixels;
+        const GFontBitmap::Size& size = sizes.at(pixels);
+        ASSERT_TRUE(size.strip);
+        for (int code = 33; code < 127; ++code) {
+            const GFontBitmap::Glyph& g = size.glyphs[code];
+            EXPECT_GT(g.width, 0) << pixels << " " << char(code);
+            EXPECT_EQ(g.strip.right - g.strip.left, g.width) << pixels << " " << char(code);
+            EXPECT_GE(g.strip.left, 0);
+            EXPECT_LE(g.strip.right, size.strip->GetWidth());
+            EXPECT_EQ(g.strip.bottom, size.strip->GetHeight());
+        }
+        EXPECT_GT(size.glyphs[' '].Advance(), 0) << pixels;
+    }
+}
+
+TEST_F(BuiltInFonts, EveryTypeOneGlyphMatchesTheSourceMetrics) {
+    auto* font = static_cast<GFontType1*>(GFontCache::Instance()->Find(ids.type1).Get());
+    ASSERT_NE(font, nullptr);
+    const auto advances = AdvancesByName();
+    ASSERT_GT(advances.size(), 300u);
+    int compared = 0;
+    for (int code = 32; code < 256; ++code) {
+        GType1Glyph& glyph = *font->GetGlyph(code);
+        const auto known = advances.find(glyph.GetName());
+        if (known == advances.end()) continue;
+        ++compared;
+        EXPECT_TRUE(font->HasGlyph(code)) << glyph.GetName();
+        // The advance ends at the width from the glyph's origin.
+        EXPECT_NEAR(glyph.advanceEnd - font->GetMetrics().boxLeft, known->second, 0.5f) << glyph.GetName();
+    }
+    // All of ASCII and most of the upper half carry names the font has.
+    EXPECT_GT(compared, 190);
+}
+
+TEST_F(BuiltInFonts, TextMatchesTheKeptPicture) {
+    constexpr long kWidth = 260, kHeight = 110;
+    GRP<GImage> image = GImage::CreateBlank(kWidth, kHeight, kPixelFormatARGB);
+    GRP<GPort> port = GPort::CreateForImage(image);
+    port->Clear(GRGB(255, 255, 255, 255));
+    port->GIText::SetAlignment(kAlignTopLeft);
+    struct Line {
+        long font;
+        float size;
+        GRGB colour;
+        const char* text;
+    };
+    const Line lines[] = {
+        {ids.bitmap, 9, GRGB(255, 0, 0, 0), "Track 12 (Index 3) 04:32:17"},
+        {ids.bitmap, 12, GRGB(255, 20, 30, 120), "Gain -0.5 dB, Ratio 4:1"},
+        {ids.bitmap, 20, GRGB(255, 0, 0, 0), "Senvola @ 96 kHz"},
+        {ids.type1, 12, GRGB(255, 0, 0, 0), "Threshold & Release: 120 ms?"},
+        {ids.type1, 22, GRGB(255, 120, 20, 30), "Mastering {AVWay}"},
+    };
+    float top = 2;
+    for (const Line& line : lines) {
+        port->GIText::SetFont(line.font);
+        port->GIText::SetColor(line.colour);
+        port->GIText::SetSize(line.size);
+        port->DrawText({4, top, kWidth - 4.0f, top + line.size + 8}, {0, 0}, line.text);
+        top += line.size + 7;
+    }
+
+    const std::vector<uint8_t> actual = golden_png::ToRGBA(*image);
+    golden_png::WritePng(std::string(SENVOLA_BINARY_DIR) + "/builtin_fonts_text_actual.png", actual, kWidth, kHeight);
+    std::vector<uint8_t> expected;
+    long width = 0, height = 0;
+    ASSERT_TRUE(golden_png::ReadPng(std::string(SENVOLA_SOURCE_DIR) + "/tests/toolkit/fonts/data/builtin_fonts_text.png",
+                                    expected, width, height));
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+    long differing = 0, first = -1;
+    for (size_t i = 0; i < actual.size(); i += 4) {
+        if (std::equal(actual.begin() + i, actual.begin() + i + 4, expected.begin() + i)) continue;
+        if (first < 0) first = static_cast<long>(i / 4);
+        ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "first at x " << first % kWidth << ", y " << first / kWidth;
+}
+
+}  // namespace
