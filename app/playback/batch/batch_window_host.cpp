@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/playback/batch/batch_progress_sheet.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/string_tables.h"
@@ -70,4 +71,10 @@ platform::appkit::Window* SvBatchWindowHost::resolveWindow(void* documentWindow)
 
 void SvBatchWindowHost::bringWindowToFront(void* window) {
   if (platform::appkit::Window* found = resolveWindow(window)) found->orderFront();
+}
+
+SvProgressView* SvBatchWindowHost::progressView(bool single) {
+  std::unique_ptr<SvProgressSheet>& sheet = single ? m_single : m_several;
+  if (!sheet) sheet = std::make_unique<SvProgressSheet>(single, [this](void* window) { return resolveWindow(window); });
+  return sheet.get();
 }

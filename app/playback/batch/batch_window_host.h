@@ -14,6 +14,8 @@ namespace platform::appkit {
 class Window;
 }
 
+class SvProgressSheet;
+
 class SvBatchWindowHost : public SvBatchHost {
  public:
   // Finds the window of the window layer behind the document window a batch
@@ -29,12 +31,17 @@ class SvBatchWindowHost : public SvBatchHost {
   SvSavePanelAnswer runSavePanel(
       const SvSavePanelRequest& request, const std::function<bool(const std::string& fileName)>& validate,
       const std::function<std::optional<std::string>(const std::string& path)>& confirm) override;
+  SvProgressView* progressView(bool single) override;
+  void runResultsWindow(SvDlogBatchResults& results) override;
   void bringWindowToFront(void* window) override;
 
   platform::appkit::Window* resolveWindow(void* documentWindow) const;
+  // The progress sheets, made on first use and kept (null before).
+  SvProgressSheet* progressSheet(bool single) const { return single ? m_single.get() : m_several.get(); }
 
  private:
   WindowResolver m_resolver;
+  std::unique_ptr<SvProgressSheet> m_single, m_several;
 };
 
 // A translation is used only when it asks for the same printf conversions
