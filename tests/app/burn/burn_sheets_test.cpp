@@ -190,5 +190,34 @@ TEST_F(BurnSheetsTest, CancelInTheSetupSheetBurnsNothing) {
     EXPECT_FALSE(fs::exists(recorder->imagePath()));
 }
 
+TEST_F(BurnSheetsTest, SeveralRecordersAreOfferedInAPopUpAndTheChoiceIsReserved) {
+    auto second = std::make_shared<FakeRecorder>("Disc Image", dir);
+    second->state.media->blank = false;
+    host->setExtraRecorders({recorder, second});
+    controller->doStartBurnSeries();
+    SvBurnSetupSheet* setup = host->setupSheet();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->deviceName().isHidden());
+    EXPECT_FALSE(setup->devicePopup().isHidden());
+    ASSERT_EQ(setup->devicePopup().itemCount(), 2);
+    EXPECT_EQ(setup->devicePopup().itemTitle(1), "Disc Image [1]");
+    EXPECT_EQ(setup->devicePopup().selectedIndex(), 0);
+
+    auto* popup = static_cast<QComboBox*>(platform::appkit::widgetOf(setup->devicePopup()));
+    popup->setCurrentIndex(1);
+    emit popup->activated(1);
+    EXPECT_TRUE(second->reserved);
+    EXPECT_EQ(setup->userMessage().text(), "Please insert a blank disc");
+    EXPECT_FALSE(setup->okButton().isEnabled());
+    EXPECT_TRUE(setup->window().saveSnapshot(guitest::outputFolder(kProgram) / "burn-setup-two-recorders.png"));
+    // A medium that becomes blank is seen at the next look at the recorder.
+    second->state.media->blank = true;
+    setup->poll(false);
+    EXPECT_EQ(setup->userMessage().text(), "Click Burn to start...\n\nMedia Capacity: 80:00:00 (360000 blocks)");
+    EXPECT_TRUE(setup->okButton().isEnabled());
+    setup->cancelButton().performClick();
+    EXPECT_FALSE(second->reserved);
+}
+
 }  // namespace
 }  // namespace burn_test
