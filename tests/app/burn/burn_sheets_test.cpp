@@ -219,5 +219,36 @@ TEST_F(BurnSheetsTest, SeveralRecordersAreOfferedInAPopUpAndTheChoiceIsReserved)
     EXPECT_FALSE(second->reserved);
 }
 
+TEST_F(BurnSheetsTest, ASeriesOfTwoCopiesAsksForTheSecondDiscAfterTheFirstIsWritten) {
+    controller->doStartBurnSeries();
+    SvBurnSetupSheet* first = host->setupSheet();
+    ASSERT_NE(first, nullptr);
+    auto* copies = static_cast<QLineEdit*>(platform::appkit::widgetOf(first->numberOfCopies()));
+    copies->selectAll();
+    QTest::keyClicks(copies, "2");
+    EXPECT_EQ(first->numberOfCopies().text(), "2");
+    first->okButton().performClick();
+
+    std::string statusWhileWriting;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (SvBurnProgressSheet* sheet = host->progressSheet())
+                if (sheet->statusState().text().rfind("Writing Track", 0) == 0)
+                    statusWhileWriting = sheet->statusState().text();
+            return host->progressSheet() == nullptr && host->setupSheet() != nullptr;
+        },
+        30000));
+    EXPECT_EQ(statusWhileWriting.substr(statusWhileWriting.find('\n')), "\n\nDisc 1 of 2");
+    SvBurnSetupSheet* second = host->setupSheet();
+    EXPECT_EQ(docWindow->attachedSheet(), &second->window());
+    EXPECT_EQ(second->userMessage().text(),
+              "Click Burn to start...\n\nMedia Capacity: 80:00:00 (360000 blocks)\n\nDisc 2 of 2");
+    EXPECT_FALSE(second->numberOfCopies().isEnabled());
+    EXPECT_TRUE(fs::exists(recorder->imagePath()));
+    second->cancelButton().performClick();
+    EXPECT_EQ(controller->seriesEnded, 1);
+    EXPECT_EQ(docWindow->attachedSheet(), nullptr);
+}
+
 }  // namespace
 }  // namespace burn_test
