@@ -49,7 +49,15 @@ void SvBurnWindowHost::beginSetupSheet(SvBurnController& controller, void* windo
             if (alive.expired()) return;
             retire(m_setupSheet);
             m_setupOwner = nullptr;
-            controller.burnSetup_end(code);
+            // The controller hears of it once the click that ended the sheet is
+            // over: what it starts (a render, the next sheet) runs outside the
+            // sheet's own widgets.
+            m_setupEnding = &controller;
+            platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), [this, &controller, alive, code] {
+                if (alive.expired() || m_setupEnding != &controller) return;
+                m_setupEnding = nullptr;
+                controller.burnSetup_end(code);
+            });
         });
     m_setupSheet->begin(resolveWindow(window));
 }
@@ -64,7 +72,12 @@ void SvBurnWindowHost::beginProgressSheet(SvBurnController& controller, void* wi
             if (alive.expired()) return;
             retire(m_progressSheet);
             m_progressOwner = nullptr;
-            controller.burnProgress_end(code);
+            m_progressEnding = &controller;
+            platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), [this, &controller, alive, code] {
+                if (alive.expired() || m_progressEnding != &controller) return;
+                m_progressEnding = nullptr;
+                controller.burnProgress_end(code);
+            });
         });
     m_progressSheet->begin(resolveWindow(window));
 }
@@ -79,6 +92,9 @@ void SvBurnWindowHost::controllerWillGo(SvBurnController& controller) {
         m_progressSheet.reset();
         m_progressOwner = nullptr;
     }
+    // An end not yet told is told to nobody.
+    if (m_setupEnding == &controller) m_setupEnding = nullptr;
+    if (m_progressEnding == &controller) m_progressEnding = nullptr;
 }
 
 void SvBurnWindowHost::performAfterDelay(double seconds, std::function<void()> work) {

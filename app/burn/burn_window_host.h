@@ -58,5 +58,8 @@ private:
     std::unique_ptr<SvBurnProgressSheet> m_progressSheet;
     SvBurnController* m_setupOwner = nullptr;
     SvBurnController* m_progressOwner = nullptr;
+    // The controller whose sheet has ended and who is about to be told.
+    SvBurnController* m_setupEnding = nullptr;
+    SvBurnController* m_progressEnding = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

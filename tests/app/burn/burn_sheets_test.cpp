@@ -140,6 +140,8 @@ TEST_F(BurnSheetsTest, BurnFromTheSetupSheetWritesTheImageUnderItsProgressSheet)
     QPushButton* burn = button(setup->window(), "Burn");
     ASSERT_NE(burn, nullptr);
     QTest::mouseClick(burn, Qt::LeftButton);
+    // The controller is told once the click is over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->progressSheet() != nullptr; }, 5000));
     SvBurnProgressSheet* progress = host->progressSheet();
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(docWindow->attachedSheet(), &progress->window());
@@ -183,7 +185,7 @@ TEST_F(BurnSheetsTest, CancelInTheSetupSheetBurnsNothing) {
     QPushButton* cancel = button(setup->window(), "Cancel");
     ASSERT_NE(cancel, nullptr);
     QTest::mouseClick(cancel, Qt::LeftButton);
-    EXPECT_EQ(controller->seriesEnded, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->seriesEnded == 1; }, 5000));
     EXPECT_EQ(host->setupSheet(), nullptr);
     EXPECT_EQ(host->progressSheet(), nullptr);
     EXPECT_EQ(docWindow->attachedSheet(), nullptr);
@@ -216,7 +218,7 @@ TEST_F(BurnSheetsTest, SeveralRecordersAreOfferedInAPopUpAndTheChoiceIsReserved)
     EXPECT_EQ(setup->userMessage().text(), "Click Burn to start...\n\nMedia Capacity: 80:00:00 (360000 blocks)");
     EXPECT_TRUE(setup->okButton().isEnabled());
     setup->cancelButton().performClick();
-    EXPECT_FALSE(second->reserved);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !second->reserved; }, 5000));
 }
 
 TEST_F(BurnSheetsTest, ASeriesOfTwoCopiesAsksForTheSecondDiscAfterTheFirstIsWritten) {
@@ -246,7 +248,7 @@ TEST_F(BurnSheetsTest, ASeriesOfTwoCopiesAsksForTheSecondDiscAfterTheFirstIsWrit
     EXPECT_FALSE(second->numberOfCopies().isEnabled());
     EXPECT_TRUE(fs::exists(recorder->imagePath()));
     second->cancelButton().performClick();
-    EXPECT_EQ(controller->seriesEnded, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->seriesEnded == 1; }, 5000));
     EXPECT_EQ(docWindow->attachedSheet(), nullptr);
 }
 
