@@ -32,6 +32,7 @@ set(SENVOLA_FUZZ_TARGETS
   bitmap_font:senvola_toolkit_fonts
   mount_table:senvola_app_window_widgets
   window_state:senvola_app_window_controller
+  wave_display_state:senvola_app_window_wave,senvola_app_document,senvola_engine
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.
