@@ -75,12 +75,12 @@ class AccessoryFileDialog final : public QFileDialog {
     }
     auto* controls = new QHBoxLayout();
     for (size_t i = 0; i < options_.popUps.size(); ++i) {
-      const AccessoryPopUp& spec = options_.popUps[i];
-      if (!spec.label.empty()) controls->addWidget(new QLabel(QString::fromStdString(spec.label), accessory));
+      const AccessoryPopUp& wanted = options_.popUps[i];
+      if (!wanted.label.empty()) controls->addWidget(new QLabel(QString::fromStdString(wanted.label), accessory));
       auto* popUp = new QComboBox(accessory);
       popUp->setObjectName(QStringLiteral("popUp%1").arg(i));
-      for (const std::string& item : spec.items) popUp->addItem(QString::fromStdString(item));
-      popUp->setCurrentIndex(spec.selected);
+      for (const std::string& item : wanted.items) popUp->addItem(QString::fromStdString(item));
+      popUp->setCurrentIndex(wanted.selected);
       connect(popUp, &QComboBox::currentIndexChanged, this, [this] { controlsChanged(); });
       popUps_.push_back(popUp);
       controls->addWidget(popUp);
@@ -89,11 +89,11 @@ class AccessoryFileDialog final : public QFileDialog {
     column->addLayout(controls);
     auto* boxes = new QHBoxLayout();
     for (size_t i = 0; i < options_.checkBoxes.size(); ++i) {
-      const AccessoryCheckBox& spec = options_.checkBoxes[i];
-      auto* box = new QCheckBox(QString::fromStdString(spec.title), accessory);
+      const AccessoryCheckBox& wanted = options_.checkBoxes[i];
+      auto* box = new QCheckBox(QString::fromStdString(wanted.title), accessory);
       box->setObjectName(QStringLiteral("checkBox%1").arg(i));
-      box->setChecked(spec.on);
-      box->setEnabled(spec.enabled);
+      box->setChecked(wanted.on);
+      box->setEnabled(wanted.enabled);
       connect(box, &QCheckBox::toggled, this, [this] { controlsChanged(); });
       checkBoxes_.push_back(box);
       boxes->addWidget(box);
