@@ -34,6 +34,7 @@ SvBurnController::SvBurnController() = default;
 
 SvBurnController::~SvBurnController() {
     if (runningController() == this) runningController() = nullptr;
+    SvBurn_Host().controllerWillGo(*this);
     // A progress that still runs ends its burn before the producer goes.
     m_progress.reset();
     m_setup.reset();

@@ -29,6 +29,8 @@ public:
     // ended, the application calls burnSetup_end or burnProgress_end.
     virtual void beginSetupSheet(SvBurnController& /*controller*/, void* /*window*/) {}
     virtual void beginProgressSheet(SvBurnController& /*controller*/, void* /*window*/) {}
+    // The controller goes away: a sheet it still shows must go first.
+    virtual void controllerWillGo(SvBurnController& /*controller*/) {}
     // Runs the work on the main run loop after the delay.
     virtual void performAfterDelay(double /*seconds*/, std::function<void()> work) { work(); }
     // The recorders the picker lists.

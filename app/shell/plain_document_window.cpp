@@ -2,10 +2,13 @@
 
 #include <set>
 
+#include "app/burn/burn_doc_controller.h"
 #include "app/document/doc_data.h"
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
 #include "app/document/time_format.h"
+#include "app/playback/playlist.h"
+#include "platform/foundation/run_loop.h"
 
 using platform::appkit::Rect;
 using platform::appkit::TableView;
@@ -31,6 +34,11 @@ std::set<const platform::appkit::Window*>& docWindows() {
   return windows;
 }
 
+std::set<SvPlainDocWindow*>& plainWindows() {
+  static std::set<SvPlainDocWindow*> windows;
+  return windows;
+}
+
 }  // namespace
 
 void SvPlainDocWindow::setCloseRequestHandler(std::function<bool(platform::documents::Document*)> handler) {
@@ -47,6 +55,7 @@ SvPlainDocWindow::SvPlainDocWindow(SvDocData& docData) : m_docData(docData) {
   m_window = std::make_unique<platform::appkit::Window>(platform::appkit::Size{kWidth, kRegionsHeight + kTracksHeight},
                                                         platform::appkit::WindowStyle::titled);
   docWindows().insert(m_window.get());
+  plainWindows().insert(this);
   auto& content = m_window->contentView();
   m_regions = content.addSubview(std::make_unique<TableView>(
       Rect{{0, 0}, {kWidth, kRegionsHeight}}, std::vector<std::string>{"Region", "Name", "Start", "Length", "Audio File"}));
@@ -65,9 +74,35 @@ SvPlainDocWindow::SvPlainDocWindow(SvDocData& docData) : m_docData(docData) {
 }
 
 SvPlainDocWindow::~SvPlainDocWindow() {
+  // A burn still running ends with its window: its sheets go first.
+  m_burnController.reset();
+  plainWindows().erase(this);
   docWindows().erase(m_window.get());
   m_window->setShouldCloseHandler(nullptr);
 }
+
+SvPlainDocWindow* SvPlainDocWindow::fromHandle(void* documentWindow) {
+  for (SvPlainDocWindow* window : plainWindows())
+    if (static_cast<void*>(static_cast<SvDocWindow*>(window)) == documentWindow) return window;
+  return nullptr;
+}
+
+void SvPlainDocWindow::doBurn() {
+  // One burn at a time, and none while a bounce holds the engine.
+  if (m_burnController || SvBurnController::isBurningAnywhere() || !SvEngine_IsFree()) return;
+  m_burnController = std::make_unique<SvBurnDocController>(this, &m_docData, [this, alive = std::weak_ptr<bool>(m_alive)] {
+    // The controller is still finishing its series: it goes a moment later.
+    platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(200), [this, alive] {
+      if (!alive.expired()) m_burnController.reset();
+    });
+  });
+  m_burnController->doStartBurnSeries();
+  // A document that cannot be burned was refused with an alert: no series runs.
+  if (m_burnController && !m_burnController->currentSetup() && !m_burnController->isBurning())
+    m_burnController.reset();
+}
+
+bool SvPlainDocWindow::isBurning() const { return m_burnController && m_burnController->isBurning(); }
 
 void SvPlainDocWindow::bringToFront() {
   refresh();

@@ -9,6 +9,7 @@
 #include "app/document/document_window.h"
 #include "platform/appkit/window.h"
 
+class SvBurnDocController;
 class SvDocData;
 
 class SvPlainDocWindow : public SvDocWindow {
@@ -26,6 +27,15 @@ class SvPlainDocWindow : public SvDocWindow {
   void dataChange_marker() override { refresh(); }
   void dataChange_text() override { refresh(); }
   void bringToFront() override;
+  // Starts the burn of the document: the setup sheet on this window.
+  void doBurn() override;
+  bool isBurning() const override;
+  // The window that owns a burn while one runs.
+  SvBurnDocController* burnController() const { return m_burnController.get(); }
+
+  // The plain window behind a document window as the burn and the batches
+  // name it; null for anything else.
+  static SvPlainDocWindow* fromHandle(void* documentWindow);
 
   platform::appkit::Window& window() { return *m_window; }
   platform::appkit::TableView& regionsTable() { return *m_regions; }
@@ -39,6 +49,8 @@ class SvPlainDocWindow : public SvDocWindow {
   std::unique_ptr<platform::appkit::Window> m_window;
   platform::appkit::TableView* m_regions = nullptr;
   platform::appkit::TableView* m_tracks = nullptr;
+  std::unique_ptr<SvBurnDocController> m_burnController;
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // Whether the window is one of a document's.

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "app/burn/burn_setup.h"
+#include "app/burn/burn_window_host.h"
 #include "app/document/document.h"
+#include "app/document/document_commands.h"
 #include "app/document/document_object_services.h"
 #include "app/document/files/disk_file_engine.h"
 #include "app/document/files/engine_disk_files.h"
+#include "app/playback/batch/batch_window_host.h"
 #include "app/playback/engine_glue.h"
 #include "app/playback/player.h"
 #include "app/playback/playlist.h"
@@ -21,6 +24,7 @@
 #include "app/shell/app_menus.h"
 #include "app/shell/document_alerts.h"
 #include "app/shell/document_controller.h"
+#include "app/shell/folders.h"
 #include "app/shell/memory_check.h"
 #include "app/shell/open_documents.h"
 #include "app/shell/plain_document_window.h"
@@ -32,11 +36,18 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/panels.h"
 #include "platform/appkit/window.h"
+#include "platform/discrecording/image_recorder.h"
 
 namespace fs = std::filesystem;
 using platform::appkit::MenuItem;
 
 namespace {
+
+// The window behind a document window as the batches and the burn name it.
+platform::appkit::Window* documentWindowOf(void* documentWindow) {
+  SvPlainDocWindow* window = SvPlainDocWindow::fromHandle(documentWindow);
+  return window ? &window->window() : nullptr;
+}
 
 constexpr const char* kApplicationName = "Senvola";
 constexpr const char* kInstanceName = "senvola";
@@ -51,6 +62,11 @@ class ShellDocumentServices : public SvDocumentServices {
 class Program : public SvShellServices {
  public:
   explicit Program(platform::appkit::Application& application) : m_application(application) {}
+  // The batches' and the burn's hosts go with the program.
+  ~Program() override {
+    SvBurn_SetHost(nullptr);
+    SvBatch_SetHost(nullptr);
+  }
 
   int run(const std::vector<std::string>& files);
   void terminate() override;
@@ -136,6 +152,8 @@ class Program : public SvShellServices {
   std::unique_ptr<SvAppDelegate> m_delegate;
   SvShellAlerts m_alerts;
   ShellDocumentServices m_documentServices;
+  SvBatchWindowHost m_batchHost{documentWindowOf};
+  SvBurnWindowHost m_burnHost{documentWindowOf};
   bool m_terminating = false;
   bool m_terminated = false;
 };
@@ -166,6 +184,15 @@ void Program::buildMenus() {
   m_menus->setActionHandler("performClose:", [this](MenuItem&) {
     if (SvDocument* current = m_controller->currentDocument()) closeDocumentAsked(current);
   });
+  // The front document's burn, first in the Burn menu.
+  auto burnFrontDocument = [this](MenuItem&) {
+    if (SvDocument* current = m_controller->currentDocument()) SvDocCommands(*current).docCommand_burnDisc(false);
+  };
+  m_menus->setActionHandler("doBurnDisc:", burnFrontDocument);
+  if (platform::appkit::Menu* burn = platform::appkit::MainMenu::shared().menuWithTitle("Burn")) {
+    burn->insertItem(MenuItem::separator(), 0);
+    burn->insertItem(std::make_unique<MenuItem>("Burn Disc...", "doBurnDisc:", "b"), 0)->setHandler(burnFrontDocument);
+  }
 }
 
 bool Program::closeDocumentAsked(platform::documents::Document* document) {
@@ -187,6 +214,12 @@ bool Program::closeDocumentAsked(platform::documents::Document* document) {
 
 void Program::installDocumentSurroundings() {
   SvSetAlerts(&m_alerts);
+  SvBatch_SetHost(&m_batchHost);
+  // Besides the drives, a recorder that writes the disc as an image with
+  // its cue sheet into the application's support folder.
+  if (auto folder = SvFolders_SupportFolder("Disc Images", true))
+    m_burnHost.setExtraRecorders({std::make_shared<platform::discrecording::ImageRecorder>(*folder, "Disc")});
+  SvBurn_SetHost(&m_burnHost);
   SvInstallEngineDiskFiles();
   SvSetDocumentServices(&m_documentServices);
   SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvPlainDocWindow>(docData); });

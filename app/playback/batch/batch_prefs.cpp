@@ -47,3 +47,26 @@ void SvBatchPrefs_SetBounceTableWidths(const std::vector<double>& widths) {
   for (double width : widths) array.push_back(width);
   defaults().setArray(kSvPrefBounceTableWidths, std::move(array));
 }
+
+std::optional<SvSavedFrame> SvBatchPrefs_WindowFrame(const std::string& name) {
+  auto value = defaults().object(kSvPrefWindowFramePrefix + name);
+  if (!value || !value->isArray() || value->asArray()->size() != 4) return std::nullopt;
+  double numbers[4];
+  for (size_t i = 0; i < 4; ++i) {
+    const auto& item = (*value->asArray())[i];
+    if (const double* real = item.asReal())
+      numbers[i] = *real;
+    else if (const int64_t* integer = item.asInteger())
+      numbers[i] = static_cast<double>(*integer);
+    else
+      return std::nullopt;
+  }
+  // A frame without room is no frame.
+  if (!(numbers[2] > 0) || !(numbers[3] > 0)) return std::nullopt;
+  return SvSavedFrame{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+void SvBatchPrefs_SetWindowFrame(const std::string& name, const SvSavedFrame& frame) {
+  PlistArray array{frame.x, frame.y, frame.width, frame.height};
+  defaults().setArray(kSvPrefWindowFramePrefix + name, std::move(array));
+}

@@ -9,6 +9,8 @@ inline constexpr const char* kSvPrefStopBounceAtClip = "sv_stopBounceAtClip";
 inline constexpr const char* kSvPrefReplaceBounce = "sv_ReplaceBounce";
 inline constexpr const char* kSvPrefDirectoryAudioFiles = "sv_Directory_audioFiles";
 inline constexpr const char* kSvPrefBounceTableWidths = "sv_ColumnWidths_bounceResults";
+// Followed by the window's name.
+inline constexpr const char* kSvPrefWindowFramePrefix = "sv_WindowFrame_";
 
 // A bounce or clipping check stops at the first clip; YES when unset.
 bool SvBatchPrefs_StopBounceAtClip();
@@ -21,3 +23,11 @@ void SvBatchPrefs_SetDirectoryAudioFiles(const std::optional<std::string>& folde
 // The column widths of the results table; nothing when unset or damaged.
 std::optional<std::vector<double>> SvBatchPrefs_BounceTableWidths();
 void SvBatchPrefs_SetBounceTableWidths(const std::vector<double>& widths);
+
+// Where a window was left, by its name: its origin on screen and the size
+// of its contents. Nothing when unset or damaged.
+struct SvSavedFrame {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<SvSavedFrame> SvBatchPrefs_WindowFrame(const std::string& name);
+void SvBatchPrefs_SetWindowFrame(const std::string& name, const SvSavedFrame& frame);

@@ -10,10 +10,17 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/burn/burn_doc_controller.h"
+#include "app/burn/burn_setup.h"
+#include "app/burn/burn_setup_sheet.h"
+#include "app/burn/burn_window_host.h"
 #include "app/document/document.h"
+#include "app/document/document_commands.h"
 #include "app/shell/document_controller.h"
 #include "app/shell/plain_document_window.h"
+#include "platform/appkit/controls.h"
 #include "platform/appkit/menu.h"
+#include "platform/discrecording/image_recorder.h"
 #include "platform/documents/document_controller.h"
 #include "tests/app/document/test_support.h"
 #include "tests/platform/appkit/gui_fixture.h"
@@ -132,6 +139,40 @@ TEST_F(DocumentWindowsTest, UnsavedChangesAreAskedAboutBeforeQuitting) {
             "Do you want to save the changes you made in the document \"" + document->displayName() + "\"?");
   answerWith("Don't Save");
   EXPECT_TRUE(controller->reviewUnsavedDocuments());
+}
+
+TEST_F(DocumentWindowsTest, BurningShowsTheSetupSheetOnTheDocumentWindowUntilCancelled) {
+  SvBurnWindowHost host([](void* handle) -> platform::appkit::Window* {
+    SvPlainDocWindow* window = SvPlainDocWindow::fromHandle(handle);
+    return window ? &window->window() : nullptr;
+  });
+  host.setListsDrives(false);
+  host.setExtraRecorders({std::make_shared<platform::discrecording::ImageRecorder>(folder, "disc")});
+  SvBurn_SetHost(&host);
+  SvDocument* document = controller->newDocument();
+  ASSERT_NE(document, nullptr);
+  fillDocument(document->docData(), {{441000, 88200}});
+  auto* window = dynamic_cast<SvPlainDocWindow*>(document->docWindow());
+  ASSERT_NE(window, nullptr);
+  window->bringToFront();
+
+  EXPECT_TRUE(SvDocCommands(*document).docCommand_burnDisc(false));
+  ASSERT_NE(window->burnController(), nullptr);
+  SvBurnSetupSheet* sheet = host.setupSheet();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(window->window().attachedSheet(), &sheet->window());
+  EXPECT_EQ(sheet->deviceName().text(), "Disc Image");
+  // A second burn of the same window is refused while the first is set up.
+  window->doBurn();
+  EXPECT_EQ(host.setupSheet(), sheet);
+  EXPECT_TRUE(window->window().saveSnapshot(guitest::outputFolder("app_shell_gui_tests") / "document-window-under-burn-setup.png"));
+
+  sheet->cancelButton().performClick();
+  EXPECT_EQ(window->window().attachedSheet(), nullptr);
+  EXPECT_FALSE(window->isBurning());
+  // The finished controller is let go a moment later.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->burnController() == nullptr; }, 2000));
+  SvBurn_SetHost(nullptr);
 }
 
 }  // namespace
