@@ -293,6 +293,7 @@ class OutlineView::Private::Tree final : public QTreeView {
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
     setAutoExpandDelay(-1);
+    setExpandsOnDoubleClick(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     header()->setSectionsMovable(true);
@@ -625,11 +626,15 @@ OutlineView::OutlineView(const Rect& frame, OutlineDelegate& delegate)
       return false;
     }
   };
-  holder->installEventFilter(new Filler(p_->tree));
+  auto* filler = new Filler(p_->tree);
+  filler->setParent(p_->tree);
+  holder->installEventFilter(filler);
 }
 
 OutlineView::~OutlineView() {
   if (currentDragSource == this) currentDragSource = nullptr;
+  // The list widget answers from this object; it goes first.
+  delete p_->tree;
 }
 
 void OutlineView::setColumns(const std::vector<OutlineColumn>& columns) {
