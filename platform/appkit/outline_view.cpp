@@ -20,13 +20,9 @@
 #include <map>
 
 #include "platform/appkit/menu_impl.h"
+#include "platform/appkit/view_impl.h"
 
 namespace platform::appkit {
-
-// The same description of a view's widget as the rest of the window layer.
-struct View::Impl {
-  QPointer<QWidget> widget;
-};
 
 namespace {
 
@@ -591,21 +587,8 @@ std::optional<int> OutlineView::Private::proposal(QDropEvent* event) {
   return delegate.validateDrop(drop, node->item, -1);
 }
 
-namespace {
-
-std::unique_ptr<View::Impl> implFor(QWidget* widget, const Rect& frame) {
-  auto impl = std::make_unique<View::Impl>();
-  impl->widget = widget;
-  widget->setGeometry(QRect(static_cast<int>(std::lround(frame.origin.x)), static_cast<int>(std::lround(frame.origin.y)),
-                            static_cast<int>(std::lround(frame.size.width)),
-                            static_cast<int>(std::lround(frame.size.height))));
-  return impl;
-}
-
-}  // namespace
-
 OutlineView::OutlineView(const Rect& frame, OutlineDelegate& delegate)
-    : View(implFor(new QWidget(), frame)), p_(std::make_unique<Private>(*this, delegate)) {
+    : View(implWith(new QWidget(), frame)), p_(std::make_unique<Private>(*this, delegate)) {
   QWidget* holder = impl().widget.data();
   p_->tree = new Private::Tree(*p_);
   p_->tree->setParent(holder);
