@@ -48,6 +48,10 @@ OutlineView* SvOutlineHandler::makeView(platform::appkit::View& parent, const pl
   return m_view;
 }
 
+void SvOutlineHandler::makeCornerButton(platform::appkit::View& parent, const platform::appkit::Rect& frame) {
+  m_cornerButton = std::make_unique<SvCornerButton>(parent, frame, [this] { return settingsMenu1(); });
+}
+
 void SvOutlineHandler::setupOutlineColumns(const SvColumnSetup* setup) {
   if (!m_view) return;
   const SvColumnSetup columns = setup ? *setup : SvOutlineSetup_DefaultSetup(m_kind);

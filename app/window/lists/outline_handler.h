@@ -15,6 +15,7 @@
 #include "app/window/lists/list_host.h"
 #include "app/window/lists/outline_rows.h"
 #include "app/window/lists/outline_selection.h"
+#include "app/window/lists/pop_up_button.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/outline_view.h"
 
@@ -26,6 +27,8 @@ class SvOutlineHandler : public platform::appkit::OutlineDelegate, public SvSele
   // Makes the list's view inside `parent` and sets up its columns.
   platform::appkit::OutlineView* makeView(platform::appkit::View& parent, const platform::appkit::Rect& frame);
   platform::appkit::OutlineView* outlineView() const { return m_view; }
+  // The button in the list's corner that shows the settings menu.
+  void makeCornerButton(platform::appkit::View& parent, const platform::appkit::Rect& frame);
   void setHost(SvListHost* host) { m_host = host; }
   SvListHost* host() const { return m_host; }
   SvDocData* docData() const { return m_host ? m_host->docData() : nullptr; }
@@ -109,4 +112,5 @@ class SvOutlineHandler : public platform::appkit::OutlineDelegate, public SvSele
   SvFormatter m_formatter;
   platform::appkit::OutlineView* m_view = nullptr;
   SvListHost* m_host = nullptr;
+  std::unique_ptr<SvCornerButton> m_cornerButton;
 };

@@ -182,7 +182,11 @@ void SvPiPathOutlineHandler::updateWithPiPathOwner(SvPluginChainOwner* owner) {
     updateOutline({});
     m_piPathOwner = nullptr;
   }
-  if (!owner) return;
+  if (!owner) {
+    enableButtons(false);
+    return;
+  }
+  enableButtons(true);
   m_piPathOwner = owner;
   updateCurrentPiPath();
   owner->becomeSelectedPluginOwner();
@@ -207,6 +211,7 @@ void SvPiPathOutlineHandler::receive_invalidatePiPathRef() {
     pluginDrag.reset();
   m_piPathOwner = nullptr;
   updateOutline({});
+  enableButtons(false);
 }
 
 void SvPiPathOutlineHandler::setNeedsDisplay() {
@@ -224,16 +229,30 @@ void SvPiPathOutlineHandler::markDocumentChanged() {
 
 // --- menus ---
 
-void SvPiPathOutlineHandler::setupAddPluginMenu1(Menu* menu, const MenuItem::Handler& addAction) {
-  if (menu) SvPiMenu_SetupAddPluginMenu("addPlugin:", addAction, menu, false);
+void SvPiPathOutlineHandler::makeButtons(platform::appkit::View& parent, const platform::appkit::Rect& addFrame,
+                                         const platform::appkit::Rect& chainFrame) {
+  m_addPiButton = std::make_unique<SvPopUpButton>(parent, addFrame, localized("Add Plug-In"));
+  m_piChainButton = std::make_unique<SvPopUpButton>(parent, chainFrame, localized("Plug-In Chain"));
+  enableButtons(m_piPathOwner != nullptr);
 }
 
-void SvPiPathOutlineHandler::updateAddPluginMenu1(Menu* menu, const MenuItem::Handler& addAction) {
-  if (menu) SvPiMenu_SetupAddPluginMenu("addPlugin:", addAction, menu, true);
+void SvPiPathOutlineHandler::enableButtons(bool enabled) {
+  if (m_addPiButton) m_addPiButton->setEnabled(enabled);
+  if (m_piChainButton) m_piChainButton->setEnabled(enabled);
+}
+
+void SvPiPathOutlineHandler::setupAddPluginMenu1(const MenuItem::Handler& addAction) {
+  if (m_addPiButton) SvPiMenu_SetupAddPluginMenu("addPlugin:", addAction, &m_addPiButton->menu(), false);
+}
+
+void SvPiPathOutlineHandler::updateAddPluginMenu1(const MenuItem::Handler& addAction) {
+  if (m_addPiButton) SvPiMenu_SetupAddPluginMenu("addPlugin:", addAction, &m_addPiButton->menu(), true);
 }
 
 void SvPiPathOutlineHandler::setupPluginChainMenu1(const MenuItem::Handler& chainAction) {
+  if (!m_piChainButton) return;
   m_piChainAction = chainAction;
+  m_piChainButton->setSvPopUpDelegate(this);
 }
 
 void SvPiPathOutlineHandler::setChainFolders(std::optional<std::filesystem::path> user,
@@ -243,12 +262,12 @@ void SvPiPathOutlineHandler::setChainFolders(std::optional<std::filesystem::path
   m_chainFilter = std::move(filter);
 }
 
-void SvPiPathOutlineHandler::actionAtMouseDown(Menu& chainMenu) {
-  SvPiChainMenu_Build(&chainMenu, m_piChainAction, "piChainAction:", m_chainUserFolder, m_chainLocalFolder,
+void SvPiPathOutlineHandler::actionAtMouseDown(SvPopUpButton& button) {
+  SvPiChainMenu_Build(&button.menu(), m_piChainAction, "piChainAction:", m_chainUserFolder, m_chainLocalFolder,
                       m_chainFilter);
 }
 
-void SvPiPathOutlineHandler::actionAtMouseUp(Menu& chainMenu) { chainMenu.removeAllItems(); }
+void SvPiPathOutlineHandler::actionAtMouseUp(SvPopUpButton& button) { button.menu().removeAllItems(); }
 
 std::unique_ptr<Menu> SvPiPathOutlineHandler::settingsMenu1() {
   auto menu = std::make_unique<Menu>("");

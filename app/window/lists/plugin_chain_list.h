@@ -12,6 +12,7 @@
 #include "app/playback/plugin_parameter.h"
 #include "app/window/lists/outline_handler.h"
 #include "app/window/lists/plugin_menus.h"
+#include "app/window/lists/pop_up_button.h"
 
 class SvPluginChainOwner;
 class SvPluginInstance;
@@ -21,7 +22,7 @@ inline constexpr const char* kSvPiPathPboardType = "piPathOutline_PboardType";
 // The rows of plug-ins and parameters.
 std::unique_ptr<SvOutlineRowData> SvOutlineRowData_ForPlugin(SvPluginInstance* instance);
 
-class SvPiPathOutlineHandler : public SvOutlineHandler, private SvParameterListView {
+class SvPiPathOutlineHandler : public SvOutlineHandler, public SvPopUpButtonDelegate, private SvParameterListView {
  public:
   SvPiPathOutlineHandler();
   ~SvPiPathOutlineHandler() override;
@@ -35,16 +36,20 @@ class SvPiPathOutlineHandler : public SvOutlineHandler, private SvParameterListV
   SvPluginChainOwner* piPathOwner() const { return m_piPathOwner; }
   // The owner is going away.
   void receive_invalidatePiPathRef();
-  // Whether the add and chain buttons are enabled (an owner is shown).
-  bool buttonsEnabled() const { return m_piPathOwner != nullptr; }
+  // The add-plug-in and chain buttons below the list, enabled while an owner is shown.
+  void makeButtons(platform::appkit::View& parent, const platform::appkit::Rect& addFrame,
+                   const platform::appkit::Rect& chainFrame);
+  SvPopUpButton* addPluginButton() const { return m_addPiButton.get(); }
+  SvPopUpButton* pluginChainButton() const { return m_piChainButton.get(); }
 
-  // The add-plug-in menu (its first item is the button's title) and the
-  // chain menu, built afresh each time its button is pressed.
-  void setupAddPluginMenu1(platform::appkit::Menu* menu, const platform::appkit::MenuItem::Handler& addAction);
-  void updateAddPluginMenu1(platform::appkit::Menu* menu, const platform::appkit::MenuItem::Handler& addAction);
+  // The add button's menu: the catalogue, after the button's title item;
+  // the update reads the catalogue again.
+  void setupAddPluginMenu1(const platform::appkit::MenuItem::Handler& addAction);
+  void updateAddPluginMenu1(const platform::appkit::MenuItem::Handler& addAction);
+  // The chain button's menu is built afresh each time the button is pressed.
   void setupPluginChainMenu1(const platform::appkit::MenuItem::Handler& chainAction);
-  void actionAtMouseDown(platform::appkit::Menu& chainMenu);
-  void actionAtMouseUp(platform::appkit::Menu& chainMenu);
+  void actionAtMouseDown(SvPopUpButton& button) override;
+  void actionAtMouseUp(SvPopUpButton& button) override;
   // Where the chain menu looks for chain files, and which files it lists.
   void setChainFolders(std::optional<std::filesystem::path> user, std::optional<std::filesystem::path> local,
                        SvPiFileFilter filter);
@@ -83,6 +88,10 @@ class SvPiPathOutlineHandler : public SvOutlineHandler, private SvParameterListV
   void markDocumentChanged();
   const SvPluginParameter* parameterOf(platform::appkit::OutlineItem item) const;
 
+  void enableButtons(bool enabled);
+
+  std::unique_ptr<SvPopUpButton> m_addPiButton;
+  std::unique_ptr<SvPopUpButton> m_piChainButton;
   SvPluginChainOwner* m_piPathOwner = nullptr;
   platform::appkit::MenuItem::Handler m_piChainAction;
   std::optional<std::filesystem::path> m_chainUserFolder, m_chainLocalFolder;

@@ -64,6 +64,7 @@ class ListWindow {
       if (widget->windowTitle() == QString::fromStdString(title_) && widget->isVisible()) return widget;
     return nullptr;
   }
+  platform::appkit::Window& window() { return window_; }
   QTreeView* tree() const { return top() ? top()->findChild<QTreeView*>() : nullptr; }
   bool screenshot(const std::string& name) const {
     QApplication::processEvents();
@@ -105,24 +106,47 @@ inline QPoint centerOf(QTreeView* tree, int row, int column) {
   return tree->visualRect(indexAt(tree, row, column)).center();
 }
 
-// Chooses the item of the pop-up menu that opens next.
-inline void chooseInNextPopUp(const QString& title) {
+// Chooses an item of the pop-up menu that opens next, through its
+// submenus by their titles; an empty path or a missing title dismisses it.
+// `seen` receives the visible titles of the last menu reached.
+inline void chooseInNextPopUp(std::vector<QString> path, QStringList* seen = nullptr) {
   auto attempt = std::make_shared<std::function<void()>>();
-  *attempt = [title, attempt]() {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      for (QAction* action : menu->actions())
-        if (action->text() == title && action->isVisible()) {
-          menu->setActiveAction(action);
-          QTest::keyClick(menu, Qt::Key_Return);
-          return;
-        }
-      menu->close();
+  auto level = std::make_shared<size_t>(0);
+  auto last = std::make_shared<QMenu*>(nullptr);
+  auto tries = std::make_shared<int>(0);
+  *attempt = [path, seen, attempt, level, last, tries]() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || menu == *last) {
+      if (++*tries < 300) QTimer::singleShot(10, *attempt);  // gives up after a few seconds
       return;
     }
-    QTimer::singleShot(10, *attempt);
+    *last = menu;
+    if (seen) {
+      seen->clear();
+      for (QAction* action : menu->actions())
+        if (action->isVisible()) *seen << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    if (*level >= path.size()) {
+      QTest::keyClick(menu, Qt::Key_Escape);
+      return;
+    }
+    for (QAction* action : menu->actions())
+      if (action->text() == path[*level] && action->isVisible()) {
+        menu->setActiveAction(action);
+        ++*level;
+        if (action->menu() && *level < path.size()) {
+          QTest::keyClick(menu, Qt::Key_Right);
+          QTimer::singleShot(10, *attempt);
+        } else {
+          QTest::keyClick(menu, Qt::Key_Return);
+        }
+        return;
+      }
+    while (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) open->close();
   };
   QTimer::singleShot(0, *attempt);
 }
+inline void chooseInNextPopUp(const QString& title) { chooseInNextPopUp(std::vector<QString>{title}); }
 
 // Drags the rows at `rows` (their first column) and drops them onto the
 // upper edge of `targetRow` of `target`, or below the rows with -1.

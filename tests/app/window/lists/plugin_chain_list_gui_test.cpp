@@ -13,6 +13,9 @@
 #include "engine/plugins/unit_loader.h"
 #include "platform/audiounit/component.h"
 #include "tests/app/playback/doc_fixture.h"
+#include <QPushButton>
+
+#include "platform/appkit/view_impl.h"
 #include "tests/app/window/lists/list_fixture.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +67,13 @@ class ChainListGui : public playback_test::DocTest {
     doc_.setDocument(&docHost_);
     fill(doc_, {{44100, 88200}});
     owner_ = &SvPluginChainRegistry::shared().mixChain(doc_);
-    window_.show(handler_);
+    platform::appkit::View& content = window_.window().contentView();
+    handler_.makeView(content, {{0, 0}, {640, 226}});
+    handler_.makeButtons(content, {{4, 230}, {150, 26}}, {{160, 230}, {150, 26}});
+    handler_.makeCornerButton(content, {{612, 230}, {24, 26}});
+    handler_.setupPluginChainMenu1(nullptr);
+    window_.window().orderFront();
+    QApplication::processEvents();
     handler_.updateWithPiPathOwner(owner_);
     tree_ = window_.tree();
   }
@@ -112,20 +121,17 @@ class ChainListGui : public playback_test::DocTest {
 
 TEST_F(ChainListGui, AddReorderChangeAndDeleteKeepTheEngineChainInStep) {
   ASSERT_NE(tree_, nullptr);
-  EXPECT_TRUE(handler_.buttonsEnabled());
-  Menu addMenu("add");
-  addMenu.addItem(std::make_unique<MenuItem>("Add Plug-In"));
-  handler_.updateAddPluginMenu1(&addMenu, [this](MenuItem& item) {
+  SvPopUpButton& add = *handler_.addPluginButton();
+  EXPECT_TRUE(add.isEnabled());
+  handler_.updateAddPluginMenu1([this](MenuItem& item) {
     ASSERT_TRUE(SvPiPath_AddPluginOfItem(owner_, item));
     handler_.updateCurrentPiPath();
   });
-  Menu* units = named(addMenu, "Audio Units")->submenu();
-  ASSERT_NE(units, nullptr);
-  Menu* mda = named(*units, "MDA")->submenu();
-  ASSERT_NE(mda, nullptr);
-
-  named(*mda, "MDA Overdrive")->perform();
-  named(*mda, "MDA Delay")->perform();
+  QWidget* addButton = platform::appkit::widgetOf(add.button());
+  for (const char* name : {"MDA Overdrive", "MDA Delay"}) {
+    chooseInNextPopUp({"Audio Units", "MDA", name});
+    QTest::mouseClick(addButton, Qt::LeftButton);
+  }
   EXPECT_EQ(names(), (std::vector<std::string>{"MDA Overdrive", "MDA Delay"}));
   EXPECT_EQ(engineChain(), listChain());
   EXPECT_EQ(engineChain().size(), 2u);
@@ -166,10 +172,60 @@ TEST_F(ChainListGui, AddReorderChangeAndDeleteKeepTheEngineChainInStep) {
   EXPECT_EQ(names(), (std::vector<std::string>{"MDA Overdrive"}));
   EXPECT_EQ(engineChain(), listChain());
 
+  // The chain button's menu is made when it is pressed and taken away after.
+  QStringList shown;
+  chooseInNextPopUp({}, &shown);
+  QTest::mouseClick(platform::appkit::widgetOf(handler_.pluginChainButton()->button()), Qt::LeftButton);
+  EXPECT_EQ(shown, (QStringList{"Load Plug-In Chain...", "Save Plug-In Chain..."}));
+  EXPECT_EQ(handler_.pluginChainButton()->menu().itemCount(), 0u);
+
+  // The corner button's settings menu.
+  chooseInNextPopUp({}, &shown);
+  QTest::mouseClick(window_.top()->findChildren<QPushButton*>().last(), Qt::LeftButton);
+  EXPECT_EQ(shown, (QStringList{"Open all Editors", "Close all Editors"}));
+
   // No owner: the buttons are off and the list is empty.
   handler_.updateWithPiPathOwner(nullptr);
-  EXPECT_FALSE(handler_.buttonsEnabled());
+  EXPECT_FALSE(add.isEnabled());
+  EXPECT_FALSE(handler_.pluginChainButton()->isEnabled());
   EXPECT_EQ(handler_.outlineView()->numberOfRows(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A delegate that empties the button's menu when pressed.
+struct EmptyingDelegate : SvPopUpButtonDelegate {
+  int downs = 0, ups = 0;
+  void actionAtMouseDown(SvPopUpButton& button) override {
+    ++downs;
+    button.menu().removeAllItems();
+  }
+  void actionAtMouseUp(SvPopUpButton&) override { ++ups; }
+};
+
+TEST(PopUpButtonGui, AnEmptiedMenuStillEndsThePress) {
+  liststest::ListWindow window("Pop-up", {200, 60});
+  SvPopUpButton button(window.window().contentView(), {{10, 10}, {150, 26}}, "Chain");
+  button.menu().addItem(std::make_unique<MenuItem>("Something"));
+  EmptyingDelegate delegate;
+  button.setSvPopUpDelegate(&delegate);
+  window.window().orderFront();
+  QApplication::processEvents();
+  QTest::mouseClick(platform::appkit::widgetOf(button.button()), Qt::LeftButton);
+  EXPECT_EQ(delegate.downs, 1);
+  EXPECT_EQ(delegate.ups, 1);
+  EXPECT_EQ(button.menu().itemCount(), 0u);
+
+  // Without a delegate the press only shows the menu.
+  button.setSvPopUpDelegate(nullptr);
+  button.menu().addItem(std::make_unique<MenuItem>("Only"));
+  int chosen = 0;
+  button.menu().itemAt(0)->setHandler([&](MenuItem&) { ++chosen; });
+  QTest::mouseClick(platform::appkit::widgetOf(button.button()), Qt::LeftButton);
+  EXPECT_EQ(chosen, 0);  // the first item is the title, not offered
+  EXPECT_EQ(delegate.downs, 1);
 }
 
 }  // namespace
