@@ -30,6 +30,7 @@ set(SENVOLA_FUZZ_TARGETS
   index_cache_files:senvola_toolkit_planes
   type1_font:senvola_toolkit_fonts
   bitmap_font:senvola_toolkit_fonts
+  pasteboard_file_names:senvola_app_window_lists
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.

@@ -68,8 +68,10 @@ std::vector<std::string> SvPasteboard_FilePaths(const std::string& uriList) {
       if (slash == std::string::npos) continue;
       const std::string host = rest.substr(0, slash);
       if (!host.empty() && host != "localhost") continue;  // files of other machines are not ours to open
-      paths.push_back(percentDecoded(rest.substr(slash)));
-    } else if (line[0] == '/') {
+      std::string path = percentDecoded(rest.substr(slash));
+      // A NUL would cut the path short wherever it is passed on.
+      if (path.find('\0') == std::string::npos) paths.push_back(std::move(path));
+    } else if (line[0] == '/' && line.find('\0') == std::string::npos) {
       paths.push_back(line);
     }
   }

@@ -94,7 +94,7 @@ TEST_F(RegionListGui, DraggingRowsMovesRegionsAndOptionCopiesThem) {
 
 TEST_F(RegionListGui, FileDropsArePathsAndOtherMachinesAreRefused) {
   EXPECT_EQ(SvPasteboard_FilePaths("file:///tmp/a%20b.wav\r\n# comment\nfile://localhost/x.aif\n"
-                                   "file://far/away.wav\n/plain/path.wav\nhttp://x/y\n"),
+                                   "file://far/away.wav\n/plain/path.wav\nhttp://x/y\nfile:///cut%00short.wav\n"),
             (std::vector<std::string>{"/tmp/a b.wav", "/x.aif", "/plain/path.wav"}));
 }
 
