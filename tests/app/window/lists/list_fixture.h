@@ -148,21 +148,14 @@ inline void chooseInNextPopUp(std::vector<QString> path, QStringList* seen = nul
 }
 inline void chooseInNextPopUp(const QString& title) { chooseInNextPopUp(std::vector<QString>{title}); }
 
-// Drags the rows at `rows` (their first column) and drops them onto the
-// upper edge of `targetRow` of `target`, or below the rows with -1.
-inline bool dragRows(QTreeView* source, const std::vector<int>& rows, QTreeView* target, int targetRow,
-                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+// Drags the rows at `rows` (their first column) of `source` and drops them
+// at a point of `target`'s rows.
+inline bool dragRowsTo(QTreeView* source, const std::vector<int>& rows, QTreeView* target, QPoint at,
+                       Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QModelIndexList indexes;
   for (int row : rows) indexes << indexAt(source, row, 0);
   std::unique_ptr<QMimeData> mime(source->model()->mimeData(indexes));
   if (!mime) return false;
-  QPoint at;
-  if (targetRow < 0) {
-    at = QPoint(10, target->viewport()->height() - 3);
-  } else {
-    const QRect rect = target->visualRect(indexAt(target, targetRow, 0));
-    at = QPoint(rect.center().x(), rect.top() + 1);
-  }
   QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, modifiers);
   QApplication::sendEvent(target->viewport(), &enter);
   QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, modifiers);
@@ -171,6 +164,17 @@ inline bool dragRows(QTreeView* source, const std::vector<int>& rows, QTreeView*
   QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, modifiers);
   QApplication::sendEvent(target->viewport(), &drop);
   return drop.isAccepted();
+}
+
+// The same onto the upper edge of `targetRow`, or below the rows with -1.
+inline bool dragRows(QTreeView* source, const std::vector<int>& rows, QTreeView* target, int targetRow,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QPoint at(10, target->viewport()->height() - 3);
+  if (targetRow >= 0) {
+    const QRect rect = target->visualRect(indexAt(target, targetRow, 0));
+    at = QPoint(rect.center().x(), rect.top() + 1);
+  }
+  return dragRowsTo(source, rows, target, at, modifiers);
 }
 
 }  // namespace liststest
