@@ -29,7 +29,9 @@ struct RecordingListHost : SvListHost {
   int type = 0;
   std::vector<std::string> told;
   std::vector<SvRegionMarker*> markers;
+  int durationUpdates = 0;
   SvDocData* docData() override { return doc; }
+  void updateDiscDuration() override { ++durationUpdates; }
   int selectionType() const override { return type; }
   void setSelectionType(int t) override { type = t; }
   void selectionDidChange_nothing_inRgnsList() override { told.push_back("nothing in regions"); }

@@ -92,6 +92,35 @@ TEST_F(RegionListGui, DraggingRowsMovesRegionsAndOptionCopiesThem) {
   EXPECT_EQ(handler_.outlineView()->selectedRows(), (std::set<int>{3}));
 }
 
+TEST_F(RegionListGui, SettingsMenuAndSavedColumns) {
+  auto menu = handler_.settingsMenu1();
+  ASSERT_EQ(menu->itemCount(), 2u);
+  platform::appkit::Menu* formats = menu->itemAt(0)->submenu();
+  ASSERT_NE(formats, nullptr);
+  EXPECT_EQ(formats->itemWithTag(55)->state(), platform::appkit::MenuItem::kStateOn);
+  EXPECT_EQ(menu->itemAt(1)->state(), platform::appkit::MenuItem::kStateOn);
+
+  // Samples: the first region starts at frame 88200.
+  formats->itemWithTag(51)->perform();
+  EXPECT_EQ(handler_.timeFormat(), 1);
+  EXPECT_EQ(formats->itemWithTag(55)->state(), platform::appkit::MenuItem::kStateOff);
+  SvFormatter samples;
+  samples.setTimeFormat(1);
+  EXPECT_EQ(tree_->model()->data(indexAt(tree_, 0, columnNamed(handler_, "ls_RgnStart"))).toString().toStdString(),
+            *samples.stringForAudioFrames(88200));
+  menu->itemAt(1)->perform();
+  EXPECT_FALSE(handler_.relativeTimes());
+  EXPECT_EQ(menu->itemAt(1)->state(), platform::appkit::MenuItem::kStateOff);
+
+  // A saved set-up restores its columns and widths; the outline column stays first.
+  const SvColumnSetup saved = {{"ls_RgnComm", 222}, {"unknown", 50}, {"ls_RgnTitle", 0}};
+  handler_.setupOutlineColumns(&saved);
+  EXPECT_EQ(handler_.outlineView()->column(0).identifier, "rgnCol_id");
+  EXPECT_EQ(handler_.outlineColumnsState(), (SvColumnSetup{{"ls_RgnComm", 222}, {"ls_RgnTitle", 150}}));
+  handler_.setupOutlineColumns(nullptr);
+  EXPECT_EQ(handler_.outlineColumnsState().size(), SvOutlineSetup_DefaultSetup(SvListKind::regions).size());
+}
+
 TEST_F(RegionListGui, FileDropsArePathsAndOtherMachinesAreRefused) {
   EXPECT_EQ(SvPasteboard_FilePaths("file:///tmp/a%20b.wav\r\n# comment\nfile://localhost/x.aif\n"
                                    "file://far/away.wav\n/plain/path.wav\nhttp://x/y\nfile:///cut%00short.wav\n"),

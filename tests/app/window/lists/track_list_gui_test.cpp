@@ -127,4 +127,15 @@ TEST_F(TrackListGui, ClicksSelectTracksAndIndexRowsOnly) {
   EXPECT_TRUE(window_.screenshot("track_list_expanded"));
 }
 
+TEST_F(TrackListGui, ItsTimeFormatAlsoSetsTheDiscDuration) {
+  auto menu = handler_.settingsMenu1();
+  menu->itemAt(0)->submenu()->itemWithTag(53)->perform();
+  EXPECT_EQ(handler_.timeFormat(), 3);
+  EXPECT_EQ(host_.durationUpdates, 1);
+  handler_.timeFormatWasChangedGlobally(3);
+  EXPECT_EQ(host_.durationUpdates, 1);
+  handler_.timeFormatWasChangedGlobally(5);
+  EXPECT_EQ(host_.durationUpdates, 2);
+}
+
 }  // namespace
