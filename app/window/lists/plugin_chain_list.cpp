@@ -7,6 +7,7 @@
 #include "app/playback/plugin_instance.h"
 #include "engine/engine_interface.h"
 #include "platform/appkit/menu.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/string_tables.h"
 
 using platform::appkit::Menu;
@@ -111,6 +112,13 @@ class PluginRow final : public SvOutlineRowData {
   SvPluginInstance* m_instance;
 };
 
+// The document object whose going away ends a chain: its region, or the
+// document data of a mix chain.
+const void* modelObjectOf(SvPluginChainOwner* owner) {
+  if (auto* regionChain = dynamic_cast<SvRegionChainOwner*>(owner)) return &regionChain->region();
+  return owner->piPathDocData();
+}
+
 SvPluginInstance* instanceOf(const SvOutlineRowData& data) {
   const auto* row = dynamic_cast<const PluginRow*>(&data);
   return row ? row->instance() : nullptr;
@@ -159,6 +167,7 @@ bool SvPiPath_AddPluginOfItem(SvPluginChainOwner* owner, const MenuItem& item) {
 SvPiPathOutlineHandler::SvPiPathOutlineHandler() : SvOutlineHandler(SvListKind::plugins, "pinCol_id", 150) {}
 
 SvPiPathOutlineHandler::~SvPiPathOutlineHandler() {
+  platform::foundation::NotificationCenter::defaultCenter().removeObserver(this);
   if (pluginDrag && pluginDrag->source == this) pluginDrag.reset();
   if (m_piPathOwner)
     for (SvPluginInstance* instance : m_piPathOwner->instances()) instance->setOutlineView(nullptr);
@@ -180,6 +189,7 @@ void SvPiPathOutlineHandler::updateWithPiPathOwner(SvPluginChainOwner* owner) {
     m_piPathOwner->resignSelectedPluginOwner();
     for (SvPluginInstance* instance : m_piPathOwner->instances()) instance->setOutlineView(nullptr);
     updateOutline({});
+    platform::foundation::NotificationCenter::defaultCenter().removeObserver(this);
     m_piPathOwner = nullptr;
   }
   if (!owner) {
@@ -189,6 +199,9 @@ void SvPiPathOutlineHandler::updateWithPiPathOwner(SvPluginChainOwner* owner) {
   enableButtons(true);
   m_piPathOwner = owner;
   updateCurrentPiPath();
+  platform::foundation::NotificationCenter::defaultCenter().addObserver(
+      this, SvNotification_invalidatePiPathRef, modelObjectOf(owner),
+      [this](const auto&) { receive_invalidatePiPathRef(); });
   owner->becomeSelectedPluginOwner();
 }
 
@@ -206,9 +219,9 @@ void SvPiPathOutlineHandler::updateAfterPiPathCommand() {
 }
 
 void SvPiPathOutlineHandler::receive_invalidatePiPathRef() {
-  if (pluginDrag && std::any_of(pluginDrag->instances.begin(), pluginDrag->instances.end(),
-                                [this](SvPluginInstance* pi) { return pi->pluginOwner() == m_piPathOwner; }))
-    pluginDrag.reset();
+  // The owner may be gone already: nothing of it is touched.
+  platform::foundation::NotificationCenter::defaultCenter().removeObserver(this);
+  if (pluginDrag && pluginDrag->source == this) pluginDrag.reset();
   m_piPathOwner = nullptr;
   updateOutline({});
   enableButtons(false);

@@ -251,6 +251,8 @@ void SvRgnsOutlineHandler::deleteKeyWasPressed() {
     doc->deleteSelectedRgns_updateData();
     doc->deleteSelectedMarkers_updateData();
   }
+  // The rows must not outlive what they show.
+  updateFromDocument();
   removeOutlineSelection();
 }
 

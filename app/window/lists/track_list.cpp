@@ -186,6 +186,8 @@ void SvTrksOutlineHandler::outlineDoubleAction(SvOutlineListRow* row) {
 
 void SvTrksOutlineHandler::deleteKeyWasPressed() {
   if (SvDocData* doc = docData()) doc->deleteSelectedMarkers_updateData();
+  // The rows must not outlive what they show.
+  updateFromDocument();
   removeOutlineSelection();
 }
 

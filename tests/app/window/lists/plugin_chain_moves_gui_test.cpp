@@ -138,4 +138,16 @@ TEST_F(ChainMovesGui, DoubleClicksAndShowingTheSameOwnerAgain) {
   EXPECT_EQ(editors_.open.size(), 1u);
 }
 
+TEST_F(ChainMovesGui, AListLetsGoOfAnOwnerThatGoesAway) {
+  regionList_.makeButtons(regionWindow_.window().contentView(), {{0, 170}, {100, 24}}, {{110, 170}, {100, 24}});
+  regionList_.updateWithPiPathOwner(regionChain_);
+  EXPECT_TRUE(regionList_.addPluginButton()->isEnabled());
+  doc_.deleteRgns_noUpdate({doc_.rgnArray()[0].get()});
+  EXPECT_EQ(regionList_.piPathOwner(), nullptr);
+  EXPECT_EQ(regionList_.outlineView()->numberOfRows(), 0);
+  EXPECT_FALSE(regionList_.addPluginButton()->isEnabled());
+  // The mix list of the same document is untouched.
+  EXPECT_EQ(mixList_.piPathOwner(), mix_);
+}
+
 }  // namespace
