@@ -1,6 +1,7 @@
 // The region list in a window: the rows, a click's selection, reordering
 // and copying regions by dragging, deleting with the delete key.
 #include "app/document/region.h"
+#include "app/document/region_marker.h"
 #include "app/window/lists/region_list.h"
 #include "tests/app/document/test_support.h"
 #include "tests/app/window/lists/list_fixture.h"
@@ -125,6 +126,56 @@ TEST_F(RegionListGui, FileDropsArePathsAndOtherMachinesAreRefused) {
   EXPECT_EQ(SvPasteboard_FilePaths("file:///tmp/a%20b.wav\r\n# comment\nfile://localhost/x.aif\n"
                                    "file://far/away.wav\n/plain/path.wav\nhttp://x/y\nfile:///cut%00short.wav\n"),
             (std::vector<std::string>{"/tmp/a b.wav", "/x.aif", "/plain/path.wav"}));
+}
+
+// The wave view's region for a marker: the region whose gap or audio holds the time.
+class LaneWaveHandler : public SvWaveHandler {
+ public:
+  SvDocData* doc = nullptr;
+  bool makeRedBookCompliant() const override { return false; }
+  SvRegion* responsabilityRgn_atPos(int64_t discTime, bool atBottom) override {
+    for (const auto& region : doc->rgnArray()) {
+      if (region->isAtBottom() != atBottom) continue;
+      const int64_t from = region->startAbsTime() - std::max<int64_t>(0, region->offsetToPrevRgn());
+      if (discTime >= from && discTime < region->stopAbsTime()) return region.get();
+    }
+    return nullptr;
+  }
+  float locPixelsFromAudioFrames(int64_t discTime) const override { return discTime / 100.0f; }
+};
+
+TEST_F(RegionListGui, MarkerRowsSelectMarkersAndShowRelativeOrAbsoluteTimes) {
+  LaneWaveHandler wave;
+  wave.doc = doc_.get();
+  doc_->setWaveHandler(&wave);
+  SvRegionMarker* index = doc_->rgnArray()[0]->addNewMarkerAtAbsPos(88200 + 44100, false);
+  ASSERT_NE(index, nullptr);
+  doc_->dataChange_structure();
+  handler_.updateFromDocument();
+  SvOutlineListRow* first = handler_.outlineData().mainRowFromIndex(0);
+  handler_.outlineView()->expandItem(first);
+  const int markerRow = handler_.outlineView()->rowForItem(first->getChildCell(first->numberOfChilds() - 1));
+  ASSERT_GT(markerRow, 0);
+
+  const int start = columnNamed(handler_, "ls_RgnStart");
+  auto startText = [&] { return tree_->model()->data(indexAt(tree_, markerRow, start)).toString().toStdString(); };
+  EXPECT_EQ(startText(), SvFormatter::stringForAudioFrames_Msf75(44100));  // from the region's start
+  handler_.setRelativeTimes(false);
+  handler_.reloadData1();
+  EXPECT_EQ(startText(), SvFormatter::stringForAudioFrames_Msf75(88200 + 44100));
+  // The region's own start is absolute either way.
+  EXPECT_EQ(tree_->model()->data(indexAt(tree_, 0, start)).toString().toStdString(),
+            SvFormatter::stringForAudioFrames_Msf75(88200));
+
+  // A click on the marker row selects markers, not its region.
+  QTest::mouseClick(tree_->viewport(), Qt::LeftButton, Qt::NoModifier, centerOf(tree_, markerRow, 1));
+  EXPECT_EQ(host_.type, 2);
+  EXPECT_EQ(host_.told.back(), "markers in regions");
+  EXPECT_EQ(host_.markers, (std::vector<SvRegionMarker*>{index}));
+  EXPECT_FALSE(doc_->rgnArray()[0]->isSelected());
+  EXPECT_TRUE(window_.screenshot("region_list_markers"));
+  handler_.updateOutline({});
+  doc_->setWaveHandler(nullptr);
 }
 
 }  // namespace
