@@ -24,7 +24,6 @@ namespace platform::appkit {
 namespace {
 
 constexpr const char* kKeyEquivalentProperty = "senvolaKeyEquivalent";
-constexpr const char* kItemTagProperty = "senvolaTag";
 constexpr int kSliderSteps = 10000;
 
 template <typename Widget>
