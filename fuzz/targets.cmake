@@ -34,6 +34,7 @@ set(SENVOLA_FUZZ_TARGETS
   mount_table:senvola_app_window_widgets
   window_state:senvola_app_window_controller
   wave_display_state:senvola_app_window_wave,senvola_app_document,senvola_engine
+  pasteboard_file_names:senvola_app_window_lists
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.

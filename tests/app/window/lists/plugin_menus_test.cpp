@@ -1,0 +1,170 @@
+// The add-plug-in, setting and chain menus and the folder listings in them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/playback/plugin_chain_owner.h"
+#include "app/playback/plugin_chains.h"
+#include "app/window/lists/plugin_menus.h"
+#include "engine/catalogue.h"
+#include "tests/app/playback/pi_fixture.h"
+#include "tests/platform/appkit/gui_fixture.h"
+
+namespace fs = std::filesystem;
+using platform::appkit::Menu;
+using platform::appkit::MenuItem;
+
+namespace {
+
+std::vector<std::string> titles(const Menu& menu) {
+  std::vector<std::string> list;
+  for (size_t i = 0; i < menu.itemCount(); ++i)
+    list.push_back(menu.itemAt(i)->isSeparator() ? "-" : menu.itemAt(i)->title());
+  return list;
+}
+
+MenuItem* named(const Menu& menu, const std::string& title) {
+  for (size_t i = 0; i < menu.itemCount(); ++i)
+    if (menu.itemAt(i)->title() == title) return menu.itemAt(i);
+  return nullptr;
+}
+
+class PluginMenusTest : public playback_test::PiTest {
+ protected:
+  void SetUp() override {
+    guitest::application();
+    PiTest::SetUp();
+    useEntries({&squeeze_, &gate_, &hidden_, &meter_, &unit_});
+    folder_ = fs::path(::testing::TempDir()) / ("menus-" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    fs::remove_all(folder_);
+    PiTest::TearDown();
+  }
+  static void useEntries(std::vector<CKestinDescriptor*> entries) {
+    SetCatalogueBuilder([entries] { return entries; });
+    KestinRescanPlugins();
+  }
+  void touch(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "x";
+  }
+  static bool isSetting(const fs::path& path) { return path.extension() == ".pst"; }
+
+  playback_test::FakeDescriptor squeeze_{"Senvola:Dynamics:squeeze", 300, 2, 2, 2};
+  playback_test::FakeDescriptor gate_{"Senvola:Dynamics:Gate", 302, 0, 2, 2};
+  playback_test::FakeDescriptor hidden_{"Senvola:Hidden:Sarvik", 254, 0, 2, 2};
+  playback_test::FakeDescriptor meter_{"Senvola:Meters:Pegmora", 255, 0, 2, 2};
+  playback_test::FakeDescriptor unit_{"Audio Units:Maker M:Unit U", 301, 0, 2, 2};
+  fs::path folder_;
+};
+
+TEST_F(PluginMenusTest, AddPluginMenuIsTheCatalogueTreeWithoutTheHiddenPlugin) {
+  Menu menu("add");
+  menu.addItem(std::make_unique<MenuItem>("Add Plug-In"));
+  menu.addItem(std::make_unique<MenuItem>("stale"));
+  int chosen = 0;
+  ASSERT_TRUE(SvPiMenu_SetupAddPluginMenu("addPlugin:", [&](MenuItem&) { ++chosen; }, &menu, true));
+
+  EXPECT_EQ(titles(menu), (std::vector<std::string>{"Add Plug-In", "Audio Units", "Senvola"}));
+  const Menu& senvola = *named(menu, "Senvola")->submenu();
+  EXPECT_EQ(titles(senvola), (std::vector<std::string>{"Dynamics", "Meters"}));  // no "Hidden" branch
+  EXPECT_EQ(titles(*named(senvola, "Dynamics")->submenu()), (std::vector<std::string>{"Gate", "squeeze"}));
+  EXPECT_EQ(titles(*named(*named(menu, "Audio Units")->submenu(), "Maker M")->submenu()),
+            (std::vector<std::string>{"Unit U"}));
+
+  // The level meter is offered like any other plug-in; items carry identities.
+  MenuItem* meter = named(*named(senvola, "Meters")->submenu(), "Pegmora");
+  ASSERT_NE(meter, nullptr);
+  SvPiID id;
+  ASSERT_TRUE(SvPiMenu_GetPiIDOfItem(meter, &id));
+  EXPECT_EQ(id, (SvPiID{255, 0, 2, 2}));
+  ASSERT_TRUE(SvPiMenu_GetPiIDOfItem(named(*named(senvola, "Dynamics")->submenu(), "squeeze"), &id));
+  EXPECT_EQ(id, (SvPiID{300, 2, 2, 2}));
+  EXPECT_FALSE(SvPiMenu_GetPiIDOfItem(named(menu, "Senvola"), &id));
+  EXPECT_FALSE(SvPiMenu_GetPiIDOfItem(nullptr, &id));
+  meter->perform();
+  EXPECT_EQ(chosen, 1);
+
+  // The tree is kept until a rebuild is asked for.
+  useEntries({&gate_});
+  SvPiMenu_SetupAddPluginMenu("addPlugin:", nullptr, &menu, false);
+  EXPECT_EQ(titles(menu).size(), 3u);
+  SvPiMenu_SetupAddPluginMenu("addPlugin:", nullptr, &menu, true);
+  EXPECT_EQ(titles(menu), (std::vector<std::string>{"Add Plug-In", "Senvola"}));
+  EXPECT_FALSE(SvPiMenu_SetupAddPluginMenu("addPlugin:", nullptr, nullptr, false));
+}
+
+TEST_F(PluginMenusTest, FolderMenusListLoadableFilesWithFactoryUnderTheirOwnItem) {
+  touch(folder_ / "user/A.pst");
+  touch(folder_ / "user/.hidden.pst");
+  touch(folder_ / "user/notes.txt");
+  touch(folder_ / "user/Empty Sub/readme.txt");
+  touch(folder_ / "user/Sub/C.pst");
+  touch(folder_ / "local/B.pst");
+
+  Menu menu("");
+  const int added = SvPiFolderMenu_AddUserAndFactory(folder_ / "user", folder_ / "local", menu, nullptr, "load:",
+                                                     isSetting);
+  std::vector<std::string> names = titles(menu);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "Factory", "Sub"}));
+  EXPECT_EQ(added, 3);
+  EXPECT_EQ(titles(*named(menu, "Factory")->submenu()), (std::vector<std::string>{"B"}));
+  EXPECT_EQ(titles(*named(menu, "Sub")->submenu()), (std::vector<std::string>{"C"}));
+  EXPECT_EQ(named(menu, "A")->representedObject(), (folder_ / "user/A.pst").string());
+
+  Menu localOnly("");
+  EXPECT_EQ(SvPiFolderMenu_AddUserAndFactory(std::nullopt, folder_ / "local", localOnly, nullptr, "load:", isSetting),
+            1);
+  EXPECT_EQ(titles(localOnly), (std::vector<std::string>{"B"}));
+  Menu none("");
+  EXPECT_EQ(SvPiFolderMenu_AddUserAndFactory(std::nullopt, std::nullopt, none, nullptr, "load:", isSetting), 0);
+  EXPECT_EQ(SvPiFolderMenu_AddItems(folder_ / "missing", none, nullptr, "load:", isSetting), 0);
+}
+
+TEST_F(PluginMenusTest, ChainMenuHasItsCommandsAndTheChainFilesAfterASeparator) {
+  Menu menu("");
+  SvPiChainMenu_Build(&menu, nullptr, "chain:", folder_ / "chains", std::nullopt, isSetting);
+  EXPECT_EQ(titles(menu),
+            (std::vector<std::string>{"Plug-In Chain", "Load Plug-In Chain...", "Save Plug-In Chain..."}));
+  EXPECT_EQ(menu.itemAt(1)->tag(), -2);
+  EXPECT_EQ(menu.itemAt(2)->tag(), -1);
+
+  touch(folder_ / "chains/Mastering.pst");
+  touch(folder_ / "chains/other.txt");
+  SvPiChainMenu_Build(&menu, nullptr, "chain:", folder_ / "chains", std::nullopt, isSetting);
+  EXPECT_EQ(titles(menu), (std::vector<std::string>{"Plug-In Chain", "Load Plug-In Chain...",
+                                                    "Save Plug-In Chain...", "-", "Mastering"}));
+}
+
+TEST_F(PluginMenusTest, SettingMenuAndParameterText) {
+  SvDocData doc;
+  SvPluginChainOwner& owner = SvPluginChainRegistry::shared().mixChain(doc);
+  playback_test::useCatalogue(true);
+  auto instance = SvPluginInstance::piWithID(&playback_test::kParamID, &owner);
+  ASSERT_NE(instance, nullptr);
+
+  Menu menu("");
+  menu.addItem(std::make_unique<MenuItem>("Default"));
+  menu.addItem(std::make_unique<MenuItem>("left over"));
+  SvPiSettingFolders folders;
+  touch(folder_ / "settings/Warm.pst");
+  folders.senvolaUser = folder_ / "settings";
+  SvPiSettingMenu_Build(instance.get(), &menu, nullptr, "setting:", folders, isSetting);
+  // Without factory settings there is no "Internal Settings" item.
+  EXPECT_EQ(titles(menu),
+            (std::vector<std::string>{"Default", "Load Setting...", "Save Setting...", "-", "Warm"}));
+  EXPECT_EQ(menu.itemAt(1)->tag(), -2);
+  EXPECT_EQ(menu.itemAt(2)->tag(), -1);
+
+  SKestinParameter* gain = parameter(*instance, 1);
+  EXPECT_EQ(SvCellSettingFormatter_String(gain, 7.9),
+            std::string(KestinGetParameterText(gain, 7)) + " " + KestinGetParameterUnit(gain));
+  EXPECT_EQ(SvCellSettingFormatter_String(gain, -3), SvCellSettingFormatter_String(gain, 0));
+  EXPECT_EQ(SvCellSettingFormatter_String(nullptr, 1), "");
+}
+
+}  // namespace
