@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/document/region.h"
+#include "app/window/wave/wave_resources.h"
 
 using platform::appkit::Color;
 using platform::appkit::Point;
@@ -25,19 +26,6 @@ SvViewRect toView(const Rect& r) { return {r.origin.x, r.origin.y, r.size.width,
 Point fromView(SvViewPoint p) { return {p.x, p.y}; }
 
 }  // namespace
-
-Rect SvGraphHandle_HitRect(int image, Point p) {
-    Rect r;
-    switch (image) {
-        case 0: r = {{-3, -3}, {7, 7}}; break;
-        case 2: r = {{-7, -1}, {9, 3}}; break;
-        case 6: r = {{-1, -7}, {3, 9}}; break;
-        case 10: r = {{-1, -1}, {9, 3}}; break;
-        case 12: r = {{-1, -7}, {3, 9}}; break;
-        default: return Rect{p, {0, 0}};
-    }
-    return Rect{{p.x + r.origin.x - 2.0, p.y + r.origin.y - 2.0}, {r.size.width + 4.0, r.size.height + 4.0}};
-}
 
 SvRgnFadePoints SvRgnGraph_Get(SvRegion& region, const SvWaveEditHost& host, int lanes) {
     SvRgnFadePoints graph;
@@ -70,7 +58,7 @@ SvRgnFadePoints SvRgnGraph_Get(SvRegion& region, const SvWaveEditHost& host, int
 
 int SvRgnGraph_ElemUnderPoint(SvRegion& region, const SvWaveEditHost& host, Point p) {
     const SvRgnFadePoints graph = SvRgnGraph_Get(region, host);
-    auto in = [&p](int image, Point at) { return contains(SvGraphHandle_HitRect(image, at), p); };
+    auto in = [&p](int image, Point at) { return contains(SvPointImage_HitRect(image, at), p); };
     const SvRgnFades& lane0 = graph.lanes[0];
     const SvRgnFades& lane1 = graph.lanes[1];
     const bool longFadeIn = region.fadeInLength() > kSvShortFadeIn;
@@ -97,11 +85,11 @@ int SvRgnGraph_ElemUnderPoint(SvRegion& region, const SvWaveEditHost& host, Poin
     }
 
     // The gain band runs between the two fade-bound handles of a lane.
-    const Rect inEnd0 = SvGraphHandle_HitRect(0, lane0.fadeIn.end);
-    const Rect outStart0 = SvGraphHandle_HitRect(0, lane0.fadeOut.start);
+    const Rect inEnd0 = SvPointImage_HitRect(0, lane0.fadeIn.end);
+    const Rect outStart0 = SvPointImage_HitRect(0, lane0.fadeOut.start);
     Rect band{{inEnd0.right(), outStart0.top()}, {outStart0.left() - inEnd0.right(), outStart0.size.height}};
     if (contains(band, p)) return 17;
-    band.origin.y = SvGraphHandle_HitRect(0, lane1.fadeOut.start).top();
+    band.origin.y = SvPointImage_HitRect(0, lane1.fadeOut.start).top();
     if (contains(band, p)) return 18;
     return 0;
 }

@@ -54,10 +54,6 @@ inline constexpr int64_t kSvShortFadeIn = 99;
 // Width of the edge strips that trim a region.
 inline constexpr double kSvTrimStripWidth = 8.0;
 
-// The hit rectangle of a handle image (0 fade bound, 2 and 12 fade-out
-// control points, 6 and 10 fade-in control points) drawn at p.
-platform::appkit::Rect SvGraphHandle_HitRect(int image, platform::appkit::Point p);
-
 SvRgnFadePoints SvRgnGraph_Get(SvRegion& region, const SvWaveEditHost& host, int lanes = kSvMainViewGraphLanes);
 // Code 0 to 18 for the element under p.
 int SvRgnGraph_ElemUnderPoint(SvRegion& region, const SvWaveEditHost& host, platform::appkit::Point p);

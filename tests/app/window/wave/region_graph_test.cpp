@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/window/wave/wave_resources.h"
 #include "tests/app/window/wave/edit_fixture.h"
 
 namespace wave_test {
@@ -9,23 +10,6 @@ namespace {
 
 bool contains(const Rect& r, Point p) {
     return p.x >= r.left() && p.x < r.right() && p.y >= r.top() && p.y < r.bottom();
-}
-
-TEST(GraphHandleHitRect, HandlesAreEnlargedByTwoPixelsOnEverySide) {
-    const Rect bound = SvGraphHandle_HitRect(0, {100, 50});
-    EXPECT_DOUBLE_EQ(bound.left(), 95);
-    EXPECT_DOUBLE_EQ(bound.top(), 45);
-    EXPECT_DOUBLE_EQ(bound.size.width, 11);
-    EXPECT_DOUBLE_EQ(bound.size.height, 11);
-    // Fade-in A reaches 9 above and 4 below, 3 left and 4 right of its point.
-    const Rect a = SvGraphHandle_HitRect(6, {0, 0});
-    EXPECT_DOUBLE_EQ(a.top(), -9);
-    EXPECT_DOUBLE_EQ(a.bottom(), 4);
-    EXPECT_DOUBLE_EQ(a.left(), -3);
-    EXPECT_DOUBLE_EQ(a.right(), 4);
-    const Rect b = SvGraphHandle_HitRect(10, {0, 0});
-    EXPECT_DOUBLE_EQ(b.left(), -3);
-    EXPECT_DOUBLE_EQ(b.right(), 10);
 }
 
 class RegionGraphTest : public EditTest {
@@ -115,7 +99,7 @@ TEST_F(RegionGraphTest, ShortFadeInGivesWayToTheFadeOutStart) {
     wave.offset = 0;
     const SvRgnFadePoints g = SvRgnGraph_Get(r, wave);
     const Point p = g.lanes[0].fadeIn.end;
-    ASSERT_TRUE(contains(SvGraphHandle_HitRect(0, g.lanes[0].fadeOut.start), p));
+    ASSERT_TRUE(contains(SvPointImage_HitRect(0, g.lanes[0].fadeOut.start), p));
     EXPECT_EQ(SvRgnGraph_ElemUnderPoint(r, wave, p), 14);
     r.setFadeLength(100, true);
     EXPECT_EQ(SvRgnGraph_ElemUnderPoint(r, wave, SvRgnGraph_Get(r, wave).lanes[0].fadeIn.end), 13);
