@@ -89,7 +89,20 @@ SvMoveRoom SvRegionMove_Room(const std::vector<SvRegion*>& group, const SvWaveEd
 SvWaveViewEditor::SvWaveViewEditor(SvWaveViewHost& host) : m_host(host) {}
 SvWaveViewEditor::~SvWaveViewEditor() = default;
 
+namespace {
+// The host knows the event being handled while the editor runs.
+class CurrentEvent {
+public:
+    CurrentEvent(SvWaveViewHost& host, const SvWaveMouseEvent& event) : m_host(host) { host.setCurrentEvent(&event); }
+    ~CurrentEvent() { m_host.setCurrentEvent(nullptr); }
+
+private:
+    SvWaveViewHost& m_host;
+};
+}  // namespace
+
 void SvWaveViewEditor::mouseDown(const SvWaveMouseEvent& event) {
+    CurrentEvent current(m_host, event);
     m_drag.reset();
     switch (m_host.waveViewPart(event.location)) {
         case kSvPartUpperTimeBar:
@@ -120,11 +133,13 @@ void SvWaveViewEditor::mouseDown(const SvWaveMouseEvent& event) {
 }
 
 void SvWaveViewEditor::mouseDragged(const SvWaveMouseEvent& event) {
+    CurrentEvent current(m_host, event);
     if (m_drag) m_drag->dragged(event);
 }
 
 void SvWaveViewEditor::mouseUp(const SvWaveMouseEvent& event) {
     if (!m_drag) return;
+    CurrentEvent current(m_host, event);
     // The drag may start another one's worth of changes; take it out first.
     std::unique_ptr<SvWaveDrag> drag = std::move(m_drag);
     drag->ended(event);

@@ -134,4 +134,8 @@ public:
 
     // Drops.
     virtual void setDropHighlight(bool) {}
+
+    // The mouse event being handled, for the tooltip's place; null between
+    // events.
+    virtual void setCurrentEvent(const SvWaveMouseEvent*) {}
 };
