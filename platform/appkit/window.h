@@ -70,6 +70,10 @@ class Painter {
   // Narrows drawing to the rectangle until the matching popClip().
   virtual void pushClip(const Rect& rect) = 0;
   virtual void popClip() = 0;
+  // The part `source` of the image (in its pixels) drawn into `destination`.
+  virtual void drawImagePart(const Image& image, const Rect& source, const Rect& destination) {
+    (void)image, (void)source, (void)destination;
+  }
 };
 
 class View {

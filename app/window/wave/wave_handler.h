@@ -24,6 +24,9 @@
 #include "app/window/wave/wave_views.h"
 #include "platform/foundation/property_list.h"
 
+namespace platform::appkit {
+class Menu;
+}
 class SvDocData;
 class SvRegion;
 class SvRegionMarker;
@@ -159,6 +162,9 @@ public:
     void displayWindowIfNeeded() { m_views->displayWindowIfNeeded(); }
 
     // ---- Document link ----
+    // Weak both ways: the handler drops the document data when it announces
+    // its end. The window also gives the document data this handler
+    // (`SvDocData::setWaveHandler`), which drops it when the handler goes.
     void setDocData(SvDocData* docData);
     SvDocData* docData() const { return m_docData; }
     void set_DocDataRef_toNil();
@@ -242,6 +248,9 @@ public:
     // After the time menu closed with this format and mode; answers
     // whether anything changed or the controller's answer.
     bool timeMenuDidClose(int format, int mode);
+    // The corner button's menu: "Time Format" with the formats, the current
+    // one checked, and "CD Track Time", on in track time.
+    std::unique_ptr<platform::appkit::Menu> settingsMenu1();
 
     // ---- Saved display state ----
     platform::foundation::PropertyList stateDataSaverDict() const;

@@ -78,6 +78,7 @@ class WaveHost : public SvDocumentHost {
 public:
     SvDocWaveHandler* handler = nullptr;
     int structureChanges = 0;
+    int markerChanges = 0;
     void dataChange_structureInit() override {
         if (handler != nullptr) handler->dataChange_structureInit();
     }
@@ -86,6 +87,7 @@ public:
         if (handler != nullptr) handler->dataChange_structure();
     }
     void dataChange_marker() override {
+        ++markerChanges;
         if (handler != nullptr) handler->dataChange_marker();
     }
     void dataChange_rgnGraph(bool flag) override {
