@@ -31,36 +31,6 @@ SvColor SvColor_RGB255(double red, double green, double blue, double alpha) {
     return SvColor::fromRGB255(red, green, blue, alpha);
 }
 
-void SvWavePath::moveTo(double x, double y) {
-    m_figureStart = m_points.size();
-    m_points.push_back({{x, y}, true, false});
-}
-
-void SvWavePath::lineTo(double x, double y) {
-    if (m_points.empty()) {
-        moveTo(x, y);
-        return;
-    }
-    m_points.push_back({{x, y}, false, false});
-}
-
-void SvWavePath::close() {
-    if (m_figureStart >= m_points.size()) return;
-    m_points.push_back({m_points[m_figureStart].point, false, true});
-}
-
-void SvWavePath::addSegment(double x0, double y0, double x1, double y1) {
-    moveTo(x0, y0);
-    lineTo(x1, y1);
-}
-
-void SvWavePath::translate(double dx, double dy) {
-    for (Step& step : m_points) {
-        step.point.x += dx;
-        step.point.y += dy;
-    }
-}
-
 namespace {
 
 // The arc of a rounded corner: from the tangent point on the edge towards
@@ -77,7 +47,7 @@ void appendCorner(SvWavePath& path, const SvPoint& corner, const SvPoint& from, 
     const SvPoint start{corner.x + in.x * radius, corner.y + in.y * radius};
     const SvPoint end{corner.x + out.x * radius, corner.y + out.y * radius};
     const SvPoint centre{corner.x + (in.x + out.x) * radius, corner.y + (in.y + out.y) * radius};
-    path.lineTo(start.x, start.y);
+    path.lineTo(start);
     const double a0 = std::atan2(start.y - centre.y, start.x - centre.x);
     double a1 = std::atan2(end.y - centre.y, end.x - centre.x);
     double sweep = a1 - a0;
@@ -86,7 +56,7 @@ void appendCorner(SvWavePath& path, const SvPoint& corner, const SvPoint& from, 
     constexpr int kSteps = 4;
     for (int i = 1; i <= kSteps; ++i) {
         const double angle = a0 + sweep * i / kSteps;
-        path.lineTo(centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius);
+        path.lineTo({centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius});
     }
 }
 
@@ -98,12 +68,20 @@ void SvWavePath_AppendRoundedRect(SvWavePath& path, const SvRect& rect, double r
     const double w = rect.size.width;
     const double h = rect.size.height;
     const double r = std::max(0.0, std::min({radius, w / 2, h / 2}));
-    path.moveTo(x + w / 2, y + h);
+    path.moveTo({x + w / 2, y + h});
     appendCorner(path, {x, y + h}, {x + w / 2, y + h}, {x, y}, r);
     appendCorner(path, {x, y}, {x, y + h}, {x + w, y}, r);
     appendCorner(path, {x + w, y}, {x, y}, {x + w, y + h}, r);
     appendCorner(path, {x + w, y + h}, {x + w, y}, {x, y + h}, r);
-    path.close();
+    path.lineTo({x + w / 2, y + h});
+}
+
+void SvWavePath_AppendRect(SvWavePath& path, const SvRect& rect) {
+    path.moveTo({rect.left(), rect.top()});
+    path.lineTo({rect.right(), rect.top()});
+    path.lineTo({rect.right(), rect.bottom()});
+    path.lineTo({rect.left(), rect.bottom()});
+    path.lineTo({rect.left(), rect.top()});
 }
 
 void SvWaveCanvas::fillHorizontalLine(double x0, double x1, double y, const SvColor& color) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/wave/wave_path.h"
 #include "platform/appkit/geometry.h"
 
 using SvPoint = platform::appkit::Point;
@@ -30,32 +31,15 @@ SvRect SvRect_Inset(const SvRect& rect, double dx, double dy);
 // A colour from components on the 0..255 scale; alpha stays on 0..1.
 SvColor SvColor_RGB255(double red, double green, double blue, double alpha = 1.0);
 
-// A line figure: open or closed polylines made of move and line steps.
-class SvWavePath {
-public:
-    void moveTo(double x, double y);
-    void lineTo(double x, double y);
-    void close();
-    // A move to (x0, y0) and a line to (x1, y1).
-    void addSegment(double x0, double y0, double x1, double y1);
-    // Moves every point; the wave cache uses it when a region scrolls.
-    void translate(double dx, double dy);
-    bool isEmpty() const { return m_points.empty(); }
-
-    struct Step {
-        SvPoint point;
-        bool isMove = false;
-        bool closesFigure = false;  // a line back to the figure's first point
-    };
-    const std::vector<Step>& steps() const { return m_points; }
-
-private:
-    std::vector<Step> m_points;
-    size_t m_figureStart = 0;
-};
-
 // A closed rounded rectangle with corner radius `radius`.
 void SvWavePath_AppendRoundedRect(SvWavePath& path, const SvRect& rect, double radius);
+// A closed plain rectangle.
+void SvWavePath_AppendRect(SvWavePath& path, const SvRect& rect);
+// A polyline of its own: a move to (x0, y0) and a line to (x1, y1).
+inline void SvWavePath_AddSegment(SvWavePath& path, double x0, double y0, double x1, double y1) {
+    path.moveTo({x0, y0});
+    path.lineTo({x1, y1});
+}
 
 // A small picture drawn in code: straight (not premultiplied) RGBA pixels,
 // row by row from the top, 0xAARRGGBB in each word.

@@ -57,20 +57,16 @@ void SvPainterCanvas::strokePath(const SvWavePath& path, const SvColor& color, d
     const double lineWidth = width <= 0 ? 1.0 : width;
     std::vector<Point> segments;
     std::vector<Point> figure;
-    auto flush = [&] {
-        if (figure.size() == 2) {
-            segments.push_back(figure[0]);
-            segments.push_back(figure[1]);
-        } else if (figure.size() > 2) {
+    for (const std::vector<Point>& line : path.polylines) {
+        if (line.size() == 2) {
+            segments.push_back(pixelOf(line[0]));
+            segments.push_back(pixelOf(line[1]));
+        } else if (line.size() > 2) {
+            figure.clear();
+            for (const Point& p : line) figure.push_back(pixelOf(p));
             m_painter.strokePolyline(figure, color, lineWidth);
         }
-        figure.clear();
-    };
-    for (const SvWavePath::Step& step : path.steps()) {
-        if (step.isMove) flush();
-        figure.push_back(pixelOf(step.point));
     }
-    flush();
     if (!segments.empty()) m_painter.strokeSegments(segments, color, lineWidth);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/window/wave/wave_canvas.h"
+#include "platform/appkit/input.h"
 
 struct SvWaveModifiers {
     bool shift = false;
@@ -25,7 +26,8 @@ struct SvWaveMouseEvent {
 };
 
 struct SvWaveKeyEvent {
-    int keyCode = 0;         // the window layer's key code
+    platform::appkit::Key key = platform::appkit::Key::character;
+    int keyCode = 0;         // the same key as a number (function keys: F1 is 1)
     std::string characters;  // what the key types, empty for function keys
     SvWaveModifiers modifiers;
     bool isRepeat = false;

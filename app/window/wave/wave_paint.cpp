@@ -143,11 +143,7 @@ void SvWave_StrokeIndicatorFrame(SvWaveCanvas& canvas, const SvColor& color, dou
     if (frame.size.width >= 4) {
         SvWavePath_AppendRoundedRect(path, frame, 2);
     } else {
-        path.moveTo(frame.left(), frame.top());
-        path.lineTo(frame.right(), frame.top());
-        path.lineTo(frame.right(), frame.bottom());
-        path.lineTo(frame.left(), frame.bottom());
-        path.close();
+        SvWavePath_AppendRect(path, frame);
     }
     canvas.strokePath(path, color, 1);
 }

@@ -5,6 +5,10 @@
 #include <memory>
 
 #include "app/document/region.h"
+#include "app/document/region_marker.h"
+#include "app/window/wave/wave_handler.h"
+#include "app/window/wave/wave_hit_test.h"
+#include "app/window/wave/wave_view.h"
 #include "app/document/small_functions.h"
 #include "platform/appkit/screen.h"
 #include "platform/appkit/tooltip_window.h"
@@ -80,6 +84,60 @@ void SvTooltip_Hide() { sharedTooltip().reset(); }
 void SvTooltip_ShowGain(const SvWaveMouseEvent* event, const SvRegion& region, int kind) {
     const std::optional<std::string> text = SvTooltip_GainText(region.gainForChannel(0), region.gainForChannel(1), kind);
     if (text) SvTooltip_ShowText(event, *text);
+}
+
+namespace {
+
+std::string lengthText(SvDocWaveHandler& handler, int64_t frames) {
+    return handler.svFormatter().stringForAudioFrames(frames).value_or(std::string());
+}
+
+void showLabelled(const SvWaveMouseEvent* event, const char* label, const std::string& value) {
+    SvTooltip_ShowText(event, SvTooltip_LabelValue(localized(label), value));
+}
+
+}  // namespace
+
+void SvTooltip_ShowFadeLength(const SvWaveMouseEvent* event, const SvRegion& region, bool fadeIn,
+                              SvDocWaveHandler& handler) {
+    showLabelled(event, "Fade length:",
+                 lengthText(handler, fadeIn ? region.fadeInLength() : region.fadeOutLength()));
+}
+
+void SvTooltip_ShowTrimOrLength(const SvWaveMouseEvent* event, const SvRegion& region, bool trim,
+                                SvDocWaveHandler& handler) {
+    if (trim)
+        showLabelled(event, "Trim at start:", lengthText(handler, region.trimAtBegin()));
+    else
+        showLabelled(event, "Region length:", lengthText(handler, region.audioLength()));
+}
+
+void SvTooltip_ShowRegionGap(const SvWaveMouseEvent* event, const SvRegion& region, SvDocWaveHandler& handler) {
+    showLabelled(event, "Region Gap:", lengthText(handler, region.offsetToPrevRgn()));
+}
+
+void SvTooltip_ShowCut(const SvWaveMouseEvent* event, int state, const SvDocWaveHandler& handler) {
+    SvTooltip_ShowText(event, SvTooltip_CutText(state, handler.timeStringForAudioFrame(SvWaveView::cutLinePos())));
+}
+
+void SvTooltip_ShowPauseLength(const SvWaveMouseEvent* event, const SvRegionMarker& marker,
+                               SvDocWaveHandler& handler) {
+    showLabelled(event, "Pause Length:", lengthText(handler, marker.pauseLength()));
+}
+
+void SvTooltip_ShowMarkerTime(const SvWaveMouseEvent* event, const SvRegionMarker& marker,
+                              const SvDocWaveHandler& handler) {
+    showLabelled(event, "Time:", handler.timeStringForAudioFrame(marker.absTime()));
+}
+
+void SvTooltip_ShowTime(const SvWaveMouseEvent* event, const SvWaveHitInfo& hit, const SvDocWaveHandler& handler) {
+    SvTooltip_ShowText(event, handler.timeStringForAudioFrame(hit.frame));
+}
+
+void SvTooltip_ShowTimeRange(const SvWaveMouseEvent* event, const SvDocWaveHandler& handler, int64_t start,
+                             int64_t end) {
+    SvTooltip_ShowText(event,
+                       SvTooltip_LabelValue(handler.timeStringForAudioFrame(start), handler.timeStringForAudioFrame(end)));
 }
 
 bool SvTooltip_IsShown() { return sharedTooltip() != nullptr; }

@@ -14,7 +14,7 @@
 
 class SvRegion;
 class SvRegionMarker;
-class SvWaveHandler;
+class SvDocWaveHandler;
 struct SvWaveHitInfo;
 
 // ---- Texts -----------------------------------------------------------------
@@ -48,6 +48,21 @@ SvTooltipPlacement SvTooltip_Place(const SvPoint& mouseOnScreen, const SvSize& t
 void SvTooltip_ShowText(const SvWaveMouseEvent* event, const std::string& text);
 void SvTooltip_Hide();
 void SvTooltip_ShowGain(const SvWaveMouseEvent* event, const SvRegion& region, int kind);
+// Lengths in the window's time format, positions as the time bar shows them.
+void SvTooltip_ShowFadeLength(const SvWaveMouseEvent* event, const SvRegion& region, bool fadeIn,
+                              SvDocWaveHandler& handler);
+void SvTooltip_ShowTrimOrLength(const SvWaveMouseEvent* event, const SvRegion& region, bool trim,
+                                SvDocWaveHandler& handler);
+void SvTooltip_ShowRegionGap(const SvWaveMouseEvent* event, const SvRegion& region, SvDocWaveHandler& handler);
+// The cut position is the wave views' cut line.
+void SvTooltip_ShowCut(const SvWaveMouseEvent* event, int state, const SvDocWaveHandler& handler);
+void SvTooltip_ShowPauseLength(const SvWaveMouseEvent* event, const SvRegionMarker& marker,
+                               SvDocWaveHandler& handler);
+void SvTooltip_ShowMarkerTime(const SvWaveMouseEvent* event, const SvRegionMarker& marker,
+                              const SvDocWaveHandler& handler);
+void SvTooltip_ShowTime(const SvWaveMouseEvent* event, const SvWaveHitInfo& hit, const SvDocWaveHandler& handler);
+void SvTooltip_ShowTimeRange(const SvWaveMouseEvent* event, const SvDocWaveHandler& handler, int64_t start,
+                             int64_t end);
 
 // What a test may ask of the shared tooltip: whether it exists, its text
 // and its frame on the screen.
