@@ -7,6 +7,8 @@
 #include "app/document/region_marker.h"
 #include "app/window/wave/marker_drags.h"
 #include "app/window/wave/region_geometry.h"
+#include "app/window/wave/region_graph.h"
+#include "app/window/wave/region_graph_drawing.h"
 #include "app/window/wave/region_trim.h"
 #include "app/window/wave/wave_handler.h"
 #include "app/window/wave/wave_resources.h"
@@ -139,8 +141,8 @@ std::unique_ptr<SvWaveDrag> SvWaveViewEditHost::beginTrimDrag(SvRegion& region, 
 
 void SvWaveViewEditHost::requestPlayRange(int64_t start, int64_t stop) {
     // A range of no length is no range.
-    m_rangeStart = start < stop ? start : 1;
-    m_rangeStop = start < stop ? stop : 0;
+    m_play->setPlayRangeStart(start < stop ? start : 1);
+    m_play->setPlayRangeStop(start < stop ? stop : 0);
 }
 
 Rect SvWaveViewEditHost::playCursorRect(int64_t frame) const {
@@ -152,10 +154,10 @@ Rect SvWaveViewEditHost::playCursorRect(int64_t frame) const {
 
 SvTimeBarRects SvWaveViewEditHost::upperTimeBarRects() const {
     const YRange bar = m_handler.mainViewYRanges().m_timeBar[0];
-    const bool range = m_rangeStart < m_rangeStop;
-    const double cursor = std::rint(locPixelsFromAudioFrames(m_playCursor));
-    const double start = range ? std::rint(locPixelsFromAudioFrames(m_rangeStart)) : cursor;
-    const double stop = range ? std::rint(locPixelsFromAudioFrames(m_rangeStop)) : cursor;
+    const bool range = playRangeStart() < playRangeStop();
+    const double cursor = std::rint(locPixelsFromAudioFrames(playCursorPosition()));
+    const double start = range ? std::rint(locPixelsFromAudioFrames(playRangeStart())) : cursor;
+    const double stop = range ? std::rint(locPixelsFromAudioFrames(playRangeStop())) : cursor;
     SvTimeBarRects rects;
     rects.rangeStart = SvPointImage_HitRect(kSvPoint_PlayLoopL0, {start, bar.m_minY + bar.m_height * 0.5});
     rects.rangeEnd = SvPointImage_HitRect(kSvPoint_PlayLoopR0, {stop, bar.m_minY + bar.m_height * 0.5});
@@ -201,3 +203,63 @@ void SvWaveViewEditHost::tooltipTrim(const SvRegion& region, bool atStart) {
         show("Region length:", lengthText(region.audioLength()));
 }
 void SvWaveViewEditHost::tooltipHide() { SvTooltip_Hide(); }
+
+// The main view's host.
+
+SvMainViewEditHost::SvMainViewEditHost(SvWaveView& view, SvDocWaveHandler& handler, SvWavePlayState* playState)
+    : SvWaveViewEditHost(handler, playState), m_view(view) {
+    m_view.setRegionGraphDrawer(
+        [this](SvRegion& region, SvWaveCanvas& canvas) { SvRgnGraph_Draw(region, *this, canvas, true); });
+    m_view.setMarkerLookup([this](const Point& p, int) -> SvRegionMarker* {
+        const SvDocData* doc = docData();
+        if (doc == nullptr || doc->rgnArray().empty()) return nullptr;
+        int part = 0;
+        return SvMarker_UnderPoint(*doc->rgnArray().front(), *this, p, &part);
+    });
+    handler.setRegionHitQueries(
+        [this](const SvRegion& region, Point p) {
+            SvRgnHit1 hit;
+            SvRgnGraph_GetRgnHit(const_cast<SvRegion&>(region), *this, hit, p);
+            return hit.code;
+        },
+        [this](const SvRegion& region, Point p) {
+            int part = 0;
+            SvMarker_UnderPointOneRgn(region, *this, p, &part);
+            return part;
+        });
+}
+
+int SvMainViewEditHost::waveViewPart(Point p) const { return m_view.getWaveViewPart(p); }
+Rect SvMainViewEditHost::playCursorRect(int64_t frame) const { return m_view.playCursorRect_mainView(frame); }
+void SvMainViewEditHost::invalidateRegion(const SvRegion& region) { m_view.doInvalidateBounds(region); }
+void SvMainViewEditHost::invalidateResponsibilityBounds(const SvRegion& region) {
+    m_view.doInvalidateResponsibilityBounds(region);
+}
+void SvMainViewEditHost::invalidateMarker(const SvRegionMarker& marker) {
+    m_view.setNeedsDisplayInRect(rectOnMarkerArea(marker));
+    m_view.invalidateTimeBars();
+}
+void SvMainViewEditHost::invalidateMarkerBar(bool lowerLine) { m_view.invalidateMarkerBar(lowerLine); }
+void SvMainViewEditHost::invalidateTimeBars() { m_view.invalidateTimeBars(); }
+void SvMainViewEditHost::redrawAll() { m_view.setNeedsDisplay(); }
+void SvMainViewEditHost::redrawRect(const Rect& rect) { m_view.setNeedsDisplayInRect(rect); }
+void SvMainViewEditHost::displayNow() { m_view.setNeedsDisplay(); }
+void SvMainViewEditHost::setRubberbandRect(const Rect& rect) { m_view.setRubberbandRect(rect); }
+Rect SvMainViewEditHost::rubberbandRect() const { return m_view.rubberbandRect(); }
+void SvMainViewEditHost::setCutLinePos(int64_t frame) {
+    SvWaveViewEditHost::setCutLinePos(frame);
+    SvWaveView::setCutLinePos(frame);
+    m_view.setNeedsDisplay();
+}
+void SvMainViewEditHost::setTrackingTimeBar(bool tracking) { SvWaveView::setTrackingTimeBar(tracking); }
+void SvMainViewEditHost::updatePlayCursor() {
+    m_view.updatePlayCursor1();
+}
+void SvMainViewEditHost::updatePlayRange() { m_view.updatePlayRange(); }
+void SvMainViewEditHost::postRegionSelectedOnWave() { m_view.send_rgnSelectedOnWave(); }
+void SvMainViewEditHost::mouseMovedOnWave() {
+    bool cursorWasSet = false;
+    m_view.mouseMovedOnMainWaveView(nullptr, true, &cursorWasSet);
+}
+bool SvMainViewEditHost::isFirstResponder() const { return m_view.isFocused(); }
+void SvMainViewEditHost::setDropHighlight(bool on) { m_view.setShowDropHighlight(on); }

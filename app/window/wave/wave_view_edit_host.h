@@ -9,10 +9,42 @@
 #include "app/window/wave/wave_view_host.h"
 
 class SvDocWaveHandler;
+class SvWaveView;
+
+// The window controller's play cursor and range as the editing moves them.
+class SvWavePlayState {
+public:
+    virtual ~SvWavePlayState() = default;
+    virtual int64_t playCursorPosition() const = 0;
+    virtual void setPlayCursorPosition(int64_t frame) = 0;
+    // Start 1 and stop 0 mean no range.
+    virtual int64_t playRangeStart() const = 0;
+    virtual int64_t playRangeStop() const = 0;
+    virtual void setPlayRangeStart(int64_t frame) = 0;
+    virtual void setPlayRangeStop(int64_t frame) = 0;
+};
+
+// Play state kept in one place, for a window that has no controller yet.
+class SvWavePlayStateStore : public SvWavePlayState {
+public:
+    int64_t playCursorPosition() const override { return m_cursor; }
+    void setPlayCursorPosition(int64_t frame) override { m_cursor = frame; }
+    int64_t playRangeStart() const override { return m_start; }
+    int64_t playRangeStop() const override { return m_stop; }
+    void setPlayRangeStart(int64_t frame) override { m_start = frame; }
+    void setPlayRangeStop(int64_t frame) override { m_stop = frame; }
+
+private:
+    int64_t m_cursor = 0;
+    int64_t m_start = 1;
+    int64_t m_stop = 0;
+};
 
 class SvWaveViewEditHost : public SvWaveViewHost {
 public:
-    explicit SvWaveViewEditHost(SvDocWaveHandler& handler) : m_handler(handler) {}
+    // Without a play state the host keeps its own.
+    explicit SvWaveViewEditHost(SvDocWaveHandler& handler, SvWavePlayState* playState = nullptr)
+        : m_handler(handler), m_play(playState != nullptr ? playState : &m_ownPlay) {}
     SvDocWaveHandler& handler() const { return m_handler; }
 
     // Pixel arithmetic and layout.
@@ -57,12 +89,12 @@ public:
     std::unique_ptr<SvWaveDrag> beginTrimDrag(SvRegion& region, bool atBegin, const SvWaveMouseEvent& down) override;
 
     // The play cursor and range.
-    int64_t playCursorPosition() const override { return m_playCursor; }
-    void setPlayCursorPosition(int64_t frame) override { m_playCursor = frame; }
-    int64_t playRangeStart() const override { return m_rangeStart; }
-    int64_t playRangeStop() const override { return m_rangeStop; }
-    void setPlayRangeStart(int64_t frame) override { m_rangeStart = frame; }
-    void setPlayRangeStop(int64_t frame) override { m_rangeStop = frame; }
+    int64_t playCursorPosition() const override { return m_play->playCursorPosition(); }
+    void setPlayCursorPosition(int64_t frame) override { m_play->setPlayCursorPosition(frame); }
+    int64_t playRangeStart() const override { return m_play->playRangeStart(); }
+    int64_t playRangeStop() const override { return m_play->playRangeStop(); }
+    void setPlayRangeStart(int64_t frame) override { m_play->setPlayRangeStart(frame); }
+    void setPlayRangeStop(int64_t frame) override { m_play->setPlayRangeStop(frame); }
     void requestPlayRange(int64_t start, int64_t stop) override;
     platform::appkit::Rect playCursorRect(int64_t frame) const override;
     SvTimeBarRects upperTimeBarRects() const override;
@@ -91,9 +123,40 @@ private:
     void show(const std::string& label, const std::string& value);
 
     SvDocWaveHandler& m_handler;
+    SvWavePlayStateStore m_ownPlay;
+    SvWavePlayState* m_play;
     const SvWaveMouseEvent* m_event = nullptr;
-    int64_t m_playCursor = 0;
-    int64_t m_rangeStart = 1;
-    int64_t m_rangeStop = 0;
     int64_t m_cutLinePos = -1;
+};
+
+// The editing host of the main wave view: redraws, parts, selection word
+// and the drop highlight go to the view; the view gets its region graphs
+// drawn and its marker flags found by the editing.
+class SvMainViewEditHost : public SvWaveViewEditHost {
+public:
+    SvMainViewEditHost(SvWaveView& view, SvDocWaveHandler& handler, SvWavePlayState* playState = nullptr);
+
+    int waveViewPart(platform::appkit::Point p) const override;
+    platform::appkit::Rect playCursorRect(int64_t frame) const override;
+    void invalidateRegion(const SvRegion& region) override;
+    void invalidateResponsibilityBounds(const SvRegion& region) override;
+    void invalidateMarker(const SvRegionMarker& marker) override;
+    void invalidateMarkerBar(bool lowerLine) override;
+    void invalidateTimeBars() override;
+    void redrawAll() override;
+    void redrawRect(const platform::appkit::Rect& rect) override;
+    void displayNow() override;
+    void setRubberbandRect(const platform::appkit::Rect& rect) override;
+    platform::appkit::Rect rubberbandRect() const override;
+    void setCutLinePos(int64_t frame) override;
+    void setTrackingTimeBar(bool tracking) override;
+    void updatePlayCursor() override;
+    void updatePlayRange() override;
+    void postRegionSelectedOnWave() override;
+    void mouseMovedOnWave() override;
+    bool isFirstResponder() const override;
+    void setDropHighlight(bool on) override;
+
+private:
+    SvWaveView& m_view;
 };

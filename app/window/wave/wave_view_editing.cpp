@@ -107,7 +107,9 @@ void SvWaveViewEditor::mouseDown(const SvWaveMouseEvent& event) {
     switch (m_host.waveViewPart(event.location)) {
         case kSvPartUpperTimeBar:
         case kSvPartLowerTimeBar:
+            m_host.setTrackingTimeBar(true);
             m_drag = sv_wave_drags::withEnd(mouseDownOnTimeBar(event), [this] {
+                m_host.setTrackingTimeBar(false);
                 m_host.redrawAll();
                 m_lastClickedArea = kSvClickedTimeBar;
             });
@@ -416,7 +418,7 @@ bool SvWaveViewEditor::keyDown(const SvWaveKeyEvent& event) {
 bool SvWaveViewEditor::keyDownAt(const SvWaveKeyEvent& event, double timestamp) {
     using platform::appkit::Key;
     if (!m_host.isFirstResponder()) return false;
-    const Key key = static_cast<Key>(event.keyCode);
+    const Key key = event.key;
     const bool single = key != Key::character || event.characters.size() == 1;
     if (!single || key == Key::function) return false;
     if (timestamp <= g_ignoreKeysUntil) return true;

@@ -81,6 +81,8 @@ public:
     virtual void setRubberbandRect(const platform::appkit::Rect&) {}
     virtual platform::appkit::Rect rubberbandRect() const { return {}; }
     virtual void setCutLinePos(int64_t) {}
+    // Set while a click on a time bar is tracked.
+    virtual void setTrackingTimeBar(bool) {}
     virtual void displayOverviewAfterRegionsChange() {}
     // The pointer and tooltip follow what lies under the pointer now.
     virtual void mouseMovedOnWave() {}

@@ -260,7 +260,7 @@ TEST_F(EditorTest, ArrowKeysNavigateAndZoomWithOneKeyPerFifthOfASecond) {
     double t = 10.0;
     for (const Case& c : cases) {
         SvWaveKeyEvent key;
-        key.keyCode = static_cast<int>(c.key);
+        key.key = c.key;
         key.modifiers = c.m;
         edit.commands.clear();
         EXPECT_TRUE(editor.keyDownAt(key, t));
@@ -284,7 +284,7 @@ TEST_F(EditorTest, ArrowKeysNavigateAndZoomWithOneKeyPerFifthOfASecond) {
     EXPECT_TRUE(editor.keyDownAt(letter, t + 0.1));
     // The delete keys delete what the last click was on.
     SvWaveKeyEvent del;
-    del.keyCode = static_cast<int>(Key::deleteBackward);
+    del.key = Key::deleteBackward;
     EXPECT_TRUE(editor.keyDownAt(del, t + 1));
     EXPECT_EQ(edit.deletes, 1);
 }
