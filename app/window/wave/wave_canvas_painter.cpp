@@ -13,9 +13,13 @@ namespace {
 using platform::appkit::Image;
 using platform::appkit::Point;
 
-// The wave drawing places 1-pixel lines on pixel centres (x + 0.5); the
-// window layer's 1-pixel lines cover the column of their whole coordinate.
-Point pixelOf(const SvPoint& p) { return {std::floor(p.x), std::floor(p.y)}; }
+// The wave drawing strokes about the exact coordinates it gives (a 1-pixel
+// line through pixel column x runs at x + 0.5); the window layer moves
+// lines of odd width half a pixel onto pixel centres itself.
+Point pixelOf(const SvPoint& p, double width) {
+    const double shift = static_cast<int>(width) % 2 == 1 ? 0.5 : 0.0;
+    return {p.x - shift, p.y - shift};
+}
 
 }  // namespace
 
@@ -59,11 +63,11 @@ void SvPainterCanvas::strokePath(const SvWavePath& path, const SvColor& color, d
     std::vector<Point> figure;
     for (const std::vector<Point>& line : path.polylines) {
         if (line.size() == 2) {
-            segments.push_back(pixelOf(line[0]));
-            segments.push_back(pixelOf(line[1]));
+            segments.push_back(pixelOf(line[0], lineWidth));
+            segments.push_back(pixelOf(line[1], lineWidth));
         } else if (line.size() > 2) {
             figure.clear();
-            for (const Point& p : line) figure.push_back(pixelOf(p));
+            for (const Point& p : line) figure.push_back(pixelOf(p, lineWidth));
             m_painter.strokePolyline(figure, color, lineWidth);
         }
     }
