@@ -19,6 +19,14 @@ struct SvOverviewPointer {
     // Over the time bar the drag tooltip shows the time under the pointer;
     // everywhere else it is hidden.
     bool showsTime = false;
+    // The time of the frame under the pointer, when `showsTime`.
+    std::string timeText;
 };
 
+class SvDocWaveHandler;
+
 SvOverviewPointer SvWave_OverviewPointer(const SvWaveHitInfo& hit, bool shiftHeld);
+// The pointer at a point of the overview (whose size the handler's views
+// report), with the time text over the time bar.
+SvOverviewPointer SvWave_OverviewPointerAt(const SvDocWaveHandler& handler, platform::appkit::Point point,
+                                           bool shiftHeld);

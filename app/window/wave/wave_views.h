@@ -9,7 +9,9 @@
 
 class SvRegion;
 
-// The main wave view, the overview and the zoom controls.
+// The main wave view, the overview and the zoom controls. When a view
+// changes size the window calls the handler's receive_mainWaveViewFrameChanged
+// or receive_overFrameDidChange, so that it lays the view out again.
 class SvWaveViews {
 public:
     virtual ~SvWaveViews() = default;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/wave/wave_hit_test.h"
+#include "app/window/wave/wave_pointer.h"
 #include "tests/app/window/wave/wave_fixture.h"
 
 namespace {
@@ -152,6 +153,19 @@ TEST_F(WaveHitTest, OverviewAreasAndIndicatorParts) {
     EXPECT_EQ(info.hitType, kSvIndicatorInside);
     SvWave_HitTestOverview(info, {narrow.left() + 2, narrow.top() + 3}, over, handler);
     EXPECT_EQ(info.hitType, kSvIndicatorEdgeBand);
+}
+
+TEST_F(WaveHitTest, OverviewPointerShowsTheTimeOverTheTimeBar) {
+    handler.setScrollZoom_probPos(0.25, 0.25, kSvWaveRangeRestore);
+    const SvOverviewPointer overBar = SvWave_OverviewPointerAt(handler, {400, 5}, false);
+    EXPECT_EQ(overBar.kind, SvOverviewPointer::Kind::crosshair);
+    EXPECT_EQ(overBar.timeText, handler.timeStringForAudioFrame(handler.audioFrameFromPixel_overview(400)));
+    EXPECT_FALSE(overBar.timeText.empty());
+    const Rect ind = handler.indicatorRect();
+    const SvOverviewPointer overEdge =
+        SvWave_OverviewPointerAt(handler, {ind.left() + 2, ind.top() + ind.size.height / 3}, false);
+    EXPECT_EQ(overEdge.cursorName, "cursor_trimAtBegin0");
+    EXPECT_TRUE(overEdge.timeText.empty());
 }
 
 TEST(WaveHitEdgeBand, NeedsAtLeast24PointsAndAFifthFromTopOrBottom) {
