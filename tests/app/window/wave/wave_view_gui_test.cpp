@@ -74,6 +74,8 @@ protected:
     }
     void TearDown() override {
         SvTooltip_Hide();
+        // The view installed its window's cursor calls; they go with it.
+        SvCursor_SetSink({});
         view->setEditing(nullptr);
         appWindow->close();
         handler.setViews(&views);
