@@ -86,7 +86,9 @@ SvMoveRoom SvRegionMove_Room(const std::vector<SvRegion*>& group, const SvWaveEd
 
 // The editor.
 
-SvWaveViewEditor::SvWaveViewEditor(SvWaveViewHost& host) : m_host(host) {}
+SvWaveViewEditor::SvWaveViewEditor(SvWaveViewHost& host)
+    : m_host(host),
+      m_drops([this] { return m_host.docData(); }, [this](bool on) { m_host.setDropHighlight(on); }) {}
 SvWaveViewEditor::~SvWaveViewEditor() = default;
 
 namespace {
@@ -455,28 +457,4 @@ bool SvWaveViewEditor::keyDownAt(const SvWaveKeyEvent& event, double timestamp) 
     }
     g_ignoreKeysUntil = timestamp + kKeyRepeatGap;
     return handled;
-}
-
-// Drops.
-
-void SvWaveViewEditor::setDropHighlight(bool on) {
-    m_dropHighlight = on;
-    m_host.setDropHighlight(on);
-}
-
-bool SvWaveViewEditor::draggingEntered() {
-    if (!SvDocData::audioImportAllowed()) return false;
-    setDropHighlight(true);
-    return true;
-}
-
-void SvWaveViewEditor::draggingExited() { setDropHighlight(false); }
-
-bool SvWaveViewEditor::performDrop(const std::vector<std::string>& paths) {
-    setDropHighlight(false);
-    SvDocData* doc = m_host.docData();
-    // Files always go after the last region, wherever they were dropped.
-    if (doc != nullptr && !paths.empty())
-        doc->waveView_acceptArrayOfPaths(paths, static_cast<int>(doc->rgnArray().size()));
-    return true;
 }

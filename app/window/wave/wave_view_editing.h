@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/window/wave/wave_view.h"
+#include "app/window/wave/wave_view_drops.h"
 #include "app/window/wave/wave_view_host.h"
 
 class SvDocData;
@@ -70,11 +71,7 @@ public:
     int cutState(const SvRegion& region, int64_t frame, bool onOverlap) const;
 
     // File drops: whether a drop would be taken, and the drop itself.
-    bool draggingEntered();
-    bool draggingUpdated() { return draggingEntered(); }
-    void draggingExited();
-    bool performDrop(const std::vector<std::string>& paths);
-    bool dropHighlight() const { return m_dropHighlight; }
+    SvWaveDropTarget& drops() { return m_drops; }
 
     SvWaveViewHost& host() { return m_host; }
 
@@ -85,12 +82,11 @@ private:
     std::unique_ptr<SvWaveDrag> mouseDownOnRegionTracks(const SvWaveMouseEvent& event);
     std::unique_ptr<SvWaveDrag> mouseDownOnMarkerBar(const SvWaveMouseEvent& event);
     std::unique_ptr<SvWaveDrag> cutRegions(const SvWaveMouseEvent& event);
-    void setDropHighlight(bool on);
 
     SvWaveViewHost& m_host;
     std::unique_ptr<SvWaveDrag> m_drag;
     int m_lastClickedArea = kSvClickedTimeBar;
-    bool m_dropHighlight = false;
+    SvWaveDropTarget m_drops;
 };
 
 // The time up to which single keys are ignored, shared by all wave views.

@@ -316,13 +316,14 @@ TEST_F(EditorTest, MarkersAddedAtThePlayCursor) {
 }
 
 TEST_F(EditorTest, DropsHighlightAndAlwaysReportSuccess) {
-    EXPECT_TRUE(editor.draggingEntered());
+    SvWaveDropTarget& drops = editor.drops();
+    EXPECT_TRUE(drops.draggingEntered());
     EXPECT_TRUE(edit.highlight);
-    editor.draggingExited();
+    drops.draggingExited();
     EXPECT_FALSE(edit.highlight);
-    EXPECT_TRUE(editor.draggingEntered());
+    EXPECT_TRUE(drops.draggingUpdated());
     // Nothing that names files: the highlight goes, nothing is imported.
-    EXPECT_TRUE(editor.performDrop({}));
+    EXPECT_TRUE(drops.performDrop({}));
     EXPECT_FALSE(edit.highlight);
     EXPECT_EQ(doc->rgnArray().size(), 3u);
 }

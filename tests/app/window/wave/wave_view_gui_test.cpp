@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QTest>
 
 #include "app/document/region_marker.h"
@@ -15,7 +17,10 @@
 #include "app/window/wave/wave_tooltip.h"
 #include "app/window/wave/wave_view.h"
 #include "app/window/wave/wave_view_edit_host.h"
+#include "app/window/wave/wave_overview.h"
+#include "app/window/wave/wave_view_drops.h"
 #include "app/window/wave/wave_view_editing.h"
+#include "platform/foundation/run_loop.h"
 #include "app/window/wave/wave_view_pair.h"
 #include "platform/appkit/view_impl.h"
 #include "tests/app/window/wave/wave_fixture.h"
@@ -220,6 +225,75 @@ TEST_F(WaveViewGuiTest, MouseAndKeyEditsReachTheDocumentAndUndoBackToTheStart) {
     EXPECT_EQ(snapshot(), start);
     EXPECT_EQ(SvCursor_PushedCount(), 0);
     EXPECT_FALSE(SvTooltip_IsShown());
+}
+
+TEST_F(WaveViewGuiTest, FilesDroppedOnTheViewOrTheOverviewBecomeRegionsAtTheEnd) {
+    platform::foundation::ManualRunLoop loop;
+    platform::foundation::setMainRunLoop(&loop);
+    auto overview = std::make_unique<SvWaveOverview>(SvRect_Make(0, 0, 1000, 60), &handler);
+    platform::appkit::Window overWindow({1000, 60}, platform::appkit::WindowStyle::borderless);
+    SvWaveOverview* over = overWindow.contentView().addSubview(std::move(overview));
+    SvWaveDropTarget overDrops([this] { return doc.get(); }, [over](bool on) { over->setShowDropHighlight(on); });
+    const auto viewWatch = SvWave_WatchFileDrops(*view, editor->drops());
+    const auto overWatch = SvWave_WatchFileDrops(*over, overDrops);
+    overWindow.orderFront();
+    QTest::qWait(10);
+
+    auto dropOn = [&](QWidget* target, const std::string& path, bool leaveFirst) {
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        QDragEnterEvent enter(QPoint(300, 40), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        if (leaveFirst) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(target, &leave);
+            QApplication::sendEvent(target, &enter);
+        }
+        QDropEvent drop(QPointF(300, 40), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    };
+
+    // Dropped in the middle of the project, the file still goes to the end.
+    const std::string first = makeAudioFile("dropped-1.wav", doctest::cdFormat(441000));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(first))});
+    QDragEnterEvent enter(QPoint(300, 40), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    EXPECT_TRUE(view->showDropHighlight());
+    screenshot("wave-view-drop-highlight");
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(widget, &leave);
+    EXPECT_FALSE(view->showDropHighlight());  // gone when the pointer leaves
+    dropOn(widget, first, false);
+    EXPECT_FALSE(view->showDropHighlight());
+    EXPECT_EQ(doc->rgnArray().size(), 3u);  // the import waits for the drag to end
+    loop.advance(std::chrono::milliseconds(400));
+    ASSERT_EQ(doc->rgnArray().size(), 4u);
+    EXPECT_EQ(region(3).audioFilePath(), first);
+
+    const std::string second = makeAudioFile("dropped-2.wav", doctest::cdFormat(441000));
+    dropOn(platform::appkit::widgetOf(*over), second, true);
+    EXPECT_FALSE(over->showDropHighlight());
+    loop.advance(std::chrono::milliseconds(400));
+    ASSERT_EQ(doc->rgnArray().size(), 5u);
+    EXPECT_EQ(region(4).audioFilePath(), second);
+
+    // A drag without file names: nothing is imported, the drop still succeeds.
+    QMimeData text;
+    text.setText("not a file");
+    QDragEnterEvent enterText(QPoint(300, 40), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enterText);
+    QDropEvent plain(QPointF(300, 40), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &plain);
+    EXPECT_TRUE(plain.isAccepted());
+    EXPECT_FALSE(view->showDropHighlight());
+    loop.advance(std::chrono::milliseconds(400));
+    EXPECT_EQ(doc->rgnArray().size(), 5u);
+
+    overWindow.close();
+    platform::foundation::setMainRunLoop(nullptr);
 }
 
 }  // namespace
