@@ -121,6 +121,8 @@ void SvWaveViewEditHost::scrollWheel(double dx, double dy, bool forceHorizontal)
     m_handler.scrollWheel2(static_cast<float>(dx), static_cast<float>(dy), forceHorizontal);
 }
 
+void SvWaveViewEditHost::setCommandKeyHeld(bool held) { SvDocWaveHandler::setCommandKeyHeld(held); }
+
 void SvWaveViewEditHost::command(SvWaveCommand command) {
     switch (command) {
         case SvWaveCommand::zoomIn: m_handler.doZoomIn(); break;
@@ -257,9 +259,9 @@ void SvMainViewEditHost::updatePlayCursor() {
 }
 void SvMainViewEditHost::updatePlayRange() { m_view.updatePlayRange(); }
 void SvMainViewEditHost::postRegionSelectedOnWave() { m_view.send_rgnSelectedOnWave(); }
-void SvMainViewEditHost::mouseMovedOnWave() {
+void SvMainViewEditHost::mouseMovedOnWave(const SvWaveMouseEvent* event) {
     bool cursorWasSet = false;
-    m_view.mouseMovedOnMainWaveView(nullptr, true, &cursorWasSet);
+    m_view.mouseMovedOnMainWaveView(event, event == nullptr, &cursorWasSet);
 }
 bool SvMainViewEditHost::isFirstResponder() const { return m_view.isFocused(); }
 void SvMainViewEditHost::setDropHighlight(bool on) { m_view.setShowDropHighlight(on); }

@@ -85,6 +85,7 @@ public:
     void doubleClickOnBackground() override;
     void deleteKeyWasPressed(int lastClickedArea) override;
     void scrollWheel(double dx, double dy, bool forceHorizontal) override;
+    void setCommandKeyHeld(bool held) override;
     void command(SvWaveCommand command) override;
     std::unique_ptr<SvWaveDrag> beginTrimDrag(SvRegion& region, bool atBegin, const SvWaveMouseEvent& down) override;
 
@@ -153,7 +154,7 @@ public:
     void updatePlayCursor() override;
     void updatePlayRange() override;
     void postRegionSelectedOnWave() override;
-    void mouseMovedOnWave() override;
+    void mouseMovedOnWave(const SvWaveMouseEvent* event) override;
     bool isFirstResponder() const override;
     void setDropHighlight(bool on) override;
 

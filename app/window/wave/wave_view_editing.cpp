@@ -147,10 +147,20 @@ void SvWaveViewEditor::mouseUp(const SvWaveMouseEvent& event) {
     // The drag may start another one's worth of changes; take it out first.
     std::unique_ptr<SvWaveDrag> drag = std::move(m_drag);
     drag->ended(event);
-    m_host.mouseMovedOnWave();
+    m_host.mouseMovedOnWave(nullptr);
 }
 
-void SvWaveViewEditor::mouseMoved(const SvWaveMouseEvent&) { m_host.mouseMovedOnWave(); }
+void SvWaveViewEditor::mouseMoved(const SvWaveMouseEvent& event) {
+    CurrentEvent current(m_host, event);
+    m_host.mouseMovedOnWave(&event);
+}
+
+void SvWaveViewEditor::flagsChanged(const SvWaveModifiers& modifiers) {
+    m_host.setCommandKeyHeld(modifiers.command);
+    m_host.mouseMovedOnWave(nullptr);
+}
+
+void SvWaveViewEditor::command(SvWaveCommand command) { m_host.command(command); }
 
 void SvWaveViewEditor::rightMouseDown(const SvWaveMouseEvent& event) {
     const int part = m_host.waveViewPart(event.location);
@@ -162,7 +172,7 @@ void SvWaveViewEditor::rightMouseDown(const SvWaveMouseEvent& event) {
 
 void SvWaveViewEditor::scrollWheel(const SvWaveMouseEvent& event) {
     m_host.scrollWheel(event.wheelDeltaX, event.wheelDeltaY, event.modifiers.command);
-    m_host.mouseMovedOnWave();
+    m_host.mouseMovedOnWave(nullptr);
 }
 
 // Time bars and the play cursor.
@@ -223,7 +233,7 @@ std::unique_ptr<SvWaveDrag> SvWaveViewEditor::mouseDownOnRegionTracks(const SvWa
     SvRgnGraph_GetRgnHit(*region, m_host, hit, event.location);
     auto afterEdge = [this] {
         m_host.displayOverviewAfterRegionsChange();
-        m_host.mouseMovedOnWave();
+        m_host.mouseMovedOnWave(nullptr);
     };
     switch (hit.code) {
         case kSvRgnElem_none:

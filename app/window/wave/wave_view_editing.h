@@ -42,6 +42,7 @@ public:
     void mouseUp(const SvWaveMouseEvent& event) override;
     void mouseMoved(const SvWaveMouseEvent& event) override;
     void rightMouseDown(const SvWaveMouseEvent& event);
+    void flagsChanged(const SvWaveModifiers& modifiers) override;
     void scrollWheel(const SvWaveMouseEvent& event) override;
     bool keyDown(const SvWaveKeyEvent& event) override;
     // The same key handling with the event's time in seconds, for the
@@ -50,7 +51,21 @@ public:
     bool isDragging() const { return m_drag != nullptr; }
     int lastClickedArea() const { return m_lastClickedArea; }
 
-    // Commands of the window and its menus.
+    // Commands of the window and its menus: zoom in, out, to the whole
+    // project and to the finest step; the next and previous track start.
+    // The arrow-key actions of the text system map onto them (right and left
+    // step through tracks, up zooms out, down zooms in).
+    void command(SvWaveCommand command);
+    void zoomIn() { command(SvWaveCommand::zoomIn); }
+    void zoomOut() { command(SvWaveCommand::zoomOut); }
+    void zoomMax() { command(SvWaveCommand::zoomMax); }
+    void zoomMin() { command(SvWaveCommand::zoomMin); }
+    void nextTrackStart() { command(SvWaveCommand::nextTrack); }
+    void prevTrackStart() { command(SvWaveCommand::prevTrack); }
+    void moveRight() { nextTrackStart(); }
+    void moveLeft() { prevTrackStart(); }
+    void moveUp() { zoomOut(); }
+    void moveDown() { zoomIn(); }
     bool setCursorAtDiscStart();
     bool insertMarkerAtPlayCursor(bool asTrackStart);
     // The first region whose start or stop lies after the frame.

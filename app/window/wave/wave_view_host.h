@@ -84,8 +84,11 @@ public:
     // Set while a click on a time bar is tracked.
     virtual void setTrackingTimeBar(bool) {}
     virtual void displayOverviewAfterRegionsChange() {}
-    // The pointer and tooltip follow what lies under the pointer now.
-    virtual void mouseMovedOnWave() {}
+    // The pointer and tooltip follow what lies under the pointer: at the
+    // event's point, or without one at the last point seen.
+    virtual void mouseMovedOnWave(const SvWaveMouseEvent* /*event*/) {}
+    // The Command key went down or up over a document window.
+    virtual void setCommandKeyHeld(bool) {}
 
     // Modes of the wave handler.
     virtual bool regionCutModeIsOn() const { return false; }

@@ -289,6 +289,19 @@ TEST_F(EditorTest, ArrowKeysNavigateAndZoomWithOneKeyPerFifthOfASecond) {
     EXPECT_EQ(edit.deletes, 1);
 }
 
+TEST_F(EditorTest, TheCommandKeyTurnsTheMarkerModeWhileHeld) {
+    handler.setAddMarkersAsTrackStarts(true);
+    editor.flagsChanged({.command = true});
+    EXPECT_TRUE(edit.commandKeyDown());
+    EXPECT_FALSE(edit.addMarkersAsTrackStarts());
+    const size_t count = doc->sortedMarkers().size();
+    drag({{250, markerBarY(0)}}, {.command = true});
+    ASSERT_EQ(doc->sortedMarkers().size(), count + 1);
+    EXPECT_TRUE(region(0).getFileMarkerAtTime(250000 - 88200)->isIndexPoint());
+    editor.flagsChanged({});
+    EXPECT_TRUE(edit.addMarkersAsTrackStarts());
+}
+
 TEST_F(EditorTest, MarkersAddedAtThePlayCursor) {
     struct Case {
         int64_t cursor;
