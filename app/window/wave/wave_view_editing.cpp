@@ -285,7 +285,13 @@ std::unique_ptr<SvWaveDrag> SvWaveViewEditor::mouseDownOnMarkerBar(const SvWaveM
     }
     const bool asTrackStart = m_host.addMarkersAsTrackStarts();
     if (marker == nullptr) {
-        if (event.modifiers.control) return m_host.beginAddAndMoveMarker(*region, event, asTrackStart);
+        if (event.modifiers.control) {
+            // A marker at the point, dragged at once.
+            const int64_t frame = m_host.audioFramesFromLocPixels(event.location.x);
+            SvRegionMarker* added = region->addNewMarkerAtAbsPos(frame, asTrackStart, true);
+            if (added == nullptr) return nullptr;
+            return sv_wave_drags::oneMarker(*this, *region, *added, event);
+        }
         return sv_wave_drags::markerRubberband(*this, event, [region, asTrackStart](int64_t frame) {
             if (frame >= 0) region->addNewMarkerAtAbsPos(frame, asTrackStart, true);
         });

@@ -117,11 +117,6 @@ public:
     virtual std::unique_ptr<SvWaveDrag> beginTrimDrag(SvRegion&, bool /*atBegin*/, const SvWaveMouseEvent&) {
         return nullptr;
     }
-    // Adds a marker at the point and lets the pointer drag it at once.
-    virtual std::unique_ptr<SvWaveDrag> beginAddAndMoveMarker(SvRegion&, const SvWaveMouseEvent&, bool /*asTrackStart*/) {
-        return nullptr;
-    }
-
     // The pointer set (not pushed): crosshair, navigate left and right.
     virtual void setCursor(int /*entry*/) {}
     // More tooltips.

@@ -235,6 +235,14 @@ TEST_F(EditorTest, MarkerBarClicksAddSelectAndDeselect) {
     drag({{250, markerBarY(0)}, {280, markerBarY(0)}}, {.shift = true});
     EXPECT_TRUE(doc->selectedMarkers().empty());
     EXPECT_EQ(selected.front()->absTime(), 250000);
+
+    // Control-click adds one and drags it at once.
+    drag({{400, markerBarY(0)}, {410, markerBarY(0)}, {430, markerBarY(0)}}, {.control = true});
+    ASSERT_EQ(doc->sortedMarkers().size(), count + 3);
+    EXPECT_NE(region(0).getFileMarkerAtTime(430000 - 88200), nullptr);
+    // One user action: one undo takes the marker away again.
+    undo().undo();
+    ASSERT_EQ(doc->sortedMarkers().size(), count + 2);
 }
 
 TEST_F(EditorTest, ArrowKeysNavigateAndZoomWithOneKeyPerFifthOfASecond) {
