@@ -41,7 +41,7 @@ public:
     void mouseDragged(const SvWaveMouseEvent& event) override;
     void mouseUp(const SvWaveMouseEvent& event) override;
     void mouseMoved(const SvWaveMouseEvent& event) override;
-    void rightMouseDown(const SvWaveMouseEvent& event);
+    void rightMouseDown(const SvWaveMouseEvent& event) override;
     void flagsChanged(const SvWaveModifiers& modifiers) override;
     void scrollWheel(const SvWaveMouseEvent& event) override;
     bool keyDown(const SvWaveKeyEvent& event) override;

@@ -202,6 +202,11 @@ TEST_F(EditorTest, TimeBarClicksToggleOpenTheMenuAndStopAtTheProjectEnd) {
     EXPECT_EQ(edit.toggles, 1);
     drag({{200, timeBarY(1)}}, {.control = true});
     EXPECT_EQ(edit.menus, 1);
+    // A right click on a time bar opens it too; elsewhere it does nothing.
+    editor.rightMouseDown(at(200, timeBarY(0)));
+    editor.rightMouseDown(at(200, laneY(0)));
+    EXPECT_EQ(edit.menus, 2);
+    EXPECT_EQ(editor.lastClickedArea(), kSvClickedTimeBar);
     // Dragged past the project's end: the frame of its last pixel.
     const int64_t pixels = handler.numberOfProjectAbsPixels();
     drag({{200, timeBarY(1)}, {double(pixels) + 300, timeBarY(1)}});
