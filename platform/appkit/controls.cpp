@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStandardItemModel>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -174,6 +175,29 @@ void TextField::setEditingEndedHandler(std::function<void()> handler) {
   auto* field = widgetAs<QLineEdit>(*this);
   QObject::disconnect(field, &QLineEdit::editingFinished, nullptr, nullptr);
   if (handler) QObject::connect(field, &QLineEdit::editingFinished, field, [handler = std::move(handler)] { handler(); });
+}
+
+namespace {
+
+class PartialStringValidator final : public QValidator {
+ public:
+  PartialStringValidator(std::function<bool(const std::string&)> accept, QObject* parent)
+      : QValidator(parent), accept_(std::move(accept)) {}
+  State validate(QString& input, int&) const override {
+    return accept_(input.toStdString()) ? Acceptable : Invalid;
+  }
+
+ private:
+  std::function<bool(const std::string&)> accept_;
+};
+
+}  // namespace
+
+void TextField::setPartialStringValidator(std::function<bool(const std::string&)> validator) {
+  auto* field = widgetAs<QLineEdit>(*this);
+  const QValidator* old = field->validator();
+  field->setValidator(validator ? new PartialStringValidator(std::move(validator), field) : nullptr);
+  delete old;
 }
 
 void TextField::selectAll() { widgetAs<QLineEdit>(*this)->selectAll(); }

@@ -1,5 +1,6 @@
 #include "platform/appkit/tooltip_window.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 
 #include <cmath>
@@ -66,7 +67,11 @@ TooltipWindow::TooltipWindow() : impl_(std::make_unique<Impl>()) {
   window->show();
 }
 
-TooltipWindow::~TooltipWindow() = default;
+TooltipWindow::~TooltipWindow() {
+  // Held by a process-wide reference, the window may outlive the
+  // application object: its widget then is gone with the rest.
+  if (QCoreApplication::instance() == nullptr) (void)impl_->window.release();
+}
 
 Size TooltipWindow::measureText(const std::string& text) const {
   const QFontMetrics metrics(impl_->label->font());

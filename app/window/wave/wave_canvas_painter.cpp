@@ -97,7 +97,18 @@ double SvPainterCanvas::textWidth(const std::string& text, const SvFont& font) {
 void SvPainterCanvas::pushClip(const SvRect& rect) { m_painter.pushClip(rect); }
 void SvPainterCanvas::popClip() { m_painter.popClip(); }
 
-void SvCursor_UseWindowCursors(std::function<void(const platform::appkit::Cursor&)> setViewCursor) {
+namespace {
+const void* g_cursorOwner = nullptr;
+}  // namespace
+
+void SvCursor_ReleaseWindowCursors(const void* owner) {
+    if (owner != g_cursorOwner) return;
+    g_cursorOwner = nullptr;
+    SvCursor_SetSink({});
+}
+
+void SvCursor_UseWindowCursors(const void* owner, std::function<void(const platform::appkit::Cursor&)> setViewCursor) {
+    g_cursorOwner = owner;
     auto toCursor = [](const SvWaveCursor& cursor) {
         return platform::appkit::Cursor::fromImage(
             SvWaveImage_WindowImage(cursor.image, SvRect_Make(0, 0, cursor.image.width, cursor.image.height)),

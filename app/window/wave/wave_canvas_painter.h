@@ -31,6 +31,7 @@ private:
 const platform::appkit::Image& SvWaveImage_WindowImage(const SvWaveImage& image, const SvRect& source);
 
 // Sends the wave cursors to the window layer: pushed cursors show over the
-// whole application, set ones through `setViewCursor` (the view under the
-// pointer).
-void SvCursor_UseWindowCursors(std::function<void(const platform::appkit::Cursor&)> setViewCursor);
+// whole application, set ones through `setViewCursor` of `owner` (the view
+// under the pointer). A view going away lets go of them.
+void SvCursor_UseWindowCursors(const void* owner, std::function<void(const platform::appkit::Cursor&)> setViewCursor);
+void SvCursor_ReleaseWindowCursors(const void* owner);

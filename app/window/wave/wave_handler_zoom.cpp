@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/document/doc_data.h"
 #include "app/window/wave/region_geometry.h"
@@ -403,9 +404,9 @@ struct Span {
     float width;
 };
 
-}  // namespace
-
-static std::optional<Span> horizontalSpan(const SvDocWaveHandler& handler, int64_t from, int64_t until) {
+// The x and width of a frame range in the main view, as every rectangle of
+// the handler has them; nothing without a zoom.
+std::optional<Span> horizontalSpan(const SvDocWaveHandler& handler, int64_t from, int64_t until) {
     const double fpp = handler.framesPerPixel_main();
     if (!(fpp > 0.0)) return std::nullopt;
     const auto offset = static_cast<float>(handler.offsetPixels());
@@ -413,6 +414,8 @@ static std::optional<Span> horizontalSpan(const SvDocWaveHandler& handler, int64
     const float right = static_cast<float>(std::rint(static_cast<double>(until) / fpp)) - offset;
     return Span{x, right - x};
 }
+
+}  // namespace
 
 Rect SvDocWaveHandler::rectOnTimeBarFrom(int64_t from, int64_t until, int line) const {
     const auto span = horizontalSpan(*this, from, until);

@@ -5,6 +5,7 @@
 #include "app/window/wave/wave_handler.h"
 #include "app/window/wave/wave_hit_test.h"
 #include "app/window/wave/wave_overview_drawing.h"
+#include "app/window/wave/wave_pointer.h"
 #include "app/window/wave/wave_resources.h"
 #include "app/window/wave/wave_tooltip.h"
 #include "app/window/wave/wave_view.h"
@@ -14,9 +15,44 @@
 SvWaveOverview::SvWaveOverview(const SvRect& frame, SvDocWaveHandler* handler)
     : InteractiveView(frame), m_waveHandler(handler) {
     setAcceptsFileDrops(true);
+    setTracksMouseMoves(true);
 }
 
-SvWaveOverview::~SvWaveOverview() { platform::foundation::NotificationCenter::defaultCenter().removeObserver(this); }
+void SvWaveOverview::mouseMoved(const platform::appkit::MouseEvent& event) {
+    if (m_waveHandler == nullptr) return;
+    SvCursor_UseWindowCursors(this, [this](const platform::appkit::Cursor& cursor) { setCursor(cursor); });
+    const SvOverviewPointer pointer = SvWave_OverviewPointerAt(*m_waveHandler, event.location, event.modifiers.shift);
+    switch (pointer.kind) {
+        case SvOverviewPointer::Kind::arrow:
+            setCursor(platform::appkit::Cursor::standard(platform::appkit::Cursor::Shape::arrow));
+            break;
+        case SvOverviewPointer::Kind::crosshair: SvCursor_Set(kSvCursor_Crosshair); break;
+        case SvOverviewPointer::Kind::named: SvCursor_Set(SvCursor_EntryNamed(pointer.cursorName)); break;
+        case SvOverviewPointer::Kind::unchanged: break;
+    }
+    if (pointer.showsTime) {
+        SvWaveMouseEvent wave;
+        wave.location = event.location;
+        wave.screenLocation = platform::appkit::convertToScreen(*this, event.location);
+        SvTooltip_ShowText(&wave, pointer.timeText);
+    } else {
+        SvTooltip_Hide();
+    }
+}
+
+void SvWaveOverview::mouseExited() { SvTooltip_Hide(); }
+
+void SvWaveOverview::updatePointer() {
+    if (m_pointerMoved)
+        m_pointerMoved();
+    else
+        SvWave_PostMouseMoved(*this);
+}
+
+SvWaveOverview::~SvWaveOverview() {
+    SvCursor_ReleaseWindowCursors(this);
+    platform::foundation::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void SvWaveOverview::setScrollValue(double scrollValue, double zoomValue) {
     m_scrollValue = scrollValue;
@@ -98,7 +134,7 @@ void SvWaveOverview::mouseDown(const platform::appkit::MouseEvent& event) {
                 return;
             }
             if (m_setPlayCursor) m_setPlayCursor(m_waveHandler->audioFrameFromPixel_overview(static_cast<float>(p.x)));
-            if (m_pointerMoved) m_pointerMoved();
+            updatePointer();
         }
         const int64_t now = m_waveHandler->windowServices().playCursorPosition();
         if (SvRect_ContainsPoint(playCursorRect_overview(now), p)) m_tracking = Tracking::playCursor;
@@ -109,7 +145,7 @@ void SvWaveOverview::mouseDown(const platform::appkit::MouseEvent& event) {
     m_tracking = Tracking::indicator;
     if (m_indicatorDrag->jump()) {
         applyIndicator(*m_indicatorDrag->jump());
-        if (m_pointerMoved) m_pointerMoved();
+        updatePointer();
     }
 }
 
@@ -141,7 +177,7 @@ bool SvWaveOverview::scrollWheel(const platform::appkit::WheelEvent& event) {
     if (m_waveHandler == nullptr) return false;
     m_waveHandler->scrollWheel2(static_cast<float>(event.deltaX), static_cast<float>(event.deltaY),
                                 event.modifiers.command);
-    if (m_pointerMoved) m_pointerMoved();
+    updatePointer();
     return true;
 }
 

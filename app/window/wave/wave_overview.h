@@ -51,6 +51,9 @@ public:
     void mouseDown(const platform::appkit::MouseEvent& event) override;
     void mouseDragged(const platform::appkit::MouseEvent& event) override;
     void mouseUp(const platform::appkit::MouseEvent& event) override;
+    // The pointer shape and the time tooltip for what lies under the mouse.
+    void mouseMoved(const platform::appkit::MouseEvent& event) override;
+    void mouseExited() override;
     bool scrollWheel(const platform::appkit::WheelEvent& event) override;
     void sizeChanged(const SvSize& size) override;
 
@@ -58,6 +61,7 @@ private:
     void trackPlayCursor(const platform::appkit::MouseEvent& event);
     void trackIndicator(const platform::appkit::MouseEvent& event, bool ended);
     void applyIndicator(const SvIndicatorValues& values);
+    void updatePointer();
 
     SvDocWaveHandler* m_waveHandler;
     std::function<void(int64_t)> m_setPlayCursor;

@@ -176,6 +176,12 @@ void SvCursor_PopAll() {
         if (state.sink.pop) state.sink.pop();
 }
 
+int SvCursor_EntryNamed(const std::string& name) {
+    for (int i = 0; i < kSvCursor_Count; ++i)
+        if (name == kCursorSpecs[i].name) return i;
+    return -1;
+}
+
 const SvWaveCursor* SvCursor_IndicatorMove(bool dragging) {
     return SvCursor_Get(dragging ? kSvCursor_IndicatorMove1 : kSvCursor_IndicatorMove0);
 }

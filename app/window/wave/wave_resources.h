@@ -53,6 +53,8 @@ void SvCursor_Set(int entry);
 void SvCursor_Pop();
 // Takes back every pushed cursor (the end of a drag).
 void SvCursor_PopAll();
+// The entry of that image name, -1 for a name not in the table.
+int SvCursor_EntryNamed(const std::string& name);
 const SvWaveCursor* SvCursor_IndicatorMove(bool dragging);
 const SvWaveCursor* SvCursor_Crosshair();
 const SvWaveCursor* SvCursor_Resize(bool right);

@@ -23,9 +23,11 @@ std::string localized(const char* key) {
     return platform::foundation::localizedString(key, platform::foundation::kStrLocalized);
 }
 
+// Never destroyed at exit: the window layer may be gone by then. Hiding
+// destroys the window.
 std::unique_ptr<platform::appkit::TooltipWindow>& sharedTooltip() {
-    static std::unique_ptr<platform::appkit::TooltipWindow> tooltip;
-    return tooltip;
+    static auto* tooltip = new std::unique_ptr<platform::appkit::TooltipWindow>();
+    return *tooltip;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/window/wave/region_geometry.h"
 #include "app/window/wave/wave_canvas_painter.h"
 #include "app/window/wave/wave_handler.h"
+#include "app/window/wave/wave_tooltip.h"
 #include "app/window/wave/wave_view_drawing.h"
 #include "platform/appkit/screen_location.h"
 #include "platform/foundation/notification_center.h"
@@ -36,6 +37,13 @@ SvWaveKeyEvent SvWave_KeyEvent(const platform::appkit::KeyEvent& event) {
     return key;
 }
 
+void SvWave_PostMouseMoved(platform::appkit::InteractiveView& view) {
+    platform::appkit::MouseEvent event;
+    event.location = view.mouseLocation();
+    event.modifiers = platform::appkit::currentModifiers();
+    view.mouseMoved(event);
+}
+
 SvWaveView::SvWaveView(const SvRect& frame, SvDocWaveHandler* handler)
     : InteractiveView(frame), m_waveHandler(handler) {
     setAcceptsKeys(true);
@@ -43,7 +51,10 @@ SvWaveView::SvWaveView(const SvRect& frame, SvDocWaveHandler* handler)
     setAcceptsFileDrops(true);
 }
 
-SvWaveView::~SvWaveView() { platform::foundation::NotificationCenter::defaultCenter().removeObserver(this); }
+SvWaveView::~SvWaveView() {
+    SvCursor_ReleaseWindowCursors(this);
+    platform::foundation::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void SvWaveView::setRubberbandRect(const SvRect& rect) {
     if (!SvRect_IsEmpty(m_rubberbandRect)) setNeedsDisplayInRect(SvRect_Inset(m_rubberbandRect, 1, 1));
@@ -154,7 +165,7 @@ void SvWaveView::draw(platform::appkit::Painter& painter, const SvRect& dirtyRec
 }
 
 void SvWaveView::installCursorSink() {
-    SvCursor_UseWindowCursors([this](const platform::appkit::Cursor& cursor) { setCursor(cursor); });
+    SvCursor_UseWindowCursors(this, [this](const platform::appkit::Cursor& cursor) { setCursor(cursor); });
 }
 
 void SvWaveView::mouseDown(const platform::appkit::MouseEvent& event) {
@@ -185,6 +196,8 @@ void SvWaveView::mouseMoved(const platform::appkit::MouseEvent& event) {
     bool cursorWasSet = false;
     mouseMovedOnMainWaveView(&wave, false, &cursorWasSet);
 }
+
+void SvWaveView::mouseExited() { SvTooltip_Hide(); }
 
 bool SvWaveView::keyDown(const platform::appkit::KeyEvent& event) {
     return m_editing != nullptr && m_editing->keyDown(SvWave_KeyEvent(event));

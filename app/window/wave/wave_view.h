@@ -125,6 +125,7 @@ public:
     void mouseDragged(const platform::appkit::MouseEvent& event) override;
     void mouseUp(const platform::appkit::MouseEvent& event) override;
     void mouseMoved(const platform::appkit::MouseEvent& event) override;
+    void mouseExited() override;
     bool keyDown(const platform::appkit::KeyEvent& event) override;
     bool scrollWheel(const platform::appkit::WheelEvent& event) override;
     void sizeChanged(const SvSize& size) override;
@@ -145,6 +146,10 @@ private:
     bool m_showDropHighlight = false;
     bool m_resizing = false;
 };
+
+// Lets the view under the pointer update its cursor and tooltip for what
+// now lies there, after an edit or a scroll moved things under a still mouse.
+void SvWave_PostMouseMoved(platform::appkit::InteractiveView& view);
 
 // The window-layer events as the wave editing sees them.
 SvWaveModifiers SvWave_Modifiers(const platform::appkit::Modifiers& modifiers);

@@ -246,3 +246,34 @@ TEST_F(WaveZoomTest, DuringPlaybackRestoringRedrawsOnlyWhileExtraRedrawsArePendi
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WaveTest, ProjectNarrowerThanTheViewShowsOneFramePerPixelFromTheStart) {
+    views.width = 1000000.0f;
+    openDocument({{44100, 88200}});
+    ASSERT_LT(handler.projectLength(), 1000000);
+    EXPECT_DOUBLE_EQ(handler.framesPerPixel_main(), 1.0);
+    EXPECT_EQ(handler.offsetPixels(), 0);
+    EXPECT_EQ(handler.visibleAudioRangeStart(), 0);
+    // The controls show the whole project: the zoom value is capped at 1.
+    EXPECT_DOUBLE_EQ(views.sliderValue, 1.0);
+    EXPECT_FLOAT_EQ(views.scrollerValue, 0.0f);
+}
+
+TEST_F(WaveTest, EmptyOrZeroWidthViewsLeaveTheZoomAlone) {
+    openDocument({{441000, 88200}});
+    const double fpp = handler.framesPerPixel_main();
+    views.width = 0.5f;
+    handler.setScrollZoom_frameRangeStart(0, 1000, kSvWaveRangeZoom);
+    EXPECT_DOUBLE_EQ(handler.framesPerPixel_main(), fpp);
+    views.width = 1000.0f;
+    doc->setRgnArray({});
+    doc->updateMakingCddaCompliantNO();
+    handler.waveChange_audioLength();
+    EXPECT_FALSE(handler.framesPerPixelMainIsDefined());
+    EXPECT_EQ(handler.offsetPixels(), 0);
+    EXPECT_EQ(handler.indicatorRect().size.width, 0.0);
+}
+
+}  // namespace

@@ -187,3 +187,52 @@ TEST(WaveEdgeLines, SlicesTheEdgesInOrderAndAnswersTheRest) {
 }
 
 }  // namespace
+
+#include "app/window/wave/wave_yrange.h"
+
+namespace {
+
+TEST(WaveYRange, EndsIncludedAndSpansOfTheLayout) {
+    const YRange r = SvYRange_Make(35, 92);
+    EXPECT_EQ(SvYRange_Height(r), 57);
+    EXPECT_EQ(SvYRange_Middle(r), 63.5f);
+    EXPECT_TRUE(SvYRange_Contains(35, r));
+    EXPECT_TRUE(SvYRange_Contains(92, r));
+    EXPECT_FALSE(SvYRange_Contains(92.5f, r));
+    EXPECT_FALSE(SvYRange_Contains(34.9f, r));
+
+    double start = -5, end = 50;
+    EXPECT_TRUE(SvRange_Clip(0, 40, start, end));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 40);
+    start = 50;
+    end = 60;
+    EXPECT_FALSE(SvRange_Clip(0, 40, start, end));
+    EXPECT_EQ(start, 50);  // nothing stored
+
+    SvRect rect = SvRect_Make(0, 10.7, 5, 3.2);
+    SvRect_RoundVertical(rect);
+    EXPECT_TRUE(sameRect(rect, 0, 10, 5, 4));
+
+    MainViewYRanges layout;
+    SvWave_LayoutMainView(300, layout);
+    SvLane_Span(layout.m_mainTrackYRanges[0], rect, false);
+    EXPECT_EQ(rect.top(), 35);
+    EXPECT_EQ(rect.bottom(), 148);
+    SvLane_Span(layout.m_mainTrackYRanges[0], rect, true);  // marker bar above
+    EXPECT_EQ(rect.top(), 0);
+    EXPECT_EQ(rect.bottom(), 148);
+    SvLane_Span(layout.m_mainTrackYRanges[1], rect, true);  // marker bar below
+    EXPECT_EQ(rect.top(), 151);
+    EXPECT_EQ(rect.bottom(), 297);
+
+    OverviewYRanges over;
+    SvWave_LayoutOverview(SvRect_Make(0, 0, 800, 100), over);
+    SvOverview_Span(over, rect, true);
+    EXPECT_EQ(rect.top(), 0);
+    EXPECT_EQ(rect.bottom(), 100);
+    SvOverview_Span(over, rect, false);
+    EXPECT_EQ(rect.top(), 13);
+}
+
+}  // namespace

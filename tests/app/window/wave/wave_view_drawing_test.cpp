@@ -4,7 +4,10 @@
 
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
+#include "app/document/region_marker.h"
 #include "app/window/wave/marker_drawing.h"
+#include "app/window/wave/wave_overview_drawing.h"
+#include "app/window/wave/wave_handler.h"
 #include "app/window/wave/wave_resources.h"
 #include "app/window/wave/wave_view.h"
 #include "tests/app/window/wave/recording_canvas.h"
@@ -173,6 +176,26 @@ TEST_F(WaveViewDrawing, MarkerNamesStopEightPixelsBeforeTheNextPauseAndPausesDra
     start->setPauseLength(0);
     SvRgn_DrawMarkersOnOverview(first, handler, canvas, SvRect_Make(0, 0, 800, 100));
     EXPECT_EQ(canvas.of(RecordedOp::stroke).size(), 1u);
+}
+
+TEST_F(WaveViewDrawing, OverviewNumbersTheRealTrackRowsAndSkipsEmptyRanges) {
+    openTwoRegions();
+    std::vector<std::string> expected;
+    for (const SvTrackMarker* track : handler.tracksArray())
+        if (track->isRealTrackMarker()) expected.push_back(std::to_string(track->trackNumber()));
+    ASSERT_FALSE(expected.empty());
+    RecordingCanvas canvas;
+    SvWave_DrawOverviewBackground(canvas, 0, 800, 0, 800, handler.overviewYRanges(), handler);
+    std::vector<std::string> numbers;
+    for (const RecordedOp& op : canvas.of(RecordedOp::text)) numbers.push_back(op.words);
+    EXPECT_EQ(numbers, expected);
+    // Each number 3 pixels right of its track's mark.
+    const auto texts = canvas.of(RecordedOp::text);
+    EXPECT_EQ(texts[0].rect.left(), handler.pixelFromAudioFrame_overview(handler.tracksArray()[0]->absTime()) + 3);
+
+    canvas.ops.clear();
+    SvWave_DrawOverviewBackground(canvas, 0, 800, 900, 50, handler.overviewYRanges(), handler);
+    EXPECT_TRUE(canvas.ops.empty());
 }
 
 }  // namespace

@@ -178,6 +178,22 @@ TEST_F(WaveWindowTest, OverviewTimeBarPlacesThePlayCursorAndDoubleClickToggles) 
     EXPECT_EQ(placed.size(), before);
 }
 
+TEST_F(WaveWindowTest, OverviewHoverShowsTheTimeOverItsTimeBarOnly) {
+    openThreeRegions(Wave::tone);
+    handler.doZoomMax();
+    QWidget* widget = platform::appkit::widgetOf(*overview);
+    auto hover = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    };
+    hover(QPoint(300, 5));
+    ASSERT_TRUE(SvTooltip_IsShown());
+    EXPECT_EQ(SvTooltip_Text(), handler.timeStringForAudioFrame(handler.audioFrameFromPixel_overview(300)));
+    hover(QPoint(300, 60));
+    EXPECT_FALSE(SvTooltip_IsShown());
+}
+
 TEST_F(WaveWindowTest, PointerCursorFollowsWhatLiesUnderTheMouse) {
     openThreeRegions(Wave::tone);
     handler.setScrollZoom_frameRangeStart(88200 - 4410, 44100 * 4, 4);  // the first region from x 25

@@ -12,6 +12,7 @@
 #include "app/document/overview/audio_display.h"
 #include "app/document/overview/display_reader.h"
 #include "app/window/wave/wave_overview.h"
+#include "app/window/wave/wave_tooltip.h"
 #include "app/window/wave/wave_view.h"
 #include "app/window/wave/wave_view_pair.h"
 #include "tests/app/window/wave/wave_fixture.h"
@@ -65,6 +66,7 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
+        SvTooltip_Hide();
         handler.setViews(&views);
         appWindow.reset();
         WaveTest::TearDown();
