@@ -146,6 +146,48 @@ TEST_F(EditorTest, MovesStopAtTheDiscStartAndTwoPixelsAfterTheOtherLinesRegion) 
     EXPECT_EQ(region(1).startAbsTime(), before[1]);
 }
 
+TEST_F(EditorTest, OptionDragOfTheStartEdgeMovesTheStartAndKeepsTheAudioInPlace) {
+    SvRegion& r = region(1);
+    const int64_t start = r.startAbsTime(), stop = r.stopAbsTime(), trim = r.trimAtBegin();
+    const double left = static_cast<double>(start) / 1000.0;
+    drag({{left + 3, laneY(1)}, {left + 13, laneY(1)}, {left + 23, laneY(1)}}, {.option = true});
+    EXPECT_EQ(r.startAbsTime(), start + 20000);
+    EXPECT_EQ(r.trimAtBegin(), trim + 20000);
+    EXPECT_EQ(r.stopAbsTime(), stop);
+    undo().undo();
+    EXPECT_EQ(r.startAbsTime(), start);
+    EXPECT_EQ(r.trimAtBegin(), trim);
+    // It cannot move left of the audio file's first frame.
+    drag({{left + 3, laneY(1)}, {left - 50, laneY(1)}}, {.option = true});
+    EXPECT_EQ(r.startAbsTime(), start);
+}
+
+TEST_F(EditorTest, ARubberBandSelectsTheRegionsItTouchesLive) {
+    region(2).setSelected(true);
+    editor.mouseDown(at(30, laneY(0)));  // no region there
+    EXPECT_FALSE(region(2).isSelected());
+    editor.mouseDragged(at(700, laneY(1)));
+    EXPECT_TRUE(region(0).isSelected());
+    EXPECT_TRUE(region(1).isSelected());
+    EXPECT_FALSE(region(2).isSelected());
+    // Drawn back over region 0 only: region 1 is let go again.
+    editor.mouseDragged(at(300, laneY(0) - 5));
+    editor.mouseUp(at(300, laneY(0) - 5));
+    EXPECT_TRUE(region(0).isSelected());
+    EXPECT_FALSE(region(1).isSelected());
+    EXPECT_DOUBLE_EQ(edit.rubberbandRect().size.width, 0.0);
+}
+
+TEST_F(EditorTest, ThePlayCursorIsDraggedInALaneUpToTheProjectsLastPixel) {
+    editor.setPlayCursorAtAudioFrame(50000);  // in the first two seconds: no region there
+    drag({{50, laneY(0)}, {60, laneY(0)}});
+    EXPECT_EQ(edit.playCursorPosition(), 60000);
+    const int64_t pixels = handler.numberOfProjectAbsPixels();
+    drag({{60, laneY(0)}, {double(pixels) + 100, laneY(0)}});
+    EXPECT_EQ(edit.playCursorPosition(), handler.audioFramesFromAbsPixels(pixels - 1));
+    EXPECT_FALSE(undo().canUndo());
+}
+
 TEST_F(EditorTest, CutStatesAtTheShortestPiecesAndInOverlaps) {
     SvRegion& r = region(0);
     EXPECT_EQ(editor.cutState(r, r.startAbsTime() + 4410, false), kSvCutTooShort);
