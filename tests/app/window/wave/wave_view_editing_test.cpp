@@ -292,6 +292,40 @@ TEST_F(EditorTest, MarkerBarClicksAddSelectAndDeselect) {
     ASSERT_EQ(doc->sortedMarkers().size(), count + 2);
 }
 
+TEST_F(EditorTest, SelectedMarkersMoveTogetherAndPauseFlagsDragThePause) {
+    handler.setAddMarkersAsTrackStarts(false);
+    drag({{250, markerBarY(0)}});
+    drag({{350, markerBarY(0)}});
+    doc->unselectAllMarkers();
+    drag({{200, markerBarY(0) - 3}, {400, markerBarY(0) + 2}});
+    ASSERT_EQ(doc->selectedMarkers().size(), 2u);
+    // Either flag drags both by the same frames.
+    drag({{250, markerBarY(0)}, {260, markerBarY(0)}, {270, markerBarY(0)}});
+    std::vector<int64_t> times;
+    for (SvRegionMarker* m : doc->selectedMarkers()) times.push_back(m->absTime());
+    EXPECT_EQ(times, (std::vector<int64_t>{270000, 370000}));
+    undo().undo();
+    times.clear();
+    for (SvRegionMarker* m : doc->selectedMarkers()) times.push_back(m->absTime());
+    EXPECT_EQ(times, (std::vector<int64_t>{250000, 350000}));
+
+    // Region 1's track start has its pause before it: its left flag drags
+    // the pause start, the track start stays.
+    SvRegionMarker* track = nullptr;
+    for (SvRegionMarker* m : doc->sortedMarkers())
+        if (m->rgn() == &region(1) && m->isTrackStart()) track = m;
+    ASSERT_NE(track, nullptr);
+    const int64_t at = track->absTime(), pause = track->pauseLength();
+    ASSERT_GT(pause, 20000);
+    const double xp = std::rint(handler.locPixelsFromAudioFrames(track->firstAbsTime())) + 0.5;
+    drag({{xp - 4, markerBarY(1)}, {xp + 6, markerBarY(1)}, {xp + 16, markerBarY(1)}});
+    EXPECT_EQ(track->absTime(), at);
+    // The pause start is where the pointer is.
+    EXPECT_EQ(track->pauseLength(), at - handler.audioFramesFromLocPixels(static_cast<float>(xp + 16)));
+    undo().undo();
+    EXPECT_EQ(track->pauseLength(), pause);
+}
+
 TEST_F(EditorTest, ArrowKeysNavigateAndZoomWithOneKeyPerFifthOfASecond) {
     struct Case {
         Key key;
