@@ -163,6 +163,13 @@ void SvCursor_Set(int entry) {
     if (state.sink.set) state.sink.set(*cursor);
 }
 
+void SvCursor_Pop() {
+    CursorState& state = cursorState();
+    if (state.pushed <= 0) return;
+    --state.pushed;
+    if (state.sink.pop) state.sink.pop();
+}
+
 void SvCursor_PopAll() {
     CursorState& state = cursorState();
     for (; state.pushed > 0; --state.pushed)

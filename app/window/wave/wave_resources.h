@@ -49,6 +49,8 @@ const SvWaveCursor* SvCursor_Get(int entry);
 // current one. Both do nothing for a number outside the table.
 void SvCursor_Push(int entry);
 void SvCursor_Set(int entry);
+// Takes back the cursor pushed last.
+void SvCursor_Pop();
 // Takes back every pushed cursor (the end of a drag).
 void SvCursor_PopAll();
 // The entry of that image name, -1 for a name not in the table.

@@ -171,7 +171,11 @@ void SvWaveView::installCursorSink() {
 void SvWaveView::mouseDown(const platform::appkit::MouseEvent& event) {
     installCursorSink();
     makeFirstResponder();
-    if (m_editing) m_editing->mouseDown(waveEvent(event));
+    if (m_editing == nullptr) return;
+    if (event.button == platform::appkit::MouseButton::right)
+        m_editing->rightMouseDown(waveEvent(event));
+    else
+        m_editing->mouseDown(waveEvent(event));
 }
 
 void SvWaveView::mouseDragged(const platform::appkit::MouseEvent& event) {

@@ -24,6 +24,8 @@ class SvWaveViewEditing {
 public:
     virtual ~SvWaveViewEditing() = default;
     virtual void mouseDown(const SvWaveMouseEvent& event) = 0;
+    // The right button (or a secondary click) went down.
+    virtual void rightMouseDown(const SvWaveMouseEvent& event) { (void)event; }
     virtual void mouseDragged(const SvWaveMouseEvent& event) = 0;
     virtual void mouseUp(const SvWaveMouseEvent& event) = 0;
     virtual void mouseMoved(const SvWaveMouseEvent& event) = 0;
