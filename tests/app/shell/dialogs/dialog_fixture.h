@@ -8,15 +8,36 @@
 
 namespace dialogtest {
 
+// The wave view's answers: the region under a disc time owns a marker
+// there, and regions are selected as the view would show them.
+class RegionWaveHandler : public SvWaveHandler {
+ public:
+  explicit RegionWaveHandler(SvDocData& doc) : m_doc(doc) {}
+  bool makeRedBookCompliant() const override { return false; }
+  SvRegion* responsabilityRgn_atPos(int64_t discTime, bool) override {
+    for (const auto& region : m_doc.rgnArray())
+      if (discTime >= region->startAbsTime() && discTime <= region->stopAbsTime()) return region.get();
+    return nullptr;
+  }
+  float locPixelsFromAudioFrames(int64_t discTime) const override { return static_cast<float>(discTime); }
+  void doSelectRegion(SvRegion* region) override { region->setSelected(true); }
+  void doDeselectRegion(SvRegion* region) override { region->setSelected(false); }
+
+ private:
+  SvDocData& m_doc;
+};
+
 class DialogTest : public doctest::DocumentTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
     SvSetDialogBeep([this] { ++beeps; });
     doc.setDocument(&host);
+    doc.setWaveHandler(&waveHandler);
   }
   void TearDown() override {
     SvSetDialogBeep(nullptr);
+    doc.setWaveHandler(nullptr);
     doc.setDocument(nullptr);
     doc.setRgnArray({});
     DocumentTest::TearDown();
@@ -30,6 +51,7 @@ class DialogTest : public doctest::DocumentTest {
 
   doctest::RecordingHost host;
   SvDocData doc{88200};
+  RegionWaveHandler waveHandler{doc};
   int beeps = 0;
 };
 
