@@ -21,48 +21,14 @@
 
 #include "platform/appkit/menu.h"
 #include "platform/appkit/menu_impl.h"
+#include "platform/appkit/painter_impl.h"
+#include "platform/appkit/view_impl.h"
 
 namespace platform::appkit {
 
 namespace {
 
 constexpr const char* kWindowProperty = "senvolaWindow";
-
-QRect toQRect(const Rect& rect) {
-  return QRect(static_cast<int>(rect.origin.x), static_cast<int>(rect.origin.y), static_cast<int>(rect.size.width),
-               static_cast<int>(rect.size.height));
-}
-
-QColor toQColor(const Color& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
-
-QFont toQFont(const Font& font) {
-  QFont qfont = QApplication::font();
-  qfont.setPixelSize(std::max(1, static_cast<int>(font.pixelSize + 0.5)));
-  qfont.setBold(font.bold);
-  return qfont;
-}
-
-class QtPainter final : public Painter {
- public:
-  explicit QtPainter(QPainter& painter) : painter_(painter) {}
-  void fillRect(const Rect& rect, const Color& color) override { painter_.fillRect(toQRect(rect), toQColor(color)); }
-  void drawImage(const Image& image, const Rect& rect) override;
-  void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) override {
-    painter_.setFont(toQFont(font));
-    painter_.setPen(toQColor(color));
-    painter_.drawText(toQRect(rect), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
-  }
-  Size measureText(const std::string& text, double width, const Font& font) override {
-    QFontMetrics metrics(toQFont(font));
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, static_cast<int>(width), 100000),
-                                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                                              QString::fromStdString(text));
-    return {static_cast<double>(bounds.width()), static_cast<double>(bounds.height())};
-  }
-
- private:
-  QPainter& painter_;
-};
 
 class DrawnWidget final : public QWidget {
  public:
@@ -72,6 +38,7 @@ class DrawnWidget final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     QtPainter ours(painter);
     if (draw_) draw_(ours, {static_cast<double>(width()), static_cast<double>(height())});
   }
@@ -83,10 +50,6 @@ class DrawnWidget final : public QWidget {
 }  // namespace
 
 // ---- Image ----
-
-struct Image::Impl {
-  QImage image;
-};
 
 Image::Image() : impl_(std::make_unique<Impl>()) {}
 Image::~Image() = default;
@@ -100,20 +63,38 @@ Image Image::fromFile(const std::filesystem::path& file) {
   image.impl_->image.load(QString::fromStdString(file.string()), "PNG");
   return image;
 }
+Image Image::fromRGBA(int width, int height, const unsigned char* rgba, size_t bytesPerRow) {
+  Image image;
+  if (width <= 0 || height <= 0 || !rgba || bytesPerRow < static_cast<size_t>(width) * 4) return image;
+  // Copied: the caller's buffer may go away before the image does.
+  image.impl_->image = QImage(rgba, width, height, static_cast<qsizetype>(bytesPerRow), QImage::Format_RGBA8888)
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return image;
+}
+
+bool Image::savePNG(const std::filesystem::path& file) const {
+  return !impl_->image.isNull() && impl_->image.save(QString::fromStdString(file.string()), "PNG");
+}
+
+Color Image::pixelAt(int x, int y) const {
+  if (!impl_->image.valid(x, y)) return {0, 0, 0, 0};
+  const QColor color = impl_->image.pixelColor(x, y);
+  return {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
+}
+
 bool Image::isNull() const { return impl_->image.isNull(); }
 Size Image::size() const {
   return {static_cast<double>(impl_->image.width()), static_cast<double>(impl_->image.height())};
 }
 
-void QtPainter::drawImage(const Image& image, const Rect& rect) {
-  if (!image.isNull()) painter_.drawImage(toQRect(rect), image.impl().image);
-}
-
 // ---- Views ----
 
-struct View::Impl {
-  QPointer<QWidget> widget;
-};
+std::unique_ptr<View::Impl> implWith(QWidget* widget, const Rect& frame) {
+  auto impl = std::make_unique<View::Impl>();
+  impl->widget = widget;
+  widget->setGeometry(toQRect(frame));
+  return impl;
+}
 
 View::View(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
   impl_->widget->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -148,16 +129,18 @@ void View::setNeedsDisplay() {
   if (impl_->widget) impl_->widget->update();
 }
 
-namespace {
-
-std::unique_ptr<View::Impl> implWith(QWidget* widget, const Rect& frame) {
-  auto impl = std::make_unique<View::Impl>();
-  impl->widget = widget;
-  widget->setGeometry(toQRect(frame));
-  return impl;
+void View::setNeedsDisplayInRect(const Rect& rect) {
+  if (impl_->widget) impl_->widget->update(toQRect(rect).adjusted(-1, -1, 1, 1));
 }
 
-}  // namespace
+void View::setEnabled(bool enabled) { impl_->widget->setEnabled(enabled); }
+bool View::isEnabled() const { return impl_->widget->isEnabled(); }
+// A subview is shown by its parent; hiding is remembered either way.
+void View::setHidden(bool hidden) { impl_->widget->setVisible(!hidden); }
+bool View::isHidden() const { return impl_->widget->isHidden(); }
+void View::setToolTip(const std::string& text) { impl_->widget->setToolTip(QString::fromStdString(text)); }
+void View::makeFirstResponder() { impl_->widget->setFocus(Qt::OtherFocusReason); }
+bool View::isFirstResponder() const { return impl_->widget->hasFocus(); }
 
 ContainerView::ContainerView(const Rect& frame) : View(implWith(new QWidget(), frame)) {}
 
@@ -324,6 +307,9 @@ struct Window::Impl {
   std::unique_ptr<StayAboveFilter> stayAbove;
   QEventLoop* modalLoop = nullptr;
   WindowStyle style = WindowStyle::titled;
+  Window* sheetParent = nullptr;
+  Window* attachedSheet = nullptr;
+  std::function<void(int)> sheetDidEnd;
 };
 
 Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : impl_(std::make_unique<Impl>()) {
@@ -358,6 +344,16 @@ Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : 
 }
 
 Window::~Window() {
+  // A sheet's widget is a child of its parent's: take it back before either goes.
+  // Nobody is told: the window the answer was for is going away.
+  if (Window* sheet = impl_->attachedSheet) {
+    sheet->impl_->sheetDidEnd = nullptr;
+    sheet->endSheet(0);
+  }
+  if (impl_->sheetParent) {
+    impl_->sheetDidEnd = nullptr;
+    endSheet(0);
+  }
   if (impl_->modalLoop) impl_->modalLoop->exit(0);
   impl_->observer.reset();
   impl_->stayAbove.reset();
@@ -430,6 +426,54 @@ void Window::stopModal(int code) {
 }
 
 bool Window::isRunningModal() const { return impl_->modalLoop != nullptr; }
+
+QWidget* widgetOf(Window& window) { return window.impl().widget.get(); }
+
+void Window::beginSheet(Window& parent, std::function<void(int)> didEnd) {
+  QWidget* widget = impl_->widget.get();
+  if (widget->isVisible()) widget->hide();
+  impl_->sheetParent = &parent;
+  impl_->sheetDidEnd = std::move(didEnd);
+  parent.impl_->attachedSheet = this;
+  // A sheet belongs to its parent's window: modal for it alone, and placed
+  // over its top edge, centred.
+  widget->setParent(parent.impl_->widget.get(), (widget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+  widget->setWindowModality(Qt::WindowModal);
+  widget->adjustSize();
+  const QRect parentFrame = parent.impl_->widget->frameGeometry();
+  widget->move(parentFrame.x() + (parentFrame.width() - widget->width()) / 2,
+               parent.impl_->widget->geometry().y());
+  orderFront();
+}
+
+int Window::runSheet(Window& parent) {
+  beginSheet(parent);
+  QEventLoop loop;
+  impl_->modalLoop = &loop;
+  const int code = loop.exec(QEventLoop::DialogExec);
+  impl_->modalLoop = nullptr;
+  if (impl_->sheetParent) endSheet(code);
+  return code;
+}
+
+void Window::endSheet(int code) {
+  Window* parent = impl_->sheetParent;
+  if (!parent) return;
+  QWidget* widget = impl_->widget.get();
+  widget->hide();
+  widget->setWindowModality(Qt::NonModal);
+  widget->setParent(nullptr, (widget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+  impl_->sheetParent = nullptr;
+  parent->impl_->attachedSheet = nullptr;
+  if (impl_->modalLoop) impl_->modalLoop->exit(code);
+  auto didEnd = std::move(impl_->sheetDidEnd);
+  impl_->sheetDidEnd = nullptr;
+  if (didEnd) didEnd(code);
+}
+
+bool Window::isSheet() const { return impl_->sheetParent != nullptr; }
+Window* Window::sheetParent() const { return impl_->sheetParent; }
+Window* Window::attachedSheet() const { return impl_->attachedSheet; }
 
 Window* Window::keyWindow() {
   QWidget* active = QApplication::activeWindow();

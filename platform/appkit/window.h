@@ -23,6 +23,12 @@ class Image {
   Image& operator=(const Image& other);
   // An image with no pixels when the file cannot be read.
   static Image fromFile(const std::filesystem::path& file);
+  // An image from 8-bit red, green, blue and alpha samples (not
+  // premultiplied), `bytesPerRow` apart; no pixels when a size is not positive.
+  static Image fromRGBA(int width, int height, const unsigned char* rgba, size_t bytesPerRow);
+  bool savePNG(const std::filesystem::path& file) const;
+  // The colour of one pixel; transparent black outside the image.
+  Color pixelAt(int x, int y) const;
   bool isNull() const;
   Size size() const;
 
@@ -33,7 +39,11 @@ class Image {
   std::unique_ptr<Impl> impl_;
 };
 
-// What a drawn view draws with.
+enum class TextAlignment { left, center, right };
+
+// What a drawn view draws with. Coordinates are the view's own, origin at
+// its top left; a line of width 1 from (x, y0) to (x, y1) with whole
+// coordinates covers the pixel column x exactly.
 class Painter {
  public:
   virtual ~Painter() = default;
@@ -43,6 +53,23 @@ class Painter {
   virtual void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) = 0;
   // The size the text takes when wrapped at `width`.
   virtual Size measureText(const std::string& text, double width, const Font& font) = 0;
+
+  // One line of text, clipped to the rectangle, centred vertically in it.
+  virtual void drawTextLine(const std::string& text, const Rect& rect, const Font& font, const Color& color,
+                            TextAlignment alignment = TextAlignment::left) = 0;
+  virtual void strokeLine(const Point& from, const Point& to, const Color& color, double width = 1.0) = 0;
+  // Separate segments: points taken two by two.
+  virtual void strokeSegments(const std::vector<Point>& endpoints, const Color& color, double width = 1.0) = 0;
+  virtual void strokePolyline(const std::vector<Point>& points, const Color& color, double width = 1.0) = 0;
+  // The outline inside the rectangle's edge pixels.
+  virtual void strokeRect(const Rect& rect, const Color& color, double width = 1.0) = 0;
+  virtual void fillPolygon(const std::vector<Point>& points, const Color& color) = 0;
+  virtual void fillEllipse(const Rect& rect, const Color& color) = 0;
+  // Smooth edges for lines and shapes (off by default: pixel-exact drawing).
+  virtual void setAntialiasing(bool on) = 0;
+  // Narrows drawing to the rectangle until the matching popClip().
+  virtual void pushClip(const Rect& rect) = 0;
+  virtual void popClip() = 0;
 };
 
 class View {
@@ -64,6 +91,16 @@ class View {
   void displayNow();
   // Asks for a redraw at the next turn of the event loop.
   void setNeedsDisplay();
+  void setNeedsDisplayInRect(const Rect& rect);
+
+  void setEnabled(bool enabled);
+  bool isEnabled() const;
+  void setHidden(bool hidden);
+  bool isHidden() const;
+  void setToolTip(const std::string& text);
+  // Gives the view the keyboard focus of its window.
+  void makeFirstResponder();
+  bool isFirstResponder() const;
 
   struct Impl;
   Impl& impl() { return *impl_; }
@@ -153,6 +190,19 @@ class Window {
   int runModal();
   void stopModal(int code = 0);
   bool isRunningModal() const;
+
+  // Sheets: this window shown modal for `parent` only (the other windows
+  // keep working). beginSheet returns at once and `didEnd` gets the code
+  // given to endSheet(); runSheet waits until endSheet() or stopModal()
+  // and answers the code.
+  void beginSheet(Window& parent, std::function<void(int code)> didEnd = {});
+  int runSheet(Window& parent);
+  void endSheet(int code = 0);
+  bool isSheet() const;
+  // The window this one is a sheet of; null when it is none.
+  Window* sheetParent() const;
+  // The sheet shown on this window; null when none.
+  Window* attachedSheet() const;
 
   // The window that receives key events; null when none of ours has them.
   static Window* keyWindow();
