@@ -19,6 +19,7 @@
 #include "app/shell/alerts.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/app_menus.h"
+#include "app/shell/dialogs/dialog_services.h"
 #include "app/shell/document_alerts.h"
 #include "app/shell/document_controller.h"
 #include "app/shell/memory_check.h"
@@ -136,6 +137,7 @@ class Program : public SvShellServices {
   std::unique_ptr<SvAppDelegate> m_delegate;
   SvShellAlerts m_alerts;
   ShellDocumentServices m_documentServices;
+  SvDialogCommandServices m_commandServices;
   bool m_terminating = false;
   bool m_terminated = false;
 };
@@ -189,6 +191,7 @@ void Program::installDocumentSurroundings() {
   SvSetAlerts(&m_alerts);
   SvInstallEngineDiskFiles();
   SvSetDocumentServices(&m_documentServices);
+  SvSetDocCommandServices(&m_commandServices);
   SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvPlainDocWindow>(docData); });
   SvPlainDocWindow::setCloseRequestHandler(
       [this](platform::documents::Document* document) { return closeDocumentAsked(document); });

@@ -30,6 +30,7 @@ class SvIndexInfo {
   void setFromMarker(SvRegionMarker* marker);
   void readFromObject();
   void beginEditing(TimeField field) { m_editedField = field; }
+  TimeField editedField() const { return m_editedField; }
   bool endEditing() { return timeFieldIsValid(); }
   bool timeFieldIsValid();
 

@@ -39,6 +39,7 @@ class SvTrackInfo {
   void setFromMarker(SvRegionMarker* marker);
   void readFromObject();
   void beginEditing(TimeField field) { m_editedField = field; }
+  TimeField editedField() const { return m_editedField; }
   bool endEditing() { return timeFieldIsValid(); }
   bool timeFieldIsValid();
 
