@@ -1,5 +1,7 @@
 #include "app/shell/dialogs/dialog_window.h"
 
+#include <algorithm>
+
 using namespace platform::appkit;
 
 namespace {
@@ -35,8 +37,10 @@ TextField* SvFormLayout::readOnly(const std::string& label, double width) {
 }
 
 CheckBox* SvFormLayout::check(const std::string& title) {
-  auto* made = m_page.addSubview(
-      std::make_unique<CheckBox>(Rect{{fieldLeft(), m_top}, {m_fieldWidth + 80, kControlHeight}}, title));
+  // As wide as the page allows, so that long titles are not cut.
+  const double width = std::max(m_fieldWidth + 80, m_page.frame().size.width - fieldLeft() - 8);
+  auto* made =
+      m_page.addSubview(std::make_unique<CheckBox>(Rect{{fieldLeft(), m_top}, {width, kControlHeight}}, title));
   m_top += kRowHeight - 4;
   m_buttonRight = 0;
   return made;

@@ -100,20 +100,32 @@ bool SvDlog_RunMasteringInfo(SvDocument* document) {
 }
 
 bool SvMasteringNotes_Save(const platform::foundation::PropertyList& masteringInfo, SvDocData& docData) {
+  return SvMasteringNotes_SaveWith(
+      masteringInfo, docData, [](const std::string& title, const std::string& folder, const std::string& name) {
+        SavePanelOptions options;
+        options.title = title;
+        options.requiredExtension = "txt";
+        options.directory = folder;
+        options.suggestedName = name;
+        return runSavePanel(options);
+      });
+}
+
+bool SvMasteringNotes_SaveWith(const platform::foundation::PropertyList& masteringInfo, SvDocData& docData,
+                               const SvNotesPathChooser& choosePath) {
   const std::string text =
       SvMasteringNotes_BuildText(masteringInfo, docData, SvNotesColumns::fromPrefs(SvPrefsSv2::sharedPrefs_sv2()));
   SvPrefsSv3& prefs = SvPrefsSv3::sharedPrefs_sv3();
-  SavePanelOptions options;
-  options.title = platform::foundation::localizedString("Save Mastering Notes", platform::foundation::kStrNavigation);
-  options.requiredExtension = "txt";
-  if (const std::string* folder = prefs.get_Directory_svDocFiles()) options.directory = *folder;
-  options.suggestedName = std::filesystem::path(docData.docName()).stem().string();
-  const auto chosen = runSavePanel(options);
+  const std::string* remembered = prefs.get_Directory_svDocFiles();
+  const auto chosen = choosePath(
+      platform::foundation::localizedString("Save Mastering Notes", platform::foundation::kStrNavigation),
+      remembered ? *remembered : std::string(), docData.docName());
   if (!chosen) return false;
   const std::string folder = chosen->parent_path().string();
   prefs.set_Directory_svDocFiles(&folder);
   std::string error;
   if (SvMasteringNotes_WriteFile(*chosen, text, &error)) return true;
+  // The old file, if any, is still there: say so rather than fail quietly.
   AlertContent alert;
   alert.message = platform::foundation::localizedString("The mastering notes could not be saved.",
                                                         platform::foundation::kStrMessages);

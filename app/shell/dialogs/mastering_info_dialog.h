@@ -3,6 +3,9 @@
 // the mastering notes through a save panel.
 
 #include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "app/shell/dialogs/dialog_window.h"
 #include "app/shell/dialogs/mastering_info_form.h"
@@ -37,3 +40,9 @@ bool SvDlog_RunMasteringInfo(SvDocument* document);
 // Asks for a file with a save panel and writes the notes there. A failed
 // write shows an alert and leaves any file that was there as it was.
 bool SvMasteringNotes_Save(const platform::foundation::PropertyList& masteringInfo, SvDocData& docData);
+
+// The same with another chooser in place of the save panel.
+using SvNotesPathChooser = std::function<std::optional<std::filesystem::path>(
+    const std::string& title, const std::string& folder, const std::string& name)>;
+bool SvMasteringNotes_SaveWith(const platform::foundation::PropertyList& masteringInfo, SvDocData& docData,
+                               const SvNotesPathChooser& choosePath);

@@ -203,6 +203,7 @@ bool SvRegionInfo::timeFieldIsValid() {
         if (field == TimeField::trimStart) fields.trimStart = SvTextFromFrames(region.trimAtBegin());
         if (field == TimeField::trimStop) fields.trimStop = SvTextFromFrames(region.trimAtEnd());
         SvDialogBeep();
+        m_editedField = field;
         return false;
       }
       if (field != TimeField::gap) updateFieldsRgnLength(length);
@@ -212,6 +213,8 @@ bool SvRegionInfo::timeFieldIsValid() {
       // Only the resulting length matters here, not the verdict.
       if (updateFieldsRgnLength(length)) return true;
       SvDialogBeep();
+      // The user stays in the field, so it is checked again on OK.
+      m_editedField = field;
       return false;
     }
     case TimeField::none: break;

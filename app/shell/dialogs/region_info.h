@@ -58,7 +58,8 @@ class SvRegionInfo {
   void beginEditing(TimeField field) { m_editedField = field; }
   TimeField editedField() const { return m_editedField; }
   // A field ends editing or another tab is asked for: the remembered
-  // field is checked. False keeps the user in the field.
+  // field is checked. False keeps the user in the field, which stays the
+  // one checked next (OK does not get past a value that was refused).
   bool endEditing() { return timeFieldIsValid(); }
   bool timeFieldIsValid();
   // Shows a new length and fits the fades to it; false when they had to

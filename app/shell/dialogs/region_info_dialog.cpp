@@ -143,10 +143,7 @@ void SvDlogRgnInfo::watchTimeField(TextField* field, Field which) {
     collect();
     const bool valid = m_info.endEditing();
     show();
-    if (!valid) {
-      m_info.beginEditing(which);
-      field->makeFirstResponder();
-    }
+    if (!valid) field->makeFirstResponder();
   });
 }
 

@@ -72,11 +72,15 @@ TEST_F(RegionInfoTest, RefusedTimesBeepAndKeepTheUserInTheField) {
   dialog.fields.fadeIn.length = frames(441000 - 88200 + 588);
   EXPECT_FALSE(dialog.endEditing());
   EXPECT_EQ(beeps, 1);
+  // The user stays in the field: OK checks it again and writes nothing.
+  EXPECT_FALSE(dialog.ok());
+  EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(region(0).fadeInLength(), 44100);
   // A trim that leaves too little: the region's own trim comes back.
   dialog.beginEditing(Field::trimStart);
   dialog.fields.trimStart = frames(441000);
   EXPECT_FALSE(dialog.endEditing());
-  EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(beeps, 3);
   EXPECT_EQ(framesOf(dialog.fields.trimStart), 0);
   // OK checks the field being edited: nothing is written while it is wrong.
   dialog.beginEditing(Field::trimStop);
