@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/user_defaults.h"
+
 using namespace platform::appkit;
 
 namespace {
@@ -114,11 +116,35 @@ TabView* SvDialogWindow::addTabView() {
 
 int SvDialogWindow::runModal() {
   m_window->center();
+  restoreFrame();
   const int code = m_window->runModal();
+  saveFrame();
   m_ending = true;
   m_window->close();
   m_ending = false;
   return code;
+}
+
+namespace {
+
+std::string frameKey(const std::string& name) { return "NSWindow Frame " + name; }
+
+}  // namespace
+
+void SvDialogWindow::restoreFrame() {
+  if (m_frameName.empty()) return;
+  const auto frame = platform::foundation::UserDefaults::standard().dictionaryForKey(frameKey(m_frameName));
+  const auto x = frame.find("x"), y = frame.find("y");
+  if (x == frame.end() || y == frame.end()) return;
+  const auto left = x->second.numberValue(), top = y->second.numberValue();
+  if (left && top) m_window->setFrameOrigin({*left, *top});
+}
+
+void SvDialogWindow::saveFrame() const {
+  if (m_frameName.empty()) return;
+  const Rect frame = m_window->frame();
+  platform::foundation::UserDefaults::standard().setDictionary(
+      frameKey(m_frameName), platform::foundation::PlistDictionary{{"x", frame.origin.x}, {"y", frame.origin.y}});
 }
 
 void SvDialogWindow::endModal(int code) { m_window->stopModal(code); }

@@ -62,6 +62,11 @@ class SvDialogWindow {
   // The code a modal run ends with when the close box is used; the
   // handler runs first.
   void setCloseAction(int code, std::function<void()> handler = {});
+  // The window's place, kept in the user defaults under the dialog's name
+  // ("NSWindow Frame <name>"): restored before a run, saved after it.
+  void setFrameName(const std::string& name) { m_frameName = name; }
+  void restoreFrame();
+  void saveFrame() const;
   // Saves a picture of the window, for a look at its layout.
   bool saveSnapshot(const std::string& path) const;
 
@@ -76,4 +81,5 @@ class SvDialogWindow {
   int m_closeCode = 0;
   std::function<void()> m_closeHandler;
   bool m_ending = false;
+  std::string m_frameName;
 };

@@ -38,6 +38,7 @@ void watchField(TextField* field, Info& info, Which which, std::function<void()>
 // ---- Track info ----
 
 SvDlogTrackInfo::SvDlogTrackInfo(SvRegionMarker& marker) : SvDialogWindow({540, 440}, "CD Track Info"), m_info(&marker) {
+  setFrameName("TrackInfo");
   tabView = addTabView();
   SvFormLayout track(*tabView->addTab("Track"), 12, 12, 140, 300);
   trackNum0 = track.readOnly("Track:", 60);
@@ -127,6 +128,7 @@ bool SvDlogTrackInfo::presentDlog(SvRegionMarker* marker) {
 
 SvDlogIndexInfo::SvDlogIndexInfo(SvRegionMarker& marker)
     : SvDialogWindow({480, 300}, "Index Point Info"), m_info(&marker) {
+  setFrameName("IndexInfo");
   SvFormLayout layout(content(), 16, 16, 150, 260);
   trackNum = layout.readOnly("Track:", 60);
   indexNum = layout.readOnly("Index:", 60);

@@ -29,6 +29,7 @@ const char* const kTocTitles[Form::kTocCount] = {
 
 SvDlogMasterInfo::SvDlogMasterInfo(SvDocument& document)
     : SvDialogWindow({560, 520}, "Mastering Info"), m_document(document) {
+  setFrameName("MasteringInfo");
   tabView = addTabView();
   View* pages[] = {tabView->addTab("Master Info"), tabView->addTab("Source"), tabView->addTab("Processing"),
                    tabView->addTab("TOC Info")};

@@ -19,6 +19,7 @@ constexpr int kStepperMax = 100;
 }  // namespace
 
 SvDlogRgnInfo::SvDlogRgnInfo(SvRegion& region) : SvDialogWindow({600, 520}, "Region Info"), m_info(&region) {
+  setFrameName("RegionInfo");
   tabView = addTabView();
   buildRegionTab(*tabView->addTab("Region"));
   buildFadeTab(*tabView->addTab("Fades"));

@@ -10,6 +10,7 @@ SvDlogNormalize::SvDlogNormalize(double* amountOut, bool* individuallyOut)
       m_form(individuallyOut != nullptr),
       m_amountOut(amountOut),
       m_individuallyOut(individuallyOut) {
+  setFrameName("Normalize");
   SvFormLayout layout(content(), 12, 14, 130, 80);
   amount = layout.field("Level (dB):");
   doIndividually = layout.check("Normalize each region on its own");

@@ -68,10 +68,24 @@ inline void snapshot(SvDialogWindow& dialog, const std::string& name) {
   EXPECT_TRUE(dialog.saveSnapshot(file.string()));
 }
 
+// The user defaults of this test program live in a folder of their own, so
+// that the dialogs' saved frames never reach the user's real settings.
+inline void isolateUserDefaults() {
+  static const bool done = [] {
+    std::string pattern = ::testing::TempDir() + "svdialogs-config-XXXXXX";
+    const char* made = ::mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    ::setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+    return true;
+  }();
+  (void)done;
+}
+
 // A dialog test with the document fixture and the application object.
 class DialogGuiTest : public dialogtest::DialogTest {
  protected:
   void SetUp() override {
+    isolateUserDefaults();
     guitest::application();
     DialogTest::SetUp();
   }

@@ -17,6 +17,7 @@ using namespace dialoggui;
 class PrefsGuiTest : public guitest::GuiTest {
  protected:
   void SetUp() override {
+    isolateUserDefaults();
     GuiTest::SetUp();
     std::string pattern = ::testing::TempDir() + "svprefsgui-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -138,6 +139,28 @@ TEST_F(SmallDialogsGuiTest, NormalizeAsksForANumberAndStoresOnlyOnOk) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(amount, -0.3);
+}
+
+TEST_F(SmallDialogsGuiTest, NormalizeOpensWhereItWasLastLeft) {
+  double amount = 0;
+  platform::appkit::Point moved;
+  {
+    SvDlogNormalize dialog(&amount, nullptr);
+    runWith(dialog, [&] {
+      dialog.window().setFrameOrigin({123, 87});
+      moved = dialog.window().frame().origin;
+      click(dialog.cancelButton());
+    });
+  }
+  const auto saved = platform::foundation::UserDefaults::standard().dictionaryForKey("NSWindow Frame Normalize");
+  ASSERT_EQ(saved.count("x"), 1u);
+  EXPECT_EQ(saved.at("x").numberValue(), moved.x);
+  SvDlogNormalize again(&amount, nullptr);
+  runWith(again, [&] {
+    EXPECT_EQ(again.window().frame().origin.x, moved.x);
+    EXPECT_EQ(again.window().frame().origin.y, moved.y);
+    click(again.cancelButton());
+  });
 }
 
 TEST_F(SmallDialogsGuiTest, SetPausesRemembersTheDurationAndSetsTheSelectedTracks) {
