@@ -106,7 +106,13 @@ SvDialogWindow::SvDialogWindow(const Size& contentSize, const std::string& title
   });
 }
 
-SvDialogWindow::~SvDialogWindow() { m_window->setDidCloseHandler({}); }
+SvDialogWindow::~SvDialogWindow() {
+  m_window->setDidCloseHandler({});
+  for (TextField* field : m_watchedFields) {
+    field->setEditingEndedHandler({});
+    field->setTextChangedHandler({});
+  }
+}
 
 TabView* SvDialogWindow::addTabView() {
   const Size size = m_window->contentSize();
@@ -119,6 +125,8 @@ int SvDialogWindow::runModal() {
   restoreFrame();
   const int code = m_window->runModal();
   saveFrame();
+  // Closing moves the focus: no field is checked any more.
+  for (TextField* field : m_watchedFields) field->setEditingEndedHandler({});
   m_ending = true;
   m_window->close();
   m_ending = false;

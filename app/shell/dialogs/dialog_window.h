@@ -67,6 +67,9 @@ class SvDialogWindow {
   void setFrameName(const std::string& name) { m_frameName = name; }
   void restoreFrame();
   void saveFrame() const;
+  // Fields whose editing handlers must be dropped before the dialog goes,
+  // since the window's widgets may still report a lost focus as it closes.
+  void forgetOnClose(platform::appkit::TextField* field) { m_watchedFields.push_back(field); }
   // Saves a picture of the window, for a look at its layout.
   bool saveSnapshot(const std::string& path) const;
 
@@ -82,4 +85,5 @@ class SvDialogWindow {
   std::function<void()> m_closeHandler;
   bool m_ending = false;
   std::string m_frameName;
+  std::vector<platform::appkit::TextField*> m_watchedFields;
 };

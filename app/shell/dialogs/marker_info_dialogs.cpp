@@ -92,6 +92,7 @@ SvDlogTrackInfo::SvDlogTrackInfo(SvRegionMarker& marker) : SvDialogWindow({540, 
 SvDlogTrackInfo::~SvDlogTrackInfo() { SvTrackInfo::rememberTab(tabView->selectedIndex()); }
 
 void SvDlogTrackInfo::watchTimeField(TextField* field, SvTrackInfo::TimeField which) {
+  forgetOnClose(field);
   watchField(field, m_info, which, [this] { collect(); }, [this] { show(); });
 }
 
@@ -153,6 +154,7 @@ SvDlogIndexInfo::SvDlogIndexInfo(SvRegionMarker& marker)
 }
 
 void SvDlogIndexInfo::watchTimeField(TextField* field, SvIndexInfo::TimeField which) {
+  forgetOnClose(field);
   watchField(field, m_info, which, [this] { collect(); }, [this] { show(); });
 }
 

@@ -39,6 +39,7 @@ SvDlogMasterInfo::SvDlogMasterInfo(SvDocument& document)
   for (int field = 0; field < Form::kFieldCount; ++field) {
     SvFormLayout& layout = field < Form::kSourceMedia ? master : field < Form::kDithering ? source : processing;
     fields[field] = layout.fieldWithCheck(kFieldLabels[field], &includes[field]);
+    forgetOnClose(fields[field]);
     fields[field]->setTextChangedHandler([this, field](const std::string&) {
       // Typing into a field includes it in the notes.
       includes[field]->setChecked(true);

@@ -136,6 +136,7 @@ void SvDlogRgnInfo::buildFileTab(View& page) {
 }
 
 void SvDlogRgnInfo::watchTimeField(TextField* field, Field which) {
+  forgetOnClose(field);
   // The first change of a validated field makes it the one checked when
   // editing ends; a refused value keeps the user in the field.
   field->setTextChangedHandler([this, which](const std::string&) { m_info.beginEditing(which); });
