@@ -114,10 +114,10 @@ SvDialogWindow::~SvDialogWindow() {
   }
 }
 
-TabView* SvDialogWindow::addTabView() {
+GuardedTabView* SvDialogWindow::addTabView() {
   const Size size = m_window->contentSize();
   return content().addSubview(
-      std::make_unique<TabView>(Rect{{10, 10}, {size.width - 20, size.height - kButtonBarHeight - 14}}));
+      std::make_unique<GuardedTabView>(Rect{{10, 10}, {size.width - 20, size.height - kButtonBarHeight - 14}}));
 }
 
 int SvDialogWindow::runModal() {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/appkit/controls.h"
-#include "platform/appkit/tab_view.h"
+#include "platform/appkit/guarded_tab_view.h"
 #include "platform/appkit/window.h"
 
 // Rows of controls placed one under the other, each with a label on its
@@ -53,7 +53,7 @@ class SvDialogWindow {
   platform::appkit::Button* okButton() const { return m_ok; }
   platform::appkit::Button* cancelButton() const { return m_cancel; }
   // A tab view filling the space above the buttons.
-  platform::appkit::TabView* addTabView();
+  platform::appkit::GuardedTabView* addTabView();
 
   // Runs the window application-modal; 1 for OK, 0 for Cancel.
   int runModal();

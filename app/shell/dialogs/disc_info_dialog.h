@@ -10,7 +10,7 @@ class SvDlogDiscInfo : public SvDialogWindow {
  public:
   SvDlogDiscInfo(SvDocData& docData, bool forCdText);
 
-  platform::appkit::TabView* tabView = nullptr;
+  platform::appkit::GuardedTabView* tabView = nullptr;
   platform::appkit::TextField *firstStart = nullptr, *otherStarts = nullptr, *stopPoints = nullptr,
                               *indexes = nullptr;
   platform::appkit::TextField *pauseLength = nullptr, *silenceAtEnd = nullptr, *upcCode = nullptr;

@@ -19,7 +19,7 @@ class SvDlogTrackInfo : public SvDialogWindow {
   static bool presentDlog(SvRegionMarker* marker);
 
   SvTrackInfo& info() { return m_info; }
-  platform::appkit::TabView* tabView = nullptr;
+  platform::appkit::GuardedTabView* tabView = nullptr;
   platform::appkit::TextField *trackNum0 = nullptr, *trackNum1 = nullptr, *name = nullptr, *comm = nullptr;
   platform::appkit::TextField *time = nullptr, *pauseDur = nullptr, *cdtLength = nullptr, *isrc = nullptr;
   platform::appkit::CheckBox* preEmphasis = nullptr;

@@ -18,7 +18,7 @@ class SvDlogMasterInfo : public SvDialogWindow {
   explicit SvDlogMasterInfo(SvDocument& document);
   ~SvDlogMasterInfo() override;
 
-  platform::appkit::TabView* tabView = nullptr;
+  platform::appkit::GuardedTabView* tabView = nullptr;
   std::array<platform::appkit::TextField*, SvMasteringInfoForm::kFieldCount> fields{};
   std::array<platform::appkit::CheckBox*, SvMasteringInfoForm::kFieldCount> includes{};
   std::array<platform::appkit::CheckBox*, SvMasteringInfoForm::kTocCount> tocBoxes{};

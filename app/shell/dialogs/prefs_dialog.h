@@ -15,7 +15,7 @@ class SvDlogPrefs : public SvDialogWindow {
   explicit SvDlogPrefs(SvPrefsSv2& prefs);
   ~SvDlogPrefs() override;
 
-  platform::appkit::TabView* tabView = nullptr;
+  platform::appkit::GuardedTabView* tabView = nullptr;
   platform::appkit::PopUpButton *actionAtStart = nullptr, *ditheringPopup = nullptr, *sd2MarkerPopup = nullptr;
   platform::appkit::PopUpButton *audioDriver = nullptr, *audioOutput = nullptr;
   platform::appkit::TextField *defPauseLength = nullptr, *previewPreRoll = nullptr, *previewPostRoll = nullptr;

@@ -19,7 +19,7 @@ class SvDlogRgnInfo : public SvDialogWindow {
   static bool presentDlog(SvRegion* region);
 
   SvRegionInfo& info() { return m_info; }
-  platform::appkit::TabView* tabView = nullptr;
+  platform::appkit::GuardedTabView* tabView = nullptr;
   platform::appkit::TextField *rgnName = nullptr, *rgnComm = nullptr, *gainLeft = nullptr, *gainRight = nullptr;
   platform::appkit::TextField *rgnGap = nullptr, *trimStart = nullptr, *trimStop = nullptr, *rgnLength = nullptr;
   platform::appkit::TextField *rgnPeakTime = nullptr, *rgnPeakVal = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/appkit/tab_view.h"
+#include "platform/appkit/guarded_tab_view.h"
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -38,9 +38,9 @@ GuardedTabWidget* tabsOf(const View& view) {
 
 }  // namespace
 
-TabView::TabView(const Rect& frame) : View(implWith(new GuardedTabWidget(), frame)) {}
+GuardedTabView::GuardedTabView(const Rect& frame) : View(implWith(new GuardedTabWidget(), frame)) {}
 
-ContainerView* TabView::addTab(const std::string& title) {
+ContainerView* GuardedTabView::addTab(const std::string& title) {
   const Size size = pageSize();
   ContainerView* page = addSubview(std::make_unique<ContainerView>(Rect{{0, 0}, size}));
   GuardedTabWidget* tabs = tabsOf(*this);
@@ -49,13 +49,13 @@ ContainerView* TabView::addTab(const std::string& title) {
   return page;
 }
 
-int TabView::tabCount() const { return tabsOf(*this)->count(); }
+int GuardedTabView::tabCount() const { return tabsOf(*this)->count(); }
 
-std::string TabView::tabTitle(int index) const { return tabsOf(*this)->tabText(index).toStdString(); }
+std::string GuardedTabView::tabTitle(int index) const { return tabsOf(*this)->tabText(index).toStdString(); }
 
-int TabView::selectedIndex() const { return tabsOf(*this)->currentIndex(); }
+int GuardedTabView::selectedIndex() const { return tabsOf(*this)->currentIndex(); }
 
-void TabView::selectIndex(int index) {
+void GuardedTabView::selectIndex(int index) {
   GuardedTabWidget* tabs = tabsOf(*this);
   if (index < 0 || index >= tabs->count()) return;
   tabs->reverting = true;
@@ -64,11 +64,11 @@ void TabView::selectIndex(int index) {
   tabs->reverting = false;
 }
 
-void TabView::setShouldSelectHandler(std::function<bool(int)> handler) {
+void GuardedTabView::setShouldSelectHandler(std::function<bool(int)> handler) {
   tabsOf(*this)->shouldSelect = std::move(handler);
 }
 
-Size TabView::pageSize() const {
+Size GuardedTabView::pageSize() const {
   const GuardedTabWidget* tabs = tabsOf(*this);
   const int barHeight = tabs->tabBar()->sizeHint().height();
   // The frame around the pages takes a few pixels on each side.

@@ -1,5 +1,5 @@
 #pragma once
-// Tabs of pages: each tab shows one page view that holds the tab's
+// Dialog tabs: each tab shows one page view that holds the tab's
 // controls. Selecting another tab may be refused, as a dialog does while a
 // field holds a value it cannot take.
 
@@ -10,9 +10,9 @@
 
 namespace platform::appkit {
 
-class TabView : public View {
+class GuardedTabView : public View {
  public:
-  explicit TabView(const Rect& frame);
+  explicit GuardedTabView(const Rect& frame);
 
   // A new page at the end; the tab view owns it. Views added to the page
   // are placed in the page's coordinates.

@@ -1,6 +1,6 @@
 // Tabs chosen with the mouse, and a refusal that keeps the current tab.
 
-#include "platform/appkit/tab_view.h"
+#include "platform/appkit/guarded_tab_view.h"
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -14,11 +14,11 @@ namespace {
 
 using namespace platform::appkit;
 
-class TabViewTest : public guitest::GuiTest {};
+class GuardedTabViewTest : public guitest::GuiTest {};
 
-TEST_F(TabViewTest, ClicksChooseTabsUnlessTheHandlerRefuses) {
+TEST_F(GuardedTabViewTest, ClicksChooseTabsUnlessTheHandlerRefuses) {
   Window window({360, 240}, WindowStyle::titled);
-  auto* tabs = window.contentView().addSubview(std::make_unique<TabView>(Rect{{10, 10}, {340, 220}}));
+  auto* tabs = window.contentView().addSubview(std::make_unique<GuardedTabView>(Rect{{10, 10}, {340, 220}}));
   ContainerView* first = tabs->addTab("First");
   ContainerView* second = tabs->addTab("Second");
   auto* onSecond = second->addSubview(std::make_unique<CheckBox>(Rect{{10, 10}, {120, 22}}, "On the second"));
