@@ -30,6 +30,9 @@ set(SENVOLA_FUZZ_TARGETS
   index_cache_files:senvola_toolkit_planes
   type1_font:senvola_toolkit_fonts
   bitmap_font:senvola_toolkit_fonts
+  mount_table:senvola_app_window_widgets
+  window_state:senvola_app_window_controller
+  wave_display_state:senvola_app_window_wave,senvola_app_document,senvola_engine
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStandardItemModel>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,6 @@ namespace platform::appkit {
 namespace {
 
 constexpr const char* kKeyEquivalentProperty = "senvolaKeyEquivalent";
-constexpr const char* kItemTagProperty = "senvolaTag";
 constexpr int kSliderSteps = 10000;
 
 template <typename Widget>
@@ -174,6 +174,29 @@ void TextField::setEditingEndedHandler(std::function<void()> handler) {
   auto* field = widgetAs<QLineEdit>(*this);
   QObject::disconnect(field, &QLineEdit::editingFinished, nullptr, nullptr);
   if (handler) QObject::connect(field, &QLineEdit::editingFinished, field, [handler = std::move(handler)] { handler(); });
+}
+
+namespace {
+
+class PartialStringValidator final : public QValidator {
+ public:
+  PartialStringValidator(std::function<bool(const std::string&)> accept, QObject* parent)
+      : QValidator(parent), accept_(std::move(accept)) {}
+  State validate(QString& input, int&) const override {
+    return accept_(input.toStdString()) ? Acceptable : Invalid;
+  }
+
+ private:
+  std::function<bool(const std::string&)> accept_;
+};
+
+}  // namespace
+
+void TextField::setPartialStringValidator(std::function<bool(const std::string&)> validator) {
+  auto* field = widgetAs<QLineEdit>(*this);
+  const QValidator* old = field->validator();
+  field->setValidator(validator ? new PartialStringValidator(std::move(validator), field) : nullptr);
+  delete old;
 }
 
 void TextField::selectAll() { widgetAs<QLineEdit>(*this)->selectAll(); }

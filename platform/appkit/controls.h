@@ -60,6 +60,9 @@ class TextField : public View {
   void setTextChangedHandler(std::function<void(const std::string& text)> handler);
   // When the user presses Return in the field or leaves it.
   void setEditingEndedHandler(std::function<void()> handler);
+  // Asked for each text the user's typing would leave; false refuses the
+  // keystroke (what the program sets with setText is not asked).
+  void setPartialStringValidator(std::function<bool(const std::string& text)> validator);
   void selectAll();
 };
 

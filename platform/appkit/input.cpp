@@ -64,6 +64,7 @@ KeyEvent keyEventFrom(const QKeyEvent& event) {
   if (ours.key == Key::function) ours.functionNumber = event.key() - Qt::Key_F1 + 1;
   ours.modifiers = modifiersFrom(event.modifiers());
   ours.isRepeat = event.isAutoRepeat();
+  ours.timestamp = static_cast<double>(event.timestamp()) / 1000.0;
   QString text = event.text();
   // With Ctrl or Meta held the text is a control character or empty: the
   // key's own letter or digit is what the program's shortcuts name.

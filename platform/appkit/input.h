@@ -61,6 +61,8 @@ struct KeyEvent {
   int functionNumber = 0;
   Modifiers modifiers;
   bool isRepeat = false;
+  // When the key went down, in seconds on the window system's clock.
+  double timestamp = 0.0;
 };
 
 struct WheelEvent {

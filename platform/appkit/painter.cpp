@@ -61,6 +61,10 @@ void QtPainter::drawImage(const Image& image, const Rect& rect) {
   if (!image.isNull()) painter_.drawImage(toQRectF(rect), image.impl().image);
 }
 
+void QtPainter::drawImagePart(const Image& image, const Rect& source, const Rect& destination) {
+  if (!image.isNull()) painter_.drawImage(toQRectF(destination), image.impl().image, toQRectF(source));
+}
+
 void QtPainter::drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color) {
   painter_.setFont(toQFont(font));
   painter_.setPen(toQColor(color));

@@ -25,6 +25,7 @@ class QtPainter final : public Painter {
   void setAntialiasing(bool on) override;
   void pushClip(const Rect& rect) override;
   void popClip() override;
+  void drawImagePart(const Image& image, const Rect& source, const Rect& destination) override;
 
  private:
   void usePen(const Color& color, double width);

@@ -5,7 +5,11 @@
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QImage>
+#include <QAbstractSpinBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
@@ -21,7 +25,9 @@
 
 #include "platform/appkit/menu.h"
 #include "platform/appkit/menu_impl.h"
+#include "platform/appkit/input_impl.h"
 #include "platform/appkit/painter_impl.h"
+#include "platform/appkit/toolbar_impl.h"
 #include "platform/appkit/view_impl.h"
 
 namespace platform::appkit {
@@ -277,6 +283,38 @@ class EventObserverFilter final : public QObject {
   quint64 lastStamp_ = 0;
 };
 
+// Offers a window's key presses to its handler before the focused view,
+// unless the focus is in a text editor (typing is never taken).
+class KeyEquivalentFilter final : public QObject {
+ public:
+  KeyEquivalentFilter(QWidget* window, std::function<bool(const KeyEvent&)> handler)
+      : window_(window), handler_(std::move(handler)) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget || widget->window() != window_) return false;
+    // One press is offered once: where it is first delivered.
+    QWidget* focus = QApplication::focusWidget();
+    if (widget != (focus && focus->window() == window_ ? focus : window_)) return false;
+    if (focus && (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+                  qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus)))
+      return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (isModifierOnly(key->key())) return false;
+    return handler_(keyEventFrom(*key));
+  }
+
+ private:
+  static bool isModifierOnly(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+  }
+  QWidget* window_;
+  std::function<bool(const KeyEvent&)> handler_;
+};
+
 // Keeps a panel above the windows shown after it, also where no window
 // manager honours the stay-on-top hint.
 class StayAboveFilter final : public QObject {
@@ -304,9 +342,11 @@ struct Window::Impl {
   std::unique_ptr<WindowWidget> widget;
   std::unique_ptr<ContainerView> content;
   std::unique_ptr<EventObserverFilter> observer;
+  std::unique_ptr<KeyEquivalentFilter> keyEquivalents;
   std::unique_ptr<StayAboveFilter> stayAbove;
   QEventLoop* modalLoop = nullptr;
   WindowStyle style = WindowStyle::titled;
+  Toolbar* toolbar = nullptr;
   Window* sheetParent = nullptr;
   Window* attachedSheet = nullptr;
   std::function<void(int)> sheetDidEnd;
@@ -345,6 +385,7 @@ Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : 
 
 Window::~Window() {
   // A sheet's widget is a child of its parent's: take it back before either goes.
+  setToolbar(nullptr);  // the toolbar's bar is its own, not the window's
   // Nobody is told: the window the answer was for is going away.
   if (Window* sheet = impl_->attachedSheet) {
     sheet->impl_->sheetDidEnd = nullptr;
@@ -356,6 +397,7 @@ Window::~Window() {
   }
   if (impl_->modalLoop) impl_->modalLoop->exit(0);
   impl_->observer.reset();
+  impl_->keyEquivalents.reset();
   impl_->stayAbove.reset();
   impl_->content.reset();
   impl_->widget.reset();
@@ -363,6 +405,21 @@ Window::~Window() {
 
 void Window::setTitle(const std::string& title) { impl_->widget->setWindowTitle(QString::fromStdString(title)); }
 std::string Window::title() const { return impl_->widget->windowTitle().toStdString(); }
+
+void Window::setToolbar(Toolbar* toolbar) {
+  auto* layout = static_cast<QVBoxLayout*>(impl_->widget->layout());
+  if (impl_->toolbar) {
+    QToolBar* old = impl_->toolbar->impl().bar.get();
+    layout->removeWidget(old);
+    old->setParent(nullptr);
+  }
+  impl_->toolbar = toolbar;
+  if (!toolbar) return;
+  toolbar->itemIdentifiers();  // built before it is shown
+  layout->insertWidget(0, toolbar->impl().bar.get());
+}
+
+Toolbar* Window::toolbar() const { return impl_->toolbar; }
 View& Window::contentView() { return *impl_->content; }
 Size Window::contentSize() const {
   const QSize size = impl_->content->impl().widget->size();
@@ -402,6 +459,14 @@ void Window::setEventObserver(std::function<void(EventKind)> observer) {
   if (!observer) return;
   impl_->observer = std::make_unique<EventObserverFilter>(impl_->widget.get(), std::move(observer));
   qApp->installEventFilter(impl_->observer.get());
+}
+
+void Window::setKeyEquivalentHandler(std::function<bool(const KeyEvent&)> handler) {
+  if (impl_->keyEquivalents) qApp->removeEventFilter(impl_->keyEquivalents.get());
+  impl_->keyEquivalents.reset();
+  if (!handler) return;
+  impl_->keyEquivalents = std::make_unique<KeyEquivalentFilter>(impl_->widget.get(), std::move(handler));
+  qApp->installEventFilter(impl_->keyEquivalents.get());
 }
 
 void Window::setShouldCloseHandler(std::function<bool()> handler) { impl_->widget->shouldClose = std::move(handler); }

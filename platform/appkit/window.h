@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/appkit/geometry.h"
+#include "platform/appkit/input.h"
 
 namespace platform::appkit {
 
 class Window;
+class Toolbar;
 
 // A picture read from a PNG file.
 class Image {
@@ -70,6 +72,10 @@ class Painter {
   // Narrows drawing to the rectangle until the matching popClip().
   virtual void pushClip(const Rect& rect) = 0;
   virtual void popClip() = 0;
+  // The part `source` of the image (in its pixels) drawn into `destination`.
+  virtual void drawImagePart(const Image& image, const Rect& source, const Rect& destination) {
+    (void)image, (void)source, (void)destination;
+  }
 };
 
 class View {
@@ -168,6 +174,10 @@ class Window {
 
   void setTitle(const std::string& title);
   std::string title() const;
+  // Shows the toolbar above the window's content (not owned; null removes
+  // the one shown).
+  void setToolbar(Toolbar* toolbar);
+  Toolbar* toolbar() const;
   View& contentView();
   Size contentSize() const;
   Rect frame() const;
@@ -181,6 +191,10 @@ class Window {
 
   // Sees every mouse and key event of the window before the window handles it.
   void setEventObserver(std::function<void(EventKind)> observer);
+  // Offered every key press of the window before the view with the focus
+  // gets it, except while the user types into a text field; answering true
+  // takes the key.
+  void setKeyEquivalentHandler(std::function<bool(const KeyEvent& event)> handler);
   // Asked when the user closes the window; false keeps it open.
   void setShouldCloseHandler(std::function<bool()> handler);
   // Told after the window closed.
