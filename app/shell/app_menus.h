@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/dialogs/prefs_dialog.h"
 #include "platform/appkit/menu.h"
 #include "platform/foundation/property_list.h"
 
@@ -28,10 +29,10 @@ struct SvMenuHooks {
   std::function<void(bool open)> setLevelMeterEditorOpen = [](bool) {};
   // The system's viewer for a URL.
   std::function<void(const std::string& url)> openUrl = [](const std::string&) {};
-  // The About box, the preferences, the Audio Unit manager and the Open
-  // Recent menu's contents.
+  // The About box, the preferences dialog, the Audio Unit manager and the
+  // Open Recent menu's contents.
   std::function<void()> showAbout = [] {};
-  std::function<void()> presentPreferences = [] {};
+  std::function<void()> presentPreferences = [] { SvDlog_RunPreferences(); };
   std::function<void()> startAuManager = [] {};
   std::function<void(platform::appkit::Menu& openRecent)> populateOpenRecent = [](platform::appkit::Menu&) {};
 };

@@ -22,6 +22,7 @@
 #include "app/shell/alerts.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/app_menus.h"
+#include "app/shell/dialogs/dialog_services.h"
 #include "app/shell/document_alerts.h"
 #include "app/shell/document_controller.h"
 #include "app/shell/folders.h"
@@ -154,6 +155,7 @@ class Program : public SvShellServices {
   ShellDocumentServices m_documentServices;
   SvBatchWindowHost m_batchHost{documentWindowOf};
   SvBurnWindowHost m_burnHost{documentWindowOf};
+  SvDialogCommandServices m_commandServices;
   bool m_terminating = false;
   bool m_terminated = false;
 };
@@ -222,6 +224,7 @@ void Program::installDocumentSurroundings() {
   SvBurn_SetHost(&m_burnHost);
   SvInstallEngineDiskFiles();
   SvSetDocumentServices(&m_documentServices);
+  SvSetDocCommandServices(&m_commandServices);
   SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvPlainDocWindow>(docData); });
   SvPlainDocWindow::setCloseRequestHandler(
       [this](platform::documents::Document* document) { return closeDocumentAsked(document); });

@@ -6,6 +6,7 @@
 #include "app/shell/app_menus.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/burn/burn_controller.h"
@@ -172,6 +173,21 @@ TEST_F(AppMenusTest, ViewMenuStashEmptiesAndRestoresInOrder) {
   EXPECT_EQ(stash.size(), 0u);
   ASSERT_EQ(view->itemCount(), before.size());
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(view->itemAt(i), before[i]);
+}
+
+
+TEST_F(AppMenusTest, PreferencesItemOpensThePreferencesDialog) {
+  // The menus made without a preferences hook of their own.
+  MainMenu bar;
+  SvAppMenus plain(bar, SvMenuHooks{});
+  std::string title;
+  guitest::whenModalShown([&](QWidget* modal) {
+    title = modal->windowTitle().toStdString();
+    for (QPushButton* button : modal->findChildren<QPushButton*>())
+      if (button->text() == "Cancel") QTest::mouseClick(button, Qt::LeftButton);
+  });
+  bar.menuWithTitle("Senvola")->itemWithAction("presentPreferences:")->perform();
+  EXPECT_EQ(title, "Preferences");
 }
 
 }  // namespace
