@@ -13,6 +13,7 @@
 #include "engine/files/sector_cache.h"
 #include "engine/kestin_engine.h"
 #include "engine/plugin_processor.h"
+#include "engine/plugins/unit_processor.h"
 #include "engine/region_entry.h"
 #include "engine/resampler.h"
 
@@ -117,6 +118,10 @@ void KestinSelectFactoryPreset(SKestinPlugin* p, int32_t index) {
   if (p) Plugin(p)->SelectFactoryPreset(index);
 }
 bool KestinOpenPluginEditor(SKestinPlugin* p, void* view) { return p && Plugin(p)->OpenEditor(view); }
+platform::audiounit::Instance* KestinGetPluginNativeUnit(SKestinPlugin* p) {
+  auto* unit = p ? dynamic_cast<CZEPTAudioUnitProcessor*>(Plugin(p)) : nullptr;
+  return unit ? unit->NativeUnit() : nullptr;
+}
 bool KestinClosePluginEditor(SKestinPlugin* p) { return p && Plugin(p)->CloseEditor(); }
 
 // --- Parameters ----------------------------------------------------------------

@@ -10,6 +10,9 @@
 struct SKestinEngine;
 struct SKestinDescriptor;
 struct SKestinPlugin;
+namespace platform::audiounit {
+class Instance;
+}
 struct SKestinParameter;
 struct SKestinPlaylist;
 struct SKestinPluginChain;
@@ -79,6 +82,9 @@ int32_t KestinGetFactoryPresetCount(SKestinPlugin* plugin);
 const std::string& KestinGetFactoryPresetName(SKestinPlugin* plugin, int32_t index);
 void KestinSelectFactoryPreset(SKestinPlugin* plugin, int32_t index);
 bool KestinOpenPluginEditor(SKestinPlugin* plugin, void* hostView);
+// The system plug-in (LV2 unit) an engine plug-in runs; null for a built-in
+// plug-in or a unit that is not open.
+platform::audiounit::Instance* KestinGetPluginNativeUnit(SKestinPlugin* plugin);
 bool KestinClosePluginEditor(SKestinPlugin* plugin);
 
 // Parameters.

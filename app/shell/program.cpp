@@ -16,6 +16,8 @@
 #include "app/document/files/engine_disk_files.h"
 #include "app/playback/batch/batch_window_host.h"
 #include "app/playback/engine_glue.h"
+#include "app/playback/level_meter.h"
+#include "app/playback/level_meter_window.h"
 #include "app/playback/player.h"
 #include "app/playback/playlist.h"
 #include "app/shell/about_box.h"
@@ -28,6 +30,7 @@
 #include "app/shell/folders.h"
 #include "app/shell/memory_check.h"
 #include "app/shell/open_documents.h"
+#include "app/shell/unit_editor_views.h"
 #include "app/shell/plain_document_window.h"
 #include "app/shell/prefs/prefs_sv2.h"
 #include "app/shell/prefs/prefs_sv3.h"
@@ -93,8 +96,12 @@ class Program : public SvShellServices {
   void primeSystemVersion() override { SvBurnOS_IsAfter1042(); }
   // The resource reader reads big-endian fields as such; nothing to install.
   void installResourceFlippers() override {}
-  // The main level meter is not part of this program yet.
-  void openMainLevelMeter() override {}
+  // The meter is made at launch and its editor opened when it was open at
+  // the last quit; without a level meter plug-in there is none.
+  void openMainLevelMeter() override {
+    SvLevelMeterWindow_Install();
+    SvLevelMeter_Setup();
+  }
   void updateLevelMeterMenuTitle() override { m_menus->updateLevelMeterMenuTitle(); }
   void setupHelpMenu() override { m_menus->setupHelpMenu(); }
   void fixActionsForArrowKeyCommands() override { m_menus->fixActionsForArrowKeyCommands(); }
@@ -129,7 +136,7 @@ class Program : public SvShellServices {
   }
   // The plain document window keeps no cursor views.
   void detachCursorViews() override {}
-  void levelMeterSaveAndClose() override {}
+  void levelMeterSaveAndClose() override { SvLevelMeter_SaveStateAndClose(); }
   void exitMovies() override {}
 
   void documentsAppDidBecomeActive() override {
@@ -170,6 +177,9 @@ void Program::buildMenus() {
   hooks.openUrl = [](const std::string& url) { platform::appkit::Application::openUrl(url); };
   hooks.showAbout = [] { SvDlogAbout::showAboutWindow(); };
   hooks.startAuManager = [] { SvEngine_RunAudioUnitManager(); };
+  hooks.levelMeterExists = [] { return SvLevelMeter_Instance() != nullptr; };
+  hooks.levelMeterEditorOpen = [] { return SvLevelMeter_IsEditorOpen(); };
+  hooks.setLevelMeterEditorOpen = [](bool open) { open ? SvLevelMeter_OpenEditor() : SvLevelMeter_CloseEditor(); };
   hooks.populateOpenRecent = [this](platform::appkit::Menu& menu) {
     if (m_controller) m_controller->populateOpenRecentMenu(menu);
   };
@@ -225,6 +235,7 @@ void Program::installDocumentSurroundings() {
   SvInstallEngineDiskFiles();
   SvSetDocumentServices(&m_documentServices);
   SvSetDocCommandServices(&m_commandServices);
+  SvPluginEditorViews_SetAudioUnitViews(std::make_shared<SvUnitEditorViews>());
   SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvPlainDocWindow>(docData); });
   SvPlainDocWindow::setCloseRequestHandler(
       [this](platform::documents::Document* document) { return closeDocumentAsked(document); });

@@ -145,6 +145,11 @@ bool View::isEnabled() const { return impl_->widget->isEnabled(); }
 void View::setHidden(bool hidden) { impl_->widget->setVisible(!hidden); }
 bool View::isHidden() const { return impl_->widget->isHidden(); }
 void View::setToolTip(const std::string& text) { impl_->widget->setToolTip(QString::fromStdString(text)); }
+Window* View::window() const {
+  QWidget* top = impl_->widget ? impl_->widget->window() : nullptr;
+  return top ? static_cast<Window*>(top->property(kWindowProperty).value<void*>()) : nullptr;
+}
+
 void View::makeFirstResponder() { impl_->widget->setFocus(Qt::OtherFocusReason); }
 bool View::isFirstResponder() const { return impl_->widget->hasFocus(); }
 

@@ -104,6 +104,8 @@ class View {
   void setHidden(bool hidden);
   bool isHidden() const;
   void setToolTip(const std::string& text);
+  // The window the view is in; null while it is in none.
+  Window* window() const;
   // Gives the view the keyboard focus of its window.
   void makeFirstResponder();
   bool isFirstResponder() const;

@@ -41,19 +41,18 @@ inline bool saveScreenshot(QWidget* widget, const std::string& program, const st
 
 // Runs `step` from the event loop once the modal window about to open is up.
 inline void whenModalShown(std::function<void(QWidget* modal)> step) {
-  QTimer::singleShot(0, [step = std::move(step)]() mutable {
-    std::function<void()> poll;
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [step, attempt]() {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal && modal->isVisible()) {
-        step(modal);
-        return;
-      }
-      QTimer::singleShot(10, *attempt);
-    };
-    (*attempt)();
+  // A timer of its own that polls until the modal window shows, runs the
+  // step once and goes away with the step.
+  auto* poll = new QTimer();
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, step = std::move(step)]() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    step(modal);
   });
+  QTimer::singleShot(0, poll, [poll] { poll->start(); });
 }
 
 class GuiTest : public ::testing::Test {
