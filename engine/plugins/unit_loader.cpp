@@ -21,9 +21,11 @@ struct UnitLoaderState {
   std::unique_ptr<SvAUCacheController> controller;
 };
 
+// Never destroyed: the catalogue's loaders, statics themselves, may go
+// after it at exit and still count themselves off here.
 UnitLoaderState& State() {
-  static UnitLoaderState state;
-  return state;
+  static UnitLoaderState* state = new UnitLoaderState();
+  return *state;
 }
 
 // A status read as a 16-bit value, as the cache stores it.
