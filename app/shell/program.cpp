@@ -25,6 +25,7 @@
 #include "app/shell/app_delegate.h"
 #include "app/shell/app_menus.h"
 #include "app/shell/dialogs/dialog_services.h"
+#include "app/shell/dialogs/small_dialogs.h"
 #include "app/shell/document_alerts.h"
 #include "app/shell/document_controller.h"
 #include "app/shell/folders.h"
@@ -61,6 +62,15 @@ constexpr const char* kOpenRequest = "open";
 class ShellDocumentServices : public SvDocumentServices {
  public:
   bool engineIsInitializing() override { return SvEngine_IsInitializing(); }
+};
+
+// The batch's windows, with the normalize dialog the batch asks for.
+class ProgramBatchHost final : public SvBatchWindowHost {
+ public:
+  using SvBatchWindowHost::SvBatchWindowHost;
+  bool runNormalizeDialog(double* amount, bool* individually) override {
+    return SvDlogNormalize::presentDlog(amount, individually);
+  }
 };
 
 class Program : public SvShellServices {
@@ -160,7 +170,7 @@ class Program : public SvShellServices {
   std::unique_ptr<SvAppDelegate> m_delegate;
   SvShellAlerts m_alerts;
   ShellDocumentServices m_documentServices;
-  SvBatchWindowHost m_batchHost{documentWindowOf};
+  ProgramBatchHost m_batchHost{documentWindowOf};
   SvBurnWindowHost m_burnHost{documentWindowOf};
   SvDialogCommandServices m_commandServices;
   bool m_terminating = false;
