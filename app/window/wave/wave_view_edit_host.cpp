@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/document/doc_data.h"
+#include "app/document/time_format.h"
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
 #include "app/window/wave/marker_drags.h"
@@ -10,6 +11,9 @@
 #include "app/window/wave/region_graph.h"
 #include "app/window/wave/region_graph_drawing.h"
 #include "app/window/wave/region_trim.h"
+#include "platform/appkit/context_menu.h"
+#include "platform/appkit/menu.h"
+#include "platform/foundation/string_tables.h"
 #include "app/window/wave/wave_handler.h"
 #include "app/window/wave/wave_resources.h"
 #include "app/window/wave/wave_tooltip.h"
@@ -265,3 +269,31 @@ void SvMainViewEditHost::mouseMovedOnWave(const SvWaveMouseEvent* event) {
 }
 bool SvMainViewEditHost::isFirstResponder() const { return m_view.isFocused(); }
 void SvMainViewEditHost::setDropHighlight(bool on) { m_view.setShowDropHighlight(on); }
+
+bool SvMainViewEditHost::presentTimeFormatMenu(const SvWaveMouseEvent& event) {
+    SvDocWaveHandler& handler = this->handler();
+    int format = handler.timeFormat();
+    int mode = handler.timeMode();
+    platform::appkit::Menu menu{std::string()};
+    menu.setAutoenablesItems(false);
+    std::vector<SvTimeFormatMenuItem> entries = SvTimeFormatMenu::createTimeFormatMenu();
+    SvTimeFormatMenu::checkTimeFormat(format, true, entries);
+    for (const SvTimeFormatMenuItem& entry : entries) {
+        auto item = std::make_unique<platform::appkit::MenuItem>(entry.title, "timeFormatSelected:", std::string(),
+                                                                 entry.tag);
+        item->setState(entry.checked ? 1 : 0);
+        item->setHandler([&format](platform::appkit::MenuItem& sender) {
+            format = SvTimeFormatMenu::getSelectedTimeFormat(sender.tag());
+        });
+        menu.addItem(std::move(item));
+    }
+    menu.addItem(platform::appkit::MenuItem::separator());
+    auto modeItem = std::make_unique<platform::appkit::MenuItem>(
+        platform::foundation::localizedString("CD Track Time", platform::foundation::kStrLocalized, ""),
+        "timeModeSelected:");
+    modeItem->setState(mode != 0 ? 1 : 0);
+    modeItem->setHandler([&mode](platform::appkit::MenuItem&) { mode = mode != 0 ? 0 : 1; });
+    menu.addItem(std::move(modeItem));
+    platform::appkit::popUpContextMenu(menu, m_view, {event.location.x, event.location.y});
+    return handler.timeMenuDidClose(format, mode);
+}

@@ -157,6 +157,9 @@ public:
     void mouseMovedOnWave(const SvWaveMouseEvent* event) override;
     bool isFirstResponder() const override;
     void setDropHighlight(bool on) override;
+    // The time bars' menu: the formats and "CD Track Time"; what the user
+    // chose takes effect when it closes.
+    bool presentTimeFormatMenu(const SvWaveMouseEvent& event) override;
 
 private:
     SvWaveView& m_view;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QUrl>
 #include <QTest>
@@ -294,6 +296,28 @@ TEST_F(WaveViewGuiTest, FilesDroppedOnTheViewOrTheOverviewBecomeRegionsAtTheEnd)
 
     overWindow.close();
     platform::foundation::setMainRunLoop(nullptr);
+}
+
+TEST_F(WaveViewGuiTest, ARightClickOnTheTimeBarOffersTheFormatsAndTheChoiceTakesEffect) {
+    double barY = -1;
+    for (double y = 0; y < 60 && barY < 0; y += 1)
+        if (edit->waveViewPart({500, y}) == kSvPartUpperTimeBar) barY = y;
+    ASSERT_GE(barY, 0);
+    const int before = handler.timeFormat();
+    QTimer::singleShot(50, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        guitest::saveScreenshot(popup, "app_window_wave_tests", "time-format-menu");
+        // The first format that is not the current one.
+        for (QAction* action : popup->actions()) {
+            if (action->isSeparator() || action->isChecked()) continue;
+            action->trigger();
+            break;
+        }
+        popup->close();
+    });
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, QPoint(500, static_cast<int>(barY)));
+    EXPECT_NE(handler.timeFormat(), before);
 }
 
 }  // namespace
