@@ -4,6 +4,7 @@
 
 #include "app/document/doc_data.h"
 #include "app/document/region_marker.h"
+#include "app/window/widgets/time_format_menu.h"
 #include "platform/appkit/menu.h"
 #include "platform/foundation/string_tables.h"
 
@@ -56,14 +57,7 @@ std::vector<SvRegionMarker*> SvTrksOutlineHandler::selectedMarkers() const {
 std::unique_ptr<Menu> SvTrksOutlineHandler::settingsMenu1() {
   auto menu = std::make_unique<Menu>("");
   menu->setAutoenablesItems(false);
-  auto formats = std::make_unique<Menu>("");
-  formats->setAutoenablesItems(false);
-  for (const SvTimeFormatMenuItem& entry : SvTimeFormatMenu::createTimeFormatMenu()) {
-    auto item = std::make_unique<MenuItem>(entry.title, "timeFormatSelected:", "", entry.tag);
-    if (SvTimeFormatMenu::getSelectedTimeFormat(entry.tag) == timeFormat()) item->setState(MenuItem::kStateOn);
-    item->setHandler([this](MenuItem& sender) { timeFormatSelected(sender); });
-    formats->addItem(std::move(item));
-  }
+  auto formats = SvTimeFormatMenu_Make(timeFormat(), [this](MenuItem& sender, int) { timeFormatSelected(sender); });
   MenuItem* formatItem = menu->addItem(std::make_unique<MenuItem>(localized("Time Format")));
   formatItem->setSubmenu(std::move(formats));
   auto relative = std::make_unique<MenuItem>(localized("Relative Times"), "useRelTimesSelected:");

@@ -4,6 +4,7 @@
 
 #include "app/document/time_format.h"
 #include "app/window/wave/wave_handler.h"
+#include "app/window/widgets/time_format_menu.h"
 #include "platform/appkit/menu.h"
 #include "platform/foundation/string_tables.h"
 
@@ -14,17 +15,7 @@ std::unique_ptr<Menu> SvDocWaveHandler::settingsMenu1() {
     auto menu = std::make_unique<Menu>(std::string());
     menu->setAutoenablesItems(false);
 
-    auto formats = std::make_unique<Menu>(std::string());
-    formats->setAutoenablesItems(false);
-    std::vector<SvTimeFormatMenuItem> entries = SvTimeFormatMenu::createTimeFormatMenu();
-    SvTimeFormatMenu::checkTimeFormat(timeFormat(), true, entries);
-    for (const SvTimeFormatMenuItem& entry : entries) {
-        auto item = std::make_unique<MenuItem>(entry.title, "timeFormatSelected:", std::string(), entry.tag);
-        item->setState(entry.checked ? 1 : 0);
-        item->setHandler(
-            [this](MenuItem& sender) { timeFormatSelected(SvTimeFormatMenu::getSelectedTimeFormat(sender.tag())); });
-        formats->addItem(std::move(item));
-    }
+    auto formats = SvTimeFormatMenu_Make(timeFormat(), [this](MenuItem&, int format) { timeFormatSelected(format); });
     auto formatItem = std::make_unique<MenuItem>(
         platform::foundation::localizedString("Time Format", platform::foundation::kStrLocalized, ""));
     formatItem->setSubmenu(std::move(formats));

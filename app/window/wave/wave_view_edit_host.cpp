@@ -18,6 +18,7 @@
 #include "app/window/wave/wave_resources.h"
 #include "app/window/wave/wave_tooltip.h"
 #include "app/window/wave/wave_view.h"
+#include "app/window/widgets/time_format_menu.h"
 
 using platform::appkit::Point;
 using platform::appkit::Rect;
@@ -274,26 +275,14 @@ bool SvMainViewEditHost::presentTimeFormatMenu(const SvWaveMouseEvent& event) {
     SvDocWaveHandler& handler = this->handler();
     int format = handler.timeFormat();
     int mode = handler.timeMode();
-    platform::appkit::Menu menu{std::string()};
-    menu.setAutoenablesItems(false);
-    std::vector<SvTimeFormatMenuItem> entries = SvTimeFormatMenu::createTimeFormatMenu();
-    SvTimeFormatMenu::checkTimeFormat(format, true, entries);
-    for (const SvTimeFormatMenuItem& entry : entries) {
-        auto item = std::make_unique<platform::appkit::MenuItem>(entry.title, "timeFormatSelected:", std::string(),
-                                                                 entry.tag);
-        item->setState(entry.checked ? 1 : 0);
-        item->setHandler([&format](platform::appkit::MenuItem& sender) {
-            format = SvTimeFormatMenu::getSelectedTimeFormat(sender.tag());
-        });
-        menu.addItem(std::move(item));
-    }
-    menu.addItem(platform::appkit::MenuItem::separator());
+    auto menu = SvTimeFormatMenu_Make(format, [&format](platform::appkit::MenuItem&, int chosen) { format = chosen; });
+    menu->addItem(platform::appkit::MenuItem::separator());
     auto modeItem = std::make_unique<platform::appkit::MenuItem>(
         platform::foundation::localizedString("CD Track Time", platform::foundation::kStrLocalized, ""),
         "timeModeSelected:");
     modeItem->setState(mode != 0 ? 1 : 0);
     modeItem->setHandler([&mode](platform::appkit::MenuItem&) { mode = mode != 0 ? 0 : 1; });
-    menu.addItem(std::move(modeItem));
-    platform::appkit::popUpContextMenu(menu, m_view, {event.location.x, event.location.y});
+    menu->addItem(std::move(modeItem));
+    platform::appkit::popUpContextMenu(*menu, m_view, {event.location.x, event.location.y});
     return handler.timeMenuDidClose(format, mode);
 }
