@@ -58,5 +58,3 @@ class SvRgnsOutlineHandler : public SvOutlineHandler {
   bool m_avoidSelectionNotificationsFromWave = false;
 };
 
-// The paths of a file-names pasteboard entry (one "file://" URL or path a line).
-std::vector<std::string> SvPasteboard_FilePaths(const std::string& uriList);

@@ -2,6 +2,7 @@
 // and copying regions by dragging, deleting with the delete key.
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
+#include "app/window/lists/pasteboard_paths.h"
 #include "app/window/lists/region_list.h"
 #include "tests/app/document/test_support.h"
 #include "tests/app/window/lists/list_fixture.h"
