@@ -28,10 +28,11 @@
 #include "app/shell/folders.h"
 #include "app/shell/memory_check.h"
 #include "app/shell/open_documents.h"
-#include "app/shell/plain_document_window.h"
 #include "app/shell/prefs/prefs_sv2.h"
 #include "app/shell/prefs/prefs_sv3.h"
 #include "app/shell/resources.h"
+#include "app/window/controller/docw_controller.h"
+#include "app/window/lists/column_setup.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/instance_channel.h"
 #include "platform/appkit/menu.h"
@@ -46,7 +47,7 @@ namespace {
 
 // The window behind a document window as the batches and the burn name it.
 platform::appkit::Window* documentWindowOf(void* documentWindow) {
-  SvPlainDocWindow* window = SvPlainDocWindow::fromHandle(documentWindow);
+  SvDocwController* window = SvDocwController::fromHandle(documentWindow);
   return window ? &window->window() : nullptr;
 }
 
@@ -225,10 +226,12 @@ void Program::installDocumentSurroundings() {
   SvInstallEngineDiskFiles();
   SvSetDocumentServices(&m_documentServices);
   SvSetDocCommandServices(&m_commandServices);
-  SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvPlainDocWindow>(docData); });
-  SvPlainDocWindow::setCloseRequestHandler(
+  // The lists' column definitions lie among the program's resources.
+  SvOutlineSetup_SetResourceFolder(SvResources_Folder());
+  SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvDocwController>(docData); });
+  SvDocwController::setCloseRequestHandler(
       [this](platform::documents::Document* document) { return closeDocumentAsked(document); });
-  SvPlainDocWindow::setBecameFrontHandler([this](platform::documents::Document* document) {
+  SvDocwController::setBecameFrontHandler([this](platform::documents::Document* document) {
     if (m_controller) m_controller->documentBecameFront(document);
   });
 
