@@ -894,8 +894,11 @@ void SvDocwController::setupGui() {
     if (screen.size.width > 200 && screen.size.height > 200) {
       // Never below the size the window is built for: its toolbar and
       // transport bar need that much.
+      // The toolbar and the menu bar take their part of the screen.
       const Size built = m_window->contentSize();
-      setContentSize({std::max(screen.size.width, built.width), std::max(screen.size.height, built.height)});
+      const Size outer = m_window->frame().size;
+      const Size room{screen.size.width - (outer.width - built.width), screen.size.height - (outer.height - built.height)};
+      setContentSize({std::max(room.width, built.width), std::max(room.height, built.height)});
       m_window->setFrameOrigin(screen.origin);
     }
     const SvWindowSplitLayout current = splitLayout();
