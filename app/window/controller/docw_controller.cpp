@@ -266,6 +266,7 @@ void SvDocwController::buildWindow() {
   m_windSplit->setDidResizeHandler([this] {
     if (m_docData) m_docData->resetMainViewCache();
     m_waveHandler.displayWaveView();
+    changeResponderAfterSplitResize(focusedView());
   });
 
   m_window->setShouldCloseHandler([this]() {
@@ -278,7 +279,11 @@ void SvDocwController::buildWindow() {
       becameFrontHandler()(document());
   });
   m_window->setKeyEquivalentHandler([this](const platform::appkit::KeyEvent& event) {
-    if (event.key == platform::appkit::Key::tab && !event.modifiers.command) return false;
+    // Tab and Shift-Tab go round the wave view and the lists shown.
+    if (event.key == platform::appkit::Key::tab && !event.modifiers.command && !event.modifiers.control) {
+      selectKeyViewFollowingView2(focusedView(), !event.modifiers.shift);
+      return true;
+    }
     return SvDocwWindow_PerformKeyEquivalent(event, *this);
   });
 }
@@ -302,6 +307,7 @@ void SvDocwController::buildWaveArea(platform::appkit::View& area, double width,
   m_waveSplit->setDidResizeHandler([this] {
     if (m_docData) m_docData->resetMainViewCache();
     m_waveHandler.displayWaveView();
+    changeResponderAfterSplitResize(focusedView());
   });
   m_wavePair = std::make_unique<SvWaveViewPair>(m_mainView, m_overview);
   m_waveHandler.setViews(m_wavePair.get());
@@ -417,6 +423,7 @@ void SvDocwController::buildListArea(platform::appkit::View& area, double width,
   m_tabViews[1]->addItem(*m_tabItems[kSvTabRgnPiPath - 1]);
   m_tabViews[2]->addItem(*m_tabItems[kSvTabMixPiPath - 1]);
   for (platform::appkit::TabView* tabView : m_tabViews) {
+    tabView->setDidSelectHandler([this](platform::appkit::TabViewItem&) { firstResponderStateChanged1(); });
     // Tabs move only among the tab views of this window.
     tabView->setCanInsertHandler([this](platform::appkit::TabViewItem& item) {
       return std::any_of(m_tabItems.begin(), m_tabItems.end(), [&item](const auto& own) { return own.get() == &item; });
@@ -592,7 +599,24 @@ std::array<SvTabViewModel, 3> SvDocwController::tabModels() const {
 }
 
 void SvDocwController::firstResponderStateChanged1() {
-  for (platform::appkit::TabView* tabView : m_tabViews) tabView->setNeedsDisplay();
+  // The strip of the tab view whose list has the focus is drawn lighter.
+  const int focused = focusedView();
+  const std::array<SvTabViewModel, 3> models = tabModels();
+  for (int i = 0; i < 3; ++i) {
+    const bool hasFocus = focused != kSvNoView && focused != kSvWaveView && models[i].selectedItem == focused;
+    m_tabViews[i]->setStripColor(hasFocus ? platform::appkit::Color{142 / 255.0, 146 / 255.0, 158 / 255.0, 1}
+                                          : platform::appkit::Color{81 / 255.0, 89 / 255.0, 104 / 255.0, 1});
+    m_tabViews[i]->setNeedsDisplay();
+  }
+}
+
+int SvDocwController::focusedView() const {
+  if (m_mainView->isFirstResponder()) return kSvWaveView;
+  const SvOutlineHandler* lists[4] = {m_mixPathHandler.get(), m_rgnPathHandler.get(), m_rgnsHandler.get(),
+                                      m_trksHandler.get()};
+  for (int id : kTabItems)
+    if (lists[id - 1]->outlineView() && lists[id - 1]->outlineView()->isFirstResponder()) return id;
+  return kSvNoView;
 }
 
 // ---- Focus ----
@@ -611,6 +635,7 @@ void SvDocwController::focusList(int itemID) {
   if (itemID == kSvWaveView) m_mainView->makeFirstResponder();
   else if (itemID >= 1 && itemID <= 4 && lists[itemID - 1]->outlineView())
     lists[itemID - 1]->outlineView()->makeFirstResponder();
+  firstResponderStateChanged1();
 }
 
 int SvDocwController::selectKeyViewFollowingView2(int current, bool forward) {

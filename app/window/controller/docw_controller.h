@@ -198,6 +198,8 @@ class SvDocwController : public SvDocWindow,
   int selectKeyViewFollowingView2(int current, bool forward);
   int changeResponderAfterSplitResize(int current);
   SvFocusLayout focusLayout() const;
+  // The view with the keyboard focus by its number in the focus ring.
+  int focusedView() const;
   SvWaveView& mainWaveView() { return *m_mainView; }
 
  private:

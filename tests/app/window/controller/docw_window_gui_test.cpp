@@ -200,6 +200,19 @@ TEST_F(DocwWindowGuiTest, TabCyclesThroughTheWaveViewAndTheShownLists) {
   EXPECT_EQ(w.selectKeyViewFollowingView2(kSvTabRgns, true), kSvTabMixPiPath);
   EXPECT_EQ(w.selectKeyViewFollowingView2(kSvTabMixPiPath, true), kSvWaveView);
   EXPECT_TRUE(w.mainWaveView().isFirstResponder());
+
+  // The keys themselves: Tab forward from the wave view, Shift-Tab back.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(w.focusedView(), kSvTabRgns);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(w.focusedView(), kSvTabMixPiPath);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(w.focusedView(), kSvTabRgns);
+  // With the wave part collapsed the ring keeps to the lists.
+  w.windowSplit().setPaneExtents({0, w.windowSplit().extent() - w.windowSplit().dividerThickness()});
+  QTest::qWait(20);
+  ASSERT_TRUE(w.windowSplit().isPaneCollapsed(0));
+  EXPECT_EQ(w.selectKeyViewFollowingView2(kSvTabMixPiPath, true), kSvTabRgns);
 }
 
 }  // namespace
