@@ -12,6 +12,7 @@
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
 #include "app/playback/engine_glue.h"
+#include "app/shell/prefs/prefs_sv2.h"
 #include "app/playback/playlist.h"
 #include "app/playback/plugin_chain_owner.h"
 #include "app/playback/plugin_chains.h"
@@ -257,6 +258,7 @@ void SvDocwController::buildWindow() {
   m_windSplit->setPaneStretches(0, false);
   buildWaveArea(*waveArea, content.width, kWaveAreaHeight);
   buildListArea(*listArea, content.width, listsHeight);
+  updateWindowSplitLimits();
   waveArea->setLayout([this](const Size& size) {
     m_waveSplit->setFrame({{0, 0}, {size.width, std::max(0.0, size.height - kTransportHeight)}});
     m_transportBar->setFrame({{0, std::max(0.0, size.height - kTransportHeight)}, {size.width, kTransportHeight}});
@@ -307,6 +309,7 @@ void SvDocwController::buildWaveArea(platform::appkit::View& area, double width,
   m_waveSplit->setDidResizeHandler([this] {
     if (m_docData) m_docData->resetMainViewCache();
     m_waveHandler.displayWaveView();
+    updateWindowSplitLimits();
     changeResponderAfterSplitResize(focusedView());
   });
   m_wavePair = std::make_unique<SvWaveViewPair>(m_mainView, m_overview);
@@ -349,6 +352,16 @@ void SvDocwController::buildWaveArea(platform::appkit::View& area, double width,
   m_discDuration->setEditable(false);
   m_numTracksLabel->setEditable(false);
   m_numTracksLabel->setAlignment(platform::appkit::TextAlignment::right);
+}
+
+void SvDocwController::updateWindowSplitLimits() {
+  // The wave area keeps room for the overview, the smallest main view and
+  // the transport bar; the lists keep theirs. Either part may still be
+  // collapsed.
+  const std::vector<double> wave = m_waveSplit->paneExtents();
+  m_windSplit->setPaneMinimumExtent(0, SvDocwSplit_ConstrainMin(wave.empty() ? kOverviewHeight : wave[0]));
+  m_windSplit->setPaneMinimumExtent(1, m_windSplit->extent() - SvDocwSplit_ConstrainMax(m_windSplit->extent()) -
+                                           m_windSplit->dividerThickness());
 }
 
 void SvDocwController::layoutTransportBar(double width) {
@@ -736,9 +749,14 @@ void SvDocwController::updateCounterDisplay() {
 
 bool SvDocwController::timeFormatShouldBeSetLocal(int format, bool valueWasChanged) {
   if (!valueWasChanged) return false;
-  // Each list and view keeps its own time format.
-  (void)format;
-  return true;
+  const SvPrefsSv2* prefs = SvEngine_Host().prefs;
+  // Unless the user wants one format everywhere, the asking list or view
+  // keeps the format for itself.
+  if (!prefs || !prefs->timeFormatSetGlobally()) return true;
+  m_rgnsHandler->timeFormatWasChangedGlobally(format);
+  m_trksHandler->timeFormatWasChangedGlobally(format);
+  m_waveHandler.timeFormatWasChangedGlobally(format);
+  return false;
 }
 
 void SvDocwController::updateDiscDuration() {

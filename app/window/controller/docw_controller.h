@@ -210,6 +210,7 @@ class SvDocwController : public SvDocWindow,
   void buildWaveArea(platform::appkit::View& area, double width, double height);
   void buildListArea(platform::appkit::View& area, double width, double height);
   void layoutTransportBar(double width);
+  void updateWindowSplitLimits();
   std::array<SvTabViewModel, 3> tabModels() const;
   void focusList(int itemID);
   void setupGui();
