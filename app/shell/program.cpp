@@ -18,6 +18,7 @@
 #include "app/playback/engine_glue.h"
 #include "app/playback/player.h"
 #include "app/playback/playlist.h"
+#include "app/playback/plugin_window.h"
 #include "app/shell/about_box.h"
 #include "app/shell/alerts.h"
 #include "app/shell/app_delegate.h"
@@ -68,6 +69,7 @@ class Program : public SvShellServices {
   ~Program() override {
     SvBurn_SetHost(nullptr);
     SvBatch_SetHost(nullptr);
+    SvPluginWindow_SetDocumentKeyTarget(nullptr);
   }
 
   int run(const std::vector<std::string>& files);
@@ -231,6 +233,11 @@ void Program::installDocumentSurroundings() {
   SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvDocwController>(docData); });
   SvDocwController::setCloseRequestHandler(
       [this](platform::documents::Document* document) { return closeDocumentAsked(document); });
+  // Keys pressed in a plug-in editor go to the front document window.
+  SvPluginWindow_SetDocumentKeyTarget([](const platform::appkit::KeyEvent& event) {
+    SvDocwController* front = SvFrontmostDocwController();
+    return front && front->keyDownFromOtherWindow(event);
+  });
   SvDocwController::setBecameFrontHandler([this](platform::documents::Document* document) {
     if (m_controller) m_controller->documentBecameFront(document);
   });

@@ -110,6 +110,13 @@ int64_t integerIn(const platform::foundation::Notification& notification, const 
 
 bool SvIsDocWindow(const platform::appkit::Window* window) { return window && docWindows().count(window) != 0; }
 
+SvDocwController* SvFrontmostDocwController() {
+  for (platform::appkit::Window* window : platform::appkit::Window::orderedWindows())
+    for (SvDocwController* controller : controllers())
+      if (&controller->window() == window) return controller;
+  return nullptr;
+}
+
 // The selection rules' reach into this window.
 class SvDocwController::Selection final : public SvDocwSelectionTarget {
  public:
@@ -731,6 +738,11 @@ bool SvDocwController::insertMarkerIfPlaying(bool trackStart) {
 bool SvDocwController::insertMarkerIfPlaying_trackStart() { return insertMarkerIfPlaying(true); }
 
 bool SvDocwController::insertMarkerIfPlaying_indexPoint() { return insertMarkerIfPlaying(false); }
+
+bool SvDocwController::keyDownFromOtherWindow(const platform::appkit::KeyEvent& event) {
+  if (SvDocwWindow_PerformKeyEquivalent(event, *this)) return true;
+  return m_mainView->keyDown(event);
+}
 
 // ---- Counters ----
 

@@ -171,6 +171,9 @@ class SvDocwController : public SvDocWindow,
   bool setCursor_atDiscStart() override;
   bool insertMarkerIfPlaying_trackStart() override;
   bool insertMarkerIfPlaying_indexPoint() override;
+  // A key pressed in a plug-in editor's window: the window's keys, else
+  // the wave view's. Answers whether it was taken.
+  bool keyDownFromOtherWindow(const platform::appkit::KeyEvent& event);
 
   // ---- Tabs ----
   platform::appkit::TabView& tabView(int column) { return *m_tabViews[column]; }
@@ -290,3 +293,5 @@ class SvDocwController : public SvDocWindow,
 
 // Whether the window is one of a document's.
 bool SvIsDocWindow(const platform::appkit::Window* window);
+// The controller of the front document window; null when none is open.
+SvDocwController* SvFrontmostDocwController();

@@ -187,6 +187,29 @@ TEST_F(DocwWindowGuiTest, TabsOfAnotherWindowCannotBeDropped) {
   EXPECT_TRUE(window().tabView(0).canInsert(window().tabItem(kSvTabMixPiPath)));
 }
 
+TEST_F(DocwWindowGuiTest, KeysFromAPlugInWindowReachOnlyTheFrontDocumentWindow) {
+  document = std::make_unique<SvDocument>();
+  fill(document->docData(), {{88200, 0}});
+  showWindow();
+  auto other = std::make_unique<SvDocument>();
+  fill(other->docData(), {{88200, 0}});
+  other->makeWindowControllers();
+  auto& otherWindow = *dynamic_cast<SvDocwController*>(other->docWindow());
+  otherWindow.bringToFront();
+  QTest::qWait(30);
+  SvDocwController* front = SvFrontmostDocwController();
+  ASSERT_TRUE(front == &window() || front == &otherWindow);
+  SvDocwController* back = front == &window() ? &otherWindow : &window();
+  platform::appkit::KeyEvent space;
+  space.key = platform::appkit::Key::space;
+  space.characters = " ";
+  EXPECT_TRUE(front->keyDownFromOtherWindow(space));
+  EXPECT_TRUE(front->player()->isPlaying());
+  EXPECT_FALSE(back->player()->isPlaying());
+  EXPECT_TRUE(front->keyDownFromOtherWindow(space));
+  EXPECT_FALSE(front->player()->isPlaying());
+}
+
 TEST_F(DocwWindowGuiTest, TabCyclesThroughTheWaveViewAndTheShownLists) {
   document = std::make_unique<SvDocument>();
   fill(document->docData(), {{88200, 0}});
