@@ -176,6 +176,9 @@ SvDocwController* SvDocwController::fromHandle(void* documentWindow) {
 SvDocwController::SvDocwController(SvDocData& docData)
     : m_docData(&docData), m_selectionTarget(std::make_unique<Selection>(*this)), m_selection(*m_selectionTarget) {
   controllers().insert(this);
+  // The copy Save To just wrote is opened while this window is made; it is
+  // shown later.
+  m_isSaveToCopy = SvDocument::isOpeningSavedDiscImage();
   m_toolbarHandler = SvToolbarHandler::initWithController(*this);
   m_player = SvPlayer::create(m_docData, this);
   m_docData->addReceiver_invalidateDocDataRef(this, [this] { m_docData = nullptr; });
@@ -964,7 +967,7 @@ void SvDocwController::setupGui() {
   if (!state) return;
   if (state->frame) {
     Rect frame = *state->frame;
-    if (SvDocument::isOpeningSavedDiscImage()) frame = SvDocw_FrameForSaveToCopy(frame);
+    if (m_isSaveToCopy) frame = SvDocw_FrameForSaveToCopy(frame);
     setContentSize(frame.size);
     m_window->setFrameOrigin(frame.origin);
   }

@@ -288,6 +288,7 @@ class SvDocwController : public SvDocWindow,
   std::unique_ptr<Selection> m_selectionTarget;
   SvDocwSelection m_selection;
   bool m_guiIsSetUp = false;
+  bool m_isSaveToCopy = false;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
