@@ -20,6 +20,7 @@
 #include "app/playback/level_meter_window.h"
 #include "app/playback/player.h"
 #include "app/playback/playlist.h"
+#include "app/playback/plugin_window.h"
 #include "app/shell/about_box.h"
 #include "app/shell/alerts.h"
 #include "app/shell/app_delegate.h"
@@ -32,10 +33,11 @@
 #include "app/shell/memory_check.h"
 #include "app/shell/open_documents.h"
 #include "app/shell/unit_editor_views.h"
-#include "app/shell/plain_document_window.h"
 #include "app/shell/prefs/prefs_sv2.h"
 #include "app/shell/prefs/prefs_sv3.h"
 #include "app/shell/resources.h"
+#include "app/window/controller/docw_controller.h"
+#include "app/window/lists/column_setup.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/instance_channel.h"
 #include "platform/appkit/menu.h"
@@ -50,7 +52,7 @@ namespace {
 
 // The window behind a document window as the batches and the burn name it.
 platform::appkit::Window* documentWindowOf(void* documentWindow) {
-  SvPlainDocWindow* window = SvPlainDocWindow::fromHandle(documentWindow);
+  SvDocwController* window = SvDocwController::fromHandle(documentWindow);
   return window ? &window->window() : nullptr;
 }
 
@@ -80,6 +82,7 @@ class Program : public SvShellServices {
   ~Program() override {
     SvBurn_SetHost(nullptr);
     SvBatch_SetHost(nullptr);
+    SvPluginWindow_SetDocumentKeyTarget(nullptr);
   }
 
   int run(const std::vector<std::string>& files);
@@ -246,10 +249,17 @@ void Program::installDocumentSurroundings() {
   SvSetDocumentServices(&m_documentServices);
   SvSetDocCommandServices(&m_commandServices);
   SvPluginEditorViews_SetAudioUnitViews(std::make_shared<SvUnitEditorViews>());
-  SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvPlainDocWindow>(docData); });
-  SvPlainDocWindow::setCloseRequestHandler(
+  // The lists' column definitions lie among the program's resources.
+  SvOutlineSetup_SetResourceFolder(SvResources_Folder());
+  SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvDocwController>(docData); });
+  SvDocwController::setCloseRequestHandler(
       [this](platform::documents::Document* document) { return closeDocumentAsked(document); });
-  SvPlainDocWindow::setBecameFrontHandler([this](platform::documents::Document* document) {
+  // Keys pressed in a plug-in editor go to the front document window.
+  SvPluginWindow_SetDocumentKeyTarget([](const platform::appkit::KeyEvent& event) {
+    SvDocwController* front = SvFrontmostDocwController();
+    return front && front->keyDownFromOtherWindow(event);
+  });
+  SvDocwController::setBecameFrontHandler([this](platform::documents::Document* document) {
     if (m_controller) m_controller->documentBecameFront(document);
   });
 

@@ -48,7 +48,8 @@ Key keyFrom(int qtKey) {
     case Qt::Key_Return: return Key::returnKey;
     case Qt::Key_Enter: return Key::enter;
     case Qt::Key_Escape: return Key::escape;
-    case Qt::Key_Tab: return Key::tab;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return Key::tab;  // Shift-Tab arrives as its own key
     case Qt::Key_Space: return Key::space;
     default: break;
   }

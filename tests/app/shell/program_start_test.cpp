@@ -1,5 +1,6 @@
 // The built program on a virtual display, on a machine without a sound card:
-// it starts, opens the document named on its command line, hands a second
+// it starts, opens the document named on its command line in its document
+// window (a picture of the screen is kept), hands a second
 // start's request to the running instance, quits in order on SIGTERM and
 // leaves no process behind.
 
@@ -14,12 +15,15 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "app/document/document.h"
 #include "app/document/files/engine_disk_files.h"
 #include "app/shell/open_documents.h"
 #include "app/shell/prefs/prefs_sv3.h"
+#include "platform/appkit/window.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/app/shell/shell_fixture.h"
 
@@ -87,6 +91,92 @@ std::optional<int> waitForExit(pid_t pid, std::chrono::seconds limit) {
   const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit);
   if (!ended) return std::nullopt;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+
+// One variable of a running process's environment; empty when it has none.
+std::string environmentOf(pid_t pid, const std::string& name) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+  std::string entry;
+  while (std::getline(file, entry, '\0'))
+    if (entry.rfind(name + "=", 0) == 0) return entry.substr(name.size() + 1);
+  return {};
+}
+
+// A window as xwd dumps it, read into RGBA pixels:
+// a header of big-endian 32-bit fields, the window name, the colour map,
+// then rows of 24- or 32-bit pixels.
+struct ScreenPicture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
+
+std::optional<ScreenPicture> readXwd(const std::string& data) {
+  auto field = [&](size_t index) -> uint32_t {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + 4 * index;
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+  };
+  if (data.size() < 100) return std::nullopt;
+  const uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5);
+  const uint32_t byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+  const uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16);
+  if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24) || width == 0 || height == 0 || width > 10000 ||
+      height > 10000)
+    return std::nullopt;
+  const size_t pixels = size_t{headerSize} + size_t{colours} * 12;
+  if (data.size() < pixels + size_t{bytesPerLine} * height) return std::nullopt;
+  auto channel = [](uint32_t value, uint32_t mask) {
+    if (mask == 0) return 0u;
+    while ((mask & 1) == 0) {
+      mask >>= 1;
+      value >>= 1;
+    }
+    return (value & mask) * 255 / mask;
+  };
+  ScreenPicture picture{static_cast<int>(width), static_cast<int>(height), {}};
+  picture.rgba.reserve(size_t{width} * height * 4);
+  const size_t step = bitsPerPixel / 8;
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + pixels + size_t{y} * bytesPerLine + x * step;
+      uint32_t value = 0;
+      for (size_t i = 0; i < step; ++i) value |= uint32_t{p[byteOrder == 0 ? i : step - 1 - i]} << (8 * i);
+      picture.rgba.push_back(static_cast<unsigned char>(channel(value, redMask)));
+      picture.rgba.push_back(static_cast<unsigned char>(channel(value, greenMask)));
+      picture.rgba.push_back(static_cast<unsigned char>(channel(value, blueMask)));
+      picture.rgba.push_back(255);
+    }
+  return picture;
+}
+
+// How many different colours a picture holds (a blank screen has one).
+size_t colourCount(const ScreenPicture& picture) {
+  std::set<uint32_t> seen;
+  for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4)
+    seen.insert((uint32_t{picture.rgba[i]} << 16) | (uint32_t{picture.rgba[i + 1]} << 8) | picture.rgba[i + 2]);
+  return seen.size();
+}
+
+// The share of pure black pixels: where another window (the splash) still
+// covers it, or parts not drawn yet.
+double blackShare(const ScreenPicture& picture) {
+  size_t black = 0;
+  for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4)
+    black += picture.rgba[i] == 0 && picture.rgba[i + 1] == 0 && picture.rgba[i + 2] == 0;
+  return picture.rgba.empty() ? 1.0 : static_cast<double>(black) / (picture.rgba.size() / 4);
+}
+
+// The window of that title on the display the program runs on, through xwd.
+std::optional<ScreenPicture> windowOf(pid_t program, const std::string& title, const fs::path& scratch) {
+  const std::string display = environmentOf(program, "DISPLAY");
+  const std::string authority = environmentOf(program, "XAUTHORITY");
+  if (display.empty()) return std::nullopt;
+  const fs::path dump = scratch / "screen.xwd";
+  const std::string command = "DISPLAY='" + display + "' XAUTHORITY='" + authority + "' xwd -name '" + title + "' -silent > '" +
+                              dump.string() + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  std::ifstream file(dump, std::ios::binary);
+  return readXwd(std::string((std::istreambuf_iterator<char>(file)), {}));
 }
 
 class ProgramStartTest : public shelltest::XdgFolderTest {
@@ -191,6 +281,25 @@ TEST_F(ProgramStartTest, StartsWithoutSoundOpensTheDocumentAndQuitsCleanlyOnSigt
         return program > 0;
       },
       10s));
+
+  // The document opens in its full window, titled without the extension;
+  // once it is drawn whole (the splash gone) it shows far more than a few
+  // colours and nothing black.
+  ASSERT_TRUE(fs::exists("/usr/bin/xwd")) << "xwd is missing: install the Debian package x11-apps";
+  std::optional<ScreenPicture> screen;
+  EXPECT_TRUE(waitFor(
+      [&] {
+        screen = windowOf(program, "Demo Disc", folder);
+        return screen && colourCount(*screen) > 200 && blackShare(*screen) < 0.01;
+      },
+      30s))
+      << "the document window did not show";
+  ASSERT_TRUE(screen.has_value());
+  const fs::path shots = fs::path(SENVOLA_BINARY_DIR) / "test-output" / "app_shell_tests";
+  fs::create_directories(shots);
+  EXPECT_TRUE(platform::appkit::Image::fromRGBA(screen->width, screen->height, screen->rgba.data(),
+                                                static_cast<size_t>(screen->width) * 4)
+                  .savePNG(shots / "program-document-window.png"));
 
   // A second start hands its request over and ends at once; the running
   // instance refuses a document after launch, so nothing changes there.

@@ -1,5 +1,5 @@
-// The document controller and the plain document window on real widgets:
-// the window's tables, Open Recent without the files moved to the trash, and
+// The document controller and the document window on real widgets: the
+// window's lists, Open Recent without the files moved to the trash, and
 // the question about unsaved changes before quitting.
 
 #include <QApplication>
@@ -17,7 +17,10 @@
 #include "app/document/document.h"
 #include "app/document/document_commands.h"
 #include "app/shell/document_controller.h"
-#include "app/shell/plain_document_window.h"
+#include "app/window/controller/docw_controller.h"
+#include "app/window/lists/column_setup.h"
+#include "app/window/lists/region_list.h"
+#include "app/window/lists/track_list.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/menu.h"
 #include "platform/discrecording/image_recorder.h"
@@ -54,13 +57,15 @@ class DocumentWindowsTest : public doctest::DocumentTest {
     DocumentTest::SetUp();
     savedData = std::getenv("XDG_DATA_HOME") ? std::optional<std::string>(std::getenv("XDG_DATA_HOME")) : std::nullopt;
     ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-    SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvPlainDocWindow>(docData); });
+    SvOutlineSetup_SetResourceFolder(fs::path(SENVOLA_SOURCE_DIR) / "app/window/lists/resources");
+    SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvDocwController>(docData); });
     SvDocument::registerDocumentTypes();
   }
   void TearDown() override {
     if (controller) controller->closeAllDocuments();
     controller.reset();
     SvSetDocWindowFactory(nullptr);
+    SvOutlineSetup_SetResourceFolder({});
     if (savedData) ::setenv("XDG_DATA_HOME", savedData->c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");
     DocumentTest::TearDown();
@@ -69,22 +74,21 @@ class DocumentWindowsTest : public doctest::DocumentTest {
   std::optional<std::string> savedData;
 };
 
-TEST_F(DocumentWindowsTest, ThePlainWindowListsRegionsAndTracks) {
+TEST_F(DocumentWindowsTest, TheDocumentWindowListsRegionsAndTracks) {
   SvDocument* document = controller->newDocument();
   ASSERT_NE(document, nullptr);
   fillDocument(document->docData(), {{441000, 88200}, {882000, 44100}});
   document->docData().dataChange_structure();
-  auto* window = dynamic_cast<SvPlainDocWindow*>(document->docWindow());
+  auto* window = dynamic_cast<SvDocwController*>(document->docWindow());
   ASSERT_NE(window, nullptr);
   window->bringToFront();
   QTest::qWait(30);
   EXPECT_TRUE(SvIsDocWindow(&window->window()));
   EXPECT_EQ(window->window().title(), document->displayName());
-  ASSERT_EQ(window->regionsTable().rowCount(), 2u);
-  EXPECT_EQ(window->regionsTable().cell(1, 0), "2");
-  ASSERT_EQ(window->tracksTable().rowCount(), document->docData().numTracks());
-  EXPECT_EQ(window->tracksTable().cell(0, 0), "1");
-  EXPECT_TRUE(window->window().saveSnapshot(guitest::outputFolder("app_shell_gui_tests") / "plain-document-window.png"));
+  EXPECT_EQ(window->regionList().outlineView()->numberOfRows(), 2);
+  EXPECT_GE(window->trackList().outlineView()->numberOfRows(), static_cast<int>(document->docData().numTracks()));
+  EXPECT_EQ(window->numberOfTracksText(), document->docData().numTracks() == 1 ? "1 Track" : std::to_string(document->docData().numTracks()) + " Tracks");
+  EXPECT_TRUE(window->window().saveSnapshot(guitest::outputFolder("app_shell_gui_tests") / "document-window.png"));
   EXPECT_EQ(controller->currentDocument(), document);
 }
 
@@ -143,7 +147,7 @@ TEST_F(DocumentWindowsTest, UnsavedChangesAreAskedAboutBeforeQuitting) {
 
 TEST_F(DocumentWindowsTest, BurningShowsTheSetupSheetOnTheDocumentWindowUntilCancelled) {
   SvBurnWindowHost host([](void* handle) -> platform::appkit::Window* {
-    SvPlainDocWindow* window = SvPlainDocWindow::fromHandle(handle);
+    SvDocwController* window = SvDocwController::fromHandle(handle);
     return window ? &window->window() : nullptr;
   });
   host.setListsDrives(false);
@@ -152,7 +156,7 @@ TEST_F(DocumentWindowsTest, BurningShowsTheSetupSheetOnTheDocumentWindowUntilCan
   SvDocument* document = controller->newDocument();
   ASSERT_NE(document, nullptr);
   fillDocument(document->docData(), {{441000, 88200}});
-  auto* window = dynamic_cast<SvPlainDocWindow*>(document->docWindow());
+  auto* window = dynamic_cast<SvDocwController*>(document->docWindow());
   ASSERT_NE(window, nullptr);
   window->bringToFront();
 

@@ -1,0 +1,241 @@
+// A document window on real widgets over a document of three regions: it
+// plays through the null audio device while the counter and the cursor
+// advance, its tabs, splits and selection change, and after saving,
+// closing and reopening the document the window comes back as it was.
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/document/document.h"
+#include "app/document/region.h"
+#include "app/window/controller/docw_controller.h"
+#include "app/window/lists/column_setup.h"
+#include "app/window/lists/outline_handler.h"
+#include "app/window/lists/region_list.h"
+#include "app/window/wave/wave_view.h"
+#include "app/window/widgets/time_field.h"
+#include "engine/playlist/playlist_net.h"
+#include "platform/appkit/split_view.h"
+#include "platform/appkit/tab_view.h"
+#include "platform/appkit/view_impl.h"
+#include "platform/coreaudio/device_list.h"
+#include "tests/app/playback/doc_fixture.h"
+#include "tests/app/window/lists/list_fixture.h"
+#include "tests/platform/appkit/gui_fixture.h"
+
+namespace {
+
+using platform::documents::SaveOperation;
+
+class DocwWindowGuiTest : public playback_test::DocTest {
+ protected:
+  void SetUp() override {
+    guitest::application();
+    platform::coreaudio::setSystemDevicesHidden(true);
+    GlueTest::SetUp();
+    UsePlaybackNetsAndDevices();
+    SvInstallEngineDiskFiles();
+    ASSERT_TRUE(SvEngine_Init());
+    dir_ = playback_test::tempDir();
+    SvOutlineSetup_SetResourceFolder(std::filesystem::path(SENVOLA_SOURCE_DIR) / "app/window/lists/resources");
+    SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvDocwController>(docData); });
+  }
+  void TearDown() override {
+    SvPlayer::stopPlaying();
+    document.reset();
+    SvSetDocWindowFactory(nullptr);
+    SvOutlineSetup_SetResourceFolder({});
+    DocTest::TearDown();
+  }
+  SvDocwController& window() { return *dynamic_cast<SvDocwController*>(document->docWindow()); }
+  void showWindow() {
+    document->makeWindowControllers();
+    ASSERT_NE(dynamic_cast<SvDocwController*>(document->docWindow()), nullptr);
+    window().bringToFront();
+    QTest::qWait(50);
+  }
+  static QTreeView* treeOf(SvOutlineHandler& list) {
+    QWidget* widget = platform::appkit::widgetOf(*list.outlineView());
+    if (auto* tree = qobject_cast<QTreeView*>(widget)) return tree;
+    return widget ? widget->findChild<QTreeView*>() : nullptr;
+  }
+  void screenshot(const std::string& name) {
+    QTest::qWait(30);
+    EXPECT_TRUE(window().window().saveSnapshot(guitest::outputFolder("app_window_controller_tests") / (name + ".png")));
+  }
+
+  std::unique_ptr<SvDocument> document;
+};
+
+TEST_F(DocwWindowGuiTest, PlaysChangesLayoutAndComesBackAfterReopening) {
+  document = std::make_unique<SvDocument>();
+  fill(document->docData(), {{132300, 0}, {88200, 44100}, {88200, 44100}});
+  showWindow();
+  SvDocwController& w = window();
+  EXPECT_EQ(w.regionList().outlineView()->numberOfRows(), 3);
+  ASSERT_EQ(document->docData().numTracks(), 3u);
+  EXPECT_EQ(w.numberOfTracksText(), "3 Tracks");
+  EXPECT_FALSE(w.discDurationText().empty());
+  EXPECT_TRUE(w.rgnChainPlaceholderShown());
+  EXPECT_EQ(w.rgnChainPlaceholderText(), "No Region Selected");
+  screenshot("document_window_new");
+
+  // Space plays through the window's own player; the counter and the
+  // cursor follow the null device's clock.
+  QWidget* waveWidget = platform::appkit::widgetOf(w.mainWaveView());
+  ASSERT_TRUE(w.mainWaveView().isFirstResponder());
+  QTest::keyClick(waveWidget, Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.player()->isPlaying(); }, 2000));
+  EXPECT_TRUE(w.playButtonIsOn());
+  const int64_t start = w.playCursorPosition();
+  QTest::qWait(400);
+  const int64_t later = w.playCursorPosition();
+  EXPECT_GT(later, start + 4410);  // at least 0.1 s of the 0.4 s
+  // The counter shows whole CD frames of the last cursor report.
+  EXPECT_NEAR(w.timeCounter().audioFrames(), w.playCursorPosition_withCounterMode2(), 588 * 3);
+  EXPECT_GT(w.timeCounter().audioFrames(), start);
+  EXPECT_EQ(w.trackNumberText(), "1");
+  QTest::qWait(200);
+  EXPECT_GT(w.playCursorPosition(), later);
+  screenshot("document_window_playing");
+
+  // Play while playing restarts from the last start and stays on.
+  const int64_t beforeRestart = w.playCursorPosition();
+  w.doPlayStart();
+  EXPECT_TRUE(w.player()->isPlaying());
+  EXPECT_TRUE(w.playButtonIsOn());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.playCursorPosition() < beforeRestart / 2; }, 1000));
+  QTest::qWait(150);
+  // Stop stops; stop again returns to the start of the disc.
+  w.doPlayStop();
+  EXPECT_FALSE(w.player()->isPlaying());
+  EXPECT_FALSE(w.playButtonIsOn());
+  const int64_t stoppedAt = w.playCursorPosition();
+  EXPECT_GT(stoppedAt, 0);
+  w.doPlayStop();
+  EXPECT_EQ(w.playCursorPosition(), 0);
+
+  // Selection: one region shows its chain, two the multiple placeholder.
+  QTreeView* regions = treeOf(w.regionList());
+  ASSERT_NE(regions, nullptr);
+  QTest::mouseClick(regions->viewport(), Qt::LeftButton, {}, liststest::centerOf(regions, 1, 1));
+  QTest::qWait(20);
+  EXPECT_EQ(w.selectedRegion(), document->docData().rgnArray()[1].get());
+  EXPECT_FALSE(w.rgnChainPlaceholderShown());
+  EXPECT_EQ(w.playCursorPosition(), document->docData().rgnArray()[1]->startAbsTime());
+  QTest::mouseClick(regions->viewport(), Qt::LeftButton, {}, liststest::centerOf(regions, 0, 1));
+  QTest::mouseClick(regions->viewport(), Qt::LeftButton, Qt::ControlModifier, liststest::centerOf(regions, 2, 1));
+  QTest::qWait(20);
+  EXPECT_EQ(w.selectedRegion(), nullptr);
+  EXPECT_TRUE(w.rgnChainPlaceholderShown());
+  EXPECT_EQ(w.rgnChainPlaceholderText(), "Multiple Region Selection");
+
+  // Tabs: the track list joins the mix chain in the right column.
+  ASSERT_TRUE(w.tabView(2).dropItem(w.tabItem(kSvTabTrks), 0));
+  EXPECT_EQ(w.tabViewOfItem(kSvTabTrks), 2);
+  EXPECT_EQ(w.tabViewOfItem(kSvTabRgns), 0);
+  // Splits: a lower wave area and a lower overview.
+  const double height = w.windowSplit().extent();
+  const double divider = w.windowSplit().dividerThickness();
+  w.windowSplit().setPaneExtents({300, height - 300 - divider});
+  const double waveHeight = w.waveSplit().extent();
+  w.waveSplit().setPaneExtents({60, waveHeight - 60 - divider});
+  const double columns = w.tabsSplit().extent();
+  w.tabsSplit().setPaneExtents({200, 300, columns - 500 - 2 * divider});
+  QTest::qWait(30);
+  const SvWindowSplitLayout before = w.splitLayout();
+  EXPECT_EQ(before.waves.extent, 300);
+  EXPECT_EQ(before.overview.extent, 60);
+  w.setPlayCursorPosition(100000);
+  screenshot("document_window_rearranged");
+
+  const std::string path = (dir_ / "Three.sv3").string();
+  ASSERT_TRUE(document->saveToFile(path, SvDocument::kDocumentType, SaveOperation::SaveAs, nullptr));
+  document.reset();
+  QTest::qWait(20);
+
+  document = std::make_unique<SvDocument>();
+  platform::documents::DocumentError error;
+  ASSERT_TRUE(document->readFromFile(path, SvDocument::kDocumentType, &error));
+  showWindow();
+  SvDocwController& again = window();
+  EXPECT_EQ(again.tabViewOfItem(kSvTabTrks), 2);
+  EXPECT_EQ(again.tabViewOfItem(kSvTabMixPiPath), 2);
+  EXPECT_EQ(again.tabViewOfItem(kSvTabRgns), 0);
+  EXPECT_EQ(again.tabViewOfItem(kSvTabRgnPiPath), 1);
+  const SvWindowSplitLayout after = again.splitLayout();
+  EXPECT_EQ(after.waves.extent, before.waves.extent);
+  EXPECT_EQ(after.overview.extent, before.overview.extent);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(after.columns[i].extent, before.columns[i].extent) << i;
+  EXPECT_EQ(again.playCursorPosition(), 100000);
+  EXPECT_EQ(again.regionList().outlineView()->numberOfRows(), 3);
+  screenshot("document_window_reopened");
+}
+
+TEST_F(DocwWindowGuiTest, TabsOfAnotherWindowCannotBeDropped) {
+  document = std::make_unique<SvDocument>();
+  fill(document->docData(), {{88200, 0}});
+  showWindow();
+  auto other = std::make_unique<SvDocument>();
+  fill(other->docData(), {{88200, 0}});
+  other->makeWindowControllers();
+  auto& otherWindow = *dynamic_cast<SvDocwController*>(other->docWindow());
+  EXPECT_FALSE(window().tabView(0).canInsert(otherWindow.tabItem(kSvTabMixPiPath)));
+  EXPECT_TRUE(window().tabView(0).canInsert(window().tabItem(kSvTabMixPiPath)));
+}
+
+TEST_F(DocwWindowGuiTest, KeysFromAPlugInWindowReachOnlyTheFrontDocumentWindow) {
+  document = std::make_unique<SvDocument>();
+  fill(document->docData(), {{88200, 0}});
+  showWindow();
+  auto other = std::make_unique<SvDocument>();
+  fill(other->docData(), {{88200, 0}});
+  other->makeWindowControllers();
+  auto& otherWindow = *dynamic_cast<SvDocwController*>(other->docWindow());
+  otherWindow.bringToFront();
+  QTest::qWait(30);
+  SvDocwController* front = SvFrontmostDocwController();
+  ASSERT_TRUE(front == &window() || front == &otherWindow);
+  SvDocwController* back = front == &window() ? &otherWindow : &window();
+  platform::appkit::KeyEvent space;
+  space.key = platform::appkit::Key::space;
+  space.characters = " ";
+  EXPECT_TRUE(front->keyDownFromOtherWindow(space));
+  EXPECT_TRUE(front->player()->isPlaying());
+  EXPECT_FALSE(back->player()->isPlaying());
+  EXPECT_TRUE(front->keyDownFromOtherWindow(space));
+  EXPECT_FALSE(front->player()->isPlaying());
+}
+
+TEST_F(DocwWindowGuiTest, TabCyclesThroughTheWaveViewAndTheShownLists) {
+  document = std::make_unique<SvDocument>();
+  fill(document->docData(), {{88200, 0}});
+  showWindow();
+  SvDocwController& w = window();
+  // Regions in the left column, the region chain's placeholder in the
+  // middle (no key view), the mix chain on the right.
+  EXPECT_EQ(w.focusLayout().keyViews, (std::vector<int>{kSvTabRgns, kSvTabMixPiPath}));
+  EXPECT_EQ(w.selectKeyViewFollowingView2(kSvWaveView, true), kSvTabRgns);
+  EXPECT_TRUE(w.regionList().outlineView()->isFirstResponder());
+  EXPECT_EQ(w.selectKeyViewFollowingView2(kSvTabRgns, true), kSvTabMixPiPath);
+  EXPECT_EQ(w.selectKeyViewFollowingView2(kSvTabMixPiPath, true), kSvWaveView);
+  EXPECT_TRUE(w.mainWaveView().isFirstResponder());
+
+  // The keys themselves: Tab forward from the wave view, Shift-Tab back.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(w.focusedView(), kSvTabRgns);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(w.focusedView(), kSvTabMixPiPath);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(w.focusedView(), kSvTabRgns);
+  // With the wave part collapsed the ring keeps to the lists.
+  w.windowSplit().setPaneExtents({0, w.windowSplit().extent() - w.windowSplit().dividerThickness()});
+  QTest::qWait(20);
+  ASSERT_TRUE(w.windowSplit().isPaneCollapsed(0));
+  EXPECT_EQ(w.selectKeyViewFollowingView2(kSvTabMixPiPath, true), kSvTabRgns);
+}
+
+}  // namespace
