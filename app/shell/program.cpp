@@ -14,7 +14,10 @@
 #include "app/document/document_object_services.h"
 #include "app/document/files/disk_file_engine.h"
 #include "app/document/files/engine_disk_files.h"
+#include "app/document/files/open_panels.h"
+#include "app/playback/batch/batch_list.h"
 #include "app/playback/batch/batch_window_host.h"
+#include "app/playback/batch/normalize.h"
 #include "app/playback/engine_glue.h"
 #include "app/playback/level_meter.h"
 #include "app/playback/level_meter_window.h"
@@ -73,6 +76,35 @@ class ProgramBatchHost final : public SvBatchWindowHost {
   bool runNormalizeDialog(double* amount, bool* individually) override {
     return SvDlogNormalize::presentDlog(amount, individually);
   }
+};
+
+// The document commands: the dialogs, and the batches on the document's
+// window.
+class ProgramCommandServices final : public SvDialogCommandServices {
+ public:
+  bool engineIsFree() override { return !SvEngine_IsBusy(); }
+  void normalizeRegions(SvDocument& document, const std::vector<SvRegion*>& regions) override {
+    SvBatch_NormalizeRegions(&document.docData(), regions, windowOf(document));
+  }
+  void bounceDisc(SvDocument& document) override { SvBatch_BounceDisc(&document.docData(), windowOf(document)); }
+  void bounceRegions(SvDocument& document, const std::vector<SvRegion*>& regions) override {
+    SvBatch_BounceRegions(&document.docData(), regions, windowOf(document));
+  }
+  void bounceTracks(SvDocument& document, const std::vector<SvTrackMarker*>& tracks) override {
+    SvBatch_BounceTracks(&document.docData(), tracks, windowOf(document));
+  }
+  void checkDiscClipping(SvDocument& document) override {
+    SvBatch_CheckDiscClipping(&document.docData(), windowOf(document));
+  }
+  void checkRegionClipping(SvDocument& document, const std::vector<SvRegion*>& regions) override {
+    SvBatch_CheckRegionClipping(&document.docData(), regions, windowOf(document));
+  }
+  std::vector<std::string> chooseFilesToImport() override { return SvChooseFilesToImport(); }
+  void openMainLevelMeter() override { SvLevelMeter_Toggle(); }
+
+ private:
+  // The batches name a document's window by its handle.
+  static void* windowOf(SvDocument& document) { return static_cast<void*>(document.docWindow()); }
 };
 
 class Program : public SvShellServices {
@@ -175,7 +207,7 @@ class Program : public SvShellServices {
   ShellDocumentServices m_documentServices;
   ProgramBatchHost m_batchHost{documentWindowOf};
   SvBurnWindowHost m_burnHost{documentWindowOf};
-  SvDialogCommandServices m_commandServices;
+  ProgramCommandServices m_commandServices;
   bool m_terminating = false;
   bool m_terminated = false;
 };

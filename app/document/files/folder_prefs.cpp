@@ -4,20 +4,20 @@
 
 using platform::foundation::UserDefaults;
 
-SvPrefsSv3& SvPrefsSv3::sharedPrefs_sv3() {
-    static SvPrefsSv3 shared;
+SvFolderPrefs& SvFolderPrefs::shared() {
+    static SvFolderPrefs shared;
     return shared;
 }
 
-UserDefaults& SvPrefsSv3::defaults() const { return m_defaults ? *m_defaults : UserDefaults::standard(); }
+UserDefaults& SvFolderPrefs::defaults() const { return m_defaults ? *m_defaults : UserDefaults::standard(); }
 
-std::string SvPrefsSv3::get_Directory_audioFiles() const { return defaults().stringForKey(kAudioFilesFolderKey); }
-std::string SvPrefsSv3::get_Directory_svDocFiles() const { return defaults().stringForKey(kDocumentsFolderKey); }
+std::string SvFolderPrefs::get_Directory_audioFiles() const { return defaults().stringForKey(kAudioFilesFolderKey); }
+std::string SvFolderPrefs::get_Directory_svDocFiles() const { return defaults().stringForKey(kDocumentsFolderKey); }
 
-void SvPrefsSv3::set_Directory_audioFiles(const std::string* folder) {
+void SvFolderPrefs::set_Directory_audioFiles(const std::string* folder) {
     if (folder != nullptr) defaults().setString(kAudioFilesFolderKey, *folder);
 }
 
-void SvPrefsSv3::set_Directory_svDocFiles(const std::string* folder) {
+void SvFolderPrefs::set_Directory_svDocFiles(const std::string* folder) {
     if (folder != nullptr) defaults().setString(kDocumentsFolderKey, *folder);
 }

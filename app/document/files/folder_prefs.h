@@ -8,14 +8,14 @@ namespace platform::foundation {
 class UserDefaults;
 }
 
-class SvPrefsSv3 {
+class SvFolderPrefs {
 public:
     static constexpr const char* kAudioFilesFolderKey = "sv_Directory_audioFiles";
     static constexpr const char* kDocumentsFolderKey = "sv_Directory_svDocFiles";
 
     // Null: the process's user defaults.
-    explicit SvPrefsSv3(platform::foundation::UserDefaults* defaults = nullptr) : m_defaults(defaults) {}
-    static SvPrefsSv3& sharedPrefs_sv3();
+    explicit SvFolderPrefs(platform::foundation::UserDefaults* defaults = nullptr) : m_defaults(defaults) {}
+    static SvFolderPrefs& shared();
     // Tests point the shared preferences at their own defaults; null goes
     // back to the process's.
     void setDefaults(platform::foundation::UserDefaults* defaults) { m_defaults = defaults; }

@@ -54,12 +54,12 @@ bool SvRunAudioOpenPanel(std::vector<std::string>& result, bool allowsMultipleSe
     setup.message = message;
     setup.prompt = prompt;
     setup.allowsMultipleSelection = allowsMultipleSelection;
-    setup.startFolder = SvPrefsSv3::sharedPrefs_sv3().get_Directory_audioFiles();
+    setup.startFolder = SvFolderPrefs::shared().get_Directory_audioFiles();
     setup.shouldShowFilename = [&chooser](const std::string& path) { return chooser.panel_shouldShowFilename(path); };
     const SvOpenPanelAnswer answer = SvCurrentOpenPanels().runModal(setup);
     if (!answer.confirmed) return false;
     result.insert(result.end(), answer.paths.begin(), answer.paths.end());
-    SvPrefsSv3::sharedPrefs_sv3().set_Directory_audioFiles(&answer.folder);
+    SvFolderPrefs::shared().set_Directory_audioFiles(&answer.folder);
     return true;
 }
 
@@ -87,7 +87,7 @@ bool SvRunDocumentOpenPanel(std::vector<std::string>& result, const std::string&
     setup.title = title;
     setup.message = message;
     setup.allowsMultipleSelection = true;
-    setup.startFolder = SvPrefsSv3::sharedPrefs_sv3().get_Directory_svDocFiles();
+    setup.startFolder = SvFolderPrefs::shared().get_Directory_svDocFiles();
     setup.documentAccessory = &accessory;
     setup.shouldShowFilename = [&accessory](const std::string& path) {
         return accessory.panel_shouldShowFilename(path);
@@ -95,7 +95,7 @@ bool SvRunDocumentOpenPanel(std::vector<std::string>& result, const std::string&
     const SvOpenPanelAnswer answer = SvCurrentOpenPanels().runModal(setup);
     if (!answer.confirmed) return false;
     result.insert(result.end(), answer.paths.begin(), answer.paths.end());
-    SvPrefsSv3::sharedPrefs_sv3().set_Directory_svDocFiles(&answer.folder);
+    SvFolderPrefs::shared().set_Directory_svDocFiles(&answer.folder);
     return true;
 }
 

@@ -40,19 +40,22 @@ inline bool saveScreenshot(QWidget* widget, const std::string& program, const st
 }
 
 // Runs `step` from the event loop once the modal window about to open is up.
-inline void whenModalShown(std::function<void(QWidget* modal)> step) {
-  // A timer of its own that polls until the modal window shows, runs the
-  // step once and goes away with the step.
-  auto* poll = new QTimer();
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, step = std::move(step)]() {
+// Each look that finds none schedules the next one, carrying the step with
+// it (no object keeps itself alive).
+struct ModalPoll {
+  std::function<void(QWidget* modal)> step;
+  void operator()() const {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    poll->stop();
-    poll->deleteLater();
-    step(modal);
-  });
-  QTimer::singleShot(0, poll, [poll] { poll->start(); });
+    if (modal && modal->isVisible()) {
+      step(modal);
+      return;
+    }
+    QTimer::singleShot(10, ModalPoll{step});
+  }
+};
+
+inline void whenModalShown(std::function<void(QWidget* modal)> step) {
+  QTimer::singleShot(0, ModalPoll{std::move(step)});
 }
 
 class GuiTest : public ::testing::Test {

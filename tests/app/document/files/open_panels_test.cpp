@@ -42,11 +42,11 @@ class OpenPanelsTest : public testing::Test {
 protected:
     void SetUp() override {
         SvSetOpenPanels(&panels_);
-        SvPrefsSv3::sharedPrefs_sv3().setDefaults(&defaults_);
+        SvFolderPrefs::shared().setDefaults(&defaults_);
     }
     void TearDown() override {
         SvSetOpenPanels(nullptr);
-        SvPrefsSv3::sharedPrefs_sv3().setDefaults(nullptr);
+        SvFolderPrefs::shared().setDefaults(nullptr);
     }
     fs::path At(const std::string& name) const { return folder_ / name; }
     void Typed(const std::string& name, const char (&type)[5]) {
@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(OpenPanelsTest, PanelsOpenWithTheirTextsAndFolders) {
-    SvPrefsSv3& prefs = SvPrefsSv3::sharedPrefs_sv3();
+    SvFolderPrefs& prefs = SvFolderPrefs::shared();
     const std::string audioFolder = "/music", documentFolder = "/projects";
     prefs.set_Directory_audioFiles(&audioFolder);
     prefs.set_Directory_svDocFiles(&documentFolder);
@@ -103,18 +103,18 @@ TEST_F(OpenPanelsTest, PanelsOpenWithTheirTextsAndFolders) {
 TEST_F(OpenPanelsTest, ConfirmedPanelsHandOverPathsAndRememberTheFolder) {
     panels_.answer = {true, {"/music/a.wav", "/music/b.mp3"}, "/music/new"};
     EXPECT_EQ(SvChooseFilesToImport(), (std::vector<std::string>{"/music/a.wav", "/music/b.mp3"}));
-    EXPECT_EQ(SvPrefsSv3::sharedPrefs_sv3().get_Directory_audioFiles(), "/music/new");
+    EXPECT_EQ(SvFolderPrefs::shared().get_Directory_audioFiles(), "/music/new");
     EXPECT_EQ(SvChooseReplacementFile(false), "/music/a.wav");
 
     panels_.answer = {true, {"/projects/x.sv3"}, "/projects/done"};
     std::vector<std::string> result{"kept"};
     EXPECT_TRUE(SvRunDocumentOpenPanel(result, "T", "M"));
     EXPECT_EQ(result, (std::vector<std::string>{"kept", "/projects/x.sv3"}));
-    EXPECT_EQ(SvPrefsSv3::sharedPrefs_sv3().get_Directory_svDocFiles(), "/projects/done");
-    EXPECT_EQ(SvPrefsSv3::sharedPrefs_sv3().get_Directory_audioFiles(), "/music/new");
+    EXPECT_EQ(SvFolderPrefs::shared().get_Directory_svDocFiles(), "/projects/done");
+    EXPECT_EQ(SvFolderPrefs::shared().get_Directory_audioFiles(), "/music/new");
     // A folder given as nothing is not stored.
-    SvPrefsSv3::sharedPrefs_sv3().set_Directory_audioFiles(nullptr);
-    EXPECT_EQ(SvPrefsSv3::sharedPrefs_sv3().get_Directory_audioFiles(), "/music/new");
+    SvFolderPrefs::shared().set_Directory_audioFiles(nullptr);
+    EXPECT_EQ(SvFolderPrefs::shared().get_Directory_audioFiles(), "/music/new");
 }
 
 TEST_F(OpenPanelsTest, TheImportPanelShowsConvertibleFilesBesideAudioFiles) {
