@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +49,56 @@ Qt::ToolButtonStyle buttonStyle(Toolbar::DisplayMode mode) {
   }
 }
 
+// How often the items are asked again while nothing happens in the window:
+// commands also become possible or impossible on their own (a bounce ends).
+constexpr int kValidationIntervalMs = 500;
+
+void validateNow(Toolbar::Impl& impl) {
+  // A copy: a validator may change the toolbar.
+  const auto actions = impl.actions;
+  for (const auto& [identifier, action] : actions)
+    if (action) action->setEnabled(!impl.validator || impl.validator(identifier));
+}
+
+// One pass after the event being handled, however many ask for it.
+void scheduleValidation(Toolbar::Impl& impl) {
+  if (impl.validationPending) return;
+  impl.validationPending = true;
+  // The bar is the context: when the toolbar goes, so does the pass.
+  QTimer::singleShot(0, impl.bar.get(), [&impl] {
+    impl.validationPending = false;
+    validateNow(impl);
+  });
+}
+
+// Asks for a pass after each mouse and key event of the bar's window and
+// when that window becomes key.
+class ValidationTrigger final : public QObject {
+ public:
+  explicit ValidationTrigger(Toolbar::Impl& impl) : impl_(impl) { qApp->installEventFilter(this); }
+  ~ValidationTrigger() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::WindowActivate:
+        break;
+      default:
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widget->window() == impl_.bar->window()) scheduleValidation(impl_);
+    return false;
+  }
+
+ private:
+  Toolbar::Impl& impl_;
+};
+
 }  // namespace
 
 Toolbar::Toolbar(std::string identifier, ToolbarDelegate& delegate) : impl_(std::make_unique<Impl>()) {
@@ -56,9 +109,15 @@ Toolbar::Toolbar(std::string identifier, ToolbarDelegate& delegate) : impl_(std:
   impl_->bar->setFloatable(false);
   impl_->bar->setToolButtonStyle(buttonStyle(impl_->mode));
   impl_->bar->setObjectName(QString::fromStdString(impl_->identifier));
+  impl_->validationTimer.setInterval(kValidationIntervalMs);
+  QObject::connect(&impl_->validationTimer, &QTimer::timeout, impl_->bar.get(), [impl = impl_.get()] {
+    if (impl->bar->isVisible()) validateNow(*impl);
+  });
 }
 
 Toolbar::~Toolbar() {
+  impl_->validationTimer.stop();
+  impl_->validationTrigger.reset();
   // Lent views go back to their owners before the bar deletes its children.
   for (const QPointer<QWidget>& view : impl_->lentViews)
     if (view) view->setParent(nullptr);
@@ -104,6 +163,7 @@ void Toolbar::rebuild() {
   impl_->lentViews.clear();
   impl_->bar->clear();
   impl_->items.clear();
+  impl_->actions.clear();
 
   std::vector<std::string> kept;
   for (const std::string& identifier : impl_->shown) {
@@ -132,13 +192,17 @@ void Toolbar::rebuild() {
         action->setToolTip(QString::fromStdString(item->toolTip));
         action->setObjectName(QString::fromStdString(identifier));
         if (!item->image.isNull()) action->setIcon(QIcon(QPixmap::fromImage(item->image.impl().image)));
-        if (item->action) QObject::connect(action, &QAction::triggered, [run = item->action] { run(); });
+        if (item->action) {
+          QObject::connect(action, &QAction::triggered, [run = item->action] { run(); });
+          impl_->actions.emplace_back(identifier, action);
+        }
       }
       impl_->items.push_back(std::move(*item));
     }
     kept.push_back(identifier);
   }
   impl_->shown = std::move(kept);
+  if (impl_->validator) validateNow(*impl_);
 }
 
 const ToolbarItem* Toolbar::itemWithIdentifier(const std::string& identifier) const {
@@ -150,9 +214,40 @@ const ToolbarItem* Toolbar::itemWithIdentifier(const std::string& identifier) co
 
 bool Toolbar::performItem(const std::string& identifier) {
   const ToolbarItem* item = itemWithIdentifier(identifier);
-  if (!item || !item->action) return false;
+  if (!item || !item->action || !isItemEnabled(identifier)) return false;
   item->action();
   return true;
+}
+
+void Toolbar::setValidator(Validator validator) {
+  impl_->validator = std::move(validator);
+  if (!impl_->validator) {
+    impl_->validationTimer.stop();
+    impl_->validationTrigger.reset();
+    for (const auto& entry : impl_->actions)
+      if (entry.second) entry.second->setEnabled(true);
+    return;
+  }
+  if (!impl_->validationTrigger) impl_->validationTrigger = std::make_unique<ValidationTrigger>(*impl_);
+  impl_->validationTimer.start();
+  if (impl_->loaded) validateNow(*impl_);
+}
+
+void Toolbar::validateVisibleItems() {
+  if (QThread::currentThread() != impl_->bar->thread()) {
+    QMetaObject::invokeMethod(impl_->bar.get(), [impl = impl_.get()] { validateNow(*impl); }, Qt::QueuedConnection);
+    return;
+  }
+  if (!impl_->loaded) rebuild();
+  validateNow(*impl_);
+}
+
+bool Toolbar::isItemEnabled(const std::string& identifier) const {
+  if (!impl_->loaded) const_cast<Toolbar*>(this)->rebuild();
+  for (const auto& [shown, action] : impl_->actions)
+    if (shown == identifier) return action && action->isEnabled();
+  // Views and items without an action are left as they are.
+  return itemWithIdentifier(identifier) != nullptr;
 }
 
 void Toolbar::runCustomizationPalette() {

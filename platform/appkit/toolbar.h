@@ -65,8 +65,24 @@ class Toolbar {
   // Shows these (those the delegate makes no item for are left out).
   void setItemIdentifiers(const std::vector<std::string>& identifiers);
   const ToolbarItem* itemWithIdentifier(const std::string& identifier) const;
-  // As a click on the item; false when it is not shown or has no action.
+  // As a click on the item; false when it is not shown, is disabled or has
+  // no action.
   bool performItem(const std::string& identifier);
+
+  // Which items may be used now, asked by identifier. The toolbar asks it
+  // for each shown item that has an action (never for a view item or the
+  // standard ones) when its window becomes key, after each mouse and key
+  // event of that window, every half second while the toolbar is shown,
+  // after the items change, and when validateVisibleItems() is called;
+  // always on the main thread. Without a validator every item is enabled.
+  // A disabled item is drawn greyed and takes no click.
+  using Validator = std::function<bool(const std::string& identifier)>;
+  void setValidator(Validator validator);
+  // Asks the validator now; called from another thread the pass is made
+  // on the main thread a moment later.
+  void validateVisibleItems();
+  // False for an item that is not shown or that the validator disabled.
+  bool isItemEnabled(const std::string& identifier) const;
 
   // The palette of the allowed items; runs until the user closes it.
   void runCustomizationPalette();

@@ -190,6 +190,7 @@ SvDocwController::SvDocwController(SvDocData& docData)
   if (m_toolbarHandler) {
     m_toolbar = m_toolbarHandler->setupToolbar();
     m_toolbarHandler->setToolbar(m_toolbar.get());
+    m_toolbar->setValidator([this](const std::string& identifier) { return validateToolbarItem(identifier); });
     m_window->setToolbar(m_toolbar.get());
   }
   updateCounterTime(0, 0, 0);
@@ -220,6 +221,8 @@ SvDocwController::SvDocwController(SvDocData& docData)
 }
 
 SvDocwController::~SvDocwController() {
+  // Nothing is validated against a document and window on their way out.
+  if (m_toolbar) m_toolbar->setValidator(nullptr);
   m_burnController.reset();
   SvPlayer* player = m_player.get();
   if (player) player->invalidateController();
@@ -484,6 +487,7 @@ void SvDocwController::dataChange_structure() {
   updateDiscDuration();
   updateNumberOfTracks();
   refreshTitle();
+  validateToolbar();
 }
 
 void SvDocwController::dataChange_marker() {
@@ -607,6 +611,7 @@ void SvDocwController::updateRgnPiPath(SvRegion* region, bool multipleSelection)
   }
   m_rgnChainContent->setHidden(m_rgnChainPlaceholderShown);
   m_rgnChainPlaceholder->setHidden(!m_rgnChainPlaceholderShown);
+  validateToolbar();
 }
 
 std::array<SvTabViewModel, 3> SvDocwController::tabModels() const {
@@ -701,12 +706,14 @@ void SvDocwController::playbackWillStart() {
   m_playButtonOn = true;
   m_playButton->setTitle("Playing");
   m_waveHandler.playbackWillStart();
+  validateToolbar();
 }
 
 void SvDocwController::playbackWillStop() {
   m_playButtonOn = false;
   m_playButton->setTitle("Play");
   m_waveHandler.playbackWillStop();
+  validateToolbar();
 }
 
 bool SvDocwController::anyPlayerIsPlaying() const {
@@ -826,6 +833,10 @@ bool SvDocwController::validateToolbarItem(const std::string& identifier) const 
                                     [this](const std::string& command) { return performDocCommand(command, true); });
 }
 
+void SvDocwController::validateToolbar() {
+  if (m_toolbar) m_toolbar->validateVisibleItems();
+}
+
 // ---- Burn ----
 
 void SvDocwController::doBurn() {
@@ -834,13 +845,16 @@ void SvDocwController::doBurn() {
   m_burnController = std::make_unique<SvBurnDocController>(this, m_docData, [this, alive = std::weak_ptr<bool>(m_alive)] {
     // The controller is still finishing its series: it goes a moment later.
     platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(200), [this, alive] {
-      if (!alive.expired()) m_burnController.reset();
+      if (alive.expired()) return;
+      m_burnController.reset();
+      validateToolbar();
     });
   });
   m_burnController->doStartBurnSeries();
   // A document that cannot be burned was refused with an alert: no series runs.
   if (m_burnController && !m_burnController->currentSetup() && !m_burnController->isBurning())
     m_burnController.reset();
+  validateToolbar();
 }
 
 bool SvDocwController::isBurning() const { return m_burnController && m_burnController->isBurning(); }

@@ -223,6 +223,8 @@ class SvDocwController : public SvDocWindow,
   platform::foundation::PlistDictionary tabsStateDict() const;
   void refreshTitle();
   bool performDocCommand(const std::string& command, bool validate) const;
+  // Enables the toolbar's items as their commands now allow.
+  void validateToolbar();
   bool insertMarkerIfPlaying(bool trackStart);
   void addPluginToChain(bool mix, const platform::appkit::MenuItem& item);
   void chainCommand(bool mix, const platform::appkit::MenuItem& item);

@@ -312,7 +312,9 @@ TEST(FileHeader, CafRatesThatAreNotAFiniteInt32AreRefused) {
     WriteBytes(dir / "rate.caf", HandCaf(0, 16, 404, 400, c.rate));
     CZEPTAudioFile* file = CZEPTAudioFile::FromFile(dir / "rate.caf");
     EXPECT_EQ(file->Exists(), c.accepted) << c.rate;
-    if (c.accepted) EXPECT_EQ(file->Format().storedRate, c.stored) << c.rate;
+    if (c.accepted) {
+      EXPECT_EQ(file->Format().storedRate, c.stored) << c.rate;
+    }
     file->Release();
   }
 }

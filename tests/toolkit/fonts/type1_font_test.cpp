@@ -118,7 +118,9 @@ TEST_F(FreeType1Font, GlyphOutlinesFitTheAfmBoxes) {
         EXPECT_NEAR(b.top, top - m.ury, 1.5f) << c;
         EXPECT_NEAR(b.bottom, top - m.lly, 1.5f) << c;
         // A glyph reaching left of its origin ("j") advances by that much more.
-        if (m.llx >= 0) EXPECT_EQ(glyph.Advance(), m.wx) << c;
+        if (m.llx >= 0) {
+            EXPECT_EQ(glyph.Advance(), m.wx) << c;
+        }
     }
     // Without heights in the dictionary they come from the glyphs "x", "l"
     // and "j": x height 524, ascender 729, descender -218 in the AFM.

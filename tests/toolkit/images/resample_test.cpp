@@ -188,8 +188,12 @@ TEST(ResampleImage, SharpKernelsClampOvershoot) {
     // Clamped, the rings stay at 0 and 255; wrapped, they would flip to the other end.
     for (long x = 0; x < 29; ++x) {
         const int v = *dest->GetPtr(x, 1);
-        if (x <= 10) EXPECT_LT(v, 40) << x;
-        if (x >= 19) EXPECT_GT(v, 215) << x;
+        if (x <= 10) {
+            EXPECT_LT(v, 40) << x;
+        }
+        if (x >= 19) {
+            EXPECT_GT(v, 215) << x;
+        }
     }
 }
 

@@ -149,7 +149,9 @@ TEST_F(OverviewTest, ReaderConcurrencyClosingStopsTheReadAndStoresItsValues) {
     file = open(path);
     display = file->audioDisplay();
     EXPECT_EQ(display->validBlocks(), storedValid);
-    if (storedValid < display->bufferLength()) EXPECT_NE(display->audioDisplayReader(), nullptr);
+    if (storedValid < display->bufferLength()) {
+        EXPECT_NE(display->audioDisplayReader(), nullptr);
+    }
     runReadsToTheEnd();
     auto expected = expectedValues(samples, 1, 0, 16);
     expected.resize(static_cast<size_t>(display->bufferLength()), 0);

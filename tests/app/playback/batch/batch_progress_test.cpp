@@ -104,7 +104,9 @@ TEST_F(ProgressTest, CancelAllClosesTheSheetAtTheNextPollAndCancelsTheRest) {
   threeRegions();
   several.onRun = [&](int run) {
     if (run == 5) SvBatch_SharedProgress(false).doCancelAll();
-    if (run == 5) EXPECT_EQ(several.sheetsEnded, 0);
+    if (run == 5) {
+      EXPECT_EQ(several.sheetsEnded, 0);
+    }
     return SvProgressView::kSessionContinues;
   };
   EXPECT_EQ(runChecks(), (std::vector<int>{kSvBatchOk, kSvBatchCancelled, kSvBatchCancelled}));

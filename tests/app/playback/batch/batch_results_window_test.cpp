@@ -58,7 +58,9 @@ class ResultsWindowTest : public batch_test::BatchDocTest {
       EXPECT_NE(window, nullptr);
       QPushButton* ok = findButton("OK");
       EXPECT_NE(ok, nullptr);
-      if (window) EXPECT_TRUE(window->saveSnapshot(guitest::outputFolder(kProgram) / (screenshot + ".png")));
+      if (window) {
+        EXPECT_TRUE(window->saveSnapshot(guitest::outputFolder(kProgram) / (screenshot + ".png")));
+      }
       shown.header = modal->findChildren<QLabel*>().isEmpty() ? "" : modal->findChildren<QLabel*>().front()->text().toStdString();
       auto* table = modal->findChild<QTableWidget*>();
       EXPECT_NE(table, nullptr);

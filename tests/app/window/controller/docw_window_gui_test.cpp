@@ -20,6 +20,7 @@
 #include "engine/playlist/playlist_net.h"
 #include "platform/appkit/split_view.h"
 #include "platform/appkit/tab_view.h"
+#include "platform/appkit/toolbar.h"
 #include "platform/appkit/view_impl.h"
 #include "platform/coreaudio/device_list.h"
 #include "tests/app/playback/doc_fixture.h"
@@ -173,6 +174,43 @@ TEST_F(DocwWindowGuiTest, PlaysChangesLayoutAndComesBackAfterReopening) {
   EXPECT_EQ(again.playCursorPosition(), 100000);
   EXPECT_EQ(again.regionList().outlineView()->numberOfRows(), 3);
   screenshot("document_window_reopened");
+}
+
+TEST_F(DocwWindowGuiTest, ToolbarItemsAreEnabledAsTheirCommandsAllow) {
+  document = std::make_unique<SvDocument>();
+  fill(document->docData(), {{88200, 0}, {88200, 44100}});
+  showWindow();
+  SvDocwController& w = window();
+  platform::appkit::Toolbar* toolbar = w.window().toolbar();
+  ASSERT_NE(toolbar, nullptr);
+  // This window's own set: the user's remembered one stays as it is.
+  toolbar->setAutosavesConfiguration(false);
+  const std::vector<std::string> regionItems = {"ToolbarItem_regionInfo", "ToolbarItem_normalizeRegion",
+                                                "ToolbarItem_bounceRegion"};
+  std::vector<std::string> shown = regionItems;
+  shown.insert(shown.end(), {"ToolbarItem_clipMix", "ToolbarItem_counter", "ToolbarItem_customize"});
+  toolbar->setItemIdentifiers(shown);
+  ASSERT_EQ(toolbar->itemIdentifiers(), shown);
+  QTest::qWait(20);
+
+  ASSERT_EQ(w.selectedRegion(), nullptr);
+  for (const std::string& identifier : regionItems) EXPECT_FALSE(toolbar->isItemEnabled(identifier)) << identifier;
+  EXPECT_TRUE(toolbar->isItemEnabled("ToolbarItem_clipMix"));
+  EXPECT_TRUE(toolbar->isItemEnabled("ToolbarItem_customize"));
+  screenshot("document_toolbar_no_region");
+
+  QTreeView* regions = treeOf(w.regionList());
+  ASSERT_NE(regions, nullptr);
+  QTest::mouseClick(regions->viewport(), Qt::LeftButton, {}, liststest::centerOf(regions, 1, 1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.selectedRegion() != nullptr; }, 1000));
+  for (const std::string& identifier : regionItems)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toolbar->isItemEnabled(identifier); }, 1000)) << identifier;
+  EXPECT_TRUE(toolbar->isItemEnabled("ToolbarItem_customize"));
+  screenshot("document_toolbar_region_selected");
+
+  // Identifiers the table does not hold are never enabled.
+  EXPECT_FALSE(w.validateToolbarItem("ToolbarItem_inspector"));
+  EXPECT_FALSE(w.validateToolbarItem("ToolbarItem_unknown"));
 }
 
 TEST_F(DocwWindowGuiTest, TabsOfAnotherWindowCannotBeDropped) {

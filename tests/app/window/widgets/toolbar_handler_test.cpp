@@ -68,7 +68,9 @@ TEST_F(ToolbarHandlerTest, AFreshToolbarShowsTheDefaultSetWithTheCounterBetweenF
   }
   // Every allowed item but the standard ones is made; unknown ones are not.
   for (const std::string& identifier : allowed)
-    if (identifier.rfind("ToolbarItem_", 0) == 0) EXPECT_TRUE(handler->itemForIdentifier(identifier, false)) << identifier;
+    if (identifier.rfind("ToolbarItem_", 0) == 0) {
+      EXPECT_TRUE(handler->itemForIdentifier(identifier, false)) << identifier;
+    }
   EXPECT_FALSE(handler->itemForIdentifier("ToolbarItem_inspector", false));
 
   const auto counter = handler->itemForIdentifier("ToolbarItem_counter", true);
@@ -95,7 +97,9 @@ TEST_F(ToolbarHandlerTest, ItemsCarryTheirTextsPicturesAndActions) {
   bounce->action();
   EXPECT_EQ(controller.actions, std::vector<std::string>{"toolbarItem_discImage:"});
   for (const SvToolbarItemSpec& spec : SvToolbar_ItemSpecs())
-    if (spec.image) EXPECT_FALSE(SvToolbarArt_Picture(spec.image).empty()) << spec.image;
+    if (spec.image) {
+      EXPECT_FALSE(SvToolbarArt_Picture(spec.image).empty()) << spec.image;
+    }
 
   Window window({900, 200}, WindowStyle::titled);
   auto toolbar = handler->setupToolbar();
