@@ -266,6 +266,10 @@ TEST_F(DocwWindowGuiTest, DividersSnapAndKeepTheirLimitsWhenDragged) {
     EXPECT_EQ(main.paneExtents()[0], c.lands) << "dragged to " << c.to;
   }
   screenshot("document_window_waves_snapped");
+  // Opened again, the overview is as high as it was.
+  dragDivider(main, 0, 400);
+  EXPECT_EQ(main.paneExtents()[0], 400);
+  EXPECT_EQ(w.waveSplit().paneExtents()[0], overview);
 
   // The list dividers stay 50 points from either end of their range, or
   // collapse the column when dragged past half of that.
