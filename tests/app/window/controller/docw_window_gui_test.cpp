@@ -359,6 +359,15 @@ TEST_F(DocwWindowGuiTest, ClickingATabStripGivesTheFocusToItsList) {
   // goes to the first key view, the wave view.
   QTest::mouseClick(tabBar(1), Qt::LeftButton, {}, tabBar(1)->tabRect(0).center());
   EXPECT_EQ(w.focusedView(), kSvWaveView);
+  // With the wave part collapsed the first key view is the first list; a
+  // tab dropped there goes the same way.
+  w.windowSplit().setPaneExtents({0, w.windowSplit().extent() - w.windowSplit().dividerThickness()});
+  QTest::qWait(20);
+  QTest::mouseClick(tabBar(1), Qt::LeftButton, {}, tabBar(1)->tabRect(0).center());
+  EXPECT_EQ(w.focusedView(), kSvTabTrks);
+  ASSERT_EQ(w.selectKeyViewFollowingView2(kSvTabTrks, true), kSvTabMixPiPath);
+  w.tabView(1).dragEnded(w.tabItem(kSvTabRgnPiPath), true);
+  EXPECT_EQ(w.focusedView(), kSvTabTrks);
 }
 
 }  // namespace
