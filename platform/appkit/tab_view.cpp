@@ -48,6 +48,7 @@ struct TabView::Handlers {
   std::function<void(TabViewItem&)> didSelect;
   std::function<bool(TabViewItem&)> canInsert;
   std::function<void(TabViewItem&, bool)> dragEnded;
+  std::function<void()> stripMouseDown;
 };
 
 namespace {
@@ -61,6 +62,8 @@ class DraggingTabBar final : public QTabBar {
     pressAt_ = event->position().toPoint();
     pressedTab_ = tabAt(pressAt_);
     QTabBar::mousePressEvent(event);
+    // A press the bar ignores goes on to the tab widget, which tells it.
+    if (event->button() == Qt::LeftButton && event->isAccepted()) owner_->stripMouseDown();
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     if (pressedTab_ < 0 || !(event->buttons() & Qt::LeftButton) ||
@@ -97,6 +100,12 @@ class TabWidget final : public QTabWidget {
   void forgetOwner() { owner_ = nullptr; }
 
  protected:
+  // A press on the strip beside the tabs reaches the tab widget itself.
+  void mousePressEvent(QMouseEvent* event) override {
+    QTabWidget::mousePressEvent(event);
+    if (owner_ && event->button() == Qt::LeftButton && event->position().y() < tabBar()->geometry().bottom())
+      owner_->stripMouseDown();
+  }
   void dragEnterEvent(QDragEnterEvent* event) override { answer(event); }
   void dragMoveEvent(QDragMoveEvent* event) override { answer(event); }
   void dropEvent(QDropEvent* event) override {
@@ -210,6 +219,14 @@ void TabView::setDidSelectHandler(std::function<void(TabViewItem&)> handler) { h
 void TabView::setCanInsertHandler(std::function<bool(TabViewItem&)> handler) { handlers_->canInsert = std::move(handler); }
 void TabView::setDragEndedHandler(std::function<void(TabViewItem&, bool)> handler) {
   handlers_->dragEnded = std::move(handler);
+}
+
+void TabView::setStripMouseDownHandler(std::function<void()> handler) {
+  handlers_->stripMouseDown = std::move(handler);
+}
+
+void TabView::stripMouseDown() {
+  if (handlers_->stripMouseDown) handlers_->stripMouseDown();
 }
 
 bool TabView::canInsert(TabViewItem& item) const {

@@ -62,6 +62,10 @@ class TabView : public View {
   // After a tab dragged out of this tab view was let go: `dropped` is false
   // when it landed on no tab view that took it.
   void setDragEndedHandler(std::function<void(TabViewItem& item, bool dropped)> handler);
+  // After a mouse press on the tab strip (the tabs or the strip beside
+  // them) has been handled: the tab clicked is then selected.
+  void setStripMouseDownHandler(std::function<void()> handler);
+  void stripMouseDown();
   // Asked whether a drop of the item here would be taken.
   bool canInsert(TabViewItem& item) const;
   // What a drop does: the item moves here at `index` and is selected.

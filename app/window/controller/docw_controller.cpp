@@ -278,10 +278,9 @@ void SvDocwController::buildWindow() {
     layoutTransportBar(size.width);
   });
   listArea->setLayout([this](const Size& size) { m_tabsSplit->setFrame({{0, 0}, size}); });
-  m_windSplit->setDidResizeHandler([this] {
+  keepFocusAcrossDividerDrags(*m_windSplit, [this] {
     if (m_docData) m_docData->resetMainViewCache();
     m_waveHandler.displayWaveView();
-    changeResponderAfterSplitResize(focusedView());
   });
 
   m_window->setShouldCloseHandler([this]() {
@@ -319,11 +318,11 @@ void SvDocwController::buildWaveArea(platform::appkit::View& area, double width,
   m_waveSplit->setPaneMinimumExtent(0, kSvWaveSplitMinOverview);
   m_waveSplit->setPaneMinimumExtent(1, kSvWaveSplitMainReserve - kSvSplitDividerThickness);
   m_waveSplit->setPaneStretches(0, false);
-  m_waveSplit->setDidResizeHandler([this] {
+  // A taller wave area grows only the main view.
+  m_waveSplit->setPaneStretches(1, true);
+  keepFocusAcrossDividerDrags(*m_waveSplit, [this] {
     if (m_docData) m_docData->resetMainViewCache();
     m_waveHandler.displayWaveView();
-    updateWindowSplitLimits();
-    changeResponderAfterSplitResize(focusedView());
   });
   m_wavePair = std::make_unique<SvWaveViewPair>(m_mainView, m_overview);
   m_waveHandler.setViews(m_wavePair.get());
@@ -368,13 +367,44 @@ void SvDocwController::buildWaveArea(platform::appkit::View& area, double width,
 }
 
 void SvDocwController::updateWindowSplitLimits() {
-  // The wave area keeps room for the overview, the smallest main view and
-  // the transport bar; the lists keep theirs. Either part may still be
-  // collapsed.
-  const std::vector<double> wave = m_waveSplit->paneExtents();
-  m_windSplit->setPaneMinimumExtent(0, SvDocwSplit_ConstrainMin(wave.empty() ? kOverviewHeight : wave[0]));
-  m_windSplit->setPaneMinimumExtent(1, m_windSplit->extent() - SvDocwSplit_ConstrainMax(m_windSplit->extent()) -
-                                           m_windSplit->dividerThickness());
+  // The wave area keeps room for the overview as it is now, the smallest
+  // main view and the transport bar; the lists keep theirs. Dragged short
+  // of that the wave area shrinks to its transport bar.
+  m_windSplit->setConstrainMinCoordinateHandler([this](double, size_t) {
+    const std::vector<double> wave = m_waveSplit->paneExtents();
+    return SvDocwSplit_ConstrainMin(wave.empty() ? kOverviewHeight : wave[0]);
+  });
+  m_windSplit->setConstrainMaxCoordinateHandler(
+      [this](double, size_t) { return SvDocwSplit_ConstrainMax(m_windSplit->extent()); });
+  m_windSplit->setConstrainSplitPositionHandler(
+      [](double proposed, size_t) { return SvDocwSplit_ConstrainPosition(proposed); });
+}
+
+void SvDocwController::setupTabsSplitRules() {
+  // Every column may be collapsed; a divider otherwise stays 50 points
+  // from both ends of its range. Moving one needs nothing redrawn.
+  for (size_t i = 0; i < 3; ++i) m_tabsSplit->setPaneCanCollapse(i, true);
+  m_tabsSplit->setConstrainMinCoordinateHandler([](double proposed, size_t) { return SvTabsSplit_ConstrainMin(proposed); });
+  m_tabsSplit->setConstrainMaxCoordinateHandler([](double proposed, size_t) { return SvTabsSplit_ConstrainMax(proposed); });
+  keepFocusAcrossDividerDrags(*m_tabsSplit, [] {});
+}
+
+void SvDocwController::keepFocusAcrossDividerDrags(SplitView& split, std::function<void()> afterDrag) {
+  split.setWillResizeHandler([this] { m_focusBeforeDividerDrag = focusedView(); });
+  split.setDidResizeHandler([this, afterDrag = std::move(afterDrag)] {
+    afterDrag();
+    const int before = m_focusBeforeDividerDrag;
+    // The focus goes back first, then moves on if its view is now hidden.
+    focusList(before);
+    changeResponderAfterSplitResize(before);
+  });
+}
+
+void SvDocwController::focusListOfTabView(int column) {
+  // The list on the tab the tab view shows; without one, the first key view.
+  const int list = column >= 0 ? SvTabs_CurrentOutline(tabModels()[column]) : 0;
+  if (list != 0) focusList(list);
+  else selectKeyViewFollowingView2(kSvNoView, true);
 }
 
 void SvDocwController::layoutTransportBar(double width) {
@@ -395,8 +425,9 @@ void SvDocwController::buildListArea(platform::appkit::View& area, double width,
   for (int i = 0; i < 3; ++i) {
     m_tabViews[i] = m_tabsSplit->addPane(std::make_unique<platform::appkit::TabView>(
         Rect{{i * (column + kSvSplitDividerThickness), 0}, {column, height}}));
-    m_tabsSplit->setPaneCanCollapse(i, true);
+    m_tabViews[i]->setStripMouseDownHandler([this, i] { focusListOfTabView(i); });
   }
+  setupTabsSplitRules();
 
   m_mixPathHandler = std::make_unique<SvPiPathOutlineHandler>();
   m_rgnPathHandler = std::make_unique<SvPiPathOutlineHandler>();
@@ -457,7 +488,7 @@ void SvDocwController::buildListArea(platform::appkit::View& area, double width,
     tabView->setDragEndedHandler([this](platform::appkit::TabViewItem& item, bool dropped) {
       if (!dropped) return;
       for (int id : kTabItems)
-        if (&tabItem(id) == &item) focusList(SvTabs_CurrentOutline(tabModels()[std::max(0, tabViewOfItem(id))]));
+        if (&tabItem(id) == &item) focusListOfTabView(tabViewOfItem(id));
     });
   }
 
@@ -869,8 +900,10 @@ SvWindowSplitLayout SvDocwController::splitLayout() const {
     double origin = 0;
     for (size_t i = 0; i < index; ++i) origin += extents[i] + split.dividerThickness();
     p.origin = origin;
-    p.extent = extents[index];
     p.collapsed = split.isPaneCollapsed(index);
+    // A collapsed pane is saved with the extent it had before, to be
+    // reopened at that size.
+    p.extent = p.collapsed ? split.sizeBeforeCollapse(index) : extents[index];
     return p;
   };
   layout.windSplitHeight = m_windSplit->extent();

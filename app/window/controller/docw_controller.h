@@ -214,6 +214,12 @@ class SvDocwController : public SvDocWindow,
   void buildListArea(platform::appkit::View& area, double width, double height);
   void layoutTransportBar(double width);
   void updateWindowSplitLimits();
+  void setupTabsSplitRules();
+  // Divider drags give the keyboard focus back to the view that had it.
+  void keepFocusAcrossDividerDrags(platform::appkit::SplitView& split, std::function<void()> afterDrag);
+  // After a click on a tab view's strip or a tab dropped on it: the focus
+  // goes to its list.
+  void focusListOfTabView(int column);
   std::array<SvTabViewModel, 3> tabModels() const;
   void focusList(int itemID);
   void setupGui();
@@ -276,6 +282,8 @@ class SvDocwController : public SvDocWindow,
   platform::appkit::View* m_rgnChainContent = nullptr;
   platform::appkit::TextField* m_rgnChainPlaceholder = nullptr;
   bool m_rgnChainPlaceholderShown = true;
+  // The view with the focus when the user took hold of a divider.
+  int m_focusBeforeDividerDrag = kSvNoView;
 
   // Play position.
   int64_t m_playCursorPosition = 0;

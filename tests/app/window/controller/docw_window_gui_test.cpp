@@ -4,6 +4,8 @@
 // closing and reopening the document the window comes back as it was.
 
 #include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -26,9 +28,12 @@
 #include "tests/app/playback/doc_fixture.h"
 #include "tests/app/window/lists/list_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
+#include "tests/platform/appkit/split_drag.h"
 
 namespace {
 
+using guitest::dragDivider;
+using platform::appkit::SplitView;
 using platform::documents::SaveOperation;
 
 class DocwWindowGuiTest : public playback_test::DocTest {
@@ -274,6 +279,133 @@ TEST_F(DocwWindowGuiTest, TabCyclesThroughTheWaveViewAndTheShownLists) {
   QTest::qWait(20);
   ASSERT_TRUE(w.windowSplit().isPaneCollapsed(0));
   EXPECT_EQ(w.selectKeyViewFollowingView2(kSvTabMixPiPath, true), kSvTabRgns);
+}
+
+TEST_F(DocwWindowGuiTest, DividersSnapAndKeepTheirLimitsWhenDragged) {
+  document = std::make_unique<SvDocument>();
+  fill(document->docData(), {{88200, 0}});
+  showWindow();
+  SvDocwController& w = window();
+  SplitView& main = w.windowSplit();
+  const double height = main.extent();
+  const double divider = main.dividerThickness();
+  const double overview = w.waveSplit().paneExtents()[0];
+  ASSERT_GT(overview, 0);
+  // The main divider: short of 215 it snaps to the transport bar; else it
+  // keeps the overview, 45 and 120 points above it and 110 below it.
+  struct Case {
+    double to;
+    double lands;
+  };
+  for (const Case& c : {Case{216, overview + 165}, Case{400, 400}, Case{height - 100, height - 110}, Case{150, 45},
+                        Case{-20, 45}, Case{214, 45}}) {
+    main.setPaneExtents({400, height - 400 - divider});
+    dragDivider(main, 0, c.to);
+    EXPECT_EQ(main.paneExtents()[0], c.lands) << "dragged to " << c.to;
+  }
+  screenshot("document_window_waves_snapped");
+  // Opened again, the overview is as high as it was.
+  dragDivider(main, 0, 400);
+  EXPECT_EQ(main.paneExtents()[0], 400);
+  EXPECT_EQ(w.waveSplit().paneExtents()[0], overview);
+
+  // The list dividers stay 50 points from either end of their range, or
+  // collapse the column when dragged past half of that.
+  SplitView& lists = w.tabsSplit();
+  const double width = lists.extent();
+  for (const Case& c : {Case{30, 50}, Case{10, 0}, Case{200, 200}}) {
+    lists.setPaneExtents({300, 300, width - 600 - 2 * divider});
+    dragDivider(lists, 0, c.to);
+    EXPECT_EQ(lists.paneExtents()[0], c.lands) << "dragged to " << c.to;
+  }
+  lists.setPaneExtents({300, 300, width - 600 - 2 * divider});
+  dragDivider(lists, 1, width - divider - 30);
+  EXPECT_EQ(lists.paneExtents()[2], 50);
+  dragDivider(lists, 1, width - divider - 10);
+  EXPECT_TRUE(lists.isPaneCollapsed(2));
+}
+
+TEST_F(DocwWindowGuiTest, FocusStaysWhereItWasAfterDividerDragsUnlessItsPartCloses) {
+  document = std::make_unique<SvDocument>();
+  fill(document->docData(), {{88200, 0}});
+  showWindow();
+  SvDocwController& w = window();
+  SplitView& main = w.windowSplit();
+  const double height = main.extent();
+  w.selectKeyViewFollowingView2(kSvWaveView, true);
+  ASSERT_EQ(w.focusedView(), kSvTabRgns);
+  dragDivider(w.waveSplit(), 0, 60);
+  dragDivider(main, 0, 300);
+  EXPECT_EQ(w.focusedView(), kSvTabRgns);
+  // The list area collapsed under the focused list: the wave view takes it.
+  dragDivider(main, 0, height);
+  ASSERT_TRUE(main.isPaneCollapsed(1));
+  EXPECT_EQ(w.focusedView(), kSvWaveView);
+  EXPECT_TRUE(w.mainWaveView().isFirstResponder());
+}
+
+TEST_F(DocwWindowGuiTest, APaneCollapsedByDraggingIsSavedWithItsSizeAndReopened) {
+  document = std::make_unique<SvDocument>();
+  fill(document->docData(), {{88200, 0}, {88200, 0}});
+  showWindow();
+  SvDocwController& w = window();
+  const double divider = w.waveSplit().dividerThickness();
+  const double waveHeight = w.waveSplit().extent();
+  w.waveSplit().setPaneExtents({70, waveHeight - 70 - divider});
+  dragDivider(w.waveSplit(), 0, 10);
+  ASSERT_TRUE(w.waveSplit().isPaneCollapsed(0));
+  const SvWindowSplitLayout saved = w.splitLayout();
+  EXPECT_TRUE(saved.overview.collapsed);
+  EXPECT_EQ(saved.overview.extent, 70);
+  // A list column collapsed too: a saved state with one restores no
+  // column widths, and the columns stay as a new window has them.
+  dragDivider(w.tabsSplit(), 0, 5);
+  ASSERT_TRUE(w.tabsSplit().isPaneCollapsed(0));
+  screenshot("document_window_collapsed");
+
+  const std::string path = (dir_ / "Collapsed.sv3").string();
+  ASSERT_TRUE(document->saveToFile(path, SvDocument::kDocumentType, SaveOperation::SaveAs, nullptr));
+  document.reset();
+  document = std::make_unique<SvDocument>();
+  platform::documents::DocumentError error;
+  ASSERT_TRUE(document->readFromFile(path, SvDocument::kDocumentType, &error));
+  showWindow();
+  SvDocwController& again = window();
+  EXPECT_FALSE(again.waveSplit().isPaneCollapsed(0));
+  EXPECT_EQ(again.waveSplit().paneExtents(), (std::vector<double>{70, waveHeight - 70 - divider}));
+  for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(again.tabsSplit().isPaneCollapsed(i)) << i;
+  screenshot("document_window_collapsed_reopened");
+}
+
+TEST_F(DocwWindowGuiTest, ClickingATabStripGivesTheFocusToItsList) {
+  document = std::make_unique<SvDocument>();
+  fill(document->docData(), {{88200, 0}});
+  showWindow();
+  SvDocwController& w = window();
+  auto tabBar = [&](int column) {
+    return static_cast<QTabWidget*>(platform::appkit::widgetOf(w.tabView(column)))->tabBar();
+  };
+  ASSERT_TRUE(w.mainWaveView().isFirstResponder());
+  QTest::mouseClick(tabBar(2), Qt::LeftButton, {}, tabBar(2)->tabRect(0).center());
+  EXPECT_EQ(w.focusedView(), kSvTabMixPiPath);
+  // Choosing the track tab of the left column focuses the track list.
+  QTest::mouseClick(tabBar(0), Qt::LeftButton, {}, tabBar(0)->tabRect(1).center());
+  EXPECT_EQ(w.tabView(0).selectedItem(), &w.tabItem(kSvTabTrks));
+  EXPECT_EQ(w.focusedView(), kSvTabTrks);
+  screenshot("document_window_tab_strip_focus");
+  // The region chain shows its placeholder: no list there, so the focus
+  // goes to the first key view, the wave view.
+  QTest::mouseClick(tabBar(1), Qt::LeftButton, {}, tabBar(1)->tabRect(0).center());
+  EXPECT_EQ(w.focusedView(), kSvWaveView);
+  // With the wave part collapsed the first key view is the first list; a
+  // tab dropped there goes the same way.
+  w.windowSplit().setPaneExtents({0, w.windowSplit().extent() - w.windowSplit().dividerThickness()});
+  QTest::qWait(20);
+  QTest::mouseClick(tabBar(1), Qt::LeftButton, {}, tabBar(1)->tabRect(0).center());
+  EXPECT_EQ(w.focusedView(), kSvTabTrks);
+  ASSERT_EQ(w.selectKeyViewFollowingView2(kSvTabTrks, true), kSvTabMixPiPath);
+  w.tabView(1).dragEnded(w.tabItem(kSvTabRgnPiPath), true);
+  EXPECT_EQ(w.focusedView(), kSvTabTrks);
 }
 
 }  // namespace

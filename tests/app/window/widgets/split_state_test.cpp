@@ -65,6 +65,23 @@ TEST(SplitState, ACollapsedListAreaReopensAndTheWavesTakeTheRest) {
   EXPECT_EQ(restored.waves.extent, 600 - 250 - 9);
 }
 
+TEST(SplitState, TheUpperOrLowerPaneCollapsedReopensAndItsNeighbourTakesTheRest) {
+  // The wave area over the lists, and the main view under the overview.
+  SvWindowSplitLayout wavesShut = windowLayout();
+  wavesShut.waves = {0, 200, true};
+  wavesShut.outlines = {9, 591, false};
+  const SvWindowSplitLayout waves = SvSplitState_Restore(windowLayout(), SvSplitState_Save(wavesShut));
+  EXPECT_EQ(waves.waves, (SvSplitPane{0, 200, false}));
+  EXPECT_EQ(waves.outlines, (SvSplitPane{209, 600 - 200 - 9, false}));
+
+  SvWindowSplitLayout mainShut = windowLayout();
+  mainShut.overview = {0, 291, false};
+  mainShut.main = {300, 150, true};
+  const SvWindowSplitLayout main = SvSplitState_Restore(windowLayout(), SvSplitState_Save(mainShut));
+  EXPECT_EQ(main.overview, (SvSplitPane{0, 300 - 150 - 9, false}));
+  EXPECT_EQ(main.main, (SvSplitPane{300 - 150, 150, false}));
+}
+
 TEST(SplitState, StatesThatDoNotFitAreIgnored) {
   SvWindowSplitLayout moved = windowLayout();
   moved.waves = {0, 400, false};
