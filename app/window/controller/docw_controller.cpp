@@ -446,9 +446,15 @@ void SvDocwController::buildListArea(platform::appkit::View& area, double width,
       handler->makeButtons(*content, {{4, listHeight + 2}, {140, 26}}, {{150, listHeight + 2}, {140, 26}});
     }
     LayoutView* raw = content.get();
-    raw->setLayout([list, chain](const Size& size) {
-      if (list->outlineView())
-        list->outlineView()->setFrame({{0, 0}, {size.width, std::max(0.0, size.height - (chain ? kChainButtonsHeight : 0))}});
+    raw->setLayout([list, handler, chain](const Size& size) {
+      const double listHeight = std::max(0.0, size.height - (chain ? kChainButtonsHeight : 0));
+      if (list->outlineView()) list->outlineView()->setFrame({{0, 0}, {size.width, listHeight}});
+      // The chain buttons stay under the list as the tab grows or shrinks.
+      if constexpr (std::is_same_v<std::remove_pointer_t<decltype(handler)>, SvPiPathOutlineHandler>) {
+        if (handler->addPluginButton()) handler->addPluginButton()->button().setFrame({{4, listHeight + 2}, {140, 26}});
+        if (handler->pluginChainButton())
+          handler->pluginChainButton()->button().setFrame({{150, listHeight + 2}, {140, 26}});
+      }
     });
     return content;
   };

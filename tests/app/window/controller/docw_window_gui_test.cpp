@@ -16,6 +16,7 @@
 #include "app/window/controller/docw_controller.h"
 #include "app/window/lists/column_setup.h"
 #include "app/window/lists/outline_handler.h"
+#include "app/window/lists/plugin_chain_list.h"
 #include "app/window/lists/region_list.h"
 #include "app/window/wave/wave_view.h"
 #include "app/window/widgets/time_field.h"
@@ -304,6 +305,10 @@ TEST_F(DocwWindowGuiTest, DividersSnapAndKeepTheirLimitsWhenDragged) {
     EXPECT_EQ(main.paneExtents()[0], c.lands) << "dragged to " << c.to;
   }
   screenshot("document_window_waves_snapped");
+  // The mix chain's buttons moved down with its taller tab, under its list.
+  SvPiPathOutlineHandler& mixList = w.mixChainList();
+  EXPECT_GE(mixList.addPluginButton()->button().frame().origin.y,
+            mixList.outlineView()->frame().origin.y + mixList.outlineView()->frame().size.height);
   // Opened again, the overview is as high as it was.
   dragDivider(main, 0, 400);
   EXPECT_EQ(main.paneExtents()[0], 400);
