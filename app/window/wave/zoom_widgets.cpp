@@ -6,6 +6,13 @@
 
 using platform::appkit::Rect;
 using platform::appkit::Size;
+using platform::appkit::ScrollerPart;
+
+// The scroller's parts go to the handler by number.
+static_assert(static_cast<int>(ScrollerPart::pageTowardsStart) == kSvScrollerPageStart);
+static_assert(static_cast<int>(ScrollerPart::pageTowardsEnd) == kSvScrollerPageEnd);
+static_assert(static_cast<int>(ScrollerPart::lineTowardsStart) == kSvScrollerLineStart);
+static_assert(static_cast<int>(ScrollerPart::lineTowardsEnd) == kSvScrollerLineEnd);
 
 SvZoomScroller::SvZoomScroller(const Rect& frame, SvDocWaveHandler* handler)
     : ZoomScroller(frame), m_handler(handler) {}
