@@ -218,3 +218,22 @@ TEST_F(WindowMovesTest, AWindowThatKeepsItsFirstResponderRefusesNone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowMovesTest, BecomingKeyIsReported) {
+  Window first({200, 100}, WindowStyle::titled);
+  Window second({200, 100}, WindowStyle::titled);
+  int becameKey = 0;
+  first.setBecameKeyHandler([&] { ++becameKey; });
+  second.orderFront();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second.isKeyWindow(); }, 1000));
+  first.orderFront();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first.isKeyWindow(); }, 1000));
+  EXPECT_EQ(becameKey, 1);
+  second.orderFront();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second.isKeyWindow(); }, 1000));
+  EXPECT_EQ(becameKey, 1);  // losing the keyboard is not reported
+}
+
+}  // namespace
