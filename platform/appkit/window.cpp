@@ -555,7 +555,12 @@ void Window::setSnapsToEdges(bool snaps) { impl_->snaps = snaps; }
 bool Window::snapsToEdges() const { return impl_->snaps; }
 void Window::setSnapGravity(double points) { impl_->snapGravity = points; }
 double Window::snapGravity() const { return impl_->snapGravity; }
-void Window::setWaitingForNextCall() { impl_->waitingForNextCall = true; }
+void Window::setWaitingForNextCall() {
+  impl_->waitingForNextCall = true;
+  // Only a change the platform makes in the same turn of the event loop is
+  // skipped: a later move by the user is never undone.
+  QTimer::singleShot(0, impl_->widget.get(), [impl = impl_.get()] { impl->waitingForNextCall = false; });
+}
 bool Window::isWaitingForNextCall() const { return impl_->waitingForNextCall; }
 
 void Window::setFlagsChangedHandler(std::function<void(const Modifiers&)> handler) {

@@ -208,7 +208,8 @@ class Window {
   void setSnapGravity(double points);
   double snapGravity() const;
   // The next change of the window's origin, by setFrameOrigin or by the
-  // window system, is skipped once (the window goes back where it was).
+  // window system, is skipped once (the window goes back where it was), if
+  // it comes before the event loop turns; after that nothing is skipped.
   void setWaitingForNextCall();
   bool isWaitingForNextCall() const;
   // Told with the modifier keys held after one of them went down or up

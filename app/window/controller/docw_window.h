@@ -14,30 +14,30 @@ class SvWaveView;
 inline constexpr double kSvDocwSnapGravity = 10.0;
 
 class SvDocwWindow {
-public:
-    explicit SvDocwWindow(platform::appkit::Window& window);
-    ~SvDocwWindow();
-    SvDocwWindow(const SvDocwWindow&) = delete;
-    SvDocwWindow& operator=(const SvDocwWindow&) = delete;
+ public:
+  explicit SvDocwWindow(platform::appkit::Window& window);
+  ~SvDocwWindow();
+  SvDocwWindow(const SvDocwWindow&) = delete;
+  SvDocwWindow& operator=(const SvDocwWindow&) = delete;
 
-    // The view whose pointer follows the mouse and the modifier keys (the
-    // main wave view); null once the window closes. Not owned.
-    void setCursorsView(SvWaveView* view) { m_waveView = view; }
-    SvWaveView* cursorsView() const { return m_waveView; }
+  // The view whose pointer follows the mouse and the modifier keys (the
+  // main wave view); null once the window closes. Not owned.
+  void setCursorsView(SvWaveView* view) { m_waveView = view; }
+  SvWaveView* cursorsView() const { return m_waveView; }
 
-    // A modifier key went down or up: the wave view sees the mouse move
-    // with the new keys, and the Command key state follows.
-    void flagsChanged(const platform::appkit::Modifiers& modifiers);
-    // Without modifiers the Command key state becomes up and nothing else
-    // happens; with them it follows their Command key and, while the
-    // pointer is over the wave view, the view updates its pointer.
-    void updateCommandState(const platform::appkit::Modifiers* modifiers, bool force);
-    void becomeKeyWindow();
-    void setWaitingForNextCall() { m_window.setWaitingForNextCall(); }
-    // Null is refused (false) and the current first responder stays.
-    bool makeFirstResponder(platform::appkit::View* view) { return m_window.makeFirstResponder(view); }
+  // A modifier key went down or up: the wave view sees the mouse move
+  // with the new keys, and the Command key state follows.
+  void flagsChanged(const platform::appkit::Modifiers& modifiers);
+  // Without modifiers the Command key state becomes up and nothing else
+  // happens; with them it follows their Command key and, while the
+  // pointer is over the wave view, the view updates its pointer.
+  void updateCommandState(const platform::appkit::Modifiers* modifiers, bool force);
+  void becomeKeyWindow();
+  void setWaitingForNextCall() { m_window.setWaitingForNextCall(); }
+  // Null is refused (false) and the current first responder stays.
+  bool makeFirstResponder(platform::appkit::View* view) { return m_window.makeFirstResponder(view); }
 
-private:
-    platform::appkit::Window& m_window;
-    SvWaveView* m_waveView = nullptr;
+ private:
+  platform::appkit::Window& m_window;
+  SvWaveView* m_waveView = nullptr;
 };

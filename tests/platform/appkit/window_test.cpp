@@ -169,6 +169,14 @@ TEST_F(WindowMovesTest, TheOriginChangeAfterWaitingForTheNextCallIsSkippedOnce) 
   widgetOf(window)->move(150, 160);
   EXPECT_TRUE(landsAt(window, 300, 200));
   EXPECT_FALSE(window.isWaitingForNextCall());
+
+  // A wait nothing used ends with the turn of the event loop: the user's
+  // next move is not undone.
+  window.setWaitingForNextCall();
+  QTest::qWait(20);
+  EXPECT_FALSE(window.isWaitingForNextCall());
+  window.setFrameOrigin({140, 150});
+  EXPECT_TRUE(landsAt(window, 140, 150));
 }
 
 TEST_F(WindowMovesTest, ModifierKeysAreReportedOnceEachWithTheKeysNowHeld) {

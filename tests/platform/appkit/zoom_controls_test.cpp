@@ -120,12 +120,13 @@ TEST_F(ZoomControlsTest, ScrollerRunsItsActionForUserClicksAndKnobDragsOnly) {
   EXPECT_NEAR(actions[0].second, 0.5 + 30.0 / 126, 1e-6);
   EXPECT_FLOAT_EQ(actions[1].second, 1.0f);
 
+  EXPECT_TRUE(window.saveSnapshot(guitest::outputFolder("platform_appkit_tests") / "zoom_scroller.png"));
+
   // Everything visible: nothing to click.
   actions.clear();
   scroller->setFloatValue(0.0f, 1.0f);
   QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(150, 8));
   EXPECT_TRUE(actions.empty());
-  EXPECT_TRUE(window.saveSnapshot(guitest::outputFolder("platform_appkit_tests") / "zoom_scroller.png"));
 }
 
 TEST_F(ZoomControlsTest, SliderAndVerticalButtonFollowTheMouse) {
