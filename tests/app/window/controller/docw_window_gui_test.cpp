@@ -32,7 +32,6 @@ namespace {
 using platform::documents::SaveOperation;
 using docwtest::DocwWindowGuiTest;
 
-
 TEST_F(DocwWindowGuiTest, PlaysChangesLayoutAndComesBackAfterReopening) {
   document = std::make_unique<SvDocument>();
   fill(document->docData(), {{132300, 0}, {88200, 44100}, {88200, 44100}});
