@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "platform/appkit/painter_impl.h"
 #include "platform/appkit/toolbar_impl.h"
 #include "platform/appkit/view_impl.h"
+#include "platform/appkit/window_snapping.h"
 
 namespace platform::appkit {
 
@@ -227,8 +229,18 @@ class WindowWidget final : public QWidget {
  public:
   std::function<bool()> shouldClose;
   std::function<void()> didClose;
+  std::function<void(const QPoint& oldPos, const QPoint& newPos)> moved;
+  std::function<void()> becameKey;
 
  protected:
+  void moveEvent(QMoveEvent* event) override {
+    QWidget::moveEvent(event);
+    if (moved) moved(event->oldPos(), event->pos());
+  }
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && becameKey) becameKey();
+  }
   void closeEvent(QCloseEvent* event) override {
     if (shouldClose && !shouldClose()) {
       event->ignore();
@@ -320,6 +332,50 @@ class KeyEquivalentFilter final : public QObject {
   std::function<bool(const KeyEvent&)> handler_;
 };
 
+// Reports the modifier keys of a window after one of them went down or up.
+// A key press that no view takes travels up to the window: it is reported
+// once, where it is first seen.
+class ModifierKeyFilter final : public QObject {
+ public:
+  ModifierKeyFilter(QWidget* window, std::function<void(const Modifiers&)> handler)
+      : window_(window), handler_(std::move(handler)) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget || widget->window() != window_) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool down = event->type() == QEvent::KeyPress;
+    Modifiers modifiers = modifiersFrom(key->modifiers());
+    switch (key->key()) {
+      // The event's own modifiers may or may not count the key itself yet.
+      case Qt::Key_Control: modifiers.command = down; break;
+      case Qt::Key_Alt: modifiers.option = down; break;
+      case Qt::Key_Meta: modifiers.control = down; break;
+      case Qt::Key_Shift: modifiers.shift = down; break;
+      default: return false;
+    }
+    const Seen seen{event, event->type(), key->key(), key->timestamp()};
+    if (seen == last_) return false;
+    last_ = seen;
+    handler_(modifiers);
+    return false;
+  }
+
+ private:
+  struct Seen {
+    const QEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    int key = 0;
+    quint64 timestamp = 0;
+    bool operator==(const Seen&) const = default;
+  };
+  QWidget* window_;
+  std::function<void(const Modifiers&)> handler_;
+  Seen last_;
+};
+
 // Keeps a panel above the windows shown after it, also where no window
 // manager honours the stay-on-top hint.
 class StayAboveFilter final : public QObject {
@@ -349,6 +405,12 @@ struct Window::Impl {
   std::unique_ptr<EventObserverFilter> observer;
   std::unique_ptr<KeyEquivalentFilter> keyEquivalents;
   std::unique_ptr<StayAboveFilter> stayAbove;
+  std::unique_ptr<ModifierKeyFilter> modifierKeys;
+  bool snaps = false;
+  double snapGravity = 0.0;
+  bool waitingForNextCall = false;
+  bool movingBack = false;  // while the window itself corrects a move
+  bool keepsFirstResponder = false;
   QEventLoop* modalLoop = nullptr;
   WindowStyle style = WindowStyle::titled;
   Toolbar* toolbar = nullptr;
@@ -356,6 +418,11 @@ struct Window::Impl {
   Window* attachedSheet = nullptr;
   std::function<void(int)> sheetDidEnd;
 };
+
+// Undoes or snaps a move of the window (see setWaitingForNextCall and
+// setSnapsToEdges).
+void windowMoved(Window::Impl& impl, const QPoint& oldPos, const QPoint& newPos);
+
 
 Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : impl_(std::make_unique<Impl>()) {
   impl_->style = style;
@@ -380,6 +447,9 @@ Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : 
     for (size_t i = 0; i < mainMenu.menuCount(); ++i) bar->addMenu(mainMenu.menuAt(i)->impl().menu.get());
     layout->setMenuBar(bar);
   }
+  impl_->widget->moved = [impl = impl_.get()](const QPoint& oldPos, const QPoint& newPos) {
+    windowMoved(*impl, oldPos, newPos);
+  };
   impl_->content = std::make_unique<ContainerView>(Rect{{0, 0}, contentSize});
   QWidget* content = impl_->content->impl().widget.data();
   content->setMinimumSize(static_cast<int>(contentSize.width), static_cast<int>(contentSize.height));
@@ -401,8 +471,11 @@ Window::~Window() {
     endSheet(0);
   }
   if (impl_->modalLoop) impl_->modalLoop->exit(0);
+  impl_->widget->moved = nullptr;
+  impl_->widget->becameKey = nullptr;
   impl_->observer.reset();
   impl_->keyEquivalents.reset();
+  impl_->modifierKeys.reset();
   impl_->stayAbove.reset();
   impl_->content.reset();
   impl_->widget.reset();
@@ -436,8 +509,81 @@ Rect Window::frame() const {
           {static_cast<double>(g.width()), static_cast<double>(g.height())}};
 }
 void Window::setFrameOrigin(const Point& origin) {
+  if (impl_->waitingForNextCall) {
+    impl_->waitingForNextCall = false;
+    return;
+  }
   impl_->widget->move(static_cast<int>(origin.x), static_cast<int>(origin.y));
 }
+
+namespace {
+
+// Moves a window by `delta` without treating that as a move of its own.
+void correctMove(Window::Impl& impl, const QPoint& delta) {
+  if (delta.isNull()) return;
+  impl.movingBack = true;
+  impl.widget->move(impl.widget->pos() + delta);
+  impl.movingBack = false;
+}
+
+}  // namespace
+
+void windowMoved(Window::Impl& impl, const QPoint& oldPos, const QPoint& newPos) {
+  if (impl.movingBack) return;
+  if (impl.waitingForNextCall) {
+    impl.waitingForNextCall = false;
+    correctMove(impl, oldPos - newPos);
+    return;
+  }
+  if (!impl.snaps) return;
+  QWidget* widget = impl.widget.get();
+  const QRect frame = widget->frameGeometry();
+  QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (!screen) screen = widget->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const Point snapped = snappedWindowOrigin(
+      {{static_cast<double>(frame.x()), static_cast<double>(frame.y())},
+       {static_cast<double>(frame.width()), static_cast<double>(frame.height())}},
+      {{static_cast<double>(area.x()), static_cast<double>(area.y())},
+       {static_cast<double>(area.width()), static_cast<double>(area.height())}},
+      impl.snapGravity);
+  correctMove(impl, QPoint(static_cast<int>(snapped.x), static_cast<int>(snapped.y)) - frame.topLeft());
+}
+
+void Window::setSnapsToEdges(bool snaps) { impl_->snaps = snaps; }
+bool Window::snapsToEdges() const { return impl_->snaps; }
+void Window::setSnapGravity(double points) { impl_->snapGravity = points; }
+double Window::snapGravity() const { return impl_->snapGravity; }
+void Window::setWaitingForNextCall() {
+  impl_->waitingForNextCall = true;
+  // Only a change the platform makes in the same turn of the event loop is
+  // skipped: a later move by the user is never undone.
+  QTimer::singleShot(0, impl_->widget.get(), [impl = impl_.get()] { impl->waitingForNextCall = false; });
+}
+bool Window::isWaitingForNextCall() const { return impl_->waitingForNextCall; }
+
+void Window::setFlagsChangedHandler(std::function<void(const Modifiers&)> handler) {
+  if (impl_->modifierKeys) qApp->removeEventFilter(impl_->modifierKeys.get());
+  impl_->modifierKeys.reset();
+  if (!handler) return;
+  impl_->modifierKeys = std::make_unique<ModifierKeyFilter>(impl_->widget.get(), std::move(handler));
+  qApp->installEventFilter(impl_->modifierKeys.get());
+}
+
+void Window::setBecameKeyHandler(std::function<void()> handler) { impl_->widget->becameKey = std::move(handler); }
+
+bool Window::makeFirstResponder(View* view) {
+  if (view) {
+    view->makeFirstResponder();
+    return true;
+  }
+  if (impl_->keepsFirstResponder) return false;
+  if (QWidget* focus = impl_->widget->focusWidget()) focus->clearFocus();
+  return true;
+}
+
+void Window::setKeepsFirstResponder(bool keeps) { impl_->keepsFirstResponder = keeps; }
 
 void Window::center() {
   QScreen* screen = QGuiApplication::primaryScreen();

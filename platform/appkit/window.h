@@ -199,6 +199,29 @@ class Window {
   void setKeyEquivalentHandler(std::function<bool(const KeyEvent& event)> handler);
   // Asked when the user closes the window; false keeps it open.
   void setShouldCloseHandler(std::function<bool()> handler);
+
+  // Edge snapping: a window moved (by the user or by setFrameOrigin) to
+  // within `snapGravity` points of an edge of its screen's available area
+  // is put on that edge. Off by default.
+  void setSnapsToEdges(bool snaps);
+  bool snapsToEdges() const;
+  void setSnapGravity(double points);
+  double snapGravity() const;
+  // The next change of the window's origin, by setFrameOrigin or by the
+  // window system, is skipped once (the window goes back where it was), if
+  // it comes before the event loop turns; after that nothing is skipped.
+  void setWaitingForNextCall();
+  bool isWaitingForNextCall() const;
+  // Told with the modifier keys held after one of them went down or up
+  // while the window has the keyboard.
+  void setFlagsChangedHandler(std::function<void(const Modifiers& modifiers)> handler);
+  // Told after the window became the key window.
+  void setBecameKeyHandler(std::function<void()> handler);
+  // Gives `view` the keyboard focus and answers true. Null takes the focus
+  // from the view that has it, unless the window keeps its first
+  // responder: then it answers false and nothing changes.
+  bool makeFirstResponder(View* view);
+  void setKeepsFirstResponder(bool keeps);
   // Told after the window closed.
   void setDidCloseHandler(std::function<void()> handler);
 

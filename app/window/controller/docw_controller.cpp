@@ -28,6 +28,7 @@
 #include "app/window/wave/wave_view.h"
 #include "app/window/wave/wave_view_editing.h"
 #include "app/window/wave/wave_view_pair.h"
+#include "app/window/wave/zoom_widgets.h"
 #include "app/window/widgets/counter_mode.h"
 #include "app/window/widgets/fast_play_button.h"
 #include "app/window/widgets/time_counter_button.h"
@@ -242,6 +243,8 @@ SvDocwController::~SvDocwController() {
   m_window->setShouldCloseHandler(nullptr);
   m_window->setKeyEquivalentHandler(nullptr);
   m_window->setEventObserver(nullptr);
+  m_docwWindow->setCursorsView(nullptr);
+  m_docwWindow.reset();
   // The tab items hold the lists' views: they go before the window.
   for (platform::appkit::TabView* tabView : m_tabViews) tabView->removeAllItems();
   docWindows().erase(m_window.get());
@@ -256,6 +259,7 @@ void SvDocwController::buildWindow() {
   m_window = std::make_unique<platform::appkit::Window>(Size{kWindowWidth, kWindowHeight},
                                                         platform::appkit::WindowStyle::titled);
   docWindows().insert(m_window.get());
+  m_docwWindow = std::make_unique<SvDocwWindow>(*m_window);
   const Size content = m_window->contentSize();
   auto windSplit = std::make_unique<SplitView>(Rect{{0, 0}, content}, SplitView::Orientation::vertical);
   m_windSplit = m_window->contentView().addSubview(std::move(windSplit));
@@ -270,6 +274,7 @@ void SvDocwController::buildWindow() {
   m_windSplit->setPaneCanCollapse(1, true);
   m_windSplit->setPaneStretches(0, false);
   buildWaveArea(*waveArea, content.width, kWaveAreaHeight);
+  m_docwWindow->setCursorsView(m_mainView);
   buildListArea(*listArea, content.width, listsHeight);
   updateWindowSplitLimits();
   waveArea->setLayout([this](const Size& size) {
@@ -309,10 +314,11 @@ void SvDocwController::buildWaveArea(platform::appkit::View& area, double width,
   m_waveSplit->setDividerThickness(kSvSplitDividerThickness);
   m_overview = m_waveSplit->addPane(
       std::make_unique<SvWaveOverview>(SvRect_Make(0, 0, width, kOverviewHeight), &m_waveHandler));
-  m_mainView = m_waveSplit->addPane(std::make_unique<SvWaveView>(
+  m_mainPane = m_waveSplit->addPane(std::make_unique<SvMainWavePane>(
       SvRect_Make(0, kOverviewHeight + kSvSplitDividerThickness, width,
                   splitHeight - kOverviewHeight - kSvSplitDividerThickness),
       &m_waveHandler));
+  m_mainView = &m_mainPane->mainView();
   m_waveSplit->setPaneCanCollapse(0, true);
   m_waveSplit->setPaneCanCollapse(1, false);
   m_waveSplit->setPaneMinimumExtent(0, kSvWaveSplitMinOverview);
@@ -325,6 +331,7 @@ void SvDocwController::buildWaveArea(platform::appkit::View& area, double width,
     m_waveHandler.displayWaveView();
   });
   m_wavePair = std::make_unique<SvWaveViewPair>(m_mainView, m_overview);
+  m_wavePair->setZoomControls(&m_mainPane->zoomSlider(), &m_mainPane->zoomScroller());
   m_waveHandler.setViews(m_wavePair.get());
   m_waveHandler.setWindowServices(this);
   m_editHost = std::make_unique<SvMainViewEditHost>(*m_mainView, m_waveHandler, this);
@@ -492,7 +499,11 @@ void SvDocwController::buildListArea(platform::appkit::View& area, double width,
       return std::any_of(m_tabItems.begin(), m_tabItems.end(), [&item](const auto& own) { return own.get() == &item; });
     });
     tabView->setDragEndedHandler([this](platform::appkit::TabViewItem& item, bool dropped) {
-      if (!dropped) return;
+      // A tab let go outside every tab view: the window stays where it is.
+      if (!dropped) {
+        m_docwWindow->setWaitingForNextCall();
+        return;
+      }
       for (int id : kTabItems)
         if (&tabItem(id) == &item) focusListOfTabView(tabViewOfItem(id));
     });

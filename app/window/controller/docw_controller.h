@@ -20,6 +20,7 @@
 #include "app/window/controller/docw_keys.h"
 #include "app/window/controller/docw_selection.h"
 #include "app/window/controller/docw_transport.h"
+#include "app/window/controller/docw_window.h"
 #include "app/window/controller/focus_ring.h"
 #include "app/window/controller/tabs_state.h"
 #include "app/window/lists/list_host.h"
@@ -42,6 +43,7 @@ class SvWaveView;
 class SvWaveViewEditor;
 class SvWaveViewPair;
 class SvMainViewEditHost;
+class SvMainWavePane;
 
 namespace platform::appkit {
 class Button;
@@ -204,6 +206,9 @@ class SvDocwController : public SvDocWindow,
   // The view with the keyboard focus by its number in the focus ring.
   int focusedView() const;
   SvWaveView& mainWaveView() { return *m_mainView; }
+  // The main view's pane with the zoom controls, and the window's own ways.
+  SvMainWavePane& mainWavePane() { return *m_mainPane; }
+  SvDocwWindow& docwWindow() { return *m_docwWindow; }
 
  private:
   class Selection;
@@ -237,6 +242,7 @@ class SvDocwController : public SvDocWindow,
 
   SvDocData* m_docData = nullptr;
   std::unique_ptr<platform::appkit::Window> m_window;
+  std::unique_ptr<SvDocwWindow> m_docwWindow;
   std::unique_ptr<SvToolbarHandler> m_toolbarHandler;
   std::unique_ptr<platform::appkit::Toolbar> m_toolbar;
   std::unique_ptr<SvPlayer> m_player;
@@ -247,6 +253,7 @@ class SvDocwController : public SvDocWindow,
   SvDocWaveHandler m_waveHandler;
   SvWaveOverview* m_overview = nullptr;
   SvWaveView* m_mainView = nullptr;
+  SvMainWavePane* m_mainPane = nullptr;
   std::unique_ptr<SvWaveViewPair> m_wavePair;
   std::unique_ptr<SvMainViewEditHost> m_editHost;
   std::unique_ptr<SvWaveViewEditor> m_editor;

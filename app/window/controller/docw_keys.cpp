@@ -2,13 +2,14 @@
 
 #include <limits>
 
+#include "app/window/wave/wave_handler.h"
+
 using platform::appkit::Key;
 using platform::appkit::KeyEvent;
 
 namespace {
 
 double g_lastDebouncedKey = -std::numeric_limits<double>::infinity();
-bool g_commandKeyDown = false;
 
 // The one character the key types without modifiers; 0 when it is not one.
 char singleCharacter(const KeyEvent& event) {
@@ -53,5 +54,6 @@ bool SvDocwWindow_PerformKeyEquivalent(const KeyEvent& event, SvDocwKeyTarget& t
 }
 
 void SvDocwWindow_ResetKeyDebounce() { g_lastDebouncedKey = -std::numeric_limits<double>::infinity(); }
-bool SvDocwWindow_CommandKeyDown() { return g_commandKeyDown; }
-void SvDocwWindow_SetCommandKeyDown(bool down) { g_commandKeyDown = down; }
+// One state for the window and the wave editing that reads it.
+bool SvDocwWindow_CommandKeyDown() { return SvDocWaveHandler::commandKeyHeld(); }
+void SvDocwWindow_SetCommandKeyDown(bool down) { SvDocWaveHandler::setCommandKeyHeld(down); }

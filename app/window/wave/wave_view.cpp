@@ -44,6 +44,19 @@ void SvWave_PostMouseMoved(platform::appkit::InteractiveView& view) {
     view.mouseMoved(event);
 }
 
+bool SvWave_PointInsideView(const platform::appkit::InteractiveView& view, const platform::appkit::Point& point) {
+    const SvSize size = view.boundsSize();
+    return point.x >= 0 && point.y >= 0 && point.x < size.width && point.y < size.height;
+}
+
+void SvWave_PostMouseMovedInside(platform::appkit::InteractiveView& view, const platform::appkit::Modifiers& modifiers) {
+    platform::appkit::MouseEvent event;
+    event.location = view.mouseLocation();
+    if (!SvWave_PointInsideView(view, event.location)) return;
+    event.modifiers = modifiers;
+    view.mouseMoved(event);
+}
+
 SvWaveView::SvWaveView(const SvRect& frame, SvDocWaveHandler* handler)
     : InteractiveView(frame), m_waveHandler(handler) {
     setAcceptsKeys(true);

@@ -150,6 +150,11 @@ private:
 // Lets the view under the pointer update its cursor and tooltip for what
 // now lies there, after an edit or a scroll moved things under a still mouse.
 void SvWave_PostMouseMoved(platform::appkit::InteractiveView& view);
+// The same with the modifier keys given, and only while the pointer lies
+// inside the view.
+void SvWave_PostMouseMovedInside(platform::appkit::InteractiveView& view, const platform::appkit::Modifiers& modifiers);
+// Whether a point of the view (its own coordinates) lies in its bounds.
+bool SvWave_PointInsideView(const platform::appkit::InteractiveView& view, const platform::appkit::Point& point);
 
 // The window-layer events as the wave editing sees them.
 SvWaveModifiers SvWave_Modifiers(const platform::appkit::Modifiers& modifiers);

@@ -45,3 +45,12 @@ void SvWaveViewPair::setOverviewScrollValue(double scroll, double zoom) {
 void SvWaveViewPair::updateOverviewPlayCursor() {
     if (m_over) m_over->updatePlayCursor2();
 }
+void SvWaveViewPair::setScrollerValue(float value, float knobProportion) {
+    if (m_scroller) m_scroller->setFloatValue(value, knobProportion);
+}
+void SvWaveViewPair::setScrollerMinimumKnobProportion(float proportion) {
+    if (m_scroller) m_scroller->setMinimumKnobProportion(proportion);
+}
+void SvWaveViewPair::setZoomSliderValue(double value) {
+    if (m_slider) m_slider->setDoubleValue(value);
+}

@@ -1,11 +1,12 @@
 #pragma once
 // The main wave view and the overview of one window as the wave handler
 // sees them: sizes, redraws and the overview's copy of the visible range.
-// The zoom controls belong to the window and keep the handler's defaults.
+// The window hands it the zoom slider and the scroller it shows.
 
 #include "app/window/wave/wave_overview.h"
 #include "app/window/wave/wave_view.h"
 #include "app/window/wave/wave_views.h"
+#include "platform/appkit/zoom_controls.h"
 
 class SvWaveViewPair : public SvWaveViews {
 public:
@@ -30,7 +31,18 @@ public:
     void setOverviewScrollValue(double scroll, double zoom) override;
     void updateOverviewPlayCursor() override;
 
+    // The controls the handler keeps in step; null for none. Not owned.
+    void setZoomControls(platform::appkit::HorizontalZoomSlider* slider, platform::appkit::ZoomScroller* scroller) {
+        m_slider = slider;
+        m_scroller = scroller;
+    }
+    void setScrollerValue(float value, float knobProportion) override;
+    void setScrollerMinimumKnobProportion(float proportion) override;
+    void setZoomSliderValue(double value) override;
+
 private:
     SvWaveView* m_main;
     SvWaveOverview* m_over;
+    platform::appkit::HorizontalZoomSlider* m_slider = nullptr;
+    platform::appkit::ZoomScroller* m_scroller = nullptr;
 };

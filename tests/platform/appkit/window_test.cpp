@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "platform/appkit/screen.h"
+#include "platform/appkit/view_impl.h"
+#include "platform/appkit/window_snapping.h"
 #include "platform/foundation/run_loop.h"
 #include "tests/platform/appkit/gui_fixture.h"
 
@@ -89,6 +91,157 @@ TEST_F(WindowTest, ShouldCloseCanKeepAWindowOpen) {
   window.close();
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
+
+// ---- Snapping, skipped moves, modifier keys and the first responder ----
+
+namespace {
+
+TEST(WindowSnapping, EdgesWithinTheGravityLandOnTheAreaEdge) {
+  const Rect area{{0, 30}, {800, 570}};  // right 800, bottom 600
+  const struct {
+    Point origin;
+    Point snapped;
+  } cases[] = {
+      {{7, 200}, {0, 200}},      // left edge 7 inside
+      {{10, 200}, {0, 200}},     // exactly the gravity
+      {{11, 200}, {11, 200}},    // one point beyond it
+      {{-6, 200}, {0, 200}},     // hanging over the edge
+      {{592, 200}, {600, 200}},  // right edge 8 short of 800
+      {{300, 38}, {300, 30}},    // top, below the panel
+      {{300, 405}, {300, 400}},  // bottom edge 5 beyond 600
+      {{4, 36}, {0, 30}},        // a corner snaps on both axes
+  };
+  for (const auto& c : cases) {
+    const Point snapped = snappedWindowOrigin({c.origin, {200, 200}}, area, 10);
+    EXPECT_EQ(snapped.x, c.snapped.x) << c.origin.x << "," << c.origin.y;
+    EXPECT_EQ(snapped.y, c.snapped.y) << c.origin.x << "," << c.origin.y;
+  }
+  // No gravity, or no screen: the window stays where it was put.
+  EXPECT_EQ(snappedWindowOrigin({{7, 200}, {200, 200}}, area, 0).x, 7);
+  EXPECT_EQ(snappedWindowOrigin({{7, 200}, {200, 200}}, Rect{}, 10).x, 7);
+}
+
+class WindowMovesTest : public guitest::GuiTest {
+ protected:
+  static bool landsAt(const Window& window, double x, double y) {
+    return QTest::qWaitFor([&] { return window.frame().origin.x == x && window.frame().origin.y == y; }, 1000);
+  }
+};
+
+TEST_F(WindowMovesTest, ASnappingWindowMovedNearAnEdgeOfTheScreenIsPutOnIt) {
+  const Rect area = mainScreenVisibleFrame();
+  ASSERT_GT(area.size.width, 400);
+  Window window({200, 100}, WindowStyle::titled);
+  window.orderFront();
+  window.setFrameOrigin({area.left() + 7, area.top() + 100});
+  EXPECT_TRUE(landsAt(window, area.left() + 7, area.top() + 100));  // no snapping asked for
+
+  window.setSnapsToEdges(true);
+  window.setSnapGravity(10);
+  window.setFrameOrigin({area.left() + 8, area.top() + 100});
+  EXPECT_TRUE(landsAt(window, area.left(), area.top() + 100));
+  const double width = window.frame().size.width;
+  window.setFrameOrigin({area.right() - width - 9, area.top() + 120});
+  EXPECT_TRUE(landsAt(window, area.right() - width, area.top() + 120));
+  window.setFrameOrigin({area.left() + 11, area.top() + 140});
+  EXPECT_TRUE(landsAt(window, area.left() + 11, area.top() + 140));
+}
+
+TEST_F(WindowMovesTest, TheOriginChangeAfterWaitingForTheNextCallIsSkippedOnce) {
+  Window window({200, 100}, WindowStyle::titled);
+  window.orderFront();
+  window.setFrameOrigin({100, 120});
+  ASSERT_TRUE(landsAt(window, 100, 120));
+
+  window.setWaitingForNextCall();
+  window.setFrameOrigin({300, 200});
+  QTest::qWait(30);
+  EXPECT_TRUE(landsAt(window, 100, 120));
+  EXPECT_FALSE(window.isWaitingForNextCall());
+  window.setFrameOrigin({300, 200});
+  EXPECT_TRUE(landsAt(window, 300, 200));
+
+  // A move by the window system is put back as well.
+  window.setWaitingForNextCall();
+  widgetOf(window)->move(150, 160);
+  EXPECT_TRUE(landsAt(window, 300, 200));
+  EXPECT_FALSE(window.isWaitingForNextCall());
+
+  // A wait nothing used ends with the turn of the event loop: the user's
+  // next move is not undone.
+  window.setWaitingForNextCall();
+  QTest::qWait(20);
+  EXPECT_FALSE(window.isWaitingForNextCall());
+  window.setFrameOrigin({140, 150});
+  EXPECT_TRUE(landsAt(window, 140, 150));
+}
+
+TEST_F(WindowMovesTest, ModifierKeysAreReportedOnceEachWithTheKeysNowHeld) {
+  Window window({200, 100}, WindowStyle::titled);
+  auto* view = window.contentView().addSubview(std::make_unique<Label>(Rect{{10, 10}, {100, 20}}, "x", Font{}, Color{}));
+  std::vector<Modifiers> seen;
+  window.setFlagsChangedHandler([&](const Modifiers& modifiers) { seen.push_back(modifiers); });
+  window.orderFront();
+  QWidget* target = widgetOf(*view);
+  // As the window system sends them: the modifiers held before each key.
+  // The label takes no keys: each travels up to the window.
+  auto send = [target](QEvent::Type type, int key, Qt::KeyboardModifiers held) {
+    QKeyEvent event(type, key, held);
+    QApplication::sendEvent(target, &event);
+  };
+  send(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+  send(QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier);
+  send(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);  // no modifier of its own
+  send(QEvent::KeyRelease, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+  send(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier | Qt::AltModifier);
+  send(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], (Modifiers{.command = true}));
+  EXPECT_EQ(seen[1], (Modifiers{.command = true, .option = true}));
+  EXPECT_EQ(seen[2], (Modifiers{.option = true}));
+  EXPECT_EQ(seen[3], Modifiers{});
+
+  window.setFlagsChangedHandler(nullptr);
+  send(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+  EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(WindowMovesTest, AWindowThatKeepsItsFirstResponderRefusesNone) {
+  Window window({200, 100}, WindowStyle::titled);
+  auto* field = window.contentView().addSubview(std::make_unique<Label>(Rect{{10, 10}, {100, 20}}, "x", Font{}, Color{}));
+  widgetOf(*field)->setFocusPolicy(Qt::StrongFocus);
+  window.orderFront();
+  ASSERT_TRUE(window.makeFirstResponder(field));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field->isFirstResponder(); }, 1000));
+
+  window.setKeepsFirstResponder(true);
+  EXPECT_FALSE(window.makeFirstResponder(nullptr));
+  EXPECT_TRUE(field->isFirstResponder());
+  window.setKeepsFirstResponder(false);
+  EXPECT_TRUE(window.makeFirstResponder(nullptr));
+  EXPECT_FALSE(field->isFirstResponder());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowMovesTest, BecomingKeyIsReported) {
+  Window first({200, 100}, WindowStyle::titled);
+  Window second({200, 100}, WindowStyle::titled);
+  int becameKey = 0;
+  first.setBecameKeyHandler([&] { ++becameKey; });
+  second.orderFront();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second.isKeyWindow(); }, 1000));
+  first.orderFront();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first.isKeyWindow(); }, 1000));
+  EXPECT_EQ(becameKey, 1);
+  second.orderFront();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second.isKeyWindow(); }, 1000));
+  EXPECT_EQ(becameKey, 1);  // losing the keyboard is not reported
 }
 
 }  // namespace

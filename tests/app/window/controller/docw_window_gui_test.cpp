@@ -28,6 +28,7 @@
 #include "platform/coreaudio/device_list.h"
 #include "tests/app/playback/doc_fixture.h"
 #include "tests/app/window/lists/list_fixture.h"
+#include "tests/app/window/controller/docw_window_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/platform/appkit/split_drag.h"
 
@@ -36,46 +37,7 @@ namespace {
 using guitest::dragDivider;
 using platform::appkit::SplitView;
 using platform::documents::SaveOperation;
-
-class DocwWindowGuiTest : public playback_test::DocTest {
- protected:
-  void SetUp() override {
-    guitest::application();
-    platform::coreaudio::setSystemDevicesHidden(true);
-    GlueTest::SetUp();
-    UsePlaybackNetsAndDevices();
-    SvInstallEngineDiskFiles();
-    ASSERT_TRUE(SvEngine_Init());
-    dir_ = playback_test::tempDir();
-    SvOutlineSetup_SetResourceFolder(std::filesystem::path(SENVOLA_SOURCE_DIR) / "app/window/lists/resources");
-    SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvDocwController>(docData); });
-  }
-  void TearDown() override {
-    SvPlayer::stopPlaying();
-    document.reset();
-    SvSetDocWindowFactory(nullptr);
-    SvOutlineSetup_SetResourceFolder({});
-    DocTest::TearDown();
-  }
-  SvDocwController& window() { return *dynamic_cast<SvDocwController*>(document->docWindow()); }
-  void showWindow() {
-    document->makeWindowControllers();
-    ASSERT_NE(dynamic_cast<SvDocwController*>(document->docWindow()), nullptr);
-    window().bringToFront();
-    QTest::qWait(50);
-  }
-  static QTreeView* treeOf(SvOutlineHandler& list) {
-    QWidget* widget = platform::appkit::widgetOf(*list.outlineView());
-    if (auto* tree = qobject_cast<QTreeView*>(widget)) return tree;
-    return widget ? widget->findChild<QTreeView*>() : nullptr;
-  }
-  void screenshot(const std::string& name) {
-    QTest::qWait(30);
-    EXPECT_TRUE(window().window().saveSnapshot(guitest::outputFolder("app_window_controller_tests") / (name + ".png")));
-  }
-
-  std::unique_ptr<SvDocument> document;
-};
+using docwtest::DocwWindowGuiTest;
 
 TEST_F(DocwWindowGuiTest, PlaysChangesLayoutAndComesBackAfterReopening) {
   document = std::make_unique<SvDocument>();
