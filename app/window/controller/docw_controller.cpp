@@ -578,6 +578,8 @@ void SvDocwController::bringToFront() {
     m_mainView->makeFirstResponder();
     if (m_docData) m_docData->openPendingEditors();
   }
+  // The items were first asked before the window had its document.
+  validateToolbar();
 }
 
 void SvDocwController::appDidBecomeActive1() {

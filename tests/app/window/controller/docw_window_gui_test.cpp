@@ -151,6 +151,10 @@ TEST_F(DocwWindowGuiTest, ToolbarItemsAreEnabledAsTheirCommandsAllow) {
   SvDocwController& w = window();
   platform::appkit::Toolbar* toolbar = w.window().toolbar();
   ASSERT_NE(toolbar, nullptr);
+  // A window just opened shows the default set as its document allows, at once.
+  EXPECT_TRUE(toolbar->isItemEnabled("ToolbarItem_addRegion"));
+  EXPECT_TRUE(toolbar->isItemEnabled("ToolbarItem_burn"));
+  EXPECT_FALSE(toolbar->isItemEnabled("ToolbarItem_regionInfo"));
   // This window's own set: the user's remembered one stays as it is.
   toolbar->setAutosavesConfiguration(false);
   const std::vector<std::string> regionItems = {"ToolbarItem_regionInfo", "ToolbarItem_normalizeRegion",

@@ -18,6 +18,7 @@
 #include "app/window/wave/zoom_widgets.h"
 #include "platform/appkit/screen.h"
 #include "platform/appkit/tab_view.h"
+#include "platform/appkit/toolbar.h"
 #include "tests/app/window/controller/docw_window_fixture.h"
 
 namespace {
@@ -47,7 +48,8 @@ TEST_F(DocwZoomGuiTest, ZoomControlsDriveTheWaveHandlerAndFollowIt) {
   SvMainWavePane& pane = window().mainWavePane();
   SvHorizontalZoomSlider& slider = pane.zoomSlider();
   SvZoomScroller& scroller = pane.zoomScroller();
-  // A new project shows whole.
+  // A new project shows whole, and its toolbar is ready at once.
+  EXPECT_TRUE(window().window().toolbar()->isItemEnabled("ToolbarItem_addRegion"));
   EXPECT_DOUBLE_EQ(slider.doubleValue(), 1.0);
   EXPECT_FLOAT_EQ(scroller.knobProportion(), 1.0f);
   EXPECT_FLOAT_EQ(scroller.minimumKnobProportion(), handler().scrollerMinimumKnobProportion());
