@@ -259,4 +259,52 @@ TEST_F(PluginMenusTest, CommandsThatFailSaySoAndChangeNothing) {
   SvSetAlerts(nullptr);
 }
 
+// A plug-in with two factory settings that remembers which one was chosen.
+class PresetPlugin : public CZEPTPlugInProcessor {
+ public:
+  PresetPlugin() : CZEPTPlugInProcessor(2, 2, 0) {}
+  void Process(CZEPTBuffer** in, CZEPTBuffer** out) override { ProcessBypassed(in, out); }
+  int32_t FactoryPresetCount() const override { return 2; }
+  const std::string& FactoryPresetName(int32_t index) const override { return names_[index == 1 ? 1 : 0]; }
+  void SelectFactoryPreset(int32_t index) override { chosen = index; }
+  static inline int32_t chosen = -1;
+
+ private:
+  std::string names_[2] = {"Soft", "Bright"};
+};
+
+struct PresetDescriptor : playback_test::FakeDescriptor {
+  using FakeDescriptor::FakeDescriptor;
+  CZEPTPlugInProcessor* CreateInstance(int32_t) override { return new PresetPlugin; }
+};
+
+TEST_F(PluginMenusTest, InternalSettingsItemsSelectTheFactorySetting) {
+  static PresetDescriptor presets("Senvola:Test:Presets", 410, 0, 2, 2);
+  useEntries({&presets});
+  SvDocData doc;
+  struct DirtyHost : SvDocumentHost {
+    int dirty = 0;
+    void setDocumentDirty(bool d) override { dirty += d ? 1 : 0; }
+  } host;
+  doc.setDocument(&host);
+  SvPluginChainOwner& owner = SvPluginChainRegistry::shared().mixChain(doc);
+  const SvPiID id{410, 0, 2, 2};
+  auto instance = SvPluginInstance::piWithID(&id, &owner);
+  ASSERT_NE(instance, nullptr);
+
+  Menu menu("");
+  menu.addItem(std::make_unique<MenuItem>("Default"));
+  SvPiSettingMenu_Build(instance.get(), &menu, nullptr, "setting:", {}, isSetting);
+  EXPECT_EQ(titles(menu),
+            (std::vector<std::string>{"Default", "Load Setting...", "Save Setting...", "-", "-", "Internal Settings"}));
+  const Menu& internal = *named(menu, "Internal Settings")->submenu();
+  EXPECT_EQ(titles(internal), (std::vector<std::string>{"Soft", "Bright"}));
+  PresetPlugin::chosen = -1;
+  internal.itemAt(1)->perform();
+  EXPECT_EQ(PresetPlugin::chosen, 1);
+  EXPECT_EQ(instance->settingName(), "Bright");
+  EXPECT_EQ(host.dirty, 1);
+  doc.setDocument(nullptr);
+}
+
 }  // namespace
