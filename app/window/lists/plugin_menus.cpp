@@ -343,7 +343,8 @@ void SvPiSettingMenu_DoCommand(SvPluginInstance* instance, const MenuItem& item)
     return;
   }
   if (item.tag() == kSaveTag) {
-    const auto chosen = SvNav_SaveSettingFile(folder, fileNameFor(instance->settingName()), !instance->presetDataIsXML());
+    const bool settingData = !instance->presetDataIsXML();
+    const auto chosen = SvNav_SaveSettingFile(folder, fileNameFor(instance->settingName()), settingData);
     if (!chosen) return;
     if (!SvPiSettingFile_Save(chosen->string(), instance)) {
       reportFailure("The plug-in setting could not be saved.", *chosen);

@@ -282,7 +282,8 @@ class ChainFilesGui : public ChainListGui {
   static uint32_t changeParameter(const SvPluginParameter& parameter) {
     SKestinParameter* fader = parameter.kestinFader();
     const uint32_t now = KestinGetParameterValue(fader);
-    const uint32_t wanted = now < parameter.maxFaderVal() / 2 ? parameter.maxFaderVal() * 3 / 4 : parameter.maxFaderVal() / 4;
+    const uint32_t most = parameter.maxFaderVal();
+    const uint32_t wanted = now < most / 2 ? most * 3 / 4 : most / 4;
     KestinSetParameterValue(fader, wanted);
     return KestinGetParameterValue(fader);
   }
@@ -380,7 +381,8 @@ TEST_F(ChainFilesGui, ASavedSettingTakesTheFileNameAndComesBackFromItsItem) {
   EXPECT_EQ(overdrive->settingName(), "Warm");
   EXPECT_GT(docHost_.dirty, dirtyBefore);
   // The pull-down shows the new name (with its arrow).
-  EXPECT_TRUE(tree_->model()->data(indexAt(tree_, 0, columnNamed(handler_, "ls_PinSetting"))).toString().startsWith("Warm"));
+  const QModelIndex settingCell = indexAt(tree_, 0, columnNamed(handler_, "ls_PinSetting"));
+  EXPECT_TRUE(tree_->model()->data(settingCell).toString().startsWith("Warm"));
 
   // Changed, then the setting's own item brings the value back.
   changeParameter(overdrive->piParamArray()[0]);
