@@ -32,7 +32,7 @@
 #include "app/shell/dialogs/small_dialogs.h"
 #include "app/shell/document_alerts.h"
 #include "app/shell/document_controller.h"
-#include "app/shell/folders.h"
+#include "app/document/files/folders.h"
 #include "app/shell/memory_check.h"
 #include "app/shell/open_documents.h"
 #include "app/shell/unit_editor_views.h"

@@ -511,8 +511,8 @@ void SvDocwController::buildListArea(platform::appkit::View& area, double width,
 
   m_mixPathHandler->setupAddPluginMenu1([this](platform::appkit::MenuItem& item) { addPluginToChain(true, item); });
   m_rgnPathHandler->setupAddPluginMenu1([this](platform::appkit::MenuItem& item) { addPluginToChain(false, item); });
-  m_mixPathHandler->setupPluginChainMenu1(nullptr);
-  m_rgnPathHandler->setupPluginChainMenu1(nullptr);
+  m_mixPathHandler->setupPluginChainMenu1([this](platform::appkit::MenuItem& item) { chainCommand(true, item); });
+  m_rgnPathHandler->setupPluginChainMenu1([this](platform::appkit::MenuItem& item) { chainCommand(false, item); });
 }
 
 // ---- The document's reports ----
@@ -608,6 +608,19 @@ void SvDocwController::addPluginToChain(bool mix, const platform::appkit::MenuIt
   else updateRgnPiPath(region, false);
   m_docData->setDocumentDirty(true);
   added->doOpenEditor();
+}
+
+// The chain menu's load and save commands on the mix chain or the selected region's.
+void SvDocwController::chainCommand(bool mix, const platform::appkit::MenuItem& item) {
+  if (!m_docData) return;
+  SvRegion* region = m_selection.selectedRegion();
+  if (!mix && !region) return;
+  SvPluginChainOwner& owner = mix ? SvPluginChainRegistry::shared().mixChain(*m_docData)
+                                  : SvPluginChainRegistry::shared().regionChain(*region);
+  if (!SvPiChainMenu_DoCommand(&owner, item)) return;
+  if (m_player) m_player->doPlayUpdate();
+  (mix ? m_mixPathHandler : m_rgnPathHandler)->updateAfterPiPathCommand();
+  m_docData->setDocumentDirty(true);
 }
 
 // ---- Selection ----

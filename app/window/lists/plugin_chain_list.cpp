@@ -268,16 +268,8 @@ void SvPiPathOutlineHandler::setupPluginChainMenu1(const MenuItem::Handler& chai
   m_piChainButton->setSvPopUpDelegate(this);
 }
 
-void SvPiPathOutlineHandler::setChainFolders(std::optional<std::filesystem::path> user,
-                                             std::optional<std::filesystem::path> local, SvPiFileFilter filter) {
-  m_chainUserFolder = std::move(user);
-  m_chainLocalFolder = std::move(local);
-  m_chainFilter = std::move(filter);
-}
-
 void SvPiPathOutlineHandler::actionAtMouseDown(SvPopUpButton& button) {
-  SvPiChainMenu_Build(&button.menu(), m_piChainAction, "piChainAction:", m_chainUserFolder, m_chainLocalFolder,
-                      m_chainFilter);
+  SvPiChainMenu_BuildWithFolders(&button.menu(), m_piChainAction, "piChainAction:");
 }
 
 void SvPiPathOutlineHandler::actionAtMouseUp(SvPopUpButton& button) { button.menu().removeAllItems(); }
@@ -359,7 +351,13 @@ Menu* SvPiPathOutlineHandler::pullDownMenu(OutlineItem item, const std::string& 
   if (!instance) return nullptr;
   m_settingMenu = std::make_unique<Menu>("");
   m_settingMenu->addItem(std::make_unique<MenuItem>(instance->settingName()));
-  SvPiSettingMenu_Build(instance, m_settingMenu.get(), nullptr, "presetMenu_choosePiSettingCommand:", {}, nullptr);
+  // The chosen item acts on this row's plug-in; its name and values are drawn again after.
+  auto choose = [this, instance](MenuItem& chosen) {
+    SvPiSettingMenu_DoCommand(instance, chosen);
+    setNeedsDisplay();
+  };
+  SvPiSettingMenu_Build(instance, m_settingMenu.get(), choose, "presetMenu_choosePiSettingCommand:",
+                        SvPiSettingMenu_Folders(*instance), SvPiSettingMenu_Filter(*instance));
   return m_settingMenu.get();
 }
 

@@ -46,13 +46,12 @@ class SvPiPathOutlineHandler : public SvOutlineHandler, public SvPopUpButtonDele
   // the update reads the catalogue again.
   void setupAddPluginMenu1(const platform::appkit::MenuItem::Handler& addAction);
   void updateAddPluginMenu1(const platform::appkit::MenuItem::Handler& addAction);
-  // The chain button's menu is built afresh each time the button is pressed.
+  // The chain button's menu is built afresh each time the button is
+  // pressed, from the chain folders as they are then; its commands go to
+  // `chainAction`.
   void setupPluginChainMenu1(const platform::appkit::MenuItem::Handler& chainAction);
   void actionAtMouseDown(SvPopUpButton& button) override;
   void actionAtMouseUp(SvPopUpButton& button) override;
-  // Where the chain menu looks for chain files, and which files it lists.
-  void setChainFolders(std::optional<std::filesystem::path> user, std::optional<std::filesystem::path> local,
-                       SvPiFileFilter filter);
 
   std::unique_ptr<platform::appkit::Menu> settingsMenu1() override;
   void openAllChainEditors();
@@ -94,8 +93,6 @@ class SvPiPathOutlineHandler : public SvOutlineHandler, public SvPopUpButtonDele
   std::unique_ptr<SvPopUpButton> m_piChainButton;
   SvPluginChainOwner* m_piPathOwner = nullptr;
   platform::appkit::MenuItem::Handler m_piChainAction;
-  std::optional<std::filesystem::path> m_chainUserFolder, m_chainLocalFolder;
-  SvPiFileFilter m_chainFilter;
   std::unique_ptr<platform::appkit::Menu> m_settingMenu;
   std::unique_ptr<SvScrubberCell> m_scrubCell;
 };

@@ -4,7 +4,13 @@
 #include <cmath>
 #include <strings.h>
 
+#include "app/document/doc_data.h"
+#include "app/document/document_services.h"
 #include "app/playback/engine_glue.h"
+#include "app/playback/plugin_chain_owner.h"
+#include "app/playback/plugin_file_panels.h"
+#include "app/playback/plugin_files.h"
+#include "app/playback/plugin_folders.h"
 #include "app/playback/plugin_instance.h"
 #include "engine/engine_interface.h"
 #include "platform/foundation/string_tables.h"
@@ -272,6 +278,103 @@ void SvPiChainMenu_Build(Menu* menu, const MenuItem::Handler& target, const std:
     menu->addItem(MenuItem::separator());
     SvPiFolderMenu_AddUserAndFactory(user, local, *menu, target, action, filter);
   }
+}
+
+SvPiSettingFolders SvPiSettingMenu_Folders(const SvPluginInstance& instance) {
+  SvPiSettingFolders folders;
+  const std::string& name = instance.name();
+  if (name.empty()) return folders;
+  auto ifNotEmpty = [](const std::optional<fs::path>& folder) {
+    return folder ? SvPiFolder_IfNotEmpty(*folder) : std::nullopt;
+  };
+  if (const auto maker = instance.manufacturerName()) {
+    const auto user = ifNotEmpty(SvPiFolder_AudioPresetsFolder(*maker, name, true));
+    const auto local = ifNotEmpty(SvPiFolder_AudioPresetsFolder(*maker, name, false));
+    if (instance.isAudioUnit()) {
+      folders.presetsUser = user;
+      folders.presetsLocal = local;
+    } else {
+      folders.vellora = user;
+    }
+  }
+  folders.cantrixUser = ifNotEmpty(SvPiFolder_SettingsFolder(name, true, SvPiProduct::cantrix));
+  folders.cantrixLocal = ifNotEmpty(SvPiFolder_SettingsFolder(name, false, SvPiProduct::cantrix));
+  folders.senvolaUser = ifNotEmpty(SvPiFolder_UserSettingsFolder(name));
+  folders.senvolaLocal = ifNotEmpty(SvPiFolder_SettingsFolder(name, false, SvPiProduct::senvola));
+  return folders;
+}
+
+SvPiFileFilter SvPiSettingMenu_Filter(const SvPluginInstance& instance) {
+  SKestinPlugin* plugin = instance.kestinPlugin();
+  const SvPiID id = *instance.piID();
+  return [plugin, id](const fs::path& path) { return SvPiSettingFile_CanLoad(path.string(), &id, plugin); };
+}
+
+void SvPiChainMenu_BuildWithFolders(Menu* menu, const MenuItem::Handler& target, const std::string& action) {
+  SvPiChainMenu_Build(menu, target, action, SvPiFolder_UserChainFolder(), SvPiFolder_LocalChainFolder(),
+                      [](const fs::path& path) { return SvPiChainFile_IsChainFile(path.string()); });
+}
+
+// --- menu commands ---
+
+namespace {
+
+constexpr int kLoadTag = -2;
+constexpr int kSaveTag = -1;
+
+void reportFailure(const char* message, const fs::path& path) {
+  SvCurrentAlerts().showMessage(localized(message),
+                                SvMessageForFile(localized("The file \"%@\" could not be used."), path.string()));
+}
+
+// A setting name as a file name the save panel proposes: one name, never a path.
+std::string fileNameFor(const std::string& settingName) {
+  return SvPiFolder_FolderName(settingName).value_or("");
+}
+
+}  // namespace
+
+void SvPiSettingMenu_DoCommand(SvPluginInstance* instance, const MenuItem& item) {
+  if (!instance) return;
+  const fs::path folder = SvPiFolder_UserSettingsFolder(instance->name()).value_or(fs::path());
+  if (item.tag() == kLoadTag) {
+    // A setting the plug-in refuses leaves it as it was; the readers report their own faults.
+    if (const auto chosen = SvNav_OpenSettingFile(folder)) SvPiSettingFile_Load(chosen->string(), instance);
+    return;
+  }
+  if (item.tag() == kSaveTag) {
+    const bool settingData = !instance->presetDataIsXML();
+    const auto chosen = SvNav_SaveSettingFile(folder, fileNameFor(instance->settingName()), settingData);
+    if (!chosen) return;
+    if (!SvPiSettingFile_Save(chosen->string(), instance)) {
+      reportFailure("The plug-in setting could not be saved.", *chosen);
+      return;
+    }
+    instance->setSettingName(chosen->stem().string());
+    instance->updateOutlineView();
+    if (SvDocData* doc = instance->docData()) doc->setDocumentDirty(true);
+    return;
+  }
+  if (!item.representedObject().empty()) SvPiSettingFile_Load(item.representedObject(), instance);
+}
+
+bool SvPiChainMenu_DoCommand(SvPluginChainOwner* owner, const MenuItem& item) {
+  if (!owner) return false;
+  std::optional<fs::path> toLoad;
+  if (item.tag() == kLoadTag) {
+    toLoad = SvNav_OpenChainFile(SvPiFolder_UserChainFolder().value_or(fs::path()));
+  } else if (item.tag() == kSaveTag) {
+    const auto chosen = SvNav_SaveChainFile(SvPiFolder_UserChainFolder().value_or(fs::path()), "");
+    if (chosen && !SvPiChainFile_Save(chosen->string(), owner))
+      reportFailure("The plug-in chain could not be saved.", *chosen);
+    return false;
+  } else if (!item.representedObject().empty()) {
+    toLoad = fs::path(item.representedObject());
+  }
+  if (!toLoad) return false;
+  if (SvPiChainFile_Load(toLoad->string(), owner)) return true;
+  reportFailure("The plug-in chain could not be loaded.", *toLoad);
+  return false;
 }
 
 std::string SvCellSettingFormatter_String(SKestinParameter* fader, double value) {

@@ -17,6 +17,7 @@
 
 struct SKestinDescriptor;
 struct SKestinParameter;
+class SvPluginChainOwner;
 class SvPluginInstance;
 
 // One node of the add-plug-in tree.
@@ -89,6 +90,13 @@ struct SvPiSettingFolders {
   std::optional<std::filesystem::path> presetsUser, presetsLocal;  // Audio Units only
 };
 
+// The folders the setting menu of an instance lists, as they are now (the
+// user's own settings and Audio Presets folders are made when missing; a
+// folder without entries counts as absent), and the files it lists: those
+// the plug-in can load.
+SvPiSettingFolders SvPiSettingMenu_Folders(const SvPluginInstance& instance);
+SvPiFileFilter SvPiSettingMenu_Filter(const SvPluginInstance& instance);
+
 // The setting menu of an instance, built into `menu` after its first item.
 void SvPiSettingMenu_Build(SvPluginInstance* instance, platform::appkit::Menu* menu,
                            const platform::appkit::MenuItem::Handler& target, const std::string& action,
@@ -97,6 +105,23 @@ void SvPiSettingMenu_Build(SvPluginInstance* instance, platform::appkit::Menu* m
 void SvPiChainMenu_Build(platform::appkit::Menu* menu, const platform::appkit::MenuItem::Handler& target,
                          const std::string& action, const std::optional<std::filesystem::path>& userFolder,
                          const std::optional<std::filesystem::path>& localFolder, const SvPiFileFilter& filter);
+
+// The chain menu with the user's chain folder (made when missing), the
+// machine-wide one and the chain-file filter.
+void SvPiChainMenu_BuildWithFolders(platform::appkit::Menu* menu, const platform::appkit::MenuItem::Handler& target,
+                                    const std::string& action);
+
+// A chosen setting-menu item: tag -2 loads a setting chosen in the open
+// panel, tag -1 saves the setting through the save panel (the setting then
+// takes the file's name and the document is marked changed), any other item
+// loads the setting file that it carries. A failed save is reported.
+void SvPiSettingMenu_DoCommand(SvPluginInstance* instance, const platform::appkit::MenuItem& item);
+// A chosen chain-menu item: tag -2 loads a chain chosen in the open panel,
+// tag -1 saves the owner's chain through the save panel, any other item
+// loads the chain file that it carries. Answers whether the owner's chain
+// was replaced; a save answers false. A file that could not be loaded or
+// saved is reported, and the chain stays as it was.
+bool SvPiChainMenu_DoCommand(SvPluginChainOwner* owner, const platform::appkit::MenuItem& item);
 
 // A parameter value as its cell shows it: the value text, a space, the unit.
 std::string SvCellSettingFormatter_String(SKestinParameter* fader, double value);

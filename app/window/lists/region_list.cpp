@@ -7,6 +7,7 @@
 #include "app/document/doc_data.h"
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
+#include "app/window/lists/time_settings_menu.h"
 #include "app/window/widgets/time_format_menu.h"
 #include "app/window/lists/pasteboard_paths.h"
 #include "platform/appkit/menu.h"
@@ -31,10 +32,6 @@ struct RegionDrag {
   PlistArray dictionaries;
 };
 std::optional<RegionDrag> regionDrag;
-
-std::string localized(const char* key) {
-  return platform::foundation::localizedString(key, platform::foundation::kStrLocalized);
-}
 
 SvRegion* regionOf(const SvOutlineRowData& data) { return data.docRow() ? data.docRow()->region() : nullptr; }
 SvRegionMarker* markerOf(const SvOutlineRowData& data) {
@@ -80,16 +77,9 @@ std::vector<SvRegionMarker*> SvRgnsOutlineHandler::selectedMarkers() const {
 // --- settings ---
 
 std::unique_ptr<Menu> SvRgnsOutlineHandler::settingsMenu1() {
-  auto menu = std::make_unique<Menu>("");
-  menu->setAutoenablesItems(false);
-  auto formats = SvTimeFormatMenu_Make(timeFormat(), [this](MenuItem& sender, int) { timeFormatSelected(sender); });
-  MenuItem* formatItem = menu->addItem(std::make_unique<MenuItem>(localized("Time Format")));
-  formatItem->setSubmenu(std::move(formats));
-  auto relative = std::make_unique<MenuItem>(localized("Relative Times"), "useRelTimesSelected:");
-  relative->setState(m_useRelTimes ? MenuItem::kStateOn : MenuItem::kStateOff);
-  relative->setHandler([this](MenuItem& sender) { useRelTimesSelected(sender); });
-  menu->addItem(std::move(relative));
-  return menu;
+  return SvListTimeSettingsMenu(
+      timeFormat(), m_useRelTimes, [this](MenuItem& sender) { timeFormatSelected(sender); },
+      [this](MenuItem& sender) { useRelTimesSelected(sender); });
 }
 
 void SvRgnsOutlineHandler::timeFormatSelected(MenuItem& item) {

@@ -4,9 +4,9 @@
 
 #include "app/document/doc_data.h"
 #include "app/document/region_marker.h"
+#include "app/window/lists/time_settings_menu.h"
 #include "app/window/widgets/time_format_menu.h"
 #include "platform/appkit/menu.h"
-#include "platform/foundation/string_tables.h"
 
 using platform::appkit::Menu;
 using platform::appkit::MenuItem;
@@ -16,10 +16,6 @@ namespace {
 // Shared by every track list.
 bool expandingFlag = false;
 bool selectionUpdateFlag = false;
-
-std::string localized(const char* key) {
-  return platform::foundation::localizedString(key, platform::foundation::kStrLocalized);
-}
 
 SvTrackMarker* trackOf(const SvOutlineRowData& data) {
   return data.docRow() ? data.docRow()->trackRow() : nullptr;
@@ -55,16 +51,9 @@ std::vector<SvRegionMarker*> SvTrksOutlineHandler::selectedMarkers() const {
 // --- settings ---
 
 std::unique_ptr<Menu> SvTrksOutlineHandler::settingsMenu1() {
-  auto menu = std::make_unique<Menu>("");
-  menu->setAutoenablesItems(false);
-  auto formats = SvTimeFormatMenu_Make(timeFormat(), [this](MenuItem& sender, int) { timeFormatSelected(sender); });
-  MenuItem* formatItem = menu->addItem(std::make_unique<MenuItem>(localized("Time Format")));
-  formatItem->setSubmenu(std::move(formats));
-  auto relative = std::make_unique<MenuItem>(localized("Relative Times"), "useRelTimesSelected:");
-  relative->setState(m_useRelTimes ? MenuItem::kStateOn : MenuItem::kStateOff);
-  relative->setHandler([this](MenuItem& sender) { useRelTimesSelected(sender); });
-  menu->addItem(std::move(relative));
-  return menu;
+  return SvListTimeSettingsMenu(
+      timeFormat(), m_useRelTimes, [this](MenuItem& sender) { timeFormatSelected(sender); },
+      [this](MenuItem& sender) { useRelTimesSelected(sender); });
 }
 
 void SvTrksOutlineHandler::takeTimeFormat(int32_t format) {

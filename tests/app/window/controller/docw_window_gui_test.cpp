@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -17,6 +18,9 @@
 #include "app/window/lists/column_setup.h"
 #include "app/window/lists/outline_handler.h"
 #include "app/window/lists/plugin_chain_list.h"
+#include "app/playback/plugin_chain_owner.h"
+#include "app/playback/plugin_chains.h"
+#include "app/playback/plugin_instance.h"
 #include "app/window/lists/region_list.h"
 #include "app/window/wave/wave_view.h"
 #include "app/window/widgets/time_field.h"
@@ -26,6 +30,7 @@
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/view_impl.h"
 #include "platform/coreaudio/device_list.h"
+#include "tests/app/document/files/xdg_folder_fixture.h"
 #include "tests/app/playback/doc_fixture.h"
 #include "tests/app/window/lists/list_fixture.h"
 #include "tests/app/window/controller/docw_window_fixture.h"
@@ -377,6 +382,73 @@ TEST_F(DocwWindowGuiTest, ClickingATabStripGivesTheFocusToItsList) {
   ASSERT_EQ(w.selectKeyViewFollowingView2(kSvTabTrks, true), kSvTabMixPiPath);
   w.tabView(1).dragEnded(w.tabItem(kSvTabRgnPiPath), true);
   EXPECT_EQ(w.focusedView(), kSvTabTrks);
+}
+
+// The chain buttons of both chain lists save and load chain files through
+// the window: a loaded chain replaces the mix chain or the selected
+// region's, the lists show it and the document is marked changed.
+TEST_F(DocwWindowGuiTest, ChainMenusSaveAndLoadTheMixAndTheRegionChains) {
+  foldertest::XdgFolders xdg;
+  document = std::make_unique<SvDocument>();
+  fill(document->docData(), {{88200, 0}, {88200, 44100}});
+  showWindow();
+  SvDocwController& w = window();
+  SvDocData& doc = document->docData();
+  SvPluginChainOwner& mix = SvPluginChainRegistry::shared().mixChain(doc);
+  const SvPiID squeezeTwo{300, 2, 2, 2};
+  ASSERT_TRUE(mix.addPluginAtEnd(SvPluginInstance::piWithID(&squeezeTwo, &mix)));
+  w.mixChainList().updateAfterPiPathCommand();
+  auto press = [](SvPiPathOutlineHandler& list) {
+    QTest::mouseClick(platform::appkit::widgetOf(list.pluginChainButton()->button()), Qt::LeftButton);
+  };
+
+  // Saved from the mix chain into the user's chain folder.
+  guitest::whenModalShown([](QWidget* modal) {
+    modal->findChild<QLineEdit*>("fileNameEdit")->setText("Two");
+    QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+  });
+  liststest::chooseInNextPopUp("Save Plug-In Chain...");
+  press(w.mixChainList());
+  ASSERT_TRUE(std::filesystem::exists(xdg.folder / "data/Senvola/Plug-In Paths/Two.jpp"));
+
+  // Emptied, then loaded back through the file's item.
+  mix.deletePlugins(mix.instances());
+  w.mixChainList().updateAfterPiPathCommand();
+  document->setDocumentDirty(false);
+  liststest::chooseInNextPopUp("Two");
+  press(w.mixChainList());
+  ASSERT_EQ(mix.instances().size(), 1u);
+  EXPECT_EQ(*mix.instances()[0]->piID(), squeezeTwo);
+  EXPECT_EQ(w.mixChainList().outlineData().numberOfMainRows(), 1);
+  EXPECT_TRUE(document->isDocumentEdited());
+
+  // The region chain: the selected region's chain takes the file.
+  QTreeView* regions = treeOf(w.regionList());
+  ASSERT_NE(regions, nullptr);
+  QTest::mouseClick(regions->viewport(), Qt::LeftButton, {}, liststest::centerOf(regions, 1, 1));
+  QTest::qWait(20);
+  SvRegion* region = doc.rgnArray()[1].get();
+  ASSERT_EQ(w.selectedRegion(), region);
+  document->setDocumentDirty(false);
+  liststest::chooseInNextPopUp("Two");
+  press(w.rgnChainList());
+  SvPluginChainOwner& regionChain = SvPluginChainRegistry::shared().regionChain(*region);
+  ASSERT_EQ(regionChain.instances().size(), 1u);
+  EXPECT_EQ(w.rgnChainList().outlineData().numberOfMainRows(), 1);
+  EXPECT_EQ(SvPluginChainRegistry::shared().regionChain(*doc.rgnArray()[0]).instances().size(), 0u);
+  EXPECT_TRUE(document->isDocumentEdited());
+  screenshot("document_window_region_chain_loaded");
+
+  // Saving changes nothing of the document.
+  document->setDocumentDirty(false);
+  guitest::whenModalShown([](QWidget* modal) {
+    modal->findChild<QLineEdit*>("fileNameEdit")->setText("Region");
+    QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+  });
+  liststest::chooseInNextPopUp("Save Plug-In Chain...");
+  press(w.rgnChainList());
+  EXPECT_TRUE(std::filesystem::exists(xdg.folder / "data/Senvola/Plug-In Paths/Region.jpp"));
+  EXPECT_FALSE(document->isDocumentEdited());
 }
 
 }  // namespace

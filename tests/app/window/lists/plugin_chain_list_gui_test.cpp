@@ -3,16 +3,21 @@
 // its step button and by scrubbing, one deleted; after each step the
 // engine's mix chain is the list's.
 #include <filesystem>
+#include <fstream>
 
 #include "app/document/region.h"
 #include "app/playback/plugin_chain_owner.h"
 #include "app/playback/plugin_chains.h"
 #include "app/playback/playlist.h"
+#include "app/playback/plugin_files.h"
 #include "app/window/lists/plugin_chain_list.h"
 #include "engine/catalogue.h"
 #include "engine/plugins/unit_loader.h"
 #include "platform/audiounit/component.h"
+#include "tests/app/document/files/xdg_folder_fixture.h"
 #include "tests/app/playback/doc_fixture.h"
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/appkit/view_impl.h"
@@ -107,6 +112,8 @@ class ChainListGui : public playback_test::DocTest {
     return list;
   }
 
+  // The setting and chain folders live in a temporary home.
+  foldertest::XdgFolders xdg_;
   std::vector<std::unique_ptr<CAudioUnitsDescriptor>> descriptors_;
   struct DirtyHost : SvDocumentHost {
     int dirty = 0;
@@ -189,6 +196,203 @@ TEST_F(ChainListGui, AddReorderChangeAndDeleteKeepTheEngineChainInStep) {
   EXPECT_FALSE(add.isEnabled());
   EXPECT_FALSE(handler_.pluginChainButton()->isEnabled());
   EXPECT_EQ(handler_.outlineView()->numberOfRows(), 0);
+}
+
+
+// The alerts the commands show, kept instead of shown.
+struct RecordingAlerts : SvAlerts {
+  std::vector<std::string> messages;
+  void showForFile(const std::string& format, const std::string&) override { messages.push_back(format); }
+  bool askOpenAsMono(const std::string&, const std::string&) override { return false; }
+  bool askContinueLoading(const std::string&) override { return true; }
+  void showMessage(const std::string& message, const std::string&) override { messages.push_back(message); }
+};
+
+// Answers the file panel that opens next with `file` (a name in its folder
+// or a full path), or cancels it for an empty one.
+void answerNextPanel(const std::string& file) {
+  guitest::whenModalShown([file](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog || file.empty()) {
+      QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+      return;
+    }
+    // Typed, as the panel's folder listing fills in later.
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(file));
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+  });
+}
+
+// Saves a picture of the pop-up menu that opens next, then closes it.
+void grabNextPopUp(const std::string& name, bool* saved) {
+  auto attempt = std::make_shared<std::function<void()>>();
+  auto tries = std::make_shared<int>(0);
+  *attempt = [name, saved, attempt, tries]() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) {
+      if (++*tries < 300) QTimer::singleShot(10, *attempt);
+      return;
+    }
+    *saved = guitest::saveScreenshot(menu, kProgram, name);
+    QTest::keyClick(menu, Qt::Key_Escape);
+  };
+  QTimer::singleShot(0, *attempt);
+}
+
+class ChainFilesGui : public ChainListGui {
+ protected:
+  void SetUp() override {
+    ChainListGui::SetUp();
+    if (IsSkipped()) return;
+    SvSetAlerts(&alerts_);
+    // What the window controller does with a chain command.
+    handler_.setupPluginChainMenu1([this](MenuItem& item) {
+      if (!SvPiChainMenu_DoCommand(owner_, item)) return;
+      owner_->doPlayUpdate();
+      handler_.updateAfterPiPathCommand();
+      doc_.setDocumentDirty(true);
+    });
+    handler_.updateAddPluginMenu1([this](MenuItem& item) {
+      ASSERT_TRUE(SvPiPath_AddPluginOfItem(owner_, item));
+      handler_.updateCurrentPiPath();
+    });
+  }
+  void TearDown() override {
+    SvSetAlerts(nullptr);
+    ChainListGui::TearDown();
+  }
+
+  void addPlugIn(const char* name) {
+    chooseInNextPopUp({"Audio Units", "MDA", name});
+    QTest::mouseClick(platform::appkit::widgetOf(handler_.addPluginButton()->button()), Qt::LeftButton);
+  }
+  void chooseInChainMenu(const QString& title) {
+    chooseInNextPopUp(title);
+    QTest::mouseClick(platform::appkit::widgetOf(handler_.pluginChainButton()->button()), Qt::LeftButton);
+  }
+  // Opens the setting pull-down of the plug-in at main row `row` (rows collapsed).
+  void chooseInSettingMenu(int row, const QString& title) {
+    chooseInNextPopUp(title);
+    QTest::mouseClick(tree_->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      centerOf(tree_, row, columnNamed(handler_, "ls_PinSetting")));
+  }
+  // A value of the parameter other than its present one, as the plug-in keeps it.
+  static uint32_t changeParameter(const SvPluginParameter& parameter) {
+    SKestinParameter* fader = parameter.kestinFader();
+    const uint32_t now = KestinGetParameterValue(fader);
+    const uint32_t most = parameter.maxFaderVal();
+    const uint32_t wanted = now < most / 2 ? most * 3 / 4 : most / 4;
+    KestinSetParameterValue(fader, wanted);
+    return KestinGetParameterValue(fader);
+  }
+  static uint32_t valueOf(SvPluginInstance* instance) {
+    return KestinGetParameterValue(instance->piParamArray()[0].kestinFader());
+  }
+  void expectEngineChain(const std::vector<std::string>& wanted) {
+    EXPECT_EQ(names(), wanted);
+    EXPECT_EQ(engineChain(), listChain());
+    EXPECT_EQ(engineChain().size(), wanted.size());
+  }
+
+  RecordingAlerts alerts_;
+};
+
+TEST_F(ChainFilesGui, AChainSavedFromTheMenuLoadsBackThroughThePanelAndThroughItsOwnItem) {
+  ASSERT_NE(tree_, nullptr);
+  addPlugIn("MDA Overdrive");
+  addPlugIn("MDA Delay");
+  expectEngineChain({"MDA Overdrive", "MDA Delay"});
+  ASSERT_FALSE(owner_->instances()[1]->piParamArray().empty());
+  const uint32_t delayValue = changeParameter(owner_->instances()[1]->piParamArray()[0]);
+
+  // Saved into the user's chain folder, which the menu made when it was first pressed.
+  const fs::path chainFolder = xdg_.folder / "data" / "Senvola" / "Plug-In Paths";
+  const int dirtyBefore = docHost_.dirty;
+  answerNextPanel("My Chain");
+  chooseInChainMenu("Save Plug-In Chain...");
+  const fs::path saved = chainFolder / "My Chain.jpp";
+  ASSERT_TRUE(fs::exists(saved));
+  EXPECT_TRUE(SvPiChainFile_IsChainFile(saved.string()));
+  EXPECT_EQ(docHost_.dirty, dirtyBefore);  // saving changes nothing of the document
+  expectEngineChain({"MDA Overdrive", "MDA Delay"});
+
+  // Emptied with the delete key.
+  handler_.selectOutlineRowIndexes({0, 1});
+  QTest::keyClick(tree_, Qt::Key_Delete);
+  expectEngineChain({});
+
+  // Loaded through the open panel.
+  answerNextPanel(saved.string());
+  chooseInChainMenu("Load Plug-In Chain...");
+  expectEngineChain({"MDA Overdrive", "MDA Delay"});
+  EXPECT_EQ(valueOf(owner_->instances()[1]), delayValue);
+  EXPECT_EQ(handler_.outlineView()->numberOfRows(), 2);
+  EXPECT_GT(docHost_.dirty, dirtyBefore);
+
+  // The menu lists the saved chain after the two commands.
+  bool grabbed = false;
+  QStringList shown;
+  grabNextPopUp("chain_menu_open", &grabbed);
+  QTest::mouseClick(platform::appkit::widgetOf(handler_.pluginChainButton()->button()), Qt::LeftButton);
+  EXPECT_TRUE(grabbed);
+  chooseInNextPopUp({}, &shown);
+  QTest::mouseClick(platform::appkit::widgetOf(handler_.pluginChainButton()->button()), Qt::LeftButton);
+  EXPECT_EQ(shown, (QStringList{"Load Plug-In Chain...", "Save Plug-In Chain...", "-", "My Chain"}));
+
+  // Emptied again and loaded through the file's own item.
+  handler_.selectOutlineRowIndexes({0, 1});
+  QTest::keyClick(tree_, Qt::Key_Delete);
+  expectEngineChain({});
+  chooseInChainMenu("My Chain");
+  expectEngineChain({"MDA Overdrive", "MDA Delay"});
+  EXPECT_EQ(valueOf(owner_->instances()[1]), delayValue);
+  EXPECT_TRUE(alerts_.messages.empty());
+
+  // A damaged chain file is reported and the chain stays as it was.
+  const fs::path broken = xdg_.folder / "Broken.jpp";
+  std::ofstream(broken) << "<?xml version=\"1.0\"?><plist><dict><key>sv_PlugIn";
+  const std::vector<SKestinPlugin*> before = engineChain();
+  answerNextPanel(broken.string());
+  chooseInChainMenu("Load Plug-In Chain...");
+  EXPECT_EQ(engineChain(), before);
+  EXPECT_EQ(alerts_.messages, (std::vector<std::string>{"The plug-in chain could not be loaded."}));
+
+  // A cancelled save writes nothing.
+  answerNextPanel("");
+  chooseInChainMenu("Save Plug-In Chain...");
+  EXPECT_EQ(std::distance(fs::directory_iterator(chainFolder), fs::directory_iterator()), 1);
+}
+
+TEST_F(ChainFilesGui, ASavedSettingTakesTheFileNameAndComesBackFromItsItem) {
+  ASSERT_NE(tree_, nullptr);
+  addPlugIn("MDA Overdrive");
+  SvPluginInstance* overdrive = owner_->instances()[0];
+  ASSERT_FALSE(overdrive->piParamArray().empty());
+  const uint32_t kept = changeParameter(overdrive->piParamArray()[0]);
+
+  const int dirtyBefore = docHost_.dirty;
+  answerNextPanel("Warm");
+  chooseInSettingMenu(0, "Save Setting...");
+  const fs::path folder = xdg_.folder / "data" / "Senvola" / "Plug-In Settings" / "MDA Overdrive";
+  const std::string extension = overdrive->presetDataIsXML() ? ".aupreset" : ".pst";
+  EXPECT_TRUE(fs::exists(folder / ("Warm" + extension)));
+  EXPECT_EQ(overdrive->settingName(), "Warm");
+  EXPECT_GT(docHost_.dirty, dirtyBefore);
+  // The pull-down shows the new name (with its arrow).
+  const QModelIndex settingCell = indexAt(tree_, 0, columnNamed(handler_, "ls_PinSetting"));
+  EXPECT_TRUE(tree_->model()->data(settingCell).toString().startsWith("Warm"));
+
+  // Changed, then the setting's own item brings the value back.
+  changeParameter(overdrive->piParamArray()[0]);
+  ASSERT_NE(valueOf(overdrive), kept);
+  overdrive->setSettingName("Other");
+  chooseInSettingMenu(0, "Warm");
+  EXPECT_EQ(valueOf(overdrive), kept);
+  EXPECT_EQ(overdrive->settingName(), "Warm");
+  EXPECT_EQ(engineChain(), listChain());
+  EXPECT_TRUE(alerts_.messages.empty());
 }
 
 }  // namespace

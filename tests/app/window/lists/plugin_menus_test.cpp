@@ -3,10 +3,14 @@
 
 #include <fstream>
 
+#include <QWidget>
+
 #include "app/playback/plugin_chain_owner.h"
 #include "app/playback/plugin_chains.h"
 #include "app/window/lists/plugin_menus.h"
+#include "app/document/document_services.h"
 #include "engine/catalogue.h"
+#include "tests/app/document/files/xdg_folder_fixture.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
 
@@ -165,6 +169,142 @@ TEST_F(PluginMenusTest, SettingMenuAndParameterText) {
             std::string(KestinGetParameterText(gain, 7)) + " " + KestinGetParameterUnit(gain));
   EXPECT_EQ(SvCellSettingFormatter_String(gain, -3), SvCellSettingFormatter_String(gain, 0));
   EXPECT_EQ(SvCellSettingFormatter_String(nullptr, 1), "");
+}
+
+class RecordingAlerts : public SvAlerts {
+ public:
+  std::vector<std::string> messages;
+  void showForFile(const std::string& format, const std::string&) override { messages.push_back(format); }
+  bool askOpenAsMono(const std::string&, const std::string&) override { return false; }
+  bool askContinueLoading(const std::string&) override { return true; }
+  void showMessage(const std::string& message, const std::string&) override { messages.push_back(message); }
+};
+
+TEST_F(PluginMenusTest, SettingMenuFoldersAreThePlugInsOwnAndEmptyOnesCountAsAbsent) {
+  foldertest::XdgFolders xdg;
+  SvDocData doc;
+  SvPluginChainOwner& owner = SvPluginChainRegistry::shared().mixChain(doc);
+  playback_test::useCatalogue(true);
+  auto instance = SvPluginInstance::piWithID(&playback_test::kParamID, &owner);
+  ASSERT_NE(instance, nullptr);
+  ASSERT_FALSE(instance->isAudioUnit());
+  const std::string name = instance->name();
+  const fs::path data = xdg.folder / "data";
+  const fs::path system = xdg.folder / "system";
+
+  // The user's own folders are made, but while empty they list nothing.
+  SvPiSettingFolders folders = SvPiSettingMenu_Folders(*instance);
+  EXPECT_FALSE(folders.senvolaUser || folders.senvolaLocal || folders.cantrixUser || folders.cantrixLocal ||
+               folders.vellora || folders.presetsUser || folders.presetsLocal);
+  EXPECT_TRUE(fs::is_directory(data / "Senvola/Plug-In Settings" / name));
+  const auto maker = instance->manufacturerName();
+  ASSERT_TRUE(maker.has_value());
+  EXPECT_TRUE(fs::is_directory(data / "audio-presets" / *maker / name));
+
+  touch(data / "Senvola/Plug-In Settings" / name / "A.pst");
+  touch(system / "Senvola/Plug-In Settings" / name / "B.pst");
+  touch(data / "Cantrix/Plug-In Settings" / name / "C.pst");
+  touch(data / "audio-presets" / *maker / name / "V.aupreset");
+  folders = SvPiSettingMenu_Folders(*instance);
+  EXPECT_EQ(folders.senvolaUser, data / "Senvola/Plug-In Settings" / name);
+  EXPECT_EQ(folders.senvolaLocal, system / "Senvola/Plug-In Settings" / name);
+  EXPECT_EQ(folders.cantrixUser, data / "Cantrix/Plug-In Settings" / name);
+  EXPECT_EQ(folders.cantrixLocal, std::nullopt);
+  // A plug-in that is no Audio Unit keeps its Audio Presets folder as the Vellora one.
+  EXPECT_EQ(folders.vellora, data / "audio-presets" / *maker / name);
+  EXPECT_EQ(folders.presetsUser, std::nullopt);
+
+  // The filter lets through what the plug-in can load.
+  const SvPiFileFilter filter = SvPiSettingMenu_Filter(*instance);
+  EXPECT_TRUE(filter(data / "audio-presets" / *maker / name / "V.aupreset"));
+  touch(folder_ / "notes.txt");
+  EXPECT_FALSE(filter(folder_ / "notes.txt"));
+}
+
+TEST_F(PluginMenusTest, CommandsThatFailSaySoAndChangeNothing) {
+  foldertest::XdgFolders xdg;
+  RecordingAlerts alerts;
+  SvSetAlerts(&alerts);
+  SvDocData doc;
+  SvPluginChainOwner& owner = SvPluginChainRegistry::shared().mixChain(doc);
+  playback_test::useCatalogue(true);
+  ASSERT_TRUE(owner.addPluginAtEnd(SvPluginInstance::piWithID(&playback_test::kParamID, &owner)));
+
+  // Chain items whose files are missing or no chain files.
+  touch(folder_ / "notes.jpp");
+  for (const fs::path& path : {folder_ / "notes.jpp", folder_ / "missing.jpp"}) {
+    SCOPED_TRACE(path);
+    MenuItem item(path.stem().string(), "chain:");
+    item.setRepresentedObject(path.string());
+    EXPECT_FALSE(SvPiChainMenu_DoCommand(&owner, item));
+    EXPECT_EQ(owner.instances().size(), 1u);
+  }
+  EXPECT_EQ(alerts.messages, (std::vector<std::string>(2, "The plug-in chain could not be loaded.")));
+  MenuItem title("Plug-In Chain", "chain:");
+  EXPECT_FALSE(SvPiChainMenu_DoCommand(&owner, title));
+  EXPECT_FALSE(SvPiChainMenu_DoCommand(nullptr, title));
+  EXPECT_EQ(alerts.messages.size(), 2u);
+
+  // A plug-in that keeps no setting data cannot be saved: no file, no new name.
+  const SvPiID silent{300, 1, 2, 2};
+  auto squeeze = SvPluginInstance::piWithID(&silent, &owner);
+  ASSERT_NE(squeeze, nullptr);
+  squeeze->setSettingName("Before");
+  guitest::whenModalShown([](QWidget* modal) { QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection); });
+  SvPiSettingMenu_DoCommand(squeeze.get(), MenuItem("Save Setting...", "setting:", "", -1));
+  EXPECT_EQ(alerts.messages.back(), "The plug-in setting could not be saved.");
+  EXPECT_EQ(squeeze->settingName(), "Before");
+  const fs::path settings = xdg.folder / "data/Senvola/Plug-In Settings" / squeeze->name();
+  EXPECT_TRUE(fs::is_empty(settings));
+  SvSetAlerts(nullptr);
+}
+
+// A plug-in with two factory settings that remembers which one was chosen.
+class PresetPlugin : public CZEPTPlugInProcessor {
+ public:
+  PresetPlugin() : CZEPTPlugInProcessor(2, 2, 0) {}
+  void Process(CZEPTBuffer** in, CZEPTBuffer** out) override { ProcessBypassed(in, out); }
+  int32_t FactoryPresetCount() const override { return 2; }
+  const std::string& FactoryPresetName(int32_t index) const override { return names_[index == 1 ? 1 : 0]; }
+  void SelectFactoryPreset(int32_t index) override { chosen = index; }
+  static inline int32_t chosen = -1;
+
+ private:
+  std::string names_[2] = {"Soft", "Bright"};
+};
+
+struct PresetDescriptor : playback_test::FakeDescriptor {
+  using FakeDescriptor::FakeDescriptor;
+  CZEPTPlugInProcessor* CreateInstance(int32_t) override { return new PresetPlugin; }
+};
+
+TEST_F(PluginMenusTest, InternalSettingsItemsSelectTheFactorySetting) {
+  static PresetDescriptor presets("Senvola:Test:Presets", 410, 0, 2, 2);
+  useEntries({&presets});
+  SvDocData doc;
+  struct DirtyHost : SvDocumentHost {
+    int dirty = 0;
+    void setDocumentDirty(bool d) override { dirty += d ? 1 : 0; }
+  } host;
+  doc.setDocument(&host);
+  SvPluginChainOwner& owner = SvPluginChainRegistry::shared().mixChain(doc);
+  const SvPiID id{410, 0, 2, 2};
+  auto instance = SvPluginInstance::piWithID(&id, &owner);
+  ASSERT_NE(instance, nullptr);
+
+  Menu menu("");
+  menu.addItem(std::make_unique<MenuItem>("Default"));
+  SvPiSettingMenu_Build(instance.get(), &menu, nullptr, "setting:", {}, isSetting);
+  EXPECT_EQ(titles(menu),
+            (std::vector<std::string>{"Default", "Load Setting...", "Save Setting...", "-", "-", "Internal Settings"}));
+  const Menu& internal = *named(menu, "Internal Settings")->submenu();
+  EXPECT_EQ(titles(internal), (std::vector<std::string>{"Soft", "Bright"}));
+  PresetPlugin::chosen = -1;
+  internal.itemAt(1)->perform();
+  EXPECT_EQ(PresetPlugin::chosen, 1);
+  EXPECT_EQ(instance->settingName(), "Bright");
+  EXPECT_EQ(host.dirty, 1);
+  doc.setDocument(nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/shell/plugin_file_panels.h"
+#include "app/playback/plugin_file_panels.h"
 
 #include "platform/foundation/string_tables.h"
 

@@ -23,6 +23,8 @@ std::optional<std::filesystem::path> SvPiFolder_AudioPresetsFolder(const std::st
                                                                    const std::string& pluginName, bool userDomain);
 // The user's Senvola "Plug-In Paths" folder, made when missing.
 std::optional<std::filesystem::path> SvPiFolder_UserChainFolder();
+// The machine-wide Senvola "Plug-In Paths" folder, only looked for.
+std::optional<std::filesystem::path> SvPiFolder_LocalChainFolder();
 
 // A name as one folder: separators become "-", and names that would
 // climb out ("", ".", "..") give nothing.

@@ -1,4 +1,4 @@
-#include "app/shell/folders.h"
+#include "app/document/files/folders.h"
 
 #include <cstdlib>
 #include <sstream>

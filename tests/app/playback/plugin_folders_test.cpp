@@ -1,19 +1,19 @@
 // Folders and panels of plug-in setting and chain files.
 
-#include "app/shell/plugin_folders.h"
+#include "app/playback/plugin_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "app/shell/plugin_file_panels.h"
-#include "tests/app/shell/shell_fixture.h"
+#include "app/playback/plugin_file_panels.h"
+#include "tests/app/document/files/xdg_folder_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PluginFoldersTest : public shelltest::XdgFolderTest {};
+class PluginFoldersTest : public foldertest::XdgFolderTest {};
 
 TEST_F(PluginFoldersTest, OnlyTheUsersOwnFoldersAreMade) {
   const fs::path user = folder / "data";
@@ -27,12 +27,15 @@ TEST_F(PluginFoldersTest, OnlyTheUsersOwnFoldersAreMade) {
   EXPECT_EQ(SvPiFolder_SettingsFolder("Gain", true, SvPiProduct::cantrix), std::nullopt);
   EXPECT_EQ(SvPiFolder_SettingsFolder("Gain", false, SvPiProduct::senvola), std::nullopt);
   EXPECT_EQ(SvPiFolder_AudioPresetsFolder("Maker", "Gain", false), std::nullopt);
+  EXPECT_EQ(SvPiFolder_LocalChainFolder(), std::nullopt);
   EXPECT_FALSE(fs::exists(user / "Cantrix"));
   EXPECT_FALSE(fs::exists(local));
   fs::create_directories(user / "Cantrix" / "Plug-In Settings" / "Gain");
   fs::create_directories(local / "audio-presets" / "Maker" / "Gain");
   EXPECT_EQ(SvPiFolder_SettingsFolder("Gain", true, SvPiProduct::cantrix), user / "Cantrix" / "Plug-In Settings" / "Gain");
   EXPECT_EQ(SvPiFolder_AudioPresetsFolder("Maker", "Gain", false), local / "audio-presets" / "Maker" / "Gain");
+  fs::create_directories(local / "Senvola" / "Plug-In Paths");
+  EXPECT_EQ(SvPiFolder_LocalChainFolder(), local / "Senvola" / "Plug-In Paths");
 
   // A file in the folder's place is no folder.
   fs::create_directories(user / "Senvola" / "Plug-In Settings");

@@ -1,9 +1,9 @@
-#include "app/shell/plugin_folders.h"
+#include "app/playback/plugin_folders.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "app/shell/folders.h"
+#include "app/document/files/folders.h"
 
 namespace fs = std::filesystem;
 
@@ -59,4 +59,10 @@ std::optional<fs::path> SvPiFolder_UserChainFolder() {
   const auto support = SvFolders_SystemSupportFolder(SvFolderDomain::user);
   if (!support) return std::nullopt;
   return findOrMake(*support / "Senvola" / "Plug-In Paths", true);
+}
+
+std::optional<fs::path> SvPiFolder_LocalChainFolder() {
+  const auto support = SvFolders_SystemSupportFolder(SvFolderDomain::local);
+  if (!support) return std::nullopt;
+  return findOrMake(*support / "Senvola" / "Plug-In Paths", false);
 }

@@ -1,18 +1,18 @@
 // The application's folders after the XDG base directories.
 
-#include "app/shell/folders.h"
+#include "app/document/files/folders.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "tests/app/shell/shell_fixture.h"
+#include "tests/app/document/files/xdg_folder_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FoldersTest : public shelltest::XdgFolderTest {};
+class FoldersTest : public foldertest::XdgFolderTest {};
 
 TEST_F(FoldersTest, CreatingLooksInTheUsersFolderAndMakesWhatIsMissing) {
   const auto caches = SvFolders_CachesFolder();
