@@ -8,6 +8,8 @@
 #include "app/document/files/engine_disk_files.h"
 #include "app/document/region.h"
 #include "app/playback/playlist.h"
+#include "engine/playlist/playlist_net.h"
+#include "platform/coreaudio/device_list.h"
 #include "tests/app/playback/glue_fixture.h"
 
 namespace playback_test {
@@ -16,6 +18,16 @@ class DocTest : public GlueTest {
  protected:
   void SetUp() override {
     GlueTest::SetUp();
+    SvInstallEngineDiskFiles();
+    ASSERT_TRUE(SvEngine_Init());
+    dir_ = tempDir();
+  }
+  // SetUp with the real playback nets on the null audio device in place of
+  // the stand-in engine's (the system's own devices stay hidden).
+  void setUpOnTheNullDevice() {
+    platform::coreaudio::setSystemDevicesHidden(true);
+    GlueTest::SetUp();
+    UsePlaybackNetsAndDevices();
     SvInstallEngineDiskFiles();
     ASSERT_TRUE(SvEngine_Init());
     dir_ = tempDir();

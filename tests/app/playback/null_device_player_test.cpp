@@ -40,12 +40,7 @@ struct Controller : SvPlayerController {
 class NullDevicePlayerTest : public DocTest {
  protected:
   void SetUp() override {
-    platform::coreaudio::setSystemDevicesHidden(true);
-    GlueTest::SetUp();
-    UsePlaybackNetsAndDevices();
-    SvInstallEngineDiskFiles();
-    ASSERT_TRUE(SvEngine_Init());
-    dir_ = tempDir();
+    setUpOnTheNullDevice();
     platform::foundation::setMainRunLoop(&loop_);
   }
   void TearDown() override {

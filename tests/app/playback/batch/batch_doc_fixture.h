@@ -76,12 +76,7 @@ class BatchDocTest : public playback_test::DocTest {
   // The null audio device behind the real playback nets: bounces render
   // offline through the engine's own device node.
   void SetUp() override {
-    platform::coreaudio::setSystemDevicesHidden(true);
-    GlueTest::SetUp();
-    UsePlaybackNetsAndDevices();
-    SvInstallEngineDiskFiles();
-    ASSERT_TRUE(SvEngine_Init());
-    dir_ = playback_test::tempDir();
+    setUpOnTheNullDevice();
     outDir = makeTempDir("bounce");
     host = std::make_unique<FakeBatchHost>(outDir / "prefs.plist");
     host->folder = outDir;

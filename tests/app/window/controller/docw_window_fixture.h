@@ -25,12 +25,7 @@ class DocwWindowGuiTest : public playback_test::DocTest {
  protected:
   void SetUp() override {
     guitest::application();
-    platform::coreaudio::setSystemDevicesHidden(true);
-    GlueTest::SetUp();
-    UsePlaybackNetsAndDevices();
-    SvInstallEngineDiskFiles();
-    ASSERT_TRUE(SvEngine_Init());
-    dir_ = playback_test::tempDir();
+    setUpOnTheNullDevice();
     SvOutlineSetup_SetResourceFolder(std::filesystem::path(SENVOLA_SOURCE_DIR) / "app/window/lists/resources");
     SvSetDocWindowFactory([](SvDocData& docData) { return std::make_unique<SvDocwController>(docData); });
   }
