@@ -47,7 +47,7 @@ std::optional<std::string> SvTooltip_GainText(double gainChannel0, double gainCh
         default: return std::nullopt;
     }
     char value[64];
-    std::snprintf(value, sizeof value, "%+ 1.2lf dB", SvTooltip_GainDb(gain));
+    std::snprintf(value, sizeof value, "%+1.2lf dB", SvTooltip_GainDb(gain));
     return localized(label) + "\n" + value;
 }
 
