@@ -177,6 +177,10 @@ class OutlineView::Private::Model final : public QAbstractItemModel {
         if (kind == OutlineCellKind::pullDown) return qs(cell.text) + QStringLiteral("  \u25BE");
         return qs(cell.text);
       case Qt::EditRole: return qs(cell.text);
+      case Qt::DecorationRole:
+        // A QImage keeps its own size as the decoration size.
+        if (!cell.image || cell.image->isNull()) return {};
+        return cell.image->impl().image;
       case Qt::CheckStateRole:
         if (kind != OutlineCellKind::checkBox) return {};
         return cell.checked ? Qt::Checked : Qt::Unchecked;

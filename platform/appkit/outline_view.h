@@ -56,6 +56,8 @@ struct OutlineCell {
   bool checked = false;   // check boxes
   int popUpIndex = -1;    // pop-ups
   bool enabled = true;
+  // A picture shown at its own size left of the text; null for none.
+  std::shared_ptr<const Image> image;
 };
 
 // A value the user gave a cell: typed text, a check box state, a pop-up index.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/window/lists/row_icons.h"
 #include "platform/appkit/menu.h"
 
 using platform::appkit::OutlineCell;
@@ -164,7 +165,10 @@ const OutlineColumn* SvOutlineHandler::columnNamed(const std::string& identifier
 OutlineCell SvOutlineHandler::cell(OutlineItem item, const std::string& column) {
   if (!item) return {};
   const SvOutlineListRow& row = *rowOf(item);
-  return cellFromValue(row, column, row.rowObjectForKey(column, relativeTimes()));
+  OutlineCell cell = cellFromValue(row, column, row.rowObjectForKey(column, relativeTimes()));
+  // The row keeps its icon number; the pictures live as long as the program.
+  if (column == m_outlineColumn) cell.image = SvOutlineRow_IconImage(row.getIcon());
+  return cell;
 }
 
 OutlineCell SvOutlineHandler::cellFromValue(const SvOutlineListRow& row, const std::string& column,

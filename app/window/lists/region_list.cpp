@@ -40,7 +40,8 @@ SvRegionMarker* markerOf(const SvOutlineRowData& data) {
 
 }  // namespace
 
-SvRgnsOutlineHandler::SvRgnsOutlineHandler() : SvOutlineHandler(SvListKind::regions, "rgnCol_id", 64) {
+// The outline column holds the row's 16-point icon before the numbers.
+SvRgnsOutlineHandler::SvRgnsOutlineHandler() : SvOutlineHandler(SvListKind::regions, "rgnCol_id", 84) {
   setTimeFormat(5);
 }
 

@@ -26,7 +26,8 @@ SvRegionMarker* indexPointOf(const SvOutlineRowData& data) {
 
 }  // namespace
 
-SvTrksOutlineHandler::SvTrksOutlineHandler() : SvOutlineHandler(SvListKind::tracks, "trkCol_id", 56) {
+// The outline column holds the row's 16-point icon before the numbers.
+SvTrksOutlineHandler::SvTrksOutlineHandler() : SvOutlineHandler(SvListKind::tracks, "trkCol_id", 72) {
   setTimeFormat(5);
 }
 

@@ -1,10 +1,14 @@
 // The outline view on real widgets: the outline column stays first, rows
 // keep their expansion over a reload, Return moves editing down a column,
-// and only the view's own calls change the selection.
+// only the view's own calls change the selection, and a cell's picture is
+// drawn left of its text.
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
+
+#include <map>
+#include <memory>
 
 #include "platform/appkit/outline_view.h"
 #include "platform/appkit/view_impl.h"
@@ -23,6 +27,7 @@ struct Tree : OutlineDelegate {
   Node a{"a", {}}, a1{"a1", {}}, a2{"a2", {}}, b{"b", {}}, b1{"b1", {}};
   std::vector<Node*> top{&a, &b};
   int selectionChanges = 0;
+  std::map<const Node*, std::shared_ptr<const Image>> pictures;
   Tree() {
     a.children = {&a1, &a2};
     b.children = {&b1};
@@ -38,6 +43,7 @@ struct Tree : OutlineDelegate {
   OutlineCell cell(OutlineItem item, const std::string& column) override {
     OutlineCell cell;
     cell.text = column == "name" ? node(item)->name : "-";
+    if (column == "id" && pictures.contains(node(item))) cell.image = pictures.at(node(item));
     return cell;
   }
   bool shouldEdit(OutlineItem, const std::string& column) override { return column == "name"; }
@@ -135,3 +141,38 @@ TEST_F(OutlineViewTest, OnlyTheViewsOwnCallsChangeTheSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where in `rect` of the grabbed widget the picture's colour shows.
+QRect areaOfColour(const QImage& grab, const QRect& rect, QColor colour) {
+  QRect found;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (grab.pixelColor(x, y) == colour) found |= QRect(x, y, 1, 1);
+  return found;
+}
+
+}  // namespace
+
+TEST_F(OutlineViewTest, ACellPictureIsDrawnAtItsSizeLeftOfTheText) {
+  std::vector<unsigned char> red(6 * 5 * 4);
+  for (size_t i = 0; i < red.size(); i += 4) red[i] = 230, red[i + 3] = 255;
+  tree_.pictures[&tree_.a] = std::make_shared<Image>(Image::fromRGBA(6, 5, red.data(), 6 * 4));
+  tree_.pictures[&tree_.b] = std::make_shared<Image>();  // no pixels: nothing drawn
+  view_->reloadData();
+  QApplication::processEvents();
+
+  const QImage grab = widget_->viewport()->grab().toImage();
+  const QColor colour(230, 0, 0);
+  const QModelIndex a = widget_->model()->index(0, 0);
+  const QRect cellA = widget_->visualRect(a);
+  const QRect picture = areaOfColour(grab, cellA, colour);
+  EXPECT_EQ(picture.size(), QSize(6, 5));
+  EXPECT_LT(picture.left() - cellA.left(), 8);
+  // Centred in the row, give or take a point.
+  EXPECT_LE(std::abs(picture.center().y() - cellA.center().y()), 1);
+  EXPECT_TRUE(areaOfColour(grab, widget_->visualRect(widget_->model()->index(1, 0)), colour).isNull());
+  EXPECT_TRUE(areaOfColour(grab, widget_->visualRect(widget_->model()->index(0, 1)), colour).isNull());
+  guitest::saveScreenshot(widgetOf(*view_), "platform_appkit_tests", "outline_cell_picture");
+}

@@ -9,12 +9,15 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "app/window/lists/column_setup.h"
 #include "app/window/lists/list_host.h"
 #include "app/window/lists/outline_handler.h"
+#include "app/window/wave/wave_resources.h"
 #include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
 
@@ -106,6 +109,35 @@ inline QModelIndex indexAt(QTreeView* tree, int row, int column) {
 
 inline QPoint centerOf(QTreeView* tree, int row, int column) {
   return tree->visualRect(indexAt(tree, row, column)).center();
+}
+
+// The picture the view shows left of the text in the outline column of a row.
+inline QImage iconAt(QTreeView* tree, int row) {
+  const QVariant decoration = tree->model()->data(indexAt(tree, row, 0), Qt::DecorationRole);
+  if (!decoration.isValid()) return {};
+  return decoration.value<QImage>().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Whether a row's icon is the wave views' marker flags of `kinds` (down,
+// not selected), stacked in that order and centred on a 16 by 16 picture.
+inline ::testing::AssertionResult showsFlags(const QImage& icon, const std::vector<int>& kinds) {
+  if (icon.size() != QSize(16, 16))
+    return ::testing::AssertionFailure() << "icon of " << icon.width() << " by " << icon.height();
+  QImage expected(16, 16, QImage::Format_ARGB32);
+  expected.fill(Qt::transparent);
+  for (int kind : kinds) {
+    const SvWaveImage* flag = SvMarkerImage_Get(kind, false, false);
+    if (!flag) return ::testing::AssertionFailure() << "no flag of kind " << kind;
+    for (int y = 0; y < flag->height; ++y)
+      for (int x = 0; x < flag->width; ++x)
+        if (flag->at(x, y) >> 24) expected.setPixel((16 - flag->width) / 2 + x, (16 - flag->height) / 2 + y, flag->at(x, y));
+  }
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (icon.pixel(x, y) != expected.pixel(x, y) && (qAlpha(icon.pixel(x, y)) || qAlpha(expected.pixel(x, y))))
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << icon.pixel(x, y)
+                                             << ", the flags give " << expected.pixel(x, y);
+  return ::testing::AssertionSuccess();
 }
 
 // Chooses an item of the pop-up menu that opens next, through its

@@ -171,6 +171,9 @@ TEST_F(ChainListGui, AddReorderChangeAndDeleteKeepTheEngineChainInStep) {
   EXPECT_GT(KestinGetParameterValue(parameter.kestinFader()), stepped);
   EXPECT_EQ(tree_->model()->data(indexAt(tree_, 1, setting)).toString().toStdString(),
             SvCellSettingFormatter_String(parameter.kestinFader(), parameter.currFaderVal()));
+  // Neither plug-in nor parameter rows carry an icon.
+  EXPECT_TRUE(iconAt(tree_, 0).isNull());
+  EXPECT_TRUE(iconAt(tree_, 1).isNull());
   EXPECT_TRUE(window_.screenshot("mix_chain_list"));
 
   // Delete on the parameter row deletes its plug-in.

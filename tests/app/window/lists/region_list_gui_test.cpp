@@ -1,9 +1,15 @@
 // The region list in a window: the rows, a click's selection, reordering
-// and copying regions by dragging, deleting with the delete key.
+// and copying regions by dragging, deleting with the delete key, and the
+// outline column's icons.
+#include <map>
+#include <set>
+
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
 #include "app/window/lists/pasteboard_paths.h"
 #include "app/window/lists/region_list.h"
+#include "app/window/lists/row_icons.h"
+#include "platform/appkit/view_impl.h"
 #include "tests/app/document/test_support.h"
 #include "tests/app/window/lists/list_fixture.h"
 
@@ -175,6 +181,45 @@ TEST_F(RegionListGui, MarkerRowsSelectMarkersAndShowRelativeOrAbsoluteTimes) {
   EXPECT_EQ(host_.markers, (std::vector<SvRegionMarker*>{index}));
   EXPECT_FALSE(doc_->rgnArray()[0]->isSelected());
   EXPECT_TRUE(window_.screenshot("region_list_markers"));
+  handler_.updateOutline({});
+  doc_->setWaveHandler(nullptr);
+}
+
+TEST_F(RegionListGui, RegionsShowTheAudioFileIconAndMarkersTheirFlags) {
+  LaneWaveHandler wave;
+  wave.doc = doc_.get();
+  doc_->setWaveHandler(&wave);
+  SvRegion& region = *doc_->rgnArray()[0];
+  SvRegionMarker* index = region.addNewMarkerAtAbsPos(88200 + 44100, false);
+  SvRegionMarker* track = region.addNewMarkerAtAbsPos(88200 + 3 * 44100, true);
+  ASSERT_TRUE(index && track);
+  ASSERT_TRUE(index->isIndexPoint());
+  ASSERT_TRUE(track->isTrackStart());
+  doc_->dataChange_structure();
+  handler_.updateFromDocument();
+  SvOutlineListRow* first = handler_.outlineData().mainRowFromIndex(0);
+  handler_.outlineView()->expandItem(first);
+  QApplication::processEvents();
+
+  // Every region shows the one audio-file picture, 16 by 16, and only in the outline column.
+  const QImage audioFile = SvOutlineRow_AudioFileIcon()->impl().image.convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(audioFile.size(), QSize(16, 16));
+  EXPECT_EQ(iconAt(tree_, 0), audioFile);
+  EXPECT_EQ(iconAt(tree_, handler_.outlineView()->rowForItem(handler_.outlineData().mainRowFromIndex(2))), audioFile);
+  EXPECT_FALSE(tree_->model()->data(indexAt(tree_, 0, 1), Qt::DecorationRole).isValid());
+
+  // Each marker row shows the flag the wave view draws for it.
+  const std::map<const SvRegionMarker*, int> flagOf{{index, kSvMarkerIndex}, {track, kSvMarkerTrack}};
+  std::set<const SvRegionMarker*> seen;
+  for (int i = 0; i < first->numberOfChilds(); ++i) {
+    const SvOutlineListRow* child = first->getChildCell(i);
+    const auto* marker = static_cast<const SvRegionMarker*>(child->dataSource().identity());
+    if (!flagOf.contains(marker)) continue;
+    seen.insert(marker);
+    EXPECT_TRUE(showsFlags(iconAt(tree_, handler_.outlineView()->rowForItem(child)), {flagOf.at(marker)}));
+  }
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(window_.screenshot("region_list_icons"));
   handler_.updateOutline({});
   doc_->setWaveHandler(nullptr);
 }

@@ -1,6 +1,6 @@
 // The track list in a window: ISRC editing with refusal, copy protection
 // and pre-emphasis cells, Option applying them to every track, and the
-// rows a click selects.
+// rows a click selects, and the outline column's icons.
 #include <QLineEdit>
 
 #include "app/document/region.h"
@@ -136,6 +136,38 @@ TEST_F(TrackListGui, ItsTimeFormatAlsoSetsTheDiscDuration) {
   EXPECT_EQ(host_.durationUpdates, 1);
   handler_.timeFormatWasChangedGlobally(5);
   EXPECT_EQ(host_.durationUpdates, 2);
+}
+
+TEST_F(TrackListGui, TrackRowsShowNoIconAndTheirIndexRowsTheMarkerFlags) {
+  // The first track has a pause, the second none; an index point joins the second.
+  SvRegionMarker* point = doc_->rgnArray()[1]->addNewMarkerAtAbsPos(doc_->rgnArray()[1]->startAbsTime() + 44100, false);
+  ASSERT_NE(point, nullptr);
+  doc_->dataChange_structure();
+  handler_.updateFromDocument();
+  for (int i = 0; i < 2; ++i) handler_.outlineView()->expandItem(handler_.outlineData().mainRowFromIndex(i));
+  QApplication::processEvents();
+
+  auto rowOf = [this](int track, int child) {
+    const SvOutlineListRow* main = handler_.outlineData().mainRowFromIndex(track);
+    return handler_.outlineView()->rowForItem(child < 0 ? main : main->getChildCell(child));
+  };
+  const struct {
+    const char* row;
+    int track, child;
+    std::vector<int> flags;
+  } cases[] = {
+      {"pause row", 0, 0, {kSvMarkerLeft}},
+      {"index 1 after a pause", 0, 1, {kSvMarkerLeft, kSvMarkerTrack}},
+      {"index 1 without a pause", 1, 0, {kSvMarkerTrack}},
+      {"index point", 1, 1, {kSvMarkerIndex}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    ASSERT_GE(rowOf(c.track, c.child), 0);
+    EXPECT_TRUE(showsFlags(iconAt(tree_, rowOf(c.track, c.child)), c.flags));
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(iconAt(tree_, rowOf(i, -1)).isNull()) << "track " << i + 1;
+  EXPECT_TRUE(window_.screenshot("track_list_icons"));
 }
 
 }  // namespace
