@@ -19,12 +19,6 @@ struct MarkerGeometry {
     bool lower;
 };
 
-void strokeVertical(SvWaveCanvas& canvas, double x, double top, double bottom, const SvColor& color) {
-    SvWavePath path;
-    SvWavePath_AddSegment(path, x, top, x, bottom);
-    canvas.strokePath(path, color, 0);
-}
-
 // A line through the time bar and every channel row at x.
 void drawMarkerLines(SvWaveCanvas& canvas, const MarkerGeometry& g, double x, const SvColor& color) {
     SvWavePath path;
