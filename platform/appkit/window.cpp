@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QImage>
@@ -708,6 +709,14 @@ std::vector<Window*> Window::orderedWindows() {
   }
   return windows;
 }
+
+Window* Window::windowAt(const Point& screenPoint) {
+  QWidget* widget = QApplication::topLevelAt(QPointF(screenPoint.x, screenPoint.y).toPoint());
+  if (!widget || !widget->isVisible()) return nullptr;
+  return static_cast<Window*>(widget->property(kWindowProperty).value<void*>());
+}
+
+Window* Window::windowUnderMouse() { return windowAt(fromQPoint(QCursor::pos())); }
 
 bool Window::saveSnapshot(const std::filesystem::path& file) const {
   return impl_->widget->grab().save(QString::fromStdString(file.string()), "PNG");

@@ -247,6 +247,11 @@ class Window {
   static Window* keyWindow();
   // Every window that is on screen, front to back.
   static std::vector<Window*> orderedWindows();
+  // The front-most visible window at a point of the screen (y grows
+  // downwards), and the one under the mouse: null when the front-most
+  // window there is none of ours, or no window is there.
+  static Window* windowAt(const Point& screenPoint);
+  static Window* windowUnderMouse();
 
   // Writes a picture of the window's contents as PNG.
   bool saveSnapshot(const std::filesystem::path& file) const;

@@ -111,10 +111,17 @@ int64_t integerIn(const platform::foundation::Notification& notification, const 
 
 bool SvIsDocWindow(const platform::appkit::Window* window) { return window && docWindows().count(window) != 0; }
 
-SvDocwController* SvFrontmostDocwController() {
+platform::appkit::Window* SvFrontmostDocWindow() {
   for (platform::appkit::Window* window : platform::appkit::Window::orderedWindows())
-    for (SvDocwController* controller : controllers())
-      if (&controller->window() == window) return controller;
+    if (SvIsDocWindow(window)) return window;
+  return nullptr;
+}
+
+SvDocwController* SvFrontmostDocwController() {
+  const platform::appkit::Window* front = SvFrontmostDocWindow();
+  if (front == nullptr) return nullptr;
+  for (SvDocwController* controller : controllers())
+    if (&controller->window() == front) return controller;
   return nullptr;
 }
 

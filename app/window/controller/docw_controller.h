@@ -311,5 +311,7 @@ class SvDocwController : public SvDocWindow,
 
 // Whether the window is one of a document's.
 bool SvIsDocWindow(const platform::appkit::Window* window);
-// The controller of the front document window; null when none is open.
+// The front-most document window among the windows on screen, and its
+// controller; null when none is open.
+platform::appkit::Window* SvFrontmostDocWindow();
 SvDocwController* SvFrontmostDocwController();

@@ -21,6 +21,7 @@ SvWaveOverview::SvWaveOverview(const SvRect& frame, SvDocWaveHandler* handler)
 void SvWaveOverview::mouseMoved(const platform::appkit::MouseEvent& event) {
     if (m_waveHandler == nullptr) return;
     SvCursor_UseWindowCursors(this, [this](const platform::appkit::Cursor& cursor) { setCursor(cursor); });
+    if (!SvWave_PointerIsOverOwnWindow(*this, platform::appkit::convertToScreen(*this, event.location))) return;
     const SvOverviewPointer pointer = SvWave_OverviewPointerAt(*m_waveHandler, event.location, event.modifiers.shift);
     switch (pointer.kind) {
         case SvOverviewPointer::Kind::arrow:

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/window/wave/wave_handler.h"
+#include "app/window/wave/wave_tooltip.h"
+#include "platform/appkit/cursor.h"
 
 namespace {
 
@@ -48,4 +50,12 @@ SvOverviewPointer SvWave_OverviewPointerAt(const SvDocWaveHandler& handler, plat
     SvOverviewPointer pointer = SvWave_OverviewPointer(hit, shiftHeld);
     if (pointer.showsTime) pointer.timeText = handler.timeStringForAudioFrame(hit.frame);
     return pointer;
+}
+
+bool SvWave_PointerIsOverOwnWindow(platform::appkit::InteractiveView& view, SvPoint screenPoint) {
+    const platform::appkit::Window* own = view.window();
+    if (own != nullptr && platform::appkit::Window::windowAt(screenPoint) == own) return true;
+    SvTooltip_Hide();
+    view.setCursor(platform::appkit::Cursor::standard(platform::appkit::Cursor::Shape::arrow));
+    return false;
 }

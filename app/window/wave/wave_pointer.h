@@ -1,11 +1,12 @@
 #pragma once
-// The pointer shape over the overview, decided from its hit test: a
-// crosshair with the time over the time bar, and over the visible-range
-// indicator the cursor of the drag a click would start.
+// The pointer shape over the wave views. Over the overview it is decided
+// from its hit test: a crosshair with the time over the time bar, and over
+// the visible-range indicator the cursor of the drag a click would start.
 
 #include <string>
 
 #include "app/window/wave/wave_hit_test.h"
+#include "platform/appkit/interactive_view.h"
 
 struct SvOverviewPointer {
     enum class Kind {
@@ -30,3 +31,9 @@ SvOverviewPointer SvWave_OverviewPointer(const SvWaveHitInfo& hit, bool shiftHel
 // report), with the time text over the time bar.
 SvOverviewPointer SvWave_OverviewPointerAt(const SvDocWaveHandler& handler, platform::appkit::Point point,
                                            bool shiftHeld);
+
+// Whether the pointer, at `screenPoint`, is over the window of `view` and
+// not over another window in front of it. When it is not, the drag tooltip
+// is hidden and the view shows the arrow, and the view is to choose no
+// pointer of its own: the window in front owns the pointer.
+bool SvWave_PointerIsOverOwnWindow(platform::appkit::InteractiveView& view, platform::appkit::Point screenPoint);

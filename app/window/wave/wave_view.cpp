@@ -6,6 +6,7 @@
 #include "app/window/wave/region_geometry.h"
 #include "app/window/wave/wave_canvas_painter.h"
 #include "app/window/wave/wave_handler.h"
+#include "app/window/wave/wave_pointer.h"
 #include "app/window/wave/wave_tooltip.h"
 #include "app/window/wave/wave_view_drawing.h"
 #include "platform/appkit/screen_location.h"
@@ -202,6 +203,7 @@ void SvWaveView::mouseUp(const platform::appkit::MouseEvent& event) {
 void SvWaveView::mouseMoved(const platform::appkit::MouseEvent& event) {
     installCursorSink();
     const SvWaveMouseEvent wave = waveEvent(event);
+    if (!SvWave_PointerIsOverOwnWindow(*this, wave.screenLocation)) return;
     if (m_editing) {
         m_editing->mouseMoved(wave);
         return;

@@ -245,3 +245,47 @@ TEST_F(WindowMovesTest, BecomingKeyIsReported) {
 }
 
 }  // namespace
+
+// ---- The window under a point ----
+
+namespace {
+
+TEST_F(WindowMovesTest, TheWindowUnderAPointIsTheFrontMostVisibleOneOfOursThere) {
+  Window back({300, 200}, WindowStyle::titled);
+  Window front({300, 200}, WindowStyle::titled);
+  back.setFrameOrigin({100, 100});
+  front.setFrameOrigin({250, 150});
+  back.orderFront();
+  front.orderFront();
+  ASSERT_TRUE(landsAt(back, 100, 100));
+  ASSERT_TRUE(landsAt(front, 250, 150));
+  const Point onlyBack{120, 130};
+  const Point onlyFront{520, 330};
+  const Point overlap{300, 200};
+  EXPECT_EQ(Window::windowAt(onlyBack), &back);
+  EXPECT_EQ(Window::windowAt(onlyFront), &front);
+  EXPECT_EQ(Window::windowAt({5, 5}), nullptr);
+
+  // The window system decides which of the two is in front where they
+  // overlap; once that one is gone the other is found there.
+  Window* top = Window::windowAt(overlap);
+  ASSERT_TRUE(top == &back || top == &front);
+  QCursor::setPos(static_cast<int>(overlap.x), static_cast<int>(overlap.y));
+  EXPECT_EQ(Window::windowUnderMouse(), top);
+  top->close();
+  Window* other = top == &back ? &front : &back;
+  EXPECT_EQ(Window::windowAt(overlap), other);
+  EXPECT_EQ(Window::windowUnderMouse(), other);
+
+  // A window that is not one of ours counts as none, also in front of ours.
+  QWidget foreign;
+  foreign.setGeometry(80, 80, 100, 100);
+  foreign.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&foreign));
+  if (QApplication::topLevelAt(QPoint(120, 130)) == &foreign) {
+    EXPECT_EQ(Window::windowAt(onlyBack), nullptr);
+  }
+  EXPECT_EQ(Window::windowAt({90, 90}), nullptr);
+}
+
+}  // namespace

@@ -223,6 +223,16 @@ TEST_F(DocwWindowGuiTest, KeysFromAPlugInWindowReachOnlyTheFrontDocumentWindow) 
   EXPECT_FALSE(back->player()->isPlaying());
   EXPECT_TRUE(front->keyDownFromOtherWindow(space));
   EXPECT_FALSE(front->player()->isPlaying());
+
+  // A window that is no document's, in front of them (a plug-in window),
+  // is passed over.
+  platform::appkit::Window plugInWindow({200, 100}, platform::appkit::WindowStyle::titled);
+  plugInWindow.orderFront();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return plugInWindow.isKeyWindow(); }, 1000));
+  platform::appkit::Window* frontDocWindow = SvFrontmostDocWindow();
+  EXPECT_TRUE(frontDocWindow == &window().window() || frontDocWindow == &otherWindow.window());
+  ASSERT_NE(SvFrontmostDocwController(), nullptr);
+  EXPECT_EQ(&SvFrontmostDocwController()->window(), frontDocWindow);
 }
 
 TEST_F(DocwWindowGuiTest, TabCyclesThroughTheWaveViewAndTheShownLists) {

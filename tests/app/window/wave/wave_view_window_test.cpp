@@ -8,6 +8,7 @@
 #include "app/window/wave/region_wave_drawing.h"
 #include "app/window/wave/wave_view_drawing.h"
 #include "app/window/wave/wave_paint.h"
+#include "platform/appkit/screen_location.h"
 #include "platform/appkit/view_impl.h"
 #include "platform/appkit/window.h"
 #include "app/window/wave/wave_resources.h"
@@ -192,6 +193,47 @@ TEST_F(WaveWindowTest, OverviewHoverShowsTheTimeOverItsTimeBarOnly) {
     EXPECT_EQ(SvTooltip_Text(), handler.timeStringForAudioFrame(handler.audioFrameFromPixel_overview(300)));
     hover(QPoint(300, 60));
     EXPECT_FALSE(SvTooltip_IsShown());
+}
+
+TEST_F(WaveWindowTest, APointerCoveredByAnotherWindowGetsNoTimeTooltipAndTheArrow) {
+    openThreeRegions(Wave::tone);
+    handler.doZoomMax();
+    QWidget* mainWidget = platform::appkit::widgetOf(*mainView);
+    QWidget* overviewWidget = platform::appkit::widgetOf(*overview);
+    auto hover = [](QWidget* widget, QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    };
+    const YRange bar = handler.mainViewYRanges().m_timeBar[0];
+    const QPoint onTimeBar(600, static_cast<int>(bar.m_minY + bar.m_height / 2));
+    const QPoint onOverviewTimeBar(300, 5);
+    auto showsTimeOver = [&](QWidget* widget, QPoint at) {
+        SvTooltip_Hide();
+        hover(widget, at);
+        return SvTooltip_IsShown() && widget->cursor().shape() != Qt::ArrowCursor;
+    };
+    EXPECT_TRUE(showsTimeOver(mainWidget, onTimeBar));
+    EXPECT_TRUE(showsTimeOver(overviewWidget, onOverviewTimeBar));
+
+    // Another window of ours in front, over the whole wave area.
+    auto cover = std::make_unique<platform::appkit::Window>(
+        platform::appkit::Size{kWidth, kOverviewHeight + kMainHeight}, platform::appkit::WindowStyle::titled);
+    cover->setFrameOrigin(appWindow->frame().origin);
+    cover->orderFront();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cover->isVisible(); }, 1000));
+    const platform::appkit::Point screenPoint = platform::appkit::convertToScreen(*mainView, {600, onTimeBar.y()});
+    ASSERT_EQ(platform::appkit::Window::windowAt(screenPoint), cover.get());
+    for (auto [widget, at] : {std::pair{mainWidget, onTimeBar}, std::pair{overviewWidget, onOverviewTimeBar}}) {
+        hover(widget, at);
+        EXPECT_FALSE(SvTooltip_IsShown());
+        EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    cover->close();
+    cover.reset();
+    EXPECT_TRUE(showsTimeOver(mainWidget, onTimeBar));
+    EXPECT_TRUE(showsTimeOver(overviewWidget, onOverviewTimeBar));
 }
 
 TEST_F(WaveWindowTest, PointerCursorFollowsWhatLiesUnderTheMouse) {
