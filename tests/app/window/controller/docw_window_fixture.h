@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/document/document.h"
 #include "app/window/controller/docw_controller.h"
@@ -37,6 +39,13 @@ class DocwWindowGuiTest : public playback_test::DocTest {
     DocTest::TearDown();
   }
   SvDocwController& window() { return *dynamic_cast<SvDocwController*>(document->docWindow()); }
+  // A new document of regions (frames, offset to the previous) in its window, shown.
+  SvDocwController& openWindow(const std::vector<std::pair<int64_t, int64_t>>& regions) {
+    document = std::make_unique<SvDocument>();
+    fill(document->docData(), regions);
+    showWindow();
+    return window();
+  }
   void showWindow() {
     document->makeWindowControllers();
     ASSERT_NE(dynamic_cast<SvDocwController*>(document->docWindow()), nullptr);

@@ -45,10 +45,7 @@ using platform::documents::SaveOperation;
 using docwtest::DocwWindowGuiTest;
 
 TEST_F(DocwWindowGuiTest, PlaysChangesLayoutAndComesBackAfterReopening) {
-  document = std::make_unique<SvDocument>();
-  fill(document->docData(), {{132300, 0}, {88200, 44100}, {88200, 44100}});
-  showWindow();
-  SvDocwController& w = window();
+  SvDocwController& w = openWindow({{132300, 0}, {88200, 44100}, {88200, 44100}});
   EXPECT_EQ(w.regionList().outlineView()->numberOfRows(), 3);
   ASSERT_EQ(document->docData().numTracks(), 3u);
   EXPECT_EQ(w.numberOfTracksText(), "3 Tracks");
@@ -150,10 +147,7 @@ TEST_F(DocwWindowGuiTest, PlaysChangesLayoutAndComesBackAfterReopening) {
 }
 
 TEST_F(DocwWindowGuiTest, ToolbarItemsAreEnabledAsTheirCommandsAllow) {
-  document = std::make_unique<SvDocument>();
-  fill(document->docData(), {{88200, 0}, {88200, 44100}});
-  showWindow();
-  SvDocwController& w = window();
+  SvDocwController& w = openWindow({{88200, 0}, {88200, 44100}});
   platform::appkit::Toolbar* toolbar = w.window().toolbar();
   ASSERT_NE(toolbar, nullptr);
   // A window just opened shows the default set as its document allows, at once.
@@ -236,10 +230,7 @@ TEST_F(DocwWindowGuiTest, KeysFromAPlugInWindowReachOnlyTheFrontDocumentWindow) 
 }
 
 TEST_F(DocwWindowGuiTest, TabCyclesThroughTheWaveViewAndTheShownLists) {
-  document = std::make_unique<SvDocument>();
-  fill(document->docData(), {{88200, 0}});
-  showWindow();
-  SvDocwController& w = window();
+  SvDocwController& w = openWindow({{88200, 0}});
   // Regions in the left column, the region chain's placeholder in the
   // middle (no key view), the mix chain on the right.
   EXPECT_EQ(w.focusLayout().keyViews, (std::vector<int>{kSvTabRgns, kSvTabMixPiPath}));
@@ -264,10 +255,7 @@ TEST_F(DocwWindowGuiTest, TabCyclesThroughTheWaveViewAndTheShownLists) {
 }
 
 TEST_F(DocwWindowGuiTest, DividersSnapAndKeepTheirLimitsWhenDragged) {
-  document = std::make_unique<SvDocument>();
-  fill(document->docData(), {{88200, 0}});
-  showWindow();
-  SvDocwController& w = window();
+  SvDocwController& w = openWindow({{88200, 0}});
   SplitView& main = w.windowSplit();
   const double height = main.extent();
   const double divider = main.dividerThickness();
@@ -312,10 +300,7 @@ TEST_F(DocwWindowGuiTest, DividersSnapAndKeepTheirLimitsWhenDragged) {
 }
 
 TEST_F(DocwWindowGuiTest, FocusStaysWhereItWasAfterDividerDragsUnlessItsPartCloses) {
-  document = std::make_unique<SvDocument>();
-  fill(document->docData(), {{88200, 0}});
-  showWindow();
-  SvDocwController& w = window();
+  SvDocwController& w = openWindow({{88200, 0}});
   SplitView& main = w.windowSplit();
   const double height = main.extent();
   w.selectKeyViewFollowingView2(kSvWaveView, true);
@@ -331,10 +316,7 @@ TEST_F(DocwWindowGuiTest, FocusStaysWhereItWasAfterDividerDragsUnlessItsPartClos
 }
 
 TEST_F(DocwWindowGuiTest, APaneCollapsedByDraggingIsSavedWithItsSizeAndReopened) {
-  document = std::make_unique<SvDocument>();
-  fill(document->docData(), {{88200, 0}, {88200, 0}});
-  showWindow();
-  SvDocwController& w = window();
+  SvDocwController& w = openWindow({{88200, 0}, {88200, 0}});
   const double divider = w.waveSplit().dividerThickness();
   const double waveHeight = w.waveSplit().extent();
   w.waveSplit().setPaneExtents({70, waveHeight - 70 - divider});
@@ -364,10 +346,7 @@ TEST_F(DocwWindowGuiTest, APaneCollapsedByDraggingIsSavedWithItsSizeAndReopened)
 }
 
 TEST_F(DocwWindowGuiTest, ClickingATabStripGivesTheFocusToItsList) {
-  document = std::make_unique<SvDocument>();
-  fill(document->docData(), {{88200, 0}});
-  showWindow();
-  SvDocwController& w = window();
+  SvDocwController& w = openWindow({{88200, 0}});
   auto tabBar = [&](int column) {
     return static_cast<QTabWidget*>(platform::appkit::widgetOf(w.tabView(column)))->tabBar();
   };
@@ -399,10 +378,7 @@ TEST_F(DocwWindowGuiTest, ClickingATabStripGivesTheFocusToItsList) {
 // region's, the lists show it and the document is marked changed.
 TEST_F(DocwWindowGuiTest, ChainMenusSaveAndLoadTheMixAndTheRegionChains) {
   foldertest::XdgFolders xdg;
-  document = std::make_unique<SvDocument>();
-  fill(document->docData(), {{88200, 0}, {88200, 44100}});
-  showWindow();
-  SvDocwController& w = window();
+  SvDocwController& w = openWindow({{88200, 0}, {88200, 44100}});
   SvDocData& doc = document->docData();
   SvPluginChainOwner& mix = SvPluginChainRegistry::shared().mixChain(doc);
   const SvPiID squeezeTwo{300, 2, 2, 2};
