@@ -42,9 +42,9 @@ struct OutlineColumn {
   bool resizable = true;
   bool editable = false;
   OutlineCellKind kind = OutlineCellKind::text;
-  std::vector<std::string> popUpItems;
+  std::vector<std::string> popUpItems{};
   // The cell of rows that are not main rows, when it differs.
-  std::optional<OutlineCellKind> childRowsKind;
+  std::optional<OutlineCellKind> childRowsKind{};
   bool childRowsEditable = true;
 };
 
