@@ -1,5 +1,7 @@
 #include "app/window/controller/tabs_state.h"
 
+#include <cmath>
+
 using platform::foundation::PlistArray;
 using platform::foundation::PlistDictionary;
 using platform::foundation::PropertyList;
@@ -17,7 +19,10 @@ std::optional<int64_t> integer(const PropertyList& dict, const char* key) {
   const PropertyList* value = dict.find(key);
   if (!value) return std::nullopt;
   const std::optional<double> number = value->numberValue();
-  if (!number || *number != static_cast<double>(static_cast<int64_t>(*number))) return std::nullopt;
+  // Only whole numbers that a 64-bit integer holds (2^63 is the first one
+  // it does not; NaN fails both tests).
+  constexpr double kBeyond = 9223372036854775808.0;
+  if (!number || !(*number >= -kBeyond && *number < kBeyond) || *number != std::trunc(*number)) return std::nullopt;
   return static_cast<int64_t>(*number);
 }
 

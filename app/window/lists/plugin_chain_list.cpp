@@ -1,6 +1,7 @@
 #include "app/window/lists/plugin_chain_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/document/doc_data.h"
 #include "app/playback/plugin_chain_owner.h"
@@ -45,7 +46,7 @@ class ParameterRow final : public SvOutlineRowData {
     if (const auto* i = std::get_if<int64_t>(&value))
       number = *i;
     else if (const auto* d = std::get_if<double>(&value))
-      number = static_cast<int64_t>(*d);
+      number = std::isfinite(*d) ? static_cast<int64_t>(std::clamp(*d, 0.0, 4294967295.0)) : 0;
     else
       return;
     number = std::clamp<int64_t>(number, 0, m_parameter->maxFaderVal());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using platform::foundation::PlistArray;
@@ -51,6 +53,25 @@ TEST(TabsState, StatesThatDoNotNameEveryTabOnceInThreeViewsAreIgnored) {
       {"no dictionary", PropertyList(PlistArray{}), false},
   };
   for (const Case& c : cases) EXPECT_EQ(SvTabsState_Read(c.state).has_value(), c.accepted) << c.what;
+
+  // Numbers no integer holds are no version and no tab: ignored, never converted.
+  auto withVersion = [&](PropertyList version) {
+    PropertyList saved = state(1, {{3, 4}, {2}, {1}});
+    (*saved.asDictionary())["sv_TabsHandlerStateVers"] = std::move(version);
+    return saved;
+  };
+  auto withTab = [&](double id) {
+    PropertyList saved = state(1, {{3, 4}, {2}, {1}});
+    auto& tabs = *(*saved.asDictionary())["sv_TabsHandlerState_tabArray"].asArray();
+    (*tabs[0].asDictionary())["sv_TabsHandlerState_itemArray"].asArray()->emplace_back(
+        PlistDictionary{{"sv_TabsHandlerState_itemID", id}});
+    return saved;
+  };
+  for (double huge : {1e300, -1e300, 9223372036854775808.0, std::nan("")}) {
+    EXPECT_FALSE(SvTabsState_Read(withVersion(PropertyList(huge))).has_value()) << huge;
+    EXPECT_TRUE(SvTabsState_Read(withTab(huge)).has_value()) << huge;  // the odd tab is skipped
+  }
+  EXPECT_TRUE(SvTabsState_Read(withVersion(PropertyList(1.0))).has_value());
 
   // A tab named twice sits where it was named first.
   const auto twice = SvTabsState_Read(state(1, {{3, 4}, {2, 3}, {1}}));
