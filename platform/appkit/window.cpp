@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTextEdit>
 #include <QMenuBar>
 #include <QPainter>
@@ -398,6 +399,24 @@ class StayAboveFilter final : public QObject {
   QWidget* panel_;
 };
 
+// Reports the size of a window's content widget after each change.
+class ContentResizeFilter final : public QObject {
+ public:
+  explicit ContentResizeFilter(std::function<void(const Size&)> handler) : handler_(std::move(handler)) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      const QSize size = static_cast<QResizeEvent*>(event)->size();
+      handler_({static_cast<double>(size.width()), static_cast<double>(size.height())});
+    }
+    return QObject::eventFilter(object, event);
+  }
+
+ private:
+  std::function<void(const Size&)> handler_;
+};
+
 }  // namespace
 
 struct Window::Impl {
@@ -407,6 +426,7 @@ struct Window::Impl {
   std::unique_ptr<KeyEquivalentFilter> keyEquivalents;
   std::unique_ptr<StayAboveFilter> stayAbove;
   std::unique_ptr<ModifierKeyFilter> modifierKeys;
+  std::unique_ptr<ContentResizeFilter> contentResize;
   bool snaps = false;
   double snapGravity = 0.0;
   bool waitingForNextCall = false;
@@ -477,6 +497,7 @@ Window::~Window() {
   impl_->observer.reset();
   impl_->keyEquivalents.reset();
   impl_->modifierKeys.reset();
+  if (impl_->contentResize) setContentResizeHandler(nullptr);
   impl_->stayAbove.reset();
   impl_->content.reset();
   impl_->widget.reset();
@@ -573,6 +594,15 @@ void Window::setFlagsChangedHandler(std::function<void(const Modifiers&)> handle
 }
 
 void Window::setBecameKeyHandler(std::function<void()> handler) { impl_->widget->becameKey = std::move(handler); }
+
+void Window::setContentResizeHandler(std::function<void(const Size& size)> handler) {
+  QWidget* content = impl_->content->impl().widget.data();
+  if (impl_->contentResize) content->removeEventFilter(impl_->contentResize.get());
+  impl_->contentResize.reset();
+  if (!handler) return;
+  impl_->contentResize = std::make_unique<ContentResizeFilter>(std::move(handler));
+  content->installEventFilter(impl_->contentResize.get());
+}
 
 bool Window::makeFirstResponder(View* view) {
   if (view) {

@@ -224,6 +224,9 @@ class Window {
   void setKeepsFirstResponder(bool keeps);
   // Told after the window closed.
   void setDidCloseHandler(std::function<void()> handler);
+  // Told the content view's new size whenever it changes, whether the user
+  // or the program resized the window.
+  void setContentResizeHandler(std::function<void(const Size& size)> handler);
 
   // Runs the window application-modal until stopModal(); answers its code.
   int runModal();

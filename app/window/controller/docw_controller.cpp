@@ -191,6 +191,8 @@ SvDocwController::SvDocwController(SvDocData& docData)
   m_player = SvPlayer::create(m_docData, this);
   m_docData->addReceiver_invalidateDocDataRef(this, [this] { m_docData = nullptr; });
   buildWindow();
+  // The window split fills the window at every size the user gives it.
+  m_window->setContentResizeHandler([this](const Size& size) { m_windSplit->setFrame({{0, 0}, size}); });
 
   // Set-up, in the order the window is built from its parts.
   m_docData->setWaveHandler(&m_waveHandler);
@@ -231,6 +233,7 @@ SvDocwController::SvDocwController(SvDocData& docData)
 SvDocwController::~SvDocwController() {
   // Nothing is validated against a document and window on their way out.
   if (m_toolbar) m_toolbar->setValidator(nullptr);
+  m_window->setContentResizeHandler(nullptr);
   m_burnController.reset();
   SvPlayer* player = m_player.get();
   if (player) player->invalidateController();

@@ -254,6 +254,25 @@ TEST_F(DocwWindowGuiTest, TabCyclesThroughTheWaveViewAndTheShownLists) {
   EXPECT_EQ(w.selectKeyViewFollowingView2(kSvTabMixPiPath, true), kSvTabRgns);
 }
 
+// As a window manager does when the user drags the window's corner.
+TEST_F(DocwWindowGuiTest, AWindowTheUserEnlargesGrowsItsMainViewAndListsButNotItsOverview) {
+  SvDocwController& w = openWindow({{88200, 0}});
+  QWidget* top = platform::appkit::widgetOf(w.window());
+  const double overview = w.waveSplit().paneExtents()[0];
+  const double mainView = w.waveSplit().paneExtents()[1];
+  const platform::appkit::Size before = w.window().contentSize();
+  top->resize(top->width() + 120, top->height() + 80);
+  QTest::qWait(30);
+  const platform::appkit::Size after = w.window().contentSize();
+  ASSERT_EQ(after.width, before.width + 120);
+  ASSERT_EQ(after.height, before.height + 80);
+  EXPECT_EQ(w.windowSplit().frame().size.width, after.width);
+  EXPECT_EQ(w.windowSplit().frame().size.height, after.height);
+  EXPECT_EQ(w.waveSplit().paneExtents()[0], overview);
+  EXPECT_GE(w.waveSplit().paneExtents()[1], mainView);
+  screenshot("document_window_enlarged");
+}
+
 TEST_F(DocwWindowGuiTest, DividersSnapAndKeepTheirLimitsWhenDragged) {
   SvDocwController& w = openWindow({{88200, 0}});
   SplitView& main = w.windowSplit();
