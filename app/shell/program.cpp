@@ -39,6 +39,7 @@
 #include "app/shell/prefs/prefs_sv2.h"
 #include "app/shell/prefs/prefs_sv3.h"
 #include "app/shell/resources.h"
+#include "app/shell/shell_document_services.h"
 #include "app/window/controller/docw_controller.h"
 #include "app/window/lists/column_setup.h"
 #include "platform/appkit/application.h"
@@ -62,12 +63,6 @@ platform::appkit::Window* documentWindowOf(void* documentWindow) {
 constexpr const char* kApplicationName = "Senvola";
 constexpr const char* kInstanceName = "senvola";
 constexpr const char* kOpenRequest = "open";
-
-// While the engine starts no document may be made.
-class ShellDocumentServices : public SvDocumentServices {
- public:
-  bool engineIsInitializing() override { return SvEngine_IsInitializing(); }
-};
 
 // The batch's windows, with the normalize dialog the batch asks for.
 class ProgramBatchHost final : public SvBatchWindowHost {

@@ -201,13 +201,13 @@ TEST_F(DiscImageTest, FailedRenderLeavesNothingBehind) {
     auto document = newDocument({441000});
     services.renderSucceeds = false;
     const std::string target = path("Image.sv3");
-    EXPECT_TRUE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
+    EXPECT_FALSE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
     EXPECT_FALSE(fs::exists(target));
     // A package already at the destination is left as it was.
     auto other = newDocument({882000});
     ASSERT_TRUE(other->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveAs, nullptr));
     const std::string before = doctest::readAll(target + "/SvDoc/documentData");
-    EXPECT_TRUE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
+    EXPECT_FALSE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
     EXPECT_EQ(doctest::readAll(target + "/SvDoc/documentData"), before);
     services.renderedTo.pop_back();
     ASSERT_EQ(services.renderedTo.size(), 1u);
@@ -222,7 +222,7 @@ TEST_F(DiscImageTest, TooLittleSpaceShowsTheSizeAndSavesNothing) {
     const size_t regions = static_cast<size_t>(available / static_cast<uint64_t>(regionFrames * 4)) + 1;
     auto document = newDocument(std::vector<int64_t>(regions, regionFrames));
     const std::string target = path("Big.sv3");
-    EXPECT_TRUE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
+    EXPECT_FALSE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(services.renderedTo.empty());
     char expected[128];
