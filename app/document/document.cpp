@@ -261,10 +261,13 @@ bool SvDocument::writeToFile(const std::string& path, const std::string& type, c
     if (renderedImage) {
         audio.movedIn.emplace_back(*renderedImage, kBouncedAudio);
         audioBytes = m_docData->audioLengthBytes();
-    } else if (hasOwnPackage) {
+    }
+    // A disc image saved over the document's own package still keeps the
+    // audio the document plays from; elsewhere it needs none of it.
+    if (hasOwnPackage && (!renderedImage || sameFile)) {
         audio.ownPackage = originalFile;
         audio.separateCopies = operation == SaveOperation::SaveAs;
-        audioBytes = internalAudioBytes(originalFile, ownNames);
+        if (!renderedImage) audioBytes = internalAudioBytes(originalFile, ownNames);
     }
     const bool bringsImage =
         renderedImage || std::find(ownNames.begin(), ownNames.end(), kBouncedAudio) != ownNames.end();
