@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <grp.h>
+#include <functional>
 #include <map>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -58,12 +59,18 @@ std::string patternBytes(size_t size, unsigned seed = 1) {
     return bytes;
 }
 
-// Every folder and every file's bytes below a root.
+// Every folder and every file below a root, each file by its size and a
+// digest of all its bytes, so that a difference stays readable.
 std::map<std::string, std::string> snapshot(const fs::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string name = fs::relative(entry.path(), root).string();
-        files[name] = entry.is_directory() ? std::string("<folder>") : doctest::readAll(entry.path());
+        if (entry.is_directory()) {
+            files[name] = "<folder>";
+            continue;
+        }
+        const std::string bytes = doctest::readAll(entry.path());
+        files[name] = std::to_string(bytes.size()) + " bytes, digest " + std::to_string(std::hash<std::string>{}(bytes));
     }
     return files;
 }
@@ -115,7 +122,7 @@ protected:
         EXPECT_EQ(namesIn(target.parent_path()), std::vector<std::string>{target.filename().string()});
         EXPECT_EQ(image.fileName(), path("Own.sv3"));
         EXPECT_EQ(image.docData().rgnArray()[0]->audioFilePath(), ownAudioPath());
-        EXPECT_EQ(doctest::readAll(ownAudioPath()), patternBytes(kOwnAudioBytes));
+        EXPECT_TRUE(doctest::readAll(ownAudioPath()) == patternBytes(kOwnAudioBytes)) << ownAudioPath();
     }
 };
 
@@ -278,10 +285,10 @@ TEST_F(SaveFailureTest, SaveAsOverAnotherPackageTakesOnlyTheDocumentsOwnAudio) {
     ASSERT_TRUE(image->saveToFile(target.string(), SvDocument::kDocumentType, SaveOperation::SaveAs, nullptr));
     image->setFileName(target.string());
     EXPECT_EQ(namesIn(target / "Audio"), std::vector<std::string>{"bouncedAudio"});
-    EXPECT_EQ(doctest::readAll(target / "Audio" / "bouncedAudio"), patternBytes(kOwnAudioBytes));
+    EXPECT_TRUE(doctest::readAll(target / "Audio" / "bouncedAudio") == patternBytes(kOwnAudioBytes)) << target / "Audio" / "bouncedAudio";
     EXPECT_EQ(image->docData().rgnArray()[0]->audioFilePath(), (target / "Audio" / "bouncedAudio").string());
     // The copy is a file of its own: the first package keeps its audio.
-    EXPECT_EQ(doctest::readAll(ownAudioPath()), patternBytes(kOwnAudioBytes));
+    EXPECT_TRUE(doctest::readAll(ownAudioPath()) == patternBytes(kOwnAudioBytes)) << ownAudioPath();
     EXPECT_EQ(fs::hard_link_count(ownAudioPath()), 1u);
 }
 
@@ -291,7 +298,7 @@ TEST_F(SaveFailureTest, SaveToANewPlaceMovesTheAudioOnlyOnceTheNewPackageIsCompl
     const fs::path target = folder / "Moved.sv3";
     engine.formats[(target / "Audio" / "bouncedAudio").string()] = doctest::cdFormat(441000);
     ASSERT_TRUE(image->saveToFile(target.string(), SvDocument::kDocumentType, SaveOperation::Save, nullptr));
-    EXPECT_EQ(doctest::readAll(target / "Audio" / "bouncedAudio"), patternBytes(kOwnAudioBytes));
+    EXPECT_TRUE(doctest::readAll(target / "Audio" / "bouncedAudio") == patternBytes(kOwnAudioBytes)) << target / "Audio" / "bouncedAudio";
     EXPECT_FALSE(fs::exists(ownAudioPath()));
     EXPECT_EQ(image->docData().rgnArray()[0]->audioFilePath(), (target / "Audio" / "bouncedAudio").string());
 }
