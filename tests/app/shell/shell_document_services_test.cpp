@@ -47,11 +47,17 @@ class ShellDocumentServicesTest : public batch_test::BatchDocTest {
 TEST_F(ShellDocumentServicesTest, DiscImageSaveToRendersThroughTheEngineAndReopens) {
   SvDocument document;
   fill(document.docData(), {{25000, 88200}, {30000, 44100}});
+  // The disc image dithers: a full-scale sine would clip.
+  for (const auto& region : document.docData().rgnArray()) {
+    region->setGain(0.5, 0);
+    region->setGain(0.5, 1);
+  }
   // The image holds the disc from its first track on: both regions and the
   // pause between them.
   const int64_t imageFrames = 25000 + 44100 + 30000;
   const fs::path target = outDir / "Image.sv3";
-  ASSERT_TRUE(document.saveToFile(target.string(), SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
+  ASSERT_TRUE(document.saveToFile(target.string(), SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr))
+      << host->resultsShown << " result tables";
   const fs::path image = target / "Audio" / "bouncedAudio";
   const auto facts = batch_test::soxFacts(image);
   EXPECT_EQ(facts.frames, imageFrames);
