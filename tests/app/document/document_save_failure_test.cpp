@@ -266,6 +266,17 @@ TEST_F(SaveFailureTest, InjectedWriteFailuresFailEverySaveAndKeepTheOldPackage) 
         EXPECT_EQ(alerts.messages, std::vector<std::string>{c.alert});
         expectNothingChanged(*image, target, before);
     }
+    // Through the menu's Save As: one alert, the document's, and the
+    // document stays where it was.
+    alerts.messages.clear();
+    panels.paths.push_back(target.string());
+    SvDocPackage_InjectWriteFailure(ENOSPC, 1 << 20);
+    EXPECT_FALSE(image->saveDocumentAs());
+    SvDocPackage_InjectWriteFailure(0, 0);
+    EXPECT_EQ(alerts.messages, std::vector<std::string>{spaceAlert(kOwnAudioBytes)});
+    EXPECT_TRUE(panels.errors.empty());
+    expectNothingChanged(*image, target, before);
+
     // Any other failure says so in the system's words.
     alerts.messages.clear();
     SvDocPackage_InjectWriteFailure(EIO, 0);
@@ -274,6 +285,15 @@ TEST_F(SaveFailureTest, InjectedWriteFailuresFailEverySaveAndKeepTheOldPackage) 
     EXPECT_EQ(alerts.messages[0].rfind("The document could not be saved.  / ", 0), 0u) << alerts.messages[0];
     EXPECT_NE(alerts.messages[0].find(std::strerror(EIO)), std::string::npos) << alerts.messages[0];
     expectNothingChanged(*image, target, before);
+}
+
+TEST_F(SaveFailureTest, SaveToWhereTheDiskCannotBeAskedIsRefusedBeforeTheRender) {
+    auto document = newDocument({44100});
+    const std::string target = path("no-such-folder") + "/Image.sv3";
+    EXPECT_FALSE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
+    EXPECT_EQ(alerts.messages, std::vector<std::string>{"There was a error creating the disk file.  / "});
+    EXPECT_TRUE(services.renderedTo.empty());
+    EXPECT_FALSE(fs::exists(path("no-such-folder")));
 }
 
 TEST_F(SaveFailureTest, SaveAsOverAnotherPackageTakesOnlyTheDocumentsOwnAudio) {
