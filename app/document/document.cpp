@@ -266,7 +266,8 @@ bool SvDocument::writeToFile(const std::string& path, const std::string& type, c
     // audio the document plays from; elsewhere it needs none of it.
     if (hasOwnPackage && (!renderedImage || sameFile)) {
         audio.ownPackage = originalFile;
-        audio.separateCopies = operation == SaveOperation::SaveAs;
+        // Over itself the old package goes away: links lose nothing there.
+        audio.separateCopies = operation == SaveOperation::SaveAs && !sameFile;
         if (!renderedImage) audioBytes = internalAudioBytes(originalFile, ownNames);
     }
     const bool bringsImage =
