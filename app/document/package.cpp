@@ -182,6 +182,27 @@ std::optional<fs::path> makeSiblingFolder(const fs::path& destination, const cha
     return fs::path(pattern);
 }
 
+// The process's file mode mask, read without changing it (umask() would, for
+// a moment, for every thread).
+mode_t currentUmask() {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (status == nullptr) return 022;
+    char line[256];
+    unsigned mask = 022;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+    std::fclose(status);
+    return static_cast<mode_t>(mask);
+}
+
+// The staging folder is made private by mkdtemp; once it becomes the package
+// it must be as open as any folder the user makes.
+bool openUpPackageFolder(const fs::path& folder, SvDocPackageFailure* failure) {
+    if (::chmod(folder.c_str(), 0777 & ~currentUmask()) == 0) return true;
+    setFailureFromErrno(failure, "cannot set the permissions of " + folder.string());
+    return false;
+}
+
 bool makeFolder(const fs::path& path, SvDocPackageFailure* failure) {
     if (::mkdir(path.c_str(), 0755) == 0) return true;
     setFailureFromErrno(failure, "cannot create " + path.string());
@@ -272,7 +293,8 @@ bool syncFolder(const fs::path& folder, SvDocPackageFailure* failure) {
 bool fillStaging(const SvDocPackageContents& contents, const fs::path& staging, const fs::path& destination,
                  bool discImage, const SvDocPackageAudio& audio, const std::string& documentXml,
                  SvDocPackageFailure* failure) {
-    if (!writeContents(contents, staging, discImage, documentXml, failure)) return false;
+    if (!openUpPackageFolder(staging, failure) || !writeContents(contents, staging, discImage, documentXml, failure))
+        return false;
     for (const auto& [source, name] : audio.movedIn)
         if (!moveIn(source, staging / kAudioFolder / name, failure)) return false;
     if (!audio.ownPackage.empty() &&

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "app/document/doc_data.h"
 #include "app/document/plist_forms.h"
@@ -401,6 +402,18 @@ TEST_F(PackageTest, FailedWriteLeavesTheOldPackageUntouched) {
     SvDocPackageContents good;
     good.documentData = doc.docDataSaverDict(false);
     EXPECT_FALSE(SvDocPackage_Write(good, (folder / "no-such-dir" / "X.sv3").string(), false, &error));
+}
+
+TEST_F(PackageTest, ANewPackageFolderFollowsTheUsersFileModeMask) {
+    SvDocData doc;
+    fillDocument(doc, {{100000, 88200}});
+    const mode_t previous = ::umask(027);
+    const bool saved = save(doc, folder / "Mode.sv3");
+    ::umask(previous);
+    ASSERT_TRUE(saved);
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "Mode.sv3").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0750u);
 }
 
 TEST_F(PackageTest, SavingOverAPackageReplacesItWhole) {
