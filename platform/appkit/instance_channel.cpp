@@ -149,6 +149,8 @@ InstanceChannel::SendResult InstanceChannel::sendOnce(const std::string& request
 
 bool InstanceChannel::sendToRunningInstance(const std::vector<std::string>& lines, int timeoutMs) {
   const std::string request = encodeInstanceRequest(lines);
+  // The instance refuses a request this long every time.
+  if (request.size() > kMaxInstanceRequestBytes + 1) return false;
   QElapsedTimer elapsed;
   elapsed.start();
   for (;;) {
