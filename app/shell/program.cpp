@@ -266,6 +266,7 @@ bool Program::closeDocumentAsked(platform::documents::Document* document) {
 
 void Program::installDocumentSurroundings() {
   SvSetAlerts(&m_alerts);
+  SvAlert_InstallPluginCacheAlerts();
   SvBatch_SetHost(&m_batchHost);
   // Besides the drives, a recorder that writes the disc as an image with
   // its cue sheet into the application's support folder.
