@@ -295,9 +295,10 @@ TEST_F(PackageTest, StoredCodesThatFailTheirChecksAreDroppedAndTheRestOpens) {
         ASSERT_NE(at, std::string::npos) << from;
         xml.replace(at + 8, from.size(), to);
     };
-    replace("USABC2612345", "USABC26\nFILE \"x\"");  // a line feed: a cue sheet line of its own
-    replace("GBXYZ2600001", "gbxyz2600001");          // lower case as stored
-    replace("0123456789012", "01234567890123");       // 14 digits
+    // Each of the length the old check let through.
+    replace("USABC2612345", "USABC\nFILE x");  // a line feed: a cue sheet line of its own
+    replace("GBXYZ2600001", "gbxyz2600001");  // lower case as stored
+    replace("0123456789012", "012345678901\n");  // a line feed after 12 digits
     writeFile(data, xml);
 
     SvDocData copy;

@@ -27,7 +27,7 @@ TEST(DiscCodes, ChecksOfIsrcAndCatalogueNumber) {
         {"USABC 260000", false, false},
         {"01234567890\n", false, false},
         {"01234567890123", false, false},   // 14 digits
-        {"01234567890A", false, false},     // a letter in a catalogue number
+        {"01234567890A", true, false},      // a letter: an ISRC, no catalogue number
         {std::string("USABC26\0" "0001", 12), false, false},
         {"USABC26\xC3\x89" "001", false, false},  // a non-ASCII letter
     };
