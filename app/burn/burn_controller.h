@@ -65,7 +65,7 @@ public:
     // The whole process: a burn of some controller runs.
     static bool isBurningAnywhere();
 
-    // The catalogue number as 12 or 13 ASCII bytes, else nothing.
+    // The catalogue number when it is 12 or 13 digits, else nothing.
     std::optional<std::string> mcnDataForDisc();
 
 protected:

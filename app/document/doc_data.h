@@ -94,6 +94,8 @@ public:
     void set_offsetStops(int16_t value) { m_offsetStops = value < 0 ? 0 : value; }
     void set_offsetIndexes(int16_t value) { m_offsetIndexes = value < 0 ? 0 : value; }
     const std::optional<std::string>& upcEanCode() const { return m_upcEanCode; }
+    // None or an empty code clears it; a code that is not 12 or 13 digits
+    // is refused (false) and the stored one stays.
     bool setUpcEanCode(const std::optional<std::string>& code);
     SvCdTextInfo& cdTextInfo() { return m_cdTextInfo; }
     const SvCdTextInfo& cdTextInfo() const { return m_cdTextInfo; }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/discrecording/cd_text_packs.h"
+#include "platform/discrecording/disc_codes.h"
 
 namespace platform::discrecording {
 
@@ -19,6 +20,18 @@ std::string twoDigits(int value) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
+}
+
+// A file name as the cue sheet quotes it: a quote or a control character
+// would end the line or the name early, and cue sheets have no escape for
+// either, so they are left out.
+std::string cueFileName(const std::string& name) {
+    std::string quoted;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F && c != '"') quoted += c;
+    }
+    return quoted;
 }
 
 // The part of a track's pre-gap that lies in the image: all of it, except
@@ -69,6 +82,10 @@ private:
             needed += preGapInImage(m_tracks[i], i) + m_tracks[i].lengthBlocks;
         if (m_tracks.empty()) return fail("The disc has no track.", "");
         if (needed > m_capacity) return fail("The disc is too small for this burn.", "Not enough free disc space.");
+        if (const auto bad = BadDiscCode(m_tracks, m_settings)) return fail("The disc's codes cannot be written.", *bad);
+        for (const fs::path* path : {&m_image, &m_cdText})
+            if (cueFileName(path->filename().string()) != path->filename().string())
+                return fail("The cue sheet cannot name the disc image.", path->filename().string());
 
         std::optional<std::vector<CdTextPack>> packs;
         if (m_settings.cdText) {
@@ -212,14 +229,16 @@ std::unique_ptr<BurnJob> ImageRecorder::startBurn(const std::vector<TrackLayout>
 std::string ImageRecorder::CueSheet(const std::vector<TrackLayout>& tracks, const BurnSettings& settings,
                                     const std::string& imageName, const std::string& cdTextName) {
     std::ostringstream cue;
-    if (settings.mediaCatalogNumber) {
+    // A code that fails its check is never written: the burn refuses it
+    // before, and the sheet must not carry a line it could add.
+    if (settings.mediaCatalogNumber && SvIsValidMcn(*settings.mediaCatalogNumber)) {
         // The sheet takes 13 digits; a 12-digit UPC is the EAN with a leading 0.
         std::string mcn = *settings.mediaCatalogNumber;
         if (mcn.size() == 12) mcn = "0" + mcn;
         cue << "CATALOG " << mcn << "\n";
     }
-    if (!cdTextName.empty()) cue << "CDTEXTFILE \"" << cdTextName << "\"\n";
-    cue << "FILE \"" << imageName << "\" BINARY\n";
+    if (!cdTextName.empty()) cue << "CDTEXTFILE \"" << cueFileName(cdTextName) << "\"\n";
+    cue << "FILE \"" << cueFileName(imageName) << "\" BINARY\n";
     int64_t at = 0;  // blocks into the image
     for (size_t i = 0; i < tracks.size(); ++i) {
         const TrackLayout& track = tracks[i];
@@ -228,7 +247,7 @@ std::string ImageRecorder::CueSheet(const std::vector<TrackLayout>& tracks, cons
         if (track.copyState == CopyState::free) flags += " DCP";
         if (track.preEmphasis.value_or(false)) flags += " PRE";
         if (!flags.empty()) cue << "    FLAGS" << flags << "\n";
-        if (track.isrc) cue << "    ISRC " << *track.isrc << "\n";
+        if (track.isrc && SvIsValidIsrc(*track.isrc)) cue << "    ISRC " << *track.isrc << "\n";
         const int32_t preGap = preGapInImage(track, i);
         if (preGap > 0) cue << "    INDEX 00 " << FormatMsf(at) << "\n";
         at += preGap;

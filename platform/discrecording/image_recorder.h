@@ -5,7 +5,9 @@
 // the tracks, pauses, index points, flags, ISRCs and catalogue number, and
 // the CD-Text packs as a ".cdt" file. It stands in for a drive where none
 // is attached and serves the tests. The files appear only when the burn
-// succeeds: a cancelled or failed burn leaves nothing behind.
+// succeeds: a cancelled or failed burn leaves nothing behind. A burn whose
+// codes fail their checks (disc_codes.h), or whose file names the cue sheet
+// cannot quote, fails before anything is written.
 
 #include <filesystem>
 #include <string>
@@ -33,7 +35,9 @@ public:
     std::filesystem::path cuePath() const { return m_folder / (m_baseName + ".cue"); }
     std::filesystem::path cdTextPath() const { return m_folder / (m_baseName + ".cdt"); }
 
-    // The cue sheet of a layout, as written beside the image.
+    // The cue sheet of a layout, as written beside the image. A code that
+    // fails its check is left out, and so are the quotes and control
+    // characters of a file name: nothing can add a line of its own.
     static std::string CueSheet(const std::vector<TrackLayout>& tracks, const BurnSettings& settings,
                                 const std::string& imageName, const std::string& cdTextName);
 

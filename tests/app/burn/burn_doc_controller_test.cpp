@@ -185,7 +185,7 @@ TEST_F(BurnDocTest, TrackDataReachesTheLayoutAndTheCdTextBlock) {
     SvRegionMarker* first = doc.tracksArray()[0]->trackStart();
     first->setIsrcCode("ABCDE1234567");
     first->trackData()->cdTextInfo().title = "Opening";
-    doc.tracksArray()[1]->trackStart()->setIsrcCode("SHORT");
+    EXPECT_FALSE(doc.tracksArray()[1]->trackStart()->setIsrcCode("SHORT"));  // the track refuses it
     SvBurnDocController controller(reinterpret_cast<SvDocWindow*>(&windowToken), &doc);
     ASSERT_EQ(burnOneCopy(controller), 1);
     ASSERT_EQ(recorder->burns.size(), 1u);
@@ -193,11 +193,12 @@ TEST_F(BurnDocTest, TrackDataReachesTheLayoutAndTheCdTextBlock) {
     ASSERT_EQ(burn.tracks.size(), 2u);
     EXPECT_EQ(burn.tracks[0].preGapBlocks, 150);
     EXPECT_EQ(burn.tracks[0].isrc, std::optional<std::string>("ABCDE1234567"));
-    EXPECT_FALSE(burn.tracks[1].isrc);  // not 12 characters: left off the track
+    EXPECT_FALSE(burn.tracks[1].isrc);
     EXPECT_EQ(burn.settings.mediaCatalogNumber, std::optional<std::string>("1234567890123"));
     ASSERT_TRUE(burn.settings.cdText);
     EXPECT_EQ(*burn.settings.cdText->text(1, SvCdTextKey::title), "Opening");
-    EXPECT_EQ(*burn.settings.cdText->text(2, SvCdTextKey::mcnIsrc), "SHORT");  // any length in CD-Text
+    EXPECT_EQ(*burn.settings.cdText->text(1, SvCdTextKey::mcnIsrc), "ABCDE1234567");
+    EXPECT_EQ(burn.settings.cdText->text(2, SvCdTextKey::mcnIsrc), nullptr);
     EXPECT_EQ(*burn.settings.cdText->text(0, SvCdTextKey::mcnIsrc), "1234567890123");
     // The cue sheet beside the image tells the same layout.
     std::ifstream cue(recorder->image.cuePath());

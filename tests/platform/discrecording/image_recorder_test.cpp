@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "platform/discrecording/image_recorder.h"
@@ -168,6 +169,78 @@ TEST(ImageRecorder, TooSmallMediumOrCancelledBurnLeavesNoFiles) {
         EXPECT_EQ(statuses.back().state, BurnState::failed);
         EXPECT_TRUE(fs::is_empty(dir));
     }
+}
+
+// A code that is no valid ISRC or catalogue number fails the burn before
+// any file is written: a line feed in it must never become a line of the
+// cue sheet.
+TEST(ImageRecorder, ABadCodeFailsTheBurnAndWritesNoCueSheet) {
+    const struct {
+        const char* name;
+        std::optional<std::string> isrc, mcn;
+    } cases[] = {
+        {"isrc-line-feed", "ABCDE12\nFILE", std::nullopt},
+        {"isrc-11", "ABCDE123456", std::nullopt},
+        {"isrc-13", "ABCDE12345678", std::nullopt},
+        {"isrc-lower", "abcde1234567", std::nullopt},
+        {"mcn-line-feed", std::nullopt, "01234567890\n"},
+        {"mcn-letter", std::nullopt, "01234567890A"},
+        {"mcn-14", std::nullopt, "01234567890123"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = freshDir(c.name);
+        ImageRecorder recorder(dir, "disc");
+        auto tracks = twoTracks();
+        tracks[1].isrc = c.isrc;
+        BurnSettings settings;
+        settings.mediaCatalogNumber = c.mcn;
+        PositionProducer producer(tracks);
+        auto job = recorder.startBurn(tracks, settings, producer);
+        ASSERT_TRUE(job) << c.name;
+        const auto statuses = runToEnd(*job);
+        ASSERT_FALSE(statuses.empty()) << c.name;
+        EXPECT_EQ(statuses.back().state, BurnState::failed) << c.name;
+        EXPECT_FALSE(statuses.back().errorString.empty()) << c.name;
+        EXPECT_TRUE(fs::is_empty(dir)) << c.name;
+    }
+}
+
+// The sheet itself never carries a bad code or a name that ends its line.
+TEST(ImageRecorder, CueSheetLeavesOutWhatWouldAddLines) {
+    auto tracks = twoTracks();
+    tracks[0].isrc = "ABCDE12\nFILE";
+    BurnSettings settings;
+    settings.mediaCatalogNumber = "0123456789\n12";
+    const std::string cue = ImageRecorder::CueSheet(tracks, settings, "di\"sc\r\nTRACK.bin", "x\n.cdt");
+    EXPECT_EQ(cue.find("ISRC"), std::string::npos);
+    EXPECT_EQ(cue.find("CATALOG"), std::string::npos);
+    EXPECT_NE(cue.find("FILE \"discTRACK.bin\" BINARY\n"), std::string::npos) << cue;
+    EXPECT_NE(cue.find("CDTEXTFILE \"x.cdt\"\n"), std::string::npos) << cue;
+    // Every line is one the writer meant: the two file lines, track 1's
+    // TRACK, FLAGS and three INDEX lines, track 2's TRACK, FLAGS and two.
+    std::istringstream lines(cue);
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        const bool known = line.starts_with("FILE \"") || line.starts_with("CDTEXTFILE \"") ||
+                           line.starts_with("  TRACK ") || line.starts_with("    FLAGS ") ||
+                           line.starts_with("    INDEX ");
+        EXPECT_TRUE(known) << line;
+    }
+    EXPECT_EQ(count, 2u + 5u + 4u);
+}
+
+// A disc image whose name the cue sheet cannot quote is not burnt under a
+// name the sheet would get wrong.
+TEST(ImageRecorder, ANameTheCueSheetCannotQuoteFailsTheBurn) {
+    const fs::path dir = freshDir("image-name");
+    ImageRecorder recorder(dir, "disc\"\nTRACK 09 AUDIO");
+    const auto tracks = twoTracks();
+    PositionProducer producer(tracks);
+    auto job = recorder.startBurn(tracks, BurnSettings(), producer);
+    ASSERT_TRUE(job);
+    const auto statuses = runToEnd(*job);
+    EXPECT_EQ(statuses.back().state, BurnState::failed);
+    EXPECT_TRUE(fs::is_empty(dir));
 }
 
 TEST(ImageRecorder, MsfOfBlocks) {
