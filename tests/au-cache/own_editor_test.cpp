@@ -1,0 +1,149 @@
+// A plug-in's own X11 editor inside a host window, on a real X server (the
+// test runs under xvfb-run): it is a child of the window, follows the
+// parameters, sets them when it writes, gives way to the generic view and
+// goes when the window does.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "au-cache/editor_view_controller.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/native_window_view.h"
+#include "platform/appkit/view_impl.h"
+#include "platform/audiounit/component.h"
+#include "platform/audiounit/instance.h"
+#include "platform/audiounit/plugin_ui.h"
+#include "tests/platform/appkit/gui_fixture.h"
+
+namespace {
+
+namespace ak = platform::appkit;
+namespace au = platform::audiounit;
+constexpr const char* kProgram = "au_cache_own_editor_tests";
+
+// An installed plug-in that brings an X11 editor; its ports as its bundle
+// describes them.
+constexpr const char* kBundle = "file:///usr/lib/lv2/balance.lv2/";
+constexpr const char* kPluginUri = "http://gareus.org/oss/lv2/balance";
+constexpr std::uint32_t kTrimPort = 0;
+constexpr float kTrimMaximum = 20.0f;
+
+std::unique_ptr<au::Instance> openInstalledPlugin() {
+  au::limitComponentsToBundle(kBundle, kPluginUri);
+  for (au::Component c = au::findNextComponent(nullptr, {}); c; c = au::findNextComponent(c, {})) {
+    std::string bundle, uri;
+    if (au::getComponentBundle(c, &bundle, &uri) == au::kNoError && uri == kPluginUri) return au::Instance::open(c, nullptr);
+  }
+  return nullptr;
+}
+
+// The X server's own answer to which windows are children of `parent`.
+std::string childWindowsOf(std::uintptr_t parent) {
+  const std::string command = "xwininfo -children -id " + std::to_string(parent) + " 2>&1";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    pclose(pipe);
+  }
+  return text;
+}
+
+std::string hexWindowId(std::uintptr_t id) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(id));
+  return text;
+}
+
+void chooseInSwitch(QComboBox* box, const QString& title) {
+  QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+  QTest::qWait(200);
+  const int row = box->findText(title);
+  ASSERT_GE(row, 0);
+  QWidget* list = box->view()->viewport();
+  QTest::mouseClick(list, Qt::LeftButton, {}, box->view()->visualRect(box->model()->index(row, 0)).center());
+  QTest::qWait(200);
+}
+
+class OwnEditorTest : public guitest::GuiTest {
+ protected:
+  void SetUp() override {
+    guitest::GuiTest::SetUp();
+    if (!ak::NativeWindowView::isAvailable()) GTEST_SKIP() << "needs an X11 display (run under xvfb-run)";
+    unit = openInstalledPlugin();
+    if (!unit) GTEST_SKIP() << "the plug-in with an X11 editor is not installed";
+  }
+  void TearDown() override { au::limitComponentsToBundle({}); }
+  std::unique_ptr<au::Instance> unit;
+};
+
+TEST_F(OwnEditorTest, OwnEditorIsEmbeddedFollowsAndSetsParametersAndGivesWayToTheGenericView) {
+  auto window = std::make_unique<ak::Window>(ak::Size{120, 40}, ak::WindowStyle::titled);
+  auto* parent = window->contentView().addSubview(std::make_unique<ak::ContainerView>(ak::Rect{{0, 0}, {120, 40}}));
+  auto editor = PLVViewController::controllerWithDefaultGUIForAudioUnit(unit.get(), *parent, *window);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor->ownEditor(), nullptr);
+  ASSERT_TRUE(editor->showsOwnEditor());
+  window->orderFront();
+  QTest::qWait(1000);
+
+  // The editor's window is a child of the one we lent it.
+  const std::uintptr_t lent = editor->ownEditorView()->nativeWindowId();
+  ASSERT_NE(lent, 0u);
+  EXPECT_NE(childWindowsOf(lent).find(hexWindowId(editor->ownEditor()->editorWindow())), std::string::npos)
+      << childWindowsOf(lent);
+  // The window grew from its first size to hold the editor.
+  EXPECT_GT(window->contentSize().width, 120);
+  EXPECT_GT(window->contentSize().height, 40);
+  const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+  EXPECT_TRUE(shot.save(QString::fromStdString((guitest::outputFolder(kProgram) / "own_editor.png").string())));
+
+  // A change through the unit's parameters reaches the editor at its next idle.
+  ASSERT_EQ(unit->setParameter(kTrimPort, 6.5f), au::kNoError);
+  QTest::qWait(150);
+  EXPECT_EQ(editor->ownEditor()->sentValue(kTrimPort), 6.5f);
+
+  // What the editor writes sets the parameter; a value out of range is kept
+  // within it, and the editor is told the value kept.
+  editor->ownEditor()->writeAsEditor(kTrimPort, -3.25f);
+  EXPECT_EQ(unit->parameter(kTrimPort), -3.25f);
+  editor->ownEditor()->writeAsEditor(kTrimPort, 50.0f);
+  EXPECT_EQ(unit->parameter(kTrimPort), kTrimMaximum);
+  QTest::qWait(150);
+  EXPECT_EQ(editor->ownEditor()->sentValue(kTrimPort), kTrimMaximum);
+
+  // The switch shows the generic view, up to date with what the editor set,
+  // and brings the own editor back.
+  auto* box = static_cast<QComboBox*>(widgetOf(*editor->editorSwitch()));
+  chooseInSwitch(box, "Generic Controls");
+  EXPECT_FALSE(editor->showsOwnEditor());
+  EXPECT_TRUE(editor->ownEditorView()->isHidden());
+  QSlider* trim = widgetOf(*window)->findChildren<QSlider*>().value(0);
+  ASSERT_NE(trim, nullptr);
+  EXPECT_TRUE(trim->isVisible());
+  EXPECT_EQ(trim->value(), trim->maximum());
+  guitest::saveScreenshot(widgetOf(*window), kProgram, "generic_after_switch");
+  chooseInSwitch(box, "Plug-in Editor");
+  EXPECT_TRUE(editor->showsOwnEditor());
+  EXPECT_FALSE(editor->ownEditorView()->isHidden());
+  EXPECT_FALSE(trim->isVisible());
+
+  // The editor is closed while its window still exists; the window then goes.
+  const std::uintptr_t editorWindow = editor->ownEditor()->editorWindow();
+  editor.reset();
+  QTest::qWait(100);
+  EXPECT_EQ(childWindowsOf(lent).find(hexWindowId(editorWindow)), std::string::npos);
+  window.reset();
+  QTest::qWait(50);
+}
+
+}  // namespace
