@@ -64,14 +64,14 @@ std::string hexWindowId(std::uintptr_t id) {
   return text;
 }
 
+// As a user picks with the keyboard: focus on the switch, then the arrow key.
 void chooseInSwitch(QComboBox* box, const QString& title) {
-  QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-  QTest::qWait(200);
   const int row = box->findText(title);
   ASSERT_GE(row, 0);
-  QWidget* list = box->view()->viewport();
-  QTest::mouseClick(list, Qt::LeftButton, {}, box->view()->visualRect(box->model()->index(row, 0)).center());
-  QTest::qWait(200);
+  box->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(box, row > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+  QTest::qWait(100);
+  ASSERT_EQ(box->currentIndex(), row);
 }
 
 class OwnEditorTest : public guitest::GuiTest {
@@ -101,9 +101,11 @@ TEST_F(OwnEditorTest, OwnEditorIsEmbeddedFollowsAndSetsParametersAndGivesWayToTh
   ASSERT_NE(lent, 0u);
   EXPECT_NE(childWindowsOf(lent).find(hexWindowId(editor->ownEditor()->editorWindow())), std::string::npos)
       << childWindowsOf(lent);
-  // The window grew from its first size to hold the editor.
-  EXPECT_GT(window->contentSize().width, 120);
-  EXPECT_GT(window->contentSize().height, 40);
+  // The window took the size the editor asked for, with the switch above.
+  ASSERT_GT(editor->ownEditor()->requestedWidth(), 0);
+  EXPECT_EQ(window->contentSize().width, editor->ownEditor()->requestedWidth());
+  EXPECT_GT(window->contentSize().height, editor->ownEditor()->requestedHeight());
+  const double ownEditorHeight = window->contentSize().height;
   const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
   EXPECT_TRUE(shot.save(QString::fromStdString((guitest::outputFolder(kProgram) / "own_editor.png").string())));
 
@@ -131,11 +133,17 @@ TEST_F(OwnEditorTest, OwnEditorIsEmbeddedFollowsAndSetsParametersAndGivesWayToTh
   ASSERT_NE(trim, nullptr);
   EXPECT_TRUE(trim->isVisible());
   EXPECT_EQ(trim->value(), trim->maximum());
+  // The window took the generic view's size, under the switch.
+  EXPECT_EQ(window->contentSize().width, editor->layout().size.width);
+  EXPECT_EQ(window->contentSize().height, parent->frame().size.height);
+  EXPECT_GT(parent->frame().size.height, editor->layout().size.height);
+  EXPECT_LT(parent->frame().size.height, ownEditorHeight);
   guitest::saveScreenshot(widgetOf(*window), kProgram, "generic_after_switch");
   chooseInSwitch(box, "Plug-in Editor");
   EXPECT_TRUE(editor->showsOwnEditor());
   EXPECT_FALSE(editor->ownEditorView()->isHidden());
   EXPECT_FALSE(trim->isVisible());
+  EXPECT_EQ(window->contentSize().height, ownEditorHeight);
 
   // The editor is closed while its window still exists; the window then goes.
   const std::uintptr_t editorWindow = editor->ownEditor()->editorWindow();
