@@ -72,12 +72,13 @@ std::string filePath(const LilvNode* uri) {
   return text;
 }
 
-// The editor's code file, only when it lies inside the editor's own bundle:
-// a description must not make us load code from elsewhere.
-std::string binaryInsideBundle(const LilvUI* ui) {
+// The editor's code file, only when it lies inside the bundle the plug-in
+// was installed in: a description must not make us load code from
+// elsewhere. (The editor's own bundle is where its code file lies, so it
+// cannot tell.)
+std::string binaryInsideBundle(const LilvUI* ui, const std::string& bundle) {
   namespace fs = std::filesystem;
   const std::string binary = filePath(lilv_ui_get_binary_uri(ui));
-  const std::string bundle = filePath(lilv_ui_get_bundle_uri(ui));
   if (binary.empty() || bundle.empty()) return {};
   std::error_code error;
   const fs::path realBinary = fs::canonical(binary, error);
@@ -208,7 +209,8 @@ std::unique_ptr<PluginUi> PluginUi::open(Instance& unit, std::uintptr_t parentWi
   if (!ui) return fail("the plug-in offers no X11 editor");
   if (std::string missing = missingUiFeature(state->world, ui); !missing.empty())
     return fail("the editor requires " + missing + ", which this host does not offer");
-  const std::string binary = binaryInsideBundle(ui);
+  const std::string bundlePath = filePath(lilv_plugin_get_bundle_uri(state->plugin));
+  const std::string binary = binaryInsideBundle(ui, bundlePath);
   if (binary.empty()) return fail("the editor's code is not inside its bundle");
   state->library = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!state->library) {
@@ -226,7 +228,6 @@ std::unique_ptr<PluginUi> PluginUi::open(Instance& unit, std::uintptr_t parentWi
   if (!state->descriptor || !state->descriptor->instantiate) return fail("the editor's code does not describe " + uiUri);
   state->describeControlPorts();
   state->buildFeatures(parentWindow);
-  const std::string bundlePath = filePath(lilv_ui_get_bundle_uri(ui));
   const char* pluginUri = lilv_node_as_uri(lilv_plugin_get_uri(state->plugin));
   State* self = state.get();
   state->handle = state->descriptor->instantiate(state->descriptor, pluginUri, bundlePath.c_str(), &State::write, self,
