@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QTest>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -152,6 +154,91 @@ TEST_F(OwnEditorTest, OwnEditorIsEmbeddedFollowsAndSetsParametersAndGivesWayToTh
   EXPECT_EQ(childWindowsOf(lent).find(hexWindowId(editorWindow)), std::string::npos);
   window.reset();
   QTest::qWait(50);
+}
+
+// Editors of test plug-ins that draw nothing: what the window does when one
+// will not start or asks to close.
+const std::string kTestFolder = SENVOLA_BINARY_DIR "/test-lv2-ui/senvola-ui.lv2/";
+
+struct TestEditorRecord {
+  int instances;
+  int cleanups;
+  int portEvents;
+  float lastValue[4];
+  int idleCalls;
+  int closeAtIdle;
+};
+
+class TestEditorTest : public guitest::GuiTest {
+ protected:
+  void SetUp() override {
+    guitest::GuiTest::SetUp();
+    if (!ak::NativeWindowView::isAvailable()) GTEST_SKIP() << "needs an X11 display (run under xvfb-run)";
+    au::limitComponentsToBundle("file://" + kTestFolder);
+    code = dlopen((kTestFolder + "ui_test_plugins.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(code, nullptr);
+    record = reinterpret_cast<TestEditorRecord* (*)()>(dlsym(code, "ui_test_record"))();
+    *record = {};
+  }
+  void TearDown() override {
+    if (code) dlclose(code);
+    au::limitComponentsToBundle({});
+  }
+  static std::unique_ptr<au::Instance> open(const std::string& uri) {
+    for (au::Component c = au::findNextComponent(nullptr, {}); c; c = au::findNextComponent(c, {})) {
+      std::string bundle, found;
+      if (au::getComponentBundle(c, &bundle, &found) == au::kNoError && found == uri) return au::Instance::open(c, nullptr);
+    }
+    return nullptr;
+  }
+  void* code = nullptr;
+  TestEditorRecord* record = nullptr;
+};
+
+TEST_F(TestEditorTest, AnEditorThatWillNotStartLeavesTheGenericViewAndSaysWhy) {
+  auto unit = open("urn:senvola:test:ui-refuses");
+  ASSERT_NE(unit, nullptr);
+  ak::Window window({120, 40}, ak::WindowStyle::titled);
+  auto* parent = window.contentView().addSubview(std::make_unique<ak::ContainerView>(ak::Rect{{0, 0}, {120, 40}}));
+  testing::internal::CaptureStderr();
+  auto editor = PLVViewController::controllerWithDefaultGUIForAudioUnit(unit.get(), *parent, window);
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(editor, nullptr);
+  window.orderFront();
+  QTest::qWait(50);
+  EXPECT_EQ(editor->ownEditor(), nullptr);
+  EXPECT_EQ(editor->editorSwitch(), nullptr);
+  EXPECT_NE(log.find("did not start"), std::string::npos) << log;
+  EXPECT_EQ(window.contentSize().height, editor->layout().size.height);
+  QSlider* level = widgetOf(window)->findChild<QSlider*>();
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(level->isVisible());
+}
+
+TEST_F(TestEditorTest, AnEditorThatAsksToCloseGivesWayToTheGenericView) {
+  auto unit = open("urn:senvola:test:ui-works");
+  ASSERT_NE(unit, nullptr);
+  record->closeAtIdle = 3;
+  ak::Window window({120, 40}, ak::WindowStyle::titled);
+  auto* parent = window.contentView().addSubview(std::make_unique<ak::ContainerView>(ak::Rect{{0, 0}, {120, 40}}));
+  auto editor = PLVViewController::controllerWithDefaultGUIForAudioUnit(unit.get(), *parent, window);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->showsOwnEditor());
+  window.orderFront();
+  QTest::qWait(300);
+  EXPECT_EQ(record->idleCalls, 3) << "no idle after the editor asked to close";
+  EXPECT_EQ(record->cleanups, 1);
+  EXPECT_EQ(editor->ownEditor(), nullptr);
+  EXPECT_FALSE(editor->showsOwnEditor());
+  ASSERT_NE(editor->editorSwitch(), nullptr);
+  EXPECT_FALSE(editor->editorSwitch()->isEnabled());
+  EXPECT_FALSE(editor->showOwnEditor(true));
+  QSlider* level = widgetOf(window)->findChild<QSlider*>();
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(level->isVisible());
+  guitest::saveScreenshot(widgetOf(window), kProgram, "editor_closed_itself");
+  editor.reset();
+  EXPECT_EQ(record->cleanups, 1) << "cleaned up once only";
 }
 
 }  // namespace
