@@ -156,6 +156,30 @@ TEST_F(OwnEditorTest, OwnEditorIsEmbeddedFollowsAndSetsParametersAndGivesWayToTh
   QTest::qWait(50);
 }
 
+// What lives in a lent window is told while the window still exists, so
+// that a plug-in's editor can let go of it before the X server drops it.
+TEST(NativeWindowViewTest, IsToldBeforeItsWindowGoes) {
+  guitest::application();
+  if (!ak::NativeWindowView::isAvailable()) GTEST_SKIP() << "needs an X11 display (run under xvfb-run)";
+  auto window = std::make_unique<ak::Window>(ak::Size{100, 100}, ak::WindowStyle::titled);
+  auto* view = window->contentView().addSubview(std::make_unique<ak::NativeWindowView>(ak::Rect{{0, 0}, {100, 100}}));
+  const std::uintptr_t id = view->nativeWindowId();
+  ASSERT_NE(id, 0u);
+  window->orderFront();
+  QTest::qWait(50);
+  int calls = 0;
+  bool existedWhenTold = false;
+  view->setWillGoHandler([&] {
+    ++calls;
+    existedWhenTold = childWindowsOf(id).find("Parent window id") != std::string::npos;
+  });
+  window.reset();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(existedWhenTold);
+  QTest::qWait(50);
+  EXPECT_EQ(childWindowsOf(id).find("Parent window id"), std::string::npos);
+}
+
 // Editors of test plug-ins that draw nothing: what the window does when one
 // will not start or asks to close.
 const std::string kTestFolder = SENVOLA_BINARY_DIR "/test-lv2-ui/senvola-ui.lv2/";
