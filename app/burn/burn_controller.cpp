@@ -116,6 +116,7 @@ void SvBurnController::applyBurnOptions() {
     for (auto& track : m_bTrackArray) track->clearOptions();
     properties.mediaCatalogNumber.reset();
     properties.cdText.reset();
+    properties.discName = createDiscName();
     if (m_preEmphasis_isOn)
         for (auto& track : m_bTrackArray) track->addPreEmphasis();
     if (m_SCMS_isOn)

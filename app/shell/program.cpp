@@ -15,6 +15,7 @@
 #include "app/document/files/disk_file_engine.h"
 #include "app/document/files/engine_disk_files.h"
 #include "app/document/files/open_panels.h"
+#include "app/document/files/stale_cache_files.h"
 #include "app/playback/batch/batch_list.h"
 #include "app/playback/batch/batch_window_host.h"
 #include "app/playback/batch/normalize.h"
@@ -47,6 +48,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/panels.h"
 #include "platform/appkit/window.h"
+#include "platform/carbon/folders.h"
 #include "platform/discrecording/image_recorder.h"
 
 namespace fs = std::filesystem;
@@ -348,6 +350,9 @@ int Program::run(const std::vector<std::string>& files) {
         }))
       std::fprintf(stderr, "senvola: another instance could not be told apart; running on its own\n");
   }
+  // Only the instance that runs on clears what a crashed run left behind.
+  if (const auto caches = platform::carbon::applicationCacheFolder())
+    SvRemoveStaleCacheFiles(*caches, kSvStaleCacheFileAge);
 
   m_delegate->applicationWillFinishLaunching();
   if (m_terminated) {

@@ -72,12 +72,16 @@ int readTrack(burn_source* source, unsigned char* buffer, int size) {
     if (remaining <= 0) return 0;
     int64_t count = std::min<int64_t>(size, remaining);
     const int64_t inPreGap = track->position + track->skippedPreGapBytes;
+    int64_t produced = 0;
     if (inPreGap < track->preGapBytes) {
         count = std::min(count, track->preGapBytes - inPreGap);
-        track->producer->producePreGap(track->trackIndex, buffer, count, inPreGap);
+        produced = track->producer->producePreGap(track->trackIndex, buffer, count, inPreGap);
     } else {
-        track->producer->produceData(track->trackIndex, buffer, count, inPreGap - track->preGapBytes);
+        produced = track->producer->produceData(track->trackIndex, buffer, count, inPreGap - track->preGapBytes);
     }
+    // The drive must not burn what the producer could not make: -1 fails
+    // the burn.
+    if (produced < count) return -1;
     track->position += count;
     return static_cast<int>(count);
 }

@@ -365,5 +365,34 @@ TEST_F(BurnDocTest, DiscImageOfAFullDocumentReadsBackInOutsideTools) {
     EXPECT_TRUE(image == expectedFromSources(leadOut * 588));
 }
 
+TEST_F(BurnDocTest, ARegionFileCutShortAfterOpeningFailsTheBurnNamingTheFile) {
+    fillHalfScale({{44100 * 5, 88200}, {44100 * 6, 44100}});
+    const fs::path source = doc.rgnArray()[1]->audioFilePath();
+    fs::resize_file(source, fs::file_size(source) / 3);
+    SvBurnDocController controller(reinterpret_cast<SvDocWindow*>(&windowToken), &doc);
+    controller.doStartBurnSeries();
+    ASSERT_TRUE(controller.currentSetup());
+    controller.currentSetup()->setupPanel().ok();
+    controller.burnSetup_end(1);
+    SvBurnProgress* progress = controller.currentProgress();
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(recorder->burns.at(0).settings.discName, doc.docName()) << "the image is named after the document";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!progress->isShowingError() && !progress->endCode() && std::chrono::steady_clock::now() < deadline) {
+        progress->pollStatus();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(progress->isShowingError()) << "a disc of silence is no burn";
+    EXPECT_NE(progress->statusState.find(source.string()), std::string::npos) << progress->statusState;
+    progress->buttonEnabled = true;
+    progress->closeButtonAction();
+    ASSERT_TRUE(progress->endCode());
+    controller.burnProgress_end(*progress->endCode());
+    for (const auto& entry : fs::directory_iterator(burnDir)) {
+        const std::string extension = entry.path().extension().string();
+        EXPECT_TRUE(extension != ".bin" && extension != ".cue" && extension != ".part") << entry.path();
+    }
+}
+
 }  // namespace
 }  // namespace burn_test

@@ -117,8 +117,8 @@ TEST(ImageRecorder, WritesTheAudioAfterTheFirstPreGapAndACueSheetOfTheLayout) {
     // Track 2's pause starts 400 blocks into the image, its index 1 75 later.
     const std::string expectedCue =
         "CATALOG 0123456789012\n"
-        "CDTEXTFILE \"disc.cdt\"\n"
-        "FILE \"disc.bin\" BINARY\n"
+        "CDTEXTFILE \"" + recorder.cdTextPath().filename().string() + "\"\n"
+        "FILE \"" + recorder.imagePath().filename().string() + "\" BINARY\n"
         "  TRACK 01 AUDIO\n"
         "    FLAGS DCP\n"
         "    ISRC ABCDE1234567\n"
@@ -240,6 +240,82 @@ TEST(ImageRecorder, ANameTheCueSheetCannotQuoteFailsTheBurn) {
     ASSERT_TRUE(job);
     const auto statuses = runToEnd(*job);
     EXPECT_EQ(statuses.back().state, BurnState::failed);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+std::string textOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ImageRecorder, EveryBurnKeepsItsOwnImageAndCueSheetNamedAfterTheDisc) {
+    const fs::path dir = freshDir("image-twice");
+    ImageRecorder recorder(dir, "disc");
+    const auto tracks = twoTracks();
+    PositionProducer producer(tracks);
+    BurnSettings settings;
+    settings.discName = "../Live/Set";  // the user's text, never a path
+    std::vector<fs::path> images, sheets;
+    for (int burn = 0; burn < 2; ++burn) {
+        auto job = recorder.startBurn(tracks, settings, producer);
+        ASSERT_TRUE(job);
+        ASSERT_EQ(runToEnd(*job).back().state, BurnState::done);
+        images.push_back(recorder.imagePath());
+        sheets.push_back(recorder.cuePath());
+    }
+    EXPECT_NE(images[0], images[1]);
+    for (int burn = 0; burn < 2; ++burn) {
+        for (const fs::path& file : {images[burn], sheets[burn]}) {
+            EXPECT_EQ(file.parent_path(), dir);
+            EXPECT_EQ(file.filename().string().rfind("Live-Set ", 0), 0u) << file;
+        }
+        EXPECT_EQ(fs::file_size(images[burn]), (400u + 75 + 301) * 2352);
+        EXPECT_NE(textOf(sheets[burn]).find("FILE \"" + images[burn].filename().string() + "\" BINARY"),
+                  std::string::npos)
+            << "each sheet names its own image";
+    }
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 4u) << "two images and two sheets, nothing else";
+}
+
+TEST(ImageRecorder, ADiscNameWithQuotesAndLineBreaksStillBurnsUnderANameTheCueSheetCanQuote) {
+    const fs::path dir = freshDir("image-quoted");
+    ImageRecorder recorder(dir, "disc");
+    const auto tracks = twoTracks();
+    PositionProducer producer(tracks);
+    BurnSettings settings;
+    settings.discName = "Say \"Hi\"\nAgain";
+    auto job = recorder.startBurn(tracks, settings, producer);
+    ASSERT_TRUE(job);
+    ASSERT_EQ(runToEnd(*job).back().state, BurnState::done);
+    EXPECT_EQ(recorder.imagePath().filename().string().rfind("Say 'Hi'Again ", 0), 0u) << recorder.imagePath();
+    EXPECT_NE(textOf(recorder.cuePath()).find("FILE \"" + recorder.imagePath().filename().string() + "\" BINARY\n"),
+              std::string::npos);
+}
+
+// Answers nothing for the data of the second track, as a producer does
+// whose source file could not be read.
+class FailingProducer : public PositionProducer {
+public:
+    using PositionProducer::PositionProducer;
+    int64_t produceData(int track, uint8_t* buffer, int64_t length, int64_t address) override {
+        if (track == 1) return 0;
+        return PositionProducer::produceData(track, buffer, length, address);
+    }
+    std::string failureReason() const override { return "source.wav could not be read"; }
+};
+
+TEST(ImageRecorder, AudioThatCannotBeProducedFailsTheBurnWithTheReasonAndLeavesNoFiles) {
+    const fs::path dir = freshDir("image-unproduced");
+    ImageRecorder recorder(dir, "disc");
+    const auto tracks = twoTracks();
+    FailingProducer producer(tracks);
+    auto job = recorder.startBurn(tracks, BurnSettings(), producer);
+    ASSERT_TRUE(job);
+    const auto statuses = runToEnd(*job);
+    ASSERT_EQ(statuses.back().state, BurnState::failed);
+    EXPECT_EQ(statuses.back().additionalSenseString, "source.wav could not be read");
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
