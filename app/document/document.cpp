@@ -254,6 +254,10 @@ bool SvDocument::writeToFile(const std::string& path, const std::string& type, c
         }
     }
 
+    // The name a save gives the document also names an untitled disc, and
+    // this save writes the data with it: a later save then writes the same.
+    if (operation != SaveOperation::SaveTo) m_docData->setDocumentName(path);
+
     SvDocPackageContents contents;
     SvSetCurrentDocumentPath(path);
     contents.documentData = m_docData->docDataSaverDict(discImageForm);
