@@ -440,7 +440,8 @@ class OutlineView::Private::Tree final : public QTreeView {
     const int row = p_.lastEditedRow;
     const int column = p_.lastEditedColumn;
     p_.lastEditedRow = p_.lastEditedColumn = -1;
-    if (edit && hint != QAbstractItemDelegate::RevertModelCache) p_.delegate.setCellValue(edit->item, edit->column, edit->value);
+    if (edit && hint != QAbstractItemDelegate::RevertModelCache)
+      p_.delegate.setCellValue(edit->item, edit->column, edit->value);
     if (row < 0 || column < 0) return;
     int nextRow = row, nextColumn = column;
     if (hint == QAbstractItemDelegate::SubmitModelCache) {
@@ -687,7 +688,6 @@ void OutlineView::setColumnWidth(size_t index, double width) {
 
 void OutlineView::reloadData() {
   abortEditing();
-  p_->pendingEdit.reset();
   // Expanded rows whose items survive the reload stay expanded.
   std::vector<OutlineItem> expanded;
   for (const auto& [item, node] : p_->nodes)
