@@ -232,6 +232,11 @@ public:
     SvRegionMarker* trackMarkerWithStartBeforeAbsTime(int64_t discTime) const;
     SvRegionMarker* trackMarkerWithStartAfterAbsTime(int64_t discTime) const;
     int trackNumber_ifChangingMarker(const SvRegionMarker* marker, int64_t discTime) const;
+    // Names a track start the user just made after its number on the disc
+    // as the last rebuild counted it (by its position when that rebuild left
+    // it out of the disc), so the name, and the CD-Text title with it, never
+    // carries a number the disc does not show.
+    void nameNewTrackStartByNumber(SvRegionMarker* marker);
     int indexNumber_ifChangingMarker(const SvRegionMarker* marker, const SvRegionMarker* trackStart,
                                      int64_t trackTime) const;
 

@@ -272,6 +272,11 @@ bool SvDocument::writeToFile(const std::string& path, const std::string& type, c
     }
     const bool bringsImage =
         renderedImage || std::find(ownNames.begin(), ownNames.end(), kBouncedAudio) != ownNames.end();
+    // The name a save gives the document also names an untitled disc, and
+    // this save writes the data with it: a later save then writes the same.
+    // A save that fails leaves the disc untitled again.
+    const bool untitledDisc = m_docData->cdTextInfo().title.empty();
+    if (operation != SaveOperation::SaveTo) m_docData->setDocumentName(path);
 
     SvDocPackageContents contents;
     SvSetCurrentDocumentPath(path);
@@ -288,6 +293,7 @@ bool SvDocument::writeToFile(const std::string& path, const std::string& type, c
     }
 
     if (!written) {
+        if (untitledDisc) m_docData->cdTextInfo().title.clear();
         showSaveFailure(failure, audioBytes);
     } else if (operation != SaveOperation::SaveTo) {
         m_loadedFromSv2Doc = false;

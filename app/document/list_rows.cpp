@@ -296,18 +296,59 @@ void setTrackValue(SvTrackMarker& row, const SvCellValue& value, const std::stri
 
 }  // namespace
 
+SvOutlineRow::SvOutlineRow(SvRegion* region) {
+    if (region == nullptr) return;
+    m_kind = Kind::region;
+    m_doc = region->docData();
+    m_region = region;
+}
+
+SvOutlineRow::SvOutlineRow(SvRegionMarker* marker) {
+    if (marker == nullptr) return;
+    m_kind = Kind::marker;
+    m_doc = marker->docData();
+    m_markerID = marker->uniqueID_marker();
+    if (m_doc == nullptr) m_detachedMarker = marker;
+}
+
+SvOutlineRow::SvOutlineRow(SvTrackMarker* track) {
+    if (track == nullptr || track->marker() == nullptr) return;
+    m_kind = Kind::track;
+    m_doc = track->docData();
+    m_markerID = track->marker()->uniqueID_marker();
+    m_rowType = track->dummyRowType();
+    if (m_doc == nullptr) m_detachedTrack = track;
+}
+
 SvRegion* SvOutlineRow::region() const {
-    const auto* p = std::get_if<SvRegion*>(&m_row);
-    return p != nullptr ? *p : nullptr;
+    if (m_kind != Kind::region) return nullptr;
+    if (m_doc == nullptr) return m_region;
+    for (const auto& region : m_doc->rgnArray())
+        if (region.get() == m_region) return m_region;
+    return nullptr;
 }
+
 SvRegionMarker* SvOutlineRow::marker() const {
-    const auto* p = std::get_if<SvRegionMarker*>(&m_row);
-    return p != nullptr ? *p : nullptr;
+    if (m_kind != Kind::marker) return nullptr;
+    if (m_doc == nullptr) return m_detachedMarker;
+    return m_doc->markerFromUniqueID(m_markerID);
 }
+
 SvTrackMarker* SvOutlineRow::trackRow() const {
-    const auto* p = std::get_if<SvTrackMarker*>(&m_row);
-    return p != nullptr ? *p : nullptr;
+    if (m_kind != Kind::track) return nullptr;
+    if (m_doc == nullptr) return m_detachedTrack;
+    for (const auto& track : m_doc->tracksArray()) {
+        if (track->marker()->uniqueID_marker() != m_markerID) continue;
+        if (m_rowType == SvTrackMarker::kTrackRow) return track.get();
+        // A dummy row lives while its track shows a row of its type.
+        for (int i = 0; i < track->numChildRows(); ++i)
+            if (SvTrackMarker* dummy = track->dummyChildRow(i); dummy != nullptr && dummy->dummyRowType() == m_rowType)
+                return dummy;
+        return nullptr;
+    }
+    return nullptr;
 }
+
 bool SvOutlineRow::isEmpty() const { return region() == nullptr && marker() == nullptr && trackRow() == nullptr; }
 
 int SvOutlineRow::numChildRows() const {

@@ -170,6 +170,8 @@ void SvRegionMarker::setName(const std::string& name) {
     m_name = name;
 }
 
+void SvRegionMarker::setDefaultTrackName(int number) { setName(numberedName("Untitled Track %d", number)); }
+
 void SvRegionMarker::updateCdTextName() {
     if (m_trackData) m_trackData->cdTextInfo().title = m_name;
 }

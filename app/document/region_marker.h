@@ -106,6 +106,9 @@ public:
     const std::string& comm() const { return m_comm; }
     void setComm(const std::string& comm) { m_comm = comm; }
     void updateCdTextName();
+    // The default name of a track start with this track number; a CD-Text
+    // title that followed the name follows it here too.
+    void setDefaultTrackName(int number);
 
     SvTrackData* trackData() { return m_trackData.get(); }
     const SvTrackData* trackData() const { return m_trackData.get(); }

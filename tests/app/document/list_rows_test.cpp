@@ -110,6 +110,37 @@ TEST_F(ListRowsTest, TrackRowsHaveDummyRowsThatFollowThePause) {
     EXPECT_EQ(SvOutlineRow(&trackRow(doc, 2)).numChildRows(), 4);
 }
 
+// A list keeps its rows across the document's rebuilds, which make every
+// track row anew, and across deletions: a row finds its object again, and
+// a row whose object is gone shows and takes nothing.
+TEST_F(ListRowsTest, RowsFindTheirObjectsAgainOrAnswerNothing) {
+    SvDocData doc;
+    build(doc);
+    SvOutlineRow track(&trackRow(doc, 2));
+    SvOutlineRow pause(trackRow(doc, 1).dummyChildRow(0));
+    SvOutlineRow point(index3);
+    doc.dataChange_structure();
+    ASSERT_EQ(track.trackRow(), &trackRow(doc, 2));
+    EXPECT_EQ(std::get<int64_t>(track.rowObjectForKey("trkCol_id", false)), 2);
+    EXPECT_EQ(std::get<SvBoldLabel>(pause.rowObjectForKey("ls_TrackTitle", false)).text, "Pause Start");
+    track.setRowObject(std::string("Second"), "ls_TrackTitle", false);
+    EXPECT_EQ(track2->name(), "Second");
+
+    doc.deleteMarkers_noUpdate({index3, track2});
+    doc.dataChange_structure();
+    ASSERT_EQ(doc.numTracks(), 3u);
+    for (SvOutlineRow* gone : {&track, &point}) {
+        EXPECT_TRUE(gone->isEmpty());
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(gone->rowObjectForKey("ls_TrackTitle", false)));
+        EXPECT_EQ(gone->numChildRows(), 0);
+        EXPECT_FALSE(gone->rowIsSelectable());
+        gone->setRowObject(std::string("late"), "ls_TrackTitle", false);
+    }
+    for (const SvRegionMarker* m : doc.sortedMarkers()) EXPECT_NE(m->name(), "late");
+    // The first track lost no pause: its pause row is still there.
+    EXPECT_FALSE(pause.isEmpty());
+}
+
 TEST_F(ListRowsTest, IndexPointsInCdFramesForTheBurner) {
     SvDocData doc;
     build(doc);
