@@ -13,11 +13,43 @@ const std::unordered_map<std::string, std::string>& translations() {
   return table;
 }
 
+// The keys name the plug-in format and the tools of the platform the texts
+// were first written for; on this system the user meets LV2 plug-ins, the
+// Plug-in Manager and our own plug-in validation. The keys stay as they are
+// (translations are found by them), only the English text shown changes.
+// Longer phrases come first, so that a shorter one never breaks them up.
+const std::pair<const char*, const char*> kPlatformWords[] = {
+    {"Orvane AU validation", "plug-in validation"},
+    {"Audio Unit Validation Results", "Plug-in Validation Results"},
+    {"Audio Unit Manager", "Plug-in Manager"},
+    {"AU Manager", "Plug-in Manager"},
+    {"Audio Unit compatibility", "plug-in compatibility"},
+    {"Audio Unit cache", "plug-in cache"},
+    {"This Audio Unit", "This plug-in"},
+    {"Audio Unit plug-ins", "LV2 plug-ins"},
+    {"Audio Unit plug-in", "LV2 plug-in"},
+    {"Audio Unit(s)", "LV2 plug-in(s)"},
+    {"Audio Units", "LV2 plug-ins"},
+    {"Audio Unit", "LV2 plug-in"},
+    {"AU plug-ins", "LV2 plug-ins"},
+};
+
+std::string inThisPlatformsWords(std::string text) {
+  // A title that is nothing but the format's name is capitalised as a title.
+  if (text == "Audio Units") return "LV2 Plug-ins";
+  for (const auto& [word, ours] : kPlatformWords) {
+    const std::string from(word), to(ours);
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string PLVLocalized(const std::string& englishKey) {
   auto it = translations().find(englishKey);
-  std::string text = it == translations().end() ? englishKey : it->second;
+  std::string text = it == translations().end() ? inThisPlatformsWords(englishKey) : it->second;
   // Keys write typographic quotes as escapes; the user sees the marks.
   static const std::pair<const char*, const char*> kEscapes[] = {{"\\U201C", "\u201C"}, {"\\U201D", "\u201D"}};
   for (const auto& [escape, mark] : kEscapes)

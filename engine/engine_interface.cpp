@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/bounce/full_scale_runs.h"
 #include "engine/catalogue.h"
 #include "engine/descriptor.h"
 #include "engine/engine_globals.h"
@@ -230,6 +231,8 @@ bool KestinBounceBlock(SKestinEngine* e, int64_t position, int64_t frames) {
 }
 float KestinGetBouncePeak(SKestinEngine* e) { return e ? Engine(e)->GetBouncePeak() : 0.0f; }
 int64_t KestinGetBouncePeakPosition(SKestinEngine* e) { return e ? Engine(e)->GetBouncePeakPosition() : 0; }
+int64_t KestinGetBounceFullScaleRun(SKestinEngine* e) { return e ? Engine(e)->GetBounceFullScaleRun() : -1; }
+int32_t KestinFullScaleRunLength() { return CZEPTFullScaleRuns::kRunLength; }
 bool KestinFinishBounce(SKestinEngine* e) { return !e || Engine(e)->FinishBounce(); }
 const char* KestinGetReadFailurePath(SKestinEngine* e) { return e ? Engine(e)->ReadFailurePath().c_str() : ""; }
 bool KestinOpenDiscImage(SKestinEngine* e, const char* imagePath) {

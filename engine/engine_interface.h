@@ -130,6 +130,10 @@ bool KestinOpenBounce(SKestinEngine* engine, int32_t fileMode, int32_t fileType,
 bool KestinBounceBlock(SKestinEngine* engine, int64_t position, int64_t frames);
 float KestinGetBouncePeak(SKestinEngine* engine);
 int64_t KestinGetBouncePeakPosition(SKestinEngine* engine);
+// The first frame of the bounce's first run of full-scale samples; -1 for none.
+int64_t KestinGetBounceFullScaleRun(SKestinEngine* engine);
+// How many full-scale samples in a row of one channel count as clipping.
+int32_t KestinFullScaleRunLength();
 // False when a bounce file could not be closed or its header finished.
 bool KestinFinishBounce(SKestinEngine* engine);
 // The path of the audio file whose failed read made the last bounce block

@@ -59,6 +59,9 @@ class CKestinEngine {
   bool BounceBlock(int64_t position, int64_t frames);
   float GetBouncePeak() const;
   int64_t GetBouncePeakPosition() const;
+  // Where the bounce first held a channel at full scale for a run of
+  // samples; -1 while it has not.
+  int64_t GetBounceFullScaleRun() const;
   bool FinishBounce();
   // The audio file whose read made the last bounce block or CD audio request
   // fail; empty when none did.

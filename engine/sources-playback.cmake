@@ -4,6 +4,7 @@ set(_playback ${CMAKE_CURRENT_LIST_DIR})
 list(APPEND ENGINE_SOURCES
   ${_playback}/bounce/direct_mapped_reader.cpp
   ${_playback}/bounce/engine_bounce.cpp
+  ${_playback}/bounce/full_scale_runs.cpp
   ${_playback}/device/adaption.cpp
   ${_playback}/device/adaption_loader.cpp
   ${_playback}/device/device_node.cpp

@@ -167,10 +167,12 @@ void SvBurnController::burnProgress_start() {
 }
 
 void SvBurnController::burnProgress_end(int returnCode) {
+    const std::string image = returnCode == 1 && m_progress ? m_progress->writtenFile() : std::string();
     // Releasing the progress waits for the recorder's thread to let go of
     // the producer.
     m_progress.reset();
     burnFinished();
+    if (!image.empty()) m_savedImage = image;
     if (returnCode == 1 && ++m_burnCopyIndex < m_numOfBurnCopies) {
         SvBurn_Host().performAfterDelay(0.2, [this] { askForNextDiscMedia_start(); });
         return;
@@ -189,6 +191,11 @@ void SvBurnController::burnSeriesFinishedPriv() {
     m_bTrackArray.clear();
     if (m_burnProducer) m_burnProducer->dealloc_inThisThread();
     m_burnProducer.reset();
+    if (!m_savedImage.empty()) {
+        const std::string image = std::move(m_savedImage);
+        m_savedImage.clear();
+        SvBurn_Host().showDiscImageSaved(image);
+    }
     burnSeriesFinished();
 }
 

@@ -100,6 +100,8 @@ private:
     bool m_cdText_isOn = false;
     std::unique_ptr<SvBurnSetup> m_setup;
     std::unique_ptr<SvBurnProgress> m_progress;
+    // The disc image the last copy of the series went to; empty for a medium.
+    std::string m_savedImage;
 };
 
 // The application-wide burn option switches, all off at start; the setup

@@ -36,6 +36,8 @@ public:
     // The recorders the picker lists.
     virtual std::vector<std::shared_ptr<platform::discrecording::Recorder>> attachedRecorders();
     virtual platform::foundation::UserDefaults& userDefaults();
+    // A burn series wrote the disc as this image file: tells the user where.
+    virtual void showDiscImageSaved(const std::filesystem::path& /*image*/) {}
     // The folder of the burn's temporary disc images; nothing when it cannot be made.
     virtual std::optional<std::filesystem::path> cacheFolder();
 };

@@ -107,12 +107,16 @@ void SvBurnProgress::burnStatusChanged(const BurnStatus& status) {
         case BurnState::sessionOpen: statusState = SvBurn_Str("Preparing burning..."); break;
         case BurnState::sessionClose: statusState = SvBurn_Str("Closing Session..."); break;
         case BurnState::finishing: statusState = SvBurn_Str("Finishing burning..."); break;
-        case BurnState::done: burnDoneSuccessful(); break;
-        case BurnState::failed: burnDoneFailed(status); break;
+        case BurnState::done: burnDoneSuccessful(status); break;
+        case BurnState::failed:
+            if (status.recorderDisconnected) deviceDisappeared();
+            burnDoneFailed(status);
+            break;
     }
 }
 
-void SvBurnProgress::burnDoneSuccessful() {
+void SvBurnProgress::burnDoneSuccessful(const BurnStatus& status) {
+    m_writtenFile = status.writtenFile;
     burnDidFinish();
     m_endCode = 1;
 }

@@ -34,6 +34,8 @@ public:
     void closeButtonAction();
 
     std::optional<int> endCode() const { return m_endCode; }
+    // The disc image a successful burn wrote; empty for a medium.
+    const std::string& writtenFile() const { return m_writtenFile; }
     bool isShowingError() const { return m_showingError; }
 
     // What the sheet shows.
@@ -49,7 +51,7 @@ private:
     class TrackProducer;
     explicit SvBurnProgress(SvBurnController* controller);
     bool startBurning();
-    void burnDoneSuccessful();
+    void burnDoneSuccessful(const platform::discrecording::BurnStatus& status);
     void burnDoneFailed(const platform::discrecording::BurnStatus& status);
     void burnDoneAborted();
     void burnDidFinish() { m_observing = false; }
@@ -61,6 +63,7 @@ private:
     bool m_deviceWasDisconnected = false;
     bool m_observing = false;
     std::optional<int> m_endCode;
+    std::string m_writtenFile;
     std::unique_ptr<TrackProducer> m_producer;
     std::unique_ptr<platform::discrecording::BurnJob> m_job;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

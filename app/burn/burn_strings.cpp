@@ -40,3 +40,8 @@ std::string SvBurn_DiscXofY(int copyIndex, int copyCount) {
     return SvBurn_Fill(SvBurn_Str("SvString_discXofY", "Disc %1$d of %2$d"),
                        {std::to_string(copyIndex + 1), std::to_string(copyCount)});
 }
+
+std::string SvBurn_DiscImageSavedText(const std::filesystem::path& image) {
+    return SvBurn_Fill(SvBurn_Str("SvString_discImageSaved", "The disc image \"%1$@\" was saved in the folder \"%2$@\"."),
+                       {image.filename().string(), image.parent_path().string()});
+}

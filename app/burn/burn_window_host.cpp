@@ -8,7 +8,9 @@
 #include "app/burn/burn_progress_sheet.h"
 #include "app/burn/burn_setup.h"
 #include "app/burn/burn_setup_sheet.h"
+#include "app/burn/burn_strings.h"
 #include "platform/appkit/alert.h"
+#include "platform/appkit/file_manager.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/run_loop.h"
 
@@ -100,6 +102,18 @@ void SvBurnWindowHost::controllerWillGo(SvBurnController& controller) {
 void SvBurnWindowHost::performAfterDelay(double seconds, std::function<void()> work) {
     const auto delay = std::chrono::milliseconds(std::lround(std::max(0.0, seconds) * 1000.0));
     platform::foundation::mainRunLoop().scheduleOnce(delay, std::move(work));
+}
+
+void SvBurnWindowHost::showDiscImageSaved(const std::filesystem::path& image) {
+    platform::appkit::AlertContent alert;
+    alert.style = platform::appkit::AlertStyle::informational;
+    alert.message = SvBurn_DiscImageSavedText(image);
+    alert.buttons = {SvBurn_Str("OK"), SvBurn_Str("Show in File Manager")};
+    if (platform::appkit::runAlert(alert) != platform::appkit::kAlertFirstButton + 1) return;
+    if (platform::appkit::showInFileManager(image)) return;
+    showAlertWithInfo(SvBurn_Str("The folder cannot be shown."),
+                      SvBurn_Fill(SvBurn_Str("No file manager could be reached. The disc image is in the folder \"%@\"."),
+                                  {image.parent_path().string()}));
 }
 
 std::vector<std::shared_ptr<platform::discrecording::Recorder>> SvBurnWindowHost::attachedRecorders() {

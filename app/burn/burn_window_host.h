@@ -32,6 +32,9 @@ public:
     void beginProgressSheet(SvBurnController& controller, void* window) override;
     void controllerWillGo(SvBurnController& controller) override;
     void performAfterDelay(double seconds, std::function<void()> work) override;
+    // An alert naming the image's folder, with a button that shows the image
+    // in the file manager.
+    void showDiscImageSaved(const std::filesystem::path& image) override;
     std::vector<std::shared_ptr<platform::discrecording::Recorder>> attachedRecorders() override;
 
     // Listed after the attached recorders.

@@ -297,6 +297,8 @@ bool SvEngine_OpenBounce(int32_t fileMode, int32_t fileType, int32_t sampleSize,
 bool SvEngine_BounceBlock(int64_t start, int64_t frames) { return KestinBounceBlock(state().engine, start, frames); }
 float SvEngine_GetBouncePeak() { return KestinGetBouncePeak(state().engine); }
 int64_t SvEngine_GetBouncePeakPosition() { return KestinGetBouncePeakPosition(state().engine); }
+int64_t SvEngine_GetBounceFullScaleRun() { return KestinGetBounceFullScaleRun(state().engine); }
+int SvEngine_FullScaleRunLength() { return KestinFullScaleRunLength(); }
 bool SvEngine_FinishBounce() { return KestinFinishBounce(state().engine); }
 std::string SvEngine_ReadFailurePath() { return KestinGetReadFailurePath(state().engine); }
 int32_t SvEngine_SetChannelSlot(void*, int32_t) { return 0; }

@@ -89,6 +89,10 @@ bool SvEngine_OpenBounce(int32_t fileMode, int32_t fileType, int32_t sampleSize,
 bool SvEngine_BounceBlock(int64_t start, int64_t frames);
 float SvEngine_GetBouncePeak();
 int64_t SvEngine_GetBouncePeakPosition();
+// The first frame of the bounce's first run of full-scale samples; -1 for none.
+int64_t SvEngine_GetBounceFullScaleRun();
+// How many full-scale samples in a row the engine takes for clipping.
+int SvEngine_FullScaleRunLength();
 bool SvEngine_FinishBounce();
 // The audio file whose failed read ended the last bounce block or CD audio
 // request; empty when none did.

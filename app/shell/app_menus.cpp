@@ -80,7 +80,7 @@ SvAppMenus::SvAppMenus(platform::appkit::MainMenu& mainMenu, SvMenuHooks hooks)
   addItem(*app, "About Senvola", "aboutSenvola:");
   app->addItem(MenuItem::separator());
   addItem(*app, "Preferences...", "presentPreferences:", ",");
-  addItem(*app, "Audio Unit Manager...", "startAuManager:");
+  addItem(*app, "Plug-in Manager...", "startAuManager:");
   app->addItem(MenuItem::separator());
   addItem(*app, "Quit Senvola", "terminate:", "q");
 

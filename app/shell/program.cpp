@@ -39,6 +39,7 @@
 #include "app/shell/unit_editor_views.h"
 #include "app/shell/prefs/prefs_sv2.h"
 #include "app/shell/prefs/prefs_sv3.h"
+#include "app/shell/prefs/sd2_import_prefs.h"
 #include "app/shell/resources.h"
 #include "app/shell/shell_document_services.h"
 #include "app/window/controller/docw_controller.h"
@@ -72,6 +73,11 @@ class ProgramBatchHost final : public SvBatchWindowHost {
   using SvBatchWindowHost::SvBatchWindowHost;
   bool runNormalizeDialog(double* amount, bool* individually) override {
     return SvDlogNormalize::presentDlog(amount, individually);
+  }
+  // Results speak in the time format the document window shows.
+  int32_t timeFormatOfWindow(void* window) override {
+    SvDocwController* controller = SvDocwController::fromHandle(window);
+    return controller ? controller->waveHandler().timeFormat() : SvBatchWindowHost::timeFormatOfWindow(window);
   }
 };
 
@@ -111,6 +117,7 @@ class Program : public SvShellServices {
   ~Program() override {
     SvBurn_SetHost(nullptr);
     SvBatch_SetHost(nullptr);
+    SvSetSd2ImportRunner(nullptr);
     SvPluginWindow_SetDocumentKeyTarget(nullptr);
   }
 
@@ -205,6 +212,7 @@ class Program : public SvShellServices {
   ProgramBatchHost m_batchHost{documentWindowOf};
   SvBurnWindowHost m_burnHost{documentWindowOf};
   ProgramCommandServices m_commandServices;
+  SvSd2PrefsImportRunner m_sd2ImportRunner{SvPrefsSv2::sharedPrefs_sv2()};
   bool m_terminating = false;
   bool m_terminated = false;
 };
@@ -277,6 +285,7 @@ void Program::installDocumentSurroundings() {
   SvBurn_SetHost(&m_burnHost);
   SvInstallEngineDiskFiles();
   SvSetDocumentServices(&m_documentServices);
+  SvSetSd2ImportRunner(&m_sd2ImportRunner);
   SvSetDocCommandServices(&m_commandServices);
   SvPluginEditorViews_SetAudioUnitViews(std::make_shared<SvUnitEditorViews>());
   // The lists' column definitions lie among the program's resources.

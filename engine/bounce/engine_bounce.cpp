@@ -160,6 +160,7 @@ bool CKestinEngine::OpenBounce(int fileMode, int fileType, int sampleSize, const
     state_ = kBouncing;
     peak_ = 0.0f;
     peakPosition_ = 0;
+    out.fullScaleRuns.Reset();
     SetOutputWordLength(sampleSize >= 1 && sampleSize <= 3 ? 8 * sampleSize : 0);
     out.savedOutputPair = outputLeft_ / 2;
   }
@@ -190,6 +191,7 @@ bool CKestinEngine::RenderBounceBlock(int64_t position, int64_t frames, bool dry
       peakPosition_ = position;
     }
     if (!dry) {
+      out.fullScaleRuns.Scan(out.render.data(), n, position);
       const float* left = out.render.data();
       const float* right = left + 1;
       bool written = true;
@@ -221,6 +223,10 @@ bool CKestinEngine::RenderBounceBlock(int64_t position, int64_t frames, bool dry
 float CKestinEngine::GetBouncePeak() const { return peak_; }
 
 int64_t CKestinEngine::GetBouncePeakPosition() const { return peakPosition_; }
+
+int64_t CKestinEngine::GetBounceFullScaleRun() const {
+  return output_ ? output_->fullScaleRuns.FirstRunPosition() : -1;
+}
 
 bool CKestinEngine::FinishBounce() {
   if (state_ != kBouncing || !output_) return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/bounce/direct_mapped_reader.h"
+#include "engine/bounce/full_scale_runs.h"
 #include "engine/files/sample_convert.h"
 #include "platform/carbon/data_fork.h"
 
@@ -45,6 +46,7 @@ struct SEngineOutput {
   int32_t fileMode = kTest;
   int32_t savedOutputPair = 0;
   std::vector<float> render;  // interleaved stereo floats of one block
+  CZEPTFullScaleRuns fullScaleRuns;  // of the bounce's rendered samples
 
   platform::carbon::DataFork discImage;
   int64_t discImageDataOffset = 0;

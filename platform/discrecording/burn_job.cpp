@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/discrecording/recorder.h"
 
@@ -26,6 +28,25 @@ void BurnJob::post(BurnStatus status) {
         return;
     }
     m_pending.push_back(std::move(status));
+}
+
+void BurnJob::postDisconnected(int totalTracks) {
+    BurnStatus status;
+    status.state = BurnState::failed;
+    status.totalTracks = totalTracks;
+    status.errorString = "The recorder was disconnected.";
+    status.recorderDisconnected = true;
+    post(std::move(status));
+}
+
+bool DeviceNodeIsGone(const std::string& address) {
+    // Only an address that names a device file can lose it.
+    if (address.empty() || address.front() != '/') return false;
+    std::error_code error;
+    const bool present = std::filesystem::exists(address, error);
+    // A node that cannot even be looked at is not taken for gone: only a
+    // clear "no such file" is.
+    return !present && !error;
 }
 
 std::string FormatMsf(int64_t blocks) {

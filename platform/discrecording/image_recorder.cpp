@@ -108,9 +108,10 @@ private:
         status.additionalSenseString = sense;
         post(status);
     }
-    void report(BurnState state) {
+    void report(BurnState state, const fs::path& written = {}) {
         BurnStatus status;
         status.state = state;
+        status.writtenFile = written.string();
         status.totalTracks = static_cast<int>(m_tracks.size());
         status.currentSpeedKBps = m_settings.requestedSpeedKBps > 0 ? m_settings.requestedSpeedKBps : kSpeedCD1x;
         post(status);
@@ -155,7 +156,7 @@ private:
         } else {
             report(BurnState::finishing);
         }
-        report(BurnState::done);
+        report(BurnState::done, m_settings.testing ? fs::path() : m_image);
     }
 
     // Gives the finished files their names: all of them or, should a rename

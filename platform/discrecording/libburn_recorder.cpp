@@ -214,7 +214,14 @@ private:
         burn_progress progress{};
         burn_drive_status state;
         bool cancelled = false;
+        bool unplugged = false;
         while ((state = burn_drive_get_status(drive.drive(), &progress)) != BURN_DRIVE_IDLE) {
+            // An unplugged recorder would leave the write to run into its
+            // timeouts; the burn is stopped as soon as its node is gone.
+            if (!unplugged && DeviceNodeIsGone(m_address)) {
+                unplugged = true;
+                burn_drive_cancel(drive.drive());
+            }
             if (abortRequested() && !cancelled) {
                 burn_drive_cancel(drive.drive());
                 cancelled = true;
@@ -224,10 +231,13 @@ private:
                 report(BurnState::sessionClose);
             usleep(100000);
         }
-        report(BurnState::finishing);
-        const bool wroteWell = burn_drive_wrote_well(drive.drive()) && !cancelled;
+        // The write may also have failed on its own before the node went.
+        unplugged = unplugged || DeviceNodeIsGone(m_address);
+        const bool wroteWell = burn_drive_wrote_well(drive.drive()) && !cancelled && !unplugged;
+        if (!unplugged) report(BurnState::finishing);
         cleanUp(opts, disc, tracks, drive, wroteWell && m_settings.completion == CompletionAction::eject);
         if (wroteWell) report(BurnState::done);
+        else if (unplugged) postDisconnected(static_cast<int>(m_tracks.size()));
         else fail(cancelled ? "The burn was cancelled." : "The disc could not be written.", "");
     }
 

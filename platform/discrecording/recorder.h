@@ -52,6 +52,8 @@ struct BurnStatus {
     double currentSpeedKBps = 0.0;
     std::string errorString;           // failed only
     std::string additionalSenseString;  // failed only
+    bool recorderDisconnected = false;  // failed only: the recorder went away while writing
+    std::string writtenFile;            // done only: the disc image file, empty for a medium
 };
 
 // A burn in progress. Destroying it aborts a burn that still runs and
@@ -69,6 +71,8 @@ public:
 
 protected:
     void post(BurnStatus status);
+    // Ends the burn as failed because its recorder went away.
+    void postDisconnected(int totalTracks);
     bool abortRequested() const { return m_abort; }
     // Starts the body on the burn thread; the job ends when it returns.
     template <typename Body>
@@ -104,6 +108,11 @@ public:
     virtual std::unique_ptr<BurnJob> startBurn(const std::vector<TrackLayout>& tracks, const BurnSettings& settings,
                                                AudioProducer& producer) = 0;
 };
+
+// Whether the device node a recorder's address names has gone: a recorder
+// unplugged while it writes takes its node with it. An address that names
+// no device file never counts as gone.
+bool DeviceNodeIsGone(const std::string& address);
 
 // The disc recorders attached to this machine (none on a machine without).
 std::vector<std::shared_ptr<Recorder>> ListAttachedRecorders();

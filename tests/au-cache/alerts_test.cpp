@@ -16,23 +16,23 @@ TEST_F(CacheTest, StartupAlertsCarryTheHostNameAndCount) {
   ASSERT_EQ(alerts_.size(), 4u);
 
   const PLVAlert& incompatible = alerts_[0];
-  EXPECT_EQ(incompatible.title, "You are using incompatible Audio Units.");
+  EXPECT_EQ(incompatible.title, "You are using incompatible LV2 plug-ins.");
   EXPECT_EQ(incompatible.text,
-            "Dear Mixer user,\nyou have 3 Audio Unit(s) enabled which did not pass the Orvane AU validation. This may "
+            "Dear Mixer user,\nyou have 3 LV2 plug-in(s) enabled which did not pass the plug-in validation. This may "
             "cause problems and can even crash Mixer or lead to data loss! Please check with the manufacturer(s) for "
-            "updated versions. We recommend disabling these plug-ins in the AU Manager.");
+            "updated versions. We recommend disabling these plug-ins in the Plug-in Manager.");
   EXPECT_EQ(incompatible.defaultButton, "Ignore");
-  EXPECT_EQ(incompatible.alternateButton, "Start AU Manager");
+  EXPECT_EQ(incompatible.alternateButton, "Start Plug-in Manager");
   EXPECT_EQ(incompatible.timeoutSeconds, 600);
   EXPECT_EQ(alerts_[1].defaultButton, "Continue");
   EXPECT_EQ(alerts_[1].alternateButton, "");
 
   const PLVAlert& disabled = alerts_[2];
-  EXPECT_EQ(disabled.title, "Incompatible Audio Units found.");
-  EXPECT_EQ(disabled.text.rfind("While verifying Audio Unit compatibility, Mixer encountered 2 Audio Unit plug-in(s)", 0), 0u);
+  EXPECT_EQ(disabled.title, "Incompatible LV2 plug-ins found.");
+  EXPECT_EQ(disabled.text.rfind("While verifying plug-in compatibility, Mixer encountered 2 LV2 plug-in(s)", 0), 0u);
   EXPECT_NE(disabled.text.find("further usage in Mixer to prevent"), std::string::npos);
   EXPECT_EQ(disabled.defaultButton, "Continue");
-  EXPECT_EQ(disabled.alternateButton, "Start AU Manager");
+  EXPECT_EQ(disabled.alternateButton, "Start Plug-in Manager");
   EXPECT_EQ(alerts_[3].defaultButton, "OK");
   for (const auto& alert : alerts_) EXPECT_EQ(alert.text.find("^P"), std::string::npos);
 }
@@ -41,7 +41,7 @@ TEST_F(CacheTest, HostNameIsNeverReadAsAFormat) {
   PLVCache* cache = create("h", "100%s %n Mixer");
   cache->alertAboutIncompatibleAUs(1, false);
   ASSERT_EQ(alerts_.size(), 1u);
-  EXPECT_EQ(alerts_[0].text.rfind("Dear 100%s %n Mixer user,\nyou have 1 Audio Unit(s)", 0), 0u);
+  EXPECT_EQ(alerts_[0].text.rfind("Dear 100%s %n Mixer user,\nyou have 1 LV2 plug-in(s)", 0), 0u);
 }
 
 TEST_F(CacheTest, AlertRunnerButtonsAndAnswers) {
@@ -90,8 +90,8 @@ TEST_F(CacheTest, AssertionHandlerHonoursItsShowCounter) {
 }
 
 TEST(PluvexTextsTest, SplashTextsAndVersion) {
-  EXPECT_EQ(PLVCache::defaultSplashScreenTextSearching(), "Searching for Audio Unit plug-ins...");
-  EXPECT_EQ(PLVCache::defaultSplashScreenTextUpdating(), "Updating information about Audio Unit plug-ins...");
+  EXPECT_EQ(PLVCache::defaultSplashScreenTextSearching(), "Searching for LV2 plug-ins...");
+  EXPECT_EQ(PLVCache::defaultSplashScreenTextUpdating(), "Updating information about LV2 plug-ins...");
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(CacheTest, DamagedStoreIsKeptAsideAndReplaced) {
   ASSERT_NE(cache, nullptr);
   EXPECT_EQ(cache->numAudioUnits(), 3u);
   ASSERT_EQ(alerts_.size(), 1u);
-  EXPECT_EQ(alerts_[0].title, "The Audio Unit cache could not be read.");
+  EXPECT_EQ(alerts_[0].title, "The plug-in cache could not be read.");
   EXPECT_EQ(alerts_[0].text.find("^P"), std::string::npos);
   EXPECT_EQ(alerts_[0].text.rfind("Mixer could not read", 0), 0u);
   int kept = 0;

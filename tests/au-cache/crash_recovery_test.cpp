@@ -46,9 +46,9 @@ TEST_F(CrashRecoveryTest, NextStartShowsTheCrashOnceAndSkipsTheUnit) {
   ASSERT_NE(crasher, nullptr);
   EXPECT_EQ(crasher->propertiesStatus(), kPLVPropertiesReadUnderWay);
   ASSERT_EQ(alerts_.size(), 1u);
-  EXPECT_EQ(alerts_[0].title, "An error has occured with an installed Audio Unit plug-in.");
+  EXPECT_EQ(alerts_[0].title, "An error has occured with an installed LV2 plug-in.");
   EXPECT_EQ(alerts_[0].text,
-            "Mixer unexpectedly quit while trying to use the Audio Unit \u201C" "Crasher\u201D by \u201CSenvola "
+            "Mixer unexpectedly quit while trying to use the LV2 plug-in \u201C" "Crasher\u201D by \u201CSenvola "
             "Tests\u201D.\nThis plug-in may require an update.");
   EXPECT_TRUE(crasher->privPropCrashReported());
 

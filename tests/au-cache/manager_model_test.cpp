@@ -229,10 +229,10 @@ TEST_F(ManagerModelTest, HostNamesChooseTheNodeColumnTheDebugAreaAndTheInstructi
   }
   PLVCache* cache = create("org.senvola.test", "Senvola");
   PLVManagerModel model(*cache);
-  EXPECT_EQ(model.instructionText(), "Choose which Audio Units to make available in Senvola:");
+  EXPECT_EQ(model.instructionText(), "Choose which LV2 plug-ins to make available in Senvola:");
   EXPECT_EQ(model.columns().size(), 5u);
   model.setShowsNodeColumn(true);
-  EXPECT_EQ(model.instructionText(), "Choose which Audio Units to make available in ^P and Nodes:");
+  EXPECT_EQ(model.instructionText(), "Choose which LV2 plug-ins to make available in ^P and Nodes:");
   EXPECT_EQ(model.columns()[1], PLVManagerColumn::nodes);
   EXPECT_EQ(model.columnTitle(PLVManagerColumn::use), "Senvola");
 }

@@ -319,7 +319,7 @@ TEST_F(CacheTest, ConfirmedAbortEndsTheToolsAndKeepsUnitsPending) {
   ASSERT_EQ(alerts_.size(), 1u);
   EXPECT_EQ(alerts_[0].title, "You are about to abort the scan process.");
   EXPECT_EQ(alerts_[0].text,
-            "Only Audio Units that have been successfully scanned will be available in Mixer.\nScanning will continue "
+            "Only LV2 plug-ins that have been successfully scanned will be available in Mixer.\nScanning will continue "
             "next time you launch Mixer.");
   EXPECT_EQ(alerts_[0].defaultButton, "Abort scan");
   EXPECT_EQ(alerts_[0].alternateButton, "Continue scan");
@@ -339,7 +339,7 @@ TEST_F(CacheTest, ProgressPanelCountsFinishedUnits) {
   EXPECT_EQ(panel.opened, 1);
   EXPECT_EQ(panel.closed, 1);
   EXPECT_EQ(panel.value, 3);
-  EXPECT_EQ(panel.mainText, "Scanning Audio Units (finalized 3 of 3)");
+  EXPECT_EQ(panel.mainText, "Scanning LV2 plug-ins (finalized 3 of 3)");
   EXPECT_TRUE(std::any_of(panel.secondaryTexts.begin(), panel.secondaryTexts.end(),
                           [](const std::string& t) { return t.find(", ") != std::string::npos; }));  // two at work
 

@@ -60,7 +60,7 @@ TEST_F(WindowsTest, ManagerListsSortsAndRecordsAUnitTheUserTurnedOff) {
   PLVCache* cache = create("org.senvola.test", "Senvola");
   cache->performPendingValidationAndPropertyUpdatesForAudioUnits(cache->audioUnits(), nullptr);
   // The library's own panel showed the run's progress.
-  EXPECT_EQ(PLVProgressController::shared().mainText(), "Scanning Audio Units (finalized 3 of 3)");
+  EXPECT_EQ(PLVProgressController::shared().mainText(), "Scanning LV2 plug-ins (finalized 3 of 3)");
   EXPECT_FALSE(PLVProgressController::shared().window().isVisible());
 
   std::vector<std::string> shownNames, sortedNames;

@@ -2,6 +2,7 @@
 set(_playback_tests ${CMAKE_CURRENT_LIST_DIR})
 list(APPEND ENGINE_TEST_SOURCES
   ${_playback_tests}/bounce/bounce_test.cpp
+  ${_playback_tests}/bounce/full_scale_runs_test.cpp
   ${_playback_tests}/playlist/playlist_net_test.cpp
   ${_playback_tests}/device/device_node_test.cpp
   ${_playback_tests}/playback/render_allocation_test.cpp

@@ -80,6 +80,15 @@ int64_t SvBatchElem::bounceStart() const {
   return m_dataType == kSvBatchDataTrack ? m_trk->absTime() - kFirstPause : 0;
 }
 
+int64_t SvBatchElem::discTimeOf(int64_t playlistPosition) const {
+  switch (m_dataType) {
+    case kSvBatchDataRegion: return m_rgn->startAbsTime() + playlistPosition;
+    case kSvBatchDataTrack:
+    case kSvBatchDataMix: return playlistPosition + kFirstPause;
+    default: return playlistPosition;
+  }
+}
+
 int64_t SvBatchElem::bounceLength() const {
   switch (m_dataType) {
     case kSvBatchDataRegion: return m_rgn->audioLength();

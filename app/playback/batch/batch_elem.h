@@ -74,6 +74,9 @@ class SvBatchElem {
   SvRegion* bounceRgn() const { return m_dataType == kSvBatchDataRegion ? m_rgn : nullptr; }
   SvTrackMarker* track() const { return m_trk; }
   int64_t bounceStart() const;
+  // A position of the element's batch playlist on the document's disc time,
+  // the first pause included: where the counter shows it.
+  int64_t discTimeOf(int64_t playlistPosition) const;
   int64_t bounceLength() const;
   int64_t numCalculationFrames() const;
   double progressMaxValue() const;

@@ -8,9 +8,12 @@
 
 #include "app/document/files/conversion_filter.h"
 #include "app/document/files/import_conversion.h"
+#include "app/document/time_format.h"
 #include "app/playback/player.h"
 
 void SvBatchHost::stopPlaying() { SvPlayer::stopPlaying(); }
+
+int32_t SvBatchHost::timeFormatOfWindow(void*) { return SvSharedTimeFormat(); }
 
 namespace {
 SvBatchHost*& installedHost() {

@@ -89,6 +89,9 @@ class SvBatchHost {
 
   // The document window.
   virtual void bringWindowToFront(void* /*window*/) {}
+  // The time format the window shows its times in; the program's shared
+  // one when the window has none of its own.
+  virtual int32_t timeFormatOfWindow(void* window);
   virtual bool isDocumentWindow(void* window) { return window != nullptr; }
   // Stops the player that plays, before a batch.
   virtual void stopPlaying();

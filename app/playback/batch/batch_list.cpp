@@ -218,7 +218,7 @@ bool SvBatchList::doShowResults() const {
 }
 
 void SvBatchList::showBatchResults() {
-  if (doShowResults()) SvBatch_ShowResults(elementPointers());
+  if (doShowResults()) SvBatch_ShowResults(elementPointers(), m_docWindow);
   if (SvBatchPrefs_ReplaceRgnWithBounce()) replaceRgnAudioWithBounce();
 }
 

@@ -16,6 +16,9 @@ bool isOneOf(int type, std::initializer_list<int> types) {
 }
 }  // namespace
 
+SvDlogBatchResults::SvDlogBatchResults(std::vector<SvBatchElem*> elements)
+    : m_batchElems(std::move(elements)), m_timeFormat(SvSharedTimeFormat()) {}
+
 std::unique_ptr<SvDlogBatchResults> SvDlogBatchResults::initWithBatchElems(const std::vector<SvBatchElem*>& elements) {
   std::vector<SvBatchElem*> shown;
   for (SvBatchElem* element : elements)
@@ -31,6 +34,13 @@ SvDlogBatchResults::~SvDlogBatchResults() {
 void SvDlogBatchResults::awakeFromNib() { setupColumns(); }
 
 std::string SvDlogBatchResults::headerText() const { return nav("Result Log:"); }
+
+std::string SvDlogBatchResults::messageText() const {
+  const int type = batchActionType();
+  if (type < 1 || type > 10) return {};
+  return SvBatch_FillObjects(nav("Clipping: a sample beyond full scale, or %@ or more full-scale samples in a row."),
+                             {std::to_string(SvBatch_FullScaleRunLength())});
+}
 
 int SvDlogBatchResults::batchActionType() const {
   return m_batchElems.empty() ? 0 : m_batchElems.front()->batchActionType();
@@ -134,17 +144,24 @@ std::string SvDlogBatchResults::objectValue(const std::string& identifier, int r
   const SvBounceClipTest& clip = element.clipRecord();
   if (identifier == "file_name") return element.fileName();
   if (identifier == "clipping_offset")
-    return clip.clippingOffset >= 0 ? SvStringFromAudioFrames(clip.clippingOffset) : nav("No Clipping");
+    return clip.clippingOffset >= 0 ? positionText(element, clip.clippingOffset) : nav("No Clipping");
   if (identifier == "max_value_offset")
-    return clip.maxValueOffset >= 0 ? SvStringFromAudioFrames(clip.maxValueOffset) : std::string();
+    return clip.maxValueOffset >= 0 ? positionText(element, clip.maxValueOffset) : std::string();
   if (identifier == "max_value") return clip.maxValueOffset >= 0 ? SvBatch_PeakText(clip.maxValue) : std::string();
   if (identifier == "file_path") return element.audioDescr() ? element.audioDescr()->filePath() : std::string();
   return {};
 }
 
-void SvBatch_ShowResults(const std::vector<SvBatchElem*>& elements) {
+std::string SvDlogBatchResults::positionText(const SvBatchElem& element, int64_t playlistPosition) const {
+  SvFormatter formatter;
+  formatter.setTimeFormat(m_timeFormat);
+  return formatter.stringForAudioFrames(element.discTimeOf(playlistPosition)).value_or(std::string());
+}
+
+void SvBatch_ShowResults(const std::vector<SvBatchElem*>& elements, void* window) {
   auto results = SvDlogBatchResults::initWithBatchElems(elements);
   if (!results) return;
+  results->setTimeFormat(SvBatch_Host().timeFormatOfWindow(window));
   results->awakeFromNib();
   SvBatch_Host().runResultsWindow(*results);
 }

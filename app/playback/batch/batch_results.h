@@ -35,6 +35,11 @@ class SvDlogBatchResults {
   // The columns, then the header text.
   void awakeFromNib();
   std::string headerText() const;
+  // What counts as clipping, for the batches that look for it; else empty.
+  std::string messageText() const;
+  // Positions are shown in this time format (the program's shared one
+  // unless set).
+  void setTimeFormat(int32_t format) { m_timeFormat = format; }
   int batchActionType() const;
   static std::string columnIdentFromIndex(int index);
   std::optional<SvResultsColumn> setupTableColumn_forColumnIdent(const std::string& identifier) const;
@@ -50,15 +55,18 @@ class SvDlogBatchResults {
   bool shouldSelectRow(int) const { return false; }
 
  private:
-  explicit SvDlogBatchResults(std::vector<SvBatchElem*> elements) : m_batchElems(std::move(elements)) {}
+  explicit SvDlogBatchResults(std::vector<SvBatchElem*> elements);
   std::vector<double> widths() const;
+  std::string positionText(const SvBatchElem& element, int64_t playlistPosition) const;
 
   std::vector<SvBatchElem*> m_batchElems;
+  int32_t m_timeFormat;
   std::vector<SvResultsColumn> m_columns;
 };
 
-// Shows the results of the elements modally; nothing for none.
-void SvBatch_ShowResults(const std::vector<SvBatchElem*>& elements);
+// Shows the results of the elements modally, their positions in the time
+// format of the window; nothing for none.
+void SvBatch_ShowResults(const std::vector<SvBatchElem*>& elements, void* window = nullptr);
 
 // The peak as the results show it: "% 2.2lf dB" of 20 log10 (at least -96).
 std::string SvBatch_PeakText(float peak);

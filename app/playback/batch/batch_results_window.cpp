@@ -52,7 +52,8 @@ SvBatchResultsWindow::SvBatchResultsWindow(SvDlogBatchResults& results) : m_resu
                                                         Font{13.0, true}, Color{0, 0, 0, 1}));
   y += kLineHeight + 4;
   m_message = content.addSubview(
-      std::make_unique<Label>(Rect{{kMargin, y}, {width, kLineHeight}}, "", Font{11.0, false}, Color{0.3, 0.3, 0.3, 1}));
+      std::make_unique<Label>(Rect{{kMargin, y}, {width, kLineHeight}}, results.messageText(), Font{11.0, false},
+                              Color{0.3, 0.3, 0.3, 1}));
   y += kLineHeight + 6;
   const double tableHeight = size.height - y - kButtonHeight - 2 * kMargin;
   m_table = content.addSubview(

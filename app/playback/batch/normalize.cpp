@@ -1,13 +1,16 @@
 #include "app/playback/batch/normalize.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/document/doc_data.h"
 #include "app/document/region.h"
 #include "app/document/small_functions.h"
+#include "app/playback/batch/batch_elem.h"
 #include "app/playback/batch/batch_host.h"
 #include "app/playback/batch/batch_list.h"
+#include "app/playback/batch/batch_results.h"
 #include "app/playback/playlist.h"
 
 namespace {
@@ -26,35 +29,93 @@ void setBothGains(SvDocData& docData, SvRegion& region, double gain) {
   docData.undoMgr_rgnDidChange(record);
 }
 
+// A peak search that also tells a search that ran over silence from one
+// that could not run.
+struct PeakSearch {
+  bool found = false;
+  bool silent = false;
+  float peak = 0.0f;
+  int64_t position = -1;
+};
+
+PeakSearch searchPeak(SvDocData* docData, const std::vector<SvRegion*>& regions, void* window) {
+  PeakSearch search;
+  if (!docData || regions.empty() || !SvEngine_IsFree()) return search;
+  SvBatchList list(window);
+  SvBatch_Host().stopPlaying();
+  if (list.setupWithSourceArray(regions, kSvBatchSearchRegionPeak)) list.runAllCalculations();
+  search.found = list.getMaxValue(&search.peak, &search.position);
+  if (!search.found) {
+    const auto elements = list.elementPointers();
+    search.silent = !elements.empty() && std::all_of(elements.begin(), elements.end(), [](const SvBatchElem* element) {
+      return element->result() == kSvBatchOk || element->result() == kSvBatchClipping;
+    });
+  }
+  return search;
+}
+
+// One line of the gains that normalizing set.
+struct GainSet {
+  std::string fileName;
+  double gain = 0.0;
+};
+
+void showGainsSet(const std::vector<GainSet>& gains) {
+  if (gains.empty()) return;
+  std::string text = SvBatch_Str("Normalize set these gains:");
+  for (const GainSet& set : gains)
+    text += "\n" + SvBatch_FillObjects(SvBatch_Str("\"%@\": %@"), {set.fileName, SvNormalize_GainText(set.gain)});
+  SvBatch_Host().showAlert(text);
+}
+
 void normalizeIndividually(SvDocData& docData, const std::vector<SvRegion*>& regions, double target, void* window) {
+  std::vector<GainSet> gains;
   for (SvRegion* region : regions) {
     if (!region) continue;
-    float peak = 0.0f;
-    int64_t position = -1;
-    if (!SvBatch_SearchRegionsPeak(&docData, {region}, &position, &peak, window)) {
+    const PeakSearch search = searchPeak(&docData, {region}, window);
+    if (search.silent) {
+      SvBatch_Host().showAlert(SvBatch_FillObjects(
+          SvBatch_Str("The file \"%@\" can't be normalized: it is silent, so it has no peak to raise."),
+          {audioFileNameOf(*region)}));
+      continue;
+    }
+    if (!search.found) {
       SvBatch_Host().showAlert(
           SvBatch_FillObjects(SvBatch_Str("Couldn't read the Peak of the file \"%@\""), {audioFileNameOf(*region)}));
-      peak = 0.0f;
+      continue;
     }
-    if (peak <= 0.0f) continue;
-    double gain = target / peak;
+    if (search.peak <= 0.0f) continue;
+    double gain = target / search.peak;
     if (gain < 0.0) gain = 0.0;
     if (gain > kMaxNormalizeGain) {
-      SvBatch_Host().showAlert(SvBatch_FillObjects(SvBatch_Str("The file \"%@\" can't be normalized nondestructively"),
-                                                   {audioFileNameOf(*region)}));
+      SvBatch_Host().showAlert(SvBatch_FillObjects(
+          SvBatch_Str("The file \"%@\" can't be normalized nondestructively: its peak of %@ would need more than "
+                      "+18 dB of gain."),
+          {audioFileNameOf(*region), SvBatch_PeakText(search.peak)}));
       continue;
     }
     setBothGains(docData, *region, gain);
+    gains.push_back({audioFileNameOf(*region), gain});
   }
+  showGainsSet(gains);
 }
 
 void normalizeTogether(SvDocData& docData, const std::vector<SvRegion*>& regions, double target, void* window) {
-  float peak = 0.0f;
-  int64_t position = -1;
-  if (!SvBatch_SearchRegionsPeak(&docData, regions, &position, &peak, window)) return;
-  const double gain = SvNormalize_JointGain(target, peak);
-  for (SvRegion* region : regions)
-    if (region) setBothGains(docData, *region, gain);
+  const PeakSearch search = searchPeak(&docData, regions, window);
+  if (search.silent) {
+    SvBatch_Host().showAlert(
+        SvBatch_Str("The selected regions can't be normalized: they are silent, so they have no peak to raise."));
+    return;
+  }
+  if (!search.found) return;
+  const double gain = SvNormalize_JointGain(target, search.peak);
+  std::vector<GainSet> gains;
+  for (SvRegion* region : regions) {
+    if (!region) continue;
+    setBothGains(docData, *region, gain);
+    gains.push_back({audioFileNameOf(*region), gain});
+  }
+  showGainsSet(gains);
 }
 
 }  // namespace
@@ -71,13 +132,15 @@ double SvNormalize_JointGain(double target, double peak) {
 
 bool SvBatch_SearchRegionsPeak(SvDocData* docData, const std::vector<SvRegion*>& regions, int64_t* peakPosition,
                                float* peak, void* window) {
-  if (peak) *peak = 0.0f;
-  if (peakPosition) *peakPosition = -1;
-  if (!docData || regions.empty() || !SvEngine_IsFree()) return false;
-  SvBatchList list(window);
-  SvBatch_Host().stopPlaying();
-  if (list.setupWithSourceArray(regions, kSvBatchSearchRegionPeak)) list.runAllCalculations();
-  return list.getMaxValue(peak, peakPosition);
+  const PeakSearch search = searchPeak(docData, regions, window);
+  if (peak) *peak = search.found ? search.peak : 0.0f;
+  if (peakPosition) *peakPosition = search.found ? search.position : -1;
+  return search.found;
+}
+
+std::string SvNormalize_GainText(double gain) {
+  if (!(gain > 0.0)) return "-inf dB";
+  return SvBatch_Format("%+.2f dB", 20.0 * std::log10(gain));
 }
 
 bool SvBatch_SearchDiscPeak(SvDocData* docData, int64_t* peakPosition, float* peak, void* window) {

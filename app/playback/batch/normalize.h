@@ -4,6 +4,7 @@
 // undo).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class SvDocData;
@@ -12,8 +13,12 @@ class SvRegion;
 // The level of an amount in dB (at most 0 dB) less 100 steps of 16-bit full
 // scale: 0 dB gives 0.99694815; negative below about -50 dB.
 double SvNormalize_Target(double amountDb);
-// The common gain of a joint normalize: T / P, 0 when negative, at most 8.
+// The common gain of a joint normalize: T / P, 0 when negative, at most 8
+// (about +18 dB).
 double SvNormalize_JointGain(double target, double peak);
+// A gain as the user reads it: decibels with their sign and two decimals
+// ("+3.52 dB"); "-inf dB" for a gain of 0.
+std::string SvNormalize_GainText(double gain);
 
 // Searches the highest peak of the regions at unity gain through the mix
 // chain. Outs: peak 0 and position -1 unless a region qualified.

@@ -56,6 +56,8 @@ void deleteFiles(const SvNavAudioDescr& destination) {
 
 }  // namespace
 
+int SvBatch_FullScaleRunLength() { return SvEngine_FullScaleRunLength(); }
+
 int SvBatch_RenderElement(int64_t start, int64_t length, const SvNavAudioDescr* destination,
                           SvBounceClipTest* clipTest, bool stopAtClip, SvBatchProgress* progress) {
   if (length <= 0) return kSvBatchEmpty;
@@ -83,18 +85,21 @@ int SvBatch_RenderElement(int64_t start, int64_t length, const SvNavAudioDescr* 
       reportUnreadableSource();
       break;
     }
+    // Clipping is a sum beyond full scale, or a recording already clipped:
+    // a run of samples held at full scale.
+    int64_t clipHere = -1;
     const double peak = SvEngine_GetBouncePeak();
     if (peak > maximum) {
       peakPosition = SvEngine_GetBouncePeakPosition();
-      if (peak > 1.0 && !clipped) {
-        clipPosition = peakPosition;
-        clipped = true;
-        if (stopAtClip) {
-          maximum = peak;
-          break;
-        }
-      }
+      if (peak > 1.0) clipHere = peakPosition;
       maximum = peak;
+    }
+    const int64_t run = SvEngine_GetBounceFullScaleRun();
+    if (run >= 0 && (clipHere < 0 || run < clipHere)) clipHere = run;
+    if (clipHere >= 0 && !clipped) {
+      clipPosition = clipHere;
+      clipped = true;
+      if (stopAtClip) break;
     }
     position += block;
     remaining -= block;

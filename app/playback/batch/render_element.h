@@ -32,6 +32,9 @@ class SvBatchProgress {
 
 inline constexpr int64_t kSvBatchBlockFrames = 16384;
 
+// How many full-scale samples in a row of one channel count as clipping.
+int SvBatch_FullScaleRunLength();
+
 // Renders `length` frames from `start` of the playlist the engine holds.
 // Without a destination nothing is written. Answers 1 ok, 2 stopped at the
 // first clip, 3 cancelled, 4 error, 5 empty. A run that clipped while not

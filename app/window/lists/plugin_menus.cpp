@@ -105,7 +105,9 @@ void SvPiMenuElem::addMenuItemToMenu(Menu& menu, const std::string& action, cons
   if (!m_subMenuElems.empty()) {
     auto submenu = std::make_unique<Menu>("");
     setupMenu(*submenu, action, target);
-    MenuItem* item = menu.addItem(std::make_unique<MenuItem>(m_thisString));
+    // A branch is named by the catalogue; the labels table says how the user
+    // reads it on this system (third-party units are LV2 plug-ins here).
+    MenuItem* item = menu.addItem(std::make_unique<MenuItem>(localized(m_thisString.c_str())));
     item->setSubmenu(std::move(submenu));
     return;
   }

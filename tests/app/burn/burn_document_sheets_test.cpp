@@ -3,6 +3,8 @@
 // then written under the burn's progress sheet, both on the document's
 // window, and the rendered file goes with the series.
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -102,8 +104,18 @@ TEST_F(DocumentBurnSheetsTest, AChangedDocumentIsRenderedThenWrittenUnderTheShee
             if (docWindow->attachedSheet() == &sheet->window()) sawBurnProgress = true;
     });
     watch.start();
+    // The burn ends with the message of the image it wrote; OK closes it.
+    bool imageMessageShown = false;
+    std::function<void(QWidget*)> closeImageMessage = [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return guitest::whenModalShown(closeImageMessage);
+        imageMessageShown = true;
+        QTest::mouseClick(box->findChild<QPushButton*>("alertButton1"), Qt::LeftButton);
+    };
+    guitest::whenModalShown(closeImageMessage);
     setup->okButton().performClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 1; }, 60000));
+    EXPECT_TRUE(imageMessageShown);
     watch.stop();
 
     EXPECT_EQ(renderHeader, "Bouncing Senvola Document \"" + doc.docName() + "\"");

@@ -44,17 +44,35 @@ public:
     std::vector<std::shared_ptr<Recorder>> attachedRecorders() override { return recorders; }
     platform::foundation::UserDefaults& userDefaults() override { return defaults; }
     std::optional<fs::path> cacheFolder() override { return folder / "cache"; }
+    void showDiscImageSaved(const fs::path& image) override { savedImages.push_back(image); }
 
     fs::path folder;
     platform::foundation::UserDefaults defaults;
     std::vector<std::string> alerts;
+    std::vector<fs::path> savedImages;
     int setupSheets = 0;
     int progressSheets = 0;
     std::vector<std::shared_ptr<Recorder>> recorders;
 };
 
+// A burn whose recorder is pulled out once it has started writing: it ends
+// the way every recorder reports a recorder that went away.
+class UnpluggedBurn : public platform::discrecording::BurnJob {
+public:
+    explicit UnpluggedBurn(int tracks) {
+        start([this, tracks] {
+            platform::discrecording::BurnStatus writing;
+            writing.state = platform::discrecording::BurnState::trackWrite;
+            writing.totalTracks = tracks;
+            post(writing);
+            postDisconnected(tracks);
+        });
+    }
+    ~UnpluggedBurn() override { wait(); }
+};
+
 // A recorder whose capabilities and status a test sets; burns go to an
-// image recorder in its folder.
+// image recorder in its folder, or are cut short by an unplugging.
 class FakeRecorder : public Recorder {
 public:
     FakeRecorder(std::string name, fs::path folder = {})
@@ -85,12 +103,14 @@ public:
         const platform::discrecording::BurnSettings& settings,
         platform::discrecording::AudioProducer& producer) override {
         burns.push_back({tracks, settings});
+        if (unplugsWhileWriting) return std::make_unique<UnpluggedBurn>(static_cast<int>(tracks.size()));
         return image.startBurn(tracks, settings, producer);
     }
 
     std::string name;
     platform::discrecording::ImageRecorder image;
     bool supported = true;
+    bool unplugsWhileWriting = false;
     platform::discrecording::WriteCapabilities can{true, true, true, true, true};
     platform::discrecording::RecorderStatus state;
     bool reserved = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/burn/burn_strings.h"
 #include "tests/app/burn/burn_fixture.h"
 
 namespace burn_test {
@@ -107,6 +108,67 @@ TEST_F(BurnProgressTest, FailureShowsTheErrorOrTheDisconnectedRecorder) {
     EXPECT_EQ(progress->endCode(), 0);
     controller.burnProgress_end(0);
     EXPECT_EQ(controller.seriesEnded, 1);
+}
+
+TEST_F(BurnProgressTest, UnpluggedRecorderEndsTheBurnAsDisconnected) {
+    auto recorder = addRecorder("Drive");
+    recorder->unplugsWhileWriting = true;
+    LayoutController controller;
+    controller.tracks = tracksOf(1);
+    controller.doStartBurnSeries();
+    controller.currentSetup()->setupPanel().ok();
+    controller.burnSetup_end(1);
+    SvBurnProgress* progress = controller.currentProgress();
+    ASSERT_NE(progress, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!progress->isShowingError() && std::chrono::steady_clock::now() < deadline) {
+        progress->pollStatus();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(progress->isShowingError());
+    EXPECT_EQ(progress->statusState, "The Recorder was disconnected");
+    EXPECT_EQ(progress->buttonTitle, "Ok");
+    EXPECT_TRUE(progress->barsHidden);
+    progress->buttonEnabled = true;
+    progress->closeButtonAction();
+    EXPECT_EQ(progress->endCode(), 0);
+    controller.burnProgress_end(0);
+    EXPECT_EQ(controller.seriesEnded, 1);
+    EXPECT_TRUE(host->savedImages.empty());
+}
+
+TEST_F(BurnProgressTest, BurnToADiscImageEndsByNamingTheImageAndItsFolder) {
+    auto recorder = addRecorder("Image");
+    LayoutController controller;
+    controller.tracks = tracksOf(1);
+    controller.doStartBurnSeries();
+    SvBurnSetupPanel& panel = controller.currentSetup()->setupPanel();
+    panel.setCopiesText("2");
+    panel.ok();
+    controller.burnSetup_end(1);
+    ASSERT_EQ(runProgress(controller), 1);
+    // Between the copies nothing is said yet: the series has not ended.
+    EXPECT_TRUE(host->savedImages.empty());
+    controller.currentSetup()->setupPanel().ok();
+    controller.burnSetup_end(1);
+    ASSERT_EQ(runProgress(controller), 1);
+    ASSERT_EQ(host->savedImages, std::vector<fs::path>{recorder->image.imagePath()});
+    EXPECT_TRUE(fs::exists(host->savedImages.front()));
+    EXPECT_EQ(SvBurn_DiscImageSavedText(host->savedImages.front()),
+              "The disc image \"disc.bin\" was saved in the folder \"" + dir.string() + "\".");
+}
+
+TEST_F(BurnProgressTest, ATestBurnWritesNoImageAndSaysNothingOfOne) {
+    addRecorder("Image");
+    LayoutController controller;
+    controller.tracks = tracksOf(1);
+    controller.doStartBurnSeries();
+    SvBurnSetupPanel& panel = controller.currentSetup()->setupPanel();
+    panel.testBurnBox.on = true;
+    panel.ok();
+    controller.burnSetup_end(1);
+    ASSERT_EQ(runProgress(controller), 1);
+    EXPECT_TRUE(host->savedImages.empty());
 }
 
 TEST_F(BurnProgressTest, ButtonIsDisabledUntilTheTimerFires) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -16,6 +17,7 @@
 #include "app/burn/burn_setup_sheet.h"
 #include "app/burn/burn_window_host.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/file_manager.h"
 #include "platform/appkit/view_impl.h"
 #include "tests/app/burn/burn_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
@@ -148,6 +150,23 @@ TEST_F(BurnSheetsTest, BurnFromTheSetupSheetWritesTheImageUnderItsProgressSheet)
     EXPECT_EQ(progress->button().title(), "Abort");
     EXPECT_FALSE(progress->button().isEnabled());
 
+    // At the end a message names the image's folder; its second button asks
+    // the file manager to show the image.
+    std::vector<std::string> shownUris;
+    platform::appkit::setFileManagerSeam([&](const std::vector<std::string>& uris) {
+        shownUris = uris;
+        return true;
+    });
+    std::string imageMessage;
+    std::function<void(QWidget*)> answerImageMessage = [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return guitest::whenModalShown(answerImageMessage);  // a sheet, not the message yet
+        imageMessage = box->text().toStdString();
+        guitest::saveScreenshot(box, kProgram, "burn-disc-image-saved");
+        QTest::mouseClick(box->findChild<QPushButton*>("alertButton2"), Qt::LeftButton);
+    };
+    guitest::whenModalShown(answerImageMessage);
+
     std::vector<std::string> statuses;
     bool shot = false;
     const bool ended = QTest::qWaitFor(
@@ -173,6 +192,10 @@ TEST_F(BurnSheetsTest, BurnFromTheSetupSheetWritesTheImageUnderItsProgressSheet)
     // 16-bit stereo.
     EXPECT_EQ(fs::file_size(recorder->imagePath()), 10u * 44100 * 4);
     EXPECT_TRUE(fs::exists(recorder->cuePath()));
+    EXPECT_EQ(imageMessage, "The disc image \"" + recorder->imagePath().filename().string() +
+                                "\" was saved in the folder \"" + recorder->imagePath().parent_path().string() + "\".");
+    EXPECT_EQ(shownUris, std::vector<std::string>{platform::appkit::fileUriOf(recorder->imagePath())});
+    platform::appkit::setFileManagerSeam(nullptr);
     // The speed chosen is remembered with the recorder.
     EXPECT_EQ(SvBurnPrefs::lastUsedRecorderName(), "Disc Image");
     EXPECT_EQ(SvBurnPrefs::lastUsedRecorderSpeed(), 4 * platform::discrecording::kSpeedCD1x);
@@ -247,8 +270,19 @@ TEST_F(BurnSheetsTest, ASeriesOfTwoCopiesAsksForTheSecondDiscAfterTheFirstIsWrit
               "Click Burn to start...\n\nMedia Capacity: 80:00:00 (360000 blocks)\n\nDisc 2 of 2");
     EXPECT_FALSE(second->numberOfCopies().isEnabled());
     EXPECT_TRUE(fs::exists(recorder->imagePath()));
+    // The series ends here, with the message of the image the first copy
+    // wrote; OK closes it.
+    std::string imageMessage;
+    std::function<void(QWidget*)> closeImageMessage = [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return guitest::whenModalShown(closeImageMessage);
+        imageMessage = box->text().toStdString();
+        QTest::mouseClick(box->findChild<QPushButton*>("alertButton1"), Qt::LeftButton);
+    };
+    guitest::whenModalShown(closeImageMessage);
     second->cancelButton().performClick();
     EXPECT_TRUE(QTest::qWaitFor([&] { return controller->seriesEnded == 1; }, 5000));
+    EXPECT_EQ(imageMessage.rfind("The disc image \"" + recorder->imagePath().filename().string() + "\" was saved", 0), 0u);
     EXPECT_EQ(docWindow->attachedSheet(), nullptr);
 }
 

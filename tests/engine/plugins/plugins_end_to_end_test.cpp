@@ -114,13 +114,13 @@ TEST_F(PlugInChainsEndToEnd, BouncesTheTestGainThenTheSystemPlugInLikeSoxAndLv2a
   KestinSetSplashCallback([](const char* text) { splash.emplace_back(text); });
   ASSERT_EQ(StartCatalogue(), 2);
   KestinSetSplashCallback(nullptr);
-  const std::string searching = "Searching for Audio Unit plug-ins...";
+  const std::string searching = "Searching for LV2 plug-ins...";
   ASSERT_NE(PLVCache::sharedAUCache(), nullptr);
   ASSERT_EQ(PLVCache::sharedAUCache()->audioUnits().size(), 1u);
   const PLVPlugInInfo* unit = PLVCache::sharedAUCache()->audioUnits().front();
   EXPECT_EQ(unit->name(), "MDA Overdrive");
   EXPECT_EQ(splash, (std::vector<std::string>{searching, searching + "\n" + unit->manufacturer() + ": MDA Overdrive",
-                                              "Updating information about Audio Unit plug-ins...", ""}));
+                                              "Updating information about LV2 plug-ins...", ""}));
   {
     playback_test::EngineWithPlaylist setup;
     setup.only = 1;

@@ -65,8 +65,8 @@ TEST_F(UnitLoader, ValidatesOnlyPendingUnitsAndCountsReEnabledFailuresAsIncompat
   StartNames();
   EXPECT_EQ(RunsOf(unitNamed(PLVCache::sharedAUCache(), gainName)), 1u);
   ASSERT_EQ(alerts_.size(), 1u);
-  EXPECT_EQ(alerts_[0].title, "You are using incompatible Audio Units.");
-  EXPECT_NE(alerts_[0].text.find("Dear Senvola user,\nyou have 1 Audio Unit(s) enabled"), std::string::npos);
+  EXPECT_EQ(alerts_[0].title, "You are using incompatible LV2 plug-ins.");
+  EXPECT_NE(alerts_[0].text.find("Dear Senvola user,\nyou have 1 LV2 plug-in(s) enabled"), std::string::npos);
 
   // A validated unit whose property read cannot be made is neither pending
   // nor counted.

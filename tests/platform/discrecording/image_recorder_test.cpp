@@ -97,6 +97,7 @@ TEST(ImageRecorder, WritesTheAudioAfterTheFirstPreGapAndACueSheetOfTheLayout) {
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.front().state, BurnState::preparing);
     EXPECT_EQ(statuses.back().state, BurnState::done);
+    EXPECT_EQ(statuses.back().writtenFile, recorder.imagePath().string());
 
     // The image holds disc frames from 150 blocks on, through the end of track 2.
     std::ifstream in(recorder.imagePath(), std::ios::binary);

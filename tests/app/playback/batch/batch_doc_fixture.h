@@ -47,11 +47,15 @@ inline SoxFacts soxFacts(const std::filesystem::path& path) {
   return facts;
 }
 
-// A 16-bit stereo WAVE file of silence with one sample pair at `frame`.
-inline void writePulseWave(const std::filesystem::path& path, int64_t frames, int64_t frame, int16_t value) {
+// A 16-bit stereo WAVE file of silence with `count` sample pairs of the
+// value from `frame` on.
+inline void writePulseWave(const std::filesystem::path& path, int64_t frames, int64_t frame, int16_t value,
+                           int64_t count = 1) {
   std::vector<int16_t> samples(static_cast<size_t>(frames * 2), 0);
-  samples[static_cast<size_t>(frame * 2)] = value;
-  samples[static_cast<size_t>(frame * 2 + 1)] = value;
+  for (int64_t at = frame; at < frame + count; ++at) {
+    samples[static_cast<size_t>(at * 2)] = value;
+    samples[static_cast<size_t>(at * 2 + 1)] = value;
+  }
   const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
   std::ofstream out(path, std::ios::binary);
   auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -88,9 +92,9 @@ class BatchDocTest : public playback_test::DocTest {
   }
 
   std::unique_ptr<SvRegion> makePulseRegion(SvDocData& doc, int64_t frames, int64_t frame, int16_t value,
-                                            int64_t offsetToPrev) {
+                                            int64_t offsetToPrev, int64_t count = 1) {
     const std::filesystem::path path = dir_ / ("pulse" + std::to_string(++files_) + ".wav");
-    writePulseWave(path, frames, frame, value);
+    writePulseWave(path, frames, frame, value, count);
     return SvRegion::fileRegionWithPathArray({path.string()}, &doc, offsetToPrev);
   }
 

@@ -69,6 +69,9 @@ class FakeBatchHost : public SvBatchHost {
     if (onResults) onResults(results);
   }
   void bringWindowToFront(void*) override { ++broughtToFront; }
+  int32_t timeFormatOfWindow(void* window) override {
+    return windowTimeFormat ? windowTimeFormat : SvBatchHost::timeFormatOfWindow(window);
+  }
   void stopPlaying() override { ++playersStopped; }
   platform::foundation::UserDefaults* userDefaults() override { return &defaults_; }
 
@@ -87,6 +90,7 @@ class FakeBatchHost : public SvBatchHost {
   SvProgressView* singleView = nullptr;
   SvProgressView* severalView = nullptr;
   int resultsShown = 0;
+  int32_t windowTimeFormat = 0;  // 0: the program's shared format
   std::function<void(SvDlogBatchResults&)> onResults;
   int broughtToFront = 0;
   int playersStopped = 0;

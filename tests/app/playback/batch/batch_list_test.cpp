@@ -237,6 +237,51 @@ TEST_F(BatchListTest, ClippingCheckFindsTheClipAndFollowsThePreference) {
   EXPECT_EQ(run.batchElems()[0]->clipRecord().clippingOffset, 40000 / 8192 * 8192);
 }
 
+TEST_F(BatchListTest, ClippingCheckCountsRunsOfFullScaleSamplesAtTheirPlaceOnTheDisc) {
+  // The run lies 18 CD frames into the region, which starts behind the
+  // 2-second first pause: 88200 + 18 x 588 = 98784 frames, 00:02:18 in
+  // minutes, seconds and CD frames.
+  constexpr int64_t kRunInRegion = 18 * 588;
+  struct Case {
+    int16_t value;
+    int64_t run;
+    bool regionCheck;
+    int32_t format;
+    std::string result;
+    std::string clipAt;
+  };
+  const Case cases[] = {
+      {32767, 2, false, 1, "Successful", "No Clipping"},
+      {32767, 2, true, 5, "Successful", "No Clipping"},
+      {32766, 3, false, 5, "Successful", "No Clipping"},
+      {32767, 3, false, 1, "Clipping detected", " 98784"},
+      {32767, 3, false, 5, "Clipping detected", " 00:02:18"},
+      {-32768, 3, true, 1, "Clipping detected", " 98784"},
+      {32767, 3, true, 5, "Clipping detected", " 00:02:18"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::unique_ptr<SvRegion>> list;
+    list.push_back(makePulseRegion(doc, 30000, kRunInRegion, c.value, 88200, c.run));
+    doc.setRgnArray(std::move(list));
+    doc.updateMakingCddaCompliantNO();
+    host->windowTimeFormat = c.format;
+    std::vector<std::string> row;
+    std::string message;
+    host->onResults = [&](SvDlogBatchResults& results) {
+      row = {results.objectValue("result", 0), results.objectValue("clipping_offset", 0)};
+      message = results.messageText();
+    };
+    if (c.regionCheck)
+      SvBatch_CheckRegionClipping(&doc, regions(), window());
+    else
+      SvBatch_CheckDiscClipping(&doc, window());
+    const std::string label = std::to_string(c.value) + " x" + std::to_string(c.run) +
+                              (c.regionCheck ? " region" : " disc") + " format " + std::to_string(c.format);
+    EXPECT_EQ(row, (std::vector<std::string>{c.result, c.clipAt})) << label;
+    EXPECT_EQ(message, "Clipping: a sample beyond full scale, or 3 or more full-scale samples in a row.") << label;
+  }
+}
+
 TEST_F(BatchListTest, RegionChecksRenderThroughTheMixChainAndRegionBouncesDoNot) {
   fill(doc, {{20000, 88200}});
   const SvPiID id{300, 2, 2, 2};

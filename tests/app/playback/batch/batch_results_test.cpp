@@ -88,7 +88,9 @@ TEST_F(ResultsTest, CellsShowMeasurementsOnlyForFinishedRuns) {
   ASSERT_NE(results, nullptr);
   ASSERT_EQ(results->numberOfRows(), 4);  // the cancelled one is not listed
   EXPECT_EQ(results->objectValue("result", 0), "Successful");
-  EXPECT_EQ(results->objectValue("clipping_offset", 0), SvStringFromAudioFrames(44100));
+  // Mix positions are shown on the disc, behind its 2-second first pause.
+  EXPECT_EQ(results->objectValue("clipping_offset", 0), SvStringFromAudioFrames(44100 + 88200));
+  EXPECT_EQ(results->objectValue("max_value_offset", 0), SvStringFromAudioFrames(44100 + 88200));
   EXPECT_NE(results->objectValue("clipping_offset", 0), "No Clipping");
   EXPECT_EQ(results->objectValue("max_value", 0), " 1.58 dB");
   EXPECT_EQ(results->objectValue("clipping_offset", 1), "No Clipping");

@@ -50,6 +50,7 @@ class ResultsWindowTest : public batch_test::BatchDocTest {
     std::vector<std::string> titles;
     std::vector<std::vector<std::string>> rows;
     std::string header;
+    std::string message;
   };
   Shown showAndPressOk(SvBatchList& list, const std::string& screenshot) {
     Shown shown;
@@ -61,7 +62,9 @@ class ResultsWindowTest : public batch_test::BatchDocTest {
       if (window) {
         EXPECT_TRUE(window->saveSnapshot(guitest::outputFolder(kProgram) / (screenshot + ".png")));
       }
-      shown.header = modal->findChildren<QLabel*>().isEmpty() ? "" : modal->findChildren<QLabel*>().front()->text().toStdString();
+      const auto labels = modal->findChildren<QLabel*>();
+      shown.header = labels.isEmpty() ? "" : labels.front()->text().toStdString();
+      shown.message = labels.size() < 2 ? "" : labels[1]->text().toStdString();
       auto* table = modal->findChild<QTableWidget*>();
       EXPECT_NE(table, nullptr);
       if (table) {
@@ -99,6 +102,7 @@ TEST_F(ResultsWindowTest, AClippingCheckListsEachRegionWithItsResultAndPeak) {
 
   const Shown shown = showAndPressOk(check, "results-window-clipping");
   EXPECT_EQ(shown.header, "Result Log:");
+  EXPECT_EQ(shown.message, "Clipping: a sample beyond full scale, or 3 or more full-scale samples in a row.");
   EXPECT_EQ(shown.titles, (std::vector<std::string>{"Region Name", "Result", "Clipping at", "Peak at", "Peak Value"}));
   ASSERT_EQ(shown.rows.size(), 2u);
   char half[32], full[32];

@@ -17,6 +17,13 @@ double expectedTarget(double db) {
   return (level * 32767.0 - 100.0) / 32767.0;
 }
 
+// Decibels of a gain or a level, with the sign and two decimals.
+std::string decibels(double gain, const char* pattern = "%+.2f dB") {
+  char text[32];
+  std::snprintf(text, sizeof text, pattern, 20.0 * std::log10(gain));
+  return text;
+}
+
 TEST(NormalizeTarget, FollowsTheChosenLevelLessOneHundredSteps) {
   EXPECT_NEAR(SvNormalize_Target(0.0), 0.99694815, 5e-9);
   EXPECT_DOUBLE_EQ(SvNormalize_Target(3.0), SvNormalize_Target(0.0));
@@ -86,16 +93,30 @@ TEST_F(NormalizeTest, OneRegionAtZeroDecibelsAndTheAmountsThatActLikeIt) {
     double expectedGain;
   };
   const Case cases[] = {{0.0, 1.99389630}, {3.0, 1.99389630}, {-60.0, 0.0}, {-6.0, expectedTarget(-6.0) / 0.5}};
+  int file = 0;
   for (const Case& c : cases) {
     pulses({{16384, 5000}});
+    ++file;
     host->normalizeAnswer = c.amount;
+    host->alerts.clear();
     SvBatch_NormalizeRegions(&doc, all(), &window);
     EXPECT_NEAR(gain(0, 0), c.expectedGain, 1e-7) << c.amount;
     EXPECT_NEAR(gain(0, 1), c.expectedGain, 1e-7) << c.amount;
+    // The results name the gain that was set.
+    const std::string shown = c.expectedGain > 0 ? decibels(c.expectedGain) : "-inf dB";
+    EXPECT_EQ(host->alerts, std::vector<std::string>{"Normalize set these gains:\n\"pulse" +
+                                                     std::to_string(file) + "\": " + shown})
+        << c.amount;
   }
   // A single region is offered no individually box.
   EXPECT_EQ(host->normalizeDialogOffered.front(), false);
-  EXPECT_TRUE(host->alerts.empty());
+}
+
+TEST_F(NormalizeTest, GainTextsOfTheResults) {
+  EXPECT_EQ(SvNormalize_GainText(1.5), "+3.52 dB");
+  EXPECT_EQ(SvNormalize_GainText(0.5), "-6.02 dB");
+  EXPECT_EQ(SvNormalize_GainText(1.0), "+0.00 dB");
+  EXPECT_EQ(SvNormalize_GainText(0.0), "-inf dB");
 }
 
 TEST_F(NormalizeTest, CancelledDialogChangesNothing) {
@@ -115,7 +136,20 @@ TEST_F(NormalizeTest, TogetherEveryRegionGetsTheGainOfTheHighestPeak) {
     EXPECT_NEAR(gain(i, 0), expectedTarget(0.0) / 0.5, 1e-7) << i;
     EXPECT_NEAR(gain(i, 1), expectedTarget(0.0) / 0.5, 1e-7) << i;
   }
-  EXPECT_TRUE(host->alerts.empty());
+  const std::string common = decibels(expectedTarget(0.0) / 0.5);
+  EXPECT_EQ(host->alerts, std::vector<std::string>{"Normalize set these gains:\n\"pulse1\": " + common +
+                                                   "\n\"pulse2\": " + common + "\n\"pulse3\": " + common});
+}
+
+TEST_F(NormalizeTest, TogetherSilentRegionsSayWhyAndKeepTheirGains) {
+  pulses({{0, 5000}, {0, 9000}});
+  host->normalizeAnswer = 0.0;
+  host->normalizeIndividually = false;
+  SvBatch_NormalizeRegions(&doc, all(), &window);
+  EXPECT_EQ(host->alerts, std::vector<std::string>{"The selected regions can't be normalized: they are silent, so "
+                                                   "they have no peak to raise."});
+  EXPECT_EQ(gain(0, 0), 0.3);
+  EXPECT_EQ(gain(1, 1), 0.7);
 }
 
 TEST_F(NormalizeTest, IndividuallyQuietAndSilentRegionsAreLeftWithAnAlert) {
@@ -123,9 +157,12 @@ TEST_F(NormalizeTest, IndividuallyQuietAndSilentRegionsAreLeftWithAnAlert) {
   host->normalizeAnswer = 0.0;
   host->normalizeIndividually = true;
   SvBatch_NormalizeRegions(&doc, all(), &window);
-  ASSERT_EQ(host->alerts.size(), 2u);
-  EXPECT_EQ(host->alerts[0], "The file \"pulse1\" can't be normalized nondestructively");
-  EXPECT_EQ(host->alerts[1], "Couldn't read the Peak of the file \"pulse2\"");
+  ASSERT_EQ(host->alerts.size(), 3u);
+  // 1638 of 32768 would need T / 0.0499878 = 19.9 times, beyond 8 (+18 dB).
+  EXPECT_EQ(host->alerts[0], "The file \"pulse1\" can't be normalized nondestructively: its peak of " +
+                                 decibels(1638.0 / 32768.0, "% 2.2f dB") + " would need more than +18 dB of gain.");
+  EXPECT_EQ(host->alerts[1], "The file \"pulse2\" can't be normalized: it is silent, so it has no peak to raise.");
+  EXPECT_EQ(host->alerts[2], "Normalize set these gains:\n\"pulse3\": " + decibels(expectedTarget(0.0) / 0.5));
   EXPECT_EQ(gain(0, 0), 0.3);
   EXPECT_EQ(gain(1, 1), 0.7);
   EXPECT_NEAR(gain(2, 0), expectedTarget(0.0) / 0.5, 1e-7);

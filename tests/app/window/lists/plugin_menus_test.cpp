@@ -10,6 +10,7 @@
 #include "app/window/lists/plugin_menus.h"
 #include "app/document/document_services.h"
 #include "engine/catalogue.h"
+#include "platform/foundation/string_tables.h"
 #include "tests/app/document/files/xdg_folder_fixture.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
@@ -64,6 +65,21 @@ class PluginMenusTest : public playback_test::PiTest {
   playback_test::FakeDescriptor unit_{"Audio Units:Maker M:Unit U", 301, 0, 2, 2};
   fs::path folder_;
 };
+
+TEST_F(PluginMenusTest, TheThirdPartyBranchReadsAsThisSystemsPlugins) {
+  // The labels table the program ships names the branch for the user; the
+  // catalogue keeps its own name.
+  auto& tables = platform::foundation::StringTables::shared();
+  ASSERT_TRUE(tables.loadTableFile("StrLocalized", fs::path(SENVOLA_SOURCE_DIR) / "app/shell/resources/StrLocalized.strings"));
+  Menu menu("add");
+  menu.addItem(std::make_unique<MenuItem>("Add Plug-In"));
+  const bool built = SvPiMenu_SetupAddPluginMenu("addPlugin:", [](MenuItem&) {}, &menu, true);
+  tables.setTable("StrLocalized", {});
+  ASSERT_TRUE(built);
+  EXPECT_EQ(titles(menu), (std::vector<std::string>{"Add Plug-In", "LV2 Plug-ins", "Senvola"}));
+  EXPECT_EQ(titles(*named(*named(menu, "LV2 Plug-ins")->submenu(), "Maker M")->submenu()),
+            (std::vector<std::string>{"Unit U"}));
+}
 
 TEST_F(PluginMenusTest, AddPluginMenuIsTheCatalogueTreeWithoutTheHiddenPlugin) {
   Menu menu("add");
