@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+
+#include "platform/appkit/modal_owner.h"
 
 namespace platform::appkit {
 
@@ -37,6 +40,8 @@ int runAlert(const AlertContent& alert) {
   box.setText(QString::fromStdString(alert.message));
   box.setInformativeText(QString::fromStdString(alert.informative));
   box.setWindowModality(Qt::ApplicationModal);
+  const QPointer<QWidget> owner = frontOrdinaryWindow(&box);
+  keepAbove(&box, owner);
   std::vector<std::string> titles = alert.buttons;
   if (titles.empty()) titles.push_back("OK");
   std::vector<QAbstractButton*> buttons;
@@ -49,6 +54,7 @@ int runAlert(const AlertContent& alert) {
   box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
   box.setEscapeButton(buttons.size() > 1 ? buttons.back() : buttons.front());
   box.exec();
+  endModalRun(&box, owner);
   for (size_t i = 0; i < buttons.size(); ++i)
     if (box.clickedButton() == buttons[i]) return kAlertFirstButton + static_cast<int>(i);
   return kAlertFirstButton;

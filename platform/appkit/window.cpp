@@ -22,12 +22,14 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
 
 #include "platform/appkit/menu.h"
 #include "platform/appkit/menu_impl.h"
+#include "platform/appkit/modal_owner.h"
 #include "platform/appkit/input_impl.h"
 #include "platform/appkit/painter_impl.h"
 #include "platform/appkit/toolbar_impl.h"
@@ -438,6 +440,9 @@ struct Window::Impl {
   Window* sheetParent = nullptr;
   Window* attachedSheet = nullptr;
   std::function<void(int)> sheetDidEnd;
+  // The window that was in front when a modal run began: it gets the mouse
+  // and keys back when the run ends.
+  QPointer<QWidget> modalOwner;
 };
 
 // Undoes or snaps a move of the window (see setWaitingForNextCall and
@@ -450,7 +455,9 @@ Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : 
   impl_->widget = std::make_unique<WindowWidget>();
   QWidget* widget = impl_->widget.get();
   widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
-  Qt::WindowFlags flags = Qt::Window;
+  // A modal panel is a dialog to the window system: it stays above the
+  // window it belongs to.
+  Qt::WindowFlags flags = level == WindowLevel::modalPanel ? Qt::Dialog : Qt::Window;
   if (style == WindowStyle::borderless) flags |= Qt::FramelessWindowHint;
   if (level == WindowLevel::modalPanel) flags |= Qt::WindowStaysOnTopHint;
   widget->setWindowFlags(flags);
@@ -462,7 +469,9 @@ Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : 
   auto* layout = new QVBoxLayout(widget);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  if (style == WindowStyle::titled) {
+  // Only the windows the user works in carry the application's menu;
+  // dialogs and panels use the menu of the window they belong to.
+  if (style == WindowStyle::titled && level == WindowLevel::normal) {
     auto* bar = new QMenuBar(widget);
     MainMenu& mainMenu = MainMenu::shared();
     for (size_t i = 0; i < mainMenu.menuCount(); ++i) bar->addMenu(mainMenu.menuAt(i)->impl().menu.get());
@@ -526,7 +535,11 @@ Size Window::contentSize() const {
   return {static_cast<double>(size.width()), static_cast<double>(size.height())};
 }
 Rect Window::frame() const {
-  const QRect g = impl_->widget->frameGeometry();
+  QRect g = impl_->widget->frameGeometry();
+  // The widget learns its frame only when the window system next reports
+  // it; the window itself knows it as soon as it is shown.
+  if (const QWindow* handle = impl_->widget->windowHandle(); handle && impl_->widget->isVisible())
+    g = impl_->widget->geometry().marginsAdded(handle->frameMargins());
   return {{static_cast<double>(g.x()), static_cast<double>(g.y())},
           {static_cast<double>(g.width()), static_cast<double>(g.height())}};
 }
@@ -536,6 +549,26 @@ void Window::setFrameOrigin(const Point& origin) {
     return;
   }
   impl_->widget->move(static_cast<int>(origin.x), static_cast<int>(origin.y));
+}
+
+void Window::setContentMinSize(const Size& size) {
+  QWidget* content = impl_->content->impl().widget.data();
+  content->setMinimumSize(std::max(0, static_cast<int>(size.width)), std::max(0, static_cast<int>(size.height)));
+  // The window's own limit follows at once, not at the next turn of the loop.
+  if (QLayout* layout = impl_->widget->layout()) layout->activate();
+}
+
+Size Window::contentMinSize() const {
+  const QSize size = impl_->content->impl().widget->minimumSize();
+  return {static_cast<double>(size.width()), static_cast<double>(size.height())};
+}
+
+Rect Window::screenVisibleFrame() const {
+  QScreen* screen = impl_->widget->isVisible() ? impl_->widget->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect area = screen->availableGeometry();
+  return {{static_cast<double>(area.x()), static_cast<double>(area.y())},
+          {static_cast<double>(area.width()), static_cast<double>(area.height())}};
 }
 
 namespace {
@@ -656,15 +689,18 @@ void Window::setDidCloseHandler(std::function<void()> handler) { impl_->widget->
 
 int Window::runModal() {
   QWidget* widget = impl_->widget.get();
-  const bool wasVisible = widget->isVisible();
-  if (wasVisible) widget->hide();
+  impl_->modalOwner = frontOrdinaryWindow(widget);
+  // Modality changes only take effect on a hidden window.
+  if (widget->isVisible()) widget->hide();
   widget->setWindowModality(Qt::ApplicationModal);
+  keepAbove(widget, impl_->modalOwner);
   orderFront();
   QEventLoop loop;
   impl_->modalLoop = &loop;
   const int code = loop.exec(QEventLoop::DialogExec);
   impl_->modalLoop = nullptr;
-  widget->setWindowModality(Qt::NonModal);
+  endModalRun(widget, impl_->modalOwner);
+  impl_->modalOwner = nullptr;
   return code;
 }
 
@@ -707,8 +743,7 @@ void Window::endSheet(int code) {
   Window* parent = impl_->sheetParent;
   if (!parent) return;
   QWidget* widget = impl_->widget.get();
-  widget->hide();
-  widget->setWindowModality(Qt::NonModal);
+  endModalRun(widget, parent->impl_->widget.get());
   widget->setParent(nullptr, (widget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
   impl_->sheetParent = nullptr;
   parent->impl_->attachedSheet = nullptr;
