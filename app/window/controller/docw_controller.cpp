@@ -1075,6 +1075,24 @@ void SvDocwController::placeWindow(const Rect& frame) {
   m_window->setFrameOrigin(frame.origin);
 }
 
+void SvDocwController::placeWindowAgainOnceFramed(const Rect& wanted) {
+  // A window manager frames a window a moment after it is shown, and may
+  // place it itself: the frame it adds can push the window past the
+  // screen's edges. The window then goes where it was meant to, now with
+  // its frame known.
+  platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(250),
+                                                   [this, wanted, alive = std::weak_ptr<bool>(m_alive)] {
+    if (alive.expired() || !m_window->isVisible()) return;
+    const Rect frame = m_window->frame();
+    if (frame.origin.x == wanted.origin.x && frame.origin.y == wanted.origin.y &&
+        frame.size.width == wanted.size.width && frame.size.height == wanted.size.height)
+      return;
+    const Rect screen = m_window->screenVisibleFrame();
+    if (screen.size.width <= 200 || screen.size.height <= 200) return;
+    placeWindow(SvDocw_FrameInsideScreen(wanted, screen, fitMinimumToScreen(screen)));
+  });
+}
+
 std::optional<platform::appkit::Point> SvDocwController::frontDocumentWindowOrigin() const {
   for (platform::appkit::Window* window : platform::appkit::Window::orderedWindows())
     if (window != m_window.get() && SvIsDocWindow(window)) return window->frame().origin;
@@ -1090,8 +1108,11 @@ void SvDocwController::setupGui() {
     // from a step right of and below the document window in front, and the
     // list columns share the width evenly.
     const Rect screen = m_window->screenVisibleFrame();
-    if (screen.size.width > 200 && screen.size.height > 200)
-      placeWindow(SvDocw_NewWindowFrame(screen, frontDocumentWindowOrigin(), fitMinimumToScreen(screen)));
+    if (screen.size.width > 200 && screen.size.height > 200) {
+      const Rect frame = SvDocw_NewWindowFrame(screen, frontDocumentWindowOrigin(), fitMinimumToScreen(screen));
+      placeWindow(frame);
+      placeWindowAgainOnceFramed(frame);
+    }
     const SvWindowSplitLayout current = splitLayout();
     applySplitLayout(SvSplitState_Restore(current, SvSplitState_WithEqualColumns(SvSplitState_Save(current))));
     return;
@@ -1106,7 +1127,9 @@ void SvDocwController::setupGui() {
     const Size extra = windowDecorations();
     const Rect whole{frame.origin, {frame.size.width + extra.width, frame.size.height + extra.height}};
     if (const std::optional<Rect> screen = SvDocw_ScreenHolding(whole, platform::appkit::screenVisibleFrames())) {
-      placeWindow(SvDocw_FrameInsideScreen(whole, *screen, fitMinimumToScreen(*screen)));
+      const Rect inside = SvDocw_FrameInsideScreen(whole, *screen, fitMinimumToScreen(*screen));
+      placeWindow(inside);
+      placeWindowAgainOnceFramed(inside);
     } else {
       setContentSize(frame.size);
       m_window->setFrameOrigin(frame.origin);

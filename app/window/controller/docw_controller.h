@@ -241,6 +241,9 @@ class SvDocwController : public SvDocWindow,
   // Gives the window the frame (whole window) and the content inside it.
   void placeWindow(const platform::appkit::Rect& frame);
   std::optional<platform::appkit::Point> frontDocumentWindowOrigin() const;
+  // Puts the window at `wanted` again once the window system has framed
+  // it, where that moved it or took it past the screen's edges.
+  void placeWindowAgainOnceFramed(const platform::appkit::Rect& wanted);
   void restoreTabs(const platform::foundation::PlistDictionary& state);
   platform::foundation::PlistDictionary tabsStateDict() const;
   void refreshTitle();

@@ -55,6 +55,7 @@ class DocwSizingGuiTest : public DocwWindowGuiTest {
 
 TEST_F(DocwSizingGuiTest, ANewWindowFitsItsScreenShrinksToItsMinimumAndTheNextOpensAStepAside) {
   SvDocwController& w = openWindow({{132300, 0}, {88200, 44100}});
+  QTest::qWait(400);  // a window manager frames the window meanwhile
   const Rect area = w.window().screenVisibleFrame();
   if (const char* screen = std::getenv(kScreenVariable)) {
     // The screen the parent test asked for, in device-independent pixels.
@@ -103,7 +104,7 @@ TEST_F(DocwSizingGuiTest, ANewWindowFitsItsScreenShrinksToItsMinimumAndTheNextOp
   auto* secondWindow = dynamic_cast<SvDocwController*>(second->docWindow());
   ASSERT_NE(secondWindow, nullptr);
   secondWindow->bringToFront();
-  QTest::qWait(50);
+  QTest::qWait(400);
   // A step right of and below the first where the smallest window still
   // fits there, else at the top left corner again; to the bottom right.
   const Rect next = secondWindow->window().frame();
