@@ -443,6 +443,8 @@ struct Window::Impl {
   // The window that was in front when a modal run began: it gets the mouse
   // and keys back when the run ends.
   QPointer<QWidget> modalOwner;
+  // What the window is on its own: a sheet goes back to it when it ends.
+  Qt::WindowType typeBeforeSheet = Qt::Window;
 };
 
 // Undoes or snaps a move of the window (see setWaitingForNextCall and
@@ -718,6 +720,7 @@ void Window::beginSheet(Window& parent, std::function<void(int)> didEnd) {
   impl_->sheetParent = &parent;
   impl_->sheetDidEnd = std::move(didEnd);
   parent.impl_->attachedSheet = this;
+  impl_->typeBeforeSheet = widget->windowType();
   // A sheet belongs to its parent's window: modal for it alone, and placed
   // over its top edge, centred.
   widget->setParent(parent.impl_->widget.get(), (widget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
@@ -743,8 +746,12 @@ void Window::endSheet(int code) {
   Window* parent = impl_->sheetParent;
   if (!parent) return;
   QWidget* widget = impl_->widget.get();
-  endModalRun(widget, parent->impl_->widget.get());
-  widget->setParent(nullptr, (widget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+  QWidget* parentWidget = parent->impl_->widget.get();
+  endModalRun(widget, parentWidget);
+  widget->setParent(nullptr, (widget->windowFlags() & ~Qt::WindowType_Mask) | impl_->typeBeforeSheet);
+  // Taking the sheet back from its parent can hand the activation on: the
+  // parent keeps it.
+  if (parentWidget->isVisible()) parentWidget->activateWindow();
   impl_->sheetParent = nullptr;
   parent->impl_->attachedSheet = nullptr;
   if (impl_->modalLoop) impl_->modalLoop->exit(code);
