@@ -3,11 +3,14 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
 #include <limits>
+
+#include "platform/appkit/modal_owner.h"
 
 namespace platform::appkit {
 
@@ -46,6 +49,8 @@ int runAlert(const AlertContent& alert) {
   // follow the box's format.
   for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
+  const QPointer<QWidget> owner = frontOrdinaryWindow(&box);
+  keepAbove(&box, owner);
   std::vector<std::string> titles = alert.buttons;
   if (titles.empty()) titles.push_back("OK");
   std::vector<QAbstractButton*> buttons;
@@ -62,6 +67,7 @@ int runAlert(const AlertContent& alert) {
     QTimer::singleShot(static_cast<int>(milliseconds), &box, [first = buttons.front()] { first->click(); });
   }
   box.exec();
+  endModalRun(&box, owner);
   for (size_t i = 0; i < buttons.size(); ++i)
     if (box.clickedButton() == buttons[i]) return kAlertFirstButton + static_cast<int>(i);
   return kAlertFirstButton;

@@ -1,13 +1,13 @@
 #include "platform/appkit/floating_panel.h"
 
-#include <QGuiApplication>
 #include <QMoveEvent>
 
 #include <cmath>
 #include <QKeyEvent>
-#include <QScreen>
+#include <QWindow>
 
 #include "platform/appkit/input_impl.h"
+#include "platform/appkit/modal_owner.h"
 #include "platform/appkit/view_impl.h"
 
 namespace platform::appkit {
@@ -38,9 +38,21 @@ struct FloatingPanel::Keys final : QObject {
       snap();
       return false;
     }
+    if (event->type() == QEvent::Show && watched == window) {
+      belongToFrontWindow();
+      return false;
+    }
     if (event->type() != QEvent::KeyPress || !handler) return false;
     handler(keyEventFrom(*static_cast<QKeyEvent*>(event)));
     return true;
+  }
+  // The panel stays above the window that was in front when it was first
+  // shown (the one whose plug-in it shows); once that window is gone, above
+  // the one in front when it is shown again.
+  void belongToFrontWindow() {
+    const QWindow* handle = window->windowHandle();
+    if (handle && handle->transientParent() && handle->transientParent()->isVisible()) return;
+    keepAbove(window, frontOrdinaryWindow(window));
   }
   void snap() {
     const QRect g = window->frameGeometry();
@@ -54,9 +66,10 @@ struct FloatingPanel::Keys final : QObject {
 };
 
 FloatingPanel::FloatingPanel(const Size& contentSize)
-    : Window(contentSize, WindowStyle::titled), keys_(std::make_unique<Keys>()) {
+    : Window(contentSize, WindowStyle::utility), keys_(std::make_unique<Keys>()) {
   QWidget* widget = widgetOf(*this);
-  widget->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  // A tool window: the window system keeps it above the window it belongs to.
+  widget->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   keys_->window = widget;
   widget->installEventFilter(keys_.get());
 }
@@ -95,20 +108,6 @@ void FloatingPanel::setContentSize(const Size& size) {
   QWidget* window = widgetOf(*this);
   window->adjustSize();
   window->resize(window->sizeHint().expandedTo(wanted));
-}
-
-std::vector<Rect> screenVisibleFrames() {
-  std::vector<Rect> frames;
-  auto add = [&frames](const QScreen* screen) {
-    const QRect g = screen->availableGeometry();
-    frames.push_back({{static_cast<double>(g.x()), static_cast<double>(g.y())},
-                      {static_cast<double>(g.width()), static_cast<double>(g.height())}});
-  };
-  QScreen* primary = QGuiApplication::primaryScreen();
-  if (primary) add(primary);
-  for (QScreen* screen : QGuiApplication::screens())
-    if (screen != primary) add(screen);
-  return frames;
 }
 
 }  // namespace platform::appkit

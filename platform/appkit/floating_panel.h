@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/appkit/input.h"
+#include "platform/appkit/screen.h"
 #include "platform/appkit/window.h"
 
 namespace platform::appkit {
@@ -27,10 +28,6 @@ class FloatingPanel : public Window {
   struct Keys;
   std::unique_ptr<Keys> keys_;
 };
-
-// Every screen's area less the desktop's panels and docks, the main screen
-// first (window layer coordinates).
-std::vector<Rect> screenVisibleFrames();
 
 // How close (in pixels) a panel's edge must come to a screen's edge to snap.
 inline constexpr double kPanelSnapGravity = 10.0;

@@ -1,7 +1,10 @@
 #include "platform/appkit/panels.h"
 
 #include <QFileDialog>
+#include <QPointer>
 #include <QStringList>
+
+#include "platform/appkit/modal_owner.h"
 
 namespace platform::appkit {
 
@@ -24,6 +27,17 @@ bool hasAllowedExtension(const std::filesystem::path& path, const std::vector<st
   return false;
 }
 
+// Runs the panel application-modal above the window in front, which gets
+// the mouse and the keys back afterwards.
+int runPanel(QFileDialog& dialog) {
+  dialog.setWindowModality(Qt::ApplicationModal);
+  const QPointer<QWidget> owner = frontOrdinaryWindow(&dialog);
+  keepAbove(&dialog, owner);
+  const int answer = dialog.exec();
+  endModalRun(&dialog, owner);
+  return answer;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOptions& options) {
@@ -44,8 +58,7 @@ std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOp
       static_cast<QDialog&>(dialog).QDialog::done(QDialog::Accepted);
     });
   }
-  dialog.setWindowModality(Qt::ApplicationModal);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (runPanel(dialog) != QDialog::Accepted) return std::nullopt;
   if (!chosen.empty()) return chosen;
   for (const QString& file : dialog.selectedFiles()) chosen.emplace_back(file.toStdString());
   if (chosen.empty()) return std::nullopt;
@@ -59,8 +72,7 @@ std::optional<std::filesystem::path> runSavePanel(const SavePanelOptions& option
   dialog.setFileMode(QFileDialog::AnyFile);
   if (!options.suggestedName.empty()) dialog.selectFile(QString::fromStdString(options.suggestedName));
   if (!options.requiredExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(options.requiredExtension));
-  dialog.setWindowModality(Qt::ApplicationModal);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (runPanel(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 

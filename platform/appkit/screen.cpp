@@ -19,6 +19,15 @@ Rect mainScreenVisibleFrame() {
   return screen ? toRect(screen->availableGeometry()) : Rect{};
 }
 
+std::vector<Rect> screenVisibleFrames() {
+  std::vector<Rect> frames;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary) frames.push_back(toRect(primary->availableGeometry()));
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen != primary) frames.push_back(toRect(screen->availableGeometry()));
+  return frames;
+}
+
 std::vector<Rect> screenFrames() {
   std::vector<Rect> frames;
   QScreen* primary = QGuiApplication::primaryScreen();

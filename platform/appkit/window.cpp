@@ -22,12 +22,14 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
 
 #include "platform/appkit/menu.h"
 #include "platform/appkit/menu_impl.h"
+#include "platform/appkit/modal_owner.h"
 #include "platform/appkit/input_impl.h"
 #include "platform/appkit/painter_impl.h"
 #include "platform/appkit/plain_text_impl.h"
@@ -444,6 +446,11 @@ struct Window::Impl {
   Window* sheetParent = nullptr;
   Window* attachedSheet = nullptr;
   std::function<void(int)> sheetDidEnd;
+  // The window that was in front when a modal run began: it gets the mouse
+  // and keys back when the run ends.
+  QPointer<QWidget> modalOwner;
+  // What the window is on its own: a sheet goes back to it when it ends.
+  Qt::WindowType typeBeforeSheet = Qt::Window;
 };
 
 // Undoes or snaps a move of the window (see setWaitingForNextCall and
@@ -456,7 +463,9 @@ Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : 
   impl_->widget = std::make_unique<WindowWidget>();
   QWidget* widget = impl_->widget.get();
   widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
-  Qt::WindowFlags flags = Qt::Window;
+  // A modal panel is a dialog to the window system: it stays above the
+  // window it belongs to.
+  Qt::WindowFlags flags = level == WindowLevel::modalPanel ? Qt::Dialog : Qt::Window;
   if (style == WindowStyle::borderless) flags |= Qt::FramelessWindowHint;
   if (level == WindowLevel::modalPanel) flags |= Qt::WindowStaysOnTopHint;
   widget->setWindowFlags(flags);
@@ -468,7 +477,9 @@ Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : 
   auto* layout = new QVBoxLayout(widget);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  if (style == WindowStyle::titled) {
+  // Only the windows the user works in carry the application's menu;
+  // dialogs and panels use the menu of the window they belong to.
+  if (style == WindowStyle::titled && level == WindowLevel::normal) {
     auto* bar = new QMenuBar(widget);
     MainMenu& mainMenu = MainMenu::shared();
     for (size_t i = 0; i < mainMenu.menuCount(); ++i) bar->addMenu(mainMenu.menuAt(i)->impl().menu.get());
@@ -532,7 +543,11 @@ Size Window::contentSize() const {
   return {static_cast<double>(size.width()), static_cast<double>(size.height())};
 }
 Rect Window::frame() const {
-  const QRect g = impl_->widget->frameGeometry();
+  QRect g = impl_->widget->frameGeometry();
+  // The widget learns its frame only when the window system next reports
+  // it; the window itself knows it as soon as it is shown.
+  if (const QWindow* handle = impl_->widget->windowHandle(); handle && impl_->widget->isVisible())
+    g = impl_->widget->geometry().marginsAdded(handle->frameMargins());
   return {{static_cast<double>(g.x()), static_cast<double>(g.y())},
           {static_cast<double>(g.width()), static_cast<double>(g.height())}};
 }
@@ -542,6 +557,26 @@ void Window::setFrameOrigin(const Point& origin) {
     return;
   }
   impl_->widget->move(static_cast<int>(origin.x), static_cast<int>(origin.y));
+}
+
+void Window::setContentMinSize(const Size& size) {
+  QWidget* content = impl_->content->impl().widget.data();
+  content->setMinimumSize(std::max(0, static_cast<int>(size.width)), std::max(0, static_cast<int>(size.height)));
+  // The window's own limit follows at once, not at the next turn of the loop.
+  if (QLayout* layout = impl_->widget->layout()) layout->activate();
+}
+
+Size Window::contentMinSize() const {
+  const QSize size = impl_->content->impl().widget->minimumSize();
+  return {static_cast<double>(size.width()), static_cast<double>(size.height())};
+}
+
+Rect Window::screenVisibleFrame() const {
+  QScreen* screen = impl_->widget->isVisible() ? impl_->widget->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect area = screen->availableGeometry();
+  return {{static_cast<double>(area.x()), static_cast<double>(area.y())},
+          {static_cast<double>(area.width()), static_cast<double>(area.height())}};
 }
 
 namespace {
@@ -662,15 +697,18 @@ void Window::setDidCloseHandler(std::function<void()> handler) { impl_->widget->
 
 int Window::runModal() {
   QWidget* widget = impl_->widget.get();
-  const bool wasVisible = widget->isVisible();
-  if (wasVisible) widget->hide();
+  impl_->modalOwner = frontOrdinaryWindow(widget);
+  // Modality changes only take effect on a hidden window.
+  if (widget->isVisible()) widget->hide();
   widget->setWindowModality(Qt::ApplicationModal);
+  keepAbove(widget, impl_->modalOwner);
   orderFront();
   QEventLoop loop;
   impl_->modalLoop = &loop;
   const int code = loop.exec(QEventLoop::DialogExec);
   impl_->modalLoop = nullptr;
-  widget->setWindowModality(Qt::NonModal);
+  endModalRun(widget, impl_->modalOwner);
+  impl_->modalOwner = nullptr;
   return code;
 }
 
@@ -688,6 +726,7 @@ void Window::beginSheet(Window& parent, std::function<void(int)> didEnd) {
   impl_->sheetParent = &parent;
   impl_->sheetDidEnd = std::move(didEnd);
   parent.impl_->attachedSheet = this;
+  impl_->typeBeforeSheet = widget->windowType();
   // A sheet belongs to its parent's window: modal for it alone, and placed
   // over its top edge, centred.
   widget->setParent(parent.impl_->widget.get(), (widget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
@@ -713,9 +752,12 @@ void Window::endSheet(int code) {
   Window* parent = impl_->sheetParent;
   if (!parent) return;
   QWidget* widget = impl_->widget.get();
-  widget->hide();
-  widget->setWindowModality(Qt::NonModal);
-  widget->setParent(nullptr, (widget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+  QWidget* parentWidget = parent->impl_->widget.get();
+  endModalRun(widget, parentWidget);
+  widget->setParent(nullptr, (widget->windowFlags() & ~Qt::WindowType_Mask) | impl_->typeBeforeSheet);
+  // Taking the sheet back from its parent can hand the activation on: the
+  // parent keeps it.
+  if (parentWidget->isVisible()) parentWidget->activateWindow();
   impl_->sheetParent = nullptr;
   parent->impl_->attachedSheet = nullptr;
   if (impl_->modalLoop) impl_->modalLoop->exit(code);

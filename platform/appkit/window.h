@@ -160,7 +160,8 @@ class TableView : public View {
 
 enum class WindowStyle {
   titled,     // title bar, close box, resizable; shows the main menu
-  borderless  // a picture window with a shadow
+  borderless, // a picture window with a shadow
+  utility     // title bar, close box, resizable; no menu of its own (panels)
 };
 enum class WindowLevel { normal, modalPanel };
 
@@ -184,6 +185,14 @@ class Window {
   Size contentSize() const;
   Rect frame() const;
   void setFrameOrigin(const Point& origin);
+  // The smallest content the user can resize the window to (at first the
+  // size the window was made with).
+  void setContentMinSize(const Size& size);
+  Size contentMinSize() const;
+  // The area, less the desktop's panels and docks, of the screen the window
+  // is on (the main screen before it is shown); a zero rectangle without a
+  // screen.
+  Rect screenVisibleFrame() const;
 
   void center();
   void orderFront();
@@ -229,6 +238,8 @@ class Window {
   void setContentResizeHandler(std::function<void(const Size& size)> handler);
 
   // Runs the window application-modal until stopModal(); answers its code.
+  // The window is put away when the run ends, and the window that was in
+  // front before it takes the mouse and the keys again.
   int runModal();
   void stopModal(int code = 0);
   bool isRunningModal() const;

@@ -11,13 +11,14 @@ void setWindowContentSize(Window& window, const Size& size) {
   QWidget* top = widgetOf(window);
   QWidget* content = widgetOf(window.contentView());
   const QSize wanted(static_cast<int>(size.width), static_cast<int>(size.height));
-  const QSize target = top->size() + (wanted - content->size());
   content->setMinimumSize(wanted);
+  // The window's layout brings its limits and the content's size up to date
+  // first: measured before that, the content may still have a size the
+  // layout is about to change.
+  if (QLayout* layout = top->layout()) layout->activate();
+  const QSize delta = wanted - content->size();
   content->resize(wanted);
-  // The window's layout would otherwise still hold the old, larger minimum
-  // until its next turn, and keep a shrinking window at its old size.
-  if (top->layout()) top->layout()->activate();
-  top->resize(target);
+  top->resize(top->size() + delta);
 }
 
 }  // namespace platform::appkit

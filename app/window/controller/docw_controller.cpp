@@ -17,6 +17,7 @@
 #include "app/playback/plugin_chain_owner.h"
 #include "app/playback/plugin_chains.h"
 #include "app/playback/plugin_instance.h"
+#include "app/window/controller/window_placement.h"
 #include "app/window/controller/window_rules.h"
 #include "app/window/controller/window_state.h"
 #include "app/window/lists/column_setup.h"
@@ -58,6 +59,11 @@ constexpr double kWaveAreaHeight = 380;
 constexpr double kOverviewHeight = 90;
 constexpr double kTransportHeight = 34;
 constexpr double kChainButtonsHeight = 30;
+// The smallest content the user can shrink the window to: the whole
+// transport bar up to the disc duration, the wave area as built and a strip
+// of the lists a few rows high.
+constexpr double kListsMinimumHeight = 110;
+constexpr Size kMinimumContent{800, kWaveAreaHeight + kSvSplitDividerThickness + kListsMinimumHeight};
 
 const char* const kTabLabels[4] = {"Mix Plug-ins", "Region Plug-ins", "Regions", "Tracks"};
 const char* const kTabIdentifiers[4] = {"tabItemMixPiPath", "tabItemRgnPiPath", "tabItemRgns", "tabItemTrks"};
@@ -197,7 +203,7 @@ SvDocwController::SvDocwController(SvDocData& docData)
   });
   buildWindow();
   // The window split fills the window at every size the user gives it.
-  m_window->setContentResizeHandler([this](const Size& size) { m_windSplit->setFrame({{0, 0}, size}); });
+  m_window->setContentResizeHandler([this](const Size& size) { fitWindowSplit(size); });
 
   // Set-up, in the order the window is built from its parts.
   m_docData->setWaveHandler(&m_waveHandler);
@@ -274,6 +280,8 @@ void SvDocwController::buildWindow() {
   m_window = std::make_unique<platform::appkit::Window>(Size{kWindowWidth, kWindowHeight},
                                                         platform::appkit::WindowStyle::titled);
   docWindows().insert(m_window.get());
+  m_minimumContent = kMinimumContent;
+  m_window->setContentMinSize(m_minimumContent);
   m_docwWindow = std::make_unique<SvDocwWindow>(*m_window);
   const Size content = m_window->contentSize();
   auto windSplit = std::make_unique<SplitView>(Rect{{0, 0}, content}, SplitView::Orientation::vertical);
@@ -1032,7 +1040,68 @@ std::optional<PropertyList> SvDocwController::displayStateDict() const {
 
 void SvDocwController::setContentSize(const Size& size) {
   platform::appkit::setWindowContentSize(*m_window, size);
+  // Setting the size holds the content at it: the user may still shrink it.
+  m_window->setContentMinSize(m_minimumContent);
   m_windSplit->setFrame({{0, 0}, size});
+}
+
+void SvDocwController::fitWindowSplit(const Size& size) {
+  const std::vector<double> before = m_windSplit->paneExtents();
+  m_windSplit->setFrame({{0, 0}, size});
+  // A collapsed pane stays collapsed.
+  if (before.size() != 2 || before[0] <= 0 || before[1] <= 0) return;
+  // The lists take a change of height down to their strip, and only then
+  // the waves give way: the split itself would squeeze both.
+  const double room = size.height - m_windSplit->dividerThickness();
+  const double wave = std::min(before[0], std::max(room - kListsMinimumHeight, room / 2));
+  const std::vector<double> now = m_windSplit->paneExtents();
+  if (wave > 0 && now.size() == 2 && now[0] != wave) m_windSplit->setPaneExtents({wave, room - wave});
+}
+
+Size SvDocwController::windowDecorations() const {
+  const Size outer = m_window->frame().size;
+  const Size content = m_window->contentSize();
+  return {std::max(0.0, outer.width - content.width), std::max(0.0, outer.height - content.height)};
+}
+
+Size SvDocwController::fitMinimumToScreen(const Rect& screen) {
+  const Size extra = windowDecorations();
+  const Size frame = SvDocw_MinimumFrameSize(
+      {kMinimumContent.width + extra.width, kMinimumContent.height + extra.height}, screen);
+  m_minimumContent = {std::max(1.0, frame.width - extra.width), std::max(1.0, frame.height - extra.height)};
+  m_window->setContentMinSize(m_minimumContent);
+  return frame;
+}
+
+void SvDocwController::placeWindow(const Rect& frame) {
+  const Size extra = windowDecorations();
+  setContentSize({std::max(m_minimumContent.width, frame.size.width - extra.width),
+                  std::max(m_minimumContent.height, frame.size.height - extra.height)});
+  m_window->setFrameOrigin(frame.origin);
+}
+
+void SvDocwController::placeWindowAgainOnceFramed(const Rect& wanted) {
+  // A window manager frames a window a moment after it is shown, and may
+  // place it itself: the frame it adds can push the window past the
+  // screen's edges. The window then goes where it was meant to, now with
+  // its frame known.
+  platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(250),
+                                                   [this, wanted, alive = std::weak_ptr<bool>(m_alive)] {
+    if (alive.expired() || !m_window->isVisible()) return;
+    const Rect frame = m_window->frame();
+    if (frame.origin.x == wanted.origin.x && frame.origin.y == wanted.origin.y &&
+        frame.size.width == wanted.size.width && frame.size.height == wanted.size.height)
+      return;
+    const Rect screen = m_window->screenVisibleFrame();
+    if (screen.size.width <= 200 || screen.size.height <= 200) return;
+    placeWindow(SvDocw_FrameInsideScreen(wanted, screen, fitMinimumToScreen(screen)));
+  });
+}
+
+std::optional<platform::appkit::Point> SvDocwController::frontDocumentWindowOrigin() const {
+  for (platform::appkit::Window* window : platform::appkit::Window::orderedWindows())
+    if (window != m_window.get() && SvIsDocWindow(window)) return window->frame().origin;
+  return std::nullopt;
 }
 
 void SvDocwController::setupGui() {
@@ -1040,18 +1109,14 @@ void SvDocwController::setupGui() {
   const std::optional<PropertyList>& pending = owner ? owner->pendingDisplayState() : std::optional<PropertyList>{};
   const PlistDictionary* display = pending ? pending->asDictionary() : nullptr;
   if (!display) {
-    // A new document: the list columns share the width evenly and the
-    // window fills the screen.
-    const Rect screen = platform::appkit::mainScreenVisibleFrame();
+    // A new document: the window fills the visible part of its screen,
+    // from a step right of and below the document window in front, and the
+    // list columns share the width evenly.
+    const Rect screen = m_window->screenVisibleFrame();
     if (screen.size.width > 200 && screen.size.height > 200) {
-      // Never below the size the window is built for: its toolbar and
-      // transport bar need that much.
-      // The toolbar and the menu bar take their part of the screen.
-      const Size built = m_window->contentSize();
-      const Size outer = m_window->frame().size;
-      const Size room{screen.size.width - (outer.width - built.width), screen.size.height - (outer.height - built.height)};
-      setContentSize({std::max(room.width, built.width), std::max(room.height, built.height)});
-      m_window->setFrameOrigin(screen.origin);
+      const Rect frame = SvDocw_NewWindowFrame(screen, frontDocumentWindowOrigin(), fitMinimumToScreen(screen));
+      placeWindow(frame);
+      placeWindowAgainOnceFramed(frame);
     }
     const SvWindowSplitLayout current = splitLayout();
     applySplitLayout(SvSplitState_Restore(current, SvSplitState_WithEqualColumns(SvSplitState_Save(current))));
@@ -1060,10 +1125,20 @@ void SvDocwController::setupGui() {
   const std::optional<SvDocWindowState> state = SvDocw_ReadWindowState(*display);
   if (!state) return;
   if (state->frame) {
+    // The saved frame holds the content's size; the window around it keeps
+    // inside the screen it was on (which may be smaller now, or gone).
     Rect frame = *state->frame;
     if (m_isSaveToCopy) frame = SvDocw_FrameForSaveToCopy(frame);
-    setContentSize(frame.size);
-    m_window->setFrameOrigin(frame.origin);
+    const Size extra = windowDecorations();
+    const Rect whole{frame.origin, {frame.size.width + extra.width, frame.size.height + extra.height}};
+    if (const std::optional<Rect> screen = SvDocw_ScreenHolding(whole, platform::appkit::screenVisibleFrames())) {
+      const Rect inside = SvDocw_FrameInsideScreen(whole, *screen, fitMinimumToScreen(*screen));
+      placeWindow(inside);
+      placeWindowAgainOnceFramed(inside);
+    } else {
+      setContentSize(frame.size);
+      m_window->setFrameOrigin(frame.origin);
+    }
   }
   if (state->splitState) {
     // The wave split and the columns fit only once the window split has

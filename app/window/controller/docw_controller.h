@@ -230,6 +230,20 @@ class SvDocwController : public SvDocWindow,
   void setupGui();
   void setupGui1();
   void setContentSize(const platform::appkit::Size& size);
+  // The window split filling the content at `size`, after any resize.
+  void fitWindowSplit(const platform::appkit::Size& size);
+  // The window's title bar, borders, menu bar and toolbar: its frame less
+  // its content.
+  platform::appkit::Size windowDecorations() const;
+  // The smallest content the window takes on `screen`, set as the window's
+  // limit; answers the smallest frame.
+  platform::appkit::Size fitMinimumToScreen(const platform::appkit::Rect& screen);
+  // Gives the window the frame (whole window) and the content inside it.
+  void placeWindow(const platform::appkit::Rect& frame);
+  std::optional<platform::appkit::Point> frontDocumentWindowOrigin() const;
+  // Puts the window at `wanted` again once the window system has framed
+  // it, where that moved it or took it past the screen's edges.
+  void placeWindowAgainOnceFramed(const platform::appkit::Rect& wanted);
   void restoreTabs(const platform::foundation::PlistDictionary& state);
   platform::foundation::PlistDictionary tabsStateDict() const;
   void refreshTitle();
@@ -306,6 +320,8 @@ class SvDocwController : public SvDocWindow,
   SvDocwSelection m_selection;
   bool m_guiIsSetUp = false;
   bool m_isSaveToCopy = false;
+  // The smallest content the user can shrink the window to on its screen.
+  platform::appkit::Size m_minimumContent;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
