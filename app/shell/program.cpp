@@ -35,6 +35,8 @@
 #include "app/document/files/folders.h"
 #include "app/shell/memory_check.h"
 #include "app/shell/open_documents.h"
+#include "app/shell/program_menus.h"
+#include "app/shell/program_seams.h"
 #include "app/shell/unit_editor_views.h"
 #include "app/shell/prefs/prefs_sv2.h"
 #include "app/shell/prefs/prefs_sv3.h"
@@ -127,6 +129,7 @@ class Program : public SvShellServices {
   }
   void createDocumentController() override {
     m_controller = std::make_unique<SvDocumentController>();
+    m_controller->setAudioFileOpener(m_controllerAudioOpener);
     SvDocument::registerDocumentTypes();
   }
   void openSplashWindow() override { SvDlogAbout::openSplashWindow(); }
@@ -157,7 +160,7 @@ class Program : public SvShellServices {
     SvOpenDocs_Reopen(SvPrefsSv3::sharedPrefs_sv3(), [this](const std::string& path) { return openDocument(path); });
   }
   bool openDocument(const std::string& path) override {
-    SvDocument* document = m_controller->openDocumentWithContentsOfFile(path, true);
+    SvDocument* document = m_controller->openDocumentTellingFailure(path);
     show(document);
     return document != nullptr;
   }
@@ -208,13 +211,15 @@ class Program : public SvShellServices {
   ProgramBatchHost m_batchHost{documentWindowOf};
   SvBurnWindowHost m_burnHost{documentWindowOf};
   ProgramCommandServices m_commandServices;
+  SvProgramSeams m_seams;
+  std::function<void(const std::string&)> m_controllerAudioOpener;
   bool m_terminating = false;
   bool m_terminated = false;
 };
 
 void Program::buildMenus() {
   SvMenuHooks hooks;
-  hooks.waveViewHasKeyboard = [] { return false; };
+  hooks.waveViewHasKeyboard = SvProgramSeams::waveViewHasKeyboard;
   hooks.currentDocumentIsBurning = [this] {
     SvDocument* current = m_controller ? m_controller->currentDocument() : nullptr;
     return current && current->isBurning();
@@ -229,6 +234,9 @@ void Program::buildMenus() {
     if (m_controller) m_controller->populateOpenRecentMenu(menu);
   };
   m_menus = std::make_unique<SvAppMenus>(platform::appkit::MainMenu::shared(), std::move(hooks));
+  SvDocumentMenus_Install(*m_menus, platform::appkit::MainMenu::shared(),
+                          {[this] { return m_controller ? m_controller->currentDocument() : nullptr; },
+                           [this](SvDocument& document) { m_controller->revertDocument(document); }});
   m_menus->setActionHandler("terminate:", [this](MenuItem&) { terminate(); });
   m_menus->setActionHandler("newDocument:", [this](MenuItem&) { newDocument(); });
   m_menus->setActionHandler("openDocument:", [this](MenuItem&) { runOpenPanel(); });
@@ -305,6 +313,7 @@ void Program::installDocumentSurroundings() {
       if (!type.empty() && type.front() != '\'') options.allowedExtensions.push_back(type);
     return platform::appkit::runOpenPanel(options);
   };
+  SvProgramSeams::completeEngineHost(host);
   SvEngine_SetHost(std::move(host));
 }
 
@@ -328,6 +337,7 @@ int Program::run(const std::vector<std::string>& files) {
   installDocumentSurroundings();
   buildMenus();
   m_delegate = std::make_unique<SvAppDelegate>(*this);
+  m_controllerAudioOpener = [this](const std::string& path) { m_delegate->openFile(path); };
   m_application.setQuitRequestHandler([this] { terminate(); });
   m_application.setAboutToWaitHandler([] { SvApp_CheckMemory(); });
   m_application.setActivationHandler([this](bool active) {

@@ -92,6 +92,14 @@ Menu::Menu(std::string title) : impl_(std::make_unique<Impl>()) {
   impl_->title = std::move(title);
   impl_->menu = std::make_unique<QMenu>(QString::fromStdString(impl_->title));
   QObject::connect(impl_->menu.get(), &QMenu::aboutToShow, [this]() { update(); });
+  // Validation is for what the open menu shows: once it closes, the key
+  // equivalents of its items reach them again and are validated when pressed
+  // (an item disabled a minute ago may act now).
+  QObject::connect(impl_->menu.get(), &QMenu::aboutToHide, [this]() {
+    if (!impl_->autoenables) return;
+    for (const auto& item : impl_->items)
+      if (!item->isSeparator() && !item->action().empty()) item->setEnabled(true);
+  });
 }
 
 Menu::~Menu() {
@@ -166,6 +174,10 @@ MainMenu& MainMenu::shared() {
 Menu* MainMenu::addMenu(std::unique_ptr<Menu> menu) {
   menus_.push_back(std::move(menu));
   return menus_.back().get();
+}
+Menu* MainMenu::insertMenu(std::unique_ptr<Menu> menu, size_t index) {
+  if (index > menus_.size()) index = menus_.size();
+  return menus_.insert(menus_.begin() + static_cast<std::ptrdiff_t>(index), std::move(menu))->get();
 }
 size_t MainMenu::menuCount() const { return menus_.size(); }
 Menu* MainMenu::menuAt(size_t index) const { return index < menus_.size() ? menus_[index].get() : nullptr; }

@@ -106,6 +106,9 @@ class MainMenu {
  public:
   static MainMenu& shared();
   Menu* addMenu(std::unique_ptr<Menu> menu);
+  // Puts the menu at the index (at the end past the last one); windows made
+  // afterwards show it there.
+  Menu* insertMenu(std::unique_ptr<Menu> menu, size_t index);
   size_t menuCount() const;
   Menu* menuAt(size_t index) const;
   Menu* menuWithTitle(const std::string& title) const;

@@ -896,6 +896,28 @@ bool SvDocwController::performDocCommand(const std::string& command, bool valida
   return false;
 }
 
+void SvDocwController::showRegionInfo(SvRegion* region) {
+  auto* owner = dynamic_cast<SvDocument*>(document());
+  if (!owner || !region) return;
+  SvCurrentDocCommandServices().showRegionInfo(*owner, *region);
+  bringToFront();
+}
+
+// The services open the track dialog for a track start and the index point
+// dialog for any other marker.
+void SvDocwController::showTrackInfo(SvRegionMarker* marker) {
+  auto* owner = dynamic_cast<SvDocument*>(document());
+  if (!owner || !marker) return;
+  SvCurrentDocCommandServices().showMarkerInfo(*owner, *marker);
+  bringToFront();
+}
+
+void SvDocwController::showIndexInfo(SvRegionMarker* marker) { showTrackInfo(marker); }
+
+void SvDocwController::runDiscInfoDialog() {
+  if (auto* owner = dynamic_cast<SvDocument*>(document())) SvCurrentDocCommandServices().showDiscInfo(*owner, false);
+}
+
 void SvDocwController::toolbarAction(const std::string& actionName) {
   const std::string command = SvDocw_CommandOfToolbarAction(actionName);
   if (!command.empty()) performDocCommand(command, false);

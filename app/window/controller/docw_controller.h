@@ -161,6 +161,13 @@ class SvDocwController : public SvDocWindow,
   }
   void rgnSelectedOnList() override { m_selection.receive_rgnSelectedOnList(); }
   void bringWindowToFront() override { bringToFront(); }
+  // The info dialogs the lists and the wave view open.
+  void showRegionInfo(SvRegion* region) override;
+  void showTrackInfo(SvRegionMarker* marker) override;
+  void showIndexInfo(SvRegionMarker* marker) override;
+  void runDiscInfoDialog() override;
+  void runRegionInfoDialog(SvRegion& region) override { showRegionInfo(&region); }
+  void runMarkerInfoDialog(SvRegionMarker& marker) override { showTrackInfo(&marker); }
   void firstResponderStateChanged1() override;
 
   // ---- Toolbar ----
