@@ -1,5 +1,6 @@
 #include "app/shell/program.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -49,6 +50,7 @@
 #include "platform/appkit/panels.h"
 #include "platform/appkit/window.h"
 #include "platform/discrecording/image_recorder.h"
+#include "platform/foundation/run_loop.h"
 
 namespace fs = std::filesystem;
 using platform::appkit::MenuItem;
@@ -119,7 +121,7 @@ class Program : public SvShellServices {
     SvPluginWindow_SetDocumentKeyTarget(nullptr);
   }
 
-  int run(const std::vector<std::string>& files);
+  int run(const std::vector<std::string>& files, std::function<void()> whenLaunched = {});
   void terminate() override;
 
   // Launch, first half.
@@ -333,7 +335,7 @@ void Program::terminate() {
   m_application.stop(0);
 }
 
-int Program::run(const std::vector<std::string>& files) {
+int Program::run(const std::vector<std::string>& files, std::function<void()> whenLaunched) {
   installDocumentSurroundings();
   buildMenus();
   m_delegate = std::make_unique<SvAppDelegate>(*this);
@@ -371,6 +373,8 @@ int Program::run(const std::vector<std::string>& files) {
   m_delegate->doOpenFiles(files);
   m_delegate->applicationDidFinishLaunching();
   int code = 0;
+  if (whenLaunched && !m_terminated)
+    platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), std::move(whenLaunched));
   if (!m_terminated) code = m_application.run();
   SvDlogAbout::closeSplashWindow_local();
   SvEngine_Dispose();
@@ -380,7 +384,9 @@ int Program::run(const std::vector<std::string>& files) {
 
 }  // namespace
 
-int SvProgram_Main(int argc, char** argv) {
+int SvProgram_Main(int argc, char** argv) { return SvProgram_Run(argc, argv, {}); }
+
+int SvProgram_Run(int argc, char** argv, std::function<void()> whenLaunched) {
   std::string reason;
   if (!platform::appkit::Application::canReachDisplay(&reason)) {
     std::fprintf(stderr, "senvola: %s\n", reason.c_str());
@@ -395,5 +401,5 @@ int SvProgram_Main(int argc, char** argv) {
     if (!ec) files.push_back(path.lexically_normal().string());
   }
   Program program(application);
-  return program.run(files);
+  return program.run(files, std::move(whenLaunched));
 }
