@@ -3,7 +3,10 @@
 #include <filesystem>
 
 #include "app/document/document.h"
+#include "app/document/files/choose_file_dialog.h"
 #include "app/document/files/open_panels.h"
+#include "app/document/debug_dumps.h"
+#include "app/document/older_document.h"
 #include "app/playback/engine_glue.h"
 #include "app/shell/alerts.h"
 #include "app/shell/prefs/prefs_sv3.h"
@@ -12,6 +15,7 @@
 #include "au-cache/cache.h"
 #include "au-cache/manager_window.h"
 #include "platform/appkit/panels.h"
+#include "platform/appkit/screen.h"
 #include "platform/documents/document.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +92,65 @@ class ToolkitOpenPanels final : public SvOpenPanels {
   }
 };
 
+// The questions of an older document whose audio file is missing: an alert
+// with the document's own buttons, and the audio open panel.
+class AlertOlderDocDialogs final : public SvOlderDocDialogs {
+ public:
+  std::optional<SvOlderFileAnswer> askToSearch(const SvOlderFileAlert& alert) override {
+    auto button = [&](size_t index) -> std::optional<std::string> {
+      if (index < alert.buttons.size()) return alert.buttons[index];
+      return std::nullopt;
+    };
+    const int answer = SvAlert_Run(alert.message, alert.informative.empty() ? std::nullopt : std::optional(alert.informative),
+                                   button(0), button(1), button(2));
+    switch (answer) {
+      case 2: return SvOlderFileAnswer::skip;
+      case 3: return SvOlderFileAnswer::manually;
+      default: return SvOlderFileAnswer::cancel;
+    }
+  }
+  std::optional<std::string> chooseAudioFile(const std::string& missingName) override {
+    std::vector<std::string> chosen;
+    if (!SvRunAudioOpenPanel(chosen, false, "Choose File", "Where is \"" + missingName + "\"?", {}) || chosen.empty())
+      return std::nullopt;
+    return chosen.front();
+  }
+};
+
+// The search for a missing file: the folder to search from comes from a
+// folder panel. Choosing among several candidates has no window of its own
+// yet: the search is cancelled there as before.
+class PanelFileSearchDialogs final : public SvFileSearchDialogs {
+ public:
+  bool runChooseFile(SvDlogChooseFile& dialog) override {
+    dialog.doCancelButton();
+    return true;
+  }
+  std::optional<std::string> runRootFolderPanel(const SvRootFolderPanel& panel, std::string& closedIn) override {
+    platform::appkit::OpenPanelOptions options;
+    options.title = panel.title;
+    options.message = panel.message;
+    options.directory = panel.startFolder;
+    options.choosesFolders = true;
+    closedIn = panel.startFolder;
+    const auto chosen = platform::appkit::runOpenPanel(options);
+    if (!chosen || chosen->empty()) return std::nullopt;
+    closedIn = chosen->front().parent_path().string();
+    return chosen->front().string();
+  }
+};
+
+sv::Rect dumpRect(const platform::appkit::Rect& rect) {
+  return {{rect.origin.x, rect.origin.y}, {rect.size.width, rect.size.height}};
+}
+
+// The main screen as the debug dumps write it down.
+std::optional<SvDumpScreen> mainScreenForDumps() {
+  const std::vector<platform::appkit::Rect> frames = platform::appkit::screenFrames();
+  if (frames.empty()) return std::nullopt;
+  return SvDumpScreen{dumpRect(frames.front()), dumpRect(platform::appkit::mainScreenVisibleFrame())};
+}
+
 bool runPluginManager() {
   PLVCache* cache = PLVCache::sharedAUCache();
   if (!cache) {
@@ -111,16 +174,24 @@ bool savePluginCache() {
 struct SvProgramSeams::Panels {
   DocumentSavePanels savePanels;
   ToolkitOpenPanels openPanels;
+  AlertOlderDocDialogs olderDocDialogs;
+  PanelFileSearchDialogs fileSearchDialogs;
 };
 
 SvProgramSeams::SvProgramSeams() : m_panels(std::make_unique<Panels>()) {
   platform::documents::setPanels(&m_panels->savePanels);
   SvSetOpenPanels(&m_panels->openPanels);
+  SvSetOlderDocDialogs(&m_panels->olderDocDialogs);
+  SvSetFileSearchDialogs(&m_panels->fileSearchDialogs);
+  SvSetMainScreenForDumps(mainScreenForDumps);
 }
 
 SvProgramSeams::~SvProgramSeams() {
   platform::documents::setPanels(nullptr);
   SvSetOpenPanels(nullptr);
+  SvSetOlderDocDialogs(nullptr);
+  SvSetFileSearchDialogs(nullptr);
+  SvSetMainScreenForDumps({});
 }
 
 void SvProgramSeams::completeEngineHost(SvEngineHost& host) {

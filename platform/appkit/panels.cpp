@@ -30,12 +30,14 @@ std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOp
   QFileDialog dialog(nullptr, QString::fromStdString(options.title), QString::fromStdString(options.directory.string()));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(options.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  dialog.setFileMode(options.choosesFolders              ? QFileDialog::Directory
+                     : options.allowsMultipleSelection ? QFileDialog::ExistingFiles
+                                                       : QFileDialog::ExistingFile);
   if (!options.message.empty()) dialog.setLabelText(QFileDialog::LookIn, QString::fromStdString(options.message));
   const QString filter = filterFor(options.allowedExtensions);
   if (!filter.isEmpty()) dialog.setNameFilter(filter);
   std::vector<std::filesystem::path> chosen;
-  if (options.treatsPackagesAsFiles) {
+  if (options.treatsPackagesAsFiles && !options.choosesFolders) {
     // A document folder is opened by choosing it, not by entering it.
     QObject::connect(&dialog, &QFileDialog::directoryEntered, [&](const QString& directory) {
       const std::filesystem::path path = directory.toStdString();
