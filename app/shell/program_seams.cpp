@@ -68,8 +68,8 @@ class DocumentSavePanels final : public platform::documents::DocumentPanels {
   }
 };
 
-// The model's open panels on the toolkit's file dialog. Document packages
-// are chosen as files unless the setup asks to enter them.
+// The model's open panels on the toolkit's file dialog. The document panel
+// chooses its packages (folders) as files; the others enter every folder.
 class ToolkitOpenPanels final : public SvOpenPanels {
  public:
   SvOpenPanelAnswer runModal(const SvOpenPanelSetup& setup) override {
@@ -78,10 +78,15 @@ class ToolkitOpenPanels final : public SvOpenPanels {
     options.message = setup.message;
     options.directory = setup.startFolder;
     options.allowsMultipleSelection = setup.allowsMultipleSelection;
-    options.treatsPackagesAsFiles = !setup.treatsFilePackagesAsDirectories;
     // Types in quotes are old four-character codes no file name carries.
     for (const std::string& type : setup.fileTypes)
       if (!type.empty() && type.front() != '\'') options.allowedExtensions.push_back(type);
+    if (setup.documentAccessory && !setup.treatsFilePackagesAsDirectories) {
+      options.treatsPackagesAsFiles = true;
+      options.allowedExtensions.push_back(ChooserSvDoc::kDocumentExtension);
+      if (setup.documentAccessory->includeAudioFiles())
+        for (const char* extension : {"wav", "wave", "aif", "aiff", "caf", "sd2"}) options.allowedExtensions.push_back(extension);
+    }
     SvOpenPanelAnswer answer;
     const auto chosen = platform::appkit::runOpenPanel(options);
     if (!chosen || chosen->empty()) return answer;

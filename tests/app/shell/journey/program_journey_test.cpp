@@ -31,7 +31,9 @@
 
 #include "app/document/doc_data.h"
 #include "app/document/document.h"
+#include "app/playback/player.h"
 #include "app/shell/document_controller.h"
+#include "app/window/controller/docw_controller.h"
 #include "app/shell/program.h"
 #include "app/shell/resources.h"
 #include "platform/appkit/menu.h"
@@ -84,14 +86,14 @@ struct ModalWait {
       step(modal);
       return;
     }
-    if (--looksLeft > 0) QTimer::singleShot(10, *this);
+    if (--looksLeft > 0) QTimer::singleShot(10, qApp, *this);
   }
 };
 
 template <typename Kind>
 std::shared_ptr<bool> whenModal(std::function<void(Kind*)> step) {
   auto seen = std::make_shared<bool>(false);
-  QTimer::singleShot(0, ModalWait<Kind>{std::move(step), seen});
+  QTimer::singleShot(0, qApp, ModalWait<Kind>{std::move(step), seen});
   return seen;
 }
 
@@ -218,7 +220,9 @@ class ProgramJourneyTest : public ::testing::Test {
       });
       watchdog->start(60000);
       journey();
-      // A journey that did not quit through the menu ends here.
+      // A journey that did not quit through the menu (a step failed) ends
+      // here, its changes dropped.
+      answerAlert("Don't Save", nullptr, "unsaved-at-the-end");
       if (MenuItem* quit = menuItem("Senvola", "terminate:")) quit->perform();
     });
   }
@@ -386,7 +390,7 @@ struct ModalCloser {
         if (modal->isVisible()) modal->close();
       }
     }
-    QTimer::singleShot(50, *this);
+    QTimer::singleShot(50, qApp, *this);
   }
 };
 
@@ -396,7 +400,7 @@ bool actsVisibly(const std::string& name, const std::function<void()>& act) {
   const Observed before = observe();
   auto opened = std::make_shared<std::vector<std::string>>();
   auto stop = std::make_shared<bool>(false);
-  QTimer::singleShot(0, ModalCloser{opened, name, stop});
+  QTimer::singleShot(0, qApp, ModalCloser{opened, name, stop});
   act();
   QTest::qWait(150);
   *stop = true;
@@ -453,6 +457,37 @@ TEST_F(ProgramJourneyTest, EveryEnabledMenuAndToolbarItemDoesSomething) {
   });
   EXPECT_EQ(run, 0);
   EXPECT_TRUE(idle.empty()) << "enabled but doing nothing: " << ::testing::PrintToString(idle);
+}
+
+// A dialog's modal run ends with the dialog: the window's buttons take
+// clicks again. (Kept apart from the journey: the end of modal runs is
+// being reworked in the window layer.)
+TEST_F(ProgramJourneyTest, AfterADialogClosesThePlayButtonPlays) {
+  const fs::path tone = makeWave("Play.wav", 5.0);
+  bool played = false;
+  const int run = runProgram({tone}, [&] {
+    ASSERT_TRUE(waitUntil([] { return regionCount() == 1; }));
+    auto dialogSeen = whenModal<QWidget>([](QWidget* dialog) {
+      screenshot(dialog, "preferences-dialog");
+      QTest::keyClick(dialog, Qt::Key_Escape);
+      if (dialog->isVisible()) dialog->close();
+    });
+    choose("Senvola", "presentPreferences:");
+    EXPECT_TRUE(waitUntil([&] { return *dialogSeen && QApplication::activeModalWidget() == nullptr; }, 5000));
+    QAbstractButton* play = nullptr;
+    for (QAbstractButton* button : frontWindowWidget()->findChildren<QAbstractButton*>())
+      if (button->isVisible() && button->text() == QStringLiteral("Play")) play = button;
+    ASSERT_NE(play, nullptr);
+    QTest::mouseClick(play, Qt::LeftButton);
+    played = waitUntil([] {
+      SvDocwController* front = SvFrontmostDocwController();
+      return front && front->player() && front->player()->isPlaying();
+    }, 3000);
+    screenshot(frontWindowWidget(), "window-playing");
+    if (SvDocwController* front = SvFrontmostDocwController()) front->doPlayStop();
+  });
+  EXPECT_EQ(run, 0);
+  EXPECT_TRUE(played);
 }
 
 }  // namespace
