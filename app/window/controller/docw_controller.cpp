@@ -26,6 +26,7 @@
 #include "app/window/lists/track_list.h"
 #include "app/window/wave/wave_overview.h"
 #include "app/window/wave/wave_view.h"
+#include "app/window/wave/wave_view_drops.h"
 #include "app/window/wave/wave_view_editing.h"
 #include "app/window/wave/wave_view_pair.h"
 #include "app/window/wave/zoom_widgets.h"
@@ -238,6 +239,7 @@ SvDocwController::~SvDocwController() {
   SvPlayer* player = m_player.get();
   if (player) player->invalidateController();
   m_mainView->setEditing(nullptr);
+  m_fileDropWatches.clear();
   m_editor.reset();
   m_editHost.reset();
   if (m_docData) {
@@ -347,6 +349,9 @@ void SvDocwController::buildWaveArea(platform::appkit::View& area, double width,
   m_editHost = std::make_unique<SvMainViewEditHost>(*m_mainView, m_waveHandler, this);
   m_editor = std::make_unique<SvWaveViewEditor>(*m_editHost);
   m_mainView->setEditing(m_editor.get());
+  // Audio files dropped on either wave view are imported after the last region.
+  m_fileDropWatches.push_back(SvWave_WatchFileDrops(*m_mainView, m_editor->drops()));
+  m_fileDropWatches.push_back(SvWave_WatchFileDrops(*m_overview, m_editor->drops()));
 
   // The transport bar.
   m_transportBar = area.addSubview(std::make_unique<LayoutView>(

@@ -47,6 +47,7 @@ class SvMainWavePane;
 
 namespace platform::appkit {
 class Button;
+class FileDropWatch;
 class Label;
 class MenuItem;
 class OutlineView;
@@ -264,6 +265,7 @@ class SvDocwController : public SvDocWindow,
   std::unique_ptr<SvWaveViewPair> m_wavePair;
   std::unique_ptr<SvMainViewEditHost> m_editHost;
   std::unique_ptr<SvWaveViewEditor> m_editor;
+  std::vector<std::unique_ptr<platform::appkit::FileDropWatch>> m_fileDropWatches;
 
   // The splits.
   platform::appkit::SplitView* m_windSplit = nullptr;

@@ -8,6 +8,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -37,6 +40,7 @@
 #include "app/shell/program.h"
 #include "app/shell/resources.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/view_impl.h"
 #include "platform/coreaudio/device_list.h"
 
 namespace {
@@ -261,6 +265,25 @@ TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
     EXPECT_EQ(menuItem("Edit", "redo:")->title(), "Redo Add Region");
     QTest::keyClick(frontWindowWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(waitUntil([] { return regionCount() == 1; }, 3000)) << "Ctrl+Shift+Z did not redo the import";
+
+    // A file dropped on the wave view is imported after the last region;
+    // the drop is undone like any edit.
+    {
+      const fs::path dropped = work / "Dropped.wav";
+      ASSERT_EQ(std::system(("sox -n -r 44100 -b 16 -c 2 '" + dropped.string() + "' synth 1 sine 220 2>/dev/null").c_str()), 0);
+      QWidget* wave = platform::appkit::widgetOf(SvFrontmostDocwController()->mainWaveView());
+      ASSERT_NE(wave, nullptr);
+      QMimeData files;
+      files.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped.string()))});
+      QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(wave, &enter);
+      QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(wave, &drop);
+      EXPECT_TRUE(waitUntil([] { return regionCount() == 2; }, 5000)) << "the dropped file was not imported";
+      screenshot(frontWindowWidget(), "window-after-drop");
+      choose("Edit", "undo:");
+      EXPECT_TRUE(waitUntil([] { return regionCount() == 1; }, 3000));
+    }
 
     // Save asks where for the untitled document.
     answerFileDialog(package, "save-panel");
