@@ -37,6 +37,7 @@
 #include "app/playback/player.h"
 #include "app/shell/document_controller.h"
 #include "app/window/controller/docw_controller.h"
+#include "app/window/wave/wave_view.h"
 #include "app/shell/program.h"
 #include "app/shell/resources.h"
 #include "platform/appkit/menu.h"
