@@ -372,6 +372,10 @@ int Program::run(const std::vector<std::string>& files, std::function<void()> wh
   }
   m_delegate->doOpenFiles(files);
   m_delegate->applicationDidFinishLaunching();
+  // The menus live in the document windows: a launch that opened none (no
+  // start action, a file that did not open) leaves an empty document, never
+  // a program without a window.
+  if (!m_terminated && m_controller && m_controller->orderedDocuments().empty()) newDocument();
   int code = 0;
   if (whenLaunched && !m_terminated)
     platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), std::move(whenLaunched));

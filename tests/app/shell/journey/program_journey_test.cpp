@@ -242,7 +242,7 @@ TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
   const fs::path bounce = work / "Journey-bounce.wav";
 
   const int firstRun = runProgram({}, [&] {
-    choose("File", "newDocument:");
+    // Without a start action the program opens an empty document.
     ASSERT_TRUE(waitUntil([] { return frontDocument() != nullptr; }));
 
     // The toolbar's Import asks for the file in the open panel.
@@ -338,10 +338,11 @@ TEST_F(ProgramJourneyTest, BadFilesAreSaidInAlerts) {
     auto alertSeen = answerAlert("OK", &openAlert, "damaged-package-alert");
     choose("File", "openDocument:");
     EXPECT_TRUE(waitUntil([&] { return *alertSeen; }, 5000)) << "no alert for the damaged package";
-    EXPECT_EQ(frontDocument(), nullptr);
-
-    choose("File", "newDocument:");
-    ASSERT_TRUE(waitUntil([] { return frontDocument() != nullptr; }));
+    // The launch left an empty document so that the menus are there; the
+    // damaged package added none.
+    ASSERT_NE(frontDocument(), nullptr);
+    EXPECT_EQ(SvDocumentController::sharedController()->orderedDocuments().size(), 1u);
+    EXPECT_TRUE(frontDocument()->fileName().empty());
     QToolButton* import = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (import = toolbarButton(QStringLiteral("Import"))) && import->isEnabled(); }));
     answerFileDialog(work / "Broken.wav", "import-broken-panel");
