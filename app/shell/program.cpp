@@ -243,10 +243,13 @@ void Program::buildMenus() {
   m_menus->setActionHandler("newDocument:", [this](MenuItem&) { newDocument(); });
   m_menus->setActionHandler("openDocument:", [this](MenuItem&) { runOpenPanel(); });
   m_menus->setActionHandler("saveDocument:", [this](MenuItem&) {
-    if (SvDocument* current = m_controller->currentDocument()) current->saveDocument();
+    // A document saved under a name is one the user may want again.
+    if (SvDocument* current = m_controller->currentDocument(); current && current->saveDocument())
+      m_controller->noteNewRecentDocumentPath(current->fileName());
   });
   m_menus->setActionHandler("saveDocumentAs:", [this](MenuItem&) {
-    if (SvDocument* current = m_controller->currentDocument()) current->saveDocumentAs();
+    if (SvDocument* current = m_controller->currentDocument(); current && current->saveDocumentAs())
+      m_controller->noteNewRecentDocumentPath(current->fileName());
   });
   m_menus->setActionHandler("performClose:", [this](MenuItem&) {
     if (SvDocument* current = m_controller->currentDocument()) closeDocumentAsked(current);

@@ -317,6 +317,14 @@ TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
   const int secondRun = runProgram({package, second}, [&] {
     ASSERT_TRUE(waitUntil([] { return frontDocument() != nullptr && regionCount() == 2; }));
     EXPECT_EQ(fs::path(frontDocument()->fileName()), package);
+    // The saved package is listed under Open Recent.
+    MenuItem* recent = nullptr;
+    for (size_t i = 0; i < MainMenu::shared().menuWithTitle("File")->itemCount(); ++i)
+      if (MainMenu::shared().menuWithTitle("File")->itemAt(i)->submenu()) recent = MainMenu::shared().menuWithTitle("File")->itemAt(i);
+    ASSERT_NE(recent, nullptr);
+    recent->submenu()->update();
+    ASSERT_GE(recent->submenu()->itemCount(), 1u);
+    EXPECT_EQ(recent->submenu()->itemAt(0)->representedObject(), package.string());
     answerAlert("Don't Save", &quitQuestion, "quit-question");
     choose("Senvola", "terminate:");
   });
