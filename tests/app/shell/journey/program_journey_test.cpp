@@ -166,6 +166,14 @@ QToolButton* toolbarButton(const QString& label) {
   return nullptr;
 }
 
+std::vector<fs::path> findFiles(const fs::path& folder, const std::string& extension) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == extension) found.push_back(it->path());
+  return found;
+}
+
 size_t regionCount() {
   SvDocument* document = frontDocument();
   return document ? document->docData().rgnArray().size() : 0;
@@ -300,9 +308,41 @@ TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
     EXPECT_TRUE(waitUntil([&] { return fs::exists(bounce) && fs::file_size(bounce) > 44; }, 60000));
     QTest::qWait(500);
 
+    // The burn onto the image recorder, the only recorder of a machine
+    // without drives: its setup sheet's Burn button starts it.
+    choose("Burn", "doBurnDisc:");
+    QAbstractButton* burn = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
+          if (button->isVisible() && button->isEnabled() && button->text() == QStringLiteral("Burn")) burn = button;
+      return burn != nullptr;
+    }, 5000)) << "no burn sheet";
+    if (burn) {
+      screenshot(burn->window(), "burn-sheet");
+      QTest::mouseClick(burn, Qt::LeftButton);
+      EXPECT_TRUE(waitUntil([&] { return !findFiles(home, ".cue").empty(); }, 60000)) << "no disc image was written";
+      QTest::qWait(1000);
+    }
+
     choose("Senvola", "terminate:");
   });
   EXPECT_EQ(firstRun, 0);
+
+  // The image's cue sheet: one audio track at the image's start, the image
+  // long enough for the tone (2 s = 150 CD frames of 2352 bytes).
+  const std::vector<fs::path> cues = findFiles(home, ".cue");
+  ASSERT_EQ(cues.size(), 1u);
+  std::ifstream cueFile(cues.front());
+  const std::string cue((std::istreambuf_iterator<char>(cueFile)), {});
+  EXPECT_NE(cue.find("FILE"), std::string::npos) << cue;
+  EXPECT_NE(cue.find("TRACK 01 AUDIO"), std::string::npos) << cue;
+  EXPECT_NE(cue.find("INDEX 01 00:00:00"), std::string::npos) << cue;
+  EXPECT_EQ(cue.find("TRACK 02"), std::string::npos) << cue;
+  for (const fs::path& image : findFiles(cues.front().parent_path(), ".bin"))
+    EXPECT_GE(fs::file_size(image), 150u * 2352u);
+  const std::string info = outputOf("cd-info --no-device-info --no-cddb --cue-file '" + cues.front().string() + "' 2>&1");
+  if (!info.empty()) EXPECT_NE(info.find("audio"), std::string::npos) << info;
 
   // The bounce as sox reads it: the tone's rate, channels and length.
   ASSERT_TRUE(fs::exists(bounce));
