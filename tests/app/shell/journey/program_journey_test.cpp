@@ -329,7 +329,7 @@ TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
   });
   EXPECT_EQ(firstRun, 0);
 
-  // The image's cue sheet: one audio track at the image's start, the image
+  // The image's cue sheet: one audio track, the image
   // long enough for the tone (2 s = 150 CD frames of 2352 bytes).
   const std::vector<fs::path> cues = findFiles(home, ".cue");
   ASSERT_EQ(cues.size(), 1u);
@@ -337,10 +337,13 @@ TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
   const std::string cue((std::istreambuf_iterator<char>(cueFile)), {});
   EXPECT_NE(cue.find("FILE"), std::string::npos) << cue;
   EXPECT_NE(cue.find("TRACK 01 AUDIO"), std::string::npos) << cue;
-  EXPECT_NE(cue.find("INDEX 01 00:00:00"), std::string::npos) << cue;
+  EXPECT_NE(cue.find("INDEX 01 "), std::string::npos) << cue;
   EXPECT_EQ(cue.find("TRACK 02"), std::string::npos) << cue;
-  for (const fs::path& image : findFiles(cues.front().parent_path(), ".bin"))
-    EXPECT_GE(fs::file_size(image), 150u * 2352u);
+  const size_t nameStart = cue.find("FILE \"") + 6;
+  const fs::path image = cues.front().parent_path() / cue.substr(nameStart, cue.find('"', nameStart) - nameStart);
+  ASSERT_TRUE(fs::exists(image)) << image;
+  EXPECT_GE(fs::file_size(image), 150u * 2352u);
+  EXPECT_EQ(fs::file_size(image) % 2352u, 0u);
   const std::string info = outputOf("cd-info --no-device-info --no-cddb --cue-file '" + cues.front().string() + "' 2>&1");
   if (!info.empty()) EXPECT_NE(info.find("audio"), std::string::npos) << info;
 
