@@ -14,6 +14,7 @@
 #include "app/window/lists/track_list.h"
 #include "app/window/wave/wave_handler.h"
 #include "app/window/wave/wave_view.h"
+#include "platform/appkit/input.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/text_editing.h"
 
@@ -202,6 +203,20 @@ void SvDocumentMenus_Install(SvAppMenus& menus, platform::appkit::MainMenu& main
     for (size_t i = 0; i < mainMenu.menuCount(); ++i)
       if (mainMenu.menuAt(i) == file) editIndex = i + 1;
   }
+  // The View menu's items are the wave view's arrow keys; they reach it as
+  // if pressed there, under their own names and the standard move names
+  // they are given at launch.
+  using platform::appkit::Key;
+  const std::pair<const char*, Key> arrows[] = {
+      {"zoomIn:", Key::downArrow},         {"moveDown:", Key::downArrow},  {"zoomOut:", Key::upArrow},
+      {"moveUp:", Key::upArrow},           {"nextTrackStart:", Key::rightArrow}, {"moveRight:", Key::rightArrow},
+      {"prevTrackStart:", Key::leftArrow}, {"moveLeft:", Key::leftArrow}};
+  for (const auto& [action, key] : arrows)
+    menus.setActionHandler(action, [key = key](MenuItem&) {
+      platform::appkit::KeyEvent event;
+      event.key = key;
+      if (SvDocwController* front = SvFrontmostDocwController()) front->keyDownFromOtherWindow(event);
+    });
   Menu* edit = mainMenu.insertMenu(std::make_unique<Menu>("Edit"), editIndex);
   addEditMenu(*edit, ours);
   edit->setValidator(validator);

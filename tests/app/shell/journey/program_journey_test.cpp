@@ -415,6 +415,8 @@ struct Observed {
   bool edited = false;
   size_t regions = 0;
   bool canUndo = false, canRedo = false;
+  double zoom = 0;
+  int64_t playPosition = 0;
   std::vector<std::string> itemStates;
   bool operator==(const Observed&) const = default;
 };
@@ -432,6 +434,10 @@ Observed observe() {
     seen.regions = document->docData().rgnArray().size();
     seen.canUndo = document->undoManager().canUndo();
     seen.canRedo = document->undoManager().canRedo();
+  }
+  if (SvDocwController* front = SvFrontmostDocwController()) {
+    seen.zoom = front->waveHandler().framesPerPixel_main();
+    seen.playPosition = front->playCursorPosition();
   }
   for (size_t m = 0; m < MainMenu::shared().menuCount(); ++m) {
     platform::appkit::Menu* menu = MainMenu::shared().menuAt(m);
