@@ -217,6 +217,12 @@ void SvDocumentMenus_Install(SvAppMenus& menus, platform::appkit::MainMenu& main
       event.key = key;
       if (SvDocwController* front = SvFrontmostDocwController()) front->keyDownFromOtherWindow(event);
     });
+  // Enabled while open, they would keep the arrow keys from the lists once
+  // the menu closed: disabled again, the keys go to the view that has them.
+  if (Menu* view = mainMenu.menuWithTitle("View"))
+    view->setCloseHandler([](Menu& menu) {
+      for (size_t i = 0; i < menu.itemCount(); ++i) menu.itemAt(i)->setEnabled(false);
+    });
   Menu* edit = mainMenu.insertMenu(std::make_unique<Menu>("Edit"), editIndex);
   addEditMenu(*edit, ours);
   edit->setValidator(validator);

@@ -1,6 +1,7 @@
 #include "platform/appkit/menu.h"
 
 #include <QKeySequence>
+#include <QTimer>
 
 #include "platform/appkit/menu_impl.h"
 
@@ -96,9 +97,14 @@ Menu::Menu(std::string title) : impl_(std::make_unique<Impl>()) {
   // equivalents of its items reach them again and are validated when pressed
   // (an item disabled a minute ago may act now).
   QObject::connect(impl_->menu.get(), &QMenu::aboutToHide, [this]() {
-    if (!impl_->autoenables) return;
-    for (const auto& item : impl_->items)
-      if (!item->isSeparator() && !item->action().empty()) item->setEnabled(true);
+    if (impl_->autoenables)
+      for (const auto& item : impl_->items)
+        if (!item->isSeparator() && !item->action().empty()) item->setEnabled(true);
+    // After the chosen item's action (which follows the hide) has run.
+    if (impl_->closeHandler)
+      QTimer::singleShot(0, impl_->menu.get(), [this] {
+        if (impl_->closeHandler) impl_->closeHandler(*this);
+      });
   });
 }
 
@@ -154,6 +160,7 @@ void Menu::setAutoenablesItems(bool autoenables) { impl_->autoenables = autoenab
 bool Menu::autoenablesItems() const { return impl_->autoenables; }
 void Menu::setValidator(std::function<bool(MenuItem&)> validator) { impl_->validator = std::move(validator); }
 void Menu::setUpdateHandler(std::function<void(Menu&)> handler) { impl_->updateHandler = std::move(handler); }
+void Menu::setCloseHandler(std::function<void(Menu&)> handler) { impl_->closeHandler = std::move(handler); }
 
 void Menu::update() {
   if (impl_->updateHandler) impl_->updateHandler(*this);

@@ -90,6 +90,8 @@ class Menu {
   void setValidator(std::function<bool(MenuItem&)> validator);
   // Runs before the menu opens, before validation.
   void setUpdateHandler(std::function<void(Menu&)> handler);
+  // Runs after the menu closed (its chosen item may not have acted yet).
+  void setCloseHandler(std::function<void(Menu&)> handler);
   // What happens before the menu opens: the update handler, then the
   // validation of every item that has an action.
   void update();
