@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDropEvent>
 #include <QMimeData>
@@ -102,6 +103,7 @@ std::shared_ptr<bool> whenModal(std::function<void(Kind*)> step) {
   return seen;
 }
 
+
 // Types the path into the file dialog and confirms it with Return, as a
 // user does; a folder typed so is a document package.
 std::shared_ptr<bool> answerFileDialog(const fs::path& path, const std::string& picture) {
@@ -149,12 +151,16 @@ SvDocument* frontDocument() {
   return controller ? controller->currentDocument() : nullptr;
 }
 
+// The front document window, made the active window as a click on it
+// would: its menu bar's key equivalents then reach their items.
 QWidget* frontWindowWidget() {
-  QWidget* active = QApplication::activeWindow();
-  if (active) return active;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (widget->isVisible() && widget->findChild<QToolButton*>()) return widget;
-  return nullptr;
+  SvDocwController* front = SvFrontmostDocwController();
+  QWidget* widget = front ? platform::appkit::widgetOf(front->window()) : nullptr;
+  if (widget && QApplication::activeWindow() != widget) {
+    QApplication::setActiveWindow(widget);
+    QTest::qWait(20);
+  }
+  return widget;
 }
 
 QToolButton* toolbarButton(const QString& label) {
@@ -245,7 +251,8 @@ class ProgramJourneyTest : public ::testing::Test {
 };
 
 TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
-  const fs::path tone = makeWave("Tone.wav");
+  // Five seconds: a disc's tracks last four at least.
+  const fs::path tone = makeWave("Tone.wav", 5.0);
   const fs::path package = work / "Journey.sv3";
   const fs::path bounce = work / "Journey-bounce.wav";
 
@@ -290,8 +297,11 @@ TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
       QApplication::sendEvent(wave, &drop);
       EXPECT_TRUE(waitUntil([] { return regionCount() == 2; }, 5000)) << "the dropped file was not imported";
       screenshot(frontWindowWidget(), "window-after-drop");
+      MenuItem* undoDrop = menuItem("Edit", "undo:");
+      undoDrop->menu()->update();
+      EXPECT_EQ(undoDrop->title(), "Undo Add Region");
       choose("Edit", "undo:");
-      EXPECT_TRUE(waitUntil([] { return regionCount() == 1; }, 3000));
+      EXPECT_TRUE(waitUntil([] { return regionCount() == 1; }, 3000)) << regionCount();
     }
 
     // Save asks where for the untitled document.
@@ -302,11 +312,37 @@ TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
     EXPECT_EQ(fs::path(frontDocument()->fileName()), package);
     EXPECT_FALSE(frontDocument()->isDocumentEdited());
 
-    // Bounce Project asks for the destination in its panel, then renders.
-    answerFileDialog(bounce, "bounce-panel");
+    // Bounce Project asks for the destination and the format in its panel,
+    // then renders.
+    whenModal<QFileDialog>([bounce](QFileDialog* dialog) {
+      for (QComboBox* box : dialog->findChildren<QComboBox*>())
+        if (int wave = box->findText(QStringLiteral("WAVE")); wave >= 0) box->setCurrentIndex(wave);
+      screenshot(dialog, "bounce-panel");
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(bounce.string()));
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    // The batch ends with its result log.
+    auto resultsSeen = std::make_shared<bool>(false);
+    QTimer::singleShot(0, qApp, [resultsSeen] {
+      auto wait = std::make_shared<std::function<void()>>();
+      *wait = [resultsSeen, wait] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && modal->windowTitle() == QStringLiteral("Batch Results")) {
+          *resultsSeen = true;
+          screenshot(modal, "bounce-results");
+          for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("OK")) QTest::mouseClick(button, Qt::LeftButton);
+          return;
+        }
+        QTimer::singleShot(20, qApp, *wait);
+      };
+      (*wait)();
+    });
     choose("File", "bounceProject:");
-    EXPECT_TRUE(waitUntil([&] { return fs::exists(bounce) && fs::file_size(bounce) > 44; }, 60000));
-    QTest::qWait(500);
+    EXPECT_TRUE(waitUntil([&] { return *resultsSeen; }, 60000)) << "the bounce showed no result log";
+    EXPECT_TRUE(fs::exists(bounce));
 
     // The burn onto the image recorder, the only recorder of a machine
     // without drives: its setup sheet's Burn button starts it.
@@ -339,19 +375,21 @@ TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
   EXPECT_NE(cue.find("TRACK 01 AUDIO"), std::string::npos) << cue;
   EXPECT_NE(cue.find("INDEX 01 "), std::string::npos) << cue;
   EXPECT_EQ(cue.find("TRACK 02"), std::string::npos) << cue;
-  const size_t nameStart = cue.find("FILE \"") + 6;
+  const size_t nameStart = cue.rfind("FILE \"") + 6;  // after the CD-Text file's line
   const fs::path image = cues.front().parent_path() / cue.substr(nameStart, cue.find('"', nameStart) - nameStart);
   ASSERT_TRUE(fs::exists(image)) << image;
   EXPECT_GE(fs::file_size(image), 150u * 2352u);
   EXPECT_EQ(fs::file_size(image) % 2352u, 0u);
   const std::string info = outputOf("cd-info --no-device-info --no-cddb --cue-file '" + cues.front().string() + "' 2>&1");
-  if (!info.empty()) EXPECT_NE(info.find("audio"), std::string::npos) << info;
+  if (!info.empty()) {
+    EXPECT_NE(info.find("audio"), std::string::npos) << info;
+  }
 
   // The bounce as sox reads it: the tone's rate, channels and length.
   ASSERT_TRUE(fs::exists(bounce));
   EXPECT_EQ(outputOf("sox --i -r '" + bounce.string() + "'"), "44100");
   EXPECT_EQ(outputOf("sox --i -c '" + bounce.string() + "'"), "2");
-  EXPECT_EQ(outputOf("sox --i -s '" + bounce.string() + "'"), std::to_string(2 * 44100));
+  EXPECT_EQ(outputOf("sox --i -s '" + bounce.string() + "'"), std::to_string(5 * 44100));
 
   // Started again with the package and a second file on its command line:
   // the package opens and the file becomes its second region.
