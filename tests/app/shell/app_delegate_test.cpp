@@ -160,14 +160,14 @@ TEST_F(AppDelegateTest, AfterLaunchAudioFilesBecomeRegionsAndDocumentsOpen) {
   delegate.applicationDidFinishLaunching();
   EXPECT_FALSE(delegate.openRequestSeen());
   services.calls.clear();
-  // A document handed over by a later start opens in the running program.
-  services.openable = {"/d/Disc.sv3"};
-  EXPECT_TRUE(delegate.openFile("/d/Disc.sv3"));
-  EXPECT_EQ(services.calls, Calls{"openDocument /d/Disc.sv3"});
-  services.calls.clear();
   EXPECT_TRUE(delegate.openFile("/d/Tone.wave"));
   EXPECT_EQ(services.calls, (Calls{"newDocument", "addRegion /d/Tone.wave"}));
   EXPECT_TRUE(delegate.openRequestSeen());
+  // A document handed over by a later start opens in the running program.
+  services.calls.clear();
+  services.openable = {"/d/Disc.sv3"};
+  EXPECT_TRUE(delegate.openFile("/d/Disc.sv3"));
+  EXPECT_EQ(services.calls, Calls{"openDocument /d/Disc.sv3"});
   // No untitled document is ever made on the platform's request.
   services.calls.clear();
   EXPECT_TRUE(delegate.applicationOpenUntitledFile());
