@@ -426,7 +426,6 @@ TEST_F(ProgramJourneyTest, BadFilesAreSaidInAlerts) {
     answerFileDialog(damaged, "open-panel");
     auto alertSeen = answerAlert("OK", &openAlert, "damaged-package-alert");
     choose("File", "openDocument:");
-    for (SvDocument* d : SvDocumentController::sharedController()->orderedDocuments()) std::fprintf(stderr, "DEBUG doc %s\n", d->fileName().c_str());
     EXPECT_TRUE(waitUntil([&] { return *alertSeen; }, 5000)) << "no alert for the damaged package";
     // The launch left an empty document so that the menus are there; the
     // damaged package added none.
