@@ -381,9 +381,9 @@ TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
   EXPECT_GE(fs::file_size(image), 150u * 2352u);
   EXPECT_EQ(fs::file_size(image) % 2352u, 0u);
   const std::string info = outputOf("cd-info --no-device-info --no-cddb --cue-file '" + cues.front().string() + "' 2>&1");
-  if (!info.empty()) {
-    EXPECT_NE(info.find("audio"), std::string::npos) << info;
-  }
+  // cd-info reads the image as an audio disc of one track.
+  EXPECT_NE(info.find("CD-DA"), std::string::npos) << info;
+  EXPECT_NE(info.find("Track List (1 - 1)"), std::string::npos) << info;
 
   // The bounce as sox reads it: the tone's rate, channels and length.
   ASSERT_TRUE(fs::exists(bounce));
