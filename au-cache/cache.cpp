@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -32,11 +33,9 @@ std::string mainProgramIdentifier() {
   return ec ? std::string("unknown") : exe.filename().string();
 }
 
-std::filesystem::path defaultStoreFolder() {
-  if (auto folder = platform::carbon::userCacheFolder()) return *folder;
-  std::error_code ec;
-  return std::filesystem::temp_directory_path(ec);
-}
+// Only the user's own cache folder: in a shared temporary folder another
+// user could put a store of theirs in our place, or read ours.
+std::optional<std::filesystem::path> defaultStoreFolder() { return platform::carbon::userCacheFolder(); }
 
 // A free name beside the damaged store, so that nothing of it is lost.
 std::filesystem::path asideName(const std::filesystem::path& store) {
@@ -117,10 +116,15 @@ bool PLVCache::runAUManager() {
 }
 
 bool PLVCache::openStore() {
-  std::filesystem::path folder = options_.storeFolder.empty() ? defaultStoreFolder() : options_.storeFolder;
+  const std::optional<std::filesystem::path> folder =
+      options_.storeFolder.empty() ? defaultStoreFolder() : options_.storeFolder;
+  if (!folder) {
+    std::fprintf(stderr, "Pluvex: no cache folder of the user's (XDG_CACHE_HOME or HOME) for the plug-in list\n");
+    return false;
+  }
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path file = folder / kStoreFileName;
+  std::filesystem::create_directories(*folder, ec);
+  const std::filesystem::path file = *folder / kStoreFileName;
   auto model = PLVBuildObjectModel();
   std::string error;
   context_ = cd::ObjectContext::open(model, file, &error);

@@ -22,8 +22,8 @@
 class PLVManagerController;
 
 struct PLVCacheOptions {
-  // Folder of the store file; empty: $XDG_CACHE_HOME, else ~/.cache, else
-  // the temporary folder.
+  // Folder of the store file; empty: $XDG_CACHE_HOME, else ~/.cache (with
+  // neither the cache cannot be set up).
   std::filesystem::path storeFolder;
   // Processors to use; 0: as many as the system reports.
   unsigned processorCount = 0;

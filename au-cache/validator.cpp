@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -23,7 +24,15 @@ namespace au = platform::audiounit;
 namespace {
 
 constexpr std::uint32_t kToolWithModernStatuses = 0x10200;  // 1.2.0
-constexpr std::size_t kOutputPieceBytes = 256;
+// The tool's output is read in large pieces, and only so much of one run is
+// kept: a tool that floods its output must neither stall on a full pipe nor
+// fill the results view without end.
+constexpr std::size_t kOutputPieceBytes = 64 * 1024;
+constexpr std::size_t kKeptOutputBytes = 256 * 1024;
+// After the cut, one call drops at most this many pieces, so that a tool
+// that never stops writing cannot keep the caller in its reading loop.
+constexpr int kDroppedPiecesPerCall = 16;
+constexpr const char* kOutputCutNotice = "\n[The validation tool wrote more than 256 KiB; the rest was left out.]\n";
 constexpr auto kVersionPollInterval = std::chrono::milliseconds(5);
 constexpr double kVersionTimeLimitSeconds = 1.0;
 constexpr auto kAbortGrace = std::chrono::milliseconds(10);
@@ -163,16 +172,22 @@ std::vector<std::string> PLVValidator::validationArguments(const au::ComponentDe
 PLVValidator::~PLVValidator() { cleanUp(); }
 
 void PLVValidator::cleanUp() {
-  if (pid_ > 0 && !ended_) {
-    ::kill(pid_, SIGKILL);
-    reap(true);
-  }
+  if (pid_ > 0 && !ended_) killGroupAndReap();
   if (outputFd_ >= 0) ::close(outputFd_);
   outputFd_ = -1;
   pid_ = -1;
   ended_ = false;
   exitStatus_ = -1;
   aborted_ = false;
+  outputKept_ = 0;
+  outputCut_ = false;
+}
+
+void PLVValidator::killGroupAndReap() {
+  // The tool leads its own process group, so its helpers go with it. Until
+  // the tool is reaped its process id, and so the group's, stays ours.
+  ::kill(-pid_, SIGKILL);
+  reap(true);
 }
 
 void PLVValidator::reap(bool wait) {
@@ -196,6 +211,12 @@ bool PLVValidator::launch(const std::vector<std::string>& arguments, bool collec
   int pipeFds[2] = {-1, -1};
   if (collectOutput && ::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
 
+  // The tool gets a process group of its own, so that a time-out or an
+  // abort ends whatever it started too.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -212,8 +233,9 @@ bool PLVValidator::launch(const std::vector<std::string>& arguments, bool collec
   auto argvPointers = pointersTo(argv);
   auto envPointers = pointersTo(env);
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
+  const int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, argvPointers.data(), envPointers.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   if (collectOutput) ::close(pipeFds[1]);
   if (rc != 0) {
     if (collectOutput) ::close(pipeFds[0]);
@@ -234,35 +256,56 @@ bool PLVValidator::startValidationForAU(const au::ComponentDescription& unit, bo
 
 std::optional<std::string> PLVValidator::pendingOutput() {
   if (outputFd_ < 0) return std::nullopt;
-  pollfd readable{outputFd_, POLLIN, 0};
-  if (::poll(&readable, 1, 0) <= 0 || !(readable.revents & (POLLIN | POLLHUP))) return std::nullopt;
+  if (outputCut_) {
+    dropOutput();
+    return std::nullopt;
+  }
   char buffer[kOutputPieceBytes];
-  const ssize_t n = ::read(outputFd_, buffer, sizeof buffer);
+  const ssize_t n = readPiece(buffer, sizeof buffer);
   if (n <= 0) return std::nullopt;
-  return std::string(buffer, static_cast<std::size_t>(n));
+  const std::size_t room = kKeptOutputBytes - outputKept_;
+  std::string piece(buffer, std::min(static_cast<std::size_t>(n), room));
+  outputKept_ += piece.size();
+  if (outputKept_ == kKeptOutputBytes) {
+    outputCut_ = true;
+    piece += kOutputCutNotice;
+  }
+  return piece;
+}
+
+ssize_t PLVValidator::readPiece(char* buffer, std::size_t size) {
+  pollfd readable{outputFd_, POLLIN, 0};
+  if (::poll(&readable, 1, 0) <= 0 || !(readable.revents & (POLLIN | POLLHUP))) return 0;
+  ssize_t n;
+  do {
+    n = ::read(outputFd_, buffer, size);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
+void PLVValidator::dropOutput() {
+  char buffer[kOutputPieceBytes];
+  for (int i = 0; i < kDroppedPiecesPerCall; ++i)
+    if (readPiece(buffer, sizeof buffer) <= 0) return;
 }
 
 std::int16_t PLVValidator::status() {
   if (pid_ <= 0) return -6;
-  reap(false);
   if (aborted_) {
     if (!ended_) {
       std::this_thread::sleep_for(kAbortGrace);
-      reap(false);
-      if (!ended_) {
-        ::kill(pid_, SIGKILL);
-        reap(true);
-      }
+      killGroupAndReap();
     }
     return 0;
   }
+  reap(false);
   if (!ended_) return 0;
   return statusForExitStatus(exitStatus_, knownToolVersion());
 }
 
 void PLVValidator::abort() {
   if (pid_ <= 0) return;
-  reap(false);
-  if (!ended_) ::kill(pid_, SIGTERM);
+  // The tool is not reaped here: its group must still be ours to end.
+  if (!ended_) ::kill(-pid_, SIGTERM);
   aborted_ = true;
 }

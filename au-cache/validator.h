@@ -51,7 +51,9 @@ class PLVValidator {
                                                       bool collectOutput, std::uint32_t toolVersion);
 
   bool startValidationForAU(const platform::audiounit::ComponentDescription& unit, bool collectOutput);
-  // The next piece of the tool's output, at most 256 bytes, without waiting.
+  // The next piece of the tool's output, without waiting. Of one run only
+  // the first 256 KiB are answered, the last piece ending in a line that
+  // says the rest was left out; the rest is read and dropped.
   std::optional<std::string> pendingOutput();
   // 0 while the tool runs (or after an abort), else the validation status.
   std::int16_t status();
@@ -71,11 +73,17 @@ class PLVValidator {
   bool launch(const std::vector<std::string>& arguments, bool collectOutput, const UnitPlace& unit = {});
   void cleanUp();
   void reap(bool wait);
+  void killGroupAndReap();
+  // One read of what the tool wrote, without waiting; 0 when there is none.
+  ssize_t readPiece(char* buffer, std::size_t size);
+  void dropOutput();
 
   pid_t pid_ = -1;
   bool ended_ = false;
   int exitStatus_ = -1;
   int outputFd_ = -1;
   bool aborted_ = false;
+  std::size_t outputKept_ = 0;
+  bool outputCut_ = false;
   int frontRequests_ = 0;
 };

@@ -231,6 +231,7 @@ bool KestinBounceBlock(SKestinEngine* e, int64_t position, int64_t frames) {
 float KestinGetBouncePeak(SKestinEngine* e) { return e ? Engine(e)->GetBouncePeak() : 0.0f; }
 int64_t KestinGetBouncePeakPosition(SKestinEngine* e) { return e ? Engine(e)->GetBouncePeakPosition() : 0; }
 bool KestinFinishBounce(SKestinEngine* e) { return !e || Engine(e)->FinishBounce(); }
+const char* KestinGetReadFailurePath(SKestinEngine* e) { return e ? Engine(e)->ReadFailurePath().c_str() : ""; }
 bool KestinOpenDiscImage(SKestinEngine* e, const char* imagePath) {
   return e && Engine(e)->OpenDiscImage(imagePath);
 }

@@ -130,7 +130,11 @@ bool KestinOpenBounce(SKestinEngine* engine, int32_t fileMode, int32_t fileType,
 bool KestinBounceBlock(SKestinEngine* engine, int64_t position, int64_t frames);
 float KestinGetBouncePeak(SKestinEngine* engine);
 int64_t KestinGetBouncePeakPosition(SKestinEngine* engine);
+// False when a bounce file could not be closed or its header finished.
 bool KestinFinishBounce(SKestinEngine* engine);
+// The path of the audio file whose failed read made the last bounce block
+// or CD audio request fail; empty when none did.
+const char* KestinGetReadFailurePath(SKestinEngine* engine);
 
 // Burn.
 bool KestinOpenDiscImage(SKestinEngine* engine, const char* imagePath);

@@ -60,6 +60,9 @@ class CKestinEngine {
   float GetBouncePeak() const;
   int64_t GetBouncePeakPosition() const;
   bool FinishBounce();
+  // The audio file whose read made the last bounce block or CD audio request
+  // fail; empty when none did.
+  const std::string& ReadFailurePath();
   bool OpenDiscImage(const char* imagePath);
   bool ReadDiscImage(int16_t* frames, int64_t start, int64_t count);
   bool RenderCdda(int16_t* frames, int64_t start, int64_t count);

@@ -4,7 +4,8 @@
 // folder holds one small WAVE file), the document's own dictionary written
 // and applied again, which must give the same dictionary; and the package is
 // written again, which must read back with the same lists (an optional list
-// that cannot be written as XML is left out).
+// that cannot be written as XML is left out). Every ISRC and the UPC/EAN code
+// of a document read must pass their checks: a bad stored code is dropped.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "app/document/package.h"
 #include "engine/files/file_header.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/discrecording/disc_codes.h"
 
 namespace fs = std::filesystem;
 using platform::foundation::PropertyList;
@@ -60,12 +62,24 @@ bool KeptAsWritable(const std::optional<PropertyList>& written, const std::optio
   return written.has_value() == read.has_value() && (!written || fuzz::SameValue(*written, *read));
 }
 
+void CheckCodes(const SvDocData& doc) {
+  const auto& upc = doc.upcEanCode();
+  fuzz::Require(!upc || SvIsValidMcn(*upc), "a read UPC/EAN code is 12 or 13 digits");
+  for (const auto& region : doc.rgnArray())
+    for (const auto* markers : {&region->regionMarkers(), &region->audioMarkers()})
+      for (const auto& marker : *markers) {
+        const auto isrc = marker->isrcCode();
+        fuzz::Require(!isrc || isrc->empty() || SvIsValidIsrc(*isrc), "a read ISRC is 12 letters and digits");
+      }
+}
+
 void CheckDocumentData(const fs::path& package, const PropertyList& documentData) {
   ScratchDocument host(package);
   SvDocData doc;
   doc.setDocument(&host);
   bool problem = false;
   if (!doc.setDataWithDocDict(&documentData, &problem)) return;
+  CheckCodes(doc);
   const auto first = doc.docDataSaverDict(false);
   fuzz::Require(first.has_value(), "a document that was read can be saved");
 

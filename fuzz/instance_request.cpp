@@ -1,5 +1,5 @@
 // Requests a later instance hands to the running one: a complete request is
-// encoded again and must read back as the same lines, in any pieces.
+// encoded again and must read back as the same entries, in any pieces.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (reader.append(input.substr(0, split)) == InstanceRequestReader::State::incomplete) reader.append(input.substr(split));
   if (reader.state() != InstanceRequestReader::State::complete) return 0;
   for (const std::string& line : reader.lines())
-    fuzz::Require(!line.empty() && line.find('\n') == std::string::npos, "a line is never empty and holds no line feed");
+    fuzz::Require(!line.empty() && line.find('\0') == std::string::npos, "an entry is never empty and holds no NUL");
   InstanceRequestReader again;
   fuzz::Require(again.append(platform::appkit::encodeInstanceRequest(reader.lines())) ==
                     InstanceRequestReader::State::complete,
                 "the request written reads back");
-  fuzz::Require(again.lines() == reader.lines(), "the request written reads back as the same lines");
+  fuzz::Require(again.lines() == reader.lines(), "the request written reads back as the same entries");
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "app/burn/burn_progress.h"
 #include "app/burn/burn_setup.h"
 #include "app/burn/burn_strings.h"
+#include "platform/discrecording/disc_codes.h"
 
 namespace {
 
@@ -103,9 +104,7 @@ void SvBurnController::burnSetup_start() {
 
 std::optional<std::string> SvBurnController::mcnDataForDisc() {
     std::optional<std::string> mcn = createMCN();
-    if (!mcn || (mcn->size() != 12 && mcn->size() != 13)) return std::nullopt;
-    for (char c : *mcn)
-        if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+    if (!mcn || !SvIsValidMcn(*mcn)) return std::nullopt;
     return mcn;
 }
 
@@ -117,6 +116,7 @@ void SvBurnController::applyBurnOptions() {
     for (auto& track : m_bTrackArray) track->clearOptions();
     properties.mediaCatalogNumber.reset();
     properties.cdText.reset();
+    properties.discName = createDiscName();
     if (m_preEmphasis_isOn)
         for (auto& track : m_bTrackArray) track->addPreEmphasis();
     if (m_SCMS_isOn)

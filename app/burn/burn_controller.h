@@ -65,7 +65,7 @@ public:
     // The whole process: a burn of some controller runs.
     static bool isBurningAnywhere();
 
-    // The catalogue number as 12 or 13 ASCII bytes, else nothing.
+    // The catalogue number when it is 12 or 13 digits, else nothing.
     std::optional<std::string> mcnDataForDisc();
 
 protected:
@@ -73,6 +73,8 @@ protected:
     virtual void* mainDocWindow();
     virtual std::unique_ptr<SvBurnProducer> createBurnProducer();
     virtual std::optional<std::string> createMCN();
+    // What the disc is called; a recorder that writes files names them after it.
+    virtual std::optional<std::string> createDiscName() { return std::nullopt; }
     virtual std::optional<std::vector<std::unique_ptr<SvBurnTrack>>> createBurnTrackArray(
         SvBurnProducer* producer, SvCdTextBlock* cdTextBlock);
     virtual void burnSeriesFinished() {}

@@ -11,6 +11,7 @@
 #include "app/document/doc_data.h"
 #include "app/document/region_marker.h"
 #include "app/playback/batch/batch_list.h"
+#include "app/playback/engine_glue.h"
 #include "app/playback/player.h"
 
 namespace fs = std::filesystem;
@@ -67,7 +68,10 @@ bool SvBurnDocProducer::prepareForBurn() {
 }
 
 void SvBurnDocProducer::getCddaData(int64_t audioOffset, int64_t audioLength, uint8_t* buffer) {
-    SvBurnGlue_FetchCdda(audioOffset, audioLength, buffer);
+    if (SvBurnGlue_FetchCdda(audioOffset, audioLength, buffer)) return;
+    const std::string path = SvEngine_ReadFailurePath();
+    noteFetchFailure(path.empty() ? SvBurn_Str("The audio of the disc could not be read.")
+                                  : SvBurn_Fill(SvBurn_Str("The audio file \"%@\" could not be read."), {path}));
 }
 
 void SvBurnDocProducer::dealloc_inThisThread() {
@@ -84,6 +88,10 @@ void SvBurnDocProducer::dealloc_inThisThread() {
 
 std::unique_ptr<SvBurnProducer> SvBurnDocController::createBurnProducer() {
     return SvBurnDocProducer::initWithDocData(m_docData, m_docWind);
+}
+
+std::optional<std::string> SvBurnDocController::createDiscName() {
+    return m_docData ? std::optional<std::string>(m_docData->docName()) : std::nullopt;
 }
 
 std::optional<std::string> SvBurnDocController::createMCN() {

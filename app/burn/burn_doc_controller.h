@@ -48,6 +48,7 @@ protected:
     void* mainDocWindow() override { return m_docWind; }
     std::unique_ptr<SvBurnProducer> createBurnProducer() override;
     std::optional<std::string> createMCN() override;
+    std::optional<std::string> createDiscName() override;
     std::optional<std::vector<std::unique_ptr<SvBurnTrack>>> createBurnTrackArray(SvBurnProducer* producer,
                                                                                 SvCdTextBlock* block) override;
     void burnSeriesFinished() override {

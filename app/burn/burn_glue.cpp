@@ -28,12 +28,10 @@ bool SvBurnGlue_Begin(const SvDocData* docData, const std::optional<std::string>
     return SvEngine_SetBurnPlaylist(docData);
 }
 
-void SvBurnGlue_FetchCdda(int64_t audioOffset, int64_t frames, uint8_t* buffer) {
+bool SvBurnGlue_FetchCdda(int64_t audioOffset, int64_t frames, uint8_t* buffer) {
     auto* samples = reinterpret_cast<int16_t*>(buffer);
-    if (g_readsDiscImage)
-        SvEngine_ReadDiscImage(samples, audioOffset, frames);
-    else
-        SvEngine_RenderCdda(samples, audioOffset, frames);
+    if (g_readsDiscImage) return SvEngine_ReadDiscImage(samples, audioOffset, frames);
+    return SvEngine_RenderCdda(samples, audioOffset, frames);
 }
 
 void SvBurnGlue_End() {

@@ -26,12 +26,13 @@ int64_t SvBurnProducer::produce(const SvBurnTrack& track, int64_t firstBlock, ui
                                 int64_t address) {
     const int64_t frames = length / kBytesPerFrame;
     getCddaData(firstBlock * kFramesPerBlock + address / kBytesPerFrame, frames, buffer);
+    // Silence in place of the disc's audio is no burn: nothing counts as produced.
+    if (m_fetchFailure) return 0;
     m_currAudioFrame.fetch_add(frames, std::memory_order_relaxed);
     const double trackFrames = static_cast<double>(track.trackBlocks()) * kFramesPerBlock;
     m_currTrackPercent.store(trackFrames > 0 ? static_cast<double>(address / kBytesPerFrame) / trackFrames : 0.0,
                              std::memory_order_relaxed);
     m_currTrackNumber.store(track.trackNumber(), std::memory_order_relaxed);
-    // The whole buffer counts as produced.
     return length;
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class SvBurnTrack;
@@ -36,8 +37,17 @@ public:
     virtual void dealloc_inThisThread() {}
 
     // Fills `frames` frames of 16-bit stereo from the disc offset. The base
-    // fills silence.
+    // fills silence. A fetch that could not make the audio notes why.
     virtual void getCddaData(int64_t audioOffset, int64_t audioLength, uint8_t* buffer);
+
+    // Set by the first fetch that failed; the recorder's thread writes and
+    // reads it, between its calls.
+    const std::optional<std::string>& fetchFailure() const { return m_fetchFailure; }
+
+protected:
+    void noteFetchFailure(std::string reason) {
+        if (!m_fetchFailure) m_fetchFailure = std::move(reason);
+    }
 
 private:
     int64_t produce(const SvBurnTrack& track, int64_t firstBlock, uint8_t* buffer, int64_t length, int64_t address);
@@ -46,4 +56,5 @@ private:
     int64_t m_numOfAudioFrames;
     std::atomic<double> m_currTrackPercent{0.0};
     std::atomic<int32_t> m_currTrackNumber{0};
+    std::optional<std::string> m_fetchFailure;
 };

@@ -25,6 +25,9 @@ public:
         return m_controller.burnProducer()->produceDataForTrack(*tracks[static_cast<size_t>(trackIndex)], buffer,
                                                                 length, address);
     }
+    std::string failureReason() const override {
+        return m_controller.burnProducer()->fetchFailure().value_or(std::string());
+    }
 
 private:
     SvBurnController& m_controller;

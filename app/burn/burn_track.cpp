@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/discrecording/disc_codes.h"
+
 using platform::discrecording::CopyState;
 using platform::discrecording::kFramesPerBlock;
 
@@ -46,10 +48,8 @@ void SvBurnTrack::addSCMS() {
 }
 
 void SvBurnTrack::addISRC() {
-    // Only exactly 12 ASCII bytes make an ISRC the disc can carry.
-    if (!m_isrcString || m_isrcString->size() != 12) return;
-    for (char c : *m_isrcString)
-        if (static_cast<unsigned char>(c) >= 0x80) return;
+    // Only a valid ISRC reaches the disc; the recorder would refuse the burn.
+    if (!m_isrcString || !SvIsValidIsrc(*m_isrcString)) return;
     m_layout.isrc = *m_isrcString;
 }
 

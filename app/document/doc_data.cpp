@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/document/plist_forms.h"
+#include "platform/discrecording/disc_codes.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/string_tables.h"
 
@@ -71,9 +72,12 @@ int SvDocData::indexOfRegion(const SvRegion* region) const {
 }
 
 bool SvDocData::setUpcEanCode(const std::optional<std::string>& code) {
-    if (code != m_upcEanCode) {
-        m_upcEanCode = code && (code->size() == 12 || code->size() == 13) ? code : std::nullopt;
+    if (!code || code->empty()) {
+        m_upcEanCode.reset();
+        return true;
     }
+    if (!SvIsValidMcn(*code)) return false;
+    m_upcEanCode = code;
     return true;
 }
 

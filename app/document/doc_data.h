@@ -94,6 +94,8 @@ public:
     void set_offsetStops(int16_t value) { m_offsetStops = value < 0 ? 0 : value; }
     void set_offsetIndexes(int16_t value) { m_offsetIndexes = value < 0 ? 0 : value; }
     const std::optional<std::string>& upcEanCode() const { return m_upcEanCode; }
+    // None or an empty code clears it; a code that is not 12 or 13 digits
+    // is refused (false) and the stored one stays.
     bool setUpcEanCode(const std::optional<std::string>& code);
     SvCdTextInfo& cdTextInfo() { return m_cdTextInfo; }
     const SvCdTextInfo& cdTextInfo() const { return m_cdTextInfo; }
@@ -230,6 +232,11 @@ public:
     SvRegionMarker* trackMarkerWithStartBeforeAbsTime(int64_t discTime) const;
     SvRegionMarker* trackMarkerWithStartAfterAbsTime(int64_t discTime) const;
     int trackNumber_ifChangingMarker(const SvRegionMarker* marker, int64_t discTime) const;
+    // Names a track start the user just made after its number on the disc
+    // as the last rebuild counted it (by its position when that rebuild left
+    // it out of the disc), so the name, and the CD-Text title with it, never
+    // carries a number the disc does not show.
+    void nameNewTrackStartByNumber(SvRegionMarker* marker);
     int indexNumber_ifChangingMarker(const SvRegionMarker* marker, const SvRegionMarker* trackStart,
                                      int64_t trackTime) const;
 

@@ -5,6 +5,7 @@
 #include "app/document/files/audio_file.h"
 #include "app/document/files/missing_file_search.h"
 #include "app/document/plist_forms.h"
+#include "app/document/stored_code_notes.h"
 
 using platform::foundation::PlistArray;
 using platform::foundation::PlistDictionary;
@@ -64,7 +65,7 @@ bool SvDocData::setDataWithDocDict(const PropertyList* dict, bool* someProblemOc
     const int64_t pause = sv::getFrames(*dict, "sv_DefaultPause");
     if (pause >= 0) m_defaultPause = pause;
     if (const std::string* code = sv::getString(*dict, "sv_UpcEanCode"))
-        if (code->size() == 12 || code->size() == 13) setUpcEanCode(*code);
+        if (!setUpcEanCode(*code)) SvNote_DroppedStoredCode("UPC/EAN code", std::nullopt);
     const int64_t silence = sv::getFrames(*dict, "sv_SilenceAtEnd", &found);
     if (found && silence >= 0) m_silenceAtEnd = silence;
 

@@ -122,7 +122,7 @@ bool SvDocData::cutRegion(const SvRegion* region, int64_t discTime, bool doCreat
     right->setOffsetToPrevRgn_afterCut(0);
     right->setAbsTimeTo(start);
     right->deleteAllMarkersBeforeBegin(discTime);
-    if (doCreateTrack) right->addNewMarkerAtAbsPos(start, true, false);
+    SvRegionMarker* newTrack = doCreateTrack ? right->addNewMarkerAtAbsPos(start, true, false) : nullptr;
 
     left->setTrimLength(left->trimAtEnd() + (stop - discTime), false);
     // Moves the right half's start, and its new track start, to the cut.
@@ -131,6 +131,11 @@ bool SvDocData::cutRegion(const SvRegion* region, int64_t discTime, bool doCreat
     deleteOneRgnAtIndex_noUpdate(static_cast<size_t>(index));
     insertOneRgn_noUpdate(std::move(left), static_cast<size_t>(index));
     insertOneRgn_noUpdate(std::move(right), static_cast<size_t>(index) + 1);
+    if (newTrack != nullptr) {
+        // Numbered first: the name follows the number.
+        dataChange_markerDisplay();
+        nameNewTrackStartByNumber(newTrack);
+    }
     undoMgr_cutRegion_setActionName();
     dataChange_structure();
     return true;

@@ -43,3 +43,9 @@ int SvDocData::indexNumber_ifChangingMarker(const SvRegionMarker* marker, const 
     }
     return number;
 }
+
+void SvDocData::nameNewTrackStartByNumber(SvRegionMarker* marker) {
+    if (marker == nullptr || !marker->isTrackStart()) return;
+    const bool onDisc = std::find(m_sortedMarkers.begin(), m_sortedMarkers.end(), marker) != m_sortedMarkers.end();
+    marker->setDefaultTrackName(onDisc ? marker->trkNumber() : trackNumber_ifChangingMarker(marker, marker->absTime()));
+}

@@ -1,8 +1,10 @@
 #include "app/document/document.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 #include "app/document/document_object_services.h"
 #include "app/document/files/file_references.h"
@@ -54,18 +56,15 @@ bool samePath(const std::string& a, const std::string& b) {
     return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
 }
 
-// Moves a file, copying across file systems; nothing is left at the source.
-bool moveFile(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (!ec) return true;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        fs::remove(to, ec);
-        return false;
+// The bytes of the package's own audio files.
+int64_t internalAudioBytes(const std::string& packagePath, const std::vector<std::string>& names) {
+    int64_t bytes = 0;
+    for (const std::string& name : names) {
+        std::error_code ec;
+        const auto size = fs::file_size(fs::path(packagePath) / kAudioFolder / name, ec);
+        if (!ec) bytes += static_cast<int64_t>(size);
     }
-    fs::remove(from, ec);
-    return true;
+    return bytes;
 }
 
 void fail(DocumentError* error) {
@@ -249,9 +248,10 @@ bool SvDocument::readFromFile(const std::string& path, const std::string& type, 
 bool SvDocument::writeToFile(const std::string& path, const std::string& type, const std::string& originalFile,
                              SaveOperation operation) {
     (void)type;
-    const bool hasOldPackage = !originalFile.empty() && !m_loadedFromSv2Doc;
-    const std::vector<std::string> oldNames = hasOldPackage ? internalAudioNames(originalFile) : std::vector<std::string>{};
-    const bool sameFile = hasOldPackage && samePath(originalFile, path);
+    const bool hasOwnPackage = !originalFile.empty() && !m_loadedFromSv2Doc;
+    const std::vector<std::string> ownNames =
+        hasOwnPackage ? internalAudioNames(originalFile) : std::vector<std::string>{};
+    const bool sameFile = hasOwnPackage && samePath(originalFile, path);
     const bool discImageForm = operation == SaveOperation::SaveTo || m_docData->isInternalDiscImage();
 
     // The disc is rendered before anything at the destination is touched: a
@@ -265,56 +265,69 @@ bool SvDocument::writeToFile(const std::string& path, const std::string& type, c
         }
     }
 
+    // The audio goes into the new package before it replaces anything, so a
+    // disk that fills up fails the save instead of truncating a copy.
+    SvDocPackageAudio audio;
+    int64_t audioBytes = 0;
+    if (renderedImage) {
+        audio.movedIn.emplace_back(*renderedImage, kBouncedAudio);
+        audioBytes = m_docData->audioLengthBytes();
+    }
+    // A disc image saved over the document's own package still keeps the
+    // audio the document plays from; elsewhere it needs none of it.
+    if (hasOwnPackage && (!renderedImage || sameFile)) {
+        audio.ownPackage = originalFile;
+        // Over itself the old package goes away: links lose nothing there.
+        audio.separateCopies = operation == SaveOperation::SaveAs && !sameFile;
+        if (!renderedImage) audioBytes = internalAudioBytes(originalFile, ownNames);
+    }
+    const bool bringsImage =
+        renderedImage || std::find(ownNames.begin(), ownNames.end(), kBouncedAudio) != ownNames.end();
+    // The name a save gives the document also names an untitled disc, and
+    // this save writes the data with it: a later save then writes the same.
+    // A save that fails leaves the disc untitled again.
+    const bool untitledDisc = m_docData->cdTextInfo().title.empty();
+    if (operation != SaveOperation::SaveTo) m_docData->setDocumentName(path);
+
     SvDocPackageContents contents;
     SvSetCurrentDocumentPath(path);
     contents.documentData = m_docData->docDataSaverDict(discImageForm);
     if (const SvDocWindow* window = docWindow()) contents.displayState = window->displayStateDict();
     contents.masteringInfo = m_masteringInfo;
-    // Saved over itself, the package's own disc image is carried into the new
-    // package by the writer; an empty placeholder must not take its place.
-    const bool keepsOwnImage =
-        sameFile && std::find(oldNames.begin(), oldNames.end(), kBouncedAudio) != oldNames.end();
-    bool written = contents.documentData && SvDocPackage_Write(contents, path, discImageForm && !keepsOwnImage);
+    SvDocPackageFailure failure;
+    const bool written = contents.documentData &&
+                         SvDocPackage_Write(contents, path, discImageForm && !bringsImage, audio, &failure);
     SvSetCurrentDocumentPath({});
-    if (!written && renderedImage) {
+    if (renderedImage) {
         std::error_code ec;
-        fs::remove(*renderedImage, ec);
+        fs::remove(*renderedImage, ec);  // copied across file systems, or not taken at all
     }
 
-    if (written) {
-        const fs::path newAudio = fs::path(path) / kAudioFolder;
-        std::error_code ec;
-        switch (operation) {
-            case SaveOperation::SaveTo:
-                written = moveDiscImageInto(*renderedImage, path);
-                break;
-            case SaveOperation::Save:
-                m_loadedFromSv2Doc = false;
-                // Over itself the writer kept the files already.
-                if (!sameFile) {
-                    for (const std::string& name : oldNames) {
-                        fs::remove(newAudio / name, ec);
-                        moveFile(fs::path(originalFile) / kAudioFolder / name, newAudio / name);
-                    }
-                }
-                break;
-            case SaveOperation::SaveAs:
-                m_loadedFromSv2Doc = false;
-                if (!sameFile) {
-                    for (const std::string& name : oldNames) {
-                        const fs::path from = fs::path(originalFile) / kAudioFolder / name;
-                        fs::remove(newAudio / name, ec);
-                        fs::copy_file(from, newAudio / name, ec);
-                        // The regions now play the copy.
-                        m_docData->setDiscFileWithPath(from.string(), (newAudio / name).string());
-                    }
-                }
-                break;
-        }
+    if (!written) {
+        if (untitledDisc) m_docData->cdTextInfo().title.clear();
+        showSaveFailure(failure, audioBytes);
+    } else if (operation != SaveOperation::SaveTo) {
+        m_loadedFromSv2Doc = false;
+        if (hasOwnPackage && !sameFile) adoptNewAudio(originalFile, path, ownNames, operation == SaveOperation::Save);
     }
     // Every save, also a failed one, empties the undo history.
     emptyUndoHistory();
     return written;
+}
+
+void SvDocument::adoptNewAudio(const std::string& oldPackage, const std::string& newPackage,
+                               const std::vector<std::string>& names, bool moved) {
+    for (const std::string& name : names) {
+        const fs::path from = fs::path(oldPackage) / kAudioFolder / name;
+        const fs::path to = fs::path(newPackage) / kAudioFolder / name;
+        m_docData->setDiscFileWithPath(from.string(), to.string());
+        // Save moves the audio: the old package gives it up only now that
+        // the new one holds it complete.
+        if (moved) {
+            std::error_code ec;
+            fs::remove(from, ec);
+        }
+    }
 }
 
 std::optional<std::string> SvDocument::renderDiscImage() {
@@ -329,21 +342,42 @@ std::optional<std::string> SvDocument::renderDiscImage() {
     return temporary;
 }
 
-bool SvDocument::moveDiscImageInto(const std::string& rendered, const std::string& packagePath) {
-    std::error_code ec;
-    const fs::path image = fs::path(packagePath) / kAudioFolder / kBouncedAudio;
-    fs::remove(image, ec);
-    if (!moveFile(rendered, image)) {
-        fs::remove(rendered, ec);
-        SvCurrentAlerts().showMessage(notEnoughSpaceMessage(), {});
-        return false;
+std::string SvDocument::saveFailureMessage(int systemError, int64_t neededBytes) const {
+    switch (systemError) {
+        case ENOSPC:
+        case EDQUOT: return notEnoughSpaceMessage(neededBytes);
+        case EROFS: return messageText("The volume is locked. ");
+        case EACCES:
+        case EPERM: return messageText("You do not have permission to save in this folder. ");
+        default: return messageText("The document could not be saved. ");
     }
-    return true;
 }
 
-std::string SvDocument::notEnoughSpaceMessage() const {
+void SvDocument::showSaveFailure(const SvDocPackageFailure& failure, int64_t neededBytes) {
+    // The file system's own words only where no message of ours says more.
+    const bool known = failure.systemError == ENOSPC || failure.systemError == EDQUOT ||
+                       failure.systemError == EROFS || failure.systemError == EACCES || failure.systemError == EPERM;
+    SvCurrentAlerts().showMessage(saveFailureMessage(failure.systemError, neededBytes),
+                                  known ? std::string() : failure.description);
+}
+
+std::optional<std::string> SvDocument::discImageRefusal(const std::string& folder) const {
+    switch (SvTestDiskSpace(folder, m_docData->audioLengthBytes() + kDiscImageSpareBytes)) {
+        case 1: break;
+        case 2: return notEnoughSpaceMessage();
+        case 3: return saveFailureMessage(EROFS, 0);
+        default: return messageText("There was a error creating the disk file. ");
+    }
+    if (::access(folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM))
+        return saveFailureMessage(EACCES, 0);
+    return std::nullopt;
+}
+
+std::string SvDocument::notEnoughSpaceMessage() const { return notEnoughSpaceMessage(m_docData->audioLengthBytes()); }
+
+std::string SvDocument::notEnoughSpaceMessage(int64_t neededBytes) const {
     const std::string format = messageText("There is not enough space on the disk (%1.2f MB needed). ");
-    const double megabytes = static_cast<double>(m_docData->audioLengthBytes()) / 1048576.0;
+    const double megabytes = static_cast<double>(neededBytes) / 1048576.0;
     const size_t at = format.find("%1.2f");
     if (at == std::string::npos) return format;
     char number[64];
@@ -359,18 +393,24 @@ void SvDocument::emptyUndoHistory() {
 bool SvDocument::saveToWithChecks(const std::string& path, const std::string& type, SaveOperation operation,
                                   DocumentError* error, bool viaBackup) {
     if (operation == SaveOperation::SaveTo) {
+        // Refused before the long render, for reasons known beforehand.
         const fs::path folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path(".");
-        if (SvTestDiskSpace(folder.string(), m_docData->audioLengthBytes() + kDiscImageSpareBytes) != 1) {
-            SvCurrentAlerts().showMessage(notEnoughSpaceMessage(), {});
-            return true;
+        if (const auto refusal = discImageRefusal(folder.string())) {
+            SvCurrentAlerts().showMessage(*refusal, {});
+            fail(error);
+            return false;
         }
     }
     m_inSave = true;
     const bool saved = viaBackup ? Document::writeWithBackupToFile(path, type, operation)
                                  : Document::saveToFile(path, type, operation, error);
     m_inSave = false;
-    if (operation != SaveOperation::SaveTo) return saved;
-    if (saved) {
+    if (!saved) {
+        // The writer or the render said why already; no second alert.
+        fail(error);
+        return false;
+    }
+    if (operation == SaveOperation::SaveTo) {
         // The disc image opens as a document of its own.
         openingSavedDiscImage = true;
         try {
@@ -379,7 +419,6 @@ bool SvDocument::saveToWithChecks(const std::string& path, const std::string& ty
         }
         openingSavedDiscImage = false;
     }
-    // Failures of this path were reported by the messages above.
     return true;
 }
 

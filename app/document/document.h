@@ -87,14 +87,23 @@ public:
     bool writeWithBackupToFile(const std::string& path, const std::string& type,
                                platform::documents::SaveOperation operation) override;
 
-    // "There is not enough space on the disk (%1.2f MB needed). " for the disc.
+    // "There is not enough space on the disk (%1.2f MB needed). " for the
+    // disc, or for the given bytes.
     std::string notEnoughSpaceMessage() const;
+    std::string notEnoughSpaceMessage(int64_t neededBytes) const;
 
 private:
     bool applyPackageContents(const SvDocPackageContents& contents, bool* pluginsMissing);
     // The disc rendered into a temporary file; nothing when that failed.
     std::optional<std::string> renderDiscImage();
-    bool moveDiscImageInto(const std::string& rendered, const std::string& packagePath);
+    // After a save elsewhere the regions play the new package's audio.
+    void adoptNewAudio(const std::string& oldPackage, const std::string& newPackage,
+                       const std::vector<std::string>& names, bool moved);
+    // The alert of a failed save: the reason in the user's words.
+    std::string saveFailureMessage(int systemError, int64_t neededBytes) const;
+    void showSaveFailure(const SvDocPackageFailure& failure, int64_t neededBytes);
+    // Why a disc image cannot be saved into the folder, before it is rendered.
+    std::optional<std::string> discImageRefusal(const std::string& folder) const;
     void emptyUndoHistory();
     bool saveToWithChecks(const std::string& path, const std::string& type,
                           platform::documents::SaveOperation operation, platform::documents::DocumentError* error,

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/document/code_alerts.h"
 #include "app/document/doc_data.h"
 #include "app/document/document_services.h"
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
+#include "platform/discrecording/disc_codes.h"
 #include "platform/foundation/string_tables.h"
 
 namespace {
 
 SvTrackListLastEdit lastEdit;
-
-constexpr int64_t kIsrcLength = 12;
 
 std::string localized(const char* key) {
     return platform::foundation::localizedString(key, platform::foundation::kStrLocalized);
@@ -64,6 +64,14 @@ std::optional<std::string> textOf(const SvCellValue& value) {
 void textChanged(SvDocData* doc) {
     // Texts need no rebuild: the document only refreshes and marks itself edited.
     if (doc != nullptr && doc->getDocument() != nullptr) doc->getDocument()->dataChange_text();
+}
+
+// A typed ISRC in upper case; one that is still no ISRC is refused with the
+// alert and the track keeps its code. True when the code was taken.
+bool setTypedIsrc(SvRegionMarker& marker, const std::string& typed) {
+    if (marker.setIsrcCode(SvCodeAsTyped(typed))) return true;
+    SvShowBadIsrcAlert();
+    return false;
 }
 
 // --- region rows ---
@@ -169,8 +177,9 @@ void setMarkerValue(SvRegionMarker& marker, const SvCellValue& value, const std:
         const auto text = textOf(value);
         if (!text) return;
         if (key == "ls_RgnTitle" || key == "ls_TrackTitle") marker.setName(*text);
-        else if (key == "ls_TrackISRC") marker.setIsrcCode(*text);  // taken as typed on this path
-        else marker.setComm(*text);
+        else if (key == "ls_TrackISRC") {
+            if (!marker.isTrackStart() || !setTypedIsrc(marker, *text)) return;
+        } else marker.setComm(*text);
         textChanged(doc);
         return;
     }
@@ -259,12 +268,7 @@ void setTrackValue(SvTrackMarker& row, const SvCellValue& value, const std::stri
     if (key == "ls_TrackISRC") {
         const auto code = textOf(value);
         if (!code) return;
-        if (!code->empty() && static_cast<int64_t>(code->size()) != kIsrcLength) {
-            SvCurrentAlerts().showMessage("The ISRC code entered doesn't conform to the expected format.",
-                                          "Please use 12 characters without spaces or separators.");
-            return;
-        }
-        marker.setIsrcCode(*code);
+        if (!setTypedIsrc(marker, *code)) return;
         textChanged(doc);
         return;
     }
@@ -292,18 +296,59 @@ void setTrackValue(SvTrackMarker& row, const SvCellValue& value, const std::stri
 
 }  // namespace
 
+SvOutlineRow::SvOutlineRow(SvRegion* region) {
+    if (region == nullptr) return;
+    m_kind = Kind::region;
+    m_doc = region->docData();
+    m_region = region;
+}
+
+SvOutlineRow::SvOutlineRow(SvRegionMarker* marker) {
+    if (marker == nullptr) return;
+    m_kind = Kind::marker;
+    m_doc = marker->docData();
+    m_markerID = marker->uniqueID_marker();
+    if (m_doc == nullptr) m_detachedMarker = marker;
+}
+
+SvOutlineRow::SvOutlineRow(SvTrackMarker* track) {
+    if (track == nullptr || track->marker() == nullptr) return;
+    m_kind = Kind::track;
+    m_doc = track->docData();
+    m_markerID = track->marker()->uniqueID_marker();
+    m_rowType = track->dummyRowType();
+    if (m_doc == nullptr) m_detachedTrack = track;
+}
+
 SvRegion* SvOutlineRow::region() const {
-    const auto* p = std::get_if<SvRegion*>(&m_row);
-    return p != nullptr ? *p : nullptr;
+    if (m_kind != Kind::region) return nullptr;
+    if (m_doc == nullptr) return m_region;
+    for (const auto& region : m_doc->rgnArray())
+        if (region.get() == m_region) return m_region;
+    return nullptr;
 }
+
 SvRegionMarker* SvOutlineRow::marker() const {
-    const auto* p = std::get_if<SvRegionMarker*>(&m_row);
-    return p != nullptr ? *p : nullptr;
+    if (m_kind != Kind::marker) return nullptr;
+    if (m_doc == nullptr) return m_detachedMarker;
+    return m_doc->markerFromUniqueID(m_markerID);
 }
+
 SvTrackMarker* SvOutlineRow::trackRow() const {
-    const auto* p = std::get_if<SvTrackMarker*>(&m_row);
-    return p != nullptr ? *p : nullptr;
+    if (m_kind != Kind::track) return nullptr;
+    if (m_doc == nullptr) return m_detachedTrack;
+    for (const auto& track : m_doc->tracksArray()) {
+        if (track->marker()->uniqueID_marker() != m_markerID) continue;
+        if (m_rowType == SvTrackMarker::kTrackRow) return track.get();
+        // A dummy row lives while its track shows a row of its type.
+        for (int i = 0; i < track->numChildRows(); ++i)
+            if (SvTrackMarker* dummy = track->dummyChildRow(i); dummy != nullptr && dummy->dummyRowType() == m_rowType)
+                return dummy;
+        return nullptr;
+    }
+    return nullptr;
 }
+
 bool SvOutlineRow::isEmpty() const { return region() == nullptr && marker() == nullptr && trackRow() == nullptr; }
 
 int SvOutlineRow::numChildRows() const {

@@ -13,6 +13,7 @@
 
 #include "platform/foundation/property_list.h"
 
+class SvDocData;
 class SvRegion;
 class SvRegionMarker;
 class SvTrackMarker;
@@ -42,13 +43,18 @@ inline constexpr int kSvRowIconNegativePause = 5;
 inline constexpr int kSvRegionSelection = 1;
 inline constexpr int kSvMarkerSelection = 2;
 
+// A row keeps what finds its object again, never the object alone: the
+// document rebuilds its track rows on every change and frees markers and
+// regions on deletion, while a list may still hold and paint its rows. A
+// row whose object is gone answers nothing and takes no value.
 class SvOutlineRow {
 public:
     SvOutlineRow() = default;
-    explicit SvOutlineRow(SvRegion* region) : m_row(region) {}
-    explicit SvOutlineRow(SvRegionMarker* marker) : m_row(marker) {}
-    explicit SvOutlineRow(SvTrackMarker* track) : m_row(track) {}
+    explicit SvOutlineRow(SvRegion* region);
+    explicit SvOutlineRow(SvRegionMarker* marker);
+    explicit SvOutlineRow(SvTrackMarker* track);
 
+    // The row's object as the document holds it now; null when it is gone.
     SvRegion* region() const;
     SvRegionMarker* marker() const;
     SvTrackMarker* trackRow() const;
@@ -69,7 +75,20 @@ public:
     friend bool operator==(const SvOutlineRow&, const SvOutlineRow&) = default;
 
 private:
-    std::variant<std::monostate, SvRegion*, SvRegionMarker*, SvTrackMarker*> m_row;
+    enum class Kind { none, region, marker, track };
+    Kind m_kind = Kind::none;
+    // The document that finds the object again; null for an object outside
+    // any document, which the row then keeps itself.
+    SvDocData* m_doc = nullptr;
+    // A region is found among the document's regions by its address, never
+    // dereferenced before it is found there.
+    SvRegion* m_region = nullptr;
+    // Markers and track rows: the marker's (the track start's) unique ID; a
+    // track row also its row type.
+    int64_t m_markerID = 0;
+    int32_t m_rowType = 0;
+    SvRegionMarker* m_detachedMarker = nullptr;
+    SvTrackMarker* m_detachedTrack = nullptr;
 };
 
 // The last copy-protection or pre-emphasis edit in the track list, which the

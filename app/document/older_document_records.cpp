@@ -8,6 +8,8 @@
 
 #include "app/document/older_document.h"
 #include "app/document/older_text.h"
+#include "app/document/stored_code_notes.h"
+#include "platform/discrecording/disc_codes.h"
 #include "platform/carbon/alias_record.h"
 #include "platform/carbon/big_endian.h"
 
@@ -17,6 +19,12 @@ namespace be = platform::carbon::big_endian;
 using platform::carbon::FourCharCode;
 using platform::carbon::fourCharCode;
 using Bytes = std::span<const uint8_t>;
+
+// A code field of NULs holds no code; anything else that is no valid
+// code was a code once and is worth a note when it is dropped.
+bool holdsSomething(Bytes field) {
+    return std::any_of(field.begin(), field.end(), [](uint8_t byte) { return byte != 0; });
+}
 
 constexpr size_t kRecordHeader = 8;       // code and length
 constexpr size_t kDiscRecordLength = 80;
@@ -186,7 +194,8 @@ bool Sv2Marker::SetTrackOptionsAtom(Bytes options) {
     mTrackBound->isrc.clear();
     if (options[2] == 12) {
         std::string isrc = SvOlderText(options.subspan(3, 12), 12);
-        if (isrc.size() == 12) mTrackBound->isrc = std::move(isrc);
+        if (SvIsValidIsrc(isrc)) mTrackBound->isrc = std::move(isrc);
+        else if (holdsSomething(options.subspan(3, 12))) SvNote_DroppedStoredCode("ISRC", m_name);
     }
     return true;
 }
@@ -292,10 +301,13 @@ bool Sv2DocData::SetDiscOptionsData(Bytes options, bool /*isOpenFile*/) {
 void Sv2DocData::SetUpcCode(Bytes pascal) {
     if (pascal.empty()) return;
     const size_t length = pascal[0];
-    if (length != 0 && length != 12 && length != 13) return;
     if (pascal.size() < 1 + length) return;
     std::string code = SvOlderText(pascal.subspan(1, length), length);
-    m_upcEanCode = code.size() == length ? std::move(code) : std::string();
+    if (!SvIsValidMcn(code)) {
+        if (holdsSomething(pascal.subspan(1, length))) SvNote_DroppedStoredCode("UPC/EAN code", std::nullopt);
+        code.clear();
+    }
+    m_upcEanCode = std::move(code);
 }
 
 size_t Sv2DocData::CdTextData_SetRawData(Bytes record) {

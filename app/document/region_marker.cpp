@@ -6,6 +6,8 @@
 #include "app/document/doc_data.h"
 #include "app/document/plist_forms.h"
 #include "app/document/region.h"
+#include "app/document/stored_code_notes.h"
+#include "platform/discrecording/disc_codes.h"
 #include "platform/foundation/string_tables.h"
 
 using platform::foundation::PlistArray;
@@ -13,8 +15,6 @@ using platform::foundation::PlistDictionary;
 using platform::foundation::PropertyList;
 
 namespace {
-
-constexpr size_t kIsrcLength = 12;
 
 // A default name: the localized format with the number in place of "%d".
 std::string numberedName(const char* format, int32_t number) {
@@ -34,6 +34,12 @@ size_t sortedIndexOf(const SvRegionMarker* marker, const std::vector<SvRegionMar
 
 SvTrackData::SvTrackData(const std::string& title) {
     if (!title.empty()) m_cdTextInfo.title = title;
+}
+
+bool SvTrackData::setIsrcCode(const std::string& code) {
+    if (!code.empty() && !SvIsValidIsrc(code)) return false;
+    m_isrcCode = code;
+    return true;
 }
 
 int64_t SvRegionMarker::nextUniqueID() {
@@ -90,7 +96,7 @@ std::unique_ptr<SvRegionMarker> SvRegionMarker::fileMarkerOnFileRegion(SvRegion*
     const bool emphasis = sv::getBoolean(dict, "sv_PreEmphasis", &found);
     if (found) track.setPreEmphasis(emphasis);
     const std::string* isrc = sv::getString(dict, "sv_IsrcCode");
-    track.setIsrcCode(isrc != nullptr && isrc->size() == kIsrcLength ? *isrc : std::string());
+    if (isrc != nullptr && !track.setIsrcCode(*isrc)) SvNote_DroppedStoredCode("ISRC", marker->m_name);
     const int64_t scms = sv::getLongLong(dict, "sv_ScmsState", &found);
     if (found && scms >= 0 && scms <= 2) track.setScmsValue(static_cast<int>(scms));
     if (const PlistArray* cdText = sv::getArray(dict, "sv_CdtTrackDicts")) track.cdTextInfo().setCdtInfoArray(cdText);
@@ -163,6 +169,8 @@ void SvRegionMarker::setName(const std::string& name) {
     if (m_trackData && m_trackData->cdTextInfo().title == m_name) m_trackData->cdTextInfo().title = name;
     m_name = name;
 }
+
+void SvRegionMarker::setDefaultTrackName(int number) { setName(numberedName("Untitled Track %d", number)); }
 
 void SvRegionMarker::updateCdTextName() {
     if (m_trackData) m_trackData->cdTextInfo().title = m_name;

@@ -24,7 +24,9 @@ public:
     SvCdTextInfo& cdTextInfo() { return m_cdTextInfo; }
     const SvCdTextInfo& cdTextInfo() const { return m_cdTextInfo; }
     const std::string& isrcCode() const { return m_isrcCode; }
-    void setIsrcCode(const std::string& code) { m_isrcCode = code; }
+    // An empty code clears the ISRC; any other that is not a valid ISRC is
+    // refused (false) and the stored one stays.
+    bool setIsrcCode(const std::string& code);
     int64_t trackLength() const { return m_trackLength; }
     void setTrackLength(int64_t length) { m_trackLength = length; }
     bool preEmphasis() const { return m_preEmphasis; }
@@ -104,6 +106,9 @@ public:
     const std::string& comm() const { return m_comm; }
     void setComm(const std::string& comm) { m_comm = comm; }
     void updateCdTextName();
+    // The default name of a track start with this track number; a CD-Text
+    // title that followed the name follows it here too.
+    void setDefaultTrackName(int number);
 
     SvTrackData* trackData() { return m_trackData.get(); }
     const SvTrackData* trackData() const { return m_trackData.get(); }
@@ -118,9 +123,8 @@ public:
     std::optional<std::string> isrcCode() const {
         return m_trackData ? std::optional<std::string>(m_trackData->isrcCode()) : std::nullopt;
     }
-    void setIsrcCode(const std::string& code) {
-        if (m_trackData) m_trackData->setIsrcCode(code);
-    }
+    // False for an index point and for a code the track refuses.
+    bool setIsrcCode(const std::string& code) { return m_trackData && m_trackData->setIsrcCode(code); }
     int64_t trackLength() const { return m_trackData ? m_trackData->trackLength() : 0; }
     void setTrackLength(int64_t length) {
         if (m_trackData) m_trackData->setTrackLength(length);

@@ -174,6 +174,11 @@ bool SvRegion::inAutoTrackStartArea(float currXPos, bool isIndexOne, int64_t& in
 SvRegionMarker* SvRegion::addNewMarkerAtAbsPos(int64_t discTime, bool asTrackStart, bool withUndo) {
     SvRegionMarker* marker = addNewMarkerAtAbsPos(discTime, asTrackStart);
     if (marker != nullptr && withUndo && m_docData != nullptr) {
+        if (asTrackStart) {
+            // Numbered first: the name follows the number.
+            m_docData->dataChange_markerDisplay();
+            m_docData->nameNewTrackStartByNumber(marker);
+        }
         m_docData->dataChange_marker();
         m_docData->undoMgr_markerWasAdded(marker);
     }

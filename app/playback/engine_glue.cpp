@@ -298,6 +298,7 @@ bool SvEngine_BounceBlock(int64_t start, int64_t frames) { return KestinBounceBl
 float SvEngine_GetBouncePeak() { return KestinGetBouncePeak(state().engine); }
 int64_t SvEngine_GetBouncePeakPosition() { return KestinGetBouncePeakPosition(state().engine); }
 bool SvEngine_FinishBounce() { return KestinFinishBounce(state().engine); }
+std::string SvEngine_ReadFailurePath() { return KestinGetReadFailurePath(state().engine); }
 int32_t SvEngine_SetChannelSlot(void*, int32_t) { return 0; }
 bool SvEngine_OpenDiscImage(const char* imagePath) { return KestinOpenDiscImage(state().engine, imagePath); }
 bool SvEngine_ReadDiscImage(int16_t* frames, int64_t start, int64_t count) {

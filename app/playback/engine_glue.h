@@ -90,6 +90,9 @@ bool SvEngine_BounceBlock(int64_t start, int64_t frames);
 float SvEngine_GetBouncePeak();
 int64_t SvEngine_GetBouncePeakPosition();
 bool SvEngine_FinishBounce();
+// The audio file whose failed read ended the last bounce block or CD audio
+// request; empty when none did.
+std::string SvEngine_ReadFailurePath();
 int32_t SvEngine_SetChannelSlot(void* object, int32_t channel);
 bool SvEngine_OpenDiscImage(const char* imagePath);
 bool SvEngine_ReadDiscImage(int16_t* frames, int64_t start, int64_t count);

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "au-cache/alerts.h"
 #include "platform/appkit/alert.h"
+#include "platform/appkit/modal_session.h"
 #include "platform/foundation/string_tables.h"
 
 namespace {
@@ -27,7 +29,39 @@ int buttonNumber(int code) {
   return number <= 0 ? 1 : number;
 }
 
+// The cache's buttons come as default, alternate and other; it wants 1, 0
+// and -1 for them.
+int answerForCache(int code) {
+  switch (code - platform::appkit::kAlertFirstButton) {
+    case 0: return 1;
+    case 1: return 0;
+    default: return -1;
+  }
+}
+
 }  // namespace
+
+void SvAlert_InstallPluginCacheAlerts() {
+  // Without the application object there is no window to show: the cache's
+  // own unattended answer stays in charge then. Null puts that one back, so
+  // the second call hands it over.
+  PLVSetAlertPresenter(nullptr);
+  PLVAlertPresenter unattended = PLVSetAlertPresenter(nullptr);
+  PLVSetAlertPresenter([unattended](const PLVAlert& cacheAlert) {
+    if (!platform::appkit::applicationIsRunning()) return unattended(cacheAlert);
+    platform::appkit::AlertContent alert;
+    alert.style = platform::appkit::AlertStyle::warning;
+    alert.message = cacheAlert.title;
+    alert.informative = cacheAlert.text;
+    alert.buttons.push_back(cacheAlert.defaultButton);
+    if (!cacheAlert.alternateButton.empty()) {
+      alert.buttons.push_back(cacheAlert.alternateButton);
+      if (!cacheAlert.otherButton.empty()) alert.buttons.push_back(cacheAlert.otherButton);
+    }
+    alert.timeoutSeconds = cacheAlert.timeoutSeconds;
+    return answerForCache(platform::appkit::runAlert(alert));
+  });
+}
 
 std::string SvAlert_FillFormat(const std::string& format, const std::string& argument) {
   std::string out;

@@ -34,6 +34,10 @@ int SvAlert_BounceInitFailed();
 // True when the user chose "Cancel"; the caller keeps it as its cancel flag.
 bool SvAlert_AskOpenAsMono(const std::string& message, const std::string& path);
 
+// Shows the plug-in cache's alerts (plug-ins disabled at start-up, a damaged
+// cache set aside, a plug-in that crashed a validation) as the program's own.
+void SvAlert_InstallPluginCacheAlerts();
+
 // Fills a message format: "%@" takes the argument, "%%" is a percent sign,
 // and a percent sign before anything else is dropped.
 std::string SvAlert_FillFormat(const std::string& format, const std::string& argument);

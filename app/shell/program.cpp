@@ -16,6 +16,7 @@
 #include "app/document/files/disk_file_engine.h"
 #include "app/document/files/engine_disk_files.h"
 #include "app/document/files/open_panels.h"
+#include "app/document/files/stale_cache_files.h"
 #include "app/playback/batch/batch_list.h"
 #include "app/playback/batch/batch_window_host.h"
 #include "app/playback/batch/normalize.h"
@@ -42,6 +43,7 @@
 #include "app/shell/prefs/prefs_sv2.h"
 #include "app/shell/prefs/prefs_sv3.h"
 #include "app/shell/resources.h"
+#include "app/shell/shell_document_services.h"
 #include "app/window/controller/docw_controller.h"
 #include "app/window/lists/column_setup.h"
 #include "platform/appkit/application.h"
@@ -49,6 +51,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/panels.h"
 #include "platform/appkit/window.h"
+#include "platform/carbon/folders.h"
 #include "platform/discrecording/image_recorder.h"
 #include "platform/foundation/run_loop.h"
 
@@ -66,12 +69,6 @@ platform::appkit::Window* documentWindowOf(void* documentWindow) {
 constexpr const char* kApplicationName = "Senvola";
 constexpr const char* kInstanceName = "senvola";
 constexpr const char* kOpenRequest = "open";
-
-// While the engine starts no document may be made.
-class ShellDocumentServices : public SvDocumentServices {
- public:
-  bool engineIsInitializing() override { return SvEngine_IsInitializing(); }
-};
 
 // The batch's windows, with the normalize dialog the batch asks for.
 class ProgramBatchHost final : public SvBatchWindowHost {
@@ -284,6 +281,7 @@ bool Program::closeDocumentAsked(platform::documents::Document* document) {
 
 void Program::installDocumentSurroundings() {
   SvSetAlerts(&m_alerts);
+  SvAlert_InstallPluginCacheAlerts();
   SvBatch_SetHost(&m_batchHost);
   // Besides the drives, a recorder that writes the disc as an image with
   // its cue sheet into the application's support folder.
@@ -367,6 +365,9 @@ int Program::run(const std::vector<std::string>& files, std::function<void()> wh
         }))
       std::fprintf(stderr, "senvola: another instance could not be told apart; running on its own\n");
   }
+  // Only the instance that runs on clears what a crashed run left behind.
+  if (const auto caches = platform::carbon::applicationCacheFolder())
+    SvRemoveStaleCacheFiles(*caches, kSvStaleCacheFileAge);
 
   m_delegate->applicationWillFinishLaunching();
   if (m_terminated) {

@@ -1,7 +1,7 @@
 #pragma once
 // The editors of LV2 plug-ins in their plug-in windows: the plug-in cache's
-// editor view controller puts its generic parameter view into the window's
-// content. Closing reports a change when the plug-in's state differs from
+// editor view controller puts the plug-in's own editor, or its generic
+// parameter view, into the window's content. Closing reports a change when the plug-in's state differs from
 // what it was when the editor opened.
 
 #include <map>

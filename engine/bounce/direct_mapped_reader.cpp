@@ -34,6 +34,11 @@ void CSVDirectMappedReader::CloseCurrent() {
 void CSVDirectMappedReader::Clear() {
   CloseCurrent();
   entries_.clear();
+  ClearFailure();
+}
+
+void CSVDirectMappedReader::NoteFailure(const SEntry& entry) {
+  if (!failedFile_) failedFile_ = entry.file;
 }
 
 CSVDirectMappedReader::SEntry* CSVDirectMappedReader::Covering(int64_t position, int64_t count) {
@@ -45,6 +50,7 @@ CSVDirectMappedReader::SEntry* CSVDirectMappedReader::Covering(int64_t position,
     current_ = entry.get();
     current_->open = current_->fork.open(current_->file, platform::carbon::ForkAccess::readOnly) ==
                      platform::carbon::Status::ok;
+    if (!current_->open) NoteFailure(*current_);
     return current_;
   }
   return nullptr;
@@ -55,8 +61,13 @@ void CSVDirectMappedReader::CopyFrames(SEntry& entry, int16_t* buffer, int64_t p
   const size_t bytes = static_cast<size_t>(frames * frameBytes);
   size_t got = 0;
   if (entry.open) entry.fork.readAt((position - entry.start) * frameBytes + entry.fileOffset, buffer, bytes, got);
-  // What the file could not deliver stays silent rather than stale.
-  if (got < bytes) std::memset(reinterpret_cast<uint8_t*>(buffer) + got, 0, bytes - got);
+  // What the file could not deliver stays silent rather than stale, and the
+  // caller learns that its audio is not the file's: the region covers these
+  // frames, so the file should hold them.
+  if (got < bytes) {
+    std::memset(reinterpret_cast<uint8_t*>(buffer) + got, 0, bytes - got);
+    NoteFailure(entry);
+  }
   if (entry.swap) SwapBytes(buffer, 2, bytes);
 }
 

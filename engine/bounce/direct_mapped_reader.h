@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/carbon/data_fork.h"
@@ -40,11 +41,18 @@ class CSVDirectMappedReader {
   // Answers the frames copied.
   int64_t Read(int16_t* buffer, int64_t& position, int64_t& count, int64_t& renderCount);
 
+  // The first file that could not be opened or read in full since the
+  // entries were added or the failure was cleared; none when all were read.
+  const std::optional<std::filesystem::path>& FailedFile() const { return failedFile_; }
+  void ClearFailure() { failedFile_.reset(); }
+
  private:
+  void NoteFailure(const SEntry& entry);
   SEntry* Covering(int64_t position, int64_t count);
   void CopyFrames(SEntry& entry, int16_t* buffer, int64_t position, int64_t frames);
   void CloseCurrent();
 
   std::vector<std::unique_ptr<SEntry>> entries_;
   SEntry* current_ = nullptr;
+  std::optional<std::filesystem::path> failedFile_;
 };

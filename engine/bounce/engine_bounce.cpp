@@ -48,7 +48,46 @@ bool WriteSamples(SEngineOutput::Output& out, const float* samples, int32_t stri
 SEngineOutput::SEngineOutput()
     : render(static_cast<size_t>(kBlockFrames) * 2) {}
 
-SEngineOutput::~SEngineOutput() { ReleaseFiles(); }
+SEngineOutput::~SEngineOutput() {
+  ReleaseFiles();
+  ReleaseSourceFiles();
+}
+
+void SEngineOutput::TakeSourceFiles(const std::vector<SRegion*>& playlist) {
+  ReleaseSourceFiles();
+  for (const SRegion* region : playlist) {
+    if (!region || !region->file || !region->file->file) continue;
+    CZEPTAudioFile* file = region->file->file;
+    if (std::find(sources.begin(), sources.end(), file) != sources.end()) continue;
+    file->AddRef();
+    sources.push_back(file);
+  }
+}
+
+void SEngineOutput::ReleaseSourceFiles() {
+  for (CZEPTAudioFile* file : sources) file->Release();
+  sources.clear();
+}
+
+void SEngineOutput::ClearReadFailures() {
+  for (CZEPTAudioFile* file : sources) file->ClearReadFailure();
+  reader.ClearFailure();
+  failedSource.clear();
+}
+
+bool SEngineOutput::SourcesReadInFull() {
+  if (!failedSource.empty()) return false;
+  if (reader.FailedFile()) {
+    failedSource = reader.FailedFile()->string();
+    return false;
+  }
+  for (CZEPTAudioFile* file : sources) {
+    if (!file->ReadFailed()) continue;
+    failedSource = file->Path().string();
+    return false;
+  }
+  return true;
+}
 
 void SEngineOutput::ReleaseFiles() {
   for (Output& out : outputs) {
@@ -76,6 +115,8 @@ void CKestinEngine::TakeRawRegions(const std::vector<SRegion*>& playlist, int mo
   SEngineOutput& out = Output();
   out.reader.Clear();
   out.nextCddaPosition = -1;
+  out.TakeSourceFiles(playlist);
+  out.ClearReadFailures();
   if (mode < kBounce || mode > kTest || !net) return;
   for (size_t i = 0; i < playlist.size(); ++i)
     if (net->IsRawCopyable(static_cast<int32_t>(i))) out.reader.Add(playlist[i]);
@@ -115,6 +156,7 @@ bool CKestinEngine::OpenBounce(int fileMode, int fileType, int sampleSize, const
     net->Prepare(0, 0, 0);
     if (node->State() == CZEPTDeviceNode::kOpen) node->CloseDeviceKeepingState();
     out.fileMode = fileMode;
+    out.ClearReadFailures();
     state_ = kBouncing;
     peak_ = 0.0f;
     peakPosition_ = 0;
@@ -140,6 +182,8 @@ bool CKestinEngine::RenderBounceBlock(int64_t position, int64_t frames, bool dry
     const int32_t n = static_cast<int32_t>(std::min<int64_t>(frames, SEngineOutput::kBlockFrames));
     std::fill(out.render.begin(), out.render.begin() + 2 * n, 0.0f);
     if (!node->OfflineRenderInterleaved(Low32(position), out.render.data(), n, kFloatInterleaved)) return false;
+    // Silence in place of a file's audio is no bounce.
+    if (!out.SourcesReadInFull()) return false;
     const float peak = net->TakeOutputPeak();
     if (peak > peak_) {
       peak_ = peak;
@@ -181,11 +225,14 @@ int64_t CKestinEngine::GetBouncePeakPosition() const { return peakPosition_; }
 bool CKestinEngine::FinishBounce() {
   if (state_ != kBouncing || !output_) return true;
   SEngineOutput& out = *output_;
+  bool finished = true;
   if (out.fileMode != SEngineOutput::kTest) {
     for (SEngineOutput::Output& file : out.outputs) {
       if (!file.file) continue;
-      file.file->CloseWriteFork();
-      file.file->FinishHeader(Low32(out.bounceLength));
+      // Both steps run whatever the first answered, so the file is closed.
+      const bool closed = file.file->CloseWriteFork();
+      const bool headed = file.file->FinishHeader(Low32(out.bounceLength));
+      finished = finished && closed && headed;
     }
     out.ReleaseFiles();
   }
@@ -194,7 +241,11 @@ bool CKestinEngine::FinishBounce() {
   std::lock_guard<std::mutex> lock(transportMutex_);
   if (CZEPTDeviceNode* node = DeviceNode(); node && node->State() == CZEPTDeviceNode::kOpen) node->ReopenDevice();
   state_ = kIdle;
-  return true;
+  return finished;
+}
+
+const std::string& CKestinEngine::ReadFailurePath() {
+  return Output().failedSource;
 }
 
 // --- Disc image ----------------------------------------------------------------------
@@ -272,5 +323,6 @@ bool CKestinEngine::RenderCdda(int16_t* frames, int64_t start, int64_t count) {
   }
   out.nextCddaPosition = start + count;
   net->SetDitherMode(ditherMode_);
-  return true;
+  // A disc must not carry silence in place of a file's audio.
+  return out.SourcesReadInFull();
 }

@@ -3,6 +3,7 @@
 // renders CD audio.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/bounce/direct_mapped_reader.h"
@@ -10,6 +11,7 @@
 #include "platform/carbon/data_fork.h"
 
 class CZEPTAudioFile;
+struct SRegion;
 
 struct SEngineOutput {
   // File modes of a bounce.
@@ -27,6 +29,16 @@ struct SEngineOutput {
   ~SEngineOutput();
   void ReleaseFiles();
 
+  // The audio files the playlist reads, one reference each, so that a
+  // bounce or burn can ask them whether a read failed.
+  void TakeSourceFiles(const std::vector<SRegion*>& playlist);
+  void ReleaseSourceFiles();
+  // Clears the failure marks of the sources and the direct reader.
+  void ClearReadFailures();
+  // Notes the first source whose read failed since the marks were cleared;
+  // false when there is one.
+  bool SourcesReadInFull();
+
   Output outputs[2];
   int64_t bounceStart = 0;
   int64_t bounceLength = 0;
@@ -40,5 +52,8 @@ struct SEngineOutput {
 
   CSVDirectMappedReader reader;
   int64_t nextCddaPosition = -1;  // where the last CD audio request ended
+
+  std::vector<CZEPTAudioFile*> sources;
+  std::string failedSource;  // the path of the file a read failed in; empty when none
 };
 

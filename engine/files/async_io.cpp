@@ -107,7 +107,10 @@ struct IoQueue {
       status = r.owner->fork_.readAt(r.position, r.buffer, r.count, moved);
       if (status == carbon::Status::endOfFile || (status == carbon::Status::ok && moved < r.count)) {
         std::memset(static_cast<char*>(r.buffer) + moved, 0, r.count - moved);
-        status = carbon::Status::ok;
+        // Only the fork's own end may cut a read short: bytes missing before
+        // the length noted at opening mean the file shrank underneath us.
+        const bool shrank = r.position + static_cast<int64_t>(moved) < r.owner->forkLength_;
+        status = shrank ? carbon::Status::endOfFile : carbon::Status::ok;
       }
     } else {
       status = r.owner->fork_.writeAt(r.position, r.buffer, r.count, moved);

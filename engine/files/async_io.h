@@ -27,7 +27,8 @@ class CZEPTAsyncIO : public CRefObj {
   const std::filesystem::path& Path() const { return path_; }
 
   // Reads or writes count bytes at position.  A read that meets the end of
-  // the file delivers zeros beyond the bytes read and still counts as done.
+  // the file delivers zeros beyond the bytes read; it counts as done when the
+  // file ends where it ended at opening, and as failed when it ends earlier.
   // Synchronous requests return after their completion has run.
   bool Submit(void* buffer, int64_t position, size_t count, bool read, bool async, void* userValue);
 

@@ -95,6 +95,16 @@ void CZEPTAudioFile::ReleaseRead(SFileRead* read, SFileRead* rightRead) {
 
 void CZEPTAudioFile::Flush() { cache_->FlushAll(); }
 
+bool CZEPTAudioFile::ReadFailed() const {
+  return readFailed_.load(std::memory_order_acquire) || cache_->ReadFailed() || (right_ && right_->ReadFailed());
+}
+
+void CZEPTAudioFile::ClearReadFailure() {
+  readFailed_.store(false, std::memory_order_release);
+  cache_->ClearReadFailure();
+  if (right_) right_->ClearReadFailure();
+}
+
 bool CZEPTAudioFile::CreateFile(int32_t channels, int32_t frames, int format,
                                 int32_t bytesPerSample, int32_t rate) {
   if (open_ || bytesPerSample < 1 || bytesPerSample > 3 || frames < 0 || rate <= 0) return false;

@@ -2,6 +2,7 @@
 // One audio file of the engine: where it is, its format, its sector cache
 // and, for a split-stereo pair, the right-channel file read with it.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -54,6 +55,13 @@ class CZEPTAudioFile : public CRefObj {
   void ReleaseRead(SFileRead* read, SFileRead* rightRead);
   void Flush();
 
+  // A read of frames the file claims to hold failed, here or in the right
+  // file. Set from the render and I/O threads without a lock; kept until
+  // cleared, so that a bounce or burn can fail with the file's name.
+  void NoteReadFailure() { readFailed_.store(true, std::memory_order_release); }
+  bool ReadFailed() const;
+  void ClearReadFailure();
+
   // Makes the file on disk with an empty or silent body and reads it back.
   bool CreateFile(int32_t channels, int32_t frames, int format, int32_t bytesPerSample,
                   int32_t rate);
@@ -93,6 +101,7 @@ class CZEPTAudioFile : public CRefObj {
   std::unique_ptr<uint8_t[]> converted_;  // samples as the file stores them, not yet written
   size_t pendingBytes_ = 0;
   bool writeFailed_ = false;
+  std::atomic<bool> readFailed_{false};
 };
 
 // The cell behind a disk-file handle: one reference to its audio file.

@@ -371,7 +371,10 @@ void CZEPTSectorCache::FlushAll() {
   cursorSector_->Flush();
 }
 
-void CZEPTSectorCache::Completion(void* userValue, bool read, bool) {
+void CZEPTSectorCache::Completion(void* userValue, bool read, bool ok) {
+  // The sector still completes (with zeros) so that nobody waits on it; the
+  // flag lets a bounce or burn learn that its audio is not the file's.
+  if (read && !ok) readFailed_.store(true, std::memory_order_release);
   if (userValue) static_cast<CZEPTSector*>(userValue)->Completed(read);
 }
 

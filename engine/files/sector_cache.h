@@ -112,6 +112,10 @@ class CZEPTSectorCache : public CZEPTAsyncIO {
   int32_t UnhintFailureCount() const { return unhintFailures_.load(); }
   int32_t AsymmetricFreeCount() const { return asymmetricFrees_.load(); }
   void NoteAsymmetricFree() { asymmetricFrees_.fetch_add(1); }
+  // Set when a read of the fork failed or came back short of the length the
+  // fork had when it was opened; kept until cleared.
+  bool ReadFailed() const { return readFailed_.load(std::memory_order_acquire); }
+  void ClearReadFailure() { readFailed_.store(false, std::memory_order_release); }
 
   void Completion(void* userValue, bool read, bool ok) override;
 
@@ -142,6 +146,7 @@ class CZEPTSectorCache : public CZEPTAsyncIO {
   std::atomic<int32_t> overflows_{0};
   std::atomic<int32_t> unhintFailures_{0};
   std::atomic<int32_t> asymmetricFrees_{0};
+  std::atomic<bool> readFailed_{false};
 };
 
 // The 80-bit extended sample rate, taken from its first four bytes: a

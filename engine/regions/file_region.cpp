@@ -82,6 +82,10 @@ int CZEPTFileRegion::ReadFileFrames(int32_t fileFrame, bool synchronous, SSample
   if (!file_->Read(fileFrame, !synchronous, &held_, &heldRight_, wantedFrames)) {
     file_->ReleaseRead(&held_, &heldRight_);
     SilenceViews(left, right);
+    // A background read may miss a block still loading; a synchronous read
+    // of a frame the file holds has no such excuse. Only an atomic flag:
+    // this may run on the render thread.
+    if (synchronous && fileFrame >= 0 && fileFrame < file_->FramesAsStored()) file_->NoteReadFailure();
     return 1;
   }
   holding_ = true;

@@ -2,7 +2,12 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
 
 namespace platform::appkit {
 
@@ -34,8 +39,12 @@ int runAlert(const AlertContent& alert) {
   QMessageBox box;
   box.setIcon(iconFor(alert.style));
   box.setWindowTitle(QString());
+  box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdString(alert.message));
   box.setInformativeText(QString::fromStdString(alert.informative));
+  // The informative text has a label of its own, which does not always
+  // follow the box's format.
+  for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   std::vector<std::string> titles = alert.buttons;
   if (titles.empty()) titles.push_back("OK");
@@ -48,6 +57,10 @@ int runAlert(const AlertContent& alert) {
   }
   box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
   box.setEscapeButton(buttons.size() > 1 ? buttons.back() : buttons.front());
+  if (alert.timeoutSeconds > 0) {
+    const double milliseconds = std::min(alert.timeoutSeconds * 1000, double{std::numeric_limits<int>::max()});
+    QTimer::singleShot(static_cast<int>(milliseconds), &box, [first = buttons.front()] { first->click(); });
+  }
   box.exec();
   for (size_t i = 0; i < buttons.size(); ++i)
     if (box.clickedButton() == buttons[i]) return kAlertFirstButton + static_cast<int>(i);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/appkit/plain_text_impl.h"
 #include "platform/appkit/view_impl.h"
 
 namespace platform::appkit {
@@ -106,7 +107,7 @@ void ColumnTableView::setRows(const std::vector<std::vector<std::string>>& rows)
     for (size_t c = 0; c < columns_.size(); ++c) {
       auto* item = new QTableWidgetItem(c < rows[r].size() ? QString::fromStdString(rows[r][c]) : QString());
       item->setTextAlignment(qtAlignment(columns_[c].alignment));
-      item->setToolTip(item->text());
+      item->setToolTip(literalToolTip(item->text()));
       table->setItem(static_cast<int>(r), static_cast<int>(c), item);
     }
 }

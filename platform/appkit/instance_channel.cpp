@@ -2,8 +2,11 @@
 
 #include "platform/appkit/instance_request.h"
 
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdlib>
@@ -27,16 +30,47 @@ bool makePrivateFolder(const std::filesystem::path& folder) {
   return isPrivateFolder(folder);
 }
 
+bool isAbsolute(const char* path) { return path && *path == '/'; }
+
+// The user's own cache folder, made when missing: $XDG_CACHE_HOME, else
+// ~/.cache. Never a shared folder, where another user could listen first.
+std::optional<std::filesystem::path> userCacheFolder() {
+  std::filesystem::path folder;
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); isAbsolute(cache))
+    folder = cache;
+  else if (const char* home = std::getenv("HOME"); isAbsolute(home))
+    folder = std::filesystem::path(home) / ".cache";
+  else
+    return std::nullopt;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec)) return std::nullopt;
+  return folder;
+}
+
+// A connection that has not handed over its request by then is closed, and
+// no more than so many are open at once: idle or endless senders must not
+// use up the program's descriptors nor keep a real request out for long.
+constexpr int kConnectionDeadlineMs = 5000;
+constexpr std::size_t kMaxOpenConnections = 16;
+// A sender whose connection is closed unanswered (the instance was busy with
+// others) tries again within its time.
+constexpr int kRetryPauseMs = 50;
+
 }  // namespace
 
 std::optional<std::filesystem::path> instanceSocketPath(const std::string& applicationName) {
-  if (applicationName.empty() || applicationName.find('/') != std::string::npos) return std::nullopt;
+  if (applicationName.empty() || applicationName.find('/') != std::string::npos || applicationName == "." ||
+      applicationName == "..")
+    return std::nullopt;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::filesystem::path folder;
-  if (runtime && *runtime == '/' && isPrivateFolder(runtime))
+  if (isAbsolute(runtime) && isPrivateFolder(runtime))
     folder = std::filesystem::path(runtime) / applicationName;
+  else if (const auto cache = userCacheFolder())
+    folder = *cache / (applicationName + "-runtime");
   else
-    folder = std::filesystem::temp_directory_path() / (applicationName + "-" + std::to_string(::getuid()));
+    return std::nullopt;
   if (!makePrivateFolder(folder)) return std::nullopt;
   return folder / "instance";
 }
@@ -48,9 +82,30 @@ struct InstanceChannel::Impl {
   std::map<QLocalSocket*, InstanceRequestReader> readers;
 };
 
+void InstanceChannel::acceptConnection(void* connection) {
+  auto* socket = static_cast<QLocalSocket*>(connection);
+  if (impl_->readers.size() >= kMaxOpenConnections) {
+    socket->abort();
+    socket->deleteLater();
+    return;
+  }
+  impl_->readers.emplace(socket, InstanceRequestReader{});
+  QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+  QObject::connect(socket, &QObject::destroyed, [this, socket]() { impl_->readers.erase(socket); });
+  QObject::connect(socket, &QLocalSocket::readyRead, [this, socket]() { takeRequest(socket); });
+  // The timer goes with the connection; a connection still open then is
+  // one that will not finish.
+  QTimer::singleShot(kConnectionDeadlineMs, socket, [socket]() {
+    socket->abort();
+    socket->deleteLater();
+  });
+}
+
 void InstanceChannel::takeRequest(void* connection) {
   auto* socket = static_cast<QLocalSocket*>(connection);
-  InstanceRequestReader& reader = impl_->readers[socket];
+  const auto found = impl_->readers.find(socket);
+  if (found == impl_->readers.end()) return;
+  InstanceRequestReader& reader = found->second;
   if (reader.state() != InstanceRequestReader::State::incomplete) return;
   const QByteArray bytes = socket->readAll();
   switch (reader.append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
@@ -79,17 +134,38 @@ InstanceChannel::~InstanceChannel() {
   impl_->server.reset();
 }
 
-bool InstanceChannel::sendToRunningInstance(const std::vector<std::string>& lines, int timeoutMs) {
+InstanceChannel::SendResult InstanceChannel::sendOnce(const std::string& request, int timeoutMs) {
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(impl_->socketPath.string()));
-  if (!socket.waitForConnected(timeoutMs)) return false;
-  socket.write(QByteArray::fromStdString(encodeInstanceRequest(lines)));
-  if (!socket.waitForBytesWritten(timeoutMs)) return false;
+  if (!socket.waitForConnected(timeoutMs)) return SendResult::nobodyListens;
+  socket.write(QByteArray::fromStdString(request));
+  if (!socket.waitForBytesWritten(timeoutMs)) return SendResult::closedUnanswered;
   // The running instance answers one byte once it has taken the request.
-  if (!socket.waitForReadyRead(timeoutMs)) return false;
+  if (!socket.waitForReadyRead(timeoutMs)) return SendResult::closedUnanswered;
   const bool taken = socket.read(1) == "1";
   socket.disconnectFromServer();
-  return taken;
+  return taken ? SendResult::taken : SendResult::closedUnanswered;
+}
+
+bool InstanceChannel::sendToRunningInstance(const std::vector<std::string>& lines, int timeoutMs) {
+  const std::string request = encodeInstanceRequest(lines);
+  // The instance refuses a request this long every time.
+  if (request.size() > kMaxInstanceRequestBytes + 1) return false;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  for (;;) {
+    const int left = timeoutMs - static_cast<int>(elapsed.elapsed());
+    if (left <= 0) return false;
+    switch (sendOnce(request, left)) {
+      case SendResult::taken:
+        return true;
+      case SendResult::nobodyListens:
+        return false;
+      case SendResult::closedUnanswered:
+        break;
+    }
+    QThread::msleep(kRetryPauseMs);
+  }
 }
 
 bool InstanceChannel::listen(MessageHandler handler) {
@@ -108,11 +184,7 @@ bool InstanceChannel::listen(MessageHandler handler) {
   impl_->handler = std::move(handler);
   QLocalServer* raw = server.get();
   QObject::connect(raw, &QLocalServer::newConnection, [this, raw]() {
-    while (QLocalSocket* socket = raw->nextPendingConnection()) {
-      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      QObject::connect(socket, &QObject::destroyed, [this, socket]() { impl_->readers.erase(socket); });
-      QObject::connect(socket, &QLocalSocket::readyRead, [this, socket]() { takeRequest(socket); });
-    }
+    while (QLocalSocket* socket = raw->nextPendingConnection()) acceptConnection(socket);
   });
   impl_->server = std::move(server);
   return true;

@@ -1,6 +1,6 @@
 #pragma once
 // One running instance per user: the first instance listens on a local
-// socket; a later one hands its request (lines of text) to it and ends.
+// socket; a later one hands its request (entries of text) to it and ends.
 
 #include <filesystem>
 #include <functional>
@@ -12,9 +12,10 @@
 namespace platform::appkit {
 
 // The socket of the application's instance for this user:
-// $XDG_RUNTIME_DIR/<name>/instance, else /tmp/<name>-<uid>/instance. The
-// folder is made private to the user; nothing when it cannot be made or is
-// not the user's own (another user could otherwise listen in our place).
+// $XDG_RUNTIME_DIR/<name>/instance, else <name>-runtime/instance in the
+// user's cache folder ($XDG_CACHE_HOME, else ~/.cache). The folder is made
+// private to the user; nothing when it cannot be made or is not the user's
+// own (another user could otherwise listen in our place).
 std::optional<std::filesystem::path> instanceSocketPath(const std::string& applicationName);
 
 class InstanceChannel {
@@ -24,17 +25,24 @@ class InstanceChannel {
   explicit InstanceChannel(std::filesystem::path socketPath);
   ~InstanceChannel();
 
-  // Hands the lines to the instance listening on the socket and waits until
-  // it has taken them; false when no instance answers.
-  bool sendToRunningInstance(const std::vector<std::string>& lines, int timeoutMs = 3000);
+  // Hands the entries to the instance listening on the socket and waits
+  // until it has taken them; false when no instance answers in time. The
+  // time covers the instance's deadline for other connections, which may
+  // keep ours out until then.
+  bool sendToRunningInstance(const std::vector<std::string>& lines, int timeoutMs = 8000);
 
   // Listens for later instances; each request reaches the handler on the
-  // main thread. A socket file that no instance answers is replaced. False
-  // when another instance listens or the socket cannot be made.
+  // main thread. A connection gets 5 seconds to hand its request over, and
+  // at most 16 are open at once (later ones are closed at once). A socket
+  // file that no instance answers is replaced. False when another instance
+  // listens or the socket cannot be made.
   bool listen(MessageHandler handler);
   bool isListening() const;
 
  private:
+  enum class SendResult { taken, nobodyListens, closedUnanswered };
+  SendResult sendOnce(const std::string& request, int timeoutMs);
+  void acceptConnection(void* connection);
   void takeRequest(void* connection);
   struct Impl;
   std::unique_ptr<Impl> impl_;

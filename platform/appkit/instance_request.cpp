@@ -2,16 +2,20 @@
 
 namespace platform::appkit {
 
-std::string encodeInstanceRequest(const std::vector<std::string>& lines) {
+namespace {
+
+constexpr char kEntryEnd = '\0';
+
+}  // namespace
+
+std::string encodeInstanceRequest(const std::vector<std::string>& entries) {
   std::string bytes;
-  for (std::string line : lines) {
-    if (line.empty()) continue;
-    for (char& c : line)
-      if (c == '\n') c = ' ';
-    bytes += line;
-    bytes += '\n';
+  for (const std::string& entry : entries) {
+    if (entry.empty() || entry.find(kEntryEnd) != std::string::npos) continue;
+    bytes += entry;
+    bytes += kEntryEnd;
   }
-  return bytes + '\n';
+  return bytes + kEntryEnd;
 }
 
 InstanceRequestReader::State InstanceRequestReader::append(std::string_view bytes) {
@@ -21,11 +25,13 @@ InstanceRequestReader::State InstanceRequestReader::append(std::string_view byte
   const std::size_t room = kMaxInstanceRequestBytes + 2 - buffer_.size();
   const std::size_t searchFrom = buffer_.empty() ? 0 : buffer_.size() - 1;
   buffer_.append(bytes.substr(0, room));
-  // The request ends at its first empty line: right at the start, or after
-  // a line feed.
+  // The request ends at its first empty entry: right at the start, or after
+  // the end of another entry.
+  static constexpr char kRequestEnd[] = {kEntryEnd, kEntryEnd};
   std::size_t end = std::string::npos;
-  if (!buffer_.empty() && buffer_.front() == '\n') end = 0;
-  else if (const std::size_t found = buffer_.find("\n\n", searchFrom); found != std::string::npos) end = found + 1;
+  if (!buffer_.empty() && buffer_.front() == kEntryEnd) end = 0;
+  else if (const std::size_t found = buffer_.find(std::string_view(kRequestEnd, 2), searchFrom); found != std::string::npos)
+    end = found + 1;
   if (end == std::string::npos) {
     if (buffer_.size() > kMaxInstanceRequestBytes) state_ = State::tooLong;
     return state_;
@@ -33,9 +39,9 @@ InstanceRequestReader::State InstanceRequestReader::append(std::string_view byte
   if (end > kMaxInstanceRequestBytes) return state_ = State::tooLong;
   std::size_t start = 0;
   while (start < end) {
-    const std::size_t lineEnd = buffer_.find('\n', start);
-    lines_.push_back(buffer_.substr(start, lineEnd - start));
-    start = lineEnd + 1;
+    const std::size_t entryEnd = buffer_.find(kEntryEnd, start);
+    lines_.push_back(buffer_.substr(start, entryEnd - start));
+    start = entryEnd + 1;
   }
   buffer_.clear();
   return state_ = State::complete;

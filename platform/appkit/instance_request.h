@@ -1,6 +1,7 @@
 #pragma once
-// What a later instance sends to the running one: its lines, each ended by a
-// line feed, then an empty line that ends the request.
+// What a later instance sends to the running one: its entries, each ended by
+// a NUL byte, then an empty entry that ends the request. NUL is the one byte
+// no file name can hold, so any name (line feeds included) arrives whole.
 
 #include <cstddef>
 #include <string>
@@ -12,9 +13,9 @@ namespace platform::appkit {
 // A request longer than this is refused.
 inline constexpr std::size_t kMaxInstanceRequestBytes = std::size_t{1} << 20;
 
-// Line feeds inside a line become blanks; empty lines are left out, since
-// one would end the request.
-std::string encodeInstanceRequest(const std::vector<std::string>& lines);
+// Empty entries are left out, since one would end the request; so are
+// entries holding a NUL byte, which no file name can.
+std::string encodeInstanceRequest(const std::vector<std::string>& entries);
 
 // Collects a request from the bytes as they arrive.
 class InstanceRequestReader {
@@ -23,7 +24,7 @@ class InstanceRequestReader {
   // Bytes after the end of a complete request are ignored.
   State append(std::string_view bytes);
   State state() const { return state_; }
-  // The lines of a complete request; empty before.
+  // The entries of a complete request; empty before.
   const std::vector<std::string>& lines() const { return lines_; }
 
  private:

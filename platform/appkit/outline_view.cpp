@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "platform/appkit/menu_impl.h"
 #include "platform/appkit/view_impl.h"
@@ -70,6 +71,15 @@ struct OutlineView::Private {
   mutable bool visibleValid = false;
   int lastEditedRow = -1;
   int lastEditedColumn = -1;
+  // A value the closing editor committed, handed to the delegate when the
+  // editor is gone.
+  struct PendingEdit {
+    OutlineItem item = nullptr;
+    std::string column;
+    OutlineEdit value;
+  };
+  std::optional<PendingEdit> pendingEdit;
+  void commitText(OutlineItem item, const std::string& column, const std::string& text);
   bool quietExpansion = false;
 
   void build(Node& node, int depth) {
@@ -213,7 +223,7 @@ class OutlineView::Private::Model final : public QAbstractItemModel {
     if (!index.isValid() || role != Qt::EditRole) return false;
     Node* node = nodeOf(index);
     const std::string column = p_.columns[static_cast<size_t>(index.column())].identifier;
-    p_.delegate.setCellValue(node->item, column, value.toString().toStdString());
+    p_.commitText(node->item, column, value.toString().toStdString());
     return true;
   }
   QStringList mimeTypes() const override {
@@ -320,6 +330,7 @@ class OutlineView::Private::Tree final : public QTreeView {
   bool editing() const { return state() == QAbstractItemView::EditingState; }
   void abort() {
     if (cells && cells->current) closeEditor(cells->current, QAbstractItemDelegate::RevertModelCache);
+    p_.pendingEdit.reset();
   }
 
  protected:
@@ -422,10 +433,15 @@ class OutlineView::Private::Tree final : public QTreeView {
     p_.delegate.focusChanged(false);
   }
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    // The editor closes once: a reload the committed value starts must not close it again.
+    if (cells && cells->current == editor) cells->current = nullptr;
     QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const std::optional<PendingEdit> edit = std::exchange(p_.pendingEdit, std::nullopt);
     const int row = p_.lastEditedRow;
     const int column = p_.lastEditedColumn;
     p_.lastEditedRow = p_.lastEditedColumn = -1;
+    if (edit && hint != QAbstractItemDelegate::RevertModelCache)
+      p_.delegate.setCellValue(edit->item, edit->column, edit->value);
     if (row < 0 || column < 0) return;
     int nextRow = row, nextColumn = column;
     if (hint == QAbstractItemDelegate::SubmitModelCache) {
@@ -556,6 +572,16 @@ class OutlineView::Private::Tree final : public QTreeView {
   double scrubStartX_ = 0, scrubStartValue_ = 0;
   std::pair<double, double> scrubRange_;
 };
+
+// Typed text is handed over once its editor is closed: the new value may
+// make the delegate rebuild its rows, and with them this model, which must
+// not happen under an open editor.
+void OutlineView::Private::commitText(OutlineItem item, const std::string& column, const std::string& text) {
+  if (tree->editing())
+    pendingEdit = PendingEdit{item, column, text};
+  else
+    delegate.setCellValue(item, column, text);
+}
 
 QModelIndex OutlineView::Private::indexOf(const Node* node, int column) const {
   if (!node || node == &root) return {};

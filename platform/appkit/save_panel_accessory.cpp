@@ -70,13 +70,18 @@ class AccessoryFileDialog final : public QFileDialog {
     if (!options_.message.empty()) {
       auto* message = new QLabel(QString::fromStdString(options_.message), accessory);
       message->setObjectName("accessoryMessage");
+      message->setTextFormat(Qt::PlainText);
       message->setWordWrap(true);
       column->addWidget(message);
     }
     auto* controls = new QHBoxLayout();
     for (size_t i = 0; i < options_.popUps.size(); ++i) {
       const AccessoryPopUp& wanted = options_.popUps[i];
-      if (!wanted.label.empty()) controls->addWidget(new QLabel(QString::fromStdString(wanted.label), accessory));
+      if (!wanted.label.empty()) {
+        auto* label = new QLabel(QString::fromStdString(wanted.label), accessory);
+        label->setTextFormat(Qt::PlainText);
+        controls->addWidget(label);
+      }
       auto* popUp = new QComboBox(accessory);
       popUp->setObjectName(QStringLiteral("popUp%1").arg(i));
       for (const std::string& item : wanted.items) popUp->addItem(QString::fromStdString(item));

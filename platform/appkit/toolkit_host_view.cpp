@@ -331,6 +331,7 @@ void show(ToolkitHostView* view, long tag, const Point& point) {
   if (!label()) {
     label() = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
     label()->setMargin(3);
+    label()->setTextFormat(Qt::PlainText);
     label()->setStyleSheet("QLabel { background: #ffffe1; color: black; border: 1px solid #808080; }");
   }
   label()->setText(QString::fromStdString(text));

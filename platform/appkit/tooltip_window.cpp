@@ -61,6 +61,7 @@ TooltipWindow::TooltipWindow() : impl_(std::make_unique<Impl>()) {
   window->setGeometry(-100, -100, 100, 20);
   impl_->label = new FramedLabel(window);
   impl_->label->setAlignment(Qt::AlignCenter);
+  impl_->label->setTextFormat(Qt::PlainText);
   impl_->label->setFont(tooltipFont());
   impl_->label->setGeometry(0, 0, 100, 20);
   impl_->label->setText(" ");

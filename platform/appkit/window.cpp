@@ -30,6 +30,7 @@
 #include "platform/appkit/menu_impl.h"
 #include "platform/appkit/input_impl.h"
 #include "platform/appkit/painter_impl.h"
+#include "platform/appkit/plain_text_impl.h"
 #include "platform/appkit/toolbar_impl.h"
 #include "platform/appkit/view_impl.h"
 #include "platform/appkit/window_snapping.h"
@@ -148,7 +149,9 @@ bool View::isEnabled() const { return impl_->widget->isEnabled(); }
 // A subview is shown by its parent; hiding is remembered either way.
 void View::setHidden(bool hidden) { impl_->widget->setVisible(!hidden); }
 bool View::isHidden() const { return impl_->widget->isHidden(); }
-void View::setToolTip(const std::string& text) { impl_->widget->setToolTip(QString::fromStdString(text)); }
+void View::setToolTip(const std::string& text) {
+  impl_->widget->setToolTip(literalToolTip(QString::fromStdString(text)));
+}
 Window* View::window() const {
   QWidget* top = impl_->widget ? impl_->widget->window() : nullptr;
   return top ? static_cast<Window*>(top->property(kWindowProperty).value<void*>()) : nullptr;
@@ -172,6 +175,9 @@ DrawnView::DrawnView(const Rect& frame, DrawHandler draw) : View(implWith(new Dr
 Label::Label(const Rect& frame, const std::string& text, const Font& font, const Color& color)
     : View(implWith(new QLabel(), frame)) {
   auto* label = static_cast<QLabel*>(impl().widget.data());
+  // Labels often show outside strings (file and plug-in names, disc texts),
+  // which must show as they are.
+  label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromStdString(text));
   label->setFont(toQFont(font));
   QPalette palette = label->palette();

@@ -1,5 +1,6 @@
 #include "platform/appkit/window_sizing.h"
 
+#include <QLayout>
 #include <QWidget>
 
 #include "platform/appkit/view_impl.h"
@@ -10,10 +11,13 @@ void setWindowContentSize(Window& window, const Size& size) {
   QWidget* top = widgetOf(window);
   QWidget* content = widgetOf(window.contentView());
   const QSize wanted(static_cast<int>(size.width), static_cast<int>(size.height));
-  const QSize delta = wanted - content->size();
+  const QSize target = top->size() + (wanted - content->size());
   content->setMinimumSize(wanted);
   content->resize(wanted);
-  top->resize(top->size() + delta);
+  // The window's layout would otherwise still hold the old, larger minimum
+  // until its next turn, and keep a shrinking window at its old size.
+  if (top->layout()) top->layout()->activate();
+  top->resize(target);
 }
 
 }  // namespace platform::appkit

@@ -116,6 +116,12 @@ class Lv2Instance final : public Instance {
     return kNoError;
   }
 
+  PluginRecord pluginRecord() const override { return {plugin_, world_->world}; }
+
+  float outputValue(std::uint32_t port) const override {
+    return port < ports_.size() && ports_[port].kind == PortKind::ControlOut ? ports_[port].value : 0.0f;
+  }
+
   std::vector<std::string> presetNames() const override {
     LilvWorld* world = static_cast<LilvWorld*>(world_->world);
     Node presetClass(world, "http://lv2plug.in/ns/ext/presets#Preset");

@@ -55,6 +55,13 @@ struct ParameterInfo {
   bool toggled = false;
 };
 
+// The backend's description of an opened plug-in and the world it was read
+// into; both stay valid while the instance lives.
+struct PluginRecord {
+  const void* plugin = nullptr;
+  void* world = nullptr;
+};
+
 // How an instance is run.
 struct OpenOptions {
   // Work the plug-in schedules runs at once, inside its own call, rather
@@ -113,6 +120,13 @@ class Instance {
                                      float* const* outputs, std::uint32_t frames) {
     return render(inputs, outputs, frames);
   }
+
+  // The layer's record of the plug-in (what its own editor is found in);
+  // empty for units the layer did not open.
+  virtual PluginRecord pluginRecord() const { return {}; }
+  // The value the plug-in last reported on an output control port (a
+  // meter); 0 for any other port.
+  virtual float outputValue(std::uint32_t /*port*/) const { return 0.0f; }
 
  protected:
   Instance() = default;

@@ -46,17 +46,23 @@ struct BurnSettings {
     CompletionAction completion = CompletionAction::none;
     std::optional<std::string> mediaCatalogNumber;  // 12 or 13 ASCII digits
     std::optional<SvCdTextBlock> cdText;
+    // What the disc is called (its document's name); a recorder that writes
+    // files names them after it.
+    std::optional<std::string> discName;
 };
 
 // The source of a burn's audio. The recorder calls it from its own thread,
 // track by track, first the pre-gap then the data, in buffers of whole
 // blocks of 16-bit little-endian stereo; the address is the byte offset
-// inside the pre-gap or the data. Answers the bytes produced.
+// inside the pre-gap or the data. Answers the bytes produced; fewer than
+// asked means the audio could not be made, and the burn must fail.
 class AudioProducer {
 public:
     virtual ~AudioProducer() = default;
     virtual int64_t producePreGap(int trackIndex, uint8_t* buffer, int64_t length, int64_t address) = 0;
     virtual int64_t produceData(int trackIndex, uint8_t* buffer, int64_t length, int64_t address) = 0;
+    // Why the last call produced fewer bytes than asked, for the user.
+    virtual std::string failureReason() const { return {}; }
 };
 
 // Blocks as minutes:seconds:frames at 75 frames a second ("mm:ss:ff");

@@ -1,11 +1,14 @@
 #include "platform/discrecording/image_recorder.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "platform/discrecording/cd_text_packs.h"
+#include "platform/discrecording/disc_codes.h"
 
 namespace platform::discrecording {
 
@@ -19,6 +22,57 @@ std::string twoDigits(int value) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
+}
+
+// A file name as the cue sheet quotes it: a quote or a control character
+// would end the line or the name early, and cue sheets have no escape for
+// either, so they are left out.
+std::string cueFileName(const std::string& name) {
+    std::string quoted;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F && c != '"') quoted += c;
+    }
+    return quoted;
+}
+
+// A disc's name as one file name: it is the user's text, never a path. The
+// cue sheet must be able to quote it too, so quotes become apostrophes and
+// control characters go.
+std::string fileNameOf(const std::string& name) {
+    std::string safe;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/') safe += '-';
+        else if (c == '"') safe += '\'';
+        else if (byte >= 0x20 && byte != 0x7F) safe += c;
+    }
+    const size_t first = safe.find_first_not_of(".- \t\r\n");
+    safe = first == std::string::npos ? std::string() : safe.substr(first);
+    // Room for the time stamp, a number and the extension in 255 bytes; the
+    // cut never falls inside a UTF-8 sequence.
+    size_t cut = std::min<size_t>(safe.size(), 180);
+    while (cut > 0 && cut < safe.size() && (static_cast<unsigned char>(safe[cut]) & 0xC0) == 0x80) --cut;
+    safe.resize(cut);
+    return safe;
+}
+
+// Sorts with the time; no colons, which some systems refuse in file names.
+std::string localTimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H.%M.%S", &local);
+    return text;
+}
+
+bool nameTaken(const fs::path& folder, const std::string& name) {
+    for (const char* extension : {".bin", ".cue", ".cdt", ".bin.part", ".cue.part", ".cdt.part"}) {
+        std::error_code error;
+        if (fs::symlink_status(folder / (name + extension), error).type() != fs::file_type::not_found) return true;
+    }
+    return false;
 }
 
 // The part of a track's pre-gap that lies in the image: all of it, except
@@ -69,6 +123,10 @@ private:
             needed += preGapInImage(m_tracks[i], i) + m_tracks[i].lengthBlocks;
         if (m_tracks.empty()) return fail("The disc has no track.", "");
         if (needed > m_capacity) return fail("The disc is too small for this burn.", "Not enough free disc space.");
+        if (const auto bad = BadDiscCode(m_tracks, m_settings)) return fail("The disc's codes cannot be written.", *bad);
+        for (const fs::path* path : {&m_image, &m_cdText})
+            if (cueFileName(path->filename().string()) != path->filename().string())
+                return fail("The cue sheet cannot name the disc image.", path->filename().string());
 
         std::optional<std::vector<CdTextPack>> packs;
         if (m_settings.cdText) {
@@ -93,19 +151,29 @@ private:
             out.close();
             if (!out) return fail("The cue sheet could not be written.", m_cue.string());
             report(BurnState::finishing);
-            std::error_code error;
-            fs::rename(partPath(m_image), m_image, error);
-            if (!error && withCdText) fs::rename(partPath(m_cdText), m_cdText, error);
-            if (!error) fs::rename(partPath(m_cue), m_cue, error);
-            if (error) {
-                fs::remove(m_image, error);
-                fs::remove(m_cdText, error);
-                return fail("The disc image could not be written.", m_image.string());
-            }
+            if (!publish(withCdText)) return fail("The disc image could not be written.", m_image.string());
         } else {
             report(BurnState::finishing);
         }
         report(BurnState::done);
+    }
+
+    // Gives the finished files their names: all of them or, should a rename
+    // fail, none (the ones renamed already are taken back).
+    bool publish(bool withCdText) {
+        std::vector<const fs::path*> files = {&m_image, &m_cue};
+        if (withCdText) files.push_back(&m_cdText);
+        std::vector<const fs::path*> renamed;
+        for (const fs::path* file : files) {
+            std::error_code error;
+            fs::rename(partPath(*file), *file, error);
+            if (error) {
+                for (const fs::path* done : renamed) fs::remove(*done, error);
+                return false;
+            }
+            renamed.push_back(file);
+        }
+        return true;
     }
 
     bool writeImage() {
@@ -142,10 +210,13 @@ private:
                     const int64_t count = std::min(kBlocksPerBuffer, blocks - done);
                     const int64_t length = count * kBytesPerBlock;
                     const int64_t address = done * kBytesPerBlock;
-                    if (piece == 0)
-                        m_producer.producePreGap(static_cast<int>(i), buffer.data(), length, address);
-                    else
-                        m_producer.produceData(static_cast<int>(i), buffer.data(), length, address);
+                    const int64_t produced =
+                        piece == 0 ? m_producer.producePreGap(static_cast<int>(i), buffer.data(), length, address)
+                                   : m_producer.produceData(static_cast<int>(i), buffer.data(), length, address);
+                    if (produced < length) {
+                        fail("The audio of the disc could not be produced.", m_producer.failureReason());
+                        return false;
+                    }
                     report(BurnState::trackWrite);
                     if (!out) continue;
                     // Whole blocks of the first track's implied pre-gap stay out.
@@ -184,7 +255,18 @@ private:
 }  // namespace
 
 ImageRecorder::ImageRecorder(fs::path folder, std::string baseName, int32_t capacityBlocks)
-    : m_folder(std::move(folder)), m_baseName(std::move(baseName)), m_capacityBlocks(capacityBlocks) {}
+    : m_folder(std::move(folder)), m_baseName(std::move(baseName)), m_lastName(m_baseName),
+      m_capacityBlocks(capacityBlocks) {}
+
+std::string ImageRecorder::freshName(const BurnSettings& settings) const {
+    std::string name = fileNameOf(settings.discName.value_or(std::string()));
+    if (name.empty()) name = fileNameOf(m_baseName);
+    if (name.empty()) name = "Disc";
+    const std::string stamped = name + " " + localTimeStamp();
+    std::string candidate = stamped;
+    for (int number = 2; nameTaken(m_folder, candidate); ++number) candidate = stamped + " " + std::to_string(number);
+    return candidate;
+}
 
 RecorderStatus ImageRecorder::status() {
     RecorderStatus status;
@@ -205,6 +287,7 @@ std::unique_ptr<BurnJob> ImageRecorder::startBurn(const std::vector<TrackLayout>
                                                   const BurnSettings& settings, AudioProducer& producer) {
     std::error_code error;
     if (!fs::is_directory(m_folder, error)) return nullptr;
+    m_lastName = freshName(settings);
     return std::make_unique<ImageBurn>(tracks, settings, producer, imagePath(), cuePath(), cdTextPath(),
                                        m_capacityBlocks);
 }
@@ -212,14 +295,16 @@ std::unique_ptr<BurnJob> ImageRecorder::startBurn(const std::vector<TrackLayout>
 std::string ImageRecorder::CueSheet(const std::vector<TrackLayout>& tracks, const BurnSettings& settings,
                                     const std::string& imageName, const std::string& cdTextName) {
     std::ostringstream cue;
-    if (settings.mediaCatalogNumber) {
+    // A code that fails its check is never written: the burn refuses it
+    // before, and the sheet must not carry a line it could add.
+    if (settings.mediaCatalogNumber && SvIsValidMcn(*settings.mediaCatalogNumber)) {
         // The sheet takes 13 digits; a 12-digit UPC is the EAN with a leading 0.
         std::string mcn = *settings.mediaCatalogNumber;
         if (mcn.size() == 12) mcn = "0" + mcn;
         cue << "CATALOG " << mcn << "\n";
     }
-    if (!cdTextName.empty()) cue << "CDTEXTFILE \"" << cdTextName << "\"\n";
-    cue << "FILE \"" << imageName << "\" BINARY\n";
+    if (!cdTextName.empty()) cue << "CDTEXTFILE \"" << cueFileName(cdTextName) << "\"\n";
+    cue << "FILE \"" << cueFileName(imageName) << "\" BINARY\n";
     int64_t at = 0;  // blocks into the image
     for (size_t i = 0; i < tracks.size(); ++i) {
         const TrackLayout& track = tracks[i];
@@ -228,7 +313,7 @@ std::string ImageRecorder::CueSheet(const std::vector<TrackLayout>& tracks, cons
         if (track.copyState == CopyState::free) flags += " DCP";
         if (track.preEmphasis.value_or(false)) flags += " PRE";
         if (!flags.empty()) cue << "    FLAGS" << flags << "\n";
-        if (track.isrc) cue << "    ISRC " << *track.isrc << "\n";
+        if (track.isrc && SvIsValidIsrc(*track.isrc)) cue << "    ISRC " << *track.isrc << "\n";
         const int32_t preGap = preGapInImage(track, i);
         if (preGap > 0) cue << "    INDEX 00 " << FormatMsf(at) << "\n";
         at += preGap;

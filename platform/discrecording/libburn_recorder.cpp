@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/discrecording/cd_text_packs.h"
+#include "platform/discrecording/disc_codes.h"
 #include "platform/discrecording/recorder.h"
 
 namespace platform::discrecording {
@@ -71,12 +72,16 @@ int readTrack(burn_source* source, unsigned char* buffer, int size) {
     if (remaining <= 0) return 0;
     int64_t count = std::min<int64_t>(size, remaining);
     const int64_t inPreGap = track->position + track->skippedPreGapBytes;
+    int64_t produced = 0;
     if (inPreGap < track->preGapBytes) {
         count = std::min(count, track->preGapBytes - inPreGap);
-        track->producer->producePreGap(track->trackIndex, buffer, count, inPreGap);
+        produced = track->producer->producePreGap(track->trackIndex, buffer, count, inPreGap);
     } else {
-        track->producer->produceData(track->trackIndex, buffer, count, inPreGap - track->preGapBytes);
+        produced = track->producer->produceData(track->trackIndex, buffer, count, inPreGap - track->preGapBytes);
     }
+    // The drive must not burn what the producer could not make: -1 fails
+    // the burn.
+    if (produced < count) return -1;
     track->position += count;
     return static_cast<int>(count);
 }
@@ -137,6 +142,9 @@ private:
 
     void run() {
         report(BurnState::preparing);
+        // A bad code is refused before the drive is touched: libburn would
+        // write whatever bytes it is given into the subchannel.
+        if (const auto bad = BadDiscCode(m_tracks, m_settings)) return fail("The disc's codes cannot be written.", *bad);
         GrabbedDrive drive;
         if (!drive.grab(m_address)) return fail("The disc recorder could not be opened.", m_address);
         burn_disc* disc = burn_disc_create();
@@ -147,7 +155,7 @@ private:
             const TrackLayout& layout = m_tracks[i];
             burn_track* track = burn_track_create();
             burn_track_define_data(track, 0, 0, 1, trackMode(layout));
-            if (layout.isrc && layout.isrc->size() == 12) {
+            if (layout.isrc && SvIsValidIsrc(*layout.isrc)) {
                 char isrc[13];
                 std::memcpy(isrc, layout.isrc->data(), 12);
                 isrc[12] = 0;
@@ -175,7 +183,7 @@ private:
         burn_write_opts_set_simulate(opts, m_settings.testing ? 1 : 0);
         burn_write_opts_set_underrun_proof(opts, m_settings.underrunProtection ? 1 : 0);
         burn_write_opts_set_multi(opts, m_settings.appendable ? 1 : 0);
-        if (m_settings.mediaCatalogNumber) {
+        if (m_settings.mediaCatalogNumber && SvIsValidMcn(*m_settings.mediaCatalogNumber)) {
             unsigned char mcn[13] = {};
             std::string digits = *m_settings.mediaCatalogNumber;
             if (digits.size() == 12) digits = "0" + digits;

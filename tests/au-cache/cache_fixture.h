@@ -114,6 +114,7 @@ class CacheTest : public ::testing::Test {
         starts[pid] = index;
         continue;
       }
+      if (kind != "E") continue;
       ToolRun run;
       run.pid = pid;
       run.startLine = starts[pid];
@@ -142,6 +143,19 @@ class CacheTest : public ::testing::Test {
     std::uint32_t version = 0;
     for (int attempt = 0; attempt < 20 && version == 0; ++attempt) version = PLVValidator::scalarAuvalVersion();
     return version;
+  }
+
+  // The helpers the fake tool started, as it logged them.
+  std::vector<int> helperPids() const {
+    std::vector<int> pids;
+    std::ifstream in(logFile_);
+    std::string kind, rest;
+    int pid;
+    while (in >> kind >> pid) {
+      if (kind == "H") pids.push_back(pid);
+      std::getline(in, rest);
+    }
+    return pids;
   }
 
   std::filesystem::path storeFile() const { return dir_ / PLVCache::kStoreFileName; }

@@ -1,5 +1,6 @@
 // Set-up, the store, per-host state, user dictionaries and the scan rules.
 
+#include <optional>
 #include <set>
 
 #include "au-cache/user_dict.h"
@@ -113,6 +114,24 @@ TEST_F(CacheTest, StoreLivesInTheUsersCacheFolder) {
   before ? setenv("XDG_CACHE_HOME", saved.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
   ASSERT_TRUE(savedOk);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "xdg" / "org.senvola.pluvex.audiounits.cache"));
+}
+
+TEST_F(CacheTest, WithoutAUserCacheFolderNoStoreGoesToTheSharedTemporaryFolder) {
+  const auto keep = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::make_pair(std::string(name), value ? std::optional<std::string>(value) : std::nullopt);
+  };
+  const auto saved = {keep("XDG_CACHE_HOME"), keep("HOME"), keep("TMPDIR")};
+  const std::filesystem::path shared = dir_ / "shared-tmp";
+  std::filesystem::create_directories(shared);
+  unsetenv("XDG_CACHE_HOME");
+  unsetenv("HOME");
+  setenv("TMPDIR", shared.c_str(), 1);
+  options_.storeFolder.clear();
+  PLVCache* cache = create();
+  for (const auto& [name, value] : saved) value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+  EXPECT_EQ(cache, nullptr);
+  EXPECT_TRUE(std::filesystem::is_empty(shared));
 }
 
 TEST_F(CacheTest, DamagedStoreIsKeptAsideAndReplaced) {

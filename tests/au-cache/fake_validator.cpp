@@ -9,10 +9,15 @@
 //   PLV_FAKE_LOG                   file that gets "S <pid> <subtype>" when a
 //                                  run starts and "E <pid> <arguments>" when
 //                                  it ends
+//   PLV_FAKE_FLOOD_BYTES           write this many bytes of output, or
+//                                  "endless" to write until ended
+//   PLV_FAKE_HELPER                start a helper process that sleeps for a
+//                                  minute; the log gets "H <pid>" for it
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +50,33 @@ int startsLogged(const char* log) {
   return starts;
 }
 
+// Lines of 64 characters, as a chatty tool writes them.
+void flood(const char* amount) {
+  const bool endless = std::string(amount) == "endless";
+  long long left = endless ? 0 : std::atoll(amount);
+  const std::string line(63, 'x');
+  const std::string block = [&] {
+    std::string b;
+    for (int i = 0; i < 64; ++i) b += line + "\n";
+    return b;
+  }();
+  while (endless || left > 0) {
+    const std::size_t size = endless ? block.size() : static_cast<std::size_t>(std::min<long long>(left, block.size()));
+    const ssize_t written = ::write(STDOUT_FILENO, block.data(), size);
+    if (written <= 0) return;
+    left -= written;
+  }
+}
+
+void startHelper(const char* log) {
+  const pid_t helper = ::fork();
+  if (helper == 0) {
+    std::this_thread::sleep_for(std::chrono::minutes(1));
+    ::_exit(0);
+  }
+  if (helper > 0 && log) appendLine(log, "H " + std::to_string(helper));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +96,8 @@ int main(int argc, char** argv) {
     while (startsLogged(log) < std::atoi(wanted) && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  if (std::getenv("PLV_FAKE_HELPER")) startHelper(log);
+  if (const char* amount = std::getenv("PLV_FAKE_FLOOD_BYTES")) flood(amount);
   if (const char* delay = setting("PLV_FAKE_DELAY_MS", subtype))
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
   if (log) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "cache_fixture.h"
 
@@ -46,6 +47,23 @@ class RecordingPanel : public PLVProgressPanel {
 };
 
 bool processGone(int pid) { return ::kill(pid, 0) == -1 && errno == ESRCH; }
+
+// Gone, or dead and waiting for a parent that is not this process to reap
+// it; waits a little, since a process dies some time after its signal.
+bool processEnded(int pid) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (processGone(pid)) return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t afterName = line.rfind(')');
+    if (afterName != std::string::npos && line.compare(afterName, 3, ") Z") == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+constexpr std::size_t kKeptOutputBytes = 256 * 1024;
 
 TEST(ValidatorTest, ExitStatusesMapToValidationStatuses) {
   const struct {
@@ -354,6 +372,70 @@ TEST_F(CacheTest, ResultsViewKeepsParallelOutputsInTheirOwnBlocks) {
   const auto runs = toolRuns();
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_TRUE(runs[0].overlaps(runs[1]));
+}
+
+TEST_F(CacheTest, AFloodingToolHasOnlyTheFirstPartOfItsOutputKeptAndStillFinishes) {
+  const std::size_t floodBytes = 4 * 1024 * 1024;
+  setenv("PLV_FAKE_FLOOD_BYTES", std::to_string(floodBytes).c_str(), 1);
+  PLVCache* cache = create();
+  PLVTextBuffer output;
+  ScriptedDelegate delegate;
+  delegate.resultsView = &output;
+  PLVPlugInInfo* gain = unitNamed(cache, "Stereo Gain");
+  EXPECT_EQ(cache->performPendingValidationAndPropertyUpdatesForAudioUnits({gain}, &delegate), 0u);
+  EXPECT_EQ(gain->auvalStatus(), kPLVValidated);  // the rest was drained, so the tool could end
+
+  // What the fake writes: its greeting, then lines of 63 'x' each.
+  std::string written = "fake checks " + codeText(gain->subTypeID()) + "\n";
+  while (written.size() < kKeptOutputBytes + 64) written += std::string(63, 'x') + "\n";
+  const std::string header = "validating Audio Unit " + gain->name() + " by " + gain->manufacturer() + ":\n";
+  const std::string& text = output.text();
+  ASSERT_EQ(text.compare(0, header.size(), header), 0);
+  EXPECT_EQ(text.compare(header.size(), kKeptOutputBytes, written, 0, kKeptOutputBytes), 0);
+  const std::string afterKept = text.substr(header.size() + kKeptOutputBytes);
+  EXPECT_EQ(afterKept.find(std::string(8, 'x')), std::string::npos) << "nothing beyond the cut is kept";
+  EXPECT_NE(afterKept.find("256 KiB"), std::string::npos) << afterKept;
+  EXPECT_NE(afterKept.find("validation result: successfully validated"), std::string::npos) << afterKept;
+  EXPECT_LT(text.size(), kKeptOutputBytes + 4096);
+}
+
+TEST_F(CacheTest, AToolFloodingUntilItsTimeOutIsEndedWithItsHelper) {
+  setenv("PLV_FAKE_FLOOD_BYTES", "endless", 1);
+  setenv("PLV_FAKE_HELPER", "1", 1);
+  options_.validationTimeLimitSeconds = 1;
+  PLVCache* cache = create();
+  PLVTextBuffer output;
+  ScriptedDelegate delegate;
+  delegate.resultsView = &output;
+  PLVPlugInInfo* gain = unitNamed(cache, "Stereo Gain");
+  EXPECT_EQ(cache->performPendingValidationAndPropertyUpdatesForAudioUnits({gain}, &delegate), 1u);
+  EXPECT_EQ(gain->auvalStatus(), kPLVCrashedValidation);
+  EXPECT_LT(output.text().size(), kKeptOutputBytes + 4096);
+  EXPECT_NE(output.text().find("256 KiB"), std::string::npos);
+
+  const auto tools = startedPids();
+  const auto helpers = helperPids();
+  ASSERT_EQ(tools.size(), 1u);
+  ASSERT_EQ(helpers.size(), 1u);
+  EXPECT_TRUE(processEnded(tools[0]));
+  EXPECT_TRUE(processEnded(helpers[0])) << "the tool's helper outlived the time-out";
+}
+
+TEST_F(CacheTest, AnAbortEndsTheToolsHelpersToo) {
+  setenv("PLV_FAKE_DELAY_MS", "20000", 1);
+  setenv("PLV_FAKE_HELPER", "1", 1);
+  PLVCache* cache = create();
+  PLVPlugInInfo* gain = unitNamed(cache, "Stereo Gain");
+  PLVValidator validator;
+  ASSERT_TRUE(validator.startValidationForAU({gain->typeID(), gain->subTypeID(), gain->manufacturerID(), 0, 0}, false));
+  // The helper is logged before the tool starts waiting.
+  for (int i = 0; i < 500 && helperPids().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(helperPids().size(), 1u);
+  validator.abort();
+  EXPECT_EQ(validator.status(), 0);
+  EXPECT_FALSE(validator.isRunning());
+  EXPECT_TRUE(processEnded(startedPids().at(0)));
+  EXPECT_TRUE(processEnded(helperPids()[0]));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // screen and driven by clicks.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -265,6 +266,33 @@ TEST_F(WindowsTest, GenericEditorShowsSwitchesAsCheckBoxesAndLetsGoOfTheUnitWhen
   box->click();  // as the user would, were it still shown
   EXPECT_EQ(unit.values[0], 1.0f);
   EXPECT_EQ(PLVViewController::controllerWithDefaultGUIForAudioUnit(nullptr, *parent, window), nullptr);
+}
+
+TEST_F(WindowsTest, OffScreenAPlugInWithItsOwnEditorShowsTheGenericViewWithoutASwitch) {
+  au::limitComponentsToBundle("file:///usr/lib/lv2/balance.lv2/", "http://gareus.org/oss/lv2/balance");
+  au::Component component = au::findNextComponent(nullptr, {});
+  std::unique_ptr<au::Instance> unit = component ? au::Instance::open(component, nullptr) : nullptr;
+  if (!unit) {
+    au::limitComponentsToBundle({});
+    GTEST_SKIP() << "the plug-in with an X11 editor is not installed";
+  }
+  ak::Window window({120, 40}, ak::WindowStyle::titled);
+  auto* parent = window.contentView().addSubview(std::make_unique<ak::ContainerView>(ak::Rect{{0, 0}, {120, 40}}));
+  auto editor = PLVViewController::controllerWithDefaultGUIForAudioUnit(unit.get(), *parent, window);
+  ASSERT_NE(editor, nullptr);
+  window.orderFront();
+  QTest::qWait(20);
+  EXPECT_EQ(editor->ownEditor(), nullptr);
+  EXPECT_EQ(editor->editorSwitch(), nullptr);
+  EXPECT_FALSE(editor->showsOwnEditor());
+  EXPECT_FALSE(editor->showOwnEditor(true));
+  EXPECT_EQ(widgetOf(window)->findChild<QComboBox*>(), nullptr);
+  EXPECT_EQ(window.contentSize().height, editor->layout().size.height);
+  EXPECT_FALSE(widgetOf(window)->findChildren<QSlider*>().isEmpty());
+  guitest::saveScreenshot(widgetOf(window), kProgram, "own_editor_offscreen");
+  editor.reset();
+  unit.reset();
+  au::limitComponentsToBundle({});
 }
 
 }  // namespace

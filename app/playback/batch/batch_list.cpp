@@ -99,14 +99,17 @@ bool SvBatchList::setupBounceItems(const std::vector<Item*>& items, const char* 
     Item* item = items[static_cast<size_t>(i - 1)];
     if (!item) continue;
     const std::string name = nameOf(*item);
+    // The document's name for the item is data: it only ever becomes one
+    // file name in the chosen folder.
+    const std::string fileName = SvNavAudioDescr::fileNameOfItem(name);
     std::unique_ptr<SvNavAudioDescr> destination;
     if (remembered) {
-      destination = remembered->cloneNavAudioDescrWithLastPathComponent(name);
+      destination = remembered->cloneNavAudioDescrWithLastPathComponent(fileName);
     } else {
       bool applyToAll = false;
       const std::string title = SvBatch_FillObjects(SvBatch_Str(titleKey, "StrNavigation"), {name});
       const std::string message = SvBatch_Format(SvBatch_Str(messageKey, "StrNavigation").c_str(), i, count);
-      destination = SvBatch_RunAudioSavePanel(name, title, message, i < count ? &applyToAll : nullptr,
+      destination = SvBatch_RunAudioSavePanel(fileName, title, message, i < count ? &applyToAll : nullptr,
                                               SvSavePanelKind::bounce);
       if (!destination) {
         if (applyToAll) break;  // the user gave up the rest

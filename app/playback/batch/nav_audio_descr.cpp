@@ -56,8 +56,28 @@ std::unique_ptr<SvNavAudioDescr> SvNavAudioDescr::cloneNavAudioDescrWithLastPath
     const std::string& name) const {
   if (m_filePath0.empty()) return nullptr;
   auto clone = withFormat(m_fileMode, m_fileType, m_sampleSize, m_useDithering);
-  clone->setFilePath((fs::path(fileDirectory()) / name).string(), true);
+  const fs::path folder = fileDirectory();
+  clone->setFilePath((folder / fileNameOfItem(name)).string(), true);
+  for (const std::string& path : clone->pathArray())
+    if (fs::path(path).parent_path() != folder) return nullptr;
   return clone;
+}
+
+std::string SvNavAudioDescr::fileNameOfItem(const std::string& name) {
+  // Room for a numbering suffix and the extension within the 255 bytes a
+  // file name may have.
+  constexpr size_t kMostBytes = 200;
+  std::string safe;
+  for (const char c : name) safe += c == '/' || c == '\0' ? '-' : c;
+  const size_t first = safe.find_first_not_of(".- \t\r\n");
+  safe = first == std::string::npos ? std::string() : safe.substr(first);
+  if (safe.size() > kMostBytes) {
+    size_t cut = kMostBytes;
+    // Never inside a UTF-8 sequence: continuation bytes are 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(safe[cut]) & 0xC0) == 0x80) --cut;
+    safe.resize(cut);
+  }
+  return safe.empty() ? "Untitled" : safe;
 }
 
 const char* SvNavAudioDescr::extensionForFileType(int fileType) {

@@ -34,9 +34,15 @@ class SvNavAudioDescr {
   static std::unique_ptr<SvNavAudioDescr> withFormatOf(const SvNavAudioDescr* other);
   static std::unique_ptr<SvNavAudioDescr> withFormat(int fileMode, int fileType, int sampleSize, bool dithering);
 
-  // Same format, this descriptor's folder plus the name passed through
-  // setFilePath; nothing when this descriptor has no path.
+  // Same format, this descriptor's folder plus the name, made a file name
+  // (see fileNameOfItem), passed through setFilePath; nothing when this
+  // descriptor has no path or the file would not lie in its folder.
   std::unique_ptr<SvNavAudioDescr> cloneNavAudioDescrWithLastPathComponent(const std::string& name) const;
+  // A document's name for a region or track as one file name: slashes and
+  // NUL become "-", leading dots, dashes and blanks go (no hidden file, no
+  // "." or ".."), overlong names are cut at a character; "Untitled" when
+  // nothing is left.
+  static std::string fileNameOfItem(const std::string& name);
   // Sets the paths by the naming rules (the flag changes nothing).
   void setFilePath(const std::string& path, bool deletingPathExtension = true);
   // Removes any file at the path and takes the path unchanged.

@@ -39,6 +39,15 @@ void writeSd2Regions(const SvNavAudioDescr& destination, int64_t length) {
     SvWriteSd2RegionResource(second, length);
 }
 
+// A block that failed because a region's file could not be read names the
+// file: the user can restore it, where a bare "Error" says nothing.
+void reportUnreadableSource() {
+  const std::string path = SvEngine_ReadFailurePath();
+  if (path.empty()) return;
+  SvBatch_Host().showAlert(SvBatch_FillObjects(
+      SvBatch_Str("The audio file \"%@\" could not be read. It may have been moved, changed or damaged."), {path}));
+}
+
 void deleteFiles(const SvNavAudioDescr& destination) {
   SvBatch_RemoveFile(destination.filePath());
   if (destination.fileMode() == SvNavAudioDescr::kFileModeSplit && destination.filePath_R())
@@ -71,6 +80,7 @@ int SvBatch_RenderElement(int64_t start, int64_t length, const SvNavAudioDescr* 
     const int64_t block = std::min(remaining, kSvBatchBlockFrames);
     if (!SvEngine_BounceBlock(position, block)) {
       failed = true;
+      reportUnreadableSource();
       break;
     }
     const double peak = SvEngine_GetBouncePeak();

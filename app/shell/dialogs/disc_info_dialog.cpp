@@ -66,8 +66,8 @@ SvDiscInfoForm SvDlogDiscInfo::collect() const {
 }
 
 void SvDlogDiscInfo::doOk() {
-  collect().writeToDocData(m_docData);
-  endModal(1);
+  // A refused code keeps the dialog open for the user to correct it.
+  if (collect().writeToDocData(m_docData)) endModal(1);
 }
 
 bool SvDlog_RunDiscInfo(SvDocData* docData, bool forCdText) {

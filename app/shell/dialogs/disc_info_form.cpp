@@ -1,7 +1,9 @@
 #include "app/shell/dialogs/disc_info_form.h"
 
+#include "app/document/code_alerts.h"
 #include "app/document/doc_data.h"
 #include "app/shell/dialogs/field_values.h"
+#include "platform/discrecording/disc_codes.h"
 
 int16_t SvDiscOffsetFromText(const std::string& text) {
   const auto low = static_cast<uint16_t>(static_cast<uint64_t>(SvIntegerFromText(text)) & 0xFFFFu);
@@ -25,7 +27,13 @@ void SvDiscInfoForm::readFromDocData(const SvDocData& docData) {
   albumName = text.title;
 }
 
-void SvDiscInfoForm::writeToDocData(SvDocData& docData) const {
+bool SvDiscInfoForm::writeToDocData(SvDocData& docData) const {
+  // The code is checked before anything is written, so a refused form
+  // leaves the whole document as it was.
+  if (!upcCode.empty() && !SvIsValidMcn(upcCode)) {
+    SvShowBadUpcEanAlert();
+    return false;
+  }
   docData.set_offsetStart1(SvDiscOffsetFromText(firstStart));
   docData.set_offsetStarts(SvDiscOffsetFromText(otherStarts));
   docData.set_offsetStops(SvDiscOffsetFromText(stopPoints));
@@ -40,4 +48,5 @@ void SvDiscInfoForm::writeToDocData(SvDocData& docData) const {
   text.songwriter = songwriter;
   text.performer = performer;
   text.title = albumName;
+  return true;
 }

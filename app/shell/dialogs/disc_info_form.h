@@ -23,9 +23,10 @@ struct SvDiscInfoForm {
   void readFromDocData(const SvDocData& docData);
   // Writes the form into the document. Offsets keep their low 16 bits as a
   // signed value (the document stores 0 for a negative one); an empty time
-  // leaves the document's value alone; the code is handed over unchecked
-  // and the document keeps only one of 12 or 13 characters.
-  void writeToDocData(SvDocData& docData) const;
+  // leaves the document's value alone; an empty code means none. A code
+  // that is not 12 or 13 digits is refused with the alert: false, and
+  // nothing of the form is written.
+  bool writeToDocData(SvDocData& docData) const;
 };
 
 // The low 16 bits of a typed offset, as the signed value the document takes.

@@ -1,8 +1,10 @@
 #include "app/shell/dialogs/track_info.h"
 
+#include "app/document/code_alerts.h"
 #include "app/document/doc_data.h"
 #include "app/document/time_format.h"
 #include "app/shell/dialogs/field_values.h"
+#include "platform/discrecording/disc_codes.h"
 
 namespace {
 
@@ -115,8 +117,9 @@ void SvTrackInfo::writeToObjectSelf() {
 
 bool SvTrackInfo::writeToObject() {
   if (m_marker == nullptr) return false;
-  if (!fields.isrc.empty() && fields.isrc.size() != 12) {
-    SvDialogBeep();
+  fields.isrc = SvCodeAsTyped(fields.isrc);
+  if (!fields.isrc.empty() && !SvIsValidIsrc(fields.isrc)) {
+    SvShowBadIsrcAlert();
     return false;
   }
   if (!timeFieldIsValid()) return false;

@@ -43,8 +43,9 @@ class SvTrackInfo {
   bool endEditing() { return timeFieldIsValid(); }
   bool timeFieldIsValid();
 
-  // False when the ISRC has a length other than 0 or 12 (with a beep) or
-  // the typed time is refused; nothing is written then.
+  // False when the ISRC (in upper case) is neither empty nor 12 letters
+  // and digits (with the alert) or the typed time is refused; nothing is
+  // written then.
   bool writeToObject();
   bool ok() { return writeToObject(); }
   bool next();

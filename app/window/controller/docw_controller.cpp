@@ -190,7 +190,12 @@ SvDocwController::SvDocwController(SvDocData& docData)
   m_isSaveToCopy = SvDocument::isOpeningSavedDiscImage();
   m_toolbarHandler = SvToolbarHandler::initWithController(*this);
   m_player = SvPlayer::create(m_docData, this);
-  m_docData->addReceiver_invalidateDocDataRef(this, [this] { m_docData = nullptr; });
+  m_docData->addReceiver_invalidateDocDataRef(this, [this] {
+    m_docData = nullptr;
+    // The lists' rows find their objects through the document data: they go with it.
+    if (m_rgnsHandler) m_rgnsHandler->updateOutline({});
+    if (m_trksHandler) m_trksHandler->updateOutline({});
+  });
   buildWindow();
   // The window split fills the window at every size the user gives it.
   m_window->setContentResizeHandler([this](const Size& size) { m_windSplit->setFrame({{0, 0}, size}); });

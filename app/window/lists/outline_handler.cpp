@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/window/lists/row_icons.h"
 #include "platform/appkit/menu.h"
@@ -72,6 +73,9 @@ SvColumnSetup SvOutlineHandler::outlineColumnsState() const {
 
 void SvOutlineHandler::updateOutline(std::vector<std::unique_ptr<SvOutlineRowData>> objects) {
   const platform::appkit::Point origin = m_view ? m_view->scrollOrigin() : platform::appkit::Point{};
+  // The view answers from the old rows until its reload has let go of them
+  // (and of an open editor): they are freed after it.
+  const SvOutlineData previous = std::exchange(m_outlineData, SvOutlineData{});
   m_outlineData.initWithArray(std::move(objects));
   if (!m_view) return;
   m_view->reloadData();

@@ -10,6 +10,7 @@
 #include "app/document/doc_data.h"
 #include "app/document/plist_forms.h"
 #include "app/window/wave/region_geometry.h"
+#include "app/window/wave/wave_view.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 
@@ -274,10 +275,10 @@ void SvDocWaveHandler::markersWereMovedInWave() {
 void SvDocWaveHandler::deleteKeyWasPressed() {
     if (m_docData != nullptr) {
         switch (m_views->lastClickedArea()) {
-        case 1:
+        case kSvClickedMarkerBar:
             m_docData->deleteSelectedMarkers_updateData();
             break;
-        case 2:
+        case kSvClickedRegionArea:
             m_docData->deleteSelectedRgns_updateData();
             break;
         default:

@@ -239,6 +239,7 @@ SvMainViewEditHost::SvMainViewEditHost(SvWaveView& view, SvDocWaveHandler& handl
 }
 
 int SvMainViewEditHost::waveViewPart(Point p) const { return m_view.getWaveViewPart(p); }
+void SvMainViewEditHost::setLastClickedArea(int area) { m_view.setLastClickedArea(area); }
 Rect SvMainViewEditHost::playCursorRect(int64_t frame) const { return m_view.playCursorRect_mainView(frame); }
 void SvMainViewEditHost::invalidateRegion(const SvRegion& region) { m_view.doInvalidateBounds(region); }
 void SvMainViewEditHost::invalidateResponsibilityBounds(const SvRegion& region) {

@@ -158,6 +158,7 @@ public:
     void postRegionSelectedOnWave() override;
     void mouseMovedOnWave(const SvWaveMouseEvent* event) override;
     bool isFirstResponder() const override;
+    void setLastClickedArea(int area) override;
     void setDropHighlight(bool on) override;
     // The time bars' menu: the formats and "CD Track Time"; what the user
     // chose takes effect when it closes.

@@ -103,6 +103,11 @@ private:
 };
 }  // namespace
 
+void SvWaveViewEditor::clickedIn(int area) {
+    m_lastClickedArea = area;
+    m_host.setLastClickedArea(area);
+}
+
 void SvWaveViewEditor::mouseDown(const SvWaveMouseEvent& event) {
     CurrentEvent current(m_host, event);
     m_drag.reset();
@@ -113,13 +118,13 @@ void SvWaveViewEditor::mouseDown(const SvWaveMouseEvent& event) {
             m_drag = sv_wave_drags::withEnd(mouseDownOnTimeBar(event), [this] {
                 m_host.setTrackingTimeBar(false);
                 m_host.redrawAll();
-                m_lastClickedArea = kSvClickedTimeBar;
+                clickedIn(kSvClickedTimeBar);
             });
             break;
         case kSvPartUpperMarkerBar:
         case kSvPartLowerMarkerBar:
             m_drag = mouseDownOnMarkerBar(event);
-            m_lastClickedArea = kSvClickedMarkerBar;
+            clickedIn(kSvClickedMarkerBar);
             break;
         case kSvPartUpperLane:
         case kSvPartLowerLane: {
@@ -127,7 +132,7 @@ void SvWaveViewEditor::mouseDown(const SvWaveMouseEvent& event) {
             if (fileRegionUnderPoint(event.location, &overlap) == nullptr)
                 m_drag = playCursorDragInLane(event);
             if (!m_drag) m_drag = m_host.regionCutModeIsOn() ? cutRegions(event) : mouseDownOnRegionTracks(event);
-            m_lastClickedArea = kSvClickedRegionArea;
+            clickedIn(kSvClickedRegionArea);
             break;
         }
         default:
@@ -167,7 +172,7 @@ void SvWaveViewEditor::rightMouseDown(const SvWaveMouseEvent& event) {
     if (part != kSvPartUpperTimeBar && part != kSvPartLowerTimeBar) return;
     m_host.tooltipHide();
     if (m_host.presentTimeFormatMenu(event)) m_host.redrawAll();
-    m_lastClickedArea = kSvClickedTimeBar;
+    clickedIn(kSvClickedTimeBar);
 }
 
 void SvWaveViewEditor::scrollWheel(const SvWaveMouseEvent& event) {

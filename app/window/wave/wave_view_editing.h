@@ -97,6 +97,8 @@ private:
     std::unique_ptr<SvWaveDrag> mouseDownOnRegionTracks(const SvWaveMouseEvent& event);
     std::unique_ptr<SvWaveDrag> mouseDownOnMarkerBar(const SvWaveMouseEvent& event);
     std::unique_ptr<SvWaveDrag> cutRegions(const SvWaveMouseEvent& event);
+    // Remembers the part hit, here and in the view, for the Delete key.
+    void clickedIn(int area);
 
     SvWaveViewHost& m_host;
     std::unique_ptr<SvWaveDrag> m_drag;

@@ -130,6 +130,8 @@ public:
     virtual bool isFirstResponder() const { return true; }
     virtual void command(SvWaveCommand) {}
     virtual void deleteKeyWasPressed(int /*lastClickedArea*/) {}
+    // The part a mouse-down hit last (kSvClicked...), which decides what Delete removes.
+    virtual void setLastClickedArea(int /*area*/) {}
     virtual void scrollWheel(double /*dx*/, double /*dy*/, bool /*forceHorizontal*/) {}
 
     // Drops.

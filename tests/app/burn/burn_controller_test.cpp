@@ -48,9 +48,10 @@ TEST_F(BurnControllerTest, RedBookChecksRefuseTheSeriesWithTheirTexts) {
     }
 }
 
-TEST_F(BurnControllerTest, CatalogueNumberOnlyWithTwelveOrThirteenCharacters) {
+TEST_F(BurnControllerTest, CatalogueNumberOnlyWithTwelveOrThirteenDigits) {
     for (const auto& [mcn, written] : std::vector<std::pair<std::string, bool>>{
-             {"12345678901", false}, {"123456789012", true}, {"1234567890123", true}, {"12345678901234", false}}) {
+             {"12345678901", false}, {"123456789012", true}, {"1234567890123", true}, {"12345678901234", false},
+             {"12345678901A", false}, {"123456789012\n", false}}) {
         LayoutController controller;
         controller.mcn = mcn;
         EXPECT_EQ(controller.mcnDataForDisc().has_value(), written) << mcn;

@@ -185,7 +185,7 @@ TEST_F(BurnDocTest, TrackDataReachesTheLayoutAndTheCdTextBlock) {
     SvRegionMarker* first = doc.tracksArray()[0]->trackStart();
     first->setIsrcCode("ABCDE1234567");
     first->trackData()->cdTextInfo().title = "Opening";
-    doc.tracksArray()[1]->trackStart()->setIsrcCode("SHORT");
+    EXPECT_FALSE(doc.tracksArray()[1]->trackStart()->setIsrcCode("SHORT"));  // the track refuses it
     SvBurnDocController controller(reinterpret_cast<SvDocWindow*>(&windowToken), &doc);
     ASSERT_EQ(burnOneCopy(controller), 1);
     ASSERT_EQ(recorder->burns.size(), 1u);
@@ -193,11 +193,12 @@ TEST_F(BurnDocTest, TrackDataReachesTheLayoutAndTheCdTextBlock) {
     ASSERT_EQ(burn.tracks.size(), 2u);
     EXPECT_EQ(burn.tracks[0].preGapBlocks, 150);
     EXPECT_EQ(burn.tracks[0].isrc, std::optional<std::string>("ABCDE1234567"));
-    EXPECT_FALSE(burn.tracks[1].isrc);  // not 12 characters: left off the track
+    EXPECT_FALSE(burn.tracks[1].isrc);
     EXPECT_EQ(burn.settings.mediaCatalogNumber, std::optional<std::string>("1234567890123"));
     ASSERT_TRUE(burn.settings.cdText);
     EXPECT_EQ(*burn.settings.cdText->text(1, SvCdTextKey::title), "Opening");
-    EXPECT_EQ(*burn.settings.cdText->text(2, SvCdTextKey::mcnIsrc), "SHORT");  // any length in CD-Text
+    EXPECT_EQ(*burn.settings.cdText->text(1, SvCdTextKey::mcnIsrc), "ABCDE1234567");
+    EXPECT_EQ(burn.settings.cdText->text(2, SvCdTextKey::mcnIsrc), nullptr);
     EXPECT_EQ(*burn.settings.cdText->text(0, SvCdTextKey::mcnIsrc), "1234567890123");
     // The cue sheet beside the image tells the same layout.
     std::ifstream cue(recorder->image.cuePath());
@@ -362,6 +363,35 @@ TEST_F(BurnDocTest, DiscImageOfAFullDocumentReadsBackInOutsideTools) {
     const auto image = readSamples(recorder->image.imagePath());
     ASSERT_EQ(static_cast<int64_t>(image.size()), (leadOut - 150) * 588 * 2);
     EXPECT_TRUE(image == expectedFromSources(leadOut * 588));
+}
+
+TEST_F(BurnDocTest, ARegionFileCutShortAfterOpeningFailsTheBurnNamingTheFile) {
+    fillHalfScale({{44100 * 5, 88200}, {44100 * 6, 44100}});
+    const fs::path source = doc.rgnArray()[1]->audioFilePath();
+    fs::resize_file(source, fs::file_size(source) / 3);
+    SvBurnDocController controller(reinterpret_cast<SvDocWindow*>(&windowToken), &doc);
+    controller.doStartBurnSeries();
+    ASSERT_TRUE(controller.currentSetup());
+    controller.currentSetup()->setupPanel().ok();
+    controller.burnSetup_end(1);
+    SvBurnProgress* progress = controller.currentProgress();
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(recorder->burns.at(0).settings.discName, doc.docName()) << "the image is named after the document";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!progress->isShowingError() && !progress->endCode() && std::chrono::steady_clock::now() < deadline) {
+        progress->pollStatus();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(progress->isShowingError()) << "a disc of silence is no burn";
+    EXPECT_NE(progress->statusState.find(source.string()), std::string::npos) << progress->statusState;
+    progress->buttonEnabled = true;
+    progress->closeButtonAction();
+    ASSERT_TRUE(progress->endCode());
+    controller.burnProgress_end(*progress->endCode());
+    for (const auto& entry : fs::directory_iterator(burnDir)) {
+        const std::string extension = entry.path().extension().string();
+        EXPECT_TRUE(extension != ".bin" && extension != ".cue" && extension != ".part") << entry.path();
+    }
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ TEST(BurnTrack, OptionsAddOnlyWhatTheTrackHas) {
         bool written;
     };
     for (const IsrcCase& c : {IsrcCase{"ABCDE123456", false}, IsrcCase{"ABCDE1234567", true},
-                              IsrcCase{"ABCDE12345678", false}, IsrcCase{"ABCDE12345\xC3\xA9", false}}) {
+                              IsrcCase{"ABCDE12345678", false}, IsrcCase{"ABCDE12345\xC3\xA9", false},
+                              IsrcCase{"ABCDE12\n4567", false}, IsrcCase{"abcde1234567", false}}) {
         track->clearOptions();
         track->setIsrcString(c.text);
         track->addISRC();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/document/doc_data.h"
+#include "app/document/region_marker.h"
 #include "platform/foundation/run_loop.h"
 #include "tests/app/document/test_support.h"
 
@@ -106,6 +107,34 @@ TEST_F(EditingTest, CutSplitsRegionFadesAndMarkers) {
         if (m->isTrackStart() && m->absTime() == start + 60000) trackAtCut = m->rgn() == &right;
     EXPECT_TRUE(trackAtCut);
     EXPECT_EQ(doc.numTracks(), 3u);
+}
+
+// A track start made by a cut or added by the user is named after the
+// number the disc gives it, and its CD-Text title with it.
+TEST_F(EditingTest, NewTrackStartsAreNamedAfterTheirTrackNumber) {
+    fillDocument(doc, {{100000, 88200}, {100000, 0}, {100000, 0}});
+    const int64_t cutAt = region(0).startAbsTime() + 50000;
+    ASSERT_TRUE(doc.cutRegion(&region(0), cutAt, true));
+    // The second region, now the third, gets a track start after its own.
+    SvRegion& second = region(2);
+    const int64_t addedAt = second.startAbsTime() + 50000;
+    ASSERT_NE(second.addNewMarkerAtAbsPos(addedAt, true, true), nullptr);
+
+    const struct {
+        int64_t at;
+        int number;
+    } cases[] = {{cutAt, 2}, {addedAt, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        const SvRegionMarker* track = nullptr;
+        for (const SvRegionMarker* m : doc.sortedMarkers())
+            if (m->isTrackStart() && m->absTime() == c.at) track = m;
+        ASSERT_NE(track, nullptr);
+        ASSERT_EQ(track->trkNumber(), c.number);
+        EXPECT_EQ(track->name(), "Untitled Track " + std::to_string(c.number));
+        ASSERT_NE(track->trackData(), nullptr);
+        EXPECT_EQ(track->trackData()->cdTextInfo().title, track->name());
+    }
 }
 
 TEST_F(EditingTest, CutFadesLongerThanTheirHalfAreDropped) {

@@ -49,15 +49,23 @@ TEST(DocData, SettingsRefuseNegativeValues) {
     EXPECT_EQ(doc.offsetIndexes(), 32767);
 }
 
-TEST(DocData, UpcEanCodeHasTwelveOrThirteenCharacters) {
+TEST(DocData, UpcEanCodeHasTwelveOrThirteenDigits) {
     SvDocData doc;
-    EXPECT_TRUE(doc.setUpcEanCode(std::string("12345678901")));
+    EXPECT_FALSE(doc.setUpcEanCode(std::string("12345678901")));
     EXPECT_FALSE(doc.upcEanCode());
-    doc.setUpcEanCode(std::string("1234567890123"));
+    EXPECT_TRUE(doc.setUpcEanCode(std::string("1234567890123")));
     EXPECT_EQ(doc.upcEanCode(), "1234567890123");
-    doc.setUpcEanCode(std::string("123456789012"));
+    EXPECT_TRUE(doc.setUpcEanCode(std::string("123456789012")));
     EXPECT_EQ(doc.upcEanCode(), "123456789012");
-    doc.setUpcEanCode(std::nullopt);
+    // A refused code leaves the stored one.
+    for (const char* bad : {"12345678901\n", "12345678901A", "12345678901234", "1234567890123\n"}) {
+        EXPECT_FALSE(doc.setUpcEanCode(std::string(bad))) << bad;
+        EXPECT_EQ(doc.upcEanCode(), "123456789012") << bad;
+    }
+    EXPECT_TRUE(doc.setUpcEanCode(std::string()));
+    EXPECT_FALSE(doc.upcEanCode());
+    doc.setUpcEanCode(std::string("123456789012"));
+    EXPECT_TRUE(doc.setUpcEanCode(std::nullopt));
     EXPECT_FALSE(doc.upcEanCode());
 }
 

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cstdio>
 
+#include "app/document/package.h"
 #include "app/document/plist_forms.h"
 #include "app/document/undo_records.h"
 #include "tests/app/document/document_fixture.h"
@@ -62,6 +65,50 @@ TEST_F(SvDocumentTest, SaveAsThenReopenKeepsTheDiscAndEmptiesUndo) {
     EXPECT_EQ(copy->docWindow(), windows[0]);
     SvDocument::updateAddPluginMenus();
     EXPECT_EQ(windows[0]->menuUpdates, 1);
+}
+
+// The first save of an untitled document names the disc after the file,
+// and writes that name with the rest: every later save, to the same
+// package or to another, writes the same document data.
+TEST_F(SvDocumentTest, EverySaveWritesTheSameDocumentData) {
+    auto document = newDocument({441000, 882000});
+    const auto savedData = [](const std::string& package) {
+        SvDocPackageContents contents;
+        EXPECT_TRUE(SvDocPackage_Read(contents, package)) << package;
+        return contents.documentData;
+    };
+    panels.paths.push_back(path("Disc.sv3"));
+    ASSERT_TRUE(document->saveDocument());
+    const std::optional<PropertyList> first = savedData(path("Disc.sv3"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(document->docData().cdTextInfo().title, "Disc");
+
+    ASSERT_TRUE(document->saveDocument());
+    EXPECT_EQ(savedData(path("Disc.sv3")), first);
+    panels.paths.push_back(path("Other.sv3"));
+    ASSERT_TRUE(document->saveDocumentAs());
+    EXPECT_EQ(savedData(path("Other.sv3")), first);
+    // A title the user typed is what every save writes from then on.
+    document->docData().cdTextInfo().title = "Live at Home";
+    ASSERT_TRUE(document->saveDocument());
+    const std::optional<PropertyList> retitled = savedData(path("Other.sv3"));
+    ASSERT_TRUE(retitled);
+    EXPECT_NE(retitled, first);
+    panels.paths.push_back(path("Third.sv3"));
+    ASSERT_TRUE(document->saveDocumentAs());
+    EXPECT_EQ(savedData(path("Third.sv3")), retitled);
+    EXPECT_EQ(document->docData().cdTextInfo().title, "Live at Home");
+}
+
+// A first save that fails names nothing: the disc stays untitled.
+TEST_F(SvDocumentTest, AFailedFirstSaveLeavesTheDiscUntitled) {
+    auto document = newDocument({441000});
+    panels.paths.push_back(path("Full.sv3"));
+    SvDocPackage_InjectWriteFailure(ENOSPC, 0);
+    EXPECT_FALSE(document->saveDocument());
+    SvDocPackage_InjectWriteFailure(0, 0);
+    EXPECT_EQ(document->docData().cdTextInfo().title, "");
+    EXPECT_FALSE(fs::exists(path("Full.sv3")));
 }
 
 TEST_F(SvDocumentTest, ChangeMessagesMarkTheDocument) {
@@ -204,13 +251,13 @@ TEST_F(DiscImageTest, FailedRenderLeavesNothingBehind) {
     auto document = newDocument({441000});
     services.renderSucceeds = false;
     const std::string target = path("Image.sv3");
-    EXPECT_TRUE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
+    EXPECT_FALSE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
     EXPECT_FALSE(fs::exists(target));
     // A package already at the destination is left as it was.
     auto other = newDocument({882000});
     ASSERT_TRUE(other->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveAs, nullptr));
     const std::string before = doctest::readAll(target + "/SvDoc/documentData");
-    EXPECT_TRUE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
+    EXPECT_FALSE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
     EXPECT_EQ(doctest::readAll(target + "/SvDoc/documentData"), before);
     services.renderedTo.pop_back();
     ASSERT_EQ(services.renderedTo.size(), 1u);
@@ -225,7 +272,7 @@ TEST_F(DiscImageTest, TooLittleSpaceShowsTheSizeAndSavesNothing) {
     const size_t regions = static_cast<size_t>(available / static_cast<uint64_t>(regionFrames * 4)) + 1;
     auto document = newDocument(std::vector<int64_t>(regions, regionFrames));
     const std::string target = path("Big.sv3");
-    EXPECT_TRUE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
+    EXPECT_FALSE(document->saveToFile(target, SvDocument::kDocumentType, SaveOperation::SaveTo, nullptr));
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(services.renderedTo.empty());
     char expected[128];

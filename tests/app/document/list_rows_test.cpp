@@ -110,6 +110,37 @@ TEST_F(ListRowsTest, TrackRowsHaveDummyRowsThatFollowThePause) {
     EXPECT_EQ(SvOutlineRow(&trackRow(doc, 2)).numChildRows(), 4);
 }
 
+// A list keeps its rows across the document's rebuilds, which make every
+// track row anew, and across deletions: a row finds its object again, and
+// a row whose object is gone shows and takes nothing.
+TEST_F(ListRowsTest, RowsFindTheirObjectsAgainOrAnswerNothing) {
+    SvDocData doc;
+    build(doc);
+    SvOutlineRow track(&trackRow(doc, 2));
+    SvOutlineRow pause(trackRow(doc, 1).dummyChildRow(0));
+    SvOutlineRow point(index3);
+    doc.dataChange_structure();
+    ASSERT_EQ(track.trackRow(), &trackRow(doc, 2));
+    EXPECT_EQ(std::get<int64_t>(track.rowObjectForKey("trkCol_id", false)), 2);
+    EXPECT_EQ(std::get<SvBoldLabel>(pause.rowObjectForKey("ls_TrackTitle", false)).text, "Pause Start");
+    track.setRowObject(std::string("Second"), "ls_TrackTitle", false);
+    EXPECT_EQ(track2->name(), "Second");
+
+    doc.deleteMarkers_noUpdate({index3, track2});
+    doc.dataChange_structure();
+    ASSERT_EQ(doc.numTracks(), 3u);
+    for (SvOutlineRow* gone : {&track, &point}) {
+        EXPECT_TRUE(gone->isEmpty());
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(gone->rowObjectForKey("ls_TrackTitle", false)));
+        EXPECT_EQ(gone->numChildRows(), 0);
+        EXPECT_FALSE(gone->rowIsSelectable());
+        gone->setRowObject(std::string("late"), "ls_TrackTitle", false);
+    }
+    for (const SvRegionMarker* m : doc.sortedMarkers()) EXPECT_NE(m->name(), "late");
+    // The first track lost no pause: its pause row is still there.
+    EXPECT_FALSE(pause.isEmpty());
+}
+
 TEST_F(ListRowsTest, IndexPointsInCdFramesForTheBurner) {
     SvDocData doc;
     build(doc);
@@ -139,23 +170,34 @@ TEST_F(ListRowsTest, NumberColumnsAndMarkerCells) {
     EXPECT_EQ(std::get<int64_t>(SvOutlineRow(track2).rowObjectForKey("ls_PauseLength", false)), 0);
 }
 
-TEST_F(ListRowsTest, IsrcIsCheckedInTheTrackListOnly) {
+// Both lists that show the ISRC column check a typed code the same way:
+// lower case is taken in upper case, anything else that is no ISRC is
+// refused with the alert and the track keeps its code.
+TEST_F(ListRowsTest, TypedIsrcIsCheckedInEveryList) {
     SvDocData doc;
     build(doc);
-    SvOutlineRow row(&trackRow(doc, 2));
-    row.setRowObject(std::string("ABCDE1234567"), "ls_TrackISRC", false);
-    EXPECT_EQ(track2->isrcCode(), "ABCDE1234567");
-    row.setRowObject(std::string("ABCDE123456"), "ls_TrackISRC", false);
-    EXPECT_EQ(track2->isrcCode(), "ABCDE1234567");
-    ASSERT_EQ(alerts.messages.size(), 1u);
-    EXPECT_EQ(alerts.messages[0], "The ISRC code entered doesn't conform to the expected format. / "
-                                  "Please use 12 characters without spaces or separators.");
-    row.setRowObject(std::string(), "ls_TrackISRC", false);
-    EXPECT_EQ(track2->isrcCode(), "");
-    SvOutlineRow(track2).setRowObject(std::string("ABCDE123456"), "ls_TrackISRC", false);
-    EXPECT_EQ(track2->isrcCode(), "ABCDE123456");
-    EXPECT_EQ(alerts.messages.size(), 1u);
-    EXPECT_EQ(host.text, 3);
+    const std::string alert = "The ISRC code entered doesn't conform to the expected format. / "
+                              "Please use 12 characters without spaces or separators.";
+    const struct {
+        const char* typed;
+        const char* stored;  // nullptr: refused
+    } cases[] = {
+        {"ABCDE1234567", "ABCDE1234567"}, {"abcde7654321", "ABCDE7654321"}, {"", ""},
+        {"ABCDE123456", nullptr},         {"ABCDE12345678", nullptr},       {"ABCDE12\n4567", nullptr},
+        {"ABCDE1234567\n", nullptr},      {"AB-DE1234567", nullptr},         {"ABCDE 234567", nullptr},
+    };
+    for (SvOutlineRow row : {SvOutlineRow(&trackRow(doc, 2)), SvOutlineRow(track2)}) {
+        for (const auto& c : cases) {
+            track2->setIsrcCode("OLDOLDOLDOLD");
+            alerts.messages.clear();
+            host.text = 0;
+            row.setRowObject(std::string(c.typed), "ls_TrackISRC", false);
+            EXPECT_EQ(track2->isrcCode(), c.stored ? c.stored : "OLDOLDOLDOLD") << c.typed;
+            EXPECT_EQ(alerts.messages, c.stored ? std::vector<std::string>{} : std::vector<std::string>{alert})
+                << c.typed;
+            EXPECT_EQ(host.text, c.stored ? 1 : 0) << c.typed;
+        }
+    }
 }
 
 TEST_F(ListRowsTest, CopyProtectionAndEmphasisEditsAreRemembered) {

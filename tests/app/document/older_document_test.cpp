@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <deque>
@@ -681,6 +682,44 @@ TEST_F(OlderDocumentTest, TextsThatCannotBeStoredComeOutEmpty) {
     EXPECT_EQ(*sv::getString(markers[1], "sv_IndexName"), std::string(63, 'x'));
     // The converted document can be written as a property list.
     EXPECT_TRUE(SvPlist_ToXMLData(doc).has_value());
+}
+
+// A stored ISRC or UPC/EAN code that fails its check is dropped with a note
+// and the document is still converted.
+TEST_F(OlderDocumentTest, CodesThatFailTheirChecksAreDroppedWithANote) {
+    const std::string audio = stereoFile("a.wav");
+    const struct {
+        std::string isrc, upc;
+        std::string readIsrc, readUpc;
+        int notes;
+    } cases[] = {
+        {"USABC0400001", "0123456789012", "USABC0400001", "0123456789012", 0},
+        {"USABC04\n0001", "0123456789012", "", "0123456789012", 1},
+        {"usabc0400001", "01234567890\n", "", "", 2},
+        {"US-ABC-04-01", "01234567890A", "", "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.isrc);
+        OldRegion spec;
+        spec.alias = aliasOf(audio);
+        spec.regionMarkers = {{0, 0, "Song", "", trackOptions(true, false, c.isrc)}};
+        DiscSpec disc;
+        disc.upc = c.upc;
+        testing::internal::CaptureStderr();
+        const PropertyList doc =
+            read(writeDocument(container({{"sV!1", 999, discRecord(disc)}, {"sV!1", 1000, regionRecord(spec)}})));
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(regions(doc).size(), 1u);
+        const PlistArray& markers = *sv::getArray(regions(doc)[0], "sv_RegionIndexes");
+        ASSERT_EQ(markers.size(), 1u);
+        EXPECT_EQ(*sv::getString(markers[0], "sv_IsrcCode"), c.readIsrc);
+        EXPECT_TRUE(sv::getBoolean(markers[0], "sv_PreEmphasis"));
+        EXPECT_EQ(*sv::getString(doc, "sv_UpcEanCode"), c.readUpc);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.notes) << log;
+        if (c.readIsrc != c.isrc) {
+            EXPECT_NE(log.find("ISRC of track \"Song\""), std::string::npos) << log;
+        }
+    }
 }
 
 TEST_F(OlderDocumentTest, SplitStereoFilesAndUnreadableFormats) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "app/document/doc_data.h"
 #include "app/document/plist_forms.h"
@@ -279,6 +281,54 @@ TEST_F(PackageTest, EmptyUpcIsWrittenAsEmptyAndReadAsNone) {
     EXPECT_EQ(*sv::getString(*dict, "sv_UpcEanCode"), "");
 }
 
+// Codes that fail their checks, written into a package by another program
+// or by hand, are dropped one by one with a note; the document still opens
+// and everything else of each track is read.
+TEST_F(PackageTest, StoredCodesThatFailTheirChecksAreDroppedAndTheRestOpens) {
+    const fs::path package = folder / "Album.sv3";
+    SvDocData original;
+    buildRichDocument(original);
+    ASSERT_TRUE(save(original, package));
+    const fs::path data = package / "SvDoc" / "documentData";
+    std::string xml = readFile(data);
+    const auto replace = [&xml](const std::string& from, const std::string& to) {
+        const size_t at = xml.find("<string>" + from + "</string>");
+        ASSERT_NE(at, std::string::npos) << from;
+        xml.replace(at + 8, from.size(), to);
+    };
+    // Each of the length the old check let through.
+    replace("USABC2612345", "USABC\nFILE x");  // a line feed: a cue sheet line of its own
+    replace("GBXYZ2600001", "gbxyz2600001");  // lower case as stored
+    replace("0123456789012", "012345678901\n");  // a line feed after 12 digits
+    writeFile(data, xml);
+
+    SvDocData copy;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(load(copy, package));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(copy.upcEanCode());
+    EXPECT_NE(log.find("the stored UPC/EAN code of the disc is not a valid code"), std::string::npos) << log;
+    EXPECT_NE(log.find("the stored ISRC of track \"Groove\""), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+
+    ASSERT_EQ(copy.rgnArray().size(), original.rgnArray().size());
+    for (size_t i = 0; i < copy.rgnArray().size(); ++i)
+        for (const auto* markers : {&copy.rgnArray()[i]->regionMarkers(), &copy.rgnArray()[i]->audioMarkers()})
+            for (const auto& marker : *markers) EXPECT_EQ(marker->isrcCode().value_or(""), "") << marker->name();
+    // The rest of the disc and of the tracks is as written.
+    EXPECT_EQ(copy.cdTextInfo(), original.cdTextInfo());
+    EXPECT_EQ(copy.numTracks(), original.numTracks());
+    EXPECT_EQ(copy.defaultPause(), 33075);
+    const SvRegionMarker* groove = nullptr;
+    for (const SvRegionMarker* marker : copy.sortedMarkers())
+        if (marker->name() == "Groove") groove = marker;
+    ASSERT_NE(groove, nullptr);
+    EXPECT_EQ(groove->scmsValue(), 2);
+    EXPECT_TRUE(groove->preEmphasis());
+    EXPECT_EQ(groove->trackData()->cdTextInfo().performer, "The Band");
+    EXPECT_EQ(groove->storedPauseLength(), 44100);
+}
+
 TEST_F(PackageTest, DamagedDocumentDataIsRefused) {
     const fs::path package = folder / "Good.sv3";
     SvDocData doc;
@@ -401,6 +451,18 @@ TEST_F(PackageTest, FailedWriteLeavesTheOldPackageUntouched) {
     SvDocPackageContents good;
     good.documentData = doc.docDataSaverDict(false);
     EXPECT_FALSE(SvDocPackage_Write(good, (folder / "no-such-dir" / "X.sv3").string(), false, &error));
+}
+
+TEST_F(PackageTest, ANewPackageFolderFollowsTheUsersFileModeMask) {
+    SvDocData doc;
+    fillDocument(doc, {{100000, 88200}});
+    const mode_t previous = ::umask(027);
+    const bool saved = save(doc, folder / "Mode.sv3");
+    ::umask(previous);
+    ASSERT_TRUE(saved);
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "Mode.sv3").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0750u);
 }
 
 TEST_F(PackageTest, SavingOverAPackageReplacesItWhole) {

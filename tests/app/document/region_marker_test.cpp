@@ -118,6 +118,53 @@ TEST_F(RegionMarkerTest, MarkerDictionariesAreCheckedKeyByKey) {
     EXPECT_EQ(SvRegionMarker::fileMarkerOnFileRegion(nullptr, dict({}), true), nullptr);
 }
 
+// A stored ISRC that fails its check is dropped with a note naming the
+// track; the marker and the rest of its track data are read as stored.
+TEST_F(RegionMarkerTest, AStoredIsrcThatFailsItsCheckIsDroppedWithANote) {
+    SvDocData doc;
+    fillDocument(doc, {{200000, 88200}});
+    SvRegion& region = *doc.rgnArray()[0];
+    const struct {
+        std::string stored, read;
+        bool noted;
+    } cases[] = {
+        {"ABCDE1234567", "ABCDE1234567", false}, {"", "", false},
+        {"ABCDE12\n4567", "", true},              {"ABCDE1234567\n", "", true},
+        {"ABCDE123456", "", true},                {"ABCDE12345678", "", true},
+        {"abcde1234567", "", true},               {"ABCDE-234567", "", true},
+    };
+    for (const auto& c : cases) {
+        PlistDictionary d;
+        d["sv_IndexPosition"] = PropertyList(10);
+        d["sv_PauseLength"] = PropertyList(0);
+        d["sv_IndexName"] = PropertyList(std::string("Song\nTwo"));
+        d["sv_IsrcCode"] = PropertyList(c.stored);
+        d["sv_PreEmphasis"] = PropertyList(true);
+        testing::internal::CaptureStderr();
+        auto track = SvRegionMarker::fileMarkerOnFileRegion(&region, PropertyList(std::move(d)), true);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(track, nullptr) << c.stored;
+        EXPECT_EQ(track->isrcCode(), c.read) << c.stored;
+        EXPECT_TRUE(track->preEmphasis()) << c.stored;
+        EXPECT_EQ(track->name(), "Song\nTwo");
+        // One line, naming the track with its line feed shown harmlessly.
+        EXPECT_EQ(log, c.noted ? "senvola: the stored ISRC of track \"Song?Two\" is not a valid code; it was dropped\n"
+                               : "")
+            << c.stored;
+    }
+}
+
+TEST_F(RegionMarkerTest, ATrackRefusesAnIsrcThatFailsItsCheck) {
+    SvTrackData data("Song");
+    EXPECT_TRUE(data.setIsrcCode("ABCDE1234567"));
+    for (const char* bad : {"ABCDE12\n4567", "ABCDE123456", "ABCDE12345678", "abcde1234567"}) {
+        EXPECT_FALSE(data.setIsrcCode(bad)) << bad;
+        EXPECT_EQ(data.isrcCode(), "ABCDE1234567") << bad;
+    }
+    EXPECT_TRUE(data.setIsrcCode(""));
+    EXPECT_EQ(data.isrcCode(), "");
+}
+
 TEST_F(RegionMarkerTest, TrackDataKeepsEditedTitlesAndValidScmsValues) {
     SvDocData doc;
     fillDocument(doc, {{200000, 88200}});

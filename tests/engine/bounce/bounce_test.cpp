@@ -321,4 +321,61 @@ TEST_F(BounceTest, CdAudioOfRawRegionsCopiesThemAndLeavesGapsExactlySilent) {
   for (int16_t s : gap) ASSERT_EQ(s, 0);
 }
 
+TEST_F(BounceTest, ASourceFileCutShortAfterOpeningFailsTheBounceWithItsName) {
+  playback_test::EngineWithPlaylist setup;
+  ASSERT_TRUE(setup.Build(dir_, 1));
+  // A quarter of the file is left: region 0 needs frames 4410 to 48510 of
+  // its 97020.
+  const std::filesystem::path plain = dir_ / "plain.wav";
+  std::filesystem::resize_file(plain, std::filesystem::file_size(plain) / 4);
+  ASSERT_TRUE(KestinOpenBounce(setup.engine, 4, 1, 2, nullptr, 0));
+  bool rendered = true;
+  for (int64_t at = 0; rendered && at < 44100; at += 8192) rendered = KestinBounceBlock(setup.engine, at, 8192);
+  EXPECT_FALSE(rendered) << "silence in place of the file's audio";
+  EXPECT_EQ(std::string(KestinGetReadFailurePath(setup.engine)), plain.string());
+  EXPECT_TRUE(KestinFinishBounce(setup.engine));
+}
+
+TEST_F(BounceTest, CdAudioFailsWithTheNameOfASourceFileRemovedOrCutShort) {
+  // Region 0 is copied raw from its file, region 1 rendered through the net.
+  for (const bool removed : {true, false}) {
+    ASSERT_TRUE(playback_test::MakeSourceFiles(dir_));
+    playback_test::EngineWithPlaylist setup;
+    ASSERT_TRUE(setup.Build(dir_, 2));
+    const std::filesystem::path plain = dir_ / "plain.wav";
+    if (removed)
+      std::filesystem::remove(plain);
+    else
+      std::filesystem::resize_file(plain, std::filesystem::file_size(plain) / 4);
+    std::vector<int16_t> cd(2 * 44100);
+    EXPECT_FALSE(KestinRenderCdda(setup.engine, cd.data(), 0, 44100)) << (removed ? "removed" : "cut short");
+    EXPECT_EQ(std::string(KestinGetReadFailurePath(setup.engine)), plain.string());
+  }
+  // The faded file, read through the net, cut short.
+  playback_test::EngineWithPlaylist setup;
+  ASSERT_TRUE(setup.Build(dir_, 2));
+  const std::filesystem::path faded = dir_ / "faded.aiff";
+  std::filesystem::resize_file(faded, std::filesystem::file_size(faded) / 4);
+  std::vector<int16_t> cd(2 * 8192);
+  bool rendered = true;
+  for (int64_t at = 44100; rendered && at < 2 * 44100 + 22050; at += 8192)
+    rendered = KestinRenderCdda(setup.engine, cd.data(), at, 8192);
+  EXPECT_FALSE(rendered);
+  EXPECT_EQ(std::string(KestinGetReadFailurePath(setup.engine)), faded.string());
+}
+
+TEST_F(BounceTest, FinishingAFileThatCannotBeCompletedReportsTheFailure) {
+  playback_test::EngineWithPlaylist setup;
+  ASSERT_TRUE(setup.Build(dir_, 1));
+  const std::string out = Path("out.wav");
+  const char* specs[2] = {out.c_str(), nullptr};
+  ASSERT_TRUE(KestinOpenBounce(setup.engine, 2, 1, 2, specs, 0));
+  ASSERT_TRUE(KestinBounceBlock(setup.engine, 0, 4000));
+  // The file's place is taken by a folder: its header cannot be finished.
+  std::filesystem::remove(out);
+  std::filesystem::create_directory(out);
+  EXPECT_FALSE(KestinFinishBounce(setup.engine));
+  EXPECT_FALSE(KestinBounceBlock(setup.engine, 4000, 100)) << "the bounce is over all the same";
+}
+
 }  // namespace

@@ -56,4 +56,36 @@ TEST_F(AlertTest, WithoutButtonsShowsOneThatAnswersFirst) {
   EXPECT_EQ(only, "OK");
 }
 
+TEST_F(AlertTest, MarkupInItsTextsShowsAsItStands) {
+  platform::appkit::AlertContent alert;
+  alert.message = "<b>bold</b>";
+  alert.informative = "The plug-in \"<img src=x>\" by <i>Maker</i> & Co.";
+  bool boxIsPlain = false;
+  std::vector<std::pair<QString, Qt::TextFormat>> labels;
+  guitest::whenModalShown([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    boxIsPlain = box->textFormat() == Qt::PlainText;
+    for (QLabel* label : box->findChildren<QLabel*>())
+      if (!label->text().isEmpty()) labels.emplace_back(label->text(), label->textFormat());
+    guitest::saveScreenshot(box, "platform_appkit_tests", "alert-markup");
+    QTest::mouseClick(box->findChild<QPushButton*>("alertButton1"), Qt::LeftButton);
+  });
+  platform::appkit::runAlert(alert);
+  EXPECT_TRUE(boxIsPlain);
+  ASSERT_EQ(labels.size(), 2u);  // the message and the informative text
+  for (const auto& [text, format] : labels) {
+    EXPECT_EQ(format, Qt::PlainText) << text.toStdString();
+    EXPECT_TRUE(text.toStdString() == alert.message || text.toStdString() == alert.informative) << text.toStdString();
+  }
+}
+
+TEST_F(AlertTest, ATimedAlertAnswersWithItsFirstButtonWhenNobodyDoes) {
+  platform::appkit::AlertContent alert;
+  alert.message = "Incompatible Audio Units found.";
+  alert.buttons = {"Continue", "Start AU Manager"};
+  alert.timeoutSeconds = 0.2;
+  EXPECT_EQ(platform::appkit::runAlert(alert), platform::appkit::kAlertFirstButton);
+}
+
 }  // namespace

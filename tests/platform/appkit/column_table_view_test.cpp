@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QTextDocument>
 
 #include "platform/appkit/view_impl.h"
 #include "tests/platform/appkit/gui_fixture.h"
@@ -64,6 +65,16 @@ TEST_F(ColumnTableViewTest, RowsShowTheirTextsAlignedAndCannotBeSelected) {
   EXPECT_EQ(table->columnTitle(2), "Path");
   EXPECT_TRUE(widget->item(0, 1)->textAlignment() & Qt::AlignRight);
   EXPECT_EQ(widget->selectionMode(), QAbstractItemView::NoSelection);
+}
+
+TEST_F(ColumnTableViewTest, ACellsTipShowsAFileNameThatLooksLikeMarkupAsItStands) {
+  table->setRows({{"<b>Take</b> 1.wav", "-3.0", "/music/<img src=x>"}, {"Take 2.wav", "-1.0", "/music"}});
+  for (int column : {0, 2}) {
+    QTextDocument tip;
+    tip.setHtml(widget->item(0, column)->toolTip());  // as the tip window reads it
+    EXPECT_EQ(tip.toPlainText(), widget->item(0, column)->text()) << column;
+  }
+  EXPECT_EQ(widget->item(1, 0)->toolTip(), "Take 2.wav");  // an ordinary name stays as it is
 }
 
 }  // namespace

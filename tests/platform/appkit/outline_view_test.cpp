@@ -54,6 +54,23 @@ struct Tree : OutlineDelegate {
   void selectionDidChange() override { ++selectionChanges; }
 };
 
+// A delegate whose every value change reloads the view, as a document's
+// window does after each edit; it notes whether an editor was still open.
+struct ReloadingTree : Tree {
+  OutlineView* view = nullptr;
+  std::vector<bool> editingAtSet;
+  void setCellValue(OutlineItem item, const std::string& column, const OutlineEdit& edit) override {
+    editingAtSet.push_back(view->isEditing());
+    Tree::setCellValue(item, column, edit);
+    view->reloadData();
+  }
+};
+
+std::vector<std::string>& qtWarnings() {
+  static std::vector<std::string> warnings;
+  return warnings;
+}
+
 class OutlineViewTest : public guitest::GuiTest {
  protected:
   void SetUp() override {
@@ -125,6 +142,47 @@ TEST_F(OutlineViewTest, ReturnMovesEditingDownAndEndsOnTheLastRow) {
   QApplication::processEvents();
   EXPECT_EQ(tree_.b.name, "second");
   EXPECT_FALSE(view_->isEditing());
+}
+
+// The value reaches a delegate that rebuilds the rows only after its editor
+// has closed, once; Return then still opens the cell below.
+TEST(OutlineViewReload, AValueIsHandedOverAfterItsEditorClosed) {
+  guitest::application();
+  ReloadingTree tree;
+  Window window(Size{400, 200}, WindowStyle::titled);
+  OutlineView* view = window.contentView().addSubview(std::make_unique<OutlineView>(Rect{{0, 0}, {400, 200}}, tree));
+  tree.view = view;
+  OutlineColumn name{"name", "Name", 120};
+  name.editable = true;
+  view->setColumns({OutlineColumn{"id", "", 60}, name});
+  view->reloadData();
+  window.orderFront();
+  QApplication::processEvents();
+  qtWarnings().clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        qtWarnings().push_back(text.toStdString());
+      });
+  view->editCell(0, 1);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "typed");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(tree.a.name, "typed");
+  EXPECT_EQ(tree.editingAtSet, std::vector<bool>{false});
+  EXPECT_TRUE(view->isEditing());  // in the row below
+  EXPECT_EQ(view->selectedRows(), (std::set<int>{1}));
+
+  // Escape commits nothing.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(tree.editingAtSet.size(), 1u);
+  EXPECT_FALSE(view->isEditing());
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(qtWarnings().empty()) << qtWarnings().front();
 }
 
 TEST_F(OutlineViewTest, OnlyTheViewsOwnCallsChangeTheSelection) {

@@ -4,6 +4,7 @@
 #include "platform/appkit/window.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include "platform/appkit/screen.h"
@@ -38,6 +39,26 @@ TEST_F(WindowTest, TheEventObserverSeesPressesBeforeTheWindowAndCanEndItsModalRu
   EXPECT_EQ(seen[0], EventKind::mouseUp);
   EXPECT_EQ(seen[1], EventKind::rightMouseDown);
   EXPECT_EQ(label->text(), "Press here");
+}
+
+TEST_F(WindowTest, ALabelShowsMarkupAsItStands) {
+  Window window({320, 80}, WindowStyle::titled);
+  auto* label = window.contentView().addSubview(
+      std::make_unique<Label>(Rect{{10, 10}, {300, 24}}, "<b>bold</b>", Font{13, false}, Color{0, 0, 0}));
+  auto* later = window.contentView().addSubview(
+      std::make_unique<Label>(Rect{{10, 40}, {300, 24}}, "", Font{13, false}, Color{0, 0, 0}));
+  later->setText("Disc <img src=x> & <i>Track</i>");
+  window.orderFront();
+  for (auto* view : {label, later}) {
+    auto* shown = static_cast<QLabel*>(widgetOf(*view));
+    EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+    // Drawn as text, the markup takes its full width; read as markup it
+    // would shrink to the words alone.
+    EXPECT_GE(shown->sizeHint().width(), shown->fontMetrics().horizontalAdvance(shown->text()));
+  }
+  EXPECT_EQ(label->text(), "<b>bold</b>");
+  guitest::saveScreenshot(widgetOf(window), "platform_appkit_tests", "label-markup");
+  window.close();
 }
 
 TEST_F(WindowTest, MainRunLoopTimersFireInsideAModalRun) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "platform/discrecording/image_recorder.h"
@@ -116,8 +117,8 @@ TEST(ImageRecorder, WritesTheAudioAfterTheFirstPreGapAndACueSheetOfTheLayout) {
     // Track 2's pause starts 400 blocks into the image, its index 1 75 later.
     const std::string expectedCue =
         "CATALOG 0123456789012\n"
-        "CDTEXTFILE \"disc.cdt\"\n"
-        "FILE \"disc.bin\" BINARY\n"
+        "CDTEXTFILE \"" + recorder.cdTextPath().filename().string() + "\"\n"
+        "FILE \"" + recorder.imagePath().filename().string() + "\" BINARY\n"
         "  TRACK 01 AUDIO\n"
         "    FLAGS DCP\n"
         "    ISRC ABCDE1234567\n"
@@ -168,6 +169,154 @@ TEST(ImageRecorder, TooSmallMediumOrCancelledBurnLeavesNoFiles) {
         EXPECT_EQ(statuses.back().state, BurnState::failed);
         EXPECT_TRUE(fs::is_empty(dir));
     }
+}
+
+// A code that is no valid ISRC or catalogue number fails the burn before
+// any file is written: a line feed in it must never become a line of the
+// cue sheet.
+TEST(ImageRecorder, ABadCodeFailsTheBurnAndWritesNoCueSheet) {
+    const struct {
+        const char* name;
+        std::optional<std::string> isrc, mcn;
+    } cases[] = {
+        {"isrc-line-feed", "ABCDE12\nFILE", std::nullopt},
+        {"isrc-11", "ABCDE123456", std::nullopt},
+        {"isrc-13", "ABCDE12345678", std::nullopt},
+        {"isrc-lower", "abcde1234567", std::nullopt},
+        {"mcn-line-feed", std::nullopt, "01234567890\n"},
+        {"mcn-letter", std::nullopt, "01234567890A"},
+        {"mcn-14", std::nullopt, "01234567890123"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = freshDir(c.name);
+        ImageRecorder recorder(dir, "disc");
+        auto tracks = twoTracks();
+        tracks[1].isrc = c.isrc;
+        BurnSettings settings;
+        settings.mediaCatalogNumber = c.mcn;
+        PositionProducer producer(tracks);
+        auto job = recorder.startBurn(tracks, settings, producer);
+        ASSERT_TRUE(job) << c.name;
+        const auto statuses = runToEnd(*job);
+        ASSERT_FALSE(statuses.empty()) << c.name;
+        EXPECT_EQ(statuses.back().state, BurnState::failed) << c.name;
+        EXPECT_FALSE(statuses.back().errorString.empty()) << c.name;
+        EXPECT_TRUE(fs::is_empty(dir)) << c.name;
+    }
+}
+
+// The sheet itself never carries a bad code or a name that ends its line.
+TEST(ImageRecorder, CueSheetLeavesOutWhatWouldAddLines) {
+    auto tracks = twoTracks();
+    tracks[0].isrc = "ABCDE12\nFILE";
+    BurnSettings settings;
+    settings.mediaCatalogNumber = "0123456789\n12";
+    const std::string cue = ImageRecorder::CueSheet(tracks, settings, "di\"sc\r\nTRACK.bin", "x\n.cdt");
+    EXPECT_EQ(cue.find("ISRC"), std::string::npos);
+    EXPECT_EQ(cue.find("CATALOG"), std::string::npos);
+    EXPECT_NE(cue.find("FILE \"discTRACK.bin\" BINARY\n"), std::string::npos) << cue;
+    EXPECT_NE(cue.find("CDTEXTFILE \"x.cdt\"\n"), std::string::npos) << cue;
+    // Every line is one the writer meant: the two file lines, track 1's
+    // TRACK, FLAGS and three INDEX lines, track 2's TRACK, FLAGS and two.
+    std::istringstream lines(cue);
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        const bool known = line.starts_with("FILE \"") || line.starts_with("CDTEXTFILE \"") ||
+                           line.starts_with("  TRACK ") || line.starts_with("    FLAGS ") ||
+                           line.starts_with("    INDEX ");
+        EXPECT_TRUE(known) << line;
+    }
+    EXPECT_EQ(count, 2u + 5u + 4u);
+}
+
+// A disc image whose name the cue sheet cannot quote is not burnt under a
+// name the sheet would get wrong.
+TEST(ImageRecorder, ANameTheCueSheetCannotQuoteFailsTheBurn) {
+    const fs::path dir = freshDir("image-name");
+    ImageRecorder recorder(dir, "disc\"\nTRACK 09 AUDIO");
+    const auto tracks = twoTracks();
+    PositionProducer producer(tracks);
+    auto job = recorder.startBurn(tracks, BurnSettings(), producer);
+    ASSERT_TRUE(job);
+    const auto statuses = runToEnd(*job);
+    EXPECT_EQ(statuses.back().state, BurnState::failed);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+std::string textOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ImageRecorder, EveryBurnKeepsItsOwnImageAndCueSheetNamedAfterTheDisc) {
+    const fs::path dir = freshDir("image-twice");
+    ImageRecorder recorder(dir, "disc");
+    const auto tracks = twoTracks();
+    PositionProducer producer(tracks);
+    BurnSettings settings;
+    settings.discName = "../Live/Set";  // the user's text, never a path
+    std::vector<fs::path> images, sheets;
+    for (int burn = 0; burn < 2; ++burn) {
+        auto job = recorder.startBurn(tracks, settings, producer);
+        ASSERT_TRUE(job);
+        ASSERT_EQ(runToEnd(*job).back().state, BurnState::done);
+        images.push_back(recorder.imagePath());
+        sheets.push_back(recorder.cuePath());
+    }
+    EXPECT_NE(images[0], images[1]);
+    for (int burn = 0; burn < 2; ++burn) {
+        for (const fs::path& file : {images[burn], sheets[burn]}) {
+            EXPECT_EQ(file.parent_path(), dir);
+            EXPECT_EQ(file.filename().string().rfind("Live-Set ", 0), 0u) << file;
+        }
+        EXPECT_EQ(fs::file_size(images[burn]), (400u + 75 + 301) * 2352);
+        EXPECT_NE(textOf(sheets[burn]).find("FILE \"" + images[burn].filename().string() + "\" BINARY"),
+                  std::string::npos)
+            << "each sheet names its own image";
+    }
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 4u) << "two images and two sheets, nothing else";
+}
+
+TEST(ImageRecorder, ADiscNameWithQuotesAndLineBreaksStillBurnsUnderANameTheCueSheetCanQuote) {
+    const fs::path dir = freshDir("image-quoted");
+    ImageRecorder recorder(dir, "disc");
+    const auto tracks = twoTracks();
+    PositionProducer producer(tracks);
+    BurnSettings settings;
+    settings.discName = "Say \"Hi\"\nAgain";
+    auto job = recorder.startBurn(tracks, settings, producer);
+    ASSERT_TRUE(job);
+    ASSERT_EQ(runToEnd(*job).back().state, BurnState::done);
+    EXPECT_EQ(recorder.imagePath().filename().string().rfind("Say 'Hi'Again ", 0), 0u) << recorder.imagePath();
+    EXPECT_NE(textOf(recorder.cuePath()).find("FILE \"" + recorder.imagePath().filename().string() + "\" BINARY\n"),
+              std::string::npos);
+}
+
+// Answers nothing for the data of the second track, as a producer does
+// whose source file could not be read.
+class FailingProducer : public PositionProducer {
+public:
+    using PositionProducer::PositionProducer;
+    int64_t produceData(int track, uint8_t* buffer, int64_t length, int64_t address) override {
+        if (track == 1) return 0;
+        return PositionProducer::produceData(track, buffer, length, address);
+    }
+    std::string failureReason() const override { return "source.wav could not be read"; }
+};
+
+TEST(ImageRecorder, AudioThatCannotBeProducedFailsTheBurnWithTheReasonAndLeavesNoFiles) {
+    const fs::path dir = freshDir("image-unproduced");
+    ImageRecorder recorder(dir, "disc");
+    const auto tracks = twoTracks();
+    FailingProducer producer(tracks);
+    auto job = recorder.startBurn(tracks, BurnSettings(), producer);
+    ASSERT_TRUE(job);
+    const auto statuses = runToEnd(*job);
+    ASSERT_EQ(statuses.back().state, BurnState::failed);
+    EXPECT_EQ(statuses.back().additionalSenseString, "source.wav could not be read");
+    EXPECT_TRUE(fs::is_empty(dir));
 }
 
 TEST(ImageRecorder, MsfOfBlocks) {

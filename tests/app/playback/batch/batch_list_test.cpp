@@ -285,4 +285,61 @@ TEST_F(BatchListTest, TracksBounceFromTheirStartThroughTheMix) {
   EXPECT_EQ(facts.frames, second->trackLength());
 }
 
+TEST_F(BatchListTest, NamesFromTheDocumentBounceAsOneFileEachInTheChosenFolder) {
+  fill(doc, {{20000, 88200}, {20000, 44100}, {20000, 44100}, {20000, 44100}});
+  const std::vector<std::string> names = {"AC/DC", "../x", "/abs/x", "AC/DC"};
+  for (size_t i = 0; i < names.size(); ++i) doc.rgnArray()[i]->setName(names[i]);
+  host->panels.push_back({"First.aiff", true, std::nullopt});
+  SvBatchList list(window());
+  ASSERT_TRUE(list.setupWithSourceArray(regions(), kSvBatchBounceRegion));
+  EXPECT_EQ(host->requests.at(0).defaultFileName, "AC-DC");
+  EXPECT_EQ(host->requests.at(0).title, "Bounce Region \"AC/DC\" to Hard Disk") << "the title shows the name as it is";
+  ASSERT_EQ(list.batchElems().size(), 4u);
+  list.runAllCalculations();
+  const char* expected[] = {"First.aiff", "x.aiff", "abs-x.aiff", "AC-DC.aiff"};
+  for (size_t i = 0; i < 4; ++i) {
+    const SvNavAudioDescr* destination = list.batchElems()[i]->audioDescr();
+    EXPECT_EQ(destination->fileName(), expected[i]);
+    EXPECT_EQ(fs::path(destination->filePath()).parent_path(), outDir);
+    EXPECT_EQ(list.batchElems()[i]->result(), kSvBatchOk);
+    EXPECT_EQ(soxFacts(outDir / expected[i]).frames, 20000) << expected[i];
+  }
+  EXPECT_FALSE(fs::exists(outDir.parent_path() / "x.aiff"));
+  EXPECT_FALSE(fs::exists("/abs"));
+}
+
+TEST(BounceFileNames, NamesThatAreNoFileNameGetOne) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {".", "Untitled"}, {"..", "Untitled"}, {"", "Untitled"},  {".hidden", "hidden"},
+      {"a\0b"s, "a-b"},  {" - Live", "Live"}, {"Intro", "Intro"}, {"a/b/c", "a-b-c"},
+  };
+  for (const auto& [name, fileName] : cases) EXPECT_EQ(SvNavAudioDescr::fileNameOfItem(name), fileName) << name;
+  EXPECT_EQ(SvNavAudioDescr::fileNameOfItem(std::string(300, 'e')).size(), 200u);
+  // A cut never splits a character: after the blank, 150 two-byte letters
+  // are cut to 100 of them.
+  std::string accented;
+  for (int i = 0; i < 150; ++i) accented += "\xC3\xA9";
+  EXPECT_EQ(SvNavAudioDescr::fileNameOfItem(" " + accented).size(), 200u);
+  const std::string odd = "x" + accented;  // byte 200 lies inside a letter
+  EXPECT_EQ(SvNavAudioDescr::fileNameOfItem(odd).size(), 199u);
+}
+
+TEST_F(BatchListTest, ARegionFileCutShortAfterOpeningFailsTheBounceNamingTheFile) {
+  fill(doc, {{60000, 88200}});
+  doc.rgnArray()[0]->setName("Song");
+  const fs::path source = doc.rgnArray()[0]->audioFilePath();
+  fs::resize_file(source, fs::file_size(source) / 3);
+  host->panels.push_back({"Song.aiff", false, std::nullopt});
+  {
+    SvBatchList list(window());
+    ASSERT_TRUE(list.setupWithSourceArray(regions(), kSvBatchBounceRegion));
+    list.runAllCalculations();
+    EXPECT_EQ(list.batchElems()[0]->result(), kSvBatchError);
+  }
+  ASSERT_EQ(host->alerts.size(), 1u);
+  EXPECT_NE(host->alerts[0].find(source.string()), std::string::npos) << host->alerts[0];
+  EXPECT_FALSE(fs::exists(outDir / "Song.aiff")) << "no bounce of silence is left";
+}
+
 }  // namespace

@@ -55,15 +55,29 @@ TEST_F(DiscInfoTest, OkStoresOffsetsTimesCodeAndCdText) {
   EXPECT_EQ(again.albumName, "Album");
 }
 
-TEST_F(DiscInfoTest, UpcCodeOfAWrongLengthDisappears) {
-  for (const auto& [code, kept] : std::vector<std::pair<std::string, bool>>{
-           {"12345678901", false}, {"123456789012", true}, {"1234567890123", true}, {"", false}}) {
+// A code that is not 12 or 13 digits is refused with the alert and the
+// form writes nothing; an empty one clears the code.
+TEST_F(DiscInfoTest, UpcCodeThatFailsItsCheckIsRefusedWithTheAlert) {
+  const struct {
+    std::string typed;
+    std::optional<std::string> stored;  // nothing: no code
+    bool written;
+  } cases[] = {{"123456789012", "123456789012", true},  {"1234567890123", "1234567890123", true},
+               {"", std::nullopt, true},                  {"12345678901", "999999999999", false},
+               {"12345678901234", "999999999999", false}, {"12345678901A", "999999999999", false},
+               {"123456789012\n", "999999999999", false}, {"1234 5678 9012", "999999999999", false}};
+  for (const auto& c : cases) {
     doc.setUpcEanCode(std::string("999999999999"));
+    doc.cdTextInfo().title = "Before";
+    alerts.messages.clear();
     SvDiscInfoForm form;
     form.readFromDocData(doc);
-    form.upcCode = code;
-    form.writeToDocData(doc);
-    EXPECT_EQ(doc.upcEanCode().has_value(), kept) << code;
+    form.upcCode = c.typed;
+    form.albumName = "After";
+    EXPECT_EQ(form.writeToDocData(doc), c.written) << c.typed;
+    EXPECT_EQ(doc.upcEanCode(), c.stored) << c.typed;
+    EXPECT_EQ(doc.cdTextInfo().title, c.written ? "After" : "Before") << c.typed;
+    EXPECT_EQ(alerts.messages.size(), c.written ? 0u : 1u) << c.typed;
   }
 }
 

@@ -44,23 +44,30 @@ TEST_F(MarkerInfoTest, TrackInfoShowsTheTrackAndSelectsItAlone) {
   EXPECT_EQ(doc.selectedMarkers(), std::vector<SvRegionMarker*>{second});
 }
 
-TEST_F(MarkerInfoTest, TrackInfoRefusesAnIsrcOfTheWrongLength) {
+TEST_F(MarkerInfoTest, TrackInfoRefusesAnIsrcThatFailsItsCheck) {
   const struct {
     const char* isrc;
-    bool accepted;
-  } cases[] = {{"ABCDE123456", false}, {"ABCDE12345678", false}, {"", true}, {"ABCDE1234567", true}};
+    const char* stored;  // nullptr: refused
+  } cases[] = {{"ABCDE123456", nullptr},    {"ABCDE12345678", nullptr}, {"ABCDE12\n4567", nullptr},
+               {"ABCDE1234567\n", nullptr}, {"AB-DE1234567", nullptr},  {"", ""},
+               {"ABCDE1234567", "ABCDE1234567"}, {"abcde1234567", "ABCDE1234567"}};
   for (const auto& c : cases) {
+    const bool accepted = c.stored != nullptr;
     track(0)->setIsrcCode("OLDOLDOLDOLD");
-    beeps = 0;
+    alerts.messages.clear();
     SvTrackInfo dialog(track(0));
     dialog.fields.isrc = c.isrc;
     dialog.fields.comm = "written";
     track(0)->setComm("");
-    EXPECT_EQ(dialog.ok(), c.accepted) << c.isrc;
-    EXPECT_EQ(beeps, c.accepted ? 0 : 1);
-    EXPECT_EQ(track(0)->isrcCode(), std::optional<std::string>(c.accepted ? c.isrc : "OLDOLDOLDOLD"));
-    EXPECT_EQ(track(0)->comm(), c.accepted ? "written" : "");
-    EXPECT_EQ(dialog.state.setDirty, c.accepted);
+    EXPECT_EQ(dialog.ok(), accepted) << c.isrc;
+    EXPECT_EQ(alerts.messages.size(), accepted ? 0u : 1u) << c.isrc;
+    if (!accepted) {
+      EXPECT_EQ(alerts.messages[0], "The ISRC code entered doesn't conform to the expected format. / "
+                                    "Please use 12 characters without spaces or separators.");
+    }
+    EXPECT_EQ(track(0)->isrcCode(), std::optional<std::string>(accepted ? c.stored : "OLDOLDOLDOLD"));
+    EXPECT_EQ(track(0)->comm(), accepted ? "written" : "");
+    EXPECT_EQ(dialog.state.setDirty, accepted);
   }
 }
 

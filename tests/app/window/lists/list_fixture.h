@@ -145,13 +145,19 @@ inline ::testing::AssertionResult showsFlags(const QImage& icon, const std::vect
 // `seen` receives the visible titles of the last menu reached.
 inline void chooseInNextPopUp(std::vector<QString> path, QStringList* seen = nullptr) {
   auto attempt = std::make_shared<std::function<void()>>();
+  // The attempt knows itself only weakly: the timer waiting to run it holds
+  // it, so it is freed once it stops trying.
+  const std::weak_ptr<std::function<void()>> self = attempt;
+  const auto again = [self](int milliseconds) {
+    if (auto strong = self.lock()) QTimer::singleShot(milliseconds, [strong] { (*strong)(); });
+  };
   auto level = std::make_shared<size_t>(0);
   auto last = std::make_shared<QMenu*>(nullptr);
   auto tries = std::make_shared<int>(0);
-  *attempt = [path, seen, attempt, level, last, tries]() {
+  *attempt = [path, seen, again, level, last, tries]() {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu || menu == *last) {
-      if (++*tries < 300) QTimer::singleShot(10, *attempt);  // gives up after a few seconds
+      if (++*tries < 300) again(10);  // gives up after a few seconds
       return;
     }
     *last = menu;
@@ -170,7 +176,7 @@ inline void chooseInNextPopUp(std::vector<QString> path, QStringList* seen = nul
         ++*level;
         if (action->menu() && *level < path.size()) {
           QTest::keyClick(menu, Qt::Key_Right);
-          QTimer::singleShot(10, *attempt);
+          again(10);
         } else {
           QTest::keyClick(menu, Qt::Key_Return);
         }
@@ -178,7 +184,7 @@ inline void chooseInNextPopUp(std::vector<QString> path, QStringList* seen = nul
       }
     while (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) open->close();
   };
-  QTimer::singleShot(0, *attempt);
+  QTimer::singleShot(0, [attempt] { (*attempt)(); });
 }
 inline void chooseInNextPopUp(const QString& title) { chooseInNextPopUp(std::vector<QString>{title}); }
 

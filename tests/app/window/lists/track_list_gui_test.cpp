@@ -67,9 +67,17 @@ TEST_F(TrackListGui, IsrcEditsAreCheckedAndBadOnesRefusedWithTheAlert) {
             "The ISRC code entered doesn't conform to the expected format. / "
             "Please use 12 characters without spaces or separators.");
 
-  typeInto(rowOfTrack(1), "ls_TrackISRC", "USABC2600001");
+  // Too short, too long, a space: each refused with the same alert.
+  for (const char* typed : {"USABC260000", "USABC26000012", "USABC 260000"}) {
+    typeInto(rowOfTrack(1), "ls_TrackISRC", typed);
+    EXPECT_EQ(track(1).isrcCode(), "") << typed;
+  }
+  EXPECT_EQ(alerts.messages.size(), 4u);
+
+  // Lower case is what the user means in upper case.
+  typeInto(rowOfTrack(1), "ls_TrackISRC", "usabc2600001");
   EXPECT_EQ(track(1).isrcCode(), "USABC2600001");
-  EXPECT_EQ(alerts.messages.size(), 1u);
+  EXPECT_EQ(alerts.messages.size(), 4u);
   EXPECT_EQ(tree_->model()->data(indexAt(tree_, rowOfTrack(1), columnNamed(handler_, "ls_TrackISRC"))).toString(),
             "USABC2600001");
 

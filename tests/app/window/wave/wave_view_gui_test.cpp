@@ -140,6 +140,41 @@ protected:
     QWidget* widget = nullptr;
 };
 
+// Delete removes what the last click chose: the selected region after a
+// click in a lane, the selected marker after a click on its flag.
+TEST_F(WaveViewGuiTest, DeleteRemovesTheRegionOrTheMarkerLastClicked) {
+    const Snapshot start = snapshot();
+    const std::string secondName = region(1).name();
+    click({800, laneY(1)});
+    ASSERT_TRUE(region(1).isSelected());
+    EXPECT_EQ(view->lastClickedArea(), kSvClickedRegionArea);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Delete);
+    ASSERT_EQ(doc->rgnArray().size(), 2u);
+    EXPECT_NE(region(1).name(), secondName);
+    screenshot("wave-view-region-deleted");
+    undo().undo();
+    EXPECT_EQ(snapshot(), start);
+    EXPECT_EQ(region(1).name(), secondName);
+
+    // The second region's track start, chosen on its flag, goes with Backspace.
+    const SvRegionMarker* trackStart = region(1).regionMarkers().at(0).get();
+    const int64_t trackStartID = trackStart->uniqueID_marker();
+    click({SvMarkerFlag_X(*edit, trackStart->absTime()) + 3, markerBarY(1)});
+    EXPECT_EQ(view->lastClickedArea(), kSvClickedMarkerBar);
+    ASSERT_EQ(doc->sortedMarkers().size(), start.markers);  // the click chose the flag and added none
+    ASSERT_TRUE(trackStart->markerIsSelected());
+    SvWaveKeys_SetIgnoreUntil(0.0);
+    QTest::keyClick(widget, Qt::Key_Backspace);
+    EXPECT_EQ(doc->sortedMarkers().size(), start.markers - 1);
+    EXPECT_EQ(doc->markerFromUniqueID(trackStartID), nullptr);
+    EXPECT_EQ(doc->numTracks(), 2u);
+    screenshot("wave-view-marker-deleted");
+    undo().undo();
+    EXPECT_EQ(snapshot(), start);
+    EXPECT_NE(doc->markerFromUniqueID(trackStartID), nullptr);
+}
+
 TEST_F(WaveViewGuiTest, MouseAndKeyEditsReachTheDocumentAndUndoBackToTheStart) {
     const Snapshot start = snapshot();
     screenshot("wave-view-start");

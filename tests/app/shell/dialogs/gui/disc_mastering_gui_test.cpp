@@ -44,12 +44,26 @@ TEST_F(DiscInfoGuiTest, TypedValuesReachTheDocumentOnOk) {
     type(dialog.albumName, "Night Album");
     type(dialog.performer, "The Band");
     snapshot(dialog, "disc_info_cd_text");
+    // 11 digits, 14 digits, a letter: OK is refused with the alert and
+    // nothing of the dialog reaches the document.
+    for (const char* typed : {"12345678901", "12345678901234", "12345678901A"}) {
+      type(dialog.upcCode, typed);
+      click(dialog.okButton());
+      EXPECT_TRUE(dialog.window().isVisible()) << typed;
+      EXPECT_EQ(doc.upcEanCode(), std::optional<std::string>("1234567890123")) << typed;
+      EXPECT_EQ(doc.offsetStart1(), 0) << typed;
+      EXPECT_EQ(doc.cdTextInfo().title, "") << typed;
+    }
+    ASSERT_EQ(alerts.messages.size(), 3u);
+    EXPECT_EQ(alerts.messages[0], "The UPC/EAN code entered doesn't conform to the expected format. / "
+                                  "Please use 12 or 13 digits without spaces or separators.");
+    type(dialog.upcCode, "");  // no code
     click(dialog.okButton());
   });
   EXPECT_EQ(code, 1);
   EXPECT_EQ(doc.offsetStart1(), 4464);
   EXPECT_EQ(doc.offsetStarts(), 0);
-  EXPECT_FALSE(doc.upcEanCode().has_value());  // 11 characters: no code
+  EXPECT_FALSE(doc.upcEanCode().has_value());
   EXPECT_EQ(doc.defaultPause(), 44100);
   EXPECT_EQ(doc.cdTextInfo().title, "Night Album");
   EXPECT_EQ(doc.cdTextInfo().performer, "The Band");

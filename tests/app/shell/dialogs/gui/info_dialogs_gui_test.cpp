@@ -113,15 +113,19 @@ TEST_F(InfoDialogsGuiTest, RegionNextWritesAndCancelStillReportsTheWrittenRegion
   EXPECT_FALSE(SvDlog_RunRegionInfo(nullptr));
 }
 
-TEST_F(InfoDialogsGuiTest, TrackIsrcOfTheWrongLengthBlocksOkUntilCorrected) {
+TEST_F(InfoDialogsGuiTest, ABadTrackIsrcBlocksOkWithTheAlertUntilCorrected) {
   SvDlogTrackInfo dialog(*track(1));
   const int code = runWith(dialog, [&] {
     EXPECT_EQ(widgetOf(dialog.window())->windowTitle().toStdString(), "CD Track 2 Info");
-    type(dialog.isrc, "ABCDE123456");
-    click(dialog.okButton());
-    EXPECT_EQ(beeps, 1);
-    EXPECT_TRUE(dialog.window().isVisible());
-    type(dialog.isrc, "ABCDE1234567");
+    for (const char* typed : {"ABCDE123456", "ABCDE12345678", "ABCDE-234567"}) {
+      type(dialog.isrc, typed);
+      click(dialog.okButton());
+      EXPECT_TRUE(dialog.window().isVisible()) << typed;
+      EXPECT_EQ(track(1)->isrcCode(), std::optional<std::string>("")) << typed;
+    }
+    EXPECT_EQ(alerts.messages.size(), 3u);
+    EXPECT_EQ(beeps, 0);
+    type(dialog.isrc, "abcde1234567");  // taken in upper case
     dialog.preEmphasis->setChecked(true);
     dialog.scmsPopup->selectIndex(0);
     snapshot(dialog, "track_info_track");
