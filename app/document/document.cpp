@@ -71,6 +71,14 @@ void fail(DocumentError* error) {
     if (error != nullptr) *error = DocumentError{DocumentError::kCocoaDomain, DocumentError::kUserCancelled, {}};
 }
 
+// A file that is no readable document: the opener tells the user so.
+constexpr int kFileReadCorrupt = 259;
+void failUnreadable(DocumentError* error) {
+    if (error != nullptr)
+        *error = DocumentError{DocumentError::kCocoaDomain, kFileReadCorrupt,
+                               "The file is damaged or is not a Senvola document."};
+}
+
 }  // namespace
 
 SvDocumentServices& SvCurrentDocumentServices() { return *currentServices; }
@@ -223,6 +231,7 @@ bool SvDocument::readFromFile(const std::string& path, const std::string& type, 
             if (read) m_pendingDisplayState = contents.displayState;
         }
     }
+    const bool readable = read;
     if (read && pluginsMissing) {
         read = SvCurrentAlerts().askOkCancel(
             messageText("This Senvola Document was saved using AU plug-ins that are currently not available."),
@@ -230,7 +239,9 @@ bool SvDocument::readFromFile(const std::string& path, const std::string& type, 
     }
     SvSetCurrentDocumentPath({});
     m_readingPath.clear();
-    if (!read) fail(error);
+    // Declining the plug-ins question is the user's cancel; anything else a
+    // file that could not be read.
+    if (!read) readable ? fail(error) : failUnreadable(error);
     return read;
 }
 

@@ -32,9 +32,8 @@ void SvAppDelegate::applicationDidFinishLaunching() {
   m_services.fixActionsForArrowKeyCommands();
   m_launchInProgress = false;
   if (m_openRequestSeen) {
-    // Errors are not shown; the next path is tried.
-    for (const std::string& path : m_filePathsToOpen.value_or(std::vector<std::string>{}))
-      m_services.openDocument(path);
+    // A path that does not open is said by its opener; the next is tried.
+    for (const std::string& path : m_filePathsToOpen.value_or(std::vector<std::string>{})) openNow(path);
     m_filePathsToOpen.reset();
     return;
   }
@@ -58,26 +57,28 @@ void SvAppDelegate::runStartAction() {
 }
 
 void SvAppDelegate::doOpenFiles(std::vector<std::string> paths) {
-  // A batch that arrives while the engine starts is lost.
-  if (m_services.engineIsInitializing()) return;
   SvSortStringArray(paths);
   for (const std::string& path : paths) openFile(path);
 }
 
 bool SvAppDelegate::openFile(const std::string& path) {
+  m_openRequestSeen = true;
+  // Nothing can be opened while the engine starts: the path waits for the
+  // end of the launch, never dropped.
   if (m_services.engineIsInitializing()) {
-    if (m_filePathsToOpen) m_filePathsToOpen->push_back(path);
-    m_openRequestSeen = true;
+    if (!m_filePathsToOpen) m_filePathsToOpen.emplace();
+    m_filePathsToOpen->push_back(path);
     return false;
   }
+  return openNow(path);
+}
+
+bool SvAppDelegate::openNow(const std::string& path) {
   if (m_services.isAudioFile(path)) {
-    m_openRequestSeen = true;
     if (m_services.addRegionToFrontDocument(path)) return true;
     m_services.newDocument();
     return m_services.addRegionToFrontDocument(path);
   }
-  if (!m_launchInProgress) return false;
-  m_openRequestSeen = true;
   return m_services.openDocument(path);
 }
 

@@ -24,10 +24,12 @@ class SvAppDelegate {
   bool launchFailed() const { return m_launchFailed; }
 
   // A batch of files from the system (the command line, a later start):
-  // dropped whole while the engine starts, else sorted by name and opened
-  // one by one.
+  // sorted by name and opened one by one; while the engine starts they wait
+  // for the end of the launch.
   void doOpenFiles(std::vector<std::string> paths);
-  // One file; true when it was taken.
+  // One file: an audio file becomes a region of the front document (of a
+  // new one when none is open), anything else is opened as a document.
+  // True when it was taken.
   bool openFile(const std::string& path);
   // The platform asks to open an untitled document: nothing is made.
   bool applicationOpenUntitledFile() { return true; }
@@ -46,6 +48,7 @@ class SvAppDelegate {
 
  private:
   void runStartAction();
+  bool openNow(const std::string& path);
 
   SvShellServices& m_services;
   std::optional<std::vector<std::string>> m_filePathsToOpen = std::vector<std::string>{};

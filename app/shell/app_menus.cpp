@@ -160,6 +160,8 @@ void SvAppMenus::menuNeedsUpdate(Menu& menu) {
 }
 
 bool SvAppMenus::validateMenuItem(MenuItem& item) {
+  // Without a level meter plug-in there is no meter to open.
+  if (item.action() == "openMainLevelMeter:" && !m_hooks.levelMeterExists()) return false;
   if (isDelegateAction(item.action())) return !m_hooks.currentDocumentIsBurning();
   // The others' items answer for themselves: enabled when something performs them.
   auto found = m_actions.find(item.action());

@@ -1,6 +1,7 @@
 #include "app/shell/document_controller.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/panels.h"
 #include "platform/documents/document_controller.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/foundation/user_defaults.h"
 
 namespace fs = std::filesystem;
@@ -110,14 +112,23 @@ void SvDocumentController::openDocument() {
   const std::string* folder = SvPrefsSv3::sharedPrefs_sv3().get_Directory_svDocFiles();
   if (folder) options.directory = *folder;
   options.allowedExtensions = {SvDocument::kPackageExtension};
+  if (m_audioOpener)
+    for (const char* extension : {"wav", "wave", "aif", "aiff", "caf", "sd2"}) options.allowedExtensions.push_back(extension);
   options.treatsPackagesAsFiles = true;
   options.allowsMultipleSelection = true;
   const auto chosen = platform::appkit::runOpenPanel(options);
   if (!chosen) return;
-  for (const auto& path : *chosen) openDocumentWithContentsOfFile(path.string(), true);
+  for (const auto& path : *chosen) {
+    if (m_audioOpener && fs::path(path).extension() != std::string(".") + SvDocument::kPackageExtension &&
+        !fs::is_directory(path))
+      m_audioOpener(path.string());
+    else
+      openDocumentTellingFailure(path.string());
+  }
 }
 
-SvDocument* SvDocumentController::openDocumentWithContentsOfFile(const std::string& path, bool display) {
+SvDocument* SvDocumentController::openDocumentWithContentsOfFile(const std::string& path, bool display,
+                                                                 platform::documents::DocumentError* error) {
   for (SvDocument* open : orderedDocuments()) {
     if (!open->fileName().empty() && sameFile(open->fileName(), path)) {
       documentBecameFront(open);
@@ -125,12 +136,42 @@ SvDocument* SvDocumentController::openDocumentWithContentsOfFile(const std::stri
       return open;
     }
   }
-  platform::documents::DocumentError error;
-  Document* document = DocumentController::shared().openDocumentWithContentsOfFile(path, display, &error);
+  platform::documents::DocumentError ownError;
+  if (!error) error = &ownError;
+  Document* document = DocumentController::shared().openDocumentWithContentsOfFile(path, display, error);
   if (!document) return nullptr;
   documentBecameFront(document);
   noteNewRecentDocumentPath(document->fileName());
   return dynamic_cast<SvDocument*>(document);
+}
+
+SvDocument* SvDocumentController::openDocumentTellingFailure(const std::string& path) {
+  platform::documents::DocumentError error;
+  SvDocument* document = openDocumentWithContentsOfFile(path, true, &error);
+  if (document || error.isUserCancelled()) return document;
+  std::string reason = error.description;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) reason = "The file does not exist.";
+  SvAlert_ShowWithInfo(SvAlert_FillFormat("The document \"%@\" could not be opened.", fs::path(path).filename().string()),
+                       reason.empty() ? std::string("It is damaged or not a document of this program.") : reason);
+  return nullptr;
+}
+
+void SvDocumentController::revertDocument(SvDocument& document) {
+  const std::string path = document.fileName();
+  if (path.empty()) return;
+  const int answer = SvAlert_Run(
+      SvAlert_FillFormat("Do you want to revert to the most recently saved version of the document \"%@\"?",
+                         document.displayName()),
+      std::string("Your current changes will be lost."), std::string("Revert"), std::string("Cancel"), std::nullopt);
+  if (answer != 1) return;
+  // The window goes once the menu's event has finished.
+  platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), [this, doc = &document, path] {
+    const std::vector<Document*> open = DocumentController::shared().documents();
+    if (std::find(open.begin(), open.end(), doc) == open.end()) return;
+    closeDocument(doc);
+    openDocumentTellingFailure(path);
+  });
 }
 
 void SvDocumentController::closeDocument(Document* document) {
@@ -185,7 +226,7 @@ void SvDocumentController::populateOpenRecentMenu(platform::appkit::Menu& menu) 
                                                              "openRecentDocument:");
     item->setRepresentedObject(*it);
     item->setHandler([this](platform::appkit::MenuItem& sender) {
-      openDocumentWithContentsOfFile(sender.representedObject(), true);
+      openDocumentTellingFailure(sender.representedObject());
     });
     menu.addItem(std::move(item));
   }

@@ -4,6 +4,7 @@
 // documents behind Open Recent (cleaned of files moved to the trash) and the
 // review of unsaved documents before the application quits.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,17 @@ class SvDocumentController {
   // Runs the open panel and opens what was chosen.
   void openDocument();
   // Opens the file with its windows (or brings an open one to the front);
-  // null when it cannot be opened. Errors are not shown.
-  SvDocument* openDocumentWithContentsOfFile(const std::string& path, bool display);
+  // null when it cannot be opened. Errors are not shown; `error` says why.
+  SvDocument* openDocumentWithContentsOfFile(const std::string& path, bool display,
+                                             platform::documents::DocumentError* error = nullptr);
+  // The same for a path the user asked for: a failure is told in an alert.
+  SvDocument* openDocumentTellingFailure(const std::string& path);
+  // What the open panel does with an audio file (the program imports it);
+  // without it the panel offers documents only.
+  void setAudioFileOpener(std::function<void(const std::string& path)> opener) { m_audioOpener = std::move(opener); }
+  // After the user agreed, drops the document's changes: it is closed and
+  // its file opened again.
+  void revertDocument(SvDocument& document);
   // Closes the document and its windows.
   void closeDocument(platform::documents::Document* document);
   void closeAllDocuments();
@@ -57,6 +67,7 @@ class SvDocumentController {
 
   std::vector<platform::documents::Document*> m_order;  // front first
   std::vector<std::string> m_recent;
+  std::function<void(const std::string&)> m_audioOpener;
 };
 
 // Whether the file lies in the trash of its volume: the user's trash folder

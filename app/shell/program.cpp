@@ -1,5 +1,6 @@
 #include "app/shell/program.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,8 @@
 #include "app/document/files/folders.h"
 #include "app/shell/memory_check.h"
 #include "app/shell/open_documents.h"
+#include "app/shell/program_menus.h"
+#include "app/shell/program_seams.h"
 #include "app/shell/unit_editor_views.h"
 #include "app/shell/prefs/prefs_sv2.h"
 #include "app/shell/prefs/prefs_sv3.h"
@@ -51,6 +54,7 @@
 #include "platform/appkit/window.h"
 #include "platform/carbon/folders.h"
 #include "platform/discrecording/image_recorder.h"
+#include "platform/foundation/run_loop.h"
 
 namespace fs = std::filesystem;
 using platform::appkit::MenuItem;
@@ -121,7 +125,7 @@ class Program : public SvShellServices {
     SvPluginWindow_SetDocumentKeyTarget(nullptr);
   }
 
-  int run(const std::vector<std::string>& files);
+  int run(const std::vector<std::string>& files, std::function<void()> whenLaunched = {});
   void terminate() override;
 
   // Launch, first half.
@@ -131,6 +135,7 @@ class Program : public SvShellServices {
   }
   void createDocumentController() override {
     m_controller = std::make_unique<SvDocumentController>();
+    m_controller->setAudioFileOpener(m_controllerAudioOpener);
     SvDocument::registerDocumentTypes();
   }
   void openSplashWindow() override { SvDlogAbout::openSplashWindow(); }
@@ -161,7 +166,7 @@ class Program : public SvShellServices {
     SvOpenDocs_Reopen(SvPrefsSv3::sharedPrefs_sv3(), [this](const std::string& path) { return openDocument(path); });
   }
   bool openDocument(const std::string& path) override {
-    SvDocument* document = m_controller->openDocumentWithContentsOfFile(path, true);
+    SvDocument* document = m_controller->openDocumentTellingFailure(path);
     show(document);
     return document != nullptr;
   }
@@ -213,13 +218,15 @@ class Program : public SvShellServices {
   SvBurnWindowHost m_burnHost{documentWindowOf};
   ProgramCommandServices m_commandServices;
   SvSd2PrefsImportRunner m_sd2ImportRunner{SvPrefsSv2::sharedPrefs_sv2()};
+  SvProgramSeams m_seams;
+  std::function<void(const std::string&)> m_controllerAudioOpener;
   bool m_terminating = false;
   bool m_terminated = false;
 };
 
 void Program::buildMenus() {
   SvMenuHooks hooks;
-  hooks.waveViewHasKeyboard = [] { return false; };
+  hooks.waveViewHasKeyboard = SvProgramSeams::waveViewHasKeyboard;
   hooks.currentDocumentIsBurning = [this] {
     SvDocument* current = m_controller ? m_controller->currentDocument() : nullptr;
     return current && current->isBurning();
@@ -234,14 +241,20 @@ void Program::buildMenus() {
     if (m_controller) m_controller->populateOpenRecentMenu(menu);
   };
   m_menus = std::make_unique<SvAppMenus>(platform::appkit::MainMenu::shared(), std::move(hooks));
+  SvDocumentMenus_Install(*m_menus, platform::appkit::MainMenu::shared(),
+                          {[this] { return m_controller ? m_controller->currentDocument() : nullptr; },
+                           [this](SvDocument& document) { m_controller->revertDocument(document); }});
   m_menus->setActionHandler("terminate:", [this](MenuItem&) { terminate(); });
   m_menus->setActionHandler("newDocument:", [this](MenuItem&) { newDocument(); });
   m_menus->setActionHandler("openDocument:", [this](MenuItem&) { runOpenPanel(); });
   m_menus->setActionHandler("saveDocument:", [this](MenuItem&) {
-    if (SvDocument* current = m_controller->currentDocument()) current->saveDocument();
+    // A document saved under a name is one the user may want again.
+    if (SvDocument* current = m_controller->currentDocument(); current && current->saveDocument())
+      m_controller->noteNewRecentDocumentPath(current->fileName());
   });
   m_menus->setActionHandler("saveDocumentAs:", [this](MenuItem&) {
-    if (SvDocument* current = m_controller->currentDocument()) current->saveDocumentAs();
+    if (SvDocument* current = m_controller->currentDocument(); current && current->saveDocumentAs())
+      m_controller->noteNewRecentDocumentPath(current->fileName());
   });
   m_menus->setActionHandler("performClose:", [this](MenuItem&) {
     if (SvDocument* current = m_controller->currentDocument()) closeDocumentAsked(current);
@@ -312,6 +325,7 @@ void Program::installDocumentSurroundings() {
       if (!type.empty() && type.front() != '\'') options.allowedExtensions.push_back(type);
     return platform::appkit::runOpenPanel(options);
   };
+  SvProgramSeams::completeEngineHost(host);
   SvEngine_SetHost(std::move(host));
 }
 
@@ -331,10 +345,11 @@ void Program::terminate() {
   m_application.stop(0);
 }
 
-int Program::run(const std::vector<std::string>& files) {
+int Program::run(const std::vector<std::string>& files, std::function<void()> whenLaunched) {
   installDocumentSurroundings();
   buildMenus();
   m_delegate = std::make_unique<SvAppDelegate>(*this);
+  m_controllerAudioOpener = [this](const std::string& path) { m_delegate->openFile(path); };
   m_application.setQuitRequestHandler([this] { terminate(); });
   m_application.setAboutToWaitHandler([] { SvApp_CheckMemory(); });
   m_application.setActivationHandler([this](bool active) {
@@ -370,7 +385,13 @@ int Program::run(const std::vector<std::string>& files) {
   }
   m_delegate->doOpenFiles(files);
   m_delegate->applicationDidFinishLaunching();
+  // The menus live in the document windows: a launch that opened none (no
+  // start action, a file that did not open) leaves an empty document, never
+  // a program without a window.
+  if (!m_terminated && m_controller && m_controller->orderedDocuments().empty()) newDocument();
   int code = 0;
+  if (whenLaunched && !m_terminated)
+    platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), std::move(whenLaunched));
   if (!m_terminated) code = m_application.run();
   SvDlogAbout::closeSplashWindow_local();
   SvEngine_Dispose();
@@ -380,7 +401,9 @@ int Program::run(const std::vector<std::string>& files) {
 
 }  // namespace
 
-int SvProgram_Main(int argc, char** argv) {
+int SvProgram_Main(int argc, char** argv) { return SvProgram_Run(argc, argv, {}); }
+
+int SvProgram_Run(int argc, char** argv, std::function<void()> whenLaunched) {
   std::string reason;
   if (!platform::appkit::Application::canReachDisplay(&reason)) {
     std::fprintf(stderr, "senvola: %s\n", reason.c_str());
@@ -395,5 +418,5 @@ int SvProgram_Main(int argc, char** argv) {
     if (!ec) files.push_back(path.lexically_normal().string());
   }
   Program program(application);
-  return program.run(files);
+  return program.run(files, std::move(whenLaunched));
 }

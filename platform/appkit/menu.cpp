@@ -1,6 +1,7 @@
 #include "platform/appkit/menu.h"
 
 #include <QKeySequence>
+#include <QTimer>
 
 #include "platform/appkit/menu_impl.h"
 
@@ -92,6 +93,19 @@ Menu::Menu(std::string title) : impl_(std::make_unique<Impl>()) {
   impl_->title = std::move(title);
   impl_->menu = std::make_unique<QMenu>(QString::fromStdString(impl_->title));
   QObject::connect(impl_->menu.get(), &QMenu::aboutToShow, [this]() { update(); });
+  // Validation is for what the open menu shows: once it closes, the key
+  // equivalents of its items reach them again and are validated when pressed
+  // (an item disabled a minute ago may act now).
+  QObject::connect(impl_->menu.get(), &QMenu::aboutToHide, [this]() {
+    if (impl_->autoenables)
+      for (const auto& item : impl_->items)
+        if (!item->isSeparator() && !item->action().empty()) item->setEnabled(true);
+    // After the chosen item's action (which follows the hide) has run.
+    if (impl_->closeHandler)
+      QTimer::singleShot(0, impl_->menu.get(), [this] {
+        if (impl_->closeHandler) impl_->closeHandler(*this);
+      });
+  });
 }
 
 Menu::~Menu() {
@@ -146,6 +160,7 @@ void Menu::setAutoenablesItems(bool autoenables) { impl_->autoenables = autoenab
 bool Menu::autoenablesItems() const { return impl_->autoenables; }
 void Menu::setValidator(std::function<bool(MenuItem&)> validator) { impl_->validator = std::move(validator); }
 void Menu::setUpdateHandler(std::function<void(Menu&)> handler) { impl_->updateHandler = std::move(handler); }
+void Menu::setCloseHandler(std::function<void(Menu&)> handler) { impl_->closeHandler = std::move(handler); }
 
 void Menu::update() {
   if (impl_->updateHandler) impl_->updateHandler(*this);
@@ -166,6 +181,10 @@ MainMenu& MainMenu::shared() {
 Menu* MainMenu::addMenu(std::unique_ptr<Menu> menu) {
   menus_.push_back(std::move(menu));
   return menus_.back().get();
+}
+Menu* MainMenu::insertMenu(std::unique_ptr<Menu> menu, size_t index) {
+  if (index > menus_.size()) index = menus_.size();
+  return menus_.insert(menus_.begin() + static_cast<std::ptrdiff_t>(index), std::move(menu))->get();
 }
 size_t MainMenu::menuCount() const { return menus_.size(); }
 Menu* MainMenu::menuAt(size_t index) const { return index < menus_.size() ? menus_[index].get() : nullptr; }

@@ -90,6 +90,8 @@ class Menu {
   void setValidator(std::function<bool(MenuItem&)> validator);
   // Runs before the menu opens, before validation.
   void setUpdateHandler(std::function<void(Menu&)> handler);
+  // Runs after the menu closed (its chosen item may not have acted yet).
+  void setCloseHandler(std::function<void(Menu&)> handler);
   // What happens before the menu opens: the update handler, then the
   // validation of every item that has an action.
   void update();
@@ -106,6 +108,9 @@ class MainMenu {
  public:
   static MainMenu& shared();
   Menu* addMenu(std::unique_ptr<Menu> menu);
+  // Puts the menu at the index (at the end past the last one); windows made
+  // afterwards show it there.
+  Menu* insertMenu(std::unique_ptr<Menu> menu, size_t index);
   size_t menuCount() const;
   Menu* menuAt(size_t index) const;
   Menu* menuWithTitle(const std::string& title) const;

@@ -32,6 +32,7 @@ struct Menu::Impl {
   bool autoenables = true;
   std::function<bool(MenuItem&)> validator;
   std::function<void(Menu&)> updateHandler;
+  std::function<void(Menu&)> closeHandler;
 };
 
 }  // namespace platform::appkit

@@ -1,8 +1,12 @@
 #include "platform/appkit/panels.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
+
+#include <functional>
 
 #include "platform/appkit/modal_owner.h"
 
@@ -38,18 +42,56 @@ int runPanel(QFileDialog& dialog) {
   return answer;
 }
 
+// An open dialog that takes the document folders (packages) confirmed in it
+// as chosen files: the stock dialog would enter them.
+class PackageOpenDialog final : public QFileDialog {
+ public:
+  PackageOpenDialog(const QString& title, const QString& directory) : QFileDialog(nullptr, title, directory) {}
+  // Answers the packages to choose, none when the confirmation is an
+  // ordinary one.
+  std::function<std::vector<std::filesystem::path>(const QStringList& confirmed)> packagesIn;
+  std::vector<std::filesystem::path> chosenPackages;
+
+  void accept() override {
+    if (packagesIn) {
+      QStringList confirmed = selectedFiles();
+      // A path typed into the name field counts as the user wrote it.
+      if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name && !name->text().isEmpty())
+        confirmed = {QDir(directory()).absoluteFilePath(name->text())};
+      chosenPackages = packagesIn(confirmed);
+      if (!chosenPackages.empty()) {
+        QDialog::done(QDialog::Accepted);
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
+
 }  // namespace
 
 std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOptions& options) {
-  QFileDialog dialog(nullptr, QString::fromStdString(options.title), QString::fromStdString(options.directory.string()));
+  PackageOpenDialog dialog(QString::fromStdString(options.title), QString::fromStdString(options.directory.string()));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(options.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  dialog.setFileMode(options.choosesFolders              ? QFileDialog::Directory
+                     : options.allowsMultipleSelection ? QFileDialog::ExistingFiles
+                                                       : QFileDialog::ExistingFile);
   if (!options.message.empty()) dialog.setLabelText(QFileDialog::LookIn, QString::fromStdString(options.message));
   const QString filter = filterFor(options.allowedExtensions);
   if (!filter.isEmpty()) dialog.setNameFilter(filter);
   std::vector<std::filesystem::path> chosen;
-  if (options.treatsPackagesAsFiles) {
+  if (options.treatsPackagesAsFiles && !options.choosesFolders) {
+    dialog.packagesIn = [&options](const QStringList& confirmed) {
+      std::vector<std::filesystem::path> packages;
+      for (const QString& entry : confirmed) {
+        const std::filesystem::path path = entry.toStdString();
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec) && hasAllowedExtension(path, options.allowedExtensions))
+          packages.push_back(path);
+      }
+      return packages;
+    };
     // A document folder is opened by choosing it, not by entering it.
     QObject::connect(&dialog, &QFileDialog::directoryEntered, [&](const QString& directory) {
       const std::filesystem::path path = directory.toStdString();
@@ -59,6 +101,7 @@ std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOp
     });
   }
   if (runPanel(dialog) != QDialog::Accepted) return std::nullopt;
+  if (!dialog.chosenPackages.empty()) return dialog.chosenPackages;
   if (!chosen.empty()) return chosen;
   for (const QString& file : dialog.selectedFiles()) chosen.emplace_back(file.toStdString());
   if (chosen.empty()) return std::nullopt;

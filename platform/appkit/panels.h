@@ -18,6 +18,8 @@ struct OpenPanelOptions {
   // Folders with one of the allowed extensions are chosen as files
   // (documents that are folders on disk).
   bool treatsPackagesAsFiles = false;
+  // Folders are chosen instead of files.
+  bool choosesFolders = false;
 };
 
 // The chosen files; nothing when the user cancelled.

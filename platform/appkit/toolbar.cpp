@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
@@ -109,6 +110,15 @@ Toolbar::Toolbar(std::string identifier, ToolbarDelegate& delegate) : impl_(std:
   impl_->bar->setFloatable(false);
   impl_->bar->setToolButtonStyle(buttonStyle(impl_->mode));
   impl_->bar->setObjectName(QString::fromStdString(impl_->identifier));
+  // A right click on the bar offers its palette, as the bars of other
+  // programs do.
+  impl_->bar->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(impl_->bar.get(), &QWidget::customContextMenuRequested, impl_->bar.get(), [this](const QPoint& at) {
+    QMenu menu(impl_->bar.get());
+    menu.setObjectName(QStringLiteral("ToolbarContextMenu"));
+    QAction* customize = menu.addAction(QStringLiteral("Customize Toolbar..."));
+    if (menu.exec(impl_->bar->mapToGlobal(at)) == customize) runCustomizationPalette();
+  });
   impl_->validationTimer.setInterval(kValidationIntervalMs);
   QObject::connect(&impl_->validationTimer, &QTimer::timeout, impl_->bar.get(), [impl = impl_.get()] {
     if (impl->bar->isVisible()) validateNow(*impl);

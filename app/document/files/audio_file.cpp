@@ -1,5 +1,6 @@
 #include "app/document/files/audio_file.h"
 
+#include <filesystem>
 #include <algorithm>
 #include <exception>
 #include <sys/stat.h>
@@ -140,7 +141,13 @@ std::unique_ptr<SvAudioFile> SvAudioFile::initClosedFileWithPathArray(const std:
         return nullptr;
     }
     std::unique_ptr<SvAudioFile> file(new SvAudioFile());
-    if (!file->m_audioFormat.setFormatFromPath(path)) return nullptr;
+    // A file whose format cannot be read (damaged, not audio) is said, not
+    // dropped in silence; a missing one is the document's search to report.
+    if (!file->m_audioFormat.setFormatFromPath(path)) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) SvCurrentAlerts().showForFile(kMsgCouldntOpen, path);
+        return nullptr;
+    }
     if (!file->m_audioFormat.isAcceptedFormat()) {
         SvCurrentAlerts().showForFile(kMsgUnsupported, path);
         return nullptr;

@@ -26,6 +26,11 @@ std::vector<ImportEntry> sortImportPaths(const std::vector<std::string>& paths) 
       if (auto array = SvAudioPathArrayForPath(path, &*format)) entries.emplace_back(std::move(*array));
     } else if (SvBatch_IsConvertible(path)) {
       entries.emplace_back(path);
+    } else {
+      // Neither audio nor convertible (damaged, not audio): said, not
+      // dropped in silence.
+      SvBatch_Host().showAlert(SvBatch_FillObjects(SvBatch_Str("Couldn't open the audio file \"%@\". "),
+                                                   {fs::path(path).filename().string()}));
     }
   }
   return entries;

@@ -27,6 +27,7 @@
 #include "app/window/lists/track_list.h"
 #include "app/window/wave/wave_overview.h"
 #include "app/window/wave/wave_view.h"
+#include "app/window/wave/wave_view_drops.h"
 #include "app/window/wave/wave_view_editing.h"
 #include "app/window/wave/wave_view_pair.h"
 #include "app/window/wave/zoom_widgets.h"
@@ -249,6 +250,7 @@ SvDocwController::~SvDocwController() {
   SvPlayer* player = m_player.get();
   if (player) player->invalidateController();
   m_mainView->setEditing(nullptr);
+  m_fileDropWatches.clear();
   m_editor.reset();
   m_editHost.reset();
   if (m_docData) {
@@ -360,6 +362,9 @@ void SvDocwController::buildWaveArea(platform::appkit::View& area, double width,
   m_editHost = std::make_unique<SvMainViewEditHost>(*m_mainView, m_waveHandler, this);
   m_editor = std::make_unique<SvWaveViewEditor>(*m_editHost);
   m_mainView->setEditing(m_editor.get());
+  // Audio files dropped on either wave view are imported after the last region.
+  m_fileDropWatches.push_back(SvWave_WatchFileDrops(*m_mainView, m_editor->drops()));
+  m_fileDropWatches.push_back(SvWave_WatchFileDrops(*m_overview, m_editor->drops()));
 
   // The transport bar.
   m_transportBar = area.addSubview(std::make_unique<LayoutView>(
@@ -907,6 +912,28 @@ bool SvDocwController::performDocCommand(const std::string& command, bool valida
   for (const auto& [name, call] : table)
     if (command == name) return (commands.*call)(validate);
   return false;
+}
+
+void SvDocwController::showRegionInfo(SvRegion* region) {
+  auto* owner = dynamic_cast<SvDocument*>(document());
+  if (!owner || !region) return;
+  SvCurrentDocCommandServices().showRegionInfo(*owner, *region);
+  bringToFront();
+}
+
+// The services open the track dialog for a track start and the index point
+// dialog for any other marker.
+void SvDocwController::showTrackInfo(SvRegionMarker* marker) {
+  auto* owner = dynamic_cast<SvDocument*>(document());
+  if (!owner || !marker) return;
+  SvCurrentDocCommandServices().showMarkerInfo(*owner, *marker);
+  bringToFront();
+}
+
+void SvDocwController::showIndexInfo(SvRegionMarker* marker) { showTrackInfo(marker); }
+
+void SvDocwController::runDiscInfoDialog() {
+  if (auto* owner = dynamic_cast<SvDocument*>(document())) SvCurrentDocCommandServices().showDiscInfo(*owner, false);
 }
 
 void SvDocwController::toolbarAction(const std::string& actionName) {

@@ -47,6 +47,7 @@ class SvMainWavePane;
 
 namespace platform::appkit {
 class Button;
+class FileDropWatch;
 class Label;
 class MenuItem;
 class OutlineView;
@@ -161,6 +162,13 @@ class SvDocwController : public SvDocWindow,
   }
   void rgnSelectedOnList() override { m_selection.receive_rgnSelectedOnList(); }
   void bringWindowToFront() override { bringToFront(); }
+  // The info dialogs the lists and the wave view open.
+  void showRegionInfo(SvRegion* region) override;
+  void showTrackInfo(SvRegionMarker* marker) override;
+  void showIndexInfo(SvRegionMarker* marker) override;
+  void runDiscInfoDialog() override;
+  void runRegionInfoDialog(SvRegion& region) override { showRegionInfo(&region); }
+  void runMarkerInfoDialog(SvRegionMarker& marker) override { showTrackInfo(&marker); }
   void firstResponderStateChanged1() override;
 
   // ---- Toolbar ----
@@ -271,6 +279,7 @@ class SvDocwController : public SvDocWindow,
   std::unique_ptr<SvWaveViewPair> m_wavePair;
   std::unique_ptr<SvMainViewEditHost> m_editHost;
   std::unique_ptr<SvWaveViewEditor> m_editor;
+  std::vector<std::unique_ptr<platform::appkit::FileDropWatch>> m_fileDropWatches;
 
   // The splits.
   platform::appkit::SplitView* m_windSplit = nullptr;

@@ -226,6 +226,8 @@ public:
     void markersWereMovedInWave();
     void deleteKeyWasPressed();
     void doubleClickOnBackground();
+    void regionDoubleClick(SvRegion& region) { m_window->runRegionInfoDialog(region); }
+    void markerDoubleClick(SvRegionMarker& marker) { m_window->runMarkerInfoDialog(marker); }
     void startEditingAction() {}
     void stopEditingAction() {}
     void doSelectRegion(SvRegion* region) override;

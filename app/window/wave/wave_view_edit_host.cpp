@@ -121,6 +121,8 @@ void SvWaveViewEditHost::refreshPlaylistIfPlaying() {
         if (SvDocumentHost* document = doc->getDocument()) document->refreshPlaylistIfPlaying();
 }
 void SvWaveViewEditHost::doubleClickOnBackground() { m_handler.doubleClickOnBackground(); }
+void SvWaveViewEditHost::regionDoubleClick(SvRegion& region) { m_handler.regionDoubleClick(region); }
+void SvWaveViewEditHost::markerDoubleClick(SvRegionMarker& marker) { m_handler.markerDoubleClick(marker); }
 void SvWaveViewEditHost::deleteKeyWasPressed(int) { m_handler.deleteKeyWasPressed(); }
 void SvWaveViewEditHost::scrollWheel(double dx, double dy, bool forceHorizontal) {
     m_handler.scrollWheel2(static_cast<float>(dx), static_cast<float>(dy), forceHorizontal);

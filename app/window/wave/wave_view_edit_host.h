@@ -83,6 +83,8 @@ public:
     void displayOverviewAfterRegionsChange() override;
     void refreshPlaylistIfPlaying() override;
     void doubleClickOnBackground() override;
+    void regionDoubleClick(SvRegion& region) override;
+    void markerDoubleClick(SvRegionMarker& marker) override;
     void deleteKeyWasPressed(int lastClickedArea) override;
     void scrollWheel(double dx, double dy, bool forceHorizontal) override;
     void setCommandKeyHeld(bool held) override;

@@ -8,6 +8,7 @@
 #include "platform/appkit/geometry.h"
 
 class SvRegion;
+class SvRegionMarker;
 
 // The main wave view, the overview and the zoom controls. When a view
 // changes size the window calls the handler's receive_mainWaveViewFrameChanged
@@ -66,4 +67,7 @@ public:
     virtual bool timeFormatShouldBeSetLocal(int /*format*/, bool /*valueWasChanged*/) { return false; }
     virtual void updateCounterDisplay() {}
     virtual void runDiscInfoDialog() {}
+    // The info dialog of a region or marker the user double-clicked.
+    virtual void runRegionInfoDialog(SvRegion&) {}
+    virtual void runMarkerInfoDialog(SvRegionMarker&) {}
 };

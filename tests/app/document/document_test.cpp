@@ -125,7 +125,7 @@ TEST_F(SvDocumentTest, ChangeMessagesMarkTheDocument) {
     EXPECT_TRUE(document->isDocumentEdited());
 }
 
-TEST_F(SvDocumentTest, UnreadableInputFailsAsUserCancelledWithoutAnAlert) {
+TEST_F(SvDocumentTest, UnreadableInputFailsAsAReadErrorWithoutAnAlertOfItsOwn) {
     fs::create_directories(folder / "Empty.sv3");
     std::ofstream(folder / "plain.sv2") << "not an older document";
     for (const std::string& input : {path("Empty.sv3"), path("plain.sv2"), path("missing.sv3")}) {
@@ -134,12 +134,15 @@ TEST_F(SvDocumentTest, UnreadableInputFailsAsUserCancelledWithoutAnAlert) {
         DocumentError error;
         const std::string type = fs::is_regular_file(input) ? SvDocument::kOlderDocumentType : SvDocument::kDocumentType;
         EXPECT_FALSE(document.readFromFile(input, type, &error));
-        EXPECT_TRUE(error.isUserCancelled());
+        // Not a cancel: the opener says the file could not be read.
+        EXPECT_FALSE(error.isUserCancelled());
+        EXPECT_FALSE(error.description.empty());
     }
     SvDocument document;
     DocumentError error;
     EXPECT_FALSE(document.readFromFile(path("Empty.sv3"), "Some Other Type", &error));
-    EXPECT_TRUE(error.isUserCancelled());
+    EXPECT_FALSE(error.isUserCancelled());
+    EXPECT_TRUE(panels.errors.empty());
 }
 
 TEST_F(SvDocumentTest, NoDocumentOpensWhileTheEngineStarts) {

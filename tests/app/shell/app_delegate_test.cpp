@@ -134,12 +134,15 @@ TEST_F(AppDelegateTest, PathsArrivingWhileTheEngineStartsOpenAfterLaunchInArriva
   services.initializing = true;
   EXPECT_FALSE(delegate.openFile("/b/Second.sv3"));
   EXPECT_FALSE(delegate.openFile("/a/First.sv3"));
-  // A batch that comes in now is lost: not opened, not queued.
-  delegate.doOpenFiles({"/c/Lost.sv3"});
+  // A batch that comes in now waits too, sorted by name, and its audio file
+  // is imported once the engine runs.
+  delegate.doOpenFiles({"/c/Late.sv3", "/c/Tone.wav"});
   services.initializing = false;
   EXPECT_EQ(services.calls, Calls{});
   delegate.applicationDidFinishLaunching();
-  EXPECT_EQ(services.calls, concat({kSecondHalf, {"openDocument /b/Second.sv3", "openDocument /a/First.sv3"}}));
+  EXPECT_EQ(services.calls, concat({kSecondHalf,
+                                    {"openDocument /b/Second.sv3", "openDocument /a/First.sv3",
+                                     "openDocument /c/Late.sv3", "newDocument", "addRegion /c/Tone.wav"}}));
   EXPECT_FALSE(delegate.queuedPaths().has_value());
 }
 
@@ -152,18 +155,19 @@ TEST_F(AppDelegateTest, DroppedAudioFilesBecomeRegionsOfANewDocumentInNameOrder)
   EXPECT_EQ(services.calls, kSecondHalf);  // the start action is skipped
 }
 
-TEST_F(AppDelegateTest, AfterLaunchAudioFilesBecomeRegionsAndDocumentsAreRefused) {
+TEST_F(AppDelegateTest, AfterLaunchAudioFilesBecomeRegionsAndDocumentsOpen) {
   services.startActionValue = 0;
   delegate.applicationDidFinishLaunching();
   EXPECT_FALSE(delegate.openRequestSeen());
   services.calls.clear();
-  services.openable = {"/d/Disc.sv3"};
-  EXPECT_FALSE(delegate.openFile("/d/Disc.sv3"));
-  EXPECT_FALSE(delegate.openRequestSeen());
-  EXPECT_EQ(services.calls, Calls{});
   EXPECT_TRUE(delegate.openFile("/d/Tone.wave"));
   EXPECT_EQ(services.calls, (Calls{"newDocument", "addRegion /d/Tone.wave"}));
   EXPECT_TRUE(delegate.openRequestSeen());
+  // A document handed over by a later start opens in the running program.
+  services.calls.clear();
+  services.openable = {"/d/Disc.sv3"};
+  EXPECT_TRUE(delegate.openFile("/d/Disc.sv3"));
+  EXPECT_EQ(services.calls, Calls{"openDocument /d/Disc.sv3"});
   // No untitled document is ever made on the platform's request.
   services.calls.clear();
   EXPECT_TRUE(delegate.applicationOpenUntitledFile());

@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QApplication>
 #include <QTest>
+#include <QWidget>
 
 #include "platform/appkit/menu_impl.h"
 #include "tests/platform/appkit/gui_fixture.h"
@@ -85,6 +87,38 @@ TEST_F(MenuTest, StateShowsAsACheckMark) {
   item.setState(MenuItem::kStateOff);
   EXPECT_FALSE(item.impl().action->isChecked());
   EXPECT_EQ(item.state(), MenuItem::kStateOff);
+}
+
+}  // namespace
+
+namespace {
+
+// A key equivalent reaches an item the menu showed disabled when it was last
+// open: the item is validated again when the key is pressed.
+TEST_F(MenuTest, KeyEquivalentsAreValidatedWhenPressedNotWhenTheMenuWasLastOpen) {
+  Menu menu("Edit");
+  bool canUndo = false;
+  int undone = 0;
+  MenuItem* undo = menu.addItem(std::make_unique<MenuItem>("Undo", "undo:", "z"));
+  undo->setHandler([&](MenuItem&) { ++undone; });
+  menu.setValidator([&](MenuItem&) { return canUndo; });
+
+  QWidget window;
+  window.addAction(undo->impl().action.get());
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QMenu* widget = menu.impl().menu.get();
+  widget->popup(QPoint(10, 10));
+  QTest::qWait(50);
+  EXPECT_FALSE(undo->isEnabled());
+  widget->close();
+  QTest::qWait(20);
+
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(undone, 0);  // still nothing to undo
+  canUndo = true;
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(undone, 1);
 }
 
 }  // namespace

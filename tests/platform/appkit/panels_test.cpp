@@ -4,6 +4,7 @@
 #include "platform/appkit/panels.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 
 #include <fstream>
@@ -60,6 +61,22 @@ TEST_F(PanelsTest, ADocumentFolderIsChosenNotEntered) {
     ASSERT_NE(dialog, nullptr);
     dialog->setDirectory(QString::fromStdString((folder / "Album.sv3").string()));
     emit dialog->directoryEntered(QString::fromStdString((folder / "Album.sv3").string()));
+  });
+  const auto chosen = runOpenPanel(options);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, std::vector<fs::path>{folder / "Album.sv3"});
+}
+
+TEST_F(PanelsTest, ADocumentFolderTypedIntoTheNameFieldIsChosen) {
+  OpenPanelOptions options;
+  options.directory = folder;
+  options.allowedExtensions = {"sv3", "wav"};
+  options.treatsPackagesAsFiles = true;
+  guitest::whenModalShown([&](QWidget* modal) {
+    auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString((folder / "Album.sv3").string()));
+    QTest::keyClick(name, Qt::Key_Return);
   });
   const auto chosen = runOpenPanel(options);
   ASSERT_TRUE(chosen.has_value());

@@ -5,7 +5,10 @@
 #include "platform/appkit/toolbar.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
+#include <QTimer>
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
@@ -148,6 +151,42 @@ TEST_F(ToolbarTest, ItemsAreAskedAgainAfterEventsOnTheTimerAndAfterChanges) {
   toolbar->setValidator(nullptr);
   EXPECT_TRUE(toolbar->isItemEnabled("play"));
   EXPECT_TRUE(toolbar->performItem("play"));
+}
+
+}  // namespace
+
+namespace {
+
+// A right click on the bar offers Customize Toolbar..., which opens the
+// palette.
+TEST_F(ToolbarTest, TheBarsContextMenuOpensThePalette) {
+  QToolBar* bar = toolbar->impl().bar.get();
+  bool paletteShown = false;
+  // The menu, then the palette, each runs until answered.
+  QTimer::singleShot(0, qApp, [&] {
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [&, step] {
+      QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) {
+        QTimer::singleShot(10, qApp, *step);
+        return;
+      }
+      guitest::saveScreenshot(menu, "platform_appkit_tests", "toolbar-context-menu");
+      ASSERT_EQ(menu->actions().size(), 1);
+      EXPECT_EQ(menu->actions().front()->text(), "Customize Toolbar...");
+      guitest::whenModalShown([&](QWidget* palette) {
+        paletteShown = palette->objectName() == QStringLiteral("toolbarPalette");
+        palette->close();
+      });
+      QAction* customize = menu->actions().front();
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(customize).center());
+    };
+    (*step)();
+  });
+  const QPoint at = bar->rect().bottomRight() - QPoint(5, 5);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+  QApplication::sendEvent(bar, &event);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paletteShown; }, 3000));
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ TEST_F(EngineDiskFilesTest, RefusesWhatIsNoAudioAndRatesItDoesNotKnow) {
     EXPECT_EQ(SvAudioFile::audioFileFromPathArray({text}), nullptr);
     const std::string odd = makeTone("odd.wav", 44056, 2, 0.1);
     EXPECT_EQ(SvAudioFile::audioFileFromPathArray({odd}), nullptr);
-    EXPECT_EQ(alerts.shown, std::vector<std::string>{"The file \"odd.wav\" has an unsupported audio format. "});
+    EXPECT_EQ(alerts.shown, (std::vector<std::string>{"Couldn't open the audio file \"notes.wav\". ",
+                                                      "The file \"odd.wav\" has an unsupported audio format. "}));
 }
 
 // Files whose container is known but whose samples the engine does not play

@@ -1,0 +1,613 @@
+// The program as a user meets it: started in this process, drawn off screen,
+// driven through its real menus, toolbar, file dialogs and alerts with mouse
+// and key events. The audio comes from sox, the bounce is read back with
+// sox, and the pictures of the window and of each dialog are kept.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/doc_data.h"
+#include "app/document/document.h"
+#include "app/playback/player.h"
+#include "app/shell/document_controller.h"
+#include "app/window/controller/docw_controller.h"
+#include "app/window/wave/wave_view.h"
+#include "app/shell/program.h"
+#include "app/shell/resources.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/view_impl.h"
+#include "platform/coreaudio/device_list.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::appkit::MainMenu;
+using platform::appkit::MenuItem;
+
+const char* const kProgramName = "program_journey_tests";
+
+// What a shell command printed; empty when it failed.
+std::string outputOf(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    std::array<char, 256> buffer{};
+    while (size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) text.append(buffer.data(), read);
+    if (::pclose(pipe) != 0) text.clear();
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+void screenshot(QWidget* widget, const std::string& name) {
+  const fs::path folder = fs::path(SENVOLA_BINARY_DIR) / "test-output" / kProgramName;
+  fs::create_directories(folder);
+  if (widget) widget->grab().save(QString::fromStdString((folder / (name + ".png")).string()));
+}
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
+  for (int waited = 0; waited < milliseconds; waited += 20) {
+    if (condition()) return true;
+    QTest::qWait(20);
+  }
+  return condition();
+}
+
+// Runs `step` once a modal window of the kind is up; a failure is recorded
+// when none comes within the time.
+template <typename Kind>
+struct ModalWait {
+  std::function<void(Kind*)> step;
+  std::shared_ptr<bool> seen;
+  int looksLeft = 1000;
+  void operator()() {
+    if (auto* modal = qobject_cast<Kind*>(QApplication::activeModalWidget()); modal && modal->isVisible()) {
+      *seen = true;
+      step(modal);
+      return;
+    }
+    if (--looksLeft > 0) QTimer::singleShot(10, qApp, *this);
+  }
+};
+
+template <typename Kind>
+std::shared_ptr<bool> whenModal(std::function<void(Kind*)> step) {
+  auto seen = std::make_shared<bool>(false);
+  QTimer::singleShot(0, qApp, ModalWait<Kind>{std::move(step), seen});
+  return seen;
+}
+
+
+// Types the path into the file dialog and confirms it with Return, as a
+// user does; a folder typed so is a document package.
+std::shared_ptr<bool> answerFileDialog(const fs::path& path, const std::string& picture) {
+  return whenModal<QFileDialog>([path, picture](QFileDialog* dialog) {
+    screenshot(dialog, picture);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->setText(QString::fromStdString(path.string()));
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+}
+
+// Clicks the alert's button of that title and keeps what the alert said.
+std::shared_ptr<bool> answerAlert(const std::string& button, std::string* said, const std::string& picture) {
+  return whenModal<QMessageBox>([button, said, picture](QMessageBox* box) {
+    screenshot(box, picture);
+    if (said) *said = (box->text() + "\n" + box->informativeText()).toStdString();
+    for (QAbstractButton* candidate : box->buttons())
+      if (candidate->text().toStdString() == button) {
+        QTest::mouseClick(candidate, Qt::LeftButton);
+        return;
+      }
+    ADD_FAILURE() << "the alert has no button " << button;
+    box->reject();
+  });
+}
+
+MenuItem* menuItem(const std::string& menu, const std::string& action) {
+  platform::appkit::Menu* found = MainMenu::shared().menuWithTitle(menu);
+  return found ? found->itemWithAction(action) : nullptr;
+}
+
+// Chooses the item as the user does after opening its menu.
+void choose(const std::string& menu, const std::string& action) {
+  MenuItem* item = menuItem(menu, action);
+  ASSERT_NE(item, nullptr) << menu << " has no " << action;
+  item->menu()->update();
+  ASSERT_TRUE(item->isEnabled()) << menu << " > " << item->title() << " is disabled";
+  item->perform();
+}
+
+SvDocument* frontDocument() {
+  SvDocumentController* controller = SvDocumentController::sharedController();
+  return controller ? controller->currentDocument() : nullptr;
+}
+
+// The front document window, made the active window as a click on it
+// would: its menu bar's key equivalents then reach their items.
+QWidget* frontWindowWidget() {
+  SvDocwController* front = SvFrontmostDocwController();
+  QWidget* widget = front ? platform::appkit::widgetOf(front->window()) : nullptr;
+  if (widget && QApplication::activeWindow() != widget) {
+    QApplication::setActiveWindow(widget);
+    QTest::qWait(20);
+  }
+  return widget;
+}
+
+QToolButton* toolbarButton(const QString& label) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    for (QToolButton* button : top->findChildren<QToolButton*>())
+      if (button->isVisible() && button->text() == label) return button;
+  }
+  return nullptr;
+}
+
+std::vector<fs::path> findFiles(const fs::path& folder, const std::string& extension) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == extension) found.push_back(it->path());
+  return found;
+}
+
+size_t regionCount() {
+  SvDocument* document = frontDocument();
+  return document ? document->docData().rgnArray().size() : 0;
+}
+
+class ProgramJourneyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/senvola-journey-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    home = pattern;
+    for (const char* sub : {"config", "data", "cache", "runtime", "no-plugins", "work"})
+      fs::create_directories(home / sub);
+    fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+    ::setenv("LV2_PATH", (home / "no-plugins").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    SvResources_SetFolder(fs::path(SENVOLA_BINARY_DIR) / "bin" / "Resources");
+    platform::coreaudio::setSystemDevicesHidden(true);
+    work = home / "work";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(home, ec);
+  }
+
+  // Two seconds of a stereo tone at 44.1 kHz, 16 bits.
+  fs::path makeWave(const std::string& name, double seconds = 2.0) {
+    const fs::path path = work / name;
+    const std::string command = "sox -n -r 44100 -b 16 -c 2 '" + path.string() + "' synth " +
+                                std::to_string(seconds) + " sine 440 vol 0.5 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return path;
+  }
+
+  // Runs the program with the files on its command line and `journey` from
+  // its event loop; a watchdog ends a journey stuck behind a window nobody
+  // answers.
+  int runProgram(const std::vector<fs::path>& files, std::function<void()> journey) {
+    std::vector<std::string> words{"senvola"};
+    for (const fs::path& file : files) words.push_back(file.string());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return SvProgram_Run(static_cast<int>(words.size()), argv.data(), [journey = std::move(journey)] {
+      auto* watchdog = new QTimer(qApp);
+      QObject::connect(watchdog, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+          ADD_FAILURE() << "a window nobody expected: " << modal->windowTitle().toStdString();
+          screenshot(modal, "unexpected-window");
+          modal->close();
+        }
+      });
+      watchdog->start(60000);
+      journey();
+      // A journey that did not quit through the menu (a step failed) ends
+      // here, its changes dropped.
+      answerAlert("Don't Save", nullptr, "unsaved-at-the-end");
+      if (MenuItem* quit = menuItem("Senvola", "terminate:")) quit->perform();
+    });
+  }
+
+  fs::path home;
+  fs::path work;
+};
+
+TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
+  // Five seconds: a disc's tracks last four at least.
+  const fs::path tone = makeWave("Tone.wav", 5.0);
+  const fs::path package = work / "Journey.sv3";
+  const fs::path bounce = work / "Journey-bounce.wav";
+
+  const int firstRun = runProgram({}, [&] {
+    // Without a start action the program opens an empty document.
+    ASSERT_TRUE(waitUntil([] { return frontDocument() != nullptr; }));
+
+    // The toolbar's Import asks for the file in the open panel.
+    QToolButton* import = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (import = toolbarButton(QStringLiteral("Import"))) && import->isEnabled(); }));
+    auto panelSeen = answerFileDialog(tone, "import-panel");
+    QTest::mouseClick(import, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return regionCount() == 1; })) << "the panel was " << (*panelSeen ? "" : "not ") << "shown";
+    QTest::qWait(300);
+    screenshot(frontWindowWidget(), "window-after-import");
+
+    // Undo and Redo say what they undo and work from the keyboard too.
+    MenuItem* undo = menuItem("Edit", "undo:");
+    ASSERT_NE(undo, nullptr);
+    undo->menu()->update();
+    EXPECT_EQ(undo->title(), "Undo Add Region");
+    EXPECT_TRUE(undo->isEnabled());
+    QTest::keyClick(frontWindowWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([] { return regionCount() == 0; }, 3000)) << "Ctrl+Z did not undo the import";
+    undo->menu()->update();
+    EXPECT_EQ(menuItem("Edit", "redo:")->title(), "Redo Add Region");
+    QTest::keyClick(frontWindowWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([] { return regionCount() == 1; }, 3000)) << "Ctrl+Shift+Z did not redo the import";
+
+    // A file dropped on the wave view is imported after the last region;
+    // the drop is undone like any edit.
+    {
+      const fs::path dropped = work / "Dropped.wav";
+      ASSERT_EQ(std::system(("sox -n -r 44100 -b 16 -c 2 '" + dropped.string() + "' synth 1 sine 220 2>/dev/null").c_str()), 0);
+      QWidget* wave = platform::appkit::widgetOf(SvFrontmostDocwController()->mainWaveView());
+      ASSERT_NE(wave, nullptr);
+      QMimeData files;
+      files.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped.string()))});
+      QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(wave, &enter);
+      QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(wave, &drop);
+      EXPECT_TRUE(waitUntil([] { return regionCount() == 2; }, 5000)) << "the dropped file was not imported";
+      screenshot(frontWindowWidget(), "window-after-drop");
+      MenuItem* undoDrop = menuItem("Edit", "undo:");
+      undoDrop->menu()->update();
+      EXPECT_EQ(undoDrop->title(), "Undo Add Region");
+      choose("Edit", "undo:");
+      EXPECT_TRUE(waitUntil([] { return regionCount() == 1; }, 3000)) << regionCount();
+    }
+
+    // Save asks where for the untitled document.
+    answerFileDialog(package, "save-panel");
+    choose("File", "saveDocument:");
+    EXPECT_TRUE(fs::is_directory(package));
+    ASSERT_NE(frontDocument(), nullptr);
+    EXPECT_EQ(fs::path(frontDocument()->fileName()), package);
+    EXPECT_FALSE(frontDocument()->isDocumentEdited());
+
+    // Bounce Project asks for the destination and the format in its panel,
+    // then renders.
+    whenModal<QFileDialog>([bounce](QFileDialog* dialog) {
+      for (QComboBox* box : dialog->findChildren<QComboBox*>())
+        if (int wave = box->findText(QStringLiteral("WAVE")); wave >= 0) box->setCurrentIndex(wave);
+      screenshot(dialog, "bounce-panel");
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(bounce.string()));
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    // The batch ends with its result log.
+    auto resultsSeen = std::make_shared<bool>(false);
+    QTimer::singleShot(0, qApp, [resultsSeen] {
+      auto wait = std::make_shared<std::function<void()>>();
+      *wait = [resultsSeen, wait] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && modal->windowTitle() == QStringLiteral("Batch Results")) {
+          *resultsSeen = true;
+          screenshot(modal, "bounce-results");
+          for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("OK")) QTest::mouseClick(button, Qt::LeftButton);
+          return;
+        }
+        QTimer::singleShot(20, qApp, *wait);
+      };
+      (*wait)();
+    });
+    choose("File", "bounceProject:");
+    EXPECT_TRUE(waitUntil([&] { return *resultsSeen; }, 60000)) << "the bounce showed no result log";
+    EXPECT_TRUE(fs::exists(bounce));
+
+    // The burn onto the image recorder, the only recorder of a machine
+    // without drives: its setup sheet's Burn button starts it.
+    choose("Burn", "doBurnDisc:");
+    QAbstractButton* burn = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
+          if (button->isVisible() && button->isEnabled() && button->text() == QStringLiteral("Burn")) burn = button;
+      return burn != nullptr;
+    }, 5000)) << "no burn sheet";
+    if (burn) {
+      screenshot(burn->window(), "burn-sheet");
+      QTest::mouseClick(burn, Qt::LeftButton);
+      EXPECT_TRUE(waitUntil([&] { return !findFiles(home, ".cue").empty(); }, 60000)) << "no disc image was written";
+      QTest::qWait(1000);
+    }
+
+    choose("Senvola", "terminate:");
+  });
+  EXPECT_EQ(firstRun, 0);
+
+  // The image's cue sheet: one audio track, the image
+  // long enough for the tone (2 s = 150 CD frames of 2352 bytes).
+  const std::vector<fs::path> cues = findFiles(home, ".cue");
+  ASSERT_EQ(cues.size(), 1u);
+  std::ifstream cueFile(cues.front());
+  const std::string cue((std::istreambuf_iterator<char>(cueFile)), {});
+  EXPECT_NE(cue.find("FILE"), std::string::npos) << cue;
+  EXPECT_NE(cue.find("TRACK 01 AUDIO"), std::string::npos) << cue;
+  EXPECT_NE(cue.find("INDEX 01 "), std::string::npos) << cue;
+  EXPECT_EQ(cue.find("TRACK 02"), std::string::npos) << cue;
+  const size_t nameStart = cue.rfind("FILE \"") + 6;  // after the CD-Text file's line
+  const fs::path image = cues.front().parent_path() / cue.substr(nameStart, cue.find('"', nameStart) - nameStart);
+  ASSERT_TRUE(fs::exists(image)) << image;
+  EXPECT_GE(fs::file_size(image), 150u * 2352u);
+  EXPECT_EQ(fs::file_size(image) % 2352u, 0u);
+  const std::string info = outputOf("cd-info --no-device-info --no-cddb --cue-file '" + cues.front().string() + "' 2>&1");
+  // cd-info reads the image as an audio disc of one track.
+  EXPECT_NE(info.find("CD-DA"), std::string::npos) << info;
+  EXPECT_NE(info.find("Track List (1 - 1)"), std::string::npos) << info;
+
+  // The bounce as sox reads it: the tone's rate, channels and length.
+  ASSERT_TRUE(fs::exists(bounce));
+  EXPECT_EQ(outputOf("sox --i -r '" + bounce.string() + "'"), "44100");
+  EXPECT_EQ(outputOf("sox --i -c '" + bounce.string() + "'"), "2");
+  EXPECT_EQ(outputOf("sox --i -s '" + bounce.string() + "'"), std::to_string(5 * 44100));
+
+  // Started again with the package and a second file on its command line:
+  // the package opens and the file becomes its second region.
+  const fs::path second = makeWave("Second.wav", 1.0);
+  std::string quitQuestion;
+  const int secondRun = runProgram({package, second}, [&] {
+    ASSERT_TRUE(waitUntil([] { return frontDocument() != nullptr && regionCount() == 2; }));
+    EXPECT_EQ(fs::path(frontDocument()->fileName()), package);
+    // The saved package is listed under Open Recent.
+    MenuItem* recent = nullptr;
+    for (size_t i = 0; i < MainMenu::shared().menuWithTitle("File")->itemCount(); ++i)
+      if (MainMenu::shared().menuWithTitle("File")->itemAt(i)->submenu()) recent = MainMenu::shared().menuWithTitle("File")->itemAt(i);
+    ASSERT_NE(recent, nullptr);
+    recent->submenu()->update();
+    ASSERT_GE(recent->submenu()->itemCount(), 1u);
+    EXPECT_EQ(recent->submenu()->itemAt(0)->representedObject(), package.string());
+    answerAlert("Don't Save", &quitQuestion, "quit-question");
+    choose("Senvola", "terminate:");
+  });
+  EXPECT_EQ(secondRun, 0);
+  EXPECT_NE(quitQuestion.find("Journey"), std::string::npos) << quitQuestion;
+}
+
+TEST_F(ProgramJourneyTest, BadFilesAreSaidInAlerts) {
+  // A package whose document file is not a property list.
+  const fs::path damaged = work / "Damaged.sv3";
+  fs::create_directories(damaged);
+  std::ofstream(damaged / "Contents.plist") << "this is no document";
+  std::ofstream(work / "Broken.wav") << "RIFF????WAVEnothing useful";
+
+  std::string openAlert;
+  std::string importAlert;
+  const int run = runProgram({}, [&] {
+    answerFileDialog(damaged, "open-panel");
+    auto alertSeen = answerAlert("OK", &openAlert, "damaged-package-alert");
+    choose("File", "openDocument:");
+    EXPECT_TRUE(waitUntil([&] { return *alertSeen; }, 5000)) << "no alert for the damaged package";
+    // The launch left an empty document so that the menus are there; the
+    // damaged package added none.
+    ASSERT_NE(frontDocument(), nullptr);
+    EXPECT_EQ(SvDocumentController::sharedController()->orderedDocuments().size(), 1u);
+    EXPECT_TRUE(frontDocument()->fileName().empty());
+    QToolButton* import = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (import = toolbarButton(QStringLiteral("Import"))) && import->isEnabled(); }));
+    answerFileDialog(work / "Broken.wav", "import-broken-panel");
+    answerAlert("OK", &importAlert, "unreadable-wave-alert");
+    QTest::mouseClick(import, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !importAlert.empty(); }, 5000)) << "no alert for the unreadable file";
+    EXPECT_EQ(regionCount(), 0u);
+  });
+  EXPECT_EQ(run, 0);
+  EXPECT_NE(openAlert.find("Damaged"), std::string::npos) << openAlert;
+}
+
+// What a user can see of the program's state, to tell whether a command
+// did anything.
+struct Observed {
+  std::vector<std::string> windows;
+  size_t documents = 0;
+  std::string frontFile;
+  bool edited = false;
+  size_t regions = 0;
+  bool canUndo = false, canRedo = false;
+  double zoom = 0;
+  int64_t playPosition = 0;
+  std::vector<std::string> itemStates;
+  bool operator==(const Observed&) const = default;
+};
+
+Observed observe() {
+  Observed seen;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible()) seen.windows.push_back(top->metaObject()->className() + (":" + top->windowTitle().toStdString()));
+  std::sort(seen.windows.begin(), seen.windows.end());
+  if (SvDocumentController* controller = SvDocumentController::sharedController())
+    seen.documents = controller->orderedDocuments().size();
+  if (SvDocument* document = frontDocument()) {
+    seen.frontFile = document->fileName();
+    seen.edited = document->isDocumentEdited();
+    seen.regions = document->docData().rgnArray().size();
+    seen.canUndo = document->undoManager().canUndo();
+    seen.canRedo = document->undoManager().canRedo();
+  }
+  if (SvDocwController* front = SvFrontmostDocwController()) {
+    seen.zoom = front->waveHandler().framesPerPixel_main();
+    seen.playPosition = front->playCursorPosition();
+  }
+  for (size_t m = 0; m < MainMenu::shared().menuCount(); ++m) {
+    platform::appkit::Menu* menu = MainMenu::shared().menuAt(m);
+    for (size_t i = 0; i < menu->itemCount(); ++i)
+      seen.itemStates.push_back(menu->itemAt(i)->title() + std::to_string(menu->itemAt(i)->state()));
+  }
+  return seen;
+}
+
+// Closes whatever modal window a command opened, keeping its picture; the
+// alerts are cancelled where they can be.
+struct ModalCloser {
+  std::shared_ptr<std::vector<std::string>> opened;
+  std::string name;
+  std::shared_ptr<bool> stop;
+  void operator()() const {
+    if (*stop) return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+      opened->push_back(modal->metaObject()->className() + (":" + modal->windowTitle().toStdString()));
+      screenshot(modal, "walk-" + name + "-" + std::to_string(opened->size()));
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        QAbstractButton* last = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+          last = button;
+          if (button->text() == QStringLiteral("Cancel")) break;
+        }
+        if (last) QTest::mouseClick(last, Qt::LeftButton);
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      } else {
+        QTest::keyClick(modal, Qt::Key_Escape);
+        if (modal->isVisible()) modal->close();
+      }
+    }
+    QTimer::singleShot(50, qApp, *this);
+  }
+};
+
+// Performs `act` and answers whether it showed anything or changed what a
+// user sees; windows it left open are closed again.
+bool actsVisibly(const std::string& name, const std::function<void()>& act) {
+  const Observed before = observe();
+  auto opened = std::make_shared<std::vector<std::string>>();
+  auto stop = std::make_shared<bool>(false);
+  QTimer::singleShot(0, qApp, ModalCloser{opened, name, stop});
+  act();
+  QTest::qWait(150);
+  *stop = true;
+  const Observed after = observe();
+  bool acted = !opened->empty() || !(after == before);
+  // Windows that are not modal stay until closed here.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    const std::string id = top->metaObject()->className() + (":" + top->windowTitle().toStdString());
+    if (std::find(before.windows.begin(), before.windows.end(), id) != before.windows.end()) continue;
+    acted = true;
+    screenshot(top, "walk-" + name + "-window");
+    top->close();
+  }
+  QTest::qWait(50);
+  return acted;
+}
+
+std::string fileSafe(std::string text) {
+  for (char& c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+  return text;
+}
+
+TEST_F(ProgramJourneyTest, EveryEnabledMenuAndToolbarItemDoesSomething) {
+  // Items whose effect lies outside the program, with the reason.
+  const std::map<std::string, std::string> allowed = {
+      {"terminate:", "ends the program; the journey quits through it"},
+      {"openHelpMenuItem:", "hands a page to the system's viewer"},
+      {"ejectDisc:", "ejects the media of drives this machine does not have"},
+      {"toggleUnderrunProtection:", "flips a burn option; its check mark is compared"},
+  };
+  const fs::path tone = makeWave("Walk.wav");
+  std::vector<std::string> idle;
+  const int run = runProgram({tone}, [&] {
+    ASSERT_TRUE(waitUntil([] { return regionCount() == 1; }));
+    for (size_t m = 0; m < MainMenu::shared().menuCount(); ++m) {
+      platform::appkit::Menu* menu = MainMenu::shared().menuAt(m);
+      menu->update();
+      for (size_t i = 0; i < menu->itemCount(); ++i) {
+        MenuItem* item = menu->itemAt(i);
+        if (item->isSeparator() || item->submenu() || !item->isEnabled() || allowed.count(item->action())) continue;
+        const std::string name = fileSafe(menu->title() + "-" + item->title());
+        if (!actsVisibly(name, [item] { item->perform(); })) idle.push_back(menu->title() + " > " + item->title());
+        menu->update();
+      }
+    }
+    for (const QString& label : {QStringLiteral("Import"), QStringLiteral("Customize Toolbar")}) {
+      QToolButton* button = toolbarButton(label);
+      if (!button || !button->isEnabled()) continue;
+      if (!actsVisibly("toolbar-" + fileSafe(label.toStdString()), [button] { QTest::mouseClick(button, Qt::LeftButton); }))
+        idle.push_back("toolbar " + label.toStdString());
+    }
+  });
+  EXPECT_EQ(run, 0);
+  EXPECT_TRUE(idle.empty()) << "enabled but doing nothing: " << ::testing::PrintToString(idle);
+}
+
+// A dialog's modal run ends with the dialog: the window's buttons take
+// clicks again. (Kept apart from the journey: the end of modal runs is
+// being reworked in the window layer.)
+TEST_F(ProgramJourneyTest, AfterADialogClosesThePlayButtonPlays) {
+  const fs::path tone = makeWave("Play.wav", 5.0);
+  bool played = false;
+  const int run = runProgram({tone}, [&] {
+    ASSERT_TRUE(waitUntil([] { return regionCount() == 1; }));
+    auto dialogSeen = whenModal<QWidget>([](QWidget* dialog) {
+      screenshot(dialog, "preferences-dialog");
+      QTest::keyClick(dialog, Qt::Key_Escape);
+      if (dialog->isVisible()) dialog->close();
+    });
+    choose("Senvola", "presentPreferences:");
+    EXPECT_TRUE(waitUntil([&] { return *dialogSeen && QApplication::activeModalWidget() == nullptr; }, 5000));
+    QAbstractButton* play = nullptr;
+    for (QAbstractButton* button : frontWindowWidget()->findChildren<QAbstractButton*>())
+      if (button->isVisible() && button->text() == QStringLiteral("Play")) play = button;
+    ASSERT_NE(play, nullptr);
+    QTest::mouseClick(play, Qt::LeftButton);
+    played = waitUntil([] {
+      SvDocwController* front = SvFrontmostDocwController();
+      return front && front->player() && front->player()->isPlaying();
+    }, 3000);
+    screenshot(frontWindowWidget(), "window-playing");
+    if (SvDocwController* front = SvFrontmostDocwController()) front->doPlayStop();
+  });
+  EXPECT_EQ(run, 0);
+  EXPECT_TRUE(played);
+}
+
+}  // namespace
