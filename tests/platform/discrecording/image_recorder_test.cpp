@@ -232,16 +232,20 @@ TEST(ImageRecorder, CueSheetLeavesOutWhatWouldAddLines) {
 
 // A disc image whose name the cue sheet cannot quote is not burnt under a
 // name the sheet would get wrong.
-TEST(ImageRecorder, ANameTheCueSheetCannotQuoteFailsTheBurn) {
+TEST(ImageRecorder, ABaseNameThatWouldAddLinesToTheCueSheetLosesItsQuotesAndLineBreaks) {
     const fs::path dir = freshDir("image-name");
     ImageRecorder recorder(dir, "disc\"\nTRACK 09 AUDIO");
     const auto tracks = twoTracks();
     PositionProducer producer(tracks);
     auto job = recorder.startBurn(tracks, BurnSettings(), producer);
     ASSERT_TRUE(job);
-    const auto statuses = runToEnd(*job);
-    EXPECT_EQ(statuses.back().state, BurnState::failed);
-    EXPECT_TRUE(fs::is_empty(dir));
+    ASSERT_EQ(runToEnd(*job).back().state, BurnState::done);
+    std::ifstream cue(recorder.cuePath());
+    const std::string sheet((std::istreambuf_iterator<char>(cue)), std::istreambuf_iterator<char>());
+    EXPECT_NE(sheet.find("FILE \"disc'TRACK 09 AUDIO "), std::string::npos) << sheet;
+    size_t trackLines = 0;
+    for (size_t at = sheet.find("\n  TRACK "); at != std::string::npos; at = sheet.find("\n  TRACK ", at + 1)) ++trackLines;
+    EXPECT_EQ(trackLines, tracks.size()) << sheet;
 }
 
 std::string textOf(const fs::path& path) {
