@@ -155,7 +155,8 @@ TEST_F(BurnProgressTest, BurnToADiscImageEndsByNamingTheImageAndItsFolder) {
     ASSERT_EQ(host->savedImages, std::vector<fs::path>{recorder->image.imagePath()});
     EXPECT_TRUE(fs::exists(host->savedImages.front()));
     EXPECT_EQ(SvBurn_DiscImageSavedText(host->savedImages.front()),
-              "The disc image \"disc.bin\" was saved in the folder \"" + dir.string() + "\".");
+              "The disc image \"" + recorder->image.imagePath().filename().string() +
+                  "\" was saved in the folder \"" + dir.string() + "\".");
 }
 
 TEST_F(BurnProgressTest, ATestBurnWritesNoImageAndSaysNothingOfOne) {

@@ -78,12 +78,12 @@ TEST_F(AlertsGuiTest, PluginCacheAlertsComeUpAsTheProgramsMessageBoxes) {
   ASSERT_NE(cache, nullptr);
 
   SvAlert_InstallPluginCacheAlerts();
-  answerNextAlert("Start AU Manager", "plugin-cache-disabled-units");
+  answerNextAlert("Start Plug-in Manager", "plugin-cache-disabled-units");
   EXPECT_TRUE(cache->alertAboutDisabledAUs(2, true));
-  EXPECT_EQ(seen.text, "Incompatible Audio Units found.");
-  EXPECT_NE(seen.informative.find("encountered 2 Audio Unit plug-in(s)"), std::string::npos) << seen.informative;
+  EXPECT_EQ(seen.text, "Incompatible LV2 plug-ins found.");
+  EXPECT_NE(seen.informative.find("encountered 2 LV2 plug-in(s)"), std::string::npos) << seen.informative;
   EXPECT_NE(seen.informative.find("further usage in Senvola"), std::string::npos) << seen.informative;
-  EXPECT_EQ(seen.buttons, (std::vector<std::string>{"Continue", "Start AU Manager"}));
+  EXPECT_EQ(seen.buttons, (std::vector<std::string>{"Continue", "Start Plug-in Manager"}));
   answerNextAlert("Continue", "plugin-cache-disabled-units");
   EXPECT_FALSE(cache->alertAboutDisabledAUs(2, true));
 
