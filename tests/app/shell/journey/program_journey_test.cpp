@@ -347,6 +347,7 @@ TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
     // The burn onto the image recorder, the only recorder of a machine
     // without drives: its setup sheet's Burn button starts it.
     choose("Burn", "doBurnDisc:");
+    std::string imageSaved;
     QAbstractButton* burn = nullptr;
     EXPECT_TRUE(waitUntil([&] {
       for (QWidget* top : QApplication::topLevelWidgets())
@@ -356,9 +357,12 @@ TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
     }, 5000)) << "no burn sheet";
     if (burn) {
       screenshot(burn->window(), "burn-sheet");
+      // The burn ends by naming the image and its folder.
+      auto imageSavedSeen = answerAlert("OK", &imageSaved, "disc-image-saved");
       QTest::mouseClick(burn, Qt::LeftButton);
       EXPECT_TRUE(waitUntil([&] { return !findFiles(home, ".cue").empty(); }, 60000)) << "no disc image was written";
-      QTest::qWait(1000);
+      EXPECT_TRUE(waitUntil([&] { return *imageSavedSeen; }, 60000)) << "the burn did not say where the image is";
+      EXPECT_NE(imageSaved.find("Disc Images"), std::string::npos) << imageSaved;
     }
 
     choose("Senvola", "terminate:");
