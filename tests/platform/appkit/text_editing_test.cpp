@@ -41,6 +41,8 @@ class TextEditingTest : public guitest::GuiTest {
     widget->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == widget; }, 1000));
   }
+  // The application comes before the window, also when this test runs alone.
+  platform::appkit::Application& application = guitest::application();
   QWidget window;
   QLineEdit* line = nullptr;
   QLineEdit* secret = nullptr;
