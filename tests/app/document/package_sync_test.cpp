@@ -59,7 +59,9 @@ TEST(PackageSync, EveryPartIsFlushedBeforeTheExchangeAndTheFolderAfter) {
     const fs::path folder = pattern;
     const fs::path log = folder / "trace.log";
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string command = "strace -f -qq -e trace=openat,fsync,renameat2 -o '" + log.string() + "' '" + self +
+    // The leak check stops threads by tracing them, which it cannot do in
+    // a process that strace traces already.
+    const std::string command = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" strace -f -qq -e trace=openat,fsync,renameat2 -o '" + log.string() + "' '" + self +
                                 "' --gtest_filter=PackageTest.SavingOverAPackageReplacesItWhole >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     if (status != 0 && !fs::exists(log)) GTEST_SKIP() << "strace cannot trace here";
