@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "plugin-framework/change_message.h"
+#include "toolkit/foundation/change_message.h"
 
 class GSender;
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "plugin-framework/change_message.h"
+#include "toolkit/foundation/change_message.h"
 
 namespace {
 
