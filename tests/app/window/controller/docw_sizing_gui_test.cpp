@@ -80,6 +80,8 @@ TEST_F(DocwSizingGuiTest, ANewWindowFitsItsScreenShrinksToItsMinimumAndTheNextOp
   const double waveBefore = w.windowSplit().paneExtents()[0];
   QWidget* top = platform::appkit::widgetOf(w.window());
   top->resize(120, 90);
+  // The new size comes back through the platform's event queue.
+  QTest::qWaitFor([&] { return w.window().contentSize().width == expected.width; }, 5000);
   QTest::qWait(30);
   EXPECT_EQ(w.window().contentSize().width, expected.width);
   EXPECT_EQ(w.window().contentSize().height, expected.height);
@@ -96,6 +98,7 @@ TEST_F(DocwSizingGuiTest, ANewWindowFitsItsScreenShrinksToItsMinimumAndTheNextOp
 
   // Grown again by the user, then a second document.
   top->resize(top->width() + 60, top->height() + 40);
+  QTest::qWaitFor([&] { return w.window().contentSize().width != expected.width; }, 5000);
   QTest::qWait(30);
   EXPECT_EQ(w.window().contentSize().width, expected.width + 60);
   auto second = std::make_unique<SvDocument>();

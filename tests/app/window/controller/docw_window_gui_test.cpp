@@ -262,6 +262,9 @@ TEST_F(DocwWindowGuiTest, AWindowTheUserEnlargesGrowsItsMainViewAndListsButNotIt
   const double mainView = w.waveSplit().paneExtents()[1];
   const platform::appkit::Size before = w.window().contentSize();
   top->resize(top->width() + 120, top->height() + 80);
+  // The platform hands the new size back through its event queue, which a
+  // loaded machine may take a while to reach.
+  QTest::qWaitFor([&] { return w.window().contentSize().width != before.width; }, 5000);
   QTest::qWait(30);
   const platform::appkit::Size after = w.window().contentSize();
   ASSERT_EQ(after.width, before.width + 120);
