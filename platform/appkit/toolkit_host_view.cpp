@@ -379,7 +379,8 @@ std::unique_ptr<HostTextEditor> ToolkitHostView::openTextEditor(const Rect& scre
 // ---- The mouse ----
 
 void ToolkitHostView::rememberPointer(const Point& location) {
-  if (QWidget* widget = impl().widget.data()) pointerOnScreen_ = fromQPoint(widget->mapToGlobal(QPointF(location.x, location.y)));
+  QWidget* widget = impl().widget.data();
+  if (widget) pointerOnScreen_ = fromQPoint(widget->mapToGlobal(QPointF(location.x, location.y)));
 }
 
 Point ToolkitHostView::pointerInView() const {
@@ -581,7 +582,8 @@ void ToolkitHostView::hoverTick() {
   const Point point = fromQPoint(widget->mapFromGlobal(QCursor::pos()));
   const Rect visible = visibleRect();
   auto inside = [&visible](const Point& p) {
-    return insideSpan(p.x, visible.origin.x, visible.size.width) && insideSpan(p.y, visible.origin.y, visible.size.height);
+    return insideSpan(p.x, visible.origin.x, visible.size.width) &&
+           insideSpan(p.y, visible.origin.y, visible.size.height);
   };
   const bool wasInside = lastHoverPoint_ && inside(*lastHoverPoint_);
   if (!inside(point)) {

@@ -175,7 +175,8 @@ class HostViewGui : public guitest::GuiTest {
     guitest::GuiTest::SetUp();
     appkit::ToolkitPulse::shared().setRunLoop(&loop);
     window = std::make_unique<appkit::Window>(appkit::Size{200, 120}, appkit::WindowStyle::titled);
-    host = window->contentView().addSubview(std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {200, 120}}));
+    host = window->contentView().addSubview(
+        std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {200, 120}}));
     widget = appkit::widgetOf(*host);
   }
   void TearDown() override {
@@ -405,17 +406,20 @@ class AutoscrollGui : public guitest::GuiTest {
     view = std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {1000, 100}}, &client);
     hostPointer = view.get();
     widget = appkit::widgetOf(*view);
-    area.setWidget(widget);
-    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area.resize(300, 140);
-    area.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
-    bar = area.horizontalScrollBar();
+    // Made only now: the application object comes first (SetUp above).
+    area = std::make_unique<QScrollArea>();
+    area->setWidget(widget);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->resize(300, 140);
+    area->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(area.get()));
+    bar = area->horizontalScrollBar();
     bar->setValue(200);
   }
   void TearDown() override {
     view.reset();  // the widget stays with the scroll area
+    area.reset();
     appkit::ToolkitPulse::shared().setRunLoop(nullptr);
   }
   // Where the visible part ends, in the view.
@@ -424,7 +428,7 @@ class AutoscrollGui : public guitest::GuiTest {
   platform::foundation::ManualRunLoop loop;
   appkit::ToolkitHostView* hostPointer = nullptr;
   RecordingClient client{hostPointer};
-  QScrollArea area;
+  std::unique_ptr<QScrollArea> area;
   std::unique_ptr<appkit::ToolkitHostView> view;
   QWidget* widget = nullptr;
   QScrollBar* bar = nullptr;
@@ -433,10 +437,10 @@ class AutoscrollGui : public guitest::GuiTest {
 TEST_F(AutoscrollGui, TheVisibleRectIsWhatTheScrollAreaShows) {
   const appkit::Rect visible = view->visibleRect();
   EXPECT_EQ(visible.origin.x, 200);
-  EXPECT_EQ(visible.size.width, area.viewport()->width());
+  EXPECT_EQ(visible.size.width, area->viewport()->width());
   const appkit::Rect inside = view->autoscrollArea();
   EXPECT_EQ(inside.origin.x, 220);
-  EXPECT_EQ(inside.size.width, area.viewport()->width() - 40);
+  EXPECT_EQ(inside.size.width, area->viewport()->width() - 40);
 }
 
 TEST_F(AutoscrollGui, ADragRestingPastTheAreaScrollsByItsDistanceEveryTenthOfASecond) {
@@ -447,7 +451,7 @@ TEST_F(AutoscrollGui, ADragRestingPastTheAreaScrollsByItsDistanceEveryTenthOfASe
   };
   // The distance from the area's edge, the visible part narrowed by 20 on
   // each side: 30 past the visible part is 50 past the area.
-  const double viewport = area.viewport()->width();
+  const double viewport = area->viewport()->width();
   const Case cases[] = {
       {"30 px right of the visible part", 30, 50},
       {"on the right inset", -10, 10},

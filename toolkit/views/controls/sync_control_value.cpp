@@ -59,7 +59,8 @@ void GSyncControlValue::Message(GChangeMessage& message) {
         if (entry.control->GetNormValue(entry.valueId) == position) continue;
         const long minimum = entry.control->GetMinValue(entry.valueId);
         const long maximum = entry.control->GetMaxValue(entry.valueId);
-        const long value = static_cast<long>(std::floor(minimum + (static_cast<double>(maximum) - minimum) * position + 0.5));
+        const double range = static_cast<double>(maximum) - minimum;
+        const long value = static_cast<long>(std::floor(minimum + range * position + 0.5));
         entry.control->SetValue(value, true, false, force, entry.valueId, 1);
     }
 }
