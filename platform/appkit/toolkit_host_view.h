@@ -60,9 +60,10 @@ class ToolkitHostClient {
   virtual void hostActivate(bool) {}
   virtual bool hostScrollWheel(const HostWheelEvent&) { return false; }
   virtual void hostSizeChanged(const Size&) {}
-  // The pulse, thirty times a second: first the update pass that repaints
-  // what changed, then the client's own pulse work.
+  // The update pass that repaints what changed: on every pulse, thirty
+  // times a second, and when hover tracking sees the pointer move.
   virtual void hostRunUpdate() {}
+  // The client's own pulse work, after the pulse's update pass.
   virtual void hostPulse() {}
   // The text of the tooltip with that tag.
   virtual std::string hostToolTipText(long) { return {}; }
