@@ -13,6 +13,7 @@ set(SENVOLA_FUZZ_TARGETS
   pluvex_archive:senvola_au_cache
   validator_version:senvola_au_cache
   overview_store:senvola_app_document
+  overview_samples:senvola_app_document
   network_files:senvola_music_theory
   toolkit_stream:senvola_toolkit_foundation,senvola_toolkit_drawing,senvola_toolkit_images
   sd2_resources:senvola_app_document
