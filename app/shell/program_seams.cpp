@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/document/document.h"
+#include "app/document/files/audio_file_kinds.h"
 #include "app/document/files/choose_file_dialog.h"
 #include "app/document/files/open_panels.h"
 #include "app/document/debug_dumps.h"
@@ -85,8 +86,9 @@ class ToolkitOpenPanels final : public SvOpenPanels {
       options.treatsPackagesAsFiles = true;
       options.allowedExtensions.push_back(ChooserSvDoc::kDocumentExtension);
       if (setup.documentAccessory->includeAudioFiles())
-        for (const char* extension : {"wav", "wave", "aif", "aiff", "caf", "sd2"}) options.allowedExtensions.push_back(extension);
+        for (const std::string& extension : SvImportedAudioExtensions()) options.allowedExtensions.push_back(extension);
     }
+    for (const SvOpenPanelFilter& filter : setup.filters) options.filters.push_back({filter.name, filter.extensions});
     SvOpenPanelAnswer answer;
     const auto chosen = platform::appkit::runOpenPanel(options);
     if (!chosen || chosen->empty()) return answer;

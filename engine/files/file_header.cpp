@@ -112,6 +112,7 @@ bool CZEPTFileHeader::ChunkFollows(int64_t at) {
 int64_t CZEPTFileHeader::SoundChunkBytes(int64_t dataOffset, uint64_t size) {
   const int64_t rest = std::max<int64_t>(cache_->Length() - dataOffset, 0);
   if (size == 0 && !ChunkFollows(dataOffset)) return rest;
+  if (size > static_cast<uint64_t>(rest)) format_.shorterThanHeader = true;
   return static_cast<int64_t>(std::min<uint64_t>(size, static_cast<uint64_t>(rest)));
 }
 

@@ -3,9 +3,13 @@
 // their name and by their Finder type (kept in the file's sidecar).
 
 #include <string>
+#include <vector>
 
 // "aiff", "aif", "sd2", "wave", "wav", "caf", in any case.
 bool SvIsAudioFileExtension(const std::string& extension);
+// The extensions of the files an import takes: those read as they are, then
+// those whose sound is converted. For the open panels' file type menus.
+std::vector<std::string> SvImportedAudioExtensions();
 // The four characters of a Finder type: "Sd2f", "AIFF", "WAVE", ".WAV",
 // "MooV", "Mp3 ", "caff".
 bool SvIsAudioFileType(const std::string& finderType);
