@@ -10,6 +10,7 @@
 #include "app/document/older_document.h"
 #include "app/playback/engine_glue.h"
 #include "app/shell/alerts.h"
+#include "app/shell/dialogs/choose_file_window.h"
 #include "app/shell/prefs/prefs_sv3.h"
 #include "app/window/controller/docw_controller.h"
 #include "app/window/wave/wave_view.h"
@@ -125,12 +126,12 @@ class AlertOlderDocDialogs final : public SvOlderDocDialogs {
 };
 
 // The search for a missing file: the folder to search from comes from a
-// folder panel. Choosing among several candidates has no window of its own
-// yet: the search is cancelled there as before.
+// folder panel, and the user picks among several files found in a list.
 class PanelFileSearchDialogs final : public SvFileSearchDialogs {
  public:
   bool runChooseFile(SvDlogChooseFile& dialog) override {
-    dialog.doCancelButton();
+    SvChooseFileWindow window(dialog);
+    window.run();
     return true;
   }
   std::optional<std::string> runRootFolderPanel(const SvRootFolderPanel& panel, std::string& closedIn) override {

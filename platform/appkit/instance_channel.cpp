@@ -198,10 +198,9 @@ bool InstanceChannel::claim() {
   if (fd < 0) return false;
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  const mode_t previous = ::umask(077);  // only this user may connect
   const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  ::umask(previous);
-  if (!bound || ::listen(fd, SOMAXCONN) != 0) {
+  // Only this user may connect; the folder around it is private as well.
+  if (!bound || ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
     ::close(fd);
     if (bound) ::unlink(path.c_str());
     return false;

@@ -13,6 +13,7 @@
 #include "app/document/files/folder_prefs.h"
 #include "app/document/files/open_panels.h"
 #include "app/shell/document_controller.h"
+#include "app/shell/prefs/prefs_sv3.h"
 #include "app/shell/program_seams.h"
 #include "tests/platform/appkit/gui_fixture.h"
 
@@ -46,7 +47,9 @@ class OpenPanelsGuiTest : public guitest::GuiTest {
 
   // The names the dialog's file list shows, once it shows `expected`.
   static QStringList shownNames(QFileDialog* dialog, const QString& expected) {
-    auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    // The dialog shows its files in a list or in a tree of details.
+    auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    if (!list || !list->isVisible()) list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
     QStringList names;
     const auto collect = [&] {
       names.clear();
@@ -69,6 +72,7 @@ class OpenPanelsGuiTest : public guitest::GuiTest {
       filters = dialog->nameFilters();
       chosenFilter = dialog->selectedNameFilter();
       shown = shownNames(dialog, QStringLiteral("take.wav"));
+      shownIn = dialog->directory().absolutePath();
       guitest::saveScreenshot(dialog, "app_shell_gui_tests", screenshot);
       QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
     });
@@ -77,7 +81,7 @@ class OpenPanelsGuiTest : public guitest::GuiTest {
   fs::path folder;
   std::optional<std::string> savedConfig;
   QStringList filters, shown;
-  QString chosenFilter;
+  QString chosenFilter, shownIn;
 };
 
 TEST_F(OpenPanelsGuiTest, TheImportPanelOffersTheAudioFilesAnImportTakes) {
@@ -98,12 +102,12 @@ TEST_F(OpenPanelsGuiTest, TheOpenPanelOffersDocumentsWithTheAudioFiles) {
   SvDocumentController controller;
   controller.setAudioFileOpener([](const std::string&) {});
   const std::string start = folder.string();
-  SvFolderPrefs::shared().set_Directory_svDocFiles(&start);
+  SvPrefsSv3::sharedPrefs_sv3().set_Directory_svDocFiles(&start);
   readNextPanel("document-panel-filters");
   controller.openDocument();
   EXPECT_EQ(filters, (QStringList{kDocumentFilter, kEveryFile}));
   EXPECT_EQ(chosenFilter, kDocumentFilter);
-  EXPECT_TRUE(shown.contains("Album.sv3")) << shown.join(", ").toStdString();
+  EXPECT_TRUE(shown.contains("Album.sv3")) << shown.join(", ").toStdString() << " in " << shownIn.toStdString();
   EXPECT_FALSE(shown.contains("notes.txt")) << shown.join(", ").toStdString();
 }
 
