@@ -87,7 +87,7 @@ class ToolkitOpenPanels final : public SvOpenPanels {
       options.treatsPackagesAsFiles = true;
       options.allowedExtensions.push_back(ChooserSvDoc::kDocumentExtension);
       if (setup.documentAccessory->includeAudioFiles())
-        for (const std::string& extension : SvImportedAudioExtensions()) options.allowedExtensions.push_back(extension);
+        for (const std::string& extension : SvReadAudioExtensions()) options.allowedExtensions.push_back(extension);
     }
     for (const SvOpenPanelFilter& filter : setup.filters) options.filters.push_back({filter.name, filter.extensions});
     SvOpenPanelAnswer answer;

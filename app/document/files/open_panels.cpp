@@ -53,7 +53,8 @@ std::vector<SvOpenPanelFilter> SvAudioPanelFilters() {
 std::vector<SvOpenPanelFilter> SvDocumentPanelFilters(bool includeAudioFiles) {
     std::vector<std::string> extensions{ChooserSvDoc::kDocumentExtension};
     if (!includeAudioFiles) return {{navigationText("Senvola Documents"), extensions}, {navigationText("All Files"), {}}};
-    for (const auto& extension : SvImportedAudioExtensions()) extensions.push_back(extension);
+    // Audio opened from this panel is read as it is, never converted.
+    for (const auto& extension : SvReadAudioExtensions()) extensions.push_back(extension);
     return {{navigationText("Senvola Documents and Audio Files"), extensions}, {navigationText("All Files"), {}}};
 }
 

@@ -90,7 +90,7 @@ private:
 };
 
 // The file type menus: the audio files an import takes, or the documents
-// with them; each followed by every file.
+// with the audio files read as they are; each followed by every file.
 std::vector<SvOpenPanelFilter> SvAudioPanelFilters();
 std::vector<SvOpenPanelFilter> SvDocumentPanelFilters(bool includeAudioFiles);
 

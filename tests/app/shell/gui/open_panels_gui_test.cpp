@@ -1,6 +1,7 @@
 // The program's open panels on the real file dialog: the type menu offers
-// the audio files an import takes, or the documents with them, each
-// followed by every file, and the first entry hides what it does not name.
+// the audio files an import takes, or the documents with the audio read as
+// it is, each followed by every file, and the first entry hides what it
+// does not name.
 
 #include <QAbstractItemView>
 #include <QFileDialog>
@@ -21,9 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kAudioFilter = "Audio Files (*.aiff *.aif *.sd2 *.wave *.wav *.caf *.mp3 *.m4a *.mov *.mp4)";
+const char* const kAudioFilter =
+    "Audio Files (*.aiff *.aif *.sd2 *.wave *.wav *.caf *.mp3 *.m4a *.flac *.ogg *.mov)";
 const char* const kDocumentFilter =
-    "Senvola Documents and Audio Files (*.sv3 *.aiff *.aif *.sd2 *.wave *.wav *.caf *.mp3 *.m4a *.mov *.mp4)";
+    "Senvola Documents and Audio Files (*.sv3 *.aiff *.aif *.sd2 *.wave *.wav *.caf)";
 const char* const kEveryFile = "All Files (*)";
 
 class OpenPanelsGuiTest : public guitest::GuiTest {
@@ -108,6 +110,8 @@ TEST_F(OpenPanelsGuiTest, TheOpenPanelOffersDocumentsWithTheAudioFiles) {
   EXPECT_EQ(filters, (QStringList{kDocumentFilter, kEveryFile}));
   EXPECT_EQ(chosenFilter, kDocumentFilter);
   EXPECT_TRUE(shown.contains("Album.sv3")) << shown.join(", ").toStdString() << " in " << shownIn.toStdString();
+  // Audio opened here is read as it is: what needs converting is imported.
+  EXPECT_FALSE(shown.contains("song.mp3")) << shown.join(", ").toStdString();
   EXPECT_FALSE(shown.contains("notes.txt")) << shown.join(", ").toStdString();
 }
 
