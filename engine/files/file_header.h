@@ -96,7 +96,8 @@ class CZEPTFileHeader {
   // The bytes of a sound chunk that starts at dataOffset and claims size
   // bytes. A size of 0 with no chunk after it, as a recorder that stopped
   // early leaves it, and a size past the end both mean the rest of the file;
-  // the latter marks the format as shorter than its header.
+  // the latter marks the format as shorter than its header, unless it is the
+  // placeholder a streaming writer leaves.
   int64_t SoundChunkBytes(int64_t dataOffset, uint64_t size);
   bool ChunkFollows(int64_t at);
   int32_t FrameBytes() const { return format_.bytesPerSample * format_.channels; }
