@@ -29,7 +29,7 @@ std::vector<std::vector<CheckTableView::Cell>> regionRows(const SvSd2ResReader& 
 }  // namespace
 
 SvSd2ImportDialog::SvSd2ImportDialog(const SvSd2ResReader& reader, const SvSd2DialogState& state)
-    : SvDialogWindow(kContentSize, "SDII Import"), m_reader(reader), m_asFile(state.importAsFile) {
+    : SvDialogWindow(kContentSize, "SDII Import"), m_asFile(state.importAsFile) {
   setFrameName("Sd2Import");
   const double width = kContentSize.width - 2 * kMargin;
   double top = 12;
@@ -51,12 +51,8 @@ SvSd2ImportDialog::SvSd2ImportDialog(const SvSd2ResReader& reader, const SvSd2Di
   regions->setRows(regionRows(reader));
   regions->setSelectionHandler([this] { updateControls(); });
   top += tableHeight + 6;
-  selectAll = content().addSubview(std::make_unique<Button>(Rect{{kMargin + 20, top}, {110, 28}}, "Select All", [this] {
-    std::vector<size_t> all;
-    for (size_t row = 0; row < regions->rowCount(); ++row) all.push_back(row);
-    regions->setSelectedRows(all);
-    updateControls();
-  }));
+  selectAll = content().addSubview(
+      std::make_unique<Button>(Rect{{kMargin + 20, top}, {110, 28}}, "Select All", [this] { chooseEveryRegion(); }));
   top += 34;
   importAsFile = content().addSubview(std::make_unique<RadioButton>(
       Rect{{kMargin, top}, {width, 24}}, "Import the entire file as one region", m_asFile));
@@ -70,14 +66,25 @@ SvSd2ImportDialog::SvSd2ImportDialog(const SvSd2ResReader& reader, const SvSd2Di
       Rect{{kMargin + 20, top}, {width - 20, 24}}, "as track starts (else as index points)", state.markersAsTracks));
   okButton()->setTitle("Import");
   // Every region is offered chosen, as the import without the dialog takes them.
-  if (!m_asFile) selectAll->performClick();
-  updateControls();
+  chooseMode(m_asFile);
 }
 
 void SvSd2ImportDialog::chooseMode(bool asFile) {
   m_asFile = asFile;
   importRegions->setSelected(!asFile);
   importAsFile->setSelected(asFile);
+  // The list comes alive with every region chosen, as the dialog opens.
+  if (!asFile && regions->selectedRows().empty()) {
+    chooseEveryRegion();
+    return;
+  }
+  updateControls();
+}
+
+void SvSd2ImportDialog::chooseEveryRegion() {
+  std::vector<size_t> all;
+  for (size_t row = 0; row < regions->rowCount(); ++row) all.push_back(row);
+  regions->setSelectedRows(all);
   updateControls();
 }
 

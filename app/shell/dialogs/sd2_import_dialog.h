@@ -28,8 +28,8 @@ class SvSd2ImportDialog : public SvDialogWindow {
 
  private:
   void chooseMode(bool asFile);
+  void chooseEveryRegion();
   void updateControls();
-  const SvSd2ResReader& m_reader;
   bool m_asFile = true;
   SvSd2DialogAnswer m_answer;
 };

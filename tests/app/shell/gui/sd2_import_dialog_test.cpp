@@ -125,6 +125,18 @@ TEST_F(Sd2ImportDialogTest, AllRegionsTheWholeFileOrNothing) {
             (std::vector<std::string>{"One", "Two"}));
   imported.clear();
 
+  // Opened on the whole file (the preferences do not ask for regions, the
+  // markers bring the dialog up), the list comes alive with every region
+  // chosen.
+  prefs->setBoolean(0, "sv_Sd2ImportRegions");
+  EXPECT_EQ(importWith([](QWidget* dialog, QTableWidget*) {
+              clickRadio(radioTitled(dialog, "Import the chosen SDII regions"));
+              QTest::mouseClick(buttonTitled(dialog, "Import"), Qt::LeftButton);
+            }),
+            (std::vector<std::string>{"One", "Two"}));
+  imported.clear();
+  prefs->setBoolean(1, "sv_Sd2ImportRegions");
+
   bool tableEnabled = true;
   EXPECT_EQ(importWith([&](QWidget* dialog, QTableWidget* table) {
               clickRadio(radioTitled(dialog, "Import the entire file as one region"));
