@@ -267,6 +267,21 @@ TEST_F(DocumentWindowsTest, AMissingFileFoundTwiceIsChosenFromAList) {
   EXPECT_FALSE(chooseEnabledBeforeAPick);
   ASSERT_EQ(document->docData().rgnArray().size(), 1u);
   EXPECT_EQ(document->docData().rgnArray()[0]->audioFilePath(), second);
+
+  // Cancel in the list: the document is not opened.
+  controller->closeDocument(document);
+  guitest::whenModalShown([this](QWidget* modal) {
+    auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString((folder / "moved").string()));
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  whenModalTableShown([](QWidget* modal, QTableWidget*) {
+    for (auto* button : modal->findChildren<QPushButton*>())
+      if (button->text() == "Cancel") QTest::mouseClick(button, Qt::LeftButton);
+  });
+  EXPECT_EQ(controller->openDocumentWithContentsOfFile(package.string(), false), nullptr);
+  EXPECT_TRUE(controller->orderedDocuments().empty());
 }
 
 }  // namespace
