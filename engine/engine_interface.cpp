@@ -314,6 +314,7 @@ bool KestinGetFileFormat(const std::filesystem::path& path, SKestinFileFormat* o
     out->channels = static_cast<int16_t>(f.channels == 2 ? 2 : 1);
     out->fileType = file->ApplicationFileType();
     out->littleEndian = f.bigEndianSamples ? 0 : 1;
+    out->shorterThanHeader = f.shorterThanHeader ? 1 : 0;
     file->Close();
   } else if (const SFileFormat* unplayable = file->UnplayableFormat()) {
     // A container we recognise but cannot play still answers its format, so

@@ -31,6 +31,7 @@ struct SKestinFileFormat {
   int16_t channels;
   int32_t fileType;  // 0 AIFF (and AIFC), 1 WAVE, 2 Sound Designer II, 4 CAF, -1 unknown
   uint8_t littleEndian;
+  uint8_t shorterThanHeader;  // the file ends before its sound chunk does
 };
 
 using KestinSplashCallback = void (*)(const char* message);

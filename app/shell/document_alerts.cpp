@@ -1,6 +1,7 @@
 #include "app/shell/document_alerts.h"
 
 #include "app/shell/alerts.h"
+#include "app/shell/dialogs/sd2_import_dialog.h"
 #include "platform/foundation/string_tables.h"
 
 namespace {
@@ -32,4 +33,10 @@ bool SvShellAlerts::askOkCancel(const std::string& message, const std::string& i
 
 bool SvShellAlerts::askImportOnlyFirst(const std::string& message, const std::string& information) {
   return askOkCancel(message, information);
+}
+
+bool SvShellAlerts::runSd2ImportDialog(const SvSd2ResReader& reader, const SvSd2DialogState& state,
+                                       SvSd2DialogAnswer& answer) {
+  SvSd2ImportDialog dialog(reader, state);
+  return dialog.run(answer);
 }

@@ -11,4 +11,6 @@ class SvShellAlerts : public SvAlerts {
   void showMessage(const std::string& message, const std::string& informative) override;
   bool askOkCancel(const std::string& message, const std::string& informative) override;
   bool askImportOnlyFirst(const std::string& message, const std::string& information) override;
+  bool runSd2ImportDialog(const SvSd2ResReader& reader, const SvSd2DialogState& state,
+                          SvSd2DialogAnswer& answer) override;
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/document/document.h"
+#include "app/document/files/open_panels.h"
 #include "app/shell/alerts.h"
 #include "app/shell/prefs/prefs_sv3.h"
 #include "platform/appkit/menu.h"
@@ -111,9 +112,11 @@ void SvDocumentController::openDocument() {
   platform::appkit::OpenPanelOptions options;
   const std::string* folder = SvPrefsSv3::sharedPrefs_sv3().get_Directory_svDocFiles();
   if (folder) options.directory = *folder;
-  options.allowedExtensions = {SvDocument::kPackageExtension};
-  if (m_audioOpener)
-    for (const char* extension : {"wav", "wave", "aif", "aiff", "caf", "sd2"}) options.allowedExtensions.push_back(extension);
+  // The first entry of the type menu lists everything the panel opens: the
+  // packages, and the audio files that are imported when there is an opener.
+  for (const SvOpenPanelFilter& filter : SvDocumentPanelFilters(m_audioOpener != nullptr))
+    options.filters.push_back({filter.name, filter.extensions});
+  options.allowedExtensions = options.filters.front().extensions;
   options.treatsPackagesAsFiles = true;
   options.allowsMultipleSelection = true;
   const auto chosen = platform::appkit::runOpenPanel(options);

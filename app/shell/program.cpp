@@ -368,11 +368,12 @@ int Program::run(const std::vector<std::string>& files, std::function<void()> wh
     std::vector<std::string> request{kOpenRequest};
     request.insert(request.end(), files.begin(), files.end());
     if (channel->sendToRunningInstance(request)) return 0;
-    if (!channel->listen([this](const std::vector<std::string>& lines) {
-          if (lines.empty() || lines.front() != kOpenRequest) return;
-          m_delegate->doOpenFiles(std::vector<std::string>(lines.begin() + 1, lines.end()));
-        }))
+    // Taken now, served once launched: a file sent meanwhile waits in the
+    // backlog until there is a window and a menu to open it with.
+    if (!channel->claim()) {
       std::fprintf(stderr, "senvola: another instance could not be told apart; running on its own\n");
+      channel.reset();
+    }
   }
   // Only the instance that runs on clears what a crashed run left behind.
   if (const auto caches = platform::carbon::applicationCacheFolder())
@@ -389,6 +390,11 @@ int Program::run(const std::vector<std::string>& files, std::function<void()> wh
   // start action, a file that did not open) leaves an empty document, never
   // a program without a window.
   if (!m_terminated && m_controller && m_controller->orderedDocuments().empty()) newDocument();
+  if (channel && !m_terminated)
+    channel->serve([this](const std::vector<std::string>& lines) {
+      if (lines.empty() || lines.front() != kOpenRequest) return;
+      m_delegate->doOpenFiles(std::vector<std::string>(lines.begin() + 1, lines.end()));
+    });
   int code = 0;
   if (whenLaunched && !m_terminated)
     platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), std::move(whenLaunched));

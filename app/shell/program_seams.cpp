@@ -3,12 +3,14 @@
 #include <filesystem>
 
 #include "app/document/document.h"
+#include "app/document/files/audio_file_kinds.h"
 #include "app/document/files/choose_file_dialog.h"
 #include "app/document/files/open_panels.h"
 #include "app/document/debug_dumps.h"
 #include "app/document/older_document.h"
 #include "app/playback/engine_glue.h"
 #include "app/shell/alerts.h"
+#include "app/shell/dialogs/choose_file_window.h"
 #include "app/shell/prefs/prefs_sv3.h"
 #include "app/window/controller/docw_controller.h"
 #include "app/window/wave/wave_view.h"
@@ -85,8 +87,9 @@ class ToolkitOpenPanels final : public SvOpenPanels {
       options.treatsPackagesAsFiles = true;
       options.allowedExtensions.push_back(ChooserSvDoc::kDocumentExtension);
       if (setup.documentAccessory->includeAudioFiles())
-        for (const char* extension : {"wav", "wave", "aif", "aiff", "caf", "sd2"}) options.allowedExtensions.push_back(extension);
+        for (const std::string& extension : SvReadAudioExtensions()) options.allowedExtensions.push_back(extension);
     }
+    for (const SvOpenPanelFilter& filter : setup.filters) options.filters.push_back({filter.name, filter.extensions});
     SvOpenPanelAnswer answer;
     const auto chosen = platform::appkit::runOpenPanel(options);
     if (!chosen || chosen->empty()) return answer;
@@ -123,12 +126,12 @@ class AlertOlderDocDialogs final : public SvOlderDocDialogs {
 };
 
 // The search for a missing file: the folder to search from comes from a
-// folder panel. Choosing among several candidates has no window of its own
-// yet: the search is cancelled there as before.
+// folder panel, and the user picks among several files found in a list.
 class PanelFileSearchDialogs final : public SvFileSearchDialogs {
  public:
   bool runChooseFile(SvDlogChooseFile& dialog) override {
-    dialog.doCancelButton();
+    SvChooseFileWindow window(dialog);
+    window.run();
     return true;
   }
   std::optional<std::string> runRootFolderPanel(const SvRootFolderPanel& panel, std::string& closedIn) override {

@@ -112,6 +112,11 @@ bool CZEPTFileHeader::ChunkFollows(int64_t at) {
 int64_t CZEPTFileHeader::SoundChunkBytes(int64_t dataOffset, uint64_t size) {
   const int64_t rest = std::max<int64_t>(cache_->Length() - dataOffset, 0);
   if (size == 0 && !ChunkFollows(dataOffset)) return rest;
+  // A writer that streams (through a pipe) cannot come back to fill the
+  // size in and leaves a placeholder of nearly 2 GiB or more: such a file is
+  // whole. A smaller claim past the end is a file cut off.
+  constexpr uint64_t kStreamedSizePlaceholder = 0x7FFFF000;
+  if (size > static_cast<uint64_t>(rest) && size < kStreamedSizePlaceholder) format_.shorterThanHeader = true;
   return static_cast<int64_t>(std::min<uint64_t>(size, static_cast<uint64_t>(rest)));
 }
 

@@ -32,6 +32,9 @@ struct SFileFormat {
   bool bigEndianHeader = false;
   bool bigEndianSamples = false;
   bool signed8 = false;
+  // The sound chunk's header claims more bytes than the file holds: the
+  // frames are those that are there, and the user is to be told.
+  bool shorterThanHeader = false;
 };
 
 // One read of samples: views of the left and right channel (the same for
@@ -92,7 +95,9 @@ class CZEPTFileHeader {
   bool RefuseEncoding(int32_t type, int32_t channels, int32_t bytesPerSample);
   // The bytes of a sound chunk that starts at dataOffset and claims size
   // bytes. A size of 0 with no chunk after it, as a recorder that stopped
-  // early leaves it, and a size past the end both mean the rest of the file.
+  // early leaves it, and a size past the end both mean the rest of the file;
+  // the latter marks the format as shorter than its header, unless it is the
+  // placeholder a streaming writer leaves.
   int64_t SoundChunkBytes(int64_t dataOffset, uint64_t size);
   bool ChunkFollows(int64_t at);
   int32_t FrameBytes() const { return format_.bytesPerSample * format_.channels; }

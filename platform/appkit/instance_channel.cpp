@@ -10,8 +10,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform::appkit {
@@ -77,6 +80,7 @@ std::optional<std::filesystem::path> instanceSocketPath(const std::string& appli
 
 struct InstanceChannel::Impl {
   std::filesystem::path socketPath;
+  int claimedSocket = -1;  // bound and listening, not yet served
   std::unique_ptr<QLocalServer> server;
   MessageHandler handler;
   std::map<QLocalSocket*, InstanceRequestReader> readers;
@@ -132,6 +136,13 @@ InstanceChannel::~InstanceChannel() {
   // still be there.
   if (impl_->server) impl_->server->close();
   impl_->server.reset();
+  if (impl_->claimedSocket >= 0) {
+    // Claimed but never served: the requests waiting in the backlog are
+    // refused with it, and the next start finds no socket to wait on.
+    ::close(impl_->claimedSocket);
+    std::error_code ignored;
+    std::filesystem::remove(impl_->socketPath, ignored);
+  }
 }
 
 InstanceChannel::SendResult InstanceChannel::sendOnce(const std::string& request, int timeoutMs) {
@@ -168,28 +179,57 @@ bool InstanceChannel::sendToRunningInstance(const std::vector<std::string>& line
   }
 }
 
-bool InstanceChannel::listen(MessageHandler handler) {
+bool InstanceChannel::claim() {
   if (isListening()) return true;
-  const QString name = QString::fromStdString(impl_->socketPath.string());
+  const std::string path = impl_->socketPath.string();
+  sockaddr_un address{};
+  if (path.size() >= sizeof address.sun_path) return false;
   // A socket file that nobody answers is left from an instance that died.
   {
     QLocalSocket probe;
-    probe.connectToServer(name);
+    probe.connectToServer(QString::fromStdString(path));
     if (probe.waitForConnected(500)) return false;
   }
-  QLocalServer::removeServer(name);
+  QLocalServer::removeServer(QString::fromStdString(path));
+  // Bound and listening on our own descriptor rather than through the
+  // toolkit's server: the toolkit would take connections off the backlog
+  // whenever its event loop runs, also during the launch.
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  // Only this user may connect; the folder around it is private as well.
+  if (!bound || ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+    ::close(fd);
+    if (bound) ::unlink(path.c_str());
+    return false;
+  }
+  impl_->claimedSocket = fd;
+  return true;
+}
+
+bool InstanceChannel::serve(MessageHandler handler) {
+  if (isServing()) return true;
+  if (impl_->claimedSocket < 0) return false;
   auto server = std::make_unique<QLocalServer>();
-  server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server->listen(name)) return false;
+  if (!server->listen(impl_->claimedSocket)) return false;
+  impl_->claimedSocket = -1;  // the server owns it now
   impl_->handler = std::move(handler);
   QLocalServer* raw = server.get();
   QObject::connect(raw, &QLocalServer::newConnection, [this, raw]() {
     while (QLocalSocket* socket = raw->nextPendingConnection()) acceptConnection(socket);
   });
   impl_->server = std::move(server);
+  // Requests that waited in the backlog are taken from the event loop, as
+  // any later one is.
   return true;
 }
 
-bool InstanceChannel::isListening() const { return impl_->server && impl_->server->isListening(); }
+bool InstanceChannel::listen(MessageHandler handler) { return claim() && serve(std::move(handler)); }
+
+bool InstanceChannel::isListening() const { return impl_->claimedSocket >= 0 || isServing(); }
+
+bool InstanceChannel::isServing() const { return impl_->server && impl_->server->isListening(); }
 
 }  // namespace platform::appkit

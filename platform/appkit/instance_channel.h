@@ -31,13 +31,21 @@ class InstanceChannel {
   // keep ours out until then.
   bool sendToRunningInstance(const std::vector<std::string>& lines, int timeoutMs = 8000);
 
-  // Listens for later instances; each request reaches the handler on the
-  // main thread. A connection gets 5 seconds to hand its request over, and
-  // at most 16 are open at once (later ones are closed at once). A socket
-  // file that no instance answers is replaced. False when another instance
-  // listens or the socket cannot be made.
+  // Takes the socket for this instance without serving it yet: later
+  // starts find it taken, and their requests wait in the socket's backlog
+  // until serve(). A socket file that no instance answers is replaced.
+  // False when another instance listens or the socket cannot be made.
+  bool claim();
+  // Serves the claimed socket; each request reaches the handler on the
+  // main thread, those waiting in the backlog first. A connection gets 5
+  // seconds to hand its request over, and at most 16 are open at once
+  // (later ones are closed at once). False when nothing was claimed.
+  bool serve(MessageHandler handler);
+  // Both at once.
   bool listen(MessageHandler handler);
+  // Whether the socket is this instance's (claimed or served).
   bool isListening() const;
+  bool isServing() const;
 
  private:
   enum class SendResult { taken, nobodyListens, closedUnanswered };

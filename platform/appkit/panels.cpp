@@ -21,6 +21,15 @@ QString filterFor(const std::vector<std::string>& extensions) {
   return patterns.join(' ');
 }
 
+QStringList nameFilters(const std::vector<FileFilter>& filters) {
+  QStringList entries;
+  for (const auto& filter : filters) {
+    const QString patterns = filter.extensions.empty() ? QStringLiteral("*") : filterFor(filter.extensions);
+    entries << QString::fromStdString(filter.name) + QStringLiteral(" (") + patterns + QStringLiteral(")");
+  }
+  return entries;
+}
+
 bool hasAllowedExtension(const std::filesystem::path& path, const std::vector<std::string>& extensions) {
   if (extensions.empty()) return true;
   std::string extension = path.extension().string();
@@ -79,7 +88,8 @@ std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOp
                                                        : QFileDialog::ExistingFile);
   if (!options.message.empty()) dialog.setLabelText(QFileDialog::LookIn, QString::fromStdString(options.message));
   const QString filter = filterFor(options.allowedExtensions);
-  if (!filter.isEmpty()) dialog.setNameFilter(filter);
+  if (!options.filters.empty()) dialog.setNameFilters(nameFilters(options.filters));
+  else if (!filter.isEmpty()) dialog.setNameFilter(filter);
   std::vector<std::filesystem::path> chosen;
   if (options.treatsPackagesAsFiles && !options.choosesFolders) {
     dialog.packagesIn = [&options](const QStringList& confirmed) {

@@ -8,12 +8,22 @@
 
 namespace platform::appkit {
 
+// One entry of a panel's file type menu: "name (*.a *.b)"; no extensions
+// shows every file.
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions;
+};
+
 struct OpenPanelOptions {
   std::string title;
   std::string message;
   std::filesystem::path directory;
   // Extensions without the dot; empty allows every file.
   std::vector<std::string> allowedExtensions;
+  // The file type menu, the first entry chosen; empty offers the allowed
+  // extensions alone.
+  std::vector<FileFilter> filters;
   bool allowsMultipleSelection = false;
   // Folders with one of the allowed extensions are chosen as files
   // (documents that are folders on disk).

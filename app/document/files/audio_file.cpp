@@ -25,6 +25,8 @@ constexpr const char* kMsgTooLarge =
 constexpr const char* kMsgUnsupported = "The file \"%@\" has an unsupported audio format. ";
 constexpr const char* kMsgEmpty = "The audio file \"%@\" is empty. ";
 constexpr const char* kMsgCouldntOpen = "Couldn't open the audio file \"%@\". ";
+constexpr const char* kMsgShorterThanHeader =
+    "The audio file \"%@\" is shorter than its header says. Only the audio it holds is used. ";
 constexpr const char* kMsgCouldntReopen = "Couldn't reopen the audio file \"%@\". ";
 constexpr const char* kInternalDiscImageName = "bouncedAudio";
 
@@ -143,7 +145,8 @@ std::unique_ptr<SvAudioFile> SvAudioFile::initClosedFileWithPathArray(const std:
     std::unique_ptr<SvAudioFile> file(new SvAudioFile());
     // A file whose format cannot be read (damaged, not audio) is said, not
     // dropped in silence; a missing one is the document's search to report.
-    if (!file->m_audioFormat.setFormatFromPath(path)) {
+    bool shorterThanHeader = false;
+    if (!file->m_audioFormat.setFormatFromPath(path, &shorterThanHeader)) {
         std::error_code ec;
         if (std::filesystem::exists(path, ec)) SvCurrentAlerts().showForFile(kMsgCouldntOpen, path);
         return nullptr;
@@ -176,6 +179,9 @@ std::unique_ptr<SvAudioFile> SvAudioFile::initClosedFileWithPathArray(const std:
         SvCurrentAlerts().showForFile(kMsgCouldntOpen, path);
         return nullptr;
     }
+    // A cut-off file (a copy that stopped, a full disk) still opens with what
+    // it holds, but the user must know that the rest of the take is gone.
+    if (shorterThanHeader) SvCurrentAlerts().showForFile(kMsgShorterThanHeader, path);
     // A file too short for an overview still opens: it is drawn without one.
     file->m_audio1Display = SvAudio1Display::initWithAudioFile(file.get());
     file->m_audioDisplay = SvAudioDisplay::initWithAudioFile(file.get());

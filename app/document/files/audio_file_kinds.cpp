@@ -13,6 +13,9 @@
 namespace {
 
 constexpr std::array<std::string_view, 6> kAudioExtensions = {"aiff", "aif", "sd2", "wave", "wav", "caf"};
+// Kinds the import converts (see SvCanImportWithQuickTime); any other file
+// whose sound converts is still taken, through the "every file" entry.
+constexpr std::array<std::string_view, 5> kConvertedAudioExtensions = {"mp3", "m4a", "flac", "ogg", "mov"};
 constexpr std::array<std::string_view, 7> kAudioFinderTypes = {"Sd2f", "AIFF", "WAVE", ".WAV", "MooV", "Mp3 ", "caff"};
 constexpr std::string_view kDocumentFinderType = "CdrD";
 constexpr std::string_view kDocumentPackageExtension = "sv3";
@@ -27,6 +30,14 @@ std::string lowered(std::string text) {
 bool SvIsAudioFileExtension(const std::string& extension) {
     const std::string lower = lowered(extension);
     return std::find(kAudioExtensions.begin(), kAudioExtensions.end(), lower) != kAudioExtensions.end();
+}
+
+std::vector<std::string> SvReadAudioExtensions() { return {kAudioExtensions.begin(), kAudioExtensions.end()}; }
+
+std::vector<std::string> SvImportedAudioExtensions() {
+    std::vector<std::string> extensions = SvReadAudioExtensions();
+    extensions.insert(extensions.end(), kConvertedAudioExtensions.begin(), kConvertedAudioExtensions.end());
+    return extensions;
 }
 
 bool SvIsAudioFileType(const std::string& finderType) {

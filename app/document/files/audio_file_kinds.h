@@ -3,9 +3,15 @@
 // their name and by their Finder type (kept in the file's sidecar).
 
 #include <string>
+#include <vector>
 
 // "aiff", "aif", "sd2", "wave", "wav", "caf", in any case.
 bool SvIsAudioFileExtension(const std::string& extension);
+// For the open panels' file type menus: the extensions of the audio files
+// read as they are, and those of every file an import takes (the former,
+// then those whose sound is converted).
+std::vector<std::string> SvReadAudioExtensions();
+std::vector<std::string> SvImportedAudioExtensions();
 // The four characters of a Finder type: "Sd2f", "AIFF", "WAVE", ".WAV",
 // "MooV", "Mp3 ", "caff".
 bool SvIsAudioFileType(const std::string& finderType);

@@ -109,7 +109,7 @@ std::optional<SvAudioFormat> SvAudioFormat::audioFormatWithPath(const std::strin
     return format;
 }
 
-bool SvAudioFormat::setFormatFromPath(const std::string& path) {
+bool SvAudioFormat::setFormatFromPath(const std::string& path, bool* shorterThanHeader) {
     SvDiskFileEngine* engine = SvCurrentDiskFileEngine();
     if (engine == nullptr || path.empty()) return false;
     const auto read = engine->getFileFormat(path);
@@ -124,6 +124,7 @@ bool SvAudioFormat::setFormatFromPath(const std::string& path) {
     m_fileType = read->fileType;
     m_isBigEndian = !read->isLittleEndian;
     m_isSplitStereo = false;
+    if (shorterThanHeader != nullptr) *shorterThanHeader = read->shorterThanHeader;
     return true;
 }
 

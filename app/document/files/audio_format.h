@@ -13,7 +13,9 @@ public:
     SvAudioFormat() { undefine(); }
     static std::optional<SvAudioFormat> audioFormatWithPath(const std::string& path);
 
-    bool setFormatFromPath(const std::string& path);
+    // With shorterThanHeader, also whether the file ends before its sound
+    // chunk does (the format then holds the frames that are there).
+    bool setFormatFromPath(const std::string& path, bool* shorterThanHeader = nullptr);
     void undefine();
     void setSplitStereo() {
         m_numChannels = 2;

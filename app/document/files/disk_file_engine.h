@@ -18,6 +18,7 @@ struct SvEngineFileFormat {
     int16_t numChannels = 0;
     int32_t fileType = 0;  // 0 AIFF, 1 WAVE, 2 SDII, 3 AIFC, 4 CAF
     bool isLittleEndian = false;
+    bool shorterThanHeader = false;  // the file ends before its sound chunk does
 };
 
 class SvDiskFileEngine {

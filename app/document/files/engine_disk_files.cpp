@@ -23,6 +23,7 @@ public:
         format.numChannels = read.channels;
         format.fileType = read.fileType;
         format.isLittleEndian = read.littleEndian != 0;
+        format.shorterThanHeader = read.shorterThanHeader != 0;
         return format;
     }
     SvEngineDiskFile* newDiskFile(const std::string& path) override {

@@ -46,6 +46,18 @@ bool ChooserSvDoc::panel_shouldShowFilename(const std::string& path) const {
     return m_doIncludeAudio && SvIsAudioFileType(finderType);
 }
 
+std::vector<SvOpenPanelFilter> SvAudioPanelFilters() {
+    return {{navigationText("Audio Files"), SvImportedAudioExtensions()}, {navigationText("All Files"), {}}};
+}
+
+std::vector<SvOpenPanelFilter> SvDocumentPanelFilters(bool includeAudioFiles) {
+    std::vector<std::string> extensions{ChooserSvDoc::kDocumentExtension};
+    if (!includeAudioFiles) return {{navigationText("Senvola Documents"), extensions}, {navigationText("All Files"), {}}};
+    // Audio opened from this panel is read as it is, never converted.
+    for (const auto& extension : SvReadAudioExtensions()) extensions.push_back(extension);
+    return {{navigationText("Senvola Documents and Audio Files"), extensions}, {navigationText("All Files"), {}}};
+}
+
 bool SvRunAudioOpenPanel(std::vector<std::string>& result, bool allowsMultipleSelection, const std::string& title,
                          const std::string& message, const std::string& prompt) {
     SvAudioFileChooser chooser;
@@ -55,6 +67,7 @@ bool SvRunAudioOpenPanel(std::vector<std::string>& result, bool allowsMultipleSe
     setup.prompt = prompt;
     setup.allowsMultipleSelection = allowsMultipleSelection;
     setup.startFolder = SvFolderPrefs::shared().get_Directory_audioFiles();
+    setup.filters = SvAudioPanelFilters();
     setup.shouldShowFilename = [&chooser](const std::string& path) { return chooser.panel_shouldShowFilename(path); };
     const SvOpenPanelAnswer answer = SvCurrentOpenPanels().runModal(setup);
     if (!answer.confirmed) return false;
@@ -89,6 +102,7 @@ bool SvRunDocumentOpenPanel(std::vector<std::string>& result, const std::string&
     setup.allowsMultipleSelection = true;
     setup.startFolder = SvFolderPrefs::shared().get_Directory_svDocFiles();
     setup.documentAccessory = &accessory;
+    setup.filters = SvDocumentPanelFilters(accessory.includeAudioFiles());
     setup.shouldShowFilename = [&accessory](const std::string& path) {
         return accessory.panel_shouldShowFilename(path);
     };

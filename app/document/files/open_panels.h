@@ -12,6 +12,13 @@
 
 class ChooserSvDoc;
 
+// One entry of a panel's file type menu; no extensions stands for every file.
+struct SvOpenPanelFilter {
+    std::string name;
+    std::vector<std::string> extensions;
+    bool operator==(const SvOpenPanelFilter&) const = default;
+};
+
 // What an open panel is opened with. Empty texts keep the panel's standard.
 struct SvOpenPanelSetup {
     std::string title;
@@ -23,6 +30,8 @@ struct SvOpenPanelSetup {
     std::string startFolder;
     // Empty: every file type, the delegate filters.
     std::vector<std::string> fileTypes;
+    // The file type menu, its first entry chosen; empty: the panel's own.
+    std::vector<SvOpenPanelFilter> filters;
     // The panel's delegate: whether a path is shown.
     std::function<bool(const std::string& path)> shouldShowFilename;
     // The document panel's accessory with its check box, or null.
@@ -79,6 +88,11 @@ public:
 private:
     bool m_doIncludeAudio = true;
 };
+
+// The file type menus: the audio files an import takes, or the documents
+// with the audio files read as they are; each followed by every file.
+std::vector<SvOpenPanelFilter> SvAudioPanelFilters();
+std::vector<SvOpenPanelFilter> SvDocumentPanelFilters(bool includeAudioFiles);
 
 // Runs an audio open panel in the remembered audio folder: true with the
 // chosen paths in `result` when the user confirmed, and the panel's folder

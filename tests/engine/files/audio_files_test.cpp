@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,47 @@ std::vector<uint8_t> HandCaf(uint32_t flags, uint32_t bits, uint64_t dataSize, s
   w.Text("desc").Be(32, 8).Be(rateBits, 8).Text("lpcm").Be(flags, 4).Be((bits / 8) * 2, 4).Be(1, 4).Be(2, 4).Be(bits, 4);
   w.Text("data").Be(dataSize, 8).Be(0, 4).Zeros(dataBytes);
   return w.bytes;
+}
+
+// A file cut off after it was written says so, and only its whole frames
+// are read; a size a streaming writer left as a placeholder (ffmpeg writes
+// FFFFFFFF through a pipe, sox 7FFFF000) or never filled in is no
+// shortfall.
+TEST(FileHeader, ASoundChunkLongerThanTheFileIsReportedUnlessItsSizeIsAPlaceholder) {
+  const fs::path dir = MakeTempDir();
+  constexpr int32_t kFrames = 100, kFrameBytes = 4;
+  constexpr size_t kWaveDataSizeAt = 12 + 8 + 16 + 4;  // after the RIFF header, "fmt " chunk and "data"
+  struct Case {
+    const char* name;
+    bool aiff;
+    std::optional<uint32_t> dataSize;  // written over the data chunk's size
+    uintmax_t bytesCut;
+    bool shorter;
+  };
+  const Case cases[] = {
+      {"whole.wav", false, std::nullopt, 0, false},
+      {"cut.wav", false, std::nullopt, 41, true},
+      {"cut.aif", true, std::nullopt, 41, true},
+      {"ffmpeg-piped.wav", false, 0xFFFFFFFF, 0, false},
+      {"sox-piped.wav", false, 0x7FFFF000, 0, false},
+      {"never-filled.wav", false, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir / c.name;
+    ASSERT_TRUE(c.aiff ? WriteAiffFile(path, 2, 2, kFrames, 44100) : WriteWaveFile(path, 2, 2, kFrames, 44100));
+    if (c.dataSize) {
+      std::vector<uint8_t> bytes = ReadBytes(path);
+      for (int i = 0; i < 4; ++i) bytes[kWaveDataSizeAt + i] = static_cast<uint8_t>(*c.dataSize >> (8 * i));
+      WriteBytes(path, bytes);
+    }
+    fs::resize_file(path, fs::file_size(path) - c.bytesCut);
+    CZEPTAudioFile* file = CZEPTAudioFile::FromFile(path);
+    ASSERT_TRUE(file->Exists());
+    EXPECT_EQ(file->Format().shorterThanHeader, c.shorter);
+    EXPECT_EQ(file->Format().frames, (kFrames * kFrameBytes - static_cast<int32_t>(c.bytesCut)) / kFrameBytes);
+    file->Release();
+  }
 }
 
 TEST(FileHeader, CafDataOfUnknownSizeRunsToTheEndAndFloatIsRefused) {

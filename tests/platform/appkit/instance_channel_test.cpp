@@ -52,6 +52,51 @@ TEST_F(InstanceChannelTest, ALaterStartHandsItsLinesToTheListeningOne) {
   EXPECT_EQ(received[0], (std::vector<std::string>{"open", "/a b/Disc.sv3", "/x.wav"}));
 }
 
+// The program claims its socket at once but serves it only once launched:
+// a request sent meanwhile waits, also while the event loop runs, and is
+// taken when serving starts.
+TEST_F(InstanceChannelTest, ARequestSentBeforeServingWaitsInTheBacklogUntilServed) {
+  const fs::path socket = folder / "instance";
+  InstanceChannel first(socket);
+  ASSERT_TRUE(first.claim());
+  EXPECT_TRUE(first.isListening());
+  EXPECT_FALSE(first.isServing());
+  EXPECT_FALSE(InstanceChannel(socket).claim());  // taken already
+
+  std::atomic<bool> sent{false}, handed{false};
+  std::thread later([&] {
+    sent = true;
+    handed = InstanceChannel(socket).sendToRunningInstance({"open", "/Early.wav"}, 20000);
+  });
+  std::vector<std::vector<std::string>> received;
+  QTest::qWaitFor([&] { return sent.load(); }, 5000);
+  QTest::qWait(500);  // the event loop runs, as during a launch alert
+  EXPECT_FALSE(handed);
+  EXPECT_TRUE(received.empty());
+
+  ASSERT_TRUE(first.serve([&](const std::vector<std::string>& lines) { received.push_back(lines); }));
+  EXPECT_TRUE(first.isServing());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 10000));
+  later.join();
+  EXPECT_TRUE(handed);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], (std::vector<std::string>{"open", "/Early.wav"}));
+}
+
+// A launch that ends before serving (a quit during it) leaves no socket
+// for the next start to wait on.
+TEST_F(InstanceChannelTest, AClaimNeverServedLeavesNoSocketBehind) {
+  const fs::path socket = folder / "instance";
+  {
+    InstanceChannel claimed(socket);
+    ASSERT_TRUE(claimed.claim());
+    EXPECT_TRUE(fs::exists(socket));
+  }
+  EXPECT_FALSE(fs::exists(socket));
+  InstanceChannel next(socket);
+  EXPECT_TRUE(next.listen({}));
+}
+
 TEST_F(InstanceChannelTest, NobodyListeningMeansNotHandedAndAStaleSocketIsReplaced) {
   const fs::path socket = folder / "instance";
   EXPECT_FALSE(InstanceChannel(socket).sendToRunningInstance({"open"}, 200));

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/document/doc_data.h"
 #include "app/document/files/audio_file.h"
@@ -14,6 +17,27 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Where the samples of a sox-made WAVE or AIFF start, read from its chunks
+// as the formats define them: after the "data" chunk header, or after the
+// "SSND" chunk header, its offset and block size fields and the offset.
+int64_t sampleStart(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool aiff = bytes.size() >= 4 && std::string(bytes.begin(), bytes.begin() + 4) == "FORM";
+    const auto size32 = [&](size_t at) {
+        return aiff ? (uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3])
+                    : (uint32_t{bytes[at + 3]} << 24 | uint32_t{bytes[at + 2]} << 16 | uint32_t{bytes[at + 1]} << 8 | bytes[at]);
+    };
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id(bytes.begin() + at, bytes.begin() + at + 4);
+        if (!aiff && id == "data") return static_cast<int64_t>(at + 8);
+        if (aiff && id == "SSND") return static_cast<int64_t>(at + 16 + size32(at + 8));
+        const uint32_t size = size32(at + 4);
+        at += 8 + size + (size & 1);
+    }
+    return -1;
+}
 
 // Audio files made by sox, opened through the engine itself.
 class EngineDiskFilesTest : public ::testing::Test {
@@ -100,6 +124,43 @@ TEST_F(EngineDiskFilesTest, EncodingsTheEngineDoesNotPlayAreAnUnsupportedFormat)
         expected.push_back("The file \"" + std::string(kind[0]) + "\" has an unsupported audio format. ");
     }
     EXPECT_EQ(alerts.shown, expected);
+}
+
+// A file cut off after it was written (a copy that stopped, a full disk)
+// still comes in with what it holds, and the user is told once.
+TEST_F(EngineDiskFilesTest, FilesShorterThanTheirHeaderImportWhatTheyHoldWithOneWarning) {
+    for (const char* name : {"Cut.wav", "Cut.aif"}) {
+        SCOPED_TRACE(name);
+        alerts.shown.clear();
+        const std::string path = makeTone(name, 44100, 2, 1.0);
+        const int64_t start = sampleStart(path);
+        ASSERT_GT(start, 0);
+        // Cut in the middle of a frame, as a stopped copy leaves it.
+        const int64_t cutSize = start + 4 * 10000 + 3;
+        const std::string cut = "truncate -s " + std::to_string(cutSize) + " '" + path + "'";
+        ASSERT_EQ(std::system(cut.c_str()), 0);
+        const int64_t framesThere = (cutSize - start) / 4;
+
+        SvDocData doc;
+        ASSERT_EQ(doc.addRgnsAtEnd_withSinglePaths({path}), 1u);
+        EXPECT_EQ(doc.rgnArray().front()->audioLength(), framesThere);
+        EXPECT_EQ(alerts.shown, (std::vector<std::string>{"The audio file \"" + std::string(name) +
+                                                          "\" is shorter than its header says. Only the audio it "
+                                                          "holds is used. "}));
+        // A second region of the same file is no second warning.
+        ASSERT_EQ(doc.addRgnsAtEnd_withSinglePaths({path}), 1u);
+        EXPECT_EQ(alerts.shown.size(), 1u);
+    }
+}
+
+TEST_F(EngineDiskFilesTest, WholeFilesImportWithoutAWarning) {
+    for (const char* name : {"Whole.wav", "Whole.aif"}) {
+        const std::string path = makeTone(name, 44100, 2, 0.5);
+        SvDocData doc;
+        ASSERT_EQ(doc.addRgnsAtEnd_withSinglePaths({path}), 1u) << name;
+        EXPECT_EQ(doc.rgnArray().front()->audioLength(), 22050) << name;
+    }
+    EXPECT_TRUE(alerts.shown.empty());
 }
 
 }  // namespace

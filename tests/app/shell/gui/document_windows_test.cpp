@@ -3,11 +3,16 @@
 // the question about unsaved changes before quitting.
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 
 #include "app/burn/burn_doc_controller.h"
@@ -16,7 +21,11 @@
 #include "app/burn/burn_window_host.h"
 #include "app/document/document.h"
 #include "app/document/document_commands.h"
+#include "app/document/package.h"
+#include "app/document/plist_forms.h"
+#include "app/document/region.h"
 #include "app/shell/document_controller.h"
+#include "app/shell/program_seams.h"
 #include "app/window/controller/docw_controller.h"
 #include "app/window/lists/column_setup.h"
 #include "app/window/lists/region_list.h"
@@ -31,6 +40,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::foundation::PlistArray;
+using platform::foundation::PlistDictionary;
+using platform::foundation::PropertyList;
 
 // The process-wide preferences of this program live in a folder of its own,
 // removed when the program ends.
@@ -177,6 +189,99 @@ TEST_F(DocumentWindowsTest, BurningShowsTheSetupSheetOnTheDocumentWindowUntilCan
   // The finished controller is let go a moment later.
   EXPECT_TRUE(QTest::qWaitFor([&] { return window->burnController() == nullptr; }, 2000));
   SvBurn_SetHost(nullptr);
+}
+
+// Calls `step` once a modal window holding a table is up (the chooser, not
+// the folder panel before it).
+void whenModalTableShown(std::function<void(QWidget* modal, QTableWidget* table)> step, int looksLeft = 500) {
+  QTimer::singleShot(10, qApp, [step, looksLeft] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* table = modal && modal->isVisible() ? modal->findChild<QTableWidget*>() : nullptr;
+    if (table) step(modal, table);
+    else if (looksLeft > 0) whenModalTableShown(step, looksLeft - 1);
+    else ADD_FAILURE() << "no chooser came up";
+  });
+}
+
+// A document of the first version names its audio by path; the file was
+// moved, and a copy of it lies in two folders. The search finds both, and
+// the user picks one in the list.
+TEST_F(DocumentWindowsTest, AMissingFileFoundTwiceIsChosenFromAList) {
+  SvProgramSeams seams;
+  const std::string original = makeAudioFile("recorded/take.wav", doctest::cdFormat(441000));
+  PropertyList storedRegion;
+  {
+    SvDocData source;
+    auto region = SvRegion::fileRegionWithPathArray({original}, &source, 0);
+    ASSERT_NE(region, nullptr);
+    storedRegion = *region->docDict_forUndo(false);
+  }
+  PropertyList fileDict = *sv::getDict(storedRegion, "sv_AudioFile");
+  fileDict.asDictionary()->erase("sv_AudioFileRefs");
+  sv::setArray(*fileDict.asDictionary(), "sv_AudioFilePaths", PlistArray{PropertyList(original)});
+  sv::setDict(*storedRegion.asDictionary(), "sv_AudioFile", fileDict);
+  PlistDictionary dict;
+  sv::setLong(dict, "sv_DocSaverVers", 1);
+  sv::setLong(dict, "sv_DocNumChannels", 2);
+  sv::setLong(dict, "sv_DocSampleBits", 16);
+  sv::setLong(dict, "sv_DocSampleRate", 44100);
+  sv::setArray(dict, "sv_RegionsList", PlistArray{storedRegion});
+  SvDocPackageContents contents;
+  contents.documentData = PropertyList(std::move(dict));
+  const fs::path package = folder / "Old.sv3";
+  ASSERT_TRUE(SvDocPackage_Write(contents, package.string(), false, SvDocPackageAudio{}));
+  fs::remove(original);
+  const std::string first = makeAudioFile("moved/first/take.wav", doctest::cdFormat(441000));
+  const std::string second = makeAudioFile("moved/second/take.wav", doctest::cdFormat(441000));
+
+  // The folder to search from, typed into the folder panel.
+  guitest::whenModalShown([this](QWidget* modal) {
+    auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->setText(QString::fromStdString((folder / "moved").string()));
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  QStringList offered;
+  bool chooseEnabledBeforeAPick = true;
+  whenModalTableShown([&](QWidget* modal, QTableWidget* table) {
+    QPushButton* choose = nullptr;
+    for (auto* button : modal->findChildren<QPushButton*>())
+      if (button->text() == "Choose") choose = button;
+    ASSERT_NE(choose, nullptr);
+    chooseEnabledBeforeAPick = choose->isEnabled();
+    int secondRow = -1;
+    for (int row = 0; row < table->rowCount(); ++row) {
+      offered << table->item(row, 0)->text();
+      if (table->item(row, 0)->text().toStdString() == second) secondRow = row;
+    }
+    ASSERT_GE(secondRow, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(secondRow, 0)).center());
+    guitest::saveScreenshot(modal, "app_shell_gui_tests", "missing-file-chooser");
+    QTest::mouseClick(choose, Qt::LeftButton);
+  });
+  SvDocument* document = controller->openDocumentWithContentsOfFile(package.string(), false);
+  ASSERT_NE(document, nullptr);
+  std::sort(offered.begin(), offered.end());
+  EXPECT_EQ(offered, (QStringList{QString::fromStdString(first), QString::fromStdString(second)}));
+  EXPECT_FALSE(chooseEnabledBeforeAPick);
+  ASSERT_EQ(document->docData().rgnArray().size(), 1u);
+  EXPECT_EQ(document->docData().rgnArray()[0]->audioFilePath(), second);
+
+  // Cancel in the list: the document is not opened.
+  controller->closeDocument(document);
+  guitest::whenModalShown([this](QWidget* modal) {
+    auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString((folder / "moved").string()));
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  whenModalTableShown([](QWidget* modal, QTableWidget*) {
+    for (auto* button : modal->findChildren<QPushButton*>())
+      if (button->text() == "Cancel") QTest::mouseClick(button, Qt::LeftButton);
+  });
+  EXPECT_EQ(controller->openDocumentWithContentsOfFile(package.string(), false), nullptr);
+  EXPECT_TRUE(controller->orderedDocuments().empty());
 }
 
 }  // namespace
