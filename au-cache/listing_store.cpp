@@ -114,16 +114,15 @@ PLVListingStore::PLVListingStore(std::unique_ptr<cd::ObjectContext> context) : c
   }
 }
 
-std::optional<au::BundleListing> PLVListingStore::find(const std::string& path, std::int64_t modified) {
+std::optional<au::BundleListing> PLVListingStore::find(const std::string& path) {
   const auto it = bundles_.find(path);
   if (it == bundles_.end()) return std::nullopt;
   const cd::ManagedObject& row = *it->second;
-  if (row.integerValue("modified") != modified || row.integerValue("listingFormat") != kListingFormat)
-    return std::nullopt;
+  if (row.integerValue("listingFormat") != kListingFormat) return std::nullopt;
   au::BundleListing listing;
   listing.path = path;
   listing.uri = row.stringValue("uri");
-  listing.modified = modified;
+  listing.modified = row.integerValue("modified");
   listing.specification = boolValue(row, "specification");
   for (const cd::ManagedObject* plugIn : row.related("plugIns")) listing.plugins.push_back(plugInFromRow(*plugIn));
   return listing;

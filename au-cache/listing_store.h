@@ -22,7 +22,7 @@ class PLVListingStore : public platform::audiounit::ComponentListingStore {
   // Null when the folder cannot hold the file.
   static std::unique_ptr<PLVListingStore> open(const std::filesystem::path& folder);
 
-  std::optional<platform::audiounit::BundleListing> find(const std::string& path, std::int64_t modified) override;
+  std::optional<platform::audiounit::BundleListing> find(const std::string& path) override;
   void keep(const platform::audiounit::BundleListing& listing) override;
   void finish(const std::vector<std::string>& presentPaths) override;
 

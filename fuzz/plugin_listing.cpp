@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   auto reopened = PLVListingStore::open(storeFolder);
   fuzz::Require(reopened != nullptr, "a listing file written here opens again");
-  const auto kept = reopened->find(listing.path, listing.modified);
+  const auto kept = reopened->find(listing.path);
   fuzz::Require(kept && sameListing(*kept, listing), "a kept listing reads back the same");
   return 0;
 }

@@ -1,9 +1,8 @@
 // Making an engine over the plug-ins installed on this machine (mda-lv2,
 // x42-plugins and lsp-plugins-lv2 on the project's machines): with the
 // plug-in cache warm, with the cache's folder listing gone (every folder's
-// descriptions read again, as every start did before the listing was kept),
-// and with the built-in plug-ins only. The first engine validates every
-// plug-in once, outside the timing.
+// descriptions read again, as every start did before the listing was kept).
+// The first engine validates every plug-in once, outside the timing.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -38,6 +37,7 @@ void PrepareOnce() {
     CKestinEngine::SetDefaultFactories(nullptr, nullptr);
     PLVCacheOptions options;
     options.storeFolder = StoreFolder();
+    options.processorCount = 4;  // the machine is shared
     SetUnitCacheOptions(options);
     SetCatalogueSources(kBuiltInPlugIns | kThirdPartyUnits);
     KestinDeleteEngine(KestinNewEngine());  // validates and lists every plug-in once
@@ -71,13 +71,5 @@ void BM_EngineCreationReadingEveryFolder(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EngineCreationReadingEveryFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_EngineCreationBuiltInOnly(benchmark::State& state) {
-  PrepareOnce();
-  SetCatalogueSources(kBuiltInPlugIns);
-  for (auto _ : state) MakeAndDeleteEngine(state);
-  SetCatalogueSources(kBuiltInPlugIns | kThirdPartyUnits);
-}
-BENCHMARK(BM_EngineCreationBuiltInOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,11 +10,6 @@
 
 namespace platform::audiounit {
 
-struct InstalledBundle {
-  std::string path;
-  std::int64_t modified = 0;  // nanoseconds since the epoch
-};
-
 // The folders of the search path (LV2_PATH, else the system's default) that
 // hold a manifest, in search-path order and by name within a folder.
 std::vector<InstalledBundle> findInstalledBundles();

@@ -84,6 +84,9 @@ std::mutex registryMutex;
 Registry* currentRegistry = nullptr;
 ComponentListingStore* listingStore = nullptr;
 std::vector<std::string> bundlesRead;  // since the last reload
+bool deferringChangedFolders = false;
+std::vector<InstalledBundle> pendingFolders;  // left unread by the last reading
+std::vector<std::string> presentFolders;      // found by the last reading
 
 std::string onlyBundle;  // empty: every installed plug-in
 std::string onlyPlugin;  // empty: every plug-in of the bundle
@@ -98,11 +101,19 @@ void forgetRegistry() {
 // unchanged, else read from its files (and kept in the store).
 std::vector<BundleListing> listInstalledBundles() {
   std::vector<BundleListing> listings;
-  std::vector<std::string> present;
+  presentFolders.clear();
+  pendingFolders.clear();
   for (const InstalledBundle& bundle : findInstalledBundles()) {
-    present.push_back(bundle.path);
-    std::optional<BundleListing> stored = listingStore ? listingStore->find(bundle.path, bundle.modified) : std::nullopt;
-    if (stored) {
+    presentFolders.push_back(bundle.path);
+    std::optional<BundleListing> stored = listingStore ? listingStore->find(bundle.path) : std::nullopt;
+    if (stored && stored->modified == bundle.modified) {
+      listings.push_back(std::move(*stored));
+      continue;
+    }
+    // A new folder is read now: a document opened at start may name its
+    // plug-ins, and a chain drops a plug-in it cannot find.
+    if (stored && deferringChangedFolders) {
+      pendingFolders.push_back(bundle);
       listings.push_back(std::move(*stored));
       continue;
     }
@@ -110,7 +121,7 @@ std::vector<BundleListing> listInstalledBundles() {
     listings.push_back(readBundle(bundle));
     if (listingStore) listingStore->keep(listings.back());
   }
-  if (listingStore) listingStore->finish(present);
+  if (listingStore) listingStore->finish(presentFolders);
   return listings;
 }
 
@@ -289,6 +300,32 @@ void setComponentListingStore(ComponentListingStore* store) {
 ComponentListingStore* componentListingStore() {
   std::lock_guard lock(registryMutex);
   return listingStore;
+}
+
+void deferChangedFolders(bool defer) {
+  std::lock_guard lock(registryMutex);
+  deferringChangedFolders = defer;
+}
+
+std::vector<InstalledBundle> changedFoldersPending() {
+  std::lock_guard lock(registryMutex);
+  return pendingFolders;
+}
+
+std::vector<BundleListing> readFolders(const std::vector<InstalledBundle>& folders) {
+  std::vector<BundleListing> listings;
+  for (const InstalledBundle& folder : folders) listings.push_back(readBundle(folder));
+  return listings;
+}
+
+void keepReadFolders(const std::vector<BundleListing>& listings) {
+  std::lock_guard lock(registryMutex);
+  for (const BundleListing& listing : listings) {
+    bundlesRead.push_back(listing.path);
+    std::erase_if(pendingFolders, [&](const InstalledBundle& b) { return b.path == listing.path; });
+    if (listingStore) listingStore->keep(listing);
+  }
+  if (listingStore) listingStore->finish(presentFolders);
 }
 
 std::vector<std::string> bundlesReadSinceReload() {

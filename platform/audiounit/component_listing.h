@@ -39,13 +39,19 @@ struct BundleListing {
   std::vector<ComponentListing> plugins;
 };
 
+// An installed folder as found on the search path, before it is read.
+struct InstalledBundle {
+  std::string path;
+  std::int64_t modified = 0;  // nanoseconds since the epoch
+};
+
 // Kept by the host across runs. Used from the thread that reads the
 // registry, under the registry's lock.
 class ComponentListingStore {
  public:
   virtual ~ComponentListingStore() = default;
-  // The listing of the folder when one was kept for that modification time.
-  virtual std::optional<BundleListing> find(const std::string& path, std::int64_t modified) = 0;
+  // The listing kept of the folder, whatever modification time it was read at.
+  virtual std::optional<BundleListing> find(const std::string& path) = 0;
   // Keeps the listing in place of any earlier one of the same folder.
   virtual void keep(const BundleListing& listing) = 0;
   // Forgets every folder not named (it was removed) and makes the kept
@@ -57,6 +63,20 @@ class ComponentListingStore {
 // folder is read). The registry is read again on its next use.
 void setComponentListingStore(ComponentListingStore* store);
 ComponentListingStore* componentListingStore();
+
+// While set, a folder that changed since the store kept it is listed as it
+// was kept and left for the host to read with readFolders, away from its
+// main thread, and to hand back with keepReadFolders: a start need not wait
+// for descriptions to be read. A new folder is still read at once.
+void deferChangedFolders(bool defer);
+// The folders the last reading of the registry left unread.
+std::vector<InstalledBundle> changedFoldersPending();
+// Reads the folders' descriptions; touches no state of the registry, so any
+// thread may call it.
+std::vector<BundleListing> readFolders(const std::vector<InstalledBundle>& folders);
+// Keeps what readFolders read in the store; the registry lists it from its
+// next reload on.
+void keepReadFolders(const std::vector<BundleListing>& listings);
 
 // The folders whose description files the registry has read since it was
 // last reloaded, in order: to list them, or to make one of their plug-ins.

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/audiounit/component.h"
 #include "platform/audiounit/component_listing.h"
@@ -23,9 +24,9 @@ namespace {
 // Keeps listings in memory, as a host's store would across runs.
 class MemoryStore : public au::ComponentListingStore {
  public:
-  std::optional<au::BundleListing> find(const std::string& path, std::int64_t modified) override {
+  std::optional<au::BundleListing> find(const std::string& path) override {
     auto it = kept.find(path);
-    if (it == kept.end() || it->second.modified != modified) return std::nullopt;
+    if (it == kept.end()) return std::nullopt;
     return it->second;
   }
   void keep(const au::BundleListing& listing) override { kept[listing.path] = listing; }
@@ -75,6 +76,7 @@ class BundleListingTest : public ::testing::Test {
     au::setComponentListingStore(&store_);
   }
   void TearDown() override {
+    au::deferChangedFolders(false);
     au::setComponentListingStore(nullptr);
     au::reloadComponents();
     fs::remove_all(dir_);
@@ -196,6 +198,44 @@ TEST_F(BundleListingTest, MakingAPlugInLoadsOnlyItsOwnFolder) {
   // A plug-in whose binary is missing fails to open, and says so.
   EXPECT_FALSE(au::Instance::open(named("Listed Only"), &error));
   EXPECT_FALSE(error.empty());
+}
+
+// A start that defers changed folders lists them as they were kept, and
+// takes them in once they were read on another thread; a new folder is read
+// at once, since a document may name its plug-ins.
+TEST_F(BundleListingTest, ChangedFoldersCanBeReadAwayFromTheStart) {
+  listed();
+  const fs::path late = dir_ / "late.lv2";
+  fs::create_directories(late);
+  std::string manifest = kListedOnlyManifest;
+  manifest.replace(manifest.find("listed-only"), 11, "late");
+  manifest.replace(manifest.find("Listed Only"), 11, "Late");
+  writeText(late / "manifest.ttl", manifest);
+  const fs::path edited = listedOnlyBundle() / "manifest.ttl";
+  std::string text = readText(edited);
+  text.replace(text.find("Listed Only"), 11, "Renamed");
+  writeText(edited, text);
+  markChanged(edited);
+
+  au::deferChangedFolders(true);
+  au::reloadComponents();
+  EXPECT_TRUE(named("Listed Only"));  // as kept
+  EXPECT_TRUE(named("Late"));
+  EXPECT_EQ(au::bundlesReadSinceReload(), (std::vector<std::string>{late.string()}));
+  const std::vector<au::InstalledBundle> pending = au::changedFoldersPending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].path, listedOnlyBundle().string());
+
+  std::vector<au::BundleListing> read;
+  std::thread([&] { read = au::readFolders(pending); }).join();
+  au::keepReadFolders(read);
+  EXPECT_TRUE(au::changedFoldersPending().empty());
+
+  au::reloadComponents();
+  EXPECT_TRUE(named("Late"));
+  EXPECT_TRUE(named("Renamed"));
+  EXPECT_FALSE(named("Listed Only"));
+  EXPECT_TRUE(au::bundlesReadSinceReload().empty());
 }
 
 }  // namespace

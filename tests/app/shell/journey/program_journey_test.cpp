@@ -38,6 +38,8 @@
 #include "app/playback/player.h"
 #include "app/shell/document_controller.h"
 #include "app/window/controller/docw_controller.h"
+#include "app/window/lists/plugin_chain_list.h"
+#include "app/window/lists/pop_up_button.h"
 #include "app/window/wave/wave_view.h"
 #include "app/shell/program.h"
 #include "app/shell/resources.h"
@@ -612,6 +614,68 @@ TEST_F(ProgramJourneyTest, AfterADialogClosesThePlayButtonPlays) {
   });
   EXPECT_EQ(run, 0);
   EXPECT_TRUE(played);
+}
+
+// Every title of the front window's add-plug-in menu, submenus included.
+std::vector<std::string> addPluginTitles() {
+  std::vector<std::string> titles;
+  SvDocwController* front = SvFrontmostDocwController();
+  SvPopUpButton* button = front ? front->mixChainList().addPluginButton() : nullptr;
+  if (!button) return titles;
+  std::function<void(const platform::appkit::Menu&)> collect = [&](const platform::appkit::Menu& menu) {
+    for (size_t i = 0; i < menu.itemCount(); ++i) {
+      MenuItem* item = menu.itemAt(i);
+      titles.push_back(item->title());
+      if (item->submenu()) collect(*item->submenu());
+    }
+  };
+  collect(button->menu());
+  return titles;
+}
+
+bool listsPlugin(const std::string& title) {
+  const auto titles = addPluginTitles();
+  return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
+
+// A start after an installed plug-in changed shows its window with the
+// plug-ins as the cache kept them, reads the changed folder behind it, and
+// the add-plug-in menu then offers the plug-in as it is now.
+TEST_F(ProgramJourneyTest, AChangedPlugInReachesTheMenusAfterTheWindowIsUp) {
+  const fs::path plugins = home / "plugins";
+  fs::copy(fs::path(SENVOLA_BINARY_DIR) / "test-lv2", plugins, fs::copy_options::recursive);
+  ::setenv("LV2_PATH", plugins.c_str(), 1);
+
+  bool listedAtFirst = false;
+  EXPECT_EQ(runProgram({}, [&] {
+              listedAtFirst = waitUntil([] { return listsPlugin("Stereo Gain"); });
+              screenshot(frontWindowWidget(), "plugins-first-start");
+            }),
+            0);
+  ASSERT_TRUE(listedAtFirst);
+
+  // A new release of the gain: a new name and version in its description.
+  const fs::path description = plugins / "senvola-test.lv2" / "plugins.ttl";
+  std::ifstream in(description);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  text.replace(text.find("\"Stereo Gain\""), 13, "\"Stereo Gain Two\"");
+  text.replace(text.find("lv2:minorVersion 2"), 18, "lv2:minorVersion 3");
+  std::ofstream(description, std::ios::trunc) << text;
+  fs::last_write_time(description, fs::last_write_time(description) + std::chrono::seconds(2));
+
+  bool windowBeforeRecheck = false, changedLater = false;
+  EXPECT_EQ(runProgram({}, [&] {
+              windowBeforeRecheck = frontWindowWidget() && frontWindowWidget()->isVisible() &&
+                                    listsPlugin("Stereo Gain") && !listsPlugin("Stereo Gain Two");
+              screenshot(frontWindowWidget(), "plugins-before-recheck");
+              changedLater = waitUntil([] { return listsPlugin("Stereo Gain Two") && !listsPlugin("Stereo Gain"); },
+                                       30000);
+              screenshot(frontWindowWidget(), "plugins-after-recheck");
+            }),
+            0);
+  EXPECT_TRUE(windowBeforeRecheck);
+  EXPECT_TRUE(changedLater);
 }
 
 }  // namespace
