@@ -645,6 +645,14 @@ TEST_F(ProgramJourneyTest, AChangedPlugInReachesTheMenusAfterTheWindowIsUp) {
   const fs::path plugins = home / "plugins";
   fs::copy(fs::path(SENVOLA_BINARY_DIR) / "test-lv2", plugins, fs::copy_options::recursive);
   ::setenv("LV2_PATH", plugins.c_str(), 1);
+  // Without the plug-in that fails validation, whose alert would stop the start.
+  const fs::path manifest = plugins / "senvola-test.lv2" / "manifest.ttl";
+  std::ifstream manifestIn(manifest);
+  std::string kept, line;
+  while (std::getline(manifestIn, line))
+    if (line.find("urn:senvola:test:nan") == std::string::npos) kept += line + "\n";
+  manifestIn.close();
+  std::ofstream(manifest, std::ios::trunc) << kept;
 
   bool listedAtFirst = false;
   EXPECT_EQ(runProgram({}, [&] {
