@@ -127,13 +127,9 @@ std::vector<BundleListing> listInstalledBundles() {
 
 // A tool that checks one plug-in reads only its folder, never the store.
 std::vector<BundleListing> listOnlyBundle() {
-  LilvWorld* world = lilv_world_new();
-  LilvNode* uri = lilv_new_uri(world, onlyBundle.c_str());
-  char* path = lilv_file_uri_parse(lilv_node_as_uri(uri), nullptr);
+  char* path = lilv_file_uri_parse(onlyBundle.c_str(), nullptr);
   std::string bundlePath = path ? path : "";
   lilv_free(path);
-  lilv_node_free(uri);
-  lilv_world_free(world);
   while (bundlePath.size() > 1 && bundlePath.back() == '/') bundlePath.pop_back();
   bundlesRead.push_back(bundlePath);
   BundleListing listing = readBundle({bundlePath, newestModification(bundlePath)}, onlyPlugin);
