@@ -53,13 +53,11 @@ void SvPluginRecheck_DeferAtStart() { au::deferChangedFolders(true); }
 void SvPluginRecheck_Start() {
   au::deferChangedFolders(false);
   std::vector<au::InstalledBundle> pending = au::changedFoldersPending();
-  if (pending.empty() || SvPluginRecheck_IsRunning()) return;
   RecheckState& s = state();
+  if (pending.empty() || s.reading.valid()) return;
   s.reading = std::async(std::launch::async, [pending = std::move(pending)] { return au::readFolders(pending); });
   s.poll = platform::foundation::mainRunLoop().scheduleRepeating(kPollInterval, takeInWhenReady);
 }
-
-bool SvPluginRecheck_IsRunning() { return state().reading.valid(); }
 
 void SvPluginRecheck_Finish() {
   stopPolling();

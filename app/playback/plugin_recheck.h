@@ -16,8 +16,5 @@ void SvPluginRecheck_DeferAtStart();
 // a rescan reads changed folders itself.
 void SvPluginRecheck_Start();
 
-// Whether a reading is under way or its result waits to be taken in.
-bool SvPluginRecheck_IsRunning();
-
 // At quit: waits for a reading under way and drops its result.
 void SvPluginRecheck_Finish();

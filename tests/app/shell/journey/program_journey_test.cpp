@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +37,9 @@
 #include "app/document/doc_data.h"
 #include "app/document/document.h"
 #include "app/playback/player.h"
+#include "app/playback/plugin_chain_owner.h"
+#include "app/playback/plugin_chains.h"
+#include "app/playback/plugin_instance.h"
 #include "app/shell/document_controller.h"
 #include "app/window/controller/docw_controller.h"
 #include "app/window/lists/plugin_chain_list.h"
@@ -633,6 +637,43 @@ std::vector<std::string> addPluginTitles() {
   return titles;
 }
 
+// Walks the pop-up menu that opens next down `path` with the keyboard, as a
+// user does, and chooses its last item.
+void chooseInNextPopUp(std::vector<QString> path) {
+  auto level = std::make_shared<size_t>(0);
+  auto last = std::make_shared<QMenu*>(nullptr);
+  auto tries = std::make_shared<int>(0);
+  auto attempt = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> self = attempt;
+  *attempt = [path, level, last, tries, self] {
+    auto retry = [self] {
+      if (auto strong = self.lock()) QTimer::singleShot(10, [strong] { (*strong)(); });
+    };
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || menu == *last) {
+      if (++*tries < 500) retry();
+      return;
+    }
+    *last = menu;
+    for (QAction* action : menu->actions()) {
+      if (action->text() != path[*level] || !action->isVisible()) continue;
+      menu->setActiveAction(action);
+      if (++*level < path.size()) {
+        QTest::keyClick(menu, Qt::Key_Right);
+        retry();
+      } else {
+        QTest::keyClick(menu, Qt::Key_Return);
+      }
+      return;
+    }
+    std::string titles;
+    for (QAction* action : menu->actions()) titles += " [" + action->text().toStdString() + "]";
+    ADD_FAILURE() << "the menu has no " << path[*level].toStdString() << ", only" << titles;
+    while (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) open->close();
+  };
+  QTimer::singleShot(0, [attempt] { (*attempt)(); });
+}
+
 bool listsPlugin(const std::string& title) {
   const auto titles = addPluginTitles();
   return std::find(titles.begin(), titles.end(), title) != titles.end();
@@ -673,17 +714,33 @@ TEST_F(ProgramJourneyTest, AChangedPlugInReachesTheMenusAfterTheWindowIsUp) {
   fs::last_write_time(description, fs::last_write_time(description) + std::chrono::seconds(2));
 
   bool windowBeforeRecheck = false, changedLater = false;
+  std::vector<std::string> mixChainNames;
   EXPECT_EQ(runProgram({}, [&] {
               windowBeforeRecheck = frontWindowWidget() && frontWindowWidget()->isVisible() &&
                                     listsPlugin("Stereo Gain") && !listsPlugin("Stereo Gain Two");
               screenshot(frontWindowWidget(), "plugins-before-recheck");
               changedLater = waitUntil([] { return listsPlugin("Stereo Gain Two") && !listsPlugin("Stereo Gain"); },
                                        30000);
+              if (!changedLater) return;
+              // The user adds the plug-in as it is now to the mix chain.
+              SvDocwController* front = SvFrontmostDocwController();
+              ASSERT_NE(front, nullptr);
+              chooseInNextPopUp({"LV2 Plug-ins", "Senvola Tests", "Stereo Gain Two"});
+              QTest::mouseClick(platform::appkit::widgetOf(front->mixChainList().addPluginButton()->button()),
+                                Qt::LeftButton);
+              SvDocData& docData = frontDocument()->docData();
+              ASSERT_TRUE(waitUntil([&] { return !SvPluginChainRegistry::shared().mixChain(docData).instances().empty(); }));
+              mixChainNames.clear();
+              for (SvPluginInstance* instance : SvPluginChainRegistry::shared().mixChain(docData).instances())
+                mixChainNames.push_back(instance->name());
               screenshot(frontWindowWidget(), "plugins-after-recheck");
+              answerAlert("Don't Save", nullptr, "unsaved-plugin-chain");
+              if (MenuItem* quit = menuItem("Senvola", "terminate:")) quit->perform();
             }),
             0);
   EXPECT_TRUE(windowBeforeRecheck);
   EXPECT_TRUE(changedLater);
+  EXPECT_EQ(mixChainNames, (std::vector<std::string>{"Stereo Gain Two"}));
 }
 
 }  // namespace
