@@ -60,7 +60,9 @@ class ComponentListingStore {
 };
 
 // The store the registry reads from and fills from now on (null: none, every
-// folder is read). The registry is read again on its next use.
+// folder is read). A store given re-checks the installed folders: the
+// registry is read again on its next use, and components found earlier
+// become invalid.
 void setComponentListingStore(ComponentListingStore* store);
 ComponentListingStore* componentListingStore();
 
