@@ -37,6 +37,11 @@ bool sameListing(const au::BundleListing& a, const au::BundleListing& b) {
 
 }  // namespace
 
+// The plug-in library's RDF store keeps a node it made from a description
+// naming an invalid URI (in the system's library, outside this program):
+// not a leak of ours to report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsord\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto parts = fuzz::SplitParts(fuzz::AsText(data, size));
   const std::filesystem::path bundle = fuzz::ScratchDir() / "listing" / "fuzzed.lv2";
