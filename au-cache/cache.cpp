@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "au-cache/alerts.h"
+#include "au-cache/listing_store.h"
 #include "au-cache/localized.h"
 #include "au-cache/manager_window.h"
 #include "au-cache/model.h"
@@ -104,6 +105,7 @@ PLVCache::PLVCache(std::string hostID, std::string hostName, bool usesValidation
 }
 
 PLVCache::~PLVCache() {
+  if (listingStore_ && au::componentListingStore() == listingStore_.get()) au::setComponentListingStore(nullptr);
   // Windows cannot be taken down once the application object is gone (a
   // cache released at the end of the process): the process ends with them.
   if (auManager_ && !platform::appkit::applicationIsRunning()) static_cast<void>(auManager_.release());
@@ -128,7 +130,7 @@ bool PLVCache::openStore() {
   auto model = PLVBuildObjectModel();
   std::string error;
   context_ = cd::ObjectContext::open(model, file, &error);
-  if (context_) return true;
+  if (context_) return openListingStore(*folder);
 
   // A store that cannot be read must not leave the host without plug-ins
   // for good: it is kept aside for inspection and the cache starts afresh.
@@ -142,7 +144,15 @@ bool PLVCache::openStore() {
                                 error.c_str(), aside.c_str()),
                       PLVLocalized("OK"));
   context_ = cd::ObjectContext::open(model, file, &error);
-  return context_ != nullptr;
+  return context_ && openListingStore(*folder);
+}
+
+bool PLVCache::openListingStore(const std::filesystem::path& folder) {
+  // Without it every start reads every installed plug-in's description,
+  // which is slow but loses nothing.
+  listingStore_ = PLVListingStore::open(folder);
+  if (listingStore_) au::setComponentListingStore(listingStore_.get());
+  return true;
 }
 
 void PLVCache::findOrCreateHostRow() {

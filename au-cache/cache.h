@@ -20,6 +20,7 @@
 
 // Where and how a cache works; the defaults suit a host application.
 class PLVManagerController;
+class PLVListingStore;
 
 struct PLVCacheOptions {
   // Folder of the store file; empty: $XDG_CACHE_HOME, else ~/.cache (with
@@ -112,6 +113,7 @@ class PLVCache {
  private:
   PLVCache(std::string hostID, std::string hostName, bool usesValidation, const PLVCacheOptions& options);
   bool openStore();
+  bool openListingStore(const std::filesystem::path& folder);
   void findOrCreateHostRow();
   void askAboutCrashedPropertyReads(PLVCacheDelegate* delegate);
   void listUnit(PLVPlugInInfo* unit) { audioUnits_.push_back(unit); }
@@ -135,4 +137,5 @@ class PLVCache {
   PLVProgressPanel* progressPanel_ = nullptr;  // while open
   PLVResultsView* resultsView_ = nullptr;       // during a run
   std::unique_ptr<PLVManagerController> auManager_;
+  std::unique_ptr<PLVListingStore> listingStore_;
 };

@@ -12,6 +12,7 @@ set(SENVOLA_FUZZ_TARGETS
   document_package:senvola_app_document,senvola_engine
   pluvex_archive:senvola_au_cache
   validator_version:senvola_au_cache
+  plugin_listing:senvola_au_cache
   overview_store:senvola_app_document
   overview_samples:senvola_app_document
   network_files:senvola_music_theory

@@ -25,6 +25,7 @@
 #include "app/playback/level_meter_window.h"
 #include "app/playback/player.h"
 #include "app/playback/playlist.h"
+#include "app/playback/plugin_recheck.h"
 #include "app/playback/plugin_window.h"
 #include "app/shell/about_box.h"
 #include "app/shell/alerts.h"
@@ -379,8 +380,12 @@ int Program::run(const std::vector<std::string>& files, std::function<void()> wh
   if (const auto caches = platform::carbon::applicationCacheFolder())
     SvRemoveStaleCacheFiles(*caches, kSvStaleCacheFileAge);
 
+  // The engine starts with the plug-ins the cache kept; what changed since
+  // is read behind the first window.
+  SvPluginRecheck_DeferAtStart();
   m_delegate->applicationWillFinishLaunching();
   if (m_terminated) {
+    SvPluginRecheck_Finish();
     SvEngine_Dispose();
     return 1;
   }
@@ -396,10 +401,12 @@ int Program::run(const std::vector<std::string>& files, std::function<void()> wh
       m_delegate->doOpenFiles(std::vector<std::string>(lines.begin() + 1, lines.end()));
     });
   int code = 0;
+  if (!m_terminated) platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), SvPluginRecheck_Start);
   if (whenLaunched && !m_terminated)
     platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), std::move(whenLaunched));
   if (!m_terminated) code = m_application.run();
   SvDlogAbout::closeSplashWindow_local();
+  SvPluginRecheck_Finish();
   SvEngine_Dispose();
   m_controller.reset();
   return code;

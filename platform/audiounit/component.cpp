@@ -3,32 +3,20 @@
 #include <lilv/lilv.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
 
+#include "platform/audiounit/bundle_scan.h"
 #include "platform/audiounit/component_entry.h"
+#include "platform/audiounit/component_listing.h"
 
 namespace platform::audiounit {
 
 namespace {
-
-constexpr const char* kLv2 = "http://lv2plug.in/ns/lv2core#";
-constexpr const char* kAtom = "http://lv2plug.in/ns/ext/atom#";
-constexpr const char* kEvent = "http://lv2plug.in/ns/ext/event#";
-constexpr const char* kMidiEvent = "http://lv2plug.in/ns/ext/midi#MidiEvent";
-
-std::string lv2(const char* term) { return std::string(kLv2) + term; }
-
-// Owns one node of the backend.
-struct Node {
-  explicit Node(LilvNode* n) : node(n) {}
-  ~Node() { lilv_node_free(node); }
-  Node(const Node&) = delete;
-  Node& operator=(const Node&) = delete;
-  LilvNode* node;
-};
 
 std::uint64_t hashText(const std::string& text, std::uint32_t salt) {
   std::uint64_t h = 1469598103934665603ull ^ salt;
@@ -51,82 +39,23 @@ FourCharCode printableCode(const std::string& text, std::uint32_t salt) {
   return code;
 }
 
-struct PortCounts {
-  unsigned audioIn = 0, audioOut = 0;
-  bool midiIn = false;
-};
-
-PortCounts countPorts(LilvWorld* world, const LilvPlugin* plugin) {
-  Node audio(lilv_new_uri(world, lv2("AudioPort").c_str()));
-  Node input(lilv_new_uri(world, lv2("InputPort").c_str()));
-  Node output(lilv_new_uri(world, lv2("OutputPort").c_str()));
-  Node atomPort(lilv_new_uri(world, (std::string(kAtom) + "AtomPort").c_str()));
-  Node eventPort(lilv_new_uri(world, (std::string(kEvent) + "EventPort").c_str()));
-  Node midi(lilv_new_uri(world, kMidiEvent));
-  PortCounts counts;
-  const std::uint32_t n = lilv_plugin_get_num_ports(plugin);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const LilvPort* port = lilv_plugin_get_port_by_index(plugin, i);
-    const bool isInput = lilv_port_is_a(plugin, port, input.node);
-    if (lilv_port_is_a(plugin, port, audio.node)) {
-      (isInput ? counts.audioIn : counts.audioOut)++;
-    } else if (isInput && (lilv_port_is_a(plugin, port, atomPort.node) || lilv_port_is_a(plugin, port, eventPort.node)) &&
-               lilv_port_supports_event(plugin, port, midi.node)) {
-      counts.midiIn = true;
-    }
-  }
-  return counts;
-}
-
-// Whether the plug-in states the class itself, read from its own data so
-// that the answer is the same when only its bundle is loaded.
-bool isOfClass(LilvWorld* world, const LilvPlugin* plugin, const char* term) {
-  Node rdfType(lilv_new_uri(world, "http://www.w3.org/1999/02/22-rdf-syntax-ns#type"));
-  Node wanted(lilv_new_uri(world, lv2(term).c_str()));
-  LilvNodes* types = lilv_plugin_get_value(plugin, rdfType.node);
-  const bool found = types && lilv_nodes_contains(types, wanted.node);
-  lilv_nodes_free(types);
-  return found;
-}
-
-FourCharCode typeFor(LilvWorld* world, const LilvPlugin* plugin, const PortCounts& ports) {
-  if (isOfClass(world, plugin, "InstrumentPlugin")) return fourCharCode("aumu");
-  if (isOfClass(world, plugin, "MixerPlugin")) return fourCharCode("aumx");
-  if (isOfClass(world, plugin, "SpatialPlugin")) return fourCharCode("aupn");
-  if (ports.audioIn == 0) return ports.midiIn ? fourCharCode("aumu") : fourCharCode("augn");
-  return ports.midiIn ? fourCharCode("aumf") : fourCharCode("aufx");
-}
-
-std::string nodeText(LilvNode* node) {
-  std::string text = node ? lilv_node_as_string(node) : "";
-  lilv_node_free(node);
-  return text;
-}
-
 // The maker of a plug-in as codes are made from it: its author's name, else
 // the host part of its URI.
-std::string makerKey(const LilvPlugin* plugin, const std::string& uri, const std::string& author) {
-  (void)plugin;
+std::string makerKey(const std::string& uri, const std::string& author) {
   if (!author.empty()) return author;
   const auto scheme = uri.find("://");
   const auto start = scheme == std::string::npos ? 0 : scheme + 3;
   return uri.substr(start, uri.find('/', start) - start);
 }
 
-std::uint32_t versionPart(const LilvPlugin* plugin, LilvWorld* world, const char* term, bool* found) {
-  Node predicate(lilv_new_uri(world, lv2(term).c_str()));
-  LilvNodes* values = lilv_plugin_get_value(plugin, predicate.node);
-  std::uint32_t value = 0;
-  if (values && lilv_nodes_size(values) > 0) {
-    const LilvNode* v = lilv_nodes_get_first(values);
-    if (lilv_node_is_int(v) && lilv_node_as_int(v) >= 0) {
-      value = static_cast<std::uint32_t>(lilv_node_as_int(v));
-      *found = true;
-    }
-  }
-  lilv_nodes_free(values);
-  return value;
-}
+// Owns one node of the backend.
+struct Node {
+  Node(LilvWorld* world, const std::string& uri) : node(lilv_new_uri(world, uri.c_str())) {}
+  ~Node() { lilv_node_free(node); }
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  LilvNode* node;
+};
 
 }  // namespace
 
@@ -145,68 +74,109 @@ PluginWorld::~PluginWorld() {
 namespace {
 
 struct Registry {
-  std::shared_ptr<PluginWorld> world;
   std::vector<std::unique_ptr<ComponentEntry>> entries;
+  std::vector<std::string> specificationUris;  // loaded with every plug-in made
+  // One world per folder a plug-in was made from, shared by its instances.
+  std::map<std::string, std::shared_ptr<PluginWorld>> worlds;
 };
 
 std::mutex registryMutex;
 Registry* currentRegistry = nullptr;
+ComponentListingStore* listingStore = nullptr;
+std::vector<std::string> bundlesRead;  // since the last reload
+bool deferringChangedFolders = false;
+std::vector<InstalledBundle> pendingFolders;  // left unread by the last reading
+std::vector<std::string> presentFolders;      // found by the last reading
 
 std::string onlyBundle;  // empty: every installed plug-in
 std::string onlyPlugin;  // empty: every plug-in of the bundle
 
+void forgetRegistry() {
+  delete currentRegistry;
+  currentRegistry = nullptr;
+  bundlesRead.clear();
+}
+
+// The listing of every installed folder: from the store where the folder is
+// unchanged, else read from its files (and kept in the store).
+std::vector<BundleListing> listInstalledBundles() {
+  std::vector<BundleListing> listings;
+  presentFolders.clear();
+  pendingFolders.clear();
+  for (const InstalledBundle& bundle : findInstalledBundles()) {
+    presentFolders.push_back(bundle.path);
+    std::optional<BundleListing> stored = listingStore ? listingStore->find(bundle.path) : std::nullopt;
+    if (stored && stored->modified == bundle.modified) {
+      listings.push_back(std::move(*stored));
+      continue;
+    }
+    // A new folder is read now: a document opened at start may name its
+    // plug-ins, and a chain drops a plug-in it cannot find.
+    if (stored && deferringChangedFolders) {
+      pendingFolders.push_back(bundle);
+      listings.push_back(std::move(*stored));
+      continue;
+    }
+    bundlesRead.push_back(bundle.path);
+    listings.push_back(readBundle(bundle));
+    if (listingStore) listingStore->keep(listings.back());
+  }
+  if (listingStore) listingStore->finish(presentFolders);
+  return listings;
+}
+
+// A tool that checks one plug-in reads only its folder, never the store.
+std::vector<BundleListing> listOnlyBundle() {
+  char* path = lilv_file_uri_parse(onlyBundle.c_str(), nullptr);
+  std::string bundlePath = path ? path : "";
+  lilv_free(path);
+  while (bundlePath.size() > 1 && bundlePath.back() == '/') bundlePath.pop_back();
+  bundlesRead.push_back(bundlePath);
+  BundleListing listing = readBundle({bundlePath, newestModification(bundlePath)}, onlyPlugin);
+  listing.uri = onlyBundle;
+  return {listing};
+}
+
+struct Found {
+  const ComponentListing* plugin;
+  const BundleListing* bundle;
+};
+
 std::unique_ptr<Registry> loadRegistry() {
   auto registry = std::make_unique<Registry>();
-  registry->world = std::make_shared<PluginWorld>();
-  LilvWorld* world = lilv_world_new();
-  registry->world->world = world;
-  if (onlyBundle.empty()) {
-    lilv_world_load_all(world);
-  } else {
-    Node bundle(lilv_new_uri(world, onlyBundle.c_str()));
-    lilv_world_load_bundle(world, bundle.node);
-  }
+  const std::vector<BundleListing> listings = onlyBundle.empty() ? listInstalledBundles() : listOnlyBundle();
 
-  struct Found {
-    std::string uri, name, maker;
-    FourCharCode type;
-    const LilvPlugin* plugin;
-    PortCounts ports;
-  };
   std::vector<Found> found;
-  const LilvPlugins* plugins = lilv_world_get_all_plugins(world);
-  LILV_FOREACH(plugins, it, plugins) {
-    const LilvPlugin* plugin = lilv_plugins_get(plugins, it);
-    if (!onlyPlugin.empty() && onlyPlugin != lilv_node_as_uri(lilv_plugin_get_uri(plugin))) continue;
-    PortCounts ports = countPorts(world, plugin);
-    if (ports.audioIn + ports.audioOut == 0) continue;
-    const std::string uri = lilv_node_as_uri(lilv_plugin_get_uri(plugin));
-    found.push_back({uri, nodeText(lilv_plugin_get_name(plugin)), nodeText(lilv_plugin_get_author_name(plugin)),
-                     typeFor(world, plugin, ports), plugin, ports});
+  std::set<std::string> seen;  // a plug-in installed twice counts where it is found first
+  for (const BundleListing& bundle : listings) {
+    if (bundle.specification) registry->specificationUris.push_back(bundle.uri);
+    for (const ComponentListing& plugin : bundle.plugins) {
+      if (!onlyPlugin.empty() && plugin.uri != onlyPlugin) continue;
+      if (plugin.audioInputs + plugin.audioOutputs == 0) continue;
+      if (seen.insert(plugin.uri).second) found.push_back({&plugin, &bundle});
+    }
   }
   // Codes come from the URI and the maker alone; a rare clash is settled in
-  // URI order, so the same set of plug-ins always gets the same codes.
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.uri < b.uri; });
+  // URI order, so the same set of plug-ins always gets the same codes,
+  // whether their listings were read or kept.
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.plugin->uri < b.plugin->uri; });
   std::set<std::tuple<FourCharCode, FourCharCode, FourCharCode>> taken;
   for (const Found& f : found) {
+    const ComponentListing& plugin = *f.plugin;
     auto entry = std::make_unique<ComponentEntry>();
-    const FourCharCode manufacturer = printableCode(makerKey(f.plugin, f.uri, f.maker), 0);
+    const FourCharCode manufacturer = printableCode(makerKey(plugin.uri, plugin.maker), 0);
     FourCharCode subtype = 0;
     for (std::uint32_t salt = 0;; ++salt) {
-      subtype = printableCode(f.uri, salt);
-      if (taken.insert({f.type, subtype, manufacturer}).second) break;
+      subtype = printableCode(plugin.uri, salt);
+      if (taken.insert({plugin.type, subtype, manufacturer}).second) break;
     }
-    entry->description = {f.type, subtype, manufacturer, 0, 0};
-    entry->name = f.maker.empty() ? f.name : f.maker + ": " + f.name;
-    entry->uri = f.uri;
-    bool hasMinor = false, hasMicro = false;
-    const std::uint32_t minor = versionPart(f.plugin, world, "minorVersion", &hasMinor);
-    const std::uint32_t micro = versionPart(f.plugin, world, "microVersion", &hasMicro);
-    entry->hasVersion = hasMinor || hasMicro;
-    entry->version = packedVersion(minor, micro);
-    entry->bundle = lilv_node_as_uri(lilv_plugin_get_bundle_uri(f.plugin));
-    entry->plugin = f.plugin;
-    entry->world = registry->world;
+    entry->description = {plugin.type, subtype, manufacturer, 0, 0};
+    entry->name = plugin.maker.empty() ? plugin.name : plugin.maker + ": " + plugin.name;
+    entry->uri = plugin.uri;
+    entry->hasVersion = plugin.hasVersion;
+    entry->version = plugin.version;
+    entry->bundle = f.bundle->uri;
+    entry->bundlePath = f.bundle->path;
     registry->entries.push_back(std::move(entry));
   }
   return registry;
@@ -222,7 +192,52 @@ bool matches(const ComponentDescription& d, const ComponentDescription& mask) {
          (mask.manufacturer == 0 || mask.manufacturer == d.manufacturer);
 }
 
+ComponentEntry* liveEntry(Registry& r, Component component) {
+  for (auto& entry : r.entries)
+    if (entry.get() == component) return entry.get();
+  return nullptr;
+}
+
+// A world with the specifications and one plug-in folder: what a plug-in
+// needs to be made, without the descriptions of every other one.
+std::shared_ptr<PluginWorld> worldForBundle(Registry& r, const ComponentEntry& entry) {
+  auto& world = r.worlds[entry.bundle];
+  if (world) return world;
+  world = std::make_shared<PluginWorld>();
+  LilvWorld* lilv = lilv_world_new();
+  world->world = lilv;
+  for (const std::string& uri : r.specificationUris) {
+    Node specification(lilv, uri);
+    lilv_world_load_bundle(lilv, specification.node);
+  }
+  lilv_world_load_specifications(lilv);
+  lilv_world_load_plugin_classes(lilv);
+  Node bundle(lilv, entry.bundle);
+  lilv_world_load_bundle(lilv, bundle.node);
+  bundlesRead.push_back(entry.bundlePath);
+  return world;
+}
+
 }  // namespace
+
+bool loadComponentDescription(Component component, std::shared_ptr<PluginWorld>* world, const void** plugin) {
+  std::lock_guard lock(registryMutex);
+  if (!currentRegistry) return false;
+  ComponentEntry* entry = liveEntry(*currentRegistry, component);
+  if (!entry) return false;
+  if (!entry->plugin) {
+    std::shared_ptr<PluginWorld> loaded = worldForBundle(*currentRegistry, *entry);
+    LilvWorld* lilv = static_cast<LilvWorld*>(loaded->world);
+    Node uri(lilv, entry->uri);
+    const LilvPlugin* found = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(lilv), uri.node);
+    if (!found) return false;
+    entry->plugin = found;
+    entry->world = std::move(loaded);
+  }
+  *world = entry->world;
+  *plugin = entry->plugin;
+  return true;
+}
 
 Component findNextComponent(Component previous, const ComponentDescription& mask) {
   std::lock_guard lock(registryMutex);
@@ -254,8 +269,7 @@ Status getComponentVersion(Component component, std::uint32_t* version) {
 
 void reloadComponents() {
   std::lock_guard lock(registryMutex);
-  delete currentRegistry;
-  currentRegistry = nullptr;
+  forgetRegistry();
 }
 
 Status getComponentBundle(Component component, std::string* bundleUri, std::string* pluginUri) {
@@ -269,8 +283,50 @@ void limitComponentsToBundle(const std::string& bundleUri, const std::string& pl
   std::lock_guard lock(registryMutex);
   onlyBundle = bundleUri;
   onlyPlugin = bundleUri.empty() ? std::string() : pluginUri;
-  delete currentRegistry;
-  currentRegistry = nullptr;
+  forgetRegistry();
+}
+
+void setComponentListingStore(ComponentListingStore* store) {
+  std::lock_guard lock(registryMutex);
+  listingStore = store;
+  // A new store re-checks the installed folders against what it kept.
+  if (store) forgetRegistry();
+}
+
+ComponentListingStore* componentListingStore() {
+  std::lock_guard lock(registryMutex);
+  return listingStore;
+}
+
+void deferChangedFolders(bool defer) {
+  std::lock_guard lock(registryMutex);
+  deferringChangedFolders = defer;
+}
+
+std::vector<InstalledBundle> changedFoldersPending() {
+  std::lock_guard lock(registryMutex);
+  return pendingFolders;
+}
+
+std::vector<BundleListing> readFolders(const std::vector<InstalledBundle>& folders) {
+  std::vector<BundleListing> listings;
+  for (const InstalledBundle& folder : folders) listings.push_back(readBundle(folder));
+  return listings;
+}
+
+void keepReadFolders(const std::vector<BundleListing>& listings) {
+  std::lock_guard lock(registryMutex);
+  for (const BundleListing& listing : listings) {
+    bundlesRead.push_back(listing.path);
+    std::erase_if(pendingFolders, [&](const InstalledBundle& b) { return b.path == listing.path; });
+    if (listingStore) listingStore->keep(listing);
+  }
+  if (listingStore) listingStore->finish(presentFolders);
+}
+
+std::vector<std::string> bundlesReadSinceReload() {
+  std::lock_guard lock(registryMutex);
+  return bundlesRead;
 }
 
 }  // namespace platform::audiounit

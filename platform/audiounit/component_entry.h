@@ -23,10 +23,18 @@ struct ComponentEntry {
   std::string name;
   std::string uri;
   std::string bundle;                     // URI of the folder it was installed in
+  std::string bundlePath;                 // the same folder on disk
   bool hasVersion = false;
   std::uint32_t version = 0;
-  const void* plugin = nullptr;           // the backend's plug-in record
-  std::shared_ptr<PluginWorld> world;     // keeps the record alive
+  // The backend's plug-in record and the world that keeps it alive, made
+  // from the plug-in's own folder when the first instance is opened.
+  const void* plugin = nullptr;
+  std::shared_ptr<PluginWorld> world;
 };
+
+// Loads the full description of the component's plug-in (its folder and the
+// specifications, nothing else) unless it is loaded already; false when the
+// plug-in is no longer where it was listed.
+bool loadComponentDescription(Component component, std::shared_ptr<PluginWorld>* world, const void** plugin);
 
 }  // namespace platform::audiounit

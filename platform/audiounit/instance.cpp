@@ -523,12 +523,13 @@ class Lv2Instance final : public Instance {
 }  // namespace
 
 std::unique_ptr<Instance> Instance::open(Component component, std::string* error, const OpenOptions& options) {
-  if (!component || !component->plugin || !component->world) {
+  std::shared_ptr<PluginWorld> world;
+  const void* plugin = nullptr;
+  if (!component || !loadComponentDescription(component, &world, &plugin)) {
     if (error) *error = "no such component";
     return nullptr;
   }
-  auto instance =
-      std::make_unique<Lv2Instance>(component->world, static_cast<const LilvPlugin*>(component->plugin), options);
+  auto instance = std::make_unique<Lv2Instance>(std::move(world), static_cast<const LilvPlugin*>(plugin), options);
   if (!instance->open(error)) return nullptr;
   return instance;
 }

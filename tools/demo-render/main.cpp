@@ -39,6 +39,7 @@
 #include "app/playback/plugin_chains.h"
 #include "app/playback/plugin_instance.h"
 #include "app/shell/prefs/prefs_sv2.h"
+#include "au-cache/listing_store.h"
 #include "engine/bounce/engine_output.h"
 #include "engine/catalogue.h"
 #include "engine/engine_interface.h"
@@ -46,6 +47,8 @@
 #include "engine/playlist/playlist_net.h"
 #include "engine/plugins/unit_loader.h"
 #include "platform/audiounit/component.h"
+#include "platform/audiounit/component_listing.h"
+#include "platform/carbon/folders.h"
 #include "platform/carbon/data_fork.h"
 #include "platform/coreaudio/device_list.h"
 #include "platform/foundation/run_loop.h"
@@ -359,6 +362,11 @@ int main(int argc, char** argv) {
   platform::coreaudio::setSystemDevicesHidden(true);
   UsePlaybackNetsAndDevices();
   SvInstallEngineDiskFiles();
+  // The plug-in cache's folder listing, shared with the program: finding the
+  // one plug-in the demo uses reads no other plug-in's description.
+  std::unique_ptr<PLVListingStore> listing;
+  if (const auto cacheFolder = platform::carbon::userCacheFolder()) listing = PLVListingStore::open(*cacheFolder);
+  if (listing) au::setComponentListingStore(listing.get());
   std::unique_ptr<CAudioUnitsDescriptor> descriptor;
   if (au::Component component = FindPlugIn()) {
     au::ComponentDescription description;
@@ -386,5 +394,6 @@ int main(int argc, char** argv) {
   platform::foundation::setMainRunLoop(nullptr);
   SvEngine_Release();
   if (descriptor) SetCatalogueBuilder([] { return std::vector<CKestinDescriptor*>{}; });
+  if (listing) au::setComponentListingStore(nullptr);
   return status;
 }

@@ -5,9 +5,12 @@
 
 #include "engine/plugins/loader.h"
 #include "engine/plugins/unit_loader.h"
+#include "platform/audiounit/component_listing.h"
 #include "tests/au-cache/cache_fixture.h"
 
 namespace {
+
+namespace au = platform::audiounit;
 
 class UnitLoader : public pluvex_test::CacheTest {
  protected:
@@ -79,6 +82,32 @@ TEST_F(UnitLoader, ValidatesOnlyPendingUnitsAndCountsReEnabledFailuresAsIncompat
   const std::vector<std::string> last = StartNames();
   EXPECT_EQ(RunsOf(unitNamed(PLVCache::sharedAUCache(), gainName)), 1u);
   EXPECT_TRUE(alerts_.empty());
+}
+
+// A start whose cache already lists every installed folder, unchanged since,
+// reads no plug-in description: the units, their codes and their results
+// come from the cache.
+TEST_F(UnitLoader, ASecondStartReadsNoPlugInDescription) {
+  // A unit that states no version is checked again at every start, which
+  // opens it: only the versioned ones are installed here.
+  const std::filesystem::path folder = dir_ / "lv2";
+  const std::filesystem::path bundle = folder / "senvola-test.lv2";
+  std::filesystem::copy(pluvex_test::kTestPlugins, folder, std::filesystem::copy_options::recursive);
+  std::ifstream manifestIn(bundle / "manifest.ttl");
+  std::string manifest, line;
+  while (std::getline(manifestIn, line))
+    if (line.find("note-gain") == std::string::npos) manifest += line + "\n";
+  manifestIn.close();
+  std::ofstream(bundle / "manifest.ttl", std::ios::trunc) << manifest;
+  setenv("LV2_PATH", folder.c_str(), 1);
+
+  const std::vector<std::string> first = StartNames();
+  ASSERT_FALSE(first.empty());
+  EXPECT_FALSE(au::bundlesReadSinceReload().empty());
+
+  EXPECT_EQ(StartNames(), first);
+  EXPECT_TRUE(au::bundlesReadSinceReload().empty());
+  EXPECT_EQ(RunsOf(unitNamed(PLVCache::sharedAUCache(), "Stereo Gain")), 1u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -36,8 +37,13 @@
 #include "app/document/doc_data.h"
 #include "app/document/document.h"
 #include "app/playback/player.h"
+#include "app/playback/plugin_chain_owner.h"
+#include "app/playback/plugin_chains.h"
+#include "app/playback/plugin_instance.h"
 #include "app/shell/document_controller.h"
 #include "app/window/controller/docw_controller.h"
+#include "app/window/lists/plugin_chain_list.h"
+#include "app/window/lists/pop_up_button.h"
 #include "app/window/wave/wave_view.h"
 #include "app/shell/program.h"
 #include "app/shell/resources.h"
@@ -612,6 +618,129 @@ TEST_F(ProgramJourneyTest, AfterADialogClosesThePlayButtonPlays) {
   });
   EXPECT_EQ(run, 0);
   EXPECT_TRUE(played);
+}
+
+// Every title of the front window's add-plug-in menu, submenus included.
+std::vector<std::string> addPluginTitles() {
+  std::vector<std::string> titles;
+  SvDocwController* front = SvFrontmostDocwController();
+  SvPopUpButton* button = front ? front->mixChainList().addPluginButton() : nullptr;
+  if (!button) return titles;
+  std::function<void(const platform::appkit::Menu&)> collect = [&](const platform::appkit::Menu& menu) {
+    for (size_t i = 0; i < menu.itemCount(); ++i) {
+      MenuItem* item = menu.itemAt(i);
+      titles.push_back(item->title());
+      if (item->submenu()) collect(*item->submenu());
+    }
+  };
+  collect(button->menu());
+  return titles;
+}
+
+// Walks the pop-up menu that opens next down `path` with the keyboard, as a
+// user does, and chooses its last item.
+void chooseInNextPopUp(std::vector<QString> path) {
+  auto level = std::make_shared<size_t>(0);
+  auto last = std::make_shared<QMenu*>(nullptr);
+  auto tries = std::make_shared<int>(0);
+  auto attempt = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> self = attempt;
+  *attempt = [path, level, last, tries, self] {
+    auto retry = [self] {
+      if (auto strong = self.lock()) QTimer::singleShot(10, [strong] { (*strong)(); });
+    };
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || menu == *last) {
+      if (++*tries < 500) retry();
+      return;
+    }
+    *last = menu;
+    for (QAction* action : menu->actions()) {
+      if (action->text() != path[*level] || !action->isVisible()) continue;
+      menu->setActiveAction(action);
+      if (++*level < path.size()) {
+        QTest::keyClick(menu, Qt::Key_Right);
+        retry();
+      } else {
+        QTest::keyClick(menu, Qt::Key_Return);
+      }
+      return;
+    }
+    std::string titles;
+    for (QAction* action : menu->actions()) titles += " [" + action->text().toStdString() + "]";
+    ADD_FAILURE() << "the menu has no " << path[*level].toStdString() << ", only" << titles;
+    while (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) open->close();
+  };
+  QTimer::singleShot(0, [attempt] { (*attempt)(); });
+}
+
+bool listsPlugin(const std::string& title) {
+  const auto titles = addPluginTitles();
+  return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
+
+// A start after an installed plug-in changed shows its window with the
+// plug-ins as the cache kept them, reads the changed folder behind it, and
+// the add-plug-in menu then offers the plug-in as it is now.
+TEST_F(ProgramJourneyTest, AChangedPlugInReachesTheMenusAfterTheWindowIsUp) {
+  const fs::path plugins = home / "plugins";
+  fs::copy(fs::path(SENVOLA_BINARY_DIR) / "test-lv2", plugins, fs::copy_options::recursive);
+  ::setenv("LV2_PATH", plugins.c_str(), 1);
+  // Without the plug-in that fails validation, whose alert would stop the start.
+  const fs::path manifest = plugins / "senvola-test.lv2" / "manifest.ttl";
+  std::ifstream manifestIn(manifest);
+  std::string kept, line;
+  while (std::getline(manifestIn, line))
+    if (line.find("urn:senvola:test:nan") == std::string::npos) kept += line + "\n";
+  manifestIn.close();
+  std::ofstream(manifest, std::ios::trunc) << kept;
+
+  bool listedAtFirst = false;
+  EXPECT_EQ(runProgram({}, [&] {
+              listedAtFirst = waitUntil([] { return listsPlugin("Stereo Gain"); });
+              screenshot(frontWindowWidget(), "plugins-first-start");
+            }),
+            0);
+  ASSERT_TRUE(listedAtFirst);
+
+  // A new release of the gain: a new name and version in its description.
+  const fs::path description = plugins / "senvola-test.lv2" / "plugins.ttl";
+  std::ifstream in(description);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  text.replace(text.find("\"Stereo Gain\""), 13, "\"Stereo Gain Two\"");
+  text.replace(text.find("lv2:minorVersion 2"), 18, "lv2:minorVersion 3");
+  std::ofstream(description, std::ios::trunc) << text;
+  fs::last_write_time(description, fs::last_write_time(description) + std::chrono::seconds(2));
+
+  bool windowBeforeRecheck = false, changedLater = false;
+  std::vector<std::string> mixChainNames;
+  EXPECT_EQ(runProgram({}, [&] {
+              windowBeforeRecheck = frontWindowWidget() && frontWindowWidget()->isVisible() &&
+                                    listsPlugin("Stereo Gain") && !listsPlugin("Stereo Gain Two");
+              screenshot(frontWindowWidget(), "plugins-before-recheck");
+              changedLater = waitUntil([] { return listsPlugin("Stereo Gain Two") && !listsPlugin("Stereo Gain"); },
+                                       30000);
+              if (!changedLater) return;
+              // The user adds the plug-in as it is now to the mix chain.
+              SvDocwController* front = SvFrontmostDocwController();
+              ASSERT_NE(front, nullptr);
+              chooseInNextPopUp({"LV2 Plug-ins", "Senvola Tests", "Stereo Gain Two"});
+              QTest::mouseClick(platform::appkit::widgetOf(front->mixChainList().addPluginButton()->button()),
+                                Qt::LeftButton);
+              SvDocData& docData = frontDocument()->docData();
+              ASSERT_TRUE(waitUntil([&] { return !SvPluginChainRegistry::shared().mixChain(docData).instances().empty(); }));
+              mixChainNames.clear();
+              for (SvPluginInstance* instance : SvPluginChainRegistry::shared().mixChain(docData).instances())
+                mixChainNames.push_back(instance->name());
+              screenshot(frontWindowWidget(), "plugins-after-recheck");
+              answerAlert("Don't Save", nullptr, "unsaved-plugin-chain");
+              if (MenuItem* quit = menuItem("Senvola", "terminate:")) quit->perform();
+            }),
+            0);
+  EXPECT_TRUE(windowBeforeRecheck);
+  EXPECT_TRUE(changedLater);
+  EXPECT_EQ(mixChainNames, (std::vector<std::string>{"Stereo Gain Two"}));
 }
 
 }  // namespace
