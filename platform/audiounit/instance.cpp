@@ -309,13 +309,14 @@ class Lv2Instance final : public Instance {
   }
 
   bool sendAtom(std::uint32_t port, const void* atom, std::uint32_t size) override {
-    if (port >= ports_.size() || ports_[port].kind != PortKind::AtomIn || !atom || size < sizeof(LV2_Atom)) return false;
+    if (port >= ports_.size() || ports_[port].kind != PortKind::AtomIn || !atom || size < sizeof(LV2_Atom))
+      return false;
     LV2_Atom header;
     std::memcpy(&header, atom, sizeof header);
     if (sizeof(LV2_Atom) + std::uint64_t{header.size} != size) return false;
     // It must fit, as an event, into the sequence of one render.
-    if (std::uint64_t{size} + sizeof(LV2_Atom_Event::time) > sequenceCapacity(ports_[port]) - sizeof(LV2_Atom_Sequence_Body))
-      return false;
+    const std::uint64_t room = sequenceCapacity(ports_[port]) - sizeof(LV2_Atom_Sequence_Body);
+    if (std::uint64_t{size} + sizeof(LV2_Atom_Event::time) > room) return false;
     return ports_[port].atomQueue->write(size, atom);
   }
 
@@ -376,7 +377,8 @@ class Lv2Instance final : public Instance {
     auto* event = reinterpret_cast<LV2_Atom_Event*>(atomEvent_.data());
     const auto room = static_cast<std::uint32_t>(atomEvent_.size() * sizeof(std::uint64_t) - sizeof(event->time));
     std::uint32_t size = 0;
-    while (port.atomQueue->peekSize(&size) && capacity - sequence->atom.size >= sizeof(event->time) + std::uint64_t{size}) {
+    while (port.atomQueue->peekSize(&size) &&
+           capacity - sequence->atom.size >= sizeof(event->time) + std::uint64_t{size}) {
       if (!port.atomQueue->read(reinterpret_cast<std::uint8_t*>(&event->body), room, &size)) continue;
       event->time.frames = 0;
       lv2_atom_sequence_append_event(sequence, capacity, event);

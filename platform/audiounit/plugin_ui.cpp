@@ -184,7 +184,8 @@ struct PluginUi::State {
 
   static void deliverAtom(void* context, std::uint32_t port, const void* atom, std::uint32_t size) {
     auto* state = static_cast<State*>(context);
-    if (state->descriptor->port_event) state->descriptor->port_event(state->handle, port, size, state->eventTransfer, atom);
+    if (state->descriptor->port_event)
+      state->descriptor->port_event(state->handle, port, size, state->eventTransfer, atom);
   }
 
   static void dropAtom(void*, std::uint32_t, const void*, std::uint32_t) {}

@@ -265,7 +265,8 @@ TEST_F(PluginUiTest, AtomsTheUnitCannotTakeAreRefused) {
   // Through the editor's own write function nothing of it arrives either.
   auto ui = au::PluginUi::open(*unit, kParent, nullptr);
   ASSERT_NE(ui, nullptr);
-  for (const Case& c : cases) record_->write(record_->controller, c.port, c.size, record_->eventTransfer, c.atom->data());
+  for (const Case& c : cases)
+    record_->write(record_->controller, c.port, c.size, record_->eventTransfer, c.atom->data());
   renderOnce(*unit);
   EXPECT_TRUE(ui->idle());
   EXPECT_EQ(record_->echoes, 0);
