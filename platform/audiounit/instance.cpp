@@ -24,9 +24,11 @@ namespace {
 constexpr const char* kLv2 = "http://lv2plug.in/ns/lv2core#";
 constexpr const char* kAtom = "http://lv2plug.in/ns/ext/atom#";
 constexpr std::uint32_t kAtomBufferBytes = 8192;  // the least an atom port gets
-// Messages an atom port's queue holds between two renders (or two looks of
-// the editor): several buffers' worth, so that a burst is not lost.
+// What an atom port's queue holds between two renders (or two looks of the
+// editor): several buffers' worth, so that a burst is not lost, up to a
+// megabyte; never less than one buffer, whose largest atom must fit.
 constexpr std::size_t kAtomQueueBuffers = 8;
+constexpr std::size_t kAtomQueueMostBytes = 1 << 20;
 constexpr double kOpenSampleRateHz = 44100.0;
 // The engine renders in slices of this many frames, so an instance opened
 // for it need not start again when it is initialised.
@@ -480,7 +482,9 @@ class Lv2Instance final : public Instance {
         port.kind = isInput ? PortKind::AtomIn : PortKind::AtomOut;
         const std::size_t words = (atomBufferBytes(p) + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
         port.atomBuffer.assign(words, 0);
-        port.atomQueue = std::make_unique<MessageRing>(kAtomQueueBuffers * words * sizeof(std::uint64_t));
+        const std::size_t bytes = words * sizeof(std::uint64_t);
+        port.atomQueue = std::make_unique<MessageRing>(
+            std::max(bytes + sizeof(std::uint32_t), std::min(kAtomQueueBuffers * bytes, kAtomQueueMostBytes)));
         // Room for the largest event any port's sequence holds.
         if (atomEvent_.size() < words) atomEvent_.assign(words, 0);
       }
