@@ -677,6 +677,12 @@ void Window::whenOnScreen(std::function<void()> handler) {
   if (impl_->onScreen && handle) handle->removeEventFilter(impl_->onScreen.get());
   impl_->onScreen.reset();
   if (!handler || !handle) return;
+  // Already on screen: no first expose is to come, and a later one (the
+  // window uncovered) must not set off the handler long after.
+  if (impl_->widget->isVisible() && handle->isExposed()) {
+    handler();
+    return;
+  }
   impl_->onScreen = std::make_unique<FirstExposeFilter>(std::move(handler));
   handle->installEventFilter(impl_->onScreen.get());
 }

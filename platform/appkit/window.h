@@ -237,9 +237,10 @@ class Window {
   // or the program resized the window.
   void setContentResizeHandler(std::function<void(const Size& size)> handler);
   // Told once, when the window next comes on screen after being ordered
-  // front. Under a window manager that is after the manager has framed and
-  // placed it: its frame and origin are then the ones the user sees. A new
-  // handler replaces one not yet told; null removes it.
+  // front (at once when it is on screen already). Under a window manager
+  // that is after the manager has framed and placed it: its frame and origin
+  // are then the ones the user sees. A new handler replaces one not yet
+  // told; null removes it.
   void whenOnScreen(std::function<void()> handler);
 
   // Runs the window application-modal until stopModal(); answers its code.

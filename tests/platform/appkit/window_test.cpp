@@ -134,6 +134,9 @@ TEST_F(WindowTest, WhenOnScreenIsToldOnceTheWindowIsShownAndOnlyTheLastHandler) 
   QTest::qWait(50);
   EXPECT_EQ(told, 1);
   EXPECT_EQ(replaced, 0);
+  // Given while the window is on screen, a handler is told at once.
+  window.whenOnScreen([&] { ++told; });
+  EXPECT_EQ(told, 2);
   // A handler given up before the window shows is never told.
   Window other({100, 100}, WindowStyle::titled);
   other.whenOnScreen([&] { ++replaced; });
