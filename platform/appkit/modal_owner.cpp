@@ -1,6 +1,8 @@
 #include "platform/appkit/modal_owner.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QWindow>
 
 namespace platform::appkit {
@@ -15,6 +17,47 @@ bool isOrdinaryWindow(const QWidget* widget) {
 }
 
 bool isInside(const QWidget* widget, const QWidget* window) { return widget && widget->window() == window; }
+
+// Hands the activation back to the owner whenever the window system
+// activates the dialog after its run ended. A dialog that ends before the
+// window manager has even mapped it (a quick click, a sheet a program ends
+// at once) still has its activation request pending: the toolkit sends it
+// when the map arrives, and the hidden dialog would keep the keys while the
+// manager shows the owner in front. Watches the dialog until it is shown
+// again.
+class ActivationReturn final : public QObject {
+ public:
+  ActivationReturn(QWidget* dialog, QWidget* owner) : QObject(dialog), owner_(owner) {}
+  void setOwner(QWidget* owner) { owner_ = owner; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show) {
+      dialog->removeEventFilter(this);
+      deleteLater();
+    } else if (event->type() == QEvent::WindowActivate && !dialog->isVisible() && owner_) {
+      // Asked once the toolkit has finished moving the activation to the
+      // dialog: until then it counts the owner as still active.
+      QTimer::singleShot(0, owner_, [owner = owner_, dialog = QPointer<QWidget>(dialog)] {
+        if (owner && owner->isVisible() && (!dialog || !dialog->isVisible())) owner->activateWindow();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPointer<QWidget> owner_;
+};
+
+void returnLateActivations(QWidget* dialog, QWidget* owner) {
+  for (QObject* child : dialog->children())
+    if (auto* existing = dynamic_cast<ActivationReturn*>(child)) {
+      existing->setOwner(owner);
+      return;
+    }
+  dialog->installEventFilter(new ActivationReturn(dialog, owner));
+}
 
 }  // namespace
 
@@ -48,9 +91,14 @@ void endModalRun(QWidget* dialog, const QPointer<QWidget>& owner) {
   // window then stays blocked.
   dialog->hide();
   dialog->setWindowModality(Qt::NonModal);
+  // Put away, the dialog no longer belongs above the owner. While tied to
+  // it, the toolkit counts the owner as active whenever the dialog is, and
+  // would not ask the window manager to give the owner the keys back.
+  if (QWindow* handle = dialog->windowHandle(); handle && !dialog->parentWidget()) handle->setTransientParent(nullptr);
   if (owner && owner->isVisible()) {
     owner->raise();
     owner->activateWindow();
+    returnLateActivations(dialog, owner);
   }
 }
 

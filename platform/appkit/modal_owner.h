@@ -20,7 +20,9 @@ void keepAbove(QWidget* window, QWidget* owner);
 // Ends the modal state of `dialog` and gives `owner` its mouse and keys
 // back: grabs and pop-ups of the dialog are released, the dialog is put away
 // while still modal (only a modal window that is hidden lets the windows it
-// blocked take input again), made non-modal, and the owner made active.
+// blocked take input again), made non-modal, and the owner made active. An
+// activation of the dialog that the window system delivers after this, while
+// the dialog stays hidden, goes back to the owner.
 void endModalRun(QWidget* dialog, const QPointer<QWidget>& owner);
 
 }  // namespace platform::appkit

@@ -425,6 +425,29 @@ class ContentResizeFilter final : public QObject {
   std::function<void(const Size&)> handler_;
 };
 
+// Runs a handler once, at the first expose of the window it watches: under
+// a window manager, the window is exposed only after the manager has
+// framed and placed it, so its frame is known from then on.
+class FirstExposeFilter final : public QObject {
+ public:
+  explicit FirstExposeFilter(std::function<void()> handler) : handler_(std::move(handler)) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Expose && handler_ && static_cast<QWindow*>(object)->isExposed()) {
+      object->removeEventFilter(this);
+      // The handler may set another one, which replaces this filter.
+      auto handler = std::move(handler_);
+      handler_ = nullptr;
+      handler();
+    }
+    return QObject::eventFilter(object, event);
+  }
+
+ private:
+  std::function<void()> handler_;
+};
+
 }  // namespace
 
 struct Window::Impl {
@@ -435,6 +458,7 @@ struct Window::Impl {
   std::unique_ptr<StayAboveFilter> stayAbove;
   std::unique_ptr<ModifierKeyFilter> modifierKeys;
   std::unique_ptr<ContentResizeFilter> contentResize;
+  std::unique_ptr<FirstExposeFilter> onScreen;
   bool snaps = false;
   double snapGravity = 0.0;
   bool waitingForNextCall = false;
@@ -515,6 +539,7 @@ Window::~Window() {
   impl_->keyEquivalents.reset();
   impl_->modifierKeys.reset();
   if (impl_->contentResize) setContentResizeHandler(nullptr);
+  impl_->onScreen.reset();
   impl_->stayAbove.reset();
   impl_->content.reset();
   impl_->widget.reset();
@@ -643,6 +668,23 @@ void Window::setContentResizeHandler(std::function<void(const Size& size)> handl
   if (!handler) return;
   impl_->contentResize = std::make_unique<ContentResizeFilter>(std::move(handler));
   content->installEventFilter(impl_->contentResize.get());
+}
+
+void Window::whenOnScreen(std::function<void()> handler) {
+  // The window-system window is made now, so that its first expose is seen.
+  impl_->widget->winId();
+  QWindow* handle = impl_->widget->windowHandle();
+  if (impl_->onScreen && handle) handle->removeEventFilter(impl_->onScreen.get());
+  impl_->onScreen.reset();
+  if (!handler || !handle) return;
+  // Already on screen: no first expose is to come, and a later one (the
+  // window uncovered) must not set off the handler long after.
+  if (impl_->widget->isVisible() && handle->isExposed()) {
+    handler();
+    return;
+  }
+  impl_->onScreen = std::make_unique<FirstExposeFilter>(std::move(handler));
+  handle->installEventFilter(impl_->onScreen.get());
 }
 
 bool Window::makeFirstResponder(View* view) {

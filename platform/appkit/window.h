@@ -236,6 +236,12 @@ class Window {
   // Told the content view's new size whenever it changes, whether the user
   // or the program resized the window.
   void setContentResizeHandler(std::function<void(const Size& size)> handler);
+  // Told once, when the window next comes on screen after being ordered
+  // front (at once when it is on screen already). Under a window manager
+  // that is after the manager has framed and placed it: its frame and origin
+  // are then the ones the user sees. A new handler replaces one not yet
+  // told; null removes it.
+  void whenOnScreen(std::function<void()> handler);
 
   // Runs the window application-modal until stopModal(); answers its code.
   // The window is put away when the run ends, and the window that was in

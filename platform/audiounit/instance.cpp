@@ -2,6 +2,7 @@
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
+#include <lv2/atom/util.h>
 #include <lv2/port-groups/port-groups.h>
 #include <lv2/resize-port/resize-port.h>
 #include <lv2/state/state.h>
@@ -23,6 +24,11 @@ namespace {
 constexpr const char* kLv2 = "http://lv2plug.in/ns/lv2core#";
 constexpr const char* kAtom = "http://lv2plug.in/ns/ext/atom#";
 constexpr std::uint32_t kAtomBufferBytes = 8192;  // the least an atom port gets
+// What an atom port's queue holds between two renders (or two looks of the
+// editor): several buffers' worth, so that a burst is not lost, up to a
+// megabyte; never less than one buffer, whose largest atom must fit.
+constexpr std::size_t kAtomQueueBuffers = 8;
+constexpr std::size_t kAtomQueueMostBytes = 1 << 20;
 constexpr double kOpenSampleRateHz = 44100.0;
 // The engine renders in slices of this many frames, so an instance opened
 // for it need not start again when it is initialised.
@@ -47,6 +53,9 @@ struct Port {
   float value = 0;
   bool toggled = false;
   std::vector<std::uint64_t> atomBuffer;  // 8-byte aligned room for an atom sequence
+  // Atoms on their way to the plug-in (an input) or from it (an output);
+  // made with the port, so the render thread never allocates for them.
+  std::unique_ptr<MessageRing> atomQueue;
   std::vector<float> scratch;             // for ports nobody reads
 };
 
@@ -288,25 +297,37 @@ class Lv2Instance final : public Instance {
         case PortKind::AudioOut: where = outputs[out++]; break;
         case PortKind::ControlIn: where = &port.value; break;
         case PortKind::ControlOut: where = &port.value; break;
-        case PortKind::AtomIn:
-        case PortKind::AtomOut: {
-          auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(port.atomBuffer.data());
-          const bool input = port.kind == PortKind::AtomIn;
-          const auto capacity = static_cast<std::uint32_t>(port.atomBuffer.size() * sizeof(std::uint64_t));
-          sequence->atom.size = input ? sizeof(LV2_Atom_Sequence_Body) : capacity - sizeof(LV2_Atom);
-          sequence->atom.type = input ? sequenceType_ : chunkType_;
-          sequence->body.unit = 0;
-          sequence->body.pad = 0;
-          where = sequence;
-          break;
-        }
+        case PortKind::AtomIn: where = inputSequence(port); break;
+        case PortKind::AtomOut: where = emptyOutputSequence(port); break;
         case PortKind::Other: where = port.scratch.data(); break;
       }
       lilv_instance_connect_port(instance_, i, where);
     }
     lilv_instance_run(instance_, frames);
+    for (Port& port : ports_)
+      if (port.kind == PortKind::AtomOut) queueOutputAtoms(port);
     worker_.deliverResponses();
     return kNoError;
+  }
+
+  bool sendAtom(std::uint32_t port, const void* atom, std::uint32_t size) override {
+    if (port >= ports_.size() || ports_[port].kind != PortKind::AtomIn || !atom || size < sizeof(LV2_Atom))
+      return false;
+    LV2_Atom header;
+    std::memcpy(&header, atom, sizeof header);
+    if (sizeof(LV2_Atom) + std::uint64_t{header.size} != size) return false;
+    // It must fit, as an event, into the sequence of one render.
+    const std::uint64_t room = sequenceCapacity(ports_[port]) - sizeof(LV2_Atom_Sequence_Body);
+    if (std::uint64_t{size} + sizeof(LV2_Atom_Event::time) > room) return false;
+    return ports_[port].atomQueue->write(size, atom);
+  }
+
+  void takeAtoms(AtomReceiver receive, void* context) override {
+    for (std::uint32_t i = 0; i < ports_.size(); ++i) {
+      if (ports_[i].kind != PortKind::AtomOut) continue;
+      while (ports_[i].atomQueue->read(takenAtom_))
+        if (receive) receive(context, i, takenAtom_.data(), static_cast<std::uint32_t>(takenAtom_.size()));
+    }
   }
 
  private:
@@ -338,6 +359,61 @@ class Lv2Instance final : public Instance {
         return port.scratch.data();
       }
     return const_cast<float*>(input);
+  }
+
+  // The room for a sequence's body in the port's buffer.
+  static std::uint32_t sequenceCapacity(const Port& port) {
+    return static_cast<std::uint32_t>(port.atomBuffer.size() * sizeof(std::uint64_t) - sizeof(LV2_Atom));
+  }
+
+  // The atoms queued for an input port since the last render, as events at
+  // its first frame; an empty sequence when there are none. An atom that
+  // does not fit after the others waits for the next render.
+  LV2_Atom_Sequence* inputSequence(Port& port) {
+    auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(port.atomBuffer.data());
+    sequence->atom.size = sizeof(LV2_Atom_Sequence_Body);
+    sequence->atom.type = sequenceType_;
+    sequence->body.unit = 0;
+    sequence->body.pad = 0;
+    const std::uint32_t capacity = sequenceCapacity(port);
+    auto* event = reinterpret_cast<LV2_Atom_Event*>(atomEvent_.data());
+    const auto room = static_cast<std::uint32_t>(atomEvent_.size() * sizeof(std::uint64_t) - sizeof(event->time));
+    std::uint32_t size = 0;
+    while (port.atomQueue->peekSize(&size) &&
+           capacity - sequence->atom.size >= sizeof(event->time) + std::uint64_t{size}) {
+      if (!port.atomQueue->read(reinterpret_cast<std::uint8_t*>(&event->body), room, &size)) continue;
+      event->time.frames = 0;
+      lv2_atom_sequence_append_event(sequence, capacity, event);
+    }
+    return sequence;
+  }
+
+  // An output port's buffer, announced to the plug-in as free room.
+  LV2_Atom_Sequence* emptyOutputSequence(Port& port) {
+    auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(port.atomBuffer.data());
+    sequence->atom.size = sequenceCapacity(port);
+    sequence->atom.type = chunkType_;
+    sequence->body.unit = 0;
+    sequence->body.pad = 0;
+    return sequence;
+  }
+
+  // Queues the atoms of the events the plug-in wrote to an output port. The
+  // plug-in's sizes are not trusted past the buffer; when the queue is full
+  // (nobody reads it), an atom is dropped as a meter drops a frame.
+  void queueOutputAtoms(Port& port) {
+    const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*>(port.atomBuffer.data());
+    if (sequence->atom.type != sequenceType_) return;
+    const std::uint64_t end = std::min(sequence->atom.size, sequenceCapacity(port));
+    const auto* body = reinterpret_cast<const std::uint8_t*>(&sequence->body);
+    std::uint64_t at = sizeof(LV2_Atom_Sequence_Body);
+    while (at + sizeof(LV2_Atom_Event) <= end) {
+      const auto* event = reinterpret_cast<const LV2_Atom_Event*>(body + at);
+      const std::uint64_t atomBytes = sizeof(LV2_Atom) + std::uint64_t{event->body.size};
+      if (at + sizeof(event->time) + atomBytes > end) return;
+      port.atomQueue->write(static_cast<std::uint32_t>(atomBytes), &event->body);
+      at += lv2_atom_pad_size(static_cast<std::uint32_t>(sizeof(event->time) + atomBytes));
+    }
   }
 
   void* silence(Port& port, std::uint32_t frames) {
@@ -387,7 +463,8 @@ class Lv2Instance final : public Instance {
     const std::uint32_t n = lilv_plugin_get_num_ports(plugin_);
     std::vector<float> mins(n), maxs(n), defaults(n);
     lilv_plugin_get_port_ranges_float(plugin_, mins.data(), maxs.data(), defaults.data());
-    ports_.assign(n, Port{});
+    ports_.clear();
+    ports_.resize(n);
     for (std::uint32_t i = 0; i < n; ++i) {
       const LilvPort* p = lilv_plugin_get_port_by_index(plugin_, i);
       Port& port = ports_[i];
@@ -405,6 +482,11 @@ class Lv2Instance final : public Instance {
         port.kind = isInput ? PortKind::AtomIn : PortKind::AtomOut;
         const std::size_t words = (atomBufferBytes(p) + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
         port.atomBuffer.assign(words, 0);
+        const std::size_t bytes = words * sizeof(std::uint64_t);
+        port.atomQueue = std::make_unique<MessageRing>(
+            std::max(bytes + sizeof(std::uint32_t), std::min(kAtomQueueBuffers * bytes, kAtomQueueMostBytes)));
+        // Room for the largest event any port's sequence holds.
+        if (atomEvent_.size() < words) atomEvent_.assign(words, 0);
       }
       LilvNode* name = lilv_port_get_name(plugin_, p);
       port.name = name ? lilv_node_as_string(name) : "";
@@ -516,6 +598,10 @@ class Lv2Instance final : public Instance {
   std::uint32_t maxFrames_ = 0;
   std::vector<Port> ports_;
   LV2_URID sequenceType_ = 0;
+  // One event on its way into an input sequence (render thread only).
+  std::vector<std::uint64_t> atomEvent_;
+  // The atom last taken from an output queue (the reader's thread only).
+  std::vector<std::uint8_t> takenAtom_;
   LV2_URID chunkType_ = 0;
   LV2_URID floatType_ = 0;
 };

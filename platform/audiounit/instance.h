@@ -128,6 +128,20 @@ class Instance {
   // meter); 0 for any other port.
   virtual float outputValue(std::uint32_t /*port*/) const { return 0.0f; }
 
+  // Messages to and from a plug-in's atom ports (its editor's notifications
+  // and patch messages). Both calls come from one thread other than the
+  // render thread, which meets them only through lock-free queues.
+  //
+  // Queues `atom` (its header, then `atom->size` body bytes; `size` covers
+  // both) for the atom input `port`: it reaches the plug-in as an event of
+  // the next render. False when the port takes no atoms, the atom is
+  // malformed or larger than the port's buffer, or the queue is full.
+  virtual bool sendAtom(std::uint32_t /*port*/, const void* /*atom*/, std::uint32_t /*size*/) { return false; }
+  // Hands `receive` each atom the plug-in wrote to its atom outputs since the
+  // last call, oldest first (header and body, `size` bytes in all).
+  using AtomReceiver = void (*)(void* context, std::uint32_t port, const void* atom, std::uint32_t size);
+  virtual void takeAtoms(AtomReceiver /*receive*/, void* /*context*/) {}
+
  protected:
   Instance() = default;
 };

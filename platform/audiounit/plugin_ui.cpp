@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
@@ -107,6 +108,8 @@ struct PluginUi::State {
   std::vector<const LV2_Feature*> featureList;
   std::vector<std::uint32_t> controlInputs, controlOutputs;
   std::vector<float> sent;  // per port; NaN until a value was sent
+  // The number of the protocol atoms travel by between editor and plug-in.
+  std::uint32_t eventTransfer = mapUri(LV2_ATOM__eventTransfer);
   int width = 0, height = 0;
   std::function<void(int, int)> resized;
 
@@ -119,8 +122,13 @@ struct PluginUi::State {
   static void write(LV2UI_Controller controller, std::uint32_t port, std::uint32_t bufferSize, std::uint32_t protocol,
                     const void* buffer) {
     auto* state = static_cast<State*>(controller);
-    // Only plain control values; event transfer to the plug-in is not offered.
-    if (!state || protocol != 0 || bufferSize != sizeof(float) || !buffer) return;
+    if (!state || !buffer) return;
+    // An atom for one of the plug-in's atom inputs goes in the next render.
+    if (protocol == state->eventTransfer) {
+      state->unit->sendAtom(port, buffer, bufferSize);
+      return;
+    }
+    if (protocol != 0 || bufferSize != sizeof(float)) return;
     float value = 0;
     std::memcpy(&value, buffer, sizeof value);
     if (state->unit->setParameter(port, value) != kNoError) return;
@@ -173,6 +181,14 @@ struct PluginUi::State {
     for (const LV2_Feature& feature : features) featureList.push_back(&feature);
     featureList.push_back(nullptr);
   }
+
+  static void deliverAtom(void* context, std::uint32_t port, const void* atom, std::uint32_t size) {
+    auto* state = static_cast<State*>(context);
+    if (state->descriptor->port_event)
+      state->descriptor->port_event(state->handle, port, size, state->eventTransfer, atom);
+  }
+
+  static void dropAtom(void*, std::uint32_t, const void*, std::uint32_t) {}
 
   void send(std::uint32_t port, float value) {
     if (sent[port] == value) return;
@@ -228,6 +244,8 @@ std::unique_ptr<PluginUi> PluginUi::open(Instance& unit, std::uintptr_t parentWi
   if (!state->descriptor || !state->descriptor->instantiate) return fail("the editor's code does not describe " + uiUri);
   state->describeControlPorts();
   state->buildFeatures(parentWindow);
+  // What the plug-in said while no editor listened is stale for this one.
+  unit.takeAtoms(&State::dropAtom, nullptr);
   const char* pluginUri = lilv_node_as_uri(lilv_plugin_get_uri(state->plugin));
   State* self = state.get();
   state->handle = state->descriptor->instantiate(state->descriptor, pluginUri, bundlePath.c_str(), &State::write, self,
@@ -253,6 +271,7 @@ void PluginUi::setResizeHandler(std::function<void(int width, int height)> handl
 bool PluginUi::idle() {
   for (std::uint32_t port : state_->controlInputs) state_->send(port, state_->unit->parameter(port));
   for (std::uint32_t port : state_->controlOutputs) state_->send(port, state_->unit->outputValue(port));
+  state_->unit->takeAtoms(&State::deliverAtom, state_.get());
   if (!state_->idleInterface || !state_->idleInterface->idle) return true;
   return state_->idleInterface->idle(state_->handle) == 0;
 }

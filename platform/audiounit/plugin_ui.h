@@ -3,6 +3,9 @@
 // X11 window the host lends it as parent. The editor's control writes set
 // the unit's parameters as the generic view does, and the host sends it the
 // values that changed (parameters and output meters) each time it idles.
+// Atoms pass both ways: what the editor writes to an atom port reaches the
+// plug-in in its next render, and what the plug-in writes to its atom
+// outputs reaches the editor at its next idle.
 // Main thread only; the unit must outlive the editor.
 
 #include <cstdint>
@@ -36,8 +39,9 @@ class PluginUi {
   // Called when the editor asks for another size.
   void setResizeHandler(std::function<void(int width, int height)> handler);
 
-  // Sends the editor every control value that changed since the last call,
-  // then lets it do its periodic work. False when the editor asks to close.
+  // Sends the editor every control value that changed and every atom the
+  // plug-in sent since the last call, then lets it do its periodic work.
+  // False when the editor asks to close.
   bool idle();
   // The value last sent to the editor for a port; NaN when none was.
   float sentValue(std::uint32_t port) const;

@@ -60,6 +60,13 @@ bool MessageRing::read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32
   return true;
 }
 
+bool MessageRing::peekSize(std::uint32_t* size) const {
+  const std::size_t at = readAt_.load(std::memory_order_relaxed);
+  if (writeAt_.load(std::memory_order_acquire) == at) return false;
+  copyOut(at, size, sizeof *size);
+  return true;
+}
+
 bool MessageRing::read(std::vector<std::uint8_t>& message) {
   const std::size_t at = readAt_.load(std::memory_order_relaxed);
   if (writeAt_.load(std::memory_order_acquire) == at) return false;

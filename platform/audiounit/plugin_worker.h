@@ -25,6 +25,8 @@ class MessageRing {
   bool read(std::vector<std::uint8_t>& message);
   // Like read, into a buffer made beforehand; false when none or too large.
   bool read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* size);
+  // The size of the next message without taking it; false when there is none.
+  bool peekSize(std::uint32_t* size) const;
 
  private:
   std::size_t freeBytes() const;

@@ -14,8 +14,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "au-cache/editor_view_controller.h"
 #include "platform/appkit/controls.h"
@@ -38,6 +40,8 @@ constexpr const char* kBundle = "file:///usr/lib/lv2/balance.lv2/";
 constexpr const char* kPluginUri = "http://gareus.org/oss/lv2/balance";
 constexpr std::uint32_t kTrimPort = 0;
 constexpr float kTrimMaximum = 20.0f;
+// Its atom ports: messages from the editor, and notifications to it.
+constexpr std::uint32_t kControlPort = 12, kNotifyPort = 13;
 
 std::unique_ptr<au::Instance> openInstalledPlugin() {
   au::limitComponentsToBundle(kBundle, kPluginUri);
@@ -75,6 +79,60 @@ void chooseInSwitch(QComboBox* box, const QString& title) {
   QTest::qWait(100);
   ASSERT_EQ(box->currentIndex(), row);
 }
+
+// The plug-in as its editor sees it, counting the atoms that pass between
+// them on the way.
+class AtomCountingUnit final : public au::Instance {
+ public:
+  explicit AtomCountingUnit(au::Instance& unit) : unit_(unit) {}
+  std::map<std::uint32_t, int> sent, received;
+
+  au::Status getPropertyInfo(au::PropertyID id, au::Scope scope, std::uint32_t element, std::uint32_t* size,
+                             bool* writable) const override {
+    return unit_.getPropertyInfo(id, scope, element, size, writable);
+  }
+  au::Status getProperty(au::PropertyID id, au::Scope scope, std::uint32_t element, void* data,
+                         std::uint32_t* size) const override {
+    return unit_.getProperty(id, scope, element, data, size);
+  }
+  std::vector<au::ParameterInfo> parameters() const override { return unit_.parameters(); }
+  float parameter(std::uint32_t id) const override { return unit_.parameter(id); }
+  au::Status setParameter(std::uint32_t id, float value) override { return unit_.setParameter(id, value); }
+  std::vector<std::string> presetNames() const override { return unit_.presetNames(); }
+  std::map<std::uint32_t, float> saveState() const override { return unit_.saveState(); }
+  au::Status restoreState(const std::map<std::uint32_t, float>& state) override { return unit_.restoreState(state); }
+  std::uint32_t inputChannels() const override { return unit_.inputChannels(); }
+  std::uint32_t outputChannels() const override { return unit_.outputChannels(); }
+  au::Status initialize(double rate, std::uint32_t maxFrames) override { return unit_.initialize(rate, maxFrames); }
+  au::Status render(const float* const* in, float* const* out, std::uint32_t frames) override {
+    return unit_.render(in, out, frames);
+  }
+  au::PluginRecord pluginRecord() const override { return unit_.pluginRecord(); }
+  float outputValue(std::uint32_t port) const override { return unit_.outputValue(port); }
+
+  bool sendAtom(std::uint32_t port, const void* atom, std::uint32_t size) override {
+    const bool queued = unit_.sendAtom(port, atom, size);
+    if (queued) ++sent[port];
+    return queued;
+  }
+  void takeAtoms(AtomReceiver receive, void* context) override {
+    Passing passing{this, receive, context};
+    unit_.takeAtoms(&AtomCountingUnit::pass, &passing);
+  }
+
+ private:
+  struct Passing {
+    AtomCountingUnit* self;
+    AtomReceiver receive;
+    void* context;
+  };
+  static void pass(void* context, std::uint32_t port, const void* atom, std::uint32_t size) {
+    auto* passing = static_cast<Passing*>(context);
+    ++passing->self->received[port];
+    passing->receive(passing->context, port, atom, size);
+  }
+  au::Instance& unit_;
+};
 
 class OwnEditorTest : public guitest::GuiTest {
  protected:
@@ -152,6 +210,53 @@ TEST_F(OwnEditorTest, OwnEditorIsEmbeddedFollowsAndSetsParametersAndGivesWayToTh
   editor.reset();
   QTest::qWait(100);
   EXPECT_EQ(childWindowsOf(lent).find(hexWindowId(editorWindow)), std::string::npos);
+  window.reset();
+  QTest::qWait(50);
+}
+
+TEST_F(OwnEditorTest, TheEditorAndThePlugInTalkOverTheirAtomPorts) {
+  AtomCountingUnit counting(*unit);
+  auto window = std::make_unique<ak::Window>(ak::Size{120, 40}, ak::WindowStyle::titled);
+  auto* parent = window->contentView().addSubview(std::make_unique<ak::ContainerView>(ak::Rect{{0, 0}, {120, 40}}));
+  auto editor = PLVViewController::controllerWithDefaultGUIForAudioUnit(&counting, *parent, *window);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor->ownEditor(), nullptr);
+  window->orderFront();
+  // The editor asks the plug-in for its notifications as it starts.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return counting.sent[kControlPort] > 0; }, 5000));
+
+  // A loud tone on the left, a soft one on the right, in the engine's
+  // slices, while the editor idles between them: the plug-in's
+  // notifications reach it. (Its meters have no control ports: the levels
+  // the screenshot shows, near -1 and -20 dBFS, came as atoms.)
+  constexpr std::uint32_t kSlice = 512;
+  constexpr double kRate = 48000;
+  ASSERT_EQ(unit->initialize(kRate, kSlice), au::kNoError);
+  ASSERT_EQ(unit->inputChannels(), 2u);
+  std::vector<float> left(kSlice), right(kSlice), outLeft(kSlice), outRight(kSlice);
+  const float* inputs[] = {left.data(), right.data()};
+  float* outputs[] = {outLeft.data(), outRight.data()};
+  std::uint64_t frame = 0;
+  auto renderSlices = [&](int slices) {
+    for (int s = 0; s < slices; ++s) {
+      for (std::uint32_t i = 0; i < kSlice; ++i, ++frame) {
+        const double phase = 2 * M_PI * 440.0 * static_cast<double>(frame) / kRate;
+        left[i] = static_cast<float>(0.9 * std::sin(phase));
+        right[i] = static_cast<float>(0.1 * std::sin(phase));
+      }
+      ASSERT_EQ(unit->render(inputs, outputs, kSlice), au::kNoError);
+    }
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    renderSlices(10);
+    return counting.received[kNotifyPort] > 0;
+  }, 5000)) << "no notification reached the editor";
+  renderSlices(100);
+  QTest::qWait(300);
+  EXPECT_GT(counting.received[kNotifyPort], 1);
+  const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+  EXPECT_TRUE(shot.save(QString::fromStdString((guitest::outputFolder(kProgram) / "own_editor_atoms.png").string())));
+  editor.reset();
   window.reset();
   QTest::qWait(50);
 }

@@ -1108,12 +1108,11 @@ void SvDocwController::placeWindow(const Rect& frame) {
 }
 
 void SvDocwController::placeWindowAgainOnceFramed(const Rect& wanted) {
-  // A window manager frames a window a moment after it is shown, and may
-  // place it itself: the frame it adds can push the window past the
-  // screen's edges. The window then goes where it was meant to, now with
+  // A window manager frames a window as it shows it, and may place it
+  // itself: the frame it adds can push the window past the screen's edges.
+  // Once the window is on screen, it goes where it was meant to, now with
   // its frame known.
-  platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(250),
-                                                   [this, wanted, alive = std::weak_ptr<bool>(m_alive)] {
+  m_window->whenOnScreen([this, wanted, alive = std::weak_ptr<bool>(m_alive)] {
     if (alive.expired() || !m_window->isVisible()) return;
     const Rect frame = m_window->frame();
     if (frame.origin.x == wanted.origin.x && frame.origin.y == wanted.origin.y &&

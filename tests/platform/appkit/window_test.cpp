@@ -114,6 +114,38 @@ TEST_F(WindowTest, ShouldCloseCanKeepAWindowOpen) {
   EXPECT_EQ(closed, 1);
 }
 
+TEST_F(WindowTest, WhenOnScreenIsToldOnceTheWindowIsShownAndOnlyTheLastHandler) {
+  Window window({100, 100}, WindowStyle::titled);
+  int replaced = 0, told = 0;
+  bool visibleWhenTold = false;
+  window.whenOnScreen([&] { ++replaced; });
+  window.whenOnScreen([&] {
+    ++told;
+    visibleWhenTold = window.isVisible();
+  });
+  QTest::qWait(20);
+  EXPECT_EQ(told, 0) << "told before the window was shown";
+  window.orderFront();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return told == 1; }, 5000));
+  EXPECT_TRUE(visibleWhenTold);
+  // Shown again later, the window tells nobody.
+  widgetOf(window)->hide();
+  window.orderFront();
+  QTest::qWait(50);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(replaced, 0);
+  // Given while the window is on screen, a handler is told at once.
+  window.whenOnScreen([&] { ++told; });
+  EXPECT_EQ(told, 2);
+  // A handler given up before the window shows is never told.
+  Window other({100, 100}, WindowStyle::titled);
+  other.whenOnScreen([&] { ++replaced; });
+  other.whenOnScreen(nullptr);
+  other.orderFront();
+  QTest::qWait(50);
+  EXPECT_EQ(replaced, 0);
+}
+
 }  // namespace
 
 // ---- Snapping, skipped moves, modifier keys and the first responder ----

@@ -5,11 +5,16 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <lv2/atom/atom.h>
+
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audiounit/component.h"
+#include "platform/audiounit/host_features.h"
 #include "platform/audiounit/instance.h"
 #include "platform/audiounit/plugin_ui.h"
 
@@ -33,7 +38,43 @@ struct Record {
   std::uintptr_t parent;
   void (*write)(void* controller, std::uint32_t port, std::uint32_t size, std::uint32_t protocol, const void* buffer);
   void* controller;
+  std::uint32_t eventTransfer, intType, chunkType;
+  int notifications;
+  std::int32_t lastNotification;
+  int echoes;
+  std::uint32_t echoPort;
+  std::uint32_t lastEchoSize;
+  std::uint8_t lastEcho[64];
+  std::int64_t nextChunk;
+  int chunksOutOfOrder;
+  int otherEvents;
 };
+
+// The atom echo plug-in's ports.
+constexpr std::uint32_t kAtomAudioOut = 1, kAtomControl = 2, kAtomNotify = 3;
+
+// An atom of `type` with `body` after its header, as one block of bytes.
+std::vector<std::uint8_t> atomOf(const char* type, const void* body, std::uint32_t size) {
+  std::vector<std::uint8_t> bytes(sizeof(LV2_Atom) + size);
+  const LV2_Atom header{size, au::mapUri(type)};
+  std::memcpy(bytes.data(), &header, sizeof header);
+  std::memcpy(bytes.data() + sizeof header, body, size);
+  return bytes;
+}
+
+// A chunk of `size` bytes that starts with its number in a burst.
+std::vector<std::uint8_t> numberedChunk(std::int64_t number, std::uint32_t size) {
+  std::vector<std::uint8_t> body(size, 0x5a);
+  std::memcpy(body.data(), &number, sizeof number);
+  return atomOf(LV2_ATOM__Chunk, body.data(), size);
+}
+
+void renderOnce(au::Instance& unit) {
+  float in[16] = {}, out[16] = {};
+  const float* inputs[] = {in};
+  float* outputs[] = {out};
+  ASSERT_EQ(unit.render(inputs, outputs, 16), au::kNoError);
+}
 
 class PluginUiTest : public ::testing::Test {
  protected:
@@ -155,6 +196,114 @@ TEST_F(PluginUiTest, OpeningIsRefusedWithAReason) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
   EXPECT_EQ(record_->instances, 0);
+}
+
+TEST_F(PluginUiTest, AtomsGoFromTheEditorIntoTheNextRenderAndBackAtTheNextIdle) {
+  auto unit = openPlugin("urn:senvola:test:ui-atoms");
+  ASSERT_NE(unit, nullptr);
+  ASSERT_EQ(unit->initialize(44100, 16), au::kNoError);
+  // What the plug-in says before an editor listens is not told to it.
+  renderOnce(*unit);
+  std::string error;
+  auto ui = au::PluginUi::open(*unit, kParent, &error);
+  ASSERT_NE(ui, nullptr) << error;
+  ASSERT_NE(record_->write, nullptr);
+  ASSERT_EQ(record_->eventTransfer, au::mapUri(LV2_ATOM__eventTransfer));
+  EXPECT_TRUE(ui->idle());
+  EXPECT_EQ(record_->notifications, 0);
+
+  const std::vector<std::uint8_t> hello = atomOf(LV2_ATOM__String, "hello", 6);
+  record_->write(record_->controller, kAtomControl, static_cast<std::uint32_t>(hello.size()), record_->eventTransfer,
+                 hello.data());
+  EXPECT_TRUE(ui->idle());
+  EXPECT_EQ(record_->echoes, 0) << "the atom reached the editor before any render";
+  renderOnce(*unit);
+  EXPECT_TRUE(ui->idle());
+  EXPECT_EQ(record_->echoes, 1);
+  EXPECT_EQ(record_->echoPort, kAtomNotify);
+  ASSERT_EQ(record_->lastEchoSize, hello.size());
+  EXPECT_EQ(std::memcmp(record_->lastEcho, hello.data(), hello.size()), 0);
+  EXPECT_EQ(record_->notifications, 1);
+  EXPECT_EQ(record_->lastNotification, 2) << "the run before the editor opened counts too";
+
+  // Later renders hear nothing from the editor, and say their count each.
+  renderOnce(*unit);
+  renderOnce(*unit);
+  EXPECT_TRUE(ui->idle());
+  EXPECT_EQ(record_->echoes, 1);
+  EXPECT_EQ(record_->notifications, 3);
+  EXPECT_EQ(record_->lastNotification, 4);
+  EXPECT_EQ(record_->otherEvents, 0);
+}
+
+TEST_F(PluginUiTest, AtomsTheUnitCannotTakeAreRefused) {
+  auto unit = openPlugin("urn:senvola:test:ui-atoms");
+  ASSERT_NE(unit, nullptr);
+  ASSERT_EQ(unit->initialize(44100, 16), au::kNoError);
+  const std::int32_t seven = 7;
+  const std::vector<std::uint8_t> good = atomOf(LV2_ATOM__Int, &seven, sizeof seven);
+  std::vector<std::uint8_t> claimsMore = good;
+  claimsMore[0] = 200;  // a body longer than what follows
+  const std::vector<std::uint8_t> tooLarge = numberedChunk(0, 8192);
+  struct Case {
+    const char* what;
+    std::uint32_t port;
+    const std::vector<std::uint8_t>* atom;
+    std::uint32_t size;
+  };
+  const Case cases[] = {
+      {"to the atom output", kAtomNotify, &good, static_cast<std::uint32_t>(good.size())},
+      {"to an audio port", kAtomAudioOut, &good, static_cast<std::uint32_t>(good.size())},
+      {"to no port", 99, &good, static_cast<std::uint32_t>(good.size())},
+      {"shorter than a header", kAtomControl, &good, 4},
+      {"with a body longer than given", kAtomControl, &claimsMore, static_cast<std::uint32_t>(claimsMore.size())},
+      {"larger than the port's buffer", kAtomControl, &tooLarge, static_cast<std::uint32_t>(tooLarge.size())},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(unit->sendAtom(c.port, c.atom->data(), c.size)) << c.what;
+  EXPECT_FALSE(unit->sendAtom(kAtomControl, nullptr, 8));
+
+  // Through the editor's own write function nothing of it arrives either.
+  auto ui = au::PluginUi::open(*unit, kParent, nullptr);
+  ASSERT_NE(ui, nullptr);
+  for (const Case& c : cases)
+    record_->write(record_->controller, c.port, c.size, record_->eventTransfer, c.atom->data());
+  renderOnce(*unit);
+  EXPECT_TRUE(ui->idle());
+  EXPECT_EQ(record_->echoes, 0);
+  EXPECT_EQ(record_->notifications, 1);
+}
+
+TEST_F(PluginUiTest, ABurstOfAtomsLargerThanOneRenderArrivesWholeAndInOrder) {
+  auto unit = openPlugin("urn:senvola:test:ui-atoms");
+  ASSERT_NE(unit, nullptr);
+  ASSERT_EQ(unit->initialize(44100, 16), au::kNoError);
+  auto ui = au::PluginUi::open(*unit, kParent, nullptr);
+  ASSERT_NE(ui, nullptr);
+  // Chunks of 1000 bytes: a few fill one render's sequence; the queue takes
+  // more until it is full, and refuses the rest.
+  constexpr std::uint32_t kChunkBytes = 1000;
+  int accepted = 0;
+  while (accepted < 10000) {
+    const std::vector<std::uint8_t> chunk = numberedChunk(accepted, kChunkBytes);
+    if (!unit->sendAtom(kAtomControl, chunk.data(), static_cast<std::uint32_t>(chunk.size()))) break;
+    ++accepted;
+  }
+  ASSERT_LT(accepted, 10000) << "the queue never filled";
+  ASSERT_GT(accepted, 8192 / kChunkBytes) << "the queue holds no more than one render takes";
+  int renders = 0;
+  while (record_->echoes < accepted && renders < accepted) {
+    renderOnce(*unit);
+    ++renders;
+    EXPECT_TRUE(ui->idle());
+  }
+  EXPECT_EQ(record_->echoes, accepted);
+  EXPECT_EQ(record_->chunksOutOfOrder, 0);
+  EXPECT_EQ(record_->nextChunk, accepted);
+  EXPECT_GT(renders, 1);
+  EXPECT_EQ(record_->lastEchoSize, sizeof(LV2_Atom) + kChunkBytes);
+  // Once drained, the queue takes atoms again.
+  const std::vector<std::uint8_t> more = numberedChunk(accepted, kChunkBytes);
+  EXPECT_TRUE(unit->sendAtom(kAtomControl, more.data(), static_cast<std::uint32_t>(more.size())));
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ constexpr Size kLayoutMinimum{800, 380 + 7 + 110};
 constexpr const char* kCaseVariable = "SENVOLA_SIZING_CASE";
 constexpr const char* kScreenVariable = "SENVOLA_SIZING_SCREEN";
 
+bool sameRect(const Rect& a, const Rect& b) {
+  return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.size.width == b.size.width &&
+         a.size.height == b.size.height;
+}
+
 void expectInside(const Rect& frame, const Rect& area) {
   EXPECT_GE(frame.left(), area.left());
   EXPECT_GE(frame.top(), area.top());
@@ -55,8 +60,10 @@ class DocwSizingGuiTest : public DocwWindowGuiTest {
 
 TEST_F(DocwSizingGuiTest, ANewWindowFitsItsScreenShrinksToItsMinimumAndTheNextOpensAStepAside) {
   SvDocwController& w = openWindow({{132300, 0}, {88200, 44100}});
-  QTest::qWait(400);  // a window manager frames the window meanwhile
   const Rect area = w.window().screenVisibleFrame();
+  // A window manager frames and places the window as it shows it; the
+  // window then takes its place again.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sameRect(w.window().frame(), area); }, 5000));
   if (const char* screen = std::getenv(kScreenVariable)) {
     // The screen the parent test asked for, in device-independent pixels.
     EXPECT_EQ(std::to_string(static_cast<int>(area.size.width)) + "x" +
@@ -107,7 +114,10 @@ TEST_F(DocwSizingGuiTest, ANewWindowFitsItsScreenShrinksToItsMinimumAndTheNextOp
   auto* secondWindow = dynamic_cast<SvDocwController*>(second->docWindow());
   ASSERT_NE(secondWindow, nullptr);
   secondWindow->bringToFront();
-  QTest::qWait(400);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    const Rect frame = secondWindow->window().frame();
+    return frame.right() == area.right() && frame.bottom() == area.bottom();
+  }, 5000));
   // A step right of and below the first where the smallest window still
   // fits there, else at the top left corner again; to the bottom right.
   const Rect next = secondWindow->window().frame();

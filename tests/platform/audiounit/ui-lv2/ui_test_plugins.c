@@ -1,8 +1,12 @@
 /* Plug-ins with editors of their own that need no display: one that starts
-   and records what its host tells it, one that refuses to start. The
-   recording is read by the tests through ui_test_record(). */
+   and records what its host tells it, one that refuses to start, one that
+   talks with its editor over atom ports. The recording is read by the tests
+   through ui_test_record(). */
+#include <lv2/atom/atom.h>
+#include <lv2/atom/util.h>
 #include <lv2/core/lv2.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -39,10 +43,60 @@ static void run(LV2_Handle h, uint32_t frames) {
 
 static void cleanup(LV2_Handle h) { free(h); }
 
+/* ---- A plug-in that echoes each atom its editor sends and, each run,
+   notifies the editor of the number of runs so far as an atom:Int ---- */
+
+typedef struct {
+  const float* in;
+  float* out;
+  const LV2_Atom_Sequence* control;
+  LV2_Atom_Sequence* notify;
+  LV2_URID sequenceType, intType;
+  int32_t runs;
+} AtomPlugin;
+
+static LV2_Handle atomInstantiate(const LV2_Descriptor* d, double rate, const char* path, const LV2_Feature* const* f) {
+  (void)d; (void)rate; (void)path;
+  const LV2_URID_Map* map = NULL;
+  for (int i = 0; f && f[i]; ++i)
+    if (!strcmp(f[i]->URI, LV2_URID__map)) map = (const LV2_URID_Map*)f[i]->data;
+  if (!map) return NULL;
+  AtomPlugin* p = (AtomPlugin*)calloc(1, sizeof(AtomPlugin));
+  p->sequenceType = map->map(map->handle, LV2_ATOM__Sequence);
+  p->intType = map->map(map->handle, LV2_ATOM__Int);
+  return p;
+}
+
+static void atomConnect(LV2_Handle h, uint32_t port, void* data) {
+  AtomPlugin* p = (AtomPlugin*)h;
+  switch (port) {
+    case 0: p->in = (const float*)data; break;
+    case 1: p->out = (float*)data; break;
+    case 2: p->control = (const LV2_Atom_Sequence*)data; break;
+    case 3: p->notify = (LV2_Atom_Sequence*)data; break;
+  }
+}
+
+static void atomRun(LV2_Handle h, uint32_t frames) {
+  AtomPlugin* p = (AtomPlugin*)h;
+  for (uint32_t i = 0; i < frames; ++i) p->out[i] = p->in[i];
+  /* The host gives the room it has as the output's size. */
+  const uint32_t capacity = p->notify->atom.size;
+  p->notify->atom.type = p->sequenceType;
+  lv2_atom_sequence_clear(p->notify);
+  LV2_ATOM_SEQUENCE_FOREACH(p->control, event) lv2_atom_sequence_append_event(p->notify, capacity, event);
+  struct {
+    LV2_Atom_Event event;
+    int32_t value;
+  } runs = {{{0}, {sizeof(int32_t), p->intType}}, ++p->runs};
+  lv2_atom_sequence_append_event(p->notify, capacity, &runs.event);
+}
+
 #define PLUGIN(uri) {uri, instantiate, connect, NULL, run, NULL, cleanup, NULL}
 static const LV2_Descriptor plugins[] = {
     PLUGIN("urn:senvola:test:ui-works"), PLUGIN("urn:senvola:test:ui-refuses"),
     PLUGIN("urn:senvola:test:ui-needs"), PLUGIN("urn:senvola:test:ui-escapes"),
+    {"urn:senvola:test:ui-atoms", atomInstantiate, atomConnect, NULL, atomRun, NULL, cleanup, NULL},
 };
 
 LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
@@ -61,6 +115,17 @@ typedef struct {
   uintptr_t parent;
   LV2UI_Write_Function write;
   LV2UI_Controller controller;
+  /* Atoms, by the numbers the editor mapped their URIs to. */
+  uint32_t eventTransfer, intType, chunkType;
+  int notifications;      /* atom:Int atoms: the plug-in's count of runs */
+  int32_t lastNotification;
+  int echoes;             /* any other atom: an echo of what the editor sent */
+  uint32_t echoPort;
+  uint32_t lastEchoSize;  /* of the whole atom, which lastEcho holds the start of */
+  uint8_t lastEcho[64];
+  int64_t nextChunk;      /* chunks carry a number first: the one due next */
+  int chunksOutOfOrder;
+  int otherEvents;        /* atoms of another format or on an unknown port */
 } Record;
 
 static Record record;
@@ -76,6 +141,12 @@ static LV2UI_Handle uiInstantiate(const LV2UI_Descriptor* d, const char* plugin,
   for (int i = 0; features && features[i]; ++i) {
     if (!strcmp(features[i]->URI, LV2_UI__parent)) record.parent = (uintptr_t)features[i]->data;
     if (!strcmp(features[i]->URI, LV2_UI__resize)) resize = (const LV2UI_Resize*)features[i]->data;
+    if (!strcmp(features[i]->URI, LV2_URID__map)) {
+      const LV2_URID_Map* map = (const LV2_URID_Map*)features[i]->data;
+      record.eventTransfer = map->map(map->handle, LV2_ATOM__eventTransfer);
+      record.intType = map->map(map->handle, LV2_ATOM__Int);
+      record.chunkType = map->map(map->handle, LV2_ATOM__Chunk);
+    }
   }
   record.write = write;
   record.controller = controller;
@@ -91,8 +162,35 @@ static void uiCleanup(LV2UI_Handle h) {
   ++record.cleanups;
 }
 
+static void recordAtom(uint32_t port, uint32_t size, const LV2_Atom* atom) {
+  if (port != 3 || size < sizeof(LV2_Atom) || size != sizeof(LV2_Atom) + atom->size) {
+    ++record.otherEvents;
+    return;
+  }
+  if (atom->type == record.intType && atom->size == sizeof(int32_t)) {
+    ++record.notifications;
+    memcpy(&record.lastNotification, atom + 1, sizeof(int32_t));
+    return;
+  }
+  ++record.echoes;
+  record.echoPort = port;
+  record.lastEchoSize = size;
+  memcpy(record.lastEcho, atom, size < sizeof record.lastEcho ? size : sizeof record.lastEcho);
+  if (atom->type == record.chunkType && atom->size >= sizeof(int64_t)) {
+    int64_t number = 0;
+    memcpy(&number, atom + 1, sizeof number);
+    if (number != record.nextChunk) ++record.chunksOutOfOrder;
+    record.nextChunk = number + 1;
+  }
+}
+
 static void uiPortEvent(LV2UI_Handle h, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
   (void)h;
+  if (format != 0 && format == record.eventTransfer) {
+    recordAtom(port, size, (const LV2_Atom*)buffer);
+    return;
+  }
+  if (format != 0) ++record.otherEvents;
   if (format != 0 || size != sizeof(float) || port >= 4) return;
   ++record.portEvents;
   memcpy(&record.lastValue[port], buffer, sizeof(float));
@@ -121,6 +219,7 @@ static const LV2UI_Descriptor editors[] = {
     {"urn:senvola:test:ui-works#ui", uiInstantiate, uiCleanup, uiPortEvent, uiExtensionData},
     {"urn:senvola:test:ui-refuses#ui", uiRefuse, uiCleanup, uiPortEvent, uiExtensionData},
     {"urn:senvola:test:ui-needs#ui", uiInstantiate, uiCleanup, uiPortEvent, uiExtensionData},
+    {"urn:senvola:test:ui-atoms#ui", uiInstantiate, uiCleanup, uiPortEvent, uiExtensionData},
 };
 
 LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
