@@ -19,7 +19,7 @@ constexpr size_t kMaxAllocationBytes = 256u << 20;
 
 // The library's files are never unloaded: the functions stay valid for as
 // long as the process runs, and reloading them would cost the start-up again.
-struct LoadState {
+struct LoadedLibrary {
   std::once_flag once;
   std::vector<std::string> fileNames{
       "libavutil.so." + std::to_string(LIBAVUTIL_VERSION_MAJOR),
@@ -32,18 +32,18 @@ struct LoadState {
   std::string failure;
 };
 
-LoadState& state() {
-  static LoadState instance;
+LoadedLibrary& loadedLibrary() {
+  static LoadedLibrary instance;
   return instance;
 }
 
 // A failure names the file; dlerror() already does for a missing one.
-bool openFiles(LoadState& load, std::vector<void*>& handles) {
-  for (const std::string& name : load.fileNames) {
+bool openFiles(LoadedLibrary& library, std::vector<void*>& handles) {
+  for (const std::string& name : library.fileNames) {
     void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
       const char* reason = ::dlerror();
-      load.failure = reason != nullptr ? std::string(reason) : name + ": cannot be loaded";
+      library.failure = reason != nullptr ? std::string(reason) : name + ": cannot be loaded";
       return false;
     }
     handles.push_back(handle);
@@ -52,16 +52,17 @@ bool openFiles(LoadState& load, std::vector<void*>& handles) {
 }
 
 template <typename Function>
-bool resolve(LoadState& load, const std::vector<void*>& handles, size_t file, const char* name, Function& out) {
+bool resolve(LoadedLibrary& library, const std::vector<void*>& handles, MediaLibraryFile file, const char* name,
+             Function& out) {
   out = reinterpret_cast<Function>(::dlsym(handles[file], name));
-  if (out == nullptr) load.failure = load.fileNames[file] + ": has no function " + name;
+  if (out == nullptr) library.failure = library.fileNames[file] + ": has no function " + name;
   return out != nullptr;
 }
 
-bool resolveFunctions(LoadState& load, const std::vector<void*>& handles) {
-  MediaLibrary& functions = load.functions;
+bool resolveFunctions(LoadedLibrary& library, const std::vector<void*>& handles) {
+  MediaLibrary& functions = library.functions;
 #define SENVOLA_MEDIA_LIBRARY_RESOLVE(file, name) \
-  if (!resolve(load, handles, file, #name, functions.name)) return false;
+  if (!resolve(library, handles, file, #name, functions.name)) return false;
   SENVOLA_MEDIA_LIBRARY_FUNCTIONS(SENVOLA_MEDIA_LIBRARY_RESOLVE)
 #undef SENVOLA_MEDIA_LIBRARY_RESOLVE
   return true;
@@ -75,33 +76,33 @@ void setUp(const MediaLibrary& functions) {
   functions.av_max_alloc(kMaxAllocationBytes);
 }
 
-void load(LoadState& load) {
+void loadInto(LoadedLibrary& library) {
   std::vector<void*> handles;
-  if (!openFiles(load, handles) || !resolveFunctions(load, handles)) {
-    load.functions = MediaLibrary{};
+  if (!openFiles(library, handles) || !resolveFunctions(library, handles)) {
+    library.functions = MediaLibrary{};
     for (auto handle = handles.rbegin(); handle != handles.rend(); ++handle) ::dlclose(*handle);
     return;
   }
-  setUp(load.functions);
-  load.loaded = true;
+  setUp(library.functions);
+  library.loaded = true;
 }
 
 }  // namespace
 
 bool loadMediaLibrary() {
-  LoadState& loading = state();
-  std::call_once(loading.once, [&loading] { load(loading); });
-  return loading.loaded;
+  LoadedLibrary& library = loadedLibrary();
+  std::call_once(library.once, [&library] { loadInto(library); });
+  return library.loaded;
 }
 
-const MediaLibrary& mediaLibrary() { return state().functions; }
+const MediaLibrary& mediaLibrary() { return loadedLibrary().functions; }
 
-const std::string& mediaLibraryFailure() { return state().failure; }
+const std::string& mediaLibraryFailure() { return loadedLibrary().failure; }
 
-std::vector<std::string> mediaLibraryFileNames() { return state().fileNames; }
+std::vector<std::string> mediaLibraryFileNames() { return loadedLibrary().fileNames; }
 
 void setMediaLibraryFileNamesForTesting(std::vector<std::string> fileNames) {
-  state().fileNames = std::move(fileNames);
+  loadedLibrary().fileNames = std::move(fileNames);
 }
 
 }  // namespace platform::quicktime

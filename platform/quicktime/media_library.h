@@ -7,6 +7,7 @@
 // versions of its files are loaded: those the layer was compiled against.
 // Private to the layer.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,47 +26,50 @@ extern "C" {
 
 namespace platform::quicktime {
 
-// Every function the layer calls, beside the file of the library that holds
-// it (the index into mediaLibraryFileNames()).
-#define SENVOLA_MEDIA_LIBRARY_FUNCTIONS(X)                                   \
-  X(0, av_malloc)                                                            \
-  X(0, av_free)                                                              \
-  X(0, av_freep)                                                             \
-  X(0, av_max_alloc)                                                         \
-  X(0, av_log_set_level)                                                     \
-  X(0, av_dict_set)                                                          \
-  X(0, av_dict_free)                                                         \
-  X(0, av_frame_alloc)                                                       \
-  X(0, av_frame_free)                                                        \
-  X(0, av_frame_unref)                                                       \
-  X(0, av_channel_layout_compare)                                            \
-  X(0, av_channel_layout_copy)                                               \
-  X(0, av_channel_layout_default)                                            \
-  X(0, av_channel_layout_uninit)                                             \
-  X(1, swr_alloc_set_opts2)                                                  \
-  X(1, swr_set_matrix)                                                       \
-  X(1, swr_init)                                                             \
-  X(1, swr_get_out_samples)                                                  \
-  X(1, swr_convert)                                                          \
-  X(1, swr_free)                                                             \
-  X(2, avcodec_find_decoder)                                                 \
-  X(2, avcodec_alloc_context3)                                               \
-  X(2, avcodec_parameters_to_context)                                        \
-  X(2, avcodec_open2)                                                        \
-  X(2, avcodec_send_packet)                                                  \
-  X(2, avcodec_receive_frame)                                                \
-  X(2, avcodec_free_context)                                                 \
-  X(2, av_packet_alloc)                                                      \
-  X(2, av_packet_unref)                                                      \
-  X(2, av_packet_free)                                                       \
-  X(3, avio_alloc_context)                                                   \
-  X(3, avio_context_free)                                                    \
-  X(3, avformat_alloc_context)                                               \
-  X(3, av_find_input_format)                                                 \
-  X(3, avformat_open_input)                                                  \
-  X(3, avformat_find_stream_info)                                            \
-  X(3, av_read_frame)                                                        \
-  X(3, avformat_close_input)
+// The library's files, in the order they are loaded: each needs only those
+// before it.
+enum MediaLibraryFile : size_t { kUtilities, kResampler, kCodecs, kContainers };
+
+// Every function the layer calls, beside the file that holds it.
+#define SENVOLA_MEDIA_LIBRARY_FUNCTIONS(X)                  \
+  X(kUtilities, av_malloc)                                  \
+  X(kUtilities, av_free)                                    \
+  X(kUtilities, av_freep)                                   \
+  X(kUtilities, av_max_alloc)                               \
+  X(kUtilities, av_log_set_level)                           \
+  X(kUtilities, av_dict_set)                                \
+  X(kUtilities, av_dict_free)                               \
+  X(kUtilities, av_frame_alloc)                             \
+  X(kUtilities, av_frame_free)                              \
+  X(kUtilities, av_frame_unref)                             \
+  X(kUtilities, av_channel_layout_compare)                  \
+  X(kUtilities, av_channel_layout_copy)                     \
+  X(kUtilities, av_channel_layout_default)                  \
+  X(kUtilities, av_channel_layout_uninit)                   \
+  X(kResampler, swr_alloc_set_opts2)                        \
+  X(kResampler, swr_set_matrix)                             \
+  X(kResampler, swr_init)                                   \
+  X(kResampler, swr_get_out_samples)                        \
+  X(kResampler, swr_convert)                                \
+  X(kResampler, swr_free)                                   \
+  X(kCodecs, avcodec_find_decoder)                          \
+  X(kCodecs, avcodec_alloc_context3)                        \
+  X(kCodecs, avcodec_parameters_to_context)                 \
+  X(kCodecs, avcodec_open2)                                 \
+  X(kCodecs, avcodec_send_packet)                           \
+  X(kCodecs, avcodec_receive_frame)                         \
+  X(kCodecs, avcodec_free_context)                          \
+  X(kCodecs, av_packet_alloc)                               \
+  X(kCodecs, av_packet_unref)                               \
+  X(kCodecs, av_packet_free)                                \
+  X(kContainers, avio_alloc_context)                        \
+  X(kContainers, avio_context_free)                         \
+  X(kContainers, avformat_alloc_context)                    \
+  X(kContainers, av_find_input_format)                      \
+  X(kContainers, avformat_open_input)                       \
+  X(kContainers, avformat_find_stream_info)                 \
+  X(kContainers, av_read_frame)                             \
+  X(kContainers, avformat_close_input)
 
 // One pointer for each function, named as the library names it.
 struct MediaLibrary {
@@ -82,8 +86,8 @@ bool loadMediaLibrary();
 // The functions; only after loadMediaLibrary() answered true.
 const MediaLibrary& mediaLibrary();
 
-// The file names loaded, in the order their libraries depend on each other:
-// the utilities, the resampler, the codecs, the containers.
+// The file names loaded, indexed by MediaLibraryFile: those of the major
+// versions the layer was compiled against.
 std::vector<std::string> mediaLibraryFileNames();
 
 // Tests load other file names in place of those (one that does not exist, to

@@ -74,7 +74,7 @@ TEST_F(MediaLibraryTest, AMissingLibraryFailsEveryOpenNamingIt) {
   EXPECT_EXIT(
       {
         auto names = quicktime::mediaLibraryFileNames();
-        names[2] = "libavcodec.so.0-not-installed";
+        names[quicktime::kCodecs] = "libavcodec.so.0-not-installed";
         quicktime::setMediaLibraryFileNamesForTesting(names);
         for (const auto& path : {mp3_, wave_}) {
           std::unique_ptr<quicktime::Movie> movie;
