@@ -29,11 +29,21 @@ senvola_require_pkg(zlib    zlib         zlib1g-dev)
 # icu-i18n holds the collation of file-name order (it brings icu-uc with it).
 senvola_require_pkg(burn    libburn-1    libburn-dev)
 senvola_require_pkg(icu     icu-i18n     libicu-dev)
-# FFmpeg reads the audio formats that are imported by conversion.
-senvola_require_pkg(avformat   libavformat   libavformat-dev)
-senvola_require_pkg(avcodec    libavcodec    libavcodec-dev)
-senvola_require_pkg(swresample libswresample libswresample-dev)
-senvola_require_pkg(avutil     libavutil     libavutil-dev)
+# FFmpeg reads the audio formats that are imported by conversion. Only its
+# headers are taken: the libraries are loaded when a file first needs them,
+# so that the processes that never import such a file do not map them and
+# the hundred libraries they bring. senvola::ffmpeg_headers gives the include
+# folders and flags, and no library to link.
+add_library(senvola_ffmpeg_headers INTERFACE)
+foreach(module libavformat libavcodec libswresample libavutil)
+  pkg_check_modules(SENVOLA_HEADERS_${module} QUIET ${module})
+  if(NOT SENVOLA_HEADERS_${module}_FOUND)
+    message(FATAL_ERROR "The library '${module}' was not found: install the Debian package '${module}-dev'")
+  endif()
+  target_include_directories(senvola_ffmpeg_headers SYSTEM INTERFACE ${SENVOLA_HEADERS_${module}_INCLUDE_DIRS})
+  target_compile_options(senvola_ffmpeg_headers INTERFACE ${SENVOLA_HEADERS_${module}_CFLAGS_OTHER})
+endforeach()
+add_library(senvola::ffmpeg_headers ALIAS senvola_ffmpeg_headers)
 
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)

@@ -4,19 +4,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
-}
-
+#include "platform/quicktime/media_library.h"
 #include "platform/quicktime/movie_internal.h"
 
 namespace platform::quicktime {
@@ -24,7 +15,6 @@ namespace platform::quicktime {
 namespace {
 
 constexpr int kIoBufferBytes = 64 * 1024;
-constexpr size_t kMaxAllocationBytes = 256u << 20;
 // How far into the file an MPEG system stream's first pack header is looked
 // for.
 constexpr std::int64_t kPackHeaderSearchBytes = 64 * 1024;
@@ -102,7 +92,7 @@ void describeTracks(Movie::Impl& movie) {
     SoundTrack track;
     track.enabled = !movieContainer || (stream->disposition & AV_DISPOSITION_DEFAULT) != 0;
     track.inMpeg1SystemStream = mpegSystem;
-    track.decodable = avcodec_find_decoder(stream->codecpar->codec_id) != nullptr;
+    track.decodable = mediaLibrary().avcodec_find_decoder(stream->codecpar->codec_id) != nullptr;
     track.channels = stream->codecpar->ch_layout.nb_channels;
     track.rateHz = stream->codecpar->sample_rate;
     movie.tracks.push_back(track);
@@ -113,7 +103,6 @@ void describeTracks(Movie::Impl& movie) {
 
 Status openRange(const std::filesystem::path& path, std::int64_t offset, const char* forcedFormat,
                  std::unique_ptr<Movie::Impl>& out) {
-  setUpMediaLibrary();
   auto movie = std::make_unique<Movie::Impl>();
   // Not blocking: a named pipe in a folder that a panel shows must not hold
   // the panel until someone writes to it. Only regular files are read.
@@ -124,26 +113,29 @@ Status openRange(const std::filesystem::path& path, std::int64_t offset, const c
   if (offset < 0 || offset > info.st_size) return Status::notAMovie;
   movie->rangeStart = offset;
   movie->rangeEnd = info.st_size;
+  // Loaded only here: a process that never opens such a file never maps it.
+  if (!loadMediaLibrary()) return Status::mediaLibraryMissing;
+  const MediaLibrary& av = mediaLibrary();
 
-  auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
+  auto* buffer = static_cast<std::uint8_t*>(av.av_malloc(kIoBufferBytes));
   if (buffer == nullptr) return Status::notAMovie;
-  movie->io = avio_alloc_context(buffer, kIoBufferBytes, 0, movie.get(), readBytes, nullptr, seekBytes);
+  movie->io = av.avio_alloc_context(buffer, kIoBufferBytes, 0, movie.get(), readBytes, nullptr, seekBytes);
   if (movie->io == nullptr) {
-    av_free(buffer);
+    av.av_free(buffer);
     return Status::notAMovie;
   }
-  AVFormatContext* format = avformat_alloc_context();
+  AVFormatContext* format = av.avformat_alloc_context();
   if (format == nullptr) return Status::notAMovie;
   format->pb = movie->io;
   format->io_open = refuseNestedOpen;
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "none", 0);
-  const AVInputFormat* forced = forcedFormat ? av_find_input_format(forcedFormat) : nullptr;
-  const int opened = avformat_open_input(&format, "", forced, &options);
-  av_dict_free(&options);
+  av.av_dict_set(&options, "protocol_whitelist", "none", 0);
+  const AVInputFormat* forced = forcedFormat ? av.av_find_input_format(forcedFormat) : nullptr;
+  const int opened = av.avformat_open_input(&format, "", forced, &options);
+  av.av_dict_free(&options);
   if (opened < 0) return Status::notAMovie;  // the library freed the context
   movie->format = format;
-  if (avformat_find_stream_info(format, nullptr) < 0 && format->nb_streams == 0) return Status::notAMovie;
+  if (av.avformat_find_stream_info(format, nullptr) < 0 && format->nb_streams == 0) return Status::notAMovie;
   describeTracks(*movie);
   out = std::move(movie);
   return Status::ok;
@@ -151,21 +143,12 @@ Status openRange(const std::filesystem::path& path, std::int64_t offset, const c
 
 }  // namespace
 
-void setUpMediaLibrary() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    av_log_set_level(AV_LOG_QUIET);
-    // No single block of a damaged file's making may grow beyond this (the
-    // library's own limit is 2 GiB).
-    av_max_alloc(kMaxAllocationBytes);
-  });
-}
-
+// The library's objects exist only once it was loaded.
 Movie::Impl::~Impl() {
-  if (format != nullptr) avformat_close_input(&format);
+  if (format != nullptr) mediaLibrary().avformat_close_input(&format);
   if (io != nullptr) {
-    av_freep(&io->buffer);
-    avio_context_free(&io);
+    mediaLibrary().av_freep(&io->buffer);
+    mediaLibrary().avio_context_free(&io);
   }
   if (descriptor >= 0) ::close(descriptor);
 }

@@ -30,8 +30,4 @@ struct Movie::Impl {
   double durationSeconds = 0.0;
 };
 
-// Keeps the media library's own messages off the standard error stream and
-// bounds the blocks it allocates; done once per process.
-void setUpMediaLibrary();
-
 }  // namespace platform::quicktime

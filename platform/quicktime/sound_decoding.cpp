@@ -3,13 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/quicktime/media_library.h"
 
 namespace platform::quicktime {
 
@@ -22,13 +16,13 @@ constexpr int kLowestRateHz = 1000;
 constexpr int kHighestRateHz = 768000;
 
 struct PacketDeleter {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+  void operator()(AVPacket* packet) const { mediaLibrary().av_packet_free(&packet); }
 };
 struct FrameDeleter {
-  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+  void operator()(AVFrame* frame) const { mediaLibrary().av_frame_free(&frame); }
 };
 struct CodecDeleter {
-  void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+  void operator()(AVCodecContext* codec) const { mediaLibrary().avcodec_free_context(&codec); }
 };
 
 // The rate and channel conversion to the export format. It is set up for the
@@ -58,49 +52,50 @@ class Resampler {
  private:
   bool matches(const AVFrame* frame) const {
     return swr_ != nullptr && frame->format == format_ && frame->sample_rate == rateHz_ &&
-           av_channel_layout_compare(&frame->ch_layout, &layout_) == 0;
+           mediaLibrary().av_channel_layout_compare(&frame->ch_layout, &layout_) == 0;
   }
 
   bool setUp(const AVFrame* frame) {
+    const MediaLibrary& av = mediaLibrary();
     release();
     if (frame->sample_rate < kLowestRateHz || frame->sample_rate > kHighestRateHz ||
         frame->ch_layout.nb_channels <= 0)
       return false;
-    if (av_channel_layout_copy(&layout_, &frame->ch_layout) < 0) return false;
+    if (av.av_channel_layout_copy(&layout_, &frame->ch_layout) < 0) return false;
     AVChannelLayout input{};
-    if (layout_.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&input, layout_.nb_channels);
-    else av_channel_layout_copy(&input, &layout_);
+    if (layout_.order == AV_CHANNEL_ORDER_UNSPEC) av.av_channel_layout_default(&input, layout_.nb_channels);
+    else av.av_channel_layout_copy(&input, &layout_);
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    const int made = swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_S16, kExportRateHz, &input,
-                                         static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
+    const int made = av.swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_S16, kExportRateHz, &input,
+                                            static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
     const int channels = input.nb_channels;
-    av_channel_layout_uninit(&input);
+    av.av_channel_layout_uninit(&input);
     if (made < 0 || swr_ == nullptr) return false;
     // A single channel plays at full level on both sides, not lowered as a
     // centre channel would be.
     if (channels == 1) {
       const double bothSides[2] = {1.0, 1.0};
-      if (swr_set_matrix(swr_, bothSides, 1) < 0) return false;
+      if (av.swr_set_matrix(swr_, bothSides, 1) < 0) return false;
     }
-    if (swr_init(swr_) < 0) return false;
+    if (av.swr_init(swr_) < 0) return false;
     format_ = frame->format;
     rateHz_ = frame->sample_rate;
     return true;
   }
 
   Status run(uint8_t* const* input, int count, const StereoFrameSink& sink) {
-    const int room = swr_get_out_samples(swr_, count);
+    const int room = mediaLibrary().swr_get_out_samples(swr_, count);
     if (room < 0) return Status::damagedSound;
     output_.resize(static_cast<size_t>(std::max(room, 1)) * kExportChannels);
     auto* out = reinterpret_cast<uint8_t*>(output_.data());
-    lastCount_ = swr_convert(swr_, &out, std::max(room, 1), const_cast<const uint8_t**>(input), count);
+    lastCount_ = mediaLibrary().swr_convert(swr_, &out, std::max(room, 1), const_cast<const uint8_t**>(input), count);
     if (lastCount_ < 0) return Status::damagedSound;
     return lastCount_ > 0 ? sink(output_.data(), lastCount_) : Status::ok;
   }
 
   void release() {
-    swr_free(&swr_);
-    av_channel_layout_uninit(&layout_);
+    mediaLibrary().swr_free(&swr_);
+    mediaLibrary().av_channel_layout_uninit(&layout_);
     format_ = -1;
     rateHz_ = 0;
   }
@@ -151,18 +146,18 @@ class TrackDecoder {
     if (Status opened = openDecoder(); opened != Status::ok) return opened;
     for (unsigned i = 0; i < movie_.format->nb_streams; ++i)
       if (static_cast<int>(i) != stream_->index) movie_.format->streams[i]->discard = AVDISCARD_ALL;
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    frame_.reset(av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketDeleter> packet(mediaLibrary().av_packet_alloc());
+    frame_.reset(mediaLibrary().av_frame_alloc());
     if (!packet || !frame_) return Status::damagedSound;
     if (progress_ && !progress_(0.0)) return Status::cancelled;
     for (;;) {
-      const int read = av_read_frame(movie_.format, packet.get());
+      const int read = mediaLibrary().av_read_frame(movie_.format, packet.get());
       if (read == AVERROR_EOF) break;
       if (read == AVERROR(EAGAIN)) continue;
       if (read < 0) return Status::damagedSound;
       Status status = Status::ok;
       if (packet->stream_index == stream_->index) status = decode(packet.get());
-      av_packet_unref(packet.get());
+      mediaLibrary().av_packet_unref(packet.get());
       if (status != Status::ok) return status;
     }
     if (Status flushed = decode(nullptr); flushed != Status::ok) return flushed;
@@ -174,12 +169,13 @@ class TrackDecoder {
 
  private:
   Status openDecoder() {
-    const AVCodec* codec = avcodec_find_decoder(stream_->codecpar->codec_id);
+    const MediaLibrary& av = mediaLibrary();
+    const AVCodec* codec = av.avcodec_find_decoder(stream_->codecpar->codec_id);
     if (codec == nullptr) return Status::noDecoder;
-    codec_.reset(avcodec_alloc_context3(codec));
-    if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream_->codecpar) < 0) return Status::noDecoder;
+    codec_.reset(av.avcodec_alloc_context3(codec));
+    if (!codec_ || av.avcodec_parameters_to_context(codec_.get(), stream_->codecpar) < 0) return Status::noDecoder;
     codec_->pkt_timebase = stream_->time_base;
-    if (avcodec_open2(codec_.get(), codec, nullptr) < 0) return Status::noDecoder;
+    if (av.avcodec_open2(codec_.get(), codec, nullptr) < 0) return Status::noDecoder;
     return Status::ok;
   }
 
@@ -187,15 +183,15 @@ class TrackDecoder {
   // damaged packet is passed over, as a player would; a file that decodes
   // to nothing at all fails at the end.
   Status decode(const AVPacket* packet) {
-    if (avcodec_send_packet(codec_.get(), packet) < 0 && packet != nullptr) return Status::ok;
+    if (mediaLibrary().avcodec_send_packet(codec_.get(), packet) < 0 && packet != nullptr) return Status::ok;
     for (;;) {
-      const int received = avcodec_receive_frame(codec_.get(), frame_.get());
+      const int received = mediaLibrary().avcodec_receive_frame(codec_.get(), frame_.get());
       if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return Status::ok;
       if (received < 0) return Status::ok;  // a damaged frame: go on with the next packet
       framesDecoded_ += frame_->nb_samples;
       Status status = resampler_.convert(frame_.get(), sink_);
       if (status == Status::ok && progress_ && !progress_(headway_.after(frame_.get()))) status = Status::cancelled;
-      av_frame_unref(frame_.get());
+      mediaLibrary().av_frame_unref(frame_.get());
       if (status != Status::ok) return status;
     }
   }

@@ -9,6 +9,7 @@ const char* describe(Status status) {
     case Status::notAMovie: return "not a media file";
     case Status::noSound: return "no sound that can be exported";
     case Status::noDecoder: return "no decoder for the sound";
+    case Status::mediaLibraryMissing: return "the file cannot be read: its decoder library is missing";
     case Status::damagedSound: return "the sound is damaged";
     case Status::writeError: return "the destination cannot be written";
     case Status::cancelled: return "cancelled";

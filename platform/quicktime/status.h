@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform::quicktime {
 
 // What a media operation of this layer answers.
@@ -13,6 +15,10 @@ enum class Status {
   noSound,
   // The sound's coding has no decoder here.
   noDecoder,
+  // The media library's decoders are not installed (or not in the version
+  // built for), so no such file can be read; mediaLibraryFailure() names the
+  // missing file.
+  mediaLibraryMissing,
   // The sound stopped decoding part way (damaged data), or decoded nothing.
   damagedSound,
   // The destination could not be written (full disk, lost folder, a movie
@@ -23,5 +29,10 @@ enum class Status {
 };
 
 const char* describe(Status status);
+
+// Why the media library could not be loaded, naming the missing file
+// ("libavcodec.so.59: cannot open shared object file ..."); empty until a
+// load failed.
+const std::string& mediaLibraryFailure();
 
 }  // namespace platform::quicktime

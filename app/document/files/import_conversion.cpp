@@ -30,7 +30,8 @@ int codeForStatus(quicktime::Status status) {
         case quicktime::Status::fileNotFound: return kSvConvErr_FileNotFound;
         case quicktime::Status::notAMovie: return kSvConvErr_NotAMovie;
         case quicktime::Status::noSound:
-        case quicktime::Status::noDecoder: return kSvConvErr_ExporterUnavailable;
+        case quicktime::Status::noDecoder:
+        case quicktime::Status::mediaLibraryMissing: return kSvConvErr_ExporterUnavailable;
         case quicktime::Status::damagedSound: return kSvConvErr_DamagedSound;
         case quicktime::Status::writeError: return kSvConvErr_IoError;
         case quicktime::Status::cancelled: return kSvConvErr_Cancelled;

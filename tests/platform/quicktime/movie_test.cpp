@@ -103,6 +103,24 @@ TEST_F(MovieTest, APlaylistDeliversNoOtherFile) {
   std::filesystem::current_path(workingFolder);
 }
 
+// FLAC at the export's own rate and channels is lossless all the way: the
+// AIFF holds the source's samples unchanged, as libsndfile reads both.
+TEST_F(MovieTest, ExportsALosslessFileSampleForSample) {
+  const auto source = folder_ / "source.wav";
+  const auto flac = folder_ / "take.flac";
+  mediatest::Run("sox -n -r 44100 -c 2 -b 16 " + Quoted(source) + " synth 1 sine 440 sine 660 gain -6");
+  mediatest::Run("sox " + Quoted(source) + " " + Quoted(flac));
+  std::unique_ptr<quicktime::Movie> movie;
+  ASSERT_EQ(quicktime::Movie::open(flac, movie), quicktime::Status::ok);
+  ASSERT_EQ(quicktime::exportSoundAsAiff(*movie, folder_ / "out.aiff", nullptr), quicktime::Status::ok);
+  mediatest::Sound expected, exported;
+  ASSERT_TRUE(mediatest::ReadSound(source, expected));
+  ASSERT_TRUE(mediatest::ReadSound(folder_ / "out.aiff", exported));
+  EXPECT_EQ(exported.format, SF_FORMAT_AIFF | SF_FORMAT_PCM_16);
+  ASSERT_EQ(exported.frames, expected.frames);
+  EXPECT_EQ(exported.samples, expected.samples);
+}
+
 TEST_F(MovieTest, RefusesWhatIsNoMediaFile) {
   const auto text = folder_ / "notes.bin";
   std::ofstream(text) << std::string(3000, '\x5a');
