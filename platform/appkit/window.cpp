@@ -381,7 +381,7 @@ class KeyEquivalentFilter final : public QObject {
     // One press is offered once: where it is first delivered.
     if (!stops_.isFirstStop(widget, event)) return false;
     QWidget* focus = QApplication::focusWidget();
-    if (isTextEditor(widget) || (focus && focus->window() == window_ && isTextEditor(focus))) return false;
+    if (isTextEditor(widget) || (focus && isTextEditor(focus))) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (isModifierOnly(key->key())) return false;
     return handler_(keyEventFrom(*key));

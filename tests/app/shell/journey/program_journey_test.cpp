@@ -523,7 +523,7 @@ void expectUndoAndRedo(const std::string& action, const std::string& before, con
 }
 
 // The main wave view's widget and a point of its: x over the disc time,
-// y in the first band of the given part (lanes, time bar).
+// y in the middle of the first band of the given part (lane, time bar).
 QWidget* waveWidget() {
   SvDocwController* front = SvFrontmostDocwController();
   return front ? platform::appkit::widgetOf(front->mainWaveView()) : nullptr;
@@ -532,9 +532,13 @@ QWidget* waveWidget() {
 QPoint wavePoint(int64_t discTime, int part) {
   SvWaveView& view = SvFrontmostDocwController()->mainWaveView();
   const int x = static_cast<int>(std::lround(view.waveHandler()->locPixelsFromAudioFrames(discTime)));
-  for (int y = 0; y < waveWidget()->height(); ++y)
-    if (view.getWaveViewPart({static_cast<double>(x), static_cast<double>(y)}) == part) return {x, y + 3};
-  return {-1, -1};
+  const auto partAt = [&](int y) { return view.getWaveViewPart({static_cast<double>(x), static_cast<double>(y)}); };
+  int top = 0;
+  while (top < waveWidget()->height() && partAt(top) != part) ++top;
+  if (top == waveWidget()->height()) return {-1, -1};
+  int bottom = top;
+  while (bottom + 1 < waveWidget()->height() && partAt(bottom + 1) == part) ++bottom;
+  return {x, (top + bottom) / 2};
 }
 
 // The text field right of the label with that text in the dialog's visible
