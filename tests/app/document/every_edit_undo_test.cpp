@@ -264,6 +264,21 @@ const EditCase kEdits[] = {
      [](EveryEditUndo& t) { t.doc.setAllPausesTo(132300, false, true); }},
 };
 
+// An edit that could not be made leaves the history as it was, names too.
+TEST_F(EveryEditUndo, AnEditThatFailsLeavesTheLastStepAndItsName) {
+    region(1).setSelected(true);
+    doc.deleteSelectedRgns_updateData();
+    doc.undoManager()->endEventGrouping();
+    ASSERT_EQ(doc.undoManager()->undoActionName(), "Delete Region");
+    const std::string before = state();
+    EXPECT_FALSE(doc.replaceRgnWithBounce(&region(0), {(folder / "no-such-bounce.wav").string()}));
+    EXPECT_FALSE(doc.cutRegion(&region(0), region(0).startAbsTime() + 10, true));
+    doc.undoManager()->endEventGrouping();
+    EXPECT_EQ(doc.undoManager()->undoCount(), 1u);
+    EXPECT_EQ(doc.undoManager()->undoActionName(), "Delete Region");
+    EXPECT_TRUE(state() == before) << firstDifference(before, state());
+}
+
 INSTANTIATE_TEST_SUITE_P(Edits, EveryEditUndo, ::testing::ValuesIn(kEdits),
                          [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
