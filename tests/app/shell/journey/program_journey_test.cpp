@@ -700,7 +700,8 @@ TEST_F(ProgramJourneyTest, CutFadeGainAndMarkerAreEachUndoneAndRedone) {
     QTest::keyClick(wave, Qt::Key_T);
     const bool added = waitUntil([&] { return frontDocument()->docData().sortedMarkers().size() == markersBefore + 1; }, 3000);
     const int64_t playedTo = front->playCursorPosition();
-    front->doPlayStop();
+    QTest::keyClick(wave, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return !front->player()->isPlaying(); }, 3000)) << "Space did not stop";
     ASSERT_TRUE(added) << "T added no marker";
     const SvRegionMarker* marker = nullptr;
     for (const SvRegionMarker* m : frontDocument()->docData().sortedMarkers())
