@@ -152,8 +152,10 @@ bool SvDocData::replaceRgnWithBounce(const SvRegion* region, const std::vector<s
         bounced->setAutoFadeOut(false);
         deleteOneRgnAtIndex_noUpdate(static_cast<size_t>(index));
         insertOneRgn_noUpdate(std::move(bounced), static_cast<size_t>(index));
+        // Named only when there is a step: a name alone would rename the
+        // step before it.
+        undoMgr_replaceRgnWithBounce_setActionName(true);
     }
-    undoMgr_replaceRgnWithBounce_setActionName(true);
     dataChange_structure();
     return replaced;
 }

@@ -153,7 +153,10 @@ void SvDocData::registerUndo(std::function<void()> action) {
 }
 
 void SvDocData::setActionName(const char* key) {
-    if (m_undoManager != nullptr)
+    // Undo and redo keep the name of the step they replay: the reversals of
+    // a composite edit would otherwise rename it after whichever part ran
+    // last (a pause change shifting regions would come back as a shift).
+    if (m_undoManager != nullptr && !atUndoOrRedo())
         m_undoManager->setActionName(
             platform::foundation::localizedString(key, platform::foundation::kStrLocalized, ""));
 }

@@ -195,8 +195,14 @@ void setMarkerValue(SvRegionMarker& marker, const SvCellValue& value, const std:
     if (key == "ls_RgnIndexPause") {
         const auto pause = integerOf(value);
         if (!pause || !marker.isTrackStart()) return;
+        // Undoable as in the track list: a pause left out of the history
+        // would be overwritten by the undo of an earlier edit of the marker.
+        const auto records = doc != nullptr ? doc->undoMgr_oneMarkerWillChange(&marker)
+                                            : std::vector<SvMarkerChangeRecord>{};
         marker.setPauseLength(std::max<int64_t>(*pause, 0));
-        if (doc != nullptr) doc->dataChange_marker();
+        if (doc == nullptr) return;
+        doc->dataChange_marker();
+        doc->undoMgr_markersPauseLenDidChange(records);
     }
 }
 

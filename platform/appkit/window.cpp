@@ -261,6 +261,68 @@ class WindowWidget final : public QWidget {
   }
 };
 
+// Tells where an input event's delivery starts from the later stops where
+// the application hands the same press on to each parent in turn, so that
+// one press is reported once. A later stop is the exact parent of the one
+// before, with the same kind, time and key or button; a key travels as the
+// same event object, a mouse button as a fresh copy for each parent, so the
+// object alone tells nothing for the mouse. Times alone tell nothing either:
+// synthesized keys all carry time 0 and the window system's may share one.
+// Every delivery the window system or a test starts opens with the window's
+// handle or with a shortcut check, and that ends the remembered one: an
+// event made later at the address of an earlier one is never taken for it.
+class DeliveryStops {
+ public:
+  // To be called with every event the application delivers.
+  void notice(QObject* object, const QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride || (isInput(event->type()) && !object->isWidgetType()))
+      last_.reset();
+  }
+
+  // True where the event's delivery starts; false at its later stops.
+  bool isFirstStop(QWidget* widget, const QEvent* event) {
+    const Stop stop = stopOf(widget, event);
+    if (last_ && continues(*last_, stop)) {
+      last_ = stop;
+      return false;
+    }
+    last_ = stop;
+    return true;
+  }
+
+ private:
+  struct Stop {
+    const QEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    quint64 timestamp = 0;
+    int keyOrButton = 0;
+    QPointer<QWidget> widget;
+  };
+
+  static bool isInput(QEvent::Type type) {
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::MouseButtonPress ||
+           type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+  }
+
+  static bool isKey(QEvent::Type type) { return type == QEvent::KeyPress || type == QEvent::KeyRelease; }
+
+  static Stop stopOf(QWidget* widget, const QEvent* event) {
+    const auto* input = static_cast<const QInputEvent*>(event);
+    const int keyOrButton = isKey(event->type()) ? static_cast<const QKeyEvent*>(event)->key()
+                                                 : static_cast<int>(static_cast<const QMouseEvent*>(event)->button());
+    return {event, event->type(), input->timestamp(), keyOrButton, widget};
+  }
+
+  static bool continues(const Stop& before, const Stop& now) {
+    if (!before.widget || before.widget->isWindow() || now.widget != before.widget->parentWidget()) return false;
+    if (now.type != before.type || now.timestamp != before.timestamp || now.keyOrButton != before.keyOrButton)
+      return false;
+    return !isKey(now.type) || now.event == before.event;
+  }
+
+  std::optional<Stop> last_;
+};
+
 // Turns the application's mouse and key events into a window's observer calls.
 class EventObserverFilter final : public QObject {
  public:
@@ -269,6 +331,7 @@ class EventObserverFilter final : public QObject {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
+    stops_.notice(object, event);
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget || widget->window() != window_) return false;
     std::optional<EventKind> kind;
@@ -292,26 +355,18 @@ class EventObserverFilter final : public QObject {
       default:
         break;
     }
-    if (!kind) return false;
-    // One press reaches the widget under it and then, as copies, its
-    // parents; it is seen once: by its kind and time.
-    const auto stamp = static_cast<QInputEvent*>(event)->timestamp();
-    if (event->type() == lastType_ && stamp == lastStamp_) return false;
-    lastType_ = event->type();
-    lastStamp_ = stamp;
-    observer_(*kind);
+    if (kind && stops_.isFirstStop(widget, event)) observer_(*kind);
     return false;
   }
 
  private:
   QWidget* window_;
   std::function<void(EventKind)> observer_;
-  QEvent::Type lastType_ = QEvent::None;
-  quint64 lastStamp_ = 0;
+  DeliveryStops stops_;
 };
 
-// Offers a window's key presses to its handler before the focused view,
-// unless the focus is in a text editor (typing is never taken).
+// Offers a window's key presses to its handler before the view they are
+// sent to, unless the focus is in a text editor (typing is never taken).
 class KeyEquivalentFilter final : public QObject {
  public:
   KeyEquivalentFilter(QWidget* window, std::function<bool(const KeyEvent&)> handler)
@@ -319,27 +374,31 @@ class KeyEquivalentFilter final : public QObject {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
+    stops_.notice(object, event);
     if (event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget || widget->window() != window_) return false;
     // One press is offered once: where it is first delivered.
+    if (!stops_.isFirstStop(widget, event)) return false;
     QWidget* focus = QApplication::focusWidget();
-    if (widget != (focus && focus->window() == window_ ? focus : window_)) return false;
-    if (focus && (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
-                  qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus)))
-      return false;
+    if (isTextEditor(widget) || (focus && isTextEditor(focus))) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (isModifierOnly(key->key())) return false;
     return handler_(keyEventFrom(*key));
   }
 
  private:
+  static bool isTextEditor(QWidget* widget) {
+    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) ||
+           qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget);
+  }
   static bool isModifierOnly(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
            key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
   }
   QWidget* window_;
   std::function<bool(const KeyEvent&)> handler_;
+  DeliveryStops stops_;
 };
 
 // Reports the modifier keys of a window after one of them went down or up.
@@ -352,6 +411,7 @@ class ModifierKeyFilter final : public QObject {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
+    stops_.notice(object, event);
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget || widget->window() != window_) return false;
@@ -366,24 +426,14 @@ class ModifierKeyFilter final : public QObject {
       case Qt::Key_Shift: modifiers.shift = down; break;
       default: return false;
     }
-    const Seen seen{event, event->type(), key->key(), key->timestamp()};
-    if (seen == last_) return false;
-    last_ = seen;
-    handler_(modifiers);
+    if (stops_.isFirstStop(widget, event)) handler_(modifiers);
     return false;
   }
 
  private:
-  struct Seen {
-    const QEvent* event = nullptr;
-    QEvent::Type type = QEvent::None;
-    int key = 0;
-    quint64 timestamp = 0;
-    bool operator==(const Seen&) const = default;
-  };
   QWidget* window_;
   std::function<void(const Modifiers&)> handler_;
-  Seen last_;
+  DeliveryStops stops_;
 };
 
 // Keeps a panel above the windows shown after it, also where no window

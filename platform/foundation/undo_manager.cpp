@@ -1,9 +1,12 @@
 #include "platform/foundation/undo_manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <utility>
 #include <vector>
+
+#include "platform/foundation/run_loop.h"
 
 namespace platform::foundation {
 
@@ -35,6 +38,10 @@ struct UndoManager::State {
   int disableCount = 0;
   std::size_t levels = 0;
   bool groupsByEvent = true;
+  // The turn of the main loop that ends the current event and with it the
+  // implicit group; the loop it was scheduled on.
+  TimerId eventEnd = kNoTimer;
+  RunLoop* eventLoop = nullptr;
 
   // While an undo or redo runs, the manager itself holds the outermost group
   // that collects the way back; callers cannot close it.
@@ -54,7 +61,23 @@ struct UndoManager::State {
 
 UndoManager::UndoManager(NotificationCenter& center) : state_(std::make_unique<State>(center)) {}
 
-UndoManager::~UndoManager() = default;
+UndoManager::~UndoManager() {
+  auto& s = *state_;
+  // A loop since replaced is gone with its timers.
+  if (s.eventEnd != kNoTimer && s.eventLoop == &mainRunLoop()) s.eventLoop->cancelTimer(s.eventEnd);
+}
+
+// The implicit group ends with the event that opened it: the main loop's
+// next turn closes it, so that each event's edits are one step of their own.
+void UndoManager::closeGroupWhenTheEventEnds() {
+  auto& s = *state_;
+  if (s.eventEnd != kNoTimer) return;
+  s.eventLoop = &mainRunLoop();
+  s.eventEnd = s.eventLoop->scheduleOnce(std::chrono::milliseconds::zero(), [this] {
+    state_->eventEnd = kNoTimer;
+    endEventGrouping();
+  });
+}
 
 void UndoManager::registerUndo(const void* target, Action action) {
   if (!action || !isUndoRegistrationEnabled()) return;
@@ -68,6 +91,7 @@ void UndoManager::registerUndo(const void* target, Action action) {
       return;
     }
     beginUndoGrouping();
+    closeGroupWhenTheEventEnds();
   }
   s.building.entries.push_back({target, std::move(action)});
 }

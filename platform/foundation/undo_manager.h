@@ -54,9 +54,10 @@ class UndoManager {
   int groupingLevel() const;
 
   // With groupsByEvent (the default) a registration outside any group opens
-  // an implicit group, which stays open until endEventGrouping() (called at
-  // the end of every event of the application's loop) or the next
-  // undo()/redo(). Without it, each such registration is a group of its own.
+  // an implicit group, which stays open until endEventGrouping() (called by
+  // the main run loop's next turn, at the end of the event that opened it)
+  // or the next undo()/redo(). Without it, each such registration is a
+  // group of its own.
   void setGroupsByEvent(bool groupsByEvent);
   bool groupsByEvent() const;
   void endEventGrouping();
@@ -100,6 +101,8 @@ class UndoManager {
   std::size_t redoCount() const;
 
  private:
+  void closeGroupWhenTheEventEnds();
+
   struct State;
   std::unique_ptr<State> state_;
 };

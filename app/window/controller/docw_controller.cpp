@@ -828,12 +828,12 @@ bool SvDocwController::setCursor_atDiscStart() {
   return true;
 }
 
+// The document's insert commands only answer whether they could run: the
+// marker itself is added by the main view's editing, at the play cursor,
+// which records its undo.
 bool SvDocwController::insertMarkerIfPlaying(bool trackStart) {
-  if (!m_player || !m_player->isPlaying()) return false;
-  auto* owner = dynamic_cast<SvDocument*>(document());
-  if (!owner) return false;
-  SvDocCommands commands(*owner);
-  return trackStart ? commands.docCommand_insertTrackStart(false) : commands.docCommand_insertIndexPoint(false);
+  if (!m_player || !m_player->isPlaying() || !m_editor) return false;
+  return m_editor->insertMarkerAtPlayCursor(trackStart);
 }
 
 bool SvDocwController::insertMarkerIfPlaying_trackStart() { return insertMarkerIfPlaying(true); }

@@ -4,6 +4,7 @@
 #include "platform/appkit/window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -260,6 +261,75 @@ TEST_F(WindowMovesTest, ModifierKeysAreReportedOnceEachWithTheKeysNowHeld) {
   window.setFlagsChangedHandler(nullptr);
   send(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
   EXPECT_EQ(seen.size(), 4u);
+}
+
+// A child that takes every key, as an editing view does.
+class KeyTaker final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int presses = 0;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    ++presses;
+    event->accept();
+  }
+};
+
+TEST_F(WindowMovesTest, EachPressIsSeenOnceEvenWhenTwoLookAlike) {
+  Window window({240, 120}, WindowStyle::titled);
+  auto* label = window.contentView().addSubview(std::make_unique<Label>(Rect{{10, 10}, {100, 20}}, "x", Font{}, Color{}));
+  QWidget* content = widgetOf(window.contentView());
+  auto* taker = new KeyTaker(content);
+  taker->setGeometry(10, 40, 100, 20);
+  int keyDowns = 0, mouseDowns = 0, offered = 0;
+  std::vector<Modifiers> flags;
+  window.setEventObserver([&](EventKind kind) {
+    if (kind == EventKind::keyDown) ++keyDowns;
+    if (kind == EventKind::leftMouseDown) ++mouseDowns;
+  });
+  window.setKeyEquivalentHandler([&](const KeyEvent&) {
+    ++offered;
+    return false;
+  });
+  window.setFlagsChangedHandler([&](const Modifiers& modifiers) { flags.push_back(modifiers); });
+  window.orderFront();
+  QWidget* labelWidget = widgetOf(*label);
+
+  // Synthesized keys all carry the time 0. The label takes no keys: each
+  // press travels up to the window and is still one press.
+  QTest::keyPress(labelWidget, Qt::Key_T);
+  QTest::keyPress(labelWidget, Qt::Key_T);
+  EXPECT_EQ(keyDowns, 2);
+  EXPECT_EQ(offered, 2);
+
+  // A press the child takes, then one sent to its parent: the second may be
+  // made where the first lay, yet it is a press of its own.
+  QTest::keyPress(taker, Qt::Key_T);
+  QTest::keyPress(content, Qt::Key_T);
+  EXPECT_EQ(taker->presses, 1);
+  EXPECT_EQ(keyDowns, 4);
+  EXPECT_EQ(offered, 4);
+
+  // Control held down and pressed again is two changes.
+  QTest::keyPress(labelWidget, Qt::Key_Control);
+  // (A release given the modifier would release Control a second time.)
+  QTest::keyRelease(labelWidget, Qt::Key_Control);
+  QTest::keyPress(labelWidget, Qt::Key_Control);
+  QTest::keyPress(labelWidget, Qt::Key_Control);
+  ASSERT_EQ(flags.size(), 4u);
+  EXPECT_EQ(flags[0], (Modifiers{.command = true}));
+  EXPECT_EQ(flags[1], Modifiers{});
+  EXPECT_EQ(flags[3], (Modifiers{.command = true}));
+
+  // A click travels up as a copy for each parent: one press each.
+  QTest::mouseClick(labelWidget, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(labelWidget, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(mouseDowns, 2);
+
+  window.setEventObserver(nullptr);
+  window.setKeyEquivalentHandler(nullptr);
+  window.setFlagsChangedHandler(nullptr);
 }
 
 TEST_F(WindowMovesTest, AWindowThatKeepsItsFirstResponderRefusesNone) {

@@ -1,5 +1,7 @@
 #include "platform/foundation/undo_manager.h"
 
+#include "platform/foundation/run_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,6 +141,43 @@ TEST_F(UndoManagerTest, EventGroupingCollectsUntilTheEventEnds) {
   EXPECT_EQ(undo.groupingLevel(), 0);
   undo.undo();
   EXPECT_EQ(v.value, 1);
+}
+
+// The main loop's next turn ends the event: its edits are one step, and a
+// later event's edits another, without anyone calling endEventGrouping().
+TEST(UndoManagerEvents, TheTurnOfTheMainLoopEndsTheEventsGroup) {
+  ManualRunLoop loop;
+  setMainRunLoop(&loop);
+  {
+    NotificationCenter center;
+    UndoManager undo{center};
+    Value v{undo};
+    v.set(1, "First");
+    v.set(2, "First");
+    loop.runDueTimers();
+    EXPECT_EQ(undo.groupingLevel(), 0);
+    v.set(3, "Second");
+    loop.runDueTimers();
+    EXPECT_EQ(undo.undoCount(), 2u);
+    EXPECT_EQ(undo.undoActionName(), "Second");
+    undo.undo();
+    EXPECT_EQ(v.value, 2);
+    undo.undo();
+    EXPECT_EQ(v.value, 0);
+    // A group closed by undo() before the turn came stays closed; the edit
+    // after it in the same event is its own step.
+    v.set(5, "Third");
+    undo.undo();
+    v.set(6, "Fourth");
+    loop.runDueTimers();
+    EXPECT_EQ(undo.groupingLevel(), 0);
+    EXPECT_EQ(undo.undoActionName(), "Fourth");
+    v.set(7, "Fifth");
+  }
+  // The manager went with an event still open: its turn does nothing.
+  EXPECT_EQ(loop.scheduledTimerCount(), 0u);
+  loop.runDueTimers();
+  setMainRunLoop(nullptr);
 }
 
 TEST_F(UndoManagerTest, RemovingActions) {

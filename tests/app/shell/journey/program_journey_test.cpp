@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QTabBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <chrono>
 #include <cstdio>
@@ -31,11 +34,15 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/document/doc_data.h"
 #include "app/document/document.h"
+#include "app/document/region.h"
+#include "app/document/region_marker.h"
+#include "app/document/time_format.h"
 #include "app/playback/player.h"
 #include "app/playback/plugin_chain_owner.h"
 #include "app/playback/plugin_chains.h"
@@ -44,12 +51,14 @@
 #include "app/window/controller/docw_controller.h"
 #include "app/window/lists/plugin_chain_list.h"
 #include "app/window/lists/pop_up_button.h"
+#include "app/window/wave/wave_handler.h"
 #include "app/window/wave/wave_view.h"
 #include "app/shell/program.h"
 #include "app/shell/resources.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/view_impl.h"
 #include "platform/coreaudio/device_list.h"
+#include "platform/foundation/property_list.h"
 
 namespace {
 
@@ -452,6 +461,266 @@ TEST_F(ProgramJourneyTest, BadFilesAreSaidInAlerts) {
   });
   EXPECT_EQ(run, 0);
   EXPECT_NE(openAlert.find("Damaged"), std::string::npos) << openAlert;
+}
+
+// The front document as it would be saved, with the disc layout derived
+// from it: two equal states are the same document.
+std::string documentState() {
+  SvDocument* document = frontDocument();
+  if (!document) return "no document";
+  SvDocData& data = document->docData();
+  const auto saved = data.docDataSaverDict(false);
+  const auto xml = saved ? platform::foundation::toXmlPropertyList(*saved) : std::nullopt;
+  std::string state = xml ? *xml : "no document data";
+  for (const auto& region : data.rgnArray())
+    state += "region " + std::to_string(region->startAbsTime()) + "-" + std::to_string(region->stopAbsTime()) + "\n";
+  for (const SvRegionMarker* marker : data.sortedMarkers())
+    state += "marker " + std::to_string(marker->uniqueID_marker()) + " at " + std::to_string(marker->absTime()) + "\n";
+  return state;
+}
+
+constexpr int64_t kRate = 44100;  // sample frames a second
+
+SvRegion& regionAt(size_t index) { return *frontDocument()->docData().rgnArray().at(index); }
+
+// The first line where two document states part, for a readable failure.
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+  std::istringstream a(expected), b(actual);
+  std::string lineA, lineB;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreB = static_cast<bool>(std::getline(b, lineB));
+    if (!moreA && !moreB) return "no difference";
+    if (!moreA || !moreB || lineA != lineB)
+      return "line " + std::to_string(line) + ": expected [" + (moreA ? lineA : "end") + "] got [" +
+             (moreB ? lineB : "end") + "]";
+  }
+}
+
+std::string fileSafe(std::string text);
+
+// Keeps two document states that should be equal beside the screenshots.
+void keepStates(const std::string& name, const std::string& expected, const std::string& actual) {
+  const fs::path folder = fs::path(SENVOLA_BINARY_DIR) / "test-output" / kProgramName;
+  fs::create_directories(folder);
+  std::ofstream(folder / (name + "-expected.txt")) << expected;
+  std::ofstream(folder / (name + "-actual.txt")) << actual;
+}
+
+// Undo and Redo, chosen from the Edit menu under the action's name, give
+// back the document as it was before the edit and after it.
+void expectUndoAndRedo(const std::string& action, const std::string& before, const std::string& after) {
+  MenuItem* undo = menuItem("Edit", "undo:");
+  ASSERT_NE(undo, nullptr);
+  undo->menu()->update();
+  ASSERT_EQ(undo->title(), "Undo " + action);
+  choose("Edit", "undo:");
+  if (!waitUntil([&] { return documentState() == before; }, 3000)) {
+    ADD_FAILURE() << "Undo " << action << " left another document: " << firstDifference(before, documentState());
+    keepStates("undo-" + fileSafe(action), before, documentState());
+  }
+  undo->menu()->update();
+  ASSERT_EQ(menuItem("Edit", "redo:")->title(), "Redo " + action);
+  choose("Edit", "redo:");
+  if (!waitUntil([&] { return documentState() == after; }, 3000)) {
+    ADD_FAILURE() << "Redo " << action << " left another document: " << firstDifference(after, documentState());
+    keepStates("redo-" + fileSafe(action), after, documentState());
+  }
+}
+
+// The main wave view's widget and a point of its: x over the disc time,
+// y in the middle of the first band of the given part (lane, time bar).
+QWidget* waveWidget() {
+  SvDocwController* front = SvFrontmostDocwController();
+  return front ? platform::appkit::widgetOf(front->mainWaveView()) : nullptr;
+}
+
+QPoint wavePoint(int64_t discTime, int part) {
+  SvWaveView& view = SvFrontmostDocwController()->mainWaveView();
+  const int x = static_cast<int>(std::lround(view.waveHandler()->locPixelsFromAudioFrames(discTime)));
+  const auto partAt = [&](int y) { return view.getWaveViewPart({static_cast<double>(x), static_cast<double>(y)}); };
+  int top = 0;
+  while (top < waveWidget()->height() && partAt(top) != part) ++top;
+  if (top == waveWidget()->height()) return {-1, -1};
+  int bottom = top;
+  while (bottom + 1 < waveWidget()->height() && partAt(bottom + 1) == part) ++bottom;
+  return {x, (top + bottom) / 2};
+}
+
+// The text field right of the label with that text in the dialog's visible
+// page; of two such labels, the one further left.
+QLineEdit* fieldAfterLabel(QWidget* dialog, const QString& label) {
+  QLabel* leftmost = nullptr;
+  for (QLabel* found : dialog->findChildren<QLabel*>())
+    if (found->text() == label && found->isVisible() && (!leftmost || found->x() < leftmost->x())) leftmost = found;
+  if (!leftmost) return nullptr;
+  QLineEdit* best = nullptr;
+  for (QLineEdit* field : leftmost->parentWidget()->findChildren<QLineEdit*>()) {
+    if (!field->isVisible() || field->x() <= leftmost->x()) continue;
+    if (std::abs(field->geometry().center().y() - leftmost->geometry().center().y()) > 8) continue;
+    if (!best || field->x() < best->x()) best = field;
+  }
+  return best;
+}
+
+void typeInto(QLineEdit* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, text);
+}
+
+QAbstractButton* buttonTitled(QWidget* window, const QString& title) {
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+    if (button->isVisible() && button->text() == title) return button;
+  return nullptr;
+}
+
+// Opens Region Info with a double click on the region at `at` in the wave
+// view, lets `fill` change its fields and confirms with OK.
+void editInRegionInfo(QPoint at, const std::string& picture, std::function<void(QWidget*)> fill) {
+  auto seen = whenModal<QWidget>([picture, fill](QWidget* dialog) {
+    screenshot(dialog, picture + "-opened");
+    fill(dialog);
+    screenshot(dialog, picture);
+    QAbstractButton* ok = buttonTitled(dialog, QStringLiteral("OK"));
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  // The window takes clicks again once the last dialog is gone.
+  ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 3000));
+  frontWindowWidget();
+  // As the window system sends a double click: a click, then the second
+  // press as a double click, then its release.
+  QTest::mouseClick(waveWidget(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(waveWidget(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(waveWidget(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(waitUntil([&] { return *seen && QApplication::activeModalWidget() == nullptr; }, 5000))
+      << "Region Info did not open and close";
+}
+
+TEST_F(ProgramJourneyTest, CutFadeGainAndMarkerAreEachUndoneAndRedone) {
+  const fs::path tone = makeWave("Edits.wav", 10.0);
+  const int run = runProgram({tone}, [&] {
+    ASSERT_TRUE(waitUntil([] { return regionCount() == 1; }));
+    QWidget* window = frontWindowWidget();
+    QWidget* wave = waveWidget();
+    ASSERT_NE(wave, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return wave->isVisible() && wave->width() > 100; }));
+    const int64_t start = regionAt(0).startAbsTime();
+    ASSERT_EQ(regionAt(0).audioLength(), 10 * kRate);
+
+    // The cut: Control held turns the pointer into the cut tool; a click in
+    // the lane four seconds in cuts there and starts a new track.
+    const std::string beforeCut = documentState();
+    const QPoint cutAt = wavePoint(start + 4 * kRate, kSvPartUpperLane);
+    ASSERT_GT(cutAt.x(), 0);
+    ASSERT_LT(cutAt.x(), wave->width());
+    ASSERT_GE(cutAt.y(), 0) << "no lane in the wave view";
+    QTest::keyPress(wave, Qt::Key_Control);
+    EXPECT_TRUE(waitUntil([] { return SvDocWaveHandler::commandKeyHeld(); }, 2000)) << "Control was not seen";
+    QTest::mouseClick(wave, Qt::LeftButton, Qt::ControlModifier, cutAt);
+    QTest::keyRelease(wave, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([] { return regionCount() == 2; }, 3000)) << "the click did not cut";
+    const int64_t framesPerPixel = static_cast<int64_t>(std::ceil(SvFrontmostDocwController()->waveHandler().framesPerPixel_main()));
+    EXPECT_EQ(regionAt(0).audioLength() + regionAt(1).audioLength(), 10 * kRate);
+    EXPECT_LE(std::llabs(regionAt(1).startAbsTime() - (start + 4 * kRate)), framesPerPixel + 1);
+    EXPECT_EQ(regionAt(1).startAbsTime(), regionAt(0).stopAbsTime());
+    EXPECT_EQ(frontDocument()->docData().numTracks(), 2u);
+    QTest::qWait(200);
+    screenshot(window, "edits-after-cut");
+    const std::string afterCut = documentState();
+    expectUndoAndRedo("Cut Region", beforeCut, afterCut);
+
+    // A plain click on the first region selects it; it edits nothing. A
+    // double click on it opens its Region Info.
+    const QPoint onFirst = wavePoint(start + 2 * kRate, kSvPartUpperLane);
+    QTest::mouseClick(wave, Qt::LeftButton, {}, onFirst);
+    ASSERT_TRUE(waitUntil([] { return regionAt(0).isSelected(); }, 2000)) << "the click did not select the region";
+    EXPECT_EQ(documentState(), afterCut);
+    menuItem("Edit", "undo:")->menu()->update();
+    EXPECT_EQ(menuItem("Edit", "undo:")->title(), "Undo Cut Region");
+
+    // The gain: both channels of the first region at -6 dB in Region Info.
+    editInRegionInfo(onFirst, "edits-region-info-gain", [](QWidget* dialog) {
+      QLineEdit* left = fieldAfterLabel(dialog, QStringLiteral("Gain left (dB):"));
+      QLineEdit* right = fieldAfterLabel(dialog, QStringLiteral("Gain right (dB):"));
+      ASSERT_NE(left, nullptr);
+      ASSERT_NE(right, nullptr);
+      typeInto(left, QStringLiteral("-6"));
+      typeInto(right, QStringLiteral("-6"));
+    });
+    for (int channel : {0, 1})
+      EXPECT_NEAR(20.0 * std::log10(regionAt(0).gainForChannel(channel)), -6.0, 1e-9) << "channel " << channel;
+    EXPECT_DOUBLE_EQ(regionAt(1).gainForChannel(0), 1.0);
+    screenshot(window, "edits-after-gain");
+    const std::string afterGain = documentState();
+    expectUndoAndRedo("Change Region Gain", afterCut, afterGain);
+
+    // The fade: a one-second fade-in of the first region, typed in Region
+    // Info's Fades tab in the program's time format.
+    editInRegionInfo(onFirst, "edits-region-info-fade", [](QWidget* dialog) {
+      QTabBar* tabs = dialog->findChild<QTabBar*>();
+      ASSERT_NE(tabs, nullptr);
+      int fades = -1;
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("Fades")) fades = i;
+      ASSERT_GE(fades, 0);
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(fades).center());
+      ASSERT_TRUE(waitUntil([&] { return tabs->currentIndex() == fades; }, 2000));
+      // A fade without a curve has no length: a curve is chosen first.
+      QComboBox* curve = nullptr;
+      for (QComboBox* box : dialog->findChildren<QComboBox*>())
+        if (box->isVisible() && box->findText(QStringLiteral("Free Curve")) >= 0 && (!curve || box->x() < curve->x()))
+          curve = box;
+      ASSERT_NE(curve, nullptr);
+      if (curve->currentIndex() == 0) {
+        curve->setFocus();
+        QTest::keyClick(curve, Qt::Key_Down);
+      }
+      QLineEdit* length = fieldAfterLabel(dialog, QStringLiteral("Length:"));
+      ASSERT_NE(length, nullptr);
+      ASSERT_TRUE(length->isEnabled());
+      typeInto(length, QString::fromStdString(SvStringFromAudioFrames(kRate)));
+      // Editing ends where a user's Tab would end it.
+      QTest::keyClick(length, Qt::Key_Tab);
+    });
+    EXPECT_EQ(regionAt(0).fadeInLength(), kRate);
+    EXPECT_FALSE(regionAt(0).autoFadeIn());
+    QTest::qWait(200);
+    screenshot(window, "edits-after-fade");
+    const std::string afterFade = documentState();
+    expectUndoAndRedo("Change Fade-in Length", afterGain, afterFade);
+
+    // The marker: a click in the time bar puts the play cursor six seconds
+    // into the disc's audio; while it plays, T adds a track start there.
+    const int64_t cursorAt = start + 6 * kRate;
+    QTest::mouseClick(wave, Qt::LeftButton, {}, wavePoint(cursorAt, kSvPartUpperTimeBar));
+    SvDocwController* front = SvFrontmostDocwController();
+    // The time bar may hold the cursor to a CD frame (588 sample frames).
+    ASSERT_TRUE(waitUntil([&] { return std::llabs(front->playCursorPosition() - cursorAt) <= 2 * framesPerPixel + 588; }, 2000))
+        << "the play cursor is at " << front->playCursorPosition();
+    const size_t markersBefore = frontDocument()->docData().sortedMarkers().size();
+    const int64_t playedFrom = front->playCursorPosition();
+    QTest::keyClick(wave, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return front->player() && front->player()->isPlaying(); }, 3000)) << "Space did not play";
+    QTest::keyClick(wave, Qt::Key_T);
+    const bool added = waitUntil([&] { return frontDocument()->docData().sortedMarkers().size() == markersBefore + 1; }, 3000);
+    const int64_t playedTo = front->playCursorPosition();
+    QTest::keyClick(wave, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return !front->player()->isPlaying(); }, 3000)) << "Space did not stop";
+    ASSERT_TRUE(added) << "T added no marker";
+    const SvRegionMarker* marker = nullptr;
+    for (const SvRegionMarker* m : frontDocument()->docData().sortedMarkers())
+      if (m->absTime() >= playedFrom && m->absTime() <= playedTo) marker = m;
+    ASSERT_NE(marker, nullptr) << "no marker between " << playedFrom << " and " << playedTo;
+    EXPECT_TRUE(marker->isTrackStart());
+    EXPECT_EQ(frontDocument()->docData().numTracks(), 3u);
+    QTest::qWait(200);
+    screenshot(window, "edits-after-marker");
+    const std::string afterMarker = documentState();
+    expectUndoAndRedo("Add Marker", afterFade, afterMarker);
+  });
+  EXPECT_EQ(run, 0);
 }
 
 // What a user can see of the program's state, to tell whether a command
