@@ -41,6 +41,7 @@
 #include "app/shell/program_menus.h"
 #include "app/shell/program_seams.h"
 #include "app/shell/unit_editor_views.h"
+#include "toolkit/host/host_pulse.h"
 #include "app/shell/prefs/prefs_sv2.h"
 #include "app/shell/prefs/prefs_sv3.h"
 #include "app/shell/prefs/sd2_import_prefs.h"
@@ -124,6 +125,7 @@ class Program : public SvShellServices {
     SvBatch_SetHost(nullptr);
     SvSetSd2ImportRunner(nullptr);
     SvPluginWindow_SetDocumentKeyTarget(nullptr);
+    GRemoveHostPulse();
   }
 
   int run(const std::vector<std::string>& files, std::function<void()> whenLaunched = {});
@@ -291,6 +293,9 @@ bool Program::closeDocumentAsked(platform::documents::Document* document) {
 void Program::installDocumentSurroundings() {
   SvSetAlerts(&m_alerts);
   SvAlert_InstallPluginCacheAlerts();
+  // The built-in editors' timers and idlers run on the pulse their host
+  // views share.
+  GInstallHostPulse();
   SvBatch_SetHost(&m_batchHost);
   // Besides the drives, a recorder that writes the disc as an image with
   // its cue sheet into the application's support folder.
