@@ -337,6 +337,8 @@ public:
     virtual bool ContainsPoint(const Point&) { return true; }
     virtual bool WantsEventRedraw() { return false; }
     virtual bool CanOpen() { return true; }
+    // Views that answer true are drawn alone, unclipped, by the root's drag feedback.
+    virtual bool UseDirectDragDraw() const { return false; }
 
 protected:
     virtual void HandleStyleChanged(long, long) {}

@@ -156,9 +156,11 @@ TEST(ViewEvents, KeysGoStraightToTheHooks) {
     appkit::KeyEvent raw;
     raw.characters = "+";
     EXPECT_TRUE(f.view->ProcessKeyDown(GKeyDownEvent(raw)));
-    EXPECT_FALSE(f.view->ProcessKeyUp(GKeyUpEvent(raw))) << "the base hook answers false";
+    EXPECT_TRUE(f.view->ProcessKeyUp(GKeyUpEvent(raw)));
     EXPECT_TRUE(f.spy->codes.empty());
-    EXPECT_EQ(f.log, Strings{"v:KeyDown"});
+    EXPECT_EQ(f.log, (Strings{"v:KeyDown", "v:KeyUp"}));
+    GView plain(nullptr, 2, {0, 0, 10, 10});
+    EXPECT_FALSE(plain.ProcessKeyUp(GKeyUpEvent(raw))) << "the base hook answers false";
 }
 
 }  // namespace

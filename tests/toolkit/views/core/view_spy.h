@@ -2,6 +2,7 @@
 // Test helpers: an attachment that records every code a view offers it and
 // refuses the codes it is told to, and a view that records its hooks.
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,15 +33,35 @@ public:
         port->GIFill::SetColor(colour_);
         port->FillRect({0, 0, GetFrame().Width(), GetFrame().Height()});
     }
+    void SetColour(const GRGB& colour) { colour_ = colour; }
     bool handles = false;
     std::vector<long> movedKinds;
+    GGeoPoint<long> lastPosition{-1, -1};
+    // Runs inside the drag hook (a test may delete the view there).
+    std::function<void()> onDrag;
 
 protected:
-    bool HandleMouseDown(const GMouseDownEvent&) override { return Log("MouseDown"); }
-    bool HandleLongClick(const GMouseDownEvent&) override { return Log("LongClick"); }
-    bool HandleMouseUp(const GMouseUpEvent&) override { return Log("MouseUp"); }
-    bool HandleMouseDrag(const GMouseDragEvent&) override { return Log("MouseDrag"); }
+    bool HandleMouseDown(const GMouseDownEvent& e) override {
+        lastPosition = e.GetPosition();
+        return Log("MouseDown");
+    }
+    bool HandleLongClick(const GMouseDownEvent& e) override {
+        lastPosition = e.GetPosition();
+        return Log("LongClick");
+    }
+    bool HandleMouseUp(const GMouseUpEvent& e) override {
+        lastPosition = e.GetPosition();
+        return Log("MouseUp");
+    }
+    bool HandleMouseDrag(const GMouseDragEvent& e) override {
+        lastPosition = e.GetPosition();
+        const bool answer = Log("MouseDrag");
+        if (onDrag) onDrag();  // may delete this view: touch nothing after it
+        return answer;
+    }
     bool HandleDoubleClick(const GMouseDownEvent&) override { return Log("DoubleClick"); }
+    bool HandleKeyUp(const GKeyUpEvent&) override { return Log("KeyUp"); }
+    bool HandleModifiers(const GModifier& m) override { return Log("Modifiers" + std::to_string(m.GetBits())); }
     bool HandleMouseWheel(const GMouseWheelEvent&) override { return Log("MouseWheel"); }
     bool HandleKeyDown(const GKeyDownEvent&) override { return Log("KeyDown"); }
     bool HandleMouseMoved(const Point&, long kind) override {

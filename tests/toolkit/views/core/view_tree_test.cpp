@@ -156,7 +156,7 @@ TEST(ViewStates, OpenTurnsEveryLatentViewOnAndTellsTheAttachments) {
     EXPECT_EQ(child->GetActiveState(), 2);
     EXPECT_TRUE(child->GetFlags() & kViewFlagPrepared);
     EXPECT_EQ(spy->codes, (std::vector<long>{kViewPrepareOpen, kViewActiveChanged, kViewEnableChanged,
-                                             kViewVisibilityChanged, kViewLayout, kViewLayoutDone}));
+                                             kViewVisibilityChanged, kViewLayout, kViewLayoutDone, kViewOpened}));
 }
 
 TEST(ViewStates, AViewThatCannotOpenStopsTheOpening) {
