@@ -165,6 +165,35 @@ void GBaseView::ShowScreenArea(const Rect&) {
     if (GetView()) GHostRootView::Invalidate();
 }
 
+void GBaseView::MoveScreenPixels(const GGeoRect<long>& area, long dx, long dy) {
+    if (!screenImage_) return;
+    const long originX = static_cast<long>(hostFrame_.left), originY = static_cast<long>(hostFrame_.top);
+    const long left = std::max(0L, area.left - originX), top = std::max(0L, area.top - originY);
+    const long right = std::min<long>(screenImage_->GetWidth(), area.right - originX);
+    const long bottom = std::min<long>(screenImage_->GetHeight(), area.bottom - originY);
+    if (left >= right || top >= bottom) return;
+    const long width = right - left;
+    // Rows are taken before any is written, so that overlapping moves work
+    // in both directions.
+    std::vector<GRGB> saved(static_cast<size_t>(width * (bottom - top)));
+    for (long y = top; y < bottom; ++y) {
+        const uint8_t* row = screenImage_->GetPtr(left, y);
+        if (row) std::memcpy(&saved[static_cast<size_t>((y - top) * width)], row, width * sizeof(GRGB));
+    }
+    for (long y = top; y < bottom; ++y) {
+        const long to = y + dy;
+        if (to < top || to >= bottom) continue;
+        const long fromX = std::max(left, left - dx), toX = std::min(right, right - dx);
+        if (fromX >= toX) continue;
+        uint8_t* row = screenImage_->GetPtr(fromX + dx, to);
+        if (row)
+            std::memcpy(row, &saved[static_cast<size_t>((y - top) * width + (fromX - left))],
+                        static_cast<size_t>(toX - fromX) * sizeof(GRGB));
+    }
+    ShowScreenArea(Rect(static_cast<float>(area.left), static_cast<float>(area.top), static_cast<float>(area.right),
+                        static_cast<float>(area.bottom)));
+}
+
 bool GBaseView::RedrawAll() {
     if (!GetView() && !GetNativeHost().GetHost() && !screenImage_) return false;
     // Everything is drawn again: what was pending is drawn with it.

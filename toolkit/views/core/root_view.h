@@ -129,6 +129,10 @@ public:
     // port, or into the screen image without one; answers how many views drew.
     long RenderViews(GPort* port, const Rect* area, GView* view, bool flag);
 
+    // Moves the screen image's pixels inside the area (root coordinates) by
+    // (dx, dy); what moves out of the area is dropped.
+    void MoveScreenPixels(const GGeoRect<long>& area, long dx, long dy);
+
     // Forgets every view and every slot, deletes the tree.
     void Reset();
 

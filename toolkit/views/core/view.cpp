@@ -433,3 +433,34 @@ void GView::SetToolTip(bool on, bool followMouse, long tag) {
     toolTip_ = GCheckAlloc(new (std::nothrow) GToolTip(root ? root->GetToolTipOwner() : nullptr, tag));
     toolTip_->SetFollowMouse(followMouse);
 }
+
+void GView::ShowToolTip() {
+    if (toolTip_) toolTip_->Show();
+}
+
+void GView::HideToolTip() {
+    if (toolTip_) toolTip_->Hide();
+}
+
+void GView::SetToolTipTag(long tag) {
+    // The tag is fixed at creation: a new tip with the same behaviour.
+    if (toolTip_ && toolTip_->GetTag() != tag) SetToolTip(true, toolTip_->GetFollowMouse(), tag);
+}
+
+void GView::SetToolTipOffset(long x, long y) {
+    if (toolTip_) toolTip_->SetOffset({static_cast<float>(x), static_cast<float>(y)});
+}
+
+void GView::MoveToolTip(const Point& p) {
+    if (!toolTip_) return;
+    Point at = p;
+    LocalToWindow(at);
+    toolTip_->SetPosition(at);
+}
+
+void GView::TrackToolTip(const Point& p) {
+    if (!toolTip_) return;
+    Point at = p;
+    LocalToWindow(at);
+    toolTip_->MoveIfFollowing(at);
+}

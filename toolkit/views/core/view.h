@@ -194,6 +194,9 @@ public:
     virtual void LayoutChildren(const Rect& r, bool redraw);
     virtual void LayoutDone();
     virtual Point ScrollTo(const GScrollRequest& request);
+    // ScrollTo, then with redraw: the picture moves with the content and the
+    // strips it uncovers are drawn (both strips of a diagonal scroll).
+    void Scroll(long flags, const GGeoPoint<long>& position, bool redraw);
     void SetScrollStep(const Point& step) { scrollStep_ = step; }
     bool GetResizing(bool& stretchX, bool& stretchY, bool& followX, bool& followY) const;
 
@@ -330,6 +333,13 @@ public:
     void SetToolTip(bool on, bool followMouse, long tag);
     GToolTip* GetToolTip() const { return toolTip_; }
     bool HasToolTip() const { return toolTip_ != nullptr; }
+    void ShowToolTip();
+    void HideToolTip();
+    void SetToolTipTag(long tag);
+    void SetToolTipOffset(long x, long y);
+    // p in local coordinates; TrackToolTip moves only a tip that follows the mouse.
+    void MoveToolTip(const Point& p);
+    void TrackToolTip(const Point& p);
 
     // ---- What widgets override ----
     virtual float GetValueAt(const Point& point);
@@ -380,6 +390,8 @@ private:
     GBaseView* RootOrSelf();
     const GBaseView* RootOrSelf() const;
     void DeleteToolTip();
+    // Where SetupPort lets the view draw, in root coordinates.
+    Rect DrawingClip() const;
     void SetRootInSubtree(GBaseView* root);
     void UnregisterSubtree(GBaseView* root);
     void OffsetRects(const Point& delta);

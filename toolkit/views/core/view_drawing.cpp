@@ -41,6 +41,13 @@ void GView::DrawContent(GPort* port) {
     drawTime_ = static_cast<long long>(GTimer::GetMicroseconds() - start);
 }
 
+GView::Rect GView::DrawingClip() const {
+    if (!root_) return frame_;
+    Rect clip = clipRect_;
+    if (parent_ && !Rect::Intersect(clip, clip, parent_->frame_)) return Rect();
+    return clip;
+}
+
 bool GView::SetupPort(GPort* port) {
     if (!port) return false;
     const Point origin{frame_.left + scrollOffset_.x, frame_.top + scrollOffset_.y};
@@ -55,8 +62,7 @@ bool GView::SetupPort(GPort* port) {
         port->SetOrigin(origin);
         return true;
     }
-    Rect clip = clipRect_;
-    if (parent_ && !Rect::Intersect(clip, clip, parent_->frame_)) return false;
+    const Rect clip = DrawingClip();
     if (clip.IsEmpty()) return false;
     port->SetOrigin(origin);
     port->SetClipRect(clip);
@@ -80,7 +86,11 @@ void GView::DrawTreeInRect(GPort* port, const Rect& area) {
     if (SetupPort(port)) {
         Rect common;
         if (!Rect::Intersect(common, frame_, area)) return;
-        DrawContent(port);
+        // Drawing stays inside the area, so that a strip or a dirty area
+        // costs what it covers, not the whole view.
+        Rect limited;
+        if (root_ && root_->IsRenderingSingleView()) DrawContent(port);
+        else if (Rect::Intersect(limited, DrawingClip(), area) && port->SetClipRect(limited)) DrawContent(port);
     }
     for (size_t i = 0; i < children_.size(); ++i) {
         if (children_[i]) children_[i]->DrawTreeInRect(port, area);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "toolkit/views/core/root_view.h"
 #include "toolkit/views/core/view.h"
@@ -181,6 +182,40 @@ GView::Point GView::ScrollTo(const GScrollRequest& request) {
         child->HandleScrolled(delta);
     }
     return delta;
+}
+
+void GView::Scroll(long flags, const GGeoPoint<long>& position, bool redraw) {
+    GScrollRequest request;
+    request.flags = flags;
+    request.position = position;
+    const Point delta = ScrollTo(request);
+    if (!redraw) return;
+    const long dx = static_cast<long>(delta.x), dy = static_cast<long>(delta.y);
+    if (dx == 0 && dy == 0) return;
+    const long left = static_cast<long>(clipRect_.left), top = static_cast<long>(clipRect_.top);
+    const long right = static_cast<long>(clipRect_.right), bottom = static_cast<long>(clipRect_.bottom);
+    GBaseView* root = RootOrSelf();
+    if (!root) return;
+    // A jump past the whole clip leaves nothing to keep: draw it all.
+    if (std::labs(dx) >= right - left || std::labs(dy) >= bottom - top) {
+        const Rect all(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                       static_cast<float>(bottom));
+        root->RenderViews(nullptr, &all, this, true);
+        return;
+    }
+    root->MoveScreenPixels(GGeoRect<long>(left, top, right, bottom), dx, dy);
+    // Each axis uncovers a strip across the whole clip; a diagonal scroll
+    // uncovers both.
+    if (dx != 0) {
+        const Rect strip(static_cast<float>(dx > 0 ? left : right + dx), static_cast<float>(top),
+                         static_cast<float>(dx > 0 ? left + dx : right), static_cast<float>(bottom));
+        root->RenderViews(nullptr, &strip, this, true);
+    }
+    if (dy != 0) {
+        const Rect strip(static_cast<float>(left), static_cast<float>(dy > 0 ? top : bottom + dy),
+                         static_cast<float>(right), static_cast<float>(dy > 0 ? top + dy : bottom));
+        root->RenderViews(nullptr, &strip, this, true);
+    }
 }
 
 bool GView::FindViewAt(const Point& point, GView*& out, bool ignoreVisibility, bool ignoreEnable) {

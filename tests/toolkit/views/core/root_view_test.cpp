@@ -395,3 +395,54 @@ TEST(RootPulse, ThePulseRunsTheTargetThenTheShellsCallback) {
 }
 
 }  // namespace
+
+namespace {
+
+// Content that differs in every 10 x 10 cell, so that any misplaced pixel shows.
+class CCheckerView : public GView {
+public:
+    using GView::GView;
+    void Draw(GPort* port) override {
+        for (int cy = 0; cy < GetFrame().Height() / 10; ++cy)
+            for (int cx = 0; cx < GetFrame().Width() / 10; ++cx) {
+                port->GIFill::SetColor(GRGB(255, static_cast<uint8_t>(cx * 8), static_cast<uint8_t>(cy * 16), 99));
+                port->FillRect({cx * 10.0f, cy * 10.0f, cx * 10.0f + 9, cy * 10.0f + 9});
+            }
+    }
+};
+
+TEST(RootScroll, TheScreenAfterAScrollIsWhatAFullRedrawDraws) {
+    struct Case {
+        long flags;
+        GGeoPoint<long> position;
+    };
+    const Case steps[] = {
+        {kScrollToX | kScrollToY, {13, 7}},  // diagonal: both strips
+        {kScrollLineRight, {}},
+        {kScrollLineUp, {}},
+        {kScrollToX, {190, 0}},
+        {kScrollHome | kScrollTop, {}},
+        {kScrollPageRight | kScrollPageDown, {}},  // past the clip: all of it
+    };
+    CRecordingHost host;
+    CRecordingRoot root(200, 100);
+    GView::TInfo info;
+    info.Set(1, 20, 20, 100, 50, 300, 150, true, true, false, false, false, false);
+    auto* scroller = new GView(&root, info);
+    new CCheckerView(scroller, 2, {0, 0, 300, 150});
+    new CCheckerView(&root, 3, {130, 20, 190, 90});
+    scroller->SetScrollStep({3, 2});
+    root.AttachToHost(&host);
+    root.Open(true, true, true);
+    root.RedrawAll();
+    for (const Case& step : steps) {
+        SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << step.flags);
+        scroller->Scroll(step.flags, step.position, true);
+        GRP<GImage> expected = root.RenderToImage(kPixelFormatARGB);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(golden_png::ToRGBA(*root.GetScreenImage()), golden_png::ToRGBA(*expected));
+    }
+    EXPECT_EQ(scroller->GetScrollOffset(), GGeoPoint<float>(-100, -50));
+}
+
+}  // namespace
