@@ -150,6 +150,8 @@ bool GBaseView::EnsureScreenImage() {
     screenImage_->Fill(GRGB(0, 0, 0, 0));
     GViewImagePort port(screenImage_, {hostFrame_.left, hostFrame_.top});
     DrawTree(&port);
+    // Everything is drawn: what was pending is drawn with it.
+    ClearAllDirty();
     return true;
 }
 
@@ -196,8 +198,6 @@ void GBaseView::MoveScreenPixels(const GGeoRect<long>& area, long dx, long dy) {
 
 bool GBaseView::RedrawAll() {
     if (!GetView() && !GetNativeHost().GetHost() && !screenImage_) return false;
-    // Everything is drawn again: what was pending is drawn with it.
-    ClearAllDirty();
     screenImage_.Reset();
     if (!EnsureScreenImage()) return false;
     ShowScreenArea(frame_);
