@@ -412,6 +412,35 @@ long GView::RenderViews(GPort* port, const Rect* area, GView* view, bool flag) {
     return root ? root->RenderViews(port, area, view, flag) : 0;
 }
 
+bool GView::SetImageCursor(const GRP<GImage>& image, const Point& hotSpot) {
+    GBaseView* root = RootOrSelf();
+    return root ? root->GetNativeHost().SetCursorImage(image, hotSpot) : false;
+}
+
+GView::Rect GView::GetHostFrame() const {
+    const GBaseView* root = RootOrSelf();
+    return root ? const_cast<GBaseView*>(root)->GetNativeHost().GetWindowFrame() : Rect();
+}
+
+GView::Point GView::GetHostOrigin() const {
+    const Rect frame = GetHostFrame();
+    return {frame.left, frame.top};
+}
+
+void GView::BeginTextEdit(const Rect& rect, const std::string& text, void* context, TextEditCompletion completion,
+                          TextEditKeyFilter keyFilter) {
+    if (GBaseView* root = RootOrSelf()) root->GetNativeHost().StartTextEdit(rect, text, context, completion, keyFilter);
+}
+
+void GView::EndTextEdit() {
+    if (GBaseView* root = RootOrSelf()) root->GetNativeHost().EndTextEdit();
+}
+
+// The editor is one for the whole process: a view outside any tree has none.
+bool GView::IsTextEditing() const { return RootOrSelf() && GNativeHost::IsTextEditOpen(); }
+
+std::string GView::GetEditText() const { return RootOrSelf() ? GNativeHost::GetEditText() : std::string(); }
+
 // ---- Tooltip ----
 
 void GView::DeleteToolTip() {

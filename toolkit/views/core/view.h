@@ -328,6 +328,19 @@ public:
     bool GetRootFlag() const;
     void SetRootTarget(bool on);
     long RenderViews(GPort* port, const Rect* area, GView* view, bool flag);
+    // The cursor drawn from the image with its hot spot.
+    virtual bool SetImageCursor(const GRP<GImage>& image, const Point& hotSpot);
+    // The host window's frame on the screen, and its top-left.
+    Rect GetHostFrame() const;
+    Point GetHostOrigin() const;
+    // The inline text editor over a rectangle (root coordinates) of the view.
+    using TextEditCompletion = void (*)(void* context, bool changed);
+    using TextEditKeyFilter = bool (*)(void* context, long selectionEnd, long selectionStart);
+    void BeginTextEdit(const Rect& rect, const std::string& text, void* context, TextEditCompletion completion,
+                       TextEditKeyFilter keyFilter);
+    void EndTextEdit();
+    bool IsTextEditing() const;
+    std::string GetEditText() const;
 
     // ---- Tooltip ----
     void SetToolTip(bool on, bool followMouse, long tag);

@@ -446,3 +446,26 @@ TEST(RootScroll, TheScreenAfterAScrollIsWhatAFullRedrawDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RootHost, ViewsReachTheHostWindowThroughTheirRoot) {
+    CRecordingHost host;
+    CRecordingRoot root(100, 100);
+    auto* view = new GView(&root, 1, {10, 10, 20, 20});
+    GView loose(nullptr, 2, {0, 0, 5, 5});
+    EXPECT_EQ(view->GetHostFrame(), Rect()) << "no host yet";
+    root.AttachToHost(&host);
+    EXPECT_EQ(view->GetHostFrame(), Rect(100, 50, 500, 350));
+    EXPECT_EQ(view->GetHostOrigin(), GGeoPoint<float>(100, 50));
+    EXPECT_EQ(loose.GetHostFrame(), Rect()) << "a view outside any tree has no host";
+
+    GRP<GImage> picture = GImage::CreateBlank(8, 8, kPixelFormatARGB);
+    EXPECT_TRUE(view->SetImageCursor(picture, {2, 2}));
+    EXPECT_FALSE(view->SetImageCursor(GRP<GImage>(), {2, 2}));
+    EXPECT_FALSE(loose.SetImageCursor(picture, {2, 2}));
+    EXPECT_FALSE(view->IsTextEditing());
+    EXPECT_EQ(loose.GetEditText(), "");
+}
+
+}  // namespace
