@@ -120,7 +120,6 @@ TEST(Sender, ListenerLeavingDuringDeliveryDoesNotCostTheNextOneItsMessage) {
 }
 
 TEST(Sender, ListenerDestroyedDuringDeliveryLeavesNoGap) {
-    std::vector<std::string> log;
     GSender sender;
     CRecordingListener last;
     auto* doomed = new CRecordingListener;
@@ -135,8 +134,9 @@ TEST(Sender, ListenerDestroyedDuringDeliveryLeavesNoGap) {
     private:
         CRecordingListener*& victim_;
     } deleter(doomed);
-    sender.AddListener(&deleter);
+    // The doomed listener was told first; the deleter, second, deletes it.
     sender.AddListener(doomed);
+    sender.AddListener(&deleter);
     sender.AddListener(&last);
     GChangeMessage message(5);
     sender.Notify(message);
