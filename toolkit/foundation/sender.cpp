@@ -38,7 +38,8 @@ void GSender::DropEntry(std::vector<GListener*>::iterator entry) {
 }
 
 void GSender::CloseGaps() {
-    if (deliveries_ == 0) listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
+    if (deliveries_ > 0) return;
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
 }
 
 void GSender::AddListener(GListener* listener) {

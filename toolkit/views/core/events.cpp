@@ -59,7 +59,9 @@ GMouseUpEvent::GMouseUpEvent(const appkit::MouseEvent& event)
     : GMouseEvent(event.location, event.modifiers), button_(GButtonFrom(event.button)), clickCount_(event.clickCount) {}
 
 GMouseWheelEvent::GMouseWheelEvent(const appkit::WheelEvent& event)
-    : GMouseEvent(event.location, event.modifiers), deltaX_(TruncateToLong(event.deltaX)), deltaY_(TruncateToLong(event.deltaY)) {}
+    : GMouseEvent(event.location, event.modifiers),
+      deltaX_(TruncateToLong(event.deltaX)),
+      deltaY_(TruncateToLong(event.deltaY)) {}
 
 namespace {
 

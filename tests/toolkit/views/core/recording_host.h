@@ -18,8 +18,13 @@ struct CRecordingHost : platform::appkit::ToolkitHost {
     bool isFocusView() const override { return false; }
     void flush() override {}
     void drawPixels(const platform::appkit::Rect&, const platform::appkit::PixelRows&, bool) override {}
-    platform::appkit::Point viewToWindow(const platform::appkit::Point& p) const override { return {p.x + 10, p.y + 20}; }
-    platform::appkit::Point windowToView(const platform::appkit::Point& p) const override { return {p.x - 10, p.y - 20}; }
+    // The view sits at (10, 20) in its window, the window's content at (100, 50).
+    platform::appkit::Point viewToWindow(const platform::appkit::Point& p) const override {
+        return {p.x + 10, p.y + 20};
+    }
+    platform::appkit::Point windowToView(const platform::appkit::Point& p) const override {
+        return {p.x - 10, p.y - 20};
+    }
     platform::appkit::Point windowToScreen(const platform::appkit::Point& p) const override {
         return {p.x + 100, p.y + 50};
     }
