@@ -148,6 +148,16 @@ const std::string* GBaseView::CallTagStringCallback(GView* view, long tag) {
 }
 
 std::string GBaseView::ToolTipText(const GToolTip& tip) {
-    const std::string* text = CallTagStringCallback(nullptr, tip.GetTag());
+    GView* owner = nullptr;
+    for (GView* view : registry_) {
+        if (view->GetToolTip() == &tip) owner = view;
+    }
+    const std::string* text = CallTagStringCallback(owner, tip.GetTag());
     return text ? *text : std::string();
+}
+
+void GBaseView::hostViewWillGo() {
+    // The views hear of it while the host can still answer them.
+    SetHostAttached(false);
+    GHostRootView::hostViewWillGo();
 }

@@ -168,6 +168,7 @@ public:
     bool KeyDown(const platform::appkit::KeyEvent& event) override;
     bool hostScrollWheel(const platform::appkit::WheelEvent& event) override;
     std::string ToolTipText(const GToolTip& tip) override;
+    void hostViewWillGo() override;
 
 protected:
     // Asks the host to show the screen image again over the area.

@@ -469,3 +469,33 @@ TEST(RootHost, ViewsReachTheHostWindowThroughTheirRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RootToolTip, TheShellNamesTheTextAndADeletedViewTakesItsTipAlong) {
+    CRecordingRoot root;
+    auto* view = new GView(&root, 1, {0, 0, 10, 10});
+    view->SetToolTip(true, false, 42);
+    struct Shell {
+        GView* askedFor = nullptr;
+        std::string text = "Gain";
+    } shell;
+    root.SetTagStringCallback(
+        [](void* data, GView* asked, long tag) -> const std::string* {
+            auto* s = static_cast<Shell*>(data);
+            s->askedFor = asked;
+            return tag == 42 ? &s->text : nullptr;
+        },
+        &shell);
+    view->ShowToolTip();
+    ASSERT_EQ(root.GetCurrentToolTip(), view->GetToolTip());
+    EXPECT_EQ(root.hostToolTipText(42), "Gain");
+    EXPECT_EQ(shell.askedFor, view);
+    EXPECT_EQ(root.hostToolTipText(7), "") << "only the current tip's tag";
+
+    delete view;
+    EXPECT_EQ(root.GetCurrentToolTip(), nullptr);
+    EXPECT_EQ(root.hostToolTipText(42), "");
+}
+
+}  // namespace
