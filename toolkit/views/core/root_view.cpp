@@ -25,18 +25,17 @@ GBaseView::~GBaseView() {
 
 // ---- Host binding ----
 
-void GBaseView::AttachToHost(appkit::ToolkitHostView* view) {
-    SetOwner(this);
-    if (!view) SetHostAttached(false);
-    GHostRootView::AttachTo(view);
-    SetThemeCursor(0);
-    if (view) SetHostAttached(true);
-}
+void GBaseView::AttachToHost(appkit::ToolkitHostView* view) { BindHost(view, view); }
 
-void GBaseView::AttachToHost(appkit::ToolkitHost* host) {
+void GBaseView::AttachToHost(appkit::ToolkitHost* host) { BindHost(nullptr, host); }
+
+void GBaseView::BindHost(appkit::ToolkitHostView* view, appkit::ToolkitHost* host) {
     SetOwner(this);
     if (!host) SetHostAttached(false);
-    GetNativeHost().Attach(host ? this : nullptr, host, hostFrame_);
+    // A real host view also takes the root as its client and shows its
+    // picture; unbinding lets go of both.
+    if (view || !host) GHostRootView::AttachTo(view);
+    if (!view) GetNativeHost().Attach(host ? this : nullptr, host, hostFrame_);
     SetThemeCursor(0);
     if (host) SetHostAttached(true);
 }

@@ -178,6 +178,9 @@ private:
     friend class GDisabledTag;
 
     void ClearAllDirty();
+    // The one way a root meets a host: by a real host view (both given) or
+    // by any host; null unbinds.
+    void BindHost(platform::appkit::ToolkitHostView* view, platform::appkit::ToolkitHost* host);
     // Topmost child first; the first child reporting a hit ends the walk.
     GView* HitChild(const Point& point, bool ignoreEnable);
     void DrawDisabledTag(GView* view);
