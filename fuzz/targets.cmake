@@ -13,6 +13,7 @@ set(SENVOLA_FUZZ_TARGETS
   pluvex_archive:senvola_au_cache
   validator_version:senvola_au_cache
   overview_store:senvola_app_document
+  overview_samples:senvola_app_document
   network_files:senvola_music_theory
   toolkit_stream:senvola_toolkit_foundation,senvola_toolkit_drawing,senvola_toolkit_images
   sd2_resources:senvola_app_document
@@ -35,6 +36,7 @@ set(SENVOLA_FUZZ_TARGETS
   window_state:senvola_app_window_controller
   wave_display_state:senvola_app_window_wave,senvola_app_document,senvola_engine
   pasteboard_file_names:senvola_app_window_lists
+  value_text:senvola_toolkit_view_controls
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.

@@ -28,6 +28,7 @@ MouseEvent mouseEventFrom(const QMouseEvent& event, int clickCount) {
                                                              : MouseButton::other;
   ours.modifiers = modifiersFrom(event.modifiers());
   ours.clickCount = clickCount;
+  ours.timestamp = static_cast<double>(event.timestamp()) / 1000.0;
   return ours;
 }
 
@@ -88,6 +89,7 @@ WheelEvent wheelEventFrom(const QWheelEvent& event) {
   ours.deltaX = pixels.x();
   ours.deltaY = pixels.y();
   ours.modifiers = modifiersFrom(event.modifiers());
+  ours.timestamp = static_cast<double>(event.timestamp()) / 1000.0;
   return ours;
 }
 

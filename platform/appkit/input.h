@@ -30,6 +30,8 @@ struct MouseEvent {
   MouseButton button = MouseButton::left;
   Modifiers modifiers;
   int clickCount = 1;
+  // When it happened, in seconds on the window system's clock.
+  double timestamp = 0.0;
 };
 
 // Keys that have no character of their own; others arrive by character.
@@ -71,6 +73,8 @@ struct WheelEvent {
   double deltaX = 0.0;
   double deltaY = 0.0;
   Modifiers modifiers;
+  // When it happened, in seconds on the window system's clock.
+  double timestamp = 0.0;
 };
 
 struct FileDrop {

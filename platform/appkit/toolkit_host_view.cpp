@@ -1,5 +1,6 @@
 #include "platform/appkit/toolkit_host_view.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -10,7 +11,11 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 
+#include <cmath>
+
+#include "platform/appkit/input_impl.h"
 #include "platform/appkit/view_impl.h"
 
 namespace platform::appkit {
@@ -155,13 +160,66 @@ class QtTextEditor final : public HostTextEditor {
 
 }  // namespace
 
+// Watches the host's widget for what the window layer's views do not
+// report: modifier keys on their own and the window's activation.
+class ToolkitHostView::EventWatch final : public QObject {
+ public:
+  explicit EventWatch(ToolkitHostView* view) : view_(view) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifier changed = modifierOfKey(key->key());
+        if (changed == Qt::NoModifier) break;
+        // The event's own modifiers may or may not count the key itself:
+        // the key's direction decides.
+        Qt::KeyboardModifiers held = key->modifiers();
+        held.setFlag(changed, event->type() == QEvent::KeyPress);
+        view_->modifiersChanged(modifiersFrom(held));
+        break;
+      }
+      case QEvent::WindowActivate: view_->windowActivationChanged(true); break;
+      case QEvent::WindowDeactivate: view_->windowActivationChanged(false); break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  static Qt::KeyboardModifier modifierOfKey(int key) {
+    switch (key) {
+      case Qt::Key_Shift: return Qt::ShiftModifier;
+      case Qt::Key_Control: return Qt::ControlModifier;
+      case Qt::Key_Alt: return Qt::AltModifier;
+      case Qt::Key_Meta:
+      case Qt::Key_Super_L:
+      case Qt::Key_Super_R: return Qt::MetaModifier;
+      default: return Qt::NoModifier;
+    }
+  }
+
+  ToolkitHostView* view_;
+};
+
 ToolkitHostView::ToolkitHostView(const Rect& frame, ToolkitHostClient* client)
-    : InteractiveView(frame), client_(client) {
+    : InteractiveView(frame), client_(client), eventWatch_(new EventWatch(this)) {
   setAcceptsKeys(true);
   setTracksMouseMoves(true);
+  // A deleted filter leaves the widget's filter list by itself, so the
+  // watch may go with the view while the widget stays with its window.
+  impl().widget->installEventFilter(eventWatch_);
+  ToolkitPulse::shared().add(this);
 }
 
 ToolkitHostView::~ToolkitHostView() {
+  ToolkitPulse::shared().remove(this);
+  cancelTimer(longClickTimer_);
+  cancelTimer(autoscrollTimer_);
+  cancelTimer(hoverTimer_);
+  delete eventWatch_;
   if (hostToolTip::isShown()) hostToolTip::close();
   if (ToolkitHostClient* client = client_) {
     client_ = nullptr;
@@ -169,10 +227,44 @@ ToolkitHostView::~ToolkitHostView() {
   }
 }
 
+void ToolkitHostView::setClient(ToolkitHostClient* client) {
+  if (client == client_) return;
+  // A click, a scroll or wheel fractions of the old editor mean nothing to
+  // the new one.
+  cancelTimer(longClickTimer_);
+  pendingPress_.reset();
+  stopAutoscroll();
+  clickOpen_ = false;
+  wheelRemainderX_ = wheelRemainderY_ = 0.0;
+  client_ = client;
+  if (impl().widget) impl().widget->update();
+}
+
+void ToolkitHostView::cancelTimer(foundation::TimerId& timer) {
+  if (timer != foundation::kNoTimer) loop().cancelTimer(timer);
+  timer = foundation::kNoTimer;
+}
+
+void ToolkitHostView::pulse() {
+  if (client_) {
+    client_->hostRunUpdate();
+    client_->hostPulse();
+  }
+  if (pulseCallback_) {
+    const std::function<void()> callback = pulseCallback_;
+    callback();
+  }
+}
+
 // ---- Drawing ----
 
 void ToolkitHostView::draw(Painter& painter, const Rect& dirtyRect) {
-  if (!client_) return;
+  if (!client_) {
+    // A missing editor shows as a red area rather than as whatever was
+    // behind it.
+    painter.fillRect({{0, 0}, boundsSize()}, Color{1.0, 0.0, 0.0, 1.0});
+    return;
+  }
   painter_ = &painter;
   client_->hostDraw(dirtyRect);
   painter_ = nullptr;
@@ -284,23 +376,258 @@ std::unique_ptr<HostTextEditor> ToolkitHostView::openTextEditor(const Rect& scre
   return std::make_unique<QtTextEditor>(widget->window(), screenRect, text, std::move(keys), std::move(resigned));
 }
 
+// ---- The mouse ----
+
+void ToolkitHostView::rememberPointer(const Point& location) {
+  QWidget* widget = impl().widget.data();
+  if (widget) pointerOnScreen_ = fromQPoint(widget->mapToGlobal(QPointF(location.x, location.y)));
+}
+
+Point ToolkitHostView::pointerInView() const {
+  QWidget* widget = const_cast<ToolkitHostView*>(this)->impl().widget.data();
+  if (!widget) return {};
+  return fromQPoint(widget->mapFromGlobal(QPointF(pointerOnScreen_.x, pointerOnScreen_.y)));
+}
+
 void ToolkitHostView::mouseDown(const MouseEvent& event) {
-  if (client_) client_->hostMouseDown(event);
+  rememberPointer(event.location);
+  if (!client_) return;
+  if (event.button != MouseButton::left) {
+    client_->hostMouseDown(event);
+    return;
+  }
+  cancelTimer(longClickTimer_);
+  pendingPress_.reset();
+  stopAutoscroll();
+  clickOpen_ = true;
+  const double delay = client_->hostLongClickDelay(event.location);
+  if (delay > 0.0) {
+    // No nested event loop: the press waits here for the delay, a drag or
+    // a release, whichever comes first.
+    pendingPress_ = event;
+    const auto wait = std::chrono::milliseconds(std::lround(std::min(delay, 3600.0) * 1000.0));
+    longClickTimer_ = loop().scheduleOnce(wait, [this] { longClickDue(); });
+    return;
+  }
+  client_->hostMouseDown(event);
 }
+
+void ToolkitHostView::deliverPendingPress() {
+  cancelTimer(longClickTimer_);
+  if (!pendingPress_) return;
+  const MouseEvent press = *pendingPress_;
+  pendingPress_.reset();
+  if (client_) client_->hostMouseDown(press);
+}
+
+void ToolkitHostView::longClickDue() {
+  longClickTimer_ = foundation::kNoTimer;
+  if (!pendingPress_) return;
+  const MouseEvent press = *pendingPress_;
+  pendingPress_.reset();
+  if (client_) client_->hostLongClick(press);
+}
+
 void ToolkitHostView::mouseDragged(const MouseEvent& event) {
-  if (client_) client_->hostMouseDragged(event);
+  rememberPointer(event.location);
+  if (!client_) return;
+  if (event.button != MouseButton::left || !clickOpen_) {
+    client_->hostMouseDragged(event);
+    return;
+  }
+  deliverPendingPress();
+  if (!client_) return;
+  client_->hostMouseDragged(event);
+  if (clickOpen_) initiateAutoscrollIfNecessary(event);
 }
+
 void ToolkitHostView::mouseUp(const MouseEvent& event) {
+  rememberPointer(event.location);
+  if (!client_) return;
+  if (event.button != MouseButton::left || !clickOpen_) {
+    client_->hostMouseUp(event);
+    return;
+  }
+  deliverPendingPress();
+  clickOpen_ = false;
+  stopAutoscroll();
   if (client_) client_->hostMouseUp(event);
 }
+
 void ToolkitHostView::mouseMoved(const MouseEvent& event) {
+  rememberPointer(event.location);
   if (client_) client_->hostMouseMoved(event);
 }
+
 void ToolkitHostView::mouseExited() {
   if (client_) client_->hostMouseExited();
 }
+
+// ---- Autoscroll ----
+
+namespace {
+
+// Left and top edges inside, right and bottom edges outside.
+bool insideSpan(double value, double start, double length) { return value >= start && value < start + length; }
+
+QAbstractScrollArea* scrollAreaAround(QWidget* widget) {
+  for (QWidget* up = widget ? widget->parentWidget() : nullptr; up; up = up->parentWidget()) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(up);
+    if (area && area->viewport() && area->viewport()->isAncestorOf(widget)) return area;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Rect ToolkitHostView::visibleRect() const {
+  QWidget* widget = const_cast<ToolkitHostView*>(this)->impl().widget.data();
+  if (!widget) return {};
+  QRect visible = widget->rect();
+  if (QAbstractScrollArea* area = scrollAreaAround(widget)) {
+    const QWidget* viewport = area->viewport();
+    visible &= QRect(widget->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+  }
+  return {{static_cast<double>(visible.x()), static_cast<double>(visible.y())},
+          {static_cast<double>(visible.width()), static_cast<double>(visible.height())}};
+}
+
+Rect ToolkitHostView::autoscrollArea() const {
+  Rect area = visibleRect();
+  area.origin.x += leftInset_;
+  area.size.width -= leftInset_ + rightInset_;
+  return area;
+}
+
+void ToolkitHostView::initiateAutoscrollIfNecessary(const MouseEvent& event) {
+  const Rect area = autoscrollArea();
+  const bool insideAcross = insideSpan(event.location.x, area.origin.x, area.size.width);
+  const bool insideDown = insideSpan(event.location.y, area.origin.y, area.size.height);
+  if ((!insideAcross && horizontalAutoscroll_) || (!insideDown && verticalAutoscroll_)) {
+    scrollEvent_ = event;
+    // Kept on the screen: the view moves under it while it scrolls.
+    QWidget* widget = impl().widget.data();
+    if (widget) scrollEvent_->location = fromQPoint(widget->mapToGlobal(QPointF(event.location.x, event.location.y)));
+    if (!isAutoscrolling())
+      autoscrollTimer_ = loop().scheduleRepeating(kAutoscrollInterval, [this] { autoscrollTick(); });
+  } else {
+    stopAutoscroll();
+  }
+}
+
+void ToolkitHostView::stopAutoscroll() {
+  cancelTimer(autoscrollTimer_);
+  scrollEvent_.reset();
+}
+
+void ToolkitHostView::autoscrollTick() {
+  QWidget* widget = impl().widget.data();
+  if (!scrollEvent_ || !client_ || !clickOpen_ || !widget) {
+    stopAutoscroll();
+    return;
+  }
+  const MouseEvent saved = *scrollEvent_;
+  autoscroll(fromQPoint(widget->mapFromGlobal(QPointF(saved.location.x, saved.location.y))));
+  // The pointer rests outside the area: the drag goes on where it rests.
+  MouseEvent drag = saved;
+  drag.location = pointerInView();
+  drag.button = MouseButton::left;
+  drag.clickCount = 1;
+  mouseDragged(drag);
+}
+
+bool ToolkitHostView::autoscroll(const Point& location) {
+  const Rect area = autoscrollArea();
+  auto distance = [](double value, double start, double length) {
+    if (value > start + length) return value - (start + length);
+    if (value < start) return value - start;
+    return 0.0;
+  };
+  const double dx = distance(location.x, area.origin.x, area.size.width);
+  const double dy = verticalAutoscroll_ ? distance(location.y, area.origin.y, area.size.height) : 0.0;
+  if (dx == 0.0 && dy == 0.0) return false;
+  scrollBy(dx, dy);
+  return true;
+}
+
+void ToolkitHostView::scrollBy(double dx, double dy) {
+  QAbstractScrollArea* area = scrollAreaAround(impl().widget.data());
+  if (!area) return;  // nothing around the view scrolls
+  if (QScrollBar* bar = area->horizontalScrollBar()) bar->setValue(bar->value() + static_cast<int>(std::lround(dx)));
+  if (QScrollBar* bar = area->verticalScrollBar()) bar->setValue(bar->value() + static_cast<int>(std::lround(dy)));
+}
+
+// ---- Hover tracking ----
+
+void ToolkitHostView::beginHoverTracking() {
+  cancelTimer(hoverTimer_);
+  hoverState_ = HoverState::idle;
+  lastHoverPoint_.reset();
+  hoverTimer_ = loop().scheduleRepeating(kHoverInterval, [this] { hoverTick(); });
+}
+
+void ToolkitHostView::endHoverTracking() {
+  cancelTimer(hoverTimer_);
+  hoverState_ = HoverState::idle;
+  lastHoverPoint_.reset();
+  if (!clickOpen_) stopAutoscroll();
+}
+
+void ToolkitHostView::hoverTick() {
+  QWidget* widget = impl().widget.data();
+  if (!widget || !widget->isVisible() || !client_) {
+    endHoverTracking();
+    return;
+  }
+  const Point point = fromQPoint(widget->mapFromGlobal(QCursor::pos()));
+  const Rect visible = visibleRect();
+  auto inside = [&visible](const Point& p) {
+    return insideSpan(p.x, visible.origin.x, visible.size.width) &&
+           insideSpan(p.y, visible.origin.y, visible.size.height);
+  };
+  const bool wasInside = lastHoverPoint_ && inside(*lastHoverPoint_);
+  if (!inside(point)) {
+    if (wasInside) hoverState_ = HoverState::left;
+    lastHoverPoint_ = point;
+    return;
+  }
+  if (lastHoverPoint_ && lastHoverPoint_->x == point.x && lastHoverPoint_->y == point.y) return;
+  lastHoverPoint_ = point;
+  if (!wasInside) {
+    hoverState_ = HoverState::entered;
+    client_->hostRunUpdate();
+    if (!client_) return;
+  }
+  hoverState_ = HoverState::moving;
+  client_->hostRunUpdate();
+}
+
+// ---- Keys, modifiers, activation, the wheel ----
+
 bool ToolkitHostView::keyDown(const KeyEvent& event) { return client_ && client_->hostKeyDown(event); }
-bool ToolkitHostView::scrollWheel(const WheelEvent& event) { return client_ && client_->hostScrollWheel(event); }
+bool ToolkitHostView::keyUp(const KeyEvent& event) { return client_ && client_->hostKeyUp(event); }
+
+void ToolkitHostView::modifiersChanged(const Modifiers& held) {
+  if (client_) client_->hostModifiersChanged(held);
+}
+
+void ToolkitHostView::windowActivationChanged(bool active) {
+  if (client_) client_->hostActivate(active);
+}
+
+bool ToolkitHostView::scrollWheel(const WheelEvent& event) {
+  if (!client_) return false;
+  // Pixels are whole numbers, so the sums stay exact.
+  wheelRemainderX_ += event.deltaX;
+  wheelRemainderY_ += event.deltaY;
+  const long stepsX = static_cast<long>(std::trunc(wheelRemainderX_ / kPixelsPerWheelStep));
+  const long stepsY = static_cast<long>(std::trunc(wheelRemainderY_ / kPixelsPerWheelStep));
+  wheelRemainderX_ -= static_cast<double>(stepsX) * kPixelsPerWheelStep;
+  wheelRemainderY_ -= static_cast<double>(stepsY) * kPixelsPerWheelStep;
+  if (stepsX == 0 && stepsY == 0) return true;  // a fraction, kept for the next turn
+  return client_->hostScrollWheel({event.location, stepsX, stepsY, event.modifiers, event.timestamp});
+}
+
 void ToolkitHostView::sizeChanged(const Size& size) {
   if (client_) client_->hostSizeChanged(size);
 }

@@ -1,51 +1,122 @@
 #pragma once
 // The view that hosts a GUI toolkit editor. It lends the toolkit a drawing
-// target only while it paints, reports the pointer and the keys to the
-// hosted client, sets cursors, and opens the toolkit's inline text editor
-// and tooltip window. The toolkit draws into its own pixel buffers; this
-// view only puts them on screen.
+// target only while it paints, reports the pointer, the keys, the modifier
+// keys and the window's activation to the hosted client, sets cursors, and
+// opens the toolkit's inline text editor and tooltip window. The toolkit
+// draws into its own pixel buffers; this view only puts them on screen.
+// It also keeps the editor's timing: the shared pulse (ToolkitPulse), long
+// clicks, autoscroll while a drag rests outside the visible area, and
+// hover tracking, all on the pulse's run loop, without nested event loops.
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/input.h"
 #include "platform/appkit/interactive_view.h"
 #include "platform/appkit/toolkit_host.h"
+#include "platform/appkit/toolkit_pulse.h"
 
 namespace platform::appkit {
 
-// What a hosted toolkit editor answers.
+// A wheel turn in whole steps: a notch of a wheel is one step, and the
+// fractions a smooth wheel or a touch pad reports add up until they make
+// one. Positive when the wheel turns up (away from the user) or left.
+struct HostWheelEvent {
+  Point location;
+  long deltaX = 0;
+  long deltaY = 0;
+  Modifiers modifiers;
+  double timestamp = 0.0;  // seconds on the window system's clock
+};
+
+// What a hosted toolkit editor answers. Every event carries its time.
 class ToolkitHostClient {
  public:
   virtual ~ToolkitHostClient() = default;
   // The host paints: the client may now lock the host's focus and draw.
   virtual void hostDraw(const Rect& dirtyRect) = 0;
   virtual void hostMouseDown(const MouseEvent&) {}
+  // The left button was held still for the delay that the client gave for
+  // the point (hostLongClickDelay): the press arrives as a long click, in
+  // place of hostMouseDown.
+  virtual void hostLongClick(const MouseEvent& event) { hostMouseDown(event); }
+  // Seconds the left button must be held still at the point for a long
+  // click; 0 (the default): presses arrive at once.
+  virtual double hostLongClickDelay(const Point&) { return 0.0; }
   virtual void hostMouseDragged(const MouseEvent&) {}
   virtual void hostMouseUp(const MouseEvent&) {}
   virtual void hostMouseMoved(const MouseEvent&) {}
   virtual void hostMouseExited() {}
   // True when the key was used.
   virtual bool hostKeyDown(const KeyEvent&) { return false; }
-  virtual bool hostScrollWheel(const WheelEvent&) { return false; }
+  virtual bool hostKeyUp(const KeyEvent&) { return false; }
+  // A modifier key went down or up: the keys held now.
+  virtual void hostModifiersChanged(const Modifiers&) {}
+  // The host's window became the key window (true) or stopped being it.
+  virtual void hostActivate(bool) {}
+  virtual bool hostScrollWheel(const HostWheelEvent&) { return false; }
   virtual void hostSizeChanged(const Size&) {}
+  // The update pass that repaints what changed: on every pulse, thirty
+  // times a second, and when hover tracking sees the pointer move.
+  virtual void hostRunUpdate() {}
+  // The client's own pulse work, after the pulse's update pass.
+  virtual void hostPulse() {}
   // The text of the tooltip with that tag.
   virtual std::string hostToolTipText(long) { return {}; }
   // The host view is going away (its window closed down): forget it.
   virtual void hostViewWillGo() {}
 };
 
-class ToolkitHostView : public InteractiveView, public ToolkitHost {
+class ToolkitHostView : public InteractiveView, public ToolkitHost, private ToolkitPulseTarget {
  public:
+  static constexpr std::chrono::milliseconds kAutoscrollInterval{100};
+  static constexpr std::chrono::milliseconds kHoverInterval{10};
+  static constexpr double kAutoscrollInset = 20.0;
+  // A notch of a wheel: 120 eighths of a degree reach us as 30 pixels.
+  static constexpr double kPixelsPerWheelStep = 30.0;
+
+  // Hover tracking: what the pointer last did.
+  enum class HoverState { idle, entered, left, moving };
+
   // The client is not owned and may be set later; without one the view
-  // draws nothing and ignores input.
+  // paints its bounds red and ignores input. The view joins the shared
+  // pulse for its whole life.
   explicit ToolkitHostView(const Rect& frame, ToolkitHostClient* client = nullptr);
   ~ToolkitHostView() override;
 
-  void setClient(ToolkitHostClient* client) { client_ = client; }
+  void setClient(ToolkitHostClient* client);
   ToolkitHostClient* client() const { return client_; }
   // The cursor last set through the toolkit.
   HostCursor currentCursor() const { return cursor_; }
+  // Called on every pulse after the client's pulse: the editor shell's
+  // refresh.
+  void setPulseCallback(std::function<void()> callback) { pulseCallback_ = std::move(callback); }
+
+  // ---- Autoscroll ----
+  // The area inside which a drag does not scroll: the visible part of the
+  // view, narrowed by the insets on the left and the right.
+  void setAutomaticScrollInset(double inset) { leftInset_ = rightInset_ = inset; }
+  void setLeftAutomaticScrollInset(double inset) { leftInset_ = inset; }
+  void setRightAutomaticScrollInset(double inset) { rightInset_ = inset; }
+  void setVerticalAutoscrollEnabled(bool enabled) { verticalAutoscroll_ = enabled; }
+  void setHorizontalAutoscrollEnabled(bool enabled) { horizontalAutoscroll_ = enabled; }
+  Rect autoscrollArea() const;
+  // The part of the view its scroll container shows; the bounds without one.
+  Rect visibleRect() const;
+  bool isAutoscrolling() const { return autoscrollTimer_ != foundation::kNoTimer; }
+
+  // ---- Hover tracking ----
+  // Every 10 ms the pointer is looked at; a move inside the visible area
+  // gives the client an update pass.
+  void beginHoverTracking();
+  void endHoverTracking();
+  HoverState hoverState() const { return hoverState_; }
+
+  bool isLongClickPending() const { return pendingPress_.has_value(); }
 
   // ---- ToolkitHost ----
   bool lockFocusIfCanDraw() override;
@@ -80,14 +151,66 @@ class ToolkitHostView : public InteractiveView, public ToolkitHost {
   void mouseMoved(const MouseEvent& event) override;
   void mouseExited() override;
   bool keyDown(const KeyEvent& event) override;
+  bool keyUp(const KeyEvent& event) override;
   bool scrollWheel(const WheelEvent& event) override;
   void sizeChanged(const Size& size) override;
 
+  // From the window layer's event filter: a modifier key went down or up,
+  // the window became or stopped being the key window.
+  void modifiersChanged(const Modifiers& held);
+  void windowActivationChanged(bool active);
+
  private:
+  class EventWatch;
+
+  void pulse() override;
+  foundation::RunLoop& loop() const { return ToolkitPulse::shared().runLoop(); }
+  void cancelTimer(foundation::TimerId& timer);
+  // Long click: the press waits for the delay, a drag or a release.
+  void deliverPendingPress();
+  void longClickDue();
+  // Autoscroll.
+  void initiateAutoscrollIfNecessary(const MouseEvent& event);
+  void stopAutoscroll();
+  void autoscrollTick();
+  bool autoscroll(const Point& location);
+  void scrollBy(double dx, double dy);
+  // Hover tracking.
+  void hoverTick();
+  // Where the pointer is, in the view: the last place the window system
+  // reported it, so that a pointer resting outside the view is known too.
+  Point pointerInView() const;
+  void rememberPointer(const Point& location);
+
   ToolkitHostClient* client_;
   Painter* painter_ = nullptr;  // only while painting
   bool focused_ = false;
   HostCursor cursor_ = HostCursor::arrow;
+  std::function<void()> pulseCallback_;
+  EventWatch* eventWatch_;  // owned: a deleted filter leaves its widget by itself
+
+  // The click under way.
+  bool clickOpen_ = false;
+  std::optional<MouseEvent> pendingPress_;
+  foundation::TimerId longClickTimer_ = foundation::kNoTimer;
+  Point pointerOnScreen_;  // the last pointer position the window reported
+
+  // Autoscroll.
+  double leftInset_ = kAutoscrollInset;
+  double rightInset_ = kAutoscrollInset;
+  bool verticalAutoscroll_ = true;
+  bool horizontalAutoscroll_ = true;
+  std::optional<MouseEvent> scrollEvent_;  // location kept on the screen
+  foundation::TimerId autoscrollTimer_ = foundation::kNoTimer;
+
+  // Hover tracking.
+  foundation::TimerId hoverTimer_ = foundation::kNoTimer;
+  HoverState hoverState_ = HoverState::idle;
+  std::optional<Point> lastHoverPoint_;
+
+  // Wheel fractions not yet a whole step.
+  double wheelRemainderX_ = 0.0;
+  double wheelRemainderY_ = 0.0;
 };
 
 // The process's one tooltip window for hosted editors: it asks the view's

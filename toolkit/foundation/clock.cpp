@@ -2,12 +2,18 @@
 
 #include <time.h>
 
+#include <chrono>
 #include <memory>
 #include <new>
+
+#include "platform/foundation/run_loop.h"
 
 namespace {
 
 std::unique_ptr<GTimer> gTimer;
+const platform::foundation::RunLoop* gFollowed = nullptr;
+
+uint64_t FollowedMilliseconds() { return static_cast<uint64_t>(gFollowed->now().count()); }
 
 }  // namespace
 
@@ -31,22 +37,29 @@ uint32_t GTimer::MillisecondsFrom(uint64_t microseconds) {
 
 uint32_t GTimer::GetMilliseconds() { return MillisecondsFrom(GetMicroseconds()); }
 
+void GTimer::FollowRunLoop(const platform::foundation::RunLoop* loop) { gFollowed = loop; }
+
+const platform::foundation::RunLoop* GTimer::FollowedRunLoop() { return gFollowed; }
+
 uint64_t GTimer::GetElapsedMicroseconds() {
+    if (gFollowed) return FollowedMilliseconds() * 1000u;
     Get();
     static const uint64_t start = GetMicroseconds();
     return GetMicroseconds() - start;
 }
 
 uint32_t GTimer::GetElapsedMilliseconds() {
+    if (gFollowed) return static_cast<uint32_t>(FollowedMilliseconds());
     Get();
     static const uint32_t start = GetMilliseconds();
     return GetMilliseconds() - start;
 }
 
 uint32_t GTimer::Wait(uint32_t milliseconds) {
-    const uint32_t start = GetElapsedMilliseconds();
-    uint32_t now = start;
-    while (!(now > start + milliseconds)) now = GetElapsedMilliseconds();
-    return now;
+    // Always the system clock: a followed loop's time may stand still while
+    // we spin.
+    const uint32_t start = GetMilliseconds();
+    while (GetMilliseconds() - start <= milliseconds) {
+    }
+    return GetElapsedMilliseconds();
 }
-

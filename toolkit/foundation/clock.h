@@ -1,8 +1,16 @@
 #pragma once
 // The toolkit clock: microsecond and millisecond readings of the time since
 // system start, readings relative to their first use, and a short busy wait.
+// The elapsed readings, which the toolkit's timers run on, can follow a run
+// loop's clock instead: the host that pulses the toolkit makes them follow
+// its loop, so that a loop whose time a test moves by hand makes every
+// toolkit timing exact.
 
 #include <cstdint>
+
+namespace platform::foundation {
+class RunLoop;
+}
 
 class GTimer {
 public:
@@ -14,8 +22,14 @@ public:
     static uint32_t MillisecondsFrom(uint64_t microseconds);
     uint64_t GetElapsedMicroseconds();
     uint32_t GetElapsedMilliseconds();
-    // Spins until the elapsed reading passes start + milliseconds.
+    // Spins on the system clock for more than the milliseconds; answers the
+    // elapsed reading then.
     uint32_t Wait(uint32_t milliseconds);
+
+    // The elapsed readings become the loop's time (null: the system clock
+    // again). The loop must outlive its use here.
+    static void FollowRunLoop(const platform::foundation::RunLoop* loop);
+    static const platform::foundation::RunLoop* FollowedRunLoop();
 };
 
 // The time stamps of the load meters (MacTicksNuBus, MacDeltaNuBus) are the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "app/document/overview/block_magnitude.h"
 #include "app/document/overview/display_reader.h"
 #include "app/document/overview/overview_store.h"
 #include "app/document/overview/sequencer_overview.h"
@@ -14,8 +15,6 @@ using platform::carbon::ResourceFork;
 namespace {
 
 constexpr int64_t kGranularity = SvAudioDisplay::kBaseMagnification;
-
-int16_t magnitudeValue(int16_t v) { return v < 0 ? v : static_cast<int16_t>(-v); }
 
 void removeOverviewResources(ResourceFork& fork) {
     SvRemoveResource(fork, kSvOverviewResourceType, kSvOverviewHeaderId);
@@ -326,6 +325,18 @@ void SvAudioDisplay::makeTestWaveform(bool random) {
     m_validBlocks.store(m_bufferLength, std::memory_order_release);
 }
 
+// The range peak moves to a block's loudest sample only when that is
+// louder than the peak so far; the sample is then searched for in the one
+// block, so a loud file costs a scan of the blocks that raise the peak and
+// no more. Silence never sets a position.
+void SvAudioDisplay::notePeakOfBlock(const int16_t* block, int64_t frameCount, int channels, int channel,
+                                     int16_t smallest, int64_t blockStart) {
+    int64_t at = 0;
+    if (smallest < 0 && smallest < m_rangePeak.peakValue())
+        at = blockStart + SvFirstFrameWithMagnitude(block, frameCount, channels, channel, smallest);
+    m_rangePeak.setIfMax(smallest, at, 0, blockStart + frameCount);
+}
+
 void SvAudioDisplay::feedChannel(int16_t* frames, int64_t frameCount, int64_t startFrame, int32_t channel,
                                  bool advanceValid) {
     int64_t valid = startWritingBuffer();
@@ -335,15 +346,8 @@ void SvAudioDisplay::feedChannel(int16_t* frames, int64_t frameCount, int64_t st
         for (int64_t offset = 0; offset < frameCount; offset += kGranularity) {
             const int64_t n = std::min<int64_t>(kGranularity, frameCount - offset);
             int16_t smallest = 0;
-            int64_t at = 0;
-            for (int64_t j = 0; j < n; ++j) {
-                const int16_t v = magnitudeValue(frames[offset + j]);
-                if (v < smallest) {
-                    smallest = v;
-                    at = startFrame + offset + j;
-                }
-            }
-            m_rangePeak.setIfMax(smallest, at, 0, startFrame + offset + n);
+            SvBlockSmallestMagnitudes(frames + offset, n, 1, &smallest);
+            notePeakOfBlock(frames + offset, n, 1, 0, smallest, startFrame + offset);
             if (index < m_bufferLength) {
                 values[index++] = smallest;
                 if (advanceValid) valid = std::max(valid, index);
@@ -360,20 +364,14 @@ void SvAudioDisplay::feedInterleaved(int16_t* frames, int64_t frameCount, int64_
     for (int c = 0; c < channels; ++c) allBuffers = allBuffers && m_data[static_cast<size_t>(c)];
     if (startFrame % kGranularity == 0 && allBuffers) {
         int64_t index = valid;
+        int16_t smallest[kMaxChannels] = {};
         for (int64_t offset = 0; offset < frameCount; offset += kGranularity) {
             const int64_t n = std::min<int64_t>(kGranularity, frameCount - offset);
+            const int16_t* block = frames + offset * channels;
+            SvBlockSmallestMagnitudes(block, n, channels, smallest);
             for (int c = 0; c < channels; ++c) {
-                int16_t smallest = 0;
-                int64_t at = 0;
-                for (int64_t j = 0; j < n; ++j) {
-                    const int16_t v = magnitudeValue(frames[(offset + j) * channels + c]);
-                    if (v < smallest) {
-                        smallest = v;
-                        at = startFrame + offset + j;
-                    }
-                }
-                m_rangePeak.setIfMax(smallest, at, 0, startFrame + offset + n);
-                if (index < m_bufferLength) m_data[static_cast<size_t>(c)][static_cast<size_t>(index)] = smallest;
+                notePeakOfBlock(block, n, channels, c, smallest[c], startFrame + offset);
+                if (index < m_bufferLength) m_data[static_cast<size_t>(c)][static_cast<size_t>(index)] = smallest[c];
             }
             if (index < m_bufferLength) ++index;
         }

@@ -101,6 +101,8 @@ private:
     SvAudioDisplay() = default;
     void queueBackgroundRead();
     void importSequencerOverview();
+    void notePeakOfBlock(const int16_t* block, int64_t frameCount, int channels, int channel, int16_t smallest,
+                         int64_t blockStart);
 
     int32_t m_numOfChannels = 0;
     std::array<std::unique_ptr<int16_t[]>, kMaxChannels> m_data;

@@ -57,6 +57,7 @@ int readFiles(SvAudioDisplay& display, const SvSampleSource& source) {
         if (source.framesReal != source.framesSys) return kSvReadNoPlan;
         if (source.sampleSize < 1 || source.sampleSize > 3) return kSvReadNoPlan;
         read.sourceStart = read.outputStart;
+        read.readAreaBytes = kSvWholeFileReadAreaBytes;
     }
     auto kindFor = [&](int which) {
         return resampled ? kSvResampledKinds[which] : SvReadKindFor(source.sampleSize, source.isBigEndian, which);

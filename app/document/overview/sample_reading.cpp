@@ -1,6 +1,7 @@
 #include "app/document/overview/sample_reading.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -75,6 +76,8 @@ void SvConvertSamplesInPlace(uint8_t* buffer, int64_t samples, int kind) {
             }
             break;
         case SampleForm::little16:
+            // Already the host's own form: the samples stay as they were read.
+            if constexpr (std::endian::native == std::endian::little) break;
             for (int64_t i = 0; i < samples; ++i) {
                 const uint8_t* p = buffer + 2 * i;
                 store16(buffer + 2 * i, static_cast<int16_t>((p[1] << 8) | p[0]));
@@ -113,7 +116,8 @@ int SvReadDiskFile(const SvDiskFileRead& read, SvFrameSink& sink) {
     // just before the read area. The converter's output fits the read area by
     // its set-up; the area is doubled for resampled reads all the same.
     const int64_t frontBytes = std::max<int64_t>(read.keptBytesPerChannel, 0) * read.channels;
-    const int64_t areaBytes = resampled ? 2 * kSvReadAreaBytes : kSvReadAreaBytes;
+    const int64_t directBytes = std::max(read.readAreaBytes, kSvReadAreaBytes);
+    const int64_t areaBytes = resampled ? 2 * kSvReadAreaBytes : directBytes;
     std::vector<int16_t> storage;
     try {
         storage.resize(static_cast<size_t>((frontBytes + areaBytes) / 2 + 2));
@@ -125,7 +129,7 @@ int SvReadDiskFile(const SvDiskFileRead& read, SvFrameSink& sink) {
 
     int64_t framesPerRead = read.framesPerRead;
     if (framesPerRead <= 0) {
-        framesPerRead = kSvReadAreaBytes / frameSize;
+        framesPerRead = directBytes / frameSize;
         if (read.sampleSize == 1) framesPerRead /= 2;  // 8-bit samples grow to 16 bits in place
         framesPerRead -= framesPerRead % read.granularity;
     }

@@ -2,8 +2,9 @@
 // Reading an audio file's samples for the displays: what a read needs to
 // know of the file (taken on the main thread, so that a read never touches
 // the audio file object), the read kinds that turn each sample format into
-// signed 16-bit values, and the read of one disk file in pieces of at most
-// 30720 bytes, which hands whole frames to a sink.
+// signed 16-bit values, and the read of one disk file in pieces (30720
+// bytes unless the read asks for larger ones), which hands whole frames to
+// a sink.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,10 @@ enum SvReadResult : int {
 
 inline constexpr int32_t kSvEngineRate = 44100;
 inline constexpr int64_t kSvReadAreaBytes = 30720;
+// A read that goes through a whole file at 44100 Hz: pieces this large keep
+// the system calls and the sink's locking a small part of the work, and
+// still fit the processor's second-level cache for the scan that follows.
+inline constexpr int64_t kSvWholeFileReadAreaBytes = 256 * 1024;
 
 // What a read needs of an audio file.
 struct SvSampleSource {
@@ -71,6 +76,7 @@ struct SvDiskFileRead {
     std::string path;
     int kind = -1;
     int64_t framesPerRead = 0;  // 0: as many as fit the read area
+    int64_t readAreaBytes = kSvReadAreaBytes;  // of a read at 44100 Hz
     int64_t keptBytesPerChannel = 0;
     int64_t outputStart = 0;
     int64_t sourceStart = 0;

@@ -1,6 +1,8 @@
 // The overview of a 74-minute 16-bit stereo file (the longest CD), read from
-// the start, beside sox's "stat" over the same file: frames per second of
-// each and how many times faster the overview read is.
+// the start, beside sox's "stat" and beside `cat` to /dev/null over the same
+// file: frames per second of each, how many times faster the overview read
+// is than sox, and what share of cat's speed it reaches (the aim is at
+// least half).
 
 #include <benchmark/benchmark.h>
 
@@ -91,5 +93,22 @@ void BM_SoxStatOfTheSameFile(benchmark::State& state) {
     if (overviewSeconds > 0.0) state.counters["overview_speedup"] = soxSeconds / overviewSeconds;
 }
 BENCHMARK(BM_SoxStatOfTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_CatOfTheSameFile(benchmark::State& state) {
+    LongFile& file = longFile();
+    const std::string command = "cat '" + file.path + "' >/dev/null";
+    double catSeconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0) std::abort();
+        catSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    // The overview's speed as a share of cat's, both on their last run.
+    if (overviewSeconds > 0.0) state.counters["overview_speed_of_cat"] = catSeconds / overviewSeconds;
+}
+BENCHMARK(BM_CatOfTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

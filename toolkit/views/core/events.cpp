@@ -63,6 +63,10 @@ GMouseWheelEvent::GMouseWheelEvent(const appkit::WheelEvent& event)
       deltaX_(TruncateToLong(event.deltaX)),
       deltaY_(TruncateToLong(event.deltaY)) {}
 
+GMouseWheelEvent::GMouseWheelEvent(const appkit::Point& location, const appkit::Modifiers& keys,
+                                   const GGeoPoint<long>& steps)
+    : GMouseEvent(location, keys), deltaX_(steps.x), deltaY_(steps.y) {}
+
 namespace {
 
 // The byte a key types, as the old keyboard handlers knew it; keys without

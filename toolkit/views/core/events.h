@@ -123,8 +123,11 @@ private:
 class GMouseWheelEvent : public GMouseEvent {
 public:
     GMouseWheelEvent() = default;
-    // Deltas truncated toward zero; the host sums fractions into whole steps.
+    // Deltas truncated toward zero.
     explicit GMouseWheelEvent(const platform::appkit::WheelEvent& event);
+    // Whole steps, as the host view sums them.
+    GMouseWheelEvent(const platform::appkit::Point& location, const platform::appkit::Modifiers& keys,
+                     const GGeoPoint<long>& steps);
 
     long GetDeltaX() const { return deltaX_; }
     long GetDeltaY() const { return deltaY_; }

@@ -235,6 +235,19 @@ void GBaseView::MouseExited() {
 
 bool GBaseView::KeyDown(const appkit::KeyEvent& event) { return OnHostKeyDown(GKeyDownEvent(event)); }
 
-bool GBaseView::hostScrollWheel(const appkit::WheelEvent& event) {
-    return OnHostMouseWheel(GMouseWheelEvent(event));
+void GBaseView::hostLongClick(const appkit::MouseEvent& event) {
+    lastHostDrag_ = GMouseEvent(event.location, event.modifiers).GetPosition();
+    GMouseDownEvent press(event);
+    press.SetLongClick(true);
+    OnHostMouseDown(press);
+}
+
+bool GBaseView::hostKeyUp(const appkit::KeyEvent& event) { return OnHostKeyUp(GKeyUpEvent(event)); }
+
+void GBaseView::hostModifiersChanged(const appkit::Modifiers& keys) { OnHostModifiersChanged(GModifier(keys)); }
+
+void GBaseView::hostActivate(bool active) { OnHostActivate(GActivateEvent(active)); }
+
+bool GBaseView::hostScrollWheel(const appkit::HostWheelEvent& event) {
+    return OnHostMouseWheel(GMouseWheelEvent(event.location, event.modifiers, {event.deltaX, event.deltaY}));
 }

@@ -166,7 +166,13 @@ public:
     void MouseMoved(const platform::appkit::MouseEvent& event) override;
     void MouseExited() override;
     bool KeyDown(const platform::appkit::KeyEvent& event) override;
-    bool hostScrollWheel(const platform::appkit::WheelEvent& event) override;
+    void hostLongClick(const platform::appkit::MouseEvent& event) override;
+    bool hostKeyUp(const platform::appkit::KeyEvent& event) override;
+    void hostModifiersChanged(const platform::appkit::Modifiers& keys) override;
+    void hostActivate(bool active) override;
+    bool hostScrollWheel(const platform::appkit::HostWheelEvent& event) override;
+    void hostRunUpdate() override { RunUpdate(); }
+    void hostPulse() override { RunPulse(); }
     std::string ToolTipText(const GToolTip& tip) override;
     void hostViewWillGo() override;
 

@@ -159,3 +159,39 @@ TEST_F(OverviewTest, ReaderConcurrencyClosingStopsTheReadAndStoresItsValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A read of the whole file goes in pieces of 256 KiB: a file of several
+// pieces and a short last one gives the same values as one computed over
+// all its samples, in every depth, with the peak found in a later piece.
+TEST_F(OverviewTest, WholeFileReadAcrossManyPiecesMatchesTheSamples) {
+    struct Case {
+        const char* name;
+        int channels;
+        int bits;
+    };
+    for (const Case& c : {Case{"pieces16.wav", 2, 16}, Case{"pieces24.aif", 2, 24}, Case{"pieces8.wav", 1, 8}}) {
+        SCOPED_TRACE(c.name);
+        const int64_t bytesPerFrame = int64_t{c.channels} * c.bits / 8;
+        const int64_t frames = 3 * kSvWholeFileReadAreaBytes / bytesPerFrame + 1000;
+        std::vector<int32_t> samples = patternSamples(static_cast<size_t>(frames * c.channels), c.bits, 99);
+        for (int32_t& s : samples) s /= 2;  // nothing else at full scale
+        const int64_t loudFrame = frames - 777;  // in the last piece
+        samples[static_cast<size_t>(loudFrame * c.channels + c.channels - 1)] = -(1 << (c.bits - 1));
+        SvAudioFile* file = open(makeAudio(c.name, 44100, c.channels, c.bits, samples));
+        ASSERT_NE(file, nullptr);
+        SvAudioDisplay& display = *file->audioDisplay();
+        ASSERT_EQ(SvAudioDisplayReader::readAudioDisplayDataSynchronously(&display), kSvReadDone);
+        for (int channel = 0; channel < c.channels; ++channel) {
+            std::vector<int16_t> expected = expectedValues(samples, c.channels, channel, c.bits);
+            expected.resize(static_cast<size_t>(display.bufferLength()), 0);
+            EXPECT_EQ(values(display, channel), expected);
+        }
+        EXPECT_EQ(display.rangePeak().peakValue(), -32768);
+        EXPECT_EQ(display.rangePeak().peakOffset(), loudFrame);
+        EXPECT_EQ(display.rangePeak().rangeStop(), frames);
+    }
+}
+
+}  // namespace

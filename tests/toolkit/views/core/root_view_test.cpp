@@ -499,3 +499,43 @@ TEST(RootToolTip, TheShellNamesTheTextAndADeletedViewTakesItsTipAlong) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RootClient, TheHostViewsCallsReachTheRootsEntryPoints) {
+    RootFixture f;
+    f.b->handles = true;
+    appkit::MouseEvent at = Mouse(120, 20);
+    f.root.hostLongClick(at);
+    EXPECT_EQ(f.root.GetCaptureView(), f.b);
+    f.root.hostMouseUp(at);
+    appkit::KeyEvent plus;
+    plus.characters = "+";
+    EXPECT_TRUE(f.root.hostKeyDown(plus));
+    EXPECT_TRUE(f.root.hostKeyUp(plus)) << "taken, not passed on";
+    appkit::Modifiers keys;
+    keys.option = true;
+    f.root.hostModifiersChanged(keys);
+    EXPECT_EQ(f.root.GetModifiers().GetBits(), GModifier::kOption);
+    appkit::HostWheelEvent wheel;
+    wheel.location = {120, 20};
+    wheel.deltaY = -2;
+    EXPECT_TRUE(f.root.hostScrollWheel(wheel));
+    EXPECT_EQ(f.log, (Strings{"b:MouseOver0", "b:MouseOver1", "b:LongClick", "b:MouseUp", "b:MouseMoved",
+                              "b:KeyDown", "b:Modifiers4", "b:MouseWheel"}));
+
+    f.root.hostActivate(false);
+    EXPECT_FALSE(f.root.IsWindowActive());
+    f.root.hostActivate(true);
+    EXPECT_TRUE(f.root.IsWindowActive());
+
+    int pulses = 0;
+    f.root.SetPulseCallback([](void* count) { ++*static_cast<int*>(count); }, &pulses);
+    f.a->Invalidate();
+    f.root.hostRunUpdate();
+    EXPECT_EQ(f.root.GetLastUpdateRects(), std::vector<Rect>{Rect(10, 10, 60, 60)});
+    f.root.hostPulse();
+    EXPECT_EQ(pulses, 1);
+}
+
+}  // namespace
