@@ -181,8 +181,6 @@ protected:
     virtual void ShowScreenArea(const Rect& area);
 
 private:
-    friend class GDisabledTag;
-
     void ClearAllDirty();
     // The one way a root meets a host: by a real host view (both given) or
     // by any host; null unbinds.

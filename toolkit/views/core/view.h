@@ -409,7 +409,6 @@ private:
     void UnregisterSubtree(GBaseView* root);
     void OffsetRects(const Point& delta);
     void RedrawIfShown();
-    void NotifyStateChange(long code, bool on);
     // Applies the tri-state rule to one of the four states.
     using StateField = int GView::*;
     using StateSetter = void (GView::*)(long, bool);

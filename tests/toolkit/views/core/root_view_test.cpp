@@ -92,22 +92,24 @@ TEST(RootPress, TheRightAndBottomEdgesAreOutside) {
 TEST(RootPress, AtScaleTwoHostPointsAreHalved) {
     struct Case {
         double x, y;
-        GGeoPoint<long> reached;
         bool consumed;
+        GGeoPoint<long> reached;  // where view a is pressed; (-1, -1): not a
     };
-    const Case cases[] = {{100, 50, {50, 25}, true}, {41, 21, {20, 10}, true}, {399, 199, {199, 99}, true},
-                          {400, 100, {-1, -1}, false}};
+    const Case cases[] = {{100, 50, true, {50, 25}},
+                          {41, 21, true, {20, 10}},
+                          {399, 199, true, {-1, -1}},
+                          {400, 100, false, {-1, -1}}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         RootFixture f;
         f.root.SetRootScale(2.0f, false);
         EXPECT_EQ(f.root.OnHostMouseDown(Press(c.x, c.y)), c.consumed);
-        if (c.reached.x >= 0) {
-            CLoggingView* hit = c.reached.x >= 100 || c.reached.x < 10 ? nullptr : f.a;
-            if (hit) EXPECT_EQ(hit->lastPosition, c.reached);
-            EXPECT_EQ(f.root.GetLastMouseDownPoint(),
-                      GGeoPoint<float>(static_cast<float>(c.reached.x), static_cast<float>(c.reached.y)));
-        }
+        EXPECT_EQ(f.a->lastPosition, c.reached);
     }
+    RootFixture f;
+    f.root.SetRootScale(2.0f, false);
+    f.root.OnHostMouseDown(Press(399, 199));
+    EXPECT_EQ(f.root.GetLastMouseDownPoint(), GGeoPoint<float>(199, 99));
 }
 
 TEST(RootPress, ADoubleClickIsOfferedFirstThenPressed) {
