@@ -242,6 +242,11 @@ void GBaseView::hostLongClick(const appkit::MouseEvent& event) {
     OnHostMouseDown(press);
 }
 
+double GBaseView::hostLongClickDelay(const appkit::Point& point) {
+    const GMouseEvent at(point, {});
+    return GetValueAt(Scaled(at, scale_).GetPositionF());
+}
+
 bool GBaseView::hostKeyUp(const appkit::KeyEvent& event) { return OnHostKeyUp(GKeyUpEvent(event)); }
 
 void GBaseView::hostModifiersChanged(const appkit::Modifiers& keys) { OnHostModifiersChanged(GModifier(keys)); }

@@ -167,6 +167,9 @@ public:
     void MouseExited() override;
     bool KeyDown(const platform::appkit::KeyEvent& event) override;
     void hostLongClick(const platform::appkit::MouseEvent& event) override;
+    // The seconds a press must be held for a long click: what the view under
+    // the point answers to GetValueAt (0, the default: no long clicks).
+    double hostLongClickDelay(const platform::appkit::Point& point) override;
     bool hostKeyUp(const platform::appkit::KeyEvent& event) override;
     void hostModifiersChanged(const platform::appkit::Modifiers& keys) override;
     void hostActivate(bool active) override;

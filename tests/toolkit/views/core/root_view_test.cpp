@@ -541,3 +541,26 @@ TEST(RootClient, TheHostViewsCallsReachTheRootsEntryPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RootClient, TheViewUnderThePressNamesTheLongClickDelay) {
+    class CSlowView : public GView {
+    public:
+        using GView::GView;
+
+    protected:
+        float GetValueAtLocal(const Point& p) override { return p.x < 10 ? 0.5f : 0.0f; }
+    };
+    CRecordingRoot root(200, 100);
+    auto* outer = new GView(&root, 1, {100, 0, 200, 100});
+    new CSlowView(outer, 2, {10, 10, 50, 50});
+    root.Open(true, true, true);
+    EXPECT_DOUBLE_EQ(root.hostLongClickDelay({115, 20}), 0.5) << "the deepest view answers";
+    EXPECT_DOUBLE_EQ(root.hostLongClickDelay({130, 20}), 0.0);
+    EXPECT_DOUBLE_EQ(root.hostLongClickDelay({20, 20}), 0.0) << "plain views want no long click";
+    root.SetRootScale(2.0f, false);
+    EXPECT_DOUBLE_EQ(root.hostLongClickDelay({230, 40}), 0.5) << "host points at scale 2";
+}
+
+}  // namespace
