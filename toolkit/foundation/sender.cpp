@@ -26,6 +26,22 @@ void GListener::RemoveSender(GSender* sender) {
     if (it != senders_.end()) senders_.erase(it);
 }
 
+GSender::~GSender() { DetachAll(false); }
+
+long GSender::GetListenerCount() const {
+    return static_cast<long>(std::count_if(listeners_.begin(), listeners_.end(), [](GListener* l) { return l; }));
+}
+
+void GSender::DropEntry(std::vector<GListener*>::iterator entry) {
+    if (deliveries_ > 0) *entry = nullptr;
+    else listeners_.erase(entry);
+}
+
+void GSender::CloseGaps() {
+    if (deliveries_ > 0) return;
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
+}
+
 void GSender::AddListener(GListener* listener) {
     if (listener == nullptr || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
     listeners_.push_back(listener);
@@ -35,15 +51,18 @@ void GSender::AddListener(GListener* listener) {
 void GSender::RemoveListener(GListener* listener) {
     auto it = std::find(listeners_.begin(), listeners_.end(), listener);
     if (it == listeners_.end()) return;
-    listeners_.erase(it);
+    DropEntry(it);
     listener->RemoveSender(this);
 }
 
 void GSender::SetListener(GListener* listener) {
-    for (GListener* old : listeners_) {
-        if (old) old->RemoveSender(this);
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+        GListener* old = *it;
+        if (!old) continue;
+        *it = nullptr;
+        old->RemoveSender(this);
     }
-    listeners_.clear();
+    CloseGaps();
     if (listener) {
         listeners_.push_back(listener);
         listener->AddSender(this);
@@ -52,11 +71,13 @@ void GSender::SetListener(GListener* listener) {
 
 void GSender::Notify(GChangeMessage& message) {
     if (!enabled_) return;
+    ++deliveries_;
     for (size_t i = 0; i < listeners_.size(); ++i) {
         GListener* listener = listeners_[i];
         if (listener && listener->IsEnabled()) listener->Message(message);
     }
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
+    --deliveries_;
+    CloseGaps();
 }
 
 void GSender::DetachAll(bool notifyFirst) {
@@ -64,8 +85,11 @@ void GSender::DetachAll(bool notifyFirst) {
         GChangeMessage message(-1, static_cast<long>(reinterpret_cast<intptr_t>(this)), 0, 0, true);
         Notify(message);
     }
-    for (GListener* listener : listeners_) {
-        if (listener) listener->RemoveSender(this);
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+        GListener* listener = *it;
+        if (!listener) continue;
+        *it = nullptr;
+        listener->RemoveSender(this);
     }
-    listeners_.clear();
+    CloseGaps();
 }

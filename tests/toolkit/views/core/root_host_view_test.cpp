@@ -1,0 +1,88 @@
+// A root view in a real host view on an off-screen window, driven with Qt's
+// test events: presses, drags and releases reach the views under them, the
+// update pass puts what changed on the screen, and a press on a disabled
+// view shows its tag until the release.
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/appkit/toolkit_host_view.h"
+#include "platform/appkit/view_impl.h"
+#include "platform/appkit/window.h"
+#include "tests/platform/appkit/gui_fixture.h"
+#include "tests/toolkit/views/core/view_spy.h"
+
+namespace {
+
+namespace appkit = platform::appkit;
+
+constexpr GRGB kRed(255, 255, 0, 0);
+constexpr GRGB kGreen(255, 0, 255, 0);
+constexpr GRGB kBlue(255, 0, 0, 255);
+
+class RootHostViewTest : public guitest::GuiTest {
+protected:
+    static QColor PixelAt(appkit::Window& window, int x, int y) {
+        return appkit::widgetOf(window)->grab().toImage().pixelColor(x, y);
+    }
+};
+
+TEST_F(RootHostViewTest, PressDragReleaseAndUpdatesThroughARealHost) {
+    std::vector<std::string> log;
+    GView::TInfo info;
+    info.Set(0, 0, 0, 200, 100, true, true, true, true, false, false);
+    GBaseView root(info);
+    new CLoggingView(&root, 9, {0, 0, 200, 100}, nullptr, "bg", kBlue);
+    auto* knob = new CLoggingView(&root, 1, {10, 10, 60, 60}, &log, "knob", kRed);
+    auto* locked = new CLoggingView(&root, 2, {100, 10, 160, 60}, &log, "locked", kRed);
+    root.Open(true, true, true);
+    locked->Disable(false);
+
+    appkit::Window window({200, 100}, appkit::WindowStyle::titled);
+    auto* view =
+        window.contentView().addSubview(std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {200, 100}}));
+    root.AttachToHost(view);
+    window.orderFront();
+    QWidget* widget = appkit::widgetOf(*view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(window, 30, 30) == QColor(255, 0, 0); }, 2000));
+    EXPECT_EQ(PixelAt(window, 5, 5), QColor(0, 0, 255));
+    log.clear();
+
+    QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(20, 30));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(80, 40), widget->mapToGlobal(QPointF(80, 40)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drag);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(80, 40));
+    const std::vector<std::string> pressed{"knob:MouseOver0", "knob:MouseOver1", "knob:MouseDown", "knob:MouseDrag",
+                                           "knob:MouseUp", "knob:MouseMoved"};
+    EXPECT_EQ(log, pressed);
+    EXPECT_EQ(knob->lastPosition, GGeoPoint<long>(80, 40));
+
+    // What a view changes reaches the window at the next update.
+    knob->SetColour(kGreen);
+    knob->InvalidateRect({0, 0, 25, 50});
+    root.RunUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(window, 20, 30) == QColor(0, 255, 0); }, 2000));
+    EXPECT_EQ(PixelAt(window, 50, 30), QColor(255, 0, 0)) << "outside the dirty area the old picture stays";
+
+    // A press on the disabled view shows the tag until the release.
+    QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(130, 40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(window, 120, 15) != QColor(255, 0, 0); }, 2000));
+    guitest::saveScreenshot(appkit::widgetOf(window), "toolkit_views_core_gui_tests", "root-disabled-tag");
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(130, 40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(window, 120, 15) == QColor(255, 0, 0); }, 2000));
+    guitest::saveScreenshot(appkit::widgetOf(window), "toolkit_views_core_gui_tests", "root-after-release");
+    std::vector<std::string> heard;
+    for (const std::string& entry : log)
+        if (entry.find(":Draw") == std::string::npos) heard.push_back(entry);
+    EXPECT_EQ(heard, pressed) << "the disabled view heard nothing";
+
+    root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
+    EXPECT_EQ(view->client(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// The update pass: what the views invalidated since the last pass is drawn
+// again into pooled update images, one for each dirty area, or one for
+// their union when few other views meet it, and the images go into the
+// screen image that the host shows.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <tuple>
+
+#include "toolkit/drawing/port.h"
+#include "toolkit/views/core/root_view.h"
+#include "toolkit/views/core/view_image_port.h"
+
+namespace {
+
+using Rect = GGeoRect<float>;
+
+// By area first, then by the edges: a strict order, so that equal
+// rectangles count once and different ones never do.
+struct ByAreaThenEdges {
+    bool operator()(const Rect& a, const Rect& b) const {
+        const float areaA = a.Width() * a.Height(), areaB = b.Width() * b.Height();
+        if (areaA != areaB) return areaA < areaB;
+        return std::tie(a.left, a.top, a.right, a.bottom) < std::tie(b.left, b.top, b.right, b.bottom);
+    }
+};
+using RectSet = std::set<Rect, ByAreaThenEdges>;
+
+double AreaSum(const RectSet& rects) {
+    double sum = 0;
+    for (const Rect& r : rects) sum += static_cast<double>(r.Width()) * static_cast<double>(r.Height());
+    return sum;
+}
+
+// Several small areas are cheaper drawn as their union unless the views
+// that meet the union but were not dirty would draw much more than the areas.
+constexpr double kSeparateAreasRatio = 3.0;
+constexpr size_t kUpdateImagePoolSize = 8;
+
+// Copies the pixels of an ARGB image into another at (x, y), replacing what
+// was there: what a view left transparent is transparent on the screen too.
+void CopyPixels(const GImage& source, GImage& destination, long x, long y) {
+    const long left = std::max(0L, -x), top = std::max(0L, -y);
+    const long right = std::min<long>(source.GetWidth(), destination.GetWidth() - x);
+    const long bottom = std::min<long>(source.GetHeight(), destination.GetHeight() - y);
+    if (left >= right || top >= bottom) return;
+    for (long row = top; row < bottom; ++row) {
+        const uint8_t* from = source.GetPtr(left, row);
+        uint8_t* to = destination.GetPtr(left + x, row + y);
+        if (from && to) std::memcpy(to, from, static_cast<size_t>(right - left) * sizeof(GRGB));
+    }
+}
+
+}  // namespace
+
+void GBaseView::ClearAllDirty() {
+    updatePending_ = false;
+    flags_ &= ~kViewFlagDirty;
+    ClearDirtyRect();
+    for (GView* view : registry_) {
+        view->flags_ &= ~kViewFlagDirty;
+        view->ClearDirtyRect();
+    }
+}
+
+void GBaseView::FlushDirtyRects() {
+    lastUpdateRects_.clear();
+    if (!updatePending_) return;
+    updatePending_ = false;
+
+    RectSet dirty;
+    Rect unionRect;
+    if (flags_ & kViewFlagDirty) {
+        flags_ &= ~kViewFlagDirty;
+        ClearDirtyRect();
+        dirty.insert(frame_);
+        unionRect = frame_;
+        for (GView* view : registry_) {
+            view->flags_ &= ~kViewFlagDirty;
+            view->ClearDirtyRect();
+        }
+    } else {
+        for (GView* view : registry_) {
+            if (!(view->flags_ & kViewFlagDirty)) continue;
+            const Rect r = view->GetDirtyRect();
+            view->ClearDirtyRect();
+            if (r.IsEmpty()) continue;
+            dirty.insert(r);
+            unionRect |= r;
+        }
+        if (unionRect.IsEmpty()) return;
+    }
+    if (!IsShown()) return;
+
+    RectSet overlap;
+    for (GView* view : registry_) {
+        if (view->flags_ & kViewFlagDirty) {
+            view->flags_ &= ~kViewFlagDirty;
+            continue;
+        }
+        Rect common;
+        if (view->IsShown() && Rect::Intersect(common, view->GetFrame(), unionRect)) overlap.insert(common);
+    }
+    const double dirtyArea = AreaSum(dirty);
+    if (dirtyArea == 0) return;
+    if (AreaSum(overlap) / dirtyArea < kSeparateAreasRatio) dirty = RectSet{unionRect};
+
+    std::vector<std::pair<GRP<GImage>, Rect>> drawn;
+    for (const Rect& r : dirty) {
+        const long width = static_cast<long>(r.Width()), height = static_cast<long>(r.Height());
+        GRP<GImage> image = width > 0 && height > 0 ? TakeUpdateImage(width, height) : GRP<GImage>();
+        if (!image) {
+            // No memory for an image: draw straight into the screen image.
+            RenderViews(nullptr, &r, this, true);
+            lastUpdateRects_.push_back(r);
+            return;
+        }
+        image->Fill(GRGB(0, 0, 0, 0));
+        GViewImagePort port(image, {r.left, r.top});
+        if (RenderViews(&port, &r, this, true) > 0) drawn.emplace_back(image, r);
+    }
+    for (auto& [image, r] : drawn) {
+        PutIntoScreen(image, r);
+        lastUpdateRects_.push_back(r);
+    }
+}
+
+GRP<GImage> GBaseView::TakeUpdateImage(long width, long height) {
+    // An image that only the pool holds is free for this pass.
+    for (const GRP<GImage>& image : updateImagePool_) {
+        if (image->GetRefCount() == 1 && image->GetWidth() == width && image->GetHeight() == height) return image;
+    }
+    GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
+    if (!image) return image;
+    if (updateImagePool_.size() >= kUpdateImagePoolSize) updateImagePool_.erase(updateImagePool_.begin());
+    updateImagePool_.push_back(image);
+    return image;
+}
+
+bool GBaseView::EnsureScreenImage() {
+    const long width = static_cast<long>(std::ceil(frame_.Width()));
+    const long height = static_cast<long>(std::ceil(frame_.Height()));
+    if (width <= 0 || height <= 0) return false;
+    if (screenImage_ && screenImage_->GetWidth() == width && screenImage_->GetHeight() == height) return true;
+    GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
+    if (!image) return false;
+    screenImage_ = image;
+    screenImage_->Fill(GRGB(0, 0, 0, 0));
+    GViewImagePort port(screenImage_, {hostFrame_.left, hostFrame_.top});
+    DrawTree(&port);
+    // Everything is drawn: what was pending is drawn with it.
+    ClearAllDirty();
+    return true;
+}
+
+void GBaseView::PutIntoScreen(const GRP<GImage>& image, const Rect& area) {
+    if (!EnsureScreenImage()) return;
+    CopyPixels(*image, *screenImage_, static_cast<long>(area.left - hostFrame_.left),
+               static_cast<long>(area.top - hostFrame_.top));
+    ShowScreenArea(area);
+}
+
+void GBaseView::ShowScreenArea(const Rect&) {
+    // The host paints only in its own paint: hand it the new picture there.
+    if (GetView()) GHostRootView::Invalidate();
+}
+
+void GBaseView::MoveScreenPixels(const GGeoRect<long>& area, long dx, long dy) {
+    if (!screenImage_) return;
+    const long originX = static_cast<long>(hostFrame_.left), originY = static_cast<long>(hostFrame_.top);
+    const long left = std::max(0L, area.left - originX), top = std::max(0L, area.top - originY);
+    const long right = std::min<long>(screenImage_->GetWidth(), area.right - originX);
+    const long bottom = std::min<long>(screenImage_->GetHeight(), area.bottom - originY);
+    if (left >= right || top >= bottom) return;
+    const long width = right - left;
+    // Rows are taken before any is written, so that overlapping moves work
+    // in both directions.
+    std::vector<GRGB> saved(static_cast<size_t>(width * (bottom - top)));
+    for (long y = top; y < bottom; ++y) {
+        const uint8_t* row = screenImage_->GetPtr(left, y);
+        if (row) std::memcpy(&saved[static_cast<size_t>((y - top) * width)], row, width * sizeof(GRGB));
+    }
+    for (long y = top; y < bottom; ++y) {
+        const long to = y + dy;
+        if (to < top || to >= bottom) continue;
+        const long fromX = std::max(left, left - dx), toX = std::min(right, right - dx);
+        if (fromX >= toX) continue;
+        uint8_t* row = screenImage_->GetPtr(fromX + dx, to);
+        if (row)
+            std::memcpy(row, &saved[static_cast<size_t>((y - top) * width + (fromX - left))],
+                        static_cast<size_t>(toX - fromX) * sizeof(GRGB));
+    }
+    ShowScreenArea(Rect(static_cast<float>(area.left), static_cast<float>(area.top), static_cast<float>(area.right),
+                        static_cast<float>(area.bottom)));
+}
+
+bool GBaseView::RedrawAll() {
+    if (!GetView() && !GetNativeHost().GetHost() && !screenImage_) return false;
+    screenImage_.Reset();
+    if (!EnsureScreenImage()) return false;
+    ShowScreenArea(frame_);
+    return true;
+}
+
+void GBaseView::Render(GPort& port, const GGeoRect<float>&) {
+    if (!EnsureScreenImage()) return;
+    port.DrawImage(screenImage_.Get(), 0, 0, 0, 0, screenImage_->GetWidth(), screenImage_->GetHeight());
+}
+
+long GBaseView::RenderViews(GPort* port, const Rect* area, GView* view, bool flag) {
+    Rect clip = frame_;
+    if (area && !Rect::Intersect(clip, *area, frame_)) return 0;
+    if (clip.IsEmpty()) return 0;
+    if (!port) {
+        if (!EnsureScreenImage()) return 0;
+        GViewImagePort screenPort(screenImage_, {hostFrame_.left, hostFrame_.top});
+        const long count = RenderViews(&screenPort, &clip, view, flag);
+        ShowScreenArea(clip);
+        return count;
+    }
+    if (view && view->IsShown() && flag) {
+        Rect common;
+        if (!Rect::Intersect(common, view->GetFrame(), clip)) return 0;
+        port->SetOrigin({view->GetFrame().left, view->GetFrame().top});
+        if (!port->SetClipRect(common)) return 0;
+        if (view->UseDirectDragDraw()) {
+            rendering_ = true;
+            view->DrawContent(port);
+            rendering_ = false;
+        } else {
+            view->DrawTreeInRect(port, common);
+        }
+        return 1;
+    }
+    long count = 0;
+    for (GView* registered : std::vector<GView*>(registry_)) {
+        if (!IsRegistered(registered) || registered == view || (view && registered->GetParent() == view)) continue;
+        Rect common;
+        if (!registered->IsShown() || !Rect::Intersect(common, registered->GetFrame(), clip)) continue;
+        port->SetOrigin({registered->GetFrame().left, registered->GetFrame().top});
+        port->SetClipRect(common);
+        registered->DrawContent(port);
+        ++count;
+    }
+    return count;
+}
+
+bool GBaseView::SetPendingRelease(long button) {
+    if (pendingRelease_ == button) return false;
+    pendingRelease_ = button;
+    return true;
+}
+
+void GBaseView::SendPendingRelease() {
+    if (pendingRelease_ == 0 || !windowActive_) return;
+    GetNativeHost().SendMouseUp(pendingRelease_, lastMouseDown_);
+    pendingRelease_ = 0;
+}
+
+bool GBaseView::RunUpdate() {
+    FlushDirtyRects();
+    SendPendingRelease();
+    return true;
+}

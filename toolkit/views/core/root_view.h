@@ -1,0 +1,226 @@
+#pragma once
+// The root of an editor's view tree and its only link to the window that
+// hosts it. It keeps the registry of every view of the tree and the slots
+// that name the views the pointer and the keys are bound to (capture,
+// hover, mouse-over, focus, target); a view that goes away leaves the
+// registry and every slot. It picks the view that receives each host event
+// (hit test, capture, focus, hover), shows the "disabled" tag when a
+// disabled view is pressed, and runs the update pass that repaints what the
+// views invalidated.
+//
+// The host only draws while it paints, so the root keeps the picture of the
+// editor in a screen image: the update pass renders each dirty area into a
+// pooled update image, puts those into the screen image and asks the host
+// to show it; the host's paint puts the screen image on screen.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "toolkit/host/host_root_view.h"
+#include "toolkit/views/core/event_target.h"
+#include "toolkit/views/core/view.h"
+
+class GBaseView : public GView, public GHostRootView, public GEventTarget {
+public:
+    // Answers the text of a tooltip tag for a view (null for none).
+    using TagStringCallback = const std::string* (*)(void* userData, GView* view, long tag);
+
+    // A root of the record's rectangle; the host frame is that rectangle.
+    explicit GBaseView(const TInfo& info);
+    // Deletes the tree while the registry and the slots still exist.
+    ~GBaseView() override;
+
+    using GView::Invalidate;
+
+    // ---- Host binding: the one path by which a root meets its host view ----
+    // Null detaches (the views are told first); otherwise the views are told
+    // after the root is bound. The cursor goes back to the arrow either way.
+    void AttachToHost(platform::appkit::ToolkitHostView* view);
+    // The same over any host (a recording one in tests).
+    void AttachToHost(platform::appkit::ToolkitHost* host);
+    const Rect& GetHostFrame() const { return hostFrame_; }
+
+    bool Open(bool enable, bool show, bool layout) override;
+
+    // ---- Registry ----
+    const std::vector<GView*>& GetRegistry() const { return registry_; }
+    bool IsRegistered(const GView* view) const;
+    void Register(GView* view);
+    // Takes the view out of the registry and out of every slot.
+    void ForgetView(GView* view);
+    void MoveToRegistryEnd(GView* view);
+
+    // ---- Slots ----
+    GView* GetCaptureView() const { return capture_; }
+    GView* GetHoverView() const { return hover_; }
+    GView* GetMouseOverView() const { return mouseOver_; }
+    GView* GetFocusView() const { return focus_; }
+    GView* GetTargetView() const { return target_; }
+    void SetCaptureView(GView* view) { capture_ = view; }
+    void SetHoverView(GView* view) { hover_ = view; }
+    void SetTargetView(GView* view) { target_ = view; }
+    // Ignored for null. The old mouse-over view is told the pointer left, the
+    // new one that it entered; the view becomes mouse-over and focus view.
+    void SetFocusView(GView* view);
+    bool GetRootFlagValue() const { return rootFlag_; }
+    void SetRootFlagValue(bool flag) { rootFlag_ = flag; }
+    void SetWindowActive(bool active) { windowActive_ = active; }
+    bool IsWindowActive() const { return windowActive_; }
+
+    // ---- Scale: host points per root point ----
+    float GetScale() const { return scale_; }
+    void SetRootScaleValue(float scale) { scale_ = scale < 0 ? -scale : scale; }
+    bool IsRenderingSingleView() const { return rendering_; }
+
+    // ---- Keys ----
+    const GModifier& GetModifiers() const { return modifiers_; }
+    // The keys held now, asked of the host; none without a host.
+    GModifier GetCurrentModifiers() const;
+
+    // ---- Entry points from the host; positions in host points ----
+    bool OnHostMouseDown(const GMouseDownEvent& event);
+    bool OnHostMouseDrag(const GMouseDragEvent& event);
+    bool OnHostMouseUp(const GMouseUpEvent& event);
+    bool OnHostMouseMoved(const GMouseEvent& event);
+    bool OnHostMouseWheel(const GMouseWheelEvent& event) { return ForwardWheel(event); }
+    bool OnHostKeyDown(const GKeyDownEvent& event) { return ForwardKeyDown(event); }
+    // Key-ups from the host are not forwarded; see ForwardKeyUp.
+    bool OnHostKeyUp(const GKeyUpEvent&) { return true; }
+    bool OnHostModifiersChanged(const GModifier& modifiers) { return DispatchModifiers(modifiers); }
+    bool OnHostActivate(const GActivateEvent& event) { return HandleActivate(event); }
+
+    // ---- Dispatch, positions in root points ----
+    bool DispatchMouseDown(const GMouseDownEvent& event);
+    bool DispatchDoubleClick(const GMouseDownEvent& event);
+    bool DispatchMouseUp(const GMouseUpEvent& event);
+    bool DispatchModifiers(const GModifier& modifiers);
+    bool ForwardKeyDown(const GKeyDownEvent& event);
+    bool ForwardKeyUp(const GKeyUpEvent& event);
+    bool ForwardWheel(const GMouseWheelEvent& event);
+    bool HandleHover(const GMouseEvent& event);
+    void UpdateMouseOver(const GMouseEvent& event);
+    bool HandleActivate(const GActivateEvent& event);
+    // The previous and the current pointer position; false when unchanged.
+    bool RecordMousePoint(const Point& point);
+    const Point& GetCurrentMousePoint() const { return currentMouse_; }
+    const Point& GetLastMouseDownPoint() const { return lastMouseDown_; }
+
+    // ---- Update pass ----
+    void SetUpdatePending() { updatePending_ = true; }
+    bool IsUpdatePending() const { return updatePending_; }
+    void ClearUpdatePending() { updatePending_ = false; }
+    // Repaints what the views invalidated since the last pass.
+    void FlushDirtyRects();
+    // Asks the host for a mouse release at the last press (1 left, 2 right,
+    // others the third button) at the next update; true when it changed.
+    bool SetPendingRelease(long button);
+    void RequestLeftRelease() { SetPendingRelease(1); }
+    void RequestRightRelease() { SetPendingRelease(2); }
+    void SendPendingRelease();
+    bool RunUpdate();
+    // The areas the last update pass repainted, in root coordinates.
+    const std::vector<Rect>& GetLastUpdateRects() const { return lastUpdateRects_; }
+    // The editor's picture as the host shows it (the screen image).
+    const GRP<GImage>& GetScreenImage() const { return screenImage_; }
+    // Renders the whole tree into the screen image and shows it.
+    bool RedrawAll();
+    // Draws the tree over the area (the view's frame when null) into the
+    // port, or into the screen image without one; answers how many views drew.
+    long RenderViews(GPort* port, const Rect* area, GView* view, bool flag);
+
+    // Moves the screen image's pixels inside the area (root coordinates) by
+    // (dx, dy); what moves out of the area is dropped.
+    void MoveScreenPixels(const GGeoRect<long>& area, long dx, long dy);
+
+    // Forgets every view and every slot, deletes the tree.
+    void Reset();
+
+    void SetTagStringCallback(TagStringCallback callback, void* userData);
+    const std::string* CallTagStringCallback(GView* view, long tag);
+
+    // ---- Host services used by the views ----
+    void HostRootToWindow(Point& p) const;
+    void HostWindowToRoot(Point& p) const;
+    void HostWindowToScreen(Point& p) const;
+    void HostScreenToWindow(Point& p) const;
+    virtual bool SetHostCursor(long cursor);
+    GToolTipOwner* GetToolTipOwner() { return this; }
+
+    // ---- GEventTarget ----
+    bool Pulse(const GEvent&) override { return false; }
+    bool MouseDownOrDrag(const GMouseDownEvent& event) override { return DispatchMouseDown(event); }
+    bool MouseUp(const GMouseUpEvent& event) override { return DispatchMouseUp(event); }
+    bool Update(const GUpdateEvent&) override { return RedrawAll(); }
+    bool Activate(const GActivateEvent& event) override { return HandleActivate(event); }
+    bool FlushUpdates(const GEvent&) override { return RunUpdate(); }
+    bool KeyDown(const GKeyDownEvent& event) override { return ForwardKeyDown(event); }
+    bool KeyUp(const GKeyUpEvent& event) override { return ForwardKeyUp(event); }
+    using GView::Activate;
+
+    // ---- GHostRootView: the host's events and paint ----
+    void Render(GPort& port, const GGeoRect<float>& bounds) override;
+    void MouseDown(const platform::appkit::MouseEvent& event) override;
+    void MouseDragged(const platform::appkit::MouseEvent& event) override;
+    void MouseUp(const platform::appkit::MouseEvent& event) override;
+    void MouseMoved(const platform::appkit::MouseEvent& event) override;
+    void MouseExited() override;
+    bool KeyDown(const platform::appkit::KeyEvent& event) override;
+    void hostLongClick(const platform::appkit::MouseEvent& event) override;
+    // The seconds a press must be held for a long click: what the view under
+    // the point answers to GetValueAt (0, the default: no long clicks).
+    double hostLongClickDelay(const platform::appkit::Point& point) override;
+    bool hostKeyUp(const platform::appkit::KeyEvent& event) override;
+    void hostModifiersChanged(const platform::appkit::Modifiers& keys) override;
+    void hostActivate(bool active) override;
+    bool hostScrollWheel(const platform::appkit::HostWheelEvent& event) override;
+    void hostRunUpdate() override { RunUpdate(); }
+    void hostPulse() override { RunPulse(); }
+    std::string ToolTipText(const GToolTip& tip) override;
+    void hostViewWillGo() override;
+
+protected:
+    // Asks the host to show the screen image again over the area.
+    virtual void ShowScreenArea(const Rect& area);
+
+private:
+    void ClearAllDirty();
+    // The one way a root meets a host: by a real host view (both given) or
+    // by any host; null unbinds.
+    void BindHost(platform::appkit::ToolkitHostView* view, platform::appkit::ToolkitHost* host);
+    // Topmost child first; the first child reporting a hit ends the walk.
+    GView* HitChild(const Point& point, bool ignoreEnable);
+    void DrawDisabledTag(GView* view);
+    void RestoreDisabledTag(GView* view);
+    // The tree drawn over the area into a fresh image of it.
+    GRP<GImage> RenderArea(const Rect& area);
+    GRP<GImage> TakeUpdateImage(long width, long height);
+    bool EnsureScreenImage();
+    void PutIntoScreen(const GRP<GImage>& image, const Rect& area);
+
+    GModifier modifiers_;
+    Rect hostFrame_;
+    bool mouseUpDelivered_ = true;
+    bool updatePending_ = false;
+    GView* capture_ = nullptr;
+    GView* hover_ = nullptr;
+    GView* mouseOver_ = nullptr;
+    GView* focus_ = nullptr;
+    GView* target_ = nullptr;
+    Point previousMouse_{-1000, -1000};
+    Point currentMouse_{-1000, -1000};
+    Point lastMouseDown_{-1001, -1001};
+    bool rendering_ = false;
+    bool longClickHandled_ = false;
+    bool rootFlag_ = false;
+    bool windowActive_ = false;
+    std::vector<GView*> registry_;
+    long pendingRelease_ = 0;
+    TagStringCallback tagStringCallback_ = nullptr;
+    void* tagStringUserData_ = nullptr;
+    float scale_ = 1.0f;
+    GGeoPoint<long> lastHostDrag_{0, 0};
+    GRP<GImage> screenImage_;
+    std::vector<GRP<GImage>> updateImagePool_;
+    std::vector<Rect> lastUpdateRects_;
+};

@@ -1,0 +1,111 @@
+#include <cmath>
+
+#include "toolkit/drawing/port.h"
+#include "toolkit/foundation/clock.h"
+#include "toolkit/views/core/root_view.h"
+#include "toolkit/views/core/view.h"
+#include "toolkit/views/core/view_image_port.h"
+
+void GView::InvalidateRect(const Rect& r, bool flag) {
+    if (!IsShown() && !forceInvalidate_) return;
+    if (!flag) {
+        flags_ &= ~kViewFlagDirty;
+        dirtyRect_ = Rect();
+        return;
+    }
+    flags_ |= kViewFlagDirty;
+    if (GBaseView* root = RootOrSelf()) root->SetUpdatePending();
+    dirtyRect_ |= r;
+}
+
+void GView::InvalidateRect(const Rect& r) {
+    if (r.IsEmpty()) {
+        InvalidateRect(frame_, true);
+        return;
+    }
+    InvalidateRect(Rect(r.left + frame_.left, r.top + frame_.top, r.right + frame_.left, r.bottom + frame_.top),
+                   true);
+}
+
+void GView::Refresh() {
+    if (IsShown()) Invalidate();
+}
+
+void GView::DrawContent(GPort* port) {
+    if (!(flags_ & kViewFlagPrepared)) {
+        if (NotifyAttachments(kViewWillDraw, port)) Draw(port);
+        return;
+    }
+    const uint64_t start = GTimer::GetMicroseconds();
+    if (NotifyAttachments(kViewWillDraw, port)) Draw(port);
+    drawTime_ = static_cast<long long>(GTimer::GetMicroseconds() - start);
+}
+
+GView::Rect GView::DrawingClip() const {
+    if (!root_) return frame_;
+    Rect clip = clipRect_;
+    if (parent_ && !Rect::Intersect(clip, clip, parent_->frame_)) return Rect();
+    return clip;
+}
+
+bool GView::SetupPort(GPort* port) {
+    if (!port) return false;
+    const Point origin{frame_.left + scrollOffset_.x, frame_.top + scrollOffset_.y};
+    if (!root_) {
+        const GBaseView* self = RootOrSelf();
+        port->SetScale(self ? self->GetScale() : 1.0f);
+        port->SetOrigin({frame_.left, frame_.top});
+        return port->SetClipRect(frame_);
+    }
+    port->SetScale(root_->GetScale());
+    if (root_->IsRenderingSingleView()) {
+        port->SetOrigin(origin);
+        return true;
+    }
+    const Rect clip = DrawingClip();
+    if (clip.IsEmpty()) return false;
+    port->SetOrigin(origin);
+    port->SetClipRect(clip);
+    return true;
+}
+
+void GView::DrawTree(GPort* port) {
+    if (!IsShown()) return;
+    if (!port) {
+        Invalidate();
+        return;
+    }
+    if (SetupPort(port)) DrawContent(port);
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i]) children_[i]->DrawTree(port);
+    }
+}
+
+void GView::DrawTreeInRect(GPort* port, const Rect& area) {
+    if (!IsShown() || !port) return;
+    if (SetupPort(port)) {
+        Rect common;
+        if (!Rect::Intersect(common, frame_, area)) return;
+        // Drawing stays inside the area, so that a strip or a dirty area
+        // costs what it covers, not the whole view.
+        Rect limited;
+        if (root_ && root_->IsRenderingSingleView()) DrawContent(port);
+        else if (Rect::Intersect(limited, DrawingClip(), area) && port->SetClipRect(limited)) DrawContent(port);
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i]) children_[i]->DrawTreeInRect(port, area);
+    }
+}
+
+GRP<GImage> GView::RenderToImage(int32_t pixelFormat) {
+    const long width = static_cast<long>(std::ceil(frame_.Width()));
+    const long height = static_cast<long>(std::ceil(frame_.Height()));
+    if (width <= 0 || height <= 0) return {};
+    GRP<GImage> image = GImage::CreateBlank(width, height, pixelFormat);
+    if (!image) return {};
+    image->Fill(GRGB(0, 0, 0, 0));
+    GRP<GPort> port(new (std::nothrow) GViewImagePort(image, {frame_.left, frame_.top}));
+    if (!port) return {};
+    DrawTree(port.Get());
+    return image;
+}
