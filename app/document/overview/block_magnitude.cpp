@@ -17,7 +17,7 @@ int16_t negatedMagnitude(int16_t v) { return v < 0 ? v : static_cast<int16_t>(-v
 // The negated magnitude of the block from its smallest and largest sample;
 // the largest negated fits 16 bits unless the smallest is full scale anyway.
 int16_t fromMinAndMax(int32_t smallest, int32_t largest) {
-  return static_cast<int16_t>(std::min({int32_t{0}, smallest, -largest}));
+    return static_cast<int16_t>(std::min({int32_t{0}, smallest, -largest}));
 }
 
 // Minimum and maximum of each of `lanes` positions over `steps` runs of
@@ -26,30 +26,30 @@ int16_t fromMinAndMax(int32_t smallest, int32_t largest) {
 template <int Lanes>
 void laneMinAndMax(const int16_t* values, int64_t steps, int16_t* low, int16_t* high) {
 #if defined(__SSE2__)
-  constexpr int kVectors = Lanes / 8;
-  __m128i lowVectors[kVectors];
-  __m128i highVectors[kVectors];
-  for (int v = 0; v < kVectors; ++v) lowVectors[v] = highVectors[v] = _mm_setzero_si128();
-  for (int64_t s = 0; s < steps; ++s, values += Lanes) {
+    constexpr int kVectors = Lanes / 8;
+    __m128i lowVectors[kVectors];
+    __m128i highVectors[kVectors];
+    for (int v = 0; v < kVectors; ++v) lowVectors[v] = highVectors[v] = _mm_setzero_si128();
+    for (int64_t s = 0; s < steps; ++s, values += Lanes) {
+        for (int v = 0; v < kVectors; ++v) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 8 * v));
+            lowVectors[v] = _mm_min_epi16(lowVectors[v], x);
+            highVectors[v] = _mm_max_epi16(highVectors[v], x);
+        }
+    }
     for (int v = 0; v < kVectors; ++v) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 8 * v));
-      lowVectors[v] = _mm_min_epi16(lowVectors[v], x);
-      highVectors[v] = _mm_max_epi16(highVectors[v], x);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(low + 8 * v), lowVectors[v]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(high + 8 * v), highVectors[v]);
     }
-  }
-  for (int v = 0; v < kVectors; ++v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(low + 8 * v), lowVectors[v]);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(high + 8 * v), highVectors[v]);
-  }
 #else
-  std::fill(low, low + Lanes, int16_t{0});
-  std::fill(high, high + Lanes, int16_t{0});
-  for (int64_t s = 0; s < steps; ++s, values += Lanes) {
-    for (int k = 0; k < Lanes; ++k) {
-      low[k] = std::min(low[k], values[k]);
-      high[k] = std::max(high[k], values[k]);
+    std::fill(low, low + Lanes, int16_t{0});
+    std::fill(high, high + Lanes, int16_t{0});
+    for (int64_t s = 0; s < steps; ++s, values += Lanes) {
+        for (int k = 0; k < Lanes; ++k) {
+            low[k] = std::min(low[k], values[k]);
+            high[k] = std::max(high[k], values[k]);
+        }
     }
-  }
 #endif
 }
 
@@ -57,59 +57,46 @@ void laneMinAndMax(const int16_t* values, int64_t steps, int16_t* low, int16_t* 
 // one channel: lane k holds channel k mod Channels.
 template <int Channels>
 void smallestMagnitudes(const int16_t* frames, int64_t frameCount, int16_t* smallest) {
-  constexpr int kLanes = kFramesPerStep * Channels;
-  static_assert(kLanes % 8 == 0, "a step is whole vectors");
-  int16_t low[kLanes];
-  int16_t high[kLanes];
-  const int64_t steps = frameCount / kFramesPerStep;
-  laneMinAndMax<kLanes>(frames, steps, low, high);
-  int32_t channelLow[Channels] = {};
-  int32_t channelHigh[Channels] = {};
-  for (int k = 0; k < kLanes; ++k) {
-    channelLow[k % Channels] = std::min<int32_t>(channelLow[k % Channels], low[k]);
-    channelHigh[k % Channels] = std::max<int32_t>(channelHigh[k % Channels], high[k]);
-  }
-  // The frames past the last whole step.
-  for (int64_t f = steps * kFramesPerStep; f < frameCount; ++f) {
-    for (int c = 0; c < Channels; ++c) {
-      const int16_t v = frames[f * Channels + c];
-      channelLow[c] = std::min<int32_t>(channelLow[c], v);
-      channelHigh[c] = std::max<int32_t>(channelHigh[c], v);
+    constexpr int kLanes = kFramesPerStep * Channels;
+    static_assert(kLanes % 8 == 0, "a step is whole vectors");
+    int16_t low[kLanes];
+    int16_t high[kLanes];
+    const int64_t steps = frameCount / kFramesPerStep;
+    laneMinAndMax<kLanes>(frames, steps, low, high);
+    int32_t channelLow[Channels] = {};
+    int32_t channelHigh[Channels] = {};
+    for (int k = 0; k < kLanes; ++k) {
+        channelLow[k % Channels] = std::min<int32_t>(channelLow[k % Channels], low[k]);
+        channelHigh[k % Channels] = std::max<int32_t>(channelHigh[k % Channels], high[k]);
     }
-  }
-  for (int c = 0; c < Channels; ++c) smallest[c] = fromMinAndMax(channelLow[c], channelHigh[c]);
+    // The frames past the last whole step.
+    for (int64_t f = steps * kFramesPerStep; f < frameCount; ++f) {
+        for (int c = 0; c < Channels; ++c) {
+            const int16_t v = frames[f * Channels + c];
+            channelLow[c] = std::min<int32_t>(channelLow[c], v);
+            channelHigh[c] = std::max<int32_t>(channelHigh[c], v);
+        }
+    }
+    for (int c = 0; c < Channels; ++c) smallest[c] = fromMinAndMax(channelLow[c], channelHigh[c]);
 }
 
 }  // namespace
 
 void SvBlockSmallestMagnitudes(const int16_t* frames, int64_t frameCount, int channels, int16_t* smallest) {
-  switch (channels) {
-    case 1:
-      smallestMagnitudes<1>(frames, frameCount, smallest);
-      break;
-    case 2:
-      smallestMagnitudes<2>(frames, frameCount, smallest);
-      break;
-    case 3:
-      smallestMagnitudes<3>(frames, frameCount, smallest);
-      break;
-    case 4:
-      smallestMagnitudes<4>(frames, frameCount, smallest);
-      break;
-    case 5:
-      smallestMagnitudes<5>(frames, frameCount, smallest);
-      break;
-    case 6:
-      smallestMagnitudes<6>(frames, frameCount, smallest);
-      break;
-    default:
-      break;
-  }
+    switch (channels) {
+        case 1: smallestMagnitudes<1>(frames, frameCount, smallest); break;
+        case 2: smallestMagnitudes<2>(frames, frameCount, smallest); break;
+        case 3: smallestMagnitudes<3>(frames, frameCount, smallest); break;
+        case 4: smallestMagnitudes<4>(frames, frameCount, smallest); break;
+        case 5: smallestMagnitudes<5>(frames, frameCount, smallest); break;
+        case 6: smallestMagnitudes<6>(frames, frameCount, smallest); break;
+        default: break;
+    }
 }
 
 int64_t SvFirstFrameWithMagnitude(const int16_t* frames, int64_t frameCount, int channels, int channel,
                                   int16_t magnitude) {
-  for (int64_t f = 0; f < frameCount; ++f)
-    if (negatedMagnitude(frames[f * channels + channel]) == magnitude) return f;
-  return frameCount;
+    for (int64_t f = 0; f < frameCount; ++f)
+        if (negatedMagnitude(frames[f * channels + channel]) == magnitude) return f;
+    return frameCount;
 }

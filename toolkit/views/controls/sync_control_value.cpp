@@ -4,63 +4,63 @@
 #include <tuple>
 
 bool GSyncControlValue::TSyncOrder::operator()(const TSync& a, const TSync& b) const {
-  return std::make_tuple(a.Leads(), reinterpret_cast<uintptr_t>(a.control), a.valueId) <
-         std::make_tuple(b.Leads(), reinterpret_cast<uintptr_t>(b.control), b.valueId);
+    return std::make_tuple(a.Leads(), reinterpret_cast<uintptr_t>(a.control), a.valueId) <
+           std::make_tuple(b.Leads(), reinterpret_cast<uintptr_t>(b.control), b.valueId);
 }
 
 GSyncControlValue::~GSyncControlValue() {
-  // The listener part disconnects from every sender; the set only holds
-  // pointers that are not ours.
-  entries_.clear();
+    // The listener part disconnects from every sender; the set only holds
+    // pointers that are not ours.
+    entries_.clear();
 }
 
 long GSyncControlValue::AddControl(GSyncedControl* control, long valueId, long syncFlags) {
-  if (control) {
-    entries_.insert(TSync{control, valueId, syncFlags});
-    control->GetValueSender().AddListener(this);
-  }
-  return static_cast<long>(entries_.size());
+    if (control) {
+        entries_.insert(TSync{control, valueId, syncFlags});
+        control->GetValueSender().AddListener(this);
+    }
+    return static_cast<long>(entries_.size());
 }
 
 long GSyncControlValue::RemoveControl(GSyncedControl* control, long valueId) {
-  if (!control) return static_cast<long>(entries_.size());
-  bool othersLeft = false;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->control != control) {
-      ++it;
-    } else if (it->valueId == valueId) {
-      it = entries_.erase(it);
-    } else {
-      othersLeft = true;
-      ++it;
+    if (!control) return static_cast<long>(entries_.size());
+    bool othersLeft = false;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->control != control) {
+            ++it;
+        } else if (it->valueId == valueId) {
+            it = entries_.erase(it);
+        } else {
+            othersLeft = true;
+            ++it;
+        }
     }
-  }
-  if (!othersLeft) control->GetValueSender().RemoveListener(this);
-  return static_cast<long>(entries_.size());
+    if (!othersLeft) control->GetValueSender().RemoveListener(this);
+    return static_cast<long>(entries_.size());
 }
 
 const GSyncControlValue::TSync* GSyncControlValue::FindLeader(const GChangeMessage& message) const {
-  for (const TSync& entry : entries_) {
-    if (entry.Leads() && entry.control && entry.control->GetViewId() == message.GetId() &&
-        entry.valueId == message.GetValueId())
-      return &entry;
-  }
-  return nullptr;
+    for (const TSync& entry : entries_) {
+        if (entry.Leads() && entry.control && entry.control->GetViewId() == message.GetId() &&
+            entry.valueId == message.GetValueId())
+            return &entry;
+    }
+    return nullptr;
 }
 
 void GSyncControlValue::Message(GChangeMessage& message) {
-  const TSync* leader = FindLeader(message);
-  if (!leader) return;
-  GSyncedControl* leading = leader->control;
-  const float position = leading->GetNormValue(leader->valueId);
-  const bool force = (message.GetFlags() & 0x1) != 0;
-  for (const TSync& entry : entries_) {
-    if (!entry.Follows() || !entry.control || entry.control == leading) continue;
-    if (entry.control->GetNormValue(entry.valueId) == position) continue;
-    const long minimum = entry.control->GetMinValue(entry.valueId);
-    const long maximum = entry.control->GetMaxValue(entry.valueId);
-    const double range = static_cast<double>(maximum) - minimum;
-    const long value = static_cast<long>(std::floor(minimum + range * position + 0.5));
-    entry.control->SetValue(value, true, false, force, entry.valueId, 1);
-  }
+    const TSync* leader = FindLeader(message);
+    if (!leader) return;
+    GSyncedControl* leading = leader->control;
+    const float position = leading->GetNormValue(leader->valueId);
+    const bool force = (message.GetFlags() & 0x1) != 0;
+    for (const TSync& entry : entries_) {
+        if (!entry.Follows() || !entry.control || entry.control == leading) continue;
+        if (entry.control->GetNormValue(entry.valueId) == position) continue;
+        const long minimum = entry.control->GetMinValue(entry.valueId);
+        const long maximum = entry.control->GetMaxValue(entry.valueId);
+        const double range = static_cast<double>(maximum) - minimum;
+        const long value = static_cast<long>(std::floor(minimum + range * position + 0.5));
+        entry.control->SetValue(value, true, false, force, entry.valueId, 1);
+    }
 }

@@ -11,40 +11,40 @@
 #include "toolkit/views/controls/synced_control.h"
 
 class GSyncControlValue : public GListener {
- public:
-  static constexpr long kFollows = 0x1;
-  static constexpr long kLeads = 0x2;
+public:
+    static constexpr long kFollows = 0x1;
+    static constexpr long kLeads = 0x2;
 
-  struct TSync {
-    GSyncedControl* control = nullptr;  // not owned
-    long valueId = 0;
-    long syncFlags = 0;
-    bool Leads() const { return (syncFlags & kLeads) != 0; }
-    bool Follows() const { return (syncFlags & kFollows) != 0; }
-  };
-  // Followers-only entries first, then by control address, then by value
-  // id: the walk of a message meets the leaders last.
-  struct TSyncOrder {
-    bool operator()(const TSync& a, const TSync& b) const;
-  };
+    struct TSync {
+        GSyncedControl* control = nullptr;  // not owned
+        long valueId = 0;
+        long syncFlags = 0;
+        bool Leads() const { return (syncFlags & kLeads) != 0; }
+        bool Follows() const { return (syncFlags & kFollows) != 0; }
+    };
+    // Followers-only entries first, then by control address, then by value
+    // id: the walk of a message meets the leaders last.
+    struct TSyncOrder {
+        bool operator()(const TSync& a, const TSync& b) const;
+    };
 
-  GSyncControlValue() = default;
-  ~GSyncControlValue() override;
+    GSyncControlValue() = default;
+    ~GSyncControlValue() override;
 
-  // Listens to the control; answers the number of entries. A second
-  // entry with the same control, id and leading bit is not added.
-  long AddControl(GSyncedControl* control, long valueId, long syncFlags);
-  // Forgets every entry of that control and id; stops listening to the
-  // control once none of its entries is left. Answers the number of
-  // entries.
-  long RemoveControl(GSyncedControl* control, long valueId);
+    // Listens to the control; answers the number of entries. A second
+    // entry with the same control, id and leading bit is not added.
+    long AddControl(GSyncedControl* control, long valueId, long syncFlags);
+    // Forgets every entry of that control and id; stops listening to the
+    // control once none of its entries is left. Answers the number of
+    // entries.
+    long RemoveControl(GSyncedControl* control, long valueId);
 
-  void Message(GChangeMessage& message) override;
+    void Message(GChangeMessage& message) override;
 
-  const std::set<TSync, TSyncOrder>& GetEntries() const { return entries_; }
+    const std::set<TSync, TSyncOrder>& GetEntries() const { return entries_; }
 
- private:
-  const TSync* FindLeader(const GChangeMessage& message) const;
+private:
+    const TSync* FindLeader(const GChangeMessage& message) const;
 
-  std::set<TSync, TSyncOrder> entries_;
+    std::set<TSync, TSyncOrder> entries_;
 };

@@ -7,15 +7,15 @@
 #include "toolkit/foundation/sender.h"
 
 class GSyncedControl {
- public:
-  virtual ~GSyncedControl() = default;
-  // The sender whose value messages a synchronisation listens to.
-  virtual GSender& GetValueSender() = 0;
-  // The id that the control's value messages carry as their id word.
-  virtual long GetViewId() const = 0;
-  virtual float GetNormValue(long valueId) const = 0;
-  virtual long GetMinValue(long valueId) const = 0;
-  virtual long GetMaxValue(long valueId) const = 0;
-  // As the control's own setter: edit mode 1 is a mouse edit.
-  virtual bool SetValue(long value, bool invalidate, bool notify, bool force, long valueId, long editMode) = 0;
+public:
+    virtual ~GSyncedControl() = default;
+    // The sender whose value messages a synchronisation listens to.
+    virtual GSender& GetValueSender() = 0;
+    // The id that the control's value messages carry as their id word.
+    virtual long GetViewId() const = 0;
+    virtual float GetNormValue(long valueId) const = 0;
+    virtual long GetMinValue(long valueId) const = 0;
+    virtual long GetMaxValue(long valueId) const = 0;
+    // As the control's own setter: edit mode 1 is a mouse edit.
+    virtual bool SetValue(long value, bool invalidate, bool notify, bool force, long valueId, long editMode) = 0;
 };
