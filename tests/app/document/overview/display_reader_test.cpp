@@ -10,6 +10,7 @@
 #include "app/document/doc_data.h"
 #include "app/document/document_services.h"
 #include "app/document/overview/overview_store.h"
+#include "app/document/overview/sample_reading.h"
 #include "app/document/region.h"
 #include "tests/app/document/overview/overview_fixture.h"
 
@@ -72,9 +73,12 @@ public:
 };
 
 TEST_F(OverviewTest, EveryTickOfAReadRedrawsItsRegionsAndTheLastShowsTheWholeOverview) {
-    // Ten seconds read in pieces of 7644 frames with a rest after each: the
-    // read spans several ticks of the manual run loop.
-    SvAudioDisplayReader_SetRestAfterEachPiece(std::chrono::milliseconds(20));
+    // Ten seconds of stereo audio read with a rest after each piece, so that
+    // the read takes about a second: many ticks of the manual run loop, one
+    // every tenth of a second.
+    const int64_t framesPerPiece = kSvWholeFileReadAreaBytes / 4;
+    const int64_t pieces = (10 * 44100 + framesPerPiece - 1) / framesPerPiece;
+    SvAudioDisplayReader_SetRestAfterEachPiece(std::chrono::milliseconds(1000 / pieces));
     struct FullSpeedAgain {
         ~FullSpeedAgain() { SvAudioDisplayReader_SetRestAfterEachPiece(std::chrono::milliseconds(0)); }
     } fullSpeedAgain;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "app/document/files/audio_file.h"
 #include "app/document/overview/audio_display.h"
 #include "app/document/overview/display_reader.h"
+#include "app/document/overview/sample_reading.h"
 #include "app/document/region.h"
 #include "app/window/wave/region_geometry.h"
 #include "app/window/wave/wave_overview.h"
@@ -135,8 +137,11 @@ TEST_F(DocwOverviewGuiTest, WaveformsAppearOnceTheirOverviewIsReadWithoutAZoom) 
 
 TEST_F(DocwOverviewGuiTest, ARegionFillsInTickByTickWhileItsOverviewIsRead) {
   // Each piece the reader feeds is followed by a rest, so that the read of
-  // 20 seconds of audio (116 pieces) spans many of the scheduler's ticks.
-  SvAudioDisplayReader_SetRestAfterEachPiece(std::chrono::milliseconds(30));
+  // 20 seconds of stereo audio takes about three and a half seconds: many
+  // of the scheduler's half-second ticks.
+  const int64_t framesPerPiece = kSvWholeFileReadAreaBytes / 4;
+  const int64_t pieces = (20 * 44100 + framesPerPiece - 1) / framesPerPiece;
+  SvAudioDisplayReader_SetRestAfterEachPiece(std::chrono::milliseconds(3500 / pieces));
   openDocument(20, false);
   SvAudioDisplay& display = overviewOf(0);
   ASSERT_FALSE(display.audioDisplayIsValid());
@@ -164,8 +169,10 @@ TEST_F(DocwOverviewGuiTest, ARegionFillsInTickByTickWhileItsOverviewIsRead) {
       60000));
 
   // At least two partial drawings, each wider than the one before.
-  ASSERT_GE(mainShares.size(), 2u);
-  ASSERT_GE(overviewShares.size(), 2u);
+  ASSERT_GE(mainShares.size(), 2u) << ::testing::PrintToString(mainShares);
+  ASSERT_GE(overviewShares.size(), 2u) << ::testing::PrintToString(overviewShares);
+  std::fprintf(stderr, "Drawn shares while reading: main view %s, overview %s\n",
+               ::testing::PrintToString(mainShares).c_str(), ::testing::PrintToString(overviewShares).c_str());
   for (size_t i = 1; i < mainShares.size(); ++i) EXPECT_GT(mainShares[i], mainShares[i - 1]);
   for (size_t i = 1; i < overviewShares.size(); ++i) EXPECT_GT(overviewShares[i], overviewShares[i - 1]);
   EXPECT_LT(mainShares.front(), 0.9);
