@@ -78,6 +78,13 @@ class DocwOverviewGuiTest : public DocwWindowGuiTest {
     DocwWindowGuiTest::TearDown();
   }
 
+  // The reader rests after each piece it feeds, so that the read of a
+  // stereo file of `seconds` takes about `milliseconds`.
+  static void restSoThatAReadTakes(int seconds, int64_t milliseconds) {
+    const int64_t framesPerPiece = kSvWholeFileReadAreaBytes / 4;
+    const int64_t pieces = (seconds * 44100 + framesPerPiece - 1) / framesPerPiece;
+    SvAudioDisplayReader_SetRestAfterEachPiece(std::chrono::milliseconds(milliseconds / pieces));
+  }
   // A region over a new stereo file of `seconds` seconds at 44100 Hz: a
   // full-scale 440 Hz sine, or silence.
   std::unique_ptr<SvRegion> soundRegion(SvDocData& doc, int seconds, bool silent, int64_t offsetToPrev) {
@@ -123,6 +130,9 @@ class DocwOverviewGuiTest : public DocwWindowGuiTest {
 };
 
 TEST_F(DocwOverviewGuiTest, WaveformsAppearOnceTheirOverviewIsReadWithoutAZoom) {
+  // Each file's read takes about a second, so that the window is drawn
+  // before it ends, as after opening a document of long files.
+  restSoThatAReadTakes(6, 1000);
   openDocument(6, true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return overviewOf(0).audioDisplayIsValid(); }, 20000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return overviewOf(1).audioDisplayIsValid(); }, 20000));
@@ -139,9 +149,7 @@ TEST_F(DocwOverviewGuiTest, ARegionFillsInTickByTickWhileItsOverviewIsRead) {
   // Each piece the reader feeds is followed by a rest, so that the read of
   // 20 seconds of stereo audio takes about three and a half seconds: many
   // of the scheduler's half-second ticks.
-  const int64_t framesPerPiece = kSvWholeFileReadAreaBytes / 4;
-  const int64_t pieces = (20 * 44100 + framesPerPiece - 1) / framesPerPiece;
-  SvAudioDisplayReader_SetRestAfterEachPiece(std::chrono::milliseconds(3500 / pieces));
+  restSoThatAReadTakes(20, 3500);
   openDocument(20, false);
   SvAudioDisplay& display = overviewOf(0);
   ASSERT_FALSE(display.audioDisplayIsValid());
