@@ -115,4 +115,26 @@ TEST_F(DocwCursorCounterGuiTest, ChoosingATrackOrRegionRowMovesTheCursorAndTheTr
   screenshot("cursor_on_region_1_from_region_list");
 }
 
+TEST_F(DocwCursorCounterGuiTest, AClickOnTheTimeBarWhilePlayingMovesPlaybackThere) {
+  SvDocwController& w = open();
+  SvDocWaveHandler& handler = w.waveHandler();
+  handler.doZoomMax();
+  QWidget* main = widgetOf(w.mainWaveView());
+  ASSERT_TRUE(w.mainWaveView().isFirstResponder());
+  QTest::keyClick(main, Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.player()->isPlaying(); }, 2000));
+
+  // Playback goes on from the click, a quarter second into the second track.
+  const int64_t target = regionStart(1) + 11025;
+  const YRange& bar = handler.mainViewYRanges().m_timeBar[0];
+  const int x = static_cast<int>(std::lround(handler.locPixelsFromAudioFrames(target)));
+  QTest::mouseClick(main, Qt::LeftButton, {}, QPoint(x, static_cast<int>(bar.m_minY + bar.m_height / 2)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.trackNumberText() == "2"; }, 2000)) << w.trackNumberText();
+  EXPECT_TRUE(w.player()->isPlaying());
+  EXPECT_GE(w.playCursorPosition(), target - handler.framesPerPixel_main() - 1);
+  EXPECT_EQ(w.indexNumberText(), "1");
+  screenshot("cursor_clicked_in_track_2_while_playing");
+  w.doPlayStop();
+}
+
 }  // namespace
