@@ -70,6 +70,9 @@ public:
     virtual void selectionDidChange_markers() {}
     virtual void invalidateMarkerBars() {}
     virtual void resetMainViewCache(SvRegion*) {}
+    // Draws the region anew from its audio: its waveform changed (more of
+    // its overview was read, or its gain).
+    virtual void updateRegionDisplay(const SvRegion*) {}
     // Around an undo or redo of the document.
     virtual void willUndoChanges() {}
     virtual void didUndoChanges() {}

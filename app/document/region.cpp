@@ -84,6 +84,10 @@ void SvRegion::setGainToAvoidClipping(float factor) {
     }
 }
 
+void SvRegion::updateDisplay() const {
+    if (m_docData != nullptr && m_docData->waveHandler() != nullptr) m_docData->waveHandler()->updateRegionDisplay(this);
+}
+
 PlistArray SvRegion::gainDocArr() const { return PlistArray{PropertyList(m_gain[0]), PropertyList(m_gain[1])}; }
 
 bool SvRegion::setGainDocArr(const PlistArray& gains) {

@@ -116,6 +116,8 @@ public:
     double gainForChannel(int channel) const;
     void setGain(double gain, int channel);
     void setGainToAvoidClipping(float factor);
+    // The window draws the region anew: its audio's overview or its gain changed.
+    void updateDisplay() const;
     platform::foundation::PlistArray gainDocArr() const;
     bool setGainDocArr(const platform::foundation::PlistArray& gains);
     platform::foundation::PropertyList gainDocDict() const;

@@ -281,6 +281,10 @@ void SvAudioFile::setUserRgnsGainToAvoidClipping(float factor) {
     m_userRgns.makeNonretainedObjectsPerform([factor](SvRegion& region) { region.setGainToAvoidClipping(factor); });
 }
 
+void SvAudioFile::updateUserRgnsDisplay() const {
+    m_userRgns.makeNonretainedObjectsPerform([](const SvRegion& region) { region.updateDisplay(); });
+}
+
 std::optional<PropertyList> SvAudioFile::docDict() const {
     const int mode = audioFileMode();
     if (!m_diskFile0 || (mode == 3 && !m_diskFile1)) return std::nullopt;

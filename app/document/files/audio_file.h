@@ -132,6 +132,8 @@ public:
     bool numUserRgnsDecr(SvRegion* region);
     int32_t numUserRgns() const { return m_numUserRgns; }
     void setUserRgnsGainToAvoidClipping(float factor);
+    // Every region on this file is drawn anew (its overview grew).
+    void updateUserRgnsDisplay() const;
 
     // The waveform overview (none for audio shorter than 294 frames) and the
     // sample display.

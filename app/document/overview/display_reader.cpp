@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "app/document/overview/audio_display.h"
 
 namespace {
+
+std::atomic<int64_t> g_restAfterEachPieceMs{0};
 
 // Feeds the frames of one read into the overview.
 class OverviewSink final : public SvFrameSink {
@@ -19,6 +22,8 @@ public:
             m_display.feedInterleaved(frames, frameCount, outputStart);
         else
             m_display.feedChannel(frames, frameCount, outputStart, m_channel, m_advanceValid);
+        if (const int64_t rest = g_restAfterEachPieceMs.load(std::memory_order_relaxed); rest > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(rest));
     }
     void converterLevel(float level) override { m_display.setMaxBufferPeak(level); }
 
@@ -107,6 +112,10 @@ SvAudioDisplayReaderScheduler*& sharedScheduler() {
 }
 
 }  // namespace
+
+void SvAudioDisplayReader_SetRestAfterEachPiece(std::chrono::milliseconds rest) {
+    g_restAfterEachPieceMs.store(rest.count(), std::memory_order_relaxed);
+}
 
 SvAudioDisplayReader* SvAudioDisplayReader::audioDisplayDataMustBeRead(SvAudioDisplay* display) {
     if (display == nullptr) return nullptr;
@@ -199,6 +208,11 @@ void SvAudioDisplayReader::setUserRgnsGainToAvoidClipping1() {
     if (peak > 1.0f && m_audioDisplay != nullptr) m_audioDisplay->setUserRgnsGainToAvoidClipping(peak);
 }
 
+void SvAudioDisplayReader::updateUserRgnsDisplay1() {
+    if (m_audioDisplay != nullptr && m_audioDisplay->audioFile() != nullptr)
+        m_audioDisplay->audioFile()->updateUserRgnsDisplay();
+}
+
 SvAudioDisplayReaderScheduler& SvAudioDisplayReaderScheduler::scheduler() {
     auto& shared = sharedScheduler();
     if (shared == nullptr) shared = new SvAudioDisplayReaderScheduler(platform::foundation::mainRunLoop());
@@ -242,11 +256,13 @@ void SvAudioDisplayReaderScheduler::removeFromReaderArray(SvAudioDisplayReader* 
 
 void SvAudioDisplayReaderScheduler::timerMessage() {
     if (m_currAudioDisplayReader) {
-        if (m_currAudioDisplayReader->readThreadDidFinish()) {
-            m_currAudioDisplayReader->setUserRgnsGainToAvoidClipping1();
-            m_currAudioDisplayReader.reset();
-        }
-        if (m_currAudioDisplayReader) return;
+        // Asked before the redraw, so that the tick that finds the read ended
+        // draws the whole overview: every tick before shows it growing.
+        const bool finished = m_currAudioDisplayReader->readThreadDidFinish();
+        if (finished) m_currAudioDisplayReader->setUserRgnsGainToAvoidClipping1();
+        m_currAudioDisplayReader->updateUserRgnsDisplay1();
+        if (!finished) return;
+        m_currAudioDisplayReader.reset();
     }
     while (!m_audioDisplayReaderArray.empty()) {
         std::unique_ptr<SvAudioDisplayReader> next = std::move(m_audioDisplayReaderArray.front());

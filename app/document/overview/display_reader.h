@@ -6,6 +6,7 @@
 // away; the caller then waits until the thread has stopped.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -52,6 +53,8 @@ public:
     // When the converter's output went above full scale, lowers the gain of
     // the file's regions by that level.
     void setUserRgnsGainToAvoidClipping1();
+    // The regions on the overview's file are drawn anew with what was read.
+    void updateUserRgnsDisplay1();
 
 private:
     void readAudioDataThread(SvSampleSource source);
@@ -69,6 +72,10 @@ private:
     std::atomic<int> m_readResult{kSvReadNoPlan};
     std::thread m_thread;
 };
+
+// For tests that watch an overview fill in: the read thread rests this long
+// after each piece it feeds; zero, the default, reads at full speed.
+void SvAudioDisplayReader_SetRestAfterEachPiece(std::chrono::milliseconds rest);
 
 class SvAudioDisplayReaderScheduler {
 public:

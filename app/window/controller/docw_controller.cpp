@@ -153,6 +153,9 @@ class SvDocwController::Selection final : public SvDocwSelectionTarget {
     SvPlayer* player = m_owner.m_player.get();
     if (!player || player->isPlaying()) return;
     m_owner.setPlayCursorPosition(frame);
+    // The transport's track and index follow the cursor; the range is looked
+    // up afresh, since the list edits that lead here may have moved markers.
+    player->validateTocRange(true);
     player->send_updatePlayCursor_jumpToCenter();
   }
 
@@ -362,6 +365,10 @@ void SvDocwController::buildWaveArea(platform::appkit::View& area, double width,
   m_editHost = std::make_unique<SvMainViewEditHost>(*m_mainView, m_waveHandler, this);
   m_editor = std::make_unique<SvWaveViewEditor>(*m_editHost);
   m_mainView->setEditing(m_editor.get());
+  // A click on the overview's time bar places the cursor as one on the main view's does.
+  m_overview->setPlayCursorSetter([this](int64_t frame) {
+    if (m_editor) m_editor->setPlayCursorAtAudioFrame(frame);
+  });
   // Audio files dropped on either wave view are imported after the last region.
   m_fileDropWatches.push_back(SvWave_WatchFileDrops(*m_mainView, m_editor->drops()));
   m_fileDropWatches.push_back(SvWave_WatchFileDrops(*m_overview, m_editor->drops()));

@@ -407,6 +407,10 @@ void SvDocWaveHandler::resetMainViewCache(SvRegion* region) {
     if (found != m_waveCaches.end()) found->second->resetMainViewCache();
 }
 
+void SvDocWaveHandler::updateRegionDisplay(const SvRegion* region) {
+    if (region != nullptr) SvRgn_UpdateDisplay(*region, *this);
+}
+
 void SvDocWaveHandler::pruneWaveCaches() {
     // A region that went away must not hand its paths to a new region that
     // happens to get the same address.

@@ -263,6 +263,8 @@ public:
     // ---- Wave caches, one per region ----
     SvWaveCache& waveCacheFor(const SvRegion* region);
     void resetMainViewCache(SvRegion* region) override;
+    // Drops the region's paths and redraws it in both views.
+    void updateRegionDisplay(const SvRegion* region) override;
     // Forgets the caches of regions no longer in the document.
     void pruneWaveCaches();
 

@@ -6,6 +6,7 @@
 #include "app/document/time_format.h"
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
+#include "app/playback/player.h"
 #include "app/window/wave/marker_drags.h"
 #include "app/window/wave/region_geometry.h"
 #include "app/window/wave/region_graph.h"
@@ -262,6 +263,11 @@ void SvMainViewEditHost::setCutLinePos(int64_t frame) {
     m_view.setNeedsDisplay();
 }
 void SvMainViewEditHost::setTrackingTimeBar(bool tracking) { SvWaveView::setTrackingTimeBar(tracking); }
+void SvMainViewEditHost::requestPlayRange(int64_t start, int64_t stop) {
+    SvWaveViewEditHost::requestPlayRange(start, stop);
+    // The player listens for requests sent by the main view.
+    SvPlayerCommand_sendPlayRange(&m_view, start, stop);
+}
 void SvMainViewEditHost::updatePlayCursor() {
     m_view.updatePlayCursor1();
 }

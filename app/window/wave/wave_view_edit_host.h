@@ -153,6 +153,9 @@ public:
     platform::appkit::Rect rubberbandRect() const override;
     void setCutLinePos(int64_t frame) override;
     void setTrackingTimeBar(bool tracking) override;
+    // Also asks the window's player, which moves playback there or, when
+    // stopped, shows the new place in the transport's numbers and counter.
+    void requestPlayRange(int64_t start, int64_t stop) override;
     void updatePlayCursor() override;
     void updatePlayRange() override;
     void postRegionSelectedOnWave() override;

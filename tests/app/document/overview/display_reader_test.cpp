@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "app/document/doc_data.h"
+#include "app/document/document_services.h"
 #include "app/document/overview/overview_store.h"
+#include "app/document/overview/sample_reading.h"
 #include "app/document/region.h"
 #include "tests/app/document/overview/overview_fixture.h"
 
@@ -53,6 +57,62 @@ TEST_F(OverviewTest, FilesAreReadOneAfterTheOtherOnTimerTicks) {
         expected.resize(42, 0);
         EXPECT_EQ(values(*file->audioDisplay(), 0), expected);
     }
+}
+
+// A window's wave handler that notes, for each redraw of a region, how much
+// of the region's overview was valid then.
+class RedrawRecorder final : public SvWaveHandler {
+public:
+    bool makeRedBookCompliant() const override { return false; }
+    SvRegion* responsabilityRgn_atPos(int64_t, bool) override { return nullptr; }
+    float locPixelsFromAudioFrames(int64_t) const override { return 0.0f; }
+    void updateRegionDisplay(const SvRegion* region) override {
+        validAtRedraw.push_back(region->audioFile()->audioDisplay()->validBlocks());
+    }
+    std::vector<int64_t> validAtRedraw;
+};
+
+TEST_F(OverviewTest, EveryTickOfAReadRedrawsItsRegionsAndTheLastShowsTheWholeOverview) {
+    // Ten seconds of stereo audio read with a rest after each piece, so that
+    // the read takes about a second: many ticks of the manual run loop, one
+    // every tenth of a second.
+    const int64_t framesPerPiece = kSvWholeFileReadAreaBytes / 4;
+    const int64_t pieces = (10 * 44100 + framesPerPiece - 1) / framesPerPiece;
+    SvAudioDisplayReader_SetRestAfterEachPiece(std::chrono::milliseconds(1000 / pieces));
+    struct FullSpeedAgain {
+        ~FullSpeedAgain() { SvAudioDisplayReader_SetRestAfterEachPiece(std::chrono::milliseconds(0)); }
+    } fullSpeedAgain;
+    SvDocData doc;
+    RedrawRecorder window;
+    doc.setWaveHandler(&window);
+    const std::string path = makeTone("tone.wav", 44100, 2, 10);
+    auto region = SvRegion::fileRegion(SvAudioFile::audioFileFromSinglePath(path), &doc, 0);
+    ASSERT_NE(region, nullptr);
+    const SvAudioDisplay& display = *region->audioFile()->audioDisplay();
+    auto& scheduler = SvAudioDisplayReaderScheduler::scheduler();
+
+    loop.advance(SvAudioDisplayReaderScheduler::kTimerInterval);  // starts the read, draws nothing yet
+    ASSERT_NE(scheduler.currentReader(), nullptr);
+    EXPECT_TRUE(window.validAtRedraw.empty());
+    int ticks = 0;
+    while (scheduler.currentReader() != nullptr && ticks < 2000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        loop.advance(SvAudioDisplayReaderScheduler::kTimerInterval);
+        ++ticks;
+    }
+    ASSERT_EQ(scheduler.currentReader(), nullptr);
+
+    // One redraw a tick, never losing ground, the last with the whole overview.
+    ASSERT_EQ(window.validAtRedraw.size(), static_cast<size_t>(ticks));
+    ASSERT_GE(ticks, 3);
+    EXPECT_TRUE(std::is_sorted(window.validAtRedraw.begin(), window.validAtRedraw.end()));
+    EXPECT_GT(window.validAtRedraw.front(), 0);
+    EXPECT_LT(window.validAtRedraw.front(), display.bufferLength());
+    EXPECT_EQ(window.validAtRedraw.back(), display.bufferLength());
+    // A finished read draws no more.
+    loop.advance(SvAudioDisplayReaderScheduler::kTimerInterval);
+    EXPECT_EQ(window.validAtRedraw.size(), static_cast<size_t>(ticks));
+    doc.setWaveHandler(nullptr);
 }
 
 TEST_F(OverviewTest, OtherRatesAreReadThroughTheConverterIn44100HzBlocks) {
