@@ -61,7 +61,7 @@ class OpenPanelsGuiTest : public guitest::GuiTest {
         names << list->model()->index(row, 0, root).data().toString();
       return names.contains(expected);
     };
-    QTest::qWaitFor(collect, 5000);
+    (void)QTest::qWaitFor(collect, 5000);
     return names;
   }
 

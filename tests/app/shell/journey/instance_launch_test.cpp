@@ -115,7 +115,7 @@ TEST_F(InstanceLaunchTest, ARequestSentDuringTheLaunchIsOpenedOnceTheWindowIsUp)
         launchAlert = (box->text() + "\n" + box->informativeText()).toStdString();
         // The request is in the socket, the alert's event loop runs: a
         // channel served now would answer within this wait.
-        QTest::qWaitFor([&] { return sending.load(); }, 5000);
+        (void)QTest::qWaitFor([&] { return sending.load(); }, 5000);
         QTest::qWait(700);
         answeredDuringLaunch = answered.load();
         screenshot(box, "launch-alert-with-a-request-waiting");

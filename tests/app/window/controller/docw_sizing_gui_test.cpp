@@ -88,7 +88,7 @@ TEST_F(DocwSizingGuiTest, ANewWindowFitsItsScreenShrinksToItsMinimumAndTheNextOp
   QWidget* top = platform::appkit::widgetOf(w.window());
   top->resize(120, 90);
   // The new size comes back through the platform's event queue.
-  QTest::qWaitFor([&] { return w.window().contentSize().width == expected.width; }, 5000);
+  (void)QTest::qWaitFor([&] { return w.window().contentSize().width == expected.width; }, 5000);
   QTest::qWait(30);
   EXPECT_EQ(w.window().contentSize().width, expected.width);
   EXPECT_EQ(w.window().contentSize().height, expected.height);
@@ -105,7 +105,7 @@ TEST_F(DocwSizingGuiTest, ANewWindowFitsItsScreenShrinksToItsMinimumAndTheNextOp
 
   // Grown again by the user, then a second document.
   top->resize(top->width() + 60, top->height() + 40);
-  QTest::qWaitFor([&] { return w.window().contentSize().width != expected.width; }, 5000);
+  (void)QTest::qWaitFor([&] { return w.window().contentSize().width != expected.width; }, 5000);
   QTest::qWait(30);
   EXPECT_EQ(w.window().contentSize().width, expected.width + 60);
   auto second = std::make_unique<SvDocument>();
@@ -126,7 +126,9 @@ TEST_F(DocwSizingGuiTest, ANewWindowFitsItsScreenShrinksToItsMinimumAndTheNextOp
                         area.bottom() - (first.origin.y + 22) >= smallestFrame.height;
   EXPECT_EQ(next.origin.x, stepFits ? first.origin.x + 22 : area.origin.x);
   EXPECT_EQ(next.origin.y, stepFits ? first.origin.y + 22 : area.origin.y);
-  if (std::getenv(kScreenVariable) && area.size.width >= 1024) EXPECT_TRUE(stepFits) << "a screen this large has room";
+  if (std::getenv(kScreenVariable) && area.size.width >= 1024) {
+    EXPECT_TRUE(stepFits) << "a screen this large has room";
+  }
   expectInside(next, area);
   EXPECT_EQ(next.right(), area.right());
   EXPECT_EQ(next.bottom(), area.bottom());

@@ -264,7 +264,7 @@ TEST_F(DocwWindowGuiTest, AWindowTheUserEnlargesGrowsItsMainViewAndListsButNotIt
   top->resize(top->width() + 120, top->height() + 80);
   // The platform hands the new size back through its event queue, which a
   // loaded machine may take a while to reach.
-  QTest::qWaitFor([&] { return w.window().contentSize().width != before.width; }, 5000);
+  (void)QTest::qWaitFor([&] { return w.window().contentSize().width != before.width; }, 5000);
   QTest::qWait(30);
   const platform::appkit::Size after = w.window().contentSize();
   ASSERT_EQ(after.width, before.width + 120);
