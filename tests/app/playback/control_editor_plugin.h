@@ -51,6 +51,7 @@ public:
             const float top = 30.0f + 60.0f * static_cast<float>(index);
             bars_[index] = new CBarControl(this, index + 1, {20, top, 300, top + 30}, index + 1,
                                            shell.GetParameterStep(index), shell.GetParameterMaxStep(index));
+            bars_[index]->SetResetValue(shell.GetParameterDefaultStep(index), 0);
             bars_[index]->AddListener(this);
         }
         Open(true, true, true);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/playback/plugin_window.h"
 #include "engine/catalogue.h"
@@ -94,6 +95,27 @@ TEST_F(ControlEditorWindowTest, DraggingAControlMovesItsParameterAndRepaintsIt) 
     EXPECT_EQ(PixelAt(host, 250, 105), QColor(30, 30, 36));
     EXPECT_EQ(PixelAt(host, 5, 5), QColor(40, 120, 200));
     guitest::saveScreenshot(panel, "app_playback_control_editor_tests", "control-editor-after-drag");
+
+    // The step keys and the wheel act on the pressed control: '+' one step
+    // up, two wheel notches two more, '-' one back.
+    QTest::keyClick(host, '+');
+    EXPECT_EQ(shell->GetParameterStep(1), expected + 1);
+    QWheelEvent wheel(QPointF(100, 105), host->mapToGlobal(QPointF(100, 105)), QPoint(), QPoint(0, 240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(host, &wheel);
+    EXPECT_EQ(shell->GetParameterStep(1), expected + 3);
+    QTest::keyClick(host, '-');
+    EXPECT_EQ(shell->GetParameterStep(1), expected + 2);
+
+    // Alt-click puts the parameter back to its default step, and the bar
+    // follows; the other parameter never moved.
+    QTest::mouseClick(host, Qt::LeftButton, Qt::AltModifier, QPoint(100, 105));
+    const long defaultStep = shell->GetParameterDefaultStep(1);
+    EXPECT_EQ(shell->GetParameterStep(1), defaultStep);
+    EXPECT_EQ(shell->GetParameterStep(0), gainStart);
+    const int defaultEdge = 20 + static_cast<int>(280.0 * defaultStep / maxStep);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(host, defaultEdge + 10, 105) == QColor(30, 30, 36); }, 3000));
+    guitest::saveScreenshot(panel, "app_playback_control_editor_tests", "control-editor-after-reset");
 
     pi->closeEditorWithoutClick();
     EXPECT_EQ(shell->Editor(), nullptr);
