@@ -177,7 +177,17 @@ bool GControl::SetValueRange(long start, long min, long max, long id) {
     return true;
 }
 
-bool GControl::RemoveValue(long id) { return values_.erase(id) != 0; }
+bool GControl::RemoveValue(long id) {
+    auto found = values_.find(id);
+    if (found == values_.end()) return false;
+    // The listeners heard this value's edits begin: they hear them end.
+    if (found->second) {
+        EndValueEdit(id, *found->second, kMouseEdit);
+        EndValueEdit(id, *found->second, kDiscreteEdit);
+    }
+    values_.erase(id);
+    return true;
+}
 
 bool GControl::IsAnyValueEnabled() const {
     for (const auto& entry : values_)
@@ -258,14 +268,17 @@ void GControl::BeginEdit(long editMode, long id) {
 // Unlike the begin, the end does not ask for a pointer over the root: an
 // edit that was announced is always closed, wherever the pointer went.
 void GControl::EndEdit(long editMode) {
+    for (auto& [id, value] : values_)
+        if (value) EndValueEdit(id, *value, editMode);
+}
+
+void GControl::EndValueEdit(long id, GValue& value, long editMode) {
     const auto bit = static_cast<unsigned long>(editMode);
-    for (auto& [id, value] : values_) {
-        if (!value || !(value->GetFlags() & bit)) continue;
-        value->SetFlags(value->GetFlags() & ~bit);
-        if (editMode != kMouseEdit && editMode != kDiscreteEdit) continue;
-        BroadcastValue(true, id);
-        SendControlMessage(editMode == kMouseEdit ? kMouseEditEndsMessage : kDiscreteEditEndsMessage, GetId(), id);
-    }
+    if (!(value.GetFlags() & bit)) return;
+    value.SetFlags(value.GetFlags() & ~bit);
+    if (editMode != kMouseEdit && editMode != kDiscreteEdit) return;
+    BroadcastValue(true, id);
+    SendControlMessage(editMode == kMouseEdit ? kMouseEditEndsMessage : kDiscreteEditEndsMessage, GetId(), id);
 }
 
 void GControl::BroadcastValue(bool force, long id) {

@@ -138,6 +138,7 @@ public:
     bool SetValue(long value, bool invalidate, bool notify, bool force, long id, long editMode) override;
     virtual bool SetValueFloat(float value, bool redraw, bool notify, bool force, long id);
     virtual bool SetValueRange(long value, long min, long max, long id);
+    // Ends the value's edits under way before it goes.
     virtual bool RemoveValue(long id);
     virtual void BeginEdit(long editMode, long id);
     // Ends every value's edit of that mode with a final value message.
@@ -209,6 +210,8 @@ private:
     void ScaleCurrentMouse(long id);
     void SwitchFineAdjust(const Point& previous, const Point& current);
     void SendControlMessage(long code, long subId, long value);
+    // Ends one value's edit of that mode with a final value message.
+    void EndValueEdit(long id, GValue& value, long editMode);
     // Edits may be announced only while the pointer is over a view of the root.
     bool MayAnnounceEdit() const;
     void FinishPress(bool inside);

@@ -338,6 +338,16 @@ TEST(ControlLifetime, AWheelEditOpenWhenTheControlGoesIsEnded) {
     EXPECT_EQ(f.spy.log.size(), 4u);
 }
 
+TEST(ControlLifetime, AValueRemovedMidDragEndsItsEdit) {
+    ControlFixture f;
+    f.Press(20);
+    EXPECT_TRUE(f.slider->RemoveValue(0));
+    f.Drag(60);
+    f.Release(60);
+    EXPECT_EQ(f.spy.log, (Strings{"-12:5:0", "7:0:20", "7:0:20 force", "-13:5:0"}));
+    EXPECT_FALSE(f.slider->RemoveValue(0));
+}
+
 TEST(ControlLifetime, LosingTheHostMidDragEndsThePress) {
     ControlFixture f;
     f.Press(20);
