@@ -307,6 +307,31 @@ TEST(ControlSync, ALeaderMovesItsFollowersSilently) {
     sync.RemoveControl(follower, 0);
 }
 
+TEST(ControlSync, AControlThatGoesLeavesItsSynchronisation) {
+    ControlFixture f;
+    auto* leader = new TestSlider(&f.root, 9, {120, 10, 190, 40}, 9);
+    auto* follower = new TestSlider(&f.root, 8, {10, 50, 110, 80}, 8);
+    GSyncControlValue sync;
+    sync.AddControl(leader, 0, GSyncControlValue::kLeads);
+    sync.AddControl(follower, 0, GSyncControlValue::kFollows);
+    delete follower;
+    ASSERT_EQ(sync.GetEntries().size(), 1u);
+    leader->SetValue(30, false, true, false, 0, 2);  // reaches no dead follower
+    delete leader;
+    EXPECT_TRUE(sync.GetEntries().empty());
+    EXPECT_TRUE(sync.GetSenders().empty());
+}
+
+TEST(ControlSync, ASynchronisationThatGoesFirstIsForgotten) {
+    ControlFixture f;
+    {
+        GSyncControlValue sync;
+        sync.AddControl(f.slider, 0, GSyncControlValue::kLeads);
+    }
+    EXPECT_EQ(f.slider->GetValueSender().GetListenerCount(), 1);  // the spy alone
+    EXPECT_TRUE(f.slider->SetValue(40, false, true, false, 0, 2));
+}
+
 TEST(ControlLifetime, AControlDeletedMidDragEndsItsEditAndLeavesNothingBehind) {
     ControlFixture f;
     f.Press(20);
