@@ -1,6 +1,8 @@
 #include "toolkit/views/controls/sync_control_value.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <tuple>
 
 bool GSyncControlValue::TSyncOrder::operator()(const TSync& a, const TSync& b) const {
@@ -8,16 +10,38 @@ bool GSyncControlValue::TSyncOrder::operator()(const TSync& a, const TSync& b) c
            std::make_tuple(b.Leads(), reinterpret_cast<uintptr_t>(b.control), b.valueId);
 }
 
+GSyncedControl::~GSyncedControl() {
+    // Forgetting edits the list: walk a copy.
+    const std::vector<GSyncControlValue*> syncs = syncs_;
+    for (GSyncControlValue* sync : syncs) sync->ForgetControl(this);
+}
+
+void GSyncedControl::AddSync(GSyncControlValue* sync) {
+    if (std::find(syncs_.begin(), syncs_.end(), sync) == syncs_.end()) syncs_.push_back(sync);
+}
+
+void GSyncedControl::RemoveSync(GSyncControlValue* sync) {
+    syncs_.erase(std::remove(syncs_.begin(), syncs_.end(), sync), syncs_.end());
+}
+
 GSyncControlValue::~GSyncControlValue() {
-    // The listener part disconnects from every sender; the set only holds
-    // pointers that are not ours.
+    // The listener part disconnects from every sender; the controls only
+    // have to stop naming this synchronisation.
+    for (const TSync& entry : entries_)
+        if (entry.control) entry.control->RemoveSync(this);
     entries_.clear();
+}
+
+void GSyncControlValue::ForgetControl(const GSyncedControl* control) {
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = it->control == control ? entries_.erase(it) : std::next(it);
 }
 
 long GSyncControlValue::AddControl(GSyncedControl* control, long valueId, long syncFlags) {
     if (control) {
         entries_.insert(TSync{control, valueId, syncFlags});
         control->GetValueSender().AddListener(this);
+        control->AddSync(this);
     }
     return static_cast<long>(entries_.size());
 }
@@ -35,7 +59,10 @@ long GSyncControlValue::RemoveControl(GSyncedControl* control, long valueId) {
             ++it;
         }
     }
-    if (!othersLeft) control->GetValueSender().RemoveListener(this);
+    if (!othersLeft) {
+        control->GetValueSender().RemoveListener(this);
+        control->RemoveSync(this);
+    }
     return static_cast<long>(entries_.size());
 }
 

@@ -40,6 +40,9 @@ public:
     long RemoveControl(GSyncedControl* control, long valueId);
 
     void Message(GChangeMessage& message) override;
+    // Drops every entry of a control that goes; its sender is already gone
+    // and is not touched.
+    void ForgetControl(const GSyncedControl* control);
 
     const std::set<TSync, TSyncOrder>& GetEntries() const { return entries_; }
 

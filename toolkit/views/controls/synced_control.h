@@ -4,11 +4,20 @@
 // the value. The control base answers it for every control; tests and
 // other value holders may answer it themselves.
 
+#include <vector>
+
 #include "toolkit/foundation/sender.h"
+
+class GSyncControlValue;
 
 class GSyncedControl {
 public:
-    virtual ~GSyncedControl() = default;
+    GSyncedControl() = default;
+    GSyncedControl(const GSyncedControl&) = delete;
+    GSyncedControl& operator=(const GSyncedControl&) = delete;
+    // Every synchronisation that still holds the control forgets it, so
+    // that none keeps a pointer to a control that went.
+    virtual ~GSyncedControl();
     // The sender whose value messages a synchronisation listens to.
     virtual GSender& GetValueSender() = 0;
     // The id that the control's value messages carry as their id word.
@@ -18,4 +27,11 @@ public:
     virtual long GetMaxValue(long valueId) const = 0;
     // As the control's own setter: edit mode 1 is a mouse edit.
     virtual bool SetValue(long value, bool invalidate, bool notify, bool force, long valueId, long editMode) = 0;
+
+    // Kept by the synchronisations themselves as they add and drop the control.
+    void AddSync(GSyncControlValue* sync);
+    void RemoveSync(GSyncControlValue* sync);
+
+private:
+    std::vector<GSyncControlValue*> syncs_;
 };

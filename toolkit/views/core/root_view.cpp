@@ -31,13 +31,25 @@ void GBaseView::AttachToHost(appkit::ToolkitHost* host) { BindHost(nullptr, host
 
 void GBaseView::BindHost(appkit::ToolkitHostView* view, appkit::ToolkitHost* host) {
     SetOwner(this);
-    if (!host) SetHostAttached(false);
+    if (!host) {
+        // No release will come from a host that goes: the pressed view gets
+        // one here, so that a press under way ends.
+        ReleaseCapture();
+        SetHostAttached(false);
+    }
     // A real host view also takes the root as its client and shows its
     // picture; unbinding lets go of both.
     if (view || !host) GHostRootView::AttachTo(view);
     if (!view) GetNativeHost().Attach(host ? this : nullptr, host, hostFrame_);
     SetThemeCursor(0);
     if (host) SetHostAttached(true);
+}
+
+void GBaseView::ReleaseCapture() {
+    if (!capture_) return;
+    appkit::MouseEvent release;
+    release.location = {currentMouse_.x, currentMouse_.y};
+    DispatchMouseUp(GMouseUpEvent(release));
 }
 
 bool GBaseView::Open(bool enable, bool show, bool layout) {
@@ -65,6 +77,16 @@ bool GBaseView::Open(bool enable, bool show, bool layout) {
 
 bool GBaseView::IsRegistered(const GView* view) const {
     return std::find(registry_.begin(), registry_.end(), view) != registry_.end();
+}
+
+bool GBaseView::HasControlWithId(long id) {
+    GView* found = nullptr;
+    return FindViewById(id, found) && found && found->AsControl() != nullptr;
+}
+
+bool GBaseView::HasControlAt(const Point& point, bool ignoreVisibility, bool ignoreEnable) {
+    GView* found = nullptr;
+    return FindViewAt(point, found, ignoreVisibility, ignoreEnable) && found && found->AsControl() != nullptr;
 }
 
 void GBaseView::Register(GView* view) {

@@ -50,6 +50,10 @@ public:
     // Takes the view out of the registry and out of every slot.
     void ForgetView(GView* view);
     void MoveToRegistryEnd(GView* view);
+    // Whether the view of that id (first found, depth first) is a control.
+    bool HasControlWithId(long id);
+    // Whether the view under the point (root coordinates) is a control.
+    bool HasControlAt(const Point& point, bool ignoreVisibility, bool ignoreEnable);
 
     // ---- Slots ----
     GView* GetCaptureView() const { return capture_; }
@@ -185,6 +189,8 @@ protected:
 
 private:
     void ClearAllDirty();
+    // Ends the press of the capture view with a release where the pointer was.
+    void ReleaseCapture();
     // The one way a root meets a host: by a real host view (both given) or
     // by any host; null unbinds.
     void BindHost(platform::appkit::ToolkitHostView* view, platform::appkit::ToolkitHost* host);

@@ -23,6 +23,7 @@
 #include "toolkit/views/core/events.h"
 
 class GBaseView;
+class GControl;
 class GPort;
 class GToolTip;
 class GToolTipOwner;
@@ -362,6 +363,9 @@ public:
     virtual bool CanOpen() { return true; }
     // Views that answer true are drawn alone, unclipped, by the root's drag feedback.
     virtual bool UseDirectDragDraw() const { return false; }
+    // The control this view is (controls answer themselves), else null; the
+    // lookups of the root and of the editor shell ask it.
+    virtual GControl* AsControl() { return nullptr; }
 
 protected:
     virtual void HandleStyleChanged(long, long) {}

@@ -1,9 +1,17 @@
 // The root view's two hot paths: the update pass (a full update of a
 // 640 x 400 editor with a background and 40 image views, and an update of
 // four of those views) and the road of a press, a drag and a release
-// through 200 views four deep. Times per pass in microseconds.
+// through 200 views four deep. Times per pass in microseconds. Beside each,
+// the same work done with Qt's widgets and painter, the yardstick the
+// toolkit is held to (only this bench touches Qt).
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+#include <cstdlib>
 #include <memory>
 
 #include "toolkit/drawing/port.h"
@@ -96,8 +104,92 @@ void BM_PressDragRelease(benchmark::State& state) {
     state.counters["views"] = double(root->GetRegistry().size());
 }
 
+// ---- The same work with Qt ----
+
+QApplication& QtApplication() {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "root_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    return application;
+}
+
+QImage QtPicture(int width, int height, uint8_t salt) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    uint8_t* data = image.bits();
+    for (qsizetype i = 0; i < image.sizeInBytes(); ++i) data[i] = uint8_t(i * 7 + salt);
+    return image;
+}
+
+// The editor's pictures drawn by QPainter into an image of the editor.
+void BM_QtPainterFullUpdate(benchmark::State& state) {
+    QtApplication();
+    QImage screen(640, 400, QImage::Format_ARGB32_Premultiplied);
+    const QImage background = QtPicture(640, 400, 3);
+    const QImage knob = QtPicture(48, 48, 5);
+    for (auto _ : state) {
+        QPainter painter(&screen);
+        painter.drawImage(0, 0, background);
+        for (int i = 0; i < 40; ++i) painter.drawImage(20 + (i % 8) * 76, 20 + (i / 8) * 76, knob);
+        painter.end();
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+
+// A widget that takes the press, as the toolkit's views do.
+class CPressedWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+void SendMouse(QWidget* top, QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+    QWidget* target = top->childAt(at.toPoint());
+    if (!target) target = top;
+    const QPointF local = target->mapFrom(top, at);
+    QMouseEvent event(type, local, top->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// The same 200 widgets four deep; each event finds its widget with childAt.
+void BM_QtPressDragRelease(benchmark::State& state) {
+    QtApplication();
+    CPressedWidget top;
+    top.resize(640, 400);
+    long count = 0;
+    for (int p = 0; p < 5; ++p) {
+        auto* panel = new CPressedWidget(&top);
+        panel->setGeometry(p * 128, 0, 128, 400);
+        ++count;
+        for (int g = 0; g < 13; ++g) {
+            auto* group = new CPressedWidget(panel);
+            group->setGeometry(0, g * 30, 128, 30);
+            auto* row = new CPressedWidget(group);
+            row->setGeometry(4, 2, 120, 26);
+            auto* leaf = new CPressedWidget(row);
+            leaf->setGeometry(2, 2, 58, 22);
+            count += 3;
+        }
+    }
+    top.show();
+    const QPointF at(600, 375);
+    for (auto _ : state) {
+        SendMouse(&top, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        for (int i = 0; i < 4; ++i) SendMouse(&top, QEvent::MouseMove, at + QPointF(i + 1, 0), Qt::LeftButton);
+        SendMouse(&top, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+    state.counters["views"] = double(count);
+}
+
 BENCHMARK(BM_FullUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtPainterFullUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FourViewUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PressDragRelease)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtPressDragRelease)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
