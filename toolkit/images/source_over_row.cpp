@@ -6,6 +6,10 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // The bytes of a pixel, as it lies in memory, that each channel mask writes.
@@ -70,17 +74,82 @@ public:
 private:
     static __m128i kLowByte() { return _mm_set1_epi32(0xFF); }
 
+    // w (s + 1) + (255 - w) (d + 1) rewritten as w (s - d) + 256 d - d + 255:
+    // one product instead of two. The terms wrap in 16 bits, but the sum
+    // lies in 0..65280, so it comes out exact.
     static __m128i Mix16(__m128i weight, __m128i over, __m128i under) {
-        const __m128i one = _mm_set1_epi16(1);
-        const __m128i overWeighted = _mm_mullo_epi16(weight, _mm_add_epi16(over, one));
-        const __m128i underWeight = _mm_sub_epi16(_mm_set1_epi16(255), weight);
-        const __m128i underWeighted = _mm_mullo_epi16(underWeight, _mm_add_epi16(under, one));
-        return _mm_srli_epi16(_mm_add_epi16(overWeighted, underWeighted), 8);
+        const __m128i weighted = _mm_mullo_epi16(weight, _mm_sub_epi16(over, under));
+        const __m128i under255 = _mm_sub_epi16(_mm_slli_epi16(under, 8), under);
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(weighted, under255), _mm_set1_epi16(255));
+        return _mm_srli_epi16(sum, 8);
     }
 
     __m128i opacity_;
     __m128i written_;
 };
+
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SOURCE_OVER_AVX2 1
+#define SOURCE_OVER_TARGET_AVX2 __attribute__((target("avx2")))
+
+// Settled once, before main runs, so that no drawing asks the processor.
+const bool kCpuHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// The same block eight pixels wide. The unpacks and the pack work within
+// each 128-bit half, so each half is exactly the four-pixel block.
+SOURCE_OVER_TARGET_AVX2 inline __m256i Mix16Wide(__m256i weight, __m256i over, __m256i under) {
+    const __m256i weighted = _mm256_mullo_epi16(weight, _mm256_sub_epi16(over, under));
+    const __m256i under255 = _mm256_sub_epi16(_mm256_slli_epi16(under, 8), under);
+    const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(weighted, under255), _mm256_set1_epi16(255));
+    return _mm256_srli_epi16(sum, 8);
+}
+
+SOURCE_OVER_TARGET_AVX2 inline __m256i BlendWide(__m256i old, __m256i d, __m256i s, __m256i weights,
+                                                 __m256i written) {
+    const __m256i zero = _mm256_setzero_si256(), lowByte = _mm256_set1_epi32(0xFF);
+    const __m256i pairs = _mm256_or_si256(weights, _mm256_slli_epi32(weights, 16));
+    const __m256i weightLow = _mm256_unpacklo_epi32(pairs, pairs);
+    const __m256i weightHigh = _mm256_unpackhi_epi32(pairs, pairs);
+    const __m256i mixedLow = Mix16Wide(weightLow, _mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    const __m256i mixedHigh = Mix16Wide(weightHigh, _mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    const __m256i mixed = _mm256_packus_epi16(mixedLow, mixedHigh);
+    const __m256i alpha = _mm256_max_epu8(_mm256_and_si256(d, lowByte), weights);
+    const __m256i result = _mm256_or_si256(_mm256_andnot_si256(lowByte, mixed), alpha);
+    const __m256i kept = _mm256_andnot_si256(_mm256_cmpeq_epi32(weights, zero), written);
+    return _mm256_or_si256(_mm256_and_si256(kept, result), _mm256_andnot_si256(kept, old));
+}
+
+SOURCE_OVER_TARGET_AVX2 int SourceOverWideBlocks(GRGB* out, const GRGB* dst, const GRGB* src, int count,
+                                                 int opacity, uint32_t written) {
+    const __m256i opacities = _mm256_set1_epi32(opacity), one = _mm256_set1_epi32(1);
+    const __m256i lowByte = _mm256_set1_epi32(0xFF), full = _mm256_set1_epi32(255);
+    const __m256i writtenBytes = _mm256_set1_epi32(static_cast<int>(written));
+    const __m256i zero = _mm256_setzero_si256();
+    const bool copiesOpaque = written == 0xFFFFFFFFu;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i alphaPlusOne = _mm256_add_epi32(_mm256_and_si256(s, lowByte), one);
+        const __m256i weights = _mm256_srli_epi32(_mm256_mullo_epi16(alphaPlusOne, opacities), 8);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(weights, zero)) == -1) continue;
+        __m256i* o = reinterpret_cast<__m256i*>(out + i);
+        if (copiesOpaque && _mm256_movemask_epi8(_mm256_cmpeq_epi32(weights, full)) == -1) {
+            _mm256_storeu_si256(o, s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i old = out == dst ? d : _mm256_loadu_si256(o);
+        _mm256_storeu_si256(o, BlendWide(old, d, s, weights, writtenBytes));
+    }
+    return i;
+}
+#else
+#define SOURCE_OVER_AVX2 0
+#endif
 
 // Whole blocks of four; returns how many pixels it did. A block whose
 // weights are all 0 is left alone and one that is fully opaque under full
@@ -90,6 +159,9 @@ int SourceOverBlocks(GRGB* out, const GRGB* dst, const GRGB* src, int count, int
     const bool copiesOpaque = written == 0xFFFFFFFFu;
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255);
     int i = 0;
+#if SOURCE_OVER_AVX2
+    if (kCpuHasAvx2) i = SourceOverWideBlocks(out, dst, src, count, opacity, written);
+#endif
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i weights = block.Weights(s);
