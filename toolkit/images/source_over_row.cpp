@@ -99,27 +99,35 @@ const bool kCpuHasAvx2 = [] {
     return __builtin_cpu_supports("avx2") != 0;
 }();
 
-// The same block eight pixels wide. The unpacks and the pack work within
-// each 128-bit half, so each half is exactly the four-pixel block.
-SOURCE_OVER_TARGET_AVX2 inline __m256i Mix16Wide(__m256i weight, __m256i over, __m256i under) {
+// The same block eight pixels wide. The unpacks, shuffles and the pack work
+// within each 128-bit half, so each half is exactly the four-pixel block.
+// Unpacking 0xFF under a channel d gives 256 d + 255 in one step.
+SOURCE_OVER_TARGET_AVX2 inline __m256i Mix16Wide(__m256i weight, __m256i over, __m256i under, __m256i underHigh) {
     const __m256i weighted = _mm256_mullo_epi16(weight, _mm256_sub_epi16(over, under));
-    const __m256i under255 = _mm256_sub_epi16(_mm256_slli_epi16(under, 8), under);
-    const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(weighted, under255), _mm256_set1_epi16(255));
-    return _mm256_srli_epi16(sum, 8);
+    return _mm256_srli_epi16(_mm256_add_epi16(weighted, _mm256_sub_epi16(underHigh, under)), 8);
 }
 
-SOURCE_OVER_TARGET_AVX2 inline __m256i BlendWide(__m256i old, __m256i d, __m256i s, __m256i weights,
-                                                 __m256i written) {
-    const __m256i zero = _mm256_setzero_si256(), lowByte = _mm256_set1_epi32(0xFF);
-    const __m256i pairs = _mm256_or_si256(weights, _mm256_slli_epi32(weights, 16));
-    const __m256i weightLow = _mm256_unpacklo_epi32(pairs, pairs);
-    const __m256i weightHigh = _mm256_unpackhi_epi32(pairs, pairs);
-    const __m256i mixedLow = Mix16Wide(weightLow, _mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
-    const __m256i mixedHigh = Mix16Wide(weightHigh, _mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+// Every byte mixed, then alpha replaced by the larger of the destination's
+// and the weight.
+SOURCE_OVER_TARGET_AVX2 inline __m256i MixWide(__m256i d, __m256i s, __m256i weights) {
+    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi8(-1), lowByte = _mm256_set1_epi32(0xFF);
+    // Each pixel's weight into the four 16-bit lanes of its channels.
+    const __m256i spreadLow = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,
+                                               0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
+    const __m256i spreadHigh = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,
+                                                8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+    const __m256i mixedLow = Mix16Wide(_mm256_shuffle_epi8(weights, spreadLow), _mm256_unpacklo_epi8(s, zero),
+                                       _mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(ones, d));
+    const __m256i mixedHigh = Mix16Wide(_mm256_shuffle_epi8(weights, spreadHigh), _mm256_unpackhi_epi8(s, zero),
+                                        _mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(ones, d));
     const __m256i mixed = _mm256_packus_epi16(mixedLow, mixedHigh);
     const __m256i alpha = _mm256_max_epu8(_mm256_and_si256(d, lowByte), weights);
-    const __m256i result = _mm256_or_si256(_mm256_andnot_si256(lowByte, mixed), alpha);
-    const __m256i kept = _mm256_andnot_si256(_mm256_cmpeq_epi32(weights, zero), written);
+    return _mm256_or_si256(_mm256_andnot_si256(lowByte, mixed), alpha);
+}
+
+// Only the written bytes of pixels with a weight change; the rest keep old.
+SOURCE_OVER_TARGET_AVX2 inline __m256i KeepUnwritten(__m256i old, __m256i result, __m256i weights, __m256i written) {
+    const __m256i kept = _mm256_andnot_si256(_mm256_cmpeq_epi32(weights, _mm256_setzero_si256()), written);
     return _mm256_or_si256(_mm256_and_si256(kept, result), _mm256_andnot_si256(kept, old));
 }
 
@@ -129,7 +137,10 @@ SOURCE_OVER_TARGET_AVX2 int SourceOverWideBlocks(GRGB* out, const GRGB* dst, con
     const __m256i lowByte = _mm256_set1_epi32(0xFF), full = _mm256_set1_epi32(255);
     const __m256i writtenBytes = _mm256_set1_epi32(static_cast<int>(written));
     const __m256i zero = _mm256_setzero_si256();
-    const bool copiesOpaque = written == 0xFFFFFFFFu;
+    const bool writesWholePixels = written == 0xFFFFFFFFu;
+    // In place, a weight of 0 mixes every byte back to itself, so whole
+    // pixels need no selection.
+    const bool selects = !(writesWholePixels && out == dst);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
@@ -137,13 +148,14 @@ SOURCE_OVER_TARGET_AVX2 int SourceOverWideBlocks(GRGB* out, const GRGB* dst, con
         const __m256i weights = _mm256_srli_epi32(_mm256_mullo_epi16(alphaPlusOne, opacities), 8);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(weights, zero)) == -1) continue;
         __m256i* o = reinterpret_cast<__m256i*>(out + i);
-        if (copiesOpaque && _mm256_movemask_epi8(_mm256_cmpeq_epi32(weights, full)) == -1) {
+        if (writesWholePixels && _mm256_movemask_epi8(_mm256_cmpeq_epi32(weights, full)) == -1) {
             _mm256_storeu_si256(o, s);
             continue;
         }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i old = out == dst ? d : _mm256_loadu_si256(o);
-        _mm256_storeu_si256(o, BlendWide(old, d, s, weights, writtenBytes));
+        __m256i result = MixWide(d, s, weights);
+        if (selects) result = KeepUnwritten(out == dst ? d : _mm256_loadu_si256(o), result, weights, writtenBytes);
+        _mm256_storeu_si256(o, result);
     }
     return i;
 }
