@@ -131,12 +131,21 @@ SOURCE_OVER_TARGET_AVX2 inline __m256i KeepUnwritten(__m256i old, __m256i result
     return _mm256_or_si256(_mm256_and_si256(kept, result), _mm256_andnot_si256(kept, old));
 }
 
-SOURCE_OVER_TARGET_AVX2 int SourceOverWideBlocks(GRGB* out, const GRGB* dst, const GRGB* src, int count,
-                                                 int opacity, uint32_t written) {
-    const __m256i opacities = _mm256_set1_epi32(opacity), one = _mm256_set1_epi32(1);
-    const __m256i lowByte = _mm256_set1_epi32(0xFF), full = _mm256_set1_epi32(255);
+// Under full opacity (255 (a + 1)) / 256 is a itself, so the weights are
+// the source alphas as they lie.
+template <bool kFullOpacity>
+SOURCE_OVER_TARGET_AVX2 inline __m256i WeightsWide(__m256i s, __m256i opacities) {
+    const __m256i alphas = _mm256_and_si256(s, _mm256_set1_epi32(0xFF));
+    if constexpr (kFullOpacity) return alphas;
+    const __m256i alphaPlusOne = _mm256_add_epi32(alphas, _mm256_set1_epi32(1));
+    return _mm256_srli_epi32(_mm256_mullo_epi16(alphaPlusOne, opacities), 8);
+}
+
+template <bool kFullOpacity>
+SOURCE_OVER_TARGET_AVX2 int SourceOverWideLoop(GRGB* out, const GRGB* dst, const GRGB* src, int count, int opacity,
+                                               uint32_t written) {
+    const __m256i opacities = _mm256_set1_epi32(opacity), full = _mm256_set1_epi32(255);
     const __m256i writtenBytes = _mm256_set1_epi32(static_cast<int>(written));
-    const __m256i zero = _mm256_setzero_si256();
     const bool writesWholePixels = written == 0xFFFFFFFFu;
     // In place, a weight of 0 mixes every byte back to itself, so whole
     // pixels need no selection.
@@ -144,11 +153,11 @@ SOURCE_OVER_TARGET_AVX2 int SourceOverWideBlocks(GRGB* out, const GRGB* dst, con
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        const __m256i alphaPlusOne = _mm256_add_epi32(_mm256_and_si256(s, lowByte), one);
-        const __m256i weights = _mm256_srli_epi32(_mm256_mullo_epi16(alphaPlusOne, opacities), 8);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(weights, zero)) == -1) continue;
+        const __m256i weights = WeightsWide<kFullOpacity>(s, opacities);
+        if (_mm256_testz_si256(weights, weights)) continue;
         __m256i* o = reinterpret_cast<__m256i*>(out + i);
-        if (writesWholePixels && _mm256_movemask_epi8(_mm256_cmpeq_epi32(weights, full)) == -1) {
+        // Weights never pass 255, so holding every bit of 255 means equal to it.
+        if (writesWholePixels && _mm256_testc_si256(weights, full)) {
             _mm256_storeu_si256(o, s);
             continue;
         }
@@ -158,6 +167,11 @@ SOURCE_OVER_TARGET_AVX2 int SourceOverWideBlocks(GRGB* out, const GRGB* dst, con
         _mm256_storeu_si256(o, result);
     }
     return i;
+}
+
+int SourceOverWideBlocks(GRGB* out, const GRGB* dst, const GRGB* src, int count, int opacity, uint32_t written) {
+    return opacity == 255 ? SourceOverWideLoop<true>(out, dst, src, count, opacity, written)
+                          : SourceOverWideLoop<false>(out, dst, src, count, opacity, written);
 }
 #else
 #define SOURCE_OVER_AVX2 0
