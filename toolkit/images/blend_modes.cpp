@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "toolkit/images/mode_random.h"
+#include "toolkit/images/source_over_row.h"
 
 namespace {
 
@@ -229,8 +231,29 @@ using PixelFunction = void (*)(const GMode&, GRGB*, const GRGB*, const GRGB*, in
 using RowFunction = void (*)(const GMode&, GRGB*, const GRGB*, const GRGB*, int, int);
 
 // One loop per mode and layout, so that no decision is left inside it.
+constexpr uint8_t ChannelsOf(Layout layout) {
+    return layout == Layout::A ? kChannelsAlpha : (layout == Layout::RGB ? kChannelsColour : kChannelsAll);
+}
+
+// The two blends that draw nearly every image take whole rows; their results
+// are those of the pixel form.
+template <uint32_t M, Layout L>
+bool FastRow(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int count) {
+    if constexpr (M == kModeSrcOver || M == kModeNormal) {
+        GSourceOverRow(out, dst, src, count, mode.opacity, ChannelsOf(L));
+        return true;
+    }
+    if constexpr (M == kModeSrc && L == Layout::RGBA) {
+        if (mode.opacity != 255 || count <= 0) return false;
+        std::memmove(out, src, static_cast<size_t>(count) * sizeof(GRGB));
+        return true;
+    }
+    return false;
+}
+
 template <uint32_t M, Layout L>
 void RowFixed(const GMode& mode, GRGB* out, const GRGB* dst, const GRGB* src, int count, int y) {
+    if (FastRow<M, L>(mode, out, dst, src, count)) return;
     for (int i = 0; i < count; ++i) {
         // The callback's first integer starts at the row length, as drawing
         // code has always received it.

@@ -267,13 +267,28 @@ void GImage::DoSetPosition(const GGeoPoint<float>& point) {
 
 // ---- Whole image ----
 
+// Every update pass clears its images, so this runs at memory speed: one row
+// is filled pixel by pixel and the others are copies of it.
+void GImage::FillAllChannels(const GRGB& colour) {
+    if (width_ <= 0 || height_ <= 0) return;
+    const size_t rowBytes = static_cast<size_t>(width_) * sizeof(GRGB);
+    uint8_t* first = GetPtr(0, 0);
+    if (first == nullptr) return;
+    if (colour.a == colour.r && colour.r == colour.g && colour.g == colour.b) {
+        for (long y = 0; y < height_; ++y) std::memset(GetPtr(0, y), colour.a, rowBytes);
+        return;
+    }
+    std::fill_n(reinterpret_cast<GRGB*>(first), width_, colour);
+    for (long y = 1; y < height_; ++y) std::memcpy(GetPtr(0, y), first, rowBytes);
+}
+
 void GImage::Fill(const GRGB& colour, uint8_t channels) {
     if (data_ == nullptr) return;
     if (format_ == kPixelFormatFloat) {
         std::memset(data_, 0, static_cast<size_t>(bufferLength_));
     } else if (format_ == kPixelFormatARGB) {
         if (channels == kChannelsAll) {
-            for (long y = 0; y < height_; ++y) std::fill_n(reinterpret_cast<GRGB*>(GetPtr(0, y)), width_, colour);
+            FillAllChannels(colour);
             return;
         }
         uint8_t value = 0;

@@ -276,6 +276,7 @@ protected:
 
 private:
     long StoredRow(long y) const { return bottomUp_ ? height_ - 1 - y : y; }
+    void FillAllChannels(const GRGB& colour);
     void CopyDrawablePart(const GImage& source);
     // Geometry and pixels of a turned image; the name and fill stay.
     void TakeTurned(const GImage& turned, bool keep);

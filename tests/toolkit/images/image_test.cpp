@@ -158,6 +158,27 @@ TEST(Image, FillHonoursTheChannelMask) {
     EXPECT_EQ(read, GRGB(200, 2, 99, 4));
 }
 
+// A whole-pixel fill writes one row and copies it, or sets bytes when all
+// four are equal: every pixel of every row must come out the colour.
+TEST(Image, WholePixelFillReachesEveryPixel) {
+    const GRGB colours[] = {GRGB(0, 0, 0, 0), GRGB(7, 7, 7, 7), GRGB(1, 2, 3, 4), GRGB(255, 0, 128, 255)};
+    const long sizes[][2] = {{1, 1}, {5, 3}, {67, 4}};
+    for (const auto& size : sizes) {
+        for (const GRGB& colour : colours) {
+            GRP<GImage> image = GImage::CreateBlank(size[0], size[1], kPixelFormatARGB);
+            image->Fill(GRGB(9, 8, 7, 6));
+            image->Fill(colour);
+            for (long y = 0; y < size[1]; ++y) {
+                for (long x = 0; x < size[0]; ++x) {
+                    GRGB read;
+                    ASSERT_TRUE(image->GetPixel(x, y, read));
+                    ASSERT_EQ(read, colour) << x << "," << y << " of " << size[0] << "x" << size[1];
+                }
+            }
+        }
+    }
+}
+
 TEST(Image, CopyTakesPixelsTilesAndBlitterButNotTheTypeWord) {
     GRP<GImage> source = GImage::CreateBlank(23, 12, kPixelFormatARGB);
     source->SetTileGrid(2, 1, 10, 10);

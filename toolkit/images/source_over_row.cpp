@@ -1,0 +1,222 @@
+#include "toolkit/images/source_over_row.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// The bytes of a pixel, as it lies in memory, that each channel mask writes.
+uint32_t WrittenBytes(uint8_t channels) {
+    uint32_t mask = 0;
+    const GRGB colour(0, 255, 255, 255), alpha(255, 0, 0, 0);
+    uint32_t colourBytes = 0, alphaBytes = 0;
+    std::memcpy(&colourBytes, &colour, sizeof colourBytes);
+    std::memcpy(&alphaBytes, &alpha, sizeof alphaBytes);
+    if (channels & 7) mask |= colourBytes;
+    if (channels & 8) mask |= alphaBytes;
+    return mask;
+}
+
+inline uint8_t Mix(int weight, int over, int under) {
+    return static_cast<uint8_t>((weight * (over + 1) + (255 - weight) * (under + 1)) >> 8);
+}
+
+// One pixel. A weight of 255 mixes to the source exactly and a weight of 0
+// to the destination, so neither needs its own branch; only a pixel of
+// weight 0 keeps out's old bytes, since out need not be dst.
+inline void SourceOverPixel(GRGB* o, const GRGB* d, const GRGB* s, int opacity, bool colour, bool alpha) {
+    const int weight = (opacity * (s->a + 1)) >> 8;
+    if (weight == 0) return;
+    if (colour) {
+        o->r = Mix(weight, s->r, d->r);
+        o->g = Mix(weight, s->g, d->g);
+        o->b = Mix(weight, s->b, d->b);
+    }
+    if (alpha) o->a = static_cast<uint8_t>(d->a > weight ? d->a : weight);
+}
+
+#if defined(__SSE2__)
+
+// Four pixels at a time in 16-bit lanes: every product and sum stays below
+// 256 x 255, so nothing overflows and the shifts round as the scalar form.
+class SourceOverBlock {
+public:
+    SourceOverBlock(int opacity, uint32_t written)
+        : opacity_(_mm_set1_epi32(opacity)), written_(_mm_set1_epi32(static_cast<int>(written))) {}
+
+    // The weight of each pixel in the low 16 bits of its 32-bit lane.
+    __m128i Weights(__m128i s) const {
+        const __m128i alphaPlusOne = _mm_add_epi32(_mm_and_si128(s, kLowByte()), _mm_set1_epi32(1));
+        return _mm_srli_epi32(_mm_mullo_epi16(alphaPlusOne, opacity_), 8);
+    }
+
+    __m128i Blend(__m128i old, __m128i d, __m128i s, __m128i weights) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i pairs = _mm_or_si128(weights, _mm_slli_epi32(weights, 16));
+        const __m128i weightLow = _mm_unpacklo_epi32(pairs, pairs);
+        const __m128i weightHigh = _mm_unpackhi_epi32(pairs, pairs);
+        const __m128i mixedLow = Mix16(weightLow, _mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i mixedHigh = Mix16(weightHigh, _mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        const __m128i mixed = _mm_packus_epi16(mixedLow, mixedHigh);
+        const __m128i alpha = _mm_max_epu8(_mm_and_si128(d, kLowByte()), weights);
+        const __m128i result = _mm_or_si128(_mm_andnot_si128(kLowByte(), mixed), alpha);
+        const __m128i written = _mm_andnot_si128(_mm_cmpeq_epi32(weights, zero), written_);
+        return _mm_or_si128(_mm_and_si128(written, result), _mm_andnot_si128(written, old));
+    }
+
+private:
+    static __m128i kLowByte() { return _mm_set1_epi32(0xFF); }
+
+    // w (s + 1) + (255 - w) (d + 1) rewritten as w (s - d) + 256 d - d + 255:
+    // one product instead of two. The terms wrap in 16 bits, but the sum
+    // lies in 0..65280, so it comes out exact.
+    static __m128i Mix16(__m128i weight, __m128i over, __m128i under) {
+        const __m128i weighted = _mm_mullo_epi16(weight, _mm_sub_epi16(over, under));
+        const __m128i under255 = _mm_sub_epi16(_mm_slli_epi16(under, 8), under);
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(weighted, under255), _mm_set1_epi16(255));
+        return _mm_srli_epi16(sum, 8);
+    }
+
+    __m128i opacity_;
+    __m128i written_;
+};
+
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SOURCE_OVER_AVX2 1
+#define SOURCE_OVER_TARGET_AVX2 __attribute__((target("avx2")))
+
+// Settled once, before main runs, so that no drawing asks the processor.
+const bool kCpuHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// The same block eight pixels wide. The unpacks, shuffles and the pack work
+// within each 128-bit half, so each half is exactly the four-pixel block.
+// Unpacking 0xFF under a channel d gives 256 d + 255 in one step.
+SOURCE_OVER_TARGET_AVX2 inline __m256i Mix16Wide(__m256i weight, __m256i over, __m256i under, __m256i underHigh) {
+    const __m256i weighted = _mm256_mullo_epi16(weight, _mm256_sub_epi16(over, under));
+    return _mm256_srli_epi16(_mm256_add_epi16(weighted, _mm256_sub_epi16(underHigh, under)), 8);
+}
+
+// Every byte mixed, then alpha replaced by the larger of the destination's
+// and the weight.
+SOURCE_OVER_TARGET_AVX2 inline __m256i MixWide(__m256i d, __m256i s, __m256i weights) {
+    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi8(-1), lowByte = _mm256_set1_epi32(0xFF);
+    // Each pixel's weight into the four 16-bit lanes of its channels.
+    const __m256i spreadLow = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,
+                                               0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
+    const __m256i spreadHigh = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,
+                                                8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+    const __m256i mixedLow = Mix16Wide(_mm256_shuffle_epi8(weights, spreadLow), _mm256_unpacklo_epi8(s, zero),
+                                       _mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(ones, d));
+    const __m256i mixedHigh = Mix16Wide(_mm256_shuffle_epi8(weights, spreadHigh), _mm256_unpackhi_epi8(s, zero),
+                                        _mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(ones, d));
+    const __m256i mixed = _mm256_packus_epi16(mixedLow, mixedHigh);
+    const __m256i alpha = _mm256_max_epu8(_mm256_and_si256(d, lowByte), weights);
+    return _mm256_or_si256(_mm256_andnot_si256(lowByte, mixed), alpha);
+}
+
+// Only the written bytes of pixels with a weight change; the rest keep old.
+SOURCE_OVER_TARGET_AVX2 inline __m256i KeepUnwritten(__m256i old, __m256i result, __m256i weights, __m256i written) {
+    const __m256i kept = _mm256_andnot_si256(_mm256_cmpeq_epi32(weights, _mm256_setzero_si256()), written);
+    return _mm256_or_si256(_mm256_and_si256(kept, result), _mm256_andnot_si256(kept, old));
+}
+
+// Under full opacity (255 (a + 1)) / 256 is a itself, so the weights are
+// the source alphas as they lie.
+template <bool kFullOpacity>
+SOURCE_OVER_TARGET_AVX2 inline __m256i WeightsWide(__m256i s, __m256i opacities) {
+    const __m256i alphas = _mm256_and_si256(s, _mm256_set1_epi32(0xFF));
+    if constexpr (kFullOpacity) return alphas;
+    const __m256i alphaPlusOne = _mm256_add_epi32(alphas, _mm256_set1_epi32(1));
+    return _mm256_srli_epi32(_mm256_mullo_epi16(alphaPlusOne, opacities), 8);
+}
+
+template <bool kFullOpacity>
+SOURCE_OVER_TARGET_AVX2 int SourceOverWideLoop(GRGB* out, const GRGB* dst, const GRGB* src, int count, int opacity,
+                                               uint32_t written) {
+    const __m256i opacities = _mm256_set1_epi32(opacity), full = _mm256_set1_epi32(255);
+    const __m256i writtenBytes = _mm256_set1_epi32(static_cast<int>(written));
+    const bool writesWholePixels = written == 0xFFFFFFFFu;
+    // In place, a weight of 0 mixes every byte back to itself, so whole
+    // pixels need no selection.
+    const bool selects = !(writesWholePixels && out == dst);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i weights = WeightsWide<kFullOpacity>(s, opacities);
+        if (_mm256_testz_si256(weights, weights)) continue;
+        __m256i* o = reinterpret_cast<__m256i*>(out + i);
+        // Weights never pass 255, so holding every bit of 255 means equal to it.
+        if (writesWholePixels && _mm256_testc_si256(weights, full)) {
+            _mm256_storeu_si256(o, s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        __m256i result = MixWide(d, s, weights);
+        if (selects) result = KeepUnwritten(out == dst ? d : _mm256_loadu_si256(o), result, weights, writtenBytes);
+        _mm256_storeu_si256(o, result);
+    }
+    return i;
+}
+
+int SourceOverWideBlocks(GRGB* out, const GRGB* dst, const GRGB* src, int count, int opacity, uint32_t written) {
+    return opacity == 255 ? SourceOverWideLoop<true>(out, dst, src, count, opacity, written)
+                          : SourceOverWideLoop<false>(out, dst, src, count, opacity, written);
+}
+#else
+#define SOURCE_OVER_AVX2 0
+#endif
+
+// Whole blocks of four; returns how many pixels it did. A block whose
+// weights are all 0 is left alone and one that is fully opaque under full
+// opacity is the source itself, both exactly what the mix gives.
+int SourceOverBlocks(GRGB* out, const GRGB* dst, const GRGB* src, int count, int opacity, uint32_t written) {
+    const SourceOverBlock block(opacity, written);
+    const bool copiesOpaque = written == 0xFFFFFFFFu;
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255);
+    int i = 0;
+#if SOURCE_OVER_AVX2
+    if (kCpuHasAvx2) i = SourceOverWideBlocks(out, dst, src, count, opacity, written);
+#endif
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i weights = block.Weights(s);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(weights, zero)) == 0xFFFF) continue;
+        __m128i* o = reinterpret_cast<__m128i*>(out + i);
+        if (copiesOpaque && _mm_movemask_epi8(_mm_cmpeq_epi32(weights, full)) == 0xFFFF) {
+            _mm_storeu_si128(o, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i old = out == dst ? d : _mm_loadu_si128(o);
+        _mm_storeu_si128(o, block.Blend(old, d, s, weights));
+    }
+    return i;
+}
+
+#else
+
+int SourceOverBlocks(GRGB*, const GRGB*, const GRGB*, int, int, uint32_t) { return 0; }
+
+#endif
+
+}  // namespace
+
+void GSourceOverRow(GRGB* out, const GRGB* dst, const GRGB* src, int count, int opacity, uint8_t channels) {
+    if (count <= 0 || opacity <= 0) return;
+    const uint32_t written = WrittenBytes(channels);
+    if (written == 0) return;
+    const int done = SourceOverBlocks(out, dst, src, count, opacity, written);
+    const bool colour = (channels & 7) != 0, alpha = (channels & 8) != 0;
+    for (int i = done; i < count; ++i) SourceOverPixel(out + i, dst + i, src + i, opacity, colour, alpha);
+}
