@@ -10,11 +10,10 @@
 #include "au-cache/alerts.h"
 #include "au-cache/listing_store.h"
 #include "au-cache/localized.h"
-#include "au-cache/manager_window.h"
 #include "au-cache/model.h"
 #include "au-cache/transformers.h"
 #include "au-cache/user_dict.h"
-#include "platform/appkit/modal_session.h"
+#include "au-cache/window_side.h"
 #include "platform/carbon/folders.h"
 
 namespace au = platform::audiounit;
@@ -106,15 +105,12 @@ PLVCache::PLVCache(std::string hostID, std::string hostName, bool usesValidation
 
 PLVCache::~PLVCache() {
   if (listingStore_ && au::componentListingStore() == listingStore_.get()) au::setComponentListingStore(nullptr);
-  // Windows cannot be taken down once the application object is gone (a
-  // cache released at the end of the process): the process ends with them.
-  if (auManager_ && !platform::appkit::applicationIsRunning()) static_cast<void>(auManager_.release());
 }
 
 bool PLVCache::runAUManager() {
-  if (!platform::appkit::applicationIsRunning()) return false;
-  if (!auManager_) auManager_ = std::make_unique<PLVManagerController>(*this);
-  return auManager_->run();
+  PLVWindowSide* side = PLVInstalledWindowSide();
+  if (!auManager_ && side) auManager_ = side->makeManager(*this);
+  return auManager_ && auManager_->run();
 }
 
 bool PLVCache::openStore() {

@@ -19,7 +19,7 @@
 #include "platform/coredata/object_context.h"
 
 // Where and how a cache works; the defaults suit a host application.
-class PLVManagerController;
+class PLVManagerSession;
 class PLVListingStore;
 
 struct PLVCacheOptions {
@@ -30,8 +30,8 @@ struct PLVCacheOptions {
   unsigned processorCount = 0;
   // A validation that runs longer is ended and counts as crashed.
   double validationTimeLimitSeconds = 900;
-  // The panel a pending run shows; null: the library's own panel when the
-  // process has its application object, else none.
+  // The panel a pending run shows; null: the installed window side's panel
+  // (see window_side.h), else none.
   PLVProgressPanel* progressPanel = nullptr;
 };
 
@@ -97,7 +97,7 @@ class PLVCache {
 
   // Runs the plug-in manager window modally; true when the user changed
   // anything (the host then saves and rebuilds its plug-in list). False
-  // without an application object.
+  // when the installed window side shows none (or none is installed).
   bool runAUManager();
 
   std::string description() const;
@@ -136,6 +136,6 @@ class PLVCache {
   std::vector<std::unique_ptr<PLVValidatorSlot>> slots_;
   PLVProgressPanel* progressPanel_ = nullptr;  // while open
   PLVResultsView* resultsView_ = nullptr;       // during a run
-  std::unique_ptr<PLVManagerController> auManager_;
+  std::unique_ptr<PLVManagerSession> auManager_;
   std::unique_ptr<PLVListingStore> listingStore_;
 };

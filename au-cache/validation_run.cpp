@@ -10,9 +10,8 @@
 
 #include "au-cache/cache.h"
 #include "au-cache/localized.h"
-#include "au-cache/progress_window.h"
-#include "platform/appkit/modal_session.h"
 #include "au-cache/transformers.h"
+#include "au-cache/window_side.h"
 
 namespace au = platform::audiounit;
 
@@ -53,7 +52,8 @@ void PLVCache::addOutputText(const std::string& text, std::size_t slot) {
 
 void PLVCache::openProgressPanelForCount(long count) {
   progressPanel_ = options_.progressPanel;
-  if (!progressPanel_ && platform::appkit::applicationIsRunning()) progressPanel_ = &PLVProgressController::shared();
+  PLVWindowSide* side = PLVInstalledWindowSide();
+  if (!progressPanel_ && side) progressPanel_ = side->progressPanel();
   if (!progressPanel_) return;
   progressPanel_->setProgress(0, static_cast<double>(count));
   progressPanel_->setMainText(PLVFormat(PLVLocalized("Scanning Audio Units (finalized %ld of %ld)").c_str(), 0L, count));

@@ -40,6 +40,7 @@
 #include "app/shell/open_documents.h"
 #include "app/shell/program_menus.h"
 #include "app/shell/program_seams.h"
+#include "au-cache/cache_windows.h"
 #include "app/shell/unit_editor_views.h"
 #include "toolkit/host/host_pulse.h"
 #include "app/shell/prefs/prefs_sv2.h"
@@ -293,6 +294,8 @@ bool Program::closeDocumentAsked(platform::documents::Document* document) {
 void Program::installDocumentSurroundings() {
   SvSetAlerts(&m_alerts);
   SvAlert_InstallPluginCacheAlerts();
+  // The plug-in cache's progress panel and manager window are ours to show.
+  PLVInstallCacheWindows();
   // The built-in editors' timers and idlers run on the pulse their host
   // views share.
   GInstallHostPulse();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "au-cache/window_side.h"
 #include "cache_fixture.h"
 
 namespace pluvex_test {
@@ -347,6 +348,70 @@ TEST_F(CacheTest, ProgressPanelCountsFinishedUnits) {
   noPanel.showPanel = false;
   cache->performPendingValidationAndPropertyUpdatesForAudioUnits(cache->audioUnits(), &noPanel);
   EXPECT_EQ(panel.opened, 1);
+}
+
+// A window side that hands out a recording panel and counts manager runs.
+class RecordingWindowSide : public PLVWindowSide {
+ public:
+  class Manager : public PLVManagerSession {
+   public:
+    explicit Manager(RecordingWindowSide& side) : side_(side) {}
+    bool run() override { return ++side_.managerRuns, true; }
+
+   private:
+    RecordingWindowSide& side_;
+  };
+  PLVProgressPanel* progressPanel() override { return &panel; }
+  std::unique_ptr<PLVManagerSession> makeManager(PLVCache&) override {
+    ++managersMade;
+    return std::make_unique<Manager>(*this);
+  }
+  RecordingPanel panel;
+  int managersMade = 0, managerRuns = 0;
+};
+
+// Installs a side for one test and takes it away again, whatever the test's end.
+class InstalledSide {
+ public:
+  explicit InstalledSide(PLVWindowSide& side) : previous_(PLVSetWindowSide(&side)) {}
+  ~InstalledSide() {
+    PLVCache::releaseSharedAUCache();
+    PLVSetWindowSide(previous_);
+  }
+
+ private:
+  PLVWindowSide* previous_;
+};
+
+TEST_F(CacheTest, WithoutAWindowSideARunShowsNothingAndTheManagerDoesNotRun) {
+  ASSERT_EQ(PLVInstalledWindowSide(), nullptr);
+  PLVCache* cache = create();
+  EXPECT_EQ(cache->performPendingValidationAndPropertyUpdatesForAudioUnits(cache->audioUnits(), nullptr), 0u);
+  for (PLVPlugInInfo* unit : cache->audioUnits()) EXPECT_TRUE(unit->hasPassedAuval()) << unit->name();
+  EXPECT_FALSE(cache->runAUManager());
+}
+
+TEST_F(CacheTest, TheInstalledWindowSideShowsTheRunAndKeepsOneManagerPerCache) {
+  RecordingWindowSide side;
+  InstalledSide installed(side);
+  PLVCache* cache = create();
+  cache->performPendingValidationAndPropertyUpdatesForAudioUnits(cache->audioUnits(), nullptr);
+  EXPECT_EQ(side.panel.opened, 1);
+  EXPECT_EQ(side.panel.closed, 1);
+  EXPECT_EQ(side.panel.mainText, "Scanning LV2 plug-ins (finalized 3 of 3)");
+
+  // A panel the host names comes before the side's.
+  RecordingPanel own;
+  options_.progressPanel = &own;
+  PLVCache* named = create();
+  named->performPendingValidationAndPropertyUpdatesForAudioUnits(named->audioUnits(), nullptr);
+  EXPECT_EQ(own.opened, 1);
+  EXPECT_EQ(side.panel.opened, 1);
+
+  EXPECT_TRUE(named->runAUManager());
+  EXPECT_TRUE(named->runAUManager());
+  EXPECT_EQ(side.managersMade, 1);
+  EXPECT_EQ(side.managerRuns, 2);
 }
 
 TEST_F(CacheTest, ResultsViewKeepsParallelOutputsInTheirOwnBlocks) {

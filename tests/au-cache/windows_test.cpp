@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "au-cache/cache_windows.h"
 #include "au-cache/editor_view_controller.h"
 #include "au-cache/manager_window.h"
 #include "au-cache/progress_window.h"
@@ -29,6 +30,7 @@ class WindowsTest : public CacheTest {
  protected:
   void SetUp() override {
     guitest::application();
+    PLVInstallCacheWindows();
     CacheTest::SetUp();
   }
   static QPushButton* button(ak::Window& window, const QString& title) {

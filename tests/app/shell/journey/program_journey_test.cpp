@@ -55,6 +55,7 @@
 #include "app/window/wave/wave_view.h"
 #include "app/shell/program.h"
 #include "app/shell/resources.h"
+#include "au-cache/progress_window.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/view_impl.h"
 #include "platform/coreaudio/device_list.h"
@@ -965,12 +966,16 @@ TEST_F(ProgramJourneyTest, AChangedPlugInReachesTheMenusAfterTheWindowIsUp) {
   std::ofstream(manifest, std::ios::trunc) << kept;
 
   bool listedAtFirst = false;
+  std::string progressText;
   EXPECT_EQ(runProgram({}, [&] {
               listedAtFirst = waitUntil([] { return listsPlugin("Stereo Gain"); });
               screenshot(frontWindowWidget(), "plugins-first-start");
+              // The first start validated the plug-ins in the cache's own panel.
+              progressText = PLVProgressController::shared().mainText();
             }),
             0);
   ASSERT_TRUE(listedAtFirst);
+  EXPECT_NE(progressText.find("(finalized 2 of 2)"), std::string::npos) << progressText;
 
   // A new release of the gain: a new name and version in its description.
   const fs::path description = plugins / "senvola-test.lv2" / "plugins.ttl";
