@@ -31,6 +31,9 @@ TEST(FullScaleRuns, ThreeInARowOfOneChannelCountFromTheirFirstSample) {
       {"across two blocks", {{0, 0, 0, kFull, kFull}, {kFull, 0}}, 3},
       {"first of two runs", {{kFull, kFull, kFull}, {0, kFull, kFull, kFull}}, 0},
       {"clipped sums held at 1", {{0, 1.0f, 1.0f, 1.0f}}, 1},
+      {"a quiet block ends a run", {{0, kFull, kFull}, {0, 0, 0, 0, 0}, {kFull, 0}}, -1},
+      {"a run in the last samples of a long block", {{0, 0, 0, 0, 0, 0, 0, 0, kFull, kFull, kFull}}, 8},
+      {"a run at the start of a long block", {{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {kFull, kFull, kFull, 0, 0, 0, 0, 0, 0}}, 6},
   };
   for (const Case& c : cases) {
     CZEPTFullScaleRuns runs;
