@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/audiounit/lilv_node.h"
+
 namespace platform::audiounit {
 
 namespace {
@@ -24,14 +26,7 @@ constexpr const char* kDefaultSearchPath = "~/.lv2:/usr/lib/x86_64-linux-gnu/lv2
 
 std::string lv2(const char* term) { return std::string(kLv2) + term; }
 
-// Owns one node of the backend.
-struct Node {
-  Node(LilvWorld* world, const std::string& uri) : node(lilv_new_uri(world, uri.c_str())) {}
-  ~Node() { lilv_node_free(node); }
-  Node(const Node&) = delete;
-  Node& operator=(const Node&) = delete;
-  LilvNode* node;
-};
+using Node = LilvUriNode;
 
 // Owns a world of the backend that reads one folder.
 struct World {

@@ -13,6 +13,7 @@
 #include "platform/audiounit/bundle_scan.h"
 #include "platform/audiounit/component_entry.h"
 #include "platform/audiounit/component_listing.h"
+#include "platform/audiounit/lilv_node.h"
 
 namespace platform::audiounit {
 
@@ -48,14 +49,7 @@ std::string makerKey(const std::string& uri, const std::string& author) {
   return uri.substr(start, uri.find('/', start) - start);
 }
 
-// Owns one node of the backend.
-struct Node {
-  Node(LilvWorld* world, const std::string& uri) : node(lilv_new_uri(world, uri.c_str())) {}
-  ~Node() { lilv_node_free(node); }
-  Node(const Node&) = delete;
-  Node& operator=(const Node&) = delete;
-  LilvNode* node;
-};
+using Node = LilvUriNode;
 
 }  // namespace
 

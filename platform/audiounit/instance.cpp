@@ -15,6 +15,7 @@
 
 #include "platform/audiounit/component_entry.h"
 #include "platform/audiounit/host_features.h"
+#include "platform/audiounit/lilv_node.h"
 #include "platform/audiounit/plugin_worker.h"
 
 namespace platform::audiounit {
@@ -35,13 +36,7 @@ constexpr double kOpenSampleRateHz = 44100.0;
 constexpr std::uint32_t kOpenMaxFrames = 512;
 constexpr const char* kStateUri = "urn:senvola:plug-in-state";
 
-struct Node {
-  Node(LilvWorld* world, const std::string& uri) : node(lilv_new_uri(world, uri.c_str())) {}
-  ~Node() { lilv_node_free(node); }
-  Node(const Node&) = delete;
-  Node& operator=(const Node&) = delete;
-  LilvNode* node;
-};
+using Node = LilvUriNode;
 
 enum class PortKind { AudioIn, SideChainIn, AudioOut, ControlIn, ControlOut, AtomIn, AtomOut, Other };
 
