@@ -24,7 +24,7 @@ std::shared_ptr<const cd::ObjectModel> listingModel() {
   bundle.name = kBundleEntity;
   bundle.attributes = {
       {"path", T::String, false, {}},          {"uri", T::String, false, {}},
-      {"modified", T::Int64, false, {}},       {"specification", T::Bool, false, false},
+      {"modified", T::Int64, false, {}},       {"vocabulary", T::Bool, false, false},
       {"listingFormat", T::Int32, false, {}},
   };
   bundle.relationships = {{"plugIns", kPlugInEntity, "bundle", true, true, cd::DeleteRule::Cascade}};
@@ -123,7 +123,7 @@ std::optional<au::BundleListing> PLVListingStore::find(const std::string& path) 
   listing.path = path;
   listing.uri = row.stringValue("uri");
   listing.modified = row.integerValue("modified");
-  listing.specification = boolValue(row, "specification");
+  listing.vocabulary = boolValue(row, "vocabulary");
   for (const cd::ManagedObject* plugIn : row.related("plugIns")) listing.plugins.push_back(plugInFromRow(*plugIn));
   return listing;
 }
@@ -138,7 +138,7 @@ void PLVListingStore::keep(const au::BundleListing& listing) {
   row->setValue("path", listing.path);
   row->setValue("uri", listing.uri);
   row->setValue("modified", listing.modified);
-  row->setValue("specification", listing.specification);
+  row->setValue("vocabulary", listing.vocabulary);
   row->setValue("listingFormat", kListingFormat);
   for (const au::ComponentListing& plugIn : listing.plugins) {
     cd::ManagedObject* plugInRow = context_->insert(kPlugInEntity);

@@ -23,7 +23,7 @@ bool samePlugIn(const au::ComponentListing& a, const au::ComponentListing& b) {
 }
 
 bool sameListing(const au::BundleListing& a, const au::BundleListing& b) {
-  if (a.path != b.path || a.uri != b.uri || a.modified != b.modified || a.specification != b.specification ||
+  if (a.path != b.path || a.uri != b.uri || a.modified != b.modified || a.vocabulary != b.vocabulary ||
       a.plugins.size() != b.plugins.size())
     return false;
   // The store keeps a folder's plug-ins as a set: compare them by URI.

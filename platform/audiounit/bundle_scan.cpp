@@ -146,10 +146,10 @@ ComponentListing listPlugin(LilvWorld* world, const LilvPlugin* plugin) {
   return listing;
 }
 
-bool declaresSpecification(LilvWorld* world) {
+bool declaresVocabulary(LilvWorld* world) {
   Node rdfType(world, kRdfType);
-  Node specification(world, lv2("Specification"));
-  LilvNodes* found = lilv_world_find_nodes(world, nullptr, rdfType.node, specification.node);
+  Node vocabularyClass(world, lv2("Specification"));
+  LilvNodes* found = lilv_world_find_nodes(world, nullptr, rdfType.node, vocabularyClass.node);
   const bool any = found && lilv_nodes_size(found) > 0;
   lilv_nodes_free(found);
   return any;
@@ -193,7 +193,7 @@ BundleListing readBundle(const InstalledBundle& bundle, const std::string& onlyP
   listing.uri = lilv_node_as_uri(uri);
   lilv_world_load_bundle(scratch.world, uri);
   lilv_node_free(uri);
-  listing.specification = declaresSpecification(scratch.world);
+  listing.vocabulary = declaresVocabulary(scratch.world);
   const LilvPlugins* plugins = lilv_world_get_all_plugins(scratch.world);
   LILV_FOREACH(plugins, it, plugins) {
     const LilvPlugin* plugin = lilv_plugins_get(plugins, it);

@@ -69,7 +69,7 @@ namespace {
 
 struct Registry {
   std::vector<std::unique_ptr<ComponentEntry>> entries;
-  std::vector<std::string> specificationUris;  // loaded with every plug-in made
+  std::vector<std::string> vocabularyUris;  // loaded with every plug-in made
   // One world per folder a plug-in was made from, shared by its instances.
   std::map<std::string, std::shared_ptr<PluginWorld>> worlds;
 };
@@ -143,7 +143,7 @@ std::unique_ptr<Registry> loadRegistry() {
   std::vector<Found> found;
   std::set<std::string> seen;  // a plug-in installed twice counts where it is found first
   for (const BundleListing& bundle : listings) {
-    if (bundle.specification) registry->specificationUris.push_back(bundle.uri);
+    if (bundle.vocabulary) registry->vocabularyUris.push_back(bundle.uri);
     for (const ComponentListing& plugin : bundle.plugins) {
       if (!onlyPlugin.empty() && plugin.uri != onlyPlugin) continue;
       if (plugin.audioInputs + plugin.audioOutputs == 0) continue;
@@ -192,7 +192,7 @@ ComponentEntry* liveEntry(Registry& r, Component component) {
   return nullptr;
 }
 
-// A world with the specifications and one plug-in folder: what a plug-in
+// A world with the LV2 vocabularies and one plug-in folder: what a plug-in
 // needs to be made, without the descriptions of every other one.
 std::shared_ptr<PluginWorld> worldForBundle(Registry& r, const ComponentEntry& entry) {
   auto& world = r.worlds[entry.bundle];
@@ -200,9 +200,9 @@ std::shared_ptr<PluginWorld> worldForBundle(Registry& r, const ComponentEntry& e
   world = std::make_shared<PluginWorld>();
   LilvWorld* lilv = lilv_world_new();
   world->world = lilv;
-  for (const std::string& uri : r.specificationUris) {
-    Node specification(lilv, uri);
-    lilv_world_load_bundle(lilv, specification.node);
+  for (const std::string& uri : r.vocabularyUris) {
+    Node vocabulary(lilv, uri);
+    lilv_world_load_bundle(lilv, vocabulary.node);
   }
   lilv_world_load_specifications(lilv);
   lilv_world_load_plugin_classes(lilv);

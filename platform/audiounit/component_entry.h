@@ -33,7 +33,7 @@ struct ComponentEntry {
 };
 
 // Loads the full description of the component's plug-in (its folder and the
-// specifications, nothing else) unless it is loaded already; false when the
+// vocabularies, nothing else) unless it is loaded already; false when the
 // plug-in is no longer where it was listed.
 bool loadComponentDescription(Component component, std::shared_ptr<PluginWorld>* world, const void** plugin);
 

@@ -29,13 +29,13 @@ struct ComponentListing {
 
 // One installed folder as it was when it was read: its path, its URI, the
 // newest modification time of the folder and its description files, and
-// the plug-ins it holds. Specification folders hold no plug-ins but are
-// loaded with any plug-in made.
+// the plug-ins it holds. Vocabulary folders (LV2 extensions) hold no
+// plug-ins but are loaded with any plug-in made.
 struct BundleListing {
   std::string path;
   std::string uri;
   std::int64_t modified = 0;  // nanoseconds since the epoch
-  bool specification = false;
+  bool vocabulary = false;
   std::vector<ComponentListing> plugins;
 };
 

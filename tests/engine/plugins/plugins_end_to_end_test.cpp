@@ -34,7 +34,7 @@ std::vector<float> ReadFloats(const std::filesystem::path& path, SF_INFO& info) 
   return samples;
 }
 
-// A plug-in folder holding the system's LV2 specifications and one bundle
+// A plug-in folder holding the system's LV2 vocabularies and one bundle
 // that lists only MDA Overdrive, so that the cache validates one plug-in.
 bool MakePlugInFolder(const std::filesystem::path& folder) {
   std::error_code error;
