@@ -20,7 +20,7 @@ long RoundedTile(int32_t count, float position) {
 
 }  // namespace
 
-GRP<GImage> GImageArrayMixin::PrepareImage(long id, const Point& point) {
+GRP<GImage> GImageArrayMixin::PrepareImage(long id, const GGeoPoint<float>& point) {
     const TType* entry = Find(id);
     if (entry == nullptr || !entry->image) return {};
     GRP<GImage> image = entry->image;
@@ -31,12 +31,12 @@ GRP<GImage> GImageArrayMixin::PrepareImage(long id, const Point& point) {
 
 // ---- Into images ----
 
-bool GImageArrayMixin::DrawImage(const GRP<GImage>& target, const Point& point, long id) {
+bool GImageArrayMixin::DrawImage(const GRP<GImage>& target, const GGeoPoint<float>& point, long id) {
     const GRP<GImage> image = PrepareImage(id, point);
     return image && target && image->DrawInto(target);
 }
 
-bool GImageArrayMixin::DrawImageFrame(const GRP<GImage>& target, const Point& point, long id, long column,
+bool GImageArrayMixin::DrawImageFrame(const GRP<GImage>& target, const GGeoPoint<float>& point, long id, long column,
                                       long row) {
     const GRP<GImage> image = PrepareImage(id, point);
     if (!image || !target) return false;
@@ -44,7 +44,7 @@ bool GImageArrayMixin::DrawImageFrame(const GRP<GImage>& target, const Point& po
     return image->DrawInto(target);
 }
 
-bool GImageArrayMixin::DrawImageFrameNorm(const GRP<GImage>& target, const Point& point, long id, float u,
+bool GImageArrayMixin::DrawImageFrameNorm(const GRP<GImage>& target, const GGeoPoint<float>& point, long id, float u,
                                           float v) {
     const GRP<GImage> image = PrepareImage(id, point);
     if (!image || !target) return false;
@@ -54,14 +54,14 @@ bool GImageArrayMixin::DrawImageFrameNorm(const GRP<GImage>& target, const Point
 }
 
 bool GImageArrayMixin::DrawImageInto(GRP<GImage>& target, long id) {
-    const GRP<GImage> image = PrepareImage(id, Point(0, 0));
+    const GRP<GImage> image = PrepareImage(id, GGeoPoint<float>(0, 0));
     if (!image) return false;
     if (!target) target = GImage::CreateLike(image);
     return target && image->DrawInto(target);
 }
 
 bool GImageArrayMixin::ExtractTile(GRP<GImage>& target, long id, long column, long row) {
-    const GRP<GImage> image = PrepareImage(id, Point(0, 0));
+    const GRP<GImage> image = PrepareImage(id, GGeoPoint<float>(0, 0));
     if (!image) return false;
     const bool multi = IsMultiImage(*image);
     if (multi) image->SelectTile(column, row);
@@ -74,7 +74,7 @@ bool GImageArrayMixin::ExtractTile(GRP<GImage>& target, long id, long column, lo
 
 // ---- Into ports ----
 
-bool GImageArrayMixin::DrawImageInPort(GPort* port, const Point& point, long id) {
+bool GImageArrayMixin::DrawImageInPort(GPort* port, const GGeoPoint<float>& point, long id) {
     const TType* entry = Find(id);
     if (entry == nullptr || !entry->image || port == nullptr) return false;
     const long frame = entry->frame;
@@ -83,14 +83,14 @@ bool GImageArrayMixin::DrawImageInPort(GPort* port, const Point& point, long id)
     return image->DrawInPort(port);
 }
 
-bool GImageArrayMixin::DrawImageFrameInPort(GPort* port, const Point& point, long id, long column, long row) {
+bool GImageArrayMixin::DrawImageFrameInPort(GPort* port, const GGeoPoint<float>& point, long id, long column, long row) {
     const GRP<GImage> image = PrepareImage(id, point);
     if (!image || port == nullptr) return false;
     if (IsMultiImage(*image) && !image->SelectTile(column, row)) return false;
     return image->DrawInPort(port);
 }
 
-bool GImageArrayMixin::DrawImageFrameNormInPort(GPort* port, const Point& point, long id, float u, float v) {
+bool GImageArrayMixin::DrawImageFrameNormInPort(GPort* port, const GGeoPoint<float>& point, long id, float u, float v) {
     const GRP<GImage> image = PrepareImage(id, point);
     if (!image || port == nullptr) return false;
     if (IsMultiImage(*image))

@@ -48,13 +48,13 @@ void GImageArrayMixin::SetImageColor(long id, const GRGB& colour) {
     }
 }
 
-void GImageArrayMixin::SetImageOffset(long id, const Point& offset) {
+void GImageArrayMixin::SetImageOffset(long id, const GGeoPoint<float>& offset) {
     if (TType* entry = Find(id)) entry->offset = offset;
 }
 
-GImageArrayMixin::Point GImageArrayMixin::GetImageOffset(long id) const {
+GGeoPoint<float> GImageArrayMixin::GetImageOffset(long id) const {
     const TType* entry = Find(id);
-    return entry ? entry->offset : Point();
+    return entry ? entry->offset : GGeoPoint<float>();
 }
 
 void GImageArrayMixin::ClearImageColor(long id) {
@@ -95,7 +95,7 @@ bool GImageArrayMixin::GetImageColor(long id, GRGB& colour) const {
 
 // ---- Hit tests ----
 
-bool GImageArrayMixin::HitTest(const Point& point, long id, long column, long row) const {
+bool GImageArrayMixin::HitTest(const GGeoPoint<float>& point, long id, long column, long row) const {
     const GRP<GImage> image = GetImage(id);
     if (!image) return false;
     if (image->GetTilingKind() == kTilingTiled) image->SelectTile(column, row);
@@ -103,7 +103,7 @@ bool GImageArrayMixin::HitTest(const Point& point, long id, long column, long ro
     return image->GetAPixel(static_cast<long>(point.x), static_cast<long>(point.y), alpha) && alpha >= kHitAlpha;
 }
 
-bool GImageArrayMixin::HitTestNorm(const Point& point, long id, float u, float v) const {
+bool GImageArrayMixin::HitTestNorm(const GGeoPoint<float>& point, long id, float u, float v) const {
     const GRP<GImage> image = GetImage(id);
     if (!image) return false;
     const long column = static_cast<long>(static_cast<float>(image->GetTileColumns()) * u);

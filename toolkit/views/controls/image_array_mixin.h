@@ -22,8 +22,6 @@ class GPort;
 
 class GImageArrayMixin {
 public:
-    using Point = GGeoPoint<float>;
-
     // A pixel at least this opaque is part of the control.
     static constexpr uint8_t kHitAlpha = 192;
     // The filter a table rescales with (Mitchell).
@@ -34,7 +32,7 @@ public:
         long frame = 0;
         GMode mode;
         GRGB colour{255, 255, 0, 0};
-        Point offset;
+        GGeoPoint<float> offset;
         std::string name;
         bool colourSet = false;
         GRP<GImage> image;
@@ -55,8 +53,8 @@ public:
     // ---- Setters; an id without an entry is ignored ----
     virtual void SetImageFrame(long id, long frame);
     virtual void SetImageColor(long id, const GRGB& colour);
-    virtual void SetImageOffset(long id, const Point& offset);
-    virtual Point GetImageOffset(long id) const;
+    virtual void SetImageOffset(long id, const GGeoPoint<float>& offset);
+    virtual GGeoPoint<float> GetImageOffset(long id) const;
     virtual void ClearImageColor(long id);
     virtual void SetImageMode(long id, const GMode& mode);
     // The entry takes a recoloured copy, cached under the image's name, "_"
@@ -76,11 +74,11 @@ public:
 
     // ---- Drawing into an image; false when the id has no image ----
     // A multi-image draws its currently selected tile.
-    bool DrawImage(const GRP<GImage>& target, const Point& point, long id);
+    bool DrawImage(const GRP<GImage>& target, const GGeoPoint<float>& point, long id);
     // False when a multi-image cannot select the tile.
-    bool DrawImageFrame(const GRP<GImage>& target, const Point& point, long id, long column, long row);
+    bool DrawImageFrame(const GRP<GImage>& target, const GGeoPoint<float>& point, long id, long column, long row);
     // Column columns x u and row rows x v, truncated.
-    bool DrawImageFrameNorm(const GRP<GImage>& target, const Point& point, long id, float u, float v);
+    bool DrawImageFrameNorm(const GRP<GImage>& target, const GGeoPoint<float>& point, long id, float u, float v);
     // An empty target becomes a blank image of the source's size and kind.
     bool DrawImageInto(GRP<GImage>& target, long id);
     // An empty target becomes a blank image of the tile's size.
@@ -88,10 +86,10 @@ public:
 
     // ---- Drawing into a port ----
     // A multi-image draws tile (0, frame).
-    bool DrawImageInPort(GPort* port, const Point& point, long id);
-    bool DrawImageFrameInPort(GPort* port, const Point& point, long id, long column, long row);
+    bool DrawImageInPort(GPort* port, const GGeoPoint<float>& point, long id);
+    bool DrawImageFrameInPort(GPort* port, const GGeoPoint<float>& point, long id, long column, long row);
     // Column and row rounded: floor(columns x u + 0.5).
-    bool DrawImageFrameNormInPort(GPort* port, const Point& point, long id, float u, float v);
+    bool DrawImageFrameNormInPort(GPort* port, const GGeoPoint<float>& point, long id, float u, float v);
     // A width x height panel filled from the image's tiles (see the source),
     // drawn at (x, y). False for a tile set that is neither 3 nor 1 wide
     // and high, and for an empty size.
@@ -99,8 +97,8 @@ public:
     bool DrawImagePanel(GPort* port, long id, float x, float y, float width, float height);
 
     // ---- Hit tests in the image's own coordinates ----
-    bool HitTest(const Point& point, long id, long column, long row) const;
-    bool HitTestNorm(const Point& point, long id, float u, float v) const;
+    bool HitTest(const GGeoPoint<float>& point, long id, long column, long row) const;
+    bool HitTestNorm(const GGeoPoint<float>& point, long id, float u, float v) const;
 
     // Every image rescaled from the cached original of its name, so that
     // factors never compound; images whose name is not cached stay.
@@ -111,7 +109,7 @@ private:
     const TType* Find(long id) const;
     // The entry's image with the entry's blend mode, placed at the point;
     // null when there is none.
-    GRP<GImage> PrepareImage(long id, const Point& point);
+    GRP<GImage> PrepareImage(long id, const GGeoPoint<float>& point);
     void StoreImage(long id, const GRP<GImage>& image, long frame);
 
     std::map<long, TType> images_;

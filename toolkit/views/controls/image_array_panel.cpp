@@ -72,7 +72,7 @@ void RepeatWhole(GImage& image, const GRP<GImage>& panel) {
 }  // namespace
 
 bool GImageArrayMixin::DrawImagePanel(GPort* port, long id, long x, long y, long width, long height) {
-    const GRP<GImage> image = PrepareImage(id, Point(0, 0));
+    const GRP<GImage> image = PrepareImage(id, GGeoPoint<float>(0, 0));
     if (!image || port == nullptr || width <= 0 || height <= 0) return false;
     const GRP<GImage> panel = GImage::CreateBlank(width, height, kPixelFormatARGB);
     if (!panel) return false;

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Point = GImageArrayMixin::Point;
+using Point = GGeoPoint<float>;
 
 constexpr GRGB kBackground(255, 1, 2, 3);
 
