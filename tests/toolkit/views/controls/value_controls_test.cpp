@@ -208,6 +208,17 @@ TEST(TextControl, UnboundControlsCoverThePositive32BitRange) {
     EXPECT_EQ(readout->GetTextRect(), Rect(0, 0, 10, 10));
 }
 
+TEST(TextControl, ASwitchedOffValueDrawsInTheNormalStatesStyle) {
+    RootFixture f;
+    auto* readout = new GTextControl(&f.root, InfoAt(5, 10, 10, 40, 20), 7, 0, false);
+    const GRGB normal(255, 0, 0, 0), hovered(255, 0, 200, 0);
+    readout->SetTextColor(normal, 0, 0);
+    readout->SetTextColor(hovered, 0, 1);
+    EXPECT_EQ(readout->GetTextStyle(0, 1).GetTextColor(), hovered);
+    readout->SetValueEnabled(false, 0);
+    EXPECT_EQ(readout->GetTextStyle(0, 1).GetTextColor(), normal);
+}
+
 // ---- Readouts: the looks ----
 
 // A 40 x 20 readout at (10, 10) whose state image has `columns` tiles.
