@@ -70,6 +70,7 @@ int32_t GPath::GetElementCount() const {
 }
 
 int32_t GPath::NextElement(int32_t position) const {
+    if (position < 0 || position >= count_) return kNoPosition;
     return position + ElementSize(static_cast<int32_t>(words_[position]));
 }
 

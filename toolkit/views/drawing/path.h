@@ -9,6 +9,7 @@
 // always holds whole elements.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -104,7 +105,8 @@ public:
                              int32_t flag2);
     int32_t ReplaceWithClosePath(int32_t index);
     int32_t RemoveElement(int32_t index);
-    // The position of the element after the one at a position.
+    // The position of the element after the one at a position; kNoPosition
+    // for a position outside the words.
     int32_t NextElement(int32_t position) const;
 
     // ---- Shapes ----

@@ -133,6 +133,8 @@ TEST(Path, ArcToEditsKeepTheirIntegerWords) {
     EXPECT_EQ(path.NextElement(0), 8);
     EXPECT_EQ(path.NextElement(8), 16);
     EXPECT_EQ(path.NextElement(16), 17);
+    EXPECT_EQ(path.NextElement(17), GPath::kNoPosition);
+    EXPECT_EQ(path.NextElement(-1), GPath::kNoPosition);
 }
 
 TEST(Path, EditsGrowTheArrayInSteps) {
