@@ -1,5 +1,5 @@
 // The path's stream record over untrusted bytes. A damaged record throws
-// the toolkit's own exception and leaves nothing read; a record read is
+// the toolkit's own exception and leaves the path as it was; a record read is
 // written back to the very bytes it came from, its elements end exactly at
 // its word count, a visit, a move and a copy walk it within bounds, and an
 // element inserted and removed again leaves the words as they were.
@@ -64,10 +64,12 @@ void CheckWalks(GPath& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GMemoryStream stream(static_cast<const void*>(data), static_cast<uint32_t>(size), kNativeOrder);
     GPath path;
+    path.AddMoveTo(1, 2);
+    const std::vector<uint32_t> before = WordsOf(path);
     try {
         path.Read(stream);
     } catch (const std::exception&) {
-        fuzz::Require(path.GetWordCount() == 0 && path.GetWords() == nullptr, "a refused record reads nothing");
+        fuzz::Require(WordsOf(path) == before, "a refused record leaves the path as it was");
         return 0;
     }
     const std::vector<uint8_t> written = Written(path);
