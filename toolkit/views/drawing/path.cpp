@@ -158,7 +158,8 @@ int32_t GPath::PositionOf(int32_t index) const {
 
 // Moves the words from one position to the end so that they start at another.
 void GPath::MoveTail(int32_t from, int32_t to) {
-    if (from < count_) std::memmove(words_.get() + to, words_.get() + from, size_t(count_ - from) * sizeof(uint32_t));
+    if (from >= count_) return;
+    std::memmove(words_.get() + to, words_.get() + from, size_t(count_ - from) * sizeof(uint32_t));
 }
 
 int32_t GPath::Insert(int32_t index, const Element& element) {
@@ -305,7 +306,8 @@ bool GPath::Visit(Visitor* visitor) {
     if (!visitor) return false;
     MarkBoundsDirty();
     visitor->Begin();
-    for (int32_t position = 0; position < count_; position = NextElement(position))
+    // A visitor that shortened the path through the path ends the walk.
+    for (int32_t position = 0; position >= 0 && position < count_; position = NextElement(position))
         if (!VisitElement(*visitor, position)) return false;
     return visitor->End();
 }

@@ -265,4 +265,22 @@ TEST(Path, VisitorSeesEveryElementAndMayChangeIt) {
     EXPECT_EQ(onEmpty.calls, (std::vector<std::string>{"begin", "end"}));
 }
 
+// Editing the path from inside a visit is a caller's mistake, but it must
+// not make the walk read or write outside the words.
+TEST(Path, VisitorThatEditsThePathEndsTheWalkSafely) {
+    class CClearing : public CShiftingVisitor {
+    public:
+        explicit CClearing(GPath& path) : path_(path) {}
+        void LineTo(Point&) override { path_.Clear(); }
+
+    private:
+        GPath& path_;
+    };
+    GPath path = EveryKind();
+    CClearing visitor(path);
+    EXPECT_TRUE(path.Visit(&visitor));
+    EXPECT_EQ(path.GetWordCount(), 0);
+    EXPECT_EQ(visitor.calls, (std::vector<std::string>{"begin", "move", "end"}));
+}
+
 }  // namespace
