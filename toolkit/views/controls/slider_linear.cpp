@@ -14,6 +14,7 @@ constexpr float kFineStepsPerPixel = 0.33333334f;
 constexpr float kCoarseStepsPerPixel = 5.0f;
 
 Point Scaled(const Point& p, float factor) { return {p.x * factor, p.y * factor}; }
+Point Unscaled(const Point& p, float factor) { return {p.x / factor, p.y / factor}; }
 
 float Length(const Point& a, const Point& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -109,12 +110,11 @@ void GSliderLinear::RememberUnscaled(long id) {
     if (!unscaled_) return;
     const GGeometrie& scaled = geometries_.at(id);
     GGeometrie twin = scaled;
-    const float back = 1.0f / scale_;
-    twin.start = Scaled(scaled.start, back);
-    twin.end = Scaled(scaled.end, back);
-    twin.origin = Scaled(scaled.origin, back);
-    twin.valuePos = Scaled(scaled.valuePos, back);
-    twin.thumbOffset = Scaled(scaled.thumbOffset, back);
+    twin.start = Unscaled(scaled.start, scale_);
+    twin.end = Unscaled(scaled.end, scale_);
+    twin.origin = Unscaled(scaled.origin, scale_);
+    twin.valuePos = Unscaled(scaled.valuePos, scale_);
+    twin.thumbOffset = Unscaled(scaled.thumbOffset, scale_);
     (*unscaled_)[id] = twin;
 }
 
