@@ -12,8 +12,9 @@ constexpr double kNudge = 1e-10;
 float GLerp(float t, float k, float a, float b, float c) {
     double kk = k;
     if (std::fabs(kk) <= kNudge) kk = kNudge;
-    if (std::fabs(kk - 1.0) <= kNudge) kk = 1.0 - kNudge;
     if (t <= kk) return static_cast<float>(a + (double(b) - a) * t / kk);
+    // With k at 1 the second part has no length: past it lies c.
+    if (std::fabs(kk - 1.0) <= kNudge) return c;
     return static_cast<float>(c - (double(c) - b) * (t - 1.0) / (kk - 1.0));
 }
 

@@ -6,8 +6,8 @@
 
 #include "toolkit/drawing/geometry.h"
 
-// The map through (0 -> a), (k -> b), (1 -> c). A k at 0 or at 1 would
-// divide by nothing: it is taken 1e-10 inside.
+// The map through (0 -> a), (k -> b), (1 -> c). A k at 0 is taken as
+// 1e-10; with k at 1, every t past it gives c.
 float GLerp(float t, float k, float a, float b, float c);
 // Its inverse, (a -> 0), (b -> k), (c -> 1), not clamped. A b on a or on c
 // is moved 1e-10 inside first.
