@@ -10,6 +10,7 @@
 
 #include "tests/toolkit/views/controls/slider_fixture.h"
 #include "tests/toolkit/views/controls/strip_controls.h"
+#include "toolkit/drawing/tooltip.h"
 
 namespace {
 
@@ -75,6 +76,31 @@ TEST(SliderLinearTrack, TheValuePositionFollowsTheValue) {
     EXPECT_EQ(f.slider->GetOriginPos(0), Point(20, 30));
     EXPECT_EQ(f.slider->GetValuePos(0), Point(20, 30));
     EXPECT_EQ(f.slider->GetThumbOffset(0), Point(4, 4));
+}
+
+TEST(SliderLinearTrack, AFollowingTooltipGoesWithTheValue) {
+    // Above the value on a horizontal track (at the height of the track
+    // less its own y), beside it on a vertical one.
+    struct Case {
+        Point start, end;
+        bool follows;
+        Point anchor;  // local; nothing moves when the tip does not follow
+    };
+    const Case cases[] = {
+        {{12, 12}, {131, 12}, true, {12 + 119 * 0.25f, 0}},
+        {{12, 111}, {12, 12}, true, {24, 111 - 99 * 0.25f}},
+        {{12, 12}, {131, 12}, false, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SliderFixture f(c.start, c.end, 0, 100);
+        f.slider->SetToolTip(true, c.follows, 0);
+        ASSERT_NE(f.slider->GetToolTip(), nullptr);
+        const Point before = f.slider->GetToolTip()->GetPosition();
+        f.slider->SetValue(25, false, false, false, 0, GControl::kMouseEdit);
+        Point expected = c.anchor;
+        f.slider->LocalToWindow(expected);
+        EXPECT_EQ(f.slider->GetToolTip()->GetPosition(), c.follows ? expected : before);
+    }
 }
 
 TEST(SliderLinearTrack, IdsWithoutATrackAnswerZeroAndChangeNothing) {
