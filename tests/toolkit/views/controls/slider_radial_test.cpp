@@ -91,6 +91,24 @@ TEST(SliderRadialAngles, AFullCircleKeepsItsMaximumAt360) {
     EXPECT_NEAR(f.knob->GetThumbPos(0).y, atMinimum.y, 1e-4);
 }
 
+TEST(SliderRadialAngles, AKnobWithoutASpanShowsEveryValueAtItsStart) {
+    // Equal start and end angles leave no turning distance in either direction.
+    for (long direction : {0L, 1L}) {
+        KnobFixture f(180, 180, direction, 0, 100);
+        EXPECT_FLOAT_EQ(f.knob->GetSpan(0), 0);
+        EXPECT_FALSE(f.knob->IsFullCircle(0));
+        EXPECT_FLOAT_EQ(f.AngleOf(70), 180);
+        EXPECT_EQ(f.ValueAt(180), 0);
+        EXPECT_EQ(f.ValueAt(90), 0);
+        // A vertical drag still edits it.
+        f.knob->SetDragDirection(0, 0);
+        f.Press(60, 100);
+        f.Drag(60, 70);
+        EXPECT_EQ(f.Value(), 20);
+        f.Release(60, 70);
+    }
+}
+
 TEST(SliderRadialAngles, AnAuxValueSitsAtItsAngleWithEachSideSpreadOverItsArc) {
     KnobFixture f(225, 315, kClockwise, 0, 100);
     f.knob->SetAuxAngle(90, 20, 0);
