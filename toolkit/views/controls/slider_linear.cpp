@@ -126,8 +126,10 @@ void GSliderLinear::ApplyScale(float factor) {
         geometrie.start = Scaled(original.start, factor);
         geometrie.end = Scaled(original.end, factor);
         geometrie.origin = Scaled(original.origin, factor);
-        geometrie.valuePos = Scaled(original.valuePos, factor);
         geometrie.thumbOffset = Scaled(original.thumbOffset, factor);
+        // The copy's value position is that of the value at the first
+        // scaling: the thumb goes where the value is now.
+        geometrie.valuePos = GLerp(GetNormValue(id), geometrie.start, geometrie.end);
     }
 }
 

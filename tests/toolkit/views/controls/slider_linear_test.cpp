@@ -209,6 +209,12 @@ TEST(SliderLinearScaling, EveryScalingStartsFromTheRegisteredTracks) {
     EXPECT_EQ(f.slider->GetOriginPos(0), Point(105, 18));
     EXPECT_EQ(f.slider->GetThumbOffset(0), Point(6, 6));
     EXPECT_TRUE(f.slider->IsHorizontalAt(0));
+    // The thumb sits at the value of the moment, not at the one the value
+    // had when the tracks were first scaled.
+    f.slider->SetValue(50, false, false, false, 0, GControl::kMouseEdit);
+    f.slider->SetScale(2.0f);
+    EXPECT_EQ(f.slider->GetValuePos(0), Point(24 + 238 * 0.5f, 24));
+    f.slider->SetScale(1.5f);
 
     // A track registered after a scaling is taken in the scaled points and
     // keeps its place through the next scaling.
