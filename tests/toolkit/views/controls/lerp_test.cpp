@@ -14,8 +14,9 @@
 
 namespace {
 
+// The argument (t forward, x inverse), the knee k and the three points.
 struct LerpCase {
-    float t, k, a, b, c, expected;
+    float in, k, a, b, c, expected;
 };
 
 TEST(SliderMaps, ThreePointMapAndItsInverse) {
@@ -29,7 +30,7 @@ TEST(SliderMaps, ThreePointMapAndItsInverse) {
         {1.5f, 1, 0, 10, 30, 30},  // and past it c, not a division by nothing
     };
     for (const LerpCase& c : forward)
-        EXPECT_NEAR(GLerp(c.t, c.k, c.a, c.b, c.c), c.expected, 1e-5) << c.t << " k " << c.k;
+        EXPECT_NEAR(GLerp(c.in, c.k, c.a, c.b, c.c), c.expected, 1e-5) << c.in << " k " << c.k;
 
     const LerpCase inverse[] = {
         {5, 0.5f, 0, 10, 30, 0.25f},   {20, 0.5f, 0, 10, 30, 0.75f},
@@ -39,10 +40,9 @@ TEST(SliderMaps, ThreePointMapAndItsInverse) {
         {50, 0.5f, 0, 100, 100, 0.25f},
     };
     for (const LerpCase& c : inverse) {
-        const float x = c.t;
-        const float got = GLerpInv(x, c.k, c.a, c.b, c.c);
-        EXPECT_TRUE(std::isfinite(got)) << x;
-        EXPECT_NEAR(got, c.expected, 1e-5) << x << " through " << c.a << ", " << c.b << ", " << c.c;
+        const float got = GLerpInv(c.in, c.k, c.a, c.b, c.c);
+        EXPECT_TRUE(std::isfinite(got)) << c.in;
+        EXPECT_NEAR(got, c.expected, 1e-5) << c.in << " through " << c.a << ", " << c.b << ", " << c.c;
     }
 }
 

@@ -22,7 +22,9 @@ constexpr GRGB kResting(255, 250, 0, 0);
 constexpr GRGB kPressed(255, 0, 250, 0);
 constexpr GRGB kDisabled(255, 0, 0, 250);
 
-GRP<GImage> Thumbs() { return MakeStrip(CStripSlider::kThumbSize, CStripSlider::kThumbSize, {kResting, kPressed, kDisabled}); }
+GRP<GImage> Thumbs() {
+    return MakeStrip(CStripSlider::kThumbSize, CStripSlider::kThumbSize, {kResting, kPressed, kDisabled});
+}
 
 // A slider over min..max on a track from start to end, its frame at
 // (0, 0) in a 300 x 200 root.
