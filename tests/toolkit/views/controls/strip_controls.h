@@ -1,7 +1,7 @@
 #pragma once
 // A slider and a knob that draw themselves through their image tables from
-// strips of tiles made in the test, each tile one flat colour, so that a pixel tells which tile was
-// drawn and where. The slider grabs its thumb wherever it is pressed (as the
+// strips of tiles made in the test, each tile one flat colour, so that a
+// pixel tells which tile was drawn and where. The slider grabs its thumb wherever it is pressed (as the
 // image-drawn sliders do) unless told to track the pointer itself; the knob
 // answers the three parts of a knob: the thumb, the area inside the inner
 // radius and the ring between the inner and the outer radius.
@@ -29,7 +29,8 @@ inline GRP<GImage> MakeStrip(long tileWidth, long tileHeight, std::initializer_l
     long column = 0;
     for (const GRGB& colour : colours) {
         for (long y = 0; y < tileHeight; ++y)
-            for (long x = 0; x < tileWidth; ++x) strip->SetPixel(column * (tileWidth + 1) + 1 + x, 1 + y, colour, copy);
+            for (long x = 0; x < tileWidth; ++x)
+                strip->SetPixel(column * (tileWidth + 1) + 1 + x, 1 + y, colour, copy);
         ++column;
     }
     strip->SetTileGrid(count, 1, tileWidth, tileHeight);
