@@ -1,0 +1,179 @@
+// The envelope editor and the triangle pad in a real host view on an
+// off-screen window, dragged with Qt's test events as a user drags them:
+// a segment box pulled up, and the pad's point pulled out of its triangle.
+// Each is checked by value, by the messages the editor hears and by the
+// pixels on the screen; a screenshot of each drag is kept.
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <memory>
+
+#include "platform/appkit/toolkit_host_view.h"
+#include "platform/appkit/view_impl.h"
+#include "platform/appkit/window.h"
+#include "tests/platform/appkit/gui_fixture.h"
+#include "tests/toolkit/views/special/special_fixture.h"
+#include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
+#include "toolkit/views/special/triangle_pad.h"
+#include "toolkit/views/special/vector_envelope.h"
+
+namespace {
+
+using namespace specialtest;
+namespace appkit = platform::appkit;
+using Envelope = GKV7VEnvelope;
+
+constexpr GRGB kNormal(255, 200, 30, 30);
+constexpr GRGB kUnused(255, 90, 90, 90);
+constexpr GRGB kSelected(255, 30, 200, 30);
+constexpr GRGB kFirstMarker(255, 240, 240, 0);
+constexpr GRGB kSecondMarker(255, 0, 240, 240);
+constexpr GRGB kBand(255, 60, 60, 220);
+constexpr GRGB kPad(255, 70, 20, 90);
+constexpr GRGB kInk(255, 230, 230, 230);
+
+QColor Q(const GRGB& c) { return QColor(c.r, c.g, c.b); }
+
+GView::TInfo InfoAt(long id, long left, long top, long width, long height) {
+    GView::TInfo info;
+    info.Set(id, left, top, width, height, true, true, false, false, false, false);
+    return info;
+}
+
+// A 340 x 140 editor: the envelope (view 1, sender 11) at (10, 20), 215 x
+// 100, with three points 100 pixels apart, markers on points 0 and 2 in
+// mode 1; the triangle pad (view 2, sender 12) at (250, 20), 80 x 80, with
+// its top at local (40, 10) and its base from (10, 70) to (70, 70).
+struct Editor {
+    std::unique_ptr<GBaseView> root;
+    Envelope* envelope;
+    GTrianglePad* pad;
+    MessageLog log;
+
+    explicit Editor(long font) {
+        root = std::make_unique<GBaseView>(InfoAt(0, 0, 0, 340, 140));
+        new CFace(root.get(), {0, 0, 340, 140}, kFaceColour);
+        envelope = new Envelope(root.get(), InfoAt(1, 10, 20, 215, 100), 11);
+        envelope->SetImage(Envelope::kPointImage, MakeStrip(15, 12, {kNormal, kUnused, kSelected}), 0);
+        envelope->SetImage(Envelope::kFirstMarkerImage, MakeFlat(9, 5, kFirstMarker), 0);
+        envelope->SetImage(Envelope::kSecondMarkerImage, MakeFlat(9, 3, kSecondMarker), 0);
+        envelope->SetImage(Envelope::kBandImage, MakeFlat(215, 20, kBand), 0);
+        envelope->TextInfo().SetFont(font);
+        envelope->TextInfo().SetSize(9);
+        envelope->TextInfo().SetColor(kInk);
+        for (long i = 0; i < 3; ++i) envelope->AddPoint(std::make_unique<Envelope::VEPoint>());
+        envelope->SetValueRange(1, 0, 1, Envelope::kMarkerMode);
+        envelope->SetValueRange(0, -1, 2, Envelope::kFirstMarker);
+        envelope->SetValueRange(2, -1, 2, Envelope::kSecondMarker);
+        envelope->SetValueRange(20, 0, 100, Envelope::kDragA);
+
+        pad = new GTrianglePad(root.get(), InfoAt(2, 250, 20, 80, 80), 12, {40, 10}, {10, 70}, {70, 70});
+        pad->SetImage(0, MakeFlat(80, 80, kPad), 0);
+        pad->SetValueRange(30, 0, 60, 0);
+        pad->SetValueRange(30, 0, 60, 1);
+        envelope->AddListener(&log);
+        pad->AddListener(&log);
+        root->Open(true, true, true);
+    }
+    ~Editor() { root->AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr)); }
+};
+
+class SpecialHostViewTest : public guitest::GuiTest {
+protected:
+    void SetUp() override {
+        guitest::GuiTest::SetUp();
+        GFont::ShutdownFonts();
+        GRegisterBuiltInFonts();
+        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+        editor_ = std::make_unique<Editor>(fonts_.bitmap);
+        window_ = std::make_unique<appkit::Window>(appkit::Size{340, 140}, appkit::WindowStyle::titled);
+        view_ = window_->contentView().addSubview(
+            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {340, 140}}));
+        editor_->root->AttachToHost(view_);
+        window_->orderFront();
+        widget_ = appkit::widgetOf(*view_);
+        GControl::SetCurrentHotSpot({0, 0});
+    }
+    void TearDown() override {
+        editor_.reset();
+        GFont::ShutdownFonts();
+    }
+
+    QColor PixelAt(int x, int y) const { return widget_->grab().toImage().pixelColor(x, y); }
+    bool ShowsAt(int x, int y, const GRGB& colour) const {
+        return QTest::qWaitFor([&] { return PixelAt(x, y) == Q(colour); }, 3000);
+    }
+    void Press(int x, int y) { QTest::mousePress(widget_, Qt::LeftButton, {}, QPoint(x, y)); }
+    void Move(int x, int y) {
+        QMouseEvent drag(QEvent::MouseMove, QPointF(x, y), widget_->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(widget_, &drag);
+    }
+    void Release(int x, int y) { QTest::mouseRelease(widget_, Qt::LeftButton, {}, QPoint(x, y)); }
+    void Screenshot(const std::string& name) {
+        guitest::saveScreenshot(appkit::widgetOf(*window_), "toolkit_view_special_gui_tests", name);
+    }
+
+    GStartupFonts fonts_;
+    std::unique_ptr<Editor> editor_;
+    std::unique_ptr<appkit::Window> window_;
+    appkit::ToolkitHostView* view_ = nullptr;
+    QWidget* widget_ = nullptr;
+};
+
+TEST_F(SpecialHostViewTest, ASegmentBoxPulledUpSelectsItsPointAndRaisesItsParameter) {
+    // Point 0 is selected; its image sits at (10, 49) on the screen, point
+    // 1's at (110, 49). The band runs from 15 to 206 at y 69 and below.
+    ASSERT_TRUE(ShowsAt(17, 55, kSelected));
+    EXPECT_EQ(PixelAt(117, 55), Q(kNormal));
+    EXPECT_EQ(PixelAt(100, 75), Q(kBand));
+    EXPECT_EQ(PixelAt(14, 75), Q(kFaceColour));
+
+    // Box 1's centre is (67.5, 54.5) on the screen: 32 pixels up take
+    // value 3 half-way from 20 to 100.
+    Press(67, 54);
+    ASSERT_TRUE(ShowsAt(117, 55, kSelected)) << "the box's point is selected at the press";
+    EXPECT_EQ(PixelAt(17, 55), Q(kNormal));
+    Move(67, 38);
+    EXPECT_EQ(editor_->envelope->GetValue(Envelope::kDragA), 40);
+    Move(67, 22);
+    EXPECT_EQ(editor_->envelope->GetValue(Envelope::kDragA), 60);
+    Screenshot("envelope-box-pulled-up");
+    Release(67, 22);
+    EXPECT_EQ(editor_->envelope->GetValue(Envelope::kSelectedPoint), 1);
+    std::vector<long> dragValues;
+    for (const MessageLog::Entry& e : editor_->log.Of(Envelope::kDragA))
+        if (e.id == 11) dragValues.push_back(e.value);
+    ASSERT_FALSE(dragValues.empty());
+    EXPECT_EQ(dragValues.front(), 40);
+    EXPECT_EQ(dragValues.back(), 60);
+    EXPECT_TRUE(editor_->log.Of(Envelope::kInsertRequest).empty());
+}
+
+TEST_F(SpecialHostViewTest, ThePadsPointPulledOutOfItsTriangleStopsOnTheEdge) {
+    // The pad's point rests at (30, 30): local (40, 40), (290, 60) on the
+    // screen, framed by its open square.
+    ASSERT_TRUE(ShowsAt(289, 59, GTrianglePad::kMarkerColour));
+    EXPECT_EQ(PixelAt(290, 60), Q(kPad));
+
+    // Pressed at the centroid and pulled far below the base: the point
+    // stops on the base straight under the box's centre.
+    Press(290, 70);
+    EXPECT_EQ(editor_->pad->GetValue(0), 30);
+    EXPECT_EQ(editor_->pad->GetValue(1), 20);
+    Move(290, 130);
+    EXPECT_EQ(editor_->pad->GetValue(0), 30);
+    EXPECT_EQ(editor_->pad->GetValue(1), 0);
+    ASSERT_TRUE(ShowsAt(289, 89, GTrianglePad::kMarkerColour)) << "the marker on the base at (290, 90)";
+    EXPECT_EQ(PixelAt(289, 59), Q(kPad)) << "and gone from where it was";
+    Screenshot("pad-point-on-the-base");
+    Release(290, 130);
+    EXPECT_TRUE(editor_->pad->GetShareText(0).empty());
+    EXPECT_FALSE(editor_->log.Of(1).empty());
+}
+
+}  // namespace
