@@ -59,11 +59,13 @@ bool GAttachmentHost::Contains(GAttachment* attachment) const {
 bool GAttachmentHost::Notify(long id, void* data) {
     if (attachments_ == nullptr) return true;
     // By index: a handler may detach an attachment (itself among them),
-    // which would leave an iterator dangling.
+    // which would leave an iterator dangling. When the one just asked has
+    // left, the next one has moved into its place.
     bool all = true;
-    for (size_t i = 0; i < attachments_->size(); ++i) {
+    for (size_t i = 0; i < attachments_->size();) {
         GAttachment* attachment = (*attachments_)[i];
         if (attachment && !attachment->HandleNotify(id, data)) all = false;
+        if (i < attachments_->size() && (*attachments_)[i] == attachment) ++i;
     }
     return all;
 }

@@ -150,10 +150,15 @@ void GTextEditAttachment::StoreTypedText(GControl& control, std::string text) {
     if (!value) return;
     long typed = 0;
     if (!value->FromText(typed, text)) return;
-    // The value's own form of what it took; an editor shell that listens
-    // puts its own text in when it hears the value.
+    // The same value typed again changes nothing and tells nobody; the
+    // text it shows stays as its editor shell wrote it.
+    if (!control.SetValue(typed, true, false, false, valueId_, GControl::kDiscreteEdit)) return;
+    // The value's own form of where it landed (clamped, on its step grid);
+    // an editor shell that listens puts its own text in when it hears it.
     std::string shown;
-    if (value->ToText(shown, typed)) control.SetValueTextAndUnit(shown, control.GetValueUnit(valueId_), valueId_);
-    control.SetValue(typed, true, true, true, valueId_, GControl::kDiscreteEdit);
+    if (value->ToText(shown, value->GetValue()))
+        control.SetValueTextAndUnit(shown, control.GetValueUnit(valueId_), valueId_);
+    control.BeginEdit(GControl::kDiscreteEdit, valueId_);
+    control.BroadcastValue(true, valueId_);
     control.EndEdit(GControl::kDiscreteEdit);
 }

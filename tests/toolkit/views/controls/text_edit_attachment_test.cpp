@@ -193,19 +193,24 @@ TEST(TextEditAttachment, ADoubleClickThatMayNotEditReachesTheControlAsUsual) {
 TEST(TextEditAttachment, ReturnStoresTheTextThroughTheValueClampedAsADiscreteEdit) {
     struct Case {
         const char* typed;
+        long stepCount;  // 0: no grid
         long value;
         const char* shown;
     };
     const Case cases[] = {
-        {"75", 75, "75"},
-        {"250", 100, "100"},    // clamped to the range
-        {"-5", 0, "0"},
-        {" 12abc", 12, "12"},   // the leading number counts
-        {"x", 0, "0"},          // no digits: 0
+        {"75", 0, 75, "75"},
+        {"250", 0, 100, "100"},   // clamped to the range
+        {"-5", 0, 0, "0"},
+        {" 12abc", 0, 12, "12"},  // the leading number counts
+        {"x", 0, 0, "0"},         // no digits: 0
+        {"47", 11, 50, "50"},     // onto the grid of tens, and the text with it
+        {"40", 0, 40, "40.0"},    // the same value: nothing changes, nobody hears
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EditFixture f(Rect(), 200);
+        if (c.stepCount) f.readout->SetStepCount(c.stepCount, 0);
+        f.readout->SetValueTextAndUnit("40.0", " %", 0);  // as an editor shell writes it
         f.DoubleClick(30, 40);
         f.spy.log.clear();
         f.host.Type(c.typed);
@@ -217,8 +222,8 @@ TEST(TextEditAttachment, ReturnStoresTheTextThroughTheValueClampedAsADiscreteEdi
         EXPECT_EQ(f.readout->GetValueUnit(0), " %") << "the unit stays";
         EXPECT_FALSE(f.readout->IsTracking());
         const std::string v = std::to_string(c.value);
-        if (c.value == 40) continue;
-        EXPECT_EQ(f.spy.log, (Strings{"-14:1:0", "7:0:" + v, "7:0:" + v, "-15:1:0"}));
+        const Strings told = c.value == 40 ? Strings{} : Strings{"-14:1:0", "7:0:" + v, "7:0:" + v, "-15:1:0"};
+        EXPECT_EQ(f.spy.log, told);
     }
 }
 

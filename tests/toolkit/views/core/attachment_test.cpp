@@ -105,7 +105,7 @@ TEST(Attachment, AViewOffersItsEventsFirstAndAStoppedOneNeverReachesTheHook) {
     EXPECT_NE(offered, nullptr) << "the attachment gets a copy of the event";
 }
 
-TEST(Attachment, OneThatGoesLeavesItsHostAndOneThatLeavesWhileAskedStopsNothing) {
+TEST(Attachment, OneThatGoesLeavesItsHostAndOneThatLeavesWhileAskedSkipsNoOther) {
     Strings log;
     CRecordingRoot root;
     auto* view = new CLoggingView(&root, 1, {10, 10, 60, 60}, &log, "v");
@@ -121,12 +121,16 @@ TEST(Attachment, OneThatGoesLeavesItsHostAndOneThatLeavesWhileAskedStopsNothing)
     EXPECT_TRUE(view->Contains(first));
     EXPECT_TRUE(view->Contains(third));
 
-    // An attachment that takes itself away in the middle of the round.
-    first->onMessage = [](CMessageSpy& self) { delete &self; };
+    // An attachment that leaves in the middle of the round: the one after
+    // it is still asked.
+    first->onMessage = [view](CMessageSpy& self) { view->Detach(&self); };
     EXPECT_TRUE(view->NotifyAttachments(kViewNotice, nullptr));
     EXPECT_FALSE(view->Contains(first));
-    EXPECT_TRUE(view->NotifyAttachments(kViewNotice, nullptr));
-    EXPECT_EQ(third->handled.back(), kViewNotice);
+    EXPECT_EQ(third->handled, std::vector<long>{kViewNotice});
+    EXPECT_TRUE(view->NotifyAttachments(kViewLayout, nullptr));
+    EXPECT_EQ(first->handled, std::vector<long>{kViewNotice});
+    EXPECT_EQ(third->handled, (std::vector<long>{kViewNotice, kViewLayout}));
+    delete first;
 
     // A detached one does not go with the view; the view owns the rest.
     CMessageSpy kept;
