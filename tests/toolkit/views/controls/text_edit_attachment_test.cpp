@@ -18,6 +18,7 @@
 #include "tests/toolkit/views/core/view_spy.h"
 #include "toolkit/foundation/system_queries.h"
 #include "toolkit/views/controls/control.h"
+#include "toolkit/views/controls/text_control.h"
 
 namespace {
 
@@ -340,6 +341,31 @@ TEST(TextEditAttachment, OnAViewThatIsNotAControlItOpensNothing) {
     f.DoubleClick(120, 40);
     EXPECT_FALSE(onPlain->IsEditing());
     EXPECT_EQ(f.host.opened, 0);
+}
+
+TEST(TextEditAttachment, AnEditableReadoutTakesATypedValueInAFieldHalfAsWideAgainAsItsText) {
+    CEditorHost host;
+    CRecordingRoot root(200, 100);
+    GView::TInfo at;
+    at.Set(5, 20, 30, 60, 20, true, true, false, false, false, false);
+    auto* editable = new GTextControl(&root, at, 7, 0, true);
+    at.Set(6, 100, 30, 60, 20, true, true, false, false, false, false);
+    new GTextControl(&root, at, 8, 0, false);
+    root.Open(true, true, true);
+    root.AttachToHost(&host);
+
+    for (int clicks : {1, 2}) root.MouseDown(Mouse(130, 40, clicks)), root.MouseUp(Mouse(130, 40, clicks));
+    EXPECT_EQ(host.opened, 0) << "a readout made without editing opens nothing";
+
+    for (int clicks : {1, 2}) root.MouseDown(Mouse(30, 40, clicks)), root.MouseUp(Mouse(30, 40, clicks));
+    ASSERT_EQ(host.opened, 1);
+    const float grow = GSystemInfo::HasMenuAquaLayout() ? 8.0f : 0.0f;
+    EXPECT_EQ(host.openedAt.size.width, 1.5 * 60 + grow);
+    host.Type("42");
+    host.Return();
+    EXPECT_EQ(editable->GetValue(0), 42);
+    EXPECT_EQ(editable->GetValueText(0), "42");
+    root.AttachToHost(static_cast<appkit::ToolkitHost*>(nullptr));
 }
 
 }  // namespace
