@@ -1,4 +1,5 @@
-// Typing a readout's value in place on a real host view drawn off screen:
+// Typing an editable readout's value in place on a real host view drawn
+// off screen:
 // a double-click opens the window layer's line edit over the readout with
 // the value's text, Return stores the typed number clamped to the range
 // with the change messages and the readout shows it; typing past the
@@ -22,7 +23,7 @@
 #include "tests/platform/appkit/gui_fixture.h"
 #include "toolkit/fonts/builtin_fonts.h"
 #include "toolkit/fonts/font_cache.h"
-#include "toolkit/views/controls/control.h"
+#include "toolkit/views/controls/text_control.h"
 #include "toolkit/views/controls/text_edit_attachment.h"
 #include "toolkit/views/core/root_view.h"
 
@@ -34,7 +35,7 @@ using Rect = GGeoRect<float>;
 
 constexpr const char* kProgram = "toolkit_view_text_edit_gui_tests";
 const Rect kReadoutFrame{20, 20, 100, 44};
-constexpr float kMaxWidth = 1.5f * 80.0f;  // what the text controls give their editor
+constexpr float kMaxWidth = GTextControl::kInlineEditorWidth * 80.0f;
 
 struct MessageSpy : GListener {
     Strings log;
@@ -44,24 +45,13 @@ struct MessageSpy : GListener {
     }
 };
 
-// A value readout: white text on a dark face, one value 0..100 from 40,
-// steps by '+' and '-' once pressed, typed in place on a double-click.
-class CReadout : public GControl {
+// The dark face the readout's white text stands on.
+class CFace : public GView {
 public:
-    explicit CReadout(GView* parent) : GControl(parent, 1, kReadoutFrame, 7, 40, 0, 100, 1) {
-        SetValueTextAndUnit("40", "", 0);
-        Attach(new GTextEditAttachment(0, kMaxWidth, {0, 0}, {}), nullptr, true);
-    }
-    GHotSpot HitTestHotSpot(const Point&) override { return {1, 0}; }
+    using GView::GView;
     void Draw(GPort* port) override {
-        const Rect face{0, 0, GetFrame().Width(), GetFrame().Height()};
         port->GIFill::SetColor(GRGB(255, 30, 30, 36));
-        port->FillRect(face);
-        port->GIText::SetColor(GRGB(255, 255, 255, 255));
-        port->GIText::SetFont(gDefaultText.GetTextFont());
-        port->GIText::SetSize(GTextEditAttachment::kTextSize);
-        port->GIText::SetAlignment(kAlignCentre);
-        port->DrawText(face, {0, 0}, GetValueDisplayText(0));
+        port->FillRect({0, 0, GetFrame().Width(), GetFrame().Height()});
     }
 };
 
@@ -73,6 +63,22 @@ public:
         port->FillRect({0, 0, GetFrame().Width(), GetFrame().Height()});
     }
 };
+
+// An editable readout over the face: one value 0..100 at 40, white text.
+GTextControl* MakeReadout(GView* parent) {
+    GView::TInfo info;
+    info.Set(1, long(kReadoutFrame.left), long(kReadoutFrame.top), long(kReadoutFrame.Width()),
+             long(kReadoutFrame.Height()), true, true, false, false, false, false);
+    auto* readout = new GTextControl(parent, info, 7, 0, true);
+    readout->SetValueRange(40, 0, 100, 0);
+    readout->SetValueTextAndUnit("40", "", 0);
+    GIText style = gDefaultText;
+    style.SetColor(GRGB(255, 255, 255, 255));
+    style.SetSize(GTextEditAttachment::kTextSize);
+    style.SetAlignment(kAlignCentre);
+    readout->SetTextInfo(style, 0, 0);
+    return readout;
+}
 
 float TextWidth(const std::string& text) {
     GRP<GFont> font = GFont::FindById(gDefaultText.GetTextFont());
@@ -94,7 +100,8 @@ protected:
         info.Set(0, 0, 0, 240, 80, true, true, false, false, false, false);
         root = std::make_unique<GBaseView>(info);
         new CBackground(root.get(), 9, {0, 0, 240, 80});
-        readout = new CReadout(root.get());
+        new CFace(root.get(), 8, kReadoutFrame);
+        readout = MakeReadout(root.get());
         readout->AddListener(&spy);
         root->Open(true, true, true);
 
@@ -151,7 +158,7 @@ protected:
     }
 
     std::unique_ptr<GBaseView> root;
-    CReadout* readout = nullptr;
+    GTextControl* readout = nullptr;
     MessageSpy spy;
     std::unique_ptr<appkit::Window> window;
     appkit::ToolkitHostView* view = nullptr;
