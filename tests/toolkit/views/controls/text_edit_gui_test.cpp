@@ -1,7 +1,6 @@
 // Typing an editable readout's value in place on a real host view drawn
-// off screen:
-// a double-click opens the window layer's line edit over the readout with
-// the value's text, Return stores the typed number clamped to the range
+// off screen: a double-click opens the window layer's line edit over the
+// readout with the value's text, Return stores the typed number clamped to the range
 // with the change messages and the readout shows it; typing past the
 // width is refused; Escape, or the pointer leaving the readout, ends the
 // edit; keys sent to the host while the line edit is open do not reach
