@@ -331,6 +331,13 @@ TEST(TextEditAttachment, AControlDisabledOrDeletedWhileEditingClosesTheEditorUnt
         delete f.readout;
         EXPECT_FALSE(GNativeHost::IsTextEditOpen());
         EXPECT_EQ(f.host.editor, nullptr);
+        // The other controls hover again.
+        auto* other = new CReadout(&f.root, 3, {20, 60, 80, 80});
+        other->AddListener(&f.spy);
+        other->Show(false);
+        other->Enable(false);
+        f.root.MouseMoved(Mouse(30, 70));
+        EXPECT_EQ(f.spy.log, Strings{"-10:3:7"});
     }
 }
 
