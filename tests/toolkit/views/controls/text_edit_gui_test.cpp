@@ -221,7 +221,7 @@ TEST_F(TextEditGuiTest, ThePointerLeavingTheReadoutEndsTheEditButMovingOntoTheFi
     auto* editorWindow = static_cast<QWidget*>(GNativeHost::GetEditWindow());
     const QPoint onField = editorWindow->mapToGlobal(editorWindow->rect().center());
     QCursor::setPos(onField);
-    ASSERT_EQ(QCursor::pos(), onField);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == onField; }, 2000));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(widget, &leave);
     EXPECT_TRUE(GNativeHost::IsTextEditOpen());
