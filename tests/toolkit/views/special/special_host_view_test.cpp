@@ -1,6 +1,7 @@
-// The envelope editor and the triangle pad in a real host view on an
-// off-screen window, dragged with Qt's test events as a user drags them:
-// a segment box pulled up, and the pad's point pulled out of its triangle.
+// The envelope editor, the triangle pad, the track pair and the mirror knob
+// in a real host view on an off-screen window, dragged with Qt's test
+// events as a user drags them: a segment box pulled up, the pad's point
+// pulled out of its triangle, the knob's lower image pulled up.
 // Each is checked by value, by the messages the editor hears and by the
 // pixels on the screen; a screenshot of each drag is kept.
 
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/appkit/toolkit_host_view.h"
@@ -18,6 +20,8 @@
 #include "toolkit/fonts/builtin_fonts.h"
 #include "toolkit/fonts/font.h"
 #include "toolkit/fonts/font_cache.h"
+#include "toolkit/views/special/mirror_knob.h"
+#include "toolkit/views/special/track_pair_control.h"
 #include "toolkit/views/special/triangle_pad.h"
 #include "toolkit/views/special/vector_envelope.h"
 
@@ -35,6 +39,8 @@ constexpr GRGB kSecondMarker(255, 0, 240, 240);
 constexpr GRGB kBand(255, 60, 60, 220);
 constexpr GRGB kPad(255, 70, 20, 90);
 constexpr GRGB kInk(255, 230, 230, 230);
+constexpr GRGB kKnobUpper(255, 90, 90, 110), kKnobUpperPressed(255, 130, 130, 160);
+constexpr GRGB kKnobLower(255, 110, 90, 90), kKnobLowerPressed(255, 160, 130, 130);
 
 QColor Q(const GRGB& c) { return QColor(c.r, c.g, c.b); }
 
@@ -47,16 +53,20 @@ GView::TInfo InfoAt(long id, long left, long top, long width, long height) {
 // A 340 x 140 editor: the envelope (view 1, sender 11) at (10, 20), 215 x
 // 100, with three points 100 pixels apart, markers on points 0 and 2 in
 // mode 1; the triangle pad (view 2, sender 12) at (250, 20), 80 x 80, with
-// its top at local (40, 10) and its base from (10, 70) to (70, 70).
+// its top at local (40, 10) and its base from (10, 70) to (70, 70); below
+// them the track pair (view 3, sender 13) at (10, 140) and the mirror knob
+// (view 4, sender 14) at (170, 160), 60 x 60, its lower image at (177, 187).
 struct Editor {
     std::unique_ptr<GBaseView> root;
     Envelope* envelope;
     GTrianglePad* pad;
+    GTrackPairControl* pair;
+    GMirrorKnob* knob;
     MessageLog log;
 
     explicit Editor(long font) {
-        root = std::make_unique<GBaseView>(InfoAt(0, 0, 0, 340, 140));
-        new CFace(root.get(), {0, 0, 340, 140}, kFaceColour);
+        root = std::make_unique<GBaseView>(InfoAt(0, 0, 0, 340, 260));
+        new CFace(root.get(), {0, 0, 340, 260}, kFaceColour);
         envelope = new Envelope(root.get(), InfoAt(1, 10, 20, 215, 100), 11);
         envelope->SetImage(Envelope::kPointImage, MakeStrip(15, 12, {kNormal, kUnused, kSelected}), 0);
         envelope->SetImage(Envelope::kFirstMarkerImage, MakeFlat(9, 5, kFirstMarker), 0);
@@ -75,8 +85,21 @@ struct Editor {
         pad->SetImage(0, MakeFlat(80, 80, kPad), 0);
         pad->SetValueRange(30, 0, 60, 0);
         pad->SetValueRange(30, 0, 60, 1);
+        pair = new GTrackPairControl(root.get(), InfoAt(3, 10, 140, 140, 105), 13);
+        const long pairValues[] = {20, 40, 60, 90};
+        for (long id = 0; id < 4; ++id) {
+            pair->SetValueRange(0, 0, 100, id);
+            pair->SetValue(pairValues[id], false, false, false, id, GControl::kMouseEdit);
+        }
+        knob = new GMirrorKnob(root.get(), InfoAt(4, 170, 160, 60, 60), 14);
+        knob->SetImage(GMirrorKnob::kUpperImage, MakeStrip(44, 20, {kKnobUpper, kKnobUpperPressed}), 0);
+        knob->SetImage(GMirrorKnob::kLowerImage, MakeStrip(44, 20, {kKnobLower, kKnobLowerPressed}), 0);
+        for (long id = 0; id < 4; ++id) knob->SetValueRange(0, 0, 100, id);
+        knob->SetValue(25, false, false, false, 0, GControl::kMouseEdit);
+        knob->SetValue(30, false, false, false, 1, GControl::kMouseEdit);
         envelope->AddListener(&log);
         pad->AddListener(&log);
+        knob->AddListener(&log);
         root->Open(true, true, true);
     }
     ~Editor() { root->AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr)); }
@@ -90,9 +113,9 @@ protected:
         GRegisterBuiltInFonts();
         ASSERT_TRUE(GRegisterStartupFonts(fonts_));
         editor_ = std::make_unique<Editor>(fonts_.bitmap);
-        window_ = std::make_unique<appkit::Window>(appkit::Size{340, 140}, appkit::WindowStyle::titled);
+        window_ = std::make_unique<appkit::Window>(appkit::Size{340, 260}, appkit::WindowStyle::titled);
         view_ = window_->contentView().addSubview(
-            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {340, 140}}));
+            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {340, 260}}));
         editor_->root->AttachToHost(view_);
         window_->orderFront();
         widget_ = appkit::widgetOf(*view_);
@@ -174,6 +197,33 @@ TEST_F(SpecialHostViewTest, ThePadsPointPulledOutOfItsTriangleStopsOnTheEdge) {
     Release(290, 130);
     EXPECT_TRUE(editor_->pad->GetShareText(0).empty());
     EXPECT_FALSE(editor_->log.Of(1).empty());
+}
+
+TEST_F(SpecialHostViewTest, TheMirrorKnobsLowerImagePulledUpTurnsBothPointers) {
+    // Value 0 at 25 of 0..100: pointer 0 a quarter of the way from the top
+    // to 315 degrees (56.25), pointer 2 to 123.75; 23 to 28 from (199, 188).
+    ASSERT_TRUE(ShowsAt(190, 195, kKnobLower));
+    Press(200, 197);
+    ASSERT_TRUE(ShowsAt(190, 195, kKnobLowerPressed));
+    // 112.5 pixels above the press reach the maximum; 45 go 40 % of the way.
+    Move(200, 152);
+    EXPECT_EQ(editor_->knob->GetValue(0), 55);
+    EXPECT_EQ(editor_->knob->GetValue(2), 55);
+    Move(200, 80);
+    EXPECT_EQ(editor_->knob->GetValue(0), 100);
+    // At the maximum pointer 0 points to the lower right, pointer 2 to the
+    // lower left.
+    const int d = static_cast<int>(25.5 / std::sqrt(2.0));
+    ASSERT_TRUE(ShowsAt(199 + d, 188 + d, GMirrorKnob::kPointerColour));
+    EXPECT_EQ(PixelAt(198 - d, 188 + d), Q(GMirrorKnob::kPointerColour));
+    Screenshot("mirror-knob-at-its-maximum");
+    Release(200, 80);
+    ASSERT_TRUE(ShowsAt(190, 195, kKnobLower));
+    std::vector<long> sent;
+    for (const MessageLog::Entry& e : editor_->log.Of(0))
+        if (e.id == 14) sent.push_back(e.value);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), 100);
 }
 
 }  // namespace
