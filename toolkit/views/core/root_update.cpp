@@ -109,6 +109,10 @@ void GBaseView::FlushDirtyRects() {
 
     std::vector<std::pair<GRP<GImage>, Rect>> drawn;
     for (const Rect& r : dirty) {
+        if (DrawWholeScreen(r)) {
+            lastUpdateRects_.push_back(r);
+            continue;
+        }
         const long width = static_cast<long>(r.Width()), height = static_cast<long>(r.Height());
         GRP<GImage> image = width > 0 && height > 0 ? TakeUpdateImage(width, height) : GRP<GImage>();
         if (!image) {
@@ -152,6 +156,23 @@ bool GBaseView::EnsureScreenImage() {
     DrawTree(&port);
     // Everything is drawn: what was pending is drawn with it.
     ClearAllDirty();
+    return true;
+}
+
+// An update that covers the whole screen image would copy every pixel of
+// its update image into it: drawing there straight away spares the copy and
+// the second image, and gives the same pixels, since the image edges cut
+// what the views draw exactly as an update image's would.
+bool GBaseView::DrawWholeScreen(const Rect& area) {
+    if (!screenImage_) return false;
+    const Rect screen(hostFrame_.left, hostFrame_.top, hostFrame_.left + static_cast<float>(screenImage_->GetWidth()),
+                      hostFrame_.top + static_cast<float>(screenImage_->GetHeight()));
+    if (area.left > screen.left || area.top > screen.top || area.right < screen.right || area.bottom < screen.bottom)
+        return false;
+    screenImage_->Fill(GRGB(0, 0, 0, 0));
+    GViewImagePort port(screenImage_, {hostFrame_.left, hostFrame_.top});
+    RenderViews(&port, &area, this, true);
+    ShowScreenArea(area);
     return true;
 }
 

@@ -203,6 +203,9 @@ private:
     GRP<GImage> TakeUpdateImage(long width, long height);
     bool EnsureScreenImage();
     void PutIntoScreen(const GRP<GImage>& image, const Rect& area);
+    // Renders an update that covers the whole screen image straight into it;
+    // false for any smaller area.
+    bool DrawWholeScreen(const Rect& area);
 
     GModifier modifiers_;
     Rect hostFrame_;
