@@ -227,7 +227,8 @@ bool GBaseView::RedrawAll() {
 
 void GBaseView::Render(GPort& port, const GGeoRect<float>&) {
     if (!EnsureScreenImage()) return;
-    port.DrawImage(screenImage_.Get(), 0, 0, 0, 0, screenImage_->GetWidth(), screenImage_->GetHeight());
+    GImage* shown = scale_ > 0 && scale_ != 1.0f ? ScaledScreen() : screenImage_.Get();
+    if (shown) port.DrawImage(shown, 0, 0, 0, 0, shown->GetWidth(), shown->GetHeight());
 }
 
 long GBaseView::RenderViews(GPort* port, const Rect* area, GView* view, bool flag) {
