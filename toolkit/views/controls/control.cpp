@@ -221,6 +221,12 @@ void GControl::InvalidateValue(long id) {
     if (IsValueVisible(id)) Invalidate();
 }
 
+void GControl::RedrawNow() {
+    if (!IsShown()) return;
+    Invalidate();
+    if (GBaseView* root = GetRoot()) root->FlushDirtyRects();
+}
+
 // ---- Setting values ----
 
 bool GControl::SetValue(long newValue, bool invalidate, bool notify, bool force, long id, long editMode) {
@@ -246,9 +252,9 @@ bool GControl::SetValueFloat(float newValue, bool redraw, bool notify, bool forc
     ValueChanged(redraw, notify, force, id);
     SetRootFlag(true);
     if (redraw) {
-        // During a press the change shows at once; the update pass follows.
-        if (GPort* port = GetTrackingPort()) DrawTree(port);
         InvalidateValue(id);
+        // During a press the change shows at once.
+        if (trackingPort_) RedrawNow();
     }
     if (notify) BroadcastValue(force, id);
     return true;

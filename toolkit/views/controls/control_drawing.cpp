@@ -21,11 +21,6 @@ GPort* GControl::GetTrackingPort() {
     return trackingPort_ && SetupPort(trackingPort_.Get()) ? trackingPort_.Get() : nullptr;
 }
 
-void GControl::RedrawNow() {
-    if (GPort* port = GetTrackingPort()) Draw(port);
-    Refresh();
-}
-
 GRP<GImage> GControl::CreateBackgroundImage() const {
     if (!background_) return GRP<GImage>();
     GRP<GImage> copy = GImage::CreateBlank(background_->GetWidth(), background_->GetHeight(), kPixelFormatARGB);

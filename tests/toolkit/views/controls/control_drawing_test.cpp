@@ -105,22 +105,24 @@ TEST(ControlDrawing, AControlGoneOrUnhostedMidPressLetsGoOfThePort) {
     EXPECT_FALSE(f.control->GetBackgroundImage());
 }
 
-TEST(ControlDrawing, RedrawNowShowsTheChangeAtOnceAndAsksForTheUpdate) {
+// During a press a float change shows at once, drawn over what lies
+// under the control; outside a press it waits for the update pass.
+TEST(ControlDrawing, AFloatChangeDuringAPressShowsAtOnce) {
     SwitchFixture f;
     const GImage& screen = *f.root.GetScreenImage();
     EXPECT_EQ(At(screen, 20, 20), kGreen);
     f.root.OnHostMouseDown(GMouseDownEvent(Mouse(20, 20)));
-    f.control->SetValue(80, false, false, false, 0, GControl::kMouseEdit);
-    f.control->RedrawNow();
+    f.control->underAtDraw.clear();
+    EXPECT_TRUE(f.control->SetValueFloat(80.0f, true, false, false, 0));
     EXPECT_EQ(At(screen, 20, 20), kRed) << "drawn before any update pass";
     EXPECT_EQ(At(screen, 9, 9), kGrey) << "only the control's area";
-    EXPECT_TRUE(f.root.IsUpdatePending()) << "the usual redraw follows";
+    ASSERT_FALSE(f.control->underAtDraw.empty());
+    EXPECT_EQ(f.control->underAtDraw.back(), kGrey) << "over what lies under it";
     f.root.OnHostMouseUp(GMouseUpEvent(Mouse(20, 20)));
 
-    // Outside a press there is no port: the change waits for the update.
-    f.control->SetValue(10, false, false, false, 0, GControl::kMouseEdit);
-    f.control->RedrawNow();
+    EXPECT_TRUE(f.control->SetValueFloat(10.0f, true, false, false, 0));
     EXPECT_EQ(At(screen, 20, 20), kRed);
+    EXPECT_TRUE(f.root.IsUpdatePending());
     f.root.RunUpdate();
     EXPECT_EQ(At(screen, 20, 20), kGreen);
 }
