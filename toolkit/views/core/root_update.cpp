@@ -228,7 +228,14 @@ bool GBaseView::RedrawAll() {
 void GBaseView::Render(GPort& port, const GGeoRect<float>&) {
     if (!EnsureScreenImage()) return;
     GImage* shown = scale_ > 0 && scale_ != 1.0f ? ScaledScreen() : screenImage_.Get();
-    if (shown) port.DrawImage(shown, 0, 0, 0, 0, shown->GetWidth(), shown->GetHeight());
+    if (!shown) return;
+    // The port's image gets the picture as it is: blended over what it held,
+    // half-transparent pixels would darken with every pass and pixels that
+    // became transparent would keep the old picture.
+    const GMode blend = shown->GetFillMode();
+    shown->SetFillMode(GMode(kModeSrc, 255));
+    port.DrawImage(shown, 0, 0, 0, 0, shown->GetWidth(), shown->GetHeight());
+    shown->SetFillMode(blend);
 }
 
 long GBaseView::RenderViews(GPort* port, const Rect* area, GView* view, bool flag) {

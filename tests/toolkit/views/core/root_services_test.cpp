@@ -200,4 +200,34 @@ TEST(RootScale, AtScaleTwoTheHostIsShownThePictureEnlarged) {
     EXPECT_EQ(e.root.GetCaptureView(), e.view);
 }
 
+// The host keeps its own image of the editor and has the root render into
+// it again and again: the root's picture must replace what is there, or
+// half-transparent pixels darken with every pass and pixels that became
+// transparent keep the old picture.
+TEST(RootScale, RenderingReplacesThePictureAtEveryScale) {
+    for (float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        CRecordingHost host;
+        CRecordingRoot root(20, 10);
+        auto* glass = new CLoggingView(&root, 1, {0, 0, 10, 10}, nullptr, "glass", GRGB(128, 0, 0, 255));
+        root.AttachToHost(&host);
+        root.Open(true, true, true);
+        root.SetRootScale(scale, false);
+        root.RedrawAll();
+        const long width = static_cast<long>(20 * scale), height = static_cast<long>(10 * scale);
+        GRP<GImage> shown = GImage::CreateBlank(width, height, kPixelFormatARGB);
+        ASSERT_TRUE(shown);
+        shown->Fill(GRGB(255, 255, 255, 255));  // an old, opaque picture
+        GImagePort port(shown);
+        for (int pass = 0; pass < 3; ++pass) root.Render(port, {0, 0, float(width), float(height)});
+        const GImage& screen = *root.GetScreenImage();
+        EXPECT_EQ(At(*shown, 0, 0), At(screen, 0, 0)) << "half-transparent stays as it is";
+        EXPECT_EQ(At(*shown, width - 1, 0), GRGB(0, 0, 0, 0)) << "nothing drew there";
+        glass->Hide(true);
+        root.RunUpdate();
+        root.Render(port, {0, 0, float(width), float(height)});
+        EXPECT_EQ(At(*shown, 0, 0), GRGB(0, 0, 0, 0)) << "the hidden view leaves nothing behind";
+    }
+}
+
 }  // namespace
