@@ -39,8 +39,9 @@ bool GControl::RenderToImage() {
     background_->Fill(GRGB(255, 255, 255, 255));
     GBaseView* root = GetRoot();
     if (!root) return true;
+    // Only the views that meet the control's frame can reach its picture.
     GViewImagePort port(background_, {frame.left, frame.top});
-    root->RenderViews(&port, nullptr, this, false);
+    root->RenderViews(&port, &frame, this, false);
     return true;
 }
 
