@@ -1,7 +1,8 @@
 // The update pass: what the views invalidated since the last pass is drawn
 // again into pooled update images, one for each dirty area, or one for
 // their union when few other views meet it, and the images go into the
-// screen image that the host shows.
+// screen image that the host shows. An area that covers the whole screen
+// image is drawn straight into it.
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,9 @@
 //
 // The host only draws while it paints, so the root keeps the picture of the
 // editor in a screen image: the update pass renders each dirty area into a
-// pooled update image, puts those into the screen image and asks the host
-// to show it; the host's paint puts the screen image on screen.
+// pooled update image (an area that covers the whole screen image straight
+// into it), puts those into the screen image and asks the host to show it;
+// the host's paint puts the screen image on screen.
 
 #include <cstdint>
 #include <string>
