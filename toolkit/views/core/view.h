@@ -372,9 +372,9 @@ public:
     // lookups of the root and of the editor shell ask it.
     virtual GControl* AsControl() { return nullptr; }
     // Whether a context click on this view (or on a view inside it that has
-    // none of its own) opens a menu of this view: views that carry a
-    // context menu answer true.
-    virtual bool HasContextMenu() { return false; }
+    // none of its own) opens a menu of this view: whether a context menu is
+    // attached to it.
+    virtual bool HasContextMenu() { return HasQueryingAttachment(); }
 
 protected:
     virtual void HandleStyleChanged(long, long) {}

@@ -85,12 +85,20 @@ TEST_F(RootHostViewTest, PressDragReleaseAndUpdatesThroughARealHost) {
     EXPECT_EQ(view->client(), nullptr);
 }
 
-// A panel that carries a context menu.
-class CMenuPanel : public CLoggingView {
+// What a context menu is to the view it is attached to: an attachment that
+// answers the query.
+class CMenuAttachment : public GAttachment {
 public:
-    using CLoggingView::CLoggingView;
-    bool HasContextMenu() override { return true; }
+    bool Query() override { return true; }
 };
+
+// A view with a context menu attached.
+CLoggingView* MenuPanel(GView* parent, long id, const GGeoRect<float>& rect, std::vector<std::string>* log,
+                        const GRGB& colour = GRGB(255, 255, 0, 0)) {
+    auto* panel = new CLoggingView(parent, id, rect, log, "panel", colour);
+    panel->Attach(new CMenuAttachment, nullptr, true);
+    return panel;
+}
 
 TEST_F(RootHostViewTest, AtScaleTwoTheEditorIsShownTwiceAsLargeAndRightClicksFindTheMenu) {
     std::vector<std::string> log;
@@ -98,7 +106,7 @@ TEST_F(RootHostViewTest, AtScaleTwoTheEditorIsShownTwiceAsLargeAndRightClicksFin
     info.Set(0, 0, 0, 100, 60, true, true, true, true, false, false);
     GBaseView root(info);
     new CLoggingView(&root, 9, {0, 0, 100, 60}, nullptr, "bg", kBlue);
-    auto* panel = new CMenuPanel(&root, 2, {50, 0, 100, 60}, &log, "panel", kGreen);
+    auto* panel = MenuPanel(&root, 2, {50, 0, 100, 60}, &log, kGreen);
     new CLoggingView(panel, 3, {10, 10, 30, 30}, &log, "knob", kRed);
     root.Open(true, true, true);
     root.SetRootScale(2.0f, false);

@@ -112,12 +112,20 @@ TEST(RootHostWindow, ResizingKeepsTheWindowsTopAndRightEdges) {
     }
 }
 
-// A panel that carries a context menu.
-class CMenuPanel : public CLoggingView {
+// What a context menu is to the view it is attached to: an attachment that
+// answers the query.
+class CMenuAttachment : public GAttachment {
 public:
-    using CLoggingView::CLoggingView;
-    bool HasContextMenu() override { return true; }
+    bool Query() override { return true; }
 };
+
+// A view with a context menu attached.
+CLoggingView* MenuPanel(GView* parent, long id, const GGeoRect<float>& rect, std::vector<std::string>* log,
+                        const GRGB& colour = GRGB(255, 255, 0, 0)) {
+    auto* panel = new CLoggingView(parent, id, rect, log, "panel", colour);
+    panel->Attach(new CMenuAttachment, nullptr, true);
+    return panel;
+}
 
 // A 200 x 100 root: a panel with a menu at (100, 0, 200, 100) holding a knob
 // at (120, 20, 160, 60); a lone button at (10, 10, 50, 50) outside it.
@@ -126,7 +134,7 @@ struct MenuEditor {
     CRecordingHost host;
     CRecordingRoot root{200, 100};
     CLoggingView* button = new CLoggingView(&root, 1, {10, 10, 50, 50}, &log, "button");
-    CMenuPanel* panel = new CMenuPanel(&root, 2, {100, 0, 200, 100}, &log, "panel");
+    CLoggingView* panel = MenuPanel(&root, 2, {100, 0, 200, 100}, &log);
     CLoggingView* knob = new CLoggingView(panel, 3, {20, 20, 60, 60}, &log, "knob");
     MenuEditor() {
         root.AttachToHost(&host);
