@@ -19,7 +19,7 @@ bool DrawsSomething(const GILine& line, const GIFill& fill) {
 
 void GEditMatrix::Draw(GPort* port) {
     GPortSaver saver(port);
-    GRP<GImage> canvas = GCopyBackground(port, GetBounds());
+    GRP<GImage> canvas = CreateBackgroundImage();
     if (!canvas) return;
     GRP<GPort> canvasPort = GPort::CreateForImage(canvas);
     if (!canvasPort) return;

@@ -22,7 +22,7 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 
 void GMirrorKnob::Draw(GPort* port) {
     GPortSaver saver(port);
-    GRP<GImage> canvas = GCopyBackground(port, GetBounds());
+    GRP<GImage> canvas = CreateBackgroundImage();
     if (!canvas) return;
     GRP<GPort> canvasPort = GPort::CreateForImage(canvas);
     if (!canvasPort) return;

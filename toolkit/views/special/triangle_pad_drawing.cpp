@@ -36,7 +36,7 @@ void DrawBoxedText(GPort& port, const TextPlace& place, const std::string& text)
 }  // namespace
 
 void GTrianglePad::Draw(GPort* port) {
-    GRP<GImage> canvas = GCopyBackground(port, GetBounds());
+    GRP<GImage> canvas = CreateBackgroundImage();
     if (!canvas) return;
     DrawImage(canvas, {0, 0}, 0);
     GDrawCanvas(port, canvas);

@@ -49,7 +49,7 @@ void Arrowhead(GPort& port, float firstColumn, float step) {
 
 void GKV7VEnvelope::Draw(GPort* port) {
     GPortSaver saver(port);
-    GRP<GImage> canvas = GCopyBackground(port, GetBounds());
+    GRP<GImage> canvas = CreateBackgroundImage();
     if (!canvas || !GetImage(kPointImage)) return;
     GRP<GPort> canvasPort = GPort::CreateForImage(canvas);
     if (!canvasPort) return;
