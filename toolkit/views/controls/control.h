@@ -195,9 +195,6 @@ protected:
     void HandleHostAttachChanged(bool attached) override;
 
     void SetBaseMouseScale(float scale) { baseMouseScale_ = scale; }
-    // A hit test that grabs a part off its centre keeps the distance here,
-    // so that the part does not jump to the pointer at the first drag.
-    void SetDragOffset(const Point& offset) { dragOffset_ = offset; }
     void SetStateBit(uint32_t bit, bool on) { state_ = on ? (state_ | bit) : (state_ & ~bit); }
 
 private:
