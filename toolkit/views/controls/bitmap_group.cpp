@@ -42,7 +42,10 @@ bool GBitmapGroup::ApplyToSlaves() {
     return changed;
 }
 
-void GBitmapGroup::UpdateValuePos(bool, bool, bool, long) { ApplyToSlaves(); }
+// Only value 0 is the bit set; the others are the binding's.
+void GBitmapGroup::UpdateValuePos(bool, bool, bool, long id) {
+    if (id == 0) ApplyToSlaves();
+}
 
 // The listening flag is off while the notice goes out, so that a group
 // that listens to itself does not hear its own forward.
