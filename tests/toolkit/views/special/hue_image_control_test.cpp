@@ -27,7 +27,8 @@ GRP<GImage> TwoRowPicture(const std::string& name) {
     strip->Fill(kImageKeyColour);
     for (long row = 0; row < 2; ++row)
         for (long y = 0; y < kH; ++y)
-            for (long x = 0; x < kW; ++x) strip->SetPixel(1 + x, row * (kH + 1) + 1 + y, RowColour(row), GMode(kModeSrc, 255));
+            for (long x = 0; x < kW; ++x)
+                strip->SetPixel(1 + x, row * (kH + 1) + 1 + y, RowColour(row), GMode(kModeSrc, 255));
     strip->SetTileGrid(1, 2, kW, kH);
     strip->SetName(name);
     return strip;

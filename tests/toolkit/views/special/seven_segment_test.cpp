@@ -218,8 +218,9 @@ TEST(SevenSegment, APressFindsTheDigitUnderIt) {
 // from the press value to the farther end of the range.
 long DraggedValue(long start, long min, long max, double rise, double sensitivity) {
     const double t = rise * sensitivity / 64.0;
-    if (std::fabs(max - start) < std::fabs(min - start)) return static_cast<long>(std::floor(start - (min - start) * t + 0.5));
-    return static_cast<long>(std::floor(start + (max - start) * t + 0.5));
+    const double moved = std::fabs(max - start) < std::fabs(min - start) ? start - (min - start) * t
+                                                                          : start + (max - start) * t;
+    return static_cast<long>(std::floor(moved + 0.5));
 }
 
 TEST(SevenSegment, DraggingADigitMovesTheValueByItsSensitivity) {
