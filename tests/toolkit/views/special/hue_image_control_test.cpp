@@ -55,7 +55,9 @@ struct HueFixture {
 
 // Between red (hue 0) and green (120) the halfway mix is (128, 128, 0):
 // yellow, hue 60 by definition; between red and blue (240) it is
-// (128, 0, 128), magenta, 300.
+// (128, 0, 128), magenta, 300. Halfway between (10, 29, 0) and (20, 0, 0)
+// each byte is rounded half up: (15, 15, 0), whose equal red and green make
+// hue 60 (truncated, (15, 14, 0) would be 56).
 TEST(HueImageControl, TheShownCopyTakesTheHueOfTheMixedColour) {
     struct Case {
         GRGB a, b;
@@ -65,6 +67,7 @@ TEST(HueImageControl, TheShownCopyTakesTheHueOfTheMixedColour) {
     const Case cases[] = {
         {kRed, kGreen, 0, "0"},    {kRed, kGreen, 50, "60"},  {kRed, kGreen, 100, "120"},
         {kRed, kBlue, 50, "300"},  {kGreen, kBlue, 100, "240"}, {kGreen, kBlue, 50, "180"},
+        {GRGB(255, 10, 29, 0), GRGB(255, 20, 0, 0), 50, "60"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " -> " << c.hue);
