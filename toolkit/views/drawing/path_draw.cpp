@@ -45,6 +45,22 @@ private:
     }
 };
 
+// The rasteriser takes a fill whose drawable names a font of a small size
+// for a glyph of small text and lightens its coverage, so that no pixel
+// ends fully covered. Every path inherits the default text style, font
+// included, yet a path is no glyph: its font is put aside while it fills.
+class NotAGlyph {
+public:
+    explicit NotAGlyph(GPath& path) : path_(path), font_(path.GetTextFont()) { path_.GIText::SetFont(0); }
+    ~NotAGlyph() { path_.GIText::SetFont(font_); }
+    NotAGlyph(const NotAGlyph&) = delete;
+    NotAGlyph& operator=(const NotAGlyph&) = delete;
+
+private:
+    GPath& path_;
+    long font_;
+};
+
 // The rasteriser that AccumulateFill gathers edges in until
 // PaintAccumulatedFill paints them.
 std::unique_ptr<GRasterizer>& AccumulatedFill() {
@@ -94,7 +110,10 @@ bool GPath::HasOnlyKnownElements() const {
 
 bool GPath::DrawContents(GPort*) {
     if (paintingAccumulated_) {
-        if (AccumulatedFill()) AccumulatedFill()->RenderFill(this);
+        if (AccumulatedFill()) {
+            const NotAGlyph plainCoverage(*this);
+            AccumulatedFill()->RenderFill(this);
+        }
         return true;
     }
     GRasterizer rasterizer;
@@ -116,7 +135,10 @@ void GPath::FillAndStroke(GRasterizer& rasterizer) {
         if (!rasterizer.Begin(this)) return;
         FillEdges fill(*this);
         fillSegments = DrawElementsTo(&fill, true);
-        if (fillSegments > 0) rasterizer.RenderFill(this);
+        if (fillSegments > 0) {
+            const NotAGlyph plainCoverage(*this);
+            rasterizer.RenderFill(this);
+        }
     }
     if (!stroked || !rasterizer.Begin(this)) return;
     GPathCallbackIterator outline(this, kOutlineTag, AddEdgeToRasterizer);

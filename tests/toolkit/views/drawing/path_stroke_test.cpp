@@ -316,6 +316,31 @@ TEST(PathDrawing, AnOpenSubpathFillsAsIfClosed) {
     EXPECT_NEAR(right, 50.0, 1.0);
 }
 
+// A path takes the default text style, font and all, but its fill is no
+// glyph of small text: inside, it covers its pixels completely.
+TEST(PathDrawing, AFilledPathIsNoGlyphWhateverItsTextStyle) {
+    GPath square;
+    square.SetRoundRect({4, 4, 20, 20}, 0, 0);
+    square.GILine::SetWidth(0);
+    square.GIFill::SetColor(kFillColour);
+    square.GIText::SetFont(3);
+    square.GIText::SetSize(11);
+    Canvas canvas;
+    ASSERT_TRUE(square.Draw(canvas.port));
+    EXPECT_EQ(canvas.At(12, 12), kFillColour);
+    EXPECT_EQ(canvas.Covered(), RectPixels(4, 4, 19, 19));
+    EXPECT_EQ(square.GetTextFont(), 3);
+
+    GPath first, second;
+    first.SetRoundRect({30, 4, 40, 14}, 0, 0);
+    second.GIText::SetFont(3);
+    second.GIText::SetSize(11);
+    second.GIFill::SetColor(kFillColour);
+    first.AccumulateFill(canvas.port.Get());
+    second.PaintAccumulatedFill(canvas.port.Get());
+    EXPECT_EQ(canvas.At(35, 9), kFillColour);
+}
+
 // Two overlapping squares gathered and painted as one area: every pixel of
 // the union painted once.
 TEST(PathDrawing, AccumulatedFillsPaintTheirUnionOnce) {
