@@ -32,6 +32,14 @@ bool GPathStroker::Start(const GPath& path) {
     outline_.clear();
     sideA_.clear();
     sideB_.clear();
+    // A straight element gives each side at most three points (its two
+    // ends and a mitre) and takes three words, so for paths of lines the
+    // sides never grow while the outline is made; flattened curves may
+    // still grow them, by doubling.
+    const size_t words = static_cast<size_t>(path.GetWordCount());
+    sideA_.reserve(words + 2);
+    sideB_.reserve(words + 2);
+    outline_.reserve(2 * words + 4);
     halfWidth_ = GetLineWidth() / 2;
     path.DrawElementsTo(this, true);
     return completed_;

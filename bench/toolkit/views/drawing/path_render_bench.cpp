@@ -8,9 +8,12 @@
 // - a spectrum scale of 30 lines and 20 labels with its backgrounds and
 //   frames into 400 x 200.
 // Items are drawings; "items_per_second" is drawings per second. Both sides
-// draw over what the last pass left, so neither pays for clearing.
+// draw over what the last pass left, so neither pays for clearing. The
+// toolkit's drawings also count their heap allocations ("allocs"), which
+// must not grow with the number of segments.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+
 
 #include <bit>
 #include <cmath>
@@ -26,10 +29,19 @@
 #include "toolkit/images/image.h"
 #include "toolkit/views/drawing/grid.h"
 #include "toolkit/views/drawing/path.h"
+#include "toolkit/views/drawing/path_stroker.h"
+
+// Every allocation of the process, counted by allocation_count.cpp.
+size_t BenchAllocationCount();
 
 namespace {
 
 using Point = GGeoPoint<float>;
+
+// Allocations per drawing since the count was taken.
+void ReportAllocations(benchmark::State& state, size_t before) {
+    state.counters["allocs"] = static_cast<double>(BenchAllocationCount() - before) / static_cast<double>(state.iterations());
+}
 
 constexpr GRGB kFill(255, 40, 120, 210);
 constexpr GRGB kLine(255, 230, 230, 240);
@@ -109,8 +121,10 @@ void BM_RingFillAndStroke(benchmark::State& state) {
     ring.GILine::SetColor(kLine);
     ring.GILine::SetWidth(1);
     ring.GILine::SetStyle(kMiterJoins);
+    const size_t before = BenchAllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(ring.Draw(canvas.port));
     state.SetItemsProcessed(state.iterations());
+    ReportAllocations(state, before);
 }
 
 void BM_CairoRingFillAndStroke(benchmark::State& state) {
@@ -128,6 +142,40 @@ void BM_CairoRingFillAndStroke(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Where the ring's time goes: the fill alone, the stroke alone, and the
+// stroke outline made without drawing it.
+void BM_RingFillOnly(benchmark::State& state) {
+    ToolkitCanvas canvas(64, 64);
+    GPath ring = Ring();
+    ring.GIFill::SetColor(kFill);
+    ring.GILine::SetWidth(0);
+    for (auto _ : state) benchmark::DoNotOptimize(ring.Draw(canvas.port));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RingStrokeOnly(benchmark::State& state) {
+    ToolkitCanvas canvas(64, 64);
+    GPath ring = Ring();
+    ring.SetNoFill();
+    ring.GILine::SetColor(kLine);
+    ring.GILine::SetWidth(1);
+    ring.GILine::SetStyle(kMiterJoins);
+    for (auto _ : state) benchmark::DoNotOptimize(ring.Draw(canvas.port));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RingOutlineOnly(benchmark::State& state) {
+    const GPath ring = Ring();
+    GILine line;
+    line.SetWidth(1);
+    line.SetStyle(kMiterJoins);
+    for (auto _ : state) {
+        GPathStroker stroker(line);
+        benchmark::DoNotOptimize(stroker.Start(ring));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // ---- The envelope ----
 
 void BM_EnvelopeStroke(benchmark::State& state) {
@@ -137,8 +185,10 @@ void BM_EnvelopeStroke(benchmark::State& state) {
     envelope.GILine::SetColor(kLine);
     envelope.GILine::SetWidth(2);
     envelope.GILine::SetStyle(kMiterJoins);
+    const size_t before = BenchAllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(envelope.Draw(canvas.port));
     state.SetItemsProcessed(state.iterations());
+    ReportAllocations(state, before);
 }
 
 void BM_CairoEnvelopeStroke(benchmark::State& state) {
@@ -255,6 +305,9 @@ void BM_CairoGridDraw(benchmark::State& state) {
 
 BENCHMARK(BM_RingFillAndStroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CairoRingFillAndStroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RingFillOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RingStrokeOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RingOutlineOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnvelopeStroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CairoEnvelopeStroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridDraw)->Unit(benchmark::kMicrosecond);
