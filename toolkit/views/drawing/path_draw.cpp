@@ -61,6 +61,22 @@ private:
     long font_;
 };
 
+// Names the draw call's rasteriser as the path's current one for as long as
+// the call runs, and no longer, even when the drawing throws.
+class CurrentRasterizer {
+public:
+    CurrentRasterizer(GPath& path, GRasterizer* rasterizer) : path_(path), own_(path.GetRasterizer()) {
+        path_.SetRasterizer(rasterizer);
+    }
+    ~CurrentRasterizer() { path_.SetRasterizer(own_); }
+    CurrentRasterizer(const CurrentRasterizer&) = delete;
+    CurrentRasterizer& operator=(const CurrentRasterizer&) = delete;
+
+private:
+    GPath& path_;
+    GRasterizer* own_;
+};
+
 // The rasteriser that AccumulateFill gathers edges in until
 // PaintAccumulatedFill paints them.
 std::unique_ptr<GRasterizer>& AccumulatedFill() {
@@ -117,9 +133,8 @@ bool GPath::DrawContents(GPort*) {
         return true;
     }
     GRasterizer rasterizer;
-    SetRasterizer(&rasterizer);
+    const CurrentRasterizer current(*this, &rasterizer);
     FillAndStroke(rasterizer);
-    SetRasterizer(nullptr);
     return true;
 }
 
@@ -155,11 +170,9 @@ void GPath::AccumulateFill(GPort*) {
             return;
         }
     }
-    GRasterizer* const own = GetRasterizer();
-    SetRasterizer(shared.get());
+    const CurrentRasterizer current(*this, shared.get());
     FillEdges fill(*this);
     DrawElementsTo(&fill, true);
-    SetRasterizer(own);
 }
 
 void GPath::PaintAccumulatedFill(GPort* port) {
