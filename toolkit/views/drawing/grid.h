@@ -101,6 +101,11 @@ public:
     void SetPlotRect(const GGeoRect<float>& rect) { plotRect_ = rect; }
     const GGeoRect<float>& GetPlotRect() const { return plotRect_; }
     GGeoPoint<float> GetPlotOrigin() const { return {plotRect_.left, plotRect_.top}; }
+    // The slot setter stands beside the drawable's own colour setters of its
+    // line, fill and text parts, which callers reach by the part's name.
+    using GILine::SetColor;
+    using GIFill::SetColor;
+    using GIText::SetColor;
     void SetColor(size_t index, const GRGB& colour);
     // The colour of the toolkit's named-colour table.
     void SetColorNamed(size_t index, int32_t namedColour);
