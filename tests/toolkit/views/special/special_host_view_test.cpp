@@ -1,7 +1,8 @@
-// The envelope editor, the triangle pad, the track pair and the mirror knob
-// in a real host view on an off-screen window, dragged with Qt's test
-// events as a user drags them: a segment box pulled up, the pad's point
-// pulled out of its triangle, the knob's lower image pulled up.
+// The envelope editor, the triangle pad, the track pair, the mirror knob
+// and the disc in a real host view on an off-screen window, dragged with
+// Qt's test events as a user drags them: a segment box pulled up, the pad's
+// point pulled out of its triangle, the knob's lower image pulled up; the
+// disc turned on the host's own pulse.
 // Each is checked by value, by the messages the editor hears and by the
 // pixels on the screen; a screenshot of each drag is kept.
 
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "platform/appkit/toolkit_host_view.h"
+#include "platform/appkit/toolkit_pulse.h"
 #include "platform/appkit/view_impl.h"
 #include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
@@ -20,6 +22,8 @@
 #include "toolkit/fonts/builtin_fonts.h"
 #include "toolkit/fonts/font.h"
 #include "toolkit/fonts/font_cache.h"
+#include "toolkit/host/host_pulse.h"
+#include "toolkit/views/special/disc_view.h"
 #include "toolkit/views/special/mirror_knob.h"
 #include "toolkit/views/special/track_pair_control.h"
 #include "toolkit/views/special/triangle_pad.h"
@@ -41,6 +45,16 @@ constexpr GRGB kPad(255, 70, 20, 90);
 constexpr GRGB kInk(255, 230, 230, 230);
 constexpr GRGB kKnobUpper(255, 90, 90, 110), kKnobUpperPressed(255, 130, 130, 160);
 constexpr GRGB kKnobLower(255, 110, 90, 90), kKnobLowerPressed(255, 160, 130, 130);
+constexpr GRGB kDiscFace(255, 70, 70, 130), kDiscMark(255, 250, 220, 0);
+constexpr GRGB kFrontPair(255, 40, 190, 60), kBackPair(255, 230, 140, 30), kDiscChild(255, 230, 40, 40);
+
+// A 60 x 60 disc face with a mark in its top-left corner.
+GRP<GImage> MakeDiscFace() {
+    GRP<GImage> face = MakeFlat(60, 60, kDiscFace);
+    for (long y = 0; y < 12; ++y)
+        for (long x = 0; x < 12; ++x) face->SetPixel(x, y, kDiscMark, GMode(kModeSrc, 255));
+    return face;
+}
 
 QColor Q(const GRGB& c) { return QColor(c.r, c.g, c.b); }
 
@@ -55,13 +69,16 @@ GView::TInfo InfoAt(long id, long left, long top, long width, long height) {
 // mode 1; the triangle pad (view 2, sender 12) at (250, 20), 80 x 80, with
 // its top at local (40, 10) and its base from (10, 70) to (70, 70); below
 // them the track pair (view 3, sender 13) at (10, 140) and the mirror knob
-// (view 4, sender 14) at (170, 160), 60 x 60, its lower image at (177, 187).
+// (view 4, sender 14) at (170, 160), 60 x 60, its lower image at (177, 187);
+// the disc (view 6) at (250, 160), 60 x 60, its front pair green and its
+// back pair orange in the lower half, a red child in its face's mark.
 struct Editor {
     std::unique_ptr<GBaseView> root;
     Envelope* envelope;
     GTrianglePad* pad;
     GTrackPairControl* pair;
     GMirrorKnob* knob;
+    GKV7Disc* disc;
     MessageLog log;
 
     explicit Editor(long font) {
@@ -97,6 +114,17 @@ struct Editor {
         for (long id = 0; id < 4; ++id) knob->SetValueRange(0, 0, 100, id);
         knob->SetValue(25, false, false, false, 0, GControl::kMouseEdit);
         knob->SetValue(30, false, false, false, 1, GControl::kMouseEdit);
+        disc = new GKV7Disc(root.get(), InfoAt(6, 250, 160, 60, 60));
+        disc->SetImage(0, MakeDiscFace(), 0);
+        auto* front1 = new striptest::CStripKnob(disc, 61, {10, 34, 30, 54}, 0, {10, 10}, 7, 225, 315,
+                                                 GSliderRadial::kClockwise, 0, 100,
+                                                 MakeStrip(12, 12, {kFrontPair, kFrontPair}), 12,
+                                                 MakeStrip(6, 6, {kInk}), kFrontPair);
+        auto* back1 = new CFace(disc, {10, 34, 30, 54}, kBackPair);
+        auto* front2 = new CFace(disc, {34, 38, 50, 50}, kFrontPair);
+        auto* back2 = new CFace(disc, {34, 38, 50, 50}, kBackPair);
+        new CFace(disc, {4, 4, 8, 8}, kDiscChild);
+        disc->SetFaceViews(front1, back1, front2, back2);
         envelope->AddListener(&log);
         pad->AddListener(&log);
         knob->AddListener(&log);
@@ -105,10 +133,19 @@ struct Editor {
     ~Editor() { root->AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr)); }
 };
 
+// An open editor, as far as the shared pulse is concerned.
+struct PulsedEditor : appkit::ToolkitPulseTarget {
+    void pulse() override {}
+};
+
 class SpecialHostViewTest : public guitest::GuiTest {
 protected:
     void SetUp() override {
         guitest::GuiTest::SetUp();
+        // The toolkit's timers and idlers (the disc's turn) run on the
+        // pulse of the application's run loop, as in the program.
+        GInstallHostPulse();
+        appkit::ToolkitPulse::shared().add(&pulsed_);
         GFont::ShutdownFonts();
         GRegisterBuiltInFonts();
         ASSERT_TRUE(GRegisterStartupFonts(fonts_));
@@ -123,6 +160,8 @@ protected:
     }
     void TearDown() override {
         editor_.reset();
+        appkit::ToolkitPulse::shared().remove(&pulsed_);
+        GRemoveHostPulse();
         GFont::ShutdownFonts();
     }
 
@@ -142,6 +181,7 @@ protected:
     }
 
     GStartupFonts fonts_;
+    PulsedEditor pulsed_;
     std::unique_ptr<Editor> editor_;
     std::unique_ptr<appkit::Window> window_;
     appkit::ToolkitHostView* view_ = nullptr;
@@ -224,6 +264,24 @@ TEST_F(SpecialHostViewTest, TheMirrorKnobsLowerImagePulledUpTurnsBothPointers) {
         if (e.id == 14) sent.push_back(e.value);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), 100);
+}
+
+TEST_F(SpecialHostViewTest, TheDiscTurnsAQuarterToItsBackPairOnTheHostsPulse) {
+    // At rest the front pair shows in the lower half, the mark at the top left.
+    ASSERT_TRUE(ShowsAt(291, 204, kFrontPair));
+    EXPECT_EQ(PixelAt(252, 170), Q(kDiscMark));
+    editor_->disc->SetSide(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor_->disc->GetAngle() > 30; }, 5000));
+    EXPECT_TRUE(editor_->disc->IsTurning());
+    Screenshot("disc-turning");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor_->disc->IsTurning(); }, 5000));
+    EXPECT_FLOAT_EQ(editor_->disc->GetAngle(), 90);
+    // The back pair shows; the face and its child turned to the top right.
+    ASSERT_TRUE(ShowsAt(291, 204, kBackPair));
+    EXPECT_EQ(PixelAt(307, 170), Q(kDiscMark));
+    EXPECT_EQ(PixelAt(252, 170), Q(kDiscFace));
+    EXPECT_EQ(PixelAt(304, 166), Q(kDiscChild));
+    Screenshot("disc-turned");
 }
 
 }  // namespace
