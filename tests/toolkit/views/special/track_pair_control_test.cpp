@@ -12,6 +12,9 @@
 #include <cmath>
 
 #include "tests/toolkit/views/special/special_fixture.h"
+#include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/views/drawing/path.h"
 
 namespace {
@@ -265,6 +268,36 @@ TEST(TrackPairDrawing, HandlesAreDotsInTheirPairsColourOnBlackBands) {
     const Point beyond = Lerp(GLine(f.control->GetHandle(1), f.control->GetHandle(0)), 1.05f);
     EXPECT_EQ(f.ScreenPixel(static_cast<long>(beyond.x + kLeft), static_cast<long>(beyond.y + kTop)),
               Control::kBandColour);
+}
+
+class TrackPairText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GFont::ShutdownFonts();
+        GRegisterBuiltInFonts();
+        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+    }
+    void TearDown() override { GFont::ShutdownFonts(); }
+    GStartupFonts fonts_;
+};
+
+long CountIn(PairFixture& f, const GGeoRect<float>& box, const GRGB& colour) {
+    long count = 0;
+    for (float y = box.top; y < box.bottom; ++y)
+        for (float x = box.left; x < box.right; ++x)
+            if (f.ScreenPixel(static_cast<long>(x + kLeft), static_cast<long>(y + kTop)) == colour) ++count;
+    return count;
+}
+
+TEST_F(TrackPairText, TheValueBoxesShowPairAInOrangeAndPairBInGreen) {
+    PairFixture f(20, 40, 60, 90);
+    f.control->SetValueTextAndUnit("20", "", 0);
+    f.control->SetValueTextAndUnit("90", "", 3);
+    f.root.RedrawAll();
+    EXPECT_GT(CountIn(f, f.control->GetTextBox(0), Control::kPairAColour), 0);
+    EXPECT_EQ(CountIn(f, f.control->GetTextBox(0), Control::kPairBColour), 0);
+    EXPECT_GT(CountIn(f, f.control->GetTextBox(3), Control::kPairBColour), 0);
+    EXPECT_EQ(CountIn(f, f.control->GetTextBox(1), Control::kPairAColour), 0) << "value 1 has no text";
 }
 
 }  // namespace
