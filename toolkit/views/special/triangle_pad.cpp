@@ -3,6 +3,7 @@
 
 #include "toolkit/views/special/triangle_pad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
