@@ -156,7 +156,9 @@ bool CZEPTAudioFile::OpenForAppending(int64_t headerSize) {
     writeFork_.close();
     return false;
   }
-  if (!converted_) converted_ = std::make_unique<uint8_t[]>(kWriteBufferBytes);
+  // Left uninitialised: every byte is converted into before it is written,
+  // and a short bounce never touches most of the buffer's pages.
+  if (!converted_) converted_ = std::make_unique_for_overwrite<uint8_t[]>(kWriteBufferBytes);
   pendingBytes_ = 0;
   writeFailed_ = false;
   return true;

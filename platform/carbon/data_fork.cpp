@@ -174,4 +174,13 @@ Status DataFork::flush() {
   return Status::ok;
 }
 
+Status flushFolder(const std::filesystem::path& folder) {
+  const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return Status::ok;
+  const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
+  const int error = errno;
+  ::close(descriptor);
+  return synced ? Status::ok : statusFromErrno(error);
+}
+
 }  // namespace platform::carbon

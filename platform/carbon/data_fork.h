@@ -65,4 +65,9 @@ class DataFork {
   std::int64_t position_ = 0;
 };
 
+// Forces a folder's entries to the disk, so that a file made in it stays
+// found. A folder this process may not open, or a file system that keeps
+// no such order, is no failure: the file's own data are flushed apart.
+Status flushFolder(const std::filesystem::path& folder);
+
 }  // namespace platform::carbon
