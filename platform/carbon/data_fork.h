@@ -58,6 +58,9 @@ class DataFork {
 
   // Forces written data to the disk.
   Status flush();
+  // Asks the system to start writing a range to the disk without waiting,
+  // so that a later flush finds little left to do.
+  Status startWriteBack(std::int64_t position, std::int64_t count);
 
  private:
   int descriptor_ = -1;
