@@ -24,6 +24,7 @@
 
 class GBaseView;
 class GControl;
+class GMenu;
 class GPort;
 class GToolTip;
 class GToolTipOwner;
@@ -366,6 +367,9 @@ public:
     // The control this view is (controls answer themselves), else null; the
     // lookups of the root and of the editor shell ask it.
     virtual GControl* AsControl() { return nullptr; }
+    // The menu of a view that shows one (pop-up and context menus), else
+    // null; the editor shell fills bound menus through it.
+    virtual GMenu* AsPopUpMenu() { return nullptr; }
 
 protected:
     virtual void HandleStyleChanged(long, long) {}
