@@ -29,11 +29,19 @@ QString menuText(const std::string& text) {
   return shown;
 }
 
-// The key text goes to the shortcut column; a key text that only repeats
-// the line's text (as the editor shells give) is not shown twice.
+// A key text that only repeats the line's text, or the path that ends in
+// it, as the editor shells give for parameter steps.
+bool repeatsText(const HostMenuItem& item) {
+  const std::string& key = item.keyText;
+  if (key == item.text) return true;
+  return key.size() > item.text.size() && key.compare(key.size() - item.text.size(), std::string::npos, item.text) == 0 &&
+         key[key.size() - item.text.size() - 1] == ':';
+}
+
+// The key text goes to the shortcut column, unless it says nothing new.
 QString lineText(const HostMenuItem& item) {
   QString shown = menuText(item.text);
-  if (!item.keyText.empty() && item.keyText != item.text) shown += QLatin1Char('\t') + menuText(item.keyText);
+  if (!item.keyText.empty() && !repeatsText(item)) shown += QLatin1Char('\t') + menuText(item.keyText);
   return shown;
 }
 

@@ -19,7 +19,12 @@
 #include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/toolkit/views/core/view_spy.h"
+#include "toolkit/drawing/image_port.h"
+#include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/views/controls/context_menu.h"
+#include "toolkit/views/controls/pop_up_menu.h"
 
 namespace {
 
@@ -29,6 +34,29 @@ using Strings = std::vector<std::string>;
 constexpr const char* kProgram = "toolkit_view_menu_gui_tests";
 constexpr GRGB kGrey(255, 90, 90, 90);
 constexpr long kMenuId = 40;
+
+constexpr GRGB kTextColour(255, 250, 250, 250);
+
+// Tile (column, row) of a strip has a flat colour of its own.
+GRGB TileColour(long column, long row) {
+    return GRGB(255, static_cast<uint8_t>(20 + 30 * column), static_cast<uint8_t>(20 + 60 * row), 77);
+}
+
+// A multi-image of flat tiles framed by one-pixel lines of the key colour.
+GRP<GImage> MakeStrip(long columns, long rows, long tw, long th) {
+    GRP<GImage> strip = GImage::CreateBlank(columns * (tw + 1) + 1, rows * (th + 1) + 1, kPixelFormatARGB);
+    strip->Fill(kImageKeyColour);
+    const GMode copy(kModeSrc, 255);
+    for (long row = 0; row < rows; ++row)
+        for (long column = 0; column < columns; ++column)
+            for (long y = 0; y < th; ++y)
+                for (long x = 0; x < tw; ++x)
+                    strip->SetPixel(column * (tw + 1) + 1 + x, row * (th + 1) + 1 + y, TileColour(column, row), copy);
+    strip->SetTileGrid(columns, rows, tw, th);
+    return strip;
+}
+
+QColor ToQColor(const GRGB& colour) { return QColor(colour.r, colour.g, colour.b); }
 
 // Runs `step` from the menu's own loop once a pop-up menu is shown; gives up
 // after about five seconds so that a menu that never opens ends the wait.
@@ -226,6 +254,159 @@ TEST_F(MenuGuiTest, KeysChooseInASubMenuAndEscapeChoosesNothing) {
     ASSERT_TRUE(looked);
     EXPECT_EQ(menu->GetLastCommand(), 6);
     EXPECT_EQ(spy.log.back(), id + ":2:6");
+}
+
+// A pop-up with text at (10, 10) - (120, 34) and one drawn by images
+// alone at (130, 10) - (170, 34), filled as an editor shell fills them.
+class PopUpGuiTest : public guitest::GuiTest {
+protected:
+    static GView::TInfo Info(long id, long left, long top, long width, long height) {
+        GView::TInfo info;
+        info.Set(id, left, top, width, height, true, true, false, false, false, false);
+        return info;
+    }
+    void SetUp() override {
+        guitest::GuiTest::SetUp();
+        GFont::ShutdownFonts();
+        GRegisterBuiltInFonts();
+        ASSERT_TRUE(GRegisterStartupFonts(fonts));
+        GView::TInfo info;
+        info.Set(0, 0, 0, 200, 60, true, true, true, true, false, false);
+        root = std::make_unique<GBaseView>(info);
+        new CLoggingView(root.get(), 1, {0, 0, 200, 60}, nullptr, "bg", kGrey);
+        text = new GPopUpMenu(root.get(), Info(6, 10, 10, 110, 24), 8, {0, 0, 110, 24}, {0, 0}, true, false, false);
+        for (long step = 0; step < 3; ++step) {
+            const std::string name = std::string("Filter:") + (step == 0 ? "Off" : step == 1 ? "Low" : "High");
+            text->AddItem(name.c_str(), name.c_str(), step, GMenu::kItemEnabled);
+        }
+        text->UpdateRangeFromMenu();
+        text->SetValueTextAndUnit("Filter:Off", "", 0);
+        text->SetImage(0, MakeStrip(7, 1, 110, 24), 0);
+        text->SetTextColor(kTextColour, 0, 0);
+        text->SetTextStyle(kAlignCentre, 0, 0);
+        text->AddListener(&spy);
+        image = new GImagePopUpMenu(root.get(), Info(7, 130, 10, 40, 24), 9, {}, {0, 0}, true, false, false);
+        image->AddItem("Off", nullptr, 0, GMenu::kItemEnabled);
+        image->AddItem("Low", nullptr, 1, GMenu::kItemEnabled);
+        image->AddItem("High", nullptr, 2, GMenu::kItemEnabled);
+        image->UpdateRangeFromMenu();
+        image->SetImage(0, MakeStrip(1, 3, 40, 24), 0);
+        image->AddListener(&spy);
+        root->Open(true, true, true);
+        window = std::make_unique<appkit::Window>(appkit::Size{200, 60}, appkit::WindowStyle::titled);
+        // Away from the screen's edges, so that a menu is never pushed back
+        // onto the screen from where it was asked to open.
+        window->setFrameOrigin({200, 200});
+        view = window->contentView().addSubview(
+            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {200, 60}}));
+        root->AttachToHost(view);
+        window->orderFront();
+        widget = appkit::widgetOf(*view);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(150, 20) == ToQColor(TileColour(0, 0)); }, 2000));
+    }
+    void TearDown() override {
+        root->AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
+        window.reset();
+        root.reset();
+        GFont::ShutdownFonts();
+    }
+    QColor PixelAt(int x, int y) const { return widget->grab().toImage().pixelColor(x, y); }
+    // The pixels of the text pop-up's tile with the word written by a port
+    // of the control's text style, against those on the screen.
+    long TextMismatches(const std::string& word) const {
+        GRP<GImage> expected = GImage::CreateBlank(110, 24, kPixelFormatARGB);
+        expected->Fill(TileColour(0, 0));
+        GImagePort port(expected);
+        port.GIText::Assign(text->GetTextInfo(0, 0));
+        port.GIFill::SetColor(kTextColour);
+        port.DrawText({0, 0, 110, 24}, {0, 0}, word);
+        const QImage shown = widget->grab().toImage();
+        long mismatches = 0;
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 110; ++x) {
+                GRGB want;
+                expected->GetPixel(x, y, want);
+                mismatches += shown.pixelColor(10 + x, 10 + y) != ToQColor(want);
+            }
+        }
+        return mismatches;
+    }
+
+    GStartupFonts fonts;
+    std::unique_ptr<GBaseView> root;
+    GPopUpMenu* text = nullptr;
+    GImagePopUpMenu* image = nullptr;
+    MessageSpy spy;
+    std::unique_ptr<appkit::Window> window;
+    appkit::ToolkitHostView* view = nullptr;
+    QWidget* widget = nullptr;
+};
+
+TEST_F(PopUpGuiTest, KeysOnTheRealMenuChooseInASubMenuAndThePopUpShowsTheLastName) {
+    ASSERT_EQ(TextMismatches("Off"), 0) << "the value text Filter:Off is drawn as Off";
+    bool looked = false;
+    whenMenuShown([&](QMenu* shown) {
+        looked = true;
+        // The current value's line is checked in the sub-menu, and the key
+        // texts, which repeat the paths, are not shown again.
+        QAction* filter = actionNamed(shown, "Filter");
+        if (!filter || !filter->menu() || !keyDownTo(shown, "Filter")) {
+            ADD_FAILURE() << "no sub-menu Filter";
+            shown->close();
+            return;
+        }
+        EXPECT_TRUE(actionNamed(filter->menu(), "Off") && actionNamed(filter->menu(), "Off")->isChecked());
+        QTest::keyClick(shown, Qt::Key_Right);
+        const bool opened = QTest::qWaitFor([&] { return QApplication::activePopupWidget() != shown; }, 2000);
+        auto* sub = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!opened || !sub || !keyDownTo(sub, "Low")) {
+            ADD_FAILURE() << "the sub-menu did not open on Low";
+            shown->close();
+            return;
+        }
+        guitest::saveScreenshot(sub, kProgram, "pop-up-sub-menu-on-low");
+        QTest::keyClick(sub, Qt::Key_Return);
+    });
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(60, 20));
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(text->GetValue(0), 1);
+    EXPECT_EQ(text->GetValueText(0), "Filter:Low");
+    EXPECT_EQ(spy.log, (Strings{"-14:6:0", "8:0:1", "8:0:1", "-15:6:0"}));
+    root->RunUpdate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TextMismatches("Low") == 0; }, 2000)) << TextMismatches("Low");
+    guitest::saveScreenshot(appkit::widgetOf(*window), kProgram, "pop-up-after-choosing-low");
+}
+
+TEST_F(PopUpGuiTest, AClickOnTheRealMenuSetsTheValueAndTheImageRowFollows) {
+    image->SetValue(1, true, false, false, 0, GControl::kDiscreteEdit);
+    image->Invalidate();
+    root->RunUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(150, 20) == ToQColor(TileColour(0, 1)); }, 2000));
+    bool looked = false;
+    const QPoint corner = widget->mapToGlobal(QPoint(130, 10));
+    whenMenuShown([&](QMenu* shown) {
+        looked = true;
+        QAction* low = actionNamed(shown, "Low");
+        QAction* high = actionNamed(shown, "High");
+        if (!low || !high) {
+            ADD_FAILURE() << "lines missing";
+            shown->close();
+            return;
+        }
+        EXPECT_TRUE(low->isChecked());
+        // The current value's line opens under the control's corner.
+        EXPECT_TRUE(shown->actionGeometry(low).contains(shown->mapFromGlobal(corner)))
+            << "Low at " << shown->actionGeometry(low).y() << ", corner at " << shown->mapFromGlobal(corner).y();
+        guitest::saveScreenshot(shown, kProgram, "image-pop-up-menu-open");
+        QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(high).center());
+    });
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(150, 20));
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(image->GetValue(0), 2);
+    EXPECT_EQ(spy.log, (Strings{"-14:7:0", "9:0:2", "9:0:2", "-15:7:0"}));
+    root->RunUpdate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PixelAt(150, 20) == ToQColor(TileColour(0, 2)); }, 2000));
+    EXPECT_EQ(PixelAt(125, 20), ToQColor(kGrey)) << "between the controls";
 }
 
 }  // namespace
