@@ -119,15 +119,18 @@ GMenu* GMenu::SubMenuNamed(const std::string& name) {
 }
 
 bool GMenu::AddItem(const char* path, const char* keyText, long command, unsigned long options) {
-    const std::string whole = path ? path : "";
-    const size_t colon = whole.find(':');
-    if (colon != std::string::npos) {
-        GMenu* sub = SubMenuNamed(whole.substr(0, colon));
-        return sub && sub->AddItem(whole.c_str() + colon + 1, keyText, command, options);
+    std::string rest = path ? path : "";
+    GMenu* menu = this;
+    for (int depth = 0; depth < kMaxPathDepth; ++depth) {
+        const size_t colon = rest.find(':');
+        if (colon == std::string::npos) break;
+        menu = menu->SubMenuNamed(rest.substr(0, colon));
+        if (!menu) return false;
+        rest.erase(0, colon + 1);
     }
-    std::unique_ptr<GMenuEntry> line = LineForName(whole, keyText, command);
+    std::unique_ptr<GMenuEntry> line = LineForName(rest, keyText, command);
     ApplyOptions(*line, options);
-    return AppendItem(std::move(line));
+    return menu->AppendItem(std::move(line));
 }
 
 bool GMenu::AddItems(const char* itemString) {

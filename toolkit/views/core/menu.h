@@ -69,6 +69,10 @@ public:
     // menu's title now.
     bool AppendSubMenu(GMenu* menu, bool enabled) { return InsertSubMenu(menu, CountItems(), enabled); }
     bool InsertSubMenu(GMenu* menu, unsigned long index, bool enabled);
+    // Sub-menus a path may open: the texts of paths come from plug-ins, and
+    // deeper paths keep their further colons in the line's text.
+    static constexpr int kMaxPathDepth = 16;
+
     // One line by path: "Name" a text line (empty: " "; "-" a separator
     // carrying the command; "--" the text "-"), "Sub:Name" the line in the
     // sub-menu titled Sub, made when there is none. Options: GItemOption.

@@ -114,6 +114,24 @@ TEST(MenuPaths, NamesBeforeAColonMakeOrReuseSubMenus) {
     EXPECT_EQ(menu.FindItemByText("Low"), nullptr);  // not searched in sub-menus
     EXPECT_EQ(menu.FindItemByText(nullptr), nullptr);
 
+    // Paths from plug-ins may be deep: past the limit the colons stay.
+    std::string deep;
+    for (int i = 0; i < GMenu::kMaxPathDepth + 3; ++i) deep += "s" + std::to_string(i) + ":";
+    deep += "leaf";
+    GMenu nested;
+    ASSERT_TRUE(nested.AddItem(deep.c_str(), nullptr, 9, GMenu::kItemEnabled));
+    const GMenu* level = &nested;
+    for (int i = 0; i < GMenu::kMaxPathDepth; ++i) {
+        ASSERT_EQ(level->CountItems(), 1u);
+        level = GMenu::SubMenuOf(level->GetItem(0));
+        ASSERT_NE(level, nullptr) << i;
+    }
+    const std::string rest = "s" + std::to_string(GMenu::kMaxPathDepth) + ":s" +
+                             std::to_string(GMenu::kMaxPathDepth + 1) + ":s" + std::to_string(GMenu::kMaxPathDepth + 2) +
+                             ":leaf";
+    EXPECT_EQ(Describe(*level), rest + "=9");
+    EXPECT_EQ(nested.FindItemByCommand(9), level->GetItem(0));
+
     // A text line of the same name leads nowhere: a new sub-menu is made.
     GMenu plain;
     plain.AddItem("Mode", nullptr, 1, GMenu::kItemEnabled);
