@@ -98,8 +98,18 @@ bool GMenu::InsertSlot(Slot slot, unsigned long index) {
 
 bool GMenu::AppendSeparator() { return AppendItem(std::make_unique<GMenuSeparator>(-1)); }
 
+bool GMenu::Reaches(const GMenu* target) const {
+    if (this == target) return true;
+    for (const Slot& slot : items_) {
+        const GMenu* sub = SubMenuOf(slot.entry.get());
+        if (sub && sub->Reaches(target)) return true;
+    }
+    return false;
+}
+
 bool GMenu::InsertSubMenu(GMenu* menu, unsigned long index, bool enabled) {
-    if (!menu) return false;
+    // A menu that leads back here would make every walk of the tree endless.
+    if (!menu || menu->Reaches(this)) return false;
     auto entry = std::make_unique<GMenuTextEntry>(menu, true);
     entry->SetEnabled(enabled);
     return InsertItem(std::move(entry), index);

@@ -66,7 +66,7 @@ public:
     bool AppendItem(std::unique_ptr<GMenuEntry> item) { return InsertItem(std::move(item), CountItems()); }
     bool AppendSeparator();
     // A line leading to a menu that the caller keeps; its text is the
-    // menu's title now.
+    // menu's title now. False for a menu that leads back to this one.
     bool AppendSubMenu(GMenu* menu, bool enabled) { return InsertSubMenu(menu, CountItems(), enabled); }
     bool InsertSubMenu(GMenu* menu, unsigned long index, bool enabled);
     // Sub-menus a path may open: the texts of paths come from plug-ins, and
@@ -113,6 +113,8 @@ private:
     };
 
     bool InsertSlot(Slot slot, unsigned long index);
+    // Whether the menu is `target` or leads to it through its sub-menus.
+    bool Reaches(const GMenu* target) const;
     // The sub-menu named by the first part of a path, made when missing.
     GMenu* SubMenuNamed(const std::string& name);
 

@@ -256,6 +256,28 @@ TEST_F(MenuGuiTest, KeysChooseInASubMenuAndEscapeChoosesNothing) {
     EXPECT_EQ(spy.log.back(), id + ":2:6");
 }
 
+TEST_F(MenuGuiTest, TheHostShowsNoEmptyMenuAndTakesAnyLineIndex) {
+    EXPECT_FALSE(view->popUpMenu({}, {300, 300}, 0).has_value());
+    appkit::HostMenuItem only;
+    only.text = "Only";
+    only.command = 17;
+    // No line 5: the menu's corner goes to the point.
+    bool looked = false;
+    whenMenuShown([&](QMenu* shown) {
+        looked = true;
+        QAction* line = actionNamed(shown, "Only");
+        if (!line) {
+            ADD_FAILURE() << "no line";
+            shown->close();
+            return;
+        }
+        QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(line).center());
+    });
+    const std::optional<long> chosen = view->popUpMenu({only}, {300, 300}, 5);
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(chosen, std::optional<long>(17));
+}
+
 // A pop-up with text at (10, 10) - (120, 34) and one drawn by images
 // alone at (130, 10) - (170, 34), filled as an editor shell fills them.
 class PopUpGuiTest : public guitest::GuiTest {

@@ -172,6 +172,10 @@ TEST(MenuPaths, TheMenuOwnsTheSubMenusItMadeButNotOnesItWasGiven) {
         ASSERT_TRUE(menu.AppendSubMenu(&given, false));
         EXPECT_FALSE(menu.GetItem(0)->IsEnabled());
         EXPECT_EQ(GMenu::SubMenuOf(menu.GetItem(0)), &given);
+        // No menu may lead back to itself.
+        EXPECT_FALSE(menu.AppendSubMenu(&menu, true));
+        EXPECT_FALSE(given.AppendSubMenu(&menu, true));
+        EXPECT_EQ(given.CountItems(), 0u);
     }
     EXPECT_EQ(CountedMenu::alive, 1);
 }
