@@ -33,9 +33,11 @@ QString menuText(const std::string& text) {
 // it, as the editor shells give for parameter steps.
 bool repeatsText(const HostMenuItem& item) {
   const std::string& key = item.keyText;
-  if (key == item.text) return true;
-  return key.size() > item.text.size() && key.compare(key.size() - item.text.size(), std::string::npos, item.text) == 0 &&
-         key[key.size() - item.text.size() - 1] == ':';
+  const std::string& text = item.text;
+  if (key == text) return true;
+  if (key.size() <= text.size()) return false;
+  const size_t start = key.size() - text.size();
+  return key.compare(start, std::string::npos, text) == 0 && key[start - 1] == ':';
 }
 
 // The key text goes to the shortcut column, unless it says nothing new.

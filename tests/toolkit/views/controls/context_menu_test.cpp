@@ -167,8 +167,9 @@ TEST(ContextMenuBound, TheChoiceBecomesTheValueInOneEdit) {
     EXPECT_TRUE(f.host.popUps[0].items[0].checked);  // "A" carries command 1
     EXPECT_EQ(f.menu->GetValue(0), 2);
     const std::string id = std::to_string(kMenuId);
-    EXPECT_EQ(f.spy.log, (Strings{id + ":1:-1:" + FloatBits(-1.0f), "-12:" + id + ":0:0", id + ":0:2:" + FloatBits(2.0f),
-                                  id + ":0:2:" + FloatBits(2.0f), "-13:" + id + ":0:0"}));
+    const std::string two = id + ":0:2:" + FloatBits(2.0f);
+    const std::string opening = id + ":1:-1:" + FloatBits(-1.0f);
+    EXPECT_EQ(f.spy.log, (Strings{opening, "-12:" + id + ":0:0", two, two, "-13:" + id + ":0:0"}));
 }
 
 TEST(ContextMenuAreas, AreasAreKeptOnceAndLimitTheClicks) {

@@ -126,9 +126,9 @@ TEST(MenuPaths, NamesBeforeAColonMakeOrReuseSubMenus) {
         level = GMenu::SubMenuOf(level->GetItem(0));
         ASSERT_NE(level, nullptr) << i;
     }
-    const std::string rest = "s" + std::to_string(GMenu::kMaxPathDepth) + ":s" +
-                             std::to_string(GMenu::kMaxPathDepth + 1) + ":s" + std::to_string(GMenu::kMaxPathDepth + 2) +
-                             ":leaf";
+    std::string rest;
+    for (int i = GMenu::kMaxPathDepth; i < GMenu::kMaxPathDepth + 3; ++i) rest += "s" + std::to_string(i) + ":";
+    rest += "leaf";
     EXPECT_EQ(Describe(*level), rest + "=9");
     EXPECT_EQ(nested.FindItemByCommand(9), level->GetItem(0));
 
