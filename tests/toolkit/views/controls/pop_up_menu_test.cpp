@@ -115,6 +115,16 @@ struct PopUpFixture {
     }
 };
 
+TEST(PopUpMenuLookUp, TheRootFindsPopUpsAsMenusAndNotAsControls) {
+    PopUpFixture<> f;
+    EXPECT_TRUE(f.root.HasPopUpMenuWithId(kViewId));
+    EXPECT_FALSE(f.root.HasControlWithId(kViewId));
+    EXPECT_TRUE(f.root.HasPopUpMenuAt({50, 20}, false, false));
+    EXPECT_FALSE(f.root.HasControlAt({50, 20}, false, false));
+    EXPECT_FALSE(f.root.HasPopUpMenuAt({150, 20}, false, false));
+    EXPECT_FALSE(f.root.HasPopUpMenuWithId(99));
+}
+
 TEST(PopUpMenuChoice, TheMenuOpensAtTheCornerAndTheChoiceBecomesTheValue) {
     PopUpFixture<> f;
     EXPECT_EQ(f.popUp->GetMaxValue(0), 2);
