@@ -8,6 +8,7 @@
 
 GContextMenu::GContextMenu(GView* owner, long menuId, bool coverOwner, bool openOnAnyButton, bool passClickOn)
     : GControl(owner, menuId, Rect(), menuId, 0, 0, 0, 0),
+      GAttachment(kAllMessages, true),
       owner_(owner),
       menuId_(menuId),
       passClickOn_(passClickOn),
@@ -15,10 +16,6 @@ GContextMenu::GContextMenu(GView* owner, long menuId, bool coverOwner, bool open
     if (!owner_) return;
     if (coverOwner) hotAreas_.push_back(owner_->GetBounds());
     owner_->Attach(this, nullptr, true);
-}
-
-GContextMenu::~GContextMenu() {
-    if (GAttachmentHost* host = GetHost()) host->Detach(this);
 }
 
 bool GContextMenu::AddHotArea(const Rect& area) {
@@ -53,8 +50,8 @@ bool GContextMenu::IsContextClick(short button, const GEvent& event) const {
     return button == kButtonRight || (button == kButtonLeft && event.IsControlDown());
 }
 
-bool GContextMenu::HandleNotify(long code, void* data) {
-    passThrough_ = true;
+void GContextMenu::HandleMessage(long code, void* data) {
+    SetPassThrough(true);
     if (code == kViewMouseDown && data) {
         const auto& event = *static_cast<const GMouseDownEvent*>(data);
         if (openOnAnyButton_ || IsContextClick(event.GetButton(), event)) HandleMouseDown(event);
@@ -62,7 +59,6 @@ bool GContextMenu::HandleNotify(long code, void* data) {
         const auto& event = *static_cast<const GMouseUpEvent*>(data);
         if (IsContextClick(event.GetButton(), event)) HandleMouseUp(event);
     }
-    return passThrough_;
 }
 
 bool GContextMenu::IsInHotArea(const GMouseEvent& event) const {
@@ -83,12 +79,12 @@ bool GContextMenu::HandleMouseDown(const GMouseDownEvent& event) {
     SendMenuMessage(kOpeningMessage, lastCommand_, static_cast<long>(bits));
     OpenMenu(event.GetPositionF());
     openState_ = 2;
-    passThrough_ = passClickOn_;
+    SetPassThrough(passClickOn_);
     return true;
 }
 
 bool GContextMenu::HandleMouseUp(const GMouseUpEvent&) {
-    passThrough_ = passClickOn_;
+    SetPassThrough(passClickOn_);
     openState_ = 0;
     return true;
 }

@@ -29,8 +29,6 @@ public:
     // `coverOwner` the owner's bounds are the first hot area; with
     // `openOnAnyButton` any press in a hot area opens the menu.
     GContextMenu(GView* owner, long menuId, bool coverOwner, bool openOnAnyButton, bool passClickOn);
-    // Leaves the owner's attachment list.
-    ~GContextMenu() override;
 
     // Areas in owner coordinates; an equal area is kept once.
     bool AddHotArea(const Rect& area);
@@ -46,15 +44,17 @@ public:
     // 2 from an opening until the next context release, else 0.
     long GetOpenState() const { return openState_; }
     bool IsContextMenu() const { return true; }
+    // The owner's search for its context menus asks its attachments.
+    bool Query() override { return IsContextMenu(); }
     // Whether any value is bound to a parameter.
     bool HasBoundValue() const;
 
     GMenu* AsPopUpMenu() override { return this; }
 
-    // ---- GAttachment: the owner's presses and releases ----
-    bool HandleNotify(long code, void* data) override;
-
 protected:
+    // ---- GAttachment: every message of the owner; presses and releases
+    // count ----
+    void HandleMessage(long code, void* data) override;
     bool HandleMouseDown(const GMouseDownEvent& event) override;
     bool HandleMouseUp(const GMouseUpEvent& event) override;
 
@@ -72,7 +72,6 @@ private:
     long lastCommand_ = -1;
     bool passClickOn_;
     bool openOnAnyButton_;
-    bool passThrough_ = true;
     std::vector<Rect> hotAreas_;
     std::string itemString_;
 };

@@ -204,6 +204,7 @@ TEST(ContextMenuOpening, TheHostIsAskedToEndThePressAndTheReleaseClosesTheOpenin
 TEST(ContextMenuLifetime, AMenuThatGoesLeavesItsOwnerAndTheOwnerHandlesClicksAgain) {
     ContextFixture f;
     EXPECT_TRUE(f.owner->Contains(f.menu));
+    EXPECT_TRUE(static_cast<GAttachment*>(f.menu)->Query()) << "the owner's search finds it";
     EXPECT_EQ(f.owner->AsPopUpMenu(), nullptr);
     EXPECT_EQ(f.menu->AsPopUpMenu(), static_cast<GMenu*>(f.menu));
     GAttachment* attachment = f.menu;
