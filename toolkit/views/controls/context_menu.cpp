@@ -97,7 +97,8 @@ void GContextMenu::OpenMenu(const Point& where) {
     }
     // The menu ran its own loop and took the release: the host is told to
     // end the press it still tracks.
-    if (GBaseView* root = owner_->GetRoot()) root->RequestRightRelease();
+    GBaseView* root = owner_->GetRoot() ? owner_->GetRoot() : dynamic_cast<GBaseView*>(owner_);
+    if (root) root->RequestRightRelease();
 }
 
 void GContextMenu::OpenBoundMenu(const Point& where) {

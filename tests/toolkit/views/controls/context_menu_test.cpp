@@ -216,3 +216,51 @@ TEST(ContextMenuLifetime, AMenuThatGoesLeavesItsOwnerAndTheOwnerHandlesClicksAga
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContextMenuRouting, AContextClickOnAViewInsideTheOwnerOpensTheOwnersMenu) {
+    CMenuChooserHost host;
+    CRecordingRoot root{200, 100};
+    Strings log;
+    auto* owner = new CLoggingView(&root, 2, {20, 10, 120, 60}, &log, "owner");
+    // At (50, 30) - (80, 50) in the root: placed inside the owner's content.
+    new CLoggingView(owner, 3, {30, 20, 60, 40}, &log, "inner");
+    auto* menu = new GContextMenu(owner, kMenuId, true, false, false);
+    menu->SetItemString("One|Two");
+    root.AttachToHost(&host);
+    root.Open(true, true, true);
+    root.SetWindowActive(true);
+    host.choices = {1};
+    const auto pressed = [&log](const std::string& view) {
+        return std::count(log.begin(), log.end(), view + ":MouseDown");
+    };
+    root.OnHostMouseDown(GMouseDownEvent(Mouse(60, 40, appkit::MouseButton::right)));
+    root.OnHostMouseUp(GMouseUpEvent(Mouse(60, 40, appkit::MouseButton::right)));
+    EXPECT_EQ(host.popUps.size(), 1u);
+    EXPECT_EQ(menu->GetLastCommand(), 1);
+    EXPECT_EQ(pressed("inner"), 0);
+    // A plain click still reaches the inner view.
+    root.OnHostMouseDown(GMouseDownEvent(Mouse(60, 40, appkit::MouseButton::left)));
+    root.OnHostMouseUp(GMouseUpEvent(Mouse(60, 40, appkit::MouseButton::left)));
+    EXPECT_EQ(pressed("inner"), 1);
+    EXPECT_EQ(host.popUps.size(), 1u);
+}
+
+TEST(ContextMenuRouting, TheRootMayCarryAContextMenu) {
+    CMenuChooserHost host;
+    CRecordingRoot root{200, 100};
+    auto* menu = new GContextMenu(&root, kMenuId, true, false, false);
+    menu->SetItemString("One|Two");
+    root.AttachToHost(&host);
+    root.Open(true, true, true);
+    root.SetWindowActive(true);
+    host.choices = {2};
+    root.OnHostMouseDown(GMouseDownEvent(Mouse(150, 80, appkit::MouseButton::right)));
+    ASSERT_EQ(host.popUps.size(), 1u);
+    EXPECT_EQ(menu->GetLastCommand(), 2);
+    root.RunUpdate();
+    EXPECT_EQ(host.mouseUps.size(), 1u);
+}
+
+}  // namespace
