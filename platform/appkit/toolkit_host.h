@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,21 @@ class HostTextEditor {
   virtual void* controlHandle() const = 0;
 };
 
+// One line of a menu popped up over an editor, free of the toolkit's own
+// menu classes so that any host can show it.
+struct HostMenuItem {
+  std::string text;
+  std::string keyText;  // shown at the right edge of the line
+  long command = -1;    // what choosing the line answers
+  bool enabled = true;
+  bool checked = false;  // the check mark: the current choice
+  bool lozenge = false;  // a lozenge in the check mark's place
+  bool italic = false;
+  bool separator = false;
+  bool subMenu = false;  // the line opens `items` instead of being chosen
+  std::vector<HostMenuItem> items;
+};
+
 class ToolkitHost {
  public:
   virtual ~ToolkitHost() = default;
@@ -117,6 +133,16 @@ class ToolkitHost {
   virtual std::unique_ptr<HostTextEditor> openTextEditor(const Rect& screenRect, const std::string& text,
                                                          std::function<EditorKeyVerdict(const EditorKey&)> keys,
                                                          std::function<void()> resigned) = 0;
+
+  // ---- Menus ----
+  // Shows the menu at the screen point, with the top-level line of that
+  // index (counted from 0, separators included) under the pointer, and
+  // returns once it closes: the command of the chosen line, or nothing.
+  // A host without menus never offers a choice.
+  virtual std::optional<long> popUpMenu(const std::vector<HostMenuItem>& /*items*/, const Point& /*screenPoint*/,
+                                        int /*itemUnderPointer*/) {
+    return std::nullopt;
+  }
 };
 
 }  // namespace platform::appkit

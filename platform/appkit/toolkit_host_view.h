@@ -179,6 +179,9 @@ class ToolkitHostView : public InteractiveView, public ToolkitHost, private Tool
   std::unique_ptr<HostTextEditor> openTextEditor(const Rect& screenRect, const std::string& text,
                                                  std::function<EditorKeyVerdict(const EditorKey&)> keys,
                                                  std::function<void()> resigned) override;
+  // A menu of its own for each pop-up, run until it closes.
+  std::optional<long> popUpMenu(const std::vector<HostMenuItem>& items, const Point& screenPoint,
+                                int itemUnderPointer) override;
 
   // ---- InteractiveView ----
   void draw(Painter& painter, const Rect& dirtyRect) override;

@@ -89,6 +89,16 @@ bool GBaseView::HasControlAt(const Point& point, bool ignoreVisibility, bool ign
     return FindViewAt(point, found, ignoreVisibility, ignoreEnable) && found && found->AsControl() != nullptr;
 }
 
+bool GBaseView::HasPopUpMenuWithId(long id) {
+    GView* found = nullptr;
+    return FindViewById(id, found) && found && found->AsPopUpMenu() != nullptr;
+}
+
+bool GBaseView::HasPopUpMenuAt(const Point& point, bool ignoreVisibility, bool ignoreEnable) {
+    GView* found = nullptr;
+    return FindViewAt(point, found, ignoreVisibility, ignoreEnable) && found && found->AsPopUpMenu() != nullptr;
+}
+
 void GBaseView::Register(GView* view) {
     if (view && !IsRegistered(view)) registry_.push_back(view);
 }

@@ -55,6 +55,10 @@ public:
     bool HasControlWithId(long id);
     // Whether the view under the point (root coordinates) is a control.
     bool HasControlAt(const Point& point, bool ignoreVisibility, bool ignoreEnable);
+    // The same for views that show a menu (pop-up menus, which answer no
+    // control so that the parameter look-ups pass over them).
+    bool HasPopUpMenuWithId(long id);
+    bool HasPopUpMenuAt(const Point& point, bool ignoreVisibility, bool ignoreEnable);
 
     // ---- Slots ----
     GView* GetCaptureView() const { return capture_; }
