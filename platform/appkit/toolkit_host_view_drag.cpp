@@ -81,12 +81,11 @@ bool ToolkitHostView::dragEvent(QEvent* event) {
   dragInside_ = true;
   const uint32_t operations = client_->hostDragUpdate(info);
   const Qt::DropAction action = dropActionFor(operations, drop->proposedAction(), drop->possibleActions());
-  if (action == Qt::IgnoreAction) {
-    drop->ignore();
-  } else {
-    drop->setDropAction(action);
-    drop->accept();
-  }
+  drop->setDropAction(action);
+  // Data of a type the editor takes is welcome on entering even where no
+  // target takes it, or the window system would send no moves towards one.
+  const bool welcome = action != Qt::IgnoreAction || event->type() == QEvent::DragEnter;
+  drop->setAccepted(welcome);
   return true;
 }
 
@@ -108,9 +107,10 @@ bool ToolkitHostView::startDrag(const DragStart& start) {
   // moves or is linked to.
   runDrag(*drag, Qt::CopyAction);
   delete drag;
-  // The drag took the button's release; the view hears it now, so that the
-  // press it began under ends and the next one counts.
-  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) && impl().widget) {
+  // The drag took the button's release (or was given up with the button
+  // still down, whose release then finds no press): the view hears it now,
+  // so that the press the drag began under ends and the next one counts.
+  if (impl().widget) {
     const QPointF at(pointerInView().x, pointerInView().y);
     QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                         QGuiApplication::keyboardModifiers());
