@@ -1,5 +1,7 @@
 #include "platform/appkit/toolkit_host_drag.h"
 
+#include "platform/appkit/drag_payloads.h"
+
 #include <QList>
 #include <QUrl>
 
@@ -62,6 +64,14 @@ DragData dragDataFromMime(const QMimeData& mime, std::size_t maxFileContents) {
   return data;
 }
 
+DragData dragDataFromPayloads(const std::map<std::string, std::string>& payloadsByMimeType,
+                              std::size_t maxFileContents) {
+  QMimeData mime;
+  for (const auto& [type, bytes] : payloadsByMimeType)
+    mime.setData(QString::fromStdString(type), QByteArray::fromStdString(bytes));
+  return dragDataFromMime(mime, maxFileContents);
+}
+
 std::unique_ptr<QMimeData> mimeFromDragData(const DragData& data) {
   auto mime = std::make_unique<QMimeData>();
   QList<QUrl> urls;
@@ -95,10 +105,9 @@ uint32_t operationsFrom(Qt::DropActions actions) {
   return operations;
 }
 
-Qt::DropAction dropActionFor(uint32_t operations, Qt::DropAction proposed, Qt::DropActions possible) {
+Qt::DropAction dropActionFor(uint32_t operations, Qt::DropActions possible) {
   const Qt::DropActions allowed = dropActionsFrom(operations) & possible;
-  if (allowed & proposed) return proposed;
-  for (Qt::DropAction action : {Qt::CopyAction, Qt::MoveAction, Qt::LinkAction})
+  for (Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction, Qt::MoveAction})
     if (allowed & action) return action;
   return Qt::IgnoreAction;
 }

@@ -35,11 +35,11 @@ std::unique_ptr<QMimeData> mimeFromDragData(const DragData& data);
 
 Qt::DropActions dropActionsFrom(uint32_t operations);
 uint32_t operationsFrom(Qt::DropActions actions);
-// The action to answer a drag that proposes `proposed` and allows
-// `possible`, when the editor would perform `operations`: the proposed one
-// when the editor allows it, else copy, move, link in that order; ignore
-// when none is left.
-Qt::DropAction dropActionFor(uint32_t operations, Qt::DropAction proposed, Qt::DropActions possible);
+// The action to answer a drag that allows `possible`, when the editor
+// would perform `operations`: copy, else link, else move; ignore when none
+// is left. An editor takes what it is given: a drop on it never asks the
+// source to remove the original while a copy would do.
+Qt::DropAction dropActionFor(uint32_t operations, Qt::DropActions possible);
 
 // Runs a drag the host view built, offering `actions` (by default
 // QDrag::exec, which returns when the drag ends). Tests put a runner here

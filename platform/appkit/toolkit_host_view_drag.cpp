@@ -71,16 +71,15 @@ bool ToolkitHostView::dragEvent(QEvent* event) {
     } else {
       endDragInside();
     }
-    const Qt::DropAction action = taken ? dropActionFor(info.sourceOperations, drop->proposedAction(),
-                                                        drop->possibleActions())
-                                        : Qt::IgnoreAction;
+    const Qt::DropAction action =
+        taken ? dropActionFor(info.sourceOperations, drop->possibleActions()) : Qt::IgnoreAction;
     drop->setDropAction(action);
     if (action == Qt::IgnoreAction) drop->ignore(); else drop->accept();
     return true;
   }
   dragInside_ = true;
   const uint32_t operations = client_->hostDragUpdate(info);
-  const Qt::DropAction action = dropActionFor(operations, drop->proposedAction(), drop->possibleActions());
+  const Qt::DropAction action = dropActionFor(operations, drop->possibleActions());
   drop->setDropAction(action);
   // Data of a type the editor takes is welcome on entering even where no
   // target takes it, or the window system would send no moves towards one.

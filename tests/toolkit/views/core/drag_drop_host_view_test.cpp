@@ -252,6 +252,25 @@ TEST_F(DragDropHostViewTest, ARefusingListenerAndADragThatLeavesEndWithoutADrop)
     EXPECT_EQ(root_->GetCurrentDropTarget(), nullptr);
 }
 
+// A drop never asks the source to remove its original while a copy would
+// do, whatever the keys propose; a source that only moves gets a move.
+TEST_F(DragDropHostViewTest, ADropIsTakenAsACopyWhenTheSourceAllowsOne) {
+    listenerA_.operation = appkit::kDragCopy | appkit::kDragMove;
+    const auto mime = Urls({FileUrl()});
+    const struct {
+        Qt::DropActions possible;
+        Qt::DropAction taken;
+    } cases[] = {{Qt::MoveAction | Qt::CopyAction, Qt::CopyAction}, {Qt::MoveAction, Qt::MoveAction},
+                 {Qt::LinkAction, Qt::IgnoreAction}};
+    for (const auto& c : cases) {
+        QDragEnterEvent enter(QPoint(30, 30), c.possible, mime.get(), Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(widget_, &enter);
+        QDropEvent drop(QPointF(30, 30), c.possible, mime.get(), Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(widget_, &drop);
+        EXPECT_EQ(drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction, c.taken) << int(c.possible);
+    }
+}
+
 TEST(DragDataFromMime, FileContentsCountOnlyUpToTheCap) {
     QMimeData mime;
     mime.setData(appkit::kBytesMime, QByteArray(10, 'x'));
