@@ -74,7 +74,7 @@ bool ToolkitHostView::dragEvent(QEvent* event) {
     const Qt::DropAction action =
         taken ? dropActionFor(info.sourceOperations, drop->possibleActions()) : Qt::IgnoreAction;
     drop->setDropAction(action);
-    if (action == Qt::IgnoreAction) drop->ignore(); else drop->accept();
+    drop->setAccepted(action != Qt::IgnoreAction);
     return true;
   }
   dragInside_ = true;
