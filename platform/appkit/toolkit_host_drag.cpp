@@ -115,7 +115,13 @@ Qt::DropAction dropActionFor(uint32_t operations, Qt::DropActions possible) {
 void setDragRunner(DragRunner runner) { installedRunner() = std::move(runner); }
 
 Qt::DropAction runDrag(QDrag& drag, Qt::DropActions actions) {
-  if (const DragRunner& runner = installedRunner()) return runner(drag, actions);
+  if (const DragRunner& runner = installedRunner()) {
+    const Qt::DropAction action = runner(drag, actions);
+    drag.deleteLater();
+    return action;
+  }
+  // A drag that ran is Qt's to dispose of: some window systems keep it
+  // until the drop target has finished with it.
   return drag.exec(actions);
 }
 

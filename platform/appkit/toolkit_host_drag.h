@@ -42,9 +42,9 @@ uint32_t operationsFrom(Qt::DropActions actions);
 Qt::DropAction dropActionFor(uint32_t operations, Qt::DropActions possible);
 
 // Runs a drag the host view built, offering `actions` (by default
-// QDrag::exec, which returns when the drag ends). Tests put a runner here
-// that looks at the drag instead of running its loop; null restores the
-// default.
+// QDrag::exec, which returns when the drag ends), and sees it disposed of.
+// Tests put a runner here that looks at the drag instead of running its
+// loop; null restores the default.
 using DragRunner = std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions)>;
 void setDragRunner(DragRunner runner);
 Qt::DropAction runDrag(QDrag& drag, Qt::DropActions actions);

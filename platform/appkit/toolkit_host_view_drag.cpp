@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -102,19 +103,19 @@ bool ToolkitHostView::startDrag(const DragStart& start) {
     drag->setHotSpot(QPoint(static_cast<int>(pointer.x - start.imagePosition.x),
                             static_cast<int>(pointer.y - start.imagePosition.y)));
   }
+  // The window may close while the drag runs: its widget going is the sign.
+  const QPointer<QWidget> stillThere(widget);
   // Other programs may copy what an editor offers; nothing of the editor
   // moves or is linked to.
   runDrag(*drag, Qt::CopyAction);
-  delete drag;
+  if (!stillThere) return true;
   // The drag took the button's release (or was given up with the button
   // still down, whose release then finds no press): the view hears it now,
   // so that the press the drag began under ends and the next one counts.
-  if (impl().widget) {
-    const QPointF at(pointerInView().x, pointerInView().y);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        QGuiApplication::keyboardModifiers());
-    QApplication::sendEvent(widget, &release);
-  }
+  const QPointF at(pointerInView().x, pointerInView().y);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      QGuiApplication::keyboardModifiers());
+  QApplication::sendEvent(widget, &release);
   return true;
 }
 
