@@ -21,6 +21,9 @@ GBaseView::~GBaseView() {
     // this object whole.
     DeleteChildren();
     registry_.clear();
+    // Attachments of the root itself go after this body: they must not
+    // reach back into it.
+    ForgetDragAndDrop();
 }
 
 // ---- Host binding ----
@@ -43,6 +46,7 @@ void GBaseView::BindHost(appkit::ToolkitHostView* view, appkit::ToolkitHost* hos
     if (!view) GetNativeHost().Attach(host ? this : nullptr, host, hostFrame_);
     SetThemeCursor(0);
     if (host) SetHostAttached(true);
+    RefreshDropRegistration();
 }
 
 void GBaseView::ReleaseCapture() {
