@@ -161,12 +161,16 @@ SOURCE_OVER_TARGET_AVX2 int SourceOverWideLoop(GRGB* out, const GRGB* dst, const
     for (; i + 8 <= count; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i weights = WeightsWide<kFullOpacity>(s, opacities);
-        if (_mm256_testz_si256(weights, weights)) continue;
         __m256i* o = reinterpret_cast<__m256i*>(out + i);
-        // Weights never pass 255, so holding every bit of 255 means equal to it.
-        if (writesWholePixels && _mm256_testc_si256(weights, full)) {
-            _mm256_storeu_si256(o, s);
-            continue;
+        // One test tells a block of mixed weights, the common case, from
+        // one that is all 0 or all 255 (weights never pass 255, so holding
+        // every bit of 255 means equal to it).
+        if (!_mm256_testnzc_si256(weights, full)) {
+            if (_mm256_testz_si256(weights, weights)) continue;
+            if (writesWholePixels) {
+                _mm256_storeu_si256(o, s);
+                continue;
+            }
         }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         __m256i result = MixWide(d, s, weights);
