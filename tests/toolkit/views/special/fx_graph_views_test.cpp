@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/toolkit/views/special/fx_graph_fixture.h"
+#include "toolkit/planes/plane.h"
 #include "toolkit/views/drawing/path.h"
 #include "toolkit/views/special/fx_graph_curve.h"
 #include "toolkit/views/special/fx_graph_denoiser.h"
@@ -247,4 +248,46 @@ TEST(FxTalvenor, ShowsItsBackgroundColourUnderTheOverlay) {
     EXPECT_EQ(screen.Pixel(40 + 30, 50 + 20), teal);
     EXPECT_EQ(screen.Pixel(40 + 59, 50 + 29), teal);
     EXPECT_EQ(screen.Pixel(40 + 60, 50 + 29), kFxWhite);
+}
+
+// A 10 x 6 plane-set picture (translucent where the lighting leaves it so) in a 60 x 30 view lies at (25, 12): centred,
+// with the background colour round it.
+TEST(FxTalvenor, CentresThePlaneSetPictureOnTheBackground) {
+    FxGraphScreen screen;
+    const GRGB teal(255, 0, 128, 128);
+    auto* view = new GFXTalvenor(&screen.root, FxGraphInfo(5, 40, 50, 60, 30), teal);
+    GImgPlaneSet& set = view->GetPlaneSetPair().GetKey(0);
+    set = GImgPlaneSet(10, 6);
+    GImgPlane plane("flat");
+    plane.SetParam(GImgFunctor::kInnerSize0, 1);
+    plane.SetParam(GImgFunctor::kInnerSize1, 1);
+    plane.SetParam(GImgFunctor::kBorderSize0, 0);
+    plane.SetParam(GImgFunctor::kBorderSize1, 0);
+    plane.SetParam(GImgFunctor::kHeight, 0.5f);
+    plane.SetColor(GRGB(255, 255, 0, 0));
+    set.AddPlane(plane);
+    ASSERT_TRUE(set.Render());
+    const GRP<GImage> picture = set.GetResult();
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->GetWidth(), 10);
+    ASSERT_EQ(picture->GetHeight(), 6);
+    screen.Open();
+    screen.root.RedrawAll();
+    const long x0 = 40 + (60 / 2 - 10 / 2), y0 = 50 + (30 / 2 - 6 / 2);
+    for (long y = 0; y < 6; ++y)
+        for (long x = 0; x < 10; ++x) {
+            GRGB source;
+            picture->GetPixel(x, y, source);
+            // The picture's pixel laid over the background colour.
+            auto over = [&](int s, int d) { return (s * source.a + d * (255 - source.a)) / 255.0; };
+            const GRGB shown = screen.Pixel(x0 + x, y0 + y);
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            ASSERT_NEAR(shown.r, over(source.r, teal.r), 2);
+            ASSERT_NEAR(shown.g, over(source.g, teal.g), 2);
+            ASSERT_NEAR(shown.b, over(source.b, teal.b), 2);
+        }
+    EXPECT_EQ(screen.Pixel(x0 - 1, y0), teal);
+    EXPECT_EQ(screen.Pixel(x0 + 10, y0 + 5), teal);
+    EXPECT_EQ(screen.Pixel(x0, y0 - 1), teal);
+    EXPECT_EQ(screen.Pixel(x0, y0 + 6), teal);
 }
