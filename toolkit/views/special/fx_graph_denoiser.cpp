@@ -1,5 +1,6 @@
 #include "toolkit/views/special/fx_graph_denoiser.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/drawing/gradient.h"
