@@ -1,15 +1,21 @@
 #pragma once
-// A built-in test plug-in whose editor is a toolkit root with two bar
-// controls, one per parameter ("Gain" and "Mix"). The editor listens to
-// its controls and sets the plug-in's parameter steps from their value
-// messages, as the editor shell of the program's plug-ins does.
+// A built-in test plug-in whose editor is a toolkit root with one control
+// of each kind the toolkit has, one per parameter: two bars ("Gain" and
+// "Mix"), a toggle with an off and an on text ("Bypass") and a step button
+// that wraps ("Mode"). The image-drawn controls draw strips made here, one
+// flat colour per tile. The editor listens to its controls and sets the
+// plug-in's parameter steps from their value messages, as the editor
+// shell of the program's plug-ins does.
 
 #include <memory>
 
 #include "platform/appkit/toolkit_host_view.h"
 #include "plugin-framework/numeric_controllers.h"
 #include "tests/plugin-framework/test_shell.h"
+#include "tests/toolkit/views/controls/tile_strip.h"
 #include "toolkit/views/controls/control.h"
+#include "toolkit/views/controls/step_button.h"
+#include "toolkit/views/controls/text_button.h"
 #include "toolkit/views/core/root_view.h"
 
 namespace control_editor_test {
@@ -40,25 +46,48 @@ class CBarControl : public GControl {
   }
 };
 
-// The editor: 320 x 140, a blue face with the two bars. A control's sender
-// id is its parameter's index plus one (0 would send nothing).
+// The parameters in the order of the shell's controllers; a shell's
+// parameters count from 1.
+enum CParameter : long { kGain = 1, kMix, kBypass, kMode, kLastParameter = kMode };
+
+// The editor: 320 x 260, a blue face with the two bars, and below them the
+// button row. A control's sender id is its parameter's index (never 0,
+// which would send nothing).
 class CControlEditor : public GBaseView, public GListener {
  public:
-  static constexpr long kWidth = 320, kHeight = 140;
+  static constexpr long kWidth = 320, kHeight = 260;
+  // Tiles of the buttons' strips.
+  static constexpr long kTileWidth = 60, kTileHeight = 30;
 
   explicit CControlEditor(CPlugInShell& shell) : GBaseView(Info()), shell_(shell) {
-    for (long index = 0; index < 2; ++index) {
-      const float top = 30.0f + 60.0f * static_cast<float>(index);
-      bars_[index] = new CBarControl(this, index + 1, {20, top, 300, top + 30}, index + 1,
-                                     shell.GetParameterStep(index), shell.GetParameterMaxStep(index));
-      bars_[index]->SetResetValue(shell.GetParameterDefaultStep(index), 0);
-      bars_[index]->AddListener(this);
+    for (long row = 0; row < 2; ++row) {
+      const long index = kGain + row;
+      const float top = 30.0f + 60.0f * static_cast<float>(row);
+      bars_[row] = new CBarControl(this, index, {20, top, 300, top + 30}, index, shell.GetParameterStep(index),
+                                   shell.GetParameterMaxStep(index));
+      bars_[row]->SetResetValue(shell.GetParameterDefaultStep(index), 0);
+      bars_[row]->AddListener(this);
     }
+    bypass_ = new GTextButton2(this, Place(kBypass, 20, 150), kBypass, GButton::kToggle);
+    bypass_->SetImage(0, button_test::MakeStrip(7, 1, kTileWidth, kTileHeight), 0);
+    bypass_->SetFrameIndex(0);
+    bypass_->SetOffText("Off");
+    bypass_->SetOnText("On");
+    bypass_->TextStyle().SetAlignment(kAlignCentre);
+    Bind(bypass_, kBypass);
+    mode_ = new GStepButton(this, Place(kMode, 100, 150), kMode);
+    mode_->SetImage(0, button_test::MakeStrip(7, 1, kTileWidth, kTileHeight), 0);
+    mode_->SetFrameIndex(0);
+    mode_->SetWrap(true);
+    Bind(mode_, kMode);
     Open(true, true, true);
   }
   ~CControlEditor() override { DeleteChildren(); }
 
-  CBarControl* Bar(long index) const { return bars_[index]; }
+  // Row 0 is the "Gain" bar, row 1 the "Mix" bar.
+  CBarControl* Bar(long row) const { return bars_[row]; }
+  GTextButton2* Bypass() const { return bypass_; }
+  GStepButton* Mode() const { return mode_; }
 
   void Draw(GPort* port) override {
     port->GIFill::SetColor(GRGB(255, 40, 120, 200));
@@ -68,8 +97,8 @@ class CControlEditor : public GBaseView, public GListener {
   // Value messages carry the sender id first; the others are the edit's
   // begin and end, which this plug-in needs no word of.
   void Message(GChangeMessage& message) override {
-    const long index = message.GetId() - 1;
-    if (index < 0 || index > 1) return;
+    const long index = message.GetId();
+    if (index < kGain || index > kLastParameter) return;
     shell_.SetParameterStep(index, message.GetValue(), 0);
   }
 
@@ -79,9 +108,22 @@ class CControlEditor : public GBaseView, public GListener {
     info.Set(0, 0, 0, kWidth, kHeight, true, true, false, false, false, false);
     return info;
   }
+  static TInfo Place(long id, long left, long top) {
+    TInfo info;
+    info.Set(id, left, top, kTileWidth, kTileHeight, true, true, false, false, false, false);
+    return info;
+  }
+  // The control's value follows the parameter's steps.
+  void Bind(GControl* control, long index) {
+    control->SetValueRange(shell_.GetParameterStep(index), 0, shell_.GetParameterMaxStep(index), 0);
+    control->SetResetValue(shell_.GetParameterDefaultStep(index), 0);
+    control->AddListener(this);
+  }
 
   CPlugInShell& shell_;
   CBarControl* bars_[2] = {};
+  GTextButton2* bypass_ = nullptr;
+  GStepButton* mode_ = nullptr;
 };
 
 class CControlEditorShell : public CTestShell {
@@ -92,6 +134,8 @@ class CControlEditorShell : public CTestShell {
       : CTestShell([](CTestShell& s) {
           s.AddController(new CCTRLLinear("Gain", nullptr, "dB", -12.0f, 12.0f, 240, &s, 0, "%.1f", 1));
           s.AddController(new CCTRLLinear("Mix", nullptr, "%", 0.0f, 100.0f, 100, &s, 0, "%.0f", 0));
+          s.AddController(new CCTRLLinear("Bypass", nullptr, "", 0.0f, 1.0f, 1, &s, 0, "%.0f", 0));
+          s.AddController(new CCTRLLinear("Mode", nullptr, "", 0.0f, 3.0f, 3, &s, 0, "%.0f", 0));
         }) {
     SetPlugInInfo(kPlugInId, 0, "Test");
   }
