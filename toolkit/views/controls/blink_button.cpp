@@ -4,7 +4,10 @@ bool GBlinkButton::SetBlinking(bool on) {
     if (on == IsBlinking()) return false;
     if (on) {
         phase_ = kShowingFirst;
-        StartDeferredUpdate(kDeferredBlink, static_cast<int32_t>(offTime_));
+        // An edit waiting for its end keeps the timer; the blink starts after it.
+        const long pending = GetDeferredUpdate();
+        if (pending == kDeferredNone || pending == kDeferredBlink)
+            StartDeferredUpdate(kDeferredBlink, static_cast<int32_t>(offTime_));
     } else {
         phase_ = kNotBlinking;
         if (GetDeferredUpdate() == kDeferredBlink) CancelDeferredUpdate();

@@ -69,7 +69,7 @@ bool GSlideActivation::Slide(const GGeoPoint<float>& point) {
         if (!covered && saved == kNoSavedValue) continue;
         const long value = covered ? slideValue_ : saved;
         if (button->SetValue(value, true, true, true, 0, GControl::kMouseEdit)) changed = true;
-        if (changed) button->Invalidate();
+        if (changed && buttons_.count(button) != 0) button->Invalidate();
     }
     return changed;
 }

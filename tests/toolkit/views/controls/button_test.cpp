@@ -178,6 +178,31 @@ TEST(ButtonSlide, MembershipIsKeptOnBothSidesAndLeftByAButtonThatGoes) {
     EXPECT_TRUE(f.group->GetButtons().empty());
 }
 
+// A listener may take a member away in the middle of a slide (an editor
+// that rebuilds a page); the slide goes on with the members that are left.
+TEST(ButtonSlide, AListenerMayDeleteAMemberDuringTheSlide) {
+    SlideRow f;
+    struct Remover : GListener {
+        GButton* doomed = nullptr;
+        void Message(GChangeMessage& m) override {
+            if (m.GetId() > 0 && doomed) {
+                delete doomed;
+                doomed = nullptr;
+            }
+        }
+    } remover;
+    remover.doomed = f.buttons[2];
+    f.buttons[1]->AddListener(&remover);
+    f.Press(30, 25);
+    f.Drag(130, 25);  // B changes, its listener deletes C
+    EXPECT_EQ(f.group->GetButtons().size(), 2u);
+    f.Drag(20, 25);
+    f.Release(20, 25);
+    EXPECT_EQ(f.buttons[0]->GetValue(0), 1);
+    EXPECT_EQ(f.buttons[1]->GetValue(0), 0);
+    f.buttons[1]->RemoveListener(&remover);
+}
+
 TEST(ButtonSlide, SettersAnswerWhetherSomethingChanged) {
     GRP<GSlideActivation> group(new GSlideActivation);
     EXPECT_TRUE(group->SetSlideValue(1));

@@ -273,6 +273,18 @@ TEST(BlinkButton, OwnTimesAndAWheelEditThatPausesTheBlink) {
     const long before = f.button->GetFrameIndex();
     clock.Advance(300);
     EXPECT_NE(f.button->GetFrameIndex(), before);
+
+    // Blinking that starts while a wheel edit waits for its end starts after it.
+    f.button->SetBlinking(false);
+    f.spy.log.clear();
+    f.root.OnHostMouseWheel(GMouseWheelEvent({30, 25}, {}, {0, 1}));
+    clock.Advance(200);
+    f.button->SetBlinking(true);
+    clock.Advance(300);
+    EXPECT_EQ(f.spy.log, (Strings{"-14:5:0", "7:0:1 force", "7:0:1 force", "-15:5:0"}));
+    EXPECT_EQ(f.button->GetFrameIndex(), 0);
+    clock.Advance(100);
+    EXPECT_EQ(f.button->GetFrameIndex(), 1) << "the off time counts from the end of the edit";
 }
 
 TEST(PresetButton, LevelsTakeTheFirstNineValuesAndKeepTheRest) {
