@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr uint8_t kOpaqueAlpha = 192;
 // Tiled images with these columns carry the highlighted state images.
 constexpr long kColumnsWithHighlight = 7;
 
@@ -53,14 +52,11 @@ void GImageButton::TrackMouseBegin(const GHotSpot&) {
     RedrawNow();
 }
 
+// The root's update pass draws the area afresh (what lies under the
+// button first), so transparent edges do not build up over repeated presses.
 void GImageButton::RedrawNow() {
-    GBaseView* root = GetRoot();
-    if (!root || !IsShown()) {
-        Invalidate();
-        return;
-    }
-    const Rect frame = GetFrame();
-    root->RenderViews(nullptr, &frame, root, true);
+    Invalidate();
+    if (GBaseView* root = GetRoot()) root->FlushDirtyRects();
 }
 
 // A radio press turns the button on and never off.
