@@ -38,6 +38,7 @@ set(SENVOLA_FUZZ_TARGETS
   wave_display_state:senvola_app_window_wave,senvola_app_document,senvola_engine
   pasteboard_file_names:senvola_app_window_lists
   value_text:senvola_toolkit_view_controls
+  path_record:senvola_toolkit_views_drawing
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.

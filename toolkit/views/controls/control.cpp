@@ -220,6 +220,12 @@ void GControl::InvalidateValue(long id) {
     if (IsValueVisible(id)) Invalidate();
 }
 
+void GControl::RedrawNow() {
+    if (!IsShown()) return;
+    Invalidate();
+    if (GBaseView* root = GetRoot()) root->FlushDirtyRects();
+}
+
 // ---- Setting values ----
 
 bool GControl::SetValue(long newValue, bool invalidate, bool notify, bool force, long id, long editMode) {

@@ -127,6 +127,8 @@ public:
     void CancelDeferredUpdate();
     long GetDeferredUpdate() const { return deferred_; }
     const Point& GetDragOffset() const { return dragOffset_; }
+    // Hit tests set it so that the tracked point starts on what was grabbed.
+    void SetDragOffset(const Point& offset) { dragOffset_ = offset; }
     const Point& GetDragAnchor() const { return dragAnchor_; }
     // Ends a press under way as a release where the mouse last was: the
     // control stops tracking and its mouse edit ends.
@@ -160,6 +162,9 @@ public:
     virtual float GetMouseScale(long, long) { return baseMouseScale_; }
     virtual std::string GetToolTipText(long id) const { return GetValueDisplayText(id); }
     virtual void InvalidateValue(long id);
+    // Draws the control on the screen at once, without waiting for the
+    // next update pass: a drag shows each value as it is set.
+    void RedrawNow();
 
 protected:
     virtual void BeginAction(const GHotSpot& hotSpot);

@@ -83,14 +83,16 @@ bool GImageArrayMixin::DrawImageInPort(GPort* port, const GGeoPoint<float>& poin
     return image->DrawInPort(port);
 }
 
-bool GImageArrayMixin::DrawImageFrameInPort(GPort* port, const GGeoPoint<float>& point, long id, long column, long row) {
+bool GImageArrayMixin::DrawImageFrameInPort(GPort* port, const GGeoPoint<float>& point, long id, long column,
+                                            long row) {
     const GRP<GImage> image = PrepareImage(id, point);
     if (!image || port == nullptr) return false;
     if (IsMultiImage(*image) && !image->SelectTile(column, row)) return false;
     return image->DrawInPort(port);
 }
 
-bool GImageArrayMixin::DrawImageFrameNormInPort(GPort* port, const GGeoPoint<float>& point, long id, float u, float v) {
+bool GImageArrayMixin::DrawImageFrameNormInPort(GPort* port, const GGeoPoint<float>& point, long id, float u,
+                                                float v) {
     const GRP<GImage> image = PrepareImage(id, point);
     if (!image || port == nullptr) return false;
     if (IsMultiImage(*image))
