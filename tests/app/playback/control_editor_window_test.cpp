@@ -153,10 +153,11 @@ TEST_F(ControlEditorWindowTest, DraggingAControlMovesItsParameterAndRepaintsIt) 
   EXPECT_EQ(shell->Editor(), nullptr);
 }
 
-// The button row: a click on the toggle turns "Bypass" on and its face
-// shows the "on" tile with its text; each click on the step button moves
-// "Mode" one step, and the fourth wraps back to the first.
-TEST_F(ControlEditorWindowTest, ClickingTheButtonsSetsTheirParameters) {
+// The page of controls: a click on the toggle turns "Bypass" on and its
+// face shows the "on" tile with its text; each click on the step button
+// moves "Mode" one step, and the fourth wraps back to the first; a drag of
+// the slider's thumb moves "Tone"; the readout shows "Level" as text.
+TEST_F(ControlEditorWindowTest, ThePageOfControlsSetsItsParameters) {
   OpenEditor editor(&owner_);
   ASSERT_NE(editor.host, nullptr);
   ASSERT_NE(editor.panel, nullptr);
@@ -184,6 +185,31 @@ TEST_F(ControlEditorWindowTest, ClickingTheButtonsSetsTheirParameters) {
   }
   EXPECT_EQ(shell->GetParameterStep(kGain), shell->GetParameterDefaultStep(kGain)) << "the bars did not move";
   ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(host, 102, 152) == TileAt(0); }, 3000));
+
+  // The slider at (20, 200) - (160, 230) runs from x 30 to x 150 at y 215
+  // over "Tone"'s 100 steps; its thumb sits at step 0. A drag of the thumb
+  // by 60 points moves it half way.
+  const GRGB thumb = CControlEditor::kThumbs[0];
+  EXPECT_EQ(PixelAt(host, 30, 215), QColor(thumb.r, thumb.g, thumb.b));
+  QTest::mousePress(host, Qt::LeftButton, {}, QPoint(30, 215));
+  for (int x : {50, 70, 90}) {
+    QMouseEvent drag(QEvent::MouseMove, QPointF(x, 215), host->mapToGlobal(QPointF(x, 215)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(host, &drag);
+  }
+  QTest::mouseRelease(host, Qt::LeftButton, {}, QPoint(90, 215));
+  EXPECT_EQ(shell->GetParameterStep(kTone), 50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(host, 90, 215) == QColor(thumb.r, thumb.g, thumb.b); }, 3000));
+  const GRGB slider = CControlEditor::kControlFace;
+  EXPECT_EQ(PixelAt(host, 30, 215), QColor(slider.r, slider.g, slider.b));
+
+  // The readout at (180, 150) - (300, 180) shows "-24 dB" in white.
+  const QImage readout = host->grab().toImage().copy(180, 150, 120, 30);
+  int white = 0;
+  for (int y = 0; y < readout.height(); ++y)
+    for (int x = 0; x < readout.width(); ++x) white += readout.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+  EXPECT_GT(white, 20);
+  EXPECT_EQ(shell->Editor()->Level()->GetValueText(0), "-24");
   guitest::saveScreenshot(editor.panel, "app_playback_control_editor_tests", "control-editor-page");
 
   editor.pi->closeEditorWithoutClick();
