@@ -29,7 +29,7 @@ public:
     ~GButton() override;
 
     void Draw(GPort*) override {}
-    GButton* GetButton() { return this; }
+    GButton* GetButton() override { return this; }
     GHotSpot HitTestHotSpot(const Point& point) override;
     // Inside the hit rectangle: left and top inclusive, right and bottom not.
     bool IsPointInside(const Point& point, const GHotSpot& hotSpot) override;

@@ -85,6 +85,14 @@ TEST(ButtonPress, AMomentaryButtonStaysOnOutsideUntilTheRelease) {
     EXPECT_EQ(f.button->GetButtonState(), GButton::kStateOff);
 }
 
+TEST(ButtonState, AControlTellsWhetherItIsAButton) {
+    OneButton f(GButton::kToggle);
+    GControl* control = f.button;
+    EXPECT_EQ(control->GetButton(), f.button);
+    auto* plain = new GControl(&f.root, 9, {0, 0, 5, 5}, 0, 0, 0, 1, 1);
+    EXPECT_EQ(plain->GetButton(), nullptr);
+}
+
 TEST(ButtonState, FollowsValuesSetFromOutsideExceptDuringAPress) {
     OneButton f(GButton::kToggle);
     f.button->SetValue(1, true, false, false, 0, 0);
