@@ -51,7 +51,8 @@ enum class EditorKeyVerdict { pass, swallow };
 struct EditorKey {
   std::string text;        // the character typed, empty for keys without one
   bool returnKey = false;  // Return or the keypad's Enter
-  bool control = false;    // a key without a printable character (arrows, delete, tab, escape)
+  bool escapeKey = false;  // Escape: the edit is given up
+  bool control = false;    // another key without a printable character (arrows, delete, tab)
 };
 
 // A one-line text editor in a small borderless window of its own.

@@ -81,8 +81,10 @@ class EditorKeyHook final : public QObject {
       EditorKey ours;
       ours.text = key->text().toStdString();
       ours.returnKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-      ours.control = !ours.returnKey && (ours.text.empty() || static_cast<unsigned char>(ours.text[0]) < 0x20 ||
-                                         ours.text[0] == 0x7F);
+      ours.escapeKey = key->key() == Qt::Key_Escape;
+      const bool printable = !ours.text.empty() && static_cast<unsigned char>(ours.text[0]) >= 0x20 &&
+                             ours.text[0] != 0x7F;
+      ours.control = !ours.returnKey && !ours.escapeKey && !printable;
       // The filter may close the editor: keep what this call needs.
       auto filter = keys;
       return filter(ours) == EditorKeyVerdict::swallow;
@@ -96,6 +98,19 @@ class EditorKeyHook final : public QObject {
 };
 
 constexpr int kEditorBorder = 4;
+
+// The window of the inline editor open now (one at a time in the process).
+QPointer<QWidget>& openEditorWindow() {
+  static QPointer<QWidget> window;
+  return window;
+}
+
+// The editor's window lies over the host view: the pointer moving onto it
+// has not left the editor it edits for.
+bool pointerOverOpenEditor() {
+  QWidget* window = openEditorWindow().data();
+  return window && window->isVisible() && window->frameGeometry().contains(QCursor::pos());
+}
 
 class QtTextEditor final : public HostTextEditor {
  public:
@@ -114,12 +129,14 @@ class QtTextEditor final : public HostTextEditor {
     hook_->window = window_;
     edit_->installEventFilter(hook_);
     window_->installEventFilter(hook_);
+    openEditorWindow() = window_;
   }
   ~QtTextEditor() override {
     if (!window_) return;
     // The editor may be closed from inside one of its own events.
     hook_->keys = nullptr;
     hook_->resigned = nullptr;
+    if (openEditorWindow() == window_) openEditorWindow() = nullptr;
     window_->hide();
     window_->deleteLater();
   }
@@ -460,6 +477,7 @@ void ToolkitHostView::mouseMoved(const MouseEvent& event) {
 }
 
 void ToolkitHostView::mouseExited() {
+  if (pointerOverOpenEditor()) return;
   if (client_) client_->hostMouseExited();
 }
 

@@ -19,24 +19,22 @@ public:
     // Before the listeners go, each is told once that the sender goes.
     ~GDragDropAttachment() override;
 
-    // Nothing is handled until the views give the attachment its behaviour.
-    bool HandleNotify(long, void*) override { return false; }
-
     GSender& GetSender() { return sender_; }
     GILine& GetLine() { return line_; }
     GIFill& GetFill() { return fill_; }
     long GetValue() const { return value_; }
     const std::string& GetName() const { return name_; }
-    int32_t GetFirstWord() const { return firstWord_; }
-    int32_t GetSecondWord() const { return secondWord_; }
+    // The message filter and the pass-through flag of the attachment: every
+    // code, let through. Nothing is handled until the views give the
+    // attachment its behaviour, so a view that carries one acts as before.
+    int32_t GetFirstWord() const { return static_cast<int32_t>(GetMessageFilter()); }
+    int32_t GetSecondWord() const { return GetPassThrough() ? 1 : 0; }
 
 protected:
     // A null name leaves it empty.
     GDragDropAttachment(long value, const char* name);
 
 private:
-    int32_t firstWord_ = -2;
-    int32_t secondWord_ = 1;
     GSender sender_;
     GILine line_;
     GIFill fill_;

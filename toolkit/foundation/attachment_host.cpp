@@ -3,6 +3,19 @@
 #include <algorithm>
 #include <new>
 
+GAttachment::GAttachment(long messageFilter, bool passThrough)
+    : messageFilter_(messageFilter), passThrough_(passThrough) {}
+
+GAttachment::~GAttachment() {
+    if (host_) host_->Detach(this);
+}
+
+bool GAttachment::HandleNotify(long code, void* data) {
+    if (messageFilter_ != code && messageFilter_ != kAllMessages) return true;
+    HandleMessage(code, data);
+    return passThrough_;
+}
+
 GAttachmentHost::~GAttachmentHost() {
     if (attachments_ == nullptr) return;
     for (GAttachment*& attachment : *attachments_) {
@@ -45,9 +58,14 @@ bool GAttachmentHost::Contains(GAttachment* attachment) const {
 
 bool GAttachmentHost::Notify(long id, void* data) {
     if (attachments_ == nullptr) return true;
+    // By index: a handler may detach an attachment (itself among them),
+    // which would leave an iterator dangling. When the one just asked has
+    // left, the next one has moved into its place.
     bool all = true;
-    for (GAttachment* attachment : *attachments_) {
+    for (size_t i = 0; i < attachments_->size();) {
+        GAttachment* attachment = (*attachments_)[i];
         if (attachment && !attachment->HandleNotify(id, data)) all = false;
+        if (i < attachments_->size() && (*attachments_)[i] == attachment) ++i;
     }
     return all;
 }

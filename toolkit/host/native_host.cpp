@@ -295,6 +295,10 @@ appkit::EditorKeyVerdict GNativeHost::FilterEditorKey(GNativeHost* host, const a
         host->EndTextEdit();
         return EditorKeyVerdict::swallow;
     }
+    if (key.escapeKey) {
+        host->CancelTextEdit();
+        return EditorKeyVerdict::swallow;
+    }
     if (key.control) return EditorKeyVerdict::pass;
     // One printable byte of the editor's character set; anything else is
     // not typed into a value field.
@@ -312,14 +316,28 @@ void GNativeHost::ReadEditText() {
     if (edit.editor) edit.current = edit.editor->text();
 }
 
-void GNativeHost::EndTextEdit() {
+void GNativeHost::EndTextEdit() { CloseTextEdit(false); }
+
+void GNativeHost::CancelTextEdit() { CloseTextEdit(true); }
+
+void GNativeHost::AbandonTextEdit(void* context) {
+    TextEditState& edit = Edit();
+    if (!context || edit.completionContext != context) return;
+    edit.completion = nullptr;
+    edit.completionContext = nullptr;
+    edit.keyFilter = nullptr;
+    edit.keyContext = nullptr;
+    if (edit.owner) edit.owner->CancelTextEdit();
+}
+
+void GNativeHost::CloseTextEdit(bool cancelled) {
     TextEditState& edit = Edit();
     if (edit.closing) return;
     edit.closing = true;
     SetThemeCursor(kCursorArrow);
     std::unique_ptr<appkit::HostTextEditor> editor = std::move(edit.editor);
     if (editor) {
-        edit.current = editor->text();
+        edit.current = cancelled ? edit.initial : editor->text();
         editor->hide();
     }
     if (edit.completion) edit.completion(edit.completionContext, edit.current != edit.initial);
@@ -333,6 +351,7 @@ void GNativeHost::EndTextEdit() {
 }
 
 bool GNativeHost::IsTextEditOpen() { return Edit().editor != nullptr; }
+bool GNativeHost::OwnsTextEdit() const { return Edit().editor != nullptr && Edit().owner == this; }
 bool GNativeHost::IsEditTextChanged() { return Edit().current != Edit().initial; }
 std::string GNativeHost::GetEditText() { return Edit().current; }
 void* GNativeHost::GetEditWindow() { return Edit().editor ? Edit().editor->windowHandle() : nullptr; }

@@ -35,7 +35,7 @@ enum GThemeCursorCode : long {
 class GNativeHost {
 public:
     // Told when the editor closes: whether the text differs from the one
-    // it opened with.
+    // it opened with (never after a cancel).
     using TextEditCompletion = void (*)(void* context, bool changed);
     // Asked before a printable character reaches the editor, with the
     // selection; false drops the character.
@@ -92,8 +92,19 @@ public:
     // text; closes an open one first, with its completion.
     void StartTextEdit(const GGeoRect<float>& rect, const std::string& text, void* context,
                        TextEditCompletion completion, TextEditKeyFilter keyFilter);
+    // Closes the editor; the completion hears whether the text changed.
+    // Return does this.
     void EndTextEdit();
+    // Closes the editor giving the text up: the completion hears "not
+    // changed" and the edit text is the one the editor opened with.
+    // Escape does this.
+    void CancelTextEdit();
+    // Closes the editor opened for that context without a word to it: for
+    // a client that goes away while its editor is open.
+    static void AbandonTextEdit(void* context);
     static bool IsTextEditOpen();
+    // Whether the open editor is this host's.
+    bool OwnsTextEdit() const;
     static bool IsEditTextChanged();
     static std::string GetEditText();
     static void* GetEditWindow();
@@ -107,6 +118,7 @@ private:
     class Target;
     static platform::appkit::EditorKeyVerdict FilterEditorKey(GNativeHost* host, const platform::appkit::EditorKey& key);
     static void ReadEditText();
+    void CloseTextEdit(bool cancelled);
 
     platform::appkit::ToolkitHost* host_ = nullptr;
     GRP<GPort> port_;

@@ -205,6 +205,18 @@ TEST_F(HostViewTest, EditorDrawsAndAnswersMouseKeysCursorsTooltipAndTypedValues)
     QTest::keyClick(line, Qt::Key_Return);
     EXPECT_FALSE(GNativeHost::IsTextEditOpen());
     EXPECT_FLOAT_EQ(editor.gain, -6.5f);
+    // Escape gives a new edit up: the editor hears "not changed" and the
+    // text is the one it opened with. (Qt's test double-click is a press
+    // alone: the release comes first.)
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(40, 60));
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, QPoint(40, 60));
+    line = static_cast<QLineEdit*>(GNativeHost::GetEditControl());
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, "5");
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_FALSE(GNativeHost::IsTextEditOpen());
+    EXPECT_FLOAT_EQ(editor.gain, -6.5f);
+    EXPECT_EQ(GNativeHost::GetEditText(), "-6.5 dB");
     QTest::qWait(20);
 
     guitest::saveScreenshot(appkit::widgetOf(window), "toolkit_host_tests", "host-view");

@@ -32,6 +32,9 @@ GControl::~GControl() {
     // The listeners must hear the end of every edit they heard begin, even
     // when the control goes in the middle of a press or a wheel turn.
     CancelTracking();
+    // Hover tracking is suspended for every control while one tracks (an
+    // inline text edit open over it, too): one that goes lifts it.
+    if (IsTracking()) SetMouseTracking(false);
     CancelDeferredUpdate();
     EndEdit(kDiscreteEdit);
     sender_.DetachAll(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/views/controls/text_edit_attachment.h"
 #include "toolkit/views/core/events.h"
 
 GTextControl::GTextControl(GView* parent, const TInfo& info, long senderId, long fontId, bool editable)
@@ -10,9 +11,11 @@ GTextControl::GTextControl(GView* parent, const TInfo& info, long senderId, long
     if (editable) AttachInlineEditor();
 }
 
-// The inline editor is the text-edit attachment of the view core; it
-// reaches the value through the value's own text conversion.
-void GTextControl::AttachInlineEditor() {}
+// The inline editor is the text-edit attachment: it reaches the value
+// through the value's own text conversion. The control owns it.
+void GTextControl::AttachInlineEditor() {
+    Attach(new GTextEditAttachment(0, kInlineEditorWidth * textRect_.Width(), {0, 0}, {}), nullptr, true);
+}
 
 void GTextControl::SetTextRect(const Rect& rect) {
     textRect_ = rect;

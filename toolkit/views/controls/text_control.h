@@ -28,6 +28,9 @@ public:
     static constexpr float kSlowSpeed = 0.2f;
     // Fine adjustment (shift) moves the value at half the mouse motion.
     static constexpr float kFineScale = 0.5f;
+    // The inline editor's field, and the widest text typed into it, in
+    // text rectangle widths.
+    static constexpr float kInlineEditorWidth = 1.5f;
 
     // fontId 0 keeps the toolkit's default font. An editable readout gets
     // an inline editor 1.5 times as wide as its text rectangle.

@@ -233,7 +233,12 @@ void GBaseView::MouseExited() {
     left->ProcessMouseMoved(currentMouse_, kMouseLeft);
 }
 
-bool GBaseView::KeyDown(const appkit::KeyEvent& event) { return OnHostKeyDown(GKeyDownEvent(event)); }
+bool GBaseView::KeyDown(const appkit::KeyEvent& event) {
+    // Keys typed while this editor's inline text editor is open belong to
+    // it, not to the view with the focus.
+    if (GetNativeHost().OwnsTextEdit()) return false;
+    return OnHostKeyDown(GKeyDownEvent(event));
+}
 
 void GBaseView::hostLongClick(const appkit::MouseEvent& event) {
     lastHostDrag_ = GMouseEvent(event.location, event.modifiers).GetPosition();
