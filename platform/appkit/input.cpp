@@ -1,6 +1,11 @@
 #include "platform/appkit/input_impl.h"
 
+#include <QCursor>
 #include <QGuiApplication>
+#include <QStyleHints>
+
+#include <algorithm>
+#include <cmath>
 
 namespace platform::appkit {
 
@@ -14,6 +19,23 @@ Modifiers modifiersFrom(Qt::KeyboardModifiers modifiers) {
 }
 
 Modifiers currentModifiers() { return modifiersFrom(QGuiApplication::queryKeyboardModifiers()); }
+
+Point pointerLocation() {
+  if (!QGuiApplication::instance()) return {};
+  const QPoint at = QCursor::pos();
+  return {static_cast<double>(at.x()), static_cast<double>(at.y())};
+}
+
+KeyRepeatTicks keyRepeatTicks() {
+  // The window system tells the repeat rate but not the hold before the
+  // first repeat: that is half a second, the desktops' usual setting.
+  constexpr long kTicksPerSecond = 60;
+  KeyRepeatTicks ticks;
+  ticks.delay = kTicksPerSecond / 2;
+  const int perSecond = QGuiApplication::instance() ? QGuiApplication::styleHints()->keyboardAutoRepeatRate() : 0;
+  ticks.interval = perSecond > 0 ? std::max(1L, std::lround(double(kTicksPerSecond) / perSecond)) : kTicksPerSecond / 30;
+  return ticks;
+}
 
 MouseEvent mouseEventFrom(const QMouseEvent& event, int clickCount) {
   MouseEvent ours;

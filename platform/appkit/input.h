@@ -23,6 +23,17 @@ struct Modifiers {
 // The modifier keys held now.
 Modifiers currentModifiers();
 
+// The pointer's position on the virtual desktop.
+Point pointerLocation();
+
+// How a held key repeats, in sixtieths of a second: the hold before the
+// first repeat and the time between repeats.
+struct KeyRepeatTicks {
+  long delay = 0;
+  long interval = 0;
+};
+KeyRepeatTicks keyRepeatTicks();
+
 enum class MouseButton { left, right, other };
 
 struct MouseEvent {

@@ -236,6 +236,8 @@ ToolkitHostView::~ToolkitHostView() {
   cancelTimer(longClickTimer_);
   cancelTimer(autoscrollTimer_);
   cancelTimer(hoverTimer_);
+  cancelTimer(deferredTimer_);
+  cancelTimer(mouseMoveTimer_);
   delete eventWatch_;
   if (hostToolTip::isShown()) hostToolTip::close();
   if (ToolkitHostClient* client = client_) {
@@ -252,6 +254,11 @@ void ToolkitHostView::setClient(ToolkitHostClient* client) {
   pendingPress_.reset();
   stopAutoscroll();
   clickOpen_ = false;
+  setStopDeferredAction();
+  setMouseMoveAction(mouseMoveAction_, false);
+  action_ = 0;
+  tracking_ = controlClick_ = false;
+  selectionRect_ = lastSelectionRect_ = {};
   wheelRemainderX_ = wheelRemainderY_ = 0.0;
   client_ = client;
   if (impl().widget) impl().widget->update();
@@ -286,6 +293,8 @@ void ToolkitHostView::draw(Painter& painter, const Rect& dirtyRect) {
   client_->hostDraw(dirtyRect);
   painter_ = nullptr;
   focused_ = false;
+  if (action_ == kSelectionAction && selectionRect_.size.width > 0 && selectionRect_.size.height > 0)
+    painter.strokeRect(selectionRect_, Color{0.2, 0.2, 0.2, 1.0}, 1.0);
 }
 
 bool ToolkitHostView::lockFocusIfCanDraw() {
@@ -416,7 +425,14 @@ void ToolkitHostView::mouseDown(const MouseEvent& event) {
   cancelTimer(longClickTimer_);
   pendingPress_.reset();
   stopAutoscroll();
+  // A press ends the pointer's tracking without a button.
+  if (isMouseMoveActionOpen()) setMouseMoveAction(mouseMoveAction_, false);
   clickOpen_ = true;
+  tracking_ = false;
+  initialPoint_ = event.location;
+  selectionRect_ = lastSelectionRect_ = {event.location, {0, 0}};
+  controlClick_ = event.modifiers.control;
+  action_ = 0;
   const double delay = client_->hostLongClickDelay(event.location);
   if (delay > 0.0) {
     // No nested event loop: the press waits here for the delay, a drag or
@@ -426,7 +442,7 @@ void ToolkitHostView::mouseDown(const MouseEvent& event) {
     longClickTimer_ = loop().scheduleOnce(wait, [this] { longClickDue(); });
     return;
   }
-  client_->hostMouseDown(event);
+  deliverPress(event, false);
 }
 
 void ToolkitHostView::deliverPendingPress() {
@@ -434,7 +450,7 @@ void ToolkitHostView::deliverPendingPress() {
   if (!pendingPress_) return;
   const MouseEvent press = *pendingPress_;
   pendingPress_.reset();
-  if (client_) client_->hostMouseDown(press);
+  deliverPress(press, false);
 }
 
 void ToolkitHostView::longClickDue() {
@@ -442,7 +458,7 @@ void ToolkitHostView::longClickDue() {
   if (!pendingPress_) return;
   const MouseEvent press = *pendingPress_;
   pendingPress_.reset();
-  if (client_) client_->hostLongClick(press);
+  deliverPress(press, true);
 }
 
 void ToolkitHostView::mouseDragged(const MouseEvent& event) {
@@ -452,9 +468,22 @@ void ToolkitHostView::mouseDragged(const MouseEvent& event) {
     client_->hostMouseDragged(event);
     return;
   }
+  // The deferred drag is being handed over: the client is busy with it.
+  if (deferredRunning_) return;
+  if (controlClick_) {
+    // A control-click is the one-button mouse's right click: its drags are
+    // right drags, and nothing else of the action happens.
+    MouseEvent right = event;
+    right.button = MouseButton::right;
+    client_->hostMouseDragged(right);
+    return;
+  }
   deliverPendingPress();
   if (!client_) return;
+  if (action_ == kSelectionAction) spanSelection(event.location);
+  tracking_ = true;
   client_->hostMouseDragged(event);
+  if (action_ == kSelectionAction) lastSelectionRect_ = selectionRect_;
   if (clickOpen_) initiateAutoscrollIfNecessary(event);
 }
 
@@ -468,7 +497,22 @@ void ToolkitHostView::mouseUp(const MouseEvent& event) {
   deliverPendingPress();
   clickOpen_ = false;
   stopAutoscroll();
+  setStopDeferredAction();
+  const bool controlClick = controlClick_;
+  const bool framed = action_ == kSelectionAction;
+  // The client hears the release while the action is still set.
   if (client_) client_->hostMouseUp(event);
+  controlClick_ = tracking_ = false;
+  action_ = 0;
+  selectionRect_ = {};
+  if (framed && impl().widget) impl().widget->update();
+  if (controlClick && client_) {
+    // The right click's own release as well; a client whose press already
+    // ended ignores it.
+    MouseEvent right = event;
+    right.button = MouseButton::right;
+    client_->hostMouseUp(right);
+  }
 }
 
 void ToolkitHostView::mouseMoved(const MouseEvent& event) {

@@ -118,6 +118,43 @@ class ToolkitHostView : public InteractiveView, public ToolkitHost, private Tool
 
   bool isLongClickPending() const { return pendingPress_.has_value(); }
 
+  // ---- The action of a click ----
+  // A left press starts the toolkit's action unless the client chose
+  // another with setActionID while it took the press. Under the selection
+  // action the drags span a rectangle from the press to the pointer, framed
+  // over the editor until the release.
+  static constexpr int kSelectionAction = 1;
+  static constexpr int kToolkitAction = 11;
+  void setActionID(int id);
+  int actionID() const { return action_; }
+  // The action that the last change of action replaced (0 before any).
+  static int lastActionID();
+  // A drag of the current click is under way.
+  bool isTracking() const { return tracking_; }
+  Point initialSelectionPoint() const { return initialPoint_; }
+  Rect selectionRect() const { return selectionRect_; }
+  Rect lastSelectionRect() const { return lastSelectionRect_; }
+
+  // ---- Deferred action ----
+  // Once `seconds` have passed, the client is handed a drag at the
+  // pointer's place under the deferred action (the current action when it
+  // was set), so that a press held still acts again. The release of the
+  // click cancels it.
+  void setDeferredActionIn(double seconds);
+  void setStopDeferredAction();
+  // True only while the deferred drag is being handed over: drags that
+  // come in meanwhile are dropped.
+  bool isDeferredAction() const { return deferredRunning_; }
+
+  // ---- Mouse-move action ----
+  // While open, every 10 ms a pointer that moved inside the visible area is
+  // handed to the client as a move (no button is down) while actionID()
+  // answers `id`. A press closes it; a halted action skips its ticks.
+  void setMouseMoveAction(int id, bool open);
+  void haltMouseMoveAction(bool halt) { mouseMoveHalted_ = halt; }
+  bool isMouseMoveActionOpen() const { return mouseMoveTimer_ != foundation::kNoTimer; }
+  bool isMouseMoveActionHalted() const { return mouseMoveHalted_; }
+
   // ---- ToolkitHost ----
   bool lockFocusIfCanDraw() override;
   void unlockFocus() override;
@@ -177,6 +214,13 @@ class ToolkitHostView : public InteractiveView, public ToolkitHost, private Tool
   void scrollBy(double dx, double dy);
   // Hover tracking.
   void hoverTick();
+  // The action protocol.
+  void deliverPress(const MouseEvent& press, bool longClick);
+  void spanSelection(const Point& location);
+  void runDeferredAction();
+  void mouseMoveTick();
+  // The pointer as the window system places it now, in the view.
+  Point pointerNow() const;
   // Where the pointer is, in the view: the last place the window system
   // reported it, so that a pointer resting outside the view is known too.
   Point pointerInView() const;
@@ -207,6 +251,21 @@ class ToolkitHostView : public InteractiveView, public ToolkitHost, private Tool
   foundation::TimerId hoverTimer_ = foundation::kNoTimer;
   HoverState hoverState_ = HoverState::idle;
   std::optional<Point> lastHoverPoint_;
+
+  // The action protocol.
+  int action_ = 0;
+  int deferredAction_ = 0;
+  bool tracking_ = false;
+  bool controlClick_ = false;  // the click is a right click made with the left button
+  Point initialPoint_;
+  Rect selectionRect_;
+  Rect lastSelectionRect_;
+  foundation::TimerId deferredTimer_ = foundation::kNoTimer;
+  bool deferredRunning_ = false;
+  foundation::TimerId mouseMoveTimer_ = foundation::kNoTimer;
+  int mouseMoveAction_ = 0;
+  bool mouseMoveHalted_ = false;
+  std::optional<Point> lastMouseMovePoint_;
 
   // Wheel fractions not yet a whole step.
   double wheelRemainderX_ = 0.0;

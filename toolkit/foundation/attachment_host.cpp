@@ -56,6 +56,14 @@ bool GAttachmentHost::Contains(GAttachment* attachment) const {
     return attachments_ && std::find(attachments_->begin(), attachments_->end(), attachment) != attachments_->end();
 }
 
+bool GAttachmentHost::HasQueryingAttachment() const {
+    if (!attachments_) return false;
+    for (GAttachment* attachment : *attachments_) {
+        if (attachment && attachment->Query()) return true;
+    }
+    return false;
+}
+
 bool GAttachmentHost::Notify(long id, void* data) {
     if (attachments_ == nullptr) return true;
     // By index: a handler may detach an attachment (itself among them),

@@ -62,6 +62,8 @@ public:
     virtual bool Notify(long id, void* data);
     void Detach(GAttachment* attachment);
     bool Contains(GAttachment* attachment) const;
+    // Whether an attachment answers its query (a context menu does).
+    bool HasQueryingAttachment() const;
 
 private:
     std::vector<GAttachment*>* attachments_ = nullptr;

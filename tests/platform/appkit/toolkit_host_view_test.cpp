@@ -41,6 +41,7 @@ TEST(ToolkitHostPixels, ColourAndGreyRowsInEitherOrderAndRefusedRows) {
 #include <QWheelEvent>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -499,6 +500,165 @@ TEST_F(AutoscrollGui, ADragBackInsideOrBelowWithVerticalScrollOffStopsScrolling)
   loop.advance(milliseconds(100));
   EXPECT_EQ(bar->value(), 250);
   send(widget, mouseAt(widget, QEvent::MouseButtonRelease, {250, 50}, Qt::LeftButton, Qt::NoButton));
+}
+
+// ---- The action of a click: control-click, selection, deferred and
+// mouse-move actions ----
+
+// Records as its base does, plus moves without a button and the action
+// each drag and move came under; a hook runs inside the press.
+class ActionClient : public RecordingClient {
+ public:
+  using RecordingClient::RecordingClient;
+  std::function<void()> onPress;
+  std::vector<int> dragActions;
+  std::vector<std::string> moves;
+  std::vector<int> moveActions;
+  appkit::ToolkitHostView* view = nullptr;
+
+  void hostMouseDown(const appkit::MouseEvent& e) override {
+    RecordingClient::hostMouseDown(e);
+    if (onPress) onPress();
+  }
+  void hostMouseDragged(const appkit::MouseEvent& e) override {
+    RecordingClient::hostMouseDragged(e);
+    dragActions.push_back(view ? view->actionID() : -1);
+  }
+  void hostMouseMoved(const appkit::MouseEvent& e) override {
+    moves.push_back(std::to_string(static_cast<int>(e.location.x)) + "," + std::to_string(static_cast<int>(e.location.y)));
+    moveActions.push_back(view ? view->actionID() : -1);
+  }
+};
+
+class HostActionGui : public HostViewGui {
+ protected:
+  void SetUp() override {
+    HostViewGui::SetUp();
+    actions.view = host;
+    host->setClient(&actions);
+  }
+  ActionClient actions{host};
+};
+
+TEST_F(HostActionGui, AControlClickDragsAsARightClickAndIsReleasedTwice) {
+  Show();
+  send(widget, mouseAt(widget, QEvent::MouseButtonPress, {20, 30}, Qt::LeftButton, Qt::LeftButton, Qt::MetaModifier));
+  send(widget, mouseAt(widget, QEvent::MouseMove, {40, 30}, Qt::NoButton, Qt::LeftButton, Qt::MetaModifier));
+  send(widget, mouseAt(widget, QEvent::MouseButtonRelease, {40, 30}, Qt::LeftButton, Qt::NoButton, Qt::MetaModifier));
+  EXPECT_EQ(actions.input(), (std::vector<std::string>{"down 20,30 L M", "drag 40,30 R M", "up 40,30 L M",
+                                                       "up 40,30 R M"}));
+  EXPECT_FALSE(host->isTracking()) << "a control-click drag is no action step";
+
+  // Without the control key the same gesture is a plain left drag.
+  actions.events.clear();
+  send(widget, mouseAt(widget, QEvent::MouseButtonPress, {20, 30}, Qt::LeftButton, Qt::LeftButton));
+  send(widget, mouseAt(widget, QEvent::MouseMove, {40, 30}, Qt::NoButton, Qt::LeftButton));
+  EXPECT_TRUE(host->isTracking());
+  EXPECT_EQ(host->actionID(), appkit::ToolkitHostView::kToolkitAction);
+  send(widget, mouseAt(widget, QEvent::MouseButtonRelease, {40, 30}, Qt::LeftButton, Qt::NoButton));
+  EXPECT_EQ(actions.input(), (std::vector<std::string>{"down 20,30 L ", "drag 40,30 L ", "up 40,30 L "}));
+  EXPECT_EQ(host->actionID(), 0) << "the release ends the action";
+}
+
+TEST_F(HostActionGui, UnderTheSelectionActionDragsSpanAFramedRectangle) {
+  actions.onPress = [this] { host->setActionID(appkit::ToolkitHostView::kSelectionAction); };
+  Show();
+  send(widget, mouseAt(widget, QEvent::MouseButtonPress, {150, 90}, Qt::LeftButton, Qt::LeftButton));
+  EXPECT_EQ(host->actionID(), appkit::ToolkitHostView::kSelectionAction) << "the client's choice stands";
+  EXPECT_EQ(appkit::ToolkitHostView::lastActionID(), 0) << "nothing was replaced";
+  struct Step {
+    QPointF to;
+    appkit::Rect expected;
+  };
+  // Spanned from the press in any direction, at least one point each way.
+  const Step steps[] = {{{150, 90}, {{150, 90}, {1, 1}}},
+                        {{120, 100}, {{120, 90}, {30, 10}}},
+                        {{130, 40}, {{130, 40}, {20, 50}}}};
+  for (const Step& step : steps) {
+    send(widget, mouseAt(widget, QEvent::MouseMove, step.to, Qt::NoButton, Qt::LeftButton));
+    const appkit::Rect r = host->selectionRect();
+    EXPECT_EQ(r.origin.x, step.expected.origin.x);
+    EXPECT_EQ(r.origin.y, step.expected.origin.y);
+    EXPECT_EQ(r.size.width, step.expected.size.width);
+    EXPECT_EQ(r.size.height, step.expected.size.height);
+    EXPECT_EQ(host->lastSelectionRect().origin.x, r.origin.x);
+  }
+  EXPECT_EQ(host->initialSelectionPoint().x, 150);
+  // The frame is drawn over the editor: dark grey on the white right half.
+  QImage shot = widget->grab().toImage();
+  guitest::saveScreenshot(widget, "platform_appkit_tests", "toolkit_host_selection_rect");
+  EXPECT_EQ(shot.pixelColor(140, 40), QColor(51, 51, 51)) << "top edge";
+  EXPECT_EQ(shot.pixelColor(130, 60), QColor(51, 51, 51)) << "left edge";
+  EXPECT_EQ(shot.pixelColor(140, 60), QColor(255, 255, 255)) << "inside stays the editor's";
+  send(widget, mouseAt(widget, QEvent::MouseButtonRelease, {130, 40}, Qt::LeftButton, Qt::NoButton));
+  shot = widget->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(140, 40), QColor(255, 255, 255)) << "the release takes the frame away";
+  EXPECT_EQ(actions.dragActions, (std::vector<int>{1, 1, 1}));
+}
+
+TEST_F(HostActionGui, ADeferredActionDragsOnceAtThePointerAndTheReleaseCancelsIt) {
+  actions.onPress = [this] { host->setDeferredActionIn(0.25); };
+  Show();
+  send(widget, mouseAt(widget, QEvent::MouseButtonPress, {20, 30}, Qt::LeftButton, Qt::LeftButton));
+  send(widget, mouseAt(widget, QEvent::MouseMove, {25, 35}, Qt::NoButton, Qt::LeftButton));
+  // Moving does not restart it; the deferred action is the press's action.
+  loop.advance(milliseconds(249));
+  EXPECT_EQ(actions.input(), (std::vector<std::string>{"down 20,30 L ", "drag 25,35 L "}));
+  loop.advance(milliseconds(1));
+  EXPECT_EQ(actions.input(), (std::vector<std::string>{"down 20,30 L ", "drag 25,35 L ", "drag 25,35 L "}));
+  EXPECT_EQ(actions.dragActions.back(), appkit::ToolkitHostView::kToolkitAction);
+  loop.advance(milliseconds(1000));
+  EXPECT_EQ(actions.input().size(), 3u) << "once only";
+  send(widget, mouseAt(widget, QEvent::MouseButtonRelease, {25, 35}, Qt::LeftButton, Qt::NoButton));
+
+  // A release before the time is up leaves no drag behind it, which would
+  // otherwise reach the editor as a fresh press.
+  actions.events.clear();
+  send(widget, mouseAt(widget, QEvent::MouseButtonPress, {20, 30}, Qt::LeftButton, Qt::LeftButton));
+  send(widget, mouseAt(widget, QEvent::MouseButtonRelease, {20, 30}, Qt::LeftButton, Qt::NoButton));
+  loop.advance(milliseconds(1000));
+  EXPECT_EQ(actions.input(), (std::vector<std::string>{"down 20,30 L ", "up 20,30 L "}));
+
+  // Stopped, it never fires.
+  actions.events.clear();
+  actions.onPress = [this] {
+    host->setDeferredActionIn(0.1);
+    host->setStopDeferredAction();
+  };
+  send(widget, mouseAt(widget, QEvent::MouseButtonPress, {20, 30}, Qt::LeftButton, Qt::LeftButton));
+  loop.advance(milliseconds(500));
+  send(widget, mouseAt(widget, QEvent::MouseButtonRelease, {20, 30}, Qt::LeftButton, Qt::NoButton));
+  EXPECT_EQ(actions.input(), (std::vector<std::string>{"down 20,30 L ", "up 20,30 L "}));
+}
+
+TEST_F(HostActionGui, AMouseMoveActionFollowsThePointerEveryTenMillisecondsUntilAPress) {
+  Show();
+  QCursor::setPos(widget->mapToGlobal(QPoint(40, 40)));
+  if (QCursor::pos() != widget->mapToGlobal(QPoint(40, 40))) GTEST_SKIP() << "the platform cannot place the pointer";
+  host->setMouseMoveAction(7, true);
+  EXPECT_TRUE(host->isMouseMoveActionOpen());
+  loop.advance(milliseconds(9));
+  EXPECT_TRUE(actions.moves.empty());
+  loop.advance(milliseconds(1));
+  EXPECT_EQ(actions.moves, (std::vector<std::string>{"40,40"}));
+  loop.advance(milliseconds(20));  // resting: nothing new
+  QCursor::setPos(widget->mapToGlobal(QPoint(300, 40)));
+  loop.advance(milliseconds(10));  // outside the view: nothing
+  host->haltMouseMoveAction(true);
+  QCursor::setPos(widget->mapToGlobal(QPoint(50, 45)));
+  loop.advance(milliseconds(10));  // halted: nothing
+  host->haltMouseMoveAction(false);
+  loop.advance(milliseconds(10));
+  EXPECT_EQ(actions.moves, (std::vector<std::string>{"40,40", "50,45"}));
+  EXPECT_EQ(actions.moveActions, (std::vector<int>{7, 7}));
+  EXPECT_EQ(host->actionID(), 0) << "the action is lent for the move only";
+  // A press closes it.
+  send(widget, mouseAt(widget, QEvent::MouseButtonPress, {50, 45}, Qt::LeftButton, Qt::LeftButton));
+  EXPECT_FALSE(host->isMouseMoveActionOpen());
+  send(widget, mouseAt(widget, QEvent::MouseButtonRelease, {50, 45}, Qt::LeftButton, Qt::NoButton));
+  QCursor::setPos(widget->mapToGlobal(QPoint(60, 45)));
+  loop.advance(milliseconds(50));
+  EXPECT_EQ(actions.moves.size(), 2u);
 }
 
 }  // namespace

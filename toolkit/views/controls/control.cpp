@@ -32,6 +32,7 @@ GControl::~GControl() {
     // The listeners must hear the end of every edit they heard begin, even
     // when the control goes in the middle of a press or a wheel turn.
     CancelTracking();
+    ReleaseTrackingPort();
     // Hover tracking is suspended for every control while one tracks (an
     // inline text edit open over it, too): one that goes lifts it.
     if (IsTracking()) SetMouseTracking(false);
@@ -253,7 +254,11 @@ bool GControl::SetValueFloat(float newValue, bool redraw, bool notify, bool forc
     if (!value || !value->SetValueFloat(newValue)) return false;
     ValueChanged(redraw, notify, force, id);
     SetRootFlag(true);
-    if (redraw) InvalidateValue(id);
+    if (redraw) {
+        InvalidateValue(id);
+        // During a press the change shows at once.
+        if (trackingPort_) RedrawNow();
+    }
     if (notify) BroadcastValue(force, id);
     return true;
 }
@@ -297,7 +302,20 @@ void GControl::BroadcastValue(bool force, long id) {
     uint32_t bits = 0;
     std::memcpy(&bits, &asFloat, sizeof bits);
     GChangeMessage message(senderId_, id, value->GetValue(), static_cast<long>(bits), force);
+    SetContextWords(message);
     sender_.Notify(message);
+}
+
+// A value message carries the binding of the view that sent it: the pulse
+// record current when the view was made, so that a listener serving several
+// editors can tell them apart. The record's three addresses go as 32-bit
+// tokens (compared, never followed), its tick as it is.
+void GControl::SetContextWords(GChangeMessage& message) const {
+    const GPulseRecord& binding = GetCreationPulse();
+    const void* words[3] = {binding.drawingBuffer, binding.fontFinder, binding.main};
+    for (int i = 0; i < 3; ++i)
+        message.SetReference(i, static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(words[i]))));
+    message.SetReference(3, static_cast<int32_t>(binding.tick));
 }
 
 void GControl::SendControlMessage(long code, long subId, long value) {

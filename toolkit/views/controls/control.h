@@ -170,6 +170,26 @@ public:
     // next update pass: a drag shows each value as it is set.
     void RedrawNow();
 
+    // ---- Drawing during a press ----
+    // The port the control holds from its press to its release, ready for
+    // drawing (null outside a press or when the view cannot draw there).
+    GPort* GetTrackingPort();
+    // The pixels under the control: rendered without the control at its
+    // press, or copied from the port while it draws; null otherwise.
+    const GRP<GImage>& GetBackgroundImage() const { return background_; }
+    // A copy of the background image that the control may draw over; null
+    // without one.
+    GRP<GImage> CreateBackgroundImage() const;
+    void ReleaseBackgroundImage() { background_ = GRP<GImage>(); }
+    // Renders what lies under the control (every other view over its
+    // bounds, on opaque white) into the background image.
+    virtual bool RenderToImage();
+    using GView::RenderToImage;
+    // Takes the pixels under the control from the port before it draws, so
+    // that a control can draw over what lies beneath it; a pass whose port
+    // has no pixels to give is skipped.
+    void DrawContent(GPort* port) override;
+
 protected:
     virtual void BeginAction(const GHotSpot& hotSpot);
     virtual void DoTrack(const GHotSpot& hotSpot, bool inside, bool wasInside);
@@ -219,11 +239,14 @@ private:
     void ScaleCurrentMouse(long id);
     void SwitchFineAdjust(const Point& previous, const Point& current);
     void SendControlMessage(long code, long subId, long value);
+    void SetContextWords(GChangeMessage& message) const;
     // Ends one value's edit of that mode with a final value message.
     void EndValueEdit(long id, GValue& value, long editMode);
     // Edits may be announced only while the pointer is over a view of the root.
     bool MayAnnounceEdit() const;
     void FinishPress(bool inside);
+    bool AcquireTrackingPort();
+    void ReleaseTrackingPort();
 
     std::map<long, GRP<GValue>> values_;
     GSender sender_;
@@ -236,4 +259,6 @@ private:
     uint32_t state_ = 0;
     long deferred_ = kDeferredNone;
     float baseMouseScale_ = 1.0f;
+    GRP<GPort> trackingPort_;
+    GRP<GImage> background_;
 };

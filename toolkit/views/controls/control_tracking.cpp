@@ -90,7 +90,9 @@ GControl::GHotSpot GControl::HitTestClick(const Point& point) {
     const GHotSpot hit = HitTestHotSpot(point);
     if (hit.part == 0 || !IsValueEnabled(hit.subPart)) return {0, -1};
     hover_ = hit;
-    return hit;
+    // The press draws over what lies under the control: without that
+    // picture it is not tracked.
+    return RenderToImage() ? hit : GHotSpot{0, -1};
 }
 
 bool GControl::IsPointInside(const Point& point, const GHotSpot&) { return InsideBounds(GetBounds(), point); }
@@ -103,11 +105,21 @@ bool GControl::HandleMouseDown(const GMouseDownEvent& event) {
     SetClickHotSpot(HitTestClick(p));
     MoveToolTip({p.x + kToolTipOffset, p.y - kToolTipOffset});
     const long id = clicked_.subPart;
-    if (clicked_.part <= 0 || !IsValueEnabled(id)) return false;
+    if (clicked_.part <= 0 || !IsValueEnabled(id)) {
+        ReleaseBackgroundImage();
+        return false;
+    }
     if (HandleClick(clicked_)) {
         InvalidateValue(id);
+        ReleaseBackgroundImage();
         clicked_.part = 0;
         return true;
+    }
+    // A press the control cannot draw during is not tracked.
+    if (!AcquireTrackingPort()) {
+        ReleaseBackgroundImage();
+        clicked_ = {0, -1};
+        return false;
     }
     if (event.IsShiftDown()) SetStateBit(kFineAdjust, true);
     SetStateBit(kInside, true);
@@ -158,6 +170,7 @@ bool GControl::HandleMouseUp(const GMouseUpEvent& event) {
 void GControl::FinishPress(bool inside) {
     SetMouseTracking(false);
     EndAction(clicked_, inside);
+    ReleaseTrackingPort();
     SetStateBit(kInside | kWasInside, false);
     EndEdit(kMouseEdit);
     clicked_ = {0, -1};
@@ -190,6 +203,7 @@ void GControl::DoTrack(const GHotSpot& hotSpot, bool inside, bool wasInside) {
 
 void GControl::EndAction(const GHotSpot& hotSpot, bool inside) {
     ResetHotSpotIfMouseOutside(hotSpot, inside);
+    ReleaseBackgroundImage();
     HideToolTip();
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/views/core/events.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -95,4 +96,18 @@ GKeyEvent::GKeyEvent(const appkit::KeyEvent& event) : GEvent(event.modifiers), k
 GEventState& GGetEventState() {
     static GEventState state;
     return state;
+}
+
+long GKeyRepeatTicksToMilliseconds(long ticks) {
+    constexpr long kMaxTicks = 128;
+    return std::min(ticks, kMaxTicks) * 1000 / 60;
+}
+
+long GetKeyRepeatDelay() { return GKeyRepeatTicksToMilliseconds(appkit::keyRepeatTicks().delay); }
+
+long GetKeyRepeatInterval() { return GKeyRepeatTicksToMilliseconds(appkit::keyRepeatTicks().interval); }
+
+GGeoPoint<long> GetGlobalMouse() {
+    const appkit::Point at = appkit::pointerLocation();
+    return {TruncateToLong(at.x), TruncateToLong(at.y)};
 }

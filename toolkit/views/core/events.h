@@ -190,3 +190,13 @@ struct GEventState {
 };
 
 GEventState& GGetEventState();
+
+// The system's key repeat in milliseconds: the hold before the first repeat
+// and the time between repeats.
+long GetKeyRepeatDelay();
+long GetKeyRepeatInterval();
+// Sixtieths of a second in milliseconds, at most 128 of them (2133 ms), so
+// that a system set to "never repeat" still gives a usable time.
+long GKeyRepeatTicksToMilliseconds(long ticks);
+// The pointer's position on the screen, truncated to whole points.
+GGeoPoint<long> GetGlobalMouse();

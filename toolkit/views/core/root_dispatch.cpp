@@ -91,6 +91,9 @@ bool GBaseView::DispatchMouseDown(const GMouseDownEvent& event) {
     // A handled long click re-dispatches the drags as presses, so that they
     // find the view now under the pointer, disabled ones too.
     GView* found = HitChild(point, true);
+    if (IsContextClick(event)) {
+        if (GView* owner = ContextMenuOwnerOf(found ? found : this)) found = owner;
+    }
     capture_ = found ? found : this;
     lastMouseDown_ = point;
     if (!found) return false;

@@ -1,7 +1,8 @@
 // The update pass: what the views invalidated since the last pass is drawn
 // again into pooled update images, one for each dirty area, or one for
 // their union when few other views meet it, and the images go into the
-// screen image that the host shows.
+// screen image that the host shows. An area that covers the whole screen
+// image is drawn straight into it.
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,10 @@ void GBaseView::FlushDirtyRects() {
 
     std::vector<std::pair<GRP<GImage>, Rect>> drawn;
     for (const Rect& r : dirty) {
+        if (DrawWholeScreen(r)) {
+            lastUpdateRects_.push_back(r);
+            continue;
+        }
         const long width = static_cast<long>(r.Width()), height = static_cast<long>(r.Height());
         GRP<GImage> image = width > 0 && height > 0 ? TakeUpdateImage(width, height) : GRP<GImage>();
         if (!image) {
@@ -152,6 +157,23 @@ bool GBaseView::EnsureScreenImage() {
     DrawTree(&port);
     // Everything is drawn: what was pending is drawn with it.
     ClearAllDirty();
+    return true;
+}
+
+// An update that covers the whole screen image would copy every pixel of
+// its update image into it: drawing there straight away spares the copy and
+// the second image, and gives the same pixels, since the image edges cut
+// what the views draw exactly as an update image's would.
+bool GBaseView::DrawWholeScreen(const Rect& area) {
+    if (!screenImage_) return false;
+    const Rect screen(hostFrame_.left, hostFrame_.top, hostFrame_.left + static_cast<float>(screenImage_->GetWidth()),
+                      hostFrame_.top + static_cast<float>(screenImage_->GetHeight()));
+    if (area.left > screen.left || area.top > screen.top || area.right < screen.right || area.bottom < screen.bottom)
+        return false;
+    screenImage_->Fill(GRGB(0, 0, 0, 0));
+    GViewImagePort port(screenImage_, {hostFrame_.left, hostFrame_.top});
+    RenderViews(&port, &area, this, true);
+    ShowScreenArea(area);
     return true;
 }
 
@@ -206,7 +228,15 @@ bool GBaseView::RedrawAll() {
 
 void GBaseView::Render(GPort& port, const GGeoRect<float>&) {
     if (!EnsureScreenImage()) return;
-    port.DrawImage(screenImage_.Get(), 0, 0, 0, 0, screenImage_->GetWidth(), screenImage_->GetHeight());
+    GImage* shown = scale_ > 0 && scale_ != 1.0f ? ScaledScreen() : screenImage_.Get();
+    if (!shown) return;
+    // The port's image gets the picture as it is: blended over what it held,
+    // half-transparent pixels would darken with every pass and pixels that
+    // became transparent would keep the old picture.
+    const GMode blend = shown->GetFillMode();
+    shown->SetFillMode(GMode(kModeSrc, 255));
+    port.DrawImage(shown, 0, 0, 0, 0, shown->GetWidth(), shown->GetHeight());
+    shown->SetFillMode(blend);
 }
 
 long GBaseView::RenderViews(GPort* port, const Rect* area, GView* view, bool flag) {

@@ -10,8 +10,9 @@
 //
 // The host only draws while it paints, so the root keeps the picture of the
 // editor in a screen image: the update pass renders each dirty area into a
-// pooled update image, puts those into the screen image and asks the host
-// to show it; the host's paint puts the screen image on screen.
+// pooled update image (an area that covers the whole screen image straight
+// into it), puts those into the screen image and asks the host to show it;
+// the host's paint puts the screen image on screen.
 
 #include <cstdint>
 #include <string>
@@ -140,6 +141,29 @@ public:
     // Forgets every view and every slot, deletes the tree.
     void Reset();
 
+    // ---- Drawing outside the update pass ----
+    // A port onto the editor's picture, shared and counted: a view draws
+    // into it at once (a control redrawing itself during a drag) and the
+    // host shows the picture again when the last user lets go. Null when
+    // the root has no picture (an empty frame).
+    GRP<GPort> AcquirePort();
+    // Lets go of a port from AcquirePort and clears the pointer.
+    void ReleasePort(GRP<GPort>& port);
+    bool IsPortAcquired() const { return portLocks_ > 0; }
+
+    // Grows or shrinks the host window so that the host view's superview
+    // gets this size; the window's top and right edges stay. The flag has
+    // no effect.
+    void ResizeHostWindow(long width, long height, bool flag);
+
+    // ---- Context clicks ----
+    // The view that answers a context click at the point (root
+    // coordinates): the deepest shown view under it that carries a context
+    // menu, or the nearest ancestor that does; null when none does.
+    GView* FindContextMenuViewAt(const Point& point);
+    // A press with the right button, or with the left one and control held.
+    static bool IsContextClick(const GMouseDownEvent& event);
+
     void SetTagStringCallback(TagStringCallback callback, void* userData);
     const std::string* CallTagStringCallback(GView* view, long tag);
 
@@ -203,6 +227,17 @@ private:
     GRP<GImage> TakeUpdateImage(long width, long height);
     bool EnsureScreenImage();
     void PutIntoScreen(const GRP<GImage>& image, const Rect& area);
+    // The view itself or its nearest ancestor that carries a context menu.
+    GView* ContextMenuOwnerOf(GView* view);
+    bool InsideFrame(const Point& point) const {
+        return frame_.top <= point.y && point.y < frame_.bottom && frame_.left <= point.x && point.x < frame_.right;
+    }
+    // The screen image enlarged by the scale, pixel by pixel, for a host
+    // whose points are that many pixels of the editor.
+    GImage* ScaledScreen();
+    // Renders an update that covers the whole screen image straight into it;
+    // false for any smaller area.
+    bool DrawWholeScreen(const Rect& area);
 
     GModifier modifiers_;
     Rect hostFrame_;
@@ -229,4 +264,8 @@ private:
     GRP<GImage> screenImage_;
     std::vector<GRP<GImage>> updateImagePool_;
     std::vector<Rect> lastUpdateRects_;
+    GRP<GPort> acquiredPort_;
+    long portLocks_ = 0;
+    // The screen image enlarged to host pixels when the scale is not 1.
+    GRP<GImage> scaledScreen_;
 };

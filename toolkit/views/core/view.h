@@ -301,6 +301,11 @@ public:
     void DrawTree(GPort* port);
     void DrawTreeInRect(GPort* port, const Rect& area);
     GRP<GImage> RenderToImage(int32_t pixelFormat);
+    // A port onto the editor's picture from the root, for drawing at once;
+    // false (and no port) without a root, when the view is not shown or its
+    // frame is empty. Every acquired port is released.
+    bool AcquirePort(GRP<GPort>& out);
+    void ReleasePort(GRP<GPort>& port);
     long long GetDrawTime() const { return drawTime_; }
     virtual Rect GetDrawBounds() const { return GetBounds(); }
 
@@ -366,6 +371,10 @@ public:
     // The control this view is (controls answer themselves), else null; the
     // lookups of the root and of the editor shell ask it.
     virtual GControl* AsControl() { return nullptr; }
+    // Whether a context click on this view (or on a view inside it that has
+    // none of its own) opens a menu of this view: whether a context menu is
+    // attached to it.
+    virtual bool HasContextMenu() { return HasQueryingAttachment(); }
 
 protected:
     virtual void HandleStyleChanged(long, long) {}

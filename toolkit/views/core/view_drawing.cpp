@@ -97,6 +97,20 @@ void GView::DrawTreeInRect(GPort* port, const Rect& area) {
     }
 }
 
+bool GView::AcquirePort(GRP<GPort>& out) {
+    out = GRP<GPort>();
+    if (!root_ || !IsShown() || frame_.IsEmpty()) return false;
+    out = root_->AcquirePort();
+    return static_cast<bool>(out);
+}
+
+void GView::ReleasePort(GRP<GPort>& port) {
+    if (root_)
+        root_->ReleasePort(port);
+    else
+        port = GRP<GPort>();
+}
+
 GRP<GImage> GView::RenderToImage(int32_t pixelFormat) {
     const long width = static_cast<long>(std::ceil(frame_.Width()));
     const long height = static_cast<long>(std::ceil(frame_.Height()));

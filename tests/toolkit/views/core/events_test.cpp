@@ -122,4 +122,15 @@ TEST(KeyEvents, KeysKeepTheirOneByteFormOr255) {
     EXPECT_EQ(GKeyDownEvent().GetKey(), 255);
 }
 
+TEST(KeyRepeat, TicksAreSixtiethsOfASecondCappedAt128) {
+    struct Case {
+        long ticks, milliseconds;
+    };
+    // min(ticks, 128) x 1000 / 60, whole milliseconds rounded down.
+    const Case cases[] = {{0, 0}, {1, 16}, {2, 33}, {6, 100}, {30, 500}, {127, 2116}, {128, 2133}, {500, 2133}};
+    for (const Case& c : cases) EXPECT_EQ(GKeyRepeatTicksToMilliseconds(c.ticks), c.milliseconds) << c.ticks;
+    EXPECT_EQ(GetKeyRepeatDelay(), 500) << "half a second before the first repeat";
+    EXPECT_GT(GetKeyRepeatInterval(), 0);
+}
+
 }  // namespace

@@ -85,4 +85,58 @@ TEST_F(RootHostViewTest, PressDragReleaseAndUpdatesThroughARealHost) {
     EXPECT_EQ(view->client(), nullptr);
 }
 
+// What a context menu is to the view it is attached to: an attachment that
+// answers the query.
+class CMenuAttachment : public GAttachment {
+public:
+    bool Query() override { return true; }
+};
+
+// A view with a context menu attached.
+CLoggingView* MenuPanel(GView* parent, long id, const GGeoRect<float>& rect, std::vector<std::string>* log,
+                        const GRGB& colour = GRGB(255, 255, 0, 0)) {
+    auto* panel = new CLoggingView(parent, id, rect, log, "panel", colour);
+    panel->Attach(new CMenuAttachment, nullptr, true);
+    return panel;
+}
+
+TEST_F(RootHostViewTest, AtScaleTwoTheEditorIsShownTwiceAsLargeAndRightClicksFindTheMenu) {
+    std::vector<std::string> log;
+    GView::TInfo info;
+    info.Set(0, 0, 0, 100, 60, true, true, true, true, false, false);
+    GBaseView root(info);
+    new CLoggingView(&root, 9, {0, 0, 100, 60}, nullptr, "bg", kBlue);
+    auto* panel = MenuPanel(&root, 2, {50, 0, 100, 60}, &log, kGreen);
+    new CLoggingView(panel, 3, {10, 10, 30, 30}, &log, "knob", kRed);
+    root.Open(true, true, true);
+    root.SetRootScale(2.0f, false);
+
+    appkit::Window window({200, 120}, appkit::WindowStyle::titled);
+    auto* view =
+        window.contentView().addSubview(std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {200, 120}}));
+    root.AttachToHost(view);
+    window.orderFront();
+    QWidget* widget = appkit::widgetOf(*view);
+    // The knob at (60, 10) - (80, 30) of the editor covers (120, 20) - (160, 60).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(window, 120, 20) == QColor(255, 0, 0); }, 2000));
+    guitest::saveScreenshot(appkit::widgetOf(window), "toolkit_views_core_gui_tests", "root-at-scale-two");
+    EXPECT_EQ(PixelAt(window, 159, 59), QColor(255, 0, 0));
+    EXPECT_EQ(PixelAt(window, 119, 20), QColor(0, 255, 0)) << "the panel beside the knob";
+    EXPECT_EQ(PixelAt(window, 160, 60), QColor(0, 255, 0));
+    EXPECT_EQ(PixelAt(window, 99, 100), QColor(0, 0, 255)) << "the background, left of the panel";
+    EXPECT_EQ(PixelAt(window, 100, 100), QColor(0, 255, 0));
+    log.clear();
+
+    // A left click where the knob is shown presses the knob; a right click
+    // there goes to the panel, whose menu answers it.
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(130, 30));
+    QTest::mouseClick(widget, Qt::RightButton, {}, QPoint(130, 30));
+    std::vector<std::string> presses;
+    for (const std::string& entry : log)
+        if (entry.find(":MouseDown") != std::string::npos || entry.find(":MouseUp") != std::string::npos)
+            presses.push_back(entry);
+    EXPECT_EQ(presses, (std::vector<std::string>{"knob:MouseDown", "knob:MouseUp", "panel:MouseDown", "panel:MouseUp"}));
+    root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
+}
+
 }  // namespace

@@ -355,6 +355,27 @@ TEST(RootUpdate, OnlyTheDirtyAreaChangesOnTheScreenAtItsOwnPlace) {
     EXPECT_TRUE(f.root.GetLastUpdateRects().empty()) << "nothing pending, nothing drawn";
 }
 
+// A whole-root update draws into the screen image itself: the picture must
+// start from transparent, or half-transparent views would blend over the
+// old picture and darken with every pass.
+TEST(RootUpdate, AWholeRootUpdateRedrawsTheScreenImageFromClear) {
+    RootFixture f;
+    f.background->Hide(false);
+    const GImage* before = f.root.GetScreenImage().Get();
+    const GRGB halfBlue(128, 0, 0, 255);
+    for (int pass = 0; pass < 3; ++pass) {
+        f.a->SetColour(halfBlue);
+        f.root.Invalidate();
+        f.root.RunUpdate();
+    }
+    EXPECT_EQ(f.root.GetLastUpdateRects(), std::vector<Rect>{Rect(0, 0, 200, 100)});
+    EXPECT_EQ(f.root.GetScreenImage().Get(), before) << "the host's picture stays the same image";
+    GRP<GImage> expected = f.root.RenderToImage(kPixelFormatARGB);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(golden_png::ToRGBA(*f.root.GetScreenImage()), golden_png::ToRGBA(*expected));
+    EXPECT_EQ(At(f.root.GetScreenImage(), 5, 5), GRGB(0, 0, 0, 0)) << "nothing drew there";
+}
+
 TEST(RootUpdate, APendingReleaseGoesToTheHostOnceTheWindowIsActive) {
     RootFixture f;
     f.root.OnHostMouseDown(Press(20, 30));

@@ -1,0 +1,58 @@
+// How a control draws outside the update pass. During a press it holds a
+// port onto the editor's picture, so that it can show a change at once, and
+// an image of what lies under it, so that it can draw over the real
+// background instead of over its own old picture.
+
+#include "toolkit/drawing/port.h"
+#include "toolkit/views/controls/control.h"
+#include "toolkit/views/core/root_view.h"
+#include "toolkit/views/core/view_image_port.h"
+
+bool GControl::AcquireTrackingPort() {
+    ReleaseTrackingPort();
+    return AcquirePort(trackingPort_);
+}
+
+void GControl::ReleaseTrackingPort() {
+    if (trackingPort_) ReleasePort(trackingPort_);
+}
+
+GPort* GControl::GetTrackingPort() {
+    return trackingPort_ && SetupPort(trackingPort_.Get()) ? trackingPort_.Get() : nullptr;
+}
+
+GRP<GImage> GControl::CreateBackgroundImage() const {
+    if (!background_) return GRP<GImage>();
+    GRP<GImage> copy = GImage::CreateBlank(background_->GetWidth(), background_->GetHeight(), kPixelFormatARGB);
+    if (copy) copy->Copy(*background_);
+    return copy;
+}
+
+bool GControl::RenderToImage() {
+    const Rect& frame = GetFrame();
+    if (!background_) {
+        const long width = static_cast<long>(frame.Width()), height = static_cast<long>(frame.Height());
+        if (width <= 0 || height <= 0) return false;
+        background_ = GImage::CreateBlank(width, height, kPixelFormatARGB);
+        if (!background_) return false;
+    }
+    background_->Fill(GRGB(255, 255, 255, 255));
+    GBaseView* root = GetRoot();
+    if (!root) return true;
+    // Only the views that meet the control's frame can reach its picture.
+    GViewImagePort port(background_, {frame.left, frame.top});
+    root->RenderViews(&port, &frame, this, false);
+    return true;
+}
+
+void GControl::DrawContent(GPort* port) {
+    if (UseDirectDragDraw() || background_) {
+        GView::DrawContent(port);
+        return;
+    }
+    const Rect bounds(0, 0, GetFrame().Width(), GetFrame().Height());
+    background_ = port && !bounds.IsEmpty() ? port->CopyImage(bounds) : GRP<GImage>();
+    if (!background_) return;
+    GView::DrawContent(port);
+    ReleaseBackgroundImage();
+}
