@@ -1,7 +1,5 @@
 #include "toolkit/views/controls/image_button.h"
 
-#include "toolkit/views/core/root_view.h"
-
 namespace {
 
 // Tiled images with these columns carry the highlighted state images.
@@ -50,13 +48,6 @@ void GImageButton::TrackMouseBegin(const GHotSpot&) {
     if (!hoverFlag_) return;
     hoverFlag_ = false;
     RedrawNow();
-}
-
-// The root's update pass draws the area afresh (what lies under the
-// button first), so transparent edges do not build up over repeated presses.
-void GImageButton::RedrawNow() {
-    Invalidate();
-    if (GBaseView* root = GetRoot()) root->FlushDirtyRects();
 }
 
 // A radio press turns the button on and never off.

@@ -68,8 +68,6 @@ protected:
     // when there are no frames and it has one, else that tile column of
     // image 0 (the image whole when it has no tiles).
     void DrawDimmed(GPort* port);
-    // Puts the button on the screen now, not at the next update pass.
-    void RedrawNow();
 
     // The radio press and release of GImageButton2 and GLightButton2.
     void TrackRadioPress();
