@@ -1,8 +1,10 @@
 // The path's stream record over untrusted bytes. A damaged record throws
 // the toolkit's own exception and leaves the path as it was; a record read is
 // written back to the very bytes it came from, its elements end exactly at
-// its word count, a visit, a move and a copy walk it within bounds, and an
-// element inserted and removed again leaves the words as they were.
+// its word count, a visit, a move and a copy walk it within bounds, an
+// element inserted and removed again leaves the words as they were, and the
+// path is filled and stroked into a small image with each kind of join
+// (whatever its coordinates, the flattening takes bounded steps).
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +13,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "toolkit/drawing/port.h"
 #include "toolkit/foundation/stream.h"
+#include "toolkit/images/image.h"
 #include "toolkit/views/drawing/path.h"
+#include "toolkit/views/drawing/path_stroker.h"
 
 namespace {
 
@@ -59,6 +64,23 @@ void CheckWalks(GPath& path) {
     copy.AddPath(path);
 }
 
+// Separate element outlines, mitred joins and bevelled joins.
+void CheckDrawing(GPath& path) {
+    static GRP<GImage> image = GImage::CreateBlank(32, 32, kPixelFormatARGB);
+    static GRP<GPort> port = GPort::CreateForImage(image);
+    const std::vector<uint32_t> words = WordsOf(path);
+    path.GIFill::SetColor(GRGB(255, 10, 20, 30));
+    path.GILine::SetColor(GRGB(200, 200, 100, 0));
+    path.GILine::SetWidth(2);
+    for (long style : {0x110L, 0x40L, 0L}) {
+        path.GILine::SetStyle(style);
+        path.Draw(port);
+        GPathStroker stroker(path);
+        stroker.Start(path);
+    }
+    fuzz::Require(WordsOf(path) == words, "drawing a path leaves its words");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -76,5 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(written.size() == stream.GetPosition() && std::memcmp(written.data(), data, written.size()) == 0,
                   "a record read is written back byte for byte");
     CheckWalks(path);
+    CheckDrawing(path);
     return 0;
 }

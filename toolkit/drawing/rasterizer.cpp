@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <vector>
 
 #include "toolkit/foundation/memory.h"
 
@@ -39,6 +40,58 @@ uint32_t MakeCell(int64_t row, int64_t x, bool downward) {
     return (static_cast<uint32_t>(row) << GRasterCell::kRowShift) |
            (static_cast<uint32_t>(clamped >> 8) << GRasterCell::kColumnShift) |
            (static_cast<uint32_t>(clamped & 0xFF) << 1) | (downward ? 1u : 0u);
+}
+
+// The most pixels of a drawing's box that are counted one bucket each; a
+// larger box is sorted by the byte radix sort.
+constexpr uint32_t kMaxPixelBuckets = 1u << 16;
+
+// Orders the cells by row and column only, one bucket per pixel of the box
+// they fall in: a single counting pass where the byte radix sort takes four.
+// The sweep adds up the cells of a pixel in any order, so the order inside
+// a pixel does not matter. False, and nothing moved, when the box has more
+// pixels than buckets can be afforded for the count of cells.
+bool SortCellsByPixel(uint32_t* cells, uint32_t* scratch, uint32_t count) {
+    if (count == 0) return true;
+    uint32_t firstRow = GRasterCell::kMaxRow, lastRow = 0, firstColumn = GRasterCell::kMaxColumn, lastColumn = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t row = GRasterCell::Row(cells[i]), column = GRasterCell::Column(cells[i]);
+        firstRow = std::min(firstRow, row);
+        lastRow = std::max(lastRow, row);
+        firstColumn = std::min(firstColumn, column);
+        lastColumn = std::max(lastColumn, column);
+    }
+    const uint32_t columns = lastColumn - firstColumn + 1;
+    const uint64_t pixels = uint64_t{lastRow - firstRow + 1} * columns;
+    if (pixels > kMaxPixelBuckets || pixels > 4 * uint64_t{count} + 1024) return false;
+    // Kept between drawings, which all happen on the main thread.
+    static std::vector<uint32_t> buckets;
+    buckets.assign(static_cast<size_t>(pixels) + 1, 0);
+    auto bucketOf = [&](uint32_t cell) {
+        return (GRasterCell::Row(cell) - firstRow) * columns + (GRasterCell::Column(cell) - firstColumn);
+    };
+    // A steep edge puts its cells into one pixel several sub-scanlines in a
+    // row; such runs are counted and moved together rather than one cell at
+    // a time through the same bucket.
+    for (uint32_t i = 0; i < count;) {
+        const uint32_t bucket = bucketOf(cells[i]);
+        uint32_t end = i + 1;
+        while (end < count && bucketOf(cells[end]) == bucket) ++end;
+        buckets[bucket + 1] += end - i;
+        i = end;
+    }
+    for (size_t b = 1; b < buckets.size(); ++b) buckets[b] += buckets[b - 1];
+    for (uint32_t i = 0; i < count;) {
+        const uint32_t bucket = bucketOf(cells[i]);
+        uint32_t at = buckets[bucket];
+        uint32_t end = i;
+        do scratch[at++] = cells[end++];
+        while (end < count && bucketOf(cells[end]) == bucket);
+        buckets[bucket] = at;
+        i = end;
+    }
+    std::copy(scratch, scratch + count, cells);
+    return true;
 }
 
 }  // namespace
@@ -167,7 +220,7 @@ void GRasterizer::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
 uint32_t GRasterizer::SortAndSweep(GCoveragePainter painter, void* user) {
     if (!first_ || !GHaveRasterBuffer()) return 0;
     const uint32_t count = GetCellCount();
-    RadixSort(first_, limit_, count);
+    if (!SortCellsByPixel(first_, limit_, count)) RadixSort(first_, limit_, count);
     Sweep(painter, user);
     return count;
 }

@@ -150,6 +150,27 @@ TEST(Rasterizer, CellsStopAtTheBufferLimit) {
     EXPECT_EQ(r.GetCellCount(), GRasterCell::kMaxCells);
 }
 
+// Drawings in a small box are sorted one bucket per pixel, those spread
+// over a large box by the byte radix sort; the coverage is the same either
+// way: two slanted shapes far apart cover what each covers alone.
+TEST(Rasterizer, SmallAndSpreadDrawingsSweepAlike) {
+    const std::vector<PointF> near{{1.3f, 2.2f}, {9.7f, 1.1f}, {6.1f, 8.9f}};
+    const std::vector<PointF> far{{3001.5f, 1500.2f}, {3011.25f, 1502.7f}, {3004.1f, 1509.6f}};
+    Coverage expected = Rasterise(near);
+    const Coverage farAlone = Rasterise(far);
+    expected.insert(farAlone.begin(), farAlone.end());
+
+    GRasterizer r;
+    ASSERT_TRUE(r.Reset());
+    for (const auto* shape : {&near, &far})
+        for (size_t i = 0; i < shape->size(); ++i) r.AddEdge((*shape)[i], (*shape)[(i + 1) % shape->size()]);
+    Coverage both;
+    r.SortAndSweep(Collect, &both);
+    EXPECT_EQ(both, expected);
+    ASSERT_FALSE(Rasterise(near).empty());
+    EXPECT_GT(farAlone.size(), 20u);
+}
+
 TEST(Rasterizer, RadixSortOrdersAsUnsigned) {
     std::vector<uint32_t> values{5, 1, 0xFFFFFFFFu, 256}, scratch(4);
     RadixSort(values.data(), scratch.data(), 4);

@@ -41,6 +41,10 @@ public:
     // The word position of no element.
     static constexpr int32_t kNoPosition = -1;
 
+    // Takes the elements one by one for drawing (GPathIterator and the stroke
+    // outliner implement it); defined with them.
+    class ConstIterator;
+
     // Walks the elements and may change their operands in place. An arc-to
     // is followed by Close as well; End's answer is the walk's answer.
     class Visitor {
@@ -154,6 +158,22 @@ public:
     // Unknown element codes end the walk with false; so does a null visitor.
     bool Visit(Visitor* visitor);
 
+    // ---- Drawing ----
+    // Hands every element to the iterator, its points mapped through the
+    // drawable's transform when asked (device pixels), and answers End's
+    // answer. An unknown element code ends the walk at once with 0, End not
+    // called; a null iterator answers 0.
+    int32_t DrawElementsTo(ConstIterator* iterator, bool transformed) const;
+    // Fills, then strokes the outline of the line width, anti-aliased
+    // through the toolkit's rasteriser into the port held by DrawInPort.
+    bool DrawContents(GPort* port) override;
+    // Fill several paths as one area: each AccumulateFill adds the path's
+    // edges to one rasteriser kept between the calls, and
+    // PaintAccumulatedFill paints them all in this path's fill and lets the
+    // rasteriser go. No other drawing may come in between.
+    void AccumulateFill(GPort* port);
+    void PaintAccumulatedFill(GPort* port);
+
     // The record: four raw little-endian words (tag, version, word count)
     // and the words. Read refuses, and keeps the path as it was, a wrong tag
     // or version, a count below 0 or beyond the stream, and words that end
@@ -185,7 +205,13 @@ private:
     GBoundRectF PointBounds() const;
     bool VisitElement(Visitor& visitor, int32_t position);
 
+    void FillAndStroke(GRasterizer& rasterizer);
+    // False for a path with an element code that the drawing does not know.
+    bool HasOnlyKnownElements() const;
+
     std::unique_ptr<uint32_t[]> words_;
     int32_t count_ = 0;
     int32_t capacity_ = 0;
+    // Set while DrawContents paints the gathered edges of AccumulateFill.
+    bool paintingAccumulated_ = false;
 };
