@@ -3,7 +3,8 @@
 // of each kind the toolkit has, one per parameter: two bars ("Gain" and
 // "Mix"), a toggle with an off and an on text ("Bypass"), a step button
 // that wraps ("Mode"), a readout of its parameter's text ("Level"), a
-// slider ("Tone") and a knob ("Drive"). The image-drawn controls draw
+// slider ("Tone"), a knob ("Drive") and a pop-up menu of three shapes
+// ("Shape"). The image-drawn controls draw
 // strips made here, one flat colour per tile. The editor listens to its
 // controls and sets the plug-in's parameter steps from their value
 // messages, as the editor shell of the program's plug-ins does.
@@ -17,6 +18,7 @@
 #include "tests/toolkit/views/controls/strip_controls.h"
 #include "tests/toolkit/views/controls/tile_strip.h"
 #include "toolkit/views/controls/control.h"
+#include "toolkit/views/controls/pop_up_menu.h"
 #include "toolkit/views/controls/step_button.h"
 #include "toolkit/views/controls/text_button.h"
 #include "toolkit/views/controls/text_control.h"
@@ -52,10 +54,11 @@ class CBarControl : public GControl {
 
 // The parameters in the order of the shell's controllers; a shell's
 // parameters count from 1.
-enum CParameter : long { kGain = 1, kMix, kBypass, kMode, kLevel, kTone, kDrive, kLastParameter = kDrive };
+enum CParameter : long { kGain = 1, kMix, kBypass, kMode, kLevel, kTone, kDrive, kShape, kLastParameter = kShape };
 
 // The editor: 320 x 270, a blue face with the two bars, below them the two
-// buttons and the readout, and below those the slider and the knob. A
+// buttons and the readout, and below those the slider, the knob and the
+// pop-up menu. A
 // control's sender id is its parameter's index (never 0, which would send
 // nothing).
 class CControlEditor : public GBaseView, public GListener {
@@ -106,6 +109,14 @@ class CControlEditor : public GBaseView, public GListener {
                                        MakeStrip(20, 20, {kCaps[0], kCaps[1], kCaps[2], kCaps[3]}), 20,
                                        MakeStrip(6, 6, {kDot}), kControlFace);
     Bind(drive_, kDrive);
+    shape_ = new GPopUpMenu(this, Place(kShape, 250, 215, 60, 24), kShape, {0, 0, 60, 24}, {0, 0}, true, false, false);
+    for (long step = 0; step < 3; ++step) shape_->AddItem(kShapeNames[step], nullptr, step, GMenu::kItemEnabled);
+    shape_->UpdateRangeFromMenu();
+    shape_->SetImage(0, button_test::MakeStrip(7, 1, 60, 24), 0);
+    shape_->SetTextColor(GRGB(255, 255, 255, 255), 0, 0);
+    shape_->SetTextStyle(kAlignCentre, 0, 0);
+    Bind(shape_, kShape);
+    shape_->SetValueTextAndUnit(kShapeNames[shape_->GetValue(0)], "", 0);
     Open(true, true, true);
   }
   ~CControlEditor() override { DeleteChildren(); }
@@ -117,6 +128,7 @@ class CControlEditor : public GBaseView, public GListener {
   GTextControl* Level() const { return level_; }
   striptest::CStripSlider* Tone() const { return tone_; }
   striptest::CStripKnob* Drive() const { return drive_; }
+  GPopUpMenu* Shape() const { return shape_; }
 
   void Draw(GPort* port) override {
     port->GIFill::SetColor(GRGB(255, 40, 120, 200));
@@ -164,6 +176,8 @@ class CControlEditor : public GBaseView, public GListener {
   GTextControl* level_ = nullptr;
   striptest::CStripSlider* tone_ = nullptr;
   striptest::CStripKnob* drive_ = nullptr;
+  GPopUpMenu* shape_ = nullptr;
+  static constexpr const char* kShapeNames[3] = {"Soft", "Hard", "Clip"};
 };
 
 class CControlEditorShell : public CTestShell {
@@ -179,6 +193,7 @@ class CControlEditorShell : public CTestShell {
           s.AddController(new CCTRLLinear("Level", nullptr, "dB", -24.0f, 24.0f, 48, &s, 0, "%.0f", 0));
           s.AddController(new CCTRLLinear("Tone", nullptr, "%", 0.0f, 100.0f, 100, &s, 0, "%.0f", 0));
           s.AddController(new CCTRLLinear("Drive", nullptr, "%", 0.0f, 100.0f, 100, &s, 0, "%.0f", 0));
+          s.AddController(new CCTRLLinear("Shape", nullptr, "", 0.0f, 2.0f, 2, &s, 0, "%.0f", 0));
         }) {
     SetPlugInInfo(kPlugInId, 0, "Test");
   }

@@ -5,9 +5,13 @@
 // change messages) and the control is drawn again.
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+
+#include <functional>
 
 #include "app/playback/plugin_window.h"
 #include "engine/catalogue.h"
@@ -66,6 +70,21 @@ QColor TileAt(long column) {
   const GRGB c = button_test::TileColour(column, 0);
   return QColor(c.r, c.g, c.b);
 }
+
+// Runs `step` from the menu's own loop once a pop-up menu is shown; gives up
+// after about five seconds so that a menu that never opens ends the wait.
+struct PopupPoll {
+  std::function<void(QMenu* menu)> step;
+  int triesLeft = 500;
+  void operator()() const {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu && menu->isVisible()) {
+      step(menu);
+      return;
+    }
+    if (triesLeft > 0) QTimer::singleShot(10, PopupPoll{step, triesLeft - 1});
+  }
+};
 
 // Opens the test plug-in's editor in the application's plug-in window.
 struct OpenEditor {
@@ -156,7 +175,8 @@ TEST_F(ControlEditorWindowTest, DraggingAControlMovesItsParameterAndRepaintsIt) 
 // The page of controls: a click on the toggle turns "Bypass" on and its
 // face shows the "on" tile with its text; each click on the step button
 // moves "Mode" one step, and the fourth wraps back to the first; a drag of
-// the slider's thumb moves "Tone"; the readout shows "Level" as text.
+// the slider's thumb moves "Tone"; the readout shows "Level" as text; a
+// choice on the pop-up's real menu sets "Shape".
 TEST_F(ControlEditorWindowTest, ThePageOfControlsSetsItsParameters) {
   OpenEditor editor(&owner_);
   ASSERT_NE(editor.host, nullptr);
@@ -210,6 +230,23 @@ TEST_F(ControlEditorWindowTest, ThePageOfControlsSetsItsParameters) {
     for (int x = 0; x < readout.width(); ++x) white += readout.pixelColor(x, y).lightness() > 200 ? 1 : 0;
   EXPECT_GT(white, 20);
   EXPECT_EQ(shell->Editor()->Level()->GetValueText(0), "-24");
+
+  // The pop-up at (250, 215) - (310, 239) opens a menu of its three shapes;
+  // Down keys move to the third and Return chooses it.
+  bool shown = false;
+  QTimer::singleShot(0, PopupPoll{[&](QMenu* menu) {
+    shown = true;
+    EXPECT_EQ(menu->actions().size(), 3);
+    for (int i = 0; i < 6 && !(menu->activeAction() && menu->activeAction()->text() == "Clip"); ++i)
+      QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  }});
+  QTest::mouseClick(host, Qt::LeftButton, {}, QPoint(280, 227));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shell->GetParameterStep(kShape), 2);
+  EXPECT_EQ(shell->Editor()->Shape()->GetDisplayText(), "Clip");
+  // The host's next pulse draws the new choice.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shell->Editor()->IsUpdatePending(); }, 3000));
   guitest::saveScreenshot(editor.panel, "app_playback_control_editor_tests", "control-editor-page");
 
   editor.pi->closeEditorWithoutClick();
