@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "tests/toolkit/views/controls/button_fixture.h"
@@ -34,7 +35,8 @@ protected:
         for (long y = 10; y < 40; ++y) {
             for (long x = 10; x < 90; ++x) {
                 const GRGB c = PixelOf(f.root.GetScreenImage(), x, y);
-                strongest = std::max({strongest, std::abs(c.r - tile.r), std::abs(c.g - tile.g), std::abs(c.b - tile.b)});
+                strongest =
+                    std::max({strongest, std::abs(c.r - tile.r), std::abs(c.g - tile.g), std::abs(c.b - tile.b)});
             }
         }
         return strongest;
