@@ -25,6 +25,8 @@
 #include "toolkit/views/controls/value.h"
 #include "toolkit/views/core/view.h"
 
+class GButton;
+
 class GControl : public GView, public GSyncedControl {
 public:
     // The codes of the messages that are not value messages.
@@ -69,6 +71,8 @@ public:
     ~GControl() override;
 
     GControl* AsControl() override { return this; }
+    // The button this control is (buttons answer themselves), else null.
+    virtual GButton* GetButton() { return nullptr; }
 
     // ---- Listeners ----
     GSender& GetValueSender() override { return sender_; }

@@ -1,0 +1,68 @@
+#include "toolkit/views/controls/text_button.h"
+
+#include "toolkit/drawing/port.h"
+
+namespace {
+
+// The alpha of a disabled text button's text.
+constexpr uint8_t kDisabledTextAlpha = 32;
+
+void DrawTextIn(GPort* port, const GIText& style, const GGeoRect<float>& rect, const std::string& text) {
+    if (!port || text.empty()) return;
+    GPortSaver saver(port);
+    port->GIText::Assign(style);
+    port->DrawText(rect, {0, 0}, text);
+}
+
+}  // namespace
+
+GTextButton::GTextButton(GView* parent, const TInfo& info, long tag, const Rect& textRect, long kind)
+    : GImageButton(parent, info, tag, kind), text_(gDefaultText), textRect_(textRect) {}
+
+// The face shows the press and the value, without dimming or highlight.
+void GTextButton::Draw(GPort* port) {
+    GIText style = text_;
+    if (GetEnableState() == 2) {
+        DrawStateImage(port, GetButtonState());
+    } else {
+        DrawDimmed(port);
+        GRGB colour = style.GetTextColor();
+        colour.a = kDisabledTextAlpha;
+        style.SetColor(colour);
+    }
+    DrawTextIn(port, style, textRect_, GetValueDisplayText(0));
+}
+
+GTextButton2::GTextButton2(GView* parent, const TInfo& info, long tag, long kind)
+    : GImageButton(parent, info, tag, kind), text_(gDefaultText) {}
+
+bool GTextButton2::SetOffText(const std::string& text) {
+    if (offText_ == text) return false;
+    offText_ = text;
+    return true;
+}
+
+bool GTextButton2::SetOnText(const std::string& text) {
+    if (onText_ == text) return false;
+    onText_ = text;
+    return true;
+}
+
+std::string GTextButton2::ChooseText() const {
+    if (offText_.empty() && onText_.empty()) return GetValueDisplayText(0);
+    const long value = GetValue(0);
+    if (value == GetMinValue(0)) return offText_.empty() ? onText_ : offText_;
+    if (value == GetMaxValue(0)) return onText_.empty() ? offText_ : onText_;
+    return {};
+}
+
+void GTextButton2::Draw(GPort* port) {
+    GImageButton::Draw(port);
+    GIText style = text_;
+    if (GetEnableState() != 2) {
+        GRGB colour = style.GetTextColor();
+        colour.a = static_cast<uint8_t>(colour.a / 2);
+        style.SetColor(colour);
+    }
+    DrawTextIn(port, style, GetBounds(), ChooseText());
+}
