@@ -39,9 +39,6 @@ protected:
     void ResetHotSpotIfMouseOutside(const GHotSpot& hotSpot, bool inside) override;
 
 private:
-    // The lit part of the ring runs between these two angles in the knob's
-    // direction; false when nothing is lit (the value sits on the aux point).
-    bool LitArc(float& from, float& to) const;
     void DrawRingImage(const GRP<GImage>& canvas);
     void DrawRingArc(const GRP<GImage>& canvas);
     // The cap's tile of the value angle; an angle of a whole turn keeps the

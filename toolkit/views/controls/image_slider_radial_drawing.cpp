@@ -9,6 +9,7 @@
 #include "toolkit/drawing/port.h"
 #include "toolkit/views/controls/control_look.h"
 #include "toolkit/views/controls/image_slider_radial.h"
+#include "toolkit/views/controls/ring_mask.h"
 #include "toolkit/views/drawing/path.h"
 
 namespace {
@@ -16,11 +17,6 @@ namespace {
 using Point = GGeoPoint<float>;
 
 const GMode kOver(kModeSrcOver, 255);
-// The unlit part of the ring image is made transparent: the pie is painted
-// into the alpha channel only, with alpha 0.
-const GMode kClearAlpha(kModeSrc, kChannelsAlpha, 255);
-const GRGB kTransparent(0, 0, 0, 255);
-constexpr int32_t kPieSegments = 7;
 constexpr int32_t kArcPoints = 36;
 constexpr float kPieReach = 1.2f;
 
@@ -45,19 +41,6 @@ void GImageSliderRadial::Draw(GPort* port) {
     GControlDrawCanvas(port, canvas);
 }
 
-bool GImageSliderRadial::LitArc(float& from, float& to) const {
-    const long aux = GetAuxValue(0), value = GetValue(0);
-    if (aux == 0) {
-        from = GetStartAngle(0);
-        to = GetValueAngle(0);
-        return true;
-    }
-    if (value == aux) return false;
-    from = value > aux ? GetAuxAngle(0) : GetValueAngle(0);
-    to = value > aux ? GetValueAngle(0) : GetAuxAngle(0);
-    return true;
-}
-
 // The ring image shows where the knob is lit: a pie over the rest of the
 // turn clears a copy of it before it goes onto the canvas.
 void GImageSliderRadial::DrawRingImage(const GRP<GImage>& canvas) {
@@ -67,24 +50,17 @@ void GImageSliderRadial::DrawRingImage(const GRP<GImage>& canvas) {
         return;
     }
     float from = 0, to = 0;
-    if (!LitArc(from, to)) return;
+    if (!GKnobLitArc(*this, from, to)) return;
     SetImageMode(kRingImage, kOver);
     GRP<GImage> ring;
     if (!ExtractTile(ring, kRingImage, 0, 0) || !ring) return;
-    GRP<GPort> ringPort = GPort::CreateForImage(ring);
-    if (!ringPort) return;
     const Point centre = GetCenter(0);
     const float diagonal = std::hypot(GetFrame().Width(), GetFrame().Height());
     const float radius = std::max(kPieReach * std::hypot(centre.x, centre.y), diagonal);
-    GPath pie;
     // The copy has its own origin: the centre lies at the centre less the
     // place of the ring on the knob.
-    pie.SetPie({centre.x - ringAt.x, centre.y - ringAt.y}, radius, to, from, kPieSegments,
-               static_cast<int32_t>(GetDirection(0)));
-    pie.GILine::SetWidth(0);
-    pie.GIFill::SetColor(kTransparent);
-    pie.GIFill::SetMode(kClearAlpha);
-    pie.Draw(ringPort);
+    if (!GMaskRingOutsideArc(ring, {centre.x - ringAt.x, centre.y - ringAt.y}, radius, from, to, GetDirection(0)))
+        return;
     ring->SetFillMode(GMode());
     ring->SetPosition(ringAt);
     ring->DrawInto(canvas);
@@ -96,7 +72,7 @@ void GImageSliderRadial::DrawRingArc(const GRP<GImage>& canvas) {
     const bool shown = IsFullCircle(0) || GetAuxValue(0) != 0 || GetValue(0) > GetMinValue(0);
     float from = 0, to = 0;
     // Equal angles would make a whole circle of nothing lit.
-    if (!shown || !LitArc(from, to) || from == to) return;
+    if (!shown || !GKnobLitArc(*this, from, to) || from == to) return;
     GILine style = GetLineInfoConst(0, GControlHotSpotState(*this));
     if (style.GetLineWidth() <= 0) return;
     style.SetColor(GControlDimmedColour(*this, style.GetLineColor()));
