@@ -148,6 +148,31 @@ TEST(ImageSliderLinear, APressAnywhereGrabsTheThumbWhereItIs) {
     f.Release(130, 25);
 }
 
+TEST(ImageSliderLinear, TheMouseOverTheSliderShowsTheHoveredColumn) {
+    LinearFixture f;
+    f.Show(50);
+    f.root.OnHostMouseMoved(GMouseEvent({30, 20}, {}));  // entering
+    f.root.OnHostMouseMoved(GMouseEvent({40, 20}, {}));  // moving inside
+    f.root.RunUpdate();
+    EXPECT_EQ(f.slider->GetHoverHotSpot(), (GControl::GHotSpot{1, 0}));
+    EXPECT_EQ(f.At(90, 2), kBackHover);
+    EXPECT_EQ(f.At(60, 10), kThumbHover);
+    f.root.OnHostMouseMoved(GMouseEvent({200, 150}, {}));  // gone
+    f.root.RunUpdate();
+    EXPECT_EQ(f.At(90, 2), kBackNormal);
+}
+
+TEST(ImageSliderLinear, ANewLookRecoloursTheThumbAndTheFillButNotTheBackground) {
+    LinearFixture f;
+    const GRP<GImage> background = f.slider->GetImage(GImageSliderLinear::kBackgroundImage);
+    const GRP<GImage> thumb = f.slider->GetImage(GImageSliderLinear::kThumbImage);
+    const GRP<GImage> fill = f.slider->GetImage(GImageSliderLinear::kFillImage);
+    f.root.SetStyleTree(120, 3, false);
+    EXPECT_EQ(f.slider->GetImage(GImageSliderLinear::kBackgroundImage).Get(), background.Get());
+    EXPECT_NE(f.slider->GetImage(GImageSliderLinear::kThumbImage).Get(), thumb.Get());
+    EXPECT_NE(f.slider->GetImage(GImageSliderLinear::kFillImage).Get(), fill.Get());
+}
+
 // A 100 x 100 knob at (150, 10) of the root round local (50, 50), radius
 // 30, from 225 clockwise to 315 over 0..128; background at (0, 0), ring
 // image over the whole knob, a 12 x 12 cap centred on the thumb.
