@@ -111,6 +111,25 @@ TEST(ImageSliderLinear, TheFillImageShowsOnlyBetweenTheOriginAndTheValue) {
         EXPECT_EQ(f.At(c.x, c.y), c.colour) << c.x << ", " << c.y;
 }
 
+TEST(ImageSliderLinear, AVerticalFillRunsFromTheBottomUpToTheValue) {
+    RootFixture f;
+    new CFace(&f.root, 9, GGeoRect<float>(0, 0, 300, 200));
+    auto* slider = new GImageSliderLinear(&f.root, Frame(5, 10, 10, 20, 120), 7, GGeoPoint<long>{10, 110},
+                                          GGeoPoint<long>{10, 10});
+    slider->SetValueRange(50, 0, 100, 0);
+    slider->SetImage(GImageSliderLinear::kBackgroundImage, MakeStrip(20, 120, {kBackNormal, kBackHover}), 0);
+    slider->SetImage(GImageSliderLinear::kFillImage, Plain(20, 120, kFill), 0);
+    f.Open(slider);
+    f.root.RedrawAll();
+    EXPECT_EQ(slider->GetValuePos(0), Point(10, 60));
+    struct Case {
+        long y;
+        GRGB colour;
+    };
+    for (const Case c : {Case{59, kBackNormal}, {60, kFill}, {109, kFill}, {110, kBackNormal}, {20, kBackNormal}})
+        EXPECT_EQ(f.ScreenPixel(10 + 2, 10 + c.y), c.colour) << "y " << c.y;
+}
+
 TEST(ImageSliderLinear, ADisabledSliderShowsColumnTwoAndAFillLineAtHalfAlpha) {
     LinearFixture f;
     f.slider->RemoveImage(GImageSliderLinear::kFillImage);
