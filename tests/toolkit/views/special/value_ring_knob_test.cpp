@@ -103,8 +103,11 @@ TEST(ValueRingKnob, AnEmptyRangeIgnoresDragsInTheValueArea) {
     EXPECT_EQ(f.knob->GetValue(0), 40);
     f.Release(75, 11);
     // The edit's closing message repeats the value; nothing else is heard of it.
-    for (const std::string& message : f.spy.log)
-        if (message.rfind("7:0:", 0) == 0) EXPECT_EQ(message, "7:0:40");
+    for (const std::string& message : f.spy.log) {
+        if (message.rfind("7:0:", 0) == 0) {
+            EXPECT_EQ(message, "7:0:40");
+        }
+    }
 }
 
 TEST(ValueRingKnob, TheRingLightsFromTheStartAndValueOneChoosesTheBackground) {
