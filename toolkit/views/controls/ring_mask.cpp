@@ -1,0 +1,40 @@
+#include "toolkit/views/controls/ring_mask.h"
+
+#include "toolkit/drawing/port.h"
+#include "toolkit/views/drawing/path.h"
+
+namespace {
+
+// The pie is painted into the alpha channel only, with alpha 0.
+const GMode kClearAlpha(kModeSrc, kChannelsAlpha, 255);
+const GRGB kTransparent(0, 0, 0, 255);
+constexpr int32_t kPieSegments = 7;
+
+}  // namespace
+
+bool GMaskRingOutsideArc(const GRP<GImage>& ring, const GGeoPoint<float>& centre, float radius, float litFrom,
+                         float litTo, long direction) {
+    GRP<GPort> port = ring ? GPort::CreateForImage(ring) : GRP<GPort>();
+    if (!port) return false;
+    GPath pie;
+    // From the end of the lit arc on round to its start.
+    pie.SetPie(centre, radius, litTo, litFrom, kPieSegments, static_cast<int32_t>(direction));
+    pie.GILine::SetWidth(0);
+    pie.GIFill::SetColor(kTransparent);
+    pie.GIFill::SetMode(kClearAlpha);
+    pie.Draw(port);
+    return true;
+}
+
+bool GKnobLitArc(const GSliderRadial& knob, float& from, float& to) {
+    const long aux = knob.GetAuxValue(0), value = knob.GetValue(0);
+    if (aux == 0) {
+        from = knob.GetStartAngle(0);
+        to = knob.GetValueAngle(0);
+        return true;
+    }
+    if (value == aux) return false;
+    from = value > aux ? knob.GetAuxAngle(0) : knob.GetValueAngle(0);
+    to = value > aux ? knob.GetValueAngle(0) : knob.GetAuxAngle(0);
+    return true;
+}
