@@ -14,6 +14,7 @@
 #include "tests/toolkit/views/core/view_spy.h"
 #include "toolkit/views/special/flash_light.h"
 #include "toolkit/views/special/multi_drawbar.h"
+#include "toolkit/views/special/organ_wheel.h"
 #include "toolkit/views/special/ring_knob.h"
 
 namespace {
@@ -272,6 +273,69 @@ TEST(FlashLight, ASteadyLightShowsColumnOneOnAndZeroOffAndStopsTheFlashing) {
     auto* bare = new GFlashLight(&f.root, RootFixture::At(6, 6), 100, false);
     bare->OnTimer();
     EXPECT_EQ(bare->GetFrame(), 0);
+}
+
+// ---- The wheel ----
+
+constexpr GRGB kWheelFilled(255, 60, 120, 60), kWheelBeyond(255, 30, 30, 90);
+
+struct WheelFixture : RootFixture {
+    GMPL5Wheel* wheel;
+    explicit WheelFixture(bool horizontal) {
+        wheel = new GMPL5Wheel(&root, At(horizontal ? 61 : 20, horizontal ? 20 : 61), 7);
+        if (horizontal)
+            wheel->AddGeometrie({0, 10}, {60, 10}, {0, 0}, 0);
+        else
+            wheel->AddGeometrie({10, 60}, {10, 0}, {0, 0}, 0);
+        wheel->SetMaxValue(60, 0);
+        wheel->SetImage(2, Flat(horizontal ? 61 : 20, horizontal ? 20 : 61, kWheelFilled), 0);
+        wheel->SetImage(3, Flat(horizontal ? 61 : 20, horizontal ? 20 : 61, kWheelBeyond), 0);
+        Open();
+    }
+};
+
+TEST(OrganWheel, TheTrackIsFilledFromTheOriginToTheValueAndBeyondItShowsTheOtherImage) {
+    WheelFixture f(true);
+    f.wheel->SetValue(30, true, false, false, 0, 0);
+    EXPECT_EQ(f.PixelAt(5, 3), kWheelFilled);
+    EXPECT_EQ(f.PixelAt(28, 3), kWheelFilled);
+    EXPECT_EQ(f.PixelAt(31, 3), kWheelBeyond);
+    EXPECT_EQ(f.PixelAt(58, 3), kWheelBeyond);
+    EXPECT_NE(f.PixelAt(30, 12), kWheelBeyond);  // the tick at the value, below the track line
+    // A vertical wheel fills upwards from its bottom.
+    WheelFixture g(false);
+    g.wheel->SetValue(20, true, false, false, 0, 0);  // 20 of 60 up from y = 60: y = 40
+    EXPECT_EQ(g.PixelAt(3, 55), kWheelFilled);
+    EXPECT_EQ(g.PixelAt(3, 42), kWheelFilled);
+    EXPECT_EQ(g.PixelAt(3, 38), kWheelBeyond);
+    EXPECT_EQ(g.PixelAt(3, 2), kWheelBeyond);
+}
+
+TEST(OrganWheel, APressAnywhereGrabsTheWheelWithoutAJump) {
+    WheelFixture f(true);
+    f.wheel->SetValue(30, true, false, false, 0, 0);
+    EXPECT_EQ(f.wheel->HitTestHotSpot({50, 4}), (GControl::GHotSpot{1, 0}));
+    EXPECT_EQ(f.wheel->GetDragOffset(), GGeoPoint<float>(20, -6));
+    EXPECT_EQ(f.wheel->HitTestHotSpot({61, 4}), (GControl::GHotSpot{0, 0}));
+    EXPECT_EQ(f.wheel->HitTestHotSpot({0, 0}), (GControl::GHotSpot{1, 0}));
+    f.Press(50, 4);
+    f.Drag(50, 4);
+    EXPECT_EQ(f.wheel->GetValue(0), 30);
+    f.Drag(55, 4);
+    EXPECT_EQ(f.wheel->GetValue(0), 35);
+    f.Release(55, 4);
+}
+
+TEST(OrganWheel, ANewStyleRecoloursImagesZeroToFourOnly) {
+    WheelFixture f(true);
+    for (long id : {4L, 5L}) {
+        GRP<GImage> image = Flat(4, 4, GRGB(255, 200, 40, 40));
+        image->SetName("organ_wheel_" + std::to_string(id));
+        f.wheel->SetImage(id, image, 0);
+    }
+    f.wheel->SetStyle(200, 9, false);
+    EXPECT_EQ(f.wheel->GetImage(4)->GetName(), std::string("organ_wheel_4_9"));
+    EXPECT_EQ(f.wheel->GetImage(5)->GetName(), std::string("organ_wheel_5"));
 }
 
 // ---- The ring knob ----
