@@ -12,11 +12,17 @@
 //   1 the value arc, cut out of a ring image
 //   2, 3 the two panels of the cover; 4 the cover's mask
 
+#include <string>
+
 #include "toolkit/foundation/ref_counted.h"
 #include "toolkit/views/controls/image_array_mixin.h"
 #include "toolkit/views/controls/slider_radial.h"
 #include "toolkit/views/core/click_zone_mixin.h"
 #include "toolkit/views/core/idler_helper.h"
+
+// Of a text of two parts joined by "-", the first part or the second; a
+// text without "-" whole.
+std::string GPartOfJoinedText(const std::string& text, bool first);
 
 class GArcKnob2 : public GSliderRadial, public GImageArrayMixin {
 public:

@@ -21,6 +21,12 @@ constexpr long kTextAlignment = 4;
 
 }  // namespace
 
+std::string GPartOfJoinedText(const std::string& text, bool first) {
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos) return text;
+    return first ? text.substr(0, dash) : text.substr(dash + 1);
+}
+
 void GArcKnob2::Draw(GPort* port) {
     GRP<GImage> canvas = CreateBackgroundImage();
     if (port == nullptr || !canvas) return;
@@ -96,13 +102,9 @@ void GArcKnob2::DrawPointer(GPort& port) {
 // A text of two parts joined by "-" shows one of them: the first while
 // Shift is held, the second otherwise.
 void GArcKnob2::DrawSecondValueText(GPort& port) {
-    std::string text = GetValueText(1);
-    const size_t dash = text.find('-');
-    if (dash != std::string::npos) {
-        GBaseView* root = GetRoot();
-        const bool shift = root != nullptr && (root->GetCurrentModifiers().GetBits() & GModifier::kShift) != 0;
-        text = shift ? text.substr(0, dash) : text.substr(dash + 1);
-    }
+    GBaseView* root = GetRoot();
+    const bool shift = root != nullptr && (root->GetCurrentModifiers().GetBits() & GModifier::kShift) != 0;
+    const std::string text = GPartOfJoinedText(GetValueText(1), shift);
     port.GIText::SetSize(kTextSize);
     port.GIText::SetAlignment(kTextAlignment);
     port.GIText::SetColor(GetValue(0) != 0 ? kTextWhileOn : kTextWhileOff);

@@ -244,6 +244,19 @@ TEST(ArcKnob2, TheTextFieldDragsValueOneTowardsItsFartherEnd) {
     f.Release(30, 2);
 }
 
+TEST(ArcKnob2, TheSecondValuesTextShowsTheSecondPartOrWithShiftTheFirst) {
+    const struct {
+        const char* text;
+        const char* second;
+        const char* first;
+    } cases[] = {{"Lo-Hi", "Hi", "Lo"}, {"12 Hz", "12 Hz", "12 Hz"}, {"-3", "3", ""}, {"A-", "", "A"},
+                 {"a-b-c", "b-c", "a"}, {"", "", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GPartOfJoinedText(c.text, false), c.second) << c.text;
+        EXPECT_EQ(GPartOfJoinedText(c.text, true), c.first) << c.text;
+    }
+}
+
 TEST(ArcKnobs, WideRangesMoveFinerInProportion) {
     KnobFixture f;
     EXPECT_FLOAT_EQ(f.knob->GetMouseScale(0, 0), 150.0f / kSpan / 3.0f);
