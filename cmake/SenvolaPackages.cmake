@@ -26,9 +26,20 @@ senvola_require_pkg(sndfile sndfile      libsndfile1-dev)
 senvola_require_pkg(soxr    soxr         libsoxr-dev)
 senvola_require_pkg(png     libpng16     libpng-dev)
 senvola_require_pkg(zlib    zlib         zlib1g-dev)
-# icu-i18n holds the collation of file-name order (it brings icu-uc with it).
 senvola_require_pkg(burn    libburn-1    libburn-dev)
-senvola_require_pkg(icu     icu-i18n     libicu-dev)
+# icu-i18n holds the collation of file-name order (it brings icu-uc with it).
+# Only its headers are taken: the library is loaded when names are first
+# compared, so that the processes that compare none (a bounce, a render) do
+# not map it and pay for its relocations. senvola::icu_headers gives the
+# include folders and flags, and no library to link.
+pkg_check_modules(SENVOLA_HEADERS_ICU QUIET icu-i18n)
+if(NOT SENVOLA_HEADERS_ICU_FOUND)
+  message(FATAL_ERROR "The library 'icu-i18n' was not found: install the Debian package 'libicu-dev'")
+endif()
+add_library(senvola_icu_headers INTERFACE)
+target_include_directories(senvola_icu_headers SYSTEM INTERFACE ${SENVOLA_HEADERS_ICU_INCLUDE_DIRS})
+target_compile_options(senvola_icu_headers INTERFACE ${SENVOLA_HEADERS_ICU_CFLAGS_OTHER})
+add_library(senvola::icu_headers ALIAS senvola_icu_headers)
 # FFmpeg reads the audio formats that are imported by conversion. Only its
 # headers are taken: the libraries are loaded when a file first needs them,
 # so that the processes that never import such a file do not map them and

@@ -31,15 +31,19 @@ Catalogue& TheCatalogue() {
   return catalogue;
 }
 
-// Makes the registry and its loaders; the built-in library registers first.
+std::vector<CKestinDescriptor*> RegistryOf(const CKestinLoaderList& loaders) {
+  std::vector<CKestinDescriptor*> registry;
+  const int32_t n = loaders.GetDescriptorCount();
+  for (int32_t j = 0; j < n; ++j) registry.push_back(loaders.GetDescriptor(j));
+  return registry;
+}
+
+// Makes the registry and the built-in loader; units register after it when
+// they are asked for.
 std::vector<CKestinDescriptor*> StartLoaders(Catalogue& c) {
   c.loaders = std::make_unique<CKestinLoaderList>();
   if (c.sources & kBuiltInPlugIns) c.builtIn = std::make_unique<CDSPLibLoader>(c.loaders.get());
-  if (c.sources & kThirdPartyUnits) c.units = std::make_unique<CAudioUnitsLoader>(c.loaders.get());
-  std::vector<CKestinDescriptor*> registry;
-  const int32_t n = c.loaders->GetDescriptorCount();
-  for (int32_t j = 0; j < n; ++j) registry.push_back(c.loaders->GetDescriptor(j));
-  return registry;
+  return RegistryOf(*c.loaders);
 }
 
 void EndLoaders(Catalogue& c) {
@@ -111,8 +115,26 @@ CKestinDescriptor* CatalogueDescriptor(int32_t index) {
 }
 
 void RescanCatalogue() {
+  const bool units = ThirdPartyUnitsStarted();
   if (CatalogueExists()) EndCatalogue();
   StartCatalogue();
+  if (units) StartThirdPartyUnits();
+}
+
+bool StartThirdPartyUnits() {
+  Catalogue& c = TheCatalogue();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  if (c.starts <= 0 || c.builder || !c.loaders || c.units || !(c.sources & kThirdPartyUnits)) return false;
+  c.units = std::make_unique<CAudioUnitsLoader>(c.loaders.get());
+  c.registry = RegistryOf(*c.loaders);
+  c.entries = GroupCatalogueEntries(c.registry);
+  return true;
+}
+
+bool ThirdPartyUnitsStarted() {
+  Catalogue& c = TheCatalogue();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  return c.units != nullptr;
 }
 
 bool CatalogueExists() {

@@ -14,8 +14,11 @@ struct TPlugInCatalogEntry {
 
 class CKestinDescriptor;
 
-// The loaders the first start makes: the built-in plug-in library, then the
-// third-party units that the unit cache lists as enabled for this host.
+// The loaders the catalogue may use: the built-in plug-in library, then the
+// third-party units that the unit cache lists as enabled for this host. A
+// start makes the built-in loader only; the units join when something asks
+// for them, so that work that uses no third-party plug-in never pays for
+// the unit cache.
 enum ECatalogueSources : unsigned { kBuiltInPlugIns = 1, kThirdPartyUnits = 2 };
 void SetCatalogueSources(unsigned sources);
 
@@ -37,8 +40,15 @@ int32_t CatalogueEntryCount();
 const TPlugInCatalogEntry* CatalogueEntry(int32_t index);
 // The entry's descriptor, preferring cells 3, 0, 1, 2; null when absent.
 CKestinDescriptor* CatalogueDescriptor(int32_t index);
-// Ends and restarts the catalogue when it exists, else starts it.
+// Ends and restarts the catalogue when it exists, else starts it; units
+// that were listed before are listed again.
 void RescanCatalogue();
+// Appends the third-party units to a started catalogue, after the built-in
+// entries, whose indices stay. True when this call added the units' loader;
+// false when it ran already, the sources leave units out, a builder stands
+// in for the loaders or the catalogue is not started.
+bool StartThirdPartyUnits();
+bool ThirdPartyUnitsStarted();
 
 // Set from any thread when a plug-in's processing configuration changes;
 // taken and cleared by the position query.

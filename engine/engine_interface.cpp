@@ -59,6 +59,7 @@ int KestinRunFileDialog(const char* prompt, const uint32_t* fileTypes, const cha
 // --- Catalogue and descriptors -----------------------------------------------
 
 void KestinRescanPlugins() { RescanCatalogue(); }
+bool KestinLoadThirdPartyPlugins() { return StartThirdPartyUnits(); }
 int32_t KestinGetCatalogueCount(SKestinEngine*) { return CatalogueEntryCount(); }
 
 SKestinDescriptor* KestinGetCatalogueEntry(SKestinEngine*, int32_t index) {

@@ -57,6 +57,9 @@ int KestinRunFileDialog(const char* prompt, const uint32_t* fileTypes, const cha
 
 // Plug-in catalogue and descriptors.
 void KestinRescanPlugins();
+// Lists the third-party plug-ins after the built-in ones (whose entry
+// indices stay); true when this call added them.
+bool KestinLoadThirdPartyPlugins();
 int32_t KestinGetCatalogueCount(SKestinEngine* engine);
 SKestinDescriptor* KestinGetCatalogueEntry(SKestinEngine* engine, int32_t index);
 const std::string& KestinGetDescriptorName(SKestinDescriptor* descriptor);

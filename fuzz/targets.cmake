@@ -39,6 +39,8 @@ set(SENVOLA_FUZZ_TARGETS
   pasteboard_file_names:senvola_app_window_lists
   value_text:senvola_toolkit_view_controls
   path_record:senvola_toolkit_views_drawing
+  menu_items:senvola_toolkit_views_core
+  host_drag_data:senvola_platform_appkit
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.

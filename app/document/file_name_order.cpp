@@ -3,25 +3,28 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <unicode/ucol.h>
+
+#include "app/document/collation_library.h"
 
 namespace {
 
 struct CollatorCloser {
-    void operator()(UCollator* collator) const { ucol_close(collator); }
+    void operator()(UCollator* collator) const { SvLoadCollationLibrary()->close(collator); }
 };
 using CollatorPtr = std::unique_ptr<UCollator, CollatorCloser>;
 
 CollatorPtr makeCollator() {
+    const SvCollationLibrary* library = SvLoadCollationLibrary();
+    if (library == nullptr) return nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    CollatorPtr collator(ucol_open("", &status));
+    CollatorPtr collator(library->open("", &status));
     if (U_FAILURE(status)) return nullptr;
     // Secondary strength: letters and diacritics count, case and the
     // width of a form do not.
-    ucol_setStrength(collator.get(), UCOL_SECONDARY);
-    ucol_setAttribute(collator.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
-    ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
-    ucol_setAttribute(collator.get(), UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    library->setStrength(collator.get(), UCOL_SECONDARY);
+    library->setAttribute(collator.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    library->setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+    library->setAttribute(collator.get(), UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
     if (U_FAILURE(status)) return nullptr;
     return collator;
 }
@@ -40,8 +43,8 @@ int SvCompareStrings(const std::string& a, const std::string& b) {
     UCollator* active = collator();
     if (active == nullptr || a.size() > INT32_MAX || b.size() > INT32_MAX) return byteOrder(a, b);
     UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult result = ucol_strcollUTF8(active, a.data(), static_cast<int32_t>(a.size()), b.data(),
-                                                     static_cast<int32_t>(b.size()), &status);
+    const UCollationResult result = SvLoadCollationLibrary()->strcollUTF8(
+        active, a.data(), static_cast<int32_t>(a.size()), b.data(), static_cast<int32_t>(b.size()), &status);
     if (U_FAILURE(status)) return byteOrder(a, b);
     return result == UCOL_LESS ? -1 : (result == UCOL_EQUAL ? 0 : 1);
 }

@@ -324,8 +324,12 @@ SKestinDescriptor* SvEngine_GetCatalogueEntry(int32_t index) {
   return KestinGetCatalogueEntry(state().engine, index);
 }
 
+bool SvEngine_LoadThirdPartyPlugins() { return SvEngine_Exists() && KestinLoadThirdPartyPlugins(); }
+
 int32_t SvEngine_EnumCatalogue(SvEngineCatalogueFunction function, void* user) {
   if (!function) return 0;
+  // Whoever lists the plug-ins offers every installed one.
+  SvEngine_LoadThirdPartyPlugins();
   const int32_t count = SvEngine_GetCatalogueCount();
   int32_t number = 0;
   for (int32_t i = 0; i < count; ++i)
@@ -333,7 +337,9 @@ int32_t SvEngine_EnumCatalogue(SvEngineCatalogueFunction function, void* user) {
   return count;
 }
 
-SKestinDescriptor* SvEngine_FindDescriptor(const SvPiID& id) {
+namespace {
+
+SKestinDescriptor* listedDescriptor(const SvPiID& id) {
   const int32_t count = SvEngine_GetCatalogueCount();
   for (int32_t i = 0; i < count; ++i) {
     SKestinDescriptor* descriptor = SvEngine_GetCatalogueEntry(i);
@@ -342,4 +348,13 @@ SKestinDescriptor* SvEngine_FindDescriptor(const SvPiID& id) {
       return descriptor;
   }
   return nullptr;
+}
+
+}  // namespace
+
+SKestinDescriptor* SvEngine_FindDescriptor(const SvPiID& id) {
+  if (SKestinDescriptor* descriptor = listedDescriptor(id)) return descriptor;
+  // Not a built-in plug-in: the third-party ones are listed the first time
+  // a chain names one.
+  return SvEngine_LoadThirdPartyPlugins() ? listedDescriptor(id) : nullptr;
 }

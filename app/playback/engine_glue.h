@@ -107,9 +107,15 @@ void SvEngine_SetDitherMode(uint32_t mode);
 void SvEngine_SetParameterCallback(KestinParameterCallback callback);
 int32_t SvEngine_GetCatalogueCount();
 SKestinDescriptor* SvEngine_GetCatalogueEntry(int32_t index);
+// The engine starts with the built-in plug-ins; this lists the third-party
+// ones after them (true when this call added them).
+bool SvEngine_LoadThirdPartyPlugins();
+// Lists every plug-in, the third-party ones included.
 using SvEngineCatalogueFunction = void (*)(int32_t number, SKestinDescriptor* descriptor, void* user);
 int32_t SvEngine_EnumCatalogue(SvEngineCatalogueFunction function, void* user);
 
+// A built-in plug-in, else a third-party one (listed by this call when no
+// chain named one before).
 SKestinDescriptor* SvEngine_FindDescriptor(const SvPiID& id);
 
 // The engine object, for the playlist hand-over and the plug-in instances.

@@ -143,7 +143,13 @@ class Program : public SvShellServices {
     SvDocument::registerDocumentTypes();
   }
   void openSplashWindow() override { SvDlogAbout::openSplashWindow(); }
-  bool engineInit() override { return SvEngine_Init(); }
+  // The program offers every installed plug-in in its menus: the third-party
+  // ones are listed while the splash shows, before the first window.
+  bool engineInit() override {
+    if (!SvEngine_Init()) return false;
+    SvEngine_LoadThirdPartyPlugins();
+    return true;
+  }
   bool engineIsInitializing() override { return SvEngine_IsInitializing(); }
   void showEngineInitFailed() override { SvAlert_EngineInitFailed(); }
   // Other formats are converted through a library that needs no session.

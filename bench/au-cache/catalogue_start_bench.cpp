@@ -40,7 +40,9 @@ void PrepareOnce() {
     options.processorCount = 4;  // the machine is shared
     SetUnitCacheOptions(options);
     SetCatalogueSources(kBuiltInPlugIns | kThirdPartyUnits);
-    KestinDeleteEngine(KestinNewEngine());  // validates and lists every plug-in once
+    SKestinEngine* engine = KestinNewEngine();
+    KestinLoadThirdPartyPlugins();  // validates and lists every plug-in once
+    KestinDeleteEngine(engine);
     return true;
   }();
   (void)prepared;
@@ -48,6 +50,7 @@ void PrepareOnce() {
 
 void MakeAndDeleteEngine(benchmark::State& state) {
   SKestinEngine* engine = KestinNewEngine();
+  KestinLoadThirdPartyPlugins();  // as the program does before its first window
   state.counters["entries"] = KestinGetCatalogueCount(engine);
   state.counters["foldersRead"] = static_cast<double>(platform::audiounit::bundlesReadSinceReload().size());
   KestinDeleteEngine(engine);

@@ -83,5 +83,9 @@ bool FinishHeaderFile(const std::filesystem::path& path, const SFileFormat& form
       ok = false;
   }
   ok = ok && fork.setSize(length) == carbon::Status::ok;
-  return fork.close() == carbon::Status::ok && ok;
+  // A finished file is on the disk, its name included, before it is called
+  // finished: a write the disk refuses late fails here, not after success.
+  ok = ok && fork.flush() == carbon::Status::ok;
+  const bool closed = fork.close() == carbon::Status::ok;
+  return closed && ok && carbon::flushFolder(path.parent_path()) == carbon::Status::ok;
 }

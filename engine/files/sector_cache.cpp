@@ -18,15 +18,15 @@ CZEPTSector::Word CZEPTSector::Unpack(uint64_t bits) {
   return w;
 }
 
-CZEPTSector::CZEPTSector(CZEPTSectorCache* cache)
-    : cache_(cache), data_(new uint8_t[kBytes]), word_(Pack({kEmpty, 0, 0})) {}
+CZEPTSector::CZEPTSector(CZEPTSectorCache* cache, uint8_t* data)
+    : cache_(cache), data_(data), word_(Pack({kEmpty, 0, 0})) {}
 
 int CZEPTSector::State() const { return Unpack(word_.load(std::memory_order_acquire)).state; }
 int32_t CZEPTSector::Uses() const { return Unpack(word_.load(std::memory_order_acquire)).uses; }
 int32_t CZEPTSector::Block() const { return Unpack(word_.load(std::memory_order_acquire)).block; }
 
 void CZEPTSector::SubmitBlock(int32_t block, bool read, bool async) {
-  cache_->Submit(data_.get(), base_ + static_cast<int64_t>(block) * kBytes, kBytes, read, async, this);
+  cache_->Submit(data_, base_ + static_cast<int64_t>(block) * kBytes, kBytes, read, async, this);
 }
 
 int32_t CZEPTSector::Load(int32_t block, bool async) {
@@ -136,9 +136,12 @@ void CZEPTSector::Completed(bool read) {
 
 // Each sector, the header cursor's included, has at most one asynchronous
 // request in flight: a load or a write-back.
-CZEPTSectorCache::CZEPTSectorCache(int32_t sectors) : CZEPTAsyncIO(sectors + 1) {
-  for (int32_t i = 0; i < sectors; ++i) sectors_.push_back(std::make_unique<CZEPTSector>(this));
-  cursorSector_ = std::make_unique<CZEPTSector>(this);
+CZEPTSectorCache::CZEPTSectorCache(int32_t sectors)
+    : CZEPTAsyncIO(sectors + 1), storage_(new uint8_t[static_cast<size_t>(sectors + 1) * CZEPTSector::kBytes]) {
+  auto bytesOf = [this](int32_t sector) { return storage_.get() + static_cast<size_t>(sector) * CZEPTSector::kBytes; };
+  sectors_.reserve(static_cast<size_t>(sectors));
+  for (int32_t i = 0; i < sectors; ++i) sectors_.push_back(std::make_unique<CZEPTSector>(this, bytesOf(i)));
+  cursorSector_ = std::make_unique<CZEPTSector>(this, bytesOf(sectors));
   CacheBytesTotal().fetch_add(static_cast<int64_t>(sectors) * CZEPTSector::kBytes);
 }
 

@@ -21,7 +21,8 @@ class CZEPTSector {
 
   enum State { kEmpty = 0, kFree = 1, kLoading = 2, kLoaded = 3, kDirty = 4, kWriting = 5 };
 
-  explicit CZEPTSector(CZEPTSectorCache* cache);
+  // `data` holds kBytes and belongs to the cache.
+  CZEPTSector(CZEPTSectorCache* cache, uint8_t* data);
 
   // Answers the number of users, 0 when refused.
   int32_t Load(int32_t block, bool async);
@@ -40,7 +41,7 @@ class CZEPTSector {
   int32_t Block() const;
   bool IsFree() const { const int s = State(); return s == kEmpty || s == kFree; }
   bool IsUsable() const { const int s = State(); return s == kLoaded || s == kDirty; }
-  uint8_t* Data() const { return data_.get(); }
+  uint8_t* Data() const { return data_; }
   void SetBase(int64_t base) { base_ = base; }
 
   // Called by the cache when the I/O thread finished a request of this sector.
@@ -59,7 +60,7 @@ class CZEPTSector {
   void SubmitBlock(int32_t block, bool read, bool async);
 
   CZEPTSectorCache* cache_;
-  std::unique_ptr<uint8_t[]> data_;
+  uint8_t* data_;
   std::atomic<uint64_t> word_;
   int64_t base_ = 0;
 };
@@ -133,6 +134,10 @@ class CZEPTSectorCache : public CZEPTAsyncIO {
   // Forgets the last unhinted read and read-ahead batch.
   void ForgetReads();
 
+  // The sectors' bytes in one allocation, the cursor's last: one request to
+  // the allocator, and the system maps only the pages a sector fills, where
+  // a block each would have it touch a page of every block at once.
+  std::unique_ptr<uint8_t[]> storage_;
   std::vector<std::unique_ptr<CZEPTSector>> sectors_;
   std::unique_ptr<CZEPTSector> cursorSector_;
   int64_t cursor_ = 0;

@@ -19,9 +19,14 @@ bool Overlaps(const CZEPTRegion* region, int32_t position, int32_t frames) {
 
 }  // namespace
 
-CZEPTRegionTrack::CZEPTRegionTrack() {
+CZEPTRegionTrack::CZEPTRegionTrack() = default;
+
+// On the main thread, before the track's first region: most of the device
+// node's tracks never hold one, and a track without regions makes no hints.
+void CZEPTRegionTrack::ReserveHints() {
   for (auto& lane : hints_)
-    for (auto& stack : lane) stack.reserve(kHintCapacity);
+    for (auto& stack : lane)
+      if (stack.capacity() < kHintCapacity) stack.reserve(kHintCapacity);
 }
 
 CZEPTRegionTrack::~CZEPTRegionTrack() {
@@ -42,6 +47,7 @@ void CZEPTRegionTrack::RefreshGainLookups() {
 
 bool CZEPTRegionTrack::InsertRegion(CZEPTRegion* region) {
   if (!RenderGateEnter()) return false;
+  ReserveHints();
   CZEPTRegionList::Insert(region);
   RefreshGainLookups();
   RenderGateLeave();

@@ -24,7 +24,8 @@ class CZEPTRegionTrack : public CZEPTChannelMap, public CZEPTRegionList {
     int32_t length;
   };
   // Hints beyond this many per stack are not made: the read-ahead runs on the
-  // render thread, which must not allocate.
+  // render thread, which must not allocate. The room is made when the track
+  // takes its first region.
   static constexpr size_t kHintCapacity = 256;
 
   CZEPTRegionTrack();
@@ -62,6 +63,7 @@ class CZEPTRegionTrack : public CZEPTChannelMap, public CZEPTRegionList {
 
  private:
   static int32_t LaneIndex(int32_t lane) { return lane == 0 ? 0 : 1; }
+  void ReserveHints();
   std::vector<CHint>& Stack(int32_t stack, int32_t lane) { return hints_[LaneIndex(lane)][stack]; }
   void RefreshGainLookups();
 

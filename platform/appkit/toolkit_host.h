@@ -13,11 +13,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/appkit/geometry.h"
+#include "platform/appkit/input.h"
 
 namespace platform::appkit {
 
@@ -43,6 +46,46 @@ enum HostModifier : uint32_t {
   kHostControl = 1u << 1,  // the command key's place on this platform
   kHostAlt = 1u << 2,
   kHostMeta = 1u << 3
+};
+
+// ---- Drag and drop ----
+// The kinds of data a hosted editor trades with other programs, by the
+// names the editor uses for them. The window layer carries file names and
+// URLs as a URI list, a string as UTF-8 plain text and file contents as
+// raw bytes.
+namespace dragType {
+inline constexpr char kFileNames[] = "file-names";      // local paths
+inline constexpr char kUrls[] = "urls";                 // URLs as text
+inline constexpr char kString[] = "string";             // one UTF-8 string
+inline constexpr char kFileContents[] = "file-contents";  // bytes
+}  // namespace dragType
+
+// What a drag carries under one type: a list of strings (file names, URLs,
+// the one string) or bytes (file contents).
+struct DragItem {
+  std::vector<std::string> strings;
+  std::vector<uint8_t> bytes;
+  bool operator==(const DragItem&) const = default;
+};
+using DragData = std::map<std::string, DragItem>;
+
+// What may happen to dragged data, as bits.
+enum DragOperation : uint32_t { kDragNone = 0, kDragCopy = 1u << 0, kDragLink = 1u << 1, kDragMove = 1u << 4 };
+
+// Something dragged over the host view or dropped on it.
+struct DragInfo {
+  Point location;  // view coordinates
+  uint32_t sourceOperations = kDragNone;
+  Modifiers modifiers;
+  DragData data;  // only what was found usable
+};
+
+// A drag the editor starts: its data, and its image placed with its top-left
+// corner at `imagePosition` (view coordinates).
+struct DragStart {
+  DragData data;
+  PixelRows image;
+  Point imagePosition;
 };
 
 // How a key typed into the text editor goes on.
@@ -71,6 +114,21 @@ class HostTextEditor {
   // The editor's window, as a handle for identity only.
   virtual void* windowHandle() const = 0;
   virtual void* controlHandle() const = 0;
+};
+
+// One line of a menu popped up over an editor, free of the toolkit's own
+// menu classes so that any host can show it.
+struct HostMenuItem {
+  std::string text;
+  std::string keyText;  // shown at the right edge of the line
+  long command = -1;    // what choosing the line answers
+  bool enabled = true;
+  bool checked = false;  // the check mark: the current choice
+  bool lozenge = false;  // a lozenge in the check mark's place
+  bool italic = false;
+  bool separator = false;
+  bool subMenu = false;  // the line opens `items` instead of being chosen
+  std::vector<HostMenuItem> items;
 };
 
 class ToolkitHost {
@@ -108,6 +166,8 @@ class ToolkitHost {
   virtual void sendMouseUp(HostButton button, const Point& point) = 0;
   virtual void installDragAndDrop() = 0;
   virtual void deinstallDragAndDrop() = 0;
+  // Hands the drag to the window system; false when it could not start.
+  virtual bool startDrag(const DragStart&) { return false; }
 
   // ---- The text editor ----
   // A new editor window over the screen rectangle holding the text; `keys`
@@ -117,6 +177,16 @@ class ToolkitHost {
   virtual std::unique_ptr<HostTextEditor> openTextEditor(const Rect& screenRect, const std::string& text,
                                                          std::function<EditorKeyVerdict(const EditorKey&)> keys,
                                                          std::function<void()> resigned) = 0;
+
+  // ---- Menus ----
+  // Shows the menu at the screen point, with the top-level line of that
+  // index (counted from 0, separators included) under the pointer, and
+  // returns once it closes: the command of the chosen line, or nothing.
+  // A host without menus never offers a choice.
+  virtual std::optional<long> popUpMenu(const std::vector<HostMenuItem>& /*items*/, const Point& /*screenPoint*/,
+                                        int /*itemUnderPointer*/) {
+    return std::nullopt;
+  }
 };
 
 }  // namespace platform::appkit

@@ -198,6 +198,10 @@ class ToolkitHostView::EventWatch final : public QObject {
         view_->modifiersChanged(modifiersFrom(held));
         break;
       }
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::DragLeave:
+      case QEvent::Drop: return view_->dragEvent(event);
       case QEvent::WindowActivate: view_->windowActivationChanged(true); break;
       case QEvent::WindowDeactivate: view_->windowActivationChanged(false); break;
       default: break;
@@ -248,6 +252,8 @@ ToolkitHostView::~ToolkitHostView() {
 
 void ToolkitHostView::setClient(ToolkitHostClient* client) {
   if (client == client_) return;
+  // A drag the old editor was told about is no business of the new one.
+  dragInside_ = false;
   // A click, a scroll or wheel fractions of the old editor mean nothing to
   // the new one.
   cancelTimer(longClickTimer_);

@@ -13,12 +13,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/input.h"
 #include "platform/appkit/interactive_view.h"
 #include "platform/appkit/toolkit_host.h"
 #include "platform/appkit/toolkit_pulse.h"
+
+class QDropEvent;
+class QEvent;
 
 namespace platform::appkit {
 
@@ -69,6 +73,19 @@ class ToolkitHostClient {
   virtual std::string hostToolTipText(long) { return {}; }
   // The host view is going away (its window closed down): forget it.
   virtual void hostViewWillGo() {}
+
+  // ---- Drag and drop ----
+  // The types the editor takes, asked when the host starts taking drops.
+  virtual std::vector<std::string> hostDropTypes() { return {}; }
+  // Something is dragged into or over the view: the operation the editor
+  // would perform (kDragNone refuses).
+  virtual uint32_t hostDragUpdate(const DragInfo&) { return kDragNone; }
+  // The drag left the view or ended elsewhere.
+  virtual void hostDragExit() {}
+  // The drop: true when the editor took it.
+  virtual bool hostDragPerform(const DragInfo&) { return false; }
+  // The drop is over; the editor lets go of its highlight.
+  virtual void hostDragConclude() {}
 };
 
 class ToolkitHostView : public InteractiveView, public ToolkitHost, private ToolkitPulseTarget {
@@ -174,11 +191,19 @@ class ToolkitHostView : public InteractiveView, public ToolkitHost, private Tool
   void setCursor(HostCursor cursor) override;
   void setCursorImage(const PixelRows& pixels, const Point& hotSpot) override;
   void sendMouseUp(HostButton button, const Point& point) override;
-  void installDragAndDrop() override { setAcceptsFileDrops(true); }
-  void deinstallDragAndDrop() override { setAcceptsFileDrops(false); }
+  // Takes drops of the types the client names; outside data is checked on
+  // the way in (see toolkit_host_drag.h).
+  void installDragAndDrop() override;
+  void deinstallDragAndDrop() override;
+  bool startDrag(const DragStart& drag) override;
+  // The types last registered by installDragAndDrop.
+  const std::vector<std::string>& dropTypes() const { return dropTypes_; }
   std::unique_ptr<HostTextEditor> openTextEditor(const Rect& screenRect, const std::string& text,
                                                  std::function<EditorKeyVerdict(const EditorKey&)> keys,
                                                  std::function<void()> resigned) override;
+  // A menu of its own for each pop-up, run until it closes.
+  std::optional<long> popUpMenu(const std::vector<HostMenuItem>& items, const Point& screenPoint,
+                                int itemUnderPointer) override;
 
   // ---- InteractiveView ----
   void draw(Painter& painter, const Rect& dirtyRect) override;
@@ -201,6 +226,12 @@ class ToolkitHostView : public InteractiveView, public ToolkitHost, private Tool
   class EventWatch;
 
   void pulse() override;
+  // A drag entering, moving, leaving or dropping, from the window system:
+  // answered here for the client.
+  bool dragEvent(QEvent* event);
+  DragInfo dragInfoFrom(const QDropEvent& event) const;
+  bool offersDropType(const DragInfo& info) const;
+  void endDragInside();
   foundation::RunLoop& loop() const { return ToolkitPulse::shared().runLoop(); }
   void cancelTimer(foundation::TimerId& timer);
   // Long click: the press waits for the delay, a drag or a release.
@@ -266,6 +297,9 @@ class ToolkitHostView : public InteractiveView, public ToolkitHost, private Tool
   int mouseMoveAction_ = 0;
   bool mouseMoveHalted_ = false;
   std::optional<Point> lastMouseMovePoint_;
+  // Drag and drop.
+  std::vector<std::string> dropTypes_;
+  bool dragInside_ = false;  // a drag the client was told about is over the view
 
   // Wheel fractions not yet a whole step.
   double wheelRemainderX_ = 0.0;

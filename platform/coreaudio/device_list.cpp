@@ -9,10 +9,14 @@ namespace platform::coreaudio {
 
 namespace {
 
+// Devices are made once, so that a device keeps its identity. The system is
+// asked for its device names only when they are shown: the null device
+// alone needs no listing.
 struct Registry {
     std::mutex mutex;
     std::vector<DevicePtr> added;
-    std::vector<DevicePtr> system;  // made once, so that a device keeps its identity
+    DevicePtr null;
+    std::vector<DevicePtr> system;  // the others
     bool systemListed = false;
     bool hidden = false;
 };
@@ -29,13 +33,13 @@ std::vector<DevicePtr> devices()
 {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    if (!r.systemListed) {
-        r.system = systemDevices();
+    if (!r.null) r.null = makeNullDevice();
+    if (!r.hidden && !r.systemListed) {
+        r.system = otherSystemDevices();
         r.systemListed = true;
     }
-    std::vector<DevicePtr> all;
-    for (const DevicePtr& device : r.system)
-        if (!r.hidden || isNullDevice(*device)) all.push_back(device);
+    std::vector<DevicePtr> all{r.null};
+    if (!r.hidden) all.insert(all.end(), r.system.begin(), r.system.end());
     all.insert(all.end(), r.added.begin(), r.added.end());
     return all;
 }

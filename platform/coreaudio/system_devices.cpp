@@ -312,14 +312,14 @@ std::vector<std::string> hintedPcmNames()
 
 }  // namespace
 
-std::vector<DevicePtr> systemDevices()
+DevicePtr makeNullDevice() { return std::make_shared<SystemDevice>(kNullDeviceName); }
+
+std::vector<DevicePtr> otherSystemDevices()
 {
-    std::vector<DevicePtr> list{std::make_shared<SystemDevice>(kNullDeviceName)};
+    std::vector<DevicePtr> list;
     for (const std::string& name : hintedPcmNames())
         if (name != kNullDeviceName) list.push_back(std::make_shared<SystemDevice>(name));
     return list;
 }
-
-bool isNullDevice(const Device& device) { return device.name() == kNullDeviceName; }
 
 }  // namespace platform::coreaudio

@@ -7,9 +7,9 @@
 
 namespace platform::coreaudio {
 
-// The null device first, then every other playback or capture device the
-// system names, each once.
-std::vector<DevicePtr> systemDevices();
-bool isNullDevice(const Device& device);
+// The device that plays nowhere; it asks the system for no device names.
+DevicePtr makeNullDevice();
+// Every other playback or capture device the system names, each once.
+std::vector<DevicePtr> otherSystemDevices();
 
 }  // namespace platform::coreaudio

@@ -4,7 +4,9 @@
 # on dlopen), and fails when the process fails or loads a windowing library:
 # the plug-in cache it links must not bring them in.
 #
-#   loads_no_window_library.sh PROGRAM [ARGUMENTS...]
+#   loads_no_window_library.sh [--nor LIBRARY_REGEX] PROGRAM [ARGUMENTS...]
+# With --nor, a library whose file name matches the expression fails the
+# process as well (the libraries it loads only when it needs them).
 # In the arguments, "{output.wav}" stands for the file the process is to
 # write and "{input.wav}" for a one-second 16-bit stereo WAVE file, both in
 # a fresh folder.
@@ -23,6 +25,12 @@ with wave.open(sys.argv[1], "wb") as f:
     f.writeframes(b"".join(struct.pack("<hh", s, s) for s in frames))
 PY
 
+also_not=
+if [[ ${1:-} == --nor ]]; then
+  also_not=$2
+  shift 2
+fi
+
 command=()
 for argument in "$@"; do
   case $argument in
@@ -39,5 +47,9 @@ loaded=$(cat "$work"/loader.*)
 grep -q 'file=libc\.so' <<<"$loaded" || { echo "the loader listed no files" >&2; exit 1; }
 if grep -E 'file=[^ ]*lib(Qt6[A-Za-z]*|xcb[a-z-]*|X11|GL|EGL|fontconfig|freetype)\.so' <<<"$loaded" >&2; then
   echo "the process loaded a windowing library" >&2
+  exit 1
+fi
+if [[ -n $also_not ]] && grep -E "file=[^ ]*($also_not)" <<<"$loaded" >&2; then
+  echo "the process loaded a library it has no use for" >&2
   exit 1
 fi

@@ -8,6 +8,7 @@ namespace {
 constexpr int32_t kModeVersion = 2;
 constexpr int32_t kPartVersion = 2;
 constexpr int32_t kNameVersion = 1;
+constexpr int32_t kViewVersion = 1;
 
 uint8_t ReadByte(GStream& stream) {
     uint8_t byte = 0;
@@ -37,6 +38,17 @@ int32_t GReadRecordHeader(GStream& stream, uint32_t tag) {
 void GWriteRecordHeader(GStream& stream, uint32_t tag, int32_t version) {
     GWriteInt32(stream, static_cast<int32_t>(tag));
     GWriteInt32(stream, version);
+}
+
+GStream& GWriteViewHeader(GStream& stream) {
+    GWriteRecordHeader(stream, kViewRecordTag, kViewVersion);
+    return stream;
+}
+
+GStream& GReadViewHeader(GStream& stream) {
+    GReadInt32(stream);
+    GReadInt32(stream);
+    return stream;
 }
 
 GStream& operator<<(GStream& stream, const GMode& mode) {

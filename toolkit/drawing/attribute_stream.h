@@ -10,6 +10,7 @@
 #include "toolkit/images/blend_modes.h"
 
 constexpr uint32_t kModeRecordTag = 0x434F4D50;  // "COMP"
+constexpr uint32_t kViewRecordTag = 0x76696577;  // "view"
 
 GStream& operator<<(GStream& stream, const GMode& mode);
 // Clears the callback and its user data.
@@ -24,6 +25,12 @@ GStream& operator<<(GStream& stream, const GIName& name);
 GStream& operator>>(GStream& stream, GIName& name);
 GStream& operator<<(GStream& stream, const GAttribute& attribute);
 GStream& operator>>(GStream& stream, GAttribute& attribute);
+
+// The header of a view record: its tag and version 1, nothing after. The
+// reader takes the two words and checks neither, so a view record of any
+// version can be skipped over.
+GStream& GWriteViewHeader(GStream& stream);
+GStream& GReadViewHeader(GStream& stream);
 
 // Reads a tag and a version and throws the conditional error unless the tag
 // matches; gives the version back. Shared by the drawing records.

@@ -16,3 +16,10 @@ GDragAttachment::GDragAttachment(long value, const char* name) : GDragDropAttach
     GetLine().SetWidth(0.0f);
     GetFill().SetColor(GRGB(50, 255, 255, 255));
 }
+
+bool GDragAttachment::SetTriggerMessage(long code) {
+    const int32_t trigger = code == -1021 || code == -1023 ? static_cast<int32_t>(code) : kStartDragMessage;
+    if (trigger == message_) return false;
+    message_ = trigger;
+    return true;
+}

@@ -48,6 +48,11 @@ public:
     // alpha 40.
     GDropAttachment(long value, const char* name);
     uint8_t GetFlags() const { return flags_; }
+    // Bit 0: something is dragged over the view now (it is highlighted).
+    bool IsActive() const { return (flags_ & 0x1) != 0; }
+
+protected:
+    void SetActive(bool active) { flags_ = active ? (flags_ | 0x1) : (flags_ & ~0x1); }
 
 private:
     uint8_t flags_ = 0;
@@ -61,10 +66,26 @@ public:
     // Drag image: no line, a white fill at alpha 50.
     GDragAttachment(long value, const char* name);
     float GetScale() const { return scale_; }
+    void SetScale(float scale) { scale_ = scale; }
+    // Where the drag image's top-left corner lies against the view's.
+    float GetOffsetX() const { return offsetX_; }
+    float GetOffsetY() const { return offsetY_; }
+    void SetOffset(float x, float y) { offsetX_ = x, offsetY_ = y; }
     int32_t GetMessage() const { return message_; }
+    // The press (-1021), long click (-1022) or drag (-1023) that starts a
+    // drag; any other code means the long click. True when it changed.
+    bool SetTriggerMessage(long code);
+    uint8_t GetFlags() const { return flags_; }
+    // Bit 0: a drag was started and its press has not ended yet.
+    bool IsActive() const { return (flags_ & 0x1) != 0; }
+
+protected:
+    void SetActive(bool active) { flags_ = active ? (flags_ | 0x1) : (flags_ & ~0x1); }
 
 private:
     float scale_ = 1.0f;
-    int32_t reserved_[2] = {0, 0};
+    float offsetX_ = 0.0f;
+    float offsetY_ = 0.0f;
     int32_t message_ = kStartDragMessage;
+    uint8_t flags_ = 0;
 };

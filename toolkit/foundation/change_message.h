@@ -68,6 +68,16 @@ public:
         ownerFlags_ |= 0x1;
     }
 
+    // Points the message at a block it does not own, with a kind in place of
+    // the value (a drag carries its exchange this way).
+    GChangeMessage& SetDataReference(const void* data, long length, long kind) {
+        FreeOwned();
+        data_ = data;
+        length_ = static_cast<int32_t>(length);
+        value_ = static_cast<int32_t>(kind);
+        return *this;
+    }
+
     long GetId() const { return id_; }
     long GetValueId() const { return valueId_; }
     long GetValue() const { return value_; }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -17,13 +18,16 @@ using platform::carbon::succeeded;
 GStreamForkFile::GStreamForkFile(const GFileRef& file) : file_(file) {}
 GStreamForkFile::~GStreamForkFile() = default;
 
+bool GStreamForkFile::Create() {
+    // An existing file counts as created and keeps its contents.
+    const int descriptor = ::open(file_.Path().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) return false;
+    ::close(descriptor);
+    return true;
+}
+
 bool GStreamForkFile::Open(uint32_t flags) {
-    if (flags & kStreamCreate) {
-        // An existing file counts as created and keeps its contents.
-        const int descriptor = ::open(file_.Path().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (descriptor < 0) return false;
-        ::close(descriptor);
-    }
+    if ((flags & kStreamCreate) && !Create()) return false;
     auto fork = std::make_unique<DataFork>();
     const ForkAccess access = (flags & kStreamWrite) ? ForkAccess::readWrite : ForkAccess::readOnly;
     if (!succeeded(fork->open(file_.Path(), access))) return false;
@@ -128,6 +132,30 @@ int GStreamForkFile::CountLines() {
 
 bool GStreamForkFile::SetPosition(int64_t position) { return fork_ && succeeded(fork_->setPosition(position)); }
 int64_t GStreamForkFile::Position() const { return fork_ ? fork_->position() : 0; }
+
+bool GStreamForkFile::Seek(int64_t position, long mode) {
+    if (!fork_) return false;
+    int64_t base = 0;
+    if (mode == kSeekFromEnd) {
+        if (!succeeded(fork_->size(base))) return false;
+    } else if (mode == kSeekRelative) {
+        base = fork_->position();
+    }
+    // Positions past the largest offset are refused rather than wrapped.
+    if (position > 0 && base > INT64_MAX - position) return false;
+    const int64_t target = base + position;
+    return target >= 0 && succeeded(fork_->setPosition(target));
+}
+
+bool GStreamForkFile::Tell(int64_t& position) const {
+    position = fork_ ? fork_->position() : 0;
+    return fork_ != nullptr;
+}
+
+bool GStreamForkFile::GetLength(int64_t& length) const {
+    length = 0;
+    return fork_ && succeeded(fork_->size(length));
+}
 
 bool GStreamForkFile::GetEndOfFile(uint64_t& size) const {
     size = 0;

@@ -19,6 +19,9 @@ public:
     explicit GStreamForkFile(const GFileRef& file);
     ~GStreamForkFile();
 
+    // Makes the file when it is missing; true when it exists afterwards (an
+    // existing file keeps its contents).
+    bool Create();
     // Flag 1 creates a missing file first; 2 and 4 give read and write access.
     bool Open(uint32_t flags);
     void Close();
@@ -35,6 +38,12 @@ public:
 
     bool SetPosition(int64_t position);
     int64_t Position() const;
+    // From the end (kSeekFromEnd) or from the current position
+    // (kSeekRelative); any other mode counts from the start. False when closed or before the start.
+    bool Seek(int64_t position, long mode);
+    // The position and the length; false only when the file is not open.
+    bool Tell(int64_t& position) const;
+    bool GetLength(int64_t& length) const;
     bool GetEndOfFile(uint64_t& size) const;
     bool SetEndOfFile(uint64_t size);
 

@@ -207,6 +207,15 @@ void GNativeHost::ResizeWindow(long width, long height) {
 
 // ---- Input ----
 
+std::optional<long> GNativeHost::PopUpMenu(const std::vector<appkit::HostMenuItem>& items,
+                                           const GGeoPoint<float>& point, long itemUnderPointer) {
+    if (!host_) return std::nullopt;
+    GGeoPoint<float> onScreen = point;
+    ViewToWindow(onScreen);
+    WindowToScreen(onScreen);
+    return host_->popUpMenu(items, ToPoint(onScreen), static_cast<int>(itemUnderPointer));
+}
+
 void GNativeHost::SendMouseUp(long button, const GGeoPoint<float>& point) {
     if (!host_) return;
     const appkit::HostButton which =

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/appkit/toolkit_host.h"
 #include "toolkit/drawing/context_port.h"
@@ -86,6 +88,13 @@ public:
     virtual bool SetCursorImage(const GRP<GImage>& image, const GGeoPoint<float>& hotSpot);
     void InstallDragAndDrop();
     void DeinstallDragAndDrop();
+
+    // ---- Menus ----
+    // Shows the menu at a point of the view (view coordinates) with that
+    // top-level line under the pointer; returns once it closes with the
+    // chosen command, or nothing (also without a host).
+    std::optional<long> PopUpMenu(const std::vector<platform::appkit::HostMenuItem>& items,
+                                  const GGeoPoint<float>& point, long itemUnderPointer);
 
     // ---- The inline text editor ----
     // Opens an editor over the rectangle (view coordinates) holding the

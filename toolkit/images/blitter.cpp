@@ -6,6 +6,7 @@
 #include <new>
 
 #include "toolkit/images/image.h"
+#include "toolkit/images/source_over_row.h"
 
 namespace {
 
@@ -26,6 +27,17 @@ void ColourRows(const TBltInfo& info, long rows, long count) {
     if (channels != kChannelsAll && channels != kChannelsAlpha && channels != kChannelsColour) return;
     uint8_t* d = info.destinationPixel;
     const uint8_t* s = info.sourcePixel;
+    // Nearly every image draws with source over, which has no row callback:
+    // its rows go straight to the row blend, as the mode's row dispatch
+    // would send them, without that dispatch on every row.
+    if (info.mode.mode == kModeSrcOver || info.mode.mode == kModeNormal) {
+        for (long r = 0; r < rows; ++r, d += info.destinationStep, s += info.sourceStep) {
+            GRGB* out = reinterpret_cast<GRGB*>(d);
+            GSourceOverRow(out, out, reinterpret_cast<const GRGB*>(s), static_cast<int>(count), info.mode.opacity,
+                           channels);
+        }
+        return;
+    }
     for (long r = 0; r < rows; ++r, d += info.destinationStep, s += info.sourceStep) {
         const int row = static_cast<int>(info.destinationRect.top + r);
         info.mode.BeginRow(static_cast<int32_t>(count), row);

@@ -275,6 +275,13 @@ void GImage::FillAllChannels(const GRGB& colour) {
     uint8_t* first = GetPtr(0, 0);
     if (first == nullptr) return;
     if (colour.a == colour.r && colour.r == colour.g && colour.g == colour.b) {
+        // Rows without padding lie end to end: one call spares a start-up
+        // per row.
+        const size_t wholeBytes = rowBytes * static_cast<size_t>(height_);
+        if (static_cast<size_t>(rowBytes_) == rowBytes && wholeBytes <= static_cast<size_t>(bufferLength_)) {
+            std::memset(data_, colour.a, wholeBytes);
+            return;
+        }
         for (long y = 0; y < height_; ++y) std::memset(GetPtr(0, y), colour.a, rowBytes);
         return;
     }

@@ -24,6 +24,16 @@ void DropHold(GImage& image, uint32_t flag) {
     image.Release();
 }
 
+// Releases the one extra reference the cache took when the image came in
+// with a hold flag, and clears the flags: for an image the cache lets go of
+// while someone may still hold it.
+void DropAllHolds(GImage& image) {
+    const uint32_t held = image.GetCacheFlags() & (kCacheFileHold | kCacheKeepAlive);
+    if (held == 0) return;
+    image.SetCacheFlags(image.GetCacheFlags() & ~held);
+    image.Release();
+}
+
 // A reset image that the cache holds for its file lets go of that hold.
 // Only the cached image itself: a copy carrying the same name must not take
 // another image's hold away, and an image being destroyed is not held.
@@ -103,9 +113,17 @@ bool GCache::Find(const std::string& name, GRP<GImage>& out) {
 
 bool GCache::Add(const GRP<GImage>& image) {
     if (!image) return false;
-    if (image->GetCacheFlags() & (kCacheFileHold | kCacheKeepAlive)) image->AddRef();
     const std::string name = image->GetName();
-    const bool isNew = images_.erase(name) == 0;
+    const auto old = images_.find(name);
+    // The image cached again: it is there and held already.
+    if (old != images_.end() && old->second.Get() == image.Get()) return false;
+    if (image->GetCacheFlags() & (kCacheFileHold | kCacheKeepAlive)) image->AddRef();
+    const bool isNew = old == images_.end();
+    if (!isNew) {
+        // The image replaced must not keep the hold nobody could release.
+        if (old->second) DropAllHolds(*old->second);
+        images_.erase(old);
+    }
     images_.emplace(name, image);
     return isNew;
 }

@@ -99,30 +99,37 @@ const bool kCpuHasAvx2 = [] {
     return __builtin_cpu_supports("avx2") != 0;
 }();
 
-// The same block eight pixels wide. The unpacks, shuffles and the pack work
-// within each 128-bit half, so each half is exactly the four-pixel block.
-// Unpacking 0xFF under a channel d gives 256 d + 255 in one step.
-SOURCE_OVER_TARGET_AVX2 inline __m256i Mix16Wide(__m256i weight, __m256i over, __m256i under, __m256i underHigh) {
-    const __m256i weighted = _mm256_mullo_epi16(weight, _mm256_sub_epi16(over, under));
-    return _mm256_srli_epi16(_mm256_add_epi16(weighted, _mm256_sub_epi16(underHigh, under)), 8);
-}
-
-// Every byte mixed, then alpha replaced by the larger of the destination's
-// and the weight.
+// The same blend eight pixels wide, with each channel's two products and
+// their sum in one multiply-add: the source and destination bytes are
+// interleaved and offset by -128 to fit the signed operand, the weights
+// (w, 255 - w) are the unsigned one. w (s - 128) + (255 - w) (d - 128) lies
+// within +-32640, so nothing saturates, and adding 128 x 255 + 255 gives
+// w s + (255 - w) d + 255 = w (s + 1) + (255 - w) (d + 1) exactly in 16 bits.
+// The unpacks, shuffles and the pack work within each 128-bit half.
 SOURCE_OVER_TARGET_AVX2 inline __m256i MixWide(__m256i d, __m256i s, __m256i weights) {
-    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi8(-1), lowByte = _mm256_set1_epi32(0xFF);
-    // Each pixel's weight into the four 16-bit lanes of its channels.
-    const __m256i spreadLow = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,
-                                               0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
-    const __m256i spreadHigh = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,
-                                                8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
-    const __m256i mixedLow = Mix16Wide(_mm256_shuffle_epi8(weights, spreadLow), _mm256_unpacklo_epi8(s, zero),
-                                       _mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(ones, d));
-    const __m256i mixedHigh = Mix16Wide(_mm256_shuffle_epi8(weights, spreadHigh), _mm256_unpackhi_epi8(s, zero),
-                                        _mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(ones, d));
-    const __m256i mixed = _mm256_packus_epi16(mixedLow, mixedHigh);
-    const __m256i alpha = _mm256_max_epu8(_mm256_and_si256(d, lowByte), weights);
-    return _mm256_or_si256(_mm256_andnot_si256(lowByte, mixed), alpha);
+    const __m256i offset = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i sourceOffset = _mm256_xor_si256(s, offset), destinationOffset = _mm256_xor_si256(d, offset);
+    // w in the first byte of each pixel, 255 - w in the second.
+    const __m256i weightPairs = _mm256_sub_epi16(_mm256_or_si256(weights, _mm256_set1_epi32(0xFF00)),
+                                                 _mm256_slli_epi32(weights, 8));
+    // Each pixel's pair into the four 16-bit lanes of its channels.
+    const __m256i spreadLow = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
+                                               0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+    const __m256i spreadHigh = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,
+                                                8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    const __m256i rounding = _mm256_set1_epi16(static_cast<short>(128 * 255 + 255));
+    const __m256i sumsLow = _mm256_add_epi16(
+        _mm256_maddubs_epi16(_mm256_shuffle_epi8(weightPairs, spreadLow),
+                             _mm256_unpacklo_epi8(sourceOffset, destinationOffset)),
+        rounding);
+    const __m256i sumsHigh = _mm256_add_epi16(
+        _mm256_maddubs_epi16(_mm256_shuffle_epi8(weightPairs, spreadHigh),
+                             _mm256_unpackhi_epi8(sourceOffset, destinationOffset)),
+        rounding);
+    const __m256i mixed = _mm256_packus_epi16(_mm256_srli_epi16(sumsLow, 8), _mm256_srli_epi16(sumsHigh, 8));
+    // Alpha becomes the larger of the destination's and the weight: the
+    // weights are zero outside the alpha byte, so only that byte is taken.
+    return _mm256_blendv_epi8(mixed, _mm256_max_epu8(d, weights), _mm256_set1_epi32(0xFF));
 }
 
 // Only the written bytes of pixels with a weight change; the rest keep old.
@@ -154,12 +161,16 @@ SOURCE_OVER_TARGET_AVX2 int SourceOverWideLoop(GRGB* out, const GRGB* dst, const
     for (; i + 8 <= count; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i weights = WeightsWide<kFullOpacity>(s, opacities);
-        if (_mm256_testz_si256(weights, weights)) continue;
         __m256i* o = reinterpret_cast<__m256i*>(out + i);
-        // Weights never pass 255, so holding every bit of 255 means equal to it.
-        if (writesWholePixels && _mm256_testc_si256(weights, full)) {
-            _mm256_storeu_si256(o, s);
-            continue;
+        // One test tells a block of mixed weights, the common case, from
+        // one that is all 0 or all 255 (weights never pass 255, so holding
+        // every bit of 255 means equal to it).
+        if (!_mm256_testnzc_si256(weights, full)) {
+            if (_mm256_testz_si256(weights, weights)) continue;
+            if (writesWholePixels) {
+                _mm256_storeu_si256(o, s);
+                continue;
+            }
         }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         __m256i result = MixWide(d, s, weights);

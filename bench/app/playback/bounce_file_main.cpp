@@ -141,7 +141,9 @@ int main(int argc, char** argv) {
   SetCatalogueBuilder([] { return std::vector<CKestinDescriptor*>{}; });
   platform::foundation::UserDefaults engineDefaults(work.path / "engine.plist");
   SvPrefsSv2 prefs(&engineDefaults);
-  engineDefaults.setInteger("sv_DitheringMode", arguments.dither);
+  // The POW-r type goes into the preferences' memory copy, which the bounce
+  // reads: nothing is written, as a bounce in the program writes nothing.
+  prefs.setLong(arguments.dither, "sv_DitheringMode");
   SvEngineHost engineHost;
   engineHost.prefs = &prefs;
   SvEngine_SetHost(engineHost);

@@ -64,9 +64,11 @@ TEST_F(TestTable, StartBuildsTheBuiltInLibraryAndRescanRebuildsIt) {
   EXPECT_EQ(first->GetCFName(), "Senvola:Utility:Stereo Gain");
   EXPECT_EQ(first->UniqueID(), 183);
   EXPECT_EQ(CatalogueDescriptor(1)->UniqueID(), 34);
+  EXPECT_FALSE(StartThirdPartyUnits());  // the sources leave them out
   RescanCatalogue();
   RescanCatalogue();
   EXPECT_EQ(CatalogueEntryCount(), 2);
+  EXPECT_FALSE(ThirdPartyUnitsStarted());
   EndCatalogue();
   EXPECT_FALSE(CatalogueExists());
   EXPECT_EQ(CatalogueEntryCount(), 0);

@@ -107,13 +107,25 @@ SKestinDescriptor* EntryNamed(SKestinEngine* engine, const std::string& suffix) 
 }
 
 TEST_F(PlugInChainsEndToEnd, BouncesTheTestGainThenTheSystemPlugInLikeSoxAndLv2apply) {
-  // The catalogue lists the built-in gain first, then the validated unit;
-  // the splash shows the cache's texts and the unit it found, then clears.
+  // A start lists the built-in gain only and makes no unit cache; the units
+  // join when asked for, once, after the gain, whose index stays. The splash
+  // shows the cache's texts and the unit it found, then clears.
   static std::vector<std::string> splash;
   splash.clear();
   KestinSetSplashCallback([](const char* text) { splash.emplace_back(text); });
-  ASSERT_EQ(StartCatalogue(), 2);
+  ASSERT_EQ(StartCatalogue(), 1);
+  EXPECT_FALSE(ThirdPartyUnitsStarted());
+  EXPECT_EQ(PLVCache::sharedAUCache(), nullptr);
+  EXPECT_TRUE(splash.empty());
+  CKestinDescriptor* builtInGain = CatalogueDescriptor(0);
+  ASSERT_TRUE(StartThirdPartyUnits());
+  EXPECT_FALSE(StartThirdPartyUnits());
   KestinSetSplashCallback(nullptr);
+  ASSERT_EQ(CatalogueEntryCount(), 2);
+  EXPECT_EQ(CatalogueDescriptor(0), builtInGain);
+  RescanCatalogue();  // a rescan lists the units again
+  EXPECT_TRUE(ThirdPartyUnitsStarted());
+  ASSERT_EQ(CatalogueEntryCount(), 2);
   const std::string searching = "Searching for LV2 plug-ins...";
   ASSERT_NE(PLVCache::sharedAUCache(), nullptr);
   ASSERT_EQ(PLVCache::sharedAUCache()->audioUnits().size(), 1u);

@@ -24,11 +24,15 @@ TEST(DeviceList, AlwaysHoldsTheNullDeviceAndAddedDevices)
     auto added = std::make_shared<OfflineDevice>("Added", std::vector<StreamFormat>{});
     addDevice(added);
     const auto list = devices();
-    EXPECT_NE(findDevice("null"), nullptr);
-    EXPECT_NE(std::find(list.begin(), list.end(), added), list.end());
+    const DevicePtr null = findDevice("null");
+    ASSERT_NE(null, nullptr);
+    EXPECT_EQ(list, (std::vector<DevicePtr>{null, added}));
     removeDevice(added);
     EXPECT_EQ(findDevice("Added"), nullptr);
+    // Shown again, the system's devices join behind the same null device.
     setSystemDevicesHidden(false);
+    ASSERT_FALSE(devices().empty());
+    EXPECT_EQ(devices().front(), null);
 }
 
 TEST(NullDevice, OffersStereoAt44100InTheFormatsTheEngineTakes)

@@ -174,6 +174,31 @@ TEST(AttributeStream, LineRecordLayout) {
     EXPECT_EQ(Written(line), expected.v);
 }
 
+TEST(AttributeStream, DefaultLineRecordLayout) {
+    Bytes expected;
+    expected.u32(0x414C494E).u32(2).raw({255, 0, 0, 255}).u32(272);
+    expected.u32(0x434F4D50).u32(2).u32(2).raw({0, 0, 255, 15}).f32(GILine().GetLineWidth());
+    EXPECT_EQ(Written(GILine()), expected.v);
+}
+
+// The view header is "view" and 1; its reader takes any two words, so that
+// a view record of another version (or a damaged tag) is stepped over.
+TEST(AttributeStream, ViewHeaderIsWrittenWithVersionOneAndReadUnchecked) {
+    std::vector<uint8_t> room(16);
+    GMemoryStream out(room.data(), static_cast<uint32_t>(room.size()), kBigEndian);
+    GWriteViewHeader(out);
+    room.resize(out.GetPosition());
+    EXPECT_EQ(room, Bytes().u32(0x76696577).u32(1).v);
+    const Bytes cases[] = {Bytes().u32(0x76696577).u32(1).u32(7), Bytes().u32(0x76696577).u32(9).u32(7),
+                           Bytes().u32(0x414C494E).u32(2).u32(7)};
+    for (const Bytes& header : cases) {
+        GMemoryStream in(static_cast<const void*>(header.v.data()), static_cast<uint32_t>(header.v.size()),
+                         kBigEndian);
+        EXPECT_NO_THROW(GReadViewHeader(in));
+        EXPECT_EQ(in.GetPosition(), 8u);
+    }
+}
+
 TEST(AttributeStream, AttributeRoundTrips) {
     GAttribute a;
     a.GILine::SetColor(kGreen);

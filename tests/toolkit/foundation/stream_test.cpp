@@ -151,6 +151,53 @@ TEST_F(FileStreams, OpenWriteReadAndReopen) {
     EXPECT_FALSE(missing.Open());
 }
 
+// The data-fork file: create keeps an existing file, positions are 64-bit
+// and counted by the seek mode, and position and length are answered.
+TEST_F(FileStreams, ForkFileCreatesSeeksAndTellsIn64Bits) {
+    const GFileRef ref(folder_ / "fork.bin");
+    {
+        std::ofstream out(ref.Path(), std::ios::binary);
+        out << "0123456789";
+    }
+    GStreamForkFile file(ref);
+    EXPECT_TRUE(file.Create());
+    EXPECT_EQ(std::filesystem::file_size(ref.Path()), 10u) << "creating an existing file leaves it alone";
+    GStreamForkFile missing(GFileRef(folder_ / "none" / "x"));
+    EXPECT_FALSE(missing.Create());
+    EXPECT_FALSE(missing.Open(kStreamRead));
+
+    int64_t position = -1, length = -1;
+    EXPECT_FALSE(file.Tell(position));
+    EXPECT_FALSE(file.GetLength(length));
+    EXPECT_FALSE(file.Seek(0, kSeekFromStart)) << "a closed file seeks nowhere";
+    ASSERT_TRUE(file.Open(kStreamRead | kStreamWrite));
+    EXPECT_TRUE(file.GetLength(length));
+    EXPECT_EQ(length, 10);
+    const struct {
+        int64_t position;
+        long mode;
+        bool ok;
+        int64_t expected;  // where the file stands afterwards
+    } seeks[] = {
+        {4, kSeekFromStart, true, 4},  {3, 0, true, 3},         {-2, kSeekFromEnd, true, 8},
+        {-3, kSeekRelative, true, 5},  {-6, kSeekRelative, false, 5}, {-11, kSeekFromEnd, false, 5},
+        {INT64_MAX, kSeekRelative, false, 5},
+    };
+    for (const auto& seek : seeks) {
+        EXPECT_EQ(file.Seek(seek.position, seek.mode), seek.ok) << seek.position << " mode " << seek.mode;
+        EXPECT_TRUE(file.Tell(position));
+        EXPECT_EQ(position, seek.expected) << seek.position << " mode " << seek.mode;
+    }
+    // Past 4 GiB the position is kept whole, not cut to 32 bits.
+    const int64_t far = (int64_t{1} << 32) + 3;
+    EXPECT_TRUE(file.Seek(far, kSeekFromStart));
+    EXPECT_TRUE(file.Tell(position));
+    EXPECT_EQ(position, far);
+    file.Close();
+    file.Close();  // a second close does nothing
+    EXPECT_FALSE(file.Tell(position));
+}
+
 TEST_F(FileStreams, LinesSkipCarriageReturns) {
     {
         std::ofstream out(folder_ / "lines.txt", std::ios::binary);

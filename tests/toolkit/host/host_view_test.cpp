@@ -30,6 +30,8 @@ public:
     static constexpr GGeoRect<float> kField{10, 50, 110, 72};
     float gain = 0;  // dB, -20 .. +20
     bool pressed = false;
+    std::vector<std::string> dropTypes;
+    std::vector<std::string> hostDropTypes() override { return dropTypes; }
     long bitmapFont = 0, type1Font = 0;
     GToolTip tip{this, 7};
 
@@ -230,8 +232,13 @@ TEST_F(HostViewTest, EditorDrawsAndAnswersMouseKeysCursorsTooltipAndTypedValues)
     EXPECT_TRUE(editor.GetNativeHost().SetCursorImage(arrow, {3, 3}));
     EXPECT_EQ(widget->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(widget->cursor().hotSpot(), QPoint(3, 3));
+    // The host takes drops only of the types the editor names: none here.
+    editor.GetNativeHost().InstallDragAndDrop();
+    EXPECT_FALSE(widget->acceptDrops());
+    editor.dropTypes = {platform::appkit::dragType::kFileNames};
     editor.GetNativeHost().InstallDragAndDrop();
     EXPECT_TRUE(widget->acceptDrops());
+    EXPECT_EQ(view->dropTypes(), editor.dropTypes);
     editor.GetNativeHost().DeinstallDragAndDrop();
     EXPECT_FALSE(widget->acceptDrops());
     window.close();

@@ -173,6 +173,41 @@ TEST_F(ImageCache, RegisteredFilesAreHeldUntilTheirHoldIsReleased) {
     EXPECT_TRUE(GImage::HasCachedFile("cache-test-bad"));
 }
 
+// Adding answers whether the name was new; a second image under a cached
+// name replaces the first, which keeps no hold of the cache's; the same
+// image twice is cached and held once.
+TEST_F(ImageCache, AddingReplacesByNameAndHoldsOnce) {
+    EXPECT_FALSE(GImage::AddToCache(GRP<GImage>()));
+    GRP<GImage> first = GImage::CreateBlank(1, 1, kPixelFormatGray);
+    first->SetName("cache-test-twice");
+    first->SetCacheFlags(kCacheFileHold);
+    ASSERT_TRUE(GImage::AddToCache(first));
+    EXPECT_EQ(first->GetRefCount(), 3);  // this test, the map and the hold
+    EXPECT_FALSE(GImage::AddToCache(first));
+    EXPECT_EQ(first->GetRefCount(), 3) << "the same image is not held twice";
+
+    GRP<GImage> second = GImage::CreateBlank(2, 2, kPixelFormatGray);
+    second->SetName("cache-test-twice");
+    EXPECT_FALSE(GImage::AddToCache(second));
+    GRP<GImage> found;
+    ASSERT_TRUE(GImage::FindCached("cache-test-twice", found));
+    EXPECT_EQ(found.Get(), second.Get());
+    EXPECT_EQ(first->GetRefCount(), 1) << "the replaced image is let go, hold and all";
+    EXPECT_EQ(first->GetCacheFlags() & kCacheFileHold, 0u);
+}
+
+TEST_F(ImageCache, ReleasingAHoldThatIsNotThereChangesNothing) {
+    EXPECT_FALSE(GImage::ReleaseCacheFileHold("cache-test-never"));
+    EXPECT_FALSE(GImage::HasCachedImage("cache-test-never"));
+    GRP<GImage> plain = GImage::CreateBlank(1, 1, kPixelFormatGray);
+    plain->SetName("cache-test-plain");
+    ASSERT_TRUE(GImage::AddToCache(plain));
+    EXPECT_FALSE(GImage::ReleaseCacheFileHold("cache-test-plain"));
+    EXPECT_TRUE(GImage::HasCachedImage("cache-test-plain"));
+    EXPECT_EQ(plain->GetRefCount(), 2);  // this test and the map
+    EXPECT_FALSE(GImage::HasCachedFile("cache-test-plain"));
+}
+
 TEST_F(ImageCache, ResettingTheHeldImageReleasesItsHoldButACopyDoesNot) {
     GRP<GImage> image;
     ASSERT_TRUE(GImage::FindCached("Image_12", image));

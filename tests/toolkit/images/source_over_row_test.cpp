@@ -27,7 +27,9 @@ GRGB SourceOverByHand(GRGB old, GRGB d, GRGB s, int opacity, uint8_t channels) {
     return o;
 }
 
-enum class Alphas { Random, Edges, Opaque, Transparent };
+// Runs: stretches of 1 to 20 pixels that are all transparent, all opaque
+// or random, so that the run detection meets every boundary within a block.
+enum class Alphas { Random, Edges, Opaque, Transparent, Runs };
 
 uint8_t PickAlpha(Alphas alphas, std::mt19937& random) {
     static const uint8_t kEdges[] = {0, 1, 254, 255};
@@ -36,13 +38,23 @@ uint8_t PickAlpha(Alphas alphas, std::mt19937& random) {
     case Alphas::Edges: return kEdges[random() % 4];
     case Alphas::Opaque: return 255;
     case Alphas::Transparent: return 0;
+    case Alphas::Runs: break;
     }
     return 0;
 }
 
 std::vector<GRGB> Row(int count, Alphas alphas, std::mt19937& random) {
     std::vector<GRGB> row(static_cast<size_t>(count));
-    for (GRGB& p : row) p = GRGB(PickAlpha(alphas, random), uint8_t(random()), uint8_t(random()), uint8_t(random()));
+    Alphas run = alphas;
+    int runLeft = 0;
+    for (GRGB& p : row) {
+        if (alphas == Alphas::Runs && runLeft-- == 0) {
+            static const Alphas kRunKinds[] = {Alphas::Transparent, Alphas::Opaque, Alphas::Random};
+            run = kRunKinds[random() % 3];
+            runLeft = int(random() % 20);
+        }
+        p = GRGB(PickAlpha(run, random), uint8_t(random()), uint8_t(random()), uint8_t(random()));
+    }
     return row;
 }
 
@@ -100,8 +112,8 @@ void ExpectEveryCaseMatches(void (*blendRow)(GRGB*, const GRGB*, const GRGB*, in
     std::mt19937 random(20261214);
     const int opacities[] = {0, 1, 128, 254, 255};
     const uint8_t channelMasks[] = {kChannelsAll, kChannelsColour, kChannelsAlpha};
-    const Alphas alphas[] = {Alphas::Random, Alphas::Edges, Alphas::Opaque, Alphas::Transparent};
-    for (int count = 1; count <= 67; ++count)
+    const Alphas alphas[] = {Alphas::Random, Alphas::Edges, Alphas::Opaque, Alphas::Transparent, Alphas::Runs};
+    for (int count = 0; count <= 70; ++count)
         for (int byteOffset = 0; byteOffset < 4; ++byteOffset)
             for (int opacity : opacities)
                 for (uint8_t channels : channelMasks)
@@ -117,6 +129,26 @@ TEST(SourceOverRow, EveryLengthOffsetOpacityAndAlphaMatchesTheDefinition) {
 }
 
 TEST(SourceOverRow, TheModeRowsMatchTheDefinition) { ExpectEveryCaseMatches(&ThroughTheMode); }
+
+// Every weight against every pair of source and destination channel values,
+// so that the extremes of the vector arithmetic (w = 255 over s = 255 and
+// d = 0, and the reverse) are met, not only the ones a random row draws.
+TEST(SourceOverRow, EveryWeightAndChannelPairMatchesTheDefinition) {
+    std::vector<GRGB> src(65536), dst(65536), out;
+    for (int weight = 0; weight <= 255; ++weight) {
+        for (int i = 0; i < 65536; ++i) {
+            const uint8_t s = uint8_t(i & 255), d = uint8_t(i >> 8);
+            src[size_t(i)] = GRGB(uint8_t(weight), s, uint8_t(255 - s), s);
+            dst[size_t(i)] = GRGB(uint8_t(i * 7), d, d, uint8_t(255 - d));
+        }
+        out = dst;
+        GSourceOverRow(out.data(), out.data(), src.data(), 65536, 255, kChannelsAll);
+        int wrong = 0;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (out[i] != SourceOverByHand(dst[i], dst[i], src[i], 255, kChannelsAll)) ++wrong;
+        ASSERT_EQ(wrong, 0) << "weight " << weight;
+    }
+}
 
 // The row forms must give what the per-pixel dispatcher gives, for both
 // modes that share the blend and for the copy.

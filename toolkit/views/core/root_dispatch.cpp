@@ -214,6 +214,7 @@ void GBaseView::UpdateMouseOver(const GMouseEvent& event) {
 void GBaseView::MouseDown(const appkit::MouseEvent& event) {
     lastHostDrag_ = GMouseEvent(event.location, event.modifiers).GetPosition();
     OnHostMouseDown(GMouseDownEvent(event));
+    StartPendingDrag();
 }
 
 void GBaseView::MouseDragged(const appkit::MouseEvent& event) {
@@ -221,6 +222,7 @@ void GBaseView::MouseDragged(const appkit::MouseEvent& event) {
     const GGeoPoint<long> delta{at.x - lastHostDrag_.x, at.y - lastHostDrag_.y};
     lastHostDrag_ = at;
     OnHostMouseDrag(GMouseDragEvent(event, delta));
+    StartPendingDrag();
 }
 
 void GBaseView::MouseUp(const appkit::MouseEvent& event) { OnHostMouseUp(GMouseUpEvent(event)); }
@@ -248,6 +250,7 @@ void GBaseView::hostLongClick(const appkit::MouseEvent& event) {
     GMouseDownEvent press(event);
     press.SetLongClick(true);
     OnHostMouseDown(press);
+    StartPendingDrag();
 }
 
 double GBaseView::hostLongClickDelay(const appkit::Point& point) {

@@ -21,6 +21,9 @@ GBaseView::~GBaseView() {
     // this object whole.
     DeleteChildren();
     registry_.clear();
+    // Attachments of the root itself go after this body: they must not
+    // reach back into it.
+    ForgetDragAndDrop();
 }
 
 // ---- Host binding ----
@@ -43,6 +46,7 @@ void GBaseView::BindHost(appkit::ToolkitHostView* view, appkit::ToolkitHost* hos
     if (!view) GetNativeHost().Attach(host ? this : nullptr, host, hostFrame_);
     SetThemeCursor(0);
     if (host) SetHostAttached(true);
+    RefreshDropRegistration();
 }
 
 void GBaseView::ReleaseCapture() {
@@ -87,6 +91,16 @@ bool GBaseView::HasControlWithId(long id) {
 bool GBaseView::HasControlAt(const Point& point, bool ignoreVisibility, bool ignoreEnable) {
     GView* found = nullptr;
     return FindViewAt(point, found, ignoreVisibility, ignoreEnable) && found && found->AsControl() != nullptr;
+}
+
+bool GBaseView::HasPopUpMenuWithId(long id) {
+    GView* found = nullptr;
+    return FindViewById(id, found) && found && found->AsPopUpMenu() != nullptr;
+}
+
+bool GBaseView::HasPopUpMenuAt(const Point& point, bool ignoreVisibility, bool ignoreEnable) {
+    GView* found = nullptr;
+    return FindViewAt(point, found, ignoreVisibility, ignoreEnable) && found && found->AsPopUpMenu() != nullptr;
 }
 
 void GBaseView::Register(GView* view) {

@@ -19,8 +19,12 @@
 #include <vector>
 
 #include "toolkit/host/host_root_view.h"
+#include "toolkit/views/core/drag.h"
 #include "toolkit/views/core/event_target.h"
 #include "toolkit/views/core/view.h"
+
+class GDragSource;
+class GDropTarget;
 
 class GBaseView : public GView, public GHostRootView, public GEventTarget {
 public:
@@ -55,6 +59,10 @@ public:
     bool HasControlWithId(long id);
     // Whether the view under the point (root coordinates) is a control.
     bool HasControlAt(const Point& point, bool ignoreVisibility, bool ignoreEnable);
+    // The same for views that show a menu (pop-up menus, which answer no
+    // control so that the parameter look-ups pass over them).
+    bool HasPopUpMenuWithId(long id);
+    bool HasPopUpMenuAt(const Point& point, bool ignoreVisibility, bool ignoreEnable);
 
     // ---- Slots ----
     GView* GetCaptureView() const { return capture_; }
@@ -164,6 +172,38 @@ public:
     // A press with the right button, or with the left one and control held.
     static bool IsContextClick(const GMouseDownEvent& event);
 
+    // ---- Drag and drop: the registries (not owning) and the host's drags ----
+    // False for null; a target already registered keeps its place.
+    bool AddDropTarget(GDropTarget* target);
+    // True when it was registered.
+    bool RemoveDropTarget(GDropTarget* target);
+    bool AddDragSource(GDragSource* source);
+    bool RemoveDragSource(GDragSource* source);
+    // True when the registry held any.
+    bool RemoveAllDropTargets();
+    bool RemoveAllDragSources();
+    const std::vector<GDropTarget*>& GetDropTargets() const { return dropTargets_; }
+    // Every target's types, in registration order; the host takes exactly these.
+    std::vector<std::string> GetDropTypes();
+    // A drag a source prepared, waiting for the host to start it.
+    void SetCurrentDrag(const GRP<GDrag>& drag) { currentDrag_ = drag; }
+    const GRP<GDrag>& GetCurrentDrag() const { return currentDrag_; }
+    GDropTarget* GetCurrentDropTarget() const { return currentDropTarget_; }
+    // A drag over the editor: the first target in registration order that
+    // accepts it at its place gets it (entering it, or updating it when it
+    // had it already); a target left behind gets one Exit. Answers the
+    // operation of the target that took it, 0 when none did.
+    uint32_t DragUpdate(const platform::appkit::DragInfo& info);
+    void DragExit();
+    void DragConclude();
+    bool DragPerform(const platform::appkit::DragInfo& info);
+    // The drag's place in root coordinates.
+    Point GetDraggingLocation(const platform::appkit::DragInfo& info) const;
+    // Hands the host the drag a source prepared; after every press and drag.
+    void StartPendingDrag();
+    // Showing registers the drop types with the host, hiding withdraws them.
+    void SetVisibility(long state, bool redraw) override;
+
     void SetTagStringCallback(TagStringCallback callback, void* userData);
     const std::string* CallTagStringCallback(GView* view, long tag);
 
@@ -206,6 +246,11 @@ public:
     void hostPulse() override { RunPulse(); }
     std::string ToolTipText(const GToolTip& tip) override;
     void hostViewWillGo() override;
+    std::vector<std::string> hostDropTypes() override { return GetDropTypes(); }
+    uint32_t hostDragUpdate(const platform::appkit::DragInfo& info) override { return DragUpdate(info); }
+    void hostDragExit() override { DragExit(); }
+    bool hostDragPerform(const platform::appkit::DragInfo& info) override { return DragPerform(info); }
+    void hostDragConclude() override { DragConclude(); }
 
 protected:
     // Asks the host to show the screen image again over the area.
@@ -238,6 +283,9 @@ private:
     // Renders an update that covers the whole screen image straight into it;
     // false for any smaller area.
     bool DrawWholeScreen(const Rect& area);
+    // Registers the drop types again when the root is shown on a host.
+    void RefreshDropRegistration();
+    void ForgetDragAndDrop();
 
     GModifier modifiers_;
     Rect hostFrame_;
@@ -268,4 +316,8 @@ private:
     long portLocks_ = 0;
     // The screen image enlarged to host pixels when the scale is not 1.
     GRP<GImage> scaledScreen_;
+    std::vector<GDropTarget*> dropTargets_;
+    std::vector<GDragSource*> dragSources_;
+    GRP<GDrag> currentDrag_;
+    GDropTarget* currentDropTarget_ = nullptr;
 };

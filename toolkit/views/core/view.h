@@ -24,6 +24,7 @@
 
 class GBaseView;
 class GControl;
+class GMenu;
 class GPort;
 class GToolTip;
 class GToolTipOwner;
@@ -375,6 +376,9 @@ public:
     // none of its own) opens a menu of this view: whether a context menu is
     // attached to it.
     virtual bool HasContextMenu() { return HasQueryingAttachment(); }
+    // The menu of a view that shows one (pop-up and context menus), else
+    // null; the editor shell fills bound menus through it.
+    virtual GMenu* AsPopUpMenu() { return nullptr; }
 
 protected:
     virtual void HandleStyleChanged(long, long) {}

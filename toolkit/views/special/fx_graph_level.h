@@ -1,0 +1,26 @@
+#pragma once
+// The level graph: four values of which a vertical drag moves the first
+// two, the graph's top edge the maximum and its bottom edge the minimum.
+// Its hit test finds no part, so no press reaches that drag; its drawing
+// belongs to its own chapter.
+
+#include "toolkit/views/controls/control.h"
+#include "toolkit/views/controls/image_array_mixin.h"
+
+class GFXGraphLevel : public GControl, public GImageArrayMixin {
+public:
+    GFXGraphLevel(GView* parent, const TInfo& info, long senderId);
+    ~GFXGraphLevel() override = default;
+
+    void SetGraphRect(const Rect& r);
+    const Rect& GetGraphRect() const { return graphRect_; }
+
+    GHotSpot HitTestHotSpot(const Point&) override { return {0, -1}; }
+
+protected:
+    // Draws at once into the tracking port when the value changed.
+    void TrackMouse(const GHotSpot& hotSpot, bool inside, bool wasInside) override;
+
+private:
+    Rect graphRect_;
+};
