@@ -147,6 +147,14 @@ GRGB GRGB::MixWeighted(int w, const GRGB& a, const GRGB& b) {
     return GRGB(mix(a.a, b.a), mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b));
 }
 
+GRGB GRGB::Darker(long amount) const {
+    auto lower = [amount](uint8_t v) { return static_cast<uint8_t>(std::clamp<long>(v - amount, 0, 255)); };
+    return GRGB(a, lower(r), lower(g), lower(b));
+}
+GRGB GRGB::Brighter(long amount) const {
+    auto raise = [amount](uint8_t v) { return static_cast<uint8_t>(std::clamp<long>(v + amount, 0, 255)); };
+    return GRGB(a, raise(r), raise(g), raise(b));
+}
 GRGB GRGB::AddClamped(const GRGB& c, int n) { return GRGB(c.a, ClampByte(c.r + n), ClampByte(c.g + n), ClampByte(c.b + n)); }
 GRGB GRGB::SubtractClamped(const GRGB& c, int n) {
     return GRGB(c.a, ClampByte(c.r - n), ClampByte(c.g - n), ClampByte(c.b - n));

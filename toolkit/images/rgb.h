@@ -17,6 +17,11 @@ struct GRGB {
 
     constexpr bool operator==(const GRGB&) const = default;
 
+    // Red, green and blue each lowered (raised) by amount, stopping at 0
+    // (255); the alpha stays. A negative amount also stays within 0..255.
+    GRGB Darker(long amount) const;
+    GRGB Brighter(long amount) const;
+
     // Colour component k: 0 red, 1 green, 2 blue.
     uint8_t& Component(int k) { return k == 0 ? r : (k == 1 ? g : b); }
     uint8_t Component(int k) const { return k == 0 ? r : (k == 1 ? g : b); }

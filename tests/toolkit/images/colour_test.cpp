@@ -164,3 +164,32 @@ TEST(ColourStreams, ColourBytesGoRedGreenBlueAlpha) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each colour byte moved by the amount and held in 0..255, the alpha
+// kept: worked out byte by byte beside the operations.
+TEST(ColourShades, DarkerAndBrighterMoveTheColourBytesAndKeepTheAlpha) {
+    struct Case {
+        GRGB colour;
+        long amount;
+    } cases[] = {
+        {GRGB(255, 30, 100, 200), 50}, {GRGB(128, 200, 10, 255), 80}, {GRGB(0, 0, 0, 0), 0},
+        {GRGB(17, 255, 255, 255), 1},  {GRGB(200, 1, 2, 3), 255},      {GRGB(9, 128, 127, 129), 128},
+    };
+    auto down = [](int v, long n) { return static_cast<uint8_t>(v - n < 0 ? 0 : v - n); };
+    auto up = [](int v, long n) { return static_cast<uint8_t>(v + n > 255 ? 255 : v + n); };
+    for (const Case& c : cases) {
+        const GRGB& k = c.colour;
+        EXPECT_EQ(k.Darker(c.amount), GRGB(k.a, down(k.r, c.amount), down(k.g, c.amount), down(k.b, c.amount)));
+        EXPECT_EQ(k.Brighter(c.amount), GRGB(k.a, up(k.r, c.amount), up(k.g, c.amount), up(k.b, c.amount)));
+    }
+    // The two worked examples.
+    EXPECT_EQ(GRGB(255, 30, 100, 200).Darker(50), GRGB(255, 0, 50, 150));
+    EXPECT_EQ(GRGB(128, 200, 10, 255).Brighter(80), GRGB(128, 255, 90, 255));
+    // Negative amounts stay inside the byte range.
+    EXPECT_EQ(GRGB(1, 250, 0, 10).Darker(-20), GRGB(1, 255, 20, 30));
+    EXPECT_EQ(GRGB(1, 250, 0, 10).Brighter(-20), GRGB(1, 230, 0, 0));
+}
+
+}  // namespace

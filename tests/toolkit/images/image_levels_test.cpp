@@ -269,3 +269,44 @@ TEST(ImageOperator, RunPicksTheProcessingByTheSourcesSet) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RecordingOperator : GImgOperator {
+    std::vector<int> calls;
+    bool Process0() override { return calls.push_back(0), true; }
+    bool Process1() override { return calls.push_back(1), true; }
+    bool Process2() override { return calls.push_back(2), true; }
+};
+
+// A destination without a first source is worked on in place, also when a
+// second source is set; the base's own processing does nothing and says so.
+TEST(ImageOperator, ADestinationWithoutAFirstSourceIsProcessedInPlace) {
+    GRP<GImage> image = GImage::CreateBlank(4, 3, kPixelFormatARGB);
+    RecordingOperator inPlace;
+    inPlace.SetDestination(image);
+    EXPECT_TRUE(inPlace.Run());
+    EXPECT_EQ(inPlace.calls, std::vector<int>{0});
+
+    RecordingOperator secondOnly;
+    secondOnly.SetDestination(image);
+    secondOnly.SetSource2(GImage::CreateBlank(4, 3, kPixelFormatARGB));
+    EXPECT_TRUE(secondOnly.Run());
+    EXPECT_EQ(secondOnly.calls, std::vector<int>{0});
+
+    RecordingOperator nothing;
+    nothing.SetSource2(GImage::CreateBlank(4, 3, kPixelFormatARGB));
+    EXPECT_FALSE(nothing.Run());
+    EXPECT_TRUE(nothing.calls.empty());
+
+    GImgOperator base;
+    base.SetDestination(image);
+    EXPECT_FALSE(base.Run());
+    GImgOperator baseWithSource;
+    baseWithSource.SetSource1(GImage::CreateBlank(6, 2, kPixelFormatARGB));
+    EXPECT_FALSE(baseWithSource.Run());
+    ASSERT_TRUE(baseWithSource.GetDestination());
+    EXPECT_EQ(baseWithSource.GetDestination()->GetWidth(), 6);
+}
+
+}  // namespace

@@ -14,6 +14,15 @@ namespace {
 namespace fs = std::filesystem;
 using F = GImgFunctor;
 
+// A new container holds no layers, has serial 0 and nothing to save.
+TEST(LayerContainer, ANewContainerIsEmptyAndClean) {
+    GLayerContainer container;
+    EXPECT_TRUE(container.Entries().empty());
+    EXPECT_EQ(container.GetSerial(), 0);
+    EXPECT_FALSE(container.IsDirty());
+    EXPECT_EQ(container.FindByKey(0), nullptr);
+}
+
 class LayerContainerTest : public ::testing::Test {
 protected:
     void SetUp() override {

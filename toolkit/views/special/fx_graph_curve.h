@@ -21,6 +21,8 @@ public:
     const Rect& GetGraphRect() const { return graphRect_; }
     void SetDirectDraw(bool on) { directDraw_ = on; }
     bool IsDirectDraw() const { return directDraw_; }
+    // Drawn by itself during drag feedback while direct drawing is on.
+    bool UseDirectDragDraw() const override { return directDraw_; }
 
     // Copies count values into the slot (0 to 7; others are ignored). The
     // same count reuses the slot's array; 0 removes the curve. The setters
@@ -60,6 +62,9 @@ private:
 class GFXGraphSpectralGate : public GFXGraphCurve {
 public:
     using GFXGraphCurve::GFXGraphCurve;
+
+    // Always drawn by itself during drag feedback, whatever its flag.
+    bool UseDirectDragDraw() const override { return true; }
 
     // Entries 1 to 7 only: the parameter index whose value the graph shows there.
     void SetParamSlot(long index, long paramIndex);

@@ -15,6 +15,9 @@ public:
     // Four values over [0, 0] until parameters bind them; the graph
     // rectangle is the bounds.
     GFXGraphDenoiser(GView* parent, const TInfo& info, long senderId);
+
+    // Drawn by itself during drag feedback.
+    bool UseDirectDragDraw() const override { return true; }
     ~GFXGraphDenoiser() override = default;
 
     // The graph rectangle becomes the part of r inside the bounds; the

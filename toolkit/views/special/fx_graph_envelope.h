@@ -28,6 +28,8 @@ public:
     // The creators switch the gradient background off before the view opens.
     void SetDirectDraw(bool on) { directDraw_ = on; }
     bool IsDirectDraw() const { return directDraw_; }
+    // Drawn by itself during drag feedback while direct drawing is on.
+    bool UseDirectDragDraw() const override { return directDraw_; }
 
     // ---- The drawable list; the setters do not redraw ----
     GDrawableList* GetDrawableGroup() const { return group_.get(); }

@@ -10,6 +10,9 @@
 class GFXGraphLevel : public GControl, public GImageArrayMixin {
 public:
     GFXGraphLevel(GView* parent, const TInfo& info, long senderId);
+
+    // Drawn by itself during drag feedback.
+    bool UseDirectDragDraw() const override { return true; }
     ~GFXGraphLevel() override = default;
 
     void SetGraphRect(const Rect& r);
