@@ -93,11 +93,12 @@ class WPathOverGrid : public GView {
     grid.SetLineType(1, GRGB(255, 90, 104, 124), 1.0f);
     for (int i = 1; i < 8; ++i) grid.AddVerticalLine(1, static_cast<float>(i) / 8.0f);
     for (int i = 1; i < 4; ++i) grid.AddHorizontalLine(1, static_cast<float>(i) / 4.0f);
-    // The grid leaves the port's origin at the root's; the path is placed
-    // in this view's own coordinates.
-    const GGeoPoint<float> origin = port->GetOrigin();
-    grid.Draw(port);
-    port->SetOrigin(origin);
+    // The grid places its plot at the port's own origin, so it is drawn
+    // into an image of this view's size and the image into the view.
+    GRP<GImage> gridImage = GImage::CreateBlank(static_cast<long>(width), static_cast<long>(height), kPixelFormatARGB);
+    GRP<GPort> gridPort = GPort::CreateForImage(gridImage);
+    grid.Draw(gridPort.Get());
+    port->DrawImage(gridImage.Get(), 0, 0, 0, 0, static_cast<long>(width), static_cast<long>(height));
 
     GPath path;
     path.AddMoveTo(20, height - 15);
@@ -108,7 +109,7 @@ class WPathOverGrid : public GView {
     path.ClosePath();
     path.GIFill::SetColor(kFill);
     path.GILine::SetColor(kStroke);
-    path.GILine::SetWidth(2);
+    path.GILine::SetWidth(3);
     path.DrawInPort(port);  // the view's port is borrowed, not shared
   }
 };
@@ -187,12 +188,19 @@ class WWidgetPage : public GBaseView, public GListener {
       auto* button = new GTextButton2(this, Place(3 + i, 160 + 65 * i, 20, 60, 30), 30 + i, GButton::kToggle);
       button->SetImage(0, button_test::MakeStrip(7, 1, 60, 30), 0);
       button->SetFrameIndex(0);
+      button->SetOffText(kGroupNames[i]);
+      button->SetOnText(kGroupNames[i]);
+      button->TextStyle().SetAlignment(kAlignCentre);
       group->AddSlave(button, 0, 0x7 & ~(1L << i));
+      if (i == 0) button->SetValue(1, false, false, false, 0, GControl::kMouseEdit);
     }
     // A press on "Reset" puts the arc knob to its middle.
     reset_ = new GTextButton2(this, Place(6, 160, 70, 60, 30), 36, GButton::kMomentary);
     reset_->SetImage(0, button_test::MakeStrip(7, 1, 60, 30), 0);
     reset_->SetFrameIndex(0);
+    reset_->SetOffText("Mid");
+    reset_->SetOnText("Mid");
+    reset_->TextStyle().SetAlignment(kAlignCentre);
     // The x-y pad over a face drives the two bars beside it.
     new CFace(this, {370, 20, 470, 120}, kDark);
     auto* pad = new GXYPad(this, Place(7, 370, 20, 100, 100), 37);
@@ -226,7 +234,7 @@ class WWidgetPage : public GBaseView, public GListener {
     knob->SetInnerRadius(12, 0);
     knob->SetOuterRadius(45, 0);
     knob->SetImage(GImageSliderRadial::kBackgroundImage, MakeStrip(100, 100, {kDark, kGrey}), 0);
-    knob->SetImage(GImageSliderRadial::kRingImage, MakeFlat(100, 100, kWarm), 0);
+    knob->SetImage(GImageSliderRadial::kRingImage, RingImage(100, 32, 44, kWarm), 0);
     knob->SetImage(GImageSliderRadial::kCapImage, MakeStrip(12, 12, {kAccent, kGreen, kCool, kWarm}), 0);
     knob->SetThumbOffset({6, 6}, 0);
 
@@ -468,6 +476,8 @@ class WWidgetPage : public GBaseView, public GListener {
     well->Attach(target, nullptr, true);
     AddDropTarget(target);
   }
+
+  static constexpr const char* kGroupNames[3] = {"Low", "Mid", "High"};
 
   CPlugInShell& shell_;
   GTextButton2* reset_ = nullptr;
