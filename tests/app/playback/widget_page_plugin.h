@@ -165,6 +165,8 @@ class WWidgetPage : public GBaseView, public GListener {
   ~WWidgetPage() override { DeleteChildren(); }
 
   GArcKnob2* ArcKnob() const { return arc_; }
+  // The toggles of the group, left to right; one is on at a time.
+  GTextButton2* GroupButton(long index) const { return groupButtons_[index]; }
   GMPL5MultiDrawbar* Drawbars() const { return drawbars_; }
   const std::vector<std::string>& DroppedFiles() const { return dropListener_.dropped; }
 
@@ -186,13 +188,13 @@ class WWidgetPage : public GBaseView, public GListener {
     auto* group = new GBitmapGroup(this, 2, 0, 3);
     for (long i = 0; i < 3; ++i) {
       auto* button = new GTextButton2(this, Place(3 + i, 160 + 65 * i, 20, 60, 30), 30 + i, GButton::kToggle);
+      groupButtons_[i] = button;
       button->SetImage(0, button_test::MakeStrip(7, 1, 60, 30), 0);
       button->SetFrameIndex(0);
       button->SetOffText(kGroupNames[i]);
       button->SetOnText(kGroupNames[i]);
       button->TextStyle().SetAlignment(kAlignCentre);
       group->AddSlave(button, 0, 0x7 & ~(1L << i));
-      if (i == 0) button->SetValue(1, false, false, false, 0, GControl::kMouseEdit);
     }
     // A press on "Reset" puts the arc knob to its middle.
     reset_ = new GTextButton2(this, Place(6, 160, 70, 60, 30), 36, GButton::kMomentary);
@@ -481,6 +483,7 @@ class WWidgetPage : public GBaseView, public GListener {
 
   CPlugInShell& shell_;
   GTextButton2* reset_ = nullptr;
+  GTextButton2* groupButtons_[3] = {};
   control_editor_test::CBarControl* padBars_[2] = {};
   GArcKnob2* arc_ = nullptr;
   GMPL5MultiDrawbar* drawbars_ = nullptr;

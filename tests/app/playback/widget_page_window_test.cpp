@@ -106,7 +106,17 @@ TEST_F(WidgetPageWindowTest, ThePageOfEveryWidgetTurnsItsKnobAndTakesADroppedFil
   ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(host, 5, 5) == Q(kPageColour); }, 3000));
   EXPECT_EQ(PixelAt(host, 60, 60), Q(kCool)) << "the image view";
   EXPECT_EQ(PixelAt(host, WWidgetPage::kWellLeft + 5, WWidgetPage::kWellTop + 5), Q(kWell));
+  EXPECT_EQ(PixelAt(host, 770, 550), Q(WPathOverGrid::kFill)) << "the path's fill over the grid";
   guitest::saveScreenshot(panel, "app_playback_widget_page_tests", "widget-page");
+
+  // The group's toggles at y 20 - 50 from x 160, 65 apart: a click turns
+  // one on and the one that was on off.
+  QTest::mouseClick(host, Qt::LeftButton, {}, QPoint(320, 35));
+  EXPECT_EQ(shell->Page()->GroupButton(2)->GetValue(0), 1);
+  QTest::mouseClick(host, Qt::LeftButton, {}, QPoint(255, 35));
+  EXPECT_EQ(shell->Page()->GroupButton(1)->GetValue(0), 1);
+  EXPECT_EQ(shell->Page()->GroupButton(2)->GetValue(0), 0);
+  EXPECT_EQ(shell->Page()->GroupButton(0)->GetValue(0), 0);
 
   // The arc knob drags vertically: its whole range takes 192 pixels, and
   // from the minimum all of them lie above the press, so 48 pixels up go a
