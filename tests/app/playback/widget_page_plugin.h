@@ -72,7 +72,7 @@ constexpr GRGB kPageColour(255, 34, 38, 46);
 constexpr GRGB kWell(255, 60, 70, 90);
 constexpr GRGB kAccent(255, 250, 200, 60), kCool(255, 70, 170, 230), kWarm(255, 230, 90, 60);
 constexpr GRGB kGreen(255, 80, 200, 100), kGrey(255, 120, 120, 120), kDark(255, 24, 24, 30);
-constexpr GRGB kArcRing(255, 230, 140, 20);
+constexpr GRGB kArcRing(255, 230, 140, 20), kInk(255, 240, 240, 240);
 
 // A grid over a plot, and over it a closed path filled and stroked.
 class WPathOverGrid : public GView {
@@ -338,13 +338,12 @@ class WWidgetPage : public GBaseView, public GListener {
     disc->SetImage(0, face, 0);
     auto* front1 = new striptest::CStripKnob(disc, 61, {10, 34, 30, 54}, 0, {10, 10}, 7, 225, 315,
                                              GSliderRadial::kClockwise, 0, 100, MakeStrip(12, 12, {kGreen, kGreen}),
-                                             12, MakeStrip(6, 6, {kStroke()}), kGreen);
+                                             12, MakeStrip(6, 6, {kInk}), kGreen);
     auto* back1 = new CFace(disc, {10, 34, 30, 54}, kWarm);
     auto* front2 = new CFace(disc, {34, 38, 50, 50}, kGreen);
     auto* back2 = new CFace(disc, {34, 38, 50, 50}, kWarm);
     disc->SetFaceViews(front1, back1, front2, back2);
   }
-  static GRGB kStroke() { return GRGB(255, 240, 240, 240); }
 
   void AddOrganControls() {
     drawbars_ = new GMPL5MultiDrawbar(this, Place(33, 340, 300, 170, 100), 53, 9);
