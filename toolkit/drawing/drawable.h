@@ -46,6 +46,10 @@ public:
     virtual void FillPixel(long x, long y, int coverage);
 
     bool Draw(const GRP<GPort>& port);
+    // A port lent by its owner (a view's Draw hands one out): without this a
+    // raw port would turn into a reference of its own and be freed after the
+    // drawing by whoever dropped that reference last.
+    bool Draw(GPort* port) { return DrawInPort(port); }
     const GGeoRect<float>& GetBounds();
     GGeoPoint<float> GetPosition();
     const GGeoRect<float>& GetDeviceBounds();

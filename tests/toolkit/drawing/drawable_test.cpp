@@ -51,6 +51,16 @@ TEST(Drawable, DrawInPortNeedsAPort) {
     EXPECT_EQ(box.drawn, 0);
 }
 
+TEST(Drawable, ALentPortIsDrawnIntoAndLeftToItsOwner) {
+    // A port on the stack, as a view's drawing lends it: were it taken into a
+    // reference of the drawable's, the drawing would end by freeing it.
+    RecordingPort port;
+    Box box;
+    EXPECT_TRUE(box.Draw(&port));
+    EXPECT_TRUE(box.Draw(&port));
+    EXPECT_EQ(box.drawn, 2);
+}
+
 TEST(Drawable, BeginHandsTheAttributesToThePortAndGrowsTheDrawRect) {
     RecordingPort port;
     Box box;
