@@ -113,15 +113,18 @@ void GGrid::Draw(GPort* port) {
     port->FillRect({0, 0, plot.left - 1, frame.bottom});
     port->FillRect({plot.right, 0, frame.right - 1, frame.bottom});
 
+    // The plot's corner is taken from the origin the port has, so that a
+    // grid drawn by a view lands inside that view's frame.
     const Point offset = port->GetOffset(), origin = port->GetOrigin();
     const Point saved(origin.x - offset.x, origin.y - offset.y);
-    port->SetOrigin(GetPlotOrigin());
+    const Point plotCorner(saved.x + GetPlotOrigin().x, saved.y + GetPlotOrigin().y);
+    port->SetOrigin(plotCorner);
     DrawLines(port, width, height);
     port->SetOrigin(saved);
     DrawFrame(port, plot, options_.at(1), colours_.at(kPlotFrame));
     DrawFrame(port, frame, options_.at(0), colours_.at(kOuterFrame));
 
-    port->SetOrigin(GetPlotOrigin());
+    port->SetOrigin(plotCorner);
     DrawCaptions(port, width, height);
     DrawLabels(port);
 }

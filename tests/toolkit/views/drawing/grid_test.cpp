@@ -393,4 +393,27 @@ TEST_F(GridTest, LinesWiderThanOnePixelAreStrokedAsPaths) {
     EXPECT_EQ(canvas.At(10, 32).a, 0);
 }
 
+// A view draws with the port's origin at its own corner: the grid's lines,
+// frames and backgrounds land where they land at origin (0, 0), moved by it.
+TEST_F(GridTest, AGridDrawnAtAnOriginLandsMovedByIt) {
+    auto draw = [](Canvas& canvas, const Point& origin) {
+        GGrid grid(Rect(0, 0, 120, 100));
+        grid.SetPlotRect({10, 10, 110, 90});
+        grid.SetColor(GGrid::kPlotBackground, kPlotColour);
+        grid.SetColor(GGrid::kPlotFrame, kFrameColour);
+        grid.SetOption(1, GGrid::kRectangleFrame);
+        grid.SetLineType(1, kLineColour, 1.0f);
+        grid.SetLineType(2, kLineColour, 3.0f);
+        grid.AddVerticalLine(1, 0.3f);
+        grid.AddHorizontalLineFromBottom(2, 0.5f);
+        canvas.port->SetOrigin(origin);
+        grid.Draw(canvas.port.Get());
+    };
+    Canvas atCorner(200, 160), moved(200, 160);
+    draw(atCorner, Point(0, 0));
+    draw(moved, Point(40, 30));
+    for (long y = 0; y < 100; ++y)
+        for (long x = 0; x < 120; ++x) ASSERT_EQ(moved.At(x + 40, y + 30), atCorner.At(x, y)) << x << ", " << y;
+}
+
 }  // namespace
