@@ -64,6 +64,12 @@ public:
     virtual GRP<GImage> CopyImage(const GGeoRect<float>& rect) = 0;
     virtual void PutFillPixel(long x, long y, const GRGB* colour) = 0;
     virtual void PutLinePixel(long x, long y, const GRGB* colour) = 0;
+    // count pixels rightward from (x, y) in one colour through the fill or
+    // line mode, exactly as that many pixel calls would put them. A port
+    // with a faster way for the current mode does it and says true; on false
+    // the caller puts the pixels one at a time, in its own order.
+    virtual bool PutFillSpan(long, long, long, const GRGB&) { return false; }
+    virtual bool PutLineSpan(long, long, long, const GRGB&) { return false; }
     virtual void DrawSystemText(long x, long y, const char* text) = 0;
     virtual GGeoPoint<float> GetSize() const = 0;
 
