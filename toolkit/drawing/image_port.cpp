@@ -14,21 +14,26 @@ bool FillsRowsAtOnce(const GMode& mode) {
 
 // Source over for one colour along a row. The weight decides as the Normal
 // blend does: nothing below 1, the colour itself at 255 (only an opaque
-// colour at full opacity gets there), a mix otherwise, which the row blend
-// computes from a short run of copies of the colour.
-void SourceOverColour(GRGB* pixels, long count, const GRGB& colour, int opacity) {
-    const int weight = (opacity * (colour.a + 1)) >> 8;
+// colour at full opacity gets there), a mix otherwise. Short runs, such as
+// the rasteriser's edges, mix pixel by pixel through the blend itself; long
+// ones go to the row blend over a run of copies of the colour.
+void SourceOverColour(GRGB* pixels, long count, const GRGB& colour, const GMode& mode) {
+    const int weight = (mode.opacity * (colour.a + 1)) >> 8;
     if (weight == 0) return;
     if (weight == 255) {
         std::fill_n(pixels, count, colour);
         return;
     }
-    constexpr long kChunk = 64;
+    constexpr long kChunk = 64, kShortRun = 16;
+    if (count < kShortRun) {
+        for (long i = 0; i < count; ++i) BlendPixel(mode, pixels + i, pixels + i, &colour);
+        return;
+    }
     GRGB copies[kChunk];
-    std::fill_n(copies, kChunk, colour);
+    std::fill_n(copies, std::min(kChunk, count), colour);
     for (long done = 0; done < count; done += kChunk) {
         const int n = static_cast<int>(std::min(kChunk, count - done));
-        GSourceOverRow(pixels + done, pixels + done, copies, n, opacity, kChannelsAll);
+        GSourceOverRow(pixels + done, pixels + done, copies, n, mode.opacity, kChannelsAll);
     }
 }
 
@@ -118,7 +123,7 @@ bool GImagePort::PutSpan(long x, long y, long count, const GRGB& colour, const G
     if (row < 0 || row >= image_->GetHeight() || first >= end) return true;
     uint8_t* start = image_->GetPtr(first, row);
     if (start == nullptr) return true;
-    SourceOverColour(reinterpret_cast<GRGB*>(start), end - first, colour, mode.opacity);
+    SourceOverColour(reinterpret_cast<GRGB*>(start), end - first, colour, mode);
     return true;
 }
 
