@@ -219,6 +219,29 @@ TEST(ImagePortSpans, RowsFilledAtOnceMatchThePixelPathByteForByte) {
     }
 }
 
+// Every corner of the weight (opacity x alpha) over long and short rows,
+// where the row blend and the pixel blend each take their turn.
+TEST(ImagePortSpans, EveryWeightBlendsAsThePixelPath) {
+    for (const int alpha : {0, 1, 2, 127, 128, 200, 254, 255}) {
+        for (const int opacity : {0, 1, 2, 128, 200, 254, 255}) {
+            SCOPED_TRACE("alpha " + std::to_string(alpha) + ", opacity " + std::to_string(opacity));
+            GRP<GImage> fastImage = Background(kPixelFormatARGB), slowImage = Background(kPixelFormatARGB);
+            CountingPort fast(fastImage);
+            PixelByPixelPort slow(slowImage);
+            for (GPort* port : {static_cast<GPort*>(&fast), static_cast<GPort*>(&slow)}) {
+                port->SetOrigin({0, 0});
+                port->SetClipRect({0, 0, kWidth, kHeight});
+                port->GIFill::SetColor(GRGB(static_cast<uint8_t>(alpha), 90, 250, 3));
+                port->GIFill::SetMode(GMode(alpha % 2 ? kModeNormal : kModeSrcOver, kChannelsAll,
+                                            static_cast<uint8_t>(opacity)));
+                for (long y = 0; y < kHeight; ++y) port->FillHLine(y % 5, kWidth - 1 - (y * 3) % kWidth, y);
+            }
+            EXPECT_EQ(fast.spans, kHeight);
+            EXPECT_TRUE(Bytes(*fastImage) == Bytes(*slowImage));
+        }
+    }
+}
+
 TEST(ImagePortSpans, GreyImagesKeepThePixelPath) {
     GRP<GImage> fastImage = Background(kPixelFormatGray), slowImage = Background(kPixelFormatGray);
     CountingPort fast(fastImage);
