@@ -1,11 +1,12 @@
 #pragma once
 // The toolkit's drawing surface. It rasterises in software: lines (plain and
 // anti-aliased), ellipses, rectangles, rounded rectangles, shaded frames,
-// spans, gradient fills and aligned text all come down to single pixels that
-// the concrete port puts through its blend modes. Only the pixel primitives,
-// image blits and system text are left to the concrete ports (one over an
-// image, one over a platform drawing target). The port's current line, fill
-// and text are its inherited attribute parts.
+// spans, gradient fills and aligned text all come down to single pixels, or
+// rows of one colour, that the concrete port puts through its blend modes.
+// Only the pixel and row primitives, image blits and system text are left to
+// the concrete ports (one over an image, one over a platform drawing
+// target). The port's current line, fill and text are its inherited
+// attribute parts.
 
 #include <cstdint>
 #include <string>
