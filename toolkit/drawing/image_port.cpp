@@ -1,5 +1,44 @@
 #include "toolkit/drawing/image_port.h"
 
+#include <algorithm>
+
+#include "toolkit/images/source_over_row.h"
+
+namespace {
+
+// The modes whose row form is the pixel form exactly and depends on nothing
+// but the pixel and the colour.
+bool FillsRowsAtOnce(const GMode& mode) {
+    return (mode.mode == kModeNormal || mode.mode == kModeSrcOver) && mode.channels == kChannelsAll;
+}
+
+// Source over for one colour along a row. The weight decides as the Normal
+// blend does: nothing below 1, the colour itself at 255 (only an opaque
+// colour at full opacity gets there), a mix otherwise. Short runs, such as
+// the rasteriser's edges, mix pixel by pixel through the blend itself; long
+// ones go to the row blend over a run of copies of the colour.
+void SourceOverColour(GRGB* pixels, long count, const GRGB& colour, const GMode& mode) {
+    const int weight = (mode.opacity * (colour.a + 1)) >> 8;
+    if (weight == 0) return;
+    if (weight == 255) {
+        std::fill_n(pixels, count, colour);
+        return;
+    }
+    constexpr long kChunk = 64, kShortRun = 16;
+    if (count < kShortRun) {
+        for (long i = 0; i < count; ++i) BlendPixel(mode, pixels + i, pixels + i, &colour);
+        return;
+    }
+    GRGB copies[kChunk];
+    std::fill_n(copies, std::min(kChunk, count), colour);
+    for (long done = 0; done < count; done += kChunk) {
+        const int n = static_cast<int>(std::min(kChunk, count - done));
+        GSourceOverRow(pixels + done, pixels + done, copies, n, mode.opacity, kChannelsAll);
+    }
+}
+
+}  // namespace
+
 GImagePort::GImagePort(GImage* image) : image_(image) {}
 GImagePort::GImagePort(const GRP<GImage>& image) : image_(image) {}
 
@@ -64,6 +103,28 @@ void GImagePort::PutLinePixel(long x, long y, const GRGB* colour) {
     long ox, oy;
     GetOrigin(ox, oy);
     image_->SetPixel(x + ox, y + oy, *colour, GetLineMode());
+}
+
+bool GImagePort::PutFillSpan(long x, long y, long count, const GRGB& colour) {
+    return PutSpan(x, y, count, colour, GetFillMode());
+}
+
+bool GImagePort::PutLineSpan(long x, long y, long count, const GRGB& colour) {
+    return PutSpan(x, y, count, colour, GetLineMode());
+}
+
+// Clipped to the image as the pixel calls are, which drop what falls outside.
+bool GImagePort::PutSpan(long x, long y, long count, const GRGB& colour, const GMode& mode) {
+    if (!image_ || image_->GetFormat() != kPixelFormatARGB || !FillsRowsAtOnce(mode)) return false;
+    long ox, oy;
+    GetOrigin(ox, oy);
+    const long row = y + oy, first = std::max(x + ox, 0L);
+    const long end = std::min(x + ox + count, static_cast<long>(image_->GetWidth()));
+    if (row < 0 || row >= image_->GetHeight() || first >= end) return true;
+    uint8_t* start = image_->GetPtr(first, row);
+    if (start == nullptr) return true;
+    SourceOverColour(reinterpret_cast<GRGB*>(start), end - first, colour, mode);
+    return true;
 }
 
 GGeoPoint<float> GImagePort::GetSize() const {

@@ -19,6 +19,12 @@ public:
     GRP<GImage> CopyImage(const GGeoRect<float>& rect) override;
     void PutFillPixel(long x, long y, const GRGB* colour) override;
     void PutLinePixel(long x, long y, const GRGB* colour) override;
+    // Plain colours in the Normal and SrcOver modes over all four channels of
+    // a four-byte image go in whole rows; everything else is left to the
+    // pixel calls. A subclass that changes PutFillPixel or PutLinePixel
+    // should turn these off too.
+    bool PutFillSpan(long x, long y, long count, const GRGB& colour) override;
+    bool PutLineSpan(long x, long y, long count, const GRGB& colour) override;
     void DrawSystemText(long, long, const char*) override {}
     GGeoPoint<float> GetSize() const override;
     virtual void GetPixel(long x, long y, GRGB& colour) const;
@@ -29,6 +35,8 @@ public:
     const GRP<GImage>& GetImage() const { return image_; }
 
 private:
+    bool PutSpan(long x, long y, long count, const GRGB& colour, const GMode& mode);
+
     GRP<GImage> image_;
     bool flag_ = true;
 };

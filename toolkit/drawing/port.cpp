@@ -71,8 +71,10 @@ void GPort::FillHLine(long x0, long x1, long y) {
     const long left = static_cast<long>(std::ceil(clip_.left)), right = static_cast<long>(std::ceil(clip_.right)) - 1;
     const long top = static_cast<long>(std::ceil(clip_.top)), bottom = static_cast<long>(std::ceil(clip_.bottom)) - 1;
     if (dy < top || dy > bottom || dx1 < left || dx0 > right) return;
+    const long first = std::max(dx0, left), last = std::min(dx1, right);
+    if (!gradientSpan_ && PutFillSpan(first - ox, y, last - first + 1, GetFillColor())) return;
     const GRP<GGradient>& gradient = GetFillGradient();
-    for (long x = std::max(dx0, left); x <= std::min(dx1, right); ++x) {
+    for (long x = first; x <= last; ++x) {
         const long px = x - ox;
         const GRGB colour = gradientSpan_ ? gradient->GetColor(px, y) : GetFillColor();
         PutFillPixel(px, y, &colour);

@@ -1,11 +1,12 @@
 #pragma once
 // The toolkit's drawing surface. It rasterises in software: lines (plain and
 // anti-aliased), ellipses, rectangles, rounded rectangles, shaded frames,
-// spans, gradient fills and aligned text all come down to single pixels that
-// the concrete port puts through its blend modes. Only the pixel primitives,
-// image blits and system text are left to the concrete ports (one over an
-// image, one over a platform drawing target). The port's current line, fill
-// and text are its inherited attribute parts.
+// spans, gradient fills and aligned text all come down to single pixels, or
+// rows of one colour, that the concrete port puts through its blend modes.
+// Only the pixel and row primitives, image blits and system text are left to
+// the concrete ports (one over an image, one over a platform drawing
+// target). The port's current line, fill and text are its inherited
+// attribute parts.
 
 #include <cstdint>
 #include <string>
@@ -64,6 +65,12 @@ public:
     virtual GRP<GImage> CopyImage(const GGeoRect<float>& rect) = 0;
     virtual void PutFillPixel(long x, long y, const GRGB* colour) = 0;
     virtual void PutLinePixel(long x, long y, const GRGB* colour) = 0;
+    // count pixels rightward from (x, y) in one colour through the fill or
+    // line mode, exactly as that many pixel calls would put them. A port
+    // with a faster way for the current mode does it and says true; on false
+    // the caller puts the pixels one at a time, in its own order.
+    virtual bool PutFillSpan(long, long, long, const GRGB&) { return false; }
+    virtual bool PutLineSpan(long, long, long, const GRGB&) { return false; }
     virtual void DrawSystemText(long x, long y, const char* text) = 0;
     virtual GGeoPoint<float> GetSize() const = 0;
 

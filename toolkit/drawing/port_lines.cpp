@@ -64,6 +64,9 @@ void GPort::PlainLine(const GGeoPoint<float>& a, const GGeoPoint<float>& b) {
     const long sx = xEnd >= x ? 1 : -1, sy = yEnd >= y ? 1 : -1;
     const bool xMajor = dx >= dy;
     const long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    // A rightward row in a plain colour goes as one span; a leftward one
+    // keeps its order, which the random modes depend on.
+    if (dy == 0 && sx > 0 && !GetLineGradient() && PutLineSpan(x - ox, y - oy, dx + 1, GetLineColor())) return;
     long error = 2 * minor - major;
     for (long step = 0; step <= major; ++step) {
         PutOutlinePixel(x - ox, y - oy);

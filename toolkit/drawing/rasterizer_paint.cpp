@@ -29,6 +29,9 @@ void PaintColour(GRasterizer&, void* user, long x, long y, long count, int cover
     if (job.gamma) coverage = job.gamma[coverage];
     GRGB colour = job.colour;
     colour.a = ScaleAlpha(colour.a, coverage);
+    const bool spanDone = job.line ? job.port->PutLineSpan(x, y, count, colour)
+                                   : job.port->PutFillSpan(x, y, count, colour);
+    if (spanDone) return;
     for (long i = 0; i < count; ++i) Put(job, x + i, y, colour);
 }
 

@@ -1,0 +1,259 @@
+// The image port fills whole rows at once for plain colours in the Normal and
+// SrcOver modes. Every drawing here goes once through that port and once
+// through one that refuses every span, so that each pixel takes the blend
+// modes' pixel path, and the two images must agree in every byte.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/drawing/drawable.h"
+#include "toolkit/drawing/image_port.h"
+#include "toolkit/drawing/rasterizer.h"
+#include "toolkit/images/image.h"
+
+namespace {
+
+using PointF = GGeoPoint<float>;
+constexpr long kWidth = 53, kHeight = 37;  // odd sizes, so rows end in part blocks
+
+// Takes the pixel path for everything, as a port without spans would.
+class PixelByPixelPort : public GImagePort {
+public:
+    using GImagePort::GImagePort;
+    bool PutFillSpan(long, long, long, const GRGB&) override { return false; }
+    bool PutLineSpan(long, long, long, const GRGB&) override { return false; }
+};
+
+// The ordinary image port, counting the spans it filled at once.
+class CountingPort : public GImagePort {
+public:
+    using GImagePort::GImagePort;
+    bool PutFillSpan(long x, long y, long count, const GRGB& colour) override {
+        const bool done = GImagePort::PutFillSpan(x, y, count, colour);
+        spans += done ? 1 : 0;
+        return done;
+    }
+    bool PutLineSpan(long x, long y, long count, const GRGB& colour) override {
+        const bool done = GImagePort::PutLineSpan(x, y, count, colour);
+        spans += done ? 1 : 0;
+        return done;
+    }
+    int spans = 0;
+};
+
+// A background with every alpha and colour byte varying, so that a blend
+// that reads the wrong pixel or keeps the wrong byte shows.
+GRP<GImage> Background(int32_t format) {
+    GRP<GImage> image = GImage::CreateBlank(kWidth, kHeight, format);
+    for (long y = 0; y < kHeight; ++y)
+        for (long x = 0; x < kWidth; ++x) {
+            const auto v = [&](long k) { return static_cast<uint8_t>((x * 7 + y * 13 + k * 61) % 256); };
+            image->SetPixel(x, y, GRGB(v(0), v(1), v(2), v(3)), GMode(kModeSrc, kChannelsAll, 255));
+        }
+    return image;
+}
+
+std::vector<uint8_t> Bytes(const GImage& image) {
+    const long rowBytes = image.GetWidth() * (image.GetFormat() == kPixelFormatARGB ? 4 : 1);
+    std::vector<uint8_t> out;
+    for (long y = 0; y < image.GetHeight(); ++y) {
+        const uint8_t* row = image.GetPtr(0, y);
+        out.insert(out.end(), row, row + rowBytes);
+    }
+    return out;
+}
+
+class Polygon : public GDrawable {
+public:
+    std::vector<PointF> outline;
+    bool DrawContents(GPort*) override {
+        GRasterizer r;
+        SetRasterizer(&r);
+        if (r.Begin(this)) {
+            for (size_t i = 0; i < outline.size(); ++i) AddEdge(outline[i], outline[(i + 1) % outline.size()]);
+            r.RenderFill(this);
+        }
+        SetRasterizer(nullptr);
+        return true;
+    }
+    void ComputeBounds() override { SetLocalBounds({0, 0, kWidth, kHeight}); }
+};
+
+std::vector<PointF> Circle(float cx, float cy, float r, int n) {
+    std::vector<PointF> out;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        out.push_back({cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a))});
+    }
+    return out;
+}
+
+struct SpanCase {
+    std::string name;
+    std::function<void(GPort&)> draw;
+    bool fast;  // whether the image port should take spans for it
+    bool leavesImage = false;  // draws nothing visible, by the blend's rounding
+};
+
+const GRGB kOpaque(255, 200, 40, 90), kTranslucent(128, 10, 220, 160), kClearWhite(0, 255, 255, 255);
+
+std::vector<SpanCase> Cases() {
+    return {
+        {"opaque rectangle inside", [](GPort& p) { p.GIFill::SetColor(kOpaque); p.FillRect({3, 4, 40, 30}); }, true},
+        {"translucent rectangle", [](GPort& p) { p.GIFill::SetColor(kTranslucent); p.FillRect({1, 1, 50, 35}); },
+         true},
+        {"clear colour",
+         [](GPort& p) { p.GIFill::SetColor(kClearWhite); p.FillRect({0, 0, kWidth, kHeight}); }, true, true},
+        {"opaque colour at part opacity",
+         [](GPort& p) {
+             p.GIFill::SetColor(kOpaque);
+             p.GIFill::SetMode(GMode(kModeNormal, kChannelsAll, 77));
+             p.FillRect({2, 2, 45, 20});
+         },
+         true},
+        {"zero opacity", [](GPort& p) {
+             p.GIFill::SetColor(kOpaque);
+             p.GIFill::SetOpacity(0);
+             p.FillRect({2, 2, 45, 20});
+         }, true, true},
+        {"rectangle hanging over every edge",
+         [](GPort& p) { p.GIFill::SetColor(kTranslucent); p.FillRect({-9, -5, kWidth + 7, kHeight + 3}); }, true},
+        {"origin and fractional clip",
+         [](GPort& p) {
+             p.SetOrigin({5, -3});
+             p.SetClipRect({4.5f, 2.25f, 31.75f, 29.5f});
+             p.GIFill::SetColor(kOpaque);
+             p.FillRect({-20, -20, 60, 60});
+             p.GIFill::SetColor(kTranslucent);
+             p.FillHLine(40, -10, 10);  // reversed ends
+         },
+         true},
+        {"spans of one pixel and of none",
+         [](GPort& p) {
+             p.GIFill::SetColor(kTranslucent);
+             p.FillHLine(7, 7, 3);
+             p.FillHLine(kWidth - 1, kWidth + 5, 4);
+             p.FillHLine(-6, -1, 5);
+             p.FillHLine(3, 9, -1);
+             p.FillHLine(3, 9, kHeight);
+         },
+         true},
+        {"shaded lines at opacity 200",
+         [](GPort& p) {
+             p.DrawHLineLightDark(-3, 60, 5);
+             p.DrawHLineDarkLight(10, 20, 30);
+         },
+         true},
+        {"plain lines and frames",
+         [](GPort& p) {
+             p.GILine::SetColor(kTranslucent);
+             p.DrawLine(-4, 6, 70, 6, false);
+             p.DrawLine(48, 9, 2, 9, false);  // leftward
+             p.GILine::SetColor(kOpaque);
+             p.FrameRect({4, 12, 45, 33});
+             p.DrawLine(3, 2, 30, 25, false);  // slanted: pixel by pixel
+         },
+         true},
+        {"rasterised disc",
+         [](GPort& p) {
+             Polygon disc;
+             disc.outline = Circle(26.3f, 18.6f, 15.2f, 48);
+             disc.GIFill::SetColor(kTranslucent);
+             p.GIFill::SetColor(kTranslucent);
+             disc.DrawInPort(&p);
+             Polygon edge;
+             edge.outline = Circle(50.5f, 2.25f, 12, 32);  // reaches past the image
+             edge.GIFill::SetColor(kOpaque);
+             p.GIFill::SetColor(kOpaque);
+             edge.DrawInPort(&p);
+         },
+         true},
+        // The rest must fall back to the pixel path and come out the same.
+        {"multiply mode",
+         [](GPort& p) {
+             p.GIFill::SetColor(kTranslucent);
+             p.GIFill::SetMode(GMode(kModeMultiply, kChannelsAll, 255));
+             p.FillRect({3, 3, 40, 30});
+         },
+         false},
+        {"colour channels only",
+         [](GPort& p) {
+             p.GIFill::SetColor(kOpaque);
+             p.GIFill::SetMode(GMode(kModeNormal, kChannelsColour, 255));
+             p.FillRect({3, 3, 40, 30});
+         },
+         false},
+        {"dissolve along a leftward line",
+         [](GPort& p) {
+             p.GILine::SetColor(kOpaque);
+             // Dissolve draws from one shared generator: both ports start it alike.
+             const GMode dissolve(kModeDissolve, kChannelsAll, 128);
+             dissolve.Begin(GModeRect{});
+             p.GILine::SetMode(dissolve);
+             p.DrawLine(50, 7, 1, 7, false);
+             p.DrawLine(1, 8, 50, 8, false);
+         },
+         false},
+    };
+}
+
+TEST(ImagePortSpans, RowsFilledAtOnceMatchThePixelPathByteForByte) {
+    for (const SpanCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        GRP<GImage> fastImage = Background(kPixelFormatARGB), slowImage = Background(kPixelFormatARGB);
+        CountingPort fast(fastImage);
+        PixelByPixelPort slow(slowImage);
+        for (GPort* port : {static_cast<GPort*>(&fast), static_cast<GPort*>(&slow)}) {
+            port->SetOrigin({0, 0});
+            port->SetClipRect({0, 0, kWidth, kHeight});
+            c.draw(*port);
+        }
+        EXPECT_EQ(fast.spans > 0, c.fast) << fast.spans << " spans";
+        EXPECT_TRUE(Bytes(*fastImage) == Bytes(*slowImage));
+        EXPECT_EQ(Bytes(*fastImage) == Bytes(*Background(kPixelFormatARGB)), c.leavesImage);
+    }
+}
+
+// Every corner of the weight (opacity x alpha) over long and short rows,
+// where the row blend and the pixel blend each take their turn.
+TEST(ImagePortSpans, EveryWeightBlendsAsThePixelPath) {
+    for (const int alpha : {0, 1, 2, 127, 128, 200, 254, 255}) {
+        for (const int opacity : {0, 1, 2, 128, 200, 254, 255}) {
+            SCOPED_TRACE("alpha " + std::to_string(alpha) + ", opacity " + std::to_string(opacity));
+            GRP<GImage> fastImage = Background(kPixelFormatARGB), slowImage = Background(kPixelFormatARGB);
+            CountingPort fast(fastImage);
+            PixelByPixelPort slow(slowImage);
+            for (GPort* port : {static_cast<GPort*>(&fast), static_cast<GPort*>(&slow)}) {
+                port->SetOrigin({0, 0});
+                port->SetClipRect({0, 0, kWidth, kHeight});
+                port->GIFill::SetColor(GRGB(static_cast<uint8_t>(alpha), 90, 250, 3));
+                port->GIFill::SetMode(GMode(alpha % 2 ? kModeNormal : kModeSrcOver, kChannelsAll,
+                                            static_cast<uint8_t>(opacity)));
+                for (long y = 0; y < kHeight; ++y) port->FillHLine(y % 5, kWidth - 1 - (y * 3) % kWidth, y);
+            }
+            EXPECT_EQ(fast.spans, kHeight);
+            EXPECT_TRUE(Bytes(*fastImage) == Bytes(*slowImage));
+        }
+    }
+}
+
+TEST(ImagePortSpans, GreyImagesKeepThePixelPath) {
+    GRP<GImage> fastImage = Background(kPixelFormatGray), slowImage = Background(kPixelFormatGray);
+    CountingPort fast(fastImage);
+    PixelByPixelPort slow(slowImage);
+    for (GPort* port : {static_cast<GPort*>(&fast), static_cast<GPort*>(&slow)}) {
+        port->SetOrigin({0, 0});
+        port->SetClipRect({0, 0, kWidth, kHeight});
+        port->GIFill::SetColor(kTranslucent);
+        port->FillRect({-2, 3, 40, 30});
+    }
+    EXPECT_EQ(fast.spans, 0);
+    EXPECT_TRUE(Bytes(*fastImage) == Bytes(*slowImage));
+}
+
+}  // namespace
