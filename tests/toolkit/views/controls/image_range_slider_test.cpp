@@ -18,23 +18,7 @@ using namespace striptest;
 using Point = GGeoPoint<float>;
 using H = GControl::GHotSpot;
 
-constexpr GRGB kFace(255, 20, 20, 20);
 constexpr GRGB kUpper(255, 250, 0, 0), kLower(255, 0, 250, 0), kBand(255, 90, 90, 200);
-
-class CFace : public GView {
-public:
-    using GView::GView;
-    void Draw(GPort* port) override {
-        port->GIFill::SetColor(kFace);
-        port->FillRect({0, 0, GetFrame().Width(), GetFrame().Height()});
-    }
-};
-
-GRP<GImage> Plain(long width, long height, const GRGB& colour) {
-    GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
-    image->Fill(colour);
-    return image;
-}
 
 // A 40 x 140 slider at (10, 10) of the root: value 0 on x 14, value 1 on
 // x 26, both from y 4 (127) to y 131 (0); the reference line at y 70, the

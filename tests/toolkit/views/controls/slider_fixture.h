@@ -8,6 +8,8 @@
 
 #include "tests/toolkit/views/core/recording_host.h"
 #include "tests/toolkit/views/core/view_spy.h"
+#include "toolkit/drawing/port.h"
+#include "toolkit/images/image.h"
 #include "toolkit/views/controls/control.h"
 
 namespace striptest {
@@ -64,5 +66,25 @@ struct RootFixture {
         return colour;
     }
 };
+
+// The flat colour behind the sliders under test, so that a pixel of the
+// screen tells a slider's picture from the space around it.
+constexpr GRGB kFace(255, 20, 20, 20);
+
+class CFace : public GView {
+public:
+    using GView::GView;
+    void Draw(GPort* port) override {
+        port->GIFill::SetColor(kFace);
+        port->FillRect({0, 0, GetFrame().Width(), GetFrame().Height()});
+    }
+};
+
+// One flat colour over the whole picture.
+inline GRP<GImage> Plain(long width, long height, const GRGB& colour) {
+    GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
+    image->Fill(colour);
+    return image;
+}
 
 }  // namespace striptest

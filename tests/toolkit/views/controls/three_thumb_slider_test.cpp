@@ -17,24 +17,8 @@ namespace {
 using namespace striptest;
 using Point = GGeoPoint<float>;
 
-constexpr GRGB kFace(255, 20, 20, 20);
 constexpr GRGB kLow(255, 250, 0, 0), kHigh(255, 0, 250, 0), kMiddle(255, 0, 0, 250);
 constexpr GRGB kRange(255, 90, 90, 90), kPosition(255, 250, 250, 0);
-
-class CFace : public GView {
-public:
-    using GView::GView;
-    void Draw(GPort* port) override {
-        port->GIFill::SetColor(kFace);
-        port->FillRect({0, 0, GetFrame().Width(), GetFrame().Height()});
-    }
-};
-
-GRP<GImage> Plain(long width, long height, const GRGB& colour) {
-    GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
-    image->Fill(colour);
-    return image;
-}
 
 // The slider at (10, 10) of the root: low thumb 12 x 16, high thumb 12 x
 // 16, middle thumb 8 x 16 whose two left columns are too transparent to

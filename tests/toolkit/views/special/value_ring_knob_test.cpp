@@ -19,26 +19,10 @@ namespace {
 using namespace striptest;
 using Point = GGeoPoint<float>;
 
-constexpr GRGB kFace(255, 20, 20, 20);
 constexpr GRGB kBackground(255, 60, 60, 60), kFullBackground(255, 60, 60, 160), kRing(255, 0, 230, 230);
 constexpr GRGB kShines[] = {GRGB(255, 250, 0, 0), GRGB(255, 0, 250, 0), GRGB(255, 0, 0, 250)};
 constexpr GRGB kFaces[] = {GRGB(255, 230, 120, 0), GRGB(255, 230, 230, 0), GRGB(255, 230, 0, 230),
                            GRGB(255, 120, 120, 255)};
-
-class CFace : public GView {
-public:
-    using GView::GView;
-    void Draw(GPort* port) override {
-        port->GIFill::SetColor(kFace);
-        port->FillRect({0, 0, GetFrame().Width(), GetFrame().Height()});
-    }
-};
-
-GRP<GImage> Plain(long width, long height, const GRGB& colour) {
-    GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
-    image->Fill(colour);
-    return image;
-}
 
 // A 130 x 130 knob at (10, 10) of the root round local (65, 65), radius
 // 40, from 225 clockwise to 315 over 0..90 (3 degrees a step); value 1
