@@ -4,6 +4,7 @@
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/views/drawing/path.h"
+#include "toolkit/views/special/fx_graph_cache.h"
 #include "toolkit/views/special/fx_graph_gradient_background.h"
 #include "toolkit/views/special/fx_graph_level_drag.h"
 
@@ -32,12 +33,7 @@ void GFXGraphEnvelope::Draw(GPort* port) {
     if (port == nullptr) return;
     GPortSaver saver(port);
     const Rect bounds = GetBounds();
-    if (!cache_)
-        cache_ = GImage::CreateFromRect(GGeoRect<long>(static_cast<long>(bounds.left), static_cast<long>(bounds.top),
-                                                       static_cast<long>(bounds.right),
-                                                       static_cast<long>(bounds.bottom)),
-                                        kPixelFormatARGB);
-    if (!cache_) return;
+    if (!GEnsureGraphCache(cache_, bounds)) return;
     if (const GRP<GPort> cachePort = GPort::CreateForImage(cache_)) {
         const GRP<GImage> background = CreateBackgroundImage();
         if (background && GImage::SameGeometry(*background, *cache_)) cache_->Copy(*background);

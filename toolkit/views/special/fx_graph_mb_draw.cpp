@@ -10,6 +10,7 @@
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/images/blend_modes.h"
+#include "toolkit/views/special/fx_graph_cache.h"
 #include "toolkit/views/special/fx_graph_mb.h"
 
 namespace {
@@ -51,12 +52,7 @@ void GFXGraphMB::Draw(GPort* port) {
     if (port == nullptr) return;
     GPortSaver saver(port);
     const Rect bounds = GetBounds();
-    if (!cache_)
-        cache_ = GImage::CreateFromRect(GGeoRect<long>(static_cast<long>(bounds.left), static_cast<long>(bounds.top),
-                                                       static_cast<long>(bounds.right),
-                                                       static_cast<long>(bounds.bottom)),
-                                        kPixelFormatARGB);
-    if (!cache_) return;
+    if (!GEnsureGraphCache(cache_, bounds)) return;
     if (const GRP<GPort> bandPort = GPort::CreateForImage(cache_)) DrawBands(bandPort);
     const GRP<GPort> labelPort = GPort::CreateForImage(cache_);
     // Without bands or without the label font the view keeps what it showed.
