@@ -125,9 +125,21 @@ void GDrawable::DrawLine(const GGeoPoint<float>& a, const GGeoPoint<float>& b) {
     if (port_) port_->DrawLine(transform_.Transform(a), transform_.Transform(b), false);
 }
 
+namespace {
+
+// Whole pixels of a coordinate, held to a range every pixel loop can count
+// in: a damaged record can hold coordinates no integer can, or NaN.
+long WholePixels(float coordinate) {
+    constexpr float kLimit = 1 << 30;
+    if (std::isnan(coordinate)) return 0;
+    return static_cast<long>(std::clamp(coordinate, -kLimit, kLimit));
+}
+
+}  // namespace
+
 GGeoRect<long> GDrawable::IntegerDrawRect() const {
-    return {static_cast<long>(drawRect_.left), static_cast<long>(drawRect_.top), static_cast<long>(drawRect_.right),
-            static_cast<long>(drawRect_.bottom)};
+    return {WholePixels(drawRect_.left), WholePixels(drawRect_.top), WholePixels(drawRect_.right),
+            WholePixels(drawRect_.bottom)};
 }
 
 bool GDrawable::BeginDraw(GPort* port) {
