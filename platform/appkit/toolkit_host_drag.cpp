@@ -15,7 +15,9 @@ namespace {
 
 // A regular file on this machine; a link counts by what it points to.
 bool isLocalRegularFile(const QUrl& url) {
-  if (!url.isValid() || !url.isLocalFile() || !url.host().isEmpty()) return false;
+  // A user name or a port says the address is meant for another machine.
+  if (!url.isValid() || !url.isLocalFile() || !url.host().isEmpty() || !url.userInfo().isEmpty() || url.port() != -1)
+    return false;
   std::error_code error;
   return std::filesystem::is_regular_file(std::filesystem::path(url.toLocalFile().toStdString()), error);
 }
@@ -25,7 +27,8 @@ void takeFiles(const QMimeData& mime, DragData& data) {
   for (const QUrl& url : mime.urls()) {
     if (!isLocalRegularFile(url)) continue;
     names.strings.push_back(url.toLocalFile().toStdString());
-    urls.strings.push_back(url.toString(QUrl::FullyEncoded).toStdString());
+    // The address of the file taken, written as this machine writes it.
+    urls.strings.push_back(QUrl::fromLocalFile(url.toLocalFile()).toString(QUrl::FullyEncoded).toStdString());
   }
   if (names.strings.empty()) return;
   data[dragType::kFileNames] = std::move(names);
