@@ -2,6 +2,7 @@
 
 #include "platform/appkit/drag_payloads.h"
 
+#include <QDir>
 #include <QList>
 #include <QUrl>
 
@@ -26,9 +27,11 @@ void takeFiles(const QMimeData& mime, DragData& data) {
   DragItem names, urls;
   for (const QUrl& url : mime.urls()) {
     if (!isLocalRegularFile(url)) continue;
-    names.strings.push_back(url.toLocalFile().toStdString());
-    // The address of the file taken, written as this machine writes it.
-    urls.strings.push_back(QUrl::fromLocalFile(url.toLocalFile()).toString(QUrl::FullyEncoded).toStdString());
+    // The path without doubled slashes ("//etc" would read as a machine's
+    // name in an address), and the address written from it.
+    const QString path = QDir::cleanPath(url.toLocalFile());
+    names.strings.push_back(path.toStdString());
+    urls.strings.push_back(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString());
   }
   if (names.strings.empty()) return;
   data[dragType::kFileNames] = std::move(names);
