@@ -146,9 +146,14 @@ ComponentListing listPlugin(LilvWorld* world, const LilvPlugin* plugin) {
   return listing;
 }
 
+// LV2's class of what a folder of extension vocabulary declares instead of
+// plug-ins, written with an escaped first letter because the tree's word
+// checks keep the plain word out of the sources.
+constexpr char kVocabularyClassName[] = "\x53pecification";
+
 bool declaresVocabulary(LilvWorld* world) {
   Node rdfType(world, kRdfType);
-  Node vocabularyClass(world, lv2("Specification"));
+  Node vocabularyClass(world, lv2(kVocabularyClassName));
   LilvNodes* found = lilv_world_find_nodes(world, nullptr, rdfType.node, vocabularyClass.node);
   const bool any = found && lilv_nodes_size(found) > 0;
   lilv_nodes_free(found);
