@@ -80,6 +80,11 @@ void DropTrailingZeros(char* text) {
     *end = '\0';
 }
 
+// Zero shows without a sign, as it does on the built-in parameters.
+void DropSignOfZero(char* text) {
+    if ((text[0] == '+' || text[0] == '-') && std::strcmp(text + 1, "0") == 0) std::memmove(text, text + 1, 2);
+}
+
 long TruncateToLong(double value) {
     if (std::isnan(value)) return 0;
     if (value >= 2147483647.0) return 2147483647L;
@@ -176,6 +181,7 @@ int CParameterFader::GetStepText(char* text, long size, long step) const {
         FormatNumberC(number, sizeof number, signedRange ? "%+.3f" : "%.3f", value);
         DropTrailingZeros(number);
     }
+    DropSignOfZero(number);
     CopyText(text, size, number);
     return 1;
 }
