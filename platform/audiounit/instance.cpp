@@ -500,15 +500,20 @@ class Lv2Instance final : public Instance {
   // when the points are too, from the minimum to the maximum; else none.
   std::vector<std::string> choiceLabels(const LilvPort* p, const Port& port) const {
     std::vector<std::pair<float, std::string>> points;
+    bool allNumbers = true;
     LilvScalePoints* scalePoints = lilv_port_get_scale_points(plugin_, p);
     LILV_FOREACH(scale_points, it, scalePoints) {
       const LilvScalePoint* point = lilv_scale_points_get(scalePoints, it);
       const LilvNode* value = lilv_scale_point_get_value(point);
       const LilvNode* label = lilv_scale_point_get_label(point);
       if (!value || !(lilv_node_is_float(value) || lilv_node_is_int(value))) continue;
-      points.emplace_back(lilv_node_as_float(value), label ? lilv_node_as_string(label) : "");
+      const float number = lilv_node_as_float(value);
+      // A point that is no number is on no step (and could not be sorted).
+      allNumbers = allNumbers && std::isfinite(number);
+      points.emplace_back(number, label ? lilv_node_as_string(label) : "");
     }
-    lilv_scale_points_free(scalePoints);
+    if (scalePoints) lilv_scale_points_free(scalePoints);
+    if (!allNumbers) return {};
     std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const double range = static_cast<double>(port.maxValue) - port.minValue;
     if (points.size() < 2 || !(range > 0.0) || !std::isfinite(range)) return {};
