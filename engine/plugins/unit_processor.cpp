@@ -90,7 +90,8 @@ class CUnitParameterFader : public CZEPTFader {
     return fader_.GetStepText(buffer, static_cast<long>(std::min<size_t>(size, LONG_MAX)), value);
   }
 
-  // The step texts are already trimmed to the decimals they need.
+  // Step texts come trimmed from the fader algorithms; the base would walk
+  // every step (up to 2^31 of them) to find the decimals they need.
   void FormatNumberText(const char*, char* buffer, size_t size) override {
     if (buffer && size > 0) buffer[0] = '\0';
   }

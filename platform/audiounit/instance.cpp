@@ -498,21 +498,21 @@ class Lv2Instance final : public Instance {
   // The labels of a choice's scale points in order of value. A fader's
   // steps are evenly spread over the range, so the labels are taken only
   // when the points are too, from the minimum to the maximum; else none.
+  // The points are read here rather than through the library's scale point
+  // list, which stops the process on a point without a value.
   std::vector<std::string> choiceLabels(const LilvPort* p, const Port& port) const {
+    LilvWorld* world = static_cast<LilvWorld*>(world_->world);
+    Node scalePoint(world, std::string(kLv2) + "scalePoint");
     std::vector<std::pair<float, std::string>> points;
     bool allNumbers = true;
-    LilvScalePoints* scalePoints = lilv_port_get_scale_points(plugin_, p);
-    LILV_FOREACH(scale_points, it, scalePoints) {
-      const LilvScalePoint* point = lilv_scale_points_get(scalePoints, it);
-      const LilvNode* value = lilv_scale_point_get_value(point);
-      const LilvNode* label = lilv_scale_point_get_label(point);
-      if (!value || !(lilv_node_is_float(value) || lilv_node_is_int(value))) continue;
-      const float number = lilv_node_as_float(value);
-      // A point that is no number is on no step (and could not be sorted).
-      allNumbers = allNumbers && std::isfinite(number);
-      points.emplace_back(number, label ? lilv_node_as_string(label) : "");
+    LilvNodes* nodes = lilv_port_get_value(plugin_, p, scalePoint.node);
+    LILV_FOREACH(nodes, it, nodes) {
+      const LilvNode* point = lilv_nodes_get(nodes, it);
+      float number = 0.0f;
+      allNumbers = allNumbers && pointValue(point, &number);
+      points.emplace_back(number, literal(point, "http://www.w3.org/2000/01/rdf-schema#label"));
     }
-    if (scalePoints) lilv_scale_points_free(scalePoints);
+    lilv_nodes_free(nodes);
     if (!allNumbers) return {};
     std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const double range = static_cast<double>(port.maxValue) - port.minValue;
@@ -524,6 +524,18 @@ class Lv2Instance final : public Instance {
       labels.push_back(std::move(points[i].second));
     }
     return labels;
+  }
+
+  // A scale point's value; false when it has none or it is no finite number
+  // (such a point is on no step, and could not be sorted).
+  bool pointValue(const LilvNode* point, float* number) const {
+    LilvWorld* world = static_cast<LilvWorld*>(world_->world);
+    Node valuePredicate(world, "http://www.w3.org/1999/02/22-rdf-syntax-ns#value");
+    LilvNode* value = lilv_world_get(world, point, valuePredicate.node, nullptr);
+    const bool isNumber = value && (lilv_node_is_float(value) || lilv_node_is_int(value));
+    if (isNumber) *number = lilv_node_as_float(value);
+    lilv_node_free(value);
+    return isNumber && std::isfinite(*number);
   }
 
   // What a control port's value counts: a switch, a choice among named
