@@ -69,6 +69,8 @@ TEST(ResourceBundle, BothLookupsFindEveryNameAndMissLetterCaseAlike) {
     for (const Bundle& b : Bundles()) {
         SCOPED_TRACE(b.name);
         ASSERT_TRUE(b.getRessource && b.getLibRessource && b.map);
+        std::set<std::string> names;
+        for (const auto& row : b.rows) names.insert(row.name);
         for (const auto& row : b.rows) {
             const GResFormat* viaMain = nullptr;
             const GResFormat* viaLib = nullptr;
@@ -77,11 +79,13 @@ TEST(ResourceBundle, BothLookupsFindEveryNameAndMissLetterCaseAlike) {
             EXPECT_EQ(viaMain, viaLib);
             EXPECT_STREQ(viaMain->GetName(), row.name.c_str());
 
-            // Upper-cased, a near miss and an extension of the name: not found,
-            // and the caller's pointer stays as it was.
+            // Upper-cased, shortened and extended ("hjq_l1" shortens nothing
+            // that is not itself a name): not found, and the caller's pointer
+            // stays as it was.
             std::string upper = row.name;
             for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             for (const std::string& miss : {upper, row.name.substr(0, row.name.size() - 1), row.name + "x"}) {
+                if (names.count(miss)) continue;
                 const GResFormat* untouched = reinterpret_cast<const GResFormat*>(&b);
                 const GResFormat* untouchedLib = untouched;
                 EXPECT_EQ(b.getRessource(miss.c_str(), &untouched), 0) << miss;
