@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "toolkit/foundation/auto_ptr.h"
+#include "resource-bundles/res_map.h"
 #include "toolkit/foundation/resource_format.h"
 
 #define BUNDLE_EXPORT __attribute__((visibility("default")))
@@ -41,11 +42,6 @@ struct ClosesTheTable {
 
 }  // namespace bundle_records
 
-struct ResMapEntry {
-    const char* name;
-    const GResFormat* record;
-};
-
 #define BUNDLE_MAP_ENTRY(index, text) {kName##index, &bundle_records::kRecords[index]},
 extern "C" {
 BUNDLE_EXPORT extern const ResMapEntry ResMap[];
@@ -72,14 +68,8 @@ GResManager* GResManager::Instance() {
 
 bool GResManager::Get(const char* name, const GResFormat** out) {
     if (bundle_records::gClosed) return false;
-    const int32_t count = ResMapElements;
-    for (int32_t i = 0; i < count; ++i) {
-        if (std::strcmp(ResMap[i].name, name) == 0) {
-            *out = ResMap[i].record;
-            return true;
-        }
-    }
-    return false;
+    // The count is read at each call, as the exported value says it.
+    return LookUpResMap(ResMap, ResMapElements, name, out);
 }
 
 extern "C" BUNDLE_EXPORT int GetRessource(const char* name, const GResFormat** out) {

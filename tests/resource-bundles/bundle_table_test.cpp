@@ -62,6 +62,12 @@ TEST(ResourceBundle, MapHoldsTheManifestNamesSortedAndUnique) {
             ASSERT_NE(b.map[i].record, nullptr);
             EXPECT_STREQ(b.map[i].record->GetName(), b.map[i].name);
         }
+        // The older compressor background sorts before every "uv_" name and
+        // the meter bar after them all.
+        if (b.name == "ruk5") {
+            EXPECT_STREQ(b.map[0].name, "ruk5_back_dunkaro2");
+            EXPECT_STREQ(b.map[*b.count - 1].name, "uv_ruk5_vert_01_00");
+        }
     }
 }
 
