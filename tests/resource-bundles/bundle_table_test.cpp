@@ -58,7 +58,9 @@ TEST(ResourceBundle, MapHoldsTheManifestNamesSortedAndUnique) {
                   [](const std::string& x, const std::string& y) { return std::strcmp(x.c_str(), y.c_str()) < 0; });
         for (int32_t i = 0; i < *b.count; ++i) {
             EXPECT_EQ(b.map[i].name, expected[static_cast<size_t>(i)]);
-            if (i > 0) EXPECT_LT(std::strcmp(b.map[i - 1].name, b.map[i].name), 0) << b.map[i].name;
+            if (i > 0) {
+                EXPECT_LT(std::strcmp(b.map[i - 1].name, b.map[i].name), 0) << b.map[i].name;
+            }
             ASSERT_NE(b.map[i].record, nullptr);
             EXPECT_STREQ(b.map[i].record->GetName(), b.map[i].name);
         }
