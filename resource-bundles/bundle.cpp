@@ -8,8 +8,8 @@
 // outside the bundle; everything else is hidden (see bundle.map).
 
 #include <cstdint>
-#include <cstring>
 
+#include "resource-bundles/res_map.h"
 #include "toolkit/foundation/auto_ptr.h"
 #include "toolkit/foundation/resource_format.h"
 
@@ -22,12 +22,6 @@ namespace {
 #define BUNDLE_NAME_TEXT(index, text) const char kName##index[] = text;
 BUNDLE_IMAGES(BUNDLE_NAME_TEXT)
 
-}  // namespace
-
-// Outside the anonymous namespace so that ResMap can name the records in
-// constant data.
-namespace bundle_records {
-
 #define BUNDLE_RECORD(index, text) {kName##index, 0, sizeof kImage##index, kImage##index},
 const GResFormatImagePNG kRecords[] = {BUNDLE_IMAGES(BUNDLE_RECORD)};
 
@@ -39,14 +33,9 @@ struct ClosesTheTable {
     ~ClosesTheTable() { gClosed = true; }
 } gCloser;
 
-}  // namespace bundle_records
+}  // namespace
 
-struct ResMapEntry {
-    const char* name;
-    const GResFormat* record;
-};
-
-#define BUNDLE_MAP_ENTRY(index, text) {kName##index, &bundle_records::kRecords[index]},
+#define BUNDLE_MAP_ENTRY(index, text) {kName##index, &kRecords[index]},
 extern "C" {
 BUNDLE_EXPORT extern const ResMapEntry ResMap[];
 BUNDLE_EXPORT extern const int32_t ResMapElements;
@@ -71,15 +60,9 @@ GResManager* GResManager::Instance() {
 }
 
 bool GResManager::Get(const char* name, const GResFormat** out) {
-    if (bundle_records::gClosed) return false;
-    const int32_t count = ResMapElements;
-    for (int32_t i = 0; i < count; ++i) {
-        if (std::strcmp(ResMap[i].name, name) == 0) {
-            *out = ResMap[i].record;
-            return true;
-        }
-    }
-    return false;
+    if (gClosed) return false;
+    // The count is read at each call, as the exported value says it.
+    return LookUpResMap(ResMap, ResMapElements, name, out);
 }
 
 extern "C" BUNDLE_EXPORT int GetRessource(const char* name, const GResFormat** out) {

@@ -58,9 +58,17 @@ TEST(ResourceBundle, MapHoldsTheManifestNamesSortedAndUnique) {
                   [](const std::string& x, const std::string& y) { return std::strcmp(x.c_str(), y.c_str()) < 0; });
         for (int32_t i = 0; i < *b.count; ++i) {
             EXPECT_EQ(b.map[i].name, expected[static_cast<size_t>(i)]);
-            if (i > 0) EXPECT_LT(std::strcmp(b.map[i - 1].name, b.map[i].name), 0) << b.map[i].name;
+            if (i > 0) {
+                EXPECT_LT(std::strcmp(b.map[i - 1].name, b.map[i].name), 0) << b.map[i].name;
+            }
             ASSERT_NE(b.map[i].record, nullptr);
             EXPECT_STREQ(b.map[i].record->GetName(), b.map[i].name);
+        }
+        // The older compressor background sorts before every "uv_" name and
+        // the meter bar after them all.
+        if (b.name == "ruk5") {
+            EXPECT_STREQ(b.map[0].name, "ruk5_back_dunkaro2");
+            EXPECT_STREQ(b.map[*b.count - 1].name, "uv_ruk5_vert_01_00");
         }
     }
 }
@@ -69,6 +77,8 @@ TEST(ResourceBundle, BothLookupsFindEveryNameAndMissLetterCaseAlike) {
     for (const Bundle& b : Bundles()) {
         SCOPED_TRACE(b.name);
         ASSERT_TRUE(b.getRessource && b.getLibRessource && b.map);
+        std::set<std::string> names;
+        for (const auto& row : b.rows) names.insert(row.name);
         for (const auto& row : b.rows) {
             const GResFormat* viaMain = nullptr;
             const GResFormat* viaLib = nullptr;
@@ -77,11 +87,13 @@ TEST(ResourceBundle, BothLookupsFindEveryNameAndMissLetterCaseAlike) {
             EXPECT_EQ(viaMain, viaLib);
             EXPECT_STREQ(viaMain->GetName(), row.name.c_str());
 
-            // Upper-cased, a near miss and an extension of the name: not found,
-            // and the caller's pointer stays as it was.
+            // Upper-cased, shortened and extended ("hjq_l1" shortens nothing
+            // that is not itself a name): not found, and the caller's pointer
+            // stays as it was.
             std::string upper = row.name;
             for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             for (const std::string& miss : {upper, row.name.substr(0, row.name.size() - 1), row.name + "x"}) {
+                if (names.count(miss)) continue;
                 const GResFormat* untouched = reinterpret_cast<const GResFormat*>(&b);
                 const GResFormat* untouchedLib = untouched;
                 EXPECT_EQ(b.getRessource(miss.c_str(), &untouched), 0) << miss;

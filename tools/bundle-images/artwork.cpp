@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "toolkit/drawing/attributes.h"
+#include "toolkit/images/image.h"
+#include "toolkit/planes/plane_set.h"
 #include "tools/bundle-images/shapes.h"
 
 namespace bundle_art {
@@ -101,19 +103,54 @@ void DrawBackground(GPort& port, const Tile& tile) {
     Label(port, tile, {gap, 2, w - gap, title}, row.extra, title >= 24 ? 18 : 10, Shade(base, 1.7), true);
 }
 
+// A knob body as a lit plane set: a round plate and a domed cap, lit from
+// the upper left, with the soft shadow the lighting stage casts.
+GRP<GImage> LitKnobBody(int width, int height, const GRGB& base) {
+    using F = GImgFunctor;
+    GImgPlaneSet set(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    set.Effect().shadowLength = std::max(1.0f, std::min(width, height) / 12.0f);
+    set.Effect().shadowBlur = std::max(1.0f, std::min(width, height) / 10.0f);
+    GImgPlane plate("plate");
+    plate.SetParam(F::kSymmetry, 0);
+    plate.SetParam(F::kInnerSize0, 0.36f);
+    plate.SetParam(F::kInnerSize1, 0.36f);
+    plate.SetParam(F::kBorderSize0, -0.3f);
+    plate.SetParam(F::kBorderSize1, -0.3f);
+    plate.SetParam(F::kHeight, 0.6f);
+    plate.SetColor(Shade(base, 0.45));
+    set.AddPlane(plate);
+    GImgPlane cap("cap");
+    cap.SetParam(F::kSymmetry, 0);
+    cap.SetParam(F::kInnerSize0, 0.22f);
+    cap.SetParam(F::kInnerSize1, 0.22f);
+    cap.SetParam(F::kBorderSize0, 0.08f);
+    cap.SetParam(F::kBorderSize1, 0.08f);
+    cap.SetParam(F::kProfileType, 1);
+    cap.SetParam(F::kProfilePar0, 0.4f);
+    cap.SetParam(F::kHeight, 0.3f);
+    cap.SetColor(Shade(base, 0.8));
+    set.AddPlane(cap);
+    if (!set.Render() || !set.GetResult()) return {};
+    return set.GetResult();
+}
+
 void DrawKnob(GPort& port, const Tile& tile, bool pointer) {
     const bundle_manifest::Row& row = tile.row;
     const GRGB base = ParseColour(row.colour);
     const float cx = row.width / 2.0f, cy = row.height / 2.0f;
     const float radius = std::min(cx, cy) - 1;
-    if (!pointer) {
-        ShadedDisc(port, cx, cy, radius, base);
-        return;
+    // Every frame of a strip has the same body; it is lit once per image.
+    static std::string litName;
+    static GRP<GImage> lit;
+    if (litName != row.name) {
+        lit = LitKnobBody(row.width, row.height, pointer ? Shade(base, 0.7) : base);
+        litName = row.name;
     }
+    if (lit) port.DrawImage(lit.Get(), 0, 0, 0, 0, lit->GetWidth(), lit->GetHeight());
+    else ShadedDisc(port, cx, cy, radius, base);
+    if (!pointer) return;
     const double angle = KnobAngle(row, tile.column + tile.line * row.columns);
-    ShadedDisc(port, cx, cy, radius * 0.9f, Shade(base, 0.7));
-    Fill(port, {Bar(cx, cy, radius * 0.25f, radius * 0.85f, std::max(2.0f, radius / 7), angle)},
-         Shade(base, 1.5));
+    Fill(port, {Bar(cx, cy, radius * 0.25f, radius * 0.8f, std::max(2.0f, radius / 7), angle)}, Shade(base, 1.5));
 }
 
 void DrawThumb(GPort& port, const Tile& tile) {
