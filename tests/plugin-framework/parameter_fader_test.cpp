@@ -16,7 +16,9 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // Unit codes as plug-ins name them.
-enum : int32_t { kGeneric = 0, kPercent = 3, kSeconds = 4, kHertz = 8, kMidiNote = 11, kDecibels = 13, kRatio = 25 };
+enum : int32_t {
+    kGeneric = 0, kPercent = 3, kSeconds = 4, kHertz = 8, kMidiNote = 11, kDecibels = 13, kMeters = 19, kRatio = 25
+};
 
 // A parameter held in memory, as a plug-in would describe and keep it.
 class CFakeSource : public CParameterSource {
@@ -135,6 +137,10 @@ TEST(ParameterFader, StepTextsAndUnitTexts) {
         {"boolean off", kParameterUnitBoolean, 0.0f, 1.0f, 0, "off", 0.0f, ""},
         {"boolean on", kParameterUnitBoolean, 0.0f, 1.0f, 1, "on", 1.0f, ""},
         {"a code no row names", 99, 0.0f, 1.0f, 500, "0.5", 0.5f, ""},
+        // Both prefixes on one unit: the unit text takes the prefix the
+        // value's text is scaled for. 0..5000 has 500 steps of 10.
+        {"thousands on a unit with both prefixes", kMeters, 0.0f, 5000.0f, 200, "2", 2000.0f, "km"},
+        {"thousandths on a unit with both prefixes", kMeters, 0.0f, 5000.0f, 0, "0", 0.05f, "mm"},
     };
     for (const auto& c : cases) {
         CFakeSource source(c.unit, c.minValue, c.maxValue);
