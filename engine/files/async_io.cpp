@@ -234,6 +234,12 @@ void CZEPTAsyncIO::WaitForEmptyQueue() {
   q.progress.wait(lock, [&q] { return q.Empty() && !q.running; });
 }
 
+void CZEPTAsyncIO::WaitForRequest(bool (*done)(const void* context), const void* context) {
+  IoQueue& q = Queue();
+  std::unique_lock<std::mutex> lock(q.mutex);
+  q.progress.wait(lock, [&q, done, context] { return done(context) || (q.Empty() && !q.running); });
+}
+
 void SwapBytes(void* buffer, int width, size_t byteCount) {
   if (!buffer || width <= 1) return;
   auto* bytes = static_cast<uint8_t*>(buffer);

@@ -37,6 +37,10 @@ class CZEPTAsyncIO : public CRefObj {
 
   // Waits until no request of any file is queued or running.
   static void WaitForEmptyQueue();
+  // Waits until done(context) holds after a request has been executed, or
+  // until the queue is empty, whichever comes first; done is asked under the
+  // queue's lock.
+  static void WaitForRequest(bool (*done)(const void* context), const void* context);
 
   // While one lives, asynchronous requests queue without waking the I/O
   // thread; it is woken once when the last one ends. Synchronous requests

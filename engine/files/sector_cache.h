@@ -68,8 +68,11 @@ class CZEPTSector {
 class CZEPTSectorCache : public CZEPTAsyncIO {
  public:
   static constexpr int32_t kDefaultSectors = 108;
-  // Blocks an unhinted read asks for ahead of its own: 768 KB.
-  static constexpr int32_t kReadAheadBlocks = 16;
+  // Blocks an unhinted read asks for ahead of its own: 1.5 MB, a few
+  // milliseconds of a bounce, so that the I/O thread, woken once per half
+  // window, is seldom waited for on a busy machine.  At most 32: a window's
+  // blocks are noted in the bits of one word.
+  static constexpr int32_t kReadAheadBlocks = 32;
 
   explicit CZEPTSectorCache(int32_t sectors = kDefaultSectors);
 
@@ -128,6 +131,7 @@ class CZEPTSectorCache : public CZEPTAsyncIO {
   // The sector holding a block, free or not, that a load can take; none when
   // no sector holds it.
   CZEPTSector* HeldSector(int32_t block) const;
+  static void WaitForLoad(const CZEPTSector& sector);
   // A free sector, one holding no block of [first, last] when there is one.
   CZEPTSector* FreeSectorOutside(int32_t first, int32_t last) const;
   void ReadAhead(int32_t block);
