@@ -68,11 +68,8 @@ class CZEPTSector {
 class CZEPTSectorCache : public CZEPTAsyncIO {
  public:
   static constexpr int32_t kDefaultSectors = 108;
-  // Blocks an unhinted read asks for ahead of its own: 1.5 MB, a few
-  // milliseconds of a bounce, so that the I/O thread, woken once per half
-  // window, is seldom waited for on a busy machine.  At most 32: a window's
-  // blocks are noted in the bits of one word.
-  static constexpr int32_t kReadAheadBlocks = 32;
+  // Blocks an unhinted read asks for ahead of its own: 768 KB.
+  static constexpr int32_t kReadAheadBlocks = 16;
 
   explicit CZEPTSectorCache(int32_t sectors = kDefaultSectors);
 
