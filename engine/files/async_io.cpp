@@ -207,9 +207,11 @@ bool CZEPTAsyncIO::Submit(void* buffer, int64_t position, size_t count, bool rea
     IoQueue::Execute(local);
     lock.lock();
     q.running = false;
-    const bool queued = !q.Empty();
+    // The queue's thread waited for us: wake it for what came meanwhile, or
+    // to let it see a stop asked for while we ran.
+    const bool wakeQueue = !q.Empty() || q.stop;
     lock.unlock();
-    if (queued) q.wake.notify_one();
+    if (wakeQueue) q.wake.notify_one();
     q.progress.notify_all();
     return true;
   }
