@@ -7,6 +7,7 @@
 // widgets again.
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -42,7 +43,6 @@ struct Owner : SvPluginOwner {
   SvDocData* piPathDocData() const override { return nullptr; }
 };
 
-QColor Colour(test_png::Rgb c) { return QColor(c.r, c.g, c.b); }
 QColor Colour(GRGB c) { return QColor(c.r, c.g, c.b); }
 QColor PixelAt(QWidget* widget, int x, int y) { return widget->grab().toImage().pixelColor(x, y); }
 
@@ -103,8 +103,14 @@ TEST_F(EditorShellWindowTest, TheEditorMovesTheEnginesParametersAndFollowsTheAud
   // The window's editor takes the background's size.
   EXPECT_EQ(host->width(), kBackgroundWidth);
   EXPECT_EQ(host->height(), kBackgroundHeight);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(host, 5, 5) == Colour(kUpperPanel); }, 3000));
-  EXPECT_EQ(PixelAt(host, 5, kBackgroundHeight - 5), Colour(kLowerPanel));
+  // The bundle's background, as Qt's own decoder reads its bytes, where no
+  // control lies.
+  const std::vector<uint8_t> png = BundledPng(kBackgroundName);
+  QImage background;
+  ASSERT_TRUE(background.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(host, 5, 5) == background.pixelColor(5, 5); }, 3000));
+  for (const QPoint p : {QPoint(400, 300), QPoint(700, 20), QPoint(10, 370)})
+    EXPECT_EQ(PixelAt(host, p.x(), p.y()), background.pixelColor(p)) << p.x() << ", " << p.y();
 
   // A drag along the "Gain" bar to 3/4 of its width: 3/4 of the 240 steps.
   ASSERT_EQ(value(*pi, kGain), 0u);

@@ -5,6 +5,7 @@
 // changed controllers on the host's pulse.
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 
 #include <unistd.h>
@@ -34,15 +35,25 @@ using Notice = CNoticeRecorder::Notice;
 
 constexpr const char* kProgram = "plugin_framework_editor_tests";
 
-QColor Colour(test_png::Rgb c) { return QColor(c.r, c.g, c.b); }
 QColor Colour(GRGB c) { return QColor(c.r, c.g, c.b); }
+
+// The background as Qt's own decoder reads the bundle's PNG bytes.
+QImage DecodedBackground() {
+    const std::vector<uint8_t> png = BundledPng(kBackgroundName);
+    QImage image;
+    image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG");
+    return image;
+}
+
+// Points of the background that no control covers.
+constexpr QPoint kBarePoints[] = {{5, 5}, {kBackgroundWidth - 1, kBackgroundHeight - 1}, {400, 300}, {700, 20}, {10, 370}};
 
 class EditorShellTest : public guitest::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(StartToolkit(home_));
-        window_ = std::make_unique<appkit::Window>(appkit::Size{400, 240}, appkit::WindowStyle::titled);
+        window_ = std::make_unique<appkit::Window>(appkit::Size{kBackgroundWidth + 20, kBackgroundHeight + 20}, appkit::WindowStyle::titled);
         view_ = window_->contentView().addSubview(std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
         window_->orderFront();
         shell_ = std::make_unique<CEditorTestShell>();
@@ -81,17 +92,17 @@ TEST_F(EditorShellTest, OpensOnItsBackgroundInTheHostView) {
     EXPECT_EQ(Shell().GetHostView(), view_);
     EXPECT_EQ(view_->client(), static_cast<appkit::ToolkitHostClient*>(Shell().GetRootView()));
     // The host takes the editor's size, which is the background's.
-    EXPECT_EQ(view_->frame().size.width, kBackgroundWidth);
-    EXPECT_EQ(view_->frame().size.height, kBackgroundHeight);
+    const QImage background = DecodedBackground();
+    ASSERT_FALSE(background.isNull());
+    EXPECT_EQ(view_->frame().size.width, background.width());
+    EXPECT_EQ(view_->frame().size.height, background.height());
     const TEditorSize size = Shell().GetEditorSize();
-    EXPECT_EQ(size.width, kBackgroundWidth);
-    EXPECT_EQ(size.height, kBackgroundHeight);
+    EXPECT_EQ(size.width, background.width());
+    EXPECT_EQ(size.height, background.height());
 
-    // The background's rim and panels, and the "Gain" bar at its first step.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(5, 5) == Colour(kUpperPanel); }, 3000));
-    EXPECT_EQ(PixelAt(0, 0), Colour(kRim));
-    EXPECT_EQ(PixelAt(kBackgroundWidth - 1, kBackgroundHeight - 1), Colour(kRim));
-    EXPECT_EQ(PixelAt(5, kBackgroundHeight - 5), Colour(kLowerPanel));
+    // The background where no control lies, and the "Gain" bar at its first step.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(5, 5) == background.pixelColor(5, 5); }, 3000));
+    for (const QPoint& p : kBarePoints) EXPECT_EQ(PixelAt(p.x(), p.y()), background.pixelColor(p)) << p.x() << ", " << p.y();
     EXPECT_EQ(Shell().GetParameterStep(kGain), 0);
     EXPECT_EQ(PixelAt(kBarLeft + 10, kGainTop + 5), Colour(CBar::kTrack));
     guitest::saveScreenshot(appkit::widgetOf(*window_), kProgram, "editor-shell-opened");

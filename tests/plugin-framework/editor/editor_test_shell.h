@@ -5,8 +5,7 @@
 // for "Shape", a text entry for "Freq" and one control with two values
 // for "Depth" and "Rate". Its controllers record every step and text they
 // are given, and a host in front of the engine's records the
-// notifications. Until the image bundles are installed, the background is
-// a PNG made here and found through the toolkit's look-up.
+// notifications.
 
 #include <unistd.h>
 
@@ -23,9 +22,10 @@
 #include "plugin-framework/menu_controllers.h"
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
-#include "tests/plugin-framework/editor/test_png.h"
 #include "toolkit/drawing/port.h"
 #include "toolkit/foundation/exceptions.h"
+#include "toolkit/foundation/file_ref.h"
+#include "toolkit/foundation/resources.h"
 #include "toolkit/foundation/main.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/image_view.h"
@@ -35,38 +35,28 @@ namespace editor_test {
 
 // ---- The background ----
 
+// The multi-tap delay editor's background, from the wendrisk bundle; the
+// editor has its size.
 constexpr const char* kBackgroundName = "wendrisk_background";
-constexpr long kBackgroundWidth = 360, kBackgroundHeight = 200;
-constexpr test_png::Rgb kRim{30, 34, 40}, kUpperPanel{70, 80, 100}, kLowerPanel{95, 105, 125};
+constexpr long kBackgroundWidth = 733, kBackgroundHeight = 383;
 
-// A 2-pixel rim around two panels, the upper half and the lower half.
-inline test_png::Rgb BackgroundPixel(long x, long y) {
-    if (x < 2 || y < 2 || x >= kBackgroundWidth - 2 || y >= kBackgroundHeight - 2) return kRim;
-    return y < kBackgroundHeight / 2 ? kUpperPanel : kLowerPanel;
-}
-
-inline const GResFormatImagePNG& BackgroundRecord() {
-    static const std::vector<uint8_t> bytes = test_png::Make(kBackgroundWidth, kBackgroundHeight, BackgroundPixel);
-    static const GResFormatImagePNG record{kBackgroundName, 0, static_cast<uint32_t>(bytes.size()), bytes.data()};
-    return record;
-}
-
-inline bool LookUpBackground(const char* name, const GResFormat** out) {
-    if (name == nullptr || std::strcmp(name, kBackgroundName) != 0) return false;
-    *out = &BackgroundRecord();
-    return true;
-}
-
-// Starts the toolkit with the look-up that finds the background, its
-// cache and data folders under `home`.
+// Starts the toolkit on the bundles the build made, its cache and data
+// folders under `home`.
 inline bool StartToolkit(const std::filesystem::path& home) {
     std::filesystem::create_directories(home);
     ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    GSetResourceFolderForTesting(SENVOLA_BUNDLE_DIR);
     GMain::Instance()->Stop();
-    GInitInfo info(nullptr, "Senvola", nullptr);
-    info.SetLookupFunction(&LookUpBackground);
-    return GMain::Instance()->Start(info);
+    return GMain::Instance()->Start(GInitInfo(nullptr, "Senvola", nullptr)) && !GMain::Instance()->Bundles().empty();
+}
+
+// The PNG bytes of a record the bundles hold; empty for a name none holds.
+inline std::vector<uint8_t> BundledPng(const char* name) {
+    const GResFormat* record = nullptr;
+    if (!GGetResource(name, &record) || record == nullptr) return {};
+    const auto* bytes = static_cast<const uint8_t*>(record->GetData());
+    return std::vector<uint8_t>(bytes, bytes + record->GetLength());
 }
 
 // ---- The controls ----
