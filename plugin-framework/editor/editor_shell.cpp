@@ -74,7 +74,7 @@ long CEditorShellBasis::IsEditorVisible() const {
 long CEditorShellBasis::HasEditor() { return HasOwnEditorFlag() ? 1 : 0; }
 
 TEditorSize CEditorShellBasis::GetEditorSize() {
-    if (width_ == 0 || height_ == 0 || controlCount_ == 0) return {};
+    if (width_ <= 0 || height_ <= 0 || controlCount_ <= 0) return {};
     return {width_, height_};
 }
 

@@ -47,7 +47,7 @@ long CEditorShellBasis::OpenEditor(void* parentView, long option) {
 }
 
 long CEditorShellBasis::BuildRoot() {
-    if (GetEditorSize().width == 0 || width_ < 0 || height_ < 0 || controlCount_ < 0) return 0;
+    if (GetEditorSize().width == 0) return 0;
     status_ = 0;
     if (attached_) DetachFromHost();
     TearDownEditor();

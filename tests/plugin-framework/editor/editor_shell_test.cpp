@@ -108,15 +108,25 @@ TEST_F(EditorShellTest, OpensOnItsBackgroundInTheHostView) {
     guitest::saveScreenshot(appkit::widgetOf(*window_), kProgram, "editor-shell-opened");
 }
 
-TEST_F(EditorShellTest, AnEditorWithoutControlIdsHasNoSizeAndShowsNothing) {
-    Shell().SetEditorSize(kBackgroundWidth, kBackgroundHeight, 0);
-    const TEditorSize size = Shell().GetEditorSize();
-    EXPECT_EQ(size.width, 0);
-    EXPECT_EQ(size.height, 0);
-    EXPECT_EQ(Shell().OpenEditor(view_, 0), 0);
-    EXPECT_FALSE(Shell().HasRootView());
-    EXPECT_EQ(Shell().builds, 0);
-    EXPECT_EQ(view_->client(), nullptr);
+TEST_F(EditorShellTest, AnEditorWithoutControlIdsOrAreaHasNoSizeAndShowsNothing) {
+    struct Case {
+        long width, height, controls;
+    };
+    const Case cases[] = {{kBackgroundWidth, kBackgroundHeight, 0},
+                          {0, kBackgroundHeight, kControlCount},
+                          {kBackgroundWidth, -1, kControlCount},
+                          {kBackgroundWidth, kBackgroundHeight, -3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.controls << " controls");
+        Shell().SetEditorSize(c.width, c.height, c.controls);
+        const TEditorSize size = Shell().GetEditorSize();
+        EXPECT_EQ(size.width, 0);
+        EXPECT_EQ(size.height, 0);
+        EXPECT_EQ(Shell().OpenEditor(view_, 0), 0);
+        EXPECT_FALSE(Shell().HasRootView());
+        EXPECT_EQ(Shell().builds, 0);
+        EXPECT_EQ(view_->client(), nullptr);
+    }
 }
 
 TEST_F(EditorShellTest, AFailedBuildAnswersItsStatusAndKeepsNothing) {
