@@ -48,6 +48,13 @@ GValue* GControl::Find(long id) const {
     return found == values_.end() ? nullptr : found->second.Get();
 }
 
+std::vector<long> GControl::GetValueIds() const {
+    std::vector<long> ids;
+    ids.reserve(values_.size());
+    for (const auto& entry : values_) ids.push_back(entry.first);
+    return ids;
+}
+
 GRP<GValue> GControl::GetValueObject(long id) const {
     auto found = values_.find(id);
     return found == values_.end() ? GRP<GValue>() : found->second;

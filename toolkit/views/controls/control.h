@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "toolkit/foundation/sender.h"
 #include "toolkit/foundation/timers.h"
@@ -82,6 +83,8 @@ public:
     // ---- Values by id: an id without a value answers 0 and changes nothing ----
     bool HasValue(long id) const { return values_.count(id) != 0; }
     long GetValueCount() const { return static_cast<long>(values_.size()); }
+    // The ids of the values, in ascending order.
+    std::vector<long> GetValueIds() const;
     GRP<GValue> GetValueObject(long id) const;
     // Replaces the value (true) or adds it under a new id (false).
     bool SetValueObject(GRP<GValue> value, long id);
