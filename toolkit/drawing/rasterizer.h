@@ -7,6 +7,7 @@
 // buffer of the toolkit, so only one drawing can be in progress at a time
 // (main thread only).
 
+#include <algorithm>
 #include <cstdint>
 
 #include "toolkit/drawing/geometry.h"
@@ -29,6 +30,22 @@ inline uint32_t Column(uint32_t cell) { return (cell >> kColumnShift) & kMaxColu
 inline uint32_t Position(uint32_t cell) { return (cell >> 1) & 0xFF; }
 inline bool Downward(uint32_t cell) { return (cell & 1) != 0; }
 }  // namespace GRasterCell
+
+// The rows and columns the cells of a drawing fall in, both ends included.
+struct GRasterBox {
+    uint32_t firstRow = GRasterCell::kMaxRow, lastRow = 0;
+    uint32_t firstColumn = GRasterCell::kMaxColumn, lastColumn = 0;
+
+    bool IsEmpty() const { return firstRow > lastRow; }
+    uint32_t Rows() const { return IsEmpty() ? 0 : lastRow - firstRow + 1; }
+    uint32_t Columns() const { return IsEmpty() ? 0 : lastColumn - firstColumn + 1; }
+    void Add(uint32_t cell) {
+        firstRow = std::min(firstRow, GRasterCell::Row(cell));
+        lastRow = std::max(lastRow, GRasterCell::Row(cell));
+        firstColumn = std::min(firstColumn, GRasterCell::Column(cell));
+        lastColumn = std::max(lastColumn, GRasterCell::Column(cell));
+    }
+};
 
 // The shared cell buffer: allocated with at least 8,000,000 bytes by the
 // first rasteriser or by the toolkit start, freed by the toolkit stop.
@@ -70,6 +87,7 @@ public:
     float GetMinY() const { return minY_; }
     float GetMaxX() const { return maxX_; }
     float GetMaxY() const { return maxY_; }
+    const GRasterBox& GetCellBox() const { return box_; }
     GDrawable* GetDrawable() const { return drawable_; }
 
 private:
@@ -80,5 +98,6 @@ private:
     uint32_t* first_ = nullptr;
     uint32_t* limit_ = nullptr;
     float minX_, minY_, maxX_, maxY_;
+    GRasterBox box_;
     GDrawable* drawable_ = nullptr;
 };
