@@ -87,7 +87,6 @@ public:
     float GetMinY() const { return minY_; }
     float GetMaxX() const { return maxX_; }
     float GetMaxY() const { return maxY_; }
-    const GRasterBox& GetCellBox() const { return box_; }
     GDrawable* GetDrawable() const { return drawable_; }
 
 private:
