@@ -122,8 +122,12 @@ private:
 int ClampCoverage(long c) { return static_cast<int>(std::min(std::labs(c), 255L)); }
 
 // The coverage of a pixel holding cells, from the winding left of it.
+// The downward weights are never negative and the upward never positive, so
+// each is divided as an unsigned number, which rounds toward zero alike.
 int PixelCoverage(long winding, const PixelSums& sums) {
-    return ClampCoverage(32 * winding + 32 * long{sums.down} / 255 + 32 * long{sums.up} / 255);
+    const long down = static_cast<long>(32 * static_cast<uint64_t>(sums.down) / 255);
+    const long up = static_cast<long>(32 * static_cast<uint64_t>(-int64_t{sums.up}) / 255);
+    return ClampCoverage(32 * winding + down - up);
 }
 
 // The sums of every pixel of a small box and, one bit a pixel, which pixels
@@ -330,7 +334,10 @@ void GRasterizer::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
     }
     // Each sub-scanline moves x by dx / dy whole steps and one more when the
     // remainders add up past dy; error stays within 1..dy.
-    const int64_t whole = dx / dy, rest = dx % dy;
+    // dx and dy are held far below 2^31 by the clamp, and a 32-bit division
+    // is the cheaper one.
+    const int64_t whole = static_cast<uint32_t>(dx) / static_cast<uint32_t>(dy);
+    const int64_t rest = static_cast<uint32_t>(dx) % static_cast<uint32_t>(dy);
     // Rows below the last one the cells can name hold nothing.
     const int64_t end = std::min<int64_t>(e, (int64_t{GRasterCell::kMaxRow} + 1) * 8);
     const int64_t room = limit_ - cursor_;
