@@ -137,10 +137,9 @@ int PixelCoverage(long winding, const PixelSums& sums) {
 // of which happen on the main thread.
 class PixelSweep {
 public:
-    bool Fits(const GRasterBox& box, uint32_t cellCount) const {
-        const uint64_t pixels = uint64_t{box.Rows()} * box.Columns();
-        return pixels <= kMaxPixelSums && pixels <= 4 * uint64_t{cellCount} + 1024;
-    }
+    // Only the marked pixels' sums are touched, so a box of few cells costs
+    // no more than its bits, a 64th of a word a pixel.
+    bool Fits(const GRasterBox& box) const { return uint64_t{box.Rows()} * box.Columns() <= kMaxPixelSums; }
 
     void Run(const GRasterBox& box, const uint32_t* cells, uint32_t count, CoverageRuns& runs) {
         Prepare(box);
@@ -366,7 +365,7 @@ uint32_t GRasterizer::SortAndSweep(GCoveragePainter painter, void* user) {
     if (!first_ || !GHaveRasterBuffer()) return 0;
     const uint32_t count = GetCellCount();
     PixelSweep& small = SmallBoxSweep();
-    if (small.Fits(box_, count)) {
+    if (small.Fits(box_)) {
         CoverageRuns runs(*this, painter, user);
         small.Run(box_, first_, count, runs);
         return count;
