@@ -1,11 +1,12 @@
 #pragma once
 // The anti-aliased polygon rasteriser behind paths and glyph outlines: 8
 // sub-scanlines per pixel row and 1/256-pixel horizontal precision. Every
-// edge becomes one cell per sub-scanline it crosses; the cells are radix
-// sorted and swept row by row under the non-zero winding rule, and each
-// pixel's coverage (0..255) goes to a painter. The cells live in one shared
-// buffer of the toolkit, so only one drawing can be in progress at a time
-// (main thread only).
+// edge becomes one cell per sub-scanline it crosses; the cells are added up
+// per pixel (radix sorted first when the drawing's box is too large for
+// that) and swept row by row under the non-zero winding rule, and each
+// pixel's coverage (0..255) goes to a painter, neighbours of equal coverage
+// as one run. The cells and the sums live in buffers the toolkit shares, so
+// only one drawing can be in progress at a time (main thread only).
 
 #include <algorithm>
 #include <cstdint>
