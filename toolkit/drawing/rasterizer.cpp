@@ -1,9 +1,11 @@
 #include "toolkit/drawing/rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "toolkit/foundation/memory.h"
@@ -35,63 +37,192 @@ int64_t Fixed(float v, float scale) {
     return static_cast<int64_t>(std::floor(std::clamp(v, -kFarthest, kFarthest) * scale));
 }
 
+// The rightmost position a cell can name, in 1/256 pixel.
+constexpr int64_t kLargestFixedX = (int64_t{GRasterCell::kMaxColumn} << 8) | 0xFF;
+
 uint32_t MakeCell(int64_t row, int64_t x, bool downward) {
-    const int64_t clamped = std::min<int64_t>(std::max<int64_t>(x, 0), (GRasterCell::kMaxColumn << 8) | 0xFF);
+    const int64_t clamped = std::min<int64_t>(std::max<int64_t>(x, 0), kLargestFixedX);
     return (static_cast<uint32_t>(row) << GRasterCell::kRowShift) |
            (static_cast<uint32_t>(clamped >> 8) << GRasterCell::kColumnShift) |
            (static_cast<uint32_t>(clamped & 0xFF) << 1) | (downward ? 1u : 0u);
 }
 
-// The most pixels of a drawing's box that are counted one bucket each; a
-// larger box is sorted by the byte radix sort.
-constexpr uint32_t kMaxPixelBuckets = 1u << 16;
+// An edge's walk down its sub-scanlines: x in 1/256 pixel, moved by whole
+// each step and by step once more whenever error passes dy.
+struct EdgeWalk {
+    int64_t x, whole, step, error, rest, dy;
+};
 
-// Orders the cells by row and column only, one bucket per pixel of the box
-// they fall in: a single counting pass where the byte radix sort takes four.
-// The sweep adds up the cells of a pixel in any order, so the order inside
-// a pixel does not matter. False, and nothing moved, when the box has more
-// pixels than buckets can be afforded for the count of cells.
-bool SortCellsByPixel(uint32_t* cells, uint32_t* scratch, uint32_t count) {
-    if (count == 0) return true;
-    uint32_t firstRow = GRasterCell::kMaxRow, lastRow = 0, firstColumn = GRasterCell::kMaxColumn, lastColumn = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t row = GRasterCell::Row(cells[i]), column = GRasterCell::Column(cells[i]);
-        firstRow = std::min(firstRow, row);
-        lastRow = std::max(lastRow, row);
-        firstColumn = std::min(firstColumn, column);
-        lastColumn = std::max(lastColumn, column);
+// The cells of sub-scanlines first..last-1 of an edge that stays inside the
+// columns the cells can name, so no cell needs clamping. Within the cells'
+// range every quantity fits 32 bits (x below 2^20, dy below 2^24, error
+// below 2 dy), and a cell's column and position are x itself shifted.
+uint32_t* EmitCellsInRange(const EdgeWalk& walk, int64_t first, int64_t last, bool downward, uint32_t* out) {
+    int32_t x = static_cast<int32_t>(walk.x), error = static_cast<int32_t>(walk.error);
+    const int32_t whole = static_cast<int32_t>(walk.whole), step = static_cast<int32_t>(walk.step);
+    const int32_t rest = static_cast<int32_t>(walk.rest), dy = static_cast<int32_t>(walk.dy);
+    const uint32_t direction = downward ? 1u : 0u;
+    for (uint32_t r = static_cast<uint32_t>(first), end = static_cast<uint32_t>(last); r < end; ++r) {
+        *out++ = ((r >> 3) << GRasterCell::kRowShift) | (static_cast<uint32_t>(x) << 1) | direction;
+        x += whole;
+        error += rest;
+        const bool carry = error > dy;
+        x += carry ? step : 0;
+        error -= carry ? dy : 0;
     }
-    const uint32_t columns = lastColumn - firstColumn + 1;
-    const uint64_t pixels = uint64_t{lastRow - firstRow + 1} * columns;
-    if (pixels > kMaxPixelBuckets || pixels > 4 * uint64_t{count} + 1024) return false;
-    // Kept between drawings, which all happen on the main thread.
-    static std::vector<uint32_t> buckets;
-    buckets.assign(static_cast<size_t>(pixels) + 1, 0);
-    auto bucketOf = [&](uint32_t cell) {
-        return (GRasterCell::Row(cell) - firstRow) * columns + (GRasterCell::Column(cell) - firstColumn);
-    };
+    return out;
+}
+
+// The most pixels of a drawing's box that get sums of their own; a larger
+// box is sorted by the byte radix sort and swept cell by cell.
+constexpr uint32_t kMaxPixelSums = 1u << 16;
+
+// What the cells of one pixel add up to: the change of winding they make,
+// and the parts of the pixel right of the downward and of the upward cells,
+// kept apart because the sweep rounds each on its own.
+struct PixelSums {
+    int32_t winding = 0;
+    int32_t down = 0;
+    int32_t up = 0;
+};
+
+// Pixels of equal coverage side by side in a row go to the painter as one
+// run; the painter paints each pixel of a run alike, so this changes no
+// pixel, only the number of calls.
+class CoverageRuns {
+public:
+    CoverageRuns(GRasterizer& rasterizer, GCoveragePainter painter, void* user)
+        : rasterizer_(rasterizer), painter_(painter), user_(user) {}
+
+    void Add(long x, long y, long count, int coverage) {
+        if (coverage == 0) return;
+        if (count_ > 0 && y == y_ && x == x_ + count_ && coverage == coverage_) {
+            count_ += count;
+            return;
+        }
+        Flush();
+        x_ = x;
+        y_ = y;
+        count_ = count;
+        coverage_ = coverage;
+    }
+    void Flush() {
+        if (count_ > 0) painter_(rasterizer_, user_, x_, y_, count_, coverage_);
+        count_ = 0;
+    }
+
+private:
+    GRasterizer& rasterizer_;
+    GCoveragePainter painter_;
+    void* user_;
+    long x_ = 0, y_ = 0, count_ = 0;
+    int coverage_ = 0;
+};
+
+int ClampCoverage(long c) { return static_cast<int>(std::min(std::labs(c), 255L)); }
+
+// The coverage of a pixel holding cells, from the winding left of it.
+// The downward weights are never negative and the upward never positive, so
+// each is divided as an unsigned number, which rounds toward zero alike.
+int PixelCoverage(long winding, const PixelSums& sums) {
+    const long down = static_cast<long>(32 * static_cast<uint64_t>(sums.down) / 255);
+    const long up = static_cast<long>(32 * static_cast<uint64_t>(-int64_t{sums.up}) / 255);
+    return ClampCoverage(32 * winding + down - up);
+}
+
+// The sums of every pixel of a small box and, one bit a pixel, which pixels
+// hold cells at all. The sums add up the cells of a pixel in any order, so
+// no sort is needed; the sweep reads the marked pixels of each row left to
+// right and clears what it reads, so both stay zero between drawings, all
+// of which happen on the main thread.
+class PixelSweep {
+public:
+    // Only the marked pixels' sums are touched, so a box of few cells costs
+    // no more than its bits, a 64th of a word a pixel.
+    bool Fits(const GRasterBox& box) const { return uint64_t{box.Rows()} * box.Columns() <= kMaxPixelSums; }
+
+    void Run(const GRasterBox& box, const uint32_t* cells, uint32_t count, CoverageRuns& runs) {
+        Prepare(box);
+        Accumulate(box, cells, count);
+        for (uint32_t row = 0; row < box.Rows(); ++row) SweepRow(box, row, runs);
+        runs.Flush();
+        dirty_ = false;
+    }
+
+private:
+    void Prepare(const GRasterBox& box) {
+        wordsPerRow_ = (box.Columns() + 63) / 64;
+        const size_t pixels = size_t{box.Rows()} * box.Columns(), words = size_t{box.Rows()} * wordsPerRow_;
+        if (sums_.size() < pixels) sums_.resize(pixels);
+        if (marks_.size() < words) marks_.resize(words);
+        // A sweep cut short (a painter that threw) leaves sums behind.
+        if (dirty_) {
+            std::fill(sums_.begin(), sums_.end(), PixelSums{});
+            std::fill(marks_.begin(), marks_.end(), 0);
+        }
+        dirty_ = true;
+    }
+
     // A steep edge puts its cells into one pixel several sub-scanlines in a
-    // row; such runs are counted and moved together rather than one cell at
-    // a time through the same bucket.
-    for (uint32_t i = 0; i < count;) {
-        const uint32_t bucket = bucketOf(cells[i]);
-        uint32_t end = i + 1;
-        while (end < count && bucketOf(cells[end]) == bucket) ++end;
-        buckets[bucket + 1] += end - i;
-        i = end;
+    // row; such runs are added up before they are stored.
+    void Accumulate(const GRasterBox& box, const uint32_t* cells, uint32_t count) {
+        const uint32_t columns = box.Columns();
+        for (uint32_t i = 0; i < count;) {
+            const uint32_t pixel = cells[i] >> GRasterCell::kColumnShift;
+            const uint32_t row = GRasterCell::Row(cells[i]) - box.firstRow;
+            const uint32_t column = GRasterCell::Column(cells[i]) - box.firstColumn;
+            PixelSums add;
+            do {
+                const int32_t rest = 255 - static_cast<int32_t>(GRasterCell::Position(cells[i]));
+                if (GRasterCell::Downward(cells[i])) {
+                    ++add.winding;
+                    add.down += rest;
+                } else {
+                    --add.winding;
+                    add.up -= rest;
+                }
+            } while (++i < count && (cells[i] >> GRasterCell::kColumnShift) == pixel);
+            PixelSums& sums = sums_[size_t{row} * columns + column];
+            sums.winding += add.winding;
+            sums.down += add.down;
+            sums.up += add.up;
+            marks_[size_t{row} * wordsPerRow_ + column / 64] |= uint64_t{1} << (column % 64);
+        }
     }
-    for (size_t b = 1; b < buckets.size(); ++b) buckets[b] += buckets[b - 1];
-    for (uint32_t i = 0; i < count;) {
-        const uint32_t bucket = bucketOf(cells[i]);
-        uint32_t at = buckets[bucket];
-        uint32_t end = i;
-        do scratch[at++] = cells[end++];
-        while (end < count && bucketOf(cells[end]) == bucket);
-        buckets[bucket] = at;
-        i = end;
+
+    // As the cell sweep: each marked pixel is painted with the winding left
+    // of it and its own cells; the pixels between two marked ones with the
+    // winding after the first; nothing before the first or after the last.
+    void SweepRow(const GRasterBox& box, uint32_t row, CoverageRuns& runs) {
+        const long y = box.firstRow + row;
+        PixelSums* sums = sums_.data() + size_t{row} * box.Columns();
+        uint64_t* marks = marks_.data() + size_t{row} * wordsPerRow_;
+        long winding = 0;
+        long previous = -1;
+        for (uint32_t w = 0; w < wordsPerRow_; ++w) {
+            for (uint64_t word = std::exchange(marks[w], 0); word != 0; word &= word - 1) {
+                const long column = long{w} * 64 + std::countr_zero(word);
+                const long x = box.firstColumn + column;
+                if (winding != 0 && previous >= 0 && column > previous + 1)
+                    runs.Add(box.firstColumn + previous + 1, y, column - previous - 1, ClampCoverage(32 * winding));
+                PixelSums& pixel = sums[column];
+                runs.Add(x, y, 1, PixelCoverage(winding, pixel));
+                winding += pixel.winding;
+                pixel = PixelSums{};
+                previous = column;
+            }
+        }
     }
-    std::copy(scratch, scratch + count, cells);
-    return true;
+
+    std::vector<PixelSums> sums_;
+    std::vector<uint64_t> marks_;
+    uint32_t wordsPerRow_ = 0;
+    bool dirty_ = false;
+};
+
+PixelSweep& SmallBoxSweep() {
+    static PixelSweep sweep;
+    return sweep;
 }
 
 }  // namespace
@@ -161,6 +292,7 @@ bool GRasterizer::Reset() {
     limit_ = first_ + GRasterCell::kMaxCells;
     minX_ = minY_ = kLargestFloat;
     maxX_ = maxY_ = -kLargestFloat;
+    box_ = GRasterBox{};
     return true;
 }
 
@@ -201,26 +333,44 @@ void GRasterizer::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
     }
     // Each sub-scanline moves x by dx / dy whole steps and one more when the
     // remainders add up past dy; error stays within 1..dy.
-    const int64_t whole = dx / dy, rest = dx % dy;
+    // dx and dy are held far below 2^31 by the clamp, and a 32-bit division
+    // is the cheaper one.
+    const int64_t whole = static_cast<uint32_t>(dx) / static_cast<uint32_t>(dy);
+    const int64_t rest = static_cast<uint32_t>(dx) % static_cast<uint32_t>(dy);
     // Rows below the last one the cells can name hold nothing.
     const int64_t end = std::min<int64_t>(e, (int64_t{GRasterCell::kMaxRow} + 1) * 8);
     const int64_t room = limit_ - cursor_;
     const int64_t last = std::min(end, s + room);
-    for (int64_t r = s; r < last; ++r) {
-        *cursor_++ = MakeCell(r / 8, x, downward);
-        x += step * whole;
-        error += rest;
-        if (error > dy) {
-            x += step;
-            error -= dy;
+    if (last <= s) return;
+    uint32_t* const firstCell = cursor_;
+    if (std::min(x, lowerX) >= 0 && std::max(x, lowerX) <= kLargestFixedX) {
+        cursor_ = EmitCellsInRange({x, step * whole, step, error, rest, dy}, s, last, downward, cursor_);
+    } else {
+        for (int64_t r = s; r < last; ++r) {
+            *cursor_++ = MakeCell(r / 8, x, downward);
+            x += step * whole;
+            error += rest;
+            if (error > dy) {
+                x += step;
+                error -= dy;
+            }
         }
     }
+    // x moves one way only, so the first and last cells bound the edge's.
+    box_.Add(*firstCell);
+    box_.Add(cursor_[-1]);
 }
 
 uint32_t GRasterizer::SortAndSweep(GCoveragePainter painter, void* user) {
     if (!first_ || !GHaveRasterBuffer()) return 0;
     const uint32_t count = GetCellCount();
-    if (!SortCellsByPixel(first_, limit_, count)) RadixSort(first_, limit_, count);
+    PixelSweep& small = SmallBoxSweep();
+    if (small.Fits(box_)) {
+        CoverageRuns runs(*this, painter, user);
+        small.Run(box_, first_, count, runs);
+        return count;
+    }
+    RadixSort(first_, limit_, count);
     Sweep(painter, user);
     return count;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The anti-aliased polygon rasteriser behind paths and glyph outlines: 8
 // sub-scanlines per pixel row and 1/256-pixel horizontal precision. Every
-// edge becomes one cell per sub-scanline it crosses; the cells are radix
-// sorted and swept row by row under the non-zero winding rule, and each
-// pixel's coverage (0..255) goes to a painter. The cells live in one shared
-// buffer of the toolkit, so only one drawing can be in progress at a time
-// (main thread only).
+// edge becomes one cell per sub-scanline it crosses; the cells are added up
+// per pixel (radix sorted first when the drawing's box is too large for
+// that) and swept row by row under the non-zero winding rule, and each
+// pixel's coverage (0..255) goes to a painter, neighbours of equal coverage
+// as one run. The cells and the sums live in buffers the toolkit shares, so
+// only one drawing can be in progress at a time (main thread only).
 
+#include <algorithm>
 #include <cstdint>
 
 #include "toolkit/drawing/geometry.h"
@@ -29,6 +31,22 @@ inline uint32_t Column(uint32_t cell) { return (cell >> kColumnShift) & kMaxColu
 inline uint32_t Position(uint32_t cell) { return (cell >> 1) & 0xFF; }
 inline bool Downward(uint32_t cell) { return (cell & 1) != 0; }
 }  // namespace GRasterCell
+
+// The rows and columns the cells of a drawing fall in, both ends included.
+struct GRasterBox {
+    uint32_t firstRow = GRasterCell::kMaxRow, lastRow = 0;
+    uint32_t firstColumn = GRasterCell::kMaxColumn, lastColumn = 0;
+
+    bool IsEmpty() const { return firstRow > lastRow; }
+    uint32_t Rows() const { return IsEmpty() ? 0 : lastRow - firstRow + 1; }
+    uint32_t Columns() const { return IsEmpty() ? 0 : lastColumn - firstColumn + 1; }
+    void Add(uint32_t cell) {
+        firstRow = std::min(firstRow, GRasterCell::Row(cell));
+        lastRow = std::max(lastRow, GRasterCell::Row(cell));
+        firstColumn = std::min(firstColumn, GRasterCell::Column(cell));
+        lastColumn = std::max(lastColumn, GRasterCell::Column(cell));
+    }
+};
 
 // The shared cell buffer: allocated with at least 8,000,000 bytes by the
 // first rasteriser or by the toolkit start, freed by the toolkit stop.
@@ -80,5 +98,6 @@ private:
     uint32_t* first_ = nullptr;
     uint32_t* limit_ = nullptr;
     float minX_, minY_, maxX_, maxY_;
+    GRasterBox box_;
     GDrawable* drawable_ = nullptr;
 };

@@ -171,6 +171,84 @@ TEST(Rasterizer, SmallAndSpreadDrawingsSweepAlike) {
     EXPECT_GT(farAlone.size(), 20u);
 }
 
+// The rasteriser's rule written out plainly: an edge crosses sub-scanline
+// r (1/8 pixel) at x = upper x + ceil(k dx / dy) toward the lower end (1/256
+// pixel, k sub-scanlines below its top), held inside the columns cells can
+// name; each pixel adds up its crossings, a downward one weighing the part
+// of the pixel right of it, and is painted with 32 per unit of winding left
+// of it plus 32/255 of each direction's weights; the pixels between two that
+// hold crossings get 32 per unit of winding, none before the first or after
+// the last of a row.
+Coverage ReferenceCoverage(const std::vector<PointF>& outline) {
+    struct Sums {
+        long winding = 0, down = 0, up = 0;
+    };
+    std::map<std::pair<long, long>, Sums> pixels;  // (row, column)
+    auto fixed = [](float v, float scale) {
+        return static_cast<int64_t>(std::floor(std::clamp(v, -1048576.0f, 1048576.0f) * scale));
+    };
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const PointF p = outline[i], q = outline[(i + 1) % outline.size()];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+        const bool downward = q.y > p.y;
+        const PointF upper = downward ? p : q, lower = downward ? q : p;
+        const int64_t s = fixed(upper.y, 8), e = fixed(lower.y, 8);
+        const int64_t x0 = fixed(upper.x, 256), x1 = fixed(lower.x, 256);
+        const int64_t dx = std::llabs(x1 - x0), dy = e - s;
+        for (int64_t r = std::max<int64_t>(s, 0); r < std::min<int64_t>(e, 2048 * 8); ++r) {
+            const int64_t k = r - s, moved = (k * dx + dy - 1) / dy;
+            const int64_t x = std::clamp<int64_t>(x1 > x0 ? x0 + moved : x0 - moved, 0, 4095 * 256 + 255);
+            Sums& sums = pixels[{r / 8, x / 256}];
+            const long weight = 255 - static_cast<long>(x % 256);
+            sums.winding += downward ? 1 : -1;
+            (downward ? sums.down : sums.up) += downward ? weight : -weight;
+        }
+    }
+    Coverage out;
+    auto paint = [&out](long x, long y, long c) {
+        if (c != 0) out[{x, y}] = static_cast<int>(std::min(std::labs(c), 255L));
+    };
+    long row = -1, column = 0, winding = 0;
+    for (const auto& [pixel, sums] : pixels) {
+        if (pixel.first != row) winding = 0;
+        else
+            for (long x = column + 1; x < pixel.second; ++x) paint(x, row, 32 * winding);
+        paint(pixel.second, pixel.first, 32 * winding + 32 * sums.down / 255 + 32 * sums.up / 255);
+        winding += sums.winding;
+        row = pixel.first;
+        column = pixel.second;
+    }
+    return out;
+}
+
+// Random polygons, some reaching past the top and left where cells are cut
+// and held, some crossing themselves, and some also drawn beside a shape far
+// away so that the large-box sweep paints them too.
+TEST(Rasterizer, RandomPolygonsFollowThePlainRule) {
+    std::mt19937 random(11);
+    for (int shape = 0; shape < 200; ++shape) {
+        const float reach = shape % 4 == 0 ? 4 : 60;
+        const float left = shape % 3 == 0 ? -10 : 1;
+        std::uniform_real_distribution<float> coordinate(left, left + reach);
+        std::vector<PointF> outline(3 + shape % 9);
+        for (PointF& p : outline) p = {coordinate(random), coordinate(random)};
+        SCOPED_TRACE(shape);
+        Coverage expected = ReferenceCoverage(outline);
+        ASSERT_EQ(Rasterise(outline), expected);
+        if (shape % 5 != 0) continue;
+        const std::vector<PointF> far{{3001.5f, 1500.2f}, {3011.25f, 1502.7f}, {3004.1f, 1509.6f}};
+        GRasterizer r;
+        ASSERT_TRUE(r.Reset());
+        for (const std::vector<PointF>* part : std::initializer_list<const std::vector<PointF>*>{&outline, &far})
+            for (size_t i = 0; i < part->size(); ++i) r.AddEdge((*part)[i], (*part)[(i + 1) % part->size()]);
+        Coverage together;
+        r.SortAndSweep(Collect, &together);
+        const Coverage farAlone = ReferenceCoverage(far);
+        expected.insert(farAlone.begin(), farAlone.end());
+        EXPECT_EQ(together, expected);
+    }
+}
+
 TEST(Rasterizer, RadixSortOrdersAsUnsigned) {
     std::vector<uint32_t> values{5, 1, 0xFFFFFFFFu, 256}, scratch(4);
     RadixSort(values.data(), scratch.data(), 4);
