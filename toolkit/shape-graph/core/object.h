@@ -1,0 +1,193 @@
+#pragma once
+// A node of a shape graph: the root of a graph control, a shape, a tap line.
+// It owns its children (keyed by group, newest flag and id), its coordinate
+// systems (the frame its children live in) and its tools, and it has a
+// position and a rectangle in its parent's value space and a pixel offset.
+//
+// Ownership runs downwards only: a parent holds its children, a child knows
+// its parent and its control by plain pointers, so dropping the root takes
+// the whole tree down. Walks over children and tools run over snapshots, so
+// a hook that adds or removes nodes breaks no iteration.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "toolkit/drawing/geometry.h"
+#include "toolkit/foundation/ref_counted.h"
+#include "toolkit/shape-graph/core/co_rect.h"
+#include "toolkit/shape-graph/core/coord_system.h"
+#include "toolkit/shape-graph/core/graph_host.h"
+#include "toolkit/shape-graph/core/points.h"
+#include "toolkit/shape-graph/core/timer_overview.h"
+#include "toolkit/shape-graph/core/tool.h"
+#include "toolkit/shape-graph/core/triple.h"
+
+class ZUZObject : public GRefCounted, public ZUZTimerOverview {
+public:
+    using Key = ZUZTriple<long>;
+
+    // Tool kinds with a role of their own.
+    static constexpr long kToolDefault = 0;
+    static constexpr long kToolTip = 1;
+    static constexpr long kToolOverview = 4;
+    static constexpr long kToolGrid = 5;
+    // Tools added in this mode are hit before the children and drawn after.
+    static constexpr long kToolModeTop = 2;
+
+    static constexpr unsigned long kDrawSelf = 0x1;
+    static constexpr unsigned long kDrawChildren = 0x10;
+    static constexpr unsigned long kDrawTools = 0x100;
+
+    // With a parent the object enters the parent's children under (group,
+    // id); without one it is the root of the tree of `control`.
+    ZUZObject(const std::string& name, ZUZObject* parent, long group, long id, ZUZGraphHost* control = nullptr);
+    ~ZUZObject() override;
+
+    GRP<ZUZObject> GetRP() { return GRP<ZUZObject>(this); }
+    bool IsRoot() const { return parent_ == nullptr; }
+    ZUZObject* GetParent() const { return parent_; }
+    ZUZGraphHost* GetControl() const { return control_; }
+    bool SetControl(ZUZGraphHost* control);
+    const std::string& GetName() const { return name_; }
+    long GetId() const { return id_; }
+    bool SetId(long id);
+    virtual std::string GetDebugText() const;
+
+    virtual bool IsSelectable() const { return false; }
+    virtual bool IsVisible() const;
+    virtual bool IsEnabled() const;
+    virtual bool IsUsable() const { return false; }
+    virtual bool IsTouched() const { return false; }
+    virtual bool IsClicked() const { return false; }
+    virtual bool IsSelected() const { return false; }
+
+    // Children.
+    bool AddChild(long group, long id, const GRP<ZUZObject>& child);
+    bool RemoveChildById(long id);
+    GRP<ZUZObject> FindChildById(long id) const;
+    bool ActivateChild(long group, long id);
+    bool ActivateChild(const GRP<ZUZObject>& child);
+    bool ClearChildren();
+    size_t CountChildren() const { return children_.size(); }
+    // Drawing order; hit tests and dispatch walk the reverse.
+    std::vector<GRP<ZUZObject>> ChildrenBackToFront() const;
+    std::vector<GRP<ZUZObject>> ChildrenFrontToBack() const;
+    bool SetActiveChild(const GRP<ZUZObject>& child);
+    const GRP<ZUZObject>& GetActiveChild() const { return activeChild_; }
+    const GRP<ZUZObject>& GetPreviousActiveChild() const { return previousActiveChild_; }
+
+    // Coordinate systems.
+    bool SetCoordSystem(long id, const GRP<ZUZCoordSystem>& system);
+    GRP<ZUZCoordSystem> GetCoordSystem(long id) const;
+    bool SetActiveCoordSystem(long id);
+    GRP<ZUZCoordSystem> GetActiveCoordSystem() const { return GetCoordSystem(activeCoordSystemId_); }
+    bool RemoveCoordSystem(long id);
+    bool ClearCoordSystems();
+    // The root's: the control's system; any other object's: the parent's
+    // active one.
+    GRP<ZUZCoordSystem> GetParentCoordSystem() const;
+
+    // Tools.
+    bool AddTool(long kind, long id, const GRP<ZUZTool>& tool, long mode);
+    bool AddTipTool(long id, const GRP<ZUZTool>& tool) { return AddTool(kToolTip, id, tool, kToolModeTop); }
+    void AddOverviewTool(long id, const GRP<ZUZTool>& tool, long mode);
+    void AddGridTool(long id, const GRP<ZUZTool>& tool, long mode) { AddTool(kToolGrid, id, tool, mode); }
+    GRP<ZUZTool> FindTool(long kind, long id, bool askParent) const;
+    // kind -1 counts every tool.
+    long CountTools(long kind) const;
+    Key GetToolKey(const GRP<ZUZTool>& tool) const;
+    bool RemoveTool(long kind, long id);
+    bool RemoveAllTools();
+    std::vector<GRP<ZUZTool>> ToolsInKeyOrder() const;
+    long GetDefaultToolId() const { return defaultToolId_; }
+    bool SetDefaultToolId(long id);
+    long GetOverviewToolId() const { return overviewToolId_; }
+    bool SetActiveTool(const GRP<ZUZTool>& tool);
+    bool SetPreviousActiveTool(const GRP<ZUZTool>& tool);
+    const GRP<ZUZTool>& GetActiveTool() const { return activeTool_; }
+    const GRP<ZUZTool>& GetPreviousActiveTool() const { return previousActiveTool_; }
+
+    // Geometry in the parent's value space and pixel frame.
+    virtual ZUZCoPointXY GetCoPosition() const { return coPosition_; }
+    // Always answers the empty rectangle; the parent hears of the move.
+    virtual GGeoRect<float> SetCoPosition(const ZUZCoPointXY& position);
+    virtual bool UpdateValueRect() { return false; }
+    virtual bool UpdateGeometry() { return false; }
+    virtual bool RefreshGeometry() { return false; }
+    // coRect through the parent's system; empty without one.
+    virtual GGeoRect<float> GetPxRect();
+    const ZUZCoRectXY& GetCoRect() const { return coRect_; }
+    bool StoreValueRect(const ZUZCoRectXY& rect);
+    // The stored pixel rectangle: offset and the extent of the systems.
+    const GGeoRect<float>& GetPxFrame() const { return pxRect_; }
+    bool SetPxRect(const GGeoRect<float>& rect);
+    float GetPxTolerance() const { return pxTolerance_; }
+    bool SetPxTolerance(float tolerance);
+    unsigned long GetDrawFlags() const { return drawFlags_; }
+    bool SetDrawFlags(unsigned long flags);
+    long GetActionMode() const { return actionMode_; }
+    bool SetActionMode(long mode);
+    bool FitToChildren();
+    ZUZCoRectXY GetChildrenCoRect(const ZUZCoRectXY& within, bool visible, bool enabled, bool touched, bool clicked,
+                                  bool selected) const;
+
+    // Frame conversions between this object's own frame (its children's)
+    // and its local frame (its parent's), and the control's pixels.
+    ZUZPxPoint ChildToLocal(const ZUZPxPoint& p) const;
+    GGeoRect<float> ChildToLocal(const GGeoRect<float>& r) const;
+    ZUZCoPointXY ChildToLocal(const ZUZCoPointXY& q) const;
+    ZUZCoRectXY ChildToLocal(const ZUZCoRectXY& r) const;
+    GGeoRect<float> LocalToChild(const GGeoRect<float>& r) const;
+    ZUZCoPointXY LocalToChild(const ZUZCoPointXY& q) const;
+    ZUZCoRectXY LocalToChild(const ZUZCoRectXY& r) const;
+    ZUZPxPoint LocalToControl(const ZUZPxPoint& p) const;
+    GGeoRect<float> LocalToControl(const GGeoRect<float>& r) const;
+    GGeoRect<float> ControlToLocal(const GGeoRect<float>& r) const;
+    // rect in the local frame; false without a control.
+    virtual bool InvalidatePxRect(const GGeoRect<float>& rect, long level);
+
+    // Tree-wide walks and their per-object hooks.
+    virtual GGeoRect<float> Synchronize();
+    virtual GGeoRect<float> ShowTree(bool shown);
+    virtual GGeoRect<float> OnZUZShow(bool /*shown*/) { return {}; }
+    virtual bool OnZUZChildMoved(const GRP<ZUZObject>& /*child*/) { return false; }
+    virtual bool OnZUZChildSynchronized(const GRP<ZUZObject>& /*child*/) { return false; }
+    virtual bool OnZUZChildShown(const GRP<ZUZObject>& /*child*/) { return false; }
+
+    bool StartTimer() {
+        Start();
+        return true;
+    }
+    bool OnTimerOverview() override { return false; }
+
+private:
+    std::map<Key, GRP<ZUZObject>>::const_iterator FindChildEntry(long id) const;
+    bool SetParent(ZUZObject* parent);
+    void SetTreeControl(ZUZGraphHost* control);
+    void Detach(ZUZObject& child);
+    void MarkNoChildNewest();
+    // The pixel origin of this object's frame in its parent's.
+    bool GetPxOrigin(ZUZPxPoint& origin) const;
+
+    std::map<long, GRP<ZUZCoordSystem>> coordSystems_;
+    std::map<Key, GRP<ZUZObject>> children_;
+    std::string name_;
+    long id_ = 0;
+    ZUZObject* parent_ = nullptr;
+    ZUZGraphHost* control_ = nullptr;
+    long activeCoordSystemId_ = 0;
+    GRP<ZUZObject> activeChild_;
+    GRP<ZUZObject> previousActiveChild_;
+    std::map<Key, GRP<ZUZTool>> tools_;
+    long defaultToolId_ = -1;
+    long overviewToolId_ = -1;
+    GRP<ZUZTool> activeTool_;
+    GRP<ZUZTool> previousActiveTool_;
+    ZUZCoPointXY coPosition_;
+    ZUZCoRectXY coRect_;
+    GGeoRect<float> pxRect_;
+    float pxTolerance_ = 2.0f;
+    long actionMode_ = 0;
+    unsigned long drawFlags_ = kDrawSelf | kDrawChildren | kDrawTools;
+};
