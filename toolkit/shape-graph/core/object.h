@@ -18,6 +18,7 @@
 #include "toolkit/shape-graph/core/co_rect.h"
 #include "toolkit/shape-graph/core/coord_system.h"
 #include "toolkit/shape-graph/core/graph_host.h"
+#include "toolkit/shape-graph/core/hot_spot.h"
 #include "toolkit/shape-graph/core/points.h"
 #include "toolkit/shape-graph/core/timer_overview.h"
 #include "toolkit/shape-graph/core/tool.h"
@@ -147,6 +148,15 @@ public:
     // rect in the local frame; false without a control.
     virtual bool InvalidatePxRect(const GGeoRect<float>& rect, long level);
 
+    // Hit tests, point in the local frame. Every object on the way down
+    // records the child or tool it passed the hit to.
+    virtual ZUZHotSpot FindHotSpot(const ZUZCoPointXY& point);
+    virtual double GetLongClickDelay(const ZUZCoPointXY& point);
+    virtual ZUZHotSpot OnZUZTestAction(const ZUZCoPointXY& /*point*/) { return ZUZ::HotSpotNone; }
+    virtual double OnZUZLongClickDelay(const ZUZCoPointXY& /*point*/) { return 0; }
+    const ZUZCoPointXY& GetLastHitPoint() const { return lastHitPoint_; }
+    bool SetLastHitPoint(const ZUZCoPointXY& point);
+
     // Tree-wide walks and their per-object hooks.
     virtual GGeoRect<float> Synchronize();
     virtual GGeoRect<float> ShowTree(bool shown);
@@ -169,6 +179,8 @@ private:
     void MarkNoChildNewest();
     // The pixel origin of this object's frame in its parent's.
     bool GetPxOrigin(ZUZPxPoint& origin) const;
+    std::vector<GRP<ZUZTool>> ToolsFrontToBack(bool top) const;
+    bool HitTool(const GRP<ZUZTool>& tool, const ZUZPxPoint& px, ZUZHotSpot& hit);
 
     std::map<long, GRP<ZUZCoordSystem>> coordSystems_;
     std::map<Key, GRP<ZUZObject>> children_;
@@ -188,6 +200,7 @@ private:
     ZUZCoRectXY coRect_;
     GGeoRect<float> pxRect_;
     float pxTolerance_ = 2.0f;
+    ZUZCoPointXY lastHitPoint_;
     long actionMode_ = 0;
     unsigned long drawFlags_ = kDrawSelf | kDrawChildren | kDrawTools;
 };

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "toolkit/shape-graph/core/coord_system.h"
+#include "toolkit/shape-graph/core/constants.h"
 #include "toolkit/shape-graph/core/graph_host.h"
+#include "toolkit/shape-graph/core/hot_spot.h"
 #include "toolkit/shape-graph/core/object.h"
 
 class CountedObject : public ZUZObject {
@@ -55,4 +57,40 @@ public:
     GRP<ZUZCoordSystem> system;
     bool shown = true;
     std::vector<GGeoRect<float>> invalidated;
+};
+
+// An object hit on its value rectangle, body part 256; usable while shown.
+class BoxObject : public CountedObject {
+public:
+    static constexpr long kBody = 256;
+
+    BoxObject(const std::string& name, ZUZObject* parent, long group, long id, const ZUZCoRectXY& box)
+        : CountedObject(name, parent, group, id) {
+        StoreValueRect(box);
+    }
+    bool IsUsable() const override { return usable && IsVisible() && IsEnabled(); }
+    ZUZHotSpot OnZUZTestAction(const ZUZCoPointXY& p) override {
+        if (!GetCoRect().Contains(p.x, p.y)) return ZUZ::HotSpotNone;
+        return ZUZHotSpot(GetRP(), kBody, GetId());
+    }
+    double OnZUZLongClickDelay(const ZUZCoPointXY&) override { return longClick; }
+
+    bool usable = true;
+    double longClick = 0;
+};
+
+// A tool with a fixed pixel rectangle that answers a given part inside it.
+class BoxTool : public ZUZTool {
+public:
+    BoxTool(const GGeoRect<float>& box, long part) : box_(box), part_(part) {}
+    GControl::GHotSpot HitTest(const ZUZPxPoint& p) override {
+        const bool inside = box_.left <= p.x && p.x < box_.right && box_.top <= p.y && p.y < box_.bottom;
+        return inside ? GControl::GHotSpot{part_, 99} : GControl::GHotSpot{};
+    }
+    GGeoRect<float> GetPxRect() const override { return box_; }
+    double GetScalar(const ZUZPxPoint&) const override { return 0.75; }
+
+private:
+    GGeoRect<float> box_;
+    long part_;
 };
