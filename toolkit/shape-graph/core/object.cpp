@@ -20,6 +20,7 @@ ZUZObject::ZUZObject(const std::string& name, ZUZObject* parent, long group, lon
 
 ZUZObject::~ZUZObject() {
     ClearCoordSystems();
+    ClearValueHandlers();
     ClearChildren();
     previousActiveTool_.Reset();
     activeTool_.Reset();
@@ -164,6 +165,70 @@ bool ZUZObject::SetActiveChild(const GRP<ZUZObject>& child) {
     previousActiveChild_ = activeChild_;
     activeChild_ = child;
     return true;
+}
+
+// Value handlers.
+
+void ZUZObject::ForgetValuesOf(const ZUZValueHandler& handler) {
+    GRP<ZUZValue> value;
+    for (long index = 0; handler.GetValueRP(value, index); ++index) value->RemoveObject(this);
+}
+
+bool ZUZObject::SetValueHandler(long id, const GRP<ZUZValueHandler>& handler) {
+    if (!handler) return false;
+    GRP<ZUZValue> value;
+    for (long index = 0; handler->GetValueRP(value, index); ++index) value->AddObject(this);
+    const GRP<ZUZValueHandler> replaced = GetValueHandler(id);
+    valueHandlers_[id] = handler;
+    if (replaced && replaced.Get() != handler.Get()) ForgetValuesOf(*replaced);
+    if (control_) {
+        for (long index = 0; handler->GetValueRP(value, index); ++index) value->Attach();
+    }
+    return true;
+}
+
+GRP<ZUZValueHandler> ZUZObject::GetValueHandler(long id) const {
+    const auto entry = valueHandlers_.find(id);
+    return entry == valueHandlers_.end() ? GRP<ZUZValueHandler>() : entry->second;
+}
+
+bool ZUZObject::RemoveValueHandler(long id) {
+    const GRP<ZUZValueHandler> removed = GetValueHandler(id);
+    valueHandlers_.erase(id);
+    if (removed) ForgetValuesOf(*removed);
+    return true;
+}
+
+bool ZUZObject::ClearValueHandlers() {
+    if (valueHandlers_.empty()) return false;
+    auto removed = std::move(valueHandlers_);
+    valueHandlers_.clear();
+    for (const auto& [id, handler] : removed) ForgetValuesOf(*handler);
+    return true;
+}
+
+bool ZUZObject::HasValueHandlerFor(long valueId) const {
+    for (const auto& [id, handler] : valueHandlers_) {
+        if (handler->HasValueId(valueId)) return true;
+    }
+    return false;
+}
+
+bool ZUZObject::SetSelected(bool selected) {
+    bool changed = false;
+    for (const auto& [id, handler] : std::map<long, GRP<ZUZValueHandler>>(valueHandlers_)) {
+        changed |= !handler->SetSelected(selected).IsEmpty();
+    }
+    return changed;
+}
+
+GGeoRect<float> ZUZObject::ReadFromControl() {
+    GGeoRect<float> redraw;
+    for (const auto& [id, handler] : std::map<long, GRP<ZUZValueHandler>>(valueHandlers_)) {
+        redraw |= handler->ReadFromControl();
+    }
+    for (const GRP<ZUZObject>& child : ChildrenBackToFront()) redraw |= child->ReadFromControl();
+    return redraw;
 }
 
 // Coordinate systems.
@@ -352,6 +417,9 @@ bool ZUZObject::InvalidatePxRect(const GGeoRect<float>& rect, long level) {
 GGeoRect<float> ZUZObject::Synchronize() {
     GGeoRect<float> redraw;
     if (RefreshGeometry()) redraw |= GetPxRect();
+    for (const auto& [id, handler] : std::map<long, GRP<ZUZValueHandler>>(valueHandlers_)) {
+        if (handler->Synchronize()) redraw |= GetPxRect();
+    }
     for (const auto& [id, system] : std::map<long, GRP<ZUZCoordSystem>>(coordSystems_)) system->SyncValues();
     for (const GRP<ZUZObject>& child : ChildrenBackToFront()) redraw |= ChildToLocal(child->Synchronize());
     for (const GRP<ZUZTool>& tool : ToolsInKeyOrder()) redraw |= tool->UpdateValues();

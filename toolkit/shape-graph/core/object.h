@@ -22,6 +22,7 @@
 #include "toolkit/shape-graph/core/points.h"
 #include "toolkit/shape-graph/core/timer_overview.h"
 #include "toolkit/shape-graph/core/tool.h"
+#include "toolkit/shape-graph/core/value_handler.h"
 #include "toolkit/shape-graph/core/triple.h"
 
 class ZUZObject : public GRefCounted, public ZUZTimerOverview {
@@ -88,6 +89,19 @@ public:
     // The root's: the control's system; any other object's: the parent's
     // active one.
     GRP<ZUZCoordSystem> GetParentCoordSystem() const;
+
+    // Value handlers. Registering one tells its values this object shows
+    // them and, inside a control, attaches them at once.
+    bool SetValueHandler(long id, const GRP<ZUZValueHandler>& handler);
+    GRP<ZUZValueHandler> FindValueHandler(long id) const { return GetValueHandler(id); }
+    GRP<ZUZValueHandler> GetValueHandler(long id) const;
+    bool RemoveValueHandler(long id);
+    bool ClearValueHandlers();
+    bool HasValueHandlerFor(long valueId) const;
+    virtual bool SetSelected(bool selected);
+    virtual GGeoRect<float> ReadFromControl();
+    // Where this object shows the value, in its parent's frame.
+    virtual GGeoRect<float> GetPxInvalidRect(long /*valueId*/) { return {}; }
 
     // Tools.
     bool AddTool(long kind, long id, const GRP<ZUZTool>& tool, long mode);
@@ -177,12 +191,14 @@ private:
     void SetTreeControl(ZUZGraphHost* control);
     void Detach(ZUZObject& child);
     void MarkNoChildNewest();
+    void ForgetValuesOf(const ZUZValueHandler& handler);
     // The pixel origin of this object's frame in its parent's.
     bool GetPxOrigin(ZUZPxPoint& origin) const;
     std::vector<GRP<ZUZTool>> ToolsFrontToBack(bool top) const;
     bool HitTool(const GRP<ZUZTool>& tool, const ZUZPxPoint& px, ZUZHotSpot& hit);
 
     std::map<long, GRP<ZUZCoordSystem>> coordSystems_;
+    std::map<long, GRP<ZUZValueHandler>> valueHandlers_;
     std::map<Key, GRP<ZUZObject>> children_;
     std::string name_;
     long id_ = 0;

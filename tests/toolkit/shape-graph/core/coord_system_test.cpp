@@ -16,7 +16,8 @@ namespace {
 // A bound value that stores what it is told and records the writes.
 class RecordingValue : public ZUZValue {
 public:
-    RecordingValue(long id, double value, double min, double max) : ZUZValue(id), value_(value), min_(min), max_(max) {}
+    RecordingValue(long id, double value, double min, double max)
+        : ZUZValue(id, kReadFromControl | kWriteToControl, -1), value_(value), min_(min), max_(max) {}
     double GetValue() const override { return value_; }
     double GetMin() const override { return min_; }
     double GetMax() const override { return max_; }
@@ -25,6 +26,10 @@ public:
         value_ = v;
         return {0, 0, 1, 1};
     }
+    GGeoRect<float> ResetToDefault() override { return {}; }
+    GGeoRect<float> ReadFromControl() override { return {}; }
+    bool WriteToControl(bool, bool) override { return false; }
+    GControl* GetControl() const override { return nullptr; }
     bool Attach() override {
         ++attaches;
         return false;
