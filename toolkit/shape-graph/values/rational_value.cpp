@@ -44,6 +44,10 @@ ZUZVaRational::ZUZVaRational(double start, long id, unsigned long flags, const G
       wrap_(wrap),
       model_(model) {}
 
+ZUZVaRational::~ZUZVaRational() {
+    if (model_) model_->ForgetValue(this);
+}
+
 GRP<ZUZVaRational> ZUZVaRational::Create(const std::string& /*name*/, double start, long id, unsigned long flags,
                                          const GRP<ZUZVmRational>& model, double span, double min, double max,
                                          bool wrap, long tag) {
@@ -59,6 +63,30 @@ bool ZUZVaRational::SetMin(double min) { return ZUZ::SetAttribute(min_, min); }
 bool ZUZVaRational::SetMax(double max) { return ZUZ::SetAttribute(max_, max); }
 bool ZUZVaRational::SetSpan(double span) { return ZUZ::SetAttribute(span_, span); }
 bool ZUZVaRational::ResetDesiredValue() { return ZUZ::SetAttribute(desiredValue_, value_); }
+
+bool ZUZVaRational::AddDependentModel(ZUZVmRational* model) {
+    if (!model || std::find(dependents_.begin(), dependents_.end(), model) != dependents_.end()) return false;
+    dependents_.push_back(model);
+    return true;
+}
+
+bool ZUZVaRational::RemoveDependentModel(ZUZVmRational* model) {
+    const auto found = std::find(dependents_.begin(), dependents_.end(), model);
+    if (found == dependents_.end()) return false;
+    dependents_.erase(found);
+    return true;
+}
+
+GGeoRect<float> ZUZVaRational::GetDependentsRect() {
+    GGeoRect<float> redraw;
+    // Held for the walk: a dependent value re-reading may end a model's life.
+    const GRP<ZUZValue> self = GetRP();
+    for (ZUZVmRational* model : std::vector<ZUZVmRational*>(dependents_)) {
+        const GRP<ZUZVmRational> held(model);
+        redraw |= held->GetDependentRect(this);
+    }
+    return redraw;
+}
 
 double ZUZVaRational::Low() const { return std::min(min_, max_); }
 double ZUZVaRational::High() const { return std::max(min_, max_); }
@@ -108,7 +136,7 @@ GGeoRect<float> ZUZVaRational::SetValue(double v, bool send, bool forced, bool /
         return ZUZ::PxRectEmpty;
     }
     if (!changed) return ZUZ::PxRectEmpty;
-    return GetObjectsRect() | before;
+    return GetDependentsRect() | GetObjectsRect() | before;
 }
 
 bool ZUZVaRational::WriteToControl(bool send, bool forced) {
@@ -131,7 +159,7 @@ GGeoRect<float> ZUZVaRational::ReadFromControl() {
     const double v = std::clamp(model_->GetValue(this), Low(), High());
     if (v == value_) return ZUZ::PxRectEmpty;
     value_ = v;
-    return GetObjectsRect() | before;
+    return GetDependentsRect() | GetObjectsRect() | before;
 }
 
 bool ZUZVaRational::Attach() {
@@ -145,7 +173,7 @@ GGeoRect<float> ZUZVaRational::ResetToDefault() {
     if (!control) return ZUZ::PxRectEmpty;
     const GGeoRect<float> before = GetObjectsRect();
     if (!ZUZ::ResetControlValueToDefault(*control, GetID())) return ZUZ::PxRectEmpty;
-    return ReadFromControl() | GetObjectsRect() | before;
+    return ReadFromControl() | GetObjectsRect() | before | GetDependentsRect();
 }
 
 GGeoRect<float> ZUZVaRational::HandleOptionClick(const GModifier& modifiers) {

@@ -6,6 +6,7 @@
 // the value's model.
 
 #include <string>
+#include <vector>
 
 #include "toolkit/shape-graph/core/value.h"
 #include "toolkit/shape-graph/values/value_model.h"
@@ -21,6 +22,13 @@ public:
     bool IsWrapping() const { return wrap_; }
     const GRP<ZUZVmRational>& GetModel() const { return model_; }
     bool SetModel(const GRP<ZUZVmRational>& model);
+
+    // Models that compute other values from this one and are told when it
+    // changes. Plain pointers: such a model holds this value and takes
+    // itself off when it goes.
+    bool AddDependentModel(ZUZVmRational* model);
+    bool RemoveDependentModel(ZUZVmRational* model);
+    GGeoRect<float> GetDependentsRect();
 
     std::string GetDebugString() const override;
     std::string GetText() const override;
@@ -41,6 +49,7 @@ public:
     GControl* GetControl() const override;
 
 private:
+    ~ZUZVaRational() override;
     ZUZVaRational(double start, long id, unsigned long flags, const GRP<ZUZVmRational>& model, double span,
                   double min, double max, bool wrap, long tag);
     double Low() const;
@@ -55,4 +64,5 @@ private:
     double span_;
     bool wrap_;
     GRP<ZUZVmRational> model_;
+    std::vector<ZUZVmRational*> dependents_;
 };

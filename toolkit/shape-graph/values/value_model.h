@@ -41,6 +41,8 @@ public:
     // What to redraw after the value changed, for models that derive other
     // values from it.
     virtual GGeoRect<float> GetDependentRect(const ZUZValue* /*value*/) const { return {}; }
+    // A value that uses this model is going.
+    virtual void ForgetValue(const ZUZValue* /*value*/) {}
 
 protected:
     ZUZVmRational(GControl* control, double offset, double scale)
