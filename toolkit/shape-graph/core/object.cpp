@@ -171,18 +171,24 @@ bool ZUZObject::SetActiveChild(const GRP<ZUZObject>& child) {
 
 void ZUZObject::ForgetValuesOf(const ZUZValueHandler& handler) {
     GRP<ZUZValue> value;
-    for (long index = 0; handler.GetValueRP(value, index); ++index) value->RemoveObject(this);
+    for (long index = 0; handler.GetValueRP(value, index); ++index) {
+        if (value) value->RemoveObject(this);
+    }
 }
 
 bool ZUZObject::SetValueHandler(long id, const GRP<ZUZValueHandler>& handler) {
     if (!handler) return false;
     GRP<ZUZValue> value;
-    for (long index = 0; handler->GetValueRP(value, index); ++index) value->AddObject(this);
+    for (long index = 0; handler->GetValueRP(value, index); ++index) {
+        if (value) value->AddObject(this);
+    }
     const GRP<ZUZValueHandler> replaced = GetValueHandler(id);
     valueHandlers_[id] = handler;
     if (replaced && replaced.Get() != handler.Get()) ForgetValuesOf(*replaced);
     if (control_) {
-        for (long index = 0; handler->GetValueRP(value, index); ++index) value->Attach();
+        for (long index = 0; handler->GetValueRP(value, index); ++index) {
+            if (value) value->Attach();
+        }
     }
     return true;
 }

@@ -17,8 +17,9 @@ public:
     virtual bool HasValueId(long id) const = 0;
     virtual GRP<ZUZValue> GetValue(long index) const = 0;
     GRP<ZUZValue> GetValueAt(long index) const { return GetValue(index); }
-    // out = the value at index and true; null and false past the last.
-    bool GetValueRP(GRP<ZUZValue>& out, long index) const {
+    // out = the value at index (null for an empty slot); false past the
+    // last slot.
+    virtual bool GetValueRP(GRP<ZUZValue>& out, long index) const {
         out = GetValue(index);
         return static_cast<bool>(out);
     }
