@@ -6,6 +6,7 @@
 
 #include "toolkit/drawing/geometry.h"
 #include "toolkit/foundation/ref_counted.h"
+#include "toolkit/views/controls/control.h"
 
 class ZUZCoordSystem;
 
@@ -18,4 +19,6 @@ public:
     virtual bool HasFrame() const = 0;
     // rect in control pixels; true when it was taken.
     virtual bool InvalidatePxRect(const GGeoRect<float>& rect, long level) = 0;
+    // The part and value id under the mouse when it last moved.
+    virtual GControl::GHotSpot GetHoverHotSpot() const = 0;
 };

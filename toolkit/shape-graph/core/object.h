@@ -171,6 +171,54 @@ public:
     const ZUZCoPointXY& GetLastHitPoint() const { return lastHitPoint_; }
     bool SetLastHitPoint(const ZUZCoPointXY& point);
 
+    // Event dispatch down the chain of active children that the last hit
+    // test left. At the object hit, its active tool takes the event, else
+    // its own handler; each level clips the area to redraw to its pixel
+    // size and hands it up in its parent's frame.
+    virtual GGeoRect<float> DispatchTouch(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long mode);
+    virtual GGeoRect<float> DispatchDoubleClick(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long clicks);
+    virtual GGeoRect<float> DispatchMouseDown(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long button);
+    virtual GGeoRect<float> DispatchLongClick(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long kind);
+    virtual GGeoRect<float> DispatchBeginAction(const ZUZHotSpot& hit, const ZUZCoPointXY& point);
+    virtual GGeoRect<float> DispatchAction(const ZUZHotSpot& hit, const ZUZCoPointXY& point, bool inside,
+                                           bool wasInside);
+    virtual GGeoRect<float> DispatchEndAction(const ZUZHotSpot& hit, const ZUZCoPointXY& point, bool inside);
+    virtual GGeoRect<float> DispatchModifierClick(const ZUZHotSpot& hit, const ZUZCoPointXY& point,
+                                                  const GModifier& modifiers);
+    virtual GGeoRect<float> DispatchKey(const ZUZHotSpot& hit, const GModifier& modifiers);
+    virtual GGeoRect<float> DispatchStepKey(const GRP<ZUZObject>& target, long key, const GModifier& modifiers);
+    virtual GGeoRect<float> DispatchValueChanged(bool force, long valueId);
+    virtual bool UpdateCursor(const ZUZHotSpot& hit, const GModifier& modifiers, bool buttonDown);
+
+    virtual GGeoRect<float> OnZUZTouch(const ZUZHotSpot&, const ZUZCoPointXY&, long /*mode*/) { return {}; }
+    virtual GGeoRect<float> OnZUZDoubleClick(const ZUZHotSpot&, const ZUZCoPointXY&, long) { return {}; }
+    virtual GGeoRect<float> OnZUZOtherButtonDown(const ZUZHotSpot&, const ZUZCoPointXY&, long) { return {}; }
+    virtual GGeoRect<float> OnZUZLongClick(const ZUZHotSpot&, const ZUZCoPointXY&, long) { return {}; }
+    virtual GGeoRect<float> OnZUZBeginAction(const ZUZHotSpot&, const ZUZCoPointXY&) { return {}; }
+    virtual GGeoRect<float> OnZUZAction(const ZUZHotSpot&, const ZUZCoPointXY&, bool, bool) { return {}; }
+    virtual GGeoRect<float> OnZUZEndAction(const ZUZHotSpot&, const ZUZCoPointXY&, bool) { return {}; }
+    virtual GGeoRect<float> OnZUZModifierClick(const ZUZHotSpot&, const ZUZCoPointXY&, const GModifier&) {
+        return {};
+    }
+    virtual GGeoRect<float> OnZUZKey(const ZUZHotSpot&, const GModifier&) { return {}; }
+    virtual GGeoRect<float> OnZUZStepKey(long /*key*/, const GModifier&) { return {}; }
+    virtual GGeoRect<float> OnValueHandlerChanged(bool, long /*handlerId*/, long /*valueId*/) { return {}; }
+    virtual bool OnZUZUpdateCursor(const ZUZHotSpot&, const GModifier&, bool) { return false; }
+    virtual bool OnZUZChildTouch(const GRP<ZUZObject>&) { return false; }
+    virtual bool OnZUZChildBeginAction(const GRP<ZUZObject>&) { return false; }
+    virtual bool OnZUZChildAction(const GRP<ZUZObject>&) { return false; }
+    virtual bool OnZUZChildEndAction(const GRP<ZUZObject>&) { return false; }
+    // Where the part of a hit shows, in the parent's frame.
+    virtual GGeoRect<float> GetPxInvalidRect(const ZUZHotSpot& /*hit*/) { return {}; }
+
+    // Child selection hooks: a press on any part of a child selects it
+    // through its parent.
+    virtual bool IsSelectionPart(long /*part*/) const { return true; }
+    virtual bool IsChildSelectionPart(long /*part*/) const { return false; }
+    virtual GGeoRect<float> SelectChild(const ZUZCoPointXY&, const GRP<ZUZObject>& /*child*/) { return {}; }
+    virtual GGeoRect<float> UpdateChildSelection(const ZUZCoPointXY&, const GRP<ZUZObject>&) { return {}; }
+    virtual GGeoRect<float> EndChildSelection() { return {}; }
+
     // Tree-wide walks and their per-object hooks.
     virtual GGeoRect<float> Synchronize();
     virtual GGeoRect<float> ShowTree(bool shown);
@@ -195,6 +243,11 @@ private:
     // The pixel origin of this object's frame in its parent's.
     bool GetPxOrigin(ZUZPxPoint& origin) const;
     std::vector<GRP<ZUZTool>> ToolsFrontToBack(bool top) const;
+    // A child's area clipped to this object's pixel size (always, or only
+    // when it has one) and moved into this object's local frame.
+    GGeoRect<float> FromChild(const GGeoRect<float>& area, bool clipAlways) const;
+    bool ToolPoint(const ZUZCoPointXY& point, ZUZPxPoint& px) const;
+    GGeoRect<float> TouchTarget(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long mode);
     bool HitTool(const GRP<ZUZTool>& tool, const ZUZPxPoint& px, ZUZHotSpot& hit);
 
     std::map<long, GRP<ZUZCoordSystem>> coordSystems_;

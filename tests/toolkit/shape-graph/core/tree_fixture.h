@@ -56,7 +56,10 @@ public:
 
     GRP<ZUZCoordSystem> system;
     bool shown = true;
+    GControl::GHotSpot GetHoverHotSpot() const override { return hover; }
+
     std::vector<GGeoRect<float>> invalidated;
+    GControl::GHotSpot hover;
 };
 
 // An object hit on its value rectangle, body part 256; usable while shown.
