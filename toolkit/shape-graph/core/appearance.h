@@ -70,6 +70,7 @@ public:
 
 protected:
     bool SetCapabilities(uint32_t capabilities);
+    bool StoreStateWord(uint32_t state) { return StoreState(state); }
 
 private:
     static bool Holds(uint32_t word, uint32_t bits) { return (word & bits) == bits; }
