@@ -45,7 +45,9 @@ ZUZVaRational::ZUZVaRational(double start, long id, unsigned long flags, const G
       model_(model) {}
 
 ZUZVaRational::~ZUZVaRational() {
+    // Models that know this value by a plain pointer let it go.
     if (model_) model_->ForgetValue(this);
+    for (ZUZVmRational* model : std::vector<ZUZVmRational*>(dependents_)) model->ForgetValue(this);
 }
 
 GRP<ZUZVaRational> ZUZVaRational::Create(const std::string& /*name*/, double start, long id, unsigned long flags,

@@ -21,7 +21,7 @@ bool ZUZVmRelativ::AddRefValue(long id, const GRP<ZUZValue>& value) {
     auto* rational = dynamic_cast<ZUZVaRational*>(value.Get());
     if (!rational || GetRefValueId(rational) != -1) return false;
     const GRP<ZUZValue> replaced = GetRefValueByID(id);
-    refValues_[id] = value;
+    refValues_[id] = value.Get();
     if (replaced) Unregister(*replaced);
     rational->AddDependentModel(this);
     return true;
@@ -29,12 +29,12 @@ bool ZUZVmRelativ::AddRefValue(long id, const GRP<ZUZValue>& value) {
 
 GRP<ZUZValue> ZUZVmRelativ::GetRefValueByID(long id) const {
     const auto entry = refValues_.find(id);
-    return entry == refValues_.end() ? GRP<ZUZValue>() : entry->second;
+    return entry == refValues_.end() ? GRP<ZUZValue>() : GRP<ZUZValue>(entry->second);
 }
 
 long ZUZVmRelativ::GetRefValueId(const ZUZValue* value) const {
     for (const auto& [id, held] : refValues_) {
-        if (held.Get() == value) return id;
+        if (held == value) return id;
     }
     return -1;
 }
@@ -42,7 +42,7 @@ long ZUZVmRelativ::GetRefValueId(const ZUZValue* value) const {
 long ZUZVmRelativ::GetRefValueIndex(const ZUZValue* value) const {
     long position = 0;
     for (const auto& [id, held] : refValues_) {
-        if (held.Get() == value) return position;
+        if (held == value) return position;
         ++position;
     }
     return -1;
@@ -50,7 +50,7 @@ long ZUZVmRelativ::GetRefValueIndex(const ZUZValue* value) const {
 
 GRP<ZUZValue> ZUZVmRelativ::GetRefValueAt(long position) const {
     if (position < 0 || position >= static_cast<long>(refValues_.size())) return {};
-    return std::next(refValues_.begin(), position)->second;
+    return GRP<ZUZValue>(std::next(refValues_.begin(), position)->second);
 }
 
 bool ZUZVmRelativ::ClearRefValues() {
@@ -61,10 +61,16 @@ bool ZUZVmRelativ::ClearRefValues() {
     return true;
 }
 
+void ZUZVmRelativ::ForgetValue(const ZUZValue* value) {
+    for (auto entry = refValues_.begin(); entry != refValues_.end();) {
+        entry = entry->second == value ? refValues_.erase(entry) : std::next(entry);
+    }
+}
+
 bool ZUZVmRelativ::RemoveRefValueAt(long position) {
     if (position < 0 || position >= static_cast<long>(refValues_.size())) return false;
     const auto entry = std::next(refValues_.begin(), position);
-    const GRP<ZUZValue> removed = entry->second;
+    ZUZValue* removed = entry->second;
     refValues_.erase(entry);
     Unregister(*removed);
     return true;
@@ -105,6 +111,7 @@ GRP<ZUZVmRelativSelect> ZUZVmRelativSelect::Create(GControl* control, double off
 bool ZUZVmRelativSelect::SetTarget(ZUZValue* target) { return ZUZ::SetAttribute(target_, target); }
 
 void ZUZVmRelativSelect::ForgetValue(const ZUZValue* value) {
+    ZUZVmRelativ::ForgetValue(value);
     if (target_ == value) target_ = nullptr;
 }
 

@@ -3,7 +3,9 @@
 // reference values in id order and stores each one's distance from the one
 // before; the select model stores which reference value a value takes.
 // Both register with their reference values, so a change there makes the
-// values that depend on it re-read themselves.
+// values that depend on it re-read themselves. The reference values are
+// known by plain pointers: the values served hold the model and are often
+// reference values themselves; a value that goes takes itself off.
 
 #include <map>
 
@@ -25,6 +27,7 @@ public:
     bool ClearRefValues();
     bool RemoveRefValueAt(long position);
 
+    void ForgetValue(const ZUZValue* value) override;
     float GetNormValue(const ZUZValue* value) const override;
     double GetValue(const ZUZValue* value) const override;
     // The next value of the chain re-reads; its own dependents carry the
@@ -33,12 +36,12 @@ public:
 
 protected:
     ZUZVmRelativ(GControl* control, double offset, double scale) : ZUZVmRational(control, offset, scale) {}
-    const std::map<long, GRP<ZUZValue>>& RefValues() const { return refValues_; }
+    const std::map<long, ZUZValue*>& RefValues() const { return refValues_; }
 
 private:
     void Unregister(ZUZValue& value);
 
-    std::map<long, GRP<ZUZValue>> refValues_;
+    std::map<long, ZUZValue*> refValues_;
 };
 
 class ZUZVmRelativSelect : public ZUZVmRelativ {

@@ -118,10 +118,16 @@ TEST(ShapeGraphRelativeModels, ModelsAndValuesReleaseEachOther) {
         const GRP<ZUZVaRational> target =
             ZUZVaRational::Create("", 0, -1, 0, GRP<ZUZVmRational>(select.Get()), 1, 0, 1, false, -1);
         select->SetTarget(target.Get());
-        EXPECT_EQ(a->GetRefCount(), 2);
+        EXPECT_EQ(a->GetRefCount(), 1) << "a model knows its reference values without holding them";
     }
-    EXPECT_EQ(a->GetRefCount(), 1) << "the model went and let its reference value go";
-    EXPECT_EQ(a->GetDependentsRect(), GGeoRect<float>()) << "and took itself off its dependents";
+    EXPECT_EQ(a->GetDependentsRect(), GGeoRect<float>()) << "the model went and took itself off";
+
+    // A reference value that goes first leaves the model too.
+    const GRP<ZUZVmRelativ> chain = ZUZVmRelativ::Create(control.Get(), 0, 1);
+    chain->AddRefValue(3, GRP<ZUZValue>(a.Get()));
+    a.Reset();
+    EXPECT_FALSE(chain->GetRefValueByID(3));
+    EXPECT_FALSE(chain->GetRefValueAt(0));
 }
 
 }  // namespace
