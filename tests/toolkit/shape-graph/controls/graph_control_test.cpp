@@ -1,0 +1,158 @@
+// The graph control in a headless view tree: hover hit tests, a drag that
+// writes a point's values into control values, the redraw areas and the
+// dirty list, and a tree released with its control.
+
+#include "toolkit/shape-graph/controls/graph_control.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/toolkit/views/core/recording_host.h"
+#include "tests/toolkit/views/core/view_spy.h"
+#include "toolkit/shape-graph/core/constants.h"
+#include "toolkit/shape-graph/values/point_handlers.h"
+#include "toolkit/shape-graph/values/rational_value.h"
+
+namespace {
+
+namespace appkit = platform::appkit;
+using Rect = GGeoRect<float>;
+
+constexpr unsigned long kReadWrite = ZUZValue::kReadFromControl | ZUZValue::kWriteToControl;
+
+// A square point 10 value units wide around its x and y values, dragged
+// through an XY handler.
+class SquarePoint : public ZUZShape {
+public:
+    inline static int alive = 0;
+
+    SquarePoint(ZUZObject* parent, long id, const GRP<ZUZValueHandler>& handler) : ZUZShape("point", parent, 0, id) {
+        SetValueHandler(0, handler);
+        SetPartMask(kPartBody);
+        ++alive;
+    }
+    ~SquarePoint() override { --alive; }
+
+    ZUZCoPointXY GetCoPosition() const override { return GetValueHandler(0)->GetPoint(); }
+    bool UpdateValueRect() override {
+        const ZUZCoPointXY p = GetCoPosition();
+        return StoreValueRect({p.x - 5, p.y + 5, p.x + 5, p.y - 5});
+    }
+    ZUZHotSpot OnZUZTestAction(const ZUZCoPointXY& p) override {
+        UpdateValueRect();
+        if (!GetCoRect().Contains(p.x, p.y)) return ZUZ::HotSpotNone;
+        return ZUZHotSpot(GetRP(), kPartBody, GetValueHandler(0)->GetValue(0)->GetID());
+    }
+    GGeoRect<float> GetPxInvalidRect(const ZUZHotSpot&) override { return GetPxRect(); }
+    GGeoRect<float> GetPxInvalidRect(long) override { return GetPxRect(); }
+    GGeoRect<float> OnZUZBeginAction(const ZUZHotSpot& hit, const ZUZCoPointXY& p) override {
+        GetValueHandler(0)->BeginActionPoint(p);
+        return ZUZShape::OnZUZBeginAction(hit, p);
+    }
+    GGeoRect<float> OnZUZAction(const ZUZHotSpot&, const ZUZCoPointXY& p, bool, bool) override {
+        return GetValueHandler(0)->ActionPoint(p);
+    }
+    GGeoRect<float> OnZUZEndAction(const ZUZHotSpot& hit, const ZUZCoPointXY& p, bool inside) override {
+        return GetValueHandler(0)->EndActionPoint(p) | ZUZShape::OnZUZEndAction(hit, p, inside);
+    }
+};
+
+appkit::MouseEvent Mouse(double x, double y, appkit::Modifiers keys = {}) {
+    appkit::MouseEvent event;
+    event.location = {x, y};
+    event.modifiers = keys;
+    return event;
+}
+
+// A 600 x 400 root with the graph filling it; value space y grows upwards
+// over [0, 100] x [0, 100], the point at (50, 50) on control values 1 and 2.
+struct Graph {
+    CRecordingHost host;
+    CRecordingRoot root{600, 400};
+    ZUZControl* control = new ZUZControl(&root, 5, {0, 0, 600, 400}, "Test Graph");
+    GRP<ZUZVmRational> model = ZUZVmRational::Create(control, 0, 1);
+    GRP<ZUZVaRational> x = ZUZVaRational::Create("", 50, 1, kReadWrite, model, 100, 0, 100, false, -1);
+    GRP<ZUZVaRational> y = ZUZVaRational::Create("", 50, 2, kReadWrite, model, 100, 0, 100, false, -1);
+    SquarePoint* point = nullptr;
+
+    Graph() {
+        root.AttachToHost(&host);
+        root.Open(true, true, true);
+        root.SetWindowActive(true);
+        control->SetCoordSystem(0, ZUZCoordSystem::CreateFromRects("Test Graph: CoordSystem[Default]",
+                                                                    {0, 0, 600, 400}, {0, 0, 600, 400},
+                                                                    {0, 100, 100, 0}, {false, true}));
+        control->SetPxRect({0, 0, 600, 400});
+        point = new SquarePoint(control, 1,
+                                ZUZVhPosition2D_XY::Create(GRP<ZUZValue>(x.Get()), GRP<ZUZValue>(y.Get())));
+        control->Synchronize();
+    }
+};
+
+TEST(ShapeGraphControl, HoverFindsThePointAndEmptySpaceIsTheRubberBandPart) {
+    Graph g;
+    EXPECT_EQ(g.control->FindHotSpotAt({300, 200}), (GControl::GHotSpot{256, 1}));
+    EXPECT_EQ(g.control->GetTouchedObject().Get(), g.point);
+    EXPECT_EQ(g.control->FindHotSpotAt({10, 10}), (GControl::GHotSpot{256, 0}));
+    EXPECT_EQ(g.control->GetTouchedObject().Get(), static_cast<ZUZObject*>(g.control)) << "the control itself";
+}
+
+TEST(ShapeGraphControl, ADragWritesThePointsValuesIntoTheControl) {
+    Graph g;
+    ASSERT_EQ(g.control->GetValue(1), 5000);
+    // Grip the point 3 px right of its centre (300, 200), drag 60 px right
+    // and 40 px up, release: x + 10, y + 10 in value units.
+    g.root.OnHostMouseDown(GMouseDownEvent(Mouse(303, 200)));
+    EXPECT_TRUE(g.point->IsClicked());
+    g.root.OnHostMouseDrag(GMouseDragEvent(Mouse(363, 160), {0, 0}));
+    g.root.OnHostMouseUp(GMouseUpEvent(Mouse(363, 160)));
+    EXPECT_NEAR(g.x->GetValue(), 60, 1e-3);
+    EXPECT_NEAR(g.y->GetValue(), 60, 1e-3);
+    EXPECT_EQ(g.control->GetValue(1), 6000);
+    EXPECT_EQ(g.control->GetValue(2), 6000);
+    EXPECT_FALSE(g.point->IsClicked());
+}
+
+TEST(ShapeGraphControl, AControlValueChangedElsewhereMovesThePoint) {
+    Graph g;
+    g.control->SetValue(2500, true, false, false, 1, 1);
+    EXPECT_NEAR(g.x->GetValue(), 25, 1e-3);
+    // The old and the new place of the point wait to be redrawn.
+    EXPECT_FALSE(g.control->GetDirtyList().IsEmpty());
+    const Rect area = g.control->GetGraphRect();
+    EXPECT_LE(area.left, 150 - 30);
+    EXPECT_GE(area.right, 300 + 30);
+}
+
+TEST(ShapeGraphControl, LocalInvalidationWidensToWholePixels) {
+    Graph g;
+    g.control->ClearDirtyRect();
+    g.control->InvalidateLocalRect({10.7f, 20.2f, 30.5f, 40.9f});
+    EXPECT_EQ(g.control->GetDirtyRect(), Rect(9, 19, 31, 41));
+}
+
+TEST(ShapeGraphControl, ModesAndDragScale) {
+    Graph g;
+    EXPECT_TRUE(g.control->SetMode(3));
+    EXPECT_TRUE(g.control->SetMode(2));
+    EXPECT_EQ(g.control->GetPreviousMode(), 3);
+    EXPECT_TRUE(g.control->RestoreMode());
+    EXPECT_EQ(g.control->GetMode(), 3);
+    EXPECT_FALSE(g.control->RestoreMode());
+    EXPECT_TRUE(g.control->IsChildSelectionPart(256));
+    EXPECT_FALSE(g.control->IsChildSelectionPart(4096));
+}
+
+TEST(ShapeGraphControl, TheTreeGoesWithItsControl) {
+    const int before = SquarePoint::alive;
+    GRP<ZUZVaRational> x;
+    {
+        Graph g;
+        x = g.x;
+        EXPECT_EQ(SquarePoint::alive, before + 1);
+    }
+    EXPECT_EQ(SquarePoint::alive, before);
+    EXPECT_EQ(x->GetRefCount(), 1) << "only this test still holds the value";
+    EXPECT_FALSE(x->HasVisibleObject());
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "toolkit/shape-graph/controls/graph_control.h"
+
+#include <cmath>
+
+#include "toolkit/shape-graph/core/attributes.h"
+#include "toolkit/shape-graph/core/constants.h"
+
+ZUZControl::ZUZControl(GView* parent, long id, const Rect& frame, const std::string& name)
+    : GControl(parent, id, frame, id, 0, 0, 0, 1), ZUZShape(name, nullptr, -1, 0, this) {
+    // The view tree deletes its views itself and counts no reference; the
+    // graph's own passing references must not take the count to zero.
+    GControl::AddRef();
+    SetPartMask(0x103);
+    const Rect bounds = GetBounds();
+    coordSystem_ = ZUZCoordSystem::Create(name + ":CoordSystem[Default]", {0, 0}, {bounds.Width(), bounds.Height()},
+                                          {1, 1}, {});
+    StoreValueRect(coordSystem_->PxToCo(bounds));
+    SetPxRect(bounds);
+}
+
+ZUZControl::~ZUZControl() {
+    dirty_.Clear();
+    touchedObject_.Reset();
+    touchedSelf_ = false;
+    // The tree goes before the view: its objects know this control.
+    ClearChildren();
+    RemoveAllTools();
+    ClearValueHandlers();
+    coordSystem_.Reset();
+}
+
+GRP<ZUZObject> ZUZControl::GetTouchedObject() const {
+    if (touchedSelf_) return GRP<ZUZObject>(const_cast<ZUZControl*>(this));
+    return touchedObject_;
+}
+
+bool ZUZControl::SetTouchedObject(const GRP<ZUZObject>& object) {
+    const bool self = object.Get() == static_cast<const ZUZObject*>(this);
+    const bool changed = self != touchedSelf_ || (!self && object.Get() != touchedObject_.Get());
+    touchedSelf_ = self;
+    touchedObject_ = self ? GRP<ZUZObject>() : object;
+    return changed;
+}
+
+bool ZUZControl::SetMode(unsigned char mode) {
+    if (mode == mode_) return false;
+    previousMode_ = mode_;
+    mode_ = mode;
+    return true;
+}
+
+bool ZUZControl::RestoreMode() {
+    if (previousMode_ == mode_) return false;
+    mode_ = previousMode_;
+    return true;
+}
+
+bool ZUZControl::IsVisible() const { return GView::IsShown() && ZUZShape::IsVisible(); }
+bool ZUZControl::IsEnabled() const { return GView::IsEnabled() && ZUZShape::IsEnabled(); }
+
+bool ZUZControl::InvalidatePxRect(const GGeoRect<float>& rect, long level) {
+    if (!GView::IsShown()) return false;
+    const bool taken = dirty_.Add(rect, level, GetBounds());
+    InvalidateLocalRect(GetGraphRect());
+    return taken;
+}
+
+void ZUZControl::InvalidateLocalRect(const GGeoRect<float>& rect) {
+    if (!GView::IsShown() || rect.IsEmpty()) return;
+    GView::InvalidateRect(Rect(std::trunc(rect.left) - 1, std::trunc(rect.top) - 1, std::trunc(rect.right) + 1,
+                               std::trunc(rect.bottom) + 1));
+}
+
+void ZUZControl::Redraw(const GGeoRect<float>& area, long level) {
+    if (!area.IsEmpty()) InvalidatePxRect(area, level);
+}
+
+bool ZUZControl::ValuePoint(const Point& local, ZUZCoPointXY& point) const {
+    if (!coordSystem_) return false;
+    point = coordSystem_->PxToCo(ZUZPxPoint(local.x, local.y));
+    return true;
+}
+
+bool ZUZControl::TrackedPoint(ZUZCoPointXY& point) const {
+    const Point mouse = GetCurrentMousePoint(), offset = GetDragOffset();
+    return ValuePoint(Point(mouse.x - offset.x, mouse.y - offset.y), point);
+}
+
+ZUZHotSpot ZUZControl::TouchedHotSpot(const GHotSpot& pair) const {
+    return ZUZHotSpot(GetTouchedObject(), pair.part, pair.subPart);
+}
+
+GControl::GHotSpot ZUZControl::FindHotSpotAt(const Point& local) {
+    ZUZCoPointXY point;
+    if (!ValuePoint(local, point)) return {0, -1};
+    const ZUZHotSpot hit = ZUZObject::FindHotSpot(point);
+    if (hit.object) {
+        SetTouchedObject(hit.object);
+        return hit;
+    }
+    // Empty space: a drag there is a rubber band over the children.
+    SetTouchedObject(ZUZObject::GetRP());
+    return {kPartChildSelection, 0};
+}
+
+GControl::GHotSpot ZUZControl::HitTestHotSpot(const Point& local) { return FindHotSpotAt(local); }
+
+bool ZUZControl::HandleMouseMoved(const Point& point, long kind) {
+    const bool handled = GControl::HandleMouseMoved(point, kind);
+    Point local = point;
+    RootToLocal(local);
+    const GHotSpot before = GetHoverHotSpot();
+    const GRP<ZUZObject> previous = GetTouchedObject();
+    ZUZCoPointXY at;
+    if (!ValuePoint(local, at)) return handled;
+    GGeoRect<float> area;
+    GHotSpot now{0, -1};
+    if (kind == kMouseLeft) {
+        FindHotSpotAt(local);
+        if (previous) area |= ZUZObject::DispatchTouch(ZUZHotSpot(previous, before.part, before.subPart), {}, 2);
+    } else {
+        now = FindHotSpotAt(local);
+        long mode = kind;
+        const GRP<ZUZObject> touched = GetTouchedObject();
+        if (previous.Get() != touched.Get()) {
+            if (previous) area |= ZUZObject::DispatchTouch(ZUZHotSpot(previous, before.part, before.subPart), {}, 2);
+            mode = 0;
+        }
+        if (touched && now.part > 0) area |= ZUZObject::DispatchTouch(TouchedHotSpot(now), at, mode);
+    }
+    SetHoverHotSpot(now);
+    Redraw(area, 0);
+    return handled || now.part >= 0;
+}
+
+bool ZUZControl::HandleDoubleClick(const GMouseDownEvent& event) {
+    Point local = event.GetPositionF();
+    RootToLocal(local);
+    ZUZCoPointXY point;
+    if (!ValuePoint(local, point)) return false;
+    const ZUZHotSpot hit = ZUZObject::FindHotSpot(point);
+    if (!hit.object) return false;
+    const GGeoRect<float> area = ZUZObject::DispatchDoubleClick(hit, point, event.GetButton());
+    return !area.IsEmpty() && InvalidatePxRect(area, 2);
+}
+
+void ZUZControl::TrackMouseBegin(const GHotSpot& hotSpot) {
+    ZUZCoPointXY point;
+    if (!GetTouchedObject() || hotSpot.part == 0 || !TrackedPoint(point)) return;
+    Redraw(ZUZObject::DispatchBeginAction(TouchedHotSpot(hotSpot), point), 0);
+}
+
+void ZUZControl::TrackMouse(const GHotSpot& hotSpot, bool inside, bool wasInside) {
+    ZUZCoPointXY point;
+    if (!GetTouchedObject() || hotSpot.part == 0 || !TrackedPoint(point)) return;
+    Redraw(ZUZObject::DispatchAction(TouchedHotSpot(hotSpot), point, inside, wasInside), 0);
+}
+
+void ZUZControl::EndAction(const GHotSpot& hotSpot, bool inside) {
+    ZUZCoPointXY point;
+    if (GetTouchedObject() && hotSpot.part != 0 && TrackedPoint(point)) {
+        Redraw(ZUZObject::DispatchEndAction(TouchedHotSpot(hotSpot), point, inside), 0);
+    }
+    GControl::EndAction(hotSpot, inside);
+}
+
+void ZUZControl::ValueChanged(bool invalidate, bool notify, bool force, long id) {
+    GControl::ValueChanged(invalidate, notify, force, id);
+    Redraw(ZUZObject::DispatchValueChanged(force, id), 0);
+}
+
+float ZUZControl::GetMouseScale(long id, long mode) {
+    if (id == -1) return GControl::GetMouseScale(id, mode);
+    const bool shift = (GetCurrentModifiers().GetBits() & GModifier::kShift) != 0;
+    return shift && mode_ != 0 ? fineDragScale_ : 1.0f;
+}

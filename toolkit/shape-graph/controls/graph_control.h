@@ -1,0 +1,89 @@
+#pragma once
+// The toolkit control that shows a shape graph: a GControl that is also
+// the root shape of its tree. It turns hover, presses, drags and value
+// changes into hit tests and dispatches on the tree, keeps a default
+// coordinate system that maps its pixels one to one, and collects the
+// areas to redraw in a dirty list.
+//
+// The control and its root object are one object with one reference count:
+// references taken through the tree count on the view's count.
+
+#include <string>
+
+#include "toolkit/shape-graph/controls/dirty_list.h"
+#include "toolkit/shape-graph/core/graph_host.h"
+#include "toolkit/shape-graph/shapes/shape.h"
+#include "toolkit/views/controls/control.h"
+
+class ZUZControl : public GControl, public ZUZShape, public ZUZGraphHost {
+public:
+    static constexpr long kPartChildSelection = 256;
+
+    ZUZControl(GView* parent, long id, const Rect& frame, const std::string& name);
+    ~ZUZControl() override;
+
+    void AddRef() override { GControl::AddRef(); }
+    bool Release() override { return GControl::Release(); }
+
+    // The default system: the root object's parent coordinate system.
+    GRP<ZUZCoordSystem> GetCoordSystem() const override { return coordSystem_; }
+    using ZUZObject::GetCoordSystem;
+    GRP<ZUZObject> GetTouchedObject() const;
+    bool SetTouchedObject(const GRP<ZUZObject>& object);
+    unsigned char GetMode() const { return mode_; }
+    unsigned char GetPreviousMode() const { return previousMode_; }
+    bool SetMode(unsigned char mode);
+    bool RestoreMode();
+    float GetFineDragScale() const { return fineDragScale_; }
+
+    // ZUZGraphHost, and the root object's answers.
+    bool IsShown() const override { return GView::IsShown(); }
+    bool HasFrame() const override { return !GetFrame().IsEmpty(); }
+    bool InvalidatePxRect(const GGeoRect<float>& rect, long level) override;
+    GControl::GHotSpot GetHoverHotSpot() const override { return GControl::GetHoverHotSpot(); }
+    GGeoRect<float> GetGraphRect() const { return dirty_.Next(); }
+    bool PopDirtyRect() { return dirty_.PopNext(); }
+    const ZUZDirtyList& GetDirtyList() const { return dirty_; }
+
+    bool IsVisible() const override;
+    bool IsEnabled() const override;
+    bool IsChildSelectionPart(long part) const override { return part == kPartChildSelection; }
+    GGeoRect<float> GetPxInvalidRect(const ZUZHotSpot&) override { return GetPxRect(); }
+    GGeoRect<float> GetPxInvalidRect(long) override { return GetPxRect(); }
+
+    // Whole pixels plus a margin of one; an empty rectangle asks nothing.
+    void InvalidateLocalRect(const GGeoRect<float>& rect);
+    // (part, value id) under a local pixel point; empty space is the
+    // child-selection part with the control itself touched.
+    GHotSpot FindHotSpotAt(const Point& local);
+    // The area drawn by one drawing pass is the next dirty rectangle.
+    float GetMouseScale(long id, long mode) override;
+
+    // Toolkit hooks.
+    GHotSpot HitTestHotSpot(const Point& local) override;
+    bool HandleMouseMoved(const Point& point, long kind) override;
+    bool HandleDoubleClick(const GMouseDownEvent& event) override;
+
+protected:
+    void TrackMouseBegin(const GHotSpot& hotSpot) override;
+    void TrackMouse(const GHotSpot& hotSpot, bool inside, bool wasInside) override;
+    void EndAction(const GHotSpot& hotSpot, bool inside) override;
+    void ValueChanged(bool invalidate, bool notify, bool force, long id) override;
+
+private:
+    bool ValuePoint(const Point& local, ZUZCoPointXY& point) const;
+    // The tracked mouse less the grab offset, in value space.
+    bool TrackedPoint(ZUZCoPointXY& point) const;
+    ZUZHotSpot TouchedHotSpot(const GHotSpot& pair) const;
+    void Redraw(const GGeoRect<float>& area, long level);
+
+    GRP<ZUZCoordSystem> coordSystem_;
+    // The control touched as its own root is kept as a flag: a reference
+    // to itself would keep it alive forever.
+    GRP<ZUZObject> touchedObject_;
+    bool touchedSelf_ = false;
+    float fineDragScale_ = 0.5f;
+    unsigned char mode_ = 1;
+    unsigned char previousMode_ = 1;
+    ZUZDirtyList dirty_;
+};
