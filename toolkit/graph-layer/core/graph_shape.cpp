@@ -3,6 +3,7 @@
 
 #include "toolkit/graph-layer/core/graph_layer.h"
 #include "toolkit/graph-layer/core/layer_view.h"
+#include "toolkit/views/drawing/path.h"
 
 namespace {
 
@@ -220,4 +221,15 @@ float GAGShape::GetDrawLineWidth() const {
     if (IsSelected()) return GetSelectedWidth();
     if (IsHoveredOutline()) return GetHoverWidth();
     return GetLineWidth();
+}
+
+void GAGShape::DrawPath(GPort& port, GPath& path) {
+    if (GAGLayerView* view = GetView()) view->DrawPath(port, path);
+    else path.DrawInPort(&port);
+}
+
+void GAGShape::StylePath(GPath& path) const {
+    path.GILine::SetColor(GetDrawLineColor());
+    path.GILine::SetWidth(GetDrawLineWidth());
+    path.GIFill::SetColor(GetDrawFillColor());
 }

@@ -18,6 +18,7 @@
 
 class GAGLayer;
 class GAGLayerView;
+class GPath;
 class GPort;
 
 class GAGShape : public GAGAttribute, public GRefCounted {
@@ -91,10 +92,10 @@ public:
     bool IsPressedArea() const { return InteractiveState(kPressed | kHovered | kOnArea); }
     bool IsPressedOutline() const { return InteractiveState(kPressed | kHovered | kOnOutline); }
     bool IsSelected() const { return IsAttached() && (state_ & kSelected) != 0; }
-    bool IsAttached() const;
+    virtual bool IsAttached() const;
 
     bool SetVisible(bool on);
-    bool SetEnabled(bool on);
+    virtual bool SetEnabled(bool on);
     bool SetVisibleEnabled(bool on);
     bool SetEditable(bool on);
     bool SetEditableA(bool on);
@@ -105,7 +106,7 @@ public:
     bool SetHoveredOutline(bool on);
     bool SetPressedArea(bool on);
     bool SetPressedOutline(bool on);
-    bool SetSelected(bool on);
+    virtual bool SetSelected(bool on);
 
     // tolerance in pixels; ignoreState lets a shape answer while not available.
     virtual long HitTest(NmPoint point, float tolerance, bool ignoreState) = 0;
@@ -130,6 +131,10 @@ public:
     float GetDrawLineWidth() const;
 
 protected:
+    // Draws the path through the view (straight into the port without one).
+    void DrawPath(GPort& port, GPath& path);
+    // A path styled with the state's line colour and width and fill colour.
+    void StylePath(GPath& path) const;
     // The layer's normer, null without a layer.
     const GAGXYNormer* GetNormer() const;
 

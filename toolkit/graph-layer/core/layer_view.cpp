@@ -6,6 +6,7 @@
 #include "toolkit/drawing/port.h"
 #include "toolkit/views/core/root_view.h"
 #include "toolkit/views/core/view_image_port.h"
+#include "toolkit/views/drawing/path.h"
 
 namespace {
 
@@ -437,3 +438,5 @@ void GAGLayerView::Draw(GPort* port) {
     compositionImage_->SetPosition(0, 0);
     compositionImage_->DrawInPort(port);
 }
+
+void GAGLayerView::DrawPath(GPort& port, GPath& path) { path.DrawInPort(&port); }

@@ -15,6 +15,8 @@
 #include "toolkit/graph-layer/core/graph_layer.h"
 #include "toolkit/views/controls/control.h"
 
+class GPath;
+
 class GAGLayerView : public GControl {
 public:
     // valueCount control values, ids 0 .. valueCount - 1, each over 0..0
@@ -82,6 +84,8 @@ public:
 
     // ---- Drawing ----
     void Redraw() { Invalidate(); }
+    // Every path a shape draws passes through here on its way to the port.
+    virtual void DrawPath(GPort& port, GPath& path);
     bool RenderLayerCache();
     const GRP<GImage>& GetCompositionImage() const { return compositionImage_; }
     const GRP<GImage>& GetLayerCacheImage() const { return layerCacheImage_; }

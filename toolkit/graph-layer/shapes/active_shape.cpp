@@ -1,0 +1,154 @@
+#include "toolkit/graph-layer/shapes/active_shape.h"
+
+#include <limits>
+
+#include "toolkit/graph-layer/core/graph_layer.h"
+#include "toolkit/graph-layer/core/layer_view.h"
+#include "toolkit/graph-layer/values/vs_point.h"
+#include "toolkit/views/drawing/path.h"
+
+GAGActiveShape::~GAGActiveShape() { ClearPoints(); }
+
+GAGActiveShape* GAGActiveShape::Create(GAGLayer* layer, long id) {
+    if (!layer) return nullptr;
+    auto* shape = new GAGActiveShape(layer, id, kActiveFamily);
+    layer->AddShape(shape);
+    return shape;
+}
+
+long GAGActiveShape::SetPoint(uint32_t key, GAGValueShape* point) {
+    if (!point) return GetPointCount();
+    if (!point->HasDependant(this)) point->AddDependant(this);
+    GAGValueShape*& slot = points_[key];
+    GAGValueShape* replaced = slot;
+    slot = point;
+    if (replaced && replaced != point) ReleaseIfUnbound(replaced);
+    return GetPointCount();
+}
+
+long GAGActiveShape::BindPoint(uint32_t key, GAGValueShape* point) {
+    if (HasIndex(key)) return GetPointCount();
+    return SetPoint(key, point);
+}
+
+long GAGActiveShape::AppendPoint(GAGValueShape* point) {
+    uint32_t key = uint32_t(GetPointCount());
+    while (HasIndex(key)) ++key;
+    return BindPoint(key, point);
+}
+
+long GAGActiveShape::ResetPoints(GAGValueShape* point) {
+    ClearPoints();
+    return AppendPoint(point);
+}
+
+void GAGActiveShape::ClearPoints() {
+    PointMap old;
+    old.swap(points_);
+    for (const auto& entry : old)
+        if (entry.second) entry.second->RemoveDependant(this);
+}
+
+void GAGActiveShape::ReleaseIfUnbound(GAGValueShape* point) {
+    if (!HasPoint(point)) point->RemoveDependant(this);
+}
+
+void GAGActiveShape::ForgetPoint(GAGValueShape* point) {
+    for (auto it = points_.begin(); it != points_.end();)
+        it = it->second == point ? points_.erase(it) : std::next(it);
+}
+
+GAGValueShape* GAGActiveShape::GetPoint(uint32_t key) const {
+    const auto found = points_.find(key);
+    return found == points_.end() ? nullptr : found->second;
+}
+
+GAGVsPoint* GAGActiveShape::GetVsPoint(uint32_t key) const {
+    GAGValueShape* point = GetPoint(key);
+    return point && point->IsKind(kValuePointKind) ? static_cast<GAGVsPoint*>(point) : nullptr;
+}
+
+GAGShape::NmPoint GAGActiveShape::GetPointPosition(uint32_t key) const {
+    const GAGVsPoint* point = GetVsPoint(key);
+    return point ? point->GetValueXY() : NmPoint();
+}
+
+long GAGActiveShape::IndexOfPoint(const GAGValueShape* point) const {
+    for (const auto& entry : points_)
+        if (entry.second == point) return long(entry.first);
+    return -1;
+}
+
+GAGValueShape* GAGActiveShape::GetPreviousPoint(const GAGValueShape* point) const {
+    GAGValueShape* previous = nullptr;
+    for (const auto& entry : points_) {
+        if (entry.second == point) return previous;
+        previous = entry.second;
+    }
+    return previous;
+}
+
+GAGValueShape* GAGActiveShape::GetNextPoint(const GAGValueShape* point) const {
+    for (auto it = points_.begin(); it != points_.end(); ++it)
+        if (it->second == point) return std::next(it) == points_.end() ? nullptr : std::next(it)->second;
+    return nullptr;
+}
+
+bool GAGActiveShape::IsPointSyncOn() const {
+    GAGLayerView* view = GetView();
+    return view && view->GetPointSyncAllowed() && pointSync_;
+}
+
+bool GAGActiveShape::SetPointSync(bool on) {
+    if (on == pointSync_) return false;
+    GAGLayerView* view = GetView();
+    pointSync_ = view ? on && view->GetPointSyncAllowed() : on;
+    return true;
+}
+
+double GAGActiveShape::GetDistance(NmPoint) { return std::numeric_limits<double>::max(); }
+
+bool GAGActiveShape::IsAttached() const {
+    if (!GAGShape::IsAttached()) return false;
+    for (const auto& entry : points_)
+        if (!entry.second || !entry.second->IsAttached()) return false;
+    return true;
+}
+
+// ---- Fillable ----
+
+bool GAGAsFillable::SetFillMode(long mode) {
+    if (mode == fillMode_ || static_cast<unsigned long>(mode) > 4) return false;
+    fillMode_ = mode;
+    return true;
+}
+
+void GAGAsFillable::CloseFillArea(GPath& path, GGeoPoint<float> first, GGeoPoint<float> last) const {
+    const GAGLayer* layer = GetLayer();
+    if (!layer) return;
+    const GGeoRect<float> r = layer->GetPxRect();
+    // Modes 2 and 3 close to the pixel rectangle's own bottom and top edges.
+    switch (fillMode_) {
+        case 1: {
+            const float zero = layer->YNmToPx(0.0);
+            path.AddLineTo(last.x, zero);
+            path.AddLineTo(first.x, zero);
+            break;
+        }
+        case 2:
+            path.AddLineTo(last.x, r.bottom);
+            path.AddLineTo(first.x, r.bottom);
+            path.AddLineTo(first);
+            break;
+        case 3:
+            path.AddLineTo(last.x, r.top);
+            path.AddLineTo(first.x, r.top);
+            break;
+        case 4:
+            path.AddLineTo(first);
+            break;
+        default:
+            return;
+    }
+    path.ClosePath();
+}

@@ -1,0 +1,83 @@
+#include "toolkit/graph-layer/shapes/custom_curve.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "toolkit/graph-layer/core/graph_layer.h"
+#include "toolkit/views/drawing/path.h"
+
+namespace {
+
+constexpr double kFloatMax = std::numeric_limits<float>::max();
+
+}  // namespace
+
+GAGAsCustom* GAGAsCustom::Create(GAGLayer* layer, long id) {
+    if (!layer) return nullptr;
+    auto* curve = new GAGAsCustom(layer, id);
+    layer->AddShape(curve);
+    return curve;
+}
+
+template <typename XOf>
+bool GAGAsCustom::Rebuild(XOf xOf, const float* ys, unsigned long count) {
+    std::vector<NmPoint> next;
+    next.reserve(count);
+    for (unsigned long i = 0; i < count; ++i) {
+        const float x = xOf(i), y = ys[i];
+        if (std::isfinite(x) && std::isfinite(y)) next.push_back({double(x), double(y)});
+    }
+    if (next == points_) return false;
+    points_.swap(next);
+    bounds_ = {kFloatMax, kFloatMax, -kFloatMax, -kFloatMax};
+    for (const NmPoint& p : points_) {
+        if (p.x < bounds_.left) bounds_.left = p.x;
+        if (p.y < bounds_.top) bounds_.top = p.y;
+        if (p.x > bounds_.right) bounds_.right = p.x;
+        if (p.y > bounds_.bottom) bounds_.bottom = p.y;
+    }
+    if (points_.empty()) bounds_ = {0, 0, 0, 0};
+    return true;
+}
+
+bool GAGAsCustom::SetPoints(const float* xs, const float* ys, unsigned long count) {
+    if (!IsAttached() || count == 0 || !xs || !ys || !GetLayer()) return false;
+    return Rebuild([xs](unsigned long i) { return xs[i]; }, ys, count);
+}
+
+bool GAGAsCustom::SetValues(float xStep, const float* ys, unsigned long count) {
+    if (!IsAttached() || count == 0 || !ys || xStep == 0.0f || !GetLayer()) return false;
+    return Rebuild([xStep](unsigned long i) { return float(i) * xStep; }, ys, count);
+}
+
+double GAGAsCustom::GetDistance(NmPoint p) {
+    const GAGLayer* layer = GetLayer();
+    if (!layer) return kFloatMax;
+    auto whole = [](GGeoPoint<float> q) { return GGeoPoint<float>(float(int16_t(q.x)), float(int16_t(q.y))); };
+    const GGeoPoint<float> query = whole(layer->XYNmToPxF(p));
+    float nearest = std::numeric_limits<float>::max();
+    for (const NmPoint& vertex : points_) {
+        const GGeoPoint<float> v = whole(layer->XYNmToPxF(vertex));
+        const float dx = v.x - query.x, dy = v.y - query.y;
+        nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
+    }
+    return nearest;
+}
+
+long GAGAsCustom::HitTest(NmPoint p, float tolerance, bool ignoreState) {
+    if (!IsAttached() || !(ignoreState || (IsVisible() && IsEditable()))) return kMiss;
+    return double(tolerance) >= GetDistance(p) ? kHitOutline : kMiss;
+}
+
+void GAGAsCustom::Draw(GPort& port) {
+    const GAGLayer* layer = GetLayer();
+    if (!IsAttached() || !IsVisible() || points_.empty()) return;
+    GPath path;
+    StylePath(path);
+    const GGeoPoint<float> first = layer->XYNmToPxF(points_.front());
+    path.AddMoveTo(first);
+    for (const NmPoint& p : points_) path.AddLineTo(layer->XYNmToPxF(p));
+    CloseFillArea(path, first, layer->XYNmToPxF(points_.back()));
+    DrawPath(port, path);
+}
