@@ -6,7 +6,10 @@
 
 #include <cmath>
 
+#include <vector>
+
 #include "tests/toolkit/views/controls/slider_fixture.h"
+#include "tests/toolkit/views/drawing/path_elements.h"
 #include "toolkit/graph-layer/core/layer_view.h"
 
 namespace graphtest {
@@ -15,6 +18,25 @@ using Point = GGeoPoint<float>;
 using NmPoint = GGeoPoint<double>;
 
 constexpr float kLeft = 20, kTop = 10;
+
+// One path as a shape handed it to the view: its elements and its style.
+struct DrawnPath {
+    std::vector<paths_test::Element> elements;
+    GRGB line, fill;
+    float width;
+};
+
+// A view that keeps every path its shapes draw, then draws it.
+template <typename View>
+class CPathRecorder : public View {
+public:
+    using View::View;
+    void DrawPath(GPort& port, GPath& path) override {
+        paths.push_back({paths_test::ElementsOf(path), path.GetLineColor(), path.GetFillColor(), path.GetLineWidth()});
+        View::DrawPath(port, path);
+    }
+    std::vector<DrawnPath> paths;
+};
 
 // A view whose editor builds nothing: the tests add layers themselves.
 class CTestView : public GAGLayerView {
@@ -55,10 +77,10 @@ private:
 };
 
 struct ViewFixture : striptest::RootFixture {
-    CTestView* view;
+    CPathRecorder<CTestView>* view;
     explicit ViewFixture(long values = 2) {
         new striptest::CFace(&root, 9, GGeoRect<float>(0, 0, 300, 200));
-        view = new CTestView(&root, values);
+        view = new CPathRecorder<CTestView>(&root, values);
     }
     void OpenView() { Open(view); }
     void PressAt(float x, float y, platform::appkit::Modifiers keys = {}) { Press(x + kLeft, y + kTop, keys); }

@@ -195,7 +195,15 @@ bool GAGLayerView::SetNormValue(double n, long id) {
     if (!std::isfinite(v) || v < float(std::numeric_limits<int32_t>::min()) ||
         v > float(std::numeric_limits<int32_t>::max()))
         return false;
-    return SetValue(long(v), false, true, false, id, kMouseEdit);
+    writingValue_ = true;
+    const bool changed = SetValue(long(v), false, true, false, id, kMouseEdit);
+    writingValue_ = false;
+    return changed;
+}
+
+void GAGLayerView::BeginEdit(long editMode, long id) {
+    if (IsTracking() && !writingValue_) return;
+    GControl::BeginEdit(editMode, id);
 }
 
 float GAGLayerView::ClampBetween(float x, float a, float b) {
@@ -211,7 +219,10 @@ bool GAGLayerView::SetNormValueClamped(long id, float lo, float hi) {
     if (!HasValue(id)) return false;
     const float n = ClampBetween(GetNormValue(id), lo, hi);
     const float min = float(GetMinValue(id)), max = float(GetMaxValue(id));
-    return SetValue(long(std::trunc(min + n * (max - min))), true, true, false, id, kMouseEdit);
+    writingValue_ = true;
+    const bool changed = SetValue(long(std::trunc(min + n * (max - min))), true, true, false, id, kMouseEdit);
+    writingValue_ = false;
+    return changed;
 }
 
 bool GAGLayerView::SetNormValueBetween(long id, long idLo, long idHi) {

@@ -92,6 +92,9 @@ public:
 
     // Presses reach shapes by their ids, not by value ids.
     bool IsValueEnabled(long) const override { return true; }
+    // A press names the shape it took, not a value: during a press an edit
+    // begins with the first write of a value.
+    void BeginEdit(long editMode, long id) override;
     bool HandleOptionClickReset(const GHotSpot& hotSpot) override;
     GHotSpot HitTestHotSpot(const Point& point) override;
     void Draw(GPort* port) override;
@@ -123,6 +126,7 @@ private:
     bool pointSyncAllowed_ = true;
     bool labelsAllowed_ = true;
     bool built_ = false;
+    bool writingValue_ = false;
     std::vector<GAGLayer*> layers_;
     long currentLayerIndex_ = -1;
     float hoverTolerance_ = 10.0f;

@@ -1,0 +1,284 @@
+// Graph values, value mappers and the value point in a layered view on a
+// recording host: the change flags, each mapper's vectors and its zero
+// divisors, the point's hit rings, its clamped and masked moves, writes
+// through the view's quantised values, and the option-click reset.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/toolkit/graph-layer/graph_fixture.h"
+#include "toolkit/graph-layer/shapes/active_shape.h"
+#include "toolkit/graph-layer/values/value_mapper.h"
+#include "toolkit/graph-layer/values/vs_point.h"
+
+namespace {
+
+using namespace graphtest;
+
+GAGVsPoint::Binding Bound(long idX, long idY, GAGValueMapper* mx = nullptr, GAGValueMapper* my = nullptr) {
+    GAGVsPoint::Binding b;
+    b.idX = idX;
+    b.idY = idY;
+    b.mapperX = mx;
+    b.mapperY = my;
+    return b;
+}
+
+// Hears every move a point announces.
+struct CMoveLog : GAGActiveShape {
+    using GAGActiveShape::GAGActiveShape;
+    struct Move {
+        double dx, dy;
+    };
+    std::vector<Move> moving, moved;
+    bool OnPointMoving(GAGValueShape*, double dx, double dy) override {
+        moving.push_back({dx, dy});
+        return false;
+    }
+    bool OnPointMoved(GAGValueShape*, double dx, double dy) override {
+        moved.push_back({dx, dy});
+        return false;
+    }
+};
+
+struct PointFixture : ViewFixture {
+    GAGLayer* layer;
+    PointFixture() : ViewFixture(2) {
+        view->SetValueRange(0, 0, 100, 0);
+        view->SetValueRange(0, 0, 100, 1);
+        layer = WholeLayer(1);
+    }
+};
+
+TEST(GraphValue, RepeatedRequestsAreFilteredAndFlagsFollowTheWrites) {
+    GAGValue v;
+    EXPECT_TRUE(v.SetValue(0.25));
+    EXPECT_EQ(v.GetFlags(), 1);
+    EXPECT_FALSE(v.SetValue(0.25));
+
+    v.SetFlags(true);  // as after a write to the view
+    EXPECT_TRUE(v.SetValue(0.5));
+    EXPECT_EQ(v.GetFlags(), 1);
+
+    // The coordinate again after another request: taken as requested, no change.
+    v.SetValue(0.75);
+    v.SetValue(0.5);
+    v.SetFlags(false);
+    EXPECT_FALSE(v.SetValue(0.5));
+    EXPECT_EQ(v.GetRequestedValue(), 0.5);
+    EXPECT_EQ(v.GetFlags(), 0);
+
+    EXPECT_EQ(v.GetMappedValue(), 0);
+    EXPECT_FALSE(v.SendToControl(0.3));  // no owner, no view, no mapper
+}
+
+TEST(GraphValue, SendingNeedsAViewAMapperAnEnabledValueAndABoundId) {
+    PointFixture f;
+    GRP<GAGVmLinear> linear(new GAGVmLinear);
+    auto* p = GAGVsPoint::Create(f.layer, 1, Bound(-1, 1, nullptr, linear.Get()), 6, 0.5, 0.5);
+    f.OpenView();
+    GAGValue unbound(p, -1, linear.Get());
+    EXPECT_FALSE(unbound.SendToControl(0.3));
+    GAGValue bound(p, 0, linear.Get());
+    bound.SetEnabled(false);
+    EXPECT_FALSE(bound.SendToControl(0.3));
+    bound.SetEnabled(true);
+    EXPECT_TRUE(bound.SendToControl(0.3));
+    EXPECT_EQ(f.view->GetValue(0), 30);
+    EXPECT_TRUE(bound.IsSent());
+    EXPECT_EQ(bound.GetValue(), 0);  // the coordinate waits for the change to come back
+}
+
+TEST(GraphMappers, LinearLockedAndUpTo) {
+    PointFixture f;
+    auto* p = GAGVsPoint::Create(f.layer, 1, Bound(0, 1), 6, 0.5, 0.5);
+    f.OpenView();
+    f.view->SetValue(50, false, false, false, 0, GControl::kMouseEdit);
+    GAGValue v(p, 0);
+
+    GAGVmLinear linear;
+    EXPECT_FLOAT_EQ(linear.ValueToNorm(0.25, v), 0.25f);
+    EXPECT_DOUBLE_EQ(linear.NormToValue(v), 0.5);
+    v.SetMax(0);
+    EXPECT_EQ(linear.ValueToNorm(0.25, v), 0.0f);
+    v.SetMax(1);
+
+    GAGVmLinearLocked locked;
+    EXPECT_FLOAT_EQ(locked.ValueToNorm(0.9, v), 0.5f);
+
+    GAGVmLinearUpTo upTo;
+    EXPECT_EQ(upTo.ValueToNorm(0.25, v), 0.0f);
+    EXPECT_EQ(upTo.NormToValue(v), 0.0);
+    EXPECT_FALSE(upTo.SetUpper(nullptr));
+    auto* upper = GAGVsPoint::Create(f.layer, 2, Bound(-1, -1), 6, 0.5, 0.5);
+    EXPECT_TRUE(upTo.SetUpper(upper));
+    EXPECT_FLOAT_EQ(upTo.ValueToNorm(0.25, v), 0.5f);
+    f.view->SetValue(100, false, false, false, 0, GControl::kMouseEdit);
+    EXPECT_DOUBLE_EQ(upTo.NormToValue(v), 0.5);
+}
+
+TEST(GraphMappers, RelativeAndBetweenHoldOnlyTheUpperEnd) {
+    PointFixture f;
+    auto* anchor = GAGVsPoint::Create(f.layer, 1, Bound(-1, -1), 6, 0.2, 0.5);
+    auto* upper = GAGVsPoint::Create(f.layer, 2, Bound(-1, -1), 6, 0.6, 0.5);
+    f.OpenView();
+    GAGValue v(anchor, 0);
+    v.SetMax(0.5);
+    GAGVmRelativ relativ(anchor);
+    struct Case {
+        double coordinate;
+        float expected;
+    };
+    for (const Case c : {Case{0.45, 0.5f}, {0.9, 1.0f}, {0.1, -0.2f}})
+        EXPECT_NEAR(relativ.ValueToNorm(c.coordinate, v), c.expected, 1e-6) << c.coordinate;
+
+    GAGVmBetween between(upper);
+    between.SetAnchor(anchor);
+    EXPECT_NEAR(between.ValueToNorm(0.4, v), 0.5f, 1e-6);
+    EXPECT_NEAR(between.ValueToNorm(0.8, v), 1.0f, 1e-6);
+
+    // Zero divisors answer 0, not a value no integer holds.
+    v.SetMax(0);
+    EXPECT_EQ(relativ.ValueToNorm(0.45, v), 0.0f);
+    between.SetUpper(anchor);
+    EXPECT_EQ(between.ValueToNorm(0.45, v), 0.0f);
+}
+
+TEST(GraphMappers, CurveMappersCountFromThePreviousPointOrSelectByKey) {
+    PointFixture f;
+    f.layer->SetNmMaxXY({10, 1});
+    auto* curve = GAGActiveShape::Create(f.layer, 50);
+    std::vector<GAGVsPoint*> points;
+    for (int i = 0; i < 5; ++i) {
+        points.push_back(GAGVsPoint::Create(f.layer, i + 1, Bound(-1, -1), 6, i, 0.5));
+        curve->AppendPoint(points.back());
+    }
+    f.OpenView();
+
+    GAGVmCurveRelativX relative(curve, 2.0, 0, 4);
+    GAGValue second(points[2], 0);  // its previous point sits at x 1
+    EXPECT_FLOAT_EQ(relative.ValueToNorm(2, second), 0.5f);
+    EXPECT_FLOAT_EQ(relative.ValueToNorm(5, second), 1.0f);
+    GAGValue first(points[0], 0);
+    EXPECT_EQ(relative.ValueToNorm(3, first), 0.0f);
+    EXPECT_EQ(relative.NormToValue(first), 0.0);
+    relative.SetLength(0);
+    EXPECT_EQ(relative.ValueToNorm(2, second), 0.0f);
+
+    GAGVmCurveIndex index(curve, 0, 0, 4);
+    EXPECT_FLOAT_EQ(index.ValueToNorm(0, second), 0.5f);
+    f.view->SetValue(75, false, false, false, 0, GControl::kMouseEdit);
+    for (int key = 0; key < 5; ++key)
+        EXPECT_EQ(index.NormToValue(GAGValue(points[size_t(key)], 0)), key == 3 ? 1.0 : 0.0) << key;
+}
+
+TEST(GraphPoint, HitRingsInWholePixels) {
+    PointFixture f;
+    auto* p = GAGVsPoint::Create(f.layer, 1, Bound(-1, -1), 6, 0.5, 0.5);
+    f.OpenView();
+    const Point at = p->GetPointPx();
+    struct Case {
+        float dx;
+        long expected;
+    };
+    for (const Case c : {Case{7, 5}, {3, 3}, {9, 0}})
+        EXPECT_EQ(p->HitTest(f.layer->XYPxToNm(at.x + c.dx, at.y), 2, false), c.expected) << c.dx;
+    p->SetRadius(0);
+    EXPECT_EQ(p->HitTest(f.layer->XYPxToNm(at.x, at.y), 2, false), 0);
+    // Forced, the centre lies within the tolerance of a ring of radius 0.
+    EXPECT_EQ(p->HitTest(f.layer->XYPxToNm(at.x, at.y), 2, true), 5);
+}
+
+TEST(GraphPoint, MovesAreClampedMaskedAndAnnounced) {
+    PointFixture f;
+    f.view->SetValuesViaControl(false);
+    auto* p = GAGVsPoint::Create(f.layer, 1, Bound(-1, -1), 6, 0.5, 0.5, 3);
+    auto* user = static_cast<CMoveLog*>(f.layer->AddShape(new CMoveLog(f.layer, 9, 0x01000000)));
+    user->SetPoint(1, p);
+    f.OpenView();
+
+    EXPECT_FALSE(p->SetValueXY({0.5, 0.5}, false));
+    EXPECT_TRUE(user->moved.empty());
+
+    EXPECT_TRUE(p->SetValueXY({0.7, 0.9}, false));  // diagonal, x only
+    EXPECT_EQ(p->GetValueXY(), (NmPoint{0.7, 0.5}));
+    ASSERT_EQ(user->moved.size(), 1u);
+    EXPECT_NEAR(user->moved[0].dx, 0.2, 1e-12);
+    EXPECT_EQ(user->moved[0].dy, 0.0);
+    EXPECT_TRUE(user->moving.empty());  // only moves from a parameter are announced before
+
+    EXPECT_TRUE(p->SetValueXY({3, 0.5}, false));
+    EXPECT_EQ(p->GetValueXY().x, 1.0);
+    EXPECT_FALSE(p->SetPointPx({250, 50}));  // outside the range: nothing
+    EXPECT_EQ(p->GetValueXY().x, 1.0);
+}
+
+TEST(GraphPoint, ADragThroughTheViewLandsOnTheQuantisedValueAndIsBroadcastOnRelease) {
+    PointFixture f;
+    f.view->SetValueRange(0, 0, 10, 0);
+    GRP<GAGVmLinear> linear(new GAGVmLinear);
+    auto* p = GAGVsPoint::Create(f.layer, 1, Bound(0, 1, linear.Get(), linear.Get()), 6, 0.5, 0.0);
+    f.OpenView();
+    p->UpdateFromAllParameters();
+    ASSERT_EQ(p->GetValueXY(), (NmPoint{0, 0}));
+    f.spy.log.clear();
+    // From (0, 100) to x 57 px: 0.285 of the width, 2.85 of 10, truncated to 2.
+    f.PressAt(0, 99);
+    f.DragTo(57, 99);
+    EXPECT_EQ(f.view->GetValue(0), 2);
+    // The linear mapper works in single precision: 0 + (1 - 0) * 0.2f.
+    EXPECT_EQ(p->GetValueXY().x, double(0.2f));
+    f.ReleaseAt(57, 99);
+    EXPECT_EQ(f.view->GetValue(0), 2);
+    EXPECT_EQ(p->GetValueXY().x, double(0.2f));
+    ASSERT_FALSE(f.spy.log.empty());
+    EXPECT_EQ(f.spy.log.front(), "-12:7:0");
+    EXPECT_NE(std::find(f.spy.log.begin(), f.spy.log.end(), "7:0:2"), f.spy.log.end());
+    EXPECT_EQ(f.spy.log.back(), "-13:7:0");
+}
+
+TEST(GraphPoint, UnboundOrUnknownIdsAreNotUpdates) {
+    PointFixture f;
+    auto* p = GAGVsPoint::Create(f.layer, 1, Bound(0, -1), 6, 0.5, 0.5);
+    f.OpenView();
+    EXPECT_FALSE(p->UpdateFromParameter(-1));
+    EXPECT_FALSE(p->UpdateFromParameter(7));
+}
+
+TEST(GraphPoint, OptionClickAsksToResetXThenY) {
+    struct Case {
+        platform::appkit::Modifiers keys;
+        bool resets;
+    };
+    const platform::appkit::Modifiers optionShift{false, true, false, true};
+    for (const Case c : {Case{striptest::keys::kOption, true}, {optionShift, false}}) {
+        PointFixture f;
+        GRP<GAGVmLinear> linear(new GAGVmLinear);
+        GAGVsPoint::Create(f.layer, 1, Bound(0, 1, linear.Get(), linear.Get()), 6, 0.5, 0.5);
+        f.OpenView();
+        f.spy.log.clear();
+        // Both values at 0: the point sits in the lower-left corner.
+        f.PressAt(0, 99, c.keys);
+        f.ReleaseAt(0, 99);
+        const striptest::Strings resets{"-12:7:0", "-17:7:0", "-13:7:0", "-12:7:1", "-17:7:1", "-13:7:1"};
+        if (c.resets) {
+            EXPECT_EQ(f.spy.log, resets);
+        } else {
+            EXPECT_EQ(std::count(f.spy.log.begin(), f.spy.log.end(), "-17:7:0"), 0);
+        }
+    }
+}
+
+TEST(GraphPoint, SelectionTogglesTheOnOffValue) {
+    PointFixture f;
+    auto* p = GAGVsPoint::Create(f.layer, 1, Bound(-1, -1), 6, 0.5, 0.5);
+    f.OpenView();
+    for (bool on : {true, false, true}) {
+        EXPECT_TRUE(p->SetSelected(on));
+        EXPECT_EQ(p->GetValueZ(), on ? 1.0 : 0.0);
+        EXPECT_EQ(p->IsSelected(), on);
+    }
+}
+
+}  // namespace
