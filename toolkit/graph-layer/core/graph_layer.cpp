@@ -249,6 +249,15 @@ bool GAGLayer::MouseUp(const HotSpot& hotSpot, bool inside) {
     return result;
 }
 
+bool GAGLayer::ClearPressed() {
+    bool changed = false;
+    for (GAGShape* shape : shapes_) {
+        changed = shape->SetPressedArea(false) || changed;
+        changed = shape->SetPressedOutline(false) || changed;
+    }
+    return changed;
+}
+
 bool GAGLayer::OptionClick(PxPoint p, const GModifier& modifiers) {
     const NmPoint n = XYPxToNm(p);
     for (GAGShape* shape : shapes_)

@@ -100,6 +100,9 @@ public:
     virtual bool MouseDrag(const HotSpot& hotSpot, PxPoint p);
     virtual bool MouseUp(const HotSpot& hotSpot, bool inside);
     virtual bool OptionClick(PxPoint p, const GModifier& modifiers);
+    // A press that ends without a release (an option-click took it): no
+    // shape stays pressed.
+    bool ClearPressed();
     virtual void Draw(GPort& port);
 
 private:

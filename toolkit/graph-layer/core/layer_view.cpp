@@ -325,6 +325,14 @@ GControl::GHotSpot GAGLayerView::HitTestHotSpot(const Point& point) {
 }
 
 bool GAGLayerView::HandleOptionClickReset(const GHotSpot&) {
+    if (!OfferOptionClick()) return false;
+    // The press ends here: no release will reach the shape that took it.
+    if (GAGLayer* layer = GetCurrentLayer()) layer->ClearPressed();
+    Invalidate();
+    return true;
+}
+
+bool GAGLayerView::OfferOptionClick() {
     const Point point = TrackedPoint();
     const GModifier& modifiers = GetCurrentModifiers();
     GAGLayer* current = GetCurrentLayer();

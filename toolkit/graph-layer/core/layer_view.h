@@ -117,6 +117,9 @@ protected:
     void ValueChanged(bool invalidate, bool notify, bool force, long id) override;
 
 private:
+    // The layers by pass, the current one first in its pass: true when a
+    // shape took the option-click.
+    bool OfferOptionClick();
     // The tracked mouse point in local coordinates, less the drag offset.
     Point TrackedPoint() const;
     bool IsDrawable() const;

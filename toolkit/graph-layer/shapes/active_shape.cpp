@@ -148,6 +148,8 @@ void GAGAsFillable::CloseFillArea(GPath& path, GGeoPoint<float> first, GGeoPoint
             path.AddLineTo(first);
             break;
         default:
+            // An open outline encloses nothing: it is not filled either.
+            path.SetNoFill();
             return;
     }
     path.ClosePath();

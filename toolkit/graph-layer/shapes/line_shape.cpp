@@ -188,6 +188,7 @@ void GAGAsLine::Draw(GPort& port) {
     path.AddMoveTo(first);
     for (size_t i = 1; i < points.size(); ++i) path.AddLineTo(layer->XYNmToPxF(points[i]));
     if (filled_ && points.size() > 1) CloseFillArea(path, first, layer->XYNmToPxF(points.back()));
+    else path.SetNoFill();
     DrawPath(port, path);
 }
 
