@@ -41,40 +41,49 @@ bool GAGXYNormer::SetFlipY(bool flip) {
     return true;
 }
 
-double GAGXYNormer::XPxToNm(float px) const {
-    const PxRect r = GetPxRect();
-    const float width = r.right - r.left;
-    float d = px - r.left;
-    if (flipX_) d = width - d;
-    return GetNmOffset().x + (double(d) * GetNmRangeX()) / (double(width) * GetNmZoom().x);
+GAGXYNormer::Mapping GAGXYNormer::GetMapping() const {
+    return {GetPxRect(), GetNmOffset(), GetNmZoom(), {GetNmRangeX(), GetNmRangeY()}, flipX_, flipY_};
 }
 
-double GAGXYNormer::YPxToNm(float py) const {
-    const PxRect r = GetPxRect();
-    const float height = r.bottom - r.top;
-    float d = py - r.top;
-    if (flipY_) d = height - d;
+GAGXYNormer::NmPoint GAGXYNormer::XYPxToNm(float px, float py) const {
+    const Mapping m = GetMapping();
+    return {m.XPxToNm(px), m.YPxToNm(py)};
+}
+
+GAGXYNormer::NmPoint GAGXYNormer::XYNmToPx(double x, double y) const {
+    const Mapping m = GetMapping();
+    return {m.XNmToPx(x), m.YNmToPx(y)};
+}
+
+double GAGXYNormer::Mapping::XPxToNm(float px) const {
+    const float width = rect.right - rect.left;
+    float d = px - rect.left;
+    if (flipX) d = width - d;
+    return offset.x + (double(d) * range.x) / (double(width) * zoom.x);
+}
+
+double GAGXYNormer::Mapping::YPxToNm(float py) const {
+    const float height = rect.bottom - rect.top;
+    float d = py - rect.top;
+    if (flipY) d = height - d;
     const float t = 1.0f - d / height;
-    return GetNmOffset().y + (double(t) * GetNmRangeY()) / GetNmZoom().y;
+    return offset.y + (double(t) * range.y) / zoom.y;
 }
 
-float GAGXYNormer::XNmToPx(double x) const {
-    const PxRect r = GetPxRect();
-    const float width = r.right - r.left;
-    const double range = GetNmRangeX();
+float GAGXYNormer::Mapping::XNmToPx(double x) const {
+    const float width = rect.right - rect.left;
     float v = 0.0f;
-    if (range != 0.0) v = float(((x - GetNmOffset().x) * GetNmZoom().x * width) / range);
-    if (flipX_) v = width - v;
-    return v + r.left;
+    if (range.x != 0.0) v = float(((x - offset.x) * zoom.x * width) / range.x);
+    if (flipX) v = width - v;
+    return v + rect.left;
 }
 
-float GAGXYNormer::YNmToPx(double y) const {
-    const PxRect r = GetPxRect();
-    const float height = r.bottom - r.top;
-    const double u = (y - GetNmOffset().y) * GetNmZoom().y;
-    float v = float((1.0 - u / GetNmRangeY()) * height);
-    if (flipY_) v = height - v;
-    return v + r.top;
+float GAGXYNormer::Mapping::YNmToPx(double y) const {
+    const float height = rect.bottom - rect.top;
+    const double u = (y - offset.y) * zoom.y;
+    float v = float((1.0 - u / range.y) * height);
+    if (flipY) v = height - v;
+    return v + rect.top;
 }
 
 double GAGXYNormer::DXYPxToNm(float distance) const {

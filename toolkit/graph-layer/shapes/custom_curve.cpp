@@ -54,11 +54,12 @@ bool GAGAsCustom::SetValues(float xStep, const float* ys, unsigned long count) {
 double GAGAsCustom::GetDistance(NmPoint p) {
     const GAGLayer* layer = GetLayer();
     if (!layer) return kFloatMax;
-    auto whole = [](GGeoPoint<float> q) { return GGeoPoint<float>(float(int16_t(q.x)), float(int16_t(q.y))); };
-    const GGeoPoint<float> query = whole(layer->XYNmToPxF(p));
+    auto whole = [](GGeoPoint<float> q) { return GGeoPoint<float>(GAGWholePixel(q.x), GAGWholePixel(q.y)); };
+    const GAGXYNormer::Mapping mapping = layer->GetMapping();
+    const GGeoPoint<float> query = whole(mapping.XYNmToPxF(p));
     float nearest = std::numeric_limits<float>::max();
     for (const NmPoint& vertex : points_) {
-        const GGeoPoint<float> v = whole(layer->XYNmToPxF(vertex));
+        const GGeoPoint<float> v = whole(mapping.XYNmToPxF(vertex));
         const float dx = v.x - query.x, dy = v.y - query.y;
         nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
     }
@@ -75,9 +76,10 @@ void GAGAsCustom::Draw(GPort& port) {
     if (!IsAttached() || !IsVisible() || points_.empty()) return;
     GPath path;
     StylePath(path);
-    const GGeoPoint<float> first = layer->XYNmToPxF(points_.front());
+    const GAGXYNormer::Mapping mapping = layer->GetMapping();
+    const GGeoPoint<float> first = mapping.XYNmToPxF(points_.front());
     path.AddMoveTo(first);
-    for (const NmPoint& p : points_) path.AddLineTo(layer->XYNmToPxF(p));
-    CloseFillArea(path, first, layer->XYNmToPxF(points_.back()));
+    for (const NmPoint& p : points_) path.AddLineTo(mapping.XYNmToPxF(p));
+    CloseFillArea(path, first, mapping.XYNmToPxF(points_.back()));
     DrawPath(port, path);
 }

@@ -13,8 +13,8 @@ namespace {
 
 // Pixel positions are compared as whole pixels, as they are drawn.
 float TruncatedDistance(GGeoPoint<float> a, GGeoPoint<float> b) {
-    const float dx = float(int16_t(a.x)) - float(int16_t(b.x));
-    const float dy = float(int16_t(a.y)) - float(int16_t(b.y));
+    const float dx = GAGWholePixel(a.x) - GAGWholePixel(b.x);
+    const float dy = GAGWholePixel(a.y) - GAGWholePixel(b.y);
     return std::sqrt(dx * dx + dy * dy);
 }
 
