@@ -231,5 +231,9 @@ void GAGShape::DrawPath(GPort& port, GPath& path) {
 void GAGShape::StylePath(GPath& path) const {
     path.GILine::SetColor(GetDrawLineColor());
     path.GILine::SetWidth(GetDrawLineWidth());
-    path.GIFill::SetColor(GetDrawFillColor());
+    const GRGB fill = GetDrawFillColor();
+    path.GIFill::SetColor(fill);
+    // A clear fill drawn over what lies below changes nothing: not filling
+    // spares the rasteriser the whole area.
+    if (fill.a == 0 && path.GetFillMode().mode == kModeSrcOver) path.SetNoFill();
 }
