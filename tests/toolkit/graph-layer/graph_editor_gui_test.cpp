@@ -142,6 +142,7 @@ TEST_F(GraphEditorGui, HoverDragReleaseAndAltClickOnABoundPoint) {
     root.RunUpdate();
     EXPECT_TRUE(editor->point->IsHoveredArea());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(window, centre.x(), centre.y()), kPointHover); }, 2000));
+    guitest::saveScreenshot(appkit::widgetOf(window), "toolkit_graph_layer_gui_tests", "graph-hover");
 
     // 57 pixels right and 30 up: x (120 + 57) / 240 and y (70 + 30) / 140 of
     // the range 0..10, truncated.
@@ -171,10 +172,11 @@ TEST_F(GraphEditorGui, HoverDragReleaseAndAltClickOnABoundPoint) {
     // Alt-click took the press, and left the point pressed no longer.
     EXPECT_TRUE(editor->point->IsSelected());
     EXPECT_FALSE(editor->point->IsPressed());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(window, moved.x(), moved.y()), kPointSelected); }, 2000));
 
     QTest::mouseMove(widget, QPoint(kLeft + 5, kTop + kHeight - 5));
     root.RunUpdate();
+    // Under the mouse it showed the hover colours; away from it, selected.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(window, moved.x(), moved.y()), kPointSelected); }, 2000));
     QTest::qWait(50);
     QImage shot = appkit::widgetOf(window)->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
     guitest::saveScreenshot(appkit::widgetOf(window), "toolkit_graph_layer_gui_tests", "graph-moved");

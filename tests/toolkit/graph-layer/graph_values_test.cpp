@@ -281,4 +281,59 @@ TEST(GraphPoint, SelectionTogglesTheOnOffValue) {
     }
 }
 
+TEST(GraphPointDrawing, TipLinesPadTheLabelsToTheLongerOne) {
+    struct Case {
+        const char* label;
+        const char* text;
+        size_t width;
+        const char* expected;
+    };
+    for (const Case c : {Case{"Freq", "440 Hz", 5, "Freq : 440 Hz"}, {"Gain1", "3 dB", 5, "Gain1: 3 dB"},
+                         {"#", "3 dB", 5, "3 dB"}, {"Mix/", "3 dB", 5, "Mix"}, {"", "3 dB", 5, ""}})
+        EXPECT_EQ(GAGVsPoint::TipLine(c.label, c.text, c.width), c.expected) << c.label;
+
+    PointFixture f;
+    auto* p = GAGVsPoint::Create(f.layer, 1, Bound(0, 1), 6, 0.5, 0.5);
+    p->SetLabelX("Freq");
+    p->SetLabelY("Gain1");
+    f.OpenView();
+    f.view->SetValueTextAndUnit("440", " Hz", 0);
+    f.view->SetValueTextAndUnit("3", " dB", 1);
+    std::string x, y;
+    p->GetTipLines(x, y);
+    EXPECT_EQ(x, "Freq : 440 Hz");
+    EXPECT_EQ(y, "Gain1: 3 dB");
+}
+
+TEST(GraphPointDrawing, ArrowsPointOnlyWhereThePointCanStillMove) {
+    struct Case {
+        uint8_t mask;
+        size_t arrows;
+    };
+    for (const Case c : {Case{15, 3}, {3, 1}, {12, 2}}) {
+        PointFixture f;
+        auto* p = GAGVsPoint::Create(f.layer, 1, Bound(-1, -1), 6, 1.0, 0.5, c.mask);
+        f.OpenView();
+        p->SetHovered(true);
+        f.view->paths.clear();
+        GRP<GImage> image = GImage::CreateBlank(200, 100, kPixelFormatARGB);
+        GRP<GPort> port = GPort::CreateForImage(image);
+        p->Draw(*port);
+        // The handle's circle, then one closed triangle per open direction.
+        ASSERT_EQ(f.view->paths.size(), 1 + c.arrows) << int(c.mask);
+        for (size_t i = 1; i < f.view->paths.size(); ++i) EXPECT_EQ(f.view->paths[i].elements.size(), 4u);
+    }
+}
+
+TEST(GraphPointDrawing, ARadiusOfZeroDrawsNoHandle) {
+    PointFixture f;
+    auto* p = GAGVsPoint::Create(f.layer, 1, Bound(-1, -1), 0, 0.5, 0.5);
+    f.OpenView();
+    f.view->paths.clear();
+    GRP<GImage> image = GImage::CreateBlank(200, 100, kPixelFormatARGB);
+    GRP<GPort> port = GPort::CreateForImage(image);
+    p->Draw(*port);
+    EXPECT_TRUE(f.view->paths.empty());
+}
+
 }  // namespace

@@ -264,12 +264,3 @@ bool GAGVsPoint::OptionClick(NmPoint p, const GModifier& modifiers) {
     return sent;
 }
 
-// A filled round handle in the state's colours.
-void GAGVsPoint::Draw(GPort& port) {
-    if (!IsAttached() || radius_ <= 0.0f) return;
-    GPortSaver saver(&port);
-    GPath path;
-    StylePath(path);
-    path.AddCircle(GetPointPx(), radius_);
-    DrawPath(port, path);
-}

@@ -12,6 +12,7 @@
 #include "toolkit/graph-layer/values/value_shape.h"
 
 class GAGValueMapper;
+class GPath;
 
 class GAGVsPoint : public GAGValueShape {
 public:
@@ -49,6 +50,24 @@ public:
     bool HasChanges() const { return x_.HasChanges() || y_.HasChanges() || z_.HasChanges(); }
     uint8_t GetGuideMask() const { return guideMask_; }
 
+    // ---- Value tip: 0 never, 1 while pressed, 2 while a part is hovered, 3 always ----
+    const std::string& GetLabelX() const { return labelX_; }
+    const std::string& GetLabelY() const { return labelY_; }
+    bool SetLabelX(const std::string& label);
+    bool SetLabelY(const std::string& label);
+    long GetTipMode() const { return tipMode_; }
+    bool SetTipMode(long mode);
+    long GetTipPlacement() const { return tipPlacement_; }
+    bool SetTipPlacement(long placement);
+    void SetTipInCorner() { tipPlacement_ = 1; }
+    bool SetArrows(bool on);
+    // A tip line: the label padded to width, ": " and the value's text; "#"
+    // for the text alone, a label ending in "/" for the label alone.
+    static std::string TipLine(const std::string& label, const std::string& text, size_t width);
+    // Both lines of the tip with the bound values' texts.
+    void GetTipLines(std::string& x, std::string& y) const;
+    bool IsTipDue() const;
+
     // ---- Moves ----
     // Clamped to the layer's range and the move mask; from a parameter the
     // point moves, else bound coordinates are written to the view.
@@ -83,6 +102,14 @@ public:
     bool OptionClick(NmPoint p, const GModifier& modifiers) override;
     void Draw(GPort& port) override;
 
+protected:
+    virtual void DrawHandle(GPort& port);
+    void DrawArrows(GPort& port);
+    void DrawGuides(GPort& port);
+    void DrawValueTip(GPort& port);
+    // The handle's and arrows' style: the state's, or the hover colours.
+    void StyleHandle(GPath& path) const;
+
 private:
     void InitValues(const Binding& binding, double x, double y);
     // One axis of SetValueXY: true when the coordinate was set directly.
@@ -90,7 +117,23 @@ private:
 
     float radius_ = 0.0f;
     uint8_t guideMask_ = 0;
+    std::string labelX_;
+    std::string labelY_;
+    long tipMode_ = 1;
+    long tipPlacement_ = 0;
+    bool arrows_ = true;
     GAGValue x_;
     GAGValue y_;
     GAGValue z_;
+};
+
+// A point drawn as a diamond instead of a circle.
+class GAGVsPointDiamond : public GAGVsPoint {
+public:
+    using GAGVsPoint::GAGVsPoint;
+    static GAGVsPointDiamond* Create(GAGLayer* layer, long id, const Binding& binding, float radius, double x,
+                                     double y, uint8_t moveMask = 15, uint8_t guideMask = 0);
+
+protected:
+    void DrawHandle(GPort& port) override;
 };
