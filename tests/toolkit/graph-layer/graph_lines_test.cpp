@@ -12,6 +12,7 @@
 #include "toolkit/graph-layer/shapes/bezier_shape.h"
 #include "toolkit/graph-layer/shapes/grid_shape.h"
 #include "toolkit/graph-layer/shapes/line_shape.h"
+#include "toolkit/graph-layer/shapes/shape_path.h"
 #include "toolkit/graph-layer/values/vs_point.h"
 
 namespace {
@@ -210,6 +211,62 @@ TEST(GraphGrid, DrawsTheAxesAndTheLinesThatFitTheVisibleRange) {
     port.lines.clear();
     grid->Draw(port);
     EXPECT_EQ(port.lines.size(), 2u);
+}
+
+TEST(GraphPath, ChainsLinesAndCurvesThatShareTheirEnds) {
+    LineFixture f;
+    GAGVsPoint *a = At(f.layer, 1, 0, 0.5), *b = At(f.layer, 2, 0.3, 0.8), *c = At(f.layer, 3, 0.6, 0.2);
+    GAGVsPoint *c1 = At(f.layer, 4, 0.1, 0.9), *c2 = At(f.layer, 5, 0.2, 0.9), *d = At(f.layer, 6, 1, 0.5);
+    GAGAsPath* path = GAGAsPath::Create(f.layer, 9);
+    EXPECT_EQ(path->AddPoint(b), 0);  // no start: nothing to extend
+    path->SetStart(a);
+    path->AddPoint(b);
+    EXPECT_EQ(path->AddPoint(c), 1);
+    EXPECT_EQ(path->GetChild(0)->GetPoint(2), c);
+    EXPECT_EQ(path->GetChainEnd(), c);
+
+    path->SetStart(a);
+    path->AddCurve(b, c1, c2);
+    EXPECT_EQ(path->AddPoint(d), 2);
+    EXPECT_EQ(path->GetChild(1)->GetPoint(0), b);
+    EXPECT_EQ(path->GetChainEnd(), d);
+
+    f.OpenView();
+    path->SetFillMode(4);
+    path->SetEnabled(false);  // no handle lines
+    GRP<GImage> image = GImage::CreateBlank(200, 100, kPixelFormatARGB);
+    GRP<GPort> port = GPort::CreateForImage(image);
+    f.view->paths.clear();
+    path->Draw(*port);
+    ASSERT_EQ(f.view->paths.size(), 1u);
+    const auto& e = f.view->paths[0].elements;
+    // Move to a, the curve to b, the line to d, back to a, closed.
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_EQ(e[0].code, 1);
+    EXPECT_EQ(e[1].code, 4);
+    EXPECT_EQ(e[1].values[4], b->GetPointPx().x);
+    EXPECT_EQ(e[2].code, 2);
+    EXPECT_EQ(e[2].values[0], d->GetPointPx().x);
+    EXPECT_EQ(e[3].values[0], a->GetPointPx().x);
+    EXPECT_EQ(e[4].code, 15);
+
+    // Dragging the line part moves its two ends.
+    const GGeoPoint<float> mid{(b->GetPointPx().x + d->GetPointPx().x) / 2, (b->GetPointPx().y + d->GetPointPx().y) / 2};
+    f.view->SetPressTolerance(2);
+    EXPECT_EQ(path->TakeMouse(f.layer->XYPxToNm(mid)), (GControl::GHotSpot{1, 9}));
+    EXPECT_TRUE(path->MouseDrag({1, 9}, f.layer->XYPxToNm(mid.x, mid.y + 10)));
+    EXPECT_NEAR(d->GetPointPx().y, 50 + 10, 1e-3);
+}
+
+TEST(GraphPath, WithoutAStartNothingIsDrawn) {
+    LineFixture f;
+    GAGAsPath* path = GAGAsPath::Create(f.layer, 9);
+    f.OpenView();
+    EXPECT_FALSE(path->IsAttached());
+    GRP<GImage> image = GImage::CreateBlank(200, 100, kPixelFormatARGB);
+    GRP<GPort> port = GPort::CreateForImage(image);
+    path->Draw(*port);
+    EXPECT_TRUE(f.view->paths.empty());
 }
 
 }  // namespace

@@ -124,11 +124,15 @@ bool GAGAsFillable::SetFillMode(long mode) {
 }
 
 void GAGAsFillable::CloseFillArea(GPath& path, GGeoPoint<float> first, GGeoPoint<float> last) const {
-    const GAGLayer* layer = GetLayer();
+    CloseArea(path, GetLayer(), fillMode_, first, last);
+}
+
+void GAGAsFillable::CloseArea(GPath& path, const GAGLayer* layer, long mode, GGeoPoint<float> first,
+                              GGeoPoint<float> last) {
     if (!layer) return;
     const GGeoRect<float> r = layer->GetPxRect();
     // Modes 2 and 3 close to the pixel rectangle's own bottom and top edges.
-    switch (fillMode_) {
+    switch (mode) {
         case 1: {
             const float zero = layer->YNmToPx(0.0);
             path.AddLineTo(last.x, zero);

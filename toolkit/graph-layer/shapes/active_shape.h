@@ -81,6 +81,9 @@ public:
     // Modes above 4 (and negative ones) are refused.
     bool SetFillMode(long mode);
     void CloseFillArea(GPath& path, GGeoPoint<float> first, GGeoPoint<float> last) const;
+    // The closing steps of a fill mode on a layer's pixel rectangle.
+    static void CloseArea(GPath& path, const GAGLayer* layer, long mode, GGeoPoint<float> first,
+                          GGeoPoint<float> last);
 
 private:
     long fillMode_ = 1;
