@@ -9,6 +9,7 @@
 
 #include "tests/toolkit/graph-layer/graph_fixture.h"
 #include "toolkit/graph-layer/shapes/active_shape.h"
+#include "toolkit/graph-layer/values/image_shape.h"
 #include "toolkit/graph-layer/values/value_mapper.h"
 #include "toolkit/graph-layer/values/vs_point.h"
 
@@ -334,6 +335,59 @@ TEST(GraphPointDrawing, ARadiusOfZeroDrawsNoHandle) {
     GRP<GPort> port = GPort::CreateForImage(image);
     p->Draw(*port);
     EXPECT_TRUE(f.view->paths.empty());
+}
+
+// A 20 x 20 picture, opaque but for its right half's alpha 100.
+GRP<GImage> HalfOpaque() {
+    GRP<GImage> image = GImage::CreateBlank(20, 20, kPixelFormatARGB);
+    image->Fill(GRGB(255, 200, 0, 0));
+    for (long y = 0; y < 20; ++y)
+        for (long x = 10; x < 20; ++x) image->SetPixel(x, y, GRGB(100, 200, 0, 0), GMode(kModeSrc, 255));
+    return image;
+}
+
+TEST(GraphImageShape, AButtonHoldsItsValueWhilePressedAndAToggleFlips) {
+    struct Step {
+        double afterPress, afterRelease;
+    };
+    struct Case {
+        bool toggle;
+        std::vector<Step> steps;
+    };
+    for (const Case& c : {Case{false, {{1, 0}, {1, 0}}}, Case{true, {{1, 1}, {1, 0}, {1, 1}}}}) {
+        PointFixture f;
+        f.view->SetValuesViaControl(false);
+        // Top-left corner at (0.25, 0.75): pixel (50, 25).
+        auto* button = GAGAsImage::Create(f.layer, 3, -1, nullptr, 0.25, 0.75, {0, 0}, c.toggle);
+        button->SetImage(GAGAsImage::kImage, HalfOpaque(), 0);
+        f.OpenView();
+        for (const Step& step : c.steps) {
+            f.PressAt(55, 30);
+            EXPECT_EQ(button->GetValue(), step.afterPress) << c.toggle;
+            EXPECT_EQ(button->IsSelected(), step.afterPress > 0);
+            f.ReleaseAt(55, 30);
+            EXPECT_EQ(button->GetValue(), step.afterRelease) << c.toggle;
+        }
+        // The translucent half and the space beside are not the button.
+        EXPECT_EQ(button->HitTest(f.layer->XYPxToNm(65, 30), 0, true), 0);
+        EXPECT_EQ(button->HitTest(f.layer->XYPxToNm(49, 30), 0, true), 0);
+        EXPECT_EQ(button->HitTest(f.layer->XYPxToNm(51, 26), 0, true), 3);
+    }
+}
+
+TEST(GraphImageShape, ABoundButtonWritesItsValueAndFollowsItBack) {
+    PointFixture f;
+    f.view->SetValueRange(0, 0, 1, 0);
+    GRP<GAGVmLinear> linear(new GAGVmLinear);
+    auto* button = GAGAsImage::Create(f.layer, 3, 0, linear.Get(), 0.25, 0.75, {0, 0}, false);
+    button->SetImage(GAGAsImage::kImage, HalfOpaque(), 0);
+    f.OpenView();
+    f.PressAt(55, 30);
+    EXPECT_EQ(f.view->GetValue(0), 1);
+    EXPECT_EQ(button->GetValue(), 1.0);  // back from the view's value change
+    f.ReleaseAt(55, 30);
+    EXPECT_EQ(f.view->GetValue(0), 0);
+    EXPECT_EQ(button->GetValue(), 0.0);
 }
 
 }  // namespace
