@@ -11,6 +11,7 @@
 
 #include "tests/toolkit/graph-layer/graph_fixture.h"
 #include "toolkit/graph-layer/shapes/custom_curve.h"
+#include "toolkit/graph-layer/shapes/custom_relative_curve.h"
 #include "toolkit/graph-layer/synth-editor/lfo_graph_view.h"
 #include "toolkit/graph-layer/values/vs_point.h"
 
@@ -154,6 +155,51 @@ TEST(GraphCustomCurve, DistancesCountWholePixelsToTheNearestVertex) {
     EXPECT_EQ(curve->GetDistance(layer->XYPxToNm(102.9f, 50)), 2.0);
     EXPECT_EQ(curve->HitTest(layer->XYPxToNm(102.9f, 50), 2, true), 5);
     EXPECT_EQ(curve->HitTest(layer->XYPxToNm(103.5f, 50), 2, true), 0);
+}
+
+TEST(GraphCustomRelativeCurve, SegmentsKeepTheirShapeRelativeToTheirEnds) {
+    ViewFixture f;
+    f.view->SetValuesViaControl(false);
+    GAGLayer* layer = f.WholeLayer(1);
+    GAGVsPoint *a = MakePoint(layer, 1, 0.0, 0.2), *b = MakePoint(layer, 2, 0.4, 0.6), *c = MakePoint(layer, 3, 1.0, 0.2);
+    auto* curve = GAGAsCustomRelativ::Create(layer, 9);
+    curve->SetPoint(4, c);
+    curve->AddSegment(a, b);
+    curve->AddSegment(b, c);
+    EXPECT_EQ(curve->IndexOfPoint(c), 4);  // already bound: left where it was
+    f.OpenView();
+
+    f.view->paths.clear();
+    GRP<GImage> image = GImage::CreateBlank(200, 100, kPixelFormatARGB);
+    GRP<GPort> port = GPort::CreateForImage(image);
+    curve->Draw(*port);
+    EXPECT_TRUE(f.view->paths.empty());  // no segment has a shape yet
+
+    EXPECT_TRUE(curve->SetSegmentShape(0, nullptr, nullptr, 1));
+    const auto* straight = curve->GetSegment(0);
+    ASSERT_EQ(straight->points.size(), 2u);
+    EXPECT_EQ(straight->points[1].absX, 0.4);
+    EXPECT_EQ(straight->points[1].absY, 0.6);
+
+    const float xs[] = {0, 0, 0}, ys[] = {0, 0.1f, 0};
+    EXPECT_TRUE(curve->SetSegmentShape(1, xs, ys, 3));
+    const auto* bent = curve->GetSegment(1);
+    EXPECT_NEAR(bent->points[1].absX, 0.7, 1e-12);
+    EXPECT_NEAR(bent->points[1].absY, 0.4 + double(0.1f), 1e-12);
+
+    b->SetValueXY({0.5, 0.8}, false);
+    curve->UpdateAllSegments();
+    EXPECT_EQ(curve->GetSegment(0)->points[1].absX, 0.5);
+    EXPECT_NEAR(curve->GetSegment(1)->points[0].absY, 0.8, 1e-12);
+    EXPECT_NEAR(curve->GetSegment(1)->points[1].absY, 0.5 + double(0.1f), 1e-12);
+
+    curve->Draw(*port);
+    ASSERT_EQ(f.view->paths.size(), 1u);
+    EXPECT_EQ(f.view->paths[0].elements.size(), 1u + 4u + 2u + 1u);  // 5 inner points, closed to the zero line
+
+    layer->RemoveShape(2);  // b goes: both segments lose that end
+    EXPECT_EQ(curve->GetSegment(0)->end, nullptr);
+    EXPECT_EQ(curve->GetSegment(1)->start, nullptr);
 }
 
 // The LFO display as its editor places it: 116 x 84 in a root on a
