@@ -390,4 +390,21 @@ TEST(GraphImageShape, ABoundButtonWritesItsValueAndFollowsItBack) {
     EXPECT_EQ(button->GetValue(), 0.0);
 }
 
+TEST(GraphImageShape, AnImagePointIsHitOnItsHandleImageOnly) {
+    PointFixture f;
+    auto* p = GAGVsImagePoint::Create(f.layer, 1, Bound(-1, -1), 6, 0.5, 0.5);  // pixel (100, 50)
+    f.OpenView();
+    EXPECT_EQ(p->HitTest(f.layer->XYPxToNm(100, 50), 2, false), 0);  // no image: never hit
+    p->SetImage(GAGVsImagePoint::kHandleImage, HalfOpaque(), 0);
+    EXPECT_TRUE(p->SetHandleOffset({10.7f, 10.2f}));
+    EXPECT_EQ(p->GetHandleOffset(), (GGeoPoint<float>{10, 10}));
+    struct Case {
+        float x, y;
+        long expected;
+    };
+    // The picture spans (90, 40)-(110, 60); its right half is translucent.
+    for (const Case c : {Case{92, 45, 3}, {99, 59, 3}, {101, 45, 0}, {89, 45, 0}, {92, 60, 0}})
+        EXPECT_EQ(p->HitTest(f.layer->XYPxToNm(c.x, c.y), 0, false), c.expected) << c.x << ", " << c.y;
+}
+
 }  // namespace

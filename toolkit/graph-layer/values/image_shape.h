@@ -7,6 +7,7 @@
 
 #include "toolkit/graph-layer/values/graph_value.h"
 #include "toolkit/graph-layer/values/value_shape.h"
+#include "toolkit/graph-layer/values/vs_point.h"
 #include "toolkit/views/controls/image_array_mixin.h"
 
 class GAGAsImage : public GAGValueShape, public GImageArrayMixin {
@@ -45,4 +46,32 @@ private:
     GAGValue value_;
     bool toggle_ = true;
     NmPoint anchor_{0, 0};
+};
+
+// A value point whose handle and arrows are images: image 0 the handle
+// (its frame a tile column), image 1 the arrows (columns the directions:
+// smaller x, larger y, larger x, smaller y; rows the frames). Without
+// images it draws as a plain point; its hit test needs image 0.
+class GAGVsImagePoint : public GAGVsPoint, public GImageArrayMixin {
+public:
+    static constexpr long kHandleImage = 0;
+    static constexpr long kArrowImage = 1;
+
+    using GAGVsPoint::GAGVsPoint;
+    static GAGVsImagePoint* Create(GAGLayer* layer, long id, const Binding& binding, float radius, double x,
+                                   double y, uint8_t moveMask = 15, uint8_t guideMask = 0);
+
+    GGeoPoint<float> GetHandleOffset() const { return offset_; }
+    // Whole pixels; true when it changed.
+    bool SetHandleOffset(GGeoPoint<float> offset);
+    long GetFrameIndex() const;
+
+    long HitTest(NmPoint p, float tolerance, bool ignoreState) override;
+
+protected:
+    void DrawHandle(GPort& port) override;
+    void DrawArrows(GPort& port) override;
+
+private:
+    GGeoPoint<float> offset_{0, 0};
 };

@@ -104,7 +104,7 @@ public:
 
 protected:
     virtual void DrawHandle(GPort& port);
-    void DrawArrows(GPort& port);
+    virtual void DrawArrows(GPort& port);
     void DrawGuides(GPort& port);
     void DrawValueTip(GPort& port);
     // The handle's and arrows' style: the state's, or the hover colours.
