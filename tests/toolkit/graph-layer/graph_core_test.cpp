@@ -263,4 +263,16 @@ TEST(GraphView, DrawsNothingBeforeItIsShownThenLayersInPassOrder) {
     EXPECT_GE(spot->draws, 1);
 }
 
+TEST(GraphView, AResizedViewGetsPicturesOfItsNewSize) {
+    ViewFixture f;
+    f.WholeLayer(1);
+    f.OpenView();
+    ASSERT_TRUE(f.view->GetCompositionImage());
+    f.view->SetSize({150, 80}, false);
+    ASSERT_TRUE(f.view->GetCompositionImage());
+    EXPECT_EQ(f.view->GetCompositionImage()->GetWidth(), 150);
+    EXPECT_EQ(f.view->GetLayerCacheImage()->GetHeight(), 80);
+    f.root.RedrawAll();  // draws without reading past either picture
+}
+
 }  // namespace

@@ -392,20 +392,20 @@ void GAGLayerView::HandleResized() {
     if (compositionImage_ && IsDrawable()) RenewImages();
 }
 
+// Both pictures cover what the view shows: its frame, from its origin.
 void GAGLayerView::RenewImages() {
     RenderLayerCache();
-    const Rect bounds = GetBounds();
-    compositionImage_ = GImage::CreateBlank(long(bounds.right), long(bounds.bottom), kPixelFormatARGB);
+    const Rect& frame = GetFrame();
+    compositionImage_ = GImage::CreateBlank(long(frame.Width()), long(frame.Height()), kPixelFormatARGB);
 }
 
 void GAGLayerView::RenderBackground() {
-    const Rect bounds = GetBounds();
-    layerCacheImage_ = GImage::CreateBlank(long(bounds.right), long(bounds.bottom), kPixelFormatARGB);
+    const Rect& frame = GetFrame();
+    layerCacheImage_ = GImage::CreateBlank(long(frame.Width()), long(frame.Height()), kPixelFormatARGB);
     if (!layerCacheImage_) return;
     layerCacheImage_->Fill(GRGB(0, 0, 0, 0));
     GBaseView* root = GetRoot();
     if (!root) return;
-    const Rect& frame = GetFrame();
     GViewImagePort port(layerCacheImage_, {frame.left, frame.top});
     root->RenderViews(&port, &frame, this, false);
 }

@@ -1,5 +1,6 @@
 #include "toolkit/graph-layer/shapes/custom_curve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -21,10 +22,10 @@ GAGAsCustom* GAGAsCustom::Create(GAGLayer* layer, long id) {
 }
 
 template <typename XOf>
-bool GAGAsCustom::Rebuild(XOf xOf, const float* ys, unsigned long count) {
+bool GAGAsCustom::Rebuild(XOf xOf, std::span<const float> ys) {
     std::vector<NmPoint> next;
-    next.reserve(count);
-    for (unsigned long i = 0; i < count; ++i) {
+    next.reserve(ys.size());
+    for (size_t i = 0; i < ys.size(); ++i) {
         const float x = xOf(i), y = ys[i];
         if (std::isfinite(x) && std::isfinite(y)) next.push_back({double(x), double(y)});
     }
@@ -41,14 +42,25 @@ bool GAGAsCustom::Rebuild(XOf xOf, const float* ys, unsigned long count) {
     return true;
 }
 
+bool GAGAsCustom::SetPoints(std::span<const float> xs, std::span<const float> ys) {
+    const size_t count = std::min(xs.size(), ys.size());
+    if (!IsAttached() || count == 0 || !GetLayer()) return false;
+    return Rebuild([xs](size_t i) { return xs[i]; }, ys.first(count));
+}
+
+bool GAGAsCustom::SetValues(float xStep, std::span<const float> ys) {
+    if (!IsAttached() || ys.empty() || xStep == 0.0f || !GetLayer()) return false;
+    return Rebuild([xStep](size_t i) { return float(i) * xStep; }, ys);
+}
+
 bool GAGAsCustom::SetPoints(const float* xs, const float* ys, unsigned long count) {
-    if (!IsAttached() || count == 0 || !xs || !ys || !GetLayer()) return false;
-    return Rebuild([xs](unsigned long i) { return xs[i]; }, ys, count);
+    if (!xs || !ys) return false;
+    return SetPoints(std::span<const float>(xs, count), std::span<const float>(ys, count));
 }
 
 bool GAGAsCustom::SetValues(float xStep, const float* ys, unsigned long count) {
-    if (!IsAttached() || count == 0 || !ys || xStep == 0.0f || !GetLayer()) return false;
-    return Rebuild([xStep](unsigned long i) { return float(i) * xStep; }, ys, count);
+    if (!ys) return false;
+    return SetValues(xStep, std::span<const float>(ys, count));
 }
 
 double GAGAsCustom::GetDistance(NmPoint p) {

@@ -3,6 +3,7 @@
 // arrays of floats: it reports hover near a vertex but takes no drag.
 // Samples that are not finite are left out of the curve.
 
+#include <span>
 #include <vector>
 
 #include "toolkit/graph-layer/shapes/active_shape.h"
@@ -15,9 +16,12 @@ public:
     GAGAsCustom() { SetKind(long(kKind)); }
     static GAGAsCustom* Create(GAGLayer* layer, long id);
 
-    // Point i is (xs[i], ys[i]); true when the curve changed.
-    bool SetPoints(const float* xs, const float* ys, unsigned long count);
+    // Point i is (xs[i], ys[i]) over the shorter span; true when the curve changed.
+    bool SetPoints(std::span<const float> xs, std::span<const float> ys);
     // Point i is (i * xStep, ys[i]); true when the curve changed.
+    bool SetValues(float xStep, std::span<const float> ys);
+    // The same from arrays of count samples; a null array changes nothing.
+    bool SetPoints(const float* xs, const float* ys, unsigned long count);
     bool SetValues(float xStep, const float* ys, unsigned long count);
     // Minimum x, minimum y, maximum x, maximum y over the vertices.
     const GGeoRect<double>& GetBounds() const { return bounds_; }
@@ -34,7 +38,7 @@ protected:
 private:
     // Rebuilds from the samples unless they are what the curve holds.
     template <typename XOf>
-    bool Rebuild(XOf xOf, const float* ys, unsigned long count);
+    bool Rebuild(XOf xOf, std::span<const float> ys);
 
     GGeoRect<double> bounds_{0, 0, 0, 0};
 };

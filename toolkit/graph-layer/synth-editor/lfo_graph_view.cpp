@@ -51,11 +51,15 @@ void GAGKessaLfoGraphView::BuildLayers() {
     curve->SetSelectable(false);
 }
 
-void GAGKessaLfoGraphView::SetWaveform(const float* values, unsigned long count) {
-    if (!values || count == 0) return;
+void GAGKessaLfoGraphView::SetWaveform(std::span<const float> values) {
+    if (values.empty()) return;
     GAGLayer* layer = GetLayer(kLayerId);
     GAGShape* shape = layer ? layer->GetShape(kCurveId) : nullptr;
     if (!shape || !shape->IsKind(GAGAsCustom::kKind)) return;
-    const float step = float(1.0 / double(count));
-    if (static_cast<GAGAsCustom*>(shape)->SetValues(step, values, count)) Invalidate();
+    const float step = float(1.0 / double(values.size()));
+    if (static_cast<GAGAsCustom*>(shape)->SetValues(step, values)) Invalidate();
+}
+
+void GAGKessaLfoGraphView::SetWaveform(const float* values, unsigned long count) {
+    if (values) SetWaveform(std::span<const float>(values, count));
 }

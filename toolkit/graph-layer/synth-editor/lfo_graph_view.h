@@ -3,6 +3,8 @@
 // filled to its zero line. It takes no input and owns no values; its editor
 // feeds it a fresh waveform whenever the LFO's shape changes.
 
+#include <span>
+
 #include "toolkit/graph-layer/core/layer_view.h"
 
 class GAGKessaLfoGraphView : public GAGLayerView {
@@ -15,6 +17,7 @@ public:
     // Shows count samples as one cycle, x from 0 in steps of 1 / count;
     // redraws only when the curve changed. Does nothing before the view has
     // been opened, for a null array or for no samples.
+    void SetWaveform(std::span<const float> values);
     void SetWaveform(const float* values, unsigned long count);
 
 protected:
