@@ -83,7 +83,8 @@ public:
     void SendResetRequest(long id);
 
     // ---- Drawing ----
-    void Redraw() { Invalidate(); }
+    // On the screen at once: a drag shows each step as it is made.
+    void Redraw() { RedrawNow(); }
     // Every path a shape draws passes through here on its way to the port.
     virtual void DrawPath(GPort& port, GPath& path);
     bool RenderLayerCache();
