@@ -239,6 +239,17 @@ TEST(GraphPoint, ADragThroughTheViewLandsOnTheQuantisedValueAndIsBroadcastOnRele
     EXPECT_EQ(f.spy.log.back(), "-13:7:0");
 }
 
+TEST(GraphPoint, PointsTakeTheLayersNewRange) {
+    PointFixture f;
+    auto* p = GAGVsPoint::Create(f.layer, 1, Bound(-1, -1), 6, 0.5, 0.5);
+    f.OpenView();
+    EXPECT_TRUE(f.layer->SetNmMaxX(2));
+    EXPECT_EQ(p->GetMaxXY(), (NmPoint{2, 1}));
+    EXPECT_FALSE(f.layer->SetNmMaxX(2));
+    EXPECT_TRUE(f.layer->SetNmMinY(-1));
+    EXPECT_EQ(p->GetMinXY(), (NmPoint{0, -1}));
+}
+
 TEST(GraphPoint, UnboundOrUnknownIdsAreNotUpdates) {
     PointFixture f;
     auto* p = GAGVsPoint::Create(f.layer, 1, Bound(0, -1), 6, 0.5, 0.5);

@@ -135,6 +135,16 @@ bool GAGLayer::SetFlipXY(bool flipX, bool flipY) {
     return SetFlipY(flipY) || changed;
 }
 
+bool GAGLayer::SetRangeCorner(double& field, double value, bool upper) {
+    if (field == value) return false;
+    field = value;
+    bool changed = false;
+    for (GAGShape* shape : shapes_)
+        if (shape && shape->GetKind() == GAGShape::kValuePointKind)
+            changed = (upper ? shape->SetMaxXY(nmMax_) : shape->SetMinXY(nmMin_)) || changed;
+    return changed;
+}
+
 bool GAGLayer::IsVisible() const {
     if (!view_ || !view_->IsShown()) return false;
     const auto& frame = view_->GetFrame();

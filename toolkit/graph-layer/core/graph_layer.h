@@ -82,6 +82,12 @@ public:
     NmPoint GetMinZoom() const { return minZoom_; }
     NmPoint GetMaxZoom() const { return maxZoom_; }
     bool SetFlipXY(bool flipX, bool flipY);
+    // One end of the range; the value points take the new corner. True
+    // when a point's span changed.
+    bool SetNmMinX(double x) { return SetRangeCorner(nmMin_.x, x, false); }
+    bool SetNmMinY(double y) { return SetRangeCorner(nmMin_.y, y, false); }
+    bool SetNmMaxX(double x) { return SetRangeCorner(nmMax_.x, x, true); }
+    bool SetNmMaxY(double y) { return SetRangeCorner(nmMax_.y, y, true); }
 
     // ---- Tests ----
     bool IsVisible() const;
@@ -107,6 +113,7 @@ public:
 
 private:
     bool SetFlag(unsigned long bit, bool on);
+    bool SetRangeCorner(double& field, double value, bool upper);
     float HoverTolerance() const;
     float PressTolerance() const;
     void DrawFrame(GPort& port);

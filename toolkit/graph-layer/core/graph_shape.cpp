@@ -91,8 +91,6 @@ GGeoRect<float> GAGShape::GetLayerPxRect() const { return layer_ ? layer_->GetPx
 
 GAGShape::NmPoint GAGShape::GetLayerOffset() const { return layer_ ? layer_->GetNmOffset() : NmPoint(); }
 
-const GAGXYNormer* GAGShape::GetNormer() const { return layer_; }
-
 bool GAGShape::SetGrabOffset(double x, double y) {
     if (grabOffset_.x == x && grabOffset_.y == y) return false;
     grabOffset_ = {x, y};

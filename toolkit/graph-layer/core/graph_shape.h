@@ -135,8 +135,6 @@ protected:
     void DrawPath(GPort& port, GPath& path);
     // A path styled with the state's line colour and width and fill colour.
     void StylePath(GPath& path) const;
-    // The layer's normer, null without a layer.
-    const GAGXYNormer* GetNormer() const;
 
 private:
     bool InteractiveState(unsigned long bits) const;
