@@ -55,7 +55,7 @@ protected:
         back->GILine::SetColor(GRGB(255, 40, 60, 160));
         back->SetCachingMode(3);
         GAGAsGrid* grid = GAGAsGrid::Create(back, 10);
-        grid->SetColor(GRGB(255, 215, 215, 225));
+        grid->SetAllLineColors(GRGB(255, 215, 215, 225));
         grid->SetLineColor(GRGB(255, 120, 120, 140), 0, 3);
         GAGAsLine* line = GAGAsLine::Create(back, 11, false);
         line->AppendPoint(Fixed(back, 1, 0.1, 0.2, 0));

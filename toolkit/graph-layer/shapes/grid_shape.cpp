@@ -68,12 +68,12 @@ bool GAGAsGrid::SetLineAttr(const GILine& source, long level, long slot) {
     return true;
 }
 
-void GAGAsGrid::SetColor(const GRGB& colour) {
+void GAGAsGrid::SetAllLineColors(const GRGB& colour) {
     for (long level = 0; level < kLevels; ++level)
         for (long slot = 0; slot < kSlots; ++slot) SetLineColor(colour, level, slot);
 }
 
-void GAGAsGrid::Assign(const GILine& source) {
+void GAGAsGrid::AssignAllLines(const GILine& source) {
     for (long level = 0; level < kLevels; ++level)
         for (long slot = 0; slot < kSlots; ++slot) SetLineAttr(source, level, slot);
 }

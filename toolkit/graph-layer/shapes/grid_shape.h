@@ -37,9 +37,10 @@ public:
     virtual GILine* GetLineAttr(long level, long slot);
     bool SetLineColor(const GRGB& colour, long level, long slot);
     bool SetLineAttr(const GILine& line, long level, long slot);
-    // Every entry of the table.
-    void SetColor(const GRGB& colour) override;
-    void Assign(const GILine& line) override;
+    // Every entry of the table. Named apart from the shape's own line and
+    // fill colour setters, which share one signature with each other.
+    void SetAllLineColors(const GRGB& colour);
+    void AssignAllLines(const GILine& line);
     static long GetLevel(double position, double step, long divisions);
     GILine* GetDrawLineAttr(long level);
     virtual NmPoint MapPoint(double x, double y) const { return {x, y}; }
