@@ -13,6 +13,7 @@ set(SENVOLA_FUZZ_TARGETS
   pluvex_archive:senvola_au_cache
   validator_version:senvola_au_cache
   plugin_listing:senvola_au_cache
+  control_ports:senvola_platform_audiounit,senvola_plugin_framework
   overview_store:senvola_app_document
   overview_samples:senvola_app_document
   network_files:senvola_music_theory

@@ -121,7 +121,8 @@ struct IoQueue {
   void Loop() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      wake.wait(lock, [this] { return stop || !Empty(); });
+      // A submitter running its own request keeps the queue waiting.
+      wake.wait(lock, [this] { return !running && (stop || !Empty()); });
       if (Empty()) return;
       IoRequest* r = TakeHead();
       running = true;
@@ -197,8 +198,25 @@ bool CZEPTAsyncIO::Submit(void* buffer, int64_t position, size_t count, bool rea
   request->async = async;
   request->userValue = userValue;
   if (async) AddRef();
-  // A synchronous request joins the same queue, so it runs after every
-  // request submitted before it.
+  // A synchronous request with nothing queued or running before it runs
+  // here and now, sparing two thread switches that a busy machine makes
+  // slow; meanwhile the queue waits, as for a request of its own thread.
+  if (!async && q.Empty() && !q.running) {
+    q.running = true;
+    lock.unlock();
+    IoQueue::Execute(local);
+    lock.lock();
+    q.running = false;
+    // The queue's thread waited for us: wake it for what came meanwhile, or
+    // to let it see a stop asked for while we ran.
+    const bool wakeQueue = !q.Empty() || q.stop;
+    lock.unlock();
+    if (wakeQueue) q.wake.notify_one();
+    q.progress.notify_all();
+    return true;
+  }
+  // Otherwise it joins the same queue, so it runs after every request
+  // submitted before it.
   q.Append(request);
   if (async) {
     // Woken after the lock is let go, the thread does not wait for it again.
@@ -232,6 +250,12 @@ void CZEPTAsyncIO::WaitForEmptyQueue() {
   IoQueue& q = Queue();
   std::unique_lock<std::mutex> lock(q.mutex);
   q.progress.wait(lock, [&q] { return q.Empty() && !q.running; });
+}
+
+void CZEPTAsyncIO::WaitForRequest(bool (*done)(const void* context), const void* context) {
+  IoQueue& q = Queue();
+  std::unique_lock<std::mutex> lock(q.mutex);
+  q.progress.wait(lock, [&q, done, context] { return done(context) || (q.Empty() && !q.running); });
 }
 
 void SwapBytes(void* buffer, int width, size_t byteCount) {

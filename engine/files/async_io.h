@@ -1,7 +1,9 @@
 #pragma once
 // Block reads and writes of data forks, executed strictly in submission
-// order by one process-wide I/O thread.  A synchronous request waits for
-// everything queued before it, so it never overtakes an earlier read.
+// order, one at a time, by one process-wide I/O thread.  A synchronous
+// request waits for everything queued before it, so it never overtakes an
+// earlier read; finding nothing before it, it runs on its submitter's
+// thread.
 
 #include <atomic>
 #include <cstddef>
@@ -32,11 +34,16 @@ class CZEPTAsyncIO : public CRefObj {
   // Synchronous requests return after their completion has run.
   bool Submit(void* buffer, int64_t position, size_t count, bool read, bool async, void* userValue);
 
-  // Runs on the I/O thread when a request has been executed.
+  // Runs when a request has been executed: on the I/O thread, or for a
+  // synchronous request that found the queue idle, on the submitter's.
   virtual void Completion(void* userValue, bool read, bool ok) = 0;
 
   // Waits until no request of any file is queued or running.
   static void WaitForEmptyQueue();
+  // Waits until done(context) holds after a request has been executed, or
+  // until the queue is empty, whichever comes first; done is asked under the
+  // queue's lock.
+  static void WaitForRequest(bool (*done)(const void* context), const void* context);
 
   // While one lives, asynchronous requests queue without waking the I/O
   // thread; it is woken once when the last one ends. Synchronous requests

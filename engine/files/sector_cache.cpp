@@ -280,12 +280,19 @@ CZEPTSector* CZEPTSectorCache::Read(int64_t offset, int32_t* wanted, bool hinted
     chosen = lastReadSector_;
   else
     chosen = HeldSector(block);
-  if (chosen && chosen->State() == CZEPTSector::kLoading) WaitForEmptyQueue();
+  if (chosen && chosen->State() == CZEPTSector::kLoading) WaitForLoad(*chosen);
   if (!chosen) chosen = FreeSectorOutside(block, block + kReadAheadBlocks);
   if (!chosen || chosen->Load(block, false) == 0) return nullptr;
   lastReadSector_ = chosen;
   ReadAhead(block);
   return chosen;
+}
+
+// Only the block's own read is waited for: the rest of its read-ahead batch
+// goes on while the caller works on this one.
+void CZEPTSectorCache::WaitForLoad(const CZEPTSector& sector) {
+  WaitForRequest([](const void* loading) { return static_cast<const CZEPTSector*>(loading)->State() != CZEPTSector::kLoading; },
+                 &sector);
 }
 
 CZEPTSector* CZEPTSectorCache::HeldSector(int32_t block) const {

@@ -128,6 +128,7 @@ class CZEPTSectorCache : public CZEPTAsyncIO {
   // The sector holding a block, free or not, that a load can take; none when
   // no sector holds it.
   CZEPTSector* HeldSector(int32_t block) const;
+  static void WaitForLoad(const CZEPTSector& sector);
   // A free sector, one holding no block of [first, last] when there is one.
   CZEPTSector* FreeSectorOutside(int32_t first, int32_t last) const;
   void ReadAhead(int32_t block);

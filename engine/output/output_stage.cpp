@@ -28,6 +28,25 @@ int32_t ToInt32(float limited) {
   return static_cast<int32_t>(scaled);
 }
 
+// n floats limited to [-1, 1] and made integers as ToInt32 makes them.
+// Times 2^31 a float stays exact, and only 1.0 reaches 2^31, the one
+// product the truncating conversion cannot give: it gives INT32_MIN there,
+// whose complement is the largest integer.  A NaN stays a NaN through the
+// limits, as through std::clamp, and converts as the scalar one does.
+void ToInt32Limited(const float* in, int32_t* out, int32_t n) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128 minus = _mm_set1_ps(-1.0f), plus = _mm_set1_ps(1.0f), scale = _mm_set1_ps(2147483648.0f);
+  for (; i + 4 <= n; i += 4) {
+    const __m128 limited = _mm_min_ps(plus, _mm_max_ps(minus, _mm_loadu_ps(in + i)));
+    const __m128i whole = _mm_cvttps_epi32(_mm_mul_ps(limited, scale));
+    const __m128i top = _mm_castps_si128(_mm_cmpge_ps(limited, plus));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(whole, top));
+  }
+#endif
+  for (; i < n; ++i) out[i] = ToInt32(std::clamp(in[i], -1.0f, 1.0f));
+}
+
 // Writes n integers (full scale 2^31) as the top bits of an integer sample
 // type; one loop per type so that the type is not looked at per sample.
 void WriteIntegers(void* data, int32_t type, int32_t stride, const int32_t* values, int32_t n) {
@@ -297,7 +316,7 @@ void CZEPTOutputStage::ConvertFloat(int32_t channel, const float* in, CZEPTBuffe
     CPOWrDither& dither = *dithers_[channel];
     for (int32_t done = 0; done < n;) {
       const int32_t piece = std::min(kWorkLength, n - done);
-      for (int32_t i = 0; i < piece; ++i) work[i] = ToInt32(std::clamp(in[done + i], -1.0f, 1.0f));
+      ToInt32Limited(in + done, work, piece);
       dither.Process(work, work, piece);
       WriteIntegers(static_cast<uint8_t*>(data) + static_cast<ptrdiff_t>(done) * stride * SampleTypeBytes(type), type,
                     stride, work, piece);
@@ -312,7 +331,7 @@ void CZEPTOutputStage::ConvertFloat(int32_t channel, const float* in, CZEPTBuffe
   } else {
     for (int32_t done = 0; done < n;) {
       const int32_t piece = std::min(kWorkLength, n - done);
-      for (int32_t i = 0; i < piece; ++i) work[i] = ToInt32(std::clamp(in[done + i], -1.0f, 1.0f));
+      ToInt32Limited(in + done, work, piece);
       WriteIntegers(static_cast<uint8_t*>(data) + static_cast<ptrdiff_t>(done) * stride * SampleTypeBytes(type), type,
                     stride, work, piece);
       done += piece;
@@ -361,7 +380,7 @@ bool CZEPTOutputStage::ProcessPair(CZEPTBuffer** inputs, CZEPTBuffer** outputs, 
   for (int32_t done = 0; done < n[0];) {
     const int32_t piece = std::min(kWorkLength, n[0] - done);
     for (int32_t c = 0; c < 2; ++c)
-      for (int32_t i = 0; i < piece; ++i) work[c][i] = ToInt32(std::clamp(in[c][done + i], -1.0f, 1.0f));
+      ToInt32Limited(in[c] + done, work[c], piece);
     CPOWrDither::ProcessPair(*dithers_[0], work[0], *dithers_[1], work[1], piece);
     for (int32_t c = 0; c < 2; ++c) {
       const int32_t stride = std::max<int32_t>(outputs[c]->view.stride, 1);

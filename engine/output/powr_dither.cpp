@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/simd.h"
+
 namespace {
 
 constexpr double kQ29 = 536870911.0;
@@ -42,8 +44,20 @@ constexpr int32_t kFixedOrders[4] = {kType2Low.order, kType2High.order, kType3Lo
 constexpr double kEightBitInputStep = 16777215.0;
 
 // Linear congruential steps of the noise generators, wrapping at 32 bits.
-uint32_t NextShapingRandom(uint32_t r) { return r * 1664525u + 32767u; }
-uint32_t NextFeedbackRandom(uint32_t r) { return r * 389569705u - 1293051406u; }
+constexpr uint32_t kShapingFactor = 1664525u, kShapingStep = 32767u;
+constexpr uint32_t kFeedbackFactor = 389569705u, kFeedbackStep = 0u - 1293051406u;
+uint32_t NextShapingRandom(uint32_t r) { return r * kShapingFactor + kShapingStep; }
+uint32_t NextFeedbackRandom(uint32_t r) { return r * kFeedbackFactor + kFeedbackStep; }
+
+// Eight feedback steps as one: r -> factor * r + step.
+struct LinearStep {
+  uint32_t factor, step;
+};
+constexpr LinearStep kFeedbackJump = [] {
+  LinearStep jump{1u, 0u};
+  for (int i = 0; i < 8; ++i) jump = {jump.factor * kFeedbackFactor, jump.step * kFeedbackFactor + kFeedbackStep};
+  return jump;
+}();
 
 int32_t ShiftedNoise(uint32_t random, int32_t w) { return static_cast<int32_t>(random) >> w; }
 
@@ -207,6 +221,137 @@ struct CPOWrDither::FeedbackLane {
   static uint64_t OffsetBits(int64_t value) { return static_cast<uint64_t>(value) + 0x80000000u; }
   static bool LeftRange(uint64_t range) { return (range >> 32) != 0; }
 
+#if SENVOLA_X86_AVX2
+  // While v and y stay in 32 bits an error lies within two output steps of
+  // zero (|e| < 2^(33-w)), and every sum of the filter's terms, 23 times the
+  // largest error at most, stays in 32 bits for every word length from 8 up.
+  // A stretch may then run on 32-bit terms, provided the errors it starts
+  // from are that small too: every step keeps them so, saturated or not,
+  // but the state is checked here rather than trusted.
+  bool ErrorsSmallEnough() const {
+    const int64_t bound = int64_t{1} << (34 - w);
+    for (int32_t q = 1; q <= kOrder; ++q)
+      if (errors[q] >= bound || errors[q] <= -bound) return false;
+    return true;
+  }
+
+  // The noise and half step of each sample of a stretch, which depend on
+  // the random state alone: eight samples at a time, each lane of the
+  // vector eight steps of the generator ahead of the one before it.  noise
+  // holds m rounded up to eight.
+  SENVOLA_AVX2 void NoiseAhead(int32_t* noise, int32_t m) {
+    alignas(32) uint32_t states[8];
+    for (uint32_t& state : states) {
+      state = random;
+      random = NextFeedbackRandom(random);
+    }
+    __m256i lanes = _mm256_load_si256(reinterpret_cast<const __m256i*>(states));
+    const __m256i shapingFactor = _mm256_set1_epi32(static_cast<int32_t>(kShapingFactor));
+    const __m256i shapingStep = _mm256_set1_epi32(static_cast<int32_t>(kShapingStep));
+    const __m256i feedbackFactor = _mm256_set1_epi32(static_cast<int32_t>(kFeedbackFactor));
+    const __m256i feedbackStep = _mm256_set1_epi32(static_cast<int32_t>(kFeedbackStep));
+    const __m256i eightFactor = _mm256_set1_epi32(static_cast<int32_t>(kFeedbackJump.factor));
+    const __m256i eightStep = _mm256_set1_epi32(static_cast<int32_t>(kFeedbackJump.step));
+    const __m256i halfStep = _mm256_set1_epi32(static_cast<int32_t>(half));
+    const __m128i shift = _mm_cvtsi32_si128(w);
+    for (int32_t i = 0;; i += 8) {
+      const __m256i shaping = _mm256_add_epi32(_mm256_mullo_epi32(lanes, shapingFactor), shapingStep);
+      const __m256i following = _mm256_add_epi32(_mm256_mullo_epi32(lanes, feedbackFactor), feedbackStep);
+      const __m256i sum = _mm256_add_epi32(_mm256_sra_epi32(shaping, shift), _mm256_sra_epi32(following, shift));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(noise + i), _mm256_add_epi32(sum, halfStep));
+      if (i + 8 >= m) {
+        // The state after the stretch's last sample.
+        _mm256_store_si256(reinterpret_cast<__m256i*>(states), following);
+        random = states[m - 1 - i];
+        return;
+      }
+      lanes = _mm256_add_epi32(_mm256_mullo_epi32(lanes, eightFactor), eightStep);
+    }
+  }
+
+  // What the errors already known add to each of the next eight sums:
+  // pending[k] belongs to the sum made k samples after the next one.
+  void PendingTerms(int32_t pending[8]) const {
+    for (int32_t k = 0; k < 8; ++k) {
+      int64_t sum = 0;
+      for (int32_t q = k + 1; q <= kOrder; ++q) sum += QMul(Coefficient(q), errors[q - k], 28);
+      pending[k] = static_cast<int32_t>(sum);
+    }
+  }
+
+  // The errors of the stretch's last kOrder samples become the lane's
+  // history; history[kOrder + i] is the stretch's sample i.
+  void KeepErrors(const int32_t* history, int32_t m) {
+    for (int32_t q = 1; q <= kOrder; ++q) errors[q] = history[kOrder + m - q];
+  }
+  void StartHistory(int32_t* history) const {
+    for (int32_t q = 1; q <= kOrder; ++q) history[kOrder - q] = errors[q];
+  }
+
+  // One sample of a stretch run on vectors: the error's products with the
+  // coefficients after the first are added in one step to the sums they
+  // belong to, so that only the first coefficient's product lies on the
+  // chain from one sample to the next.  The same arithmetic as FastStep:
+  // whether v or y left 32 bits is noted in range.
+  struct Vector {
+    __m256i odd, even;  // coefficients 1,3,5,7 and 2,4,6,8 in the low halves of 64-bit lanes
+    __m256i pending;
+  };
+  SENVOLA_AVX2 static Vector StartVector(const FeedbackLane& lane) {
+    int32_t c[9] = {};
+    for (int32_t q = 1; q <= kOrder; ++q) c[q] = lane.Coefficient(q);
+    int32_t pending[8];
+    lane.PendingTerms(pending);
+    Vector vector;
+    vector.odd = _mm256_setr_epi32(c[1], 0, c[3], 0, c[5], 0, c[7], 0);
+    vector.even = _mm256_setr_epi32(c[2], 0, c[4], 0, c[6], 0, c[8], 0);
+    vector.pending = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pending));
+    return vector;
+  }
+  SENVOLA_AVX2 int32_t VectorStep(int32_t x, int32_t noise, Vector& vector, int32_t& error, uint64_t& range) {
+    const int64_t v = static_cast<int64_t>(x) - l;
+    const int64_t y = v + noise;
+    range |= OffsetBits(v) | OffsetBits(y);
+    const int32_t out = static_cast<int32_t>(y) & mask;
+    const int32_t e = static_cast<int32_t>(static_cast<int64_t>(out) - v);
+    error = e;
+    const uint32_t next = static_cast<uint32_t>(_mm256_cvtsi256_si32(vector.pending));
+    l = static_cast<int32_t>(static_cast<uint32_t>(QMul(Coefficient(0), e, 28)) + next);
+    // Bits 28-59 of each 64-bit product are its term: low halves of the odd
+    // products shifted down, high halves of the even ones shifted up.
+    const __m256i spread = _mm256_set1_epi32(e);
+    const __m256i odd = _mm256_srli_epi64(_mm256_mul_epi32(spread, vector.odd), 28);
+    const __m256i even = _mm256_slli_epi64(_mm256_mul_epi32(spread, vector.even), 4);
+    const __m256i terms = _mm256_blend_epi32(odd, even, 0xAA);
+    // Each sum moves one place nearer; the last place starts empty.
+    const __m256i moved = _mm256_permutevar8x32_epi32(vector.pending, _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0));
+    vector.pending = _mm256_add_epi32(_mm256_blend_epi32(moved, _mm256_setzero_si256(), 0x80), terms);
+    return out;
+  }
+
+  // Runs a stretch of both lanes on vectors; answers whether it stayed in
+  // 32 bits, as a run of FastStep would have.
+  SENVOLA_AVX2 static bool VectorStretch(FeedbackLane& a, FeedbackLane& b, int32_t* sa, int32_t* sb, int32_t m) {
+    constexpr int32_t kLongest = 256;
+    static_assert(kLongest % 8 == 0, "the noise is made eight samples at a time");
+    int32_t noiseA[kLongest], noiseB[kLongest];
+    int32_t historyA[kOrder + kLongest], historyB[kOrder + kLongest];
+    a.NoiseAhead(noiseA, m);
+    b.NoiseAhead(noiseB, m);
+    a.StartHistory(historyA);
+    b.StartHistory(historyB);
+    Vector va = StartVector(a), vb = StartVector(b);
+    uint64_t range = 0;
+    for (int32_t i = 0; i < m; ++i) {
+      sa[i] = a.VectorStep(sa[i], noiseA[i], va, historyA[kOrder + i], range);
+      sb[i] = b.VectorStep(sb[i], noiseB[i], vb, historyB[kOrder + i], range);
+    }
+    a.KeepErrors(historyA, m);
+    b.KeepErrors(historyB, m);
+    return !LeftRange(range);
+  }
+#endif
+
   void Store() {
     owner->state_[0] = l;
     for (int32_t q = 1; q <= kOrder; ++q) owner->state_[q] = errors[q];
@@ -227,7 +372,8 @@ void CPOWrDither::FeedbackKernel(const int32_t* input, int32_t* output, int32_t 
 template <int kFixedSet>
 void CPOWrDither::FeedbackKernelPair(CPOWrDither& a, int32_t* aSamples, CPOWrDither& b, int32_t* bSamples,
                                      int32_t n) {
-  using Lane = FeedbackLane<kFixedOrders[kFixedSet], kFixedSet>;
+  constexpr int32_t kOrder = kFixedOrders[kFixedSet];
+  using Lane = FeedbackLane<kOrder, kFixedSet>;
   Lane laneA(a), laneB(b);
   // Stretches are run without saturating; the rare stretch where a value
   // left 32 bits is run again from its start with the saturations.
@@ -240,12 +386,21 @@ void CPOWrDither::FeedbackKernelPair(CPOWrDither& a, int32_t* aSamples, CPOWrDit
     std::copy(sa, sa + m, keptA);
     std::copy(sb, sb + m, keptB);
     const Lane startA = laneA, startB = laneB;
-    uint64_t range = 0;
-    for (int32_t i = 0; i < m; ++i) {
-      sa[i] = laneA.FastStep(sa[i], range);
-      sb[i] = laneB.FastStep(sb[i], range);
+    bool inRange;
+#if SENVOLA_X86_AVX2
+    if (kCpuHasAvx2 && kOrder >= 1 && laneA.ErrorsSmallEnough() && laneB.ErrorsSmallEnough()) {
+      inRange = Lane::VectorStretch(laneA, laneB, sa, sb, m);
+    } else
+#endif
+    {
+      uint64_t range = 0;
+      for (int32_t i = 0; i < m; ++i) {
+        sa[i] = laneA.FastStep(sa[i], range);
+        sb[i] = laneB.FastStep(sb[i], range);
+      }
+      inRange = !Lane::LeftRange(range);
     }
-    if (Lane::LeftRange(range)) {
+    if (!inRange) {
       laneA = startA;
       laneB = startB;
       for (int32_t i = 0; i < m; ++i) {

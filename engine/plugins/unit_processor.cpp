@@ -1,14 +1,17 @@
 #include "engine/plugins/unit_processor.h"
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/buffer.h"
 #include "engine/catalogue.h"
 #include "engine/engine_globals.h"
 #include "engine/plugins/unit_loader.h"
 #include "platform/foundation/property_list.h"
+#include "plugin-framework/parameter_fader.h"
 
 namespace au = platform::audiounit;
 namespace pf = platform::foundation;
@@ -25,43 +28,82 @@ double EngineRate() {
   return rate > 0 ? rate : 44100.0;
 }
 
-// A unit parameter as an engine fader of 1000 steps across its range.
-class CUnitParameterFader : public CZEPTFader {
+// A unit's parameter as the fader algorithms see it.
+class CUnitParameterSource : public CParameterSource {
  public:
-  static constexpr int kSteps = 1000;
+  CUnitParameterSource(au::Instance* unit, au::ParameterInfo info) : unit_(unit), info_(std::move(info)) {}
 
-  CUnitParameterFader(CZEPTAudioUnitProcessor* owner, au::Instance* unit, const au::ParameterInfo& info,
-                      int32_t faderIndex)
-      : CZEPTFader(info.name, "", "", kSteps, owner, false),
-        processor_(owner),
-        unit_(unit),
-        info_(info),
-        faderIndex_(faderIndex) {}
-
-  int GetValue() const override {
-    const float span = info_.maxValue - info_.minValue;
-    if (!(span > 0.0f)) return 0;
-    return static_cast<int>(std::lround((unit_->parameter(info_.id) - info_.minValue) / span * kSteps));
+  bool Describe(SParameterDescription* description) const override {
+    description->name = info_.name;
+    description->unit = static_cast<int32_t>(info_.unit);
+    description->customUnitName = info_.customUnitName;
+    description->minValue = info_.minValue;
+    description->maxValue = info_.maxValue;
+    description->defaultValue = info_.defaultValue;
+    description->flags = kParameterFlagReadable | (info_.readOnly ? 0u : kParameterFlagWritable);
+    return true;
+  }
+  bool ValueStrings(std::vector<std::string>* strings) const override {
+    if (info_.valueStrings.empty()) return false;
+    *strings = info_.valueStrings;
+    return true;
+  }
+  float ReadValue() const override {
+    return info_.readOnly ? unit_->outputValue(info_.id) : unit_->parameter(info_.id);
+  }
+  bool WriteValue(float value) override {
+    return !info_.readOnly && unit_->setParameter(info_.id, value) == au::kNoError;
   }
 
+ private:
+  au::Instance* unit_;
+  au::ParameterInfo info_;
+};
+
+// A unit parameter as an engine fader: steps, step texts and unit texts as
+// the built-in parameters have them.
+class CUnitParameterFader : public CZEPTFader {
+ public:
+  CUnitParameterFader(CZEPTAudioUnitProcessor* owner, au::Instance* unit, const au::ParameterInfo& info,
+                      int32_t faderIndex)
+      : CZEPTFader("", "", "", 0, owner, false),
+        processor_(owner),
+        source_(unit, info),
+        fader_(&source_),
+        faderIndex_(faderIndex) {
+    SetCFName(fader_.Name());
+  }
+
+  int GetValue() const override { return static_cast<int>(fader_.GetStep()); }
+
   int SetValue(int value, bool) override {
-    const float fraction = static_cast<float>(std::clamp(value, 0, kSteps)) / kSteps;
-    if (unit_->setParameter(info_.id, info_.minValue + fraction * (info_.maxValue - info_.minValue)) != au::kNoError)
-      return 0;
+    if (!fader_.SetStep(value)) return 0;
     processor_->ParameterChangedByFader(faderIndex_);
     return 1;
   }
 
+  int GetMaximum() const override { return fader_.GetStepCount(); }
+  bool IsHidden() const override { return fader_.IsHidden(); }
+  bool IsReadOnly() const override { return fader_.IsReadOnly(); }
+
   int ValueText(char* buffer, size_t size, int value) override {
-    const float fraction = static_cast<float>(std::clamp(value, 0, kSteps)) / kSteps;
-    std::snprintf(buffer, size, "%.3g", info_.minValue + fraction * (info_.maxValue - info_.minValue));
-    return 1;
+    return fader_.GetStepText(buffer, static_cast<long>(std::min<size_t>(size, LONG_MAX)), value);
+  }
+
+  // Step texts come trimmed from the fader algorithms; the base would walk
+  // every step (up to 2^31 of them) to find the decimals they need.
+  void FormatNumberText(const char*, char* buffer, size_t size) override {
+    if (buffer && size > 0) buffer[0] = '\0';
+  }
+
+  void GetUnit(char* buffer, size_t size) const override {
+    fader_.GetUnitText(buffer, static_cast<long>(std::min<size_t>(size, LONG_MAX)));
   }
 
  private:
   CZEPTAudioUnitProcessor* processor_;
-  au::Instance* unit_;
-  au::ParameterInfo info_;
+  CUnitParameterSource source_;
+  CParameterFader fader_;
   int32_t faderIndex_;
 };
 
@@ -121,7 +163,9 @@ int CZEPTAudioUnitProcessor::Prepare() {
                            ? static_cast<int32_t>(EngineRate() * tailSeconds)
                            : 0;
   SetTail(tail, 0.0001f);
-  const std::vector<au::ParameterInfo> parameters = opened->parameters();
+  // The settable parameters, then the meters.
+  std::vector<au::ParameterInfo> parameters = opened->parameters();
+  for (au::ParameterInfo& meter : opened->outputParameters()) parameters.push_back(std::move(meter));
   for (size_t i = 0; i < parameters.size(); ++i)
     AddFader(new CUnitParameterFader(this, opened.get(), parameters[i], static_cast<int32_t>(i) + 1));
   presetNames_ = opened->presetNames();

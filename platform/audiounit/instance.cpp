@@ -6,12 +6,14 @@
 #include <lv2/port-groups/port-groups.h>
 #include <lv2/resize-port/resize-port.h>
 #include <lv2/state/state.h>
+#include <lv2/units/units.h>
 #include <lv2/urid/urid.h>
 #include <lv2/worker/worker.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/audiounit/component_entry.h"
 #include "platform/audiounit/host_features.h"
@@ -47,6 +49,9 @@ struct Port {
   float minValue = 0, maxValue = 1, defaultValue = 0;
   float value = 0;
   bool toggled = false;
+  ParameterUnit unit = kUnitGeneric;
+  std::string customUnitName;
+  std::vector<std::string> valueStrings;
   std::vector<std::uint64_t> atomBuffer;  // 8-byte aligned room for an atom sequence
   // Atoms on their way to the plug-in (an input) or from it (an output);
   // made with the port, so the render thread never allocates for them.
@@ -102,13 +107,10 @@ class Lv2Instance final : public Instance {
   }
 
   std::vector<ParameterInfo> parameters() const override {
-    std::vector<ParameterInfo> list;
-    for (std::uint32_t i = 0; i < ports_.size(); ++i)
-      if (ports_[i].kind == PortKind::ControlIn)
-        list.push_back({i, ports_[i].name, ports_[i].minValue, ports_[i].maxValue, ports_[i].defaultValue,
-                        ports_[i].toggled});
-    return list;
+    return controlPorts(PortKind::ControlIn);
   }
+
+  std::vector<ParameterInfo> outputParameters() const override { return controlPorts(PortKind::ControlOut); }
 
   float parameter(std::uint32_t id) const override {
     return id < ports_.size() && ports_[id].kind == PortKind::ControlIn ? ports_[id].value : 0.0f;
@@ -448,6 +450,117 @@ class Lv2Instance final : public Instance {
     return bytes;
   }
 
+  std::vector<ParameterInfo> controlPorts(PortKind kind) const {
+    std::vector<ParameterInfo> list;
+    for (std::uint32_t i = 0; i < ports_.size(); ++i) {
+      const Port& port = ports_[i];
+      if (port.kind != kind) continue;
+      ParameterInfo info{i, port.name, port.minValue, port.maxValue, port.defaultValue, port.toggled};
+      info.unit = port.unit;
+      info.customUnitName = port.customUnitName;
+      info.valueStrings = port.valueStrings;
+      info.readOnly = kind == PortKind::ControlOut;
+      list.push_back(std::move(info));
+    }
+    return list;
+  }
+
+  // A text the description gives `subject` under `predicate`; empty when
+  // it gives none.
+  std::string literal(const LilvNode* subject, const char* predicate) const {
+    LilvWorld* world = static_cast<LilvWorld*>(world_->world);
+    Node what(world, predicate);
+    LilvNode* value = lilv_world_get(world, subject, what.node, nullptr);
+    std::string text = value && lilv_node_is_literal(value) ? lilv_node_as_string(value) : "";
+    lilv_node_free(value);
+    return text;
+  }
+
+  // The unit a control port names: one of the vocabulary's, or the
+  // plug-in's own, shown by its symbol (else its label).
+  Lv2Unit unitOf(const LilvPort* port) const {
+    Node unitPredicate(static_cast<LilvWorld*>(world_->world), LV2_UNITS__unit);
+    LilvNodes* units = lilv_port_get_value(plugin_, port, unitPredicate.node);
+    Lv2Unit unit;
+    if (units && lilv_nodes_size(units) > 0) {
+      const LilvNode* node = lilv_nodes_get_first(units);
+      if (lilv_node_is_uri(node)) unit = unitOfLv2Uri(lilv_node_as_uri(node));
+      if (unit.unit == kUnitGeneric && (lilv_node_is_uri(node) || lilv_node_is_blank(node))) {
+        std::string own = literal(node, LV2_UNITS__symbol);
+        if (own.empty()) own = literal(node, "http://www.w3.org/2000/01/rdf-schema#label");
+        if (!own.empty()) unit = {kUnitCustom, std::move(own)};
+      }
+    }
+    lilv_nodes_free(units);
+    return unit;
+  }
+
+  // The labels of a choice's scale points in order of value. A fader's
+  // steps are evenly spread over the range, so the labels are taken only
+  // when the points are too, from the minimum to the maximum; else none.
+  // The points are read here rather than through the library's scale point
+  // list, which stops the process on a point without a value.
+  std::vector<std::string> choiceLabels(const LilvPort* p, const Port& port) const {
+    LilvWorld* world = static_cast<LilvWorld*>(world_->world);
+    Node scalePoint(world, std::string(kLv2) + "scalePoint");
+    std::vector<std::pair<float, std::string>> points;
+    bool allNumbers = true;
+    LilvNodes* nodes = lilv_port_get_value(plugin_, p, scalePoint.node);
+    LILV_FOREACH(nodes, it, nodes) {
+      const LilvNode* point = lilv_nodes_get(nodes, it);
+      float number = 0.0f;
+      allNumbers = allNumbers && pointValue(point, &number);
+      points.emplace_back(number, literal(point, "http://www.w3.org/2000/01/rdf-schema#label"));
+    }
+    lilv_nodes_free(nodes);
+    if (!allNumbers) return {};
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const double range = static_cast<double>(port.maxValue) - port.minValue;
+    if (points.size() < 2 || !(range > 0.0) || !std::isfinite(range)) return {};
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const double expected = port.minValue + range * static_cast<double>(i) / static_cast<double>(points.size() - 1);
+      if (std::fabs(points[i].first - expected) > range * 1e-4) return {};
+      labels.push_back(std::move(points[i].second));
+    }
+    return labels;
+  }
+
+  // A scale point's value; false when it has none or it is no finite number
+  // (such a point is on no step, and could not be sorted).
+  bool pointValue(const LilvNode* point, float* number) const {
+    LilvWorld* world = static_cast<LilvWorld*>(world_->world);
+    Node valuePredicate(world, "http://www.w3.org/1999/02/22-rdf-syntax-ns#value");
+    LilvNode* value = lilv_world_get(world, point, valuePredicate.node, nullptr);
+    const bool isNumber = value && (lilv_node_is_float(value) || lilv_node_is_int(value));
+    if (isNumber) *number = lilv_node_as_float(value);
+    lilv_node_free(value);
+    return isNumber && std::isfinite(*number);
+  }
+
+  // What a control port's value counts: a switch, a choice among named
+  // values, a unit, or whole numbers.
+  void describeValues(const LilvPort* p, Port& port) const {
+    LilvWorld* world = static_cast<LilvWorld*>(world_->world);
+    Node enumeration(world, std::string(kLv2) + "enumeration");
+    Node integer(world, std::string(kLv2) + "integer");
+    if (port.toggled) {
+      port.unit = kUnitBoolean;
+      return;
+    }
+    if (lilv_port_has_property(plugin_, p, enumeration.node)) {
+      port.valueStrings = choiceLabels(p, port);
+      if (!port.valueStrings.empty()) {
+        port.unit = kUnitIndexed;
+        return;
+      }
+    }
+    Lv2Unit unit = unitOf(p);
+    if (unit.unit == kUnitGeneric && lilv_port_has_property(plugin_, p, integer.node)) unit.unit = kUnitIndexed;
+    port.unit = unit.unit;
+    port.customUnitName = std::move(unit.customName);
+  }
+
   void describePorts() {
     LilvWorld* world = static_cast<LilvWorld*>(world_->world);
     Node audio(world, std::string(kLv2) + "AudioPort");
@@ -473,6 +586,7 @@ class Lv2Instance final : public Instance {
         port.defaultValue = std::isnan(defaults[i]) ? port.minValue : defaults[i];
         port.value = port.defaultValue;
         port.toggled = lilv_port_has_property(plugin_, p, toggled.node);
+        describeValues(p, port);
       } else if (lilv_port_is_a(plugin_, p, atom.node)) {
         port.kind = isInput ? PortKind::AtomIn : PortKind::AtomOut;
         const std::size_t words = (atomBufferBytes(p) + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audiounit/component.h"
+#include "platform/audiounit/parameter_units.h"
 
 namespace platform::audiounit {
 
@@ -53,6 +54,15 @@ struct ParameterInfo {
   float defaultValue;
   // An on/off switch (0 off, anything else on).
   bool toggled = false;
+  // What the value counts: kUnitBoolean for a switch, kUnitIndexed for
+  // whole numbers and for a choice among named values.
+  ParameterUnit unit = kUnitGeneric;
+  std::string customUnitName{};  // the unit's own symbol, for kUnitCustom
+  // A choice's names, in order of value; its values are evenly spread from
+  // the minimum to the maximum.
+  std::vector<std::string> valueStrings{};
+  // A control output (a meter): read through outputValue, never set.
+  bool readOnly = false;
 };
 
 // The backend's description of an opened plug-in and the world it was read
@@ -86,6 +96,8 @@ class Instance {
                              std::uint32_t* size) const = 0;
 
   virtual std::vector<ParameterInfo> parameters() const = 0;
+  // The plug-in's control outputs (meters), each read-only.
+  virtual std::vector<ParameterInfo> outputParameters() const { return {}; }
   virtual float parameter(std::uint32_t id) const = 0;
   virtual Status setParameter(std::uint32_t id, float value) = 0;
   virtual std::vector<std::string> presetNames() const = 0;

@@ -23,6 +23,7 @@ list(APPEND ENGINE_TEST_SOURCES
   ${_core}/plugins/catalogue_test.cpp
   ${_core}/plugins/loaders_test.cpp
   ${_core}/plugins/plugins_end_to_end_test.cpp
+  ${_core}/plugins/unit_faders_test.cpp
   ${_core}/plugins/unit_loader_test.cpp
   ${_core}/plugins/unit_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../plugin-framework/gain_test_plugin.cpp

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "engine/buffer.h"
@@ -71,6 +73,34 @@ TEST_F(OutputStageTest, ConvertsWithoutDitherToEachSampleType) {
     }
     EXPECT_EQ(written, c.expected) << c.input << " as type " << c.type;
     EXPECT_FLOAT_EQ(stage.TakePeak(), std::fabs(c.input));
+  }
+}
+
+// A long block goes through the conversion several samples at a time; each
+// sample must still come out as the definition makes it: limited to
+// [-1, 1], times 2^31, cut towards zero, 1.0 and above the largest integer.
+TEST_F(OutputStageTest, LongBlocksConvertEverySampleAsTheDefinitionDoes) {
+  const float edges[] = {-2.0f, -1.0f, -1.0f + 0x1p-24f, -0.0f, 0.0f, 1e-10f, 0x1p-31f, -0x1p-31f, 0.3f,
+                         1.0f - 0x1p-24f, 1.0f, 1.5f, INFINITY, -INFINITY, 0x1.fffffep-2f, -0.7f};
+  constexpr int32_t kFrames = 1003;  // no multiple of any vector width
+  std::vector<float> source(kFrames);
+  uint32_t r = 9;
+  for (int32_t i = 0; i < kFrames; ++i) {
+    r = r * 1664525u + 1013904223u;
+    source[i] = i % 3 == 0 ? edges[(i / 3) % std::size(edges)] : static_cast<float>(static_cast<int32_t>(r) / 1.7e9);
+  }
+  std::vector<int32_t> target(kFrames);
+  CZEPTOutputStage stage(2);
+  Bind(in[0], source.data(), kSampleFloat32, kFrames);
+  Bind(out[0], target.data(), kSampleInt32, kFrames);
+  Bind(in[1], nullptr, kSampleFloat32, kFrames);
+  Bind(out[1], nullptr, kSampleInt32, kFrames);
+  EngineGlobals().sliceLength = kFrames;
+  Run(stage);
+  for (int32_t i = 0; i < kFrames; ++i) {
+    const double scaled = std::clamp(static_cast<double>(source[i]), -1.0, 1.0) * 2147483648.0;
+    const int64_t expected = scaled >= 2147483647.0 ? 2147483647 : static_cast<int64_t>(std::trunc(scaled));
+    ASSERT_EQ(target[i], expected) << "sample " << i << ": " << source[i];
   }
 }
 

@@ -197,4 +197,32 @@ TEST(POWrDither, APairDitheredTogetherMatchesEachDitheredAlone) {
   }
 }
 
+// The pair kernel runs long stretches of both channels together, leaving
+// them for the saturating steps where a value leaves 32 bits and returning
+// afterwards; its word length decides how far the errors reach. Blocks of
+// lengths around its stretch and noise group sizes end and start them
+// anywhere.
+TEST(POWrDither, APairMatchesEachAloneAtEveryWordLengthOverLongBlocks) {
+  const size_t blocks[] = {4099, 1, 255, 257, 7, 8, 9, 2560, 3};
+  for (int32_t type : {2, 3}) {
+    for (double rate : {44100.0, 96000.0}) {
+      for (int32_t w : {8, 12, 16, 20, 24}) {
+        CPOWrDither a(3), b(4), soloA(3), soloB(4);
+        for (CPOWrDither* d : {&a, &b, &soloA, &soloB}) ASSERT_EQ(d->Configure(w, type, rate), 0);
+        uint32_t seed = 20;
+        for (size_t n : blocks) {
+          std::vector<int32_t> left = Wandering(n, seed), right = Wandering(n, seed + 100);
+          ++seed;
+          const std::vector<int32_t> wantLeft = Dither(soloA, left), wantRight = Dither(soloB, right);
+          CPOWrDither::ProcessPair(a, left.data(), b, right.data(), static_cast<int32_t>(n));
+          ASSERT_EQ(left, wantLeft) << "type " << type << " at " << rate << ", " << w << " bits, block " << n;
+          ASSERT_EQ(right, wantRight) << "type " << type << " at " << rate << ", " << w << " bits, block " << n;
+          ASSERT_EQ(a.TakeClipFlag(), soloA.TakeClipFlag());
+          ASSERT_EQ(b.TakeClipFlag(), soloB.TakeClipFlag());
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

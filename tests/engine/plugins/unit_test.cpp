@@ -244,7 +244,7 @@ TEST_F(UnitProcessor, SettingsPresetsAndTheModifiedFlag) {
   ASSERT_EQ(p->Prepare(), 1);
   ASSERT_EQ(p->ParameterCount(), 2);  // Bypass and Gain
   EXPECT_FALSE(p->SettingsChanged());
-  p->Parameter(1)->SetValue(1000, true);  // the top of -24..12
+  p->Parameter(1)->SetValue(p->Parameter(1)->GetMaximum(), true);  // the top of -24..12
   EXPECT_TRUE(p->SettingsChanged());
   EXPECT_EQ(p->NativeUnit()->parameter(4), 12.0f);
 

@@ -1,0 +1,174 @@
+// The bundles' images as the toolkit reads them: found through the bundles
+// the toolkit loads at start, decoded at the manifest's size and tile grid,
+// knob pointers at the angle of their frame; and a contact sheet of them all.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "tests/resource-bundles/bundle_fixture.h"
+#include "toolkit/foundation/file_ref.h"
+#include "toolkit/foundation/main.h"
+#include "toolkit/images/image.h"
+
+namespace {
+
+using bundle_test::Bundle;
+using bundle_test::Bundles;
+namespace fs = std::filesystem;
+
+// The toolkit started over the build's bundle folder, in its own XDG folders.
+class BundleImages : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        home_ = fs::temp_directory_path() / ("bundle-images-" + std::to_string(::getpid()));
+        fs::create_directories(home_);
+        setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (home_ / "shared").c_str(), 1);
+        GSetResourceFolderForTesting(bundle_test::BundleFolder());
+        ASSERT_TRUE(GMain::Instance()->Start(nullptr, "Senvola", nullptr, nullptr));
+    }
+    static void TearDownTestSuite() {
+        GMain::Instance()->Stop();
+        GSetResourceFolderForTesting({});
+        std::error_code ec;
+        fs::remove_all(home_, ec);
+    }
+    static fs::path home_;
+};
+fs::path BundleImages::home_;
+
+TEST_F(BundleImages, TheToolkitLoadsEveryBundle) {
+    std::set<std::string> loaded;
+    for (const GBundle& bundle : GMain::Instance()->Bundles()) loaded.insert(bundle.path.stem().string());
+    for (const Bundle& b : Bundles()) EXPECT_TRUE(loaded.count(b.name)) << b.name;
+}
+
+TEST_F(BundleImages, EveryImageDecodesAtItsSizeAndGrid) {
+    for (const Bundle& b : Bundles())
+        for (const auto& row : b.rows) {
+            SCOPED_TRACE(row.name);
+            GRP<GImage> image;
+            ASSERT_NO_THROW(image = GImage::Create(row.name.c_str()));
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->GetFormat(), kPixelFormatARGB);
+            EXPECT_EQ(image->GetWidth(), row.PictureWidth());
+            EXPECT_EQ(image->GetHeight(), row.PictureHeight());
+            if (row.IsGrid()) {
+                ASSERT_EQ(image->GetTilingKind(), kTilingTiled);
+                EXPECT_EQ(image->GetTileColumns(), row.columns);
+                EXPECT_EQ(image->GetTileRows(), row.rows);
+                EXPECT_EQ(image->GetTileWidth(), row.width);
+                EXPECT_EQ(image->GetTileHeight(), row.height);
+            } else {
+                EXPECT_NE(image->GetTilingKind(), kTilingTiled);
+            }
+        }
+}
+
+// The bright pointer's centre of mass seen from the knob's centre, in
+// degrees counter-clockwise from three o'clock.
+double MeasuredPointerAngle(const GImage& strip, const GGeoRect<long>& tile) {
+    const double cx = (tile.left + tile.right) / 2.0, cy = (tile.top + tile.bottom) / 2.0;
+    double sx = 0, sy = 0, weight = 0;
+    for (long y = tile.top; y < tile.bottom; ++y)
+        for (long x = tile.left; x < tile.right; ++x) {
+            GRGB c;
+            strip.GetPixel(x, y, c);
+            const double luma = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+            if (c.a < 128 || luma < 215) continue;
+            sx += x + 0.5 - cx;
+            sy += y + 0.5 - cy;
+            weight += 1;
+        }
+    if (weight == 0) return NAN;
+    return std::atan2(-sy, sx) * 180 / M_PI;
+}
+
+double AngleDifference(double a, double b) {
+    double d = std::fmod(a - b, 360.0);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return std::fabs(d);
+}
+
+TEST_F(BundleImages, KnobPointersTurnFromTheFirstAngleToTheLast) {
+    int knobs = 0;
+    for (const Bundle& b : Bundles())
+        for (const auto& row : b.rows) {
+            if (row.kind != "knob") continue;
+            SCOPED_TRACE(row.name);
+            ++knobs;
+            double from = 0, to = 0;
+            ASSERT_TRUE(bundle_manifest::ParseAngles(row.extra, from, to));
+            GRP<GImage> strip = GImage::Create(row.name.c_str());
+            const int frames = row.Frames();
+            ASSERT_GE(frames, 2);
+            for (int k = 0; k < frames; ++k) {
+                GGeoRect<long> tile;
+                ASSERT_TRUE(strip->GetTileRect(k % row.columns, k / row.columns, tile));
+                const double expected = from + (to - from) * k / (frames - 1);
+                const double measured = MeasuredPointerAngle(*strip, tile);
+                ASSERT_FALSE(std::isnan(measured)) << "frame " << k << " shows no pointer";
+                EXPECT_LT(AngleDifference(measured, expected), 4.0) << "frame " << k << ": " << measured;
+            }
+        }
+    EXPECT_GT(knobs, 0);
+}
+
+// Every image on one sheet, a row per bundle, kept as the test's artefact.
+TEST_F(BundleImages, ContactSheetOfEveryImage) {
+    constexpr int kGap = 6, kWidth = 1600;
+    struct Placed {
+        GRP<GImage> image;
+        int x, y;
+    };
+    std::vector<Placed> placed;
+    int x = kGap, y = kGap, rowHeight = 0;
+    for (const Bundle& b : Bundles()) {
+        for (const auto& row : b.rows) {
+            GRP<GImage> image = GImage::Create(row.name.c_str());
+            const int w = std::min(image->GetWidth(), kWidth - 2 * kGap), h = image->GetHeight();
+            if (x + w > kWidth - kGap) {
+                x = kGap;
+                y += rowHeight + kGap;
+                rowHeight = 0;
+            }
+            placed.push_back({image, x, y});
+            x += w + kGap;
+            rowHeight = std::max(rowHeight, h);
+        }
+        x = kGap;
+        y += rowHeight + 3 * kGap;
+        rowHeight = 0;
+    }
+    const int height = y;
+    std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * height * 4, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 200, rgba[i + 3] = 255;
+    long lit = 0;
+    for (const Placed& p : placed)
+        for (int iy = 0; iy < p.image->GetHeight(); ++iy)
+            for (int ix = 0; ix < p.image->GetWidth() && p.x + ix < kWidth; ++ix) {
+                GRGB c;
+                p.image->GetPixel(ix, iy, c);
+                uint8_t* d = &rgba[(static_cast<size_t>(p.y + iy) * kWidth + p.x + ix) * 4];
+                for (int k = 0; k < 3; ++k) {
+                    const uint8_t s = k == 0 ? c.r : k == 1 ? c.g : c.b;
+                    d[k] = static_cast<uint8_t>((s * c.a + d[k] * (255 - c.a)) / 255);
+                }
+                if (c.a > 0) ++lit;
+            }
+    EXPECT_GT(lit, 0);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = kWidth;
+    png.height = static_cast<png_uint_32>(height);
+    png.format = PNG_FORMAT_RGBA;
+    const std::string sheet = std::string(SENVOLA_BINARY_DIR) + "/resource_bundles_contact_sheet.png";
+    ASSERT_TRUE(png_image_write_to_file(&png, sheet.c_str(), 0, rgba.data(), 0, nullptr)) << sheet;
+}
+
+}  // namespace

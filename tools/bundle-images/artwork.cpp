@@ -1,0 +1,283 @@
+#include "tools/bundle-images/artwork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "toolkit/drawing/attributes.h"
+#include "toolkit/images/image.h"
+#include "toolkit/planes/plane_set.h"
+#include "tools/bundle-images/shapes.h"
+
+namespace bundle_art {
+namespace {
+
+using Rect = GGeoRect<float>;
+
+GRGB ParseColour(const std::string& hex) {
+    const long value = std::strtol(hex.c_str() + 1, nullptr, 16);
+    return GRGB(255, static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value));
+}
+
+GRGB Shade(const GRGB& c, double factor) {
+    auto channel = [&](uint8_t v) {
+        const double out = factor >= 1 ? v + (255 - v) * (factor - 1) : v * factor;
+        return static_cast<uint8_t>(std::clamp(std::lround(out), 0L, 255L));
+    };
+    return GRGB(c.a, channel(c.r), channel(c.g), channel(c.b));
+}
+
+GRGB WithAlpha(const GRGB& c, uint8_t alpha) { return GRGB(alpha, c.r, c.g, c.b); }
+
+void FillBox(GPort& port, const Rect& r, const GRGB& colour) {
+    port.GIFill::SetColor(colour);
+    port.FillRect(r);
+}
+
+// A vertical run from the top colour to the bottom one, a line at a time.
+void FillShaded(GPort& port, const Rect& r, const GRGB& top, const GRGB& bottom) {
+    const float h = std::max(1.0f, r.bottom - r.top);
+    for (float y = r.top; y < r.bottom; ++y) {
+        const double t = (y - r.top) / h;
+        auto mix = [&](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); };
+        FillBox(port, {r.left, y, r.right, y + 1},
+                GRGB(mix(top.a, bottom.a), mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b)));
+    }
+}
+
+// An engraved edge: dark above and to the left, light below and right.
+void Engrave(GPort& port, const Rect& r, const GRGB& base) {
+    port.GILine::SetColor(Shade(base, 0.55));
+    port.DrawLine(r.left, r.top, r.right - 1, r.top, false);
+    port.DrawLine(r.left, r.top, r.left, r.bottom - 1, false);
+    port.GILine::SetColor(Shade(base, 1.35));
+    port.DrawLine(r.left + 1, r.bottom - 1, r.right - 1, r.bottom - 1, false);
+    port.DrawLine(r.right - 1, r.top + 1, r.right - 1, r.bottom - 1, false);
+}
+
+void Label(GPort& port, const Tile& tile, const Rect& r, const std::string& text, float size, const GRGB& colour,
+           bool engraved) {
+    if (text.empty() || text == "-") return;
+    port.GIText::SetFont(tile.font);
+    port.GIText::SetSize(size);
+    port.GIText::SetAlignment(kAlignCentre);
+    if (engraved) {
+        port.GIText::SetColor(Shade(colour, 0.4));
+        port.GIFill::SetColor(Shade(colour, 0.4));
+        port.DrawText({r.left - 1, r.top - 1, r.right - 1, r.bottom - 1}, {0, 0}, text);
+    }
+    port.GIText::SetColor(colour);
+    port.GIFill::SetColor(colour);
+    port.DrawText(r, {0, 0}, text);
+}
+
+// A round body lit from the upper left: rings from the rim inwards, each a
+// little lighter, with the centre of light moved towards the light.
+void ShadedDisc(GPort& port, float cx, float cy, float radius, const GRGB& base) {
+    Fill(port, {Disc(cx, cy, radius)}, Shade(base, 0.45));
+    constexpr int kRings = 8;
+    for (int i = 0; i < kRings; ++i) {
+        const float t = static_cast<float>(i) / kRings;
+        const float r = (radius - 1) * (1 - t * 0.85f);
+        const float shift = radius * 0.18f * t;
+        Fill(port, {Disc(cx - shift, cy - shift, r)}, Shade(base, 0.8 + 0.55 * t));
+    }
+}
+
+void DrawBackground(GPort& port, const Tile& tile) {
+    const bundle_manifest::Row& row = tile.row;
+    const GRGB base = ParseColour(row.colour);
+    const float w = static_cast<float>(row.width), h = static_cast<float>(row.height);
+    FillShaded(port, {0, 0, w, h}, Shade(base, 1.15), Shade(base, 0.8));
+    Engrave(port, {0, 0, w, h}, Shade(base, 1.6));
+    // Two engraved panels under the title strip: the controls sit on them.
+    const float title = std::min(28.0f, h / 4);
+    const float gap = std::max(4.0f, std::min(w, h) / 40);
+    const Rect panels[2] = {{gap, title + gap, w * 0.62f - gap / 2, h - gap},
+                            {w * 0.62f + gap / 2, title + gap, w - gap, h - gap}};
+    for (const Rect& p : panels) {
+        if (p.right - p.left < 8 || p.bottom - p.top < 8) continue;
+        FillBox(port, p, Shade(base, 0.9));
+        Engrave(port, p, base);
+    }
+    Label(port, tile, {gap, 2, w - gap, title}, row.extra, title >= 24 ? 18 : 10, Shade(base, 1.7), true);
+}
+
+// A knob body as a lit plane set: a round plate and a domed cap, lit from
+// the upper left, with the soft shadow the lighting stage casts.
+GRP<GImage> LitKnobBody(int width, int height, const GRGB& base) {
+    using F = GImgFunctor;
+    GImgPlaneSet set(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    set.Effect().shadowLength = std::max(1.0f, std::min(width, height) / 12.0f);
+    set.Effect().shadowBlur = std::max(1.0f, std::min(width, height) / 10.0f);
+    GImgPlane plate("plate");
+    plate.SetParam(F::kSymmetry, 0);
+    plate.SetParam(F::kInnerSize0, 0.36f);
+    plate.SetParam(F::kInnerSize1, 0.36f);
+    plate.SetParam(F::kBorderSize0, -0.3f);
+    plate.SetParam(F::kBorderSize1, -0.3f);
+    plate.SetParam(F::kHeight, 0.6f);
+    plate.SetColor(Shade(base, 0.45));
+    set.AddPlane(plate);
+    GImgPlane cap("cap");
+    cap.SetParam(F::kSymmetry, 0);
+    cap.SetParam(F::kInnerSize0, 0.22f);
+    cap.SetParam(F::kInnerSize1, 0.22f);
+    cap.SetParam(F::kBorderSize0, 0.08f);
+    cap.SetParam(F::kBorderSize1, 0.08f);
+    cap.SetParam(F::kProfileType, 1);
+    cap.SetParam(F::kProfilePar0, 0.4f);
+    cap.SetParam(F::kHeight, 0.3f);
+    cap.SetColor(Shade(base, 0.8));
+    set.AddPlane(cap);
+    if (!set.Render() || !set.GetResult()) return {};
+    return set.GetResult();
+}
+
+void DrawKnob(GPort& port, const Tile& tile, bool pointer) {
+    const bundle_manifest::Row& row = tile.row;
+    const GRGB base = ParseColour(row.colour);
+    const float cx = row.width / 2.0f, cy = row.height / 2.0f;
+    const float radius = std::min(cx, cy) - 1;
+    // Every frame of a strip has the same body; it is lit once per image.
+    static std::string litName;
+    static GRP<GImage> lit;
+    if (litName != row.name) {
+        lit = LitKnobBody(row.width, row.height, pointer ? Shade(base, 0.7) : base);
+        litName = row.name;
+    }
+    if (lit) port.DrawImage(lit.Get(), 0, 0, 0, 0, lit->GetWidth(), lit->GetHeight());
+    else ShadedDisc(port, cx, cy, radius, base);
+    if (!pointer) return;
+    const double angle = KnobAngle(row, tile.column + tile.line * row.columns);
+    Fill(port, {Bar(cx, cy, radius * 0.25f, radius * 0.8f, std::max(2.0f, radius / 7), angle)}, Shade(base, 1.5));
+}
+
+void DrawThumb(GPort& port, const Tile& tile) {
+    const bundle_manifest::Row& row = tile.row;
+    const GRGB base = ParseColour(row.colour);
+    const float w = static_cast<float>(row.width), h = static_cast<float>(row.height);
+    Fill(port, {RoundBox(0, 0, w, h, std::min(w, h) / 3)}, Shade(base, 0.45));
+    Fill(port, {RoundBox(0.8f, 0.8f, w - 0.8f, h - 0.8f, std::min(w, h) / 3)}, base);
+    Fill(port, {RoundBox(1.5f, 1.5f, w - 1.5f, h / 2, std::min(w, h) / 4)}, Shade(base, 1.35));
+    // The grip line across the middle.
+    if (h >= 6 && w >= 6) FillBox(port, {2, std::floor(h / 2), w - 2, std::floor(h / 2) + 1}, Shade(base, 0.5));
+}
+
+void DrawTrack(GPort& port, const Tile& tile) {
+    const bundle_manifest::Row& row = tile.row;
+    const GRGB base = ParseColour(row.colour);
+    const float w = static_cast<float>(row.width), h = static_cast<float>(row.height);
+    FillBox(port, {0, 0, w, h}, base);
+    // The slot: recessed, dark, along the longer side.
+    const bool vertical = h >= w;
+    const float slot = std::max(2.0f, (vertical ? w : h) / 4);
+    const Rect r = vertical ? Rect{w / 2 - slot / 2, 2, w / 2 + slot / 2, h - 2}
+                            : Rect{2, h / 2 - slot / 2, w - 2, h / 2 + slot / 2};
+    FillBox(port, r, Shade(base, 0.35));
+    Engrave(port, {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, base);
+}
+
+// Looks by column: up, hover, down, disabled; the grid row is the frame,
+// each frame with its own lamp so that the frames tell apart.
+void DrawButton(GPort& port, const Tile& tile) {
+    const bundle_manifest::Row& row = tile.row;
+    GRGB base = ParseColour(row.colour);
+    const float w = static_cast<float>(row.width), h = static_cast<float>(row.height);
+    const int look = tile.column % 4;
+    if (look == 1) base = Shade(base, 1.2);
+    if (look == 3) base = WithAlpha(Shade(base, 1.4), 140);
+    const bool down = look == 2;
+    const float radius = std::min(w, h) / 4;
+    Fill(port, {RoundBox(0, 0, w, h, radius)}, WithAlpha(Shade(base, 0.4), base.a));
+    const Rect face{0.8f, 0.8f, w - 0.8f, h - 0.8f};
+    Fill(port, {RoundBox(face.left, face.top, face.right, face.bottom, radius)}, down ? Shade(base, 0.75) : base);
+    const float split = down ? h * 0.55f : h * 0.45f;
+    Fill(port, {RoundBox(1.5f, down ? split : 1.5f, w - 1.5f, down ? h - 1.5f : split, radius)},
+         down ? Shade(base, 0.9) : Shade(base, 1.3));
+    if (row.rows > 1 || row.columns > 4) {
+        const int frame = row.columns > 4 ? tile.column : tile.line;
+        const int frames = row.columns > 4 ? row.columns : row.rows;
+        const float lamp = std::max(1.5f, std::min(w, h) / 5);
+        const double hue = static_cast<double>(frame) / std::max(1, frames);
+        const GRGB lit(base.a, static_cast<uint8_t>(120 + 130 * hue), static_cast<uint8_t>(230 - 120 * hue), 90);
+        Fill(port, {Disc(w / 2, h / 2, lamp)}, lit);
+    }
+}
+
+void DrawGraph(GPort& port, const Tile& tile) {
+    const bundle_manifest::Row& row = tile.row;
+    const GRGB base = ParseColour(row.colour);
+    const float w = static_cast<float>(row.width), h = static_cast<float>(row.height);
+    FillBox(port, {0, 0, w, h}, base);
+    port.GILine::SetColor(Shade(base, 1.3));
+    const float step = std::max(8.0f, std::min(w, h) / 6);
+    for (float x = step; x < w - 1; x += step) port.DrawLine(x, 1, x, h - 2, false);
+    for (float y = step; y < h - 1; y += step) port.DrawLine(1, y, w - 2, y, false);
+    Engrave(port, {0, 0, w, h}, Shade(base, 1.8));
+}
+
+void DrawStrip(GPort& port, const Tile& tile) {
+    const bundle_manifest::Row& row = tile.row;
+    const GRGB base = ParseColour(row.colour);
+    const float w = static_cast<float>(row.width), h = static_cast<float>(row.height);
+    FillBox(port, {0, 0, w, h}, base);
+    Engrave(port, {0, 0, w, h}, Shade(base, 1.8));
+    const std::vector<std::string> labels = bundle_manifest::Labels(row.extra);
+    const size_t index = static_cast<size_t>(tile.line * row.columns + tile.column);
+    if (index < labels.size()) Label(port, tile, {0, 0, w, h}, labels[index], 9, Shade(base, 3.0), false);
+}
+
+void DrawPlate(GPort& port, const Tile& tile) {
+    const bundle_manifest::Row& row = tile.row;
+    const GRGB base = ParseColour(row.colour);
+    const float w = static_cast<float>(row.width), h = static_cast<float>(row.height);
+    FillShaded(port, {0, 0, w, h}, Shade(base, 1.2), Shade(base, 0.85));
+    Engrave(port, {0, 0, w, h}, base);
+    if (h >= 9) Label(port, tile, {0, 0, w, h}, row.extra, 9, Shade(base, 0.3), false);
+}
+
+// A level bar, dark at the bottom to lit at the top; rows are the levels.
+void DrawMeter(GPort& port, const Tile& tile) {
+    const bundle_manifest::Row& row = tile.row;
+    const GRGB base = ParseColour(row.colour);
+    const float w = static_cast<float>(row.width), h = static_cast<float>(row.height);
+    FillBox(port, {0, 0, w, h}, Shade(base, 0.25));
+    const bool vertical = h >= w;
+    const float length = vertical ? h : w;
+    for (float p = 1; p + 2 <= length - 1; p += 3) {
+        const double t = p / length;
+        const GRGB c = t < 0.15 ? GRGB(255, 230, 60, 50) : t < 0.35 ? GRGB(255, 230, 200, 60) : base;
+        FillBox(port, vertical ? Rect{1, p, w - 1, p + 2} : Rect{length - p - 2, 1, length - p, h - 1}, c);
+    }
+}
+
+}  // namespace
+
+double KnobAngle(const bundle_manifest::Row& row, int frame) {
+    double from = 0, to = 0;
+    if (!bundle_manifest::ParseAngles(row.extra, from, to)) return 90;
+    const int frames = row.Frames();
+    return frames < 2 ? from : from + (to - from) * frame / (frames - 1);
+}
+
+bool DrawTile(GPort& port, const Tile& tile, std::string& error) {
+    const std::string& kind = tile.row.kind;
+    if (kind == "back") DrawBackground(port, tile);
+    else if (kind == "knob") DrawKnob(port, tile, true);
+    else if (kind == "body") DrawKnob(port, tile, false);
+    else if (kind == "thumb") DrawThumb(port, tile);
+    else if (kind == "track") DrawTrack(port, tile);
+    else if (kind == "button") DrawButton(port, tile);
+    else if (kind == "graph") DrawGraph(port, tile);
+    else if (kind == "strip") DrawStrip(port, tile);
+    else if (kind == "plate") DrawPlate(port, tile);
+    else if (kind == "meter") DrawMeter(port, tile);
+    else {
+        error = "unknown kind '" + kind + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace bundle_art
