@@ -8,6 +8,9 @@
 #include <cmath>
 
 #include "tests/toolkit/graph-layer/graph_fixture.h"
+#include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/graph-layer/shapes/active_shape.h"
 #include "toolkit/graph-layer/values/image_shape.h"
 #include "toolkit/graph-layer/values/value_mapper.h"
@@ -416,6 +419,48 @@ TEST(GraphImageShape, AnImagePointIsHitOnItsHandleImageOnly) {
     // The picture spans (90, 40)-(110, 60); its right half is translucent.
     for (const Case c : {Case{92, 45, 3}, {99, 59, 3}, {101, 45, 0}, {89, 45, 0}, {92, 60, 0}})
         EXPECT_EQ(p->HitTest(f.layer->XYPxToNm(c.x, c.y), 0, false), c.expected) << c.x << ", " << c.y;
+}
+
+class GraphPointTip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GFont::ShutdownFonts();
+        GRegisterBuiltInFonts();
+        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+    }
+    void TearDown() override { GFont::ShutdownFonts(); }
+    GStartupFonts fonts_;
+};
+
+TEST_F(GraphPointTip, ATipBoxShowsAboveRightOfThePointOnlyWhenItFits) {
+    GRP<GAGVmLinear> linear(new GAGVmLinear);
+    for (bool wide : {false, true}) {
+        PointFixture f;
+        f.layer->GIText::SetFont(fonts_.bitmap);  // the shapes take the layer's font
+        auto* p = GAGVsPoint::Create(f.layer, 1, Bound(0, 1, linear.Get(), linear.Get()), 6, 0.25, 0.25);
+        p->SetLabelX(wide ? std::string(60, 'W') : "Freq");
+        p->SetLabelY("Gain1");
+        p->SetTipMode(3);
+        f.OpenView();
+        f.view->SetValueTextAndUnit("440", " Hz", 0);
+        f.view->SetValueTextAndUnit("3", " dB", 1);
+        // Values 25 of 0..100 put the point at (0.25, 0.25): pixel (50, 75).
+        f.view->SetValue(25, false, false, false, 0, GControl::kMouseEdit);
+        f.view->SetValue(25, false, false, false, 1, GControl::kMouseEdit);
+        ASSERT_EQ(p->GetValueXY(), (NmPoint{0.25, 0.25}));
+        f.root.RedrawAll();
+        // The box's left edge lies 1.5 radii right of the point, its bottom
+        // as far above it; its frame one pixel outside the box.
+        const long left = long(kLeft) + 50 + 9, bottom = long(kTop) + 75 - 9;
+        const GRGB frame = f.ScreenPixel(left - 1, bottom);
+        const GRGB inside = f.ScreenPixel(left + 1, bottom - 1);
+        if (wide) {
+            EXPECT_NE(frame, GRGB(255, 0, 0, 0)) << "a tip wider than the layer is not drawn";
+        } else {
+            EXPECT_EQ(frame, GRGB(255, 0, 0, 0));
+            EXPECT_GT(inside.r, 150);  // white at alpha 180 over the dark face
+        }
+    }
 }
 
 }  // namespace
