@@ -91,6 +91,31 @@ TEST(GraphActiveShape, PointsAndShapesForgetEachOtherWhenEitherGoes) {
     EXPECT_TRUE(q->SetValueXY({0.1, 0.1}, true));
 }
 
+TEST(GraphActiveShape, NumberedPointsAndTheirMoves) {
+    ViewFixture f;
+    f.view->SetValuesViaControl(false);
+    GAGLayer* layer = f.WholeLayer(1);
+    GAGActiveShape* shape = GAGActiveShape::Create(layer, 50);
+    GAGVsPoint *p = MakePoint(layer, 1, 0.2, 0.2), *q = MakePoint(layer, 2, 0.4, 0.4), *r = MakePoint(layer, 3, 0.6, 0.6);
+    f.OpenView();
+    EXPECT_TRUE(shape->SetPoint1(p));
+    EXPECT_FALSE(shape->SetPoint1(p));
+    EXPECT_TRUE(shape->SetPoints123(p, q, r));
+    EXPECT_NEAR(shape->DistanceToPoint1({0.5, 0.6}), 0.5, 1e-6);
+    EXPECT_TRUE(shape->MoveWithPoint1({0.3, 0.1}));
+    EXPECT_EQ(p->GetValueXY(), (NmPoint{0.3, 0.1}));
+    EXPECT_NEAR(q->GetValueXY().x, 0.5, 1e-12);
+    EXPECT_NEAR(r->GetValueXY().y, 0.5, 1e-12);
+    EXPECT_FALSE(shape->SetPoint1Position({0.3, 0.1}));
+
+    GAGVsPoint* s = MakePoint(layer, 4, 0.9, 0.9);
+    shape->InsertPointAfter(q, s);
+    EXPECT_EQ(shape->GetPoint(4), s);
+    EXPECT_TRUE(s->HasDependant(shape));
+    layer->RemoveShape(4);
+    EXPECT_EQ(shape->GetPoint(4), nullptr);
+}
+
 TEST(GraphFillable, ModesCloseToTheZeroLineTheEdgesOrTheFirstPoint) {
     ViewFixture f;
     GAGLayer* layer = f.view->NewLayer(1, {0, 0, 200, 100}, {10, 20, 110, 70}, {0, -0.5});

@@ -1,6 +1,8 @@
 #include "toolkit/graph-layer/shapes/active_shape.h"
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
 #include "toolkit/graph-layer/core/graph_layer.h"
 #include "toolkit/graph-layer/core/layer_view.h"
@@ -92,6 +94,80 @@ GAGValueShape* GAGActiveShape::GetNextPoint(const GAGValueShape* point) const {
     for (auto it = points_.begin(); it != points_.end(); ++it)
         if (it->second == point) return std::next(it) == points_.end() ? nullptr : std::next(it)->second;
     return nullptr;
+}
+
+bool GAGActiveShape::SetPoint1(GAGValueShape* point) {
+    if (point == GetPoint(1)) return false;
+    SetPoint(1, point);
+    return true;
+}
+
+bool GAGActiveShape::SetPoint2(GAGValueShape* point) { return IsAttached() && SetPoint(2, point) != 0; }
+
+bool GAGActiveShape::SetPoints12(GAGValueShape* a, GAGValueShape* b) {
+    if (!IsAttached()) return false;
+    const bool first = SetPoint(1, a) != 0;
+    return (SetPoint(2, b) != 0) || first;
+}
+
+bool GAGActiveShape::SetPoint1InRange(GAGValueShape* point) {
+    const GAGLayer* layer = GetLayer();
+    if (!layer || !point || !point->IsKind(kValuePointKind)) return false;
+    if (!layer->IsInRangeXY(static_cast<GAGVsPoint*>(point)->GetValueXY())) return false;
+    SetPoint(1, point);
+    return true;
+}
+
+bool GAGActiveShape::SetPoints123(GAGValueShape* a, GAGValueShape* b, GAGValueShape* c) {
+    bool any = SetPoint1InRange(a);
+    any = (SetPoint(2, b) != 0) || any;
+    return (SetPoint(3, c) != 0) || any;
+}
+
+void GAGActiveShape::InsertPointAfter(const GAGValueShape* point, GAGValueShape* added) {
+    if (!added) return;
+    std::vector<uint32_t> keys;
+    for (const auto& entry : points_)
+        if (entry.second == point) keys.push_back(entry.first);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        uint32_t key = uint32_t(points_.size());
+        while (HasIndex(key)) ++key;
+        SetPoint(key, added);
+    }
+}
+
+double GAGActiveShape::DistanceToPoint1(NmPoint p) const {
+    const NmPoint at = GetPoint1Position();
+    const float dx = float(at.x - p.x), dy = float(at.y - p.y);
+    return double(std::sqrt(dx * dx + dy * dy));
+}
+
+bool GAGActiveShape::MovePoint(uint32_t key, NmPoint p) {
+    GAGVsPoint* point = GetVsPoint(key);
+    return point && point->SetValueXY(p, false);
+}
+
+bool GAGActiveShape::SetPoint1Position(NmPoint p) {
+    if (p == GetPoint1Position()) return false;
+    MovePoint(1, p);
+    return true;
+}
+
+bool GAGActiveShape::MovePoints12(NmPoint p1, NmPoint p2) {
+    if (!IsAttached()) return false;
+    const bool first = MovePoint(1, p1);
+    return MovePoint(2, p2) || first;
+}
+
+bool GAGActiveShape::MoveWithPoint1(NmPoint p) {
+    const NmPoint from = GetPoint1Position();
+    const NmPoint delta{p.x - from.x, p.y - from.y};
+    bool moved = MovePoint(1, p);
+    for (uint32_t key : {2u, 3u}) {
+        const NmPoint at = GetPointPosition(key);
+        moved = MovePoint(key, {at.x + delta.x, at.y + delta.y}) || moved;
+    }
+    return moved;
 }
 
 bool GAGActiveShape::IsPointSyncOn() const {

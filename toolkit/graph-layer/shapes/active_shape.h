@@ -43,6 +43,30 @@ public:
     NmPoint GetPointPosition(uint32_t key) const;
     GAGVsPoint* GetVsPoint(uint32_t key) const;
 
+    // ---- Points 1 to 3 (the anchor and two further points) ----
+    GAGValueShape* GetPoint1() const { return GetPoint(1); }
+    GAGValueShape* GetPoint2() const { return GetPoint(2); }
+    GAGValueShape* GetPoint3() const { return GetPoint(3); }
+    // False when point 1 is already that point.
+    bool SetPoint1(GAGValueShape* point);
+    // These two need the shape attached.
+    bool SetPoint2(GAGValueShape* point);
+    bool SetPoints12(GAGValueShape* a, GAGValueShape* b);
+    // Only a point inside the layer's range becomes point 1.
+    bool SetPoint1InRange(GAGValueShape* point);
+    bool SetPoints123(GAGValueShape* a, GAGValueShape* b, GAGValueShape* c);
+    // Binds a new point once for every key holding the given one, each at
+    // the end of the map; like every bound point it knows the shape.
+    void InsertPointAfter(const GAGValueShape* point, GAGValueShape* added);
+    NmPoint GetPoint1Position() const { return GetPointPosition(1); }
+    double DistanceToPoint1(NmPoint p) const;
+    bool SetPoint1Position(NmPoint p);
+    bool SetPoint2Position(NmPoint p) { return MovePoint(2, p); }
+    bool SetPoint3Position(NmPoint p) { return MovePoint(3, p); }
+    bool MovePoints12(NmPoint p1, NmPoint p2);
+    // Point 1 to p, points 2 and 3 along by the same move.
+    bool MoveWithPoint1(NmPoint p);
+
     virtual bool IsPointSyncOn() const;
     virtual bool SetPointSync(bool on);
 
@@ -62,6 +86,7 @@ public:
     void Draw(GPort&) override {}
 
 private:
+    bool MovePoint(uint32_t key, NmPoint p);
     // The point no longer hears this shape once no key holds it.
     void ReleaseIfUnbound(GAGValueShape* point);
 
