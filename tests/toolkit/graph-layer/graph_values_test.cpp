@@ -253,6 +253,17 @@ TEST(GraphPoint, PointsTakeTheLayersNewRange) {
     EXPECT_EQ(p->GetMinXY(), (NmPoint{0, -1}));
 }
 
+TEST(GraphPoint, AShiftDragMovesAtHalfTheMouseSpeed) {
+    PointFixture f;
+    f.view->SetValuesViaControl(false);
+    auto* p = GAGVsPoint::Create(f.layer, 1, Bound(-1, -1), 6, 0.5, 0.5);
+    f.OpenView();
+    f.PressAt(100, 50, striptest::keys::kShift);
+    f.Drag(kLeft + 140, kTop + 50, striptest::keys::kShift);
+    f.Release(kLeft + 140, kTop + 50, striptest::keys::kShift);
+    EXPECT_NEAR(p->GetPointPx().x, 100 + 40 / 2, 1e-3);
+}
+
 TEST(GraphPoint, UnboundOrUnknownIdsAreNotUpdates) {
     PointFixture f;
     auto* p = GAGVsPoint::Create(f.layer, 1, Bound(0, -1), 6, 0.5, 0.5);

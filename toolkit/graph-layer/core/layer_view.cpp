@@ -324,6 +324,11 @@ GControl::GHotSpot GAGLayerView::HitTestHotSpot(const Point& point) {
     return last;
 }
 
+float GAGLayerView::GetMouseScale(long part, long level) {
+    if (level <= 0) return GControl::GetMouseScale(part, level);
+    return 1.0f / float(level);
+}
+
 bool GAGLayerView::HandleOptionClickReset(const GHotSpot&) {
     if (!OfferOptionClick()) return false;
     // The press ends here: no release will reach the shape that took it.

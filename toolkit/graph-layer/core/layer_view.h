@@ -97,6 +97,8 @@ public:
     // begins with the first write of a value.
     void BeginEdit(long editMode, long id) override;
     bool HandleOptionClickReset(const GHotSpot& hotSpot) override;
+    // Plain drags at the control's own factor, finer levels at 1 / level.
+    float GetMouseScale(long part, long level) override;
     GHotSpot HitTestHotSpot(const Point& point) override;
     void Draw(GPort* port) override;
     void DrawContent(GPort* port) override;
