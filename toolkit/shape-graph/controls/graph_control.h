@@ -59,6 +59,10 @@ public:
     // The area drawn by one drawing pass is the next dirty rectangle.
     float GetMouseScale(long id, long mode) override;
 
+    // One drawing pass: the tree drawn over the cached background in an
+    // off-screen image, then the next dirty rectangle asked for.
+    void Draw(GPort* port) override;
+
     // Toolkit hooks.
     GHotSpot HitTestHotSpot(const Point& local) override;
     bool HandleMouseMoved(const Point& point, long kind) override;
@@ -76,8 +80,11 @@ private:
     bool TrackedPoint(ZUZCoPointXY& point) const;
     ZUZHotSpot TouchedHotSpot(const GHotSpot& pair) const;
     void Redraw(const GGeoRect<float>& area, long level);
+    // The part of the control that the port shows, in local pixels.
+    GGeoRect<float> ShownArea(const GPort& port) const;
 
     GRP<ZUZCoordSystem> coordSystem_;
+    GRP<GImage> backgroundImage_;
     // The control touched as its own root is kept as a flag: a reference
     // to itself would keep it alive forever.
     GRP<ZUZObject> touchedObject_;

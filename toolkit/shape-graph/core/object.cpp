@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "toolkit/images/image.h"
 #include "toolkit/shape-graph/core/attributes.h"
 #include "toolkit/shape-graph/core/constants.h"
 
