@@ -4,22 +4,10 @@
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/shape-graph/core/constants.h"
+#include "toolkit/shape-graph/shapes/styled_path.h"
 #include "toolkit/shape-graph/values/point_handlers.h"
-#include "toolkit/views/drawing/path.h"
 
 namespace {
-
-bool Drawable(const GILine& line, const GIFill& fill) {
-    return (line.GetLineWidth() > 0 && line.GetLineColor().a != 0) ||
-           (fill.GetFillColor().a != 0 && fill.GetFillOnWord() != 0);
-}
-
-GPath StyledPath(const GILine& line, const GIFill& fill) {
-    GPath path;
-    static_cast<GILine&>(path) = line;
-    static_cast<GIFill&>(path) = fill;
-    return path;
-}
 
 void AddTriangle(GPath& path, const ZUZPxPoint& p, GGeoPoint<float> apex, GGeoPoint<float> b, GGeoPoint<float> c) {
     path.AddMoveTo(apex.x + p.x, apex.y + p.y);
@@ -188,8 +176,8 @@ bool ZUZShPoint_XY::DrawBack(GPort& port, const GGeoRect<float>&) {
 bool ZUZShPoint_XY::DrawArrows(GPort& port, const ZUZPxPoint& p) {
     const GILine line = GetPartLineInfo(kPartArrows);
     const GIFill fill = GetPartFillInfo(kPartArrows);
-    if (!Drawable(line, fill)) return false;
-    GPath path = StyledPath(line, fill);
+    if (!ZUZStylesDraw(line, fill)) return false;
+    GPath path = ZUZStyledPath(line, fill);
     const auto mid = [](float a, float b) { return (a + b) / 2; };
     bool any = false;
     if (IsLeftArrowShown()) {
@@ -220,8 +208,8 @@ bool ZUZShPoint_XY::DrawArrows(GPort& port, const ZUZPxPoint& p) {
 bool ZUZShPoint_XY::DrawCircle(GPort& port, const ZUZPxPoint& p) {
     const GILine line = GetPartLineInfo(kPartPoint);
     const GIFill fill = GetPartFillInfo(kPartPoint);
-    if (geometry_.radius <= 0 || !Drawable(line, fill)) return false;
-    GPath path = StyledPath(line, fill);
+    if (geometry_.radius <= 0 || !ZUZStylesDraw(line, fill)) return false;
+    GPath path = ZUZStyledPath(line, fill);
     path.AddCircle(GGeoPoint<float>(p.x, p.y), geometry_.radius);
     path.DrawInPort(&port);
     return true;
