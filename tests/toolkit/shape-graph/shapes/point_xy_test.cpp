@@ -7,6 +7,8 @@
 
 #include "tests/toolkit/shape-graph/core/tree_fixture.h"
 #include "tests/toolkit/shape-graph/values/value_fixture.h"
+#include "toolkit/drawing/port.h"
+#include "toolkit/images/image.h"
 #include "toolkit/shape-graph/values/rational_value.h"
 
 namespace {
@@ -112,6 +114,40 @@ TEST(ShapeGraphPointXY, DragKeepsTheGripOffsetAndClampsToTheRanges) {
     EXPECT_DOUBLE_EQ(p.x->GetValue(), 100);
     EXPECT_DOUBLE_EQ(p.y->GetValue(), 0);
     EXPECT_EQ(p.point->GetCoPosition(), ZUZCoPointXY(100, 0));
+}
+
+TEST(ShapeGraphPointXY, DrawsItsCircleAndTheArrowsWhileHovered) {
+    Point p;
+    p.root->SetCoordSystem(0, ZUZCoordSystem::Create("cs", {0, 0}, {100, 60}, {1, 0.5}, {}));
+    p.point->SetRadius(3);
+    p.point->UpdateGeometry();
+    for (long state : {ZUZAppeareance::kKeyEnabled, ZUZAppeareance::kKeyTouched}) {
+        p.point->SetFillColor(GRGB(255, 255, 0, 0), 1, state);
+        p.point->SetFillColor(GRGB(255, 0, 0, 255), 2, state);
+    }
+    const auto draw = [&p] {
+        GRP<GImage> image = GImage::CreateBlank(100, 60, kPixelFormatARGB);
+        GRP<GPort> port = GPort::CreateForImage(image);
+        p.point->DrawBack(*port, GGeoRect<float>(0, 0, 100, 60));
+        return image;
+    };
+    const auto pixel = [](const GRP<GImage>& image, long x, long y) {
+        GRGB c;
+        image->GetPixel(x, y, c);
+        return c;
+    };
+    // (50, 50) lies at pixel (50, 25). The arrows span 4.5 to 9.3 px out;
+    // each probed pixel lies wholly inside its triangle.
+    GRP<GImage> plain = draw();
+    EXPECT_EQ(pixel(plain, 50, 25).r, 255);
+    EXPECT_EQ(pixel(plain, 43, 25).a, 0);
+    EXPECT_EQ(pixel(plain, 50, 30).a, 0);
+    p.Hover();
+    GRP<GImage> hovered = draw();
+    EXPECT_EQ(pixel(hovered, 43, 25).b, 255);
+    EXPECT_EQ(pixel(hovered, 56, 25).b, 255);
+    EXPECT_EQ(pixel(hovered, 50, 18).b, 255);
+    EXPECT_EQ(pixel(hovered, 50, 31).b, 255);
 }
 
 }  // namespace
