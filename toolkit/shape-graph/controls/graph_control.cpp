@@ -198,6 +198,17 @@ void ZUZControl::EndAction(const GHotSpot& hotSpot, bool inside) {
     GControl::EndAction(hotSpot, inside);
 }
 
+bool ZUZControl::HandleOptionClickReset(const GHotSpot& hotSpot) {
+    constexpr int kAnyModifier = GModifier::kShift | GModifier::kControl | GModifier::kOption | GModifier::kCommand;
+    const GModifier modifiers = GetCurrentModifiers();
+    ZUZCoPointXY point;
+    if ((modifiers.GetBits() & kAnyModifier) == 0) return false;
+    if (!GetTouchedObject() || hotSpot.part == 0 || !TrackedPoint(point)) return false;
+    const GGeoRect<float> area = ZUZObject::DispatchModifierClick(TouchedHotSpot(hotSpot), point, modifiers);
+    Redraw(area, 0);
+    return !area.IsEmpty();
+}
+
 void ZUZControl::ValueChanged(bool invalidate, bool notify, bool force, long id) {
     GControl::ValueChanged(invalidate, notify, force, id);
     Redraw(ZUZObject::DispatchValueChanged(force, id), 0);

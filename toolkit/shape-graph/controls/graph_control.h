@@ -67,6 +67,10 @@ public:
     GHotSpot HitTestHotSpot(const Point& local) override;
     bool HandleMouseMoved(const Point& point, long kind) override;
     bool HandleDoubleClick(const GMouseDownEvent& event) override;
+    // A click with a modifier goes to the shape under the mouse, which
+    // decides which of its values to reset; the toolkit's own reset would
+    // reset whichever value the hot spot happens to name.
+    bool HandleOptionClickReset(const GHotSpot& hotSpot) override;
 
 protected:
     void TrackMouseBegin(const GHotSpot& hotSpot) override;
