@@ -97,12 +97,21 @@ void ZUZControl::Draw(GPort* port) {
     if (!offscreen) return;
     image->Fill(GRGB(0, 0, 0, 0), kChannelsAll);
     offscreen->SetOrigin(GGeoPoint<float>(-static_cast<float>(whole.left), -static_cast<float>(whole.top)));
+    if (!backgroundImage_) RenderBackground();
     if (backgroundImage_) backgroundImage_->DrawInPort(offscreen.Get());
     ZUZObject::Draw(*offscreen, area);
     image->SetPosition(GGeoPoint<float>(static_cast<float>(whole.left), static_cast<float>(whole.top)));
     image->DrawInPort(port);
     PopDirtyRect();
     InvalidateLocalRect(GetGraphRect());
+}
+
+bool ZUZControl::RenderBackground() {
+    backgroundImage_.Reset();
+    if (!RenderToImage()) return false;
+    backgroundImage_ = CreateBackgroundImage();
+    if (backgroundImage_) backgroundImage_->SetPosition(GGeoPoint<float>(0, 0));
+    return static_cast<bool>(backgroundImage_);
 }
 
 void ZUZControl::Redraw(const GGeoRect<float>& area, long level) {

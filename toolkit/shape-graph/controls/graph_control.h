@@ -62,6 +62,10 @@ public:
     // One drawing pass: the tree drawn over the cached background in an
     // off-screen image, then the next dirty rectangle asked for.
     void Draw(GPort* port) override;
+    // Keeps a picture of what lies behind the control, so that every pass
+    // starts from the real background and partly covered pixels never pile
+    // up over the control's own earlier drawing.
+    bool RenderBackground();
 
     // Toolkit hooks.
     GHotSpot HitTestHotSpot(const Point& local) override;

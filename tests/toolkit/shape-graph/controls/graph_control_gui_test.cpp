@@ -1,6 +1,6 @@
 // A shape graph in a real host view on an off-screen window, used as a user
-// uses it with Qt's test events: two XY points and an EQ band curve bound
-// to control values. Hovering a point shows its arrows, a drag moves its
+// uses it with Qt's test events: a grid, two XY points and an EQ band curve
+// bound to control values. Hovering a point shows its arrows, a drag moves its
 // values, a Shift drag moves at half the mouse's speed, an Alt-click on the
 // curve resets its gain alone; the redraw areas cover what changed, the
 // window matches the kept picture, and the graph leaves nothing behind.
@@ -22,6 +22,7 @@
 #include "toolkit/shape-graph/controls/graph_control.h"
 #include "toolkit/shape-graph/shapes/band_curve.h"
 #include "toolkit/shape-graph/shapes/point_xy.h"
+#include "toolkit/shape-graph/tools/grid_tool.h"
 #include "toolkit/shape-graph/values/rational_value.h"
 
 namespace {
@@ -85,6 +86,7 @@ struct Scene {
                                                                   {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight},
                                                                   {0, 100, 100, 0}, {false, true}));
         graph->SetPxRect({0, 0, kWidth, kHeight});
+        AddGrid();
         curve = new ZUZShCustomLine_XYFGQ("band", graph, 0, 1);
         curve->SetFGQValues(frequency, gain, {});
         // The curve's line is style 1 in every state.
@@ -96,6 +98,22 @@ struct Scene {
         graph->Synchronize();
         graph->SetResetValue(2000, 6);
         ShapeCurve();
+    }
+    // Lines every 10 units, the middle ones darker, inside a grey frame.
+    void AddGrid() {
+        GRP<ZUZToGrid> grid = ZUZToGrid::Create();
+        grid->SetCoordSystem(graph->GetCoordSystem(0));
+        grid->SetLineColor(GRGB(255, 150, 150, 160), 1, 0);
+        grid->SetLineWidth(1, 1, 0);
+        grid->SetFillColor(GRGB(0, 0, 0, 0), 1, 0);
+        for (long step = 1; step < 10; ++step) {
+            for (long direction : {ZUZToGrid::kDirectionX, ZUZToGrid::kDirectionY}) {
+                ZUZToGrid::TLine* line = grid->AddLine(direction, step, step * 10.0, step == 5 ? 0 : -10);
+                line->SetLineColor(step == 5 ? GRGB(255, 190, 190, 200) : GRGB(255, 225, 225, 232), 0, 0);
+                line->SetLineWidth(1, 0, 0);
+            }
+        }
+        graph->AddGridTool(1, GRP<ZUZTool>(grid.Get()), 0);
     }
     CountedPoint* AddPoint(long id, const GRP<ZUZValue>& x, const GRP<ZUZValue>& y) {
         auto* point = new CountedPoint(graph, id, x, y);
