@@ -238,7 +238,11 @@ public:
     virtual bool DrawBody(GPort&, const GGeoRect<float>&) { return false; }
     virtual bool DrawOverChildren(GPort&, const GGeoRect<float>&) { return false; }
     virtual bool DrawFront(GPort&, const GGeoRect<float>&) { return false; }
+    // The overview: the whole value range at the home zoom, rendered when
+    // the overview timer fires and handed to the overview tool.
+    virtual bool DrawOverviewBack(GPort&, const GGeoRect<float>&) { return false; }
     virtual bool DrawOverviewChildren(GPort& port, const GGeoRect<float>& rect);
+    virtual bool DrawOverviewFront(GPort&, const GGeoRect<float>&) { return false; }
 
     // While a drag image is kept the object shows only that picture at its
     // current value rectangle, so a dragged subtree is not redrawn layer by
@@ -253,7 +257,7 @@ public:
         Start();
         return true;
     }
-    bool OnTimerOverview() override { return false; }
+    bool OnTimerOverview() override;
 
 private:
     std::map<Key, GRP<ZUZObject>>::const_iterator FindChildEntry(long id) const;

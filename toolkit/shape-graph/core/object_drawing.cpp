@@ -111,3 +111,29 @@ bool ZUZObject::SetDragImageEnabled(bool enabled) {
     if (!enabled) ReleaseDragImage();
     return true;
 }
+
+bool ZUZObject::OnTimerOverview() {
+    const GRP<ZUZTool> tool = FindTool(kToolOverview, overviewToolId_, false);
+    if (!tool || pxRect_.left == pxRect_.right || pxRect_.top == pxRect_.bottom) return false;
+    const GRP<ZUZCoordSystem> system = GetActiveCoordSystem();
+    GGeoRect<long> whole;
+    if (!system || !TruncatedRect(pxRect_, whole)) return false;
+    const GRP<GImage> image = GImage::CreateFromRect(whole, kPixelFormatARGB);
+    const GRP<GPort> port = image ? GPort::CreateForImage(image) : GRP<GPort>();
+    if (!port) return false;
+    // Nothing but the rendering may show through the thumbnail.
+    image->Fill(GRGB(0, 0, 0, 0), kChannelsAlpha);
+    const ZUZCoPointXY scale = system->GetScale(), origin = system->GetOrigin();
+    system->SetScale(system->GetZoomReference());
+    const ZUZCoRectXY& range = system->GetRangeRect();
+    system->SetOrigin(ZUZCoPointXY(range.x1, range.y1));
+    const bool back = DrawOverviewBack(*port, pxRect_);
+    const bool children = DrawOverviewChildren(*port, pxRect_);
+    const bool front = DrawOverviewFront(*port, pxRect_);
+    tool->SetImage(image);
+    system->SetScale(scale);
+    system->SetOrigin(origin);
+    const bool drawn = back || children || front;
+    if (drawn && control_) control_->InvalidatePxRect(LocalToControl(tool->GetPxRect()), 1);
+    return drawn;
+}

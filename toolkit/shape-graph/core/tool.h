@@ -11,6 +11,7 @@
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/core/events.h"
 
+class GImage;
 class GPort;
 class ZUZObject;
 
@@ -24,6 +25,9 @@ public:
     virtual GGeoRect<float> GetPxRect() const { return {}; }
     // rect in the owner's local pixel frame; true when something was drawn.
     virtual bool Draw(GPort& /*port*/, const GGeoRect<float>& /*rect*/) { return false; }
+    // An overview tool keeps its own copy of the thumbnail its owner
+    // rendered; other tools refuse it.
+    virtual bool SetImage(const GRP<GImage>& /*image*/) { return false; }
     // The long-click delay in seconds at p; 0 for none.
     virtual double GetScalar(const ZUZPxPoint& /*p*/) const { return 0; }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
         : CountedObject(name, parent, group, id, host), log_(log) {}
     bool IsVisible() const override { return visible; }
     bool DrawBack(GPort& port, const GGeoRect<float>&) override {
+        if (onBack) onBack();
         Record("back", port);
         const GGeoRect<float> px = GetPxRect();
         if (!px.IsEmpty()) {
@@ -35,6 +37,7 @@ public:
     bool DrawFront(GPort& port, const GGeoRect<float>&) override { return Record("front", port); }
 
     bool visible = true;
+    std::function<void()> onBack;
 
 private:
     bool Record(const char* layer, GPort& port) {
@@ -168,6 +171,55 @@ TEST(ShapeGraphDrawing, NoDragImageWithoutAreaOrFrame) {
     flat->StoreValueRect(ZUZCoRectXY(0, 0, 3e30, 10));
     EXPECT_FALSE(flat->PrepareDragImage());
     EXPECT_FALSE(flat->ReleaseDragImage());
+}
+
+class OverviewTool : public ZUZTool {
+public:
+    bool SetImage(const GRP<GImage>& kept) override {
+        image = kept;
+        return true;
+    }
+    GGeoRect<float> GetPxRect() const override { return {70, 60, 100, 80}; }
+    GRP<GImage> image;
+};
+
+TEST(ShapeGraphDrawing, OverviewRendersTheWholeRangeAtHomeZoomAndRestoresTheView) {
+    Scene s;
+    GRP<ZUZCoordSystem> system = ZUZCoordSystem::CreateFromRects("cs", {0, 0, 100, 80}, {0, 0, 100, 80},
+                                                                 {0, 80, 100, 0}, {false, true});
+    system->SetRangeRect({0, 80, 100, 0});
+    s.root->SetCoordSystem(0, system);
+    LayerObject* child = s.AddChild("c", 0, 1);
+    ZUZCoPointXY scaleSeen, originSeen;
+    child->onBack = [&] {
+        scaleSeen = system->GetScale();
+        originSeen = system->GetOrigin();
+    };
+    const ZUZCoPointXY home = system->GetScale();
+    system->SetScale({home.x * 2, home.y * 2});
+    system->SetOrigin({25, 50});
+    const ZUZCoPointXY zoomed = system->GetScale(), scrolled = system->GetOrigin();
+    ASSERT_NE(zoomed, home);
+    ASSERT_NE(scrolled, ZUZCoPointXY(0, 80));
+
+    EXPECT_FALSE(s.root->OnTimerOverview()) << "no overview tool";
+    GRP<OverviewTool> tool(new OverviewTool);
+    s.root->AddOverviewTool(7, GRP<ZUZTool>(tool.Get()), 0);
+    EXPECT_FALSE(s.root->OnTimerOverview()) << "no pixel size";
+    EXPECT_FALSE(tool->image);
+
+    s.root->SetPxRect({0, 0, 100, 80});
+    s.host.invalidated.clear();
+    EXPECT_TRUE(s.root->OnTimerOverview());
+    EXPECT_EQ(scaleSeen, home);
+    EXPECT_EQ(originSeen, ZUZCoPointXY(0, 80));
+    EXPECT_EQ(system->GetScale(), zoomed);
+    EXPECT_EQ(system->GetOrigin(), scrolled);
+    ASSERT_TRUE(tool->image);
+    EXPECT_EQ(tool->image->GetWidth(), 100);
+    EXPECT_EQ(tool->image->GetHeight(), 80);
+    ASSERT_FALSE(s.host.invalidated.empty());
+    EXPECT_EQ(s.host.invalidated.back(), GGeoRect<float>(70, 60, 100, 80));
 }
 
 }  // namespace
