@@ -114,6 +114,9 @@ bool ZUZControl::RenderBackground() {
     return static_cast<bool>(backgroundImage_);
 }
 
+void ZUZControl::HandleVisibilityChanged(bool) { backgroundImage_.Reset(); }
+void ZUZControl::HandleResized() { backgroundImage_.Reset(); }
+
 void ZUZControl::Redraw(const GGeoRect<float>& area, long level) {
     if (!area.IsEmpty()) InvalidatePxRect(area, level);
 }

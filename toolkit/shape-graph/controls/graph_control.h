@@ -66,6 +66,10 @@ public:
     // starts from the real background and partly covered pixels never pile
     // up over the control's own earlier drawing.
     bool RenderBackground();
+    bool HasBackgroundPicture() const { return static_cast<bool>(backgroundImage_); }
+    // What lies behind may have changed: the next pass takes a new picture.
+    void HandleVisibilityChanged(bool shown) override;
+    void HandleResized() override;
 
     // Toolkit hooks.
     GHotSpot HitTestHotSpot(const Point& local) override;
