@@ -68,8 +68,23 @@ void GImagePort::DrawDrawable(GImage* image, float) {
     image->SetPosition(at.x, at.y);
 }
 
+GGeoRect<long> GImagePort::ImageArea(const GGeoRect<float>& rect) const {
+    long ox, oy;
+    GetOrigin(ox, oy);
+    return GGeoRect<long>(static_cast<long>(rect.left) + ox, static_cast<long>(rect.top) + oy,
+                          static_cast<long>(rect.right) + ox, static_cast<long>(rect.bottom) + oy);
+}
+
+bool GImagePort::CanCopyImage(const GGeoRect<float>& rect) {
+    if (!image_) return false;
+    if (rect.IsEmpty()) return true;
+    GGeoRect<long> overlap;
+    return GGeoRect<long>::Intersect(overlap, ImageArea(rect),
+                                     GGeoRect<long>(0, 0, image_->GetWidth(), image_->GetHeight()));
+}
+
 GRP<GImage> GImagePort::CopyImage(const GGeoRect<float>& rect) {
-    if (!image_) return GRP<GImage>();
+    if (!GImagePort::CanCopyImage(rect)) return GRP<GImage>();
     if (rect.IsEmpty()) {
         GRP<GImage> copy = GImage::CreateBlank(image_->GetWidth(), image_->GetHeight(), image_->GetFormat());
         if (copy) copy->Copy(*image_);
@@ -77,11 +92,7 @@ GRP<GImage> GImagePort::CopyImage(const GGeoRect<float>& rect) {
     }
     long ox, oy;
     GetOrigin(ox, oy);
-    const GGeoRect<long> r(static_cast<long>(rect.left) + ox, static_cast<long>(rect.top) + oy,
-                           static_cast<long>(rect.right) + ox, static_cast<long>(rect.bottom) + oy);
-    GGeoRect<long> overlap;
-    if (!GGeoRect<long>::Intersect(overlap, r, GGeoRect<long>(0, 0, image_->GetWidth(), image_->GetHeight())))
-        return GRP<GImage>();
+    const GGeoRect<long> r = ImageArea(rect);
     GRP<GImage> copy = GImage::CreateBlank(r.Width(), r.Height(), image_->GetFormat());
     if (!copy) return copy;
     const GGeoPoint<float> at = image_->GetPosition();
