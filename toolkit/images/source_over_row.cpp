@@ -148,6 +148,17 @@ SOURCE_OVER_TARGET_AVX2 inline __m256i WeightsWide(__m256i s, __m256i opacities)
     return _mm256_srli_epi32(_mm256_mullo_epi16(alphaPlusOne, opacities), 8);
 }
 
+// Where the run of whole opaque blocks that begins before from ends.
+SOURCE_OVER_TARGET_AVX2 inline int OpaqueRunEnd(const GRGB* src, int from, int count) {
+    const __m256i alphas = _mm256_set1_epi32(0xFF);
+    int end = from;
+    for (; end + 8 <= count; end += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + end));
+        if (!_mm256_testc_si256(s, alphas)) break;
+    }
+    return end;
+}
+
 template <bool kFullOpacity>
 SOURCE_OVER_TARGET_AVX2 int SourceOverWideLoop(GRGB* out, const GRGB* dst, const GRGB* src, int count, int opacity,
                                                uint32_t written) {
@@ -168,7 +179,12 @@ SOURCE_OVER_TARGET_AVX2 int SourceOverWideLoop(GRGB* out, const GRGB* dst, const
         if (!_mm256_testnzc_si256(weights, full)) {
             if (_mm256_testz_si256(weights, weights)) continue;
             if (writesWholePixels) {
-                _mm256_storeu_si256(o, s);
+                // An opaque run, such as a background picture's rows, goes
+                // as one copy: the string copy writes whole cache lines
+                // without reading them first.
+                const int end = OpaqueRunEnd(src, i + 8, count);
+                std::memmove(o, src + i, static_cast<size_t>(end - i) * sizeof(GRGB));
+                i = end - 8;
                 continue;
             }
         }
