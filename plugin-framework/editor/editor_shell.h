@@ -82,6 +82,9 @@ public:
     bool HasRootView() const { return root_ != nullptr; }
     bool HasBackground() const;
     GBaseView* GetRootView() const { return root_.get(); }
+    // The parameter of the control under a point of the root view (its first
+    // value's), 0 when no control is there.
+    long GetParameterAtPoint(long x, long y);
     // The host view the editor is shown in; null while it is hidden or
     // after the host view went away.
     platform::appkit::ToolkitHostView* GetHostView() const;

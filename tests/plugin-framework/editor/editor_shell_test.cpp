@@ -385,6 +385,10 @@ TEST_F(EditorShellTest, AValueWithoutParameterIdIsBoundThroughItsLinkedId) {
     EXPECT_EQ(Shell().GetBoundControls(kMix), std::vector<GControl*>{Control(kMixBar)});
     Send(kMixBar, 0, 40, true);
     EXPECT_EQ(Shell().GetParameterStep(kMix), 40);
+    // A point of each bar names its parameter; bare background names none.
+    EXPECT_EQ(Shell().GetParameterAtPoint(long(kBarLeft) + 5, long(kGainTop) + 5), kGain);
+    EXPECT_EQ(Shell().GetParameterAtPoint(long(kBarLeft) + 5, long(kMixTop) + 5), kMix);
+    EXPECT_EQ(Shell().GetParameterAtPoint(5, 5), 0);
     Shell().SetParameterStep(kMix, 70, kReasonUser);
     Shell().UpdateControls();
     EXPECT_EQ(Control(kMixBar)->GetValue(0), 70);
