@@ -53,9 +53,11 @@ bool ZUZObject::DrawChildren(GPort& port, const GGeoRect<float>& rect) {
     if (GetParentCoordSystem()) {
         const ZUZPxPoint shifted = ChildToLocal(ZUZPxPoint(origin.x, origin.y));
         port.SetOrigin(GGeoPoint<float>(shifted.x, shifted.y));
+        // The children's local frame is this object's own frame.
+        const GGeoRect<float> inChildFrame = LocalToChild(rect);
         // Back to front: the newest child of the map ends on top.
         for (const GRP<ZUZObject>& child : ChildrenBackToFront()) {
-            if (child && child->IsVisible()) changed |= child->Draw(port, child->LocalToChild(rect));
+            if (child && child->IsVisible()) changed |= child->Draw(port, inChildFrame);
         }
     }
     port.SetOrigin(origin);

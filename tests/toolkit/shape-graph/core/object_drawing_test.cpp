@@ -22,7 +22,8 @@ public:
     LayerObject(const std::string& name, ZUZObject* parent, long group, long id, Log& log, ZUZGraphHost* host = nullptr)
         : CountedObject(name, parent, group, id, host), log_(log) {}
     bool IsVisible() const override { return visible; }
-    bool DrawBack(GPort& port, const GGeoRect<float>&) override {
+    bool DrawBack(GPort& port, const GGeoRect<float>& rect) override {
+        lastRect = rect;
         if (onBack) onBack();
         Record("back", port);
         const GGeoRect<float> px = GetPxRect();
@@ -38,6 +39,7 @@ public:
 
     bool visible = true;
     std::function<void()> onBack;
+    GGeoRect<float> lastRect;
 
 private:
     bool Record(const char* layer, GPort& port) {
@@ -95,7 +97,7 @@ TEST(ShapeGraphDrawing, LayersToolsAndChildrenInOrder) {
     // Children draw in the root's own frame, which starts at its offset.
     s.root->SetPxRect(GGeoRect<float>(5, 7, 105, 87));
     s.AddChild("b", 1, 2);
-    s.AddChild("a", 1, 1);
+    LayerObject* a = s.AddChild("a", 1, 1);
     s.AddChild("g0", 0, 9);
     s.AddChild("gone", 0, 3)->visible = false;
     EXPECT_TRUE(s.Draw());
@@ -104,6 +106,7 @@ TEST(ShapeGraphDrawing, LayersToolsAndChildrenInOrder) {
                       "a.front@5,7",   "b.back@5,7",   "b.body@5,7",    "b.over@5,7",   "b.front@5,7",
                       "root.over@0,0", "top tool",     "root.front@0,0"};
     EXPECT_EQ(s.log, want);
+    EXPECT_EQ(a->lastRect, GGeoRect<float>(-5, -7, 95, 73)) << "the area in the children's frame";
     // The port comes back as it was handed in.
     EXPECT_EQ(s.port->GetOrigin(), GGeoPoint<float>(0, 0));
 }
