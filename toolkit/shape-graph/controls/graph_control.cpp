@@ -1,7 +1,10 @@
 #include "toolkit/shape-graph/controls/graph_control.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "toolkit/drawing/port.h"
+#include "toolkit/images/image.h"
 #include "toolkit/shape-graph/core/attributes.h"
 #include "toolkit/shape-graph/core/constants.h"
 
@@ -70,6 +73,49 @@ void ZUZControl::InvalidateLocalRect(const GGeoRect<float>& rect) {
     GView::InvalidateRect(Rect(std::trunc(rect.left) - 1, std::trunc(rect.top) - 1, std::trunc(rect.right) + 1,
                                std::trunc(rect.bottom) + 1));
 }
+
+GGeoRect<float> ZUZControl::ShownArea(const GPort& port) const {
+    const GGeoPoint<float> origin = port.GetOrigin();
+    const GGeoPoint<float> extent = port.GetSize();
+    const Rect bounds = GetBounds();
+    GGeoRect<float> area(0, 0, bounds.right, bounds.bottom);
+    if (origin.x < 0) area.left = -origin.x, area.right = extent.x - origin.x;
+    if (origin.y < 0) area.top = -origin.y, area.bottom = extent.y - origin.y;
+    return GGeoRect<float>(std::max(area.left, bounds.left), std::max(area.top, bounds.top),
+                           std::min(area.right, bounds.right), std::min(area.bottom, bounds.bottom));
+}
+
+void ZUZControl::Draw(GPort* port) {
+    if (!port) return;
+    GPortSaver saver(port);
+    const GGeoRect<float> area = ShownArea(*port);
+    const GGeoRect<long> whole(static_cast<long>(std::trunc(area.left)), static_cast<long>(std::trunc(area.top)),
+                               static_cast<long>(std::trunc(area.right)), static_cast<long>(std::trunc(area.bottom)));
+    if (whole.right <= whole.left || whole.bottom <= whole.top) return;
+    const GRP<GImage> image = GImage::CreateFromRect(whole, kPixelFormatARGB);
+    const GRP<GPort> offscreen = image ? GPort::CreateForImage(image) : GRP<GPort>();
+    if (!offscreen) return;
+    image->Fill(GRGB(0, 0, 0, 0), kChannelsAll);
+    offscreen->SetOrigin(GGeoPoint<float>(-static_cast<float>(whole.left), -static_cast<float>(whole.top)));
+    if (!backgroundImage_) RenderBackground();
+    if (backgroundImage_) backgroundImage_->DrawInPort(offscreen.Get());
+    ZUZObject::Draw(*offscreen, area);
+    image->SetPosition(GGeoPoint<float>(static_cast<float>(whole.left), static_cast<float>(whole.top)));
+    image->DrawInPort(port);
+    PopDirtyRect();
+    InvalidateLocalRect(GetGraphRect());
+}
+
+bool ZUZControl::RenderBackground() {
+    backgroundImage_.Reset();
+    if (!RenderToImage()) return false;
+    backgroundImage_ = CreateBackgroundImage();
+    if (backgroundImage_) backgroundImage_->SetPosition(GGeoPoint<float>(0, 0));
+    return static_cast<bool>(backgroundImage_);
+}
+
+void ZUZControl::HandleVisibilityChanged(bool) { backgroundImage_.Reset(); }
+void ZUZControl::HandleResized() { backgroundImage_.Reset(); }
 
 void ZUZControl::Redraw(const GGeoRect<float>& area, long level) {
     if (!area.IsEmpty()) InvalidatePxRect(area, level);
@@ -162,6 +208,17 @@ void ZUZControl::EndAction(const GHotSpot& hotSpot, bool inside) {
         Redraw(ZUZObject::DispatchEndAction(TouchedHotSpot(hotSpot), point, inside), 0);
     }
     GControl::EndAction(hotSpot, inside);
+}
+
+bool ZUZControl::HandleOptionClickReset(const GHotSpot& hotSpot) {
+    constexpr int kAnyModifier = GModifier::kShift | GModifier::kControl | GModifier::kOption | GModifier::kCommand;
+    const GModifier modifiers = GetCurrentModifiers();
+    ZUZCoPointXY point;
+    if ((modifiers.GetBits() & kAnyModifier) == 0) return false;
+    if (!GetTouchedObject() || hotSpot.part == 0 || !TrackedPoint(point)) return false;
+    const GGeoRect<float> area = ZUZObject::DispatchModifierClick(TouchedHotSpot(hotSpot), point, modifiers);
+    Redraw(area, 0);
+    return !area.IsEmpty();
 }
 
 void ZUZControl::ValueChanged(bool invalidate, bool notify, bool force, long id) {

@@ -59,10 +59,26 @@ public:
     // The area drawn by one drawing pass is the next dirty rectangle.
     float GetMouseScale(long id, long mode) override;
 
+    // One drawing pass: the tree drawn over the cached background in an
+    // off-screen image, then the next dirty rectangle asked for.
+    void Draw(GPort* port) override;
+    // Keeps a picture of what lies behind the control, so that every pass
+    // starts from the real background and partly covered pixels never pile
+    // up over the control's own earlier drawing.
+    bool RenderBackground();
+    bool HasBackgroundPicture() const { return static_cast<bool>(backgroundImage_); }
+    // What lies behind may have changed: the next pass takes a new picture.
+    void HandleVisibilityChanged(bool shown) override;
+    void HandleResized() override;
+
     // Toolkit hooks.
     GHotSpot HitTestHotSpot(const Point& local) override;
     bool HandleMouseMoved(const Point& point, long kind) override;
     bool HandleDoubleClick(const GMouseDownEvent& event) override;
+    // A click with a modifier goes to the shape under the mouse, which
+    // decides which of its values to reset; the toolkit's own reset would
+    // reset whichever value the hot spot happens to name.
+    bool HandleOptionClickReset(const GHotSpot& hotSpot) override;
 
 protected:
     void TrackMouseBegin(const GHotSpot& hotSpot) override;
@@ -76,8 +92,11 @@ private:
     bool TrackedPoint(ZUZCoPointXY& point) const;
     ZUZHotSpot TouchedHotSpot(const GHotSpot& pair) const;
     void Redraw(const GGeoRect<float>& area, long level);
+    // The part of the control that the port shows, in local pixels.
+    GGeoRect<float> ShownArea(const GPort& port) const;
 
     GRP<ZUZCoordSystem> coordSystem_;
+    GRP<GImage> backgroundImage_;
     // The control touched as its own root is kept as a flag: a reference
     // to itself would keep it alive forever.
     GRP<ZUZObject> touchedObject_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "toolkit/images/image.h"
 #include "toolkit/shape-graph/core/attributes.h"
 #include "toolkit/shape-graph/core/constants.h"
 
@@ -101,7 +102,18 @@ GRP<ZUZObject> ZUZObject::FindChildById(long id) const {
 bool ZUZObject::ActivateChild(long group, long id) {
     const GRP<ZUZObject> child = FindChildById(id);
     if (!child) return false;
-    if (!children_.count(Key{group, 1, id}) && RemoveChildById(id)) return AddChild(group, id, child);
+    if (!children_.count(Key{group, 1, id})) {
+        // Re-keying takes the child out for a moment; a drag that activated
+        // it must still find it at the head of the active chain.
+        const bool wasActive = activeChild_.Get() == child.Get();
+        const bool wasPrevious = previousActiveChild_.Get() == child.Get();
+        if (RemoveChildById(id)) {
+            const bool added = AddChild(group, id, child);
+            if (added && wasActive) activeChild_ = child;
+            if (added && wasPrevious) previousActiveChild_ = child;
+            return added;
+        }
+    }
     if (parent_) parent_->ActivateChild(GetRP());
     return false;
 }

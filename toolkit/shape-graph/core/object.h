@@ -25,6 +25,9 @@
 #include "toolkit/shape-graph/core/value_handler.h"
 #include "toolkit/shape-graph/core/triple.h"
 
+class GImage;
+class GPort;
+
 class ZUZObject : public GRefCounted, public ZUZTimerOverview {
 public:
     using Key = ZUZTriple<long>;
@@ -227,11 +230,34 @@ public:
     virtual bool OnZUZChildSynchronized(const GRP<ZUZObject>& /*child*/) { return false; }
     virtual bool OnZUZChildShown(const GRP<ZUZObject>& /*child*/) { return false; }
 
+    // Drawing, rect in the local pixel frame: the object's own layers, its
+    // tools below and above the children, and the children in their frame.
+    // Subclasses draw through the layer hooks, never by replacing Draw.
+    virtual bool Draw(GPort& port, const GGeoRect<float>& rect);
+    virtual bool DrawBack(GPort&, const GGeoRect<float>&) { return false; }
+    virtual bool DrawBody(GPort&, const GGeoRect<float>&) { return false; }
+    virtual bool DrawOverChildren(GPort&, const GGeoRect<float>&) { return false; }
+    virtual bool DrawFront(GPort&, const GGeoRect<float>&) { return false; }
+    // The overview: the whole value range at the home zoom, rendered when
+    // the overview timer fires and handed to the overview tool.
+    virtual bool DrawOverviewBack(GPort&, const GGeoRect<float>&) { return false; }
+    virtual bool DrawOverviewChildren(GPort& port, const GGeoRect<float>& rect);
+    virtual bool DrawOverviewFront(GPort&, const GGeoRect<float>&) { return false; }
+
+    // While a drag image is kept the object shows only that picture at its
+    // current value rectangle, so a dragged subtree is not redrawn layer by
+    // layer at every step.
+    bool PrepareDragImage();
+    bool ReleaseDragImage();
+    bool HasDragImage() const { return static_cast<bool>(dragImage_); }
+    bool IsDragImageEnabled() const { return dragImageEnabled_; }
+    bool SetDragImageEnabled(bool enabled);
+
     bool StartTimer() {
         Start();
         return true;
     }
-    bool OnTimerOverview() override { return false; }
+    bool OnTimerOverview() override;
 
 private:
     std::map<Key, GRP<ZUZObject>>::const_iterator FindChildEntry(long id) const;
@@ -243,6 +269,10 @@ private:
     // The pixel origin of this object's frame in its parent's.
     bool GetPxOrigin(ZUZPxPoint& origin) const;
     std::vector<GRP<ZUZTool>> ToolsFrontToBack(bool top) const;
+    // The visible tools of one layer (top or not) in key order.
+    bool DrawTools(GPort& port, const GGeoRect<float>& rect, bool top);
+    bool DrawChildren(GPort& port, const GGeoRect<float>& rect);
+    bool DrawDragImage(GPort& port);
     // A child's area clipped to this object's pixel size (always, or only
     // when it has one) and moved into this object's local frame.
     GGeoRect<float> FromChild(const GGeoRect<float>& area, bool clipAlways) const;
@@ -272,4 +302,6 @@ private:
     ZUZCoPointXY lastHitPoint_;
     long actionMode_ = 0;
     unsigned long drawFlags_ = kDrawSelf | kDrawChildren | kDrawTools;
+    bool dragImageEnabled_ = true;
+    GRP<GImage> dragImage_;
 };

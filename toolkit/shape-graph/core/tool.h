@@ -11,6 +11,8 @@
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/core/events.h"
 
+class GImage;
+class GPort;
 class ZUZObject;
 
 class ZUZTool : public GRefCounted, public ZUZAppeareance {
@@ -21,6 +23,11 @@ public:
     // p in the owner's local pixel frame; part 0 lets the point through.
     virtual GControl::GHotSpot HitTest(const ZUZPxPoint& /*p*/) { return {}; }
     virtual GGeoRect<float> GetPxRect() const { return {}; }
+    // rect in the owner's local pixel frame; true when something was drawn.
+    virtual bool Draw(GPort& /*port*/, const GGeoRect<float>& /*rect*/) { return false; }
+    // An overview tool keeps its own copy of the thumbnail its owner
+    // rendered; other tools refuse it.
+    virtual bool SetImage(const GRP<GImage>& /*image*/) { return false; }
     // The long-click delay in seconds at p; 0 for none.
     virtual double GetScalar(const ZUZPxPoint& /*p*/) const { return 0; }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/drawing/port.h"
 #include "toolkit/shape-graph/core/constants.h"
+#include "toolkit/shape-graph/shapes/styled_path.h"
 #include "toolkit/shape-graph/values/point_handlers.h"
 
 ZUZShCustomLine_XY::ZUZShCustomLine_XY(const std::string& name, ZUZObject* parent, long group, long id,
@@ -136,4 +138,26 @@ GGeoRect<float> ZUZShCustomLine_XY::OnZUZEndAction(const ZUZHotSpot& hit, const 
     GGeoRect<float> area;
     if (Dragged(hit)) area |= GetValueHandler(0)->EndActionPoint(point);
     return area | ZUZShape::OnZUZEndAction(hit, point, inside);
+}
+
+bool ZUZShCustomLine_XY::DrawBack(GPort& port, const GGeoRect<float>&) {
+    const GRP<ZUZCoordSystem> system = GetParentCoordSystem();
+    if (HasDragImage() || !system || points_.empty()) return false;
+    GPortSaver saver(&port);
+    GIFill fill = GetPartFillInfo(kPartArea);
+    // An area left out of the part mask is neither hit nor filled.
+    if (!IsFillShown()) fill.SetNoFill();
+    const GILine line = GetPartLineInfo(kPartLine);
+    if (!ZUZStylesDraw(line, fill)) return false;
+    GPath path = ZUZStyledPath(line, fill);
+    for (size_t i = 0; i < points_.size(); ++i) {
+        const ZUZPxPoint p = system->CoToPx(points_[i]);
+        if (i == 0) {
+            path.AddMoveTo(p.x, p.y);
+        } else {
+            path.AddLineTo(p.x, p.y);
+        }
+    }
+    path.DrawInPort(&port);
+    return true;
 }

@@ -37,6 +37,9 @@ public:
     GGeoRect<float> OnZUZBeginAction(const ZUZHotSpot& hit, const ZUZCoPointXY& point) override;
     GGeoRect<float> OnZUZAction(const ZUZHotSpot& hit, const ZUZCoPointXY& point, bool, bool) override;
     GGeoRect<float> OnZUZEndAction(const ZUZHotSpot& hit, const ZUZCoPointXY& point, bool inside) override;
+    // The line in part 256's line style; the area, when shown, in part
+    // 4096's fill, closed implicitly by the fill.
+    bool DrawBack(GPort& port, const GGeoRect<float>& rect) override;
 
 private:
     bool InsideArea(const ZUZCoPointXY& point) const;

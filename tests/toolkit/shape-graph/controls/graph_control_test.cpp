@@ -8,7 +8,10 @@
 
 #include "tests/toolkit/views/core/recording_host.h"
 #include "tests/toolkit/views/core/view_spy.h"
+#include "toolkit/drawing/port.h"
+#include "toolkit/images/image.h"
 #include "toolkit/shape-graph/core/constants.h"
+#include "toolkit/shape-graph/shapes/point_xy.h"
 #include "toolkit/shape-graph/values/point_handlers.h"
 #include "toolkit/shape-graph/values/rational_value.h"
 
@@ -153,6 +156,34 @@ TEST(ShapeGraphControl, TheTreeGoesWithItsControl) {
     EXPECT_EQ(SquarePoint::alive, before);
     EXPECT_EQ(x->GetRefCount(), 1) << "only this test still holds the value";
     EXPECT_FALSE(x->HasVisibleObject());
+}
+
+TEST(ShapeGraphControl, EveryPassStartsFromThePictureBehindTheControl) {
+    Graph g;
+    auto* dot = new ZUZShPoint_XY("dot", g.control, 0, 9, GRP<ZUZValue>(g.x.Get()), GRP<ZUZValue>(g.y.Get()));
+    dot->SetRadius(10.3f);
+    dot->SetFillColor(GRGB(255, 0, 0, 200), 1, ZUZAppeareance::kKeyEnabled);
+    GRP<GImage> target = GImage::CreateBlank(600, 400, kPixelFormatARGB);
+    GRP<GPort> port = GPort::CreateForImage(target);
+    const auto edge = [&target] {
+        // The circle's rim around (300, 200) covers this pixel in part.
+        GRGB c;
+        target->GetPixel(310, 200, c);
+        return c;
+    };
+    g.control->Draw(port.Get());
+    EXPECT_TRUE(g.control->HasBackgroundPicture());
+    const GRGB once = edge();
+    // Blue over the white picture: red falls with the coverage.
+    ASSERT_GT(once.r, 0) << "not a partly covered pixel";
+    ASSERT_LT(once.r, 255) << "not a partly covered pixel";
+    // Partly covered pixels would darken pass after pass if each were laid
+    // over the last.
+    for (int pass = 0; pass < 3; ++pass) g.control->Draw(port.Get());
+    EXPECT_EQ(edge(), once);
+
+    g.control->Hide(false);
+    EXPECT_FALSE(g.control->HasBackgroundPicture());
 }
 
 }  // namespace

@@ -35,6 +35,22 @@ TEST(ShapeGraphObjectTree, NewestChildIsHitFirstWithinItsGroup) {
     EXPECT_EQ(FrontToBackNames(*root), (Names{"c", "b", "a"}));
 }
 
+TEST(ShapeGraphObjectTree, ActivatingAChildKeepsTheActiveChain) {
+    // A press activates the child it hit while that child heads the chain
+    // the drag will follow.
+    const GRP<CountedObject> root(new CountedObject("root", nullptr, -1, 0));
+    auto* a = new CountedObject("a", root.Get(), 0, 1);
+    auto* b = new CountedObject("b", root.Get(), 0, 2);
+    root->SetActiveChild(GRP<ZUZObject>(b));
+    root->SetActiveChild(GRP<ZUZObject>(a));
+    EXPECT_TRUE(root->ActivateChild(GRP<ZUZObject>(a)));
+    EXPECT_EQ(root->GetActiveChild().Get(), a);
+    EXPECT_EQ(root->GetPreviousActiveChild().Get(), b);
+    EXPECT_TRUE(root->ActivateChild(GRP<ZUZObject>(b)));
+    EXPECT_EQ(root->GetPreviousActiveChild().Get(), b);
+    EXPECT_EQ(a->GetParent(), root.Get());
+}
+
 TEST(ShapeGraphObjectTree, ActivatingTheNewestChildRaisesTheParentInstead) {
     const GRP<CountedObject> root(new CountedObject("root", nullptr, -1, 0));
     auto* first = new CountedObject("first", root.Get(), 0, 1);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/shape-graph/core/tree_fixture.h"
+#include "toolkit/drawing/port.h"
+#include "toolkit/images/image.h"
 #include "toolkit/shape-graph/values/rational_value.h"
 
 namespace {
@@ -89,6 +91,23 @@ TEST(ShapeGraphCustomLine, WithoutAValueItIsNeverHit) {
     EXPECT_EQ(dragged->OnZUZTestAction({5, 25}).part, ZUZShCustomLine_XY::kPartArea);
     EXPECT_EQ(dragged->OnZUZTestAction({5, 25}).valueId, 3);
     EXPECT_EQ(dragged->GetPartMask(), mask);
+}
+
+TEST(ShapeGraphCustomLine, AreaFilledOnlyWhenItsPartIsShown) {
+    Curve c;
+    c.root->SetCoordSystem(0, ZUZCoordSystem::Create("cs", {0, 0}, {20, 20}, {1, 1}, {}));
+    c.line->SetFillColor(GRGB(255, 0, 255, 0), 0, ZUZAppeareance::kKeyPlain);
+    const auto centre = [&c] {
+        GRP<GImage> image = GImage::CreateBlank(20, 20, kPixelFormatARGB);
+        GRP<GPort> port = GPort::CreateForImage(image);
+        const bool drawn = c.line->DrawBack(*port, GGeoRect<float>(0, 0, 20, 20));
+        GRGB pixel;
+        image->GetPixel(5, 5, pixel);
+        return std::make_pair(drawn, pixel.g);
+    };
+    EXPECT_EQ(centre(), std::make_pair(false, uint8_t(0)));
+    c.ShowFill();
+    EXPECT_EQ(centre(), std::make_pair(true, uint8_t(255)));
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// A draggable point whose position is the pair of an x and a y value: a
+// drag moves both values, a change of the values moves the point. It is
+// drawn as a circle of its radius and, while the pointer is over it with
+// the arrow part switched on, with arrows towards the directions in which
+// its values can still move. It is hit inside a box of its radius and
+// catch tolerance; the arrows are not part of the hit area.
+
+#include <string>
+
+#include "toolkit/shape-graph/shapes/shape.h"
+
+class ZUZShPoint_XY : public ZUZShape {
+public:
+    static constexpr long kPartPoint = 256;
+    static constexpr long kPartArrows = 4096;
+
+    // Arrow rectangles in pixels relative to the point's pixel position,
+    // y growing downwards.
+    struct TGeometry {
+        float radius = 0;
+        GGeoRect<float> left, top, right, bottom;
+    };
+
+    ZUZShPoint_XY(const std::string& name, ZUZObject* parent, long group, long id, const GRP<ZUZValue>& x,
+                  const GRP<ZUZValue>& y);
+    static GRP<ZUZShPoint_XY> Create(const std::string& name, ZUZObject* parent, long group, long id,
+                                     const GRP<ZUZValue>& x, const GRP<ZUZValue>& y);
+
+    const TGeometry& GetGeometry() const { return geometry_; }
+    float GetRadius() const { return geometry_.radius; }
+    // The value rectangle follows at once, the arrows at the next geometry
+    // rebuild.
+    bool SetRadius(float radius);
+
+    bool IsBodyPartActive() const { return (GetPartMask() & kPartPoint) != 0; }
+    bool AreHandlesActive() const { return (GetPartMask() & kPartArrows) != 0; }
+    bool IsLeftArrowShown() const;
+    bool IsTopArrowShown() const;
+    bool IsRightArrowShown() const;
+    bool IsBottomArrowShown() const;
+
+    bool HitTest(const ZUZCoPointXY& point) const;
+    bool IntersectsRect(const ZUZCoRectXY& band, bool insideIsZero) const;
+    ZUZCoPointXY GetCoPosition() const override;
+    GGeoRect<float> SetCoPosition(const ZUZCoPointXY& position) override;
+    GGeoRect<float> GetPxInvalidRect(const ZUZHotSpot&) override { return GetPxRect(); }
+    GGeoRect<float> GetPxInvalidRect(long) override { return GetPxRect(); }
+    bool UpdateGeometry() override;
+    bool UpdateValueRect() override;
+    bool RefreshGeometry() override { return UpdateGeometry(); }
+
+    ZUZHotSpot OnZUZTestAction(const ZUZCoPointXY& point) override;
+    GGeoRect<float> OnZUZBeginAction(const ZUZHotSpot& hit, const ZUZCoPointXY& point) override;
+    GGeoRect<float> OnZUZAction(const ZUZHotSpot& hit, const ZUZCoPointXY& point, bool inside,
+                                bool wasInside) override;
+    GGeoRect<float> OnZUZEndAction(const ZUZHotSpot& hit, const ZUZCoPointXY& point, bool inside) override;
+    GGeoRect<float> OnZUZModifierClick(const ZUZHotSpot& hit, const ZUZCoPointXY& point,
+                                       const GModifier& modifiers) override;
+    bool DrawBack(GPort& port, const GGeoRect<float>& rect) override;
+
+private:
+    GRP<ZUZValue> HandledValue(long index) const;
+    // Within radius plus tolerance on both axes, strictly; d in value units.
+    bool InsideHitBox(const ZUZCoPointXY& d) const;
+    bool DrawArrows(GPort& port, const ZUZPxPoint& p);
+    bool DrawCircle(GPort& port, const ZUZPxPoint& p);
+
+    TGeometry geometry_;
+};
