@@ -33,8 +33,14 @@ void BuildGammaTable() {
 
 uint32_t* BufferCells() { return reinterpret_cast<uint32_t*>(CellBuffer().Data()); }
 
+// Rounded down. Truncation corrected by one below zero gives std::floor's
+// result exactly and costs far less per edge: a clamped, scaled value lies
+// within 2^28, so the integer holds it and converts back without loss (a
+// value of 2^23 or more has no fraction left to drop).
 int64_t Fixed(float v, float scale) {
-    return static_cast<int64_t>(std::floor(std::clamp(v, -kFarthest, kFarthest) * scale));
+    const float scaled = std::clamp(v, -kFarthest, kFarthest) * scale;
+    const int64_t truncated = static_cast<int64_t>(scaled);
+    return static_cast<float>(truncated) > scaled ? truncated - 1 : truncated;
 }
 
 // The rightmost position a cell can name, in 1/256 pixel.
@@ -357,8 +363,7 @@ void GRasterizer::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
         }
     }
     // x moves one way only, so the first and last cells bound the edge's.
-    box_.Add(*firstCell);
-    box_.Add(cursor_[-1]);
+    box_.AddEdge(*firstCell, cursor_[-1]);
 }
 
 uint32_t GRasterizer::SortAndSweep(GCoveragePainter painter, void* user) {
