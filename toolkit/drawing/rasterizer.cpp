@@ -80,8 +80,10 @@ uint32_t* EmitCellsInRange(const EdgeWalk& walk, int64_t first, int64_t last, bo
 }
 
 // The most pixels of a drawing's box that get sums of their own; a larger
-// box is sorted by the byte radix sort and swept cell by cell.
-constexpr uint32_t kMaxPixelSums = 1u << 16;
+// box is sorted by the byte radix sort and swept cell by cell. Adding up in
+// place beats sorting even for a box as large as a wide editor's graph
+// (600 x 300), so the limit covers that: the sums then hold 3 MB at most.
+constexpr uint32_t kMaxPixelSums = 1u << 18;
 
 // What the cells of one pixel add up to: the change of winding they make,
 // and the parts of the pixel right of the downward and of the upward cells,
