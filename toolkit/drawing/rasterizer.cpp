@@ -180,15 +180,14 @@ private:
             const uint32_t row = GRasterCell::Row(cells[i]) - box.firstRow;
             const uint32_t column = GRasterCell::Column(cells[i]) - box.firstColumn;
             PixelSums add;
+            // Masks instead of a branch on the direction: where the edges
+            // of a stroke turn, the direction changes from cell to cell.
             do {
                 const int32_t rest = 255 - static_cast<int32_t>(GRasterCell::Position(cells[i]));
-                if (GRasterCell::Downward(cells[i])) {
-                    ++add.winding;
-                    add.down += rest;
-                } else {
-                    --add.winding;
-                    add.up -= rest;
-                }
+                const int32_t downward = static_cast<int32_t>(cells[i] & 1u);
+                add.winding += 2 * downward - 1;
+                add.down += rest & -downward;
+                add.up -= rest & (downward - 1);
             } while (++i < count && (cells[i] >> GRasterCell::kColumnShift) == pixel);
             PixelSums& sums = sums_[size_t{row} * columns + column];
             sums.winding += add.winding;
