@@ -71,6 +71,16 @@ long CEditorShellBasis::IsEditorVisible() const {
     return attached_ && GetHostView() != nullptr && root_ && root_->GetVisibility() == 2 && !root_->GetFrame().IsEmpty() ? 1 : 0;
 }
 
+long CEditorShellBasis::GetParameterAtPoint(long x, long y) {
+    if (!root_) return 0;
+    GView* hit = nullptr;
+    if (!root_->FindViewAt({static_cast<float>(x), static_cast<float>(y)}, hit, false, false)) return 0;
+    auto* control = dynamic_cast<GControl*>(hit);
+    if (!control || control->GetValueCount() == 0) return 0;
+    const long parameter = BoundParameter(*control, 0);
+    return parameter > 0 ? parameter : 0;
+}
+
 long CEditorShellBasis::HasEditor() { return HasOwnEditorFlag() ? 1 : 0; }
 
 TEditorSize CEditorShellBasis::GetEditorSize() {

@@ -18,6 +18,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "plugin-framework/plugin_shell.h"
@@ -28,6 +30,7 @@
 class CCTRLController;
 class GBaseView;
 class GControl;
+class GValue;
 class GImageView;
 class GMenu;
 class GView;
@@ -79,6 +82,9 @@ public:
     bool HasRootView() const { return root_ != nullptr; }
     bool HasBackground() const;
     GBaseView* GetRootView() const { return root_.get(); }
+    // The parameter of the control under a point of the root view (its first
+    // value's), 0 when no control is there.
+    long GetParameterAtPoint(long x, long y);
     // The host view the editor is shown in; null while it is hidden or
     // after the host view went away.
     platform::appkit::ToolkitHostView* GetHostView() const;
@@ -135,6 +141,21 @@ public:
     virtual void IdleHook() {}
     virtual long ResetParameterFromControl(long index, long controlId, long valueId);
     virtual void ResetParameterToDefault(long index, long controlId, long valueId);
+    // A control whose value is a list the plug-in keeps: its selection, its
+    // items and each item's state.
+    virtual bool HasList(long) { return false; }
+    virtual long GetListSelection(long) { return 0; }
+    virtual std::set<std::string> GetListItems(long) { return {}; }
+    virtual long GetListItemState(long, const std::string&) { return 0; }
+    // A control whose value the plug-in answers itself, by the value's kind.
+    virtual bool HasCustomValue(long) { return false; }
+    virtual std::set<std::string> GetCustomItems(long) { return {}; }
+    virtual long GetCustomLong(long, GValue*) { return 0; }
+    virtual bool GetCustomBool(long, GValue*) { return false; }
+    virtual bool GetCustomBool2(long, GValue*) { return false; }
+    virtual long GetCustomByte(long, GValue*) { return 0; }
+    virtual void CustomAction(long) {}
+    virtual void CustomAction2(long) {}
 
 private:
     using ControlMap = std::map<long, std::vector<GControl*>>;
@@ -160,6 +181,8 @@ private:
     void RebuildMenu(GMenu& menu, CCTRLController& controller);
 
     // ---- Messages ----
+    void HandleListValue(const GChangeMessage& message);
+    void HandleCustomValue(const GChangeMessage& message);
     void HandleEditNotice(const GChangeMessage& message);
     void HandleParameterControl(const GChangeMessage& message);
     bool IsParameterControlId(long id) const { return id >= kFirstParameterControl && id < controlCount_; }

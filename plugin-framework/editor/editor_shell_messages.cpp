@@ -7,19 +7,32 @@
 #include "plugin-framework/controller.h"
 #include "plugin-framework/editor/editor_shell.h"
 #include "toolkit/views/controls/control.h"
+#include "toolkit/views/controls/value.h"
 
 namespace {
 
 // A text entry value; every other kind sets steps.
 constexpr long kTextEntryKind = 1;
 constexpr int kValueTextSize = 128;
+// The kinds of values a plug-in answers itself.
+constexpr long kCustomItemsKind = 2;
+constexpr long kCustomLongKind = 3;
+constexpr long kCustomBoolKind = 4;
+constexpr long kCustomBool2Kind = 5;
+constexpr long kCustomByteKind = 6;
+constexpr long kCustomActionKind = 7;
+constexpr long kCustomAction2Kind = 8;
 
 }  // namespace
 
 void CEditorShellBasis::OnControlMessage(GChangeMessage& message) {
     lastMessage_ = message;
     const long id = message.GetId();
-    if (id < 0) {
+    if (HasList(id)) {
+        HandleListValue(message);
+    } else if (HasCustomValue(id)) {
+        HandleCustomValue(message);
+    } else if (id < 0) {
         HandleEditNotice(message);
     } else if (IsParameterControlId(id)) {
         HandleParameterControl(message);
@@ -28,6 +41,46 @@ void CEditorShellBasis::OnControlMessage(GChangeMessage& message) {
         ControlsUpdated(0, id);
         if (id != kQuietCustomId) OnCustomMessage(id, message.GetValueId(), message.GetValue());
     }
+}
+
+// The control shows the plug-in's selection; its value is marked while any
+// item of the list reports a state.
+void CEditorShellBasis::HandleListValue(const GChangeMessage& message) {
+    const long id = message.GetId();
+    GControl* control = GetControl(static_cast<unsigned long>(id));
+    const long valueId = message.GetValueId();
+    const GRP<GValue> value = control ? control->GetValueObject(valueId) : GRP<GValue>();
+    if (!value) return;
+    const long selection = GetListSelection(id);
+    bool anyState = false;
+    for (const std::string& item : GetListItems(id)) anyState = GetListItemState(id, item) != 0 || anyState;
+    value->SetFlags(anyState ? (value->GetFlags() | GValue::kMarked) : (value->GetFlags() & ~GValue::kMarked));
+    if (control->GetValue(valueId) != selection) control->SetValue(selection, true, false, false, valueId, 0);
+}
+
+// The plug-in answers the value by its kind; the control follows when the
+// answer differs. Actions only run.
+void CEditorShellBasis::HandleCustomValue(const GChangeMessage& message) {
+    const long id = message.GetId();
+    GControl* control = GetControl(static_cast<unsigned long>(id));
+    const long valueId = message.GetValueId();
+    const GRP<GValue> value = control ? control->GetValueObject(valueId) : GRP<GValue>();
+    if (!value) return;
+    long answer = control->GetValue(valueId);
+    switch (value->GetKind()) {
+        case kCustomItemsKind:
+            // The items are the plug-in's own; the control keeps its value.
+            GetCustomItems(id);
+            return;
+        case kCustomLongKind: answer = GetCustomLong(id, value.Get()); break;
+        case kCustomBoolKind: answer = GetCustomBool(id, value.Get()) ? 1 : 0; break;
+        case kCustomBool2Kind: answer = GetCustomBool2(id, value.Get()) ? 1 : 0; break;
+        case kCustomByteKind: answer = GetCustomByte(id, value.Get()); break;
+        case kCustomActionKind: CustomAction(id); return;
+        case kCustomAction2Kind: CustomAction2(id); return;
+        default: return;
+    }
+    if (answer != control->GetValue(valueId)) control->SetValue(answer, true, false, false, valueId, 0);
 }
 
 // Gesture and reset notices name the control in the value id and the

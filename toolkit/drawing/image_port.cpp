@@ -1,6 +1,12 @@
 #include "toolkit/drawing/image_port.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "toolkit/images/source_over_row.h"
 
@@ -12,6 +18,19 @@ bool FillsRowsAtOnce(const GMode& mode) {
     return (mode.mode == kModeNormal || mode.mode == kModeSrcOver) && mode.channels == kChannelsAll;
 }
 
+// One colour along a run. The compiler stores a four-byte struct a pixel at
+// a time; as a word it goes four pixels a store.
+void FillPixels(GRGB* pixels, long count, const GRGB& colour) {
+    uint32_t word = 0;
+    std::memcpy(&word, &colour, sizeof word);
+    long i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(word));
+    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+#endif
+    for (; i < count; ++i) std::memcpy(pixels + i, &word, sizeof word);
+}
+
 // Source over for one colour along a row. The weight decides as the Normal
 // blend does: nothing below 1, the colour itself at 255 (only an opaque
 // colour at full opacity gets there), a mix otherwise. Short runs, such as
@@ -21,7 +40,7 @@ void SourceOverColour(GRGB* pixels, long count, const GRGB& colour, const GMode&
     const int weight = (mode.opacity * (colour.a + 1)) >> 8;
     if (weight == 0) return;
     if (weight == 255) {
-        std::fill_n(pixels, count, colour);
+        FillPixels(pixels, count, colour);
         return;
     }
     constexpr long kChunk = 64, kShortRun = 16;
@@ -68,8 +87,23 @@ void GImagePort::DrawDrawable(GImage* image, float) {
     image->SetPosition(at.x, at.y);
 }
 
+GGeoRect<long> GImagePort::ImageArea(const GGeoRect<float>& rect) const {
+    long ox, oy;
+    GetOrigin(ox, oy);
+    return GGeoRect<long>(static_cast<long>(rect.left) + ox, static_cast<long>(rect.top) + oy,
+                          static_cast<long>(rect.right) + ox, static_cast<long>(rect.bottom) + oy);
+}
+
+bool GImagePort::CanCopyImage(const GGeoRect<float>& rect) {
+    if (!image_) return false;
+    if (rect.IsEmpty()) return true;
+    GGeoRect<long> overlap;
+    return GGeoRect<long>::Intersect(overlap, ImageArea(rect),
+                                     GGeoRect<long>(0, 0, image_->GetWidth(), image_->GetHeight()));
+}
+
 GRP<GImage> GImagePort::CopyImage(const GGeoRect<float>& rect) {
-    if (!image_) return GRP<GImage>();
+    if (!GImagePort::CanCopyImage(rect)) return GRP<GImage>();
     if (rect.IsEmpty()) {
         GRP<GImage> copy = GImage::CreateBlank(image_->GetWidth(), image_->GetHeight(), image_->GetFormat());
         if (copy) copy->Copy(*image_);
@@ -77,11 +111,7 @@ GRP<GImage> GImagePort::CopyImage(const GGeoRect<float>& rect) {
     }
     long ox, oy;
     GetOrigin(ox, oy);
-    const GGeoRect<long> r(static_cast<long>(rect.left) + ox, static_cast<long>(rect.top) + oy,
-                           static_cast<long>(rect.right) + ox, static_cast<long>(rect.bottom) + oy);
-    GGeoRect<long> overlap;
-    if (!GGeoRect<long>::Intersect(overlap, r, GGeoRect<long>(0, 0, image_->GetWidth(), image_->GetHeight())))
-        return GRP<GImage>();
+    const GGeoRect<long> r = ImageArea(rect);
     GRP<GImage> copy = GImage::CreateBlank(r.Width(), r.Height(), image_->GetFormat());
     if (!copy) return copy;
     const GGeoPoint<float> at = image_->GetPosition();

@@ -17,6 +17,7 @@ public:
     void DrawDrawable(GImage* image, float factor) override;
     // An empty rectangle copies the whole image; null when the area misses it.
     GRP<GImage> CopyImage(const GGeoRect<float>& rect) override;
+    bool CanCopyImage(const GGeoRect<float>& rect) override;
     void PutFillPixel(long x, long y, const GRGB* colour) override;
     void PutLinePixel(long x, long y, const GRGB* colour) override;
     // Plain colours in the Normal and SrcOver modes over all four channels of
@@ -36,6 +37,8 @@ public:
 
 private:
     bool PutSpan(long x, long y, long count, const GRGB& colour, const GMode& mode);
+    // The rectangle, in port coordinates, as it lies on the image.
+    GGeoRect<long> ImageArea(const GGeoRect<float>& rect) const;
 
     GRP<GImage> image_;
     bool flag_ = true;

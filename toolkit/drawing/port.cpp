@@ -43,6 +43,8 @@ GPortFont* GLookUpPortFont(long fontId) { return gFontLookup ? gFontLookup(fontI
 
 GPort::GPort() { Tables(); }
 
+bool GPort::CanCopyImage(const GGeoRect<float>& rect) { return static_cast<bool>(CopyImage(rect)); }
+
 void GPort::GetOrigin(long& x, long& y) const {
     x = Trunc(origin_.x);
     y = Trunc(origin_.y);

@@ -63,6 +63,9 @@ public:
     // An image at its own position, scaled by factor where the port can.
     virtual void DrawDrawable(GImage* image, float factor) = 0;
     virtual GRP<GImage> CopyImage(const GGeoRect<float>& rect) = 0;
+    // Whether CopyImage has pixels to give for the area; a port that can
+    // tell without copying them says so more cheaply.
+    virtual bool CanCopyImage(const GGeoRect<float>& rect);
     virtual void PutFillPixel(long x, long y, const GRGB* colour) = 0;
     virtual void PutLinePixel(long x, long y, const GRGB* colour) = 0;
     // count pixels rightward from (x, y) in one colour through the fill or

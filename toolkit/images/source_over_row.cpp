@@ -148,16 +148,39 @@ SOURCE_OVER_TARGET_AVX2 inline __m256i WeightsWide(__m256i s, __m256i opacities)
     return _mm256_srli_epi32(_mm256_mullo_epi16(alphaPlusOne, opacities), 8);
 }
 
+// After this many opaque blocks in a row the rest of the run goes as one
+// copy: shorter runs, as on a knob's face, stay in the blending loop.
+constexpr int kBlocksBeforeCopy = 8;
+
+// Copies the run of whole opaque blocks that starts at from and answers
+// where it ends. The string copy writes whole cache lines without reading
+// them first, where block stores read each line before writing it.
+SOURCE_OVER_TARGET_AVX2 int CopyOpaqueRun(GRGB* out, const GRGB* src, int from, int count) {
+    const __m256i alphas = _mm256_set1_epi32(0xFF);
+    int end = from;
+    for (; end + 8 <= count; end += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + end));
+        if (!_mm256_testc_si256(s, alphas)) break;
+    }
+    std::memmove(out + from, src + from, static_cast<size_t>(end - from) * sizeof(GRGB));
+    return end;
+}
+
+// Blends whole blocks from `from`; stops early, with longRun set, after
+// kBlocksBeforeCopy opaque blocks in a row. No call inside, so that the
+// constants stay in registers.
 template <bool kFullOpacity>
-SOURCE_OVER_TARGET_AVX2 int SourceOverWideLoop(GRGB* out, const GRGB* dst, const GRGB* src, int count, int opacity,
-                                               uint32_t written) {
+SOURCE_OVER_TARGET_AVX2 int SourceOverWideLoop(GRGB* out, const GRGB* dst, const GRGB* src, int from, int count,
+                                               int opacity, uint32_t written, bool& longRun) {
     const __m256i opacities = _mm256_set1_epi32(opacity), full = _mm256_set1_epi32(255);
     const __m256i writtenBytes = _mm256_set1_epi32(static_cast<int>(written));
     const bool writesWholePixels = written == 0xFFFFFFFFu;
     // In place, a weight of 0 mixes every byte back to itself, so whole
     // pixels need no selection.
     const bool selects = !(writesWholePixels && out == dst);
-    int i = 0;
+    longRun = false;
+    int opaqueBlocks = 0;
+    int i = from;
     for (; i + 8 <= count; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i weights = WeightsWide<kFullOpacity>(s, opacities);
@@ -166,12 +189,20 @@ SOURCE_OVER_TARGET_AVX2 int SourceOverWideLoop(GRGB* out, const GRGB* dst, const
         // one that is all 0 or all 255 (weights never pass 255, so holding
         // every bit of 255 means equal to it).
         if (!_mm256_testnzc_si256(weights, full)) {
-            if (_mm256_testz_si256(weights, weights)) continue;
+            if (_mm256_testz_si256(weights, weights)) {
+                opaqueBlocks = 0;
+                continue;
+            }
             if (writesWholePixels) {
                 _mm256_storeu_si256(o, s);
+                if (++opaqueBlocks == kBlocksBeforeCopy) {
+                    longRun = true;
+                    return i + 8;
+                }
                 continue;
             }
         }
+        opaqueBlocks = 0;
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         __m256i result = MixWide(d, s, weights);
         if (selects) result = KeepUnwritten(out == dst ? d : _mm256_loadu_si256(o), result, weights, writtenBytes);
@@ -181,8 +212,14 @@ SOURCE_OVER_TARGET_AVX2 int SourceOverWideLoop(GRGB* out, const GRGB* dst, const
 }
 
 int SourceOverWideBlocks(GRGB* out, const GRGB* dst, const GRGB* src, int count, int opacity, uint32_t written) {
-    return opacity == 255 ? SourceOverWideLoop<true>(out, dst, src, count, opacity, written)
-                          : SourceOverWideLoop<false>(out, dst, src, count, opacity, written);
+    int i = 0;
+    bool longRun = false;
+    do {
+        i = opacity == 255 ? SourceOverWideLoop<true>(out, dst, src, i, count, opacity, written, longRun)
+                           : SourceOverWideLoop<false>(out, dst, src, i, count, opacity, written, longRun);
+        if (longRun) i = CopyOpaqueRun(out, src, i, count);
+    } while (longRun);
+    return i;
 }
 #else
 #define SOURCE_OVER_AVX2 0

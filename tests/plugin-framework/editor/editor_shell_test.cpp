@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "tests/plugin-framework/test_host.h"
 #include "toolkit/views/core/menu.h"
 #include "toolkit/views/core/root_view.h"
+#include "toolkit/views/controls/value.h"
 
 namespace {
 
@@ -320,11 +322,73 @@ TEST_F(EditorShellTest, TheShellsOwnIdsGoToTheCustomHandlerExcept4711) {
     EXPECT_EQ(Shell().customMessages, expected);
 }
 
+// A shell that answers two of its own controls itself: id 5 with a number
+// (value 0) and an action (value 1), id 6 a list of two items, one of them
+// in a state.
+class CCustomValueShell : public CEditorTestShell {
+public:
+    static constexpr long kCustomId = 5, kListId = 6, kAnswer = 42, kSelection = 2;
+    void BuildEditor() override {
+        CEditorTestShell::BuildEditor();
+        GView* background = GetControl(kGainBar)->GetParent();
+        auto* custom = new CBar(background, kCustomId, {20, 200, 120, 220}, 100, 2);
+        custom->SetValueObject(GValue::Create(nullptr, nullptr, 3, 0, 100, 0), 0);
+        custom->SetValueObject(GValue::Create(nullptr, nullptr, 7, 0, 1, 0), 1);
+        RegisterControl(custom, kCustomId);
+        auto* list = new CBar(background, kListId, {20, 230, 120, 250}, 10);
+        RegisterControl(list, kListId);
+    }
+    bool HasCustomValue(long id) override { return id == kCustomId; }
+    long GetCustomLong(long, GValue*) override { return kAnswer; }
+    void CustomAction(long id) override { actions.push_back(id); }
+    bool HasList(long id) override { return id == kListId; }
+    long GetListSelection(long) override { return kSelection; }
+    std::set<std::string> GetListItems(long) override { return {"first", "second"}; }
+    long GetListItemState(long, const std::string& item) override { return item == "second" && secondOn ? 1 : 0; }
+
+    std::vector<long> actions;
+    bool secondOn = true;
+};
+
+TEST_F(EditorShellTest, ListsAndCustomValuesAreAnsweredByThePlugInAndGoNoFurther) {
+    auto custom = std::make_unique<CCustomValueShell>();
+    CCustomValueShell& shell = *custom;
+    shell_ = std::move(custom);
+    shell_->SetHost(&host_);
+    shell_->SelectConfiguration(1);
+    ASSERT_EQ(shell_->Init(), 0);
+    ASSERT_EQ(shell.OpenEditor(view_, 0), 1);
+    GControl* customControl = Control(CCustomValueShell::kCustomId);
+    GControl* listControl = Control(CCustomValueShell::kListId);
+    ASSERT_TRUE(customControl && listControl);
+    shell.updates.clear();
+
+    Send(CCustomValueShell::kCustomId, 0, 9, false);
+    EXPECT_EQ(customControl->GetValue(0), CCustomValueShell::kAnswer);
+    Send(CCustomValueShell::kCustomId, 1, 1, false);
+    EXPECT_EQ(shell.actions, std::vector<long>{CCustomValueShell::kCustomId});
+
+    Send(CCustomValueShell::kListId, 0, 7, false);
+    EXPECT_EQ(listControl->GetValue(0), CCustomValueShell::kSelection);
+    EXPECT_TRUE(listControl->GetValueObject(0)->GetFlags() & GValue::kMarked);
+    shell.secondOn = false;
+    Send(CCustomValueShell::kListId, 0, 7, false);
+    EXPECT_FALSE(listControl->GetValueObject(0)->GetFlags() & GValue::kMarked);
+
+    // Answered by the plug-in: neither the custom handler nor an update hears of them.
+    EXPECT_TRUE(shell.customMessages.empty());
+    EXPECT_TRUE(shell.updates.empty());
+}
+
 TEST_F(EditorShellTest, AValueWithoutParameterIdIsBoundThroughItsLinkedId) {
     ASSERT_EQ(Shell().OpenEditor(view_, 0), 1);
     EXPECT_EQ(Shell().GetBoundControls(kMix), std::vector<GControl*>{Control(kMixBar)});
     Send(kMixBar, 0, 40, true);
     EXPECT_EQ(Shell().GetParameterStep(kMix), 40);
+    // A point of each bar names its parameter; bare background names none.
+    EXPECT_EQ(Shell().GetParameterAtPoint(long(kBarLeft) + 5, long(kGainTop) + 5), kGain);
+    EXPECT_EQ(Shell().GetParameterAtPoint(long(kBarLeft) + 5, long(kMixTop) + 5), kMix);
+    EXPECT_EQ(Shell().GetParameterAtPoint(5, 5), 0);
     Shell().SetParameterStep(kMix, 70, kReasonUser);
     Shell().UpdateControls();
     EXPECT_EQ(Control(kMixBar)->GetValue(0), 70);

@@ -143,6 +143,22 @@ TEST(ImagePort, CopyImageTakesTheAreaFromTheOrigin) {
     EXPECT_FALSE(port->CopyImage({30, 30, 40, 40}));
 }
 
+// The cheap answer must be the copy's own: a control asks it before
+// drawing and is skipped on false.
+TEST(ImagePort, CanCopyImageAgreesWithCopyImage) {
+    GRP<GImage> target = Filled(20, 20, kClear);
+    GRP<GPort> port = GPort::CreateForImage(target);
+    port->SetOrigin({3, 3});
+    const GGeoRect<float> areas[] = {{}, {0, 0, 5, 4}, {-10, -10, -2, -2}, {16, 16, 30, 30},
+                                     {17, 0, 20, 5}, {-3, -3, -2, -2}, {30, 30, 40, 40}};
+    for (const GGeoRect<float>& area : areas) {
+        const bool copied = static_cast<bool>(port->CopyImage(area));
+        EXPECT_EQ(port->CanCopyImage(area), copied) << area.left << "," << area.top;
+    }
+    EXPECT_TRUE(port->CanCopyImage({16, 16, 30, 30})) << "a corner on the image is enough";
+    EXPECT_FALSE(port->CanCopyImage({17, 0, 20, 5})) << "just right of the image";
+}
+
 TEST(ImagePort, SetImageCopyTakesACopy) {
     GRP<GImage> first = Filled(2, 2, kRed);
     GImagePort port(first);
@@ -242,6 +258,7 @@ TEST(ContextPort, KeepsNoPixels) {
     port->FillRect({0, 0, 5, 5});
     port->DrawLine(0, 0, 9, 9, true);
     EXPECT_FALSE(port->CopyImage({0, 0, 5, 5}));
+    EXPECT_FALSE(port->CanCopyImage({0, 0, 5, 5}));
     EXPECT_EQ(port->GetSize(), GGeoPoint<float>(0, 0));
     GImageLayer layer;
     layer.Infos().push_back(GImageInfo(Filled(2, 2, kRed)));

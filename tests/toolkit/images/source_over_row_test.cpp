@@ -29,7 +29,9 @@ GRGB SourceOverByHand(GRGB old, GRGB d, GRGB s, int opacity, uint8_t channels) {
 
 // Runs: stretches of 1 to 20 pixels that are all transparent, all opaque
 // or random, so that the run detection meets every boundary within a block.
-enum class Alphas { Random, Edges, Opaque, Transparent, Runs };
+// LongRuns: opaque stretches of up to 300 pixels between short others, so
+// that long opaque runs start and end at every place.
+enum class Alphas { Random, Edges, Opaque, Transparent, Runs, LongRuns };
 
 uint8_t PickAlpha(Alphas alphas, std::mt19937& random) {
     static const uint8_t kEdges[] = {0, 1, 254, 255};
@@ -38,7 +40,8 @@ uint8_t PickAlpha(Alphas alphas, std::mt19937& random) {
     case Alphas::Edges: return kEdges[random() % 4];
     case Alphas::Opaque: return 255;
     case Alphas::Transparent: return 0;
-    case Alphas::Runs: break;
+    case Alphas::Runs:
+    case Alphas::LongRuns: break;
     }
     return 0;
 }
@@ -52,6 +55,10 @@ std::vector<GRGB> Row(int count, Alphas alphas, std::mt19937& random) {
             static const Alphas kRunKinds[] = {Alphas::Transparent, Alphas::Opaque, Alphas::Random};
             run = kRunKinds[random() % 3];
             runLeft = int(random() % 20);
+        }
+        if (alphas == Alphas::LongRuns && runLeft-- == 0) {
+            run = run == Alphas::Opaque ? Alphas::Edges : Alphas::Opaque;
+            runLeft = int(run == Alphas::Opaque ? random() % 300 : random() % 4);
         }
         p = GRGB(PickAlpha(run, random), uint8_t(random()), uint8_t(random()), uint8_t(random()));
     }
@@ -129,6 +136,21 @@ TEST(SourceOverRow, EveryLengthOffsetOpacityAndAlphaMatchesTheDefinition) {
 }
 
 TEST(SourceOverRow, TheModeRowsMatchTheDefinition) { ExpectEveryCaseMatches(&ThroughTheMode); }
+
+// Rows as wide as a picture, where long opaque runs are copied whole.
+TEST(SourceOverRow, LongOpaqueRunsMatchTheDefinition) {
+    std::mt19937 random(1214);
+    for (int count : {64, 65, 71, 72, 127, 130, 640, 1001})
+        for (int byteOffset = 0; byteOffset < 4; ++byteOffset)
+            for (int opacity : {254, 255})
+                for (uint8_t channels : {kChannelsAll, kChannelsColour})
+                    for (Alphas srcAlphas : {Alphas::Opaque, Alphas::LongRuns})
+                        for (bool inPlace : {true, false})
+                            for (int repeat = 0; repeat < 4; ++repeat)
+                                ExpectRowMatchesHand({count, byteOffset * 5, opacity, channels, srcAlphas,
+                                                      Alphas::Edges, inPlace},
+                                                     random, &ThroughTheRowFunction);
+}
 
 // Every weight against every pair of source and destination channel values,
 // so that the extremes of the vector arithmetic (w = 255 over s = 255 and

@@ -5,15 +5,11 @@
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/graph-layer/core/graph_layer.h"
+#include "toolkit/graph-layer/core/store_changed.h"
 
 namespace {
 
-template <typename T>
-bool Store(T& field, T value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
+using graph_layer::Store;
 
 // Lines counted across a range, held to what a drawing can use.
 long LineCount(double extent, double step) {

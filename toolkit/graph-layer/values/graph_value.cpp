@@ -4,17 +4,9 @@
 #include "toolkit/graph-layer/core/layer_view.h"
 #include "toolkit/graph-layer/values/value_mapper.h"
 #include "toolkit/graph-layer/values/value_shape.h"
+#include "toolkit/graph-layer/core/store_changed.h"
 
-namespace {
-
-template <typename T>
-bool Store(T& field, T value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
-
-}  // namespace
+using graph_layer::Store;
 
 GAGValue::GAGValue(GAGValueShape* owner, long id, GAGValueMapper* mapper, double value)
     : owner_(owner), requested_(value), value_(value), id_(int32_t(id)), mapper_(mapper) {}

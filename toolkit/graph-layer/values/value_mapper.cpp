@@ -5,6 +5,7 @@
 #include "toolkit/graph-layer/core/layer_view.h"
 #include "toolkit/graph-layer/values/point_user.h"
 #include "toolkit/graph-layer/values/vs_point.h"
+#include "toolkit/graph-layer/core/store_changed.h"
 
 namespace {
 
@@ -16,12 +17,7 @@ float SafeRatio(double numerator, double denominator) {
     return denominator == 0.0 ? 0.0f : float(numerator / denominator);
 }
 
-template <typename T>
-bool Store(T& field, T value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
+using graph_layer::Store;
 
 }  // namespace
 

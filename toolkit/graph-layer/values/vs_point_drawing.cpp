@@ -10,15 +10,11 @@
 #include "toolkit/graph-layer/core/layer_view.h"
 #include "toolkit/graph-layer/values/vs_point.h"
 #include "toolkit/views/drawing/path.h"
+#include "toolkit/graph-layer/core/store_changed.h"
 
 namespace {
 
-template <typename T>
-bool Store(T& field, T value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
+using graph_layer::Store;
 
 GGeoPoint<float> Measure(GFont* font, const std::string& line, float size) {
     GGeoPoint<float> extent{0, 0};

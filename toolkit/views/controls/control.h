@@ -178,8 +178,10 @@ public:
     // drawing (null outside a press or when the view cannot draw there).
     GPort* GetTrackingPort();
     // The pixels under the control: rendered without the control at its
-    // press, or copied from the port while it draws; null otherwise.
-    const GRP<GImage>& GetBackgroundImage() const { return background_; }
+    // press, or copied from the port while it draws; null otherwise. While
+    // it draws, the copy is made when first asked for, so ask before
+    // drawing into the port.
+    const GRP<GImage>& GetBackgroundImage() const;
     // A copy of the background image that the control may draw over; null
     // without one.
     GRP<GImage> CreateBackgroundImage() const;
@@ -188,9 +190,9 @@ public:
     // bounds, on opaque white) into the background image.
     virtual bool RenderToImage();
     using GView::RenderToImage;
-    // Takes the pixels under the control from the port before it draws, so
-    // that a control can draw over what lies beneath it; a pass whose port
-    // has no pixels to give is skipped.
+    // Lets the control take the pixels under it from the port while it
+    // draws, so that it can draw over what lies beneath it; a pass whose
+    // port has no pixels to give is skipped.
     void DrawContent(GPort* port) override;
 
 protected:
@@ -263,5 +265,11 @@ private:
     long deferred_ = kDeferredNone;
     float baseMouseScale_ = 1.0f;
     GRP<GPort> trackingPort_;
-    GRP<GImage> background_;
+    // Filled on demand while the control draws (see GetBackgroundImage).
+    mutable GRP<GImage> background_;
+    // While the control draws in an update pass: the port it draws into and
+    // that port's origin when the drawing began. Most controls never look
+    // beneath them, so the pixels are copied only when asked for.
+    mutable GPort* backgroundSource_ = nullptr;
+    GGeoPoint<float> backgroundOrigin_;
 };

@@ -3,6 +3,8 @@
 // an image of what lies under it, so that it can draw over the real
 // background instead of over its own old picture.
 
+#include <utility>
+
 #include "toolkit/drawing/port.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/core/root_view.h"
@@ -21,10 +23,24 @@ GPort* GControl::GetTrackingPort() {
     return trackingPort_ && SetupPort(trackingPort_.Get()) ? trackingPort_.Get() : nullptr;
 }
 
+const GRP<GImage>& GControl::GetBackgroundImage() const {
+    if (background_ || !backgroundSource_) return background_;
+    GPort* port = std::exchange(backgroundSource_, nullptr);
+    const Rect bounds(0, 0, GetFrame().Width(), GetFrame().Height());
+    // The pixels lie where the control's drawing began, wherever it has
+    // moved the origin since.
+    GPortSaver saver(port);
+    const GGeoPoint<float> offset = port->GetOffset();
+    port->SetOrigin({backgroundOrigin_.x - offset.x, backgroundOrigin_.y - offset.y});
+    background_ = port->CopyImage(bounds);
+    return background_;
+}
+
 GRP<GImage> GControl::CreateBackgroundImage() const {
-    if (!background_) return GRP<GImage>();
-    GRP<GImage> copy = GImage::CreateBlank(background_->GetWidth(), background_->GetHeight(), kPixelFormatARGB);
-    if (copy) copy->Copy(*background_);
+    const GRP<GImage>& background = GetBackgroundImage();
+    if (!background) return GRP<GImage>();
+    GRP<GImage> copy = GImage::CreateBlank(background->GetWidth(), background->GetHeight(), kPixelFormatARGB);
+    if (copy) copy->Copy(*background);
     return copy;
 }
 
@@ -51,8 +67,10 @@ void GControl::DrawContent(GPort* port) {
         return;
     }
     const Rect bounds(0, 0, GetFrame().Width(), GetFrame().Height());
-    background_ = port && !bounds.IsEmpty() ? port->CopyImage(bounds) : GRP<GImage>();
-    if (!background_) return;
+    if (!port || bounds.IsEmpty() || !port->CanCopyImage(bounds)) return;
+    backgroundSource_ = port;
+    backgroundOrigin_ = port->GetOrigin();
     GView::DrawContent(port);
+    backgroundSource_ = nullptr;
     ReleaseBackgroundImage();
 }

@@ -136,6 +136,44 @@ TEST(ControlDrawing, TheUpdatePassLendsTheControlThePixelsUnderIt) {
     EXPECT_FALSE(f.control->GetBackgroundImage()) << "let go after drawing";
 }
 
+// Moves the port's origin onto another view before it asks what lies under
+// it.
+class WanderingControl : public GControl {
+public:
+    WanderingControl(GView* parent, long id, const Rect& frame, const GGeoPoint<float>& elsewhere)
+        : GControl(parent, id, frame, id, 0, 0, 100, 1), elsewhere_(elsewhere) {}
+    void Draw(GPort* port) override {
+        port->SetOrigin(elsewhere_);
+        const GRP<GImage>& under = GetBackgroundImage();
+        underAtDraw = under ? At(*under, 0, 0) : GRGB(0, 1, 2, 3);
+        underSize = under ? under->GetWidth() : 0;
+        originAfterAsking = port->GetOrigin();
+    }
+    GRGB underAtDraw;
+    long underSize = 0;
+    GGeoPoint<float> originAfterAsking;
+
+private:
+    GGeoPoint<float> elsewhere_;
+};
+
+// The pixels are copied when the control first asks, from where its drawing
+// began, and the port is left as the control set it.
+TEST(ControlDrawing, ThePixelsUnderTheControlComeFromWhereItsDrawingBegan) {
+    CRecordingHost host;
+    CRecordingRoot root{200, 100};
+    new CLoggingView(&root, 9, {0, 0, 200, 100}, nullptr, "bg", kGrey);
+    new CLoggingView(&root, 8, {120, 50, 160, 90}, nullptr, "red", kRed);
+    auto* control = new WanderingControl(&root, 5, {10, 10, 50, 30}, {120, 50});
+    root.AttachToHost(&host);
+    root.Open(true, true, true);
+    root.RedrawAll();
+    EXPECT_EQ(control->underAtDraw, kGrey) << "not the red view the origin was moved onto";
+    EXPECT_EQ(control->underSize, 40);
+    EXPECT_EQ(control->originAfterAsking, GGeoPoint<float>(120, 50)) << "the port as the control set it";
+    EXPECT_FALSE(control->GetBackgroundImage()) << "let go after drawing";
+}
+
 // Records the context words of every message.
 struct ContextSpy : GListener {
     std::vector<std::vector<int32_t>> words;
