@@ -33,8 +33,14 @@ void BuildGammaTable() {
 
 uint32_t* BufferCells() { return reinterpret_cast<uint32_t*>(CellBuffer().Data()); }
 
+// Rounded down. Truncation corrected by one below zero gives std::floor's
+// result exactly and costs far less per edge: a clamped, scaled value lies
+// within 2^28, so the integer holds it and converts back without loss (a
+// value of 2^23 or more has no fraction left to drop).
 int64_t Fixed(float v, float scale) {
-    return static_cast<int64_t>(std::floor(std::clamp(v, -kFarthest, kFarthest) * scale));
+    const float scaled = std::clamp(v, -kFarthest, kFarthest) * scale;
+    const int64_t truncated = static_cast<int64_t>(scaled);
+    return static_cast<float>(truncated) > scaled ? truncated - 1 : truncated;
 }
 
 // The rightmost position a cell can name, in 1/256 pixel.
@@ -74,8 +80,10 @@ uint32_t* EmitCellsInRange(const EdgeWalk& walk, int64_t first, int64_t last, bo
 }
 
 // The most pixels of a drawing's box that get sums of their own; a larger
-// box is sorted by the byte radix sort and swept cell by cell.
-constexpr uint32_t kMaxPixelSums = 1u << 16;
+// box is sorted by the byte radix sort and swept cell by cell. Adding up in
+// place beats sorting even for a box as large as a wide editor's graph
+// (600 x 300), so the limit covers that: the sums then hold 3 MB at most.
+constexpr uint32_t kMaxPixelSums = 1u << 18;
 
 // What the cells of one pixel add up to: the change of winding they make,
 // and the parts of the pixel right of the downward and of the upward cells,
@@ -172,15 +180,14 @@ private:
             const uint32_t row = GRasterCell::Row(cells[i]) - box.firstRow;
             const uint32_t column = GRasterCell::Column(cells[i]) - box.firstColumn;
             PixelSums add;
+            // Masks instead of a branch on the direction: where the edges
+            // of a stroke turn, the direction changes from cell to cell.
             do {
                 const int32_t rest = 255 - static_cast<int32_t>(GRasterCell::Position(cells[i]));
-                if (GRasterCell::Downward(cells[i])) {
-                    ++add.winding;
-                    add.down += rest;
-                } else {
-                    --add.winding;
-                    add.up -= rest;
-                }
+                const int32_t downward = static_cast<int32_t>(cells[i] & 1u);
+                add.winding += 2 * downward - 1;
+                add.down += rest & -downward;
+                add.up -= rest & (downward - 1);
             } while (++i < count && (cells[i] >> GRasterCell::kColumnShift) == pixel);
             PixelSums& sums = sums_[size_t{row} * columns + column];
             sums.winding += add.winding;
@@ -357,8 +364,7 @@ void GRasterizer::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
         }
     }
     // x moves one way only, so the first and last cells bound the edge's.
-    box_.Add(*firstCell);
-    box_.Add(cursor_[-1]);
+    box_.AddEdge(*firstCell, cursor_[-1]);
 }
 
 uint32_t GRasterizer::SortAndSweep(GCoveragePainter painter, void* user) {

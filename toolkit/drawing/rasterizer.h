@@ -46,6 +46,15 @@ struct GRasterBox {
         firstColumn = std::min(firstColumn, GRasterCell::Column(cell));
         lastColumn = std::max(lastColumn, GRasterCell::Column(cell));
     }
+    // The first and last cells of one edge: its rows only grow from the
+    // first to the last, its columns run one way, either way.
+    void AddEdge(uint32_t first, uint32_t last) {
+        firstRow = std::min(firstRow, GRasterCell::Row(first));
+        lastRow = std::max(lastRow, GRasterCell::Row(last));
+        const uint32_t a = GRasterCell::Column(first), b = GRasterCell::Column(last);
+        firstColumn = std::min(firstColumn, std::min(a, b));
+        lastColumn = std::max(lastColumn, std::max(a, b));
+    }
 };
 
 // The shared cell buffer: allocated with at least 8,000,000 bytes by the

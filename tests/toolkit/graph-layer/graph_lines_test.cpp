@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "tests/toolkit/drawing/recording_port.h"
@@ -166,6 +167,40 @@ TEST(GraphBezier, AStraightCurveWithEvenControlsStaysHittable) {
     EXPECT_EQ(f.curve->HitTest({0.4, 0.7}, 1, true), 0);
 }
 
+TEST(GraphBezier, PointsAreMovedReadAndReboundByTheirRoles) {
+    BezierFixture f({0, 0.5}, {1, 0.5}, {0.25, 0.75}, {0.75, 0.75});
+    f.OpenView();
+    EXPECT_EQ(f.curve->GetStartPosition(), (NmPoint{0, 0.5}));
+    EXPECT_EQ(f.curve->GetEndPosition(), (NmPoint{1, 0.5}));
+    EXPECT_EQ(f.curve->GetControl1Position(), (NmPoint{0.25, 0.75}));
+    EXPECT_EQ(f.curve->GetControl2Position(), (NmPoint{0.75, 0.75}));
+
+    EXPECT_FALSE(f.curve->MovePoints({0, 0.5}, {1, 0.5}, {0.25, 0.75}, {0.75, 0.75}));
+    // The ends move first and carry the controls; the controls then land
+    // where they were asked to.
+    EXPECT_TRUE(f.curve->MovePoints({0, 0.25}, {0.5, 0.25}, {0.125, 0.5}, {0.25, 1}));
+    EXPECT_EQ(f.start->GetValueXY(), (NmPoint{0, 0.25}));
+    EXPECT_EQ(f.end->GetValueXY(), (NmPoint{0.5, 0.25}));
+    EXPECT_EQ(f.c1->GetValueXY(), (NmPoint{0.125, 0.5}));
+    EXPECT_EQ(f.c2->GetValueXY(), (NmPoint{0.25, 1}));
+
+    // A missing point binds nothing; a new one replaces the old, which
+    // stops hearing the curve.
+    GAGVsPoint* other = At(f.layer, 5, 0.5, 0.5);
+    EXPECT_FALSE(f.curve->SetControl2(nullptr));
+    EXPECT_EQ(f.curve->GetPoint(GAGAsBezier::kControl2), f.c2);
+    EXPECT_TRUE(f.curve->SetControl2(other));
+    EXPECT_EQ(f.curve->GetPoint(GAGAsBezier::kControl2), other);
+    EXPECT_FALSE(f.c2->HasDependant(f.curve));
+    EXPECT_FALSE(f.curve->SetPoints(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(f.curve->SetPoints(f.end, f.start, nullptr, f.c2));
+    EXPECT_EQ(f.curve->GetPoint(GAGAsBezier::kStart), f.end);
+    EXPECT_EQ(f.curve->GetPoint(GAGAsBezier::kEnd), f.start);
+    EXPECT_EQ(f.curve->GetPoint(GAGAsBezier::kControl1), f.c1);
+    EXPECT_EQ(f.curve->GetPoint(GAGAsBezier::kControl2), f.c2);
+    EXPECT_FALSE(other->HasDependant(f.curve));
+}
+
 TEST(GraphGrid, LevelsCountHowRoundAPositionIs) {
     struct Case {
         double position;
@@ -256,6 +291,29 @@ TEST(GraphPath, ChainsLinesAndCurvesThatShareTheirEnds) {
     EXPECT_EQ(path->TakeMouse(f.layer->XYPxToNm(mid)), (GControl::GHotSpot{1, 9}));
     EXPECT_TRUE(path->MouseDrag({1, 9}, f.layer->XYPxToNm(mid.x, mid.y + 10)));
     EXPECT_NEAR(d->GetPointPx().y, 50 + 10, 1e-3);
+}
+
+TEST(GraphPath, FindsTheChildAndThePointsUnderAGraphPoint) {
+    LineFixture f;
+    GAGVsPoint *a = At(f.layer, 1, 0, 0.5), *b = At(f.layer, 2, 0.3, 0.8), *c1 = At(f.layer, 3, 0.1, 0.9);
+    GAGVsPoint *c2 = At(f.layer, 4, 0.2, 0.9), *d = At(f.layer, 5, 1, 0.8);
+    GAGAsPath* path = GAGAsPath::Create(f.layer, 9);
+    EXPECT_TRUE(path->GetPointsAt({0.5, 0.8}, 0.1).empty());  // not attached yet
+    path->SetStart(a);
+    path->AddCurve(b, c1, c2);
+    path->AddPoint(d);
+    f.OpenView();
+
+    // The line b-d runs level at y 0.8, so a point on it hits exactly; below
+    // it lies the line's area, filled down to the zero line; above, nothing.
+    EXPECT_EQ(path->GetChildAt({0.65, 0.8}), path->GetChild(1));
+    EXPECT_EQ(path->GetChildAt({0.65, 0.3}), path->GetChild(1));
+    EXPECT_EQ(path->GetChildAt({0.65, 0.95}), nullptr);
+
+    // Only the line offers points: the two ends of the segment near by.
+    EXPECT_EQ(path->GetPointsAt({0.65, 0.78}, 0.05), (std::set<GAGValueShape*>{b, d}));
+    EXPECT_TRUE(path->GetPointsAt({0.65, 0.5}, 0.05).empty());
+    EXPECT_TRUE(path->GetPointsAt({0.05, 0.6}, 0.05).empty());  // beside the curve
 }
 
 TEST(GraphPath, WithoutAStartNothingIsDrawn) {

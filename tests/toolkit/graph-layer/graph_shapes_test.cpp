@@ -227,6 +227,16 @@ TEST(GraphCustomRelativeCurve, SegmentsKeepTheirShapeRelativeToTheirEnds) {
     EXPECT_EQ(curve->GetSegment(1)->start, nullptr);
 }
 
+TEST(GraphCustomRelativeCurve, TheDragAnchorIndexAnswersOnlyAChange) {
+    ViewFixture f;
+    auto* curve = GAGAsCustomRelativ::Create(f.WholeLayer(1), 9);
+    EXPECT_EQ(curve->GetDragPointIndex(), -1);
+    EXPECT_FALSE(curve->SetDragPointIndex(-1));
+    EXPECT_TRUE(curve->SetDragPointIndex(4));
+    EXPECT_FALSE(curve->SetDragPointIndex(4));
+    EXPECT_EQ(curve->GetDragPointIndex(), 4);
+}
+
 // The LFO display as its editor places it: 116 x 84 in a root on a
 // recording host.
 struct LfoFixture : striptest::RootFixture {

@@ -129,6 +129,25 @@ bool GAGAsBezier::MoveKey(uint32_t key, NmPoint p) {
     return point && point->SetValueXY(p, false);
 }
 
+bool GAGAsBezier::MovePoints(NmPoint start, NmPoint end, NmPoint control1, NmPoint control2) {
+    bool moved = MoveStart(start);
+    moved = MoveEnd(end) || moved;
+    moved = MoveControl1(control1) || moved;
+    return MoveControl2(control2) || moved;
+}
+
+// SetPoint ignores a null point yet still answers the count of the others:
+// the null test keeps a missing point from reading as a success.
+bool GAGAsBezier::BindKey(uint32_t key, GAGValueShape* point) { return point && SetPoint(key, point) != 0; }
+
+bool GAGAsBezier::SetPoints(GAGValueShape* start, GAGValueShape* end, GAGValueShape* control1,
+                            GAGValueShape* control2) {
+    bool bound = SetStart(start);
+    bound = SetEnd(end) || bound;
+    bound = SetControl1(control1) || bound;
+    return SetControl2(control2) || bound;
+}
+
 bool GAGAsBezier::UpdateRatios(uint32_t key, NmPoint& ratios) {
     const GAGVsPoint *s = GetVsPoint(kStart), *e = GetVsPoint(kEnd), *c = GetVsPoint(key);
     if (!s || !e || !c) return true;

@@ -30,6 +30,22 @@ public:
     bool MoveControl2(NmPoint p) { return MoveKey(kControl2, p); }
     bool MoveStart(NmPoint p) { return MoveKey(kStart, p); }
     bool MoveEnd(NmPoint p) { return MoveKey(kEnd, p); }
+    // All four always; true when any of them moved.
+    bool MovePoints(NmPoint start, NmPoint end, NmPoint control1, NmPoint control2);
+
+    // Rebinding: a missing point binds nothing and answers false.
+    bool SetStart(GAGValueShape* point) { return BindKey(kStart, point); }
+    bool SetEnd(GAGValueShape* point) { return BindKey(kEnd, point); }
+    bool SetControl1(GAGValueShape* point) { return BindKey(kControl1, point); }
+    bool SetControl2(GAGValueShape* point) { return BindKey(kControl2, point); }
+    // All four always, in key order; true when any of them was bound.
+    bool SetPoints(GAGValueShape* start, GAGValueShape* end, GAGValueShape* control1, GAGValueShape* control2);
+
+    // Graph positions; (0, 0) for a key without a point.
+    NmPoint GetStartPosition() const { return GetPointPosition(kStart); }
+    NmPoint GetEndPosition() const { return GetPointPosition(kEnd); }
+    NmPoint GetControl1Position() const { return GetPointPosition(kControl1); }
+    NmPoint GetControl2Position() const { return GetPointPosition(kControl2); }
 
     double GetDistance(NmPoint) override;
     bool SetEnabled(bool on) override;
@@ -43,6 +59,7 @@ public:
 private:
     bool UpdateRatios(uint32_t key, NmPoint& ratios);
     bool MoveKey(uint32_t key, NmPoint p);
+    bool BindKey(uint32_t key, GAGValueShape* point);
     // The four points in pixels; false while any is missing.
     bool PixelPoints(GGeoPoint<float> (&b)[4]) const;
 

@@ -172,3 +172,9 @@ void GAGAsCustomRelativ::Draw(GPort& port) {
     CloseFillArea(path, first, last);
     DrawPath(port, path);
 }
+
+bool GAGAsCustomRelativ::SetDragPointIndex(long index) {
+    if (index == dragPointIndex_) return false;
+    dragPointIndex_ = index;
+    return true;
+}

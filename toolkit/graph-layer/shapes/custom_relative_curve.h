@@ -37,6 +37,8 @@ public:
     bool UpdateSegment(unsigned long index);
     bool UpdateAllSegments();
     long GetDragPointIndex() const { return dragPointIndex_; }
+    // True when the index changed.
+    bool SetDragPointIndex(long index);
 
     // The start and end of the first segment with an inner point within the
     // tolerance (graph units).

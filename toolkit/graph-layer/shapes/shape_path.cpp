@@ -46,6 +46,22 @@ GAGActiveShape* GAGAsPath::GetChild(long index) const {
     return index >= 0 && index < GetChildCount() ? children_[size_t(index)].get() : nullptr;
 }
 
+GAGActiveShape* GAGAsPath::GetChildAt(NmPoint p) const {
+    for (const auto& child : children_)
+        if (child->HitTest(p, 0.0f, false) > 2) return child.get();
+    return nullptr;
+}
+
+std::set<GAGValueShape*> GAGAsPath::GetPointsAt(NmPoint p, double tolerance) const {
+    if (!IsAttached()) return {};
+    for (const auto& child : children_) {
+        if (!child->IsKind(GAGAsLine::kKind)) continue;
+        std::set<GAGValueShape*> points = static_cast<GAGAsLine*>(child.get())->GetPointsAt(p, tolerance);
+        if (!points.empty()) return points;
+    }
+    return {};
+}
+
 GAGValueShape* GAGAsPath::GetChainEnd() const {
     if (children_.empty()) return start_;
     const GAGActiveShape* last = children_.back().get();

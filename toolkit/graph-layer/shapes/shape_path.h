@@ -27,6 +27,12 @@ public:
     long GetChildCount() const { return long(children_.size()); }
     GAGActiveShape* GetChild(long index) const;
     void ClearChildren();
+    // The first child whose outline passes through the graph point; null
+    // when none does.
+    GAGActiveShape* GetChildAt(NmPoint p) const;
+    // The points of the first child that has any within the tolerance
+    // (graph units); a curve child has none to offer.
+    std::set<GAGValueShape*> GetPointsAt(NmPoint p, double tolerance) const;
     long GetFillMode() const { return fillMode_; }
     bool SetFillMode(long mode);
 

@@ -14,8 +14,8 @@ namespace {
 
 using Point = GGeoPoint<float>;
 
-// Tags of the two edge producers: the stroke outline's and the fill's.
-constexpr int32_t kOutlineTag = 0;
+// The tag of the fill's edge producer (the stroke outline's edges are
+// handed over directly).
 constexpr int32_t kFillTag = 1;
 
 void AddEdgeToRasterizer(void* user, int32_t, const Point& p, const Point& q) {
@@ -156,8 +156,12 @@ void GPath::FillAndStroke(GRasterizer& rasterizer) {
         }
     }
     if (!stroked || !rasterizer.Begin(this)) return;
-    GPathCallbackIterator outline(this, kOutlineTag, AddEdgeToRasterizer);
-    if (stroker.DrawOutlineTo(outline) + fillSegments > 0) rasterizer.RenderLine(this);
+    // The outline's edges go straight to the rasteriser: a stroke has many
+    // short edges, and an iterator's calls for each cost about as much as
+    // the edge's cells.
+    const int32_t outlineEdges =
+        stroker.ForEachOutlineEdge([&rasterizer](const Point& p, const Point& q) { rasterizer.AddEdge(p, q); });
+    if (outlineEdges + fillSegments > 0) rasterizer.RenderLine(this);
 }
 
 void GPath::AccumulateFill(GPort*) {

@@ -34,6 +34,11 @@ public:
     // Hands the outline to an iterator, as GPath::DrawElementsTo would hand
     // the path of GetOutline without a transform, and answers End's answer.
     int32_t DrawOutlineTo(GPath::ConstIterator& iterator) const;
+    // Hands the outline's edges to edge(p, q) in the order and with the
+    // closing edges that DrawOutlineTo gives a plain iterator, without an
+    // iterator's calls for every edge; answers the number of edges.
+    template <typename Edge>
+    int32_t ForEachOutlineEdge(Edge&& edge) const;
 
     void Begin() override;
     void MoveTo(const Point& point) override;
@@ -81,3 +86,26 @@ private:
     bool newRun_ = false;
     bool completed_ = false;
 };
+
+template <typename Edge>
+int32_t GPathStroker::ForEachOutlineEdge(Edge&& edge) const {
+    Point start, current;
+    bool startPending = true;
+    int32_t count = 0;
+    for (const OutlineElement& element : outline_) {
+        if (element.code == GPath::kMoveTo) {
+            // As an iterator's move: only the first after a close starts a ring.
+            if (startPending) start = element.point;
+            startPending = false;
+            current = element.point;
+            continue;
+        }
+        const bool closing = element.code != GPath::kLineTo;
+        const Point to = closing ? start : element.point;
+        edge(current, to);
+        ++count;
+        current = to;
+        if (closing) startPending = true;
+    }
+    return count;
+}

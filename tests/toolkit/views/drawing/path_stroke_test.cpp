@@ -118,6 +118,34 @@ TEST(PathStroke, SubpathsWithoutLengthAddNoRing) {
                    {MoveTo(0, -2), LineTo(0, -2), LineTo(10, -2), LineTo(10, 2), LineTo(0, 2), Close()});
 }
 
+// The edges handed straight to a consumer are those an iterator walking the
+// outline segments, closing edges included, for separate quads, mitred
+// rings of a closed subpath and an open polyline after it.
+TEST(PathStroke, OutlineEdgesMatchTheIteratorsSegments) {
+    using Edges = std::vector<std::pair<Point, Point>>;
+    auto record = [](void* user, int32_t, const Point& p, const Point& q) {
+        static_cast<Edges*>(user)->push_back({p, q});
+    };
+    GPath path;
+    path.SetRoundRect({10, 10, 30, 20}, 0, 0);
+    path.AddMoveTo(0, 40);
+    for (int i = 1; i < 12; ++i) path.AddLineTo(3.0f * i, 40 + ((i % 3) - 1) * 2.5f);
+    for (long style : {0x110L, 0x40L, 0L}) {
+        SCOPED_TRACE(style);
+        GPathStroker stroker(LineOf(1.5f, style));
+        ASSERT_TRUE(stroker.Start(path));
+        Edges walked, handed;
+        GPathCallbackIterator iterator(&walked, 0, record);
+        const int32_t walkedCount = stroker.DrawOutlineTo(iterator);
+        const int32_t handedCount = stroker.ForEachOutlineEdge([&handed](const Point& p, const Point& q) {
+            handed.push_back({p, q});
+        });
+        EXPECT_GT(handedCount, 0);
+        EXPECT_EQ(handedCount, walkedCount);
+        EXPECT_EQ(handed, walked);
+    }
+}
+
 TEST(PathStroke, StartRefusesAPathWithAnUnknownElement) {
     GPath path = Segment({0, 0}, {10, 0});
     path.ClosePath();
