@@ -7,6 +7,8 @@
 #include <limits>
 #include <new>
 
+#include <unistd.h>
+
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -155,6 +157,22 @@ void CConvolver::SetSlotEnabled(long slot, bool on) {
         enabled_[slot] = 0;
     }
     UpdateTotals();
+}
+
+uint8_t CConvolver::TouchPages() const {
+    // A static sink keeps the compiler from dropping the reads.
+    static volatile uint8_t sink = 0;
+    const std::size_t page = std::size_t(getpagesize());
+    uint8_t sum = 0;
+    const auto touch = [&](const float* begin, std::size_t floats) {
+        const auto* bytes = reinterpret_cast<const volatile uint8_t*>(begin);
+        const std::size_t length = floats * sizeof(float);
+        for (std::size_t at = 0; at < length; at += page) sum = uint8_t(sum + bytes[at]);
+    };
+    if (work_) touch(work_.get(), std::size_t(S_) * 3 * N_ + 2 * N_);
+    if (partitions_) touch(partitions_.get(), std::size_t(n_) * N_);
+    sink = uint8_t(sink + sum);
+    return sum;
 }
 
 bool CConvolver::IsSlotActive(long slot) const { return slot >= 0 && slot < S_ && Active(slot); }

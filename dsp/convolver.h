@@ -41,6 +41,10 @@ public:
     void Reset() override { Reset(0); }
     void SetSlotEnabled(long slot, bool on);
     bool IsSlotActive(long slot) const;
+    // Reads a byte of every memory page Process writes (input block, scratch,
+    // delay line, overlap pairs, accumulators) so that they are resident
+    // before real-time processing starts. Returns the byte sum.
+    uint8_t TouchPages() const;
 
     float* SetInput(long index, float* buffer) override;
     float* SetOutput(long slot, float* buffer) override;

@@ -32,9 +32,12 @@ CFIRDesign::~CFIRDesign() = default;
 long CFIRDesign::InterpolateResponse(long count, const float* freqs, const float* values, long capacity,
                                      float* out) {
     if (capacity < L_ || !out || !freqs || !values || count < 1) return 0;
+    // The bins run from 0 Hz up to and including half the rate; without its
+    // last bin a flat response would lose its Nyquist component.
+    const long bins = capacity > L_ ? L_ + 1 : L_;
     if (count == 1) {
-        std::fill_n(out, L_, values[0]);
-        return L_;
+        std::fill_n(out, bins, values[0]);
+        return bins;
     }
     const float scale = float(N_) / sampleRate_;
     float h = scale * freqs[0], m = values[0];
@@ -44,7 +47,7 @@ long CFIRDesign::InterpolateResponse(long count, const float* freqs, const float
     float e = values[0];
     long index = 1;
     bool reachedLast = false;
-    for (long j = 0; j < L_; ++j) {
+    for (long j = 0; j < bins; ++j) {
         const float x = float(j);
         if (x > h) {
             e = (x - h) * slope + m;
@@ -65,7 +68,7 @@ long CFIRDesign::InterpolateResponse(long count, const float* freqs, const float
         }
         out[j] = e;
     }
-    return L_;
+    return bins;
 }
 
 void CFIRDesign::SetImpulse(long count, const float* samples, bool minimumPhase) {
@@ -182,6 +185,7 @@ void CFIRDesign::DesignFromMagnitude(long bins, const float* magnitudes, bool mi
 
 void CFIRDesign::DesignFromResponse(long count, const float* freqs, const float* values, bool minimumPhase) {
     float* bins = magnitude_.get();
-    if (InterpolateResponse(count, freqs, values, L_ + 1, bins) == 0) return;
-    DesignFromMagnitude(L_, bins, minimumPhase);
+    const long filled = InterpolateResponse(count, freqs, values, L_ + 1, bins);
+    if (filled == 0) return;
+    DesignFromMagnitude(filled, bins, minimumPhase);
 }

@@ -25,6 +25,8 @@ public:
     void SetLive(float c, float b);
     // Glide to the targets over `length` samples, by `factor` per section step.
     void SetTargets(float c, float b, long length, float factor);
+    // Silences every section and ends a running glide at its targets.
+    void Reset();
     void SetOrder(long order) { order_ = static_cast<int32_t>(order < 1 ? 1 : order > kMaxOrder ? kMaxOrder : order); }
     // The coefficients for a cut-off of fc at fs.
     static void Design(Kind kind, double fc, double fs, float* c, float* b);
@@ -32,6 +34,7 @@ public:
     float LiveC() const { return live_.c; }
     float LiveB() const { return live_.b; }
     int32_t GlideLength() const { return live_.glide; }
+    int32_t GetOrder() const { return order_; }
 
 private:
     struct Coefficients {
@@ -41,6 +44,8 @@ private:
         int32_t glide = 0;
     };
     float Section(float v, float& s, float c, float b) const;
+    // The block without a glide, all sections in a pipeline (see the .cpp).
+    void ProcessSteady(const float* in, float* out, long frames, float* s, float c, float b) const;
 
     Kind kind_;
     std::unique_ptr<float[]> states_;

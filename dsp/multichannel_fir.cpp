@@ -129,26 +129,28 @@ void CMultiChannelFIR::Reset() {
     const long maxBlock = std::max(1L, context_->GetMaxBlock());
     std::fill_n(rampBuffer_.get(), maxBlock / std::max(1L, context_->GetControlBlock()) + 1, 0.0f);
     std::fill_n(outputPair_.get(), 2 * maxBlock, 0.0f);
-    const bool pending = pending_.load(std::memory_order_acquire);
-    if (state_ != kSteady || pending) {
-        const bool wasCrossfading = state_ == kCrossfading;
+    // A reset jumps to the newest response: the one being brought in, or a
+    // finished design waiting in the pending slot. The pending slot is taken
+    // only while no design runs (as Process takes it); a design under way
+    // keeps its slot and is brought in by the next block.
+    if (state_ != kSteady) {
+        currentSlot_ = nextSlot_;
         state_ = kSteady;
         warmUp_ = -1;
-        if (pending) {
-            pending_.store(false, std::memory_order_release);
-            currentSlot_ = pendingSlot_.load(std::memory_order_acquire);
-        } else {
-            currentSlot_ = 0;
-        }
-        if (wasCrossfading) {
-            currentSlot_ = nextSlot_;
-            crossfadeCountdown_ = -1;
-        } else {
-            nextSlot_ = currentSlot_;
-        }
-        pendingSlot_.store((currentSlot_ + 1) % kSlots, std::memory_order_release);
-        for (long c = 0; c < channels_; ++c) filters_[c]->EnableSlot(pendingSlot_, false);
+        crossfadeCountdown_ = -1;
     }
+    if (int idle = 0; designers_.compare_exchange_strong(idle, kSwitching, std::memory_order_acq_rel)) {
+        const long pendingSlot = pendingSlot_.load(std::memory_order_acquire);
+        if (pending_.load(std::memory_order_acquire)) {
+            pending_.store(false, std::memory_order_release);
+            currentSlot_ = pendingSlot;
+        }
+        const long newPending = (currentSlot_ + 1) % kSlots;
+        pendingSlot_.store(newPending, std::memory_order_release);
+        for (long c = 0; c < channels_; ++c) filters_[c]->EnableSlot(newPending, false);
+        designers_.store(0, std::memory_order_release);
+    }
+    nextSlot_ = currentSlot_;
     reset_ = true;
 }
 

@@ -1,91 +1,119 @@
 #include "dsp/rate_converters.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
 
-CIntegerRateConverter::CIntegerRateConverter(CProcData* fast, CProcData* slow, float* external, long sizeExponent,
-                                             long /*mode*/)
-    : CDSPModule(fast),
-      fast_(fast),
-      slow_(slow),
-      factor_(std::max(1L, std::lround(fast->GetSampleRate() / slow->GetSampleRate()))),
-      taps_(1L << std::clamp(sizeExponent, 2L, 10L)),
-      input_(ZeroBuffer()),
-      output_(external ? external : ScratchBuffer()) {}
+namespace {
 
-float* CIntegerRateConverter::SetInput(long index, float* buffer) {
+// Cut-off divisor per ratio: the pass band ends at 1/k of the low rate's
+// Nyquist frequency, leaving room for the filter's transition band.
+float CutoffMargin(long ratio) {
+    if (ratio == 2) return 1.2f;
+    if (ratio == 4) return 1.3f;
+    return 1.0f;
+}
+
+constexpr float kSidelobeDb = 80.0f;
+
+}  // namespace
+
+CFIRRateConverter::CFIRRateConverter(CProcData* own, CProcData* other, float* buffer, long firExponent, long mode)
+    : CFIRFilter(own, 1, firExponent, firExponent - 1), other_(other), input_(ZeroBuffer()), work_(buffer), mode_(mode) {}
+
+CFIRRateConverter::~CFIRRateConverter() = default;
+
+void CFIRRateConverter::PrepareRates(float lowRate, float highRate) {
+    ratio_ = lowRate > 0.0f ? std::max(1L, static_cast<long>(highRate / lowRate)) : 1L;
+    if (!work_) {
+        ownedWork_.reset(GCheckAlloc(new (std::nothrow) float[context_->GetMaxBlock()]()));
+        work_ = ownedWork_.get();
+    }
+    SetLowpass(0, CutoffMargin(ratio_) * static_cast<float>(ratio_), false, true, kSidelobeDb);
+}
+
+CUpSampler::CUpSampler(CProcData* source, CProcData* own, float* buffer, long firExponent, long mode)
+    : CFIRRateConverter(own, source, buffer, firExponent, mode) {}
+
+float* CUpSampler::SetInput(long index, float* buffer) {
     if (index != 0) return buffer;
     return input_ = buffer ? buffer : ZeroBuffer();
 }
 
-float* CIntegerRateConverter::SetOutput(long index, float* buffer) {
+float* CUpSampler::SetOutput(long index, float* buffer) {
     if (index != 0) return buffer;
-    return output_ = buffer ? buffer : ScratchBuffer();
+    output_ = buffer;
+    return CFIRFilter::SetOutput(0, buffer);
 }
 
-void CIntegerRateConverter::Update() {
-    coefficients_.reset(GCheckAlloc(new (std::nothrow) float[taps_]()));
-    history_.reset(GCheckAlloc(new (std::nothrow) float[2 * taps_]()));
-    // Blackman-windowed sinc with its cut-off just below the reduced Nyquist.
-    const double cutoff = 0.45 / static_cast<double>(factor_);
-    const double centre = 0.5 * static_cast<double>(taps_ - 1);
-    double sum = 0.0;
-    for (long k = 0; k < taps_; ++k) {
-        const double x = static_cast<double>(k) - centre;
-        const double sinc = x == 0.0 ? 2.0 * cutoff : std::sin(2.0 * M_PI * cutoff * x) / (M_PI * x);
-        const double phase = 2.0 * M_PI * static_cast<double>(k) / static_cast<double>(taps_ - 1);
-        const double window = 0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2.0 * phase);
-        coefficients_[k] = static_cast<float>(sinc * window);
-        sum += sinc * window;
-    }
-    for (long k = 0; k < taps_; ++k) coefficients_[k] = static_cast<float>(coefficients_[k] / sum);
+void CUpSampler::Update() {
+    rate1_ = other_->GetSampleRate();
+    rate2_ = context_->GetSampleRate();
+    PrepareRates(rate1_, rate2_);
+    CFIRFilter::SetInput(0, work_);
 }
 
-void CIntegerRateConverter::Reset() {
-    if (history_) std::fill_n(history_.get(), 2 * taps_, 0.0f);
-    write_ = 0;
-    frame_ = 0;
+void CUpSampler::Reset() {
+    ResetPhase();
+    if (work_) std::fill_n(work_, context_->GetMaxBlock(), 0.0f);
+    CFIRFilter::Reset();
 }
 
-float CIntegerRateConverter::Filter() const {
-    // history_[write_ .. write_ + taps) holds the newest sample first.
-    const float* x = history_.get() + write_;
-    float sum = 0.0f;
-    for (long k = 0; k < taps_; ++k) sum += coefficients_[k] * x[k];
-    return sum;
+long CUpSampler::Convert() {
+    if (!IsEnabled() || !output_ || output_ == ScratchBuffer() || !work_) return 0;
+    const long n = std::clamp(context_->GetBlockLength(), 0L, context_->GetMaxBlock());
+    const long r = ratio_;
+    // The stuffed positions move with the carried phase, so the whole block
+    // is cleared first: no sample of an earlier block may stay behind.
+    std::fill_n(work_, n, 0.0f);
+    long used = 0;
+    long t = phase_;
+    for (; t < n; t += r) work_[t] = static_cast<float>(r) * input_[used++];
+    phase_ = t - n;
+    CFIRFilter::Process();
+    return used;
 }
 
-namespace {
-void Push(float* history, long taps, long& write, float value) {
-    write = write == 0 ? taps - 1 : write - 1;
-    history[write] = value;
-    history[write + taps] = value;
-}
-}  // namespace
+long CUpSampler::ConvertOffset() const { return context_->GetBlockPosition() * ratio_; }
 
-long CResampler::ProcessBlock() {
-    if (!IsEnabled() || !history_) return 0;
-    const long frames = fast_->GetBlockLength();
+CResampler::CResampler(CProcData* own, CProcData* other, float* buffer, long firExponent, long mode)
+    : CFIRRateConverter(own, other, buffer, firExponent, mode) {}
+
+float* CResampler::SetInput(long index, float* buffer) {
+    if (index != 0) return buffer;
+    input_ = buffer ? buffer : ZeroBuffer();
+    return CFIRFilter::SetInput(0, input_);
+}
+
+float* CResampler::SetOutput(long index, float* buffer) {
+    if (index != 0) return buffer;
+    return output_ = buffer;
+}
+
+void CResampler::Update() {
+    rate1_ = context_->GetSampleRate();
+    rate2_ = other_->GetSampleRate();
+    PrepareRates(std::min(rate1_, rate2_), std::max(rate1_, rate2_));
+    CFIRFilter::SetOutput(0, work_);
+}
+
+void CResampler::Reset() {
+    ResetPhase();
+    CFIRFilter::Reset();
+}
+
+long CResampler::Convert() {
+    if (!IsEnabled() || !output_ || output_ == ScratchBuffer() || !work_) return 0;
+    const long n = std::clamp(context_->GetBlockLength(), 0L, context_->GetMaxBlock());
+    const long r = ratio_;
+    CFIRFilter::Process();
     long written = 0;
-    for (long t = 0; t < frames; ++t, ++frame_) {
-        Push(history_.get(), taps_, write_, input_[t]);
-        if (frame_ % factor_ == factor_ - 1) output_[written++] = Filter();
-    }
+    long t = phase_;
+    for (; t < n; t += r) output_[written++] = work_[t];
+    phase_ = t - n;
     return written;
 }
 
-long CUpSampler::ProcessBlock() {
-    if (!IsEnabled() || !history_) return 0;
-    const long frames = fast_->GetBlockLength();
-    long read = 0;
-    for (long t = 0; t < frames; ++t, ++frame_) {
-        const bool take = frame_ % factor_ == factor_ - 1;
-        Push(history_.get(), taps_, write_, take ? static_cast<float>(factor_) * input_[read++] : 0.0f);
-        output_[t] = Filter();
-    }
-    return frames;
-}
+long CResampler::ConvertOffset() const { return context_->GetBlockPosition() / ratio_; }

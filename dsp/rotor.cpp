@@ -16,8 +16,16 @@ std::unique_ptr<float[]> Floats(long count) {
 
 // Adds v into four ring cells from k with a linear-interpolation kernel
 // whose width follows the speed of the position (factor w).
+// Callers pass k below two ring lengths; the four cells wrap at most once,
+// and most of the time not at all.
 void InjectKernel(float* ring, long length, long k, float f, float w, float v) {
     const float weights[4] = {1.0f - w * (1.0f + f), 1.0f - w * f, 1.0f - w * (1.0f - f), 1.0f - w * (2.0f - f)};
+    if (k >= length) k -= length;
+    if (k >= length) k -= length;
+    if (k + 3 < length) {
+        for (int j = 0; j < 4; ++j) ring[k + j] += v * std::max(0.0f, weights[j]);
+        return;
+    }
     for (int j = 0; j < 4; ++j) {
         long at = k + j;
         while (at >= length) at -= length;
@@ -166,14 +174,15 @@ void CDopplerDelay::Process() {
     if (!IsEnabled() || !ring_) return;
     const long frames = context_->GetBlockLength();
     const float top = static_cast<float>(ringLength_ - 3);
-    for (long i = 0; i < frames; ++i) input_[i] *= inputGain;
     for (long i = 0; i < frames; ++i)
         modulation_[i] = modulationInputs_[0][i] * weight0 + modulationInputs_[1][i] * weight1;
     for (long i = 0; i < frames; ++i) {
         const float m = modulation_[i];
         const float p = std::clamp(depth * m + baseDelay_, 0.0f, top);
         const float a = 1.0f - (m + 1.0f) * (m + 1.0f) * (m + 1.0f) * amplitudeDepth;
-        const float v = (1.0f - (1.0f - a) * amplitudeShape) * a * (input_[i] + 1e-10f);
+        // The gain is applied here, never to the input buffer: other modules
+        // (the second Doppler path of a cabinet) read the same buffer.
+        const float v = (1.0f - (1.0f - a) * amplitudeShape) * a * (input_[i] * inputGain + 1e-10f);
         const float w = 1.0f / (p - previousPosition_ + 1.0f);
         const float f = p - std::floor(p);
         InjectKernel(ring_.get(), ringLength_, static_cast<long>(p) + readIndex_, f, w, v);
@@ -261,7 +270,9 @@ void CRotorWaveguide::SetLength(long samples) {
 void CRotorWaveguide::SetPosition(float fraction) { basePosition_ = static_cast<float>(length_ - 1) * fraction; }
 
 void CRotorWaveguide::SetPickup(long index, float fraction) {
-    const int32_t offset = static_cast<int32_t>(static_cast<float>(length_ - 1) * fraction + 0.5f);
+    // Kept on the path, so that a reading never leaves the rings.
+    const float span = static_cast<float>(std::max(length_ - 1, 0));
+    const int32_t offset = static_cast<int32_t>(std::clamp(span * fraction + 0.5f, 0.0f, span));
     if (index != 1) pickup_[0] = offset;
     if (index != 0) pickup_[1] = offset;
 }
@@ -331,9 +342,14 @@ void CRotorWaveguide::Process() {
         const float x2 = backward_[backwardIndex_];
         backward_[backwardIndex_] = junction(x1, coefA_, stateA_);
         forward_[forwardIndex_] = junction(x2, coefB_, stateB_);
-        for (int pick = 0; pick < 2; ++pick)
-            pickupWork_[pick][i] = forward_[(forwardIndex_ + pickup_[pick]) % L] +
-                                   backward_[(backwardIndex_ + pickup_[pick]) % L];
+        for (int pick = 0; pick < 2; ++pick) {
+            // Both indexes lie below L and the pickups within it: one
+            // subtraction wraps them, without a division per sample.
+            long forwardAt = forwardIndex_ + pickup_[pick], backwardAt = backwardIndex_ + pickup_[pick];
+            if (forwardAt >= L) forwardAt -= L;
+            if (backwardAt >= L) backwardAt -= L;
+            pickupWork_[pick][i] = forward_[forwardAt] + backward_[backwardAt];
+        }
         if (++forwardIndex_ >= L) forwardIndex_ = 0;
         if (--backwardIndex_ < 0) backwardIndex_ = static_cast<int32_t>(L - 1);
         previousPosition_ = p;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <thread>
 
 #include "dsp/fast_log.h"
 #include "plugin-framework/proc_data.h"
@@ -13,10 +14,24 @@ std::unique_ptr<float[]> Floats(long count) {
     return std::unique_ptr<float[]>(GCheckAlloc(new (std::nothrow) float[count]()));
 }
 
-// Holds the reader count up while a read-out runs.
+// The reader count while the audio thread publishes: readers then wait
+// (the publish is a few copies), the audio thread never does.
+constexpr int32_t kPublishing = -1;
+
+// Holds the reader count up while a read-out runs; only begins when no
+// publish is under way, so a read-out never sees half-written arrays.
 class ReadGuard {
 public:
-    explicit ReadGuard(std::atomic<int32_t>& count) : count_(count) { ++count_; }
+    explicit ReadGuard(std::atomic<int32_t>& count) : count_(count) {
+        for (int32_t seen = count_.load();;) {
+            if (seen == kPublishing) {
+                std::this_thread::yield();
+                seen = count_.load();
+            } else if (count_.compare_exchange_weak(seen, seen + 1)) {
+                break;
+            }
+        }
+    }
     ~ReadGuard() { --count_; }
     ReadGuard(const ReadGuard&) = delete;
     ReadGuard& operator=(const ReadGuard&) = delete;
@@ -155,11 +170,17 @@ void CSpectrumAnalyzer::Process() {
     const long frames = context_->GetBlockLength();
     const uint32_t n = static_cast<uint32_t>(n_);
     const uint32_t hop = n / static_cast<uint32_t>(overlap_);
-    for (long t = 0; t < frames; ++t) {
-        for (int c = 0; c < channels_; ++c) ring_[c][position_ % n] = inputs_[c][t];
-        for (uint32_t j = 0; j < static_cast<uint32_t>(overlap_); ++j)
-            if ((position_ - j * hop) % n == n - 1) Analyze(j * hop);
-        position_ = (position_ + 1) % static_cast<uint32_t>(ringSize_);
+    // Frames go into the ring a hop at a time; a hop that completes starts
+    // an analysis of the n frames ending there.
+    const uint32_t mask = n - 1;
+    for (long t = 0; t < frames;) {
+        const uint32_t toBoundary = hop - position_ % hop;
+        const long chunk = std::min<long>(frames - t, static_cast<long>(toBoundary));
+        for (int c = 0; c < channels_; ++c)
+            for (long i = 0; i < chunk; ++i) ring_[c][(position_ + static_cast<uint32_t>(i)) & mask] = inputs_[c][t + i];
+        position_ = (position_ + static_cast<uint32_t>(chunk)) % static_cast<uint32_t>(ringSize_);
+        t += chunk;
+        if (chunk == static_cast<long>(toBoundary)) Analyze(position_ & mask);
     }
 }
 
@@ -167,10 +188,9 @@ void CSpectrumAnalyzer::Analyze(uint32_t start) {
     ++analyses_;
     const int32_t bins = n_ / 2 + 1;
     if (clearRequest_.exchange(false)) {
-        for (int c = 0; c < kMaxChannels; ++c) {
-            std::fill_n(accumulator_[c].get(), bins, 0.0f);
-            std::fill_n(averaged_[c].get(), maxBins_, 0.0f);
-        }
+        // The published mean is left alone here (a reader may be reading
+        // it); with no valid bins nobody takes it until the next publish.
+        for (int c = 0; c < kMaxChannels; ++c) std::fill_n(accumulator_[c].get(), bins, 0.0f);
         weight_ = 0.0f;
         validBins_ = 0;
     }
@@ -210,7 +230,13 @@ void CSpectrumAnalyzer::Analyze(uint32_t start) {
     }
     if (averaging_) weight_ += 1.0f;
 
-    if (readers_.load() != 0) return;
+    int32_t idle = 0;
+    if (!readers_.compare_exchange_strong(idle, kPublishing)) return;
+    Publish(mode, bins);
+    readers_.store(0);
+}
+
+void CSpectrumAnalyzer::Publish(int32_t mode, int32_t bins) {
     if (mode == 1 || mode == 2) {
         for (int c = 0; c < channels_; ++c) {
             const float* acc = accumulator_[c].get();

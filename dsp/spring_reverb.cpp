@@ -9,7 +9,7 @@
 #include "dsp/mixer.h"
 #include "dsp/quadratic_resampler.h"
 #include "dsp/rate_converters.h"
-#include "dsp/response_normalisation.h"
+#include "dsp/ir_normalization_gain.h"
 #include "dsp/ring_delay.h"
 #include "dsp/spring_responses.h"
 #include "plugin-framework/proc_data.h"
@@ -38,7 +38,7 @@ std::unique_ptr<CSpringReverb::ResponseSet> CSpringReverb::MakeResponses(float r
     for (int i = 0; i < kSpringCount; ++i) {
         const int32_t length = SynthesiseSpring(i, recorded.data());
         float* channels[1] = {recorded.data()};
-        const float gain = ResponseNormalisationGain(channels, 1, length, kSpringRecordedRate);
+        const float gain = IRNormalizationGain(channels, 1, length, kSpringRecordedRate);
         for (int32_t n = 0; n < length; ++n) recorded[n] *= gain;
         std::vector<float>& out = set->samples[i];
         if (std::fabs(kSpringRecordedRate - rate) / rate >= 0.01f && length != 1) {
@@ -227,13 +227,13 @@ void CSpringReverb::ProcessGroup(long channels, long index, CDSPModule** group) 
     const long frames = context_->GetBlockLength();
     downmix_->Process();
     if (reducedRate_) {
-        const long b = down_->ProcessBlock();
+        const long b = down_->Convert();
         reduced_->BeginBlock(b, context_->GetBlockPosition() / divisor_);
         delay_->Process();
         head_->Process();
         tail_->Process();
         for (long i = 0; i < b; ++i) reducedBuffer_[i] += wetSum_[i];
-        up_->ProcessBlock();
+        up_->Convert();
     } else {
         delay_->Process();
         head_->Process();

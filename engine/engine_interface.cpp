@@ -30,6 +30,7 @@ namespace {
 
 const std::string kNoName = "<no name>";
 std::atomic<KestinFileDialogCallback> g_fileDialog{nullptr};
+std::atomic<KestinRevealFileCallback> g_revealFile{nullptr};
 
 CKestinEngine* Engine(SKestinEngine* e) { return reinterpret_cast<CKestinEngine*>(e); }
 CKestinDescriptor* Descriptor(SKestinDescriptor* d) { return reinterpret_cast<CKestinDescriptor*>(d); }
@@ -54,6 +55,13 @@ int KestinRunFileDialog(const char* prompt, const uint32_t* fileTypes, const cha
                         const std::filesystem::path* spec) {
   KestinFileDialogCallback callback = g_fileDialog.load();
   return callback ? callback(prompt, fileTypes, extensions, out, a, b, spec) : -1;
+}
+
+void KestinSetRevealFileCallback(KestinRevealFileCallback callback) { g_revealFile.store(callback); }
+
+bool KestinRevealFile(const std::filesystem::path& file) {
+  KestinRevealFileCallback callback = g_revealFile.load();
+  return callback && callback(file);
 }
 
 // --- Catalogue and descriptors -----------------------------------------------

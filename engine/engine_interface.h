@@ -39,6 +39,7 @@ using KestinFileDialogCallback = int (*)(const char* prompt, const uint32_t* fil
                                          const char* const* extensions, std::filesystem::path* out,
                                          int32_t a, int32_t b, const std::filesystem::path* spec);
 using KestinParameterCallback = void (*)(int32_t parameterIndex, void* owner);
+using KestinRevealFileCallback = bool (*)(const std::filesystem::path& file);
 
 // Engine lifetime and fixed values.
 SKestinEngine* KestinNewEngine();
@@ -54,6 +55,11 @@ void KestinSetParameterCallback(KestinParameterCallback callback);
 int KestinRunFileDialog(const char* prompt, const uint32_t* fileTypes, const char* const* extensions,
                         std::filesystem::path* out, int32_t a, int32_t b,
                         const std::filesystem::path* spec);
+
+// What a plug-in host calls to show a file in the file manager; false
+// without a registered callback.
+void KestinSetRevealFileCallback(KestinRevealFileCallback callback);
+bool KestinRevealFile(const std::filesystem::path& file);
 
 // Plug-in catalogue and descriptors.
 void KestinRescanPlugins();

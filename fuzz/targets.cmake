@@ -9,6 +9,16 @@ set(SENVOLA_FUZZ_TARGETS
   alias_record:senvola_platform_carbon
   audio_file:senvola_engine
   plugin_setting:senvola_plugin_framework
+  dynamics_setting:senvola_plugins_dynamics
+  eq_setting:senvola_plugins_eq_filter
+  delay_setting:senvola_plugins_delay
+  channel_eq_setting:senvola_eq_channel
+  spectrum_eq_setting:senvola_eq_channel
+  modulation_setting:senvola_plugins_modulation
+  reverb_setting:senvola_plugins_reverb
+  metering_setting:senvola_metering
+  distortion_setting:senvola_distortion_amp
+  filterbank_setting:senvola_eq_filterbank
   document_package:senvola_app_document,senvola_engine
   pluvex_archive:senvola_au_cache
   validator_version:senvola_au_cache
@@ -42,6 +52,11 @@ set(SENVOLA_FUZZ_TARGETS
   path_record:senvola_toolkit_views_drawing
   menu_items:senvola_toolkit_views_core
   host_drag_data:senvola_platform_appkit
+  au_file_chunk:senvola_platform_quarrix
+  ir_description:senvola_reverb_convolution
+  convolution_setting:senvola_reverb_convolution
+  wah_setting:senvola_eq_wah
+  convolution_shell_setting:senvola_reverb_convolution
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.

@@ -139,10 +139,13 @@ public:
     CCTRLFormatter* GetFormatter() const { return formatter_; }
     void SetFormatter(CCTRLFormatter* formatter) { formatter_ = formatter; }
 
-protected:
+    // The value shown as a text of its own ("mute", "off"), for text
+    // converters that answer in the controller's place.
     bool HasSpecialText() const { return specialText_ != nullptr; }
     float GetSpecialValue() const { return specialValue_; }
     const char* GetSpecialText() const { return specialText_; }
+
+protected:
     void MarkChangedForRedraw();
     // The mapping behind the current step changed (a menu entry got a new
     // value): the next GetValue maps the step again.

@@ -45,4 +45,6 @@ public:
                                   std::filesystem::path* /*file*/) {
         return 0;
     }
+    // Shows a file in the desktop's file manager; false when it could not.
+    virtual bool RevealFile(const std::filesystem::path& /*file*/) { return false; }
 };

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "plugin-framework/dependency.h"
 #include "plugin-framework/multi_tap_layout.h"
@@ -105,7 +107,7 @@ private:
     long FirstTapByTime() const;
     long LastTapByTime() const;
     void FollowChange(long reason, long feedbackTap);
-    void UpdateLatency();
+    void UpdateTail();
 
     std::function<bool()> isRecordingTaps_;
     CCTRLController* displayed_;
@@ -147,4 +149,40 @@ private:
     std::array<CCTRLController*, multitap::kTapCount> taps_{};
     long touchedTap_ = -1;
     bool locked_ = true;
+};
+
+// Switches a section on (a tap's pitch, filter or surround radius) when the
+// user edits one of its settings while it is still at its starting state.
+// Once switched on, or once a setting has brought it in off, it is left to
+// the user.
+class CDEPEnableOnEdit : public CDEPDependency {
+public:
+    CDEPEnableOnEdit(CPlugInShell* shell, long switchIndex, long offStep, long onStep,
+                     std::initializer_list<long> watched);
+    void AfterChange(long index, long step, long reason) override;
+
+    bool IsArmed() const { return armed_; }
+
+private:
+    CCTRLController* switch_;
+    long switchIndex_;
+    long offStep_;
+    long onStep_;
+    bool armed_;
+    std::vector<CCTRLController*> watched_;
+};
+
+// Two controllers that show one setting from opposite ends: b's step is b's
+// step count less a's step, and the other way round.
+class CDEPMirrorSteps : public CDEPDependency {
+public:
+    CDEPMirrorSteps(CPlugInShell* shell, long a, long b);
+    void AfterChange(long index, long step, long reason) override;
+    bool Touch(long index, bool touched) override;
+
+private:
+    long aIndex_;
+    long bIndex_;
+    CCTRLController* a_;
+    CCTRLController* b_;
 };

@@ -430,6 +430,12 @@ void CPlugInShell::NotifyHost(long index, long code) {
     host_->Notify(index, code);
 }
 
+void CPlugInShell::SetTailLength(long frames) {
+    if (frames == tailLength_) return;
+    tailLength_ = frames;
+    NotifyHost(-1, kNotifyLatencyChanged);
+}
+
 void CPlugInShell::SetLatency(long samples) {
     if (samples == latency_) return;
     latency_ = samples;

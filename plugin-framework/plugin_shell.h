@@ -179,6 +179,10 @@ public:
     // Notification and services.
     void NotifyHost(long index, long code);
     void SetLatency(long samples);
+    // Frames the output can go on after the input stops (a negative value:
+    // endlessly); a change is reported to the host like a latency change.
+    void SetTailLength(long frames);
+    long GetTailLength() const { return tailLength_; }
     long GetLatency() const { return latency_; }
     bool SetModified(bool modified);
     bool IsModified() const { return (stateFlags_ & kStateModified) != 0; }
@@ -187,6 +191,7 @@ public:
     void SetHostRequestCallback(HostRequestCallback callback, void* userData);
     void CallHostCallback();
     void SetHostFlag(bool flag);
+    bool GetHostFlag() const { return hostFlag_; }
     void SetPerformanceCallback(PerformanceCallback callback, void* userData);
     long PerformanceChanged(unsigned long reason);
     void SetActive(bool active);
@@ -336,10 +341,12 @@ private:
     float tempo_ = 0.0f;
     std::atomic<long> blockPosition_{0};
     long latency_ = 0;
+    long tailLength_ = 0;
     bool processing_ = false;
     // Written on the audio thread, read by controllers through IsMuted.
     std::atomic<int> gainRampState_{kGainJump};
-    float gainFactors_[2] = {1.0f, 1.0f};
+    // Set by controller changes, read by the audio thread's gain stage.
+    std::atomic<float> gainFactors_[2]{1.0f, 1.0f};
     float currentGain_ = 1.0f;
     bool gainStageEnabled_ = false;
     // Handed from the main thread (controller changes) to the audio thread

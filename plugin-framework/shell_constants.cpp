@@ -101,6 +101,20 @@ constexpr TShellConstants kShells[] = {
     {"CPhaseCorrelationShell", 241, kSetC, 1, {TPerformanceRule::kConstant, 1.0f, 0.0f}, TShellConstants::kBaseAnswer},
     {"CRingFreqShiftShell", 252, kSetF, 32, {TPerformanceRule::kBaseAnswer, 0.0f, 0.0f}, TShellConstants::kBaseAnswer},
     {"CSimpleCompressorShell", 176, kSetE, TShellConstants::kBaseAnswer, {TPerformanceRule::kPerOutput, 1.0f, 0.0f}, TShellConstants::kBaseAnswer},
+    // The single-band and legacy EQ and filter shells, the sample delay and the channel EQ faces.
+    {"CPeakBandShell", 139, kSetA, TShellConstants::kBaseAnswer, {TPerformanceRule::kConstant, 1.0f, 0.0f}, TShellConstants::kBaseAnswer},
+    {"CHighPassCascadeShell", 141, kSetA, TShellConstants::kBaseAnswer, {TPerformanceRule::kBaseAnswer, 0.0f, 0.0f}, TShellConstants::kBaseAnswer},
+    {"CLowPassCascadeShell", 140, kSetA, TShellConstants::kBaseAnswer, {TPerformanceRule::kBaseAnswer, 0.0f, 0.0f}, TShellConstants::kBaseAnswer},
+    {"CFixedShelfEQShell", 167, kSetA, TShellConstants::kBaseAnswer, {TPerformanceRule::kConstant, 1.0f, 0.0f}, TShellConstants::kBaseAnswer},
+    {"CHighShelf1Shell", 143, kSetA, TShellConstants::kBaseAnswer, {TPerformanceRule::kConstant, 1.0f, 0.0f}, TShellConstants::kBaseAnswer},
+    {"CLowShelf1Shell", 142, kSetA, TShellConstants::kBaseAnswer, {TPerformanceRule::kConstant, 1.0f, 0.0f}, TShellConstants::kBaseAnswer},
+    {"CFixedHighPassShell", 172, kSetA, TShellConstants::kBaseAnswer, {TPerformanceRule::kConstant, 1.0f, 0.0f}, TShellConstants::kBaseAnswer},
+    {"CFixedLowPassShell", 171, kSetA, TShellConstants::kBaseAnswer, {TPerformanceRule::kConstant, 1.0f, 0.0f}, TShellConstants::kBaseAnswer},
+    {"CThreeBandEQShell", 174, kSetA, TShellConstants::kBaseAnswer, {TPerformanceRule::kConstant, 1.0f, 0.0f}, TShellConstants::kBaseAnswer},
+    {"CSampleDelayShell", 259, kSetB, 4, {TPerformanceRule::kOneOutputOrMore, 2.0f, 3.0f}, TShellConstants::kBaseAnswer},
+    {"CMultiBandEQShell", 236, kSetA, 58, {TPerformanceRule::kBaseAnswer, 0.0f, 0.0f}, TShellConstants::kBaseAnswer},
+    {"CLinearPhaseMultiBandEQShell", 243, kSetA, 58, {TPerformanceRule::kBaseAnswer, 0.0f, 0.0f}, TShellConstants::kDelayFromDSP},
+    {"CSpectrumTemplateEQShell", 246, kSetG, 33, {TPerformanceRule::kBaseAnswer, 0.0f, 0.0f}, TShellConstants::kDelayFromDSP},
 };
 
 }  // namespace

@@ -145,7 +145,7 @@ void CDEPTapOrdering::AfterChange(long index, long, long reason) {
         FollowChange(reason, feedbackTap);
     }
     const bool isLast = nowActive && LastTapByTime() == tap;
-    if (isLast || wasLast) UpdateLatency();
+    if (isLast || wasLast) UpdateTail();
 }
 
 void CDEPTapOrdering::RebuildMenus() {
@@ -209,11 +209,13 @@ void CDEPTapOrdering::FollowChange(long reason, long feedbackTap) {
     GetShell()->NotifyHost(-1, CPlugInShell::kNotifyTapOrderChanged);
 }
 
-void CDEPTapOrdering::UpdateLatency() {
+void CDEPTapOrdering::UpdateTail() {
+    // The taps ring on after the input stops; they never delay the signal,
+    // so they are a tail and not a latency the host would make up for.
     if (feedbackSwitch_->GetStep() > 0) {
-        GetShell()->SetLatency(kEndlessTail);
+        GetShell()->SetTailLength(kEndlessTail);
         return;
     }
     const double longestMs = activeCount_ > 0 ? table_[activeCount_ - 1].timeMs : 0.0;
-    GetShell()->SetLatency(std::lround(longestMs * GetShell()->GetSampleRate() * 0.001));
+    GetShell()->SetTailLength(std::lround(longestMs * GetShell()->GetSampleRate() * 0.001));
 }

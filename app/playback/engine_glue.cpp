@@ -21,6 +21,7 @@ struct GlueState {
   int32_t inputPair = -1;
   int32_t outputPair = -1;
   SvEngineHost host;
+  std::vector<SvBuiltInFamily> builtInFamilies;
 };
 
 GlueState& state() {
@@ -47,6 +48,10 @@ std::optional<std::string> fileTypeForCode(uint32_t code) {
 }  // namespace
 
 void SvEngine_SetHost(SvEngineHost host) { state().host = std::move(host); }
+
+void SvEngine_SetBuiltInFamilies(std::vector<SvBuiltInFamily> families) {
+  state().builtInFamilies = std::move(families);
+}
 const SvEngineHost& SvEngine_Host() { return state().host; }
 
 SKestinEngine* SvEngine_Get() { return state().engine; }
@@ -57,6 +62,10 @@ bool SvEngine_Init() {
   // Both must be in place before the engine exists: making it starts the
   // plug-in loaders, which report their progress through the splash.
   KestinSetSplashCallback(SvEngine_SplashTextCallback);
+  // The built-in families hand their shells to the plug-in table before the
+  // engine scans it for its catalogue.
+  for (const SvBuiltInFamily& family : glue.builtInFamilies)
+    if (family) family();
   KestinSetFileDialogCallback(
       [](const char* prompt, const uint32_t* types, const char* const* extensions, std::filesystem::path* out,
          int32_t a, int32_t b, const std::filesystem::path* spec) {

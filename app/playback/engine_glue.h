@@ -44,6 +44,15 @@ struct SvEngineHost {
 void SvEngine_SetHost(SvEngineHost host);
 const SvEngineHost& SvEngine_Host();
 
+// A built-in plug-in family's registration: hands the family's shell
+// factories to the plug-in table; false when the table refused one.
+using SvBuiltInFamily = std::function<bool()>;
+// The families the engine registers when it starts, before it scans the
+// plug-in table for its catalogue. The program names those it offers; a
+// process that only bounces files names none, and so links none of their
+// editors (nor the window system they draw through).
+void SvEngine_SetBuiltInFamilies(std::vector<SvBuiltInFamily> families);
+
 // Start-up, callbacks and the Audio Unit manager.
 bool SvEngine_Init();
 bool SvEngine_IsInitializing();

@@ -41,6 +41,8 @@
 #include "app/shell/program_menus.h"
 #include "app/shell/program_seams.h"
 #include "au-cache/cache_windows.h"
+#include "engine/engine_interface.h"
+#include "engine/plugins/builtin_table.h"
 #include "app/shell/unit_editor_views.h"
 #include "toolkit/host/host_pulse.h"
 #include "app/shell/prefs/prefs_sv2.h"
@@ -50,6 +52,7 @@
 #include "app/shell/shell_document_services.h"
 #include "app/window/controller/docw_controller.h"
 #include "app/window/lists/column_setup.h"
+#include "platform/appkit/file_manager.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/instance_channel.h"
 #include "platform/appkit/menu.h"
@@ -58,6 +61,22 @@
 #include "platform/carbon/folders.h"
 #include "platform/discrecording/image_recorder.h"
 #include "platform/foundation/run_loop.h"
+#include "plugins/delay/delay_family.h"
+#include "plugins/dynamics/dynamics_family.h"
+#include "plugins/eq-filter/eq_filter_family.h"
+#include "plugins/eq-filter/channel-eq/channel_eq_family.h"
+#include "plugins/eq-filter/wah/wah_family.h"
+#include "plugins/eq-filter/filterbank/filterbank_family.h"
+#include "plugins/modulation-pitch/modulation_family.h"
+#include "plugins/reverb/reverb_family.h"
+#include "plugins/reverb/convolution/convolution_family.h"
+#include "plugins/metering-utility/metering_family.h"
+#include "engine/plugins/builtin_library.h"
+#include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
+#include "toolkit/foundation/main.h"
+#include "plugins/distortion-amp/distortion_amp_family.h"
 
 namespace fs = std::filesystem;
 using platform::appkit::MenuItem;
@@ -146,6 +165,38 @@ class Program : public SvShellServices {
   // The program offers every installed plug-in in its menus: the third-party
   // ones are listed while the splash shows, before the first window.
   bool engineInit() override {
+    // The built-in plug-ins' own editors draw with the toolkit: the plug-in
+    // lists start it with the program's pictures and pulse it from the main
+    // run loop while they live.
+    SetToolkitSeam({[](const char* name) {
+                      if (!GMain::Instance()->Start(GInitInfo(nullptr, name, nullptr))) return false;
+                      // The editors' texts use the toolkit's own fonts.
+                      static GStartupFonts fonts;
+                      GRegisterBuiltInFonts();
+                      return GRegisterStartupFonts(fonts);
+                    },
+                    [] {
+                      GFont::ShutdownFonts();
+                      GMain::Instance()->Stop();
+                    },
+                    [] { GPulse(); }});
+    SvEngine_SetBuiltInFamilies({
+        [] { return RegisterDynamicsPlugIns(&CPlugTab::RegisterFactory); },
+        [] { return RegisterEqFilterPlugIns(&CPlugTab::RegisterFactory); },
+        [] { return RegisterDelayPlugIns(&CPlugTab::RegisterFactory); },
+        [] { return RegisterChannelEqPlugIns(&CPlugTab::RegisterFactory); },
+        [] { return RegisterModulationPlugIns(&CPlugTab::RegisterFactory); },
+        [] { return RegisterReverbPlugIns(&CPlugTab::RegisterFactory); },
+        [] { return RegisterWahFilterPlugIns(&CPlugTab::RegisterFactory); },
+        [] { return RegisterConvolutionReverbPlugIns(&CPlugTab::RegisterFactory); },
+        [] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); },
+        [] { return RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory); },
+        [] { return RegisterFilterbankPlugIns(&CPlugTab::RegisterFactory); },
+    });
+    // Plug-ins that show a file in the file manager reach it through the
+    // window system's session, which only the program itself links.
+    KestinSetRevealFileCallback(
+        [](const std::filesystem::path& file) { return platform::appkit::showInFileManager(file); });
     if (!SvEngine_Init()) return false;
     SvEngine_LoadThirdPartyPlugins();
     return true;

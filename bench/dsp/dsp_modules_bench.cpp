@@ -340,3 +340,33 @@ void BM_RotorStereo(benchmark::State& state) {
 BENCHMARK(BM_RotorStereo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include "dsp/allpass_modulator.h"
+
+namespace {
+
+// The amps' modulation stage on stereo audio at full depth, per mode: the
+// dry tremolo, then first- and second-order all-pass vibrato.
+void BM_AllpassModulatorStereo(benchmark::State& state) {
+    CProcData context(kBlock);
+    context.SetSampleRate(kRate);
+    context.BeginBlock(kBlock, 0);
+    CAllpassModulator modulator(&context, 2);
+    auto l = Noise(kBlock, 1), r = Noise(kBlock, 2);
+    std::vector<float> o0(kBlock), o1(kBlock);
+    modulator.SetInput(0, l.data());
+    modulator.SetInput(1, r.data());
+    modulator.SetOutput(0, o0.data());
+    modulator.SetOutput(1, o1.data());
+    modulator.Prepare();
+    modulator.SetMode(state.range(0));
+    modulator.SetDepth(1.0f);
+    modulator.SetRate(5.0f);
+    for (auto _ : state) {
+        for (long b = 0; b < kBlocks; ++b) modulator.Process();
+        benchmark::DoNotOptimize(o0.data());
+    }
+}
+BENCHMARK(BM_AllpassModulatorStereo)->ArgName("mode")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

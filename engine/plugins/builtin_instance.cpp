@@ -1,5 +1,7 @@
 #include "engine/plugins/builtin_instance.h"
 
+#include <algorithm>
+
 #include "engine/plugins/builtin_node.h"
 #include "engine/plugins/builtin_table.h"
 #include "plugin-framework/controller.h"
@@ -44,6 +46,15 @@ void CDSPLibInstance::Idle() {
 }
 
 int32_t CDSPLibInstance::GetLatency() const { return shell_ ? static_cast<int32_t>(shell_->GetLatency()) : 0; }
+
+int32_t CDSPLibInstance::GetTailFrames() const {
+  if (!shell_) return 0;
+  const long tail = shell_->GetTailLength();
+  // A negative tail, or the largest 32-bit value, means the plug-in rings on endlessly.
+  const bool endless = tail < 0 || tail >= 2147483647L;
+  const double frames = endless ? 120.0 * sampleRate_ : static_cast<double>(tail);
+  return static_cast<int32_t>(std::min(frames, 1.0e9));
+}
 
 float CDSPLibInstance::GetLatencySeconds() const {
   if (!shell_) return 0.0f;

@@ -36,6 +36,9 @@ class CDSPLibInstance {
   void SetHost(CHost* host);
   void Idle();
   int32_t GetLatency() const;
+  // Frames of output after the input stops, beyond the latency; an endless
+  // tail counts as 120 s.
+  int32_t GetTailFrames() const;
   float GetLatencySeconds() const;
   bool OpenEditor(void* parentView, long flag);
   bool CloseEditor();

@@ -70,7 +70,8 @@ void CZEPTDSPLibProcessor::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) 
     ProcessBypassed(inputs, outputs);
     return;
   }
-  SetTail(instance_->GetLatency(), 0.0f);
+  // The delayed signal, then the plug-in's own ring-out, run on after the input stops.
+  SetTail(instance_->GetLatency() + instance_->GetTailFrames(), 0.0f);
   SEngineGlobals& g = EngineGlobals();
   const int32_t frames = g.sliceLength.load(std::memory_order_relaxed);
   const int32_t position = g.position.load(std::memory_order_relaxed);
@@ -161,5 +162,7 @@ int32_t CZEPTDSPLibProcessor::RunFileDialog(long, long, const char* prompt, int3
   const SFileFilter filter = FileFilterForPrompt(prompt);
   return KestinRunFileDialog(prompt, filter.types, filter.extensions, file, a, b, file);
 }
+
+bool CZEPTDSPLibProcessor::RevealFile(const std::filesystem::path& file) { return KestinRevealFile(file); }
 
 void CZEPTDSPLibProcessor::Idle() { instance_->Idle(); }

@@ -45,6 +45,7 @@ class CZEPTDSPLibProcessor : public CZEPTPlugInProcessor, public CHost, public C
   int32_t GetChannelRole(long layout, long channel) override;
   int32_t RunFileDialog(long w1, long w2, const char* prompt, int32_t a, int32_t b,
                         std::filesystem::path* file) override;
+  bool RevealFile(const std::filesystem::path& file) override;
 
   // Idle client.
   void Idle() override;

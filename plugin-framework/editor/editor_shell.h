@@ -63,6 +63,9 @@ public:
     // The editor's size in pixels and the number of control ids.
     void SetEditorSize(long width, long height, long controlCount);
     long GetControlCount() const { return controlCount_; }
+    // The control table exists from the start of a build until the editor
+    // is torn down.
+    bool HasControlTable() const { return controls_ != nullptr; }
     // The control registered under the id; null without a table or for an
     // id beyond it.
     GControl* GetControl(unsigned long id) const;
@@ -101,6 +104,9 @@ public:
     void BindControls();
     // The controls bound to a parameter (empty when none).
     std::vector<GControl*> GetBoundControls(long index) const;
+    // Fills the menu with one line per step of the controller, up to the
+    // first step without a text; the step is the line's command.
+    static void RebuildMenu(GMenu& menu, CCTRLController& controller);
 
     // ---- The plug-in shell's editor entries ----
     long HasEditor() override;
@@ -178,7 +184,6 @@ private:
     bool IsParameterIndex(long index);
     void RefreshControl(GControl& control, CCTRLController& controller, long index);
     void RefreshValue(GControl& control, CCTRLController& controller, long valueId);
-    void RebuildMenu(GMenu& menu, CCTRLController& controller);
 
     // ---- Messages ----
     void HandleListValue(const GChangeMessage& message);

@@ -2,6 +2,7 @@
 // parameters' controllers.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "plugin-framework/controller.h"
@@ -106,7 +107,10 @@ void CEditorShellBasis::RebuildMenu(GMenu& menu, CCTRLController& controller) {
         controller.GetUnit(unit, kUnitSize);
         std::string text = stepText;
         if (showUnit && unit[0] != '\0') text.append(" ").append(unit);
-        const unsigned long options = controller.IsStepEnabled(step) ? GMenu::kItemEnabled : 0UL;
-        menu.AddItem(text.c_str(), controller.GetStepShortText(step), step, options);
+        // Step texts are shown as they are: a colon in a text or a unit
+        // must not open a sub-menu, nor a lone "-" make a separator.
+        auto line = std::make_unique<GMenuTextEntry>(text.c_str(), controller.GetStepShortText(step), step);
+        line->SetEnabled(controller.IsStepEnabled(step));
+        menu.AppendItem(std::move(line));
     }
 }

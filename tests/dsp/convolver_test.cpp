@@ -87,4 +87,30 @@ TEST(Convolver, EmptyStorageWritesZerosAndDisabledSlotsStayUntouched) {
     EXPECT_FALSE(convolver.IsSlotActive(7));
 }
 
+// Several convolvers with a stagger start their blocks at different points,
+// yet each still gives the convolution delayed by exactly B, at host blocks
+// from 1 frame to 4096.
+TEST(Convolver, StaggeredInstancesKeepTheLatencyAtAnyHostBlock) {
+    const long e = 8, B = 128;
+    const auto h = Noise(300, 3);
+    const auto x = Noise(9000, 4);
+    std::vector<double> direct(x.size(), 0.0);
+    for (std::size_t n = 0; n < x.size(); ++n)
+        for (std::size_t j = 0; j < h.size() && n >= B + j; ++j) direct[n] += double(h[j]) * x[n - B - j];
+    for (long block : {1L, 64L, 127L, 128L, 1000L, 4096L}) {
+        for (int instance = 0; instance < 3; ++instance) {
+            CProcData context(8192);
+            CConvolver convolver(&context);
+            ASSERT_EQ(convolver.Setup(e, long(h.size()), 1), 0);
+            for (long fed = 0; fed < long(h.size()); fed += B)
+                convolver.AddPartition(h.data() + fed, 0, std::min(B, long(h.size()) - fed));
+            convolver.Reset(37);
+            convolver.TouchPages();
+            const auto y = Stream(convolver, context, x, block);
+            for (std::size_t n = 0; n < y.size(); ++n)
+                ASSERT_NEAR(y[n], direct[n], 1e-4) << "sample " << n << " block " << block << " instance " << instance;
+        }
+    }
+}
+
 }  // namespace

@@ -122,6 +122,10 @@ TEST(FirDesign, FlatResponseGivesCentredImpulse) {
     }
     EXPECT_EQ(peak, L / 2);
     for (float db : MagnitudeDb(taps, L, {200, 2000, 10000, 20000}, 48000.0)) EXPECT_NEAR(db, 0.0f, 0.1f);
+    // Flat up to and including half the rate: a pure delay, nothing beside it.
+    EXPECT_NEAR(taps[L / 2], 1.0f, 1e-5f);
+    for (long i = 0; i < L; ++i)
+        if (i != L / 2) EXPECT_NEAR(taps[i], 0.0f, 1e-5f) << i;
 }
 
 TEST(FirDesign, MinimumPhaseKeepsMagnitudeAndMovesEnergyForward) {

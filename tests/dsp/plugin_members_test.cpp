@@ -1,6 +1,6 @@
 // Members of plug-in DSP classes that live with the shared modules: the
-// dynamics detector's model selection, the gliding first-order filter
-// cascade and the transient detector's band geometry.
+// gliding first-order filter cascade and the transient detector's band
+// geometry.
 
 #include <gtest/gtest.h>
 
@@ -8,45 +8,11 @@
 #include <limits>
 #include <vector>
 
-#include "dsp/dynamics_detector.h"
 #include "dsp/gliding_section_filter.h"
 #include "dsp/transient_band.h"
 #include "plugin-framework/proc_data.h"
 
 namespace {
-
-TEST(DynamicsDetector, ChannelModelSelectionAndLinks) {
-    CDynamicsDetector core(44100.0f, 2, 512);
-    EXPECT_EQ(core.SetChannelModel(5, 2), 0);  // past the last: channel 1 only
-    EXPECT_EQ(core.CurrentModel(1), 2);
-    EXPECT_EQ(core.CurrentModel(0), 0);
-    core.SetChannelModel(-1, 3);
-    EXPECT_EQ(core.CurrentModel(0), 3);
-    EXPECT_EQ(core.PreviousModel(1), 2);
-    core.SetChannelModel(0, 2);
-    core.SetChannelModel(0, 3);
-    EXPECT_EQ(core.PreviousModel(0), 2);
-    EXPECT_EQ(core.CurrentModel(0), 3);
-    EXPECT_TRUE(core.ModelChanged());
-    core.BeginBlock();
-    EXPECT_FALSE(core.ModelChanged());
-
-    core.SetLink(0, 1, 1);
-    core.SetLink(1, 1, 1);
-    core.ClearChannelLinks();
-    for (long a = 0; a < 2; ++a)
-        for (long b = 0; b < 2; ++b) EXPECT_EQ(core.Link(a, b), 0);
-}
-
-TEST(DynamicsDetector, CompressorBaseDefaultsDoNothing) {
-    CProcData context(64);
-    CCompressorBase model(&context);
-    std::vector<float> gains(4, 7.0f);
-    const float levels[4] = {1, 2, 3, 4};
-    EXPECT_EQ(model.ComputeGains(gains.data(), levels, 4), 0);
-    EXPECT_EQ(gains, std::vector<float>(4, 7.0f));
-    EXPECT_EQ(model.SetModelParameter(3, 0.5f), 0);
-}
 
 struct FilterRig {
     FilterRig(CGlidingSectionFilter::Kind kind, long channels) : filter(kind, 44100.0f, channels, 0), ins(channels), outs(channels) {}
@@ -111,6 +77,52 @@ TEST(GlidingSectionFilter, GlidesAcrossBlocksThenTakesTheTargets) {
     for (int i = 0; i < 64; ++i) e = e + (0.5f - e) * 0.01f;
     EXPECT_FLOAT_EQ(exact.filter.LiveC(), e);
     EXPECT_NE(exact.filter.LiveC(), 0.5f);
+}
+
+// Without a glide the sections run as a pipeline; the samples and states
+// must be those of the section-by-section form, bit for bit, for every
+// order, blocks shorter than the order, and across blocks.
+TEST(GlidingSectionFilter, SteadyBlocksEqualTheSectionBySectionForm) {
+    for (auto kind : {CGlidingSectionFilter::kLowPass, CGlidingSectionFilter::kHighPass}) {
+        for (int order = 1; order <= CGlidingSectionFilter::kMaxOrder; ++order) {
+            FilterRig rig(kind, 1);
+            float c, b;
+            CGlidingSectionFilter::Design(kind, 700.0, 44100.0, &c, &b);
+            rig.filter.SetLive(c, b);
+            rig.filter.SetOrder(order);
+            std::vector<float> s(order, 0.0f);
+            unsigned seed = 1;
+            for (long frames : {5L, 1L, 64L, 11L, 300L}) {
+                std::vector<float> in(frames);
+                for (float& x : in) x = static_cast<float>((seed = seed * 1103515245u + 12345u) >> 8) / 16777216.0f - 0.5f;
+                rig.ins[0] = in;
+                rig.outs[0].assign(frames, 0.0f);
+                float* ip[] = {rig.ins[0].data()};
+                float* op[] = {rig.outs[0].data()};
+                TBufferList list;
+                list.frameCount = static_cast<int32_t>(frames);
+                list.inputs = ip;
+                list.outputs = op;
+                rig.filter.ProcessBlock(list);
+                for (long i = 0; i < frames; ++i) {
+                    // x + 1e-10 through slots order-1 .. 0.
+                    float v = in[i] + 1e-10f;
+                    for (int k = order - 1; k >= 0; --k) {
+                        if (kind == CGlidingSectionFilter::kLowPass) {
+                            const float t = c * v - b * s[k];
+                            v = s[k] + t;
+                            s[k] = t;
+                        } else {
+                            const float t = c * v - b * s[k] + 1e-10f;
+                            v = t - s[k];
+                            s[k] = t;
+                        }
+                    }
+                    ASSERT_EQ(rig.outs[0][i], v) << kind << " order " << order << " block " << frames << " at " << i;
+                }
+            }
+        }
+    }
 }
 
 TEST(TransientDetect, BandSpreadFactorGivesTheBandWidth) {

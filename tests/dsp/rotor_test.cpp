@@ -114,6 +114,7 @@ TEST(DopplerDelay, StillPositionIsAPureDelayWithTheAmplitudeGain) {
     const float a = 1 - 0.2f;
     const float gain = 2.0f * (1 - (1 - a) * 0.5f) * a;
     for (int i = 0; i < 64; ++i) EXPECT_NEAR(out[i], i == 11 ? gain : 0.0f, 1e-6) << i;
+    EXPECT_EQ(in[0], 1.0f) << "the input buffer is shared with other readers: never scaled in place";
     delay.SetDelay(500.0f);
     EXPECT_NO_FATAL_FAILURE(delay.Process());
 }

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "dsp/rate_converters.h"
-#include "dsp/ring_delay.h"
+#include "dsp/ir_normalization_gain.h"
 #include "dsp/spring_responses.h"
 #include "plugin-framework/proc_data.h"
 
@@ -49,11 +48,14 @@ TEST(SpringReverb, ResponsesAreConvertedOnlyAwayFromTheRecordedRate) {
     EXPECT_EQ(faster->length[0], 61440);
     EXPECT_EQ(faster->length[1], 100000);
     EXPECT_EQ(faster->offset[0], static_cast<int>(-256 * 24000.0 / 22050.0));
-    // Unit energy after normalisation.
+    // At the recorded rate each response is the synthesised one scaled by
+    // its loudness gain.
+    std::vector<float> raw(kSpringCapacity);
     for (int i = 0; i < 3; ++i) {
-        double energy = 0;
-        for (float v : same->samples[i]) energy += double(v) * v;
-        EXPECT_NEAR(energy, 1.0, 1e-3) << i;
+        const int32_t length = SynthesiseSpring(i, raw.data());
+        const float* channels[1] = {raw.data()};
+        const float gain = IRNormalizationGain(channels, 1, length, kSpringRecordedRate);
+        for (int32_t n = 0; n < length; n += 97) ASSERT_FLOAT_EQ(same->samples[i][n], raw[n] * gain) << i << " " << n;
     }
 }
 
@@ -131,54 +133,6 @@ TEST(SpringReverb, DryPathAndInPlaceProcessing) {
         reverb.Process();
     }
     for (long n = 0; n < block; ++n) EXPECT_NEAR(inPlaceL[n], 0.5f * l[n], 1e-5) << n;
-}
-
-TEST(RateConverters, DownAndUpKeepALowToneAndTheFrameCounts) {
-    const long block = 200;
-    CProcData fast(block), slow(block);
-    fast.SetSampleRate(48000.0f);
-    slow.SetSampleRate(24000.0f);
-    CResampler down(&fast, &slow, nullptr, 7, 1);
-    CUpSampler up(&slow, &fast, nullptr, 7, 1);
-    down.Update();
-    up.Update();
-    down.Reset();
-    up.Reset();
-    std::vector<float> in(block), reduced(block), out(block);
-    down.SetInput(0, in.data());
-    down.SetOutput(0, reduced.data());
-    up.SetInput(0, reduced.data());
-    up.SetOutput(0, out.data());
-    std::vector<float> all;
-    for (int b = 0; b < 20; ++b) {
-        for (long n = 0; n < block; ++n) in[n] = std::sin(2 * M_PI * 1000.0 * (b * block + n) / 48000.0);
-        fast.BeginBlock(block, b * block);
-        EXPECT_EQ(down.ProcessBlock(), block / 2);
-        EXPECT_EQ(up.ProcessBlock(), block);
-        all.insert(all.end(), out.begin(), out.end());
-    }
-    // The two 128-tap filters delay by 127 frames in all; the tone survives.
-    double worst = 0;
-    for (long t = 1000; t < 4000; ++t)
-        worst = std::max(worst, std::fabs(all[t] - std::sin(2 * M_PI * 1000.0 * (t - 127) / 48000.0)));
-    EXPECT_LT(worst, 0.02);
-}
-
-TEST(RingDelay, DelaysByWholeSamples) {
-    CProcData context(16);
-    context.BeginBlock(16, 0);
-    CRingDelay delay(&context, 4096, 1);
-    delay.Update();
-    delay.Reset();
-    delay.SetDelay(5);
-    std::vector<float> in(16), out(16);
-    for (int n = 0; n < 16; ++n) in[n] = static_cast<float>(n + 1);
-    delay.SetInput(0, in.data());
-    delay.SetOutput(0, out.data());
-    delay.Process();
-    for (int n = 0; n < 16; ++n) EXPECT_EQ(out[n], n >= 5 ? in[n - 5] : 0.0f) << n;
-    delay.SetDelay(100000);
-    EXPECT_EQ(delay.Delay(), 4095);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ TEST(KestinInterface, FixedValuesAndNullHandles) {
   KestinDeleteDiskFile(nullptr);
   KestinDeleteResampler(nullptr);
   EXPECT_EQ(KestinRunFileDialog("Load audio file", nullptr, nullptr, nullptr, 0, 0, nullptr), -1);
+  EXPECT_FALSE(KestinRevealFile("/tmp/response.wav"));
 }
 
 TEST(KestinInterface, AnEngineWithoutADeviceRefusesTransport) {

@@ -6,6 +6,7 @@ list(APPEND ENGINE_TEST_SOURCES
   ${_playback_tests}/playlist/playlist_net_test.cpp
   ${_playback_tests}/device/device_node_test.cpp
   ${_playback_tests}/playback/render_allocation_test.cpp
+  ${_playback_tests}/../allocation_counter.cpp
   ${_playback_tests}/playback/null_playback_test.cpp
   ${_playback_tests}/playback/bounce_end_to_end_test.cpp
   ${_playback_tests}/output/output_stage_test.cpp

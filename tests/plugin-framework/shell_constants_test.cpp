@@ -47,6 +47,9 @@ TEST(ShellConstants, PerformanceRulesFollowTheOutputCount) {
         {195, 2, 14.0f},                  // noise reduction: 6 x outputs + 2
         {183, 2, 0.5f},                   // gain utility
         {193, 2, 5.0f},                   // maximizer keeps the base answer
+        {259, 1, 2.0f}, {259, 2, 3.0f},   // sample delay
+        {139, 2, 1.0f}, {174, 1, 1.0f},   // single-band EQs
+        {141, 2, 5.0f}, {236, 2, 5.0f},   // shells that compute their own figure
     };
     for (const Case& c : cases) {
         const TShellConstants* constants = FindShellConstants(c.id);
@@ -57,9 +60,18 @@ TEST(ShellConstants, PerformanceRulesFollowTheOutputCount) {
     EXPECT_EQ(FindShellConstants(195)->delaySamples, 1024);
     EXPECT_EQ(FindShellConstants(166)->delaySamples, TShellConstants::kDelayFromDSP);
     EXPECT_EQ(FindShellConstants(1), nullptr);
+    // The channel EQs keep 58 controllers; of the EQ and filter shells only
+    // the sample delay offers mono to stereo.
+    EXPECT_EQ(FindShellConstants(236)->controllerCount, 58);
+    EXPECT_EQ(FindShellConstants(243)->delaySamples, TShellConstants::kDelayFromDSP);
+    EXPECT_EQ(FindShellConstants(259)->configurations, kConfigurationSetB);
+    for (long id : {139, 140, 141, 142, 143, 167, 171, 172, 174, 236, 243})
+        EXPECT_EQ(FindShellConstants(id)->configurations, kConfigurationSetA) << id;
+    // The spectrum-matching EQ: eight layouts of equal input and output.
+    EXPECT_EQ(FindShellConstants(246)->configurations, kConfigurationSetG);
     long count = 0;
     GetShellConstantsTable(&count);
-    EXPECT_EQ(count, 58);
+    EXPECT_EQ(count, 71);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST_F(TapOrderingTest, MenusListTapsByNameAndByTime) {
     EXPECT_FLOAT_EQ(ByTime()->GetDefault(), 1.0f);
     EXPECT_FLOAT_EQ(Feedback()->GetDefault(), 0.0f);
     EXPECT_FLOAT_EQ(ByName()->GetDefault(), 0.0f);
-    EXPECT_EQ(m.shell.GetLatency(), TailFrames(300.0));
+    EXPECT_EQ(m.shell.GetTailLength(), TailFrames(300.0));
+    EXPECT_EQ(m.shell.GetLatency(), 0) << "taps are a tail, never a delay of the signal";
     const auto& sent = m.host.notifications;
     EXPECT_NE(std::find(sent.begin(), sent.end(), CTestHost::Notification{-1, CPlugInShell::kNotifyTapOrderChanged}),
               sent.end());
@@ -96,12 +97,12 @@ TEST_F(TapOrderingTest, TimeChangesReorderAndMoveTheTail) {
     Place(kTapC, 200.0f);
     m.Block(kTapB, kTimeOffset)->SetValue(400.0f, kReasonUser, nullptr);
     ExpectEntries(ByTime(), {"1.", "2.", "3."}, {2.0f, 0.0f, 1.0f});
-    EXPECT_EQ(m.shell.GetLatency(), TailFrames(400.0));
+    EXPECT_EQ(m.shell.GetTailLength(), TailFrames(400.0));
     EXPECT_FLOAT_EQ(Feedback()->GetValue(), 0.0f) << "the feedback tap follows its entry";
 
     // The longest tap becoming short hands the tail to the next longest.
     m.Block(kTapB, kTimeOffset)->SetValue(50.0f, kReasonUser, nullptr);
-    EXPECT_EQ(m.shell.GetLatency(), TailFrames(300.0));
+    EXPECT_EQ(m.shell.GetTailLength(), TailFrames(300.0));
 
     // Equal times keep tap order.
     m.Block(kTapC, kTimeOffset)->SetValue(300.0f, kReasonUser, nullptr);
@@ -109,7 +110,8 @@ TEST_F(TapOrderingTest, TimeChangesReorderAndMoveTheTail) {
 
     m.At(multitap::kFeedbackSwitch)->SetStep(1, kReasonUser, nullptr);
     m.Block(kTapC, kTimeOffset)->SetValue(350.0f, kReasonUser, nullptr);
-    EXPECT_EQ(m.shell.GetLatency(), 2147483647L) << "feedback rings on";
+    EXPECT_EQ(m.shell.GetTailLength(), 2147483647L) << "feedback rings on";
+    EXPECT_EQ(m.shell.GetLatency(), 0);
 }
 
 TEST_F(TapOrderingTest, RemovingATapMovesDisplayAndFeedbackAndResetsTheTap) {
@@ -141,7 +143,7 @@ TEST_F(TapOrderingTest, RemovingATapMovesDisplayAndFeedbackAndResetsTheTap) {
     EXPECT_FLOAT_EQ(ByName()->GetDefault(), -1.0f);
     EXPECT_FLOAT_EQ(ByTime()->GetDefault(), -1.0f);
     EXPECT_FLOAT_EQ(Feedback()->GetDefault(), -1.0f);
-    EXPECT_EQ(m.shell.GetLatency(), 0) << "no tap leaves no tail";
+    EXPECT_EQ(m.shell.GetTailLength(), 0) << "no tap leaves no tail";
 }
 
 TEST_F(TapOrderingTest, WhileRecordingTheNewestTapFeedsBack) {

@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(BundleBuild, GeneratorDrawsTheSameBytesOnEveryRun) {
-    for (const std::string bundle : {"wendrisk", "hjq"}) {
+    for (const std::string bundle : {"wendrisk", "hjq", "fx", "kessa"}) {
         const fs::path manifest = bundle_test::ManifestFolder() / (bundle + ".manifest");
         if (!fs::exists(manifest)) continue;
         SCOPED_TRACE(bundle);
@@ -98,6 +98,33 @@ TEST_F(BundleBuild, GeneratorRefusesAnUnknownKind) {
     const fs::path manifest = Write("odd.manifest", "odd_a | 8x8 | 1x1 | sprocket | #808080 | - | test | a\n");
     EXPECT_NE(Run({bundle_test::GeneratorPath().string(), manifest.string(), (folder_ / "odd").string()}), 0);
     EXPECT_FALSE(fs::exists(folder_ / "odd" / "odd_a.png"));
+}
+
+// A control part placed outside its tile would be drawn cut off or not at
+// all; the generator says which row is wrong and writes no picture for it.
+TEST_F(BundleBuild, GeneratorRefusesAControlPartOutsideItsTile) {
+    struct Case {
+        const char* what;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"a bar past the tile's end", "part_a | 40x10 | 1x1 | bar | #808080 | 5,2,41 | test | a"},
+        {"a bar across outside the tile", "part_a | 40x10 | 1x1 | bar | #808080 | 11,2,38 | test | a"},
+        {"a bar without its extent", "part_a | 40x10 | 1x1 | bar | #808080 | 5 | test | a"},
+        {"a ring beyond the tile", "part_a | 20x20 | 1x1 | ring | #808080 | 10,10,6,11 | test | a"},
+        {"a ring with no width", "part_a | 20x20 | 1x1 | ring | #808080 | 10,10,6,6 | test | a"},
+        {"a thumb box beyond the tile", "part_a | 20x20 | 1x1 | thumb | #808080 | 2,2,21,18 | test | a"},
+        {"a thumb box that is no number", "part_a | 20x20 | 1x1 | thumb | #808080 | 2,2,x,18 | test | a"},
+        {"a scale of one tick", "part_a | 40x10 | 1x1 | scale | #808080 | 5,2,38,1 | test | a"},
+        {"a pop-up arrow on neither side", "part_a | 40x10 | 1x1 | popup | #808080 | middle | test | a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path out = folder_ / "parts";
+        const fs::path manifest = Write("parts.manifest", std::string(c.row) + "\n");
+        EXPECT_NE(Run({bundle_test::GeneratorPath().string(), manifest.string(), out.string()}), 0);
+        EXPECT_FALSE(fs::exists(out / "part_a.png"));
+    }
 }
 
 // Plain data that outlives every destructor, for the handler below.

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cmath>
 
 #include "tests/resource-bundles/bundle_fixture.h"
-#include "toolkit/foundation/file_ref.h"
+#include "tests/resource-bundles/bundle_images_fixture.h"
 #include "toolkit/foundation/main.h"
 #include "toolkit/images/image.h"
 
@@ -18,28 +17,6 @@ namespace {
 using bundle_test::Bundle;
 using bundle_test::Bundles;
 namespace fs = std::filesystem;
-
-// The toolkit started over the build's bundle folder, in its own XDG folders.
-class BundleImages : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        home_ = fs::temp_directory_path() / ("bundle-images-" + std::to_string(::getpid()));
-        fs::create_directories(home_);
-        setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
-        setenv("XDG_DATA_DIRS", (home_ / "shared").c_str(), 1);
-        GSetResourceFolderForTesting(bundle_test::BundleFolder());
-        ASSERT_TRUE(GMain::Instance()->Start(nullptr, "Senvola", nullptr, nullptr));
-    }
-    static void TearDownTestSuite() {
-        GMain::Instance()->Stop();
-        GSetResourceFolderForTesting({});
-        std::error_code ec;
-        fs::remove_all(home_, ec);
-    }
-    static fs::path home_;
-};
-fs::path BundleImages::home_;
 
 TEST_F(BundleImages, TheToolkitLoadsEveryBundle) {
     std::set<std::string> loaded;

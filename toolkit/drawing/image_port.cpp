@@ -18,6 +18,15 @@ bool FillsRowsAtOnce(const GMode& mode) {
     return (mode.mode == kModeNormal || mode.mode == kModeSrcOver) && mode.channels == kChannelsAll;
 }
 
+// Src into the alpha channel alone sets each pixel's alpha to the colour's
+// and keeps its colour, whatever the opacity: the pixel form exactly. Knobs
+// clear the unlit part of their value arcs this way.
+bool SetsAlphaAtOnce(const GMode& mode) { return mode.mode == kModeSrc && mode.channels == kChannelsAlpha; }
+
+void SetAlpha(GRGB* pixels, long count, uint8_t alpha) {
+    for (long i = 0; i < count; ++i) pixels[i].a = alpha;
+}
+
 // One colour along a run. The compiler stores a four-byte struct a pixel at
 // a time; as a word it goes four pixels a store.
 void FillPixels(GRGB* pixels, long count, const GRGB& colour) {
@@ -145,7 +154,9 @@ bool GImagePort::PutLineSpan(long x, long y, long count, const GRGB& colour) {
 
 // Clipped to the image as the pixel calls are, which drop what falls outside.
 bool GImagePort::PutSpan(long x, long y, long count, const GRGB& colour, const GMode& mode) {
-    if (!image_ || image_->GetFormat() != kPixelFormatARGB || !FillsRowsAtOnce(mode)) return false;
+    if (!image_ || image_->GetFormat() != kPixelFormatARGB) return false;
+    const bool alphaOnly = SetsAlphaAtOnce(mode);
+    if (!alphaOnly && !FillsRowsAtOnce(mode)) return false;
     long ox, oy;
     GetOrigin(ox, oy);
     const long row = y + oy, first = std::max(x + ox, 0L);
@@ -153,7 +164,29 @@ bool GImagePort::PutSpan(long x, long y, long count, const GRGB& colour, const G
     if (row < 0 || row >= image_->GetHeight() || first >= end) return true;
     uint8_t* start = image_->GetPtr(first, row);
     if (start == nullptr) return true;
-    SourceOverColour(reinterpret_cast<GRGB*>(start), end - first, colour, mode);
+    if (alphaOnly)
+        SetAlpha(reinterpret_cast<GRGB*>(start), end - first, colour.a);
+    else
+        SourceOverColour(reinterpret_cast<GRGB*>(start), end - first, colour, mode);
+    return true;
+}
+
+bool GImagePort::PutFillRows(long x, long y, long count, long rows, const GRGB& colour) {
+    // The first row asks the span itself, so that a port that refuses spans
+    // refuses whole rows too and keeps its pixel path.
+    if (rows <= 0) return true;
+    if (!PutFillSpan(x, y, count, colour)) return false;
+    const GMode mode = GetFillMode();
+    long ox, oy;
+    GetOrigin(ox, oy);
+    const long first = std::max(x + ox, 0L), end = std::min(x + ox + count, static_cast<long>(image_->GetWidth()));
+    if (first >= end) return true;
+    const long fromRow = std::max(y + oy + 1, 0L);
+    const long toRow = std::min(y + oy + rows, static_cast<long>(image_->GetHeight()));
+    for (long row = fromRow; row < toRow; ++row) {
+        uint8_t* start = image_->GetPtr(first, row);
+        if (start) SourceOverColour(reinterpret_cast<GRGB*>(start), end - first, colour, mode);
+    }
     return true;
 }
 

@@ -26,6 +26,8 @@ public:
     // should turn these off too.
     bool PutFillSpan(long x, long y, long count, const GRGB& colour) override;
     bool PutLineSpan(long x, long y, long count, const GRGB& colour) override;
+    // Whole rows through the fill span; refused wherever that span is.
+    bool PutFillRows(long x, long y, long count, long rows, const GRGB& colour) override;
     void DrawSystemText(long, long, const char*) override {}
     GGeoPoint<float> GetSize() const override;
     virtual void GetPixel(long x, long y, GRGB& colour) const;

@@ -93,12 +93,28 @@ void GPort::FillHLineGradient(long x0, long x1, long y) {
 void GPort::FillRect(const GGeoRect<float>& rect) {
     const GGeoRect<long> r(Trunc(rect.left), Trunc(rect.top), Trunc(rect.right), Trunc(rect.bottom));
     const GRP<GGradient> gradient = GetFillGradient();
+    if (!gradient && FillPlainRows(r)) return;
     if (gradient && !gradient->Prepare(r)) return;
     for (long y = r.top; y <= r.bottom; ++y) {
         if (gradient) FillHLineGradient(r.left, r.right, y);
         else FillHLine(r.left, r.right, y);
     }
     if (gradient) gradient->Finish(r);
+}
+
+// The rows FillHLine would put one by one, clipped once and handed to the
+// port whole: true when nothing is left to draw.
+bool GPort::FillPlainRows(const GGeoRect<long>& r) {
+    long ox, oy;
+    GetOrigin(ox, oy);
+    const long x0 = std::min(r.left, r.right) + ox, x1 = std::max(r.left, r.right) + ox;
+    // Integer pixels inside the half-open clip rectangle, as in FillHLine.
+    const long left = static_cast<long>(std::ceil(clip_.left)), right = static_cast<long>(std::ceil(clip_.right)) - 1;
+    const long top = static_cast<long>(std::ceil(clip_.top)), bottom = static_cast<long>(std::ceil(clip_.bottom)) - 1;
+    const long first = std::max(x0, left), last = std::min(x1, right);
+    const long firstRow = std::max(r.top + oy, top), lastRow = std::min(r.bottom + oy, bottom);
+    if (first > last || firstRow > lastRow) return true;
+    return PutFillRows(first - ox, firstRow - oy, last - first + 1, lastRow - firstRow + 1, GetFillColor());
 }
 
 void GPort::FrameRect(const GGeoRect<float>& rect) {

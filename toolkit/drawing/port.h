@@ -74,6 +74,9 @@ public:
     // the caller puts the pixels one at a time, in its own order.
     virtual bool PutFillSpan(long, long, long, const GRGB&) { return false; }
     virtual bool PutLineSpan(long, long, long, const GRGB&) { return false; }
+    // The same fill span on rows rows downward from (x, y), already clipped
+    // by the caller; spares the per-row calls on tall, narrow fills.
+    virtual bool PutFillRows(long, long, long, long, const GRGB&) { return false; }
     virtual void DrawSystemText(long x, long y, const char* text) = 0;
     virtual GGeoPoint<float> GetSize() const = 0;
 
@@ -114,6 +117,7 @@ private:
     void PlainLine(const GGeoPoint<float>& a, const GGeoPoint<float>& b);
     void SmoothLine(const GGeoPoint<float>& a, const GGeoPoint<float>& b);
     void PutOutlinePixel(long x, long y);
+    bool FillPlainRows(const GGeoRect<long>& r);
     void QuarterArcs(const GGeoPoint<long>& centreTL, const GGeoPoint<long>& centreBR, long radius);
     void ShadedFrame(const GGeoRect<float>& rect, uint32_t firstMode, uint32_t secondMode, bool round, float rx,
                      float ry);

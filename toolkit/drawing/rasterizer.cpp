@@ -300,6 +300,7 @@ bool GRasterizer::Reset() {
     minX_ = minY_ = kLargestFloat;
     maxX_ = maxY_ = -kLargestFloat;
     box_ = GRasterBox{};
+    rowLimit_ = GRasterCell::kMaxRow + 1;
     return true;
 }
 
@@ -344,8 +345,9 @@ void GRasterizer::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
     // is the cheaper one.
     const int64_t whole = static_cast<uint32_t>(dx) / static_cast<uint32_t>(dy);
     const int64_t rest = static_cast<uint32_t>(dx) % static_cast<uint32_t>(dy);
-    // Rows below the last one the cells can name hold nothing.
-    const int64_t end = std::min<int64_t>(e, (int64_t{GRasterCell::kMaxRow} + 1) * 8);
+    // Rows below the last one the cells can name, or the target holds,
+    // hold nothing.
+    const int64_t end = std::min<int64_t>(e, int64_t{rowLimit_} * 8);
     const int64_t room = limit_ - cursor_;
     const int64_t last = std::min(end, s + room);
     if (last <= s) return;

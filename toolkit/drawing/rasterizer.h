@@ -88,6 +88,11 @@ public:
     virtual bool Begin(GDrawable* drawable);
     virtual bool Reset();
     virtual void AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2);
+    // Edges added from now on store no cells in pixel rows from rows on,
+    // for a target that has no such rows: the sweep starts each row afresh,
+    // so the rows above come out as they would without the limit. Begin and
+    // Reset lift it.
+    void LimitRows(uint32_t rows) { rowLimit_ = std::min(rows, GRasterCell::kMaxRow + 1); }
     // Returns the number of cells swept.
     virtual uint32_t SortAndSweep(GCoveragePainter painter, void* user);
 
@@ -108,5 +113,6 @@ private:
     uint32_t* limit_ = nullptr;
     float minX_, minY_, maxX_, maxY_;
     GRasterBox box_;
+    uint32_t rowLimit_ = GRasterCell::kMaxRow + 1;
     GDrawable* drawable_ = nullptr;
 };

@@ -68,9 +68,18 @@ void GreyRows(const TBltInfo& info, long rows, long count) {
 // The mask's bytes become the alpha of the key colour, row by row.
 void MaskRows(const TBltInfo& info, long rows, long count) {
     if (info.destination->GetFormat() != kPixelFormatARGB) return;
-    std::unique_ptr<GRGB[]> buffer(new (std::nothrow) GRGB[static_cast<size_t>(count)]);
-    if (!buffer) return;
-    std::fill_n(buffer.get(), count, info.colour);
+    // Glyphs are masks a few pixels wide, drawn one after another: their
+    // rows fit on the stack, and only a wide mask takes memory for them.
+    constexpr long kStackPixels = 128;
+    GRGB onStack[kStackPixels];
+    std::unique_ptr<GRGB[]> onHeap;
+    GRGB* buffer = onStack;
+    if (count > kStackPixels) {
+        onHeap.reset(new (std::nothrow) GRGB[static_cast<size_t>(count)]);
+        if (!onHeap) return;
+        buffer = onHeap.get();
+    }
+    std::fill_n(buffer, count, info.colour);
     const int scale = info.colour.a + 1;
     uint8_t* d = info.destinationPixel;
     const uint8_t* s = info.sourcePixel;
@@ -79,7 +88,7 @@ void MaskRows(const TBltInfo& info, long rows, long count) {
         const int row = static_cast<int>(info.destinationRect.top + r);
         info.mode.BeginRow(static_cast<int32_t>(count), row);
         GRGB* out = reinterpret_cast<GRGB*>(d);
-        CompositeRgbaRow(info.mode, out, out, buffer.get(), static_cast<int>(count), row);
+        CompositeRgbaRow(info.mode, out, out, buffer, static_cast<int>(count), row);
         info.mode.EndRow();
     }
 }

@@ -258,12 +258,28 @@ int SourceOverBlocks(GRGB*, const GRGB*, const GRGB*, int, int, uint32_t) { retu
 
 #endif
 
+// Rows this short cost more in setting up the blocks than in blending.
+constexpr int kNarrowRow = 16;
+
+bool AllOpaque(const GRGB* src, int count) {
+    for (int i = 0; i < count; ++i)
+        if (src[i].a != 255) return false;
+    return true;
+}
+
 }  // namespace
 
 void GSourceOverRow(GRGB* out, const GRGB* dst, const GRGB* src, int count, int opacity, uint8_t channels) {
     if (count <= 0 || opacity <= 0) return;
     const uint32_t written = WrittenBytes(channels);
     if (written == 0) return;
+    // A thin bar's rows: an opaque source at full opacity over every byte
+    // mixes to the source itself, so the row is a copy.
+    if (count < kNarrowRow && opacity == 255 && written == 0xFFFFFFFFu && AllOpaque(src, count)) {
+        // A few pixels copy faster in place than through a library call.
+        for (int i = 0; i < count; ++i) out[i] = src[i];
+        return;
+    }
     const int done = SourceOverBlocks(out, dst, src, count, opacity, written);
     const bool colour = (channels & 7) != 0, alpha = (channels & 8) != 0;
     for (int i = done; i < count; ++i) SourceOverPixel(out + i, dst + i, src + i, opacity, colour, alpha);

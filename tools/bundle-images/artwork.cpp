@@ -7,32 +7,12 @@
 #include "toolkit/drawing/attributes.h"
 #include "toolkit/images/image.h"
 #include "toolkit/planes/plane_set.h"
+#include "tools/bundle-images/control_art.h"
+#include "tools/bundle-images/paint.h"
 #include "tools/bundle-images/shapes.h"
 
 namespace bundle_art {
 namespace {
-
-using Rect = GGeoRect<float>;
-
-GRGB ParseColour(const std::string& hex) {
-    const long value = std::strtol(hex.c_str() + 1, nullptr, 16);
-    return GRGB(255, static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value));
-}
-
-GRGB Shade(const GRGB& c, double factor) {
-    auto channel = [&](uint8_t v) {
-        const double out = factor >= 1 ? v + (255 - v) * (factor - 1) : v * factor;
-        return static_cast<uint8_t>(std::clamp(std::lround(out), 0L, 255L));
-    };
-    return GRGB(c.a, channel(c.r), channel(c.g), channel(c.b));
-}
-
-GRGB WithAlpha(const GRGB& c, uint8_t alpha) { return GRGB(alpha, c.r, c.g, c.b); }
-
-void FillBox(GPort& port, const Rect& r, const GRGB& colour) {
-    port.GIFill::SetColor(colour);
-    port.FillRect(r);
-}
 
 // A vertical run from the top colour to the bottom one, a line at a time.
 void FillShaded(GPort& port, const Rect& r, const GRGB& top, const GRGB& bottom) {
@@ -43,16 +23,6 @@ void FillShaded(GPort& port, const Rect& r, const GRGB& top, const GRGB& bottom)
         FillBox(port, {r.left, y, r.right, y + 1},
                 GRGB(mix(top.a, bottom.a), mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b)));
     }
-}
-
-// An engraved edge: dark above and to the left, light below and right.
-void Engrave(GPort& port, const Rect& r, const GRGB& base) {
-    port.GILine::SetColor(Shade(base, 0.55));
-    port.DrawLine(r.left, r.top, r.right - 1, r.top, false);
-    port.DrawLine(r.left, r.top, r.left, r.bottom - 1, false);
-    port.GILine::SetColor(Shade(base, 1.35));
-    port.DrawLine(r.left + 1, r.bottom - 1, r.right - 1, r.bottom - 1, false);
-    port.DrawLine(r.right - 1, r.top + 1, r.right - 1, r.bottom - 1, false);
 }
 
 void Label(GPort& port, const Tile& tile, const Rect& r, const std::string& text, float size, const GRGB& colour,
@@ -90,17 +60,15 @@ void DrawBackground(GPort& port, const Tile& tile) {
     const float w = static_cast<float>(row.width), h = static_cast<float>(row.height);
     FillShaded(port, {0, 0, w, h}, Shade(base, 1.15), Shade(base, 0.8));
     Engrave(port, {0, 0, w, h}, Shade(base, 1.6));
-    // Two engraved panels under the title strip: the controls sit on them.
-    const float title = std::min(28.0f, h / 4);
+    // One engraved panel with a narrow rim. The generator knows nothing of
+    // an editor's layout, so it draws no title or divisions that controls
+    // could cover or straddle: the plug-in window's title names the effect.
     const float gap = std::max(4.0f, std::min(w, h) / 40);
-    const Rect panels[2] = {{gap, title + gap, w * 0.62f - gap / 2, h - gap},
-                            {w * 0.62f + gap / 2, title + gap, w - gap, h - gap}};
-    for (const Rect& p : panels) {
-        if (p.right - p.left < 8 || p.bottom - p.top < 8) continue;
-        FillBox(port, p, Shade(base, 0.9));
-        Engrave(port, p, base);
+    const Rect panel{gap, gap, w - gap, h - gap};
+    if (panel.right - panel.left >= 8 && panel.bottom - panel.top >= 8) {
+        FillBox(port, panel, Shade(base, 0.9));
+        Engrave(port, panel, base);
     }
-    Label(port, tile, {gap, 2, w - gap, title}, row.extra, title >= 24 ? 18 : 10, Shade(base, 1.7), true);
 }
 
 // A knob body as a lit plane set: a round plate and a domed cap, lit from
@@ -153,15 +121,45 @@ void DrawKnob(GPort& port, const Tile& tile, bool pointer) {
     Fill(port, {Bar(cx, cy, radius * 0.25f, radius * 0.8f, std::max(2.0f, radius / 7), angle)}, Shade(base, 1.5));
 }
 
-void DrawThumb(GPort& port, const Tile& tile) {
+// A shaded rounded cap in the box with a grip line: across the middle for
+// a cap that fills its tile (the older look), along the value axis for a
+// cap placed in a larger tile, where the line marks the exact value.
+void DrawCap(GPort& port, const Rect& b, const GRGB& base, bool filled) {
+    const float w = b.right - b.left, h = b.bottom - b.top;
+    const float radius = std::min(w, h) / 3;
+    Fill(port, {RoundBox(b.left, b.top, b.right, b.bottom, radius)}, Shade(base, 0.45));
+    Fill(port, {RoundBox(b.left + 0.8f, b.top + 0.8f, b.right - 0.8f, b.bottom - 0.8f, radius)}, base);
+    Fill(port, {RoundBox(b.left + 1.5f, b.top + 1.5f, b.right - 1.5f, b.top + h / 2, std::min(w, h) / 4)},
+         Shade(base, 1.35));
+    if (h < 6 || w < 6) return;
+    if (filled || w > h) {
+        const float y = std::floor(b.top + h / 2);
+        FillBox(port, {b.left + 2, y, b.right - 2, y + 1}, Shade(base, 0.5));
+    } else {
+        const float x = std::floor(b.left + w / 2);
+        FillBox(port, {x, b.top + 2, x + 1, b.bottom - 2}, Shade(base, 0.5));
+    }
+}
+
+// extra "-": the cap fills the tile; "left,top,right,bottom": the cap's box
+// in a larger, otherwise transparent tile, so that only the cap is hit.
+bool DrawThumb(GPort& port, const Tile& tile, std::string& error) {
     const bundle_manifest::Row& row = tile.row;
     const GRGB base = ParseColour(row.colour);
-    const float w = static_cast<float>(row.width), h = static_cast<float>(row.height);
-    Fill(port, {RoundBox(0, 0, w, h, std::min(w, h) / 3)}, Shade(base, 0.45));
-    Fill(port, {RoundBox(0.8f, 0.8f, w - 0.8f, h - 0.8f, std::min(w, h) / 3)}, base);
-    Fill(port, {RoundBox(1.5f, 1.5f, w - 1.5f, h / 2, std::min(w, h) / 4)}, Shade(base, 1.35));
-    // The grip line across the middle.
-    if (h >= 6 && w >= 6) FillBox(port, {2, std::floor(h / 2), w - 2, std::floor(h / 2) + 1}, Shade(base, 0.5));
+    if (row.extra == "-") {
+        DrawCap(port, {0, 0, static_cast<float>(row.width), static_cast<float>(row.height)}, base, true);
+        return true;
+    }
+    const std::vector<double> box = bundle_manifest::Numbers(row.extra);
+    if (box.size() != 4 || box[0] < 0 || box[1] < 0 || box[2] > row.width || box[3] > row.height ||
+        box[2] - box[0] < 2 || box[3] - box[1] < 2) {
+        error = "a thumb's box is left,top,right,bottom inside the tile";
+        return false;
+    }
+    DrawCap(port, {static_cast<float>(box[0]), static_cast<float>(box[1]), static_cast<float>(box[2]),
+                   static_cast<float>(box[3])},
+            base, false);
+    return true;
 }
 
 void DrawTrack(GPort& port, const Tile& tile) {
@@ -238,6 +236,8 @@ void DrawPlate(GPort& port, const Tile& tile) {
 }
 
 // A level bar, dark at the bottom to lit at the top; rows are the levels.
+// extra "plain" keeps the one colour over the whole length, for bars such as
+// gain reduction that have no loud end.
 void DrawMeter(GPort& port, const Tile& tile) {
     const bundle_manifest::Row& row = tile.row;
     const GRGB base = ParseColour(row.colour);
@@ -245,9 +245,10 @@ void DrawMeter(GPort& port, const Tile& tile) {
     FillBox(port, {0, 0, w, h}, Shade(base, 0.25));
     const bool vertical = h >= w;
     const float length = vertical ? h : w;
+    const bool plain = row.extra == "plain";
     for (float p = 1; p + 2 <= length - 1; p += 3) {
         const double t = p / length;
-        const GRGB c = t < 0.15 ? GRGB(255, 230, 60, 50) : t < 0.35 ? GRGB(255, 230, 200, 60) : base;
+        const GRGB c = plain ? base : t < 0.15 ? GRGB(255, 230, 60, 50) : t < 0.35 ? GRGB(255, 230, 200, 60) : base;
         FillBox(port, vertical ? Rect{1, p, w - 1, p + 2} : Rect{length - p - 2, 1, length - p, h - 1}, c);
     }
 }
@@ -266,13 +267,14 @@ bool DrawTile(GPort& port, const Tile& tile, std::string& error) {
     if (kind == "back") DrawBackground(port, tile);
     else if (kind == "knob") DrawKnob(port, tile, true);
     else if (kind == "body") DrawKnob(port, tile, false);
-    else if (kind == "thumb") DrawThumb(port, tile);
+    else if (kind == "thumb") return DrawThumb(port, tile, error);
     else if (kind == "track") DrawTrack(port, tile);
     else if (kind == "button") DrawButton(port, tile);
     else if (kind == "graph") DrawGraph(port, tile);
     else if (kind == "strip") DrawStrip(port, tile);
     else if (kind == "plate") DrawPlate(port, tile);
     else if (kind == "meter") DrawMeter(port, tile);
+    else if (IsControlPartKind(kind)) return DrawControlPart(port, tile, error);
     else {
         error = "unknown kind '" + kind + "'";
         return false;

@@ -9,7 +9,9 @@
 // written framed by key-coloured separator lines, so the picture is
 // columns x (width + 1) + 1 wide. extra holds a knob's pointer angles
 // ("225..-45", degrees counter-clockwise from three o'clock, first frame to
-// last), a strip's labels ("A-Z", "1-26" or words split by ','), else "-".
+// last), a strip's labels ("A-Z", "1-26" or words split by ','), the
+// numbers that place a control part in its tile (see the generator's
+// README), else "-".
 // Blank lines and lines starting with '#' are skipped.
 
 #include <cstdlib>
@@ -68,6 +70,21 @@ inline bool ParseAngles(const std::string& text, double& from, double& to) {
     if (a.empty() || *end != '\0') return false;
     to = std::strtod(b.c_str(), &end);
     return !b.empty() && *end == '\0';
+}
+
+// Numbers separated by ',' (a box, a centre and radii); empty when any
+// part is not a number.
+inline std::vector<double> Numbers(const std::string& text) {
+    std::vector<double> numbers;
+    std::stringstream list(text);
+    for (std::string part; std::getline(list, part, ',');) {
+        part = Trim(part);
+        char* end = nullptr;
+        const double value = std::strtod(part.c_str(), &end);
+        if (part.empty() || *end != '\0') return {};
+        numbers.push_back(value);
+    }
+    return numbers;
 }
 
 // The labels of a strip: a range of capitals or of numbers, or a list.

@@ -36,6 +36,7 @@ TEST_F(GlueTest, InitOpensTheFirstDriverThatOpensAndRegistersTheCallbacksFirst) 
   EXPECT_EQ(KestinRunFileDialog("Open", nullptr, nullptr, nullptr, 0, 0, nullptr), -50);
   SvEngine_SplashTextCallback("Loading plug-ins");
   EXPECT_EQ(splash, (std::vector<std::string>{"Loading plug-ins"}));
+
 }
 
 TEST_F(GlueTest, InitFailsWhenNoDriverOpens) {

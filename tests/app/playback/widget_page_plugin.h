@@ -46,7 +46,7 @@
 #include "toolkit/views/special/flash_light.h"
 #include "toolkit/views/special/fx_graph_denoiser.h"
 #include "toolkit/views/special/fx_graph_envelope.h"
-#include "toolkit/views/special/fx_graph_level.h"
+#include "toolkit/editors/graphs/fx_graph_level.h"
 #include "toolkit/views/special/fx_graph_mb.h"
 #include "toolkit/views/special/hue_image_control.h"
 #include "toolkit/views/special/mirror_knob.h"

@@ -12,32 +12,7 @@
 #include "engine/files/async_io.h"
 #include "platform/coreaudio/offline_device.h"
 #include "tests/engine/playback/demo_playlist.h"
-
-namespace {
-thread_local bool t_counting = false;
-thread_local int t_allocations = 0;
-
-void* Allocate(std::size_t size) {
-  if (t_counting) ++t_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-// The no-throw forms too, so that every form of delete frees what new gave.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (t_counting) ++t_allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/allocation_counter.h"
 
 namespace {
 
@@ -46,10 +21,9 @@ using platform::coreaudio::StreamFormat;
 
 struct Counting {
   Counting() {
-    t_allocations = 0;
-    t_counting = true;
+    allocation_counter::Start();
   }
-  ~Counting() { t_counting = false; }
+  ~Counting() { allocation_counter::Stop(); }
 };
 
 std::shared_ptr<OfflineDevice> MakeOfflineDevice() {
@@ -88,7 +62,7 @@ TEST(RenderCycle, DeviceCyclesNeverAllocate) {
           loudest = std::max(loudest, std::fabs(v));
         }
       }
-      EXPECT_EQ(t_allocations, 0) << "allocations during 200 device cycles";
+      EXPECT_EQ(allocation_counter::Count(), 0) << "allocations during 200 device cycles";
     }
     EXPECT_GT(loudest, 0.1f) << "the cycles rendered the playlist";
     ASSERT_TRUE(KestinStop(setup.engine));
@@ -128,7 +102,7 @@ TEST(RenderCycle, QueuedAndSynchronousReadsNeverAllocate) {
         ASSERT_TRUE(io->Submit(buffers[static_cast<size_t>(i)].data(), 4096 * i, 4096, true, true, nullptr));
       ASSERT_TRUE(io->Submit(syncBuffer.data(), 0, 4096, true, false, nullptr));
     }
-    EXPECT_EQ(t_allocations, 0) << "allocations while submitting reads";
+    EXPECT_EQ(allocation_counter::Count(), 0) << "allocations while submitting reads";
   }
   CZEPTAsyncIO::WaitForEmptyQueue();
   EXPECT_EQ(io->completed.load(), 3 * (kInFlight + 1));

@@ -36,14 +36,20 @@ std::vector<float> ReadFloats(const std::filesystem::path& path, SF_INFO& info) 
 
 // A plug-in folder holding the system's LV2 vocabularies and one bundle
 // that lists only MDA Overdrive, so that the cache validates one plug-in.
+bool HoldsCode(const std::filesystem::path& bundle) {
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator(bundle, error))
+    if (file.path().extension() == ".so") return true;
+  return false;
+}
+
 bool MakePlugInFolder(const std::filesystem::path& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(kSystemPlugIns, error)) {
     // Only the vocabulary bundles, which hold no code: every other bundle on
-    // the machine holds plug-ins.
-    std::ifstream in(entry.path() / "manifest.ttl");
-    const std::string manifest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in || manifest.find("lv2:binary") != std::string::npos) continue;
+    // the machine holds plug-ins. Bundles name their binaries in the manifest
+    // or in a file it points to, so the code itself tells them apart.
+    if (!std::filesystem::exists(entry.path() / "manifest.ttl") || HoldsCode(entry.path())) continue;
     const std::string name = entry.path().filename();
     std::filesystem::create_directory_symlink(entry.path(), folder / name, error);
     if (error) return false;

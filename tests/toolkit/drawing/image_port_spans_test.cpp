@@ -1,5 +1,5 @@
 // The image port fills whole rows at once for plain colours in the Normal and
-// SrcOver modes. Every drawing here goes once through that port and once
+// SrcOver modes, and for Src into the alpha channel alone. Every drawing here goes once through that port and once
 // through one that refuses every span, so that each pixel takes the blend
 // modes' pixel path, and the two images must agree in every byte.
 
@@ -173,6 +173,38 @@ std::vector<SpanCase> Cases() {
              edge.DrawInPort(&p);
          },
          true},
+        {"alpha channel alone, as a knob clears its arc",
+         [](GPort& p) {
+             Polygon pie;
+             pie.outline = {{26, 18}, {70, -10}, {70, 50}, {10, 50}};  // reaches past the image
+             for (const GMode& mode : {GMode(kModeSrc, kChannelsAlpha, 255), GMode(kModeSrc, kChannelsAlpha, 90)}) {
+                 pie.GIFill::SetColor(mode.opacity == 255 ? GRGB(0, 0, 0, 255) : kTranslucent);
+                 pie.GIFill::SetMode(mode);
+                 p.GIFill::SetMode(mode);
+                 pie.DrawInPort(&p);
+                 pie.outline = Circle(20.5f, 20.25f, 9.5f, 24);
+             }
+         },
+         true},
+        {"narrow bars of many rows, clipped at top and bottom",
+         [](GPort& p) {
+             p.SetOrigin({3, -4});
+             p.SetClipRect({0, 1.5f, kWidth, kHeight - 2});
+             p.GIFill::SetColor(kOpaque);
+             p.FillRect({2, -6, 8, kHeight + 9});
+             p.GIFill::SetColor(kTranslucent);
+             p.FillRect({12, 0, 13, kHeight});  // one pixel wide
+             p.FillRect({30, 20, 22, 30});      // right before left
+         },
+         true},
+        {"rectangle upside down or outside the clip",
+         [](GPort& p) {
+             p.GIFill::SetColor(kOpaque);
+             p.FillRect({3, 20, 40, 10});
+             p.SetClipRect({10, 10, 20, 20});
+             p.FillRect({25, 2, 40, 30});
+         },
+         false, true},
         // The rest must fall back to the pixel path and come out the same.
         {"multiply mode",
          [](GPort& p) {

@@ -249,6 +249,38 @@ TEST(Rasterizer, RandomPolygonsFollowThePlainRule) {
     }
 }
 
+// A row limit drops the rows from the limit on and leaves every row above
+// as the plain rule paints it: polygons reaching far past the limit, left of
+// column 0 and below row 0; Reset lifts the limit again.
+TEST(Rasterizer, RowLimitKeepsTheRowsAbove) {
+    std::mt19937 random(23);
+    constexpr long kLimit = 20;
+    std::uniform_real_distribution<float> coordinate(-15, 45);
+    for (int shape = 0; shape < 60; ++shape) {
+        std::vector<PointF> outline(3 + shape % 7);
+        for (PointF& p : outline) p = {coordinate(random), coordinate(random)};
+        SCOPED_TRACE(shape);
+        Coverage expected = ReferenceCoverage(outline);
+        std::erase_if(expected, [](const auto& pixel) { return pixel.first.second >= kLimit; });
+        GRasterizer r;
+        ASSERT_TRUE(r.Reset());
+        r.LimitRows(kLimit);
+        for (size_t i = 0; i < outline.size(); ++i) r.AddEdge(outline[i], outline[(i + 1) % outline.size()]);
+        Coverage limited;
+        r.SortAndSweep(Collect, &limited);
+        EXPECT_EQ(limited, expected);
+    }
+    GRasterizer r;
+    ASSERT_TRUE(r.Reset());
+    r.LimitRows(2);
+    ASSERT_TRUE(r.Reset());
+    for (const auto& [p, q] : {std::pair<PointF, PointF>{{1, 1}, {1, 9}}, {{1, 9}, {5, 9}}, {{5, 9}, {1, 1}}})
+        r.AddEdge(p, q);
+    Coverage whole;
+    r.SortAndSweep(Collect, &whole);
+    EXPECT_EQ(whole, ReferenceCoverage({{1, 1}, {1, 9}, {5, 9}}));
+}
+
 TEST(Rasterizer, RadixSortOrdersAsUnsigned) {
     std::vector<uint32_t> values{5, 1, 0xFFFFFFFFu, 256}, scratch(4);
     RadixSort(values.data(), scratch.data(), 4);

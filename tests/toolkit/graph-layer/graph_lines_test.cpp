@@ -210,6 +210,28 @@ TEST(GraphGrid, LevelsCountHowRoundAPositionIs) {
         EXPECT_EQ(GAGAsGrid::GetLevel(c.position, 0.1, 10), c.expected) << c.position;
 }
 
+TEST(GraphGrid, LinesCloserThanTwoPixelsGiveWayToTheRounderOnes) {
+    LineFixture f;
+    GAGAsGrid* grid = GAGAsGrid::Create(f.layer, 9);
+    grid->ShowHorizontalLines(false);
+    grid->SetDivisionsX(10);
+    f.OpenView();
+    struct Case {
+        double step, drawnStep;
+    };
+    // 200 px over 0..1: a step of 0.001 is 0.2 px, 0.01 is 2 px.
+    for (const Case c : {Case{0.001, 0.01}, {0.0001, 0.01}, {0.05, 0.05}}) {
+        grid->SetStepX(c.step);
+        LinePort port;
+        grid->Draw(port);
+        ASSERT_GT(port.lines.size(), 3u);
+        // Past the two axes: every drawn line one drawn step from the last.
+        for (size_t i = 3; i < port.lines.size(); ++i)
+            EXPECT_NEAR(port.lines[i].x0 - port.lines[i - 1].x0, c.drawnStep * 200, 0.01) << c.step;
+        EXPECT_LE(port.lines.size(), 2u + size_t(std::lround(1 / c.drawnStep)) + 1u) << c.step;
+    }
+}
+
 TEST(GraphGrid, DrawsTheAxesAndTheLinesThatFitTheVisibleRange) {
     LineFixture f;
     GAGAsGrid* grid = GAGAsGrid::Create(f.layer, 9);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "toolkit/foundation/stream.h"
@@ -130,20 +131,29 @@ TEST(Blitter, TiledImagesDrawTheirCurrentTile) {
 }
 
 TEST(Blitter, MaskBytesBecomeTheKeyColoursAlpha) {
-    GRP<GImage> mask = GImage::CreateMask(3, 1, kPixelFormatGray);
-    const uint8_t coverage[3] = {255, 128, 0};
-    for (long x = 0; x < 3; ++x) *mask->GetPtr(x, 0) = coverage[x];
-    mask->SetKeyColour(GRGB(255, 10, 20, 30));
-    mask->SetFillMode(GMode(kModeSrc, 255));  // Src copies the generated row as it is
-    GRP<GImage> destination = GImage::CreateBlank(3, 1, kPixelFormatARGB);
-    ASSERT_TRUE(mask->DrawInto(destination));
-    EXPECT_EQ(PixelAt(*destination, 0, 0), GRGB(255, 10, 20, 30));
-    EXPECT_EQ(PixelAt(*destination, 1, 0), GRGB(128, 10, 20, 30));
-    EXPECT_EQ(PixelAt(*destination, 2, 0), GRGB(0, 10, 20, 30));
+    // A glyph's width and one wider than any glyph, over two rows.
+    for (const long width : {3L, 300L}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        GRP<GImage> mask = GImage::CreateMask(width, 2, kPixelFormatGray);
+        const uint8_t coverage[3] = {255, 128, 0};
+        for (long y = 0; y < 2; ++y)
+            for (long x = 0; x < width; ++x) *mask->GetPtr(x, y) = coverage[(x + y) % 3];
+        const GRGB key(200, 10, 20, 30);
+        mask->SetKeyColour(key);
+        mask->SetFillMode(GMode(kModeSrc, 255));  // Src copies the generated row as it is
+        GRP<GImage> destination = GImage::CreateBlank(width, 2, kPixelFormatARGB);
+        ASSERT_TRUE(mask->DrawInto(destination));
+        for (long y = 0; y < 2; ++y)
+            for (long x = 0; x < width; ++x) {
+                // The key colour's alpha scaled by the coverage: (a + 1) x c / 256.
+                const auto alpha = uint8_t((key.a + 1) * coverage[(x + y) % 3] / 256);
+                ASSERT_EQ(PixelAt(*destination, x, y), GRGB(alpha, 10, 20, 30)) << x << "," << y;
+            }
 
-    GRP<GImage> greyDestination = GImage::CreateBlank(3, 1, kPixelFormatGray);
-    mask->DrawInto(greyDestination);
-    EXPECT_EQ(*greyDestination->GetPtr(0, 0), 0);  // masks paint only colour images
+        GRP<GImage> greyDestination = GImage::CreateBlank(width, 2, kPixelFormatGray);
+        mask->DrawInto(greyDestination);
+        EXPECT_EQ(*greyDestination->GetPtr(0, 0), 0);  // masks paint only colour images
+    }
 }
 
 TEST(Blitter, GreyRowsHandleOnlyTheirModes) {

@@ -186,33 +186,37 @@ bool GAGLayer::OnValueChanged(long parameterId) {
     return changed;
 }
 
+bool GAGLayer::ClearHover(GAGShape* shape) {
+    bool changed = shape->SetHovered(false);
+    changed = shape->SetHoveredArea(false) || changed;
+    return shape->SetHoveredOutline(false) || changed;
+}
+
+bool GAGLayer::HoverShape(GAGShape* shape, NmPoint n, bool& partClaimed) {
+    bool changed = shape->SetHovered(shape->HitTest(n, HoverTolerance(), false) > 2);
+    const long code = partClaimed ? GAGShape::kMiss : shape->HitTest(n, PressTolerance(), false);
+    if (code == GAGShape::kHitArea) {
+        partClaimed = true;
+        return shape->SetHoveredArea(true) || changed;
+    }
+    if (code == GAGShape::kHitOutline) {
+        partClaimed = true;
+        return shape->SetHoveredOutline(true) || changed;
+    }
+    changed = shape->SetHoveredArea(false) || changed;
+    return shape->SetHoveredOutline(false) || changed;
+}
+
 bool GAGLayer::MouseOver(PxPoint p, long kind) {
     if (!view_) return false;
     bool changed = false;
     if (kind == kMouseLeft) {
-        for (GAGShape* shape : shapes_) {
-            changed = shape->SetHovered(false) || changed;
-            changed = shape->SetHoveredArea(false) || changed;
-            changed = shape->SetHoveredOutline(false) || changed;
-        }
+        for (GAGShape* shape : shapes_) changed = ClearHover(shape) || changed;
         return changed;
     }
     const NmPoint n = XYPxToNm(p);
     bool partClaimed = false;
-    for (GAGShape* shape : shapes_) {
-        changed = shape->SetHovered(shape->HitTest(n, HoverTolerance(), false) > 2) || changed;
-        const long code = partClaimed ? GAGShape::kMiss : shape->HitTest(n, PressTolerance(), false);
-        if (code == GAGShape::kHitArea) {
-            changed = shape->SetHoveredArea(true) || changed;
-            partClaimed = true;
-        } else if (code == GAGShape::kHitOutline) {
-            changed = shape->SetHoveredOutline(true) || changed;
-            partClaimed = true;
-        } else {
-            changed = shape->SetHoveredArea(false) || changed;
-            changed = shape->SetHoveredOutline(false) || changed;
-        }
-    }
+    for (GAGShape* shape : shapes_) changed = HoverShape(shape, n, partClaimed) || changed;
     return changed;
 }
 

@@ -111,12 +111,22 @@ public:
     bool ClearPressed();
     virtual void Draw(GPort& port);
 
+protected:
+    // The view's tolerances (fixed ones without a view), for layers that
+    // walk their shapes in another order.
+    float HoverTolerance() const;
+    float PressTolerance() const;
+    // The hover marks of one shape with the mouse at n: hovered within the
+    // hover tolerance, and its area or outline part when no shape met
+    // earlier has claimed one (partClaimed is set when this one does).
+    bool HoverShape(GAGShape* shape, NmPoint n, bool& partClaimed);
+    // All hover marks of one shape off, as when the mouse leaves.
+    static bool ClearHover(GAGShape* shape);
+    void DrawFrame(GPort& port);
+
 private:
     bool SetFlag(unsigned long bit, bool on);
     bool SetRangeCorner(double& field, double value, bool upper);
-    float HoverTolerance() const;
-    float PressTolerance() const;
-    void DrawFrame(GPort& port);
 
     long id_ = -1;
     std::string name_;

@@ -63,6 +63,11 @@ public:
     bool SetGrabOffset(double x, double y);
     double GetHoverTolerance() const { return hoverTolerance_; }
     double GetPressTolerance() const { return pressTolerance_; }
+    bool SetPressTolerance(double t) {
+        if (t == pressTolerance_) return false;
+        pressTolerance_ = t;
+        return true;
+    }
     unsigned long GetFlags() const { return flags_; }
     unsigned long GetState() const { return state_; }
 

@@ -37,8 +37,8 @@ public:
     bool HasIndex(uint32_t key) const { return points_.count(key) != 0; }
     bool HasPoint(const GAGValueShape* point) const { return IndexOfPoint(point) >= 0; }
     const PointMap& GetPoints() const { return points_; }
-    virtual GAGValueShape* GetPoint(uint32_t key) const;
-    GAGValueShape* GetNextPoint(const GAGValueShape* point) const;
+    GAGValueShape* GetPoint(uint32_t key) const override;
+    GAGValueShape* GetNextPoint(const GAGValueShape* point) const override;
     // The graph position of a bound point shape ((0, 0) for another kind or none).
     NmPoint GetPointPosition(uint32_t key) const;
     GAGVsPoint* GetVsPoint(uint32_t key) const;

@@ -17,6 +17,21 @@ long LineCount(double extent, double step) {
     return std::isfinite(count) ? long(std::clamp(count, 0.0, 100000.0)) : 0;
 }
 
+// Lines closer than this blur into a fill and cost a draw each.
+constexpr double kMinLineGap = 2.0;
+
+// The step at which lines are drawn: the grid's own, or, while its lines
+// would stand closer than the gap, a multiple of it by the division factor
+// (so the lines kept are the rounder ones). However far the view zooms
+// out, a drawing holds at most one line per gap.
+double DrawnStep(double step, long divisions, double pixelsPerUnit) {
+    if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) return step;
+    const double factor = double(std::max(2L, divisions));
+    double drawn = step;
+    while (drawn * pixelsPerUnit < kMinLineGap && std::isfinite(drawn)) drawn *= factor;
+    return drawn;
+}
+
 }  // namespace
 
 GAGAsGrid::GAGAsGrid(GAGLayer* layer, long id) : GAGActiveShape(layer, id, kKind) {
@@ -103,12 +118,14 @@ void GAGAsGrid::DrawVerticalLines(GPort& port, double visibleLo, double visibleH
     const GAGLayer* layer = GetLayer();
     const double h = range_.bottom - range_.top;
     const float top = layer->YNmToPx(origin_.y + h), bottom = layer->YNmToPx(origin_.y - h);
-    const long count = LineCount(range_.right - range_.left, step_.x);
+    const double perUnit = std::fabs(double(layer->XNmToPx(1.0)) - double(layer->XNmToPx(0.0)));
+    const double step = DrawnStep(step_.x, divisions_.x, perUnit);
+    const long count = LineCount(range_.right - range_.left, step);
     // Positions grow from the first line at or after the visible start, in
     // single precision as they are counted.
-    const long first = long(std::max(0.0, std::ceil(visibleLo / step_.x)));
-    float x = float(double(first) * step_.x);
-    for (long i = first; i < count; ++i, x += float(step_.x)) {
+    const long first = long(std::max(0.0, std::ceil(visibleLo / step)));
+    float x = float(double(first) * step);
+    for (long i = first; i < count; ++i, x += float(step)) {
         if (x > visibleHi) break;
         if (x < visibleLo) continue;
         UseLevel(port, GetLevel(x, step_.x, divisions_.x));
@@ -121,10 +138,12 @@ void GAGAsGrid::DrawHorizontalLines(GPort& port, double visibleLo, double visibl
     const GAGLayer* layer = GetLayer();
     const double w = range_.right - range_.left;
     const float left = layer->XNmToPx(origin_.x - w), right = layer->XNmToPx(origin_.x + w);
-    const long count = LineCount(range_.bottom - range_.top, step_.y);
-    const long first = long(std::max(0.0, std::ceil(visibleLo / step_.y)));
-    float y = float(double(first) * step_.y);
-    for (long i = first; i < count; ++i, y += float(step_.y)) {
+    const double perUnit = std::fabs(double(layer->YNmToPx(1.0)) - double(layer->YNmToPx(0.0)));
+    const double step = DrawnStep(step_.y, divisions_.y, perUnit);
+    const long count = LineCount(range_.bottom - range_.top, step);
+    const long first = long(std::max(0.0, std::ceil(visibleLo / step)));
+    float y = float(double(first) * step);
+    for (long i = first; i < count; ++i, y += float(step)) {
         if (y > visibleHi) break;
         if (y < visibleLo) continue;
         UseLevel(port, GetLevel(y, step_.y, divisions_.y));

@@ -20,6 +20,10 @@ public:
     // The lowest key under which the point is bound, -1 when none.
     virtual long IndexOfPoint(const GAGValueShape* point) const = 0;
     virtual long GetPointCount() const = 0;
+    // The point bound under a key, null when none.
+    virtual GAGValueShape* GetPoint(uint32_t key) const = 0;
+    // The point bound after this one (by key), null when none.
+    virtual GAGValueShape* GetNextPoint(const GAGValueShape* point) const = 0;
     // The shape that removes itself from the point's users when either goes.
     virtual void ForgetPoint(GAGValueShape* point) = 0;
 };

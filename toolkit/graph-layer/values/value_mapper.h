@@ -16,6 +16,8 @@ public:
     ~GAGValueMapper() override = default;
     virtual float ValueToNorm(double coordinate, const GAGValue& value) = 0;
     virtual double NormToValue(const GAGValue& value) = 0;
+    // The curve of points a curve mapper reads; null for the others.
+    virtual GAGPointUser* GetCurve() const { return nullptr; }
 
 protected:
     // The view's normalised value for the value's id; false without a view.
@@ -81,7 +83,7 @@ public:
     GAGVmCurve(double length, long firstKey, long lastKey) : length_(length), firstKey_(firstKey), lastKey_(lastKey) {}
     GAGVmCurve(GAGPointUser* curve, double length, long firstKey, long lastKey)
         : curve_(curve), length_(length), firstKey_(firstKey), lastKey_(lastKey) {}
-    GAGPointUser* GetCurve() const { return curve_; }
+    GAGPointUser* GetCurve() const override { return curve_; }
     bool SetCurve(GAGPointUser* curve);
     long GetFirstKey() const { return firstKey_; }
     long GetLastKey() const { return lastKey_; }

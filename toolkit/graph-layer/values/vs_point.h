@@ -109,6 +109,9 @@ protected:
     void DrawValueTip(GPort& port);
     // The handle's and arrows' style: the state's, or the hover colours.
     void StyleHandle(GPath& path) const;
+    // The coordinates themselves, for points that move in their own way.
+    GAGValue& MutableValueX() { return x_; }
+    GAGValue& MutableValueY() { return y_; }
 
 private:
     void InitValues(const Binding& binding, double x, double y);

@@ -7,6 +7,7 @@
 #include "toolkit/images/image.h"
 #include "toolkit/shape-graph/core/attributes.h"
 #include "toolkit/shape-graph/core/constants.h"
+#include "toolkit/views/controls/value.h"
 
 ZUZControl::ZUZControl(GView* parent, long id, const Rect& frame, const std::string& name)
     : GControl(parent, id, frame, id, 0, 0, 0, 1), ZUZShape(name, nullptr, -1, 0, this) {
@@ -52,6 +53,8 @@ bool ZUZControl::SetMode(unsigned char mode) {
     return true;
 }
 
+bool ZUZControl::SetValueSyncOn(bool on) { return ZUZ::SetAttribute(valueSyncOn_, on); }
+
 bool ZUZControl::RestoreMode() {
     if (previousMode_ == mode_) return false;
     mode_ = previousMode_;
@@ -61,11 +64,27 @@ bool ZUZControl::RestoreMode() {
 bool ZUZControl::IsVisible() const { return GView::IsShown() && ZUZShape::IsVisible(); }
 bool ZUZControl::IsEnabled() const { return GView::IsEnabled() && ZUZShape::IsEnabled(); }
 
+std::string ZUZControl::GetValueLabel(long valueId) const {
+    const GRP<GValue> value = GetValueObject(valueId);
+    return value ? value->GetName() : std::string();
+}
+
 bool ZUZControl::InvalidatePxRect(const GGeoRect<float>& rect, long level) {
     if (!GView::IsShown()) return false;
     const bool taken = dirty_.Add(rect, level, GetBounds());
     InvalidateLocalRect(GetGraphRect());
     return taken;
+}
+
+bool ZUZControl::SetGrabOffset(const GGeoPoint<float>& offset) {
+    if (GetDragOffset() == offset) return false;
+    SetDragOffset(offset);
+    return true;
+}
+
+bool ZUZControl::ShowMouseShape(const GRP<GImage>& image, const GGeoPoint<float>& hotSpot) {
+    // Theme cursor 0 is the arrow.
+    return image ? SetImageCursor(image, hotSpot) : SetThemeCursor(0);
 }
 
 void ZUZControl::InvalidateLocalRect(const GGeoRect<float>& rect) {

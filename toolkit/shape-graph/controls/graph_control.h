@@ -34,13 +34,21 @@ public:
     unsigned char GetPreviousMode() const { return previousMode_; }
     bool SetMode(unsigned char mode);
     bool RestoreMode();
+    bool SetDragMode(unsigned char mode) override { return SetMode(mode); }
+    bool RestoreDragMode() override { return RestoreMode(); }
     float GetFineDragScale() const { return fineDragScale_; }
+    // On from construction; editors that move selections switch it.
+    bool IsValueSyncOn() const override { return valueSyncOn_; }
+    bool SetValueSyncOn(bool on);
 
     // ZUZGraphHost, and the root object's answers.
     bool IsShown() const override { return GView::IsShown(); }
     bool HasFrame() const override { return !GetFrame().IsEmpty(); }
     bool InvalidatePxRect(const GGeoRect<float>& rect, long level) override;
     GControl::GHotSpot GetHoverHotSpot() const override { return GControl::GetHoverHotSpot(); }
+    std::string GetValueLabel(long valueId) const override;
+    bool SetGrabOffset(const GGeoPoint<float>& offset) override;
+    bool ShowMouseShape(const GRP<GImage>& image, const GGeoPoint<float>& hotSpot) override;
     GGeoRect<float> GetGraphRect() const { return dirty_.Next(); }
     bool PopDirtyRect() { return dirty_.PopNext(); }
     const ZUZDirtyList& GetDirtyList() const { return dirty_; }
@@ -102,6 +110,7 @@ private:
     GRP<ZUZObject> touchedObject_;
     bool touchedSelf_ = false;
     float fineDragScale_ = 0.5f;
+    bool valueSyncOn_ = true;
     unsigned char mode_ = 1;
     unsigned char previousMode_ = 1;
     ZUZDirtyList dirty_;

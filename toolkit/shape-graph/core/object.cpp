@@ -88,6 +88,15 @@ bool ZUZObject::AddChild(long group, long id, const GRP<ZUZObject>& child) {
 bool ZUZObject::RemoveChildById(long id) {
     const auto entry = FindChildEntry(id);
     if (entry == children_.end()) return false;
+    std::set<const ZUZObject*> leaving;
+    entry->second->CollectSubtree(leaving);
+    ForgetInTreeTools(leaving);
+    return TakeChildById(id);
+}
+
+bool ZUZObject::TakeChildById(long id) {
+    const auto entry = FindChildEntry(id);
+    if (entry == children_.end()) return false;
     const GRP<ZUZObject> child = entry->second;
     children_.erase(entry);
     Detach(*child);
@@ -107,7 +116,7 @@ bool ZUZObject::ActivateChild(long group, long id) {
         // it must still find it at the head of the active chain.
         const bool wasActive = activeChild_.Get() == child.Get();
         const bool wasPrevious = previousActiveChild_.Get() == child.Get();
-        if (RemoveChildById(id)) {
+        if (TakeChildById(id)) {
             const bool added = AddChild(group, id, child);
             if (added && wasActive) activeChild_ = child;
             if (added && wasPrevious) previousActiveChild_ = child;
@@ -128,6 +137,9 @@ bool ZUZObject::ActivateChild(const GRP<ZUZObject>& child) {
 
 bool ZUZObject::ClearChildren() {
     if (children_.empty()) return false;
+    std::set<const ZUZObject*> leaving;
+    for (const auto& [key, child] : children_) child->CollectSubtree(leaving);
+    ForgetInTreeTools(leaving);
     auto released = std::move(children_);
     children_.clear();
     activeChild_.Reset();
@@ -143,6 +155,24 @@ void ZUZObject::Detach(ZUZObject& child) {
     child.parent_ = nullptr;
     // A subtree taken out of a control no longer reaches it.
     child.SetTreeControl(nullptr);
+}
+
+void ZUZObject::ForgetInTreeTools(const std::set<const ZUZObject*>& leaving) const {
+    const ZUZObject* root = this;
+    while (root->parent_) root = root->parent_;
+    root->ForgetInTools(leaving);
+}
+
+void ZUZObject::CollectSubtree(std::set<const ZUZObject*>& objects) const {
+    objects.insert(this);
+    for (const auto& [key, child] : children_) child->CollectSubtree(objects);
+}
+
+void ZUZObject::ForgetInTools(const std::set<const ZUZObject*>& leaving) const {
+    for (const auto& [key, tool] : tools_) tool->RemoveObjects(leaving);
+    for (const auto& [key, child] : children_) {
+        if (leaving.count(child.Get()) == 0) child->ForgetInTools(leaving);
+    }
 }
 
 bool ZUZObject::SetParent(ZUZObject* parent) {

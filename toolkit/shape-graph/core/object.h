@@ -10,6 +10,7 @@
 // a hook that adds or removes nodes breaks no iteration.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@
 
 class GImage;
 class GPort;
+class ZUZValue;
+struct GRGB;
 
 class ZUZObject : public GRefCounted, public ZUZTimerOverview {
 public:
@@ -126,6 +129,17 @@ public:
     const GRP<ZUZTool>& GetActiveTool() const { return activeTool_; }
     const GRP<ZUZTool>& GetPreviousActiveTool() const { return previousActiveTool_; }
 
+    // Value tips: the kind-1 tool whose id is a value's tag (here or in a
+    // parent) shows the value under the name its control value carries.
+    // The name is plain text, never a format. False without a control or
+    // without such a tool.
+    bool ApplyValueName(const GRP<ZUZValue>& value);
+    bool ApplyValueNameTo(const GRP<ZUZValue>& value, const GRGB& colour);
+    bool SetTipText(long toolId, const std::string& text);
+    bool SetTipTextFor(long toolId, const std::string& text, const GRP<ZUZValue>& value, const GRGB& colour);
+    // Moves the tip tool after its text changed; nothing by default.
+    virtual bool PlaceTip(long /*toolId*/) { return false; }
+
     // Geometry in the parent's value space and pixel frame.
     virtual ZUZCoPointXY GetCoPosition() const { return coPosition_; }
     // Always answers the empty rectangle; the parent hears of the move.
@@ -211,6 +225,11 @@ public:
     virtual bool OnZUZChildBeginAction(const GRP<ZUZObject>&) { return false; }
     virtual bool OnZUZChildAction(const GRP<ZUZObject>&) { return false; }
     virtual bool OnZUZChildEndAction(const GRP<ZUZObject>&) { return false; }
+    // A tool that lists this object was pressed, dragged or released; true
+    // when the object changed.
+    virtual bool OnZUZToolActionBegin(const GRP<ZUZTool>&, const ZUZTool::Pair&) { return false; }
+    virtual bool OnZUZToolAction(const GRP<ZUZTool>&, const ZUZTool::Pair&) { return false; }
+    virtual bool OnZUZToolActionEnd(const GRP<ZUZTool>&, const ZUZTool::Pair&) { return false; }
     // Where the part of a hit shows, in the parent's frame.
     virtual GGeoRect<float> GetPxInvalidRect(const ZUZHotSpot& /*hit*/) { return {}; }
 
@@ -218,9 +237,37 @@ public:
     // through its parent.
     virtual bool IsSelectionPart(long /*part*/) const { return true; }
     virtual bool IsChildSelectionPart(long /*part*/) const { return false; }
-    virtual GGeoRect<float> SelectChild(const ZUZCoPointXY&, const GRP<ZUZObject>& /*child*/) { return {}; }
-    virtual GGeoRect<float> UpdateChildSelection(const ZUZCoPointXY&, const GRP<ZUZObject>&) { return {}; }
-    virtual GGeoRect<float> EndChildSelection() { return {}; }
+    // A click selects (command toggles, shift selects a range along the
+    // range axis); a press on this object's own background starts a rubber
+    // band that selects what it covers and scrolls at the view's edge.
+    // point in the local frame.
+    virtual GGeoRect<float> SelectChild(const ZUZCoPointXY& point, const GRP<ZUZObject>& target);
+    virtual GGeoRect<float> UpdateChildSelection(const ZUZCoPointXY& point, const GRP<ZUZObject>& target);
+    virtual GGeoRect<float> EndChildSelection();
+    // rect in the object's own values, clamped to the system's range.
+    virtual GGeoRect<float> SetCoSelectionRect(const ZUZCoRectXY& rect);
+    GGeoRect<float> ClearSelectionRect();
+    const ZUZCoRectXY& GetSelectionRect() const { return selectionRect_; }
+    // 0 none, 1 by x, 2 by y.
+    long GetRangeSelectionAxis() const { return rangeSelectionAxis_; }
+    bool SetRangeSelectionAxis(long axis);
+    // (low, high) of the selected visible children's positions on the axis,
+    // stretched to the target's when asked.
+    ZUZCoPointXY GetSelectionRange(const GRP<ZUZObject>& target, bool includeTarget, bool byX) const;
+    GGeoRect<float> SelectRange(double low, double high, bool byX);
+    // This object and its whole subtree deselected; the area in the local
+    // frame.
+    GGeoRect<float> DeselectChildren();
+    bool HasSelectableChild() const;
+    // The state a rubber band falls back on, and whether the object lies
+    // under a band; shapes answer for themselves.
+    virtual bool GetSelectionMark() const { return false; }
+    virtual bool SetSelectionMark(bool) { return false; }
+    virtual bool IntersectsRect(const ZUZCoRectXY&) const { return false; }
+    virtual bool OnZUZBeginSelectChild() { return false; }
+    virtual bool OnZUZEndSelectChild() { return false; }
+    virtual bool OnZUZChildSelectionChanged() { return false; }
+    virtual bool OnZUZEndChildSelection() { return false; }
 
     // Tree-wide walks and their per-object hooks.
     virtual GGeoRect<float> Synchronize();
@@ -264,6 +311,14 @@ private:
     bool SetParent(ZUZObject* parent);
     void SetTreeControl(ZUZGraphHost* control);
     void Detach(ZUZObject& child);
+    // Out of the map and detached, staying on the tools' lists: for a
+    // child that is only being re-keyed.
+    bool TakeChildById(long id);
+    // The tools of this object's whole tree stop telling the objects of
+    // the subtrees that leave it.
+    void ForgetInTreeTools(const std::set<const ZUZObject*>& leaving) const;
+    void CollectSubtree(std::set<const ZUZObject*>& objects) const;
+    void ForgetInTools(const std::set<const ZUZObject*>& leaving) const;
     void MarkNoChildNewest();
     void ForgetValuesOf(const ZUZValueHandler& handler);
     // The pixel origin of this object's frame in its parent's.
@@ -301,6 +356,8 @@ private:
     float pxTolerance_ = 2.0f;
     ZUZCoPointXY lastHitPoint_;
     long actionMode_ = 0;
+    long rangeSelectionAxis_ = 0;
+    ZUZCoRectXY selectionRect_;
     unsigned long drawFlags_ = kDrawSelf | kDrawChildren | kDrawTools;
     bool dragImageEnabled_ = true;
     GRP<GImage> dragImage_;

@@ -37,6 +37,13 @@ bool ZUZValue::HasUsableObject() const {
     return false;
 }
 
+bool ZUZValue::HasSelectedObject() const {
+    for (const ZUZObject* object : objects_) {
+        if (object->IsSelected()) return true;
+    }
+    return false;
+}
+
 GGeoRect<float> ZUZValue::GetObjectsRect() const {
     GGeoRect<float> united;
     // A copy: an object may leave the value while it measures itself.

@@ -39,6 +39,7 @@ public:
     bool ClearObjects();
     bool HasVisibleObject() const;
     bool HasUsableObject() const;
+    bool HasSelectedObject() const;
     // Where the visible objects show this value, in their parents' frames.
     GGeoRect<float> GetObjectsRect() const;
 

@@ -1,8 +1,10 @@
 #include "toolkit/shape-graph/shapes/point_xy.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/drawing/port.h"
+#include "toolkit/images/image.h"
 #include "toolkit/shape-graph/core/constants.h"
 #include "toolkit/shape-graph/shapes/styled_path.h"
 #include "toolkit/shape-graph/values/point_handlers.h"
@@ -36,6 +38,70 @@ GRP<ZUZValue> ZUZShPoint_XY::HandledValue(long index) const {
     const GRP<ZUZValueHandler> handler = GetValueHandler(0);
     return handler ? handler->GetValue(index) : GRP<ZUZValue>();
 }
+
+// ---- The point's image ----
+
+std::optional<ZUZShPoint_XY::TFrame> ZUZShPoint_XY::GetStateFrame(uint32_t state) {
+    TFrame frame;
+    if (state & 0xf000u) frame.column = 2;
+    else if (state & 0x0f00u) frame.column = 1;
+    else if (state & 0x00ffu) frame.column = 0;
+    else return std::nullopt;
+    frame.row = (state & 0xf00000u) ? 1 : 0;
+    return frame;
+}
+
+void ZUZShPoint_XY::SetImage(long id, const GRP<GImage>& image, long frame) {
+    GImageArrayMixin::SetImage(id, image, frame);
+    ImageChanged();
+}
+
+void ZUZShPoint_XY::SetImageFromResource(long id, const GResFormatImagePNG* record, long frame, bool flag) {
+    GImageArrayMixin::SetImageFromResource(id, record, frame, flag);
+    ImageChanged();
+}
+
+void ZUZShPoint_XY::SetImageByName(long id, const char* name, long frame, bool flag) {
+    GImageArrayMixin::SetImageByName(id, name, frame, flag);
+    ImageChanged();
+}
+
+void ZUZShPoint_XY::RemoveImage(long id) {
+    GImageArrayMixin::RemoveImage(id);
+    ImageChanged();
+}
+
+void ZUZShPoint_XY::SetImageOffset(long id, const GGeoPoint<float>& offset) {
+    GImageArrayMixin::SetImageOffset(id, offset);
+    ImageChanged();
+}
+
+void ZUZShPoint_XY::ImageChanged() {
+    UpdateGeometry();
+    UpdateValueRect();
+}
+
+ZUZShPoint_XY::ImageUse ZUZShPoint_XY::GetImageUse(TFrame& frame) const {
+    if (!HasImage(kImagePoint)) return ImageUse::kNoImage;
+    const std::optional<TFrame> state = GetStateFrame(GetState());
+    if (!state) return ImageUse::kHidden;
+    frame = *state;
+    return ImageUse::kShown;
+}
+
+bool ZUZShPoint_XY::ImageExtent(GGeoRect<float>& extent) const {
+    TFrame frame;
+    const GRP<GImage> image = GetImage(kImagePoint);
+    if (!image || GetImageUse(frame) != ImageUse::kShown) return false;
+    const bool tiled = image->GetTilingKind() == kTilingTiled;
+    const float w = static_cast<float>(tiled ? image->GetTileWidth() : image->GetWidth());
+    const float h = static_cast<float>(tiled ? image->GetTileHeight() : image->GetHeight());
+    const GGeoPoint<float> offset = GetImageOffset(kImagePoint);
+    extent = GGeoRect<float>(-offset.x, -offset.y, w - offset.x, h - offset.y);
+    return true;
+}
+
+// ---- Geometry ----
 
 bool ZUZShPoint_XY::SetRadius(float radius) {
     if (radius == geometry_.radius) return false;
@@ -78,15 +144,20 @@ bool ZUZShPoint_XY::IsBottomArrowShown() const {
     return y && AreHandlesActive() && IsTouched() && y->GetValue() > y->GetMin();
 }
 
+// The rectangle covers what is drawn: the circle of the radius or the
+// image placed by its offset, the arrows that show, and the line width.
 bool ZUZShPoint_XY::UpdateValueRect() {
     const GRP<ZUZCoordSystem> system = GetParentCoordSystem();
     const float r = geometry_.radius;
     if (r <= 0 || !system) return false;
     const float w = 1 + GetPartLineInfo(AreHandlesActive() ? kPartArrows : kPartPoint).GetLineWidth();
-    const GGeoRect<float> px((IsLeftArrowShown() ? geometry_.left.left : -r) - w,
-                             (IsTopArrowShown() ? geometry_.top.top : -r) - w,
-                             (IsRightArrowShown() ? geometry_.right.right : r) + w,
-                             (IsBottomArrowShown() ? geometry_.bottom.bottom : r) + w);
+    GGeoRect<float> body(-r, -r, r, r);
+    ImageExtent(body);
+    const GGeoRect<float> px((IsLeftArrowShown() ? std::min(geometry_.left.left, body.left) : body.left) - w,
+                             (IsTopArrowShown() ? std::min(geometry_.top.top, body.top) : body.top) - w,
+                             (IsRightArrowShown() ? std::max(geometry_.right.right, body.right) : body.right) + w,
+                             (IsBottomArrowShown() ? std::max(geometry_.bottom.bottom, body.bottom) : body.bottom) +
+                                 w);
     const ZUZCoRectXY extent = system->DPxToCo(px);
     const ZUZCoPointXY at = GetCoPosition();
     return StoreValueRect(ZUZCoRectXY(extent.x1 + at.x, extent.y1 + at.y, extent.x2 + at.x, extent.y2 + at.y));
@@ -103,8 +174,24 @@ bool ZUZShPoint_XY::InsideHitBox(const ZUZCoPointXY& d) const {
 }
 
 bool ZUZShPoint_XY::HitTest(const ZUZCoPointXY& point) const {
+    const GRP<ZUZCoordSystem> system = GetParentCoordSystem();
+    if (geometry_.radius <= 0 || !system) return false;
     const ZUZCoPointXY at = GetCoPosition();
-    return InsideHitBox(ZUZCoPointXY(point.x - at.x, point.y - at.y));
+    const ZUZCoPointXY d(point.x - at.x, point.y - at.y);
+    TFrame frame;
+    const ImageUse use = GetImageUse(frame);
+    if (use == ImageUse::kNoImage) return InsideHitBox(d);
+    if (use == ImageUse::kHidden) return false;
+    GGeoRect<float> extent;
+    if (!ImageExtent(extent)) return false;
+    const ZUZPxPoint px = system->DCoToPx(d);
+    const GGeoPoint<float> offset = GetImageOffset(kImagePoint);
+    // Whole pixels counted from the image's corner: a point just left of
+    // it is outside, not in its first column. Far or undefined points never
+    // reach the pixel lookup, which takes whole numbers.
+    const GGeoPoint<float> pixel(std::floor(px.x + offset.x), std::floor(px.y + offset.y));
+    if (!(pixel.x >= 0 && pixel.x < extent.Width() && pixel.y >= 0 && pixel.y < extent.Height())) return false;
+    return GImageArrayMixin::HitTest(pixel, kImagePoint, frame.column, frame.row);
 }
 
 bool ZUZShPoint_XY::IntersectsRect(const ZUZCoRectXY& band, bool insideIsZero) const {
@@ -145,7 +232,14 @@ GGeoRect<float> ZUZShPoint_XY::OnZUZAction(const ZUZHotSpot& hit, const ZUZCoPoi
                                             bool wasInside) {
     GGeoRect<float> area = ZUZShape::OnZUZAction(hit, point, inside, wasInside);
     if (hit.part != kPartPoint) return area;
-    if (const GRP<ZUZValueHandler> handler = GetValueHandler(0)) area |= handler->ActionPoint(point);
+    const GRP<ZUZValueHandler> handler = GetValueHandler(0);
+    if (!handler) return area;
+    area |= handler->ActionPoint(point);
+    // The tips show the values' new texts in the point's colour.
+    const GRGB colour = GetPartFillInfo(kPartPoint).GetFillColor();
+    ApplyValueNameTo(handler->GetValue(0), colour);
+    ApplyValueNameTo(handler->GetValue(1), colour);
+    PlaceValueTips();
     return area;
 }
 
@@ -153,7 +247,12 @@ GGeoRect<float> ZUZShPoint_XY::OnZUZEndAction(const ZUZHotSpot& hit, const ZUZCo
     GGeoRect<float> area;
     if (hit.part == kPartPoint) {
         // The last position is written even when it equals the one before.
-        if (const GRP<ZUZValueHandler> handler = GetValueHandler(0)) area |= handler->EndActionPoint(point);
+        if (const GRP<ZUZValueHandler> handler = GetValueHandler(0)) {
+            area |= handler->EndActionPoint(point);
+            ApplyValueName(handler->GetValue(0));
+            ApplyValueName(handler->GetValue(1));
+            PlaceValueTips();
+        }
     }
     return area | ZUZShape::OnZUZEndAction(hit, point, inside);
 }
@@ -170,7 +269,19 @@ bool ZUZShPoint_XY::DrawBack(GPort& port, const GGeoRect<float>&) {
     if (HasDragImage() || !system) return false;
     const ZUZPxPoint p = system->CoToPx(GetCoPosition());
     const bool arrows = DrawArrows(port, p);
+    TFrame frame;
+    const ImageUse use = GetImageUse(frame);
+    if (use == ImageUse::kHidden) return arrows;
+    // An image that cannot be drawn leaves the point a circle rather than
+    // invisible.
+    if (use == ImageUse::kShown && DrawImage(port, p, frame)) return true;
     return DrawCircle(port, p) || arrows;
+}
+
+bool ZUZShPoint_XY::DrawImage(GPort& port, const ZUZPxPoint& p, const TFrame& frame) {
+    const GGeoPoint<float> offset = GetImageOffset(kImagePoint);
+    return DrawImageFrameInPort(&port, GGeoPoint<float>(p.x - offset.x, p.y - offset.y), kImagePoint, frame.column,
+                                frame.row);
 }
 
 bool ZUZShPoint_XY::DrawArrows(GPort& port, const ZUZPxPoint& p) {
@@ -213,4 +324,39 @@ bool ZUZShPoint_XY::DrawCircle(GPort& port, const ZUZPxPoint& p) {
     path.AddCircle(GGeoPoint<float>(p.x, p.y), geometry_.radius);
     path.DrawInPort(&port);
     return true;
+}
+
+// ---- Value tips ----
+
+// A tip that names one of the point's values sits beside the point, on
+// the right and above, turned to the other side where its owner's frame
+// ends, so it never covers the point it describes.
+void ZUZShPoint_XY::PlaceValueTips() {
+    const GRP<ZUZValueHandler> handler = GetValueHandler(0);
+    if (!handler) return;
+    const ZUZTool* placed = nullptr;
+    for (long index : {0L, 1L}) {
+        const GRP<ZUZValue> value = handler->GetValue(index);
+        const GRP<ZUZTool> tool = value ? FindTool(kToolTip, value->GetTag(), true) : GRP<ZUZTool>();
+        ZUZObject* owner = tool ? tool->GetOwner() : nullptr;
+        if (!owner || tool.Get() == placed) continue;
+        placed = tool.Get();
+        const GGeoRect<float> tip = tool->GetPxRect();
+        const GGeoRect<float> box = GetPxRect();
+        if (tip.IsEmpty() || box.IsEmpty()) continue;
+        const GGeoRect<float> around = owner->ControlToLocal(LocalToControl(box));
+        const float width = tip.Width();
+        const float height = tip.Height();
+        const GGeoRect<float> frame = owner->GetPxFrame();
+        float x = around.right;
+        float y = around.top - height;
+        if (!frame.IsEmpty()) {
+            if (x + width > frame.right) x = around.left - width;
+            if (y < frame.top) y = around.bottom;
+        }
+        const ZUZPxPoint offset = tool->GetPxOffset();
+        if (tool->SetPxOffset(ZUZPxPoint(offset.x + x - tip.left, offset.y + y - tip.top))) {
+            owner->InvalidatePxRect(tip | tool->GetPxRect(), 2);
+        }
+    }
 }

@@ -27,8 +27,8 @@ public:
     bool IsClicked() const override { return (GetState() & 0xffffu) == 0xffffu; }
     bool IsSelected() const override { return (GetState() & 0xf00000u) == 0xf00000u; }
 
-    bool GetSelectionMark() const { return selectionMark_; }
-    bool SetSelectionMark(bool mark);
+    bool GetSelectionMark() const override { return selectionMark_; }
+    bool SetSelectionMark(bool mark) override;
     uint32_t GetPartMask() const { return partMask_; }
     bool SetPartMask(uint32_t mask);
 

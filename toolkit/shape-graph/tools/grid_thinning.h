@@ -5,6 +5,8 @@
 // rises to one above the lower level of the pair. Lines whose level is at
 // least the threshold are drawn.
 
+#include <cstddef>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -16,6 +18,11 @@ struct ZUZGridLineLevel {
 namespace ZUZ {
 
 inline constexpr long kEveryLevel = std::numeric_limits<long>::min();
+
+// The walk itself: tooClose(previous, line) with indices into the levels,
+// which are in key order.
+long ThinnedLevel(const std::vector<long>& levelsInKeyOrder,
+                  const std::function<bool(size_t previous, size_t line)>& tooClose);
 
 // valueDistance: the minimum pixel distance converted into value units on
 // the direction's axis; its sign (a reversed axis) does not matter.

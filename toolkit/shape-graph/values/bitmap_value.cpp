@@ -1,5 +1,6 @@
 #include "toolkit/shape-graph/values/bitmap_value.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "toolkit/shape-graph/core/attributes.h"
@@ -23,6 +24,53 @@ GRP<ZUZVaBitmap> ZUZVaBitmap::Create(const std::string& /*name*/, unsigned long 
     return value;
 }
 
+ZUZVaBitmap::~ZUZVaBitmap() {
+    // Syncs know this value by a plain pointer.
+    for (const GRP<ZUZVsBitmap>& sync : syncs_) sync->RemoveValue(this);
+}
+
+bool ZUZVaBitmap::AddSync(const GRP<ZUZVsBitmap>& sync) {
+    if (!sync || std::find_if(syncs_.begin(), syncs_.end(), [&](const auto& held) { return held.Get() == sync.Get(); }) != syncs_.end()) return false;
+    sync->AddValue(this);
+    syncs_.push_back(sync);
+    return true;
+}
+
+bool ZUZVaBitmap::RemoveSync(const GRP<ZUZVsBitmap>& sync) {
+    const auto found = std::find_if(syncs_.begin(), syncs_.end(), [&](const auto& held) { return held.Get() == sync.Get(); });
+    if (found == syncs_.end()) return false;
+    (*found)->RemoveValue(this);
+    syncs_.erase(found);
+    return true;
+}
+
+bool ZUZVaBitmap::ClearSyncs() {
+    if (syncs_.empty()) return false;
+    for (const GRP<ZUZVsBitmap>& sync : syncs_) sync->RemoveValue(this);
+    syncs_.clear();
+    return true;
+}
+
+bool ZUZVaBitmap::EnableSyncs(bool enable) {
+    bool changed = false;
+    for (const GRP<ZUZVsBitmap>& sync : syncs_) changed |= sync->Enable(enable);
+    return changed;
+}
+
+GGeoRect<float> ZUZVaBitmap::SyncOthers() {
+    if (!HasVisibleObject()) return ZUZ::PxRectEmpty;
+    GGeoRect<float> redraw;
+    for (const GRP<ZUZVsBitmap>& sync : std::vector<GRP<ZUZVsBitmap>>(syncs_)) redraw |= sync->SyncValues(IsOn(), this);
+    return redraw;
+}
+
+GGeoRect<float> ZUZVaBitmap::ResetSynced() {
+    if (!HasVisibleObject()) return ZUZ::PxRectEmpty;
+    GGeoRect<float> redraw;
+    for (const GRP<ZUZVsBitmap>& sync : std::vector<GRP<ZUZVsBitmap>>(syncs_)) redraw |= sync->ResetValues(this);
+    return redraw;
+}
+
 GControl* ZUZVaBitmap::GetControl() const { return model_ ? model_->GetControl() : nullptr; }
 
 bool ZUZVaBitmap::SetModel(const GRP<ZUZVmBitmap>& model) { return ZUZ::SetAttribute(model_, model); }
@@ -41,7 +89,7 @@ std::string ZUZVaBitmap::GetDebugString() const {
     return text.str();
 }
 
-GGeoRect<float> ZUZVaBitmap::SetOn(bool on, bool send, bool forced, bool /*sync*/) {
+GGeoRect<float> ZUZVaBitmap::SetOn(bool on, bool send, bool forced, bool sync) {
     if (GetFlags() == 0) return ZUZ::PxRectEmpty;
     const GGeoRect<float> before = GetObjectsRect();
     const unsigned long old = bits_;
@@ -54,13 +102,19 @@ GGeoRect<float> ZUZVaBitmap::SetOn(bool on, bool send, bool forced, bool /*sync*
         return ZUZ::PxRectEmpty;
     }
     if (!changed) return ZUZ::PxRectEmpty;
-    return GetObjectsRect() | before;
+    GGeoRect<float> redraw = GetObjectsRect() | before;
+    if (sync) redraw |= SyncOthers();
+    return redraw;
 }
 
 bool ZUZVaBitmap::WriteToControl(bool send, bool forced) {
     GControl* control = GetControl();
     if (!(GetFlags() & kWriteToControl) || !GetValueObject() || !control) return false;
-    return control->SetValue(model_->GetControlValue(this), true, send, forced, GetID(), kEditValueWrite);
+    const GRP<ZUZValue> self = GetRP();
+    EnableSyncs(false);
+    const bool written = control->SetValue(model_->GetControlValue(this), true, send, forced, GetID(), kEditValueWrite);
+    EnableSyncs(true);
+    return written;
 }
 
 GGeoRect<float> ZUZVaBitmap::ReadFromControl() {
@@ -69,15 +123,19 @@ GGeoRect<float> ZUZVaBitmap::ReadFromControl() {
     const unsigned long bits = model_->GetBits(this);
     if (bits == bits_) return ZUZ::PxRectEmpty;
     bits_ = bits;
-    return GetObjectsRect() | before;
+    return SyncOthers() | GetObjectsRect() | before;
 }
 
 GGeoRect<float> ZUZVaBitmap::ResetToDefault() {
     GControl* control = GetControl();
     if (!control) return ZUZ::PxRectEmpty;
     const GGeoRect<float> before = GetObjectsRect();
-    if (!ZUZ::ResetControlValueToDefault(*control, GetID())) return ZUZ::PxRectEmpty;
-    return ReadFromControl() | GetObjectsRect() | before;
+    GGeoRect<float> redraw;
+    // The synced values are reset below, not switched by this value's change.
+    EnableSyncs(false);
+    if (ZUZ::ResetControlValueToDefault(*control, GetID())) redraw = ReadFromControl() | GetObjectsRect() | before;
+    EnableSyncs(true);
+    return redraw | ResetSynced();
 }
 
 GGeoRect<float> ZUZVaBitmap::HandleOptionClick(const GModifier& modifiers) {

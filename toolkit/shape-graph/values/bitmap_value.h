@@ -4,9 +4,11 @@
 // switching off clears the set mask.
 
 #include <string>
+#include <vector>
 
 #include "toolkit/shape-graph/core/value.h"
 #include "toolkit/shape-graph/values/value_model.h"
+#include "toolkit/shape-graph/values/value_sync.h"
 
 class ZUZVaBitmap : public ZUZValue {
 public:
@@ -20,6 +22,15 @@ public:
     bool SetMasks(unsigned long setMask, unsigned long clearMask);
     bool SetModel(const GRP<ZUZVmBitmap>& model);
 
+    // Syncs that switch this value with others; the value holds them.
+    bool AddSync(const GRP<ZUZVsBitmap>& sync);
+    bool RemoveSync(const GRP<ZUZVsBitmap>& sync);
+    bool ClearSyncs();
+    bool EnableSyncs(bool enable);
+    // Nothing while no object shows the value.
+    GGeoRect<float> SyncOthers();
+    GGeoRect<float> ResetSynced();
+
     std::string GetDebugString() const override;
     GGeoRect<float> ResetToDefault() override;
     unsigned long GetBits() const override { return bits_; }
@@ -31,6 +42,7 @@ public:
     GControl* GetControl() const override;
 
 private:
+    ~ZUZVaBitmap() override;
     ZUZVaBitmap(unsigned long bits, long id, unsigned long flags, const GRP<ZUZVmBitmap>& model,
                 unsigned long setMask, unsigned long clearMask, long tag);
 
@@ -38,4 +50,5 @@ private:
     unsigned long setMask_;
     unsigned long clearMask_;
     GRP<ZUZVmBitmap> model_;
+    std::vector<GRP<ZUZVsBitmap>> syncs_;
 };

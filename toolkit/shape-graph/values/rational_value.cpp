@@ -45,9 +45,10 @@ ZUZVaRational::ZUZVaRational(double start, long id, unsigned long flags, const G
       model_(model) {}
 
 ZUZVaRational::~ZUZVaRational() {
-    // Models that know this value by a plain pointer let it go.
+    // Models and syncs that know this value by a plain pointer let it go.
     if (model_) model_->ForgetValue(this);
     for (ZUZVmRational* model : std::vector<ZUZVmRational*>(dependents_)) model->ForgetValue(this);
+    for (const GRP<ZUZVsRational>& sync : syncs_) sync->RemoveValue(this);
 }
 
 GRP<ZUZVaRational> ZUZVaRational::Create(const std::string& /*name*/, double start, long id, unsigned long flags,
@@ -90,6 +91,57 @@ GGeoRect<float> ZUZVaRational::GetDependentsRect() {
     return redraw;
 }
 
+bool ZUZVaRational::AddSync(const GRP<ZUZVsRational>& sync) {
+    if (!sync || std::find_if(syncs_.begin(), syncs_.end(), [&](const auto& held) { return held.Get() == sync.Get(); }) != syncs_.end()) return false;
+    sync->AddValue(this);
+    syncs_.push_back(sync);
+    return true;
+}
+
+bool ZUZVaRational::RemoveSync(const GRP<ZUZVsRational>& sync) {
+    const auto found = std::find_if(syncs_.begin(), syncs_.end(), [&](const auto& held) { return held.Get() == sync.Get(); });
+    if (found == syncs_.end()) return false;
+    // The sync lets go of this value too: it must not move a value that no
+    // longer holds it and may be gone.
+    (*found)->RemoveValue(this);
+    syncs_.erase(found);
+    return true;
+}
+
+bool ZUZVaRational::ClearSyncs() {
+    if (syncs_.empty()) return false;
+    for (const GRP<ZUZVsRational>& sync : syncs_) sync->RemoveValue(this);
+    syncs_.clear();
+    return true;
+}
+
+bool ZUZVaRational::EnableSyncs(bool enable) {
+    bool changed = false;
+    for (const GRP<ZUZVsRational>& sync : syncs_) changed |= sync->Enable(enable);
+    return changed;
+}
+
+GGeoRect<float> ZUZVaRational::SyncOthers(double change) {
+    if (change == 0 || !std::isfinite(change) || !HasVisibleObject()) return ZUZ::PxRectEmpty;
+    GGeoRect<float> redraw;
+    for (const GRP<ZUZVsRational>& sync : std::vector<GRP<ZUZVsRational>>(syncs_)) {
+        redraw |= sync->SyncValues(change, this);
+    }
+    return redraw;
+}
+
+GGeoRect<float> ZUZVaRational::ResetSynced() {
+    if (!HasVisibleObject()) return ZUZ::PxRectEmpty;
+    GGeoRect<float> redraw;
+    for (const GRP<ZUZVsRational>& sync : std::vector<GRP<ZUZVsRational>>(syncs_)) redraw |= sync->ResetValues(this);
+    return redraw;
+}
+
+double ZUZVaRational::RelativeChange(double old) const {
+    const double range = max_ - min_;
+    return range == 0 ? 0 : (value_ - old) / range;
+}
+
 double ZUZVaRational::Low() const { return std::min(min_, max_); }
 double ZUZVaRational::High() const { return std::max(min_, max_); }
 
@@ -122,7 +174,7 @@ std::string ZUZVaRational::GetText() const {
     return number.str();
 }
 
-GGeoRect<float> ZUZVaRational::SetValue(double v, bool send, bool forced, bool /*sync*/) {
+GGeoRect<float> ZUZVaRational::SetValue(double v, bool send, bool forced, bool sync) {
     if (GetFlags() == 0) return ZUZ::PxRectEmpty;
     const GGeoRect<float> before = GetObjectsRect();
     const double old = value_;
@@ -138,7 +190,9 @@ GGeoRect<float> ZUZVaRational::SetValue(double v, bool send, bool forced, bool /
         return ZUZ::PxRectEmpty;
     }
     if (!changed) return ZUZ::PxRectEmpty;
-    return GetDependentsRect() | GetObjectsRect() | before;
+    GGeoRect<float> redraw = GetDependentsRect() | GetObjectsRect() | before;
+    if (sync) redraw |= SyncOthers(RelativeChange(old));
+    return redraw;
 }
 
 bool ZUZVaRational::WriteToControl(bool send, bool forced) {
@@ -152,7 +206,13 @@ bool ZUZVaRational::WriteToControl(bool send, bool forced) {
     }
     const long integer = ControlInteger(control->GetMinValue(id), control->GetMaxValue(id),
                                         model_->GetNormValue(this));
-    return control->SetValue(integer, true, send, forced, id, kEditValueWrite);
+    // Other values under the same id re-read this write; they must not
+    // start a sync pass of their own.
+    const GRP<ZUZValue> self = GetRP();
+    EnableSyncs(false);
+    const bool written = control->SetValue(integer, true, send, forced, id, kEditValueWrite);
+    EnableSyncs(true);
+    return written;
 }
 
 GGeoRect<float> ZUZVaRational::ReadFromControl() {
@@ -160,8 +220,9 @@ GGeoRect<float> ZUZVaRational::ReadFromControl() {
     const GGeoRect<float> before = GetObjectsRect();
     const double v = std::clamp(model_->GetValue(this), Low(), High());
     if (v == value_) return ZUZ::PxRectEmpty;
+    const double old = value_;
     value_ = v;
-    return GetDependentsRect() | GetObjectsRect() | before;
+    return SyncOthers(RelativeChange(old)) | GetDependentsRect() | GetObjectsRect() | before;
 }
 
 bool ZUZVaRational::Attach() {
@@ -174,8 +235,13 @@ GGeoRect<float> ZUZVaRational::ResetToDefault() {
     GControl* control = GetControl();
     if (!control) return ZUZ::PxRectEmpty;
     const GGeoRect<float> before = GetObjectsRect();
-    if (!ZUZ::ResetControlValueToDefault(*control, GetID())) return ZUZ::PxRectEmpty;
-    return ReadFromControl() | GetObjectsRect() | before | GetDependentsRect();
+    GGeoRect<float> redraw;
+    // The synced values are reset below, not moved by this value's change.
+    EnableSyncs(false);
+    const bool reset = ZUZ::ResetControlValueToDefault(*control, GetID());
+    if (reset) redraw = ReadFromControl() | GetObjectsRect() | before | GetDependentsRect();
+    EnableSyncs(true);
+    return redraw | ResetSynced();
 }
 
 GGeoRect<float> ZUZVaRational::HandleOptionClick(const GModifier& modifiers) {

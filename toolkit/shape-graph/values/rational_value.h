@@ -10,6 +10,7 @@
 
 #include "toolkit/shape-graph/core/value.h"
 #include "toolkit/shape-graph/values/value_model.h"
+#include "toolkit/shape-graph/values/value_sync.h"
 
 class ZUZVaRational : public ZUZValue {
 public:
@@ -29,6 +30,17 @@ public:
     bool AddDependentModel(ZUZVmRational* model);
     bool RemoveDependentModel(ZUZVmRational* model);
     GGeoRect<float> GetDependentsRect();
+
+    // Syncs that move this value with others; the value holds them.
+    bool AddSync(const GRP<ZUZVsRational>& sync);
+    bool RemoveSync(const GRP<ZUZVsRational>& sync);
+    bool ClearSyncs();
+    // Counted per sync: quiet around each write into the control.
+    bool EnableSyncs(bool enable);
+    // change as a fraction of the range; nothing while no object shows the
+    // value or when it did not move.
+    GGeoRect<float> SyncOthers(double change);
+    GGeoRect<float> ResetSynced();
 
     std::string GetDebugString() const override;
     std::string GetText() const override;
@@ -56,6 +68,7 @@ private:
     double High() const;
     // v brought into [low, high] by the value's rule.
     double Limited(double v) const;
+    double RelativeChange(double old) const;
 
     double value_;
     double desiredValue_;
@@ -65,4 +78,5 @@ private:
     bool wrap_;
     GRP<ZUZVmRational> model_;
     std::vector<ZUZVmRational*> dependents_;
+    std::vector<GRP<ZUZVsRational>> syncs_;
 };

@@ -154,6 +154,9 @@ public:
     virtual void EndEdit(long editMode);
     virtual long GetSenderId() const { return senderId_; }
     virtual bool IsTracking() const { return (state_ & kTracking) != 0; }
+    // Whether the control edits its value as text; the text controls answer
+    // their editing flag and some effect controls always say yes.
+    virtual bool IsEditing() const { return false; }
     virtual bool IsAnyValueEnabled() const;
     virtual bool IsValueEnabled(long id) const;
     virtual bool IsValueVisible(long id) const;

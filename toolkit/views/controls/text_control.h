@@ -45,7 +45,7 @@ public:
     const Rect& GetTextRect() const { return textRect_; }
     void SetTextRect(const Rect& rect);
     long GetPressedState() const { return pressed_; }
-    virtual bool IsEditing() const { return editing_; }
+    bool IsEditing() const override { return editing_; }
 
     void Draw(GPort* port) override;
     GHotSpot HitTestHotSpot(const Point& point) override;

@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
-#include <set>
 #include <tuple>
+#include <vector>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/views/core/root_view.h"
@@ -27,9 +28,18 @@ struct ByAreaThenEdges {
         return std::tie(a.left, a.top, a.right, a.bottom) < std::tie(b.left, b.top, b.right, b.bottom);
     }
 };
-using RectSet = std::set<Rect, ByAreaThenEdges>;
 
-double AreaSum(const RectSet& rects) {
+// The rectangles in set order, each once. The vector is the root's own and
+// keeps its capacity, so that an update of a few areas allocates nothing.
+void SortAsSet(std::vector<Rect>& rects) {
+    const ByAreaThenEdges less;
+    std::sort(rects.begin(), rects.end(), less);
+    rects.erase(std::unique(rects.begin(), rects.end(),
+                            [&less](const Rect& a, const Rect& b) { return !less(a, b) && !less(b, a); }),
+                rects.end());
+}
+
+double AreaSum(const std::vector<Rect>& rects) {
     double sum = 0;
     for (const Rect& r : rects) sum += static_cast<double>(r.Width()) * static_cast<double>(r.Height());
     return sum;
@@ -47,11 +57,17 @@ void CopyPixels(const GImage& source, GImage& destination, long x, long y) {
     const long right = std::min<long>(source.GetWidth(), destination.GetWidth() - x);
     const long bottom = std::min<long>(source.GetHeight(), destination.GetHeight() - y);
     if (left >= right || top >= bottom) return;
-    for (long row = top; row < bottom; ++row) {
-        const uint8_t* from = source.GetPtr(left, row);
-        uint8_t* to = destination.GetPtr(left + x, row + y);
-        if (from && to) std::memcpy(to, from, static_cast<size_t>(right - left) * sizeof(GRGB));
-    }
+    const uint8_t* from = source.GetPtr(left, top);
+    uint8_t* to = destination.GetPtr(left + x, top + y);
+    if (!from || !to) return;
+    // Rows by their steps rather than a look-up each: a thin area is
+    // mostly rows. Bottom-up images step backwards.
+    const std::ptrdiff_t fromStep = source.GetPtr(left, top + 1) ? source.GetPtr(left, top + 1) - from : 0;
+    const std::ptrdiff_t toStep = destination.GetPtr(left + x, top + y + 1)
+                                      ? destination.GetPtr(left + x, top + y + 1) - to
+                                      : 0;
+    const size_t bytes = static_cast<size_t>(right - left) * sizeof(GRGB);
+    for (long row = top; row < bottom; ++row, from += fromStep, to += toStep) std::memcpy(to, from, bytes);
 }
 
 }  // namespace
@@ -71,12 +87,13 @@ void GBaseView::FlushDirtyRects() {
     if (!updatePending_) return;
     updatePending_ = false;
 
-    RectSet dirty;
+    std::vector<Rect>& dirty = dirtyScratch_;
+    dirty.clear();
     Rect unionRect;
     if (flags_ & kViewFlagDirty) {
         flags_ &= ~kViewFlagDirty;
         ClearDirtyRect();
-        dirty.insert(frame_);
+        dirty.push_back(frame_);
         unionRect = frame_;
         for (GView* view : registry_) {
             view->flags_ &= ~kViewFlagDirty;
@@ -88,27 +105,32 @@ void GBaseView::FlushDirtyRects() {
             const Rect r = view->GetDirtyRect();
             view->ClearDirtyRect();
             if (r.IsEmpty()) continue;
-            dirty.insert(r);
+            dirty.push_back(r);
             unionRect |= r;
         }
         if (unionRect.IsEmpty()) return;
     }
     if (!IsShown()) return;
 
-    RectSet overlap;
+    std::vector<Rect>& overlap = overlapScratch_;
+    overlap.clear();
     for (GView* view : registry_) {
         if (view->flags_ & kViewFlagDirty) {
             view->flags_ &= ~kViewFlagDirty;
             continue;
         }
         Rect common;
-        if (view->IsShown() && Rect::Intersect(common, view->GetFrame(), unionRect)) overlap.insert(common);
+        if (view->IsShown() && Rect::Intersect(common, view->GetFrame(), unionRect)) overlap.push_back(common);
     }
+    SortAsSet(dirty);
+    SortAsSet(overlap);
     const double dirtyArea = AreaSum(dirty);
     if (dirtyArea == 0) return;
-    if (AreaSum(overlap) / dirtyArea < kSeparateAreasRatio) dirty = RectSet{unionRect};
+    if (AreaSum(overlap) / dirtyArea < kSeparateAreasRatio) {
+        dirty.clear();
+        dirty.push_back(unionRect);
+    }
 
-    std::vector<std::pair<GRP<GImage>, Rect>> drawn;
     for (const Rect& r : dirty) {
         if (DrawWholeScreen(r)) {
             lastUpdateRects_.push_back(r);
@@ -124,11 +146,12 @@ void GBaseView::FlushDirtyRects() {
         }
         image->Fill(GRGB(0, 0, 0, 0));
         GViewImagePort port(image, {r.left, r.top});
-        if (RenderViews(&port, &r, this, true) > 0) drawn.emplace_back(image, r);
-    }
-    for (auto& [image, r] : drawn) {
-        PutIntoScreen(image, r);
-        lastUpdateRects_.push_back(r);
+        // Views draw into their own images and never read the screen's,
+        // so each area may go in as soon as it is drawn.
+        if (RenderViews(&port, &r, this, true) > 0) {
+            PutIntoScreen(image, r);
+            lastUpdateRects_.push_back(r);
+        }
     }
 }
 

@@ -183,6 +183,7 @@ public:
     bool RemoveAllDropTargets();
     bool RemoveAllDragSources();
     const std::vector<GDropTarget*>& GetDropTargets() const { return dropTargets_; }
+    const std::vector<GDragSource*>& GetDragSources() const { return dragSources_; }
     // Every target's types, in registration order; the host takes exactly these.
     std::vector<std::string> GetDropTypes();
     // A drag a source prepared, waiting for the host to start it.
@@ -312,6 +313,9 @@ private:
     GRP<GImage> screenImage_;
     std::vector<GRP<GImage>> updateImagePool_;
     std::vector<Rect> lastUpdateRects_;
+    // The update pass's working sets, kept between passes for their capacity.
+    std::vector<Rect> dirtyScratch_;
+    std::vector<Rect> overlapScratch_;
     GRP<GPort> acquiredPort_;
     long portLocks_ = 0;
     // The screen image enlarged to host pixels when the scale is not 1.

@@ -182,6 +182,9 @@ public:
     Point GetContentOrigin() const;
     void SetSize(const Point& size, bool redraw);
     void ResizeBy(const Point& delta, bool redraw);
+    // Gives the view itself this frame (in GetFrame's coordinates), whatever
+    // its resizing flags; its children follow the change by theirs.
+    void SetFrame(const Rect& frame, bool redraw);
     void MoveTo(const Point& rootPos, bool redraw);
     void MoveBy(const Point& delta, bool redraw);
     // r in the parent's local coordinates.

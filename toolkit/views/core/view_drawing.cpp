@@ -83,9 +83,17 @@ void GView::DrawTree(GPort* port) {
 
 void GView::DrawTreeInRect(GPort* port, const Rect& area) {
     if (!IsShown() || !port) return;
-    if (SetupPort(port)) {
-        Rect common;
-        if (!Rect::Intersect(common, frame_, area)) return;
+    Rect common;
+    if (!Rect::Intersect(common, frame_, area)) {
+        // The view draws nothing here, and where it could have drawn its
+        // children are left out too. Telling that needs no port set up,
+        // which spares the walk over the many views a small area misses.
+        if (root_ && !root_->IsRenderingSingleView()) {
+            if (!DrawingClip().IsEmpty()) return;
+        } else if (SetupPort(port)) {
+            return;
+        }
+    } else if (SetupPort(port)) {
         // Drawing stays inside the area, so that a strip or a dirty area
         // costs what it covers, not the whole view.
         Rect limited;

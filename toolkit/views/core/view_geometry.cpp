@@ -38,6 +38,31 @@ void GView::ResizeBy(const Point& delta, bool redraw) {
     if (redraw) InvalidateRect(Rect());
 }
 
+void GView::SetFrame(const Rect& frame, bool redraw) {
+    const Point move{frame.left - frame_.left, frame.top - frame_.top};
+    const Point grow{frame.Width() - frame_.Width(), frame.Height() - frame_.Height()};
+    if (!IsZero(move)) MoveBy(move, false);
+    if (!IsZero(grow)) {
+        // A content as large as the frame stays so.
+        if (contentSize_.x == frame_.Width() && contentSize_.y == frame_.Height())
+            contentSize_ = {frame.Width(), frame.Height()};
+        frame_.right += grow.x;
+        frame_.bottom += grow.y;
+        frameSize_ = {frame_.Width(), frame_.Height()};
+        Rect grownHit = hitRect_;
+        grownHit.right += grow.x;
+        grownHit.bottom += grow.y;
+        hitRect_ = grownHit;
+        SetClipRect(grownHit);
+        NotifyAttachments(kViewResized, nullptr);
+        HandleResized();
+        for (size_t i = 0; i < children_.size(); ++i) {
+            if (children_[i]) children_[i]->ResizeFrameBy(grow);
+        }
+    }
+    if (redraw && (!IsZero(move) || !IsZero(grow))) InvalidateRect(Rect());
+}
+
 void GView::MoveTo(const Point& rootPos, bool redraw) {
     GBaseView* root = root_;
     if (!root) return;

@@ -36,7 +36,10 @@ void GFXGraphEnvelope::Draw(GPort* port) {
     if (!GEnsureGraphCache(cache_, bounds)) return;
     if (const GRP<GPort> cachePort = GPort::CreateForImage(cache_)) {
         const GRP<GImage> background = CreateBackgroundImage();
+        // Without a picture of what lies beneath, start from a clear one:
+        // the paths drawn last time must not stay behind the new ones.
         if (background && GImage::SameGeometry(*background, *cache_)) cache_->Copy(*background);
+        else cache_->Fill(GRGB(0, 0, 0, 0));
         if (group_) group_->Draw(cachePort);
     }
     DrawImage(cache_, {0, 0}, 0);

@@ -14,10 +14,14 @@ constexpr GRGB kOpaqueBlack(255, 0, 0, 0);
 constexpr int32_t kCircleInRamp = 3;
 
 void PaintGradient(const GRP<GImage>& image, const GGeoRect<float>& bounds) {
-    const GRP<GPort> port = GPort::CreateForImage(image);
-    if (!port) return;
+    if (const GRP<GPort> port = GPort::CreateForImage(image)) GFillGraphGradient(port, bounds, kPaleBlue);
+}
+
+}  // namespace
+
+void GFillGraphGradient(const GRP<GPort>& port, const GGeoRect<float>& bounds, GRGB pale) {
     GRP<GGradient> gradient = GGradient::Create();
-    gradient->SetStop(kPaleBlue, 0, 0.0f);
+    gradient->SetStop(pale, 0, 0.0f);
     gradient->SetStop(kOpaqueBlack, 1, 1.0f);
     gradient->SetType(kGradientDiagonal);
     gradient->SetInterpolation(kCircleInRamp);
@@ -26,8 +30,6 @@ void PaintGradient(const GRP<GImage>& image, const GGeoRect<float>& bounds) {
     path.GIFill::SetGradient(gradient);
     path.Draw(port);
 }
-
-}  // namespace
 
 void GProvideGradientBackground(const GView& view, GImageArrayMixin& images) {
     const GRP<GImage> overlay = images.GetImage(0);

@@ -9,3 +9,7 @@
 
 // Nothing without image 0 or when no picture can be made.
 void GProvideGradientBackground(const GView& view, GImageArrayMixin& images);
+
+// Shades bounds on port diagonally from pale at the top left to opaque
+// black, as the graphs' backgrounds and fields are shaded.
+void GFillGraphGradient(const GRP<GPort>& port, const GGeoRect<float>& bounds, GRGB pale);

@@ -44,6 +44,7 @@ public:
     long GetActiveBand() const { return activeBand_; }
 
     bool UseDirectDragDraw() const override { return true; }
+    bool IsEditing() const override { return true; }
     GHotSpot HitTestHotSpot(const Point& point) override;
     void Draw(GPort* port) override;
 

@@ -1,10 +1,23 @@
 #include "toolkit/views/special/fx_talvenor.h"
 
+#include <algorithm>
+
 #include "toolkit/drawing/port.h"
 #include "toolkit/images/image.h"
 
+namespace {
+
+constexpr long kLargestSide = 0xFFFF;
+
+uint32_t PictureSide(long size) { return static_cast<uint32_t>(std::clamp(size, 0L, kLargestSide)); }
+
+}  // namespace
+
 GFXTalvenor::GFXTalvenor(GView* parent, const TInfo& info, const GRGB& background)
     : GView(parent, info), background_(background) {}
+
+GFXTalvenor::GFXTalvenor(GView* parent, const TInfo& info, long size)
+    : GView(parent, info), planes_(PictureSide(size), PictureSide(size)), background_(255, 0, 0, 0) {}
 
 // A fresh picture every time: the plane set may have rendered anew.
 void GFXTalvenor::Draw(GPort* port) {

@@ -11,6 +11,9 @@
 class GFXTalvenor : public GView, public GImageArrayMixin {
 public:
     GFXTalvenor(GView* parent, const TInfo& info, const GRGB& background);
+    // A picture of size x size pixels (held to 0..65535) on opaque black,
+    // as the effect editors' factories make it.
+    GFXTalvenor(GView* parent, const TInfo& info, long size);
     ~GFXTalvenor() override = default;
 
     GImgPlaneSetPair& GetPlaneSetPair() { return planes_; }

@@ -38,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_interface.h"
+#include "platform/appkit/file_manager.h"
 #include "app/document/doc_data.h"
 #include "app/document/document.h"
 #include "app/document/region.h"
@@ -54,6 +56,7 @@
 #include "app/window/wave/wave_handler.h"
 #include "app/window/wave/wave_view.h"
 #include "app/shell/program.h"
+#include "toolkit/foundation/file_ref.h"
 #include "app/shell/resources.h"
 #include "au-cache/progress_window.h"
 #include "platform/appkit/menu.h"
@@ -218,6 +221,8 @@ class ProgramJourneyTest : public ::testing::Test {
     ::setenv("LV2_PATH", (home / "no-plugins").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     SvResources_SetFolder(fs::path(SENVOLA_BINARY_DIR) / "bin" / "Resources");
+    // The editors' pictures, where the program beside them finds them.
+    GSetResourceFolderForTesting(fs::path(SENVOLA_BINARY_DIR) / "share" / "senvola" / "Resources");
     platform::coreaudio::setSystemDevicesHidden(true);
     work = home / "work";
   }
@@ -275,6 +280,17 @@ TEST_F(ProgramJourneyTest, ImportEditSaveBounceQuitAndOpenAgain) {
   const int firstRun = runProgram({}, [&] {
     // Without a start action the program opens an empty document.
     ASSERT_TRUE(waitUntil([] { return frontDocument() != nullptr; }));
+
+    // A plug-in's "Show in File Manager" reaches the file manager on the
+    // session bus through the program.
+    std::vector<std::string> shown;
+    platform::appkit::setFileManagerSeam([&](const std::vector<std::string>& uris) {
+      shown = uris;
+      return true;
+    });
+    EXPECT_TRUE(KestinRevealFile("/tmp/Impulse Responses/hall #1.wav"));
+    platform::appkit::setFileManagerSeam(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"file:///tmp/Impulse%20Responses/hall%20%231.wav"}));
 
     // The toolbar's Import asks for the file in the open panel.
     QToolButton* import = nullptr;
@@ -966,15 +982,19 @@ TEST_F(ProgramJourneyTest, AChangedPlugInReachesTheMenusAfterTheWindowIsUp) {
   std::ofstream(manifest, std::ios::trunc) << kept;
 
   bool listedAtFirst = false;
+  bool builtInsListed = false;
   std::string progressText;
   EXPECT_EQ(runProgram({}, [&] {
               listedAtFirst = waitUntil([] { return listsPlugin("Stereo Gain"); });
+              // The program's own dynamics family is offered beside them.
+              builtInsListed = listsPlugin("Dunkaro") && listsPlugin("Capstrel");
               screenshot(frontWindowWidget(), "plugins-first-start");
               // The first start validated the plug-ins in the cache's own panel.
               progressText = PLVProgressController::shared().mainText();
             }),
             0);
   ASSERT_TRUE(listedAtFirst);
+  EXPECT_TRUE(builtInsListed);
   EXPECT_NE(progressText.find("(finalized 2 of 2)"), std::string::npos) << progressText;
 
   // A new release of the gain: a new name and version in its description.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/toolkit/views/core/recording_host.h"
 #include "tests/toolkit/views/core/view_spy.h"
 #include "toolkit/drawing/port.h"
@@ -187,3 +189,39 @@ TEST(ShapeGraphControl, EveryPassStartsFromThePictureBehindTheControl) {
 }
 
 }  // namespace
+
+// A handle tool at (100, 100)-(120, 120) on control value 1 that grabs
+// its centre, whatever point of it the press hit.
+class HandleTool : public ZUZTool {
+public:
+    using ZUZTool::ZUZTool;
+    Pair HitTest(const ZUZPxPoint& p) override {
+        const bool inside = p.x >= 100 && p.x < 120 && p.y >= 100 && p.y < 120;
+        return inside ? Pair{0x10000001, 1} : Pair{};
+    }
+    Rect GetPxRect() const override { return {100, 100, 120, 120}; }
+    Rect OnZUZActionBegin(const Pair& hit, const ZUZPxPoint& p) override {
+        SetControlDragOffset({p.x - 110, p.y - 110});
+        return ZUZTool::OnZUZActionBegin(hit, p);
+    }
+    Rect OnZUZAction(const Pair& hit, const ZUZPxPoint& p, bool inside, bool wasInside) override {
+        dragged.push_back(p);
+        return ZUZTool::OnZUZAction(hit, p, inside, wasInside);
+    }
+    std::vector<ZUZPxPoint> dragged;
+};
+
+TEST(ShapeGraphControl, AToolsGrabOffsetMakesTheDragTrackWhatItGrabbed) {
+    Graph g;
+    GRP<HandleTool> tool(new HandleTool("Test Graph: ToolHandle", g.control));
+    g.control->AddTool(ZUZObject::kToolDefault, 1, GRP<ZUZTool>(tool.Get()), ZUZObject::kToolModeTop);
+    // Pressed 4 px right of and 3 px above the centre, dragged 40 px right.
+    g.root.OnHostMouseDown(GMouseDownEvent(Mouse(114, 107)));
+    EXPECT_TRUE(tool->IsClicked());
+    EXPECT_EQ(g.control->GetDragOffset(), GGeoPoint<float>(4, -3));
+    g.root.OnHostMouseDrag(GMouseDragEvent(Mouse(154, 107), {0, 0}));
+    g.root.OnHostMouseUp(GMouseUpEvent(Mouse(154, 107)));
+    ASSERT_FALSE(tool->dragged.empty());
+    EXPECT_EQ(tool->dragged.back(), ZUZPxPoint(150, 110)) << "the handle's centre follows the mouse";
+    EXPECT_FALSE(tool->IsClicked());
+}

@@ -57,8 +57,13 @@ public:
     GRP<ZUZCoordSystem> system;
     bool shown = true;
     GControl::GHotSpot GetHoverHotSpot() const override { return hover; }
+    bool SetGrabOffset(const GGeoPoint<float>& offset) override {
+        grabOffset = offset;
+        return true;
+    }
 
     std::vector<GGeoRect<float>> invalidated;
+    GGeoPoint<float> grabOffset;
     GControl::GHotSpot hover;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,48 @@ TEST(RootUpdate, ManyViewsUnderTheUnionKeepTheAreasApart) {
     f.root.RunUpdate();
     EXPECT_EQ(f.root.GetLastUpdateRects(), (std::vector<Rect>{Rect(2, 2, 4, 4), Rect(196, 96, 198, 98)}));
     EXPECT_EQ(f.log, (Strings{"left:Draw", "right:Draw"})) << "a and b lie outside both areas";
+}
+
+// Whatever the update pass leaves out (views that miss an area, nested
+// views whose parent misses it, the gap outside the areas), the screen
+// must show what drawing the whole tree afresh shows.
+TEST(RootUpdate, AfterEveryPassTheScreenIsTheWholeTreeDrawnAfresh) {
+    RootFixture f;
+    // Nothing opaque under the child, so that a stale pixel would show.
+    f.background->Hide(false);
+    auto* parent = new CLoggingView(&f.root, 7, {120, 60, 190, 95}, nullptr, "p", GRGB(128, 0, 255, 0));
+    // A child's frame is given from its parent's corner: (125, 65, 150, 90) on the root.
+    auto* child = new CLoggingView(parent, 8, {5, 5, 30, 30}, nullptr, "q", GRGB(128, 0, 0, 255));
+    f.root.Open(true, true, true);
+    f.root.RedrawAll();
+    f.root.RunUpdate();
+    // Two small areas with other views about, drawn apart, twice: the second
+    // time in the images of the first, which must start clear again.
+    const auto smallAreas = [&] {
+        f.a->InvalidateRect(Rect(2, 2, 6, 6));
+        child->InvalidateRect(Rect(20, 20, 25, 25));
+    };
+    const std::vector<std::function<void()>> passes = {
+        smallAreas,
+        smallAreas,
+        [&] {  // two larger ones: drawn as their union
+            f.b->SetColour(GRGB(200, 0, 0, 255));
+            f.b->Invalidate();
+            parent->SetColour(kRed);
+            parent->Invalidate();
+        },
+        [&] { f.root.Invalidate(); },
+    };
+    const size_t areasDrawn[] = {2, 2, 1, 1};
+    for (size_t i = 0; i < passes.size(); ++i) {
+        SCOPED_TRACE("pass " + std::to_string(i));
+        passes[i]();
+        f.root.RunUpdate();
+        EXPECT_EQ(f.root.GetLastUpdateRects().size(), areasDrawn[i]);
+        GRP<GImage> expected = f.root.RenderToImage(kPixelFormatARGB);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(golden_png::ToRGBA(*f.root.GetScreenImage()), golden_png::ToRGBA(*expected));
+    }
 }
 
 TEST(RootUpdate, OnlyTheDirtyAreaChangesOnTheScreenAtItsOwnPlace) {

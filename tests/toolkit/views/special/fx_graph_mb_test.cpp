@@ -1,4 +1,4 @@
-// The multiband and level graphs in a root on a recording host: the band
+// The multiband graph in a root on a recording host: the band
 // layout worked out from the values, the crossover strips and bands under
 // a press, band and crossover drags driven through the root's mouse events,
 // the band shapes, the shared gradient background and the drawing read
@@ -13,7 +13,6 @@
 
 #include "tests/toolkit/views/special/fx_graph_fixture.h"
 #include "toolkit/drawing/port.h"
-#include "toolkit/views/special/fx_graph_level.h"
 #include "toolkit/views/special/fx_graph_mb.h"
 
 namespace appkit = platform::appkit;
@@ -56,6 +55,24 @@ struct MBFixture : FxGraphScreen {
 float CrossoverEdge(long value, long bands) { return 1 + value / 100.0f * (kWidth - static_cast<float>(bands)); }
 
 }  // namespace
+
+// Before an editor lays it out: three values, no bands, the first band
+// selected and every band record zero.
+TEST(FxGraphMB, StartsWithoutBands) {
+    CRecordingRoot root;
+    auto* graph = new GFXGraphMB(&root, FxGraphInfo(1, 0, 0, 120, 80), 0);
+    EXPECT_EQ(graph->GetValueCount(), 3);
+    EXPECT_EQ(graph->GetBandCount(), 0);
+    EXPECT_EQ(graph->GetActiveBand(), 0);
+    EXPECT_TRUE(graph->IsEditing());
+    EXPECT_EQ(graph->GetGraphRect(), (GGeoRect<float>{0, 0, 120, 80}));
+    for (long band = 0; band < GFXGraphMB::kMaxBands; ++band) {
+        const GFXGraphMB::GBand& record = graph->GetBand(band);
+        EXPECT_EQ(record.rect, (GGeoRect<float>{0, 0, 0, 0})) << band;
+        EXPECT_EQ(record.id, 0) << band;
+        for (const auto& point : record.shape) EXPECT_EQ(point, (GGeoPoint<float>{0, 0})) << band;
+    }
+}
 
 TEST(FxGraphMB, ThreeBandsSplitAtTheirCrossovers) {
     MBFixture f(3, {25, 50});
@@ -274,61 +291,4 @@ TEST(FxGraphMB, TheGradientBackgroundIsMadeOncePerOverlayName) {
     ASSERT_TRUE(first->GetImage(1)->GetPixel(0, 0, corner));
     ASSERT_TRUE(first->GetImage(1)->GetPixel(99, 79, far));
     EXPECT_GT(corner.b, far.b);  // pale blue at the top left, darker away from it
-}
-
-// The level graph's drag reaches its value only through TrackMouse; a
-// press finds no part.
-TEST(FxGraphLevel, APressFindsNoPart) {
-    MBFixture f(0);
-    auto* level = new GFXGraphLevel(&f.root, FxGraphInfo(8, 0, 220, 100, 50), 0);
-    level->SetGraphRect({0, 10, 100, 40});
-    EXPECT_EQ(level->GetGraphRect(), (GGeoRect<float>{0, 10, 100, 40}));
-    EXPECT_EQ(level->HitTestHotSpot({50, 20}), (GControl::GHotSpot{0, -1}));
-    EXPECT_EQ(level->GetValueCount(), 4);
-}
-
-namespace {
-
-// The level graph as an editor that let presses reach its drag would have
-// it: a press anywhere picks value 0 with no drag offset.
-class PressableLevel : public GFXGraphLevel {
-public:
-    using GFXGraphLevel::GFXGraphLevel;
-    GHotSpot HitTestHotSpot(const Point&) override {
-        SetDragOffset({0, 0});
-        return {1, 0};
-    }
-};
-
-}  // namespace
-
-// The graph rectangle's top edge is the maximum, its bottom the minimum;
-// the fraction is not clamped, the value's own range holds it.
-TEST(FxGraphLevel, AVerticalDragRunsFromMaximumAtTheTopToMinimumAtTheBottom) {
-    FxGraphScreen f;
-    auto* level = new PressableLevel(&f.root, FxGraphInfo(8, 0, 220, 100, 60), 0);
-    level->SetGraphRect({0, 10, 100, 50});  // 40 pixels high
-    level->SetValueRange(0, -50, 150, 0);
-    f.Open();
-    f.root.SetWindowActive(true);
-    auto press = [&](double y) {
-        f.root.OnHostMouseMoved(GMouseEvent({5, 220 + y}, {}));
-        f.root.OnHostMouseDown(GMouseDownEvent(Mouse(5, 220 + y)));
-    };
-    auto drag = [&](double y) { f.root.OnHostMouseDrag(GMouseDragEvent(Mouse(5, 220 + y), {0, 0})); };
-    auto release = [&](double y) { f.root.OnHostMouseUp(GMouseUpEvent(Mouse(5, 220 + y))); };
-    struct Case {
-        double y;  // in the level graph
-        long expected;
-    };
-    const Case cases[] = {{10, 150}, {50, -50}, {30, 50}, {20, 100}, {0, 150}, {60, -50}, {11, 145}};
-    for (const Case& c : cases) {
-        const double f01 = (c.y - 10) / 40.0;
-        const long worked = static_cast<long>(std::floor(150 + f01 * (-50 - 150) + 0.5));
-        EXPECT_EQ(std::clamp(worked, -50L, 150L), c.expected) << c.y;
-        press(30);
-        drag(c.y);
-        EXPECT_EQ(level->GetValue(0), c.expected) << c.y;
-        release(c.y);
-    }
 }

@@ -1,8 +1,7 @@
 // The effect graph views that the editors use, drawn in a root on a
 // recording host and read back as pixels: the bars and grid of the
 // noise-reduction graph, the envelope graph's paths over what lies beneath
-// it, the generic graph's background and overlay; and the data setters of
-// the curve graphs.
+// it, the generic graph's background and overlay.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,6 @@
 #include "tests/toolkit/views/special/fx_graph_fixture.h"
 #include "toolkit/planes/plane.h"
 #include "toolkit/views/drawing/path.h"
-#include "toolkit/views/special/fx_graph_curve.h"
 #include "toolkit/views/special/fx_graph_denoiser.h"
 #include "toolkit/views/special/fx_graph_envelope.h"
 #include "toolkit/views/special/fx_talvenor.h"
@@ -138,54 +136,6 @@ TEST(FxGraphRects, TheGraphRectangleStaysInsideTheBounds) {
     auto* envelope = new GFXGraphEnvelope(&root, FxGraphInfo(2, 0, 0, 147, 86), 0);
     envelope->SetGraphRect({4, 4, 143, 82});
     EXPECT_EQ(envelope->GetGraphRect(), (GGeoRect<float>{4, 4, 143, 82}));
-    auto* curve = new GFXGraphCurve(&root, FxGraphInfo(3, 0, 0, 100, 50), 0);
-    curve->SetGraphRect({50, 10, 150, 60});
-    EXPECT_EQ(curve->GetGraphRect(), (GGeoRect<float>{50, 10, 100, 50}));
-}
-
-TEST(FxGraphCurve, SetCurveCopiesReusesAndFrees) {
-    CRecordingRoot root;
-    auto* graph = new GFXGraphCurve(&root, FxGraphInfo(1, 0, 0, 100, 50), 0);
-    const long first[] = {1, 2, 3}, second[] = {7, -8, 9}, longer[] = {4, 5, 6, 7};
-    graph->SetCurve(first, 3, 2);
-    ASSERT_EQ(graph->GetCurveCount(2), 3);
-    const int32_t* array = graph->GetCurve(2);
-    graph->SetCurve(second, 3, 2);
-    EXPECT_EQ(graph->GetCurve(2), array) << "the same count reuses the array";
-    EXPECT_EQ(std::vector<int32_t>(array, array + 3), (std::vector<int32_t>{7, -8, 9}));
-    graph->SetCurve(longer, 4, 2);
-    ASSERT_EQ(graph->GetCurveCount(2), 4);
-    EXPECT_EQ(graph->GetCurve(2)[3], 7);
-    graph->SetCurve(nullptr, 0, 2);
-    EXPECT_EQ(graph->GetCurveCount(2), 0);
-    EXPECT_EQ(graph->GetCurve(2), nullptr);
-    for (long slot : {8L, -1L}) {
-        graph->SetCurve(first, 3, slot);
-        EXPECT_EQ(graph->GetCurveCount(slot), 0) << slot;
-    }
-    graph->SetCurve(first, 3, 7);
-    EXPECT_EQ(graph->GetCurveCount(7), 3);
-}
-
-TEST(FxGraphCurve, MarkersAndParameterSlotsTakeOnlyTheirIndexes) {
-    CRecordingRoot root;
-    auto* bass = new GFXGraphSubBass(&root, FxGraphInfo(1, 0, 0, 120, 50), 0);
-    bass->SetGraphRect({10, 0, 110, 50});  // 100 pixels wide
-    bass->SetMarkerA(0.5f, 1);
-    bass->SetMarkerB(0.25f, 0);
-    bass->SetMarkerA(0.9f, 2);
-    EXPECT_FLOAT_EQ(bass->GetMarkerA(1), 50.0f);
-    EXPECT_FLOAT_EQ(bass->GetMarkerB(0), 25.0f);
-    EXPECT_FLOAT_EQ(bass->GetMarkerA(0), 0.0f);
-    auto* gate = new GFXGraphSpectralGate(&root, FxGraphInfo(2, 0, 0, 120, 50), 0);
-    gate->SetParamSlot(1, 11);
-    gate->SetParamSlot(7, 17);
-    gate->SetParamSlot(0, 10);
-    gate->SetParamSlot(8, 18);
-    EXPECT_EQ(gate->GetParamSlot(1), 11);
-    EXPECT_EQ(gate->GetParamSlot(7), 17);
-    EXPECT_EQ(gate->GetParamSlot(0), -1);
-    EXPECT_EQ(gate->GetParamSlot(8), -1);
 }
 
 // The editor's filled path over the white beneath the view, the overlay
@@ -290,4 +240,26 @@ TEST(FxTalvenor, CentresThePlaneSetPictureOnTheBackground) {
     EXPECT_EQ(screen.Pixel(x0 + 10, y0 + 5), teal);
     EXPECT_EQ(screen.Pixel(x0, y0 - 1), teal);
     EXPECT_EQ(screen.Pixel(x0, y0 + 6), teal);
+}
+
+// Built by size, as the factories build it: both key frames that square,
+// opaque black behind them, and before any rendering only the black and
+// the overlay show.
+TEST(FxTalvenor, BuiltBySizeShowsBlackUnderTheOverlayUntilItsPictureIsRendered) {
+    FxGraphScreen screen;
+    const GRGB orange(255, 255, 153, 0);
+    auto* view = new GFXTalvenor(&screen.root, FxGraphInfo(5, 40, 50, 63, 63), 41);
+    view->SetImage(0, FlatPicture(8, 8, orange, "talvenor_sized_overlay"), 0);
+    for (int key : {0, 1}) {
+        EXPECT_EQ(view->GetPlaneSetPair().GetKey(key).GetWidth(), 41u);
+        EXPECT_EQ(view->GetPlaneSetPair().GetKey(key).GetHeight(), 41u);
+    }
+    EXPECT_EQ(view->GetBackgroundColour(), kFxBlack);
+    screen.Open();
+    screen.root.RedrawAll();
+    EXPECT_EQ(screen.Pixel(40 + 4, 50 + 4), orange);
+    EXPECT_EQ(screen.Pixel(40 + 31, 50 + 31), kFxBlack);
+    EXPECT_EQ(screen.Pixel(40 + 62, 50 + 62), kFxBlack);
+    auto* negative = new GFXTalvenor(&screen.root, FxGraphInfo(6, 0, 0, 10, 10), -3);
+    EXPECT_EQ(negative->GetPlaneSetPair().GetKey(0).GetWidth(), 0u);
 }

@@ -1,0 +1,140 @@
+#include "bench/plugins/chain_bounce.h"
+
+#include <cstdio>
+#include <cctype>
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+
+#include "engine/catalogue.h"
+#include "engine/engine_interface.h"
+#include "engine/playlist/playlist_net.h"
+#include "platform/coreaudio/device_list.h"
+
+namespace chain_bench {
+
+namespace au = platform::audiounit;
+
+namespace {
+
+std::filesystem::path Folder() {
+  static const std::filesystem::path folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "senvola-chain-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    return std::filesystem::path(pattern);
+  }();
+  return folder;
+}
+
+}  // namespace
+
+std::filesystem::path Material(const std::string& synth) {
+  static std::map<std::string, std::filesystem::path> made;
+  auto found = made.find(synth);
+  if (found != made.end()) return found->second;
+  const std::filesystem::path file = Folder() / ("material-" + std::to_string(made.size()) + ".wav");
+  if (std::system(("sox -n -r " + std::to_string(kRate) + " -b 16 -c 2 '" + file.string() + "' synth " +
+                   std::to_string(kSeconds + 1) + " " + synth + " >/dev/null 2>&1")
+                      .c_str()) != 0)
+    std::abort();
+  made.emplace(synth, file);
+  return file;
+}
+
+void BounceThrough(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& chain,
+                   const std::filesystem::path& material) {
+  platform::coreaudio::setSystemDevicesHidden(true);
+  UsePlaybackNetsAndDevices();
+  SKestinEngine* engine = KestinNewEngine();
+  for (int32_t i = 0; i < KestinGetDriverCount(engine); ++i)
+    if (KestinGetDriverName(engine, i) == "null") KestinSelectDriver(engine, i);
+  SDiskFile* file = KestinNewDiskFile(material);
+  KestinOpenDiskFile(file, true);
+  SKestinPlaylist* playlist = KestinNewPlaylist();
+  SKestinPluginChain* mix = KestinNewPluginChain();
+  for (CZEPTPlugInProcessor* plugIn : chain)
+    if (plugIn) KestinPluginChainAppend(mix, reinterpret_cast<SKestinPlugin*>(plugIn));
+  SRegion* region = KestinNewRegion();
+  KestinRegionSetPosition(region, 0, 1000, static_cast<int32_t>(kFrames), 1.0f);
+  KestinRegionSetFile(region, file);
+  KestinPlaylistAppend(playlist, region);
+  KestinSetPlaylist(engine, playlist, mix, 0.0f, false, 1);
+  double cpuSeconds = 0.0;
+  for (auto _ : state) {
+    const std::clock_t start = std::clock();
+    KestinOpenBounce(engine, 4, 1, 2, nullptr, 0);
+    for (int64_t at = 0; at < kFrames; at += 16384) KestinBounceBlock(engine, at, std::min<int64_t>(16384, kFrames - at));
+    benchmark::DoNotOptimize(KestinGetBouncePeak(engine));
+    KestinFinishBounce(engine);
+    cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  }
+  state.counters["cpu_ms_per_stereo_second"] =
+      1000.0 * cpuSeconds / (static_cast<double>(kSeconds) * static_cast<double>(state.iterations()));
+  KestinDeleteEngine(engine);
+  for (CZEPTPlugInProcessor* plugIn : chain)
+    if (plugIn) plugIn->Release();
+  KestinDeletePlaylist(playlist);
+  KestinDeletePluginChain(mix);
+  KestinDeleteRegion(region);
+  KestinCloseDiskFile(file);
+  KestinDeleteDiskFile(file);
+}
+
+CZEPTPlugInProcessor* BuiltIn(int32_t id) {
+  if (KestinGetCatalogueCount(nullptr) == 0) RescanCatalogue();
+  for (int32_t i = 0; i < KestinGetCatalogueCount(nullptr); ++i) {
+    SKestinDescriptor* d = KestinGetCatalogueEntry(nullptr, i);
+    if (KestinGetDescriptorUniqueID(d) != id) continue;
+    auto* p = reinterpret_cast<CZEPTPlugInProcessor*>(KestinCreatePlugin(d));
+    return p && p->Prepare() == 1 ? p : nullptr;
+  }
+  return nullptr;
+}
+
+au::Component FindComponent(const std::string& wanted) {
+  // Names are "maker: name". A plug-in named exactly so wins over one
+  // whose name merely ends so: "Gate" must not find "Calf Gate".
+  auto endsWith = [](const std::string& name, const std::string& end) {
+    return name.size() >= end.size() && name.compare(name.size() - end.size(), std::string::npos, end) == 0;
+  };
+  au::Component endsSo = nullptr;
+  for (au::Component c = au::findNextComponent(nullptr, {}); c; c = au::findNextComponent(c, {})) {
+    std::string name;
+    au::ComponentDescription d;
+    if (au::getComponentInfo(c, &d, &name) != au::kNoError) continue;
+    if (name == wanted || endsWith(name, ": " + wanted)) return c;
+    if (!endsSo && endsWith(name, wanted)) endsSo = c;
+  }
+  return endsSo;
+}
+
+CZEPTPlugInProcessor* Peer(const std::string& name, std::unique_ptr<CAudioUnitsDescriptor>& keep, int channels) {
+  au::Component component = FindComponent(name);
+  if (!component) return nullptr;
+  au::ComponentDescription description;
+  au::getComponentInfo(component, &description, nullptr);
+  keep = std::make_unique<CAudioUnitsDescriptor>(name, "peer", channels, channels, description, component, false);
+  CZEPTPlugInProcessor* p = keep->CreateInstance(0);
+  return p && p->Prepare() == 1 ? p : nullptr;
+}
+
+CZEPTPlugInProcessor* PortListingPeer(const std::string& name, std::unique_ptr<CAudioUnitsDescriptor>& keep) {
+  CZEPTPlugInProcessor* p = Peer(name, keep);
+  if (p && std::getenv("SENVOLA_LIST_PEER_PORTS"))
+    for (int32_t i = 0; i < p->ParameterCount(); ++i)
+      if (p->Parameter(i)) std::fprintf(stderr, "%d %s\n", i, p->Parameter(i)->GetCFName().c_str());
+  return p;
+}
+
+CZEPTFader* FindFader(CZEPTPlugInProcessor* p, const std::string& wanted) {
+  const auto lower = [](std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+  };
+  for (int32_t i = 0; i < p->ParameterCount(); ++i)
+    if (p->Parameter(i) && lower(p->Parameter(i)->GetCFName()) == lower(wanted)) return p->Parameter(i);
+  return nullptr;
+}
+
+}  // namespace chain_bench

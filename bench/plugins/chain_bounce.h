@@ -1,0 +1,51 @@
+#pragma once
+// What the effect benchmarks share: material made once by sox, our plug-ins
+// taken from the built-in catalogue and their peers from the installed LV2
+// plug-ins, bounced offline by the engine in a mix chain. The figure each
+// reports is CPU time per stereo second of audio.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/plugins/unit_loader.h"
+#include "engine/plugins/unit_processor.h"
+#include "platform/audiounit/component.h"
+
+namespace chain_bench {
+
+constexpr int32_t kRate = 44100;
+constexpr int64_t kSeconds = 20;
+constexpr int64_t kFrames = kSeconds * kRate;
+
+// kSeconds + 1 of stereo 16-bit material at kRate: sox's "synth" with the
+// given generator and effects, made once per text in a folder of the run's
+// own.
+std::filesystem::path Material(const std::string& synth = "pinknoise tremolo 0.5 80 gain -3");
+
+// Bounces kFrames of the material through the chain (null entries are left
+// out) once per iteration and reports "cpu_ms_per_stereo_second"; the
+// plug-ins are released afterwards.
+void BounceThrough(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& chain,
+                   const std::filesystem::path& material);
+
+// Our plug-in of that id, prepared; null when the catalogue lacks it.
+CZEPTPlugInProcessor* BuiltIn(int32_t id);
+
+// The installed LV2 plug-in whose name ends in `wanted`, or null.
+platform::audiounit::Component FindComponent(const std::string& wanted);
+
+// The peer with `channels` inputs and outputs, prepared; `keep` holds its
+// descriptor as long as it lives. Null when it is not installed.
+CZEPTPlugInProcessor* Peer(const std::string& name, std::unique_ptr<CAudioUnitsDescriptor>& keep, int channels = 2);
+// The same, its ports listed on stderr when SENVOLA_LIST_PEER_PORTS is set
+// (to find the names its parameters are set by).
+CZEPTPlugInProcessor* PortListingPeer(const std::string& name, std::unique_ptr<CAudioUnitsDescriptor>& keep);
+// The plug-in's parameter of that name, in any case; null when none.
+CZEPTFader* FindFader(CZEPTPlugInProcessor* p, const std::string& wanted);
+
+}  // namespace chain_bench

@@ -1,0 +1,56 @@
+// The overdrive and distortion beside LV2 peers, each alone in a mix chain
+// that the engine bounces offline: Brutzel against "MDA Overdrive", Krazzel
+// against "Calf Saturator". The figure is CPU time per stereo second of
+// audio; each plug-in should need at most its peer's.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/plugins/chain_bounce.h"
+#include "engine/catalogue.h"
+#include "engine/plugins/builtin_table.h"
+#include "plugins/distortion-amp/distortion_amp_family.h"
+#include "plugins/distortion-amp/drive_shell.h"
+
+namespace {
+
+using namespace chain_bench;
+
+const bool kBuiltInOnly = [] {
+  SetCatalogueSources(kBuiltInPlugIns);
+  RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory);
+  return true;
+}();
+
+void Ours(benchmark::State& state, int32_t id) {
+  CZEPTPlugInProcessor* p = BuiltIn(id);
+  if (!p) {
+    state.SkipWithError("the plug-in is not in the catalogue");
+    return;
+  }
+  BounceThrough(state, {p}, Material());
+}
+
+void Theirs(benchmark::State& state, const char* name) {
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* p = Peer(name, keep);
+  if (!p) {
+    state.SkipWithError("the peer is not installed");
+    return;
+  }
+  BounceThrough(state, {p}, Material());
+}
+
+void BM_Brutzel(benchmark::State& state) { Ours(state, COverdriveShell::kPlugInId); }
+BENCHMARK(BM_Brutzel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PeerMdaOverdrive(benchmark::State& state) { Theirs(state, "MDA Overdrive"); }
+BENCHMARK(BM_PeerMdaOverdrive)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_Krazzel(benchmark::State& state) { Ours(state, CDistortionShell::kPlugInId); }
+BENCHMARK(BM_Krazzel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PeerCalfSaturator(benchmark::State& state) { Theirs(state, "Calf Saturator"); }
+BENCHMARK(BM_PeerCalfSaturator)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace

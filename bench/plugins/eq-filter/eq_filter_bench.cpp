@@ -1,0 +1,123 @@
+// The EQ and filter plug-ins beside LV2 peers, each alone in a mix chain
+// that the engine bounces offline: Brondel against "Calf Equalizer 5 Band",
+// Tessivan against "Single band parametric", Rakso against "DJ EQ", Narvel
+// against "Triple band parametric with shelves", Altorin and Fundrel
+// against "x42-eq - Parametric Equalizer Stereo", Ostrel and Ulmaro at
+// order 12 against "Invada High Pass Filter (stereo)" and "Invada Low Pass
+// Filter (stereo)". The figure is CPU time per stereo second of audio; each
+// plug-in should need at most its peer's.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/plugins/chain_bounce.h"
+#include "engine/catalogue.h"
+#include "engine/engine_interface.h"
+#include "engine/playlist/playlist_net.h"
+#include "engine/plugins/builtin_table.h"
+#include "engine/plugins/unit_loader.h"
+#include "engine/plugins/unit_processor.h"
+#include "platform/audiounit/component.h"
+#include "platform/coreaudio/device_list.h"
+#include "plugins/eq-filter/eq_filter_family.h"
+
+namespace {
+
+namespace au = platform::audiounit;
+
+using namespace chain_bench;
+
+const bool kBuiltInOnly = [] {
+  SetCatalogueSources(kBuiltInPlugIns);
+  RegisterEqFilterPlugIns(&CPlugTab::RegisterFactory);
+  return true;
+}();
+
+// Bounces the material through the plug-in (none: an empty chain) once
+// per iteration.
+void BounceThrough(benchmark::State& state, CZEPTPlugInProcessor* plugIn) {
+  chain_bench::BounceThrough(state, {plugIn}, Material("pinknoise tremolo 0.5 80 gain -12"));
+}
+
+
+// One of our plug-ins with its parameters at the given steps (index, step).
+void RunBuiltIn(benchmark::State& state, int32_t id, std::vector<std::pair<long, int>> steps) {
+  CZEPTPlugInProcessor* p = BuiltIn(id);
+  if (!p) {
+    state.SkipWithError("the plug-in is not in the catalogue");
+    return;
+  }
+  for (auto [index, step] : steps) p->Parameter(index)->SetValue(step, false);
+  BounceThrough(state, p);
+}
+
+void RunPeer(benchmark::State& state, const char* name, const char* package) {
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* p = Peer(name, keep);
+  if (!p) {
+    state.SkipWithError((std::string(name) + " is not offered by the LV2 host (" + package +
+                        " not installed, or a mono-only plug-in)").c_str());
+    return;
+  }
+  BounceThrough(state, p);
+}
+
+// Gains are steps of 0.5 dB from -18 (36 is 0 dB); Rakso's from -30.
+void BM_Brondel(benchmark::State& state) {
+  // +6 dB on bands 1 and 5 (shelves), 2 and 4 (peaks), -6 dB on band 3.
+  RunBuiltIn(state, 173, {{5, 48}, {10, 48}, {14, 24}, {19, 48}, {24, 48}});
+}
+void BM_PeerCalfEqualizer5Band(benchmark::State& state) {
+  RunPeer(state, "Calf Equalizer 5 Band", "calf-plugins");
+}
+// The swh-lv2 single and triple band parametrics have mono ports only.
+void BM_Tessivan(benchmark::State& state) { RunBuiltIn(state, 139, {{1, 48}}); }
+void BM_PeerSingleBandParametric(benchmark::State& state) {
+  RunPeer(state, "Single band parametric", "swh-lv2");
+}
+void BM_Rakso(benchmark::State& state) { RunBuiltIn(state, 167, {{1, 72}, {4, 72}, {5, 72}}); }
+void BM_PeerDjEq(benchmark::State& state) { RunPeer(state, "DJ EQ", "swh-lv2"); }
+void BM_Narvel(benchmark::State& state) { RunBuiltIn(state, 174, {{1, 48}, {5, 48}, {6, 48}}); }
+void BM_PeerTripleBandParametricWithShelves(benchmark::State& state) {
+  RunPeer(state, "Triple band parametric with shelves", "swh-lv2");
+}
+void BM_Altorin(benchmark::State& state) { RunBuiltIn(state, 143, {{1, 48}}); }
+void BM_Fundrel(benchmark::State& state) { RunBuiltIn(state, 142, {{1, 48}}); }
+void BM_PeerX42ParametricEqualizerStereo(benchmark::State& state) {
+  RunPeer(state, "x42-eq - Parametric Equalizer Stereo", "x42-plugins");
+}
+// Order step 11 of 1..12: twelve sections.
+void BM_OstrelOrder12(benchmark::State& state) { RunBuiltIn(state, 141, {{2, 11}}); }
+void BM_PeerInvadaHighPassStereo(benchmark::State& state) {
+  RunPeer(state, "Invada High Pass Filter (stereo)", "invada-studio-plugins-lv2");
+}
+void BM_UlmaroOrder12(benchmark::State& state) { RunBuiltIn(state, 140, {{2, 11}}); }
+void BM_PeerInvadaLowPassStereo(benchmark::State& state) {
+  RunPeer(state, "Invada Low Pass Filter (stereo)", "invada-studio-plugins-lv2");
+}
+
+#define EQ_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
+EQ_BENCH(BM_Brondel);
+EQ_BENCH(BM_PeerCalfEqualizer5Band);
+EQ_BENCH(BM_Tessivan);
+EQ_BENCH(BM_PeerSingleBandParametric);
+EQ_BENCH(BM_Rakso);
+EQ_BENCH(BM_PeerDjEq);
+EQ_BENCH(BM_Narvel);
+EQ_BENCH(BM_PeerTripleBandParametricWithShelves);
+EQ_BENCH(BM_Altorin);
+EQ_BENCH(BM_Fundrel);
+EQ_BENCH(BM_PeerX42ParametricEqualizerStereo);
+EQ_BENCH(BM_OstrelOrder12);
+EQ_BENCH(BM_PeerInvadaHighPassStereo);
+EQ_BENCH(BM_UlmaroOrder12);
+EQ_BENCH(BM_PeerInvadaLowPassStereo);
+
+}  // namespace

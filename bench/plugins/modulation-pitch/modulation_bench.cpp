@@ -1,0 +1,149 @@
+// The modulation plug-ins beside LV2 peers, each alone in a mix chain that
+// the engine bounces offline: Vorquen against "Calf Rotary Speaker",
+// Melvar against "CS Chorus 1", Jetrova and Wobbelon against "Calf
+// Flanger", Quenta against "Calf Phaser", Pulvin against "Calf Pulsator",
+// Plurvo with eight voices against "Calf Multi Chorus", Wavrelos against
+// "GxTubeVibrato"; the imaging plug-ins Lateska against "Calf Haas Stereo
+// Enhancer", Breitan against "Calf Multi Spread", Richtane against "Calf
+// Stereo Tools"; Hobrel II against swh's "AM pitchshifter" (mono), standing
+// in for a dedicated stereo pitch shifter that is not installed.
+// A mono peer runs twice in the chain, once per channel of the stereo
+// material. The figure is CPU time per stereo second of audio; each
+// plug-in should need at most its peer's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/plugins/chain_bounce.h"
+#include "engine/catalogue.h"
+#include "engine/engine_interface.h"
+#include "engine/playlist/playlist_net.h"
+#include "engine/plugins/builtin_table.h"
+#include "engine/plugins/unit_loader.h"
+#include "engine/plugins/unit_processor.h"
+#include "platform/audiounit/component.h"
+#include "platform/coreaudio/device_list.h"
+#include "plugins/modulation-pitch/modulation_family.h"
+
+namespace {
+
+namespace au = platform::audiounit;
+
+using namespace chain_bench;
+
+const bool kBuiltInOnly = [] {
+  SetCatalogueSources(kBuiltInPlugIns);
+  RegisterModulationPlugIns(&CPlugTab::RegisterFactory);
+  return true;
+}();
+
+// Bounces the chain through the material once per iteration.
+void BounceThrough(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& chain) {
+  chain_bench::BounceThrough(state, chain, Material());
+}
+
+
+
+// Ours, with its parameters at the given steps.
+void Ours(benchmark::State& state, int32_t id, std::vector<std::pair<int32_t, int>> steps) {
+  CZEPTPlugInProcessor* p = BuiltIn(id);
+  if (!p) {
+    state.SkipWithError("the plug-in is not in the catalogue");
+    return;
+  }
+  for (auto [index, step] : steps) p->Parameter(index)->SetValue(step, false);
+  BounceThrough(state, {p});
+}
+
+// A mono peer (one channel) runs as two instances, one per channel.
+void Theirs(benchmark::State& state, const std::string& name, int channels) {
+  const int instances = channels == 1 ? 2 : 1;
+  std::vector<std::unique_ptr<CAudioUnitsDescriptor>> keep(instances);
+  std::vector<CZEPTPlugInProcessor*> chain;
+  for (auto& k : keep) {
+    CZEPTPlugInProcessor* p = Peer(name, k, channels);
+    if (!p) {
+      state.SkipWithError((name + " is not installed").c_str());
+      return;
+    }
+    chain.push_back(p);
+  }
+  BounceThrough(state, chain);
+}
+
+#define SV_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
+
+// "Rotor Speed" "Tremolo".
+void BM_Vorquen(benchmark::State& s) { Ours(s, 230, {{1, 2}}); }
+SV_BENCH(BM_Vorquen);
+void BM_PeerCalfRotarySpeaker(benchmark::State& s) { Theirs(s, "Calf Rotary Speaker", 2); }
+SV_BENCH(BM_PeerCalfRotarySpeaker);
+
+void BM_Melvar(benchmark::State& s) { Ours(s, 145, {}); }
+SV_BENCH(BM_Melvar);
+void BM_PeerCSChorus1TwiceMono(benchmark::State& s) { Theirs(s, "CS Chorus 1", 1); }
+SV_BENCH(BM_PeerCSChorus1TwiceMono);
+
+// Feedback step 150 (+51 %).
+void BM_Jetrova(benchmark::State& s) { Ours(s, 146, {{4, 150}}); }
+SV_BENCH(BM_Jetrova);
+// De-Warble on: the modulation delay's costliest path.
+void BM_Wobbelon(benchmark::State& s) { Ours(s, 181, {{9, 1}, {7, 150}}); }
+SV_BENCH(BM_Wobbelon);
+void BM_PeerCalfFlanger(benchmark::State& s) { Theirs(s, "Calf Flanger", 2); }
+SV_BENCH(BM_PeerCalfFlanger);
+
+// "Order" 12 stages, feedback 50 %.
+void BM_Quenta(benchmark::State& s) { Ours(s, 152, {{7, 8}, {4, 50}}); }
+SV_BENCH(BM_Quenta);
+void BM_PeerCalfPhaser(benchmark::State& s) { Theirs(s, "Calf Phaser", 2); }
+SV_BENCH(BM_PeerCalfPhaser);
+
+void BM_Pulvin(benchmark::State& s) { Ours(s, 185, {}); }
+SV_BENCH(BM_Pulvin);
+void BM_PeerCalfPulsator(benchmark::State& s) { Theirs(s, "Calf Pulsator", 2); }
+SV_BENCH(BM_PeerCalfPulsator);
+
+// Eight voices.
+void BM_Plurvo(benchmark::State& s) { Ours(s, 161, {{3, 7}}); }
+SV_BENCH(BM_Plurvo);
+void BM_PeerCalfMultiChorus(benchmark::State& s) { Theirs(s, "Calf Multi Chorus", 2); }
+SV_BENCH(BM_PeerCalfMultiChorus);
+
+// "C3", the costliest mode.
+void BM_Wavrelos(benchmark::State& s) { Ours(s, 229, {{1, 6}}); }
+SV_BENCH(BM_Wavrelos);
+void BM_PeerGxTubeVibratoTwiceMono(benchmark::State& s) { Theirs(s, "GxTubeVibrato", 1); }
+SV_BENCH(BM_PeerGxTubeVibratoTwiceMono);
+
+// Lateska at its defaults (20 %, 1 Hz, full mix) with a channel delay of 40.
+void BM_Lateska(benchmark::State& s) { Ours(s, 258, {{3, 40}}); }
+SV_BENCH(BM_Lateska);
+void BM_PeerCalfHaasStereoEnhancer(benchmark::State& s) { Theirs(s, "Calf Haas Stereo Enhancer", 2); }
+SV_BENCH(BM_PeerCalfHaasStereoEnhancer);
+
+// "Order" 12: eleven bands, the costliest.
+void BM_Breitan(benchmark::State& s) { Ours(s, 198, {{3, 10}}); }
+SV_BENCH(BM_Breitan);
+void BM_PeerCalfMultiSpread(benchmark::State& s) { Theirs(s, "Calf Multi Spread", 2); }
+SV_BENCH(BM_PeerCalfMultiSpread);
+
+// Direction step 80 (+60 degrees), spread step 15 (1.5).
+void BM_Richtane(benchmark::State& s) { Ours(s, 182, {{2, 80}, {3, 15}}); }
+SV_BENCH(BM_Richtane);
+void BM_PeerCalfStereoTools(benchmark::State& s) { Theirs(s, "Calf Stereo Tools", 2); }
+SV_BENCH(BM_PeerCalfStereoTools);
+
+// Defaults: +7 semitones, "Speech" preset, half mix.
+void BM_HobrelII(benchmark::State& s) { Ours(s, 159, {}); }
+SV_BENCH(BM_HobrelII);
+void BM_PeerAmPitchshifterTwiceMono(benchmark::State& s) { Theirs(s, "AM pitchshifter", 1); }
+SV_BENCH(BM_PeerAmPitchshifterTwiceMono);
+
+}  // namespace

@@ -1,0 +1,259 @@
+// One meter tick of an effect editor of 600 x 400: a background picture,
+// 16 knobs drawn from strips, each with a readout in the built-in font, and
+// 20 level meters (twelve vertical 6 x 131 bars of two levels, eight
+// horizontal 217 x 10 meters, half of them image meters).
+// A tick gives every meter a new level and runs the editor's update, which
+// redraws the meters alone; the goal is at least 20 times faster than
+// redrawing the whole editor, with no allocation in the meters' drawing.
+// Beside it QPainter draws the same background parts and bars into a
+// QImage of the editor, the yardstick the tick is held to (within 2 times).
+// Times per tick in microseconds.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tests/toolkit/views/controls/strip_controls.h"
+#include "toolkit/drawing/port.h"
+#include "toolkit/editors/meters/level_meter_bar.h"
+#include "toolkit/editors/meters/level_meter_image_bar.h"
+#include "toolkit/editors/meters/level_meter_level.h"
+#include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
+#include "toolkit/views/controls/text_control.h"
+#include "toolkit/views/core/root_view.h"
+
+size_t BenchAllocationCount();
+
+namespace {
+
+constexpr long kWidth = 600, kHeight = 400;
+constexpr long kVerticalCount = 12, kHorizontalCount = 8;
+constexpr long kBarWidth = 6, kBarHeight = 131, kStripWidth = 217, kStripHeight = 10;
+constexpr long kKnobCount = 16, kCellWidth = 64, kCellHeight = 40, kCapSize = 20;
+constexpr GRGB kBar(255, 40, 120, 210), kBeyond(255, 200, 20, 0), kMarker(255, 250, 230, 120);
+
+GGeoRect<float> VerticalRect(long i) {
+    const float left = 20.0f + float(i) * 14.0f;
+    return {left, 30, left + kBarWidth, 30 + kBarHeight};
+}
+GGeoRect<float> HorizontalRect(long i) {
+    const float top = 30.0f + float(i) * 18.0f;
+    return {240, top, 240 + kStripWidth, top + kStripHeight};
+}
+// Knobs in two rows of eight, each with its readout below it.
+GGeoRect<float> KnobRect(long i) {
+    const float left = 20.0f + float(i % 8) * 72.0f, top = 200.0f + float(i / 8) * 96.0f;
+    return {left, top, left + kCellWidth, top + kCellHeight};
+}
+GGeoRect<float> ReadoutRect(long i) {
+    const GGeoRect<float> knob = KnobRect(i);
+    return {knob.left, knob.bottom + 4, knob.right, knob.bottom + 4 + 20};
+}
+
+GRP<GImage> Picture(long width, long height, uint8_t salt, bool translucent) {
+    GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
+    uint8_t* data = image->GetData();
+    for (int32_t i = 0; i < image->GetBufferLength(); ++i) data[i] = uint8_t(i * 7 + salt);
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x) {
+            GRGB c;
+            image->GetPixel(x, y, c);
+            c.a = translucent ? uint8_t(128 + (x + y) % 128) : 255;
+            image->SetPixel(x, y, c, GMode(kModeSrc, 255));
+        }
+    return image;
+}
+
+// An image drawn at the view's corner: the editor's face and its knobs.
+class CPictureView : public GView {
+public:
+    CPictureView(GView* parent, long id, const Rect& frame, GRP<GImage> picture)
+        : GView(parent, id, frame), picture_(std::move(picture)) {}
+    void Draw(GPort* port) override {
+        port->DrawImage(picture_.Get(), 0, 0, 0, 0, picture_->GetWidth(), picture_->GetHeight());
+    }
+
+private:
+    GRP<GImage> picture_;
+};
+
+GView::TInfo Info(long id, const GGeoRect<float>& r) {
+    GView::TInfo info;
+    info.Set(id, long(r.left), long(r.top), long(r.Width()), long(r.Height()), true, true, false, false, false,
+             false);
+    return info;
+}
+
+struct Editor {
+    GView::TInfo info = [] {
+        GView::TInfo i;
+        i.Set(0, 0, 0, kWidth, kHeight, true, true, true, true, false, false);
+        return i;
+    }();
+    GBaseView root{info};
+    std::vector<GLevelMeter*> meters;
+
+    Editor() {
+        GFont::ShutdownFonts();
+        GRegisterBuiltInFonts();
+        GStartupFonts fonts;
+        GRegisterStartupFonts(fonts);
+        new CPictureView(&root, 1, {0, 0, kWidth, kHeight}, Picture(kWidth, kHeight, 3, false));
+        for (long i = 0; i < kKnobCount; ++i) AddKnob(i);
+        for (long i = 0; i < kVerticalCount; ++i) {
+            auto* meter = new GLevelMeterBar(&root, Info(10 + i, VerticalRect(i)), 2, 0, true, 0);
+            meter->SetShowHold(0, true);
+            meter->SetShowHold2(1, true);
+            meter->SetThreshold(0.8f);
+            meter->SetLevelColor3(1, kMarker);
+            meters.push_back(meter);
+        }
+        for (long i = 0; i < kHorizontalCount; ++i) {
+            GLevelMeterBar* meter;
+            if (i % 2 == 0) {
+                auto* image = new GLevelMeterImageBar(&root, Info(30 + i, HorizontalRect(i)), 1, 0, false, 0);
+                image->SetImage(GLevelMeterImageBar::kBarImage, Picture(kStripWidth, kStripHeight, 5, false), 0);
+                meter = image;
+            } else {
+                meter = new GLevelMeterBar(&root, Info(30 + i, HorizontalRect(i)), 1, 0, false, 0);
+            }
+            meter->SetShowHold(0, true);
+            meter->SetShowHold2(0, true);
+            meter->SetThreshold(0.8f);
+            meters.push_back(meter);
+        }
+        root.Open(true, true, true);
+        root.RedrawAll();
+    }
+    void AddKnob(long i) {
+        const long id = 100 + 2 * i;
+        auto* knob = new striptest::CStripKnob(
+            &root, id, KnobRect(i), id, {32, 20}, 14, 225, 315, 0, 0, 100,
+            striptest::MakeStrip(kCapSize, kCapSize, {kBar, kBeyond, kMarker, GRGB(255, 90, 90, 90)}), kCapSize,
+            striptest::MakeStrip(6, 6, {GRGB(255, 255, 255, 255)}), GRGB(255, 20, 60, 110));
+        knob->SetValue(10 + 5 * i, false, false, false, 0, 0);
+        auto* readout = new GTextControl(&root, Info(id + 1, ReadoutRect(i)), id + 1, 0, false);
+        readout->SetImage(0, striptest::MakeStrip(kCellWidth, 20, {GRGB(255, 30, 30, 36)}), 0);
+        readout->SetTextStyle(kAlignCentre, 0, 0);
+        readout->SetValueTextAndUnit(std::to_string(-3 * i), " dB", 0);
+    }
+    // New levels for every meter, each asking for its redraw.
+    void Feed(bool high) {
+        for (size_t i = 0; i < meters.size(); ++i) {
+            const float level = high ? 0.9f - 0.01f * float(i) : 0.3f + 0.01f * float(i);
+            meters[i]->SetLevel(0, level, true);
+            meters[i]->SetLevel(1, level, true);
+        }
+    }
+};
+
+void BM_MeterTick(benchmark::State& state) {
+    Editor editor;
+    bool high = true;
+    editor.Feed(high);
+    editor.root.RunUpdate();
+    const size_t before = BenchAllocationCount();
+    for (auto _ : state) {
+        high = !high;
+        editor.Feed(high);
+        editor.root.RunUpdate();
+        benchmark::DoNotOptimize(editor.root.GetScreenImage()->GetData());
+    }
+    state.counters["allocs_per_tick"] =
+        benchmark::Counter(double(BenchAllocationCount() - before) / double(state.iterations()));
+}
+
+// The meters' own drawing of a tick, straight into the editor's screen
+// image: no allocation at all.
+void BM_MeterDrawOnly(benchmark::State& state) {
+    Editor editor;
+    GRP<GPort> port = GPort::CreateForImage(editor.root.GetScreenImage());
+    bool high = true;
+    const size_t before = BenchAllocationCount();
+    for (auto _ : state) {
+        high = !high;
+        editor.Feed(high);
+        for (GLevelMeter* meter : editor.meters) {
+            port->SetOrigin({meter->GetFrame().left, meter->GetFrame().top});
+            meter->Draw(port.Get());
+        }
+        benchmark::DoNotOptimize(editor.root.GetScreenImage()->GetData());
+    }
+    state.counters["allocs_per_tick"] =
+        benchmark::Counter(double(BenchAllocationCount() - before) / double(state.iterations()));
+}
+
+void BM_WholeEditor(benchmark::State& state) {
+    Editor editor;
+    bool high = true;
+    for (auto _ : state) {
+        high = !high;
+        editor.Feed(high);
+        editor.root.Invalidate();
+        editor.root.RunUpdate();
+        benchmark::DoNotOptimize(editor.root.GetScreenImage()->GetData());
+    }
+}
+
+// ---- The same tick drawn by QPainter ----
+
+QImage ToQImage(const GRP<GImage>& image) {
+    QImage out(image->GetWidth(), image->GetHeight(), QImage::Format_ARGB32_Premultiplied);
+    for (long y = 0; y < image->GetHeight(); ++y)
+        for (long x = 0; x < image->GetWidth(); ++x) {
+            GRGB c;
+            image->GetPixel(x, y, c);
+            out.setPixelColor(int(x), int(y), QColor(c.r, c.g, c.b, c.a));
+        }
+    return out;
+}
+
+QColor Q(const GRGB& c) { return QColor(c.r, c.g, c.b, c.a); }
+
+// Each meter: its part of the face, then the bar split at the threshold and
+// the marker, as the toolkit draws them.
+void BM_QtMeterTick(benchmark::State& state) {
+    const QImage face = ToQImage(Picture(kWidth, kHeight, 3, false));
+    const QImage strip = ToQImage(Picture(kStripWidth, kStripHeight, 5, false));
+    QImage screen = face.copy();
+    bool high = true;
+    for (auto _ : state) {
+        high = !high;
+        QPainter painter(&screen);
+        for (long i = 0; i < kVerticalCount + kHorizontalCount; ++i) {
+            const float level = high ? 0.9f - 0.01f * float(i) : 0.3f + 0.01f * float(i);
+            const bool vertical = i < kVerticalCount;
+            const GGeoRect<float> r = vertical ? VerticalRect(i) : HorizontalRect(i - kVerticalCount);
+            const QRectF area(r.left, r.top, r.Width(), r.Height());
+            painter.drawImage(area, face, area);
+            if (vertical) {
+                const float thr = r.bottom - 0.8f * r.Height(), hold = r.bottom - level * r.Height();
+                painter.fillRect(QRectF(r.left, std::max(hold, thr), r.Width() - 1, r.bottom - std::max(hold, thr)),
+                                 Q(kBar));
+                if (hold < thr) painter.fillRect(QRectF(r.left, hold, r.Width() - 1, thr - hold), Q(kBeyond));
+                painter.fillRect(QRectF(r.left, hold - 1, r.Width() - 1, 1), Q(kMarker));
+            } else {
+                const float width = level * r.Width();
+                if ((i - kVerticalCount) % 2 == 0)
+                    painter.drawImage(QPointF(r.left, r.top), strip, QRectF(0, 0, width, r.Height()));
+                else
+                    painter.fillRect(QRectF(r.left, r.top, width, r.Height() - 1), Q(kBar));
+                painter.fillRect(QRectF(r.left + width, r.top, 1, r.Height() - 1), Q(kBeyond));
+            }
+        }
+        painter.end();
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+
+BENCHMARK(BM_MeterTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeterDrawOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeEditor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtMeterTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

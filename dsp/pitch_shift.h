@@ -1,0 +1,105 @@
+#pragma once
+// A delay-line pitch shifter: two read taps drift through a delay line at the
+// rate the transposition gives and take turns, with a crossfade, whenever the
+// audible tap has drifted by a splice length. The splice length can follow
+// the input's period, found by a zero-crossing detector on a strongly
+// low-passed copy, so that splices fall whole periods apart. A second-order
+// low-pass guards against aliasing: before the line when shifting up, after
+// the mix when shifting down.
+//
+// SetParameters writes plain values that a block copies at its start; it must
+// not run while a block is processed.
+
+#include <cstdint>
+#include <vector>
+
+#include "plugin-framework/dsp_object.h"
+
+class CPitchShiftDSP : public CDSPObject {
+public:
+    static constexpr long kClampedResult = 1005;
+    static constexpr long kMaxChannels = 8;
+
+    // Up to eight channels; GSysMemoryException for none or more.
+    CPitchShiftDSP(float sampleRate, long inputs, long outputs);
+
+    // Mix in % (wet share), transposition in semitones (-12.5..12.5), window
+    // in ms (4.5..80), crossfade in % of the window, splice mode 0..2 (1:
+    // the splice follows each detected period), mirror 0/1 (a second and
+    // further channel shifts by the inverse ratio). Every value is clamped;
+    // answers kClampedResult when one had to be, else 0.
+    long SetParameters(float mixPercent, float semitones, float windowMs, float crossfadePercent, float spliceMode,
+                       float mirror);
+    long Reset();
+    long GetLatency() const { return latency_; }
+
+    long GetRingLength() const { return ringLength_; }
+    float GetDrift() const { return drift_; }
+    float GetMaxDelay() const { return maxDelay_; }
+    bool PreFilters() const { return preFilter_; }
+
+    long ProcessList(TBufferList& list) override;
+    long ProcessChannel(const float* in, float* out, long frames, long channel) override;
+    long ProcessLinkedStereo(const float* inL, const float* inR, float* outL, float* outR, long frames);
+
+private:
+    struct Section {
+        float b0 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+        // w = b0 x - a1 w1 - a2 w2; y = w + 2 w1 + w2.
+        float Run(float x, float& w1, float& w2) const {
+            const float w = b0 * x - a1 * w1 - a2 * w2;
+            const float y = w + 2.0f * w1 + w2;
+            w2 = w1;
+            w1 = w;
+            return y;
+        }
+    };
+    struct ChannelState {
+        float u1 = 0.0f, u2 = 0.0f;        // anti-alias filter
+        float w1 = 0.0f, w2 = 0.0f;        // detector filter
+        float mean = 0.0f;
+        float tapF = 0.0f, tapG = 0.0f;    // tap offsets in samples
+        float fade = 0.0f;                 // 0: tap F audible, 1: tap G
+        float fadeStep = 0.0f;
+        int32_t gAudible = 0;
+        uint32_t counter = 0;
+        float splice = 0.0f;               // 0: the window length
+        float runIncrement = 0.0f;         // splice mode 1: the fade step of the last period
+        float envelope = 0.0f;
+        float polarity = 1.0f, previousPolarity = 1.0f;
+        int32_t samples = 0;
+        int32_t lastCrossing = 0;
+        int32_t periods = 0;
+    };
+    // The values a block works with, copied at its start.
+    struct Snapshot {
+        float wet, dry, drift, increment, window, maxDelay, fraction;
+        bool pre, post;
+        int32_t mode;
+    };
+    Snapshot TakeSnapshot(bool mirrored) const;
+    static Section LowPass(double cutoff, double rate);
+    // Steps 3 and 4: the period detector on v; true on a crossing, with the
+    // period in samples.
+    bool DetectCrossing(ChannelState& s, float v, int32_t* period) const;
+    void Swap(ChannelState& s, float splice) const;
+    float ReadTap(const float* ring, uint32_t counter, float offset) const;
+
+    float sampleRate_;
+    long ringLength_;
+    uint32_t mask_;
+    std::vector<float> rings_;
+    std::vector<ChannelState> states_;
+    float rightU1_ = 0.0f, rightU2_ = 0.0f;  // linked stereo: the right input's anti-alias filter
+
+    float wet_ = 0.0f, dry_ = 1.0f;
+    float drift_ = 0.0f, mirrorDrift_ = 0.0f;
+    float increment_ = 1.0f;
+    float window_ = 0.0f, maxDelay_ = 10.0f;
+    float fraction_ = 0.0f;
+    Section antiAlias_, detector_;
+    float detectorTc_ = 0.0f;
+    bool preFilter_ = true, postFilter_ = false, mirror_ = false;
+    int32_t mode_ = 0;
+    long latency_ = 0;
+};

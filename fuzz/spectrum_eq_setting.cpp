@@ -1,0 +1,78 @@
+// Setting records offered to the spectrum-matching EQ (stereo): a record it
+// refuses must leave its spectra and values as they were; one it accepts
+// must process a loud square to finite samples and export a record that a
+// fresh shell accepts with the same spectra.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "fuzz/shell_setting_check.h"
+#include "plugins/eq-filter/channel-eq/spectrum_snapshot.h"
+#include "plugins/eq-filter/channel-eq/spectrum_template_eq_dsp.h"
+#include "plugins/eq-filter/channel-eq/spectrum_template_eq_shell.h"
+#include "tests/plugin-framework/test_host.h"
+
+namespace {
+
+using fuzz::Export;
+
+using Shell = CSpectrumTemplateEQShell;
+
+std::unique_ptr<Shell> Started(CTestHost& host) {
+  auto shell = std::make_unique<Shell>();
+  shell->SetSampleRate(44100.0f);
+  shell->SetHost(&host);
+  fuzz::Require(shell->SelectConfiguration(shell->FindConfiguration(2, 2)), "a stereo configuration exists");
+  fuzz::Require(shell->Init() == 0, "the shell starts");
+  return shell;
+}
+
+// Every set as one list of floats (channels, points, frequencies, levels).
+std::vector<float> Spectra(Shell& shell) {
+  std::vector<float> all;
+  for (long which = 0; which < 3; ++which) {
+    std::unique_ptr<CSpectrumSnapshot> s(shell.GetEngine()->CopySpectrum(which, true));
+    if (!s) continue;
+    all.push_back(static_cast<float>(s->Channels()));
+    all.insert(all.end(), s->Frequencies(), s->Frequencies() + s->Points());
+    for (long c = 0; c < s->Channels(); ++c) all.insert(all.end(), s->Levels(c), s->Levels(c) + s->Points());
+  }
+  return all;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CTestHost host;
+  auto shell = Started(host);
+  const std::vector<float> before = Spectra(*shell);
+  const std::vector<unsigned char> values = Export(*shell);
+  if (!shell->ImportSetting(data, static_cast<long>(size), 0)) {
+    fuzz::Require(Spectra(*shell) == before, "a refused record keeps the spectra");
+    fuzz::Require(Export(*shell) == values, "a refused record keeps the values");
+    return 0;
+  }
+
+  constexpr long kFrames = 512;
+  std::vector<float> square(kFrames), left(kFrames), right(kFrames);
+  for (long j = 0; j < kFrames; ++j) square[j] = (j / 32) % 2 ? 1.0f : -1.0f;
+  float* ins[4] = {square.data(), square.data(), nullptr, nullptr};
+  float* outs[2] = {left.data(), right.data()};
+  for (int block = 0; block < 4; ++block) {
+    TBufferList list{static_cast<int32_t>(block * kFrames), static_cast<int32_t>(kFrames), ins, outs};
+    shell->Process(list);
+    for (long j = 0; j < kFrames; ++j)
+      fuzz::Require(std::isfinite(left[j]) && std::isfinite(right[j]), "an accepted setting processes to finite samples");
+  }
+
+  const std::vector<unsigned char> first = Export(*shell);
+  CTestHost otherHost;
+  auto other = Started(otherHost);
+  fuzz::Require(other->ImportSetting(first.data(), static_cast<long>(first.size()), 0), "an exported record imports");
+  fuzz::Require(Spectra(*other) == Spectra(*shell), "an exported record imports to the same spectra");
+  return 0;
+}

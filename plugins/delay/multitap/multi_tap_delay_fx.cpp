@@ -1,0 +1,481 @@
+#include "plugins/delay/multitap/multi_tap_delay_fx.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "dsp/biquad_design.h"
+#include "dsp/denormal_guard.h"
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kLowestHighPass = 19.9f;
+constexpr float kHighestLowPass = 20100.0f;
+
+float DbToGain(float db) { return db < CMultiTapDelayFX::kMuteDb ? 0.0f : std::pow(10.0f, db / 20.0f); }
+
+// Dry and wet reach 6 dB further down than the taps before their "mute".
+float MixGain(float db) { return db < -64.5f ? 0.0f : std::pow(10.0f, db / 20.0f); }
+
+float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+// Balance law of the stereo mixer: the centre passes both sides at unity,
+// so that a stereo tap with its channels hard left and right is unchanged.
+float SideGain(float position, long side) {
+    return side == 0 ? std::clamp(1.0f - position, 0.0f, 1.0f) : std::clamp(1.0f + position, 0.0f, 1.0f);
+}
+
+float WrapDegrees(float e) {
+    e = std::fmod(e + 180.0f, 360.0f);
+    if (e < 0.0f) e += 360.0f;
+    return e - 180.0f;
+}
+
+}  // namespace
+
+CMultiTapDelayFX::CMultiTapDelayFX(float sampleRate, long inputs, long outputs)
+    : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, outputs, nullptr, 0),
+      sampleRate_(sampleRate),
+      inputs_(inputs),
+      outputs_(outputs),
+      length_(LineLength(sampleRate)) {
+    const bool valid = std::isfinite(sampleRate) && sampleRate >= 8000.0f && sampleRate <= 768000.0f &&
+                       inputs >= 1 && inputs <= 2 && outputs >= inputs && outputs <= 2;
+    if (!valid) throw GSysMemoryException();
+    // A 3.2 ms control block, rounded down to a power of two.
+    controlBlock_ = long(std::bit_floor(static_cast<unsigned long>(std::max(1.0f, sampleRate * 0.0032f))));
+    lines_.assign(static_cast<size_t>(inputs_ * (length_ + kBlock)), 0.0f);
+    tapBuf_.assign(static_cast<size_t>(kTaps * inputs_ * kBlock), 0.0f);
+    scratch_.assign(static_cast<size_t>(kBlock), 0.0f);
+    inputCopy_.assign(static_cast<size_t>(inputs_ * kBlock), 0.0f);
+    for (Tap& tap : taps_) {
+        tap.shifter = std::make_unique<CPitchShiftDSP>(sampleRate, inputs, inputs);
+        UpdatePan(tap);
+    }
+    writePos_ = 0;
+}
+
+long CMultiTapDelayFX::LineLength(float sampleRate) {
+    const long frames = long(double(sampleRate) * 10.0 + 3.5);
+    return frames / 4 * 4;
+}
+
+float CMultiTapDelayFX::PitchWindowMs(float timeMs) {
+    return timeMs >= 15.0f ? 10.0f : std::max(4.5f, timeMs * 0.666f);
+}
+
+int32_t CMultiTapDelayFX::DelayFrames(float timeMs, bool pitchOn, float sampleRate, long lineLength) {
+    float time = Finite(timeMs);
+    if (pitchOn) time -= PitchWindowMs(time);
+    const double frames = std::max(0.0, double(time) * sampleRate / 1000.0 + 0.5);
+    const long whole = long(std::min(frames, double(lineLength)));
+    if (whole <= 3) return 4;
+    return int32_t((whole + 2) / 4 * 4);
+}
+
+float CMultiTapDelayFX::FilterQ(float resonancePercent) {
+    return 1.0f / (1.4142f - 0.0131f * std::clamp(Finite(resonancePercent), 0.0f, 100.0f));
+}
+
+float CMultiTapDelayFX::SlopePeakGainDb(float q) {
+    const float x = q - 0.28f;
+    if (!(x > 0.0f)) return 0.0f;
+    return std::max(0.0f, 4.8f * std::log2(x) + 5.8f);
+}
+
+float CMultiTapDelayFX::PanMonoStereo(float amountPercent, bool flip) {
+    return std::clamp((flip ? -1.0f : 1.0f) * 0.01f * amountPercent, -1.0f, 1.0f);
+}
+
+std::pair<float, float> CMultiTapDelayFX::PanStereoStereo(float amountPercent, float spreadPercent, bool flip) {
+    const float f = flip ? -1.0f : 1.0f;
+    return {std::clamp(f * 0.01f * (amountPercent - spreadPercent), -1.0f, 1.0f),
+            std::clamp(f * 0.01f * (amountPercent + spreadPercent), -1.0f, 1.0f)};
+}
+
+std::pair<float, float> CMultiTapDelayFX::PanStereoSurround(float angleDeg, float spreadDeg, bool flip) {
+    const float f = flip ? -1.0f : 1.0f;
+    return {f * (2.0f * angleDeg - spreadDeg) / 360.0f, f * (2.0f * angleDeg + spreadDeg) / 360.0f};
+}
+
+float CMultiTapDelayFX::FoldForFeedback(float position, float radiusPercent) {
+    if (position > 0.5f) position = 1.0f - position;
+    else if (position < -0.5f) position = -1.0f - position;
+    return position * 2.0f * radiusPercent / 100.0f;
+}
+
+void CMultiTapDelayFX::BalanceGains(float directionDeg, float radiusPercent, float g, const float* speakerAngles,
+                                    long speakers, long lfeIndex, float* gains) {
+    const float s = std::clamp(radiusPercent / 100.0f, 0.0f, 1.0f);
+    for (long i = 0; i < speakers; ++i) {
+        if (g == 0.0f) gains[i] = 0.0f;
+        else if (i == lfeIndex) gains[i] = g;
+        else {
+            const float e = WrapDegrees(directionDeg - speakerAngles[i]);
+            gains[i] = (1.0f - std::fabs(e) / 180.0f * s) * g * std::sqrt(1.0f + s);
+        }
+    }
+}
+
+void CMultiTapDelayFX::SetTap(long tap, const TapSettings& settings) {
+    if (tap < 0 || tap >= kTaps) return;
+    Tap& t = taps_[static_cast<size_t>(tap)];
+    const TapSettings before = t.settings;
+    t.settings = settings;
+    t.target = DelayFrames(settings.timeMs, settings.pitchOn, sampleRate_, length_);
+    if (settings.pitchOn) {
+        t.shifter->SetParameters(100.0f, settings.semitones, PitchWindowMs(Finite(settings.timeMs)), 50.0f, 0.0f,
+                                 0.0f);
+    }
+    if (before.pitchOn != settings.pitchOn) t.shifter->Reset();
+    if (before.filterOn != settings.filterOn || before.highPassHz != settings.highPassHz ||
+        before.lowPassHz != settings.lowPassHz || before.resonance != settings.resonance ||
+        before.slope12 != settings.slope12)
+        t.filterDirty = true;
+    UpdatePan(t);
+}
+
+void CMultiTapDelayFX::SetFeedback(bool enable, long tap, float amountDb) {
+    feedbackGain_ = DbToGain(Finite(amountDb));
+    feedbackOn_ = enable && feedbackGain_ > 0.0f && tap >= 0 && tap < kTaps;
+    feedbackTap_ = feedbackOn_ ? tap : -1;
+}
+
+void CMultiTapDelayFX::SetMix(float dryDb, float wetDb) {
+    dryGain_ = MixGain(Finite(dryDb));
+    wetGain_ = MixGain(Finite(wetDb));
+}
+
+int32_t CMultiTapDelayFX::GetTargetDelay(long tap) const {
+    return tap >= 0 && tap < kTaps ? taps_[static_cast<size_t>(tap)].target : 0;
+}
+
+float CMultiTapDelayFX::GetFilterQ(long tap) const {
+    return tap >= 0 && tap < kTaps ? FilterQ(taps_[static_cast<size_t>(tap)].settings.resonance) : 0.0f;
+}
+
+bool CMultiTapDelayFX::Sounds(const Tap& tap) const {
+    return tap.settings.use && !tap.settings.mute && tap.settings.levelDb >= kMuteDb;
+}
+
+bool CMultiTapDelayFX::NeedsProcessing(const Tap& tap) const {
+    const long index = &tap - taps_.data();
+    return Sounds(tap) || tap.gain > 0.0f || index == feedbackCurrent_ || index == feedbackPrevious_;
+}
+
+void CMultiTapDelayFX::UpdatePan(Tap& tap) {
+    const TapSettings& s = tap.settings;
+    std::memset(tap.outGain, 0, sizeof(tap.outGain));
+    if (outputs_ == 1) {
+        tap.outGain[0][0] = 1.0f;
+        return;
+    }
+    if (inputs_ == 1) {
+        const float p = PanMonoStereo(s.panAmount, s.panFlip);
+        tap.outGain[0][0] = SideGain(p, 0);
+        tap.outGain[0][1] = SideGain(p, 1);
+        return;
+    }
+    const auto [left, right] = PanStereoStereo(s.panAmount, s.panSpread, s.panFlip);
+    for (long side = 0; side < 2; ++side) {
+        tap.outGain[0][side] = SideGain(left, side);
+        tap.outGain[1][side] = SideGain(right, side);
+    }
+}
+
+void CMultiTapDelayFX::DesignFilter(Tap& tap) {
+    tap.filterDirty = false;
+    for (Section& s : tap.chain1) s.active = false;
+    for (Section& s : tap.chain2) s.active = false;
+    const TapSettings& st = tap.settings;
+    if (!st.filterOn) return;
+    const float h = std::clamp(Finite(st.highPassHz), 1.0f, 0.45f * sampleRate_);
+    const float l = std::clamp(Finite(st.lowPassHz), 1.0f, 0.45f * sampleRate_);
+    const bool wantHigh = st.highPassHz >= kLowestHighPass, wantLow = st.lowPassHz <= kHighestLowPass;
+    const float q = FilterQ(st.resonance);
+    tap.crossed = st.highPassHz > st.lowPassHz;
+    auto design = [&](Section& section, long type, float freq, float gainDb) {
+        dsp::tBiquadDesignInput<float> in;
+        in.type = type;
+        in.plainAngle = double(kPi) * freq / sampleRate_;
+        in.theta = float(in.plainAngle);
+        in.rateReciprocal = 1.0 / sampleRate_;
+        in.frequency = freq;
+        in.q = q;
+        in.gain = gainDb;
+        in.protoA = 1.0f / q;
+        in.protoB = 1.0f;
+        const auto c = dsp::DesignBiquad(in);
+        section = {c.b0, c.b1, c.b2, c.a1, c.a2, c.direct, true};
+    };
+    if (st.slope12) {
+        if (tap.crossed) {
+            design(tap.chain1[0], dsp::kPrototypeHighPassSection, h, 0.0f);
+            design(tap.chain2[0], dsp::kPrototypeLowPassSection, l, 0.0f);
+        } else {
+            if (wantHigh) design(tap.chain1[0], dsp::kPrototypeHighPassSection, h, 0.0f);
+            if (wantLow) design(tap.chain1[1], dsp::kPrototypeLowPassSection, l, 0.0f);
+        }
+        return;
+    }
+    const float peak = SlopePeakGainDb(q);
+    if (tap.crossed) {
+        design(tap.chain1[0], dsp::kFirstOrderHighPassSection, h, 0.0f);
+        design(tap.chain1[1], dsp::kPeakSection, h, peak);
+        design(tap.chain2[0], dsp::kFirstOrderLowPassSection, l, 0.0f);
+        design(tap.chain2[1], dsp::kPeakSection, l, peak);
+        return;
+    }
+    if (wantHigh) {
+        design(tap.chain1[0], dsp::kFirstOrderHighPassSection, h, 0.0f);
+        design(tap.chain2[0], dsp::kPeakSection, h, peak);
+    }
+    if (wantLow) {
+        design(tap.chain1[1], dsp::kFirstOrderLowPassSection, l, 0.0f);
+        design(tap.chain2[1], dsp::kPeakSection, l, peak);
+    }
+}
+
+void CMultiTapDelayFX::ResetTapState(Tap& tap) {
+    std::memset(tap.state1, 0, sizeof(tap.state1));
+    std::memset(tap.state2, 0, sizeof(tap.state2));
+    tap.shifter->Reset();
+    tap.old = 0;
+    tap.fadeLeft = 0;
+    tap.current = tap.target;
+}
+
+long CMultiTapDelayFX::Reset() {
+    std::fill(lines_.begin(), lines_.end(), 0.0f);
+    std::fill(tapBuf_.begin(), tapBuf_.end(), 0.0f);
+    for (Tap& tap : taps_) {
+        ResetTapState(tap);
+        tap.gain = Sounds(tap) ? 1.0f : 0.0f;
+    }
+    feedbackCurrent_ = feedbackTap_;
+    feedbackPrevious_ = -1;
+    feedbackFadeLeft_ = 0;
+    writePos_ = 0;
+    return 0;
+}
+
+long CMultiTapDelayFX::SubBlockLength(long left) const {
+    long n = std::min(left, kBlock);
+    bool fading = feedbackFadeLeft_ > 0;
+    for (const Tap& tap : taps_) {
+        if (!NeedsProcessing(tap)) continue;
+        n = std::min<long>(n, tap.current);
+        if (tap.old > 0) n = std::min<long>(n, tap.old);
+        fading = fading || tap.fadeLeft > 0 || (tap.gain > 0.0f) != Sounds(tap) || (Sounds(tap) && tap.gain < 1.0f);
+    }
+    // Fades move in control-block steps.
+    if (fading) n = std::min(n, controlBlock_);
+    return std::max(1L, n);
+}
+
+void CMultiTapDelayFX::ReadTap(Tap& tap, long n, long channel, float* dest) {
+    const float* line = lines_.data() + channel * length_;
+    // A read of n frames starting `delay` behind the write position, in at
+    // most two runs of the ring.
+    auto read = [&](long delay, float* to) {
+        long r = writePos_ - delay;
+        if (r < 0) r += length_;
+        const long first = std::min(n, length_ - r);
+        std::memcpy(to, line + r, sizeof(float) * size_t(first));
+        if (first < n) std::memcpy(to + first, line, sizeof(float) * size_t(n - first));
+    };
+    read(tap.current, dest);
+    if (tap.fadeLeft <= 0) return;
+    float* old = scratch_.data();
+    read(tap.old, old);
+    const float step = 1.0f / float(controlBlock_);
+    const long done = controlBlock_ - tap.fadeLeft;
+    for (long j = 0; j < n; ++j) {
+        const float w = std::min(1.0f, float(done + j + 1) * step);
+        dest[j] = old[j] * (1.0f - w) + dest[j] * w;
+    }
+}
+
+void CMultiTapDelayFX::FilterTap(Tap& tap, long n, long channel, float* buffer) {
+    // Transposed direct form II; coefficients and state in locals, so that
+    // the writes to the buffer cannot force them back to memory every sample.
+    auto run = [n](const Section& c, SectionState& s, const float* in, float* out) {
+        const float b0 = c.b0, b1 = c.b1, b2 = c.b2, a1 = c.a1, a2 = c.a2, d = c.direct;
+        float z1 = s.z1, z2 = s.z2;
+        for (long j = 0; j < n; ++j) {
+            const float x = in[j];
+            const float y = b0 * x + z1;
+            z1 = b1 * x + z2 - a1 * y;
+            z2 = b2 * x - a2 * y;
+            out[j] = y + d * x;
+        }
+        s.z1 = z1;
+        s.z2 = z2;
+    };
+    // Both bands in one pass: the second band's work on a sample overlaps the
+    // first band's on the next.
+    auto runPair = [n](const Section* c, SectionState* s, float* io) {
+        const float b0 = c[0].b0, b1 = c[0].b1, b2 = c[0].b2, a1 = c[0].a1, a2 = c[0].a2, d = c[0].direct;
+        const float e0 = c[1].b0, e1 = c[1].b1, e2 = c[1].b2, f1 = c[1].a1, f2 = c[1].a2, g = c[1].direct;
+        float z1 = s[0].z1, z2 = s[0].z2, w1 = s[1].z1, w2 = s[1].z2;
+        for (long j = 0; j < n; ++j) {
+            const float x = io[j];
+            const float y = b0 * x + z1;
+            z1 = b1 * x + z2 - a1 * y;
+            z2 = b2 * x - a2 * y;
+            const float u = y + d * x;
+            const float v = e0 * u + w1;
+            w1 = e1 * u + w2 - f1 * v;
+            w2 = e2 * u - f2 * v;
+            io[j] = v + g * u;
+        }
+        s[0] = {z1, z2};
+        s[1] = {w1, w2};
+    };
+    if (!tap.settings.filterOn) return;
+    const bool parallel = tap.crossed;
+    float* sum = scratch_.data();
+    if (parallel) std::memcpy(sum, buffer, sizeof(float) * size_t(n));
+    if (tap.chain1[0].active && tap.chain1[1].active) {
+        runPair(tap.chain1, tap.state1[channel], buffer);
+    } else {
+        for (long b = 0; b < 2; ++b)
+            if (tap.chain1[b].active) run(tap.chain1[b], tap.state1[channel][b], buffer, buffer);
+    }
+    // Crossed edges run high-pass and low-pass side by side and add them: a
+    // band reject instead of silence.
+    float* second = parallel ? sum : buffer;
+    for (long b = 0; b < 2; ++b)
+        if (tap.chain2[b].active) run(tap.chain2[b], tap.state2[channel][b], second, second);
+    if (parallel)
+        for (long j = 0; j < n; ++j) buffer[j] += sum[j];
+}
+
+void CMultiTapDelayFX::RenderTaps(long n) {
+    for (long t = 0; t < kTaps; ++t) {
+        Tap& tap = taps_[static_cast<size_t>(t)];
+        if (!NeedsProcessing(tap)) continue;
+        if (tap.filterDirty) DesignFilter(tap);
+        for (long k = 0; k < inputs_; ++k) {
+            float* buffer = tapBuf_.data() + (t * inputs_ + k) * kBlock;
+            ReadTap(tap, n, k, buffer);
+            FilterTap(tap, n, k, buffer);
+            if (tap.settings.pitchOn) tap.shifter->ProcessChannel(buffer, buffer, n, k);
+        }
+    }
+}
+
+void CMultiTapDelayFX::Mix(TBufferList& list, long offset, long n) {
+    const float step = 1.0f / float(controlBlock_);
+    // Hosts may process in place: keep the input before any output is written.
+    for (long k = 0; k < inputs_; ++k) {
+        const float* in = list.inputs[k] ? list.inputs[k] + offset : nullptr;
+        float* kept = inputCopy_.data() + k * kBlock;
+        for (long j = 0; j < n; ++j) kept[j] = in ? Finite(in[j]) : 0.0f;
+    }
+    // Output: the dry input and every sounding tap.
+    for (long o = 0; o < outputs_; ++o) {
+        float* out = list.outputs[o] ? list.outputs[o] + offset : nullptr;
+        if (!out) continue;
+        const float* in = inputCopy_.data() + std::min(o, inputs_ - 1) * kBlock;
+        for (long j = 0; j < n; ++j) out[j] = in[j] * dryGain_;
+        for (long t = 0; t < kTaps; ++t) {
+            const Tap& tap = taps_[static_cast<size_t>(t)];
+            const float target = Sounds(tap) ? 1.0f : 0.0f;
+            if (tap.gain == 0.0f && target == 0.0f) continue;
+            const float level = DbToGain(tap.settings.levelDb) * wetGain_;
+            for (long k = 0; k < inputs_; ++k) {
+                const float g = tap.outGain[k][o] * level;
+                if (g == 0.0f) continue;
+                const float* buffer = tapBuf_.data() + (t * inputs_ + k) * kBlock;
+                float fade = tap.gain;
+                if (fade == target) {
+                    for (long j = 0; j < n; ++j) out[j] += buffer[j] * g;
+                    continue;
+                }
+                const float move = target > fade ? step : -step;
+                for (long j = 0; j < n; ++j) {
+                    fade = std::clamp(fade + move, 0.0f, 1.0f);
+                    out[j] += buffer[j] * g * fade;
+                }
+            }
+        }
+    }
+    // Line input: the dry input plus the feedback tap, crossfaded when the
+    // feedback tap changes.
+    const long doneFade = feedbackFadeLeft_ > 0 ? controlBlock_ - feedbackFadeLeft_ : controlBlock_;
+    for (long k = 0; k < inputs_; ++k) {
+        float* line = lines_.data() + k * length_;
+        const float* in = inputCopy_.data() + k * kBlock;
+        for (long j = 0; j < n; ++j) {
+            const float w = std::min(1.0f, float(doneFade + j + 1) * step);
+            float v = in[j];
+            auto feedback = [&](long t) {
+                if (t < 0) return 0.0f;
+                const Tap& tap = taps_[static_cast<size_t>(t)];
+                float sum = 0.0f;
+                for (long c = 0; c < inputs_; ++c)
+                    sum += tapBuf_[size_t((t * inputs_ + c) * kBlock + j)] *
+                           (inputs_ == 2 && outputs_ == 2 ? tap.outGain[c][k] : (c == k ? 1.0f : 0.0f));
+                return sum;
+            };
+            v += feedbackGain_ * (w * feedback(feedbackCurrent_) + (1.0f - w) * feedback(feedbackPrevious_));
+            const long at = writePos_ + j;
+            line[at < length_ ? at : at - length_] = std::clamp(v, -1.0e6f, 1.0e6f);
+        }
+    }
+}
+
+void CMultiTapDelayFX::AdvanceFades(long n) {
+    const float amount = float(n) / float(controlBlock_);
+    for (Tap& tap : taps_) {
+        const bool sounds = Sounds(tap);
+        const bool before = NeedsProcessing(tap);
+        tap.gain = sounds ? std::min(1.0f, tap.gain + amount) : std::max(0.0f, tap.gain - amount);
+        if (tap.fadeLeft > 0) {
+            tap.fadeLeft = std::max(0L, tap.fadeLeft - n);
+            if (tap.fadeLeft == 0) tap.old = 0;
+        }
+        // A tap that went quiet drops its filters' and shifter's memory and
+        // any delay fade.
+        if (before && !NeedsProcessing(tap)) ResetTapState(tap);
+    }
+    if (feedbackFadeLeft_ > 0) {
+        feedbackFadeLeft_ = std::max(0L, feedbackFadeLeft_ - n);
+        if (feedbackFadeLeft_ == 0) feedbackPrevious_ = -1;
+    }
+    writePos_ = (writePos_ + n) % length_;
+}
+
+long CMultiTapDelayFX::ProcessList(TBufferList& list) {
+    CDenormalGuard flushDenormals;
+    const long frames = std::max<long>(0, list.frameCount);
+    long done = 0;
+    while (done < frames) {
+        // A new feedback tap waits until a running feedback fade has ended.
+        if (feedbackFadeLeft_ == 0 && feedbackCurrent_ != feedbackTap_) {
+            feedbackPrevious_ = feedbackCurrent_;
+            feedbackCurrent_ = feedbackTap_;
+            feedbackFadeLeft_ = controlBlock_;
+        }
+        for (Tap& tap : taps_) {
+            if (tap.fadeLeft > 0 || tap.current == tap.target) continue;
+            if (!NeedsProcessing(tap)) {
+                tap.current = tap.target;
+                continue;
+            }
+            tap.old = tap.current;
+            tap.current = tap.target;
+            tap.fadeLeft = controlBlock_;
+        }
+        const long n = SubBlockLength(frames - done);
+        RenderTaps(n);
+        Mix(list, done, n);
+        AdvanceFades(n);
+        done += n;
+    }
+    return frames;
+}

@@ -1,0 +1,143 @@
+#pragma once
+// The multi-tap delay engine: one shared ten-second line per input channel,
+// read at up to 26 taps. Each tap has its own time, level, mute, pan, a
+// two-band filter and an optional pitch shift; one tap can feed back into the
+// line. Delays are whole multiples of four frames, and a block is cut into
+// sub-blocks no longer than the shortest sounding delay, so every tap reads
+// samples that are already written.
+//
+// Every audible change (a new delay, a tap switched on or off, a new feedback
+// tap) is faded over one control block instead of jumping. The setters run
+// between blocks; a block copies what it needs at its start.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "dsp/pitch_shift.h"
+#include "plugin-framework/dsp_object.h"
+
+class CMultiTapDelayFX : public CDSPObject {
+public:
+    static constexpr long kTaps = 26;
+    static constexpr long kBlock = 512;
+    static constexpr float kMuteDb = -62.5f;
+    static constexpr int32_t kEndlessTail = 2147483647;
+
+    struct TapSettings {
+        bool use = false;
+        float timeMs = 0.0f;
+        float levelDb = 0.0f;
+        bool mute = false;
+        float panAmount = 0.0f;    // percent, -100..100
+        float panSpread = 100.0f;  // percent, -100..100 (stereo inputs)
+        bool panFlip = false;
+        bool filterOn = false;
+        float highPassHz = 19.711f;
+        float lowPassHz = 20290.0f;
+        float resonance = 0.0f;  // percent
+        bool slope12 = false;
+        bool pitchOn = false;
+        float semitones = 0.0f;
+    };
+
+    // One or two input channels and one or two outputs, outputs not fewer
+    // than inputs; GSysMemoryException otherwise.
+    CMultiTapDelayFX(float sampleRate, long inputs, long outputs);
+
+    // Taps outside 0..25 are ignored.
+    void SetTap(long tap, const TapSettings& settings);
+    // tap < 0: no feedback tap. Amounts below -62.5 dB switch feedback off.
+    void SetFeedback(bool enable, long tap, float amountDb);
+    // The dry signal leaves at dryDb, every tap at wetDb plus its level.
+    void SetMix(float dryDb, float wetDb);
+    long Reset();
+    int32_t GetTail() const { return kEndlessTail; }
+
+    long GetLineLength() const { return length_; }
+    int32_t GetTargetDelay(long tap) const;
+    float GetFilterQ(long tap) const;
+
+    // The line length for a sample rate: ten seconds, a multiple of 4.
+    static long LineLength(float sampleRate);
+    // The pitch shifter's window for a tap time: 10 ms from 15 ms on, else
+    // two thirds of the time but at least 4.5 ms.
+    static float PitchWindowMs(float timeMs);
+    // A tap's read delay in frames, pitch window subtracted; always a
+    // multiple of 4, at least 4 and at most the line length (+2, rounded).
+    static int32_t DelayFrames(float timeMs, bool pitchOn, float sampleRate, long lineLength);
+    static float FilterQ(float resonancePercent);
+    // Peak gain of the 6 dB slope's resonance bands, in dB.
+    static float SlopePeakGainDb(float q);
+
+    // Placement rules, as mixer pan positions in -1..1 (stereo: -1 left;
+    // surround: angle / 180).
+    static float PanMonoStereo(float amountPercent, bool flip);
+    static std::pair<float, float> PanStereoStereo(float amountPercent, float spreadPercent, bool flip);
+    static std::pair<float, float> PanStereoSurround(float angleDeg, float spreadDeg, bool flip);
+    // The stereo feedback path keeps the front half: rear positions mirror
+    // forward, and the radius scales the width.
+    static float FoldForFeedback(float position, float radiusPercent);
+    // Surround balance: one gain per speaker for level gain g toward a
+    // direction, the spread given by the radius. lfeIndex < 0: none.
+    static void BalanceGains(float directionDeg, float radiusPercent, float g, const float* speakerAngles,
+                             long speakers, long lfeIndex, float* gains);
+
+    long ProcessList(TBufferList& list) override;
+
+private:
+    struct Section {
+        float b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0, direct = 0;
+        bool active = false;
+    };
+    struct SectionState {
+        float z1 = 0, z2 = 0;
+    };
+    struct Tap {
+        TapSettings settings;
+        int32_t target = 4;
+        int32_t current = 4;
+        int32_t old = 0;       // delay being faded out; 0 when none
+        long fadeLeft = 0;     // frames of the delay fade still to go
+        float gain = 0.0f;     // faded tap-on gain, 0..1
+        bool filterDirty = true;
+        bool crossed = false;
+        Section chain1[2], chain2[2];
+        SectionState state1[2][2], state2[2][2];  // [channel][band]
+        float outGain[2][2] = {};  // [input channel][output channel]
+        std::unique_ptr<CPitchShiftDSP> shifter;
+    };
+
+    bool Sounds(const Tap& tap) const;
+    bool NeedsProcessing(const Tap& tap) const;
+    void UpdatePan(Tap& tap);
+    void DesignFilter(Tap& tap);
+    void ResetTapState(Tap& tap);
+    long SubBlockLength(long left) const;
+    void ReadTap(Tap& tap, long n, long channel, float* dest);
+    void FilterTap(Tap& tap, long n, long channel, float* buffer);
+    void RenderTaps(long n);
+    void Mix(TBufferList& list, long offset, long n);
+    void AdvanceFades(long n);
+
+    float sampleRate_;
+    long inputs_, outputs_;
+    long length_;
+    long controlBlock_;
+    std::vector<float> lines_;   // inputs_ x length_
+    std::vector<float> tapBuf_;  // kTaps x inputs_ x kBlock
+    std::vector<float> scratch_; // kBlock
+    std::vector<float> inputCopy_;  // inputs_ x kBlock
+    std::array<Tap, kTaps> taps_;
+    long writePos_ = 0;
+
+    bool feedbackOn_ = false;
+    long feedbackTap_ = -1;      // the tap that should feed back now
+    long feedbackCurrent_ = -1;  // the tap that feeds back
+    long feedbackPrevious_ = -1; // the tap fading out of the feedback path
+    long feedbackFadeLeft_ = 0;
+    float feedbackGain_ = 0.0f;
+    float dryGain_ = 1.0f, wetGain_ = 1.0f;
+};

@@ -1,0 +1,593 @@
+#include "plugins/delay/multitap/multi_tap_delay_shell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "plugin-framework/controller.h"
+#include "plugin-framework/dependency.h"
+#include "plugin-framework/grid_position_controller.h"
+#include "plugin-framework/menu_controllers.h"
+#include "plugin-framework/multi_tap_dependencies.h"
+#include "plugin-framework/multi_tap_layout.h"
+#include "plugin-framework/numeric_controllers.h"
+#include "plugin-framework/setting_data.h"
+#include "plugin-framework/shell_constants.h"
+
+namespace {
+
+using multitap::BlockController;
+using multitap::kBlockCount;
+using multitap::kEditBlock;
+using multitap::kTapCount;
+
+constexpr long kGlobalValueCount = 13;  // controllers 3 .. 15
+constexpr long kFirstGlobalValue = 3;
+constexpr long kValuesOffset = kSettingHeaderSize;
+constexpr long kInfoSize = 24;
+constexpr long kTapChunkSize = 88;
+constexpr long kTapValueCount = 20;  // offsets 1 .. 20
+constexpr long kFixedSettingSize = kValuesOffset + 4 * kGlobalValueCount + kInfoSize;  // 100
+constexpr uint32_t kInfoTag = MakeFourCharCode('I', 'n', 'f', 'o');
+constexpr long kTapDependentGlobals[] = {6, 7, 12, 13, 14, 15};
+constexpr long kEmptyOffsets[] = {10, 11, 13, 21, 22, 23, 24};
+
+uint32_t TapTag(long tap) { return MakeFourCharCode('T', 'a', 'p', char('A' + tap)); }
+
+struct TGrid {
+    const char* text;
+    int a, b;
+};
+constexpr TGrid kGrids[] = {{"1/4", 2, 2},   {"1/6", 2, 3},   {"1/8", 4, 2},   {"1/12", 4, 3},
+                            {"1/16", 8, 2},  {"1/24", 8, 3},  {"1/32", 16, 2}, {"1/48", 16, 3},
+                            {"1/64", 32, 2}, {"1/96", 32, 3}, {"1/128", 64, 2}};
+
+// Per-tap names ("Tap Time A" .. and the edit block's "Tap Time"), made once
+// and shared by every instance: controllers keep the pointers, and a deque
+// never moves the names it already holds.
+const char* TapName(const char* base, long block) {
+    static std::deque<std::string>* names = new std::deque<std::string>;
+    static std::mutex* guard = new std::mutex;
+    std::lock_guard<std::mutex> lock(*guard);
+    const std::string name = block == kEditBlock ? std::string(base) : std::string(base) + " " + char('A' + block);
+    for (const std::string& known : *names)
+        if (known == name) return known.c_str();
+    names->push_back(name);
+    return names->back().c_str();
+}
+
+bool IsTapDependent(long index) {
+    return std::find(std::begin(kTapDependentGlobals), std::end(kTapDependentGlobals), index) !=
+           std::end(kTapDependentGlobals);
+}
+
+float ReadFloat(const unsigned char* at) {
+    float v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+uint32_t ReadWord(const unsigned char* at) {
+    uint32_t v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+// Every chunk must have a whole header, a length of at least that header in
+// whole words, and lie inside the area.
+bool ChunksAreSound(const unsigned char* area, long size) {
+    long at = 0;
+    while (at < size) {
+        if (size - at < kChunkHeaderSize) return false;
+        const uint32_t length = ReadWord(area + at + 4);
+        if (length < uint32_t(kChunkHeaderSize) || length % 4 != 0 || length > uint32_t(size - at)) return false;
+        at += long(length);
+    }
+    return true;
+}
+
+}  // namespace
+
+CMultiTapDelayShell::CMultiTapDelayShell(CTapRecorder::Clock clock)
+    : CEditorShellBasis("Tappolin", "Tappoln", nullptr, 0), clock_(std::move(clock)) {
+    // No own editor until its widgets exist: the host's parameter view serves.
+    SetPlugInInfo(kPlugInId, 0, "Delay");
+}
+
+CMultiTapDelayShell::~CMultiTapDelayShell() = default;
+
+CPlugInShell* CMultiTapDelayShell::Create(int32_t) { return new CMultiTapDelayShell; }
+
+// Mono and stereo layouts: the engine places taps in a stereo field.
+TConfigurationTable CMultiTapDelayShell::GetConfigurations() { return kConfigurationSetB; }
+
+bool CMultiTapDelayShell::IsGap(long index) const {
+    if (index <= 0 || index >= kControllerCount) return true;
+    if ((index >= 18 && index <= 23) || index == 705) return true;
+    if (index >= 25 && index < 700) {
+        const long offset = (index - 25) % 25;
+        return std::find(std::begin(kEmptyOffsets), std::end(kEmptyOffsets), offset) != std::end(kEmptyOffsets);
+    }
+    return false;
+}
+
+CCTRLController* CMultiTapDelayShell::GetController(long index) {
+    return IsGap(index) ? nullptr : CEditorShellBasis::GetController(index);
+}
+
+float CMultiTapDelayShell::Value(long index) {
+    CCTRLController* controller = GetController(index);
+    return controller ? controller->GetValue() : 0.0f;
+}
+
+long CMultiTapDelayShell::Step(long index) {
+    CCTRLController* controller = GetController(index);
+    return controller ? controller->GetStep() : 0;
+}
+
+void CMultiTapDelayShell::MakeGlobalControllers() {
+    auto hidden = [](CCTRLController* c) {
+        c->AddStateFlags(kCtrlHidden);
+        return c;
+    };
+    auto tapMenu = [&](const char* name, const char* shortName, long entries) {
+        auto* menu = new CCTRLMenu(name, shortName, "", entries, this, 0, false);
+        for (long t = 0; t < kTapCount; ++t) menu->SetEntry(t, CDEPTapOrdering::GetTapLabel(t), float(t));
+        if (entries > kTapCount) menu->SetEntry(kTapCount, "-", -1.0f);
+        return menu;
+    };
+    AddController(new CCTRLMenuToggle("Tap Record", "TapRec", this, "tap", "tap", 0));       // 1
+    AddController(new CCTRLMenuToggle("Last Tap", "LastTap", this, "last", "last", 0));      // 2
+    AddController(hidden(new CCTRLMenuOnOff("Sync To Tempo", "Sync", this, 0)));            // 3
+    auto* grid = new CCTRLMenu("Grid", nullptr, "", 11, this, 0, false);                   // 4
+    for (long i = 0; i < 11; ++i) grid->SetEntry(i, kGrids[i].text, 1.0f / float(kGrids[i].a * kGrids[i].b));
+    AddController(hidden(grid));
+    AddController(hidden(new CCTRLLinear("Swing", nullptr, "%", 33.0f, 99.0f, 66, this, 0, "%f", 0)));  // 5
+    AddController(new CCTRLMenuOnOff("Feedback Enable", "FB Enable", this, 0));                      // 6
+    AddController(tapMenu("Feedback Tap", "FB Tap", kTapCount));                                        // 7
+    // Levels in half decibels; the lowest step is "mute".
+    AddController(new CCTRLLinear("Feedback Amount", "Feedback", "dB", -63.0f, 6.0f, 138, this, 0, "%.1f", 0));
+    AddController(new CCTRLLinear("Dry Signal", "Dry", "dB", -65.0f, 0.0f, 130, this, 0, "%.1f", 0));
+    AddController(new CCTRLLinear("Wet Signal", "Wet", "dB", -65.0f, 0.0f, 130, this, 0, "%.1f", 0));
+    auto* param = new CCTRLMenu("Tap Param", "Param", "", 5, this, 0, false);  // 11
+    const char* params[] = {"Level", "Pan", "Cutoff", "Resonance", "Pitch"};
+    for (long i = 0; i < 5; ++i) param->SetEntry(i, params[i], float(i));
+    if (GetOutputChannels(0) == 1) param->EnableEntry(1, false);
+    AddController(hidden(param));
+    AddController(hidden(tapMenu("Displayed Tap", nullptr, kTapCount + 1)));                          // 12
+    AddController(hidden(new CCTRLMenuOnOff("AutoZoom", nullptr, this, 0)));                        // 13
+    AddController(hidden(new CCTRLLinear("Graphical Display left", nullptr, "", 0.0f, 10000.0f, 10000, this, 0,
+                                         "%5.2f", 0)));                                             // 14
+    AddController(hidden(new CCTRLLinear("Graphical Zoom", nullptr, "", 1.0f, 10.0f, 9000, this, 0, "%5.2f", 0)));
+    AddController(tapMenu("Tap By Name", "TapName", kTapCount));                                      // 16
+    AddController(tapMenu("Tap By Time", "TapTime", kTapCount));                                      // 17
+    for (long i = 18; i <= 23; ++i) AddController(new CCTRLController("", this));
+    AddController(new CCTRLController("tap data", this));                                           // 24
+}
+
+void CMultiTapDelayShell::MakeTapControllers() {
+    const long outputs = GetOutputChannels(0);
+    const long inputs = GetInputChannels(0);
+    for (long block = 0; block < kBlockCount; ++block) {
+        auto name = [&](const char* base) { return TapName(base, block); };
+        auto hideIf = [](CCTRLController* c, bool hide) {
+            if (hide) c->AddStateFlags(kCtrlHidden);
+            return c;
+        };
+        auto gap = [&] { AddController(new CCTRLController("", this)); };
+        AddController(hideIf(new CCTRLMenuOnOff(name("Tap Use"), nullptr, this, 0), true));                       // 0
+        AddController(new CCTRLLinear(name("Tap Time"), nullptr, "ms", 5.0f, 10000.0f, 99950, this, 0, "%5.1f", 0));  // 1
+        AddController(hideIf(new CCTRLGridPos(name("Tap Grid Position"), nullptr, "", 0.0f, 5329.0f, 5329, this, {}),
+                             true));                                                                                // 2
+        AddController(new CCTRLLinear(name("Tap Level"), nullptr, "dB", -63.0f, 6.0f, 138, this, 0, "%.1f", 0));      // 3
+        AddController(new CCTRLMenuToggle(name("Tap Mute"), nullptr, this, "active", "muted", 0));                  // 4
+        AddController(hideIf(new CCTRLLinear(name("Pan Amount"), nullptr, "%", -100.0f, 100.0f, 200, this, 0, "%.0f", 0),
+                             outputs != 2));                                                                        // 5
+        AddController(hideIf(new CCTRLLinear(name("Pan Breitan"), name("Pan Spread"), "%", -100.0f, 100.0f, 200, this, 0,
+                                             "%.0f", 0),
+                             !(inputs == 2 && outputs == 2)));                                                      // 6
+        // The surround placements exist in the setting but not in these
+        // layouts.
+        AddController(hideIf(new CCTRLLinear(name("Pan Angle"), nullptr, "deg", -180.0f, 180.0f, 360, this, 0, "%.0f", 0),
+                             true));                                                                                // 7
+        AddController(hideIf(new CCTRLLinear(name("Pan Breitan"), name("Pan Spread"), "deg", -180.0f, 180.0f, 360, this,
+                                             0, "%.0f", 0),
+                             true));                                                                                // 8
+        AddController(hideIf(new CCTRLLinear(name("Pan Radius (Diversity)"), name("Pan Rad (Divers)"), "%", 0.0f, 100.0f,
+                                             100, this, 0, "%.0f", 0),
+                             true));                                                                                // 9
+        gap();                                                                                                      // 10
+        gap();                                                                                                      // 11
+        AddController(hideIf(new CCTRLMenuOnOff(name("Pan Flip Left/Right"), name("Pan Flip"), this, 0), outputs < 2));  // 12
+        gap();                                                                                                      // 13
+        AddController(new CCTRLLog(name("Filter HighPass Freq"), name("Flt HPFreq"), "Hz", 19.711f, 20000.0f, 480, this, 0,
+                                   "%3.2f", 2));                                                                    // 14
+        AddController(new CCTRLLog(name("Filter LowPass Freq"), name("Flt LPFreq"), "Hz", 20.0f, 20290.0f, 480, this, 0,
+                                   "%3.2f", 2));                                                                    // 15
+        AddController(new CCTRLMenuOnOff(name("Filter Enable"), nullptr, this, 0));                                 // 16
+        AddController(new CCTRLLinear(name("Filter Resonance"), name("Flt Reso"), "%", 0.0f, 100.0f, 100, this, 0,
+                                      "%3.0f", 0));                                                                 // 17
+        AddController(new CCTRLMenuToggle(name("Filter Slope"), name("Flt Slp"), this, "6dB", "12dB", 0));          // 18
+        AddController(new CCTRLLinear(name("Pitch Transpose"), name("Pitch Trsp"), "semi", -12.5f, 12.5f, 2500, this, 0,
+                                      "%4.2f", 0));                                                                 // 19
+        AddController(new CCTRLMenuOnOff(name("Pitch Enable"), nullptr, this, 0));                                  // 20
+        for (long offset = 21; offset < 25; ++offset) gap();
+    }
+    for (const char* name : {"SelectedTaps", "Taps To Copy", "Taps To Paste"}) {
+        auto* selection = new CCTRLLinear(name, nullptr, "", 0.0f, 67108863.0f, 67108863, this, 0, "%f", 0);
+        selection->AddStateFlags(kCtrlHidden);
+        AddController(selection);  // 700 .. 702
+    }
+    auto* action = new CCTRLMenu("CopyPasteAction", "CpPst", "", 10, this, 0, false);  // 703
+    const char* actions[] = {"Copy", "Paste", "-", "Reset", "-", "2 x delay time", "1/2 x delay time", "-", "Delete", ""};
+    for (long i = 0; i < 10; ++i) action->SetEntry(i, actions[i], float(i));
+    action->EnableEntry(kPaste, false);
+    action->AddStateFlags(kCtrlHidden);
+    AddController(action);
+    auto* which = new CCTRLMenu("CopyPasteWhich", "CpSelect", "", kTapCount + 1, this, 0, false);  // 704
+    for (long t = 0; t < kTapCount; ++t) which->SetEntry(t, CDEPTapOrdering::GetTapLabel(t), float(t));
+    which->SetEntry(kTapCount, "-", -1.0f);
+    which->AddStateFlags(kCtrlHidden);
+    AddController(which);
+    AddController(new CCTRLController("", this));  // 705
+    AddController(new CCTRLLinear("Coarse Pitch", "CrsPitch", "s", -12.0f, 12.0f, 24, this, 0, "%.0f", 0));
+    AddController(new CCTRLLinear("Fine Pitch", "FinePitch", "c", -50.0f, 50.0f, 100, this, 0, "%.0f", 0));
+    AddController(new CCTRLLinear("MetrumHi", nullptr, "", 0.0f, 99.0f, 99, this, 0, "%f", 0));
+    AddController(new CCTRLLinear("MetrumLo", nullptr, "", 0.0f, 99.0f, 99, this, 0, "%f", 0));
+}
+
+void CMultiTapDelayShell::MakeDependencies() {
+    AddDependency(new CDEPMomentary(this, multitap::kTapRecord, 0.0f, false));
+    AddDependency(new CDEPMomentary(this, multitap::kLastTap, 0.0f, false));
+    quantize_ = new CDEPTapQuantize(this);
+    AddDependency(quantize_);
+    quantize_->SetWholeNoteDuration(240000.0 / (GetTempo() > 0.0f ? GetTempo() : 120.0f));
+    ordering_ = new CDEPTapOrdering(this, [this] { return recorder_ && recorder_->IsRecording(); });
+    AddDependency(ordering_);
+    AddDependency(new CDEPLinkValues(this, multitap::kDisplayedTap, multitap::kTapByNameMenu, false));
+    AddDependency(new CDEPLinkValues(this, multitap::kDisplayedTap, multitap::kTapByTimeMenu, false));
+    for (long offset = 0; offset < 25; ++offset) {
+        CCTRLController* proxy = GetController(BlockController(kEditBlock, offset));
+        if (!proxy || proxy->IsHidden()) continue;
+        AddDependency(new CDEPTapVoiceSelect(this, BlockController(kEditBlock, offset), BlockController(0, offset)));
+    }
+    AddDependency(new CDEPPitchCoarseFine(this));
+    for (long tap = 0; tap < kTapCount; ++tap) {
+        AddDependency(new CDEPEnableOnEdit(this, TapIndex(tap, 20), 0, 1, {TapIndex(tap, 19)}));
+        AddDependency(new CDEPEnableOnEdit(this, TapIndex(tap, 16), 0, 1,
+                                           {TapIndex(tap, 14), TapIndex(tap, 15), TapIndex(tap, 17), TapIndex(tap, 18)}));
+    }
+}
+
+long CMultiTapDelayShell::InitPlugIn() {
+    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    fx_ = std::make_unique<CMultiTapDelayFX>(rate, std::max(1L, GetInputChannels(0)), std::max(1L, GetOutputChannels(0)));
+    recorder_ = std::make_unique<CTapRecorder>(this, clock_);
+    MakeGlobalControllers();
+    MakeTapControllers();
+    IndexControllers();
+
+    std::vector<double> defaults(kControllerCount, 0.0);
+    defaults[4] = 0.0625;
+    defaults[5] = 50.0;
+    defaults[7] = -1.0;
+    defaults[kFeedbackAmount] = -6.0;
+    defaults[12] = -1.0;
+    defaults[13] = 1.0;
+    defaults[14] = 1.0;
+    defaults[15] = 1.0;
+    defaults[16] = defaults[17] = -1.0;
+    defaults[kCopyPasteAction] = kNoAction;
+    defaults[kCopyPasteWhich] = -1.0;
+    defaults[708] = defaults[709] = 4.0;
+    for (long block = 0; block < kBlockCount; ++block) {
+        defaults[size_t(BlockController(block, 1))] = 1000.0;
+        defaults[size_t(BlockController(block, 2))] = 8.0;
+        defaults[size_t(BlockController(block, 6))] = 100.0;
+        defaults[size_t(BlockController(block, 8))] = 90.0;
+        defaults[size_t(BlockController(block, 9))] = 70.0;
+        defaults[size_t(BlockController(block, 14))] = 19.711;
+        defaults[size_t(BlockController(block, 15))] = 20290.0;
+        defaults[size_t(BlockController(block, 17))] = 5.0;
+    }
+    SetDefaults(kControllerCount, defaults.data());
+    MakeDependencies();
+    ResetParameters(0);
+    // A new instance has one tap: A at 1000 ms.
+    GetController(TapIndex(0, 0))->SetStep(1, kReasonRestore, nullptr);
+    panFlags_ = {false, false, true, false};
+    AllParametersChanged(0);
+    fx_->Reset();
+    initialised_ = true;
+    return 0;
+}
+
+long CMultiTapDelayShell::ProcessBuffers(TBufferList& list) {
+    if (!fx_) return 0;
+    // The grid follows the tempo, but moving it changes controllers: that is
+    // left to the idle thread.
+    const float tempo = GetTempo();
+    if (tempo > 0.0f && tempo != lastTempo_) {
+        lastTempo_ = tempo;
+        pendingWholeNoteMs_.store(240000.0 / tempo, std::memory_order_relaxed);
+    }
+    return fx_->ProcessBlock(list);
+}
+
+void CMultiTapDelayShell::Idle() {
+    if (recorder_) recorder_->Idle();
+    if (!quantize_) return;
+    double wholeNote = pendingWholeNoteMs_.exchange(0.0, std::memory_order_relaxed);
+    // Without processing the tempo still reaches the grid.
+    if (wholeNote <= 0.0 && fx_ && fx_->GetSecondsSinceTimeStamp() > 0.5f && GetTempo() > 0.0f)
+        wholeNote = 240000.0 / GetTempo();
+    if (wholeNote > 0.0 && wholeNote != quantize_->GetWholeNoteMs()) quantize_->SetWholeNoteDuration(wholeNote);
+}
+
+void CMultiTapDelayShell::ResetDSP() {
+    if (fx_) fx_->Reset();
+}
+
+CDataExchange* CMultiTapDelayShell::GetDSPObject() {
+    return fx_ ? static_cast<CDataExchange*>(fx_.get()) : CPlugInShell::GetDSPObject();
+}
+
+void CMultiTapDelayShell::UpdateTap(long tap) {
+    if (!fx_ || tap < 0 || tap >= kTapCount) return;
+    CMultiTapDelayFX::TapSettings s;
+    s.use = Step(TapIndex(tap, 0)) > 0;
+    s.timeMs = Value(TapIndex(tap, 1));
+    s.levelDb = Value(TapIndex(tap, 3));
+    s.mute = Step(TapIndex(tap, 4)) == 1;
+    s.panAmount = Value(TapIndex(tap, 5));
+    s.panSpread = Value(TapIndex(tap, 6));
+    s.panFlip = Step(TapIndex(tap, 12)) >= 1;
+    s.highPassHz = Value(TapIndex(tap, 14));
+    s.lowPassHz = Value(TapIndex(tap, 15));
+    s.filterOn = Step(TapIndex(tap, 16)) > 0;
+    s.resonance = Value(TapIndex(tap, 17));
+    s.slope12 = Step(TapIndex(tap, 18)) > 0;
+    s.semitones = Value(TapIndex(tap, 19));
+    s.pitchOn = Step(TapIndex(tap, 20)) > 0;
+    fx_->SetTap(tap, s);
+}
+
+void CMultiTapDelayShell::UpdateFeedback() {
+    if (!fx_) return;
+    const float value = Value(multitap::kFeedbackTapMenu);
+    const long tap = value < 0.0f ? -1 : long(value + 0.5f);
+    fx_->SetFeedback(Step(multitap::kFeedbackSwitch) > 0, tap, Value(kFeedbackAmount));
+}
+
+void CMultiTapDelayShell::UpdateMix() {
+    if (fx_) fx_->SetMix(Value(kDrySignal), Value(kWetSignal));
+}
+
+void CMultiTapDelayShell::AllParametersChanged(long reason) {
+    if (!fx_) return;
+    CPlugInShell::AllParametersChanged(reason);
+    for (long tap = 0; tap < kTapCount; ++tap) UpdateTap(tap);
+    UpdateFeedback();
+    UpdateMix();
+}
+
+void CMultiTapDelayShell::ParameterChanged(long index) {
+    if (!fx_) return;
+    if (index == multitap::kTapRecord) {
+        if (Value(index) > 0.0f) recorder_->RecordPressed();
+    } else if (index == multitap::kLastTap) {
+        if (Value(index) > 0.0f) recorder_->LastTapPressed();
+    } else if (index == multitap::kFeedbackSwitch) {
+        recorder_->FeedbackChanged();
+        UpdateFeedback();
+    } else if (index == multitap::kFeedbackTapMenu || index == kFeedbackAmount) {
+        UpdateFeedback();
+    } else if (index == kDrySignal || index == kWetSignal) {
+        UpdateMix();
+    } else if (index >= 25 && index < BlockController(kEditBlock, 0)) {
+        const long offset = (index - 25) % 25;
+        // Without surround outputs only the stereo placement can be edited.
+        if (offset == 5 || offset == 6 || offset == 12) panFlags_[0] = true;
+        UpdateTap((index - 25) / 25);
+    } else if (index == kTapsToPaste) {
+        PasteBySelection();
+    } else if (index == kCopyPasteAction && initialised_) {
+        RunCopyPasteAction();
+    }
+}
+
+std::vector<long> CMultiTapDelayShell::DecodeSelection(long bits) const {
+    std::vector<long> taps;
+    for (long t = 0; t < kTapCount; ++t) {
+        if (!(bits & (1L << t))) continue;
+        // Ordered by the taps' time order; equal ranks keep tap order.
+        const long rank = ordering_ ? ordering_->GetRank(t) : t;
+        auto at = std::find_if(taps.begin(), taps.end(),
+                               [&](long other) { return (ordering_ ? ordering_->GetRank(other) : other) > rank; });
+        taps.insert(at, t);
+    }
+    return taps;
+}
+
+void CMultiTapDelayShell::PasteBySelection() {
+    const long source = Step(kTapsToCopy), destination = Step(kTapsToPaste);
+    if (source < 1 || destination < 1) return;
+    const std::vector<long> from = DecodeSelection(source), to = DecodeSelection(destination);
+    for (size_t i = 0; i < std::min(from.size(), to.size()); ++i)
+        for (long offset : kSoundOffsets)
+            GetController(TapIndex(to[i], offset))->SetStep(Step(TapIndex(from[i], offset)), kReasonSpringBack, nullptr);
+}
+
+void CMultiTapDelayShell::RunCopyPasteAction() {
+    const long action = Step(kCopyPasteAction);
+    const long which = std::max(0L, long(std::lround(Value(kCopyPasteWhich))));
+    auto finish = [&] { GetController(kCopyPasteAction)->SetStep(kNoAction, kReasonInternal, nullptr); };
+    if (action == kNoAction) return;
+    if (which > 25 || action > kDelete) return finish();
+    const long selected = Step(kSelectedTaps);
+    const std::vector<long> targets = (selected & (1L << which)) ? DecodeSelection(selected) : std::vector<long>{which};
+    switch (action) {
+    case kCopy:
+        copyBuffer_.clear();
+        for (long tap : targets)
+            for (long offset : kSoundOffsets) copyBuffer_.push_back(Step(TapIndex(tap, offset)));
+        copiedTaps_ = long(targets.size());
+        static_cast<CCTRLMenu*>(GetController(kCopyPasteAction))->EnableEntry(kPaste, true);
+        break;
+    case kPaste:
+        if (copiedTaps_ <= 0) break;
+        for (size_t k = 0; k < targets.size(); ++k) {
+            const size_t source = (k % size_t(copiedTaps_)) * kSoundParameterCount;
+            for (size_t p = 0; p < kSoundParameterCount; ++p)
+                GetController(TapIndex(targets[k], kSoundOffsets[p]))
+                    ->SetStep(copyBuffer_[source + p], kReasonSpringBack, nullptr);
+        }
+        break;
+    case kResetSound:
+        for (long tap : targets)
+            for (long offset : kSoundOffsets) {
+                CCTRLController* c = GetController(TapIndex(tap, offset));
+                c->SetValue(c->GetDefault(), kReasonRestore, nullptr);
+            }
+        break;
+    case kDoubleTime:
+    case kHalveTime: {
+        const bool synced = Step(multitap::kQuantizeSwitch) > 0;
+        for (long tap : targets) {
+            if (synced) {
+                CCTRLController* position = GetController(TapIndex(tap, 2));
+                const long step = position->GetStep();
+                position->SetStep(std::max(1L, action == kDoubleTime ? step * 2 : step / 2), kReasonUser, nullptr);
+            } else {
+                CCTRLController* time = GetController(TapIndex(tap, 1));
+                time->SetValue(time->GetValue() * (action == kDoubleTime ? 2.0f : 0.5f), kReasonUser, nullptr);
+            }
+        }
+        break;
+    }
+    case kDelete:
+        for (long tap : targets)
+            for (long offset = 0; offset < 25; ++offset) {
+                CCTRLController* c = GetController(TapIndex(tap, offset));
+                if (c && c->GetStepCount() > 0) c->SetValue(c->GetDefault(), kReasonSpringBack, nullptr);
+            }
+        break;
+    default:
+        break;
+    }
+    finish();
+}
+
+long CMultiTapDelayShell::GetSetting(void* buffer) {
+    if (buffer == nullptr) {
+        usedTaps_.clear();
+        for (long t = 0; t < kTapCount; ++t)
+            if (Step(TapIndex(t, 0)) > 0) usedTaps_.push_back(t);
+        return kFixedSettingSize + kTapChunkSize * long(usedTaps_.size());
+    }
+    // The taps of the last size query, so that the record fits the buffer
+    // the caller made for it.
+    const long size = kFixedSettingSize + kTapChunkSize * long(usedTaps_.size());
+    auto* record = static_cast<unsigned char*>(buffer);
+    std::memset(record, 0, size_t(size));
+    TSettingHeader header{};
+    header.totalLength = uint32_t(size);
+    header.version = kSettingVersion;
+    header.count = kGlobalValueCount;
+    header.makerCode = kSettingMakerCode;
+    header.tag = kSettingTag;
+    header.plugInId = kPlugInId;
+    WriteSettingHeader(record, header);
+    for (long i = 0; i < kGlobalValueCount; ++i) {
+        const float value = Value(kFirstGlobalValue + i);
+        std::memcpy(record + kValuesOffset + 4 * i, &value, sizeof value);
+    }
+    const long chunkStart = kValuesOffset + 4 * kGlobalValueCount;
+    TSettingChunkWriter writer(record + chunkStart, size - chunkStart);
+    writer.BeginChunk(kInfoTag, kInfoSize);
+    for (bool flag : panFlags_) writer.WriteLong(flag ? 1 : 0);
+    for (long tap : usedTaps_) {
+        writer.BeginChunk(TapTag(tap), kTapChunkSize);
+        for (long offset = 1; offset <= kTapValueCount; ++offset) writer.WriteFloat(Value(TapIndex(tap, offset)));
+    }
+    return size;
+}
+
+void CMultiTapDelayShell::ReadTapChunk(long tap, const unsigned char* values, long count, bool synced) {
+    for (long offset = 1; offset <= kTapValueCount; ++offset) {
+        CCTRLController* c = GetController(TapIndex(tap, offset));
+        if (!c) continue;
+        if (offset > count) {
+            c->SetValue(c->GetDefault(), kReasonRestore, nullptr);
+            continue;
+        }
+        // Time and grid position describe the same thing: the one in use wins.
+        if ((offset == 1 && synced) || (offset == 2 && !synced)) continue;
+        // The surround placement is kept in the setting but not used here.
+        if (offset >= 7 && offset <= 9) continue;
+        c->SetValue(ReadFloat(values + 4 * (offset - 1)), kReasonRestore, nullptr);
+    }
+}
+
+bool CMultiTapDelayShell::SetSetting(const void* data, long size, long flags) {
+    if (!fx_ || data == nullptr || size < kSettingHeaderSize) return false;
+    const auto* record = static_cast<const unsigned char*>(data);
+    const TSettingHeader header = ReadSettingHeader(record);
+    if (header.version > kSettingVersion || header.tag != kSettingTag || header.plugInId != kPlugInId) return false;
+    // Check everything before changing anything: a damaged record leaves the
+    // current setting as it was.
+    const long count = header.count;
+    if (count < 0 || count > (size - kSettingHeaderSize) / 4) return false;
+    const unsigned char* area = record + kValuesOffset + 4 * count;
+    const long areaSize = size - kValuesOffset - 4 * count;
+    if (!ChunksAreSound(area, areaSize)) return false;
+
+    const long kept = std::min(count, kGlobalValueCount);
+    auto applyGlobals = [&](bool tapDependent) {
+        for (long i = 0; i < kept; ++i) {
+            const long index = kFirstGlobalValue + i;
+            CCTRLController* c = GetController(index);
+            if (!c || IsTapDependent(index) != tapDependent) continue;
+            float value = ReadFloat(record + kValuesOffset + 4 * i);
+            if (index == 11 && value == 1.0f && GetOutputChannels(0) == 1) value = 0.0f;
+            c->SetValue(value, kReasonRestore, nullptr);
+        }
+        if (tapDependent)
+            for (long index = kFirstGlobalValue + kept; index < kFirstGlobalValue + kGlobalValueCount; ++index)
+                ResetParameters(index);
+    };
+    applyGlobals(false);
+    if (areaSize > 0) {
+        TSettingChunkReader reader(area, areaSize, false);
+        const void* chunk = nullptr;
+        unsigned long chunkSize = 0;
+        if (reader.FindChunk(kInfoTag, &chunk, &chunkSize) && chunkSize >= kChunkHeaderSize + 4 * 4)
+            for (size_t i = 0; i < 4; ++i) panFlags_[i] = ReadWord(static_cast<const unsigned char*>(chunk) + 4 * i) != 0;
+        else panFlags_ = {true, false, true, false};  // an older setting, made in stereo
+        const bool keptEdited = panFlags_[0];
+        const bool synced = Step(multitap::kQuantizeSwitch) > 0;
+        for (long tap = 0; tap < kTapCount; ++tap) {
+            reader.Rewind();
+            const bool found = reader.FindChunk(TapTag(tap), &chunk, &chunkSize);
+            if (found)
+                ReadTapChunk(tap, static_cast<const unsigned char*>(chunk),
+                             std::min<long>((long(chunkSize) - kChunkHeaderSize) / 4, kTapValueCount), synced);
+            GetController(TapIndex(tap, 0))->SetStep(found ? 1 : 0, kReasonRestore, nullptr);
+        }
+        panFlags_[0] = keptEdited;
+    } else {
+        for (long tap = 0; tap < kTapCount; ++tap) GetController(TapIndex(tap, 0))->SetStep(0, kReasonRestore, nullptr);
+    }
+    applyGlobals(true);
+    if (flags & 1) {
+        panFlags_[0] = panFlags_[1] = false;
+        panFlags_[3] = false;
+    }
+    AllParametersChanged(kReasonRestore);
+    CountChange();
+    return true;
+}

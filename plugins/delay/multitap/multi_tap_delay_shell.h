@@ -1,0 +1,97 @@
+#pragma once
+// The Tappolin multi-tap delay: 26 taps (A to Z) in controller blocks of 25
+// from index 25, an edit block that stands for the displayed tap, feedback
+// from one tap, dry and wet levels, tap times on a swing grid while synced
+// to the tempo, tap recording and copy/paste of the taps' sound parameters.
+//
+// Its setting keeps the globals and one chunk per used tap, so that an
+// instance with few taps stays small. A new tempo seen by process only
+// marks the new whole-note length; the idle thread moves the grid, since
+// that changes controllers.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "plugin-framework/editor/editor_shell.h"
+#include "plugins/delay/multitap/multi_tap_delay_fx.h"
+#include "plugins/delay/multitap/tap_recorder.h"
+
+class CDEPTapQuantize;
+class CDEPTapOrdering;
+
+class CMultiTapDelayShell : public CEditorShellBasis {
+public:
+    static constexpr long kPlugInId = 248;
+    static constexpr long kControllerCount = 710;
+    static constexpr long kSoundParameterCount = 15;
+    // Offsets of a tap's sound parameters, in the order copy and paste use.
+    static constexpr std::array<long, kSoundParameterCount> kSoundOffsets = {3, 4, 14, 15, 16, 5, 6, 7,
+                                                                              8, 9, 12, 17, 18, 19, 20};
+    enum Global : long {
+        kFeedbackAmount = 8,
+        kDrySignal = 9,
+        kWetSignal = 10,
+        kSelectedTaps = 700,
+        kTapsToCopy = 701,
+        kTapsToPaste = 702,
+        kCopyPasteAction = 703,
+        kCopyPasteWhich = 704,
+    };
+    enum Action : long { kCopy = 0, kPaste = 1, kResetSound = 3, kDoubleTime = 5, kHalveTime = 6, kDelete = 8, kNoAction = 9 };
+
+    explicit CMultiTapDelayShell(CTapRecorder::Clock clock = {});
+    ~CMultiTapDelayShell() override;
+    static CPlugInShell* Create(int32_t variant);
+
+    long InitPlugIn() override;
+    TConfigurationTable GetConfigurations() override;
+    long ProcessBuffers(TBufferList& list) override;
+    void ResetDSP() override;
+    CDataExchange* GetDSPObject() override;
+    float GetPerformance() override { return 1.0f; }
+    long GetControllerCount() override { return kControllerCount; }
+    CCTRLController* GetController(long index) override;
+    void AllParametersChanged(long reason) override;
+    void ParameterChanged(long index) override;
+    void Idle() override;
+    long GetSetting(void* buffer) override;
+    bool SetSetting(const void* data, long size, long flags) override;
+    void BuildEditor() override {}
+
+    CMultiTapDelayFX* GetFX() const { return fx_.get(); }
+    CDEPTapQuantize* GetQuantizer() const { return quantize_; }
+    CTapRecorder* GetRecorder() const { return recorder_.get(); }
+    static constexpr long TapIndex(long tap, long offset) { return 25 + 25 * tap + offset; }
+
+private:
+    void MakeGlobalControllers();
+    void MakeTapControllers();
+    void MakeDependencies();
+    bool IsGap(long index) const;
+    float Value(long index);
+    long Step(long index);
+    void UpdateTap(long tap);
+    void UpdateFeedback();
+    void UpdateMix();
+    std::vector<long> DecodeSelection(long bits) const;
+    void PasteBySelection();
+    void RunCopyPasteAction();
+    void ReadTapChunk(long tap, const unsigned char* values, long count, bool synced);
+
+    CTapRecorder::Clock clock_;
+    std::unique_ptr<CMultiTapDelayFX> fx_;
+    std::unique_ptr<CTapRecorder> recorder_;
+    CDEPTapQuantize* quantize_ = nullptr;
+    CDEPTapOrdering* ordering_ = nullptr;
+    std::vector<long> copyBuffer_;  // kSoundParameterCount steps per copied tap
+    long copiedTaps_ = 0;
+    std::vector<long> usedTaps_;    // the taps the last size query counted
+    bool initialised_ = false;
+    float lastTempo_ = 0.0f;
+    // The whole-note length in ms that process saw last; read by idle.
+    std::atomic<double> pendingWholeNoteMs_{0.0};
+    std::array<bool, 4> panFlags_ = {false, false, true, false};
+};

@@ -1,0 +1,11 @@
+#include "plugins/distortion-amp/distortion_amp_family.h"
+
+#include "plugins/distortion-amp/drive_shell.h"
+
+bool RegisterDistortionAmpPlugIns(DistortionAmpFactoryRegistrar registrar) {
+    if (!registrar) return false;
+    bool all = true;
+    all = registrar(COverdriveShell::kPlugInId, 0, &COverdriveShell::Create) && all;
+    all = registrar(CDistortionShell::kPlugInId, 0, &CDistortionShell::Create) && all;
+    return all;
+}

@@ -1,0 +1,308 @@
+#include "plugins/eq-filter/channel-eq/modulated_filter_dsp.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <new>
+
+#include "dsp/tempo_clock.h"
+#include "dsp/time_constant.h"
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kTiny = 1e-10f;
+
+struct TRange {
+    float low, high;
+};
+
+// The accepted range of each of the 28 controller values; value 26 (the
+// synced rate's note) and 28 (the dry signal) are taken as they come.
+constexpr TRange kRanges[28] = {
+    {0, 400}, {0, 400}, {0, 100}, {0, 100}, {0, 100}, {0, 8}, {-100, 20}, {0.0001f, 10000}, {50, 200},
+    {0, 100}, {-180, 360}, {0, 4}, {0, 100}, {0, 100}, {0, 1}, {-10000, 10000}, {-100, 0}, {0, 10000},
+    {0, 10000}, {0, 100}, {0, 10000}, {-100, 100}, {0, 100}, {0, 1}, {0, 1}, {-1e9f, 1e9f}, {-180, 180},
+    {-1e9f, 1e9f},
+};
+
+bool Clamp(float& value, TRange range) {
+    if (std::isnan(value)) {
+        value = range.low;
+        return true;
+    }
+    if (value < range.low) { value = range.low; return true; }
+    if (value > range.high) { value = range.high; return true; }
+    return false;
+}
+
+float SoftClip(float x) {
+    x = std::clamp(x, -1.0f, 1.0f);
+    return x * (1.5f - 0.5f * x * x);
+}
+
+float Interpolate(const float* table, long i, float q) {
+    return i >= CModulatedFilterDSP::kTable - 1 ? table[CModulatedFilterDSP::kTable - 1]
+                                                : table[i] + q * (table[i + 1] - table[i]);
+}
+
+float NextRandom(uint32_t& state, float depth) {
+    state = state * 1664525u + 1013904223u;
+    return float(static_cast<int32_t>(state)) * depth * (1.0f / 2147483648.0f);
+}
+
+}  // namespace
+
+CModulatedFilterDSP::CModulatedFilterDSP(float sampleRate, long mainInputs, long sideChainInputs, long outputs,
+                                         CPlugInShell* shell)
+    : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), mainInputs + sideChainInputs, outputs, shell, 0),
+      mainInputs_(mainInputs),
+      sideInputs_(sideChainInputs),
+      outputs_(outputs),
+      sampleRate_(sampleRate),
+      constructorSmoothing_(TimeConstant(10.0f, sampleRate)) {
+    if (outputs < 1 || outputs > kMaxChannels || (mainInputs != outputs && mainInputs != 1) || sideChainInputs < 0 ||
+        !(sampleRate > 0.0f))
+        GCheckAlloc(nullptr);
+    tables_.reset(GCheckAlloc(new (std::nothrow) float[3 * kTable]));
+    ladderA_ = tables_.get();
+    ladderG_ = ladderA_ + kTable;
+    svfF_ = ladderG_ + kTable;
+    BuildTables(sampleRate);
+    clock_.reset(GCheckAlloc(new (std::nothrow) CTempoClock(shell)));
+    running_.smoothing = constructorSmoothing_;
+}
+
+CModulatedFilterDSP::~CModulatedFilterDSP() = default;
+
+void CModulatedFilterDSP::BuildTables(float sampleRate) {
+    for (long i = 0; i < kTable; ++i) {
+        const float f = 20.0f * std::pow(10.0f, 3.0f * float(i) / float(kTable));
+        const float w = kPi * f / sampleRate;
+        const float t = std::tan(w);
+        float a = (t - 1.0f) / (t + 1.0f);
+        if (a > 0.0f) a *= 1.0f / (f / 5000.0f + 1.0f);
+        ladderA_[i] = a;
+        ladderG_[i] = (a + 1.0f) * 0.77f / (1.0f + f / 300000.0f);
+        svfF_[i] = 2.0f * std::sin(kPi * f / sampleRate);
+    }
+}
+
+long CModulatedFilterDSP::SetParameters(const float values[28], float sampleRate, bool hostFlag) {
+    float v[28];
+    bool clamped = false;
+    for (int i = 0; i < 28; ++i) {
+        v[i] = values[i];
+        clamped |= Clamp(v[i], kRanges[i]);
+    }
+    float K = sampleRate;
+    clamped |= Clamp(K, {11000.0f, 200000.0f});
+
+    TParameters p;
+    p.drive = 1.0f + v[0] / 100.0f;
+    p.inputSaturation = v[0] != 0.0f;
+    p.outputDrive = 1.0f + v[1] / 100.0f;
+    p.outputSaturation = v[1] != 0.0f;
+    p.cutoff = v[2] * 10.24f;
+    p.resonance = v[3] * 0.04f;
+    p.fatness = v[4] * 0.01f;
+    p.mode = static_cast<int32_t>(v[5]);
+    p.outputGain = std::pow(10.0f, v[6] / 20.0f);
+    const float R = v[13] / 100.0f * 1023.0f;
+    p.depth = R;
+    p.rateModulation = v[9] * 0.01f;
+    p.stereoOffset = (v[10] >= 0.0f ? v[10] : v[10] + 360.0f) / 180.0f * R;
+    p.waveform = static_cast<int32_t>(v[11]);
+    p.pulseThreshold = (v[12] / 100.0f - 0.5f) * 2.0f * R;
+    p.retrigger = v[14] != 0.0f;
+    p.fadeCoefficient = TimeConstant(std::fabs(v[15]), K);
+    p.fadeStart = v[15] >= 0.0f ? 0.0f : 1.0f;
+    p.fadeTarget = v[15] >= 0.0f ? 1.0f : 0.0f;
+    if (R == 0.0f) p.fadeStart = p.fadeTarget = 0.0f;
+    p.threshold = std::pow(10.0f, v[16] / 20.0f);
+    p.attack = TimeConstant(v[17], K);
+    p.decay = TimeConstant(v[18], K);
+    p.sustain = v[19] * 0.009f;
+    p.release = TimeConstant(v[20], K);
+    p.envelopeAmount = v[21] * 0.01f;
+    const float e = v[22] * 0.01f;
+    p.envelopeRange = e * 1023.0f;
+    p.envelopeRest = 1023.0f - e * 1023.0f;
+    p.synced = v[24] == 1.0f;
+    const float note = -v[25];
+    p.noteIndex = note > 0.0f && note < 1e6f ? static_cast<uint32_t>(note) : 0u;
+    p.increment = p.synced ? 0.0f : 0.02f * R * v[7] * v[8] / K;
+    p.syncStartPhase = v[26] * R / 180.0f;
+    p.dryGain = std::isfinite(v[27]) ? v[27] * 0.01f * p.outputGain : 0.0f;
+    p.smoothing = hostFlag ? constructorSmoothing_ : (p.waveform == kPulse ? 0.5f : 0.95f);
+    if (!std::isfinite(v[27])) clamped = true;
+
+    long tail = 0;
+    if (v[23] != 0.0f) tail = v[3] >= 60.0f ? kEndless : static_cast<long>(K * 0.5f);
+    tail_.store(tail, std::memory_order_relaxed);
+    handOver_.Publish(p);
+    return clamped ? kClamped : 0;
+}
+
+long CModulatedFilterDSP::Reset() {
+    resetRequested_.store(true, std::memory_order_release);
+    return 0;
+}
+
+void CModulatedFilterDSP::ResetChannels() {
+    for (TChannel& c : channels_) {
+        c = TChannel{};
+        c.smoothedCutoff = std::min(running_.cutoff, 1023.0f);
+    }
+    channels_[0].phase = running_.syncStartPhase;
+}
+
+long CModulatedFilterDSP::ProcessList(TBufferList& list) {
+    handOver_.Take(running_);
+    if (resetRequested_.exchange(false, std::memory_order_acq_rel)) ResetChannels();
+    const long frames = list.frameCount;
+    if (frames <= 0 || !list.outputs) return 0;
+    for (long c = 1; c < outputs_; ++c) {
+        channels_[c].phase = channels_[0].phase;
+        channels_[c].random = channels_[0].random;
+    }
+    long syncOffset = -1;
+    float syncIncrement = 0.0f;
+    if (running_.synced && GetShell()) {
+        if (running_.noteIndex != appliedNote_ || running_.depth != appliedDepth_) {
+            clock_->SetNoteValue(running_.noteIndex, running_.depth);
+            appliedNote_ = running_.noteIndex;
+            appliedDepth_ = running_.depth;
+        }
+        const long offset = clock_->Update(list.blockPosition, frames);
+        if (clock_->boundary && offset >= 0 && offset < frames) syncOffset = offset;
+        syncIncrement = clock_->phaseIncrement;
+    }
+    for (long c = 0; c < outputs_; ++c) {
+        float* out = list.outputs[c];
+        if (!out) continue;
+        const float* in = list.inputs ? list.inputs[mainInputs_ == 1 ? 0 : c] : nullptr;
+        const float* side = in;
+        if (sideInputs_ > 0 && list.inputs) side = list.inputs[mainInputs_ + std::min(c, sideInputs_ - 1)];
+        ProcessChannelBlock(in, out, side, frames, c, c == 0 ? syncOffset : -1, syncIncrement);
+    }
+    return frames;
+}
+
+void CModulatedFilterDSP::ProcessChannelBlock(const float* in, float* out, const float* side, long frames,
+                                              long channel, long syncOffset, float syncIncrement) {
+    const TParameters p = running_;
+    TChannel ch = channels_[channel];
+    const float R = p.depth;
+    float phase = ch.phase + float(channel) * p.stereoOffset;
+    float threshold = ch.stage != 0 ? p.threshold * 0.5f : p.threshold;
+    const float increment = p.synced ? syncIncrement : p.increment;
+    for (long n = 0; n < frames; ++n) {
+        const float input = in ? in[n] : 0.0f;
+        const float sideInput = side ? side[n] : 0.0f;
+        // 1. Drive, keeping the unclipped signal as the dry reference.
+        float x = kTiny + p.drive * (std::isfinite(input) ? input : 0.0f);
+        const float dry = x;
+        if (p.inputSaturation) x = SoftClip(x);
+        // 2. Input envelope: instant attack, slow fall.
+        const float a = std::fabs((std::isfinite(sideInput) ? sideInput : 0.0f) + kTiny);
+        ch.envelope = a > ch.envelope ? a : ch.envelope + (a - ch.envelope) * 0.002f;
+        // 3. Trigger with hysteresis.
+        if (ch.envelope > threshold && ch.stage == 0) {
+            ch.coefficient = p.attack;
+            ch.fade = p.fadeStart;
+            threshold *= 0.5f;
+            if (p.retrigger) {
+                ch.held = NextRandom(ch.random, R);
+                phase = -R;
+            }
+            ch.target = 1.0f;
+            ch.stage = 1;
+        } else if (ch.envelope <= threshold && ch.stage != 0) {
+            ch.coefficient = p.release;
+            threshold *= 2.0f;
+            ch.target = kTiny;
+            ch.stage = 0;
+        }
+        // 4.-6. Slow envelope, ADSR and LFO fade.
+        ch.slowEnvelope += (ch.envelope - ch.slowEnvelope) * 0.001f;
+        ch.adsr += (ch.target - ch.adsr) * ch.coefficient;
+        if (ch.adsr > 0.9f) {
+            ch.target = p.sustain;
+            ch.coefficient = p.decay;
+            ch.stage = 2;
+            ch.adsr = 0.9f;
+        }
+        ch.fade += (p.fadeTarget - ch.fade) * p.fadeCoefficient;
+        // 7. LFO phase over -R..R.
+        if (p.synced) {
+            phase += increment;
+            if (n == syncOffset) phase = p.syncStartPhase;
+        } else {
+            phase += increment + ch.adsr * p.rateModulation;
+        }
+        if (phase >= R) {
+            phase -= 2.0f * R;
+            ch.held = NextRandom(ch.random, R);
+        }
+        // 8. Waveform, smoothed.
+        float wave;
+        switch (p.waveform) {
+            case kUp: wave = phase; break;
+            case kDown: wave = -phase; break;
+            case kTriangle: wave = 2.0f * std::fabs(phase) - R; break;
+            case kPulse: wave = phase <= p.pulseThreshold ? R : -R; break;
+            default: wave = ch.held; break;
+        }
+        ch.wave += (wave - ch.wave) * p.smoothing;
+        // 9.-10. Cutoff position with every modulation, kept in the tables.
+        ch.smoothedCutoff += (p.cutoff - ch.smoothedCutoff) * 0.001f;
+        float k = ch.fade * ch.wave +
+                  ch.adsr * p.envelopeAmount * (p.envelopeRange * ch.slowEnvelope + p.envelopeRest) +
+                  ch.smoothedCutoff;
+        k = std::isfinite(k) ? std::clamp(k, 0.0f, 1023.0f) : 0.0f;
+        const long i = static_cast<long>(k);
+        const float q = k - float(i);
+        // 11. The filter.
+        float y;
+        if (p.mode <= k24dB) {
+            const float ca = Interpolate(ladderA_, i, q), g = Interpolate(ladderG_, i, q);
+            const float h = std::clamp(ch.h, -1.0f, 1.0f);
+            const float shaped = h * (1.5f - 0.5f * h * h);
+            const float u1 = (x - (shaped - x * p.fatness) * p.resonance) * g - ca * ch.s[0];
+            const float y1 = 0.3f * ch.s[0] + u1;
+            const float u2 = g * y1 - ca * ch.s[1];
+            const float y2 = 0.3f * ch.s[1] + u2;
+            const float u3 = g * y2 - ca * ch.s[2];
+            const float y3 = 0.3f * ch.s[2] + u3;
+            const float u4 = g * y3 - ca * ch.s[3];
+            const float y4 = 0.3f * ch.s[3] + u4;
+            ch.s[0] = u1, ch.s[1] = u2, ch.s[2] = u3, ch.s[3] = u4;
+            ch.h = y4;
+            const float stages[4] = {y1, y2, y3, y4};
+            y = stages[p.mode];
+        } else {
+            const float d = 1.201f - 0.3f * p.resonance;
+            const float f = std::min(Interpolate(svfF_, i, q), 2.0f - d);
+            const float high = x - d * ch.s[0] - ch.s[1];
+            const float band = f * high + ch.s[0];
+            const float low = f * band + ch.s[1];
+            ch.s[0] = band;
+            ch.s[1] = low;
+            switch (p.mode) {
+                case kHighPass: y = high; break;
+                case kBandPass: y = band; break;
+                case kLowPass: y = low; break;
+                case kPeak: y = low - high; break;
+                default: y = x - d * band; break;
+            }
+        }
+        // 12.-13. Output drive, saturation and the dry mix.
+        y *= p.outputDrive;
+        if (p.outputSaturation) y = SoftClip(y);
+        out[n] = y * p.outputGain + dry * p.dryGain;
+    }
+    ch.phase = phase;
+    channels_[channel] = ch;
+}

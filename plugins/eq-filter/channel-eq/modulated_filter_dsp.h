@@ -1,0 +1,123 @@
+#pragma once
+// The modulated resonant filter: per channel the input is driven into a
+// resonant filter (one to four one-pole ladder stages with saturated
+// feedback, or a state-variable filter with five outputs) whose cutoff is
+// moved by a level-triggered ADSR envelope, an LFO with five waveforms
+// (free or tempo-synced, optionally retriggered, faded in or out after each
+// trigger) and a slow input envelope; the result is optionally saturated
+// and mixed with the dry signal. Channel 0's LFO leads every channel.
+//
+// Parameters are derived on the controller thread and reach the audio
+// thread as one record through a lock-free hand-over at the next block; a
+// reset is carried out by the audio thread at its next block as well.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "plugin-framework/dsp_object.h"
+#include "plugins/eq-filter/channel-eq/latest_value.h"
+
+class CTempoClock;
+
+class CModulatedFilterDSP : public CDSPObject {
+public:
+    static constexpr long kTable = 1024;
+    static constexpr long kClamped = 1005;
+    static constexpr long kEndless = 0x7FFFFFFF;
+    static constexpr long kMaxChannels = 2;
+    enum Mode : int32_t { k6dB, k12dB, k18dB, k24dB, kHighPass, kBandPass, kLowPass, kPeak, kNotch };
+    enum Waveform : int32_t { kUp, kDown, kTriangle, kPulse, kRandom };
+
+    // Everything one block needs, derived by SetParameters.
+    struct TParameters {
+        float drive = 1.0f;
+        bool inputSaturation = false;
+        float outputDrive = 1.0f;
+        bool outputSaturation = false;
+        float cutoff = 0.0f;          // table position 0..1024
+        float resonance = 0.0f;       // 0..4
+        float fatness = 0.0f;
+        int32_t mode = k6dB;
+        float outputGain = 1.0f;
+        float depth = 0.0f;           // LFO depth R: the phase runs over -R..R
+        float increment = 0.0f;       // LFO phase per sample when free-running
+        float rateModulation = 0.0f;
+        float stereoOffset = 0.0f;
+        int32_t waveform = kUp;
+        float pulseThreshold = 0.0f;
+        bool retrigger = false;
+        float fadeCoefficient = 1.0f;
+        float fadeStart = 0.0f;
+        float fadeTarget = 0.0f;
+        float threshold = 0.0f;
+        float attack = 1.0f, decay = 1.0f, sustain = 0.0f, release = 1.0f;
+        float envelopeAmount = 0.0f;
+        float envelopeRange = 0.0f;   // e x 1023
+        float envelopeRest = 1023.0f; // 1023 - e x 1023
+        bool synced = false;
+        uint32_t noteIndex = 0;
+        float syncStartPhase = 0.0f;
+        float dryGain = 0.0f;
+        float smoothing = 0.95f;
+    };
+
+    // Up to two outputs; the main input count is 1 or the output count.
+    // Anything else, and a failed allocation, throw GSysMemoryException.
+    CModulatedFilterDSP(float sampleRate, long mainInputs, long sideChainInputs, long outputs, CPlugInShell* shell);
+    ~CModulatedFilterDSP() override;
+
+    // The 28 controller values in the shell's order, the host rate and host
+    // flag 4. Out-of-range values are clamped (the others still apply): 1005.
+    long SetParameters(const float values[28], float sampleRate, bool hostFlag);
+    long GetTailLength() const { return tail_.load(std::memory_order_relaxed); }
+    long Reset();
+
+    long ProcessList(TBufferList& list) override;
+
+    // Table entries at a cutoff position (tests).
+    float LadderCoefficient(long i) const { return ladderA_[i]; }
+    float StateVariableCoefficient(long i) const { return svfF_[i]; }
+    const TParameters& GetRunningParameters() const { return running_; }
+
+private:
+    struct TChannel {
+        float s[4];
+        float envelope;
+        float adsr;
+        float fade;
+        float phase;
+        float h;
+        float slowEnvelope;
+        float wave;
+        uint32_t random;
+        float held;
+        float coefficient;
+        float target;
+        int32_t stage;
+        float smoothedCutoff;
+    };
+
+    void BuildTables(float sampleRate);
+    void ResetChannels();
+    void ProcessChannelBlock(const float* in, float* out, const float* side, long frames, long channel,
+                             long syncOffset, float syncIncrement);
+
+    long mainInputs_;
+    long sideInputs_;
+    long outputs_;
+    float sampleRate_;
+    float constructorSmoothing_;
+    std::unique_ptr<float[]> tables_;
+    float* ladderA_;
+    float* ladderG_;
+    float* svfF_;
+    std::unique_ptr<CTempoClock> clock_;
+    TChannel channels_[kMaxChannels] = {};
+    TParameters running_;
+    uint32_t appliedNote_ = 0;
+    float appliedDepth_ = -1.0f;
+    TLatestValue<TParameters> handOver_{TParameters{}};
+    std::atomic<long> tail_{0};
+    std::atomic<bool> resetRequested_{false};
+};

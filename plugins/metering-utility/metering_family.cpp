@@ -1,0 +1,8 @@
+#include "plugins/metering-utility/metering_family.h"
+
+#include "plugins/metering-utility/bar_meter_shell.h"
+
+bool RegisterMeteringPlugIns(MeteringFactoryRegistrar registrar) {
+    if (!registrar) return false;
+    return registrar(CBarMeterShell::kPlugInId, 0, &CBarMeterShell::Create);
+}

@@ -1,0 +1,835 @@
+#include "plugins/reverb/convolution/convolution_reverb_dsp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+#include "dsp/denormal_guard.h"
+#include "dsp/ir_normalization_gain.h"
+
+namespace {
+
+constexpr float kFrontFactorScale = 1.33333f;
+
+float DecibelsToGain(float dB) { return dB == -100.0f ? 0.0f : std::pow(10.0f, dB * 0.05f); }
+
+bool IsFrontKind(long kind) { return kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 9 || kind == 10; }
+bool IsRearKind(long kind) { return kind == 4 || kind == 5 || kind == 6; }
+bool IsCentreKind(long kind) { return kind == 7 || kind == 8; }
+bool IsLeftKind(long kind) { return kind == 0 || kind == 2 || kind == 4 || kind == 9; }
+bool IsRightKind(long kind) { return kind == 1 || kind == 3 || kind == 5 || kind == 10; }
+
+long PreDelayCapacity(float rate) {
+    const long wanted = static_cast<long>(0.2 * rate);
+    if (wanted <= 0) return 1;
+    long capacity = 1;
+    while (capacity < wanted) capacity <<= 1;
+    return capacity;
+}
+
+// Exchanges a block with a circular line of `length` cells: the block comes
+// out `length` samples late.
+void RunLine(float* samples, long n, float* line, long length, long& index) {
+    for (long j = 0; j < n; ++j) {
+        std::swap(samples[j], line[index]);
+        if (++index >= length) index = 0;
+    }
+}
+
+uint32_t Swap32(uint32_t v) { return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24); }
+
+}  // namespace
+
+CConvolutionReverbDSP::CConvolutionReverbDSP(long maxBlock, float sampleRate, long inputs, long outputs,
+                                             CPlugInShell* shell, const SOutputLayout& layout,
+                                             CReverbMuteProtocol::Clock clock)
+    // Host blocks beyond the maximum are cut into sub-blocks by the base.
+    : CDSPObject(static_cast<long>(sampleRate), inputs, outputs, shell, std::max(1L, maxBlock)),
+      CProcData(std::max(1L, maxBlock)),
+      inputs_(std::clamp(inputs, 1L, 8L)),
+      outputs_(std::clamp(outputs, 1L, 8L)),
+      rows_(inputs_ + 1),
+      maxBlock_(std::max(1L, maxBlock)),
+      hostRate_(sampleRate > 0.0f && std::isfinite(sampleRate) ? sampleRate : 44100.0f),
+      layout_(layout),
+      mute_(clock),
+      targetGain_(static_cast<size_t>(outputs_)) {
+    layout_.kinds.resize(outputs_, -1);
+    layout_.positions.resize(outputs_, 0.0f);
+    SetControlBlock(1);
+    SetSampleRate(hostRate_);
+
+    // Builder values at their initial state.
+    for (long i : {10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34, 61})
+        values_[i] = 1.0f;
+    values_[37] = 0.7f;
+    values_[62] = 1000.0f;
+    values_[53] = 1.0f;
+
+    conversion_ = std::make_unique<CProcData>(maxBlock_);
+    conversion_->SetSampleRate(hostRate_);
+    preCapacity_ = PreDelayCapacity(hostRate_);
+
+    for (long r = 0; r < rows_; ++r) {
+        rowConversion_.emplace_back(maxBlock_, 0.0f);
+        pairs_.push_back(std::make_unique<CConvolverPair>(conversion_.get(), outputs_));
+        down_.push_back(std::make_unique<CResampler>(this, conversion_.get(), nullptr, 7, 1));
+        down_.back()->Update();
+        down_.back()->SetOutput(0, rowConversion_.back().data());
+        dryCopies_.emplace_back(std::max(maxBlock_, 2048L), 0.0f);
+        inPlace_.emplace_back(maxBlock_, 0.0f);
+    }
+    for (long i = 0; i < inputs_; ++i) dryLines_.emplace_back(kDryDelayLength, 0.0f);
+    dryIndex_.assign(inputs_, 0);
+    for (long k = 0; k < outputs_; ++k) {
+        outputConversion_.emplace_back(maxBlock_, 0.0f);
+        up_.push_back(std::make_unique<CUpSampler>(conversion_.get(), this, nullptr, 7, 1));
+        up_.back()->Update();
+        up_.back()->SetInput(0, outputConversion_.back().data());
+        preLines_.emplace_back(preCapacity_, 0.0f);
+    }
+    preIndex_.assign(outputs_, 0);
+    for (auto& buffer : scratch_) buffer.assign(maxBlock_, 0.0f);
+    for (auto& gains : decode_) gains.assign(outputs_, 0.0f);
+
+    eq_ = std::make_unique<CBiquadChain>(outputs_, 4, this, true, false);
+    eq_->Update();
+    constexpr float kBandFrequencies[4] = {200.0f, 500.0f, 2000.0f, 5000.0f};
+    for (long band = 0; band < 4; ++band) {
+        eqFrequency_[band].store(kBandFrequencies[band]);
+        eqQ_[band].store(0.7f);
+    }
+    constexpr long kBandTypes[4] = {8, 4, 4, 6};
+    for (long band = 0; band < 4; ++band) {
+        eq_->SetType(-1, band, kBandTypes[band], true);
+        eq_->SetBandActive(-1, band, false, false);
+    }
+
+    dry_ = std::make_unique<CDryMixer>(this, inputs_, outputs_, layout_.kinds);
+    for (long i = 0; i < inputs_; ++i) dry_->SetInput(i, dryCopies_[i].data());
+
+    inputs_ptr_.assign(rows_, nullptr);
+    outputs_ptr_.assign(outputs_, nullptr);
+    currentGain_.assign(outputs_, 0.0f);
+    lfeOutput_ = FindOutputOfKind(8);
+
+    for (long r = 0; r < rows_; ++r) {
+        pairs_[r]->SetInputBuffer(rowConversion_[r].data());
+        for (long k = 0; k < outputs_; ++k) pairs_[r]->SetSlotOutput(outputConversion_[k].data(), k);
+    }
+}
+
+CConvolutionReverbDSP::~CConvolutionReverbDSP() { WaitForLoader(); }
+
+void CConvolutionReverbDSP::WaitForLoader() {
+    if (loader_.joinable()) loader_.join();
+}
+
+long CConvolutionReverbDSP::FindOutputOfKind(long kind) const {
+    for (long k = 0; k < outputs_; ++k)
+        if (layout_.kinds[k] == kind) return k;
+    return -1;
+}
+
+std::string CConvolutionReverbDSP::ModeText() const {
+    std::lock_guard<std::mutex> lock(textMutex_);
+    return modeText_;
+}
+
+bool CConvolutionReverbDSP::StoreIfChanged(long index, float value) {
+    // A NaN never equals the stored value, so it counts as a change.
+    if (values_[index] == value) return false;
+    values_[index] = value;
+    return true;
+}
+
+long CConvolutionReverbDSP::SetParameter(long index, float value) {
+    if (index < 0 || index >= kParameterCount) return 0;
+    switch (index) {
+        case 0: dryGainRequest_.store(DecibelsToGain(value)); break;
+        case 1: wetGain_.store(DecibelsToGain(value)); UpdateOutputGains(); break;
+        case 2:
+            if (StoreIfChanged(index, value)) {
+                const float ms = std::isfinite(value) ? std::clamp(value, 0.0f, 200.0f) : 0.0f;
+                requestedPreDelay_ = std::min(static_cast<long>(ms * 0.001f * hostRate_), preCapacity_);
+                pending_.fetch_or(ePT_PreDelay);
+            }
+            break;
+        case 3:
+            if (StoreIfChanged(index, value)) RequestRebuild();
+            break;
+        case 4: {
+            const long steps = std::isfinite(value) ? std::clamp(static_cast<long>(value), 0L, 32L) : 0L;
+            const long requested = std::min(steps * kDryDelayStep, kDryDelayLength);
+            if (requested != requestedDryDelay_) {
+                requestedDryDelay_ = requested;
+                values_[index] = value;
+                pending_.fetch_or(ePT_DryDelay);
+            }
+            break;
+        }
+        case 5: {
+            const float v = std::isfinite(value) ? value : 1.0f;
+            crossfeed_.store(std::clamp(1.0f - v, 0.0f, 1.0f));
+            break;
+        }
+        case 6: {
+            const long mode = std::isfinite(value) ? static_cast<long>(value) : 0;
+            if (mode != requestedMode_) RequestRebuild();
+            requestedMode_ = mode;
+            values_[index] = value;
+            break;
+        }
+        case 7: {
+            long divider = std::isfinite(value) ? static_cast<long>(value) : 1;
+            if (divider != 1 && divider != 2 && divider != 4 && divider != 8) divider = 1;
+            if (divider != requestedDivider_) {
+                requestedDivider_ = divider;
+                values_[index] = value;
+                pending_.fetch_or(ePT_RateDivider);
+            }
+            break;
+        }
+        case 9: {
+            const bool on = value == 1.0f;
+            if (on != preserveLength_) {
+                preserveLength_ = on;
+                values_[index] = value;
+                RequestRebuild();
+            }
+            break;
+        }
+        case 10:
+            if (StoreIfChanged(index, value * 0.01f)) RequestRebuild();
+            break;
+        case 21:
+            values_[index] = static_cast<float>(static_cast<double>(value) * 0.01);
+            RequestRebuild();
+            break;
+        case 22: case 28: case 34:
+            if (StoreIfChanged(index, value * 0.01f) && filterOn_) RequestRebuild();
+            break;
+        case 36: {
+            const long mode = std::isfinite(value) ? static_cast<long>(value) : 0;
+            static constexpr long kTypes[5] = {0, 0, 12, 4, 1};
+            const bool on = mode >= 1 && mode <= 4;
+            const long type = on ? kTypes[mode] : 0;
+            if (type == filterType_ && on == filterOn_) return 1;
+            filterType_ = type;
+            filterOn_ = on;
+            values_[index] = static_cast<float>(type);
+            RequestRebuild();
+            break;
+        }
+        case 37:
+            if (StoreIfChanged(index, value) && filterOn_) RequestRebuild();
+            break;
+        case 38:
+            eqOn_ = value > 0.0f;
+            RequestEQActive();
+            break;
+        case 39: case 40: case 41: case 42:
+            bandOn_[index - 39] = value > 0.0f;
+            RequestEQActive();
+            break;
+        case 43: case 45: case 48: case 51:
+            if (std::isfinite(value)) {
+                eqGain_[index == 43 ? 0 : index == 45 ? 1 : index == 48 ? 2 : 3].store(std::clamp(value, -24.0f, 24.0f));
+                RequestEQ();
+            }
+            break;
+        case 44: case 46: case 49: case 52:
+            if (std::isfinite(value) && value > 0.0f) {
+                const float nyquistSafe = std::min(value, 0.45f * hostRate_);
+                eqFrequency_[index == 44 ? 0 : index == 46 ? 1 : index == 49 ? 2 : 3].store(nyquistSafe);
+                RequestEQ();
+            }
+            break;
+        case 47: case 50:
+            if (std::isfinite(value) && value > 0.0f) {
+                eqQ_[index == 47 ? 1 : 2].store(value);
+                RequestEQ();
+            }
+            break;
+        case 53:
+            values_[index] = value * 0.01f;
+            definition_.store(values_[index]);
+            RequestRebuild();
+            break;
+        case 55:
+            balance_.store(outputs_ > 2 && std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.5f);
+            UpdateOutputGains();
+            break;
+        case 56: centreGain_.store(DecibelsToGain(value)); UpdateOutputGains(); break;
+        case 57: lfeToReverb_.store(std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f); break;
+        case 58:
+            if (StoreIfChanged(index, value != 0.0f ? 1.0f : 0.0f)) RequestRebuild();
+            break;
+        case 59: source_ = 0; RequestRebuild(); break;
+        case 60:
+            if (source_ == 1) ++variation_;
+            else source_ = 1;
+            RequestRebuild();
+            break;
+        case 61: values_[index] = value; RequestRebuild(); break;
+        case 62: case 63:
+            if (StoreIfChanged(index, value) && source_ == 1) RequestRebuild();
+            break;
+        case 64:
+            if (StoreIfChanged(index, value != 0.0f ? 1.0f : 0.0f)) RequestRebuild();
+            break;
+        case 65: volumeCompensation_.store(value != 0.0f); values_[index] = value != 0.0f; break;
+        case 66: case 67:
+            if (StoreIfChanged(index, 100.0f - value)) RequestRebuild();
+            break;
+        case 68: case 69:
+            if (StoreIfChanged(index, value)) RequestRebuild();
+            break;
+        case 8: case 54: break;
+        default:
+            // 11..20, 23..27, 29..33, 35: envelope and filter values kept for the builder.
+            if (index >= 11 && index <= 35) {
+                const bool filterValue = index >= 22;
+                if (StoreIfChanged(index, value) && (!filterValue || filterOn_)) RequestRebuild();
+            }
+            break;
+    }
+    return 0;
+}
+
+void CConvolutionReverbDSP::RequestEQActive() {
+    uint32_t mask = 0;
+    for (long band = 0; band < 4; ++band)
+        if (eqOn_ && bandOn_[band]) mask |= 1u << band;
+    eqActive_.store(mask);
+    RequestEQ();
+}
+
+// Audio thread: line clears, gain resets and unmutes asked for by the main
+// and loader threads.
+void CConvolutionReverbDSP::ApplyAudioRequests() {
+    const uint32_t bits = audioRequests_.exchange(0, std::memory_order_acq_rel);
+    if (bits == 0) return;
+    if (bits & kClearPreDelay) {
+        for (auto& line : preLines_) std::fill(line.begin(), line.end(), 0.0f);
+        std::fill(preIndex_.begin(), preIndex_.end(), 0);
+        activePreDelay_.store(requestedPreDelayShared_.load(std::memory_order_acquire), std::memory_order_release);
+    }
+    if (bits & kClearDryDelay) {
+        // The dry path was silent for a block: the change of length cannot click.
+        for (auto& line : dryLines_) std::fill(line.begin(), line.end(), 0.0f);
+        std::fill(dryIndex_.begin(), dryIndex_.end(), 0);
+        activeDryDelay_.store(requestedDryDelayShared_.load(std::memory_order_acquire), std::memory_order_release);
+        dryMuteRequest_.store(false, std::memory_order_release);
+    }
+    if (bits & kZeroGains) std::fill(currentGain_.begin(), currentGain_.end(), 0.0f);
+    if (bits & kUnmuteAfter) mute_.Unmute();
+}
+
+// Audio thread: takes over the dry and EQ settings changed since the last block.
+void CConvolutionReverbDSP::ApplyControlRequests() {
+    ApplyAudioRequests();
+    const float dryGain = dryGainRequest_.load(std::memory_order_relaxed);
+    const bool dryMute = dryMuteRequest_.load(std::memory_order_acquire);
+    if (dryGain != dryGainApplied_) {
+        dryGainApplied_ = dryGain;
+        dry_->SetGain(dryGain);
+    }
+    if (dryMute != dryMuteApplied_) {
+        dryMuteApplied_ = dryMute;
+        dry_->SetMute(dryMute);
+    }
+    const uint32_t version = eqVersion_.load(std::memory_order_acquire);
+    if (version == eqApplied_) return;
+    eqApplied_ = version;
+    const uint32_t active = eqActive_.load(std::memory_order_relaxed);
+    for (long band = 0; band < 4; ++band) {
+        eq_->SetFrequency(-1, band, eqFrequency_[band].load(std::memory_order_relaxed), false);
+        if (band == 1 || band == 2) eq_->SetResonance(-1, band, eqQ_[band].load(std::memory_order_relaxed), -3.0f, false);
+        eq_->SetGain(-1, band, eqGain_[band].load(std::memory_order_relaxed), true);
+        eq_->SetBandActive(-1, band, (active & (1u << band)) != 0, true);
+    }
+}
+
+void CConvolutionReverbDSP::UpdateOutputGains() {
+    const float b = balance_.load();
+    const float front = kFrontFactorScale * (1.0f - (b - 1.0f) * (b - 1.0f));
+    const float rear = kFrontFactorScale * (1.0f - b * b);
+    const float wet = wetGain_.load();
+    for (long k = 0; k < outputs_; ++k) {
+        const long kind = layout_.kinds[k];
+        if (IsFrontKind(kind)) targetGain_[k].store(wet * front);
+        else if (IsRearKind(kind)) targetGain_[k].store(wet * rear);
+        else if (IsCentreKind(kind)) targetGain_[k].store(wet * centreGain_.load());
+        else if (kind < 0) targetGain_[k].store(wet);  // a layout without kinds: plain wet gain
+    }
+}
+
+float CConvolutionReverbDSP::WetTarget(long k) const {
+    const float target = targetGain_[k].load(std::memory_order_relaxed);
+    return volumeCompensation_.load(std::memory_order_relaxed) ? target * normalization_.load(std::memory_order_relaxed)
+                                                               : target;
+}
+
+long CConvolutionReverbDSP::ProcessList(TBufferList& list) {
+    const long n = std::clamp(static_cast<long>(list.frameCount), 0L, maxBlock_);
+    processing_.store(true, std::memory_order_release);
+    CDenormalGuard denormals;
+    const long inputs = GetInputChannels(), outputs = GetOutputChannels();
+    for (long i = 0; i < inputs_; ++i) {
+        float* in = i < inputs && list.inputs ? list.inputs[i] : nullptr;
+        float* own = inPlace_[i].data();
+        if (in) std::memcpy(own, in, sizeof(float) * n);
+        else std::fill_n(own, n, 0.0f);
+        // The reverb input is worked on in place, so it always runs on a copy.
+        inputs_ptr_[i] = own;
+    }
+    for (long k = 0; k < outputs_; ++k) {
+        float* out = k < outputs && list.outputs ? list.outputs[k] : nullptr;
+        outputs_ptr_[k] = out ? out : scratch_[4].data();
+    }
+    ProcessCore(n, list.blockPosition);
+    processing_.store(false, std::memory_order_release);
+    return list.frameCount;
+}
+
+void CConvolutionReverbDSP::ProcessCore(long n, long position) {
+    BeginBlock(n, position);
+    ApplyControlRequests();
+    for (long i = 0; i < inputs_; ++i) {
+        float* in = inputs_ptr_[i];
+        // NaN or infinity in the input would poison the convolvers for the
+        // length of the response: such samples are taken as silence.
+        for (long j = 0; j < n; ++j)
+            if (!std::isfinite(in[j])) in[j] = 0.0f;
+        std::memcpy(dryCopies_[i].data(), in, sizeof(float) * n);
+    }
+
+    const float lfeGain = lfeToReverb_.load(std::memory_order_relaxed);
+    if (lfeGain > 0.0f && inputs_ > 5 && lfeOutput_ >= 0 && lfeOutput_ < inputs_) {
+        const float* lfe = dryCopies_[lfeOutput_].data();
+        for (long i = 0; i < inputs_; ++i)
+            if (i != lfeOutput_)
+                for (long j = 0; j < n; ++j) inputs_ptr_[i][j] += lfeGain * lfe[j];
+    }
+
+    const CReverbMuteProtocol::State state = mute_.BeginBlock();
+    for (long i = 0; i < inputs_; ++i) {
+        float* in = inputs_ptr_[i];
+        if (state == CReverbMuteProtocol::eCR_Normal) continue;
+        for (long j = 0; j < n; ++j) in[j] *= CReverbMuteProtocol::InputFade(state, j, n);
+    }
+
+    float* sum = dryCopies_[SumRow()].data();
+    std::fill_n(sum, n, 0.0f);
+    for (long i = 0; i < inputs_; ++i)
+        for (long j = 0; j < n; ++j) sum[j] += inputs_ptr_[i][j];
+    const float sumGain = sumRowGain_.load(std::memory_order_relaxed);
+    for (long j = 0; j < n; ++j) sum[j] *= sumGain;
+    inputs_ptr_[SumRow()] = sum;
+    if (state != CReverbMuteProtocol::eCR_IsMuted && definition_.load(std::memory_order_relaxed) > 0.0f &&
+        !sumLine_.empty())
+        RunLine(sum, n, sumLine_.data(), tailStart_, sumIndex_);
+
+    const float w = 1.0f - crossfeed_.load(std::memory_order_relaxed);
+    if (w < 1.0f && inputs_ == 2) {
+        float* left = inputs_ptr_[0];
+        float* right = inputs_ptr_[1];
+        for (long j = 0; j < n; ++j) {
+            const float l = left[j], r = right[j];
+            left[j] = w * l + (1.0f - w) * r;
+            right[j] = (1.0f - w) * l + w * r;
+        }
+    }
+
+    if (state != CReverbMuteProtocol::eCR_IsMuted) Convolve(n, position, state);
+
+    // The decode runs only on a response that is not being replaced: a
+    // muted block's wet gains are 0 anyway, and the loader writes the
+    // decode gains only while muted.
+    if (ProcessMode() == ePM_BFormat && state != CReverbMuteProtocol::eCR_IsMuted) {
+        for (long k = 0; k < outputs_; ++k) {
+            float* out = outputs_ptr_[k];
+            for (long j = 0; j < n; ++j)
+                out[j] = scratch_[0][j] * decode_[0][k] + scratch_[1][j] * decode_[1][k] +
+                         scratch_[2][j] * decode_[2][k] + scratch_[3][j] * decode_[3][k];
+        }
+    } else if (state == CReverbMuteProtocol::eCR_IsMuted) {
+        for (long k = 0; k < outputs_; ++k) std::fill_n(outputs_ptr_[k], n, 0.0f);
+    }
+
+    for (long k = 0; k < outputs_; ++k) {
+        eq_->SetInput(k, outputs_ptr_[k]);
+        eq_->SetOutput(k, outputs_ptr_[k]);
+    }
+    eq_->Process();
+
+    ApplyWetGains(n, state);
+    RunDelayLines(n);
+
+    for (long k = 0; k < outputs_; ++k) dry_->SetOutput(k, outputs_ptr_[k]);
+    dry_->Process();
+    drySilent_.store(dry_->IsSilent(), std::memory_order_release);
+
+    mute_.EndBlock(state, irProcessing_.load(std::memory_order_acquire));
+}
+
+void CConvolutionReverbDSP::Convolve(long n, long position, CReverbMuteProtocol::State) {
+    const bool bFormat = ProcessMode() == ePM_BFormat;
+    const long divider = currentDivider_.load(std::memory_order_acquire);
+    if (divider == 1) {
+        if (bFormat)
+            for (long c = 0; c < 4; ++c) std::fill_n(scratch_[c].data(), n, 0.0f);
+        else
+            for (long k = 0; k < outputs_; ++k) std::fill_n(outputs_ptr_[k], n, 0.0f);
+        conversion_->BeginBlock(n, position);
+        for (long r = 0; r < rows_; ++r) {
+            pairs_[r]->SetInputBuffer(inputs_ptr_[r]);
+            for (long k = 0; k < outputs_; ++k) {
+                float* slot = bFormat ? (k < 4 ? scratch_[k].data() : nullptr) : outputs_ptr_[k];
+                pairs_[r]->SetSlotOutput(slot, k);
+            }
+            pairs_[r]->Process();
+        }
+        return;
+    }
+    for (long k = 0; k < outputs_; ++k) std::fill_n(outputConversion_[k].data(), n, 0.0f);
+    for (long r = 0; r < rows_; ++r) {
+        down_[r]->SetInput(0, inputs_ptr_[r]);
+        const long m = down_[r]->Convert();
+        conversion_->BeginBlock(m, 0);
+        pairs_[r]->Process();
+    }
+    const long converted = bFormat ? std::min(outputs_, 4L) : outputs_;
+    for (long k = 0; k < converted; ++k) {
+        up_[k]->SetOutput(0, bFormat ? scratch_[k].data() : outputs_ptr_[k]);
+        up_[k]->Convert();
+    }
+}
+
+void CConvolutionReverbDSP::ApplyWetGains(long n, CReverbMuteProtocol::State state) {
+    const bool silent = state == CReverbMuteProtocol::eCR_RequestMute || state == CReverbMuteProtocol::eCR_IsMuted;
+    for (long k = 0; k < outputs_; ++k) {
+        const float t = silent ? 0.0f : WetTarget(k);
+        const float c = currentGain_[k];
+        float* out = outputs_ptr_[k];
+        if (t != c && n > 0) {
+            const float step = (t - c) / static_cast<float>(n);
+            for (long j = 0; j < n; ++j) out[j] *= c + static_cast<float>(j) * step;
+            currentGain_[k] = t;
+        } else {
+            for (long j = 0; j < n; ++j) out[j] *= t;
+        }
+    }
+}
+
+void CConvolutionReverbDSP::RunDelayLines(long n) {
+    const long dryDelay = activeDryDelay_.load(std::memory_order_acquire);
+    if (dryDelay > 0)
+        for (long i = 0; i < inputs_; ++i) RunLine(dryCopies_[i].data(), n, dryLines_[i].data(), dryDelay, dryIndex_[i]);
+    const long preDelay = activePreDelay_.load(std::memory_order_acquire);
+    if (preDelay > 0)
+        for (long k = 0; k < outputs_; ++k) RunLine(outputs_ptr_[k], n, preLines_[k].data(), preDelay, preIndex_[k]);
+}
+
+void CConvolutionReverbDSP::TouchMemory() {
+    [[maybe_unused]] static volatile unsigned char sink;
+    unsigned char total = 0;
+    constexpr size_t kPage = 4096 / sizeof(float);
+    auto touch = [&](const std::vector<float>& line) {
+        for (size_t j = 0; j < line.size(); j += kPage) total += reinterpret_cast<const unsigned char*>(&line[j])[0];
+    };
+    touch(sumLine_);
+    for (const auto& line : dryLines_) touch(line);
+    for (const auto& line : preLines_) touch(line);
+    for (const auto& pair : pairs_) pair->TouchPages();
+    sink = total;
+}
+
+long CConvolutionReverbDSP::Reset() {
+    const bool loading = irProcessing_.load(std::memory_order_acquire);
+    for (long r = 0; r < rows_; ++r) {
+        if (!loading) {
+            pairs_[r]->Reset(0);
+            down_[r]->Reset();
+            std::fill(rowConversion_[r].begin(), rowConversion_[r].end(), 0.0f);
+        }
+        std::fill(dryCopies_[r].begin(), dryCopies_[r].end(), 0.0f);
+    }
+    for (long i = 0; i < inputs_; ++i) {
+        std::fill(dryLines_[i].begin(), dryLines_[i].end(), 0.0f);
+        dryIndex_[i] = 0;
+    }
+    for (long k = 0; k < outputs_; ++k) {
+        if (!loading) {
+            up_[k]->Reset();
+            std::fill(outputConversion_[k].begin(), outputConversion_[k].end(), 0.0f);
+        }
+        std::fill(preLines_[k].begin(), preLines_[k].end(), 0.0f);
+        preIndex_[k] = 0;
+        currentGain_[k] = WetTarget(k);
+    }
+    sumIndex_ = 0;
+    if (!loading) std::fill(sumLine_.begin(), sumLine_.end(), 0.0f);
+    // What was asked of the audio thread is done here, the audio being stopped.
+    const uint32_t asked = audioRequests_.exchange(0);
+    activePreDelay_.store(requestedPreDelayShared_.load());
+    if (asked & kClearDryDelay) activeDryDelay_.store(requestedDryDelayShared_.load());
+    eq_->Reset();
+    dryMuteRequest_.store(false);
+    dryGainApplied_ = dryGainRequest_.load();
+    dryMuteApplied_ = false;
+    dry_->SetGain(dryGainApplied_);
+    dry_->ResetGains();
+    mute_.Reset(loading);
+    return 0;
+}
+
+void CConvolutionReverbDSP::PrepareConvolvers(long length) {
+    for (long r = 0; r < rows_; ++r) {
+        if (ProcessMode() == ePM_SharedTail)
+            pairs_[r]->SetIRLength(r == SumRow() ? std::max(0L, length - tailStart_) : tailStart_);
+        else
+            pairs_[r]->SetIRLength(length);
+        pairs_[r]->Reset(0);
+    }
+}
+
+void CConvolutionReverbDSP::FeedPartitions(const SIRChannel& record) {
+    const long L = std::min<long>(record.length, static_cast<long>(record.samples.size()));
+    const long r = record.row, o = record.output;
+    if (r < 0 || r >= rows_ || o < 0 || L <= 0) return;
+    if (ProcessMode() != ePM_SharedTail) {
+        pairs_[r]->AddIR(record.samples.data(), L, o);
+        return;
+    }
+    const long T = tailStart_;
+    if (r != SumRow()) pairs_[r]->AddIR(record.samples.data(), std::min(L, T), o);
+    if (L - T <= 0) return;
+    const long kind = o < outputs_ ? layout_.kinds[o] : -1;
+    bool tail = r == o && inputs_ == outputs_;
+    if (!tail && inputs_ == 2 && outputs_ > 2) {
+        if (IsLeftKind(kind)) tail = r == FindOutputOfKind(0);
+        else if (IsRightKind(kind)) tail = r == FindOutputOfKind(1);
+        else tail = r == SumRow();
+    }
+    if (tail) pairs_[SumRow()]->AddIR(record.samples.data() + T, L - T, o);
+}
+
+void CConvolutionReverbDSP::EndFeedConvolvers() {
+    // The convolvers and converters are idle while muted; the dry copies and
+    // the pre-delay lines are not, and are left to the audio thread.
+    for (long r = 0; r < rows_; ++r) {
+        pairs_[r]->Reset(0);
+        down_[r]->Reset();
+        std::fill(rowConversion_[r].begin(), rowConversion_[r].end(), 0.0f);
+    }
+    for (long k = 0; k < outputs_; ++k) {
+        up_[k]->Reset();
+        std::fill(outputConversion_[k].begin(), outputConversion_[k].end(), 0.0f);
+    }
+    // A pending pre-delay change keeps the mute; its own step unmutes.
+    const bool preDelayPending = (pending_.load() & ePT_PreDelay) != 0;
+    RequestFromAudio(kZeroGains | kClearPreDelay | (preDelayPending ? 0u : uint32_t(kUnmuteAfter)));
+}
+
+// Messages of the loader's hand-over. The records come from our own loader
+// in this process; a record is still checked against the size it claims.
+void CConvolutionReverbDSP::SetData(long id, const void* data, long size, long, bool swap) {
+    if (id == 4) {
+        EndFeedConvolvers();
+        return;
+    }
+    if (!data) return;
+    if (id == 2 && size >= 4) {
+        uint32_t word;
+        std::memcpy(&word, data, 4);
+        if (swap) word = Swap32(word);
+        PrepareConvolvers(static_cast<int32_t>(word));
+    } else if (id == 3 && size >= 16) {
+        int32_t header[4];
+        std::memcpy(header, data, 16);
+        if (swap)
+            for (auto& word : header) word = static_cast<int32_t>(Swap32(static_cast<uint32_t>(word)));
+        const long available = (size - 16) / 4;
+        if (header[0] < 0 || header[0] > available) return;
+        SIRChannel record;
+        record.length = header[0];
+        record.row = header[1];
+        record.output = header[2];
+        record.samples.resize(header[0]);
+        std::memcpy(record.samples.data(), static_cast<const char*>(data) + 16, sizeof(float) * header[0]);
+        if (swap)
+            for (float& s : record.samples) {
+                uint32_t word;
+                std::memcpy(&word, &s, 4);
+                word = Swap32(word);
+                std::memcpy(&s, &word, 4);
+            }
+        FeedPartitions(record);
+    }
+}
+
+void CConvolutionReverbDSP::ChangeSamplerate() {
+    if (!mute_.RequestMute()) return;  // asked; a later idle call carries it out
+    const long divider = requestedDivider_;
+    conversion_->SetSampleRate(hostRate_ / static_cast<float>(divider));
+    for (long r = 0; r < rows_; ++r) {
+        down_[r]->Update();
+        down_[r]->Reset();
+        pairs_[r]->Reset(0);
+        std::fill(rowConversion_[r].begin(), rowConversion_[r].end(), 0.0f);
+        pairs_[r]->SetInputBuffer(rowConversion_[r].data());
+        for (long k = 0; k < outputs_; ++k) pairs_[r]->SetSlotOutput(outputConversion_[k].data(), k);
+    }
+    for (long k = 0; k < outputs_; ++k) {
+        up_[k]->Update();
+        up_[k]->Reset();
+        std::fill(outputConversion_[k].begin(), outputConversion_[k].end(), 0.0f);
+    }
+    currentDivider_.store(divider, std::memory_order_release);
+    pending_.fetch_and(~ePT_RateDivider);
+    if (preserveLength_) {
+        // The response is rebuilt at the new rate; its hand-over unmutes.
+        RequestRebuild();
+    } else {
+        RequestFromAudio(kZeroGains | kUnmuteAfter);
+    }
+}
+
+void CConvolutionReverbDSP::SetIRSource(long source) {
+    if (source != 0 && source != 1) return;
+    source_ = source;
+    RequestRebuild();
+}
+
+void CConvolutionReverbDSP::SetIRFile(const std::string& path, bool load) {
+    file_ = path;
+    if (load) {
+        source_ = 0;
+        RequestRebuild();
+    }
+}
+
+void CConvolutionReverbDSP::DoPendingTasks() {
+    if (processing_.load(std::memory_order_acquire) || irProcessing_.load(std::memory_order_acquire)) return;
+    if (loaderDone_.load(std::memory_order_acquire)) WaitForLoader();
+    if (pending_.load() == 0) return;
+    if (pending_.load() & ePT_RateDivider) ChangeSamplerate();
+    if (pending_.load() & ePT_RebuildIR) {
+        LoadIR();
+        return;
+    }
+    if (pending_.load() & ePT_DryDelay) DoDryDelayTask();
+    if (pending_.load() & ePT_PreDelay) DoPreDelayTask();
+}
+
+void CConvolutionReverbDSP::DoDryDelayTask() {
+    if (!drySilent_.load(std::memory_order_acquire)) {
+        dryMuteRequest_.store(true, std::memory_order_release);
+        // The audio thread reports silence after its next block; with no
+        // audio running the path is silent already.
+        if (!mute_.AudioIdle()) return;
+    }
+    requestedDryDelayShared_.store(requestedDryDelay_, std::memory_order_release);
+    RequestFromAudio(kClearDryDelay);
+    drySilent_.store(false, std::memory_order_release);
+    pending_.fetch_and(~ePT_DryDelay);
+}
+
+void CConvolutionReverbDSP::DoPreDelayTask() {
+    if (!mute_.RequestMute()) return;
+    requestedPreDelayShared_.store(requestedPreDelay_, std::memory_order_release);
+    pending_.fetch_and(~ePT_PreDelay);
+    RequestFromAudio(kClearPreDelay | kZeroGains | kUnmuteAfter);
+}
+
+void CConvolutionReverbDSP::LoadIR() {
+    if (!builder_) return;
+    if (!mute_.RequestMute()) return;
+    if (!loaderDone_.load(std::memory_order_acquire)) return;
+    WaitForLoader();
+    irProcessing_.store(true, std::memory_order_release);
+    pending_.fetch_and(~ePT_RebuildIR);
+    SBuildRequest request;
+    request.values = values_;
+    request.source = source_;
+    request.filterOn = filterOn_;
+    request.filterType = filterType_;
+    request.variation = variation_;
+    request.file = file_;
+    request.buildRate = preserveLength_ && requestedDivider_ != 1 ? hostRate_ / static_cast<float>(requestedDivider_)
+                                                                  : hostRate_;
+    request.inputs = inputs_;
+    request.outputs = outputs_;
+    request.layout = layout_;
+    loaderDone_.store(false, std::memory_order_release);
+    try {
+        loader_ = std::thread(&CConvolutionReverbDSP::RunLoader, this, request);
+    } catch (const std::exception&) {
+        // No thread to be had: the build runs here, exactly as it would there.
+        RunLoader(std::move(request));
+    }
+}
+
+void CConvolutionReverbDSP::RunLoader(SBuildRequest request) {
+    SBuiltResponse built;
+    bool ok = false;
+    try {
+        ok = builder_(request, built) && !built.records.empty();
+        if (ok) HandOver(built, request.buildRate);
+    } catch (...) {
+        // Whatever the build threw stays on this thread; the reverb goes on.
+        ok = false;
+    }
+    if (!ok) {
+        // The convolvers were not touched: the previous response plays on.
+        failedLoads_.fetch_add(1, std::memory_order_acq_rel);
+        irProcessing_.store(false, std::memory_order_release);
+        mute_.Unmute();
+    } else {
+        const long divider = request.buildRate < hostRate_ ? std::lround(hostRate_ / request.buildRate) : 1;
+        long longest = 0;
+        for (const auto& record : built.records) longest = std::max<long>(longest, record.length);
+        tailHostSamples_.store(longest * divider + CConvolverPair::kShortBlock * divider, std::memory_order_release);
+        loads_.fetch_add(1, std::memory_order_acq_rel);
+        irProcessing_.store(false, std::memory_order_release);
+    }
+    loaderDone_.store(true, std::memory_order_release);
+}
+
+// Runs on the loader thread while the audio path skips the convolvers.
+void CConvolutionReverbDSP::HandOver(SBuiltResponse& built, float buildRate) {
+    processMode_.store(built.mode, std::memory_order_release);
+    tailStart_ = built.mode == ePM_SharedTail ? std::max(0L, built.tailStart) : 0;
+    sumIndex_ = 0;
+    sumLine_.assign(static_cast<size_t>(tailStart_), 0.0f);
+    for (long c = 0; c < 4; ++c)
+        if (static_cast<long>(built.decodeGains[c].size()) == outputs_) decode_[c] = built.decodeGains[c];
+    if (!built.modeText.empty()) {
+        std::lock_guard<std::mutex> lock(textMutex_);
+        modeText_ = built.modeText;
+    }
+    fileChannels_.store(built.fileChannels, std::memory_order_relaxed);
+    fileSeconds_.store(built.fileSeconds, std::memory_order_relaxed);
+
+    long length = 0;
+    for (auto& record : built.records) {
+        record.length = std::clamp<int32_t>(record.length, 0, static_cast<int32_t>(record.samples.size()));
+        length = std::max<long>(length, record.length);
+    }
+    // The level measure reads every record over the longest one's length.
+    for (auto& record : built.records)
+        if (static_cast<long>(record.samples.size()) < length) record.samples.resize(length, 0.0f);
+    std::vector<const float*> channels;
+    for (const auto& record : built.records) channels.push_back(record.samples.data());
+    normalization_.store(IRNormalizationGain(channels.data(), static_cast<long>(channels.size()), length, buildRate),
+                         std::memory_order_relaxed);
+
+    const int32_t first = built.records.front().length;
+    SetData(2, &first, 4, 0, false);
+    for (const auto& record : built.records) FeedPartitions(record);
+    SetData(4, nullptr, 4, 0, false);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// Cavelle, the convolution reverb: the shell around CConvolutionReverbDSP.
+// It owns the 85 parameters, turns each change into a DSP parameter, keeps
+// the values of the impulse-response type not in use (sampled file or
+// synthesized) and swaps them in when the type changes, reads and writes
+// the 2000-byte setting with the response file's path, and reports the
+// processing delay and the tail (the response's length) to the host.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "plugin-framework/editor/editor_shell.h"
+#include "plugins/reverb/convolution/convolution_reverb_dsp.h"
+
+class GVavoraValueMapper;
+
+class CConvolutionReverbShell : public CEditorShellBasis {
+public:
+    static constexpr long kPlugInId = 231;
+    static constexpr long kControllerCount = 85;
+    enum IRType : long { kSampled = 0, kSynthesized = 1 };
+    enum Parameter : long {
+        kDirectOut = 1, kReverbOut = 2, kPreDelay = 3, kLength = 4, kLatencyCompensation = 5,
+        kInputCrossfeed = 6, kSampleRate = 7, kPreserveLength = 8, kReverse = 9,
+        kDecayTime = 16, kFilter = 35, kFilterMode = 37, kStartPosition = 49,
+        kLoadIR = 57, kLoadIRAgain = 58, kCreateIR = 59, kDecodeIR = 60, kResetEnvelope = 61,
+        kEnvelopeMode = 62, kEQ = 63, kDefinition = 76, kProcessMode = 82,
+    };
+    // Entries of the "load IR" menu.
+    enum LoadAction : long { kLoad = 1, kLoadAndInit = 3, kShowInFileManager = 4 };
+    // The host's file dialog asking for a setting's missing response.
+    static constexpr long kLocateDialogId = 31;
+
+    CConvolutionReverbShell();
+    ~CConvolutionReverbShell() override;
+    static CPlugInShell* Create(int32_t variant);
+
+    long InitPlugIn() override;
+    TConfigurationTable GetConfigurations() override;
+    long ProcessBuffers(TBufferList& list) override;
+    void ResetDSP() override;
+    long GetDelaySamples() override;
+    float GetPerformance() override;
+    void Idle() override;
+    long GetControllerCount() override { return kControllerCount; }
+    CCTRLController* GetController(long index) override;
+    CDataExchange* GetDSPObject() override { return dsp_.get(); }
+    void AllParametersChanged(long reason) override;
+    void ParameterChanged(long index) override;
+    long GetSetting(void* buffer) override;
+    bool SetSetting(const void* data, long size, long flags) override;
+    void SwapSettingValues(void* dst, const void* src, long size) override;
+    void BuildEditor() override {}
+
+    // Switches between the sampled and the synthesized response, exchanging
+    // the parameter sets of the two.
+    void SetIRType(long type);
+    long GetIRType() const { return irType_; }
+    // Takes a response file the user chose; false for a path that is not an
+    // acceptable file (nothing changes then).
+    bool SetIRFile(const std::filesystem::path& file);
+    const std::string& GetIRPath() const { return irPath_; }
+    const std::string& GetIRName() const { return irName_; }
+    float StoredValue(long index) const { return index > 0 && index < kControllerCount ? altValues_[index] : 0.0f; }
+    void RequestSettingReapply() { reapplySetting_ = true; }
+    // Wet only: the direct signal is muted, also in the stored set.
+    long ApplyWetOnly();
+    CConvolutionReverbDSP* GetDSP() const { return dsp_.get(); }
+
+private:
+    void CreateControllers();
+    void SetTypeDefaults(long type);
+    void SetStoredDefaults(long type);
+    void AdaptSampleRate();
+    void SendToDSP(long index, float value);
+    void RunLoadAction(long action);
+    void ResetControllers();
+    std::optional<std::filesystem::path> AskUserToLocate(const std::string& name);
+    float Value(long index);
+    void SetValue(long index, float value, long reason);
+
+    std::unique_ptr<CConvolutionReverbDSP> dsp_;
+    // The host's idle work and its parameter changes may come from two
+    // threads; the DSP's main-thread side sees one at a time.
+    std::mutex dspMutex_;
+    std::array<std::unique_ptr<GVavoraValueMapper>, kControllerCount> mappers_;
+    std::array<float, kControllerCount> altValues_{};
+    long irType_ = kSynthesized;
+    std::string irPath_;
+    std::string irName_;
+    float startFactor_ = 1.0f;
+    float lengthFactor_ = 1.0f;
+    float rateDivider_ = 1.0f;
+    bool preserveLength_ = false;
+    bool initialised_ = false;
+    bool readingSetting_ = false;
+    bool reapplySetting_ = false;
+    long lastLoadCount_ = 0;
+};

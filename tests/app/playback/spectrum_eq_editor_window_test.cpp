@@ -1,0 +1,108 @@
+// The program offers Kopira's own editor: the plug-in, made from the
+// built-in plug-in table as the program registers the channel-EQ family,
+// opens its editor in the plug-in window at its own size on the program's
+// artwork, and a click on its Match button reaches the plug-in's parameter
+// as the host sees it.
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/playback/plugin_window.h"
+#include "engine/catalogue.h"
+#include "engine/plugins/builtin_library.h"
+#include "engine/plugins/builtin_table.h"
+#include "platform/appkit/toolkit_host_view.h"
+#include "platform/appkit/view_impl.h"
+#include "plugins/eq-filter/channel-eq/channel_eq_family.h"
+#include "plugins/eq-filter/channel-eq/spectrum_template_eq_shell.h"
+#include "tests/app/playback/pi_fixture.h"
+#include "tests/platform/appkit/gui_fixture.h"
+#include "tests/plugin-framework/editor/editor_test_shell.h"
+#include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
+
+namespace {
+
+using namespace playback_test;
+namespace appkit = platform::appkit;
+namespace fs = std::filesystem;
+using Shell = CSpectrumTemplateEQShell;
+
+constexpr const char* kProgram = "app_playback_spectrum_eq_editor_tests";
+
+struct Owner : SvPluginOwner {
+  std::string piPathOwnerName() const override { return "Track"; }
+  SvDocData* piPathDocData() const override { return nullptr; }
+};
+
+class SpectrumEqEditorWindowTest : public PiTest {
+ protected:
+  void SetUp() override {
+    guitest::application();
+    PiTest::SetUp();
+    ASSERT_TRUE(editor_test::StartToolkit(home_));
+    GFont::ShutdownFonts();
+    GRegisterBuiltInFonts();
+    ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+    SvPluginController_Install();
+    CPlugTab::ReplaceRows({{nullptr, 236, 0}, {nullptr, 243, 0}, {nullptr, Shell::kPlugInId, 0}});
+    ASSERT_TRUE(RegisterChannelEqPlugIns(&CPlugTab::RegisterFactory));
+    SetCatalogueBuilder(nullptr);
+    SetCatalogueSources(kBuiltInPlugIns);
+    KestinRescanPlugins();
+  }
+  void TearDown() override {
+    SetCatalogueSources(kBuiltInPlugIns | kThirdPartyUnits);
+    PiTest::TearDown();
+    CPlugTab::ReplaceRows({});
+    GFont::ShutdownFonts();
+    GMain::Instance()->Stop();
+    fs::remove_all(home_);
+  }
+
+  fs::path home_ = fs::temp_directory_path() / ("spectrum-eq-editor-window-" + std::to_string(::getpid()));
+  GStartupFonts fonts_;
+  Owner owner_;
+};
+
+TEST_F(SpectrumEqEditorWindowTest, KopiraOpensItsEditorAndItsMatchButtonSetsTheParameter) {
+  const SvPiID id{Shell::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
+  auto pi = SvPluginInstance::piWithID(&id, &owner_);
+  ASSERT_NE(pi, nullptr);
+  pi->doOpenEditor();
+  ASSERT_TRUE(pi->piEditorIsOpen());
+  ASSERT_EQ(SvPluginWindow::panels().size(), 1u);
+  QWidget* panel = appkit::widgetOf(*SvPluginWindow::panels().front());
+  ASSERT_NE(panel, nullptr);
+  QWidget* host = nullptr;
+  for (QWidget* child : panel->findChildren<QWidget*>())
+    if (child->width() == Shell::kEditorWidth && child->height() == Shell::kEditorHeight) host = child;
+  ASSERT_NE(host, nullptr);
+
+  // The generated background shows where no control lies.
+  QImage background;
+  const std::vector<uint8_t> png = editor_test::BundledPng("uv_fx_back_kopira");
+  ASSERT_TRUE(background.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage shot = host->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shot.pixelColor(5, 290) == background.pixelColor(5, 290);
+      },
+      3000));
+
+  ASSERT_EQ(value(*pi, Shell::kMatch), 0u);
+  QTest::mouseClick(host, Qt::LeftButton, {}, QPoint(332 + 23, 254 + 9));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return value(*pi, Shell::kMatch) == 1u; }, 3000));
+  guitest::saveScreenshot(panel, kProgram, "kopira-in-plugin-window");
+  pi->closeEditorWithoutClick();
+  EXPECT_FALSE(pi->piEditorIsOpen());
+}
+
+}  // namespace

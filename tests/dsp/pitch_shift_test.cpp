@@ -1,0 +1,154 @@
+// The delay-line pitch shifter: an octave up and down as the pitch detector
+// hears it, the plain delay at 0 semitones, clamping, instant swaps without a
+// crossfade, the mirrored second channel and hostile input.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dsp/pitch_detector.h"
+#include "dsp/pitch_shift.h"
+#include "plugin-framework/proc_data.h"
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+
+// Runs `in` through channel by channel in blocks of 512.
+std::vector<std::vector<float>> Shift(CPitchShiftDSP& dsp, std::vector<std::vector<float>> ins, long outputs) {
+    const size_t n = ins[0].size();
+    std::vector<std::vector<float>> outs(static_cast<size_t>(outputs), std::vector<float>(n, 0.0f));
+    for (size_t at = 0; at < n; at += 512) {
+        const long frames = static_cast<long>(std::min<size_t>(512, n - at));
+        std::vector<float*> in, out;
+        for (auto& v : ins) in.push_back(v.data() + at);
+        for (auto& v : outs) out.push_back(v.data() + at);
+        TBufferList list{0, static_cast<int32_t>(frames), in.data(), out.data()};
+        dsp.ProcessBlock(list);
+    }
+    return outs;
+}
+
+std::vector<float> Sine(double hz, size_t n, float amplitude = 0.5f) {
+    std::vector<float> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = amplitude * static_cast<float>(std::sin(2 * M_PI * hz * i / kRate));
+    return v;
+}
+
+// The pitch the detector hears in the second half of the signal.
+float Heard(const std::vector<float>& signal) {
+    CProcData context(1024);
+    context.SetSampleRate(kRate);
+    CPitchDetector detector(&context, 1);
+    detector.SetLowestFrequency(40.0f);
+    detector.Update();
+    detector.Reset();
+    std::vector<float> block(1024);
+    detector.SetInput(0, block.data());
+    long time = 0;
+    for (size_t at = signal.size() / 2; at + 1024 <= signal.size(); at += 1024) {
+        std::copy_n(signal.begin() + static_cast<long>(at), 1024, block.begin());
+        context.BeginBlock(1024, time + 1);
+        detector.Process();
+        time += 1024;
+    }
+    return detector.GetFrequency();
+}
+
+TEST(PitchShiftDSP, AnOctaveUpOrDownIsHeardAtTwiceOrHalfThePitch) {
+    struct Case { float semitones; float mode; float crossfade; double heard; };
+    const Case cases[] = {
+        {12.0f, 0.0f, 30.0f, 440.0}, {-12.0f, 0.0f, 30.0f, 110.0},
+        {12.0f, 1.0f, 30.0f, 440.0}, {-12.0f, 1.0f, 30.0f, 110.0},
+        {7.0f, 0.0f, 50.0f, 220.0 * std::pow(2.0, 7.0 / 12.0)},
+        // Without a crossfade the taps swap at once.
+        {12.0f, 0.0f, 0.0f, 440.0},
+    };
+    for (const Case& c : cases) {
+        CPitchShiftDSP dsp(kRate, 1, 1);
+        EXPECT_EQ(dsp.SetParameters(100.0f, c.semitones, 40.0f, c.crossfade, c.mode, 0.0f), 0);
+        dsp.Reset();
+        const auto out = Shift(dsp, {Sine(220.0, 3 * 44100)}, 1)[0];
+        for (float y : out) ASSERT_TRUE(std::isfinite(y)) << c.semitones;
+        EXPECT_NEAR(Heard(out), c.heard, 0.02 * c.heard) << c.semitones << " mode " << c.mode << " crossfade "
+                                                         << c.crossfade;
+    }
+}
+
+TEST(PitchShiftDSP, ZeroSemitonesIsTheFilteredInputDelayedByTheMaximumDelay) {
+    CPitchShiftDSP dsp(kRate, 1, 1);
+    dsp.SetParameters(100.0f, 0.0f, 20.0f, 50.0f, 0.0f, 0.0f);
+    dsp.Reset();
+    EXPECT_EQ(dsp.GetRingLength(), 16384);  // the power of two from 0.2 s up
+    EXPECT_EQ(dsp.GetDrift(), 0.0f);
+    EXPECT_TRUE(dsp.PreFilters()) << "no shift counts as shifting up";
+    // 20 ms window (882 samples), half of it crossfade, and 10 more.
+    const double window = kRate * 0.020;
+    const long delay = static_cast<long>(window + 0.5 * window + 10.0);
+    EXPECT_NEAR(dsp.GetMaxDelay(), window * 1.5 + 10.0, 1e-3);
+    EXPECT_EQ(dsp.GetLatency(), 22050);
+    std::vector<float> impulse(4096, 0.0f);
+    impulse[0] = 1.0f;
+    const auto out = Shift(dsp, {impulse}, 1)[0];
+    for (long i = 0; i < delay; ++i) ASSERT_NEAR(out[i], 0.0f, 1e-6f) << i;
+    // The pre-filter's first output is b0 of a section at a quarter of the
+    // sample rate: c = cot(pi / 4) = 1.
+    const double c = 1.0 / std::tan(M_PI * 0.25);
+    const double b0 = 1.0 / (1.0 + 1.2872 * c + 0.4142 * c * c);
+    EXPECT_NEAR(out[delay], b0, 1e-5);
+}
+
+TEST(PitchShiftDSP, OutOfRangeValuesAreClampedAndReported) {
+    struct Case { float mix, semitones, window, crossfade, mode, mirror; long result; float drift; };
+    const Case cases[] = {
+        {50, 12.5f, 40, 50, 0, 0, 0, std::exp2(12.5f / 12.0f) - 1.0f},
+        {50, 20.0f, 40, 50, 0, 0, CPitchShiftDSP::kClampedResult, std::exp2(12.5f / 12.0f) - 1.0f},
+        {50, -12.0f, 100, 50, 0, 0, CPitchShiftDSP::kClampedResult, 0.5f - 1.0f},
+        {150, NAN, 40, 50, 0, 0, CPitchShiftDSP::kClampedResult, std::exp2(-12.5f / 12.0f) - 1.0f},
+        {50, 0.0f, 40, 50, 3, 0, CPitchShiftDSP::kClampedResult, 0.0f},
+    };
+    for (const Case& c : cases) {
+        CPitchShiftDSP dsp(kRate, 1, 1);
+        EXPECT_EQ(dsp.SetParameters(c.mix, c.semitones, c.window, c.crossfade, c.mode, c.mirror), c.result)
+            << c.semitones;
+        EXPECT_FLOAT_EQ(dsp.GetDrift(), c.drift) << c.semitones;
+    }
+    EXPECT_THROW(CPitchShiftDSP(kRate, 9, 9), GSysMemoryException);
+}
+
+TEST(PitchShiftDSP, MirrorShiftsTheSecondChannelTheOtherWay) {
+    CPitchShiftDSP dsp(kRate, 2, 2);
+    dsp.SetParameters(100.0f, 12.0f, 40.0f, 30.0f, 0.0f, 1.0f);
+    dsp.Reset();
+    const auto sine = Sine(220.0, 3 * 44100);
+    const auto outs = Shift(dsp, {sine, sine}, 2);
+    EXPECT_NEAR(Heard(outs[0]), 440.0, 9.0);
+    EXPECT_NEAR(Heard(outs[1]), 110.0, 2.5);
+}
+
+TEST(PitchShiftDSP, LinkedStereoShiftsBothChannelsAlike) {
+    CPitchShiftDSP dsp(kRate, 2, 2);
+    dsp.SetParameters(100.0f, -12.0f, 40.0f, 30.0f, 0.0f, 0.0f);
+    dsp.Reset();
+    const auto sine = Sine(440.0, 3 * 44100);
+    const auto outs = Shift(dsp, {sine, sine}, 2);
+    EXPECT_EQ(outs[0], outs[1]);
+    EXPECT_NEAR(Heard(outs[0]), 220.0, 4.5);
+}
+
+TEST(PitchShiftDSP, HostileInputAndSilenceStayFinite) {
+    CPitchShiftDSP dsp(kRate, 1, 1);
+    dsp.SetParameters(50.0f, -12.5f, 4.5f, 0.0f, 1.0f, 0.0f);
+    dsp.Reset();
+    std::vector<float> in(44100, 0.0f);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = i % 5 == 0 ? NAN : (i % 5 == 1 ? INFINITY : (i % 5 == 2 ? 3e38f : ((i / 40) % 2 ? 1.0f : -1.0f)));
+    const auto out = Shift(dsp, {in}, 1)[0];
+    const auto after = Shift(dsp, {std::vector<float>(44100, 0.0f)}, 1)[0];
+    for (float y : out) ASSERT_TRUE(std::isfinite(y));
+    for (float y : after) ASSERT_TRUE(std::isfinite(y));
+}
+
+}  // namespace

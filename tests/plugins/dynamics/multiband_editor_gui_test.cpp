@@ -1,0 +1,106 @@
+// The Brenzara editor on the program's artwork in a real host view off
+// screen: a drag on the band graph moves a crossover, the band switches
+// decide which crossover labels are live, the meters follow the audio, and
+// the graph and meters are let go when the editor closes while audio runs.
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "plugins/dynamics/multiband_shell.h"
+#include "tests/plugins/dynamics/editor_gui_fixture.h"
+#include "toolkit/editors/graphs/fx_graph_brenzara.h"
+#include "toolkit/editors/meters/level_meter.h"
+
+namespace {
+
+using S = CMultibandCompressorShell;
+constexpr long kGraphX = 101, kGraphY = 28, kGraphWidth = 459, kGraphHeight = 129;
+
+// The controller of user band b (1..4, lowest first) at `offset`.
+long BandParameter(long userBand, long offset) { return S::BandController(4 - userBand, offset); }
+
+class MultibandEditorGui : public dynamics_editor_test::EditorGui<CMultibandCompressorShell> {};
+
+class MonoMultibandEditorGui : public MultibandEditorGui {
+protected:
+    MonoMultibandEditorGui() { channels_ = 1; }
+};
+
+TEST_F(MultibandEditorGui, DraggingACrossoverOnTheGraphMovesItsParameter) {
+    EXPECT_EQ(shell_->HasEditor(), 1);
+    EXPECT_EQ(widget_->width(), S::kEditorWidth);
+    EXPECT_EQ(widget_->height(), S::kEditorHeight);
+    GFXGraphBrenzara* graph = shell_->GetBandGraph();
+    ASSERT_NE(graph, nullptr);
+    SaveScreenshot("brenzara-editor");
+
+    // The crossover between bands 1 and 2 is graph value 4, drawn where its
+    // normalised value lies across the graph.
+    const long crossover = BandParameter(2, S::kCrossover);
+    const long before = Controller(crossover).GetStep();
+    const int x = kGraphX + int(std::lround(kGraphWidth * graph->GetNormValue(4)));
+    const QPoint from(x, kGraphY + kGraphHeight / 2);
+    Drag(from, from + QPoint(40, 0));
+    EXPECT_GT(Controller(crossover).GetStep(), before);
+    EXPECT_EQ(graph->GetValue(4), Controller(crossover).GetStep());
+}
+
+TEST_F(MultibandEditorGui, BandSwitchesDecideWhichCrossoverLabelsAreLive) {
+    auto labels = [&] {
+        int live = 0;
+        for (long i = 0; i < 3; ++i) live += Control(S::kFirstCrossoverLabel + i)->IsEnabled() ? 1 : 0;
+        return live;
+    };
+    ASSERT_EQ(labels(), 3);
+    // Every band switched off by its button: no crossover is in use.
+    for (long i = 0; i < 4; ++i) {
+        ASSERT_NE(Controller(BandParameter(i + 1, S::kMonitorBand)).GetStep(), 0) << i;
+        Click(S::kFirstOnButton + i);
+        EXPECT_EQ(Controller(BandParameter(i + 1, S::kMonitorBand)).GetStep(), 0) << i;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labels() == 0; }, 2000));
+    for (long i = 0; i < 4; ++i) Click(S::kFirstOnButton + i);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labels() == 3; }, 2000));
+}
+
+TEST_F(MultibandEditorGui, MetersFollowTheAudioAndAreLetGoOnClose) {
+    Play(0.5f, 40);
+    shell_->UpdateMeters();
+    float shown = 0.0f;
+    for (long b = 1; b <= 4; ++b) shown += shell_->GetBandMeter(false, b)->GetLevelValue(0);
+    EXPECT_GT(shown, 0.0f);
+    EXPECT_GT(shell_->GetOutputMeter(0)->GetLevelValue(0), 0.0f);
+    EXPECT_GT(shell_->GetOutputMeter(1)->GetLevelValue(0), 0.0f);
+    SaveScreenshot("brenzara-editor-playing");
+
+    std::atomic<bool> running{true};
+    std::thread audio([&] {
+        while (running.load()) Play(0.5f, 1);
+    });
+    for (int round = 0; round < 2; ++round) {
+        shell_->UpdateMeters();
+        shell_->CloseEditor();
+        EXPECT_EQ(shell_->GetBandGraph(), nullptr);
+        EXPECT_EQ(shell_->GetBandMeter(true, 1), nullptr);
+        EXPECT_EQ(shell_->GetOutputMeter(0), nullptr);
+        shell_->UpdateMeters();
+        shell_->CloseEditor();
+        EXPECT_FALSE(shell_->HasRootView());
+        Open();
+        EXPECT_NE(shell_->GetBandGraph(), nullptr);
+    }
+    running = false;
+    audio.join();
+}
+
+TEST_F(MonoMultibandEditorGui, ACoverReplacesTheSecondOutputMeter) {
+    EXPECT_NE(shell_->GetOutputMeter(0), nullptr);
+    EXPECT_EQ(shell_->GetOutputMeter(1), nullptr);
+    Play(0.5f, 20);
+    shell_->UpdateMeters();
+    EXPECT_GT(shell_->GetOutputMeter(0)->GetLevelValue(0), 0.0f);
+    SaveScreenshot("brenzara-editor-mono");
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The modulated resonant filter's DSP: parameter clamps and the tail they
+// give, the ladder's one-pole stage against its transfer function built
+// from the cutoff table's definition, channels that share one LFO, and
+// input that must not make the output blow up.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "plugins/eq-filter/channel-eq/modulated_filter_dsp.h"
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+
+using Filter = CModulatedFilterDSP;
+constexpr float kRate = 44100.0f;
+
+// Controller values in the shell's order, a plain low-pass at half the
+// cutoff range with every modulation off.
+struct Values {
+    float v[28] = {0, 0, 50, 0, 0, 0, 0, 1, 100, 0, 0, 0, 50, 0, 0, 0, -40, 10, 100, 50, 100, 0, 0, 0, 0, 0, 0, 0};
+    float& operator[](int number) { return v[number - 1]; }  // numbered from 1 like the controllers
+};
+
+std::vector<std::vector<float>> Stream(Filter& filter, const std::vector<float>& in, long outputs, long block = 256) {
+    std::vector<std::vector<float>> out(static_cast<size_t>(outputs), std::vector<float>(in.size(), 0.0f));
+    for (size_t at = 0; at < in.size(); at += static_cast<size_t>(block)) {
+        const long n = static_cast<long>(std::min<size_t>(static_cast<size_t>(block), in.size() - at));
+        float* ins[] = {const_cast<float*>(in.data()) + at};
+        std::vector<float*> outs;
+        for (auto& o : out) outs.push_back(o.data() + at);
+        TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), ins, outs.data()};
+        filter.ProcessBlock(list);
+    }
+    return out;
+}
+
+std::vector<float> Sine(double hz, size_t n, double amplitude = 0.25) {
+    std::vector<float> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = float(amplitude * std::sin(2.0 * std::numbers::pi * hz * double(i) / kRate));
+    return v;
+}
+
+double Rms(const std::vector<float>& v, size_t from) {
+    double sum = 0.0;
+    for (size_t i = from; i < v.size(); ++i) sum += double(v[i]) * v[i];
+    return std::sqrt(sum / double(v.size() - from));
+}
+
+TEST(ModulatedFilter, ClampsAndTails) {
+    Filter filter(kRate, 1, 0, 1, nullptr);
+    Values values;
+    EXPECT_EQ(filter.SetParameters(values.v, kRate, false), 0);
+    EXPECT_EQ(filter.GetTailLength(), 0) << "region gate on";
+
+    struct Case { int number; float value; float sampleRate; long tail; };
+    const Case tails[] = {{4, 60.0f, kRate, Filter::kEndless}, {4, 59.0f, kRate, long(kRate * 0.5f)},
+                          {4, 59.0f, 96000.0f, 48000}, {4, 59.0f, 500000.0f, 100000}};
+    for (const Case& c : tails) {
+        Values v;
+        v[24] = 1.0f;  // region gate off
+        v[c.number] = c.value;
+        filter.SetParameters(v.v, c.sampleRate, false);
+        EXPECT_EQ(filter.GetTailLength(), c.tail) << c.value << " at " << c.sampleRate;
+    }
+
+    Values loud;
+    loud[7] = 30.0f;    // main out above +20 dB
+    loud[20] = 150.0f;  // sustain above 100 %
+    EXPECT_EQ(filter.SetParameters(loud.v, kRate, false), Filter::kClamped);
+    std::vector<float> silence(64, 0.0f);
+    Stream(filter, silence, 1);
+    EXPECT_NEAR(filter.GetRunningParameters().outputGain, 10.0f, 1e-4f);
+    EXPECT_NEAR(filter.GetRunningParameters().sustain, 0.9f, 1e-6f);
+
+    for (int number : {3, 8, 14, 16}) {
+        Values bad;
+        bad[number] = std::numeric_limits<float>::quiet_NaN();
+        EXPECT_EQ(filter.SetParameters(bad.v, kRate, false), Filter::kClamped) << number;
+    }
+    Values synced;
+    synced[27] = 200.0f;  // sync phase beyond 180 degrees
+    EXPECT_EQ(filter.SetParameters(synced.v, kRate, false), Filter::kClamped);
+}
+
+TEST(ModulatedFilter, OnePoleLadderStageFollowsItsTransferFunction) {
+    // The table entry at position i: f = 20·10^(3i/1024) Hz, t = tan(π f/sr),
+    // A = (t - 1)/(t + 1) (scaled by 1/(f/5000 + 1) when positive),
+    // G = (A + 1)·0.77/(1 + f/300000). One stage is
+    // H(z) = G (1 + 0.3 z⁻¹)/(1 + A z⁻¹).
+    for (float percent : {25.0f, 50.0f, 75.0f}) {
+        SCOPED_TRACE(percent);
+        const long position = long(percent * 10.24f);
+        const double f = 20.0 * std::pow(10.0, 3.0 * double(position) / 1024.0);
+        const double t = std::tan(std::numbers::pi * f / kRate);
+        double A = (t - 1.0) / (t + 1.0);
+        if (A > 0.0) A /= f / 5000.0 + 1.0;
+        const double G = (A + 1.0) * 0.77 / (1.0 + f / 300000.0);
+        Filter filter(kRate, 1, 0, 1, nullptr);
+        Values values;
+        values[3] = percent;
+        filter.SetParameters(values.v, kRate, false);
+        filter.Reset();
+        for (double hz : {300.0, 1000.0, 5000.0}) {
+            const size_t n = 32768;
+            const std::vector<float> in = Sine(hz, n);
+            const auto out = Stream(filter, in, 1);
+            const std::complex<double> z1 = std::polar(1.0, -2.0 * std::numbers::pi * hz / kRate);
+            const double expected = std::abs(G * (1.0 + 0.3 * z1) / (1.0 + A * z1));
+            EXPECT_NEAR(20.0 * std::log10(Rms(out[0], n / 2) / Rms(in, n / 2)), 20.0 * std::log10(expected), 0.05)
+                << hz;
+        }
+    }
+}
+
+TEST(ModulatedFilter, ChannelsShareTheLfoOffsetByTheStereoPhase) {
+    // A mono input on two outputs with a fast LFO on the cutoff.
+    Values values;
+    values[3] = 30.0f;
+    values[4] = 40.0f;
+    values[8] = 3.0f;
+    values[14] = 80.0f;
+    const std::vector<float> in = Sine(440.0, 20000);
+    for (float waveform : {2.0f, 4.0f}) {
+        values[12] = waveform;
+        values[11] = 0.0f;
+        Filter same(kRate, 1, 0, 2, nullptr);
+        same.SetParameters(values.v, kRate, false);
+        const auto together = Stream(same, in, 2);
+        for (size_t i = 0; i < in.size(); ++i) ASSERT_EQ(together[0][i], together[1][i]) << i;
+
+        // A full turn of stereo phase is the same as none.
+        values[11] = 360.0f;
+        Filter turned(kRate, 1, 0, 2, nullptr);
+        turned.SetParameters(values.v, kRate, false);
+        const auto full = Stream(turned, in, 2);
+        double difference = 0.0;
+        for (size_t i = 0; i < in.size(); ++i) difference = std::max(difference, double(std::fabs(full[0][i] - full[1][i])));
+        // (The random wave draws at each wrap, which the turned channel reaches
+        // at other times: only the periodic waves line up.)
+        if (waveform == 2.0f) EXPECT_LT(difference, 1e-3);
+
+        values[11] = 180.0f;
+        Filter opposed(kRate, 1, 0, 2, nullptr);
+        opposed.SetParameters(values.v, kRate, false);
+        const auto half = Stream(opposed, in, 2);
+        difference = 0.0;
+        for (size_t i = 0; i < in.size(); ++i) difference = std::max(difference, double(std::fabs(half[0][i] - half[1][i])));
+        if (waveform == 2.0f) EXPECT_GT(difference, 1e-2);
+    }
+}
+
+TEST(ModulatedFilter, ExtremeInputStaysFiniteInEveryMode) {
+    std::vector<float> in(20000);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = (i / 40) % 2 ? 1.0f : -1.0f;
+    in[500] = std::numeric_limits<float>::quiet_NaN();
+    in[900] = std::numeric_limits<float>::infinity();
+    for (size_t i = 10000; i < 12000; ++i) in[i] = 1e30f;
+    for (float mode = 0.0f; mode <= 8.0f; mode += 1.0f) {
+        Filter filter(kRate, 1, 0, 1, nullptr);
+        Values values;
+        values[1] = 400.0f;
+        values[4] = 100.0f;
+        values[5] = 100.0f;
+        values[6] = mode;
+        values[14] = 100.0f;
+        values[22] = 100.0f;
+        values[28] = 100.0f;
+        filter.SetParameters(values.v, kRate, false);
+        const auto out = Stream(filter, in, 1);
+        for (float x : out[0]) ASSERT_TRUE(std::isfinite(x)) << mode;
+    }
+}
+
+TEST(ModulatedFilter, UnsupportedLayoutsAreRefused) {
+    EXPECT_THROW(Filter(kRate, 3, 0, 3, nullptr), GSysMemoryException);
+    EXPECT_THROW(Filter(kRate, 2, 0, 1, nullptr), GSysMemoryException);
+    EXPECT_NO_THROW(Filter(kRate, 1, 1, 2, nullptr));
+}
+
+}  // namespace

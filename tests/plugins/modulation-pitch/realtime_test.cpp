@@ -1,0 +1,68 @@
+// The modulation plug-ins' block processing allocates nothing, also when
+// parameter changes reach the DSP at the start of a block: every
+// allocation made on this thread while a block runs is counted.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/plugins/builtin_table.h"
+#include "plugins/modulation-pitch/modulation_family.h"
+#include "plugin-framework/host.h"
+#include "plugin-framework/plugin_shell.h"
+#include "tests/allocation_counter.h"
+
+namespace {
+
+// A host that keeps nothing, so that only the plug-in's own allocations count.
+class QuietHost : public CHost {
+public:
+    void Notify(long, long) override {}
+    void GetTempoInfo(long, long, int32_t* record) override { record[kTempoMilliBpm] = 120000; }
+    float GetChannelPosition(long, long channel) override {
+        static const float kAngles[6] = {-30, 30, 0, 1000, -110, 110};
+        return channel < 6 ? kAngles[channel] : kNoChannelPosition;
+    }
+};
+
+TEST(ModulationRealtime, BlocksAndParameterChangesAllocateNothing) {
+    CPlugTab::ReplaceRows({{nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0},
+                           {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0}, {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0}, {nullptr, 159, 0}});
+    ASSERT_TRUE(RegisterModulationPlugIns(&CPlugTab::RegisterFactory));
+    struct Layout { long inputs, outputs; };
+    for (int32_t id : {145, 146, 181, 152, 34, 230, 185, 161, 229, 258, 198, 182, 159}) {
+        for (const Layout layout : {Layout{2, 2}, Layout{1, 2}, Layout{2, 6}}) {
+            QuietHost host;
+            std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(id));
+            ASSERT_NE(shell, nullptr) << id;
+            shell->SetSampleRate(44100.0f);
+            shell->SetHost(&host);
+            const long config = shell->FindConfiguration(layout.inputs, layout.outputs);
+            if (config < 0) continue;  // the rotary cabinet and the imaging plug-ins have no surround
+            ASSERT_TRUE(shell->SelectConfiguration(config));
+            ASSERT_EQ(shell->Init(), 0) << id;
+            std::vector<std::vector<float>> ins(layout.inputs, std::vector<float>(512, 0.25f));
+            std::vector<std::vector<float>> outs(layout.outputs, std::vector<float>(512, 0.0f));
+            std::vector<float*> in, out;
+            for (auto& v : ins) in.push_back(v.data());
+            for (auto& v : outs) out.push_back(v.data());
+            for (int block = 0; block < 20; ++block) {
+                // Every few blocks a change of each parameter's step.
+                if (block % 5 == 1)
+                    for (long p = 1; p < shell->GetParameterCount(); ++p)
+                        shell->SetParameterStep(p, (block * 7 + p) % (shell->GetParameterMaxStep(p) + 1), 3);
+                TBufferList list{block * 512, 512, in.data(), out.data()};
+                allocation_counter::Start();
+                shell->Process(list);
+                allocation_counter::Stop();
+                EXPECT_EQ(allocation_counter::Count(), 0) << "plug-in " << id << ", block " << block;
+            }
+        }
+    }
+    CPlugTab::ReplaceRows({});
+}
+
+}  // namespace

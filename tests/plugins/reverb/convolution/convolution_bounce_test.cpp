@@ -1,0 +1,176 @@
+// Cavelle in a playlist's mix chain with a generated stereo response,
+// bounced offline: each bounced channel is its source channel (as sox cuts
+// it) convolved with that side's response, 128 samples late, by direct sums
+// computed here.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/catalogue.h"
+#include "plugin-framework/controller.h"
+#include "plugins/reverb/convolution/convolution_family.h"
+#include "plugins/reverb/convolution/convolution_reverb_shell.h"
+#include "tests/engine/playback/demo_playlist.h"
+#include "tests/engine/plugins/builtin_fixture.h"
+#include "tests/plugin-framework/test_host.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr long kResponseFrames = kRate / 5;
+
+std::vector<float> ReadFloats(const std::filesystem::path& path, SF_INFO& info) {
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    EXPECT_NE(file, nullptr) << path;
+    std::vector<float> samples;
+    if (!file) return samples;
+    samples.resize(static_cast<size_t>(info.frames * info.channels));
+    sf_readf_float(file, samples.data(), info.frames);
+    sf_close(file);
+    return samples;
+}
+
+// Decaying noise, a different one per side, as a 32-bit float WAVE.
+std::vector<std::vector<float>> WriteResponse(const std::filesystem::path& path) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    std::vector<std::vector<float>> h(2, std::vector<float>(kResponseFrames));
+    for (auto& side : h)
+        for (long n = 0; n < kResponseFrames; ++n) side[n] = 0.1f * noise(rng) * std::exp(-6.9f * n / kResponseFrames);
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(file, nullptr);
+    std::vector<float> interleaved(2 * kResponseFrames);
+    for (long n = 0; n < kResponseFrames; ++n) {
+        interleaved[2 * n] = h[0][n];
+        interleaved[2 * n + 1] = h[1][n];
+    }
+    sf_writef_float(file, interleaved.data(), kResponseFrames);
+    sf_close(file);
+    return h;
+}
+
+// The shell the engine creates, so that the test can wait for its build.
+CConvolutionReverbShell* g_created = nullptr;
+CPlugInShell* CreateAndRemember(int32_t variant) {
+    auto* shell = static_cast<CConvolutionReverbShell*>(CConvolutionReverbShell::Create(variant));
+    g_created = shell;
+    return shell;
+}
+
+class ConvolutionBounce : public builtin_test::TestTable {
+protected:
+    void SetUp() override {
+        dir_ = playback_test::MakeTempDir();
+        ASSERT_TRUE(playback_test::MakeSourceFiles(dir_));
+        UseRows({{nullptr, 231, 0}});
+        ASSERT_TRUE(RegisterConvolutionReverbPlugIns(&CPlugTab::RegisterFactory));
+        ASSERT_TRUE(CPlugTab::RegisterFactory(231, 0, &CreateAndRemember));
+    }
+    void TearDown() override {
+        EndCatalogue();
+        builtin_test::TestTable::TearDown();
+    }
+
+    // The setting of a stereo Cavelle on the response: wet only at 0 dB,
+    // no level compensation, a flat linear volume envelope.
+    std::vector<unsigned char> Setting(const std::filesystem::path& response) {
+        CTestHost host;
+        CConvolutionReverbShell shell;
+        shell.SetSampleRate(float(kRate));
+        shell.SetMaxBlockSize(512);
+        shell.SetHost(&host);
+        EXPECT_TRUE(shell.SelectConfiguration(shell.FindConfiguration(2, 2)));
+        EXPECT_EQ(shell.Init(), 0);
+        EXPECT_TRUE(shell.SetIRFile(response));
+        const std::pair<long, float> values[] = {{1, -100.0f}, {2, 0.0f}, {43, 0.0f}, {44, 0.0f}, {21, 100.0f}};
+        for (const auto& [index, value] : values) shell.GetController(index)->SetValue(value, kReasonUser, nullptr);
+        std::vector<unsigned char> setting(size_t(shell.ExportSetting(nullptr)));
+        shell.ExportSetting(setting.data());
+        return setting;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(ConvolutionBounce, BouncedMixIsTheSourceConvolvedWithTheResponse) {
+    const auto h = WriteResponse(dir_ / "response.wav");
+    const auto setting = Setting(dir_ / "response.wav");
+    ASSERT_EQ(StartCatalogue(), 1);
+    playback_test::EngineWithPlaylist setup;
+    setup.only = 1;
+    ASSERT_TRUE(setup.Build(dir_, 1));
+    SKestinDescriptor* entry = nullptr;
+    for (int32_t i = 0; i < KestinGetCatalogueCount(setup.engine); ++i) {
+        SKestinDescriptor* d = KestinGetCatalogueEntry(setup.engine, i);
+        if (KestinGetDescriptorName(d).find("Cavelle") != std::string::npos) entry = d;
+    }
+    ASSERT_NE(entry, nullptr);
+    g_created = nullptr;
+    SKestinPlugin* reverb = KestinCreatePlugin(entry);
+    ASSERT_TRUE(KestinPreparePlugin(reverb, 0));
+    ASSERT_NE(g_created, nullptr);
+    ASSERT_TRUE(KestinImportPluginSetting(reverb, setting.data(), int32_t(setting.size())));
+    ASSERT_EQ(g_created->GetIRType(), CConvolutionReverbShell::kSampled);
+    // The engine's idle time builds the response on the reverb's loader.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (g_created->GetDSP()->LoadCount() < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GE(g_created->GetDSP()->LoadCount(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the unmute follows in the next blocks
+    KestinPluginChainAppend(setup.mixChain, reverb);
+    ASSERT_TRUE(KestinSetPlaylist(setup.engine, setup.playlist, setup.mixChain, 0.0f, false, 1));
+
+    const playback_test::RegionPlan& plan = playback_test::Plan()[0];
+    const std::filesystem::path out = dir_ / "bounce.wav";
+    const char* specs[2] = {out.c_str(), nullptr};
+    KestinSetDitherMode(setup.engine, 0);
+    ASSERT_TRUE(KestinOpenBounce(setup.engine, 2, 1, 3, specs, 0));
+    for (int64_t at = 0; at < plan.length; at += 16384)
+        ASSERT_TRUE(KestinBounceBlock(setup.engine, at, std::min<int64_t>(16384, plan.length - at)));
+    ASSERT_TRUE(KestinFinishBounce(setup.engine));
+    KestinReleasePlugin(reverb);
+
+    const std::string d = "cd '" + dir_.string() + "' && ";
+    ASSERT_EQ(playback_test::Run(d + "sox plain.wav -e floating-point -b 32 source.wav trim " +
+                                 std::to_string(plan.trim) + "s " + std::to_string(plan.length) + "s"),
+              0);
+    SF_INFO sourceInfo{}, bouncedInfo{};
+    const std::vector<float> source = ReadFloats(dir_ / "source.wav", sourceInfo);
+    const std::vector<float> bounced = ReadFloats(out, bouncedInfo);
+    ASSERT_EQ(bouncedInfo.frames, plan.length);
+    ASSERT_EQ(bouncedInfo.channels, 2);
+
+    // The front outputs of a stereo layout carry the wet gain times
+    // 1.33333 x 0.75. The engine's playback of the 16-bit source may differ
+    // from sox's by two steps of it; the convolution carries that along by
+    // at most the response's absolute sum.
+    const double front = 1.33333 * 0.75;
+    double worst = 0.0, level = 0.0;
+    for (int ch = 0; ch < 2; ++ch) {
+        double absSum = 0.0;
+        for (float v : h[ch]) absSum += std::fabs(v);
+        const double tolerance = 2.5 / 32768.0 * absSum + 1e-5;
+        for (long n = 128 + kResponseFrames; n < plan.length; n += 7) {
+            double wet = 0.0;
+            for (long k = 0; k < kResponseFrames; ++k) wet += double(h[ch][k]) * source[2 * (n - 128 - k) + ch];
+            const double got = bounced[2 * n + ch];
+            worst = std::max(worst, std::fabs(got - front * wet) / tolerance);
+            level = std::max(level, std::fabs(wet));
+        }
+    }
+    EXPECT_GT(level, 0.05);
+    EXPECT_LE(worst, 1.0) << "largest difference, in units of the tolerance";
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#pragma once
+// The standard factory of the built-in effect editors: ready-made value
+// boxes, pop-up fields, sliders, faders and knobs, each a main control with
+// its scale picture and value box at fixed offsets and with fixed images, so
+// that every editor using the same operation looks and behaves the same.
+// Positions are relative to the current parent view; each operation
+// returns its main control; its companions are registered too. valueId
+// (valueId0, valueId1, labelId) is the table id of a companion value box,
+// bound to the main control's parameter unless said otherwise.
+
+#include "toolkit/editors/factory/widget_factory.h"
+
+class GLevelMeterFillBar;
+class GLevelMeterLineBar;
+
+class GFXCreate : public GCreate {
+public:
+    GFXCreate(CEditorShellBasis* shell, GView* parent, const GRGB& textColour, float textSize, long textStyle,
+              bool toolTip, bool toolTipFollowsMouse)
+        : GCreate(shell, parent, textColour, textSize, textStyle, toolTip, toolTipFollowsMouse) {}
+    // As GCreate(shell) with 9-point text.
+    explicit GFXCreate(CEditorShellBasis* shell);
+    ~GFXCreate() override = default;
+
+    // ---- Value boxes: editable, with a clear second text colour ----
+    GTextControl* CreateValueLabel(long id, long parameter, long x, long y, long w, long h);
+    // Framed boxes lie one pixel up and left of the point.
+    GTextControl* CreateValueField51(long id, long parameter, long x, long y);
+    GTextControl* CreateValueField49(long id, long parameter, long x, long y);
+    GTextControl* CreateValueField50(long id, long parameter, long x, long y);
+    GTextControl* CreateValueField52(long id, long parameter, long x, long y);
+    // Unbound, for the editor to set directly: its value runs 0 to 1000.
+    GTextControl* CreateValueDisplay52(long id, long x, long y);
+    // Text inset three pixels from the left, right aligned.
+    GTextControl* CreateValueLabelInset(long id, long parameter, long x, long y, long w, long h);
+
+    // An unbound two-state picture on "uv_fx_button_09": value 0 or 1.
+    GImageValueControl* CreateToggleImage09(long id, long x, long y);
+
+    // ---- Pop-up fields ----
+    GPopUpMenu* CreateEditField36(long id, long parameter, long x, long y);
+    GPopUpMenu* CreateEditField14W80(long id, long parameter, long x, long y);
+    GPopUpMenu* CreateEditField14W74(long id, long parameter, long x, long y);
+    GPopUpMenu* CreateEditField14W47(long id, long parameter, long x, long y);
+    GPopUpMenu* CreateAmpEditField03(long id, long parameter, long x, long y, long imageMode);
+    GPopUpMenu* CreateAmpEditField04(long id, long parameter, long x, long y);
+    GPopUpMenu* CreateEditField46(long id, long parameter, long x, long y);
+    GPopUpMenu* CreateEditField47(long id, long parameter, long x, long y);
+    GPopUpMenu* CreateEditField47Raised(long id, long parameter, long x, long y);
+    GPopUpMenu* CreateEditField48(long id, long parameter, long x, long y);
+    GPopUpMenu* CreateEditField49(long id, long parameter, long x, long y);
+    // With stepping a click sets the next entry instead of opening the menu.
+    GPopUpMenu* CreateEditFieldFx49(long id, long parameter, long x, long y, bool stepping);
+    GPopUpMenu* CreateEditFieldSized(long id, long parameter, long x, long y, long w, long h, bool stepping);
+
+    // ---- Linear sliders and faders ----
+    GFXSliderLinear* CreateHorizontalSlider(long id, long valueId, long parameter, long x, long y);
+    GFXSliderLinear* CreateShortHorizontalSlider(long id, long valueId, long parameter, long x, long y);
+    GFXSliderLinear* CreateThinHorizontalSlider(long id, long valueId, long parameter, long x, long y);
+    // The left box is left unbound for the editor to fill.
+    GFXSliderLinear* CreateHorizontalSliderTwoValues(long id, long valueId0, long valueId1, long parameter, long x,
+                                                     long y);
+    GFXSliderLinear* CreateVerticalFader(long id, long valueId, long parameter, long x, long y);
+    GFXSliderLinear* CreateShortVerticalFader(long id, long valueId, long parameter, long x, long y);
+    GFXSliderLinear* CreateVerticalFaderNoScale(long id, long valueId, long parameter, long x, long y);
+    GFXSliderLinear* CreateVerticalFaderWide(long id, long valueId, long parameter, long x, long y);
+    GFXSliderLinear* CreateTallVerticalFader(long id, long valueId, long parameter, long x, long y);
+    // The only fader here whose minimum is at the top.
+    GFXSliderLinear* CreateVerticalFaderTwoLabels(long id, long labelId, long valueId, long parameter, long x,
+                                                  long y);
+    GFXSliderLinear* CreateSmallVerticalFader(long id, long parameter, long x, long y);
+    GFXSliderLinear* CreateSurroundCompFader(long id, long valueId, long parameter, long x, long y);
+    GFXSliderLinear* CreateSurroundCompFader90(long id, long valueId, long parameter, long x, long y);
+    // In the blue colour scheme.
+    GFXSliderLinear* CreateBlueHorizontalSlider(long id, long parameter, long x, long y);
+    // No track image; the line takes the factory's text colour.
+    GFXSliderLinear* CreateAmpSlider(long id, long parameter, long x, long y);
+    // The colour scheme is applied for every index, 0 included.
+    GFXSliderLinear* CreateColorVerticalFader(long id, long parameter, long x, long y, long colourIndex);
+    // The label (when valueId is not 0) takes the factory's text attributes.
+    GFXSliderLinear* CreateColorFaderWithLabel(long id, long valueId, long parameter, long x, long y,
+                                               long colourIndex);
+    // Both thumbs of the mirror show the one parameter.
+    GFXSliderMirrorLinear* CreateHorizontalDoubleSlider(long id, long valueId, long parameter, long x, long y);
+    GFXSliderMirrorLinear* CreateHorizontalDoubleSliderNear(long id, long valueId, long parameter, long x, long y);
+    GFXSliderMirrorLinearPM* CreateHorizontalMirrorSlider(long id, long valueId, long parameter, long x, long y);
+    GFXSliderDoubleLinear* CreateHorizontalDoubleSliderLabels(long id, long valueId0, long valueId1, long parameter1,
+                                                              long parameter0, long x, long y);
+    GFXSliderDoubleLinear* CreateWideDoubleSliderLabels(long id, long valueId0, long valueId1, long parameter1,
+                                                        long parameter0, long x, long y);
+    GFXSliderMirrorLinearPM* CreateColorMirrorSlider(long id, long parameter0, long parameter1, long x, long y,
+                                                     long colourIndex);
+    GFXSliderDoubleLinear* CreateBlueVerticalDoubleFader(long id, long parameter0, long parameter1, long x, long y);
+    // A press away from both thumbs takes the nearer thumb, not the span.
+    GFXSliderDoubleLinear* CreateBrenzaraDoubleFader(long id, long parameter0, long parameter1, long x, long y);
+    // Line-drawn pan sliders.
+    GImageSliderLinear* CreatePanSlider(long id, long parameter, long x, long y);
+    GImageSliderLinear* CreatePanSliderBody(long id, long parameter, long x, long y);
+    GImageSliderLinear* CreatePanSliderScaled(long id, long valueId, long parameter, long x, long y);
+    GFXSliderDoubleLinear* CreateVerticalDoubleFader(long id, long valueId0, long valueId1, long parameter0,
+                                                     long parameter1, long x, long y);
+
+    // ---- Knobs and pots ----
+    GFXKnob* CreateKnob(long id, long valueId, long parameter, long x, long y);
+    GFXKnob* CreateBareKnob(long id, long parameter, long x, long y);
+    GFXKnob* CreateKnob07(long id, long valueId, long parameter, long x, long y);
+    GFXKnob* CreateKnob08(long id, long valueId, long parameter, long x, long y);
+    // 90 degrees pinned to the middle of the range.
+    GFXKnob* CreateCenterKnob(long id, long valueId, long parameter, long x, long y);
+    GFXKnob* CreateCenterKnob2(long id, long valueId, long parameter, long x, long y);
+    GFXKnob* CreateCenterKnobValueRight(long id, long valueId, long parameter, long x, long y);
+    GFXKnob* CreateSurroundCompKnob(long id, long valueId, long parameter, long x, long y);
+    GFXRadialSlider* CreateDualKnob(long id, long parameter0, long parameter1, long x, long y);
+    // The colour scheme only for an index other than 0.
+    GImageSliderRadial* CreateColorPot(long id, long parameter, long x, long y, long colourIndex);
+    GImageSliderRadial* CreateAmpPot39(long id, long parameter, long x, long y);
+    GImageSliderRadial* CreateAmpPot41(long id, long parameter, long x, long y);
+    GImageSliderRadial* CreateSurroundCompPot(long id, long valueId, long parameter, long x, long y);
+
+    // ---- Level meters: registered, each with its range, threshold, holds
+    // and colours; the editor feeds them from its refresh ----
+    GLevelMeterBar* CreateGainMeter217(long id, long x, long y);
+    GLevelMeterImageBar* CreateGainImageMeter217(long id, long x, long y);
+    GLevelMeterBar* CreateDynamicsMeter211(long id, long x, long y);
+    GLevelMeterBar* CreateDynamicsMeter(long id, long x, long y, long w, long h);
+    GLevelMeterBar* CreateDynamicsMeter207(long id, long x, long y);
+    GLevelMeterBar* CreateSurroundMeter(long id, long x, long y, long w, long h);
+    GLevelMeterBar* CreateSurroundMeterTall(long id, long x, long y);
+    GLevelMeterBar* CreateSurroundMeterDual(long id, long x, long y, long w, long h);
+    GLevelMeterImageBar* CreateSurroundCompMeter(long id, long x, long y);
+    GLevelMeterImageBar* CreateSurroundCompReduction(long id, long x, long y);
+    GLevelMeterImageBar* CreateVerticalImageMeter(long id, long x, long y);
+    GLevelMeterImageBar* CreateBrenzaraMeter(long id, long x, long y);
+    GLevelMeterFillBar* CreateSurroundFillMeter(long id, long x, long y);
+    // Bound to the parameter, whose value places the reference line.
+    GLevelMeterLineBar* CreateSurroundLineMeter(long id, long parameter, long x, long y);
+    GLevelMeterFillBar* CreateBrenzaraFillMeter(long id, long x, long y);
+    // A vertical 8 x 207 bar over 0 to 207 in one colour, following its
+    // level without a hold time.
+    GLevelMeterBar* CreateBarMeter207(long id, long x, long y);
+
+    // ---- Response-curve graphs: not registered, the editor keeps them ----
+    // The compressor's transfer curve, 114 x 104: the plot inset 5 pixels
+    // at the top left and 4 at the bottom right, curve 0 rising from its
+    // lower left corner.
+    GFXGraphCurve* CreateDunkaroGraph(long id, long x, long y);
+    // Prismak's band graph, 150 x 98, with its overlay and level markers;
+    // registered, not bound: the editor hands it its values.
+    GFXGraphSpectralGate* CreatePrismakGraph(long id, long x, long y);
+
+    // ---- The multiband compressor's band graph, 459 x 129, registered ----
+    // p0..p3 the band switches, p4..p6 the crossovers, p8..p11 the band
+    // levels, each bound to the value of its number (0 binds nothing).
+    GFXGraphBrenzara* CreateBrenzaraGraph(long id, long p0, long p1, long p2, long p3, long p4, long p5, long p6,
+                                          long p8, long p9, long p10, long p11, long x, long y);
+    using GCreate::CreateBrenzaraGraph;
+    // A three-level two-value meter whose values 0 and 1 show the two
+    // parameters; the scale mode goes to the meter unchanged.
+    GFXBandAnalyzerMeter* CreateCorrelationMeter(long id, long parameter0, long parameter1, long x, long y, long w,
+                                                 long h, long scaleMode);
+
+private:
+    GFXSliderLinear* VerticalFader(long id, long valueId, long parameter, long x, long y, long faderX, long height,
+                                   const char* track, long scaleY, long boxY);
+    GFXKnob* StandardKnob(long id, long parameter, long x, long y, const char* knobImage, float startAngle,
+                          float endAngle);
+    GPopUpMenu* FramedEditField(long id, long parameter, long x, long y, long w, long h, long tx, long ty, long tw,
+                                long th, long menuX, long menuY, const char* image);
+    GTextControl* ValueField(long id, long parameter, long x, long y, long w, const char* image);
+    GTextControl* ValueLabel(long id, long parameter, long x, long y, long w, long h);
+};

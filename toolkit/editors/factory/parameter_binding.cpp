@@ -1,0 +1,100 @@
+// The binding of a created control to a shell parameter: the control gets a
+// value carrying the controller's range, step, texts and default and the
+// parameter index, which is how the shell finds the control again when the
+// parameter changes (CEditorShellBasis::BindControls).
+
+#include <string>
+
+#include "plugin-framework/controller.h"
+#include "plugin-framework/editor/editor_shell.h"
+#include "toolkit/editors/factory/widget_factory.h"
+#include "toolkit/views/controls/control.h"
+#include "toolkit/views/controls/value.h"
+#include "toolkit/views/core/menu.h"
+
+namespace {
+
+// Buffer sizes of a name or unit (30 characters) and a value text (254).
+constexpr long kNameSize = 31;
+constexpr int kValueTextSize = 255;
+
+bool HidesUnit(const CCTRLController& controller) { return (controller.GetFormatFlags() & kFormatNoUnit) != 0; }
+
+std::string UnitOf(CCTRLController& controller) {
+    char unit[kNameSize] = {};
+    controller.GetUnit(unit, kNameSize);
+    return HidesUnit(controller) ? std::string() : std::string(unit);
+}
+
+// The controller's value, range, default and enabled flag as a new value
+// of the control; the texts are the caller's.
+GRP<GValue> MakeParameterValue(CEditorShellBasis& shell, CCTRLController& controller, long parameter,
+                               const std::string& unit) {
+    char name[kNameSize] = {};
+    controller.GetName(name, kNameSize);
+    GRP<GValue> value = GValue::Create(name, unit.c_str(), 0, 0, controller.GetStepCount(), 0);
+    GCheckAlloc(value.Get());
+    value->SetParameterId(parameter);
+    value->SetValue(controller.GetStep());
+    value->SetResetValue(shell.GetParameterDefaultStep(parameter));
+    // A fixed parameter is shown but not edited.
+    const unsigned long flags = value->GetFlags();
+    value->SetFlags(controller.IsFixed() ? (flags & ~GValue::kEnabled) : (flags | GValue::kEnabled));
+    return value;
+}
+
+std::string ValueTextOf(CCTRLController& controller) {
+    char text[kValueTextSize] = {};
+    controller.GetValueAsString(text, kValueTextSize);
+    return text;
+}
+
+// A step's short text when the controller has one, else its value text.
+std::string MenuValueTextOf(CCTRLController& controller) {
+    const char* shortText = controller.GetStepShortText(controller.GetStep());
+    return shortText ? std::string(shortText) : ValueTextOf(controller);
+}
+
+}  // namespace
+
+void GCreate::BindToParameter(GControl* control, GListener* listener, long parameter, long valueId) {
+    if (!control) return;
+    if (listener) control->AddListener(listener);
+    if (parameter == 0 || !shell_) return;
+    CCTRLController* controller = shell_->GetController(parameter);
+    if (!controller) return;
+
+    // A controller may hide its unit for one reading only: it is read once.
+    const std::string unit = UnitOf(*controller);
+    GRP<GValue> value = MakeParameterValue(*shell_, *controller, parameter, unit);
+    value->SetText(ValueTextOf(*controller), unit);
+    control->SetValueObject(value, valueId);
+    value->SetParameterValue(controller->GetValue());
+    controller->SetChanged(false);
+}
+
+void GCreate::BindPopUpToParameter(GControl* control, GListener* listener, long parameter, long valueId) {
+    if (!control) return;
+    if (listener) control->AddListener(listener);
+    if (parameter == 0 || !shell_) return;
+    CCTRLController* controller = shell_->GetController(parameter);
+    if (!controller) return;
+
+    const std::string unit = UnitOf(*controller);
+    GRP<GValue> value = MakeParameterValue(*shell_, *controller, parameter, unit);
+    value->SetText(MenuValueTextOf(*controller), unit);
+    control->SetValueObject(value, valueId);
+    control->SetResetValue(shell_->GetParameterDefaultStep(parameter), valueId);
+    value->SetParameterValue(controller->GetValue());
+    // Only the first value owns the menu's lines.
+    if (valueId == 0) {
+        if (GMenu* menu = control->AsPopUpMenu()) CEditorShellBasis::RebuildMenu(*menu, *controller);
+    }
+    control->SetValue(controller->GetStep(), true, false, false, valueId, 0);
+    controller->SetChanged(false);
+}
+
+void GCreate::BindContextMenuToParameter(GControl* control, GListener* listener, long parameter, long valueId) {
+    if (!control || parameter == 0 || !shell_) return;
+    BindPopUpToParameter(control, listener, parameter, valueId);
+}

@@ -1,0 +1,98 @@
+#include "toolkit/editors/knobs/arc_mask.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "toolkit/drawing/port.h"
+#include "toolkit/drawing/rasterizer.h"
+#include "toolkit/images/rgb.h"
+#include "toolkit/views/drawing/path.h"
+#include "toolkit/views/drawing/path_iterator.h"
+
+namespace {
+
+using Point = GGeoPoint<float>;
+
+// Only the alpha channel is written, with alpha 0: the colour channels of
+// the arc stay as they are and the pixels become transparent.
+const GMode kClearAlpha(kModeSrc, kChannelsAlpha, 255);
+const GRGB kTransparentBlue(0, 0, 0, 255);
+constexpr float kPieReach = 1.2f;
+
+void AddEdgeTo(void* rasterizer, int32_t, const Point& p, const Point& q) {
+    static_cast<GRasterizer*>(rasterizer)->AddEdge(p, q);
+}
+
+// A pixel a word, so that the loop runs several pixels a step: alpha is a
+// pixel's first byte, the low byte of its word on a little-endian machine.
+static_assert(sizeof(GRGB) == 4 && offsetof(GRGB, a) == 0);
+void ClearAlpha(uint8_t* pixels, long count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (long i = 0; i < count; ++i) {
+            uint32_t word;
+            std::memcpy(&word, pixels + 4 * i, sizeof word);
+            word &= 0xFFFFFF00u;
+            std::memcpy(pixels + 4 * i, &word, sizeof word);
+        }
+    } else {
+        for (long i = 0; i < count; ++i) reinterpret_cast<GRGB*>(pixels)[i].a = 0;
+    }
+}
+
+// The pie's colour has alpha 0, and alpha 0 scaled by any coverage stays 0,
+// so every pixel the pie covers at all becomes transparent, whatever its
+// coverage.
+void HidePixels(GRasterizer&, void* target, long x, long y, long count, int) {
+    GImage& image = *static_cast<GImage*>(target);
+    const long first = std::max(x, 0L), end = std::min(x + count, static_cast<long>(image.GetWidth()));
+    if (y < 0 || y >= image.GetHeight() || first >= end) return;
+    uint8_t* pixels = image.GetPtr(first, y);
+    if (pixels == nullptr) return;
+    ClearAlpha(pixels, end - first);
+}
+
+// The pie's edges go straight to a rasteriser that stops at the image's
+// last row, and its coverage straight into the pixels: the pie reaches far
+// beyond the image on every side, and each drag step of a knob cuts one.
+// Pixel for pixel what drawing the pie through a port gives.
+bool HideDirectly(GImage& image, const GPath& pie) {
+    GRasterizer rasterizer;
+    if (!rasterizer.Reset()) return false;
+    rasterizer.LimitRows(static_cast<uint32_t>(image.GetHeight()));
+    GPathCallbackIterator edges(&rasterizer, 0, AddEdgeTo);
+    if (pie.DrawElementsTo(&edges, true) > 0) rasterizer.SortAndSweep(HidePixels, &image);
+    return true;
+}
+
+bool HideThroughPort(const GRP<GImage>& image, GPath& pie) {
+    GRP<GPort> port = GPort::CreateForImage(image);
+    if (!port) return false;
+    pie.GILine::SetWidth(0);
+    pie.GIFill::SetColor(kTransparentBlue);
+    pie.GIFill::SetMode(kClearAlpha);
+    pie.Draw(port);
+    return true;
+}
+
+}  // namespace
+
+bool GFXHideArcPie(const GRP<GImage>& image, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
+                   long direction, int32_t segments) {
+    if (!image || image->GetData() == nullptr) return false;
+    const float radius = GFXArcPieRadius(centre, static_cast<float>(image->GetWidth()),
+                                         static_cast<float>(image->GetHeight()));
+    GPath pie;
+    if (!pie.SetPie(centre, radius, hideFrom, hideTo, segments, direction == 0 ? 0 : 1)) return true;
+    if (image->GetFormat() == kPixelFormatARGB && HideDirectly(*image, pie)) return true;
+    return HideThroughPort(image, pie);
+}
+
+float GFXArcPieRadius(const GGeoPoint<float>& centre, float width, float height) {
+    const float dx = std::max(std::fabs(centre.x), std::fabs(width - centre.x));
+    const float dy = std::max(std::fabs(centre.y), std::fabs(height - centre.y));
+    return kPieReach * std::hypot(dx, dy);
+}

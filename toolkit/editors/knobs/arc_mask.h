@@ -1,0 +1,23 @@
+#pragma once
+// The lit part of a knob's value arc: a pie over the rest of the turn is
+// painted into the alpha channel of a copy of the arc image, so that only
+// the arc between two angles shows when the copy goes onto the knob.
+
+#include <cstdint>
+
+#include "toolkit/drawing/geometry.h"
+#include "toolkit/images/image.h"
+
+// Makes the pie from hideFrom to hideTo (degrees, 0 right and 90 up),
+// turning clockwise for direction 0 and counter-clockwise otherwise, round
+// the centre (in the image's coordinates) transparent in the whole image.
+// Equal angles hide the whole circle. False when no port can be opened on
+// the image.
+bool GFXHideArcPie(const GRP<GImage>& image, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
+                   long direction, int32_t segments);
+
+// How far the pie must reach to cover a picture of that size from the
+// centre: 1.2 times the distance to the farthest corner, so that even the
+// chords of a pie of 7 segments over a whole turn lie beyond every pixel.
+// No further: each row the pie spans costs a sweep.
+float GFXArcPieRadius(const GGeoPoint<float>& centre, float width, float height);

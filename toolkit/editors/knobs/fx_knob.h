@@ -1,0 +1,54 @@
+#pragma once
+// The effect editors' knob: a rotary control whose thumb is a film strip
+// (image 0, one tile per step of the turn) drawn at the thumb position, and
+// an optional value arc (image 2, as large as the control) of which only
+// the part between the start (or aux) angle and the value angle shows.
+//
+// Hot spots: a press on an opaque pixel of the thumb drags the thumb (1),
+// one inside the inner hit radius drags vertically (12), one on the ring
+// between the inner and the outer hit radius turns the knob round (13).
+// The hit radii start at radius - 7 and radius + 5. Dragging is the knob
+// base's. Images 0 to 3 follow the editor's colour scheme.
+
+#include "toolkit/foundation/ref_counted.h"
+#include "toolkit/views/controls/image_array_mixin.h"
+#include "toolkit/views/controls/slider_radial.h"
+
+class GFXKnob : public GSliderRadial, public GImageArrayMixin {
+public:
+    enum GImageId : long { kThumbImage = 0, kArcImage = 2 };
+
+    // One value; the geometry runs from startAngle to endAngle in the
+    // direction (0 clockwise, the angle decreasing; other counter-clockwise).
+    GFXKnob(GView* parent, const TInfo& info, unsigned long id, const GGeoPoint<float>& centre, float radius,
+            float startAngle, float endAngle, long direction);
+    ~GFXKnob() override;
+    // With one reference added for the caller.
+    static GRP<GFXKnob> Create(GView* parent, const TInfo& info, unsigned long id, const GGeoPoint<float>& centre,
+                               float radius, float startAngle, float endAngle, long direction);
+
+    // The image table and the knob record both have image offsets; the
+    // knob's images are placed by the table's.
+    using GImageArrayMixin::GetImageOffset;
+    using GImageArrayMixin::SetImageOffset;
+
+    GHotSpot HitTestHotSpot(const Point& point) override;
+    void Draw(GPort* port) override;
+
+protected:
+    void HandleStyleChanged(long style, long tag) override;
+    void ApplyScale(float factor) override;
+    void ResetHotSpotIfMouseOutside(const GHotSpot& hotSpot, bool inside) override;
+
+    // The thumb test: whether the point hits an opaque pixel of the thumb
+    // in the tile at the normalised position; a hit stores the drag offset
+    // from the thumb position.
+    bool HitThumb(const Point& point, float tile);
+    // The thumb's tile position from the value angle with offset over a
+    // whole turn.
+    float AngleTile() const;
+    // Draws the lit part of the value arc and the thumb in the tile into the
+    // canvas. False when no copy of the arc image could be made: the
+    // control then draws nothing.
+    bool DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile);
+};

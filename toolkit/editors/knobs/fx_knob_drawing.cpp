@@ -1,0 +1,52 @@
+// How a knob looks, composed on a copy of what lies under it: the lit part
+// of the value arc, then the thumb in its tile; the copy then goes to the
+// port in one go, so the screen never shows half a knob.
+
+#include "toolkit/editors/knobs/arc_mask.h"
+#include "toolkit/editors/knobs/fx_knob.h"
+#include "toolkit/editors/knobs/thumb_tile.h"
+#include "toolkit/views/controls/control_look.h"
+#include "toolkit/views/controls/ring_mask.h"  // GKnobLitArc
+
+namespace {
+
+using Point = GGeoPoint<float>;
+
+const GMode kOver(kModeSrcOver, 255);
+constexpr int32_t kPieSegments = 7;
+
+}  // namespace
+
+bool GFXKnob::DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile) {
+    if (GetImage(kArcImage)) {
+        if (IsFullCircle(0)) {
+            DrawImage(canvas, {0, 0}, kArcImage);
+        } else {
+            float litFrom = 0, litTo = 0;
+            // An aux point on the value lights nothing.
+            if (GKnobLitArc(*this, litFrom, litTo)) {
+                SetImageMode(kArcImage, kOver);
+                GRP<GImage> arc;
+                if (!DrawImageInto(arc, kArcImage) || !arc) return false;
+                // Without a port on the copy the arc is left out; the thumb
+                // still shows.
+                if (GFXHideArcPie(arc, GetCenter(0), litTo, litFrom, GetDirection(0), kPieSegments)) {
+                    arc->SetFillMode(GMode());
+                    arc->SetPosition({0, 0});
+                    arc->DrawInto(canvas);
+                }
+            }
+        }
+    }
+    SetImageMode(kThumbImage, kOver);
+    const Point at = GetThumbPos(0), offset = GetThumbOffset(0);
+    const long column = GFXThumbColumn(GetImage(kThumbImage), thumbTile);
+    DrawImageFrame(canvas, {at.x - offset.x, at.y - offset.y}, kThumbImage, column, 0);
+    return true;
+}
+
+void GFXKnob::Draw(GPort* port) {
+    GRP<GImage> canvas = CreateBackgroundImage();
+    if (!canvas) return;
+    if (DrawArcAndThumb(canvas, AngleTile())) GControlDrawCanvas(port, canvas);
+}

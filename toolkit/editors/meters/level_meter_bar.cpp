@@ -1,0 +1,152 @@
+#include "toolkit/editors/meters/level_meter_bar.h"
+
+#include <algorithm>
+
+#include "toolkit/drawing/port.h"
+#include "toolkit/editors/meters/level_meter_level.h"
+#include "toolkit/views/core/root_view.h"
+#include "toolkit/views/core/view_image_port.h"
+
+GLevelMeterBar::GLevelMeterBar(GView* parent, const TInfo& info, long levelCount, long scaleMode, bool vertical,
+                               long valueCount)
+    : GLevelMeter(parent, info, levelCount, scaleMode, valueCount),
+      meterRect_(GetBounds()),
+      orientation_(vertical ? 1u : 0u) {}
+
+GLevelMeterBar::~GLevelMeterBar() {
+    workPort_.Reset();
+    work_.Reset();
+    background_.Reset();
+}
+
+GLevelMeterBar* GLevelMeterBar::SetVertical(bool vertical) {
+    orientation_ = (orientation_ & ~1u) | (vertical ? 1u : 0u);
+    return this;
+}
+
+bool GLevelMeterBar::SetReversed(bool reversed) {
+    direction_ = (direction_ & ~1u) | (reversed ? 1u : 0u);
+    return true;
+}
+
+bool GLevelMeterBar::SetMeterRect(const Rect& rect) {
+    const Rect& frame = GetFrame();
+    const Rect kept(std::max(rect.left, 0.0f), std::max(rect.top, 0.0f), std::min(rect.right, frame.Width()),
+                    std::min(rect.bottom, frame.Height()));
+    // Compared as kept, so that asking for the same rectangle again is no change.
+    if (kept == meterRect_) return false;
+    meterRect_ = kept;
+    return true;
+}
+
+// ---- Conversions ----
+
+float GLevelMeterBar::NormalizedToPixels(float x, bool relative) const {
+    const float width = meterRect_.Width(), height = meterRect_.Height();
+    if (GetMax() - GetMin() == 0.0f) {
+        if (relative) return 0.0f;
+        if (IsVertical()) return IsReversed() ? 0.0f : height;
+        return IsReversed() ? width : 0.0f;
+    }
+    if (relative) return (IsVertical() ? height : width) * x;
+    if (IsReversed()) x = 1.0f - x;
+    return IsVertical() ? height * (1.0f - x) : width * x;
+}
+
+float GLevelMeterBar::PixelsToNormalized(float px, bool relative) const {
+    const float extent = IsVertical() ? meterRect_.Height() : meterRect_.Width();
+    if (GetMax() - GetMin() == 0.0f || extent == 0.0f) return 0.0f;
+    float x = px / extent;
+    if (relative) return x;
+    if (IsVertical()) x = 1.0f - x;
+    return IsReversed() ? 1.0f - x : x;
+}
+
+float GLevelMeterBar::ValueToPixels(float v, bool relative) const {
+    return NormalizedToPixels(ValueToNormalized(v, relative), relative);
+}
+
+float GLevelMeterBar::PixelsToValue(float px, bool relative) const {
+    return NormalizedToValue(PixelsToNormalized(px, relative), relative);
+}
+
+// ---- Images ----
+
+void GLevelMeterBar::CaptureBackground() {
+    if (background_) return;
+    const Rect& frame = GetFrame();
+    const long width = static_cast<long>(frame.Width()), height = static_cast<long>(frame.Height());
+    if (width <= 0 || height <= 0) return;
+    background_ = GImage::CreateBlank(width, height, kPixelFormatARGB);
+    if (!background_) return;
+    background_->Fill(GRGB(0, 0, 0, 0));
+    // The meter itself is left out of the rendering, so the image receives
+    // only what lies behind it.
+    if (GBaseView* root = GetRoot()) {
+        GViewImagePort port(background_, {frame.left, frame.top});
+        root->RenderViews(&port, &frame, this, false);
+    }
+    background_->SetPosition(0, 0);
+}
+
+void GLevelMeterBar::SetActive(bool active) {
+    // The parent may have changed while the meter was away: what lies
+    // behind it is captured again at the next drawing, when the views
+    // around it are shown.
+    if (active) background_.Reset();
+}
+
+void GLevelMeterBar::HandleVisibilityChanged(bool shown) {
+    if (shown) background_.Reset();
+}
+
+bool GLevelMeterBar::PrepareImages() {
+    // A meter that was resized captures what lies behind its new frame.
+    const Rect& frame = GetFrame();
+    if (background_ && (background_->GetWidth() != static_cast<long>(frame.Width()) ||
+                        background_->GetHeight() != static_cast<long>(frame.Height())))
+        background_.Reset();
+    CaptureBackground();
+    if (!background_) return false;
+    const long width = background_->GetWidth(), height = background_->GetHeight();
+    if (!work_ || work_->GetWidth() != width || work_->GetHeight() != height) {
+        workPort_.Reset();
+        work_ = GImage::CreateBlank(width, height, kPixelFormatARGB);
+        if (!work_) return false;
+        workPort_ = GPort::CreateForImage(work_);
+    }
+    return true;
+}
+
+GPort* GLevelMeterBar::BeginWork() {
+    work_->Copy(*background_);
+    GPort* port = workPort_.Get();
+    if (!port) return nullptr;
+    const GMode over(kModeSrcOver, kChannelsAll, 255);
+    port->GILine::SetMode(over);
+    port->GIFill::SetMode(over);
+    port->SetOrigin({meterRect_.left, meterRect_.top});
+    return port;
+}
+
+void GLevelMeterBar::DrawLevels(GPort* port, float crossShrink) {
+    const float width = meterRect_.Width(), height = meterRect_.Height();
+    for (const auto& level : Levels()) {
+        if (!level->visible) continue;
+        if (IsVertical()) DrawLevelVertical(port, level.get(), 0, width - crossShrink);
+        else DrawLevelHorizontal(port, level.get(), 0, height - crossShrink);
+    }
+}
+
+void GLevelMeterBar::FinishWork(GPort* port) {
+    port->DrawImage(work_.Get(), 0, 0, 0, 0, work_->GetWidth(), work_->GetHeight());
+}
+
+void GLevelMeterBar::Draw(GPort* port) {
+    if (!port) return;
+    GPortSaver saver(port);
+    if (!PrepareImages()) return;
+    // A bar one pixel short of the cross extent leaves a gap to the edge.
+    if (GPort* work = BeginWork()) DrawLevels(work, 1.0f);
+    FinishWork(port);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The level meter drawn as coloured bars: the levels lie along one axis of
+// a meter rectangle (vertical bars grow from the bottom edge upward,
+// horizontal ones from the left edge; reversed ones from the top or the
+// right edge), each a bar up to its hold, in its second colour beyond the
+// threshold, with an optional bevel and a marker at its second hold.
+//
+// The meter draws off screen: what lies behind it is captured into a
+// background image, and every redraw copies that into a work image, draws
+// the bars there and puts the result into the port in one step, so a
+// falling hold never makes the parent redraw. The background is captured
+// afresh whenever the meter is activated again, so that a meter shown again
+// over a changed parent shows the new picture. Main thread only.
+
+#include <cstdint>
+
+#include "toolkit/editors/meters/level_meter.h"
+#include "toolkit/images/image.h"
+
+class GPort;
+
+class GLevelMeterBar : public GLevelMeter {
+public:
+    // The float rectangles of one level, in meter-rectangle coordinates.
+    struct TLevelParts {
+        bool bar = false;  // the part below the threshold
+        Rect first;
+        bool beyond = false;  // the part beyond the threshold
+        Rect second;
+        bool marker = false;
+        Rect markerRect;
+        bool markerBeyond = false;  // the marker takes the beyond colour
+    };
+
+    GLevelMeterBar(GView* parent, const TInfo& info, long levelCount, long scaleMode, bool vertical, long valueCount);
+    ~GLevelMeterBar() override;
+
+    GLevelMeterBar* SetVertical(bool vertical);
+    bool IsVertical() const { return (orientation_ & 1u) != 0; }
+    // Fall rates set before keep their value: they are spans, which the
+    // direction does not change.
+    bool SetReversed(bool reversed);
+    bool IsReversed() const { return (direction_ & 1u) != 0; }
+    // Kept inside the view's frame; false when the kept rectangle is the one stored.
+    bool SetMeterRect(const Rect& rect);
+    bool SetMeterRect(float left, float top, float right, float bottom) {
+        return SetMeterRect(Rect(left, top, right, bottom));
+    }
+    const Rect& GetMeterRect() const { return meterRect_; }
+
+    // Positions count from the meter rectangle's top-left corner; a
+    // relative conversion (a span) leaves out the vertical flip and the
+    // reversal. An empty range or a meter without extent puts every value at
+    // the zero end.
+    float NormalizedToPixels(float x, bool relative) const override;
+    float PixelsToNormalized(float px, bool relative) const override;
+    virtual float ValueToPixels(float v, bool relative) const;
+    virtual float PixelsToValue(float px, bool relative) const;
+
+    // Where the parts of a level lie for the cross range start .. start + extent.
+    TLevelParts LayoutLevel(const GLevel& level, float crossStart, float crossExtent) const;
+
+    virtual void CaptureBackground();
+    virtual void DrawLevelHorizontal(GPort* port, GLevel* level, float crossStart, float crossExtent);
+    virtual void DrawLevelVertical(GPort* port, GLevel* level, float crossStart, float crossExtent);
+    // The activation hook: active drops the captured background, so that
+    // the next drawing captures what lies behind the meter then.
+    virtual void SetActive(bool active);
+
+    void Draw(GPort* port) override;
+
+    const GRP<GImage>& GetBackground() const { return background_; }
+    const GRP<GImage>& GetWorkImage() const { return work_; }
+
+protected:
+    void HandleActiveChanged(bool active) override { SetActive(active); }
+    void HandleVisibilityChanged(bool shown) override;
+
+    // Captures the background when there is none and makes sure the work
+    // image and its port match it; false when there is nothing to draw with.
+    bool PrepareImages();
+    // The work image with the background copied in, and its port with the
+    // meter's drawing modes and the origin at the meter rectangle; null when
+    // the meter cannot draw.
+    GPort* BeginWork();
+    void DrawLevels(GPort* port, float crossShrink);
+    // Puts the work image into the destination port.
+    void FinishWork(GPort* port);
+    GPort* GetWorkPort() const { return workPort_.Get(); }
+
+private:
+    void FillPart(GPort* port, const Rect& r, const GRGB& colour);
+    void EdgeLine(GPort* port, float x0, float y0, float x1, float y1, const GRGB& colour);
+    // The edges of the part below the threshold, highlight h.
+    void BevelHorizontal(GPort* port, const Rect& r, const GRGB& colour, long h, float holdPx, float thrPx);
+    void BevelVertical(GPort* port, const Rect& r, const GRGB& colour, long h, float holdPx, float thrPx);
+
+    Rect meterRect_;
+    GRP<GImage> background_;
+    GRP<GImage> work_;
+    // Kept with the work image: a redraw opens no new port.
+    GRP<GPort> workPort_;
+    uint32_t orientation_;
+    uint32_t direction_ = 0;
+};

@@ -1,0 +1,145 @@
+// The parts of one level: the bar up to the hold (split at the threshold),
+// its bevel and the hold-2 marker. The bevel leaves out the edges where the
+// two parts of a bar meet, so a highlighted bar reads as one bevelled bar
+// whose colour changes at the threshold.
+
+#include <algorithm>
+
+#include "toolkit/drawing/port.h"
+#include "toolkit/editors/meters/level_meter_bar.h"
+#include "toolkit/editors/meters/level_meter_level.h"
+
+namespace {
+
+// Strict overlap with the clip, else nothing (an empty fill would still
+// cover a pixel).
+bool Clipped(GView::Rect& out, const GView::Rect& r, const GView::Rect& clip) {
+    return GView::Rect::Intersect(out, r, clip);
+}
+
+}  // namespace
+
+GLevelMeterBar::TLevelParts GLevelMeterBar::LayoutLevel(const GLevel& level, float a, float b) const {
+    TLevelParts parts;
+    const bool normal = !IsReversed();
+    const Rect clip(0, 0, meterRect_.Width(), meterRect_.Height());
+    const float holdPx = NormalizedToPixels(level.GetHold(), false);
+    const float hold2Px = NormalizedToPixels(level.GetHold2(), false);
+    const float minPx = ValueToPixels(GetMin(), false), maxPx = ValueToPixels(GetMax(), false);
+    const float thrPx = ValueToPixels(GetThreshold(), false);
+    if (IsVertical()) {
+        if (level.showHold && level.GetHold() > 0) {
+            const float firstEnd = normal ? std::max(holdPx, thrPx) : std::min(holdPx, thrPx);
+            parts.bar = Clipped(parts.first, MakeRect(a, firstEnd, a + b, minPx), clip);
+            if ((normal && thrPx > holdPx) || (!normal && thrPx <= holdPx))
+                parts.beyond = Clipped(parts.second, MakeRect(a, holdPx, a + b, thrPx), clip);
+        }
+        if (level.showHold2 && level.GetHold2() > 0) {
+            const float near = std::min(minPx, maxPx);
+            const float v = hold2Px > near ? hold2Px - level.hold2Width : hold2Px + level.hold2Width;
+            parts.marker = true;
+            parts.markerRect = MakeRect(a, hold2Px, a + b, v);
+            parts.markerBeyond = IsReversed() == (hold2Px >= thrPx);
+        }
+    } else {
+        if (level.showHold && level.GetHold() > 0) {
+            const float firstEnd = normal ? std::min(holdPx, thrPx) : std::max(holdPx, thrPx);
+            parts.bar = Clipped(parts.first, MakeRect(minPx, a, firstEnd, a + b), clip);
+            if ((normal && holdPx > thrPx) || (!normal && holdPx <= thrPx))
+                parts.beyond = Clipped(parts.second, MakeRect(thrPx, a, holdPx, a + b), clip);
+        }
+        if (level.showHold2 && level.GetHold2() > 0) {
+            const float far = std::max(minPx, maxPx);
+            const float w = hold2Px < far ? hold2Px + level.hold2Width : hold2Px - level.hold2Width;
+            parts.marker = true;
+            parts.markerRect = MakeRect(hold2Px, a, w, a + b);
+            parts.markerBeyond = IsReversed() == (thrPx >= hold2Px);
+        }
+    }
+    return parts;
+}
+
+void GLevelMeterBar::FillPart(GPort* port, const Rect& r, const GRGB& colour) {
+    port->GIFill::SetColor(colour);
+    port->FillRect(r);
+}
+
+void GLevelMeterBar::EdgeLine(GPort* port, float x0, float y0, float x1, float y1, const GRGB& colour) {
+    port->GILine::SetColor(colour);
+    port->GILine::SetWidth(1.0f);
+    port->DrawLine(x0, y0, x1, y1, false);
+}
+
+void GLevelMeterBar::BevelHorizontal(GPort* port, const Rect& r, const GRGB& colour, long h, float holdPx,
+                                     float thrPx) {
+    const bool normal = !IsReversed();
+    EdgeLine(port, r.left, r.top, r.right, r.top, colour.Brighter(h));
+    if (normal || holdPx > thrPx) EdgeLine(port, r.left, r.top, r.left, r.bottom, colour.Brighter(h));
+    if (!normal || thrPx > holdPx) EdgeLine(port, r.right, r.top, r.right, r.bottom, colour.Darker(h));
+    EdgeLine(port, r.left, r.bottom, r.right, r.bottom, colour.Darker(h));
+}
+
+void GLevelMeterBar::BevelVertical(GPort* port, const Rect& r, const GRGB& colour, long h, float holdPx,
+                                   float thrPx) {
+    const bool normal = !IsReversed();
+    if (!normal || holdPx > thrPx) EdgeLine(port, r.left, r.top, r.right, r.top, colour.Brighter(h));
+    EdgeLine(port, r.left, r.top, r.left, r.bottom, colour.Brighter(h));
+    EdgeLine(port, r.right, r.top, r.right, r.bottom, colour.Darker(h));
+    if (normal || thrPx > holdPx) EdgeLine(port, r.left, r.bottom, r.right, r.bottom, colour.Darker(h));
+}
+
+void GLevelMeterBar::DrawLevelHorizontal(GPort* port, GLevel* level, float crossStart, float crossExtent) {
+    if (!port || !level) return;
+    const TLevelParts parts = LayoutLevel(*level, crossStart, crossExtent);
+    const long h = level->highlight;
+    const bool normal = !IsReversed();
+    const float holdPx = NormalizedToPixels(level->GetHold(), false);
+    const float thrPx = ValueToPixels(GetThreshold(), false);
+    if (parts.bar) {
+        const GRGB colour = level->colours[GLevel::kBarColour];
+        FillPart(port, parts.first, colour);
+        if (h > 0) BevelHorizontal(port, parts.first, colour, h, holdPx, thrPx);
+    }
+    if (parts.beyond) {
+        const Rect& r = parts.second;
+        const GRGB colour = level->colours[GLevel::kBarColour2];
+        FillPart(port, r, colour);
+        if (h > 0) {
+            EdgeLine(port, r.left, r.top, r.right, r.top, colour.Brighter(h));
+            if (!normal) EdgeLine(port, r.left, r.top, r.left, r.bottom, colour.Brighter(h));
+            if (normal) EdgeLine(port, r.right, r.top, r.right, r.bottom, colour.Darker(h));
+            EdgeLine(port, r.left, r.bottom, r.right, r.bottom, colour.Darker(h));
+        }
+    }
+    if (parts.marker)
+        FillPart(port, parts.markerRect,
+                 level->colours[parts.markerBeyond ? GLevel::kMarkerColour2 : GLevel::kMarkerColour]);
+}
+
+void GLevelMeterBar::DrawLevelVertical(GPort* port, GLevel* level, float crossStart, float crossExtent) {
+    if (!port || !level) return;
+    const TLevelParts parts = LayoutLevel(*level, crossStart, crossExtent);
+    const long h = level->highlight;
+    const bool normal = !IsReversed();
+    const float holdPx = NormalizedToPixels(level->GetHold(), false);
+    const float thrPx = ValueToPixels(GetThreshold(), false);
+    if (parts.bar) {
+        const GRGB colour = level->colours[GLevel::kBarColour];
+        FillPart(port, parts.first, colour);
+        if (h > 0) BevelVertical(port, parts.first, colour, h, holdPx, thrPx);
+    }
+    if (parts.beyond) {
+        const Rect& r = parts.second;
+        const GRGB colour = level->colours[GLevel::kBarColour2];
+        FillPart(port, r, colour);
+        if (h > 0) {
+            if (normal) EdgeLine(port, r.left, r.top, r.right, r.top, colour.Brighter(h));
+            EdgeLine(port, r.left, r.top, r.left, r.bottom, colour.Brighter(h));
+            EdgeLine(port, r.right, r.top, r.right, r.bottom, colour.Darker(h));
+            if (!normal) EdgeLine(port, r.left, r.bottom, r.right, r.bottom, colour.Darker(h));
+        }
+    }
+    if (parts.marker)
+        FillPart(port, parts.markerRect,
+                 level->colours[parts.markerBeyond ? GLevel::kMarkerColour2 : GLevel::kMarkerColour]);
+}

@@ -1,0 +1,105 @@
+#include "toolkit/editors/meters/level_meter_image_bar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/drawing/port.h"
+#include "toolkit/editors/meters/level_meter_level.h"
+
+GLevelMeterImageBar::GLevelMeterImageBar(GView* parent, const TInfo& info, long levelCount, long scaleMode,
+                                         bool vertical, long valueCount)
+    : GLevelMeterBar(parent, info, levelCount, scaleMode, vertical, valueCount) {
+    if (GLevel* first = GetLevelObject(0)) {
+        for (GRGB& colour : first->colours) colour = GRGB(0, 0, 0, 0);
+    }
+}
+
+GRP<GPort> GLevelMeterImageBar::PortOnto(const GRP<GImage>& target) {
+    GRP<GPort> port = target.Get() == GetWorkImage().Get() && GetWorkPort() ? GRP<GPort>(GetWorkPort())
+                                                                            : GPort::CreateForImage(target);
+    if (port) port->SetOrigin({0, 0});
+    return port;
+}
+
+void GLevelMeterImageBar::CopyBar(const GRP<GImage>& bar, const GRP<GImage>& target, const Rect& r) {
+    const long x = static_cast<long>(r.left), y = static_cast<long>(r.top);
+    bar->Blit(target, x, y, x, y, static_cast<long>(r.Width()), static_cast<long>(r.Height()));
+}
+
+void GLevelMeterImageBar::Highlight(const GRP<GImage>& target, const Rect& r, uint8_t h) {
+    GRP<GPort> port = PortOnto(target);
+    if (!port) return;
+    GPortSaver saver(port.Get());
+    port->GILine::SetMode(GMode(kModeSrc, kChannelsAll, 255));
+    port->GILine::SetWidth(1.0f);
+    port->GILine::SetColor(GRGB(h, 255, 255, 255));
+    port->DrawLine(r.left, r.top, r.left, r.bottom, false);
+    port->DrawLine(r.left, r.top, r.right, r.top, false);
+    port->GILine::SetColor(GRGB(h, 0, 0, 0));
+    port->DrawLine(r.left, r.bottom, r.right, r.bottom, false);
+    port->DrawLine(r.right, r.top, r.right, r.bottom, false);
+}
+
+void GLevelMeterImageBar::DrawImageHorizontal(const GRP<GImage>& target, GLevel* level, float a, float b) {
+    const GRP<GImage> bar = GetImage(kBarImage);
+    if (!target || !bar || !level) return;
+    const float width = GetMeterRect().Width();
+    // A horizontal meter never reveals its last column, but always its first.
+    const float lo = std::min(1.0f, width - 1.0f), hi = std::max(1.0f, width - 1.0f);
+    const float holdPx = std::clamp(std::floor(NormalizedToPixels(level->GetHold(), false)), lo, hi);
+    const float hold2Px = std::clamp(std::floor(NormalizedToPixels(level->GetHold2(), false)), lo, hi);
+    const float minPx = std::floor(ValueToPixels(GetMin(), false));
+    const float maxPx = std::floor(ValueToPixels(GetMax(), false));
+    const Rect r = MakeRect(holdPx, a, minPx, a + b);
+    CopyBar(bar, target, r);
+    if (level->highlight != 0) Highlight(target, r, level->highlight);
+    if (level->showHold2 && level->GetHold2() > 0) {
+        const float far = std::max(maxPx, minPx);
+        const float w = hold2Px < far ? hold2Px + level->hold2Width : hold2Px - level->hold2Width;
+        CopyBar(bar, target, MakeRect(hold2Px, a, w, a + b));
+    }
+}
+
+void GLevelMeterImageBar::DrawImageVertical(const GRP<GImage>& target, GLevel* level, float a, float b) {
+    const GRP<GImage> bar = GetImage(kBarImage);
+    if (!target || !bar || !level) return;
+    const float height = GetMeterRect().Height();
+    // A vertical meter can show its full height.
+    const float lo = std::min(0.0f, height - 1.0f), hi = std::max(0.0f, height - 1.0f);
+    const float holdPx = std::clamp(std::floor(NormalizedToPixels(level->GetHold(), false)), lo, hi);
+    const float hold2Px = std::clamp(std::floor(NormalizedToPixels(level->GetHold2(), false)), lo, hi);
+    const float minPx = std::floor(ValueToPixels(GetMin(), false));
+    const float maxPx = std::floor(ValueToPixels(GetMax(), false));
+    const Rect r = MakeRect(a, minPx, a + b, holdPx);
+    CopyBar(bar, target, r);
+    if (level->highlight != 0) Highlight(target, r, level->highlight);
+    if (level->showHold2 && level->GetHold2() > 0) {
+        const float near = std::min(minPx, maxPx);
+        const float v = hold2Px > near ? hold2Px - level->hold2Width : hold2Px + level->hold2Width;
+        CopyBar(bar, target, MakeRect(a, hold2Px, a + b, v));
+    }
+}
+
+void GLevelMeterImageBar::Draw(GPort* port) {
+    if (!port) return;
+    GPortSaver saver(port);
+    // Unlike the plain bars, nothing at all is drawn without a work port.
+    if (!PrepareImages() || !GetWorkPort()) return;
+    GetWorkImage()->Copy(*GetBackground());
+    const Rect& meter = GetMeterRect();
+    if (GLevel* first = GetLevelObject(0)) {
+        if (IsVertical()) DrawImageVertical(GetWorkImage(), first, 0, meter.Width());
+        else DrawImageHorizontal(GetWorkImage(), first, 0, meter.Height());
+    }
+    GPort* work = GetWorkPort();
+    const GMode over(kModeSrcOver, kChannelsAll, 255);
+    work->GILine::SetMode(over);
+    work->GIFill::SetMode(over);
+    work->SetOrigin({meter.left, meter.top});
+    // Every level, visible or not, over the full cross extent.
+    for (long i = 0; i < GetLevelCount(); ++i) {
+        if (IsVertical()) DrawLevelVertical(work, GetLevelObject(i), 0, meter.Width());
+        else DrawLevelHorizontal(work, GetLevelObject(i), 0, meter.Height());
+    }
+    FinishWork(port);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A bar meter that shows level 0 by revealing a picture of the full-scale
+// bar (image 2 of its image table, as large as the meter) from the zero end
+// of the scale up to the hold, with a bevel and a revealed hold marker. The
+// other levels, and level 0's colour parts, are drawn as colour bars on
+// top; level 0's colours start transparent, so its colour parts show only
+// when the owner gives it colours. At least one column (or row) of the
+// picture is always shown. Main thread only.
+
+#include "toolkit/editors/meters/level_meter_bar.h"
+#include "toolkit/views/controls/image_array_mixin.h"
+
+class GLevelMeterImageBar : public GLevelMeterBar, public GImageArrayMixin {
+public:
+    // The image id of the full-scale bar picture.
+    static constexpr long kBarImage = 2;
+
+    GLevelMeterImageBar(GView* parent, const TInfo& info, long levelCount, long scaleMode, bool vertical,
+                        long valueCount);
+    ~GLevelMeterImageBar() override = default;
+
+    // Reveal the bar picture for the level into the target (the work image
+    // while drawing) over the cross range start .. start + extent.
+    virtual void DrawImageHorizontal(const GRP<GImage>& target, GLevel* level, float crossStart, float crossExtent);
+    virtual void DrawImageVertical(const GRP<GImage>& target, GLevel* level, float crossStart, float crossExtent);
+
+    void Draw(GPort* port) override;
+
+protected:
+    // A port onto the target with its origin at the image's corner: the
+    // work port while drawing, else a new one (null when none opens).
+    GRP<GPort> PortOnto(const GRP<GImage>& target);
+
+private:
+    void CopyBar(const GRP<GImage>& bar, const GRP<GImage>& target, const Rect& r);
+    void Highlight(const GRP<GImage>& target, const Rect& r, uint8_t h);
+};
