@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/dynamics_kernels.h"
 #include "dsp/time_constant.h"
 #include "plugin-framework/proc_data.h"
-
-namespace {
-// Loudest detector level the models take: far above full scale, low enough
-// that tables, powers and feedback products stay finite.
-constexpr float kLoudestLevel = 1.0e4f;
-}  // namespace
 
 CCompressorBase::CCompressorBase(CProcData* context, const char* className)
     : CDSPModule(context),
@@ -120,12 +115,6 @@ float CCompressorBase::RatioSlope(float v) {
     return std::max(0.0f, std::max(steep, bent));
 }
 
-float CCompressorBase::DetectorLevel(float x) {
-    const float level = std::fabs(x + 1e-10f);
-    if (level < kLoudestLevel) return level;
-    return level == level ? kLoudestLevel : 0.0f;  // NaN compares unequal
-}
-
 float CCompressorBase::LimitTarget(float key, float limiterFactor) const {
     const float level = DetectorLevel(key) * limiterFactor * (autoGain_ * makeUp_);
     const float ceiling = level < 1.0f ? 1.0f : 1.0f / level;
@@ -195,7 +184,7 @@ void CCompressorBase::ProcessOutput(float* audio) {
         if (limiterOn_)
             for (long j = 0; j < n; ++j) audio[j] = std::clamp(audio[j], -1.0f, 1.0f);
     } else {
-        for (long j = 0; j < n; ++j) audio[j] *= target;
+        dsp::Scale(audio, target, audio, n);
     }
     const float a = distortionA_, b = distortionB_;
     switch (distortionKind_) {

@@ -5,11 +5,17 @@
 // smooths a threshold, ratio or make-up change over one block, the output
 // stage (make-up, clip, output distortion) and the two meters.
 
+#include <cmath>
+
 #include "dsp/dsp_module.h"
 #include "dsp/meter_value.h"
 
 class CCompressorBase : public CDSPModule {
 public:
+    // Loudest detector level the models take: far above full scale, low
+    // enough that tables, powers and feedback products stay finite.
+    static constexpr float kLoudestLevel = 1.0e4f;
+
     // Parameter types shared by the engine and every model.
     enum Type : long {
         kBypass = 1,
@@ -84,7 +90,12 @@ public:
     static float RatioSlope(float ratio);
     // Magnitude of a detector sample, held in a range where the gain
     // computations stay finite: NaN counts as silence, infinities as loud.
-    static float DetectorLevel(float x);
+    // Inline because every model calls it once per sample.
+    static float DetectorLevel(float x) {
+        const float level = std::fabs(x + 1e-10f);
+        if (level < kLoudestLevel) return level;
+        return level == level ? kLoudestLevel : 0.0f;  // NaN compares unequal
+    }
 
 protected:
     // Gain ceiling of the soft limiter for one key sample.

@@ -113,53 +113,82 @@ void CCompressorLP::BuildTable() {
     tableValid_ = true;
 }
 
-float CCompressorLP::LookUp(const Table& table, float level) {
-    float a = level * static_cast<float>(kTableSize - 1);
-    if (!(a < static_cast<float>(kTableSize - 1))) return table[kTableSize - 1];
+namespace {
+
+// Linear interpolation between the table's entries; levels at or past full
+// scale take the last entry. Inline: it runs once per sample.
+inline float Interpolate(const float* table, float level) {
+    constexpr long kLast = CCompressorLP::kTableSize - 1;
+    float a = level * static_cast<float>(kLast);
+    if (!(a < static_cast<float>(kLast))) return table[kLast];
     a = std::max(a, 0.0f);
     const long i = static_cast<long>(a);
     return table[i] + (table[i + 1] - table[i]) * (a - static_cast<float>(i));
 }
 
+}  // namespace
+
+float CCompressorLP::LookUp(const Table& table, float level) { return Interpolate(table.data(), level); }
+
 void CCompressorLP::Process() {
     const long n = BlockLength();
     const Table& table = published_.Front();
-    const float m = limiterOn_ ? limiterFactor_ : 0.0f;
-    const float knee = 0.9f * table[0];
+    float e;
+    if (rms_) e = limiterOn_ ? Follow<true, true>(table, n) : Follow<true, false>(table, n);
+    else e = limiterOn_ ? Follow<false, true>(table, n) : Follow<false, false>(table, n);
+    if (TakeRamp()) RampGains(currentGain_, e, n);
+    currentGain_ = e;
+}
+
+// Every member the loop reads is held in a local: the stores to the gain
+// buffer could otherwise alias the float members and force a reload of each
+// of them on every sample.
+template <bool Rms, bool Limiter>
+float CCompressorLP::Follow(const Table& table, long n) {
+    const float* detector = detector_;
+    const float* key = key_;
+    float* gains = gainOut_;
+    const float* entries = table.data();
+    const float limiterFactor = limiterFactor_;
+    const float detectorCoefficient = detectorCoefficient_;
+    const float attack = attackCoefficient_;
+    const float release = releaseCoefficient_;
+    const float secondRelease = secondReleaseCoefficient_;
+    const bool compress = ratio_ >= 1.0f;
+    const float knee = 0.9f * entries[0];
     float f = detectorState_;
     float e = envelope_;
     float smallest = reductionMeter_.Get();
     float activity = activityMeter_.Get();
     for (long j = 0; j < n; ++j) {
-        float level = DetectorLevel(detector_[j]);
-        if (rms_) {
-            f += (level * level - f) * detectorCoefficient_ + 1e-10f;
+        float level = DetectorLevel(detector[j]);
+        if constexpr (Rms) {
+            f += (level * level - f) * detectorCoefficient + 1e-10f;
             level = f > 0.0f ? std::sqrt(f) : 0.0f;
         } else {
             // Rises at once, falls with the detector's time constant.
-            if (level <= f) level = f + (level - f) * detectorCoefficient_;
+            if (level <= f) level = f + (level - f) * detectorCoefficient;
             f = level;
         }
-        const float target = LookUp(table, level);
-        // Without the limiter the ceiling is 1: skip its per-sample work.
-        const float ceiling = limiterOn_ ? LimitTarget(key_[j], m) : 1.0f;
-        const float coefficient = e > target          ? attackCoefficient_
-                                  : target < knee     ? releaseCoefficient_
-                                                      : secondReleaseCoefficient_;
+        const float target = Interpolate(entries, level);
+        const float coefficient = e > target        ? attack
+                                  : target < knee   ? release
+                                                    : secondRelease;
         e += coefficient * (target - e) + 1e-10f;
-        if (ratio_ >= 1.0f && ceiling < e) {
+        // Without the limiter the ceiling is 1.
+        const float ceiling = Limiter ? LimitTarget(key[j], limiterFactor) : 1.0f;
+        if (compress && ceiling < e) {
             activity = std::max(activity, e / ceiling);
             e = ceiling;
         }
-        gainOut_[j] = e;
+        gains[j] = e;
         smallest = std::min(smallest, e);
     }
-    if (TakeRamp()) RampGains(currentGain_, e, n);
-    currentGain_ = e;
     envelope_ = e;
     detectorState_ = f;
     reductionMeter_.Set(smallest);
     if (activity > activityMeter_.Get()) activityMeter_.Set(activity);
+    return e;
 }
 
 long CCompressorLP::GetStaticGain(float* gains, const float* levels, long count) {

@@ -30,6 +30,10 @@ private:
     void BuildTable();
     using Table = std::array<float, kTableSize>;
     static float LookUp(const Table& table, float level);
+    // The per-sample loop of Process, with the detection mode and the
+    // limiter fixed for the block so that neither is tested per sample.
+    template <bool Rms, bool Limiter>
+    float Follow(const Table& table, long n);
 
     float thresholdDb_ = 0.0f;
     float ratio_ = 1.0f;

@@ -11,18 +11,13 @@
 #include "dsp/compressor_feedback.h"
 #include "dsp/compressor_lp.h"
 #include "dsp/denormal_guard.h"
+#include "dsp/dynamics_kernels.h"
 #include "dsp/float_vec.h"
 
 namespace {
 
 long EffectiveMaxBlock(long maxBlock) {
     return maxBlock <= 0 || maxBlock > CDSPModule::kMaxBlock ? CDSPModule::kMaxBlock : maxBlock;
-}
-
-float PeakMagnitude(const float* x, long n) {
-    float peak = 0.0f;
-    for (long j = 0; j < n; ++j) peak = std::max(peak, std::fabs(x[j]));
-    return peak;
 }
 
 std::unique_ptr<CCompressorBase> MakeModel(long kind, CProcData* context) {
@@ -359,7 +354,7 @@ long CDynamicsDetector::ProcessChunk(TBufferList& list) {
     BeginBlock(n, list.blockPosition);
     for (long c = 0; c < channels_; ++c) {
         const float* x = list.inputs[c] ? list.inputs[c] : CDSPModule::ZeroBuffer();
-        inputMeter_[c].Set(std::max(inputMeter_[c].Get(), PeakMagnitude(x, n)));
+        inputMeter_[c].Set(std::max(inputMeter_[c].Get(), dsp::PeakMagnitude(x, n)));
     }
     HandOverModels();
     const std::vector<int8_t>& groups = publishedGroups_.Front();
@@ -380,9 +375,7 @@ long CDynamicsDetector::ProcessChunk(TBufferList& list) {
         float* y = list.outputs[c];
         if (!y) continue;
         // Whatever arrived, nothing non-finite leaves.
-        for (long j = 0; j < n; ++j)
-            if (!std::isfinite(y[j])) y[j] = 0.0f;
-        outputMeter_[c].Set(std::max(outputMeter_[c].Get(), PeakMagnitude(y, n)));
+        outputMeter_[c].Set(std::max(outputMeter_[c].Get(), dsp::ClearNonFiniteWithPeak(y, n)));
     }
     return 0;
 }
@@ -391,16 +384,14 @@ void CDynamicsDetector::ComputeGroupDetector(const TBufferList& list, const int8
     const int8_t mode = groups[p * channels_ + p];
     float* det = detector_[p].data();
     const float* source = DetectorSource(list, p);
-    if (filterMode_[p] == kFilterOff) {
-        for (long j = 0; j < n; ++j) det[j] = source[j] * thresholdGain_[p];
-    } else {
+    if (filterMode_[p] != kFilterOff) {
         const float* own = list.inputs[p] ? list.inputs[p] : CDSPModule::ZeroBuffer();
         std::copy_n(own, n, key_[p].data());
         filters_[p]->SetInput(0, const_cast<float*>(source));
         filters_[p]->Process();
-        for (long j = 0; j < n; ++j) det[j] *= thresholdGain_[p];
+        source = det;
     }
-    const float peak = PeakMagnitude(det, n);
+    const float peak = dsp::ScaleWithPeak(source, thresholdGain_[p], det, n);
     if (peak > GetDetectorPeak(p)) detectorPeak_[p].store(peak, std::memory_order_relaxed);
 
     float count = 1.0f;
@@ -422,23 +413,18 @@ void CDynamicsDetector::ComputeGroupDetector(const TBufferList& list, const int8
         if (mode == kLinkSum) count += 1.0f;
     }
     const float s = count * groupThresholdGain_[p];
-    if (s != 1.0f) {
-        const float inverse = 1.0f / s;
-        for (long j = 0; j < n; ++j) det[j] *= inverse;
-    }
+    if (s != 1.0f) dsp::Scale(det, 1.0f / s, det, n);
     models_[CurrentModel(p)][p]->Process();
 }
 
 void CDynamicsDetector::AccumulateDetector(const float* src, float* dst, long n, int8_t mode, long channel) {
     float* weighted = scratch_[3].data();
-    const float tg = thresholdGain_[channel];
-    for (long j = 0; j < n; ++j) weighted[j] = src[j] * tg;
-    const float peak = PeakMagnitude(weighted, n);
+    const float peak = dsp::ScaleWithPeak(src, thresholdGain_[channel], weighted, n);
     if (peak > GetDetectorPeak(channel)) detectorPeak_[channel].store(peak, std::memory_order_relaxed);
     if (mode == kLinkSum) {
         for (long j = 0; j < n; ++j) dst[j] += weighted[j];
     } else {
-        for (long j = 0; j < n; ++j) dst[j] = std::max(std::fabs(dst[j]), std::fabs(weighted[j]));
+        dsp::MaxMagnitude(weighted, dst, n);
     }
 }
 
@@ -466,9 +452,10 @@ void CDynamicsDetector::ApplyGain(const TBufferList& list, long p, long c, long 
         float* g = gain_[c].data();
         const float* leaderGain = gain_[p].data();
         const float ratio = makeUp_[c] / makeUp_[p];
-        for (long j = 0; j < n; ++j) g[j] = leaderGain[j] * ratio;
+        // The leader's own curve scaled by 1 stays as it is.
+        if (g != leaderGain || ratio != 1.0f) dsp::Scale(leaderGain, ratio, g, n);
         if (staticDistortion_[p] == 0.0f && dynamicDistortion_[p] == 0.0f) {
-            for (long j = 0; j < n; ++j) y[j] = x[j] * g[j];
+            dsp::Multiply(x, g, y, n);
         } else {
             DistortedGain(p, c, x, n);
             const float* curve = scratch_[0].data();
