@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,12 +73,14 @@ protected:
         fs::remove_all(home_);
     }
 
-    void Open(long inputs, long outputs) {
+    // `beforeEditor` runs on the initialised shell before its editor opens.
+    void Open(long inputs, long outputs, const std::function<void(CModulatedFilterShell&)>& beforeEditor = {}) {
         shell_ = std::make_unique<CModulatedFilterShell>();
         shell_->SetSampleRate(44100.0f);
         shell_->SetHost(&host_);
         ASSERT_TRUE(shell_->SelectConfiguration(shell_->FindConfiguration(inputs, outputs)));
         ASSERT_EQ(shell_->Init(), 0);
+        if (beforeEditor) beforeEditor(*shell_);
         window_ = std::make_unique<appkit::Window>(appkit::Size{780, 400}, appkit::WindowStyle::titled);
         view_ = window_->contentView().addSubview(
             std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
@@ -229,6 +232,29 @@ TEST_F(MovikelorEditorGui, FineRateWrapCarriesIntoTheCoarseRate) {
     shell_->SetParameterStep(S::kRateFine, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return Controller(S::kRateCoarse).GetStep() == coarseStep + 2; }));
     ASSERT_TRUE(WaitFor([&] { return Control(S::kRateField)->GetValueText(0) == RateText(); }));
+}
+
+// A fine rate that a setting or the host moved while no editor showed it
+// was no turn of the knob: opening the editor carries nothing.
+TEST_F(MovikelorEditorGui, OpeningTheEditorLeavesAFineRateSetBeforeAlone) {
+    long coarseStep = -1;
+    ASSERT_NO_FATAL_FAILURE(Open(2, 2, [&](CModulatedFilterShell& shell) {
+        shell.SetParameterStep(S::kRateFine, shell.GetController(S::kRateFine)->GetStepCount(), 0);
+        coarseStep = shell.GetController(S::kRateCoarse)->GetStep();
+    }));
+    ASSERT_TRUE(WaitFor([&] { return Control(S::kRateField)->GetValueText(0) == RateText(); }));
+    EXPECT_EQ(Controller(S::kRateCoarse).GetStep(), coarseStep);
+
+    // Down to the bottom while shown is a turn on; back to the top while
+    // the editor is closed, then shown again, carries nothing back.
+    shell_->SetParameterStep(S::kRateFine, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return Control(S::kRateField)->GetValueText(0) == RateText(); }));
+    ASSERT_EQ(Controller(S::kRateCoarse).GetStep(), coarseStep + 2) << "from the top to the bottom is a turn on";
+    shell_->CloseEditor();
+    shell_->SetParameterStep(S::kRateFine, Controller(S::kRateFine).GetStepCount(), 0);
+    ASSERT_EQ(shell_->OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
+    ASSERT_TRUE(WaitFor([&] { return Control(S::kRateField)->GetValueText(0) == RateText(); }));
+    EXPECT_EQ(Controller(S::kRateCoarse).GetStep(), coarseStep + 2);
 }
 
 TEST_F(MovikelorEditorGui, BeatSyncShowsTheTempoRatePanel) {
