@@ -152,8 +152,10 @@ void CModulatedFilterShell::OnControlMessage(GChangeMessage& message) {
     if (message.GetId() == kRateField && HasControlTable()) {
         GControl* field = GetControl(kRateField);
         const std::string text = field ? field->GetValueText(0) : std::string();
-        if (!text.empty() && text != shownRate_ && SetRateFromText(text.c_str())) {
-            KeepFineStep();
+        if (!text.empty() && text != shownRate_) {
+            if (SetRateFromText(text.c_str())) KeepFineStep();
+            // The field shows the rate in force again, also after text
+            // that was no rate.
             RefreshRate(kRateCoarse);
         }
     }

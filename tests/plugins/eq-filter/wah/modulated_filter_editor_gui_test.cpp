@@ -213,11 +213,13 @@ TEST_F(MovikelorEditorGui, TypedRateSplitsIntoCoarseAndFine) {
     }
     guitest::saveScreenshot(widget_, kProgram, "movikelor-typed-rate");
 
-    // Text that is no rate changes nothing.
+    // Text that is no rate changes nothing, and the field shows the rate
+    // again.
     const float coarseBefore = Value(S::kRateCoarse), fineBefore = Value(S::kRateFine);
     ASSERT_NO_FATAL_FAILURE(Type(kRateFieldX + 34, kRateFieldY + 7, "fast"));
     EXPECT_EQ(Value(S::kRateCoarse), coarseBefore);
     EXPECT_EQ(Value(S::kRateFine), fineBefore);
+    EXPECT_EQ(Control(S::kRateField)->GetValueText(0), RateText());
 }
 
 // The fine knob turns endlessly: from its top step to its bottom one is a
