@@ -7,12 +7,13 @@
 #include "plugin-framework/controller.h"
 #include "plugin-framework/editor/editor_shell.h"
 #include "toolkit/views/controls/control.h"
+#include "toolkit/views/controls/text_edit_attachment.h"
 #include "toolkit/views/controls/value.h"
 
 namespace {
 
-// A text entry value; every other kind sets steps.
-constexpr long kTextEntryKind = 1;
+// A text entry value (GTextEditAttachment::kTextEntryKind) sets the
+// controller's text; every other kind sets steps.
 constexpr int kValueTextSize = 128;
 // The kinds of values a plug-in answers itself.
 constexpr long kCustomItemsKind = 2;
@@ -127,7 +128,7 @@ void CEditorShellBasis::HandleParameterControl(const GChangeMessage& message) {
     const long reason = ReasonFor(*controller, final);
     const GRP<GValue> value = control->GetValueObject(valueId);
 
-    if (value && value->GetKind() == kTextEntryKind) {
+    if (value && value->GetKind() == GTextEditAttachment::kTextEntryKind) {
         char current[kValueTextSize] = {};
         const bool hasText = controller->GetValueAsString(current, kValueTextSize);
         const std::string entered = control->GetValueText(valueId);

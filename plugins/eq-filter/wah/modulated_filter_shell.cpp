@@ -63,8 +63,7 @@ void ResetToDefault(CCTRLController* controller) {
 }  // namespace
 
 CModulatedFilterShell::CModulatedFilterShell() : CEditorShellBasis("Movikelor", "Movikel", nullptr, 0) {
-    // Without an editor of its own yet: the host shows the parameters.
-    SetPlugInInfo(kPlugInId, 0, "Filter");
+    SetPlugInInfo(kPlugInId, 1, "Filter");
 }
 
 CModulatedFilterShell::~CModulatedFilterShell() {
@@ -86,6 +85,7 @@ void CModulatedFilterShell::Put(long index, CCTRLController* controller) {
 }
 
 long CModulatedFilterShell::InitPlugIn() {
+    SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
     const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
     filter_.reset(GCheckAlloc(new (std::nothrow) CModulatedFilterDSP(rate, GetInputChannels(0), GetInputChannels(1),
                                                                      GetOutputChannels(0), this)));

@@ -9,10 +9,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "plugin-framework/editor/editor_shell.h"
 
 class CModulatedFilterDSP;
+class GImageView;
 
 class CModulatedFilterShell : public CEditorShellBasis {
 public:
@@ -70,8 +72,32 @@ public:
     // off and the rate returns to its default.
     bool SetSetting(const void* data, long size, long flags) override;
 
-    // ---- Editor: the host's parameter view serves until it has its own ----
-    void BuildEditor() override {}
+    // ---- Editor ----
+    static constexpr long kEditorWidth = 750;
+    static constexpr long kEditorHeight = 367;
+    static constexpr long kEditorControls = 76;
+    // Editor control ids the shell itself reaches.
+    enum Control : long {
+        kSyncPhaseKnob = 65,
+        kSyncPhaseValue = 66,
+        kSyncPhaseSwitch = 14,
+        kRateField = 47,
+        kTempoRateField = 48,
+    };
+
+    void BuildEditor() override;
+    void EditorOpened() override;
+    // Parameter refreshes drive the rate read-outs.
+    void ControlsUpdated(long index, long controlId) override;
+    // The rate field hands its typed text on as a rate.
+    void OnControlMessage(GChangeMessage& message) override;
+    // The free or tempo rate into its field; with the free rate the fine
+    // knob turns endlessly, carrying into the coarse rate two steps at a
+    // time; the sync-phase knob follows its switch.
+    void RefreshRate(long index);
+    // Null while there is no editor.
+    GImageView* GetRatePanel() const { return HasControlTable() ? ratePanel_ : nullptr; }
+    GImageView* GetSyncPhaseCover() const { return HasControlTable() ? syncPhaseCover_ : nullptr; }
 
     // A rate the user typed, in Hz: the coarse step nearest to it and the
     // fine percentage that makes up the rest.
@@ -86,6 +112,11 @@ public:
 
 private:
     void MakeControllers();
+    void ShowFreeRate();
+    // The fine knob's position now counts as where it was: no carry.
+    void KeepFineStep();
+    void ShowTempoRate();
+    void ShowSyncPhaseState();
     void Put(long index, CCTRLController* controller);
     float Value(long index);
 
@@ -93,4 +124,10 @@ private:
     std::array<std::unique_ptr<CCTRLController>, kControllerCount> controllers_;
     std::array<float, kValueCount> cache_{};
     long updates_ = 0;
+    long previousFineStep_ = 0;
+    // The text the shell last put in the rate field: a message that carries
+    // it back is no typed rate.
+    std::string shownRate_;
+    GImageView* ratePanel_ = nullptr;      // owned by the editor's views
+    GImageView* syncPhaseCover_ = nullptr;  // owned by the editor's views
 };

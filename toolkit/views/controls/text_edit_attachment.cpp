@@ -148,6 +148,12 @@ void GTextEditAttachment::StoreTypedText(GControl& control, std::string text) {
     while (!text.empty() && MeasureText(text) > maxWidth_) text.pop_back();
     GRP<GValue> value = control.GetValueObject(valueId_);
     if (!value) return;
+    if (value->GetKind() == GTextEditAttachment::kTextEntryKind) {
+        // "2.5" is more than the number 2: the listener reads the text.
+        control.SetValueTextAndUnit(text, control.GetValueUnit(valueId_), valueId_);
+        AnnounceEdit(control);
+        return;
+    }
     long typed = 0;
     if (!value->FromText(typed, text)) return;
     // The same value typed again changes nothing and tells nobody; the
@@ -158,6 +164,10 @@ void GTextEditAttachment::StoreTypedText(GControl& control, std::string text) {
     std::string shown;
     if (value->ToText(shown, value->GetValue()))
         control.SetValueTextAndUnit(shown, control.GetValueUnit(valueId_), valueId_);
+    AnnounceEdit(control);
+}
+
+void GTextEditAttachment::AnnounceEdit(GControl& control) {
     control.BeginEdit(GControl::kDiscreteEdit, valueId_);
     control.BroadcastValue(true, valueId_);
     control.EndEdit(GControl::kDiscreteEdit);

@@ -5,8 +5,8 @@
 // the value's text. While the editor is open every message of the control
 // is stopped except drawing, so clicks and keys do not reach it. Return
 // confirms: the text, cut to the width limit, becomes the value through
-// the value's own FromText and the control announces the change as a
-// discrete edit. Escape, or the pointer leaving the control, ends the edit
+// the value's own FromText (a text-entry value keeps the text itself) and
+// the control announces the change as a discrete edit. Escape, or the pointer leaving the control, ends the edit
 // too (Escape without a change). Main thread only.
 
 #include <string>
@@ -24,6 +24,10 @@ class GTextEditAttachment : public GAttachment {
 public:
     // The size of the text style that typed text is measured in.
     static constexpr float kTextSize = 13.0f;
+    // The kind of a value (GValue::GetKind) that takes typed text as it
+    // stands: the text becomes the value's text in place of a whole number
+    // read from it, and the control announces it.
+    static constexpr long kTextEntryKind = 1;
 
     // Edits the value `valueId` of the control it is attached to; typed
     // text may be at most `maxWidth` pixels wide, which is also the width
@@ -60,6 +64,8 @@ private:
     void CancelEdit(GView& view);
     void Finish(bool confirmed);
     void StoreTypedText(GControl& control, std::string text);
+    // Tells the control's listeners of a typed value as one discrete edit.
+    void AnnounceEdit(GControl& control);
 
     static bool AllowKey(void* context, long selectionEnd, long selectionStart);
     static void EditEnded(void* context, bool changed);

@@ -70,6 +70,12 @@ TEST_F(ModulatedFilterShellTest, IdentityLayoutsAndDefaults) {
     EXPECT_STREQ(shell->GetLongName(), "Movikelor");
     EXPECT_STREQ(shell->GetShortName(), "Movikel");
     EXPECT_STREQ(shell->GetCategory(), "Filter");
+    EXPECT_TRUE(shell->HasOwnEditorFlag());
+    EXPECT_EQ(shell->GetInfoFlags(), 1u);
+    EXPECT_EQ(shell->GetEditorSize().width, 750);
+    EXPECT_EQ(shell->GetEditorSize().height, 367);
+    EXPECT_EQ(shell->GetControlCount(), 76);
+    EXPECT_EQ(shell->GetRatePanel(), nullptr) << "no editor yet";
     EXPECT_EQ(shell->GetControllerCount(), 31);
     EXPECT_EQ(shell->GetController(29), nullptr) << "index 29 stays empty";
     EXPECT_EQ(shell->GetConfigurationCount(), 3);

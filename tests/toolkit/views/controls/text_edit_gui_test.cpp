@@ -24,6 +24,7 @@
 #include "toolkit/fonts/font_cache.h"
 #include "toolkit/views/controls/text_control.h"
 #include "toolkit/views/controls/text_edit_attachment.h"
+#include "toolkit/views/controls/value.h"
 #include "toolkit/views/core/root_view.h"
 
 namespace {
@@ -190,6 +191,22 @@ TEST_F(TextEditGuiTest, DoubleClickTypeAndReturnSetTheClampedValueWithItsMessage
     ASSERT_TRUE(QTest::qWaitFor([&] { return InkSpan() > spanOfForty + 3; }, 2000))
         << "the readout shows three digits where it showed two";
     SaveScreenshot("readout-after-return");
+}
+
+// A value that takes text keeps what was typed, decimals and all, and
+// announces it although no whole number changed.
+TEST_F(TextEditGuiTest, ATextEntryValueKeepsTheTypedTextAndAnnouncesIt) {
+    readout->SetValueObject(GValue::Create(nullptr, nullptr, GTextEditAttachment::kTextEntryKind, 0, 100, 0), 0);
+    readout->SetValueRange(40, 0, 100, 0);
+    QLineEdit* line = OpenEditor();
+    ASSERT_NE(line, nullptr);
+    spy.log.clear();
+    QTest::keyClicks(line, "40.75 Hz");
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_FALSE(GNativeHost::IsTextEditOpen());
+    EXPECT_EQ(readout->GetValueText(0), "40.75 Hz");
+    EXPECT_EQ(readout->GetValue(0), 40) << "the number stays where it was";
+    EXPECT_EQ(spy.log, (Strings{"-14:1:0", "7:0:40", "7:0:40", "-15:1:0"}));
 }
 
 TEST_F(TextEditGuiTest, TypingPastTheWidthIsRefusedAndEscapeKeepsTheValue) {
