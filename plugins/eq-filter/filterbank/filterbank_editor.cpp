@@ -14,7 +14,6 @@
 #include "plugins/eq-filter/filterbank/filterbank_dsp.h"
 #include "toolkit/editors/factory/fx_control_functions.h"
 #include "toolkit/editors/factory/zell_create.h"
-#include "toolkit/editors/knobs/fx_knob.h"
 #include "toolkit/editors/widgets/zell_multi_slider.h"
 #include "toolkit/views/controls/button.h"
 #include "toolkit/views/controls/image_button.h"
@@ -25,7 +24,6 @@
 namespace {
 
 using P = CZellFilterbankDSP;
-using S = CZellFilterbankShell;
 
 constexpr const char* kBackground = "zell_back_fb";
 constexpr const char* kWaveButton = "zell_button_09";

@@ -147,6 +147,7 @@ TEST_F(FilterbankEditorGui, TheControlsLieWhereTheLayoutPutsThemAndTheBandsInUse
         EXPECT_EQ(frame.Width(), p.w) << p.id;
         EXPECT_EQ(frame.Height(), p.h) << p.id;
     }
+    EXPECT_EQ(shell_.HasEditor(), 1) << "its own editor, not the host's generic view";
     ExpectBandsBound(S::kBandSliderA, P::kLevelA1, 10);
     ExpectBandsBound(S::kBandSliderB, P::kLevelB1, 10);
     // The B bars stand at full level (100 %): a bar pixel at the top of the
