@@ -208,6 +208,26 @@ TEST_F(FilterbankEditorGui, DraggedSlidersReachTheirParameters) {
     EXPECT_EQ(Controller(P::kLevelA1 + 2).GetStep(), std::lround(steps - steps * g));
 }
 
+// A knob dragged up from its centre turns its parameter up; the A/B arc's
+// thumb dragged from its top end (48 degrees round a centre left of the
+// control) to 0 degrees, half its 96-degree sweep, sets half of its steps.
+TEST_F(FilterbankEditorGui, KnobsAndTheArcSliderTurnTheirParameters) {
+    const long resonance = Controller(P::kResonance).GetStep();
+    const QPoint knobCentre(53 + 21, 141 + 21);
+    DragTo(knobCentre, knobCentre - QPoint(0, 30));
+    EXPECT_GT(Controller(P::kResonance).GetStep(), resonance);
+
+    ASSERT_EQ(Controller(P::kCrossfade).GetStep(), 0);
+    const double pi = std::acos(-1.0), cx = 370 - 48, cy = 56 + 70, radius = 83;
+    const QPoint top(int(std::lround(cx + radius * std::cos(48 * pi / 180))),
+                     int(std::lround(cy - radius * std::sin(48 * pi / 180))));
+    const QPoint middle(int(std::lround(cx + radius)), int(cy));
+    DragTo(top, middle);
+    EXPECT_NEAR(Controller(P::kCrossfade).GetStep(), 50, 3);
+    QTest::qWait(100);
+    guitest::saveScreenshot(widget_, kProgram, "zellvana-editor-turned");
+}
+
 TEST_F(FilterbankEditorGui, TheZoneAboveABoostKnobPutsItBackToZeroDecibels) {
     for (long index : {long(P::kBoostA), long(P::kBoostB)}) Controller(index).SetStep(100, kReasonUser, nullptr);
     ASSERT_TRUE(Idle([&] { return shell_.GetControl(S::kBoostAKnob)->GetValue(0) == 100; }));
