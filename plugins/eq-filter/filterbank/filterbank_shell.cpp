@@ -252,7 +252,3 @@ bool CZellFilterbankShell::SetSetting(const void* data, long size, long flags) {
     MarkEditorLayoutStale();
     return CZellShellBasis::SetSetting(data, size, flags);
 }
-
-void CZellFilterbankShell::BuildEditor() {}
-
-void CZellFilterbankShell::IdleHook() {}

@@ -13,6 +13,8 @@
 
 class CBandInterpolator;
 class CZellFilterbankDSP;
+class GZellCreate;
+struct GRGB;
 
 class CZellFilterbankShell : public CZellShellBasis {
 public:
@@ -37,10 +39,44 @@ public:
     void AllParametersChanged(long reason) override;
     void ParameterChanged(long index) override;
     bool SetSetting(const void* data, long size, long flags) override;
-    // The host shows its generic parameter view: the shell lays out no
-    // editor of its own.
-    long HasEditor() override { return 0; }
+    // ---- Editor ----
+    // Control ids of the editor.
+    enum Control : long {
+        kFormantKnob = 7,
+        kBoostBKnob = 8,
+        kBoostAKnob = 9,
+        kResonanceKnob = 10,
+        kLfo1RateKnob = 11,
+        kLfo2RateKnob = 12,
+        kStereoKnob = 13,
+        kRangeSlider = 14,
+        kLfoToFormantSlider = 15,
+        kLfoToCrossfadeSlider = 16,
+        kOutputSlider = 17,
+        kCrossfadeArc = 18,
+        kLfo1RateText = 22,
+        kLfo2RateText = 23,
+        kStereoModeMenu = 26,
+        kBandsText = 27,
+        kSlopeMenu = 28,
+        kLowFrequencyText = 29,
+        kHighFrequencyText = 30,
+        kLfo1FirstWaveButton = 31,
+        kLfo2FirstWaveButton = 39,
+        kLowBandButton = 47,
+        kHighBandButton = 48,
+        kDistortionButton = 49,
+        kLfo1WaveGroup = 50,
+        kLfo2WaveGroup = 51,
+        kBandSliderA = 52,
+        kBandSliderB = 53,
+    };
+    static constexpr long kBandSliderWidth = 208, kBandSliderHeight = 68;
+
     void BuildEditor() override;
+    // A change of the band count leaves the band sliders to be bound again.
+    void ControlsUpdated(long index, long controlId) override;
+    // Binds the band sliders again when they are stale.
     void IdleHook() override;
 
     // The editor's band sliders must be bound again (band count or setting
@@ -54,6 +90,11 @@ private:
     void EnterRoles();
     void RespreadBands(float bands);
     float Value(long index);
+    void CreateWaveformButtons(GZellCreate& factory);
+    void CreateBandSlider(GZellCreate& factory, long id, long x, long y, const GRGB& colour, const char* image);
+    void RebindBandSliders();
+    // False when the editor has no such slider.
+    bool RebindBandSlider(long id, long firstLevel, long count);
 
     std::unique_ptr<CZellFilterbankDSP> processor_;
     std::unique_ptr<CBandInterpolator> interpolator_;
