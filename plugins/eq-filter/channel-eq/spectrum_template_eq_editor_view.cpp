@@ -77,8 +77,10 @@ void CSpectrumTemplateEQShell::ShowChannelCurves() {
         if (!layer) continue;
         for (long c = 0; c < channels_; ++c) {
             GAGShape* shape = layer->GetShape(c + 1);
-            const bool shown =
-                selected == c || selected == -1 || (layerId != View::kFilterLayer && viewChannels == 0);
+            // A linked filter is one curve for all channels: it stays
+            // whatever channel is selected.
+            const bool combined = layerId == View::kFilterLayer ? curveLayout_ == -1 : viewChannels == 0;
+            const bool shown = selected == c || selected == -1 || combined;
             if (shape) changed = shape->SetVisible(shown) || changed;
         }
     }
@@ -163,6 +165,7 @@ void CSpectrumTemplateEQShell::RefreshFilterCurve(bool force) {
     }
     for (long c = rows; c < channels_; ++c) view_->SetLayerCurve(View::kFilterLayer, c, nullptr, 0);
     SetFilterCurves(shown.data(), rows, n, linked);
+    ShowChannelCurves();
 }
 
 // ---- Grids ----
@@ -191,6 +194,22 @@ void CSpectrumTemplateEQShell::BuildFrequencyGrid() {
         grid.AddLabel(GGrid::kLabelsAcrossMiddle, position, label);
     }
     view_->RenderGrid();
+    PlaceCurtains();
+}
+
+// The fade frequencies span 20 Hz to 20 kHz in even steps of their
+// logarithm, the plot its display points from its lowest frequency, point
+// i at i / count: the curtains take the part of the plot the fade range
+// covers.
+void CSpectrumTemplateEQShell::PlaceCurtains() {
+    CCTRLController* fade = GetController(kFadeLow);
+    const long count = dsp_->DisplayPoints();
+    if (!fade || count < 2) return;
+    const float* hz = dsp_->DisplayFrequencies();
+    const double decades = std::log10(static_cast<double>(hz[count - 1]) / hz[0]) * count / (count - 1);
+    float low = 0.0f, high = 0.0f;
+    if (!fade->StepToValue(0, &low) || !fade->StepToValue(fade->GetStepCount(), &high) || low <= 0.0f) return;
+    view_->SetCurtainRange(std::log10(low / hz[0]) / decades, std::log10(static_cast<double>(high) / low) / decades);
 }
 
 // Lines every 5 dB, brighter every 10 dB and at 0 dB. The left scale reads

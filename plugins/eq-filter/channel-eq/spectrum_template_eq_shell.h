@@ -117,6 +117,7 @@ public:
     // and its level lines and labels for the level-grid mode.
     void BuildFrequencyGrid();
     void BuildLevelGrid();
+    void PlaceCurtains();
 
     CSpectrumTemplateEQDSP* GetEngine() const { return dsp_.get(); }
     long GetLevelGridMode() const { return levelGridMode_; }

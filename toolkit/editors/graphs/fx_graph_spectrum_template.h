@@ -25,6 +25,18 @@
 #include "toolkit/views/controls/image_array_mixin.h"
 #include "toolkit/views/drawing/grid.h"
 
+// Maps a bound value's 0..1 onto part of a point's range: from `offset`
+// over `span` of it, for values that cover less of the plot than its width.
+class GFXPartMapper : public GAGVmLinear {
+public:
+    void SetPart(double offset, double span);
+    float ValueToNorm(double coordinate, const GAGValue& value) override;
+    double NormToValue(const GAGValue& value) override;
+
+private:
+    double offset_ = 0.0, span_ = 1.0;
+};
+
 class GFXGraphSpectrumTemplate : public GAGLayerView, public GImageArrayMixin {
 public:
     enum LayerId : long {
@@ -74,6 +86,9 @@ public:
     // Draws the grid into the background picture ("Kopira_Grid"); run
     // after the grid's lines or labels changed.
     void RenderGrid();
+    // Where the fade frequencies' range lies across the plot: from offset
+    // over span of its width (0 and 1 until set).
+    void SetCurtainRange(double offset, double span);
 
     // ---- Mouse ----
     GHotSpot HitTestHotSpot(const Point& point) override;
@@ -112,9 +127,9 @@ private:
 
     long channelCount_;
     GGrid grid_;
-    // The curtain edges follow the fade frequencies straight across: the
-    // controllers' steps are already spaced like the plot's frequencies.
-    GRP<GAGVmLinear> curtainMapper_{new GAGVmLinear};
+    // The curtain edges follow the fade frequencies, whose steps are spaced
+    // like the plot's frequencies but may cover less than the plot.
+    GRP<GFXPartMapper> curtainMapper_{new GFXPartMapper};
     // The press: a scale drag counts from the value it found, a curve edit
     // from the heights and values it anchored, and notes Shift to re-anchor
     // when it changes.

@@ -61,6 +61,28 @@ GAGAsLine* JoinPoints(GAGLayer& layer, long id, const std::string& name, bool fi
 
 }  // namespace
 
+void GFXPartMapper::SetPart(double offset, double span) {
+    offset_ = offset;
+    span_ = span;
+}
+
+float GFXPartMapper::ValueToNorm(double coordinate, const GAGValue& value) {
+    if (span_ == 0.0) return 0.0f;
+    return float((double(GAGVmLinear::ValueToNorm(coordinate, value)) - offset_) / span_);
+}
+
+double GFXPartMapper::NormToValue(const GAGValue& value) {
+    float n = 0.0f;
+    if (!ViewNorm(value, n)) return 0.0;
+    const double lo = value.GetMin(), hi = value.GetMax();
+    return lo + (hi - lo) * (offset_ + double(n) * span_);
+}
+
+void GFXGraphSpectrumTemplate::SetCurtainRange(double offset, double span) {
+    curtainMapper_->SetPart(offset, span);
+    RefreshValues(true);
+}
+
 void GFXGraphSpectrumTemplate::BuildCurtainLayer() {
     const GGeoRect<float> plot = GetPlotRect();
     GAGLayer* layer = NewLayer(kCurtainLayer, plot, plot, {0.0, -0.5});

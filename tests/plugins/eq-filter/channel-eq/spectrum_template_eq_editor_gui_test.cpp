@@ -36,6 +36,7 @@
 #include "toolkit/editors/graphs/fx_graph_spectrum_template.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/graph-layer/shapes/custom_curve.h"
+#include "toolkit/graph-layer/values/vs_point.h"
 #include "toolkit/fonts/builtin_fonts.h"
 #include "toolkit/fonts/font.h"
 #include "toolkit/fonts/font_cache.h"
@@ -201,25 +202,43 @@ TEST_F(KopiraEditorGui, TheViewDrawsTheMatchingFilter) {
     EXPECT_EQ(shell_.GetLevelGridMode(), Shell::kViewFilter);
     EXPECT_TRUE(TheView().IsLayerShown(View::kFilterLayer));
     EXPECT_FALSE(TheView().IsLayerShown(View::kTemplateLayer));
-    // With the average level removed the bass lies 6 dB below the middle
-    // and the treble 6 dB above it, over the 60 dB of the view.
-    const double bass = e.FrequencyToPosition(100.0f), treble = e.FrequencyToPosition(8000.0f);
-    auto heightAt = [&](double position) {
-        const auto& points = CurvePoints(View::kFilterLayer, 0);
-        for (const auto& p : points)
-            if (p.x >= position) return p.y;
-        return -1.0;
+    // Sample i of the engine's display curve lies at i / count across the
+    // plot, its gain in dB over the view's 60 dB about the middle.
+    const long count = e.DisplayPoints();
+    std::vector<float> filter(count);
+    auto nearest = [&](float hz) {
+        long best = 0;
+        for (long i = 0; i < count; ++i)
+            if (std::fabs(std::log(e.DisplayFrequencies()[i] / hz)) <
+                std::fabs(std::log(e.DisplayFrequencies()[best] / hz)))
+                best = i;
+        return best;
     };
-    ASSERT_TRUE(IdleUntil([&] { return CurvePoints(View::kFilterLayer, 0).size() > 100 && heightAt(treble) > 0.05; }));
-    EXPECT_NEAR(heightAt(bass), -6.0 / 60.0, 0.01);
-    EXPECT_NEAR(heightAt(treble), 6.0 / 60.0, 0.01);
-    // And it is drawn there, and not along the middle.
+    const long bass = nearest(100.0f), treble = nearest(8000.0f);
+    ASSERT_TRUE(IdleUntil([&] {
+        return static_cast<long>(CurvePoints(View::kFilterLayer, 0).size()) == count &&
+               CurvePoints(View::kFilterLayer, 0)[treble].y > 0.05;
+    }));
+    ASSERT_EQ(e.GetCurve(Engine::kFilterCurve, -1, filter.data(), count), count);
+    // With the average level removed the bass lies below the middle and
+    // the treble above it, 12 dB apart.
+    EXPECT_LT(filter[bass], 0.0f);
+    EXPECT_GT(filter[treble], 0.0f);
+    EXPECT_NEAR(filter[treble] - filter[bass], 12.0f, 0.5f);
+    const auto& points = CurvePoints(View::kFilterLayer, 0);
+    for (long i : {bass, treble}) {
+        EXPECT_NEAR(points[i].x, static_cast<double>(i) / count, 1e-6);
+        EXPECT_NEAR(points[i].y, filter[i] / 60.0, 1e-4);
+    }
+    // And it is drawn there, and not mirrored about the middle.
+    const double trebleHeight = 0.5 + filter[treble] / 60.0, bassHeight = 0.5 + filter[bass] / 60.0;
+    const double treblePos = static_cast<double>(treble) / count, bassPos = static_cast<double>(bass) / count;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return DrawnNear(Shot(), before, PlotPixel(treble, 0.5 + 6.0 / 60.0), kFilterColour);
+        return DrawnNear(Shot(), before, PlotPixel(treblePos, trebleHeight), kFilterColour);
     }, 3000));
     const QImage now = Shot();
-    EXPECT_TRUE(DrawnNear(now, before, PlotPixel(bass, 0.5 - 6.0 / 60.0), kFilterColour));
-    EXPECT_FALSE(DrawnNear(now, before, PlotPixel(treble, 0.5 - 6.0 / 60.0), kFilterColour));
+    EXPECT_TRUE(DrawnNear(now, before, PlotPixel(bassPos, bassHeight), kFilterColour));
+    EXPECT_FALSE(DrawnNear(now, before, PlotPixel(treblePos, 1.0 - trebleHeight), kFilterColour));
     guitest::saveScreenshot(widget_, kProgram, "kopira-filter");
 }
 
@@ -292,6 +311,8 @@ TEST_F(KopiraEditorGui, AStrokeInThePlotBecomesTheEnginesModification) {
     Release(press - QPoint(0, rise));
     EXPECT_EQ(Value(Shell::kMouseButton), 0.0f);
     EXPECT_EQ(Value(Shell::kModifyAction), Engine::kModifyStop);
+    for (long index : {Shell::kModifyGain, Shell::kModifyQ, Shell::kModifyGainOffset})
+        EXPECT_EQ(Value(index), 0.0f) << index;
     EXPECT_FALSE(TheView().IsLayerShown(View::kModifyLayer));
     ASSERT_TRUE(e.ModifyPresent());
     // A bilinear peak designed on its centre is its gain there.
@@ -306,6 +327,43 @@ TEST_F(KopiraEditorGui, AStrokeInThePlotBecomesTheEnginesModification) {
     QTest::mouseClick(widget_, Qt::LeftButton, Qt::AltModifier, PlotPixel(0.5, 0.5));
     EXPECT_EQ(Value(Shell::kUseModify), 0.0f);
     EXPECT_FALSE(e.ModifyInUse());
+}
+
+// With Fade Extremes on, the filter view shades the plot outside the fade
+// range; dragging the left curtain's edge moves Fade Extremes LF.
+TEST_F(KopiraEditorGui, TheCurtainEdgeDragsTheFadeFrequency) {
+    LearnFlatSpectra(-30.0f);
+    Click(332 + 23, 254 + 9);
+    ASSERT_EQ(shell_.GetLevelGridMode(), Shell::kViewFilter);
+    EXPECT_FALSE(TheView().IsLayerShown(View::kCurtainLayer));
+    SetParameter(Shell::kFadeExtremes, 1.0f);
+    ASSERT_TRUE(TheView().IsLayerShown(View::kCurtainLayer));
+    Engine& e = *shell_.GetEngine();
+    // The edge stands at the fade frequency's display position: point i
+    // of the display's count lies at i / count, the points evenly spaced
+    // in the logarithm of their frequencies.
+    const long count = e.DisplayPoints();
+    const double low = e.DisplayFrequencies()[0];
+    const double decades = std::log10(e.DisplayFrequencies()[count - 1] / low) * count / (count - 1);
+    auto positionOf = [&](double hz) { return std::log10(hz / low) / decades; };
+    auto edge = [&] {
+        auto* top = TheView().GetLayer(View::kCurtainLayer)->GetShapeByName("Curtain_VsPointLeftCurtainTop");
+        return static_cast<GAGVsPoint*>(top)->GetValueXY().x;
+    };
+    const double start = positionOf(Value(Shell::kFadeLow));
+    EXPECT_NEAR(edge(), start, 0.003);
+    shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "kopira-curtains");
+    const QPoint grab = PlotPixel(start, 0.5);
+    Press(grab);
+    MoveTo(grab + QPoint(20, 0));
+    MoveTo(grab + QPoint(40, 0));
+    Release(grab + QPoint(40, 0));
+    const double moved = start + 40.0 / kPlotWidth;
+    const double hz = low * std::pow(10.0, moved * decades);
+    EXPECT_NEAR(Value(Shell::kFadeLow), hz, hz * 0.03);
+    EXPECT_NEAR(edge(), moved, 0.005);
+    guitest::saveScreenshot(widget_, kProgram, "kopira-curtain-dragged");
 }
 
 // The left scale drags Modify Gain Offset while the filter shows; with the
