@@ -29,7 +29,13 @@ constexpr float kNoProgress = -1.0f;
 
 // ---- Layers ----
 
+// The level-grid mode follows View with or without an editor.
 void CSpectrumTemplateEQShell::EditorParameterHook(long index) {
+    if (index == kView) {
+        RecolourViewField();
+        UpdateLevelGridMode(index);
+        return;
+    }
     if (!view_) return;
     switch (index) {
         case kAnalyzer:
@@ -41,10 +47,6 @@ void CSpectrumTemplateEQShell::EditorParameterHook(long index) {
         case kAnalyzerTop: BuildLevelGrid(); return;
         case kModifyAction:
         case kMouseButton: ShowLayer(View::kModifyLayer, static_cast<long>(Value(kModifyAction)) == Engine::kModifyStart); return;
-        case kView:
-            RecolourViewField();
-            UpdateLevelGridMode(index);
-            return;
         default: UpdateLevelGridMode(index); return;
     }
 }
