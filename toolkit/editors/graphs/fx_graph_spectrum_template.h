@@ -134,6 +134,7 @@ private:
     // from the heights and values it anchored, and notes Shift to re-anchor
     // when it changes.
     long scaleStartValue_ = 0;
+    float scaleStartY_ = 0;
     float gainAnchorY_ = 0, qAnchorY_ = 0;
     long gainAnchorValue_ = 0, qAnchorValue_ = 0;
     bool shiftWasHeld_ = false;

@@ -89,6 +89,9 @@ void GFXGraphSpectrumTemplate::BeginAction(const GHotSpot& hotSpot) {
         return;
     }
     GControl::BeginAction(hotSpot);
+    // The scale counts from the press itself: the control's own anchor
+    // moves when Shift comes and goes.
+    scaleStartY_ = GetCurrentMousePoint().y;
     if (hotSpot.part == kCurveEdit && IsLayerShown(kFilterLayer)) BeginCurveEdit();
     Put(kMouseButton, GetMaxValue(kMouseButton));
     Redraw();
@@ -126,7 +129,7 @@ void GFXGraphSpectrumTemplate::TrackMouse(const GHotSpot& hotSpot, bool inside, 
 
 void GFXGraphSpectrumTemplate::ContinueScaleDrag(long slot) {
     const GGeoRect<float> plot = GetPlotRect();
-    const long value = drags::ScaleDragValue(scaleStartValue_, StepsOf(slot), GetDragAnchor().y,
+    const long value = drags::ScaleDragValue(scaleStartValue_, StepsOf(slot), scaleStartY_,
                                              GetCurrentMousePoint().y, plot.bottom - plot.top);
     // The level labels move with Analyzer Top.
     if (Put(slot, value) && slot == kAnalyzerTop) RenderGrid();

@@ -277,6 +277,28 @@ TEST_F(KopiraEditorGui, TheTemplateViewDrawsEachChannelAtItsLevel) {
     }, 3000));
     EXPECT_TRUE(DrawnNear(Shot(), before, PlotPixel(0.5, leftHeight), kTemplateColour));
     guitest::saveScreenshot(widget_, kProgram, "kopira-template-left");
+
+    // Without the filter a press in the plot only raises Mouse Button.
+    const long relX = TheView().GetValue(View::kMouseRelX);
+    Press(PlotPixel(0.7, 0.5));
+    EXPECT_EQ(Value(Shell::kMouseButton), 1.0f);
+    EXPECT_EQ(TheView().GetValue(View::kMouseRelX), relX);
+    EXPECT_EQ(Value(Shell::kModifyAction), 0.0f);
+    Release(PlotPixel(0.7, 0.5));
+    EXPECT_EQ(Value(Shell::kMouseButton), 0.0f);
+    // And the left scale drags Analyzer Top: half the plot's height up from
+    // 0 dB (step 4 of 12 from +20 dB) lowers it by 6 steps of 5 dB, and the
+    // template rises by as much.
+    const QPoint scale(88 + 12, 19 + 150);
+    Press(scale);
+    MoveTo(scale - QPoint(0, 97));
+    Release(scale - QPoint(0, 97));
+    ASSERT_EQ(Value(Shell::kAnalyzerTop), -30.0f);
+    ASSERT_TRUE(IdleUntil([&] {
+        return !CurvePoints(View::kTemplateLayer, 0).empty() &&
+               std::fabs(CurvePoints(View::kTemplateLayer, 0).front().y - (-30.0 + 30.0 + 60.0) / 60.0) < 0.01;
+    }));
+    guitest::saveScreenshot(widget_, kProgram, "kopira-template-top");
 }
 
 // A press far from the flat filter curve (the broadest band) at 1 kHz,
@@ -327,6 +349,49 @@ TEST_F(KopiraEditorGui, AStrokeInThePlotBecomesTheEnginesModification) {
     QTest::mouseClick(widget_, Qt::LeftButton, Qt::AltModifier, PlotPixel(0.5, 0.5));
     EXPECT_EQ(Value(Shell::kUseModify), 0.0f);
     EXPECT_FALSE(e.ModifyInUse());
+}
+
+// Shift turns the drag to the band's width (Mouse RelY Q, twice as fast
+// and downward-growing for a boost), each switch continuing from where the
+// value stands; Option snaps the gain back to 0 dB.
+TEST_F(KopiraEditorGui, ShiftDragsTheWidthAndOptionResetsTheGain) {
+    LearnFlatSpectra(-30.0f);
+    Click(332 + 23, 254 + 9);
+    ASSERT_TRUE(IdleUntil([&] { return CurvePoints(View::kFilterLayer, 0).size() > 100; }));
+    const QPoint press = PlotPixel(shell_.GetEngine()->FrequencyToPosition(1000.0f), 0.5);
+    auto step = [&](long slot) { return TheView().GetValue(slot); };
+    auto share = [](int pixels, double factor) { return static_cast<long>(factor * pixels / kPlotHeight * 2000); };
+    Press(press);
+    MoveTo(press - QPoint(0, 24));
+    const long gain = 1000 + share(24, 1.0);
+    ASSERT_EQ(step(View::kMouseRelYGain), gain);
+    ASSERT_GT(Value(Shell::kModifyGain), 0.0f) << "a boost";
+    MoveTo(press - QPoint(0, 24), Qt::ShiftModifier);
+    EXPECT_EQ(step(View::kMouseRelYQ), 1000) << "pressing Shift moves nothing";
+    MoveTo(press - QPoint(0, 48), Qt::ShiftModifier);
+    EXPECT_EQ(step(View::kMouseRelYQ), 1000 - share(24, 2.0));
+    EXPECT_EQ(step(View::kMouseRelYGain), gain);
+    MoveTo(press - QPoint(0, 48));
+    EXPECT_EQ(step(View::kMouseRelYGain), gain) << "releasing Shift moves nothing";
+    MoveTo(press - QPoint(0, 58));
+    EXPECT_EQ(step(View::kMouseRelYGain), gain + share(10, 1.0));
+    // The editor's pulse refreshes the curves at most every 50 ms.
+    QTest::qWait(60);
+    shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "kopira-stroke-width");
+    MoveTo(press - QPoint(0, 70), Qt::AltModifier);
+    EXPECT_EQ(step(View::kMouseRelYGain), 1000);
+    EXPECT_EQ(Value(Shell::kModifyGain), 0.0f);
+    Release(press - QPoint(0, 70));
+
+    // A cut turns the width the other way for the same movement.
+    Press(press);
+    MoveTo(press + QPoint(0, 24));
+    ASSERT_LT(Value(Shell::kModifyGain), 0.0f) << "a cut";
+    MoveTo(press + QPoint(0, 24), Qt::ShiftModifier);
+    MoveTo(press, Qt::ShiftModifier);
+    EXPECT_EQ(step(View::kMouseRelYQ), 1000 + share(24, 2.0));
+    Release(press);
 }
 
 // With Fade Extremes on, the filter view shades the plot outside the fade
