@@ -46,7 +46,9 @@ void CSpectrumTemplateEQShell::EditorParameterHook(long index) {
             return;
         case kAnalyzerTop: BuildLevelGrid(); return;
         case kModifyAction:
-        case kMouseButton: ShowLayer(View::kModifyLayer, static_cast<long>(Value(kModifyAction)) == Engine::kModifyStart); return;
+        case kMouseButton:
+            ShowLayer(View::kModifyLayer, static_cast<long>(Value(kModifyAction)) == Engine::kModifyStart);
+            return;
         default: UpdateLevelGridMode(index); return;
     }
 }

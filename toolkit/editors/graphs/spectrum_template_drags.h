@@ -31,8 +31,8 @@ inline long GainDragValue(long anchorValue, float anchorY, float mouseY, float g
 inline long QDragValue(long anchorValue, float anchorY, float mouseY, float gridHeight, long steps, bool boost) {
     if (!(gridHeight > 0.0f)) return anchorValue;
     const float direction = boost ? -1.0f : 1.0f;
-    return anchorValue +
-           static_cast<long>(std::trunc(2.0f * (anchorY - mouseY) / gridHeight * static_cast<float>(steps) * direction));
+    const float share = 2.0f * (anchorY - mouseY) / gridHeight;
+    return anchorValue + static_cast<long>(std::trunc(share * static_cast<float>(steps) * direction));
 }
 
 }  // namespace spectrum_template_drags

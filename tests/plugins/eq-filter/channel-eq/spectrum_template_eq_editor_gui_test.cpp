@@ -324,7 +324,8 @@ TEST_F(KopiraEditorGui, AStrokeInThePlotBecomesTheEnginesModification) {
     const double relY = -1.0 + 2.0 * step / 2000.0, gain = 0.5 * 60.0 * relY;
     EXPECT_NEAR(Value(Shell::kModifyGain), gain, 0.051);
     EXPECT_NEAR(Value(Shell::kModifyQ), 0.3f, 0.02f) << "far from the curve: the broadest band";
-    const double hz = e.PositionToFrequency(static_cast<float>(std::trunc((press.x() - kPlotLeft) / kPlotWidth * 1000) / 1000));
+    const double relX = std::trunc((press.x() - kPlotLeft) / kPlotWidth * 1000) / 1000;
+    const double hz = e.PositionToFrequency(static_cast<float>(relX));
     EXPECT_NEAR(Value(Shell::kModifyFrequency), hz, hz * 0.01);
     shell_.EditorIdle();
     QTest::qWait(60);
