@@ -1,22 +1,25 @@
 // Kopira's editor: analyzer switches, view choices, the channel selection,
 // the learn and match buttons with their spectrum context menus, the
 // smoothing and channel-link sliders, the apply-amount fader, the status
-// line of a file analysis, and a spectrum graph that shows the spectrum the
-// view mode names (template, current material or filter) over the
-// analyzer, refreshed from the engine at most every 50 ms.
+// line and progress meter of a file analysis, and the layered spectrum
+// view, refreshed from the engine at most every 50 ms (its curves, grids
+// and layers: spectrum_template_eq_editor_view.cpp).
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "plugin-framework/controller.h"
+#include "plugins/eq-filter/channel-eq/spectrum_template_eq_colours.h"
 #include "plugins/eq-filter/channel-eq/spectrum_template_eq_dsp.h"
 #include "plugins/eq-filter/channel-eq/spectrum_template_eq_shell.h"
 #include "toolkit/editors/factory/fx_create.h"
-#include "toolkit/editors/graphs/fx_graph_curve.h"
+#include "toolkit/editors/graphs/fx_graph_spectrum_template.h"
+#include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/views/controls/button.h"
 #include "toolkit/views/controls/image_button.h"
 #include "toolkit/views/controls/image_view.h"
+#include "toolkit/views/controls/pop_up_menu.h"
 #include "toolkit/views/controls/text_control.h"
 #include "toolkit/views/core/drag.h"
 
@@ -24,14 +27,13 @@ namespace {
 
 constexpr const char* kBackground = "uv_fx_back_kopira";
 constexpr const char* kSurroundBackground = "uv_fx_back_kopira_surround";
-constexpr const char* kGraphImage = "uv_fx_graph_kopira";
 constexpr const char* kSwitchButton = "uv_fx_button_01";
 constexpr const char* kLearnButtons = "uv_fx_button_25";
 constexpr const char* kLinkCover = "uv_fx_graph_disable_03";
-constexpr GRGB kTextColour{255, 133, 210, 245};
-constexpr GRGB kTemplateColour{255, 237, 33, 48};
-constexpr GRGB kCurrentColour{255, 9, 233, 144};
-constexpr GRGB kFilterColour{255, 236, 227, 144};
+constexpr GRGB kTextColour = kopira_colours::kText;
+constexpr GRGB kTemplateColour = kopira_colours::kTemplate;
+constexpr GRGB kCurrentColour = kopira_colours::kCurrent;
+constexpr GRGB kFilterColour = kopira_colours::kFilter;
 constexpr float kTextSize = 11.0f;
 constexpr long kTextStyle = 4;
 
@@ -41,11 +43,11 @@ enum : long {
     kLeftButton = 11, kBothButton = 12, kRightButton = 13, kChannelGroup = 14, kLinkSlider = 15, kLinkValue = 16,
     kTemplateButton = 18, kTemplateMenuControl = 19, kCurrentButton = 20, kCurrentMenuControl = 21,
     kMatchButton = 22, kSmoothingSlider = 23, kSmoothingValue = 24, kPhaseField = 25, kAmountValue = 26,
-    kAmountFader = 27, kGraphControl = 29, kSelectChannelField = 35,
+    kAmountFader = 27, kSelectChannelField = 35,
 };
-// Graph slots: the analyzer below the chosen spectrum.
-enum : long { kAnalyzerSlot = 0, kSpectrumSlot = 1 };
-constexpr long kGraphX = 88, kGraphY = 19, kGraphWidth = 393, kGraphHeight = 206;
+constexpr long kViewX = 88, kViewY = 19;
+constexpr long kMeterX = 138, kMeterY = 199, kMeterWidth = 293, kMeterHeight = 10, kMeterLevels = 4;
+constexpr uint8_t kProgressDarker = 120;
 constexpr auto kRefreshInterval = std::chrono::milliseconds(50);
 
 }  // namespace
@@ -90,22 +92,61 @@ void CSpectrumTemplateEQShell::BuildEditor() {
     factory.CreateValueField49(kPhaseField, kPhase, 500, 31);
     factory.CreateVerticalFader(kAmountFader, kAmountValue, kApplyAmount, 500, 76);
 
-    graph_ = factory.CreateCurveGraph(kGraphControl, kGraphX, kGraphY, kGraphWidth, kGraphHeight, kGraphImage);
-    graph_->SetCurveOrigin(kAnalyzerSlot, {0, kGraphHeight});
-    graph_->SetCurveColour(kAnalyzerSlot, kTextColour);
+    // The view's values, in its slot order: the band being drawn, the
+    // mouse, the scales, the amount, the modification switch and the fade
+    // range.
+    view_ = factory.CreateGraphSpectrumTemplate(
+        kViewControl, kViewX, kViewY, channels_,
+        {kModifyFrequency, kModifyGain, kModifyQ, kMouseButton, kMouseRelX, kMouseRelYGain, kMouseRelYQ,
+         kMouseAbsYStart, kModifyGainOffset, kAnalyzerTop, kApplyAmount, kUseModify, kFadeExtremes, kFadeLow,
+         kFadeHigh});
     status_ = factory.CreateLabel(kStatusControl, 0, 138, 179, 293, 12, false);
     if (status_) status_->Hide(false);
+    meter_ = factory.CreateMeter(kProgressMeterControl, kMeterX, kMeterY, kMeterWidth, kMeterHeight, kMeterLevels, 0,
+                                 false);
+    SetUpProgressMeter();
     curvesPending_ = true;
 }
 
+// Template progress in levels 0 and 1, current material in 2 and 3: the
+// dark full bar behind the bright progress of each.
+void CSpectrumTemplateEQShell::SetUpProgressMeter() {
+    if (!meter_) return;
+    meter_->SetRange(0.0f, 1.0f);
+    meter_->SetThreshold(1.0f);
+    meter_->SetVertical(false);
+    for (long level = 0; level < kMeterLevels; ++level) {
+        meter_->SetShowHold(level, false);
+        meter_->SetShowHold2(level, false);
+    }
+    meter_->SetLevel(0, 1.0f, false);
+    meter_->SetLevel(2, 1.0f, false);
+    meter_->SetLevelColor(1, kTemplateColour);
+    meter_->SetLevelColor(0, kTemplateColour.Darker(kProgressDarker));
+    meter_->SetLevelColor(3, kCurrentColour);
+    meter_->SetLevelColor(2, kCurrentColour.Darker(kProgressDarker));
+    meter_->Hide(false);
+}
+
 void CSpectrumTemplateEQShell::EditorOpened() {
-    if (GView* v = GetControl(kViewChannelsField); v && channels_ == 1) v->Disable(false);
-    UpdateLevelGridMode(kView);
+    if (channels_ == 1)
+        for (long id : {kViewChannelsField, kLinkSlider, kLinkValue})
+            if (GView* v = GetControl(id)) v->Disable(false);
+    if (channels_ != 2)
+        for (long id : {kLeftButton, kBothButton, kRightButton})
+            if (GView* v = GetControl(id)) v->Disable(false);
+    BuildFrequencyGrid();
+    EditorParameterHook(kAnalyzer);
+    levelGridMode_ = -1;
+    EditorParameterHook(kView);
+    EditorParameterHook(kModifyAction);
+    refreshChannels_ = refreshTop_ = refreshLink_ = true;
     curvesPending_ = true;
 }
 
 void CSpectrumTemplateEQShell::EditorClosing() {
-    graph_ = nullptr;
+    view_ = nullptr;
+    meter_ = nullptr;
     status_ = nullptr;
 }
 
@@ -118,6 +159,21 @@ void CSpectrumTemplateEQShell::ShowStatus(long which) {
 
 void CSpectrumTemplateEQShell::HideStatus() {
     if (status_) status_->Hide(true);
+    if (meter_) meter_->Hide(true);
+}
+
+// The View field takes the colour of the spectrum it names; Automatic
+// keeps the editor's text colour.
+void CSpectrumTemplateEQShell::RecolourViewField() {
+    auto* field = dynamic_cast<GPopUpMenu*>(GetControl(kViewField));
+    if (!field) return;
+    const long view = static_cast<long>(Value(kView));
+    const GRGB colour = view == kViewTemplate ? kTemplateColour
+                        : view == kViewCurrent ? kCurrentColour
+                        : view == kViewFilter  ? kFilterColour
+                                               : kTextColour;
+    field->SetTextColor(colour, 0, 0);
+    field->Invalidate();
 }
 
 void CSpectrumTemplateEQShell::EnableBusyControls(bool enabled) {
@@ -164,66 +220,7 @@ void CSpectrumTemplateEQShell::IdleHook() {
     const auto now = std::chrono::steady_clock::now();
     if (!curvesPending_ && now - lastRefresh_ < kRefreshInterval) return;
     lastRefresh_ = now;
-    curvesPending_ = false;
     if (dsp_) SetValue(kUseModify, dsp_->ModifyInUse() ? 1.0f : 0.0f, kReasonSilent);
     RefreshCurves();
-}
-
-// Each curve becomes one pixel offset per graph column: levels from the
-// top level down over the level range, filter gains about the middle row.
-void CSpectrumTemplateEQShell::RefreshCurves() {
-    if (!dsp_ || !graph_) return;
-    const long points = dsp_->DisplayPoints();
-    std::vector<float> curve(static_cast<size_t>(points));
-    std::vector<long> offsets(static_cast<size_t>(kGraphWidth));
-    auto toColumns = [&](auto offsetOf) {
-        for (long x = 0; x < kGraphWidth; ++x) {
-            const long j = std::clamp(static_cast<long>(std::lround(static_cast<double>(x) * (points - 1) /
-                                                                    (kGraphWidth - 1))),
-                                      0L, points - 1);
-            offsets[x] = offsetOf(curve[j]);
-        }
-    };
-    auto level = [&](float v) {
-        const float norm = std::clamp((v - topLevel_ + kLevelRange) / kLevelRange, 0.0f, 1.0f);
-        return -std::lround(norm * static_cast<float>(kGraphHeight - 1));
-    };
-    const bool analyzer = Value(kAnalyzer) != 0.0f;
-    if (analyzer && dsp_->GetCurve(CSpectrumTemplateEQDSP::kAnalyzerCurve, -1, curve.data(), points) == points) {
-        toColumns(level);
-        graph_->SetCurve(offsets.data(), kGraphWidth, kAnalyzerSlot);
-    } else {
-        graph_->SetCurve(nullptr, 0, kAnalyzerSlot);
-    }
-
-    const long mode = levelGridMode_;
-    const long type = mode == kViewTemplate ? CSpectrumTemplateEQDSP::kTemplateCurve
-                      : mode == kViewCurrent ? CSpectrumTemplateEQDSP::kCurrentCurve
-                                             : CSpectrumTemplateEQDSP::kFilterCurve;
-    if (dsp_->GetCurve(type, -1, curve.data(), points) != points) return;
-    if (type == CSpectrumTemplateEQDSP::kFilterCurve) {
-        graph_->SetCurveOrigin(kSpectrumSlot, {0, kGraphHeight / 2});
-        graph_->SetCurveColour(kSpectrumSlot, kFilterColour);
-        toColumns([&](float v) {
-            return -std::lround(std::clamp(v / kLevelRange, -0.5f, 0.5f) * static_cast<float>(kGraphHeight - 1));
-        });
-        // The mouse editing measures against the shown curve.
-        std::vector<float> shown(static_cast<size_t>(std::min(points, kCurveBufferPoints)));
-        for (size_t i = 0; i < shown.size(); ++i) shown[i] = std::clamp(curve[i] / kLevelRange, -0.5f, 0.5f);
-        const float* rows[1] = {shown.data()};
-        SetFilterCurves(rows, 1, static_cast<long>(shown.size()), true);
-    } else {
-        // A set never learned or cleared reads 0 dB at every point: there
-        // is no spectrum to draw.
-        if (std::all_of(curve.begin(), curve.end(), [](float v) { return v == 0.0f; })) {
-            graph_->SetCurve(nullptr, 0, kSpectrumSlot);
-            graph_->Invalidate();
-            return;
-        }
-        graph_->SetCurveOrigin(kSpectrumSlot, {0, kGraphHeight});
-        graph_->SetCurveColour(kSpectrumSlot, mode == kViewTemplate ? kTemplateColour : kCurrentColour);
-        toColumns(level);
-    }
-    graph_->SetCurve(offsets.data(), kGraphWidth, kSpectrumSlot);
-    graph_->Invalidate();
+    RefreshProgress();
 }

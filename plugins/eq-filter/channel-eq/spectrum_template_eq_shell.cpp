@@ -300,7 +300,7 @@ void CSpectrumTemplateEQShell::ParameterChanged(long index) {
     const float v = Value(index);
     switch (index) {
         case kViewChannels: refreshChannels_ = true; UpdateLevelGridMode(index); return;
-        case kAnalyzerTop: topLevel_ = v; refreshTop_ = true; return;
+        case kAnalyzerTop: topLevel_ = v; refreshTop_ = true; EditorParameterHook(index); return;
         case kChannelLink: refreshLink_ = true; dsp_->SetParameter(CSpectrumTemplateEQDSP::kChannelLink, v); return;
         case kFadeExtremes:
             dsp_->SetParameter(CSpectrumTemplateEQDSP::kFadeExtremes, v);
@@ -322,8 +322,10 @@ void CSpectrumTemplateEQShell::ParameterChanged(long index) {
         default: break;
     }
     if (kEngineParameter[index] != 0) dsp_->SetParameter(kEngineParameter[index], v);
-    if (index == kView || index == kMatch || index == kTemplateLearn || index == kCurrentLearn ||
-        index == kSelectChannel || index == kAction)
+    if (index == kView)
+        EditorParameterHook(index);
+    else if (index == kMatch || index == kTemplateLearn || index == kCurrentLearn || index == kSelectChannel ||
+             index == kAction)
         UpdateLevelGridMode(index);
     if (index == kPhase) {
         // Linear phase delays by half the filter length, minimal phase not:
@@ -333,24 +335,33 @@ void CSpectrumTemplateEQShell::ParameterChanged(long index) {
     }
     if (index == kAnalyzer || index == kMatch || index == kTemplateLearn || index == kCurrentLearn)
         PerformanceChanged(kLoadChanged);
+    if (index == kAnalyzer || index == kModifyAction) EditorParameterHook(index);
 }
 
 // Which spectrum the level grid and mouse editing refer to: the one the
 // View names, or in Automatic the one being learned, else the filter while
 // matching.
-void CSpectrumTemplateEQShell::UpdateLevelGridMode(long) {
+long CSpectrumTemplateEQShell::ChooseLevelGridMode() {
     const long view = static_cast<long>(Value(kView));
-    if (view != kViewAutomatic) {
-        levelGridMode_ = view;
-        return;
-    }
+    if (view != kViewAutomatic) return view;
     const long action = static_cast<long>(Value(kAction));
-    if (action == 1 || action == 2)
-        levelGridMode_ = action;
-    else if (action == 0)
-        levelGridMode_ = Value(kMatch) != 0.0f ? kViewFilter : (levelGridMode_ == -1 ? kViewFilter : levelGridMode_);
-    else
-        levelGridMode_ = -1;
+    if (action == 1 || action == 2) return action;
+    if (action != 0) return -1;
+    if (Value(kMatch) != 0.0f) return kViewFilter;
+    return levelGridMode_ == -1 ? kViewFilter : levelGridMode_;
+}
+
+// The layers are chosen anew when the mode changes, and when Fade Extremes
+// switches the curtains.
+void CSpectrumTemplateEQShell::UpdateLevelGridMode(long index) {
+    const long mode = ChooseLevelGridMode();
+    const bool rechoose = mode != levelGridMode_ || index == kFadeExtremes;
+    levelGridMode_ = mode;
+    if (!view_) return;
+    if (rechoose) ShowModeLayers(mode);
+    BuildLevelGrid();
+    ShowChannelCurves();
+    if (refreshChannels_) RefreshCurves();
 }
 
 void CSpectrumTemplateEQShell::LFEHandlingChanged(float value) {

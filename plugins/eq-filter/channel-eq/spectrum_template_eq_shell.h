@@ -25,7 +25,8 @@
 class CSpectrumTemplateEQDSP;
 class CSpectrumSnapshot;
 class CCTRLMenu;
-class GFXGraphCurve;
+class GFXGraphSpectrumTemplate;
+class GLevelMeterBar;
 class GTextControl;
 
 class CSpectrumTemplateEQShell : public CEditorShellBasis {
@@ -55,6 +56,8 @@ public:
     // Editor controls that take dropped audio files.
     static constexpr long kFirstDropControl = 32, kLastDropControl = 34;
     static constexpr long kStatusControl = 31;
+    static constexpr long kProgressMeterControl = 30;
+    static constexpr long kViewControl = 29;
 
     CSpectrumTemplateEQShell();
     ~CSpectrumTemplateEQShell() override;
@@ -105,9 +108,16 @@ public:
     // Drags over the learn buttons' drop targets; other messages as the
     // editor shell handles them.
     void OnControlMessage(GChangeMessage& message) override;
-    // The editor's pulse: the graph follows the engine's curves.
+    // The editor's pulse: the view follows the engine's curves and the
+    // progress meter a file analysis.
     void IdleHook() override;
     void RefreshCurves();
+    void RefreshProgress();
+    // The view's frequency lines and labels (20, 50, 100, 200, 500, 1k ...)
+    // and its level lines and labels for the level-grid mode.
+    void BuildFrequencyGrid();
+    void BuildLevelGrid();
+    void PlaceCurtains();
 
     CSpectrumTemplateEQDSP* GetEngine() const { return dsp_.get(); }
     long GetLevelGridMode() const { return levelGridMode_; }
@@ -115,7 +125,8 @@ public:
     float GetLevelRange() const { return kLevelRange; }
     bool IsLFEChannel(long channel) const { return channel >= 0 && channel < kMaxChannels && lfe_[channel]; }
     const std::string& GetStatusText() const { return statusText_; }
-    GFXGraphCurve* GetGraph() const { return graph_; }
+    GFXGraphSpectrumTemplate* GetView() const { return view_; }
+    GLevelMeterBar* GetProgressMeter() const { return meter_; }
     // The displayed filter curves (-0.5..0.5 of the view height), for the
     // mouse editing; one linked curve in buffer 0 when the layout marker
     // is -1.
@@ -146,10 +157,24 @@ private:
     void EnablePasteEntries(bool enabled);
     void LFEHandlingChanged(float value);
     void UpdateLevelGridMode(long index);
+    long ChooseLevelGridMode();
+    // What the editor shows follows the controllers: the view's layers and
+    // channel curves, the level grid and the View field's colour.
+    void EditorParameterHook(long index);
+    void ShowModeLayers(long mode);
+    void ShowChannelCurves();
+    void ShowLayer(long id, bool shown);
+    void RecolourViewField();
+    bool CurveChanged(long type) const;
+    void RefreshLevelCurve(long layer, long type, bool force, long viewChannels);
+    void RefreshFilterCurve(bool force);
+    void RefreshModifyCurve(bool force);
+    bool ShowProgress(long type, long holdLevel, long valueLevel, bool& reported);
     bool StartAnalysis(long which, long viewValue, const std::filesystem::path& file);
     void ShowAnalyzing(long which, long viewValue, const std::string& name);
     void PublishSetting();
     // Editor side: the status line and the controls a busy analysis locks.
+    void SetUpProgressMeter();
     void ShowStatus(long which);
     void HideStatus();
     void EnableBusyControls(bool enabled);
@@ -188,8 +213,12 @@ private:
     bool cachedClipboardFlag_ = false;
     std::string statusText_;
     std::vector<unsigned char> settingCache_;
-    GFXGraphCurve* graph_ = nullptr;
+    GFXGraphSpectrumTemplate* view_ = nullptr;
+    GLevelMeterBar* meter_ = nullptr;
     GTextControl* status_ = nullptr;
+    // The level scale shows the analyzer's levels on the right while the
+    // analyzer runs.
+    bool dualScale_ = false;
     bool curvesPending_ = true;
     std::chrono::steady_clock::time_point lastRefresh_{};
 

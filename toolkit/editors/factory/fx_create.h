@@ -8,8 +8,11 @@
 // (valueId0, valueId1, labelId) is the table id of a companion value box,
 // bound to the main control's parameter unless said otherwise.
 
+#include <initializer_list>
+
 #include "toolkit/editors/factory/widget_factory.h"
 
+class GFXGraphSpectrumTemplate;
 class GLevelMeterFillBar;
 class GLevelMeterLineBar;
 
@@ -154,6 +157,12 @@ public:
     GFXGraphBrenzara* CreateBrenzaraGraph(long id, long p0, long p1, long p2, long p3, long p4, long p5, long p6,
                                           long p8, long p9, long p10, long p11, long x, long y);
     using GCreate::CreateBrenzaraGraph;
+
+    // ---- The spectrum-matching EQ's layered spectrum view, 393 x 206 ----
+    // One curve per channel in each spectrum layer; registered, its values
+    // bound to the parameters in the given order (at most 15).
+    GFXGraphSpectrumTemplate* CreateGraphSpectrumTemplate(long id, long x, long y, long channelCount,
+                                                          std::initializer_list<long> parameters);
     // A three-level two-value meter whose values 0 and 1 show the two
     // parameters; the scale mode goes to the meter unchanged.
     GFXBandAnalyzerMeter* CreateCorrelationMeter(long id, long parameter0, long parameter1, long x, long y, long w,

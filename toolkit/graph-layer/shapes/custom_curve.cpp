@@ -63,6 +63,13 @@ bool GAGAsCustom::SetValues(float xStep, const float* ys, unsigned long count) {
     return SetValues(xStep, std::span<const float>(ys, count));
 }
 
+bool GAGAsCustom::Clear() {
+    if (points_.empty()) return false;
+    points_.clear();
+    bounds_ = {0, 0, 0, 0};
+    return true;
+}
+
 double GAGAsCustom::GetDistance(NmPoint p) {
     const GAGLayer* layer = GetLayer();
     if (!layer) return kFloatMax;

@@ -23,6 +23,8 @@ public:
     // The same from arrays of count samples; a null array changes nothing.
     bool SetPoints(const float* xs, const float* ys, unsigned long count);
     bool SetValues(float xStep, const float* ys, unsigned long count);
+    // No vertices: nothing is drawn. True when the curve had any.
+    bool Clear();
     // Minimum x, minimum y, maximum x, maximum y over the vertices.
     const GGeoRect<double>& GetBounds() const { return bounds_; }
     const std::vector<NmPoint>& GetCurvePoints() const { return points_; }
