@@ -37,6 +37,15 @@ bool Clamp(float& value, TRange range) {
     return false;
 }
 
+// The state variable filter's states are held within this bound: changing
+// its frequency every sample, as a fast LFO at high resonance does, can make
+// it grow without limit although each frozen setting is stable. The bound
+// lies far above anything a stable setting reaches from full-scale input.
+constexpr float kStateLimit = 1.0e4f;
+
+// fmin/fmax, unlike std::clamp, also turn a NaN into the bound.
+float Bounded(float state) { return std::fmax(-kStateLimit, std::fmin(kStateLimit, state)); }
+
 float SoftClip(float x) {
     x = std::clamp(x, -1.0f, 1.0f);
     return x * (1.5f - 0.5f * x * x);
@@ -288,8 +297,8 @@ void CModulatedFilterDSP::ProcessChannelBlock(const float* in, float* out, const
             const float high = x - d * ch.s[0] - ch.s[1];
             const float band = f * high + ch.s[0];
             const float low = f * band + ch.s[1];
-            ch.s[0] = band;
-            ch.s[1] = low;
+            ch.s[0] = Bounded(band);
+            ch.s[1] = Bounded(low);
             switch (p.mode) {
                 case kHighPass: y = high; break;
                 case kBandPass: y = band; break;

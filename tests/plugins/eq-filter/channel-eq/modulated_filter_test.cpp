@@ -176,6 +176,32 @@ TEST(ModulatedFilter, ExtremeInputStaysFiniteInEveryMode) {
     }
 }
 
+// Each frozen setting of the state variable modes is stable, but a cutoff
+// that a fast LFO moves every sample at high resonance can pump them up.
+TEST(ModulatedFilter, FastLfoAtHighResonanceCannotRunAway) {
+    std::vector<float> in(8192);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = (i / 32) % 2 ? 1.0f : -1.0f;
+    struct Case { float mode, resonance, waveform; };
+    for (const Case c : {Case{7, 80, 2}, Case{7, 100, 2}, Case{4, 80, 4}, Case{5, 100, 3}, Case{6, 90, 0},
+                         Case{8, 100, 2}}) {
+        Filter filter(kRate, 1, 0, 1, nullptr);
+        Values values;
+        values[3] = 40.0f;
+        values[4] = c.resonance;
+        values[6] = c.mode;
+        values[7] = -6.0f;
+        values[8] = 10000.0f;  // the fastest LFO
+        values[9] = 105.0f;
+        values[12] = c.waveform;
+        values[14] = 60.0f;
+        filter.SetParameters(values.v, kRate, false);
+        const auto out = Stream(filter, in, 1);
+        // Full-scale input through the most resonant frozen setting stays
+        // within about 1/d = 1000 times the input; a runaway goes past any bound.
+        for (float x : out[0]) ASSERT_LT(std::fabs(x), 1.0e5f) << c.mode << " " << c.resonance;
+    }
+}
+
 TEST(ModulatedFilter, UnsupportedLayoutsAreRefused) {
     EXPECT_THROW(Filter(kRate, 3, 0, 3, nullptr), GSysMemoryException);
     EXPECT_THROW(Filter(kRate, 2, 0, 1, nullptr), GSysMemoryException);
