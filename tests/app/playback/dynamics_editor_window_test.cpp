@@ -33,6 +33,7 @@
 #include "plugins/dynamics/simple_gate_shell.h"
 #include "plugins/dynamics/transient_shaper_shell.h"
 #include "plugins/dynamics/width_gain_balance_shell.h"
+#include "tests/app/playback/builtin_editor_window_fixture.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/plugin-framework/editor/editor_test_shell.h"
@@ -49,52 +50,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* kProgram = "app_playback_dynamics_editor_tests";
 
-struct Owner : SvPluginOwner {
-  std::string piPathOwnerName() const override { return "Track"; }
-  SvDocData* piPathDocData() const override { return nullptr; }
-};
-
-class DynamicsEditorWindowTest : public PiTest {
+class DynamicsEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    guitest::application();
-    PiTest::SetUp();
-    ASSERT_TRUE(editor_test::StartToolkit(home_));
-    // The value fields' texts need the program's own fonts.
-    GFont::ShutdownFonts();
-    GRegisterBuiltInFonts();
-    ASSERT_TRUE(GRegisterStartupFonts(fonts_));
-    SvPluginController_Install();
-    CPlugTab::ReplaceRows({{nullptr, CCompressorShell::kPlugInId, 0}, {nullptr, 199, 0}, {nullptr, 193, 0},
+    StartWithFamily("dynamics", {{nullptr, CCompressorShell::kPlugInId, 0}, {nullptr, 199, 0}, {nullptr, 193, 0},
                            {nullptr, 194, 0}, {nullptr, 254, 0}, {nullptr, 180, 0}, {nullptr, 179, 0},
-                           {nullptr, 157, 0}, {nullptr, 156, 0}, {nullptr, 176, 0}, {nullptr, 160, 0}});
-    ASSERT_TRUE(RegisterDynamicsPlugIns(&CPlugTab::RegisterFactory));
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    KestinRescanPlugins();
+                           {nullptr, 157, 0}, {nullptr, 156, 0}, {nullptr, 176, 0}, {nullptr, 160, 0}},
+                    [] { return RegisterDynamicsPlugIns(&CPlugTab::RegisterFactory); });
   }
-  void TearDown() override {
-    SetCatalogueSources(kBuiltInPlugIns | kThirdPartyUnits);
-    PiTest::TearDown();
-    CPlugTab::ReplaceRows({});
-    GFont::ShutdownFonts();
-    GMain::Instance()->Stop();
-    fs::remove_all(home_);
-  }
-
-  fs::path home_ = fs::temp_directory_path() / ("dynamics-editor-window-" + std::to_string(::getpid()));
-  // The open plug-in window's child at the editor's size.
-  static QWidget* EditorHost(long width, long height) {
-    if (SvPluginWindow::panels().size() != 1u) return nullptr;
-    QWidget* panel = appkit::widgetOf(*SvPluginWindow::panels().front());
-    QWidget* host = nullptr;
-    for (QWidget* child : panel->findChildren<QWidget*>())
-      if (child->width() == width && child->height() == height) host = child;
-    return host;
-  }
-
-  GStartupFonts fonts_;
-  Owner owner_;
 };
 
 TEST_F(DynamicsEditorWindowTest, EachDynamicsPlugInOpensItsEditorAtItsSize) {

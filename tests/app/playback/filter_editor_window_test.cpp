@@ -24,6 +24,7 @@
 #include "plugins/eq-filter/wah/modulated_filter_shell.h"
 #include "plugins/eq-filter/wah/wah_family.h"
 #include "plugins/eq-filter/wah/wah_pedal_shell.h"
+#include "tests/app/playback/builtin_editor_window_fixture.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/plugin-framework/editor/editor_test_shell.h"
@@ -40,49 +41,12 @@ using Movikelor = CModulatedFilterShell;
 
 constexpr const char* kProgram = "app_playback_filter_editor_tests";
 
-struct Owner : SvPluginOwner {
-  std::string piPathOwnerName() const override { return "Track"; }
-  SvDocData* piPathDocData() const override { return nullptr; }
-};
-
-class FilterEditorWindowTest : public PiTest {
+class FilterEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    guitest::application();
-    PiTest::SetUp();
-    ASSERT_TRUE(editor_test::StartToolkit(home_));
-    GFont::ShutdownFonts();
-    GRegisterBuiltInFonts();
-    ASSERT_TRUE(GRegisterStartupFonts(fonts_));
-    SvPluginController_Install();
-    CPlugTab::ReplaceRows({{nullptr, CWahPedalShell::kPlugInId, 0}, {nullptr, Movikelor::kPlugInId, 0}});
-    ASSERT_TRUE(RegisterWahFilterPlugIns(&CPlugTab::RegisterFactory));
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    KestinRescanPlugins();
+    StartWithFamily("filter", {{nullptr, CWahPedalShell::kPlugInId, 0}, {nullptr, Movikelor::kPlugInId, 0}},
+                    [] { return RegisterWahFilterPlugIns(&CPlugTab::RegisterFactory); });
   }
-  void TearDown() override {
-    SetCatalogueSources(kBuiltInPlugIns | kThirdPartyUnits);
-    PiTest::TearDown();
-    CPlugTab::ReplaceRows({});
-    GFont::ShutdownFonts();
-    GMain::Instance()->Stop();
-    fs::remove_all(home_);
-  }
-
-  // The open plug-in window's child at the editor's size.
-  static QWidget* EditorHost(long width, long height) {
-    if (SvPluginWindow::panels().size() != 1u) return nullptr;
-    QWidget* panel = appkit::widgetOf(*SvPluginWindow::panels().front());
-    QWidget* host = nullptr;
-    for (QWidget* child : panel->findChildren<QWidget*>())
-      if (child->width() == width && child->height() == height) host = child;
-    return host;
-  }
-
-  fs::path home_ = fs::temp_directory_path() / ("filter-editor-window-" + std::to_string(::getpid()));
-  GStartupFonts fonts_;
-  Owner owner_;
 };
 
 TEST_F(FilterEditorWindowTest, EachWahFamilyPlugInOpensItsEditorAtItsSize) {

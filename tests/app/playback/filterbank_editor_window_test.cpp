@@ -23,6 +23,7 @@
 #include "plugins/eq-filter/filterbank/filterbank_family.h"
 #include "plugins/eq-filter/filterbank/filterbank_shell.h"
 #include "plugins/eq-filter/filterbank/spectral_gate_shell.h"
+#include "tests/app/playback/builtin_editor_window_fixture.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/plugin-framework/editor/editor_test_shell.h"
@@ -39,39 +40,12 @@ using Shell = CZellFilterbankShell;
 
 constexpr const char* kProgram = "app_playback_filterbank_editor_tests";
 
-struct Owner : SvPluginOwner {
-  std::string piPathOwnerName() const override { return "Track"; }
-  SvDocData* piPathDocData() const override { return nullptr; }
-};
-
-class FilterbankEditorWindowTest : public PiTest {
+class FilterbankEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    guitest::application();
-    PiTest::SetUp();
-    ASSERT_TRUE(editor_test::StartToolkit(home_));
-    GFont::ShutdownFonts();
-    GRegisterBuiltInFonts();
-    ASSERT_TRUE(GRegisterStartupFonts(fonts_));
-    SvPluginController_Install();
-    CPlugTab::ReplaceRows({{nullptr, Shell::kPlugInId, 0}, {nullptr, CFreqBandGateShell::kPlugInId, 0}});
-    ASSERT_TRUE(RegisterFilterbankPlugIns(&CPlugTab::RegisterFactory));
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    KestinRescanPlugins();
+    StartWithFamily("filterbank", {{nullptr, Shell::kPlugInId, 0}, {nullptr, CFreqBandGateShell::kPlugInId, 0}},
+                    [] { return RegisterFilterbankPlugIns(&CPlugTab::RegisterFactory); });
   }
-  void TearDown() override {
-    SetCatalogueSources(kBuiltInPlugIns | kThirdPartyUnits);
-    PiTest::TearDown();
-    CPlugTab::ReplaceRows({});
-    GFont::ShutdownFonts();
-    GMain::Instance()->Stop();
-    fs::remove_all(home_);
-  }
-
-  fs::path home_ = fs::temp_directory_path() / ("filterbank-editor-window-" + std::to_string(::getpid()));
-  GStartupFonts fonts_;
-  Owner owner_;
 };
 
 TEST_F(FilterbankEditorWindowTest, ZellvanaOpensItsEditorAndItsDistortionButtonSetsTheParameter) {

@@ -21,6 +21,7 @@
 #include "platform/appkit/view_impl.h"
 #include "plugins/modulation-pitch/delay_spread_shell.h"
 #include "plugins/modulation-pitch/modulation_family.h"
+#include "tests/app/playback/builtin_editor_window_fixture.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/plugin-framework/editor/editor_test_shell.h"
@@ -36,52 +37,15 @@ namespace fs = std::filesystem;
 
 constexpr const char* kProgram = "app_playback_imaging_editor_tests";
 
-struct Owner : SvPluginOwner {
-  std::string piPathOwnerName() const override { return "Track"; }
-  SvDocData* piPathDocData() const override { return nullptr; }
-};
-
-class ImagingEditorWindowTest : public PiTest {
+class ImagingEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    guitest::application();
-    PiTest::SetUp();
-    ASSERT_TRUE(editor_test::StartToolkit(home_));
-    GFont::ShutdownFonts();
-    GRegisterBuiltInFonts();
-    ASSERT_TRUE(GRegisterStartupFonts(fonts_));
-    SvPluginController_Install();
-    CPlugTab::ReplaceRows({{nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0},
+    StartWithFamily("imaging", {{nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0},
                            {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0},
                            {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0},
-                           {nullptr, 159, 0}});
-    ASSERT_TRUE(RegisterModulationPlugIns(&CPlugTab::RegisterFactory));
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    KestinRescanPlugins();
+                           {nullptr, 159, 0}},
+                    [] { return RegisterModulationPlugIns(&CPlugTab::RegisterFactory); });
   }
-  void TearDown() override {
-    SetCatalogueSources(kBuiltInPlugIns | kThirdPartyUnits);
-    PiTest::TearDown();
-    CPlugTab::ReplaceRows({});
-    GFont::ShutdownFonts();
-    GMain::Instance()->Stop();
-    fs::remove_all(home_);
-  }
-
-  // The open plug-in window's child at the editor's size.
-  static QWidget* EditorHost(long width, long height) {
-    if (SvPluginWindow::panels().size() != 1u) return nullptr;
-    QWidget* panel = appkit::widgetOf(*SvPluginWindow::panels().front());
-    QWidget* host = nullptr;
-    for (QWidget* child : panel->findChildren<QWidget*>())
-      if (child->width() == width && child->height() == height) host = child;
-    return host;
-  }
-
-  fs::path home_ = fs::temp_directory_path() / ("imaging-editor-window-" + std::to_string(::getpid()));
-  GStartupFonts fonts_;
-  Owner owner_;
 };
 
 TEST_F(ImagingEditorWindowTest, EachPlugInOpensItsEditorAtItsSize) {

@@ -21,6 +21,7 @@
 #include "platform/appkit/view_impl.h"
 #include "plugins/eq-filter/channel-eq/channel_eq_family.h"
 #include "plugins/eq-filter/channel-eq/spectrum_template_eq_shell.h"
+#include "tests/app/playback/builtin_editor_window_fixture.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/plugin-framework/editor/editor_test_shell.h"
@@ -37,39 +38,12 @@ using Shell = CSpectrumTemplateEQShell;
 
 constexpr const char* kProgram = "app_playback_spectrum_eq_editor_tests";
 
-struct Owner : SvPluginOwner {
-  std::string piPathOwnerName() const override { return "Track"; }
-  SvDocData* piPathDocData() const override { return nullptr; }
-};
-
-class SpectrumEqEditorWindowTest : public PiTest {
+class SpectrumEqEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    guitest::application();
-    PiTest::SetUp();
-    ASSERT_TRUE(editor_test::StartToolkit(home_));
-    GFont::ShutdownFonts();
-    GRegisterBuiltInFonts();
-    ASSERT_TRUE(GRegisterStartupFonts(fonts_));
-    SvPluginController_Install();
-    CPlugTab::ReplaceRows({{nullptr, 236, 0}, {nullptr, 243, 0}, {nullptr, Shell::kPlugInId, 0}});
-    ASSERT_TRUE(RegisterChannelEqPlugIns(&CPlugTab::RegisterFactory));
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    KestinRescanPlugins();
+    StartWithFamily("spectrum-eq", {{nullptr, 236, 0}, {nullptr, 243, 0}, {nullptr, Shell::kPlugInId, 0}},
+                    [] { return RegisterChannelEqPlugIns(&CPlugTab::RegisterFactory); });
   }
-  void TearDown() override {
-    SetCatalogueSources(kBuiltInPlugIns | kThirdPartyUnits);
-    PiTest::TearDown();
-    CPlugTab::ReplaceRows({});
-    GFont::ShutdownFonts();
-    GMain::Instance()->Stop();
-    fs::remove_all(home_);
-  }
-
-  fs::path home_ = fs::temp_directory_path() / ("spectrum-eq-editor-window-" + std::to_string(::getpid()));
-  GStartupFonts fonts_;
-  Owner owner_;
 };
 
 TEST_F(SpectrumEqEditorWindowTest, KopiraOpensItsEditorAndItsMatchButtonSetsTheParameter) {
