@@ -2,6 +2,10 @@
 
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/accelerate/real_fft.h"
 #include "platform/accelerate/vector_ops.h"
 #include "toolkit/foundation/exceptions.h"
@@ -75,7 +79,18 @@ void InterleavedToSplit(const float* interleaved, DSPSplitComplex* split, long c
 void PowerSpectrum(const DSPSplitComplex* in, DSPSplitComplex* out, long count) {
     if (!in || !out || count <= 0) return;
     const float dc = in->realp[0], nyquist = in->imagp[0];
-    for (long i = 0; i < count; ++i) {
+    long i = 0;
+#if defined(__SSE2__)
+    // Four bins at a time, the same products and sum as the loop below; out
+    // may be in, each bin read before it is written.
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 4 <= count; i += 4) {
+        const __m128 re = _mm_loadu_ps(in->realp + i), im = _mm_loadu_ps(in->imagp + i);
+        _mm_storeu_ps(out->realp + i, _mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im)));
+        _mm_storeu_ps(out->imagp + i, zero);
+    }
+#endif
+    for (; i < count; ++i) {
         const float re = in->realp[i], im = in->imagp[i];
         out->realp[i] = re * re + im * im;
         out->imagp[i] = 0.0f;

@@ -1,5 +1,9 @@
 #include "platform/accelerate/vector_ops.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::accelerate {
 
 void Fill(float value, float* out, std::size_t n) {
@@ -37,9 +41,26 @@ void Ramp(float start, float step, float* out, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) out[i] = start + static_cast<float>(i) * step;
 }
 
+// The complex loops below run four bins at a time where SSE2 is there.
+// Each lane computes the same products and sums, in the same order, as the
+// plain loop that finishes the last few bins, so the results are the same
+// to the bit. Loads of a bin come before its stores, which keeps an output
+// that is also an input (d may be c) correct.
+
 void ComplexConjMultiplyAdd(const SplitComplex& a, const SplitComplex& b, const SplitComplex& c,
                             const SplitComplex& d, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    const __m128 ar = _mm_loadu_ps(a.realp + i), ai = _mm_loadu_ps(a.imagp + i);
+    const __m128 br = _mm_loadu_ps(b.realp + i), bi = _mm_loadu_ps(b.imagp + i);
+    const __m128 re = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ar, br), _mm_mul_ps(ai, bi)), _mm_loadu_ps(c.realp + i));
+    const __m128 im = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(ar, bi), _mm_mul_ps(ai, br)), _mm_loadu_ps(c.imagp + i));
+    _mm_storeu_ps(d.realp + i, re);
+    _mm_storeu_ps(d.imagp + i, im);
+  }
+#endif
+  for (; i < n; ++i) {
     const float ar = a.realp[i], ai = a.imagp[i], br = b.realp[i], bi = b.imagp[i];
     const float re = ar * br + ai * bi + c.realp[i];
     const float im = ar * bi - ai * br + c.imagp[i];
@@ -50,22 +71,49 @@ void ComplexConjMultiplyAdd(const SplitComplex& a, const SplitComplex& b, const 
 
 void ComplexMultiply(const SplitComplex& a, const SplitComplex& b, const SplitComplex& d,
                      std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    const __m128 ar = _mm_loadu_ps(a.realp + i), ai = _mm_loadu_ps(a.imagp + i);
+    const __m128 br = _mm_loadu_ps(b.realp + i), bi = _mm_loadu_ps(b.imagp + i);
+    _mm_storeu_ps(d.realp + i, _mm_sub_ps(_mm_mul_ps(ar, br), _mm_mul_ps(ai, bi)));
+    _mm_storeu_ps(d.imagp + i, _mm_add_ps(_mm_mul_ps(ar, bi), _mm_mul_ps(ai, br)));
+  }
+#endif
+  for (; i < n; ++i) {
     const float ar = a.realp[i], ai = a.imagp[i], br = b.realp[i], bi = b.imagp[i];
     d.realp[i] = ar * br - ai * bi;
     d.imagp[i] = ar * bi + ai * br;
   }
 }
 
+// A group of pairs is read whole before its halves are written, so a real
+// half that starts at the interleaved data works as with the plain loop.
 void InterleavedToSplit(const float* interleaved, const SplitComplex& split, std::size_t pairs) {
-  for (std::size_t i = 0; i < pairs; ++i) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= pairs; i += 4) {
+    const __m128 low = _mm_loadu_ps(interleaved + 2 * i), high = _mm_loadu_ps(interleaved + 2 * i + 4);
+    _mm_storeu_ps(split.realp + i, _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storeu_ps(split.imagp + i, _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+  }
+#endif
+  for (; i < pairs; ++i) {
     split.realp[i] = interleaved[2 * i];
     split.imagp[i] = interleaved[2 * i + 1];
   }
 }
 
 void SplitToInterleaved(const SplitComplex& split, float* interleaved, std::size_t pairs) {
-  for (std::size_t i = 0; i < pairs; ++i) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= pairs; i += 4) {
+    const __m128 re = _mm_loadu_ps(split.realp + i), im = _mm_loadu_ps(split.imagp + i);
+    _mm_storeu_ps(interleaved + 2 * i, _mm_unpacklo_ps(re, im));
+    _mm_storeu_ps(interleaved + 2 * i + 4, _mm_unpackhi_ps(re, im));
+  }
+#endif
+  for (; i < pairs; ++i) {
     interleaved[2 * i] = split.realp[i];
     interleaved[2 * i + 1] = split.imagp[i];
   }
