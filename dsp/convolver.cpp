@@ -45,6 +45,7 @@ long CConvolver::Init(long e, long slots) {
     enabled_.reset(new std::atomic<uint8_t>[slots]);
     ready_.reset(new std::atomic<uint8_t>[slots]);
     pending_.assign(slots, 0);
+    accumulated_.assign(slots, 0);
     for (long s = 0; s < slots; ++s) {
         partitionCounts_[s] = 0;
         enabled_[s] = 1;
@@ -206,6 +207,7 @@ void CConvolver::MultiplyAdd(long slot, long partition, long lineIndex) {
     DSPSplitComplex x = LineSpectrum(lineIndex);
     DSPSplitComplex acc = Accumulator(slot);
     SpectrumConjMulAdd(&h, &x, &acc, &acc, B_);
+    accumulated_[slot] = 1;
 }
 
 void CConvolver::AccumulatePartitions(long maxCount) {
@@ -238,7 +240,11 @@ void CConvolver::InverseAll(bool countBudget, long& budget) {
         overlap[N_ - 1] = 0.0f;
         if (countBudget && budget >= 2) --budget;
     }
-    std::fill_n(work_.get(), S_ * N_, 0.0f);
+    for (long s = 0; s < S_; ++s) {
+        if (!accumulated_[s]) continue;
+        std::fill_n(work_.get() + s * N_, N_, 0.0f);
+        accumulated_[s] = 0;
+    }
     transformPending_ = false;
 }
 

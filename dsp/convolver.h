@@ -77,6 +77,9 @@ private:
     std::vector<float*> cursors_;
     std::unique_ptr<std::atomic<int32_t>[]> partitionCounts_;
     std::vector<int32_t> pending_;
+    // Slots whose accumulator has had partitions added since it was last
+    // cleared: only these need clearing after the inverse transforms.
+    std::vector<uint8_t> accumulated_;
     std::unique_ptr<std::atomic<uint8_t>[]> enabled_;
     std::unique_ptr<std::atomic<uint8_t>[]> ready_;
     float* input_;

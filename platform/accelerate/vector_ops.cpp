@@ -30,7 +30,13 @@ void Multiply(const float* a, const float* b, float* out, std::size_t n) {
 }
 
 void ScalarMultiply(const float* a, float scalar, float* out, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) out[i] = a[i] * scalar;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four at a time: the same product per element; out may be a.
+  const __m128 factor = _mm_set1_ps(scalar);
+  for (; i + 4 <= n; i += 4) _mm_storeu_ps(out + i, _mm_mul_ps(_mm_loadu_ps(a + i), factor));
+#endif
+  for (; i < n; ++i) out[i] = a[i] * scalar;
 }
 
 void ScalarMultiplyAdd(const float* a, float scalar, const float* b, float* out, std::size_t n) {
