@@ -6,6 +6,11 @@
 
 namespace platform::accelerate {
 
+// Where SSE2 is there, the element-wise loops run four at a time and finish
+// with the plain loop; each lane does the same operations in the same order,
+// so results match the plain loop to the bit, and an output may be one of
+// the inputs (each group is read before it is written).
+
 void Fill(float value, float* out, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) out[i] = value;
 }
@@ -18,7 +23,11 @@ void Copy(const float* in, float* out, std::size_t n) {
 }
 
 void Add(const float* a, const float* b, float* out, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) out[i] = a[i] + b[i];
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) _mm_storeu_ps(out + i, _mm_add_ps(_mm_loadu_ps(a + i), _mm_loadu_ps(b + i)));
+#endif
+  for (; i < n; ++i) out[i] = a[i] + b[i];
 }
 
 void Subtract(const float* a, const float* b, float* out, std::size_t n) {
@@ -26,13 +35,16 @@ void Subtract(const float* a, const float* b, float* out, std::size_t n) {
 }
 
 void Multiply(const float* a, const float* b, float* out, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) out[i] = a[i] * b[i];
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) _mm_storeu_ps(out + i, _mm_mul_ps(_mm_loadu_ps(a + i), _mm_loadu_ps(b + i)));
+#endif
+  for (; i < n; ++i) out[i] = a[i] * b[i];
 }
 
 void ScalarMultiply(const float* a, float scalar, float* out, std::size_t n) {
   std::size_t i = 0;
 #if defined(__SSE2__)
-  // Four at a time: the same product per element; out may be a.
   const __m128 factor = _mm_set1_ps(scalar);
   for (; i + 4 <= n; i += 4) _mm_storeu_ps(out + i, _mm_mul_ps(_mm_loadu_ps(a + i), factor));
 #endif
