@@ -285,8 +285,7 @@ void CConvolver::Process() {
         readPosition_ = (readPosition_ + k) % B_;
         if (fillPosition_ == B_) {
             DSPSplitComplex line = LineSpectrum(ringIndex_);
-            InterleavedToSplit(inputBlock_, &line, N_);
-            fft_.Forward(&line, 0);
+            fft_.ForwardSamples(inputBlock_, &line, 0);
             AccumulatePartitions(kAll);
             ringIndex_ = (ringIndex_ + 1) % n_;
             selector_ = 1 - selector_;

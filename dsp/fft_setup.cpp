@@ -46,6 +46,10 @@ void CFFTSetup::Forward(DSPSplitComplex* data, unsigned long log2n) {
     if (data && Resolve(log2n)) fft_->Forward(*data, *data, unsigned(log2n));
 }
 
+void CFFTSetup::ForwardSamples(const float* samples, DSPSplitComplex* out, unsigned long log2n) {
+    if (samples && out && Resolve(log2n)) fft_->ForwardSamples(samples, *out, unsigned(log2n));
+}
+
 void CFFTSetup::Inverse(DSPSplitComplex* data, unsigned long log2n) {
     if (data && Resolve(log2n)) fft_->Inverse(*data, *data, unsigned(log2n));
 }

@@ -28,6 +28,9 @@ public:
     // log2n 0 means the set-up's own size; larger sizes do nothing.
     void Forward(DSPSplitComplex* data, unsigned long log2n);
     void Inverse(DSPSplitComplex* data, unsigned long log2n);
+    // Forward from 2^log2n samples in time order into `out`: the same result
+    // as splitting them with InterleavedToSplit and transforming in place.
+    void ForwardSamples(const float* samples, DSPSplitComplex* out, unsigned long log2n);
     void ForwardOutOfPlace(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);
     void InverseOutOfPlace(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);
     void ForwardOutOfPlaceTemp(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);

@@ -235,8 +235,7 @@ void CSpectrumAnalyzer::Analyze(uint32_t start) {
             std::fill_n(power, bins, 0.0f);
         } else {
             WindowFromRing(ring_[c].get(), start, work_.get());
-            InterleavedToSplit(work_.get(), &split_, n_);
-            fft_->Forward(&split_, static_cast<unsigned long>(order_));
+            fft_->ForwardSamples(work_.get(), &split_, static_cast<unsigned long>(order_));
             PowerSpectrum(&split_, &split_, n_ / 2);
         }
         float* peak = peak_[c].get();

@@ -73,6 +73,20 @@ bool RealFft::Forward(const SplitComplex& in, const SplitComplex& out, unsigned 
   if (!plans_ || log2n == 0 || log2n > plans_->maxLog2n) return false;
   const std::size_t half = std::size_t{1} << (log2n - 1);
   SplitToInterleaved(in, plans_->signal, half);
+  TransformSignal(out, log2n);
+  return true;
+}
+
+bool RealFft::ForwardSamples(const float* samples, const SplitComplex& out, unsigned log2n) {
+  if (!plans_ || log2n == 0 || log2n > plans_->maxLog2n) return false;
+  Copy(samples, plans_->signal, std::size_t{1} << log2n);
+  TransformSignal(out, log2n);
+  return true;
+}
+
+// Transforms the signal buffer into the packed half spectrum `out`.
+void RealFft::TransformSignal(const SplitComplex& out, unsigned log2n) {
+  const std::size_t half = std::size_t{1} << (log2n - 1);
   fftwf_execute(plans_->forward[log2n]);
   const fftwf_complex* bins = plans_->spectrum;
   // Doubling is exact, so splitting first and scaling after gives the same
@@ -81,7 +95,6 @@ bool RealFft::Forward(const SplitComplex& in, const SplitComplex& out, unsigned 
   out.imagp[0] = bins[half][0];
   ScalarMultiply(out.realp, 2.0f, out.realp, half);
   ScalarMultiply(out.imagp, 2.0f, out.imagp, half);
-  return true;
 }
 
 bool RealFft::Inverse(const SplitComplex& in, const SplitComplex& out, unsigned log2n) {
