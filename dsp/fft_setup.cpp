@@ -103,6 +103,21 @@ void PowerSpectrum(const DSPSplitComplex* in, DSPSplitComplex* out, long count) 
     out->imagp[0] = nyquist * nyquist;
 }
 
+void SpectrumConjMulAccumulate(const DSPSplitComplex* a, const DSPSplitComplex* b, long terms,
+                               DSPSplitComplex* d, long count) {
+    if (!a || !b || !d || terms <= 0 || count <= 0) return;
+    float dc = d->realp[0], nyquist = d->imagp[0];
+    for (long t = 0; t < terms; ++t) {
+        dc = a[t].realp[0] * b[t].realp[0] + dc;
+        nyquist = a[t].imagp[0] * b[t].imagp[0] + nyquist;
+    }
+    // Element 0 goes through the complex loop too; its packed real values
+    // are put back after.
+    platform::accelerate::ComplexConjMultiplyAccumulate(a, b, std::size_t(terms), *d, std::size_t(count));
+    d->realp[0] = dc;
+    d->imagp[0] = nyquist;
+}
+
 void SpectrumConjMulAdd(DSPSplitComplex* a, DSPSplitComplex* b, const DSPSplitComplex* c,
                         DSPSplitComplex* d, long count) {
     if (!a || !b || !c || !d || count <= 0) return;

@@ -60,6 +60,10 @@ void PowerSpectrum(const DSPSplitComplex* in, DSPSplitComplex* out, long count);
 // they were. Does nothing when a pointer is null.
 void SpectrumConjMulAdd(DSPSplitComplex* a, DSPSplitComplex* b, const DSPSplitComplex* c,
                         DSPSplitComplex* d, long count);
+// d += conj(a[t]) x b[t] for t = 0 .. terms - 1 in turn: the same values as
+// that many SpectrumConjMulAdd calls with d as c, element 0 likewise.
+void SpectrumConjMulAccumulate(const DSPSplitComplex* a, const DSPSplitComplex* b, long terms,
+                               DSPSplitComplex* d, long count);
 // out = a / b; a zero divisor gives 0 in a bin and the largest float in the
 // packed DC or Nyquist element.
 void ComplexDivide(const DSPSplitComplex* a, const DSPSplitComplex* b, DSPSplitComplex* out,

@@ -87,6 +87,34 @@ void ComplexConjMultiplyAdd(const SplitComplex& a, const SplitComplex& b, const 
   }
 }
 
+void ComplexConjMultiplyAccumulate(const SplitComplex* a, const SplitComplex* b, std::size_t terms,
+                                   const SplitComplex& d, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    __m128 re = _mm_loadu_ps(d.realp + i), im = _mm_loadu_ps(d.imagp + i);
+    for (std::size_t t = 0; t < terms; ++t) {
+      const __m128 ar = _mm_loadu_ps(a[t].realp + i), ai = _mm_loadu_ps(a[t].imagp + i);
+      const __m128 br = _mm_loadu_ps(b[t].realp + i), bi = _mm_loadu_ps(b[t].imagp + i);
+      re = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ar, br), _mm_mul_ps(ai, bi)), re);
+      im = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(ar, bi), _mm_mul_ps(ai, br)), im);
+    }
+    _mm_storeu_ps(d.realp + i, re);
+    _mm_storeu_ps(d.imagp + i, im);
+  }
+#endif
+  for (; i < n; ++i) {
+    float re = d.realp[i], im = d.imagp[i];
+    for (std::size_t t = 0; t < terms; ++t) {
+      const float ar = a[t].realp[i], ai = a[t].imagp[i], br = b[t].realp[i], bi = b[t].imagp[i];
+      re = ar * br + ai * bi + re;
+      im = ar * bi - ai * br + im;
+    }
+    d.realp[i] = re;
+    d.imagp[i] = im;
+  }
+}
+
 void ComplexMultiply(const SplitComplex& a, const SplitComplex& b, const SplitComplex& d,
                      std::size_t n) {
   std::size_t i = 0;
