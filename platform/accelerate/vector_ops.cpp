@@ -12,14 +12,23 @@ namespace platform::accelerate {
 // the inputs (each group is read before it is written).
 
 void Fill(float value, float* out, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) out[i] = value;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 values = _mm_set1_ps(value);
+  for (; i + 4 <= n; i += 4) _mm_storeu_ps(out + i, values);
+#endif
+  for (; i < n; ++i) out[i] = value;
 }
 
 void Clear(float* out, std::size_t n) { Fill(0.0f, out, n); }
 
 void Copy(const float* in, float* out, std::size_t n) {
   if (in == out) return;
-  for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) _mm_storeu_ps(out + i, _mm_loadu_ps(in + i));
+#endif
+  for (; i < n; ++i) out[i] = in[i];
 }
 
 void Add(const float* a, const float* b, float* out, std::size_t n) {
