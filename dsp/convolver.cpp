@@ -45,6 +45,7 @@ long CConvolver::Init(long e, long slots) {
     enabled_.reset(new std::atomic<uint8_t>[slots]);
     ready_.reset(new std::atomic<uint8_t>[slots]);
     pending_.assign(slots, 0);
+    accumulated_.assign(slots, 0);
     for (long s = 0; s < slots; ++s) {
         partitionCounts_[s] = 0;
         enabled_[s] = 1;
@@ -87,6 +88,8 @@ long CConvolver::SetIRLength(long samples) {
     for (long s = 0; s < S_; ++s) partitionCounts_[s] = 0;
     UpdateTotals();
     partitions_ = ZeroedFloats(std::size_t(S_ + 1) * count * N_);
+    termFilters_.resize(std::size_t(count));
+    termInputs_.resize(std::size_t(count));
     n_ = count;
     return 0;
 }
@@ -206,9 +209,14 @@ void CConvolver::MultiplyAdd(long slot, long partition, long lineIndex) {
     DSPSplitComplex x = LineSpectrum(lineIndex);
     DSPSplitComplex acc = Accumulator(slot);
     SpectrumConjMulAdd(&h, &x, &acc, &acc, B_);
+    accumulated_[slot] = 1;
 }
 
 void CConvolver::AccumulatePartitions(long maxCount) {
+    if (maxCount == kAll) {
+        AccumulateAllPartitions();
+        return;
+    }
     long done = 0;
     for (; workSlot_ < S_; ++workSlot_) {
         if (!Active(workSlot_)) continue;
@@ -219,11 +227,30 @@ void CConvolver::AccumulatePartitions(long maxCount) {
             if (++done >= maxCount) return;
         }
     }
-    if (maxCount != kAll) return;
+}
+
+// What the spread-out path leaves, then the newest partition, for every
+// slot: the same sums in the same order, but each slot's accumulator is
+// read and written once rather than once per partition.
+void CConvolver::AccumulateAllPartitions() {
     for (long s = 0; s < S_; ++s) {
         if (!Active(s)) continue;
+        // Slots before the work position have had their pending partitions.
+        const long pending = s >= workSlot_ ? std::max(0L, long(pending_[s])) : 0;
+        if (std::size_t(pending) + 1 > termFilters_.size()) {
+            for (long m = pending; m > 0; --m) MultiplyAdd(s, m, ((ringIndex_ - m) % n_ + n_) % n_);
+            MultiplyAdd(s, 0, ringIndex_);
+        } else {
+            long terms = 0;
+            for (long m = pending; m >= 0; --m, ++terms) {
+                termFilters_[std::size_t(terms)] = IrSpectrum(s, m);
+                termInputs_[std::size_t(terms)] = LineSpectrum(((ringIndex_ - m) % n_ + n_) % n_);
+            }
+            DSPSplitComplex acc = Accumulator(s);
+            SpectrumConjMulAccumulate(termFilters_.data(), termInputs_.data(), terms, &acc, B_);
+            accumulated_[s] = 1;
+        }
         pending_[s] = partitionCounts_[s] - 1;
-        MultiplyAdd(s, 0, ringIndex_);
     }
     workSlot_ = 0;
 }
@@ -238,7 +265,11 @@ void CConvolver::InverseAll(bool countBudget, long& budget) {
         overlap[N_ - 1] = 0.0f;
         if (countBudget && budget >= 2) --budget;
     }
-    std::fill_n(work_.get(), S_ * N_, 0.0f);
+    for (long s = 0; s < S_; ++s) {
+        if (!accumulated_[s]) continue;
+        std::fill_n(work_.get() + s * N_, N_, 0.0f);
+        accumulated_[s] = 0;
+    }
     transformPending_ = false;
 }
 
@@ -279,8 +310,7 @@ void CConvolver::Process() {
         readPosition_ = (readPosition_ + k) % B_;
         if (fillPosition_ == B_) {
             DSPSplitComplex line = LineSpectrum(ringIndex_);
-            InterleavedToSplit(inputBlock_, &line, N_);
-            fft_.Forward(&line, 0);
+            fft_.ForwardSamples(inputBlock_, &line, 0);
             AccumulatePartitions(kAll);
             ringIndex_ = (ringIndex_ + 1) % n_;
             selector_ = 1 - selector_;

@@ -64,6 +64,7 @@ private:
     void UpdateTotals();
     void InverseAll(bool countBudget, long& budget);
     void AccumulatePartitions(long maxCount);
+    void AccumulateAllPartitions();
     void MultiplyAdd(long slot, long partition, long lineIndex);
     bool Active(long slot) const {
         return enabled_[slot].load(std::memory_order_acquire) && ready_[slot].load(std::memory_order_acquire);
@@ -77,6 +78,12 @@ private:
     std::vector<float*> cursors_;
     std::unique_ptr<std::atomic<int32_t>[]> partitionCounts_;
     std::vector<int32_t> pending_;
+    // Slots whose accumulator has had partitions added since it was last
+    // cleared: only these need clearing after the inverse transforms.
+    std::vector<uint8_t> accumulated_;
+    // The filter and input spectra of one slot's outstanding partitions, in
+    // the order they are added; sized with the partitions.
+    std::vector<DSPSplitComplex> termFilters_, termInputs_;
     std::unique_ptr<std::atomic<uint8_t>[]> enabled_;
     std::unique_ptr<std::atomic<uint8_t>[]> ready_;
     float* input_;

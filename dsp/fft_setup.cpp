@@ -2,6 +2,10 @@
 
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/accelerate/real_fft.h"
 #include "platform/accelerate/vector_ops.h"
 #include "toolkit/foundation/exceptions.h"
@@ -42,6 +46,10 @@ void CFFTSetup::Forward(DSPSplitComplex* data, unsigned long log2n) {
     if (data && Resolve(log2n)) fft_->Forward(*data, *data, unsigned(log2n));
 }
 
+void CFFTSetup::ForwardSamples(const float* samples, DSPSplitComplex* out, unsigned long log2n) {
+    if (samples && out && Resolve(log2n)) fft_->ForwardSamples(samples, *out, unsigned(log2n));
+}
+
 void CFFTSetup::Inverse(DSPSplitComplex* data, unsigned long log2n) {
     if (data && Resolve(log2n)) fft_->Inverse(*data, *data, unsigned(log2n));
 }
@@ -75,13 +83,39 @@ void InterleavedToSplit(const float* interleaved, DSPSplitComplex* split, long c
 void PowerSpectrum(const DSPSplitComplex* in, DSPSplitComplex* out, long count) {
     if (!in || !out || count <= 0) return;
     const float dc = in->realp[0], nyquist = in->imagp[0];
-    for (long i = 0; i < count; ++i) {
+    long i = 0;
+#if defined(__SSE2__)
+    // Four bins at a time, the same products and sum as the loop below; out
+    // may be in, each bin read before it is written.
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 4 <= count; i += 4) {
+        const __m128 re = _mm_loadu_ps(in->realp + i), im = _mm_loadu_ps(in->imagp + i);
+        _mm_storeu_ps(out->realp + i, _mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im)));
+        _mm_storeu_ps(out->imagp + i, zero);
+    }
+#endif
+    for (; i < count; ++i) {
         const float re = in->realp[i], im = in->imagp[i];
         out->realp[i] = re * re + im * im;
         out->imagp[i] = 0.0f;
     }
     out->realp[0] = dc * dc;
     out->imagp[0] = nyquist * nyquist;
+}
+
+void SpectrumConjMulAccumulate(const DSPSplitComplex* a, const DSPSplitComplex* b, long terms,
+                               DSPSplitComplex* d, long count) {
+    if (!a || !b || !d || terms <= 0 || count <= 0) return;
+    float dc = d->realp[0], nyquist = d->imagp[0];
+    for (long t = 0; t < terms; ++t) {
+        dc = a[t].realp[0] * b[t].realp[0] + dc;
+        nyquist = a[t].imagp[0] * b[t].imagp[0] + nyquist;
+    }
+    // Element 0 goes through the complex loop too; its packed real values
+    // are put back after.
+    platform::accelerate::ComplexConjMultiplyAccumulate(a, b, std::size_t(terms), *d, std::size_t(count));
+    d->realp[0] = dc;
+    d->imagp[0] = nyquist;
 }
 
 void SpectrumConjMulAdd(DSPSplitComplex* a, DSPSplitComplex* b, const DSPSplitComplex* c,

@@ -28,6 +28,9 @@ public:
     // log2n 0 means the set-up's own size; larger sizes do nothing.
     void Forward(DSPSplitComplex* data, unsigned long log2n);
     void Inverse(DSPSplitComplex* data, unsigned long log2n);
+    // Forward from 2^log2n samples in time order into `out`: the same result
+    // as splitting them with InterleavedToSplit and transforming in place.
+    void ForwardSamples(const float* samples, DSPSplitComplex* out, unsigned long log2n);
     void ForwardOutOfPlace(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);
     void InverseOutOfPlace(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);
     void ForwardOutOfPlaceTemp(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);
@@ -57,6 +60,10 @@ void PowerSpectrum(const DSPSplitComplex* in, DSPSplitComplex* out, long count);
 // they were. Does nothing when a pointer is null.
 void SpectrumConjMulAdd(DSPSplitComplex* a, DSPSplitComplex* b, const DSPSplitComplex* c,
                         DSPSplitComplex* d, long count);
+// d += conj(a[t]) x b[t] for t = 0 .. terms - 1 in turn: the same values as
+// that many SpectrumConjMulAdd calls with d as c, element 0 likewise.
+void SpectrumConjMulAccumulate(const DSPSplitComplex* a, const DSPSplitComplex* b, long terms,
+                               DSPSplitComplex* d, long count);
 // out = a / b; a zero divisor gives 0 in a bin and the largest float in the
 // packed DC or Nyquist element.
 void ComplexDivide(const DSPSplitComplex* a, const DSPSplitComplex* b, DSPSplitComplex* out,

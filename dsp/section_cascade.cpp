@@ -89,11 +89,15 @@ private:
         __m128 frame = _mm_setzero_ps();
         if (t < frames) frame = C == 1 ? _mm_set_ss(src[0][t]) : _mm_setr_ps(src[0][t], src[C - 1][t], 0.0f, 0.0f);
         __m128 x[kRegisters];
+        // Unrolled whole so that coefficients and states stay in registers
+        // rather than being indexed in memory at every frame.
+#pragma GCC unroll 8
         for (int r = kRegisters - 1; r >= 0; --r) x[r] = Input(r, frame);
         // Lanes whose section has no frame at this step (the pipeline
         // filling or draining) keep their states.
         const __m128i now = _mm_set1_epi32(int(t));
         const __m128i lastDone = _mm_set1_epi32(int(t - frames));
+#pragma GCC unroll 8
         for (int r = 0; r < kRegisters; ++r) {
             const __m128 y = _mm_add_ps(_mm_mul_ps(b0_[r], x[r]), s1_[r]);
             const __m128 s1 = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(b1_[r], x[r]), s2_[r]), _mm_mul_ps(a1_[r], y));

@@ -5,7 +5,12 @@
 #include <new>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dsp/fast_log.h"
+#include "platform/accelerate/vector_ops.h"
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -39,6 +44,21 @@ public:
 private:
     std::atomic<int32_t>& count_;
 };
+
+// peak[k] = std::max(power[k], decay x peak[k]). maxps answers its second
+// operand unless the first is greater, as std::max(power, held) answers
+// power unless held is greater: NaN goes the same way.
+void DecayPeaks(const float* power, float decay, float* peak, int32_t bins) {
+    int32_t k = 0;
+#if defined(__SSE2__)
+    const __m128 factor = _mm_set1_ps(decay);
+    for (; k + 4 <= bins; k += 4) {
+        const __m128 held = _mm_mul_ps(factor, _mm_loadu_ps(peak + k));
+        _mm_storeu_ps(peak + k, _mm_max_ps(held, _mm_loadu_ps(power + k)));
+    }
+#endif
+    for (; k < bins; ++k) peak[k] = std::max(power[k], decay * peak[k]);
+}
 }  // namespace
 
 CSpectrumAnalyzer::CSpectrumAnalyzer(CProcData* context, long channels, long bands, long maxOrder)
@@ -184,6 +204,15 @@ void CSpectrumAnalyzer::Process() {
     }
 }
 
+// The n frames of the ring from `start` on, wrapping at its end, times the
+// window: two straight runs rather than a masked index per frame.
+void CSpectrumAnalyzer::WindowFromRing(const float* ring, uint32_t start, float* out) const {
+    const std::size_t n = static_cast<std::size_t>(n_);
+    const std::size_t first = n - (start & static_cast<uint32_t>(n_ - 1));
+    platform::accelerate::Multiply(ring + (n - first), window_.get(), out, first);
+    platform::accelerate::Multiply(ring, window_.get() + first, out + first, n - first);
+}
+
 void CSpectrumAnalyzer::Analyze(uint32_t start) {
     ++analyses_;
     const int32_t bins = n_ / 2 + 1;
@@ -205,25 +234,22 @@ void CSpectrumAnalyzer::Analyze(uint32_t start) {
         if (inputs_[c] == ZeroBuffer()) {
             std::fill_n(power, bins, 0.0f);
         } else {
-            const uint32_t mask = static_cast<uint32_t>(n_ - 1);
-            for (int32_t i = 0; i < n_; ++i) work_[i] = ring_[c][(start + i) & mask] * window_[i];
-            InterleavedToSplit(work_.get(), &split_, n_);
-            fft_->Forward(&split_, static_cast<unsigned long>(order_));
+            WindowFromRing(ring_[c].get(), start, work_.get());
+            fft_->ForwardSamples(work_.get(), &split_, static_cast<unsigned long>(order_));
             PowerSpectrum(&split_, &split_, n_ / 2);
         }
         float* peak = peak_[c].get();
         if (peakDecay_ > 0.0f) {
             const float d2 = peakDecay_ * peakDecay_;
-            for (int32_t k = 0; k < bins; ++k) peak[k] = std::max(power[k], d2 * peak[k]);
+            DecayPeaks(power, d2, peak, bins);
         } else {
             std::copy_n(power, bins, peak);
         }
         if (averaging_) {
             float* acc = accumulator_[c].get();
-            if (averageDecay_ != 1.0f)
-                for (int32_t k = 0; k < bins; ++k) acc[k] *= avgDecay2;
+            if (averageDecay_ != 1.0f) platform::accelerate::ScalarMultiply(acc, avgDecay2, acc, std::size_t(bins));
             if (mode == 1)
-                for (int32_t k = 0; k < bins; ++k) acc[k] += power[k];
+                platform::accelerate::Add(acc, power, acc, std::size_t(bins));
             else if (mode == 2)
                 for (int32_t k = 0; k < bins; ++k) acc[k] += FastLog2Bits(power[k]);
         }
@@ -243,7 +269,7 @@ void CSpectrumAnalyzer::Publish(int32_t mode, int32_t bins) {
             float* avg = averaged_[c].get();
             if (mode == 1) {
                 const float scale = weight_ > 0.0f ? 1.0f / weight_ : 0.0f;
-                for (int32_t k = 0; k < bins; ++k) avg[k] = acc[k] * scale;
+                platform::accelerate::ScalarMultiply(acc, scale, avg, std::size_t(bins));
             } else {
                 for (int32_t k = 0; k < bins; ++k) avg[k] = weight_ > 0.0f ? std::exp2(acc[k] / weight_) : 1.0f;
             }

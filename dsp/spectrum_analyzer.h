@@ -54,6 +54,7 @@ public:
 
 private:
     void Analyze(uint32_t start);
+    void WindowFromRing(const float* ring, uint32_t start, float* out) const;
     void Publish(int32_t mode, int32_t bins);
     void BuildWindow();
     void RecomputeDecays();

@@ -5,6 +5,8 @@
 #include <array>
 #include <mutex>
 
+#include "platform/accelerate/vector_ops.h"
+
 namespace platform::accelerate {
 
 namespace {
@@ -70,40 +72,42 @@ unsigned RealFft::MaxLog2n() const { return plans_ ? plans_->maxLog2n : 0; }
 bool RealFft::Forward(const SplitComplex& in, const SplitComplex& out, unsigned log2n) {
   if (!plans_ || log2n == 0 || log2n > plans_->maxLog2n) return false;
   const std::size_t half = std::size_t{1} << (log2n - 1);
-  float* signal = plans_->signal;
-  for (std::size_t i = 0; i < half; ++i) {
-    signal[2 * i] = in.realp[i];
-    signal[2 * i + 1] = in.imagp[i];
-  }
+  SplitToInterleaved(in, plans_->signal, half);
+  TransformSignal(out, log2n);
+  return true;
+}
+
+bool RealFft::ForwardSamples(const float* samples, const SplitComplex& out, unsigned log2n) {
+  if (!plans_ || log2n == 0 || log2n > plans_->maxLog2n) return false;
+  Copy(samples, plans_->signal, std::size_t{1} << log2n);
+  TransformSignal(out, log2n);
+  return true;
+}
+
+// Transforms the signal buffer into the packed half spectrum `out`.
+void RealFft::TransformSignal(const SplitComplex& out, unsigned log2n) {
+  const std::size_t half = std::size_t{1} << (log2n - 1);
   fftwf_execute(plans_->forward[log2n]);
   const fftwf_complex* bins = plans_->spectrum;
-  out.realp[0] = 2.0f * bins[0][0];
-  out.imagp[0] = 2.0f * bins[half][0];
-  for (std::size_t k = 1; k < half; ++k) {
-    out.realp[k] = 2.0f * bins[k][0];
-    out.imagp[k] = 2.0f * bins[k][1];
-  }
-  return true;
+  // Doubling is exact, so splitting first and scaling after gives the same
+  // values as scaling each bin on its way out.
+  InterleavedToSplit(&bins[0][0], out, half);
+  out.imagp[0] = bins[half][0];
+  ScalarMultiply(out.realp, 2.0f, out.realp, half);
+  ScalarMultiply(out.imagp, 2.0f, out.imagp, half);
 }
 
 bool RealFft::Inverse(const SplitComplex& in, const SplitComplex& out, unsigned log2n) {
   if (!plans_ || log2n == 0 || log2n > plans_->maxLog2n) return false;
   const std::size_t half = std::size_t{1} << (log2n - 1);
   fftwf_complex* bins = plans_->spectrum;
-  bins[0][0] = in.realp[0];
+  // Bin 0 carries DC and Nyquist packed together; both are real.
+  SplitToInterleaved(in, &bins[0][0], half);
   bins[0][1] = 0.0f;
   bins[half][0] = in.imagp[0];
   bins[half][1] = 0.0f;
-  for (std::size_t k = 1; k < half; ++k) {
-    bins[k][0] = in.realp[k];
-    bins[k][1] = in.imagp[k];
-  }
   fftwf_execute(plans_->inverse[log2n]);
-  const float* signal = plans_->signal;
-  for (std::size_t i = 0; i < half; ++i) {
-    out.realp[i] = signal[2 * i];
-    out.imagp[i] = signal[2 * i + 1];
-  }
+  InterleavedToSplit(plans_->signal, out, half);
   return true;
 }
 

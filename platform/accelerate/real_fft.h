@@ -38,8 +38,13 @@ class RealFft {
   // and return false.
   bool Forward(const SplitComplex& in, const SplitComplex& out, unsigned log2n);
   bool Inverse(const SplitComplex& in, const SplitComplex& out, unsigned log2n);
+  // Forward from the 2^log2n samples in time order, as a caller holds them,
+  // without first splitting them into even and odd halves.
+  bool ForwardSamples(const float* samples, const SplitComplex& out, unsigned log2n);
 
  private:
+  void TransformSignal(const SplitComplex& out, unsigned log2n);
+
   struct Plans;
   std::unique_ptr<Plans> plans_;
 };

@@ -24,6 +24,12 @@ void Ramp(float start, float step, float* out, std::size_t n);
 // d = conj(a) * b + c, element by element (no packed element-0 handling).
 void ComplexConjMultiplyAdd(const SplitComplex& a, const SplitComplex& b, const SplitComplex& c,
                             const SplitComplex& d, std::size_t n);
+
+// d += conj(a[t]) * b[t] for t = 0, 1, ... terms - 1 in turn, element by
+// element: the same sums as that many ComplexConjMultiplyAdd calls with d as
+// c, with d read and written once.
+void ComplexConjMultiplyAccumulate(const SplitComplex* a, const SplitComplex* b, std::size_t terms,
+                                   const SplitComplex& d, std::size_t n);
 // d = a * b (no packed element-0 handling).
 void ComplexMultiply(const SplitComplex& a, const SplitComplex& b, const SplitComplex& d,
                      std::size_t n);

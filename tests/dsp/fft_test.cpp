@@ -79,6 +79,38 @@ TEST(SpectralHelpers, PackedElementZeroStaysTwoRealValues) {
     EXPECT_EQ(yi[0], 7.0f);
 }
 
+// Summing three terms in one pass must give, to the bit, what three
+// multiply-adds in a row give, over a group of bins, a tail and element 0.
+TEST(SpectralHelpers, AccumulatingManyTermsEqualsOneMultiplyAddAfterAnother) {
+    constexpr long kBins = 7, kTerms = 3;
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    auto randomFloats = [&] {
+        std::vector<float> v(kBins);
+        for (float& x : v) x = dist(rng);
+        return v;
+    };
+    std::vector<std::vector<float>> store;
+    std::vector<DSPSplitComplex> a, b;
+    for (long t = 0; t < kTerms; ++t) {
+        store.push_back(randomFloats());
+        store.push_back(randomFloats());
+        store.push_back(randomFloats());
+        store.push_back(randomFloats());
+    }
+    for (long t = 0; t < kTerms; ++t) {
+        a.push_back({store[size_t(4 * t)].data(), store[size_t(4 * t + 1)].data()});
+        b.push_back({store[size_t(4 * t + 2)].data(), store[size_t(4 * t + 3)].data()});
+    }
+    std::vector<float> oneByOneRe = randomFloats(), oneByOneIm = randomFloats();
+    std::vector<float> togetherRe = oneByOneRe, togetherIm = oneByOneIm;
+    DSPSplitComplex oneByOne{oneByOneRe.data(), oneByOneIm.data()}, together{togetherRe.data(), togetherIm.data()};
+    for (long t = 0; t < kTerms; ++t) SpectrumConjMulAdd(&a[size_t(t)], &b[size_t(t)], &oneByOne, &oneByOne, kBins);
+    SpectrumConjMulAccumulate(a.data(), b.data(), kTerms, &together, kBins);
+    EXPECT_EQ(togetherRe, oneByOneRe);
+    EXPECT_EQ(togetherIm, oneByOneIm);
+}
+
 TEST(SpectralHelpers, DivisionGuardsZeroDivisorsAndAllowsAliasing) {
     float ar[] = {6, 1, 4}, ai[] = {8, 2, 4}, br[] = {0, 0, 1}, bi[] = {2, 0, 1};
     float outr[3], outi[3];

@@ -55,22 +55,27 @@ double DirectPower(const std::vector<double>& x, int k) {
 }
 
 TEST(SpectrumAnalyzer, PowerSpectrumMatchesADirectDft) {
-    Rig rig(2, 4, 8);
-    rig.analyzer.SetPeakRelease(1e9f);  // no hold: the peak is the last analysis
-    std::mt19937 rng(4);
-    std::uniform_real_distribution<float> dist(-1, 1);
-    std::vector<std::vector<float>> history(2);
-    auto gen = [&](int c, long t) {
-        const float v = c == 0 ? static_cast<float>(std::sin(2 * M_PI * 1000.0 * t / 44100.0)) : dist(rng);
-        history[c].push_back(v);
-        return v;
-    };
-    rig.Feed(1024, gen);  // 256-point analyses end at frames 255, 319, ... 1023
-    for (int c = 0; c < 2; ++c) {
-        std::vector<double> last(history[c].end() - 256, history[c].end());
-        const float* p = rig.analyzer.PublishedSpectrum(c);
-        for (int k = 0; k <= 128; ++k)
-            EXPECT_NEAR(p[k], DirectPower(last, k), 1e-6 + 1e-4 * DirectPower(last, k)) << c << " bin " << k;
+    // 256-point analyses end at frames 255, 319, ...: after 1024 frames the
+    // last one starts at the ring's start; after 1088 it wraps round it.
+    for (long total : {1024L, 1088L}) {
+        Rig rig(2, 4, 8);
+        rig.analyzer.SetPeakRelease(1e9f);  // no hold: the peak is the last analysis
+        std::mt19937 rng(4);
+        std::uniform_real_distribution<float> dist(-1, 1);
+        std::vector<std::vector<float>> history(2);
+        auto gen = [&](int c, long t) {
+            const float v = c == 0 ? static_cast<float>(std::sin(2 * M_PI * 1000.0 * t / 44100.0)) : dist(rng);
+            history[c].push_back(v);
+            return v;
+        };
+        rig.Feed(total, gen);
+        for (int c = 0; c < 2; ++c) {
+            std::vector<double> last(history[c].end() - 256, history[c].end());
+            const float* p = rig.analyzer.PublishedSpectrum(c);
+            for (int k = 0; k <= 128; ++k)
+                EXPECT_NEAR(p[k], DirectPower(last, k), 1e-6 + 1e-4 * DirectPower(last, k))
+                    << total << " frames, channel " << c << " bin " << k;
+        }
     }
 }
 

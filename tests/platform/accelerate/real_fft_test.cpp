@@ -67,6 +67,25 @@ TEST_P(RealFftSizes, ForwardIsTwiceTheDftInPackedForm) {
   }
 }
 
+TEST_P(RealFftSizes, ForwardFromSamplesInTimeOrderEqualsForwardFromTheSplitForm) {
+  const unsigned log2n = GetParam();
+  const std::size_t n = std::size_t{1} << log2n, half = n / 2;
+  RealFft fft;
+  ASSERT_TRUE(fft.Setup(12));
+  const auto x = RandomSignal(n, 200 + log2n);
+  std::vector<float> samples(x.begin(), x.end());
+  Packed split(half), fromSamples(half);
+  for (std::size_t i = 0; i < half; ++i) {
+    split.re[i] = samples[2 * i];
+    split.im[i] = samples[2 * i + 1];
+  }
+  ASSERT_TRUE(fft.Forward(split.split(), split.split(), log2n));
+  ASSERT_TRUE(fft.ForwardSamples(samples.data(), fromSamples.split(), log2n));
+  EXPECT_EQ(fromSamples.re, split.re);
+  EXPECT_EQ(fromSamples.im, split.im);
+  EXPECT_FALSE(fft.ForwardSamples(samples.data(), fromSamples.split(), 13));
+}
+
 TEST_P(RealFftSizes, InverseOfForwardScalesByTwiceTheSize) {
   const unsigned log2n = GetParam();
   const std::size_t n = std::size_t{1} << log2n, half = n / 2;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -38,6 +39,42 @@ TEST(VectorOps, InterleavedAndSplitRoundTrip) {
   EXPECT_EQ(re, (std::vector<float>{1, 3, 5}));
   EXPECT_EQ(im, (std::vector<float>{2, 4, 6}));
   SplitToInterleaved({re.data(), im.data()}, back.data(), 3);
+  EXPECT_EQ(back, interleaved);
+}
+
+// Seven bins cover a whole group of four and a tail: every bin must match
+// the per-bin formula to the bit, with the output written over an input.
+TEST(VectorOps, ComplexLoopsMatchThePerBinFormulaOverGroupsAndTail) {
+  constexpr std::size_t kBins = 7;
+  std::vector<float> ar(kBins), ai(kBins), br(kBins), bi(kBins), cr(kBins), ci(kBins);
+  for (std::size_t i = 0; i < kBins; ++i) {
+    const float x = static_cast<float>(i) + 1.0f;
+    ar[i] = std::sin(x), ai[i] = std::cos(3.0f * x), br[i] = 0.1f * x, bi[i] = -1.0f / x;
+    cr[i] = std::sqrt(x), ci[i] = -0.3f * x;
+  }
+  std::vector<float> sumRe(kBins), sumIm(kBins), productRe(kBins), productIm(kBins);
+  for (std::size_t i = 0; i < kBins; ++i) {
+    sumRe[i] = ar[i] * br[i] + ai[i] * bi[i] + cr[i];
+    sumIm[i] = ar[i] * bi[i] - ai[i] * br[i] + ci[i];
+    productRe[i] = ar[i] * br[i] - ai[i] * bi[i];
+    productIm[i] = ar[i] * bi[i] + ai[i] * br[i];
+  }
+  ComplexConjMultiplyAdd({ar.data(), ai.data()}, {br.data(), bi.data()}, {cr.data(), ci.data()},
+                         {cr.data(), ci.data()}, kBins);
+  EXPECT_EQ(cr, sumRe);
+  EXPECT_EQ(ci, sumIm);
+  ComplexMultiply({ar.data(), ai.data()}, {br.data(), bi.data()}, {br.data(), bi.data()}, kBins);
+  EXPECT_EQ(br, productRe);
+  EXPECT_EQ(bi, productIm);
+
+  std::vector<float> interleaved(2 * kBins), re(kBins), im(kBins), back(2 * kBins);
+  for (std::size_t i = 0; i < interleaved.size(); ++i) interleaved[i] = static_cast<float>(i);
+  InterleavedToSplit(interleaved.data(), {re.data(), im.data()}, kBins);
+  for (std::size_t i = 0; i < kBins; ++i) {
+    EXPECT_EQ(re[i], static_cast<float>(2 * i));
+    EXPECT_EQ(im[i], static_cast<float>(2 * i + 1));
+  }
+  SplitToInterleaved({re.data(), im.data()}, back.data(), kBins);
   EXPECT_EQ(back, interleaved);
 }
 
