@@ -180,21 +180,22 @@ void GBaseView::FlushDirtyRects() {
 // view puts back what lies behind it and draws over that, which gives the
 // pixels the whole tree would, as long as no other view draws over it.
 bool GBaseView::DrawAloneOverKeptBackground(GView* view) {
-    if (!IsShown() || !screenImage_ || !view->GetChildren().empty()) return false;
+    if (!IsShown() || !screenImage_ || !view->IsShown() || !view->GetChildren().empty()) return false;
+    // A scrolled view draws away from its frame, where its picture was kept.
+    if (view->scrollOffset_.x != 0 || view->scrollOffset_.y != 0) return false;
     const Rect& frame = view->GetFrame();
     for (GView* other : registry_) {
         Rect overlap;
         if (other == view || !other->IsShown() || !Rect::Intersect(overlap, frame, other->GetFrame())) continue;
         if (!DrawnBefore(other, view)) return false;
     }
-    Rect common;
-    if (!Rect::Intersect(common, frame, frame_)) return false;
+    Rect clip;
+    if (!Rect::Intersect(clip, view->DrawingClip(), frame) || !Rect::Intersect(clip, clip, frame_)) return false;
     GViewImagePort port(screenImage_, {hostFrame_.left, hostFrame_.top});
-    port.SetOrigin({frame.left, frame.top});
-    if (!port.SetClipRect(common) || !view->RestoreKeptBackground(&port)) return false;
+    if (!view->SetupPort(&port) || !port.SetClipRect(clip) || !view->RestoreKeptBackground(&port)) return false;
     view->DrawContent(&port);
-    ShowScreenArea(common);
-    lastUpdateRects_.push_back(common);
+    ShowScreenArea(clip);
+    lastUpdateRects_.push_back(clip);
     return true;
 }
 
