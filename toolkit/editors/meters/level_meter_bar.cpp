@@ -118,6 +118,17 @@ bool GLevelMeterBar::PrepareImages() {
     return true;
 }
 
+bool GLevelMeterBar::RestoreKeptBackground(GPort* port) {
+    if (!port || !PrepareImages()) return false;
+    // Put in as it is: blended, the picture's translucent pixels would
+    // darken with every tick.
+    const GMode blend = background_->GetFillMode();
+    background_->SetFillMode(GMode(kModeSrc, 255));
+    port->DrawImage(background_.Get(), 0, 0, 0, 0, background_->GetWidth(), background_->GetHeight());
+    background_->SetFillMode(blend);
+    return true;
+}
+
 GPort* GLevelMeterBar::BeginWork() {
     work_->Copy(*background_);
     GPort* port = workPort_.Get();

@@ -68,6 +68,7 @@ public:
     virtual void SetActive(bool active);
 
     void Draw(GPort* port) override;
+    bool RestoreKeptBackground(GPort* port) override;
 
     const GRP<GImage>& GetBackground() const { return background_; }
     const GRP<GImage>& GetWorkImage() const { return work_; }

@@ -70,6 +70,23 @@ void CopyPixels(const GImage& source, GImage& destination, long x, long y) {
     for (long row = top; row < bottom; ++row, from += fromStep, to += toStep) std::memcpy(to, from, bytes);
 }
 
+// Whether `earlier` is drawn before `later` in a walk of the tree: parents
+// before their children, earlier children before later ones.
+bool DrawnBefore(const GView* earlier, const GView* later) {
+    for (const GView* up = later->GetParent(); up; up = up->GetParent())
+        if (up == earlier) return true;
+    for (const GView* laterSide = later; const GView* parent = laterSide->GetParent();
+         laterSide = parent) {
+        for (const GView* earlierSide = earlier; earlierSide->GetParent(); earlierSide = earlierSide->GetParent()) {
+            if (earlierSide->GetParent() != parent) continue;
+            const std::vector<GView*>& children = parent->GetChildren();
+            return std::find(children.begin(), children.end(), earlierSide) <
+                   std::find(children.begin(), children.end(), laterSide);
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void GBaseView::ClearAllDirty() {
@@ -105,6 +122,10 @@ void GBaseView::FlushDirtyRects() {
             const Rect r = view->GetDirtyRect();
             view->ClearDirtyRect();
             if (r.IsEmpty()) continue;
+            if (DrawAloneOverKeptBackground(view)) {
+                view->flags_ &= ~kViewFlagDirty;
+                continue;
+            }
             dirty.push_back(r);
             unionRect |= r;
         }
@@ -153,6 +174,29 @@ void GBaseView::FlushDirtyRects() {
             lastUpdateRects_.push_back(r);
         }
     }
+}
+
+// A meter tick redraws many small views over a still picture: each such
+// view puts back what lies behind it and draws over that, which gives the
+// pixels the whole tree would, as long as no other view draws over it.
+bool GBaseView::DrawAloneOverKeptBackground(GView* view) {
+    if (!IsShown() || !screenImage_ || !view->IsShown() || !view->GetChildren().empty()) return false;
+    // A scrolled view draws away from its frame, where its picture was kept.
+    if (view->scrollOffset_.x != 0 || view->scrollOffset_.y != 0) return false;
+    const Rect& frame = view->GetFrame();
+    for (GView* other : registry_) {
+        Rect overlap;
+        if (other == view || !other->IsShown() || !Rect::Intersect(overlap, frame, other->GetFrame())) continue;
+        if (!DrawnBefore(other, view)) return false;
+    }
+    Rect clip;
+    if (!Rect::Intersect(clip, view->DrawingClip(), frame) || !Rect::Intersect(clip, clip, frame_)) return false;
+    GViewImagePort port(screenImage_, {hostFrame_.left, hostFrame_.top});
+    if (!view->SetupPort(&port) || !port.SetClipRect(clip) || !view->RestoreKeptBackground(&port)) return false;
+    view->DrawContent(&port);
+    ShowScreenArea(clip);
+    lastUpdateRects_.push_back(clip);
+    return true;
 }
 
 GRP<GImage> GBaseView::TakeUpdateImage(long width, long height) {

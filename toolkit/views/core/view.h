@@ -372,6 +372,10 @@ public:
     virtual bool CanOpen() { return true; }
     // Views that answer true are drawn alone, unclipped, by the root's drag feedback.
     virtual bool UseDirectDragDraw() const { return false; }
+    // Views that keep a picture of what lies behind them put it back into
+    // the port, at the view's corner, replacing what was there, and answer
+    // true: such a view can be drawn again alone, without the views under it.
+    virtual bool RestoreKeptBackground(GPort*) { return false; }
     // The control this view is (controls answer themselves), else null; the
     // lookups of the root and of the editor shell ask it.
     virtual GControl* AsControl() { return nullptr; }

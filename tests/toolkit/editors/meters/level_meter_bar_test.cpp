@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -224,6 +225,62 @@ TEST_F(BarTest, BackgroundIsCapturedAgainWhenShownAgain) {
     meter->Deactivate(false);
     meter->Activate(true);
     EXPECT_EQ(editor.PixelAt(10 + 30, 15), kBackground) << "and when activated again";
+}
+
+bool SamePixels(const GImage& a, const GImage& b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
+    for (long y = 0; y < a.GetHeight(); ++y)
+        for (long x = 0; x < a.GetWidth(); ++x) {
+            GRGB pa, pb;
+            a.GetPixel(x, y, pa);
+            b.GetPixel(x, y, pb);
+            if (!(pa == pb)) return false;
+        }
+    return true;
+}
+
+// A tick redraws a meter alone over what it keeps of its background, unless
+// another view lies over it; either way the screen shows what drawing the
+// whole tree afresh shows, over an opaque or a translucent background.
+TEST_F(BarTest, ATickRedrawsTheMeterAloneUnlessAViewLiesOverIt) {
+    struct Case {
+        const char* name;
+        GRGB background;
+        bool viewOver;
+        size_t areasDrawn;
+    };
+    const Case cases[] = {
+        {"opaque", kBackground, false, 1},
+        {"translucent", GRGB(120, 30, 200, 90), false, 1},
+        {"covered", kBackground, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor fresh;
+        fresh.background->SetColour(c.background);
+        std::vector<std::string> log;
+        new CLoggingView(&fresh.root, 7, {12, 12, 20, 20}, &log, "under", c.background);
+        auto* meter = new GLevelMeterBar(&fresh.root, Info(5, 10, 10, 40, 20), 1, 0, false, 0);
+        Colour(*meter);
+        meter->SetThreshold(0.5f);
+        ShowLevel(*meter, 0, 0.25f);
+        CLoggingView* over = nullptr;
+        if (c.viewOver) over = new CLoggingView(&fresh.root, 6, {30, 5, 45, 25}, nullptr, "over", GRGB(128, 0, 0, 255));
+        fresh.Open();
+        fresh.root.RedrawAll();
+        fresh.root.RunUpdate();
+        log.clear();
+        meter->SetLevel(0, 0.9f, true);
+        fresh.root.RunUpdate();
+        EXPECT_EQ(log, c.viewOver ? std::vector<std::string>{"under:Draw"} : std::vector<std::string>{}) << "the view under the meter";
+        ASSERT_EQ(fresh.root.GetLastUpdateRects().size(), c.areasDrawn);
+        if (!over) {
+            EXPECT_EQ(fresh.root.GetLastUpdateRects()[0], Rect(10, 10, 50, 30));
+        }
+        GRP<GImage> expected = fresh.root.RenderToImage(kPixelFormatARGB);
+        ASSERT_TRUE(expected);
+        EXPECT_TRUE(SamePixels(*fresh.root.GetScreenImage(), *expected));
+    }
 }
 
 TEST_F(BarTest, AResizedMeterCapturesBehindItsNewFrame) {
