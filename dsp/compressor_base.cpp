@@ -5,6 +5,7 @@
 
 #include "dsp/dynamics_kernels.h"
 #include "dsp/time_constant.h"
+#include "platform/accelerate/vector_ops.h"
 #include "plugin-framework/proc_data.h"
 
 CCompressorBase::CCompressorBase(CProcData* context, const char* className)
@@ -184,7 +185,7 @@ void CCompressorBase::ProcessOutput(float* audio) {
         if (limiterOn_)
             for (long j = 0; j < n; ++j) audio[j] = std::clamp(audio[j], -1.0f, 1.0f);
     } else {
-        dsp::Scale(audio, target, audio, n);
+        platform::accelerate::ScalarMultiply(audio, target, audio, static_cast<std::size_t>(n));
     }
     const float a = distortionA_, b = distortionB_;
     switch (distortionKind_) {

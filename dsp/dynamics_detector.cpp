@@ -13,6 +13,7 @@
 #include "dsp/denormal_guard.h"
 #include "dsp/dynamics_kernels.h"
 #include "dsp/float_vec.h"
+#include "platform/accelerate/vector_ops.h"
 
 namespace {
 
@@ -413,7 +414,7 @@ void CDynamicsDetector::ComputeGroupDetector(const TBufferList& list, const int8
         if (mode == kLinkSum) count += 1.0f;
     }
     const float s = count * groupThresholdGain_[p];
-    if (s != 1.0f) dsp::Scale(det, 1.0f / s, det, n);
+    if (s != 1.0f) platform::accelerate::ScalarMultiply(det, 1.0f / s, det, static_cast<std::size_t>(n));
     models_[CurrentModel(p)][p]->Process();
 }
 
@@ -453,9 +454,9 @@ void CDynamicsDetector::ApplyGain(const TBufferList& list, long p, long c, long 
         const float* leaderGain = gain_[p].data();
         const float ratio = makeUp_[c] / makeUp_[p];
         // The leader's own curve scaled by 1 stays as it is.
-        if (g != leaderGain || ratio != 1.0f) dsp::Scale(leaderGain, ratio, g, n);
+        if (g != leaderGain || ratio != 1.0f) platform::accelerate::ScalarMultiply(leaderGain, ratio, g, static_cast<std::size_t>(n));
         if (staticDistortion_[p] == 0.0f && dynamicDistortion_[p] == 0.0f) {
-            dsp::Multiply(x, g, y, n);
+            platform::accelerate::Multiply(x, g, y, static_cast<std::size_t>(n));
         } else {
             DistortedGain(p, c, x, n);
             const float* curve = scratch_[0].data();

@@ -61,23 +61,6 @@ float ScaleWithPeak(const float* x, float gain, float* out, long n) {
     return peak;
 }
 
-void Scale(const float* x, float gain, float* out, long n) {
-    long j = 0;
-#if defined(__SSE2__)
-    const __m128 g = _mm_set1_ps(gain);
-    for (; j + 4 <= n; j += 4) _mm_storeu_ps(out + j, _mm_mul_ps(_mm_loadu_ps(x + j), g));
-#endif
-    for (; j < n; ++j) out[j] = x[j] * gain;
-}
-
-void Multiply(const float* x, const float* g, float* out, long n) {
-    long j = 0;
-#if defined(__SSE2__)
-    for (; j + 4 <= n; j += 4) _mm_storeu_ps(out + j, _mm_mul_ps(_mm_loadu_ps(x + j), _mm_loadu_ps(g + j)));
-#endif
-    for (; j < n; ++j) out[j] = x[j] * g[j];
-}
-
 void MaxMagnitude(const float* x, float* acc, long n) {
     long j = 0;
 #if defined(__SSE2__)

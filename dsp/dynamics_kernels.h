@@ -1,6 +1,6 @@
 #pragma once
 // The whole-block loops of the compressor engine, four samples at a time:
-// scaling, gain curves, peak magnitudes and the detector's max combination.
+// scaling with its peak, peak magnitudes and the detector's max combination.
 // Each gives exactly the result of the plain per-sample loop it replaces:
 // the same products, and maxima that pass over NaN as std::max does.
 
@@ -12,12 +12,6 @@ float PeakMagnitude(const float* x, long n);
 // out[j] = x[j] x gain; answers the largest |out[j]| (NaN passed over).
 // out may be x.
 float ScaleWithPeak(const float* x, float gain, float* out, long n);
-
-// out[j] = x[j] x gain; out may be x.
-void Scale(const float* x, float gain, float* out, long n);
-
-// out[j] = x[j] x g[j]; out may be x or g.
-void Multiply(const float* x, const float* g, float* out, long n);
 
 // acc[j] = std::max(|acc[j]|, |x[j]|): a NaN in x leaves |acc[j]|, a NaN in
 // acc stays.

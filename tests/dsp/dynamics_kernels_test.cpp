@@ -13,6 +13,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/accelerate/vector_ops.h"
+
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -59,12 +61,12 @@ TEST(DynamicsKernels, PeakScaleAndMultiplyMatchThePlainLoops) {
             EXPECT_EQ(Bits(peak), Bits(PlainPeak(expected.data(), n))) << n;
 
             std::fill(actual.begin(), actual.end(), 9.0f);
-            dsp::Scale(in, 0.3f, actual.data(), n);
+            platform::accelerate::ScalarMultiply(in, 0.3f, actual.data(), static_cast<std::size_t>(n));
             ExpectSameBits(expected, actual, n);
 
             for (long j = 0; j < n; ++j) expected[j] = in[j] * g[j + 1];
             actual.assign(in, in + n);
-            dsp::Multiply(actual.data(), g.data() + 1, actual.data(), n);  // in place
+            platform::accelerate::Multiply(actual.data(), g.data() + 1, actual.data(), static_cast<std::size_t>(n));  // in place
             ExpectSameBits(expected, actual, n);
         }
     }
