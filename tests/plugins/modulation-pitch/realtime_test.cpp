@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -11,6 +12,7 @@
 
 #include "engine/plugins/builtin_table.h"
 #include "plugins/modulation-pitch/modulation_family.h"
+#include "plugins/modulation-pitch/pitch_quantize_dsp.h"
 #include "plugin-framework/host.h"
 #include "plugin-framework/plugin_shell.h"
 #include "tests/allocation_counter.h"
@@ -63,6 +65,26 @@ TEST(ModulationRealtime, BlocksAndParameterChangesAllocateNothing) {
         }
     }
     CPlugTab::ReplaceRows({});
+}
+
+// The pitch corrector has no shell yet; its blocks, with a voiced tone that
+// makes the taps splice, allocate nothing either.
+TEST(ModulationRealtime, PitchCorrectionBlocksAllocateNothing) {
+    CPitchQuantizeDSP dsp(44100.0f, 2, nullptr, 512);
+    dsp.SetParameter(27, 100.0f);
+    std::vector<std::vector<float>> ins(2, std::vector<float>(512)), outs(2, std::vector<float>(512));
+    float* in[2] = {ins[0].data(), ins[1].data()};
+    float* out[2] = {outs[0].data(), outs[1].data()};
+    for (int block = 0; block < 200; ++block) {
+        for (long i = 0; i < 512; ++i)
+            ins[0][i] = ins[1][i] = 0.5f * std::sin(2.0f * 3.14159265f * 220.0f * (block * 512 + i) / 44100.0f);
+        TBufferList list{block * 512, 512, in, out};
+        allocation_counter::Start();
+        dsp.ProcessBlock(list);
+        dsp.GetData(CPitchQuantizeDSP::kNearestNote, 16, 0, false);
+        allocation_counter::Stop();
+        EXPECT_EQ(allocation_counter::Count(), 0) << "block " << block;
+    }
 }
 
 }  // namespace

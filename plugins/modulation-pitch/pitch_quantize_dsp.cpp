@@ -1,0 +1,260 @@
+#include "plugins/modulation-pitch/pitch_quantize_dsp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "plugins/modulation-pitch/clean_sample.h"
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+long RingLengthFor(float rate) {
+    const long wanted = std::max(1L, static_cast<long>(0.2f * rate));
+    long length = 1;
+    while (length < wanted) length <<= 1;
+    return length;
+}
+
+float* NewBuffer(long frames) { return GCheckAlloc(new (std::nothrow) float[static_cast<size_t>(frames)]()); }
+
+// The detector's five event flags as bits 0..4, in the order it gives them.
+uint32_t TakeEventBits(CPitchDetector& detector) {
+    bool flags[5] = {};
+    detector.GetEvents(&flags[0], &flags[1], &flags[2], &flags[3], &flags[4]);
+    uint32_t bits = 0;
+    for (int i = 0; i < 5; ++i)
+        if (flags[i]) bits |= 1u << i;
+    return bits;
+}
+}  // namespace
+
+CPitchQuantizeDSP::CPitchQuantizeDSP(float sampleRate, long channels, CPlugInShell* shell, long maxBlock)
+    : CDSPObject(static_cast<long>(sampleRate), channels, channels, shell, maxBlock),
+      CProcData(maxBlock),
+      channels_(static_cast<int32_t>(channels)),
+      ringLength_(0),
+      mask_(0),
+      created_(std::chrono::steady_clock::now()) {
+    if (channels < 1 || channels > 2 || maxBlock < 1 || !(sampleRate > 0.0f) || !std::isfinite(sampleRate))
+        throw GSysMemoryException();
+    SetSampleRate(sampleRate);
+    SetControlBlock(1);
+    ringLength_ = RingLengthFor(sampleRate);
+    mask_ = static_cast<uint32_t>(ringLength_ - 1);
+    for (long c = 0; c < channels; ++c) rings_[c].reset(NewBuffer(ringLength_));
+    for (auto* buffer : {&analysis_, &drift_, &frequency_, &status_, &crossfade_, &tapA_, &tapB_})
+        buffer->reset(NewBuffer(maxBlock));
+
+    for (auto& filter : highPass_) {
+        filter = std::make_unique<CBiquadChain>(1, 1, static_cast<CProcData*>(this), true, false);
+        filter->Update();
+        filter->SetType(-1, 0, CBiquadChain::kPrototypeHighPass, false);
+        filter->SetFrequency(-1, 0, 20.0f, true);
+        filter->SetBandActive(-1, 0, true, true);
+    }
+
+    detector_ = std::make_unique<CPitchDetector>(static_cast<CProcData*>(this), 1);
+    CPitchDetector& d = *detector_;
+    d.SetHighestFrequency(1000.0f);
+    d.SetLowestFrequency(20.0f);
+    d.SetInput(0, analysis_.get());
+    d.levelGate = 0.01f;
+    d.SetCorrection(1.0f);
+    d.SetWindowWidth(1.0f);
+    d.SetThreshold(1.0f);
+    d.stabilityThreshold = 1.0f;
+    d.SetHistoryLength(16);
+    d.relativeOutput = true;
+    d.SetOutput(0, drift_.get());
+    d.SetOutput(1, frequency_.get());
+    d.SetOutput(2, status_.get());
+    d.Update();
+    for (auto& result : results_) result.store(0, std::memory_order_relaxed);
+    Reset();
+}
+
+CPitchQuantizeDSP::~CPitchQuantizeDSP() = default;
+
+long CPitchQuantizeDSP::SetParameter(unsigned long index, float value) {
+    // A value that is not a number would leave the detector's ranges and
+    // tables undefined: such a value changes nothing.
+    if (!std::isfinite(value)) return 0;
+    CPitchDetector& d = *detector_;
+    if (index >= 5 && index <= 16) {
+        d.SetNoteAllowed(static_cast<long>(index - 5), value != 0.0f);
+    } else if (index >= 45 && index <= 56) {
+        d.SetNoteUnpulled(static_cast<long>(index - 45), value != 0.0f);
+    } else {
+        switch (index) {
+            case 3: d.SetCorrection(0.01f * value); break;
+            case 4: d.SetReferencePitch(440.0f * std::exp2(value / 1200.0f)); break;
+            case 23: d.SetHighestFrequency(value); break;
+            case 24: d.SetLowestFrequency(value); break;
+            case 27: detune_ = std::exp2(value / 1200.0f) - 1.0f; break;
+            case 31: d.SetResponseTime(value); break;
+            case 36: d.SetHistoryLength(static_cast<long>(value)); break;
+            case 37: d.hold = value > 0.0f; break;
+            case 57:
+                d.SetHighestFrequency(value != 0.0f ? 700.0f : 1000.0f);
+                d.SetLowestFrequency(value != 0.0f ? 20.0f : 50.0f);
+                break;
+            default: break;
+        }
+    }
+    return 0;
+}
+
+long CPitchQuantizeDSP::Reset() {
+    for (long c = 0; c < channels_; ++c) std::fill_n(rings_[c].get(), ringLength_, 0.0f);
+    const long frames = CProcData::GetMaxBlock();
+    for (auto* buffer : {&analysis_, &drift_, &frequency_, &status_}) std::fill_n(buffer->get(), frames, 0.0f);
+    detector_->Reset();
+    for (auto& filter : highPass_) filter->Reset();
+    offsetA_ = offsetB_ = fade_ = increment_ = 0.0f;
+    writePosition_ = 0;
+    tapBActive_ = false;
+    return 0;
+}
+
+long CPitchQuantizeDSP::ProcessList(TBufferList& list) {
+    return channels_ == 2 ? ProcessStereo(list) : ProcessChannels(list);
+}
+
+long CPitchQuantizeDSP::ProcessChannel(const float* in, float* out, long frames, long channel) {
+    if (channel != 0 || frames <= 0) return frames;
+    BeginBlock(frames, CDSPObject::GetBlockPosition());
+    float* analysis = analysis_.get();
+    for (long i = 0; i < frames; ++i) analysis[i] = CleanSample(in ? in[i] : 0.0f);
+    highPass_[0]->SetInput(0, analysis);
+    highPass_[0]->SetOutput(0, analysis);
+    highPass_[0]->Process();
+    std::copy_n(analysis, frames, out);
+    Control(frames);
+    Render(0, out, frames);
+    PublishResults();
+    return frames;
+}
+
+long CPitchQuantizeDSP::ProcessStereoPair(const float* inL, const float* inR, float* outL, float* outR, long frames) {
+    if (frames <= 0) return frames;
+    BeginBlock(frames, CDSPObject::GetBlockPosition());
+    float* outs[2] = {outL, outR};
+    const float* ins[2] = {inL, inR};
+    for (int c = 0; c < 2; ++c) {
+        for (long i = 0; i < frames; ++i) outs[c][i] = CleanSample(ins[c] ? ins[c][i] : 0.0f);
+        highPass_[c]->SetInput(0, outs[c]);
+        highPass_[c]->SetOutput(0, outs[c]);
+        highPass_[c]->Process();
+    }
+    float* analysis = analysis_.get();
+    for (long i = 0; i < frames; ++i) analysis[i] = outL[i] + outR[i];
+    Control(frames);
+    Render(0, outL, frames);
+    Render(1, outR, frames);
+    PublishResults();
+    return frames;
+}
+
+void CPitchQuantizeDSP::Control(long frames) {
+    detector_->Process();
+    const float lead = static_cast<float>(kLead);
+    for (long k = 0; k < frames; ++k) {
+        float d = std::isfinite(drift_[k]) ? drift_[k] : 0.0f;
+        const float m = frequency_[k];
+        if (status_[k] != 0.0f) d += detune_;
+        float period = m > 0.0f && std::isfinite(m) ? 1.0f / m : kDefaultPeriod;
+        // Rising pitch reads towards the newest sample: a splice may reach
+        // back at most the lead, so the period is capped for it.
+        if (d > 0.0f && lead - 1.0f < period * 0.5f) period = 2.0f * (lead - 1.0f);
+        const float increment = 1.0f / period;
+        increment_ = increment;
+        float step = tapBActive_ ? increment : -increment;
+        offsetA_ += d;
+        offsetB_ += d;
+        const float active = tapBActive_ ? offsetB_ : offsetA_;
+        const float sign = d < 0.0f ? -1.0f : 1.0f;
+        if (sign * active >= period * 0.5f) {
+            const float spliced = active - sign * period;
+            if (tapBActive_) {
+                offsetA_ = spliced;
+                step = -increment;
+            } else {
+                offsetB_ = spliced;
+                step = increment;
+            }
+            tapBActive_ = !tapBActive_;
+        }
+        fade_ = std::clamp(fade_ + step, 0.0f, 1.0f);
+        tapA_[k] = offsetA_;
+        tapB_[k] = offsetB_;
+        crossfade_[k] = fade_;
+    }
+}
+
+float CPitchQuantizeDSP::ReadTap(const float* ring, float position) const {
+    const long i = static_cast<long>(position);
+    const float u = position - static_cast<float>(i);
+    const float u2 = u * u, u3 = u2 * u;
+    const auto at = [&](long j) { return ring[static_cast<uint32_t>(j) & mask_]; };
+    return at(i - 1) * (-u3 / 6.0f + u2 * 0.5f - u / 3.0f) + at(i) * (u3 * 0.5f - u2 - u * 0.5f + 1.0f) +
+           at(i + 1) * (-u3 * 0.5f + u2 * 0.5f + u) + at(i + 2) * (u3 - u) / 6.0f;
+}
+
+void CPitchQuantizeDSP::Render(long channel, float* inOut, long frames) {
+    float* ring = rings_[channel].get();
+    const float length = static_cast<float>(ringLength_);
+    uint32_t e = static_cast<uint32_t>(writePosition_);
+    for (long k = 0; k < frames; ++k) {
+        ring[(static_cast<uint32_t>(kLead) + e) & mask_] = inOut[k];
+        const float base = static_cast<float>(e);
+        e = (e + 1) & mask_;
+        float a = base + tapA_[k], b = base + tapB_[k];
+        // Offsets stay within a few periods of zero: one wrap brings a
+        // position back into the ring.
+        a = a < 0.0f ? a + length : (a >= length ? a - length : a);
+        b = b < 0.0f ? b + length : (b >= length ? b - length : b);
+        const float fade = crossfade_[k];
+        inOut[k] = (1.0f - fade) * ReadTap(ring, a) + fade * ReadTap(ring, b);
+    }
+    if (channel == channels_ - 1) writePosition_ = static_cast<int32_t>(e);
+}
+
+void CPitchQuantizeDSP::PublishResults() {
+    const uint32_t events = TakeEventBits(*detector_);
+    if (events) events_.fetch_or(events, std::memory_order_acq_rel);
+    long values[7];
+    detector_->GetNearestNote(&values[0], &values[1], &values[2]);
+    detector_->GetTargetNote(&values[3], &values[4], &values[5]);
+    detector_->GetCorrectionCents(&values[6]);
+    for (int i = 0; i < 7; ++i) results_[i].store(static_cast<int32_t>(values[i]), std::memory_order_relaxed);
+}
+
+const void* CPitchQuantizeDSP::GetData(long id, long size, long, bool swap) {
+    const auto swapWords = [&](void* area, int words) {
+        if (!swap) return;
+        auto* w = static_cast<uint32_t*>(area);
+        for (int i = 0; i < words; ++i) w[i] = __builtin_bswap32(w[i]);
+    };
+    switch (id) {
+        case kEvents:
+            if (size < 4) return nullptr;
+            answer_[0] = static_cast<int32_t>(events_.exchange(0, std::memory_order_acq_rel));
+            swapWords(answer_, 1);
+            return answer_;
+        case kNearestNote:
+        case kTargetNote: {
+            if (size < 16) return nullptr;
+            const int first = id == kNearestNote ? 0 : 3;
+            for (int i = 0; i < 3; ++i) answer_[i] = results_[first + i].load(std::memory_order_relaxed);
+            answer_[3] = results_[6].load(std::memory_order_relaxed);
+            swapWords(answer_, 4);
+            return answer_;
+        }
+        case kSecondsAlive:
+            if (size < 4) return nullptr;
+            secondsAnswer_ = std::chrono::duration<float>(std::chrono::steady_clock::now() - created_).count();
+            swapWords(&secondsAnswer_, 1);
+            return &secondsAnswer_;
+        default: return nullptr;
+    }
+}
