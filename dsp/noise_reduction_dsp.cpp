@@ -152,9 +152,10 @@ void CNoiseReductionDSP::ProcessFrame(TChannelState& state, float* frame) {
     // Element 0 packs DC (real part) and the Nyquist bin (imaginary part);
     // the Nyquist bin is passed on untouched.
     const float nyquist = spectrumImag_[0];
-    power_[0] = kPowerOfHalf * spectrumReal_[0] * spectrumReal_[0];
-    for (long m = 1; m < kBins; ++m)
+    // Whole-array loops first (they vectorise), element 0 mended after.
+    for (long m = 0; m < kBins; ++m)
         power_[m] = kPowerOfHalf * (spectrumReal_[m] * spectrumReal_[m] + spectrumImag_[m] * spectrumImag_[m]);
+    power_[0] = kPowerOfHalf * spectrumReal_[0] * spectrumReal_[0];
 
     NoiseReductionBinGains(power_, threshold_, floorGain_, transition_, gains_, kBins);
     NoiseReductionSmoothAcrossBins(gains_, kBins, floorGain_, frequencyStep_);

@@ -2,22 +2,46 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void NoiseReductionBinGains(const float* power, const float* threshold, float floorGain, float transition,
                             float* gains, long bins) {
-    for (long m = 0; m < bins; ++m) {
+    // An infinite power times a transition of 0 would make NaN out of an
+    // open bin.
+    if (transition == 0.0f) {
+        std::fill_n(gains, bins, 1.0f);
+        return;
+    }
+    // Selections rather than branches: noise sits on both sides of the
+    // threshold at random. The vector path makes the same selections with
+    // the same operations, so both give the same gains.
+    long m = 0;
+#if defined(__SSE2__)
+    const __m128 one = _mm_set1_ps(1.0f), floor = _mm_set1_ps(floorGain), scale = _mm_set1_ps(transition);
+    for (; m + 4 <= bins; m += 4) {
+        const __m128 p = _mm_loadu_ps(power + m), t = _mm_loadu_ps(threshold + m);
+        const __m128 slope = _mm_add_ps(_mm_mul_ps(_mm_div_ps(_mm_sub_ps(p, t), t), scale), one);
+        const __m128 aboveFloor = _mm_cmpgt_ps(slope, floor);
+        const __m128 limited = _mm_or_ps(_mm_and_ps(aboveFloor, _mm_min_ps(slope, one)), _mm_andnot_ps(aboveFloor, floor));
+        const __m128 open = _mm_cmpge_ps(p, t);
+        _mm_storeu_ps(gains + m, _mm_or_ps(_mm_and_ps(open, one), _mm_andnot_ps(open, limited)));
+    }
+#endif
+    for (; m < bins; ++m) {
         const float p = power[m], t = threshold[m];
-        // Written as a comparison first: an infinite power times a transition
-        // of 0 would otherwise make NaN out of an open bin.
-        if (p >= t || transition == 0.0f) {
-            gains[m] = 1.0f;
-            continue;
-        }
         const float slope = (p - t) / t * transition + 1.0f;
-        gains[m] = slope > floorGain ? std::min(1.0f, slope) : floorGain;
+        const float limited = slope > floorGain ? (slope < 1.0f ? slope : 1.0f) : floorGain;
+        gains[m] = p >= t ? 1.0f : limited;
     }
 }
 
-void NoiseReductionSmoothAcrossBins(float* gains, long bins, float floorGain, float step) {
+namespace {
+
+// The running value of the ramps: r = 1 - step beside an open bin, then
+// r = max(floor, r - step) per bin further away.
+void SmoothAcrossBinsStepByStep(float* gains, long bins, float floorGain, float step) {
     float ramp = floorGain;
     for (long m = 0; m < bins; ++m) {
         if (gains[m] == 1.0f) {
@@ -27,8 +51,7 @@ void NoiseReductionSmoothAcrossBins(float* gains, long bins, float floorGain, fl
         gains[m] = ramp;
         ramp = std::max(floorGain, ramp - step);
     }
-    // Downwards the ramp from above is laid over the one from below; it
-    // carries on from where the upward pass ended. Bin 0 keeps its gain.
+    // Downwards it carries on from where the upward pass ended.
     ramp = std::max(floorGain, ramp - step);
     for (long m = bins - 1; m >= 1; --m) {
         if (gains[m] == 1.0f) {
@@ -40,9 +63,68 @@ void NoiseReductionSmoothAcrossBins(float* gains, long bins, float floorGain, fl
     }
 }
 
-void NoiseReductionSmoothOverTime(const float* gains, float* smoothed, long bins, float coefficient) {
+constexpr long kRampCapacity = 1024;
+
+}  // namespace
+
+void NoiseReductionSmoothAcrossBins(float* gains, long bins, float floorGain, float step) {
+    // The same running value, taken from a table by the distance to the
+    // nearest open bin: it reaches the floor after a few bins and stays
+    // there, so the table is short, and the passes no longer wait on the
+    // value of the bin before.
+    float ramp[kRampCapacity];
+    ramp[1] = 1.0f - step;
+    long last = 1;
+    while (!(last >= 2 && ramp[last] == floorGain)) {
+        if (last + 1 >= kRampCapacity) {
+            SmoothAcrossBinsStepByStep(gains, bins, floorGain, step);
+            return;
+        }
+        ramp[last + 1] = std::max(floorGain, ramp[last] - step);
+        ++last;
+    }
+    long open = -1;
     for (long m = 0; m < bins; ++m) {
-        if (gains[m] > smoothed[m]) smoothed[m] = gains[m];
-        else smoothed[m] += (gains[m] - smoothed[m]) * coefficient;
+        if (gains[m] == 1.0f) {
+            open = m;
+            continue;
+        }
+        gains[m] = open < 0 ? floorGain : ramp[std::min(m - open, last)];
+    }
+    if (bins < 2) return;
+    // Above the highest open bin the downward pass runs on with what the
+    // upward one left (at least the floor: it lifts a bin whose ramp began
+    // below it) until the first open bin from the top.
+    float carry = open == bins - 1 ? 1.0f - step : std::max(floorGain, gains[bins - 1] - step);
+    carry = std::max(floorGain, carry - step);
+    open = -1;
+    for (long m = bins - 1; m >= 1; --m) {
+        if (gains[m] == 1.0f) {
+            open = m;
+            continue;
+        }
+        if (open >= 0) {
+            gains[m] = std::max(gains[m], ramp[std::min(open - m, last)]);
+        } else {
+            if (carry > gains[m]) gains[m] = carry;
+            if (carry != floorGain) carry = std::max(floorGain, carry - step);
+        }
+    }
+}
+
+void NoiseReductionSmoothOverTime(const float* gains, float* smoothed, long bins, float coefficient) {
+    long m = 0;
+#if defined(__SSE2__)
+    const __m128 a = _mm_set1_ps(coefficient);
+    for (; m + 4 <= bins; m += 4) {
+        const __m128 g = _mm_loadu_ps(gains + m), s = _mm_loadu_ps(smoothed + m);
+        const __m128 opening = _mm_cmpgt_ps(g, s);
+        const __m128 closing = _mm_add_ps(s, _mm_mul_ps(_mm_sub_ps(g, s), a));
+        _mm_storeu_ps(smoothed + m, _mm_or_ps(_mm_and_ps(opening, g), _mm_andnot_ps(opening, closing)));
+    }
+#endif
+    for (; m < bins; ++m) {
+        const float g = gains[m], s = smoothed[m];
+        smoothed[m] = g > s ? g : s + (g - s) * coefficient;
     }
 }

@@ -125,6 +125,47 @@ TEST(NoiseReductionGains, LoweredBinsBecomeRampsFromTheOpenBinsOnEitherSide) {
     }
 }
 
+// The ramps as their definition runs them, bin by bin: a running value
+// that restarts at 1 - step on every open bin and otherwise falls by step
+// per bin down to the floor, upwards from bin 0 and then downwards to bin 1
+// (where it only raises gains).
+void RampsBinByBin(std::vector<float>& g, float floor, float step) {
+    float r = floor;
+    for (size_t m = 0; m < g.size(); ++m) {
+        if (g[m] == 1.0f) { r = 1.0f - step; continue; }
+        g[m] = r;
+        r = std::max(floor, r - step);
+    }
+    r = std::max(floor, r - step);
+    for (size_t m = g.size() - 1; m >= 1; --m) {
+        if (g[m] == 1.0f) { r = 1.0f - step; continue; }
+        if (r > g[m]) g[m] = r;
+        r = std::max(floor, r - step);
+    }
+}
+
+TEST(NoiseReductionGains, RampsMatchTheirBinByBinDefinitionOnRandomPatterns) {
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
+    struct Case { float floor, step, openShare; };
+    // Steps of the smoothing widths of 44.1 and 8 kHz and of none; floors
+    // from -100 dB to 0 dB; few and many open bins.
+    const Case cases[] = {{1e-5f, 44100.0f / 1024000.0f, 0.05f}, {0.1f, 0.25f, 0.3f},  {1e-5f, 1.0f, 0.5f},
+                          {0.5f, 0.01f, 0.02f},                  {1.0f, 0.1f, 0.1f},   {1e-5f, 8000.0f / 1024000.0f, 0.01f},
+                          {0.2f, 1e-4f, 0.01f},                  {0.01f, 0.3f, 0.0f}};
+    for (const Case& c : cases) {
+        for (int pattern = 0; pattern < 20; ++pattern) {
+            std::vector<float> gains(512);
+            for (float& g : gains) g = uniform(random) < c.openShare ? 1.0f : std::max(c.floor, uniform(random));
+            std::vector<float> expected = gains;
+            RampsBinByBin(expected, c.floor, c.step);
+            NoiseReductionSmoothAcrossBins(gains.data(), 512, c.floor, c.step);
+            for (size_t m = 0; m < gains.size(); ++m)
+                ASSERT_EQ(gains[m], expected[m]) << "floor " << c.floor << ", step " << c.step << ", bin " << m;
+        }
+    }
+}
+
 TEST(NoiseReductionGains, SmoothingOverTimeOpensAtOnceAndClosesByTheCoefficient) {
     const float gains[] = {1.0f, 0.2f, 0.2f, 0.6f};
     float smoothed[] = {0.5f, 1.0f, 0.2f, 0.4f};
