@@ -4,6 +4,10 @@
 #include <cmath>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dsp/denormal_guard.h"
 #include "dsp/noise_reduction_gains.h"
 #include "dsp/parameter_guards.h"
@@ -35,6 +39,35 @@ long SupportedChannels(long channels) { return channels == 1 || channels == 2 ? 
 
 float StoredSample(float x) {
     return std::clamp(FiniteOrSilence(x), -kLargestSample, kLargestSample) + kDenormalOffset;
+}
+
+// Reads both frames out at the channel's position and stores the new
+// samples in their place, for `count` samples. The output may be the
+// input's buffer: each sample is read before its output is written. The
+// vector path computes the same values as the plain loop.
+void ExchangeSamples(const float* in, float* out, const float* weight, float* frameA, float* frameB, long count) {
+    long i = 0;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps(), scale = _mm_set1_ps(kOutputScale), offset = _mm_set1_ps(kDenormalOffset);
+    const __m128 largest = _mm_set1_ps(kLargestSample), smallest = _mm_set1_ps(-kLargestSample);
+    for (; in && i + 4 <= count; i += 4) {
+        const __m128 x = _mm_loadu_ps(in + i);
+        const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(x, x), zero);
+        const __m128 stored = _mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_and_ps(finite, x), smallest), largest), offset);
+        const __m128 w = _mm_loadu_ps(weight + i);
+        const __m128 y = _mm_add_ps(_mm_mul_ps(w, _mm_loadu_ps(frameA + i)),
+                                    _mm_mul_ps(_mm_sub_ps(scale, w), _mm_loadu_ps(frameB + i)));
+        _mm_storeu_ps(frameA + i, stored);
+        _mm_storeu_ps(frameB + i, stored);
+        _mm_storeu_ps(out + i, y);
+    }
+#endif
+    for (; i < count; ++i) {
+        const float x = StoredSample(in ? in[i] : 0.0f);
+        out[i] = weight[i] * frameA[i] + (kOutputScale - weight[i]) * frameB[i];
+        frameA[i] = x;
+        frameB[i] = x;
+    }
 }
 
 }  // namespace
@@ -125,15 +158,7 @@ long CNoiseReductionDSP::ProcessChannel(const float* in, float* out, long frames
         const long a = s.position;
         const long b = a < kHop ? a + kHop : a - kHop;
         const long count = std::min(frames - done, kHop - a % kHop);
-        const float* weight = window_ + a;
-        float* frameA = s.frameA + a;
-        float* frameB = s.frameB + b;
-        for (long i = 0; i < count; ++i) {
-            const float x = StoredSample(in ? in[done + i] : 0.0f);
-            out[done + i] = weight[i] * frameA[i] + (kOutputScale - weight[i]) * frameB[i];
-            frameA[i] = x;
-            frameB[i] = x;
-        }
+        ExchangeSamples(in ? in + done : nullptr, out + done, window_ + a, s.frameA + a, s.frameB + b, count);
         done += count;
         s.position = a + count;
         if (s.position == kFrame) {

@@ -65,50 +65,75 @@ void SmoothAcrossBinsStepByStep(float* gains, long bins, float floorGain, float 
 
 constexpr long kRampCapacity = 1024;
 
+// ramp[k] is the running value k bins away from an open bin; from `last`
+// on it is the floor.
+struct TRamp {
+    float value[kRampCapacity];
+    long last;
+    float At(long k) const { return value[k < last ? k : last]; }
+};
+
+// One run of bins that are not open, [start, end) of `bins`: the ramp from
+// the open bin below it (if any), raised to the ramp from the open bin above
+// it, or, above the highest open bin, to what the running value carries
+// down from the top. Bin 0 is only ever given the upward ramp.
+void SmoothRun(float* gains, long start, long end, long bins, const TRamp& ramp, float floorGain, float step) {
+    long m = start;
+    if (start > 0)
+        for (long k = 1; m < end && k < ramp.last; ++m, ++k) gains[m] = ramp.value[k];
+    std::fill(gains + m, gains + end, floorGain);
+    const long lowest = std::max(start, 1L);
+    // Only the bin just above an open bin can lie below the floor (when the
+    // ramp starts there); every other bin is at least the floor already.
+    auto liftFirstToFloor = [&] {
+        if (start >= lowest) gains[start] = std::max(gains[start], floorGain);
+    };
+    if (end < bins) {
+        long k = 1;
+        for (m = end - 1; m >= lowest && k < ramp.last; --m, ++k) gains[m] = std::max(gains[m], ramp.value[k]);
+        if (m >= lowest) liftFirstToFloor();
+        return;
+    }
+    float carry = std::max(floorGain, gains[bins - 1] - step);
+    carry = std::max(floorGain, carry - step);
+    for (m = end - 1; m >= lowest; --m) {
+        if (carry == floorGain) {
+            liftFirstToFloor();
+            return;
+        }
+        if (carry > gains[m]) gains[m] = carry;
+        carry = std::max(floorGain, carry - step);
+    }
+}
+
 }  // namespace
 
 void NoiseReductionSmoothAcrossBins(float* gains, long bins, float floorGain, float step) {
     // The same running value, taken from a table by the distance to the
     // nearest open bin: it reaches the floor after a few bins and stays
-    // there, so the table is short, and the passes no longer wait on the
-    // value of the bin before.
-    float ramp[kRampCapacity];
-    ramp[1] = 1.0f - step;
-    long last = 1;
-    while (!(last >= 2 && ramp[last] == floorGain)) {
-        if (last + 1 >= kRampCapacity) {
+    // there, so each run of lowered bins costs a few ramp steps at its ends
+    // and a fill in between.
+    TRamp ramp;
+    ramp.value[1] = 1.0f - step;
+    ramp.last = 1;
+    while (!(ramp.last >= 2 && ramp.value[ramp.last] == floorGain)) {
+        if (ramp.last + 1 >= kRampCapacity) {
             SmoothAcrossBinsStepByStep(gains, bins, floorGain, step);
             return;
         }
-        ramp[last + 1] = std::max(floorGain, ramp[last] - step);
-        ++last;
+        ramp.value[ramp.last + 1] = std::max(floorGain, ramp.value[ramp.last] - step);
+        ++ramp.last;
     }
-    long open = -1;
-    for (long m = 0; m < bins; ++m) {
-        if (gains[m] == 1.0f) {
-            open = m;
+    long start = 0;
+    while (start < bins) {
+        if (gains[start] == 1.0f) {
+            ++start;
             continue;
         }
-        gains[m] = open < 0 ? floorGain : ramp[std::min(m - open, last)];
-    }
-    if (bins < 2) return;
-    // Above the highest open bin the downward pass runs on with what the
-    // upward one left (at least the floor: it lifts a bin whose ramp began
-    // below it) until the first open bin from the top.
-    float carry = open == bins - 1 ? 1.0f - step : std::max(floorGain, gains[bins - 1] - step);
-    carry = std::max(floorGain, carry - step);
-    open = -1;
-    for (long m = bins - 1; m >= 1; --m) {
-        if (gains[m] == 1.0f) {
-            open = m;
-            continue;
-        }
-        if (open >= 0) {
-            gains[m] = std::max(gains[m], ramp[std::min(open - m, last)]);
-        } else {
-            if (carry > gains[m]) gains[m] = carry;
-            if (carry != floorGain) carry = std::max(floorGain, carry - step);
-        }
+        long end = start + 1;
+        while (end < bins && gains[end] != 1.0f) ++end;
+        SmoothRun(gains, start, end, bins, ramp, floorGain, step);
+        start = end;
     }
 }
 
