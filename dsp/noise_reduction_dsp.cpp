@@ -70,6 +70,37 @@ void ExchangeSamples(const float* in, float* out, const float* weight, float* fr
     }
 }
 
+// power[m] = factor x (re[m]^2 + im[m]^2); the vector path computes the same.
+void ScaledPowers(const float* re, const float* im, float factor, float* power, long count) {
+    long m = 0;
+#if defined(__SSE2__)
+    const __m128 f = _mm_set1_ps(factor);
+    for (; m + 4 <= count; m += 4) {
+        const __m128 r = _mm_loadu_ps(re + m), i = _mm_loadu_ps(im + m);
+        _mm_storeu_ps(power + m, _mm_mul_ps(f, _mm_add_ps(_mm_mul_ps(r, r), _mm_mul_ps(i, i))));
+    }
+#endif
+    for (; m < count; ++m) power[m] = factor * (re[m] * re[m] + im[m] * im[m]);
+}
+
+// re[m] and im[m] times factor x gains[m]; the vector path computes the same.
+void ApplyGains(float* re, float* im, const float* gains, float factor, long count) {
+    long m = 0;
+#if defined(__SSE2__)
+    const __m128 f = _mm_set1_ps(factor);
+    for (; m + 4 <= count; m += 4) {
+        const __m128 g = _mm_mul_ps(f, _mm_loadu_ps(gains + m));
+        _mm_storeu_ps(re + m, _mm_mul_ps(_mm_loadu_ps(re + m), g));
+        _mm_storeu_ps(im + m, _mm_mul_ps(_mm_loadu_ps(im + m), g));
+    }
+#endif
+    for (; m < count; ++m) {
+        const float g = factor * gains[m];
+        re[m] *= g;
+        im[m] *= g;
+    }
+}
+
 }  // namespace
 
 CNoiseReductionDSP::CNoiseReductionDSP(float sampleRateHz, long channels)
@@ -177,20 +208,15 @@ void CNoiseReductionDSP::ProcessFrame(TChannelState& state, float* frame) {
     // Element 0 packs DC (real part) and the Nyquist bin (imaginary part);
     // the Nyquist bin is passed on untouched.
     const float nyquist = spectrumImag_[0];
-    // Whole-array loops first (they vectorise), element 0 mended after.
-    for (long m = 0; m < kBins; ++m)
-        power_[m] = kPowerOfHalf * (spectrumReal_[m] * spectrumReal_[m] + spectrumImag_[m] * spectrumImag_[m]);
+    // Whole arrays first, element 0 mended after.
+    ScaledPowers(spectrumReal_, spectrumImag_, kPowerOfHalf, power_, kBins);
     power_[0] = kPowerOfHalf * spectrumReal_[0] * spectrumReal_[0];
 
     NoiseReductionBinGains(power_, threshold_, floorGain_, transition_, gains_, kBins);
     NoiseReductionSmoothAcrossBins(gains_, kBins, floorGain_, frequencyStep_);
     NoiseReductionSmoothOverTime(gains_, state.smoothed, kBins, timeCoefficient_);
 
-    for (long m = 0; m < kBins; ++m) {
-        const float gain = kHalf * state.smoothed[m];
-        spectrumReal_[m] *= gain;
-        spectrumImag_[m] *= gain;
-    }
+    ApplyGains(spectrumReal_, spectrumImag_, state.smoothed, kHalf, kBins);
     spectrumImag_[0] = kHalf * nyquist;
     fft_.Inverse(&spectrum, kLog2Frame);
     SplitToInterleaved(&spectrum, frame, kFrame);

@@ -106,6 +106,20 @@ void SmoothRun(float* gains, long start, long end, long bins, const TRamp& ramp,
     }
 }
 
+// The first open bin at or after `from`, or `bins`.
+long NextOpenBin(const float* gains, long from, long bins) {
+    long m = from;
+#if defined(__SSE2__)
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (; m + 4 <= bins; m += 4) {
+        const int open = _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(gains + m), one));
+        if (open != 0) return m + __builtin_ctz(unsigned(open));
+    }
+#endif
+    while (m < bins && gains[m] != 1.0f) ++m;
+    return m;
+}
+
 }  // namespace
 
 void NoiseReductionSmoothAcrossBins(float* gains, long bins, float floorGain, float step) {
@@ -130,8 +144,7 @@ void NoiseReductionSmoothAcrossBins(float* gains, long bins, float floorGain, fl
             ++start;
             continue;
         }
-        long end = start + 1;
-        while (end < bins && gains[end] != 1.0f) ++end;
+        const long end = NextOpenBin(gains, start + 1, bins);
         SmoothRun(gains, start, end, bins, ramp, floorGain, step);
         start = end;
     }
