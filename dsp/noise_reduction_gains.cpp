@@ -63,6 +63,30 @@ void SmoothAcrossBinsStepByStep(float* gains, long bins, float floorGain, float 
     }
 }
 
+// gains[from .. to) = value, four at a time where the vector unit serves.
+void FillGains(float* gains, long from, long to, float value) {
+    long m = from;
+#if defined(__SSE2__)
+    const __m128 v = _mm_set1_ps(value);
+    for (; m + 4 <= to; m += 4) _mm_storeu_ps(gains + m, v);
+#endif
+    for (; m < to; ++m) gains[m] = value;
+}
+
+// The first open bin at or after `from`, or `bins`.
+long NextOpenBin(const float* gains, long from, long bins) {
+    long m = from;
+#if defined(__SSE2__)
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (; m + 4 <= bins; m += 4) {
+        const int open = _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(gains + m), one));
+        if (open != 0) return m + __builtin_ctz(unsigned(open));
+    }
+#endif
+    while (m < bins && gains[m] != 1.0f) ++m;
+    return m;
+}
+
 constexpr long kRampCapacity = 1024;
 
 // ramp[k] is the running value k bins away from an open bin; from `last`
@@ -81,7 +105,7 @@ void SmoothRun(float* gains, long start, long end, long bins, const TRamp& ramp,
     long m = start;
     if (start > 0)
         for (long k = 1; m < end && k < ramp.last; ++m, ++k) gains[m] = ramp.value[k];
-    std::fill(gains + m, gains + end, floorGain);
+    FillGains(gains, m, end, floorGain);
     const long lowest = std::max(start, 1L);
     // Only the bin just above an open bin can lie below the floor (when the
     // ramp starts there); every other bin is at least the floor already.
@@ -104,20 +128,6 @@ void SmoothRun(float* gains, long start, long end, long bins, const TRamp& ramp,
         if (carry > gains[m]) gains[m] = carry;
         carry = std::max(floorGain, carry - step);
     }
-}
-
-// The first open bin at or after `from`, or `bins`.
-long NextOpenBin(const float* gains, long from, long bins) {
-    long m = from;
-#if defined(__SSE2__)
-    const __m128 one = _mm_set1_ps(1.0f);
-    for (; m + 4 <= bins; m += 4) {
-        const int open = _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(gains + m), one));
-        if (open != 0) return m + __builtin_ctz(unsigned(open));
-    }
-#endif
-    while (m < bins && gains[m] != 1.0f) ++m;
-    return m;
 }
 
 }  // namespace
