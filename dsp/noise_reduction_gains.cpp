@@ -89,12 +89,11 @@ long NextOpenBin(const float* gains, long from, long bins) {
 
 constexpr long kRampCapacity = 1024;
 
-// ramp[k] is the running value k bins away from an open bin; from `last`
+// value[k] is the running value k bins away from an open bin; from `last`
 // on it is the floor.
 struct TRamp {
     float value[kRampCapacity];
     long last;
-    float At(long k) const { return value[k < last ? k : last]; }
 };
 
 // One run of bins that are not open, [start, end) of `bins`: the ramp from

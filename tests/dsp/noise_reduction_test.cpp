@@ -97,6 +97,25 @@ TEST(NoiseReductionGains, BinGainFollowsThePowerBelowTheThreshold) {
         NoiseReductionBinGains(&c.power, &c.threshold, c.floor, c.transition, &gain, 1);
         EXPECT_FLOAT_EQ(gain, c.expected) << c.power << " against " << c.threshold << ", transition " << c.transition;
     }
+    // Many bins at once (four at a time, then one by one) give the same.
+    for (float transition : {1.0f, 2.0f}) {
+        std::vector<float> power, threshold, expected;
+        for (const Case& c : cases) {
+            if (c.transition != transition || c.floor != 0.1f) continue;
+            power.push_back(c.power);
+            threshold.push_back(c.threshold);
+            expected.push_back(c.expected);
+        }
+        for (int copy = 0; copy < 3; ++copy)
+            for (size_t i = 0, n = power.size(); i < n; ++i) {
+                power.push_back(power[i]);
+                threshold.push_back(threshold[i]);
+                expected.push_back(expected[i]);
+            }
+        std::vector<float> gains(power.size(), -1.0f);
+        NoiseReductionBinGains(power.data(), threshold.data(), 0.1f, transition, gains.data(), long(gains.size()));
+        for (size_t m = 0; m < gains.size(); ++m) EXPECT_FLOAT_EQ(gains[m], expected[m]) << transition << ", bin " << m;
+    }
 }
 
 TEST(NoiseReductionGains, LoweredBinsBecomeRampsFromTheOpenBinsOnEitherSide) {
@@ -167,15 +186,18 @@ TEST(NoiseReductionGains, RampsMatchTheirBinByBinDefinitionOnRandomPatterns) {
 }
 
 TEST(NoiseReductionGains, SmoothingOverTimeOpensAtOnceAndClosesByTheCoefficient) {
-    const float gains[] = {1.0f, 0.2f, 0.2f, 0.6f};
-    float smoothed[] = {0.5f, 1.0f, 0.2f, 0.4f};
-    NoiseReductionSmoothOverTime(gains, smoothed, 4, 0.25f);
+    // Four bins take the vector path, the fifth the plain one.
+    const float gains[] = {1.0f, 0.2f, 0.2f, 0.6f, 0.2f};
+    float smoothed[] = {0.5f, 1.0f, 0.2f, 0.4f, 1.0f};
+    NoiseReductionSmoothOverTime(gains, smoothed, 5, 0.25f);
     EXPECT_FLOAT_EQ(smoothed[0], 1.0f);
     EXPECT_FLOAT_EQ(smoothed[1], 1.0f + (0.2f - 1.0f) * 0.25f);
     EXPECT_FLOAT_EQ(smoothed[2], 0.2f);
     EXPECT_FLOAT_EQ(smoothed[3], 0.6f);
-    NoiseReductionSmoothOverTime(gains, smoothed, 4, 1.0f);
+    EXPECT_FLOAT_EQ(smoothed[4], smoothed[1]);
+    NoiseReductionSmoothOverTime(gains, smoothed, 5, 1.0f);
     EXPECT_FLOAT_EQ(smoothed[1], 0.2f);
+    EXPECT_FLOAT_EQ(smoothed[4], 0.2f);
 }
 
 // ---- The whole path ----
