@@ -170,13 +170,18 @@ float CNoiseReductionDSP::GetBinThreshold(long bin) const {
 }
 
 long CNoiseReductionDSP::Reset() {
+    resetRequested_.store(true, std::memory_order_release);
+    return 0;
+}
+
+void CNoiseReductionDSP::ClearState() {
     if (channelMemory_) std::fill_n(channelMemory_.get(), channels_ * (2 * kFrame + kBins), 0.0f);
     for (long c = 0; c < channels_; ++c) state_[c].position = 0;
-    return 0;
 }
 
 long CNoiseReductionDSP::ProcessList(TBufferList& list) {
     const CDenormalGuard flushDenormals;
+    if (resetRequested_.exchange(false, std::memory_order_acq_rel)) ClearState();
     return CChannelStateDSP::ProcessList(list);
 }
 

@@ -8,9 +8,10 @@
 // (1024 samples) late, and 1 dB louder wherever no bin is lowered.
 //
 // Shared by the noise reduction plug-in and, with fixed settings, by the
-// voice enhancement. Set-up allocates; SetParameters, Reset and processing
-// neither allocate nor lock and run on the audio thread between blocks.
+// voice enhancement. Set-up allocates; SetParameters and processing neither
+// allocate nor lock and run on the audio thread (parameters between blocks).
 
+#include <atomic>
 #include <memory>
 
 #include "dsp/channel_state_dsp.h"
@@ -46,7 +47,8 @@ public:
     // otherwise 0. Takes effect at the next frame.
     long SetParameters(float thresholdDb, float reduceDb, float noiseType, float frequencySmoothingHz,
                        float timeSmoothingMs, float transition);
-    // Clears frames, gains and positions of every channel.
+    // Clears frames, gains and positions of every channel, at the start of
+    // the next block: any thread may ask while the audio thread processes.
     long Reset();
     long GetLatency() const { return kReportedLength; }
 
@@ -75,6 +77,7 @@ private:
     };
 
     void BuildWindow();
+    void ClearState();
     void ProcessFrame(TChannelState& state, float* frame);
 
     long channels_;
@@ -93,4 +96,5 @@ private:
     float* power_ = nullptr;
     float* gains_ = nullptr;
     TChannelState state_[2] = {};
+    std::atomic<bool> resetRequested_{false};
 };

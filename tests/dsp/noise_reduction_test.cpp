@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <complex>
 #include <limits>
 #include <numbers>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "dsp/noise_reduction_dsp.h"
@@ -343,6 +345,31 @@ TEST(NoiseReductionDSP, ChannelsRunApartAndResetStartsTheDelayAgain) {
     for (size_t i = 0; i < size_t(kN); ++i) ASSERT_NEAR(outL[i], 0.0f, 1e-6f) << i;
     EXPECT_NEAR(outR[3000], kOneDb * right[3000 - kN], 2e-6);
     EXPECT_EQ(nr.GetLatency(), 2048);
+}
+
+// A reset asked for by another thread while blocks run is carried out by
+// the audio thread at the start of its next block.
+TEST(NoiseReductionDSP, ResetFromAnotherThreadConcurrency) {
+    NR nr(kRate, 2);
+    Apply(nr, Settings{});
+    const std::vector<float> noise = Noise(512, 6, 0.5f);
+    std::vector<float> outL(512), outR(512);
+    float* ins[] = {const_cast<float*>(noise.data()), const_cast<float*>(noise.data())};
+    float* outs[] = {outL.data(), outR.data()};
+    std::atomic<bool> done{false};
+    std::thread resetter([&] {
+        while (!done.load()) nr.Reset();
+    });
+    for (int block = 0; block < 400; ++block) {
+        TBufferList list{block * 512, 512, ins, outs};
+        nr.ProcessBlock(list);
+    }
+    done.store(true);
+    resetter.join();
+    nr.Reset();
+    TBufferList list{0, 512, ins, outs};
+    nr.ProcessBlock(list);
+    for (float y : outL) ASSERT_NEAR(y, 0.0f, 1e-9f) << "a fresh start: nothing read out yet";
 }
 
 TEST(NoiseReductionDSP, ThresholdKeepsLoudTonesAndLowersQuietOnes) {
