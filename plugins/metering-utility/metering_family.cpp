@@ -1,8 +1,11 @@
 #include "plugins/metering-utility/metering_family.h"
 
 #include "plugins/metering-utility/bar_meter_shell.h"
+#include "plugins/metering-utility/noise_reduction_shell.h"
 
 bool RegisterMeteringPlugIns(MeteringFactoryRegistrar registrar) {
     if (!registrar) return false;
-    return registrar(CBarMeterShell::kPlugInId, 0, &CBarMeterShell::Create);
+    bool registered = registrar(CBarMeterShell::kPlugInId, 0, &CBarMeterShell::Create);
+    registered = registrar(CNoiseReductionShell::kPlugInId, 0, &CNoiseReductionShell::Create) && registered;
+    return registered;
 }

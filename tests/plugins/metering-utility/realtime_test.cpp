@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -30,7 +33,7 @@ public:
 };
 
 TEST(MeteringRealtime, BlocksBetweenReadsAndModeChangesAllocateNothing) {
-    CPlugTab::ReplaceRows({{nullptr, 255, 0}});
+    CPlugTab::ReplaceRows({{nullptr, 255, 0}, {nullptr, 195, 0}});
     ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     for (long channels : {1L, 2L, 6L, 8L}) {
         QuietHost host;
@@ -61,6 +64,62 @@ TEST(MeteringRealtime, BlocksBetweenReadsAndModeChangesAllocateNothing) {
             shell->Process(list);
             allocation_counter::Stop();
             EXPECT_EQ(allocation_counter::Count(), 0) << channels << " channels, block " << block;
+        }
+    }
+    CPlugTab::ReplaceRows({});
+}
+
+// The noise reduction through its shell, mono and stereo: hostile signals
+// (silence, DC, a full-scale square, NaN and infinities, the largest
+// floats, denormals) with every parameter moved now and then give finite
+// output, never denormal, and no block allocates.
+TEST(MeteringRealtime, NoiseReductionStaysFiniteAndAllocatesNothing) {
+    CPlugTab::ReplaceRows({{nullptr, 255, 0}, {nullptr, 195, 0}});
+    ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    constexpr long kBlock = 700;  // not a multiple of the frame hop
+    auto signal = [&](int kind, long i) -> float {
+        switch (kind) {
+            case 0: return 0.0f;
+            case 1: return 1.0f;
+            case 2: return (i / 37) % 2 ? 1.0f : -1.0f;
+            case 3: return i % 5 == 0 ? nan : (i % 5 == 1 ? inf : (i % 5 == 2 ? -inf : 0.5f));
+            case 4: return i % 2 ? FLT_MAX : -FLT_MAX;
+            default: return 1e-41f;
+        }
+    };
+    for (long channels : {1L, 2L}) {
+        QuietHost host;
+        std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(195));
+        ASSERT_NE(shell, nullptr);
+        shell->SetSampleRate(44100.0f);
+        shell->SetHost(&host);
+        ASSERT_TRUE(shell->SelectConfiguration(shell->FindConfiguration(channels, channels)));
+        ASSERT_EQ(shell->Init(), 0);
+        std::vector<std::vector<float>> ins(channels, std::vector<float>(kBlock));
+        std::vector<std::vector<float>> outs(channels, std::vector<float>(kBlock, 0.0f));
+        std::vector<float*> in, out;
+        for (auto& v : ins) in.push_back(v.data());
+        for (auto& v : outs) out.push_back(v.data());
+        for (int block = 0; block < 60; ++block) {
+            const int kind = (block / 5) % 6;
+            for (long c = 0; c < channels; ++c)
+                for (long i = 0; i < kBlock; ++i) ins[c][i] = signal(kind, block * kBlock + i);
+            // Now and then every parameter to a step of its range, ends included.
+            if (block % 4 == 1)
+                for (long p = 1; p < shell->GetParameterCount(); ++p)
+                    shell->SetParameterStep(p, (block * 31 + p * 17) % (shell->GetParameterMaxStep(p) + 1), 3);
+            if (block % 9 == 8) shell->SetParameterStep(6, 0, 3);  // the smallest transition
+            TBufferList list{block * kBlock, kBlock, in.data(), out.data()};
+            allocation_counter::Start();
+            shell->Process(list);
+            allocation_counter::Stop();
+            EXPECT_EQ(allocation_counter::Count(), 0) << channels << " channels, block " << block;
+            for (long c = 0; c < channels; ++c)
+                for (long i = 0; i < kBlock; ++i) {
+                    ASSERT_TRUE(std::isfinite(outs[c][i])) << "signal " << kind << ", block " << block << ", " << i;
+                    ASSERT_NE(std::fpclassify(outs[c][i]), FP_SUBNORMAL) << "signal " << kind << ", block " << block;
+                }
         }
     }
     CPlugTab::ReplaceRows({});
