@@ -12,6 +12,7 @@
 #include "engine/plugins/builtin_table.h"
 #include "plugins/metering-utility/bar_meter_shell.h"
 #include "plugins/metering-utility/metering_family.h"
+#include "plugins/metering-utility/tempo_detect_shell.h"
 #include "tests/plugin-framework/test_host.h"
 
 namespace {
@@ -23,7 +24,7 @@ using R = CLevelMeterDSP::Request;
 class BarMeterShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}});
+        CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}, {nullptr, CTempoDetectShell::kPlugInId, 0}});
         ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     }
     void TearDown() override { CPlugTab::ReplaceRows({}); }
