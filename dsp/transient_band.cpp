@@ -21,6 +21,15 @@ constexpr long kOffsetLead = 16;
 
 long MsToSamples(float ms, float rate) { return long(ms * (0.001f * rate)); }
 
+// The detector reads a tamed copy of its input: a NaN or infinite sample
+// would stay in the band filters' state for good, and a huge one would
+// overflow the envelopes.
+constexpr float kLargestInput = 1.0e6f;
+inline float Tame(float x) {
+    if (!(x > -kLargestInput)) return x <= -kLargestInput ? -kLargestInput : 0.0f;
+    return x < kLargestInput ? x : kLargestInput;
+}
+
 }  // namespace
 
 CTransientDetect::CTransientDetect(CProcData* context, bool, long bands, bool wide)
@@ -62,10 +71,8 @@ CTransientDetect::~CTransientDetect() = default;
 float* CTransientDetect::SetInput(long index, float* buffer) {
     if (index == 0) {
         left_ = buffer;
-        if (filter_) filter_->SetInput(-1, right_ ? mono_.get() : left_);
     } else if (index == 1) {
         right_ = buffer;
-        if (filter_) filter_->SetInput(-1, right_ ? mono_.get() : left_);
     }
     return buffer;
 }
@@ -188,9 +195,7 @@ void CTransientDetect::FollowChannel(long k, const float* input, long frames, in
     const int64_t halfWindow = peakWindow_ / 2;
     for (long i = 0; i < frames; ++i) {
         const int64_t p = start + i;
-        // A NaN or infinite input must not poison the envelopes for good.
-        float x = std::fabs(input[i]);
-        if (!(x <= 1.0e6f)) x = x > 1.0e6f ? 1.0e6f : 0.0f;
+        const float x = std::fabs(input[i]);
         fast = x > fast ? x : fast + (x - fast) * release + kDenormalGuard;
         average += (x - average) * averageCoefficient + kDenormalGuard;
         slow = fast > slow ? fast : slow + (fast - slow) * secondRelease + kDenormalGuard;
@@ -225,11 +230,13 @@ void CTransientDetect::Process() {
     markerCount_.fill(0);
     const float* left = left_ ? left_ : ZeroBuffer();
     if (right_)
-        for (long i = 0; i < frames; ++i) mono_[i] = (left[i] + right_[i]) * 0.5f;
+        for (long i = 0; i < frames; ++i) mono_[i] = Tame((left[i] + right_[i]) * 0.5f);
+    else
+        for (long i = 0; i < frames; ++i) mono_[i] = Tame(left[i]);
     if (filter_) filter_->Process();
     const long highest = wide_ ? WideChannel() : lastChannel_;
     for (long k = highest; k >= firstChannel_ && k >= 0; --k) {
-        const float* input = k == WideChannel() ? (right_ ? mono_.get() : left) : bandBuffers_[k].get();
+        const float* input = k == WideChannel() ? mono_.get() : bandBuffers_[k].get();
         FollowChannel(k, input, frames, start);
     }
 }
