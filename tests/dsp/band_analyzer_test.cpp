@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <numbers>
 #include <vector>
 
@@ -184,6 +186,42 @@ TEST(BandAnalyzer, ChangingTheIntegrationRestartsTheMeters) {
         if (change) EXPECT_LT(dsp.GetBandLevel(17), -200.0f);
         else EXPECT_NEAR(dsp.GetBandLevel(17), before, 1.0f);
     }
+}
+
+// The editor's side on another thread: it reads every band and asks for
+// resets, integration and input-mode changes while blocks run; the readings
+// stay finite or silent and the analysis goes on afterwards.
+TEST(BandAnalyzer, ConcurrencyEditorReadsAndRequestsBesideProcessing) {
+    constexpr float kRate = 44100.0f;
+    CBandAnalyzerDSP dsp(kRate, 2, kBlock, 31);
+    std::atomic<bool> running{true};
+    std::thread editor([&] {
+        for (long n = 0; running.load(); ++n) {
+            for (long k = 0; k < 31; ++k) {
+                const float level = dsp.GetBandLevel(k);
+                EXPECT_TRUE(level <= 6.0f && !std::isnan(level)) << level;
+                dsp.GetBandPeak(k);
+                dsp.GetBandHold(k);
+            }
+            if (n % 50 == 1) dsp.ResetLevels();
+            if (n % 70 == 2) dsp.ResetHolds();
+            if (n % 90 == 3) dsp.SetIntegration(n % 2);
+            if (n % 110 == 4) dsp.SetInputMode(n % 4);
+            if (n % 130 == 5) dsp.Reset();
+            dsp.SetChannelEnabled(n % 2, char(n % 3 != 0));
+        }
+    });
+    Analyse(dsp, 2.0f, kRate, Sine(1000.0f, 0.5f, kRate));
+    running = false;
+    editor.join();
+    dsp.SetInputMode(2);
+    dsp.SetChannelEnabled(0, 1);
+    dsp.SetChannelEnabled(1, 1);
+    dsp.SetIntegration(1);
+    Analyse(dsp, float(kBlock) / kRate, kRate, Sine(1000.0f, 0.5f, kRate));
+    StartLevels(dsp);
+    Analyse(dsp, 1.0f, kRate, Sine(1000.0f, 0.5f, kRate));
+    EXPECT_EQ(LoudestBand(dsp), 17);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "dsp/beat_detect.h"
@@ -251,6 +253,32 @@ TEST(BeatDetect, RequestsAreCarriedOutByTheAnalysis) {
     rig.detect.RequestRestart();
     rig.Run(float(kBlock) / kRate, [](int64_t) { return 0.0f; }, int64_t(11 * kRate));
     EXPECT_EQ(rig.detect.GetCurrentTempo(), 0.0f);
+}
+
+// The display's side on another thread: it reads and clears the flags and
+// asks for restarts and resets while blocks are analysed; afterwards the
+// detector still finds the tempo.
+TEST(BeatDetect, ConcurrencyDisplayReadsAndRestartsBesideAnalysis) {
+    Rig rig;
+    std::atomic<bool> running{true};
+    std::thread display([&] {
+        for (long n = 0; running.load(); ++n) {
+            const float tempo = rig.detect.GetCurrentTempo();
+            EXPECT_TRUE(tempo == 0.0f || (tempo >= 80.0f && tempo <= 160.0f)) << tempo;
+            rig.detect.TakeTempoChanged();
+            EXPECT_LE(rig.detect.GetState(), 2);
+            rig.detect.TakeStateChanged();
+            if (n % 5000 == 1) rig.detect.RequestRestart();
+            if (n % 7000 == 2) rig.detect.RequestReset();
+            rig.detect.HasActivity();
+        }
+    });
+    rig.Run(4.0f, ClickTrain(120.0f));
+    running = false;
+    display.join();
+    rig.detect.RequestRestart();
+    rig.Run(10.0f, ClickTrain(120.0f), int64_t(4 * kRate));
+    EXPECT_NEAR(rig.detect.GetCurrentTempo(), 120.0f, 1.5f);
 }
 
 }  // namespace
