@@ -15,7 +15,9 @@ constexpr float kMaxBpm = 320.0f;
 
 CTempoDetectShell::CTempoDetectShell() : CEditorShellBasis("Taktoren", "Taktor", nullptr, 0) {
     lastActivityUs_.store(NowMicroseconds(), std::memory_order_relaxed);
-    SetPlugInInfo(kPlugInId, 1, "Metering");
+    // No own editor yet: the host shows the controllers in its generic view
+    // rather than an empty window.
+    SetPlugInInfo(kPlugInId, 0, "Metering");
 }
 
 CTempoDetectShell::~CTempoDetectShell() = default;

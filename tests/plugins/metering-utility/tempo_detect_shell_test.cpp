@@ -104,7 +104,6 @@ TEST_F(TempoDetectShellTest, IdentityControllersAndConfigurations) {
         EXPECT_STREQ(shell->GetLongName(), "Taktoren");
         EXPECT_STREQ(shell->GetShortName(), "Taktor");
         EXPECT_STREQ(shell->GetCategory(), "Metering");
-        EXPECT_TRUE(shell->HasOwnEditorFlag());
         EXPECT_EQ(shell->GetControllerCount(), 16);
         EXPECT_EQ(shell->GetController(0), nullptr);
         EXPECT_EQ(shell->GetController(4), nullptr);
