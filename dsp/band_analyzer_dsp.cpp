@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "dsp/parameter_guards.h"
 #include "dsp/rate_converters.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -16,6 +17,8 @@ constexpr long kDesignMode = 1;
 // A band runs at a reduced rate when its upper neighbourhood, the centre
 // times ratio^3, stays below this fraction of that rate.
 constexpr float kStageHeadroom = 0.3f;
+// +120 dB: far above any real signal, far below a float's overflow.
+constexpr float kLargestInput = 1.0e6f;
 
 }  // namespace
 
@@ -52,6 +55,7 @@ CBandAnalyzerDSP::CBandAnalyzerDSP(float sampleRate, long channels, long maxBloc
     sum_.reset(GCheckAlloc(new (std::nothrow) float[maxBlock]()));
     for (long c = 0; c < channels_; ++c) {
         enabled_[c].store(1, std::memory_order_relaxed);
+        tamed_[c].reset(GCheckAlloc(new (std::nothrow) float[maxBlock]()));
         scratch_[c].reset(GCheckAlloc(new (std::nothrow) float[maxBlock]()));
         quarter_[c].reset(GCheckAlloc(new (std::nothrow) float[quarterMax]()));
         sixteenth_[c].reset(GCheckAlloc(new (std::nothrow) float[sixteenthMax]()));
@@ -165,10 +169,15 @@ void CBandAnalyzerDSP::CarryOutRequests() {
 
 // Fills `signals` with the inputs the bands measure and answers their count.
 long CBandAnalyzerDSP::ChooseSignals(TBufferList& list, long frames, const float** signals) {
+    // The bands measure tamed copies: a NaN, an infinity or a huge sample
+    // would otherwise stay in the band filters' state for good.
     const float* inputs[kMaxChannels] = {};
     for (long c = 0; c < channels_; ++c) {
         const float* in = list.inputs ? list.inputs[c] : nullptr;
-        if (enabled_[c].load(std::memory_order_relaxed) && in) inputs[c] = in;
+        if (!enabled_[c].load(std::memory_order_relaxed) || !in) continue;
+        float* tamed = tamed_[c].get();
+        for (long i = 0; i < frames; ++i) tamed[i] = FiniteWithin(in[i], kLargestInput);
+        inputs[c] = tamed;
     }
     const float* silence = CDSPModule::ZeroBuffer();
     switch (GetInputMode()) {

@@ -79,6 +79,7 @@ private:
     std::array<std::atomic<char>, kMaxChannels> enabled_{};
     std::unique_ptr<CProcData> contexts_[3];
     std::unique_ptr<float[]> sum_;
+    std::array<std::unique_ptr<float[]>, kMaxChannels> tamed_;
     std::array<std::unique_ptr<float[]>, kMaxChannels> scratch_;
     std::array<std::unique_ptr<float[]>, kMaxChannels> quarter_;
     std::array<std::unique_ptr<float[]>, kMaxChannels> sixteenth_;

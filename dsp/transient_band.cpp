@@ -6,6 +6,7 @@
 
 #include "dsp/biquad_chain.h"
 #include "dsp/butterworth_band_pass.h"
+#include "dsp/parameter_guards.h"
 #include "dsp/time_constant.h"
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
@@ -25,10 +26,7 @@ long MsToSamples(float ms, float rate) { return long(ms * (0.001f * rate)); }
 // would stay in the band filters' state for good, and a huge one would
 // overflow the envelopes.
 constexpr float kLargestInput = 1.0e6f;
-inline float Tame(float x) {
-    if (!(x > -kLargestInput)) return x <= -kLargestInput ? -kLargestInput : 0.0f;
-    return x < kLargestInput ? x : kLargestInput;
-}
+inline float Tame(float x) { return FiniteWithin(x, kLargestInput); }
 
 }  // namespace
 

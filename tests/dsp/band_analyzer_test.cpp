@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <numbers>
 #include <vector>
@@ -222,6 +223,29 @@ TEST(BandAnalyzer, ConcurrencyEditorReadsAndRequestsBesideProcessing) {
     StartLevels(dsp);
     Analyse(dsp, 1.0f, kRate, Sine(1000.0f, 0.5f, kRate));
     EXPECT_EQ(LoudestBand(dsp), 17);
+}
+
+// Damaged and extreme input: the readings stay free of NaN while it lasts,
+// and a tone afterwards is measured as if nothing had happened (the fast
+// integration forgets the huge levels within the run).
+TEST(BandAnalyzer, NonFiniteAndExtremeInputLeaveNoTrace) {
+    constexpr float kRate = 44100.0f;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    CBandAnalyzerDSP dsp(kRate, 2, kBlock, 31);
+    dsp.SetInputMode(3);
+    dsp.SetIntegration(1);
+    Analyse(dsp, float(kBlock) / kRate, kRate, [](long, long) { return 0.0f; });
+    StartLevels(dsp);
+    Analyse(dsp, 0.5f, kRate, [=](long c, long n) {
+        const float values[] = {nan, inf, -inf, 3.0e38f, -3.0e38f, 1.0e-40f};
+        return values[(n + c) % 6];
+    });
+    for (long k = 0; k < 31; ++k) EXPECT_FALSE(std::isnan(dsp.GetBandLevel(k))) << k;
+    Analyse(dsp, 3.0f, kRate, Sine(100.0f, 0.5f, kRate));
+    EXPECT_EQ(LoudestBand(dsp), 7);
+    EXPECT_NEAR(dsp.GetBandLevel(7), 20.0f * std::log10(0.5f / std::numbers::sqrt2_v<float>), 0.5f);
+    EXPECT_LT(dsp.GetBandLevel(0), -40.0f);
 }
 
 }  // namespace
