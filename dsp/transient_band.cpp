@@ -175,21 +175,23 @@ void CTransientDetect::SetChannelRange(long first, long last) {
     }
 }
 
-void CTransientDetect::EndOnset(long k, float w) {
-    const double position = std::floor(double(peakPosition_[k]) * peakWeight_) +
-                            std::floor(double(onsetStart_[k]) * (1.0 - double(peakWeight_))) + double(channelOffset_[k]);
-    const float strength = 1.0f + std::sqrt((peak_[k] - valley_[k]) * std::sqrt(peak_[k] + 1.0f));
+void CTransientDetect::AppendMarker(long k, int64_t onsetStart, int64_t peakPosition, float peak, float valley) {
+    const double position = std::floor(double(peakPosition) * peakWeight_) +
+                            std::floor(double(onsetStart) * (1.0 - double(peakWeight_))) + double(channelOffset_[k]);
+    const float strength = 1.0f + std::sqrt((peak - valley) * std::sqrt(peak + 1.0f));
     if (markerCount_[k] < kMaxMarkersPerBlock)
         markers_[k][markerCount_[k]++] = TMarker{position > 0.0 ? int64_t(position) : 0, strength};
-    state_[k] = kWaitingForRise;
-    valley_[k] = w;
-    peak_[k] = w;
 }
 
 void CTransientDetect::FollowChannel(long k, const float* input, long frames, int64_t start) {
+    // The channel's state lives in locals for the block, out of reach of
+    // the input pointer, so that the loop keeps it in registers.
     float fast = fast_[k], slow = slow_[k], average = average_[k];
+    float peak = peak_[k], valley = valley_[k];
+    int64_t onsetStart = onsetStart_[k], peakPosition = peakPosition_[k];
+    long state = state_[k];
     const float release = release_, secondRelease = secondRelease_[k], averageCoefficient = averageCoefficient_;
-    const float riseFactor = 0.05f * riseFactor_[k];
+    const float riseFactor = 0.05f * riseFactor_[k], floor = levelFloor_, fall = fallFraction_;
     const int64_t halfWindow = peakWindow_ / 2;
     for (long i = 0; i < frames; ++i) {
         const int64_t p = start + i;
@@ -197,27 +199,35 @@ void CTransientDetect::FollowChannel(long k, const float* input, long frames, in
         fast = x > fast ? x : fast + (x - fast) * release + kDenormalGuard;
         average += (x - average) * averageCoefficient + kDenormalGuard;
         slow = fast > slow ? fast : slow + (fast - slow) * secondRelease + kDenormalGuard;
-        const float w = std::max(levelFloor_, slow - average);
-        if (state_[k] == kWaitingForRise) {
-            valley_[k] = std::min(valley_[k], w);
-            if (w - valley_[k] > riseFactor * average) {
-                peak_[k] = w;
-                peakPosition_[k] = p;
-                onsetStart_[k] = p;
-                state_[k] = kInsideOnset;
+        const float w = std::max(floor, slow - average);
+        if (state == kWaitingForRise) {
+            valley = std::min(valley, w);
+            if (w - valley > riseFactor * average) {
+                peak = w;
+                peakPosition = p;
+                onsetStart = p;
+                state = kInsideOnset;
             }
-        } else if (w > valley_[k] + fallFraction_ * (peak_[k] - valley_[k]) && p - onsetStart_[k] <= halfWindow) {
-            if (w >= peak_[k]) {
-                peak_[k] = w;
-                peakPosition_[k] = p;
+        } else if (w > valley + fall * (peak - valley) && p - onsetStart <= halfWindow) {
+            if (w >= peak) {
+                peak = w;
+                peakPosition = p;
             }
         } else {
-            EndOnset(k, w);
+            AppendMarker(k, onsetStart, peakPosition, peak, valley);
+            state = kWaitingForRise;
+            valley = w;
+            peak = w;
         }
     }
     fast_[k] = fast;
     slow_[k] = slow;
     average_[k] = average;
+    peak_[k] = peak;
+    valley_[k] = valley;
+    onsetStart_[k] = onsetStart;
+    peakPosition_[k] = peakPosition;
+    state_[k] = state;
 }
 
 void CTransientDetect::Process() {

@@ -86,7 +86,7 @@ protected:
 private:
     void ConfigureBand(long band, float centreHz, float bandwidth);
     void FollowChannel(long channel, const float* input, long frames, int64_t start);
-    void EndOnset(long channel, float w);
+    void AppendMarker(long channel, int64_t onsetStart, int64_t peakPosition, float peak, float valley);
 
     float fallFraction_ = 0.9f;
     float defaultFloor_ = 0.01f;

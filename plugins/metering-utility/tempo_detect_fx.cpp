@@ -36,7 +36,9 @@ long CTempoDetectFX::ProcessList(TBufferList& list) {
     return 0;
 }
 
-const void* CTempoDetectFX::GetData(long request, long, long, bool swap) {
+const void* CTempoDetectFX::GetData(long request, long size, long, bool swap) {
+    // The answer is one 4-byte cell: a reader wanting more would read past it.
+    if (size < 0 || size > long(sizeof answer_)) return nullptr;
     switch (request) {
         case kState:
             answer_.asLong = int32_t(detector_->GetState());

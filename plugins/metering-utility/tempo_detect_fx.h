@@ -25,7 +25,7 @@ public:
 
     long ProcessList(TBufferList& list) override;
     // kState: the state as a 32-bit integer; kTempo: the tempo as a float;
-    // any other request a zero word.
+    // any other request a zero word; null for a size outside 0..4 bytes.
     const void* GetData(long request, long size, long index, bool swap) override;
     // The detector's reset at its next block: histories and tempo stay.
     void ResetDetector();

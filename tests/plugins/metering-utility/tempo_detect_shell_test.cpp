@@ -229,6 +229,7 @@ TEST_F(TempoDetectShellTest, ExchangeAnswersStateAndTempoAndClearsTheirFlags) {
     EXPECT_EQ(bytes[0] | bytes[1] | bytes[2], 0);
     EXPECT_EQ(bytes[3], 2);
     for (long request : {0L, 3L, -1L, 1000L}) EXPECT_EQ(a->GetExchangeLong(request, 0, kDsp), 0) << request;
+    for (long size : {-1L, 5L, 1000L}) EXPECT_EQ(a->GetExchangeData(CTempoDetectFX::kTempo, size, 0, kDsp, false), nullptr) << size;
     for (long index : {-5L, 7L}) EXPECT_EQ(a->GetExchangeLong(CTempoDetectFX::kState, index, kDsp), 2) << index;
 }
 
