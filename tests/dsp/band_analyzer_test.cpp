@@ -248,4 +248,27 @@ TEST(BandAnalyzer, NonFiniteAndExtremeInputLeaveNoTrace) {
     EXPECT_LT(dsp.GetBandLevel(0), -40.0f);
 }
 
+// Host blocks of any length, shorter than a decimation step or longer than
+// the object's maximum: the audio passes and the tone still lands in its band.
+TEST(BandAnalyzer, BlocksOfAnyLength) {
+    constexpr float kRate = 44100.0f;
+    for (long block : {1L, 3L, 17L, 511L, 4096L}) {
+        CBandAnalyzerDSP dsp(kRate, 2, kBlock, 31);
+        Analyse(dsp, float(kBlock) / kRate, kRate, [](long, long) { return 0.0f; });
+        StartLevels(dsp);
+        std::vector<float> left(block), right(block), outLeft(block), outRight(block);
+        float* in[2] = {left.data(), right.data()};
+        float* out[2] = {outLeft.data(), outRight.data()};
+        const auto sine = Sine(1000.0f, 0.5f, kRate);
+        for (long at = 0; at < long(2.0f * kRate); at += block) {
+            for (long i = 0; i < block; ++i) left[i] = right[i] = sine(0, at + i);
+            TBufferList list{int32_t(at), int32_t(block), in, out};
+            dsp.ProcessBlock(list);
+            ASSERT_EQ(outLeft, left) << block;
+            ASSERT_EQ(outRight, right) << block;
+        }
+        EXPECT_EQ(LoudestBand(dsp), 17) << block;
+    }
+}
+
 }  // namespace
