@@ -28,6 +28,13 @@ private:
 // Input as a delay line may store it: anything not finite is silence.
 inline float FiniteOrSilence(float x) { return std::isfinite(x) ? x : 0.0f; }
 
+// Input as an analyser measures it: anything not finite is silence, and a
+// sample beyond +-limit is held there, so that no filter state overflows.
+inline float FiniteWithin(float x, float limit) {
+    if (!std::isfinite(x)) return 0.0f;
+    return x > limit ? limit : (x < -limit ? -limit : x);
+}
+
 // The smallest power of two not below n; 1 for n <= 0.
 inline int32_t PowerOfTwoAtLeast(long n) {
     int32_t length = 1;

@@ -128,12 +128,14 @@ TEST(GlidingSectionFilter, SteadyBlocksEqualTheSectionBySectionForm) {
 TEST(TransientDetect, BandSpreadFactorGivesTheBandWidth) {
     struct Case { float factor, stored, width; };
     for (Case c : {Case{4.0f, 4.0f, 1.5f}, {2.0f, 2.0f, 0.70710677f}, {0.5f, 1.01f, 0.0099503621f}, {1.0f, 1.01f, 0.0099503621f}}) {
-        CTransientDetect detect;
+        CProcData context(512);
+        CTransientDetect detect(&context, false, 8, true);
         EXPECT_EQ(detect.SetBandSpreadFactor(c.factor), &detect);
         EXPECT_FLOAT_EQ(detect.SpreadFactor(), c.stored) << c.factor;
         EXPECT_NEAR(detect.BandWidth(), c.width, 1e-7) << c.factor;
     }
-    CTransientDetect nan;
+    CProcData context(512);
+    CTransientDetect nan(&context, false, 8, true);
     nan.SetBandSpreadFactor(std::numeric_limits<float>::quiet_NaN());
     EXPECT_TRUE(std::isnan(nan.SpreadFactor()));
     EXPECT_TRUE(std::isnan(nan.BandWidth()));

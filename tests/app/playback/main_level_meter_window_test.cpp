@@ -23,6 +23,7 @@
 #include "plugins/metering-utility/bar_meter_shell.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "plugins/metering-utility/noise_reduction_shell.h"
+#include "plugins/metering-utility/tempo_detect_shell.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/plugin-framework/editor/editor_test_shell.h"
@@ -50,7 +51,7 @@ class MainLevelMeterWindowTest : public PiTest {
     GRegisterBuiltInFonts();
     ASSERT_TRUE(GRegisterStartupFonts(fonts_));
     SvPluginController_Install();
-    CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}, {nullptr, CNoiseReductionShell::kPlugInId, 0}});
+    CPlugTab::ReplaceRows({});  // the program's whole table: the family registers every row
     ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     SetCatalogueBuilder(nullptr);
     SetCatalogueSources(kBuiltInPlugIns);

@@ -13,6 +13,7 @@
 #include "plugins/metering-utility/bar_meter_shell.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "plugins/metering-utility/noise_reduction_shell.h"
+#include "plugins/metering-utility/tempo_detect_shell.h"
 #include "tests/plugin-framework/test_host.h"
 
 namespace {
@@ -24,7 +25,7 @@ using R = CLevelMeterDSP::Request;
 class BarMeterShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}, {nullptr, CNoiseReductionShell::kPlugInId, 0}});
+        CPlugTab::ReplaceRows({});  // the program's whole table: the family registers every row
         ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     }
     void TearDown() override { CPlugTab::ReplaceRows({}); }

@@ -26,7 +26,7 @@ constexpr float kRate = 44100.0f;
 class NoiseReductionShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}, {nullptr, Shell::kPlugInId, 0}});
+        CPlugTab::ReplaceRows({});  // the program's whole table: the family registers every row
         ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     }
     void TearDown() override { CPlugTab::ReplaceRows({}); }

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -16,6 +17,7 @@
 #include "engine/plugins/builtin_table.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "plugin-framework/host.h"
+#include "plugin-framework/editor/editor_shell.h"
 #include "plugin-framework/plugin_shell.h"
 #include "tests/allocation_counter.h"
 
@@ -33,7 +35,7 @@ public:
 };
 
 TEST(MeteringRealtime, BlocksBetweenReadsAndModeChangesAllocateNothing) {
-    CPlugTab::ReplaceRows({{nullptr, 255, 0}, {nullptr, 195, 0}});
+    CPlugTab::ReplaceRows({});  // the program's whole table: the family registers every row
     ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     for (long channels : {1L, 2L, 6L, 8L}) {
         QuietHost host;
@@ -74,7 +76,7 @@ TEST(MeteringRealtime, BlocksBetweenReadsAndModeChangesAllocateNothing) {
 // floats, denormals) with every parameter moved now and then give finite
 // output, never denormal, and no block allocates.
 TEST(MeteringRealtime, NoiseReductionStaysFiniteAndAllocatesNothing) {
-    CPlugTab::ReplaceRows({{nullptr, 255, 0}, {nullptr, 195, 0}});
+    CPlugTab::ReplaceRows({});  // the program's whole table: the family registers every row
     ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     constexpr long kBlock = 700;  // not a multiple of the frame hop
@@ -91,6 +93,26 @@ TEST(MeteringRealtime, NoiseReductionStaysFiniteAndAllocatesNothing) {
     for (long channels : {1L, 2L}) {
         QuietHost host;
         std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(195));
+// The tempo counter between the display's refreshes and its Reset: every
+// block allocates nothing, the audio passes unchanged, and whatever the
+// input, the tempo and the state stay finite and in their ranges.
+TEST(MeteringRealtime, TempoCounterAllocatesNothingAndStaysFinite) {
+    CPlugTab::ReplaceRows({});  // the program's whole table: the family registers every row
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Signal { const char* name; float (*at)(long); };
+    static float s_inf, s_nan;
+    s_inf = inf;
+    s_nan = nan;
+    const Signal signals[] = {
+        {"silence", [](long) { return 0.0f; }},
+        {"dc", [](long) { return 0.5f; }},
+        {"full-scale square", [](long n) { return (n / 100) % 2 ? 1.0f : -1.0f; }},
+        {"clicks", [](long n) { return n % 22050 < 16 ? 0.8f : 0.0f; }},
+        {"nan and inf", [](long n) { return n % 3 == 0 ? s_nan : n % 3 == 1 ? s_inf : -s_inf; }},
+        {"extremes", [](long n) { return n % 2 ? 3.0e38f : -1.0e-40f; }},
+        {"clicks again", [](long n) { return n % 22050 < 16 ? 0.8f : 0.0f; }},
+        std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(242));
         ASSERT_NE(shell, nullptr);
         shell->SetSampleRate(44100.0f);
         shell->SetHost(&host);
@@ -121,6 +143,38 @@ TEST(MeteringRealtime, NoiseReductionStaysFiniteAndAllocatesNothing) {
                     ASSERT_NE(std::fpclassify(outs[c][i]), FP_SUBNORMAL) << "signal " << kind << ", block " << block;
                 }
         }
+        ASSERT_EQ(shell->Init(), 0) << channels;
+        auto* editor = dynamic_cast<CEditorShellBasis*>(shell.get());
+        ASSERT_NE(editor, nullptr);
+        std::vector<std::vector<float>> ins(channels, std::vector<float>(4096)), outs = ins;
+        long position = 0;
+        for (const Signal& signal : signals) {
+            for (int block = 0; block < 40; ++block, position += 4096) {
+                for (auto& v : ins)
+                    for (long i = 0; i < 4096; ++i) v[i] = signal.at(position + i);
+                // Reset turned on while the detector is busy, and before the clicks come back.
+                if ((block == 20 && signal.name[0] == 'd') || (block == 0 && signal.name[0] == 'c' && position > 0))
+                    shell->SetParameter(3, 1.0f);
+                TBufferList list{int32_t(position), 4096, in.data(), out.data()};
+                allocation_counter::Start();
+                shell->Process(list);
+                allocation_counter::Stop();
+                EXPECT_EQ(allocation_counter::Count(), 0) << signal.name << ", block " << block;
+                for (long c = 0; c < channels; ++c)
+                    ASSERT_EQ(std::memcmp(ins[c].data(), outs[c].data(), 4096 * sizeof(float)), 0) << signal.name;
+                editor->IdleHook();
+                float bpm = -1.0f, state = -1.0f;
+                shell->GetParameter(1, &bpm);
+                shell->GetParameter(2, &state);
+                ASSERT_TRUE(bpm >= 0.0f && bpm <= 320.0f) << signal.name << " " << bpm;
+                ASSERT_TRUE(state >= 0.0f && state <= 2.0f) << signal.name << " " << state;
+                const float tempo = shell->GetExchangeFloat(2, 0, 2);
+                ASSERT_TRUE(std::isfinite(tempo) && tempo >= 0.0f && tempo <= 320.0f) << signal.name << " " << tempo;
+            }
+        // After the damaged input the detector still finds the clicks' tempo.
+        float bpm = 0.0f;
+        shell->GetParameter(1, &bpm);
+        EXPECT_NEAR(bpm, 120.0f, 1.5f) << channels;
     }
     CPlugTab::ReplaceRows({});
 }

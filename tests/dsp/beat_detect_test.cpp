@@ -1,0 +1,284 @@
+// Onset detection and the tempo analysis: where a click's marker lies, the
+// band layout, click trains folded into 80..160 beats per minute, the offline
+// estimate, restarts on positions that go backwards, and score saturation.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "dsp/beat_detect.h"
+#include "dsp/biquad_chain.h"
+#include "plugin-framework/proc_data.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr long kBlock = 512;
+constexpr long kClickLength = 16;
+
+// A detector on its own context, fed block by block from a generator.
+struct Rig {
+    explicit Rig(bool stereo = false) : context(kBlock), stereo(stereo) { context.SetSampleRate(kRate); }
+
+    template <typename Generator>
+    void Run(float seconds, Generator generator, int64_t start = 0) {
+        std::vector<float> left(kBlock), right(kBlock);
+        const long blocks = long(seconds * kRate) / kBlock;
+        for (long b = 0; b < blocks; ++b) {
+            const int64_t position = start + b * kBlock;
+            for (long i = 0; i < kBlock; ++i) left[i] = right[i] = generator(position + i);
+            if (stereo) for (float& v : right) v = -v * mirror;
+            context.BeginBlock(kBlock, long(position));
+            detect.SetInput(0, left.data());
+            detect.SetInput(1, stereo ? right.data() : nullptr);
+            detect.Analyse(nullptr, 1);
+            for (long k = 0; k < detect.GetChannelCount(); ++k) {
+                long count = 0;
+                const auto* list = detect.GetMarkers(&count, k);
+                for (long m = 0; m < count; ++m) markers[k].push_back(list[m]);
+            }
+        }
+    }
+
+    CProcData context;
+    CBeatDetect detect{&context, false, 8, true};
+    bool stereo;
+    float mirror = 1.0f;
+    std::vector<CTransientDetect::TMarker> markers[CTransientDetect::kMaxChannels];
+};
+
+// Clicks of kClickLength samples every 60 / bpm seconds, the first at `first`.
+auto ClickTrain(float bpm, int64_t first = 1000) {
+    const double period = 60.0 * kRate / bpm;
+    return [=](int64_t n) {
+        if (n < first) return 0.0f;
+        const double phase = std::fmod(double(n - first), period);
+        return phase < kClickLength ? 0.8f : 0.0f;
+    };
+}
+
+TEST(TransientDetect, DefaultBandLayout) {
+    CProcData context(kBlock);
+    context.SetSampleRate(kRate);
+    CTransientDetect detect(&context, false, 8, true);
+    const double spread = std::pow(12500.0 / 250.0, 1.0 / 8.0);
+    EXPECT_NEAR(detect.SpreadFactor(), spread, 1e-5);
+    EXPECT_NEAR(detect.BandWidth(), std::sqrt(spread) - 1.0 / std::sqrt(spread), 1e-5);
+    for (long k = 0; k < 8; ++k) EXPECT_NEAR(detect.GetBandCentre(k), 250.0 * std::pow(spread, k), 0.01 * std::pow(spread, k));
+    EXPECT_EQ(detect.GetChannelCount(), 9);
+    EXPECT_EQ(detect.GetPeakWindow(), long(30 * 44.1f));
+    EXPECT_EQ(detect.GetChannelOffset(8), long(500 * 44.1f) - 16);
+    EXPECT_NEAR(detect.GetRiseThresholdFactor(0), 1.0 - std::pow(10.0, -3.0 / 20.0), 1e-6);
+    EXPECT_NEAR(detect.GetLevelFloor(), std::pow(10.0, -30.0 / 20.0), 1e-6);
+    // Eight bands is the most.
+    CTransientDetect many(&context, false, 12, false);
+    EXPECT_EQ(many.GetBandCount(), 8);
+    EXPECT_EQ(many.GetChannelCount(), 8);
+}
+
+TEST(TransientDetect, ThresholdFloorOnlyWithTheWideChannel) {
+    CProcData context(kBlock);
+    context.SetSampleRate(kRate);
+    struct Case { bool wide; float floorDb, expected; };
+    for (Case c : {Case{false, -60.0f, 0.01f}, {false, -10.0f, 0.01f}, {true, -60.0f, 0.001f}, {true, -20.0f, 0.1f}}) {
+        CTransientDetect detect(&context, false, 8, c.wide);
+        detect.SetThreshold(c.floorDb, 6.0f);
+        EXPECT_NEAR(detect.GetLevelFloor(), c.expected, c.expected * 1e-5) << c.wide << " " << c.floorDb;
+        EXPECT_NEAR(detect.GetRiseThresholdFactor(0), 1.0 - std::pow(10.0, -6.0 / 20.0), 1e-6);
+    }
+}
+
+TEST(TransientDetect, BandFilterHasUnityGainAtItsCentre) {
+    CProcData context(kBlock);
+    context.SetSampleRate(kRate);
+    CTransientDetect detect(&context, false, 8, false);
+    // Magnitude of the three sections' product at the centre, from the
+    // designed coefficients: H(z) = (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2).
+    for (long k = 0; k < 8; ++k) {
+        const double w = 2.0 * 3.14159265358979 * detect.GetBandCentre(k) / kRate;
+        double magnitude = 1.0;
+        for (long s = 0; s < 3; ++s) {
+            const auto* b = detect.GetFilter()->GetBand(k, s);
+            ASSERT_NE(b, nullptr);
+            const double nr = b->b0 + b->b1 * std::cos(w) + b->b2 * std::cos(2 * w);
+            const double ni = -b->b1 * std::sin(w) - b->b2 * std::sin(2 * w);
+            const double dr = 1.0 + b->a1 * std::cos(w) + b->a2 * std::cos(2 * w);
+            const double di = -b->a1 * std::sin(w) - b->a2 * std::sin(2 * w);
+            magnitude *= std::hypot(nr, ni) / std::hypot(dr, di);
+        }
+        EXPECT_NEAR(magnitude, 1.0, 0.01) << "band " << k;
+    }
+}
+
+TEST(TransientDetect, ClickMarkerLiesAtTheOnsetPlusTheOffset) {
+    Rig rig;
+    const int64_t click = 30000;
+    rig.Run(1.5f, [&](int64_t n) { return n >= click && n < click + kClickLength ? 0.8f : 0.0f; });
+    const long wide = 8;
+    ASSERT_EQ(rig.markers[wide].size(), 1u);
+    // The beat analysis places markers 300 ms after their onsets, less 16 samples.
+    EXPECT_EQ(rig.markers[wide][0].position, click + long(300 * 44.1f) - 16);
+    EXPECT_GE(rig.markers[wide][0].strength, 1.0f);
+}
+
+TEST(TransientDetect, StereoIsAnalysedAsItsMid) {
+    // Right equal to left: the same clicks; right the negated left: no signal.
+    for (float mirror : {-1.0f, 1.0f}) {
+        Rig rig(true);
+        rig.mirror = mirror;
+        rig.Run(3.0f, ClickTrain(120.0f));
+        const size_t found = rig.markers[8].size();
+        if (mirror < 0.0f) EXPECT_GE(found, 4u);
+        else EXPECT_EQ(found, 0u);
+    }
+}
+
+TEST(BeatDetect, ClickTrainsFoldIntoOneOctave) {
+    struct Case { float bpm, expected; };
+    for (Case c : {Case{120.0f, 120.0f}, {60.0f, 120.0f}, {200.0f, 100.0f}, {90.0f, 90.0f}}) {
+        Rig rig;
+        rig.Run(20.0f, ClickTrain(c.bpm));
+        EXPECT_NEAR(rig.detect.GetCurrentTempo(), c.expected, c.expected * 0.01f) << c.bpm;
+        EXPECT_EQ(rig.detect.GetState(), CBeatDetect::kLocked) << c.bpm;
+        float kept = 0.0f, confidence = 0.0f;
+        EXPECT_TRUE(rig.detect.GetTempo(&kept, &confidence));
+        EXPECT_NEAR(kept, c.expected, c.expected * 0.01f) << c.bpm;
+        EXPECT_GT(confidence, 200.0f);
+        for (long i = 0; i < CBeatDetect::kCandidates; ++i) EXPECT_LE(rig.detect.GetCandidate(i).score, 1000);
+    }
+}
+
+TEST(BeatDetect, SilenceFindsNothingAndActivityRunsOut) {
+    Rig rig;
+    EXPECT_TRUE(rig.detect.HasActivity());
+    rig.Run(2.5f, [](int64_t) { return 0.0f; });
+    EXPECT_EQ(rig.detect.GetState(), CBeatDetect::kNothing);
+    EXPECT_EQ(rig.detect.GetCurrentTempo(), 0.0f);
+    EXPECT_FALSE(rig.detect.HasActivity());
+    rig.Run(1.0f, ClickTrain(120.0f, 100), int64_t(2.5f * kRate));
+    EXPECT_TRUE(rig.detect.HasActivity());
+    EXPECT_EQ(rig.detect.GetState(), CBeatDetect::kSearching);
+}
+
+std::vector<BeatMarker> Markers(double intervalSeconds, long count, uint64_t first = 0, float strength = 2.0f) {
+    std::vector<BeatMarker> markers;
+    for (long i = 0; i < count; ++i)
+        markers.push_back({first + uint64_t(std::llround(i * intervalSeconds * kRate)), strength});
+    return markers;
+}
+
+TEST(BeatDetect, EstimateTempoFoldsTowardsNear) {
+    Rig rig;
+    const auto markers = Markers(60.0 / 150.0, 30);
+    struct Case { float near, expected; };
+    for (Case c : {Case{0.0f, 150.0f}, {100.0f, 150.0f}, {50.0f, 75.0f}, {400.0f, 300.0f}, {-5.0f, 150.0f}})
+        EXPECT_NEAR(rig.detect.EstimateTempo(markers, 1.0f, c.near), c.expected, 0.5f) << c.near;
+    EXPECT_EQ(rig.detect.EstimateTempo({}, 1.0f, 100.0f), 0.0f);
+    // Records that do not move forward, or are too weak, are passed over.
+    auto mixed = markers;
+    mixed.insert(mixed.begin() + 5, BeatMarker{mixed[4].position, 2.0f});
+    mixed.insert(mixed.begin() + 8, BeatMarker{mixed[7].position + 1000, 0.5f});
+    EXPECT_NEAR(rig.detect.EstimateTempo(mixed, 1.0f, 0.0f), 150.0f, 0.5f);
+}
+
+TEST(BeatDetect, FirstMarkersAndIntervalLimitsGiveNoVote) {
+    const double d = 0.5;  // the newest interval in seconds
+    struct Case { std::vector<double> beats; bool votes; };
+    const Case cases[] = {
+        {{0.0, d}, false},              // two markers: no strength threshold yet
+        {{0.0, 15 * d, 16 * d}, true},  // 16 newest intervals back
+        {{0.0, 17.5 * d, 18.5 * d}, false},  // 18.5: too far back
+        {{0.0, 0.5 * d, 1.5 * d}, false},    // 1.5 rounds to 2 but lies outside the tolerance
+        {{0.0, 0.2 * d, 1.2 * d}, false},    // 1.2: below a multiple of 2
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        std::vector<BeatMarker> markers;
+        for (double t : c.beats) markers.push_back({uint64_t(std::llround(t * kRate)), 2.0f});
+        rig.detect.Restart();
+        rig.detect.AnalyseMarkers(markers, 1.0f);
+        long voted = 0;
+        for (long i = 0; i < CBeatDetect::kCandidates; ++i) voted += rig.detect.GetCandidate(i).score;
+        EXPECT_EQ(voted > 0, c.votes) << c.beats.back();
+        EXPECT_NE(rig.detect.GetState(), CBeatDetect::kNothing);
+    }
+}
+
+TEST(BeatDetect, PositionsGoingBackwardsRestart) {
+    Rig rig;
+    rig.detect.AnalyseMarkers(Markers(0.5, 20, 1000000), 1.0f);
+    ASSERT_NEAR(rig.detect.GetCurrentTempo(), 120.0f, 1.0f);
+    rig.detect.TakeTempoChanged();
+    const CTransientDetect::TMarker back{500000, 2.0f};
+    rig.detect.Analyse(&back, 1);
+    EXPECT_EQ(rig.detect.GetCurrentTempo(), 0.0f);
+    EXPECT_EQ(rig.detect.GetState(), CBeatDetect::kNothing);
+    EXPECT_TRUE(rig.detect.TakeTempoChanged());
+    EXPECT_EQ(rig.detect.GetHistory(0, 0).strength, 0.0f);
+}
+
+TEST(BeatDetect, SaturationTakesTheExcessFromEveryCandidate) {
+    Rig rig;
+    // A long 120 train, then a 150 train: the first candidate saturates at
+    // 1000 and the rivals keep their distance below it.
+    auto markers = Markers(0.5, 60);
+    const auto later = Markers(0.4, 40, markers.back().position + 20000);
+    markers.insert(markers.end(), later.begin(), later.end());
+    rig.detect.Restart();
+    long highest = 0;
+    for (const auto& m : markers) {
+        rig.detect.AnalyseMarkers({m}, 1.0f);
+        for (long i = 0; i < CBeatDetect::kCandidates; ++i) {
+            EXPECT_LE(rig.detect.GetCandidate(i).score, 1000);
+            EXPECT_GE(rig.detect.GetCandidate(i).score, 0);
+            highest = std::max(highest, rig.detect.GetCandidate(i).score);
+        }
+    }
+    EXPECT_EQ(highest, 1000);
+}
+
+TEST(BeatDetect, RequestsAreCarriedOutByTheAnalysis) {
+    Rig rig;
+    rig.Run(10.0f, ClickTrain(120.0f));
+    ASSERT_NEAR(rig.detect.GetCurrentTempo(), 120.0f, 1.5f);
+    rig.detect.RequestReset();
+    EXPECT_NE(rig.detect.GetState(), CBeatDetect::kNothing);
+    rig.Run(float(kBlock) / kRate, [](int64_t) { return 0.0f; }, int64_t(10 * kRate));
+    // A reset keeps the shown tempo and the histories.
+    EXPECT_EQ(rig.detect.GetState(), CBeatDetect::kNothing);
+    EXPECT_NEAR(rig.detect.GetCurrentTempo(), 120.0f, 1.5f);
+    rig.detect.RequestRestart();
+    rig.Run(float(kBlock) / kRate, [](int64_t) { return 0.0f; }, int64_t(11 * kRate));
+    EXPECT_EQ(rig.detect.GetCurrentTempo(), 0.0f);
+}
+
+// The display's side on another thread: it reads and clears the flags and
+// asks for restarts and resets while blocks are analysed; afterwards the
+// detector still finds the tempo.
+TEST(BeatDetect, ConcurrencyDisplayReadsAndRestartsBesideAnalysis) {
+    Rig rig;
+    std::atomic<bool> running{true};
+    std::thread display([&] {
+        for (long n = 0; running.load(); ++n) {
+            const float tempo = rig.detect.GetCurrentTempo();
+            EXPECT_TRUE(tempo == 0.0f || (tempo >= 80.0f && tempo <= 160.0f)) << tempo;
+            rig.detect.TakeTempoChanged();
+            EXPECT_LE(rig.detect.GetState(), 2);
+            rig.detect.TakeStateChanged();
+            if (n % 5000 == 1) rig.detect.RequestRestart();
+            if (n % 7000 == 2) rig.detect.RequestReset();
+            rig.detect.HasActivity();
+        }
+    });
+    rig.Run(4.0f, ClickTrain(120.0f));
+    running = false;
+    display.join();
+    rig.detect.RequestRestart();
+    rig.Run(10.0f, ClickTrain(120.0f), int64_t(4 * kRate));
+    EXPECT_NEAR(rig.detect.GetCurrentTempo(), 120.0f, 1.5f);
+}
+
+}  // namespace
