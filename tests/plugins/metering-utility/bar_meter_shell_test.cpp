@@ -23,7 +23,7 @@ using R = CLevelMeterDSP::Request;
 class BarMeterShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}});
+        CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}, {nullptr, 183, 0}, {nullptr, 197, 0}, {nullptr, 187, 0}});
         ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     }
     void TearDown() override { CPlugTab::ReplaceRows({}); }

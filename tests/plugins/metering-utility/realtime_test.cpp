@@ -30,7 +30,7 @@ public:
 };
 
 TEST(MeteringRealtime, BlocksBetweenReadsAndModeChangesAllocateNothing) {
-    CPlugTab::ReplaceRows({{nullptr, 255, 0}});
+    CPlugTab::ReplaceRows({{nullptr, 255, 0}, {nullptr, 183, 0}, {nullptr, 197, 0}, {nullptr, 187, 0}});
     ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     for (long channels : {1L, 2L, 6L, 8L}) {
         QuietHost host;
