@@ -25,10 +25,9 @@ CCTRLMenu* Menu(const char* name, const char* shortName, std::initializer_list<c
 }
 }  // namespace
 
-// The own-editor bit stays off until the editor exists: the program shows
-// its generic parameter view meanwhile.
+// Info flag 1: an editor of its own.
 CGainUtilityShell::CGainUtilityShell() : CEditorShellBasis("Tolp", "", nullptr, 0) {
-    SetPlugInInfo(kPlugInId, 0, "Utility");
+    SetPlugInInfo(kPlugInId, 1, "Utility");
 }
 
 CGainUtilityShell::~CGainUtilityShell() = default;
@@ -60,6 +59,7 @@ void CGainUtilityShell::AddControllers(bool twoInputs, bool twoOutputs) {
 long CGainUtilityShell::InitPlugIn() {
     const long inputs = GetInputChannels(0), outputs = GetOutputChannels(0);
     const bool twoInputs = inputs == 2, twoOutputs = outputs == 2;
+    SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
     stage_ = std::make_unique<CEQGainStage>(GetSampleRate(), inputs, outputs);
     AddControllers(twoInputs, twoOutputs);
     IndexControllers();

@@ -30,6 +30,20 @@ public:
     };
     // With one output the list ends after the left phase menu.
     static constexpr long kMonoOutControllerCount = kPhaseRight;
+    static constexpr long kEditorWidth = 275;
+    static constexpr long kEditorHeight = 175;
+    static constexpr long kEditorControls = 17;
+    // Control ids of the editor.
+    enum Control : long {
+        kGainFader = 7,
+        kGainBox = 8,
+        kPhaseLeftButton = 10,
+        kPhaseRightButton = 11,
+        kBalanceKnob = 12,
+        kBalanceBox = 13,
+        kSwapButton = 15,
+        kMonoButton = 16,
+    };
 
     CGainUtilityShell();
     ~CGainUtilityShell() override;
@@ -43,7 +57,8 @@ public:
     CDataExchange* GetDSPObject() override;
     void AllParametersChanged(long reason) override;
     void ParameterChanged(long) override {}
-    void BuildEditor() override {}
+    void BuildEditor() override;
+    void ControlsUpdated(long index, long controlId) override;
 
     CEQGainStage* GetStage() const { return stage_.get(); }
 
