@@ -4,10 +4,9 @@
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
 
-// Info flag 0x20000 as the catalogue expects; the own-editor bit stays off
-// until the editor exists, so the program shows its generic view.
+// Info flags: an editor of its own (1) and 0x20000.
 CHarmonicExciterShell::CHarmonicExciterShell() : CEditorShellBasis("Brilzo", "", nullptr, 0) {
-    SetPlugInInfo(kPlugInId, 0x20000, "Specialized");
+    SetPlugInInfo(kPlugInId, 0x20001, "Specialized");
 }
 
 CHarmonicExciterShell::~CHarmonicExciterShell() = default;
@@ -21,6 +20,7 @@ TConfigurationTable CHarmonicExciterShell::GetConfigurations() { return kConfigu
 float CHarmonicExciterShell::GetPerformance() { return 4.0f * static_cast<float>(GetOutputChannels(0)); }
 
 long CHarmonicExciterShell::InitPlugIn() {
+    SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
     dsp_ = std::make_unique<CHarmonicExciterDSP>(GetSampleRate(), GetInputChannels(0), GetOutputChannels(0));
     AddController(new CCTRLLog("Frequency", "Freq.", "Hz", 20.0f, 20000.0f, 119, this, 0, "%f", -2));
     auto* color = new CCTRLMenu("Color", "Color", "", 2, this, 0, false);

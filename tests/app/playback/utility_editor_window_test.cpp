@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -22,10 +23,12 @@
 #include "engine/plugins/builtin_table.h"
 #include "platform/appkit/view_impl.h"
 #include "plugins/metering-utility/gain_utility_shell.h"
+#include "plugins/metering-utility/harmonic_exciter_shell.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "tests/app/playback/builtin_editor_window_fixture.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
+#include "toolkit/editors/graphs/fx_graph_curve.h"
 #include "toolkit/views/controls/control.h"
 
 namespace {
@@ -42,9 +45,10 @@ class UtilityEditorWindowTest : public BuiltInEditorWindowTest {
                                 {nullptr, 187, 0}},
                     [] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); });
   }
-  static CGainUtilityShell* ShellOf(SvPluginInstance* pi) {
+  template <typename Shell = CGainUtilityShell>
+  static Shell* ShellOf(SvPluginInstance* pi) {
     auto* node = dynamic_cast<CZEPTDSPLibProcessor*>(reinterpret_cast<CZEPTPlugInProcessor*>(pi->kestinPlugin()));
-    return node ? dynamic_cast<CGainUtilityShell*>(node->Instance()->Shell()) : nullptr;
+    return node ? dynamic_cast<Shell*>(node->Instance()->Shell()) : nullptr;
   }
 };
 
@@ -107,6 +111,42 @@ TEST_F(UtilityEditorWindowTest, TolpOpensItsEditorAndTheMonoButtonRestsTheSwapBu
   ASSERT_TRUE(QTest::qWaitFor([&] { return shell->GetControl(CGainUtilityShell::kSwapButton)->IsEnabled(); }, 3000));
   pi->closeEditorWithoutClick();
   EXPECT_FALSE(pi->piEditorIsOpen());
+}
+
+// Brilzo's graph shows the split's upper part from 20 Hz to 20 kHz on a
+// logarithmic axis, two pixels per dB: at the split frequency the upper part
+// of a first-order split lies at 20 log10(1 - 1/sqrt 2) dB. A click on the
+// second colour button picks "Color2"; a click on the input button switches
+// the dry signal off.
+TEST_F(UtilityEditorWindowTest, BrilzoShowsItsSplitResponseAndItsButtonsSetTheirParameters) {
+  using B = CHarmonicExciterShell;
+  const SvPiID id{B::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
+  auto pi = SvPluginInstance::piWithID(&id, &owner_);
+  ASSERT_NE(pi, nullptr);
+  B* shell = ShellOf<B>(pi.get());
+  ASSERT_NE(shell, nullptr);
+  pi->doOpenEditor();
+  ASSERT_TRUE(pi->piEditorIsOpen());
+  QWidget* host = EditorHost(B::kEditorWidth, B::kEditorHeight);
+  ASSERT_NE(host, nullptr);
+  GFXGraphCurve* graph = shell->GetResponseGraph();
+  ASSERT_NE(graph, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return graph->GetCurveCount(0) == 151 - 4; }, 3000));
+  float split = 0;
+  ASSERT_TRUE(shell->GetParameter(B::kFrequency, &split));
+  const long n = 151 - 4, h = 99 - 4;
+  const long column = std::lround(n * std::log10(split / 20.0) / 3.0);
+  const double atSplit = 20 * std::log10(1 - std::sqrt(0.5));
+  EXPECT_NEAR(graph->GetCurve(0)[column], 5 - h - std::trunc(2 * atSplit), 2.0);
+  EXPECT_LT(graph->GetCurve(0)[n - 1], graph->GetCurve(0)[column]) << "higher up near 20 kHz";
+  QTest::qWait(200);
+  guitest::saveScreenshot(appkit::widgetOf(*SvPluginWindow::panels().front()), kProgram, "brilzo");
+
+  QTest::mouseClick(host, Qt::LeftButton, {}, QPoint(178 + 12, 166 + 7));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shell->GetParameterStep(B::kColor) == 1; }, 3000));
+  QTest::mouseClick(host, Qt::LeftButton, {}, QPoint(178 + 12, 6 + 7));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shell->GetParameterStep(B::kInput) == 0; }, 3000));
+  pi->closeEditorWithoutClick();
 }
 
 }  // namespace
