@@ -3,10 +3,9 @@
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
 
-// The own-editor bit stays off until the editor exists, so the program
-// shows its generic view.
+// Info flag 1: an editor of its own.
 CSubOctaveShell::CSubOctaveShell() : CEditorShellBasis("Grondo", "", nullptr, 0) {
-    SetPlugInInfo(kPlugInId, 0, "Specialized");
+    SetPlugInInfo(kPlugInId, 1, "Specialized");
 }
 
 CSubOctaveShell::~CSubOctaveShell() = default;
@@ -17,6 +16,7 @@ CPlugInShell* CSubOctaveShell::Create(int32_t) { return new CSubOctaveShell; }
 TConfigurationTable CSubOctaveShell::GetConfigurations() { return kConfigurationSetA; }
 
 long CSubOctaveShell::InitPlugIn() {
+    SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
     dsp_ = std::make_unique<CSubOctaveDSP>(GetSampleRate(), GetInputChannels(0), GetOutputChannels(0));
     AddController(new CCTRLLinear("Dry", "Dry", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLLinear("Freq. Mix", "FrqMix", "", 0.0f, 100.0f, 100, this, 0, "%f", 0));

@@ -15,6 +15,7 @@
 #include <set>
 #include <vector>
 #include <string>
+#include <tuple>
 
 #include "app/playback/plugin_window.h"
 #include "engine/catalogue.h"
@@ -24,11 +25,13 @@
 #include "platform/appkit/view_impl.h"
 #include "plugins/metering-utility/gain_utility_shell.h"
 #include "plugins/metering-utility/harmonic_exciter_shell.h"
+#include "plugins/metering-utility/sub_octave_shell.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "tests/app/playback/builtin_editor_window_fixture.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "toolkit/editors/graphs/fx_graph_curve.h"
+#include "toolkit/editors/graphs/fx_graph_sub_bass.h"
 #include "toolkit/views/controls/control.h"
 
 namespace {
@@ -146,6 +149,46 @@ TEST_F(UtilityEditorWindowTest, BrilzoShowsItsSplitResponseAndItsButtonsSetTheir
   EXPECT_TRUE(QTest::qWaitFor([&] { return shell->GetParameterStep(B::kColor) == 1; }, 3000));
   QTest::mouseClick(host, Qt::LeftButton, {}, QPoint(178 + 12, 6 + 7));
   EXPECT_TRUE(QTest::qWaitFor([&] { return shell->GetParameterStep(B::kInput) == 0; }, 3000));
+  pi->closeEditorWithoutClick();
+}
+
+// Grondo's graph: per band a wave of 9 - ratio cycles across the graph and
+// a box at the centre and width controllers' positions in their ranges; a
+// ratio changed from the host redraws its wave on the next pulse.
+TEST_F(UtilityEditorWindowTest, GrondoShowsItsBandsAndRatios) {
+  using G = CSubOctaveShell;
+  const SvPiID id{G::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
+  auto pi = SvPluginInstance::piWithID(&id, &owner_);
+  ASSERT_NE(pi, nullptr);
+  G* shell = ShellOf<G>(pi.get());
+  ASSERT_NE(shell, nullptr);
+  pi->doOpenEditor();
+  ASSERT_TRUE(pi->piEditorIsOpen());
+  ASSERT_NE(EditorHost(G::kEditorWidth, G::kEditorHeight), nullptr);
+  GFXGraphSubBass* graph = shell->GetBandGraph();
+  ASSERT_NE(graph, nullptr);
+  const long n = 158 - 4;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return graph->GetCurveCount(0) == n && graph->GetCurveCount(1) == n; }, 3000));
+  // Sign changes of a wave: two per cycle.
+  auto cycles = [&](long slot) {
+    const int32_t* v = graph->GetCurve(slot);
+    int changes = 0;
+    for (long i = 1; i < n; ++i)
+      if ((v[i - 1] < 0) != (v[i] < 0)) ++changes;
+    return (changes + 1) / 2;
+  };
+  EXPECT_EQ(cycles(0), 9 - 2);  // ratio 2 by default
+  for (auto [index, band, centre] : {std::tuple{G::kCenterHigh, 0L, true}, {G::kCenterLow, 1L, true},
+                                     {G::kBandwidthHigh, 0L, false}, {G::kBandwidthLow, 1L, false}}) {
+    // The marker lies at that fraction of the graph's width, in pixels.
+    const double fraction = double(shell->GetParameterStep(index)) / shell->GetController(index)->GetStepCount();
+    const double expected = fraction * graph->GetGraphRect().Width();
+    EXPECT_NEAR(centre ? graph->GetBandCentre(band) : graph->GetBandWidth(band), expected, 1e-3) << index;
+  }
+  shell->SetParameterStep(G::kRatioLow, 6, kReasonUser);  // ratio 7
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cycles(1) == 9 - 7; }, 3000));
+  QTest::qWait(200);
+  guitest::saveScreenshot(appkit::widgetOf(*SvPluginWindow::panels().front()), kProgram, "grondo");
   pi->closeEditorWithoutClick();
 }
 
