@@ -87,6 +87,12 @@ long CPlugInShell::AddController(CCTRLController* controller) {
     return static_cast<long>(controllers_.size()) - 1;
 }
 
+long CPlugInShell::AddEmptyControllerSlot() {
+    if (controllers_.empty()) controllers_.push_back(nullptr);
+    controllers_.push_back(nullptr);
+    return static_cast<long>(controllers_.size()) - 1;
+}
+
 // ---- Identity ----
 
 void CPlugInShell::GetFittingName(char* text, long size) const {

@@ -107,6 +107,9 @@ public:
     // Appends a controller that the shell owns; plug-ins call it while they
     // build their parameters. Refuses null with GSysMemoryException.
     long AddController(CCTRLController* controller);
+    // Appends an index without a controller, so that the controllers after
+    // it keep their indexes in every channel configuration.
+    long AddEmptyControllerSlot();
 
     // Identity and names.
     const char* GetLongName() const { return longName_; }

@@ -1,7 +1,10 @@
 #include "plugins/metering-utility/metering_family.h"
 
 #include "plugins/metering-utility/bar_meter_shell.h"
+#include "plugins/metering-utility/gain_utility_shell.h"
+#include "plugins/metering-utility/harmonic_exciter_shell.h"
 #include "plugins/metering-utility/noise_reduction_shell.h"
+#include "plugins/metering-utility/sub_octave_shell.h"
 #include "plugins/metering-utility/tempo_detect_shell.h"
 
 bool RegisterMeteringPlugIns(MeteringFactoryRegistrar registrar) {
@@ -9,5 +12,8 @@ bool RegisterMeteringPlugIns(MeteringFactoryRegistrar registrar) {
     bool registered = registrar(CBarMeterShell::kPlugInId, 0, &CBarMeterShell::Create);
     registered = registrar(CNoiseReductionShell::kPlugInId, 0, &CNoiseReductionShell::Create) && registered;
     registered = registrar(CTempoDetectShell::kPlugInId, 0, &CTempoDetectShell::Create) && registered;
+    registered = registrar(CGainUtilityShell::kPlugInId, 0, &CGainUtilityShell::Create) && registered;
+    registered = registrar(CHarmonicExciterShell::kPlugInId, 0, &CHarmonicExciterShell::Create) && registered;
+    registered = registrar(CSubOctaveShell::kPlugInId, 0, &CSubOctaveShell::Create) && registered;
     return registered;
 }

@@ -27,7 +27,7 @@ constexpr const char* kProgram = "app_playback_noise_reduction_editor_tests";
 class NoiseReductionEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    StartWithFamily("noise-reduction", {{nullptr, CBarMeterShell::kPlugInId, 0}, {nullptr, Shell::kPlugInId, 0}},
+    StartWithFamily("noise-reduction", {},
                     [] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); });
   }
   static Shell* ShellOf(SvPluginInstance& pi) {

@@ -147,6 +147,9 @@ public:
     // at the top left and 4 at the bottom right, curve 0 rising from its
     // lower left corner.
     GFXGraphCurve* CreateDunkaroGraph(long id, long x, long y);
+    // The harmonic exciter's split response, 151 x 99: the plot inset 2
+    // pixels, curve 0 drawn from its lower left corner.
+    GFXGraphCurve* CreateHarmonicExciterGraph(long id, long x, long y);
     // Prismak's band graph, 150 x 98, with its overlay and level markers;
     // registered, not bound: the editor hands it its values.
     GFXGraphSpectralGate* CreatePrismakGraph(long id, long x, long y);

@@ -35,3 +35,9 @@ GFXGraphCurve* GFXCreate::CreateDunkaroGraph(long id, long x, long y) {
     PlotFromLowerLeft(*graph, 5.0f);
     return graph;
 }
+
+GFXGraphCurve* GFXCreate::CreateHarmonicExciterGraph(long id, long x, long y) {
+    GFXGraphCurve* graph = CreateCurveGraph(id, x, y, 151, 99, "uv_fx_graph_brilzo");
+    PlotFromLowerLeft(*graph, 2.0f);
+    return graph;
+}

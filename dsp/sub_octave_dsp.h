@@ -1,0 +1,79 @@
+#pragma once
+// A sub-bass generator: two band-passes (high and low band) pick out the
+// fundamental region of the input; a hysteresis detector follows each
+// band's half-cycles, a flip-flop divides their rate by a whole number, and
+// a square of that rate, scaled by the band's envelope, is filtered by a
+// band-pass at the divided frequency and a low-pass into a new, lower tone.
+// Stereo input is analysed as one sum and the same tone is added to both
+// channels' dry signal.
+
+#include <cstdint>
+
+#include "plugin-framework/dsp_object.h"
+
+class CSubOctaveDSP : public CDSPObject {
+public:
+    static constexpr int16_t kClamped = 1005;
+    // The generated tone rings on after the input stops, without a known end.
+    static constexpr int32_t kEndlessTail = 2147483647;
+
+    // One or two channels, as many outputs as inputs; anything else throws
+    // GSysMemoryException.
+    CSubOctaveDSP(float sampleRate, long inputChannels, long outputChannels);
+    ~CSubOctaveDSP() override = default;
+
+    // Dry 0..100 %, frequency mix 0..100 % (100: high band only), ratios
+    // 1..8, centres 20..2000 Hz, bandwidths 0.1..2 octaves, wet 0..1000 %,
+    // sample rate 11000..200000 Hz; answers 0, or 1005 when a value had to
+    // be clamped.
+    virtual int16_t SetParameters(float dry, float freqMix, float ratioHigh, float ratioLow, float centerHigh,
+                                  float bandwidthHigh, float centerLow, float bandwidthLow, float wet,
+                                  float sampleRate);
+    long Reset();
+    int32_t GetTail() const { return kEndlessTail; }
+
+    long ProcessList(TBufferList& list) override;
+    long ProcessChannel(const float* in, float* out, long frames, long channel) override;
+    long ProcessStereoPair(const float* inL, const float* inR, float* outL, float* outR, long frames) override;
+
+    long GetDivideCount(int band) const { return band == 0 ? ratioCountHigh_ : ratioCountLow_; }
+    float GetTargetGain(int path) const { return path == 0 ? gainHigh_ : path == 1 ? gainLow_ : gainDry_; }
+
+private:
+    // Two-pole resonator: y = a0 x in - a1 x y1 - r2 x y2, band output y - y2.
+    struct TResonator {
+        float a0 = 0, r2 = 0, a1 = 0;
+    };
+    struct TLowPass {
+        float k = 0, second = 0, first = 0;
+    };
+    struct TBandState {
+        float detector1 = 0, detector2 = 0;
+        float generator1 = 0, generator2 = 0;
+        float lowPass1 = 0, lowPass2 = 0;
+        float envelope = 0;
+        float sign = 1, previousSign = 1;
+        long count = 0;
+        float square = 1;
+    };
+    struct TBand {
+        TResonator detector, generator;
+        TLowPass lowPass;
+        long divideCount = 2;
+    };
+
+    static TResonator DesignResonator(float centerHz, float bandwidthHz, float rate);
+    static TLowPass DesignLowPass(float cutoffHz, float rate);
+    // One sample of one band: detector input in, band output out.
+    float RunBand(const TBand& band, TBandState& s, float x) const;
+    // The generated signal for one detector input; glides the gains.
+    float Generate(float x);
+    void ClearState();
+
+    TBand high_, low_;
+    TBandState highState_, lowState_;
+    float gainDry_ = 0, gainHigh_ = 0, gainLow_ = 0;
+    float currentDry_ = 0, currentHigh_ = 0, currentLow_ = 0;
+    long ratioCountHigh_ = 2, ratioCountLow_ = 2;
+    float envelopeRelease_ = 0, gainGlide_ = 0;
+};

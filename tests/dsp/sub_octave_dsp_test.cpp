@@ -1,0 +1,211 @@
+// The sub-octave generator: the generated tone's frequency is the band's
+// frequency divided by the ratio (measured with the pitch detector), the
+// dry path alone on silence and on opposite-phase stereo, the wet scaling,
+// the 50 ms gain glide, the range codes and the refused channel counts.
+
+#include "dsp/sub_octave_dsp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dsp/pitch_detector.h"
+#include "plugin-framework/proc_data.h"
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr float kRate = 44100;
+
+struct Settings {
+    float dry = 100, mix = 50, ratioHigh = 2, ratioLow = 2, centerHigh = 83, widthHigh = 0.22f, centerLow = 59,
+          widthLow = 0.4f, wet = 100;
+};
+
+int16_t Apply(CSubOctaveDSP& dsp, const Settings& s, float rate = kRate) {
+    return dsp.SetParameters(s.dry, s.mix, s.ratioHigh, s.ratioLow, s.centerHigh, s.widthHigh, s.centerLow, s.widthLow,
+                             s.wet, rate);
+}
+
+std::vector<float> Sine(double hz, double amplitude, size_t n) {
+    std::vector<float> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<float>(amplitude * std::sin(2 * kPi * hz * i / kRate));
+    return v;
+}
+
+std::vector<float> RunMono(const Settings& s, const std::vector<float>& in) {
+    CSubOctaveDSP dsp(kRate, 1, 1);
+    Apply(dsp, s);
+    dsp.Reset();
+    std::vector<float> out(in.size());
+    dsp.ProcessChannel(in.data(), out.data(), static_cast<long>(in.size()), 0);
+    return out;
+}
+
+// The pitch the detector finds in the last blocks of the signal.
+float DetectedPitch(const std::vector<float>& signal) {
+    const long block = 1024;
+    CProcData context(block);
+    context.SetSampleRate(kRate);
+    CPitchDetector detector(&context, 1);
+    detector.Update();
+    detector.Reset();
+    detector.SetLowestFrequency(20.0f);
+    std::vector<float> input(block);
+    detector.SetInput(0, input.data());
+    for (size_t at = 0; at + block <= signal.size(); at += block) {
+        std::copy(signal.begin() + at, signal.begin() + at + block, input.begin());
+        context.BeginBlock(block, static_cast<long>(at) + 1);
+        detector.Process();
+    }
+    return detector.GetFrequency();
+}
+
+// Sign changes per second over the settled second half, halved.
+double ZeroCrossingRate(const std::vector<float>& signal) {
+    const size_t start = signal.size() / 2;
+    size_t first = 0, last = 0, crossings = 0;
+    for (size_t i = start + 1; i < signal.size(); ++i) {
+        if ((signal[i - 1] < 0) != (signal[i] < 0)) {
+            if (crossings++ == 0) first = i;
+            last = i;
+        }
+    }
+    if (crossings < 3) return 0;
+    return 0.5 * (crossings - 1) * kRate / static_cast<double>(last - first);
+}
+
+TEST(SubOctaveDSP, TheGeneratedToneIsTheBandFrequencyDividedByTheRatio) {
+    const double band = 160.0;
+    const auto input = Sine(band, 0.5, 1 << 16);
+    for (float ratio : {1.0f, 2.0f, 3.0f, 4.0f, 8.0f}) {
+        Settings s;
+        s.dry = 0;
+        s.mix = 100;  // the high band only
+        s.centerHigh = static_cast<float>(band);
+        s.widthHigh = 0.4f;
+        s.ratioHigh = ratio;
+        const auto out = RunMono(s, input);
+        EXPECT_NEAR(ZeroCrossingRate(out), band / ratio, 0.01 * band / ratio) << "ratio " << ratio;
+        if (ratio <= 2) {
+            EXPECT_NEAR(DetectedPitch(out), band / ratio, 0.02 * band / ratio) << "ratio " << ratio;
+        }
+    }
+}
+
+TEST(SubOctaveDSP, SilenceLeavesOnlyTheDryPath) {
+    Settings s;
+    s.wet = 500;
+    const auto out = RunMono(s, std::vector<float>(44100, 0.0f));
+    for (float y : out) ASSERT_LT(std::fabs(y), 1e-6f);
+}
+
+TEST(SubOctaveDSP, OppositePhaseStereoGeneratesNoTone) {
+    CSubOctaveDSP dsp(kRate, 2, 2);
+    Settings s;
+    s.centerHigh = s.centerLow = 100;
+    s.wet = 500;
+    Apply(dsp, s);
+    dsp.Reset();
+    auto left = Sine(100, 0.7, 1 << 15), right = left;
+    for (float& x : right) x = -x;
+    std::vector<float> outL(left.size()), outR(left.size());
+    dsp.ProcessStereoPair(left.data(), right.data(), outL.data(), outR.data(), static_cast<long>(left.size()));
+    for (size_t i = 0; i < left.size(); ++i) {
+        ASSERT_NEAR(outL[i], left[i], 1e-5) << i;
+        ASSERT_NEAR(outR[i], right[i], 1e-5) << i;
+    }
+    // The same signal in phase does generate the tone, on both sides alike.
+    dsp.Reset();
+    dsp.ProcessStereoPair(left.data(), left.data(), outL.data(), outR.data(), static_cast<long>(left.size()));
+    double generated = 0;
+    for (size_t i = 0; i < left.size(); ++i) {
+        ASSERT_FLOAT_EQ(outL[i], outR[i]);
+        generated = std::max(generated, std::fabs(double(outL[i]) - left[i]));
+    }
+    EXPECT_GT(generated, 0.01);
+}
+
+TEST(SubOctaveDSP, WetScalesOnlyTheSelectedBand) {
+    const auto input = Sine(90, 0.5, 1 << 14);
+    Settings s;
+    s.dry = 0;
+    s.mix = 100;
+    s.centerHigh = 90;
+    const auto base = RunMono(s, input);
+    Settings lowChanged = s;
+    lowChanged.centerLow = 400;
+    lowChanged.ratioLow = 5;
+    const auto withOtherLowBand = RunMono(lowChanged, input);  // the low band does not sound
+    for (size_t i = 0; i < base.size(); ++i) ASSERT_NEAR(withOtherLowBand[i], base[i], 1e-6) << i;
+    Settings five = s;
+    five.wet = 500;
+    const auto scaled = RunMono(five, input);
+    double peak = 0;
+    for (size_t i = 0; i < base.size(); ++i) {
+        ASSERT_NEAR(scaled[i], 5 * base[i], 1e-4 + 1e-4 * std::fabs(base[i])) << i;
+        peak = std::max(peak, std::fabs(double(base[i])));
+    }
+    EXPECT_GT(peak, 0.01);
+}
+
+TEST(SubOctaveDSP, GainChangesGlideWithFiftyMillisecondTimeConstant) {
+    // A follower with the shared time constant closes 90 % of a step in
+    // the given time: after 50 ms the dry gain has gone from 1 to 0.1.
+    CSubOctaveDSP dsp(kRate, 1, 1);
+    Settings s;
+    s.wet = 0;
+    Apply(dsp, s);
+    dsp.Reset();
+    s.dry = 0;
+    Apply(dsp, s);
+    const long n = static_cast<long>(0.05 * kRate);
+    std::vector<float> dc(n, 1.0f), out(n);
+    dsp.ProcessChannel(dc.data(), out.data(), n, 0);
+    EXPECT_NEAR(out[n - 1], 0.1, 0.005);
+    EXPECT_GT(out[0], 0.99f);
+    // Reset makes the current gains jump to their targets.
+    dsp.Reset();
+    dsp.ProcessChannel(dc.data(), out.data(), 1, 0);
+    EXPECT_LT(std::fabs(out[0]), 1e-6f);
+}
+
+TEST(SubOctaveDSP, OutOfRangeValuesAreClampedAndReported) {
+    CSubOctaveDSP dsp(kRate, 1, 1);
+    EXPECT_EQ(Apply(dsp, Settings{}), 0);
+    EXPECT_EQ(dsp.GetDivideCount(0), 2);
+    Settings fractional;
+    fractional.ratioHigh = 2.7f;
+    fractional.ratioLow = 7.99f;
+    EXPECT_EQ(Apply(dsp, fractional), 0);
+    EXPECT_EQ(dsp.GetDivideCount(0), 2);
+    EXPECT_EQ(dsp.GetDivideCount(1), 7);
+
+    const float nan = std::nanf("");
+    auto with = [](auto change) { Settings s; change(s); return s; };
+    const Settings bad[] = {
+        with([](Settings& s) { s.dry = 101; }),       with([](Settings& s) { s.mix = -1; }),
+        with([](Settings& s) { s.ratioHigh = 9; }),   with([](Settings& s) { s.ratioLow = 0.5f; }),
+        with([](Settings& s) { s.centerHigh = 10; }), with([](Settings& s) { s.widthHigh = 0.05f; }),
+        with([](Settings& s) { s.centerLow = 3000; }), with([](Settings& s) { s.widthLow = 3; }),
+        with([](Settings& s) { s.wet = 2000; }),      with([nan](Settings& s) { s.wet = nan; }),
+    };
+    for (const Settings& s : bad) EXPECT_EQ(Apply(dsp, s), 1005);
+    EXPECT_EQ(Apply(dsp, Settings{}, 5000.0f), 1005);
+    EXPECT_EQ(Apply(dsp, with([](Settings& s) { s.ratioHigh = 9; s.ratioLow = 0; })), 1005);
+    EXPECT_EQ(dsp.GetDivideCount(0), 8);
+    EXPECT_EQ(dsp.GetDivideCount(1), 1);
+    EXPECT_EQ(Apply(dsp, with([](Settings& s) { s.wet = 2000; s.mix = 100; })), 1005);
+    EXPECT_FLOAT_EQ(dsp.GetTargetGain(0), 10.0f);
+    EXPECT_FLOAT_EQ(dsp.GetTargetGain(1), 0.0f);
+}
+
+TEST(SubOctaveDSP, RefusesChannelCountsItCannotServeAndReportsAnEndlessTail) {
+    for (auto [in, out] : {std::pair{0L, 0L}, {1L, 2L}, {2L, 1L}, {3L, 3L}})
+        EXPECT_THROW(CSubOctaveDSP(kRate, in, out), GSysMemoryException) << in << "->" << out;
+    EXPECT_EQ(CSubOctaveDSP(kRate, 2, 2).GetTail(), 2147483647);
+}
+
+}  // namespace
