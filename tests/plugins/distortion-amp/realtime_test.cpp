@@ -29,7 +29,8 @@ public:
 };
 
 TEST(DistortionRealtime, BlocksAndParameterChangesAllocateNothing) {
-    CPlugTab::ReplaceRows({{nullptr, 165, 0}, {nullptr, 164, 0}});
+    // The program's own rows: the family registers all of its plug-ins at once.
+    CPlugTab::ReplaceRows({});
     ASSERT_TRUE(RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory));
     for (int32_t id : {165, 164}) {
         for (long channels : {1L, 2L}) {
