@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "dsp/denormal_guard.h"
@@ -85,42 +86,75 @@ float CBitReductionDSP::Fold(float x, float c) {
     return static_cast<float>(r > double(c) ? period - r : r);
 }
 
-template <int32_t Mode>
-void CBitReductionDSP::RunWet(const float* in, float* out, long frames, TChannelRecord& record) const {
-    constexpr int32_t kClipKind = Mode % 3;
-    constexpr bool kReduce = Mode >= 3;
+namespace {
+
+// Loops over a local chunk of fixed length, which the compiler turns into
+// vector code without asking whether input and output overlap.
+constexpr long kChunk = 16;
+
+template <typename Step>
+void InChunks(const float* in, float* out, long frames, Step step) {
+    long i = 0;
+    for (; i + kChunk <= frames; i += kChunk) {
+        float chunk[kChunk];
+        for (long k = 0; k < kChunk; ++k) chunk[k] = step(in[i + k]);
+        for (long k = 0; k < kChunk; ++k) out[i + k] = chunk[k];
+    }
+    for (; i < frames; ++i) out[i] = step(in[i]);
+}
+
+// A sample that is not finite enters as silence; written with comparisons
+// so that it stays in vector code.
+inline float Sanitised(float x) { return x == x && std::fabs(x) <= std::numeric_limits<float>::max() ? x : 0.0f; }
+
+}  // namespace
+
+template <int32_t ClipKind>
+void CBitReductionDSP::DriveAndClip(const float* in, float* out, long frames) const {
     const float c = clipLevel_, drive = driveGain_;
+    if constexpr (ClipKind == 0) {
+        InChunks(in, out, frames, [c, drive](float x) { return std::min(c, std::max(-c, Sanitised(x) * drive)); });
+    } else {
+        for (long i = 0; i < frames; ++i) {
+            const float x = Sanitised(in[i]) * drive;
+            out[i] = ClipKind == 1 ? Wrap(x, c) : Fold(x, c);
+        }
+    }
+}
+
+// Levels 1/q apart from -1 up, halves rounded up; the clip stage keeps the
+// argument of the truncation positive.
+float CBitReductionDSP::Quantise(float mean) const {
+    return QuantiseWith(mean, scale_, reciprocalScale_);
+}
+
+void CBitReductionDSP::SampleAndHold(float* io, long frames, TChannelRecord& record) const {
+    if (factor_ == 1) {
+        const double q = scale_, step = reciprocalScale_;
+        InChunks(io, io, frames, [q, step](float x) { return QuantiseWith(x, q, step); });
+        if (frames > 0) record.held = io[frames - 1];
+        return;
+    }
     TChannelRecord r = record;
     for (long i = 0; i < frames; ++i) {
-        float x = FiniteOrSilence(in[i]) * drive;
-        if constexpr (kClipKind == 0) x = std::min(c, std::max(-c, x));
-        if constexpr (kClipKind == 1) x = Wrap(x, c);
-        if constexpr (kClipKind == 2) x = Fold(x, c);
-        if constexpr (kReduce) {
-            r.sum += x;
-            if (++r.counter >= factor_) {
-                // Levels 1/q apart from -1 up, halves rounded up.
-                const double level = double(scale_) * (double(r.sum * reciprocalFactor_) + 1.0) + 0.5;
-                r.held = static_cast<float>(double(static_cast<int64_t>(level)) * double(reciprocalScale_) - 1.0);
-                r.sum = 0.0f;
-                r.counter = 0;
-            }
-            x = r.held;
+        r.sum += io[i];
+        if (++r.counter >= factor_) {
+            r.held = Quantise(r.sum * reciprocalFactor_);
+            r.sum = 0.0f;
+            r.counter = 0;
         }
-        out[i] = x;
+        io[i] = r.held;
     }
     record = r;
 }
 
 void CBitReductionDSP::Wet(const float* in, float* out, long frames, TChannelRecord& record) const {
-    switch (mode_) {
-        case 0: RunWet<0>(in, out, frames, record); break;
-        case 1: RunWet<1>(in, out, frames, record); break;
-        case 2: RunWet<2>(in, out, frames, record); break;
-        case 3: RunWet<3>(in, out, frames, record); break;
-        case 4: RunWet<4>(in, out, frames, record); break;
-        default: RunWet<5>(in, out, frames, record); break;
+    switch (mode_ % 3) {
+        case 0: DriveAndClip<0>(in, out, frames); break;
+        case 1: DriveAndClip<1>(in, out, frames); break;
+        default: DriveAndClip<2>(in, out, frames); break;
     }
+    if (mode_ >= 3) SampleAndHold(out, frames, record);
 }
 
 long CBitReductionDSP::ProcessList(TBufferList& list) {

@@ -60,10 +60,17 @@ private:
         int32_t counter;
     };
 
-    template <int32_t Mode>
-    void RunWet(const float* in, float* out, long frames, TChannelRecord& record) const;
+    // The wet path in two passes: drive and the clip stage, then (modes
+    // 3..5) the quantiser and the hold, in place.
+    template <int32_t ClipKind>
+    void DriveAndClip(const float* in, float* out, long frames) const;
+    void SampleAndHold(float* io, long frames, TChannelRecord& record) const;
+    float Quantise(float mean) const;
+    static float QuantiseWith(float mean, double scale, double step) {
+        const double level = scale * (double(mean) + 1.0) + 0.5;
+        return static_cast<float>(double(static_cast<int32_t>(level)) * step - 1.0);
+    }
     void Wet(const float* in, float* out, long frames, TChannelRecord& record) const;
-    float Shape(float x) const;
 
     long channels_;
     std::unique_ptr<TChannelRecord[]> records_;

@@ -1,6 +1,7 @@
 // The overdrive and distortion beside LV2 peers, each alone in a mix chain
 // that the engine bounces offline: Brutzel against "MDA Overdrive", Krazzel
-// against "Calf Saturator". The figure is CPU time per stereo second of
+// against "Calf Saturator", Krumblar against "MDA Degrade", Krazzel II
+// against "Valve saturation". The figure is CPU time per stereo second of
 // audio; each plug-in should need at most its peer's.
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,9 @@
 #include "engine/catalogue.h"
 #include "engine/plugins/builtin_table.h"
 #include "plugins/distortion-amp/distortion_amp_family.h"
+#include "plugins/distortion-amp/bit_reduction_shell.h"
 #include "plugins/distortion-amp/drive_shell.h"
+#include "plugins/distortion-amp/organ_distortion_shell.h"
 
 namespace {
 
@@ -52,5 +55,18 @@ BENCHMARK(BM_Krazzel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime
 
 void BM_PeerCalfSaturator(benchmark::State& state) { Theirs(state, "Calf Saturator"); }
 BENCHMARK(BM_PeerCalfSaturator)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Krumblar against "MDA Degrade", Krazzel II against "Valve saturation".
+void BM_Krumblar(benchmark::State& state) { Ours(state, CBitReductionShell::kPlugInId); }
+BENCHMARK(BM_Krumblar)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PeerMdaDegrade(benchmark::State& state) { Theirs(state, "MDA Degrade"); }
+BENCHMARK(BM_PeerMdaDegrade)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_KrazzelII(benchmark::State& state) { Ours(state, COrganDistortionShell::kPlugInId); }
+BENCHMARK(BM_KrazzelII)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PeerValveSaturation(benchmark::State& state) { Theirs(state, "Valve saturation"); }
+BENCHMARK(BM_PeerValveSaturation)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
