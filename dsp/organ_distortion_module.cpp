@@ -6,6 +6,7 @@
 #include <new>
 
 #include "dsp/biquad_chain.h"
+#include "dsp/chunked_loop.h"
 #include "dsp/filter_module.h"
 #include "dsp/parameter_guards.h"
 #include "dsp/time_constant.h"
@@ -35,15 +36,6 @@ constexpr TTypeConstants kTypes[] = {
 };
 
 }  // namespace
-
-double COrganDistortionModule::Curve(double x) {
-    if (x > 0.320018) return 0.630035;
-    if (x < -1.7548) return -1.165451;
-    if (x > -0.08862) return (-6.152 * x + 3.9375) * x;
-    const double v = x + 1.03084;
-    const double v2 = v * v, v4 = v2 * v2, v12 = v4 * v4 * v4;
-    return 0.75 * (v12 + 0.333332985639572 * v) - 1.0;
-}
 
 COrganDistortionModule::COrganDistortionModule(CProcData* context)
     : CDSPModule(context), input_(ZeroBuffer()), output_(ScratchBuffer()) {
@@ -171,13 +163,31 @@ void COrganDistortionModule::UpdateMakeUp() {
     makeUpTarget_ = yp == ym ? 0.0f : static_cast<float>(2.0 * kTestSwing / (yp - ym));
 }
 
+namespace {
+
+// One step of a glide toward `target`; the denormal guard makes the glide
+// settle exactly on the target's float.
+inline float Glide(float value, float target, float k) { return value + (target - value + kDenormalOffset) * k; }
+
+// A glide that no longer moves: its per-sample steps would all leave it as
+// it is, so a loop may treat it as a constant.
+inline bool Settled(float value, float target, float k) { return Glide(value, target, k) == value; }
+
+}  // namespace
+
 void COrganDistortionModule::Shape(float gainTarget, float& gain, float bias, float offset, long frames) {
     float* w = work_.get();
     const float k = smoothing_;
     float g = gain;
+    if (Settled(g, gainTarget, k)) {
+        MapInChunks(w, w, frames, [g, bias, offset](float x) {
+            return static_cast<float>(Curve(double(g * x + bias))) - offset;
+        });
+        return;
+    }
     for (long i = 0; i < frames; ++i) {
         w[i] = static_cast<float>(Curve(double(g * w[i] + bias))) - offset;
-        g += (gainTarget - g + kDenormalOffset) * k;
+        g = Glide(g, gainTarget, k);
     }
     gain = g;
 }
@@ -191,20 +201,31 @@ void COrganDistortionModule::Process() {
         std::memcpy(output_, input_, sizeof(float) * static_cast<size_t>(frames));
     }
     float* w = work_.get();
-    for (long i = 0; i < frames; ++i)
-        w[i] = std::clamp(FiniteOrSilence(input_[i]), -kShaperInputCeiling, kShaperInputCeiling);
+    MapInChunks(input_, w, frames,
+                [](float x) { return std::clamp(FiniteOrSilence(x), -kShaperInputCeiling, kShaperInputCeiling); });
     emphasis_->Process();
     Shape(-(stageGain1_ * preGain_), factor1_, bias1_, offset1_, frames);
     dcBlocker1_->Process();
     Shape(-stageGain2_, factor2_, bias2_, offset2_, frames);
     dcBlocker2_->Process();
     deEmphasis_->Process();
+    Blend(frames);
+}
+
+// output = a m w + (1 - a) input, a the smoothed mix and m the smoothed
+// make-up gain.
+void COrganDistortionModule::Blend(long frames) {
+    const float* w = work_.get();
     const float k = smoothing_;
     float a = mix_, m = makeUp_;
+    if (Settled(a, mixTarget_, k) && Settled(m, makeUpTarget_, k) && a == 1.0f) {
+        MapInChunks(w, output_, frames, [m](float x) { return m * x; });
+        return;
+    }
     for (long i = 0; i < frames; ++i) {
         output_[i] = a * m * w[i] + (1.0f - a) * FiniteOrSilence(input_[i]);
-        a += (mixTarget_ - a + kDenormalOffset) * k;
-        m += (makeUpTarget_ - m + kDenormalOffset) * k;
+        a = Glide(a, mixTarget_, k);
+        m = Glide(m, makeUpTarget_, k);
     }
     mix_ = a;
     makeUp_ = m;

@@ -43,8 +43,18 @@ public:
     void SetBias2(float bias);
 
     // The saturation curve: flat at 0.630035 above 0.320018 and at
-    // -1.165451 below -1.7548, a quadratic and a polynomial between.
-    static double Curve(double x);
+    // -1.165451 below -1.7548, a quadratic and a polynomial between. Every
+    // piece is computed and the right one selected, so that the sample
+    // loops have no branch to mispredict and stay in vector code.
+    static double Curve(double x) {
+        const double quadratic = (-6.152 * x + 3.9375) * x;
+        const double v = x + 1.03084;
+        const double v2 = v * v, v4 = v2 * v2;
+        const double polynomial = 0.75 * (v4 * v4 * v4 + 0.333332985639572 * v) - 1.0;
+        double y = x > -0.08862 ? quadratic : polynomial;
+        y = x > 0.320018 ? 0.630035 : y;
+        return x < -1.7548 ? -1.165451 : y;
+    }
 
     float GetStageGain1() const { return stageGain1_; }
     float GetStageGain2() const { return stageGain2_; }
@@ -56,6 +66,7 @@ public:
 private:
     void UpdateMakeUp();
     void Shape(float gainTarget, float& gain, float bias, float offset, long frames);
+    void Blend(long frames);
 
     std::unique_ptr<CFilterModule> dcBlocker1_;
     std::unique_ptr<CFilterModule> dcBlocker2_;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
 
+#include "dsp/chunked_loop.h"
 #include "dsp/denormal_guard.h"
 #include "dsp/parameter_guards.h"
 #include "toolkit/foundation/exceptions.h"
@@ -86,37 +86,14 @@ float CBitReductionDSP::Fold(float x, float c) {
     return static_cast<float>(r > double(c) ? period - r : r);
 }
 
-namespace {
-
-// Loops over a local chunk of fixed length, which the compiler turns into
-// vector code without asking whether input and output overlap.
-constexpr long kChunk = 16;
-
-template <typename Step>
-void InChunks(const float* in, float* out, long frames, Step step) {
-    long i = 0;
-    for (; i + kChunk <= frames; i += kChunk) {
-        float chunk[kChunk];
-        for (long k = 0; k < kChunk; ++k) chunk[k] = step(in[i + k]);
-        for (long k = 0; k < kChunk; ++k) out[i + k] = chunk[k];
-    }
-    for (; i < frames; ++i) out[i] = step(in[i]);
-}
-
-// A sample that is not finite enters as silence; written with comparisons
-// so that it stays in vector code.
-inline float Sanitised(float x) { return x == x && std::fabs(x) <= std::numeric_limits<float>::max() ? x : 0.0f; }
-
-}  // namespace
-
 template <int32_t ClipKind>
 void CBitReductionDSP::DriveAndClip(const float* in, float* out, long frames) const {
     const float c = clipLevel_, drive = driveGain_;
     if constexpr (ClipKind == 0) {
-        InChunks(in, out, frames, [c, drive](float x) { return std::min(c, std::max(-c, Sanitised(x) * drive)); });
+        MapInChunks(in, out, frames, [c, drive](float x) { return std::min(c, std::max(-c, FiniteOrSilence(x) * drive)); });
     } else {
         for (long i = 0; i < frames; ++i) {
-            const float x = Sanitised(in[i]) * drive;
+            const float x = FiniteOrSilence(in[i]) * drive;
             out[i] = ClipKind == 1 ? Wrap(x, c) : Fold(x, c);
         }
     }
@@ -131,7 +108,7 @@ float CBitReductionDSP::Quantise(float mean) const {
 void CBitReductionDSP::SampleAndHold(float* io, long frames, TChannelRecord& record) const {
     if (factor_ == 1) {
         const double q = scale_, step = reciprocalScale_;
-        InChunks(io, io, frames, [q, step](float x) { return QuantiseWith(x, q, step); });
+        MapInChunks(io, io, frames, [q, step](float x) { return QuantiseWith(x, q, step); });
         if (frames > 0) record.held = io[frames - 1];
         return;
     }

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "bench/plugins/chain_bounce.h"
 #include "engine/catalogue.h"
@@ -34,14 +35,20 @@ void Ours(benchmark::State& state, int32_t id) {
   BounceThrough(state, {p}, Material());
 }
 
-void Theirs(benchmark::State& state, const char* name) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer(name, keep);
-  if (!p) {
-    state.SkipWithError("the peer is not installed");
-    return;
+// A peer with mono ports only runs as two instances, as a stereo chain
+// would need.
+void Theirs(benchmark::State& state, const char* name, int channels = 2) {
+  std::unique_ptr<CAudioUnitsDescriptor> keep[2];
+  std::vector<CZEPTPlugInProcessor*> chain;
+  for (int i = 0; i < (channels == 1 ? 2 : 1); ++i) {
+    CZEPTPlugInProcessor* p = Peer(name, keep[i], channels);
+    if (!p) {
+      state.SkipWithError("the peer is not installed");
+      return;
+    }
+    chain.push_back(p);
   }
-  BounceThrough(state, {p}, Material());
+  BounceThrough(state, chain, Material());
 }
 
 void BM_Brutzel(benchmark::State& state) { Ours(state, COverdriveShell::kPlugInId); }
@@ -66,7 +73,7 @@ BENCHMARK(BM_PeerMdaDegrade)->Unit(benchmark::kMillisecond)->Iterations(3)->UseR
 void BM_KrazzelII(benchmark::State& state) { Ours(state, COrganDistortionShell::kPlugInId); }
 BENCHMARK(BM_KrazzelII)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_PeerValveSaturation(benchmark::State& state) { Theirs(state, "Valve saturation"); }
+void BM_PeerValveSaturation(benchmark::State& state) { Theirs(state, "Valve saturation", 1); }
 BENCHMARK(BM_PeerValveSaturation)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
