@@ -15,8 +15,8 @@ constexpr uint32_t kDistTypeMark = 0x2;
 
 }  // namespace
 
-COrganDistortionShell::COrganDistortionShell() : CPlugInShell("Krazzel II", "Krzl II", nullptr, 0) {
-    SetPlugInInfo(kPlugInId, 0, "Distortion");
+COrganDistortionShell::COrganDistortionShell() : CEditorShellBasis("Krazzel II", "Krzl II", nullptr, 0) {
+    SetPlugInInfo(kPlugInId, 1, "Distortion");
 }
 
 COrganDistortionShell::~COrganDistortionShell() = default;
@@ -26,6 +26,7 @@ CPlugInShell* COrganDistortionShell::Create(int32_t) { return new COrganDistorti
 TConfigurationTable COrganDistortionShell::GetConfigurations() { return kConfigurationSetA; }
 
 long COrganDistortionShell::InitPlugIn() {
+    SetEditorSize(269, 102, 11);
     const long result = GetOutputChannels(0) >= 3 ? kTooManyOutputs : 0;
     const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
     dsp_ = std::make_unique<COrganDistortionDSP>(rate, GetOutputChannels(0), GetMaxBlockSize());

@@ -1,17 +1,17 @@
 #pragma once
 // Krazzel II (228): Pre Gain, Drive, Tone and a distortion type (Growl,
-// Bity, Nasty) over the two-stage organ distortion, mono or stereo. The
-// host's parameter view is its editor.
+// Bity, Nasty) over the two-stage organ distortion, mono or stereo. Its
+// editor is drawn in the organ look: three knobs and the type field.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
-#include "plugin-framework/plugin_shell.h"
+#include "plugin-framework/editor/editor_shell.h"
 
 class COrganDistortionDSP;
 
-class COrganDistortionShell : public CPlugInShell {
+class COrganDistortionShell : public CEditorShellBasis {
 public:
     static constexpr long kPlugInId = 228;
     enum Parameter : long { kPreGain = 1, kDrive, kTone, kDistType, kParameterCount };
@@ -29,6 +29,7 @@ public:
     float GetPerformance() override;
     void ParameterChanged(long index) override;
     void AllParametersChanged(long reason) override;
+    void BuildEditor() override;
 
     // Null until init.
     COrganDistortionDSP* GetOrganDistortion() const { return dsp_.get(); }
