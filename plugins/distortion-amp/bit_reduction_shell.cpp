@@ -22,8 +22,8 @@ constexpr TParameterRestriction::FixedStep kReducedFixed[] = {{CBitReductionShel
 
 }  // namespace
 
-CBitReductionShell::CBitReductionShell() : CPlugInShell("Krumblar", nullptr, nullptr, 0) {
-    SetPlugInInfo(kPlugInId, 0, "Distortion");
+CBitReductionShell::CBitReductionShell() : CEditorShellBasis("Krumblar", nullptr, nullptr, 0) {
+    SetPlugInInfo(kPlugInId, 1, "Distortion");
 }
 
 CBitReductionShell::~CBitReductionShell() = default;
@@ -34,7 +34,9 @@ TConfigurationTable CBitReductionShell::GetConfigurations() { return kConfigurat
 
 long CBitReductionShell::InitPlugIn() {
     if (GetInputChannels(0) != GetOutputChannels(0)) return kUnequalChannels;
+    SetEditorSize(372, 183, 20);
     dsp_ = std::make_unique<CBitReductionDSP>(GetInputChannels(0), GetMaxBlockSize());
+    preview_ = std::make_unique<CBitReductionDSP>(1, 0);
     AddController(new CCTRLLinear("Drive", "Drive", "dB", 0.0f, 50.0f, 100, this, 1, "%f", 0));
     AddController(new CCTRLLinear("Clip Level", "ClipLv", "dB", -10.0f, 0.0f, 50, this, 1, "%f", 0));
     AddController(new CCTRLLinear("Clip Mode", "ClipMd", "", 1.0f, 3.0f, 2, this, 0, "%f", 0));

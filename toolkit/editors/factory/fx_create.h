@@ -147,6 +147,9 @@ public:
     // at the top left and 4 at the bottom right, curve 0 rising from its
     // lower left corner.
     GFXGraphCurve* CreateDunkaroGraph(long id, long x, long y);
+    // The bit reducer's transfer curve, 139 x 118: one sine period through
+    // the reducer, curve 0 from the left edge about the middle line.
+    GFXGraphCurve* CreateBitReductionGraph(long id, long x, long y);
     // Prismak's band graph, 150 x 98, with its overlay and level markers;
     // registered, not bound: the editor hands it its values.
     GFXGraphSpectralGate* CreatePrismakGraph(long id, long x, long y);
