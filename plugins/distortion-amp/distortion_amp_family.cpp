@@ -1,11 +1,15 @@
 #include "plugins/distortion-amp/distortion_amp_family.h"
 
+#include "plugins/distortion-amp/bit_reduction_shell.h"
 #include "plugins/distortion-amp/drive_shell.h"
+#include "plugins/distortion-amp/organ_distortion_shell.h"
 
 bool RegisterDistortionAmpPlugIns(DistortionAmpFactoryRegistrar registrar) {
     if (!registrar) return false;
     bool all = true;
     all = registrar(COverdriveShell::kPlugInId, 0, &COverdriveShell::Create) && all;
     all = registrar(CDistortionShell::kPlugInId, 0, &CDistortionShell::Create) && all;
+    all = registrar(CBitReductionShell::kPlugInId, 0, &CBitReductionShell::Create) && all;
+    all = registrar(COrganDistortionShell::kPlugInId, 0, &COrganDistortionShell::Create) && all;
     return all;
 }

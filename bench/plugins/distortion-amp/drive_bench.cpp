@@ -1,16 +1,20 @@
 // The overdrive and distortion beside LV2 peers, each alone in a mix chain
 // that the engine bounces offline: Brutzel against "MDA Overdrive", Krazzel
-// against "Calf Saturator". The figure is CPU time per stereo second of
+// against "Calf Saturator", Krumblar against "MDA Degrade", Krazzel II
+// against "Valve saturation". The figure is CPU time per stereo second of
 // audio; each plug-in should need at most its peer's.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "bench/plugins/chain_bounce.h"
 #include "engine/catalogue.h"
 #include "engine/plugins/builtin_table.h"
 #include "plugins/distortion-amp/distortion_amp_family.h"
+#include "plugins/distortion-amp/bit_reduction_shell.h"
 #include "plugins/distortion-amp/drive_shell.h"
+#include "plugins/distortion-amp/organ_distortion_shell.h"
 
 namespace {
 
@@ -31,14 +35,20 @@ void Ours(benchmark::State& state, int32_t id) {
   BounceThrough(state, {p}, Material());
 }
 
-void Theirs(benchmark::State& state, const char* name) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer(name, keep);
-  if (!p) {
-    state.SkipWithError("the peer is not installed");
-    return;
+// A peer with mono ports only runs as two instances, as a stereo chain
+// would need.
+void Theirs(benchmark::State& state, const char* name, int channels = 2) {
+  std::unique_ptr<CAudioUnitsDescriptor> keep[2];
+  std::vector<CZEPTPlugInProcessor*> chain;
+  for (int i = 0; i < (channels == 1 ? 2 : 1); ++i) {
+    CZEPTPlugInProcessor* p = Peer(name, keep[i], channels);
+    if (!p) {
+      state.SkipWithError("the peer is not installed");
+      return;
+    }
+    chain.push_back(p);
   }
-  BounceThrough(state, {p}, Material());
+  BounceThrough(state, chain, Material());
 }
 
 void BM_Brutzel(benchmark::State& state) { Ours(state, COverdriveShell::kPlugInId); }
@@ -52,5 +62,18 @@ BENCHMARK(BM_Krazzel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime
 
 void BM_PeerCalfSaturator(benchmark::State& state) { Theirs(state, "Calf Saturator"); }
 BENCHMARK(BM_PeerCalfSaturator)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Krumblar against "MDA Degrade", Krazzel II against "Valve saturation".
+void BM_Krumblar(benchmark::State& state) { Ours(state, CBitReductionShell::kPlugInId); }
+BENCHMARK(BM_Krumblar)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PeerMdaDegrade(benchmark::State& state) { Theirs(state, "MDA Degrade"); }
+BENCHMARK(BM_PeerMdaDegrade)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_KrazzelII(benchmark::State& state) { Ours(state, COrganDistortionShell::kPlugInId); }
+BENCHMARK(BM_KrazzelII)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PeerValveSaturation(benchmark::State& state) { Theirs(state, "Valve saturation", 1); }
+BENCHMARK(BM_PeerValveSaturation)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -44,8 +44,7 @@ constexpr const char* kProgram = "app_playback_utility_editor_tests";
 class UtilityEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    StartWithFamily("utility", {{nullptr, 255, 0}, {nullptr, CGainUtilityShell::kPlugInId, 0}, {nullptr, 197, 0},
-                                {nullptr, 187, 0}},
+    StartWithFamily("utility", {},
                     [] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); });
   }
   template <typename Shell = CGainUtilityShell>

@@ -160,7 +160,8 @@ TEST(DriveCurvesTest, HostileInputStaysFinite) {
 class DriveShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CPlugTab::ReplaceRows({{nullptr, COverdriveShell::kPlugInId, 0}, {nullptr, CDistortionShell::kPlugInId, 0}});
+        // The program's own rows: the family registers all of its plug-ins at once.
+        CPlugTab::ReplaceRows({});
         ASSERT_TRUE(RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory));
     }
     void TearDown() override { CPlugTab::ReplaceRows({}); }

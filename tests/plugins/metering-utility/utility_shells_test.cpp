@@ -36,8 +36,7 @@ std::vector<float> Noise(size_t n, unsigned seed) {
 class UtilityShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CPlugTab::ReplaceRows({{nullptr, 255, 0}, {nullptr, Tolp::kPlugInId, 0},
-                               {nullptr, CHarmonicExciterShell::kPlugInId, 0}, {nullptr, CSubOctaveShell::kPlugInId, 0}});
+        CPlugTab::ReplaceRows({});  // the program's whole table: the family registers every row
         ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     }
     void TearDown() override { CPlugTab::ReplaceRows({}); }

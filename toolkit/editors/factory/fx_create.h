@@ -150,6 +150,9 @@ public:
     // The harmonic exciter's split response, 151 x 99: the plot inset 2
     // pixels, curve 0 drawn from its lower left corner.
     GFXGraphCurve* CreateHarmonicExciterGraph(long id, long x, long y);
+    // The bit reducer's transfer curve, 139 x 118: one sine period through
+    // the reducer, curve 0 from the left edge about the middle line.
+    GFXGraphCurve* CreateBitReductionGraph(long id, long x, long y);
     // Prismak's band graph, 150 x 98, with its overlay and level markers;
     // registered, not bound: the editor hands it its values.
     GFXGraphSpectralGate* CreatePrismakGraph(long id, long x, long y);

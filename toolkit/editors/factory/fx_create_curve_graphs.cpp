@@ -41,3 +41,14 @@ GFXGraphCurve* GFXCreate::CreateHarmonicExciterGraph(long id, long x, long y) {
     PlotFromLowerLeft(*graph, 2.0f);
     return graph;
 }
+
+GFXGraphCurve* GFXCreate::CreateBitReductionGraph(long id, long x, long y) {
+    GFXGraphCurve* graph = CreateCurveGraph(id, x, y, 139, 118, "uv_fx_graph_krumblar");
+    // One value per pixel from the left edge, about the middle line.
+    const auto bounds = graph->GetBounds();
+    graph->SetCurveOrigin(0, {bounds.left, (bounds.top + bounds.bottom) / 2.0f});
+    graph->SetFrameColour(0, kCurveBlue);
+    graph->SetCurveColour(0, kCurveBlue);
+    graph->SetDirectDraw(false);
+    return graph;
+}
