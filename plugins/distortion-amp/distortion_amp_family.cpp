@@ -1,11 +1,15 @@
 #include "plugins/distortion-amp/distortion_amp_family.h"
 
+#include "plugins/distortion-amp/clip_drive_shell.h"
 #include "plugins/distortion-amp/drive_shell.h"
+#include "plugins/distortion-amp/phase_mod_distort_shell.h"
 
 bool RegisterDistortionAmpPlugIns(DistortionAmpFactoryRegistrar registrar) {
     if (!registrar) return false;
     bool all = true;
     all = registrar(COverdriveShell::kPlugInId, 0, &COverdriveShell::Create) && all;
     all = registrar(CDistortionShell::kPlugInId, 0, &CDistortionShell::Create) && all;
+    all = registrar(CClipDriveShell::kPlugInId, 0, &CClipDriveShell::Create) && all;
+    all = registrar(CPhaseModDistortShell::kPlugInId, 0, &CPhaseModDistortShell::Create) && all;
     return all;
 }

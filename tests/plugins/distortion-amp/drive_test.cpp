@@ -160,7 +160,7 @@ TEST(DriveCurvesTest, HostileInputStaysFinite) {
 class DriveShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CPlugTab::ReplaceRows({{nullptr, COverdriveShell::kPlugInId, 0}, {nullptr, CDistortionShell::kPlugInId, 0}});
+        CPlugTab::ReplaceRows({});  // the program's table, which has a row for every shell of the family
         ASSERT_TRUE(RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory));
     }
     void TearDown() override { CPlugTab::ReplaceRows({}); }

@@ -29,7 +29,7 @@ public:
 };
 
 TEST(DistortionRealtime, BlocksAndParameterChangesAllocateNothing) {
-    CPlugTab::ReplaceRows({{nullptr, 165, 0}, {nullptr, 164, 0}});
+    CPlugTab::ReplaceRows({});  // the program's table, which has a row for every shell of the family
     ASSERT_TRUE(RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory));
     for (int32_t id : {165, 164}) {
         for (long channels : {1L, 2L}) {
