@@ -108,9 +108,48 @@ float CClipDriveDSP::Clip(float m) const {
     return m > 0.0f ? m / (k_.knee + k_.positiveSlope * m) : m / (k_.knee + k_.negativeSlope * -m);
 }
 
+// One input sample through a channel's state; inlined into the loops below.
+inline float CClipDriveDSP::Step(const Coefficients& k, ChannelState& s, float x) {
+    // A sample that is not a number enters as silence, so that one bad
+    // sample cannot poison the filters for good.
+    const float h = k.inputGain * FiniteOrSilence(x) + kDenormalOffset;
+    const float i = h - k.toneFeedback * s.toneMemory;
+    const float j = h - (k.tone * (s.toneMemory + i) + kDenormalOffset);
+    // The sub-samples step linearly from the previous high-passed input to
+    // this one.
+    const float step = 0.125f * (j - s.previousInput);
+    float v = s.previousInput;
+    float sum = 0.0f;
+    // The sums are ordered so that each sub-sample waits on one multiply
+    // and one add of the previous one: the older memory and the new input
+    // are combined first, off the chain.
+    const float keep = 1.0f - k.clipFilter;
+    for (int sub = 0; sub < kSubSamples; ++sub) {
+        const float l = (k.antiAlias0 * v - k.antiAlias2 * s.antiAlias2) - k.antiAlias1 * s.antiAlias1;
+        const float m = l + 2.0f * s.antiAlias1 + s.antiAlias2;
+        // The slope is selected rather than branched on: the sign of a noisy
+        // signal defeats branch prediction eight times a sample.
+        const float slope = m > 0.0f ? k.positiveSlope : k.negativeSlope;
+        const float y = m / (k.knee + slope * std::fabs(m));
+        s.clipped = s.clipped * keep + y * k.clipFilter;
+        sum += s.clipped;
+        v += step;
+        s.antiAlias2 = s.antiAlias1;
+        s.antiAlias1 = l;
+    }
+    s.mixed += (k.wetGain * sum * 0.125f + k.dryGain * h - s.mixed) * k.lpFilter;
+    const float shelved = k.shelfForward * s.mixed - k.shelfFeedback * s.shelfMemory;
+    const float out = s.mixed + shelved - s.shelfMemory;
+    s.shelfMemory = shelved;
+    s.toneMemory = i;
+    s.previousInput = j;
+    return out;
+}
+
 long CClipDriveDSP::ProcessList(TBufferList& list) {
     CDenormalGuard flushDenormals;
-    ProcessChannels(list);
+    if (channels_ == 2) ProcessStereo(list);
+    else ProcessChannels(list);
     return list.frameCount;
 }
 
@@ -119,34 +158,27 @@ long CClipDriveDSP::ProcessChannel(const float* in, float* out, long frames, lon
     if (!in) in = out;
     const Coefficients k = k_;
     ChannelState s = state_[channel];
-    for (long n = 0; n < frames; ++n) {
-        // A sample that is not a number enters as silence, so that one bad
-        // sample cannot poison the filters for good.
-        const float h = k.inputGain * FiniteOrSilence(in[n]) + kDenormalOffset;
-        const float i = h - k.toneFeedback * s.toneMemory;
-        const float j = h - (k.tone * (s.toneMemory + i) + kDenormalOffset);
-        // The sub-samples step linearly from the previous high-passed input
-        // to this one.
-        const float step = 0.125f * (j - s.previousInput);
-        float v = s.previousInput;
-        float sum = 0.0f;
-        for (int sub = 0; sub < kSubSamples; ++sub) {
-            const float l = k.antiAlias0 * v - k.antiAlias1 * s.antiAlias1 - k.antiAlias2 * s.antiAlias2;
-            const float m = l + 2.0f * s.antiAlias1 + s.antiAlias2;
-            const float y = m > 0.0f ? m / (k.knee + k.positiveSlope * m) : m / (k.knee + k.negativeSlope * -m);
-            s.clipped += (y - s.clipped) * k.clipFilter;
-            sum += s.clipped;
-            v += step;
-            s.antiAlias2 = s.antiAlias1;
-            s.antiAlias1 = l;
-        }
-        s.mixed += (k.wetGain * sum * 0.125f + k.dryGain * h - s.mixed) * k.lpFilter;
-        const float shelved = k.shelfForward * s.mixed - k.shelfFeedback * s.shelfMemory;
-        out[n] = s.mixed + shelved - s.shelfMemory;
-        s.shelfMemory = shelved;
-        s.toneMemory = i;
-        s.previousInput = j;
-    }
+    for (long n = 0; n < frames; ++n) out[n] = Step(k, s, in[n]);
     state_[channel] = s;
+    return frames;
+}
+
+// Both channels in one loop: each channel's filters form long chains of
+// dependent operations, and two independent chains side by side keep the
+// processor busy while either waits.
+long CClipDriveDSP::ProcessStereoPair(const float* inL, const float* inR, float* outL, float* outR, long frames) {
+    if (!outL || !outR) return frames;
+    if (!inL) inL = outL;
+    if (!inR) inR = outR;
+    const Coefficients k = k_;
+    ChannelState left = state_[0], right = state_[1];
+    for (long n = 0; n < frames; ++n) {
+        const float l = Step(k, left, inL[n]);
+        const float r = Step(k, right, inR[n]);
+        outL[n] = l;
+        outR[n] = r;
+    }
+    state_[0] = left;
+    state_[1] = right;
     return frames;
 }

@@ -53,6 +53,7 @@ public:
 
     long ProcessList(TBufferList& list) override;
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
+    long ProcessStereoPair(const float* inL, const float* inR, float* outL, float* outR, long frames) override;
 
     // The clipper of the current coefficients on one value.
     float Clip(float m) const;
@@ -69,6 +70,8 @@ private:
         float antiAlias2;     // w2
         float previousInput;  // p
     };
+
+    static float Step(const Coefficients& k, ChannelState& s, float x);
 
     long channels_;
     std::unique_ptr<ChannelState[]> state_;

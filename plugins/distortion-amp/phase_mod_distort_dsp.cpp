@@ -131,23 +131,27 @@ long CPhaseModDistortDSP::ProcessChannel(const float* in, float* out, long frame
     const float centre = centreDelay_, target = depthTarget_, wet = wetGain_, dry = dryGain_;
     const long dryTap = static_cast<long>(centre);
     ChannelRecord r = records_[channel];
-    float t = float(r.write);
+    // The glide e += (target - e + 1e-10) x 0.001 written as one multiply and
+    // one add, which halves the chain each sample waits on.
+    const float glideTarget = (target + kDenormalOffset) * kGlideStep;
+    const float glideKeep = 1.0f - kGlideStep;
     for (long n = 0; n < frames; ++n) {
         // A modulator that has run away (or is not a number) still gives a
         // read position inside the ring: it is held to +-1.
         const float w = work[n];
         const float u = w > 1.0f ? 1.0f : (w >= -1.0f ? w : -1.0f);
-        r.depth += (target - r.depth + kDenormalOffset) * kGlideStep;
-        float v = t - (u * r.depth + centre);
+        r.depth = r.depth * glideKeep + glideTarget;
+        // The write index as a float: it counts and wraps like the index.
+        float v = float(r.write) - (u * r.depth + centre);
         if (v < 0.0f) v += length;
         if (v >= length) v -= length;
         const long next = (r.write + 1) & mask;
         ring[next] = FiniteOrSilence(in[n]) + kDenormalOffset;
-        const long k = static_cast<long>(v) & mask;
-        const float delayed = ring[k] + (v - float(static_cast<long>(v))) * (ring[(k + 1) & mask] - ring[k]);
+        const long whole = static_cast<long>(v);
+        const long k = whole & mask;
+        const float delayed = ring[k] + (v - float(whole)) * (ring[(k + 1) & mask] - ring[k]);
         out[n] = dry * ring[(r.write - dryTap) & mask] + wet * delayed;
         r.write = next;
-        t = t + 1.0f > length - 1.0f ? 0.0f : t + 1.0f;
     }
     records_[channel] = r;
     return frames;

@@ -396,3 +396,28 @@ TEST_F(ClipDriveShellTest, FailedInitLeavesProcessAndResetInert) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClipDriveDSPTest, StereoRunsEachChannelAsAloneBitForBit) {
+    std::vector<float> left(4000), right(4000);
+    for (size_t n = 0; n < left.size(); ++n) {
+        left[n] = 0.8f * std::sin(0.031f * float(n));
+        right[n] = 0.5f * std::sin(0.007f * float(n)) - 0.2f;
+    }
+    const Settings s{.drive = 30, .symmetry = 60, .mix = 60, .shelfGain = 8};
+    CClipDriveDSP stereo(kRate, 2, 0);
+    Apply(stereo, s);
+    std::vector<float> outL(left.size()), outR(right.size());
+    float* ins[] = {left.data(), right.data()};
+    float* outs[] = {outL.data(), outR.data()};
+    TBufferList list{0, static_cast<int32_t>(left.size()), ins, outs};
+    stereo.ProcessBlock(list);
+    for (const auto& [input, output] : {std::pair{&left, &outL}, std::pair{&right, &outR}}) {
+        CClipDriveDSP mono(kRate, 1, 0);
+        Apply(mono, s);
+        EXPECT_EQ(RunClip(mono, *input), *output);
+    }
+}
+
+}  // namespace
