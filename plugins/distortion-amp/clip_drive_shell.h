@@ -44,5 +44,7 @@ public:
     CClipDriveDSP* GetDSP() const { return dsp_.get(); }
 
 private:
+    // The host's rate, or the project rate while the host has set none.
+    float ProjectRate() const { return GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f; }
     std::unique_ptr<CClipDriveDSP> dsp_;
 };

@@ -31,7 +31,9 @@ CPhaseModDistortDSP::CPhaseModDistortDSP(float sampleRate, long channels, long m
       CDSPObject(static_cast<long>(sampleRate), channels, channels, nullptr, EffectiveMaxBlock(maxBlock)),
       channels_(channels),
       ringLength_(RingLengthFor(sampleRate)) {
-    if (channels_ < 1 || channels_ > kMaxChannels) GCheckAlloc(nullptr);
+    // Without a rate there is no ring length and no filter frequency.
+    if (channels_ < 1 || channels_ > kMaxChannels || !(sampleRate > 0.0f) || !std::isfinite(sampleRate))
+        GCheckAlloc(nullptr);
     SetSampleRate(sampleRate);
     const size_t block = static_cast<size_t>(CProcData::GetMaxBlock());
     work_.reset(GCheckAlloc(new (std::nothrow) float[block]()));

@@ -27,8 +27,8 @@ public:
         kPhaseReverse = 6,
     };
 
-    // Throws GSysMemoryException for a channel count other than 1 or 2 and
-    // when memory runs out. The rings start cleared. A maximum block of 0 or
+    // Throws GSysMemoryException for a channel count other than 1 or 2, a
+    // rate that is not above 0 and when memory runs out. The rings start cleared. A maximum block of 0 or
     // above the filters' limit takes that limit; longer host blocks are
     // processed in parts.
     CPhaseModDistortDSP(float sampleRate, long channels, long maxBlock);

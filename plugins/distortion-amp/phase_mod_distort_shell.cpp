@@ -39,7 +39,7 @@ TConfigurationTable CPhaseModDistortShell::GetConfigurations() { return kConfigu
 long CPhaseModDistortShell::InitPlugIn() {
     const long channels = GetOutputChannels(0);
     if (GetInputChannels(0) != channels) return kUnequalChannels;
-    dsp_ = std::make_unique<CPhaseModDistortDSP>(GetSampleRate(), channels, GetMaxBlockSize());
+    dsp_ = std::make_unique<CPhaseModDistortDSP>(ProjectRate(), channels, GetMaxBlockSize());
     AddController(new CCTRLLinear("Mix", "Mix", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLLinear("Intensity", "Int.", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLPoly("Max. Modulation", "Max", "%", 0.0f, 100.0f, 2, 100, this, 0, "%f", 3, 0.0f));

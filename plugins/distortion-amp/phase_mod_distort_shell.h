@@ -45,6 +45,8 @@ public:
     CPhaseModDistortDSP* GetDSP() const { return dsp_.get(); }
 
 private:
+    // The host's rate, or the project rate while the host has set none.
+    float ProjectRate() const { return GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f; }
     float Value(long index);
 
     std::unique_ptr<CPhaseModDistortDSP> dsp_;

@@ -195,6 +195,8 @@ TEST(PhaseModDistortDSPTest, ParametersAreClampedAndReported) {
     EXPECT_NEAR(dsp.GetFilter(1)->GetDamping(), 0.01, 1e-5);
     EXPECT_THROW(Dsp(kRate, 0, 512), GSysMemoryException);
     EXPECT_THROW(Dsp(kRate, 3, 512), GSysMemoryException);
+    EXPECT_THROW(Dsp(0.0f, 2, 512), GSysMemoryException);
+    EXPECT_THROW(Dsp(std::nanf(""), 2, 512), GSysMemoryException);
 }
 
 TEST(PhaseModDistortDSPTest, BlockSizeDoesNotChangeTheResult) {
@@ -349,6 +351,15 @@ TEST_F(PhaseModDistortShellTest, SettingRoundTripAndDamagedSettingRefused) {
     EXPECT_EQ(Export(*other), setting);
     other->FlushParameterChanges();
     EXPECT_EQ(static_cast<CPhaseModDistortShell*>(other.get())->GetDSP()->GetModulatorSign(1), -1.0f);
+}
+
+TEST_F(PhaseModDistortShellTest, WithoutAHostRateTheProjectRateIsUsed) {
+    std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(CPhaseModDistortShell::kPlugInId));
+    ASSERT_NE(shell, nullptr);
+    shell->SetHost(&host);
+    ASSERT_TRUE(shell->SelectConfiguration(shell->FindConfiguration(2, 2)));
+    ASSERT_EQ(shell->Init(), 0);
+    EXPECT_EQ(static_cast<CPhaseModDistortShell*>(shell.get())->GetDSP()->GetRingLength(), 8192);
 }
 
 TEST_F(PhaseModDistortShellTest, FailedInitLeavesProcessAndResetInert) {
