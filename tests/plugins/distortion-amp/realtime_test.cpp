@@ -126,3 +126,76 @@ TEST(DistortionRealtime, HostileBlocksAtExtremeSettingsStayFiniteWithoutAllocati
 }
 
 }  // namespace
+
+namespace {
+
+// What a block may carry: silence, DC, a full-scale square, samples that are
+// not numbers, huge and denormal values.
+std::vector<float> HostileSignal(int kind, long frames, long offset) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::vector<float> x(static_cast<size_t>(frames), 0.0f);
+    for (long n = 0; n < frames; ++n) {
+        const long t = n + offset;
+        switch (kind) {
+            case 0: break;
+            case 1: x[n] = 0.9f; break;
+            case 2: x[n] = (t / 50) % 2 ? 1.0f : -1.0f; break;
+            case 3: x[n] = t % 7 == 0 ? nan : (t % 7 == 3 ? inf : (t % 7 == 5 ? -inf : 0.5f)); break;
+            case 4: x[n] = (t / 3) % 2 ? 1e30f : -1e30f; break;
+            default: x[n] = (t % 2 ? 1 : -1) * 1e-41f; break;
+        }
+    }
+    return x;
+}
+
+// The clip and phase distortions at the ends of every controller and at
+// their defaults, fed each hostile signal and then a long silence: every
+// output sample is finite and none is denormal, and no block allocates.
+TEST(DistortionRealtime, ClipAndPhaseDistortionsStayFiniteOnHostileInput) {
+    CPlugTab::ReplaceRows({});
+    ASSERT_TRUE(RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory));
+    constexpr int32_t kFrames = 512;
+    for (int32_t id : {191, 196}) {
+        for (int extreme : {-1, 0, 1}) {  // every controller at its first step, default, last step
+            for (int kind = 0; kind < 6; ++kind) {
+                QuietHost host;
+                std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(id));
+                ASSERT_NE(shell, nullptr) << id;
+                shell->SetSampleRate(44100.0f);
+                shell->SetHost(&host);
+                ASSERT_TRUE(shell->SelectConfiguration(shell->FindConfiguration(2, 2)));
+                ASSERT_EQ(shell->Init(), 0) << id;
+                if (extreme != 0)
+                    for (long p = 1; p < shell->GetParameterCount(); ++p)
+                        shell->SetParameterStep(p, extreme < 0 ? 0 : shell->GetParameterMaxStep(p), 3);
+                std::vector<float> left(kFrames), right(kFrames);
+                float* outs[] = {left.data(), right.data()};
+                for (int32_t block = 0; block < 200; ++block) {
+                    // Midway every controller moves to its middle step.
+                    if (block == 10)
+                        for (long p = 1; p < shell->GetParameterCount(); ++p)
+                            shell->SetParameterStep(p, shell->GetParameterMaxStep(p) / 2, 3);
+                    // Hostile for a while, then silence long enough for every
+                    // filter to decay.
+                    auto signal = block < 20 ? HostileSignal(kind, kFrames, long(block) * kFrames)
+                                             : std::vector<float>(kFrames, 0.0f);
+                    float* ins[] = {signal.data(), signal.data()};
+                    TBufferList list{block * kFrames, kFrames, ins, outs};
+                    allocation_counter::Start();
+                    shell->Process(list);
+                    allocation_counter::Stop();
+                    ASSERT_EQ(allocation_counter::Count(), 0) << "plug-in " << id << ", block " << block;
+                    for (const auto* channel : {&left, &right})
+                        for (float y : *channel) {
+                            ASSERT_TRUE(std::isfinite(y)) << id << " extreme " << extreme << " kind " << kind;
+                            ASSERT_TRUE(y == 0.0f || std::fabs(y) >= std::numeric_limits<float>::min())
+                                << id << " extreme " << extreme << " kind " << kind << " block " << block;
+                        }
+                }
+            }
+        }
+    }
+    CPlugTab::ReplaceRows({});
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// Snabbel (191), the clip distortion: drive, tone, symmetry and mix of an
+// eight-times oversampled asymmetric soft clipper with its two smoothing
+// filters, a high shelf and input and output gains, mono or stereo. The
+// host's parameter view is its editor.
+
+#include <cstdint>
+#include <memory>
+
+#include "plugin-framework/plugin_shell.h"
+#include "plugins/distortion-amp/clip_drive_dsp.h"
+
+class CClipDriveShell : public CPlugInShell {
+public:
+    static constexpr long kPlugInId = 191;
+    enum Parameter : long {
+        kDrive = 1,
+        kTone,
+        kSymmetry,
+        kMix,
+        kClipFilter,
+        kLpFilter,
+        kShelfGain,
+        kShelfFrequency,
+        kInputGain,
+        kOutputGain,
+        kParameterCount
+    };
+
+    CClipDriveShell();
+    ~CClipDriveShell() override;
+    static CPlugInShell* Create(int32_t variant);
+
+    long InitPlugIn() override;
+    TConfigurationTable GetConfigurations() override;
+    long ProcessBuffers(TBufferList& list) override;
+    void ResetDSP() override;
+    CDataExchange* GetDSPObject() override;
+    float GetPerformance() override { return 5.0f * static_cast<float>(GetOutputChannels(0)); }
+    void AllParametersChanged(long reason) override;
+    void ParameterChanged(long) override {}
+
+    // Null until a successful initialisation.
+    CClipDriveDSP* GetDSP() const { return dsp_.get(); }
+
+private:
+    // The host's rate, or the project rate while the host has set none.
+    float ProjectRate() const { return GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f; }
+    std::unique_ptr<CClipDriveDSP> dsp_;
+};

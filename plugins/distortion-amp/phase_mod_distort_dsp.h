@@ -1,0 +1,88 @@
+#pragma once
+// The phase distortion's stage: each channel is delayed by an amount that
+// its own low-passed copy modulates, which bends the waveform's phase. A
+// state-variable low pass per channel turns the input into the modulator;
+// the read position of a ring of about a tenth of a second moves by the
+// modulator (clamped to +-1) times a gliding depth around a centre delay.
+// The dry path is delayed to the same centre, so mixing does not comb.
+
+#include <memory>
+
+#include "dsp/multi_mode_filter.h"
+#include "plugin-framework/dsp_object.h"
+#include "plugin-framework/proc_data.h"
+
+class CPhaseModDistortDSP : public CProcData, public CDSPObject {
+public:
+    static constexpr long kClamped = 1005;
+    static constexpr long kMaxChannels = 2;
+    // Parameter numbers of SetParameter.
+    enum Parameter : long {
+        kMix = 0,
+        kMaxModulation = 1,
+        kIntensity = 2,
+        kCutoff = 3,
+        kResonance = 4,
+        kMonitor = 5,
+        kPhaseReverse = 6,
+    };
+
+    // Throws GSysMemoryException for a channel count other than 1 or 2, a
+    // rate that is not above 0 and when memory runs out. The rings start cleared. A maximum block of 0 or
+    // above the filters' limit takes that limit; longer host blocks are
+    // processed in parts.
+    CPhaseModDistortDSP(float sampleRate, long channels, long maxBlock);
+    ~CPhaseModDistortDSP() override;
+
+    // Clamps the value into the parameter's range and applies it; answers
+    // 0, or 1005 when it had to be clamped. Unknown numbers do nothing.
+    long SetParameter(float value, long number);
+    // Clears the depth glides, the write positions and the rings (not the
+    // filters); answers 0.
+    long Reset();
+
+    long ProcessList(TBufferList& list) override;
+    long ProcessChannel(const float* in, float* out, long frames, long channel) override;
+
+    long GetRingLength() const { return ringLength_; }
+    // Centre delay g in samples: half the ring at Max. Modulation 100 %.
+    float GetCentreDelay() const { return centreDelay_; }
+    static float CentreDelayFor(long ringLength, float maxModulationPct) {
+        return float(ringLength) * 0.005f * maxModulationPct;
+    }
+    float GetDepthTarget() const { return depthTarget_; }
+    float GetWetGain() const { return wetGain_; }
+    float GetDryGain() const { return dryGain_; }
+    float GetModulatorSign(long channel) const { return sign_[channel == 1 ? 1 : 0]; }
+    bool IsMonitoring() const { return monitor_; }
+    long GetFilterCount() const { return channels_; }
+    const CStateVariableFilter* GetFilter(long channel) const;
+    // Frames from an input sample to its dry copy in the output: trunc(g) + 1.
+    long GetDryDelay() const { return static_cast<long>(centreDelay_) + 1; }
+
+private:
+    struct ChannelRecord {
+        float depth;  // e, gliding towards the depth target
+        long write;   // d, the ring index last written
+    };
+
+    void UpdateCentre();
+    void UpdateFilters();
+
+    long channels_;
+    std::unique_ptr<ChannelRecord[]> records_;
+    std::unique_ptr<float[]> work_;
+    std::unique_ptr<float[]> rings_;
+    long ringLength_;
+    std::unique_ptr<CStateVariableFilter> filters_[kMaxChannels];
+    float centreDelay_ = 0.0f;
+    float depthTarget_ = 0.0f;
+    float wetGain_ = 0.0f;
+    float dryGain_ = 0.0f;
+    float sign_[kMaxChannels] = {1.0f, 1.0f};
+    float resonancePct_ = 0.0f;
+    float cutoffHz_ = 1000.0f;
+    float maxModulationPct_ = 0.0f;
+    float intensityPct_ = 0.0f;
+    bool monitor_ = false;
+};
