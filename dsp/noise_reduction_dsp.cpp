@@ -1,0 +1,171 @@
+#include "dsp/noise_reduction_dsp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "dsp/denormal_guard.h"
+#include "dsp/noise_reduction_gains.h"
+#include "dsp/parameter_guards.h"
+#include "dsp/time_constant.h"
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+
+constexpr long kLog2Frame = 10;
+// One decibel of make-up over the whole path; the 1 / 1024 takes back what
+// a forward and an inverse transform add together.
+const float kOutputScale = float(std::pow(10.0, 0.05) / 1024.0);
+// Keeps silence in the frames a little away from zero, so that no denormal
+// number enters a transform.
+constexpr float kDenormalOffset = 1e-10f;
+// The largest magnitude a stored sample keeps: a whole frame of it, summed
+// by the transforms, stays far inside the float range.
+constexpr float kLargestSample = 1e30f;
+// The real transform yields twice the DFT and its round trip multiplies by
+// twice the frame length: powers are taken at a quarter, bins at a half.
+constexpr float kPowerOfHalf = 0.25f;
+constexpr float kHalf = 0.5f;
+
+bool UsableRate(float rateHz) { return std::isfinite(rateHz) && rateHz > 0.0f; }
+
+// The base sizes its tables by the channel count: a refused count must not
+// reach it before the constructor can throw.
+long SupportedChannels(long channels) { return channels == 1 || channels == 2 ? channels : 0; }
+
+float StoredSample(float x) {
+    return std::clamp(FiniteOrSilence(x), -kLargestSample, kLargestSample) + kDenormalOffset;
+}
+
+}  // namespace
+
+CNoiseReductionDSP::CNoiseReductionDSP(float sampleRateHz, long channels)
+    : CChannelStateDSP(UsableRate(sampleRateHz) ? static_cast<long>(sampleRateHz) : 0, SupportedChannels(channels),
+                       SupportedChannels(channels), nullptr, 0),
+      channels_(SupportedChannels(channels)),
+      rateHz_(sampleRateHz) {
+    if (channels_ == 0 || !UsableRate(sampleRateHz)) GCheckAlloc(nullptr);
+    if (!fft_.Create(kLog2Frame, false)) GCheckAlloc(nullptr);
+    sharedMemory_.reset(GCheckAlloc(new (std::nothrow) float[kFrame + 5 * kBins]()));
+    window_ = sharedMemory_.get();
+    threshold_ = window_ + kFrame;
+    spectrumReal_ = threshold_ + kBins;
+    spectrumImag_ = spectrumReal_ + kBins;
+    power_ = spectrumImag_ + kBins;
+    gains_ = power_ + kBins;
+    const long perChannel = 2 * kFrame + kBins;
+    channelMemory_.reset(GCheckAlloc(new (std::nothrow) float[channels * perChannel]()));
+    for (long c = 0; c < channels; ++c) {
+        float* base = channelMemory_.get() + c * perChannel;
+        state_[c] = TChannelState{base, base + kFrame, base + 2 * kFrame, 0};
+    }
+    BuildWindow();
+}
+
+CNoiseReductionDSP::~CNoiseReductionDSP() = default;
+
+void CNoiseReductionDSP::BuildWindow() {
+    // Sample n of a frame sits at the half-sample point 2n + 1 of a Hann
+    // window twice the frame's length, so the weights of the two frames,
+    // half a frame apart, always add up to the output scale.
+    constexpr double kTwoPi = 6.28318530718;
+    for (long n = 0; n < kFrame; ++n) {
+        const double at = double(2 * n + 1) / double(2 * kFrame);
+        window_[n] = float((0.5 - 0.5 * std::cos(kTwoPi * at)) * double(kOutputScale));
+    }
+}
+
+long CNoiseReductionDSP::SetParameters(float thresholdDb, float reduceDb, float noiseType,
+                                       float frequencySmoothingHz, float timeSmoothingMs, float transition) {
+    TClampReport clamp;
+    thresholdDb = clamp(thresholdDb, kMinThresholdDb, kMaxThresholdDb);
+    reduceDb = clamp(reduceDb, kMinReduceDb, kMaxReduceDb);
+    noiseType = clamp(noiseType, kMinNoiseType, kMaxNoiseType);
+    frequencySmoothingHz = clamp(frequencySmoothingHz, 0.0f, kMaxSmoothingOrTransition);
+    timeSmoothingMs = clamp(timeSmoothingMs, 0.0f, kMaxSmoothingOrTransition);
+    transition = clamp(transition, 0.0f, kMaxSmoothingOrTransition);
+
+    // Bin m is judged against the curve at 2m + 1 of a table of 1024
+    // points, which runs (in units of 20 kHz) up to the rate.
+    const double level = std::pow(10.0, double(thresholdDb) / 20.0);
+    for (long m = 0; m < kBins; ++m) {
+        const float frequency = float(2 * m + 1) * 20000.0f / rateHz_;
+        const double amplitude = level * std::pow(double(frequency), double(noiseType)) * double(kFrame);
+        threshold_[m] = float(amplitude * amplitude);
+    }
+    floorGain_ = float(std::pow(10.0, double(reduceDb) / 20.0));
+    timeCoefficient_ = TimeConstant(timeSmoothingMs, rateHz_ / float(kFrame));
+    const float widthBins = float(kFrame) * frequencySmoothingHz / rateHz_;
+    frequencyStep_ = widthBins > 1.0f ? 1.0f / widthBins : 1.0f;
+    transition_ = transition;
+    return clamp.Any() ? kClamped : 0;
+}
+
+float CNoiseReductionDSP::GetBinThreshold(long bin) const {
+    return bin >= 0 && bin < kBins ? threshold_[bin] : 0.0f;
+}
+
+long CNoiseReductionDSP::Reset() {
+    if (channelMemory_) std::fill_n(channelMemory_.get(), channels_ * (2 * kFrame + kBins), 0.0f);
+    for (long c = 0; c < channels_; ++c) state_[c].position = 0;
+    return 0;
+}
+
+long CNoiseReductionDSP::ProcessList(TBufferList& list) {
+    const CDenormalGuard flushDenormals;
+    return CChannelStateDSP::ProcessList(list);
+}
+
+long CNoiseReductionDSP::ProcessChannel(const float* in, float* out, long frames, long channel) {
+    if (channel < 0 || channel >= channels_ || !out || frames <= 0) return 0;
+    TChannelState& s = state_[channel];
+    long done = 0;
+    while (done < frames) {
+        // Both frames reach their ends on a multiple of the hop.
+        const long a = s.position;
+        const long b = a < kHop ? a + kHop : a - kHop;
+        const long count = std::min(frames - done, kHop - a % kHop);
+        const float* weight = window_ + a;
+        float* frameA = s.frameA + a;
+        float* frameB = s.frameB + b;
+        for (long i = 0; i < count; ++i) {
+            const float x = StoredSample(in ? in[done + i] : 0.0f);
+            out[done + i] = weight[i] * frameA[i] + (kOutputScale - weight[i]) * frameB[i];
+            frameA[i] = x;
+            frameB[i] = x;
+        }
+        done += count;
+        s.position = a + count;
+        if (s.position == kFrame) {
+            ProcessFrame(s, s.frameA);
+            s.position = 0;
+        } else if (s.position == kHop) {
+            ProcessFrame(s, s.frameB);
+        }
+    }
+    return frames;
+}
+
+void CNoiseReductionDSP::ProcessFrame(TChannelState& state, float* frame) {
+    DSPSplitComplex spectrum{spectrumReal_, spectrumImag_};
+    fft_.ForwardSamples(frame, &spectrum, kLog2Frame);
+    // Element 0 packs DC (real part) and the Nyquist bin (imaginary part);
+    // the Nyquist bin is passed on untouched.
+    const float nyquist = spectrumImag_[0];
+    power_[0] = kPowerOfHalf * spectrumReal_[0] * spectrumReal_[0];
+    for (long m = 1; m < kBins; ++m)
+        power_[m] = kPowerOfHalf * (spectrumReal_[m] * spectrumReal_[m] + spectrumImag_[m] * spectrumImag_[m]);
+
+    NoiseReductionBinGains(power_, threshold_, floorGain_, transition_, gains_, kBins);
+    NoiseReductionSmoothAcrossBins(gains_, kBins, floorGain_, frequencyStep_);
+    NoiseReductionSmoothOverTime(gains_, state.smoothed, kBins, timeCoefficient_);
+
+    for (long m = 0; m < kBins; ++m) {
+        const float gain = kHalf * state.smoothed[m];
+        spectrumReal_[m] *= gain;
+        spectrumImag_[m] *= gain;
+    }
+    spectrumImag_[0] = kHalf * nyquist;
+    fft_.Inverse(&spectrum, kLog2Frame);
+    SplitToInterleaved(&spectrum, frame, kFrame);
+}
