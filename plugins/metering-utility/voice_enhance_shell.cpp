@@ -166,7 +166,7 @@ void CVoiceEnhanceShell::ResetDSP() {
 }
 
 long CVoiceEnhanceShell::GetDelaySamples() {
-    const long lookahead = enhance_.load(std::memory_order_relaxed) ? lookahead_.load(std::memory_order_relaxed) : 0;
+    const long lookahead = Value(kVoiceEnhance) > 0.0f ? lookahead_.load(std::memory_order_relaxed) : 0;
     return CNoiseReductionDSP::kDelayFrames + lookahead;
 }
 
@@ -175,7 +175,12 @@ void CVoiceEnhanceShell::ParameterChanged(long index) {
     switch (index) {
         case kMicCorrection:
         case kMicModel: micChanged_.store(true); break;
-        case kVoiceEnhance: CallHostCallback(); break;
+        case kVoiceEnhance:
+            // The host learns the new delay now, before it next arranges
+            // its chains, not only when the next block takes the change.
+            SetLatency(GetDelaySamples());
+            CallHostCallback();
+            break;
         case kEnhanceMode:
             ApplyEnhanceMode();
             CallHostCallback();
@@ -202,6 +207,10 @@ void CVoiceEnhanceShell::AllParametersChanged(long reason) {
     // whole frames), so that the host aligns the audio it gets.
     lookahead_.store(compressor_->GetDelaySamples());
     enhance_.store(Value(kVoiceEnhance) > 0.0f, std::memory_order_relaxed);
+    // The host takes the delay back out of what it plays and bounces only
+    // when it is told: without this the output would stay a frame of the
+    // noise reduction (and the look-ahead) late.
+    SetLatency(GetDelaySamples());
 }
 
 void CVoiceEnhanceShell::ApplyMicModel() {

@@ -145,6 +145,7 @@ TEST_F(VoiceEnhanceTest, TheReportedDelayIsWhereAnImpulseComesOut) {
         shell->ResetDSP();
         const long lookahead = enhance ? std::lround(0.0002 * kRate) : 0;
         EXPECT_EQ(shell->GetDelaySamples(), 1024 + lookahead) << enhance;
+        EXPECT_EQ(shell->GetLatency(), shell->GetDelaySamples()) << "the host is told the delay";
         std::vector<std::vector<float>> impulse(2, std::vector<float>(4096, 0.0f));
         impulse[0][100] = impulse[1][100] = 0.5f;
         const auto out = RunBlocks(impulse, [&](TBufferList& l) { shell->Process(l); });
