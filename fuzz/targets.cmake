@@ -17,6 +17,7 @@ set(SENVOLA_FUZZ_TARGETS
   modulation_setting:senvola_plugins_modulation
   reverb_setting:senvola_plugins_reverb
   metering_setting:senvola_metering
+  voice_enhance_setting:senvola_metering
   distortion_setting:senvola_distortion_amp
   filterbank_setting:senvola_eq_filterbank
   document_package:senvola_app_document,senvola_engine
@@ -45,6 +46,7 @@ set(SENVOLA_FUZZ_TARGETS
   type1_font:senvola_toolkit_fonts
   bitmap_font:senvola_toolkit_fonts
   mount_table:senvola_app_window_widgets
+  model_name:senvola_platform_iokit
   window_state:senvola_app_window_controller
   wave_display_state:senvola_app_window_wave,senvola_app_document,senvola_engine
   pasteboard_file_names:senvola_app_window_lists

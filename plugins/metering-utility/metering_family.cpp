@@ -6,6 +6,7 @@
 #include "plugins/metering-utility/noise_reduction_shell.h"
 #include "plugins/metering-utility/sub_octave_shell.h"
 #include "plugins/metering-utility/tempo_detect_shell.h"
+#include "plugins/metering-utility/voice_enhance_shell.h"
 
 bool RegisterMeteringPlugIns(MeteringFactoryRegistrar registrar) {
     if (!registrar) return false;
@@ -15,5 +16,6 @@ bool RegisterMeteringPlugIns(MeteringFactoryRegistrar registrar) {
     registered = registrar(CGainUtilityShell::kPlugInId, 0, &CGainUtilityShell::Create) && registered;
     registered = registrar(CHarmonicExciterShell::kPlugInId, 0, &CHarmonicExciterShell::Create) && registered;
     registered = registrar(CSubOctaveShell::kPlugInId, 0, &CSubOctaveShell::Create) && registered;
+    registered = registrar(CVoiceEnhanceShell::kPlugInId, 0, &CVoiceEnhanceShell::Create) && registered;
     return registered;
 }
