@@ -93,26 +93,6 @@ TEST(MeteringRealtime, NoiseReductionStaysFiniteAndAllocatesNothing) {
     for (long channels : {1L, 2L}) {
         QuietHost host;
         std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(195));
-// The tempo counter between the display's refreshes and its Reset: every
-// block allocates nothing, the audio passes unchanged, and whatever the
-// input, the tempo and the state stay finite and in their ranges.
-TEST(MeteringRealtime, TempoCounterAllocatesNothingAndStaysFinite) {
-    CPlugTab::ReplaceRows({});  // the program's whole table: the family registers every row
-    const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Signal { const char* name; float (*at)(long); };
-    static float s_inf, s_nan;
-    s_inf = inf;
-    s_nan = nan;
-    const Signal signals[] = {
-        {"silence", [](long) { return 0.0f; }},
-        {"dc", [](long) { return 0.5f; }},
-        {"full-scale square", [](long n) { return (n / 100) % 2 ? 1.0f : -1.0f; }},
-        {"clicks", [](long n) { return n % 22050 < 16 ? 0.8f : 0.0f; }},
-        {"nan and inf", [](long n) { return n % 3 == 0 ? s_nan : n % 3 == 1 ? s_inf : -s_inf; }},
-        {"extremes", [](long n) { return n % 2 ? 3.0e38f : -1.0e-40f; }},
-        {"clicks again", [](long n) { return n % 22050 < 16 ? 0.8f : 0.0f; }},
-        std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(242));
         ASSERT_NE(shell, nullptr);
         shell->SetSampleRate(44100.0f);
         shell->SetHost(&host);
@@ -143,10 +123,45 @@ TEST(MeteringRealtime, TempoCounterAllocatesNothingAndStaysFinite) {
                     ASSERT_NE(std::fpclassify(outs[c][i]), FP_SUBNORMAL) << "signal " << kind << ", block " << block;
                 }
         }
+    }
+    CPlugTab::ReplaceRows({});
+}
+
+// The tempo counter between the display's refreshes and its Reset: every
+// block allocates nothing, the audio passes unchanged, and whatever the
+// input, the tempo and the state stay finite and in their ranges.
+TEST(MeteringRealtime, TempoCounterAllocatesNothingAndStaysFinite) {
+    CPlugTab::ReplaceRows({});  // the program's whole table: the family registers every row
+    ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Signal { const char* name; float (*at)(long); };
+    static float s_inf, s_nan;
+    s_inf = inf;
+    s_nan = nan;
+    const Signal signals[] = {
+        {"silence", [](long) { return 0.0f; }},
+        {"dc", [](long) { return 0.5f; }},
+        {"full-scale square", [](long n) { return (n / 100) % 2 ? 1.0f : -1.0f; }},
+        {"clicks", [](long n) { return n % 22050 < 16 ? 0.8f : 0.0f; }},
+        {"nan and inf", [](long n) { return n % 3 == 0 ? s_nan : n % 3 == 1 ? s_inf : -s_inf; }},
+        {"extremes", [](long n) { return n % 2 ? 3.0e38f : -1.0e-40f; }},
+        {"clicks again", [](long n) { return n % 22050 < 16 ? 0.8f : 0.0f; }},
+    };
+    for (long channels : {1L, 2L}) {
+        QuietHost host;
+        std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(242));
+        ASSERT_NE(shell, nullptr);
+        shell->SetSampleRate(44100.0f);
+        shell->SetHost(&host);
+        ASSERT_TRUE(shell->SelectConfiguration(shell->FindConfiguration(channels, channels)));
         ASSERT_EQ(shell->Init(), 0) << channels;
         auto* editor = dynamic_cast<CEditorShellBasis*>(shell.get());
         ASSERT_NE(editor, nullptr);
         std::vector<std::vector<float>> ins(channels, std::vector<float>(4096)), outs = ins;
+        std::vector<float*> in, out;
+        for (auto& v : ins) in.push_back(v.data());
+        for (auto& v : outs) out.push_back(v.data());
         long position = 0;
         for (const Signal& signal : signals) {
             for (int block = 0; block < 40; ++block, position += 4096) {
@@ -171,6 +186,7 @@ TEST(MeteringRealtime, TempoCounterAllocatesNothingAndStaysFinite) {
                 const float tempo = shell->GetExchangeFloat(2, 0, 2);
                 ASSERT_TRUE(std::isfinite(tempo) && tempo >= 0.0f && tempo <= 320.0f) << signal.name << " " << tempo;
             }
+        }
         // After the damaged input the detector still finds the clicks' tempo.
         float bpm = 0.0f;
         shell->GetParameter(1, &bpm);
