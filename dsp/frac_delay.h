@@ -23,6 +23,11 @@ public:
     float GetSample();
     // GetSample, then write the input and move the write position down.
     float Tick(float in);
+    // Writes the input and moves the write position first, then reads: a
+    // delay of d samples delays by d - 1, so a delay of 1 passes the input.
+    float Push(float in);
+    // Back to a delay of one sample, at once.
+    void ResetDelay() { SetDelay(1.0f, 0); }
     void Clear();
 
     float MaxDelay() const { return maxDelay_; }
