@@ -33,6 +33,9 @@ TEST(ApproxTanh, FollowsItsTruncatedSeriesAndStaysOdd) {
         EXPECT_LT(std::fabs(ApproxTanh(x)), 1.0f) << x;
     }
     EXPECT_NEAR(ApproxTanh(40.0f), 1.0f, 1e-6f);
+    // Where the series overflows the limit itself comes out, not NaN.
+    EXPECT_EQ(ApproxTanh(1e12f), 1.0f);
+    EXPECT_EQ(ApproxTanh(-3e38f), -1.0f);
 }
 
 struct OscillatorRig {

@@ -1,0 +1,3 @@
+#include "plugins/modulation-pitch/ring_freq_shift_shell.h"
+
+void CRingFreqShiftShell::BuildEditor() {}
