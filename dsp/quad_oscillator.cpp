@@ -107,15 +107,15 @@ void CQuadOscillator::Process() {
         for (long k = j * m; k < end; ++k) {
             const long i = static_cast<long>(phase);
             if (i != cachedIndex_) LoadCache(i);
-            const double h = phase - static_cast<float>(i);
-            const double h2 = h * h, h3 = h2 * h;
-            const double w0 = -h / 3.0 + h2 / 2.0 - h3 / 6.0;
-            const double w1 = 1.0 - h / 2.0 - h2 + h3 / 2.0;
-            const double w2 = h + h2 / 2.0 - h3 / 2.0;
-            const double w3 = (h3 - h) / 6.0;
-            sine_[k] = static_cast<float>(w0 * cacheSin_[0] + w1 * cacheSin_[1] + w2 * cacheSin_[2] + w3 * cacheSin_[3]);
-            second_[k] =
-                static_cast<float>(w0 * cacheCos_[0] + w1 * cacheCos_[1] + w2 * cacheCos_[2] + w3 * cacheCos_[3]);
+            // Four-point Lagrange weights for the points -1, 0, 1 and 2.
+            const float h = phase - static_cast<float>(i);
+            const float h2 = h * h, h3 = h2 * h;
+            const float w0 = -h * (1.0f / 3.0f) + h2 * 0.5f - h3 * (1.0f / 6.0f);
+            const float w1 = 1.0f - h * 0.5f - h2 + h3 * 0.5f;
+            const float w2 = h + h2 * 0.5f - h3 * 0.5f;
+            const float w3 = (h3 - h) * (1.0f / 6.0f);
+            sine_[k] = w0 * cacheSin_[0] + w1 * cacheSin_[1] + w2 * cacheSin_[2] + w3 * cacheSin_[3];
+            second_[k] = w0 * cacheCos_[0] + w1 * cacheCos_[1] + w2 * cacheCos_[2] + w3 * cacheCos_[3];
             phase = Wrapped(phase + step);
         }
     }

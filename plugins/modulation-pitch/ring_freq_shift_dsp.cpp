@@ -36,13 +36,21 @@ constexpr float kSquareWaveform = 4.0f;
 constexpr float kChainA[6] = {0.99907434f, 0.99000555f, 0.91797066f, 0.5749781f, 0.5014757f, 0.07314893f};
 constexpr float kChainB[6] = {0.9963735f, 0.97190326f, 0.7659132f, 0.59892315f, 0.23763144f, -0.41525722f};
 
-float AllPassChain(const float (&coefficients)[6], std::array<float, 6>& states, float x) {
+// Both chains stage by stage in one pass, so that their two independent
+// dependency chains overlap and the twelve states stay in registers.
+inline void HilbertPair(float x, std::array<float, 6>& a, std::array<float, 6>& b, float& outA, float& outB) {
+    float xa = x, xb = x;
+#pragma GCC unroll 6
     for (long i = 0; i < 6; ++i) {
-        const float y = coefficients[i] * x - states[i] + 1e-10f;
-        states[i] = x - coefficients[i] * y;
-        x = y;
+        const float ya = kChainA[i] * xa - a[i] + 1e-10f;
+        const float yb = kChainB[i] * xb - b[i] + 1e-10f;
+        a[i] = xa - kChainA[i] * ya;
+        b[i] = xb - kChainB[i] * yb;
+        xa = ya;
+        xb = yb;
     }
-    return x;
+    outA = xa;
+    outB = xb;
 }
 
 int64_t NowNs() {
@@ -384,8 +392,10 @@ long CRingFreqShiftDSP::ProcessList(TBufferList& list) {
     processContext_->BeginBlock(n * factor_, 0);
     UpdateControl(n);
     if (mode_ < kRingSine || mode_ > kShiftDual) return n;
-    for (long c = 0; c < 2; ++c) {
-        const long frames = n * factor_;
+    // A single output needs only the left channel's work.
+    const long channels = outputs_;
+    const long frames = n * factor_;
+    for (long c = 0; c < channels; ++c) {
         if (factor_ > 1) {
             up_[c]->Convert();
             if (mode_ == kRingSidechain) sideUp_[c]->Convert();
@@ -393,8 +403,14 @@ long CRingFreqShiftDSP::ProcessList(TBufferList& list) {
             std::copy_n(cleanIn_[c], n, work_[c]);
             if (mode_ == kRingSidechain) std::copy_n(cleanSide_[c], n, carrier_[c]);
         }
-        RenderChannel(c, frames, carrier_[c]);
-        float* out = c < outputs_ ? list.outputs[c] : nullptr;
+    }
+    if (mode_ == kRingSine || mode_ == kRingSidechain) {
+        for (long c = 0; c < channels; ++c) RenderRing(c, frames);
+    } else {
+        RenderShift(channels, frames);
+    }
+    for (long c = 0; c < channels; ++c) {
+        float* out = list.outputs[c];
         if (factor_ > 1) {
             down_[c]->Convert();
             if (out) std::copy_n(hostOut_[c], n, out);
@@ -405,47 +421,76 @@ long CRingFreqShiftDSP::ProcessList(TBufferList& list) {
     return n;
 }
 
-void CRingFreqShiftDSP::RenderChannel(long c, long frames, const float* carrier) {
-    TChannelState& st = state_[c];
+float CRingFreqShiftDSP::MixDelay(long c, float in) {
     CFracDelay& line = *delay_[c];
-    float* work = work_[c];
-    const float amount = delayAmount_;
-    const double rest = 1.0 - static_cast<double>(amount);
-    float o = st.last;
-    if (mode_ == kRingSine || mode_ == kRingSidechain) {
-        for (long k = 0; k < frames; ++k) {
-            const float x = work[k], d = dryWet_[k];
-            const float f = (ApproxTanh(feedback_ * o) + x) * carrier[k];
-            const float y = line.Push(f);
-            o = static_cast<float>(y * amount + f * rest);
-            work[k] = d * o + (1.0f - d) * x;
-        }
-        st.last = Finite(o);
-        return;
+    if (!delayOn_ && !line.InTransition()) {
+        // No echo: the line only keeps its history current.
+        line.Write(in);
+        return in;
     }
-    const double phi = c == 0 ? 0.0 : static_cast<double>(width_) * kPi;
-    const float cp = static_cast<float>(std::cos(phi)), sp = static_cast<float>(std::sin(phi));
-    const float direction = mode_ == kShiftSingle ? 1.0f : -1.0f;
-    const float e = c == 0 ? -1.0f : -direction;
-    const float* sine = carrier_[0];
-    const float* cosine = carrier_[1];
-    float m1 = st.m1, m2 = st.m2;
+    const float y = line.Push(in);
+    return static_cast<float>(y * delayAmount_ + in * (1.0 - static_cast<double>(delayAmount_)));
+}
+
+void CRingFreqShiftDSP::RenderRing(long c, long frames) {
+    TChannelState& st = state_[c];
+    float* work = work_[c];
+    const float* carrier = carrier_[c];
+    float o = st.last;
+    // Without feedback the clipper gives exactly 0.
+    const bool clip = feedback_ != 0.0f;
     for (long k = 0; k < frames; ++k) {
         const float x = work[k], d = dryWet_[k];
-        const float u = ApproxTanh(feedback_ * o + 1e-6f);
-        const float w = bandGain_ * u - bandA1_ * m1 - bandA2_ * m2;
-        const float s = w - m2 + x;
-        m2 = m1;
-        m1 = w;
-        const float a = AllPassChain(kChainA, st.chainA, s);
-        const float b = AllPassChain(kChainB, st.chainB, s);
-        const float S = sine[k], C = cosine[k];
-        const float out = (cp * S + sp * C) * a + e * (cp * C - sp * S) * b;
-        const float y = line.Push(out);
-        o = static_cast<float>(y * amount + out * rest);
+        const float f = ((clip ? ApproxTanh(feedback_ * o) : 0.0f) + x) * carrier[k];
+        o = MixDelay(c, f);
         work[k] = d * o + (1.0f - d) * x;
     }
-    st.m1 = Finite(m1);
-    st.m2 = Finite(m2);
     st.last = Finite(o);
+}
+
+void CRingFreqShiftDSP::RenderShift(long channels, long frames) {
+    struct TLane {
+        float cp, sp, e, m1, m2, o;
+        std::array<float, 6> a, b;
+        float* work;
+    };
+    const float direction = mode_ == kShiftSingle ? 1.0f : -1.0f;
+    TLane lanes[2];
+    for (long c = 0; c < channels; ++c) {
+        const double phi = c == 0 ? 0.0 : static_cast<double>(width_) * kPi;
+        const TChannelState& st = state_[c];
+        lanes[c] = {static_cast<float>(std::cos(phi)), static_cast<float>(std::sin(phi)), c == 0 ? -1.0f : -direction,
+                    st.m1, st.m2, st.last, st.chainA, st.chainB, work_[c]};
+    }
+    // Without feedback the clipper's input is its 1e-6 offset alone, which
+    // its curve passes unchanged.
+    const bool clip = feedback_ != 0.0f;
+    const float* sine = carrier_[0];
+    const float* cosine = carrier_[1];
+    // The channels run side by side, so that their all-pass chains overlap.
+    for (long k = 0; k < frames; ++k) {
+        const float d = dryWet_[k], S = sine[k], C = cosine[k];
+        for (long c = 0; c < channels; ++c) {
+            TLane& l = lanes[c];
+            const float x = l.work[k];
+            const float u = clip ? ApproxTanh(feedback_ * l.o + 1e-6f) : 1e-6f;
+            const float w = bandGain_ * u - bandA1_ * l.m1 - bandA2_ * l.m2;
+            const float s = w - l.m2 + x;
+            l.m2 = l.m1;
+            l.m1 = w;
+            float a, b;
+            HilbertPair(s, l.a, l.b, a, b);
+            const float out = (l.cp * S + l.sp * C) * a + l.e * (l.cp * C - l.sp * S) * b;
+            l.o = MixDelay(c, out);
+            l.work[k] = d * l.o + (1.0f - d) * x;
+        }
+    }
+    for (long c = 0; c < channels; ++c) {
+        TChannelState& st = state_[c];
+        st.chainA = lanes[c].a;
+        st.chainB = lanes[c].b;
+        st.m1 = Finite(lanes[c].m1);
+        st.m2 = Finite(lanes[c].m2);
+        st.last = Finite(lanes[c].o);
+    }
 }

@@ -85,7 +85,9 @@ private:
     float FrequencyToIncrement(float x) const;
     void UpdateControl(long frames);
     void UpdateDelay();
-    void RenderChannel(long c, long frames, const float* carrier);
+    void RenderRing(long c, long frames);
+    void RenderShift(long channels, long frames);
+    float MixDelay(long c, float in);
     void PrepareInputs(const TBufferList& list, long n);
 
     long inputs_, sidechains_, outputs_;
