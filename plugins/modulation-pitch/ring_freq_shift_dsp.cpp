@@ -53,6 +53,37 @@ inline void HilbertPair(float x, std::array<float, 6>& a, std::array<float, 6>& 
     outB = xb;
 }
 
+// The four chains of a stereo pair (A left, B left, A right, B right) in one
+// vector, one stage at a time.
+using TFloat4 = float __attribute__((vector_size(16)));
+
+struct THilbertQuad {
+    TFloat4 state[6];
+
+    void Load(const std::array<float, 6>& aL, const std::array<float, 6>& bL, const std::array<float, 6>& aR,
+              const std::array<float, 6>& bR) {
+        for (long i = 0; i < 6; ++i) state[i] = TFloat4{aL[i], bL[i], aR[i], bR[i]};
+    }
+    void Store(std::array<float, 6>& aL, std::array<float, 6>& bL, std::array<float, 6>& aR,
+               std::array<float, 6>& bR) const {
+        for (long i = 0; i < 6; ++i) aL[i] = state[i][0], bL[i] = state[i][1], aR[i] = state[i][2], bR[i] = state[i][3];
+    }
+    TFloat4 Run(float left, float right) {
+        static constexpr TFloat4 kCoefficients[6] = {
+            {kChainA[0], kChainB[0], kChainA[0], kChainB[0]}, {kChainA[1], kChainB[1], kChainA[1], kChainB[1]},
+            {kChainA[2], kChainB[2], kChainA[2], kChainB[2]}, {kChainA[3], kChainB[3], kChainA[3], kChainB[3]},
+            {kChainA[4], kChainB[4], kChainA[4], kChainB[4]}, {kChainA[5], kChainB[5], kChainA[5], kChainB[5]}};
+        TFloat4 x = {left, left, right, right};
+#pragma GCC unroll 6
+        for (long i = 0; i < 6; ++i) {
+            const TFloat4 y = kCoefficients[i] * x - state[i] + 1e-10f;
+            state[i] = x - kCoefficients[i] * y;
+            x = y;
+        }
+        return x;
+    }
+};
+
 int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -449,11 +480,6 @@ void CRingFreqShiftDSP::RenderRing(long c, long frames) {
 }
 
 void CRingFreqShiftDSP::RenderShift(long channels, long frames) {
-    struct TLane {
-        float cp, sp, e, m1, m2, o;
-        std::array<float, 6> a, b;
-        float* work;
-    };
     const float direction = mode_ == kShiftSingle ? 1.0f : -1.0f;
     TLane lanes[2];
     for (long c = 0; c < channels; ++c) {
@@ -467,7 +493,11 @@ void CRingFreqShiftDSP::RenderShift(long channels, long frames) {
     const bool clip = feedback_ != 0.0f;
     const float* sine = carrier_[0];
     const float* cosine = carrier_[1];
-    // The channels run side by side, so that their all-pass chains overlap.
+    if (channels == 2) {
+        RenderShiftStereo(lanes, clip, frames);
+        StoreLanes(lanes, channels);
+        return;
+    }
     for (long k = 0; k < frames; ++k) {
         const float d = dryWet_[k], S = sine[k], C = cosine[k];
         for (long c = 0; c < channels; ++c) {
@@ -485,6 +515,10 @@ void CRingFreqShiftDSP::RenderShift(long channels, long frames) {
             l.work[k] = d * l.o + (1.0f - d) * x;
         }
     }
+    StoreLanes(lanes, channels);
+}
+
+void CRingFreqShiftDSP::StoreLanes(const TLane* lanes, long channels) {
     for (long c = 0; c < channels; ++c) {
         TChannelState& st = state_[c];
         st.chainA = lanes[c].a;
@@ -493,4 +527,31 @@ void CRingFreqShiftDSP::RenderShift(long channels, long frames) {
         st.m2 = Finite(lanes[c].m2);
         st.last = Finite(lanes[c].o);
     }
+}
+
+void CRingFreqShiftDSP::RenderShiftStereo(TLane* lanes, bool clip, long frames) {
+    TLane& l = lanes[0];
+    TLane& r = lanes[1];
+    const float* sine = carrier_[0];
+    const float* cosine = carrier_[1];
+    THilbertQuad quad;
+    quad.Load(l.a, l.b, r.a, r.b);
+    for (long k = 0; k < frames; ++k) {
+        const float d = dryWet_[k], S = sine[k], C = cosine[k];
+        const float xl = l.work[k], xr = r.work[k];
+        const float ul = clip ? ApproxTanh(feedback_ * l.o + 1e-6f) : 1e-6f;
+        const float ur = clip ? ApproxTanh(feedback_ * r.o + 1e-6f) : 1e-6f;
+        const float wl = bandGain_ * ul - bandA1_ * l.m1 - bandA2_ * l.m2;
+        const float wr = bandGain_ * ur - bandA1_ * r.m1 - bandA2_ * r.m2;
+        const TFloat4 ab = quad.Run(wl - l.m2 + xl, wr - r.m2 + xr);
+        l.m2 = l.m1, l.m1 = wl;
+        r.m2 = r.m1, r.m1 = wr;
+        const float outL = (l.cp * S + l.sp * C) * ab[0] + l.e * (l.cp * C - l.sp * S) * ab[1];
+        const float outR = (r.cp * S + r.sp * C) * ab[2] + r.e * (r.cp * C - r.sp * S) * ab[3];
+        l.o = MixDelay(0, outL);
+        r.o = MixDelay(1, outR);
+        l.work[k] = d * l.o + (1.0f - d) * xl;
+        r.work[k] = d * r.o + (1.0f - d) * xr;
+    }
+    quad.Store(l.a, l.b, r.a, r.b);
 }

@@ -73,7 +73,12 @@ private:
         std::array<float, 6> chainA{}, chainB{};
         float m1 = 0.0f, m2 = 0.0f, last = 0.0f;
     };
-    struct TSettings;
+    // One channel's shift state while a block renders.
+    struct TLane {
+        float cp, sp, e, m1, m2, o;
+        std::array<float, 6> a, b;
+        float* work;
+    };
 
     void Build(long hostBlock);
     void Wire();
@@ -87,6 +92,8 @@ private:
     void UpdateDelay();
     void RenderRing(long c, long frames);
     void RenderShift(long channels, long frames);
+    void RenderShiftStereo(TLane* lanes, bool clip, long frames);
+    void StoreLanes(const TLane* lanes, long channels);
     float MixDelay(long c, float in);
     void PrepareInputs(const TBufferList& list, long n);
 

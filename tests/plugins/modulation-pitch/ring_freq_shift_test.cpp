@@ -148,6 +148,24 @@ TEST(RingFreqShiftDSPTest, StereoWidthSetsTheRightCarrier) {
     for (size_t i = 0; i < in.size(); i += 37) EXPECT_NEAR(s[1][i], s[0][i], 1e-6f) << i;
 }
 
+TEST(RingFreqShiftDSPTest, StereoVectorPathMatchesTheMonoPath) {
+    // A stereo pair runs its four all-pass chains as one vector, a single
+    // output runs them one by one: the left channel must come out the same.
+    const Signal in = Sine(900.0, 44100.0, 16384, 0.7);
+    for (const long mode : {DSP::kShiftSingle, DSP::kShiftDual}) {
+        DSP mono(44100.0f, 1, 0, 1, nullptr, 512), stereo(44100.0f, 2, 0, 2, nullptr, 512);
+        for (DSP* dsp : {&mono, &stereo}) {
+            Prepare(*dsp, mode, 250.0f, 0.4f);
+            dsp->SetParameter(DSP::kFeedback, 0.6f);
+            dsp->SetParameter(DSP::kLowCut, 300.0f);
+            dsp->SetParameter(DSP::kHighCut, 3000.0f);
+        }
+        const Signal a = RunDSP(mono, {in}, 1)[0];
+        const Signal b = RunDSP(stereo, {in, in}, 2)[0];
+        for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-5f) << mode << " at " << i;
+    }
+}
+
 TEST(RingFreqShiftDSPTest, SidechainCarriesTheModulation) {
     DSP dsp(48000.0f, 2, 2, 2, nullptr, 512);
     Prepare(dsp, DSP::kRingSidechain, 0.0f);
