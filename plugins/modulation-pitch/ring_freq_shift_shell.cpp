@@ -53,6 +53,7 @@ long CRingFreqShiftShell::DspParameterOf(long index) {
 
 CRingFreqShiftShell::CRingFreqShiftShell() : CEditorShellBasis("Zirkolan", "Zirkol", nullptr, 0) {
     SetPlugInInfo(kPlugInId, 1, "Modulation");
+    SetEditorSize(605, 382, kEditorControls);
 }
 
 CRingFreqShiftShell::~CRingFreqShiftShell() {

@@ -6,12 +6,16 @@
 // parameter number.
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "plugin-framework/controller.h"
 #include "plugin-framework/editor/editor_shell.h"
 #include "plugins/modulation-pitch/ring_freq_shift_dsp.h"
+
+class GQdrCreate;
 
 class CRingFreqShiftShell : public CEditorShellBasis {
 public:
@@ -47,6 +51,15 @@ public:
     // A loaded setting never starts synced: both sync switches go off.
     bool SetSetting(const void* data, long size, long flags) override;
     void BuildEditor() override;
+    void EditorOpened() override;
+    void ControlsUpdated(long index, long controlId) override;
+
+    // Editor control ids the shell reaches.
+    enum Control : long {
+        kFrequencyDial = 16, kFrequencyText = 51, kLfoView = 50, kEditorControls = 53
+    };
+    // The dial's text for a carrier frequency in Hz.
+    static std::string FrequencyText(float hz);
 
     CRingFreqShiftDSP* GetDSP() const { return dsp_.get(); }
 
@@ -54,6 +67,12 @@ private:
     void MakeControllers();
     void Put(long index, CCTRLController* controller);
     float Value(long index);
+
+    void ShowFrequency();
+    void ShowOscillatorControls();
+    void ShowSection(long switchIndex, std::initializer_list<long> controls);
+    void DrawLfoCurve();
+    void AddCaptions(GQdrCreate& factory);
 
     std::unique_ptr<CRingFreqShiftDSP> dsp_;
     std::array<std::unique_ptr<CCTRLController>, kControllerCount> controllers_{};
