@@ -302,6 +302,13 @@ TEST_F(RingFreqShiftShellTest, RoutesEachParameterToItsDspNumber) {
     for (const Case& c : cases) EXPECT_EQ(CRingFreqShiftShell::DspParameterOf(c.index), c.parameter) << c.index;
 }
 
+TEST_F(RingFreqShiftShellTest, DialTextKeepsFourFiguresOrSo) {
+    struct Case { float hz; const char* text; };
+    const Case cases[] = {{-1000.4f, "-1000 Hz"}, {56.789f, "56.79 Hz"}, {150.0f, "150.0 Hz"}, {0.5f, "0.500 Hz"},
+                          {5000.0f, "5000 Hz"},   {-15.81f, "-15.81 Hz"}, {0.0f, "0.000 Hz"}, {-99.99f, "-99.99 Hz"}};
+    for (const Case& c : cases) EXPECT_EQ(CRingFreqShiftShell::FrequencyText(c.hz), c.text) << c.hz;
+}
+
 TEST_F(RingFreqShiftShellTest, StartsOnItsDefaultsAndShowsTheFrequency) {
     auto shell = Start<CRingFreqShiftShell>(host, 2, 2);
     ASSERT_TRUE(shell);
