@@ -11,16 +11,12 @@ namespace {
 constexpr long kEntries = CQuadOscillator::kTableLength + 3;
 constexpr float kLength = static_cast<float>(CQuadOscillator::kTableLength);
 
-struct TPair {
-    float s, c;
-};
-
 // Entry i holds angle (i - 1) steps, so that the four points around any
 // whole phase 0 .. 1023 lie inside the table. Built once, never changed:
 // every oscillator reads it without locking.
-const std::array<TPair, kEntries>& Table() {
-    static const std::array<TPair, kEntries> table = [] {
-        std::array<TPair, kEntries> t{};
+const std::array<CQuadOscillator::TPair, kEntries>& Table() {
+    static const std::array<CQuadOscillator::TPair, kEntries> table = [] {
+        std::array<CQuadOscillator::TPair, kEntries> t{};
         const double step = 2.0 * 3.14159265359 / static_cast<double>(CQuadOscillator::kTableLength);
         for (long i = 0; i < kEntries; ++i) {
             const double angle = static_cast<double>(i - 1) * step;
@@ -79,16 +75,7 @@ void CQuadOscillator::SetPhaseOffset(float turns) {
 
 void CQuadOscillator::Reset() {
     phase_ = 0.0f;
-    LoadCache(0);
-}
-
-void CQuadOscillator::LoadCache(long index) {
-    const auto& table = Table();
-    for (long p = 0; p < 4; ++p) {
-        cacheSin_[p] = table[index + p].s;
-        cacheCos_[p] = table[index + p].c;
-    }
-    cachedIndex_ = index;
+    LoadCache(Table().data(), 0);
 }
 
 void CQuadOscillator::Process() {
@@ -97,6 +84,7 @@ void CQuadOscillator::Process() {
     const long m = context_->GetControlBlock();
     const long steps = context_->GetControlSteps(frames);
     const bool pitched = pitch_ != ZeroBuffer();
+    const TPair* table = Table().data();
     float phase = phase_;
     for (long j = 0; j < steps; ++j) {
         double inc = increment_[j];
@@ -106,7 +94,7 @@ void CQuadOscillator::Process() {
         const long end = std::min(frames, (j + 1) * m);
         for (long k = j * m; k < end; ++k) {
             const long i = static_cast<long>(phase);
-            if (i != cachedIndex_) LoadCache(i);
+            if (i != cachedIndex_) LoadCache(table, i);
             // Four-point Lagrange weights for the points -1, 0, 1 and 2.
             const float h = phase - static_cast<float>(i);
             const float h2 = h * h, h3 = h2 * h;

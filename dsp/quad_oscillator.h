@@ -26,8 +26,20 @@ public:
     void SetPhaseOffset(float turns);
     float GetPhase() const { return phase_; }
 
+    // One table entry: sine and cosine of one angle.
+    struct TPair {
+        float s, c;
+    };
+
 private:
-    void LoadCache(long index);
+    // Inline so that the per-sample loop keeps it in line.
+    void LoadCache(const TPair* table, long index) {
+        for (long p = 0; p < 4; ++p) {
+            cacheSin_[p] = table[index + p].s;
+            cacheCos_[p] = table[index + p].c;
+        }
+        cachedIndex_ = index;
+    }
     void TurnSecondOutput(long frames);
 
     float* sine_;
