@@ -205,6 +205,28 @@ TEST(RingFreqShiftDSPTest, DryPathIsDelayedByTheReportedLatency) {
     }
 }
 
+TEST(RingFreqShiftDSPTest, ModulationAmountsNeedTheirSourceSwitchedOn) {
+    // Each amount at full against none: with its source off the output is
+    // the same sample for sample, with it on it differs.
+    struct Case { unsigned long amount, source; };
+    const Case cases[] = {{DSP::kEnvToOsc, DSP::kEnvOn}, {DSP::kEnvToDryWet, DSP::kEnvOn},
+                          {DSP::kLfoToOsc, DSP::kLfoOn}, {DSP::kLfoToDryWet, DSP::kLfoOn}};
+    const Signal in = Sine(700.0, 44100.0, 8192, 0.8);
+    auto run = [&](const Case& c, float amount, float source) {
+        DSP dsp(44100.0f, 1, 0, 1, nullptr, 512);
+        Prepare(dsp, DSP::kRingSine, 300.0f);
+        dsp.SetParameter(DSP::kDryWet, 0.5f);
+        dsp.SetParameter(DSP::kLfoRateHz, 5.0f);
+        dsp.SetParameter(c.amount, amount);
+        dsp.SetParameter(c.source, source);
+        return RunDSP(dsp, {in}, 1)[0];
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c, 1.0f, 0.0f), run(c, 0.0f, 0.0f)) << c.amount;
+        EXPECT_NE(run(c, 1.0f, 1.0f), run(c, 0.0f, 1.0f)) << c.amount;
+    }
+}
+
 TEST(RingFreqShiftDSPTest, DelayTimeNeverFallsBelowTwoSamples) {
     DSP dsp(44100.0f, 2, 0, 2, nullptr, 512);
     struct Case { float ms; float samples; };
