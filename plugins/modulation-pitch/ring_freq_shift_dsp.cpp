@@ -4,7 +4,6 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 
 #include "dsp/approx_tanh.h"
 #include "dsp/control_interpolator.h"
