@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -305,6 +306,32 @@ TEST(RingFreqShiftDSPTest, EnvelopeDisplayFallsToZeroWhenBlocksStop) {
     EXPECT_EQ(read(true), __builtin_bswap32(plain));
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
     EXPECT_EQ(asFloat(read(false)), 0.0f);
+}
+
+TEST(RingFreqShiftDSPTest, ConcurrencyParametersArriveWhileBlocksRun) {
+    // The caller's thread changes every parameter while the audio thread
+    // processes: the hand-over is lock-free and every block stays finite.
+    DSP dsp(44100.0f, 2, 0, 2, nullptr, 256);
+    std::atomic<bool> done{false};
+    std::thread caller([&] {
+        for (int round = 0; !done.load(); ++round)
+            for (unsigned long index = 0; index < DSP::kParameterCount; ++index) {
+                const float value = index == DSP::kOperatingMode ? static_cast<float>(round % 4)
+                                                                 : static_cast<float>((round * 7 + index) % 10) / 10.0f;
+                dsp.SetParameter(index, value);
+                (void)dsp.GetOscillatorFrequency();
+                (void)dsp.GetDelayTime();
+            }
+    });
+    const Signal in = Sine(500.0, 44100.0, 256);
+    for (int block = 0; block < 400; ++block) {
+        const Signals out = RunDSP(dsp, {in, in}, 2, 256);
+        for (const Signal& s : out)
+            for (const float x : s) ASSERT_TRUE(std::isfinite(x)) << "block " << block;
+        (void)dsp.GetData(DSP::kEnvelopeDisplay, 4, 0, false);
+    }
+    done.store(true);
+    caller.join();
 }
 
 // ---- The shell ----
