@@ -6,9 +6,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 #include <new>
+#include <limits>
 #include <vector>
 
 #include "engine/plugins/builtin_table.h"
@@ -29,44 +29,6 @@ public:
         return channel < 6 ? kAngles[channel] : kNoChannelPosition;
     }
 };
-
-TEST(ModulationRealtime, BlocksAndParameterChangesAllocateNothing) {
-    CPlugTab::ReplaceRows({{nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0},
-                           {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0}, {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0}, {nullptr, 159, 0},
-                           {nullptr, 252, 0}});
-    ASSERT_TRUE(RegisterModulationPlugIns(&CPlugTab::RegisterFactory));
-    struct Layout { long inputs, outputs; };
-    for (int32_t id : {145, 146, 181, 152, 34, 230, 185, 161, 229, 258, 198, 182, 159}) {
-        for (const Layout layout : {Layout{2, 2}, Layout{1, 2}, Layout{2, 6}}) {
-            QuietHost host;
-            std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(id));
-            ASSERT_NE(shell, nullptr) << id;
-            shell->SetSampleRate(44100.0f);
-            shell->SetHost(&host);
-            const long config = shell->FindConfiguration(layout.inputs, layout.outputs);
-            if (config < 0) continue;  // the rotary cabinet and the imaging plug-ins have no surround
-            ASSERT_TRUE(shell->SelectConfiguration(config));
-            ASSERT_EQ(shell->Init(), 0) << id;
-            std::vector<std::vector<float>> ins(layout.inputs, std::vector<float>(512, 0.25f));
-            std::vector<std::vector<float>> outs(layout.outputs, std::vector<float>(512, 0.0f));
-            std::vector<float*> in, out;
-            for (auto& v : ins) in.push_back(v.data());
-            for (auto& v : outs) out.push_back(v.data());
-            for (int block = 0; block < 20; ++block) {
-                // Every few blocks a change of each parameter's step.
-                if (block % 5 == 1)
-                    for (long p = 1; p < shell->GetParameterCount(); ++p)
-                        shell->SetParameterStep(p, (block * 7 + p) % (shell->GetParameterMaxStep(p) + 1), 3);
-                TBufferList list{block * 512, 512, in.data(), out.data()};
-                allocation_counter::Start();
-                shell->Process(list);
-                allocation_counter::Stop();
-                EXPECT_EQ(allocation_counter::Count(), 0) << "plug-in " << id << ", block " << block;
-            }
-        }
-    }
-    CPlugTab::ReplaceRows({});
-}
 
 // The ring modulator reads its side chain after the main inputs: every block
 // of every mode, on hostile signals too, allocates nothing and stays finite.
@@ -114,6 +76,44 @@ TEST(ModulationRealtime, RingModulatorBlocksAllocateNothingAndStayFinite) {
                 EXPECT_EQ(allocation_counter::Count(), 0) << sig.name << " mode " << mode;
                 for (const auto& v : outs)
                     for (const float x : v) ASSERT_TRUE(std::isfinite(x)) << sig.name << " mode " << mode;
+            }
+        }
+    }
+    CPlugTab::ReplaceRows({});
+}
+
+TEST(ModulationRealtime, BlocksAndParameterChangesAllocateNothing) {
+    CPlugTab::ReplaceRows({{nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0},
+                           {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0}, {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0}, {nullptr, 159, 0},
+                           {nullptr, 252, 0}});
+    ASSERT_TRUE(RegisterModulationPlugIns(&CPlugTab::RegisterFactory));
+    struct Layout { long inputs, outputs; };
+    for (int32_t id : {145, 146, 181, 152, 34, 230, 185, 161, 229, 258, 198, 182, 159}) {
+        for (const Layout layout : {Layout{2, 2}, Layout{1, 2}, Layout{2, 6}}) {
+            QuietHost host;
+            std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(id));
+            ASSERT_NE(shell, nullptr) << id;
+            shell->SetSampleRate(44100.0f);
+            shell->SetHost(&host);
+            const long config = shell->FindConfiguration(layout.inputs, layout.outputs);
+            if (config < 0) continue;  // the rotary cabinet and the imaging plug-ins have no surround
+            ASSERT_TRUE(shell->SelectConfiguration(config));
+            ASSERT_EQ(shell->Init(), 0) << id;
+            std::vector<std::vector<float>> ins(layout.inputs, std::vector<float>(512, 0.25f));
+            std::vector<std::vector<float>> outs(layout.outputs, std::vector<float>(512, 0.0f));
+            std::vector<float*> in, out;
+            for (auto& v : ins) in.push_back(v.data());
+            for (auto& v : outs) out.push_back(v.data());
+            for (int block = 0; block < 20; ++block) {
+                // Every few blocks a change of each parameter's step.
+                if (block % 5 == 1)
+                    for (long p = 1; p < shell->GetParameterCount(); ++p)
+                        shell->SetParameterStep(p, (block * 7 + p) % (shell->GetParameterMaxStep(p) + 1), 3);
+                TBufferList list{block * 512, 512, in.data(), out.data()};
+                allocation_counter::Start();
+                shell->Process(list);
+                allocation_counter::Stop();
+                EXPECT_EQ(allocation_counter::Count(), 0) << "plug-in " << id << ", block " << block;
             }
         }
     }
