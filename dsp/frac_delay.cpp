@@ -120,3 +120,9 @@ float CFracDelay::Tick(float in) {
     writeIndex_ = (writeIndex_ - 1) & mask_;
     return out;
 }
+
+float CFracDelay::Push(float in) {
+    ring_[writeIndex_] = in;
+    writeIndex_ = (writeIndex_ - 1) & mask_;
+    return GetSample();
+}

@@ -23,6 +23,17 @@ public:
     float GetSample();
     // GetSample, then write the input and move the write position down.
     float Tick(float in);
+    // Writes the input and moves the write position first, then reads: a
+    // delay of d samples delays by d - 1, so a delay of 1 passes the input.
+    float Push(float in);
+    // Writes the input and moves on without reading, for a line whose output
+    // is not wanted just now but whose history must stay current.
+    void Write(float in) {
+        ring_[writeIndex_] = in;
+        writeIndex_ = (writeIndex_ - 1) & mask_;
+    }
+    // Back to a delay of one sample, at once.
+    void ResetDelay() { SetDelay(1.0f, 0); }
     void Clear();
 
     float MaxDelay() const { return maxDelay_; }

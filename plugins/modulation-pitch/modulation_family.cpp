@@ -10,6 +10,7 @@
 #include "plugins/modulation-pitch/organ_vibrato_shell.h"
 #include "plugins/modulation-pitch/phaser_shell.h"
 #include "plugins/modulation-pitch/pitch_shift_shell.h"
+#include "plugins/modulation-pitch/ring_freq_shift_shell.h"
 #include "plugins/modulation-pitch/rotary_speaker_shell.h"
 #include "plugins/modulation-pitch/tremolo_shell.h"
 
@@ -29,5 +30,6 @@ bool RegisterModulationPlugIns(ModulationFactoryRegistrar registrar) {
     all = registrar(CBandSpreadShell::kPlugInId, 0, &CBandSpreadShell::Create) && all;
     all = registrar(CMidSideDirectionShell::kPlugInId, 0, &CMidSideDirectionShell::Create) && all;
     all = registrar(CPitchShiftShell::kPlugInId, 0, &CPitchShiftShell::Create) && all;
+    all = registrar(CRingFreqShiftShell::kPlugInId, 0, &CRingFreqShiftShell::Create) && all;
     return all;
 }

@@ -13,7 +13,9 @@ TEST(FracDelay, SplitsTheDelayIntoTapAndAllPassFraction) {
         int tap;
         float fraction;
     };
-    const Case cases[] = {{2.05f, 1, 1.05f}, {2.5f, 2, 0.5f}, {7.0f, 6, 1.0f}, {3.2f, 3, 0.2f}};
+    const Case cases[] = {{2.05f, 1, 1.05f}, {2.5f, 2, 0.5f}, {7.0f, 6, 1.0f}, {3.2f, 3, 0.2f},
+                          {1.0f, 0, 1.0f},  {1.05f, 0, 1.05f}, {1.1f, 1, 0.1f}, {0.5f, 0, 0.5f},
+                          {2.0f, 1, 1.0f}};
     CFracDelay line(64);
     for (const Case& c : cases) {
         line.SetDelay(c.delay, 0);
@@ -33,6 +35,32 @@ TEST(FracDelay, CapacityIsAPowerOfTwoAndLimitsTheDelay) {
     EXPECT_EQ(line.IntegerDelay() + line.Fraction(), 127.0f);
     CFracDelay tiny(0);
     EXPECT_EQ(tiny.Capacity(), 1);
+    CFracDelay fiveSeconds(5 * 44100);
+    EXPECT_EQ(fiveSeconds.Capacity(), 262144);
+}
+
+TEST(FracDelay, PushWritesBeforeReadingSoTheDelayIsOneShorter) {
+    // An impulse through whole-sample delays: Tick delays by d, Push by d - 1.
+    for (const float d : {2.0f, 3.0f, 10.0f}) {
+        CFracDelay ticked(64), pushed(64);
+        ticked.SetDelay(d, 0);
+        pushed.SetDelay(d, 0);
+        long tickPeak = -1, pushPeak = -1;
+        float tickMax = 0.0f, pushMax = 0.0f;
+        for (long i = 0; i < 32; ++i) {
+            const float x = i == 0 ? 1.0f : 0.0f;
+            const float a = ticked.Tick(x), b = pushed.Push(x);
+            if (std::fabs(a) > tickMax) tickMax = std::fabs(a), tickPeak = i;
+            if (std::fabs(b) > pushMax) pushMax = std::fabs(b), pushPeak = i;
+        }
+        EXPECT_EQ(tickPeak, static_cast<long>(d)) << d;
+        EXPECT_EQ(pushPeak, static_cast<long>(d) - 1) << d;
+    }
+    CFracDelay line(64);
+    line.SetDelay(9.5f, 0);
+    line.ResetDelay();
+    EXPECT_EQ(line.IntegerDelay(), 0);
+    EXPECT_FLOAT_EQ(line.Fraction(), 1.0f);
 }
 
 TEST(FracDelay, DelaysAnImpulseByTheIntegerTapAndTheAllPassGroupDelay) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <limits>
 #include <vector>
 
 #include "engine/plugins/builtin_table.h"
@@ -30,9 +31,62 @@ public:
     }
 };
 
+// The ring modulator reads its side chain after the main inputs: every block
+// of every mode, on hostile signals too, allocates nothing and stays finite.
+TEST(ModulationRealtime, RingModulatorBlocksAllocateNothingAndStayFinite) {
+    CPlugTab::ReplaceRows({{nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0},
+                           {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0},
+                           {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0},
+                           {nullptr, 159, 0}, {nullptr, 252, 0}});
+    ASSERT_TRUE(RegisterModulationPlugIns(&CPlugTab::RegisterFactory));
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max();
+    struct Signal { const char* name; float a, b; };
+    const Signal signals[] = {{"silence", 0, 0}, {"dc", 1, 1}, {"square", 1, -1}, {"nan", nan, inf},
+                              {"extremes", big, -big}, {"denormal", 1e-41f, -1e-41f}};
+    struct Layout { long inputs, outputs; };
+    for (const Layout layout : {Layout{1, 1}, Layout{1, 2}, Layout{2, 2}}) {
+        QuietHost host;
+        std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(252));
+        ASSERT_NE(shell, nullptr);
+        shell->SetSampleRate(44100.0f);
+        shell->SetHost(&host);
+        ASSERT_TRUE(shell->SelectConfiguration(shell->FindConfiguration(layout.inputs, layout.outputs)));
+        ASSERT_EQ(shell->Init(), 0);
+        const long channels = layout.inputs + shell->GetInputChannels(1);
+        std::vector<std::vector<float>> ins(channels, std::vector<float>(512, 0.0f));
+        std::vector<std::vector<float>> outs(layout.outputs, std::vector<float>(512, 0.0f));
+        std::vector<float*> in, out;
+        for (auto& v : ins) in.push_back(v.data());
+        for (auto& v : outs) out.push_back(v.data());
+        // Feedback, delay, follower and LFO all on.
+        for (const auto [index, value] : {std::pair{9L, 1.0f}, {27L, 0.5f}, {16L, 1.0f}, {21L, 1.0f}, {5L, 1.0f},
+                                          {14L, 1.0f}})
+            shell->SetParameter(index, value);
+        int32_t position = 0;
+        for (long mode = 0; mode < 4; ++mode) {
+            shell->SetParameter(8, static_cast<float>(mode));
+            for (const Signal& sig : signals) {
+                for (auto& v : ins)
+                    for (size_t i = 0; i < v.size(); ++i) v[i] = (i / 40) % 2 ? sig.b : sig.a;
+                TBufferList list{position, 512, in.data(), out.data()};
+                position += 512;
+                allocation_counter::Start();
+                shell->Process(list);
+                allocation_counter::Stop();
+                EXPECT_EQ(allocation_counter::Count(), 0) << sig.name << " mode " << mode;
+                for (const auto& v : outs)
+                    for (const float x : v) ASSERT_TRUE(std::isfinite(x)) << sig.name << " mode " << mode;
+            }
+        }
+    }
+    CPlugTab::ReplaceRows({});
+}
+
 TEST(ModulationRealtime, BlocksAndParameterChangesAllocateNothing) {
     CPlugTab::ReplaceRows({{nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0},
-                           {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0}, {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0}, {nullptr, 159, 0}});
+                           {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0}, {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0}, {nullptr, 159, 0},
+                           {nullptr, 252, 0}});
     ASSERT_TRUE(RegisterModulationPlugIns(&CPlugTab::RegisterFactory));
     struct Layout { long inputs, outputs; };
     for (int32_t id : {145, 146, 181, 152, 34, 230, 185, 161, 229, 258, 198, 182, 159}) {

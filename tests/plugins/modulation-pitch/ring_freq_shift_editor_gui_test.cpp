@@ -1,0 +1,74 @@
+// Zirkolan's editor: the mode buttons switch the operating mode, and without
+// an own oscillator the dial and its faders are disabled and the dial reads
+// "Off"; the section switches activate their sections; the LFO view shows
+// the waveform.
+
+#include <cmath>
+
+#include "plugin-framework/controller.h"
+#include "plugins/modulation-pitch/ring_freq_shift_shell.h"
+#include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
+#include "toolkit/views/controls/control.h"
+
+namespace {
+
+using modulation_gui::kProgram;
+using P = CRingFreqShiftShell::Parameter;
+constexpr modulation_gui::TEditorLook kLook{605, 382, "qdr71_back_zirkol", {300, 20}};
+
+class ZirkolanEditorGui : public modulation_gui::EditorGui<CRingFreqShiftShell> {
+protected:
+    std::string DialText() { return shell_.GetControl(CRingFreqShiftShell::kFrequencyText)->GetValueText(0); }
+    bool Enabled(long id) { return shell_.GetControl(id)->IsEnabled(); }
+    int Active(long id) { return shell_.GetControl(id)->GetActiveState(); }
+    // A mode button's middle: buttons of 32 x 16 at these corners.
+    void ClickMode(int x, int y) { QTest::mouseClick(widget_, Qt::LeftButton, {}, QPoint(x + 16, y + 8)); }
+};
+
+TEST_F(ZirkolanEditorGui, ModeButtonsSwitchTheOscillatorAndTheDialText) {
+    Open(2, 2, kLook);
+    shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "zirkolan-defaults");
+    // The default dial: -0.7 on the exponential curve.
+    const double hz = (std::pow(10.0, -3.5) - std::pow(10.0, 3.5)) / (1e5 - 1e-5) * 5000.0;
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%3.1f Hz", hz);
+    EXPECT_EQ(DialText(), expected);
+    ClickMode(125, 34);  // "Ringmodulation Sidechain"
+    EXPECT_EQ(Value(P::kOperatingMode), 1.0f);
+    shell_.EditorIdle();
+    EXPECT_EQ(DialText(), "Off");
+    for (long id : {12L, 14L, 16L, 17L, 18L}) EXPECT_FALSE(Enabled(id)) << id;
+    guitest::saveScreenshot(widget_, kProgram, "zirkolan-sidechain");
+    ClickMode(91, 34);  // "Ringmodulation Sine"
+    EXPECT_EQ(Value(P::kOperatingMode), 0.0f);
+    shell_.EditorIdle();
+    EXPECT_EQ(DialText(), expected);
+    for (long id : {12L, 14L, 16L, 17L, 18L}) EXPECT_TRUE(Enabled(id)) << id;
+    ClickMode(55, 34);  // "Frequency Shift Dual"
+    EXPECT_EQ(Value(P::kOperatingMode), 3.0f);
+}
+
+TEST_F(ZirkolanEditorGui, SectionSwitchesActivateTheirControlsAndTheLfoViewDraws) {
+    Open(2, 2, kLook);
+    shell_.EditorIdle();
+    EXPECT_EQ(Active(36), 0) << "the follower starts off";
+    EXPECT_EQ(Active(CRingFreqShiftShell::kLfoView), 0);
+    const QImage before = Shot();
+    QTest::mouseClick(widget_, Qt::LeftButton, {}, QPoint(21 + 15, 285 + 7));
+    QTest::mouseClick(widget_, Qt::LeftButton, {}, QPoint(219 + 15, 285 + 7));
+    EXPECT_EQ(Value(P::kEnvOn), 1.0f);
+    EXPECT_EQ(Value(P::kLfoOn), 1.0f);
+    shell_.EditorIdle();
+    EXPECT_EQ(Active(36), 2);
+    EXPECT_EQ(Active(CRingFreqShiftShell::kLfoView), 2);
+    // The square wave's view differs from the inactive one it replaced.
+    const QImage after = Shot();
+    long changed = 0;
+    for (int y = 282; y < 282 + 84; ++y)
+        for (int x = 313; x < 313 + 116; ++x) changed += before.pixel(x, y) != after.pixel(x, y);
+    EXPECT_GT(changed, 100);
+    guitest::saveScreenshot(widget_, kProgram, "zirkolan-sections-on");
+}
+
+}  // namespace
