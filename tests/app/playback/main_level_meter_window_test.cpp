@@ -21,6 +21,7 @@
 #include "engine/plugins/builtin_table.h"
 #include "platform/appkit/view_impl.h"
 #include "plugins/metering-utility/bar_meter_shell.h"
+#include "plugins/metering-utility/correlation_meter_shell.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
@@ -49,7 +50,7 @@ class MainLevelMeterWindowTest : public PiTest {
     GRegisterBuiltInFonts();
     ASSERT_TRUE(GRegisterStartupFonts(fonts_));
     SvPluginController_Install();
-    CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}});
+    CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}, {nullptr, CPhaseCorrelationShell::kPlugInId, 0}});
     ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     SetCatalogueBuilder(nullptr);
     SetCatalogueSources(kBuiltInPlugIns);

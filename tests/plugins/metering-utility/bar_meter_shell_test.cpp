@@ -11,6 +11,7 @@
 
 #include "engine/plugins/builtin_table.h"
 #include "plugins/metering-utility/bar_meter_shell.h"
+#include "plugins/metering-utility/correlation_meter_shell.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "tests/plugin-framework/test_host.h"
 
@@ -23,7 +24,7 @@ using R = CLevelMeterDSP::Request;
 class BarMeterShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}});
+        CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}, {nullptr, CPhaseCorrelationShell::kPlugInId, 0}});
         ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     }
     void TearDown() override { CPlugTab::ReplaceRows({}); }
