@@ -46,12 +46,14 @@ void GCorrelationMeterGradientBar::BuildGradient() {
 }
 
 void GCorrelationMeterGradientBar::DrawMarker(GPort* port, float value, const GRGB& colour, float height) {
+    // The dark outline first, so that the line in the marker's own colour
+    // stays visible inside it.
     const float x = MarkerX(value);
-    port->GILine::SetColor(colour);
     port->GILine::SetWidth(1.0f);
-    port->DrawLine(x, 0.0f, x, height, false);
     port->GILine::SetColor(colour.Darker(kOutlineDarker));
     port->FrameRect(Rect(x - 1.0f, 0.0f, x + 1.0f, height));
+    port->GILine::SetColor(colour);
+    port->DrawLine(x, 0.0f, x, height, false);
 }
 
 void GCorrelationMeterGradientBar::DrawMarks(GPort* port, float height) {
@@ -64,10 +66,10 @@ void GCorrelationMeterGradientBar::DrawMarks(GPort* port, float height) {
 }
 
 void GCorrelationMeterGradientBar::DrawNeedle(GPort* port, float height) {
+    // A vertical line as wide as the needle: a rectangle centred on the value.
     const float x = MarkerX(GetCorrelation());
-    port->GILine::SetColor(needleLineColour);
-    port->GILine::SetWidth(needleWidth);
-    port->DrawLine(x, 0.0f, x, height, false);
+    port->GIFill::SetColor(needleLineColour);
+    port->FillRect(Rect(x - needleWidth * 0.5f, 0.0f, x + needleWidth * 0.5f, height));
     port->GIFill::SetColor(needleCoreColour);
     port->FillRect(Rect(x - 1.0f, 0.0f, x, height));
 }
