@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "dsp/correlation_dsp.h"
@@ -398,6 +399,36 @@ TEST(CorrelationDSP, ReadingsStayFiniteForAnyInput) {
     dsp.SetIntegrationTime(10.0f);
     Feed(dsp, inputs[2]);
     EXPECT_NEAR(dsp.GetCorrelation(0), -1.0f, 1e-4);
+}
+
+TEST(CorrelationDSP, ConcurrencyEditorRequestsBesideProcessing) {
+    // The audio thread runs blocks while the editor's thread reads, latches,
+    // resets and clears: every shared word is atomic, so the readings stay
+    // within -1..+1 and the sanitizer finds no race.
+    CCorrelationDSP dsp(kRate, 2, 1, 512);
+    dsp.SetIntegrationTime(20.0f);
+    const Channels mono = {Sine(512), Sine(512)};
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        for (int block = 0; block < 2000; ++block) Feed(dsp, mono);
+        done = true;
+    });
+    long reads = 0;
+    while (!done) {
+        for (long request : {R::kCorrelation, R::kLowestHold, R::kHighestHold, R::kLowestLatched}) {
+            const float v = Float(dsp, request);
+            EXPECT_LE(std::fabs(v), 1.0001f);
+        }
+        Long(dsp, R::kTakeNewData);
+        const long step = reads++ % 3;
+        dsp.GetData(step == 0 ? R::kLatchLowest : step == 1 ? R::kResetHolds : R::kClear, 4, 0, false);
+        Float(dsp, R::kSecondsSinceBlock);
+    }
+    audio.join();
+    EXPECT_GT(reads, 0);
+    // A clear may still wait for a block: a few more settle the sums.
+    for (int block = 0; block < 8; ++block) Feed(dsp, mono);
+    EXPECT_NEAR(dsp.GetCorrelation(0), 1.0f, 1e-3);
 }
 
 }  // namespace
