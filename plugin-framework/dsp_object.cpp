@@ -8,7 +8,9 @@ namespace {
 
 int64_t NowMicroseconds() {
     using namespace std::chrono;
-    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    // Monotonic: a clock set by the user or by time sync must not make a meter
+    // think that playback stopped, or that it never did.
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 long NonNegative(long value) { return value < 0 ? 0 : value; }

@@ -43,8 +43,8 @@ public:
     bool IsBypassed() const { return bypass_.load(std::memory_order_relaxed); }
     void SetBypass(bool on) { bypass_.store(on, std::memory_order_relaxed); }
 
-    // Wall-clock time of construction or of the start of the last block, in
-    // microseconds since the epoch.
+    // Monotonic time of construction or of the start of the last block, in
+    // microseconds from an arbitrary origin.
     int64_t GetTimeStampMicroseconds() const { return timeStampUs_.load(std::memory_order_relaxed); }
     // Seconds from the time stamp to now; lets meters see that processing
     // has stopped.

@@ -1,6 +1,7 @@
 #include "plugins/metering-utility/metering_family.h"
 
 #include "plugins/metering-utility/bar_meter_shell.h"
+#include "plugins/metering-utility/correlation_meter_shell.h"
 #include "plugins/metering-utility/gain_utility_shell.h"
 #include "plugins/metering-utility/harmonic_exciter_shell.h"
 #include "plugins/metering-utility/noise_reduction_shell.h"
@@ -17,5 +18,6 @@ bool RegisterMeteringPlugIns(MeteringFactoryRegistrar registrar) {
     registered = registrar(CHarmonicExciterShell::kPlugInId, 0, &CHarmonicExciterShell::Create) && registered;
     registered = registrar(CSubOctaveShell::kPlugInId, 0, &CSubOctaveShell::Create) && registered;
     registered = registrar(CVoiceEnhanceShell::kPlugInId, 0, &CVoiceEnhanceShell::Create) && registered;
+    registered = registrar(CPhaseCorrelationShell::kPlugInId, 0, &CPhaseCorrelationShell::Create) && registered;
     return registered;
 }

@@ -150,21 +150,21 @@ namespace {
 TEST(CorrelationDSP, ForwardsToEveryAnalyserAndReadsOneBack) {
     CCorrelationDSP meter(44100.0f, 4, 3, 512);
     for (long e = 0; e < 3; ++e) {
-        EXPECT_EQ(meter.FirstInput(e), -1);
-        EXPECT_EQ(meter.SecondInput(e), -1);
+        EXPECT_EQ(meter.LeftMember(e), -1);
+        EXPECT_EQ(meter.RightMember(e), -1);
     }
     meter.SetHoldTime(2000.0f);
-    for (long e = 0; e < 3; ++e) EXPECT_EQ(meter.Analyser(e).HoldLength(), 88200) << e;
+    for (long e = 0; e < 3; ++e) EXPECT_EQ(meter.Analyser(e)->HoldSamples(), 88200) << e;
     CCorrelationDSP single(44100.0f, 2, 1, 512);
-    EXPECT_EQ(single.FirstInput(0), 0);
-    EXPECT_EQ(single.SecondInput(0), 1);
+    EXPECT_EQ(single.LeftMember(0), 0);
+    EXPECT_EQ(single.RightMember(0), 1);
 
     // Element 0: channel 0 against itself inverted (-1); element 1: against
     // a copy (+1); element 2: channel 0 against the mix of channels 1 and 3.
-    meter.SetElementInputs(0, 0, 1);
-    meter.SetElementInputs(1, 0, 2);
-    meter.SetElementInputs(2, 0, -2);
-    meter.SetChannelSelected(2, true);
+    meter.SetPair(0, 0, 1);
+    meter.SetPair(1, 0, 2);
+    meter.SetPair(2, 0, -2);
+    meter.SetSumMember(2, true);
     meter.SetIntegrationTime(10.0f);
     std::vector<std::vector<float>> ch(4, std::vector<float>(512));
     for (long i = 0; i < 512; ++i) {
@@ -178,18 +178,18 @@ TEST(CorrelationDSP, ForwardsToEveryAnalyserAndReadsOneBack) {
     list.frameCount = 512;
     list.inputs = ptrs.data();
     list.outputs = ptrs.data();
-    meter.ClearMeasurement();
+    meter.Clear();
     for (int b = 0; b < 8; ++b) EXPECT_EQ(meter.ProcessBlock(list), 512);
     EXPECT_NEAR(meter.GetCorrelation(0), -1.0f, 1e-3);
     EXPECT_NEAR(meter.GetCorrelation(1), 1.0f, 1e-3);
     EXPECT_NEAR(meter.GetCorrelation(2), 1.0f, 1e-3);  // the mix is channel 2
     for (long e = 0; e < 3; ++e) {
-        EXPECT_EQ(meter.GetCorrelation(e), meter.Analyser(e).GetCorrelation());
-        EXPECT_EQ(meter.GetHeldMinimum(e), meter.Analyser(e).GetHeldMinimum());
-        EXPECT_EQ(meter.GetBalance(e), meter.Analyser(e).GetBalance());
+        EXPECT_EQ(meter.GetCorrelation(e), meter.Analyser(e)->GetCorrelation());
+        EXPECT_EQ(meter.GetLowestHold(e), meter.Analyser(e)->GetLowestHold());
+        EXPECT_EQ(meter.GetBalance(e), meter.Analyser(e)->GetBalance());
     }
-    meter.ResetLowest();
-    EXPECT_EQ(meter.GetLowest(0), meter.GetHeldMinimum(0));
+    meter.LatchLowest();
+    EXPECT_EQ(meter.GetLowestLatched(0), meter.GetLowestHold(0));
 }
 
 }  // namespace

@@ -22,8 +22,6 @@
 #include "platform/appkit/view_impl.h"
 #include "plugins/metering-utility/bar_meter_shell.h"
 #include "plugins/metering-utility/metering_family.h"
-#include "plugins/metering-utility/noise_reduction_shell.h"
-#include "plugins/metering-utility/tempo_detect_shell.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/plugin-framework/editor/editor_test_shell.h"

@@ -12,8 +12,6 @@
 #include "engine/plugins/builtin_table.h"
 #include "plugins/metering-utility/bar_meter_shell.h"
 #include "plugins/metering-utility/metering_family.h"
-#include "plugins/metering-utility/noise_reduction_shell.h"
-#include "plugins/metering-utility/tempo_detect_shell.h"
 #include "tests/plugin-framework/test_host.h"
 
 namespace {

@@ -1,0 +1,434 @@
+// The correlation meter's measurement: the weighted sums, the correlation
+// and balance read-outs, the holds with their fall-back, the pairs and the
+// data exchange the editors read. Expected values follow from the
+// definitions (sum L*R / sqrt(sum L^2 * sum R^2), 2b / (a + b) - 1, the
+// one-pole fall), computed here in double precision.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "dsp/correlation_dsp.h"
+#include "toolkit/foundation/exceptions.h"
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+using R = CCorrelationDSP::Request;
+using Channels = std::vector<std::vector<float>>;
+
+long Frames(double seconds) { return static_cast<long>(seconds * kRate); }
+
+std::vector<float> Sine(long frames, double hz = 441.0, double gain = 0.5) {
+    std::vector<float> out(frames);
+    for (long i = 0; i < frames; ++i) out[i] = static_cast<float>(gain * std::sin(2.0 * M_PI * hz * i / kRate));
+    return out;
+}
+
+std::vector<float> Scaled(const std::vector<float>& in, float gain) {
+    std::vector<float> out(in);
+    for (float& x : out) x *= gain;
+    return out;
+}
+
+std::vector<float> Noise(long frames, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
+    std::vector<float> out(frames);
+    for (float& x : out) x = uniform(random);
+    return out;
+}
+
+// Runs the channels through in blocks of `block` frames into separate
+// outputs; answers the outputs.
+Channels Feed(CCorrelationDSP& dsp, const Channels& ins, long block = 512) {
+    Channels outs(ins.size(), std::vector<float>(ins[0].size(), 7.0f));
+    for (size_t at = 0; at < ins[0].size(); at += block) {
+        const long n = static_cast<long>(std::min<size_t>(block, ins[0].size() - at));
+        std::vector<float*> in, out;
+        for (size_t c = 0; c < ins.size(); ++c) {
+            in.push_back(const_cast<float*>(ins[c].data()) + at);
+            out.push_back(outs[c].data() + at);
+        }
+        TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), in.data(), out.data()};
+        dsp.ProcessBlock(list);
+    }
+    return outs;
+}
+
+float Float(CCorrelationDSP& dsp, long request, long index = 0) {
+    const void* answer = dsp.GetData(request, 4, index, false);
+    EXPECT_NE(answer, nullptr) << request;
+    float value = 0.0f;
+    if (answer) std::memcpy(&value, answer, sizeof value);
+    return value;
+}
+
+int32_t Long(CCorrelationDSP& dsp, long request) {
+    const void* answer = dsp.GetData(request, 4, 0, false);
+    EXPECT_NE(answer, nullptr) << request;
+    int32_t value = -1;
+    if (answer) std::memcpy(&value, answer, sizeof value);
+    return value;
+}
+
+double SignedRoot(double v) { return v < 0.0 ? -std::sqrt(-v) : std::sqrt(v); }
+
+TEST(CorrelationAnalyser, FollowsTheWeightedSumsSampleBySample) {
+    // The sums of the definition, worked out here in double from the start
+    // energies 1, 1 and cross 0, over blocks of uneven length.
+    CCorrelationDSP dsp(kRate, 2, 1, 512);
+    dsp.SetIntegrationTime(20.0f);
+    const std::vector<float> left = Noise(3000, 1);
+    std::vector<float> right = Noise(3000, 2);
+    for (long i = 0; i < 3000; ++i) right[i] = 0.6f * right[i] - 0.8f * left[i];
+    Feed(dsp, {left, right}, 333);
+    const double d = std::pow(10.0, -1000.0 / (20.0 * kRate));
+    double a = 1.0, b = 1.0, c = 0.0;
+    for (long i = 0; i < 3000; ++i) {
+        a = a * d + double(left[i]) * left[i];
+        b = b * d + double(right[i]) * right[i];
+        c = c * d + double(left[i]) * right[i];
+    }
+    EXPECT_NEAR(dsp.GetCorrelation(0), c / std::sqrt(a * b), 1e-5);
+    EXPECT_NEAR(dsp.GetEnergy(0), a + b, 1e-4 * (a + b));
+    const double x = 2.0 * b / (a + b) - 1.0;
+    EXPECT_NEAR(dsp.GetBalance(0), std::fabs(x) * x, 1e-6);
+}
+
+TEST(CorrelationAnalyser, DecayFallsToATenthAfterTheIntegrationTime) {
+    CCorrelationDSP dsp(kRate, 2, 1, 512);
+    const CCorrelationAnalyser& analyser = *dsp.Analyser(0);
+    EXPECT_FLOAT_EQ(analyser.IntegrationTime(), 1500.0f);
+    EXPECT_NEAR(analyser.Decay(), 0.9999652, 5e-8);
+    EXPECT_NEAR(std::pow(analyser.Decay(), 1.5 * kRate), 0.1, 1e-9);
+    EXPECT_NEAR(analyser.FallCoefficient(), 1.0 - std::pow(10.0, -1000.0 / (1500.0 * kRate)), 1e-9);
+    EXPECT_EQ(analyser.HoldSamples(), 132300);  // 3000 ms
+    // Refused times keep the previous coefficients.
+    for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        dsp.SetIntegrationTime(bad);
+        dsp.SetFallTime(bad);
+        EXPECT_NEAR(analyser.Decay(), 0.9999652, 5e-8) << bad;
+        EXPECT_FLOAT_EQ(analyser.IntegrationTime(), 1500.0f);
+    }
+}
+
+struct ReadingCase {
+    const char* what;
+    float leftGain, rightGain;  // of one sine; 0 leaves the channel silent
+    float correlation, balance, display;
+};
+
+TEST(CorrelationAnalyser, ReadsCorrelationBalanceAndDisplayValue) {
+    // x = 2b / (a + b) - 1 answered as |x| x: three times the right energy
+    // gives x = 0.5 and 0.25; one side alone gives x = -1 or +1.
+    const ReadingCase cases[] = {
+        {"equal", 0.5f, 0.5f, 1.0f, 0.0f, 1.0f},
+        {"inverted", 0.5f, -0.5f, -1.0f, 0.0f, -1.0f},
+        {"left only", 0.5f, 0.0f, 0.0f, -1.0f, 1.000001f},
+        {"right only", 0.0f, 0.5f, 0.0f, 1.0f, 1.000001f},
+        {"right energy x 3", 0.5f, 0.5f * std::sqrt(3.0f), 1.0f, 0.25f, 1.0f},
+    };
+    for (const ReadingCase& c : cases) {
+        CCorrelationDSP dsp(kRate, 2, 1, 512);
+        dsp.SetIntegrationTime(50.0f);
+        const std::vector<float> sine = Sine(Frames(1.0), 441.0, 1.0);
+        Feed(dsp, {Scaled(sine, c.leftGain), Scaled(sine, c.rightGain)});
+        EXPECT_NEAR(dsp.GetCorrelation(0), c.correlation, 1e-4) << c.what;
+        EXPECT_NEAR(dsp.GetBalance(0), c.balance, 1e-4) << c.what;
+        EXPECT_NEAR(dsp.GetDisplayCorrelation(0), c.display, 1e-4) << c.what;
+    }
+    // Two unrelated noises.
+    CCorrelationDSP dsp(kRate, 2, 1, 512);
+    Feed(dsp, {Noise(Frames(4.0), 3), Noise(Frames(4.0), 4)});
+    EXPECT_NEAR(dsp.GetCorrelation(0), 0.0f, 0.1f);
+}
+
+// Inverted signals for `dip` seconds, then identical ones: the value runs
+// from -1 to +1 within a few milliseconds at a 2 ms integration time.
+Channels DipThenMono(double dip, double after) {
+    const std::vector<float> sine = Sine(Frames(dip + after));
+    std::vector<float> right(sine);
+    for (long i = 0; i < Frames(dip); ++i) right[i] = -right[i];
+    return {sine, right};
+}
+
+// The lowest hold, squared with its sign, after `k` samples of falling
+// towards a steady +1 from -1: 1 - 2 (1 - f)^k.
+double FallenFromMinusOne(double fall, double k) { return 1.0 - 2.0 * std::pow(1.0 - fall, k); }
+
+TEST(CorrelationAnalyser, HoldsTheLowestValueThenFallsBack) {
+    CCorrelationDSP dsp(kRate, 2, 1, 64);
+    dsp.SetIntegrationTime(2.0f);
+    dsp.SetHoldTime(2000.0f);
+    dsp.SetFallTime(1500.0f);
+    const double fall = dsp.Analyser(0)->FallCoefficient();
+    // Through the dip and 1.9 s of mono: still held at the bottom.
+    // The minimum is reached in the dip's first samples; the hold counts from there.
+    Feed(dsp, DipThenMono(0.2, 1.7), 64);
+    EXPECT_NEAR(dsp.GetLowestHold(0), -1.0f, 1e-3);
+    EXPECT_NEAR(dsp.GetHighestHold(0), 1.0f, 1e-3);
+    EXPECT_NEAR(dsp.GetLowestLatched(0), -1.0f, 1e-3);
+    // 2 s hold plus 1.5 s fall after the last new minimum: 90 % of the way.
+    const std::vector<float> mono = Sine(Frames(1.6));
+    Feed(dsp, {mono, mono}, 64);
+    const double fallen = Frames(1.9) + Frames(1.6) - Frames(2.0);
+    // The fall runs in single precision, one small step per sample: its
+    // rounding adds up to a few thousandths over 1.5 s. A hold that ended
+    // 0.1 s early or late would be 0.03 away.
+    EXPECT_NEAR(dsp.GetLowestHold(0), SignedRoot(FallenFromMinusOne(fall, fallen)), 5e-3);
+    EXPECT_NEAR(dsp.GetLowestHold(0), std::sqrt(0.8), 5e-3);
+    // The latched lowest value stays; a latch takes the current hold.
+    EXPECT_NEAR(dsp.GetLowestLatched(0), -1.0f, 1e-3);
+    dsp.LatchLowest();
+    EXPECT_FLOAT_EQ(dsp.GetLowestLatched(0), dsp.GetLowestHold(0));
+}
+
+TEST(CorrelationAnalyser, EndlessAndSwitchedOffHolds) {
+    // A negative hold time never falls back until the holds are reset.
+    CCorrelationDSP endless(kRate, 2, 1, 512);
+    endless.SetIntegrationTime(2.0f);
+    endless.SetHoldTime(-1.0f);
+    EXPECT_EQ(endless.Analyser(0)->HoldSamples(), CCorrelationAnalyser::kEndlessHold);
+    Feed(endless, DipThenMono(0.2, 10.0));
+    EXPECT_NEAR(endless.GetLowestHold(0), -1.0f, 1e-3);
+    endless.ResetHolds();
+    EXPECT_NEAR(endless.GetLowestHold(0), 1.0f, 1e-3);
+    endless.Clear();
+    EXPECT_EQ(endless.GetLowestHold(0), 0.0f);
+    EXPECT_EQ(endless.GetCorrelation(0), 0.0f);
+    EXPECT_NEAR(endless.GetLowestLatched(0), -1.0f, 1e-3);  // a clear keeps the latched value
+
+    // Below one sample of hold, the holds and the latched value stay where
+    // they are while the correlation still follows the signal.
+    for (float holdMs : {0.0f, 0.01f}) {
+        CCorrelationDSP off(kRate, 2, 1, 512);
+        off.SetIntegrationTime(2.0f);
+        off.SetHoldTime(holdMs);
+        EXPECT_EQ(off.Analyser(0)->HoldSamples(), 0);
+        Feed(off, DipThenMono(0.2, 0.2));
+        EXPECT_NEAR(off.GetCorrelation(0), 1.0f, 1e-3) << holdMs;
+        EXPECT_EQ(off.GetLowestHold(0), 0.0f) << holdMs;
+        EXPECT_EQ(off.GetHighestHold(0), 0.0f) << holdMs;
+        EXPECT_EQ(off.GetLowestLatched(0), 0.0f) << holdMs;
+    }
+}
+
+TEST(CorrelationDSP, RefusesImpossibleConfigurations) {
+    struct Case {
+        long channels, pairs, maxBlock;
+        bool refused;
+    };
+    const Case cases[] = {
+        {2, 1, 512, false}, {6, 4, 512, false}, {1, 2, 512, false}, {3, 1, 512, true}, {1, 1, 512, true},
+        {6, 1, 512, true},  {2, 0, 512, true},  {0, 2, 512, true},  {2, 1, 0, true},   {2, 1, 16384, true},
+    };
+    for (const Case& c : cases) {
+        if (c.refused)
+            EXPECT_THROW(CCorrelationDSP(kRate, c.channels, c.pairs, c.maxBlock), GSysMemoryException) << c.channels;
+        else
+            EXPECT_NO_THROW(CCorrelationDSP(kRate, c.channels, c.pairs, c.maxBlock)) << c.channels;
+    }
+}
+
+TEST(CorrelationDSP, SwappedStereoPairFlipsTheBalance) {
+    const std::vector<float> sine = Sine(Frames(1.0));
+    const Channels louderRight = {sine, Scaled(sine, std::sqrt(3.0f))};
+    CCorrelationDSP straight(kRate, 2, 1, 512), swapped(kRate, 2, 1, 512);
+    ASSERT_TRUE(swapped.SetPair(0, 1, 0));
+    Feed(straight, louderRight);
+    Feed(swapped, louderRight);
+    EXPECT_NEAR(straight.GetBalance(0), 0.25f, 1e-3);
+    EXPECT_NEAR(swapped.GetBalance(0), -0.25f, 1e-3);
+    EXPECT_FLOAT_EQ(straight.GetCorrelation(0), swapped.GetCorrelation(0));
+    // The stereo path reads its pair untested, so only channels 0 and 1 pass.
+    for (auto [left, right] : {std::pair{0L, 2L}, {-1L, 1L}, {-2L, 1L}, {0L, 0L}}) {
+        EXPECT_EQ(straight.SetPair(0, left, right), left == right) << left << " " << right;
+    }
+    EXPECT_FALSE(straight.SetPair(1, 0, 1));
+}
+
+TEST(CorrelationDSP, SumOfSelectedChannelsAgainstAChannel) {
+    const long n = Frames(0.5);
+    Channels six(6, std::vector<float>(n, 0.0f));
+    six[0] = Sine(n, 441.0, 0.3);
+    six[1] = Noise(n, 5);
+    six[2] = Noise(n, 6);  // not a member: must not enter the sum
+    for (long i = 0; i < n; ++i) six[3][i] = -(six[0][i] + six[1][i]);
+    six[4] = Noise(n, 7);
+    CCorrelationDSP dsp(kRate, 6, 3, 512);
+    dsp.SetIntegrationTime(50.0f);
+    ASSERT_TRUE(dsp.SetPair(0, CCorrelationDSP::kSumMember, 3));
+    ASSERT_TRUE(dsp.SetPair(1, 4, 4));
+    EXPECT_FALSE(dsp.SetPair(2, 0, 6));
+    EXPECT_FALSE(dsp.SetPair(2, -3, 0));
+    dsp.SetSumMember(0, true);
+    dsp.SetSumMember(1, true);
+    dsp.SetSumMember(7, true);  // out of range: ignored
+    const Channels outs = Feed(dsp, six);
+    EXPECT_NEAR(dsp.GetCorrelation(0), -1.0f, 1e-4);
+    EXPECT_NEAR(dsp.GetCorrelation(1), 1.0f, 1e-4);
+    EXPECT_EQ(dsp.GetCorrelation(2), 0.0f);  // pair 2 has no members: skipped
+    EXPECT_EQ(dsp.GetEnergy(2), 2.0f);
+    EXPECT_EQ(outs, six);  // the audio passes through unchanged
+}
+
+TEST(CorrelationDSP, ExchangeAnswersRangeCheckedPerObject) {
+    CCorrelationDSP dsp(kRate, 2, 1, 512), other(kRate, 2, 1, 512);
+    dsp.SetIntegrationTime(5.0f);
+    const std::vector<float> sine = Sine(Frames(0.2));
+    Feed(dsp, {sine, Scaled(sine, -1.0f)});
+    EXPECT_NEAR(Float(dsp, R::kCorrelation), -1.0f, 1e-4);
+    EXPECT_NEAR(Float(dsp, R::kLowestHold), -1.0f, 1e-4);
+    EXPECT_NEAR(Float(dsp, R::kHighestHold), 0.0f, 1e-4);
+    EXPECT_NEAR(Float(dsp, R::kLowestLatched), -1.0f, 1e-4);
+    // A second object's answer does not overwrite the first one's cell.
+    const void* mine = dsp.GetData(R::kCorrelation, 4, 0, false);
+    other.GetData(R::kCorrelation, 4, 0, false);
+    float kept;
+    std::memcpy(&kept, mine, sizeof kept);
+    EXPECT_NEAR(kept, -1.0f, 1e-4);
+    // Pair indexes out of range read 0; sizes above the cell and unknown requests answer null.
+    for (long index : {-1L, 1L, 1000L}) EXPECT_EQ(Float(dsp, R::kCorrelation, index), 0.0f) << index;
+    EXPECT_EQ(dsp.GetData(R::kCorrelation, 8, 0, false), nullptr);
+    for (long request : {0L, 11L, -5L}) EXPECT_EQ(dsp.GetData(request, 4, 0, false), nullptr) << request;
+    // The swap flag reverses the four bytes.
+    const float value = Float(dsp, R::kCorrelation);
+    uint32_t bits, swappedBits;
+    std::memcpy(&bits, &value, 4);
+    std::memcpy(&swappedBits, dsp.GetData(R::kCorrelation, 4, 0, true), 4);
+    EXPECT_EQ(swappedBits, __builtin_bswap32(bits));
+    // Seconds since the last block: just now.
+    const float seconds = Float(dsp, R::kSecondsSinceBlock);
+    EXPECT_GE(seconds, 0.0f);
+    EXPECT_LT(seconds, 5.0f);
+}
+
+TEST(CorrelationDSP, NewDataIsTakenOnce) {
+    CCorrelationDSP dsp(kRate, 2, 1, 512);
+    EXPECT_EQ(Long(dsp, R::kNewData), 1);  // set at construction
+    EXPECT_EQ(Long(dsp, R::kTakeNewData), 1);
+    EXPECT_EQ(Long(dsp, R::kTakeNewData), 0);
+    EXPECT_EQ(Long(dsp, R::kNewData), 0);
+    Feed(dsp, {Sine(512), Sine(512)});
+    EXPECT_EQ(Long(dsp, R::kNewData), 1);
+    EXPECT_EQ(Long(dsp, R::kTakeNewData), 1);
+    EXPECT_EQ(Long(dsp, R::kTakeNewData), 0);
+}
+
+TEST(CorrelationDSP, RequestsAreCarriedOutByTheNextBlock) {
+    CCorrelationDSP dsp(kRate, 2, 1, 512);
+    dsp.SetIntegrationTime(2.0f);
+    Feed(dsp, DipThenMono(0.1, 0.1));
+    ASSERT_NEAR(dsp.GetLowestHold(0), -1.0f, 1e-3);
+    dsp.LatchLowest();
+    const Channels mono = {Sine(512), Sine(512)};
+
+    // Reset of the holds: still held until the audio thread's next block.
+    dsp.GetData(R::kResetHolds, 4, 0, false);
+    EXPECT_NEAR(dsp.GetLowestHold(0), -1.0f, 1e-3);
+    Feed(dsp, mono);
+    EXPECT_NEAR(dsp.GetLowestHold(0), 1.0f, 1e-3);
+    EXPECT_NEAR(dsp.GetLowestLatched(0), -1.0f, 1e-3);
+
+    // A latch takes the hold at the next block.
+    dsp.GetData(R::kLatchLowest, 4, 0, false);
+    EXPECT_NEAR(dsp.GetLowestLatched(0), -1.0f, 1e-3);
+    Feed(dsp, mono);
+    EXPECT_NEAR(dsp.GetLowestLatched(0), 1.0f, 1e-3);
+
+    // A clear reads as done at once (playback may have stopped) and sets new data.
+    Long(dsp, R::kTakeNewData);
+    dsp.GetData(R::kClear, 4, 0, false);
+    EXPECT_EQ(Long(dsp, R::kNewData), 1);
+    EXPECT_EQ(Float(dsp, R::kCorrelation), 0.0f);
+    EXPECT_EQ(Float(dsp, R::kLowestHold), 0.0f);
+    EXPECT_EQ(Float(dsp, R::kHighestHold), 0.0f);
+    EXPECT_NEAR(Float(dsp, R::kLowestLatched), 1.0f, 1e-3);
+    Feed(dsp, {std::vector<float>(512, 0.0f), std::vector<float>(512, 0.0f)});
+    const double silentEnergy = 2.0 * std::pow(dsp.Analyser(0)->Decay(), 512);
+    EXPECT_NEAR(dsp.GetEnergy(0), silentEnergy, 1e-6 * silentEnergy);
+    EXPECT_EQ(Float(dsp, R::kCorrelation), 0.0f);
+
+    // A reset of the plug-in also zeroes the latched value.
+    dsp.ResetAll();
+    EXPECT_EQ(dsp.GetLowestLatched(0), 0.0f);
+    EXPECT_EQ(dsp.GetEnergy(0), 2.0f);
+}
+
+TEST(CorrelationDSP, ReadingsStayFiniteForAnyInput) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const long n = 4096;
+    std::vector<float> square(n), dc(n, 1.0f);
+    for (long i = 0; i < n; ++i) square[i] = (i / 50) % 2 ? -1.0f : 1.0f;
+    std::vector<float> poisoned = Sine(n);
+    for (long i = 0; i < n; i += 97) poisoned[i] = i % 2 ? nan : -inf;
+    const Channels inputs[] = {
+        {std::vector<float>(n, 0.0f), std::vector<float>(n, 0.0f)},
+        {dc, dc},
+        {square, Scaled(square, -1.0f)},
+        {poisoned, Sine(n)},
+        {std::vector<float>(n, FLT_MAX), std::vector<float>(n, -FLT_MAX)},
+        {std::vector<float>(n, inf), std::vector<float>(n, nan)},
+        {std::vector<float>(n, FLT_MIN / 4.0f), std::vector<float>(n, FLT_MIN / 4.0f)},
+    };
+    for (size_t k = 0; k < std::size(inputs); ++k) {
+        CCorrelationDSP dsp(kRate, 2, 1, 512);
+        dsp.SetIntegrationTime(10.0f);
+        const Channels outs = Feed(dsp, inputs[k]);
+        for (long request : {R::kCorrelation, R::kLowestHold, R::kHighestHold, R::kLowestLatched}) {
+            const float v = Float(dsp, request);
+            EXPECT_TRUE(std::isfinite(v)) << "input " << k << " request " << request;
+            EXPECT_LE(std::fabs(v), 1.0001f) << "input " << k << " request " << request;
+        }
+        EXPECT_TRUE(std::isfinite(dsp.GetBalance(0))) << k;
+        EXPECT_TRUE(std::isfinite(dsp.GetDisplayCorrelation(0))) << k;
+        EXPECT_TRUE(std::isfinite(dsp.GetEnergy(0))) << k;
+        for (size_t c = 0; c < 2; ++c)
+            EXPECT_EQ(std::memcmp(outs[c].data(), inputs[k][c].data(), n * sizeof(float)), 0) << k;
+    }
+    // The square against its inverse reads -1; against itself in DC, +1.
+    CCorrelationDSP dsp(kRate, 2, 1, 512);
+    dsp.SetIntegrationTime(10.0f);
+    Feed(dsp, inputs[2]);
+    EXPECT_NEAR(dsp.GetCorrelation(0), -1.0f, 1e-4);
+}
+
+TEST(CorrelationDSP, ConcurrencyEditorRequestsBesideProcessing) {
+    // The audio thread runs blocks while the editor's thread reads, latches,
+    // resets and clears: every shared word is atomic, so the readings stay
+    // within -1..+1 and the sanitizer finds no race.
+    CCorrelationDSP dsp(kRate, 2, 1, 512);
+    dsp.SetIntegrationTime(20.0f);
+    const Channels mono = {Sine(512), Sine(512)};
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        for (int block = 0; block < 2000; ++block) Feed(dsp, mono);
+        done = true;
+    });
+    long reads = 0;
+    while (!done) {
+        for (long request : {R::kCorrelation, R::kLowestHold, R::kHighestHold, R::kLowestLatched}) {
+            const float v = Float(dsp, request);
+            EXPECT_LE(std::fabs(v), 1.0001f);
+        }
+        Long(dsp, R::kTakeNewData);
+        const long step = reads++ % 3;
+        dsp.GetData(step == 0 ? R::kLatchLowest : step == 1 ? R::kResetHolds : R::kClear, 4, 0, false);
+        Float(dsp, R::kSecondsSinceBlock);
+    }
+    audio.join();
+    EXPECT_GT(reads, 0);
+    // A clear may still wait for a block: a few more settle the sums.
+    for (int block = 0; block < 8; ++block) Feed(dsp, mono);
+    EXPECT_NEAR(dsp.GetCorrelation(0), 1.0f, 1e-3);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "toolkit/editors/meters/correlation_meter_image_bar.h"
+
+#include "toolkit/views/core/root_view.h"
+#include "toolkit/views/core/view_image_port.h"
+
+GCorrelationMeterImageBar::GCorrelationMeterImageBar(GView* parent, const TInfo& info) : GCorrelationMeter(parent, info) {}
+
+void GCorrelationMeterImageBar::CaptureBackground() {
+    const Rect& frame = GetFrame();
+    const long width = static_cast<long>(frame.Width()), height = static_cast<long>(frame.Height());
+    if (width <= 0 || height <= 0) return;
+    background_ = GImage::CreateBlank(width, height, kPixelFormatARGB);
+    if (!background_) return;
+    background_->Fill(GRGB(0, 0, 0, 0));
+    // The meter itself is left out, so the snapshot holds only what lies behind it.
+    if (GBaseView* root = GetRoot()) {
+        GViewImagePort port(background_, {frame.left, frame.top});
+        root->RenderViews(&port, &frame, this, false);
+    }
+    background_->SetPosition(0, 0);
+}
+
+void GCorrelationMeterImageBar::RebuildImages(bool) {
+    if (!background_) CaptureBackground();
+    if (!background_) return;
+    work_ = GImage::CreateBlank(background_->GetWidth(), background_->GetHeight(), kPixelFormatARGB);
+}
+
+bool GCorrelationMeterImageBar::PrepareImages() {
+    const Rect& frame = GetFrame();
+    const bool resized = background_ && (background_->GetWidth() != static_cast<long>(frame.Width()) ||
+                                         background_->GetHeight() != static_cast<long>(frame.Height()));
+    if (resized) background_.Reset();
+    if (!work_ || resized) RebuildImages(true);
+    return work_ && background_;
+}
