@@ -49,7 +49,7 @@ class MainLevelMeterWindowTest : public PiTest {
     GRegisterBuiltInFonts();
     ASSERT_TRUE(GRegisterStartupFonts(fonts_));
     SvPluginController_Install();
-    CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}});
+    CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}, {nullptr, 239, 0}});
     ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     SetCatalogueBuilder(nullptr);
     SetCatalogueSources(kBuiltInPlugIns);

@@ -23,7 +23,7 @@ using R = CLevelMeterDSP::Request;
 class BarMeterShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}});
+        CPlugTab::ReplaceRows({{nullptr, CBarMeterShell::kPlugInId, 0}, {nullptr, 239, 0}});
         ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
     }
     void TearDown() override { CPlugTab::ReplaceRows({}); }
