@@ -203,6 +203,10 @@ float CTunerFX::TakeMeanCents() {
     return count > 0.0f ? sum / count : 0.0f;
 }
 
+float CTunerFX::ResultCount() const {
+    return std::bit_cast<float>(static_cast<uint32_t>(centsSum_.load(std::memory_order_relaxed) >> 32));
+}
+
 float CTunerFX::SecondsSinceBlock() const {
     return static_cast<float>(NowMicroseconds() - lastBlockUs_.load(std::memory_order_relaxed)) * 1e-6f;
 }
@@ -214,6 +218,7 @@ const void* CTunerFX::GetData(long request, long size, long index, bool swap) {
         case kOctave: answer_.asFloat = displayOctave_.load(std::memory_order_relaxed); break;
         case kSemitone: answer_.asFloat = displaySemitone_.load(std::memory_order_relaxed); break;
         case kMeanCents: answer_.asFloat = TakeMeanCents(); break;
+        case kResultCount: answer_.asFloat = ResultCount(); break;
         case kDetected:
             answer_.asLong = detected_.load(std::memory_order_relaxed) && !IsReferencePending() ? 1 : 0;
             break;

@@ -33,6 +33,7 @@ public:
         kSemitone = 3,           // float 0..11, C = 0
         kMeanCents = 4,          // float; clears the average
         kDetected = 5,           // long 0 or 1
+        kResultCount = 6,        // float: results averaged since the last kMeanCents read
     };
 
     // Throws GSysMemoryException for fewer than one channel.
@@ -71,6 +72,7 @@ private:
     void StoreResult(bool detected, long octave, long semitone, long cents);
     void AddCents(float cents);
     float TakeMeanCents();
+    float ResultCount() const;
     float SecondsSinceBlock() const;
 
     long channels_;

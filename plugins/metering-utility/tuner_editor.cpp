@@ -7,6 +7,7 @@
 #include "toolkit/editors/factory/factory_views.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/editors/knobs/tuning_needle.h"
+#include "toolkit/images/image.h"
 #include "toolkit/views/controls/image_view.h"
 
 namespace {
@@ -32,6 +33,26 @@ constexpr LightPlace kLightPlaces[CTunerShell::kLights] = {
     {"hjq_r4", 212, 142},  {"hjq_r3", 211, 152},  {"hjq_r2", 209, 160},
 };
 
+// The note and octave pictures are strips whose labels run down, one per
+// row; the view's frame picks the row.
+class GStripDisplay : public GImageView {
+public:
+    using GImageView::GImageView;
+    void Draw(GPort* port) override {
+        DrawImageFrameInPort(port, {0, 0}, kPictureId, 0, GetImageFrame(kPictureId));
+    }
+};
+
+GImageView* CreateStripDisplay(GFXCreate& factory, long x, long y, const char* image) {
+    const GRP<GImage> picture = GImage::Create(image, 0);
+    long width = 0, height = 0;
+    GCreate::GetImageSize(picture, &width, &height);
+    auto* display = factory_views::Make<GStripDisplay>(factory.GetParent(), factory_views::WidgetInfo(0, x, y, width, height),
+                                                      picture, GImageView::kMultiFrameMode);
+    display->SetImageFrame(GImageView::kPictureId, 0);
+    return display;
+}
+
 GFXTuningNeedle* CreateReferenceKnob(GFXCreate& factory) {
     GView::TInfo info = factory_views::WidgetInfo(CTunerShell::kReferenceKnob, 74, 207, 152, 59);
     auto* knob = factory_views::Make<GFXTuningNeedle>(factory.GetParent(), info, CTunerShell::kReferenceKnob,
@@ -55,8 +76,8 @@ void CTunerShell::BuildEditor() {
     GFXCreate factory(this, background, kTextColour, kTextSize, kTextStyle, false, false);
     factory.SetControlOptions(false, false);
     CreateReferenceKnob(factory);
-    noteDisplay_ = factory.CreateImage(0, 120, 127, "hjq_keynotes", 0, 0, 0);
-    octaveDisplay_ = factory.CreateImage(0, 142, 163, "hjq_octaves", 0, 0, 0);
+    noteDisplay_ = CreateStripDisplay(factory, 120, 127, "hjq_keynotes");
+    octaveDisplay_ = CreateStripDisplay(factory, 142, 163, "hjq_octaves");
     for (long i = 0; i < kLights; ++i) {
         const LightPlace& place = kLightPlaces[i];
         lights_[static_cast<size_t>(i)] = factory.CreateImage(0, place.x, place.y, place.image, 0, 0, 0);

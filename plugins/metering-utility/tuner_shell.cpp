@@ -121,7 +121,13 @@ void CTunerShell::RefreshDisplay() {
     if (reading.detected) {
         reading.octave = GetExchangeFloat(CTunerFX::kOctave, 0, kDsp);
         reading.semitone = GetExchangeFloat(CTunerFX::kSemitone, 0, kDsp);
-        reading.meanCents = GetExchangeFloat(CTunerFX::kMeanCents, 0, kDsp);
+        // A refresh that comes before the next analysed chunk finds no new
+        // result: the needle then keeps its course instead of reading the
+        // empty average as "in tune".
+        const bool fresh = GetExchangeFloat(CTunerFX::kResultCount, 0, kDsp) > 0.0f;
+        const float mean = GetExchangeFloat(CTunerFX::kMeanCents, 0, kDsp);
+        if (fresh) lastMeanCents_ = mean;
+        reading.meanCents = lastMeanCents_;
     }
     ShowReading(reading, seconds);
 }
@@ -152,6 +158,7 @@ void CTunerShell::BlankDisplay() {
     currentLight_ = kCentreLight;
     shownNoteFrame_ = shownOctaveFrame_ = -1;
     needle_ = static_cast<float>(kCentreLight);
+    lastMeanCents_ = 0.0f;
 }
 
 void CTunerShell::ShowNote(const TReading& reading) {

@@ -97,6 +97,7 @@ private:
     long currentLight_ = kNoLight;
     float needle_ = static_cast<float>(kCentreLight);
     int8_t lastHostTuning_ = 0;
+    float lastMeanCents_ = 0.0f;
     double lastRefresh_ = 0.0;
     std::array<GView*, kLights + 1> lights_{};
     GImageView* noteDisplay_ = nullptr;
