@@ -177,7 +177,7 @@ TEST_F(TunerFX, ExchangeAnswersOnlyKnownRequestsOfWholeWordsAtIndexZero) {
     Settle(445.0);
     for (long size : {0L, 1L, 3L}) EXPECT_EQ(fx.GetData(CTunerFX::kOctave, size, 0, false), nullptr) << size;
     for (long index : {-1L, 1L, 1000L}) EXPECT_EQ(fx.GetData(CTunerFX::kOctave, 4, index, false), nullptr) << index;
-    for (long request : {0L, 6L, -5L, 100000L}) EXPECT_EQ(fx.GetData(request, 4, 0, false), nullptr) << request;
+    for (long request : {0L, 7L, -5L, 100000L}) EXPECT_EQ(fx.GetData(request, 4, 0, false), nullptr) << request;
 
     // The swap flag reverses the answer's bytes.
     const float semitone = Float(CTunerFX::kSemitone);
@@ -185,6 +185,14 @@ TEST_F(TunerFX, ExchangeAnswersOnlyKnownRequestsOfWholeWordsAtIndexZero) {
     std::memcpy(plain, &semitone, 4);
     std::memcpy(swapped, fx.GetData(CTunerFX::kSemitone, 4, 0, true), 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(swapped[i], plain[3 - i]);
+
+    // The results since the last mean read: a 512-frame chunk's worth each,
+    // cleared by the mean read.
+    Float(CTunerFX::kMeanCents);
+    Play(445.0, 4096.0 / kRate);
+    EXPECT_EQ(Float(CTunerFX::kResultCount), 8.0f);
+    Float(CTunerFX::kMeanCents);
+    EXPECT_EQ(Float(CTunerFX::kResultCount), 0.0f);
 
     // The age of the last block grows from a monotonic clock.
     EXPECT_GE(Float(CTunerFX::kSecondsSinceBlock), 0.0f);
