@@ -149,6 +149,23 @@ TEST_F(TunerShellTest, TheAnalysisRunsOnlyWhenTheEditorShowsOrTheHostAsks) {
     EXPECT_EQ(shell->GetShownOctaveFrame(), -1);
 }
 
+TEST_F(TunerShellTest, RefreshesWithoutNewResultsKeepTheNeedlesCourse) {
+    auto shell = Start(2);
+    shell->SetHostFlag(true);
+    const double hz = 440.0 * std::exp2(20.0 / 1200.0);  // light 25
+    Play(*shell, hz, 1.0);
+    shell->IdleHook();
+    for (int i = 0; i < 50; ++i) {
+        Play(*shell, hz, 0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        shell->IdleHook();
+        // A second refresh before the next block: nothing new to average.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        shell->IdleHook();
+    }
+    EXPECT_EQ(shell->GetCurrentLight(), CTunerShell::LightForCents(20.0f));
+}
+
 TEST_F(TunerShellTest, ANewReferenceWaitsForTheRefreshAndReachesTheDSP) {
     auto shell = Start(2);
     shell->SetHostFlag(true);
