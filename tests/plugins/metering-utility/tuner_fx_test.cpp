@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "dsp/tuner_fx.h"
@@ -215,6 +217,38 @@ TEST_F(TunerFX, BrokenInputLeavesFiniteReadingsAndTheToneIsFoundAgain) {
     EXPECT_EQ(Detected(), 1);
     EXPECT_EQ(Float(CTunerFX::kSemitone), 9.0f);
     EXPECT_NEAR(Float(CTunerFX::kMeanCents), 0.0f, 0.5f);
+}
+
+// The audio thread sets references and analyses while the editor's thread
+// applies them and reads every answer, with no lock between them.
+TEST(TunerFXConcurrency, ReferenceHandOverAndReadsWhileProcessing) {
+    CTunerFX fx(kRate, 2);
+    std::atomic<bool> done{false};
+    std::thread editor([&] {
+        while (!done.load()) {
+            fx.ApplyReference();
+            for (long request = CTunerFX::kSecondsSinceBlock; request <= CTunerFX::kResultCount; ++request) {
+                const void* answer = fx.GetData(request, 4, 0, false);
+                float value = 0.0f;
+                if (answer) std::memcpy(&value, answer, 4);
+                EXPECT_TRUE(std::isfinite(value)) << request;
+            }
+        }
+    });
+    std::vector<float> left(512), right(512);
+    long phase = 0;
+    for (int block = 0; block < 400; ++block) {
+        if (block % 25 == 0) fx.SetReference(block % 50 ? 450.0f : 440.0f);
+        for (long j = 0; j < 512; ++j)
+            left[j] = right[j] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 440.0 * (phase++) / kRate));
+        float* channels[] = {left.data(), right.data()};
+        TBufferList list{static_cast<int32_t>(block * 512), 512, channels, channels};
+        fx.ProcessBlock(list);
+    }
+    done.store(true);
+    editor.join();
+    fx.ApplyReference();
+    EXPECT_FALSE(fx.IsReferencePending());
 }
 
 TEST(TunerFXConstruction, RefusesAnImpossibleChannelCount) {
