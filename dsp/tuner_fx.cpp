@@ -94,16 +94,20 @@ bool CTunerFX::IsReferencePending() const {
 }
 
 void CTunerFX::ApplyReference() {
+    if (IsReferencePending()) applyRequested_.store(true, std::memory_order_release);
+}
+
+void CTunerFX::ApplyRequestedReference() {
+    if (!applyRequested_.exchange(false, std::memory_order_acquire)) return;
+    // A reference asked for after this one stays pending for the next request.
     const uint32_t asked = referencesAsked_.load(std::memory_order_acquire);
-    if (asked == referencesApplied_.load(std::memory_order_acquire)) return;
-    // The audio thread analyses nothing until the applied count catches up,
-    // and a reference asked for meanwhile stays pending for the next call.
     detector_->SetReferencePitch(reference_.load(std::memory_order_relaxed));
     referencesApplied_.store(asked, std::memory_order_release);
 }
 
 long CTunerFX::ProcessList(TBufferList& list) {
     lastBlockUs_.store(NowMicroseconds(), std::memory_order_relaxed);
+    ApplyRequestedReference();
     const long n = list.frameCount;
     for (long offset = 0; offset < n; offset += kChunk) {
         const long frames = std::min(n - offset, kChunk);

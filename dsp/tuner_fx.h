@@ -6,9 +6,10 @@
 // nearest semitone and the deviation in cents are averaged between two
 // reads of the editor. The audio passes unchanged.
 //
-// The editor thread reads through GetData and applies a new reference in
-// ApplyReference; the audio thread skips the analysis while a new reference
-// waits, so no chunk is measured against a half-built note table.
+// The editor thread reads through GetData and asks for a new reference to
+// be applied; the audio thread builds the note table at the start of its
+// next block and skips the analysis while a new reference waits, so the
+// table is only ever touched on the audio thread.
 
 #include <atomic>
 #include <cstdint>
@@ -48,7 +49,8 @@ public:
     void Reset();
     // -1 and no change outside 400..500 Hz.
     long SetReference(float hz);
-    // Builds the note table of a waiting reference; not on the audio thread.
+    // Asks for a waiting reference to be applied: the next block builds its
+    // note table before it analyses anything. Safe from any thread.
     void ApplyReference();
     bool IsReferencePending() const;
     float GetReference() const { return reference_.load(std::memory_order_relaxed); }
@@ -66,6 +68,7 @@ private:
         uint32_t asBits;
     };
 
+    void ApplyRequestedReference();
     void MixChunk(TBufferList& list, long offset, long frames);
     void MeasurePeriod(const float* samples, unsigned long frames);
     void ClearCrossings();
@@ -95,6 +98,7 @@ private:
     // A reference is pending while more were asked for than applied.
     std::atomic<uint32_t> referencesAsked_{0};
     std::atomic<uint32_t> referencesApplied_{0};
+    std::atomic<bool> applyRequested_{false};
     std::atomic<int64_t> lastBlockUs_;
     Answer answer_{};
 };

@@ -190,10 +190,13 @@ TEST_F(TunerEditorGui, DraggingTheKnobSetsTheReferenceItWrites) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Shot().copy(text) != before; }, 3000)) << "the text follows";
     guitest::saveScreenshot(widget_, kProgram, "pindo-reference-raised");
 
-    // The new reference reaches the DSP at the next refresh.
+    // The new reference reaches the DSP with the next block and takes effect
+    // after the next refresh.
     Play(0.0, 0.05);
     EXPECT_FLOAT_EQ(shell_->GetTunerFX()->GetReference(), Reference());
+    EXPECT_TRUE(shell_->GetTunerFX()->IsReferencePending());
     Refresh(1);
+    Play(0.0, 0.05);
     EXPECT_FALSE(shell_->GetTunerFX()->IsReferencePending());
 }
 

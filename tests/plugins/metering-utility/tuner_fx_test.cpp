@@ -148,7 +148,10 @@ TEST_F(TunerFX, ANewReferenceWaitsForItsApplicationAndStopsTheAnalysis) {
     EXPECT_EQ(Float(CTunerFX::kMeanCents), 0.0f);
     EXPECT_EQ(Float(CTunerFX::kOctave), 0.0f);
 
+    // The refresh asks; the next block builds the note table.
     fx.ApplyReference();
+    EXPECT_TRUE(fx.IsReferencePending());
+    Play(450.0, 0.01);
     EXPECT_FALSE(fx.IsReferencePending());
     Settle(450.0);
     EXPECT_EQ(Detected(), 1);
@@ -220,7 +223,8 @@ TEST_F(TunerFX, BrokenInputLeavesFiniteReadingsAndTheToneIsFoundAgain) {
 }
 
 // The audio thread sets references and analyses while the editor's thread
-// applies them and reads every answer, with no lock between them.
+// asks for them to be applied and reads every answer, with no lock between
+// them.
 TEST(TunerFXConcurrency, ReferenceHandOverAndReadsWhileProcessing) {
     CTunerFX fx(kRate, 2);
     std::atomic<bool> done{false};
@@ -248,6 +252,9 @@ TEST(TunerFXConcurrency, ReferenceHandOverAndReadsWhileProcessing) {
     done.store(true);
     editor.join();
     fx.ApplyReference();
+    float* channels[] = {left.data(), right.data()};
+    TBufferList last{0, 512, channels, channels};
+    fx.ProcessBlock(last);
     EXPECT_FALSE(fx.IsReferencePending());
 }
 

@@ -175,9 +175,9 @@ TEST_F(TunerShellTest, ANewReferenceWaitsForTheRefreshAndReachesTheDSP) {
     EXPECT_FLOAT_EQ(fx->GetReference(), 450.0f);
     EXPECT_TRUE(fx->IsReferencePending());
     EXPECT_EQ(shell->GetExchangeLong(CTunerFX::kDetected, 0, kDsp), 0);
-    shell->IdleHook();
-    EXPECT_FALSE(fx->IsReferencePending());
+    shell->IdleHook();  // asks for it; the next block applies it
     Play(*shell, 450.0, 1.0);
+    EXPECT_FALSE(fx->IsReferencePending());
     shell->GetExchangeFloat(CTunerFX::kMeanCents, 0, kDsp);
     Play(*shell, 450.0, 1.0);
     EXPECT_EQ(shell->GetExchangeLong(CTunerFX::kDetected, 0, kDsp), 1);
