@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -178,6 +179,21 @@ TEST_F(TunerEditorGui, DraggingTheKnobSetsTheReferenceItWrites) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return MarkedPixels(text) > 10; }, 3000)) << "the reference is written under the needle";
     const QImage before = Shot().copy(text);
     guitest::saveScreenshot(widget_, kProgram, "pindo-reference-440");
+
+    // Disabled, the text is drawn at half opacity: its brightest pixel dims.
+    const auto brightest = [&] {
+        const QImage box = Shot().copy(text);
+        int most = 0;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < box.width(); ++x) most = std::max(most, box.pixelColor(x, y).green());
+        return most;
+    };
+    const int lit = brightest();
+    knob->Disable(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return brightest() < lit - 60; }, 3000)) << lit;
+    guitest::saveScreenshot(widget_, kProgram, "pindo-reference-disabled");
+    knob->Enable(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return brightest() == lit; }, 3000));
 
     // The needle hangs from a pivot above the knob and swings from left
     // (410 Hz) to right (470 Hz): dragging its tip to the right raises it.

@@ -13,9 +13,9 @@ GFXTuningNeedle::~GFXTuningNeedle() = default;
 
 GIText GFXTuningNeedle::ShownTextStyle() const {
     GIText style = valueText_;
-    if (GetActiveState() != 2) {
+    if (!IsEnabled()) {
         GRGB colour = style.GetTextColor();
-        colour.a = kInactiveTextAlpha;
+        colour.a = kDisabledTextAlpha;
         style.SetColor(colour);
     }
     return style;
