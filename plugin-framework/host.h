@@ -45,6 +45,9 @@ public:
                                   std::filesystem::path* /*file*/) {
         return 0;
     }
+    // The host's tuning offset in cents, which a tuner adds to its
+    // reference pitch; the hosts of this program keep standard pitch.
+    virtual int8_t GetTuningOffset() { return 0; }
     // Shows a file in the desktop's file manager; false when it could not.
     virtual bool RevealFile(const std::filesystem::path& /*file*/) { return false; }
 };

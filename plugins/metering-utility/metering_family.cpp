@@ -7,6 +7,7 @@
 #include "plugins/metering-utility/noise_reduction_shell.h"
 #include "plugins/metering-utility/sub_octave_shell.h"
 #include "plugins/metering-utility/tempo_detect_shell.h"
+#include "plugins/metering-utility/tuner_shell.h"
 #include "plugins/metering-utility/voice_enhance_shell.h"
 
 bool RegisterMeteringPlugIns(MeteringFactoryRegistrar registrar) {
@@ -19,5 +20,6 @@ bool RegisterMeteringPlugIns(MeteringFactoryRegistrar registrar) {
     registered = registrar(CSubOctaveShell::kPlugInId, 0, &CSubOctaveShell::Create) && registered;
     registered = registrar(CVoiceEnhanceShell::kPlugInId, 0, &CVoiceEnhanceShell::Create) && registered;
     registered = registrar(CPhaseCorrelationShell::kPlugInId, 0, &CPhaseCorrelationShell::Create) && registered;
+    registered = registrar(CTunerShell::kPlugInId, 0, &CTunerShell::Create) && registered;
     return registered;
 }
