@@ -42,7 +42,12 @@ void GFXGonioTraceView::SetTraceRect(float left, float top, float right, float b
 void GFXGonioTraceView::SetPoints(const float* x, const float* y, long count) {
     const float width = traceRect_.right - traceRect_.left;
     const float height = traceRect_.bottom - traceRect_.top;
-    for (long i = 0; i < count; ++i) points_.emplace_back(x[i] * width, (1.0f - y[i]) * height);
+    if (x == nullptr || y == nullptr) return;
+    for (long i = 0; i < count; ++i) {
+        // A damaged value would drag a line across the whole picture.
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i])) continue;
+        points_.emplace_back(x[i] * width, (1.0f - y[i]) * height);
+    }
     dirty_ = true;
 }
 

@@ -23,7 +23,8 @@ public:
     void SetTraceRect(float left, float top, float right, float bottom);
     const GGeoRect<float>& GetTraceRect() const { return traceRect_; }
 
-    // Points in 0..1 (y upwards) become pixels of the trace rectangle.
+    // Points in 0..1 (y upwards) become pixels of the trace rectangle;
+    // points that are not finite are left out.
     void SetPoints(const float* x, const float* y, long count);
     const std::vector<GGeoPoint<float>>& GetPendingPoints() const { return points_; }
     void ClearPoints();

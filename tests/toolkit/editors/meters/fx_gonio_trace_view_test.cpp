@@ -131,6 +131,19 @@ TEST(GonioTraceView, MonoFullScaleLandsHighOnTheCentreLine) {
 
 // Two points make one segment, three pixels wide, drawn at full intensity
 // inside the trace rectangle and nowhere outside it.
+TEST(GonioTraceView, DamagedPointsAreLeftOut) {
+    View v;
+    v.meter->SetTraceRect(0, 0, 100, 100);
+    const float nan = std::nanf(""), inf = INFINITY;
+    const float x[] = {0.25f, nan, 0.5f, inf}, y[] = {0.75f, 0.5f, -inf, 0.5f};
+    v.meter->SetPoints(x, y, 4);
+    ASSERT_EQ(v.meter->GetPendingPoints().size(), 1u);
+    EXPECT_EQ(v.meter->GetPendingPoints()[0], (GGeoPoint<float>(25.0f, 25.0f)));
+    v.meter->SetPoints(nullptr, y, 4);
+    v.meter->SetPoints(x, y, -3);
+    EXPECT_EQ(v.meter->GetPendingPoints().size(), 1u);
+}
+
 TEST(GonioTraceView, StepDrawsSegmentsClippedToTheTraceRect) {
     View v;
     v.meter->SetShown(true);
