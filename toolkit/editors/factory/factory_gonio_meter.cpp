@@ -11,11 +11,13 @@ using factory_views::WidgetInfo;
 namespace {
 
 constexpr long kGonioOption = 1;
+constexpr GRGB kWhite{255, 255, 255, 255};
 
 }  // namespace
 
 GFXGonioMeter* GCreate::CreateGonioMeter(long id, long parameter, long x, long y, long w, long h) {
     auto* meter = Make<GFXGonioMeter>(parent_, WidgetInfo(id, x, y, w, h), kGonioOption);
+    meter->SetColour(kWhite);
     RegisterControl(meter, id);
     BindControl(meter, parameter, 0);
     return meter;

@@ -1,42 +1,60 @@
 #pragma once
-// The goniometer: a control that plots the stereo picture inside its plot
-// rectangle over a background (image 0), with labelled scale lines. One
-// control value carries the parameter it is bound to. Here it holds what
-// the factory gives it; the metering family's editor feeds and draws the
-// plot. Main thread only.
+// The goniometer: the afterglow trace composed over a background picture
+// (image 0, or the view's own background) with labelled scale lines, built
+// once when the view is first shown. The one control value is bound to a
+// parameter (the shell's auto gain): an option-click resets it and a
+// vertical drag moves it, upwards raising it. Main thread only.
 
 #include <string>
 
 #include "toolkit/editors/meters/fx_gonio_meter_line.h"
-#include "toolkit/views/controls/control.h"
+#include "toolkit/editors/meters/fx_gonio_trace_view.h"
 #include "toolkit/views/controls/image_array_mixin.h"
 
-class GFXGonioMeter : public GControl, public GImageArrayMixin {
+class GFXGonioMeter : public GFXGonioTraceView, public GImageArrayMixin {
 public:
     using TLine = GFXGonioMeterLine;
 
-    // The option goes to the plot unchanged; the factories pass 1.
+    // Value steps per pixel of vertical drag.
+    static constexpr float kDragStep = 0.1f;
+    static constexpr GRGB kLabelColour{255, 67, 147, 204};
+
+    // The option is kept for the editor that asks for it; the factories pass 1.
     GFXGonioMeter(GView* parent, const TInfo& info, long option);
     ~GFXGonioMeter() override = default;
 
     long GetOption() const { return option_; }
 
-    // In the control's own coordinates.
-    void SetPlotRect(float left, float top, float right, float bottom);
-    const GGeoRect<float>& GetPlotRect() const { return plotRect_; }
-
-    // The plot shows only while active; it starts inactive.
-    void SetActive(bool active);
-    bool IsActive() const { return active_; }
-
-    // Replaces the scale line under the index.
-    void SetLine(long index, const GGeoPoint<float>& from, const GGeoPoint<float>& to,
-                 const GGeoRect<float>& labelRect, const std::string& label, const GILine& line, const GIText& text);
+    // Scale lines by key; they reach the picture at the first showing.
+    void AddScaleLine(long key, const GGeoPoint<float>& from, const GGeoPoint<float>& to,
+                      const GGeoRect<float>& labelRect, const std::string& label, const GILine& line,
+                      const GIText& text);
+    bool RemoveScaleLine(long key) { return scaleLines_.RemoveLine(key); }
+    bool ClearScaleLines() { return scaleLines_.Clear(); }
+    const TLine* FindScaleLine(long key) const { return scaleLines_.GetLine(key); }
     const GFXGonioScaleLines& GetScaleLines() const { return scaleLines_; }
 
+    void SetShown(bool shown) override;
+    void Draw(GPort* port) override;
+
+    const GRP<GImage>& GetBackground() const { return background_; }
+    const GRP<GImage>& GetComposed() const { return composed_; }
+    // Background with the trace blended in by its intensity.
+    void Compose();
+
+protected:
+    GHotSpot HitTestHotSpot(const Point& point) override;
+    void TrackMouseBegin(const GHotSpot& hotSpot) override;
+    void TrackMouse(const GHotSpot& hotSpot, bool inside, bool wasInside) override;
+
 private:
+    void BuildBackground();
+    void DrawScaleLines(GPort& port) const;
+
     long option_;
-    GGeoRect<float> plotRect_{};
-    bool active_ = false;
     GFXGonioScaleLines scaleLines_;
+    GRP<GImage> background_;
+    GRP<GImage> composed_;
+    long dragStartValue_ = 0;
+    float pressY_ = 0.0f;
 };

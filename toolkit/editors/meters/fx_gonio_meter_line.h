@@ -39,6 +39,14 @@ public:
     // Builds the line and puts it under the id, over any line already there.
     void SetLine(long id, const GGeoPoint<float>& from, const GGeoPoint<float>& to, const GGeoRect<float>& labelRect,
                  const std::string& label, const GILine& line, const GIText& text);
+    // True when the id held a line.
+    bool RemoveLine(long id) { return lines_.erase(id) != 0; }
+    // True when there were lines.
+    bool Clear() {
+        const bool had = !lines_.empty();
+        lines_.clear();
+        return had;
+    }
     // Null for an id without a line.
     const GFXGonioMeterLine* GetLine(long id) const;
     const std::map<long, GFXGonioMeterLine>& GetLines() const { return lines_; }
