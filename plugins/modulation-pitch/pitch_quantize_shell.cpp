@@ -176,6 +176,8 @@ long CPitchQuantizeShell::InitPlugIn() {
     rememberedRoot_ = Value(kRootNote);
     for (int p = 0; p < kPitchClasses; ++p) userScale_[p] = Value(kUseC + p);
     initialising_ = false;
+    // The output follows the input by the DSP's lead; the host compensates it.
+    SetLatency(dsp_->GetLatency());
     return 0;
 }
 

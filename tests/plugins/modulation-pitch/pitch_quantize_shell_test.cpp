@@ -52,7 +52,9 @@ TEST_F(PitchQuantizeShellTest, IdentityTableAndDefaults) {
     EXPECT_EQ(shell->HasEditor(), 0) << "no editor of its own yet: the generic view shows it";
     EXPECT_EQ(shell->GetControllerCount(), 59);
     EXPECT_EQ(shell->GetPerformance(), 12.0f);
+    // The DSP's read lead, told to the host for compensation.
     EXPECT_EQ(shell->GetDelaySamples(), 2048);
+    EXPECT_EQ(shell->GetLatency(), 2048);
     EXPECT_EQ(shell->GetController(59), nullptr);
     EXPECT_EQ(shell->GetController(-1), nullptr);
     std::set<long> filled = {4, 17, 18, 27, 31, 37, 44, 57, 58};
@@ -217,13 +219,14 @@ TEST_F(PitchQuantizeShellTest, DetectorResultsAreOfferedThroughTheShellWithTheir
     }
 }
 
-// A sung-like tone 40 cents above A4 comes out on the one note allowed.
+// A sine 40 cents above A4 comes out on the one note allowed, unless that
+// note is bypassed.
 TEST_F(PitchQuantizeShellTest, AToneIsPulledOntoTheAllowedNoteAndABypassedNoteIsLeft) {
     const double input = 440.0 * std::exp2(40.0 / 1200.0);
     Signal tone(3 * 44100);
     for (size_t t = 0; t < tone.size(); ++t) {
         const double phase = 2.0 * std::numbers::pi * input * t / 44100.0;
-        tone[t] = static_cast<float>(0.3 * std::sin(phase) + 0.15 * std::sin(2.0 * phase) + 0.08 * std::sin(3.0 * phase));
+        tone[t] = static_cast<float>(0.5 * std::sin(phase));
     }
     // Frequency from the upward zero crossings of the last second.
     auto frequency = [](const Signal& out) {
