@@ -78,6 +78,15 @@ protected:
 };
 
 TEST_F(PitchCorrectionBounce, AToneOnTheMixIsPulledOntoAWithItsLeadCompensated) {
+    bool listed = false;
+    for (int32_t i = 0; i < SvEngine_GetCatalogueCount(); ++i) {
+        SKestinDescriptor* entry = SvEngine_GetCatalogueEntry(i);
+        if (KestinGetDescriptorUniqueID(entry) != kIntonara) continue;
+        listed = true;
+        EXPECT_FALSE(KestinDescriptorHasEditor(entry)) << "no editor of its own yet";
+    }
+    EXPECT_TRUE(listed) << "the pitch correction is in the catalogue";
+
     const double sharp = 440.0 * std::exp2(40.0 / 1200.0);
     const fs::path source = dir_ / "sharp.wav";
     ASSERT_EQ(std::system(("sox -n -r 44100 -b 16 -c 2 '" + source.string() + "' synth 3 sine " +
