@@ -146,9 +146,8 @@ void CPitchQuantizeShell::MakeControllers() {
     Put(kRootNote, root);
     EnableRootNotes(false);
     const long types = static_cast<long>(std::size(kScaleEntries));
-    auto* type = new CCTRLMenu("Scale/Chord Type", "Scale/Chord", "", types, this, 0, false);
+    auto* type = new CCTRLMenu("Scale/Chord Type", "Scale/Chord", "", types, this, 6, false);
     for (long e = 0; e < types; ++e) type->SetEntry(e, kScaleEntries[e].text, static_cast<float>(kScaleEntries[e].value));
-    type->AddStateFlags(6);
     Put(kScaleType, type);
     Put(kResponse, new CCTRLPoly("Response", "Rspons", "ms", 0.0f, 999.0f, 2, 100, this, 0, "#3.2f", 3, 0.028f));
     Put(kPitchRange, new CCTRLMenuToggle("Pitch Range", "Range", this, "normal", "low", 0));

@@ -80,6 +80,7 @@ TEST_F(PitchQuantizeShellTest, IdentityTableAndDefaults) {
         EXPECT_EQ(shell->GetController(c.index)->GetValue(), c.value) << c.name;
     }
     EXPECT_NEAR(shell->GetController(P::kResponse)->GetValue(), nearest, 0.5);
+    EXPECT_EQ(shell->GetController(P::kScaleType)->GetStateFlags() & 6u, 6u);
     char text[32] = {};
     shell->GetParameterStepText(P::kScaleType, text, sizeof text, 3);
     EXPECT_STREQ(text, "major add b7 scale");
