@@ -9,6 +9,7 @@
 #include "plugins/modulation-pitch/multi_voice_chorus_shell.h"
 #include "plugins/modulation-pitch/organ_vibrato_shell.h"
 #include "plugins/modulation-pitch/phaser_shell.h"
+#include "plugins/modulation-pitch/pitch_quantize_shell.h"
 #include "plugins/modulation-pitch/pitch_shift_shell.h"
 #include "plugins/modulation-pitch/ring_freq_shift_shell.h"
 #include "plugins/modulation-pitch/rotary_speaker_shell.h"
@@ -31,5 +32,6 @@ bool RegisterModulationPlugIns(ModulationFactoryRegistrar registrar) {
     all = registrar(CMidSideDirectionShell::kPlugInId, 0, &CMidSideDirectionShell::Create) && all;
     all = registrar(CPitchShiftShell::kPlugInId, 0, &CPitchShiftShell::Create) && all;
     all = registrar(CRingFreqShiftShell::kPlugInId, 0, &CRingFreqShiftShell::Create) && all;
+    all = registrar(CPitchQuantizeShell::kPlugInId, 0, &CPitchQuantizeShell::Create) && all;
     return all;
 }

@@ -43,6 +43,8 @@ public:
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
     long ProcessStereoPair(const float* inL, const float* inR, float* outL, float* outR, long frames) override;
 
+    // The output follows the input by the lead of the read taps.
+    long GetLatency() const { return kLead; }
     long GetRingLength() const { return ringLength_; }
     float GetDetune() const { return detune_; }
     const CPitchDetector& Detector() const { return *detector_; }

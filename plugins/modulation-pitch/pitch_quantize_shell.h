@@ -1,0 +1,80 @@
+#pragma once
+// Intonara, the pitch correction: a twelve-note grid of allowed notes and
+// per-note bypasses over the pitch-quantising DSP. A Scale/Chord Type with a
+// Root Note rewrites the grid from a scale or chord; the last hand-made grid
+// (the user scale) and the last root are remembered, so that going back to
+// the user scale restores what the user had.
+//
+// The note-grid rules run where a parameter changes (editor or host thread);
+// the DSP learns every value on the audio thread, in the full update the
+// framework runs before the next block.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "music-theory/chord.h"
+#include "music-theory/key.h"
+#include "plugin-framework/controller.h"
+#include "plugin-framework/editor/editor_shell.h"
+#include "plugins/modulation-pitch/pitch_quantize_dsp.h"
+
+class CCTRLMenu;
+
+class CPitchQuantizeShell : public CEditorShellBasis {
+public:
+    static constexpr long kPlugInId = 235;
+    static constexpr long kControllerCount = 59;
+    static constexpr int kPitchClasses = 12;
+    enum Parameter : long {
+        kReference = 4, kUseC = 5, kRootNote = 17, kScaleType = 18, kDetune = 27, kResponse = 31, kBypassAll = 37,
+        kGlobalTuning = 44, kBypassC = 45, kPitchRange = 57, kDisplayPitch = 58
+    };
+    // Scale/Chord Type values (not entry positions) the note-grid rules test.
+    enum ScaleValue : long { kUserScale = 0, kChromatic = 1, kMajorScale = 2 };
+
+    CPitchQuantizeShell();
+    ~CPitchQuantizeShell() override;
+    static CPlugInShell* Create(int32_t variant);
+
+    long InitPlugIn() override;
+    TConfigurationTable GetConfigurations() override;
+    long ProcessBuffers(TBufferList& list) override;
+    void ResetDSP() override;
+    CDataExchange* GetDSPObject() override;
+    float GetPerformance() override { return 12.0f; }
+    long GetDelaySamples() override { return dsp_ ? dsp_->GetLatency() : 0; }
+    long GetControllerCount() override { return kControllerCount; }
+    CCTRLController* GetController(long index) override;
+    void ParameterChanged(long index) override;
+    void AllParametersChanged(long reason) override;
+    // No editor of its own yet: the program shows the generic view.
+    void BuildEditor() override {}
+
+    // The allowed pitch classes (0 = C) of a Scale/Chord Type value built
+    // on root pitch class `root`; a value that is neither a chord nor a
+    // scale gives the major scale.
+    std::array<bool, kPitchClasses> AllowedPitchClasses(long type, int root);
+
+    CPitchQuantizeDSP* GetDSP() const { return dsp_.get(); }
+    const std::array<float, kPitchClasses>& GetUserScale() const { return userScale_; }
+    float GetRememberedRoot() const { return rememberedRoot_; }
+
+private:
+    void MakeControllers();
+    void Put(long index, CCTRLController* controller);
+    float Value(long index);
+    void SetQuietly(long index, float value);
+    CCTRLMenu* RootMenu();
+    void EnableRootNotes(bool notes);
+    void ForgetRoot();
+    void WriteGrid(long type, long root);
+
+    std::unique_ptr<CPitchQuantizeDSP> dsp_;
+    std::array<std::unique_ptr<CCTRLController>, kControllerCount> controllers_{};
+    std::unique_ptr<CChord> chord_;
+    std::unique_ptr<CKey> key_;
+    std::array<float, kPitchClasses> userScale_{};
+    float rememberedRoot_ = 0.0f;
+    bool initialising_ = true;
+};
