@@ -148,6 +148,7 @@ TEST_F(TempoDetectEditorGui, ReadoutShowsTheReportedTempoAndAPressRestarts) {
     EXPECT_EQ(widget_->width(), 270);
     EXPECT_EQ(widget_->height(), 81);
     ASSERT_NE(Display(), nullptr);
+    EXPECT_EQ(shell_->HasEditor(), 1) << "its own editor, not the host's generic view";
     EXPECT_FALSE(Display()->IsDragEditable());
     const auto frame = Display()->GetFrame();
     EXPECT_EQ(frame.left, 97);
