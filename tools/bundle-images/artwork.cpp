@@ -271,7 +271,8 @@ void DrawSegment(GPort& port, const Tile& tile) {
     }
     static const unsigned kDigits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
     const std::string& c = row.extra;
-    const unsigned segments = c == "minus" ? 0x40u : c.size() == 1 && c[0] >= '0' && c[0] <= '9' ? kDigits[c[0] - '0'] : 0u;
+    const bool digit = c.size() == 1 && c[0] >= '0' && c[0] <= '9';
+    const unsigned segments = c == "minus" ? 0x40u : digit ? kDigits[c[0] - '0'] : 0u;
     const Rect boxes[7] = {{t + 1, 1, w - t - 1, 1 + t},          {w - t - 1, t + 1, w - 1, mid - 1},
                            {w - t - 1, mid + 1, w - 1, h - t - 1}, {t + 1, h - t - 1, w - t - 1, h - 1},
                            {1, mid + 1, 1 + t, h - t - 1},         {1, t + 1, 1 + t, mid - 1},
