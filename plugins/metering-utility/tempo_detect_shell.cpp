@@ -15,9 +15,7 @@ constexpr float kMaxBpm = 320.0f;
 
 CTempoDetectShell::CTempoDetectShell() : CEditorShellBasis("Taktoren", "Taktor", nullptr, 0) {
     lastActivityUs_.store(NowMicroseconds(), std::memory_order_relaxed);
-    // No own editor yet: the host shows the controllers in its generic view
-    // rather than an empty window.
-    SetPlugInInfo(kPlugInId, 0, "Metering");
+    SetPlugInInfo(kPlugInId, kInfoOwnEditor, "Metering");
 }
 
 CTempoDetectShell::~CTempoDetectShell() = default;
@@ -40,6 +38,7 @@ CCTRLController* CTempoDetectShell::GetController(long index) {
 }
 
 long CTempoDetectShell::InitPlugIn() {
+    SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
     const long channels = GetInputChannels(0);
     if (channels < 1 || channels > CTempoDetectFX::kMaxChannels || channels != GetOutputChannels(0)) return kRefused;
     const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
@@ -88,5 +87,3 @@ void CTempoDetectShell::RefreshDisplay() {
     const long state = detector.GetState();
     if (detector.TakeStateChanged()) table_[kState]->SetValue(float(state), kReasonSilent, nullptr);
 }
-
-void CTempoDetectShell::BuildEditor() {}

@@ -22,6 +22,11 @@ public:
     static constexpr long kDspMaxBlock = 512;
     static constexpr long kControllerCount = 16;
     enum Parameter : long { kMeasuredBpm = 1, kState = 2, kReset = 3 };
+    static constexpr long kInfoOwnEditor = 1;
+    static constexpr long kEditorWidth = 270, kEditorHeight = 81, kEditorControls = 13;
+    // The editor's one control, and the id its opening disables when present.
+    static constexpr long kBpmDisplay = 7;
+    static constexpr long kDisabledOnOpen = 9;
     // Seconds without beats after which the state shows 2.
     static constexpr float kQuietSeconds = 2.0f;
 
@@ -41,6 +46,7 @@ public:
 
     // ---- Editor ----
     void BuildEditor() override;
+    void EditorOpened() override;
     void IdleHook() override { RefreshDisplay(); }
 
     // The periodic refresh of the display controllers.

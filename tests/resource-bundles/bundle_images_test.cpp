@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <cmath>
+#include <string>
 
 #include "tests/resource-bundles/bundle_fixture.h"
 #include "tests/resource-bundles/bundle_images_fixture.h"
@@ -94,6 +95,56 @@ TEST_F(BundleImages, KnobPointersTurnFromTheFirstAngleToTheLast) {
             }
         }
     EXPECT_GT(knobs, 0);
+}
+
+// The segments a seven-segment character lights, bits 0 to 6 for a (top),
+// b, c (right, upper then lower), d (bottom), e, f (left, lower then upper)
+// and g (middle), as such displays define them.
+unsigned StandardSegments(const std::string& character) {
+    static const unsigned digits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    if (character == "minus") return 0x40;
+    return digits[character[0] - '0'];
+}
+
+// The sum of red, green and blue of a "#rrggbb" colour.
+int Brightness(const std::string& hex) {
+    const unsigned long v = std::stoul(hex.substr(1), nullptr, 16);
+    return int((v >> 16) & 0xFF) + int((v >> 8) & 0xFF) + int(v & 0xFF);
+}
+
+// Lit means clearly brighter than the faint unlit segments: half the
+// row's colour at least.
+bool IsLit(const GImage& image, long x, long y, int brightness) {
+    GRGB c;
+    image.GetPixel(x, y, c);
+    return c.r + c.g + c.b >= brightness / 2;
+}
+
+TEST_F(BundleImages, SegmentCharactersLightExactlyTheirSegments) {
+    int characters = 0;
+    for (const Bundle& b : Bundles())
+        for (const auto& row : b.rows) {
+            if (row.kind != "segment") continue;
+            SCOPED_TRACE(row.name);
+            ++characters;
+            GRP<GImage> image = GImage::Create(row.name.c_str());
+            ASSERT_TRUE(image);
+            const int colour = Brightness(row.colour);
+            const long w = row.width, h = row.height;
+            if (row.extra == "dot") {
+                EXPECT_TRUE(IsLit(*image, 1, h - 2, colour));
+                EXPECT_FALSE(IsLit(*image, 1, h / 2, colour));
+                EXPECT_FALSE(IsLit(*image, 1, 1, colour));
+                continue;
+            }
+            const long inside[7][2] = {{w / 2, 1},         {w - 2, h / 4}, {w - 2, 3 * h / 4}, {w / 2, h - 2},
+                                       {1, 3 * h / 4},     {1, h / 4},     {w / 2, h / 2}};
+            unsigned lit = 0;
+            for (int s = 0; s < 7; ++s)
+                if (IsLit(*image, inside[s][0], inside[s][1], colour)) lit |= 1u << s;
+            EXPECT_EQ(lit, StandardSegments(row.extra)) << row.extra;
+        }
+    EXPECT_GT(characters, 0);
 }
 
 // Every image on one sheet, a row per bundle, kept as the test's artefact.

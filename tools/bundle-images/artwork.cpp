@@ -253,6 +253,33 @@ void DrawMeter(GPort& port, const Tile& tile) {
     }
 }
 
+// One character of a seven-segment readout on a dark face: the segments a
+// to g (top, upper right, lower right, bottom, lower left, upper left,
+// middle) lit in the colour where the character needs them, the others
+// faint so that the unlit figure eight shows as on a real display. extra is
+// the character: a digit, "minus" or "dot" (a lit square at the bottom).
+void DrawSegment(GPort& port, const Tile& tile) {
+    const bundle_manifest::Row& row = tile.row;
+    const GRGB lit = ParseColour(row.colour);
+    const GRGB unlit = Shade(lit, 0.18);
+    const float w = static_cast<float>(row.width), h = static_cast<float>(row.height);
+    FillBox(port, {0, 0, w, h}, GRGB(255, 12, 14, 18));
+    const float t = std::max(2.0f, std::floor(w / 6)), mid = std::floor(h / 2);
+    if (row.extra == "dot") {
+        FillBox(port, {1, h - t - 1, 1 + t, h - 1}, lit);
+        return;
+    }
+    static const unsigned kDigits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    const std::string& c = row.extra;
+    const bool digit = c.size() == 1 && c[0] >= '0' && c[0] <= '9';
+    const unsigned segments = c == "minus" ? 0x40u : digit ? kDigits[c[0] - '0'] : 0u;
+    const Rect boxes[7] = {{t + 1, 1, w - t - 1, 1 + t},          {w - t - 1, t + 1, w - 1, mid - 1},
+                           {w - t - 1, mid + 1, w - 1, h - t - 1}, {t + 1, h - t - 1, w - t - 1, h - 1},
+                           {1, mid + 1, 1 + t, h - t - 1},         {1, t + 1, 1 + t, mid - 1},
+                           {t + 1, mid - t / 2, w - t - 1, mid - t / 2 + t}};
+    for (unsigned i = 0; i < 7; ++i) FillBox(port, boxes[i], (segments >> i) & 1u ? lit : unlit);
+}
+
 }  // namespace
 
 double KnobAngle(const bundle_manifest::Row& row, int frame) {
@@ -274,6 +301,7 @@ bool DrawTile(GPort& port, const Tile& tile, std::string& error) {
     else if (kind == "strip") DrawStrip(port, tile);
     else if (kind == "plate") DrawPlate(port, tile);
     else if (kind == "meter") DrawMeter(port, tile);
+    else if (kind == "segment") DrawSegment(port, tile);
     else if (IsControlPartKind(kind)) return DrawControlPart(port, tile, error);
     else {
         error = "unknown kind '" + kind + "'";

@@ -12,6 +12,7 @@
 
 #include "toolkit/editors/factory/widget_factory.h"
 
+class GBlinkEdit7Segment;
 class GFXGraphSpectrumTemplate;
 class GLevelMeterFillBar;
 class GLevelMeterLineBar;
@@ -173,6 +174,14 @@ public:
     // parameters; the scale mode goes to the meter unchanged.
     GFXBandAnalyzerMeter* CreateCorrelationMeter(long id, long parameter0, long parameter1, long x, long y, long w,
                                                  long h, long scaleMode);
+
+    // ---- The tempo readout, 84 x 28, registered ----
+    // A seven-segment display of the measured tempo from the images
+    // "fx_digit_bpm0" to "fx_digit_bpm9", "fx_digit_bpmdot" and
+    // "fx_digit_bpmminus"; its values 0, 1 and 2 bound to the tempo, the
+    // measuring state and the reset request.
+    GBlinkEdit7Segment* CreateBPMDisplay(long id, long valueParameter, long stateParameter, long resetParameter,
+                                         long x, long y);
 
 private:
     GFXSliderLinear* VerticalFader(long id, long valueId, long parameter, long x, long y, long faderX, long height,
