@@ -1,5 +1,5 @@
-// The program offers Krumblar's, Krazzel II's and Knickel's own editors:
-// made from the built-in plug-in table as the program registers the
+// The program offers Krumblar's, Krazzel II's, Knickel's and Snabbel's own
+// editors: made from the built-in plug-in table as the program registers the
 // distortion family, each opens in the plug-in window at its own size, and
 // drags on Krazzel II's Drive knob and Knickel's Cutoff knob reach the
 // plug-in's parameters as the host sees them; Knickel's picture follows.
@@ -18,6 +18,7 @@
 #include "engine/plugins/builtin_table.h"
 #include "platform/appkit/view_impl.h"
 #include "plugins/distortion-amp/bit_reduction_shell.h"
+#include "plugins/distortion-amp/clip_drive_shell.h"
 #include "plugins/distortion-amp/distortion_amp_family.h"
 #include "plugins/distortion-amp/organ_distortion_shell.h"
 #include "plugins/distortion-amp/phase_mod_distort_shell.h"
@@ -57,7 +58,8 @@ TEST_F(DistortionEditorWindowTest, EachPlugInOpensItsEditorAtItsSize) {
   };
   for (const Row& row : {Row{CBitReductionShell::kPlugInId, 372, 183, "krumblar"},
                          Row{COrganDistortionShell::kPlugInId, 269, 102, "krazzel-ii"},
-                         Row{CPhaseModDistortShell::kPlugInId, 280, 274, "knickel"}}) {
+                         Row{CPhaseModDistortShell::kPlugInId, 280, 274, "knickel"},
+                         Row{CClipDriveShell::kPlugInId, 458, 227, "snabbel"}}) {
     SCOPED_TRACE(row.name);
     const SvPiID id{row.id, CDSPLibDescriptor::kMakerCode, 2, 2};
     auto pi = SvPluginInstance::piWithID(&id, &owner_);

@@ -162,6 +162,8 @@ public:
     // registered; the editor finds them by id and animates their planes ----
     // Knickel's picture, 102 x 102 around an 80-pixel plane set.
     GFXTalvenor* CreatePhaseDistortionGraph(long id, long x, long y);
+    // Snabbel's picture, 86 x 86 around a 60-pixel plane set.
+    GFXTalvenor* CreateClipDistortionGraph(long id, long x, long y);
 
     // ---- The multiband compressor's band graph, 459 x 129, registered ----
     // p0..p3 the band switches, p4..p6 the crossovers, p8..p11 the band
