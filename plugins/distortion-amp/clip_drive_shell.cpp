@@ -7,11 +7,11 @@
 namespace {
 
 constexpr long kUnequalChannels = -1002;
-constexpr unsigned long kInfoFlags = 0x20000;
+constexpr unsigned long kInfoFlags = 0x20001;
 
 }  // namespace
 
-CClipDriveShell::CClipDriveShell() : CPlugInShell("Snabbel", "Snabl", nullptr, 0) {
+CClipDriveShell::CClipDriveShell() : CEditorShellBasis("Snabbel", "Snabl", nullptr, 0) {
     SetPlugInInfo(kPlugInId, kInfoFlags, "Distortion");
 }
 
@@ -24,6 +24,7 @@ TConfigurationTable CClipDriveShell::GetConfigurations() { return kConfiguration
 long CClipDriveShell::InitPlugIn() {
     const long channels = GetOutputChannels(0);
     if (GetInputChannels(0) != channels) return kUnequalChannels;
+    SetEditorSize(458, 227, 24);
     dsp_ = std::make_unique<CClipDriveDSP>(ProjectRate(), channels, GetMaxBlockSize());
     AddController(new CCTRLLinear("Clip Drive", "Drive", "dB", 0.0f, 50.0f, 100, this, 1, "%f", 0));
     AddController(new CCTRLLog("Clip Tone", "Tone", "Hz", 20.0f, 20000.0f, 119, this, 0, "%f", -2));

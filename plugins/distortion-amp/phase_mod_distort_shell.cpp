@@ -10,7 +10,7 @@
 namespace {
 
 constexpr long kUnequalChannels = -1002;
-constexpr unsigned long kInfoFlags = 0x20000;
+constexpr unsigned long kInfoFlags = 0x20001;
 
 // The stage's parameter number of each controller, by controller index.
 constexpr long kStageParameter[CPhaseModDistortShell::kParameterCount] = {
@@ -26,7 +26,7 @@ constexpr long kStageParameter[CPhaseModDistortShell::kParameterCount] = {
 
 }  // namespace
 
-CPhaseModDistortShell::CPhaseModDistortShell() : CPlugInShell("Knickel", "Knickl", nullptr, 0) {
+CPhaseModDistortShell::CPhaseModDistortShell() : CEditorShellBasis("Knickel", "Knickl", nullptr, 0) {
     SetPlugInInfo(kPlugInId, kInfoFlags, "Distortion");
 }
 
@@ -39,6 +39,7 @@ TConfigurationTable CPhaseModDistortShell::GetConfigurations() { return kConfigu
 long CPhaseModDistortShell::InitPlugIn() {
     const long channels = GetOutputChannels(0);
     if (GetInputChannels(0) != channels) return kUnequalChannels;
+    SetEditorSize(280, 274, 19);
     dsp_ = std::make_unique<CPhaseModDistortDSP>(ProjectRate(), channels, GetMaxBlockSize());
     AddController(new CCTRLLinear("Mix", "Mix", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLLinear("Intensity", "Int.", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));

@@ -3,16 +3,18 @@
 // its own low-passed copy modulates. Cutoff and Resonance shape the
 // modulator, Max. Modulation sets the centre delay and Intensity the depth;
 // Monitor plays the modulator itself and Phase Reverse turns the right
-// channel's modulator over. Mono or stereo; the host's parameter view is its
-// editor.
+// channel's modulator over. Mono or stereo. Its editor shows a plane
+// picture that follows Cutoff, Resonance and Max. Modulation.
 
 #include <cstdint>
 #include <memory>
 
-#include "plugin-framework/plugin_shell.h"
+#include "plugin-framework/editor/editor_shell.h"
 #include "plugins/distortion-amp/phase_mod_distort_dsp.h"
 
-class CPhaseModDistortShell : public CPlugInShell {
+class GFXTalvenor;
+
+class CPhaseModDistortShell : public CEditorShellBasis {
 public:
     static constexpr long kPlugInId = 196;
     enum Parameter : long {
@@ -40,6 +42,13 @@ public:
     long GetDelaySamples() override { return centreDelay_; }
     void ParameterChanged(long index) override;
     void AllParametersChanged(long reason) override;
+    void BuildEditor() override;
+    void EditorOpened() override;
+    void IdleHook() override;
+
+    // The editor's control ids.
+    enum Control : long { kCutoffKnob = 7, kResonanceKnob = 8, kMixFader = 9, kMaxModulationSlider = 10,
+                          kIntensitySlider = 11, kMonitorButton = 17, kPicture = 18 };
 
     // Null until a successful initialisation.
     CPhaseModDistortDSP* GetDSP() const { return dsp_.get(); }
@@ -48,6 +57,14 @@ private:
     // The host's rate, or the project rate while the host has set none.
     float ProjectRate() const { return GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f; }
     float Value(long index);
+    void DrawPicture(GFXTalvenor& picture);
+
+    // The positions of Cutoff, Resonance and Max. Modulation last drawn.
+    struct TPictureSettings {
+        float cutoff = -1.0f, resonance = -1.0f, maxModulation = -1.0f;
+        bool operator==(const TPictureSettings&) const = default;
+    };
+    TPictureSettings drawn_;
 
     std::unique_ptr<CPhaseModDistortDSP> dsp_;
     long centreDelay_ = 0;

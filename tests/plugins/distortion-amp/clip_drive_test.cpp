@@ -294,6 +294,10 @@ TEST_F(ClipDriveShellTest, IdentityControllersAndConfigurations) {
     EXPECT_STREQ(shell->GetLongName(), "Snabbel");
     EXPECT_STREQ(shell->GetShortName(), "Snabl");
     EXPECT_STREQ(shell->GetCategory(), "Distortion");
+    // It brings its own editor, 458 x 227.
+    EXPECT_TRUE(shell->HasOwnEditorFlag());
+    EXPECT_EQ(shell->GetEditorSize().width, 458);
+    EXPECT_EQ(shell->GetEditorSize().height, 227);
     EXPECT_EQ(shell->GetPerformance(), 10.0f);
     EXPECT_EQ(Start(1)->GetPerformance(), 5.0f);
     EXPECT_EQ(shell->GetControllerCount(), 11);

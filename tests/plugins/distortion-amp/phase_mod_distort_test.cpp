@@ -242,6 +242,10 @@ TEST_F(PhaseModDistortShellTest, IdentityControllersAndConfigurations) {
     EXPECT_STREQ(shell->GetLongName(), "Knickel");
     EXPECT_STREQ(shell->GetShortName(), "Knickl");
     EXPECT_STREQ(shell->GetCategory(), "Distortion");
+    // It brings its own editor, 280 x 274.
+    EXPECT_TRUE(shell->HasOwnEditorFlag());
+    EXPECT_EQ(shell->GetEditorSize().width, 280);
+    EXPECT_EQ(shell->GetEditorSize().height, 274);
     EXPECT_EQ(shell->GetPerformance(), 3.0f);
     EXPECT_EQ(Start(1)->GetPerformance(), 2.0f);
     EXPECT_EQ(shell->GetControllerCount(), 8);

@@ -14,6 +14,7 @@
 
 class GBlinkEdit7Segment;
 class GFXGraphSpectrumTemplate;
+class GFXTalvenor;
 class GLevelMeterFillBar;
 class GLevelMeterLineBar;
 
@@ -157,6 +158,13 @@ public:
     // Prismak's band graph, 150 x 98, with its overlay and level markers;
     // registered, not bound: the editor hands it its values.
     GFXGraphSpectralGate* CreatePrismakGraph(long id, long x, long y);
+
+    // ---- Plane pictures: one plane "Plane 0" lit by the effect record, not
+    // registered; the editor finds them by id and animates their planes ----
+    // Knickel's picture, 102 x 102 around an 80-pixel plane set.
+    GFXTalvenor* CreatePhaseDistortionGraph(long id, long x, long y);
+    // Snabbel's picture, 86 x 86 around a 60-pixel plane set.
+    GFXTalvenor* CreateClipDistortionGraph(long id, long x, long y);
 
     // ---- The multiband compressor's band graph, 459 x 129, registered ----
     // p0..p3 the band switches, p4..p6 the crossovers, p8..p11 the band

@@ -18,6 +18,7 @@ public:
 
     GImgPlaneSetPair& GetPlaneSetPair() { return planes_; }
     const GRGB& GetBackgroundColour() const { return background_; }
+    void SetBackgroundColour(const GRGB& colour) { background_ = colour; }
 
     void Draw(GPort* port) override;
 
