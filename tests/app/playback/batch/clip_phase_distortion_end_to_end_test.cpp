@@ -24,7 +24,7 @@
 #include "plugins/distortion-amp/clip_drive_shell.h"
 #include "plugins/distortion-amp/distortion_amp_family.h"
 #include "plugins/distortion-amp/phase_mod_distort_shell.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -41,22 +41,9 @@ std::vector<float> readFloats(const fs::path& path, SF_INFO& info) {
   return samples;
 }
 
-class ClipPhaseDistortionEndToEnd : public batch_test::BatchDocTest {
+class ClipPhaseDistortionEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
-  void SetUp() override {
-    CPlugTab::ReplaceRows({});
-    SvEngine_SetBuiltInFamilies({[] { return RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
-  }
-  void TearDown() override {
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
-  }
+  ClipPhaseDistortionEndToEnd() : BuiltInFamilyTest([] { return RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory); }) {}
 
   // Bounces the document's mix, whose chain holds the one plug-in `id` set to
   // the given steps; answers the source and the bounce, interleaved stereo.

@@ -23,7 +23,7 @@
 #include "platform/foundation/run_loop.h"
 #include "plugins/metering-utility/correlation_meter_shell.h"
 #include "plugins/metering-utility/metering_family.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -51,25 +51,17 @@ struct CursorOnly : SvPlayerController {
   void playbackWillStop() override {}
 };
 
-class CorrelationMeterEndToEnd : public batch_test::BatchDocTest {
+class CorrelationMeterEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
+  CorrelationMeterEndToEnd() : BuiltInFamilyTest([] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }) {}
   void SetUp() override {
-    // The program's rows, whatever an earlier test left in the table.
-    CPlugTab::ReplaceRows({});
-    SvEngine_SetBuiltInFamilies({[] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
+    BuiltInFamilyTest::SetUp();
     platform::foundation::setMainRunLoop(&loop_);
   }
   void TearDown() override {
     SvPlayer::stopPlaying();
     platform::foundation::setMainRunLoop(nullptr);
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
+    BuiltInFamilyTest::TearDown();
   }
 
   // One region of a 440 Hz sine that sox writes with `remix` choosing the channels.

@@ -22,28 +22,15 @@
 #include "engine/plugins/builtin_table.h"
 #include "plugins/metering-utility/gain_utility_shell.h"
 #include "plugins/metering-utility/metering_family.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class GainUtilityRegionEndToEnd : public batch_test::BatchDocTest {
+class GainUtilityRegionEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
-  void SetUp() override {
-    CPlugTab::ReplaceRows({});
-    SvEngine_SetBuiltInFamilies({[] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
-  }
-  void TearDown() override {
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
-  }
+  GainUtilityRegionEndToEnd() : BuiltInFamilyTest([] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }) {}
 
   fs::path Sox(const std::string& name, const std::string& inputs, const std::string& effects = "") {
     const fs::path path = dir_ / name;

@@ -25,7 +25,7 @@
 #include "engine/plugins/builtin_table.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "plugins/metering-utility/noise_reduction_shell.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -69,22 +69,9 @@ void WriteSource(const fs::path& path) {
   sf_close(file);
 }
 
-class NoiseReductionRegionEndToEnd : public batch_test::BatchDocTest {
+class NoiseReductionRegionEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
-  void SetUp() override {
-    CPlugTab::ReplaceRows({});
-    SvEngine_SetBuiltInFamilies({[] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
-  }
-  void TearDown() override {
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
-  }
+  NoiseReductionRegionEndToEnd() : BuiltInFamilyTest([] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }) {}
 };
 
 TEST_F(NoiseReductionRegionEndToEnd, BouncedRegionEqualsTheNoiseReductionOffline) {

@@ -18,29 +18,15 @@
 #include "engine/plugins/builtin_table.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "plugins/metering-utility/tempo_detect_shell.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempoCounterMixChainEndToEnd : public batch_test::BatchDocTest {
+class TempoCounterMixChainEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
-  void SetUp() override {
-    // The program's rows, whatever an earlier test left in the table.
-    CPlugTab::ReplaceRows({});
-    SvEngine_SetBuiltInFamilies({[] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
-  }
-  void TearDown() override {
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
-  }
+  TempoCounterMixChainEndToEnd() : BuiltInFamilyTest([] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }) {}
 };
 
 TEST_F(TempoCounterMixChainEndToEnd, BounceEqualsItsSourceAndTheCounterShowsTheTempo) {

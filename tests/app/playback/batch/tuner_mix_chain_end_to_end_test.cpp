@@ -18,32 +18,24 @@
 #include "engine/plugins/builtin_table.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "plugins/metering-utility/tuner_shell.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 #include "tests/app/playback/player_fixture.h"
 
 namespace {
 
 constexpr long kDsp = 2;
 
-class TunerMixChainEndToEnd : public batch_test::BatchDocTest {
+class TunerMixChainEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
+  TunerMixChainEndToEnd() : BuiltInFamilyTest([] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }) {}
   void SetUp() override {
-    // The program's rows, whatever an earlier test left in the table.
-    CPlugTab::ReplaceRows({});
-    SvEngine_SetBuiltInFamilies({[] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
+    BuiltInFamilyTest::SetUp();
     platform::foundation::setMainRunLoop(&loop_);
   }
   void TearDown() override {
     SvPlayer::stopPlaying();
     platform::foundation::setMainRunLoop(nullptr);
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
+    BuiltInFamilyTest::TearDown();
   }
   // A region over a new stereo file of a sine made by sox.
   void fillWithTone(SvDocData& doc, double hz, double seconds) {

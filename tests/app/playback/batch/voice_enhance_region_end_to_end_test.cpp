@@ -26,7 +26,7 @@
 #include "plugins/metering-utility/metering_family.h"
 #include "plugins/metering-utility/voice_enhance_shell.h"
 #include "plugins/metering-utility/voice_enhance_tables.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -95,22 +95,9 @@ std::vector<std::vector<float>> Offline(std::vector<std::vector<float>> signal, 
   return out;
 }
 
-class VoiceEnhanceRegionEndToEnd : public batch_test::BatchDocTest {
+class VoiceEnhanceRegionEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
-  void SetUp() override {
-    CPlugTab::ReplaceRows({});
-    SvEngine_SetBuiltInFamilies({[] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
-  }
-  void TearDown() override {
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
-  }
+  VoiceEnhanceRegionEndToEnd() : BuiltInFamilyTest([] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }) {}
   // The host lists the plug-in's controllers without the empty slots: by name.
   static void SetStep(SvPluginInstance& pi, const std::string& name, uint32_t step) {
     for (int32_t i = 0; i < KestinGetParameterCount(pi.kestinPlugin()); ++i) {
