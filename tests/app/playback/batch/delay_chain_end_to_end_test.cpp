@@ -31,7 +31,7 @@
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
 #include "plugins/delay/tape_echo_dsp.h"
 #include "plugins/delay/tape_echo_shell.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 #include "tests/plugin-framework/test_host.h"
 
 namespace fs = std::filesystem;
@@ -49,21 +49,9 @@ constexpr int64_t kFrames = 2 * 44100;
 constexpr int64_t kPulseAt = 22050;
 constexpr int16_t kPulse = 16384;
 
-class DelayChainEndToEnd : public batch_test::BatchDocTest {
+class DelayChainEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
-  void SetUp() override {
-    SvEngine_SetBuiltInFamilies({[] { return RegisterDelayPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
-  }
-  void TearDown() override {
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
-  }
+  DelayChainEndToEnd() : BuiltInFamilyTest([] { return RegisterDelayPlugIns(&CPlugTab::RegisterFactory); }) {}
 
   // The instance as a reopened document makes it again: from the dictionary
   // the document stores for it.

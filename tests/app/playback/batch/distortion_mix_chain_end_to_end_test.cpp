@@ -23,7 +23,7 @@
 #include "plugins/distortion-amp/distortion_amp_family.h"
 #include "plugins/distortion-amp/drive_shell.h"
 #include "plugins/distortion-amp/overdrive_dsp.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -40,23 +40,9 @@ std::vector<float> readFloats(const fs::path& path, SF_INFO& info) {
   return samples;
 }
 
-class DistortionMixChainEndToEnd : public batch_test::BatchDocTest {
+class DistortionMixChainEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
-  void SetUp() override {
-    // The program's rows, whatever an earlier test left in the table.
-    CPlugTab::ReplaceRows({});
-    SvEngine_SetBuiltInFamilies({[] { return RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
-  }
-  void TearDown() override {
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
-  }
+  DistortionMixChainEndToEnd() : BuiltInFamilyTest([] { return RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory); }) {}
 };
 
 TEST_F(DistortionMixChainEndToEnd, BouncedOverdriveEqualsItsStageOffline) {

@@ -19,7 +19,7 @@
 #include "engine/plugins/builtin_library.h"
 #include "engine/plugins/builtin_table.h"
 #include "plugins/dynamics/dynamics_family.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -27,25 +27,12 @@ namespace {
 
 constexpr int32_t kDunkaro = 154;
 
-class DynamicsMixChainEndToEnd : public batch_test::BatchDocTest {
+class DynamicsMixChainEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
-  void SetUp() override {
-    // The program names the dynamics family to the engine glue, which
-    // registers it when the engine starts.
-    SvEngine_SetBuiltInFamilies({[] { return RegisterDynamicsPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    // The real built-in loader over the program's table, which the engine
-    // glue filled with the dynamics family when it started.
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
-  }
-  void TearDown() override {
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
-  }
+  // The program names the dynamics family to the engine glue, which
+  // registers it when the engine starts; the catalogue is the real built-in
+  // loader over the program's table.
+  DynamicsMixChainEndToEnd() : BuiltInFamilyTest([] { return RegisterDynamicsPlugIns(&CPlugTab::RegisterFactory); }) {}
   static double maxAmplitude(const std::string& inputs, const std::string& effects) {
     const std::string stat = batch_test::runAndRead("sox " + inputs + " -n " + effects + " stat 2>&1");
     const auto at = stat.find("Maximum amplitude:");

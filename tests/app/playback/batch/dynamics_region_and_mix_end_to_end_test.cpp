@@ -22,7 +22,7 @@
 #include "engine/plugins/builtin_library.h"
 #include "engine/plugins/builtin_table.h"
 #include "plugins/dynamics/dynamics_family.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -35,21 +35,9 @@ constexpr int32_t kWidmaro = 156;
 
 using Steps = std::vector<std::pair<int32_t, uint32_t>>;
 
-class DynamicsChainsEndToEnd : public batch_test::BatchDocTest {
+class DynamicsChainsEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
-  void SetUp() override {
-    SvEngine_SetBuiltInFamilies({[] { return RegisterDynamicsPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
-  }
-  void TearDown() override {
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
-  }
+  DynamicsChainsEndToEnd() : BuiltInFamilyTest([] { return RegisterDynamicsPlugIns(&CPlugTab::RegisterFactory); }) {}
 
   // Made with the given steps, then restored from its document dictionary
   // and added to the chain: what plays is what a reopened document holds.

@@ -22,7 +22,7 @@
 #include "engine/plugins/builtin_library.h"
 #include "engine/plugins/builtin_table.h"
 #include "plugins/eq-filter/eq_filter_family.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -70,21 +70,9 @@ double HighPassDb(double at) {
   return 3 * 20 * std::log10(std::abs(m * (z - 1.0) / (z + p)));
 }
 
-class EqRegionChainEndToEnd : public batch_test::BatchDocTest {
+class EqRegionChainEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
-  void SetUp() override {
-    SvEngine_SetBuiltInFamilies({[] { return RegisterEqFilterPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
-  }
-  void TearDown() override {
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
-  }
+  EqRegionChainEndToEnd() : BuiltInFamilyTest([] { return RegisterEqFilterPlugIns(&CPlugTab::RegisterFactory); }) {}
   // The RMS of a stretch of a file, by sox.
   static double Rms(const fs::path& file, double start, double length) {
     char trim[64];

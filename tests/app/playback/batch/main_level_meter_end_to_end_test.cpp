@@ -18,22 +18,17 @@
 #include "platform/foundation/user_defaults.h"
 #include "plugins/metering-utility/bar_meter_shell.h"
 #include "plugins/metering-utility/metering_family.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class MainLevelMeterEndToEnd : public batch_test::BatchDocTest {
+class MainLevelMeterEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
+  MainLevelMeterEndToEnd() : BuiltInFamilyTest([] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }) {}
   void SetUp() override {
-    // The program's rows, whatever an earlier test left in the table.
-    CPlugTab::ReplaceRows({});
-    SvEngine_SetBuiltInFamilies({[] { return RegisterMeteringPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
+    BuiltInFamilyTest::SetUp();
     prefsFile_ = outDir / "meter-prefs.plist";
     launch();
   }
@@ -41,10 +36,7 @@ class MainLevelMeterEndToEnd : public batch_test::BatchDocTest {
     SvLevelMeter_Release();
     SvLevelMeter_SetHost({});
     defaults_.reset();
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
+    BuiltInFamilyTest::TearDown();
   }
   // A new launch: new preferences read from the same file, the meter made again.
   void launch() {

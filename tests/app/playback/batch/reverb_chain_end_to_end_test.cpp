@@ -19,7 +19,7 @@
 #include "engine/plugins/builtin_library.h"
 #include "engine/plugins/builtin_table.h"
 #include "plugins/reverb/reverb_family.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -29,21 +29,9 @@ constexpr uint32_t kLumco = 192;
 constexpr uint32_t kKolvan = 166;
 constexpr uint32_t kHalvoran = 178;
 
-class ReverbChainEndToEnd : public batch_test::BatchDocTest {
+class ReverbChainEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
-  void SetUp() override {
-    SvEngine_SetBuiltInFamilies({[] { return RegisterReverbPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
-  }
-  void TearDown() override {
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
-  }
+  ReverbChainEndToEnd() : BuiltInFamilyTest([] { return RegisterReverbPlugIns(&CPlugTab::RegisterFactory); }) {}
 
   // A document of one region: two seconds, a 10 ms burst at the start.
   SvRegion& burstDocument(SvDocData& doc) {

@@ -19,28 +19,16 @@
 #include "plugins/eq-filter/channel-eq/channel_eq_family.h"
 #include "plugins/eq-filter/channel-eq/spectrum_template_eq_dsp.h"
 #include "plugins/eq-filter/channel-eq/spectrum_template_eq_shell.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 #include "tests/plugin-framework/test_host.h"
 
 namespace {
 
 constexpr int32_t kKopira = 246;
 
-class SpectrumMatchEqSettingsEndToEnd : public batch_test::BatchDocTest {
+class SpectrumMatchEqSettingsEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
-  void SetUp() override {
-    SvEngine_SetBuiltInFamilies({[] { return RegisterChannelEqPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
-  }
-  void TearDown() override {
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
-  }
+  SpectrumMatchEqSettingsEndToEnd() : BuiltInFamilyTest([] { return RegisterChannelEqPlugIns(&CPlugTab::RegisterFactory); }) {}
 
   // A stereo Kopira setting with a template and a current-material
   // spectrum, an apply amount of 70 % and Match on, made by a shell of its

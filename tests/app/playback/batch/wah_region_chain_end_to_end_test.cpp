@@ -22,7 +22,7 @@
 #include "engine/plugins/builtin_library.h"
 #include "engine/plugins/builtin_table.h"
 #include "plugins/eq-filter/wah/wah_family.h"
-#include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -71,21 +71,9 @@ double PeakModelDb(double at) {
   return 20 * std::log10(std::abs(h));
 }
 
-class WahRegionChainEndToEnd : public batch_test::BatchDocTest {
+class WahRegionChainEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
-  void SetUp() override {
-    SvEngine_SetBuiltInFamilies({[] { return RegisterWahFilterPlugIns(&CPlugTab::RegisterFactory); }});
-    BatchDocTest::SetUp();
-    SetCatalogueBuilder(nullptr);
-    SetCatalogueSources(kBuiltInPlugIns);
-    RescanCatalogue();
-  }
-  void TearDown() override {
-    SvEngine_SetBuiltInFamilies({});
-    SetCatalogueBuilder([] { return playback_test::fakeCatalogue(); });
-    RescanCatalogue();
-    BatchDocTest::TearDown();
-  }
+  WahRegionChainEndToEnd() : BuiltInFamilyTest([] { return RegisterWahFilterPlugIns(&CPlugTab::RegisterFactory); }) {}
   // The RMS of a stretch of a file, by sox.
   static double Rms(const fs::path& file, double start, double length) {
     char trim[64];
