@@ -142,11 +142,13 @@ void CDualDelayShell::ShowDelayMode() {
     }
 }
 
+// The controls come first: without an editor there is no control table,
+// and the covers, which belong to the editor's views, are not touched.
 bool CDualDelayShell::HasSyncControls() const {
-    if (!leftCover_ || !rightCover_ || !GetControl(kBeatSyncButton) || !GetControl(kLeftNoteDelay)) return false;
+    if (!GetControl(kBeatSyncButton) || !GetControl(kLeftNoteDelay)) return false;
     for (long id : kSyncOnly)
         if (!GetControl(id)) return false;
-    return true;
+    return leftCover_ && rightCover_;
 }
 
 // In millisecond mode the groove sliders lie under their covers and the
