@@ -87,7 +87,19 @@ TEST_F(SpulvoEditorGui, GrooveAndNoteButtonsSetTheFreeDelay) {
     EXPECT_NEAR(Value(T::kDelayTime), NoteDelayMs(33.0, 16.0, Value(T::kDelayTempo)), 0.1);
     QTest::mouseClick(widget_, Qt::LeftButton, {}, ButtonAt(97, 90) + QPoint(1, 1));
     EXPECT_EQ(Value(T::kNote), 2.0f);
-    EXPECT_NEAR(Value(T::kDelayTime), NoteDelayMs(33.0, 2.0, Value(T::kDelayTempo)), 0.1);
+    const double delay = NoteDelayMs(33.0, 2.0, Value(T::kDelayTempo));
+    EXPECT_NEAR(Value(T::kDelayTime), delay, 0.1);
+    // The delay-time label shows it at the next idle step ("%4.1f").
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%4.1f", delay);
+    GControl* label = shell_.GetControl(T::kDelayTimeLabel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { shell_.EditorIdle(); return label->GetValueText(0) == shown; }, 3000))
+        << label->GetValueText(0);
+    // The note buttons are one radio group: only the half note's is down.
+    for (long id : {T::kNoteButton2, T::kNoteButton4, T::kNoteButton8, T::kNoteButton16}) {
+        GControl* button = shell_.GetControl(id);
+        EXPECT_EQ(button->GetValue(0) == button->GetMaxValue(0), id == T::kNoteButton2) << id;
+    }
     guitest::saveScreenshot(widget_, kProgram, "spulvo-half-note-triplet");
 }
 
