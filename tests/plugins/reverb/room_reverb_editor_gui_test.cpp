@@ -1,4 +1,4 @@
-// Halvoran's and Umbrane's editors as a user meets them: their controls
+// Halvoran's and Umbrane's (and Aulvo's) editors as a user meets them: their controls
 // where the layout puts them, a picture of the room that follows the Room
 // Size fader and the Room Shape slider, the balance slider's two boxes,
 // the blank plate in place of Stereo Base on a mono output, and mouse drags
@@ -163,6 +163,74 @@ TEST_F(MonoHalvoranEditorGui, ShowsABlankPlateInsteadOfStereoBase) {
     ASSERT_NE(Picture(H::kRoomPicture), nullptr);
     EXPECT_TRUE(Drawn(100));
     EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "halvoran-editor-mono"));
+}
+
+// The reduced face, as the host makes it when it asks for Aulvo.
+class AulvoShell : public CDualBandReverbShell {
+public:
+    AulvoShell() : CDualBandReverbShell(true) {}
+};
+
+using UmbraneEditorGui = RoomEditorGui<U, 556, 345, 2>;
+using MonoAulvoEditorGui = RoomEditorGui<AulvoShell, 556, 345, 1>;
+
+TEST_F(UmbraneEditorGui, ShowsItsControlsAndARoomPictureOfTheDefaults) {
+    EXPECT_EQ(shell_.GetEditorSize().width, 556);
+    EXPECT_EQ(shell_.GetEditorSize().height, 345);
+    EXPECT_EQ(shell_.HasEditor(), 1);
+    ExpectPlaces(shell_, {{U::kPreDelaySlider, 11, 42}, {U::kRoomShapeSlider, 11, 85}, {U::kStereoBaseSlider, 11, 128},
+                          {U::kInitialDelaySlider, 11, 204}, {U::kSpreadSlider, 11, 249},
+                          {U::kCrossoverSlider, 11, 294}, {U::kRoomSizeFader, 168, 34}, {U::kBalanceSlider, 250, 13},
+                          {U::kLowRatioFader, 168, 196}, {U::kLowLevelFader, 236, 196}, {U::kHighCutFader, 300, 196},
+                          {U::kDensityFader, 364, 196}, {U::kDiffusionFader, 428, 196},
+                          {U::kReverbTimeFader, 492, 196}, {U::kDryFader, 432, 34}, {U::kWetFader, 492, 34}});
+    GFXTalvenor* picture = Picture(U::kRoomPicture);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetFrame().left, 227);
+    EXPECT_EQ(picture->GetFrame().top, 55);
+    EXPECT_EQ(picture->GetFrame().Width(), 191);
+    EXPECT_EQ(picture->GetFrame().Height(), 121);
+    EXPECT_EQ(static_cast<long>(picture->GetPlaneSetPair().GetWidth()), SideForStep(9));
+    EXPECT_EQ(Walls(*picture), 5.0f);
+    EXPECT_EQ(shell_.GetControl(U::kReflectionShareValue)->GetValueDisplayText(0), "50%");
+    SetAndShow(U::kBalance, 30.0f);
+    EXPECT_EQ(shell_.GetControl(U::kReflectionShareValue)->GetValueDisplayText(0), "70%");
+    EXPECT_EQ(shell_.GetControl(U::kReverbShareValue)->GetValueDisplayText(0), "30%");
+    SetAndShow(U::kRoomShape, 4.0f);
+    EXPECT_EQ(Walls(*picture), 4.0f);
+    EXPECT_TRUE(Drawn(100));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "umbrane-editor"));
+}
+
+TEST_F(UmbraneEditorGui, DraggingTheRoomSizeFaderGrowsThePictureAndTheRoom) {
+    GFXTalvenor* picture = Picture(U::kRoomPicture);
+    ASSERT_NE(picture, nullptr);
+    RunBlock(shell_);
+    const int32_t earlyBefore = shell_.GetEngine()->GetTapDelay(0, 0);
+    const long stepBefore = Step(U::kRoomSize);
+    const QPoint thumb = Thumb(U::kRoomSizeFader);
+    Drag(thumb, thumb + QPoint(0, -60));
+    ASSERT_GT(Step(U::kRoomSize), stepBefore) << "up is a larger room";
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shell_.EditorIdle();
+        return static_cast<long>(picture->GetPlaneSetPair().GetWidth()) == SideForStep(Step(U::kRoomSize));
+    }, 3000));
+    RunBlock(shell_);
+    EXPECT_GT(shell_.GetEngine()->GetTapDelay(0, 0), earlyBefore) << "a larger room reflects later";
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "umbrane-editor-after-drag"));
+}
+
+TEST_F(MonoAulvoEditorGui, TheReducedFaceShowsTheSameEditorWithABlankPlateOnMono) {
+    ASSERT_TRUE(shell_.IsReducedFace());
+    EXPECT_EQ(shell_.GetEditorSize().width, 556);
+    EXPECT_EQ(shell_.GetControl(U::kStereoBaseSlider), nullptr);
+    ExpectPlaces(shell_, {{U::kPreDelaySlider, 11, 42}, {U::kRoomSizeFader, 168, 34}, {U::kDryFader, 432, 34},
+                          {U::kWetFader, 492, 34}, {U::kReverbTimeFader, 492, 196}});
+    GFXTalvenor* picture = Picture(U::kRoomPicture);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(static_cast<long>(picture->GetPlaneSetPair().GetWidth()), SideForStep(9));
+    EXPECT_TRUE(Drawn(100));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "aulvo-editor-mono"));
 }
 
 }  // namespace
