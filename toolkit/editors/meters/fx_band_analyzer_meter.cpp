@@ -39,8 +39,10 @@ void GFXBandAnalyzerMeter::SetUpGrid() {
     grid_.SetLabelOffset(1, {3.0f, 8.0f});
     grid_.SetOption(1, GGrid::kNoFrame);
     grid_.SetColor(size_t(GGrid::kPlotFrame), kScaleGrey);
-    grid_.SetFontSize(1, kLabelSize);
-    grid_.SetFontSize(2, kLabelSize);
+    // The labels are 9-point text: the size that places them and the one
+    // they are drawn with.
+    grid_.GIText::SetSize(kLabelSize);
+    for (size_t entry : {0, 1, 2}) grid_.SetFontSize(entry, kLabelSize);
     grid_.SetLabelType(kScaleLabel, kLabelBlue, "", GGrid::kCaptionAtEnd, -1.0f, -1.0f);
     grid_.SetLineType(kScaleLine, kScaleGrey, 1.0f);
 }
