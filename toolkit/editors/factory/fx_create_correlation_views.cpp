@@ -104,7 +104,8 @@ GFXMultiBalanceCorrelationMeter* GFXCreate::CreateSurroundCorrelationMeter(long 
     view->SetImageByName(GFXMultiBalanceCorrelationMeter::kDotImage, kSurroundDot, 0, false);
     // The dot is placed by its centre.
     if (GRP<GImage> dot = view->GetImage(GFXMultiBalanceCorrelationMeter::kDotImage))
-        dot->SetPosition(-(dot->GetWidth() / 2), -(dot->GetHeight() / 2));
+        view->SetImageOffset(GFXMultiBalanceCorrelationMeter::kDotImage,
+                             {-float(dot->GetWidth() / 2), -float(dot->GetHeight() / 2)});
 
     for (const TSpeaker& speaker : SpeakersOf(configuration)) {
         const float a = speaker.angle * kRadiansPerDegree;
