@@ -107,14 +107,15 @@ GFXMultiBalanceCorrelationMeter* GFXCreate::CreateSurroundCorrelationMeter(long 
         view->SetImageOffset(GFXMultiBalanceCorrelationMeter::kDotImage,
                              {-float(dot->GetWidth() / 2), -float(dot->GetHeight() / 2)});
 
-    for (const TSpeaker& speaker : SpeakersOf(configuration)) {
+    const std::vector<TSpeaker> speakers = SpeakersOf(configuration);
+    for (const TSpeaker& speaker : speakers) {
         const float a = speaker.angle * kRadiansPerDegree;
         view->SetChannel(speaker.sectorClass, {middle + kSurroundRadius * std::sin(a),
                                                middle - kSurroundRadius * std::cos(a)});
     }
     // A kind draws only when the configuration has both of its places.
     auto placed = [&](long sectorClass) {
-        for (const TSpeaker& speaker : SpeakersOf(configuration))
+        for (const TSpeaker& speaker : speakers)
             if (speaker.sectorClass == sectorClass) return true;
         return false;
     };
