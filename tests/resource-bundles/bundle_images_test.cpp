@@ -147,6 +147,27 @@ TEST_F(BundleImages, SegmentCharactersLightExactlyTheirSegments) {
     EXPECT_GT(characters, 0);
 }
 
+// A marker dot is round and see-through round it: clear corners, an
+// opaque middle lighter than its own colour.
+TEST_F(BundleImages, DotsAreOpaqueDiscsOnAClearTile) {
+    int dots = 0;
+    for (const Bundle& b : Bundles())
+        for (const auto& row : b.rows) {
+            if (row.kind != "dot") continue;
+            SCOPED_TRACE(row.name);
+            ++dots;
+            GRP<GImage> image = GImage::Create(row.name.c_str());
+            ASSERT_TRUE(image);
+            GRGB corner, middle;
+            ASSERT_TRUE(image->GetPixel(0, 0, corner));
+            ASSERT_TRUE(image->GetPixel(row.width / 2, row.height / 2, middle));
+            EXPECT_EQ(corner.a, 0);
+            EXPECT_EQ(middle.a, 255);
+            EXPECT_GT(middle.r + middle.g + middle.b, Brightness(row.colour));
+        }
+    EXPECT_GT(dots, 0);
+}
+
 // Every image on one sheet, a row per bundle, kept as the test's artefact.
 TEST_F(BundleImages, ContactSheetOfEveryImage) {
     constexpr int kGap = 6, kWidth = 1600;

@@ -169,6 +169,17 @@ void DrawLamp(GPort& port, const Tile& tile) {
     Fill(port, {Disc(cx - radius * 0.25f, cy - radius * 0.25f, radius * 0.35f)}, Shade(lens, lit ? 1.6 : 1.3));
 }
 
+// A marker dot: a disc in the colour with a lighter core, transparent
+// round it.
+void DrawDot(GPort& port, const Tile& tile) {
+    const GRGB base = ParseColour(tile.row.colour);
+    const float w = static_cast<float>(tile.row.width), h = static_cast<float>(tile.row.height);
+    const float cx = w / 2, cy = h / 2, radius = std::min(w, h) / 2;
+    Fill(port, {Disc(cx, cy, radius)}, Shade(base, 0.6));
+    Fill(port, {Disc(cx, cy, radius - 1.0f)}, base);
+    Fill(port, {Disc(cx, cy, radius * 0.4f)}, Shade(base, 1.5));
+}
+
 // The frame, grid and middle lines laid over a graph's computed picture:
 // the inside stays see-through, the grid is faint.
 void DrawOverlay(GPort& port, const Tile& tile) {
@@ -221,7 +232,7 @@ bool DrawCursor(GPort& port, const Tile& tile, std::string& error) {
 
 bool IsControlPartKind(const std::string& kind) {
     return kind == "bar" || kind == "groove" || kind == "scale" || kind == "ring" || kind == "popup" ||
-           kind == "lamp" || kind == "overlay" || kind == "cursor";
+           kind == "lamp" || kind == "dot" || kind == "overlay" || kind == "cursor";
 }
 
 bool DrawControlPart(GPort& port, const Tile& tile, std::string& error) {
@@ -233,6 +244,7 @@ bool DrawControlPart(GPort& port, const Tile& tile, std::string& error) {
     if (kind == "popup") return DrawPopUp(port, tile, error);
     if (kind == "cursor") return DrawCursor(port, tile, error);
     if (kind == "lamp") DrawLamp(port, tile);
+    else if (kind == "dot") DrawDot(port, tile);
     else if (kind == "overlay") DrawOverlay(port, tile);
     else {
         error = "unknown kind '" + kind + "'";

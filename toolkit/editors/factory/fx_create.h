@@ -13,6 +13,8 @@
 #include "toolkit/editors/factory/widget_factory.h"
 
 class GBlinkEdit7Segment;
+class GCorrelationMeterGradientBar;
+class GFXMultiBalanceCorrelationMeter;
 class GFXGraphSpectrumTemplate;
 class GFXTalvenor;
 class GLevelMeterFillBar;
@@ -186,6 +188,20 @@ public:
     // parameters; the scale mode goes to the meter unchanged.
     GFXBandAnalyzerMeter* CreateCorrelationMeter(long id, long parameter0, long parameter1, long x, long y, long w,
                                                  long h, long scaleMode);
+    using GCreate::CreateCorrelationMeter;
+
+    // ---- Correlation views: answered to the editor, not registered ----
+    // Thin gradient bars, 301 x 6 and 302 x 6, without holds, on clear
+    // gradient colours (the picture under them shows through).
+    GCorrelationMeterGradientBar* CreateCorrelationBar(long id, long x, long y);
+    GCorrelationMeterGradientBar* CreateCorrelationBar2(long id, long x, long y);
+    // The surround correlation and balance display, 284 x 284, for a
+    // configuration code (17, 23, 29, 35, 41, 47): its speakers as channels
+    // keyed by their sector class, on a circle round the view's centre, and
+    // one pair line for each listed kind whose two places the configuration
+    // has. Other codes give an empty display.
+    GFXMultiBalanceCorrelationMeter* CreateSurroundCorrelationMeter(long id, long x, long y, long configuration,
+                                                                   long kindCount, const long* kinds);
 
     // ---- The tempo readout, 84 x 28, registered ----
     // A seven-segment display of the measured tempo from the images

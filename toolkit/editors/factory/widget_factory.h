@@ -74,6 +74,8 @@ class GViewSwitch;
 class GLevelMeterBar;
 class GFXBandAnalyzerMeter;
 class GFXGonioMeter;
+class GCorrelationMeterGradientBar;
+class GFXMultiBalanceCorrelationMeter;
 class GLevelMeterGradientBar;
 class GLevelMeterImageBar;
 class GFXGraphBrenzara;
@@ -332,6 +334,16 @@ public:
     // value count). Registered, not bound: its user binds the values.
     GFXBandAnalyzerMeter* CreateDualMeter(long id, long x, long y, long w, long h, long levelCount, long scaleMode,
                                           bool vertical, long valueCount);
+    // The band analyzer: `bars` upright bars over the range 5..60 with holds
+    // and 3-second markers, registered; its value 0 (the scale's top) bound
+    // to parameter0 and value 1 (the range) to parameter1.
+    GFXBandAnalyzerMeter* CreateBandAnalyzerMeter(long id, long parameter0, long parameter1, long x, long y, long w,
+                                                  long h, long bars);
+    // Correlation views; views, not controls, so they are answered to the
+    // caller rather than registered in the shell's table.
+    GCorrelationMeterGradientBar* CreateCorrelationMeter(long id, long x, long y, long w, long h);
+    GFXMultiBalanceCorrelationMeter* CreateMultiBalanceCorrelationMeter(long id, long x, long y, long w, long h,
+                                                                        const GGeoPoint<float>& centre, float radius);
 
     // ---- Graph views: never bound; the image, when given, is image 0 ----
     // Not registered.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "toolkit/drawing/port.h"
+#include "toolkit/views/drawing/path.h"
 
 namespace {
 
@@ -43,9 +44,21 @@ bool GBalanceCorrelationMeter::Line(GPort* port, long part, long state, const Po
     if (!stored || inherited || !(stored->GetLineWidth() > 0.0f)) return false;
     GRGB colour = stored->GetLineColor();
     colour.a = static_cast<uint8_t>(std::clamp(colour.a * alpha, 0.0f, 255.0f));
-    port->GILine::SetColor(colour);
-    port->GILine::SetWidth(stored->GetLineWidth());
-    port->DrawLine(a, b, true);
+    const float width = stored->GetLineWidth();
+    if (width <= 1.0f) {
+        port->GILine::SetColor(colour);
+        port->GILine::SetWidth(width);
+        port->DrawLine(a, b, true);
+        return true;
+    }
+    // The port's lines are hairlines: a wider style is stroked as a path.
+    GPath path;
+    path.SetNoFill();
+    path.GILine::SetColor(colour);
+    path.GILine::SetWidth(width);
+    path.AddMoveTo(a);
+    path.AddLineTo(b);
+    path.DrawInPort(port);
     return true;
 }
 

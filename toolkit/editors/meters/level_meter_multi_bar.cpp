@@ -13,21 +13,24 @@ void GLevelMeterMultiBar::Draw(GPort* port) {
     if (!PrepareImages()) return;
     GetWorkImage()->Copy(*GetBackground());
     if (GRP<GImage> backdrop = GetImage(0)) backdrop->DrawInto(GetWorkImage());
+    DrawBars();
+    FinishWork(port);
+}
+
+void GLevelMeterMultiBar::DrawBars() {
     // The work port keeps its default drawing modes here.
     GPort* work = GetWorkPort();
     const long count = GetLevelCount();
-    if (work && count > 0) {
-        const Rect& meter = GetMeterRect();
-        work->SetOrigin({meter.left, meter.top});
-        const float cross = IsVertical() ? meter.Width() : meter.Height();
-        const float share = (cross - 1.0f) / float(count);
-        for (long d = 0; d < count; ++d) {
-            GLevel* level = GetLevelObject(d);
-            const float start = float(d) * share;
-            const float extent = level->highlight != 0 ? share - 1.0f : share - 2.0f;
-            if (IsVertical()) DrawLevelVertical(work, level, start, extent);
-            else DrawLevelHorizontal(work, level, start, extent);
-        }
+    if (!work || count <= 0) return;
+    const Rect& meter = GetMeterRect();
+    work->SetOrigin({meter.left, meter.top});
+    const float cross = IsVertical() ? meter.Width() : meter.Height();
+    const float share = (cross - 1.0f) / float(count);
+    for (long d = 0; d < count; ++d) {
+        GLevel* level = GetLevelObject(d);
+        const float start = float(d) * share;
+        const float extent = level->highlight != 0 ? share - 1.0f : share - 2.0f;
+        if (IsVertical()) DrawLevelVertical(work, level, start, extent);
+        else DrawLevelHorizontal(work, level, start, extent);
     }
-    FinishWork(port);
 }

@@ -15,4 +15,8 @@ public:
     ~GLevelMeterMultiBar() override = default;
 
     void Draw(GPort* port) override;
+
+protected:
+    // The bars in level order on the work port, in the meter rectangle.
+    void DrawBars();
 };

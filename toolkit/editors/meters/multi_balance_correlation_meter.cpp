@@ -136,7 +136,11 @@ void GFXMultiBalanceCorrelationMeter::Draw(GPort* port) {
     workPort->GILine::SetMode(over);
     workPort->GIFill::SetMode(over);
     workPort->DrawImage(background_.Get(), 0, 0, 0, 0, background_->GetWidth(), background_->GetHeight());
-    if (GetImage(kDotImage)) DrawImageFrameInPort(workPort.Get(), DotPosition(), kDotImage, 0, 0);
+    if (GetImage(kDotImage)) {
+        // The dot's own offset places its picture round the point.
+        const Point at = DotPosition(), offset = GetImageOffset(kDotImage);
+        DrawImageFrameInPort(workPort.Get(), {at.x + offset.x, at.y + offset.y}, kDotImage, 0, 0);
+    }
     for (auto& [key, meter] : meters_) meter->Draw(workPort.Get());
     port->DrawImage(work_.Get(), 0, 0, 0, 0, work_->GetWidth(), work_->GetHeight());
 }

@@ -51,6 +51,10 @@ public:
     bool SetBalanceVector(float magnitude, float angleDegrees);
     // Where the dot's centre lies in the view.
     Point DotPosition() const;
+    // The circle the vector's dot moves on: its centre in the view and the
+    // pixels of magnitude 1.
+    const Point& GetCentre() const { return centre_; }
+    float GetRadius() const { return radius_; }
 
     void Draw(GPort* port) override;
     void RebuildImages(bool all);
