@@ -147,11 +147,14 @@ TEST(FormantPitchDSP, UnchangedVoiceComesBackAtTheLatency) {
 }
 
 TEST(FormantPitchDSP, TranspositionAndRobotVoiceAreHeardAtTheirPitch) {
-    struct Case { float transposition; bool robot; float tracking; double heard; };
+    struct Case { float transposition; bool robot; float tracking; double heard; float formant = 0.0f; };
     const Case cases[] = {
         {12.0f, false, 100.0f, 440.0},
         {-12.0f, false, 100.0f, 110.0},
         {7.0f, false, 100.0f, 220.0 * std::exp2(7.0 / 12.0)},
+        // Formants move, the pitch stays.
+        {0.0f, false, 100.0f, 220.0, 4.0f},
+        {-5.0f, false, 100.0f, 220.0 * std::exp2(-5.0 / 12.0), -4.0f},
         // Robot at tracking 0: every grain at 440 x 2^((x - 12) / 12).
         {0.0f, true, 0.0f, 440.0 * std::exp2(-12.0 / 12.0)},
         {5.0f, true, 0.0f, 440.0 * std::exp2((5.0 - 12.0) / 12.0)},
@@ -166,6 +169,7 @@ TEST(FormantPitchDSP, TranspositionAndRobotVoiceAreHeardAtTheirPitch) {
             dsp.SetParameter(P::kTransposition, c.transposition);
             dsp.SetParameter(P::kRobotize, c.robot ? 1.0f : 0.0f);
             dsp.SetParameter(P::kPitchTracking, c.tracking);
+            dsp.SetParameter(P::kFormantShift, c.formant);
             dsp.Reset();
             const auto voice = Voice(220.0, 3 * 44100);
             const auto outs = Transform(dsp, std::vector<std::vector<float>>(static_cast<size_t>(channels), voice));
@@ -174,6 +178,30 @@ TEST(FormantPitchDSP, TranspositionAndRobotVoiceAreHeardAtTheirPitch) {
                     << c.transposition << (c.robot ? " robot" : "") << " channels " << channels;
         }
     }
+}
+
+// Mean squared frequency of the second half, through the first difference.
+double Brightness(const std::vector<float>& v) {
+    double difference = 0.0, power = 0.0;
+    for (size_t i = v.size() / 2; i < v.size(); ++i) {
+        difference += (v[i] - v[i - 1]) * (v[i] - v[i - 1]);
+        power += v[i] * v[i];
+    }
+    return difference / power;
+}
+
+// Grains resampled by 2^(x / 12) move the spectral envelope up or down.
+TEST(FormantPitchDSP, FormantShiftMovesTheSpectrum) {
+    std::vector<double> brightness;
+    for (const float formant : {-12.0f, 0.0f, 12.0f}) {
+        P dsp(kRate, 1, 1, nullptr, 512);
+        SetNeutral(dsp);
+        dsp.SetParameter(P::kFormantShift, formant);
+        dsp.Reset();
+        brightness.push_back(Brightness(Transform(dsp, {Voice(220.0, 2 * 44100)})[0]));
+    }
+    EXPECT_GT(brightness[1], 1.5 * brightness[0]);
+    EXPECT_GT(brightness[2], 1.5 * brightness[1]);
 }
 
 // The pitch per control step: robot at tracking 0 everywhere, a partial last
