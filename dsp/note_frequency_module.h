@@ -60,8 +60,8 @@ protected:
     float indexBase_ = kNoteIndexOffset;
     float fine_ = 0.0f;
     float offsetHz_ = 0.0f;
+    // Set with the note by SetNoteAndFlag, for derived modules.
     bool noteFlag_ = false;
-    bool spareFlag_ = false;
 
 private:
     std::unique_ptr<float[]> ownResult_;

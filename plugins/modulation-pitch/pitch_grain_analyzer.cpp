@@ -19,14 +19,13 @@ int64_t PowerOfTwoAtLeast(int64_t wanted) {
     return length;
 }
 
-// A raised-cosine half evaluated at integer samples whose phase origin lies
-// `fraction` of a sample before the first: the cosine at the sample and the
-// one before are blended, as the recurrence yields them.
+// cos(n x step) for n = 0, 1, ... by the two-term recurrence, one cosine
+// call per grain half instead of one per sample. Previous() is the value the
+// window blends in before index 0: the caller chooses it.
 class CCosineSteps {
 public:
     CCosineSteps(double step, double previous) : twice_(2.0 * std::cos(step)), current_(1.0), previous_(previous) {
-        // The cosine at index -1 of a recurrence cos(n x step) starting at 1.
-        before_ = std::cos(step);
+        before_ = std::cos(step);  // cos(-step), which the recurrence needs
     }
     double Current() const { return current_; }
     double Previous() const { return previous_; }

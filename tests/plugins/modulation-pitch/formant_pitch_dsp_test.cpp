@@ -39,7 +39,7 @@ std::vector<float> Voice(double hz, size_t n, float rate = kRate) {
 
 // Every parameter the way a fresh shell would set it: no change at all.
 void SetNeutral(P& dsp) {
-    for (const auto [index, value] : {std::pair{P::kTransposition, 0.0f}, {P::kFormantShift, 0.0f}, {P::kMix, 100.0f},
+    for (const auto& [index, value] : {std::pair{P::kTransposition, 0.0f}, {P::kFormantShift, 0.0f}, {P::kMix, 100.0f},
                                       {P::kRobotize, 0.0f}, {P::kPitchBase, 0.0f}, {P::kPitchTracking, 100.0f},
                                       {P::kGlide, 0.0f}, {P::kGrainSize, 0.0f}, {P::kFormantMode, 0.0f}})
         dsp.SetParameter(index, value);
@@ -291,7 +291,7 @@ TEST(FormantPitchDSP, NearestNoteAnswerIsCheckedAndOwnedByEachObject) {
     const auto* swapped = static_cast<const uint32_t*>(a.GetData(P::kNearestNote, 12, 0, true));
     ASSERT_NE(swapped, nullptr);
     EXPECT_EQ(swapped[1], 9u << 24);
-    for (const auto [id, size, index] : {std::tuple{2L, 12L, 0L}, {0L, 12L, 0L}, {1L, 8L, 0L}, {1L, 12L, 1L},
+    for (const auto& [id, size, index] : {std::tuple{2L, 12L, 0L}, {0L, 12L, 0L}, {1L, 8L, 0L}, {1L, 12L, 1L},
                                          {1L, 12L, -1L}})
         EXPECT_EQ(a.GetData(id, size, index, false), nullptr) << id << " " << size << " " << index;
 }

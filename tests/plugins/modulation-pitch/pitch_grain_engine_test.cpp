@@ -165,6 +165,33 @@ TEST(PitchGrainSynthesizer, RendersByStatusAndPitch) {
     }
 }
 
+// The delay offset reads the pitch and status history whole control steps
+// back: unvoiced grains, which start when the status falls to 0, start that
+// much later.
+TEST(PitchGrainSynthesizer, DelayOffsetShiftsTheControlHistoryByWholeSteps) {
+    const auto onset = [](float offsetSamples) {
+        EngineRig rig;
+        rig.analyzer.SetGrainSize(5.0f);
+        std::vector<float> offset(kBlock, offsetSamples);
+        rig.synthesizer.SetControlInput(CPitchGrainSynthesizer::kDelayOffsetInput, offset.data());
+        const auto tone = Tone(220.0, 40 * kBlock);
+        for (size_t at = 0; at < tone.size(); at += kBlock) {
+            // Voiced at pitch 0 (silent) up to block 20, unvoiced after.
+            rig.Block(tone, at, true, [&] {
+                std::fill(rig.pitch.begin(), rig.pitch.end(), 0.0f);
+                std::fill(rig.status.begin(), rig.status.end(), at < 20 * kBlock ? 1.0f : 0.0f);
+            });
+            for (long i = 0; i < kBlock; ++i)
+                if (std::fabs(rig.output[i]) > 1e-6f) return static_cast<long>(at) + i;
+        }
+        return -1L;
+    };
+    const long plain = onset(0.0f);
+    ASSERT_GT(plain, 20 * kBlock);
+    // -70 samples is -4 whole steps of 16 (the rest of a step is dropped).
+    EXPECT_NEAR(onset(-70.0f) - plain, 64, 2);
+}
+
 // A rate the engine cannot hold makes its preparation throw; the modules
 // then neither process nor reset anything.
 TEST(PitchGrainEngine, FailedPreparationLeavesTheModulesInert) {
