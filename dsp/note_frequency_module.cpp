@@ -3,8 +3,15 @@
 #include <cmath>
 #include <new>
 
+#include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+using platform::quarrix::CDotAPI;
 
 namespace {
 struct TNoteTables {
@@ -62,7 +69,8 @@ float CNoteFrequencyModule::TableFrequency(float x) {
 
 float CNoteFrequencyModule::Convert(float modulation) const {
     const float x = indexBase_ + fine_ + modulation;
-    const float value = (TableFrequency(x) + offsetHz_) * scale_ * context_->GetSampleRateReciprocal();
+    // The same operations in the same order as the four-lane form.
+    const float value = (TableFrequency(x) + offsetHz_) * (scale_ * context_->GetSampleRateReciprocal());
     const float half = 0.5f * scale_;
     if (value > half) return half;
     return value > 0.0f ? value : 0.0f;  // NaN becomes 0
@@ -82,8 +90,63 @@ void CNoteFrequencyModule::Process() {
     ConvertSteps(modulation_, result_, 0, 1);
 }
 
+#if defined(__SSE2__)
+void CNoteFrequencyModule::ConvertFourLanes(CNoteFrequencyModule* const lanes[4]) const {
+    const TNoteTables& t = Tables();
+    alignas(16) float base[4], offset[4], factor[4], half[4];
+    for (int l = 0; l < 4; ++l) {
+        base[l] = lanes[l]->indexBase_ + lanes[l]->fine_;
+        offset[l] = lanes[l]->offsetHz_;
+        factor[l] = lanes[l]->scale_ * context_->GetSampleRateReciprocal();
+        half[l] = 0.5f * lanes[l]->scale_;
+    }
+    const __m128 vBase = _mm_load_ps(base), vOffset = _mm_load_ps(offset), vFactor = _mm_load_ps(factor);
+    const __m128 vHalf = _mm_load_ps(half), zero = _mm_setzero_ps(), top = _mm_set1_ps(kNoteEntries);
+    const __m128i lastCent = _mm_set1_epi32(kCentEntries - 1);
+    const long frames = context_->GetBlockLength();
+    const long control = context_->GetControlBlock();
+    for (long k = 0; k * control < frames; ++k) {
+        // max(x, 0) also turns NaN into 0, the entry of no pitch; 256 stands
+        // for every index above the table.
+        const __m128 x = _mm_min_ps(_mm_max_ps(_mm_add_ps(vBase, _mm_loadu_ps(modulation_ + 4 * k)), zero), top);
+        const __m128i whole = _mm_cvttps_epi32(x);
+        __m128i cents = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(x, _mm_cvtepi32_ps(whole)), _mm_set1_ps(100.0f)));
+        // min(cents, 99) in SSE2: no packed 32-bit minimum there.
+        const __m128i over = _mm_cmpgt_epi32(cents, lastCent);
+        cents = _mm_or_si128(_mm_and_si128(over, lastCent), _mm_andnot_si128(over, cents));
+        alignas(16) int32_t i[4], c[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(i), whole);
+        _mm_store_si128(reinterpret_cast<__m128i*>(c), cents);
+        alignas(16) float hz[4];
+        for (int l = 0; l < 4; ++l) {
+            if (i[l] <= 0)
+                hz[l] = t.notes[0];
+            else if (i[l] >= kNoteEntries)
+                hz[l] = t.notes[kNoteEntries - 1];
+            else
+                hz[l] = t.notes[i[l]] * t.cents[c[l]];
+        }
+        const __m128 value = _mm_mul_ps(_mm_add_ps(_mm_load_ps(hz), vOffset), vFactor);
+        _mm_storeu_ps(result_ + 4 * k, _mm_min_ps(_mm_max_ps(value, zero), vHalf));
+    }
+}
+#endif
+
 void CNoteFrequencyModule::ProcessGroup(long stride, long countOrIndex, CDSPModule** group) {
     if (!IsEnabled() || stride < 1) return;
+#if defined(__SSE2__)
+    // The lanes are the group's first four modules: a shorter group converts
+    // module by module.
+    if (group && countOrIndex >= 4 && CDotAPI::ID() == CDotAPI::kVectorUnit) {
+        CNoteFrequencyModule* lanes[4];
+        for (int l = 0; l < 4; ++l) {
+            lanes[l] = dynamic_cast<CNoteFrequencyModule*>(group[l]);
+            if (!lanes[l]) return;
+        }
+        ConvertFourLanes(lanes);
+        return;
+    }
+#endif
     if (!group) {
         ConvertSteps(modulation_, result_, countOrIndex, stride);
         return;

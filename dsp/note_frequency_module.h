@@ -25,9 +25,14 @@ public:
     // Index 0: the modulation input in semitones (null: none).
     float* SetControlInput(long index, float* buffer) override;
     void Process() override;
-    // With `group`, module i of the first `countOrIndex` converts its own
-    // input and result at positions i, i + stride, ...; without, this module
-    // converts at positions countOrIndex, countOrIndex + stride, ...
+    // With a group of at least four and the vector unit: the first four
+    // modules at once, one per lane, each with its own note, fine, offset and scale,
+    // from this module's input to its result, both interleaved four values
+    // per control step. With `group` otherwise, module i of the first
+    // `countOrIndex` converts its own input and result at positions i,
+    // i + stride, ...; without, this module converts at positions
+    // countOrIndex, countOrIndex + stride, ... Every form gives the values of
+    // the one-module conversion.
     void ProcessGroup(long stride, long countOrIndex, CDSPModule** group) override;
 
     void SetNote(float note) { indexBase_ = note + 100.0f - 69.0f; }
@@ -53,6 +58,7 @@ protected:
     // per sample.
     float Convert(float modulation) const;
     void ConvertSteps(const float* input, float* result, long first, long stride) const;
+    void ConvertFourLanes(CNoteFrequencyModule* const lanes[4]) const;
 
     float* audioOutput_;
     float* modulation_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dsp/note_frequency_module.h"
+#include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
 
 namespace {
@@ -102,35 +103,96 @@ TEST(NoteFrequencyModule, WithoutConversionTheOwnersBufferIsLeftAlone) {
     EXPECT_NE(rig.module.GetResultBuffer(), owned.data());
 }
 
-TEST(NoteFrequencyModule, GroupFormsGiveTheSameValuesAsSingleConversions) {
-    Rig a, b;
-    for (Rig* rig : {&a, &b}) rig->module.SetScale(1.0f);
-    a.module.SetNote(57.0f);
-    b.module.SetNote(-50.0f);  // at or below entry 0
-    b.module.SetOffsetHz(30.0f);
-    const size_t steps = a.modulation.size();
-    // Interleaved input and result, two modules per step.
-    std::vector<float> inputs(2 * steps), results(2 * steps, -1.0f);
-    for (size_t k = 0; k < steps; ++k) {
-        inputs[2 * k] = 0.25f * static_cast<float>(k);
-        inputs[2 * k + 1] = 0.0f;
+// Module by module: each converts its own buffers at its lane of the stride,
+// on the plain path with four modules and on either path with two.
+TEST(NoteFrequencyModule, ModuleByModuleGroupFormsGiveTheSameValuesAsSingleConversions) {
+    for (const bool plain : {true, false}) {
+        platform::quarrix::CDotAPI::ForcePlainPath(plain);
+        Rig a, b, c, d;
+        for (Rig* rig : {&a, &b, &c, &d}) rig->module.SetScale(1.0f);
+        a.module.SetNote(57.0f);
+        b.module.SetNote(-50.0f);  // at or below entry 0
+        b.module.SetOffsetHz(30.0f);
+        const size_t steps = a.modulation.size();
+        // Interleaved input and result, two modules per step.
+        std::vector<float> inputs(2 * steps), results(2 * steps, -1.0f);
+        for (size_t k = 0; k < steps; ++k) inputs[2 * k] = 0.25f * static_cast<float>(k);
+        for (Rig* rig : {&a, &b}) {
+            rig->module.SetControlInput(0, inputs.data());
+            rig->module.SetResultBuffer(results.data());
+        }
+        // Two more modules that keep to buffers of their own.
+        std::vector<float> otherInputs(2 * steps + 2, 0.0f), otherResults(2 * steps + 2, -1.0f);
+        for (Rig* rig : {&c, &d}) {
+            rig->module.SetNote(69.0f);
+            rig->module.SetControlInput(0, otherInputs.data());
+            rig->module.SetResultBuffer(otherResults.data());
+        }
+        CDSPModule* group[4] = {&a.module, &b.module, &c.module, &d.module};
+        a.module.ProcessGroup(2, plain ? 4 : 2, group);
+        for (size_t k = 0; k < steps; ++k) {
+            EXPECT_NEAR(results[2 * k], Expected(57.0 + 31.0 + 0.25 * k, 0.0, 1.0), 1e-8) << k;
+            EXPECT_NEAR(results[2 * k + 1], 30.0 / kRate, 1e-9) << k;
+        }
+        // Without a group: this module alone at its own lane.
+        std::fill(results.begin(), results.end(), -1.0f);
+        b.module.ProcessGroup(2, 1, nullptr);
+        for (size_t k = 0; k < steps; ++k) {
+            EXPECT_EQ(results[2 * k], -1.0f);
+            EXPECT_NEAR(results[2 * k + 1], 30.0 / kRate, 1e-9);
+        }
     }
-    for (Rig* rig : {&a, &b}) {
-        rig->module.SetControlInput(0, inputs.data());
-        rig->module.SetResultBuffer(results.data());
+    platform::quarrix::CDotAPI::ForcePlainPath(false);
+}
+
+// Four modules in the vector lanes, input and result interleaved in the
+// calling module's buffers: bit for bit the one-module conversions, hostile
+// inputs included.
+TEST(NoteFrequencyModule, FourLaneGroupMatchesSingleConversions) {
+    using platform::quarrix::CDotAPI;
+    if (CDotAPI::ID() != CDotAPI::kVectorUnit) GTEST_SKIP() << "no vector unit";
+    struct Lane { float note, cents, offsetHz, scale; };
+    const Lane lanes[4] = {{69, 0, 0, 1}, {30.5f, 12, 15, 1024}, {-80, 0, 40, 1}, {140, -35, -20, 1}};
+    const std::vector<float> inputs = {0.0f, 7.25f, -12.0f, 0.99f, 1e6f, -1e6f, std::nanf(""), 300.0f,
+                                       0.5f, 224.7f, 3.0f, -3.0f, 8.0f, 0.001f, -0.001f, 12.0f};
+    Rig rigs[4];
+    std::vector<float> interleaved(4 * inputs.size()), results(4 * inputs.size(), -1.0f);
+    CDSPModule* group[4];
+    for (int l = 0; l < 4; ++l) {
+        rigs[l].module.SetNote(lanes[l].note);
+        rigs[l].module.SetFine(lanes[l].cents);
+        rigs[l].module.SetOffsetHz(lanes[l].offsetHz);
+        rigs[l].module.SetScale(lanes[l].scale);
+        group[l] = &rigs[l].module;
     }
-    CDSPModule* group[2] = {&a.module, &b.module};
-    a.module.ProcessGroup(2, 2, group);
-    for (size_t k = 0; k < steps; ++k) {
-        EXPECT_NEAR(results[2 * k], Expected(57.0 + 31.0 + 0.25 * k, 0.0, 1.0), 1e-8) << k;
-        EXPECT_NEAR(results[2 * k + 1], 30.0 / kRate, 1e-9) << k;
-    }
-    // Without a group: this module alone at its own lane.
-    std::fill(results.begin(), results.end(), -1.0f);
-    b.module.ProcessGroup(2, 1, nullptr);
-    for (size_t k = 0; k < steps; ++k) {
-        EXPECT_EQ(results[2 * k], -1.0f);
-        EXPECT_NEAR(results[2 * k + 1], 30.0 / kRate, 1e-9);
+    // Lane l reads the inputs from position l on, so each lane meets each value.
+    for (size_t k = 0; k < inputs.size(); ++k)
+        for (size_t l = 0; l < 4; ++l) interleaved[4 * k + l] = inputs[(k + l) % inputs.size()];
+    // 16 control steps of 16 frames.
+    CProcData context(256);
+    context.SetSampleRate(kRate);
+    context.SetControlBlock(16);
+    context.BeginBlock(256, 0);
+    CNoteFrequencyModule caller(&context);
+    caller.SetControlInput(0, interleaved.data());
+    caller.SetResultBuffer(results.data());
+    caller.ProcessGroup(4, 4, group);
+    for (size_t l = 0; l < 4; ++l) {
+        CProcData single(256);
+        single.SetSampleRate(kRate);
+        single.SetControlBlock(16);
+        single.BeginBlock(256, 0);
+        CNoteFrequencyModule alone(&single);
+        alone.SetNote(lanes[l].note);
+        alone.SetFine(lanes[l].cents);
+        alone.SetOffsetHz(lanes[l].offsetHz);
+        alone.SetScale(lanes[l].scale);
+        std::vector<float> in(inputs.size());
+        for (size_t k = 0; k < inputs.size(); ++k) in[k] = inputs[(k + l) % inputs.size()];
+        alone.SetControlInput(0, in.data());
+        alone.Process();
+        for (size_t k = 0; k < inputs.size(); ++k)
+            EXPECT_EQ(results[4 * k + l], alone.GetResultBuffer()[k]) << "lane " << l << " input " << in[k];
     }
 }
 
