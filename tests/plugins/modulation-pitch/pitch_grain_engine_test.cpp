@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -163,6 +164,37 @@ TEST(PitchGrainSynthesizer, RendersByStatusAndPitch) {
         rig.Block(std::vector<float>(kBlock, 0.0f), 0, true, setControls);
         EXPECT_EQ(Energy(rig.output), 0.0) << c.name << " after Reset";
     }
+}
+
+// Unvoiced grains keep their formants while the flag is set: a formant
+// factor of 2 then renders them as a factor of 1 does.
+TEST(PitchGrainSynthesizer, UnvoicedGrainsKeepTheirFormantsWhenAsked) {
+    const auto render = [](float factor, bool keep) {
+        EngineRig rig;
+        std::vector<float> formant(kBlock, factor);
+        rig.synthesizer.SetControlInput(CPitchGrainSynthesizer::kFormantInput, formant.data());
+        rig.synthesizer.keepUnvoicedFormants = keep;
+        // Noise: the analyser finds no pitch and cuts unvoiced grains.
+        std::vector<float> tone(30 * kBlock);
+        uint32_t seed = 1;
+        for (float& x : tone) {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        }
+        std::vector<float> out;
+        for (size_t at = 0; at < tone.size(); at += kBlock) {
+            rig.Block(tone, at, true, [&] {
+                std::fill(rig.pitch.begin(), rig.pitch.end(), 0.0f);
+                std::fill(rig.status.begin(), rig.status.end(), 0.0f);
+            });
+            out.insert(out.end(), rig.output.begin(), rig.output.end());
+        }
+        return out;
+    };
+    const auto plain = render(1.0f, false);
+    ASSERT_GT(Energy(plain), 1.0);
+    EXPECT_EQ(render(2.0f, true), plain);
+    EXPECT_NE(render(2.0f, false), plain);
 }
 
 // The delay offset reads the pitch and status history whole control steps
