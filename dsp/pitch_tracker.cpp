@@ -374,6 +374,9 @@ void CPitchTracker::Process() {
         const bool fresh = position == 0 && fill_ == n;
         position += chunk;
         fill_ += static_cast<int32_t>(chunk);
-        if (fill_ == n) AnalyseFrames(fresh);
+        if (fill_ == n) {
+            frameStart_ = static_cast<int64_t>(context_->GetBlockPosition()) + position - n;
+            AnalyseFrames(fresh);
+        }
     } while (position < frames);
 }

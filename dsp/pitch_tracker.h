@@ -77,6 +77,11 @@ public:
 
 protected:
     void BuildWindow();
+    // For Analyse overrides: the current frame of one input channel, and the
+    // absolute sample position of the frame's first sample.
+    const float* ChannelFrame(long channel) const { return frames_[channel].get(); }
+    long Channels() const { return channels_; }
+    int64_t FrameStart() const { return frameStart_; }
     float RelativeCents(float ratio) const;
 
     int32_t frameOrder_ = 12;
@@ -102,6 +107,7 @@ private:
     std::unique_ptr<std::unique_ptr<float[]>[]> frames_;
     std::unique_ptr<float[]> analysis_;
     int32_t fill_ = 0;
+    int64_t frameStart_ = 0;
     int32_t overlap_ = 16;
     float windowWidth_ = 1.0f;
     float smoothed_ = 0.0f;

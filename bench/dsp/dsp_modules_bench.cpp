@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "dsp/chorus_kernel.h"
 #include "dsp/filter_bank.h"
 #include "dsp/frac_delay.h"
+#include "dsp/note_frequency_module.h"
 #include "dsp/ir_convolver.h"
 #include "dsp/pitch_detector.h"
 #include "dsp/quadratic_resampler.h"
@@ -109,6 +111,33 @@ void BM_ChorusEightVoicesStereo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChorusEightVoicesStereo)->ArgName("vector")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Four note-to-frequency modules over one second at a control step of one
+// frame (the worst case), in the vector lanes and module by module.
+void BM_NoteFrequencyFourModules(benchmark::State& state) {
+    const PathChoice path(state);
+    CProcData context(kBlock);
+    context.SetSampleRate(static_cast<float>(kRate));
+    context.SetControlBlock(1);
+    context.BeginBlock(kBlock, 0);
+    std::vector<float> modulation = Noise(4 * kBlock), result(4 * kBlock);
+    for (float& m : modulation) m *= 12.0f;
+    std::vector<std::unique_ptr<CNoteFrequencyModule>> modules;
+    CDSPModule* group[4];
+    for (int i = 0; i < 4; ++i) {
+        modules.push_back(std::make_unique<CNoteFrequencyModule>(&context));
+        modules[i]->SetScale(1.0f);
+        modules[i]->SetNote(48.0f + 7.0f * i);
+        modules[i]->SetControlInput(0, modulation.data());
+        modules[i]->SetResultBuffer(result.data());
+        group[i] = modules[i].get();
+    }
+    for (auto _ : state) {
+        for (long b = 0; b < kBlocks; ++b) modules[0]->ProcessGroup(4, 4, group);
+        benchmark::DoNotOptimize(result.data());
+    }
+}
+BENCHMARK(BM_NoteFrequencyFourModules)->ArgName("vector")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FilterBankTwentyBands(benchmark::State& state) {
     CProcData context(kBlock);

@@ -13,6 +13,7 @@
 
 #include "engine/plugins/builtin_table.h"
 #include "plugins/modulation-pitch/modulation_family.h"
+#include "plugins/modulation-pitch/formant_pitch_dsp.h"
 #include "plugins/modulation-pitch/pitch_quantize_dsp.h"
 #include "plugin-framework/host.h"
 #include "plugin-framework/plugin_shell.h"
@@ -138,6 +139,47 @@ TEST(ModulationRealtime, PitchCorrectionBlocksAllocateNothing) {
         dsp.GetData(CPitchQuantizeDSP::kNearestNote, 16, 0, false);
         allocation_counter::Stop();
         EXPECT_EQ(allocation_counter::Count(), 0) << "block " << block;
+    }
+}
+
+// The voice transformer's blocks, on a voice and on hostile signals, with
+// robot, glide and formant shift on and parameters changing between blocks,
+// allocate nothing and stay finite.
+TEST(ModulationRealtime, VoiceTransformerBlocksAllocateNothingAndStayFinite) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max();
+    struct Signal { const char* name; float a, b; };
+    const Signal signals[] = {{"voice", 0, 0}, {"silence", 0, 0}, {"dc", 1, 1}, {"square", 1, -1},
+                              {"nan", nan, inf}, {"extremes", big, -big}};
+    for (const long channels : {1L, 2L}) {
+        CFormantPitchDSP dsp(44100.0f, channels, channels, nullptr, 512);
+        for (const auto [index, value] : {std::pair{1UL, 7.0f}, {2UL, 3.0f}, {3UL, 70.0f}, {4UL, 1.0f},
+                                          {5UL, 2.0f}, {6UL, 50.0f}, {7UL, 80.0f}, {8UL, 0.0f}, {9UL, 1.0f}})
+            dsp.SetParameter(index, value);
+        dsp.Reset();
+        std::vector<std::vector<float>> ins(2, std::vector<float>(512)), outs(2, std::vector<float>(512));
+        float* in[2] = {ins[0].data(), ins[1].data()};
+        float* out[2] = {outs[0].data(), outs[1].data()};
+        int32_t position = 0;
+        for (const Signal& sig : signals) {
+            for (int block = 0; block < 40; ++block) {
+                for (long i = 0; i < 512; ++i) {
+                    const float voice = 0.5f * std::sin(2.0f * 3.14159265f * 220.0f * (position + i) / 44100.0f);
+                    ins[0][i] = ins[1][i] = block % 8 == 7 ? 0.0f
+                                            : sig.name[0] == 'v' ? voice : ((i / 40) % 2 ? sig.b : sig.a);
+                }
+                TBufferList list{position, 512, in, out};
+                position += 512;
+                allocation_counter::Start();
+                if (block % 10 == 5) dsp.SetParameter(1, static_cast<float>(block % 24 - 12));
+                dsp.ProcessBlock(list);
+                dsp.GetData(CFormantPitchDSP::kNearestNote, 12, 0, false);
+                allocation_counter::Stop();
+                EXPECT_EQ(allocation_counter::Count(), 0) << sig.name << " block " << block;
+                for (long c = 0; c < channels; ++c)
+                    for (const float x : outs[c]) ASSERT_TRUE(std::isfinite(x)) << sig.name << " block " << block;
+            }
+        }
     }
 }
 

@@ -1,0 +1,94 @@
+// The voice transformer (an octave up, formants a fifth down) beside a
+// formant-keeping pitch shifter, "Rubber Band R3 Stereo Pitch Shifter", and,
+// where that is missing, the installed mono "Higher Quality Pitch Scaler"
+// twice. The transformer has no plug-in of its own yet, so it runs alone
+// over the same seconds of a sung-like tone in memory; the peers run in the
+// engine's mix chain, and the empty chain's figure is the bounce's own share
+// to take off theirs. The figure is CPU time per stereo second of audio.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "bench/plugins/chain_bounce.h"
+#include "engine/catalogue.h"
+#include "plugins/modulation-pitch/formant_pitch_dsp.h"
+
+namespace {
+
+using namespace chain_bench;
+
+const char* const kTone = "sine 220 tremolo 5 20 gain -6";
+
+const bool kBuiltInOnly = [] {
+  SetCatalogueSources(kBuiltInPlugIns);
+  return true;
+}();
+
+void BM_VoiceTransformer(benchmark::State& state) {
+  constexpr long kBlock = 512;
+  // The tone is made before the clock starts, as the peer's is read from a file.
+  std::vector<float> tone(static_cast<size_t>(kFrames));
+  double phase = 0.0;
+  for (int64_t i = 0; i < kFrames; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    phase += 2.0 * M_PI * 220.0 * (1.0 + 0.01 * std::sin(2.0 * M_PI * 5.0 * t)) / kRate;
+    tone[static_cast<size_t>(i)] = static_cast<float>(0.5 * std::sin(phase));
+  }
+  std::vector<float> outL(kBlock), outR(kBlock);
+  double cpuSeconds = 0.0;
+  for (auto _ : state) {
+    CFormantPitchDSP dsp(static_cast<float>(kRate), 2, 2, nullptr, kBlock);
+    for (const auto [index, value] : {std::pair{1UL, 12.0f}, {2UL, -7.0f}, {3UL, 100.0f}, {4UL, 0.0f},
+                                      {5UL, 0.0f}, {6UL, 100.0f}, {7UL, 0.0f}, {8UL, 0.0f}, {9UL, 0.0f}})
+      dsp.SetParameter(index, value);
+    dsp.Reset();
+    float* outs[2] = {outL.data(), outR.data()};
+    const std::clock_t start = std::clock();
+    for (int64_t at = 0; at + kBlock <= kFrames; at += kBlock) {
+      float* ins[2] = {tone.data() + at, tone.data() + at};
+      TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(kBlock), ins, outs};
+      dsp.ProcessBlock(list);
+      benchmark::DoNotOptimize(outL.data());
+    }
+    cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  }
+  state.counters["cpu_ms_per_stereo_second"] =
+      1000.0 * cpuSeconds / (static_cast<double>(kSeconds) * static_cast<double>(state.iterations()));
+}
+
+void BM_EmptyChain(benchmark::State& state) { BounceThrough(state, {}, Material(kTone)); }
+
+void BM_PeerRubberBandR3Stereo(benchmark::State& state) {
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* peer = Peer("Rubber Band R3 Stereo Pitch Shifter", keep);
+  if (!peer) {
+    state.SkipWithError("Rubber Band R3 Stereo Pitch Shifter is not installed");
+    return;
+  }
+  BounceThrough(state, {peer}, Material(kTone));
+}
+
+void BM_PeerHigherQualityPitchScalerTwiceMono(benchmark::State& state) {
+  std::unique_ptr<CAudioUnitsDescriptor> keep[2];
+  std::vector<CZEPTPlugInProcessor*> chain;
+  for (auto& k : keep) {
+    CZEPTPlugInProcessor* p = Peer("Higher Quality Pitch Scaler", k, 1);
+    if (!p) {
+      state.SkipWithError("Higher Quality Pitch Scaler is not installed");
+      return;
+    }
+    chain.push_back(p);
+  }
+  BounceThrough(state, chain, Material(kTone));
+}
+
+#define SV_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
+SV_BENCH(BM_VoiceTransformer);
+SV_BENCH(BM_EmptyChain);
+SV_BENCH(BM_PeerRubberBandR3Stereo);
+SV_BENCH(BM_PeerHigherQualityPitchScalerTwiceMono);
+
+}  // namespace
