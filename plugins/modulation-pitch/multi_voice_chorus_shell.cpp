@@ -6,6 +6,7 @@
 #include "plugin-framework/host.h"
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
+#include "plugins/modulation-pitch/full_wet_mix.h"
 #include "plugins/modulation-pitch/refused_layout.h"
 
 CMultiVoiceChorusShell::CMultiVoiceChorusShell() : CEditorShellBasis("Plurvo", nullptr, nullptr, 0) {
@@ -91,3 +92,5 @@ void CMultiVoiceChorusShell::ResetDSP() {
 CDataExchange* CMultiVoiceChorusShell::GetDSPObject() {
     return dsp_ ? static_cast<CDataExchange*>(dsp_.get()) : CPlugInShell::GetDSPObject();
 }
+
+bool CMultiVoiceChorusShell::ApplyWetOnly() { return SetMixFullyWet(*this, kMix); }

@@ -32,6 +32,7 @@ public:
     float GetPerformance() override { return static_cast<float>((voices_ + 2) / 4 + 2); }
     void AllParametersChanged(long reason) override;
     void ParameterChanged(long) override {}
+    bool ApplyWetOnly() override;
     void BuildEditor() override {}
 
     CMultiVoiceChorusDSP* GetDSP() const { return dsp_.get(); }
