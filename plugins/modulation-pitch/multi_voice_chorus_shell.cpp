@@ -25,7 +25,7 @@ float CMultiVoiceChorusShell::Value(long index) {
 }
 
 long CMultiVoiceChorusShell::InitPlugIn() {
-    SetEditorSize(476, 348, 30);
+    SetEditorSize(476, 348, kControlCount);
     const long inputs = GetInputChannels(0), outputs = GetOutputChannels(0);
     const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
     try {

@@ -165,6 +165,9 @@ public:
     GFXTalvenor* CreatePhaseDistortionGraph(long id, long x, long y);
     // Snabbel's picture, 86 x 86 around a 60-pixel plane set.
     GFXTalvenor* CreateClipDistortionGraph(long id, long x, long y);
+    // Plurvo's voice picture, 149 x 148 around a 150-pixel plane set, on a
+    // clear ground.
+    GFXTalvenor* CreatePlaneGraph(long id, long x, long y);
 
     // ---- The multiband compressor's band graph, 459 x 129, registered ----
     // p0..p3 the band switches, p4..p6 the crossovers, p8..p11 the band
