@@ -209,7 +209,14 @@ std::uint32_t PLVCache::performPendingValidationAndPropertyUpdatesForAudioUnits(
     if (redrawMarker.secondsSinceMarker() > kRedrawIntervalSeconds) {
       redrawMarker.setMarker();
       if (resultsView_) resultsView_->redraw();
-      if (progressPanel_) progressPanel_->redraw();
+      if (progressPanel_) {
+        progressPanel_->redraw();
+        // When every pass takes longer than the redraw interval (units that
+        // are slow to open) this is the only place the panel gets its
+        // events: without them it is never shown drawn, and its Abort
+        // button never reaches us.
+        progressPanel_->runModalSessionOnce();
+      }
       if (checkProgressAbort()) {
         for (std::size_t p = 0; p < slotsInUse; ++p) {
           slots_[p]->validator.abort();

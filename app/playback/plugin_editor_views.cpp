@@ -1,5 +1,8 @@
 #include "app/playback/plugin_editor_views.h"
 
+#include <map>
+
+#include "app/playback/builtin_parameter_view.h"
 #include "app/playback/plugin_instance.h"
 #include "engine/engine_interface.h"
 #include "platform/appkit/toolkit_host_view.h"
@@ -15,14 +18,39 @@ constexpr appkit::Size kBuiltinStartSize{500, 300};
 class BuiltinViews final : public SvPluginEditorViews {
  public:
   std::optional<sv::Size> openEditor(SvPluginInstance& instance, appkit::View& content) override {
+    SKestinPlugin* plugin = instance.kestinPlugin();
+    if (!plugin) return std::nullopt;
+    if (!instance.hasEditor()) return openParameterView(instance, content);
     auto* host = content.addSubview(std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, kBuiltinStartSize}));
-    if (!instance.kestinPlugin() || !KestinOpenPluginEditor(instance.kestinPlugin(), host)) return std::nullopt;
+    if (!KestinOpenPluginEditor(plugin, host)) return std::nullopt;
     const appkit::Rect frame = host->frame();
     return sv::Size{frame.size.width, frame.size.height};
   }
   bool closeEditor(SvPluginInstance& instance) override {
+    if (const auto open = parameterViews_.find(&instance); open != parameterViews_.end()) {
+      const bool changed = instance.kestinPlugin() && SvPluginStateBytes(instance.kestinPlugin()) != open->second.stateAtOpening;
+      parameterViews_.erase(open);
+      return changed;
+    }
     return instance.kestinPlugin() && KestinClosePluginEditor(instance.kestinPlugin());
   }
+
+ private:
+  // A plug-in without an editor of its own still opens a window: its
+  // parameters, one row each.
+  std::optional<sv::Size> openParameterView(SvPluginInstance& instance, appkit::View& content) {
+    OpenParameterView opened{std::make_unique<SvBuiltinParameterView>(instance.kestinPlugin(), content),
+                             SvPluginStateBytes(instance.kestinPlugin())};
+    const appkit::Size size = opened.view->size();
+    parameterViews_[&instance] = std::move(opened);
+    return sv::Size{size.width, size.height};
+  }
+
+  struct OpenParameterView {
+    std::unique_ptr<SvBuiltinParameterView> view;
+    std::vector<char> stateAtOpening;
+  };
+  std::map<const SvPluginInstance*, OpenParameterView> parameterViews_;
 };
 
 // Until the plug-in cache's editor views are installed: the plug-in's name
@@ -45,6 +73,15 @@ std::shared_ptr<SvPluginEditorViews>& audioUnitViews() {
 }
 
 }  // namespace
+
+std::vector<char> SvPluginStateBytes(SKestinPlugin* plugin) {
+  const int32_t size = plugin ? KestinGetPluginSettingData(plugin, nullptr) : 0;
+  if (size <= 0) return {};
+  std::vector<char> bytes(static_cast<size_t>(size));
+  const int32_t written = KestinGetPluginSettingData(plugin, bytes.data());
+  bytes.resize(written > 0 && written <= size ? static_cast<size_t>(written) : 0);
+  return bytes;
+}
 
 SvPluginEditorViews& SvPluginEditorViews_Builtin() {
   static BuiltinViews views;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/document/plist_forms.h"
 
@@ -16,6 +17,7 @@ namespace platform::appkit {
 class View;
 }
 class SvPluginInstance;
+struct SKestinPlugin;
 
 class SvPluginEditorViews {
  public:
@@ -27,7 +29,12 @@ class SvPluginEditorViews {
   virtual bool closeEditor(SvPluginInstance& instance) = 0;
 };
 
-// The editors of the built-in plug-ins, through the engine.
+// The plug-in's whole state as the engine stores it: what an editor's
+// closing compares to tell whether the setting changed while it was open.
+std::vector<char> SvPluginStateBytes(SKestinPlugin* plugin);
+
+// The editors of the built-in plug-ins, through the engine; a plug-in
+// without an editor of its own shows its parameters.
 SvPluginEditorViews& SvPluginEditorViews_Builtin();
 // Where LV2 plug-ins' editors come from; null restores the placeholder.
 void SvPluginEditorViews_SetAudioUnitViews(std::shared_ptr<SvPluginEditorViews> views);

@@ -189,7 +189,7 @@ void SvPluginInstance::doOpenEditor() {
     m_piEditor->doSelectWindow();
     return;
   }
-  if (!m_hasEditor || !editorFactory()) return;
+  if (!editorFactory()) return;
   m_piEditor = editorFactory()(*this, m_editorRect.origin);
 }
 

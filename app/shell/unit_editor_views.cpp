@@ -1,23 +1,10 @@
 #include "app/shell/unit_editor_views.h"
 
+#include "app/playback/plugin_editor_views.h"
 #include "app/playback/plugin_instance.h"
 #include "au-cache/editor_view_controller.h"
 #include "engine/engine_interface.h"
 #include "platform/appkit/window.h"
-
-namespace {
-
-// The plug-in's whole state as the engine stores it.
-std::vector<char> stateOf(SKestinPlugin* plugin) {
-  const int32_t size = KestinGetPluginSettingData(plugin, nullptr);
-  if (size <= 0) return {};
-  std::vector<char> bytes(static_cast<size_t>(size));
-  const int32_t written = KestinGetPluginSettingData(plugin, bytes.data());
-  bytes.resize(written > 0 && written <= size ? static_cast<size_t>(written) : 0);
-  return bytes;
-}
-
-}  // namespace
 
 SvUnitEditorViews::SvUnitEditorViews() = default;
 SvUnitEditorViews::~SvUnitEditorViews() = default;
@@ -28,7 +15,7 @@ std::optional<sv::Size> SvUnitEditorViews::openEditor(SvPluginInstance& instance
   platform::appkit::Window* window = content.window();
   if (!unit || !window) return std::nullopt;
   OpenEditor opened;
-  opened.stateAtOpening = stateOf(plugin);
+  opened.stateAtOpening = SvPluginStateBytes(plugin);
   opened.controller = PLVViewController::controllerWithDefaultGUIForAudioUnit(unit, content, *window);
   if (!opened.controller) return std::nullopt;
   const platform::appkit::Size size = content.frame().size;
@@ -39,7 +26,7 @@ std::optional<sv::Size> SvUnitEditorViews::openEditor(SvPluginInstance& instance
 bool SvUnitEditorViews::closeEditor(SvPluginInstance& instance) {
   const auto found = m_open.find(&instance);
   if (found == m_open.end()) return false;
-  const bool changed = instance.kestinPlugin() && stateOf(instance.kestinPlugin()) != found->second.stateAtOpening;
+  const bool changed = instance.kestinPlugin() && SvPluginStateBytes(instance.kestinPlugin()) != found->second.stateAtOpening;
   m_open.erase(found);
   return changed;
 }

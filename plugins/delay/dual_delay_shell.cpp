@@ -36,8 +36,8 @@ CCTRLMenu* PhaseMenu(const char* name, const char* shortName, CPlugInShell* shel
 }  // namespace
 
 CDualDelayShell::CDualDelayShell() : CEditorShellBasis("Duplenne", "Duplen", nullptr, 0) {
-    // No own editor until its widgets exist: the host's parameter view serves.
-    SetPlugInInfo(kPlugInId, 0, "Delay");
+    SetPlugInInfo(kPlugInId, 1, "Delay");
+    SetEditorSize(465, 318, kControlCount);
 }
 
 CDualDelayShell::~CDualDelayShell() = default;
@@ -128,6 +128,9 @@ void CDualDelayShell::AllParametersChanged(long reason) {
 }
 
 void CDualDelayShell::TempoChanged(float bpm) {
+    // The editor's note-delay texts show the host tempo even while the DSP
+    // keeps a frozen one.
+    refreshPending_ = true;
     if (!dsp_ || tempoFrozen_) return;
     if (bpm != dsp_->GetTempo()) dsp_->MarkDelaysChanged();
     dsp_->SetTempo(bpm);

@@ -5,9 +5,9 @@
 // over one stereo delay DSP object. A loaded setting always comes up in
 // millisecond mode.
 //
-// The shell is an editor shell so that its editor can be laid out on it;
-// until the effect-editor widgets exist it offers no editor of its own and
-// the host shows its generic parameter view.
+// Its editor mirrors the left line's controls on the right. Beat Sync is
+// hidden from the host and its button only shows the mode, so the editor
+// normally shows the millisecond fields with the groove sliders covered.
 
 #include <array>
 #include <atomic>
@@ -16,6 +16,8 @@
 
 #include "plugin-framework/editor/editor_shell.h"
 #include "plugins/delay/dual_delay_dsp.h"
+
+class GImageView;
 
 class CDualDelayShell : public CEditorShellBasis {
 public:
@@ -45,6 +47,50 @@ public:
         kTempoFreeze,
         kParameterCount,
     };
+    // Editor control ids.
+    enum Control : long {
+        kLeftFeedbackValue = 7,
+        kRightGrooveValue = 8,
+        kRightFeedbackKnob = 9,
+        kRightCrossKnob = 10,
+        kLeftCrossKnob = 11,
+        kRightNoteButton2 = 12,
+        kRightNoteButton4 = 13,
+        kRightNoteButton8 = 14,
+        kLeftNoteDelay = 15,
+        kLeftDelayField = 16,
+        kRightNoteButton16 = 17,
+        kCutSlider = 18,
+        kLeftGrooveSlider = 19,
+        kHighCutLabel = 20,
+        kLeftGrooveValue = 21,
+        kLeftFeedbackKnob = 22,
+        kRightMixFader = 23,
+        kRightFeedbackValue = 24,
+        kLeftNoteButton2 = 25,
+        kLeftNoteButton4 = 26,
+        kLeftNoteButton8 = 27,
+        kRightCrossValue = 28,
+        kLeftCrossValue = 29,
+        kLeftNoteButton16 = 30,
+        kLeftMixFader = 31,
+        kLowCutLabel = 32,
+        kRightNoteDelay = 33,
+        kRightDelayField = 34,
+        kRightGrooveSlider = 35,
+        kRightNoteGroup = 36,
+        kLeftNoteGroup = 37,
+        kLeftInputField = 39,
+        kPhaseLeftButton = 40,
+        kPhaseLeftToRightButton = 41,
+        kBeatSyncButton = 42,
+        kLeftMixValue = 43,
+        kRightMixValue = 44,
+        kRightInputField = 45,
+        kPhaseRightToLeftButton = 46,
+        kPhaseRightButton = 47,
+        kControlCount = 48,
+    };
 
     CDualDelayShell();
     ~CDualDelayShell() override;
@@ -60,7 +106,10 @@ public:
     void ParameterChanged(long) override {}
     void TempoChanged(float bpm) override;
     bool SetSetting(const void* data, long size, long flags) override;
-    void BuildEditor() override {}
+    void BuildEditor() override;
+    void EditorOpened() override;
+    void ControlsUpdated(long index, long controlId) override;
+    void IdleHook() override;
 
     CDualDelayDSP* GetDSP() const { return dsp_.get(); }
     bool IsTempoFrozen() const { return tempoFrozen_; }
@@ -68,8 +117,19 @@ public:
 private:
     void MakeControllers();
     float Value(long index);
+    void ShowDelayMode();
+    bool HasSyncControls() const;
+    void ShowSyncControls();
+    void ShowNoteDelay(long textId, long groove, long note);
+    void ShowNoteDelays();
 
     std::unique_ptr<CDualDelayDSP> dsp_;
     // Written between blocks, read by the tempo hook on the host's thread.
     std::atomic<bool> tempoFrozen_{false};
+    // The editor's note-delay texts need the host tempo again; set by the
+    // tempo hook, taken by the editor's idle step.
+    std::atomic<bool> refreshPending_{true};
+    // The covers over the groove sliders; owned by the editor's views.
+    GImageView* leftCover_ = nullptr;
+    GImageView* rightCover_ = nullptr;
 };

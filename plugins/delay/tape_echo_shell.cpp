@@ -34,8 +34,8 @@ float StoredValue(const unsigned char* record, long slot) {
 }  // namespace
 
 CTapeEchoShell::CTapeEchoShell() : CEditorShellBasis("Spulvo", "Spulv", nullptr, 0) {
-    // No own editor until its widgets exist: the host's parameter view serves.
-    SetPlugInInfo(kPlugInId, 0, "Delay");
+    SetPlugInInfo(kPlugInId, 1, "Delay");
+    SetEditorSize(569, 214, kControlCount);
 }
 
 CTapeEchoShell::~CTapeEchoShell() {

@@ -4,9 +4,8 @@
 // clip level over one tape-echo DSP object. The controllers live in a fixed
 // table by parameter index; indexes 17 to 19 hold none and are stored as 0.
 //
-// The shell is an editor shell so that its editor can be laid out on it;
-// until the effect-editor widgets exist it offers no editor of its own and
-// the host shows its generic parameter view.
+// Its editor lays the effect widgets out on one background; the Sync button
+// there only shows the state (host automation may switch it).
 
 #include <array>
 #include <cstdint>
@@ -42,6 +41,44 @@ public:
         kDelayTime,
         kParameterCount,
     };
+    // Editor control ids. The layout has no control 9 (kDelayTimeRelated):
+    // the greying of the tempo controls while synced needs all of them, so
+    // it stays idle in this layout, and the limited-step pulse, which would
+    // move controls 8 and 9, is not wired at all.
+    enum Control : long {
+        kGrooveSlider = 7,
+        kDelayTimeLabel = 8,
+        kDelayTimeRelated = 9,
+        kGrooveValue = 10,
+        kFeedbackFader = 11,
+        kFeedbackValue = 12,
+        kNoteButton2 = 13,
+        kCutSlider = 14,
+        kNoteButton4 = 15,
+        kNoteButton8 = 16,
+        kNoteButton16 = 17,
+        kHighCutLabel = 18,
+        kDryFader = 19,
+        kDryValue = 20,
+        kWetFader = 21,
+        kWetValue = 22,
+        kDelayTempoField = 23,
+        kLowCutLabel = 24,
+        kNoteGroup = 25,
+        kFlutterRateSlider = 26,
+        kFlutterIntensitySlider = 27,
+        kLfoRateKnob = 28,
+        kLfoDepthKnob = 29,
+        kSmoothFader = 30,
+        kFlutterRateValue = 31,
+        kFlutterIntensityValue = 32,
+        kLfoRateValue = 33,
+        kLfoDepthValue = 34,
+        kSmoothValue = 35,
+        kFreezeButton = 36,
+        kSyncButton = 37,
+        kControlCount = 38,
+    };
 
     CTapeEchoShell();
     ~CTapeEchoShell() override;
@@ -60,7 +97,9 @@ public:
     void TempoChanged(float bpm) override;
     long GetSetting(void* buffer) override;
     bool SetSetting(const void* data, long size, long flags) override;
-    void BuildEditor() override {}
+    void BuildEditor() override;
+    void EditorOpened() override;
+    void ControlsUpdated(long index, long controlId) override;
 
     CTapeEchoDSP* GetDSP() const { return dsp_.get(); }
     CDelayTimeDependency* GetDelayTime() const { return delayTime_; }
@@ -71,6 +110,8 @@ private:
     enum Cached { kCDry, kCWet, kCFeedback, kCHighCut, kCLowCut, kCSmooth, kCFlutterRate, kCFlutterIntensity,
                   kCLfoRate, kCLfoDepth, kCFreeze, kCTempo, kCachedCount };
 
+    bool HasSyncControls() const;
+    void ShowSyncState();
     void MakeControllers();
     void Put(long index, CCTRLController* controller);
     float Value(long index);

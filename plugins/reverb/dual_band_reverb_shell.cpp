@@ -42,7 +42,7 @@ bool WithinTolerance(float current, float stored, float tolerance) {
 CDualBandReverbShell::CDualBandReverbShell(bool reducedFace)
     : CEditorShellBasis(reducedFace ? "Aulvo" : "Umbrane", reducedFace ? "Aulvo" : "Umbran", nullptr, 0),
       reducedFace_(reducedFace) {
-    SetPlugInInfo(kPlugInId, 0, reverb::kCategory);
+    SetPlugInInfo(kPlugInId, 1, reverb::kCategory);
 }
 
 CDualBandReverbShell::~CDualBandReverbShell() = default;
@@ -62,7 +62,7 @@ void CDualBandReverbShell::Put(long index, CCTRLController* controller) {
 }
 
 long CDualBandReverbShell::InitPlugIn() {
-    SetEditorSize(556, 345, 42);
+    SetEditorSize(556, 345, kControlCount);
     engine_ = std::make_unique<CRoomShapeReverbDSP>(reverb::EngineRate(*this), reverb::EngineInputs(*this),
                                                    reverb::EngineOutputs(*this), GetMaxBlockSize());
     MakeControllers();

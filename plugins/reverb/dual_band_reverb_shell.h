@@ -41,6 +41,44 @@ public:
         kWet,
         kParameterCount,
     };
+    // Editor control ids (controls and their value fields).
+    enum Control : long {
+        kLowRatioValue = 7,
+        kDiffusionFader = 8,
+        kReverbTimeFader = 9,
+        kPreDelaySlider = 10,
+        kRoomSizeFader = 11,
+        kStereoBaseSlider = 12,
+        kDiffusionValue = 13,
+        kReverbTimeValue = 14,
+        kInitialDelaySlider = 15,
+        kPreDelayValue = 16,
+        kRoomSizeValue = 17,
+        kInitialDelayValue = 18,
+        kReflectionShareValue = 19,
+        kSpreadSlider = 20,
+        kDensityFader = 21,
+        kSpreadValue = 22,
+        kDensityValue = 23,
+        kBalanceSlider = 24,
+        kCrossoverSlider = 25,
+        kDryFader = 27,
+        kDryValue = 28,
+        kWetFader = 29,
+        kWetValue = 30,
+        kLowLevelFader = 31,
+        kCrossoverValue = 32,
+        kHighCutFader = 33,
+        kLowLevelValue = 34,
+        kRoomShapeSlider = 35,
+        kHighCutValue = 36,
+        kReverbShareValue = 37,
+        kRoomPicture = 38,
+        kStereoBaseValue = 39,
+        kLowRatioFader = 40,
+        kRoomShapeValue = 41,
+        kControlCount = 42,
+    };
 
     explicit CDualBandReverbShell(bool reducedFace = false);
     ~CDualBandReverbShell() override;
@@ -58,8 +96,10 @@ public:
     void BeginDeferredUpdate() override;
     void EndDeferredUpdate() override;
     bool SetSetting(const void* data, long size, long flags) override;
-    // No own editor yet: the host shows its generic parameter view.
-    void BuildEditor() override {}
+    // The same editor in both faces.
+    void BuildEditor() override;
+    void EditorOpened() override;
+    void ControlsUpdated(long index, long controlId) override;
 
     bool IsReducedFace() const { return reducedFace_; }
     CRoomShapeReverbDSP* GetEngine() const { return engine_.get(); }

@@ -22,7 +22,7 @@ T* Marked(T* controller, uint32_t flags) {
 }  // namespace
 
 CRoomShapeReverbShell::CRoomShapeReverbShell() : CEditorShellBasis("Halvoran", nullptr, nullptr, 0) {
-    SetPlugInInfo(kPlugInId, 0, reverb::kCategory);
+    SetPlugInInfo(kPlugInId, 1, reverb::kCategory);
 }
 
 CRoomShapeReverbShell::~CRoomShapeReverbShell() = default;
@@ -32,7 +32,7 @@ CPlugInShell* CRoomShapeReverbShell::Create(int32_t) { return new CRoomShapeReve
 TConfigurationTable CRoomShapeReverbShell::GetConfigurations() { return kConfigurationSetB; }
 
 long CRoomShapeReverbShell::InitPlugIn() {
-    SetEditorSize(462, 267, 31);
+    SetEditorSize(462, 267, kControlCount);
     engine_ = std::make_unique<CRoomShapeReverbDSP>(reverb::EngineRate(*this), reverb::EngineInputs(*this),
                                                    reverb::EngineOutputs(*this), GetMaxBlockSize());
     AddController(new CCTRLLinear("Mix", "Mix", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));

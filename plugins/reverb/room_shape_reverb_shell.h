@@ -27,6 +27,34 @@ public:
         kDiffusion,
         kParameterCount,
     };
+    // Editor control ids (controls and their value fields).
+    enum Control : long {
+        kDensityKnob = 7,
+        kPreDelaySlider = 8,
+        kRoomSizeFader = 9,
+        kStereoBaseSlider = 10,
+        kReverbTimeValue = 11,
+        kInitialDelaySlider = 12,
+        kPreDelayValue = 13,
+        kRoomSizeValue = 14,
+        kInitialDelayValue = 15,
+        kHighCutKnob = 16,
+        kReflectionShareValue = 17,
+        kSpreadSlider = 18,
+        kSpreadValue = 19,
+        kDensityValue = 20,
+        kBalanceSlider = 21,
+        kMixFader = 22,
+        kMixValue = 23,
+        kReverbTimeKnob = 24,
+        kRoomShapeSlider = 25,
+        kReverbShareValue = 26,
+        kHighCutValue = 27,
+        kRoomPicture = 28,
+        kStereoBaseValue = 29,
+        kRoomShapeValue = 30,
+        kControlCount = 31,
+    };
 
     CRoomShapeReverbShell();
     ~CRoomShapeReverbShell() override;
@@ -38,8 +66,9 @@ public:
     void ResetDSP() override;
     float GetPerformance() override;
     void AllParametersChanged(long reason) override;
-    // No own editor yet: the host shows its generic parameter view.
-    void BuildEditor() override {}
+    void BuildEditor() override;
+    void EditorOpened() override;
+    void ControlsUpdated(long index, long controlId) override;
 
     CRoomShapeReverbDSP* GetEngine() const { return engine_.get(); }
 

@@ -332,6 +332,36 @@ TEST_F(CacheTest, ConfirmedAbortEndsTheToolsAndKeepsUnitsPending) {
   EXPECT_EQ(panel.closed, 1);
 }
 
+// A panel whose drawing takes longer than the redraw interval, as when
+// every pass of the run opens a slow unit: the Abort button's press arrives
+// with the panel's events.
+class SlowPanel : public RecordingPanel {
+ public:
+  void redraw() override { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+  void runModalSessionOnce() override {
+    ++eventPasses;
+    if (eventPasses == 3) requestAbort = true;
+  }
+  int eventPasses = 0;
+};
+
+TEST_F(CacheTest, APanelGetsItsEventsAndItsAbortWhenEveryPassIsSlow) {
+  setenv("PLV_FAKE_DELAY_MS", "5000", 1);
+  SlowPanel panel;
+  options_.progressPanel = &panel;
+  PLVCache* cache = create("h", "Mixer");
+  answer_ = 1;  // "Abort scan"
+  std::vector<PLVPlugInInfo*> units = cache->audioUnits();
+  EXPECT_EQ(cache->performPendingValidationAndPropertyUpdatesForAudioUnits(units, nullptr), 0u);
+  EXPECT_GE(panel.eventPasses, 3);
+  ASSERT_EQ(alerts_.size(), 1u);
+  EXPECT_EQ(alerts_[0].title, "You are about to abort the scan process.");
+  // Ended by the abort, not by the tools finishing: no unit has a verdict.
+  for (PLVPlugInInfo* unit : units) EXPECT_FALSE(unit->hasAuvalStatus() && unit->auvalStatus() != 0) << unit->name();
+  for (int pid : startedPids()) EXPECT_TRUE(processGone(pid));
+  EXPECT_EQ(panel.closed, 1);
+}
+
 TEST_F(CacheTest, ProgressPanelCountsFinishedUnits) {
   RecordingPanel panel;
   options_.progressPanel = &panel;

@@ -205,12 +205,16 @@ TEST_F(PluginInstanceTest, EditorFrameIsRememberedAcrossCloses) {
     return made;
   });
 
-  // A plug-in without an editor opens none.
+  // A plug-in without an editor of its own still opens its window (which
+  // shows its parameters).
   const SvPiID plain{300, 1, 2, 2};
   auto without = SvPluginInstance::piWithID(&plain, nullptr);
   ASSERT_NE(without, nullptr);
   without->doOpenEditor();
+  EXPECT_TRUE(without->piEditorIsOpen());
+  without->closeEditorWithoutClick();
   EXPECT_FALSE(without->piEditorIsOpen());
+  log = EditorLog{};
 
   const SvPiID id{310, 0, 2, 2};
   auto pi = SvPluginInstance::piWithID(&id, nullptr);

@@ -165,6 +165,10 @@ public:
     GFXTalvenor* CreatePhaseDistortionGraph(long id, long x, long y);
     // Snabbel's picture, 86 x 86 around a 60-pixel plane set.
     GFXTalvenor* CreateClipDistortionGraph(long id, long x, long y);
+    // Halvoran's room picture, 150 x 102 around a 150-pixel plane set.
+    GFXTalvenor* CreateRoomGraph(long id, long x, long y);
+    // Umbrane's room picture, 191 x 121 around a 150-pixel plane set.
+    GFXTalvenor* CreateWideRoomGraph(long id, long x, long y);
     // Plurvo's voice picture, 149 x 148 around a 150-pixel plane set, on a
     // clear ground.
     GFXTalvenor* CreatePlaneGraph(long id, long x, long y);

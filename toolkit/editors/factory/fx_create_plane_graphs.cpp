@@ -40,6 +40,17 @@ void SetUpPlane(GFXTalvenor& view, TPlaneParameters parameters, const GRGB& grou
     pair.SetPlaneWord(&kPlaneBlue);
 }
 
+// The room pictures' plane: a lit room outline whose symmetry (parameter 0)
+// the reverb editors set to the room's number of walls.
+constexpr TPlaneParameters kRoomPlane{{0, 1.0f},  {1, 0.97f}, {2, 0.19f},  {3, 1.0f},   {4, -0.58f},
+                                      {7, 0.5f},  {9, -36.0f}, {20, -1.0f}, {37, 0.5f}, {39, -0.72f}};
+
+GFXTalvenor* SetUpRoomPicture(GFXTalvenor* view) {
+    SetUpPlane(*view, kRoomPlane, kPictureGround);
+    view->GetPlaneSetPair().SetPlaneParam(GImgFunctor::kSymmetry, 10.0f);
+    return view;
+}
+
 }  // namespace
 
 GFXTalvenor* GFXCreate::CreatePhaseDistortionGraph(long id, long x, long y) {
@@ -59,6 +70,14 @@ GFXTalvenor* GFXCreate::CreateClipDistortionGraph(long id, long x, long y) {
                 {36, 1.0f}, {45, 0.46f}, {50, 1.0f}},
                kClearGround);
     return view;
+}
+
+GFXTalvenor* GFXCreate::CreateRoomGraph(long id, long x, long y) {
+    return SetUpRoomPicture(CreateTalvenor(id, x, y, 150, 102, 150, "uv_fx_graph_halvoran"));
+}
+
+GFXTalvenor* GFXCreate::CreateWideRoomGraph(long id, long x, long y) {
+    return SetUpRoomPicture(CreateTalvenor(id, x, y, 191, 121, 150, "uv_fx_graph_umbrane"));
 }
 
 GFXTalvenor* GFXCreate::CreatePlaneGraph(long id, long x, long y) {

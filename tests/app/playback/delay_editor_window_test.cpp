@@ -1,0 +1,89 @@
+// The program offers the tape echo's and the stereo delay's own editors:
+// each, made from the built-in plug-in table as the program registers the
+// delay family, opens its editor in the plug-in window at its own size, and
+// a drag on a fader reaches the plug-in's parameter as the host sees it.
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <string>
+
+#include "app/playback/plugin_window.h"
+#include "engine/engine_interface.h"
+#include "plugins/delay/delay_family.h"
+#include "plugins/delay/dual_delay_shell.h"
+#include "plugins/delay/tape_echo_shell.h"
+#include "tests/app/playback/builtin_editor_window_fixture.h"
+
+namespace {
+
+using namespace playback_test;
+namespace appkit = platform::appkit;
+
+constexpr const char* kProgram = "app_playback_delay_editor_tests";
+
+class DelayEditorWindowTest : public BuiltInEditorWindowTest {
+ protected:
+  void SetUp() override {
+    StartWithFamily("delay", {}, [] { return RegisterDelayPlugIns(&CPlugTab::RegisterFactory); });
+  }
+  // The host skips empty and hidden controllers: its parameters are found
+  // by name.
+  static SKestinParameter* named(const SvPluginInstance& pi, const std::string& name) {
+    for (int32_t i = 0; i < KestinGetParameterCount(pi.kestinPlugin()); ++i) {
+      SKestinParameter* p = parameter(pi, i);
+      if (p && KestinGetParameterCFName(p) == name) return p;
+    }
+    return nullptr;
+  }
+  // Presses the thumb of the factory's vertical fader at (x, y) standing at
+  // `share` of its range and drags it 60 pixels down.
+  static void dragFaderDown(QWidget* host, long x, long y, float share) {
+    const QPoint thumb(static_cast<int>(x) + 24, static_cast<int>(y + 111 - 99.0f * share));
+    QTest::mousePress(host, Qt::LeftButton, {}, thumb);
+    for (int step = 1; step <= 8; ++step) {
+      const QPointF at = QPointF(thumb) + QPointF(0, 60) * (step / 8.0);
+      QMouseEvent move(QEvent::MouseMove, at, host->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+      QApplication::sendEvent(host, &move);
+    }
+    QTest::mouseRelease(host, Qt::LeftButton, {}, thumb + QPoint(0, 60));
+  }
+};
+
+TEST_F(DelayEditorWindowTest, EachDelayOpensItsEditorAndAFaderMovesTheHostsParameter) {
+  struct Row {
+    uint32_t id;
+    long width, height;
+    const char* name;
+    const char* parameter;  // a fader's parameter, with the fader's place and share
+    long faderX, faderY;
+    float share;
+  };
+  for (const Row& row : {Row{CTapeEchoShell::kPlugInId, 569, 214, "Spulvo", "Wet", 509, 45, 0.5f},
+                         Row{CDualDelayShell::kPlugInId, 465, 318, "Duplenne", "Left Mix", 177, 69, 0.3f}}) {
+    SCOPED_TRACE(row.name);
+    const SvPiID id{row.id, CDSPLibDescriptor::kMakerCode, 2, 2};
+    auto pi = SvPluginInstance::piWithID(&id, &owner_);
+    ASSERT_NE(pi, nullptr);
+    pi->doOpenEditor();
+    ASSERT_TRUE(pi->piEditorIsOpen());
+    QWidget* host = EditorHost(row.width, row.height);
+    ASSERT_NE(host, nullptr);
+    SKestinParameter* parameter = named(*pi, row.parameter);
+    ASSERT_NE(parameter, nullptr);
+    const uint32_t before = KestinGetParameterValue(parameter);
+    // The fader's thumb is drawn before it is pressed.
+    const QPoint thumb(static_cast<int>(row.faderX) + 24, static_cast<int>(row.faderY + 111 - 99.0f * row.share));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->grab().toImage().pixelColor(thumb).lightness() > 150; }, 3000));
+    dragFaderDown(host, row.faderX, row.faderY, row.share);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KestinGetParameterValue(parameter) < before; }, 3000));
+    guitest::saveScreenshot(appkit::widgetOf(*SvPluginWindow::panels().front()), kProgram,
+                            std::string(row.name) + "-in-plugin-window");
+    pi->closeEditorWithoutClick();
+    EXPECT_FALSE(pi->piEditorIsOpen());
+  }
+}
+
+}  // namespace
