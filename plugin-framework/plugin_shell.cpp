@@ -755,7 +755,16 @@ void CPlugInShell::ResetParameters(long index) {
     if (index < 0) return;
     for (long i = GetParameterCount(); i < GetControllerCount(); ++i) resetOne(i, kReasonRestore);
     for (long i = 1; i < GetParameterCount(); ++i) resetOne(i, kReasonRestore);
+    if (wetOnly_) ApplyWetOnly();
     if (active_) OnActivate();
+}
+
+bool CPlugInShell::ApplyWetOnly() { return false; }
+
+void CPlugInShell::SetWetOnly(bool wetOnly) {
+    const bool switchedOn = wetOnly && !wetOnly_;
+    wetOnly_ = wetOnly;
+    if (switchedOn && initialised_) ApplyWetOnly();
 }
 
 long CPlugInShell::OnActivate() { return 0; }

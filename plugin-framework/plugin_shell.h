@@ -203,6 +203,12 @@ public:
     void EndBusy() { --busyCount_; }
     bool IsQuiet() const { return quiet_; }
     void SetQuiet() { quiet_ = true; }
+    // A shell used as a send effect must play its wet signal only. While
+    // the flag is set, ApplyWetOnly runs when the flag is switched on for
+    // an initialised shell, after a reset of all parameters and after a
+    // setting import, so that neither brings the dry signal back.
+    void SetWetOnly(bool wetOnly);
+    bool IsWetOnly() const { return wetOnly_; }
     bool AskDSP(long selector);
     long GetBusyDepth() const { return busyDepth_; }
 
@@ -269,6 +275,9 @@ public:
     virtual bool AcceptsSetting(const void* data, long size);
     virtual long GetSettingInfo(const void* data, long size);
     virtual void ResetParameters(long index);
+    // Sets the parameters for wet-only use; true when the shell has any to
+    // set (the base has none).
+    virtual bool ApplyWetOnly();
     virtual long OnActivate();
     virtual long HasEditor();
     virtual TEditorSize GetEditorSize();
@@ -367,6 +376,7 @@ private:
     float fixedTolerance_ = 0.005f;
     CDataExchange* exchange_[3];
     bool quiet_ = false;
+    bool wetOnly_ = false;
     PerformanceCallback performance_ = nullptr;
     void* performanceData_ = nullptr;
 };

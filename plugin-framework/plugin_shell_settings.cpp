@@ -125,6 +125,7 @@ bool CPlugInShell::ImportSetting(const void* data, long size, long flags) {
     ++busyDepth_;
     try {
         result = SetSetting(record, size, flags);
+        if (result && wetOnly_) ApplyWetOnly();
         if (flags & kImportSetsDefaults) {
             for (long i = 1; i < GetParameterCount(); ++i) {
                 CCTRLController* controller = GetController(i);

@@ -29,6 +29,7 @@ public:
     CDataExchange* GetDSPObject() override;
     float GetPerformance() override { return GetOutputChannels(0) == 1 ? 2.0f : 3.0f; }
     void AllParametersChanged(long reason) override;
+    bool ApplyWetOnly() override;
     void BuildEditor() override;
 
     CDelaySpreadDSP* GetDSP() const { return dsp_.get(); }

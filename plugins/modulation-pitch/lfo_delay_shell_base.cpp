@@ -5,6 +5,7 @@
 #include "plugin-framework/controller.h"
 #include "plugin-framework/host.h"
 #include "plugin-framework/shell_constants.h"
+#include "plugins/modulation-pitch/full_wet_mix.h"
 
 CLfoDelayShellBase::CLfoDelayShellBase(const char* longName, const char* shortName, long plugInId)
     : CEditorShellBasis(longName, shortName, nullptr, 0) {
@@ -56,3 +57,5 @@ void CLfoDelayShellBase::ResetDSP() {
 CDataExchange* CLfoDelayShellBase::GetDSPObject() {
     return dsp_ ? static_cast<CDataExchange*>(dsp_.get()) : CPlugInShell::GetDSPObject();
 }
+
+bool CLfoDelayShellBase::ApplyWetOnly() { return SetMixFullyWet(*this, kMixParameter); }

@@ -20,10 +20,14 @@ public:
     void ResetDSP() override;
     CDataExchange* GetDSPObject() override;
     void BuildEditor() override {}
+    // Parameter 1 is the mix of the chorus, the flanger and the modulation
+    // delay alike.
+    bool ApplyWetOnly() override;
 
     CLfoDelayDSP* GetDSP() const { return dsp_.get(); }
 
 protected:
+    static constexpr long kMixParameter = 1;
     // Builds the DSP for bus 0's channels; false when the layout is refused.
     bool CreateDSP();
     // Hands the values to the DSP and reports its tail.

@@ -6,6 +6,7 @@
 #include "plugin-framework/host.h"
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
+#include "plugins/modulation-pitch/full_wet_mix.h"
 #include "plugins/modulation-pitch/refused_layout.h"
 
 CMultiVoiceChorusShell::CMultiVoiceChorusShell() : CEditorShellBasis("Plurvo", nullptr, nullptr, 0) {
@@ -24,7 +25,7 @@ float CMultiVoiceChorusShell::Value(long index) {
 }
 
 long CMultiVoiceChorusShell::InitPlugIn() {
-    SetEditorSize(476, 348, 30);
+    SetEditorSize(476, 348, kControlCount);
     const long inputs = GetInputChannels(0), outputs = GetOutputChannels(0);
     const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
     try {
@@ -91,3 +92,5 @@ void CMultiVoiceChorusShell::ResetDSP() {
 CDataExchange* CMultiVoiceChorusShell::GetDSPObject() {
     return dsp_ ? static_cast<CDataExchange*>(dsp_.get()) : CPlugInShell::GetDSPObject();
 }
+
+bool CMultiVoiceChorusShell::ApplyWetOnly() { return SetMixFullyWet(*this, kMix); }

@@ -9,6 +9,7 @@
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/setting_data.h"
 #include "plugin-framework/shell_constants.h"
+#include "plugins/modulation-pitch/full_wet_mix.h"
 #include "plugins/modulation-pitch/refused_layout.h"
 
 namespace {
@@ -193,3 +194,5 @@ bool CPhaserShell::AcceptsSetting(const void* data, long size) {
 bool CPhaserShell::SetSetting(const void* data, long size, long flags) {
     return SubIdAccepted(data, size) && CEditorShellBasis::SetSetting(data, size, flags);
 }
+
+bool CPhaserShell::ApplyWetOnly() { return SetMixFullyWet(*this, kOutputMix); }

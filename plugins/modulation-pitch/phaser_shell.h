@@ -34,6 +34,7 @@ public:
     float GetPerformance() override { return 2.0f * static_cast<float>(GetOutputChannels(0)); }
     void AllParametersChanged(long reason) override;
     void ParameterChanged(long index) override;
+    bool ApplyWetOnly() override;
     long GetControllerCount() override { return kControllerCount; }
     CCTRLController* GetController(long index) override;
     bool AcceptsSetting(const void* data, long size) override;

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <vector>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/plugins/builtin_library.h"
 #include "engine/plugins/builtin_node.h"
 #include "engine/plugins/builtin_table.h"
+#include "platform/appkit/toolkit_host_view.h"
 #include "platform/appkit/view_impl.h"
 #include "plugins/metering-utility/gain_utility_shell.h"
 #include "plugins/metering-utility/harmonic_exciter_shell.h"
@@ -30,6 +32,8 @@
 #include "tests/app/playback/builtin_editor_window_fixture.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
+#include "tests/plugin-framework/editor/editor_test_shell.h"
+#include "tests/plugin-framework/test_host.h"
 #include "toolkit/editors/graphs/fx_graph_curve.h"
 #include "toolkit/editors/graphs/fx_graph_sub_bass.h"
 #include "toolkit/views/controls/control.h"
@@ -189,6 +193,63 @@ TEST_F(UtilityEditorWindowTest, GrondoShowsItsBandsAndRatios) {
   QTest::qWait(200);
   guitest::saveScreenshot(appkit::widgetOf(*SvPluginWindow::panels().front()), kProgram, "grondo");
   pi->closeEditorWithoutClick();
+}
+
+// The program runs built-in plug-ins in their stereo configuration, so Tolp
+// is made here by the built-in table in its one-input configuration and its
+// editor put into a plug-in window as the program makes them. The layout
+// keeps the gain fader and a single phase button and shows the blank plate
+// where the balance knob would be, and resting buttons in place of swap and
+// mono. A click on the phase button turns the one channel's polarity.
+TEST_F(UtilityEditorWindowTest, TolpInItsOneInputConfigurationShowsTheMonoLayout) {
+  using T = CGainUtilityShell;
+  std::unique_ptr<CPlugInShell> made(CPlugTab::CreateByID(T::kPlugInId));
+  auto* shell = dynamic_cast<T*>(made.get());
+  ASSERT_NE(shell, nullptr);
+  CTestHost testHost;
+  shell->SetSampleRate(44100.0f);
+  shell->SetHost(&testHost);
+  ASSERT_TRUE(shell->SelectConfiguration(shell->FindConfiguration(1, 1)));
+  ASSERT_EQ(shell->Init(), 0);
+  ASSERT_EQ(shell->GetInputChannels(0), 1);
+
+  std::unique_ptr<SvPluginWindow> window = SvPluginWindow::piPanelWithContentRect({T::kEditorWidth, T::kEditorHeight});
+  ASSERT_NE(window, nullptr);
+  auto* view = window->contentView().addSubview(
+      std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
+  window->orderFront();
+  ASSERT_EQ(shell->OpenEditor(view, 0), CEditorShellBasis::kEditorOpened);
+  QWidget* host = appkit::widgetOf(*view);
+  ASSERT_NE(host, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host->width() == T::kEditorWidth && host->height() == T::kEditorHeight; },
+                              3000));
+  EXPECT_NE(shell->GetControl(T::kGainFader), nullptr);
+  EXPECT_NE(shell->GetControl(T::kPhaseLeftButton), nullptr);
+  for (long control : {T::kPhaseRightButton, T::kBalanceKnob, T::kSwapButton, T::kMonoButton})
+    EXPECT_EQ(shell->GetControl(control), nullptr) << control << " has no use with one input";
+
+  // The balance knob's place (74 x 73 at 107, 70) shows the blank plate as
+  // Qt's own decoder reads the bundled picture; its inner part is opaque.
+  const std::vector<uint8_t> png = editor_test::BundledPng("uv_fx_graph_disable_01");
+  QImage plate;
+  ASSERT_TRUE(plate.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+  const QRect inner(4, 4, 66, 65);
+  const QImage expected = plate.convertToFormat(QImage::Format_RGB32).copy(inner);
+  auto shot = [&] { return host->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        shell->EditorIdle();
+        return shot().copy(inner.translated(107, 70)) == expected;
+      },
+      3000));
+  guitest::saveScreenshot(appkit::widgetOf(*window), kProgram, "tolp-one-input");
+
+  // The single phase button (24 x 14 at 174, 23).
+  ASSERT_EQ(shell->GetParameterStep(T::kPhaseLeft), 0);
+  QTest::mouseClick(host, Qt::LeftButton, {}, QPoint(174 + 12, 23 + 7));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shell->GetParameterStep(T::kPhaseLeft) == 1; }, 3000));
+  shell->CloseEditor();
+  shell->CloseEditor();
 }
 
 }  // namespace

@@ -171,6 +171,9 @@ public:
     GFXTalvenor* CreateRoomGraph(long id, long x, long y);
     // Umbrane's room picture, 191 x 121 around a 150-pixel plane set.
     GFXTalvenor* CreateWideRoomGraph(long id, long x, long y);
+    // Plurvo's voice picture, 149 x 148 around a 150-pixel plane set, on a
+    // clear ground.
+    GFXTalvenor* CreatePlaneGraph(long id, long x, long y);
 
     // ---- The multiband compressor's band graph, 459 x 129, registered ----
     // p0..p3 the band switches, p4..p6 the crossovers, p8..p11 the band

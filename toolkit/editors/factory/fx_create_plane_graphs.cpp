@@ -79,3 +79,12 @@ GFXTalvenor* GFXCreate::CreateRoomGraph(long id, long x, long y) {
 GFXTalvenor* GFXCreate::CreateWideRoomGraph(long id, long x, long y) {
     return SetUpRoomPicture(CreateTalvenor(id, x, y, 191, 121, 150, "uv_fx_graph_umbrane"));
 }
+
+GFXTalvenor* GFXCreate::CreatePlaneGraph(long id, long x, long y) {
+    GFXTalvenor* view = CreateTalvenor(id, x, y, 149, 148, 150, "uv_fx_graph_plurvo");
+    SetUpPlane(*view,
+               {{0, 1.0f}, {2, 0.41f}, {3, 1.0f}, {4, 0.32f}, {5, 0.0f}, {13, 3.0f}, {15, 0.09f}, {16, 0.08f},
+                {17, 1.0f}, {22, 1.0f}, {35, -0.66f}, {45, 0.26f}, {46, 0.96f}},
+               kClearGround);
+    return view;
+}
