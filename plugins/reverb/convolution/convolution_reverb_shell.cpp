@@ -424,10 +424,10 @@ void CConvolutionReverbShell::RunLoadAction(long action) {
     if (action == kLoadAndInit) ResetControllers();
 }
 
-long CConvolutionReverbShell::ApplyWetOnly() {
+bool CConvolutionReverbShell::ApplyWetOnly() {
     altValues_[kDirectOut] = -100.0f;
     SetValue(kDirectOut, -100.0f, kReasonUser);
-    return 1;
+    return true;
 }
 
 void CConvolutionReverbShell::Idle() {

@@ -69,7 +69,7 @@ public:
     float StoredValue(long index) const { return index > 0 && index < kControllerCount ? altValues_[index] : 0.0f; }
     void RequestSettingReapply() { reapplySetting_ = true; }
     // Wet only: the direct signal is muted, also in the stored set.
-    long ApplyWetOnly();
+    bool ApplyWetOnly() override;
     CConvolutionReverbDSP* GetDSP() const { return dsp_.get(); }
 
 private:
