@@ -100,6 +100,8 @@ bool CMultiMeterWrapper::ReadRequest(long id, long index, Word& word) {
 
 const void* CMultiMeterWrapper::GetData(long id, long size, long index, bool swap) {
     if (id == kGonioPoints) return GonioPoints(size, index, swap);
+    // Every other answer is one word: a caller that would read more gets none.
+    if (size > static_cast<long>(sizeof(Word))) return nullptr;
     if (ControlRequest(id, index)) return &word_;
     Word word{};
     if (ReadRequest(id, index, word)) return Answer(word, swap);

@@ -59,8 +59,9 @@ public:
 
     // Answers one 32-bit word, or for request 11 the goniometer's points
     // (size / 8 of them: x values, then y values), both in a buffer of this
-    // object. Sizes beyond the goniometer's capacity are cut to it; an
-    // unknown request answers the word as it was.
+    // object. Sizes beyond the goniometer's capacity are cut to it; other
+    // requests asking for more than one word answer null; an unknown
+    // request answers the word as it was.
     const void* GetData(long id, long size, long index, bool swap) override;
 
     CBandAnalyzerDSP& Analyzer() { return *analyzer_; }

@@ -370,6 +370,9 @@ TEST_F(MeterSuiteShellTest, RequestsOutsideTheTableAndOutOfRangeIndexes) {
     const float word = *static_cast<const float*>(shell->GetExchangeData(W::kHold, 4, 0, 0, false));
     for (long id : {0L, 26L, -3L, 1000L})
         EXPECT_EQ(*static_cast<const float*>(shell->GetExchangeData(id, 4, 0, 0, false)), word) << id;
+    // A word answer is never offered as more than one word.
+    EXPECT_EQ(shell->GetExchangeData(W::kPeak, 8, 0, 0, false), nullptr);
+    EXPECT_EQ(shell->GetExchangeData(W::kResetLevels, 4096, 0, 0, false), nullptr);
     // Indexes beyond the channels, pairs and bands read as nothing there.
     EXPECT_EQ(shell->GetExchangeFloat(W::kPeak, 7, 0), 0.0f);
     EXPECT_EQ(shell->GetExchangeFloat(W::kCorrelation, 5, 0), 0.0f);

@@ -426,6 +426,13 @@ TEST(MeteringRealtime, MultiDisplayMeterPassesAnyInputAndAllocatesNothing) {
                 for (long request : {W::kCorrelation, W::kBalance, W::kDisplayCorrelation, W::kLowestHold}) {
                     const float value = shell->GetExchangeFloat(request, p, 0);
                     EXPECT_TRUE(std::isfinite(value)) << channels << " channels, block " << block << ", pair " << p;
+                    EXPECT_NE(std::fpclassify(value), FP_SUBNORMAL) << channels << " channels, block " << block;
+                }
+            for (long c = 0; c < channels; ++c)
+                for (long request : {W::kPeak, W::kLevel, W::kMaximumHeadroom}) {
+                    const float value = shell->GetExchangeFloat(request, c, 0);
+                    EXPECT_FALSE(std::isnan(value)) << channels << " channels, block " << block << ", channel " << c;
+                    EXPECT_NE(std::fpclassify(value), FP_SUBNORMAL) << channels << " channels, block " << block;
                 }
             const long points = shell->GetExchangeLong(W::kGonioAvailable, 0, 0);
             pointsSeen += points;
