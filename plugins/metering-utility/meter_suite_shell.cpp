@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "plugin-framework/controller.h"
 #include "plugin-framework/menu_controllers.h"
@@ -62,6 +63,7 @@ float SlotValue(const unsigned char* record, long slot) {
 }  // namespace
 
 CMeterSuiteShell::CMeterSuiteShell() : CEditorShellBasis("Panoskel", "Panoskl", nullptr, 0) {
+    for (auto& gonio : gonioAngles_) std::fill(std::begin(gonio), std::end(gonio), std::nanf(""));
     // No editor of its own yet: the host shows the generic one.
     SetPlugInInfo(kPlugInId, 0x20000, "Metering");
     gInstances.fetch_add(1);
@@ -293,14 +295,23 @@ void CMeterSuiteShell::ApplyHoldTimes() {
     wrapper_->Correlation().SetFallTime(hold ? kFallMs : kNoHoldMs);
 }
 
-void CMeterSuiteShell::ShowPair(CGonioMeterDSP& gonio, long pair) {
-    gonio.SetChannelActive(-1, false);
+void CMeterSuiteShell::SetGonioAngle(long gonio, long channel, float degrees) {
+    CGonioMeterDSP* meter = gonio == 0 ? &wrapper_->Gonio1() : wrapper_->Gonio2();
+    if (!meter || channel < 0 || channel >= 8 || gonioAngles_[gonio][channel] == degrees) return;
+    gonioAngles_[gonio][channel] = degrees;
+    meter->SetChannelAngle(channel, degrees);
+}
+
+void CMeterSuiteShell::ShowPair(long gonio, long pair) {
+    CGonioMeterDSP* meter = gonio == 0 ? &wrapper_->Gonio1() : wrapper_->Gonio2();
+    if (!meter) return;
+    meter->SetChannelActive(-1, false);
     if (pair < 0 || pair >= pairs_.count) return;
     const TMeterPair& p = pairs_.pairs[pair];
-    gonio.SetChannelAngle(p.first, kGonioLeftDeg);
-    gonio.SetChannelActive(p.first, true);
-    gonio.SetChannelAngle(p.second, kGonioRightDeg);
-    gonio.SetChannelActive(p.second, true);
+    SetGonioAngle(gonio, p.first, kGonioLeftDeg);
+    meter->SetChannelActive(p.first, true);
+    SetGonioAngle(gonio, p.second, kGonioRightDeg);
+    meter->SetChannelActive(p.second, true);
 }
 
 void CMeterSuiteShell::ApplyGonioMode(long mode) {
@@ -310,10 +321,10 @@ void CMeterSuiteShell::ApplyGonioMode(long mode) {
         wrapper_->Gonio1().Reset();
         if (wrapper_->Gonio2()) wrapper_->Gonio2()->Reset();
     }
-    if (mode >= 1 && mode <= 3) ShowPair(wrapper_->Gonio1(), mode - 1);
+    if (mode >= 1 && mode <= 3) ShowPair(0, mode - 1);
     if (mode == kGonioBoth) {
-        ShowPair(wrapper_->Gonio1(), 0);
-        if (wrapper_->Gonio2()) ShowPair(*wrapper_->Gonio2(), 1);
+        ShowPair(0, 0);
+        ShowPair(1, 1);
     }
 }
 

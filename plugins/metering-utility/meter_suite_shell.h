@@ -74,7 +74,8 @@ private:
     void ApplyHoldTimes();
     void ApplyGonioMode(long mode);
     void ApplyLfeCorrelation(long mode);
-    void ShowPair(CGonioMeterDSP& gonio, long pair);
+    void ShowPair(long gonio, long pair);
+    void SetGonioAngle(long gonio, long channel, float degrees);
     bool IsMetering() const;
 
     std::unique_ptr<CMultiMeterWrapper> wrapper_;
@@ -83,6 +84,9 @@ private:
     std::vector<std::string> channelNames_;
     std::vector<float> angles_;
     TMeterPairTable pairs_;
+    // The angle each goniometer was last given per channel (NaN: none), so
+    // that switching between pairs only toggles channels while blocks run.
+    float gonioAngles_[2][8];
     float sin_[8] = {};
     float cos_[8] = {};
     long channels_ = 0;

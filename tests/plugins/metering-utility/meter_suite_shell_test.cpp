@@ -358,6 +358,36 @@ TEST_F(MeterSuiteShellTest, GonioKeepsTheNewest4095PointsAndThinsBelowFifteenPer
     }
 }
 
+TEST_F(MeterSuiteShellTest, GoniometerModeShowsTheChosenMirroredPair) {
+    auto shell = Start(6);
+    ASSERT_NE(shell, nullptr);
+    shell->EditorOpened();
+    Set(*shell, S::kDisplaySelect, S::kGoniometer);
+    // Sound on the surround pair only, the same on both sides: its points
+    // lie on the vertical; the front pair stays silent and draws nothing.
+    const auto surroundOnly = [](long c, long i) { return c == 4 || c == 5 ? (i % 2 ? 0.5f : -0.5f) : 0.0f; };
+    struct Case {
+        float mode;
+        long silentGonio, soundingGonio;
+    };
+    for (const Case c : {Case{2, -1, 0}, {1, 0, -1}, {S::kGonioBoth, 0, 1}}) {
+        Set(*shell, S::kGonioMode, c.mode);
+        Play(*shell, 6, 3000, surroundOnly);
+        if (c.silentGonio >= 0) {
+            // At most the one point that brings the trace back to the centre.
+            const long n = shell->GetExchangeLong(W::kGonioAvailable, c.silentGonio, 0);
+            EXPECT_LE(n, 1) << c.mode;
+            const auto* xy = static_cast<const float*>(shell->GetExchangeData(W::kGonioPoints, 8 * n, c.silentGonio, 0, false));
+            for (long k = 0; k < 2 * n; ++k) EXPECT_FLOAT_EQ(xy[k], 0.5f) << c.mode;
+        }
+        if (c.soundingGonio < 0) continue;
+        const long n = shell->GetExchangeLong(W::kGonioAvailable, c.soundingGonio, 0);
+        EXPECT_GT(n, 1000) << c.mode;
+        const auto* xy = static_cast<const float*>(shell->GetExchangeData(W::kGonioPoints, 8 * n, c.soundingGonio, 0, false));
+        for (long k = 0; k < n; ++k) ASSERT_FLOAT_EQ(xy[k], 0.5f) << c.mode << " point " << k;
+    }
+}
+
 TEST_F(MeterSuiteShellTest, RequestsOutsideTheTableAndOutOfRangeIndexes) {
     auto shell = Start(2);
     ASSERT_NE(shell, nullptr);
