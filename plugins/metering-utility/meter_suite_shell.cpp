@@ -146,7 +146,11 @@ long CMeterSuiteShell::InitPlugIn() {
     const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
     // A wrapper that cannot be made leaves the shell without one: Init
     // fails and the host never runs it.
-    auto wrapper = std::make_unique<CMultiMeterWrapper>(rate, channels_, pairs_.count, pairs_.symmetricCount == 2);
+    // A host without speaker angles leaves a surround input with one pair
+    // or none; the correlation takes a single pair only on stereo, so it
+    // gets a second, empty one that is never measured.
+    const long measuredPairs = surround_ ? std::max(pairs_.count, 2L) : pairs_.count;
+    auto wrapper = std::make_unique<CMultiMeterWrapper>(rate, channels_, measuredPairs, pairs_.symmetricCount == 2);
     for (long p = 0; p < pairs_.count; ++p)
         wrapper->Correlation().SetPair(p, pairs_.pairs[p].first, pairs_.pairs[p].second);
     wrapper_ = std::move(wrapper);

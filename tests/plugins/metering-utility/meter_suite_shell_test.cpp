@@ -358,6 +358,24 @@ TEST_F(MeterSuiteShellTest, GonioKeepsTheNewest4095PointsAndThinsBelowFifteenPer
     }
 }
 
+TEST_F(MeterSuiteShellTest, SurroundWithoutSpeakerAnglesStillRuns) {
+    // Every channel without an angle reads as an LFE: one pair (the last
+    // channel against an empty sum), no goniometer choice, and metering
+    // that passes the audio.
+    CTestHost plain;
+    std::unique_ptr<S> shell(dynamic_cast<S*>(CPlugTab::CreateByID(S::kPlugInId)));
+    ASSERT_NE(shell, nullptr);
+    shell->SetSampleRate(kRate);
+    shell->SetHost(&plain);
+    ASSERT_TRUE(shell->SelectConfiguration(shell->FindConfiguration(6, 6)));
+    ASSERT_EQ(shell->Init(), 0);
+    EXPECT_EQ(shell->GetPairs().count, 1);
+    EXPECT_EQ(shell->GetController(S::kGonioMode), nullptr);
+    shell->EditorOpened();
+    Play(*shell, 6, 3000, [](long c, long i) { return 0.1f * static_cast<float>(c) * (i % 2 ? 1.0f : -1.0f); });
+    EXPECT_TRUE(std::isfinite(shell->GetExchangeFloat(W::kCorrelation, 0, 0)));
+}
+
 TEST_F(MeterSuiteShellTest, GoniometerModeShowsTheChosenMirroredPair) {
     auto shell = Start(6);
     ASSERT_NE(shell, nullptr);
