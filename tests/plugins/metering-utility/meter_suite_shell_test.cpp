@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/plugins/builtin_table.h"
+#include "engine/plugins/host_tables.h"
 #include "plugin-framework/controller.h"
 #include "plugins/metering-utility/meter_suite_pairs.h"
 #include "plugins/metering-utility/meter_suite_shell.h"
@@ -72,6 +73,28 @@ TEST(MeterSuitePairs, FivePointOneGivesSevenPairsWithTheirDisplayPlaces) {
     EXPECT_EQ(t.lfeChannel, 3);
     EXPECT_EQ(t.lfePair, 6);
     EXPECT_EQ(t.centreChannel, 2);
+}
+
+TEST(MeterSuitePairs, EightChannelsWithCentreNeighboursGiveTwelvePairs) {
+    // L, R, Ls, Rs, Lc, Rc, C, LFE at -45, 45, -135, 135, -22.5, 22.5, 0:
+    // three mirrored pairs (Lc-Rc has no display place), the ring from L,
+    // the LFE, and L and R against the centre beyond Lc and Rc.
+    const TMeterPairTable t = BuildSurroundPairs({-45, 45, -135, 135, -22.5f, 22.5f, 0, kLfe},
+                                                 {"L", "R", "Ls", "Rs", "Lc", "Rc", "C", "LFE"});
+    ExpectPairs(t, {{0, 1, 1, false, "L-R"},
+                    {2, 3, 4, false, "Ls-Rs"},
+                    {4, 5, 0, false, "Lc-Rc"},
+                    {0, 4, 13, false, "L-Lc"},
+                    {4, 6, 11, false, "Lc-C"},
+                    {6, 5, 12, true, "C-Rc"},
+                    {5, 1, 14, true, "Rc-R"},
+                    {1, 3, 3, false, "R-Rs"},
+                    {2, 0, 2, true, "Ls-L"},
+                    {TMeterPair::kSum, 7, 0, false, ""},
+                    {0, 6, 5, false, "L-C"},
+                    {1, 6, 6, false, "R-C"}});
+    EXPECT_EQ(t.symmetricCount, 3);
+    EXPECT_EQ(t.lfePair, 9);
 }
 
 TEST(MeterSuitePairs, CentrePairsNamesCutAndOddLayouts) {
@@ -225,6 +248,40 @@ TEST_F(MeterSuiteShellTest, SurroundControllersFollowThePairs) {
     EXPECT_NEAR(shell->GetCos(4), std::cos(110.0 * M_PI / 180.0), 1e-6);
     EXPECT_EQ(shell->GetSin(3), 0.0f);
     EXPECT_EQ(shell->GetCos(3), 0.0f);
+}
+
+// Every configuration with the program's own speaker table: Init builds
+// pairs whose members are channels (or the sum), and three mirrored pairs
+// offer their names in the goniometer menu instead of "Both".
+TEST_F(MeterSuiteShellTest, EveryConfigurationWithTheProgramsSpeakerTable) {
+    class ProgramHost : public CTestHost {
+    public:
+        float GetChannelPosition(long layout, long channel) override { return SpeakerAngle(layout, channel); }
+        int32_t GetChannelRole(long layout, long channel) override { return ChannelRole(layout, channel); }
+    } program;
+    for (long config = 0; config < 7; ++config) {
+        std::unique_ptr<S> shell(dynamic_cast<S*>(CPlugTab::CreateByID(S::kPlugInId)));
+        ASSERT_NE(shell, nullptr);
+        shell->SetSampleRate(kRate);
+        shell->SetHost(&program);
+        ASSERT_TRUE(shell->SelectConfiguration(config));
+        ASSERT_EQ(shell->Init(), 0) << config;
+        const long channels = shell->GetInputChannels(0);
+        const TMeterPairTable& pairs = shell->GetPairs();
+        ASSERT_GE(pairs.count, 1) << config;
+        for (long p = 0; p < pairs.count; ++p) {
+            EXPECT_TRUE(pairs.pairs[p].first == TMeterPair::kSum ||
+                        (pairs.pairs[p].first >= 0 && pairs.pairs[p].first < channels)) << config << " pair " << p;
+            EXPECT_TRUE(pairs.pairs[p].second >= 0 && pairs.pairs[p].second < channels) << config << " pair " << p;
+        }
+        if (shell->GetConfigurations()[config]->identifier == 41) {  // 7.1 with left and right centre
+            EXPECT_EQ(pairs.symmetricCount, 3);
+            EXPECT_EQ(StepText(*shell, S::kGonioMode, 2), "Lc-Rc");
+            EXPECT_EQ(shell->GetWrapper()->Gonio2(), nullptr);
+        }
+        shell->EditorOpened();
+        Play(*shell, channels, 2000, [](long c, long i) { return (i % (c + 2)) ? 0.25f : -0.25f; });
+    }
 }
 
 TEST_F(MeterSuiteShellTest, PerformanceAndLfeSumAcrossGonioModes) {
