@@ -4,6 +4,7 @@
 #include "plugins/metering-utility/correlation_meter_shell.h"
 #include "plugins/metering-utility/gain_utility_shell.h"
 #include "plugins/metering-utility/harmonic_exciter_shell.h"
+#include "plugins/metering-utility/meter_suite_shell.h"
 #include "plugins/metering-utility/noise_reduction_shell.h"
 #include "plugins/metering-utility/sub_octave_shell.h"
 #include "plugins/metering-utility/tempo_detect_shell.h"
@@ -21,5 +22,6 @@ bool RegisterMeteringPlugIns(MeteringFactoryRegistrar registrar) {
     registered = registrar(CVoiceEnhanceShell::kPlugInId, 0, &CVoiceEnhanceShell::Create) && registered;
     registered = registrar(CPhaseCorrelationShell::kPlugInId, 0, &CPhaseCorrelationShell::Create) && registered;
     registered = registrar(CTunerShell::kPlugInId, 0, &CTunerShell::Create) && registered;
+    registered = registrar(CMeterSuiteShell::kPlugInId, 0, &CMeterSuiteShell::Create) && registered;
     return registered;
 }

@@ -19,6 +19,7 @@
 #include "engine/plugins/builtin_table.h"
 #include "plugins/metering-utility/bar_meter_shell.h"
 #include "plugins/metering-utility/correlation_meter_shell.h"
+#include "plugins/metering-utility/meter_suite_shell.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "plugins/metering-utility/tuner_shell.h"
 #include "plugin-framework/host.h"
@@ -367,6 +368,80 @@ TEST(MeteringRealtime, TunerPassesAnyInputAndAllocatesNothing) {
             }
         }
         EXPECT_TRUE(std::isfinite(tuner->GetNeedlePosition()));
+    }
+    CPlugTab::ReplaceRows({});
+}
+
+// The multi-display meter with every display, stereo and surround, metering
+// because its editor is open: hostile signals pass through bit for bit, the
+// readings stay finite and no block allocates, with the editor's reads,
+// resets and display changes between the blocks.
+TEST(MeteringRealtime, MultiDisplayMeterPassesAnyInputAndAllocatesNothing) {
+    CPlugTab::ReplaceRows({});  // the program's whole table: the family registers every row
+    ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
+    constexpr long kBlock = 1500;  // not a multiple of the measurements' 512
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    using Signal = float (*)(long);
+    const Signal signals[] = {
+        [](long) { return 0.0f; },
+        [](long) { return 1.0f; },
+        [](long i) { return (i / 40) % 2 ? 1.0f : -1.0f; },
+        [](long i) { return i % 3 ? std::numeric_limits<float>::quiet_NaN() : (i % 2 ? kInf : -kInf); },
+        [](long i) { return i % 2 ? FLT_MAX : -FLT_MAX; },
+        [](long) { return FLT_MIN / 8.0f; },
+    };
+    using W = CMultiMeterWrapper;
+    for (long channels : {2L, 6L, 8L}) {
+        QuietHost host;
+        std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(CMeterSuiteShell::kPlugInId));
+        ASSERT_NE(shell, nullptr);
+        shell->SetSampleRate(44100.0f);
+        shell->SetHost(&host);
+        ASSERT_TRUE(shell->SelectConfiguration(shell->FindConfiguration(channels, channels)));
+        ASSERT_EQ(shell->Init(), 0) << channels;
+        auto& meter = dynamic_cast<CMeterSuiteShell&>(*shell);
+        meter.EditorOpened();
+        if (meter.GetController(CMeterSuiteShell::kGonioMode)) shell->SetParameter(CMeterSuiteShell::kGonioMode, 4.0f);
+        std::vector<std::vector<float>> ins(channels, std::vector<float>(kBlock));
+        std::vector<std::vector<float>> outs(channels, std::vector<float>(kBlock));
+        std::vector<float*> in, out;
+        for (auto& v : ins) in.push_back(v.data());
+        for (auto& v : outs) out.push_back(v.data());
+        long pointsSeen = 0;
+        for (int block = 0; block < 36; ++block) {
+            const Signal signal = signals[(block / 2) % 6];
+            for (long c = 0; c < channels; ++c)
+                for (long i = 0; i < kBlock; ++i) ins[c][i] = signal(block * kBlock + i + 7 * c);
+            if (block % 12 == 0) shell->SetParameter(CMeterSuiteShell::kDisplaySelect, (block / 12) % 3);
+            shell->GetExchangeData(block % 5 == 1 ? W::kResetLevels : W::kResetHolds, 4, 0, 0, false);
+            shell->GetExchangeData(W::kGonioPoints, 8 * 4096, block % 2, 0, block % 3 == 0);
+            TBufferList list{block * kBlock, kBlock, in.data(), out.data()};
+            allocation_counter::Start();
+            shell->Process(list);
+            allocation_counter::Stop();
+            EXPECT_EQ(allocation_counter::Count(), 0) << channels << " channels, block " << block;
+            for (long c = 0; c < channels; ++c)
+                EXPECT_EQ(std::memcmp(outs[c].data(), ins[c].data(), kBlock * sizeof(float)), 0) << block;
+            for (long p = 0; p < meter.GetPairs().count; ++p)
+                for (long request : {W::kCorrelation, W::kBalance, W::kDisplayCorrelation, W::kLowestHold}) {
+                    const float value = shell->GetExchangeFloat(request, p, 0);
+                    EXPECT_TRUE(std::isfinite(value)) << channels << " channels, block " << block << ", pair " << p;
+                    EXPECT_NE(std::fpclassify(value), FP_SUBNORMAL) << channels << " channels, block " << block;
+                }
+            for (long c = 0; c < channels; ++c)
+                for (long request : {W::kPeak, W::kLevel, W::kMaximumHeadroom}) {
+                    const float value = shell->GetExchangeFloat(request, c, 0);
+                    EXPECT_FALSE(std::isnan(value)) << channels << " channels, block " << block << ", channel " << c;
+                    EXPECT_NE(std::fpclassify(value), FP_SUBNORMAL) << channels << " channels, block " << block;
+                }
+            const long points = shell->GetExchangeLong(W::kGonioAvailable, 0, 0);
+            pointsSeen += points;
+            const auto* xy = static_cast<const float*>(shell->GetExchangeData(W::kGonioPoints, 8 * points, 0, 0, false));
+            for (long k = 0; k < 2 * points; ++k) ASSERT_TRUE(std::isfinite(xy[k])) << block << " point " << k;
+            for (long band = 0; band < CMultiMeterWrapper::kBands; ++band)
+                ASSERT_FALSE(std::isnan(shell->GetExchangeFloat(W::kBandLevel, band, 0))) << block << " band " << band;
+        }
+        EXPECT_GT(pointsSeen, 0) << channels << " channels: the goniometer ran";
     }
     CPlugTab::ReplaceRows({});
 }

@@ -1,0 +1,105 @@
+#pragma once
+// Panoskel, the multi-display meter: a third-octave band analyzer, a
+// goniometer and, for surround inputs, a correlation and balance display
+// over channel pairs found from the speaker angles, with a level meter
+// beside them. The audio passes through unchanged.
+//
+// Metering runs while an editor is open, or while an endless peak hold is
+// on; otherwise blocks are only passed through. The measurements' readings
+// are answered by the wrapper's GetData.
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plugin-framework/editor/editor_shell.h"
+#include "plugins/metering-utility/meter_suite_pairs.h"
+#include "plugins/metering-utility/multi_meter_wrapper.h"
+
+class CMeterSuiteShell : public CEditorShellBasis {
+public:
+    static constexpr long kPlugInId = 240;
+    enum Parameter : long {
+        kDisplaySelect = 1, kAnalyzerInputMode = 2, kAnalyzerBarMode = 3, kAnalyzerTop = 4, kAnalyzerRange = 5,
+        kGonioBrightness = 6, kGonioDecay = 7, kGonioAutoGain = 8, kPeakHold = 9, kPeakHoldTime = 10,
+        kGonioMode = 11, kLfeCorrelation = 12, kFirstChannel = 15, kControllerCount = 23
+    };
+    enum Display : long { kAnalyzer = 0, kGoniometer = 1, kCorrelationBalance = 2 };
+    static constexpr long kGonioBoth = 4;
+
+    CMeterSuiteShell();
+    ~CMeterSuiteShell() override;
+    static CPlugInShell* Create(int32_t variant);
+    // Live instances in this process.
+    static long InstanceCount();
+
+    long InitPlugIn() override;
+    TConfigurationTable GetConfigurations() override;
+    long ProcessBuffers(TBufferList& list) override;
+    void ResetDSP() override;
+    CDataExchange* GetDSPObject() override;
+    float GetPerformance() override;
+    long GetControllerCount() override { return kControllerCount; }
+    CCTRLController* GetController(long index) override;
+    void ParameterChanged(long index) override;
+    bool SetSetting(const void* data, long size, long flags) override;
+
+    // ---- Editor hooks: metering follows the editor ----
+    void BuildEditor() override {}
+    void EditorOpened() override;
+    void EditorClosing() override;
+
+    CMultiMeterWrapper* GetWrapper() const { return wrapper_.get(); }
+    const TMeterPairTable& GetPairs() const { return pairs_; }
+    bool IsSurround() const { return surround_; }
+    bool IsAnalyzerShown() const { return analyzerShown_.load(std::memory_order_relaxed); }
+    bool IsGonioShown() const { return gonioShown_.load(std::memory_order_relaxed); }
+    bool IsCorrelationShown() const { return correlationShown_; }
+    bool IsLfeCorrelationShown() const { return lfeCorrelationShown_; }
+    float GetAnalyzerTop() const { return analyzerTop_; }
+    float GetAnalyzerRange() const { return analyzerRange_; }
+    float GetSin(long channel) const { return channel >= 0 && channel < 8 ? sin_[channel] : 0.0f; }
+    float GetCos(long channel) const { return channel >= 0 && channel < 8 ? cos_[channel] : 0.0f; }
+
+private:
+    float Value(long index);
+    void Put(long index, CCTRLController* controller);
+    std::vector<float> ChannelAngles() const;
+    std::string ChannelName(long channel) const;
+    void BuildPairs(long channels);
+    void BuildControllers(long channels);
+    void BuildGonioModeMenu();
+    void SelectDisplay(long display);
+    void ApplyHoldTimes();
+    void ApplyGonioMode(long mode);
+    void ApplyLfeCorrelation(long mode);
+    void ShowPair(long gonio, long pair);
+    void SetGonioAngle(long gonio, long channel, float degrees);
+    bool IsMetering() const;
+
+    std::unique_ptr<CMultiMeterWrapper> wrapper_;
+    std::unique_ptr<CCTRLController> controllers_[kControllerCount];
+    std::vector<long> channelOrder_;
+    std::vector<std::string> channelNames_;
+    std::vector<float> angles_;
+    TMeterPairTable pairs_;
+    // The angle each goniometer was last given per channel (NaN: none), so
+    // that switching between pairs only toggles channels while blocks run.
+    float gonioAngles_[2][8];
+    float sin_[8] = {};
+    float cos_[8] = {};
+    long channels_ = 0;
+    bool surround_ = false;
+    // Read by the audio thread, written where the controllers change.
+    std::atomic<bool> peakHold_{false};
+    std::atomic<bool> infiniteHold_{false};
+    bool rmsDisplay_ = false;
+    std::atomic<bool> analyzerShown_{false};
+    std::atomic<bool> gonioShown_{false};
+    bool correlationShown_ = false;
+    bool lfeCorrelationShown_ = true;
+    std::atomic<long> gonioMode_{0};
+    float analyzerTop_ = 10.0f;
+    float analyzerRange_ = 40.0f;
+};
