@@ -64,7 +64,7 @@ CBassPreAmpStage::CBassPreAmpStage(CProcData* context, long channels)
         outputs_[c] = ScratchBuffer();
     }
     // A fresh stage voices its model (0) and gain on the first Apply.
-    changed_[kModel] = true;
+    std::fill(std::begin(changed_), std::end(changed_), true);
 }
 
 CBassPreAmpStage::~CBassPreAmpStage() = default;
