@@ -105,16 +105,14 @@ void CDelayLine::ProcessChannel(long channel, long frames) {
             y = history[newest];
         } else {
             const float* x = history + newest - count + 1;
-            float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+            // Eight independent sums that the compiler keeps in vector
+            // lanes; their order of addition is fixed, so results repeat.
+            float s[8] = {};
             long k = 0;
-            for (; k + 4 <= count; k += 4) {
-                s0 += taps[k] * x[k];
-                s1 += taps[k + 1] * x[k + 1];
-                s2 += taps[k + 2] * x[k + 2];
-                s3 += taps[k + 3] * x[k + 3];
-            }
-            for (; k < count; ++k) s0 += taps[k] * x[k];
-            y = (s0 + s1) + (s2 + s3);
+            for (; k + 8 <= count; k += 8)
+                for (int j = 0; j < 8; ++j) s[j] += taps[k + j] * x[k + j];
+            for (; k < count; ++k) s[0] += taps[k] * x[k];
+            y = ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
         }
         out[n] = y;
         w = (w + 1) & mask;
