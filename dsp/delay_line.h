@@ -1,20 +1,31 @@
 #pragma once
 // The cabinet filter of the amp simulations: each channel runs through one
 // impulse response of up to a few thousand taps, with an onset of silent
-// samples before the first tap, computed directly in the time domain so
-// that it adds no latency. The line's capacity is the power of two at or
-// above the maximum taps plus the context's largest block less one; onset
-// plus taps are cut to it. Taps may be set from another thread than the one
-// that processes: the new set takes effect at the start of the next block.
+// samples before the first tap, without latency: the first kHeadTaps taps
+// (onset included) run directly in the time domain, the rest through a
+// partitioned FFT convolution whose own delay of kHeadTaps samples lines
+// its output up behind the head. The line's capacity is the power of two
+// at or above the maximum taps plus the context's largest block less one;
+// onset plus taps are cut to it. Taps may be set from another thread than
+// the one that processes: the new set takes effect at the start of the
+// next block, where the audio thread loads its tail into the convolution's
+// spare slot (a few small FFTs, no allocation) and switches over.
 
 #include <memory>
 
 #include "dsp/dsp_module.h"
 #include "dsp/triple_buffer.h"
 
+class CConvolver;
+
 class CDelayLine : public CDSPModule {
 public:
     static constexpr long kMaxChannels = 8;
+    // The convolution's FFT order: partitions and latency of 64 samples.
+    static constexpr long kTailOrder = 7;
+    static constexpr long kHeadTaps = 64;
+    // The slot in use and the one the next response is loaded into.
+    static constexpr long kTailSlots = 2;
 
     // layout 0 is the single-line layout (one response for every channel),
     // the only one the amps use. Throws GSysMemoryException for channels
@@ -42,15 +53,20 @@ public:
     long GetActiveOnset() const { return active_.onset; }
 
 private:
-    // One set of taps, reversed so that the dot product runs forward over
-    // the history.
+    // One response: its head reversed so that the dot product runs forward
+    // over the history, and the rest (the tail) as it stands.
     struct TTapSet {
         std::unique_ptr<float[]> reversed;
-        long count = 0;  // 0 = unit impulse
+        std::unique_ptr<float[]> tail;
+        long headCount = 0;  // 0 = unit impulse, no onset
+        long tailCount = 0;
+        long count = 0;
         long onset = 0;
+        long serial = 0;
     };
 
-    void ProcessChannel(long channel, long frames);
+    void ProcessChannel(long channel, long frames, const float* head, long headCount);
+    void LoadTail(const TTapSet& set);
 
     long channels_;
     long capacity_;
@@ -63,7 +79,11 @@ private:
     // so that any window of up to capacity samples is contiguous.
     std::unique_ptr<float[]> history_;
     long writeIndex_ = 0;
+    std::unique_ptr<CConvolver> tails_[kMaxChannels];
+    std::unique_ptr<float[]> tailOutput_;
     CTripleBuffer<TTapSet> pending_;
     TTapSet active_;
-    const float* activeTaps_ = nullptr;
+    long activeSlot_ = -1;
+    long loadedSerial_ = 0;
+    long nextSerial_ = 0;
 };

@@ -1,8 +1,10 @@
 // The bass amp beside its LV2 peer, each alone in a mix chain that the
 // engine bounces offline: Grumbal against "MDA Combo". The figure is CPU
-// time per stereo second of audio; the bass amp runs a 1024-tap cabinet
-// response where the peer has a few filters, so it should need at most a
-// few times the peer's. The family's registration and the built-in
+// time per stereo second of audio. The bass amp runs two oversampled
+// waveshapers, three filter chains and a cabinet response of 1024 taps (a
+// partitioned convolution behind a 64-tap direct head) where the peer has
+// a few filters: about ten times the peer's, some 4.4 ms per stereo second
+// on the development machine, is what it costs now. The family's registration and the built-in
 // catalogue are set up once for the whole run by the drive benchmarks' file.
 #include <benchmark/benchmark.h>
 

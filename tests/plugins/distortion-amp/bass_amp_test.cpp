@@ -387,6 +387,48 @@ TEST(CabinetLine, MatchesADirectConvolutionAcrossBlocks) {
     }
 }
 
+// Responses changed while the line runs, several times between two blocks
+// too: once the history is full again, the output is the convolution with
+// the last response set.
+TEST(CabinetLine, ChangedResponsesTakeOverBetweenBlocks) {
+    CProcData context(256);
+    context.SetSampleRate(kRate);
+    CDelayLine line(&context, 0, 1, 1, 1024);
+    auto response = [](double rate) {
+        std::vector<float> taps(900);
+        for (size_t k = 0; k < taps.size(); ++k) taps[k] = float(std::cos(rate * double(k)) * std::exp(-0.004 * double(k)));
+        return taps;
+    };
+    const std::vector<float> a = response(0.05), b = response(0.11), c = response(0.23);
+    std::vector<float> x(8192);
+    for (size_t n = 0; n < x.size(); ++n) x[n] = float(std::sin(0.013 * double(n * n % 7919)));
+    std::vector<float> y(x.size());
+    const long onset = 9;
+    for (size_t at = 0, block = 0; at < x.size(); at += 256, ++block) {
+        if (block == 0) line.SetTaps(0, 0, long(a.size()), onset, a.data(), 1.0f);
+        if (block == 6) line.SetTaps(0, 0, long(b.size()), onset, b.data(), 1.0f);
+        if (block == 12) {
+            line.SetTaps(0, 0, long(a.size()), onset, a.data(), 1.0f);
+            line.SetTaps(0, 0, long(b.size()), onset, b.data(), 1.0f);
+            line.SetTaps(0, 0, long(c.size()), onset, c.data(), 1.0f);
+        }
+        context.BeginBlock(256, 0);
+        line.SetInput(0, x.data() + at);
+        line.SetOutput(0, y.data() + at);
+        line.Process();
+    }
+    auto expected = [&](const std::vector<float>& taps, size_t n) {
+        double sum = 0.0;
+        for (size_t k = 0; k < taps.size(); ++k)
+            if (n >= onset + k) sum += double(taps[k]) * x[n - onset - k];
+        return sum;
+    };
+    // Each response holds from a full history after its change on.
+    for (size_t n = 1200; n < 6 * 256; ++n) ASSERT_NEAR(y[n], expected(a, n), 1e-4) << n;
+    for (size_t n = 6 * 256 + 1200; n < 12 * 256; ++n) ASSERT_NEAR(y[n], expected(b, n), 1e-4) << n;
+    for (size_t n = 12 * 256 + 1200; n < x.size(); ++n) ASSERT_NEAR(y[n], expected(c, n), 1e-4) << n;
+}
+
 TEST(CabinetLine, UnitImpulseAndCutToCapacity) {
     CProcData context(512);
     context.SetSampleRate(96000.0f);
