@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "dsp/amp_tone_stack.h"
@@ -454,6 +456,38 @@ TEST(CabinetLine, UnitImpulseAndCutToCapacity) {
     line.Process();
     EXPECT_EQ(line.GetActiveCount() + line.GetActiveOnset(), line.GetCapacity());
     EXPECT_THROW(CDelayLine(&context, 0, 9, 1, 1024), GSysMemoryException);
+}
+
+}  // namespace
+
+namespace {
+
+// Speakers chosen on one thread while another processes, as a host's
+// controller changes meet the audio thread: the cabinet line takes each
+// new response whole, and every output sample stays finite.
+TEST(CabinetLineConcurrency, SpeakerChangesWhileProcessing) {
+    CBassAmpModelFX fx(kRate, 2, 512, nullptr, false);
+    SetLinearChain(fx, 5.0f, 5.0f);
+    std::atomic<bool> done{false};
+    std::thread chooser([&] {
+        for (int i = 0; !done.load(); ++i) {
+            fx.SetParameter(58, float(i % 3));
+            fx.SetParameter(57, float(1 + i % 6));
+        }
+    });
+    std::vector<float> in(512), left(512), right(512);
+    for (size_t n = 0; n < in.size(); ++n) in[n] = float(std::sin(0.05 * double(n)));
+    float* ins[] = {in.data(), in.data()};
+    float* outs[] = {left.data(), right.data()};
+    bool finite = true;
+    for (int block = 0; block < 400; ++block) {
+        TBufferList list{block * 512, 512, ins, outs};
+        fx.ProcessBlock(list);
+        for (size_t n = 0; n < 512; ++n) finite = finite && std::isfinite(left[n]) && std::isfinite(right[n]);
+    }
+    done.store(true);
+    chooser.join();
+    EXPECT_TRUE(finite);
 }
 
 }  // namespace
