@@ -130,18 +130,11 @@ void CBassAmpModelFX::ConnectChain() {
     }
 }
 
-long CBassAmpModelFX::CopySafeInput(const float* in, float* out, long frames) const {
-    long replaced = 0;
+void CBassAmpModelFX::CopySafeInput(const float* in, float* out, long frames) const {
     for (long n = 0; n < frames; ++n) {
         const float x = in[n];
-        if (std::isfinite(x)) {
-            out[n] = std::clamp(x, -kLoudestInput, kLoudestInput);
-        } else {
-            out[n] = 0.0f;
-            ++replaced;
-        }
+        out[n] = std::isfinite(x) ? std::clamp(x, -kLoudestInput, kLoudestInput) : 0.0f;
     }
-    return replaced;
 }
 
 bool CBassAmpModelFX::OutputsFinite(TBufferList& list, long frames) const {

@@ -74,7 +74,7 @@ private:
     void SelectCabinet();
     void SetPreAmp(CBassPreAmpStage& stage, long position, float value);
     void SetToneStack(unsigned long position, float value);
-    long CopySafeInput(const float* in, float* out, long frames) const;
+    void CopySafeInput(const float* in, float* out, long frames) const;
     bool OutputsFinite(TBufferList& list, long frames) const;
 
     long channels_;
