@@ -254,6 +254,28 @@ TEST_F(BassAmpShellTest, DamagedOrForeignSettingsAreRefusedAndChangeNothing) {
     EXPECT_FALSE(shell->SetSetting(nullptr, 556, 0));
 }
 
+// With the host flag raised the record carries 'CR2x' and refusals say why
+// on the standard error stream; without it they are silent.
+TEST_F(BassAmpShellTest, HostFlagTagsTheChunkAndExplainsRefusals) {
+    auto shell = Start(1);
+    ASSERT_NE(shell, nullptr);
+    std::vector<unsigned char> record = Export(*shell);
+    const uint32_t otherId = 258;
+    std::memcpy(record.data() + 20, &otherId, 4);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(shell->ImportSetting(record.data(), long(record.size()), 0));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    shell->SetHostFlag(true);
+    const std::vector<unsigned char> tagged = Export(*shell);
+    uint32_t tag = 0;
+    std::memcpy(&tag, tagged.data() + 548, 4);
+    EXPECT_EQ(tag, MakeFourCharCode('C', 'R', '2', 'x'));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(shell->ImportSetting(record.data(), long(record.size()), 0));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\n Error in Grumbal - setting is incompatible: ID mismatch\n");
+    EXPECT_TRUE(shell->ImportSetting(tagged.data(), long(tagged.size()), 0));
+}
+
 TEST_F(BassAmpShellTest, FailedInitLeavesProcessAndResetInert) {
     std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(S::kPlugInId));
     ASSERT_NE(shell, nullptr);
