@@ -36,6 +36,7 @@ public:
     void Design();
 
     bool Changed(int index) const { return changed_[index]; }
+    float Parameter(int index) const { return p_[index]; }
     bool Parallel() const { return parallel_; }
     CBiquadChain& Chain(int index) { return *chains_[index]; }
 

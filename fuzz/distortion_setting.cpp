@@ -1,5 +1,5 @@
-// Setting records offered to the overdrive (Brutzel) and the distortion
-// (Krazzel): what a shell accepts must process a loud square to finite
+// Setting records offered to the overdrive (Brutzel), the distortion
+// (Krazzel) and the bass amp (Grumbal): what a shell accepts must process a loud square to finite
 // samples and export a record that a fresh shell imports to the same record
 // again.
 
@@ -11,6 +11,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/shell_setting_check.h"
+#include "plugins/distortion-amp/bass_amp_shell.h"
 #include "plugins/distortion-amp/drive_shell.h"
 #include "tests/plugin-framework/test_host.h"
 
@@ -47,5 +48,6 @@ void Check(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check<COverdriveShell>(data, size);
   Check<CDistortionShell>(data, size);
+  Check<CBassAmpModelShell>(data, size);
   return 0;
 }

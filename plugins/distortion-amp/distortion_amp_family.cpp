@@ -1,5 +1,6 @@
 #include "plugins/distortion-amp/distortion_amp_family.h"
 
+#include "plugins/distortion-amp/bass_amp_shell.h"
 #include "plugins/distortion-amp/bit_reduction_shell.h"
 #include "plugins/distortion-amp/drive_shell.h"
 #include "plugins/distortion-amp/organ_distortion_shell.h"
@@ -15,5 +16,6 @@ bool RegisterDistortionAmpPlugIns(DistortionAmpFactoryRegistrar registrar) {
     all = registrar(COrganDistortionShell::kPlugInId, 0, &COrganDistortionShell::Create) && all;
     all = registrar(CClipDriveShell::kPlugInId, 0, &CClipDriveShell::Create) && all;
     all = registrar(CPhaseModDistortShell::kPlugInId, 0, &CPhaseModDistortShell::Create) && all;
+    all = registrar(CBassAmpModelShell::kPlugInId, 0, &CBassAmpModelShell::Create) && all;
     return all;
 }

@@ -199,3 +199,67 @@ TEST(DistortionRealtime, ClipAndPhaseDistortionsStayFiniteOnHostileInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bass amp with every controller at its first step, its default and its
+// last step, and with every model preset, fed each hostile signal and then a
+// silence: every output sample is finite and never denormal, a bad block
+// leaves nothing behind in the filters, and no block allocates.
+TEST(DistortionRealtime, BassAmpStaysFiniteOnHostileInputWithoutAllocating) {
+    CPlugTab::ReplaceRows({});
+    ASSERT_TRUE(RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory));
+    constexpr int32_t kFrames = 512;
+    constexpr int32_t kId = 257;
+    for (long channels : {1L, 2L}) {
+        for (int setting = -1; setting <= 9; ++setting) {  // -1: first steps, 9: last steps, else a model
+            QuietHost host;
+            std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(kId));
+            ASSERT_NE(shell, nullptr);
+            shell->SetSampleRate(44100.0f);
+            shell->SetHost(&host);
+            ASSERT_TRUE(shell->SelectConfiguration(shell->FindConfiguration(channels, channels)));
+            ASSERT_EQ(shell->Init(), 0);
+            if (setting == -1 || setting == 9) {
+                for (long p = 1; p < shell->GetParameterCount(); ++p)
+                    shell->SetParameterStep(p, setting < 0 ? 0 : shell->GetParameterMaxStep(p), 3);
+            } else {
+                shell->SetParameter(2, float(setting));
+                shell->SetParameter(39, 1.0f);   // the compressor on
+                shell->SetParameter(40, 1.0f);
+                shell->SetParameter(5, 10.0f);   // the pre-amp driven hard
+            }
+            for (int kind = 0; kind < 6; ++kind) {
+                std::vector<std::vector<float>> outs(channels, std::vector<float>(kFrames));
+                std::vector<float*> out;
+                for (auto& v : outs) out.push_back(v.data());
+                float loudest = 0.0f, last = 0.0f;
+                for (int32_t block = 0; block < 24; ++block) {
+                    auto signal = block < 8 ? HostileSignal(kind, kFrames, long(block) * kFrames)
+                                            : std::vector<float>(kFrames, 0.0f);
+                    std::vector<float*> in(channels, signal.data());
+                    TBufferList list{block * kFrames, kFrames, in.data(), out.data()};
+                    allocation_counter::Start();
+                    shell->Process(list);
+                    allocation_counter::Stop();
+                    ASSERT_EQ(allocation_counter::Count(), 0) << "setting " << setting << ", block " << block;
+                    last = 0.0f;
+                    for (const auto& channel : outs)
+                        for (float y : channel) {
+                            ASSERT_TRUE(std::isfinite(y)) << "setting " << setting << " kind " << kind;
+                            ASSERT_TRUE(y == 0.0f || std::fabs(y) >= std::numeric_limits<float>::min())
+                                << "setting " << setting << " kind " << kind << " block " << block;
+                            last = std::max(last, std::fabs(y));
+                        }
+                    if (block < 8) loudest = std::max(loudest, last);
+                }
+                // The silence after the hostile blocks dies away: nothing is
+                // stuck in the filters.
+                EXPECT_LE(last, std::max(1e-3f, 0.02f * loudest)) << "setting " << setting << " kind " << kind;
+            }
+        }
+    }
+    CPlugTab::ReplaceRows({});
+}
+
+}  // namespace

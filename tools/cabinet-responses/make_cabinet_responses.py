@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Writes the built-in cabinet responses of the amp simulations.
+
+Every response is synthesised from a small physical sketch of a speaker in
+a box picked up by a microphone; nothing is measured. The result is a C++
+source file with one record per response (see README.md).
+
+    make_cabinet_responses.py OUTPUT.cpp      write the table
+    make_cabinet_responses.py --check FILE    exit 1 unless FILE is what a
+                                              fresh run writes
+
+Only the Python standard library is used and every step is deterministic.
+"""
+
+import math
+import struct
+import sys
+
+RATE = 44100.0
+TAPS = 1024
+FADE = 128
+
+
+# Second-order sections after the well-known audio-EQ recipes, run in
+# double precision.
+def peak(f, q, db):
+    a = 10.0 ** (db / 40.0)
+    w = 2.0 * math.pi * f / RATE
+    al = math.sin(w) / (2.0 * q)
+    c = math.cos(w)
+    return (1 + al * a, -2 * c, 1 - al * a, 1 + al / a, -2 * c, 1 - al / a)
+
+
+def low_shelf(f, db):
+    a = 10.0 ** (db / 40.0)
+    w = 2.0 * math.pi * f / RATE
+    c = math.cos(w)
+    al = math.sin(w) / 2.0 * math.sqrt(2.0)
+    sa = 2.0 * math.sqrt(a) * al
+    return (a * ((a + 1) - (a - 1) * c + sa), 2 * a * ((a - 1) - (a + 1) * c),
+            a * ((a + 1) - (a - 1) * c - sa), (a + 1) + (a - 1) * c + sa,
+            -2 * ((a - 1) + (a + 1) * c), (a + 1) + (a - 1) * c - sa)
+
+
+def high_pass(f, q):
+    w = 2.0 * math.pi * f / RATE
+    al = math.sin(w) / (2.0 * q)
+    c = math.cos(w)
+    return ((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + al, -2 * c, 1 - al)
+
+
+def low_pass(f, q):
+    w = 2.0 * math.pi * f / RATE
+    al = math.sin(w) / (2.0 * q)
+    c = math.cos(w)
+    return ((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + al, -2 * c, 1 - al)
+
+
+def run(section, x):
+    b0, b1, b2, a0, a1, a2 = section
+    b0, b1, b2, a1, a2 = b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0
+    y = []
+    x1 = x2 = y1 = y2 = 0.0
+    for v in x:
+        out = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2
+        x2, x1, y2, y1 = x1, v, y1, out
+        y.append(out)
+    return y
+
+
+def reflect(x, delay_ms, gain):
+    """Adds a delayed, slightly dulled copy: a wall or the floor."""
+    d = int(round(delay_ms * RATE / 1000.0))
+    dull = run(low_pass(3500.0, 0.6), x)
+    return [v + (gain * dull[n - d] if n >= d else 0.0) for n, v in enumerate(x)]
+
+
+# Speakers: (resonance Hz, resonance Q, low roll-off Hz, cone break-up Hz,
+# break-up dB, high roll-off Hz, box resonance Hz, box dB, back-wall ms,
+# back-wall gain). A horn adds a peak high up (Hz, dB), 0 for none.
+SPEAKERS = {
+    "8x10 sealed":      (58.0, 1.1, 42.0, 2600.0, 5.0, 4800.0, 125.0, 3.0, 1.2, -0.30, 0.0, 0.0),
+    "8x10 ported":      (50.0, 1.3, 36.0, 2200.0, 6.0, 4200.0, 95.0, 4.0, 1.5, -0.25, 0.0, 0.0),
+    "15+10 horn":       (45.0, 0.9, 34.0, 1800.0, 3.0, 11000.0, 80.0, 2.5, 1.8, -0.20, 7500.0, 4.0),
+    "15+2x10 horn":     (48.0, 1.0, 38.0, 2400.0, 4.0, 12000.0, 105.0, 3.0, 1.4, -0.25, 6800.0, 3.0),
+    "15+2x10 horn b":   (52.0, 1.2, 40.0, 2000.0, 5.0, 9000.0, 110.0, 3.5, 1.0, -0.35, 6000.0, 2.0),
+}
+
+# Microphones: (proximity shelf Hz, dB, presence Hz, Q, dB, top roll-off Hz).
+MICROPHONES = {
+    1: (160.0, 4.0, 4500.0, 1.2, 5.0, 13000.0),   # dynamic
+    2: (120.0, 1.0, 10000.0, 0.8, 2.5, 19000.0),  # condenser
+}
+
+# The records in stored order: (name, speaker slot, microphone, variant,
+# speaker, onset in samples, floor-reflection ms). The onset is the
+# microphone's distance to the cone.
+RECORDS = [
+    ("American 3+1way - 15+2x10 horn", 4, 2, 0, "15+2x10 horn", 8, 2.1),
+    ("American 3+1way b - 15+2x10 horn, bright", 5, 2, 0, "15+2x10 horn b", 18, 2.6),
+    ("American 3way - 15+10 horn", 3, 2, 0, "15+10 horn", 7, 2.0),
+    ("American 3+1way b - 15+2x10 horn, bright", 5, 1, 0, "15+2x10 horn b", 17, 2.5),
+    ("American 3+1way - 15+2x10 horn", 4, 1, 0, "15+2x10 horn", 25, 3.0),
+    ("American 3way - 15+10 horn", 3, 1, 0, "15+10 horn", 8, 2.0),
+    ("American 8x10 - sealed", 1, 1, 0, "8x10 sealed", 12, 2.3),
+    ("American 8x10 b - ported", 2, 2, 0, "8x10 ported", 6, 1.9),
+    ("American 8x10 - sealed", 1, 2, 0, "8x10 sealed", 8, 2.1),
+    ("American 8x10 b - ported", 2, 1, 0, "8x10 ported", 8, 2.1),
+]
+
+
+def response(speaker, mic, floor_ms):
+    fs, fq, low, brk, brk_db, high, box, box_db, wall_ms, wall, horn, horn_db = SPEAKERS[speaker]
+    prox_f, prox_db, pres_f, pres_q, pres_db, top = MICROPHONES[mic]
+    x = [1.0] + [0.0] * (TAPS - 1)
+    # Speaker: the cone's resonance on a second-order high-pass, a fourth
+    # order below it, break-up peaks and the cone's fall above them.
+    x = run(high_pass(fs, fq), x)
+    x = run(high_pass(low, 0.7071), x)
+    x = run(peak(brk, 2.0, brk_db), x)
+    x = run(low_pass(high, 0.7071), x)
+    x = run(low_pass(high * 1.15, 0.9), x)
+    if horn > 0.0:
+        x = run(peak(horn, 1.5, horn_db), x)
+    # Cabinet: the box's air resonance and the wave off the back wall.
+    x = run(peak(box, 4.0, box_db), x)
+    x = reflect(x, wall_ms, wall)
+    # Microphone: proximity bass, presence lift and its own top roll-off,
+    # then the floor bounce that its position brings.
+    x = run(low_shelf(prox_f, prox_db), x)
+    x = run(peak(pres_f, pres_q, pres_db), x)
+    x = run(low_pass(top, 0.7071), x)
+    x = reflect(x, floor_ms, 0.3)
+    # Peak 1.0 and a half-cosine fade so that the cut at 1024 taps is silent.
+    top_value = max(abs(v) for v in x)
+    x = [v / top_value for v in x]
+    for i in range(FADE):
+        x[TAPS - FADE + i] *= 0.5 + 0.5 * math.cos(math.pi * (i + 1) / FADE)
+    return x
+
+
+def as_float(v):
+    return struct.unpack("f", struct.pack("f", v))[0]
+
+
+def literal(v):
+    text = "%.9g" % as_float(v)
+    if "e" not in text and "." not in text:
+        text += ".0"
+    return text + "f"
+
+
+def table(name, values):
+    lines = ["const float %s[%d] = {" % (name, len(values))]
+    for i in range(0, len(values), 6):
+        lines.append("    " + ", ".join(literal(v) for v in values[i:i + 6]) + ",")
+    lines.append("};")
+    return lines
+
+
+def source():
+    out = [
+        "// Written by tools/cabinet-responses/make_cabinet_responses.py; do not edit.",
+        "// Synthesised cabinet responses of the bass amp at 44100 Hz, peak 1.0.",
+        "",
+        '#include "dsp/cabinet_response_source.h"',
+        "",
+        "namespace {",
+        "",
+        "const float kDirect[1] = {1.0f};",
+        "",
+    ]
+    for i, (_, _, mic, _, speaker, _, floor_ms) in enumerate(RECORDS):
+        out += table("kBassCabinet%d" % (i + 1), response(speaker, mic, floor_ms)) + [""]
+    out += ["}  // namespace", "",
+            "const TCabinetResponseSource kBassCabinetSources[kBassCabinetSourceCount] = {",
+            '    {"Direct Out", 6, 0, 0, 44100.0f, 1, 0, kDirect},']
+    for i, (name, slot, mic, variant, _, onset, _) in enumerate(RECORDS):
+        out.append('    {"%s", %d, %d, %d, 44100.0f, %d, %d, kBassCabinet%d},'
+                   % (name, slot, mic, variant, TAPS, onset, i + 1))
+    out += ["};", ""]
+    return "\n".join(out)
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--check":
+        with open(argv[2], encoding="utf-8") as f:
+            if f.read() != source():
+                sys.stderr.write("%s differs from a fresh run of %s\n" % (argv[2], argv[0]))
+                return 1
+        return 0
+    if len(argv) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    with open(argv[1], "w", encoding="utf-8") as f:
+        f.write(source())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
