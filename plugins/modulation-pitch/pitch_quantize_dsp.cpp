@@ -33,8 +33,7 @@ CPitchQuantizeDSP::CPitchQuantizeDSP(float sampleRate, long channels, CPlugInShe
       CProcData(maxBlock),
       channels_(static_cast<int32_t>(channels)),
       ringLength_(0),
-      mask_(0),
-      created_(std::chrono::steady_clock::now()) {
+      mask_(0) {
     if (channels < 1 || channels > 2 || maxBlock < 1 || !(sampleRate > 0.0f) || !std::isfinite(sampleRate))
         throw GSysMemoryException();
     SetSampleRate(sampleRate);
@@ -250,9 +249,9 @@ const void* CPitchQuantizeDSP::GetData(long id, long size, long, bool swap) {
             swapWords(answer_, 4);
             return answer_;
         }
-        case kSecondsAlive:
+        case kSecondsSinceBlock:
             if (size < 4) return nullptr;
-            secondsAnswer_ = std::chrono::duration<float>(std::chrono::steady_clock::now() - created_).count();
+            secondsAnswer_ = GetSecondsSinceTimeStamp();
             swapWords(&secondsAnswer_, 1);
             return &secondsAnswer_;
         default: return nullptr;

@@ -91,10 +91,9 @@ constexpr long kRootEntries = 13;
 
 }  // namespace
 
-CPitchQuantizeShell::CPitchQuantizeShell() : CEditorShellBasis("Intonara", "Intonar", nullptr, 0) {
-    // Info bit 0 stays clear until the plug-in has an editor of its own: the
-    // program shows its parameters in the generic view.
-    SetPlugInInfo(kPlugInId, 0, "Pitch");
+CPitchQuantizeShell::CPitchQuantizeShell()
+    : CEditorShellBasis("Intonara", "Intonar", nullptr, 0), display_(CPitchDisplay::ClockSeconds()) {
+    SetPlugInInfo(kPlugInId, 1, "Pitch");
 }
 
 CPitchQuantizeShell::~CPitchQuantizeShell() = default;
@@ -271,6 +270,7 @@ long CPitchQuantizeShell::ProcessBuffers(TBufferList& list) { return dsp_ ? dsp_
 
 void CPitchQuantizeShell::ResetDSP() {
     if (dsp_) dsp_->Reset();
+    if (IsEditorVisible()) SwitchOffKeyLights();
 }
 
 CDataExchange* CPitchQuantizeShell::GetDSPObject() {

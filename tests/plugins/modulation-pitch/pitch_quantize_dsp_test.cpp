@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "plugins/modulation-pitch/pitch_quantize_dsp.h"
@@ -134,10 +136,14 @@ TEST(PitchQuantizeDSP, RequestsAreCheckedAndSwappedOnAsk) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(static_cast<uint32_t>(swapped[i]), __builtin_bswap32(static_cast<uint32_t>(plain[i])));
     EXPECT_EQ(plain[1], 9);
 
-    const auto* seconds = static_cast<const float*>(dsp.GetData(CPitchQuantizeDSP::kSecondsAlive, 4, 0, false));
+    // The time since the last block grows while nothing is processed.
+    const auto* seconds = static_cast<const float*>(dsp.GetData(CPitchQuantizeDSP::kSecondsSinceBlock, 4, 0, false));
     ASSERT_NE(seconds, nullptr);
-    EXPECT_GE(*seconds, 0.0f);
-    EXPECT_LT(*seconds, 60.0f);
+    const float first = *seconds;
+    EXPECT_GE(first, 0.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(*static_cast<const float*>(dsp.GetData(CPitchQuantizeDSP::kSecondsSinceBlock, 4, 0, false)),
+              first + 0.015f);
 }
 
 TEST(PitchQuantizeDSP, RefusesLayoutsAndStaysFiniteOnHostileInput) {

@@ -49,7 +49,8 @@ protected:
 TEST_F(PitchQuantizeShellTest, IdentityTableAndDefaults) {
     auto shell = Start<Shell>(host, 1, 1);
     ASSERT_NE(shell, nullptr);
-    EXPECT_EQ(shell->HasEditor(), 0) << "no editor of its own yet: the generic view shows it";
+    EXPECT_EQ(shell->HasEditor(), 1) << "its own editor";
+    EXPECT_TRUE(shell->HasOwnEditorFlag());
     EXPECT_EQ(shell->GetControllerCount(), 59);
     EXPECT_EQ(shell->GetPerformance(), 12.0f);
     // The DSP's read lead, told to the host for compensation.
