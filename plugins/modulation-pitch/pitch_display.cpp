@@ -37,20 +37,23 @@ void CPitchDisplay::Refresh(const TReading& reading, double nowSeconds, Sink& si
         note = IsPitchClass(reading.pitchClass) ? reading.pitchClass : -1;
         deviation = reading.cents;
     }
-    if (reading.secondsSinceBlock > kStaleSeconds) {
+    const bool stale = reading.secondsSinceBlock > kStaleSeconds;
+    if (stale) {
         // Processing has stopped: the note stays stored but goes dark.
         deviation = 0;
         if (IsPitchClass(shownNote_)) sink.SetKeyLight(shownNote_, false);
     }
-    if (note != shownNote_) ShowNote(note, sink);
+    if (note != shownNote_) ShowNote(note, !stale, sink);
     if (deviation != shownDeviation_ && sink.HasMeter()) ShowDeviation(deviation, sink);
     Smooth(reading.noPitch, nowSeconds, sink);
 }
 
-void CPitchDisplay::ShowNote(int note, Sink& sink) {
+// A note read from a DSP that has stopped is stored but stays dark: its
+// record may be older than the voice.
+void CPitchDisplay::ShowNote(int note, bool light, Sink& sink) {
     if (IsPitchClass(shownNote_)) sink.SetKeyLight(shownNote_, false);
     shownNote_ = note;
-    if (IsPitchClass(note)) sink.SetKeyLight(note, true);
+    if (light && IsPitchClass(note)) sink.SetKeyLight(note, true);
 }
 
 void CPitchDisplay::ShowDeviation(int32_t deviation, Sink& sink) {

@@ -64,7 +64,7 @@ public:
     static long MeterValue(float smoothed);
 
 private:
-    void ShowNote(int note, Sink& sink);
+    void ShowNote(int note, bool light, Sink& sink);
     void ShowDeviation(int32_t deviation, Sink& sink);
     void Smooth(bool noPitch, double nowSeconds, Sink& sink);
 

@@ -68,7 +68,6 @@ CPitchQuantizeDSP::CPitchQuantizeDSP(float sampleRate, long channels, CPlugInShe
     d.SetOutput(1, frequency_.get());
     d.SetOutput(2, status_.get());
     d.Update();
-    for (auto& result : results_) result.store(0, std::memory_order_relaxed);
     Reset();
 }
 
@@ -112,7 +111,15 @@ long CPitchQuantizeDSP::Reset() {
     offsetA_ = offsetB_ = fade_ = increment_ = 0.0f;
     writePosition_ = 0;
     tapBActive_ = false;
+    PublishNoNote();
     return 0;
+}
+
+// Until the detector hears something, the records name no note: a display
+// must not light C for a voice nobody sang.
+void CPitchQuantizeDSP::PublishNoNote() {
+    constexpr int32_t kNone[7] = {-1, -1, 0, -1, -1, 0, 0};
+    for (int i = 0; i < 7; ++i) results_[i].store(kNone[i], std::memory_order_relaxed);
 }
 
 long CPitchQuantizeDSP::ProcessList(TBufferList& list) {

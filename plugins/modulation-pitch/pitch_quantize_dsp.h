@@ -61,6 +61,7 @@ private:
     void Render(long channel, float* inOut, long frames);
     float ReadTap(const float* ring, float position) const;
     void PublishResults();
+    void PublishNoNote();
 
     std::unique_ptr<CBiquadChain> highPass_[2];
     std::unique_ptr<CPitchDetector> detector_;

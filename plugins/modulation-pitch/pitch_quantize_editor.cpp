@@ -113,13 +113,16 @@ void CPitchQuantizeShell::BuildEditor() {
     factory.CreateButton(kHighArrow, 0, 366, 246, "zell_button_16", 1, GButton::kMomentary);
 }
 
-// The Use keys first, so that the Bypass lamps lie over them.
+// The white keys first, then the black ones over their edges, then the
+// Bypass lamps.
 void CPitchQuantizeShell::BuildKeyboard(GZellCreate& factory) {
-    for (int p = 0; p < kPitchClasses; ++p) {
-        const TKey& key = kKeys[p];
-        factory.CreateLightButton(kFirstUseKey + p, kUseC + p, key.x, kUseKeyRow, key.image, key.frame,
-                                  GButton::kToggle);
-    }
+    for (bool white : {true, false})
+        for (int p = 0; p < kPitchClasses; ++p) {
+            const TKey& key = kKeys[p];
+            if (key.white != white) continue;
+            factory.CreateLightButton(kFirstUseKey + p, kUseC + p, key.x, kUseKeyRow, key.image, key.frame,
+                                      GButton::kToggle);
+        }
     for (int p = 0; p < kPitchClasses; ++p) {
         const TKey& key = kKeys[p];
         factory.CreateButton(kFirstBypassKey + p, kBypassC + p, key.x, key.white ? kWhiteBypassRow : kBlackBypassRow,

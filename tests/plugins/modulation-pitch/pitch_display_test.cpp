@@ -144,6 +144,12 @@ TEST_F(PitchDisplayTest, StoppedProcessingDarkensTheKeyAndCentresTheDeviation) {
     EXPECT_EQ(display_.ShownDeviation(), 0);
     Run(stale, 400);
     EXPECT_EQ(sink_.meter, 100);
+    // A note first read while processing is stopped stays dark too.
+    CPitchDisplay::TReading staleNew = Sung(2, 10);
+    staleNew.secondsSinceBlock = 0.5f;
+    Run(staleNew, 1);
+    EXPECT_EQ(display_.ShownNote(), 2);
+    EXPECT_EQ(sink_.LitCount(), 0);
     // Just under the limit the reading counts.
     CPitchDisplay::TReading fresh = Sung(7, 60);
     fresh.secondsSinceBlock = 0.29f;

@@ -122,6 +122,22 @@ TEST(PitchQuantizeDSP, ACorrectedToneIsPulledOntoTheOnlyEnabledNote) {
     EXPECT_EQ(target[1], 9);
 }
 
+TEST(PitchQuantizeDSP, NoNoteIsNamedBeforeTheFirstBlockOrAfterAReset) {
+    CPitchQuantizeDSP dsp(kRate, 1, nullptr, kBlock);
+    const auto pitchClass = [&](long id) {
+        int32_t words[4];
+        std::memcpy(words, dsp.GetData(id, 16, 0, false), sizeof words);
+        return words[1];
+    };
+    EXPECT_EQ(pitchClass(CPitchQuantizeDSP::kNearestNote), -1);
+    EXPECT_EQ(pitchClass(CPitchQuantizeDSP::kTargetNote), -1);
+    Correct(dsp, {Sine(440.0, 44100)});
+    ASSERT_EQ(pitchClass(CPitchQuantizeDSP::kNearestNote), 9);
+    dsp.Reset();
+    EXPECT_EQ(pitchClass(CPitchQuantizeDSP::kNearestNote), -1);
+    EXPECT_EQ(pitchClass(CPitchQuantizeDSP::kTargetNote), -1);
+}
+
 TEST(PitchQuantizeDSP, RequestsAreCheckedAndSwappedOnAsk) {
     CPitchQuantizeDSP dsp(kRate, 2, nullptr, kBlock);
     Correct(dsp, {Sine(440.0, 44100), Sine(440.0, 44100)});
