@@ -137,7 +137,9 @@ void CPitchQuantizeShell::EditorOpened() {
 }
 
 void CPitchQuantizeShell::ControlsUpdated(long index, long) {
-    if (index == kGlobalTuning) ShowReferenceState();
+    if (index != kGlobalTuning) return;
+    ShowReferenceState();
+    FollowHostTuning();
 }
 
 void CPitchQuantizeShell::ShowReferenceState() {
@@ -177,6 +179,7 @@ CPitchDisplay::TReading CPitchQuantizeShell::ReadPitch() {
 }
 
 void CPitchQuantizeShell::IdleHook() {
+    FollowHostTuning();
     TControlSink sink(*this);
     display_.Refresh(ReadPitch(), CPitchDisplay::ClockSeconds(), sink);
 }

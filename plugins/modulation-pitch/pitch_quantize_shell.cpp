@@ -3,6 +3,7 @@
 #include <iterator>
 #include <new>
 
+#include "plugin-framework/host.h"
 #include "plugin-framework/menu_controllers.h"
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
@@ -190,6 +191,18 @@ void CPitchQuantizeShell::ForgetRoot() {
     rememberedRoot_ = Value(kRootNote);
     EnableRootNotes(false);
     SetQuietly(kRootNote, 0.0f);
+}
+
+// With Use Global Tuning on, the Reference follows the host's tuning as a
+// host-side change, so that the DSP and the editor both learn of it. Asked
+// on the main thread while the editor is shown, never while a setting
+// loads, so that a loaded Reference stays as it was stored.
+void CPitchQuantizeShell::FollowHostTuning() {
+    CHost* host = GetHost();
+    CCTRLController* reference = GetController(kReference);
+    if (!host || !reference || Value(kGlobalTuning) <= 0.0f) return;
+    const float cents = static_cast<float>(host->GetTuningOffset());
+    if (cents != reference->GetValue()) reference->SetValue(cents, kReasonUser, nullptr);
 }
 
 void CPitchQuantizeShell::ParameterChanged(long index) {

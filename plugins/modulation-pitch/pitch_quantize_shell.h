@@ -66,6 +66,7 @@ public:
     void IdleHook() override;
     void OnControlMessage(GChangeMessage& message) override;
     const CPitchDisplay& GetDisplay() const { return display_; }
+    void FollowHostTuning();
 
     // The allowed pitch classes (0 = C) of a Scale/Chord Type value built
     // on root pitch class `root`; a value that is neither a chord nor a

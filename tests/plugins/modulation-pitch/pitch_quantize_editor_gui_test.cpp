@@ -105,9 +105,13 @@ TEST_F(IntonaraEditorGui, TheReferenceFieldIsTypedOnlyWithoutGlobalTuning) {
     EXPECT_EQ(Value(P::kGlobalTuning), 0.0f);
     shell_.EditorIdle();
     EXPECT_TRUE(Control(Shell::kReferenceText)->IsEnabled());
+    shell_.SetParameter(P::kReference, -20.0f);
+    shell_.EditorIdle();
+    EXPECT_EQ(Value(P::kReference), -20.0f) << "typed by hand while the host's tuning is not followed";
     Click(QPoint(32 + 18, 63 + 8));
     shell_.EditorIdle();
     EXPECT_FALSE(Control(Shell::kReferenceText)->IsEnabled());
+    EXPECT_EQ(Value(P::kReference), 0.0f) << "the test host keeps standard pitch";
 }
 
 TEST_F(IntonaraEditorGui, ASungSharpALightsItsKeyAndTheMeterLeansRight) {

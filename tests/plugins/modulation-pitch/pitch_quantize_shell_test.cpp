@@ -255,3 +255,25 @@ TEST_F(PitchQuantizeShellTest, AToneIsPulledOntoTheAllowedNoteAndABypassedNoteIs
 }
 
 }  // namespace
+
+namespace {
+
+// A host whose tuning is 12 cents above standard pitch.
+struct SharpHost : CTestHost {
+    int8_t GetTuningOffset() override { return 12; }
+};
+
+TEST_F(PitchQuantizeShellTest, UseGlobalTuningMakesTheReferenceFollowTheHost) {
+    SharpHost sharp;
+    auto shell = Start<Shell>(sharp, 1, 1);
+    ASSERT_NE(shell, nullptr);
+    shell->SetParameter(P::kGlobalTuning, 0.0f);
+    shell->SetParameter(P::kReference, -20.0f);
+    shell->FollowHostTuning();
+    EXPECT_EQ(shell->GetController(P::kReference)->GetValue(), -20.0f) << "off: typed by hand";
+    shell->SetParameter(P::kGlobalTuning, 1.0f);
+    shell->FollowHostTuning();
+    EXPECT_EQ(shell->GetController(P::kReference)->GetValue(), 12.0f);
+}
+
+}  // namespace
