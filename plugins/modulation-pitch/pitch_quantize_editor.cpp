@@ -153,6 +153,7 @@ void CPitchQuantizeShell::ShowReferenceState() {
 void CPitchQuantizeShell::SwitchOffKeyLights() {
     TControlSink sink(*this);
     for (int p = 0; p < kPitchClasses; ++p) sink.SetKeyLight(p, false);
+    display_.Forget(sink);
 }
 
 void CPitchQuantizeShell::OnControlMessage(GChangeMessage& message) {
@@ -180,6 +181,7 @@ CPitchDisplay::TReading CPitchQuantizeShell::ReadPitch() {
 
 void CPitchQuantizeShell::IdleHook() {
     FollowHostTuning();
+    if (keyLightsOut_.exchange(false, std::memory_order_relaxed)) SwitchOffKeyLights();
     TControlSink sink(*this);
     display_.Refresh(ReadPitch(), CPitchDisplay::ClockSeconds(), sink);
 }

@@ -283,7 +283,9 @@ long CPitchQuantizeShell::ProcessBuffers(TBufferList& list) { return dsp_ ? dsp_
 
 void CPitchQuantizeShell::ResetDSP() {
     if (dsp_) dsp_->Reset();
-    if (IsEditorVisible()) SwitchOffKeyLights();
+    // The engine may reset from any thread: the editor darkens its keys at
+    // its next refresh, on the main thread.
+    keyLightsOut_.store(true, std::memory_order_relaxed);
 }
 
 CDataExchange* CPitchQuantizeShell::GetDSPObject() {

@@ -10,6 +10,7 @@
 // framework runs before the next block.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -92,6 +93,7 @@ private:
     // not followed.
     void ShowReferenceState();
     CPitchDisplay::TReading ReadPitch();
+    // After a DSP reset: every key dark, the display started afresh.
     void SwitchOffKeyLights();
 
     std::unique_ptr<CPitchQuantizeDSP> dsp_;
@@ -102,4 +104,5 @@ private:
     float rememberedRoot_ = 0.0f;
     bool initialising_ = true;
     CPitchDisplay display_;
+    std::atomic<bool> keyLightsOut_{false};
 };

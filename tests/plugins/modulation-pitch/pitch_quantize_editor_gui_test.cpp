@@ -144,9 +144,11 @@ TEST_F(IntonaraEditorGui, ASungSharpALightsItsKeyAndTheMeterLeansRight) {
     Click(QPoint(162 + 100, 245 + 3));
     EXPECT_LT(shell_.GetDisplay().Smoothed(), 3.0f);
 
-    // A reset of the DSP darkens the keyboard.
+    // A reset of the DSP darkens the keyboard at the next refresh.
     shell_.ResetDSP();
+    shell_.EditorIdle();
     EXPECT_FALSE(Lit(kA));
+    EXPECT_EQ(shell_.GetDisplay().ShownNote(), -1);
 }
 
 }  // namespace
