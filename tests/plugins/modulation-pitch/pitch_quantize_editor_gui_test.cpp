@@ -93,6 +93,12 @@ TEST_F(IntonaraEditorGui, KeyboardClicksMakeAUserScaleAndTheButtonsReachTheirPar
     EXPECT_EQ(Value(P::kDisplayPitch), 1.0f);
     Click(QPoint(96 + 20, 134 + 8));  // Bypass all
     EXPECT_EQ(Value(P::kBypassAll), 1.0f);
+    // The mark beside the Detune slider sets it to the middle of its span.
+    shell_.SetParameter(P::kDetune, 30.0f);
+    shell_.EditorIdle();
+    EXPECT_EQ(Control(Shell::kDetuneSlider)->GetValue(0), 80);
+    Click(QPoint(525 + 5, 140 + 6));
+    EXPECT_EQ(Value(P::kDetune), 0.0f);
     shell_.EditorIdle();
     guitest::saveScreenshot(widget_, kProgram, "intonara-user-scale");
 }
