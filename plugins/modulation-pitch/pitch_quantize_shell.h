@@ -7,7 +7,8 @@
 //
 // The note-grid rules run where a parameter changes (editor or host thread);
 // the DSP learns every value on the audio thread, in the full update the
-// framework runs before the next block.
+// framework runs before the next block. The editor shows the grid as a
+// keyboard whose keys light for the detected note.
 
 #include <array>
 #include <atomic>
@@ -67,6 +68,8 @@ public:
     void IdleHook() override;
     void OnControlMessage(GChangeMessage& message) override;
     const CPitchDisplay& GetDisplay() const { return display_; }
+    // With Use Global Tuning on, sets Reference to the host's tuning (as a
+    // host-side change). Main thread.
     void FollowHostTuning();
 
     // The allowed pitch classes (0 = C) of a Scale/Chord Type value built
