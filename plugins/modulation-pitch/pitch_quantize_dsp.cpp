@@ -33,8 +33,7 @@ CPitchQuantizeDSP::CPitchQuantizeDSP(float sampleRate, long channels, CPlugInShe
       CProcData(maxBlock),
       channels_(static_cast<int32_t>(channels)),
       ringLength_(0),
-      mask_(0),
-      created_(std::chrono::steady_clock::now()) {
+      mask_(0) {
     if (channels < 1 || channels > 2 || maxBlock < 1 || !(sampleRate > 0.0f) || !std::isfinite(sampleRate))
         throw GSysMemoryException();
     SetSampleRate(sampleRate);
@@ -69,7 +68,6 @@ CPitchQuantizeDSP::CPitchQuantizeDSP(float sampleRate, long channels, CPlugInShe
     d.SetOutput(1, frequency_.get());
     d.SetOutput(2, status_.get());
     d.Update();
-    for (auto& result : results_) result.store(0, std::memory_order_relaxed);
     Reset();
 }
 
@@ -113,7 +111,15 @@ long CPitchQuantizeDSP::Reset() {
     offsetA_ = offsetB_ = fade_ = increment_ = 0.0f;
     writePosition_ = 0;
     tapBActive_ = false;
+    PublishNoNote();
     return 0;
+}
+
+// Until the detector hears something, the records name no note: a display
+// must not light C for a voice nobody sang.
+void CPitchQuantizeDSP::PublishNoNote() {
+    constexpr int32_t kNone[7] = {-1, -1, 0, -1, -1, 0, 0};
+    for (int i = 0; i < 7; ++i) results_[i].store(kNone[i], std::memory_order_relaxed);
 }
 
 long CPitchQuantizeDSP::ProcessList(TBufferList& list) {
@@ -250,9 +256,9 @@ const void* CPitchQuantizeDSP::GetData(long id, long size, long, bool swap) {
             swapWords(answer_, 4);
             return answer_;
         }
-        case kSecondsAlive:
+        case kSecondsSinceBlock:
             if (size < 4) return nullptr;
-            secondsAnswer_ = std::chrono::duration<float>(std::chrono::steady_clock::now() - created_).count();
+            secondsAnswer_ = GetSecondsSinceTimeStamp();
             swapWords(&secondsAnswer_, 1);
             return &secondsAnswer_;
         default: return nullptr;

@@ -13,7 +13,6 @@
 // block, so GetData may be asked from any thread.
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -27,7 +26,13 @@ public:
     static constexpr long kLead = 2048;
     static constexpr float kDefaultPeriod = 2047.0f;
 
-    enum Request : long { kEvents = 1, kNearestNote = 2, kTargetNote = 3, kSecondsAlive = 4 };
+    // kEvents: the detector's event bits since the last ask (bit 0: an
+    // unvoiced stretch was heard). kNearestNote, kTargetNote: a record of
+    // kRecordWords 32-bit words. kSecondsSinceBlock: a float, the seconds
+    // since the start of the last block, so a display sees processing stop.
+    enum Request : long { kEvents = 1, kNearestNote = 2, kTargetNote = 3, kSecondsSinceBlock = 4 };
+    enum RecordWord : int { kRecordOctave = 0, kRecordPitchClass = 1, kRecordCents = 2, kRecordCorrection = 3,
+                            kRecordWords = 4 };
 
     // One or two channels in and out; GSysMemoryException otherwise, or for
     // a maximum block below one frame.
@@ -56,6 +61,7 @@ private:
     void Render(long channel, float* inOut, long frames);
     float ReadTap(const float* ring, float position) const;
     void PublishResults();
+    void PublishNoNote();
 
     std::unique_ptr<CBiquadChain> highPass_[2];
     std::unique_ptr<CPitchDetector> detector_;
@@ -73,7 +79,6 @@ private:
     // Published after each block for GetData.
     std::atomic<uint32_t> events_{0};
     std::atomic<int32_t> results_[7];  // nearest octave, class, cents; target octave, class, cents; correction
-    std::chrono::steady_clock::time_point created_;
     int32_t answer_[4] = {};
     float secondsAnswer_ = 0.0f;
 };

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <new>
 
+#include "plugin-framework/host.h"
 #include "plugin-framework/menu_controllers.h"
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
@@ -91,10 +92,9 @@ constexpr long kRootEntries = 13;
 
 }  // namespace
 
-CPitchQuantizeShell::CPitchQuantizeShell() : CEditorShellBasis("Intonara", "Intonar", nullptr, 0) {
-    // Info bit 0 stays clear until the plug-in has an editor of its own: the
-    // program shows its parameters in the generic view.
-    SetPlugInInfo(kPlugInId, 0, "Pitch");
+CPitchQuantizeShell::CPitchQuantizeShell()
+    : CEditorShellBasis("Intonara", "Intonar", nullptr, 0), display_(CPitchDisplay::ClockSeconds()) {
+    SetPlugInInfo(kPlugInId, 1, "Pitch");
 }
 
 CPitchQuantizeShell::~CPitchQuantizeShell() = default;
@@ -193,6 +193,18 @@ void CPitchQuantizeShell::ForgetRoot() {
     SetQuietly(kRootNote, 0.0f);
 }
 
+// With Use Global Tuning on, the Reference follows the host's tuning as a
+// host-side change, so that the DSP and the editor both learn of it. Asked
+// on the main thread while the editor is shown, never while a setting
+// loads, so that a loaded Reference stays as it was stored.
+void CPitchQuantizeShell::FollowHostTuning() {
+    CHost* host = GetHost();
+    CCTRLController* reference = GetController(kReference);
+    if (!host || !reference || Value(kGlobalTuning) <= 0.0f) return;
+    const float cents = static_cast<float>(host->GetTuningOffset());
+    if (cents != reference->GetValue()) reference->SetValue(cents, kReasonUser, nullptr);
+}
+
 void CPitchQuantizeShell::ParameterChanged(long index) {
     if (initialising_ || index < kUseC || index > kScaleType) return;
     long root = static_cast<long>(Value(kRootNote));
@@ -271,6 +283,9 @@ long CPitchQuantizeShell::ProcessBuffers(TBufferList& list) { return dsp_ ? dsp_
 
 void CPitchQuantizeShell::ResetDSP() {
     if (dsp_) dsp_->Reset();
+    // The engine may reset from any thread: the editor darkens its keys at
+    // its next refresh, on the main thread.
+    keyLightsOut_.store(true, std::memory_order_relaxed);
 }
 
 CDataExchange* CPitchQuantizeShell::GetDSPObject() {

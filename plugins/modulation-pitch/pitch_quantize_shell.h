@@ -7,9 +7,11 @@
 //
 // The note-grid rules run where a parameter changes (editor or host thread);
 // the DSP learns every value on the audio thread, in the full update the
-// framework runs before the next block.
+// framework runs before the next block. The editor shows the grid as a
+// keyboard whose keys light for the detected note.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -17,9 +19,11 @@
 #include "music-theory/key.h"
 #include "plugin-framework/controller.h"
 #include "plugin-framework/editor/editor_shell.h"
+#include "plugins/modulation-pitch/pitch_display.h"
 #include "plugins/modulation-pitch/pitch_quantize_dsp.h"
 
 class CCTRLMenu;
+class GZellCreate;
 
 class CPitchQuantizeShell : public CEditorShellBasis {
 public:
@@ -32,6 +36,14 @@ public:
     };
     // Scale/Chord Type values (not entry positions) the note-grid rules test.
     enum ScaleValue : long { kUserScale = 0, kChromatic = 1, kMajorScale = 2 };
+    // Editor controls; the Use key of pitch class p is kFirstUseKey + p and
+    // its Bypass button kFirstBypassKey + p.
+    enum Control : long {
+        kGlobalTuningButton = 7, kDetuneSlider = 8, kDetuneText = 9, kReferenceText = 10, kResponseSlider = 12,
+        kResponseText = 13, kRootField = 14, kScaleField = 15, kRangeNormal = 16, kRangeLow = 17, kRangeGroup = 18,
+        kFirstUseKey = 19, kFirstBypassKey = 31, kShowInput = 43, kShowOutput = 44, kDisplayGroup = 45,
+        kCentreMeter = 46, kLowArrow = 47, kHighArrow = 48, kBypassAllButton = 49, kDetuneMark = 50
+    };
 
     CPitchQuantizeShell();
     ~CPitchQuantizeShell() override;
@@ -48,8 +60,17 @@ public:
     CCTRLController* GetController(long index) override;
     void ParameterChanged(long index) override;
     void AllParametersChanged(long reason) override;
-    // No editor of its own yet: the program shows the generic view.
-    void BuildEditor() override {}
+
+    // ---- Editor (pitch_quantize_editor.cpp) ----
+    void BuildEditor() override;
+    void EditorOpened() override;
+    void ControlsUpdated(long index, long controlId) override;
+    void IdleHook() override;
+    void OnControlMessage(GChangeMessage& message) override;
+    const CPitchDisplay& GetDisplay() const { return display_; }
+    // With Use Global Tuning on, sets Reference to the host's tuning (as a
+    // host-side change). Main thread.
+    void FollowHostTuning();
 
     // The allowed pitch classes (0 = C) of a Scale/Chord Type value built
     // on root pitch class `root`; a value that is neither a chord nor a
@@ -70,6 +91,14 @@ private:
     void ForgetRoot();
     void WriteGrid(long type, long root);
 
+    void BuildKeyboard(GZellCreate& factory);
+    // The Reference field can be typed in only while the host's tuning is
+    // not followed.
+    void ShowReferenceState();
+    CPitchDisplay::TReading ReadPitch();
+    // After a DSP reset: every key dark, the display started afresh.
+    void SwitchOffKeyLights();
+
     std::unique_ptr<CPitchQuantizeDSP> dsp_;
     std::array<std::unique_ptr<CCTRLController>, kControllerCount> controllers_{};
     std::unique_ptr<CChord> chord_;
@@ -77,4 +106,6 @@ private:
     std::array<float, kPitchClasses> userScale_{};
     float rememberedRoot_ = 0.0f;
     bool initialising_ = true;
+    CPitchDisplay display_;
+    std::atomic<bool> keyLightsOut_{false};
 };

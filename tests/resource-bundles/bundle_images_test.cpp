@@ -168,6 +168,43 @@ TEST_F(BundleImages, DotsAreOpaqueDiscsOnAClearTile) {
     EXPECT_GT(dots, 0);
 }
 
+// The share of a tile's pixels that differ clearly between two tiles.
+double ChangedShare(const GImage& image, const GGeoRect<long>& a, const GGeoRect<long>& b) {
+    long changed = 0;
+    const long w = a.right - a.left, h = a.bottom - a.top;
+    for (long y = 0; y < h; ++y)
+        for (long x = 0; x < w; ++x) {
+            GRGB p, q;
+            image.GetPixel(a.left + x, a.top + y, p);
+            image.GetPixel(b.left + x, b.top + y, q);
+            changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+        }
+    return static_cast<double>(changed) / static_cast<double>(w * h);
+}
+
+// A light button's lit looks (columns 5 and 6) stand out from its plain
+// off and on looks (columns 0 and 2) in every frame.
+TEST_F(BundleImages, LightButtonsShowTheirLightInTheLitLooks) {
+    int buttons = 0;
+    for (const Bundle& b : Bundles())
+        for (const auto& row : b.rows) {
+            if (row.kind != "lightbutton") continue;
+            SCOPED_TRACE(row.name);
+            ++buttons;
+            ASSERT_EQ(row.columns, 7);
+            GRP<GImage> image = GImage::Create(row.name.c_str());
+            ASSERT_TRUE(image);
+            for (int frame = 0; frame < row.rows; ++frame) {
+                GGeoRect<long> tiles[7];
+                for (int c = 0; c < 7; ++c) ASSERT_TRUE(image->GetTileRect(c, frame, tiles[c]));
+                EXPECT_GT(ChangedShare(*image, tiles[0], tiles[5]), 0.1) << "frame " << frame << " off";
+                EXPECT_GT(ChangedShare(*image, tiles[2], tiles[6]), 0.1) << "frame " << frame << " on";
+                EXPECT_GT(ChangedShare(*image, tiles[0], tiles[2]), 0.1) << "frame " << frame << " off and on";
+            }
+        }
+    EXPECT_GT(buttons, 0);
+}
+
 // Every image on one sheet, a row per bundle, kept as the test's artefact.
 TEST_F(BundleImages, ContactSheetOfEveryImage) {
     constexpr int kGap = 6, kWidth = 1600;

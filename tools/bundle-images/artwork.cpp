@@ -176,31 +176,68 @@ void DrawTrack(GPort& port, const Tile& tile) {
     Engrave(port, {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, base);
 }
 
+// One button look: a raised face (up) or a sunken one (down), and, where
+// the image has several frames, frame `frame` of `frames` with its own lamp.
+struct ButtonLook {
+    GRGB base;
+    bool down = false;
+    int frame = -1;
+    int frames = 0;
+    bool glow = false;
+};
+
+void DrawButtonLook(GPort& port, const bundle_manifest::Row& row, const ButtonLook& look) {
+    const GRGB base = look.base;
+    const float w = static_cast<float>(row.width), h = static_cast<float>(row.height);
+    const float radius = std::min(w, h) / 4;
+    Fill(port, {RoundBox(0, 0, w, h, radius)}, WithAlpha(Shade(base, 0.4), base.a));
+    const Rect face{0.8f, 0.8f, w - 0.8f, h - 0.8f};
+    Fill(port, {RoundBox(face.left, face.top, face.right, face.bottom, radius)}, look.down ? Shade(base, 0.75) : base);
+    const float split = look.down ? h * 0.55f : h * 0.45f;
+    Fill(port, {RoundBox(1.5f, look.down ? split : 1.5f, w - 1.5f, look.down ? h - 1.5f : split, radius)},
+         look.down ? Shade(base, 0.9) : Shade(base, 1.3));
+    if (look.frame < 0) return;
+    const float lamp = std::max(1.5f, std::min(w, h) / 5);
+    const double hue = static_cast<double>(look.frame) / std::max(1, look.frames);
+    const GRGB lit(base.a, static_cast<uint8_t>(120 + 130 * hue), static_cast<uint8_t>(230 - 120 * hue), 90);
+    if (look.glow) {
+        // A lit button: a wide halo round a lamp grown to twice its size.
+        Fill(port, {Disc(w / 2, h / 2, std::min(w, h) * 0.45f)}, WithAlpha(lit, 110));
+        Fill(port, {Disc(w / 2, h / 2, lamp * 2)}, Shade(lit, 1.3));
+        return;
+    }
+    Fill(port, {Disc(w / 2, h / 2, lamp)}, lit);
+}
+
 // Looks by column: up, hover, down, disabled; the grid row is the frame,
 // each frame with its own lamp so that the frames tell apart.
 void DrawButton(GPort& port, const Tile& tile) {
     const bundle_manifest::Row& row = tile.row;
-    GRGB base = ParseColour(row.colour);
-    const float w = static_cast<float>(row.width), h = static_cast<float>(row.height);
-    const int look = tile.column % 4;
-    if (look == 1) base = Shade(base, 1.2);
-    if (look == 3) base = WithAlpha(Shade(base, 1.4), 140);
-    const bool down = look == 2;
-    const float radius = std::min(w, h) / 4;
-    Fill(port, {RoundBox(0, 0, w, h, radius)}, WithAlpha(Shade(base, 0.4), base.a));
-    const Rect face{0.8f, 0.8f, w - 0.8f, h - 0.8f};
-    Fill(port, {RoundBox(face.left, face.top, face.right, face.bottom, radius)}, down ? Shade(base, 0.75) : base);
-    const float split = down ? h * 0.55f : h * 0.45f;
-    Fill(port, {RoundBox(1.5f, down ? split : 1.5f, w - 1.5f, down ? h - 1.5f : split, radius)},
-         down ? Shade(base, 0.9) : Shade(base, 1.3));
+    ButtonLook look{ParseColour(row.colour)};
+    const int column = tile.column % 4;
+    if (column == 1) look.base = Shade(look.base, 1.2);
+    if (column == 3) look.base = WithAlpha(Shade(look.base, 1.4), 140);
+    look.down = column == 2;
     if (row.rows > 1 || row.columns > 4) {
-        const int frame = row.columns > 4 ? tile.column : tile.line;
-        const int frames = row.columns > 4 ? row.columns : row.rows;
-        const float lamp = std::max(1.5f, std::min(w, h) / 5);
-        const double hue = static_cast<double>(frame) / std::max(1, frames);
-        const GRGB lit(base.a, static_cast<uint8_t>(120 + 130 * hue), static_cast<uint8_t>(230 - 120 * hue), 90);
-        Fill(port, {Disc(w / 2, h / 2, lamp)}, lit);
+        look.frame = row.columns > 4 ? tile.column : tile.line;
+        look.frames = row.columns > 4 ? row.columns : row.rows;
     }
+    DrawButtonLook(port, row, look);
+}
+
+// A button with a light: the seven state images by column (off, pressed,
+// on, dimmed off, dimmed on, lit off, lit on); the grid row is the frame.
+void DrawLightButton(GPort& port, const Tile& tile) {
+    const bundle_manifest::Row& row = tile.row;
+    ButtonLook look{ParseColour(row.colour)};
+    const int column = tile.column % 7;
+    look.down = column == 2 || column == 4 || column == 6;
+    if (column == 1) look.base = Shade(look.base, 1.2);
+    if (column == 3 || column == 4) look.base = WithAlpha(Shade(look.base, 1.4), 140);
+    look.glow = column >= 5;
+    look.frame = tile.line;
+    look.frames = row.rows;
+    DrawButtonLook(port, row, look);
 }
 
 void DrawGraph(GPort& port, const Tile& tile) {
@@ -297,6 +334,7 @@ bool DrawTile(GPort& port, const Tile& tile, std::string& error) {
     else if (kind == "thumb") return DrawThumb(port, tile, error);
     else if (kind == "track") DrawTrack(port, tile);
     else if (kind == "button") DrawButton(port, tile);
+    else if (kind == "lightbutton") DrawLightButton(port, tile);
     else if (kind == "graph") DrawGraph(port, tile);
     else if (kind == "strip") DrawStrip(port, tile);
     else if (kind == "plate") DrawPlate(port, tile);

@@ -83,7 +83,7 @@ TEST_F(PitchCorrectionBounce, AToneOnTheMixIsPulledOntoAWithItsLeadCompensated) 
         SKestinDescriptor* entry = SvEngine_GetCatalogueEntry(i);
         if (KestinGetDescriptorUniqueID(entry) != kIntonara) continue;
         listed = true;
-        EXPECT_FALSE(KestinDescriptorHasEditor(entry)) << "no editor of its own yet";
+        EXPECT_TRUE(KestinDescriptorHasEditor(entry)) << "its own editor";
     }
     EXPECT_TRUE(listed) << "the pitch correction is in the catalogue";
 

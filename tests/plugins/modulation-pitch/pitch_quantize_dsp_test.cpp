@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "plugins/modulation-pitch/pitch_quantize_dsp.h"
@@ -120,6 +122,22 @@ TEST(PitchQuantizeDSP, ACorrectedToneIsPulledOntoTheOnlyEnabledNote) {
     EXPECT_EQ(target[1], 9);
 }
 
+TEST(PitchQuantizeDSP, NoNoteIsNamedBeforeTheFirstBlockOrAfterAReset) {
+    CPitchQuantizeDSP dsp(kRate, 1, nullptr, kBlock);
+    const auto pitchClass = [&](long id) {
+        int32_t words[4];
+        std::memcpy(words, dsp.GetData(id, 16, 0, false), sizeof words);
+        return words[1];
+    };
+    EXPECT_EQ(pitchClass(CPitchQuantizeDSP::kNearestNote), -1);
+    EXPECT_EQ(pitchClass(CPitchQuantizeDSP::kTargetNote), -1);
+    Correct(dsp, {Sine(440.0, 44100)});
+    ASSERT_EQ(pitchClass(CPitchQuantizeDSP::kNearestNote), 9);
+    dsp.Reset();
+    EXPECT_EQ(pitchClass(CPitchQuantizeDSP::kNearestNote), -1);
+    EXPECT_EQ(pitchClass(CPitchQuantizeDSP::kTargetNote), -1);
+}
+
 TEST(PitchQuantizeDSP, RequestsAreCheckedAndSwappedOnAsk) {
     CPitchQuantizeDSP dsp(kRate, 2, nullptr, kBlock);
     Correct(dsp, {Sine(440.0, 44100), Sine(440.0, 44100)});
@@ -134,10 +152,14 @@ TEST(PitchQuantizeDSP, RequestsAreCheckedAndSwappedOnAsk) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(static_cast<uint32_t>(swapped[i]), __builtin_bswap32(static_cast<uint32_t>(plain[i])));
     EXPECT_EQ(plain[1], 9);
 
-    const auto* seconds = static_cast<const float*>(dsp.GetData(CPitchQuantizeDSP::kSecondsAlive, 4, 0, false));
+    // The time since the last block grows while nothing is processed.
+    const auto* seconds = static_cast<const float*>(dsp.GetData(CPitchQuantizeDSP::kSecondsSinceBlock, 4, 0, false));
     ASSERT_NE(seconds, nullptr);
-    EXPECT_GE(*seconds, 0.0f);
-    EXPECT_LT(*seconds, 60.0f);
+    const float first = *seconds;
+    EXPECT_GE(first, 0.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(*static_cast<const float*>(dsp.GetData(CPitchQuantizeDSP::kSecondsSinceBlock, 4, 0, false)),
+              first + 0.015f);
 }
 
 TEST(PitchQuantizeDSP, RefusesLayoutsAndStaysFiniteOnHostileInput) {

@@ -49,7 +49,8 @@ protected:
 TEST_F(PitchQuantizeShellTest, IdentityTableAndDefaults) {
     auto shell = Start<Shell>(host, 1, 1);
     ASSERT_NE(shell, nullptr);
-    EXPECT_EQ(shell->HasEditor(), 0) << "no editor of its own yet: the generic view shows it";
+    EXPECT_EQ(shell->HasEditor(), 1) << "its own editor";
+    EXPECT_TRUE(shell->HasOwnEditorFlag());
     EXPECT_EQ(shell->GetControllerCount(), 59);
     EXPECT_EQ(shell->GetPerformance(), 12.0f);
     // The DSP's read lead, told to the host for compensation.
@@ -251,6 +252,28 @@ TEST_F(PitchQuantizeShellTest, AToneIsPulledOntoTheAllowedNoteAndABypassedNoteIs
         // rules, so the count holds to a few cents.
         EXPECT_NEAR(1200.0 * std::log2(frequency(out) / c.expected), 0.0, 8.0) << c.rootEntry << " " << c.bypassRoot;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A host whose tuning is 12 cents above standard pitch.
+struct SharpHost : CTestHost {
+    int8_t GetTuningOffset() override { return 12; }
+};
+
+TEST_F(PitchQuantizeShellTest, UseGlobalTuningMakesTheReferenceFollowTheHost) {
+    SharpHost sharp;
+    auto shell = Start<Shell>(sharp, 1, 1);
+    ASSERT_NE(shell, nullptr);
+    shell->SetParameter(P::kGlobalTuning, 0.0f);
+    shell->SetParameter(P::kReference, -20.0f);
+    shell->FollowHostTuning();
+    EXPECT_EQ(shell->GetController(P::kReference)->GetValue(), -20.0f) << "off: typed by hand";
+    shell->SetParameter(P::kGlobalTuning, 1.0f);
+    shell->FollowHostTuning();
+    EXPECT_EQ(shell->GetController(P::kReference)->GetValue(), 12.0f);
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+// Intonara's editor: clicks on the keyboard's Use keys make a user scale,
+// the Bypass lamps and the mode buttons reach their parameters, the
+// Reference field follows Use Global Tuning, and a sung note lights its key
+// and moves the cents meter.
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "plugin-framework/controller.h"
+#include "plugins/modulation-pitch/pitch_quantize_shell.h"
+#include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
+#include "toolkit/views/controls/control.h"
+#include "toolkit/views/controls/light_button.h"
+
+namespace {
+
+using modulation_gui::kProgram;
+using Shell = CPitchQuantizeShell;
+using P = CPitchQuantizeShell::Parameter;
+constexpr modulation_gui::TEditorLook kLook{570, 269, "zell_back_autocor", {540, 60}};
+constexpr int kA = 9;
+
+// The keys' left edges; white keys are 32 x 60, black ones 18 x 40, both
+// from y = 96.
+constexpr int kKeyX[12] = {147, 164, 180, 198, 214, 247, 264, 280, 298, 314, 332, 348};
+constexpr bool kWhite[12] = {true, false, true, false, true, true, false, true, false, true, false, true};
+
+class IntonaraEditorGui : public modulation_gui::EditorGui<Shell> {
+protected:
+    void Click(QPoint at) { QTest::mouseClick(widget_, Qt::LeftButton, {}, at); }
+    // Low on a white key, high on a black one, clear of the neighbours.
+    void ClickKey(int p) { Click(QPoint(kKeyX[p] + (kWhite[p] ? 16 : 9), 96 + (kWhite[p] ? 48 : 20))); }
+    // The Bypass lamps (14 x 12): below the white keys, above the black.
+    void ClickLamp(int p) { Click(QPoint(kKeyX[p] + 7, (kWhite[p] ? 203 : 72) + 6)); }
+    GControl* Control(long id) { return shell_.GetControl(id); }
+    bool KeyShowsUse(int p) {
+        GControl* key = Control(Shell::kFirstUseKey + p);
+        return key->GetValue(0) == key->GetMaxValue(0);
+    }
+    bool Lit(int p) {
+        return dynamic_cast<GLightButton*>(Control(Shell::kFirstUseKey + p))->IsLightOn();
+    }
+    // A second of a sine at `hz` through the shell, block by block.
+    void Sing(double hz) {
+        constexpr long kBlock = 512;
+        std::vector<float> in(kBlock), out(kBlock);
+        for (long at = 0; at < 44100; at += kBlock) {
+            for (long i = 0; i < kBlock; ++i)
+                in[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * (at + i) / 44100.0));
+            float* ins[] = {in.data()};
+            float* outs[] = {out.data()};
+            TBufferList list{0, static_cast<int32_t>(kBlock), ins, outs};
+            shell_.Process(list);
+        }
+    }
+};
+
+TEST_F(IntonaraEditorGui, KeyboardClicksMakeAUserScaleAndTheButtonsReachTheirParameters) {
+    Open(1, 1, kLook);
+    shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "intonara-defaults");
+    for (int p = 0; p < 12; ++p) {
+        EXPECT_TRUE(KeyShowsUse(p)) << "chromatic: every key in use";
+        EXPECT_FALSE(Lit(p)) << "nothing sung yet";
+    }
+
+    ClickKey(4);  // E
+    ClickKey(1);  // C#
+    EXPECT_EQ(Value(P::kUseC + 4), 0.0f);
+    EXPECT_EQ(Value(P::kUseC + 1), 0.0f);
+    EXPECT_EQ(Value(P::kScaleType), 0.0f) << "hand-made keys are the user scale";
+    EXPECT_EQ(shell_.GetUserScale()[4], 0.0f);
+    EXPECT_EQ(shell_.GetUserScale()[0], 1.0f);
+
+    // A chord chosen by the host redraws the keys: C E G on root "none".
+    shell_.SetParameterStep(P::kScaleType, 7, kReasonUser);
+    shell_.EditorIdle();
+    for (int p = 0; p < 12; ++p) EXPECT_EQ(KeyShowsUse(p), p == 0 || p == 4 || p == 7) << p;
+    // One more click on a key goes back to a user scale with that key.
+    ClickKey(kA);
+    EXPECT_EQ(Value(P::kScaleType), 0.0f);
+    EXPECT_EQ(Value(P::kUseC + kA), 1.0f);
+
+    ClickLamp(2);  // D, a white key
+    ClickLamp(6);  // F#, a black key
+    EXPECT_EQ(Value(P::kBypassC + 2), 1.0f);
+    EXPECT_EQ(Value(P::kBypassC + 6), 1.0f);
+    EXPECT_EQ(Value(P::kBypassC + 3), 0.0f);
+    Click(QPoint(22 + 15, 147 + 7));  // "low"
+    EXPECT_EQ(Value(P::kPitchRange), 1.0f);
+    Click(QPoint(314 + 10, 180 + 6));  // "show output"
+    EXPECT_EQ(Value(P::kDisplayPitch), 1.0f);
+    Click(QPoint(96 + 20, 134 + 8));  // Bypass all
+    EXPECT_EQ(Value(P::kBypassAll), 1.0f);
+    // The mark beside the Detune slider sets it to the middle of its span.
+    shell_.SetParameter(P::kDetune, 30.0f);
+    shell_.EditorIdle();
+    EXPECT_EQ(Control(Shell::kDetuneSlider)->GetValue(0), 80);
+    Click(QPoint(525 + 5, 140 + 6));
+    EXPECT_EQ(Value(P::kDetune), 0.0f);
+    shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "intonara-user-scale");
+}
+
+TEST_F(IntonaraEditorGui, TheReferenceFieldIsTypedOnlyWithoutGlobalTuning) {
+    Open(1, 1, kLook);
+    shell_.EditorIdle();
+    EXPECT_FALSE(Control(Shell::kReferenceText)->IsEnabled()) << "the host's tuning is followed by default";
+    Click(QPoint(32 + 18, 63 + 8));
+    EXPECT_EQ(Value(P::kGlobalTuning), 0.0f);
+    shell_.EditorIdle();
+    EXPECT_TRUE(Control(Shell::kReferenceText)->IsEnabled());
+    shell_.SetParameter(P::kReference, -20.0f);
+    shell_.EditorIdle();
+    EXPECT_EQ(Value(P::kReference), -20.0f) << "typed by hand while the host's tuning is not followed";
+    Click(QPoint(32 + 18, 63 + 8));
+    shell_.EditorIdle();
+    EXPECT_FALSE(Control(Shell::kReferenceText)->IsEnabled());
+    EXPECT_EQ(Value(P::kReference), 0.0f) << "the test host keeps standard pitch";
+}
+
+TEST_F(IntonaraEditorGui, ASungSharpALightsItsKeyAndTheMeterLeansRight) {
+    Open(1, 1, kLook);
+    // The editor refreshes on its pulse as well; the detector needs a little
+    // voiced sound before it names a note.
+    const double sharpA = 440.0 * std::exp2(30.0 / 1200.0);
+    for (int round = 0; round < 6; ++round) {
+        Sing(sharpA);
+        shell_.EditorIdle();
+        QTest::qWait(150);
+    }
+    Sing(sharpA);
+    shell_.EditorIdle();
+    EXPECT_TRUE(Lit(kA)) << "key " << Shell::kFirstUseKey + kA;
+    for (int p = 0; p < 12; ++p)
+        if (p != kA) EXPECT_FALSE(Lit(p)) << p;
+    EXPECT_NEAR(shell_.GetDisplay().ShownDeviation(), 30, 3);
+    EXPECT_FALSE(Control(Shell::kLowArrow)->GetVisibility() == 2 || Control(Shell::kHighArrow)->GetVisibility() == 2);
+    // The needle glides: right of the centre but short of the deviation.
+    const long needle = Control(Shell::kCentreMeter)->GetValue(0);
+    EXPECT_GT(needle, 105);
+    EXPECT_LT(needle, 130);
+    guitest::saveScreenshot(widget_, kProgram, "intonara-sharp-a");
+
+    // A click on the meter restarts the needle from the centre (a pulse
+    // may move it a hair since).
+    const float before = shell_.GetDisplay().Smoothed();
+    ASSERT_GT(before, 6.0f);
+    Click(QPoint(162 + 100, 245 + 3));
+    EXPECT_LT(shell_.GetDisplay().Smoothed(), 3.0f);
+
+    // A reset of the DSP darkens the keyboard at the next refresh.
+    shell_.ResetDSP();
+    shell_.EditorIdle();
+    EXPECT_FALSE(Lit(kA));
+    EXPECT_EQ(shell_.GetDisplay().ShownNote(), -1);
+}
+
+}  // namespace
