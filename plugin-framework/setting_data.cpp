@@ -138,3 +138,15 @@ long TSettingChunkReader::ReadBytes(void* destination, long bytes) {
     read_ += bytes;
     return bytes;
 }
+
+bool SettingChunksAreSound(const void* area, long size) {
+    const auto* bytes = static_cast<const unsigned char*>(area);
+    long at = 0;
+    while (at < size) {
+        if (size - at < kChunkHeaderSize) return false;
+        const uint32_t length = LoadWord(bytes + at + 4);
+        if (length < uint32_t(kChunkHeaderSize) || length % 4 != 0 || length > uint32_t(size - at)) return false;
+        at += long(length);
+    }
+    return true;
+}

@@ -40,6 +40,12 @@ void SwapSettingHeaderBytes(void* dst, const void* src);
 // Byte-swaps `words` 32-bit words from src into dst (which may be src).
 void SwapSettingWords(void* dst, const void* src, long words);
 
+// Whether an area of chunks can be walked to its end: every chunk has a
+// whole header and a length of at least that header, in whole words, inside
+// the area. Readers check this before they take anything from a record, so
+// a damaged record is refused whole.
+bool SettingChunksAreSound(const void* area, long size);
+
 // Writes tagged chunks into a caller's buffer.
 class TSettingChunkWriter {
 public:

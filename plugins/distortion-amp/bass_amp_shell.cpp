@@ -92,25 +92,6 @@ float ReadValue(const unsigned char* record, long slot) {
     return value;
 }
 
-uint32_t ReadWord(const unsigned char* p) {
-    uint32_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// Every chunk has a whole header and a length of at least that header, in
-// whole words, within the area.
-bool ChunksAreSound(const unsigned char* area, long size) {
-    long at = 0;
-    while (at < size) {
-        if (size - at < kChunkHeaderSize) return false;
-        const uint32_t length = ReadWord(area + at + 4);
-        if (length < uint32_t(kChunkHeaderSize) || length % 4 != 0 || length > uint32_t(size - at)) return false;
-        at += long(length);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::atomic<long> CBassAmpModelShell::instances_{0};
@@ -364,7 +345,7 @@ bool CBassAmpModelShell::SetSetting(const void* data, long size, long) {
     const long count = header.count;
     if (count < 0 || count > (size - kSettingHeaderSize) / 4) return false;
     const long valuesEnd = kSettingHeaderSize + 4 * count;
-    if (!ChunksAreSound(record + valuesEnd, size - valuesEnd)) return false;
+    if (!SettingChunksAreSound(record + valuesEnd, size - valuesEnd)) return false;
     const long end = std::min(count, kControllerSlots);
     const long subId = GetVariant() & 0x7F;
     if (verbose || subId != 0) {

@@ -77,19 +77,6 @@ uint32_t ReadWord(const unsigned char* at) {
     return v;
 }
 
-// Every chunk must have a whole header, a length of at least that header in
-// whole words, and lie inside the area.
-bool ChunksAreSound(const unsigned char* area, long size) {
-    long at = 0;
-    while (at < size) {
-        if (size - at < kChunkHeaderSize) return false;
-        const uint32_t length = ReadWord(area + at + 4);
-        if (length < uint32_t(kChunkHeaderSize) || length % 4 != 0 || length > uint32_t(size - at)) return false;
-        at += long(length);
-    }
-    return true;
-}
-
 }  // namespace
 
 CMultiTapDelayShell::CMultiTapDelayShell(CTapRecorder::Clock clock)
@@ -544,7 +531,7 @@ bool CMultiTapDelayShell::SetSetting(const void* data, long size, long flags) {
     if (count < 0 || count > (size - kSettingHeaderSize) / 4) return false;
     const unsigned char* area = record + kValuesOffset + 4 * count;
     const long areaSize = size - kValuesOffset - 4 * count;
-    if (!ChunksAreSound(area, areaSize)) return false;
+    if (!SettingChunksAreSound(area, areaSize)) return false;
 
     const long kept = std::min(count, kGlobalValueCount);
     auto applyGlobals = [&](bool tapDependent) {
