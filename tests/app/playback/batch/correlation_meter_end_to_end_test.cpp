@@ -24,32 +24,11 @@
 #include "plugins/metering-utility/correlation_meter_shell.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "tests/app/playback/batch/builtin_family_fixture.h"
+#include "tests/app/playback/fake_player_controller.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A player controller that only keeps the cursor.
-struct CursorOnly : SvPlayerController {
-  int64_t cursor = 0;
-  int64_t playCursorPosition() const override { return cursor; }
-  void setPlayCursorPosition(int64_t p) override { cursor = p; }
-  int64_t playRangeStart() const override { return 1; }
-  int64_t playRangeStop() const override { return 0; }
-  void setPlayRangeStart(int64_t) override {}
-  void setPlayRangeStop(int64_t) override {}
-  void doErasePlayRange() override {}
-  void setTrackNumber(int32_t) override {}
-  void setIndexNumber(int32_t) override {}
-  int32_t trackNumber() const override { return 1; }
-  int32_t indexNumber() const override { return 0; }
-  void setTrackStartTime(int64_t) override {}
-  void setTrackStopTime(int64_t) override {}
-  void setDiscStopTime(int64_t) override {}
-  int64_t playCursorPosition_withCounterMode2() const override { return cursor; }
-  void playbackWillStart() override {}
-  void playbackWillStop() override {}
-};
 
 class CorrelationMeterEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
@@ -91,7 +70,8 @@ class CorrelationMeterEndToEnd : public batch_test::BuiltInFamilyTest {
   // Plays from the region's start, after the disc's 2 s pause, for about
   // `seconds` of real time.
   void play(SvDocData& doc, double seconds) {
-    CursorOnly controller;
+    playback_test::FakeController controller;
+    controller.cursor = 0;
     auto player = SvPlayer::create(&doc, &controller);
     ASSERT_NE(player, nullptr);
     controller.cursor = 88200;

@@ -29,6 +29,7 @@
 #include "plugins/metering-utility/meter_suite_shell.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "tests/app/playback/batch/builtin_family_fixture.h"
+#include "tests/app/playback/fake_player_controller.h"
 
 namespace fs = std::filesystem;
 
@@ -67,28 +68,6 @@ std::pair<double, double> PlanePoint(double left, double right) {
   const double s = std::sin(M_PI / 4.0);
   return {0.5 + 0.25 * s * (right - left), 0.5 + 0.25 * s * (left + right)};
 }
-
-// A player controller that only keeps the cursor.
-struct CursorOnly : SvPlayerController {
-  int64_t cursor = 0;
-  int64_t playCursorPosition() const override { return cursor; }
-  void setPlayCursorPosition(int64_t p) override { cursor = p; }
-  int64_t playRangeStart() const override { return 1; }
-  int64_t playRangeStop() const override { return 0; }
-  void setPlayRangeStart(int64_t) override {}
-  void setPlayRangeStop(int64_t) override {}
-  void doErasePlayRange() override {}
-  void setTrackNumber(int32_t) override {}
-  void setIndexNumber(int32_t) override {}
-  int32_t trackNumber() const override { return 1; }
-  int32_t indexNumber() const override { return 0; }
-  void setTrackStartTime(int64_t) override {}
-  void setTrackStopTime(int64_t) override {}
-  void setDiscStopTime(int64_t) override {}
-  int64_t playCursorPosition_withCounterMode2() const override { return cursor; }
-  void playbackWillStart() override {}
-  void playbackWillStop() override {}
-};
 
 class MeterSuiteEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
@@ -132,7 +111,8 @@ class MeterSuiteEndToEnd : public batch_test::BuiltInFamilyTest {
   }
 
   void play(SvDocData& doc, double seconds) {
-    CursorOnly controller;
+    playback_test::FakeController controller;
+    controller.cursor = 0;
     auto player = SvPlayer::create(&doc, &controller);
     ASSERT_NE(player, nullptr);
     controller.cursor = 88200;  // the region's start, after the disc's pause
