@@ -114,8 +114,10 @@ long CFormantPitchShell::InitPlugIn() {
     const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
     try {
         dsp_ = std::make_unique<CFormantPitchDSP>(rate, channels, GetOutputChannels(0), this, GetMaxBlockSize());
+        feeder_ = std::make_unique<CWholeStepFeeder>(channels, dsp_->GetControlBlock(), GetMaxBlockSize());
     } catch (const std::bad_alloc&) {
         dsp_.reset();
+        feeder_.reset();
         return kRefusedLayout;
     }
     MakeControllers();
@@ -123,9 +125,9 @@ long CFormantPitchShell::InitPlugIn() {
     ResetParameters(0);
     RelabelPitchMenu();
     AllParametersChanged(0);
-    dsp_->Reset();
+    ResetDSP();
     // The dry voice waits for the grain engine: the host compensates it.
-    SetLatency(dsp_->DryDelay());
+    SetLatency(GetDelaySamples());
     return 0;
 }
 
@@ -159,10 +161,15 @@ float CFormantPitchShell::GetPerformance() {
     return robot ? 18.0f : 7.0f;
 }
 
-long CFormantPitchShell::ProcessBuffers(TBufferList& list) { return dsp_ ? dsp_->ProcessBlock(list) : 0; }
+long CFormantPitchShell::ProcessBuffers(TBufferList& list) {
+    if (!dsp_ || !feeder_) return 0;
+    feeder_->Process(*dsp_, list);
+    return list.frameCount;
+}
 
 void CFormantPitchShell::ResetDSP() {
     if (dsp_) dsp_->Reset();
+    if (feeder_) feeder_->Reset();
 }
 
 CDataExchange* CFormantPitchShell::GetDSPObject() {

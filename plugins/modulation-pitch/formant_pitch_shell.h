@@ -8,6 +8,10 @@
 // Robotize off returns PitchTracking and PitchBase to 0) run where a
 // parameter changes; the DSP learns the values on the audio thread, in the
 // full update the framework runs before the next block.
+//
+// The grain engine keeps time in whole control steps, so host blocks reach
+// it through a feeder that holds back an unfinished step (one step more of
+// latency, reported with the engine's).
 
 #include <array>
 #include <cstdint>
@@ -15,6 +19,7 @@
 
 #include "plugin-framework/editor/editor_shell.h"
 #include "plugins/modulation-pitch/formant_pitch_dsp.h"
+#include "plugins/modulation-pitch/whole_step_feeder.h"
 
 class CCTRLMenu;
 
@@ -37,7 +42,8 @@ public:
     void ResetDSP() override;
     CDataExchange* GetDSPObject() override;
     float GetPerformance() override;
-    long GetDelaySamples() override { return dsp_ ? dsp_->DryDelay() : 0; }
+    // The engine's own latency plus the step the feeder holds back.
+    long GetDelaySamples() override { return dsp_ && feeder_ ? dsp_->DryDelay() + feeder_->Delay() : 0; }
     long GetControllerCount() override { return kControllerCount; }
     CCTRLController* GetController(long index) override;
     void ParameterChanged(long index) override;
@@ -55,5 +61,6 @@ private:
     void RelabelPitchMenu();
 
     std::unique_ptr<CFormantPitchDSP> dsp_;
+    std::unique_ptr<CWholeStepFeeder> feeder_;
     std::array<std::unique_ptr<CCTRLController>, kControllerCount> controllers_{};
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -95,10 +96,12 @@ TEST_F(FormantPitchShellTest, IdentityTableAndDefaults) {
     EXPECT_LT(shell->FindConfiguration(1, 2), 0);
     EXPECT_LT(shell->FindConfiguration(2, 1), 0);
     // The dry voice waits for the grain engine: a latency (compensated by
-    // the host), not a tail.
-    EXPECT_EQ(shell->GetDelaySamples(), shell->GetDSP()->DryDelay());
-    EXPECT_EQ(shell->GetLatency(), shell->GetDSP()->DryDelay());
-    EXPECT_GT(shell->GetLatency(), 0);
+    // the host), not a tail. At 44.1 kHz the engine's is a twentieth of a
+    // second, 2, and 4096 less half of (4096 - 512); one control step of 16
+    // frames more for the whole-step feeder.
+    const long latency = 44100 / 20 + 2 + 4096 - (4096 - 512) / 2 + 16;
+    EXPECT_EQ(shell->GetDelaySamples(), latency);
+    EXPECT_EQ(shell->GetLatency(), latency);
     EXPECT_EQ(shell->GetTailLength(), 0);
 }
 
@@ -202,6 +205,45 @@ TEST_F(FormantPitchShellTest, SettingsRoundTripAndDamagedSettingsAreRefused) {
     ASSERT_TRUE(other->ImportSetting(setting.data(), static_cast<long>(setting.size()), 0));
     for (long i = 1; i < 10; ++i) EXPECT_EQ(other->GetController(i)->GetValue(), shell->GetController(i)->GetValue()) << i;
     EXPECT_EQ(StepText(*other, P::kPitch, 36), "A 3") << "a loaded robot names its notes";
+}
+
+// Host blocks that end inside a control step (the engine cuts its slices
+// at file and bounce boundaries) must not change what comes out: the same
+// voice in blocks of 512 and in ragged blocks gives the same output.
+TEST_F(FormantPitchShellTest, RaggedHostBlocksGiveTheSameOutputAsWholeOnes) {
+    Signal voice(44100);
+    for (size_t t = 0; t < voice.size(); ++t) {
+        double s = 0.0;
+        for (int h = 1; h <= 5; ++h) s += std::sin(2.0 * M_PI * h * 220.0 * static_cast<double>(t) / 44100.0) / h;
+        voice[t] = static_cast<float>(0.2 * s);
+    }
+    auto run = [&](const std::vector<size_t>& sizes) {
+        CTestHost own;
+        auto shell = Start<Shell>(own, 2, 2);
+        shell->SetParameter(P::kPitch, 12.0f);
+        shell->FlushParameterChanges();
+        Signals outs(2, Signal(voice.size()));
+        Signal left = voice, right = voice;
+        size_t k = 0;
+        for (size_t at = 0, n = 0; at < voice.size(); at += n) {
+            n = std::min(sizes[k++ % sizes.size()], voice.size() - at);
+            float* in[2] = {left.data() + at, right.data() + at};
+            float* out[2] = {outs[0].data() + at, outs[1].data() + at};
+            TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), in, out};
+            shell->Process(list);
+        }
+        return outs;
+    };
+    const Signals whole = run({512});
+    double peak = 0.0;
+    for (float y : whole[0]) peak = std::max(peak, std::fabs(static_cast<double>(y)));
+    EXPECT_GT(peak, 0.1) << "the voice comes through";
+    for (const std::vector<size_t>& sizes : {std::vector<size_t>{1}, {7, 505, 3, 17, 1}, {4097, 15}}) {
+        const Signals ragged = run(sizes);
+        for (size_t c = 0; c < 2; ++c)
+            for (size_t t = 0; t < voice.size(); ++t)
+                ASSERT_NEAR(ragged[c][t], whole[c][t], 1e-4f) << "sizes from " << sizes[0] << ", frame " << t;
+    }
 }
 
 TEST_F(FormantPitchShellTest, DetectedPitchIsOfferedWithItsSizeChecked) {
