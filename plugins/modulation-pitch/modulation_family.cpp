@@ -4,6 +4,7 @@
 #include "plugins/modulation-pitch/chorus_shell.h"
 #include "plugins/modulation-pitch/delay_spread_shell.h"
 #include "plugins/modulation-pitch/flanger_shell.h"
+#include "plugins/modulation-pitch/formant_pitch_shell.h"
 #include "plugins/modulation-pitch/mid_side_direction_shell.h"
 #include "plugins/modulation-pitch/modulation_delay_shell.h"
 #include "plugins/modulation-pitch/multi_voice_chorus_shell.h"
@@ -33,5 +34,6 @@ bool RegisterModulationPlugIns(ModulationFactoryRegistrar registrar) {
     all = registrar(CPitchShiftShell::kPlugInId, 0, &CPitchShiftShell::Create) && all;
     all = registrar(CRingFreqShiftShell::kPlugInId, 0, &CRingFreqShiftShell::Create) && all;
     all = registrar(CPitchQuantizeShell::kPlugInId, 0, &CPitchQuantizeShell::Create) && all;
+    all = registrar(CFormantPitchShell::kPlugInId, 0, &CFormantPitchShell::Create) && all;
     return all;
 }

@@ -1,10 +1,10 @@
 // The voice transformer (an octave up, formants a fifth down) beside a
 // formant-keeping pitch shifter, "Rubber Band R3 Stereo Pitch Shifter", and,
 // where that is missing, the installed mono "Higher Quality Pitch Scaler"
-// twice. The transformer has no plug-in of its own yet, so it runs alone
-// over the same seconds of a sung-like tone in memory; the peers run in the
-// engine's mix chain, and the empty chain's figure is the bounce's own share
-// to take off theirs. The figure is CPU time per stereo second of audio.
+// twice. The transformer runs alone over the same seconds of a sung-like
+// tone in memory, and as the plug-in in the engine's mix chain like the
+// peers; the empty chain's figure is the bounce's own share to take off the
+// chained ones. The figure is CPU time per stereo second of audio.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,7 +14,10 @@
 
 #include "bench/plugins/chain_bounce.h"
 #include "engine/catalogue.h"
+#include "engine/plugins/builtin_table.h"
 #include "plugins/modulation-pitch/formant_pitch_dsp.h"
+#include "plugins/modulation-pitch/formant_pitch_shell.h"
+#include "plugins/modulation-pitch/modulation_family.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ const char* const kTone = "sine 220 tremolo 5 20 gain -6";
 
 const bool kBuiltInOnly = [] {
   SetCatalogueSources(kBuiltInPlugIns);
+  RegisterModulationPlugIns(&CPlugTab::RegisterFactory);
   return true;
 }();
 
@@ -59,6 +63,25 @@ void BM_VoiceTransformer(benchmark::State& state) {
       1000.0 * cpuSeconds / (static_cast<double>(kSeconds) * static_cast<double>(state.iterations()));
 }
 
+// The plug-in itself in the engine's mix chain, as the peers run: Pitch
+// +12 (step 36) and Formant -7 (step 17).
+void BM_LarynthePlugIn(benchmark::State& state) {
+  CZEPTPlugInProcessor* p = BuiltIn(CFormantPitchShell::kPlugInId);
+  if (!p) {
+    state.SkipWithError("the voice transformer is not in the catalogue");
+    return;
+  }
+  for (auto [name, step] : {std::pair{"Pitch", 36}, {"Formant", 17}}) {
+    CZEPTFader* fader = FindFader(p, name);
+    if (!fader) {
+      state.SkipWithError("a parameter is missing");
+      return;
+    }
+    fader->SetValue(step, false);
+  }
+  BounceThrough(state, {p}, Material(kTone));
+}
+
 void BM_EmptyChain(benchmark::State& state) { BounceThrough(state, {}, Material(kTone)); }
 
 void BM_PeerRubberBandR3Stereo(benchmark::State& state) {
@@ -87,6 +110,7 @@ void BM_PeerHigherQualityPitchScalerTwiceMono(benchmark::State& state) {
 
 #define SV_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
 SV_BENCH(BM_VoiceTransformer);
+SV_BENCH(BM_LarynthePlugIn);
 SV_BENCH(BM_EmptyChain);
 SV_BENCH(BM_PeerRubberBandR3Stereo);
 SV_BENCH(BM_PeerHigherQualityPitchScalerTwiceMono);

@@ -44,7 +44,7 @@ class ImagingEditorWindowTest : public BuiltInEditorWindowTest {
                            {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0},
                            {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0},
                            {nullptr, 159, 0},
-                           {nullptr, 252, 0}, {nullptr, 235, 0}},
+                           {nullptr, 252, 0}, {nullptr, 235, 0}, {nullptr, 249, 0}},
                     [] { return RegisterModulationPlugIns(&CPlugTab::RegisterFactory); });
   }
 };

@@ -12,9 +12,9 @@
 #include <tuple>
 #include <vector>
 
-#include "dsp/pitch_detector.h"
 #include "plugins/modulation-pitch/formant_pitch_dsp.h"
 #include "plugin-framework/proc_data.h"
+#include "tests/plugins/modulation-pitch/heard_pitch.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
@@ -60,26 +60,7 @@ std::vector<std::vector<float>> Transform(P& dsp, std::vector<std::vector<float>
     return outs;
 }
 
-// The pitch an independent detector hears in the last half of the signal.
-float Heard(const std::vector<float>& signal) {
-    CProcData context(1024);
-    context.SetSampleRate(kRate);
-    CPitchDetector detector(&context, 1);
-    detector.Update();
-    detector.SetLowestFrequency(40.0f);
-    detector.SetHighestFrequency(2000.0f);
-    detector.Reset();
-    std::vector<float> block(1024);
-    detector.SetInput(0, block.data());
-    long time = 0;
-    for (size_t at = signal.size() / 2; at + 1024 <= signal.size(); at += 1024) {
-        std::copy_n(signal.begin() + static_cast<long>(at), 1024, block.begin());
-        context.BeginBlock(1024, time + 1);
-        detector.Process();
-        time += 1024;
-    }
-    return detector.GetFrequency();
-}
+float Heard(const std::vector<float>& signal) { return HeardPitch(signal, kRate); }
 
 TEST(FormantPitchDSP, RefusesUnequalOrTooManyChannelsAndBadBlocks) {
     struct Case { long inputs, outputs, maxBlock; };

@@ -210,13 +210,13 @@ TEST_F(ImagingShellTest, SilenceDcAndHostileInputThroughEveryShell) {
     Signal hostile(20000);
     for (size_t t = 0; t < hostile.size(); ++t) hostile[t] = static_cast<float>(std::sin(0.01 * t));
     for (size_t t = 0; t < hostile.size(); t += 17) hostile[t] = t % 3 == 0 ? nan : (t % 3 == 1 ? -inf : 3.0e38f);
-    for (const int32_t id : {258, 198, 182, 159, 235}) {
+    for (const int32_t id : {258, 198, 182, 159, 235, 249}) {
         CTestHost own;
         CPlugTab::ReplaceRows({{nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0}, {nullptr, 159, 0},
                                {nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0},
                                {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0},
                                {nullptr, 229, 0},
-                               {nullptr, 252, 0}, {nullptr, 235, 0}});
+                               {nullptr, 252, 0}, {nullptr, 235, 0}, {nullptr, 249, 0}});
         ASSERT_TRUE(RegisterModulationPlugIns(&CPlugTab::RegisterFactory));
         std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(id));
         ASSERT_NE(shell, nullptr) << id;

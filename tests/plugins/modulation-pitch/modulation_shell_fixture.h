@@ -24,7 +24,8 @@ protected:
     std::unique_ptr<Shell> Start(CTestHost& host, long inputs, long outputs, long variant = 0) {
         // Every row of the family, so that each registration finds its row.
         CPlugTab::ReplaceRows({{nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0}, {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0}, {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0}, {nullptr, 159, 0},
-                               {nullptr, 252, 0}, {nullptr, 235, 0}});
+                               {nullptr, 252, 0}, {nullptr, 235, 0},
+                               {nullptr, 249, 0}});
         EXPECT_TRUE(RegisterModulationPlugIns(&CPlugTab::RegisterFactory));
         const int32_t id = variant != 0 ? static_cast<int32_t>(variant) : static_cast<int32_t>(Shell::kPlugInId);
         std::unique_ptr<Shell> shell(dynamic_cast<Shell*>(CPlugTab::CreateByID(id)));

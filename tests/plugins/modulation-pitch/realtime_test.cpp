@@ -38,7 +38,7 @@ TEST(ModulationRealtime, RingModulatorBlocksAllocateNothingAndStayFinite) {
     CPlugTab::ReplaceRows({{nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0},
                            {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0},
                            {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0},
-                           {nullptr, 159, 0}, {nullptr, 252, 0}, {nullptr, 235, 0}});
+                           {nullptr, 159, 0}, {nullptr, 252, 0}, {nullptr, 235, 0}, {nullptr, 249, 0}});
     ASSERT_TRUE(RegisterModulationPlugIns(&CPlugTab::RegisterFactory));
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const float big = std::numeric_limits<float>::max();
@@ -87,10 +87,10 @@ TEST(ModulationRealtime, RingModulatorBlocksAllocateNothingAndStayFinite) {
 TEST(ModulationRealtime, BlocksAndParameterChangesAllocateNothing) {
     CPlugTab::ReplaceRows({{nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0},
                            {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0}, {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0}, {nullptr, 159, 0},
-                           {nullptr, 252, 0}, {nullptr, 235, 0}});
+                           {nullptr, 252, 0}, {nullptr, 235, 0}, {nullptr, 249, 0}});
     ASSERT_TRUE(RegisterModulationPlugIns(&CPlugTab::RegisterFactory));
     struct Layout { long inputs, outputs; };
-    for (int32_t id : {145, 146, 181, 152, 34, 230, 185, 161, 229, 258, 198, 182, 159, 235}) {
+    for (int32_t id : {145, 146, 181, 152, 34, 230, 185, 161, 229, 258, 198, 182, 159, 235, 249}) {
         for (const Layout layout : {Layout{2, 2}, Layout{1, 2}, Layout{2, 6}}) {
             QuietHost host;
             std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(id));
