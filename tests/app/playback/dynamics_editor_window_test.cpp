@@ -53,9 +53,7 @@ constexpr const char* kProgram = "app_playback_dynamics_editor_tests";
 class DynamicsEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    StartWithFamily("dynamics", {{nullptr, CCompressorShell::kPlugInId, 0}, {nullptr, 199, 0}, {nullptr, 193, 0},
-                           {nullptr, 194, 0}, {nullptr, 254, 0}, {nullptr, 180, 0}, {nullptr, 179, 0},
-                           {nullptr, 157, 0}, {nullptr, 156, 0}, {nullptr, 176, 0}, {nullptr, 160, 0}},
+    StartWithFamily("dynamics", {},
                     [] { return RegisterDynamicsPlugIns(&CPlugTab::RegisterFactory); });
   }
 };

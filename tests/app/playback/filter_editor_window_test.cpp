@@ -44,7 +44,7 @@ constexpr const char* kProgram = "app_playback_filter_editor_tests";
 class FilterEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    StartWithFamily("filter", {{nullptr, CWahPedalShell::kPlugInId, 0}, {nullptr, Movikelor::kPlugInId, 0}},
+    StartWithFamily("filter", {},
                     [] { return RegisterWahFilterPlugIns(&CPlugTab::RegisterFactory); });
   }
 };

@@ -43,7 +43,7 @@ constexpr const char* kProgram = "app_playback_filterbank_editor_tests";
 class FilterbankEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    StartWithFamily("filterbank", {{nullptr, Shell::kPlugInId, 0}, {nullptr, CFreqBandGateShell::kPlugInId, 0}},
+    StartWithFamily("filterbank", {},
                     [] { return RegisterFilterbankPlugIns(&CPlugTab::RegisterFactory); });
   }
 };

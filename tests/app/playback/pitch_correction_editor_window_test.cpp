@@ -23,10 +23,7 @@ using namespace playback_test;
 class PitchCorrectionEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    StartWithFamily("pitch-correction", {{nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0},
-                                         {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0},
-                                         {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0},
-                                         {nullptr, 159, 0}, {nullptr, 252, 0}, {nullptr, 235, 0}},
+    StartWithFamily("pitch-correction", {},
                     [] { return RegisterModulationPlugIns(&CPlugTab::RegisterFactory); });
   }
   SKestinParameter* Named(SvPluginInstance& pi, const std::string& name) {

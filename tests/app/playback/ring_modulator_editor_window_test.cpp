@@ -24,10 +24,7 @@ using namespace playback_test;
 class RingModulatorEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    StartWithFamily("ring-modulator", {{nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0},
-                                       {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0},
-                                       {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0},
-                                       {nullptr, 159, 0}, {nullptr, 252, 0}, {nullptr, 235, 0}, {nullptr, 249, 0}},
+    StartWithFamily("ring-modulator", {},
                     [] { return RegisterModulationPlugIns(&CPlugTab::RegisterFactory); });
   }
 };

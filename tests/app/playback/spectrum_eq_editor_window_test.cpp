@@ -41,7 +41,7 @@ constexpr const char* kProgram = "app_playback_spectrum_eq_editor_tests";
 class SpectrumEqEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    StartWithFamily("spectrum-eq", {{nullptr, 236, 0}, {nullptr, 243, 0}, {nullptr, Shell::kPlugInId, 0}},
+    StartWithFamily("spectrum-eq", {},
                     [] { return RegisterChannelEqPlugIns(&CPlugTab::RegisterFactory); });
   }
 };
