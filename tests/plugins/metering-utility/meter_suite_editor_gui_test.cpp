@@ -262,6 +262,23 @@ TEST_F(MeterSuiteEditorGui, ButtonsAndADragOnTheAnalyzerReachTheirParameters) {
     EXPECT_EQ(shell_->GetBandView()->GetMin(), top - 15.0f - Parameter(S::kAnalyzerRange));
 }
 
+TEST_F(MeterSuiteEditorGui, TheResetButtonDropsBarsAndTheGoniometerTrace) {
+    Click(15 + 60, 157 + 9);
+    Play(0.5, 1.0f);
+    Refresh();
+    GLevelMeter& meter = *shell_->GetChannelMeter(0);
+    ASSERT_NEAR(meter.GetLevelValue(0), kAmplitudeDb, 0.05f);
+    ASSERT_FALSE(shell_->GetGonioView()->GetPendingPoints().empty());
+    Click(117 + 18, 260 + 9);
+    EXPECT_EQ(meter.GetLevelValue(0), meter.GetMin());
+    EXPECT_EQ(shell_->GetBandView()->GetLevelValue(kToneBand), shell_->GetBandView()->GetMin());
+    EXPECT_TRUE(shell_->GetGonioView()->GetPendingPoints().empty());
+    // The reset asks for a refresh: the next tick shows the cleared levels
+    // even without a block.
+    Refresh();
+    EXPECT_EQ(meter.GetLevelValue(0), meter.GetMin());
+}
+
 TEST_F(MeterSuiteEditorGui, LevelsAreClearedOnceWhenPlaybackStopsAndStayStaleAfter) {
     Play(0.5, 1.0f);
     Refresh();
