@@ -47,9 +47,9 @@ constexpr long kEndlessHoldMs = 24L * 3600L * 1000L;
 // The stereo controls: display, analyzer input and bar-mode buttons.
 enum StereoId : long {
     kDisplayGroup = 7, kAnalyzerButton = 8, kGonioButton = 9, kInputGroup = 11, kLeftButton = 16,
-    kMonoButton = 17, kMaxButton = 18, kRightButton = 19, kBarModeGroup = 24, kRmsSlowButton = 25,
-    kRmsFastButton = 26, kPeakButton = 27, kTopField = 28, kRangeField = 29, kDecayField = 30,
-    kAutoGainField = 31, kHoldButton = 40, kHoldTimeField = 42
+    kRightButton = 17, kMaxButton = 18, kMonoButton = 19, kBarModeGroup = 24, kRmsSlowButton = 25,
+    kRmsFastButton = 26, kPeakButton = 27, kTopField = 28, kRangeField = 29, kAutoGainField = 30,
+    kDecayField = 31, kHoldButton = 40, kHoldTimeField = 42
 };
 
 bool IsAnalyzerControl(long id) {
@@ -70,9 +70,9 @@ void CMeterSuiteShell::BuildEditor() {
     f.CreateButton(kGonioButton, 0, 15, 157, "uv_ruk5_button_15", 1, kBoundOption);
     f.CreateRemoteGroup(kDisplayGroup, kDisplaySelect, {kAnalyzerButton, kGonioButton});
     f.CreateButton(kLeftButton, 0, 16, 37, "uv_ruk5_button_16", 0, kBoundOption);
-    f.CreateButton(kMonoButton, 0, 50, 37, "uv_ruk5_button_17", 0, kBoundOption);
+    f.CreateButton(kRightButton, 0, 50, 37, "uv_ruk5_button_17", 0, kBoundOption);
     f.CreateButton(kMaxButton, 0, 84, 37, "uv_ruk5_button_17", 1, kBoundOption);
-    f.CreateButton(kRightButton, 0, 118, 37, "uv_ruk5_button_16", 1, kBoundOption);
+    f.CreateButton(kMonoButton, 0, 118, 37, "uv_ruk5_button_16", 1, kBoundOption);
     // The input menu's steps run left, right, mono, maximum.
     f.CreateRemoteGroup(kInputGroup, kAnalyzerInputMode, {kLeftButton, kRightButton, kMonoButton, kMaxButton});
     f.CreateValueField50(kTopField, kAnalyzerTop, 17, 84);
@@ -81,8 +81,8 @@ void CMeterSuiteShell::BuildEditor() {
     f.CreateButton(kRmsFastButton, 0, 77, 118, "uv_ruk5_button_18", 1, kBoundOption);
     f.CreateButton(kPeakButton, 0, 117, 118, "uv_ruk5_button_19", 0, kBoundOption);
     f.CreateRemoteGroup(kBarModeGroup, kAnalyzerBarMode, {kRmsSlowButton, kRmsFastButton, kPeakButton});
-    f.CreateValueField50(kDecayField, kGonioAutoGain, 17, 194);
-    f.CreateValueField50(kAutoGainField, kGonioDecay, 99, 194);
+    f.CreateValueField50(kAutoGainField, kGonioAutoGain, 17, 194);
+    f.CreateValueField50(kDecayField, kGonioDecay, 99, 194);
     f.CreateButton(kHoldButton, kPeakHold, 16, 260, "uv_ruk5_button_20", 0, kBoundOption);
     f.CreateEditField48(kHoldTimeField, kPeakHoldTime, 56, 261);
     f.CreateButton(kResetButtonId, 0, 117, 260, "uv_ruk5_button_21", 0, kResetOption);
@@ -143,11 +143,12 @@ float CMeterSuiteShell::SecondsSinceLastBlock() { return Read(W::kSecondsSinceSt
 void CMeterSuiteShell::EditorOpened() {
     if (!wrapper_) return;
     wrapper_->SetEditorOpen(true);
+    if (!HasEditorViews()) return;
     for (long index : {kDisplaySelect, kAnalyzerTop, kAnalyzerRange, kGonioBrightness, kGonioDecay, kPeakHold,
                        kPeakHoldTime})
         ControlsUpdated(index, 0);
     const bool hold = peakHold_.load();
-    if (bandView_ && IsAnalyzerShown()) {
+    if (IsAnalyzerShown()) {
         for (long band = 0; band < W::kBands; ++band) {
             Read(W::kBandPeak, band);  // restarts the band's peak
             if (hold) bandView_->SetLevel2(band, Read(W::kBandHold, band), false);
@@ -162,15 +163,18 @@ void CMeterSuiteShell::EditorOpened() {
     }
 }
 
+// The views stay: a closed editor is only hidden, and the next opening
+// shows the same widgets again.
 void CMeterSuiteShell::EditorClosing() {
     if (wrapper_) wrapper_->SetEditorOpen(false);
-    ForgetEditorViews();
 }
+
+bool CMeterSuiteShell::HasEditorViews() const { return HasRootView() && bandView_ && wrapper_; }
 
 // ---- Controller and control changes ----
 
 void CMeterSuiteShell::ControlsUpdated(long index, long controlId) {
-    if (!bandView_) return;
+    if (!HasEditorViews()) return;
     switch (index) {
         case kDisplaySelect: ShowSelectedDisplay(); break;
         case kAnalyzerTop:
@@ -293,7 +297,7 @@ void CMeterSuiteShell::FollowTransport() {
 }
 
 void CMeterSuiteShell::IdleHook() {
-    if (!wrapper_ || !bandView_) return;
+    if (!HasEditorViews()) return;
     FollowTransport();
     const bool stale = !HasFreshData();
     if (IsAnalyzerShown() && !stale) RefreshAnalyzer();

@@ -68,10 +68,13 @@ public:
     // A channel's maximum as its readout shows it: empty below -99 dB.
     static std::string PeakReadoutText(float maximumDb);
 
-    GFXBandAnalyzerMeter* GetBandView() const { return bandView_; }
-    GFXGonioMeter* GetGonioView() const { return gonioView_; }
-    GLevelMeter* GetChannelMeter(long i) const { return i >= 0 && i < 8 ? channelMeters_[i] : nullptr; }
-    GCorrelationMeter* GetCorrelationMeter() const { return correlationView_; }
+    // The editor's views; null without an editor.
+    GFXBandAnalyzerMeter* GetBandView() const { return HasEditorViews() ? bandView_ : nullptr; }
+    GFXGonioMeter* GetGonioView() const { return HasEditorViews() ? gonioView_ : nullptr; }
+    GLevelMeter* GetChannelMeter(long i) const {
+        return HasEditorViews() && i >= 0 && i < 8 ? channelMeters_[i] : nullptr;
+    }
+    GCorrelationMeter* GetCorrelationMeter() const { return HasEditorViews() ? correlationView_ : nullptr; }
 
     CMultiMeterWrapper* GetWrapper() const { return wrapper_.get(); }
     const TMeterPairTable& GetPairs() const { return pairs_; }
@@ -90,6 +93,8 @@ protected:
     virtual float SecondsSinceLastBlock();
 
 private:
+    // The view pointers belong to the editor's view tree: valid only while it exists.
+    bool HasEditorViews() const;
     float Read(long request, long index);
     bool HasFreshData();
     void ForgetEditorViews();
@@ -144,7 +149,7 @@ private:
     bool correlationShown_ = false;
     bool lfeCorrelationShown_ = true;
     std::atomic<long> gonioMode_{0};
-    // Owned by the editor's view tree; only while the editor is built.
+    // Owned by the editor's view tree; see HasEditorViews.
     GFXBandAnalyzerMeter* bandView_ = nullptr;
     GFXGonioMeter* gonioView_ = nullptr;
     GLevelMeter* channelMeters_[8] = {};

@@ -42,6 +42,24 @@ class MeterSuiteEditorWindowTest : public BuiltInEditorWindowTest {
     auto* node = dynamic_cast<CZEPTDSPLibProcessor*>(reinterpret_cast<CZEPTPlugInProcessor*>(pi.kestinPlugin()));
     return node ? dynamic_cast<CMeterSuiteShell*>(node->Instance()->Shell()) : nullptr;
   }
+  // Half a second of a 1 kHz sine of that amplitude on both channels.
+  static void PlaySine(CMeterSuiteShell& shell, float amplitude) {
+    constexpr long kFrames = 512;
+    std::vector<float> left(kFrames), right(kFrames), outLeft(kFrames), outRight(kFrames);
+    float* in[] = {left.data(), right.data()};
+    float* out[] = {outLeft.data(), outRight.data()};
+    const double rate = shell.GetSampleRate() > 0 ? shell.GetSampleRate() : 44100.0;
+    for (int block = 0; block * kFrames < rate / 2; ++block) {
+      for (long i = 0; i < kFrames; ++i)
+        right[i] = left[i] = amplitude * float(std::sin(2.0 * M_PI * 1000.0 * double(block * kFrames + i) / rate));
+      TBufferList list{int32_t(block * kFrames), int32_t(kFrames), in, out};
+      shell.Process(list);
+    }
+  }
+  // Whether the window's pulse brings the left meter's peak bar to that level.
+  static bool MeterShows(CMeterSuiteShell& shell, float db) {
+    return QTest::qWaitFor([&] { return std::fabs(shell.GetChannelMeter(0)->GetLevelValue(0) - db) < 0.1f; }, 3000);
+  }
 };
 
 TEST_F(MeterSuiteEditorWindowTest, OpensAtItsSizeShowsThePlayedToneAndTakesClicks) {
@@ -58,20 +76,9 @@ TEST_F(MeterSuiteEditorWindowTest, OpensAtItsSizeShowsThePlayedToneAndTakesClick
 
   // Half a second of a sine of amplitude 0.5 on both sides: each meter's
   // peak bar at 20 log10(0.5) dB and the correlation at +1.
-  constexpr long kFrames = 512;
-  std::vector<float> left(kFrames), right(kFrames), outLeft(kFrames), outRight(kFrames);
-  float* in[] = {left.data(), right.data()};
-  float* out[] = {outLeft.data(), outRight.data()};
-  const double rate = shell->GetSampleRate() > 0 ? shell->GetSampleRate() : 44100.0;
-  for (int block = 0; block * kFrames < rate / 2; ++block) {
-    for (long i = 0; i < kFrames; ++i)
-      right[i] = left[i] = 0.5f * float(std::sin(2.0 * M_PI * 1000.0 * double(block * kFrames + i) / rate));
-    TBufferList list{int32_t(block * kFrames), int32_t(kFrames), in, out};
-    shell->Process(list);
-  }
+  PlaySine(*shell, 0.5f);
   const float peakDb = 20.0f * std::log10(0.5f);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return std::fabs(shell->GetChannelMeter(0)->GetLevelValue(0) - peakDb) < 0.1f; },
-                              3000));
+  ASSERT_TRUE(MeterShows(*shell, peakDb));
   EXPECT_NEAR(shell->GetChannelMeter(1)->GetLevelValue(0), peakDb, 0.1f);
   EXPECT_NEAR(shell->GetCorrelationMeter()->GetCorrelation(), 1.0f, 1e-3);
   QTest::qWait(100);
@@ -84,8 +91,16 @@ TEST_F(MeterSuiteEditorWindowTest, OpensAtItsSizeShowsThePlayedToneAndTakesClick
 
   pi->closeEditorWithoutClick();
   EXPECT_FALSE(pi->piEditorIsOpen());
-  EXPECT_EQ(shell->GetChannelMeter(0), nullptr);
   EXPECT_FALSE(shell->GetWrapper()->IsEditorOpen());
+
+  // Opened again, the same widgets show the new audio.
+  pi->doOpenEditor();
+  ASSERT_TRUE(pi->piEditorIsOpen());
+  EXPECT_TRUE(shell->GetWrapper()->IsEditorOpen());
+  ASSERT_NE(shell->GetChannelMeter(0), nullptr);
+  PlaySine(*shell, 0.25f);
+  EXPECT_TRUE(MeterShows(*shell, 20.0f * std::log10(0.25f)));
+  pi->closeEditorWithoutClick();
 }
 
 }  // namespace

@@ -235,10 +235,16 @@ TEST_F(MeterSuiteEditorGui, TheGoniometerDrawsAMonoToneOnItsMidAxis) {
 }
 
 TEST_F(MeterSuiteEditorGui, ButtonsAndADragOnTheAnalyzerReachTheirParameters) {
-    // The input buttons run left, mono, maximum, right across; the
-    // rightmost one is "Right only".
-    Click(118 + 16, 37 + 9);
-    EXPECT_EQ(Parameter(S::kAnalyzerInputMode), 1.0f);
+    // The input buttons run left, right, maximum, mono across; the menu's
+    // steps are left, right, mono, maximum.
+    struct InputCase {
+        int x;
+        float mode;
+    } inputs[] = {{50, 1.0f}, {118, 2.0f}, {84, 3.0f}, {16, 0.0f}};
+    for (const InputCase& c : inputs) {
+        Click(c.x + 16, 37 + 9);
+        EXPECT_EQ(Parameter(S::kAnalyzerInputMode), c.mode) << c.x;
+    }
     // The bar-mode buttons: the first is RMS slow.
     Click(16 + 29, 118 + 9);
     EXPECT_EQ(Parameter(S::kAnalyzerBarMode), 0.0f);
