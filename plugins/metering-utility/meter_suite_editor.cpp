@@ -144,7 +144,7 @@ void CMeterSuiteShell::EditorOpened() {
     if (!wrapper_) return;
     wrapper_->SetEditorOpen(true);
     if (!HasEditorViews()) return;
-    for (long index : {kDisplaySelect, kAnalyzerTop, kAnalyzerRange, kGonioBrightness, kGonioDecay, kPeakHold,
+    for (long index : {kDisplaySelect, kAnalyzerBarMode, kAnalyzerTop, kAnalyzerRange, kGonioBrightness, kGonioDecay, kPeakHold,
                        kPeakHoldTime})
         ControlsUpdated(index, 0);
     const bool hold = peakHold_.load();
@@ -177,6 +177,7 @@ void CMeterSuiteShell::ControlsUpdated(long index, long controlId) {
     if (!HasEditorViews()) return;
     switch (index) {
         case kDisplaySelect: ShowSelectedDisplay(); break;
+        case kAnalyzerBarMode: ApplyBarMode(); break;
         case kAnalyzerTop:
         case kAnalyzerRange: ApplyAnalyzerRange(); break;
         case kGonioBrightness:
@@ -214,6 +215,13 @@ void CMeterSuiteShell::ShowSelectedDisplay() {
         if (GControl* control = GetControl(id); control && id != kBarModeGroup)
             control->SetVisibility(analyzer ? 2 : 0, true);
     if (correlationView_) correlationView_->SetVisibility(IsLfeCorrelationShown() ? 2 : 0, true);
+}
+
+// Peak bars stand joined to their neighbours; the RMS bars apart.
+void CMeterSuiteShell::ApplyBarMode() {
+    const uint8_t joined = rmsDisplay_ ? 0 : 1;
+    for (long band = 0; band < bandView_->GetLevelCount(); ++band) bandView_->SetLevelHighlight(band, joined);
+    bandView_->Invalidate();
 }
 
 void CMeterSuiteShell::ApplyAnalyzerRange() {

@@ -99,6 +99,7 @@ private:
     bool HasFreshData();
     void ForgetEditorViews();
     void ShowSelectedDisplay();
+    void ApplyBarMode();
     void ApplyAnalyzerRange();
     void UpdateAnalyzerScale();
     void ApplyGonioLook();

@@ -245,9 +245,14 @@ TEST_F(MeterSuiteEditorGui, ButtonsAndADragOnTheAnalyzerReachTheirParameters) {
         Click(c.x + 16, 37 + 9);
         EXPECT_EQ(Parameter(S::kAnalyzerInputMode), c.mode) << c.x;
     }
-    // The bar-mode buttons: the first is RMS slow.
+    // The bar-mode buttons: RMS slow, RMS fast, Peak; peak bars stand
+    // joined, RMS bars apart.
+    EXPECT_TRUE(shell_->GetBandView()->HasLevelHighlight(kToneBand)) << "Peak at first";
     Click(16 + 29, 118 + 9);
     EXPECT_EQ(Parameter(S::kAnalyzerBarMode), 0.0f);
+    EXPECT_FALSE(shell_->GetBandView()->HasLevelHighlight(kToneBand));
+    Click(77 + 29, 118 + 9);
+    EXPECT_EQ(Parameter(S::kAnalyzerBarMode), 1.0f);
     // The hold button switches peak hold on; the bars then show their
     // held peaks as markers.
     EXPECT_FALSE(shell_->GetChannelMeter(0)->GetShowHold2(0));
