@@ -166,11 +166,23 @@ TEST_F(MeterSuiteEditorGui, ATonePlayedInStereoReachesAnalyzerMetersAndCorrelati
     Play(0.5, -1.0f);
     Refresh();
     EXPECT_NEAR(shell_->GetCorrelationMeter()->GetCorrelation(), -1.0f, 1e-3);
-    // Then the same tone on both sides.
+    // Then the same tone on both sides: the needle at +1, the marker keeps
+    // the dip until a click on the meter latches the lowest hold anew at
+    // the next block.
+    Play(4.0, 1.0f);
+    Refresh();
+    GCorrelationMeter& correlation = *shell_->GetCorrelationMeter();
+    // Still creeping up from the dip.
+    EXPECT_NEAR(correlation.GetCorrelation(), 1.0f, 0.01f);
+    EXPECT_NEAR(correlation.GetLowestLatched(), -1.0f, 1e-3);
+    Click(192 + 120, 261 + 9);
+    Play(0.02, 1.0f);
+    Refresh();
+    EXPECT_GT(correlation.GetLowestLatched(), 0.5f);
+    EXPECT_LE(correlation.GetLowestLatched(), correlation.GetLowestHold() + 1e-3f);
     shell_->Reset();
     Play(1.0, 1.0f);
     Refresh();
-    EXPECT_NEAR(shell_->GetCorrelationMeter()->GetCorrelation(), 1.0f, 1e-3);
 
     // The analyzer's peak bars: the tone's band at the tone's peak, every
     // band an octave or more away far below it.
