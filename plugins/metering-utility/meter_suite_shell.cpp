@@ -17,6 +17,9 @@ namespace {
 constexpr long kRefused = -1001;
 constexpr long kStereoLayout = 2;
 constexpr long kEditorControls = 70;
+constexpr unsigned long kInfoOwnEditor = 1;
+// Surround inputs show the host's generic editor.
+constexpr unsigned long kInfoNoOwnEditor = 0x20000;
 constexpr unsigned long kAnalyzerMenuFlags = 6;
 constexpr unsigned long kPerformanceReason = 8;
 constexpr float kDegreesToRadians = 0.017453292f;
@@ -64,8 +67,7 @@ float SlotValue(const unsigned char* record, long slot) {
 
 CMeterSuiteShell::CMeterSuiteShell() : CEditorShellBasis("Panoskel", "Panoskl", nullptr, 0) {
     for (auto& gonio : gonioAngles_) std::fill(std::begin(gonio), std::end(gonio), std::nanf(""));
-    // No editor of its own yet: the host shows the generic one.
-    SetPlugInInfo(kPlugInId, 0x20000, "Metering");
+    SetPlugInInfo(kPlugInId, kInfoOwnEditor, "Metering");
     gInstances.fetch_add(1);
 }
 
@@ -137,6 +139,7 @@ long CMeterSuiteShell::InitPlugIn() {
     for (const TEditorLayout& size : kEditorSizes)
         if (size.layout == layout) SetEditorSize(size.width, size.height, kEditorControls);
     surround_ = layout != kStereoLayout;
+    SetPlugInInfo(kPlugInId, surround_ ? kInfoNoOwnEditor : kInfoOwnEditor, "Metering");
     channels_ = GetInputChannels(0);
     if (channels_ != GetOutputChannels(0) || channels_ < 2 || channels_ > TMeterPairTable::kMaxChannels)
         return kRefused;
@@ -401,10 +404,3 @@ void CMeterSuiteShell::ResetDSP() {
     wrapper_->Levels().ResetAll();
 }
 
-void CMeterSuiteShell::EditorOpened() {
-    if (wrapper_) wrapper_->SetEditorOpen(true);
-}
-
-void CMeterSuiteShell::EditorClosing() {
-    if (wrapper_) wrapper_->SetEditorOpen(false);
-}

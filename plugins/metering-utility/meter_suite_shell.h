@@ -17,6 +17,11 @@
 #include "plugins/metering-utility/meter_suite_pairs.h"
 #include "plugins/metering-utility/multi_meter_wrapper.h"
 
+class GCorrelationMeter;
+class GFXBandAnalyzerMeter;
+class GFXGonioMeter;
+class GLevelMeter;
+
 class CMeterSuiteShell : public CEditorShellBasis {
 public:
     static constexpr long kPlugInId = 240;
@@ -46,9 +51,30 @@ public:
     bool SetSetting(const void* data, long size, long flags) override;
 
     // ---- Editor hooks: metering follows the editor ----
-    void BuildEditor() override {}
+    void BuildEditor() override;
     void EditorOpened() override;
     void EditorClosing() override;
+    void ControlsUpdated(long index, long controlId) override;
+    void IdleHook() override;
+
+    // Control ids of the editor's displays and their readouts.
+    enum EditorId : long {
+        kResetButtonId = 41, kBandViewId = 43, kGonioViewId = 44, kFirstMeterId = 49,
+        kLfeCorrelationId = 58, kFirstReadoutId = 61
+    };
+    // What a click on the correlation meter does, with the shell as target:
+    // the correlation latches its lowest value.
+    static void OnCorrelationClicked(void* target);
+    // A channel's maximum as its readout shows it: empty below -99 dB.
+    static std::string PeakReadoutText(float maximumDb);
+
+    // The editor's views; null without an editor.
+    GFXBandAnalyzerMeter* GetBandView() const { return HasEditorViews() ? bandView_ : nullptr; }
+    GFXGonioMeter* GetGonioView() const { return HasEditorViews() ? gonioView_ : nullptr; }
+    GLevelMeter* GetChannelMeter(long i) const {
+        return HasEditorViews() && i >= 0 && i < 8 ? channelMeters_[i] : nullptr;
+    }
+    GCorrelationMeter* GetCorrelationMeter() const { return HasEditorViews() ? correlationView_ : nullptr; }
 
     CMultiMeterWrapper* GetWrapper() const { return wrapper_.get(); }
     const TMeterPairTable& GetPairs() const { return pairs_; }
@@ -62,7 +88,31 @@ public:
     float GetSin(long channel) const { return channel >= 0 && channel < 8 ? sin_[channel] : 0.0f; }
     float GetCos(long channel) const { return channel >= 0 && channel < 8 ? cos_[channel] : 0.0f; }
 
+protected:
+    // Seconds since the last processed block; tests put their own clock here.
+    virtual float SecondsSinceLastBlock();
+
 private:
+    // The view pointers belong to the editor's view tree: valid only while it exists.
+    bool HasEditorViews() const;
+    float Read(long request, long index);
+    bool HasFreshData();
+    void ForgetEditorViews();
+    void ShowSelectedDisplay();
+    void ApplyBarMode();
+    void ApplyAnalyzerRange();
+    void UpdateAnalyzerScale();
+    void ApplyGonioLook();
+    void ApplyHoldDisplay();
+    void ResetDisplays();
+    void ClearPeakReadouts();
+    void RestartChannelHolds();
+    void SelectDisplayOfControl(long controlId);
+    void FollowTransport();
+    void RefreshAnalyzer();
+    void RefreshGonio();
+    void RefreshCorrelation();
+    void RefreshChannel(long meter, long channel);
     float Value(long index);
     void Put(long index, CCTRLController* controller);
     std::vector<float> ChannelAngles() const;
@@ -100,6 +150,12 @@ private:
     bool correlationShown_ = false;
     bool lfeCorrelationShown_ = true;
     std::atomic<long> gonioMode_{0};
+    // Owned by the editor's view tree; see HasEditorViews.
+    GFXBandAnalyzerMeter* bandView_ = nullptr;
+    GFXGonioMeter* gonioView_ = nullptr;
+    GLevelMeter* channelMeters_[8] = {};
+    GCorrelationMeter* correlationView_ = nullptr;
+    bool audioRunning_ = false;
     float analyzerTop_ = 10.0f;
     float analyzerRange_ = 40.0f;
 };

@@ -189,7 +189,9 @@ TEST_F(MeterSuiteShellTest, IdentityConfigurationsAndStereoControllers) {
     EXPECT_STREQ(shell->GetLongName(), "Panoskel");
     EXPECT_STREQ(shell->GetShortName(), "Panoskl");
     EXPECT_STREQ(shell->GetCategory(), "Metering");
-    EXPECT_EQ(shell->GetInfoFlags(), 0x20000u);
+    // Its own editor on stereo; surround inputs get the host's generic one.
+    EXPECT_EQ(shell->GetInfoFlags(), 1u);
+    EXPECT_EQ(Start(6)->GetInfoFlags(), 0x20000u);
     EXPECT_EQ(shell->GetDelaySamples(), 0);
     const long codes[] = {10, 23, 17, 29, 35, 41, 47};
     ASSERT_EQ(shell->GetConfigurationCount(), 7);

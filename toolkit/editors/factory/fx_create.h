@@ -206,6 +206,12 @@ public:
     GFXMultiBalanceCorrelationMeter* CreateSurroundCorrelationMeter(long id, long x, long y, long configuration,
                                                                    long kindCount, const long* kinds);
 
+    // ---- The stereo goniometer, 259 x 225, registered and bound ----
+    // On the picture "uv_fx_graph_goniometer", a white trace with the scale
+    // lines "L", "M" and "R" (keys 0, 1, 2).
+    GFXGonioMeter* CreateGonioMeter(long id, long parameter, long x, long y);
+    using GCreate::CreateGonioMeter;
+
     // ---- The tempo readout, 84 x 28, registered ----
     // A seven-segment display of the measured tempo from the images
     // "fx_digit_bpm0" to "fx_digit_bpm9", "fx_digit_bpmdot" and
