@@ -9,6 +9,7 @@
 // bound to the main control's parameter unless said otherwise.
 
 #include <initializer_list>
+#include <string>
 
 #include "toolkit/editors/factory/widget_factory.h"
 
@@ -19,6 +20,12 @@ class GFXGraphSpectrumTemplate;
 class GFXTalvenor;
 class GLevelMeterFillBar;
 class GLevelMeterLineBar;
+class ZUZGraphChannelEQ;
+class ZUZObject;
+class ZUZShPositionA;
+class ZUZValue;
+template <class T>
+class GRP;
 
 class GFXCreate : public GCreate {
 public:
@@ -205,6 +212,23 @@ public:
     // has. Other codes give an empty display.
     GFXMultiBalanceCorrelationMeter* CreateSurroundCorrelationMeter(long id, long x, long y, long configuration,
                                                                    long kindCount, const long* kinds);
+
+    // ---- The eight-band channel EQ graph, 442 x 178, registered ----
+    // The parameters its values are bound to; bands 1 and 8 (the cuts) have
+    // no gain, so gain[0] is band 2's.
+    struct TEQBandGraphParameters {
+        long on[8], frequency[8], gain[6], q[8], handleHeight[8];
+        long dbWarp, analyzerTop, analyzerOn, bandSelect;
+    };
+    // Band k's curve is child 2 + k, its Q handle child 10 + k; the summed
+    // curve is child 0 and the analyzer curve child 1; the grid tool (kind
+    // 5, id 0) has ten frequency and thirteen level lines for the editor to
+    // place, and the graph a level label for each level line.
+    ZUZGraphChannelEQ* CreateEQBandGraph(long id, const TEQBandGraphParameters& parameters, long x, long y,
+                                         long pointCount);
+    // A band's Q handle at (x, y); null when the parent or a value is missing.
+    ZUZShPositionA* CreateBandPoint(long childId, long layer, const GRP<ZUZObject>& parent, const GRP<ZUZValue>& x,
+                                    const GRP<ZUZValue>& y, const GRP<ZUZValue>& handler, const std::string& name);
 
     // ---- The tempo readout, 84 x 28, registered ----
     // A seven-segment display of the measured tempo from the images
