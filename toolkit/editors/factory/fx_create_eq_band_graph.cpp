@@ -26,6 +26,7 @@ constexpr GRGB kStripFill{255, 38, 46, 57};
 constexpr GRGB kSumColour{100, 200, 200, 200};
 constexpr GRGB kAnalyzerColour{255, 133, 210, 245};
 constexpr GRGB kGridLine{90, 200, 200, 200};
+constexpr GRGB kGridFrame{255, 150, 150, 160};
 const GRGB kBandColours[kBands] = {{200, 255, 0, 0},   {180, 191, 64, 0},  {180, 127, 112, 0}, {255, 63, 180, 0},
                                    {255, 0, 219, 36},  {255, 0, 180, 109}, {255, 0, 120, 182}, {255, 0, 80, 255}};
 // Frequency lines sit where the editor puts them; levels are the editor's
@@ -52,6 +53,8 @@ void AddGrid(ZUZGraphChannelEQ& graph, const GRP<ZUZCoordSystem>& system) {
     grid->SetCoordSystem(system);
     grid->SetGridRect(kPlot);
     grid->SetFillColor(GRGB(0, 0, 0, 0), 1, 0);
+    grid->SetLineColor(kGridFrame, 1, 0);
+    grid->SetLineWidth(1, 1, 0);
     for (long k = 0; k < kFrequencyLines; ++k)
         grid->AddLine(ZUZToGrid::kDirectionX, k, double(k) / (kFrequencyLines - 1), 0)->SetLineColor(kGridLine, 0, 0);
     for (long k = 0; k < kLevelLines; ++k)

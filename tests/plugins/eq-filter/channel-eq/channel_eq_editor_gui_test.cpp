@@ -1,0 +1,173 @@
+// The eight-band channel EQ's editor on its generated artwork in a real
+// host view drawn off screen: dragging a band's handle moves the band's
+// frequency and the summed curve follows it; the level labels follow the
+// analyzer's top; and an analyzer without data is restarted once after
+// fifty idle ticks.
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/appkit/toolkit_host_view.h"
+#include "platform/appkit/view_impl.h"
+#include "platform/appkit/window.h"
+#include "plugin-framework/controller.h"
+#include "plugins/eq-filter/channel-eq/multiband_eq_shells.h"
+#include "tests/platform/appkit/gui_fixture.h"
+#include "tests/plugin-framework/editor/editor_test_shell.h"
+#include "tests/plugin-framework/test_host.h"
+#include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
+#include "toolkit/foundation/main.h"
+#include "toolkit/shape-graph/controls/channel_eq_graph.h"
+#include "toolkit/shape-graph/shapes/custom_line.h"
+
+namespace {
+
+namespace appkit = platform::appkit;
+namespace fs = std::filesystem;
+using Shell = CMultiBandEQShell;
+using Basis = CChannelEQShellBasis;
+constexpr const char* kProgram = "plugins_eq_channel_gui_tests";
+constexpr int kWidth = 535, kHeight = 302;
+// The graph lies at (80, 44); its plot from (35, 5) to (407, 173) in it.
+constexpr double kPlotLeft = 80 + 35, kPlotTop = 44 + 5, kPlotWidth = 372, kPlotHeight = 168;
+constexpr long kGraphId = 46;
+
+QPoint PlotPixel(double x, double y) {
+    return QPoint(static_cast<int>(std::lround(kPlotLeft + x * kPlotWidth)),
+                  static_cast<int>(std::lround(kPlotTop + (1.0 - y) * kPlotHeight)));
+}
+
+class TrennikEditorGui : public guitest::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(editor_test::StartToolkit(home_));
+        GFont::ShutdownFonts();
+        GRegisterBuiltInFonts();
+        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+        shell_.SetSampleRate(44100.0f);
+        shell_.SetHost(&host_);
+        ASSERT_TRUE(shell_.SelectConfiguration(shell_.FindConfiguration(2, 2)));
+        ASSERT_EQ(shell_.Init(), 0);
+        window_ = std::make_unique<appkit::Window>(appkit::Size{560, 320}, appkit::WindowStyle::titled);
+        view_ = window_->contentView().addSubview(
+            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
+        window_->orderFront();
+        ASSERT_EQ(shell_.OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
+        widget_ = appkit::widgetOf(*view_);
+        ASSERT_NE(widget_, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return widget_->width() == kWidth && widget_->height() == kHeight; }, 3000));
+        QImage background;
+        const std::vector<uint8_t> png = editor_test::BundledPng("uv_fx_back_trennik_02");
+        ASSERT_TRUE(background.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+        ASSERT_TRUE(IdleUntil([&] { return Shot().pixelColor(530, 296) == background.pixelColor(530, 296); }));
+        graph_ = dynamic_cast<ZUZGraphChannelEQ*>(shell_.GetControl(kGraphId));
+        ASSERT_NE(graph_, nullptr);
+    }
+    void TearDown() override {
+        shell_.CloseEditor();
+        window_.reset();
+        GFont::ShutdownFonts();
+        GMain::Instance()->Stop();
+        fs::remove_all(home_);
+    }
+
+    QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    float Value(long index) { return shell_.GetController(index)->GetValue(); }
+    void Set(long index, float value) {
+        shell_.GetController(index)->SetValue(value, kReasonUser, nullptr);
+        shell_.UpdateControls();
+    }
+    void MoveTo(QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), widget_->mapToGlobal(QPointF(at)), Qt::NoButton, buttons,
+                         {});
+        QApplication::sendEvent(widget_, &move);
+    }
+    bool IdleUntil(const std::function<bool()>& condition) {
+        return QTest::qWaitFor([&] {
+            shell_.EditorIdle();
+            return condition();
+        }, 3000);
+    }
+    // The highest point of the summed curve in the graph.
+    ZUZCoPointXY SumPeak() const {
+        const auto& points = graph_->GetBandLine(ZUZCtMultiBandEQ::kSumLine)->GetPoints();
+        if (points.empty()) return {-1, -1};
+        return *std::max_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    }
+
+    fs::path home_ = fs::temp_directory_path() / ("trennik-editor-gui-" + std::to_string(::getpid()));
+    CTestHost host_;
+    Shell shell_{0};
+    std::unique_ptr<appkit::Window> window_;
+    appkit::ToolkitHostView* view_ = nullptr;
+    QWidget* widget_ = nullptr;
+    ZUZGraphChannelEQ* graph_ = nullptr;
+    GStartupFonts fonts_;
+};
+
+// Frequency position of the log scale 20 Hz .. 20 kHz.
+double Position(float hz) { return std::log10(hz / 20.0) / 3.0; }
+
+TEST_F(TrennikEditorGui, DraggingAHandleMovesItsBandAndTheSumFollows) {
+    Set(Basis::kPeak1On, 1.0f);
+    Set(Basis::kPeak1Gain, 12.0f);
+    Set(Basis::kPeak1Frequency, 500.0f);
+    const float startHz = Value(Basis::kPeak1Frequency);
+    ASSERT_TRUE(IdleUntil([&] { return std::fabs(SumPeak().x - Position(startHz)) < 0.01; }));
+    EXPECT_NEAR(SumPeak().y, (12.0 + 30.0) / 60.0, 0.02) << "a 12 dB peak in the 60 dB window";
+    guitest::saveScreenshot(widget_, kProgram, "trennik-peak-500hz");
+
+    // The handle sits at the band's frequency and its own height.
+    const QPoint from = PlotPixel(Position(startHz), Value(Basis::kQCircleRelY0 + Basis::kPeak1));
+    const QPoint to = from + QPoint(93, 0);  // a quarter of the plot: one decade higher
+    QTest::mousePress(widget_, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) MoveTo(from + (to - from) * step / 4, Qt::LeftButton);
+    QTest::mouseRelease(widget_, Qt::LeftButton, {}, to);
+
+    const float endHz = Value(Basis::kPeak1Frequency);
+    EXPECT_NEAR(Position(endHz) - Position(startHz), 0.25, 0.02);
+    ASSERT_TRUE(IdleUntil([&] { return std::fabs(SumPeak().x - Position(endHz)) < 0.01; }));
+    EXPECT_NEAR(SumPeak().y, (12.0 + 30.0) / 60.0, 0.02);
+    guitest::saveScreenshot(widget_, kProgram, "trennik-peak-dragged");
+}
+
+TEST_F(TrennikEditorGui, LevelLabelsFollowTheAnalyzersTop) {
+    Set(Basis::kAnalyzerOn, 1.0f);
+    Set(Basis::kAnalyzerTop, -20.0f);
+    shell_.EditorIdle();
+    for (long k = 0; k < 13; ++k) {
+        const auto* label = graph_->FindLabel(k);
+        ASSERT_NE(label, nullptr) << k;
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%3ld", -20 - 60 + 5 * k);
+        EXPECT_EQ(label->GetRawText(), expected) << k;
+    }
+    guitest::saveScreenshot(widget_, kProgram, "trennik-analyzer-labels");
+}
+
+TEST_F(TrennikEditorGui, AnAnalyzerWithoutDataIsRestartedOnceAfterFiftyTicks) {
+    Set(Basis::kAnalyzerOn, 1.0f);
+    // Nothing is processed, so no data arrives.
+    for (int tick = 0; tick < 100 && shell_.GetAnalyzerIdleTicks() < 50; ++tick) shell_.IdleHook();
+    ASSERT_EQ(shell_.GetAnalyzerIdleTicks(), 50);
+    for (int tick = 0; tick < 20; ++tick) {
+        shell_.IdleHook();
+        EXPECT_EQ(shell_.GetAnalyzerIdleTicks(), 51) << tick;
+    }
+}
+
+}  // namespace
