@@ -60,7 +60,11 @@ void AddGrid(ZUZGraphChannelEQ& graph, const GRP<ZUZCoordSystem>& system) {
     for (long k = 0; k < kLevelLines; ++k)
         grid->AddLine(ZUZToGrid::kDirectionY, k, double(k) / (kLevelLines - 1), 0)->SetLineColor(kGridLine, 0, 0);
     graph.AddGridTool(0, GRP<ZUZTool>(grid.Get()), 0);
-    for (long k = 0; k < kLevelLines; ++k) graph.CreateLabel(k, "");
+    for (long k = 0; k < kLevelLines; ++k) {
+        ZUZToGrid::TLabel* label = graph.CreateLabel(k, "");
+        label->SetLineWidth(0, 0, 0);
+        label->SetTextColor(kAnalyzerColour, 0, 0);
+    }
 }
 
 }  // namespace
