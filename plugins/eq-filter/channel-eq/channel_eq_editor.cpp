@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "dsp/analyzer_dsp.h"
 #include "plugins/eq-filter/channel-eq/channel_eq_shell_basis.h"
 #include "toolkit/editors/factory/fx_create.h"
+#include "toolkit/images/image.h"
+#include "toolkit/images/resample.h"
 #include "toolkit/shape-graph/controls/channel_eq_graph.h"
 #include "toolkit/views/controls/button.h"
 #include "toolkit/views/controls/image_view.h"
@@ -27,6 +30,9 @@ constexpr long kGraphX = 80, kGraphY = 44;
 // high cut.
 constexpr long kBandButtonFrames[8] = {0, 1, 2, 2, 2, 2, 3, 4};
 constexpr float kGridFrequencies[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+// The format of a snapshot picture and the filter that fits it to size.
+constexpr int32_t kSnapshotFormat = 2;
+constexpr unsigned kSnapshotFilter = 6;
 // Idle ticks without analyzer data before the analyzer is restarted.
 constexpr int32_t kAnalyzerStallTicks = 50;
 
@@ -186,4 +192,26 @@ void CChannelEQShellBasis::UpdateLevelGrid() {
         grid->Invalidate();
         graph->InvalidateFrame(true);
     }
+}
+
+long CChannelEQShellBasis::RenderSnapshot(const char* name, long width, long height) {
+    // Numbers run across all instances, so that every picture has a name
+    // of its own in the image cache.
+    static long snapshotCounter = 0;
+    if (!graph_) return 0;
+    graph_->ShowSumBandOnly(true);
+    editorUpdatePending_ = true;
+    IdleHook();
+    GRP<GImage> image = graph_->GetFrameImage(kSnapshotFormat);
+    graph_->ShowSumBandOnly(false);
+    if (!image) return 0;
+    const long number = ++snapshotCounter;
+    if (image->GetWidth() != width || image->GetHeight() != height)
+        GResizeImage(*image, width, height, kSnapshotFilter);
+    // Named after resizing, which starts the picture afresh.
+    image->SetName(std::string(name ? name : "") + "_" + std::to_string(number));
+    // The cache keeps the picture for whoever asks for it by name.
+    image->SetCacheFlags(image->GetCacheFlags() | kCacheFileHold);
+    GImage::AddToCache(image);
+    return number;
 }

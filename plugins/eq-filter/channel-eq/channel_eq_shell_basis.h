@@ -79,6 +79,9 @@ public:
     void EditorParameterChanged(long index);
     void UpdateFrequencyGrid();
     void UpdateLevelGrid();
+    // A picture of the summed curve, width x height, cached under name +
+    // "_" + its number; the number, or 0 without an editor or a picture.
+    long RenderSnapshot(const char* name, long width, long height);
     // The analyzer's idle ticks since its last data (51: reset, waiting).
     int32_t GetAnalyzerIdleTicks() const { return analyzerIdle_; }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/appkit/toolkit_host_view.h"
@@ -30,6 +31,7 @@
 #include "toolkit/fonts/font.h"
 #include "toolkit/fonts/font_cache.h"
 #include "toolkit/foundation/main.h"
+#include "toolkit/images/image.h"
 #include "toolkit/shape-graph/controls/channel_eq_graph.h"
 #include "toolkit/shape-graph/shapes/custom_line.h"
 
@@ -167,6 +169,25 @@ TEST_F(TrennikEditorGui, AnAnalyzerWithoutDataIsRestartedOnceAfterFiftyTicks) {
     for (int tick = 0; tick < 20; ++tick) {
         shell_.IdleHook();
         EXPECT_EQ(shell_.GetAnalyzerIdleTicks(), 51) << tick;
+    }
+}
+
+TEST_F(TrennikEditorGui, SnapshotsAreCachedUnderNumberedNamesAtTheAskedSize) {
+    Set(Basis::kPeak1On, 1.0f);
+    Set(Basis::kPeak1Gain, 12.0f);
+    const long first = shell_.RenderSnapshot("trennik", 200, 80);
+    ASSERT_GT(first, 0);
+    const long second = shell_.RenderSnapshot("trennik", 442, 178);
+    EXPECT_EQ(second, first + 1);
+    for (const auto& [number, w, h] : {std::tuple{first, 200, 80}, std::tuple{second, 442, 178}}) {
+        GRP<GImage> image;
+        ASSERT_TRUE(GImage::FindCached("trennik_" + std::to_string(number), image)) << number;
+        EXPECT_EQ(image->GetWidth(), w);
+        EXPECT_EQ(image->GetHeight(), h);
+        // A drawn picture, not a blank one.
+        ASSERT_TRUE(image->HasPixelBuffer());
+        const uint8_t* bytes = image->GetData();
+        EXPECT_FALSE(std::all_of(bytes, bytes + image->GetBufferLength(), [&](uint8_t b) { return b == bytes[0]; }));
     }
 }
 
