@@ -10,11 +10,14 @@
 #include "dsp/analyzer_dsp.h"
 #include "plugins/eq-filter/channel-eq/channel_eq_shell_basis.h"
 #include "toolkit/editors/factory/fx_create.h"
+#include "toolkit/editors/factory/image_value_control.h"
 #include "toolkit/images/image.h"
 #include "toolkit/images/resample.h"
+#include "toolkit/shape-graph/controls/channel_eq_four_band.h"
 #include "toolkit/shape-graph/controls/channel_eq_graph.h"
 #include "toolkit/views/controls/button.h"
 #include "toolkit/views/controls/image_view.h"
+#include "toolkit/views/core/root_view.h"
 
 namespace {
 
@@ -36,17 +39,27 @@ constexpr unsigned kSnapshotFilter = 6;
 // Idle ticks without analyzer data before the analyzer is restarted.
 constexpr int32_t kAnalyzerStallTicks = 50;
 
+// The four-band face: its background, details panel and buttons, and its
+// height with the details shown or hidden.
+constexpr const char* kFourBandBackground = "uv_ruk5_back_quorvis";
+constexpr const char* kDetailsPanel = "uv_ruk5_back_quorvis_02";
+constexpr const char* kShowDetailsButton = "uv_ruk5_button_52";
+constexpr const char* kFourBandAnalyzerButton = "uv_ruk5_button_51";
+constexpr float kDetailsShownHeight = 249, kDetailsHiddenHeight = 201;
+constexpr GRGB kFourBandText{255, 133, 210, 245};
+
 // Editor control ids.
 enum : long {
     kMasterFader = 7, kMasterValue = 8, kAnalyzerPositionField = 9, kResolutionField = 10, kFirstBandButton = 35,
-    kAnalyzerSwitch = 43, kCouplingSwitch = 44, kGraphControl = 46,
+    kAnalyzerSwitch = 43, kCouplingSwitch = 44, kShowDetailsSwitch = 45, kGraphControl = 46, kDetailsControl = 48,
 };
 
 }  // namespace
 
 void CChannelEQShellBasis::BuildEditor() {
     graph_ = nullptr;
-    if (variant_ != kFourBand) BuildEightBandEditor();
+    if (variant_ == kFourBand) BuildFourBandEditor();
+    else BuildEightBandEditor();
     UpdateFrequencyGrid();
     UpdateLevelGrid();
     editorUpdatePending_ = true;
@@ -82,6 +95,38 @@ void CChannelEQShellBasis::BuildEightBandEditor() {
     graph_ = factory.CreateEQBandGraph(kGraphControl, p, kGraphX, kGraphY, GetDisplayPointCount());
 }
 
+void CChannelEQShellBasis::BuildFourBandEditor() {
+    GView* background = CreateBackground(kFourBandBackground, 1, 0, 0);
+    GFXCreate factory(this, background, kFourBandText, kTextSize, kTextStyle, false, false);
+    factory.SetControlOptions(false, false);
+    // The panel lies under the controls rather than holding them: a
+    // control draws no children here, and the controls must stay usable
+    // while the panel is hidden.
+    factory.CreateImageControl(kDetailsControl, kShowDetails, 0, 0, kDetailsPanel, true);
+    factory.CreateButton(kShowDetailsSwitch, kShowDetails, 24, 181, kShowDetailsButton, 0, GButton::kToggle);
+    factory.CreateButton(kAnalyzerSwitch, kAnalyzerOn, 262, 179, kFourBandAnalyzerButton, 0, GButton::kToggle);
+    const long parameters[14] = {kLowShelfOn,        kPeak2On,        kPeak3On,        kHighShelfOn,
+                                 kLowShelfFrequency, kPeak2Frequency, kPeak3Frequency, kHighShelfFrequency,
+                                 kLowShelfGain,      kPeak2Gain,      kPeak3Gain,      kHighShelfGain,
+                                 kAnalyzerOn,        kBandSelect};
+    graph_ = factory.CreateEQBandGraphCompact(kGraphControl, parameters, 25, 28);
+}
+
+// The four-band editor grows to show its details and shrinks to hide them.
+void CChannelEQShellBasis::ShowDetails() {
+    GBaseView* root = GetRootView();
+    GControl* details = GetControl(kDetailsControl);
+    GControl* button = GetControl(kShowDetailsSwitch);
+    if (!root || !details || !button) return;
+    // The controller, not the button: the button learns the change later.
+    const bool shown = Value(kShowDetails) != 0.0f;
+    const float height = shown ? kDetailsShownHeight : kDetailsHiddenHeight;
+    root->SetSize({root->GetFrame().Width(), height}, true);
+    root->GetNativeHost().ResizeWindow(static_cast<long>(root->GetFrame().Width()), static_cast<long>(height));
+    if (shown) details->Show(true);
+    else details->Hide(true);
+}
+
 void CChannelEQShellBasis::EditorOpened() {
     if (analyzer_)
         for (long index : {0L, 1L}) analyzer_->GetData(CAnalyzerDSP::kStartAnalysing, 0, index, false);
@@ -103,6 +148,7 @@ void CChannelEQShellBasis::EditorParameterChanged(long index) {
     if (index == kAnalyzerOn || index == kDbWarp || index == kAnalyzerPosition ||
         (index == kAnalyzerTop && analyzerOn_.load(std::memory_order_relaxed)))
         UpdateLevelGrid();
+    if (index == kShowDetails) ShowDetails();
 }
 
 void CChannelEQShellBasis::SendCurveToGraph(long which) {

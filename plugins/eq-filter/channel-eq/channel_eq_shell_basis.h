@@ -151,6 +151,8 @@ private:
     bool GetAnalyzerCurve(long which, long* count);
     void SendCurveToGraph(long which);
     void BuildEightBandEditor();
+    void BuildFourBandEditor();
+    void ShowDetails();
 
     Variant variant_ = kEightBand;
     bool linearPhase_ = false;

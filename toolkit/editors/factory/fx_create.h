@@ -21,6 +21,7 @@ class GFXTalvenor;
 class GLevelMeterFillBar;
 class GLevelMeterLineBar;
 class ZUZGraphChannelEQ;
+class ZUZGraphChannelEQ_Corbella;
 class ZUZObject;
 class ZUZShPositionA;
 class ZUZValue;
@@ -226,6 +227,10 @@ public:
     // place, and the graph a level label for each level line.
     ZUZGraphChannelEQ* CreateEQBandGraph(long id, const TEQBandGraphParameters& parameters, long x, long y,
                                          long pointCount);
+    // The compact four-band graph, 299 x 129, registered: its values 1..4
+    // the band switches, 5..8 the frequencies, 9..12 the gains, 14 the
+    // analyzer switch and 13 the band selection, bound in that order.
+    ZUZGraphChannelEQ_Corbella* CreateEQBandGraphCompact(long id, const long (&parameters)[14], long x, long y);
     // A band's Q handle at (x, y); null when the parent or a value is missing.
     ZUZShPositionA* CreateBandPoint(long childId, long layer, const GRP<ZUZObject>& parent, const GRP<ZUZValue>& x,
                                     const GRP<ZUZValue>& y, const GRP<ZUZValue>& handler, const std::string& name);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "toolkit/editors/factory/fx_create.h"
+#include "toolkit/shape-graph/controls/channel_eq_four_band.h"
 #include "toolkit/shape-graph/controls/channel_eq_graph.h"
 #include "toolkit/shape-graph/shapes/band_curve.h"
 #include "toolkit/shape-graph/shapes/custom_line.h"
@@ -132,6 +133,34 @@ ZUZGraphChannelEQ* GFXCreate::CreateEQBandGraph(long id, const TEQBandGraphParam
         point->SetRadius(3);
         graph->AddBand(k, GRP<ZUZShCustomLine_XYFGQ>(line), GRP<ZUZShPoint_XY>(point), kValueFirstOn + k);
     }
+    graph->Synchronize();
+    return graph;
+}
+
+ZUZGraphChannelEQ_Corbella* GFXCreate::CreateEQBandGraphCompact(long id, const long (&parameters)[14], long x,
+                                                                 long y) {
+    constexpr float kCompactWidth = 299, kCompactHeight = 129;
+    const GGeoRect<float> whole{0, 0, kCompactWidth, kCompactHeight};
+    auto* graph = GCheckAlloc(new ZUZGraphChannelEQ_Corbella(
+        GetParent(), id, {float(x), float(y), float(x) + kCompactWidth, float(y) + kCompactHeight}, kName));
+    RegisterControl(graph, id);
+    // The band selection and the analyzer switch trade places at the end.
+    const long valueIds[14] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 13};
+    for (long i = 0; i < 14; ++i) BindControl(graph, parameters[i], valueIds[i]);
+    graph->SetLineWidth(0, 0, 0);
+    graph->SetFillColor(GRGB(25, 255, 255, 255), 0, 0);
+    graph->SetFillColor(kStripFill, 1, 0);
+    const GRP<ZUZCoordSystem> system = ZUZCoordSystem::CreateFromRects(
+        std::string(kName) + ": CoordSystem[Default]", whole, whole, {0, 1, 1, 0}, {false, true});
+    if (system) {
+        system->SetRangeRect(system->GetCoRect());
+        graph->SetCoordSystem(0, system);
+        graph->SetActiveCoordSystem(0);
+    }
+    auto* sum = new ZUZShCustomLine_XY(std::string(kName) + ": LineSum", graph, 0, 0, {}, {});
+    Colour(*sum, *sum, 1.5f, GRGB(255, 97, 167, 213), GRGB(128, 110, 199, 255));
+    auto* analyzer = new ZUZShCustomLine_XY(std::string(kName) + ": Analyzer", graph, 1, 1, {}, {});
+    Colour(*analyzer, *analyzer, 1.5f, GRGB(38, 255, 255, 255), GRGB(0, 0, 0, 0));
     graph->Synchronize();
     return graph;
 }

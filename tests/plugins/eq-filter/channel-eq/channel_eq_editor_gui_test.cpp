@@ -32,6 +32,8 @@
 #include "toolkit/fonts/font_cache.h"
 #include "toolkit/foundation/main.h"
 #include "toolkit/images/image.h"
+#include "toolkit/views/core/root_view.h"
+#include "toolkit/shape-graph/controls/channel_eq_four_band.h"
 #include "toolkit/shape-graph/controls/channel_eq_graph.h"
 #include "toolkit/shape-graph/shapes/custom_line.h"
 
@@ -52,8 +54,11 @@ QPoint PlotPixel(double x, double y) {
                   static_cast<int>(std::lround(kPlotTop + (1.0 - y) * kPlotHeight)));
 }
 
-class TrennikEditorGui : public guitest::GuiTest {
+class ChannelEqEditorGui : public guitest::GuiTest {
 protected:
+    explicit ChannelEqEditorGui(int32_t variant)
+        : shell_(variant), width_(variant == 1 ? 348 : kWidth), height_(variant == 1 ? 249 : kHeight),
+          background_(variant == 1 ? "uv_ruk5_back_quorvis_02" : "uv_fx_back_trennik_02") {}
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(editor_test::StartToolkit(home_));
@@ -71,13 +76,13 @@ protected:
         ASSERT_EQ(shell_.OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
         widget_ = appkit::widgetOf(*view_);
         ASSERT_NE(widget_, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return widget_->width() == kWidth && widget_->height() == kHeight; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return widget_->width() == width_ && widget_->height() == height_; }, 3000));
         QImage background;
-        const std::vector<uint8_t> png = editor_test::BundledPng("uv_fx_back_trennik_02");
+        const std::vector<uint8_t> png = editor_test::BundledPng(background_.c_str());
         ASSERT_TRUE(background.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
-        ASSERT_TRUE(IdleUntil([&] { return Shot().pixelColor(530, 296) == background.pixelColor(530, 296); }));
+        const QPoint corner(width_ - 5, height_ - 6);
+        ASSERT_TRUE(IdleUntil([&] { return Shot().pixelColor(corner) == background.pixelColor(corner); }));
         graph_ = dynamic_cast<ZUZGraphChannelEQ*>(shell_.GetControl(kGraphId));
-        ASSERT_NE(graph_, nullptr);
     }
     void TearDown() override {
         shell_.CloseEditor();
@@ -113,12 +118,28 @@ protected:
 
     fs::path home_ = fs::temp_directory_path() / ("trennik-editor-gui-" + std::to_string(::getpid()));
     CTestHost host_;
-    Shell shell_{0};
+    Shell shell_;
+    int width_, height_;
+    std::string background_;
     std::unique_ptr<appkit::Window> window_;
     appkit::ToolkitHostView* view_ = nullptr;
     QWidget* widget_ = nullptr;
     ZUZGraphChannelEQ* graph_ = nullptr;
     GStartupFonts fonts_;
+};
+
+class TrennikEditorGui : public ChannelEqEditorGui {
+protected:
+    TrennikEditorGui() : ChannelEqEditorGui(0) {}
+    void SetUp() override {
+        ChannelEqEditorGui::SetUp();
+        ASSERT_NE(graph_, nullptr);
+    }
+};
+
+class FourBandEditorGui : public ChannelEqEditorGui {
+protected:
+    FourBandEditorGui() : ChannelEqEditorGui(1) {}
 };
 
 // Frequency position of the log scale 20 Hz .. 20 kHz.
@@ -189,6 +210,24 @@ TEST_F(TrennikEditorGui, SnapshotsAreCachedUnderNumberedNamesAtTheAskedSize) {
         const uint8_t* bytes = image->GetData();
         EXPECT_FALSE(std::all_of(bytes, bytes + image->GetBufferLength(), [&](uint8_t b) { return b == bytes[0]; }));
     }
+}
+
+TEST_F(FourBandEditorGui, ShowDetailsGrowsAndShrinksTheEditor) {
+    auto* graph = dynamic_cast<ZUZGraphChannelEQ_Corbella*>(shell_.GetControl(kGraphId));
+    ASSERT_NE(graph, nullptr);
+    // A lifted low shelf shows in the compact graph's summed curve.
+    Set(Basis::kLowShelfGain, 12.0f);
+    ASSERT_TRUE(IdleUntil([&] {
+        const auto& points = graph->GetBandLine(ZUZGraphChannelEQ_Corbella::kSumLine)->GetPoints();
+        return !points.empty() && std::any_of(points.begin(), points.end(), [](auto& p) { return p.y > 0.6; });
+    }));
+    guitest::saveScreenshot(widget_, kProgram, "four-band-details");
+    const bool shown = Value(Basis::kShowDetails) != 0.0f;
+    Set(Basis::kShowDetails, shown ? 0.0f : 1.0f);
+    EXPECT_EQ(shell_.GetRootView()->GetFrame().Height(), shown ? 201 : 249);
+    guitest::saveScreenshot(widget_, kProgram, "four-band-toggled");
+    Set(Basis::kShowDetails, shown ? 1.0f : 0.0f);
+    EXPECT_EQ(shell_.GetRootView()->GetFrame().Height(), shown ? 249 : 201);
 }
 
 }  // namespace
