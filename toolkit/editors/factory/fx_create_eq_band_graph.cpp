@@ -147,6 +147,8 @@ ZUZGraphChannelEQ_Corbella* GFXCreate::CreateEQBandGraphCompact(long id, const l
     // The band selection and the analyzer switch trade places at the end.
     const long valueIds[14] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 13};
     for (long i = 0; i < 14; ++i) BindControl(graph, parameters[i], valueIds[i]);
+    // The bands share the whole graph; nothing lies beside them.
+    graph->SetBandArea(whole);
     graph->SetLineWidth(0, 0, 0);
     graph->SetFillColor(GRGB(25, 255, 255, 255), 0, 0);
     graph->SetFillColor(kStripFill, 1, 0);

@@ -222,6 +222,23 @@ TEST_F(FourBandEditorGui, ShowDetailsGrowsAndShrinksTheEditor) {
         return !points.empty() && std::any_of(points.begin(), points.end(), [](auto& p) { return p.y > 0.6; });
     }));
     guitest::saveScreenshot(widget_, kProgram, "four-band-details");
+    // The curve is drawn over the panel inside the graph's 299 x 129 area.
+    QImage panel;
+    const std::vector<uint8_t> png = editor_test::BundledPng("uv_ruk5_back_quorvis_02");
+    ASSERT_TRUE(panel.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+    QImage shot;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shell_.EditorIdle();
+        shot = Shot();
+        int drawn = 0;
+        for (int y = 28; y < 28 + 129; ++y)
+            for (int x = 25; x < 25 + 299; ++x) {
+                const QColor a = shot.pixelColor(x, y), b = panel.pixelColor(x, y);
+                drawn += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                 std::abs(a.blue() - b.blue()) > 60 ? 1 : 0;
+            }
+        return drawn > 250;
+    }, 3000));
     const bool shown = Value(Basis::kShowDetails) != 0.0f;
     Set(Basis::kShowDetails, shown ? 0.0f : 1.0f);
     EXPECT_EQ(shell_.GetRootView()->GetFrame().Height(), shown ? 201 : 249);
