@@ -168,6 +168,23 @@ TEST_F(TrennikEditorGui, DraggingAHandleMovesItsBandAndTheSumFollows) {
     guitest::saveScreenshot(widget_, kProgram, "trennik-peak-dragged");
 }
 
+TEST_F(TrennikEditorGui, TheGraphAnswersForItsCurvesOnly) {
+    GraphVivuRU& graph = *graph_;
+    const float xs[] = {0.0f, 0.5f, 1.0f}, ys[] = {0.2f, 0.8f, 0.2f};
+    EXPECT_TRUE(graph.SetBandPoints(-2, 3, xs, ys)) << "the summed curve";
+    EXPECT_TRUE(graph.SetBandPoints(-3, 3, xs, ys)) << "the analyzer curve";
+    EXPECT_TRUE(graph.SetBandPoints(7, 3, xs, ys)) << "the last band";
+    for (long id : {-1L, 8L, -4L}) EXPECT_FALSE(graph.SetBandPoints(id, 3, xs, ys)) << id;
+    // No band is being worked on until the mouse picks one.
+    Set(Basis::kBandSelect, -1.0f);
+    EXPECT_EQ(graph.GetActionBandID(), -1);
+    // Children: the summed curve 0 and the analyzer 1, band curves 2..9,
+    // handles 10..17.
+    EXPECT_EQ(graph_->GetBandLine(ZUZCtMultiBandEQ::kSumLine)->GetPoints().size(), 3u);
+    EXPECT_EQ(graph_->GetBandLine(ZUZGraphChannelEQ::kAnalyzerLine)->GetPoints().size(), 3u);
+    for (long band = 0; band < 8; ++band) EXPECT_NE(graph_->GetBandPoint(band).Get(), nullptr) << band;
+}
+
 TEST_F(TrennikEditorGui, LevelLabelsFollowTheAnalyzersTop) {
     Set(Basis::kAnalyzerOn, 1.0f);
     Set(Basis::kAnalyzerTop, -20.0f);
