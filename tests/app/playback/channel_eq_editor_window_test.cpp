@@ -46,10 +46,18 @@ class ChannelEqEditorWindowTest : public BuiltInEditorWindowTest {
     }
     return nullptr;
   }
+  void OpenAndSwitchPeak1(long plugInId);
 };
 
-TEST_F(ChannelEqEditorWindowTest, TheEightBandEditorOpensAndABandSwitchSetsTheParameter) {
-  const SvPiID id{Shell::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
+TEST_F(ChannelEqEditorWindowTest, TheEightBandEditorsOpenAndABandSwitchSetsTheParameter) {
+  for (const long plugInId : {Shell::kPlugInId, CLinearPhaseMultiBandEQShell::kPlugInId}) {
+    SCOPED_TRACE(plugInId);
+    OpenAndSwitchPeak1(plugInId);
+  }
+}
+
+void ChannelEqEditorWindowTest::OpenAndSwitchPeak1(long plugInId) {
+  const SvPiID id{static_cast<int32_t>(plugInId), CDSPLibDescriptor::kMakerCode, 2, 2};
   auto pi = SvPluginInstance::piWithID(&id, &owner_);
   ASSERT_NE(pi, nullptr);
   pi->doOpenEditor();
@@ -81,7 +89,8 @@ TEST_F(ChannelEqEditorWindowTest, TheEightBandEditorOpensAndABandSwitchSetsThePa
   EXPECT_TRUE(QTest::qWaitFor([&] { return shot().copy(QRect(centre - QPoint(20, 5), QSize(40, 10))) !=
                                            unswitched.copy(QRect(centre - QPoint(20, 5), QSize(40, 10))); },
                               3000));
-  guitest::saveScreenshot(EditorHost(535, 302), kProgram, "channel-eq-in-plugin-window");
+  guitest::saveScreenshot(EditorHost(535, 302), kProgram,
+                         "channel-eq-" + std::to_string(plugInId) + "-in-plugin-window");
   pi->closeEditorWithoutClick();
   EXPECT_FALSE(pi->piEditorIsOpen());
 }
