@@ -436,6 +436,7 @@ void CChannelEQShellBasis::ParameterChanged(long index) {
     }
     responseDirty_ = false;
     SetControlsNeedRefresh();
+    EditorParameterChanged(index);
     inParameterChanged_ = false;
 }
 

@@ -25,6 +25,7 @@ class CBiquadProcessor;
 class CAnalyzerDSP;
 class CLinearPhaseEQDSP;
 class CCTRLController;
+class GraphVivuRU;
 
 class CChannelEQShellBasis : public CEditorShellBasis {
 public:
@@ -69,7 +70,20 @@ public:
     void AllParametersChanged(long) override {}
     long ProcessBuffers(TBufferList& list) override;
     void ResetDSP() override;
-    void BuildEditor() override {}
+    // ---- Editor (channel_eq_editor.cpp) ----
+    void BuildEditor() override;
+    void EditorOpened() override;
+    void EditorClosing() override;
+    void IdleHook() override;
+    // A changed controller's effect on the open editor.
+    void EditorParameterChanged(long index);
+    void UpdateFrequencyGrid();
+    void UpdateLevelGrid();
+    // A picture of the summed curve, width x height, cached under name +
+    // "_" + its number; the number, or 0 without an editor or a picture.
+    long RenderSnapshot(const char* name, long width, long height);
+    // The analyzer's idle ticks since its last data (51: reset, waiting).
+    int32_t GetAnalyzerIdleTicks() const { return analyzerIdle_; }
 
     // ---- Settings ----
     bool AcceptsSetting(const void* data, long size) override;
@@ -80,6 +94,11 @@ public:
     // dB of one band (-1: the whole response with the master gain) at hz.
     float GetCurveValueAt(long band, float hz);
     float ValueToGraphY(float dB, float top, bool warp) const;
+    // The graph points of a curve (channel_eq_curves.cpp): -1 the whole
+    // response, 0..7 a band, -2 and -3 the analyzer's peak and RMS spectra.
+    // The arrays stay the shell's and hold until the next call.
+    bool GetCurve(long which, long* count, float** xs, float** ys);
+    static float FrequencyToPosition(float hz);
 
     Variant GetEqVariant() const { return variant_; }
     bool IsLinearPhase() const { return linearPhase_; }
@@ -126,6 +145,14 @@ private:
     bool ConvertPredecessor(std::vector<float>& values, long count);
     bool FixedValuesMatch(const std::vector<float>& values, long count);
     void Refuse(const char* reason);
+    // Curves: the graph's points of one level row.
+    long ReduceCurve(long which, const float* levels, const float* positions, long n, float offset, float top,
+                     bool warp, float curvature, bool peaksAndGaps);
+    bool GetAnalyzerCurve(long which, long* count);
+    void SendCurveToGraph(long which);
+    void BuildEightBandEditor();
+    void BuildFourBandEditor();
+    void ShowDetails();
 
     Variant variant_ = kEightBand;
     bool linearPhase_ = false;
@@ -165,5 +192,15 @@ private:
     TEqChainSettings incoming_;
     std::unique_ptr<TLatestValue<TEqChainSettings>> handOver_;
     bool audioFresh_ = true;
+
+    // Editor state: the graph is the view tree's, valid while the editor is.
+    GraphVivuRU* graph_ = nullptr;
+    bool bandChanged_[kBandCount] = {};
+    bool editorUpdatePending_ = false;
+    bool editorRefreshed_ = false;
+    int32_t analyzerIdle_ = 0;
+    std::vector<float> curveX_;
+    std::vector<float> curveY_;
+    std::vector<float> levels_;
     uint32_t audioResetCount_ = 0;
 };

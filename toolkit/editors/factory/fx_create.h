@@ -9,6 +9,7 @@
 // bound to the main control's parameter unless said otherwise.
 
 #include <initializer_list>
+#include <string>
 
 #include "toolkit/editors/factory/widget_factory.h"
 
@@ -19,6 +20,13 @@ class GFXGraphSpectrumTemplate;
 class GFXTalvenor;
 class GLevelMeterFillBar;
 class GLevelMeterLineBar;
+class ZUZGraphChannelEQ;
+class ZUZGraphChannelEQ_Corbella;
+class ZUZObject;
+class ZUZShPositionA;
+class ZUZValue;
+template <class T>
+class GRP;
 
 class GFXCreate : public GCreate {
 public:
@@ -211,6 +219,26 @@ public:
     // lines "L", "M" and "R" (keys 0, 1, 2).
     GFXGonioMeter* CreateGonioMeter(long id, long parameter, long x, long y);
     using GCreate::CreateGonioMeter;
+    // ---- The eight-band channel EQ graph, 442 x 178, registered ----
+    // The parameters its values are bound to; bands 1 and 8 (the cuts) have
+    // no gain, so gain[0] is band 2's.
+    struct TEQBandGraphParameters {
+        long on[8], frequency[8], gain[6], q[8], handleHeight[8];
+        long dbWarp, analyzerTop, analyzerOn, bandSelect;
+    };
+    // Band k's curve is child 2 + k, its Q handle child 10 + k; the summed
+    // curve is child 0 and the analyzer curve child 1; the grid tool (kind
+    // 5, id 0) has ten frequency and thirteen level lines for the editor to
+    // place, and the graph a level label for each level line.
+    ZUZGraphChannelEQ* CreateEQBandGraph(long id, const TEQBandGraphParameters& parameters, long x, long y,
+                                         long pointCount);
+    // The compact four-band graph, 299 x 129, registered: its values 1..4
+    // the band switches, 5..8 the frequencies, 9..12 the gains, 14 the
+    // analyzer switch and 13 the band selection, bound in that order.
+    ZUZGraphChannelEQ_Corbella* CreateEQBandGraphCompact(long id, const long (&parameters)[14], long x, long y);
+    // A band's Q handle at (x, y); null when the parent or a value is missing.
+    ZUZShPositionA* CreateBandPoint(long childId, long layer, const GRP<ZUZObject>& parent, const GRP<ZUZValue>& x,
+                                    const GRP<ZUZValue>& y, const GRP<ZUZValue>& handler, const std::string& name);
 
     // ---- The tempo readout, 84 x 28, registered ----
     // A seven-segment display of the measured tempo from the images

@@ -1,0 +1,98 @@
+// The program offers the channel EQ's own editor: the plug-in, made from
+// the built-in plug-in table as the program registers the channel-EQ
+// family, opens its eight-band editor in the plug-in window at its own size
+// on the program's artwork, and a click on a band's switch reaches the
+// plug-in's parameter as the host sees it.
+
+#include <QImage>
+#include <QTest>
+
+#include <string>
+
+#include "app/playback/plugin_window.h"
+#include "engine/catalogue.h"
+#include "engine/plugins/builtin_library.h"
+#include "engine/plugins/builtin_table.h"
+#include "plugins/eq-filter/channel-eq/channel_eq_family.h"
+#include "plugins/eq-filter/channel-eq/multiband_eq_shells.h"
+#include "plugins/eq-filter/channel-eq/spectrum_template_eq_shell.h"
+#include "tests/app/playback/builtin_editor_window_fixture.h"
+#include "tests/app/playback/pi_fixture.h"
+#include "tests/platform/appkit/gui_fixture.h"
+#include "tests/plugin-framework/editor/editor_test_shell.h"
+
+namespace {
+
+using namespace playback_test;
+using Shell = CMultiBandEQShell;
+
+constexpr const char* kProgram = "app_playback_channel_eq_editor_tests";
+
+class ChannelEqEditorWindowTest : public BuiltInEditorWindowTest {
+ protected:
+  void SetUp() override {
+    StartWithFamily("channel-eq",
+                    {{nullptr, Shell::kPlugInId, 0},
+                     {nullptr, CLinearPhaseMultiBandEQShell::kPlugInId, 0},
+                     {nullptr, CSpectrumTemplateEQShell::kPlugInId, 0}},
+                    [] { return RegisterChannelEqPlugIns(&CPlugTab::RegisterFactory); });
+  }
+  // The host skips empty and hidden controllers: its parameters are found
+  // by name.
+  static SKestinParameter* named(const SvPluginInstance& pi, const std::string& name) {
+    for (int32_t i = 0; i < KestinGetParameterCount(pi.kestinPlugin()); ++i) {
+      SKestinParameter* p = parameter(pi, i);
+      if (p && KestinGetParameterCFName(p) == name) return p;
+    }
+    return nullptr;
+  }
+  void OpenAndSwitchPeak1(long plugInId);
+};
+
+TEST_F(ChannelEqEditorWindowTest, TheEightBandEditorsOpenAndABandSwitchSetsTheParameter) {
+  for (const long plugInId : {Shell::kPlugInId, CLinearPhaseMultiBandEQShell::kPlugInId}) {
+    SCOPED_TRACE(plugInId);
+    OpenAndSwitchPeak1(plugInId);
+  }
+}
+
+void ChannelEqEditorWindowTest::OpenAndSwitchPeak1(long plugInId) {
+  const SvPiID id{static_cast<int32_t>(plugInId), CDSPLibDescriptor::kMakerCode, 2, 2};
+  auto pi = SvPluginInstance::piWithID(&id, &owner_);
+  ASSERT_NE(pi, nullptr);
+  pi->doOpenEditor();
+  ASSERT_TRUE(pi->piEditorIsOpen());
+  QWidget* host = EditorHost(535, 302);
+  ASSERT_NE(host, nullptr);
+
+  // The generated background shows where no control lies.
+  QImage background;
+  const std::vector<uint8_t> png = editor_test::BundledPng("uv_fx_back_trennik_02");
+  ASSERT_TRUE(background.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage shot = host->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shot.pixelColor(530, 296) == background.pixelColor(530, 296);
+      },
+      3000));
+
+  // Peak 1's switch is the third of the row: 93 + 55 * 2, 16; 46 x 14.
+  SKestinParameter* peak1On = named(*pi, "Peak 1 On/Off");
+  ASSERT_NE(peak1On, nullptr);
+  const uint32_t before = KestinGetParameterValue(peak1On);
+  const QPoint centre(93 + 55 * 2 + 23, 16 + 7);
+  const auto shot = [&] { return host->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const QImage unswitched = shot();
+  QTest::mouseClick(host, Qt::LeftButton, {}, centre);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KestinGetParameterValue(peak1On) != before; }, 3000));
+  // The switch shows its new state.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shot().copy(QRect(centre - QPoint(20, 5), QSize(40, 10))) !=
+                                           unswitched.copy(QRect(centre - QPoint(20, 5), QSize(40, 10))); },
+                              3000));
+  guitest::saveScreenshot(EditorHost(535, 302), kProgram,
+                         "channel-eq-" + std::to_string(plugInId) + "-in-plugin-window");
+  pi->closeEditorWithoutClick();
+  EXPECT_FALSE(pi->piEditorIsOpen());
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// The eight-band channel EQ's editor on its generated artwork in a real
+// host view drawn off screen: dragging a band's handle moves the band's
+// frequency and the summed curve follows it; the level labels follow the
+// analyzer's top; and an analyzer without data is restarted once after
+// fifty idle ticks.
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/appkit/toolkit_host_view.h"
+#include "platform/appkit/view_impl.h"
+#include "platform/appkit/window.h"
+#include "plugin-framework/controller.h"
+#include "plugins/eq-filter/channel-eq/multiband_eq_shells.h"
+#include "tests/platform/appkit/gui_fixture.h"
+#include "tests/plugin-framework/editor/editor_test_shell.h"
+#include "tests/plugin-framework/test_host.h"
+#include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
+#include "toolkit/foundation/main.h"
+#include "toolkit/images/image.h"
+#include "toolkit/views/core/root_view.h"
+#include "toolkit/shape-graph/controls/channel_eq_four_band.h"
+#include "toolkit/shape-graph/controls/channel_eq_graph.h"
+#include "toolkit/shape-graph/shapes/custom_line.h"
+
+namespace {
+
+namespace appkit = platform::appkit;
+namespace fs = std::filesystem;
+using Shell = CMultiBandEQShell;
+using Basis = CChannelEQShellBasis;
+constexpr const char* kProgram = "plugins_eq_channel_gui_tests";
+constexpr int kWidth = 535, kHeight = 302;
+// The graph lies at (80, 44); its plot from (35, 5) to (407, 173) in it.
+constexpr double kPlotLeft = 80 + 35, kPlotTop = 44 + 5, kPlotWidth = 372, kPlotHeight = 168;
+constexpr long kGraphId = 46;
+
+QPoint PlotPixel(double x, double y) {
+    return QPoint(static_cast<int>(std::lround(kPlotLeft + x * kPlotWidth)),
+                  static_cast<int>(std::lround(kPlotTop + (1.0 - y) * kPlotHeight)));
+}
+
+class ChannelEqEditorGui : public guitest::GuiTest {
+protected:
+    explicit ChannelEqEditorGui(int32_t variant)
+        : shell_(variant), width_(variant == 1 ? 348 : kWidth), height_(variant == 1 ? 249 : kHeight),
+          background_(variant == 1 ? "uv_ruk5_back_quorvis_02" : "uv_fx_back_trennik_02") {}
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(editor_test::StartToolkit(home_));
+        GFont::ShutdownFonts();
+        GRegisterBuiltInFonts();
+        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+        shell_.SetSampleRate(44100.0f);
+        shell_.SetHost(&host_);
+        ASSERT_TRUE(shell_.SelectConfiguration(shell_.FindConfiguration(2, 2)));
+        ASSERT_EQ(shell_.Init(), 0);
+        window_ = std::make_unique<appkit::Window>(appkit::Size{560, 320}, appkit::WindowStyle::titled);
+        view_ = window_->contentView().addSubview(
+            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
+        window_->orderFront();
+        ASSERT_EQ(shell_.OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
+        widget_ = appkit::widgetOf(*view_);
+        ASSERT_NE(widget_, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return widget_->width() == width_ && widget_->height() == height_; }, 3000));
+        QImage background;
+        const std::vector<uint8_t> png = editor_test::BundledPng(background_.c_str());
+        ASSERT_TRUE(background.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+        const QPoint corner(width_ - 5, height_ - 6);
+        ASSERT_TRUE(IdleUntil([&] { return Shot().pixelColor(corner) == background.pixelColor(corner); }));
+        graph_ = dynamic_cast<ZUZGraphChannelEQ*>(shell_.GetControl(kGraphId));
+    }
+    void TearDown() override {
+        shell_.CloseEditor();
+        window_.reset();
+        GFont::ShutdownFonts();
+        GMain::Instance()->Stop();
+        fs::remove_all(home_);
+    }
+
+    QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    float Value(long index) { return shell_.GetController(index)->GetValue(); }
+    void Set(long index, float value) {
+        shell_.GetController(index)->SetValue(value, kReasonUser, nullptr);
+        shell_.UpdateControls();
+    }
+    void MoveTo(QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), widget_->mapToGlobal(QPointF(at)), Qt::NoButton, buttons,
+                         {});
+        QApplication::sendEvent(widget_, &move);
+    }
+    bool IdleUntil(const std::function<bool()>& condition) {
+        return QTest::qWaitFor([&] {
+            shell_.EditorIdle();
+            return condition();
+        }, 3000);
+    }
+    // The highest point of the summed curve in the graph.
+    ZUZCoPointXY SumPeak() const {
+        const auto& points = graph_->GetBandLine(ZUZCtMultiBandEQ::kSumLine)->GetPoints();
+        if (points.empty()) return {-1, -1};
+        return *std::max_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    }
+
+    fs::path home_ = fs::temp_directory_path() / ("trennik-editor-gui-" + std::to_string(::getpid()));
+    CTestHost host_;
+    Shell shell_;
+    int width_, height_;
+    std::string background_;
+    std::unique_ptr<appkit::Window> window_;
+    appkit::ToolkitHostView* view_ = nullptr;
+    QWidget* widget_ = nullptr;
+    ZUZGraphChannelEQ* graph_ = nullptr;
+    GStartupFonts fonts_;
+};
+
+class TrennikEditorGui : public ChannelEqEditorGui {
+protected:
+    TrennikEditorGui() : ChannelEqEditorGui(0) {}
+    void SetUp() override {
+        ChannelEqEditorGui::SetUp();
+        ASSERT_NE(graph_, nullptr);
+    }
+};
+
+class FourBandEditorGui : public ChannelEqEditorGui {
+protected:
+    FourBandEditorGui() : ChannelEqEditorGui(1) {}
+};
+
+// Frequency position of the log scale 20 Hz .. 20 kHz.
+double Position(float hz) { return std::log10(hz / 20.0) / 3.0; }
+
+TEST_F(TrennikEditorGui, DraggingAHandleMovesItsBandAndTheSumFollows) {
+    Set(Basis::kPeak1On, 1.0f);
+    Set(Basis::kPeak1Gain, 12.0f);
+    Set(Basis::kPeak1Frequency, 500.0f);
+    const float startHz = Value(Basis::kPeak1Frequency);
+    ASSERT_TRUE(IdleUntil([&] { return std::fabs(SumPeak().x - Position(startHz)) < 0.01; }));
+    EXPECT_NEAR(SumPeak().y, (12.0 + 30.0) / 60.0, 0.02) << "a 12 dB peak in the 60 dB window";
+    guitest::saveScreenshot(widget_, kProgram, "trennik-peak-500hz");
+
+    // The handle sits at the band's frequency and its own height.
+    const QPoint from = PlotPixel(Position(startHz), Value(Basis::kQCircleRelY0 + Basis::kPeak1));
+    const QPoint to = from + QPoint(93, 0);  // a quarter of the plot: one decade higher
+    QTest::mousePress(widget_, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) MoveTo(from + (to - from) * step / 4, Qt::LeftButton);
+    QTest::mouseRelease(widget_, Qt::LeftButton, {}, to);
+
+    const float endHz = Value(Basis::kPeak1Frequency);
+    EXPECT_NEAR(Position(endHz) - Position(startHz), 0.25, 0.02);
+    ASSERT_TRUE(IdleUntil([&] { return std::fabs(SumPeak().x - Position(endHz)) < 0.01; }));
+    EXPECT_NEAR(SumPeak().y, (12.0 + 30.0) / 60.0, 0.02);
+    guitest::saveScreenshot(widget_, kProgram, "trennik-peak-dragged");
+}
+
+TEST_F(TrennikEditorGui, TheGraphAnswersForItsCurvesOnly) {
+    GraphVivuRU& graph = *graph_;
+    const float xs[] = {0.0f, 0.5f, 1.0f}, ys[] = {0.2f, 0.8f, 0.2f};
+    EXPECT_TRUE(graph.SetBandPoints(-2, 3, xs, ys)) << "the summed curve";
+    EXPECT_TRUE(graph.SetBandPoints(-3, 3, xs, ys)) << "the analyzer curve";
+    EXPECT_TRUE(graph.SetBandPoints(7, 3, xs, ys)) << "the last band";
+    for (long id : {-1L, 8L, -4L}) EXPECT_FALSE(graph.SetBandPoints(id, 3, xs, ys)) << id;
+    // No band is being worked on until the mouse picks one.
+    Set(Basis::kBandSelect, -1.0f);
+    EXPECT_EQ(graph.GetActionBandID(), -1);
+    // Children: the summed curve 0 and the analyzer 1, band curves 2..9,
+    // handles 10..17.
+    EXPECT_EQ(graph_->GetBandLine(ZUZCtMultiBandEQ::kSumLine)->GetPoints().size(), 3u);
+    EXPECT_EQ(graph_->GetBandLine(ZUZGraphChannelEQ::kAnalyzerLine)->GetPoints().size(), 3u);
+    for (long band = 0; band < 8; ++band) EXPECT_NE(graph_->GetBandPoint(band).Get(), nullptr) << band;
+}
+
+TEST_F(TrennikEditorGui, LevelLabelsFollowTheAnalyzersTop) {
+    Set(Basis::kAnalyzerOn, 1.0f);
+    Set(Basis::kAnalyzerTop, -20.0f);
+    shell_.EditorIdle();
+    for (long k = 0; k < 13; ++k) {
+        const auto* label = graph_->FindLabel(k);
+        ASSERT_NE(label, nullptr) << k;
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%3ld", -20 - 60 + 5 * k);
+        EXPECT_EQ(label->GetRawText(), expected) << k;
+    }
+    guitest::saveScreenshot(widget_, kProgram, "trennik-analyzer-labels");
+}
+
+TEST_F(TrennikEditorGui, AnAnalyzerWithoutDataIsRestartedOnceAfterFiftyTicks) {
+    Set(Basis::kAnalyzerOn, 1.0f);
+    // Nothing is processed, so no data arrives.
+    for (int tick = 0; tick < 100 && shell_.GetAnalyzerIdleTicks() < 50; ++tick) shell_.IdleHook();
+    ASSERT_EQ(shell_.GetAnalyzerIdleTicks(), 50);
+    for (int tick = 0; tick < 20; ++tick) {
+        shell_.IdleHook();
+        EXPECT_EQ(shell_.GetAnalyzerIdleTicks(), 51) << tick;
+    }
+}
+
+TEST_F(TrennikEditorGui, SnapshotsAreCachedUnderNumberedNamesAtTheAskedSize) {
+    Set(Basis::kPeak1On, 1.0f);
+    Set(Basis::kPeak1Gain, 12.0f);
+    const long first = shell_.RenderSnapshot("trennik", 200, 80);
+    ASSERT_GT(first, 0);
+    const long second = shell_.RenderSnapshot("trennik", 442, 178);
+    EXPECT_EQ(second, first + 1);
+    for (const auto& [number, w, h] : {std::tuple{first, 200, 80}, std::tuple{second, 442, 178}}) {
+        GRP<GImage> image;
+        ASSERT_TRUE(GImage::FindCached("trennik_" + std::to_string(number), image)) << number;
+        EXPECT_EQ(image->GetWidth(), w);
+        EXPECT_EQ(image->GetHeight(), h);
+        // A drawn picture, not a blank one.
+        ASSERT_TRUE(image->HasPixelBuffer());
+        const uint8_t* bytes = image->GetData();
+        EXPECT_FALSE(std::all_of(bytes, bytes + image->GetBufferLength(), [&](uint8_t b) { return b == bytes[0]; }));
+    }
+}
+
+TEST_F(FourBandEditorGui, ShowDetailsGrowsAndShrinksTheEditor) {
+    auto* graph = dynamic_cast<ZUZGraphChannelEQ_Corbella*>(shell_.GetControl(kGraphId));
+    ASSERT_NE(graph, nullptr);
+    // A lifted low shelf shows in the compact graph's summed curve.
+    Set(Basis::kLowShelfGain, 12.0f);
+    ASSERT_TRUE(IdleUntil([&] {
+        const auto& points = graph->GetBandLine(ZUZGraphChannelEQ_Corbella::kSumLine)->GetPoints();
+        return !points.empty() && std::any_of(points.begin(), points.end(), [](auto& p) { return p.y > 0.6; });
+    }));
+    guitest::saveScreenshot(widget_, kProgram, "four-band-details");
+    // The curve is drawn over the panel inside the graph's 299 x 129 area.
+    QImage panel;
+    const std::vector<uint8_t> png = editor_test::BundledPng("uv_ruk5_back_quorvis_02");
+    ASSERT_TRUE(panel.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+    QImage shot;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shell_.EditorIdle();
+        shot = Shot();
+        int drawn = 0;
+        for (int y = 28; y < 28 + 129; ++y)
+            for (int x = 25; x < 25 + 299; ++x) {
+                const QColor a = shot.pixelColor(x, y), b = panel.pixelColor(x, y);
+                drawn += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                 std::abs(a.blue() - b.blue()) > 60 ? 1 : 0;
+            }
+        return drawn > 250;
+    }, 3000));
+    const bool shown = Value(Basis::kShowDetails) != 0.0f;
+    Set(Basis::kShowDetails, shown ? 0.0f : 1.0f);
+    EXPECT_EQ(shell_.GetRootView()->GetFrame().Height(), shown ? 201 : 249);
+    guitest::saveScreenshot(widget_, kProgram, "four-band-toggled");
+    Set(Basis::kShowDetails, shown ? 1.0f : 0.0f);
+    EXPECT_EQ(shell_.GetRootView()->GetFrame().Height(), shown ? 249 : 201);
+}
+
+}  // namespace
