@@ -198,31 +198,31 @@ def bass_source():
 # Guitar cabinets, in the layout of SPEAKERS: speakers of 10 to 15 inches
 # with their resonance higher up and the cone's fall from about 5 kHz.
 GUITAR_SPEAKERS = {
-    "1x12 open back":        (95.0, 1.4, 70.0, 2400.0, 5.0, 5200.0, 160.0, 2.0, 0.6, -0.15, 0.0, 0.0),
-    "2x12 open back":        (90.0, 1.3, 66.0, 2600.0, 6.0, 5000.0, 140.0, 2.5, 0.7, -0.18, 0.0, 0.0),
-    "4x12 closed vintage":   (80.0, 1.6, 60.0, 2100.0, 6.5, 4300.0, 110.0, 4.0, 1.1, -0.30, 0.0, 0.0),
-    "4x12 closed modern":    (75.0, 1.5, 55.0, 2900.0, 7.0, 5600.0, 105.0, 4.5, 1.2, -0.32, 0.0, 0.0),
-    "1x10 open back":        (110.0, 1.2, 85.0, 2800.0, 4.0, 6000.0, 190.0, 2.0, 0.5, -0.12, 0.0, 0.0),
-    "2x10 open back":        (100.0, 1.3, 78.0, 3000.0, 5.0, 5800.0, 170.0, 2.5, 0.6, -0.15, 0.0, 0.0),
-    "4x10 open back":        (92.0, 1.2, 70.0, 3200.0, 5.5, 6200.0, 150.0, 3.0, 0.8, -0.20, 0.0, 0.0),
-    "1x15 open back":        (65.0, 1.1, 48.0, 1900.0, 4.0, 4500.0, 100.0, 2.5, 0.9, -0.18, 0.0, 0.0),
-    "2x12 closed":           (85.0, 1.5, 62.0, 2500.0, 6.0, 4900.0, 125.0, 3.5, 0.9, -0.25, 0.0, 0.0),
-    "1x12 closed jazz":      (88.0, 1.0, 64.0, 2000.0, 3.0, 4600.0, 135.0, 3.0, 0.8, -0.22, 0.0, 0.0),
-    "2x12 open alnico":      (92.0, 1.4, 68.0, 2300.0, 6.5, 5400.0, 145.0, 2.0, 0.7, -0.16, 0.0, 0.0),
-    "4x12 closed greenback": (78.0, 1.7, 58.0, 2000.0, 7.5, 4100.0, 108.0, 4.0, 1.1, -0.30, 0.0, 0.0),
-    "1x12 open blue":        (96.0, 1.5, 72.0, 2700.0, 5.5, 6400.0, 165.0, 2.0, 0.6, -0.14, 0.0, 0.0),
-    "2x10 closed":           (105.0, 1.3, 80.0, 2900.0, 5.0, 5600.0, 180.0, 3.5, 0.6, -0.24, 0.0, 0.0),
-    "4x12 slanted":          (76.0, 1.6, 57.0, 2400.0, 6.5, 4700.0, 112.0, 4.0, 1.0, -0.28, 3900.0, -3.0),
+    "US 1x12 open back 2":    (95.0, 1.4, 70.0, 2400.0, 5.0, 5200.0, 160.0, 2.0, 0.6, -0.15, 0.0, 0.0),
+    "2x12 open back":         (90.0, 1.3, 66.0, 2600.0, 6.0, 5000.0, 140.0, 2.5, 0.7, -0.18, 0.0, 0.0),
+    "UK 4x12":                (80.0, 1.6, 60.0, 2100.0, 6.5, 4300.0, 110.0, 4.0, 1.1, -0.30, 0.0, 0.0),
+    "4x12 closed modern":     (75.0, 1.5, 55.0, 2900.0, 7.0, 5600.0, 105.0, 4.5, 1.2, -0.32, 0.0, 0.0),
+    "US 1x10 open back":      (110.0, 1.2, 85.0, 2800.0, 4.0, 6000.0, 190.0, 2.0, 0.5, -0.12, 0.0, 0.0),
+    "UK 1x12":                (100.0, 1.3, 78.0, 3000.0, 5.0, 5800.0, 170.0, 2.5, 0.6, -0.15, 0.0, 0.0),
+    "US 1x12 open back":      (92.0, 1.2, 70.0, 3200.0, 5.5, 6200.0, 150.0, 3.0, 0.8, -0.20, 0.0, 0.0),
+    "US broad range":         (65.0, 1.1, 48.0, 1900.0, 4.0, 4500.0, 100.0, 2.5, 0.9, -0.18, 0.0, 0.0),
+    "US 1x12 bass reflex":    (85.0, 1.5, 62.0, 2500.0, 6.0, 4900.0, 125.0, 3.5, 0.9, -0.25, 0.0, 0.0),
+    "UK 2x12 closed":         (88.0, 1.0, 64.0, 2000.0, 3.0, 4600.0, 135.0, 3.0, 0.8, -0.22, 0.0, 0.0),
+    "US 1x12 open back 3":    (92.0, 1.4, 68.0, 2300.0, 6.5, 5400.0, 145.0, 2.0, 0.7, -0.16, 0.0, 0.0),
+    "UK 4x12 closed slanted": (78.0, 1.7, 58.0, 2000.0, 7.5, 4100.0, 108.0, 4.0, 1.1, -0.30, 3900.0, -3.0),
+    "US 1x12 open back 1":    (96.0, 1.5, 72.0, 2700.0, 5.5, 6400.0, 165.0, 2.0, 0.6, -0.14, 0.0, 0.0),
+    "UK 1x12 open back":      (105.0, 1.3, 80.0, 2900.0, 5.0, 5600.0, 180.0, 3.5, 0.6, -0.24, 0.0, 0.0),
+    "UK 2x12 open back":      (76.0, 1.6, 57.0, 2400.0, 6.5, 4700.0, 112.0, 4.0, 1.0, -0.28, 0.0, 0.0),
 }
 
 # The speaker slots of the measured-style cabinets: (slot, cabinet, first
-# or second set).
+# or second set). Slots 1 and 2 are not in the amp's speaker menu.
 GUITAR_SLOTS = [
-    (1, "1x12 open back", 1), (2, "2x12 open back", 1), (3, "4x12 closed vintage", 1),
-    (4, "4x12 closed modern", 1), (5, "1x10 open back", 1), (6, "2x10 open back", 1),
-    (8, "4x10 open back", 1), (9, "1x15 open back", 1), (10, "2x12 closed", 1),
-    (13, "1x12 closed jazz", 2), (14, "2x12 open alnico", 2), (15, "4x12 closed greenback", 2),
-    (16, "1x12 open blue", 2), (17, "2x10 closed", 2), (18, "4x12 slanted", 2),
+    (1, "2x12 open back", 1), (2, "4x12 closed modern", 1), (3, "UK 4x12", 1),
+    (4, "UK 1x12", 1), (5, "US 1x12 bass reflex", 1), (6, "US 1x12 open back 2", 1),
+    (8, "US 1x12 open back", 1), (9, "US broad range", 1), (10, "US 1x12 open back 3", 1),
+    (13, "UK 2x12 closed", 2), (14, "UK 4x12 closed slanted", 2), (15, "US 1x10 open back", 2),
+    (16, "US 1x12 open back 1", 2), (17, "UK 1x12 open back", 2), (18, "UK 2x12 open back", 2),
 ]
 
 # Records of the second set that end early, by record number in that set.
@@ -261,10 +261,10 @@ def guitar_records():
                 name = "%s, %s, %s" % (cabinet, MIC_NAMES[mic], POSITION_NAMES[position])
                 records.append((name, slot, mic, position, onset, taps))
         if slot == 6:
-            records.append(("Speaker simulator", 7, 0, 0, 10, speaker_simulator()))
+            records.append(("Analog simulation", 7, 0, 0, 10, speaker_simulator()))
         if slot == 10:
-            records.append(("Direct", 11, 0, 0, 0, [1.0]))
-            records.append(("Direct, smoothed", 12, 0, 0, 0, [0.5, 0.5]))
+            records.append(("DI-Box", 11, 0, 0, 0, [1.0]))
+            records.append(("DI-Box smoothed", 12, 0, 0, 0, [0.5, 0.5]))
     return records
 
 
