@@ -3,7 +3,9 @@
 // "GxCabinet" (skipped where they are not installed). The figure is CPU
 // time per stereo second of audio. The guitar amp runs three oversampled
 // waveshapers, five filter chains, the cabinet response (a partitioned
-// convolution behind a 64-tap direct head) and a two-band compressor.
+// convolution behind a 64-tap direct head) and a two-band compressor: some
+// 6.5 ms per stereo second on the development machine, about one and a half
+// times the bass amp.
 #include <benchmark/benchmark.h>
 
 #include <memory>
