@@ -224,16 +224,22 @@ TEST_F(GuitarAmpShellTest, EasyLayoutRecordsReplayTheirPreset) {
     EXPECT_EQ(Dsp(*shell).Model(), 10);
 }
 
-TEST_F(GuitarAmpShellTest, ProcessAndResetBeforeInitAreInert) {
+TEST_F(GuitarAmpShellTest, FailedInitLeavesProcessAndResetInert) {
     std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(S::kPlugInId));
     ASSERT_NE(shell, nullptr);
+    shell->SetSampleRate(44100.0f);
+    shell->SetHost(&host);
+    // No channel configuration: the DSP cannot be built for 0 channels.
+    EXPECT_NE(shell->Init(), 0);
+    EXPECT_EQ(static_cast<S&>(*shell).GetDSP(), nullptr);
     std::vector<float> in(512, 0.5f), out(512, 7.0f);
     float* i = in.data();
     float* o = out.data();
     TBufferList list{0, 512, &i, &o};
     shell->Process(list);
     shell->Reset();
-    EXPECT_EQ(static_cast<S&>(*shell).GetDSP(), nullptr);
+    static_cast<S&>(*shell).ParameterChanged(S::kSpeaker);
+    EXPECT_EQ(CGuitarAmpModelFX::Table().LiveCount(), 0);
 }
 
 }  // namespace
