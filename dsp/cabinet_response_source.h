@@ -10,7 +10,8 @@ struct TCabinetResponseSource {
     const char* name;
     int32_t speakerSlot;  // 1.., 0 = not listed
     int32_t microphone;   // 0 undefined, 1 dynamic, 2 condenser
-    int32_t variant;      // 0..1
+    int32_t variant;      // 0..2: the bass amp's variant, the guitar amp's
+                          // microphone position (0 none, 1 centered, 2 off-center)
     float rate;
     int32_t length;
     int32_t onset;        // samples before the first tap
@@ -19,3 +20,6 @@ struct TCabinetResponseSource {
 
 inline constexpr int kBassCabinetSourceCount = 11;
 extern const TCabinetResponseSource kBassCabinetSources[kBassCabinetSourceCount];
+
+inline constexpr int kGuitarCabinetSourceCount = 63;
+extern const TCabinetResponseSource kGuitarCabinetSources[kGuitarCabinetSourceCount];

@@ -141,3 +141,8 @@ CCabinetTable& BassCabinetTable() {
     static CCabinetTable table(kBassCabinetSources, kBassCabinetSourceCount, 7);
     return table;
 }
+
+CCabinetTable& GuitarCabinetTable() {
+    static CCabinetTable table(kGuitarCabinetSources, kGuitarCabinetSourceCount, 19);
+    return table;
+}

@@ -31,7 +31,9 @@ struct TCabinetResponse {
 class CCabinetTable {
 public:
     static constexpr int kMicrophones = 3;
-    static constexpr int kVariants = 2;
+    // Variants of the bass amp (0..1), microphone positions of the guitar
+    // amp (0..2).
+    static constexpr int kVariants = 3;
 
     struct TSpeakerSlot {
         char name[128];
@@ -51,8 +53,8 @@ public:
 
     int SlotCount() const { return int(slots_.size()); }
     const char* SpeakerName(int slot) const;
-    // Slot s, microphone m, variant v; then the slot's other variant; then
-    // microphones 0, 1, 2 with variants 0 and 1. Null for a slot outside
+    // Slot s, microphone m, variant v; then the slot's variants of m in
+    // order; then microphones 0, 1, 2 with each of their variants. Null for a slot outside
     // 1..slots - 1 or one without records.
     const TCabinetResponse* Find(int slot, int microphone, int variant) const;
     // Whether slot s holds a record for microphone m in any variant.
@@ -73,3 +75,5 @@ private:
 
 // The bass amp's table: the records of kBassCabinetSources, seven slots.
 CCabinetTable& BassCabinetTable();
+// The guitar amp's table: the records of kGuitarCabinetSources, 19 slots.
+CCabinetTable& GuitarCabinetTable();

@@ -3,6 +3,7 @@
 #include "plugins/distortion-amp/bass_amp_shell.h"
 #include "plugins/distortion-amp/bit_reduction_shell.h"
 #include "plugins/distortion-amp/drive_shell.h"
+#include "plugins/distortion-amp/guitar_amp_shell.h"
 #include "plugins/distortion-amp/organ_distortion_shell.h"
 #include "plugins/distortion-amp/clip_drive_shell.h"
 #include "plugins/distortion-amp/phase_mod_distort_shell.h"
@@ -17,5 +18,6 @@ bool RegisterDistortionAmpPlugIns(DistortionAmpFactoryRegistrar registrar) {
     all = registrar(CClipDriveShell::kPlugInId, 0, &CClipDriveShell::Create) && all;
     all = registrar(CPhaseModDistortShell::kPlugInId, 0, &CPhaseModDistortShell::Create) && all;
     all = registrar(CBassAmpModelShell::kPlugInId, 0, &CBassAmpModelShell::Create) && all;
+    all = registrar(CGuitarAmpModelShell::kPlugInId, 0, &CGuitarAmpModelShell::Create) && all;
     return all;
 }

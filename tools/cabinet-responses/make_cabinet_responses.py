@@ -5,9 +5,12 @@ Every response is synthesised from a small physical sketch of a speaker in
 a box picked up by a microphone; nothing is measured. The result is a C++
 source file with one record per response (see README.md).
 
-    make_cabinet_responses.py OUTPUT.cpp      write the table
-    make_cabinet_responses.py --check FILE    exit 1 unless FILE is what a
-                                              fresh run writes
+    make_cabinet_responses.py [--guitar] OUTPUT.cpp      write the table
+    make_cabinet_responses.py [--guitar] --check FILE    exit 1 unless FILE
+                                                         is what a fresh
+                                                         run writes
+
+Without --guitar the bass amp's table is written, with it the guitar amp's.
 
 Only the Python standard library is used and every step is deterministic.
 """
@@ -109,10 +112,16 @@ RECORDS = [
 ]
 
 
-def response(speaker, mic, floor_ms):
-    fs, fq, low, brk, brk_db, high, box, box_db, wall_ms, wall, horn, horn_db = SPEAKERS[speaker]
+def response(speaker, mic, floor_ms, speakers=SPEAKERS, off_center=False, taps=TAPS):
+    fs, fq, low, brk, brk_db, high, box, box_db, wall_ms, wall, horn, horn_db = speakers[speaker]
     prox_f, prox_db, pres_f, pres_q, pres_db, top = MICROPHONES[mic]
-    x = [1.0] + [0.0] * (TAPS - 1)
+    if off_center:
+        # Away from the dust cap the cone's top end and the presence lift
+        # fall off, and the proximity bass grows a little.
+        pres_db -= 3.0
+        top *= 0.55
+        prox_db += 1.0
+    x = [1.0] + [0.0] * (taps - 1)
     # Speaker: the cone's resonance on a second-order high-pass, a fourth
     # order below it, break-up peaks and the cone's fall above them.
     x = run(high_pass(fs, fq), x)
@@ -134,8 +143,12 @@ def response(speaker, mic, floor_ms):
     # Peak 1.0 and a half-cosine fade so that the cut at 1024 taps is silent.
     top_value = max(abs(v) for v in x)
     x = [v / top_value for v in x]
+    return fade_out(x)
+
+
+def fade_out(x):
     for i in range(FADE):
-        x[TAPS - FADE + i] *= 0.5 + 0.5 * math.cos(math.pi * (i + 1) / FADE)
+        x[len(x) - FADE + i] *= 0.5 + 0.5 * math.cos(math.pi * (i + 1) / FADE)
     return x
 
 
@@ -158,7 +171,7 @@ def table(name, values):
     return lines
 
 
-def source():
+def bass_source():
     out = [
         "// Written by tools/cabinet-responses/make_cabinet_responses.py; do not edit.",
         "// Synthesised cabinet responses of the bass amp at 44100 Hz, peak 1.0.",
@@ -182,7 +195,106 @@ def source():
     return "\n".join(out)
 
 
+# Guitar cabinets, in the layout of SPEAKERS: speakers of 10 to 15 inches
+# with their resonance higher up and the cone's fall from about 5 kHz.
+GUITAR_SPEAKERS = {
+    "US 1x12 open back 2":    (95.0, 1.4, 70.0, 2400.0, 5.0, 5200.0, 160.0, 2.0, 0.6, -0.15, 0.0, 0.0),
+    "2x12 open back":         (90.0, 1.3, 66.0, 2600.0, 6.0, 5000.0, 140.0, 2.5, 0.7, -0.18, 0.0, 0.0),
+    "UK 4x12":                (80.0, 1.6, 60.0, 2100.0, 6.5, 4300.0, 110.0, 4.0, 1.1, -0.30, 0.0, 0.0),
+    "4x12 closed modern":     (75.0, 1.5, 55.0, 2900.0, 7.0, 5600.0, 105.0, 4.5, 1.2, -0.32, 0.0, 0.0),
+    "US 1x10 open back":      (110.0, 1.2, 85.0, 2800.0, 4.0, 6000.0, 190.0, 2.0, 0.5, -0.12, 0.0, 0.0),
+    "UK 1x12":                (100.0, 1.3, 78.0, 3000.0, 5.0, 5800.0, 170.0, 2.5, 0.6, -0.15, 0.0, 0.0),
+    "US 1x12 open back":      (92.0, 1.2, 70.0, 3200.0, 5.5, 6200.0, 150.0, 3.0, 0.8, -0.20, 0.0, 0.0),
+    "US broad range":         (65.0, 1.1, 48.0, 1900.0, 4.0, 4500.0, 100.0, 2.5, 0.9, -0.18, 0.0, 0.0),
+    "US 1x12 bass reflex":    (85.0, 1.5, 62.0, 2500.0, 6.0, 4900.0, 125.0, 3.5, 0.9, -0.25, 0.0, 0.0),
+    "UK 2x12 closed":         (88.0, 1.0, 64.0, 2000.0, 3.0, 4600.0, 135.0, 3.0, 0.8, -0.22, 0.0, 0.0),
+    "US 1x12 open back 3":    (92.0, 1.4, 68.0, 2300.0, 6.5, 5400.0, 145.0, 2.0, 0.7, -0.16, 0.0, 0.0),
+    "UK 4x12 closed slanted": (78.0, 1.7, 58.0, 2000.0, 7.5, 4100.0, 108.0, 4.0, 1.1, -0.30, 3900.0, -3.0),
+    "US 1x12 open back 1":    (96.0, 1.5, 72.0, 2700.0, 5.5, 6400.0, 165.0, 2.0, 0.6, -0.14, 0.0, 0.0),
+    "UK 1x12 open back":      (105.0, 1.3, 80.0, 2900.0, 5.0, 5600.0, 180.0, 3.5, 0.6, -0.24, 0.0, 0.0),
+    "UK 2x12 open back":      (76.0, 1.6, 57.0, 2400.0, 6.5, 4700.0, 112.0, 4.0, 1.0, -0.28, 0.0, 0.0),
+}
+
+# The speaker slots of the measured-style cabinets: (slot, cabinet, first
+# or second set). Slots 1 and 2 are not in the amp's speaker menu.
+GUITAR_SLOTS = [
+    (1, "2x12 open back", 1), (2, "4x12 closed modern", 1), (3, "UK 4x12", 1),
+    (4, "UK 1x12", 1), (5, "US 1x12 bass reflex", 1), (6, "US 1x12 open back 2", 1),
+    (8, "US 1x12 open back", 1), (9, "US broad range", 1), (10, "US 1x12 open back 3", 1),
+    (13, "UK 2x12 closed", 2), (14, "UK 4x12 closed slanted", 2), (15, "US 1x10 open back", 2),
+    (16, "US 1x12 open back 1", 2), (17, "UK 1x12 open back", 2), (18, "UK 2x12 open back", 2),
+]
+
+# Records of the second set that end early, by record number in that set.
+SHORT_RECORDS = {1: 710, 6: 791, 13: 794, 20: 932}
+
+MIC_NAMES = {1: "dynamic", 2: "condenser"}
+POSITION_NAMES = {1: "centered", 2: "off-center"}
+
+
+def speaker_simulator():
+    """A fixed speaker-simulator curve: band-limited, no room."""
+    x = [1.0] + [0.0] * (TAPS - 1)
+    x = run(high_pass(90.0, 0.7071), x)
+    x = run(peak(2200.0, 1.0, 4.0), x)
+    x = run(low_pass(4500.0, 0.7071), x)
+    x = run(low_pass(5200.0, 0.9), x)
+    top_value = max(abs(v) for v in x)
+    return fade_out([v / top_value for v in x])
+
+
+def guitar_records():
+    """(name, slot, type, position, onset, taps) in stored order."""
+    records = []
+    counts = {1: 0, 2: 0}
+    for slot, cabinet, group in GUITAR_SLOTS:
+        for mic in (1, 2):
+            for position in (1, 2):
+                i = counts[group]
+                counts[group] += 1
+                if group == 1:
+                    onset, length = 5 + (i * 7) % 17, TAPS
+                else:
+                    onset, length = 3 + (i * 3) % 10, SHORT_RECORDS.get(i, TAPS)
+                floor_ms = 1.6 + 0.1 * (i % 7)
+                taps = response(cabinet, mic, floor_ms, GUITAR_SPEAKERS, position == 2, length)
+                name = "%s, %s, %s" % (cabinet, MIC_NAMES[mic], POSITION_NAMES[position])
+                records.append((name, slot, mic, position, onset, taps))
+        if slot == 6:
+            records.append(("Analog simulation", 7, 0, 0, 10, speaker_simulator()))
+        if slot == 10:
+            records.append(("DI-Box", 11, 0, 0, 0, [1.0]))
+            records.append(("DI-Box smoothed", 12, 0, 0, 0, [0.5, 0.5]))
+    return records
+
+
+def guitar_source():
+    records = guitar_records()
+    out = [
+        "// Written by tools/cabinet-responses/make_cabinet_responses.py --guitar; do not edit.",
+        "// Synthesised cabinet responses of the guitar amp at 44100 Hz.",
+        "",
+        '#include "dsp/cabinet_response_source.h"',
+        "",
+        "namespace {",
+        "",
+    ]
+    for i, record in enumerate(records):
+        out += table("kGuitarCabinet%d" % i, record[5]) + [""]
+    out += ["}  // namespace", "",
+            "const TCabinetResponseSource kGuitarCabinetSources[kGuitarCabinetSourceCount] = {"]
+    for i, (name, slot, mic, position, onset, taps) in enumerate(records):
+        out.append('    {"%s", %d, %d, %d, 44100.0f, %d, %d, kGuitarCabinet%d},'
+                   % (name, slot, mic, position, len(taps), onset, i))
+    out += ["};", ""]
+    return "\n".join(out)
+
+
 def main(argv):
+    source = bass_source
+    if len(argv) > 1 and argv[1] == "--guitar":
+        source = guitar_source
+        argv = argv[:1] + argv[2:]
     if len(argv) == 3 and argv[1] == "--check":
         with open(argv[2], encoding="utf-8") as f:
             if f.read() != source():

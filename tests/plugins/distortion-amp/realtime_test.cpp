@@ -1,6 +1,7 @@
 // The overdrive's and the distortion's block processing allocates nothing,
 // also when parameter changes reach the stage at the start of a block:
-// every allocation made on this thread while a block runs is counted.
+// every allocation made on this thread while a block runs is counted. The
+// amps stay finite on hostile input too.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "engine/plugins/builtin_table.h"
 #include "plugins/distortion-amp/distortion_amp_family.h"
+#include "plugins/distortion-amp/guitar_amp_model_fx.h"
 #include "plugin-framework/host.h"
 #include "plugin-framework/plugin_shell.h"
 #include "tests/allocation_counter.h"
@@ -260,6 +262,69 @@ TEST(DistortionRealtime, BassAmpStaysFiniteOnHostileInputWithoutAllocating) {
         }
     }
     CPlugTab::ReplaceRows({});
+}
+
+}  // namespace
+
+namespace {
+
+// The guitar amp's DSP with every model, driven to the ends of its knobs
+// (gain, master, presence, tone, reverb and modulation depth), the
+// compressor on and each cabinet kind, fed each hostile signal and then a
+// silence: every output sample is finite and never denormal, the silence
+// dies away (the springs ring for seconds, so only where the reverb is off),
+// and no block allocates.
+TEST(DistortionRealtime, GuitarAmpStaysFiniteOnHostileInputWithoutAllocating) {
+    constexpr int32_t kFrames = 512;
+    for (long channels : {1L, 2L}) {
+        for (int model = 1; model <= 13; ++model) {
+            CGuitarAmpModelFX fx(44100.0f, channels, nullptr, kFrames);
+            const float knob = model % 2 ? 10.0f : 0.0f;
+            fx.SetParameter(0, float(model));
+            for (long id : {1L, 2L, 3L, 4L, 5L, 6L, 12L, 19L}) fx.SetParameter(id, model == 13 ? 5.0f : knob);
+            fx.SetParameter(7, float(1 + model % 18));
+            fx.SetParameter(8, float(model % 3));
+            fx.SetParameter(9, float((model / 3) % 3));
+            fx.SetParameter(10, 1.0f);
+            fx.SetParameter(11, float(model % 3));
+            fx.SetParameter(14, 8.0f);
+            const bool reverb = model % 3 == 0;
+            fx.SetParameter(17, reverb ? 1.0f : 0.0f);
+            fx.SetParameter(18, float(model % 3));
+            fx.SetParameter(20, model % 2 ? 12.0f : -60.0f);
+            fx.SetParameter(21, float(model % 4));
+            fx.SetParameter(76, 1.0f);
+            for (int kind = 0; kind < 6; ++kind) {
+                std::vector<std::vector<float>> outs(channels, std::vector<float>(kFrames));
+                std::vector<float*> out;
+                for (auto& v : outs) out.push_back(v.data());
+                float loudest = 0.0f, last = 0.0f;
+                for (int32_t block = 0; block < 40; ++block) {
+                    auto signal = block < 8 ? HostileSignal(kind, kFrames, long(block) * kFrames)
+                                            : std::vector<float>(kFrames, 0.0f);
+                    std::vector<float*> in(channels, signal.data());
+                    TBufferList list{block * kFrames, kFrames, in.data(), out.data()};
+                    allocation_counter::Start();
+                    fx.ProcessBlock(list);
+                    allocation_counter::Stop();
+                    ASSERT_EQ(allocation_counter::Count(), 0) << "model " << model << ", block " << block;
+                    last = 0.0f;
+                    for (const auto& channel : outs)
+                        for (float y : channel) {
+                            ASSERT_TRUE(std::isfinite(y)) << "model " << model << " kind " << kind;
+                            ASSERT_TRUE(y == 0.0f || std::fabs(y) >= std::numeric_limits<float>::min())
+                                << "model " << model << " kind " << kind << " block " << block;
+                            last = std::max(last, std::fabs(y));
+                        }
+                    if (block < 8) loudest = std::max(loudest, last);
+                }
+                // Nothing is stuck in the filters.
+                if (!reverb) {
+                    EXPECT_LE(last, std::max(1e-3f, 0.02f * loudest)) << "model " << model << " kind " << kind;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// The guitar amp beside its LV2 peers, each alone in a mix chain that the
+// engine bounces offline: Vultarin against "GxAmplifier" followed by
+// "GxCabinet" (skipped where they are not installed). The figure is CPU
+// time per stereo second of audio. The guitar amp runs three oversampled
+// waveshapers, five filter chains, the cabinet response (a partitioned
+// convolution behind a 64-tap direct head) and a two-band compressor: some
+// 6.5 ms per stereo second on the development machine, about one and a half
+// times the bass amp.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/plugins/chain_bounce.h"
+#include "plugins/distortion-amp/guitar_amp_shell.h"
+
+namespace {
+
+using namespace chain_bench;
+
+void BM_Vultarin(benchmark::State& state) {
+  CZEPTPlugInProcessor* p = BuiltIn(CGuitarAmpModelShell::kPlugInId);
+  if (!p) {
+    state.SkipWithError("the plug-in is not in the catalogue");
+    return;
+  }
+  BounceThrough(state, {p}, Material());
+}
+BENCHMARK(BM_Vultarin)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PeerGxAmplifierWithCabinet(benchmark::State& state) {
+  std::unique_ptr<CAudioUnitsDescriptor> keepAmp, keepCabinet;
+  CZEPTPlugInProcessor* amp = Peer("GxAmplifier", keepAmp);
+  CZEPTPlugInProcessor* cabinet = Peer("GxCabinet", keepCabinet);
+  if (!amp || !cabinet) {
+    state.SkipWithError("the peers are not installed");
+    return;
+  }
+  BounceThrough(state, {amp, cabinet}, Material());
+}
+BENCHMARK(BM_PeerGxAmplifierWithCabinet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// Vultarin (245), the guitar amp simulation: amp, tone stack, speaker and
+// microphone menus, the big knobs and an effects section of tremolo/vibrato
+// and spring reverb. With "Link EQ" on, choosing an amp also chooses its
+// tone stack; with "Link Speaker" on, its speaker. The microphone menus
+// offer only what the chosen speaker has a cabinet response for.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "plugin-framework/editor/editor_shell.h"
+
+class CGuitarAmpModelFX;
+
+class CGuitarAmpModelShell : public CEditorShellBasis {
+public:
+    static constexpr long kPlugInId = 245;
+    static constexpr long kControllerSlots = 39;
+    static constexpr long kMaxBlock = 512;
+    static constexpr long kSettingSize = 24 + 4 * kControllerSlots + 8;
+    enum Controller : long {
+        kGain = 7,
+        kLow = 8,
+        kMid = 9,
+        kHigh = 10,
+        kPresence = 11,
+        kMaster = 12,
+        kOutputGain = 13,
+        kAmp = 16,
+        kLinkEq = 17,
+        kEqModel = 18,
+        kLinkSpeaker = 19,
+        kSpeaker = 20,
+        kMicrophoneType = 21,
+        kMicrophonePosition = 22,
+        kFxEnable = 29,
+        kFxMode = 30,
+        kFxDepth = 31,
+        kFxSyncMode = 32,
+        kFxSpeed = 33,
+        kReverbEnable = 34,
+        kReverbMode = 35,
+        kReverbLevel = 36,
+    };
+
+    CGuitarAmpModelShell();
+    ~CGuitarAmpModelShell() override;
+    static CPlugInShell* Create(int32_t variant);
+    static long LiveInstances() { return instances_.load(); }
+
+    long InitPlugIn() override;
+    TConfigurationTable GetConfigurations() override;
+    long ProcessBuffers(TBufferList& list) override;
+    void ResetDSP() override;
+    float GetPerformance() override;
+    void ParameterChanged(long index) override;
+    long GetSetting(void* buffer) override;
+    bool SetSetting(const void* data, long size, long flags) override;
+    // No editor of its own yet: the program shows the parameters.
+    void BuildEditor() override {}
+
+    // The speaker an amp model brings along when the speaker is linked.
+    static int LinkedSpeaker(int amp);
+    // Null until a successful init.
+    CGuitarAmpModelFX* GetDSP() const { return dsp_.get(); }
+    int RememberedMicrophoneType() const { return rememberedType_; }
+    int RememberedMicrophonePosition() const { return rememberedPosition_; }
+
+private:
+    void AddControllers();
+    void AmpChanged();
+    void ApplyPreset(float preset);
+    void SendFxSpeed();
+    void UpdateMicrophoneMenus();
+    float Value(long index);
+    void Set(long index, float value, long reason);
+
+    std::unique_ptr<CGuitarAmpModelFX> dsp_;
+    bool linkEq_ = true;
+    bool linkSpeaker_ = false;
+    int rememberedType_ = -1;
+    int rememberedPosition_ = -1;
+    static std::atomic<long> instances_;
+};

@@ -1,0 +1,101 @@
+// A document whose mix chain holds the built-in guitar amp Vultarin, made
+// through the program's registration and the real built-in loader and
+// bounced by the batch runner: the amp makes sound, every sample is finite,
+// and the host's "Output Gain" reaches the plug-in's output level: the
+// bounce at -60 dB is 40 dB quieter than the one at -20 dB.
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/document/region.h"
+#include "app/playback/batch/batch_list.h"
+#include "app/playback/plugin_chain_owner.h"
+#include "app/playback/plugin_chains.h"
+#include "app/playback/plugin_instance.h"
+#include "engine/catalogue.h"
+#include "engine/plugins/builtin_library.h"
+#include "engine/plugins/builtin_table.h"
+#include "plugins/distortion-amp/guitar_amp_shell.h"
+#include "plugins/distortion-amp/distortion_amp_family.h"
+#include "tests/app/playback/batch/builtin_family_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<float> ReadFloats(const fs::path& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  EXPECT_NE(file, nullptr) << path;
+  std::vector<float> samples;
+  if (!file) return samples;
+  samples.resize(static_cast<size_t>(info.frames * info.channels));
+  sf_readf_float(file, samples.data(), info.frames);
+  sf_close(file);
+  return samples;
+}
+
+class GuitarAmpEndToEnd : public batch_test::BuiltInFamilyTest {
+ protected:
+  GuitarAmpEndToEnd() : BuiltInFamilyTest([] { return RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory); }) {}
+
+  // Bounces a sine through Vultarin in the mix chain with the host's
+  // parameters of the given names at the given steps, as 24-bit samples without dither.
+  std::vector<float> Bounce(const std::vector<std::pair<std::string, uint32_t>>& steps, const char* name) {
+    SvDocData doc;
+    fill(doc, {{44100, 44100}});
+    SvPluginChainOwner& chain = SvPluginChainRegistry::shared().mixChain(doc);
+    const SvPiID piId{CGuitarAmpModelShell::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
+    auto plugin = SvPluginInstance::piWithID(&piId, &chain);
+    EXPECT_NE(plugin, nullptr);
+    if (!plugin) return {};
+    for (const auto& [parameterName, step] : steps) {
+      SKestinParameter* found = nullptr;
+      for (int32_t i = 0; i < KestinGetParameterCount(plugin->kestinPlugin()); ++i)
+        if (KestinGetParameterCFName(KestinGetPluginParameter(plugin->kestinPlugin(), i)) == parameterName)
+          found = KestinGetPluginParameter(plugin->kestinPlugin(), i);
+      EXPECT_NE(found, nullptr) << parameterName;
+      if (found) {
+        EXPECT_TRUE(KestinSetParameterValue(found, step)) << parameterName;
+      }
+    }
+    EXPECT_TRUE(chain.addPluginAtEnd(std::move(plugin)));
+    const fs::path out = outDir / name;
+    SvBatchList list(nullptr);
+    auto destination = SvNavAudioDescr::withFormat(2, 1, 3, false);
+    destination->setFilePath_forDiscImage(out.string());
+    list.addElement(SvBatchElem::fromMix(&doc, kSvBatchBounceMix, std::move(destination)));
+    list.runAllCalculations();
+    EXPECT_EQ(list.batchElems()[0]->result(), kSvBatchOk);
+    return ReadFloats(out);
+  }
+};
+
+TEST_F(GuitarAmpEndToEnd, OutputGainScalesTheBouncedAmp) {
+  // The default amp with the slanted 4x12 (menu entry 3) and its compressor,
+  // Output Gain steps 80 (-20 dB; the amp's defaults are loud) and 0 (-60 dB).
+  const std::vector<float> loud = Bounce({{"Speaker", 3}, {"Output Gain", 80}}, "vultarin-20db.wav");
+  const std::vector<float> quiet = Bounce({{"Speaker", 3}, {"Output Gain", 0}}, "vultarin-60db.wav");
+  ASSERT_FALSE(loud.empty());
+  ASSERT_EQ(loud.size(), quiet.size());
+  double peak = 0.0, loudSum = 0.0, quietSum = 0.0;
+  // Once the deferred changes' fades are over, the output gain alone tells
+  // the two apart: their levels are 40 dB apart.
+  const size_t settled = 2 * 4096;
+  for (size_t n = 0; n < loud.size(); ++n) {
+    ASSERT_TRUE(std::isfinite(loud[n]) && std::isfinite(quiet[n])) << n;
+    if (n < settled) continue;
+    peak = std::max(peak, double(std::fabs(loud[n])));
+    loudSum += double(loud[n]) * loud[n];
+    quietSum += double(quiet[n]) * quiet[n];
+  }
+  EXPECT_GT(peak, 0.05) << "the amp made sound";
+  EXPECT_LT(peak, 0.99) << "the loud bounce is not clipped by the file";
+  EXPECT_NEAR(std::sqrt(quietSum / loudSum), std::pow(10.0, -40.0 / 20.0), 0.01 * std::pow(10.0, -40.0 / 20.0));
+}
+
+}  // namespace
