@@ -312,6 +312,11 @@ public:
     virtual void SwapSettingValues(void* dst, const void* src, long size);
 
 protected:
+    // Whether a record (in this machine's order, its first `slots` value
+    // slots checked to be there) fits this shell: its sub-ID, where both
+    // have one, and the values of the fixed controllers within the fixed
+    // tolerance. With `report` a mismatch is written to standard error.
+    bool StoredFixedValuesMatch(const void* record, long slots, bool report);
     long requestedInputs_ = 1;
     long requestedOutputs_ = 1;
 

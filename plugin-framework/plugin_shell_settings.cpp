@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -16,12 +17,6 @@ namespace {
 
 constexpr long kImportSetsDefaults = 0x1;
 constexpr long kImportSecondaryMask = 0x2;
-
-float SlotValue(const unsigned char* record, long slot) {
-    float value;
-    std::memcpy(&value, record + kSettingHeaderSize + 4 * slot, sizeof value);
-    return value;
-}
 
 bool WithinTolerance(float current, float stored, float tolerance) {
     const float difference = std::fabs(current - stored);
@@ -146,6 +141,23 @@ bool CPlugInShell::ImportSetting(const void* data, long size, long flags) {
     return result;
 }
 
+bool CPlugInShell::StoredFixedValuesMatch(const void* record, long slots, bool report) {
+    const auto incompatible = [&](const char* why) {
+        if (report) std::fprintf(stderr, "\n Error in %s - setting is incompatible: %s\n", GetLongName(), why);
+        return false;
+    };
+    const long subId = variant_ & 0x7F;
+    const long storedSubId = ReadSettingHeader(record).subId;
+    if (storedSubId != 0 && subId != 0 && storedSubId != subId) return incompatible("subID mismatch");
+    for (long i = 1; i < slots; ++i) {
+        CCTRLController* controller = GetController(i);
+        if (controller == nullptr || !controller->IsFixed()) continue;
+        if (!WithinTolerance(controller->GetValue(), SettingSlotValue(record, i), fixedTolerance_))
+            return incompatible("value mismatch");
+    }
+    return true;
+}
+
 bool CPlugInShell::SetSetting(const void* data, long size, long) {
     if (data == nullptr || size < kSettingHeaderSize) return false;
     const auto* record = static_cast<const unsigned char*>(data);
@@ -158,20 +170,11 @@ bool CPlugInShell::SetSetting(const void* data, long size, long) {
     // The count must be backed by the record's own length.
     if (count < 0 || count > (size - kSettingHeaderSize) / 4) return false;
 
-    if (variant_ != 0) {
-        if (header.subId != 0 && header.subId != (variant_ & 0x7F)) return false;
-        for (long i = 1; i < count && i < end; ++i) {
-            CCTRLController* controller = GetController(i);
-            if (controller == nullptr || !controller->IsFixed()) continue;
-            const float current = controller->GetValue();
-            const float stored = SlotValue(record, i);
-            if (current != stored && !WithinTolerance(current, stored, fixedTolerance_)) return false;
-        }
-    }
+    if (variant_ != 0 && !StoredFixedValuesMatch(record, std::min(count, end), false)) return false;
     for (long i = std::max(count, 1L); i < end; ++i) ResetParameters(i);
     for (long i = 1; i < std::min(end, count); ++i) {
         CCTRLController* controller = GetController(i);
-        if (controller && !controller->IsFixed()) controller->SetValue(SlotValue(record, i), kReasonRestore, nullptr);
+        if (controller && !controller->IsFixed()) controller->SetValue(SettingSlotValue(record, i), kReasonRestore, nullptr);
     }
     CountChange();
     return true;

@@ -150,3 +150,9 @@ bool SettingChunksAreSound(const void* area, long size) {
     }
     return true;
 }
+
+float SettingSlotValue(const void* record, long slot) {
+    float value;
+    std::memcpy(&value, static_cast<const unsigned char*>(record) + kSettingHeaderSize + 4 * slot, sizeof value);
+    return value;
+}

@@ -40,6 +40,10 @@ void SwapSettingHeaderBytes(void* dst, const void* src);
 // Byte-swaps `words` 32-bit words from src into dst (which may be src).
 void SwapSettingWords(void* dst, const void* src, long words);
 
+// The value in slot `slot` of a record in this machine's order; the caller
+// has checked that the record holds that slot.
+float SettingSlotValue(const void* record, long slot);
+
 // Whether an area of chunks can be walked to its end: every chunk has a
 // whole header and a length of at least that header, in whole words, inside
 // the area. Readers check this before they take anything from a record, so

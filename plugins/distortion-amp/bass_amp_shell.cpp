@@ -81,16 +81,6 @@ void PrintIncompatible(bool hostFlag, const char* name, const char* why) {
     if (hostFlag) std::fprintf(stderr, "\n Error in %s - setting is incompatible: %s\n", name, why);
 }
 
-bool WithinTolerance(float current, float stored, float tolerance) {
-    const float difference = std::fabs(current - stored);
-    return difference <= std::max(std::fabs(current), std::fabs(stored)) * tolerance || difference <= tolerance;
-}
-
-float ReadValue(const unsigned char* record, long slot) {
-    float value;
-    std::memcpy(&value, record + kSettingHeaderSize + 4 * slot, sizeof value);
-    return value;
-}
 
 }  // namespace
 
@@ -347,26 +337,12 @@ bool CBassAmpModelShell::SetSetting(const void* data, long size, long) {
     const long valuesEnd = kSettingHeaderSize + 4 * count;
     if (!SettingChunksAreSound(record + valuesEnd, size - valuesEnd)) return false;
     const long end = std::min(count, kControllerSlots);
-    const long subId = GetVariant() & 0x7F;
-    if (verbose || subId != 0) {
-        if (header.subId != 0 && subId != 0 && header.subId != subId) {
-            PrintIncompatible(verbose, GetLongName(), "subID mismatch");
-            return false;
-        }
-        for (long i = 1; i < end; ++i) {
-            CCTRLController* controller = GetController(i);
-            if (!controller || !controller->IsFixed()) continue;
-            if (!WithinTolerance(controller->GetValue(), ReadValue(record, i), GetFixedParameterTolerance())) {
-                PrintIncompatible(verbose, GetLongName(), "value mismatch");
-                return false;
-            }
-        }
-    }
+    if ((verbose || (GetVariant() & 0x7F) != 0) && !StoredFixedValuesMatch(record, end, verbose)) return false;
     for (long i = std::max(count, 1L); i < kControllerSlots; ++i) ResetParameters(i);
     for (long i = 1; i < end; ++i) {
         CCTRLController* controller = GetController(i);
         if (!controller || (controller->GetStateFlags() & (kCtrlFixed | kCtrlEngineReported)) != 0) continue;
-        controller->SetValue(ReadValue(record, i), kReasonRestore, nullptr);
+        controller->SetValue(SettingSlotValue(record, i), kReasonRestore, nullptr);
     }
     CountChange();
     return true;

@@ -84,16 +84,6 @@ void PrintIncompatible(bool hostFlag, const char* name, const char* why) {
     if (hostFlag) std::fprintf(stderr, "\n Error in %s - setting is incompatible: %s\n", name, why);
 }
 
-bool WithinTolerance(float current, float stored, float tolerance) {
-    const float difference = std::fabs(current - stored);
-    return difference <= std::max(std::fabs(current), std::fabs(stored)) * tolerance || difference <= tolerance;
-}
-
-float ReadValue(const unsigned char* record, long slot) {
-    float value;
-    std::memcpy(&value, record + kSettingHeaderSize + 4 * slot, sizeof value);
-    return value;
-}
 
 float ToneStackOf(int amp) { return kGuitarAmpModels[amp].values[0]; }
 
@@ -378,35 +368,21 @@ bool CGuitarAmpModelShell::SetSetting(const void* data, long size, long) {
         kind = 1;
     }
     const long end = std::min(count, kControllerSlots);
-    const long subId = GetVariant() & 0x7F;
-    if (verbose || subId != 0) {
-        if (header.subId != 0 && subId != 0 && header.subId != subId) {
-            PrintIncompatible(verbose, GetLongName(), "subID mismatch");
-            return false;
-        }
-        for (long i = 1; i < end; ++i) {
-            CCTRLController* controller = GetController(i);
-            if (!controller || !controller->IsFixed()) continue;
-            if (!WithinTolerance(controller->GetValue(), ReadValue(record, i), GetFixedParameterTolerance())) {
-                PrintIncompatible(verbose, GetLongName(), "value mismatch");
-                return false;
-            }
-        }
-    }
+    if ((verbose || (GetVariant() & 0x7F) != 0) && !StoredFixedValuesMatch(record, end, verbose)) return false;
     for (long i = std::max(count, 1L); i < kControllerSlots; ++i) ResetParameters(i);
     // Old easy-layout settings stored the output level before each preset's
     // own correction.
     float outputCorrection = 0.0f;
     if (kind == 2 && header.version == 1 && count - 1 > 13) {
         static const float kCorrection[6] = {-3.821712f, -5.610767f, -8.270992f, -2.965303f, 0.0f, 0.0f};
-        const float preset = ReadValue(record, 14);
+        const float preset = SettingSlotValue(record, 14);
         if (preset >= 0.0f && preset < 6.0f) outputCorrection = kCorrection[int(preset)];
     }
     const long stored = std::min(count, 64L);
     for (long k = 1; k < stored; ++k) {
         const long target = header.version == kVersionWithChunks ? k : VersionOneTarget(k);
         if (target <= 0 || target >= kControllerSlots) continue;
-        float value = ReadValue(record, k);
+        float value = SettingSlotValue(record, k);
         if (target == kOutputGain) value += outputCorrection;
         if (kind == 2) {
             if (target == 14 && !GetController(14)) {
