@@ -41,7 +41,7 @@ class DocTest : public GlueTest {
   // A region over a new stereo file of `frames` frames at 44100 Hz.
   std::unique_ptr<SvRegion> makeRegion(SvDocData& doc, int64_t frames, int64_t offsetToPrev) {
     const std::string path = (dir_ / ("r" + std::to_string(++files_) + ".wav")).string();
-    const std::string command = "sox -r 44100 -n -r 44100 -b 16 -c 2 " + path + " synth " +
+    const std::string command = "sox -R -r 44100 -n -r 44100 -b 16 -c 2 " + path + " synth " +
                                 std::to_string(frames) + "s sine 440 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return SvRegion::fileRegionWithPathArray({path}, &doc, offsetToPrev);
