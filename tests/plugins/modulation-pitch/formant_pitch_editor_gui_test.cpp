@@ -86,7 +86,13 @@ TEST_F(LaryntheEditorGui, TheControlsLieWhereTheLayoutPutsThem) {
     ASSERT_NE(Control(Shell::kRobotButton), nullptr);
     EXPECT_EQ(Control(Shell::kRobotButton)->GetFrame().left, 122);
     EXPECT_EQ(Control(Shell::kRobotButton)->GetFrame().top, 34);
-    EXPECT_EQ(Control(Shell::kFormantText + 1), nullptr) << "no widget for Glide, Grain Size or Formants";
+    // Each shown parameter has its widgets; Glide, Grain Size and Formants
+    // have none.
+    struct Bound { long index; size_t controls; };
+    for (const Bound b : {Bound{P::kPitch, 2}, Bound{P::kFormant, 2}, Bound{P::kMix, 2}, Bound{P::kRobotize, 1},
+                          Bound{P::kPitchBase, 2}, Bound{P::kPitchTracking, 2}, Bound{P::kGlide, 0},
+                          Bound{P::kGrainSize, 0}, Bound{P::kFormants, 0}})
+        EXPECT_EQ(shell_.GetBoundControls(b.index).size(), b.controls) << b.index;
     EXPECT_EQ(shell_.HasEditor(), 1);
     // Nothing sung yet: the graph strip is hidden.
     EXPECT_NE(Control(Shell::kPitchGraph)->GetVisibility(), 2);
