@@ -134,6 +134,11 @@ TEST_F(LaryntheEditorGui, RobotizeSwitchesTheRobotControlsAndThePitchLabel) {
     EXPECT_EQ(Value(P::kPitchTracking), 0.0f) << "back from robot: tracking returns to 0";
     EXPECT_EQ(Value(P::kPitchBase), 0.0f);
     EXPECT_EQ(Control(Shell::kTrackingSlider)->GetValue(0), 100) << "the slider shows 0 % again";
+
+    // A change from the host reaches the editor at its next refresh.
+    shell_.SetParameter(P::kRobotize, 1.0f);
+    EXPECT_EQ(PitchText(), "E 3");
+    EXPECT_TRUE(RobotControlsEnabled(true));
 }
 
 TEST_F(LaryntheEditorGui, DragsAndClicksReachTheParameters) {
