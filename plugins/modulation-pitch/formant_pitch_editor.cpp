@@ -31,7 +31,8 @@ constexpr long kOctaveSteps = 12;
 constexpr long kTrackingStepX[] = {122, 155, 188, 222};
 constexpr long kTrackingButtonStep = 100;
 constexpr long kDsp = 2;
-// The DSP's nearest-note record: octave, pitch class, cents.
+// The DSP keeps one nearest-note record (index 0): octave, pitch class,
+// cents.
 constexpr long kRecordWords = 3;
 
 // Ten units a semitone: C 0 is nine semitones under A 0.
