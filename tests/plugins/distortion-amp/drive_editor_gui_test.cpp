@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "plugins/distortion-amp/drive_shell.h"
 #include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
@@ -111,6 +112,22 @@ TYPED_TEST(DriveEditorGui, ControlsSitWhereTheLayoutPutsThem) {
     const long otherKnob = F::kToneKnob == C::kOverdriveToneKnob ? C::kDistortionToneKnob : C::kOverdriveToneKnob;
     EXPECT_EQ(this->shell_.GetControl(otherKnob), nullptr);
     EXPECT_EQ(this->shell_.GetControl(C::kPicture), nullptr);
+    // The picture: one plane on the dark picture ground, its fixed shape
+    // parameters as the factory sets them.
+    GView* view = nullptr;
+    ASSERT_TRUE(this->shell_.GetRootView()->FindViewById(C::kPicture, view));
+    auto* talvenor = dynamic_cast<GFXTalvenor*>(view);
+    ASSERT_NE(talvenor, nullptr);
+    EXPECT_EQ(long(view->GetFrame().left), 103);
+    EXPECT_EQ(long(view->GetFrame().top), F::kPictureY);
+    EXPECT_EQ(long(view->GetFrame().right - view->GetFrame().left), F::kPictureSize);
+    EXPECT_EQ(talvenor->GetBackgroundColour(), GRGB(255, 38, 46, 57));
+    GImgPlaneSet& key = talvenor->GetPlaneSetPair().GetKey(0);
+    EXPECT_EQ(key.GetWidth(), 63u);
+    ASSERT_EQ(key.GetPlaneCount(), 1);
+    EXPECT_STREQ(key.GetPlane(0)->GetName(), "Plane 0");
+    const std::pair<int, float> fixed[] = {{0, 1.0f}, {1, 0.09f}, {3, 1.0f}, {4, -1.0f}, {20, 1.0f}, {22, 1.0f}};
+    for (const auto& [index, value] : fixed) EXPECT_FLOAT_EQ(key.GetPlane(0)->GetParam(index), value) << index;
     // Drawn at once: many more colours than the overlay on a flat ground.
     std::set<QRgb> colours;
     const QImage picture = this->Shot().copy(this->PictureRect());
