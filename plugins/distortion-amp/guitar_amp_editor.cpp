@@ -62,8 +62,10 @@ void CGuitarAmpModelShell::BuildEditor() {
     factory.CreateButton(C::kDynamicButton, 0, 570, 253, "fx_button_amp01", 3, GButton::kToggle);
     factory.CreateButton(C::kCenteredButton, 0, 38, 253, "fx_button_amp01", 0, GButton::kToggle);
     factory.CreateButton(C::kOffCenterButton, 0, 119, 253, "fx_button_amp01", 1, GButton::kToggle);
-    factory.CreateButton(C::kSyncLamp, 0, 401, 201, "fx_button_amp05", 0, GButton::kToggle);
     factory.SetBindToShell(true);
+    // Under the speed's readout: switches the speed between free rates and
+    // note values of the host's tempo.
+    factory.CreateButton(C::kSyncLamp, kFxSyncMode, 401, 201, "fx_button_amp05", 0, GButton::kToggle);
     factory.CreateRemoteGroup(C::kMicrophoneTypeGroup, kMicrophoneType, {C::kCondenserButton, C::kDynamicButton});
     factory.CreateRemoteGroup(C::kMicrophonePositionGroup, kMicrophonePosition,
                               {C::kCenteredButton, C::kOffCenterButton});

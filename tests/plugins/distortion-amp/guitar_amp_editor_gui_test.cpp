@@ -86,6 +86,9 @@ TEST_F(VultarinEditorGui, DragsAndClicksReachTheirParameters) {
     EXPECT_NE(Value(S::kLinkEq), linkEq);
     Click(C::kFxButton);
     EXPECT_EQ(Value(S::kFxEnable), 1.0f);
+    shell_.UpdateControls();
+    Click(C::kSyncLamp);
+    EXPECT_EQ(Value(S::kFxSyncMode), 1.0f) << "the speed follows the tempo";
     SetAndShow(S::kSpeaker, 18.0f);
     Click(C::kDynamicButton);
     EXPECT_EQ(Value(S::kMicrophoneType), 1.0f) << "dynamic";
