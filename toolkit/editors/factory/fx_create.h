@@ -171,6 +171,10 @@ public:
 
     // ---- Plane pictures: one plane "Plane 0" lit by the effect record, not
     // registered; the editor finds them by id and animates their planes ----
+    // Brutzel's picture, 64 x 64, and Krazzel's, 63 x 63, each around a
+    // 63-pixel plane set on the picture ground, drawn once at creation.
+    GFXTalvenor* CreateOverdriveGraph(long id, long x, long y);
+    GFXTalvenor* CreateDistortionGraph(long id, long x, long y);
     // Knickel's picture, 102 x 102 around an 80-pixel plane set.
     GFXTalvenor* CreatePhaseDistortionGraph(long id, long x, long y);
     // Snabbel's picture, 86 x 86 around a 60-pixel plane set.

@@ -51,7 +51,26 @@ GFXTalvenor* SetUpRoomPicture(GFXTalvenor* view) {
     return view;
 }
 
+// The overdrive's and the distortion's plane, drawn at once: their editors
+// redraw it only when Drive, Tone or Output is shown changed.
+constexpr TPlaneParameters kDrivePlane{{0, 1.0f},   {1, 0.09f}, {2, 0.34f}, {3, 1.0f},   {4, -1.0f}, {5, 0.0f},
+                                       {9, -57.6f}, {20, 1.0f}, {22, 1.0f}, {46, 0.88f}, {50, 1.0f}, {52, 0.64f}};
+
+GFXTalvenor* SetUpDrivePicture(GFXTalvenor* view) {
+    SetUpPlane(*view, kDrivePlane, kPictureGround);
+    view->GetPlaneSetPair().Render(0, true);
+    return view;
+}
+
 }  // namespace
+
+GFXTalvenor* GFXCreate::CreateOverdriveGraph(long id, long x, long y) {
+    return SetUpDrivePicture(CreateTalvenor(id, x, y, 64, 64, 63, "uv_fx_graph_brutzel"));
+}
+
+GFXTalvenor* GFXCreate::CreateDistortionGraph(long id, long x, long y) {
+    return SetUpDrivePicture(CreateTalvenor(id, x, y, 63, 63, 63, "uv_fx_graph_brutzel"));
+}
 
 GFXTalvenor* GFXCreate::CreatePhaseDistortionGraph(long id, long x, long y) {
     GFXTalvenor* view = CreateTalvenor(id, x, y, 102, 102, 80, "uv_fx_graph_knickel");
