@@ -183,6 +183,25 @@ protected:
                          [&](long a, long b) { return SpeakerAngle(layout_, a) < SpeakerAngle(layout_, b); });
         return order;
     }
+    // Every pending point of the view as a share of its trace rectangle:
+    // across from the left, up from the bottom.
+    static std::vector<std::array<float, 2>> Shares(GFXGonioMeter& view) {
+        const auto& r = view.GetTraceRect();
+        std::vector<std::array<float, 2>> shares;
+        for (const auto& p : view.GetPendingPoints()) shares.push_back({p.x / r.Width(), 1.0f - p.y / r.Height()});
+        return shares;
+    }
+    // A pair's first channel lies on the diagonal to the upper left (its
+    // points at x = 0.5 - d, y = 0.5 + d), its second on the one to the upper
+    // right (x = 0.5 + d, y = 0.5 + d).
+    static void ExpectOnDiagonal(GFXGonioMeter& view, bool firstOfPair, const char* what) {
+        const auto shares = Shares(view);
+        ASSERT_GT(shares.size(), 20u) << what;
+        for (const auto& s : shares) {
+            const float across = s[0] - 0.5f, up = s[1] - 0.5f;
+            EXPECT_NEAR(firstOfPair ? -across : across, up, 0.01f) << what;
+        }
+    }
     void Shot(const std::string& name) {
         for (int tick = 0; tick < 5; ++tick) {
             GPulse();
@@ -289,25 +308,6 @@ protected:
     static constexpr long kL = 0, kR = 1, kLs = 2, kRs = 3, kC = 4, kLfe = 5;
     void SetUp() override { Open(29); }
 
-    // Every pending point of the view as a share of its trace rectangle:
-    // across from the left, up from the bottom.
-    static std::vector<std::array<float, 2>> Shares(GFXGonioMeter& view) {
-        const auto& r = view.GetTraceRect();
-        std::vector<std::array<float, 2>> shares;
-        for (const auto& p : view.GetPendingPoints()) shares.push_back({p.x / r.Width(), 1.0f - p.y / r.Height()});
-        return shares;
-    }
-    // A pair's first channel lies on the diagonal to the upper left (its
-    // points at x = 0.5 - d, y = 0.5 + d), its second on the one to the upper
-    // right (x = 0.5 + d, y = 0.5 + d).
-    static void ExpectOnDiagonal(GFXGonioMeter& view, bool firstOfPair, const char* what) {
-        const auto shares = Shares(view);
-        ASSERT_GT(shares.size(), 20u) << what;
-        for (const auto& s : shares) {
-            const float across = s[0] - 0.5f, up = s[1] - 0.5f;
-            EXPECT_NEAR(firstOfPair ? -across : across, up, 0.01f) << what;
-        }
-    }
     // A tone that stops leaves one last point at the centre: let it pass.
     void SilenceAndClearGonioViews() {
         Play(0.02, {});
@@ -454,23 +454,32 @@ TEST_F(FivePointOne, CorrelationDisplayShowsPairsBalanceVectorAndTheLfePair) {
     Shot("panoskel-29-correlation-tones");
 }
 
-TEST(MeterSuiteSurroundItu, OffersAThirdPairInsteadOfBoth) {
-    guitest::application();
-    ProgramHost host;
-    S shell;
-    shell.SetSampleRate(kRate);
-    shell.SetMaxBlockSize(kBlock);
-    shell.SetHost(&host);
-    ASSERT_TRUE(shell.SelectConfiguration(6));
-    ASSERT_EQ(shell.GetConfigurations()[6]->identifier, 47);
-    ASSERT_EQ(shell.Init(), 0);
-    CCTRLController* mode = shell.GetController(S::kGonioMode);
+class SevenPointOneItu : public MeterSuiteSurroundEditorGui {
+protected:
+    // Host channels: L, R, Ls, Rs, the left and right sides, C, LFE.
+    static constexpr long kLeftSide = 4;
+    void SetUp() override { Open(47); }
+};
+
+TEST_F(SevenPointOneItu, OffersAThirdPairInsteadOfBothInAThirdView) {
+    CCTRLController* mode = shell_->GetController(S::kGonioMode);
     ASSERT_NE(mode, nullptr);
     long step = 0;
     EXPECT_TRUE(mode->ValueToStep(3.0f, &step));
     EXPECT_EQ(step, 2);
     EXPECT_FALSE(mode->ValueToStep(4.0f, &step));
-    EXPECT_EQ(shell.GetWrapper()->Gonio2(), nullptr);
+    EXPECT_EQ(shell_->GetWrapper()->Gonio2(), nullptr);
+
+    // The third pair, the sides, in the third full-size view.
+    Click(15 + 60, 159 + 9);
+    Click(106 + 22, 210 + 9);
+    EXPECT_EQ(Parameter(S::kGonioMode), 3.0f);
+    GFXGonioMeter& third = *shell_->GetGonioView(2);
+    EXPECT_TRUE(third.IsShown());
+    EXPECT_FALSE(shell_->GetGonioView(0)->IsShown() || shell_->GetGonioView(1)->IsShown());
+    PlayOn(kLeftSide, 0.1);
+    Refresh();
+    ExpectOnDiagonal(third, true, "the left side in the sides' pair");
 }
 
 }  // namespace
