@@ -83,6 +83,8 @@ struct Frame {
 struct LayoutCase {
     long code, layout, channels, width, height;
     long gonioY, correlationY;  // display buttons 2 and 3 at x 15
+    long inputX, inputSecondX, inputY;
+    long barModeY;
     long channelRowY;
     std::vector<long> channelButtonX;
     std::vector<Frame> gonioViews;
@@ -93,12 +95,12 @@ struct LayoutCase {
 const Frame kFull{173, 25, 290, 288}, kTop{173, 25, 290, 140}, kBottom{173, 165, 290, 160};
 
 const LayoutCase kLayouts[] = {
-    {17, 3, 4, 592, 348, 180, 278, 60, {15, 50, 84, 118}, {kFull, kFull, kTop, kBottom}, 235, false},
-    {23, 4, 4, 592, 348, 180, 253, 60, {15, 50, 84, 118}, {kFull}, 0, false},
-    {29, 5, 6, 635, 348, 159, 239, 56, {16, 40, 62, 84, 106, 128}, {kFull, kFull, kTop, kBottom}, 210, true},
-    {35, 6, 7, 655, 348, 159, 239, 56, {16, 37, 56, 75, 93, 112, 131}, {kFull, kFull, kTop, kBottom}, 210, true},
-    {41, 8, 8, 676, 348, 159, 239, 56, {15, 33, 50, 67, 84, 101, 118, 135}, {kFull, kFull, kFull}, 210, true},
-    {47, 7, 8, 676, 348, 159, 239, 56, {15, 33, 50, 67, 84, 101, 118, 135}, {kFull, kFull, kFull}, 210, true},
+    {17, 3, 4, 592, 348, 180, 278, 48, 84, 38, 141, 60, {15, 50, 84, 118}, {kFull, kFull, kTop, kBottom}, 235, false},
+    {23, 4, 4, 592, 348, 180, 253, 48, 84, 38, 141, 60, {15, 50, 84, 118}, {kFull}, 0, false},
+    {29, 5, 6, 635, 348, 159, 239, 48, 84, 36, 130, 56, {16, 40, 62, 84, 106, 128}, {kFull, kFull, kTop, kBottom}, 210, true},
+    {35, 6, 7, 655, 348, 159, 239, 32, 85, 38, 130, 56, {16, 37, 56, 75, 93, 112, 131}, {kFull, kFull, kTop, kBottom}, 210, true},
+    {41, 8, 8, 676, 348, 159, 239, 48, 84, 36, 130, 56, {15, 33, 50, 67, 84, 101, 118, 135}, {kFull, kFull, kFull}, 210, true},
+    {47, 7, 8, 676, 348, 159, 239, 48, 84, 36, 130, 56, {15, 33, 50, 67, 84, 101, 118, 135}, {kFull, kFull, kFull}, 210, true},
 };
 
 void ExpectFrame(const GView* view, const Frame& f, const char* what) {
@@ -236,6 +238,10 @@ TEST_P(SurroundLayouts, OpensAtItsSizeWithItsControlsAndDisplays) {
     ExpectFrame(shell_->GetControl(8), {15, 16, 120, 18}, "analyzer button");
     ExpectFrame(shell_->GetControl(9), {15, float(c.gonioY), 120, 18}, "goniometer button");
     ExpectFrame(shell_->GetControl(10), {15, float(c.correlationY), 120, 18}, "correlation button");
+    ExpectFrame(shell_->GetControl(14), {float(c.inputX), float(c.inputY), 32, 18}, "mono input button");
+    ExpectFrame(shell_->GetControl(15), {float(c.inputSecondX), float(c.inputY), 32, 18}, "maximum input button");
+    ExpectFrame(shell_->GetControl(25), {16, float(c.barModeY), 58, 18}, "RMS slow button");
+    ExpectFrame(shell_->GetControl(27), {117, float(c.barModeY), 38, 18}, "peak button");
     for (long k = 0; k < c.channels; ++k) {
         GControl* button = shell_->GetControl(16 + k);
         ASSERT_NE(button, nullptr) << k;
