@@ -488,4 +488,29 @@ TEST_F(SevenPointOneItu, OffersAThirdPairInsteadOfBothInAThirdView) {
     ExpectOnDiagonal(third, true, "the left side in the sides' pair");
 }
 
+// A host that tells no speaker angles: no pair has a place to show, but every
+// display opens and the meters still run.
+class SurroundWithoutAngles : public MeterSuiteSurroundEditorGui {
+protected:
+    void SetUp() override {
+        host_.channelPosition = nullptr;
+        Open(29);
+    }
+};
+
+TEST_F(SurroundWithoutAngles, EveryDisplayOpensAndTheMetersRun) {
+    for (long p = 0; p < shell_->GetPairs().count; ++p) EXPECT_EQ(shell_->GetPairs().pairs[p].kind, 0) << p;
+    EXPECT_EQ(shell_->GetController(S::kGonioMode), nullptr);
+    EXPECT_EQ(shell_->GetControl(33), nullptr);
+    EXPECT_FALSE(shell_->GetSurroundView()->GetBalanceMeter(1));
+    for (long y : {16L, 159L, 239L}) {
+        Click(15 + 60, y + 9);
+        Play(0.2, std::vector<float>(channels_, 0.5f));
+        Refresh();
+    }
+    EXPECT_EQ(Parameter(S::kDisplaySelect), 2.0f);
+    EXPECT_TRUE(shell_->GetSurroundView()->IsShown());
+    EXPECT_NEAR(shell_->GetChannelMeter(0)->GetLevelValue(0), 20.0f * std::log10(0.5f), 0.1f);
+}
+
 }  // namespace
