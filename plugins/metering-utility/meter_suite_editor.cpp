@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "plugin-framework/controller.h"
+#include "plugins/metering-utility/meter_suite_editor_look.h"
 #include "plugins/metering-utility/meter_suite_shell.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/editors/meters/correlation_meter.h"
@@ -27,20 +28,13 @@
 
 namespace {
 
+using namespace meter_suite_look;
+
 using W = CMultiMeterWrapper;
 
-constexpr float kTextSize = 11.0f;
-constexpr long kTextStyle = 4;
-constexpr int32_t kTextColourIndex = 1;
-constexpr float kMeterTextSize = 9.0f;
-const GRGB kMeterTextColour{255, 67, 147, 204};
-constexpr long kBoundOption = 1;
-constexpr long kResetOption = 0;
 constexpr long kStereoChannels = 2;
 constexpr long kPeakBar = 0;
 constexpr long kRmsBar = 1;
-constexpr float kChannelMeterFloorDb = -40.0f;
-constexpr float kChannelMeterTopDb = 10.0f;
 constexpr float kQuietestReadoutDb = -99.0f;
 // Markers that never fall: a day, longer than any session.
 constexpr long kEndlessHoldMs = 24L * 3600L * 1000L;

@@ -108,7 +108,7 @@ private:
     bool HasEditorViews() const;
     // The code of the selected channel configuration (10 stereo, 17, 23,
     // 29, 35, 41, 47 surround); 0 before one is selected.
-    long ConfigurationCode() const;
+    long ConfigurationCode();
     void BuildSurroundEditor();
     void BuildSurroundGonioViews(GFXCreate& f, long code);
     void BuildSurroundCorrelation(GFXCreate& f, long code);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "plugins/metering-utility/meter_suite_editor_look.h"
 #include "plugins/metering-utility/meter_suite_shell.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/editors/meters/correlation_meter_gradient_bar.h"
@@ -19,15 +20,7 @@
 
 namespace {
 
-constexpr float kTextSize = 11.0f;
-constexpr long kTextStyle = 4;
-constexpr int32_t kTextColourIndex = 1;
-constexpr float kMeterTextSize = 9.0f;
-const GRGB kMeterTextColour{255, 67, 147, 204};
-constexpr long kBoundOption = 1;
-constexpr long kResetOption = 0;
-constexpr float kChannelMeterFloorDb = -40.0f;
-constexpr float kChannelMeterTopDb = 10.0f;
+using namespace meter_suite_look;
 
 enum SurroundId : long {
     kDisplayGroup = 7, kAnalyzerButton = 8, kGonioButton = 9, kCorrelationButton = 10, kInputGroup = 11,
@@ -100,9 +93,9 @@ const TSurroundLayout* LayoutOf(long code) {
 
 }  // namespace
 
-long CMeterSuiteShell::ConfigurationCode() const {
+long CMeterSuiteShell::ConfigurationCode() {
     const long selected = GetSelectedConfiguration();
-    TConfigurationTable table = const_cast<CMeterSuiteShell*>(this)->GetConfigurations();
+    TConfigurationTable table = GetConfigurations();
     for (long i = 0; table && table[i]; ++i)
         if (i == selected) return table[i]->identifier;
     return 0;
