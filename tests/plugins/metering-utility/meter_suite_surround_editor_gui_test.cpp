@@ -418,6 +418,13 @@ TEST_F(FivePointOne, GoniometerModeButtonsChooseThePairEachViewShows) {
         QTest::qWait(20);
     }
     Shot("panoskel-29-goniometer-both");
+    // The reset button drops the trace of both halves.
+    Play(0.05, {0.5f, 0.0f, 0.0f, 0.5f});
+    Refresh();
+    ASSERT_FALSE(upper.GetPendingPoints().empty() || lower.GetPendingPoints().empty());
+    Click(117 + 18, 317 + 9);
+    EXPECT_TRUE(upper.GetPendingPoints().empty());
+    EXPECT_TRUE(lower.GetPendingPoints().empty());
 }
 
 TEST_F(FivePointOne, CorrelationDisplayShowsPairsBalanceVectorAndTheLfePair) {
