@@ -223,6 +223,29 @@ public:
     // lines "L", "M" and "R" (keys 0, 1, 2).
     GFXGonioMeter* CreateGonioMeter(long id, long parameter, long x, long y);
     using GCreate::CreateGonioMeter;
+    // The surround goniometers of the multi-display meter, registered and
+    // bound the same way: full size 290 x 288 on
+    // "uv_ruk5_graph_surmulti_gonio_1" (one for each of up to four views),
+    // and the upper (290 x 140) and lower (290 x 160) halves of the split
+    // view that shows two pairs at once.
+    GFXGonioMeter* CreateSurroundGonio1(long id, long parameter, long x, long y);
+    GFXGonioMeter* CreateSurroundGonio2(long id, long parameter, long x, long y);
+    GFXGonioMeter* CreateSurroundGonio3(long id, long parameter, long x, long y);
+    GFXGonioMeter* CreateSurroundGonio4(long id, long parameter, long x, long y);
+    GFXGonioMeter* CreateSurroundGonioTop(long id, long parameter, long x, long y);
+    GFXGonioMeter* CreateSurroundGonioBottom(long id, long parameter, long x, long y);
+    // A goniometer's picture, size, trace rectangle and its lines "L", "M"
+    // and "R" (keys 0, 1, 2).
+    struct TGonioLayout {
+        struct TScaleLine {
+            GGeoPoint<float> from, to;
+            GGeoRect<float> labelBox;
+        };
+        const char* picture;
+        long width, height;
+        GGeoRect<float> trace;
+        TScaleLine lines[3];
+    };
     // ---- The eight-band channel EQ graph, 442 x 178, registered ----
     // The parameters its values are bound to; bands 1 and 8 (the cuts) have
     // no gain, so gain[0] is band 2's.
@@ -253,6 +276,7 @@ public:
                                          long x, long y);
 
 private:
+    GFXGonioMeter* LaidOutGonioMeter(long id, long parameter, long x, long y, const TGonioLayout& layout);
     GFXSliderLinear* VerticalFader(long id, long valueId, long parameter, long x, long y, long faderX, long height,
                                    const char* track, long scaleY, long boxY);
     GFXKnob* StandardKnob(long id, long parameter, long x, long y, const char* knobImage, float startAngle,
