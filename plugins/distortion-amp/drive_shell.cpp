@@ -9,7 +9,7 @@
 namespace {
 
 constexpr long kUnequalChannels = -1002;
-constexpr unsigned long kInfoFlags = 0x20001;
+constexpr unsigned long kInfoFlags = 1;
 constexpr long kEditorControls = 14;
 
 constexpr CDriveShellBase::TEditorLayout kOverdriveLayout{270, 187, "uv_fx_back_brutzel", 25, 197,

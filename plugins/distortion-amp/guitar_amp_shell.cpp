@@ -92,7 +92,7 @@ float ToneStackOf(int amp) { return kGuitarAmpModels[amp].values[0]; }
 std::atomic<long> CGuitarAmpModelShell::instances_{0};
 
 CGuitarAmpModelShell::CGuitarAmpModelShell() : CEditorShellBasis("Vultarin", "Vultar", nullptr, 0) {
-    SetPlugInInfo(kPlugInId, 0x20001, "Amp Modeling");
+    SetPlugInInfo(kPlugInId, 1, "Amp Modeling");
     ++instances_;
 }
 
