@@ -168,6 +168,49 @@ TEST_F(TrennikEditorGui, DraggingAHandleMovesItsBandAndTheSumFollows) {
     guitest::saveScreenshot(widget_, kProgram, "trennik-peak-dragged");
 }
 
+// A band's handle is drawn while the mouse is near it, on the band's own
+// curve: at the defaults on the 0 dB line, and on the peak once the band
+// is raised.
+TEST_F(TrennikEditorGui, AHandleShowsUnderTheMouseOnItsBandsCurve) {
+    // Pixels of a handle's rim, above its centre where no flat line runs.
+    const auto rimChanged = [&](QPoint centre, const QImage& before) {
+        const QImage after = Shot();
+        int changed = 0;
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -4; dy <= -2; ++dy) {
+                const QColor a = after.pixelColor(centre + QPoint(dx, dy)), b = before.pixelColor(centre + QPoint(dx, dy));
+                changed += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                   std::abs(a.blue() - b.blue()) > 40 ? 1 : 0;
+            }
+        return changed >= 3;
+    };
+    const struct {
+        long band, on, frequency, gain;
+        float dB;
+        const char* shot;
+    } cases[] = {{Basis::kLowShelf, Basis::kLowShelfOn, Basis::kLowShelfFrequency, Basis::kLowShelfGain, 0.0f, "trennik-defaults-hovered"},
+                 {Basis::kPeak1, Basis::kPeak1On, Basis::kPeak1Frequency, Basis::kPeak1Gain, 12.0f, "trennik-raised-hovered"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        Set(c.on, 1.0f);
+        Set(c.gain, c.dB);
+        shell_.EditorIdle();
+        // 0 dB in the middle of the 60 dB window.
+        const double y = (c.dB + 30.0) / 60.0;
+        const float hz = Value(c.frequency);
+        const ZUZCoPointXY at = graph_->GetBandPoint(c.band)->GetCoPosition();
+        EXPECT_NEAR(at.x, Position(hz), 0.002);
+        EXPECT_NEAR(at.y, y, 0.01);
+        const QPoint centre = PlotPixel(Position(hz), y);
+        MoveTo(centre + QPoint(0, 150), Qt::NoButton);
+        QImage away;
+        ASSERT_TRUE(IdleUntil([&] { return away = Shot(), true; }));
+        MoveTo(centre, Qt::NoButton);
+        EXPECT_TRUE(IdleUntil([&] { return rimChanged(centre, away); }));
+        guitest::saveScreenshot(widget_, kProgram, c.shot);
+    }
+}
+
 TEST_F(TrennikEditorGui, TheGraphAnswersForItsCurvesOnly) {
     GraphVivuRU& graph = *graph_;
     const float xs[] = {0.0f, 0.5f, 1.0f}, ys[] = {0.2f, 0.8f, 0.2f};
