@@ -230,7 +230,8 @@ void CChannelEQShellBasis::UpdateLevelGrid() {
             std::snprintf(text, sizeof text, "%3ld", static_cast<long>(static_cast<int>(analyzerTop_) - 60 + 5 * k));
             changed = label->SetText(text) || changed;
             const float y = top + (1.0f - ValueToGraphY(dB, kGraphTop, !analyzerOn)) * height;
-            changed = label->SetOffset({area.right + 3.0f, y}) || changed;
+            // The graph keeps the labels' column; only their heights follow.
+            changed = label->SetOffset({label->GetOffset().x, y}) || changed;
         }
         ++k;
     }

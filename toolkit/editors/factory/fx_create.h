@@ -228,8 +228,9 @@ public:
     };
     // Band k's curve is child 2 + k, its Q handle child 10 + k; the summed
     // curve is child 0 and the analyzer curve child 1; the grid tool (kind
-    // 5, id 0) has ten frequency and thirteen level lines for the editor to
-    // place, and the graph a level label for each level line.
+    // 5, id 0) has ten frequency lines (keys 0..9) and thirteen level lines
+    // (keys 10..22) with their labels for the editor to place, and the graph
+    // an analyzer level label for each level line.
     ZUZGraphChannelEQ* CreateEQBandGraph(long id, const TEQBandGraphParameters& parameters, long x, long y,
                                          long pointCount);
     // The compact four-band graph, 299 x 129, registered: its values 1..4

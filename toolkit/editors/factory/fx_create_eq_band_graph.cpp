@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "toolkit/editors/factory/eq_band_graph_scales.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/shape-graph/controls/channel_eq_four_band.h"
 #include "toolkit/shape-graph/controls/channel_eq_graph.h"
@@ -26,14 +27,8 @@ constexpr unsigned long kLocalValue = ZUZValue::kReadFromControl;
 constexpr GRGB kStripFill{255, 38, 46, 57};
 constexpr GRGB kSumColour{100, 200, 200, 200};
 constexpr GRGB kAnalyzerColour{255, 133, 210, 245};
-constexpr GRGB kGridLine{90, 200, 200, 200};
-constexpr GRGB kGridFrame{255, 150, 150, 160};
 const GRGB kBandColours[kBands] = {{200, 255, 0, 0},   {180, 191, 64, 0},  {180, 127, 112, 0}, {255, 63, 180, 0},
                                    {255, 0, 219, 36},  {255, 0, 180, 109}, {255, 0, 120, 182}, {255, 0, 80, 255}};
-// Frequency lines sit where the editor puts them; levels are the editor's
-// 5 dB steps over its 60 dB window.
-constexpr long kFrequencyLines = 10;
-constexpr long kLevelLines = 13;
 
 // Value ids of the graph, in the order of the parameter list.
 enum : long {
@@ -46,26 +41,6 @@ void Colour(GLineInfoMixin& line, GFillInfoMixin& fill, float width, const GRGB&
     line.SetLineWidth(width, 0, 0);
     line.SetLineColor(lineColour, 0, 0);
     fill.SetFillColor(fillColour, 0, 0);
-}
-
-// Lines only: the editor places them and writes the level labels.
-void AddGrid(ZUZGraphChannelEQ& graph, const GRP<ZUZCoordSystem>& system) {
-    GRP<ZUZToGrid> grid = ZUZToGrid::Create(std::string(kName) + ": Grid", &graph);
-    grid->SetCoordSystem(system);
-    grid->SetGridRect(kPlot);
-    grid->SetFillColor(GRGB(0, 0, 0, 0), 1, 0);
-    grid->SetLineColor(kGridFrame, 1, 0);
-    grid->SetLineWidth(1, 1, 0);
-    for (long k = 0; k < kFrequencyLines; ++k)
-        grid->AddLine(ZUZToGrid::kDirectionX, k, double(k) / (kFrequencyLines - 1), 0)->SetLineColor(kGridLine, 0, 0);
-    for (long k = 0; k < kLevelLines; ++k)
-        grid->AddLine(ZUZToGrid::kDirectionY, k, double(k) / (kLevelLines - 1), 0)->SetLineColor(kGridLine, 0, 0);
-    graph.AddGridTool(0, GRP<ZUZTool>(grid.Get()), 0);
-    for (long k = 0; k < kLevelLines; ++k) {
-        ZUZToGrid::TLabel* label = graph.CreateLabel(k, "");
-        label->SetLineWidth(0, 0, 0);
-        label->SetTextColor(kAnalyzerColour, 0, 0);
-    }
 }
 
 }  // namespace
@@ -101,8 +76,8 @@ ZUZGraphChannelEQ* GFXCreate::CreateEQBandGraph(long id, const TEQBandGraphParam
         system->SetRangeRect(system->GetCoRect());
         graph->SetCoordSystem(0, system);
         graph->SetActiveCoordSystem(0);
-        AddGrid(*graph, system);
     }
+    AddEQBandGraphScales(*graph, system, {}, {}, GetTextColor());
 
     const GRP<ZUZVmRational> model = ZUZVmRational::Create(graph, 0, 1);
     const auto value = [&](const std::string& name, long valueId, unsigned long flags) {

@@ -211,6 +211,92 @@ TEST_F(TrennikEditorGui, AHandleShowsUnderTheMouseOnItsBandsCurve) {
     }
 }
 
+// Whether text is drawn around a point: pixels that stand out from the
+// editor's background in at least `columns` columns of a small box (a grid
+// line crossing the box fills one or two).
+bool TextAround(const QImage& shot, const QImage& background, QPoint centre, int columns = 3, int rows = 3) {
+    int found = 0;
+    for (int x = centre.x() - 9; x <= centre.x() + 9; ++x) {
+        bool any = false;
+        for (int y = centre.y() - rows; y <= centre.y() + rows; ++y) {
+            const QColor a = shot.pixelColor(x, y), b = background.pixelColor(x, y);
+            any |= std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
+        }
+        found += any ? 1 : 0;
+    }
+    return found >= columns;
+}
+
+// At the plug-in's defaults the scales stand where the graph's mapping puts
+// them: level labels 20 pixels left and right of the plot at every 5 dB,
+// frequency labels 92 pixels below the plot's top at 20 Hz .. 20 kHz on the
+// log scale, and a "dB" in each top corner.
+TEST_F(TrennikEditorGui, TheScalesStandWhereTheMappingPutsThem) {
+    QImage background;
+    const std::vector<uint8_t> png = editor_test::BundledPng("uv_fx_back_trennik_02");
+    ASSERT_TRUE(background.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+    const QImage shot = Shot();
+    guitest::saveScreenshot(widget_, kProgram, "trennik-defaults");
+    ASSERT_EQ(Value(Basis::kDbWarp), 0.0f);
+    for (int k = 0; k <= 12; ++k) {
+        const double dB = -30.0 + 5 * k;
+        const int y = PlotPixel(0, (dB + 30.0) / 60.0).y();
+        EXPECT_TRUE(TextAround(shot, background, {static_cast<int>(kPlotLeft) - 20, y})) << dB << " dB, left";
+        EXPECT_TRUE(TextAround(shot, background, {static_cast<int>(kPlotLeft + kPlotWidth) + 20, y})) << dB << " dB, right";
+    }
+    // The gap between two level labels holds no text.
+    EXPECT_FALSE(TextAround(shot, background, {static_cast<int>(kPlotLeft) - 20, PlotPixel(0, 0.5).y() + 7}, 1, 1));
+    for (const float hz : {20.f, 50.f, 100.f, 200.f, 500.f, 1000.f, 2000.f, 5000.f, 10000.f, 20000.f}) {
+        const double x = static_cast<int>(1000 * Position(hz)) / 1000.0;
+        EXPECT_TRUE(TextAround(shot, background, {PlotPixel(x, 0).x(), static_cast<int>(kPlotTop) + 92}, 3)) << hz;
+    }
+    EXPECT_TRUE(TextAround(shot, background, {static_cast<int>(kPlotLeft) + 10, static_cast<int>(kPlotTop) + 10}, 3));
+    EXPECT_TRUE(TextAround(shot, background,
+                           {static_cast<int>(kPlotLeft + kPlotWidth) - 10, static_cast<int>(kPlotTop) + 10}, 3));
+}
+
+// The grid's lines and their importance: the 0 dB line alone at the top
+// level, the decades and the 10 dB steps next, the rest last; every level
+// line is labelled on both sides, every frequency line once. The analyzer's
+// labels stand 14 pixels right of the plot.
+TEST_F(TrennikEditorGui, TheGridRanksItsLinesAndLabelsThem) {
+    ZUZToGrid* grid = graph_->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    const std::vector<float> hz = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+    ASSERT_EQ(grid->GetNLines(ZUZToGrid::kDirectionX), hz.size());
+    ASSERT_EQ(grid->GetNLines(ZUZToGrid::kDirectionY), 13u);
+    size_t k = 0, labels = 0;
+    for (const auto& [key, line] : grid->GetLines(ZUZToGrid::kDirectionX)) {
+        const bool decade = hz[k] == 100 || hz[k] == 1000 || hz[k] == 10000;
+        EXPECT_EQ(line->GetLevel(), decade ? -1 : -2) << hz[k];
+        EXPECT_NE(line->GetLabel(ZUZToGrid::TLine::kLabelStart), nullptr) << hz[k];
+        EXPECT_EQ(line->GetLabel(ZUZToGrid::TLine::kLabelEnd), nullptr) << hz[k];
+        labels += 1;
+        ++k;
+    }
+    k = 0;
+    for (const auto& [key, line] : grid->GetLines(ZUZToGrid::kDirectionY)) {
+        const int dB = -30 + 5 * static_cast<int>(k);
+        EXPECT_EQ(line->GetLevel(), dB == 0 ? 0 : dB % 10 == 0 ? -1 : -2) << dB;
+        EXPECT_NEAR(line->GetValue(), (dB + 30) / 60.0, 1e-6) << dB;
+        for (const long end : {ZUZToGrid::TLine::kLabelStart, ZUZToGrid::TLine::kLabelEnd}) {
+            ASSERT_NE(line->GetLabel(end), nullptr) << dB;
+            // "+ 5" on the left reads " +5" on the right.
+            std::string digits = line->GetLabel(end)->GetRawText();
+            digits.erase(std::remove(digits.begin(), digits.end(), ' '), digits.end());
+            EXPECT_EQ(digits, dB > 0 ? "+" + std::to_string(dB) : std::to_string(dB)) << dB;
+            labels += 1;
+        }
+        ++k;
+    }
+    EXPECT_EQ(labels, 36u);
+    for (long index = 0; index < 13; ++index) {
+        ASSERT_NE(graph_->FindLabel(index), nullptr) << index;
+        EXPECT_EQ(graph_->FindLabel(index)->GetOffset().x, 407 + 14) << index;
+    }
+    EXPECT_EQ(graph_->FindLabel(13), nullptr);
+}
+
 TEST_F(TrennikEditorGui, TheGraphAnswersForItsCurvesOnly) {
     GraphVivuRU& graph = *graph_;
     const float xs[] = {0.0f, 0.5f, 1.0f}, ys[] = {0.2f, 0.8f, 0.2f};
