@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 #include <unistd.h>
@@ -36,6 +37,8 @@
 #include "toolkit/shape-graph/controls/channel_eq_four_band.h"
 #include "toolkit/shape-graph/controls/channel_eq_graph.h"
 #include "toolkit/shape-graph/shapes/custom_line.h"
+#include "toolkit/host/native_host.h"
+#include "toolkit/views/special/edit_matrix.h"
 
 namespace {
 
@@ -102,6 +105,24 @@ protected:
         QMouseEvent move(QEvent::MouseMove, QPointF(at), widget_->mapToGlobal(QPointF(at)), Qt::NoButton, buttons,
                          {});
         QApplication::sendEvent(widget_, &move);
+    }
+    // As a user does it: onto the cell, a click, then the second click of
+    // the double-click with its release; answers the field that opens.
+    QLineEdit* OpenCellEditor(QPoint at) {
+        MoveTo(at, Qt::NoButton);
+        QTest::mouseClick(widget_, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(widget_, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(widget_, Qt::LeftButton, {}, at);
+        return static_cast<QLineEdit*>(GNativeHost::GetEditControl());
+    }
+    // Types into a cell of the value table and confirms.
+    void TypeIntoCell(QPoint at, const char* text) {
+        QLineEdit* line = OpenCellEditor(at);
+        ASSERT_NE(line, nullptr);
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        EXPECT_FALSE(GNativeHost::IsTextEditOpen());
+        shell_.UpdateControls();
     }
     bool IdleUntil(const std::function<bool()>& condition) {
         return QTest::qWaitFor([&] {
@@ -297,6 +318,62 @@ TEST_F(TrennikEditorGui, TheGridRanksItsLinesAndLabelsThem) {
     EXPECT_EQ(graph_->FindLabel(13), nullptr);
 }
 
+// The table under the graph: a column per band (on, frequency, gain or
+// slope, Q), 442 x 53 at (80, 232). Its cells show the bands' values, a
+// typed value and a drag reach the parameters, and a hovered column selects
+// its band.
+TEST_F(TrennikEditorGui, TheValueTableShowsTheBandsAndEditsThem) {
+    auto* table = dynamic_cast<GEditMatrix*>(shell_.GetControl(47));
+    ASSERT_NE(table, nullptr);
+    const auto frame = table->GetFrame();
+    EXPECT_EQ(std::tuple(frame.left, frame.top, frame.Width(), frame.Height()), std::tuple(80.f, 232.f, 442.f, 53.f));
+    ASSERT_EQ(table->GetColumnCount(), 8);
+    ASSERT_EQ(table->GetRowCount(), 3);
+    const auto cell = [](int column, int row) {
+        return QPoint(static_cast<int>(80 + (column + 0.5) * 442 / 8.0), static_cast<int>(232 + (row + 0.5) * 53 / 3.0));
+    };
+    // Peak 2 is the fourth column.
+    constexpr int kPeak2Column = 3;
+    Set(Basis::kPeak2On, 1.0f);
+    Set(Basis::kPeak2Frequency, 1000.0f);
+    ASSERT_TRUE(IdleUntil([&] { return table->GetValueDisplayText(20 + kPeak2Column).rfind("1000", 0) == 0; }));
+    QImage background;
+    const std::vector<uint8_t> png = editor_test::BundledPng("uv_fx_back_trennik_02");
+    ASSERT_TRUE(background.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+    const QImage shot = Shot();
+    for (int column = 0; column < 8; ++column)
+        for (int row = 0; row < 3; ++row)
+            EXPECT_TRUE(TextAround(shot, background, cell(column, row))) << column << ", " << row;
+
+    TypeIntoCell(cell(kPeak2Column, 1), "6");
+    EXPECT_NEAR(Value(Basis::kPeak2Gain), 6.0f, 0.05f);
+    EXPECT_NE(table->GetValueDisplayText(36 + kPeak2Column).find("6.0"), std::string::npos);
+
+    // Up by four pixels: four steps of the Q.
+    CCTRLController* q = shell_.GetController(Basis::kPeak2Q);
+    const long before = q->GetStep();
+    const QPoint from = cell(kPeak2Column, 2);
+    MoveTo(from, Qt::NoButton);
+    QTest::mousePress(widget_, Qt::LeftButton, {}, from);
+    for (int dy = 1; dy <= 4; ++dy) MoveTo(from - QPoint(0, dy), Qt::LeftButton);
+    QTest::mouseRelease(widget_, Qt::LeftButton, {}, from - QPoint(0, 4));
+    EXPECT_EQ(q->GetStep(), before + 4);
+
+    // Hovering a column selects its band: the parameter holds the band's
+    // index from 0, -1 for none.
+    MoveTo(cell(5, 0), Qt::NoButton);
+    EXPECT_EQ(Value(Basis::kBandSelect), 5.0f);
+    shell_.UpdateControls();
+    // The summed curve shows the typed gain.
+    ASSERT_TRUE(IdleUntil([&] { return std::fabs(SumPeak().y - (6.0 + 30.0) / 60.0) < 0.02; }));
+    guitest::saveScreenshot(widget_, kProgram, "trennik-value-table");
+
+    // A band switched off dims its column and takes its typing away.
+    Set(Basis::kPeak2On, 0.0f);
+    EXPECT_EQ(table->FindCell(kPeak2Column, 1)->state, GEditMatrix::kCellDisabled);
+    EXPECT_EQ(OpenCellEditor(cell(kPeak2Column, 1)), nullptr);
+}
+
 TEST_F(TrennikEditorGui, TheGraphAnswersForItsCurvesOnly) {
     GraphVivuRU& graph = *graph_;
     const float xs[] = {0.0f, 0.5f, 1.0f}, ys[] = {0.2f, 0.8f, 0.2f};
@@ -356,6 +433,27 @@ TEST_F(TrennikEditorGui, SnapshotsAreCachedUnderNumberedNamesAtTheAskedSize) {
         const uint8_t* bytes = image->GetData();
         EXPECT_FALSE(std::all_of(bytes, bytes + image->GetBufferLength(), [&](uint8_t b) { return b == bytes[0]; }));
     }
+}
+
+// The four-band table, 300 x 36 at (25, 202) on the details panel: the
+// frequency and gain of low shelf, the two middle peaks and high shelf; a
+// gain typed into a cell reaches the band.
+TEST_F(FourBandEditorGui, ItsValueTableTakesATypedGain) {
+    auto* table = dynamic_cast<GEditMatrix*>(shell_.GetControl(47));
+    ASSERT_NE(table, nullptr);
+    const auto frame = table->GetFrame();
+    EXPECT_EQ(std::tuple(frame.left, frame.top, frame.Width(), frame.Height()), std::tuple(25.f, 202.f, 300.f, 36.f));
+    ASSERT_EQ(table->GetColumnCount(), 4);
+    ASSERT_EQ(table->GetRowCount(), 2);
+    const auto cell = [](int column, int row) {
+        return QPoint(static_cast<int>(25 + (column + 0.5) * 75), static_cast<int>(202 + (row + 0.5) * 18));
+    };
+    TypeIntoCell(cell(3, 1), "-4.5");
+    EXPECT_NEAR(Value(Basis::kHighShelfGain), -4.5f, 0.05f);
+    TypeIntoCell(cell(0, 0), "120");
+    EXPECT_NEAR(Value(Basis::kLowShelfFrequency), 120.0f, 2.0f);
+    ASSERT_TRUE(IdleUntil([&] { return table->GetValueDisplayText(20 + 16 + 3).find("-4.5") == 0; }));
+    guitest::saveScreenshot(widget_, kProgram, "four-band-value-table");
 }
 
 TEST_F(FourBandEditorGui, ShowDetailsGrowsAndShrinksTheEditor) {
