@@ -43,6 +43,23 @@ void Colour(GLineInfoMixin& line, GFillInfoMixin& fill, float width, const GRGB&
     fill.SetFillColor(fillColour, 0, 0);
 }
 
+// The vertical scroll: the value-space y at the control's top edge, free
+// over the whole control (5 pixels beyond the plot on either side).
+GRP<ZUZValue> ScrollValue(ZUZGraphChannelEQ& graph) {
+    const double top = 1 + kPlot.top / 168.0, bottom = -(kHeight - kPlot.bottom) / 168.0;
+    return GRP<ZUZValue>(ZUZVaRational::Create(std::string(kName) + ": LeftTopY", top, kValueScrollY, kBoundValue,
+                                               ZUZVmRational::Create(&graph, 0, 1), top - bottom, bottom, top,
+                                               false, -1)
+                             .Get());
+}
+
+// The vertical zoom, 1 to 100 times.
+GRP<ZUZValue> ZoomValue(ZUZGraphChannelEQ& graph) {
+    return GRP<ZUZValue>(ZUZVaRational::Create(std::string(kName) + ": ScaleY", 1, kValueZoomY, kBoundValue,
+                                               ZUZVmRational::Create(&graph, 0, 1), 99, 1, 100, false, -1)
+                             .Get());
+}
+
 }  // namespace
 
 ZUZShPositionA* GFXCreate::CreateBandPoint(long childId, long layer, const GRP<ZUZObject>& parent,
@@ -72,12 +89,17 @@ ZUZGraphChannelEQ* GFXCreate::CreateEQBandGraph(long id, const TEQBandGraphParam
 
     const GRP<ZUZCoordSystem> system = ZUZCoordSystem::CreateFromRects(
         std::string(kName) + ": CoordSystem[Default]", {0, 0, kWidth, kHeight}, kPlot, {0, 1, 1, 0}, {false, true});
+    GRP<ZUZValue> scrollY, zoomY;
     if (system) {
         system->SetRangeRect(system->GetCoRect());
         graph->SetCoordSystem(0, system);
         graph->SetActiveCoordSystem(0);
+        scrollY = ScrollValue(*graph);
+        zoomY = ZoomValue(*graph);
+        system->BindScrollValues({}, scrollY);
+        system->BindZoomValues({}, zoomY);
     }
-    AddEQBandGraphScales(*graph, system, {}, {}, GetTextColor());
+    AddEQBandGraphScales(*graph, system, scrollY, zoomY, GetTextColor());
 
     const GRP<ZUZVmRational> model = ZUZVmRational::Create(graph, 0, 1);
     const auto value = [&](const std::string& name, long valueId, unsigned long flags) {

@@ -374,6 +374,18 @@ TEST_F(TrennikEditorGui, TheValueTableShowsTheBandsAndEditsThem) {
     EXPECT_EQ(OpenCellEditor(cell(kPeak2Column, 1)), nullptr);
 }
 
+// The graph's vertical scroll (value 3: the value-space height at its top
+// edge) starts where the plot's 168 pixels hold the unit height 5 pixels
+// below the top; the scroll and zoom values are on the control.
+TEST_F(TrennikEditorGui, TheScrollValueHoldsThePlotInPlace) {
+    const GRP<ZUZCoordSystem> system = graph_->GetActiveCoordSystem();
+    ASSERT_NE(system.Get(), nullptr);
+    EXPECT_NEAR(system->YCoToPx(1.0), 5.0, 1e-3);
+    EXPECT_NEAR(system->YCoToPx(0.0), 173.0, 1e-3);
+    EXPECT_NEAR(system->YCoToPx(1.0 + 5.0 / 168), 0.0, 1e-3);
+    for (const long id : {3L, 4L}) EXPECT_NE(graph_->GetValueObject(id).Get(), nullptr) << id;
+}
+
 TEST_F(TrennikEditorGui, TheGraphAnswersForItsCurvesOnly) {
     GraphVivuRU& graph = *graph_;
     const float xs[] = {0.0f, 0.5f, 1.0f}, ys[] = {0.2f, 0.8f, 0.2f};
