@@ -290,6 +290,8 @@ TEST_F(TrennikEditorGui, TheGridRanksItsLinesAndLabelsThem) {
     for (const auto& [key, line] : grid->GetLines(ZUZToGrid::kDirectionX)) {
         const bool decade = hz[k] == 100 || hz[k] == 1000 || hz[k] == 10000;
         EXPECT_EQ(line->GetLevel(), decade ? -1 : -2) << hz[k];
+        // At least 37 pixels apart at the start: none is thinned out.
+        EXPECT_TRUE(line->IsVisible()) << hz[k];
         EXPECT_NE(line->GetLabel(ZUZToGrid::TLine::kLabelStart), nullptr) << hz[k];
         EXPECT_EQ(line->GetLabel(ZUZToGrid::TLine::kLabelEnd), nullptr) << hz[k];
         labels += 1;
@@ -300,6 +302,8 @@ TEST_F(TrennikEditorGui, TheGridRanksItsLinesAndLabelsThem) {
         const int dB = -30 + 5 * static_cast<int>(k);
         EXPECT_EQ(line->GetLevel(), dB == 0 ? 0 : dB % 10 == 0 ? -1 : -2) << dB;
         EXPECT_NEAR(line->GetValue(), (dB + 30) / 60.0, 1e-6) << dB;
+        // 14 pixels apart at the start, over the 3-pixel minimum.
+        EXPECT_TRUE(line->IsVisible()) << dB;
         for (const long end : {ZUZToGrid::TLine::kLabelStart, ZUZToGrid::TLine::kLabelEnd}) {
             ASSERT_NE(line->GetLabel(end), nullptr) << dB;
             // "+ 5" on the left reads " +5" on the right.
