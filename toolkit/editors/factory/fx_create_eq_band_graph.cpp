@@ -30,6 +30,10 @@ constexpr GRGB kAnalyzerColour{255, 133, 210, 245};
 const GRGB kBandColours[kBands] = {{200, 255, 0, 0},   {180, 191, 64, 0},  {180, 127, 112, 0}, {255, 63, 180, 0},
                                    {255, 0, 219, 36},  {255, 0, 180, 109}, {255, 0, 120, 182}, {255, 0, 80, 255}};
 
+constexpr long kCursorImage = 1;
+constexpr const char* kHandleCursor = "common_cursor_arrow_q";
+const GGeoPoint<float> kHandleCursorHotSpot{5, 3};
+
 // Value ids of the graph, in the order of the parameter list.
 enum : long {
     kValueBandSelect = 2, kValueScrollY = 3, kValueZoomY = 4, kValueWarp = 5, kValueAnalyzerTop = 6,
@@ -128,6 +132,9 @@ ZUZGraphChannelEQ* GFXCreate::CreateEQBandGraph(long id, const TEQBandGraphParam
             CreateBandPoint(10 + k, 2, root, frequency, height, q, std::string(kName) + ": Point" + n);
         Colour(*point, *point, 2.1f, kBandColours[k], kBandColours[k]);
         point->SetRadius(3);
+        // The handle's own cursor while the mouse is over it.
+        point->SetImageByName(kCursorImage, kHandleCursor, 0, false);
+        point->SetImageOffset(kCursorImage, kHandleCursorHotSpot);
         graph->AddBand(k, GRP<ZUZShCustomLine_XYFGQ>(line), GRP<ZUZShPoint_XY>(point), kValueFirstOn + k);
     }
     graph->Synchronize();

@@ -404,7 +404,13 @@ TEST_F(TrennikEditorGui, TheGraphAnswersForItsCurvesOnly) {
     // handles 10..17.
     EXPECT_EQ(graph_->GetBandLine(ZUZCtMultiBandEQ::kSumLine)->GetPoints().size(), 3u);
     EXPECT_EQ(graph_->GetBandLine(ZUZGraphChannelEQ::kAnalyzerLine)->GetPoints().size(), 3u);
-    for (long band = 0; band < 8; ++band) EXPECT_NE(graph_->GetBandPoint(band).Get(), nullptr) << band;
+    for (long band = 0; band < 8; ++band) {
+        const GRP<ZUZShPoint_XY> handle = graph_->GetBandPoint(band);
+        ASSERT_NE(handle.Get(), nullptr) << band;
+        // Its own cursor, hot at (5, 3).
+        EXPECT_NE(handle->GetImage(1).Get(), nullptr) << band;
+        EXPECT_EQ(handle->GetImageOffset(1), GGeoPoint<float>(5, 3)) << band;
+    }
 }
 
 TEST_F(TrennikEditorGui, LevelLabelsFollowTheAnalyzersTop) {
