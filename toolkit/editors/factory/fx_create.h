@@ -255,14 +255,25 @@ public:
     };
     // Band k's curve is child 2 + k, its Q handle child 10 + k; the summed
     // curve is child 0 and the analyzer curve child 1; the grid tool (kind
-    // 5, id 0) has ten frequency and thirteen level lines for the editor to
-    // place, and the graph a level label for each level line.
+    // 5, id 0) has ten frequency lines (keys 0..9) and thirteen level lines
+    // (keys 10..22) with their labels for the editor to place, and the graph
+    // an analyzer level label for each level line.
     ZUZGraphChannelEQ* CreateEQBandGraph(long id, const TEQBandGraphParameters& parameters, long x, long y,
                                          long pointCount);
     // The compact four-band graph, 299 x 129, registered: its values 1..4
     // the band switches, 5..8 the frequencies, 9..12 the gains, 14 the
     // analyzer switch and 13 the band selection, bound in that order.
     ZUZGraphChannelEQ_Corbella* CreateEQBandGraphCompact(long id, const long (&parameters)[14], long x, long y);
+    // ---- The channel EQ's value tables, registered ----
+    // A column per band: its first parameter (the band's switch) dims the
+    // column while off, the others are the column's cells top down; the
+    // band selection is the selected column + 1. The eight-band table takes
+    // on, frequency, gain or slope and Q of each band in turn, the four-band
+    // table on, frequency and gain.
+    GEditMatrix* CreateEQValueTable(long id, const long (&bandParameters)[32], long bandSelect, long x, long y,
+                                    long w, long h);
+    GEditMatrix* CreateEQValueTableCompact(long id, const long (&bandParameters)[12], long bandSelect, long x,
+                                           long y, long w, long h);
     // A band's Q handle at (x, y); null when the parent or a value is missing.
     ZUZShPositionA* CreateBandPoint(long childId, long layer, const GRP<ZUZObject>& parent, const GRP<ZUZValue>& x,
                                     const GRP<ZUZValue>& y, const GRP<ZUZValue>& handler, const std::string& name);
@@ -284,5 +295,7 @@ private:
     GPopUpMenu* FramedEditField(long id, long parameter, long x, long y, long w, long h, long tx, long ty, long tw,
                                 long th, long menuX, long menuY, const char* image);
     GTextControl* ValueField(long id, long parameter, long x, long y, long w, const char* image);
+    GEditMatrix* EQValueTable(long id, const long* parameters, long bands, long valuesPerBand, long bandSelect,
+                              long x, long y, long w, long h);
     GTextControl* ValueLabel(long id, long parameter, long x, long y, long w, long h);
 };
