@@ -4,6 +4,7 @@
 #include "toolkit/shape-graph/core/attributes.h"
 #include "toolkit/shape-graph/core/constants.h"
 #include "toolkit/shape-graph/core/value.h"
+#include "toolkit/shape-graph/tools/value_write.h"
 #include "toolkit/shape-graph/values/control_binding.h"
 
 namespace {
@@ -65,9 +66,9 @@ GGeoRect<float> ZUZToButton::OnZUZActionBegin(const Pair& hit, const ZUZPxPoint&
         SetPressedWhileOn(true);
         return area;
     }
-    const GGeoRect<float> changed = value->SetOn(true, true, true, true);
+    const bool changed = ZUZ::WriteOn(*value, true, true, true, true);
     SetPressedWhileOn(false);
-    if (!changed.IsEmpty()) area |= GetPxInvalidRect();
+    if (changed) area |= GetPxInvalidRect();
     return area;
 }
 
@@ -76,7 +77,7 @@ GGeoRect<float> ZUZToButton::OnZUZActionEnd(const Pair& hit, const ZUZPxPoint& p
     const GRP<ZUZValue> value = GetValue(kValueKey);
     if (hit.part == kPartButton && value && (pressedWhileOn_ || mode_ == kModeMomentary)) {
         SetPressedWhileOn(false);
-        if (!value->SetOn(false, true, true, true).IsEmpty()) area |= GetPxInvalidRect();
+        if (ZUZ::WriteOn(*value, false, true, true, true)) area |= GetPxInvalidRect();
     }
     area |= ZUZTool::OnZUZActionEnd(hit, p, inside);
     return area;
@@ -85,7 +86,7 @@ GGeoRect<float> ZUZToButton::OnZUZActionEnd(const Pair& hit, const ZUZPxPoint& p
 GGeoRect<float> ZUZToButton::OnZUZOptionClick(const Pair&, const ZUZPxPoint&, const GModifier& modifiers) {
     const GRP<ZUZValue> value = GetValue(kValueKey);
     if (!value || !ZUZ::IsOptionAlone(modifiers)) return ZUZ::PxRectEmpty;
-    return value->ResetToDefault().IsEmpty() ? ZUZ::PxRectEmpty : GetPxInvalidRect();
+    return ZUZ::ResetValue(*value) ? GetPxInvalidRect() : ZUZ::PxRectEmpty;
 }
 
 bool ZUZToButton::Draw(GPort& port, const GGeoRect<float>&) {

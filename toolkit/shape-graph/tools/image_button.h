@@ -26,6 +26,10 @@ public:
     bool SetPressedWhileOn(bool pressed);
     bool IsPressedWhileOn() const { return pressedWhileOn_; }
 
+    // The strip of frames; the tool's thumbnail slot refuses images.
+    using GImageArrayMixin::SetImage;
+    using ZUZTool::SetImage;
+
     bool IsOn() const;
     // The frame shown in that state word; false and -1 when none is.
     std::pair<bool, long> GetFrameIndex(uint32_t state) const;

@@ -12,6 +12,7 @@
 #include "toolkit/shape-graph/core/graph_host.h"
 #include "toolkit/shape-graph/core/object.h"
 #include "toolkit/shape-graph/core/value.h"
+#include "toolkit/shape-graph/tools/value_write.h"
 #include "toolkit/shape-graph/values/control_binding.h"
 
 namespace {
@@ -103,8 +104,8 @@ ZUZCoPointXY ZUZToOverview::GetZoom() const {
 
 bool ZUZToOverview::SetZoom(const ZUZCoPointXY& zoom) {
     bool changed = false;
-    if (const GRP<ZUZValue> x = GetValue(kValueZoomX)) changed |= !x->SetValue(zoom.x, true, true, true).IsEmpty();
-    if (const GRP<ZUZValue> y = GetValue(kValueZoomY)) changed |= !y->SetValue(zoom.y, true, true, true).IsEmpty();
+    if (const GRP<ZUZValue> x = GetValue(kValueZoomX)) changed |= ZUZ::WriteValue(*x, zoom.x, true, true, true);
+    if (const GRP<ZUZValue> y = GetValue(kValueZoomY)) changed |= ZUZ::WriteValue(*y, zoom.y, true, true, true);
     return changed;
 }
 
@@ -188,27 +189,28 @@ void ZUZToOverview::Unlock(const TBehavior& b, const ZUZPxPoint& offset) {
     SetAxisEnabled(x, y);
 }
 
-bool ZUZToOverview::Step(unsigned long code, float delta) {
-    GGeoRect<float> s = geometry_.selection;
+bool ZUZToOverview::Step(unsigned long code, float delta, GGeoRect<float>& s) {
     const GGeoRect<float>& a = geometry_.area;
+    const GGeoRect<float>& p = pressSelection_;
     switch (code) {
         case kZoomX: return SetZoom({(1 + kZoomPerPixel * delta) * pressZoom_.x, pressZoom_.y});
         case kZoomY: return SetZoom({pressZoom_.x, (1 + kZoomPerPixel * delta) * pressZoom_.y});
         case kScrollX:
-            s = pressSelection_;
-            s.left += delta, s.right += delta;
-            return ApplySelection(Clamped(s), code);
+            s.left = p.left + delta, s.right = p.right + delta;
+            s = Clamped(s);
+            return ApplySelection(s, code);
         case kScrollY:
-            s = pressSelection_;
-            s.top += delta, s.bottom += delta;
-            return ApplySelection(Clamped(s), code);
-        case kMoveLeftEdge: s.left = std::max(pressSelection_.left + delta, a.left); break;
-        case kMoveRightEdge: s.right = std::min(pressSelection_.right + delta, a.right); break;
-        case kMoveTopEdge: s.top = std::max(pressSelection_.top + delta, a.top); break;
-        case kMoveBottomEdge: s.bottom = std::min(pressSelection_.bottom + delta, a.bottom); break;
+            s.top = p.top + delta, s.bottom = p.bottom + delta;
+            s = Clamped(s);
+            return ApplySelection(s, code);
+        case kMoveLeftEdge: s.left = std::max(p.left + delta, a.left); break;
+        case kMoveRightEdge: s.right = std::min(p.right + delta, a.right); break;
+        case kMoveTopEdge: s.top = std::max(p.top + delta, a.top); break;
+        case kMoveBottomEdge: s.bottom = std::min(p.bottom + delta, a.bottom); break;
         default: return false;
     }
-    const bool changed = ApplySelection(Clamped(s), code);
+    s = Clamped(s);
+    const bool changed = ApplySelection(s, code);
     pressZoom_ = GetZoom();
     return changed;
 }
@@ -220,8 +222,11 @@ GGeoRect<float> ZUZToOverview::OnZUZAction(const Pair& hit, const ZUZPxPoint& p,
     const TBehavior b = GetBehavior(hit.part);
     Unlock(b, p);
     const float dx = axisEnabledX_ ? p.x : 0, dy = axisEnabledY_ ? p.y : 0;
-    bool changed = Step(b.onMoveX, dx);
-    changed |= Step(b.onMoveY, dy);
+    // Both steps move one selection, each along its own axis, from where
+    // it was at the press.
+    GGeoRect<float> s = pressSelection_;
+    bool changed = Step(b.onMoveX, dx, s);
+    changed |= Step(b.onMoveY, dy, s);
     if (changed) area |= GetPxRect();
     return area;
 }
@@ -250,7 +255,7 @@ bool ZUZToOverview::ApplySelection(GGeoRect<float> s, unsigned long code) {
     const double scrollY = range.y1 - s.top * unitY;
     bool changed = false;
     const auto set = [&changed, this](long key, double v) {
-        if (const GRP<ZUZValue> value = GetValue(key)) changed |= !value->SetValue(v, true, true, true).IsEmpty();
+        if (const GRP<ZUZValue> value = GetValue(key)) changed |= ZUZ::WriteValue(*value, v, true, true, true);
     };
     set(kValueZoomX, zoomX);
     set(kValueZoomY, zoomY);

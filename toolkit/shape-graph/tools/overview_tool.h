@@ -98,8 +98,9 @@ private:
     Pair Available(long part) const;
     GGeoRect<float> Clamped(GGeoRect<float> r) const;
     GGeoRect<float> Moved(const GGeoRect<float>& r) const;
-    // One axis' step of a drag; true when a value changed.
-    bool Step(unsigned long code, float delta);
+    // One axis' step of a drag on the selection s; true when a value
+    // changed.
+    bool Step(unsigned long code, float delta, GGeoRect<float>& s);
     // Unlocks the axes the offset from the press has moved far enough.
     void Unlock(const TBehavior& b, const ZUZPxPoint& offset);
 

@@ -8,6 +8,7 @@
 #include "toolkit/shape-graph/core/attributes.h"
 #include "toolkit/shape-graph/core/constants.h"
 #include "toolkit/shape-graph/core/value.h"
+#include "toolkit/shape-graph/tools/value_write.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ bool ZUZToBox::Select(long itemId) {
     bool changed = false;
     if (group != -1 && itemId != -1) changed = MakeCurrent(group, itemId);
     const GRP<ZUZValue> value = GetValue(kValueKey);
-    if (value) changed |= !value->SetValue(static_cast<double>(itemId), true, true, true).IsEmpty();
+    if (value) changed |= ZUZ::WriteValue(*value, static_cast<double>(itemId), true, true, true);
     return changed;
 }
 
@@ -199,7 +200,9 @@ ZUZTool::Pair ZUZToBox::HitTest(const ZUZPxPoint& p) {
     if (!(r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom)) return {};
     const auto [group, row] = CellAt(p);
     const long item = GetItemIdAt(group, row);
-    if ((row <= 0 || expanded_) && item >= 0) return {kPartItem + item, 0};
+    // Only what is drawn is hit: row 0, or the rows of the open column.
+    const bool open = expanded_ && group == GetGroupOfItem(hotItem_);
+    if ((row <= 0 || open) && item >= 0) return {kPartItem + item, 0};
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/shape-graph/core/object.h"
 #include "toolkit/shape-graph/core/value.h"
 #include "toolkit/shape-graph/tools/label_format.h"
+#include "toolkit/shape-graph/tools/value_write.h"
 #include "toolkit/shape-graph/values/control_binding.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/text_edit_attachment.h"
@@ -120,7 +121,7 @@ GGeoRect<float> ZUZToEdit::ApplyPoint(const ZUZPxPoint& p) {
     double next = value->GetValue();
     if (axes_ & kAxisX) next = (p.x - c.x) / scale_;
     else if (axes_ & kAxisY) next = -(p.y - c.y) / scale_;
-    return value->SetValue(next, true, false, true).IsEmpty() ? ZUZ::PxRectEmpty : Moved(geometry_.valueRect);
+    return ZUZ::WriteValue(*value, next, true, false, true) ? Moved(geometry_.valueRect) : ZUZ::PxRectEmpty;
 }
 
 GGeoRect<float> ZUZToEdit::OnZUZAction(const Pair& hit, const ZUZPxPoint& p, bool inside, bool wasInside) {
@@ -140,7 +141,7 @@ GGeoRect<float> ZUZToEdit::OnZUZActionEnd(const Pair& hit, const ZUZPxPoint& p, 
 GGeoRect<float> ZUZToEdit::OnZUZOptionClick(const Pair&, const ZUZPxPoint&, const GModifier& modifiers) {
     const GRP<ZUZValue> value = GetValue(kValueKey);
     if (!value || !ZUZ::IsOptionAlone(modifiers)) return ZUZ::PxRectEmpty;
-    return value->ResetToDefault().IsEmpty() ? ZUZ::PxRectEmpty : GetPxInvalidRect();
+    return ZUZ::ResetValue(*value) ? GetPxInvalidRect() : ZUZ::PxRectEmpty;
 }
 
 std::string ZUZToEdit::GetValueText() const {
