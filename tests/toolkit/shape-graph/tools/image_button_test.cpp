@@ -20,9 +20,11 @@ GRP<GImage> Strip() {
     GRP<GImage> strip = GImage::CreateTiled(6, 1, kFrame, kFrame, kPixelFormatARGB);
     strip->Fill(kClear, kChannelsAll);
     for (long frame = 0; frame < 6; ++frame) {
+        GGeoRect<long> tile;
+        strip->GetTileRect(frame, 0, tile);
         const long width = frame % 2 == 0 ? kFrame / 2 : kFrame;
-        for (long y = 0; y < kFrame; ++y)
-            for (long x = 0; x < width; ++x) strip->SetPixel(frame * kFrame + x, y, kSolid, GMode());
+        for (long y = tile.top; y < tile.bottom; ++y)
+            for (long x = tile.left; x < tile.left + width; ++x) strip->SetPixel(x, y, kSolid, GMode());
     }
     return strip;
 }
