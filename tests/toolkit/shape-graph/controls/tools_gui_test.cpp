@@ -4,12 +4,15 @@
 // drags its value at two pixels a unit and keeps one inline editor; a
 // pop-up box opens a column under the held button and the release picks
 // the item; the overview strip's selection, dragged, scrolls the graph and
-// follows its coordinate system.
+// follows its coordinate system. A poly-line lights the segment under the
+// mouse with its neighbours, and a drag of a segment moves its two vertices.
 
 #include <QApplication>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/appkit/toolkit_host_view.h"
@@ -20,6 +23,7 @@
 #include "toolkit/fonts/builtin_fonts.h"
 #include "toolkit/fonts/font.h"
 #include "toolkit/shape-graph/controls/graph_control.h"
+#include "toolkit/shape-graph/shapes/poly_line.h"
 #include "toolkit/shape-graph/tools/image_button.h"
 #include "toolkit/shape-graph/tools/overview_tool.h"
 #include "toolkit/shape-graph/tools/popup_box.h"
@@ -289,6 +293,99 @@ TEST_F(ShapeGraphToolsGui, ButtonFieldBoxAndOverviewInAGraph) {
     s.root.RunUpdate();
     QTest::qWait(50);
     Shot(window, s.graph, "tools-end");
+    s.root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
+}
+
+// A graph of 0..100 on both axes holding a poly-line through five vertices.
+struct PolyScene {
+    GView::TInfo info = [] {
+        GView::TInfo i;
+        i.Set(0, 0, 0, kWidth + 20, kHeight + 20, true, true, true, true, false, false);
+        return i;
+    }();
+    GBaseView root{info};
+    ZUZControl* graph = nullptr;
+    GRP<ZUZVmRational> linear;
+    ZUZShPolyLine_XY* line = nullptr;
+    std::vector<GRP<ZUZValue>> values;
+
+    PolyScene() {
+        new CLoggingView(&root, 9, {0, 0, kWidth + 20, kHeight + 20}, nullptr, "background", kWhite);
+        graph = new ZUZControl(&root, 5, {kLeft, kTop, kLeft + kWidth, kTop + kHeight}, "Poly Graph");
+        linear = ZUZVmRational::Create(graph, 0, 1);
+        graph->SetCoordSystem(0, ZUZCoordSystem::CreateFromRects("Poly Graph: CoordSystem[Default]",
+                                                                  {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight},
+                                                                  {0, 100, 100, 0}, {false, true}));
+        graph->SetPxRect({0, 0, kWidth, kHeight});
+        line = new ZUZShPolyLine_XY("Poly Graph: PolyLine", graph, 0, 1);
+        const double points[][2] = {{10, 20}, {30, 70}, {50, 40}, {70, 80}, {90, 30}};
+        for (const auto& p : points) {
+            const GRP<ZUZValue> x = Value(p[0]), y = Value(p[1]);
+            if (values.size() == 2) line->SetFirstLine(x, y);
+            else line->AddLine(x, y);
+        }
+        line->SetLineWidth(3, 1, 0);
+        line->SetLineColor(kLineBase, 1, 0);
+        line->SetLineColor(kLineLit, 1, ZUZAppeareance::kKeyTouched);
+        line->SetLineColor(kLineLit, 1, ZUZAppeareance::kKeyClicked);
+        line->UpdateAllLines();
+        line->UpdateValueRect();
+        root.Open(true, true, true);
+        graph->Synchronize();
+    }
+    GRP<ZUZValue> Value(double start) {
+        const long id = long(values.size()) + 1;
+        values.emplace_back(
+            ZUZVaRational::Create("", start, id, kReadWrite, linear, 100, 0, 100, false, -1).Get());
+        return values.back();
+    }
+    static constexpr GRGB kLineBase{255, 40, 80, 200};
+    static constexpr GRGB kLineLit{255, 230, 60, 30};
+    // Window pixels of a value point: 2.4 px a unit across, 1.4 up.
+    static QPoint At(double x, double y) {
+        return QPoint(kLeft + int(std::lround(x * 2.4)), kTop + int(std::lround((100 - y) * 1.4)));
+    }
+};
+
+TEST_F(ShapeGraphToolsGui, PolyLineHighlightsAndDragsASegment) {
+    PolyScene s;
+    appkit::Window window({kWidth + 20, kHeight + 20}, appkit::WindowStyle::titled);
+    auto* host = window.contentView().addSubview(
+        std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {kWidth + 20, kHeight + 20}}));
+    s.root.AttachToHost(host);
+    window.orderFront();
+    QWidget* widget = appkit::widgetOf(*host);
+
+    // Midpoints of the four segments.
+    const QPoint mid1 = PolyScene::At(20, 45), mid3 = PolyScene::At(60, 60), mid4 = PolyScene::At(80, 55);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(window, mid1), PolyScene::kLineBase); }, 2000));
+    Shot(window, s.graph, "poly-start");
+
+    // Hovering segment 3 lights segments 2, 3 and 4; segment 1 stays.
+    QTest::mouseMove(widget, mid3);
+    s.root.RunUpdate();
+    EXPECT_EQ(s.line->GetHighlightedLine(), 3);
+    EXPECT_TRUE(s.line->IsTouched());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(window, mid4), PolyScene::kLineLit); }, 2000));
+    EXPECT_TRUE(Is(PixelAt(window, mid1), PolyScene::kLineBase));
+    Shot(window, s.graph, "poly-hover");
+
+    // Segment 3 dragged 24 px right and 14 px down: its vertices 2 and 3
+    // move by (10, -10), the others stay.
+    DragTo(widget, mid3, mid3 + QPoint(24, 14));
+    s.root.RunUpdate();
+    EXPECT_NEAR(s.values[4]->GetValue(), 60, 0.05);
+    EXPECT_NEAR(s.values[5]->GetValue(), 30, 0.05);
+    EXPECT_NEAR(s.values[6]->GetValue(), 80, 0.05);
+    EXPECT_NEAR(s.values[7]->GetValue(), 70, 0.05);
+    EXPECT_NEAR(s.values[2]->GetValue(), 30, 0.05);
+    EXPECT_NEAR(s.values[8]->GetValue(), 90, 0.05);
+    QTest::mouseMove(widget, PolyScene::At(50, 95));
+    s.root.RunUpdate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(window, PolyScene::At(70, 50)), PolyScene::kLineBase); },
+                                2000))
+        << "the moved segment is drawn where its vertices went";
+    Shot(window, s.graph, "poly-end");
     s.root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
 }
 
