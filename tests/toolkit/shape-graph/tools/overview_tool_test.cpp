@@ -188,4 +188,40 @@ TEST(ShapeGraphOverview, ThumbnailTakesTheStripsSize) {
     EXPECT_TRUE(g.tool->GetImage()) << "the tool keeps its own copy";
 }
 
+// A host that shows the cursor it is given.
+class CursorHost : public RecordingHost {
+public:
+    bool ShowMouseShape(const GRP<GImage>& image, const GGeoPoint<float>&) override {
+        shown = image.Get();
+        return true;
+    }
+    const GImage* shown = nullptr;
+};
+
+TEST(ShapeGraphOverview, CursorByTheWayThePartMovesAndTheAxesUnlocked) {
+    CursorHost host;
+    GRP<ValueControl> control(new ValueControl);
+    GRP<CountedObject> root(new CountedObject("root", nullptr, -1, 0, &host));
+    GRP<O> tool = O::Create("overview", root.Get(), {}, {}, {}, {}, {});
+    tool->SetBehavior(O::kPartBody, O::kScrollX, O::kScrollY, kNever, kNever);
+    tool->SetBehavior(O::kPartLeft, O::kMoveLeftEdge, 0, kNever, kNever);
+    const GRP<GImage> both = GImage::CreateBlank(17, 17, kPixelFormatARGB);
+    const GRP<GImage> across = GImage::CreateBlank(17, 17, kPixelFormatARGB);
+    const GRP<GImage> edge = GImage::CreateBlank(17, 17, kPixelFormatARGB);
+    tool->AddMouseShape({O::kScrollX, O::kScrollY}, both, {8, 8});
+    tool->AddMouseShape({O::kScrollX, 0}, across, {8, 8});
+    tool->AddMouseShape({O::kMoveLeftEdge, 0}, edge, {8, 8});
+    const GModifier none;
+    EXPECT_TRUE(tool->SetMouseShape({O::kPartBody, 0}, none, false));
+    EXPECT_EQ(host.shown, both.Get());
+    EXPECT_TRUE(tool->SetMouseShape({O::kPartLeft, 0}, none, false));
+    EXPECT_EQ(host.shown, edge.Get());
+    // While the button is held, a locked axis counts as still.
+    tool->SetAxisEnabled(true, false);
+    EXPECT_TRUE(tool->SetMouseShape({O::kPartBody, 0}, none, true));
+    EXPECT_EQ(host.shown, across.Get());
+    tool->SetAxisEnabled(false, false);
+    EXPECT_FALSE(tool->SetMouseShape({O::kPartBody, 0}, none, true)) << "no cursor for (0, 0)";
+}
+
 }  // namespace
