@@ -23,6 +23,7 @@ class GLevelMeterLineBar;
 class ZUZGraphChannelEQ;
 class ZUZGraphChannelEQ_Corbella;
 class ZUZObject;
+class ZUZShPolyLine_XY;
 class ZUZShPositionA;
 class ZUZValue;
 template <class T>
@@ -277,6 +278,9 @@ public:
     // A band's Q handle at (x, y); null when the parent or a value is missing.
     ZUZShPositionA* CreateBandPoint(long childId, long layer, const GRP<ZUZObject>& parent, const GRP<ZUZValue>& x,
                                     const GRP<ZUZValue>& y, const GRP<ZUZValue>& handler, const std::string& name);
+    // An empty poly-line under the parent; the caller adds its vertices.
+    // Null without a parent.
+    ZUZShPolyLine_XY* CreatePolyLine(long childId, long layer, const GRP<ZUZObject>& parent, const std::string& name);
 
     // ---- The tempo readout, 84 x 28, registered ----
     // A seven-segment display of the measured tempo from the images

@@ -104,6 +104,7 @@ public:
     bool RemoveValueHandler(long id);
     bool ClearValueHandlers();
     bool HasValueHandlerFor(long valueId) const;
+    size_t CountValueHandlers() const { return valueHandlers_.size(); }
     virtual bool SetSelected(bool selected);
     virtual GGeoRect<float> ReadFromControl();
     // Where this object shows the value, in its parent's frame.

@@ -94,7 +94,7 @@ public:
     bool RemoveValue(long key);
     bool ClearValues();
     // The first value in key order with that id; null when none.
-    GRP<ZUZValue> GetValueByID(long valueId) const;
+    virtual GRP<ZUZValue> GetValueByID(long valueId) const;
     // The key of that very value object; 0 when the tool does not hold it.
     long GetValueKey(const GRP<ZUZValue>& value) const;
     size_t CountValues() const { return values_.size(); }

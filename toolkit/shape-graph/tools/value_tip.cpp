@@ -24,8 +24,26 @@ ZUZToTip::ZUZToTip(const std::string& name, ZUZObject* owner, float width, long 
     geometry_.width = width;
 }
 
+ZUZToTip::ZUZToTip(const std::string& name, ZUZObject* owner, const GGeoRect<float>& frame, long alignment)
+    : ZUZTool(name, owner), alignment_(alignment) {
+    geometry_.frame = frame;
+    geometry_.width = frame.Width();
+}
+
 GRP<ZUZToTip> ZUZToTip::Create(const std::string& name, ZUZObject* owner, float width, long alignment) {
     return GRP<ZUZToTip>(new ZUZToTip(name, owner, width, alignment));
+}
+
+GRP<ZUZToTip> ZUZToTip::Create(const std::string& name, ZUZObject* owner, const GGeoRect<float>& frame,
+                               long alignment) {
+    return GRP<ZUZToTip>(new ZUZToTip(name, owner, frame, alignment));
+}
+
+GRP<ZUZValue> ZUZToTip::GetValueByID(long valueId) const {
+    for (const auto& [name, tip] : tips_) {
+        if (tip.value && tip.value->GetID() == valueId) return tip.value;
+    }
+    return ZUZTool::GetValueByID(valueId);
 }
 
 bool ZUZToTip::SetTip(const std::string& name, const GRP<ZUZValue>& value, const GRGB& colour) {
@@ -91,7 +109,12 @@ bool ZUZToTip::Layout() {
     }
     font->ReleaseFont();
     TGeometry next = geometry_;
-    next.bounds = GGeoRect<float>(0, 0, next.width, static_cast<float>(tips_.size()) * h);
+    if (next.frame.IsEmpty()) {
+        next.bounds = GGeoRect<float>(0, 0, next.width, static_cast<float>(tips_.size()) * h);
+    } else {
+        next.bounds = next.frame;
+        next.width = next.frame.Width();
+    }
     const float separatorLeft = nameWidth + 2;
     const float valueLeft = separatorLeft + separator.x;
     next.nameColumn = GGeoRect<float>(2, 0, separatorLeft, h);

@@ -22,6 +22,8 @@ public:
     };
 
     struct TGeometry {
+        // A fixed box; empty: the box grows with the lines.
+        GGeoRect<float> frame;
         float width = 0;
         GGeoRect<float> bounds;
         GGeoRect<float> nameColumn;
@@ -39,7 +41,10 @@ public:
     static constexpr long kAlignBottom = 0x40;
 
     ZUZToTip(const std::string& name, ZUZObject* owner, float width, long alignment);
+    ZUZToTip(const std::string& name, ZUZObject* owner, const GGeoRect<float>& frame, long alignment);
     static GRP<ZUZToTip> Create(const std::string& name, ZUZObject* owner, float width, long alignment);
+    static GRP<ZUZToTip> Create(const std::string& name, ZUZObject* owner, const GGeoRect<float>& frame,
+                                long alignment);
 
     // A new name is refused once the limit of lines is reached; a colour
     // without alpha takes part 0's text colour, fully opaque.
@@ -63,6 +68,8 @@ public:
     bool Layout();
 
     GGeoRect<float> GetPxRect() const override;
+    // The lines' values, in name order: a change of one redraws the tip.
+    GRP<ZUZValue> GetValueByID(long valueId) const override;
     bool Draw(GPort& port, const GGeoRect<float>& rect) override;
 
 private:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/toolkit/shape-graph/core/tree_fixture.h"
+#include "tests/toolkit/shape-graph/tools/recording_font.h"
 #include "tests/toolkit/shape-graph/values/value_fixture.h"
 #include "toolkit/drawing/port.h"
 #include "toolkit/images/image.h"
@@ -21,40 +22,9 @@ namespace {
 
 using Rect = GGeoRect<float>;
 
-constexpr float kCharWidth = 6, kCharHeight = 9;
 constexpr long kFontId = 5;
 constexpr long kTipTag = 7;
 constexpr GRGB kPointFill(255, 220, 60, 40), kTipText(255, 10, 20, 30);
-
-// Measures 6 x 9 px a character and records what it is asked to draw.
-class RecordingFont : public GPortFont {
-public:
-    struct Drawn {
-        std::string text;
-        GRGB colour;
-        GGeoPoint<float> origin;
-    };
-    void ApplyTextColour(const GRGB& c) override { colour_ = c; }
-    void ApplyTextSize(float) override {}
-    bool MeasureText(const std::string& text, float, GGeoPoint<float>& extent) override {
-        extent = {kCharWidth * static_cast<float>(text.size()), kCharHeight};
-        return true;
-    }
-    bool HasSystemHandle() const override { return false; }
-    void DrawText(GPort&, const GGeoPoint<float>& origin, const std::string& text) override {
-        drawn.push_back({text, colour_, origin});
-    }
-    void ReleaseFont() override {}
-    const Drawn* Find(const std::string& text) const {
-        const auto found = std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.text == text; });
-        return found == drawn.end() ? nullptr : &*found;
-    }
-
-    std::vector<Drawn> drawn;
-
-private:
-    GRGB colour_;
-};
 
 RecordingFont gFont;
 GPortFont* LookUp(long id) { return id == kFontId ? &gFont : nullptr; }
@@ -229,6 +199,21 @@ TEST_F(ShapeGraphValueTip, LinesLimitsAndColours) {
     EXPECT_EQ(tip->GetPxSize().y, 0);
     EXPECT_TRUE(tip->GetPxRect().IsEmpty());
     EXPECT_FALSE(tip->Draw(*port, Rect(0, 0, 100, 40)));
+}
+
+// A fixed frame keeps its size whatever the lines; a change of a line's
+// value redraws the tip, a change of another value does not.
+TEST_F(ShapeGraphValueTip, FixedFrameAndLineValueChanges) {
+    Graph g;
+    GRP<ZUZToTip> tip = ZUZToTip::Create("fixed", nullptr, Rect(0, 0, 70, 30), 0);
+    tip->SetTextFont(kFontId, 0, 0);
+    EXPECT_TRUE(tip->SetTip("a", GRP<ZUZValue>(g.x.Get()), kPointFill));
+    EXPECT_EQ(tip->GetPxSize(), ZUZPxPoint(70, 30));
+    EXPECT_EQ(tip->GetGeometry().valueColumn.right, 68);
+    EXPECT_EQ(tip->GetValueByID(1).Get(), g.x.Get());
+    EXPECT_EQ(tip->OnValueChanged(false, 1), tip->GetPxRect());
+    EXPECT_FALSE(tip->GetPxRect().IsEmpty());
+    EXPECT_TRUE(tip->OnValueChanged(false, 2).IsEmpty());
 }
 
 // A name is text to show, never a format to expand.
