@@ -148,7 +148,8 @@ GGeoRect<float> ZUZShLineMultiTapDelayA::OnZUZModifierClick(const ZUZHotSpot& hi
 }
 
 GGeoRect<float> ZUZShLineMultiTapDelayA::OnValueHandlerChanged(bool force, long handlerId, long valueId) {
-    if (handlerId == kHandlerLow || handlerId == kHandlerHigh) return GetPxRect();
+    // The value's own change already redraws the objects that show it.
+    if (handlerId == kHandlerLow || handlerId == kHandlerHigh) return {};
     return ZUZShLineMultiTapDelay::OnValueHandlerChanged(force, handlerId, valueId);
 }
 
@@ -295,7 +296,7 @@ GGeoRect<float> ZUZShLineMultiTapDelayB::OnZUZModifierClick(const ZUZHotSpot& hi
 }
 
 GGeoRect<float> ZUZShLineMultiTapDelayB::OnValueHandlerChanged(bool force, long handlerId, long valueId) {
-    if (handlerId >= kHandlerCentre && handlerId <= kHandlerParam) return handlerId == kHandlerParam ? GGeoRect<float>() : GetPxRect();
+    if (handlerId >= kHandlerCentre && handlerId <= kHandlerParam) return {};
     return ZUZShLineMultiTapDelay::OnValueHandlerChanged(force, handlerId, valueId);
 }
 
