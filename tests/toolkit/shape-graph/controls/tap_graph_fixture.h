@@ -61,15 +61,18 @@ inline Line::TGeometry LineGeometry(long t) {
     return g;
 }
 
-// A thumb picture of 15 x 9 pixels per frame, six columns: plain, selected,
-// displayed, displayed selected, muted, displayed muted; one row per tap.
+// A thumb picture of 15 x 9 pixels per frame (in the tiled layout, a pixel
+// of grid between frames), six columns: plain, selected, displayed,
+// displayed selected, muted, displayed muted; one row per tap.
 inline GRP<GImage> ThumbFrames() {
-    GRP<GImage> image = GImage::CreateBlank(15 * 6, 9 * 26, kPixelFormatARGB);
+    GRP<GImage> image = GImage::CreateTiled(6, 26, 15, 9, kPixelFormatARGB);
     for (long row = 0; row < 26; ++row)
         for (long column = 0; column < 6; ++column) {
             const GRGB colour = column == 1 || column == 3 ? kSelectedThumb : kThumbColour;
-            for (long y = 0; y < 9; ++y)
-                for (long x = 0; x < 15; ++x) image->SetPixel(column * 15 + x, row * 9 + y, colour, GMode());
+            GGeoRect<long> tile;
+            image->GetTileRect(column, row, tile);
+            for (long y = tile.top; y < tile.bottom; ++y)
+                for (long x = tile.left; x < tile.right; ++x) image->SetPixel(x, y, colour, GMode());
         }
     return image;
 }
@@ -151,7 +154,7 @@ struct TapGraphScene {
         line->SetGridPositionValueId(8 * (t + 1));
         for (long state : {0L, 240L, 0xfffL, 0xffffL}) {
             line->SetLineColor(kStemColour, Line::kStemStyle, state);
-            line->SetLineWidth(1, Line::kStemStyle, state);
+            line->SetLineWidth(2, Line::kStemStyle, state);
             line->SetLineColor(kLevelColour, ZUZShLineMultiTapDelayA::kLowStyle, state);
             line->SetLineWidth(3, ZUZShLineMultiTapDelayA::kLowStyle, state);
             line->SetLineColor(kBandColour, ZUZShLineMultiTapDelayA::kBandStyle, state);

@@ -1,0 +1,193 @@
+// The tap graph in a real host view on an off-screen window, edited as a
+// user does with Qt's test events: the feedback bar, the record bar, the
+// overlap marks, stems, level bars and thumbs are drawn where the times
+// and levels put them; a press on a free spot of the ruler creates a tap
+// there and drags it on; a thumb drag moves a tap in time; a drag more than
+// 20 px below the press tears the selected taps off, less restores them;
+// Delete removes the selected tap; an Alt-drag copies a tap once the mouse
+// has moved 10 px sideways, not at 9.
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+#include "platform/appkit/toolkit_host_view.h"
+#include "platform/appkit/view_impl.h"
+#include "platform/appkit/window.h"
+#include "tests/platform/appkit/gui_fixture.h"
+#include "tests/toolkit/shape-graph/controls/tap_graph_fixture.h"
+#include "tests/toolkit/views/core/view_spy.h"
+#include "toolkit/images/image.h"
+
+namespace {
+
+namespace appkit = platform::appkit;
+using namespace tapgraph_test;
+
+constexpr int kLeft = 10, kTop = 10, kWindowWidth = 525, kWindowHeight = 260;
+constexpr const char* kProgram = "toolkit_shape_graph_gui_tests";
+
+struct GuiScene {
+    GView::TInfo info = [] {
+        GView::TInfo i;
+        i.Set(0, 0, 0, kWindowWidth, kWindowHeight, true, true, true, true, false, false);
+        return i;
+    }();
+    GBaseView root{info};
+    CLoggingView* background =
+        new CLoggingView(&root, 9, {0, 0, kWindowWidth, kWindowHeight}, nullptr, "background", GRGB(255, 255, 255, 255));
+    TapGraphScene scene{&root, kLeft, kTop};
+    Graph& graph = *scene.graph;
+    appkit::Window window{{kWindowWidth, kWindowHeight}, appkit::WindowStyle::titled};
+    QWidget* widget = nullptr;
+
+    GuiScene() {
+        auto* host = window.contentView().addSubview(
+            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {kWindowWidth, kWindowHeight}}));
+        root.Open(true, true, true);
+        graph.Synchronize();
+        root.AttachToHost(host);
+        window.orderFront();
+        widget = appkit::widgetOf(*host);
+    }
+    ~GuiScene() { root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr)); }
+
+    // Window pixels of a graph pixel.
+    static QPoint At(float x, float y) { return QPoint(kLeft + int(std::lround(x)), kTop + int(std::lround(y))); }
+    // The middle of tap t's thumb.
+    QPoint Thumb(long t) const { return At(PxOfMs(scene.TimeOf(t)), kTapTop + 170); }
+    QColor Pixel(QPoint p) { return appkit::widgetOf(window)->grab().toImage().pixelColor(p); }
+    bool Shows(QPoint p, const GRGB& c) {
+        return QTest::qWaitFor([&] { return Pixel(p) == QColor(c.r, c.g, c.b); }, 2000);
+    }
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {}) {
+        QTest::mouseMove(widget, from);
+        QTest::mousePress(widget, Qt::LeftButton, keys, from);
+        for (int step = 1; step <= 4; ++step) {
+            const QPointF at = QPointF(from) + QPointF(to - from) * (step / 4.0);
+            QMouseEvent drag(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, keys);
+            QApplication::sendEvent(widget, &drag);
+        }
+        QTest::mouseRelease(widget, Qt::LeftButton, keys, to);
+        root.RunUpdate();
+    }
+    long UsedCount() const {
+        long n = 0;
+        for (long t = 0; t < Graph::kTapCount; ++t) n += scene.Used(t) ? 1 : 0;
+        return n;
+    }
+};
+
+class TapGraphGui : public guitest::GuiTest {};
+
+TEST_F(TapGraphGui, DrawsTapsBarsAndOverlapMarks) {
+    GuiScene s;
+    // Taps at 800 ms (level 0.5), 1600 ms (0.8) and 8 px later at 1664 ms
+    // (0.3): the last two overlap. The feedback point stands at 1600 ms and
+    // 400 ms are recorded.
+    s.scene.UseTap(0, 800, 0.5);
+    s.scene.UseTap(1, 1600, 0.8);
+    s.scene.UseTap(2, 1664, 0.3);
+    s.graph.SetValue(1, false, false, true, Graph::kValueFeedback, 1);
+    s.scene.feedbackPoint->SetCoPosition({1600, 0});
+    s.graph.SetRecordTime(400);
+    s.graph.UpdateOverlaps();
+    s.graph.InvalidatePxRect(s.graph.GetBounds(), 1);
+    s.root.RunUpdate();
+
+    const float tap0 = PxOfMs(800);
+    EXPECT_TRUE(s.Shows(GuiScene::At(tap0, 40), kStemColour)) << "the stem above the level bar";
+    EXPECT_TRUE(s.Shows(GuiScene::At(tap0, PxOfLevel(0.25)), kLevelColour)) << "the bar from 0 up to 0.5";
+    EXPECT_TRUE(s.Shows(GuiScene::At(tap0, PxOfLevel(0.75)), kStemColour)) << "above the bar";
+    EXPECT_TRUE(s.Shows(GuiScene::At(PxOfMs(1600), PxOfLevel(0.7)), kLevelColour));
+    EXPECT_TRUE(s.Shows(GuiScene::At(tap0, kTapTop + 170), kThumbColour));
+    EXPECT_TRUE(s.Shows(GuiScene::At(PxOfMs(1000), 5), kFeedbackColour)) << "the bar up to the feedback point";
+    EXPECT_FALSE(s.Shows(GuiScene::At(PxOfMs(1700), 5), kFeedbackColour)) << "and no further";
+    EXPECT_TRUE(s.Shows(GuiScene::At(PxOfMs(200), 183), kRecordColour));
+    EXPECT_FALSE(s.Shows(GuiScene::At(PxOfMs(500), 183), kRecordColour));
+    // Marks every 4 px on the overlap strip's bottom row, from 4 px before
+    // the group to 6 px past it.
+    const float first = PxOfMs(1600) - 4;
+    for (float x = first; x <= PxOfMs(1664.001) + 6; x += 4)
+        EXPECT_TRUE(s.Shows(GuiScene::At(x, 191), kOverlapColour)) << x;
+    EXPECT_FALSE(s.Shows(GuiScene::At(first + 2, 191), kOverlapColour)) << "between two marks";
+    guitest::saveScreenshot(appkit::widgetOf(s.window), kProgram, "tap-graph");
+
+    // With the last tap gone the feedback switch goes off and the bar with it.
+    for (long t = 0; t < 3; ++t) s.graph.GetTap(t)->SetVisible(false);
+    s.root.RunUpdate();
+    EXPECT_EQ(s.graph.GetValue(Graph::kValueFeedback), 0);
+    EXPECT_FALSE(s.Shows(GuiScene::At(PxOfMs(1000), 5), kFeedbackColour));
+    guitest::saveScreenshot(appkit::widgetOf(s.window), kProgram, "tap-graph-empty");
+}
+
+TEST_F(TapGraphGui, RulerPressCreatesThumbDragMovesAndTearOffRemoves) {
+    GuiScene s;
+    s.scene.UseTap(0, 800);
+    s.scene.UseTap(1, 1600);
+    s.root.RunUpdate();
+
+    // A press on the ruler at 300 px creates the first free tap (2) at
+    // 2400 ms and drags it on to 320 px.
+    s.Drag(GuiScene::At(300, 183), GuiScene::At(320, 183));
+    EXPECT_TRUE(s.scene.Used(2));
+    EXPECT_EQ(s.scene.TimeOf(2), 320 * kMsPerPx);
+    EXPECT_EQ(s.graph.GetDisplayedTap(), 2);
+    EXPECT_TRUE(s.scene.Selected(2));
+    EXPECT_FALSE(s.scene.Selected(0));
+
+    // Tap 0's thumb dragged 40 px right: 320 ms later.
+    s.Drag(s.Thumb(0), s.Thumb(0) + QPoint(40, 0));
+    EXPECT_EQ(s.scene.TimeOf(0), 800 + 40 * kMsPerPx);
+    EXPECT_TRUE(s.scene.Used(0));
+
+    // 20 px below the press keeps the tap; 21 px removes it.
+    const double before = s.scene.TimeOf(1);
+    s.Drag(s.Thumb(1), s.Thumb(1) + QPoint(0, 20));
+    EXPECT_TRUE(s.scene.Used(1)) << "20 px below restores";
+    EXPECT_EQ(s.scene.TimeOf(1), before);
+    s.Drag(s.Thumb(1), s.Thumb(1) + QPoint(0, 21));
+    EXPECT_FALSE(s.scene.Used(1)) << "torn off";
+    EXPECT_TRUE(s.scene.Used(0));
+    guitest::saveScreenshot(appkit::widgetOf(s.window), kProgram, "tap-graph-edited");
+}
+
+TEST_F(TapGraphGui, DeleteKeyRemovesTheSelectedTap) {
+    GuiScene s;
+    s.scene.UseTap(0, 800);
+    s.scene.UseTap(1, 1600);
+    s.root.RunUpdate();
+    s.graph.SetFocus();
+    QTest::mouseClick(s.widget, Qt::LeftButton, {}, s.Thumb(1));
+    s.root.RunUpdate();
+    ASSERT_TRUE(s.scene.Selected(1));
+    QTest::keyClick(s.widget, Qt::Key_Delete);
+    s.root.RunUpdate();
+    EXPECT_FALSE(s.scene.Used(1));
+    EXPECT_TRUE(s.scene.Used(0));
+    EXPECT_EQ(s.UsedCount(), 1);
+}
+
+TEST_F(TapGraphGui, AltDragCopiesAtTenPixels) {
+    GuiScene s;
+    s.scene.UseTap(0, 800);
+    s.root.RunUpdate();
+    const QPoint thumb = s.Thumb(0);
+    s.Drag(thumb, thumb + QPoint(9, 0), Qt::AltModifier);
+    EXPECT_EQ(s.UsedCount(), 1) << "9 px: no copy";
+    EXPECT_EQ(s.scene.TimeOf(0), 800) << "the source stays";
+
+    s.Drag(thumb, thumb + QPoint(10, 0), Qt::AltModifier);
+    ASSERT_EQ(s.UsedCount(), 2);
+    EXPECT_TRUE(s.scene.Used(1)) << "the first free tap takes the copy";
+    EXPECT_EQ(s.scene.TimeOf(1), 800 + 10 * kMsPerPx);
+    EXPECT_EQ(s.scene.TimeOf(0), 800);
+    EXPECT_TRUE(s.scene.Selected(1));
+    EXPECT_FALSE(s.scene.Selected(0));
+    EXPECT_EQ(s.graph.GetValue(Graph::kValueTapsToCopy), 1);
+    EXPECT_EQ(s.graph.GetValue(Graph::kValueTapsToPaste), 2);
+    guitest::saveScreenshot(appkit::widgetOf(s.window), kProgram, "tap-graph-copied");
+}
+
+}  // namespace
