@@ -151,6 +151,8 @@ private:
     void DrawHelpLines(GPort& port);
     void DrawRubberLine(GPort& port, const ZUZCoordSystem& system);
     void DrawTimeLabels(GPort& port, const ZUZCoordSystem& system);
+    // The control's tree inside bounds, turned grey.
+    GRP<GImage> RenderTaps(const GGeoRect<float>& bounds);
     void StampRemovalTime();
     double SecondsSinceRemoval() const;
 
@@ -170,6 +172,7 @@ private:
     GModifier modifiers_;
     bool overlapUpdatePending_ = false;
     GRP<GImage> tapDragImage_;
+    ZUZPxPoint grabOffset_;
     bool dragImageShown_ = false;
     std::vector<THelpLine*> helpLines_;
     timeval lastRemoval_{};

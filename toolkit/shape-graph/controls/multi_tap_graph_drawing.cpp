@@ -50,6 +50,7 @@ bool ZUZGraphMultiTapDelay::DrawFront(GPort& port, const GGeoRect<float>&) {
     if (overlapsPresent_ && !overlaps_.empty()) DrawOverlapMarks(port, *system);
     DrawHelpLines(port);
     DrawTimeLabels(port, *system);
+    if (dragImageShown_ && tapDragImage_) tapDragImage_->DrawInPort(&port);
     if (IsActionModeTapAdjustY() && lineArmed_) DrawRubberLine(port, *system);
     return true;
 }
@@ -126,17 +127,56 @@ void ZUZGraphMultiTapDelay::DrawRubberLine(GPort& port, const ZUZCoordSystem& sy
     path.DrawInPort(&port);
 }
 
-// The selected taps are the ones a tear-off or a copy carries; the others
-// are kept out of the picture while it is taken.
-GGeoRect<float> ZUZGraphMultiTapDelay::BuildDragImage(const ZUZPxPoint&) {
+// A grey snapshot of the selected taps stands in for them while they are
+// dragged below the graph; the other taps, the feedback bar and the
+// overview are kept out of the picture while it is taken.
+GGeoRect<float> ZUZGraphMultiTapDelay::BuildDragImage(const ZUZPxPoint& mouse) {
     draggedTaps_.clear();
-    GGeoRect<float> area;
+    tapDragImage_.Reset();
+    dragImageShown_ = false;
+    GGeoRect<float> area, bounds;
+    std::vector<GRP<ZUZShLineMultiTapDelay>> hidden;
     for (const auto& [index, tap] : taps_) {
         if (!tap->IsVisible()) continue;
-        if (tap->IsSelected()) draggedTaps_.emplace(index, tap);
         area |= tap->GetPxRect();
+        if (tap->IsSelected()) {
+            draggedTaps_.emplace(index, tap);
+            bounds |= tap->GetPxRect();
+        } else {
+            tap->SetDrawn(false);
+            hidden.push_back(tap);
+        }
     }
+    if (!draggedTaps_.empty()) {
+        const GRP<ZUZTool> overview = FindTool(ZUZObject::kToolOverview, GetOverviewToolId(), false);
+        const bool overviewShown = overview && overview->ZUZAppeareance::IsVisible();
+        if (overviewShown) overview->ZUZAppeareance::SetVisible(false);
+        const bool feedbackShown = SetFeedbackShown(false);
+        bounds &= GetBounds();
+        grabOffset_ = ZUZPxPoint(mouse.x - bounds.left, mouse.y - bounds.top);
+        tapDragImage_ = RenderTaps(bounds);
+        dragImageShown_ = false;
+        if (feedbackShown) SetFeedbackShown(true);
+        if (overviewShown) overview->ZUZAppeareance::SetVisible(true);
+    }
+    for (const GRP<ZUZShLineMultiTapDelay>& tap : hidden) tap->SetDrawn(true);
     return area;
+}
+
+GRP<GImage> ZUZGraphMultiTapDelay::RenderTaps(const GGeoRect<float>& bounds) {
+    const GGeoRect<long> whole(static_cast<long>(std::trunc(bounds.left)), static_cast<long>(std::trunc(bounds.top)),
+                               static_cast<long>(std::trunc(bounds.right)),
+                               static_cast<long>(std::trunc(bounds.bottom)));
+    if (whole.right <= whole.left || whole.bottom <= whole.top) return {};
+    GRP<GImage> image = GImage::CreateFromRect(whole, kPixelFormatARGB);
+    const GRP<GPort> port = image ? GPort::CreateForImage(image) : GRP<GPort>();
+    if (!port) return {};
+    image->Fill(GRGB(0, 0, 0, 0), kChannelsAll);
+    port->SetOrigin(GGeoPoint<float>(-static_cast<float>(whole.left), -static_cast<float>(whole.top)));
+    ZUZObject::Draw(*port, bounds);
+    ConvertToGrey(*image);
+    image->SetPosition(GGeoPoint<float>(static_cast<float>(whole.left), static_cast<float>(whole.top)));
+    return image;
 }
 
 GGeoRect<float> ZUZGraphMultiTapDelay::ShowDragImage(bool show) {
@@ -145,8 +185,13 @@ GGeoRect<float> ZUZGraphMultiTapDelay::ShowDragImage(bool show) {
         tap->SetDrawn(!show);
         area |= tap->GetPxRect();
     }
-    if (show != dragImageShown_ && show) StampRemovalTime();
     dragImageShown_ = show;
+    if (!tapDragImage_ || !show) return area;
+    area |= tapDragImage_->GetBounds();
+    const Point mouse = GetCurrentMousePoint();
+    tapDragImage_->SetPosition(GGeoPoint<float>(mouse.x - grabOffset_.x, mouse.y - grabOffset_.y));
+    area |= tapDragImage_->GetBounds();
+    StampRemovalTime();
     return area;
 }
 

@@ -143,7 +143,11 @@ void ZUZGraphMultiTapDelay::TrackMouseBegin(const GHotSpot& hotSpot) {
 void ZUZGraphMultiTapDelay::TrackMouse(const GHotSpot& hotSpot, bool inside, bool wasInside) {
     const GRP<ZUZObject> current = GetTouchedObject();
     const bool onTap = IsTapHotSpot(ZUZHotSpot(current, hotSpot.part, hotSpot.subPart));
-    if (onTap && !IsActionModeTapCopy()) Redraw(ShowDragImage(IsBelowTearOff()));
+    if (onTap && !IsActionModeTapCopy()) {
+        const bool wasShown = dragImageShown_;
+        Redraw(ShowDragImage(IsBelowTearOff()));
+        if (wasShown != dragImageShown_) SetCursorForHotSpot(hotSpot, true);
+    }
     if (dragImageShown_) return;
     ZUZCoPointXY q;
     if (IsActionModeTapAdjustY() && hotSpot.part == kPartChildSelection) {

@@ -142,6 +142,34 @@ TEST_F(TapGraphGui, RulerPressCreatesThumbDragMovesAndTearOffRemoves) {
     EXPECT_EQ(s.scene.TimeOf(0), 800 + 40 * kMsPerPx);
     EXPECT_TRUE(s.scene.Used(0));
 
+    // While the mouse is more than 20 px below the press, a grey picture of
+    // the selected tap follows it and the tap itself is not drawn.
+    const QPoint press = s.Thumb(1);
+    QTest::mouseMove(s.widget, press);
+    QTest::mousePress(s.widget, Qt::LeftButton, {}, press);
+    QMouseEvent below(QEvent::MouseMove, press + QPoint(0, 30), s.widget->mapToGlobal(press + QPoint(0, 30)),
+                      Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(s.widget, &below);
+    s.root.RunUpdate();
+    const auto grey = [](const GRGB& c) {
+        const int g = (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
+        return GRGB(255, uint8_t(g), uint8_t(g), uint8_t(g));
+    };
+    // The picture moved 30 px down with the mouse: the stem now starts at
+    // row 41 and the level bar (0 to 0.5) at 30 px below 0.5's row.
+    const float x = PxOfMs(1600);
+    EXPECT_TRUE(s.Shows(GuiScene::At(x, 60), grey(kStemColour)));
+    EXPECT_TRUE(s.Shows(GuiScene::At(x, PxOfLevel(0.5) + 40), grey(kLevelColour)));
+    EXPECT_TRUE(s.Shows(GuiScene::At(x, 20), GRGB(255, 255, 255, 255))) << "the tap is gone from its place";
+    guitest::saveScreenshot(appkit::widgetOf(s.window), kProgram, "tap-graph-tear-off");
+    QMouseEvent back(QEvent::MouseMove, press + QPoint(0, 5), s.widget->mapToGlobal(press + QPoint(0, 5)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(s.widget, &back);
+    QTest::mouseRelease(s.widget, Qt::LeftButton, {}, press + QPoint(0, 5));
+    s.root.RunUpdate();
+    EXPECT_TRUE(s.Shows(GuiScene::At(x, 20), kStemColour)) << "back above: the tap returns";
+    EXPECT_TRUE(s.Shows(GuiScene::At(x, 60), kStemColour));
+
     // 20 px below the press keeps the tap; 21 px removes it.
     const double before = s.scene.TimeOf(1);
     s.Drag(s.Thumb(1), s.Thumb(1) + QPoint(0, 20));
