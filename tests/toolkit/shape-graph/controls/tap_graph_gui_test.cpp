@@ -112,10 +112,36 @@ TEST_F(TapGraphGui, DrawsTapsBarsAndOverlapMarks) {
     for (float x = first; x <= PxOfMs(1664.001) + 6; x += 4)
         EXPECT_TRUE(s.Shows(GuiScene::At(x, 191), kOverlapColour)) << x;
     EXPECT_FALSE(s.Shows(GuiScene::At(first + 2, 191), kOverlapColour)) << "between two marks";
+
+    // Two levels: low-pass 0.8 over high-pass 0.2 shows the pass band in
+    // thirds (the middle in the band's colour); low-pass 0.2 under
+    // high-pass 0.8 shows two bars, from 0 up and from 0.8 to the top.
+    struct Levels {
+        long tap;
+        double ms, low, high;
+    };
+    for (const Levels& l : {Levels{3, 2800, 0.8, 0.2}, Levels{4, 3200, 0.2, 0.8}}) {
+        s.scene.UseTap(l.tap, l.ms, l.low);
+        s.graph.SetValue(long(l.high * 1000), false, false, true, HighId(l.tap), 1);
+        s.graph.SetValueParamId(100 + l.tap, HighId(l.tap));
+        const GRP<Line> line = s.graph.GetTap(l.tap);
+        line->SetPartMask(line->GetPartMask() | Line::kPartHigh | Line::kPartBand);
+    }
+    s.graph.InvalidatePxRect(s.graph.GetBounds(), 1);
+    s.root.RunUpdate();
+    struct Probe {
+        double ms, level;
+        GRGB colour;
+    };
+    for (const Probe& p : {Probe{2800, 0.5, kBandColour}, Probe{2800, 0.75, kLevelColour},
+                           Probe{2800, 0.25, kLevelColour}, Probe{2800, 0.1, kStemColour},
+                           Probe{2800, 0.9, kStemColour}, Probe{3200, 0.1, kLevelColour},
+                           Probe{3200, 0.5, kStemColour}, Probe{3200, 0.9, kLevelColour}})
+        EXPECT_TRUE(s.Shows(GuiScene::At(PxOfMs(p.ms), PxOfLevel(p.level)), p.colour)) << p.ms << " " << p.level;
     guitest::saveScreenshot(appkit::widgetOf(s.window), kProgram, "tap-graph");
 
     // With the last tap gone the feedback switch goes off and the bar with it.
-    for (long t = 0; t < 3; ++t) s.graph.GetTap(t)->SetVisible(false);
+    for (long t = 0; t < 5; ++t) s.graph.GetTap(t)->SetVisible(false);
     s.root.RunUpdate();
     EXPECT_EQ(s.graph.GetValue(Graph::kValueFeedback), 0);
     EXPECT_FALSE(s.Shows(GuiScene::At(PxOfMs(1000), 5), kFeedbackColour));
