@@ -139,6 +139,8 @@ protected:
 
 private:
     void OnDisplayedTapChanged();
+    // Empty space on the ruler strip while a tap is free: a press creates one.
+    bool IsFreeRulerSpot(const GHotSpot& hit, const Point& local) const;
     // The mouse relative to the press, in local pixels.
     Point Mouse() const;
     bool MouseValue(ZUZCoPointXY& point) const;

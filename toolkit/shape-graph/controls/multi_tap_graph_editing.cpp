@@ -54,10 +54,12 @@ GControl::GHotSpot ZUZGraphMultiTapDelay::HitTestHotSpot(const Point& local) {
         return {kPartChildSelection, 0};
     }
     const GHotSpot hit = ZUZGraphMultiTapDelayBase::HitTestHotSpot(local);
+    return IsFreeRulerSpot(hit, local) ? GHotSpot{kPartFreeRuler, 0} : hit;
+}
+
+bool ZUZGraphMultiTapDelay::IsFreeRulerSpot(const GHotSpot& hit, const Point& local) const {
     const bool background = hit.part == 0 || hit.part == kPartChildSelection;
-    if (background && InHalfOpen(geometry_.rulerStrip, local.x, local.y) && GetTap(FindFreeTap()))
-        return {kPartFreeRuler, 0};
-    return hit;
+    return background && InHalfOpen(geometry_.rulerStrip, local.x, local.y) && GetTap(FindFreeTap());
 }
 
 bool ZUZGraphMultiTapDelay::HandleMouseMoved(const Point& point, long kind) {
@@ -69,10 +71,15 @@ bool ZUZGraphMultiTapDelay::HandleMouseMoved(const Point& point, long kind) {
         InvalidatePxRect(GetBounds(), 1);
         return true;
     }
+    const long partBefore = GetHoverHotSpot().part;
     const bool handled = ZUZGraphMultiTapDelayBase::HandleMouseMoved(point, kind);
-    if (GetActionMode() == kModeTapAdjustY && SetAdjustYEnabled(InHalfOpen(geometry_.tapArea, local.x, local.y)))
-        SetCursorForHotSpot(GetHoverHotSpot(), false);
-    else if (GetHoverHotSpot().part == kPartFreeRuler)
+    // The framework's hover finds empty space; a free ruler spot is ours.
+    if (kind != kMouseLeft && IsFreeRulerSpot(GetHoverHotSpot(), local)) SetHoverHotSpot({kPartFreeRuler, 0});
+    const long part = GetHoverHotSpot().part;
+    const bool areaChanged =
+        GetActionMode() == kModeTapAdjustY && SetAdjustYEnabled(InHalfOpen(geometry_.tapArea, local.x, local.y));
+    // The pencil-plus comes and goes with the free spots of the ruler.
+    if (areaChanged || (part != partBefore && (part == kPartFreeRuler || partBefore == kPartFreeRuler)))
         SetCursorForHotSpot(GetHoverHotSpot(), false);
     return handled;
 }

@@ -102,6 +102,18 @@ struct TapGraphScene {
         Style();
         for (long t = 0; t < Graph::kTapCount; ++t) AddTap(t);
         feedbackPoint = GRP<ZUZObject>(new ZUZShape("feedback point", graph, 1, Graph::kFeedbackPointId));
+        AddCursors();
+    }
+
+    // The four cursors of the editing modes with their hot spots.
+    void AddCursors() {
+        const ZUZPxPoint hotSpots[] = {{0, 0}, {8, 8}, {0, 0}, {2, 1}};
+        for (long id = Graph::kCursorPencil; id <= Graph::kCursorEraser; ++id) {
+            GRP<GImage> image = GImage::CreateBlank(16, 16, kPixelFormatARGB);
+            image->Fill(GRGB(255, 0, 0, 0), kChannelsAll);
+            graph->SetImage(id, image, 0);
+            graph->SetImageOffset(id, {hotSpots[id].x, hotSpots[id].y});
+        }
     }
 
     void AddGraphValues() {

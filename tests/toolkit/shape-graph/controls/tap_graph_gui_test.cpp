@@ -154,6 +154,16 @@ TEST_F(TapGraphGui, RulerPressCreatesThumbDragMovesAndTearOffRemoves) {
     s.scene.UseTap(1, 1600);
     s.root.RunUpdate();
 
+    // Over a free spot of the ruler the pencil-plus shows (hot spot 0, 0);
+    // over the tap area the arrow.
+    QTest::mouseMove(s.widget, GuiScene::At(300, 183));
+    s.root.RunUpdate();
+    EXPECT_EQ(s.widget->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(s.widget->cursor().hotSpot(), QPoint(0, 0));
+    QTest::mouseMove(s.widget, GuiScene::At(300, 100));
+    s.root.RunUpdate();
+    EXPECT_EQ(s.widget->cursor().shape(), Qt::ArrowCursor);
+
     // A press on the ruler at 300 px creates the first free tap (2) at
     // 2400 ms and drags it on to 320 px.
     s.Drag(GuiScene::At(300, 183), GuiScene::At(320, 183));
@@ -207,6 +217,24 @@ TEST_F(TapGraphGui, RulerPressCreatesThumbDragMovesAndTearOffRemoves) {
     guitest::saveScreenshot(appkit::widgetOf(s.window), kProgram, "tap-graph-edited");
 }
 
+TEST_F(TapGraphGui, WithAllTapsInUseTheRulerCreatesNothing) {
+    GuiScene s;
+    for (long t = 0; t < Graph::kTapCount; ++t) s.scene.UseTap(t, 100 + 300 * t);
+    s.root.RunUpdate();
+    const QPoint free = GuiScene::At(PxOfMs(250), 183);
+    QTest::mouseMove(s.widget, free);
+    s.root.RunUpdate();
+    EXPECT_EQ(s.widget->cursor().shape(), Qt::ArrowCursor) << "no pencil-plus";
+    s.Drag(free, free + QPoint(5, 0));
+    EXPECT_EQ(s.UsedCount(), Graph::kTapCount);
+    EXPECT_EQ(s.scene.TimeOf(0), 100);
+    EXPECT_EQ(s.scene.TimeOf(1), 400);
+    // An Alt-drag of a tap finds no free tap to copy into.
+    s.Drag(s.Thumb(3), s.Thumb(3) + QPoint(12, 0), Qt::AltModifier);
+    EXPECT_EQ(s.UsedCount(), Graph::kTapCount);
+    EXPECT_EQ(s.scene.TimeOf(3), 1000);
+}
+
 TEST_F(TapGraphGui, DeleteKeyRemovesTheSelectedTap) {
     GuiScene s;
     s.scene.UseTap(0, 800);
@@ -221,6 +249,17 @@ TEST_F(TapGraphGui, DeleteKeyRemovesTheSelectedTap) {
     EXPECT_FALSE(s.scene.Used(1));
     EXPECT_TRUE(s.scene.Used(0));
     EXPECT_EQ(s.UsedCount(), 1);
+    // With nothing selected, Delete within 2 s of the last removal still
+    // counts as handled; other keys never do.
+    const auto key = [](appkit::Key k, const char* text) {
+        appkit::KeyEvent event;
+        event.key = k;
+        event.characters = text;
+        return GKeyDownEvent(event);
+    };
+    EXPECT_TRUE(s.graph.HandleKeyDown(key(appkit::Key::deleteForward, "")));
+    EXPECT_FALSE(s.graph.HandleKeyDown(key(appkit::Key::character, "a")));
+    EXPECT_TRUE(s.scene.Used(0)) << "nothing selected: nothing removed";
 }
 
 TEST_F(TapGraphGui, AltDragCopiesAtTenPixels) {
