@@ -262,6 +262,60 @@ TEST_F(TapGraphGui, DeleteKeyRemovesTheSelectedTap) {
     EXPECT_TRUE(s.scene.Used(0)) << "nothing selected: nothing removed";
 }
 
+// Command (Qt's Control) held: a drag across taps sets the levels nearer
+// the line along it; a click that crosses no tap arms the line and the next
+// click sets the taps between the two clicks.
+TEST_F(TapGraphGui, CommandLineSetsLevels) {
+    GuiScene s;
+    for (long t = 0; t < 3; ++t) {
+        s.scene.UseTap(t, 800 * (t + 1), 0.1);
+        s.graph.SetValue(900, false, false, true, HighId(t), 1);
+    }
+    s.root.RunUpdate();
+    s.graph.SetFocus();
+    QTest::keyPress(s.widget, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_EQ(s.graph.GetActionMode(), Graph::kModeTapAdjustY);
+    const auto at = [](double px, double level) { return GuiScene::At(float(px), PxOfLevel(level)); };
+    // A straight drag from (50 px, 0.7) to (370 px, 0.8): the upper levels
+    // lie nearer and take the line's height at each tap's time.
+    const auto height = [](double px, double x0, double y0, double x1, double y1) {
+        return y0 + (px - x0) * (y1 - y0) / (x1 - x0);
+    };
+    QTest::mouseMove(s.widget, at(50, 0.7));
+    QTest::mousePress(s.widget, Qt::LeftButton, Qt::ControlModifier, at(50, 0.7));
+    QMouseEvent drag(QEvent::MouseMove, at(370, 0.8), s.widget->mapToGlobal(at(370, 0.8)), Qt::NoButton,
+                     Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(s.widget, &drag);
+    QTest::mouseRelease(s.widget, Qt::LeftButton, Qt::ControlModifier, at(370, 0.8));
+    s.root.RunUpdate();
+    // Rows are whole pixels: the ends' levels are those of their rows.
+    const double y0 = (kTapBottom - at(50, 0.7).y() + kTop) / kPxPerLevel;
+    const double y1 = (kTapBottom - at(370, 0.8).y() + kTop) / kPxPerLevel;
+    for (long t = 0; t < 3; ++t) {
+        const double px = PxOfMs(800 * (t + 1));
+        EXPECT_NEAR(s.graph.GetValue(HighId(t)) / 1000.0, height(px, 50, y0, 370, y1), 2e-3) << t;
+        EXPECT_EQ(s.graph.GetValue(LowId(t)), 100) << t;
+    }
+    EXPECT_FALSE(s.graph.IsLineArmed()) << "the drag crossed taps";
+
+    // A click on empty space arms the line; the next click sets the lower
+    // levels, which lie nearer a line from 0.3 to 0.4.
+    QTest::mouseClick(s.widget, Qt::LeftButton, Qt::ControlModifier, at(30, 0.3));
+    s.root.RunUpdate();
+    EXPECT_TRUE(s.graph.IsLineArmed());
+    QTest::mouseClick(s.widget, Qt::LeftButton, Qt::ControlModifier, at(390, 0.4));
+    s.root.RunUpdate();
+    const double z0 = (kTapBottom - at(30, 0.3).y() + kTop) / kPxPerLevel;
+    const double z1 = (kTapBottom - at(390, 0.4).y() + kTop) / kPxPerLevel;
+    for (long t = 0; t < 3; ++t) {
+        const double px = PxOfMs(800 * (t + 1));
+        EXPECT_NEAR(s.graph.GetValue(LowId(t)) / 1000.0, height(px, 30, z0, 390, z1), 2e-3) << t;
+    }
+    guitest::saveScreenshot(appkit::widgetOf(s.window), kProgram, "tap-graph-levels");
+    QTest::keyRelease(s.widget, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(s.graph.GetActionMode(), 0);
+}
+
 TEST_F(TapGraphGui, AltDragCopiesAtTenPixels) {
     GuiScene s;
     s.scene.UseTap(0, 800);
