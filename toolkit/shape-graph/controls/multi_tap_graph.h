@@ -19,6 +19,7 @@
 class ZUZGraphMultiTapDelay : public ZUZGraphMultiTapDelayBase, public GImageArrayMixin {
 public:
     static constexpr long kTapCount = 26;
+    static constexpr long kOverviewToolId = 1;
     static constexpr long kFeedbackPointId = 26;
     static constexpr long kValueSelectedTaps = 211;
     static constexpr long kValueDisplayedTap = 212;
@@ -119,6 +120,7 @@ public:
     bool HandleMouseMoved(const Point& point, long kind) override;
     bool HandleKeyDown(const GKeyDownEvent& event) override;
     bool HandleModifiers(const GModifier& modifiers) override;
+    GGeoRect<float> SetOverviewToolInFront(bool front);
     GGeoRect<float> CopySelectedTaps();
     bool FindLineTarget(const ZUZCoPointXY& a, const ZUZCoPointXY& b);
     void ApplyLineToTaps(const ZUZCoPointXY& a, const ZUZCoPointXY& b);

@@ -204,6 +204,7 @@ void ZUZGraphMultiTapDelay::EndAction(const GHotSpot& hotSpot, bool inside) {
         return;
     }
     ZUZGraphMultiTapDelayBase::EndAction(hotSpot, inside);
+    RefreshAfterEditing();
 }
 
 GGeoRect<float> ZUZGraphMultiTapDelay::DropDraggedTaps(bool removed) {
@@ -252,6 +253,7 @@ bool ZUZGraphMultiTapDelay::HandleModifiers(const GModifier& modifiers) {
     const bool wasAdjusting = IsActionModeTapAdjustY();
     modifiers_ = modifiers;
     const bool pressed = GetClickHotSpot().part != 0 && IsTracking();
+    Redraw(SetOverviewToolInFront(Alone(modifiers, GModifier::kShift, kOthersThanShift)));
     if (GetActiveTool()) return true;
     if (Alone(modifiers, GModifier::kOption, kOthersThanOption) && !pressed) {
         ZUZObject::SetActionMode(kModeTapCopyA);
@@ -270,8 +272,16 @@ bool ZUZGraphMultiTapDelay::HandleModifiers(const GModifier& modifiers) {
         ZUZObject::SetActionMode(0);
         InvalidatePxRect(GetBounds(), 1);
     }
-    (void)kOthersThanShift;
     return true;
+}
+
+// Shift alone brings the overview tool in front of the taps.
+GGeoRect<float> ZUZGraphMultiTapDelay::SetOverviewToolInFront(bool front) {
+    const GRP<ZUZTool> overview = FindTool(ZUZObject::kToolOverview, kOverviewToolId, false);
+    if (!overview) return {};
+    RemoveTool(ZUZObject::kToolOverview, kOverviewToolId);
+    AddOverviewTool(kOverviewToolId, overview, front ? ZUZObject::kToolModeTop : 0);
+    return overview->GetPxRect();
 }
 
 GGeoRect<float> ZUZGraphMultiTapDelay::DeselectAllTaps() { return DeselectChildren(); }

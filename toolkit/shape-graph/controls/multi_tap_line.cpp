@@ -5,6 +5,7 @@
 #include "toolkit/shape-graph/core/attributes.h"
 #include "toolkit/shape-graph/core/constants.h"
 #include "toolkit/shape-graph/shapes/styled_path.h"
+#include "toolkit/shape-graph/values/rational_value.h"
 #include "toolkit/shape-graph/values/value_handlers.h"
 #include "toolkit/views/controls/control.h"
 
@@ -216,7 +217,11 @@ GGeoRect<float> ZUZShLineMultiTapDelay::OnValueHandlerChanged(bool, long handler
             if (!x) return {};
             const GGeoRect<float> before = GetPxRect();
             ZUZObject::SetCoPosition(ZUZCoPointXY(x->GetValue(), 0.0));
-            marked_ = false;
+            // A marked tap keeps its new time as the value's anchor.
+            if (marked_) {
+                if (auto* rational = dynamic_cast<ZUZVaRational*>(x.Get())) rational->ResetDesiredValue();
+                marked_ = false;
+            }
             if (ZUZGraphMultiTapDelay* graph = GetGraph()) graph->UpdateOverlaps();
             return before | GetPxRect();
         }
@@ -229,7 +234,8 @@ bool ZUZShLineMultiTapDelay::OnZUZUpdateCursor(const ZUZHotSpot& hit, const GMod
     ZUZGraphMultiTapDelay* graph = GetGraph();
     if (!graph) return false;
     if (graph->IsActionModeTapAdjustY()) return graph->SetCursorForHotSpot(hit, down);
-    return false;
+    const bool copying = hit.part == kPartThumb && graph->GetActionMode() == ZUZGraphMultiTapDelayBase::kModeTapCopyB;
+    return graph->SetThemeCursor(copying ? kCopyCursor : 0);
 }
 
 GILine ZUZShLineMultiTapDelay::GetPartLine(long part) const {

@@ -24,6 +24,8 @@ public:
     static constexpr long kHandlerX = 0, kHandlerMute = 1, kHandlerSwitch = 2, kHandlerUse = 3, kHandlerSelected = 4;
     static constexpr long kImageHead = 0, kImageThumb = 1, kImageThumbHover = 2;
     static constexpr long kStemStyle = 1, kGraphStemStyle = 3;
+    // The theme cursor over a thumb while taps are being copied.
+    static constexpr long kCopyCursor = 248;
     // The most negative double: no level value.
     static constexpr double kNoLevel = -1.7976931348623157e308;
 

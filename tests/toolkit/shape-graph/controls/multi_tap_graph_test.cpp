@@ -185,6 +185,38 @@ TEST(TapGraphModel, LastTapGoneSwitchesFeedbackOff) {
     EXPECT_FALSE(h.scene.Used(1)) << "the Tap Use value follows";
 }
 
+TEST(TapGraphModel, MarkedTapsKeepTheirNewTimeAsAnchor) {
+    Headless h;
+    h.scene.UseTap(0, 500);
+    h.scene.UseTap(1, 900);
+    h.graph.SetValue(1, false, false, true, Graph::kValueSelectedTaps, 1);
+    h.graph.MarkSelectedTaps();
+    EXPECT_TRUE(h.Tap(0)->IsMarked());
+    EXPECT_FALSE(h.Tap(1)->IsMarked()) << "not selected";
+    h.graph.SetValue(1200, false, false, true, XId(0), 1);
+    EXPECT_FALSE(h.Tap(0)->IsMarked()) << "consumed by the time change";
+    const auto* x = dynamic_cast<const ZUZVaRational*>(h.Tap(0)->HandlerValue(Line::kHandlerX).Get());
+    ASSERT_TRUE(x);
+    EXPECT_NEAR(x->GetDesiredValue(), 1200, 1e-3);
+}
+
+TEST(TapGraphModel, ShiftAloneBringsTheOverviewToolInFront) {
+    Headless h;
+    const GRP<ZUZTool> overview(new ZUZTool("overview", &h.graph));
+    h.graph.AddOverviewTool(Graph::kOverviewToolId, overview, 0);
+    const auto modifiers = [](bool shift, bool option) {
+        platform::appkit::Modifiers keys;
+        keys.shift = shift;
+        keys.option = option;
+        return GModifier(keys);
+    };
+    h.graph.HandleModifiers(modifiers(true, false));
+    EXPECT_EQ(h.graph.GetToolKey(overview).first, ZUZObject::kToolModeTop);
+    h.graph.HandleModifiers(modifiers(true, true));
+    EXPECT_EQ(h.graph.GetToolKey(overview).first, 0) << "shift with option is not shift alone";
+    EXPECT_EQ(h.graph.FindTool(ZUZObject::kToolOverview, Graph::kOverviewToolId, false).Get(), overview.Get());
+}
+
 TEST(TapGraphModel, TimeLabels) {
     struct Case {
         double ms;
