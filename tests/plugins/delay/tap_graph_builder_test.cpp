@@ -27,21 +27,21 @@ struct Editor {
     std::map<std::pair<const GControl*, long>, long> bound;
     multitap::TTapGraphParameters parameters;
 
-    Editor() {
-        root.AttachToHost(&host);
-        root.Open(true, true, true);
-    }
+    Editor() { root.AttachToHost(&host); }
     // The editor's binding: a control value of the parameter's range.
     Graph* Build(const std::string& kind, long inputs, long outputs, long mainOffset = 3) {
         parameters.mainOffset = mainOffset;
         parameters.secondOffset = kind == "Freq" ? 14 : kind == "Pan" ? 6 : -1;
         parameters.thirdOffset = kind == "Pan" ? 9 : -1;
-        return multitap::CreateTapGraph(&root, 100, parameters, grid, 0, 0, inputs, outputs, kind,
-                                        [this](GControl& control, long id, long parameter) {
-                                            bound[{&control, id}] = parameter;
-                                            control.SetValueObject(GValue::Create("", "", 0, 0, 2500, 1), id);
-                                            if (parameter != 0) control.SetValueParamId(parameter, id);
-                                        });
+        Graph* graph = multitap::CreateTapGraph(&root, 100, parameters, grid, 0, 0, inputs, outputs, kind,
+                                                [this](GControl& control, long id, long parameter) {
+                                                    bound[{&control, id}] = parameter;
+                                                    control.SetValueObject(GValue::Create("", "", 0, 0, 2500, 1), id);
+                                                    if (parameter != 0) control.SetValueParamId(parameter, id);
+                                                });
+        // The editor opens its views once they are all built.
+        root.Open(true, true, true);
+        return graph;
     }
     long Bound(const Graph* graph, long id) const {
         const auto it = bound.find({graph, id});
@@ -97,6 +97,21 @@ TEST(TapGraphBuilder, BindsTapValuesAndSharesOneGrid) {
     const GRP<ZUZObject> feedback = level->FindChildById(Graph::kFeedbackPointId);
     ASSERT_TRUE(feedback);
     EXPECT_FALSE(feedback->IsVisible());
+}
+
+// An edit of one selected tap's level carries to the other selected taps
+// in use.
+TEST(TapGraphBuilder, EditsReachEverySelectedTap) {
+    Editor e;
+    Graph* level = e.Build("Level", 2, 2);
+    ASSERT_TRUE(level);
+    for (long t = 0; t < 3; ++t) level->SetValue(1, false, false, true, 8 * t + 6, 1);
+    level->SetValue(0b011, false, false, true, Graph::kValueSelectedTaps, 1);
+    const GRP<ZUZValue> first = level->GetTap(0)->HandlerValue(ZUZShLineMultiTapDelayA::kHandlerLow);
+    first->SetValue(0.4, true, false, true);
+    EXPECT_EQ(level->GetValue(2), 1000) << "tap 0: 0.4 of 0 .. 2500";
+    EXPECT_EQ(level->GetValue(8 + 2), 1000) << "tap 1 is selected too";
+    EXPECT_EQ(level->GetValue(16 + 2), 0) << "tap 2 is not";
 }
 
 TEST(TapGraphBuilder, PitchMovesInWholeSemitones) {

@@ -349,7 +349,8 @@ void ZUZGraphMultiTapDelay::ApplyLineToTaps(const ZUZCoPointXY& a, const ZUZCoPo
         else if (Between(r, x0, x1) && b.x != a.x)
             level = a.y + (tap->GetCoPosition().x - a.x) * (b.y - a.y) / (b.x - a.x);
         else continue;
-        if (const GRP<ZUZValueHandler> h = tap->GetValueHandler(handler)) Redraw(h->SetPosition(level, true, true, true));
+        if (const GRP<ZUZValueHandler> h = tap->GetValueHandler(handler))
+            Redraw(h->SetPosition(level, true, true, true));
     }
     lineAnchor_ = b;
 }

@@ -17,7 +17,8 @@ ZUZShLineMultiTapDelay::ZUZShLineMultiTapDelay(const std::string& name, ZUZObjec
     if (x) SetValueHandler(kHandlerX, ZUZVhPosition::Create(x));
     const GRP<ZUZValue> bits[] = {stateM, stateX, visible, selected};
     for (long handler = kHandlerMute; handler <= kHandlerSelected; ++handler)
-        if (const GRP<ZUZValue>& value = bits[handler - kHandlerMute]) SetValueHandler(handler, ZUZVhBitmap::Create(value));
+        if (const GRP<ZUZValue>& value = bits[handler - kHandlerMute])
+            SetValueHandler(handler, ZUZVhBitmap::Create(value));
     SetClicked(false);
     SetPartMask(kPartHead | kPartThumb | kPartStem);
     SetPartInfo(kPartStem, {kStemStyle, 0, 0});

@@ -205,7 +205,8 @@ ZUZGraphMultiTapDelay* CreateTapGraph(GView* parent, long id, const TTapGraphPar
     StyleGraph(*graph);
 
     const GRP<ZUZCoordSystem> system = ZUZCoordSystem::CreateFromRects(
-        graph->ZUZObject::GetName() + ": CoordSystem[Default]", {0, 0, kWidth, kHeight}, kCurveArea, window, {false, true});
+        graph->ZUZObject::GetName() + ": CoordSystem[Default]", {0, 0, kWidth, kHeight}, kCurveArea, window,
+        {false, true});
     system->SetRangeRect(system->GetCoRect());
     graph->SetCoordSystem(0, system);
     const GRP<ZUZVmRational> scaleModel = ZUZVmRational::Create(graph, 0, 1);
@@ -237,7 +238,8 @@ ZUZGraphMultiTapDelay* CreateTapGraph(GView* parent, long id, const TTapGraphPar
     const GRP<ZUZVmRelativMultiTapDelay> relative = ZUZVmRelativMultiTapDelay::Create(graph, 1.0);
     const GRP<ZUZVmBitmap> bits = ZUZVmBitmap::Create(graph);
     GRP<ZUZVsRational> rationalSyncs[4];
-    for (GRP<ZUZVsRational>& sync : rationalSyncs) sync = ZUZVsRational::Create(graph, &ZUZVsRational::HasSelectedObject);
+    for (GRP<ZUZVsRational>& sync : rationalSyncs)
+        sync = ZUZVsRational::Create(graph, &ZUZVsRational::HasSelectedObject);
     GRP<ZUZVsBitmap> bitmapSyncs[2];
     for (GRP<ZUZVsBitmap>& sync : bitmapSyncs) sync = ZUZVsBitmap::Create(graph, &ZUZVsBitmap::HasSelectedObject);
     const GRP<ZUZValue> feedbackX =
@@ -263,9 +265,11 @@ ZUZGraphMultiTapDelay* CreateTapGraph(GView* parent, long id, const TTapGraphPar
         v.selected = Bitmap(name("Selected"), Graph::kValueSelectedTaps, bits, 1UL << i);
         relative->AddRefValue(i, v.x);
         const GRP<ZUZValue> synced[] = {v.x, v.yLow, v.third, v.param};
-        for (int k = 0; k < 4; ++k)
-            if (auto* rational = dynamic_cast<ZUZVaRational*>(synced[k].Get()); rational && synced[k].Get() != Placeholder().Get())
-                rational->AddSync(rationalSyncs[k]);
+        for (int k = 0; k < 4; ++k) {
+            // The placeholder is the program's, not this graph's.
+            if (synced[k].Get() == Placeholder().Get()) continue;
+            if (auto* rational = dynamic_cast<ZUZVaRational*>(synced[k].Get())) rational->AddSync(rationalSyncs[k]);
+        }
         static_cast<ZUZVaBitmap*>(v.stateM.Get())->AddSync(bitmapSyncs[0]);
         static_cast<ZUZVaBitmap*>(v.stateX.Get())->AddSync(bitmapSyncs[1]);
 

@@ -266,7 +266,8 @@ TEST(TapGraphLevels, BandQuartersPickEachLevelAndTheMiddleBoth) {
     h.graph.SetValue(200, false, false, true, HighId(0), 1);
     for (double y : {0.1, 0.2, 0.3}) EXPECT_NE(a->OnZUZTestAction({1000, y}).part, Line::kPartBand) << y;
     // The thumb and the head keep their own parts.
-    EXPECT_EQ(a->OnZUZTestAction(h.scene.System()->PxToCo(ZUZPxPoint(PxOfMs(1000), kTapTop + 170))).part, Line::kPartThumb);
+    const ZUZCoPointXY onThumb = h.scene.System()->PxToCo(ZUZPxPoint(PxOfMs(1000), kTapTop + 170));
+    EXPECT_EQ(a->OnZUZTestAction(onThumb).part, Line::kPartThumb);
     for (long handler : {5L, 6L}) EXPECT_TRUE(a->OnValueHandlerChanged(false, handler, 0).IsEmpty()) << handler;
 }
 

@@ -35,8 +35,8 @@ struct GuiScene {
         return i;
     }();
     GBaseView root{info};
-    CLoggingView* background =
-        new CLoggingView(&root, 9, {0, 0, kWindowWidth, kWindowHeight}, nullptr, "background", GRGB(255, 255, 255, 255));
+    CLoggingView* background = new CLoggingView(&root, 9, {0, 0, kWindowWidth, kWindowHeight}, nullptr,
+                                                "background", GRGB(255, 255, 255, 255));
     TapGraphScene scene{&root, kLeft, kTop};
     Graph& graph = *scene.graph;
     appkit::Window window{{kWindowWidth, kWindowHeight}, appkit::WindowStyle::titled};
