@@ -68,6 +68,11 @@ TEST(TapGraphModel, TapsMapToPixelsAndBack) {
     auto* other = new ZUZShLineMultiTapDelayA("other", &h.graph, 40, {}, {}, {}, {}, {}, {}, {});
     EXPECT_FALSE(h.graph.AddTap(0, GRP<Line>(other))) << "an index keeps its first shape";
     EXPECT_EQ(h.graph.GetTap(0).Get(), a.Get());
+    // The context menu asks which tap lies under a point.
+    EXPECT_EQ(h.graph.TapIndexAt({300, kTapTop + 170}), 0) << "on the thumb";
+    EXPECT_EQ(h.graph.TapIndexAt({300, 100}), 0) << "on the stem: the level part";
+    EXPECT_EQ(h.graph.TapIndexAt({320, 100}), -1);
+    EXPECT_EQ(h.graph.TapIndexAt({400, kTapTop + 170}), -1);
     for (long t = 1; t < Graph::kTapCount; ++t) h.scene.UseTap(t, 100 * t);
     EXPECT_EQ(h.graph.FindFreeTap(), -1);
 }

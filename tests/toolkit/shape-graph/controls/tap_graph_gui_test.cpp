@@ -197,6 +197,8 @@ TEST_F(TapGraphGui, RulerPressCreatesThumbDragMovesAndTearOffRemoves) {
     EXPECT_TRUE(s.Shows(GuiScene::At(x, 60), grey(kStemColour)));
     EXPECT_TRUE(s.Shows(GuiScene::At(x, PxOfLevel(0.5) + 40), grey(kLevelColour)));
     EXPECT_TRUE(s.Shows(GuiScene::At(x, 20), GRGB(255, 255, 255, 255))) << "the tap is gone from its place";
+    EXPECT_EQ(s.widget->cursor().shape(), Qt::BitmapCursor) << "the eraser";
+    EXPECT_EQ(s.widget->cursor().hotSpot(), QPoint(2, 1));
     guitest::saveScreenshot(appkit::widgetOf(s.window), kProgram, "tap-graph-tear-off");
     QMouseEvent back(QEvent::MouseMove, press + QPoint(0, 5), s.widget->mapToGlobal(press + QPoint(0, 5)),
                      Qt::NoButton, Qt::LeftButton, {});
