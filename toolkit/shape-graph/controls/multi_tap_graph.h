@@ -103,6 +103,10 @@ public:
     // Drawing and the drag image.
     static std::string FormatTimeLabel(double ms, bool rightEdge);
     bool DrawFront(GPort& port, const GGeoRect<float>& rect) override;
+    // Around the graph's own pass over its taps: the stems take the graph's
+    // stem style then, their own one in the overview.
+    bool DrawBody(GPort& port, const GGeoRect<float>& rect) override;
+    bool DrawOverChildren(GPort& port, const GGeoRect<float>& rect) override;
     // The selected taps' pixels turned grey: (299 R + 587 G + 114 B) / 1000.
     static void ConvertToGrey(GImage& image);
     GGeoRect<float> BuildDragImage(const ZUZPxPoint& mouse);

@@ -41,6 +41,16 @@ void ZUZGraphMultiTapDelay::ConvertToGrey(GImage& image) {
         }
 }
 
+bool ZUZGraphMultiTapDelay::DrawBody(GPort&, const GGeoRect<float>&) {
+    for (const auto& [index, tap] : taps_) tap->SetGraphDrawing(true);
+    return false;
+}
+
+bool ZUZGraphMultiTapDelay::DrawOverChildren(GPort&, const GGeoRect<float>&) {
+    for (const auto& [index, tap] : taps_) tap->SetGraphDrawing(false);
+    return false;
+}
+
 bool ZUZGraphMultiTapDelay::DrawFront(GPort& port, const GGeoRect<float>&) {
     const GRP<ZUZCoordSystem> system = GetActiveCoordSystem();
     if (!system) return false;

@@ -298,6 +298,7 @@ bool ZUZShLineMultiTapDelay::DrawStem(GPort& port, const ZUZPxPoint& anchor) {
     if (graphDrawing_) {
         const GILine graphStyle = GetLineInfoConst(kGraphStemStyle, 0);
         line.SetColor(graphStyle.GetLineColor());
+        line.SetGradient(graphStyle.GetLineGradient());
         line.SetWidth(graphStyle.GetLineWidth());
     }
     return DrawSegment(port, line, anchor.x, anchor.y + geometry_.stem.top, anchor.y + geometry_.stem.bottom);

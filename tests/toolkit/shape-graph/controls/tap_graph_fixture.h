@@ -26,7 +26,10 @@ constexpr double kMsPerPx = 8;
 constexpr float kTapTop = 12, kTapBottom = 177;
 constexpr double kPxPerLevel = kTapBottom - kTapTop;
 constexpr unsigned long kReadWrite = ZUZValue::kReadFromControl | ZUZValue::kWriteToControl;
-constexpr GRGB kStemColour(255, 70, 70, 90), kLevelColour(255, 40, 140, 220), kBandColour(255, 240, 160, 30);
+// Stems show kStemColour in the graph; kOverviewStemColour would mean the
+// graph drew them in their own style.
+constexpr GRGB kStemColour(255, 70, 70, 90), kOverviewStemColour(255, 200, 40, 40);
+constexpr GRGB kLevelColour(255, 40, 140, 220), kBandColour(255, 240, 160, 30);
 constexpr GRGB kFeedbackColour(255, 220, 60, 60), kRecordColour(255, 60, 180, 90), kOverlapColour(255, 200, 0, 200);
 constexpr GRGB kThumbColour(255, 90, 90, 90), kSelectedThumb(255, 250, 120, 0);
 
@@ -164,8 +167,12 @@ struct TapGraphScene {
         line->SetSelectable(true);
         line->SetGeometry(LineGeometry(t));
         line->SetGridPositionValueId(8 * (t + 1));
-        for (long state : {0L, 240L, 0xfffL, 0xffffL}) {
-            line->SetLineColor(kStemColour, Line::kStemStyle, state);
+        // The graph draws its stems in style 3; style 1 is the overview's.
+        line->SetLineColor(kStemColour, Line::kGraphStemStyle, 0);
+        line->SetLineWidth(2, Line::kGraphStemStyle, 0);
+        line->SetLineColor(kOverviewStemColour, Line::kStemStyle, 0);
+        for (long state : {240L, 0xfffL, 0xffffL}) {
+            line->SetLineColor(kOverviewStemColour, Line::kStemStyle, state);
             line->SetLineWidth(2, Line::kStemStyle, state);
             line->SetLineColor(kLevelColour, ZUZShLineMultiTapDelayA::kLowStyle, state);
             line->SetLineWidth(3, ZUZShLineMultiTapDelayA::kLowStyle, state);
