@@ -175,6 +175,11 @@ bool ZUZGraphMultiTapDelay::KeepTapInView(const ZUZObject& shape) {
     return moved;
 }
 
+void ZUZGraphMultiTapDelay::HandleVisibilityChanged(bool shown) {
+    ZUZGraphMultiTapDelayBase::HandleVisibilityChanged(shown);
+    if (shown) DisableFeedbackIfNoTaps();
+}
+
 bool ZUZGraphMultiTapDelay::OnZUZChildMoved(const GRP<ZUZObject>& child) {
     return child && KeepTapInView(*child);
 }

@@ -135,6 +135,8 @@ public:
     const std::multimap<double, GRP<ZUZShLineMultiTapDelay>>& GetCopies() const { return copies_; }
 
     bool OnZUZChildMoved(const GRP<ZUZObject>& child) override;
+    // An editor opened on a delay without taps shows no feedback.
+    void HandleVisibilityChanged(bool shown) override;
     bool InvalidatePxRect(const GGeoRect<float>& rect, long level) override;
 
 protected:
