@@ -174,7 +174,11 @@ void ZUZGraphMultiTapDelay::TrackMouse(const GHotSpot& hotSpot, bool inside, boo
         }
         if (GetActionMode() == kModeTapCopyB) {
             const double d = system->DXPxToCo(dx);
-            for (const auto& [key, copy] : copies_) Redraw(MoveTapToPixel(*copy, system->CoToPx({key + d, 0})));
+            for (const auto& [key, copy] : copies_) {
+                const GGeoRect<float> before = copy->GetPxRect();
+                copy->SetCoPosition({key + d, 0});
+                Redraw(before | copy->GetPxRect());
+            }
         }
         return;
     }
@@ -198,6 +202,10 @@ void ZUZGraphMultiTapDelay::EndAction(const GHotSpot& hotSpot, bool inside) {
             for (const auto& [key, copy] : copies_) copy->SetVisible(false);
         ZUZObject::SetActionMode(0);
         draggedTaps_.clear();
+        // The shapes hear of no release here: the pressed tap (the source,
+        // not the copy now current) is let go of here.
+        for (const auto& [index, tap] : taps_)
+            if (tap->IsClicked() && tap->SetClicked(false)) Redraw(tap->GetPxRect());
         Redraw(UpdateOverlaps());
         StartTimer();
         GControl::EndAction(hotSpot, inside);

@@ -336,6 +336,8 @@ TEST_F(TapGraphGui, AltDragCopiesAtTenPixels) {
     EXPECT_FALSE(s.scene.Selected(0));
     EXPECT_EQ(s.graph.GetValue(Graph::kValueTapsToCopy), 1);
     EXPECT_EQ(s.graph.GetValue(Graph::kValueTapsToPaste), 2);
+    EXPECT_FALSE(s.graph.GetTap(0)->IsClicked()) << "the source was let go of";
+    EXPECT_EQ(s.graph.GetActionMode(), 0);
     guitest::saveScreenshot(appkit::widgetOf(s.window), kProgram, "tap-graph-copied");
 }
 
