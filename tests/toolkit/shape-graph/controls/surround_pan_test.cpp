@@ -14,6 +14,7 @@
 #include "tests/toolkit/views/core/view_spy.h"
 #include "toolkit/shape-graph/controls/surround_pan_models.h"
 #include "toolkit/shape-graph/controls/surround_pan_separation.h"
+#include "toolkit/shape-graph/controls/surround_pan_thumbs.h"
 #include "toolkit/shape-graph/shapes/point_xy.h"
 #include "toolkit/shape-graph/values/point_handlers.h"
 #include "toolkit/shape-graph/values/rational_value.h"
@@ -49,9 +50,9 @@ struct Panner {
     ZUZCtSurroundPan* pan = new ZUZCtSurroundPan(&root, 5, {0, 0, 249, 249}, "GraphSurroundPan");
     GRP<ZUZVmRational> linear;
     GRP<ZUZVaRational> angle, radius, spreadL, spreadR;
-    ZUZShPoint_XY* centre = nullptr;
-    ZUZShPoint_XY* left = nullptr;
-    ZUZShPoint_XY* right = nullptr;
+    ZUZShSrndPanPointA* centre = nullptr;
+    ZUZShSrndPanPointB* left = nullptr;
+    ZUZShSrndPanPointB* right = nullptr;
 
     Panner() {
         root.AttachToHost(&host);
@@ -78,9 +79,18 @@ struct Panner {
         static_cast<ZUZVmRelativ*>(leftModel.Get())->AddRefValue(1, GRP<ZUZValue>(spreadL.Get()));
         static_cast<ZUZVmRelativ*>(rightModel.Get())->AddRefValue(0, GRP<ZUZValue>(angle.Get()));
         static_cast<ZUZVmRelativ*>(rightModel.Get())->AddRefValue(1, GRP<ZUZValue>(spreadR.Get()));
-        centre = Thumb("PointC", ZUZCtSurroundPan::kCentreThumb, angle);
-        left = Thumb("PointL", ZUZCtSurroundPan::kLeftSpreadThumb, spreadL);
-        right = Thumb("PointR", ZUZCtSurroundPan::kRightSpreadThumb, spreadR);
+        centre = new ZUZShSrndPanPointA("PointC", pan, 2, ZUZCtSurroundPan::kCentreThumb, Held(radius), Held(angle),
+                                        Held(spreadL), Held(spreadR));
+        centre->SetPartMask(centre->GetPartMask() | ZUZShSrndPanPoint::kSpreadShown);
+        left = new ZUZShSrndPanPointB("PointL", pan, 1, ZUZCtSurroundPan::kLeftSpreadThumb, Held(radius),
+                                      Held(spreadL), Held(angle));
+        right = new ZUZShSrndPanPointB("PointR", pan, 1, ZUZCtSurroundPan::kRightSpreadThumb, Held(radius),
+                                       Held(spreadR), Held(angle));
+        for (ZUZShSrndPanPoint* thumb : {static_cast<ZUZShSrndPanPoint*>(centre), static_cast<ZUZShSrndPanPoint*>(left),
+                                         static_cast<ZUZShSrndPanPoint*>(right)})
+            thumb->SetRadius(5);
+        left->SetPxTolerance(10);
+        right->SetPxTolerance(10);
         pan->Synchronize();
     }
 
@@ -89,14 +99,7 @@ struct Panner {
         pan->SetResetValue(reset, id);
         pan->SetValue(reset, false, false, true, id, 1);
     }
-    // A round thumb on the shared radius and its own direction.
-    ZUZShPoint_XY* Thumb(const char* name, long key, const GRP<ZUZVaRational>& direction) {
-        auto* thumb = new ZUZShPoint_XY(name, pan, 0, key, GRP<ZUZValue>(radius.Get()), GRP<ZUZValue>(direction.Get()));
-        thumb->SetValueHandler(0, ZUZVhPosition2D_RA::Create(GRP<ZUZValue>(radius.Get()),
-                                                             GRP<ZUZValue>(direction.Get())));
-        thumb->SetRadius(6);
-        return thumb;
-    }
+    static GRP<ZUZValue> Held(const GRP<ZUZVaRational>& value) { return GRP<ZUZValue>(value.Get()); }
     // The centre pixel is value (0, 0).
     static constexpr double kCentre = 124;
 };
@@ -155,7 +158,7 @@ TEST(ShapeGraphSurroundPan, ModifiersChooseTheModeItsShapeAndItsLocks) {
     struct Case {
         int modifiers;
         long mode, shape;
-        const ZUZValue* follows;
+        const ZUZVaRational* follows;
     };
     const Case cases[] = {
         {GModifier::kCommand, 1, ZUZCtSurroundPan::kBackCircle, p.radius.Get()},
@@ -170,12 +173,16 @@ TEST(ShapeGraphSurroundPan, ModifiersChooseTheModeItsShapeAndItsLocks) {
         p.pan->UpdateActionMode(GModifier(keys));
         EXPECT_EQ(p.pan->GetActionMode(), c.mode) << c.modifiers;
         EXPECT_EQ(p.pan->GetBackShapeKind(), c.shape) << c.modifiers;
-        EXPECT_EQ(p.pan->GetBackShapeValue().Get(), c.follows) << c.modifiers;
+        // The circle takes the radius, the line the direction.
+        const ZUZCtSurroundPan::TBackShapeInfo& back = p.pan->GetBackShape();
+        EXPECT_EQ(c.shape == ZUZCtSurroundPan::kBackCircle ? back.circleRadius : back.lineAngle,
+                  c.follows ? c.follows->GetValue() : 0.0)
+            << c.modifiers;
     }
     // A spread thumb's own direction is the line's reference.
     p.pan->SetTouchedObject(GRP<ZUZObject>(p.left));
     p.pan->UpdateActionMode(GModifier(CommandOption()));
-    EXPECT_EQ(p.pan->GetBackShapeValue().Get(), p.spreadL.Get());
+    EXPECT_EQ(p.pan->GetBackShape().lineAngle, p.spreadL->GetValue());
 
     // Locks while dragging: the mode's fixed quantity on every thumb.
     struct Lock {
@@ -252,9 +259,11 @@ TEST(ShapeGraphSurroundPan, OptionClickResetsTheSourceAndAnActiveSeparation) {
     const auto scatter = [&p] {
         for (long id = 1; id <= 7; ++id) p.pan->SetValue(id * 11, false, false, false, id, 1);
     };
+    // Below the centre, on the source's side: a press that kept the
+    // direction fixed and crossed the centre would turn the source.
     const auto click = [&p](appkit::Modifiers keys) {
-        p.root.OnHostMouseDown(GMouseDownEvent(Mouse(Panner::kCentre + 20, Panner::kCentre, keys)));
-        p.root.OnHostMouseUp(GMouseUpEvent(Mouse(Panner::kCentre + 20, Panner::kCentre, keys)));
+        p.root.OnHostMouseDown(GMouseDownEvent(Mouse(Panner::kCentre, Panner::kCentre + 20, keys)));
+        p.root.OnHostMouseUp(GMouseUpEvent(Mouse(Panner::kCentre, Panner::kCentre + 20, keys)));
     };
     struct Case {
         long separationOn;
