@@ -10,6 +10,7 @@
 // or on its line through the centre (command and option). The values a
 // mode keeps fixed are locked (flags 0) while a button is down.
 
+#include <cstdint>
 #include <string>
 
 #include "toolkit/shape-graph/controls/graph_control.h"
@@ -112,6 +113,12 @@ public:
     long GetDiversityBlend() const;
     GILine GetBlendedArcLine(long firstPart, long secondPart) const;
     bool DrawBack(GPort& port, const GGeoRect<float>& area) override;
+    // Points on the sector's arc: 10, or one every 10 pixels of a
+    // circumference of 100 or more.
+    static int32_t GetSectorArcPoints(float radius);
+    // Points on a diversity arc of the length: 10, or one every 5 pixels
+    // from 50 on.
+    static int32_t GetDiversityArcPoints(double length);
 
     // Toolkit and graph hooks.
     GHotSpot HitTestHotSpot(const Point& local) override;

@@ -29,7 +29,11 @@ ZUZCoPointXY Polar(double radius, double degrees) {
 
 bool LineVisible(const GILine& line) { return line.GetLineWidth() != 0 && line.GetLineColor().a != 0; }
 
-GPath Stroke(const GILine& line) { return ZUZStyledPath(line, GIFill()); }
+GPath Stroke(const GILine& line) {
+    GIFill none;
+    none.SetNoFill();
+    return ZUZStyledPath(line, none);
+}
 
 // A point of the field at a pixel distance and direction from the centre,
 // y downwards.
@@ -39,12 +43,16 @@ GGeoPoint<float> PxAt(const ZUZPxPoint& centre, double radius, double degrees) {
     return {centre.x + p.x, centre.y - p.y};
 }
 
-// Arc points: 10, or one every 5 pixels of a long arc.
-int32_t ArcSteps(double length) {
-    return static_cast<float>(length) >= 50 ? static_cast<int32_t>(std::trunc(length / 5)) : 10;
+}  // namespace
+
+int32_t ZUZCtSurroundPan::GetSectorArcPoints(float radius) {
+    const float circumference = radius * kTwoPi;
+    return circumference >= 100 ? static_cast<int32_t>(std::trunc(circumference / 10)) : 10;
 }
 
-}  // namespace
+int32_t ZUZCtSurroundPan::GetDiversityArcPoints(double length) {
+    return static_cast<float>(length) >= 50 ? static_cast<int32_t>(std::trunc(length / 5)) : 10;
+}
 
 ZUZShSrndPanPointB* ZUZCtSurroundPan::LeftSpreadThumb() const {
     return dynamic_cast<ZUZShSrndPanPointB*>(Child(kLeftSpreadThumb).Get());
@@ -107,14 +115,16 @@ bool ZUZCtSurroundPan::UpdateDiversityRect() {
         box.y1 = std::max(box.y1, p.y);
         box.y2 = std::min(box.y2, p.y);
     }
-    const double w = a - s, z = a + s;
-    const auto passes = [d, w, z](double direction) {
-        return d > std::fabs(z - direction) || d > std::fabs(w - direction);
+    // An arc holds an axis direction when that direction, taken within half
+    // a turn of the arc's centre, lies closer than the diversity: an arc
+    // around 315 degrees passes 0 as well as 270.
+    const auto passes = [d, a, s](double axis) {
+        return d > std::fabs(std::remainder(axis - (a + s), 360)) || d > std::fabs(std::remainder(axis - (a - s), 360));
     };
     if (passes(180)) box.x1 = -r;
     if (passes(90)) box.y1 = r;
     if (passes(0)) box.x2 = r;
-    if (passes(270) || passes(-90)) box.y2 = -r;
+    if (passes(270)) box.y2 = -r;
     GGeoRect<float> px = system->CoToPx(box);
     px = GGeoRect<float>(px.left - 3, px.top - 3, px.right + 3, px.bottom + 3);
     return ZUZ::SetAttribute(backShape_.diversityRect, px);
@@ -168,8 +178,7 @@ bool ZUZCtSurroundPan::DrawSector(GPort& port, const ZUZPxPoint& centre) const {
     const float r = std::hypot(p1.x - centre.x, p1.y - centre.y);
     const float a1 = PolarAngle(GGeoPoint<float>(p1.x - centre.x, centre.y - p1.y));
     const float a2 = PolarAngle(GGeoPoint<float>(p2.x - centre.x, centre.y - p2.y));
-    const float circumference = r * kTwoPi;
-    const int32_t steps = circumference >= 100 ? static_cast<int32_t>(std::trunc(circumference / 10)) : 10;
+    const int32_t steps = GetSectorArcPoints(r);
     if (!(r > 0) || a1 == a2 || steps <= 1) return false;
     GPath path = ZUZStyledPath(GILine(), fill);
     static_cast<GILine&>(path).SetWidth(0);
@@ -190,7 +199,7 @@ bool ZUZCtSurroundPan::DrawDiversityArcs(GPort& port, const ZUZPxPoint& centre) 
         GPath path = Stroke(line);
         if (d != 0) {
             path.AddArc(GGeoPoint<float>(centre.x, centre.y), static_cast<float>(radius),
-                        static_cast<float>(around + d), static_cast<float>(around - d), ArcSteps(length), 0);
+                        static_cast<float>(around + d), static_cast<float>(around - d), GetDiversityArcPoints(length), 0);
         } else {
             path.AddCircle(PxAt(centre, radius, around), dotRadius);
         }
