@@ -9,6 +9,7 @@
 
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/foundation/exceptions.h"
+#include "toolkit/images/image.h"
 #include "toolkit/shape-graph/controls/surround_pan.h"
 #include "toolkit/shape-graph/controls/surround_pan_models.h"
 #include "toolkit/shape-graph/controls/surround_pan_separation.h"
@@ -178,7 +179,8 @@ long AddSpeakerButtons(ZUZCtSurroundPan& pan, const float* angles, long count, l
             // A child id already in use leaves the button out: the next
             // matching record may still take the speaker.
             if (pan.CountChildren() == before) continue;
-            if (speaker.image) button->SetImageByName(ZUZShButton_S::kImageFace, speaker.image, 0, false);
+            // Through the button's own setter, which sizes its face by the image.
+            if (speaker.image) button->SetImage(ZUZShButton_S::kImageFace, GImage::Create(speaker.image, 0), 0);
             ++made;
             break;
         }
@@ -220,6 +222,8 @@ ZUZCtSurroundPan* GFXCreate::CreateSurroundPanGraph(long id, long radius, long a
     MakeThumbs(*pan, MakeSourceValues(*pan, plain), kSurround, spreadThumbs);
     MakeSeparation(*pan, plain);
     AddSpeakerButtons(*pan, speakerAngles, speakerCount, x, y);
+    // The shapes take their values' positions before the first drawing.
+    pan->Synchronize();
     pan->ResetBackShape();
     pan->UpdateDiversityRect();
     return pan;
@@ -234,6 +238,7 @@ ZUZCtSurroundPan* GFXCreate::CreateBinauralPanGraph(long id, long radius, long a
     BindControl(pan, spread, 3);
     DressPanner(*pan, kBinaural, false);
     MakeThumbs(*pan, MakeSourceValues(*pan, ZUZVmRational::Create(pan, 0, 1)), kBinaural, spreadThumbs);
+    pan->Synchronize();
     pan->ResetBackShape();
     return pan;
 }

@@ -169,6 +169,7 @@ TEST_F(FXCreatePannerTest, SpeakerButtonsMatchTheirDirectionsExactly) {
             EXPECT_FLOAT_EQ(at.x, e.px - 6) << e.name;
             EXPECT_FLOAT_EQ(at.y, e.py - 21) << e.name;
             ASSERT_TRUE(button->GetImage(ZUZShButton_S::kImageFace)) << e.name;
+            EXPECT_EQ(button->GetFaceRect(), (GGeoRect<float>{0, 0, 14, 14})) << "sized by its picture";
             const GRP<ZUZValueHandler> handler = button->FindValueHandler(0);
             ASSERT_TRUE(handler);
             auto* bit = dynamic_cast<ZUZVaBitmap*>(handler->GetValue(0).Get());
