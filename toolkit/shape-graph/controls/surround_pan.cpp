@@ -35,6 +35,12 @@ double ZUZ::WrapAngleToRange(double degrees, double bound1, double bound2) {
     return x;
 }
 
+ZUZCoPointXY ZUZ::PolarPoint(double radius, double degrees) {
+    ZUZCoPointXY p;
+    p.SetPolar(radius, degrees);
+    return p;
+}
+
 double ZUZCtSurroundPan::GetCoAngle360(double degrees) {
     if (!std::isfinite(degrees)) return 0;
     if (degrees >= 0) return degrees - 360.0 * std::trunc(degrees / 360.0);

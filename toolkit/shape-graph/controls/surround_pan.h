@@ -21,6 +21,8 @@ namespace ZUZ {
 // Into the range between the bounds (either order) through [0, 360): with
 // (270, -90) an angle above 270 becomes negative.
 double WrapAngleToRange(double degrees, double bound1, double bound2);
+// The value point at a distance and a direction in degrees.
+ZUZCoPointXY PolarPoint(double radius, double degrees);
 }  // namespace ZUZ
 
 class ZUZCtSurroundPan : public ZUZControl {

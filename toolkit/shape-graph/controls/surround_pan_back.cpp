@@ -21,12 +21,6 @@ constexpr float kTwoPi = 6.2831855f;
 // The line guide reaches this far either side of the centre.
 constexpr double kLineReach = 100;
 
-ZUZCoPointXY Polar(double radius, double degrees) {
-    ZUZCoPointXY p;
-    p.SetPolar(radius, degrees);
-    return p;
-}
-
 bool LineVisible(const GILine& line) { return line.GetLineWidth() != 0 && line.GetLineColor().a != 0; }
 
 GPath Stroke(const GILine& line) {
@@ -107,7 +101,8 @@ bool ZUZCtSurroundPan::UpdateDiversityRect() {
     double a = 0, s = 0, d = 0;
     GetDiversityAngles(a, s, d);
     if (!HasSpreadPoints()) s = 0;
-    const ZUZCoPointXY ends[4] = {Polar(r, a - s + d), Polar(r, a - s - d), Polar(r, a + s + d), Polar(r, a + s - d)};
+    const ZUZCoPointXY ends[4] = {ZUZ::PolarPoint(r, a - s + d), ZUZ::PolarPoint(r, a - s - d),
+                                  ZUZ::PolarPoint(r, a + s + d), ZUZ::PolarPoint(r, a + s - d)};
     ZUZCoRectXY box(ends[0], ends[0]);
     for (const ZUZCoPointXY& p : ends) {
         box.x1 = std::min(box.x1, p.x);
@@ -199,7 +194,8 @@ bool ZUZCtSurroundPan::DrawDiversityArcs(GPort& port, const ZUZPxPoint& centre) 
         GPath path = Stroke(line);
         if (d != 0) {
             path.AddArc(GGeoPoint<float>(centre.x, centre.y), static_cast<float>(radius),
-                        static_cast<float>(around + d), static_cast<float>(around - d), GetDiversityArcPoints(length), 0);
+                        static_cast<float>(around + d), static_cast<float>(around - d), GetDiversityArcPoints(length),
+                        0);
         } else {
             path.AddCircle(PxAt(centre, radius, around), dotRadius);
         }

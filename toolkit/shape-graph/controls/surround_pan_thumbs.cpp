@@ -12,15 +12,9 @@ namespace {
 
 constexpr unsigned long kOpenFlags = 0x11;
 
-ZUZCoPointXY Polar(double radius, double degrees) {
-    ZUZCoPointXY p;
-    p.SetPolar(radius, degrees);
-    return p;
-}
-
 // The foot of the point on the line through the centre in a direction.
 ZUZCoPointXY FootOnDiameter(const ZUZCoPointXY& point, double degrees) {
-    return ZUZCoLineXY(Polar(1, degrees), Polar(1, degrees + 180)).GetPerpendicularFoot(point);
+    return ZUZCoLineXY(ZUZ::PolarPoint(1, degrees), ZUZ::PolarPoint(1, degrees + 180)).GetPerpendicularFoot(point);
 }
 
 void Open(const GRP<ZUZValue>& value) {
@@ -44,26 +38,30 @@ GRP<ZUZValue> ZUZShSrndPanPoint::HandlerValue(long handler, long index) const {
 
 bool ZUZShSrndPanPoint::HasPolarValues() const { return HandlerValue(0, 0) && HandlerValue(0, 1); }
 
-bool ZUZShSrndPanPoint::HitTestCatchBox(const ZUZCoPointXY& point) const {
+// Radius plus tolerance in value units on each axis; the y axis may run
+// upwards, so its reach counts as a magnitude.
+bool ZUZShSrndPanPoint::CatchReach(ZUZCoPointXY& reach) const {
     const GRP<ZUZCoordSystem> system = GetParentCoordSystem();
     const float r = GetRadius();
     if (r <= 0 || !system) return false;
-    const ZUZCoPointXY at = GetCoPosition();
     const float t = GetPxTolerance();
-    const double sx = system->DXPxToCo(t) + system->DXPxToCo(r);
-    const double sy = std::fabs(system->DYPxToCo(t)) + std::fabs(system->DYPxToCo(r));
-    return sx > std::fabs(at.x - point.x) && sy > std::fabs(at.y - point.y);
+    reach = {system->DXPxToCo(t) + system->DXPxToCo(r),
+             std::fabs(system->DYPxToCo(t)) + std::fabs(system->DYPxToCo(r))};
+    return true;
+}
+
+bool ZUZShSrndPanPoint::HitTestCatchBox(const ZUZCoPointXY& point) const {
+    ZUZCoPointXY reach;
+    if (!CatchReach(reach)) return false;
+    const ZUZCoPointXY at = GetCoPosition();
+    return reach.x > std::fabs(at.x - point.x) && reach.y > std::fabs(at.y - point.y);
 }
 
 bool ZUZShSrndPanPoint::IntersectsRect(const ZUZCoRectXY& rect) const {
-    const GRP<ZUZCoordSystem> system = GetParentCoordSystem();
-    const float r = GetRadius();
-    if (r <= 0 || !system) return false;
-    const ZUZCoPointXY d = system->GetCoDistance(GetCoPosition(), rect, true);
-    const float t = GetPxTolerance();
-    const double sx = system->DXPxToCo(t) + system->DXPxToCo(r);
-    const double sy = std::fabs(system->DYPxToCo(t)) + std::fabs(system->DYPxToCo(r));
-    return sx > std::fabs(d.x) && sy > std::fabs(d.y);
+    ZUZCoPointXY reach;
+    if (!CatchReach(reach)) return false;
+    const ZUZCoPointXY d = GetParentCoordSystem()->GetCoDistance(GetCoPosition(), rect, true);
+    return reach.x > std::fabs(d.x) && reach.y > std::fabs(d.y);
 }
 
 ZUZHotSpot ZUZShSrndPanPoint::OnZUZTestAction(const ZUZCoPointXY& point) {
@@ -163,8 +161,8 @@ bool ZUZShSrndPanPointA::GetSpreadPoints(ZUZCoPointXY& first, ZUZCoPointXY& seco
         return u;
     };
     const double u = nearAngle(left->GetValue()), w = nearAngle(right->GetValue());
-    first = Polar(radius->GetValue(), std::max(u, w));
-    second = Polar(radius->GetValue(), std::min(u, w));
+    first = ZUZ::PolarPoint(radius->GetValue(), std::max(u, w));
+    second = ZUZ::PolarPoint(radius->GetValue(), std::min(u, w));
     return true;
 }
 
@@ -224,9 +222,9 @@ bool ZUZShSrndPanPointB::GetSpreadPoints(ZUZCoPointXY& middle, ZUZCoPointXY& plu
     const double r = radius->GetValue(), a = angle->GetValue();
     double h = std::fabs(own->GetValue() - a);
     if (h > 180) h = 360 - h;
-    middle = Polar(r, a);
-    plus = Polar(r, a + h);
-    minus = Polar(r, a - h);
+    middle = ZUZ::PolarPoint(r, a);
+    plus = ZUZ::PolarPoint(r, a + h);
+    minus = ZUZ::PolarPoint(r, a - h);
     return true;
 }
 

@@ -47,6 +47,7 @@ protected:
                       const GRP<ZUZValue>& direction);
 
     ZUZCtSurroundPan* Panner() const;
+    bool CatchReach(ZUZCoPointXY& reach) const;
     bool HasPolarValues() const;
     // The values a release opens again.
     virtual void OpenValues() = 0;

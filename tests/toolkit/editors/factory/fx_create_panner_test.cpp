@@ -152,7 +152,8 @@ TEST_F(FXCreatePannerTest, SpeakerButtonsMatchTheirDirectionsExactly) {
         // The second 0 finds record 1 taken and the empty records' id 0
         // held by the centre thumb: one button only.
         {{0, 0}, {{4, "Speaker1", 130, 31, 1}}},
-        {{-110, 90, 180}, {{15, "Speaker11", 25, 181, 1}, {10, "Speaker6", 241, 143, 2}, {13, "Speaker9", 130, 259, 4}}},
+        {{-110, 90, 180},
+         {{15, "Speaker11", 25, 181, 1}, {10, "Speaker6", 241, 143, 2}, {13, "Speaker9", 130, 259, 4}}},
         {{}, {}},
     };
     for (const Case& c : cases) {

@@ -87,7 +87,8 @@ protected:
             CacheFilled(speaker, 14, 14, kSpeaker, 6, 1);
         ASSERT_EQ(shell_.Init(), 0);
         shell_.build = [this](CFactoryTestShell& shell, GView*) { Build(shell); };
-        window_ = std::make_unique<appkit::Window>(appkit::Size{kWidth + 20, kHeight + 20}, appkit::WindowStyle::titled);
+        window_ =
+            std::make_unique<appkit::Window>(appkit::Size{kWidth + 20, kHeight + 20}, appkit::WindowStyle::titled);
         view_ = window_->contentView().addSubview(
             std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
         window_->orderFront();

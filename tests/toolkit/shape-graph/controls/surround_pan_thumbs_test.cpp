@@ -14,7 +14,9 @@ using namespace surround_pan_test;
 
 constexpr double kDegree = M_PI / 180;
 
-ZUZCoPointXY Polar(double r, double degrees) { return {r * std::cos(degrees * kDegree), r * std::sin(degrees * kDegree)}; }
+ZUZCoPointXY Polar(double r, double degrees) {
+    return {r * std::cos(degrees * kDegree), r * std::sin(degrees * kDegree)};
+}
 
 void ExpectPoint(const ZUZCoPointXY& got, const ZUZCoPointXY& expected, const char* what) {
     // Polar points are computed in single precision.
