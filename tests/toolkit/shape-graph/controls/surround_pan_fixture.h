@@ -98,4 +98,31 @@ struct Panner {
     static constexpr double kCentre = 124;
 };
 
+// The surround editor's look: arcs of radius 100 (right) and 103 (left),
+// every line 2 wide, the guide in black at alpha 100, the sector at 50, the
+// arc pairs from alpha 50 to 255 in one hue each.
+inline void Dress(ZUZCtSurroundPan& pan) {
+    pan.SetArcRadii(100, 103);
+    for (long part = 0; part <= 6; ++part) pan.SetLineWidth(2, part, 0);
+    pan.SetLineColor(GRGB(100, 0, 0, 0), 0, 0);
+    pan.SetFillColor(GRGB(50, 0, 0, 0), 0, 0);
+    const GRGB hues[3] = {GRGB(0, 66, 194, 196), GRGB(0, 255, 255, 255), GRGB(0, 12, 88, 181)};
+    for (long pair = 0; pair < 3; ++pair) {
+        GRGB near = hues[pair], far = hues[pair];
+        near.a = 50;
+        far.a = 255;
+        pan.SetLineColor(near, 1 + 2 * pair, 0);
+        pan.SetLineColor(far, 2 + 2 * pair, 0);
+    }
+}
+
+// Control values for a source direction, a spread and a diversity in
+// degrees and a distance in value units, on the fixture's ranges.
+inline void Place(Panner& p, double angle, double spread, double diversity, double radius) {
+    p.pan->SetValue(std::lround((270 - angle) / 360 * 3600), false, false, true, ZUZCtSurroundPan::kValueAngle, 1);
+    p.pan->SetValue(std::lround((spread / 180 + 0.5) * 1000), false, false, true, ZUZCtSurroundPan::kValueSpread, 1);
+    p.pan->SetValue(std::lround(diversity / 180 * 1000), false, false, true, ZUZCtSurroundPan::kValueDiversity, 1);
+    p.pan->SetValue(std::lround(radius / 88 * 1000), false, false, true, ZUZCtSurroundPan::kValueRadius, 1);
+}
+
 }  // namespace surround_pan_test
