@@ -233,9 +233,13 @@ bool ZUZCtSurroundPan::DrawBack(GPort& port, const GGeoRect<float>&) {
 
 void ZUZCtSurroundPan::ValueChanged(bool invalidate, bool notify, bool force, long id) {
     ZUZControl::ValueChanged(invalidate, notify, force, id);
-    if (id < kValueAngle || id > kValueDiversity || !HasValue(kValueDiversity)) return;
-    GGeoRect<float> area = backShape_.diversityRect;
+    if (id < kValueAngle || id > kValueDiversity) return;
+    // The sector follows the source whether or not the panner shows arcs
+    // (the binaural panner has none); a drag keeps its own guide. The
+    // centre thumb's redraw area already covers the sector.
     if (!IsTracking()) ResetBackShape();
+    if (!HasValue(kValueDiversity)) return;
+    GGeoRect<float> area = backShape_.diversityRect;
     UpdateDiversityRect();
     area |= backShape_.diversityRect;
     if (!area.IsEmpty()) {

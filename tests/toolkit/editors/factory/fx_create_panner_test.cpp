@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
+#include "toolkit/drawing/port.h"
 #include "toolkit/editors/factory/fx_create.h"
+#include "toolkit/images/image.h"
 #include "toolkit/shape-graph/controls/surround_pan.h"
 #include "toolkit/shape-graph/controls/surround_pan_separation.h"
 #include "toolkit/shape-graph/controls/surround_pan_thumbs.h"
@@ -214,6 +216,17 @@ TEST_F(FXCreatePannerTest, TheBinauralPannerHasThumbsOnly) {
     EXPECT_FLOAT_EQ(centre.y, 97);
     EXPECT_EQ(pan->GetLineInfoConst(0, 0).GetLineWidth(), 1);
     EXPECT_EQ(pan->GetBackShape().arcRadiusC, 0) << "no arcs";
+
+    // Without a diversity value the background reports whether it drew the
+    // sector: none while the source sits at the centre, one further out.
+    GRP<GImage> image = GImage::CreateBlank(195, 195, kPixelFormatARGB);
+    GRP<GPort> port = GPort::CreateForImage(image);
+    const GGeoRect<float> all(0, 0, 195, 195);
+    pan->SetValue(pan->GetMinValue(2), false, false, true, 2, 1);
+    pan->SetValue((pan->GetMinValue(3) + pan->GetMaxValue(3)) / 4, false, false, true, 3, 1);
+    EXPECT_FALSE(pan->DrawBack(*port, all));
+    pan->SetValue(pan->GetMaxValue(2), false, false, true, 2, 1);
+    EXPECT_TRUE(pan->DrawBack(*port, all));
 }
 
 }  // namespace
