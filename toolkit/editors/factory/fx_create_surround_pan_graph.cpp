@@ -5,6 +5,7 @@
 // the control's background drawing can take radii as pixel lengths.
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "toolkit/editors/factory/fx_create.h"

@@ -200,3 +200,30 @@ TEST(ShapeGraphSurroundPanThumbs, ASpreadThumbCrossingTheCentreTurnsTheSource) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a graph that is not a panner a thumb neither touches nor drags: it has
+// no modes to follow and no source to turn.
+TEST(ShapeGraphSurroundPanThumbs, InAnotherControlAThumbStaysStill) {
+    CRecordingHost host;
+    CRecordingRoot root{100, 100};
+    root.AttachToHost(&host);
+    root.Open(true, true, true);
+    auto* graph = new ZUZControl(&root, 3, {0, 0, 100, 100}, "Graph");
+    graph->SetValueObject(GValue::Create("", "", 0, 0, 100, 1), 1);
+    const GRP<ZUZVmRational> model = ZUZVmRational::Create(graph, 0, 1);
+    const GRP<ZUZVaRational> radius = ZUZVaRational::Create("Radius", 10, 1, kReadWrite, model, 100, 0, 100, false, -1);
+    const GRP<ZUZVaRational> angle = ZUZVaRational::Create("Angle", 0, 77, kReadWrite, model, 360, 0, 360, true, -1);
+    auto* thumb = new ZUZShSrndPanPointB("PointL", graph, 1, 1, GRP<ZUZValue>(radius.Get()),
+                                         GRP<ZUZValue>(angle.Get()), GRP<ZUZValue>(angle.Get()));
+    thumb->SetRadius(5);
+    const ZUZHotSpot hit(GRP<ZUZObject>(thumb), ZUZShPoint_XY::kPartPoint, 1);
+    const double before = radius->GetValue();
+    EXPECT_TRUE(thumb->OnZUZTouch(hit, thumb->GetCoPosition(), 0).IsEmpty());
+    EXPECT_TRUE(thumb->OnZUZBeginAction(hit, thumb->GetCoPosition()).IsEmpty());
+    EXPECT_TRUE(thumb->OnZUZAction(hit, {40, 0}, true, true).IsEmpty());
+    EXPECT_EQ(radius->GetValue(), before);
+}
+
+}  // namespace
