@@ -25,6 +25,7 @@ class ZUZGraphChannelEQ_Corbella;
 class ZUZObject;
 class ZUZShPolyLine_XY;
 class ZUZShPositionA;
+class ZUZCtSurroundPan;
 class ZUZValue;
 template <class T>
 class GRP;
@@ -281,6 +282,21 @@ public:
     // An empty poly-line under the parent; the caller adds its vertices.
     // Null without a parent.
     ZUZShPolyLine_XY* CreatePolyLine(long childId, long layer, const GRP<ZUZObject>& parent, const std::string& name);
+
+    // ---- The panners, registered ----
+    // The surround panner, 249 x 249: parameters for the source's distance
+    // (value 2), direction (1), spread (3), diversity (4), the separation's
+    // top and bottom x and its y (5, 6, 7), the speaker bits (8) and the
+    // separation switch (9); the spread thumbs only when asked; one button
+    // per speaker angle that matches a known direction exactly, on bit i
+    // for the i-th angle. GSystemException when the field has no value space.
+    ZUZCtSurroundPan* CreateSurroundPanGraph(long id, long radius, long angle, long spread, long diversity,
+                                             long separationTopX, long separationBottomX, long separationY,
+                                             long speakers, long separationOn, const float* speakerAngles,
+                                             long speakerCount, bool spreadThumbs, long x, long y);
+    // The binaural panner, 195 x 195: distance, direction and spread only.
+    ZUZCtSurroundPan* CreateBinauralPanGraph(long id, long radius, long angle, long spread, bool spreadThumbs, long x,
+                                             long y);
 
     // ---- The tempo readout, 84 x 28, registered ----
     // A seven-segment display of the measured tempo from the images

@@ -1,5 +1,6 @@
 #include "toolkit/shape-graph/controls/surround_pan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -24,7 +25,21 @@ ZUZCtSurroundPan::ZUZCtSurroundPan(GView* parent, long id, const Rect& frame, co
     SetActionMode(kModeFree);
 }
 
-ZUZCtSurroundPan::~ZUZCtSurroundPan() { backShapeValue_.Reset(); }
+ZUZCtSurroundPan::~ZUZCtSurroundPan() = default;
+
+double ZUZ::WrapAngleToRange(double degrees, double bound1, double bound2) {
+    const double lo = std::min(bound1, bound2), hi = std::max(bound1, bound2);
+    double x = ZUZCtSurroundPan::GetCoAngle360(degrees);
+    if (x < lo) x = hi - (lo - x);
+    else if (x > hi) x = x - hi + lo;
+    return x;
+}
+
+ZUZCoPointXY ZUZ::PolarPoint(double radius, double degrees) {
+    ZUZCoPointXY p;
+    p.SetPolar(radius, degrees);
+    return p;
+}
 
 double ZUZCtSurroundPan::GetCoAngle360(double degrees) {
     if (!std::isfinite(degrees)) return 0;
@@ -56,17 +71,6 @@ bool ZUZCtSurroundPan::IsChild(const GRP<ZUZObject>& object, long key) const {
     return object && object.Get() == Child(key).Get();
 }
 
-bool ZUZCtSurroundPan::SetBackShape(long kind, const GRP<ZUZValue>& value) {
-    const bool kindChanged = ZUZ::SetAttribute(backShapeKind_, kind);
-    const bool valueChanged = backShapeValue_.Get() != value.Get();
-    backShapeValue_ = value;
-    const bool changed = kindChanged || valueChanged;
-    if (changed && GView::IsShown()) Invalidate();
-    return changed;
-}
-
-bool ZUZCtSurroundPan::ResetBackShape() { return SetBackShape(kBackSector, {}); }
-
 bool ZUZCtSurroundPan::SetActionMode(long mode) {
     const bool changed = ZUZObject::SetActionMode(mode);
     const GRP<ZUZObject> touched = GetTouchedObject();
@@ -76,7 +80,7 @@ bool ZUZCtSurroundPan::SetActionMode(long mode) {
     bool shaped = false;
     if (mode == kModeRadiusFixed || mode == kModeAngleFixed) {
         const GRP<ZUZValue> value = ThumbValue(reference, mode == kModeRadiusFixed ? 0 : 1);
-        if (value) shaped = SetBackShape(mode == kModeRadiusFixed ? kBackCircle : kBackLine, value);
+        if (value) shaped = SetBackShape(mode == kModeRadiusFixed ? kBackCircle : kBackLine, value->GetValue());
     } else {
         shaped = ResetBackShape();
     }

@@ -10,9 +10,20 @@
 // or on its line through the centre (command and option). The values a
 // mode keeps fixed are locked (flags 0) while a button is down.
 
+#include <cstdint>
 #include <string>
 
 #include "toolkit/shape-graph/controls/graph_control.h"
+
+class ZUZShSrndPanPointB;
+
+namespace ZUZ {
+// Into the range between the bounds (either order) through [0, 360): with
+// (270, -90) an angle above 270 becomes negative.
+double WrapAngleToRange(double degrees, double bound1, double bound2);
+// The value point at a distance and a direction in degrees.
+ZUZCoPointXY PolarPoint(double radius, double degrees);
+}  // namespace ZUZ
 
 class ZUZCtSurroundPan : public ZUZControl {
 public:
@@ -69,12 +80,47 @@ public:
     // The tool tip for the object under the mouse.
     std::string GetTipText() const;
 
-    long GetBackShapeKind() const { return backShapeKind_; }
-    // The value the background shape follows (the reference thumb's radius
-    // or direction); null for the sector.
-    const GRP<ZUZValue>& GetBackShapeValue() const { return backShapeValue_; }
-    bool SetBackShape(long kind, const GRP<ZUZValue>& value);
+    // The guide behind the thumbs and the diversity arcs.
+    struct TBackShapeInfo {
+        // 1 the spread sector, 2 the radius circle, 3 the angle line; 0 is
+        // only a request to the setters to return to the sector.
+        long kind = kBackSector;
+        // The sector: the end at angle + spread, the point at the angle and
+        // the end at angle - spread, in the control's own value frame.
+        ZUZCoPointXY sectorPoints[3];
+        double circleRadius = 0;
+        double lineAngle = 0;
+        // Pixel radii of the arcs around angle - spread, around the angle
+        // (no spread thumbs) and around angle + spread.
+        double arcRadiusR = 0;
+        double arcRadiusC = 0;
+        double arcRadiusL = 0;
+        // Covers the arcs, kept so that old arcs are redrawn.
+        GGeoRect<float> diversityRect;
+    };
+
+    const TBackShapeInfo& GetBackShape() const { return backShape_; }
+    long GetBackShapeKind() const { return backShape_.kind; }
+    bool SetArcRadii(double right, double left);
+    // Kind 2 takes the value as the circle's radius, kind 3 as the line's
+    // direction; kind 0 returns to the sector.
+    bool SetBackShape(long kind, double value);
+    bool SetBackShapePoints(long kind, const ZUZCoPointXY& start, const ZUZCoPointXY& middle,
+                            const ZUZCoPointXY& end);
+    // The sector again, following the left spread thumb.
     bool ResetBackShape();
+    bool UpdateDiversityRect();
+    // The blend of a pair of line styles by the source distance: 55 at the
+    // centre, 255 at the largest radius.
+    long GetDiversityBlend() const;
+    GILine GetBlendedArcLine(long firstPart, long secondPart) const;
+    bool DrawBack(GPort& port, const GGeoRect<float>& area) override;
+    // Points on the sector's arc: 10, or one every 10 pixels of a
+    // circumference of 100 or more.
+    static int32_t GetSectorArcPoints(float radius);
+    // Points on a diversity arc of the length: 10, or one every 5 pixels
+    // from 50 on.
+    static int32_t GetDiversityArcPoints(double length);
 
     // Toolkit and graph hooks.
     GHotSpot HitTestHotSpot(const Point& local) override;
@@ -87,9 +133,11 @@ protected:
     void TrackMouseBegin(const GHotSpot& hotSpot) override;
     void TrackMouse(const GHotSpot& hotSpot, bool inside, bool wasInside) override;
     void EndAction(const GHotSpot& hotSpot, bool inside) override;
+    void ValueChanged(bool invalidate, bool notify, bool force, long id) override;
 
 private:
     GRP<ZUZObject> Child(long key) const { return FindChildById(key); }
+    ZUZShSrndPanPointB* LeftSpreadThumb() const;
     // Value index of the child's handler 0; null when either is missing.
     GRP<ZUZValue> ThumbValue(long key, long index) const;
     bool IsChild(const GRP<ZUZObject>& object, long key) const;
@@ -100,6 +148,9 @@ private:
     bool SetOpened(long id, long value, std::initializer_list<GRP<ZUZValue>> opened);
     std::string ValueTextWithUnit(long id) const;
 
-    long backShapeKind_ = kBackSector;
-    GRP<ZUZValue> backShapeValue_;
+    bool DrawGuide(GPort& port, const ZUZPxPoint& centre) const;
+    bool DrawSector(GPort& port, const ZUZPxPoint& centre) const;
+    bool DrawDiversityArcs(GPort& port, const ZUZPxPoint& centre) const;
+
+    TBackShapeInfo backShape_;
 };

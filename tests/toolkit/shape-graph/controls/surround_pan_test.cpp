@@ -10,96 +10,13 @@
 
 #include <cmath>
 
-#include "tests/toolkit/views/core/recording_host.h"
-#include "tests/toolkit/views/core/view_spy.h"
-#include "toolkit/shape-graph/controls/surround_pan_models.h"
+#include "tests/toolkit/shape-graph/controls/surround_pan_fixture.h"
 #include "toolkit/shape-graph/controls/surround_pan_separation.h"
 #include "toolkit/shape-graph/shapes/point_xy.h"
-#include "toolkit/shape-graph/values/point_handlers.h"
-#include "toolkit/shape-graph/values/rational_value.h"
-#include "toolkit/shape-graph/values/value_model.h"
-#include "toolkit/views/controls/value.h"
 
 namespace {
 
-namespace appkit = platform::appkit;
-
-constexpr unsigned long kReadWrite = ZUZValue::kReadFromControl | ZUZValue::kWriteToControl;
-// Half the largest double: the spread values have no bounds of their own.
-constexpr double kUnbounded = 8.988465674311579e307;
-
-appkit::MouseEvent Mouse(double x, double y, appkit::Modifiers keys = {}) {
-    appkit::MouseEvent event;
-    event.location = {x, y};
-    event.modifiers = keys;
-    return event;
-}
-
-appkit::Modifiers Command() { return {true, false, false, false}; }
-appkit::Modifiers CommandOption() { return {true, true, false, false}; }
-appkit::Modifiers OptionOnly() { return {false, true, false, false}; }
-
-// The surround editor's layout: 249 x 249 pixels, value (-124, 124) at the
-// top-left pixel, one unit per pixel with y upwards. Control values as the
-// editor binds them: angle 0..3600, radius, spread and diversity 0..1000,
-// separation 0..100.
-struct Panner {
-    CRecordingHost host;
-    CRecordingRoot root{249, 249};
-    ZUZCtSurroundPan* pan = new ZUZCtSurroundPan(&root, 5, {0, 0, 249, 249}, "GraphSurroundPan");
-    GRP<ZUZVmRational> linear;
-    GRP<ZUZVaRational> angle, radius, spreadL, spreadR;
-    ZUZShPoint_XY* centre = nullptr;
-    ZUZShPoint_XY* left = nullptr;
-    ZUZShPoint_XY* right = nullptr;
-
-    Panner() {
-        root.AttachToHost(&host);
-        root.Open(true, true, true);
-        root.SetWindowActive(true);
-        AddValue(1, "Angle", 0, 3600, 1800);
-        AddValue(2, "Radius", 0, 1000, 0);
-        AddValue(3, "Spread", 0, 1000, 500);
-        AddValue(4, "Diversity", 0, 1000, 0);
-        for (long id : {5L, 6L, 7L}) AddValue(id, "Separation", 0, 100, 50);
-        pan->SetCoordSystem(0, ZUZCoordSystem::CreateFromRects("pan", {0, 0, 249, 249}, {0, 0, 249, 249},
-                                                               {-124, 124, 125, -125}, {false, true}));
-        pan->SetActiveCoordSystem(0);
-        linear = ZUZVmRational::Create(pan, 0, 1);
-        angle = ZUZVaRational::Create("Angle", 0, 1, kReadWrite, linear, 360, 270, -90, true, -1);
-        radius = ZUZVaRational::Create("Radius", 0, 2, kReadWrite, linear, 175, 0, 88, false, -1);
-        const GRP<ZUZVmRational> leftModel = ZUZVmSrndPan::Create(pan, -90, 1);
-        const GRP<ZUZVmRational> rightModel = ZUZVmSrndPan::Create(pan, 90, -1);
-        spreadL = ZUZVaRational::Create("SpreadL", 0, 3, kReadWrite, leftModel, 180, -kUnbounded, kUnbounded,
-                                        false, -1);
-        spreadR = ZUZVaRational::Create("SpreadR", 0, 3, kReadWrite, rightModel, 180, -kUnbounded, kUnbounded,
-                                        false, -1);
-        static_cast<ZUZVmRelativ*>(leftModel.Get())->AddRefValue(0, GRP<ZUZValue>(angle.Get()));
-        static_cast<ZUZVmRelativ*>(leftModel.Get())->AddRefValue(1, GRP<ZUZValue>(spreadL.Get()));
-        static_cast<ZUZVmRelativ*>(rightModel.Get())->AddRefValue(0, GRP<ZUZValue>(angle.Get()));
-        static_cast<ZUZVmRelativ*>(rightModel.Get())->AddRefValue(1, GRP<ZUZValue>(spreadR.Get()));
-        centre = Thumb("PointC", ZUZCtSurroundPan::kCentreThumb, angle);
-        left = Thumb("PointL", ZUZCtSurroundPan::kLeftSpreadThumb, spreadL);
-        right = Thumb("PointR", ZUZCtSurroundPan::kRightSpreadThumb, spreadR);
-        pan->Synchronize();
-    }
-
-    void AddValue(long id, const char* name, long min, long max, long reset) {
-        pan->SetValueObject(GValue::Create(name, "", 0, min, max, 1), id);
-        pan->SetResetValue(reset, id);
-        pan->SetValue(reset, false, false, true, id, 1);
-    }
-    // A round thumb on the shared radius and its own direction.
-    ZUZShPoint_XY* Thumb(const char* name, long key, const GRP<ZUZVaRational>& direction) {
-        auto* thumb = new ZUZShPoint_XY(name, pan, 0, key, GRP<ZUZValue>(radius.Get()), GRP<ZUZValue>(direction.Get()));
-        thumb->SetValueHandler(0, ZUZVhPosition2D_RA::Create(GRP<ZUZValue>(radius.Get()),
-                                                             GRP<ZUZValue>(direction.Get())));
-        thumb->SetRadius(6);
-        return thumb;
-    }
-    // The centre pixel is value (0, 0).
-    static constexpr double kCentre = 124;
-};
+using namespace surround_pan_test;
 
 TEST(ShapeGraphSurroundPan, AnglesIntoOneTurnAndTheDiversityAngles) {
     struct Case {
@@ -155,7 +72,7 @@ TEST(ShapeGraphSurroundPan, ModifiersChooseTheModeItsShapeAndItsLocks) {
     struct Case {
         int modifiers;
         long mode, shape;
-        const ZUZValue* follows;
+        const ZUZVaRational* follows;
     };
     const Case cases[] = {
         {GModifier::kCommand, 1, ZUZCtSurroundPan::kBackCircle, p.radius.Get()},
@@ -170,12 +87,16 @@ TEST(ShapeGraphSurroundPan, ModifiersChooseTheModeItsShapeAndItsLocks) {
         p.pan->UpdateActionMode(GModifier(keys));
         EXPECT_EQ(p.pan->GetActionMode(), c.mode) << c.modifiers;
         EXPECT_EQ(p.pan->GetBackShapeKind(), c.shape) << c.modifiers;
-        EXPECT_EQ(p.pan->GetBackShapeValue().Get(), c.follows) << c.modifiers;
+        // The circle takes the radius, the line the direction.
+        const ZUZCtSurroundPan::TBackShapeInfo& back = p.pan->GetBackShape();
+        EXPECT_EQ(c.shape == ZUZCtSurroundPan::kBackCircle ? back.circleRadius : back.lineAngle,
+                  c.follows ? c.follows->GetValue() : 0.0)
+            << c.modifiers;
     }
     // A spread thumb's own direction is the line's reference.
     p.pan->SetTouchedObject(GRP<ZUZObject>(p.left));
     p.pan->UpdateActionMode(GModifier(CommandOption()));
-    EXPECT_EQ(p.pan->GetBackShapeValue().Get(), p.spreadL.Get());
+    EXPECT_EQ(p.pan->GetBackShape().lineAngle, p.spreadL->GetValue());
 
     // Locks while dragging: the mode's fixed quantity on every thumb.
     struct Lock {
@@ -252,9 +173,11 @@ TEST(ShapeGraphSurroundPan, OptionClickResetsTheSourceAndAnActiveSeparation) {
     const auto scatter = [&p] {
         for (long id = 1; id <= 7; ++id) p.pan->SetValue(id * 11, false, false, false, id, 1);
     };
+    // Below the centre, on the source's side: a press that kept the
+    // direction fixed and crossed the centre would turn the source.
     const auto click = [&p](appkit::Modifiers keys) {
-        p.root.OnHostMouseDown(GMouseDownEvent(Mouse(Panner::kCentre + 20, Panner::kCentre, keys)));
-        p.root.OnHostMouseUp(GMouseUpEvent(Mouse(Panner::kCentre + 20, Panner::kCentre, keys)));
+        p.root.OnHostMouseDown(GMouseDownEvent(Mouse(Panner::kCentre, Panner::kCentre + 20, keys)));
+        p.root.OnHostMouseUp(GMouseUpEvent(Mouse(Panner::kCentre, Panner::kCentre + 20, keys)));
     };
     struct Case {
         long separationOn;
