@@ -1,0 +1,248 @@
+// Cavelle's editor as a user meets it: its controls where the layout puts
+// them, the envelope graph drawing the volume envelope's Bezier curves from
+// the envelope parameters, the rules that keep the envelope's points in
+// order, mouse drags on the length text and on the graph that reach the
+// shell's parameters, and the envelope mode switching panels and graphs.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "plugin-framework/controller.h"
+#include "plugins/reverb/convolution/convolution_reverb_shell.h"
+#include "tests/plugins/reverb/reverb_editor_gui_fixture.h"
+#include "toolkit/editors/factory/vavora_controls.h"
+#include "toolkit/editors/graphs/vavora_envelope_view.h"
+#include "toolkit/graph-layer/core/graph_layer.h"
+#include "toolkit/graph-layer/values/vs_point.h"
+
+namespace {
+
+using reverb_gui::ReverbEditorGui;
+using C = CConvolutionReverbShell;
+using View = GVavoraEnvelopeView;
+
+constexpr const char* kProgram = "plugins_reverb_convolution_gui_tests";
+
+struct Place {
+    long id;
+    float x, y;
+};
+
+class CavelleEditorGui : public ReverbEditorGui<C, 740, 430, 2> {
+protected:
+    View* Envelope() { return shell_.GetEnvelopeView(); }
+    GControl* Control(long id) { return shell_.GetControl(static_cast<unsigned long>(id)); }
+    // Sets a parameter's normalised position as the host would and lets the
+    // editor's idle pass show it.
+    void SetNormalised(long index, float n) {
+        CCTRLController* controller = shell_.GetController(index);
+        ASSERT_NE(controller, nullptr);
+        float value = 0.0f;
+        ASSERT_TRUE(controller->StepToValue(std::lround(n * float(controller->GetStepCount())), &value));
+        shell_.SetParameter(index, value);
+        shell_.EditorIdle();
+    }
+    // A parameter's step as a share of its step count.
+    double Norm(long index) {
+        CCTRLController* controller = shell_.GetController(index);
+        return double(controller->GetStep()) / double(controller->GetStepCount());
+    }
+    QPoint WindowPoint(GView& view, GView::Point local) {
+        view.LocalToWindow(local);
+        return QPoint(static_cast<int>(std::lround(local.x)), static_cast<int>(std::lround(local.y)));
+    }
+};
+
+TEST_F(CavelleEditorGui, ShowsItsControlsWhereTheLayoutPutsThem) {
+    EXPECT_EQ(shell_.GetEditorSize().width, 740);
+    EXPECT_EQ(shell_.GetEditorSize().height, 430);
+    EXPECT_EQ(shell_.HasEditor(), 1);
+    // Frames are window positions: a control inside a panel sits at the
+    // panel's place plus its own.
+    auto in = [](float px, float py, std::initializer_list<Place> places) {
+        std::vector<Place> out;
+        for (const Place& p : places) out.push_back({p.id, px + p.x, py + p.y});
+        return out;
+    };
+    std::vector<Place> places = {{19, 49, 112}, {107, 70, 69}, {122, 162, 68}, {108, 70, 181}, {13, 146, 140},
+                                 {14, 194, 141}, {15, 194, 145}, {142, 122, 154}, {109, 193, 37}, {133, 248, 37},
+                                 {111, 271, 37}, {112, 349, 37}, {113, 411, 37}, {114, 490, 39}, {21, 514, 39},
+                                 {130, 209, 61}, {134, 339, 244}, {135, 400, 244}, {136, 411, 244}, {50, 36, 272},
+                                 {49, 81, 301}, {123, 54, 368}, {9, 587, 295}, {12, 599, 337}, {144, 587, 352},
+                                 {54, 655, 295}, {51, 655, 352}, {52, 704, 395}, {53, 704, 399}};
+    for (const auto& panel : {in(15, 92, {{17, 1, 7}, {151, 25, 0}, {152, 18, 43}, {153, 25, 87}}),  // stereo input
+                              in(577, 57, {{7, 27, 8}, {8, 27, 104}}),                                 // two knobs out
+                              in(204, 296, {{22, 6, 46}, {23, 61, 47}, {24, 61, 51}, {25, 76, 46}, {31, 288, 46},
+                                            {129, 224, 45}, {128, 255, 45}}),                         // volume panel
+                              in(301, 262, {{116, 57, 4}, {119, 102, 4}, {117, 91, 3}, {121, 141, 7}})})
+        places.insert(places.end(), panel.begin(), panel.end());
+    for (const Place& p : places) {
+        GControl* control = Control(p.id);
+        ASSERT_NE(control, nullptr) << p.id;
+        EXPECT_EQ(control->GetFrame().left, p.x) << p.id;
+        EXPECT_EQ(control->GetFrame().top, p.y) << p.id;
+    }
+    EXPECT_EQ(Control(130)->GetFrame().Width(), 354);
+    EXPECT_EQ(Control(130)->GetFrame().Height(), 184);
+    // The preserve-length switch answers over its caption too.
+    EXPECT_EQ(Control(20)->GetFrame(), GView::Rect(94, 166, 166, 186));
+    // Volume is the first envelope mode: its panel shows, the others wait.
+    EXPECT_TRUE(Control(22)->IsShown());
+    EXPECT_FALSE(Control(34)->IsShown());
+    EXPECT_FALSE(Control(61)->IsShown());
+    EXPECT_FALSE(Control(71)->IsShown());
+    EXPECT_TRUE(Drawn(150));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-editor"));
+}
+
+// The volume envelope: start (0, init), a Bezier to (attack, 1) over the
+// two attack control points, a Bezier to (decay, end level) over the two
+// decay control points. Points of both curves computed here from the
+// parameters must lie on the drawn outline.
+TEST_F(CavelleEditorGui, VolumeCurveFollowsTheEnvelopeParameters) {
+    struct Setting {
+        long index;
+        float n;
+    };
+    const Setting settings[] = {{10, 0.2f}, {11, 0.3f}, {12, 0.05f}, {13, 0.9f}, {14, 0.25f}, {15, 0.95f},
+                                {16, 0.8f}, {17, 0.4f},  {18, 0.85f}, {19, 0.6f}, {20, 0.5f}, {21, 0.1f}};
+    for (const Setting& s : settings) SetNormalised(s.index, s.n);
+    View* view = Envelope();
+    ASSERT_NE(view, nullptr);
+    GAGLayer* layer = view->GetLayer(View::kVolume);
+    ASSERT_NE(layer, nullptr);
+    // The handles sit at the parameters' positions.
+    GAGVsPoint* attack = view->GetPoint(View::kVolume, 6);
+    GAGVsPoint* decay = view->GetPoint(View::kVolume, 8);
+    ASSERT_NE(attack, nullptr);
+    ASSERT_NE(decay, nullptr);
+    EXPECT_NEAR(attack->GetValueXY().x, Norm(11), 1e-3);
+    EXPECT_NEAR(attack->GetValueXY().y, 1.0, 1e-3);
+    EXPECT_NEAR(decay->GetValueXY().x, Norm(16), 1e-3);
+    EXPECT_NEAR(decay->GetValueXY().y, Norm(21), 1e-3);
+
+    auto norm = [&](long index) { return Norm(index); };
+    struct P {
+        double x, y;
+    };
+    const P attackCurve[4] = {{0, norm(10)}, {norm(12), norm(13)}, {norm(14), norm(15)}, {norm(11), 1.0}};
+    const P decayCurve[4] = {{norm(11), 1.0}, {norm(17), norm(18)}, {norm(19), norm(20)}, {norm(16), norm(21)}};
+    auto bezier = [](const P (&b)[4], double t) {
+        const double u = 1 - t;
+        return P{u * u * u * b[0].x + 3 * u * u * t * b[1].x + 3 * u * t * t * b[2].x + t * t * t * b[3].x,
+                 u * u * u * b[0].y + 3 * u * u * t * b[1].y + 3 * u * t * t * b[2].y + t * t * t * b[3].y};
+    };
+    ASSERT_TRUE(Drawn(150));
+    const QImage shot = Shot();
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-volume-curve"));
+    // Inner rectangle: 6 pixels in from the view's 354 x 184, y upwards.
+    auto reddishNear = [&](P p) {
+        const double px = 209 + 6 + p.x * (354 - 12), py = 61 + 6 + (1 - p.y) * (184 - 12);
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QColor c = shot.pixelColor(int(px) + dx, int(py) + dy);
+                if (c.red() > 150 && c.red() > c.green() + 50 && c.red() > c.blue() + 50) return true;
+            }
+        return false;
+    };
+    for (double t : {0.2, 0.4, 0.6, 0.8}) {
+        EXPECT_TRUE(reddishNear(bezier(attackCurve, t))) << "attack t=" << t;
+        EXPECT_TRUE(reddishNear(bezier(decayCurve, t))) << "decay t=" << t;
+    }
+}
+
+// A dragged point stays between its neighbours: control points within
+// their segment's time and level span, the decay no earlier than the attack.
+TEST_F(CavelleEditorGui, EnvelopePointsKeepTheirOrder) {
+    SetNormalised(10, 0.2f);  // init level
+    SetNormalised(11, 0.3f);  // attack time
+    SetNormalised(16, 0.7f);  // decay time
+    SetNormalised(21, 0.4f);  // end level
+    View* view = Envelope();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        long value;
+        double asked;
+        double kept;  // normalised
+    };
+    const double init = view->GetNormValue(1), attack = view->GetNormValue(2), decay = view->GetNormValue(7),
+                 end = view->GetNormValue(12);
+    const Case cases[] = {
+        {3, 0.9, attack},  // attack control x: not beyond the attack time
+        {4, 0.0, init},    // attack control y: not below the initial level
+        {8, 0.1, attack},  // decay control x: not before the attack time
+        {8, 0.95, decay},  // ... nor after the decay time
+        {9, 0.1, end},     // decay control y: between the end level and 1
+        {5, 0.15, 0.15},   // inside the span: taken as asked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        view->SetNormValue(c.asked, c.value);
+        EXPECT_NEAR(view->GetNormValue(c.value), c.kept, 0.01);
+    }
+    // A decay time set below the attack time from outside is pulled back up.
+    SetNormalised(16, 0.1f);
+    EXPECT_NEAR(view->GetNormValue(7), view->GetNormValue(2), 0.01);
+}
+
+// The length text: 100 pixels above its centre with drag scale 200 goes
+// half the way from the start value to the farther end of the range.
+TEST_F(CavelleEditorGui, DraggingTheLengthTextMovesTheLength) {
+    auto* text = dynamic_cast<GVavoraTextControl*>(Control(C::kLengthText));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetDragScale(), 200.0f);
+    const long lo = text->GetMinValue(0), hi = text->GetMaxValue(0), start = text->GetValue(0);
+    const double target = std::abs(hi - start) >= std::abs(lo - start) ? start + (hi - start) * 0.5
+                                                                        : start - (lo - start) * 0.5;
+    const long expected = static_cast<long>(std::floor(target + 0.5));
+    ASSERT_NE(expected, start);
+    const QPoint centre = WindowPoint(*text, {24, 6});
+    Drag(centre, centre - QPoint(0, 100));
+    EXPECT_EQ(text->GetValue(0), expected);
+    EXPECT_EQ(shell_.GetController(C::kLength)->GetCurrentStep(), expected);
+}
+
+// Dragging the decay handle right and down moves decay time and end level.
+TEST_F(CavelleEditorGui, DraggingTheDecayHandleMovesItsParameters) {
+    SetNormalised(11, 0.2f);
+    SetNormalised(16, 0.5f);
+    SetNormalised(21, 0.5f);
+    View* view = Envelope();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Drawn(150));
+    GAGVsPoint* handle = view->GetPoint(View::kVolume, 8);
+    ASSERT_NE(handle, nullptr);
+    const double decayBefore = Norm(16), endBefore = Norm(21);
+    const QPoint from = WindowPoint(*view, handle->GetPointPx());
+    Drag(from, from + QPoint(60, 40));
+    shell_.EditorIdle();
+    // 60 of 342 pixels right, 40 of 172 down.
+    EXPECT_NEAR(Norm(16), decayBefore + 60.0 / 342.0, 0.02);
+    EXPECT_NEAR(Norm(21), endBefore - 40.0 / 172.0, 0.02);
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-decay-dragged"));
+}
+
+TEST_F(CavelleEditorGui, EnvelopeModeSwitchesPanelsAndGraphs) {
+    struct Case {
+        float mode;
+        long visibleText;  // a value text of the mode's panel, 0: none
+        bool envelopeShown;
+        bool zoomAttackShown;
+    };
+    for (const Case& c : {Case{1, 34, true, true}, {2, 61, true, false}, {3, 0, false, false}, {0, 22, true, true}}) {
+        SCOPED_TRACE(c.mode);
+        shell_.SetParameter(C::kEnvelopeMode, c.mode);
+        shell_.EditorIdle();
+        for (long text : {22L, 34L, 61L}) EXPECT_EQ(Control(text)->IsShown(), text == c.visibleText) << text;
+        EXPECT_EQ(Control(71)->IsShown(), c.mode == 3);
+        EXPECT_EQ(Envelope()->IsShown(), c.envelopeShown);
+        EXPECT_EQ(Control(135)->IsShown(), c.zoomAttackShown);
+        EXPECT_EQ(Envelope()->GetCurrentLayerIndex(), long(c.mode));
+        if (c.mode == 3) {
+            EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-eq-mode"));
+        }
+    }
+}
+
+}  // namespace
