@@ -43,7 +43,7 @@ void SetText(GControl* control, const std::string& text, const char* unit = "") 
 }  // namespace
 
 void CConvolutionReverbShell::EditorOpened() {
-    for (long index : {4L, 35L, 62L, 76L}) ControlsUpdated(index, 0);
+    for (long index : {4L, 35L, 62L, 76L, 63L}) ControlsUpdated(index, 0);
     if (views_.envelope) views_.envelope->ReanchorControlPoints();
     ShowResponse();
 }
@@ -61,8 +61,11 @@ void CConvolutionReverbShell::ControlsUpdated(long index, long controlId) {
         case kFilter: ShowFilterSwitch(); break;
         case kEnvelopeMode: ShowEnvelopeMode(); break;
         case 11: case 16: case 23: case 29: GraphSync(142); break;
+        case kEQ: ShowEQSwitch(); break;
         default: break;
     }
+    const bool eqParameter = index == 39 || index == 40 || (index >= 63 && index <= 75) || index == 80 || index == 81;
+    if (eqParameter) UpdateEQCurves();
 }
 
 float CConvolutionReverbShell::ResponseSeconds() const {

@@ -131,6 +131,12 @@ void CConvolutionReverbShell::BuildEnvelopeSection(GVavoraCreate& create) {
                                                      25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 45, 48, 47, 46, 9,  76};
     views_.envelope = create.CreateEnvelopeView(kEnvelopeView, kEnvelopeParameters, 209, 61);
     views_.eqFrame = Panel(create, kEQFrame, 200, 65, "vavora_graph_10");
+    if (views_.eqFrame) {
+        static constexpr long kEQParameters[17] = {63, 64, 65, 66, 67, 40, 69, 72, 75, 39, 68, 71, 74, 70, 73, 80, 81};
+        create.SetParent(views_.eqFrame);
+        views_.eqGraph = create.CreateEqGraph(kEQGraph, kEQParameters, 15, 4, 200);
+        create.SetParent(views_.background);
+    }
 
     create.CreateButton(kZoomDecayButton, 0, 339, 244, "vavora_button_09__01", 0, 1);
     create.CreateButton(kZoomAttackButton, 0, 400, 244, "vavora_button_10__01", 0, 1);

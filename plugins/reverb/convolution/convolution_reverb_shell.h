@@ -22,6 +22,7 @@ class GLevelMeterBar;
 class GVavoraCreate;
 class GVavoraEnvelopeView;
 class GVavoraValueMapper;
+class ZUZCtMultiBandEQ;
 
 class CConvolutionReverbShell : public CEditorShellBasis {
 public:
@@ -75,8 +76,9 @@ public:
     void EditorOpened() override;
     void EditorClosing() override;
     void ControlsUpdated(long index, long controlId) override;
-    // The editor's envelope graph; null while no editor is open.
+    // The editor's graphs; null while no editor is open.
     GVavoraEnvelopeView* GetEnvelopeView() const { return views_.envelope; }
+    ZUZCtMultiBandEQ* GetEQGraph() const { return views_.eqGraph; }
 
     // Switches between the sampled and the synthesized response, exchanging
     // the parameter sets of the two.
@@ -120,6 +122,9 @@ private:
     std::string ChannelText() const;
     void UpdateDefinitionText();
     bool GraphSync(long code);
+    // The four bands' curves and their sum from the DSP's filter chain.
+    void UpdateEQCurves();
+    void ShowEQSwitch();
     float Value(long index);
     void SetValue(long index, float value, long reason);
 
@@ -131,6 +136,7 @@ private:
         GImageView* eqFrame = nullptr;
         GImageView* definitionPanel = nullptr;
         GVavoraEnvelopeView* envelope = nullptr;
+        ZUZCtMultiBandEQ* eqGraph = nullptr;
         GLevelMeterBar* progress = nullptr;
     };
     TEditorViews views_;

@@ -13,6 +13,7 @@ class GLevelMeterBar;
 class GVavoraEnvelopeView;
 class GVavoraImageButton;
 class GVavoraTextControl;
+class ZUZCtMultiBandEQ;
 
 class GVavoraCreate : public GCreate {
 public:
@@ -48,6 +49,11 @@ public:
                                                 long frame);
     // The envelope view, 354 x 184; value i bound to parameters[i].
     GVavoraEnvelopeView* CreateEnvelopeView(long id, const long (&parameters)[32], long x, long y);
+
+    // The EQ graph, 340 x 167, the seventeen parameters bound to its values
+    // 1, 3-6, 11-21 and 24; null when a value cannot be made. The last
+    // argument is not used.
+    ZUZCtMultiBandEQ* CreateEqGraph(long id, const long (&parameters)[17], long x, long y, long unused);
 
 private:
     struct TKnobLook {

@@ -15,6 +15,9 @@
 #include "toolkit/editors/graphs/vavora_envelope_view.h"
 #include "toolkit/graph-layer/core/graph_layer.h"
 #include "toolkit/graph-layer/values/vs_point.h"
+#include "toolkit/shape-graph/controls/multi_band_eq.h"
+#include "toolkit/shape-graph/shapes/custom_line.h"
+#include "toolkit/shape-graph/shapes/point_xy.h"
 
 namespace {
 
@@ -47,6 +50,14 @@ protected:
     double Norm(long index) {
         CCTRLController* controller = shell_.GetController(index);
         return double(controller->GetStep()) / double(controller->GetStepCount());
+    }
+    // One block of silence: the shell hands pending changes to the DSP.
+    void RunBlock() {
+        std::vector<float> silence(512, 0.0f), left(512), right(512);
+        float* ins[2] = {silence.data(), silence.data()};
+        float* outs[2] = {left.data(), right.data()};
+        TBufferList list{0, 512, ins, outs};
+        shell_.Process(list);
     }
     QPoint WindowPoint(GView& view, GView::Point local) {
         view.LocalToWindow(local);
@@ -243,6 +254,49 @@ TEST_F(CavelleEditorGui, EnvelopeModeSwitchesPanelsAndGraphs) {
             EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-eq-mode"));
         }
     }
+}
+
+// EQ mode: the graph's y runs +1 .. -1 over pixels 17 .. 153 (68 a unit)
+// and x over the frequency parameter's range, 0 .. 340 pixels. A shelf's
+// handle sits at half its gain; its curve from the filter chain reaches the
+// full gain far from the corner: +24 dB is 20 log10(r) = 24, drawn at
+// 0.83582103 log10(r).
+TEST_F(CavelleEditorGui, EQGraphPlacesHandlesAndCurvesByTheParameters) {
+    shell_.SetParameter(C::kEnvelopeMode, 3);
+    for (long index : {63L, 64L}) SetNormalised(index, 1.0f);  // EQ and the low shelf on
+    SetNormalised(40, 0.5f);                                   // low shelf mid-range
+    SetNormalised(39, 1.0f);                                   // +24 dB
+    SetNormalised(75, 1.0f);                                   // high shelf at 20 kHz
+    SetNormalised(74, 0.5f);                                   // 0 dB
+    // The filter chain is designed as the DSP takes the changes; the editor
+    // redraws the curves after that.
+    RunBlock();
+    shell_.ControlsUpdated(39, 0);
+    ZUZCtMultiBandEQ* graph = shell_.GetEQGraph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->IsShown());
+    EXPECT_EQ(graph->GetFrame().Width(), 340);
+    EXPECT_EQ(graph->GetFrame().Height(), 167);
+    // A handle's value position in graph pixels.
+    auto centre = [&](long band) {
+        const ZUZCoPointXY at = graph->GetBandPoint(band)->GetCoPosition();
+        return GGeoPoint<float>(float(at.x * 340.0), float(17.0 + (1.0 - at.y) * 68.0));
+    };
+    ASSERT_TRUE(graph->GetBandPoint(0) && graph->GetBandPoint(3));
+    EXPECT_NEAR(centre(0).x, 170.0f, 2.0f);
+    EXPECT_NEAR(centre(0).y, 85.0f - 0.5f * 68.0f, 1.0f);  // pixel 51
+    EXPECT_NEAR(centre(3).x, 340.0f, 1.0f);
+    EXPECT_NEAR(centre(3).y, 85.0f, 1.0f);
+    const GRP<ZUZShCustomLine_XY> shelf = graph->GetBandLine(0);
+    ASSERT_TRUE(shelf);
+    ASSERT_EQ(shelf->GetPoints().size(), 202u);
+    // 1.5 decades below the corner: the full shelf; at 20 kHz: flat.
+    EXPECT_NEAR(shelf->GetPoints()[1].y, 0.83582103 * 24.0 / 20.0, 0.05);
+    EXPECT_NEAR(shelf->GetPoints()[200].y, 0.0, 0.05);
+    EXPECT_EQ(shelf->GetPoints()[1].x, 0.0);
+    EXPECT_NEAR(shelf->GetPoints()[200].x, 0.995, 1e-6);
+    EXPECT_TRUE(Drawn(150));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-eq-graph"));
 }
 
 }  // namespace
