@@ -14,6 +14,7 @@
 #include "toolkit/editors/factory/vavora_controls.h"
 #include "toolkit/editors/graphs/vavora_envelope_view.h"
 #include "toolkit/graph-layer/core/graph_layer.h"
+#include "toolkit/graph-layer/shapes/envelope_curve.h"
 #include "toolkit/graph-layer/values/vs_point.h"
 #include "toolkit/shape-graph/controls/multi_band_eq.h"
 #include "toolkit/shape-graph/shapes/custom_line.h"
@@ -58,6 +59,14 @@ protected:
         float* outs[2] = {left.data(), right.data()};
         TBufferList list{0, 512, ins, outs};
         shell_.Process(list);
+    }
+    void Click(long id) {
+        GControl* control = Control(id);
+        ASSERT_NE(control, nullptr) << id;
+        const GView::Rect f = control->GetFrame();
+        QTest::mouseClick(widget_, Qt::LeftButton, {},
+                          QPoint(int((f.left + f.right) / 2), int((f.top + f.bottom) / 2)));
+        shell_.EditorIdle();
     }
     QPoint WindowPoint(GView& view, GView::Point local) {
         view.LocalToWindow(local);
@@ -297,6 +306,79 @@ TEST_F(CavelleEditorGui, EQGraphPlacesHandlesAndCurvesByTheParameters) {
     EXPECT_NEAR(shelf->GetPoints()[200].x, 0.995, 1e-6);
     EXPECT_TRUE(Drawn(150));
     EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-eq-graph"));
+}
+
+// The zoom buttons: one at a time, each scaling the envelope layers' time
+// axis so that its stretch fills the view, and the overview strip's
+// highlight following the part shown.
+TEST_F(CavelleEditorGui, ZoomButtonsScaleTheTimeAxisAndMoveTheHighlight) {
+    SetNormalised(11, 0.25f);  // attack time
+    SetNormalised(16, 0.5f);   // decay time
+    View* view = Envelope();
+    ASSERT_NE(view, nullptr);
+    auto* strip = dynamic_cast<GAGAsEnvelopeCurve*>(view->GetLayer(View::kOverview)->GetShape(30));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->GetHighlightStart(), 0.0);
+    EXPECT_EQ(strip->GetHighlightEnd(), 1.0);
+    const double attack = Norm(11), decay = Norm(16);
+    struct Case {
+        long button;
+        long mode;
+        double zoom, offset, highlightStart, highlightEnd;
+        bool on[3];  // 134, 135, 136 afterwards
+    };
+    const Case cases[] = {
+        {134, View::kZoomToDecayEnd, 1 / decay, 0, 0, decay, {true, false, false}},
+        {135, View::kZoomToAttackEnd, 1 / attack, 0, 0, attack, {false, true, false}},
+        {136, View::kZoomAttackToDecay, 1 / (decay - attack), attack, attack, decay, {false, false, true}},
+        {136, View::kZoomWhole, 1, 0, 0, 1, {false, false, false}},  // released: the whole response
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Click(c.button);
+        EXPECT_EQ(view->GetZoomMode(), c.mode);
+        for (long layer : {0L, 1L, 2L, 3L, 4L}) {
+            EXPECT_NEAR(view->GetLayer(layer)->GetNmZoom().x, c.zoom, 1e-6) << layer;
+            EXPECT_NEAR(view->GetLayer(layer)->GetNmOffset().x, c.offset, 1e-6) << layer;
+        }
+        EXPECT_EQ(view->GetLayer(View::kOverview)->GetNmZoom().x, 1.0);
+        EXPECT_NEAR(strip->GetHighlightStart(), c.highlightStart, 1e-6);
+        EXPECT_NEAR(strip->GetHighlightEnd(), c.highlightEnd, 1e-6);
+        for (long k = 0; k < 3; ++k) {
+            GControl* button = Control(134 + k);
+            EXPECT_EQ(button->GetValue(0) > button->GetMinValue(0), c.on[k]) << 134 + k;
+        }
+    }
+    // The time range the view covers scales the highlight.
+    Click(134);
+    EXPECT_TRUE(view->SetTimeRange(0.2f, 0.6f));
+    EXPECT_NEAR(strip->GetHighlightStart(), 0.2, 1e-6);
+    EXPECT_NEAR(strip->GetHighlightEnd(), 0.2 + 0.4 * decay, 1e-6);
+}
+
+// "Filter Env" needs the filter: pressing it with the filter off turns the
+// filter on first; the crossfeed's jump buttons set its slider to the ends
+// and the middle (integer division of the range).
+TEST_F(CavelleEditorGui, ModeAndJumpButtonsSetTheirLinkedControls) {
+    shell_.SetParameter(C::kFilter, 0.0f);
+    shell_.EditorIdle();
+    EXPECT_FALSE(Envelope()->GetLayer(View::kFilter)->IsVisible());
+    Click(C::kFilterModeButton);
+    EXPECT_EQ(shell_.GetController(C::kFilter)->GetStep(), shell_.GetController(C::kFilter)->GetStepCount());
+    EXPECT_EQ(shell_.GetController(C::kEnvelopeMode)->GetStep(), 1);
+    EXPECT_TRUE(Envelope()->GetLayer(View::kFilter)->IsVisible());
+
+    GControl* crossfeed = Control(C::kCrossfeedSlider);
+    ASSERT_NE(crossfeed, nullptr);
+    const long lo = crossfeed->GetMinValue(0), hi = crossfeed->GetMaxValue(0);
+    struct Case {
+        long button, value;
+    };
+    for (const Case& c : {Case{151, hi}, {153, lo}, {152, lo + (hi - lo) / 2}}) {
+        Click(c.button);
+        EXPECT_EQ(crossfeed->GetValue(0), c.value) << c.button;
+        EXPECT_EQ(shell_.GetController(C::kInputCrossfeed)->GetStep(), c.value - lo) << c.button;
+    }
 }
 
 }  // namespace
