@@ -43,7 +43,7 @@ void SetText(GControl* control, const std::string& text, const char* unit = "") 
 }  // namespace
 
 void CConvolutionReverbShell::EditorOpened() {
-    for (long index : {4L, 35L, 62L, 76L, 63L}) ControlsUpdated(index, 0);
+    for (long index : {4L, 35L, 62L, 76L, 63L, 48L}) ControlsUpdated(index, 0);
     if (views_.envelope) views_.envelope->ReanchorControlPoints();
     ShowResponse();
 }
@@ -53,10 +53,22 @@ void CConvolutionReverbShell::ControlsUpdated(long index, long controlId) {
         case 0:
             if (controlId >= kZoomDecayButton && controlId <= kZoomAttackDecayButton) GraphSync(controlId);
             return;
+        case kSampleRate: case kPreserveLength: case 22: case 28: case 34:
+            UpdateFilterLevelTexts();
+            UpdateLengthText();
+            UpdateCrossoverText();
+            UpdateDefinitionText();
+            UpdateRampText();
+            break;
         case kLength:
             UpdateLengthText();
+            UpdateCrossoverText();
+            UpdateFilterLevelTexts();
             UpdateDefinitionText();
+            UpdateRampText();
             break;
+        case 48: UpdateRampText(); break;
+        case 40: case kXoverFreq: UpdateCrossoverText(); break;
         case kDefinition: UpdateDefinitionText(); break;
         case kFilter: ShowFilterSwitch(); break;
         case kEnvelopeMode: ShowEnvelopeMode(); break;
@@ -105,6 +117,7 @@ void CConvolutionReverbShell::UpdateDefinitionText() {
 void CConvolutionReverbShell::ShowResponse() {
     UpdateLengthText();
     UpdateDefinitionText();
+    UpdateRampText();
     GVavoraEnvelopeView* view = views_.envelope;
     if (!view) return;
     if (irType_ == kSynthesized) {

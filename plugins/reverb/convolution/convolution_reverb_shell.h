@@ -93,6 +93,9 @@ public:
     void RequestSettingReapply() { reapplySetting_ = true; }
     // Wet only: the direct signal is muted, also in the stored set.
     bool ApplyWetOnly() override;
+    // A filter level (0 to 100) as the editor shows it: 20 Hz to 20 kHz on
+    // a log scale, at the response's rate.
+    std::string FilterLevelText(float level) const;
     CConvolutionReverbDSP* GetDSP() const { return dsp_.get(); }
 
 private:
@@ -121,6 +124,10 @@ private:
     float ResponseSeconds() const;
     std::string ChannelText() const;
     void UpdateDefinitionText();
+    void UpdateRampText();
+    void UpdateCrossoverText();
+    void UpdateFilterLevelTexts();
+    float RateFactor() const;
     bool GraphSync(long code);
     // The four bands' curves and their sum from the DSP's filter chain.
     void UpdateEQCurves();

@@ -381,4 +381,20 @@ TEST_F(CavelleEditorGui, ModeAndJumpButtonsSetTheirLinkedControls) {
     }
 }
 
+// Filter levels read in hertz: 20 x 10^(3 v / 100) at the response's own
+// rate (no divider here), with fewer decimals as the number grows.
+TEST_F(CavelleEditorGui, FilterLevelTextsShowHertz) {
+    struct Case {
+        float level;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "20.0 Hz"}, {40, "317.0 Hz"}, {50, "632.5 Hz"}, {70, "2518 Hz"}, {100, "20000 Hz"}}) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(shell_.FilterLevelText(c.level), c.text);
+        shell_.SetParameter(22, c.level);
+        shell_.EditorIdle();
+        EXPECT_EQ(Control(34)->GetValueText(0), c.text);
+    }
+}
+
 }  // namespace
