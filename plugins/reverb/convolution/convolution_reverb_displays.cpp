@@ -61,6 +61,8 @@ void CConvolutionReverbShell::ControlsUpdated(long index, long controlId) {
             UpdateRampText();
             break;
         case kLength:
+            UpdateLengthMapper();
+            UpdateAllTimeTexts();
             UpdateLengthText();
             UpdateCrossoverText();
             UpdateFilterLevelTexts();
@@ -72,7 +74,9 @@ void CConvolutionReverbShell::ControlsUpdated(long index, long controlId) {
         case kDefinition: UpdateDefinitionText(); break;
         case kFilter: ShowFilterSwitch(); break;
         case kEnvelopeMode: ShowEnvelopeMode(); break;
-        case 11: case 16: case 23: case 29: GraphSync(142); break;
+        case 11: case 16: UpdateTimeTexts(11, 16, 25, 28); GraphSync(142); break;
+        case 23: case 29: UpdateTimeTexts(23, 29, 37, 43); GraphSync(142); break;
+        case kStartPosition: UpdateAllTimeTexts(); UpdateRampText(); break;
         case kEQ: ShowEQSwitch(); break;
         default: break;
     }
@@ -114,7 +118,14 @@ void CConvolutionReverbShell::UpdateDefinitionText() {
     SetText(GetControl(kDefinitionText), text, "s");
 }
 
+void CConvolutionReverbShell::UpdateAllTimeTexts() {
+    UpdateTimeTexts(11, 16, 25, 28);
+    UpdateTimeTexts(23, 29, 37, 43);
+}
+
 void CConvolutionReverbShell::ShowResponse() {
+    UpdateLengthMapper();
+    UpdateAllTimeTexts();
     UpdateLengthText();
     UpdateDefinitionText();
     UpdateRampText();

@@ -128,6 +128,10 @@ private:
     void UpdateCrossoverText();
     void UpdateFilterLevelTexts();
     float RateFactor() const;
+    float EffectiveLengthFactor();
+    void UpdateLengthMapper();
+    void UpdateTimeTexts(long attack, long decay, long attackText, long decayText);
+    void UpdateAllTimeTexts();
     bool GraphSync(long code);
     // The four bands' curves and their sum from the DSP's filter chain.
     void UpdateEQCurves();

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
+#include "plugin-framework/controller.h"
 #include "plugins/reverb/convolution/convolution_reverb_shell.h"
+#include "plugins/reverb/convolution/value_mapper.h"
 #include "toolkit/views/controls/control.h"
 
 namespace {
@@ -47,4 +50,41 @@ std::string CConvolutionReverbShell::FilterLevelText(float level) const {
 void CConvolutionReverbShell::UpdateFilterLevelTexts() {
     const long texts[3][2] = {{34, 22}, {40, 28}, {46, 34}};
     for (const auto& [id, parameter] : texts) WriteText(GetControl(id), FilterLevelText(Value(parameter)).c_str());
+}
+
+// The length reads in seconds of the response in use.
+float CConvolutionReverbShell::EffectiveLengthFactor() {
+    float factor = RateFactor();
+    if (irType_ == kSampled) factor *= startFactor_ * 0.01f * ResponseSeconds();
+    return factor;
+}
+
+void CConvolutionReverbShell::UpdateLengthMapper() {
+    CCTRLController* controller = GetController(kLength);
+    GVavoraValueMapper* mapper = mappers_[kLength].get();
+    float lo = 0.0f, hi = 0.0f;
+    if (!controller || !mapper || !controller->StepToValue(0, &lo) ||
+        !controller->StepToValue(controller->GetStepCount(), &hi))
+        return;
+    const float factor = EffectiveLengthFactor();
+    mapper->SetDisplayRange(factor * lo, factor * hi);
+}
+
+// Attack reads in seconds from the response's start, decay in seconds
+// from the end of the attack; a decay set before the attack's end is moved
+// up to it.
+void CConvolutionReverbShell::UpdateTimeTexts(long attack, long decay, long attackText, long decayText) {
+    if (Value(decay) < Value(attack)) SetValue(decay, Value(attack), 3);
+    const float b = ResponseSeconds() * startFactor_ * lengthFactor_ * RateFactor(), a = Value(attack);
+    if (GVavoraValueMapper* mapper = mappers_[size_t(attack)].get()) mapper->SetDisplayRange(0.0f, b);
+    if (GVavoraValueMapper* mapper = mappers_[size_t(decay)].get()) {
+        if (a < 1.0f) mapper->SetDisplayRange(-b * a, b * (1.0f - a));
+        else mapper->SetDisplayRange(0.0f, 0.0f);
+    }
+    for (const auto& [parameter, id] : {std::pair{attack, attackText}, std::pair{decay, decayText}}) {
+        CCTRLController* controller = GetController(parameter);
+        char text[16] = {};
+        if (controller && controller->StepToText(text, sizeof text, controller->GetStep()))
+            WriteText(GetControl(static_cast<unsigned long>(id)), text);
+    }
 }

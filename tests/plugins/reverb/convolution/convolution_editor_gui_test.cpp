@@ -397,4 +397,28 @@ TEST_F(CavelleEditorGui, FilterLevelTextsShowHertz) {
     }
 }
 
+// Attack reads in seconds of the response, decay in seconds after the
+// attack's end: with a response of L seconds (synthesized: no start or
+// length share), attack a and decay d read a L and (d - a) L.
+TEST_F(CavelleEditorGui, AttackAndDecayTextsReadSecondsOfTheResponse) {
+    // The synthesized response is built off the audio thread; the idle
+    // work takes it in and reports it to the editor.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        RunBlock();
+        shell_.Idle();
+        return shell_.GetDSP()->GetIRLength() > 0;
+    }, 10000));
+    const double seconds = double(shell_.GetDSP()->GetIRLength()) / 44100.0;
+    SetNormalised(11, 0.25f);
+    SetNormalised(16, 0.75f);
+    float attack = 0, decay = 0;
+    ASSERT_TRUE(shell_.GetController(11)->StepToValue(shell_.GetController(11)->GetStep(), &attack));
+    ASSERT_TRUE(shell_.GetController(16)->StepToValue(shell_.GetController(16)->GetStep(), &decay));
+    EXPECT_NEAR(std::stod(Control(25)->GetValueText(0)), attack * seconds, 0.01);
+    EXPECT_NEAR(std::stod(Control(28)->GetValueText(0)), (decay - attack) * seconds, 0.01);
+    // A decay set before the attack's end moves up to it.
+    SetNormalised(16, 0.1f);
+    EXPECT_NEAR(Norm(16), Norm(11), 0.01);
+}
+
 }  // namespace
