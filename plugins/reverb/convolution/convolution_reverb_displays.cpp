@@ -45,7 +45,7 @@ void SetText(GControl* control, const std::string& text, const char* unit = "") 
 void CConvolutionReverbShell::EditorOpened() {
     for (long index : {4L, 35L, 62L, 76L, 63L, 48L}) ControlsUpdated(index, 0);
     if (views_.envelope) views_.envelope->ReanchorControlPoints();
-    ShowResponse();
+    RefreshForIRType();
 }
 
 void CConvolutionReverbShell::ControlsUpdated(long index, long controlId) {

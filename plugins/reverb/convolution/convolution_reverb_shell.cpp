@@ -372,6 +372,7 @@ void CConvolutionReverbShell::SetIRType(long type) {
         std::lock_guard<std::mutex> lock(dspMutex_);
         dsp_->SetIRSource(type);
     }
+    RefreshForIRType();
 }
 
 bool CConvolutionReverbShell::SetIRFile(const std::filesystem::path& file) {

@@ -132,6 +132,9 @@ private:
     void UpdateLengthMapper();
     void UpdateTimeTexts(long attack, long decay, long attackText, long decayText);
     void UpdateAllTimeTexts();
+    void RefreshForIRType();
+    void ActivateStartPositionGroup(bool on);
+    void ActivateStereoGroup(bool on);
     bool GraphSync(long code);
     // The four bands' curves and their sum from the DSP's filter chain.
     void UpdateEQCurves();

@@ -421,4 +421,42 @@ TEST_F(CavelleEditorGui, AttackAndDecayTextsReadSecondsOfTheResponse) {
     EXPECT_NEAR(Norm(16), Norm(11), 0.01);
 }
 
+// A synthesized response has a density envelope and no start position;
+// a sampled one the reverse, and the density mode falls back.
+TEST_F(CavelleEditorGui, TheResponseTypeDecidesWhatTheEditorOffers) {
+    View* view = Envelope();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        long type;
+        bool density;
+    };
+    for (const Case& c : {Case{C::kSynthesized, true}, {C::kSampled, false}, {C::kSynthesized, true}}) {
+        SCOPED_TRACE(c.type);
+        if (c.density) {
+            shell_.SetParameter(C::kEnvelopeMode, 2);
+            shell_.EditorIdle();
+        }
+        shell_.SetIRType(c.type);
+        shell_.EditorIdle();
+        EXPECT_EQ(Control(C::kDensityModeButton)->GetActiveState() == 2, c.density);
+        EXPECT_EQ(view->GetLayer(View::kDensity)->IsVisible(), c.density);
+        EXPECT_EQ(view->GetLayer(View::kSampleIn)->IsVisible(), !c.density);
+        EXPECT_EQ(Control(144)->GetActiveState() == 2, !c.density);  // start position
+        EXPECT_EQ(Control(145)->IsShown(), !c.density);
+        EXPECT_EQ(Control(54)->GetActiveState() == 2, c.density);    // stereo spread
+        if (!c.density) EXPECT_NE(shell_.GetController(C::kEnvelopeMode)->GetStep(), 2);
+    }
+}
+
+// A mono plug-in has no crossfeed to set: neither the slider nor its jump
+// buttons are made.
+using MonoCavelleEditorGui = ReverbEditorGui<C, 740, 430, 1>;
+
+TEST_F(MonoCavelleEditorGui, HasNoCrossfeedControls) {
+    for (long id : {17L, 151L, 152L, 153L}) EXPECT_EQ(shell_.GetControl(static_cast<unsigned long>(id)), nullptr) << id;
+    EXPECT_NE(shell_.GetControl(C::kEnvelopeView), nullptr);
+    EXPECT_TRUE(Drawn(150));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-mono"));
+}
+
 }  // namespace
