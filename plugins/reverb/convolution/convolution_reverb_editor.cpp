@@ -179,6 +179,8 @@ void CConvolutionReverbShell::BuildEnvelopePanels(GVavoraCreate& create) {
     if (bands) {
         create.SetParent(bands);
         for (long k = 0; k < 5; ++k) create.CreateButton(71 + k, 63 + k, 1 + 70 * k, 1, "vavora_button_25", k, 1);
+        static constexpr long kBandParameters[15] = {63, 64, 65, 66, 67, 40, 69, 72, 75, 39, 68, 71, 74, 70, 73};
+        create.CreateBandMatrix(kBandMatrix, kBandParameters, 71, 17);
         create.SetParent(views_.background);
     }
     views_.panels = {volume, filter, density, bands};

@@ -61,7 +61,7 @@ void CConvolutionReverbShell::ShowEQSwitch() {
     GControl* eqSwitch = GetControl(71);
     if (!eqSwitch) return;
     const bool on = eqSwitch->GetValue(0) == eqSwitch->GetMaxValue(0);
-    for (long id : {72L, 73L, 74L, 75L, long(kEQGraph)})
+    for (long id : {72L, 73L, 74L, 75L, long(kEQGraph), long(kBandMatrix)})
         if (GControl* control = GetControl(static_cast<unsigned long>(id))) {
             if (on) control->Activate(true);
             else control->Deactivate(true);

@@ -42,7 +42,7 @@ public:
         kDirectOutControl = 7, kReverbOutControl = 8, kLengthText = 13, kLatencyButton = 16,
         kCrossfeedSlider = 17, kInputOutputPanel = 18, kSampleRateSlider = 19, kPreserveLengthButton = 20,
         kReverseButton = 21, kFilterModeKnob = 49, kResonanceKnob = 50, kLoadAgainLight = 107, kCreateLight = 108,
-        kResetEnvelopeButton = 109, kVolumeModeButton = 111, kFilterModeButton = 112, kDensityModeButton = 113,
+        kBandMatrix = 106, kResetEnvelopeButton = 109, kVolumeModeButton = 111, kFilterModeButton = 112, kDensityModeButton = 113,
         kEQModeButton = 114, kEnvelopeModeGroup = 115, kDefinitionText = 119, kLoadMenu = 122, kFilterButton = 123,
         kEnvelopeView = 130, kEQGraph = 131, kZoomDecayButton = 134, kZoomAttackButton = 135,
         kZoomAttackDecayButton = 136, kVolumePanel = 137, kFilterPanel = 138, kDensityPanel = 139, kEQFrame = 140,

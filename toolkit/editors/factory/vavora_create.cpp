@@ -1,5 +1,7 @@
 #include "toolkit/editors/factory/vavora_create.h"
 
+#include <utility>
+
 #include "toolkit/drawing/attributes.h"
 #include "toolkit/editors/factory/factory_views.h"
 #include "toolkit/editors/factory/vavora_controls.h"
@@ -10,6 +12,7 @@
 #include "toolkit/editors/sliders/fx_slider_linear.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/text_control.h"
+#include "toolkit/views/special/edit_matrix.h"
 
 using factory_views::Make;
 using factory_views::WidgetInfo;
@@ -165,4 +168,44 @@ GVavoraImageButton* GVavoraCreate::CreateVavoraImageButton(long id, long paramet
     RegisterControl(button, id);
     BindControl2(button, id, parameter, 0);
     return button;
+}
+
+GEditMatrix* GVavoraCreate::CreateBandMatrix(long id, const long (&parameters)[15], long x, long y) {
+    GEditMatrix* matrix = CreateEditMatrix(id, x, y, 70, 18, 4, 3);
+    // Value 1, the selected band, is the graph's too and no parameter's.
+    BindControl(matrix, parameters[0], 0);
+    for (long k = 1; k < 15; ++k) BindControl(matrix, parameters[k], k + 1);
+    matrix->SetValueRange(0, 0, 4, 1);
+    matrix->SetArea({0, 0, 58, 17});
+    matrix->SetCellGeometry({59, 4}, {59, 8});
+    matrix->SetArrowMode(2);
+    matrix->SetImageByName(0, "vavora_button_23", 0, false);
+    matrix->SetImageByName(1, "vavora_button_24", 0, false);
+    matrix->SetTextInfo(Text(), 0, 0);
+    // Cells are see-through; the selected band and the hovered cell get a
+    // faint wash. The styles are kept per column.
+    const GRGB clear(0, 0, 0, 0), wash(40, 77, 92, 115);
+    for (long column = 0; column < 4; ++column)
+        for (long part : {1000L, 1001L, 1002L}) {
+            matrix->SetLineWidth(0, part, column);
+            matrix->SetLineColor(clear, part, column);
+            matrix->SetFillColor(part == 1000 ? clear : wash, part, column);
+        }
+    for (const auto& [state, colour] : {std::pair{16L, GRGB(255, 0, 0, 0)}, std::pair{0L, GRGB(255, 77, 92, 115)},
+                                        std::pair{1L, GRGB(100, 77, 92, 115)}}) {
+        GIText text = Text();
+        text.SetSize(9.0f);
+        text.SetAlignment(4);
+        text.SetColor(colour);
+        matrix->SetTextInfo(text, 0, state);
+    }
+    // Frequencies in the first row, gains in the second, the two bells' Q
+    // in the third.
+    for (long column = 0; column < 4; ++column) {
+        matrix->AddCell(column, 0, 6 + column, {0, 0});
+        matrix->AddCell(column, 1, 10 + column, {0, 0});
+    }
+    matrix->AddCell(1, 2, 14, {0, 0});
+    matrix->AddCell(2, 2, 15, {0, 0});
+    return matrix;
 }

@@ -50,6 +50,10 @@ public:
     // The envelope view, 354 x 184; value i bound to parameters[i].
     GVavoraEnvelopeView* CreateEnvelopeView(long id, const long (&parameters)[32], long x, long y);
 
+    // The EQ bands' numbers: 4 columns (bands) x 3 rows (frequency, gain,
+    // Q) of 70 x 18 cells; value 0 the EQ switch, 1 the selected band, 2-5
+    // the band switches, 6-15 the cells' values.
+    GEditMatrix* CreateBandMatrix(long id, const long (&parameters)[15], long x, long y);
     // The EQ graph, 340 x 167, the seventeen parameters bound to its values
     // 1, 3-6, 11-21 and 24; null when a value cannot be made. The last
     // argument is not used.

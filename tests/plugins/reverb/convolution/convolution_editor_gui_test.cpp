@@ -459,4 +459,26 @@ TEST_F(MonoCavelleEditorGui, HasNoCrossfeedControls) {
     EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-mono"));
 }
 
+// The band matrix under the EQ graph: each cell shows a band's number and
+// its up arrow steps that parameter.
+TEST_F(CavelleEditorGui, BandMatrixStepsTheBandsParameters) {
+    shell_.SetParameter(C::kEnvelopeMode, 3);
+    SetNormalised(63, 1.0f);
+    SetNormalised(65, 1.0f);  // low mid on
+    SetNormalised(68, 0.5f);  // low mid gain
+    GControl* matrix = Control(C::kBandMatrix);
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_TRUE(matrix->IsShown());
+    EXPECT_EQ(matrix->GetFrame(), GView::Rect(204 + 71, 296 + 17, 204 + 71 + 280, 296 + 17 + 54));
+    EXPECT_EQ(matrix->GetValueParamId(11), 68);  // column 1, row 1
+    const long before = shell_.GetController(68)->GetStep();
+    // Column 1, row 1: the cell's origin (70, 18) plus the up arrow's (59, 4).
+    const QPoint arrow(int(matrix->GetFrame().left) + 70 + 59 + 4, int(matrix->GetFrame().top) + 18 + 4 + 1);
+    QTest::mouseClick(widget_, Qt::LeftButton, {}, arrow);
+    shell_.EditorIdle();
+    EXPECT_EQ(shell_.GetController(68)->GetStep(), before + 1);
+    EXPECT_TRUE(Drawn(150));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-band-matrix"));
+}
+
 }  // namespace
