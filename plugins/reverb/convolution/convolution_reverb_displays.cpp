@@ -52,6 +52,7 @@ void CConvolutionReverbShell::ControlsUpdated(long index, long controlId) {
     switch (index) {
         case 0:
             if (controlId >= kZoomDecayButton && controlId <= kZoomAttackDecayButton) GraphSync(controlId);
+            if (controlId == kBandMatrix || controlId == kEQGraph) SyncSelectedBand(controlId);
             return;
         case kSampleRate: case kPreserveLength: case 22: case 28: case 34:
             UpdateFilterLevelTexts();
@@ -209,4 +210,17 @@ bool CConvolutionReverbShell::GraphSync(long code) {
     }
     view->Invalidate();
     return changed;
+}
+
+// The EQ graph and the band matrix show one selected band (both hold the
+// band + 1, 0 for none): the one the user touched leads.
+void CConvolutionReverbShell::SyncSelectedBand(long leader) {
+    GControl* matrix = GetControl(kBandMatrix);
+    GControl* graph = GetControl(kEQGraph);
+    if (!matrix || !graph) return;
+    constexpr long kMatrixValue = 1, kGraphValue = 2;
+    if (leader == kBandMatrix)
+        graph->SetValue(matrix->GetValue(kMatrixValue), true, false, false, kGraphValue, 0);
+    else
+        matrix->SetValue(graph->GetValue(kGraphValue), true, false, false, kMatrixValue, 0);
 }

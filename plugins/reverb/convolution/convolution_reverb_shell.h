@@ -139,6 +139,7 @@ private:
     // The four bands' curves and their sum from the DSP's filter chain.
     void UpdateEQCurves();
     void ShowEQSwitch();
+    void SyncSelectedBand(long leader);
     float Value(long index);
     void SetValue(long index, float value, long reason);
 

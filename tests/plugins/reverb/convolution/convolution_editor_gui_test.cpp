@@ -477,6 +477,13 @@ TEST_F(CavelleEditorGui, BandMatrixStepsTheBandsParameters) {
     QTest::mouseClick(widget_, Qt::LeftButton, {}, arrow);
     shell_.EditorIdle();
     EXPECT_EQ(shell_.GetController(68)->GetStep(), before + 1);
+    // Selecting a band in either selects it in the other.
+    GControl* graph = Control(C::kEQGraph);
+    ASSERT_NE(graph, nullptr);
+    matrix->SetValue(3, true, true, true, 1, 0);
+    EXPECT_EQ(graph->GetValue(2), 3);
+    graph->SetValue(1, true, true, true, 2, 0);
+    EXPECT_EQ(matrix->GetValue(1), 1);
     EXPECT_TRUE(Drawn(150));
     EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-band-matrix"));
 }
