@@ -33,7 +33,7 @@ enum : long {
 
 GRGB WithAlpha(GRGB c, uint8_t a) { return GRGB(a, c.r, c.g, c.b); }
 
-struct PointSpec {
+struct PointSetup {
     long id;
     const char* name;
     long idX, idY;
@@ -96,7 +96,7 @@ void GVavoraEnvelopeView::BuildLayers() {
 
 namespace {
 
-GAGVsPoint* MakePoint(GAGLayer* layer, GAGValueMapper* mapper, const PointSpec& s, double startX, double startY,
+GAGVsPoint* MakePoint(GAGLayer* layer, GAGValueMapper* mapper, const PointSetup& s, double startX, double startY,
                       long darken) {
     GAGVsPoint::Binding binding;
     binding.idX = s.idX;
@@ -117,8 +117,8 @@ GAGVsPoint* MakePoint(GAGLayer* layer, GAGValueMapper* mapper, const PointSpec& 
     return point;
 }
 
-void BuildPoints(GAGLayer* layer, GAGValueMapper* mapper, std::initializer_list<PointSpec> specs, long darken) {
-    for (const PointSpec& s : specs) {
+void BuildPoints(GAGLayer* layer, GAGValueMapper* mapper, std::initializer_list<PointSetup> setups, long darken) {
+    for (const PointSetup& s : setups) {
         // Points whose x has no value sit at the end of time when they
         // close the envelope; all others start at the zero point.
         const bool atEnd = s.id == kFilterReleaseLevel || s.id == kDensityStop;
