@@ -142,7 +142,7 @@ void CConvolutionReverbShell::BuildEnvelopeSection(GVavoraCreate& create) {
     create.CreateButton(kZoomAttackButton, 0, 400, 244, "vavora_button_10__01", 0, 1);
     create.CreateButton(kZoomAttackDecayButton, 0, 411, 244, "vavora_button_10__01", 1, 1);
 
-    if (GDropTarget* drop = create.CreateDragDropAttachment(kDropTarget, views_.background, "")) (void)drop;
+    create.CreateDragDropAttachment(kDropTarget, views_.background, "");
     BuildEnvelopePanels(create);
 }
 
@@ -175,7 +175,9 @@ void CConvolutionReverbShell::BuildEnvelopePanels(GVavoraCreate& create) {
         create.SetControlOptions(false, false);
         create.SetParent(views_.background);
     }
-    GImageView* bands = Panel(create, kEQModeButton + 26, 204, 296, "vavora_graph_05_b4");
+    // The band panel shares its id with the EQ frame; the shell holds both
+    // views by pointer.
+    GImageView* bands = Panel(create, kEQFrame, 204, 296, "vavora_graph_05_b4");
     if (bands) {
         create.SetParent(bands);
         for (long k = 0; k < 5; ++k) create.CreateButton(71 + k, 63 + k, 1 + 70 * k, 1, "vavora_button_25", k, 1);
