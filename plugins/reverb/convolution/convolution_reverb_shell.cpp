@@ -95,9 +95,8 @@ CCTRLController* Menu(const char* name, const char* shortName, const char* unit,
 }  // namespace
 
 CConvolutionReverbShell::CConvolutionReverbShell() : CEditorShellBasis("Cavelle", "CavelleS", nullptr, 0) {
-    // No editor of its own yet: the host shows the parameters in its
-    // generic view.
-    SetPlugInInfo(kPlugInId, 0, "Reverb");
+    // Info flag 1: an editor of its own.
+    SetPlugInInfo(kPlugInId, 1, "Reverb");
 }
 
 CConvolutionReverbShell::~CConvolutionReverbShell() {
@@ -373,6 +372,7 @@ void CConvolutionReverbShell::SetIRType(long type) {
         std::lock_guard<std::mutex> lock(dspMutex_);
         dsp_->SetIRSource(type);
     }
+    RefreshForIRType();
 }
 
 bool CConvolutionReverbShell::SetIRFile(const std::filesystem::path& file) {
@@ -444,6 +444,7 @@ void CConvolutionReverbShell::Idle() {
         // A finished build: the cost estimate follows the response's length.
         lastLoadCount_ = dsp_->LoadCount();
         PerformanceChanged(8);
+        ShowResponse();
     }
     if (reapplySetting_) {
         reapplySetting_ = false;

@@ -17,7 +17,12 @@
 #include "plugin-framework/editor/editor_shell.h"
 #include "plugins/reverb/convolution/convolution_reverb_dsp.h"
 
+class GImageView;
+class GLevelMeterBar;
+class GVavoraCreate;
+class GVavoraEnvelopeView;
 class GVavoraValueMapper;
+class ZUZCtMultiBandEQ;
 
 class CConvolutionReverbShell : public CEditorShellBasis {
 public:
@@ -27,9 +32,21 @@ public:
     enum Parameter : long {
         kDirectOut = 1, kReverbOut = 2, kPreDelay = 3, kLength = 4, kLatencyCompensation = 5,
         kInputCrossfeed = 6, kSampleRate = 7, kPreserveLength = 8, kReverse = 9,
-        kDecayTime = 16, kFilter = 35, kFilterMode = 37, kStartPosition = 49,
+        kDecayTime = 16, kFilter = 35, kFilterMode = 37, kFilterResonance = 38, kXoverFreq = 41,
+        kStereoSpread = 42, kRevVolComp = 44, kStartPosition = 49,
         kLoadIR = 57, kLoadIRAgain = 58, kCreateIR = 59, kDecodeIR = 60, kResetEnvelope = 61,
-        kEnvelopeMode = 62, kEQ = 63, kDefinition = 76, kProcessMode = 82,
+        kEnvelopeMode = 62, kEQ = 63, kDefinition = 76, kProcessMode = 82, kLfeToReverb = 83,
+    };
+    // Ids of the editor's controls and views in the control table.
+    enum EditorControl : long {
+        kDirectOutControl = 7, kReverbOutControl = 8, kLengthText = 13, kLatencyButton = 16,
+        kCrossfeedSlider = 17, kInputOutputPanel = 18, kSampleRateSlider = 19, kPreserveLengthButton = 20,
+        kReverseButton = 21, kFilterModeKnob = 49, kResonanceKnob = 50, kLoadAgainLight = 107, kCreateLight = 108,
+        kBandMatrix = 106, kResetEnvelopeButton = 109, kVolumeModeButton = 111, kFilterModeButton = 112, kDensityModeButton = 113,
+        kEQModeButton = 114, kEnvelopeModeGroup = 115, kDefinitionText = 119, kLoadMenu = 122, kFilterButton = 123,
+        kEnvelopeView = 130, kEQGraph = 131, kZoomDecayButton = 134, kZoomAttackButton = 135,
+        kZoomAttackDecayButton = 136, kVolumePanel = 137, kFilterPanel = 138, kDensityPanel = 139, kEQFrame = 140,
+        kDefinitionPanel = 141, kProgressBar = 142, kDropTarget = 155,
     };
     // Entries of the "load IR" menu.
     enum LoadAction : long { kLoad = 1, kLoadAndInit = 3, kShowInFileManager = 4 };
@@ -56,7 +73,13 @@ public:
     long GetSetting(void* buffer) override;
     bool SetSetting(const void* data, long size, long flags) override;
     void SwapSettingValues(void* dst, const void* src, long size) override;
-    void BuildEditor() override {}
+    void BuildEditor() override;
+    void EditorOpened() override;
+    void EditorClosing() override;
+    void ControlsUpdated(long index, long controlId) override;
+    // The editor's graphs; null while no editor is open.
+    GVavoraEnvelopeView* GetEnvelopeView() const { return views_.envelope; }
+    ZUZCtMultiBandEQ* GetEQGraph() const { return views_.eqGraph; }
 
     // Switches between the sampled and the synthesized response, exchanging
     // the parameter sets of the two.
@@ -71,6 +94,9 @@ public:
     void RequestSettingReapply() { reapplySetting_ = true; }
     // Wet only: the direct signal is muted, also in the stored set.
     bool ApplyWetOnly() override;
+    // A filter level (0 to 100) as the editor shows it: 20 Hz to 20 kHz on
+    // a log scale, at the response's rate.
+    std::string FilterLevelText(float level) const;
     CConvolutionReverbDSP* GetDSP() const { return dsp_.get(); }
 
 private:
@@ -82,9 +108,54 @@ private:
     void RunLoadAction(long action);
     void ResetControllers();
     std::optional<std::filesystem::path> AskUserToLocate(const std::string& name);
+    long ConfigurationCode();
+    void BuildInputSection(GVavoraCreate& create);
+    void BuildResponseRow(GVavoraCreate& create);
+    void BuildEnvelopeSection(GVavoraCreate& create);
+    void BuildEnvelopePanels(GVavoraCreate& create);
+    void BuildOutputSection(GVavoraCreate& create);
+    void BuildRightColumn(GVavoraCreate& create);
+    // What the editor shows for a parameter's current value.
+    void ShowEnvelopeMode();
+    void ShowFilterSwitch();
+    void UpdateLengthText();
+    // The response's name, length and channels in the envelope graph's
+    // captions, and the texts that depend on its length.
+    void ShowResponse();
+    float ResponseSeconds() const;
+    std::string ChannelText() const;
+    void UpdateDefinitionText();
+    void UpdateRampText();
+    void UpdateCrossoverText();
+    void UpdateFilterLevelTexts();
+    float RateFactor() const;
+    float EffectiveLengthFactor();
+    void UpdateLengthMapper();
+    void UpdateTimeTexts(long attack, long decay, long attackText, long decayText);
+    void UpdateAllTimeTexts();
+    void RefreshForIRType();
+    void ActivateStartPositionGroup(bool on);
+    void ActivateStereoGroup(bool on);
+    bool GraphSync(long code);
+    // The four bands' curves and their sum from the DSP's filter chain.
+    void UpdateEQCurves();
+    void ShowEQSwitch();
+    void SyncSelectedBand(long leader);
     float Value(long index);
     void SetValue(long index, float value, long reason);
 
+    // The editor's views the shell drives; all null while it is closed.
+    struct TEditorViews {
+        GImageView* background = nullptr;
+        GImageView* inputOutputPanel = nullptr;
+        std::array<GImageView*, 4> panels{};
+        GImageView* eqFrame = nullptr;
+        GImageView* definitionPanel = nullptr;
+        GVavoraEnvelopeView* envelope = nullptr;
+        ZUZCtMultiBandEQ* eqGraph = nullptr;
+        GLevelMeterBar* progress = nullptr;
+    };
+    TEditorViews views_;
     std::unique_ptr<CConvolutionReverbDSP> dsp_;
     // The host's idle work and its parameter changes may come from two
     // threads; the DSP's main-thread side sees one at a time.

@@ -1,0 +1,491 @@
+// Cavelle's editor as a user meets it: its controls where the layout puts
+// them, the envelope graph drawing the volume envelope's Bezier curves from
+// the envelope parameters, the rules that keep the envelope's points in
+// order, mouse drags on the length text and on the graph that reach the
+// shell's parameters, and the envelope mode switching panels and graphs.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "plugin-framework/controller.h"
+#include "plugins/reverb/convolution/convolution_reverb_shell.h"
+#include "tests/plugins/reverb/reverb_editor_gui_fixture.h"
+#include "toolkit/editors/factory/vavora_controls.h"
+#include "toolkit/editors/graphs/vavora_envelope_view.h"
+#include "toolkit/graph-layer/core/graph_layer.h"
+#include "toolkit/graph-layer/shapes/envelope_curve.h"
+#include "toolkit/graph-layer/values/vs_point.h"
+#include "toolkit/shape-graph/controls/multi_band_eq.h"
+#include "toolkit/shape-graph/shapes/custom_line.h"
+#include "toolkit/shape-graph/shapes/point_xy.h"
+
+namespace {
+
+using reverb_gui::ReverbEditorGui;
+using C = CConvolutionReverbShell;
+using View = GVavoraEnvelopeView;
+
+constexpr const char* kProgram = "plugins_reverb_convolution_gui_tests";
+
+struct Place {
+    long id;
+    float x, y;
+};
+
+class CavelleEditorGui : public ReverbEditorGui<C, 740, 430, 2> {
+protected:
+    View* Envelope() { return shell_.GetEnvelopeView(); }
+    GControl* Control(long id) { return shell_.GetControl(static_cast<unsigned long>(id)); }
+    // Sets a parameter's normalised position as the host would and lets the
+    // editor's idle pass show it.
+    void SetNormalised(long index, float n) {
+        CCTRLController* controller = shell_.GetController(index);
+        ASSERT_NE(controller, nullptr);
+        float value = 0.0f;
+        ASSERT_TRUE(controller->StepToValue(std::lround(n * float(controller->GetStepCount())), &value));
+        shell_.SetParameter(index, value);
+        shell_.EditorIdle();
+    }
+    // A parameter's step as a share of its step count.
+    double Norm(long index) {
+        CCTRLController* controller = shell_.GetController(index);
+        return double(controller->GetStep()) / double(controller->GetStepCount());
+    }
+    // One block of silence: the shell hands pending changes to the DSP.
+    void RunBlock() {
+        std::vector<float> silence(512, 0.0f), left(512), right(512);
+        float* ins[2] = {silence.data(), silence.data()};
+        float* outs[2] = {left.data(), right.data()};
+        TBufferList list{0, 512, ins, outs};
+        shell_.Process(list);
+    }
+    void Click(long id) {
+        GControl* control = Control(id);
+        ASSERT_NE(control, nullptr) << id;
+        const GView::Rect f = control->GetFrame();
+        QTest::mouseClick(widget_, Qt::LeftButton, {},
+                          QPoint(int((f.left + f.right) / 2), int((f.top + f.bottom) / 2)));
+        shell_.EditorIdle();
+    }
+    QPoint WindowPoint(GView& view, GView::Point local) {
+        view.LocalToWindow(local);
+        return QPoint(static_cast<int>(std::lround(local.x)), static_cast<int>(std::lround(local.y)));
+    }
+};
+
+TEST_F(CavelleEditorGui, ShowsItsControlsWhereTheLayoutPutsThem) {
+    EXPECT_EQ(shell_.GetEditorSize().width, 740);
+    EXPECT_EQ(shell_.GetEditorSize().height, 430);
+    EXPECT_EQ(shell_.HasEditor(), 1);
+    // Frames are window positions: a control inside a panel sits at the
+    // panel's place plus its own.
+    auto in = [](float px, float py, std::initializer_list<Place> places) {
+        std::vector<Place> out;
+        for (const Place& p : places) out.push_back({p.id, px + p.x, py + p.y});
+        return out;
+    };
+    std::vector<Place> places = {{19, 49, 112}, {107, 70, 69}, {122, 162, 68}, {108, 70, 181}, {13, 146, 140},
+                                 {14, 194, 141}, {15, 194, 145}, {142, 122, 154}, {109, 193, 37}, {133, 248, 37},
+                                 {111, 271, 37}, {112, 349, 37}, {113, 411, 37}, {114, 490, 39}, {21, 514, 39},
+                                 {130, 209, 61}, {134, 339, 244}, {135, 400, 244}, {136, 411, 244}, {50, 36, 272},
+                                 {49, 81, 301}, {123, 54, 368}, {9, 587, 295}, {12, 599, 337}, {144, 587, 352},
+                                 {54, 655, 295}, {51, 655, 352}, {52, 704, 395}, {53, 704, 399}};
+    for (const auto& panel : {in(15, 92, {{17, 1, 7}, {151, 25, 0}, {152, 18, 43}, {153, 25, 87}}),  // stereo input
+                              in(577, 57, {{7, 27, 8}, {8, 27, 104}}),                                 // two knobs out
+                              in(204, 296, {{22, 6, 46}, {23, 61, 47}, {24, 61, 51}, {25, 76, 46}, {31, 288, 46},
+                                            {129, 224, 45}, {128, 255, 45}}),                         // volume panel
+                              in(301, 262, {{116, 57, 4}, {119, 102, 4}, {117, 91, 3}, {121, 141, 7}})})
+        places.insert(places.end(), panel.begin(), panel.end());
+    for (const Place& p : places) {
+        GControl* control = Control(p.id);
+        ASSERT_NE(control, nullptr) << p.id;
+        EXPECT_EQ(control->GetFrame().left, p.x) << p.id;
+        EXPECT_EQ(control->GetFrame().top, p.y) << p.id;
+    }
+    EXPECT_EQ(Control(130)->GetFrame().Width(), 354);
+    EXPECT_EQ(Control(130)->GetFrame().Height(), 184);
+    // The preserve-length switch answers over its caption too.
+    EXPECT_EQ(Control(20)->GetFrame(), GView::Rect(94, 166, 166, 186));
+    // Volume is the first envelope mode: its panel shows, the others wait.
+    EXPECT_TRUE(Control(22)->IsShown());
+    EXPECT_FALSE(Control(34)->IsShown());
+    EXPECT_FALSE(Control(61)->IsShown());
+    EXPECT_FALSE(Control(71)->IsShown());
+    EXPECT_TRUE(Drawn(150));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-editor"));
+}
+
+// The volume envelope: start (0, init), a Bezier to (attack, 1) over the
+// two attack control points, a Bezier to (decay, end level) over the two
+// decay control points. Points of both curves computed here from the
+// parameters must lie on the drawn outline.
+TEST_F(CavelleEditorGui, VolumeCurveFollowsTheEnvelopeParameters) {
+    struct Setting {
+        long index;
+        float n;
+    };
+    const Setting settings[] = {{10, 0.2f}, {11, 0.3f}, {12, 0.05f}, {13, 0.9f}, {14, 0.25f}, {15, 0.95f},
+                                {16, 0.8f}, {17, 0.4f},  {18, 0.85f}, {19, 0.6f}, {20, 0.5f}, {21, 0.1f}};
+    for (const Setting& s : settings) SetNormalised(s.index, s.n);
+    View* view = Envelope();
+    ASSERT_NE(view, nullptr);
+    GAGLayer* layer = view->GetLayer(View::kVolume);
+    ASSERT_NE(layer, nullptr);
+    // The handles sit at the parameters' positions.
+    GAGVsPoint* attack = view->GetPoint(View::kVolume, 6);
+    GAGVsPoint* decay = view->GetPoint(View::kVolume, 8);
+    ASSERT_NE(attack, nullptr);
+    ASSERT_NE(decay, nullptr);
+    EXPECT_NEAR(attack->GetValueXY().x, Norm(11), 1e-3);
+    EXPECT_NEAR(attack->GetValueXY().y, 1.0, 1e-3);
+    EXPECT_NEAR(decay->GetValueXY().x, Norm(16), 1e-3);
+    EXPECT_NEAR(decay->GetValueXY().y, Norm(21), 1e-3);
+
+    auto norm = [&](long index) { return Norm(index); };
+    struct P {
+        double x, y;
+    };
+    const P attackCurve[4] = {{0, norm(10)}, {norm(12), norm(13)}, {norm(14), norm(15)}, {norm(11), 1.0}};
+    const P decayCurve[4] = {{norm(11), 1.0}, {norm(17), norm(18)}, {norm(19), norm(20)}, {norm(16), norm(21)}};
+    auto bezier = [](const P (&b)[4], double t) {
+        const double u = 1 - t;
+        return P{u * u * u * b[0].x + 3 * u * u * t * b[1].x + 3 * u * t * t * b[2].x + t * t * t * b[3].x,
+                 u * u * u * b[0].y + 3 * u * u * t * b[1].y + 3 * u * t * t * b[2].y + t * t * t * b[3].y};
+    };
+    ASSERT_TRUE(Drawn(150));
+    const QImage shot = Shot();
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-volume-curve"));
+    // Inner rectangle: 6 pixels in from the view's 354 x 184, y upwards.
+    auto reddishNear = [&](P p) {
+        const double px = 209 + 6 + p.x * (354 - 12), py = 61 + 6 + (1 - p.y) * (184 - 12);
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QColor c = shot.pixelColor(int(px) + dx, int(py) + dy);
+                if (c.red() > 150 && c.red() > c.green() + 50 && c.red() > c.blue() + 50) return true;
+            }
+        return false;
+    };
+    for (double t : {0.2, 0.4, 0.6, 0.8}) {
+        EXPECT_TRUE(reddishNear(bezier(attackCurve, t))) << "attack t=" << t;
+        EXPECT_TRUE(reddishNear(bezier(decayCurve, t))) << "decay t=" << t;
+    }
+}
+
+// A dragged point stays between its neighbours: control points within
+// their segment's time and level span, the decay no earlier than the attack.
+TEST_F(CavelleEditorGui, EnvelopePointsKeepTheirOrder) {
+    SetNormalised(10, 0.2f);  // init level
+    SetNormalised(11, 0.3f);  // attack time
+    SetNormalised(16, 0.7f);  // decay time
+    SetNormalised(21, 0.4f);  // end level
+    View* view = Envelope();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        long value;
+        double asked;
+        double kept;  // normalised
+    };
+    const double init = view->GetNormValue(1), attack = view->GetNormValue(2), decay = view->GetNormValue(7),
+                 end = view->GetNormValue(12);
+    const Case cases[] = {
+        {3, 0.9, attack},  // attack control x: not beyond the attack time
+        {4, 0.0, init},    // attack control y: not below the initial level
+        {8, 0.1, attack},  // decay control x: not before the attack time
+        {8, 0.95, decay},  // ... nor after the decay time
+        {9, 0.1, end},     // decay control y: between the end level and 1
+        {5, 0.15, 0.15},   // inside the span: taken as asked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        view->SetNormValue(c.asked, c.value);
+        EXPECT_NEAR(view->GetNormValue(c.value), c.kept, 0.01);
+    }
+    // A decay time set below the attack time from outside is pulled back up.
+    SetNormalised(16, 0.1f);
+    EXPECT_NEAR(view->GetNormValue(7), view->GetNormValue(2), 0.01);
+}
+
+// The length text: 100 pixels above its centre with drag scale 200 goes
+// half the way from the start value to the farther end of the range.
+TEST_F(CavelleEditorGui, DraggingTheLengthTextMovesTheLength) {
+    auto* text = dynamic_cast<GVavoraTextControl*>(Control(C::kLengthText));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetDragScale(), 200.0f);
+    const long lo = text->GetMinValue(0), hi = text->GetMaxValue(0), start = text->GetValue(0);
+    const double target = std::abs(hi - start) >= std::abs(lo - start) ? start + (hi - start) * 0.5
+                                                                        : start - (lo - start) * 0.5;
+    const long expected = static_cast<long>(std::floor(target + 0.5));
+    ASSERT_NE(expected, start);
+    const QPoint centre = WindowPoint(*text, {24, 6});
+    Drag(centre, centre - QPoint(0, 100));
+    EXPECT_EQ(text->GetValue(0), expected);
+    EXPECT_EQ(shell_.GetController(C::kLength)->GetCurrentStep(), expected);
+}
+
+// Dragging the decay handle right and down moves decay time and end level.
+TEST_F(CavelleEditorGui, DraggingTheDecayHandleMovesItsParameters) {
+    SetNormalised(11, 0.2f);
+    SetNormalised(16, 0.5f);
+    SetNormalised(21, 0.5f);
+    View* view = Envelope();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Drawn(150));
+    GAGVsPoint* handle = view->GetPoint(View::kVolume, 8);
+    ASSERT_NE(handle, nullptr);
+    const double decayBefore = Norm(16), endBefore = Norm(21);
+    const QPoint from = WindowPoint(*view, handle->GetPointPx());
+    Drag(from, from + QPoint(60, 40));
+    shell_.EditorIdle();
+    // 60 of 342 pixels right, 40 of 172 down.
+    EXPECT_NEAR(Norm(16), decayBefore + 60.0 / 342.0, 0.02);
+    EXPECT_NEAR(Norm(21), endBefore - 40.0 / 172.0, 0.02);
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-decay-dragged"));
+}
+
+TEST_F(CavelleEditorGui, EnvelopeModeSwitchesPanelsAndGraphs) {
+    struct Case {
+        float mode;
+        long visibleText;  // a value text of the mode's panel, 0: none
+        bool envelopeShown;
+        bool zoomAttackShown;
+    };
+    for (const Case& c : {Case{1, 34, true, true}, {2, 61, true, false}, {3, 0, false, false}, {0, 22, true, true}}) {
+        SCOPED_TRACE(c.mode);
+        shell_.SetParameter(C::kEnvelopeMode, c.mode);
+        shell_.EditorIdle();
+        for (long text : {22L, 34L, 61L}) EXPECT_EQ(Control(text)->IsShown(), text == c.visibleText) << text;
+        EXPECT_EQ(Control(71)->IsShown(), c.mode == 3);
+        EXPECT_EQ(Envelope()->IsShown(), c.envelopeShown);
+        EXPECT_EQ(Control(135)->IsShown(), c.zoomAttackShown);
+        EXPECT_EQ(Envelope()->GetCurrentLayerIndex(), long(c.mode));
+        if (c.mode == 3) {
+            EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-eq-mode"));
+        }
+    }
+}
+
+// EQ mode: the graph's y runs +1 .. -1 over pixels 17 .. 153 (68 a unit)
+// and x over the frequency parameter's range, 0 .. 340 pixels. A shelf's
+// handle sits at half its gain; its curve from the filter chain reaches the
+// full gain far from the corner: +24 dB is 20 log10(r) = 24, drawn at
+// 0.83582103 log10(r).
+TEST_F(CavelleEditorGui, EQGraphPlacesHandlesAndCurvesByTheParameters) {
+    shell_.SetParameter(C::kEnvelopeMode, 3);
+    for (long index : {63L, 64L}) SetNormalised(index, 1.0f);  // EQ and the low shelf on
+    SetNormalised(40, 0.5f);                                   // low shelf mid-range
+    SetNormalised(39, 1.0f);                                   // +24 dB
+    SetNormalised(75, 1.0f);                                   // high shelf at 20 kHz
+    SetNormalised(74, 0.5f);                                   // 0 dB
+    // The filter chain is designed as the DSP takes the changes; the editor
+    // redraws the curves after that.
+    RunBlock();
+    shell_.ControlsUpdated(39, 0);
+    ZUZCtMultiBandEQ* graph = shell_.GetEQGraph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->IsShown());
+    EXPECT_EQ(graph->GetFrame().Width(), 340);
+    EXPECT_EQ(graph->GetFrame().Height(), 167);
+    // A handle's value position in graph pixels.
+    auto centre = [&](long band) {
+        const ZUZCoPointXY at = graph->GetBandPoint(band)->GetCoPosition();
+        return GGeoPoint<float>(float(at.x * 340.0), float(17.0 + (1.0 - at.y) * 68.0));
+    };
+    ASSERT_TRUE(graph->GetBandPoint(0) && graph->GetBandPoint(3));
+    EXPECT_NEAR(centre(0).x, 170.0f, 2.0f);
+    EXPECT_NEAR(centre(0).y, 85.0f - 0.5f * 68.0f, 1.0f);  // pixel 51
+    EXPECT_NEAR(centre(3).x, 340.0f, 1.0f);
+    EXPECT_NEAR(centre(3).y, 85.0f, 1.0f);
+    const GRP<ZUZShCustomLine_XY> shelf = graph->GetBandLine(0);
+    ASSERT_TRUE(shelf);
+    ASSERT_EQ(shelf->GetPoints().size(), 202u);
+    // 1.5 decades below the corner: the full shelf; at 20 kHz: flat.
+    EXPECT_NEAR(shelf->GetPoints()[1].y, 0.83582103 * 24.0 / 20.0, 0.05);
+    EXPECT_NEAR(shelf->GetPoints()[200].y, 0.0, 0.05);
+    EXPECT_EQ(shelf->GetPoints()[1].x, 0.0);
+    EXPECT_NEAR(shelf->GetPoints()[200].x, 0.995, 1e-6);
+    EXPECT_TRUE(Drawn(150));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-eq-graph"));
+}
+
+// The zoom buttons: one at a time, each scaling the envelope layers' time
+// axis so that its stretch fills the view, and the overview strip's
+// highlight following the part shown.
+TEST_F(CavelleEditorGui, ZoomButtonsScaleTheTimeAxisAndMoveTheHighlight) {
+    SetNormalised(11, 0.25f);  // attack time
+    SetNormalised(16, 0.5f);   // decay time
+    View* view = Envelope();
+    ASSERT_NE(view, nullptr);
+    auto* strip = dynamic_cast<GAGAsEnvelopeCurve*>(view->GetLayer(View::kOverview)->GetShape(30));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->GetHighlightStart(), 0.0);
+    EXPECT_EQ(strip->GetHighlightEnd(), 1.0);
+    const double attack = Norm(11), decay = Norm(16);
+    struct Case {
+        long button;
+        long mode;
+        double zoom, offset, highlightStart, highlightEnd;
+        bool on[3];  // 134, 135, 136 afterwards
+    };
+    const Case cases[] = {
+        {134, View::kZoomToDecayEnd, 1 / decay, 0, 0, decay, {true, false, false}},
+        {135, View::kZoomToAttackEnd, 1 / attack, 0, 0, attack, {false, true, false}},
+        {136, View::kZoomAttackToDecay, 1 / (decay - attack), attack, attack, decay, {false, false, true}},
+        {136, View::kZoomWhole, 1, 0, 0, 1, {false, false, false}},  // released: the whole response
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Click(c.button);
+        EXPECT_EQ(view->GetZoomMode(), c.mode);
+        for (long layer : {0L, 1L, 2L, 3L, 4L}) {
+            EXPECT_NEAR(view->GetLayer(layer)->GetNmZoom().x, c.zoom, 1e-6) << layer;
+            EXPECT_NEAR(view->GetLayer(layer)->GetNmOffset().x, c.offset, 1e-6) << layer;
+        }
+        EXPECT_EQ(view->GetLayer(View::kOverview)->GetNmZoom().x, 1.0);
+        EXPECT_NEAR(strip->GetHighlightStart(), c.highlightStart, 1e-6);
+        EXPECT_NEAR(strip->GetHighlightEnd(), c.highlightEnd, 1e-6);
+        for (long k = 0; k < 3; ++k) {
+            GControl* button = Control(134 + k);
+            EXPECT_EQ(button->GetValue(0) > button->GetMinValue(0), c.on[k]) << 134 + k;
+        }
+    }
+    // The time range the view covers scales the highlight.
+    Click(134);
+    EXPECT_TRUE(view->SetTimeRange(0.2f, 0.6f));
+    EXPECT_NEAR(strip->GetHighlightStart(), 0.2, 1e-6);
+    EXPECT_NEAR(strip->GetHighlightEnd(), 0.2 + 0.4 * decay, 1e-6);
+}
+
+// "Filter Env" needs the filter: pressing it with the filter off turns the
+// filter on first; the crossfeed's jump buttons set its slider to the ends
+// and the middle (integer division of the range).
+TEST_F(CavelleEditorGui, ModeAndJumpButtonsSetTheirLinkedControls) {
+    shell_.SetParameter(C::kFilter, 0.0f);
+    shell_.EditorIdle();
+    EXPECT_FALSE(Envelope()->GetLayer(View::kFilter)->IsVisible());
+    Click(C::kFilterModeButton);
+    EXPECT_EQ(shell_.GetController(C::kFilter)->GetStep(), shell_.GetController(C::kFilter)->GetStepCount());
+    EXPECT_EQ(shell_.GetController(C::kEnvelopeMode)->GetStep(), 1);
+    EXPECT_TRUE(Envelope()->GetLayer(View::kFilter)->IsVisible());
+
+    GControl* crossfeed = Control(C::kCrossfeedSlider);
+    ASSERT_NE(crossfeed, nullptr);
+    const long lo = crossfeed->GetMinValue(0), hi = crossfeed->GetMaxValue(0);
+    struct Case {
+        long button, value;
+    };
+    for (const Case& c : {Case{151, hi}, {153, lo}, {152, lo + (hi - lo) / 2}}) {
+        Click(c.button);
+        EXPECT_EQ(crossfeed->GetValue(0), c.value) << c.button;
+        EXPECT_EQ(shell_.GetController(C::kInputCrossfeed)->GetStep(), c.value - lo) << c.button;
+    }
+}
+
+// Filter levels read in hertz: 20 x 10^(3 v / 100) at the response's own
+// rate (no divider here), with fewer decimals as the number grows.
+TEST_F(CavelleEditorGui, FilterLevelTextsShowHertz) {
+    struct Case {
+        float level;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "20.0 Hz"}, {40, "317.0 Hz"}, {50, "632.5 Hz"}, {70, "2518 Hz"}, {100, "20000 Hz"}}) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(shell_.FilterLevelText(c.level), c.text);
+        shell_.SetParameter(22, c.level);
+        shell_.EditorIdle();
+        EXPECT_EQ(Control(34)->GetValueText(0), c.text);
+    }
+}
+
+// Attack reads in seconds of the response, decay in seconds after the
+// attack's end: with a response of L seconds (synthesized: no start or
+// length share), attack a and decay d read a L and (d - a) L.
+TEST_F(CavelleEditorGui, AttackAndDecayTextsReadSecondsOfTheResponse) {
+    // The synthesized response is built off the audio thread; the idle
+    // work takes it in and reports it to the editor.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        RunBlock();
+        shell_.Idle();
+        return shell_.GetDSP()->GetIRLength() > 0;
+    }, 10000));
+    const double seconds = double(shell_.GetDSP()->GetIRLength()) / 44100.0;
+    SetNormalised(11, 0.25f);
+    SetNormalised(16, 0.75f);
+    float attack = 0, decay = 0;
+    ASSERT_TRUE(shell_.GetController(11)->StepToValue(shell_.GetController(11)->GetStep(), &attack));
+    ASSERT_TRUE(shell_.GetController(16)->StepToValue(shell_.GetController(16)->GetStep(), &decay));
+    EXPECT_NEAR(std::stod(Control(25)->GetValueText(0)), attack * seconds, 0.01);
+    EXPECT_NEAR(std::stod(Control(28)->GetValueText(0)), (decay - attack) * seconds, 0.01);
+    // A decay set before the attack's end moves up to it.
+    SetNormalised(16, 0.1f);
+    EXPECT_NEAR(Norm(16), Norm(11), 0.01);
+}
+
+// A synthesized response has a density envelope and no start position;
+// a sampled one the reverse, and the density mode falls back.
+TEST_F(CavelleEditorGui, TheResponseTypeDecidesWhatTheEditorOffers) {
+    View* view = Envelope();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        long type;
+        bool density;
+    };
+    for (const Case& c : {Case{C::kSynthesized, true}, {C::kSampled, false}, {C::kSynthesized, true}}) {
+        SCOPED_TRACE(c.type);
+        if (c.density) {
+            shell_.SetParameter(C::kEnvelopeMode, 2);
+            shell_.EditorIdle();
+        }
+        shell_.SetIRType(c.type);
+        shell_.EditorIdle();
+        EXPECT_EQ(Control(C::kDensityModeButton)->GetActiveState() == 2, c.density);
+        EXPECT_EQ(view->GetLayer(View::kDensity)->IsVisible(), c.density);
+        EXPECT_EQ(view->GetLayer(View::kSampleIn)->IsVisible(), !c.density);
+        EXPECT_EQ(Control(144)->GetActiveState() == 2, !c.density);  // start position
+        EXPECT_EQ(Control(145)->IsShown(), !c.density);
+        EXPECT_EQ(Control(54)->GetActiveState() == 2, c.density);    // stereo spread
+        if (!c.density) EXPECT_NE(shell_.GetController(C::kEnvelopeMode)->GetStep(), 2);
+    }
+}
+
+// A mono plug-in has no crossfeed to set: neither the slider nor its jump
+// buttons are made.
+using MonoCavelleEditorGui = ReverbEditorGui<C, 740, 430, 1>;
+
+TEST_F(MonoCavelleEditorGui, HasNoCrossfeedControls) {
+    for (long id : {17L, 151L, 152L, 153L}) EXPECT_EQ(shell_.GetControl(static_cast<unsigned long>(id)), nullptr) << id;
+    EXPECT_NE(shell_.GetControl(C::kEnvelopeView), nullptr);
+    EXPECT_TRUE(Drawn(150));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-mono"));
+}
+
+// The band matrix under the EQ graph: each cell shows a band's number and
+// its up arrow steps that parameter.
+TEST_F(CavelleEditorGui, BandMatrixStepsTheBandsParameters) {
+    shell_.SetParameter(C::kEnvelopeMode, 3);
+    SetNormalised(63, 1.0f);
+    SetNormalised(65, 1.0f);  // low mid on
+    SetNormalised(68, 0.5f);  // low mid gain
+    GControl* matrix = Control(C::kBandMatrix);
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_TRUE(matrix->IsShown());
+    EXPECT_EQ(matrix->GetFrame(), GView::Rect(204 + 71, 296 + 17, 204 + 71 + 280, 296 + 17 + 54));
+    EXPECT_EQ(matrix->GetValueParamId(11), 68);  // column 1, row 1
+    const long before = shell_.GetController(68)->GetStep();
+    // Column 1, row 1: the cell's origin (70, 18) plus the up arrow's (59, 4).
+    const QPoint arrow(int(matrix->GetFrame().left) + 70 + 59 + 4, int(matrix->GetFrame().top) + 18 + 4 + 1);
+    QTest::mouseClick(widget_, Qt::LeftButton, {}, arrow);
+    shell_.EditorIdle();
+    EXPECT_EQ(shell_.GetController(68)->GetStep(), before + 1);
+    // Selecting a band in either selects it in the other.
+    GControl* graph = Control(C::kEQGraph);
+    ASSERT_NE(graph, nullptr);
+    matrix->SetValue(3, true, true, true, 1, 0);
+    EXPECT_EQ(graph->GetValue(2), 3);
+    graph->SetValue(1, true, true, true, 2, 0);
+    EXPECT_EQ(matrix->GetValue(1), 1);
+    EXPECT_TRUE(Drawn(150));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-band-matrix"));
+}
+
+}  // namespace
