@@ -16,6 +16,7 @@
 class GBlinkEdit7Segment;
 class GCorrelationMeterGradientBar;
 class GFXMultiBalanceCorrelationMeter;
+class GEditMatrix;
 class GFXGraphBinauralPanSpherical;
 class GFXGraphDenoiser;
 class GFXGraphEnvelope;
@@ -279,6 +280,15 @@ public:
     ZUZShPositionA* CreateBandPoint(long childId, long layer, const GRP<ZUZObject>& parent, const GRP<ZUZValue>& x,
                                     const GRP<ZUZValue>& y, const GRP<ZUZValue>& handler, const std::string& name);
 
+    // ---- Step matrices of w x h cells, registered. parameters[k - 1] is
+    // shown by value k (value 1 the selected column, 2 + c column c's
+    // switch); 0 binds nothing ----
+    // 8 steps of 3 rows: cell (c, r) shows value 10 + 8 r + c; the selected
+    // and hovered columns tinted red to blue.
+    GEditMatrix* CreateStepMatrix8x3(long id, const long (&parameters)[33], long x, long y, long w, long h);
+    // 4 steps of 2 rows: values 6..9 on the first row, 10..13 on the second.
+    GEditMatrix* CreateStepMatrix4x2(long id, const long (&parameters)[13], long x, long y, long w, long h);
+
     // ---- The tempo readout, 84 x 28, registered ----
     // A seven-segment display of the measured tempo from the images
     // "fx_digit_bpm0" to "fx_digit_bpm9", "fx_digit_bpmdot" and
@@ -290,6 +300,8 @@ public:
 private:
     // Value id k shows parameters[k]; a parameter of 0 leaves it unbound.
     void BindNonZero(GControl* control, std::initializer_list<long> parameters);
+    // Values 2 to count first, then value 1, each from parameters[id - 1].
+    void BindFromValue1(GControl* control, const long* parameters, long count);
     GFXSliderLinear* VerticalFader(long id, long valueId, long parameter, long x, long y, long faderX, long height,
                                    const char* track, long scaleY, long boxY);
     GFXKnob* StandardKnob(long id, long parameter, long x, long y, const char* knobImage, float startAngle,

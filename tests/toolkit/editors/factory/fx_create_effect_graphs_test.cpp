@@ -21,6 +21,7 @@
 #include "toolkit/planes/plane.h"
 #include "toolkit/views/special/fx_graph_denoiser.h"
 #include "toolkit/views/special/fx_graph_envelope.h"
+#include "toolkit/views/special/edit_matrix.h"
 #include "toolkit/views/special/fx_talvenor.h"
 
 namespace {
@@ -55,6 +56,8 @@ protected:
         CacheImage("uv_fx_graph_brutzel", 63, 63);
         CacheImage("uv_bp_graph_01", 113, 92);
         CacheImage("uv_bp_thumb_01", 16, 16);
+        CacheImage("uv_fx_button_47_00", 6, 4);
+        CacheImage("uv_fx_button_48_00", 6, 4);
         ASSERT_EQ(shell_.Init(), 0);
     }
     void TearDown() override {
@@ -260,6 +263,60 @@ TEST_F(FXCreateEffectGraphsTest, TheBinauralPicturesCarryTheirThumbsAndStyles) {
         EXPECT_EQ(ImageName(*panner, 1), "uv_bp_thumb_01");
         EXPECT_EQ(panner->GetImageOffset(0), (GGeoPoint<float>{58, 47}));
         EXPECT_EQ(panner->GetImageOffset(1), (GGeoPoint<float>{8, 8}));
+    });
+}
+
+
+TEST_F(FXCreateEffectGraphsTest, StepMatricesLayTheirCellsAndBindFromValueOne) {
+    Build([&](GFXCreate& factory, GView*) {
+        long eight[33] = {};
+        eight[0] = kPan;     // value 1, the selected column
+        eight[1] = kGain;    // value 2, column 0's switch
+        eight[32] = kHigh;   // value 33, the last cell
+        GEditMatrix* big = factory.CreateStepMatrix8x3(1, eight, 10, 20, 30, 24);
+        EXPECT_EQ(factory.GetControl(1), big);
+        EXPECT_EQ(big->GetFrame(), (Rect{10, 20, 10 + 8 * 30, 20 + 3 * 24}));
+        EXPECT_EQ(big->GetValueParamId(1), kPan);
+        EXPECT_EQ(big->GetValueParamId(2), kGain);
+        EXPECT_EQ(big->GetValueParamId(33), kHigh);
+        EXPECT_EQ(big->GetValueParamId(3), 0);
+        const GEditMatrix::TGeometry& geometry = big->GetGeometry();
+        EXPECT_EQ(geometry.textRect, (GGeoRect<float>{0, 0, 30 - 4, 17}));
+        EXPECT_EQ(geometry.upArrowOffset, (GGeoPoint<float>{30 - 8, 4}));
+        EXPECT_EQ(geometry.downArrowOffset, (GGeoPoint<float>{30 - 8, 8}));
+        EXPECT_EQ(ImageName(*big, 0), "uv_fx_button_47_00");
+        EXPECT_EQ(ImageName(*big, 1), "uv_fx_button_48_00");
+        for (long row = 0; row < 3; ++row)
+            for (long column = 0; column < 8; ++column) {
+                const GEditMatrix::TCell* cell = big->FindCell(column, row);
+                ASSERT_NE(cell, nullptr) << column << "," << row;
+                EXPECT_EQ(cell->valueId, 10 + 8 * row + column);
+            }
+        const GFillInfoMixin& fills = *big;
+        EXPECT_EQ(fills.GetInfo(1000, 0)->GetFillColor(), (GRGB{0, 0, 0, 0}));
+        // The hovered part's state 0 takes the first step's tint after its
+        // clear start; the last step is blue.
+        EXPECT_EQ(fills.GetInfo(1002, 0)->GetFillColor(), (GRGB{100, 255, 0, 0}));
+        EXPECT_EQ(fills.GetInfo(1001, 7)->GetFillColor(), (GRGB{100, 0, 80, 255}));
+        const GTextInfoMixin& texts = *big;
+        EXPECT_EQ(texts.GetInfo(0, 0)->GetTextSize(), 11.0f);
+        EXPECT_EQ(texts.GetInfo(0, GEditMatrix::kCellDisabled)->GetTextColor(), (GRGB{100, 100, 100, 100}));
+        EXPECT_EQ(texts.GetInfo(1001, 0)->GetTextSize(), 0.0f);
+
+        long four[13] = {};
+        four[12] = kRatio;  // value 13
+        GEditMatrix* small = factory.CreateStepMatrix4x2(2, four, 0, 0, 40, 20);
+        EXPECT_EQ(small->GetFrame(), (Rect{0, 0, 160, 40}));
+        EXPECT_EQ(small->GetValueParamId(13), kRatio);
+        for (long column = 0; column < 4; ++column) {
+            EXPECT_EQ(small->FindCell(column, 0)->valueId, 6 + column);
+            EXPECT_EQ(small->FindCell(column, 0)->offset, (GGeoPoint<float>{2, 2}));
+            EXPECT_EQ(small->FindCell(column, 1)->valueId, 10 + column);
+            EXPECT_EQ(small->FindCell(column, 1)->offset, (GGeoPoint<float>{2, 0}));
+        }
+        EXPECT_EQ(static_cast<const GFillInfoMixin&>(*small).GetInfo(1001, 3)->GetFillColor(),
+                  (GRGB{25, 255, 255, 255}));
+        EXPECT_EQ(static_cast<const GTextInfoMixin&>(*small).GetInfo(0, 0)->GetTextSize(), factory.GetTextSize());
     });
 }
 
