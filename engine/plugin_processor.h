@@ -52,6 +52,9 @@ class CZEPTPlugInProcessor : public CZEPTProcessor, public CFaderOwner {
   virtual CZEPTFader* Parameter(int32_t index) const;
   virtual void RequestReset() { resetRequest_.store(true, std::memory_order_relaxed); }
   virtual void UpdateBypass();
+  // Before an offline render, with no audio running: work the plug-in left
+  // to its idle time is done now.
+  virtual void FinishPendingWork() {}
 
   int FaderChanged(CZEPTFader* fader, int requestedValue, bool notify) override;
 

@@ -266,6 +266,10 @@ public:
     virtual float GetProgress();
     virtual void SetTempo(float bpm);
     virtual void Idle();
+    // Called before an offline render, with no audio running: a plug-in that
+    // leaves work to its idle time (building a response, say) finishes it
+    // now, so that the render starts from the settings it was given.
+    virtual void FinishPendingWork() {}
     virtual long GetProgramCount();
     virtual long GetProgramName(long index, long size, char* text);
     virtual long GetProgram();

@@ -164,6 +164,9 @@ bool CKestinEngine::OpenBounce(int fileMode, int fileType, int sampleSize, const
     SetOutputWordLength(sampleSize >= 1 && sampleSize <= 3 ? 8 * sampleSize : 0);
     out.savedOutputPair = outputLeft_ / 2;
   }
+  // Nothing plays now: what the plug-ins left to idle time (a response a
+  // setting asked for) is finished, so the file starts as it will go on.
+  net->FinishPendingWork();
   SelectChannel(0, 0);
   const int64_t lead = net->LeadLatency();
   if (lead > 0) RenderBounceBlock(-lead, lead, true);
@@ -311,6 +314,7 @@ bool CKestinEngine::RenderCdda(int16_t* frames, int64_t start, int64_t count) {
   if (start != out.nextCddaPosition) {
     net->Reset();
     net->Prepare(0, 0, 0);
+    net->FinishPendingWork();
   }
   int64_t position = start;
   int64_t remaining = count;

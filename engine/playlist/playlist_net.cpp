@@ -338,6 +338,11 @@ void CZEPTPlaylistNet::PrepareAll() {
     for (CZEPTPlugInProcessor* p : chain) p->Prepare();
 }
 
+void CZEPTPlaylistNet::FinishPendingWork() {
+  for (auto& chain : chains_)
+    for (CZEPTPlugInProcessor* p : chain) p->FinishPendingWork();
+}
+
 void CZEPTPlaylistNet::SetOutputGain(int channel, float gain) { masterGain_->SetGain(channel, gain); }
 
 void CZEPTPlaylistNet::SetDitherMode(int mode) { outputStage_->SetDitherMode(mode >= 4 ? 0 : mode); }

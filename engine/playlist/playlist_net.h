@@ -75,6 +75,8 @@ class CZEPTPlaylistNet : public CKestinPlaylistNet {
   int32_t SetChain(int32_t index, const std::vector<CZEPTPlugInProcessor*>& processors);
   void RebuildGraph();
   void PrepareAll();
+  // Every chain's plug-ins finish their idle work (offline renders only).
+  void FinishPendingWork();
   // Puts play regions on the tracks; answers where it must be called again.
   int32_t Fill(int32_t position, int32_t loopStart, int32_t loopLength);
   void Clear();

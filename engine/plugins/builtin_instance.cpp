@@ -45,6 +45,10 @@ void CDSPLibInstance::Idle() {
   if (shell_) shell_->Idle();
 }
 
+void CDSPLibInstance::FinishPendingWork() {
+  if (shell_) shell_->FinishPendingWork();
+}
+
 int32_t CDSPLibInstance::GetLatency() const { return shell_ ? static_cast<int32_t>(shell_->GetLatency()) : 0; }
 
 int32_t CDSPLibInstance::GetTailFrames() const {

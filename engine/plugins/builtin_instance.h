@@ -35,6 +35,7 @@ class CDSPLibInstance {
   void Process(TBufferList& record);
   void SetHost(CHost* host);
   void Idle();
+  void FinishPendingWork();
   int32_t GetLatency() const;
   // Frames of output after the input stops, beyond the latency; an endless
   // tail counts as 120 s.

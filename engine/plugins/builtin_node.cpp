@@ -61,6 +61,14 @@ int CZEPTDSPLibProcessor::Prepare() {
 
 bool CZEPTDSPLibProcessor::Reset() { return instance_->Reset(); }
 
+void CZEPTDSPLibProcessor::FinishPendingWork() {
+  if (!instance_ || !prepared_) return;
+  // The idle thread stays away meanwhile, as it does while a block runs.
+  scheduler_->ClaimForProcessing(this);
+  instance_->FinishPendingWork();
+  scheduler_->Release(this);
+}
+
 int32_t CZEPTDSPLibProcessor::Latency() const { return Bypassed() ? 0 : instance_->GetLatency(); }
 
 void CZEPTDSPLibProcessor::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {

@@ -25,6 +25,7 @@ class CZEPTDSPLibProcessor : public CZEPTPlugInProcessor, public CHost, public C
   void Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) override;
   int Prepare() override;
   bool Reset();
+  void FinishPendingWork() override;
   int32_t Latency() const override;
   bool OpenEditor(void* parentView) override;
   bool CloseEditor() override;

@@ -20,7 +20,10 @@ bool ShowsUnit(const CCTRLController& controller) { return (controller.GetFormat
 
 }  // namespace
 
-bool CEditorShellBasis::IsParameterIndex(long index) { return index >= 1 && index < GetParameterCount(); }
+// Every controller may show in the editor, also those a shell keeps out of
+// its saved and host-visible parameters (such as the heights the channel
+// EQ's handles sit at).
+bool CEditorShellBasis::IsParameterIndex(long index) { return index >= 1 && index < GetControllerCount(); }
 
 long CEditorShellBasis::BoundParameter(const GControl& control, long valueId) {
     const long parameter = control.GetValueParamId(valueId);

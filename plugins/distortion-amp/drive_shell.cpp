@@ -9,13 +9,25 @@
 namespace {
 
 constexpr long kUnequalChannels = -1002;
+constexpr unsigned long kInfoFlags = 1;
+constexpr long kEditorControls = 14;
+
+constexpr CDriveShellBase::TEditorLayout kOverdriveLayout{270, 187, "uv_fx_back_brutzel", 25, 197,
+                                                          CDriveShellBase::kOverdriveToneKnob, 14, 0.7f, 0.88f,
+                                                          0.28f};
+constexpr CDriveShellBase::TEditorLayout kDistortionLayout{270, 191, "uv_fx_back_krazzel", 27, 195,
+                                                           CDriveShellBase::kDistortionToneKnob, 15, 0.72f, 0.92f,
+                                                           0.32f};
 
 }  // namespace
 
 CDriveShellBase::CDriveShellBase(const char* longName, const char* shortName, long plugInId, float maxDriveDb,
-                                 long driveSteps)
-    : CPlugInShell(longName, shortName, nullptr, 0), maxDriveDb_(maxDriveDb), driveSteps_(driveSteps) {
-    SetPlugInInfo(plugInId, 0, "Distortion");
+                                 long driveSteps, const TEditorLayout& layout)
+    : CEditorShellBasis(longName, shortName, nullptr, 0),
+      layout_(layout),
+      maxDriveDb_(maxDriveDb),
+      driveSteps_(driveSteps) {
+    SetPlugInInfo(plugInId, kInfoFlags, "Distortion");
 }
 
 CDriveShellBase::~CDriveShellBase() = default;
@@ -24,6 +36,7 @@ TConfigurationTable CDriveShellBase::GetConfigurations() { return kConfiguration
 
 long CDriveShellBase::InitPlugIn() {
     if (GetInputChannels(0) != GetOutputChannels(0)) return kUnequalChannels;
+    SetEditorSize(layout_.width, layout_.height, kEditorControls);
     const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
     stage_ = MakeStage(rate, GetInputChannels(0));
     AddController(new CCTRLLinear("Drive", "Drive", "dB", 0.0f, maxDriveDb_, driveSteps_, this, 1, "%f", 0));
@@ -59,7 +72,7 @@ void CDriveShellBase::AllParametersChanged(long reason) {
 
 // ---- The overdrive ----
 
-COverdriveShell::COverdriveShell() : CDriveShellBase("Brutzel", "Brutzl", kPlugInId, 24.0f, 96) {}
+COverdriveShell::COverdriveShell() : CDriveShellBase("Brutzel", "Brutzl", kPlugInId, 24.0f, 96, kOverdriveLayout) {}
 
 CPlugInShell* COverdriveShell::Create(int32_t) { return new COverdriveShell; }
 
@@ -75,7 +88,7 @@ void COverdriveShell::ResetStage() { static_cast<COverdriveDSP*>(Stage())->Reset
 
 // ---- The distortion ----
 
-CDistortionShell::CDistortionShell() : CDriveShellBase("Krazzel", "Krzl", kPlugInId, 50.0f, 100) {}
+CDistortionShell::CDistortionShell() : CDriveShellBase("Krazzel", "Krzl", kPlugInId, 50.0f, 100, kDistortionLayout) {}
 
 CPlugInShell* CDistortionShell::Create(int32_t) { return new CDistortionShell; }
 

@@ -2,17 +2,18 @@
 // The overdrive Brutzel (165) and the distortion Krazzel (164): Drive, Tone
 // and Output over a per-channel saturation stage, mono or stereo. They
 // differ only in the drive range and the stage's curve: the overdrive's
-// soft cubic or the fuzz stage's asymmetric quadratic. The host's parameter
-// view is their editor.
+// soft cubic or the fuzz stage's asymmetric quadratic. Their editor is
+// the same three controls around a plane picture that follows Drive and
+// Tone.
 
 #include <cstdint>
 #include <memory>
 
-#include "plugin-framework/plugin_shell.h"
+#include "plugin-framework/editor/editor_shell.h"
 
 class CDSPObject;
 
-class CDriveShellBase : public CPlugInShell {
+class CDriveShellBase : public CEditorShellBasis {
 public:
     enum Parameter : long { kDrive = 1, kTone, kOutput, kParameterCount };
 
@@ -27,8 +28,32 @@ public:
     void AllParametersChanged(long reason) override;
     void ParameterChanged(long) override {}
 
+    // ---- The editor ----
+    // The editor's control ids; the picture is found by its view id.
+    enum Control : long { kOutputField = 7, kToneField = 8, kDriveFader = 9, kDriveField = 10,
+                          kDistortionToneKnob = 11, kOverdriveToneKnob = 12, kOutputFader = 13, kPicture = 14 };
+    // Set by a shown change of Drive, Tone or Output; the next idle redraws
+    // the picture and clears it.
+    static constexpr uint32_t kPictureStale = 0x1;
+    void BuildEditor() override;
+    void EditorOpened() override;
+    void ControlsUpdated(long index, long controlId) override;
+    void IdleHook() override;
+
+    // Where one editor differs from the other.
+    struct TEditorLayout {
+        long width, height;
+        const char* background;
+        long driveX, outputX, toneKnob;
+        long pictureY;
+        // How far Drive swings the picture's plane; its light's base and
+        // swing with Tone.
+        float driveSwing, toneLightBase, toneLightSwing;
+    };
+
 protected:
-    CDriveShellBase(const char* longName, const char* shortName, long plugInId, float maxDriveDb, long driveSteps);
+    CDriveShellBase(const char* longName, const char* shortName, long plugInId, float maxDriveDb, long driveSteps,
+                    const TEditorLayout& layout);
     // The stage for the shell's rate and channels.
     virtual std::unique_ptr<CDSPObject> MakeStage(float sampleRate, long channels) = 0;
     virtual void ApplyParameters(float driveDb, float toneHz, float outputDb) = 0;
@@ -36,6 +61,9 @@ protected:
     CDSPObject* Stage() const { return stage_.get(); }
 
 private:
+    void DrawPicture();
+
+    TEditorLayout layout_;
     float maxDriveDb_;
     long driveSteps_;
     std::unique_ptr<CDSPObject> stage_;

@@ -92,8 +92,7 @@ float ToneStackOf(int amp) { return kGuitarAmpModels[amp].values[0]; }
 std::atomic<long> CGuitarAmpModelShell::instances_{0};
 
 CGuitarAmpModelShell::CGuitarAmpModelShell() : CEditorShellBasis("Vultarin", "Vultar", nullptr, 0) {
-    // No editor of its own yet: the program shows the parameters.
-    SetPlugInInfo(kPlugInId, 0x20000, "Amp Modeling");
+    SetPlugInInfo(kPlugInId, 1, "Amp Modeling");
     ++instances_;
 }
 
@@ -112,6 +111,8 @@ int CGuitarAmpModelShell::LinkedSpeaker(int amp) {
 }
 
 long CGuitarAmpModelShell::InitPlugIn() {
+    // The full amp face is wider than the easy view's column.
+    SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
     try {
         dsp_.reset(GCheckAlloc(new (std::nothrow) CGuitarAmpModelFX(GetSampleRate(), GetInputChannels(0), this,
                                                                     kMaxBlock)));

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "plugin-framework/editor/editor_shell.h"
 
@@ -57,8 +58,48 @@ public:
     void ParameterChanged(long index) override;
     long GetSetting(void* buffer) override;
     bool SetSetting(const void* data, long size, long flags) override;
-    // No editor of its own yet: the program shows the parameters.
-    void BuildEditor() override {}
+
+    // ---- The editor ----
+    enum Control : long {
+        kGainKnob = 7,
+        kLowKnob = 9,
+        kMidKnob = 11,
+        kHighKnob = 13,
+        kPresenceKnob = 15,
+        kMasterKnob = 16,
+        kOutputLabel = 17,
+        kOutputFader = 18,
+        kAmpMenu = 19,
+        kLinkEqButton = 20,
+        kEqModelMenu = 21,
+        kLinkSpeakerButton = 22,
+        kSpeakerMenu = 23,
+        kMicrophoneTypePicture = 24,
+        kCondenserButton = 25,
+        kDynamicButton = 26,
+        kMicrophoneTypeGroup = 27,
+        kMicrophonePositionPicture = 28,
+        kCenteredButton = 29,
+        kOffCenterButton = 30,
+        kMicrophonePositionGroup = 31,
+        kFxButton = 32,
+        kFxModeMenu = 33,
+        kFxDepthKnob = 34,
+        kSyncLamp = 35,
+        kFxSpeedLabel = 36,
+        kFxSpeedKnob = 37,
+        kReverbButton = 38,
+        kReverbModeMenu = 39,
+        kReverbLevelKnob = 40,
+    };
+    static constexpr long kEditorWidth = 640, kEditorHeight = 335, kEditorControls = 79;
+    void BuildEditor() override;
+    void EditorOpened() override;
+    void ControlsUpdated(long index, long controlId) override;
+    // The editor controls that are dimmed while the controller's setting is
+    // off (an undefined microphone, an effect switched off); none for other
+    // controllers.
+    static const std::vector<long>& DisplayStateControls(long index);
 
     // The speaker an amp model brings along when the speaker is linked.
     static int LinkedSpeaker(int amp);
@@ -69,6 +110,10 @@ public:
 
 private:
     void AddControllers();
+    // Whether the controller's setting is on: a real microphone, an effect
+    // switched on.
+    bool DisplayStateOn(long index);
+    void RefreshDisplayState(long index);
     void AmpChanged();
     void ApplyPreset(float preset);
     void SendFxSpeed();

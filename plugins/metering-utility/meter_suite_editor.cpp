@@ -1,14 +1,15 @@
 // The Panoskel editor for a stereo input: the display buttons, the analyzer
 // and goniometer controls, the band analyzer, the goniometer, the
-// correlation meter and a level meter with a peak readout per channel. The
-// views are fed on the editor's timer from the wrapper's readings; main
-// thread only.
+// correlation meter and a level meter with a peak readout per channel; and
+// the refresh it shares with the surround layouts. The views are fed on the
+// editor's timer from the wrapper's readings; main thread only.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "plugin-framework/controller.h"
+#include "plugins/metering-utility/meter_suite_editor_look.h"
 #include "plugins/metering-utility/meter_suite_shell.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/editors/meters/correlation_meter.h"
@@ -18,6 +19,7 @@
 #include "toolkit/editors/meters/level_meter.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/editors/meters/level_meter_level.h"
+#include "toolkit/editors/meters/multi_balance_correlation_meter.h"
 #include "plugin-framework/shell_constants.h"
 #include "toolkit/images/colour_constants.h"
 #include "toolkit/views/controls/image_view.h"
@@ -26,20 +28,13 @@
 
 namespace {
 
+using namespace meter_suite_look;
+
 using W = CMultiMeterWrapper;
 
-constexpr float kTextSize = 11.0f;
-constexpr long kTextStyle = 4;
-constexpr int32_t kTextColourIndex = 1;
-constexpr float kMeterTextSize = 9.0f;
-const GRGB kMeterTextColour{255, 67, 147, 204};
-constexpr long kBoundOption = 1;
-constexpr long kResetOption = 0;
 constexpr long kStereoChannels = 2;
 constexpr long kPeakBar = 0;
 constexpr long kRmsBar = 1;
-constexpr float kChannelMeterFloorDb = -40.0f;
-constexpr float kChannelMeterTopDb = 10.0f;
 constexpr float kQuietestReadoutDb = -99.0f;
 // Markers that never fall: a day, longer than any session.
 constexpr long kEndlessHoldMs = 24L * 3600L * 1000L;
@@ -52,17 +47,35 @@ enum StereoId : long {
     kDecayField = 31, kHoldButton = 40, kHoldTimeField = 42
 };
 
+// The surround layouts' two input buttons; ids 16..23 are their channel
+// buttons, which choose what the analyzer hears.
+constexpr long kSurroundMonoButton = 14, kSurroundMaxButton = 15;
+// The surround goniometer-mode group and its buttons, and the LFE group and
+// its buttons.
+constexpr long kGonioModeGroup = 32, kLastGonioModeButton = 35, kLfeGroup = 36, kLastLfeButton = 39;
+// Full-size goniometer views, then the split pair's halves.
+constexpr long kUpperHalfView = 2, kLowerHalfView = 3;
+constexpr float kDegreesPerRadian = 57.29578f;
+
 bool IsAnalyzerControl(long id) {
-    return id == kInputGroup || (id >= kLeftButton && id <= kPeakButton) || id == kTopField || id == kRangeField;
+    return id == kInputGroup || id == kSurroundMonoButton || id == kSurroundMaxButton ||
+           (id >= kLeftButton && id <= kPeakButton) || id == kTopField || id == kRangeField;
 }
 
-bool IsGonioControl(long id) { return id == kDecayField || id == kAutoGainField || id == 32; }
+bool IsGonioControl(long id) {
+    return id == kDecayField || id == kAutoGainField || (id >= kGonioModeGroup && id <= kLastGonioModeButton);
+}
+
+bool IsCorrelationControl(long id) { return id >= kLfeGroup && id <= kLastLfeButton; }
 
 }  // namespace
 
 void CMeterSuiteShell::BuildEditor() {
     ForgetEditorViews();
-    if (surround_) return;
+    if (surround_) {
+        BuildSurroundEditor();
+        return;
+    }
     GView* background = CreateBackground("uv_ruk5_back_panoskel", 1, 0, 0);
     if (!background) return;
     GFXCreate f(this, background, GetNamedColour(kTextColourIndex), kTextSize, kTextStyle, false, false);
@@ -88,7 +101,7 @@ void CMeterSuiteShell::BuildEditor() {
     f.CreateButton(kResetButtonId, 0, 117, 260, "uv_ruk5_button_21", 0, kResetOption);
 
     bandView_ = f.CreateBandAnalyzerMeter(kBandViewId, kAnalyzerTop, kAnalyzerRange, 168, 15, 261, 212, W::kBands);
-    gonioView_ = f.CreateGonioMeter(kGonioViewId, kGonioAutoGain, 174, 16);
+    gonioViews_[0] = f.CreateGonioMeter(kGonioViewId, kGonioAutoGain, 174, 16);
 
     GCreate::TSaver saver(&f);
     f.SetSize(kMeterTextSize);
@@ -106,7 +119,9 @@ void CMeterSuiteShell::BuildEditor() {
 
 void CMeterSuiteShell::ForgetEditorViews() {
     bandView_ = nullptr;
-    gonioView_ = nullptr;
+    std::fill(std::begin(gonioViews_), std::end(gonioViews_), nullptr);
+    surroundView_ = nullptr;
+    lfePicture_ = nullptr;
     std::fill(std::begin(channelMeters_), std::end(channelMeters_), nullptr);
     correlationView_ = nullptr;
 }
@@ -184,6 +199,7 @@ void CMeterSuiteShell::ControlsUpdated(long index, long controlId) {
         case kGonioDecay: ApplyGonioLook(); break;
         case kPeakHold:
         case kPeakHoldTime: ApplyHoldDisplay(); break;
+        case kGonioMode: ShowGonioViews(); break;
         default: break;
     }
     if (controlId < kFirstParameterControl) return;
@@ -197,7 +213,7 @@ void CMeterSuiteShell::SelectDisplayOfControl(long controlId) {
     long display = -1;
     if (IsAnalyzerControl(controlId)) display = kAnalyzer;
     if (IsGonioControl(controlId)) display = kGoniometer;
-    if (controlId == 36) display = kCorrelationBalance;
+    if (IsCorrelationControl(controlId)) display = kCorrelationBalance;
     CCTRLController* controller = GetController(kDisplaySelect);
     if (display < 0 || !controller || controller->GetValue() == static_cast<float>(display)) return;
     controller->SetValue(static_cast<float>(display), kReasonUser, nullptr);
@@ -206,15 +222,39 @@ void CMeterSuiteShell::SelectDisplayOfControl(long controlId) {
 
 void CMeterSuiteShell::ShowSelectedDisplay() {
     const bool analyzer = IsAnalyzerShown(), gonio = IsGonioShown();
-    // Only an active goniometer keeps its fading timer running.
-    gonioView_->SetActive(gonio);
+    ShowGonioViews();
     for (long id : {kDecayField, kAutoGainField})
         if (GControl* control = GetControl(id)) control->SetVisibility(gonio ? 2 : 0, true);
     bandView_->SetVisibility(analyzer ? 2 : 0, true);
-    for (long id = kLeftButton; id <= kPeakButton; ++id)
+    for (long id = kSurroundMonoButton; id <= kPeakButton; ++id)
         if (GControl* control = GetControl(id); control && id != kBarModeGroup)
             control->SetVisibility(analyzer ? 2 : 0, true);
-    if (correlationView_) correlationView_->SetVisibility(IsLfeCorrelationShown() ? 2 : 0, true);
+    // Surround keeps the LFE pair's meter on its picture.
+    GView* lfe = lfePicture_ ? static_cast<GView*>(lfePicture_) : correlationView_;
+    if (lfe) lfe->SetVisibility(IsLfeCorrelationShown() ? 2 : 0, true);
+    if (surroundView_) surroundView_->SetVisibility(IsCorrelationShown() ? 2 : 0, true);
+}
+
+// The step of the goniometer-mode buttons: pair 0, pair 1, then both pairs
+// or pair 2. Without the menu only the first pair is shown.
+long CMeterSuiteShell::GonioViewStep() const {
+    const long mode = gonioMode_.load();
+    if (!surround_ || mode < 1 || mode > kGonioBoth) return 0;
+    return mode == kGonioBoth ? 2 : mode - 1;
+}
+
+// One view (or the split pair of halves) for the chosen step; only an
+// active goniometer keeps its fading timer running.
+void CMeterSuiteShell::ShowGonioViews() {
+    const bool gonio = IsGonioShown();
+    const long step = GonioViewStep();
+    const bool split = gonioViews_[kLowerHalfView] != nullptr && step == kUpperHalfView;
+    const long single = gonioViews_[step] ? step : 0;
+    for (long v = 0; v < kGonioViews; ++v) {
+        if (!gonioViews_[v]) continue;
+        const bool chosen = split ? (v == kUpperHalfView || v == kLowerHalfView) : v == single;
+        gonioViews_[v]->SetActive(gonio && chosen);
+    }
 }
 
 // Peak bars stand joined to their neighbours; the RMS bars apart.
@@ -243,9 +283,12 @@ void CMeterSuiteShell::ApplyGonioLook() {
         const long steps = brightness->GetStepCount();
         const bool stepped = brightness->ValueToStep(brightness->GetValue(), &step);
         const float share = static_cast<float>(stepped ? step + 1 : 1) / static_cast<float>(steps + 1);
-        gonioView_->SetBrightness(std::clamp(share, 0.0f, 1.0f));
+        for (GFXGonioMeter* view : gonioViews_)
+            if (view) view->SetBrightness(std::clamp(share, 0.0f, 1.0f));
     }
-    gonioView_->SetDecay(Value(kGonioDecay) / 1000.0f);
+    // Every view fades alike: whichever pair is shown follows the controls.
+    for (GFXGonioMeter* view : gonioViews_)
+        if (view) view->SetDecay(Value(kGonioDecay) / 1000.0f);
 }
 
 void CMeterSuiteShell::ApplyHoldDisplay() {
@@ -261,11 +304,13 @@ void CMeterSuiteShell::ApplyHoldDisplay() {
         meter->SetShowHold2(kPeakBar, hold);
         meter->SetHold2Time(kPeakBar, holdMs);
     }
-    gonioView_->SetHold(hold);
+    for (GFXGonioMeter* view : gonioViews_)
+        if (view) view->SetHold(hold);
 }
 
 void CMeterSuiteShell::ResetDisplays() {
-    gonioView_->ClearPoints();
+    for (GFXGonioMeter* view : gonioViews_)
+        if (view) view->ClearPoints();
     wrapper_->GetData(W::kResetHolds, 4, 0, false);
     wrapper_->GetData(W::kTakeFreshDataAndSet, 4, 0, false);
     if (bandView_->ResetLevels()) bandView_->Invalidate();
@@ -311,6 +356,7 @@ void CMeterSuiteShell::IdleHook() {
     if (IsAnalyzerShown() && !stale) RefreshAnalyzer();
     if (IsGonioShown()) RefreshGonio();
     if (IsLfeCorrelationShown() && !stale) RefreshCorrelation();
+    if (IsCorrelationShown() && surroundView_ && !stale) RefreshSurroundCorrelation();
     if (!stale)
         for (long i = 0; i < channels_ && i < 8; ++i)
             RefreshChannel(i, i < static_cast<long>(channelOrder_.size()) ? channelOrder_[i] : i);
@@ -330,14 +376,57 @@ void CMeterSuiteShell::RefreshAnalyzer() {
     bandView_->Invalidate();
 }
 
+// The split view shows the first goniometer in its upper half and the
+// second in its lower; any other step shows the first in its own view.
 void CMeterSuiteShell::RefreshGonio() {
-    const auto* available = static_cast<const int32_t*>(wrapper_->GetData(W::kGonioAvailable, 4, 0, false));
+    const long step = GonioViewStep();
+    if (gonioViews_[kLowerHalfView] && step == kUpperHalfView) {
+        FeedGonioView(kUpperHalfView, 0);
+        FeedGonioView(kLowerHalfView, 1);
+        return;
+    }
+    FeedGonioView(gonioViews_[step] ? step : 0, 0);
+}
+
+void CMeterSuiteShell::FeedGonioView(long view, long gonio) {
+    GFXGonioMeter* target = gonioViews_[view];
+    if (!target) return;
+    const auto* available = static_cast<const int32_t*>(wrapper_->GetData(W::kGonioAvailable, 4, gonio, false));
     const long n = available ? *available : 0;
     if (n <= 0) return;
-    const auto* x = static_cast<const float*>(wrapper_->GetData(W::kGonioPoints, 8 * n, 0, false));
+    const auto* x = static_cast<const float*>(wrapper_->GetData(W::kGonioPoints, 8 * n, gonio, false));
     if (!x) return;
-    gonioView_->SetPoints(x, x + n, n);
-    gonioView_->Invalidate();
+    target->SetPoints(x, x + n, n);
+    target->Invalidate();
+}
+
+// Each placed pair's balance, correlation and hold, then the balance
+// vector: the channels' directions weighted by their power.
+void CMeterSuiteShell::RefreshSurroundCorrelation() {
+    for (long p = 0; p < pairs_.count; ++p) {
+        const TMeterPair& pair = pairs_.pairs[p];
+        if (pair.kind == 0) continue;
+        const float balance = Read(W::kBalance, p);
+        surroundView_->SetPairBalance(pair.kind, pair.reversed ? -balance : balance);
+        surroundView_->SetPairCorrelation(pair.kind, Read(W::kDisplayCorrelation, p));
+        surroundView_->SetPairHold(pair.kind, Read(W::kLowestHold, p));
+    }
+    double sum = 0.0, sumX = 0.0, sumY = 0.0;
+    for (long c = 0; c < channels_ && c < 8; ++c) {
+        if (c == pairs_.lfeChannel) continue;
+        const double power = std::pow(10.0, Read(W::kLevel, c) / 10.0);
+        sum += power;
+        sumX += power * sin_[c];
+        sumY += power * cos_[c];
+    }
+    float length = 0.0f, angle = 0.0f;
+    if (sum > 0.0) {
+        const double x = sumX / sum, y = sumY / sum;
+        length = static_cast<float>(std::sqrt(x * x + y * y));
+        angle = 90.0f - static_cast<float>(std::atan2(x, y)) * kDegreesPerRadian;
+    }
+    surroundView_->SetBalanceVector(length, angle);
+    surroundView_->Invalidate();
 }
 
 void CMeterSuiteShell::RefreshCorrelation() {

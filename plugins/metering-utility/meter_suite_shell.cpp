@@ -18,8 +18,6 @@ constexpr long kRefused = -1001;
 constexpr long kStereoLayout = 2;
 constexpr long kEditorControls = 70;
 constexpr unsigned long kInfoOwnEditor = 1;
-// Surround inputs show the host's generic editor.
-constexpr unsigned long kInfoNoOwnEditor = 0x20000;
 constexpr unsigned long kAnalyzerMenuFlags = 6;
 constexpr unsigned long kPerformanceReason = 8;
 constexpr float kDegreesToRadians = 0.017453292f;
@@ -139,7 +137,6 @@ long CMeterSuiteShell::InitPlugIn() {
     for (const TEditorLayout& size : kEditorSizes)
         if (size.layout == layout) SetEditorSize(size.width, size.height, kEditorControls);
     surround_ = layout != kStereoLayout;
-    SetPlugInInfo(kPlugInId, surround_ ? kInfoNoOwnEditor : kInfoOwnEditor, "Metering");
     channels_ = GetInputChannels(0);
     if (channels_ != GetOutputChannels(0) || channels_ < 2 || channels_ > TMeterPairTable::kMaxChannels)
         return kRefused;

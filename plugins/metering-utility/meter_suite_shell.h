@@ -19,7 +19,10 @@
 
 class GCorrelationMeter;
 class GFXBandAnalyzerMeter;
+class GFXCreate;
 class GFXGonioMeter;
+class GFXMultiBalanceCorrelationMeter;
+class GImageView;
 class GLevelMeter;
 
 class CMeterSuiteShell : public CEditorShellBasis {
@@ -60,7 +63,7 @@ public:
     // Control ids of the editor's displays and their readouts.
     enum EditorId : long {
         kResetButtonId = 41, kBandViewId = 43, kGonioViewId = 44, kFirstMeterId = 49,
-        kLfeCorrelationId = 58, kFirstReadoutId = 61
+        kLfeCorrelationId = 58, kSurroundViewId = 60, kFirstReadoutId = 61
     };
     // What a click on the correlation meter does, with the shell as target:
     // the correlation latches its lowest value.
@@ -70,7 +73,15 @@ public:
 
     // The editor's views; null without an editor.
     GFXBandAnalyzerMeter* GetBandView() const { return HasEditorViews() ? bandView_ : nullptr; }
-    GFXGonioMeter* GetGonioView() const { return HasEditorViews() ? gonioView_ : nullptr; }
+    // Goniometer view 0..3: surround layouts show one pair per view, or two
+    // pairs in the upper and lower half views 2 and 3.
+    GFXGonioMeter* GetGonioView(long i = 0) const {
+        return HasEditorViews() && i >= 0 && i < kGonioViews ? gonioViews_[i] : nullptr;
+    }
+    // The surround correlation and balance view; null for stereo.
+    GFXMultiBalanceCorrelationMeter* GetSurroundView() const { return HasEditorViews() ? surroundView_ : nullptr; }
+    // The picture carrying the LFE pair's correlation meter; null for stereo.
+    GImageView* GetLfePicture() const { return HasEditorViews() ? lfePicture_ : nullptr; }
     GLevelMeter* GetChannelMeter(long i) const {
         return HasEditorViews() && i >= 0 && i < 8 ? channelMeters_[i] : nullptr;
     }
@@ -95,6 +106,17 @@ protected:
 private:
     // The view pointers belong to the editor's view tree: valid only while it exists.
     bool HasEditorViews() const;
+    // The code of the selected channel configuration (10 stereo, 17, 23,
+    // 29, 35, 41, 47 surround); 0 before one is selected.
+    long ConfigurationCode();
+    void BuildSurroundEditor();
+    void BuildSurroundGonioViews(GFXCreate& f, long code);
+    void BuildSurroundCorrelation(GFXCreate& f, long code);
+    void BuildLfeCorrelationMeter(GFXCreate& f);
+    void ShowGonioViews();
+    long GonioViewStep() const;
+    void FeedGonioView(long view, long gonio);
+    void RefreshSurroundCorrelation();
     float Read(long request, long index);
     bool HasFreshData();
     void ForgetEditorViews();
@@ -152,7 +174,10 @@ private:
     std::atomic<long> gonioMode_{0};
     // Owned by the editor's view tree; see HasEditorViews.
     GFXBandAnalyzerMeter* bandView_ = nullptr;
-    GFXGonioMeter* gonioView_ = nullptr;
+    static constexpr long kGonioViews = 4;
+    GFXGonioMeter* gonioViews_[kGonioViews] = {};
+    GFXMultiBalanceCorrelationMeter* surroundView_ = nullptr;
+    GImageView* lfePicture_ = nullptr;
     GLevelMeter* channelMeters_[8] = {};
     GCorrelationMeter* correlationView_ = nullptr;
     bool audioRunning_ = false;

@@ -64,8 +64,7 @@ Controller* Flagged(Controller* controller, uint32_t flags) {
 }  // namespace
 
 CFormantPitchShell::CFormantPitchShell() : CEditorShellBasis("Larynthe", "Larynth", nullptr, 0) {
-    // Bit 0 (own editor) stays clear until the editor exists.
-    SetPlugInInfo(kPlugInId, 0x20000, "Pitch");
+    SetPlugInInfo(kPlugInId, 1, "Pitch");
 }
 
 CFormantPitchShell::~CFormantPitchShell() = default;
@@ -110,6 +109,7 @@ void CFormantPitchShell::MakeControllers() {
 }
 
 long CFormantPitchShell::InitPlugIn() {
+    SetEditorSize(400, 166, kEditorControls);
     const long channels = GetInputChannels(0);
     const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
     try {

@@ -12,8 +12,13 @@
 // The grain engine keeps time in whole control steps, so host blocks reach
 // it through a feeder that holds back an unfinished step (one step more of
 // latency, reported with the engine's).
+//
+// The editor (formant_pitch_editor.cpp) shows the detected pitch on a graph
+// strip under the PitchBase slider, and enables the robot's controls only
+// while Robotize is on.
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -31,6 +36,14 @@ public:
     enum Parameter : long {
         kPitch = 1, kFormant, kMix, kRobotize, kPitchBase, kPitchTracking, kGlide, kGrainSize, kFormants
     };
+    // Editor controls; the tracking step buttons are kFirstTrackingStep to
+    // kFirstTrackingStep + 3.
+    enum Control : long {
+        kPitchKnob = 7, kPitchText, kRobotButton, kBaseSlider, kPitchGraph, kBaseText, kTrackingSlider,
+        kFirstTrackingStep, kTrackingText = 18, kMixSlider, kMixText, kFormantKnob, kFormantText, kEditorControls
+    };
+    // The shown pitch when the graph strip shows none.
+    static constexpr int32_t kNoPitchShown = INT32_MIN;
 
     CFormantPitchShell();
     ~CFormantPitchShell() override;
@@ -48,8 +61,16 @@ public:
     CCTRLController* GetController(long index) override;
     void ParameterChanged(long index) override;
     void AllParametersChanged(long reason) override;
-    // No editor of its own yet: the program shows the generic view.
-    void BuildEditor() override {}
+
+    // ---- Editor (formant_pitch_editor.cpp) ----
+    void BuildEditor() override;
+    void EditorOpened() override;
+    void ControlsUpdated(long index, long controlId) override;
+    void IdleHook() override;
+    // The graph strip's position of a detected note: ten units a semitone,
+    // 0 at A 0; kNoPitchShown for a negative octave or no pitch class.
+    static int32_t PitchPosition(int32_t octave, int32_t pitchClass);
+    int32_t GetShownPitch() const { return shownPitch_; }
 
     CFormantPitchDSP* GetDSP() const { return dsp_.get(); }
 
@@ -59,8 +80,11 @@ private:
     float Value(long index);
     CCTRLMenu* PitchMenu();
     void RelabelPitchMenu();
+    void EnableRobotControls(bool enable);
+    void ShowPitch(int32_t position);
 
     std::unique_ptr<CFormantPitchDSP> dsp_;
     std::unique_ptr<CWholeStepFeeder> feeder_;
     std::array<std::unique_ptr<CCTRLController>, kControllerCount> controllers_{};
+    int32_t shownPitch_ = kNoPitchShown;
 };

@@ -1,8 +1,9 @@
 // The channel EQ's editor: band switches, the master fader, the analyzer
-// controls and the response graph, whose curves the shell computes and
+// controls, the table of band values and the response graph, whose curves the shell computes and
 // pushes in at the idle step after a change, and whose frequency and level
 // grid the shell places.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -51,7 +52,8 @@ constexpr GRGB kFourBandText{255, 133, 210, 245};
 // Editor control ids.
 enum : long {
     kMasterFader = 7, kMasterValue = 8, kAnalyzerPositionField = 9, kResolutionField = 10, kFirstBandButton = 35,
-    kAnalyzerSwitch = 43, kCouplingSwitch = 44, kShowDetailsSwitch = 45, kGraphControl = 46, kDetailsControl = 48,
+    kAnalyzerSwitch = 43, kCouplingSwitch = 44, kShowDetailsSwitch = 45, kGraphControl = 46, kValueTable = 47,
+    kDetailsControl = 48,
 };
 
 }  // namespace
@@ -93,6 +95,14 @@ void CChannelEQShellBasis::BuildEightBandEditor() {
     p.analyzerOn = kAnalyzerOn;
     p.bandSelect = kBandSelect;
     graph_ = factory.CreateEQBandGraph(kGraphControl, p, kGraphX, kGraphY, GetDisplayPointCount());
+
+    long tableParameters[4 * kBandCount];
+    for (long band = 0; band < kBandCount; ++band) {
+        const TBandInfo& b = kBands[band];
+        const long values[4] = {b.on, b.frequency, b.gainOrSlope, b.q};
+        std::copy(values, values + 4, tableParameters + 4 * band);
+    }
+    factory.CreateEQValueTable(kValueTable, tableParameters, kBandSelect, 80, 232, 442, 53);
 }
 
 void CChannelEQShellBasis::BuildFourBandEditor() {
@@ -110,6 +120,10 @@ void CChannelEQShellBasis::BuildFourBandEditor() {
                                  kLowShelfGain,      kPeak2Gain,      kPeak3Gain,      kHighShelfGain,
                                  kAnalyzerOn,        kBandSelect};
     graph_ = factory.CreateEQBandGraphCompact(kGraphControl, parameters, 25, 28);
+    const long tableParameters[12] = {kLowShelfOn, kLowShelfFrequency, kLowShelfGain, kPeak2On,
+                                      kPeak2Frequency, kPeak2Gain, kPeak3On, kPeak3Frequency,
+                                      kPeak3Gain, kHighShelfOn, kHighShelfFrequency, kHighShelfGain};
+    factory.CreateEQValueTableCompact(kValueTable, tableParameters, kBandSelect, 25, 202, 300, 36);
 }
 
 // The four-band editor grows to show its details and shrinks to hide them.
@@ -230,7 +244,8 @@ void CChannelEQShellBasis::UpdateLevelGrid() {
             std::snprintf(text, sizeof text, "%3ld", static_cast<long>(static_cast<int>(analyzerTop_) - 60 + 5 * k));
             changed = label->SetText(text) || changed;
             const float y = top + (1.0f - ValueToGraphY(dB, kGraphTop, !analyzerOn)) * height;
-            changed = label->SetOffset({area.right + 3.0f, y}) || changed;
+            // The graph keeps the labels' column; only their heights follow.
+            changed = label->SetOffset({label->GetOffset().x, y}) || changed;
         }
         ++k;
     }

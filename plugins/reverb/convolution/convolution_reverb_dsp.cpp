@@ -726,6 +726,19 @@ void CConvolutionReverbDSP::DoPendingTasks() {
     if (pending_.load() & ePT_PreDelay) DoPreDelayTask();
 }
 
+void CConvolutionReverbDSP::FinishPendingTasks() {
+    mute_.AudioStopped();
+    // Each round carries out at least one of the few kinds of task (a
+    // build first, then the delays); a round more than there are kinds ends
+    // a task that cannot be done.
+    for (int round = 0; round < 6; ++round) {
+        DoPendingTasks();
+        WaitForLoader();
+        if (pending_.load() == 0) break;
+    }
+    Reset();
+}
+
 void CConvolutionReverbDSP::DoDryDelayTask() {
     if (!drySilent_.load(std::memory_order_acquire)) {
         dryMuteRequest_.store(true, std::memory_order_release);

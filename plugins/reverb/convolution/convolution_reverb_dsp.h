@@ -92,6 +92,10 @@ public:
     void SetBuilder(Builder builder) { builder_ = builder; }
     // Waits for a running build (tests and teardown).
     void WaitForLoader();
+    // Main thread, with no audio running and none to come before it
+    // returns: every pending change is carried out and every build waited
+    // for, and the reverb starts from that state, not fading in.
+    void FinishPendingTasks();
 
     long GetDelaySamples() const { return requestedDryDelay_ * requestedDivider_; }
     // The tail in host samples: the longest channel at the rate it was built for.

@@ -453,6 +453,16 @@ void CConvolutionReverbShell::Idle() {
     }
 }
 
+void CConvolutionReverbShell::FinishPendingWork() {
+    if (!initialised_ || !dsp_) return;
+    Idle();
+    {
+        std::lock_guard<std::mutex> lock(dspMutex_);
+        dsp_->FinishPendingTasks();
+    }
+    SetTailLength(dsp_->GetIRLength());
+}
+
 long CConvolutionReverbShell::GetSetting(void* buffer) {
     if (!buffer) return kReverbSettingSize;
     SReverbSetting setting;

@@ -47,6 +47,7 @@ public:
     long GetDelaySamples() override;
     float GetPerformance() override;
     void Idle() override;
+    void FinishPendingWork() override;
     long GetControllerCount() override { return kControllerCount; }
     CCTRLController* GetController(long index) override;
     CDataExchange* GetDSPObject() override { return dsp_.get(); }

@@ -10,9 +10,6 @@ int64_t SteadyMicroseconds() {
         .count();
 }
 
-// Before the first block the audio counts as idle.
-constexpr int64_t kNeverProcessed = INT64_MIN / 2;
-
 }  // namespace
 
 CReverbMuteProtocol::CReverbMuteProtocol(Clock clock)

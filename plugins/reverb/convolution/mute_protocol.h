@@ -37,6 +37,10 @@ public:
     // The shell's reset: muted while a response is being built, else normal.
     void Reset(bool loading) { state_.store(loading ? eCR_IsMuted : eCR_Normal, std::memory_order_release); }
 
+    // The audio has stopped and the render that follows starts afresh (an
+    // offline render): changes need not wait for its blocks.
+    void AudioStopped() { lastBlock_.store(kNeverProcessed, std::memory_order_release); }
+
     State Current() const { return static_cast<State>(state_.load(std::memory_order_acquire)); }
     bool AudioIdle() const;
 
@@ -50,6 +54,8 @@ private:
     // idle-time mute may go ahead only when no block is running on an older
     // state.
     static constexpr int32_t kInBlock = 0x100, kUnknown = 0xFF;
+    // Before the first block the audio counts as idle.
+    static constexpr int64_t kNeverProcessed = INT64_MIN / 2;
     bool AudioAgreesMuted() const;
 
     Clock clock_;

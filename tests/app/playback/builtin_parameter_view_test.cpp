@@ -19,11 +19,10 @@
 #include "engine/plugins/builtin_table.h"
 #include "platform/appkit/view_impl.h"
 #include "platform/appkit/window.h"
-#include "plugins/distortion-amp/distortion_amp_family.h"
-#include "plugins/distortion-amp/drive_shell.h"
 #include "tests/app/playback/builtin_editor_window_fixture.h"
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
+#include "tests/plugin-framework/gain_test_plugin.h"
 
 namespace {
 
@@ -31,6 +30,10 @@ using namespace playback_test;
 namespace appkit = platform::appkit;
 
 constexpr const char* kProgram = "app_playback_parameter_view_tests";
+
+// A shell without an editor of its own: every built-in effect of the
+// program's families has one.
+CPlugInShell* MakeGainShell(int32_t) { return new CGainTestShell; }
 
 TEST(BuiltinParameterViewLayout, RowsFillColumnsOfSixteen) {
   struct Case {
@@ -62,7 +65,7 @@ TEST(BuiltinParameterViewLayout, RowsFillColumnsOfSixteen) {
 class BuiltinParameterViewTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
-    StartWithFamily("parameter-view", {}, [] { return RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory); });
+    StartWithFamily("parameter-view", {TLoaderInfo{&MakeGainShell, CGainTestShell::kPlugInId, 0}}, [] { return true; });
   }
 
   static SKestinParameter* named(SvPluginInstance& pi, const std::string& name) {
@@ -100,44 +103,44 @@ class BuiltinParameterViewTest : public BuiltInEditorWindowTest {
   }
 };
 
-TEST_F(BuiltinParameterViewTest, OverdriveOpensItsParametersAndItsSliderSetsDrive) {
-  const SvPiID id{COverdriveShell::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
+TEST_F(BuiltinParameterViewTest, GainOpensItsParametersAndItsSliderSetsLeftGain) {
+  const SvPiID id{CGainTestShell::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
   auto pi = SvPluginInstance::piWithID(&id, &owner_);
   ASSERT_NE(pi, nullptr);
-  ASSERT_FALSE(pi->hasEditor()) << "the overdrive has no editor of its own";
+  ASSERT_FALSE(pi->hasEditor()) << "the gain has no editor of its own";
   pi->doOpenEditor();
   ASSERT_TRUE(pi->piEditorIsOpen());
   QWidget* window = panel();
   ASSERT_NE(window, nullptr);
-  SKestinParameter* drive = named(*pi, "Drive");
-  ASSERT_NE(drive, nullptr);
-  QLabel* driveValue = valueLabelOf(*window, "Drive");
-  ASSERT_NE(driveValue, nullptr);
-  QSlider* driveSlider = sliderBeside(*window, *driveValue);
-  ASSERT_NE(driveSlider, nullptr);
-  EXPECT_EQ(driveValue->text().toStdString(), SvParameterValueText(drive, KestinGetParameterValue(drive)));
+  SKestinParameter* gain = named(*pi, "Left Gain");
+  ASSERT_NE(gain, nullptr);
+  QLabel* gainValue = valueLabelOf(*window, "Left Gain");
+  ASSERT_NE(gainValue, nullptr);
+  QSlider* gainSlider = sliderBeside(*window, *gainValue);
+  ASSERT_NE(gainSlider, nullptr);
+  EXPECT_EQ(gainValue->text().toStdString(), SvParameterValueText(gain, KestinGetParameterValue(gain)));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
   // The End key takes the focused slider to its top.
-  const uint32_t before = KestinGetParameterValue(drive);
-  driveSlider->setFocus();
-  QTest::keyClick(driveSlider, Qt::Key_End);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return KestinGetParameterValue(drive) > before; }, 3000));
-  EXPECT_EQ(KestinGetParameterValue(drive), KestinGetParameterMax(drive));
-  EXPECT_EQ(driveValue->text().toStdString(), SvParameterValueText(drive, KestinGetParameterValue(drive)));
-  guitest::saveScreenshot(window, kProgram, "overdrive-parameters");
+  const uint32_t before = KestinGetParameterValue(gain);
+  gainSlider->setFocus();
+  QTest::keyClick(gainSlider, Qt::Key_End);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KestinGetParameterValue(gain) > before; }, 3000));
+  EXPECT_EQ(KestinGetParameterValue(gain), KestinGetParameterMax(gain));
+  EXPECT_EQ(gainValue->text().toStdString(), SvParameterValueText(gain, KestinGetParameterValue(gain)));
+  guitest::saveScreenshot(window, kProgram, "gain-parameters");
 
   // A change from elsewhere (the chain list, a setting) shows in the row.
-  KestinSetParameterValue(drive, 0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return driveSlider->value() == driveSlider->minimum(); }, 3000));
-  EXPECT_EQ(driveValue->text().toStdString(), SvParameterValueText(drive, 0));
+  KestinSetParameterValue(gain, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gainSlider->value() == gainSlider->minimum(); }, 3000));
+  EXPECT_EQ(gainValue->text().toStdString(), SvParameterValueText(gain, 0));
 
   pi->closeEditorWithoutClick();
   EXPECT_FALSE(pi->piEditorIsOpen());
 }
 
 TEST_F(BuiltinParameterViewTest, ClosingTellsWhetherTheSettingChanged) {
-  const SvPiID id{CDistortionShell::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
+  const SvPiID id{CGainTestShell::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
   auto pi = SvPluginInstance::piWithID(&id, &owner_);
   ASSERT_NE(pi, nullptr);
   SvPluginEditorViews& views = SvPluginEditorViews_For(*pi);

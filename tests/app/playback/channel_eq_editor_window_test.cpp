@@ -2,11 +2,17 @@
 // the built-in plug-in table as the program registers the channel-EQ
 // family, opens its eight-band editor in the plug-in window at its own size
 // on the program's artwork, and a click on a band's switch reaches the
-// plug-in's parameter as the host sees it.
+// plug-in's parameter as the host sees it. The four-band face, which the
+// program's own table does not list, opens the same way from a row of its
+// own, and a gain typed into its value table reaches the host's parameter
+// and shows in the table.
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/playback/plugin_window.h"
@@ -20,6 +26,7 @@
 #include "tests/app/playback/pi_fixture.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/plugin-framework/editor/editor_test_shell.h"
+#include "toolkit/host/native_host.h"
 
 namespace {
 
@@ -36,6 +43,12 @@ class ChannelEqEditorWindowTest : public BuiltInEditorWindowTest {
                      {nullptr, CLinearPhaseMultiBandEQShell::kPlugInId, 0},
                      {nullptr, CSpectrumTemplateEQShell::kPlugInId, 0}},
                     [] { return RegisterChannelEqPlugIns(&CPlugTab::RegisterFactory); });
+  }
+  // A window test of its own adds the four-band face's row and factory.
+  void AddFourBandRow() {
+    CPlugTab::ReplaceRows({{nullptr, Shell::kPlugInId, CMultiBandEQShell::kFourBand}});
+    ASSERT_TRUE(CPlugTab::RegisterFactory(Shell::kPlugInId, CMultiBandEQShell::kFourBand, &Shell::Create));
+    KestinRescanPlugins();
   }
   // The host skips empty and hidden controllers: its parameters are found
   // by name.
@@ -83,6 +96,18 @@ void ChannelEqEditorWindowTest::OpenAndSwitchPeak1(long plugInId) {
   const QPoint centre(93 + 55 * 2 + 23, 16 + 7);
   const auto shot = [&] { return host->grab().toImage().convertToFormat(QImage::Format_RGB32); };
   const QImage unswitched = shot();
+  // At the defaults the level scale stands beside the plot: the 0 dB
+  // labels 20 pixels off either side of the plot (35 .. 407 in the graph at
+  // 80, 44) at the plot's middle height (5 + 168 / 2).
+  for (const int x : {80 + 35 - 20, 80 + 407 + 20}) {
+    int inked = 0;
+    for (int dx = -9; dx <= 9; ++dx)
+      for (int dy = -3; dy <= 3; ++dy) {
+        const QColor a = unswitched.pixelColor(x + dx, 44 + 89 + dy), b = background.pixelColor(x + dx, 44 + 89 + dy);
+        inked += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
+      }
+    EXPECT_GE(inked, 3) << x;
+  }
   QTest::mouseClick(host, Qt::LeftButton, {}, centre);
   ASSERT_TRUE(QTest::qWaitFor([&] { return KestinGetParameterValue(peak1On) != before; }, 3000));
   // The switch shows its new state.
@@ -91,6 +116,51 @@ void ChannelEqEditorWindowTest::OpenAndSwitchPeak1(long plugInId) {
                               3000));
   guitest::saveScreenshot(EditorHost(535, 302), kProgram,
                          "channel-eq-" + std::to_string(plugInId) + "-in-plugin-window");
+  pi->closeEditorWithoutClick();
+  EXPECT_FALSE(pi->piEditorIsOpen());
+}
+
+TEST_F(ChannelEqEditorWindowTest, TheFourBandEditorOpensAndATypedGainReachesTheHost) {
+  AddFourBandRow();
+  // A row with a variant goes by the variant as its unique ID.
+  const SvPiID id{static_cast<int32_t>(CMultiBandEQShell::kFourBand), CDSPLibDescriptor::kMakerCode, 2, 2};
+  auto pi = SvPluginInstance::piWithID(&id, &owner_);
+  ASSERT_NE(pi, nullptr);
+  pi->doOpenEditor();
+  ASSERT_TRUE(pi->piEditorIsOpen());
+  QWidget* host = EditorHost(348, 249);
+  ASSERT_NE(host, nullptr);
+  const auto shot = [&] { return host->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  // The details panel, the program's own artwork, lies over the face.
+  QImage panel;
+  const std::vector<uint8_t> png = editor_test::BundledPng("uv_ruk5_back_quorvis_02");
+  ASSERT_TRUE(panel.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shot().pixelColor(340, 243) == panel.pixelColor(340, 243); }, 3000));
+
+  // The high shelf's gain: the table's fourth column, second row, its
+  // cells 75 x 18 from (25, 202).
+  SKestinParameter* gain = named(*pi, "High Shelf Gain");
+  ASSERT_NE(gain, nullptr);
+  const uint32_t before = KestinGetParameterValue(gain);
+  const QPoint cell(25 + 3 * 75 + 37, 202 + 18 + 9);
+  QMouseEvent onto(QEvent::MouseMove, QPointF(cell), host->mapToGlobal(QPointF(cell)), Qt::NoButton, Qt::NoButton, {});
+  QApplication::sendEvent(host, &onto);
+  // The hovered column is marked: the cell as it looks before the edit.
+  QTest::qWait(50);
+  const QImage unswitchedCell = shot().copy(QRect(cell - QPoint(20, 6), QSize(40, 12)));
+  QTest::mouseClick(host, Qt::LeftButton, {}, cell);
+  QTest::mouseDClick(host, Qt::LeftButton, {}, cell);
+  QTest::mouseRelease(host, Qt::LeftButton, {}, cell);
+  auto* line = static_cast<QLineEdit*>(GNativeHost::GetEditControl());
+  ASSERT_NE(line, nullptr);
+  QTest::keyClicks(line, "-6");
+  QTest::keyClick(line, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KestinGetParameterValue(gain) != before; }, 3000));
+  // The cell shows the new gain.
+  const QRect cellText(cell - QPoint(20, 6), QSize(40, 12));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shot().copy(cellText) != unswitchedCell; }, 3000));
+  guitest::saveScreenshot(host, kProgram, "channel-eq-four-band-in-plugin-window");
+
   pi->closeEditorWithoutClick();
   EXPECT_FALSE(pi->piEditorIsOpen());
 }

@@ -2,7 +2,10 @@
 // built-in plug-in table as the program registers the metering family, it
 // opens in the plug-in window at its own size, the window's pulse feeds its
 // displays from the audio the plug-in plays, and its display buttons take
-// clicks.
+// clicks. The program's documents are stereo and its instances stereo
+// only, so the surround editor is shown by a shell from the same table set
+// up for 5.1 with the speaker angles the program's hosts report, in a
+// plug-in window of the program.
 
 // Before Qt's headers: the analyzer's declarations use a word Qt defines
 // as a macro.
@@ -17,14 +20,20 @@
 
 #include "app/playback/plugin_window.h"
 #include "engine/plugins/builtin_node.h"
+#include "engine/plugins/builtin_table.h"
+#include "engine/plugins/host_tables.h"
 #include "plugin-framework/controller.h"
 #include "platform/appkit/view_impl.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "tests/app/playback/builtin_editor_window_fixture.h"
+#include "platform/appkit/toolkit_host_view.h"
 #include "tests/platform/appkit/gui_fixture.h"
+#include "tests/plugin-framework/test_host.h"
 #include "toolkit/editors/meters/correlation_meter.h"
+#include "toolkit/editors/meters/fx_band_analyzer_meter.h"
 #include "toolkit/editors/meters/fx_gonio_meter.h"
 #include "toolkit/editors/meters/level_meter.h"
+#include "toolkit/editors/meters/multi_balance_correlation_meter.h"
 
 namespace {
 
@@ -101,6 +110,78 @@ TEST_F(MeterSuiteEditorWindowTest, OpensAtItsSizeShowsThePlayedToneAndTakesClick
   PlaySine(*shell, 0.25f);
   EXPECT_TRUE(MeterShows(*shell, 20.0f * std::log10(0.25f)));
   pi->closeEditorWithoutClick();
+}
+
+// The speaker angles and channel roles the program's hosts report.
+class ProgramHost : public CTestHost {
+ public:
+  ProgramHost() {
+    channelPosition = [](long layout, long c) { return SpeakerAngle(layout, c); };
+  }
+  int32_t GetChannelRole(long layout, long c) override { return ChannelRole(layout, c); }
+};
+
+TEST_F(MeterSuiteEditorWindowTest, OpensItsFivePointOneEditorAtItsSizeAndMetersEachChannel) {
+  std::unique_ptr<CPlugInShell> made(CPlugTab::CreateByID(CMeterSuiteShell::kPlugInId));
+  auto* shell = dynamic_cast<CMeterSuiteShell*>(made.get());
+  ASSERT_NE(shell, nullptr);
+  ProgramHost programHost;
+  shell->SetSampleRate(44100.0f);
+  shell->SetMaxBlockSize(512);
+  shell->SetHost(&programHost);
+  // 5.1 is the fourth configuration.
+  ASSERT_EQ(shell->GetConfigurations()[3]->identifier, 29);
+  ASSERT_TRUE(shell->SelectConfiguration(3));
+  ASSERT_EQ(shell->Init(), 0);
+  ASSERT_EQ(shell->GetInfoFlags() & 1u, 1u) << "its own editor";
+  const TEditorSize size = shell->GetEditorSize();
+  auto panel = SvPluginWindow::piPanelWithContentRect({double(size.width), double(size.height)});
+  auto* view = panel->contentView().addSubview(
+      std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
+  panel->orderFront();
+  ASSERT_EQ(shell->OpenEditor(view, 0), CEditorShellBasis::kEditorOpened);
+  QWidget* host = EditorHost(635, 348);
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(shell->GetSurroundView(), nullptr);
+  ASSERT_NE(shell->GetChannelMeter(5), nullptr);
+
+  // Channel c at amplitude 0.8 / 2^c; the meters run in speaker order
+  // Ls, L, C, R, Rs, LFE (host channels 2, 0, 4, 1, 3, 5).
+  constexpr long kFrames = 512, kChannels = 6;
+  std::vector<std::vector<float>> in(kChannels, std::vector<float>(kFrames)), out = in;
+  float* inPtr[kChannels];
+  float* outPtr[kChannels];
+  for (long c = 0; c < kChannels; ++c) {
+    inPtr[c] = in[c].data();
+    outPtr[c] = out[c].data();
+  }
+  const double rate = shell->GetSampleRate();
+  for (int block = 0; block * kFrames < rate / 2; ++block) {
+    for (long i = 0; i < kFrames; ++i) {
+      const float s = float(std::sin(2.0 * M_PI * 1000.0 * double(block * kFrames + i) / rate));
+      for (long c = 0; c < kChannels; ++c) in[c][i] = 0.8f / float(1 << c) * s;
+    }
+    TBufferList list{int32_t(block * kFrames), int32_t(kFrames), inPtr, outPtr};
+    shell->Process(list);
+  }
+  const long order[kChannels] = {2, 0, 4, 1, 3, 5};
+  for (long i = 0; i < kChannels; ++i) {
+    const float db = 20.0f * std::log10(0.8f / float(1 << order[i]));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::fabs(shell->GetChannelMeter(i)->GetLevelValue(0) - db) < 0.1f; }, 3000))
+        << i;
+  }
+
+  // The third display button shows the surround correlation display.
+  QTest::mouseClick(host, Qt::LeftButton, {}, QPoint(15 + 60, 239 + 9));
+  EXPECT_EQ(shell->GetController(CMeterSuiteShell::kDisplaySelect)->GetValue(), 2.0f);
+  EXPECT_TRUE(shell->GetSurroundView()->IsShown());
+  EXPECT_FALSE(shell->GetBandView()->IsShown());
+  QTest::qWait(100);
+  guitest::saveScreenshot(appkit::widgetOf(*SvPluginWindow::panels().front()), kProgram,
+                          "panoskel-51-in-plugin-window");
+  shell->CloseEditor();
+  EXPECT_FALSE(shell->GetWrapper()->IsEditorOpen());
 }
 
 }  // namespace

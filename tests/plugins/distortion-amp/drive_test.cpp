@@ -188,13 +188,20 @@ TEST_F(DriveShellTest, IdentitiesControllersAndConfigurations) {
         const char *longName, *shortName;
         float maxDrive;
         long driveSteps;
+        long editorHeight;
     };
-    for (const Row& row : {Row{165, "Brutzel", "Brutzl", 24.0f, 96}, Row{164, "Krazzel", "Krzl", 50.0f, 100}}) {
+    for (const Row& row :
+         {Row{165, "Brutzel", "Brutzl", 24.0f, 96, 187}, Row{164, "Krazzel", "Krzl", 50.0f, 100, 191}}) {
         auto shell = Start(row.id, 2);
         ASSERT_NE(shell, nullptr) << row.id;
         EXPECT_STREQ(shell->GetLongName(), row.longName);
         EXPECT_STREQ(shell->GetShortName(), row.shortName);
         EXPECT_STREQ(shell->GetCategory(), "Distortion");
+        // Its own editor: the catalogue's editor bit and a 270-pixel face.
+        EXPECT_EQ(shell->GetInfoFlags() & 1u, 1u);
+        EXPECT_EQ(shell->HasEditor(), 1);
+        EXPECT_EQ(shell->GetEditorSize().width, 270);
+        EXPECT_EQ(shell->GetEditorSize().height, row.editorHeight);
         EXPECT_EQ(shell->GetControllerCount(), 4);
         EXPECT_EQ(shell->GetPerformance(), 1.0f);
         EXPECT_EQ(shell->GetParameterMaxStep(CDriveShellBase::kDrive), row.driveSteps);

@@ -189,9 +189,9 @@ TEST_F(MeterSuiteShellTest, IdentityConfigurationsAndStereoControllers) {
     EXPECT_STREQ(shell->GetLongName(), "Panoskel");
     EXPECT_STREQ(shell->GetShortName(), "Panoskl");
     EXPECT_STREQ(shell->GetCategory(), "Metering");
-    // Its own editor on stereo; surround inputs get the host's generic one.
+    // Its own editor on stereo and on every surround layout.
     EXPECT_EQ(shell->GetInfoFlags(), 1u);
-    EXPECT_EQ(Start(6)->GetInfoFlags(), 0x20000u);
+    EXPECT_EQ(Start(6)->GetInfoFlags(), 1u);
     EXPECT_EQ(shell->GetDelaySamples(), 0);
     const long codes[] = {10, 23, 17, 29, 35, 41, 47};
     ASSERT_EQ(shell->GetConfigurationCount(), 7);

@@ -76,7 +76,7 @@ TEST_F(VoiceTransformerBounce, AToneOnTheMixComesOutAnOctaveUpWithItsLatencyComp
         SKestinDescriptor* entry = SvEngine_GetCatalogueEntry(i);
         if (KestinGetDescriptorUniqueID(entry) != kLarynthe) continue;
         listed = true;
-        EXPECT_FALSE(KestinDescriptorHasEditor(entry)) << "no editor of its own yet";
+        EXPECT_TRUE(KestinDescriptorHasEditor(entry)) << "its own editor";
     }
     EXPECT_TRUE(listed) << "the voice transformer is in the catalogue";
 

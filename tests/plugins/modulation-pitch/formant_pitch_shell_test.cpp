@@ -62,8 +62,11 @@ TEST_F(FormantPitchShellTest, IdentityTableAndDefaults) {
     EXPECT_STREQ(shell->GetLongName(), "Larynthe");
     EXPECT_STREQ(shell->GetShortName(), "Larynth");
     EXPECT_STREQ(shell->GetCategory(), "Pitch");
-    EXPECT_EQ(shell->GetInfoFlags(), 0x20000u) << "no editor of its own yet";
-    EXPECT_EQ(shell->HasEditor(), 0);
+    EXPECT_EQ(shell->GetInfoFlags(), 1u) << "an editor of its own";
+    EXPECT_NE(shell->HasEditor(), 0);
+    EXPECT_EQ(shell->GetEditorSize().width, 400);
+    EXPECT_EQ(shell->GetEditorSize().height, 166);
+    EXPECT_EQ(shell->GetControlCount(), 23);
     EXPECT_EQ(shell->GetControllerCount(), 10);
     for (long i : {0L, 10L, -1L}) EXPECT_EQ(shell->GetController(i), nullptr) << i;
 
@@ -256,6 +259,19 @@ TEST_F(FormantPitchShellTest, DetectedPitchIsOfferedWithItsSizeChecked) {
                          Case{1, 12, 1, false}, Case{2, 12, 0, false}, Case{0, 12, 0, false}})
         EXPECT_EQ(exchange->GetData(c.id, c.size, c.index, false) != nullptr, c.answered)
             << c.id << "/" << c.size << "/" << c.index;
+}
+
+// The graph strip's position: ten units a semitone above A 0 (octave 0,
+// pitch class 9); no pitch for a negative octave or class.
+TEST(FormantPitchShellPosition, DetectedNotesMapToTenUnitsASemitoneFromA0) {
+    struct Case { int32_t octave, pitchClass; };
+    for (const Case c : {Case{0, 9}, Case{3, 9}, Case{0, 0}, Case{4, 9}, Case{6, 11}, Case{2, 3}}) {
+        const int32_t semitonesAboveA0 = 12 * c.octave + c.pitchClass - 9;
+        EXPECT_EQ(Shell::PitchPosition(c.octave, c.pitchClass), 10 * semitonesAboveA0) << c.octave << "/" << c.pitchClass;
+    }
+    EXPECT_EQ(Shell::PitchPosition(3, 9), 360);
+    for (const Case c : {Case{-1, -1}, Case{-1, 9}, Case{2, -1}, Case{2, 12}})
+        EXPECT_EQ(Shell::PitchPosition(c.octave, c.pitchClass), Shell::kNoPitchShown) << c.octave << "/" << c.pitchClass;
 }
 
 }  // namespace

@@ -199,6 +199,10 @@ public:
 
     // ---- Plane pictures: one plane "Plane 0" lit by the effect record, not
     // registered; the editor finds them by id and animates their planes ----
+    // Brutzel's picture, 64 x 64, and Krazzel's, 63 x 63, each around a
+    // 63-pixel plane set on the picture ground, drawn once at creation.
+    GFXTalvenor* CreateOverdriveGraph(long id, long x, long y);
+    GFXTalvenor* CreateDistortionGraph(long id, long x, long y);
     // Knickel's picture, 102 x 102 around an 80-pixel plane set.
     GFXTalvenor* CreatePhaseDistortionGraph(long id, long x, long y);
     // Snabbel's picture, 86 x 86 around a 60-pixel plane set.
@@ -210,10 +214,6 @@ public:
     // Plurvo's voice picture, 149 x 148 around a 150-pixel plane set, on a
     // clear ground.
     GFXTalvenor* CreatePlaneGraph(long id, long x, long y);
-    // Brutzel's picture around a 63-pixel plane set, 63 x 63 or 64 x 64,
-    // rendered once when made.
-    GFXTalvenor* CreateBrutzelGraph63(long id, long x, long y);
-    GFXTalvenor* CreateBrutzelGraph(long id, long x, long y);
 
     // ---- The binaural panner's pictures, 113 x 92, registered; each
     // parameter bound to the value of its number (0 binds nothing) ----
@@ -259,6 +259,29 @@ public:
     // lines "L", "M" and "R" (keys 0, 1, 2).
     GFXGonioMeter* CreateGonioMeter(long id, long parameter, long x, long y);
     using GCreate::CreateGonioMeter;
+    // The surround goniometers of the multi-display meter, registered and
+    // bound the same way: full size 290 x 288 on
+    // "uv_ruk5_graph_surmulti_gonio_1" (one for each of up to four views),
+    // and the upper (290 x 140) and lower (290 x 160) halves of the split
+    // view that shows two pairs at once.
+    GFXGonioMeter* CreateSurroundGonio1(long id, long parameter, long x, long y);
+    GFXGonioMeter* CreateSurroundGonio2(long id, long parameter, long x, long y);
+    GFXGonioMeter* CreateSurroundGonio3(long id, long parameter, long x, long y);
+    GFXGonioMeter* CreateSurroundGonio4(long id, long parameter, long x, long y);
+    GFXGonioMeter* CreateSurroundGonioTop(long id, long parameter, long x, long y);
+    GFXGonioMeter* CreateSurroundGonioBottom(long id, long parameter, long x, long y);
+    // A goniometer's picture, size, trace rectangle and its lines "L", "M"
+    // and "R" (keys 0, 1, 2).
+    struct TGonioLayout {
+        struct TScaleLine {
+            GGeoPoint<float> from, to;
+            GGeoRect<float> labelBox;
+        };
+        const char* picture;
+        long width, height;
+        GGeoRect<float> trace;
+        TScaleLine lines[3];
+    };
     // ---- The eight-band channel EQ graph, 442 x 178, registered ----
     // The parameters its values are bound to; bands 1 and 8 (the cuts) have
     // no gain, so gain[0] is band 2's.
@@ -268,14 +291,25 @@ public:
     };
     // Band k's curve is child 2 + k, its Q handle child 10 + k; the summed
     // curve is child 0 and the analyzer curve child 1; the grid tool (kind
-    // 5, id 0) has ten frequency and thirteen level lines for the editor to
-    // place, and the graph a level label for each level line.
+    // 5, id 0) has ten frequency lines (keys 0..9) and thirteen level lines
+    // (keys 10..22) with their labels for the editor to place, and the graph
+    // an analyzer level label for each level line.
     ZUZGraphChannelEQ* CreateEQBandGraph(long id, const TEQBandGraphParameters& parameters, long x, long y,
                                          long pointCount);
     // The compact four-band graph, 299 x 129, registered: its values 1..4
     // the band switches, 5..8 the frequencies, 9..12 the gains, 14 the
     // analyzer switch and 13 the band selection, bound in that order.
     ZUZGraphChannelEQ_Corbella* CreateEQBandGraphCompact(long id, const long (&parameters)[14], long x, long y);
+    // ---- The channel EQ's value tables, registered ----
+    // A column per band: its first parameter (the band's switch) dims the
+    // column while off, the others are the column's cells top down; the
+    // band selection is the selected column + 1. The eight-band table takes
+    // on, frequency, gain or slope and Q of each band in turn, the four-band
+    // table on, frequency and gain.
+    GEditMatrix* CreateEQValueTable(long id, const long (&bandParameters)[32], long bandSelect, long x, long y,
+                                    long w, long h);
+    GEditMatrix* CreateEQValueTableCompact(long id, const long (&bandParameters)[12], long bandSelect, long x,
+                                           long y, long w, long h);
     // A band's Q handle at (x, y); null when the parent or a value is missing.
     ZUZShPositionA* CreateBandPoint(long childId, long layer, const GRP<ZUZObject>& parent, const GRP<ZUZValue>& x,
                                     const GRP<ZUZValue>& y, const GRP<ZUZValue>& handler, const std::string& name);
@@ -302,6 +336,7 @@ private:
     void BindNonZero(GControl* control, std::initializer_list<long> parameters);
     // Values 2 to count first, then value 1, each from parameters[id - 1].
     void BindFromValue1(GControl* control, const long* parameters, long count);
+    GFXGonioMeter* LaidOutGonioMeter(long id, long parameter, long x, long y, const TGonioLayout& layout);
     GFXSliderLinear* VerticalFader(long id, long valueId, long parameter, long x, long y, long faderX, long height,
                                    const char* track, long scaleY, long boxY);
     GFXKnob* StandardKnob(long id, long parameter, long x, long y, const char* knobImage, float startAngle,
@@ -309,5 +344,7 @@ private:
     GPopUpMenu* FramedEditField(long id, long parameter, long x, long y, long w, long h, long tx, long ty, long tw,
                                 long th, long menuX, long menuY, const char* image);
     GTextControl* ValueField(long id, long parameter, long x, long y, long w, const char* image);
+    GEditMatrix* EQValueTable(long id, const long* parameters, long bands, long valuesPerBand, long bandSelect,
+                              long x, long y, long w, long h);
     GTextControl* ValueLabel(long id, long parameter, long x, long y, long w, long h);
 };

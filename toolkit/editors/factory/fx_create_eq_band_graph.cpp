@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "toolkit/editors/factory/eq_band_graph_scales.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/shape-graph/controls/channel_eq_four_band.h"
 #include "toolkit/shape-graph/controls/channel_eq_graph.h"
@@ -26,14 +27,12 @@ constexpr unsigned long kLocalValue = ZUZValue::kReadFromControl;
 constexpr GRGB kStripFill{255, 38, 46, 57};
 constexpr GRGB kSumColour{100, 200, 200, 200};
 constexpr GRGB kAnalyzerColour{255, 133, 210, 245};
-constexpr GRGB kGridLine{90, 200, 200, 200};
-constexpr GRGB kGridFrame{255, 150, 150, 160};
 const GRGB kBandColours[kBands] = {{200, 255, 0, 0},   {180, 191, 64, 0},  {180, 127, 112, 0}, {255, 63, 180, 0},
                                    {255, 0, 219, 36},  {255, 0, 180, 109}, {255, 0, 120, 182}, {255, 0, 80, 255}};
-// Frequency lines sit where the editor puts them; levels are the editor's
-// 5 dB steps over its 60 dB window.
-constexpr long kFrequencyLines = 10;
-constexpr long kLevelLines = 13;
+
+constexpr long kCursorImage = 1;
+constexpr const char* kHandleCursor = "common_cursor_arrow_q";
+const GGeoPoint<float> kHandleCursorHotSpot{5, 3};
 
 // Value ids of the graph, in the order of the parameter list.
 enum : long {
@@ -48,24 +47,21 @@ void Colour(GLineInfoMixin& line, GFillInfoMixin& fill, float width, const GRGB&
     fill.SetFillColor(fillColour, 0, 0);
 }
 
-// Lines only: the editor places them and writes the level labels.
-void AddGrid(ZUZGraphChannelEQ& graph, const GRP<ZUZCoordSystem>& system) {
-    GRP<ZUZToGrid> grid = ZUZToGrid::Create(std::string(kName) + ": Grid", &graph);
-    grid->SetCoordSystem(system);
-    grid->SetGridRect(kPlot);
-    grid->SetFillColor(GRGB(0, 0, 0, 0), 1, 0);
-    grid->SetLineColor(kGridFrame, 1, 0);
-    grid->SetLineWidth(1, 1, 0);
-    for (long k = 0; k < kFrequencyLines; ++k)
-        grid->AddLine(ZUZToGrid::kDirectionX, k, double(k) / (kFrequencyLines - 1), 0)->SetLineColor(kGridLine, 0, 0);
-    for (long k = 0; k < kLevelLines; ++k)
-        grid->AddLine(ZUZToGrid::kDirectionY, k, double(k) / (kLevelLines - 1), 0)->SetLineColor(kGridLine, 0, 0);
-    graph.AddGridTool(0, GRP<ZUZTool>(grid.Get()), 0);
-    for (long k = 0; k < kLevelLines; ++k) {
-        ZUZToGrid::TLabel* label = graph.CreateLabel(k, "");
-        label->SetLineWidth(0, 0, 0);
-        label->SetTextColor(kAnalyzerColour, 0, 0);
-    }
+// The vertical scroll: the value-space y at the control's top edge, free
+// over the whole control (5 pixels beyond the plot on either side).
+GRP<ZUZValue> ScrollValue(ZUZGraphChannelEQ& graph) {
+    const double top = 1 + kPlot.top / 168.0, bottom = -(kHeight - kPlot.bottom) / 168.0;
+    return GRP<ZUZValue>(ZUZVaRational::Create(std::string(kName) + ": LeftTopY", top, kValueScrollY, kBoundValue,
+                                               ZUZVmRational::Create(&graph, 0, 1), top - bottom, bottom, top,
+                                               false, -1)
+                             .Get());
+}
+
+// The vertical zoom, 1 to 100 times.
+GRP<ZUZValue> ZoomValue(ZUZGraphChannelEQ& graph) {
+    return GRP<ZUZValue>(ZUZVaRational::Create(std::string(kName) + ": ScaleY", 1, kValueZoomY, kBoundValue,
+                                               ZUZVmRational::Create(&graph, 0, 1), 99, 1, 100, false, -1)
+                             .Get());
 }
 
 }  // namespace
@@ -97,12 +93,17 @@ ZUZGraphChannelEQ* GFXCreate::CreateEQBandGraph(long id, const TEQBandGraphParam
 
     const GRP<ZUZCoordSystem> system = ZUZCoordSystem::CreateFromRects(
         std::string(kName) + ": CoordSystem[Default]", {0, 0, kWidth, kHeight}, kPlot, {0, 1, 1, 0}, {false, true});
+    GRP<ZUZValue> scrollY, zoomY;
     if (system) {
         system->SetRangeRect(system->GetCoRect());
         graph->SetCoordSystem(0, system);
         graph->SetActiveCoordSystem(0);
-        AddGrid(*graph, system);
+        scrollY = ScrollValue(*graph);
+        zoomY = ZoomValue(*graph);
+        system->BindScrollValues({}, scrollY);
+        system->BindZoomValues({}, zoomY);
     }
+    AddEQBandGraphScales(*graph, system, scrollY, zoomY, GetTextColor());
 
     const GRP<ZUZVmRational> model = ZUZVmRational::Create(graph, 0, 1);
     const auto value = [&](const std::string& name, long valueId, unsigned long flags) {
@@ -131,6 +132,9 @@ ZUZGraphChannelEQ* GFXCreate::CreateEQBandGraph(long id, const TEQBandGraphParam
             CreateBandPoint(10 + k, 2, root, frequency, height, q, std::string(kName) + ": Point" + n);
         Colour(*point, *point, 2.1f, kBandColours[k], kBandColours[k]);
         point->SetRadius(3);
+        // The handle's own cursor while the mouse is over it.
+        point->SetImageByName(kCursorImage, kHandleCursor, 0, false);
+        point->SetImageOffset(kCursorImage, kHandleCursorHotSpot);
         graph->AddBand(k, GRP<ZUZShCustomLine_XYFGQ>(line), GRP<ZUZShPoint_XY>(point), kValueFirstOn + k);
     }
     graph->Synchronize();

@@ -51,9 +51,10 @@ GFXTalvenor* SetUpRoomPicture(GFXTalvenor* view) {
     return view;
 }
 
-// The drive's plane, drawn once when the picture is made.
-constexpr TPlaneParameters kDrivePlane{{0, 1.0f},   {1, 0.09f}, {2, 0.34f},  {3, 1.0f},  {4, -1.0f},  {5, 0.0f},
-                                       {9, -57.6f}, {20, 1.0f}, {22, 1.0f},  {46, 0.88f}, {50, 1.0f}, {52, 0.64f}};
+// The overdrive's and the distortion's plane, drawn at once: their editors
+// redraw it only when Drive, Tone or Output is shown changed.
+constexpr TPlaneParameters kDrivePlane{{0, 1.0f},   {1, 0.09f}, {2, 0.34f}, {3, 1.0f},   {4, -1.0f}, {5, 0.0f},
+                                       {9, -57.6f}, {20, 1.0f}, {22, 1.0f}, {46, 0.88f}, {50, 1.0f}, {52, 0.64f}};
 
 GFXTalvenor* SetUpDrivePicture(GFXTalvenor* view) {
     SetUpPlane(*view, kDrivePlane, kPictureGround);
@@ -62,6 +63,14 @@ GFXTalvenor* SetUpDrivePicture(GFXTalvenor* view) {
 }
 
 }  // namespace
+
+GFXTalvenor* GFXCreate::CreateOverdriveGraph(long id, long x, long y) {
+    return SetUpDrivePicture(CreateTalvenor(id, x, y, 64, 64, 63, "uv_fx_graph_brutzel"));
+}
+
+GFXTalvenor* GFXCreate::CreateDistortionGraph(long id, long x, long y) {
+    return SetUpDrivePicture(CreateTalvenor(id, x, y, 63, 63, 63, "uv_fx_graph_brutzel"));
+}
 
 GFXTalvenor* GFXCreate::CreatePhaseDistortionGraph(long id, long x, long y) {
     GFXTalvenor* view = CreateTalvenor(id, x, y, 102, 102, 80, "uv_fx_graph_knickel");
@@ -97,12 +106,4 @@ GFXTalvenor* GFXCreate::CreatePlaneGraph(long id, long x, long y) {
                 {17, 1.0f}, {22, 1.0f}, {35, -0.66f}, {45, 0.26f}, {46, 0.96f}},
                kClearGround);
     return view;
-}
-
-GFXTalvenor* GFXCreate::CreateBrutzelGraph63(long id, long x, long y) {
-    return SetUpDrivePicture(CreateTalvenor(id, x, y, 63, 63, 63, "uv_fx_graph_brutzel"));
-}
-
-GFXTalvenor* GFXCreate::CreateBrutzelGraph(long id, long x, long y) {
-    return SetUpDrivePicture(CreateTalvenor(id, x, y, 64, 64, 63, "uv_fx_graph_brutzel"));
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 #include <unistd.h>
@@ -36,6 +37,8 @@
 #include "toolkit/shape-graph/controls/channel_eq_four_band.h"
 #include "toolkit/shape-graph/controls/channel_eq_graph.h"
 #include "toolkit/shape-graph/shapes/custom_line.h"
+#include "toolkit/host/native_host.h"
+#include "toolkit/views/special/edit_matrix.h"
 
 namespace {
 
@@ -103,6 +106,24 @@ protected:
                          {});
         QApplication::sendEvent(widget_, &move);
     }
+    // As a user does it: onto the cell, a click, then the second click of
+    // the double-click with its release; answers the field that opens.
+    QLineEdit* OpenCellEditor(QPoint at) {
+        MoveTo(at, Qt::NoButton);
+        QTest::mouseClick(widget_, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(widget_, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(widget_, Qt::LeftButton, {}, at);
+        return static_cast<QLineEdit*>(GNativeHost::GetEditControl());
+    }
+    // Types into a cell of the value table and confirms.
+    void TypeIntoCell(QPoint at, const char* text) {
+        QLineEdit* line = OpenCellEditor(at);
+        ASSERT_NE(line, nullptr);
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        EXPECT_FALSE(GNativeHost::IsTextEditOpen());
+        shell_.UpdateControls();
+    }
     bool IdleUntil(const std::function<bool()>& condition) {
         return QTest::qWaitFor([&] {
             shell_.EditorIdle();
@@ -168,6 +189,207 @@ TEST_F(TrennikEditorGui, DraggingAHandleMovesItsBandAndTheSumFollows) {
     guitest::saveScreenshot(widget_, kProgram, "trennik-peak-dragged");
 }
 
+// A band's handle is drawn while the mouse is near it, on the band's own
+// curve: at the defaults on the 0 dB line, and on the peak once the band
+// is raised.
+TEST_F(TrennikEditorGui, AHandleShowsUnderTheMouseOnItsBandsCurve) {
+    // Pixels of a handle's rim, above its centre where no flat line runs.
+    const auto rimChanged = [&](QPoint centre, const QImage& before) {
+        const QImage after = Shot();
+        int changed = 0;
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -4; dy <= -2; ++dy) {
+                const QColor a = after.pixelColor(centre + QPoint(dx, dy)), b = before.pixelColor(centre + QPoint(dx, dy));
+                changed += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                   std::abs(a.blue() - b.blue()) > 40 ? 1 : 0;
+            }
+        return changed >= 3;
+    };
+    const struct {
+        long band, on, frequency, gain;
+        float dB;
+        const char* shot;
+    } cases[] = {{Basis::kLowShelf, Basis::kLowShelfOn, Basis::kLowShelfFrequency, Basis::kLowShelfGain, 0.0f, "trennik-defaults-hovered"},
+                 {Basis::kPeak1, Basis::kPeak1On, Basis::kPeak1Frequency, Basis::kPeak1Gain, 12.0f, "trennik-raised-hovered"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        Set(c.on, 1.0f);
+        Set(c.gain, c.dB);
+        shell_.EditorIdle();
+        // 0 dB in the middle of the 60 dB window.
+        const double y = (c.dB + 30.0) / 60.0;
+        const float hz = Value(c.frequency);
+        const ZUZCoPointXY at = graph_->GetBandPoint(c.band)->GetCoPosition();
+        EXPECT_NEAR(at.x, Position(hz), 0.002);
+        EXPECT_NEAR(at.y, y, 0.01);
+        const QPoint centre = PlotPixel(Position(hz), y);
+        MoveTo(centre + QPoint(0, 150), Qt::NoButton);
+        QImage away;
+        ASSERT_TRUE(IdleUntil([&] { return away = Shot(), true; }));
+        MoveTo(centre, Qt::NoButton);
+        EXPECT_TRUE(IdleUntil([&] { return rimChanged(centre, away); }));
+        guitest::saveScreenshot(widget_, kProgram, c.shot);
+    }
+}
+
+// Whether text is drawn around a point: pixels that stand out from the
+// editor's background in at least `columns` columns of a small box (a grid
+// line crossing the box fills one or two).
+bool TextAround(const QImage& shot, const QImage& background, QPoint centre, int columns = 3, int rows = 3) {
+    int found = 0;
+    for (int x = centre.x() - 9; x <= centre.x() + 9; ++x) {
+        bool any = false;
+        for (int y = centre.y() - rows; y <= centre.y() + rows; ++y) {
+            const QColor a = shot.pixelColor(x, y), b = background.pixelColor(x, y);
+            any |= std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
+        }
+        found += any ? 1 : 0;
+    }
+    return found >= columns;
+}
+
+// At the plug-in's defaults the scales stand where the graph's mapping puts
+// them: level labels 20 pixels left and right of the plot at every 5 dB,
+// frequency labels 92 pixels below the plot's top at 20 Hz .. 20 kHz on the
+// log scale, and a "dB" in each top corner.
+TEST_F(TrennikEditorGui, TheScalesStandWhereTheMappingPutsThem) {
+    QImage background;
+    const std::vector<uint8_t> png = editor_test::BundledPng("uv_fx_back_trennik_02");
+    ASSERT_TRUE(background.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+    const QImage shot = Shot();
+    guitest::saveScreenshot(widget_, kProgram, "trennik-defaults");
+    ASSERT_EQ(Value(Basis::kDbWarp), 0.0f);
+    for (int k = 0; k <= 12; ++k) {
+        const double dB = -30.0 + 5 * k;
+        const int y = PlotPixel(0, (dB + 30.0) / 60.0).y();
+        EXPECT_TRUE(TextAround(shot, background, {static_cast<int>(kPlotLeft) - 20, y})) << dB << " dB, left";
+        EXPECT_TRUE(TextAround(shot, background, {static_cast<int>(kPlotLeft + kPlotWidth) + 20, y})) << dB << " dB, right";
+    }
+    // The gap between two level labels holds no text.
+    EXPECT_FALSE(TextAround(shot, background, {static_cast<int>(kPlotLeft) - 20, PlotPixel(0, 0.5).y() + 7}, 1, 1));
+    for (const float hz : {20.f, 50.f, 100.f, 200.f, 500.f, 1000.f, 2000.f, 5000.f, 10000.f, 20000.f}) {
+        const double x = static_cast<int>(1000 * Position(hz)) / 1000.0;
+        EXPECT_TRUE(TextAround(shot, background, {PlotPixel(x, 0).x(), static_cast<int>(kPlotTop) + 92}, 3)) << hz;
+    }
+    EXPECT_TRUE(TextAround(shot, background, {static_cast<int>(kPlotLeft) + 10, static_cast<int>(kPlotTop) + 10}, 3));
+    EXPECT_TRUE(TextAround(shot, background,
+                           {static_cast<int>(kPlotLeft + kPlotWidth) - 10, static_cast<int>(kPlotTop) + 10}, 3));
+}
+
+// The grid's lines and their importance: the 0 dB line alone at the top
+// level, the decades and the 10 dB steps next, the rest last; every level
+// line is labelled on both sides, every frequency line once. The analyzer's
+// labels stand 14 pixels right of the plot.
+TEST_F(TrennikEditorGui, TheGridRanksItsLinesAndLabelsThem) {
+    ZUZToGrid* grid = graph_->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    const std::vector<float> hz = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+    ASSERT_EQ(grid->GetNLines(ZUZToGrid::kDirectionX), hz.size());
+    ASSERT_EQ(grid->GetNLines(ZUZToGrid::kDirectionY), 13u);
+    size_t k = 0, labels = 0;
+    for (const auto& [key, line] : grid->GetLines(ZUZToGrid::kDirectionX)) {
+        const bool decade = hz[k] == 100 || hz[k] == 1000 || hz[k] == 10000;
+        EXPECT_EQ(line->GetLevel(), decade ? -1 : -2) << hz[k];
+        // At least 37 pixels apart at the start: none is thinned out.
+        EXPECT_TRUE(line->IsVisible()) << hz[k];
+        EXPECT_NE(line->GetLabel(ZUZToGrid::TLine::kLabelStart), nullptr) << hz[k];
+        EXPECT_EQ(line->GetLabel(ZUZToGrid::TLine::kLabelEnd), nullptr) << hz[k];
+        labels += 1;
+        ++k;
+    }
+    k = 0;
+    for (const auto& [key, line] : grid->GetLines(ZUZToGrid::kDirectionY)) {
+        const int dB = -30 + 5 * static_cast<int>(k);
+        EXPECT_EQ(line->GetLevel(), dB == 0 ? 0 : dB % 10 == 0 ? -1 : -2) << dB;
+        EXPECT_NEAR(line->GetValue(), (dB + 30) / 60.0, 1e-6) << dB;
+        // 14 pixels apart at the start, over the 3-pixel minimum.
+        EXPECT_TRUE(line->IsVisible()) << dB;
+        for (const long end : {ZUZToGrid::TLine::kLabelStart, ZUZToGrid::TLine::kLabelEnd}) {
+            ASSERT_NE(line->GetLabel(end), nullptr) << dB;
+            // "+ 5" on the left reads " +5" on the right.
+            std::string digits = line->GetLabel(end)->GetRawText();
+            digits.erase(std::remove(digits.begin(), digits.end(), ' '), digits.end());
+            EXPECT_EQ(digits, dB > 0 ? "+" + std::to_string(dB) : std::to_string(dB)) << dB;
+            labels += 1;
+        }
+        ++k;
+    }
+    EXPECT_EQ(labels, 36u);
+    for (long index = 0; index < 13; ++index) {
+        ASSERT_NE(graph_->FindLabel(index), nullptr) << index;
+        EXPECT_EQ(graph_->FindLabel(index)->GetOffset().x, 407 + 14) << index;
+    }
+    EXPECT_EQ(graph_->FindLabel(13), nullptr);
+}
+
+// The table under the graph: a column per band (on, frequency, gain or
+// slope, Q), 442 x 53 at (80, 232). Its cells show the bands' values, a
+// typed value and a drag reach the parameters, and a hovered column selects
+// its band.
+TEST_F(TrennikEditorGui, TheValueTableShowsTheBandsAndEditsThem) {
+    auto* table = dynamic_cast<GEditMatrix*>(shell_.GetControl(47));
+    ASSERT_NE(table, nullptr);
+    const auto frame = table->GetFrame();
+    EXPECT_EQ(std::tuple(frame.left, frame.top, frame.Width(), frame.Height()), std::tuple(80.f, 232.f, 442.f, 53.f));
+    ASSERT_EQ(table->GetColumnCount(), 8);
+    ASSERT_EQ(table->GetRowCount(), 3);
+    const auto cell = [](int column, int row) {
+        return QPoint(static_cast<int>(80 + (column + 0.5) * 442 / 8.0), static_cast<int>(232 + (row + 0.5) * 53 / 3.0));
+    };
+    // Peak 2 is the fourth column.
+    constexpr int kPeak2Column = 3;
+    Set(Basis::kPeak2On, 1.0f);
+    Set(Basis::kPeak2Frequency, 1000.0f);
+    ASSERT_TRUE(IdleUntil([&] { return table->GetValueDisplayText(20 + kPeak2Column).rfind("1000", 0) == 0; }));
+    QImage background;
+    const std::vector<uint8_t> png = editor_test::BundledPng("uv_fx_back_trennik_02");
+    ASSERT_TRUE(background.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+    const QImage shot = Shot();
+    for (int column = 0; column < 8; ++column)
+        for (int row = 0; row < 3; ++row)
+            EXPECT_TRUE(TextAround(shot, background, cell(column, row))) << column << ", " << row;
+
+    TypeIntoCell(cell(kPeak2Column, 1), "6");
+    EXPECT_NEAR(Value(Basis::kPeak2Gain), 6.0f, 0.05f);
+    EXPECT_NE(table->GetValueDisplayText(36 + kPeak2Column).find("6.0"), std::string::npos);
+
+    // Up by four pixels: four steps of the Q.
+    CCTRLController* q = shell_.GetController(Basis::kPeak2Q);
+    const long before = q->GetStep();
+    const QPoint from = cell(kPeak2Column, 2);
+    MoveTo(from, Qt::NoButton);
+    QTest::mousePress(widget_, Qt::LeftButton, {}, from);
+    for (int dy = 1; dy <= 4; ++dy) MoveTo(from - QPoint(0, dy), Qt::LeftButton);
+    QTest::mouseRelease(widget_, Qt::LeftButton, {}, from - QPoint(0, 4));
+    EXPECT_EQ(q->GetStep(), before + 4);
+
+    // Hovering a column selects its band: the parameter holds the band's
+    // index from 0, -1 for none.
+    MoveTo(cell(5, 0), Qt::NoButton);
+    EXPECT_EQ(Value(Basis::kBandSelect), 5.0f);
+    shell_.UpdateControls();
+    // The summed curve shows the typed gain.
+    ASSERT_TRUE(IdleUntil([&] { return std::fabs(SumPeak().y - (6.0 + 30.0) / 60.0) < 0.02; }));
+    guitest::saveScreenshot(widget_, kProgram, "trennik-value-table");
+
+    // A band switched off dims its column and takes its typing away.
+    Set(Basis::kPeak2On, 0.0f);
+    EXPECT_EQ(table->FindCell(kPeak2Column, 1)->state, GEditMatrix::kCellDisabled);
+    EXPECT_EQ(OpenCellEditor(cell(kPeak2Column, 1)), nullptr);
+}
+
+// The graph's vertical scroll (value 3: the value-space height at its top
+// edge) starts where the plot's 168 pixels hold the unit height 5 pixels
+// below the top; the scroll and zoom values are on the control.
+TEST_F(TrennikEditorGui, TheScrollValueHoldsThePlotInPlace) {
+    const GRP<ZUZCoordSystem> system = graph_->GetActiveCoordSystem();
+    ASSERT_NE(system.Get(), nullptr);
+    EXPECT_NEAR(system->YCoToPx(1.0), 5.0, 1e-3);
+    EXPECT_NEAR(system->YCoToPx(0.0), 173.0, 1e-3);
+    EXPECT_NEAR(system->YCoToPx(1.0 + 5.0 / 168), 0.0, 1e-3);
+    for (const long id : {3L, 4L}) EXPECT_NE(graph_->GetValueObject(id).Get(), nullptr) << id;
+}
+
 TEST_F(TrennikEditorGui, TheGraphAnswersForItsCurvesOnly) {
     GraphVivuRU& graph = *graph_;
     const float xs[] = {0.0f, 0.5f, 1.0f}, ys[] = {0.2f, 0.8f, 0.2f};
@@ -182,7 +404,13 @@ TEST_F(TrennikEditorGui, TheGraphAnswersForItsCurvesOnly) {
     // handles 10..17.
     EXPECT_EQ(graph_->GetBandLine(ZUZCtMultiBandEQ::kSumLine)->GetPoints().size(), 3u);
     EXPECT_EQ(graph_->GetBandLine(ZUZGraphChannelEQ::kAnalyzerLine)->GetPoints().size(), 3u);
-    for (long band = 0; band < 8; ++band) EXPECT_NE(graph_->GetBandPoint(band).Get(), nullptr) << band;
+    for (long band = 0; band < 8; ++band) {
+        const GRP<ZUZShPoint_XY> handle = graph_->GetBandPoint(band);
+        ASSERT_NE(handle.Get(), nullptr) << band;
+        // Its own cursor, hot at (5, 3).
+        EXPECT_NE(handle->GetImage(1).Get(), nullptr) << band;
+        EXPECT_EQ(handle->GetImageOffset(1), GGeoPoint<float>(5, 3)) << band;
+    }
 }
 
 TEST_F(TrennikEditorGui, LevelLabelsFollowTheAnalyzersTop) {
@@ -227,6 +455,27 @@ TEST_F(TrennikEditorGui, SnapshotsAreCachedUnderNumberedNamesAtTheAskedSize) {
         const uint8_t* bytes = image->GetData();
         EXPECT_FALSE(std::all_of(bytes, bytes + image->GetBufferLength(), [&](uint8_t b) { return b == bytes[0]; }));
     }
+}
+
+// The four-band table, 300 x 36 at (25, 202) on the details panel: the
+// frequency and gain of low shelf, the two middle peaks and high shelf; a
+// gain typed into a cell reaches the band.
+TEST_F(FourBandEditorGui, ItsValueTableTakesATypedGain) {
+    auto* table = dynamic_cast<GEditMatrix*>(shell_.GetControl(47));
+    ASSERT_NE(table, nullptr);
+    const auto frame = table->GetFrame();
+    EXPECT_EQ(std::tuple(frame.left, frame.top, frame.Width(), frame.Height()), std::tuple(25.f, 202.f, 300.f, 36.f));
+    ASSERT_EQ(table->GetColumnCount(), 4);
+    ASSERT_EQ(table->GetRowCount(), 2);
+    const auto cell = [](int column, int row) {
+        return QPoint(static_cast<int>(25 + (column + 0.5) * 75), static_cast<int>(202 + (row + 0.5) * 18));
+    };
+    TypeIntoCell(cell(3, 1), "-4.5");
+    EXPECT_NEAR(Value(Basis::kHighShelfGain), -4.5f, 0.05f);
+    TypeIntoCell(cell(0, 0), "120");
+    EXPECT_NEAR(Value(Basis::kLowShelfFrequency), 120.0f, 2.0f);
+    ASSERT_TRUE(IdleUntil([&] { return table->GetValueDisplayText(20 + 16 + 3).find("-4.5") == 0; }));
+    guitest::saveScreenshot(widget_, kProgram, "four-band-value-table");
 }
 
 TEST_F(FourBandEditorGui, ShowDetailsGrowsAndShrinksTheEditor) {

@@ -100,10 +100,15 @@ protected:
         return setting;
     }
 
+    void BounceAndCompare(bool waitForTheBuild);
+
     std::filesystem::path dir_;
 };
 
-TEST_F(ConvolutionBounce, BouncedMixIsTheSourceConvolvedWithTheResponse) {
+// Bounces the source through a reverb that has just taken its setting,
+// after its idle time has built the response or straight away, and checks
+// every frame from the reverb's own delay on against the convolution.
+void ConvolutionBounce::BounceAndCompare(bool waitForTheBuild) {
     const auto h = WriteResponse(dir_ / "response.wav");
     const auto setting = Setting(dir_ / "response.wav");
     ASSERT_EQ(StartCatalogue(), 1);
@@ -122,12 +127,14 @@ TEST_F(ConvolutionBounce, BouncedMixIsTheSourceConvolvedWithTheResponse) {
     ASSERT_NE(g_created, nullptr);
     ASSERT_TRUE(KestinImportPluginSetting(reverb, setting.data(), int32_t(setting.size())));
     ASSERT_EQ(g_created->GetIRType(), CConvolutionReverbShell::kSampled);
-    // The engine's idle time builds the response on the reverb's loader.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (g_created->GetDSP()->LoadCount() < 1 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_GE(g_created->GetDSP()->LoadCount(), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the unmute follows in the next blocks
+    if (waitForTheBuild) {
+        // The engine's idle time builds the response on the reverb's loader.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (g_created->GetDSP()->LoadCount() < 1 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_GE(g_created->GetDSP()->LoadCount(), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the unmute follows in the next blocks
+    }
     KestinPluginChainAppend(setup.mixChain, reverb);
     ASSERT_TRUE(KestinSetPlaylist(setup.engine, setup.playlist, setup.mixChain, 0.0f, false, 1));
 
@@ -161,9 +168,9 @@ TEST_F(ConvolutionBounce, BouncedMixIsTheSourceConvolvedWithTheResponse) {
         double absSum = 0.0;
         for (float v : h[ch]) absSum += std::fabs(v);
         const double tolerance = 2.5 / 32768.0 * absSum + 1e-5;
-        for (long n = 128 + kResponseFrames; n < plan.length; n += 7) {
+        for (long n = 128; n < plan.length; n += 7) {
             double wet = 0.0;
-            for (long k = 0; k < kResponseFrames; ++k) wet += double(h[ch][k]) * source[2 * (n - 128 - k) + ch];
+            for (long k = 0; k < kResponseFrames && k <= n - 128; ++k) wet += double(h[ch][k]) * source[2 * (n - 128 - k) + ch];
             const double got = bounced[2 * n + ch];
             worst = std::max(worst, std::fabs(got - front * wet) / tolerance);
             level = std::max(level, std::fabs(wet));
@@ -172,5 +179,11 @@ TEST_F(ConvolutionBounce, BouncedMixIsTheSourceConvolvedWithTheResponse) {
     EXPECT_GT(level, 0.05);
     EXPECT_LE(worst, 1.0) << "largest difference, in units of the tolerance";
 }
+
+TEST_F(ConvolutionBounce, BouncedMixIsTheSourceConvolvedWithTheResponse) { BounceAndCompare(true); }
+
+// A bounce that follows the setting at once (a document opened and bounced)
+// has the response built before its first block: it is wet from the start.
+TEST_F(ConvolutionBounce, ABounceRightAfterTheSettingIsWetFromItsStart) { BounceAndCompare(false); }
 
 }  // namespace

@@ -121,9 +121,9 @@ TEST_F(FXCreateEffectGraphsTest, EachGraphHasItsSizeOverlayEntryAndPlot) {
          "uv_fx_graph_contorel", true, std::nullopt},
         {"reverb envelope", [](GFXCreate& f) { return f.CreateKolvanGraph(10, 10, 20); }, 434, 96,
          "uv_fx_graph_kolvan", true, std::nullopt},
-        {"drive picture 63", [](GFXCreate& f) { return f.CreateBrutzelGraph63(11, 10, 20); }, 63, 63,
+        {"drive picture 63", [](GFXCreate& f) { return f.CreateDistortionGraph(11, 10, 20); }, 63, 63,
          "uv_fx_graph_brutzel", false, std::nullopt},
-        {"drive picture 64", [](GFXCreate& f) { return f.CreateBrutzelGraph(12, 10, 20); }, 64, 64,
+        {"drive picture 64", [](GFXCreate& f) { return f.CreateOverdriveGraph(12, 10, 20); }, 64, 64,
          "uv_fx_graph_brutzel", false, std::nullopt},
         {"binaural ring", [](GFXCreate& f) { return f.CreateBinauralVavoraGraph(13, 0, 0, 0, 0, 0, 10, 20); }, 113,
          92, "", true, std::nullopt},
@@ -229,7 +229,7 @@ TEST_F(FXCreateEffectGraphsTest, TheTremoloGraphSharesItsHeightAmongItsCurves) {
 
 TEST_F(FXCreateEffectGraphsTest, TheDrivePictureLightsOnePlane) {
     Build([&](GFXCreate& factory, GView*) {
-        GFXTalvenor* view = factory.CreateBrutzelGraph63(1, 0, 0);
+        GFXTalvenor* view = factory.CreateDistortionGraph(1, 0, 0);
         GImgPlaneSetPair& pair = view->GetPlaneSetPair();
         EXPECT_EQ(pair.GetWidth(), 63u);
         GImgPlane* plane = pair.GetCurrentPlane();
