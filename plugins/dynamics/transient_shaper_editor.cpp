@@ -17,8 +17,6 @@ constexpr GRGB kTextColour{255, 133, 210, 245};
 constexpr float kTextSize = 11.0f;
 constexpr long kTextStyle = 4;
 constexpr float kLineWidth = 2.0f;
-// The drawing's frame inside the graph.
-constexpr float kGraphInset = 4.0f;
 // The drawing's floor, sustain line, release start and release width.
 constexpr long kFloor = 56;
 constexpr long kSustain = 32;
@@ -39,9 +37,7 @@ void CTransientShaperShell::BuildEditor() {
     factory.CreateKnob(kReleaseTimeKnob, kReleaseTimeBox, kReleaseTime, 213, 121);
     factory.CreateVerticalFaderNoScale(kReleaseGainFader, kReleaseGainBox, kReleaseGain, 297, 26);
     factory.CreateVerticalFader(kOutLevelFader, kOutLevelBox, kOutLevel, 361, 26);
-    GFXGraphEnvelope* graph =
-        factory.CreateEnvelopeGraph(kEnvelopeGraph, 137, 21, kGraphWidth, kGraphHeight, "uv_fx_graph_contorel");
-    graph->SetGraphRect({kGraphInset, kGraphInset, kGraphWidth - kGraphInset, kGraphHeight - kGraphInset});
+    GFXGraphEnvelope* graph = factory.CreateContorelGraph(kEnvelopeGraph, 137, 21);
     graph->AddPath();
     graph->SetDrawableLineColor(0, kTextColour);
     graph->SetDrawableLineWidth(0, kLineWidth);

@@ -16,7 +16,13 @@
 class GBlinkEdit7Segment;
 class GCorrelationMeterGradientBar;
 class GFXMultiBalanceCorrelationMeter;
+class GEditMatrix;
+class GFXGraphBinauralPanSpherical;
+class GFXGraphDenoiser;
+class GFXGraphEnvelope;
+class GFXGraphPanner;
 class GFXGraphSpectrumTemplate;
+class GFXGraphSubBass;
 class GFXTalvenor;
 class GLevelMeterFillBar;
 class GLevelMeterLineBar;
@@ -170,6 +176,28 @@ public:
     // Prismak's band graph, 150 x 98, with its overlay and level markers;
     // registered, not bound: the editor hands it its values.
     GFXGraphSpectralGate* CreatePrismakGraph(long id, long x, long y);
+    // The five-band EQ's response, 381 x 101: the whole view plots, curve 0
+    // from the left edge one pixel below the middle row.
+    GFXGraphCurve* CreateBrondelGraph(long id, long x, long y);
+    // The compressor graph on its older overlay "fx_graph_dunkaro".
+    GFXGraphCurve* CreateDunkaroGraphFx(long id, long x, long y);
+    // The de-esser's detector and suppression graphs, 152 x 84, and the
+    // band spreader's, 274 x 151 (inset 5): curve 0 from the lower left.
+    GFXGraphCurve* CreateSibrantGraph1(long id, long x, long y);
+    GFXGraphCurve* CreateSibrantGraph2(long id, long x, long y);
+    GFXGraphCurve* CreateBreitanGraph(long id, long x, long y);
+    // The tremolo's LFO curves, 228 x 150, count of them sharing the plot's
+    // height (only the first eight get a place and colours; 0 sets none).
+    GFXGraphCurve* CreatePulvinGraph(long id, long x, long y, long count);
+    // The sub-octave generator's two bands, 158 x 149, registered.
+    GFXGraphSubBass* CreateGrondoGraph(long id, long x, long y);
+    // The noise reduction's graph, 128 x 256, registered, its values 0..3
+    // bound to p0..p3 (0 binds nothing).
+    GFXGraphDenoiser* CreateClarvikGraph(long id, long p0, long p1, long p2, long p3, long x, long y);
+    // The envelope graphs, registered, the plot inset 4 pixels: the
+    // transient shaper's, 147 x 86, and the reverb's, 434 x 96.
+    GFXGraphEnvelope* CreateContorelGraph(long id, long x, long y);
+    GFXGraphEnvelope* CreateKolvanGraph(long id, long x, long y);
 
     // ---- Plane pictures: one plane "Plane 0" lit by the effect record, not
     // registered; the editor finds them by id and animates their planes ----
@@ -188,6 +216,14 @@ public:
     // Plurvo's voice picture, 149 x 148 around a 150-pixel plane set, on a
     // clear ground.
     GFXTalvenor* CreatePlaneGraph(long id, long x, long y);
+
+    // ---- The binaural panner's pictures, 113 x 92, registered; each
+    // parameter bound to the value of its number (0 binds nothing) ----
+    // The ring in perspective: distance, turn, axis turn, tilt and p4.
+    GFXGraphBinauralPanSpherical* CreateBinauralVavoraGraph(long id, long p0, long p1, long p2, long p3, long p4,
+                                                            long x, long y);
+    // The thumb on the round background: azimuth and elevation.
+    GFXGraphPanner* CreateBinauralPannerGraph(long id, long p0, long p1, long x, long y);
 
     // ---- The multiband compressor's band graph, 459 x 129, registered ----
     // p0..p3 the band switches, p4..p6 the crossovers, p8..p11 the band
@@ -298,6 +334,15 @@ public:
     ZUZCtSurroundPan* CreateBinauralPanGraph(long id, long radius, long angle, long spread, bool spreadThumbs, long x,
                                              long y);
 
+    // ---- Step matrices of w x h cells, registered. parameters[k - 1] is
+    // shown by value k (value 1 the selected column, 2 + c column c's
+    // switch); 0 binds nothing ----
+    // 8 steps of 3 rows: cell (c, r) shows value 10 + 8 r + c; the selected
+    // and hovered columns tinted red to blue.
+    GEditMatrix* CreateStepMatrix8x3(long id, const long (&parameters)[33], long x, long y, long w, long h);
+    // 4 steps of 2 rows: values 6..9 on the first row, 10..13 on the second.
+    GEditMatrix* CreateStepMatrix4x2(long id, const long (&parameters)[13], long x, long y, long w, long h);
+
     // ---- The tempo readout, 84 x 28, registered ----
     // A seven-segment display of the measured tempo from the images
     // "fx_digit_bpm0" to "fx_digit_bpm9", "fx_digit_bpmdot" and
@@ -307,6 +352,10 @@ public:
                                          long x, long y);
 
 private:
+    // Value id k shows parameters[k]; a parameter of 0 leaves it unbound.
+    void BindNonZero(GControl* control, std::initializer_list<long> parameters);
+    // Values 2 to count first, then value 1, each from parameters[id - 1].
+    void BindFromValue1(GControl* control, const long* parameters, long count);
     GFXGonioMeter* LaidOutGonioMeter(long id, long parameter, long x, long y, const TGonioLayout& layout);
     GFXSliderLinear* VerticalFader(long id, long valueId, long parameter, long x, long y, long faderX, long height,
                                    const char* track, long scaleY, long boxY);

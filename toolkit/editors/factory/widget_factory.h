@@ -13,6 +13,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,15 @@ class GFXGraphEnvelope;
 class GFXGraphSpectralGate;
 class GFXGraphSubBass;
 class GFXTalvenor;
+class ZUZObject;
+class ZUZShButton_S;
+class ZUZShButtonB;
+class ZUZShCustomLine_XY;
+class ZUZShPointB;
+class ZUZShPoint_XY;
+class ZUZShWindow_XY;
+class ZUZValue;
+struct ZUZCoPointXY;
 class GBaseView;
 class GColorImageControl;
 class GLinkedValueControl;
@@ -272,6 +282,32 @@ public:
         long flags;
     };
     static std::unique_ptr<GSyncControlValue> CreateSyncControlValue(std::initializer_list<TSyncEntry> entries);
+
+    // ---- Shapes of the shape-graph editors: each entered in parent under
+    // the child id id1 in the group id2 (a parent that already has a child
+    // id1 leaves the shape to the caller alone); null when the parent or a
+    // value the shape needs is missing ----
+    static GRP<ZUZShPoint_XY> CreatePointShape(long id1, long id2, const GRP<ZUZObject>& parent,
+                                               const GRP<ZUZValue>& xValue, const GRP<ZUZValue>& yValue,
+                                               const std::string& name);
+    // A point on a radius and an angle in degrees.
+    static GRP<ZUZShPointB> CreatePointShapeB(long id1, long id2, const GRP<ZUZObject>& parent,
+                                              const GRP<ZUZValue>& radius, const GRP<ZUZValue>& angle,
+                                              const std::string& name);
+    // A curve its owner computes, without values.
+    static GRP<ZUZShCustomLine_XY> CreateShape(long id1, long id2, const GRP<ZUZObject>& parent,
+                                               const std::string& name);
+    static GRP<ZUZShWindow_XY> CreateWindowShape(long id1, long id2, const GRP<ZUZObject>& parent,
+                                                 const GRP<ZUZValue>& xValue, const GRP<ZUZValue>& yValue,
+                                                 const std::string& name);
+    // A button at a fixed value position switching bits of bitmapValue.
+    static GRP<ZUZShButton_S> CreateButtonShape(long id1, long id2, const GRP<ZUZObject>& parent,
+                                                const GRP<ZUZValue>& bitmapValue, const ZUZCoPointXY& position,
+                                                const std::string& name);
+    // A button switching bits of value1, placed by value2 (x) and value3 (y).
+    static GRP<ZUZShButtonB> CreateButtonShapeB(long id1, long id2, const GRP<ZUZObject>& parent,
+                                                const GRP<ZUZValue>& value1, const GRP<ZUZValue>& value2,
+                                                const GRP<ZUZValue>& value3, const std::string& name);
     // A child of the control under sourceId that sets `value` on the control
     // under targetId whenever the source reports a value; it takes the
     // source's listeners' place. Null without a source control.
