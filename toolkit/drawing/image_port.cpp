@@ -190,6 +190,14 @@ bool GImagePort::PutFillRows(long x, long y, long count, long rows, const GRGB& 
     return true;
 }
 
+// The same weight that SourceOverColour and the Normal blend find nothing
+// to do at; a pixel's colour is never heavier than the colour it scales.
+bool GImagePort::LeavesPixelsAlone(const GRGB& colour, bool line) const {
+    const GMode& mode = line ? GetLineMode() : GetFillMode();
+    if (!image_ || image_->GetFormat() != kPixelFormatARGB || !FillsRowsAtOnce(mode)) return false;
+    return ((mode.opacity * (colour.a + 1)) >> 8) == 0;
+}
+
 GGeoPoint<float> GImagePort::GetSize() const {
     if (!image_) return {0, 0};
     return {static_cast<float>(image_->GetWidth()), static_cast<float>(image_->GetHeight())};

@@ -77,6 +77,10 @@ public:
     // The same fill span on rows rows downward from (x, y), already clipped
     // by the caller; spares the per-row calls on tall, narrow fills.
     virtual bool PutFillRows(long, long, long, long, const GRGB&) { return false; }
+    // Whether every pixel put in this colour through the fill (line) mode
+    // would stay exactly as it was, so that a caller may skip finding the
+    // pixels at all. A port that cannot tell says false.
+    virtual bool LeavesPixelsAlone(const GRGB&, bool /*line*/) const { return false; }
     virtual void DrawSystemText(long x, long y, const char* text) = 0;
     virtual GGeoPoint<float> GetSize() const = 0;
 

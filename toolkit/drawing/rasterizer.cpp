@@ -318,16 +318,18 @@ void GRasterizer::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
     minX_ = std::min(minX_, p1.x);
     maxX_ = std::max(maxX_, p2.x);
 
-    const int64_t x1 = Fixed(p1.x, 256), x2 = Fixed(p2.x, 256);
     const bool downward = p2.y > p1.y;
     const GGeoPoint<float>& upper = downward ? p1 : p2;
     const GGeoPoint<float>& lower = downward ? p2 : p1;
     int64_t s = Fixed(upper.y, 8);
     const int64_t e = Fixed(lower.y, 8);
+    // An edge within one sub-scanline crosses none: a stroke's joins and
+    // flat stretches give many such, not worth their x.
+    if (s == e) return;
+    const int64_t x1 = Fixed(p1.x, 256), x2 = Fixed(p2.x, 256);
     int64_t x = downward ? x1 : x2;
     const int64_t lowerX = downward ? x2 : x1;
     const int64_t step = lowerX > x ? 1 : -1;
-    if (s == e) return;
     const int64_t dx = std::llabs(x2 - x1), dy = e - s;
     int64_t error = dy;
     if (s < 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -36,6 +37,14 @@ void ColourRows(const TBltInfo& info, long rows, long count) {
             GSourceOverRow(out, out, reinterpret_cast<const GRGB*>(s), static_cast<int>(count), info.mode.opacity,
                            channels);
         }
+        return;
+    }
+    // Src at full opacity over all four channels takes the source's bytes as
+    // they are (the row blend's own short cut); narrow images, such as a
+    // meter's kept background, are spared the mode's dispatch on every row.
+    if (info.mode.mode == kModeSrc && info.mode.opacity == 255 && channels == kChannelsAll) {
+        for (long r = 0; r < rows; ++r, d += info.destinationStep, s += info.sourceStep)
+            std::memmove(d, s, static_cast<size_t>(count) * sizeof(GRGB));
         return;
     }
     for (long r = 0; r < rows; ++r, d += info.destinationStep, s += info.sourceStep) {

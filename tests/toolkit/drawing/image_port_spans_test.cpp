@@ -288,4 +288,44 @@ TEST(ImagePortSpans, GreyImagesKeepThePixelPath) {
     EXPECT_TRUE(Bytes(*fastImage) == Bytes(*slowImage));
 }
 
+// A port may answer that a colour leaves every pixel alone, so that paths
+// skip finding their pixels; the answer must hold for the pixel path, and a
+// mode that writes a clear colour (Src) or a grey image must never claim it.
+TEST(ImagePortSpans, LeavingPixelsAloneAgreesWithTheBlend) {
+    struct Case {
+        const char* name;
+        int32_t format;
+        GMode mode;
+        GRGB colour;
+        bool alone;
+    };
+    const Case cases[] = {
+        {"clear colour, Normal", kPixelFormatARGB, GMode(kModeNormal, kChannelsAll, 255), kClearWhite, true},
+        {"clear colour, SrcOver", kPixelFormatARGB, GMode(kModeSrcOver, kChannelsAll, 255), kClearWhite, true},
+        {"opaque colour at opacity 0", kPixelFormatARGB, GMode(kModeNormal, kChannelsAll, 0), kOpaque, true},
+        {"alpha 1 at full opacity", kPixelFormatARGB, GMode(kModeNormal, kChannelsAll, 255), GRGB(1, 9, 9, 9), false},
+        {"clear colour, Src", kPixelFormatARGB, GMode(kModeSrc, kChannelsAll, 255), kClearWhite, false},
+        {"clear colour into the colour channels", kPixelFormatARGB, GMode(kModeNormal, kChannelsColour, 255),
+         kClearWhite, false},
+        {"clear colour on a grey image", kPixelFormatGray, GMode(kModeNormal, kChannelsAll, 255), kClearWhite, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GRP<GImage> image = Background(c.format);
+        const std::vector<uint8_t> before = Bytes(*image);
+        PixelByPixelPort port(image);
+        port.GIFill::SetMode(c.mode);
+        EXPECT_EQ(port.LeavesPixelsAlone(c.colour, false), c.alone);
+        port.GILine::SetMode(c.mode);
+        EXPECT_EQ(port.LeavesPixelsAlone(c.colour, true), c.alone);
+        if (!c.alone) continue;
+        Polygon disc;
+        disc.outline = Circle(26.3f, 18.6f, 15.2f, 48);
+        disc.GIFill::SetColor(c.colour);
+        disc.GIFill::SetMode(c.mode);
+        disc.DrawInPort(&port);
+        EXPECT_TRUE(Bytes(*image) == before);
+    }
+}
+
 }  // namespace

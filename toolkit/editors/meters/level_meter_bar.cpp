@@ -1,6 +1,7 @@
 #include "toolkit/editors/meters/level_meter_bar.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/editors/meters/level_meter_level.h"
@@ -72,6 +73,22 @@ float GLevelMeterBar::PixelsToValue(float px, bool relative) const {
 
 // ---- Images ----
 
+namespace {
+
+bool IsOpaque(const GImage& image) {
+    for (long y = 0; y < image.GetHeight(); ++y) {
+        const auto* row = reinterpret_cast<const GRGB*>(image.GetPtr(0, y));
+        if (!row) return false;
+        for (long x = 0; x < image.GetWidth(); ++x)
+            if (row[x].a != 255) return false;
+    }
+    return true;
+}
+
+bool IsWhole(float v) { return v == static_cast<float>(static_cast<long>(v)); }
+
+}  // namespace
+
 void GLevelMeterBar::CaptureBackground() {
     if (background_) return;
     const Rect& frame = GetFrame();
@@ -87,6 +104,7 @@ void GLevelMeterBar::CaptureBackground() {
         root->RenderViews(&port, &frame, this, false);
     }
     background_->SetPosition(0, 0);
+    backgroundOpaque_ = IsOpaque(*background_);
 }
 
 void GLevelMeterBar::SetActive(bool active) {
@@ -118,15 +136,22 @@ bool GLevelMeterBar::PrepareImages() {
     return true;
 }
 
+// The root puts the background back right before it has the meter draw
+// into the same port, which then need not put it in again.
 bool GLevelMeterBar::RestoreKeptBackground(GPort* port) {
     if (!port || !PrepareImages()) return false;
+    PutBackground(port);
+    restoredInto_ = port;
+    return true;
+}
+
+void GLevelMeterBar::PutBackground(GPort* port) {
     // Put in as it is: blended, the picture's translucent pixels would
     // darken with every tick.
     const GMode blend = background_->GetFillMode();
     background_->SetFillMode(GMode(kModeSrc, 255));
     port->DrawImage(background_.Get(), 0, 0, 0, 0, background_->GetWidth(), background_->GetHeight());
     background_->SetFillMode(blend);
-    return true;
 }
 
 GPort* GLevelMeterBar::BeginWork() {
@@ -153,10 +178,51 @@ void GLevelMeterBar::FinishWork(GPort* port) {
     port->DrawImage(work_.Get(), 0, 0, 0, 0, work_->GetWidth(), work_->GetHeight());
 }
 
+// Levels drawn over an opaque background leave the work image opaque, and
+// an opaque image put over the port in the Normal mode replaces what is
+// there: the port ends with the background and the levels drawn over it,
+// whatever it held. Drawn so at once, a tick spares the copy of the
+// background and the blend of every pixel of the work image. The work
+// image's edges, which cut the levels, become the clip.
+bool GLevelMeterBar::CanDrawStraight(GPort* port) const {
+    if (!port || !backgroundOpaque_ || !background_ || !work_) return false;
+    const GGeoPoint<float> origin = port->GetOrigin();
+    if (port->GetScale() != 1.0f || !IsWhole(origin.x) || !IsWhole(origin.y)) return false;
+    const GMode workMode = work_->GetFillMode();
+    if (workMode.mode != kModeNormal && workMode.mode != kModeSrcOver) return false;
+    return workMode.channels == kChannelsAll && workMode.opacity == 255;
+}
+
+bool GLevelMeterBar::DrawStraight(GPort* port, bool backgroundInPort) {
+    if (!CanDrawStraight(port)) return false;
+    const GGeoPoint<float> origin = port->GetOrigin();
+    const GGeoPoint<float> offset = port->GetOffset();
+    const Rect clip = port->GetClipRect();
+    const Rect image(origin.x, origin.y, origin.x + static_cast<float>(background_->GetWidth()),
+                     origin.y + static_cast<float>(background_->GetHeight()));
+    Rect inside;
+    if (!Rect::Intersect(inside, clip, image)) return true;
+    const auto setClip = [&](const Rect& r) {
+        port->SetClipRect({r.left - offset.x, r.top - offset.y, r.right - offset.x, r.bottom - offset.y});
+    };
+    setClip(inside);
+    if (!backgroundInPort) PutBackground(port);
+    const GMode over(kModeSrcOver, kChannelsAll, 255);
+    port->GILine::SetMode(over);
+    port->GIFill::SetMode(over);
+    port->SetOrigin({origin.x - offset.x + meterRect_.left, origin.y - offset.y + meterRect_.top});
+    DrawLevels(port, 1.0f);
+    setClip(clip);
+    return true;
+}
+
 void GLevelMeterBar::Draw(GPort* port) {
     if (!port) return;
+    // Taken whatever happens, so that it never outlives this drawing.
+    const bool backgroundInPort = std::exchange(restoredInto_, nullptr) == port;
     GPortSaver saver(port);
     if (!PrepareImages()) return;
+    if (DrawStraight(port, backgroundInPort)) return;
     // A bar one pixel short of the cross extent leaves a gap to the edge.
     if (GPort* work = BeginWork()) DrawLevels(work, 1.0f);
     FinishWork(port);

@@ -90,6 +90,12 @@ protected:
     GPort* GetWorkPort() const { return workPort_.Get(); }
 
 private:
+    // Draws the background and the levels straight into the port when that
+    // gives the work image's pixels; false when the work image is needed.
+    bool CanDrawStraight(GPort* port) const;
+    bool DrawStraight(GPort* port, bool backgroundInPort);
+    // The kept background into the port as it is.
+    void PutBackground(GPort* port);
     void FillPart(GPort* port, const Rect& r, const GRGB& colour);
     void EdgeLine(GPort* port, float x0, float y0, float x1, float y1, const GRGB& colour);
     // The edges of the part below the threshold, highlight h.
@@ -98,6 +104,11 @@ private:
 
     Rect meterRect_;
     GRP<GImage> background_;
+    // Every pixel of the kept background is opaque.
+    bool backgroundOpaque_ = false;
+    // The port RestoreKeptBackground last put the background into, until
+    // the next drawing.
+    const GPort* restoredInto_ = nullptr;
     GRP<GImage> work_;
     // Kept with the work image: a redraw opens no new port.
     GRP<GPort> workPort_;

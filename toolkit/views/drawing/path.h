@@ -206,6 +206,7 @@ private:
     bool VisitElement(Visitor& visitor, int32_t position);
 
     void FillAndStroke(GRasterizer& rasterizer);
+    bool FillLeavesPortAlone() const;
     // False for a path with an element code that the drawing does not know.
     bool HasOnlyKnownElements() const;
 

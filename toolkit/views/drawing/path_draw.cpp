@@ -5,6 +5,7 @@
 #include <bit>
 #include <memory>
 
+#include "toolkit/drawing/port.h"
 #include "toolkit/drawing/rasterizer.h"
 #include "toolkit/views/drawing/path.h"
 #include "toolkit/views/drawing/path_iterator.h"
@@ -138,6 +139,13 @@ bool GPath::DrawContents(GPort*) {
     return true;
 }
 
+// A fill in a colour of no weight, as a curve's see-through area under its
+// line, changes no pixel; its edges are not worth finding.
+bool GPath::FillLeavesPortAlone() const {
+    const GPort* port = GetCurrentPort();
+    return port && !GetFillGradient() && port->LeavesPixelsAlone(GetFillColor(), false);
+}
+
 // The stroke outline is made first, so that a path the drawing cannot walk
 // paints nothing at all; then the fill is painted and the stroke over it.
 // A NaN width counts as a width.
@@ -146,7 +154,7 @@ void GPath::FillAndStroke(GRasterizer& rasterizer) {
     GPathStroker stroker(static_cast<const GILine&>(*this));
     if (stroked && !stroker.Start(*this)) return;
     int32_t fillSegments = 0;
-    if (IsFillOn()) {
+    if (IsFillOn() && !FillLeavesPortAlone()) {
         if (!rasterizer.Begin(this)) return;
         FillEdges fill(*this);
         fillSegments = DrawElementsTo(&fill, true);
