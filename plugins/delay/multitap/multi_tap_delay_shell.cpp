@@ -17,6 +17,8 @@
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/setting_data.h"
 #include "plugin-framework/shell_constants.h"
+#include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
+#include "toolkit/views/controls/sync_control_value.h"
 
 namespace {
 
@@ -81,8 +83,8 @@ uint32_t ReadWord(const unsigned char* at) {
 
 CMultiTapDelayShell::CMultiTapDelayShell(CTapRecorder::Clock clock)
     : CEditorShellBasis("Tappolin", "Tappoln", nullptr, 0), clock_(std::move(clock)) {
-    // No own editor until its widgets exist: the host's parameter view serves.
-    SetPlugInInfo(kPlugInId, 0, "Delay");
+    SetPlugInInfo(kPlugInId, 1, "Delay");
+    SetEditorSize(733, 383, multitap::kControlCount);
 }
 
 CMultiTapDelayShell::~CMultiTapDelayShell() = default;
@@ -230,7 +232,8 @@ void CMultiTapDelayShell::MakeTapControllers() {
 void CMultiTapDelayShell::MakeDependencies() {
     AddDependency(new CDEPMomentary(this, multitap::kTapRecord, 0.0f, false));
     AddDependency(new CDEPMomentary(this, multitap::kLastTap, 0.0f, false));
-    quantize_ = new CDEPTapQuantize(this);
+    // A new grid may come on any thread; the editor's idle pass redraws.
+    quantize_ = new CDEPTapQuantize(this, [this] { gridChanged_ = true; });
     AddDependency(quantize_);
     quantize_->SetWholeNoteDuration(240000.0 / (GetTempo() > 0.0f ? GetTempo() : 120.0f));
     ordering_ = new CDEPTapOrdering(this, [this] { return recorder_ && recorder_->IsRecording(); });

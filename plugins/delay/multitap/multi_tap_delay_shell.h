@@ -21,6 +21,9 @@
 
 class CDEPTapQuantize;
 class CDEPTapOrdering;
+class GImageView;
+class GSyncControlValue;
+class ZUZGraphMultiTapDelay;
 
 class CMultiTapDelayShell : public CEditorShellBasis {
 public:
@@ -59,7 +62,19 @@ public:
     void Idle() override;
     long GetSetting(void* buffer) override;
     bool SetSetting(const void* data, long size, long flags) override;
-    void BuildEditor() override {}
+    void BuildEditor() override;
+    void EditorOpened() override;
+    void EditorClosing() override;
+    void ControlsUpdated(long index, long controlId) override;
+    void IdleHook() override;
+    void OnControlMessage(GChangeMessage& message) override;
+
+    // The tap graph in front (134 + Tap Param), null without an editor.
+    ZUZGraphMultiTapDelay* GetCurrentTapGraph() const;
+    // Shows graph 134 + index and hides the other four.
+    void ShowTapGraph(long index);
+    // The step of the tap-time field: one grid unit in 0.1 ms.
+    void UpdateTapTimeStep();
 
     CMultiTapDelayFX* GetFX() const { return fx_.get(); }
     CDEPTapQuantize* GetQuantizer() const { return quantize_; }
@@ -94,4 +109,21 @@ private:
     // The whole-note length in ms that process saw last; read by idle.
     std::atomic<double> pendingWholeNoteMs_{0.0};
     std::array<bool, 4> panFlags_ = {false, false, true, false};
+
+    // Editor state: the pictures the hooks show and hide, the scroll sync
+    // of the five graphs, and the Tap Param tab that option+command left.
+    void ShowParameterLabel(long tab);
+    void ShowSyncMode();
+    void ShowDisplayedTapStrip();
+    void SelectTabOfStripControl(long controlId);
+    void FollowModifiers();
+    void DrawTapGrid();
+    GImageView* panFrameImage_ = nullptr;
+    GImageView* metreImage_ = nullptr;
+    GImageView* graphFrameImage_ = nullptr;
+    std::unique_ptr<GSyncControlValue> scrollSync_;
+    long rememberedTab_ = 0;
+    bool tabFromModifiers_ = false;
+    long lastModifiers_ = 0;
+    std::atomic<bool> gridChanged_{false};
 };
