@@ -207,7 +207,9 @@ void CMultiTapDelayShell::MakeTapControllers() {
         for (long offset = 21; offset < 25; ++offset) gap();
     }
     for (const char* name : {"SelectedTaps", "Taps To Copy", "Taps To Paste"}) {
-        auto* selection = new CCTRLLinear(name, nullptr, "", 0.0f, 67108863.0f, 67108863, this, 0, "%f", 0);
+        // A word of tap bits: whole numbers, and no automatic decimals, whose
+        // search would format each of the 67 million steps.
+        auto* selection = new CCTRLLinear(name, nullptr, "", 0.0f, 67108863.0f, 67108863, this, 0, "%.0f", 0);
         selection->AddStateFlags(kCtrlHidden);
         AddController(selection);  // 700 .. 702
     }

@@ -81,6 +81,10 @@ public:
     CTapRecorder* GetRecorder() const { return recorder_.get(); }
     static constexpr long TapIndex(long tap, long offset) { return 25 + 25 * tap + offset; }
 
+protected:
+    // The editor for the bus layout codes given; BuildEditor passes bus 0's.
+    void BuildEditorForLayouts(long inputLayout, long outputLayout);
+
 private:
     void MakeGlobalControllers();
     void MakeTapControllers();

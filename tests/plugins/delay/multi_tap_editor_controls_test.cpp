@@ -4,6 +4,8 @@
 
 #include "plugins/delay/multitap/editor/multi_tap_delay_controls.h"
 
+#include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -111,6 +113,25 @@ TEST(MultiTapPictureCells, TheLookColumnStaysInsideTheImage) {
                           Case{true, 0, 4, 0}, Case{true, 1, 4, 1}, Case{true, 2, 4, 2}, Case{true, 2, 2, 1}})
         EXPECT_EQ(ImageLookColumn(c.enabled, c.hotSpot, c.columns), c.column)
             << c.enabled << " " << c.hotSpot << " " << c.columns;
+}
+
+// Up to stereo the Pan graph edits pan amount and spread in percent (tap
+// offsets 5 and 6), from three outputs on the angle and the spread in
+// degrees (7 and 8); the radius (9) and the flip switch (12) stay.
+TEST(MultiTapPanGraph, ValuesSwitchToAngleAndDegreesAtThreeOutputs) {
+    struct Case {
+        long outputs, main, second;
+    };
+    for (const Case& c : {Case{1, 5, 6}, Case{2, 5, 6}, Case{3, 7, 8}, Case{6, 7, 8}, Case{8, 7, 8}}) {
+        const multitap::TTapGraphKind kind = multitap::PanGraphKind(c.outputs);
+        EXPECT_EQ(kind.mainOffset, c.main) << c.outputs;
+        EXPECT_EQ(kind.secondOffset, c.second) << c.outputs;
+        EXPECT_EQ(kind.thirdOffset, 9);
+        EXPECT_EQ(kind.toggleOffset, 12);
+    }
+    // The bus layout codes' channel counts.
+    const long channels[] = {0, 1, 2, 4, 4, 6, 7, 8, 8, 0};
+    for (long code = 0; code < 10; ++code) EXPECT_EQ(multitap::ChannelsOfLayout(code), channels[code]) << code;
 }
 
 TEST(MultiTapParamButton, AClickSelectsTheButtonsGraphOnlyWithASelection) {

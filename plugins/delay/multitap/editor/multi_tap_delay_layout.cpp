@@ -159,13 +159,15 @@ void CreateOutputSection(GMultiTapDelayCreate& f) {
 
 }  // namespace
 
-void CMultiTapDelayShell::BuildEditor() {
+void CMultiTapDelayShell::BuildEditor() { BuildEditorForLayouts(GetInputLayout(0), GetOutputLayout(0)); }
+
+void CMultiTapDelayShell::BuildEditorForLayouts(long inputLayout, long outputLayout) {
     scrollSync_.reset();
     GMultiTapDelayCreate f(this);
     f.SetParent(CreateBackground("wendrisk_background", 1, 0, 0));
     SetTextLook(f, kTextColour);
     f.SetControlOptions(false, false);
-    const TChannels c{ChannelsOfLayout(GetInputLayout(0)), ChannelsOfLayout(GetOutputLayout(0)), GetOutputLayout(0)};
+    const TChannels c{ChannelsOfLayout(inputLayout), ChannelsOfLayout(outputLayout), outputLayout};
 
     CreateTapRecorder(f);
     CreateTabs(f);

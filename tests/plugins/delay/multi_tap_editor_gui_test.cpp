@@ -1,0 +1,165 @@
+// Tappolin's editor on its generated artwork, in a real host view drawn off
+// screen: which controls, plates and pan graph values each channel layout
+// gets, and real clicks and drags on the tabs, the parameter buttons, the
+// faders and the feedback knob reaching their parameters.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "plugin-framework/shell_constants.h"
+#include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
+#include "plugins/delay/multitap/multi_tap_delay_shell.h"
+#include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
+#include "toolkit/views/controls/control.h"
+#include "toolkit/views/core/root_view.h"
+
+namespace {
+
+constexpr const char* kProgram = "plugins_delay_gui_tests";
+using namespace multitap;
+using Shell = CMultiTapDelayShell;
+
+// The delay's processing stops at two outputs, so the surround layouts are
+// built on a stereo instance from the layout codes a test gives.
+class CLayoutTappolin : public CMultiTapDelayShell {
+public:
+    long inputLayout = 0, outputLayout = 0;
+    void BuildEditor() override {
+        if (outputLayout != 0) BuildEditorForLayouts(inputLayout, outputLayout);
+        else CMultiTapDelayShell::BuildEditor();
+    }
+};
+
+constexpr modulation_gui::TEditorLook kLook{733, 383, "wendrisk_background", {720, 372}};
+
+class TappolinEditorGui : public modulation_gui::EditorGui<CLayoutTappolin> {
+protected:
+    void Open(long inputs = 2, long outputs = 2) { EditorGui::Open(inputs, outputs, kLook); }
+    // Views of a size at a place: the blank plates and the surround frame
+    // are pictures, not controls.
+    std::vector<long> PictureLefts(float top, float width, float height) {
+        std::vector<long> lefts;
+        Walk(shell_.GetRootView(), [&](GView& view) {
+            const GView::Rect& f = view.GetFrame();
+            if (f.top == top && f.Width() == width && f.Height() == height) lefts.push_back(static_cast<long>(f.left));
+        });
+        std::sort(lefts.begin(), lefts.end());
+        return lefts;
+    }
+    bool Exists(long id) { return shell_.GetControl(id) != nullptr; }
+    bool Shown(long id) { return Exists(id) && shell_.GetControl(id)->IsShown(); }
+    long ControlValue(long id) { return shell_.GetControl(id)->GetValue(0); }
+    // Runs the editor's idle passes until the condition holds.
+    bool Settles(const std::function<bool()>& condition) {
+        return QTest::qWaitFor([&] { shell_.EditorIdle(); return condition(); }, 3000);
+    }
+    void Click(int x, int y) { QTest::mouseClick(widget_, Qt::LeftButton, {}, QPoint(x, y)); }
+    static void Walk(GView* view, const std::function<void(GView&)>& visit) {
+        if (!view) return;
+        visit(*view);
+        for (GView* child : view->GetChildren()) Walk(child, visit);
+    }
+    // The centre of fader A or B's thumb at (x, y), from the track's
+    // bottom (6, 70) to its top (6, 5).
+    static QPoint FaderThumb(long x, long y, float share) {
+        return QPoint(static_cast<int>(x) + 6, static_cast<int>(std::lround(y + 70 - 65.0f * share)));
+    }
+};
+
+struct TLayoutCase {
+    long inputs, outputs;
+    long outputLayout;  // 0: the instance's own; 5: 5.1 on a stereo instance
+    bool panGraph, amount, spread, flips, surround;
+    std::vector<long> plates;
+};
+
+class TappolinLayoutGui : public TappolinEditorGui, public ::testing::WithParamInterface<TLayoutCase> {};
+
+TEST_P(TappolinLayoutGui, EachChannelLayoutGetsItsPanControls) {
+    const TLayoutCase& c = GetParam();
+    shell_.inputLayout = c.inputs;
+    shell_.outputLayout = c.outputLayout;
+    Open(c.inputs, c.outputs);
+    EXPECT_EQ(Exists(kPanGraph), c.panGraph);
+    for (long id : {0L, 1L, 2L}) {
+        EXPECT_EQ(Exists(kPanAmountLabel + id), c.amount) << id;
+        EXPECT_EQ(Exists(kPanSpreadLabel + id), c.spread) << id;
+    }
+    for (long id : {kFlipLeftButton, kFlipRightButton, kFlipGroup}) EXPECT_EQ(Exists(id), c.flips) << id;
+    EXPECT_EQ(PictureLefts(322, 36, 20), c.plates) << "blank plates";
+    EXPECT_EQ(PictureLefts(287, 70, 70), c.surround ? std::vector<long>{561} : std::vector<long>{})
+        << "the surround panner's frame";
+    // Every layout has the other four graphs and the displayed tap's strip.
+    for (long id : {kLevelGraph, kFreqGraph, kResoGraph, kPitchGraph, kTapTimeField, kMuteButton})
+        EXPECT_TRUE(Exists(id)) << id;
+    if (c.panGraph && !c.surround) {
+        // Up to stereo the Pan graph edits pan amount and spread in percent.
+        const long tap0 = Shell::TapIndex(0, 0);
+        GControl* pan = shell_.GetControl(kPanGraph);
+        EXPECT_EQ(pan->GetValueParamId(2), tap0 + 5);
+        EXPECT_EQ(pan->GetValueParamId(3), tap0 + 6);
+        EXPECT_EQ(pan->GetValueParamId(7), tap0 + 9);
+    }
+    // Mono to mono has no Pan tab to choose.
+    EXPECT_EQ(shell_.GetControl(kPanTab)->IsEnabled(), c.panGraph);
+    guitest::saveScreenshot(widget_, kProgram,
+                            "tappolin-" + std::to_string(c.inputs) + "in-" +
+                                (c.surround ? std::string("surround") : std::to_string(c.outputs)) + "out");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TappolinLayoutGui,
+                         ::testing::Values(TLayoutCase{1, 1, 0, false, false, false, false, false, {526, 563, 601}},
+                                           TLayoutCase{1, 2, 0, true, true, false, true, false, {601}},
+                                           TLayoutCase{2, 2, 0, true, true, true, true, false, {}},
+                                           TLayoutCase{1, 2, 5, true, false, false, true, true, {}},
+                                           TLayoutCase{2, 2, 5, true, false, false, true, true, {}}));
+
+TEST_F(TappolinEditorGui, TabsAndParameterButtonsBringTheirGraphToTheFront) {
+    Open();
+    // The Level graph is in front at first, the others hidden.
+    EXPECT_TRUE(Settles([&] { return Shown(kLevelGraph) && !Shown(kFreqGraph) && !Shown(kPanGraph); }));
+    Click(399 + 30, 45 + 9);  // the Pan tab
+    EXPECT_EQ(Value(11), 1.0f);
+    EXPECT_TRUE(Settles([&] { return Shown(kPanGraph) && !Shown(kLevelGraph); }));
+    EXPECT_EQ(ControlValue(kParameterLabel), 4) << "the Pan row of the label strip";
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-pan-tab");
+    Click(337 + 30, 45 + 9);  // the Pitch tab
+    EXPECT_EQ(Value(11), 4.0f);
+    EXPECT_TRUE(Settles([&] { return Shown(kPitchGraph) && !Shown(kPanGraph); }));
+    EXPECT_EQ(ControlValue(kParameterLabel), 3);
+
+    // A used, displayed tap brings up its strip of fields.
+    shell_.SetParameter(Shell::TapIndex(0, 0), 1.0f);
+    shell_.SetParameter(12, 0.0f);
+    shell_.FlushParameterChanges();
+    ASSERT_TRUE(Settles([&] { return Shown(kFilterButton) && Shown(kTapTimeField); }));
+    const float filter = Value(675 + 16);
+    Click(36 + 8, 324 + 7);  // the filter button under the graphs
+    EXPECT_EQ(Value(11), 2.0f) << "the button selects the Freq graph";
+    EXPECT_NE(Value(675 + 16), filter) << "and switches the displayed tap's filter";
+    EXPECT_TRUE(Settles([&] { return Shown(kFreqGraph) && !Shown(kPitchGraph); }));
+    EXPECT_EQ(ControlValue(kParameterLabel), 0);
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-filter-button");
+}
+
+TEST_F(TappolinEditorGui, FadersAndTheFeedbackKnobReachTheirParameters) {
+    Open();
+    const float dryShare = (Value(Shell::kDrySignal) + 65.0f) / 65.0f;
+    Drag(FaderThumb(665, 177, dryShare), FaderThumb(665, 177, 0.0f) + QPoint(0, 10));
+    EXPECT_EQ(Value(Shell::kDrySignal), -65.0f);
+    const float wet = Value(Shell::kWetSignal);
+    const float wetShare = (wet + 65.0f) / 65.0f;
+    Drag(FaderThumb(683, 177, wetShare), FaderThumb(683, 177, 0.5f));
+    EXPECT_NEAR(Value(Shell::kWetSignal), -32.5f, 1.5f);
+    const float feedback = Value(Shell::kFeedbackAmount);
+    const QPoint centre(662 + 18, 99 + 18);
+    Drag(centre + QPoint(-11, 10), centre + QPoint(0, -15));
+    EXPECT_NE(Value(Shell::kFeedbackAmount), feedback);
+    EXPECT_EQ(Value(Shell::kDrySignal), -65.0f) << "the knob leaves the faders";
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-dragged");
+}
+
+}  // namespace
