@@ -1,4 +1,5 @@
-// The program offers the tape echo's and the stereo delay's own editors:
+// The program offers the tape echo's, the stereo delay's and the multi-tap
+// delay's own editors:
 // each, made from the built-in plug-in table as the program registers the
 // delay family, opens its editor in the plug-in window at its own size, and
 // a drag on a fader reaches the plug-in's parameter as the host sees it.
@@ -14,6 +15,7 @@
 #include "engine/engine_interface.h"
 #include "plugins/delay/delay_family.h"
 #include "plugins/delay/dual_delay_shell.h"
+#include "plugins/delay/multitap/multi_tap_delay_shell.h"
 #include "plugins/delay/tape_echo_shell.h"
 #include "tests/app/playback/builtin_editor_window_fixture.h"
 
@@ -84,6 +86,35 @@ TEST_F(DelayEditorWindowTest, EachDelayOpensItsEditorAndAFaderMovesTheHostsParam
     pi->closeEditorWithoutClick();
     EXPECT_FALSE(pi->piEditorIsOpen());
   }
+}
+
+TEST_F(DelayEditorWindowTest, TappolinOpensItsEditorAndItsDryFaderMovesTheHostsParameter) {
+  const SvPiID id{CMultiTapDelayShell::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
+  auto pi = SvPluginInstance::piWithID(&id, &owner_);
+  ASSERT_NE(pi, nullptr);
+  pi->doOpenEditor();
+  ASSERT_TRUE(pi->piEditorIsOpen());
+  QWidget* host = EditorHost(733, 383);
+  ASSERT_NE(host, nullptr);
+  SKestinParameter* dry = named(*pi, "Dry Signal");
+  ASSERT_NE(dry, nullptr);
+  const uint32_t before = KestinGetParameterValue(dry);
+  // Fader A at (665, 177): its thumb runs from y 247 (minimum) up to y 182
+  // (maximum), 6 pixels right of the fader's left edge. Dry starts at its
+  // top, 0 dB.
+  const QPoint thumb(665 + 6, 182);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host->grab().toImage().pixelColor(thumb).red() > 150; }, 3000));
+  QTest::mousePress(host, Qt::LeftButton, {}, thumb);
+  for (int step = 1; step <= 8; ++step) {
+    const QPointF at = QPointF(thumb) + QPointF(0, 40) * (step / 8.0);
+    QMouseEvent move(QEvent::MouseMove, at, host->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(host, &move);
+  }
+  QTest::mouseRelease(host, Qt::LeftButton, {}, thumb + QPoint(0, 40));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KestinGetParameterValue(dry) < before; }, 3000));
+  guitest::saveScreenshot(appkit::widgetOf(*SvPluginWindow::panels().front()), kProgram, "Tappolin-in-plugin-window");
+  pi->closeEditorWithoutClick();
+  EXPECT_FALSE(pi->piEditorIsOpen());
 }
 
 }  // namespace
