@@ -79,7 +79,9 @@ void CEditorShellBasis::RefreshControl(GControl& control, CCTRLController& contr
 }
 
 void CEditorShellBasis::RefreshValue(GControl& control, CCTRLController& controller, long valueId) {
-    if (GMenu* menu = control.AsPopUpMenu()) RebuildMenu(*menu, controller);
+    // A menu's lines are the steps of its value 0; another value of it
+    // only carries a parameter along.
+    if (GMenu* menu = control.AsPopUpMenu(); menu && valueId == 0) RebuildMenu(*menu, controller);
     if (const GRP<GValue> value = control.GetValueObject(valueId)) value->SetParameterValue(controller.GetValue());
 
     char text[kStepTextSize] = {};

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <QMenu>
+#include <QTimer>
+
 #include "plugin-framework/shell_constants.h"
 #include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
@@ -143,6 +146,39 @@ TEST_F(TappolinEditorGui, TabsAndParameterButtonsBringTheirGraphToTheFront) {
     EXPECT_TRUE(Settles([&] { return Shown(kFreqGraph) && !Shown(kPitchGraph); }));
     EXPECT_EQ(ControlValue(kParameterLabel), 0);
     guitest::saveScreenshot(widget_, kProgram, "tappolin-filter-button");
+}
+
+TEST_F(TappolinEditorGui, TheTapMenuOpensOnATapAndNamesIt) {
+    Open();
+    ASSERT_TRUE(Settles([&] { return Shown(kLevelGraph); }));
+    EXPECT_EQ(Value(Shell::kCopyPasteWhich), -1.0f);
+    // Beside the taps no menu opens and no tap is named.
+    bool opened = false;
+    std::string firstLine;
+    const auto closeMenu = [&] {
+        QTimer::singleShot(100, [&] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                opened = true;
+                if (!popup->actions().isEmpty()) firstLine = popup->actions().front()->text().toStdString();
+                guitest::saveScreenshot(popup, kProgram, "tappolin-tap-menu");
+                popup->close();
+            }
+        });
+    };
+    closeMenu();
+    QTest::mouseClick(widget_, Qt::RightButton, {}, QPoint(500, 200));
+    QTest::qWait(200);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Value(Shell::kCopyPasteWhich), -1.0f);
+    // Tap A's line stands at 1000 ms of the graph's 10000 (505 pixels
+    // from x 113).
+    closeMenu();
+    QTest::mouseClick(widget_, Qt::RightButton, {}, QPoint(113 + 50, 200));
+    QTest::qWait(200);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(firstLine, "Copy") << "the menu lists the tap commands, not the taps it names";
+    EXPECT_EQ(Value(Shell::kCopyPasteWhich), 0.0f);
+    EXPECT_EQ(static_cast<long>(Value(Shell::kSelectedTaps)) & 1, 1) << "the tap is selected";
 }
 
 TEST_F(TappolinEditorGui, FadersAndTheFeedbackKnobReachTheirParameters) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "toolkit/images/image.h"
+#include "toolkit/shape-graph/controls/multi_tap_graph.h"
 #include "toolkit/views/core/events.h"
 
 namespace {
@@ -120,4 +121,22 @@ bool GMultiTapDelayPopUpMenu::GetImageFrame(long* column, long* row) {
     *column = cell.column;
     *row = cell.row;
     return drawn;
+}
+
+// ---- Tap context menu ----
+
+GMultiTapDelayContextMenu::GMultiTapDelayContextMenu(GView* owner, long menuId, bool coverOwner, bool openOnAnyButton,
+                                                     bool passClickOn)
+    : GContextMenu(owner, menuId, coverOwner, openOnAnyButton, passClickOn) {}
+
+bool GMultiTapDelayContextMenu::HandleMouseDown(const GMouseDownEvent& event) {
+    if (!linkedGraph_) return false;
+    const Rect& frame = linkedGraph_->GetFrame();
+    const Point at = event.GetPositionF();
+    const long tap = linkedGraph_->TapIndexAt({at.x - frame.left, at.y - frame.top});
+    if (tap < 0) return false;
+    if (HasValue(2)) SetValue(tap, true, true, true, 2, kDiscreteEdit);
+    linkedGraph_->SelectTap(tap, false);
+    linkedGraph_->Invalidate();
+    return GContextMenu::HandleMouseDown(event);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "toolkit/views/controls/context_menu.h"
 #include "toolkit/views/controls/image_button.h"
 #include "toolkit/views/controls/pop_up_menu.h"
 #include "toolkit/views/controls/text_control.h"
@@ -88,6 +89,23 @@ public:
 
     bool GetImageCell(TImageCell& cell) const;
     bool GetImageFrame(long* column, long* row) override;
+};
+
+// A tap graph's menu of tap commands (value 0: "CopyPasteAction"). It
+// opens only on a tap: the tap becomes the command's tap (value 2:
+// "CopyPasteWhich") and is selected before the menu shows.
+class GMultiTapDelayContextMenu : public GContextMenu {
+public:
+    GMultiTapDelayContextMenu(GView* owner, long menuId, bool coverOwner, bool openOnAnyButton, bool passClickOn);
+
+    ZUZGraphMultiTapDelay* GetLinkedGraph() const { return linkedGraph_; }
+    void SetLinkedGraph(ZUZGraphMultiTapDelay* graph) { linkedGraph_ = graph; }
+
+protected:
+    bool HandleMouseDown(const GMouseDownEvent& event) override;
+
+private:
+    ZUZGraphMultiTapDelay* linkedGraph_ = nullptr;  // the owner
 };
 
 // The image column of a picture control's look, limited to the image.

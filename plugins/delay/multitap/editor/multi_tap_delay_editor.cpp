@@ -2,6 +2,7 @@
 
 #include "plugins/delay/multitap/editor/multi_tap_delay_controls.h"
 #include "plugins/delay/multitap/editor/tap_graph_builder.h"
+#include "plugins/delay/multitap/multi_tap_delay_shell.h"
 #include "toolkit/editors/factory/factory_views.h"
 #include "toolkit/editors/knobs/fx_knob.h"
 #include "toolkit/editors/sliders/fx_slider_linear.h"
@@ -27,7 +28,8 @@ long ChannelsOfLayout(long layoutCode) {
 }
 
 TTapGraphKind PanGraphKind(long outputs) {
-    return outputs < 3 ? TTapGraphKind{"Pan", kPanGraph, 5, 6, 9, 12} : TTapGraphKind{"Pan", kPanGraph, 7, 8, 9, 12};
+    return outputs < 3 ? TTapGraphKind{"Pan", kPanGraph, kPanMenu, 5, 6, 9, 12}
+                       : TTapGraphKind{"Pan", kPanGraph, kPanMenu, 7, 8, 9, 12};
 }
 
 }  // namespace multitap
@@ -102,6 +104,17 @@ GMultiTapDelayPopUpMenu* GMultiTapDelayCreate::CreateTapNameMenu(long id, long p
     return menu;
 }
 
+// The tap commands of a graph: the command is "CopyPasteAction", its tap
+// "CopyPasteWhich".
+GMultiTapDelayContextMenu* GMultiTapDelayCreate::CreateTapMenu(ZUZGraphMultiTapDelay& graph, long menuId) {
+    auto* menu = Make<GMultiTapDelayContextMenu>(&graph, menuId, true, false, false);
+    menu->SetLinkedGraph(&graph);
+    RegisterControl(menu, menuId);
+    BindContextMenu(menu, CMultiTapDelayShell::kCopyPasteAction, 0);
+    BindControl(menu, CMultiTapDelayShell::kCopyPasteWhich, 2);
+    return menu;
+}
+
 GMultiTapDelayImageButton* GMultiTapDelayCreate::CreateParamButton(long id, long parameterA, long parameterB, long x,
                                                                    long y, const char* image, long frame,
                                                                    long selection, long graphId) {
@@ -144,5 +157,6 @@ ZUZGraphMultiTapDelay* GMultiTapDelayCreate::CreateTapGraph(const multitap::TTap
     if (!graph) return nullptr;
     multitap::LoadTapGraphImages(*graph, kind.kind);
     RegisterControl(graph, kind.id);
+    CreateTapMenu(*graph, kind.menuId);
     return graph;
 }

@@ -6,6 +6,7 @@
 
 #include "toolkit/editors/factory/fx_create.h"
 
+class GMultiTapDelayContextMenu;
 class GMultiTapDelayImageButton;
 class GMultiTapDelayPopUpMenu;
 class GMultiTapDelayTextControl;
@@ -59,6 +60,11 @@ enum ControlId : long {
     kFreqGraph = 136,
     kResoGraph = 137,
     kPitchGraph = 138,
+    kLevelMenu = 140,
+    kPanMenu = 141,
+    kFreqMenu = 142,
+    kResoMenu = 143,
+    kPitchMenu = 144,
     kSurroundPanner = 139,
     kSurroundFrame = 145,
     kControlCount = 146,
@@ -74,7 +80,7 @@ long ChannelsOfLayout(long layoutCode);
 // The per-graph arguments of a tap graph.
 struct TTapGraphKind {
     const char* kind;
-    long id;
+    long id, menuId;
     long mainOffset, secondOffset, thirdOffset, toggleOffset;
 };
 // The Pan graph's values follow the output: pan amount and spread in
@@ -104,12 +110,13 @@ public:
                                                  const char* image, long frame, long selection, long graphId);
     GMultiTapDelayTextControl* CreateValueField(long id, long parameterA, long parameterB, long x, long y, long w,
                                                 long h);
-    // One of the five tap graphs, its images loaded; the first one made
-    // creates the grid tool the others share. Null, registering nothing,
+    // One of the five tap graphs, its images loaded and its tap menu
+    // attached; the first one made creates the grid tool the others share. Null, registering nothing,
     // when the graph cannot be made.
     ZUZGraphMultiTapDelay* CreateTapGraph(const multitap::TTapGraphKind& kind, long x, long y, long inputs,
                                           long outputs, GRP<ZUZToGrid>& sharedGrid);
 
 private:
+    GMultiTapDelayContextMenu* CreateTapMenu(ZUZGraphMultiTapDelay& graph, long menuId);
     GFXSliderLinear* CreateFader(long id, long parameter, long x, long y, const char* thumb, float thumbX);
 };

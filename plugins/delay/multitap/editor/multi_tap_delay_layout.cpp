@@ -83,10 +83,10 @@ GImageView* CreateMetreLabels(GMultiTapDelayCreate& f) {
 
 std::unique_ptr<GSyncControlValue> CreateTapGraphs(GMultiTapDelayCreate& f, const TChannels& c) {
     GRP<ZUZToGrid> grid;
-    const TTapGraphKind kinds[] = {{"Level", kLevelGraph, 3, -1, -1, 4},
-                                   {"Freq", kFreqGraph, 15, 14, -1, 16},
-                                   {"Reso", kResoGraph, 17, -1, -1, 18},
-                                   {"Pitch", kPitchGraph, 19, -1, -1, 20}};
+    const TTapGraphKind kinds[] = {{"Level", kLevelGraph, kLevelMenu, 3, -1, -1, 4},
+                                   {"Freq", kFreqGraph, kFreqMenu, 15, 14, -1, 16},
+                                   {"Reso", kResoGraph, kResoMenu, 17, -1, -1, 18},
+                                   {"Pitch", kPitchGraph, kPitchMenu, 19, -1, -1, 20}};
     for (const TTapGraphKind& kind : kinds) f.CreateTapGraph(kind, kGraphX, kGraphY, c.inputs, c.outputs, grid);
     if (c.inputs != 1 || c.outputs != 1)
         f.CreateTapGraph(PanGraphKind(c.outputs), kGraphX, kGraphY, c.inputs, c.outputs, grid);
