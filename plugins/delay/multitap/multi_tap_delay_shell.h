@@ -122,6 +122,10 @@ private:
     void SelectTabOfStripControl(long controlId);
     void FollowModifiers();
     void DrawTapGrid();
+    void ShowRecordingButtons();
+    void FollowRecording();
+    void ZoomOutForRecording();
+    static constexpr long kTapCountForRecording = 26;
     GImageView* panFrameImage_ = nullptr;
     GImageView* metreImage_ = nullptr;
     GImageView* graphFrameImage_ = nullptr;

@@ -19,6 +19,8 @@ CTapRecorder::CTapRecorder(CPlugInShell* shell, Clock clock)
 
 double CTapRecorder::GetElapsed() const { return IsRecording() ? clock_() - recordingTime_ : 0.0; }
 
+double CTapRecorder::GetSecondsSinceRecordingTime() const { return clock_() - recordingTime_; }
+
 void CTapRecorder::RecordPressed() {
     if (!IsRecording()) {
         if (clock_() - recordingTime_ > kGuardSeconds) Start();

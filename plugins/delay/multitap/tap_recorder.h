@@ -46,6 +46,9 @@ public:
     long GetRecordingIndex() const { return index_; }
     // Seconds since the recording started; 0 when not recording.
     double GetElapsed() const;
+    // Seconds since the last recording started (or since construction):
+    // a new one may start once they exceed kGuardSeconds.
+    double GetSecondsSinceRecordingTime() const;
     void SetEditorHooks(EditorHooks hooks) { hooks_ = std::move(hooks); }
 
 private:

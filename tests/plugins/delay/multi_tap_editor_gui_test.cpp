@@ -17,6 +17,7 @@
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
 #include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
 #include "toolkit/views/controls/control.h"
+#include "toolkit/views/controls/light_button.h"
 #include "toolkit/views/core/root_view.h"
 
 namespace {
@@ -29,6 +30,9 @@ using Shell = CMultiTapDelayShell;
 // built on a stereo instance from the layout codes a test gives.
 class CLayoutTappolin : public CMultiTapDelayShell {
 public:
+    // The tap recorder's clock, in seconds.
+    CLayoutTappolin() : CMultiTapDelayShell([this] { return now; }) {}
+    double now = 100.0;
     long inputLayout = 0, outputLayout = 0;
     void BuildEditor() override {
         if (outputLayout != 0) BuildEditorForLayouts(inputLayout, outputLayout);
@@ -179,6 +183,29 @@ TEST_F(TappolinEditorGui, TheTapMenuOpensOnATapAndNamesIt) {
     EXPECT_EQ(firstLine, "Copy") << "the menu lists the tap commands, not the taps it names";
     EXPECT_EQ(Value(Shell::kCopyPasteWhich), 0.0f);
     EXPECT_EQ(static_cast<long>(Value(Shell::kSelectedTaps)) & 1, 1) << "the tap is selected";
+}
+
+TEST_F(TappolinEditorGui, RecordingButtonsLightWhileTapsAreRecorded) {
+    Open();
+    auto* record = dynamic_cast<GLightButton*>(shell_.GetControl(kTapRecordButton));
+    auto* last = dynamic_cast<GLightButton*>(shell_.GetControl(kLastTapButton));
+    ASSERT_TRUE(record && last);
+    // The recorder's guard runs for two seconds from its start.
+    EXPECT_FALSE(record->IsEnabled());
+    EXPECT_FALSE(last->IsEnabled()) << "nothing to end yet";
+    shell_.now += 2.5;
+    ASSERT_TRUE(Settles([&] { return record->IsEnabled(); }));
+    Click(22 + 25, 165 + 15);  // Tap Record
+    ASSERT_TRUE(shell_.GetRecorder()->IsRecording());
+    EXPECT_TRUE(Settles([&] { return record->IsLightOn() && last->IsEnabled() && !last->IsLightOn(); }));
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-recording");
+    shell_.now += 0.5;
+    Click(22 + 25, 207 + 15);  // Last Tap
+    EXPECT_FALSE(shell_.GetRecorder()->IsRecording());
+    EXPECT_TRUE(Settles([&] { return !record->IsEnabled() && !last->IsEnabled(); })) << "Tap Record waits";
+    shell_.now += 2.0;
+    EXPECT_TRUE(Settles([&] { return record->IsEnabled(); }));
+    EXPECT_FALSE(record->IsLightOn());
 }
 
 TEST_F(TappolinEditorGui, FadersAndTheFeedbackKnobReachTheirParameters) {

@@ -125,7 +125,7 @@ void CMultiTapDelayShell::EditorOpened() {
     DrawTapGrid();
     // Mono to mono has no Pan graph.
     if (GetInputChannels(0) == 1 && GetOutputChannels(0) == 1) EnableView(GetControl(kPanTab), false);
-    EnableView(GetControl(kLastTapButton), recorder_ && recorder_->IsRecording());
+    ShowRecordingButtons();
 }
 
 void CMultiTapDelayShell::EditorClosing() { lastModifiers_ = 0; }
@@ -141,6 +141,8 @@ void CMultiTapDelayShell::ControlsUpdated(long index, long controlId) {
         }
         return;
     }
+    if (index == 1) ZoomOutForRecording();
+    if (index == 1 || index == 2) ShowRecordingButtons();
     if (index == kTapParamIndex) {
         const long tab = GetControl(kTapParamGroup) ? GetControl(kTapParamGroup)->GetValue(0) : Step(index);
         ShowTapGraph(tab);
@@ -172,6 +174,7 @@ void CMultiTapDelayShell::FollowModifiers() {
 }
 
 void CMultiTapDelayShell::IdleHook() {
+    FollowRecording();
     FollowModifiers();
     if (gridChanged_.exchange(false)) {
         UpdateTapTimeStep();
