@@ -152,6 +152,23 @@ TEST_F(TappolinEditorGui, TabsAndParameterButtonsBringTheirGraphToTheFront) {
     guitest::saveScreenshot(widget_, kProgram, "tappolin-filter-button");
 }
 
+TEST_F(TappolinEditorGui, OptionAndCommandHoldTheLevelGraphInFront) {
+    Open();
+    Click(337 + 30, 45 + 9);  // the Pitch tab
+    ASSERT_EQ(Value(11), 4.0f);
+    // Command is the control key here, option the alt key.
+    QTest::keyPress(widget_, Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(Settles([&] { return Value(11) == 0.0f && Shown(kLevelGraph) && !Shown(kPitchGraph); }));
+    QTest::keyRelease(widget_, Qt::Key_Alt, Qt::ControlModifier);
+    QTest::keyRelease(widget_, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_TRUE(Settles([&] { return Value(11) == 4.0f && Shown(kPitchGraph); })) << "the tab the user had";
+    // Option alone changes nothing.
+    QTest::keyPress(widget_, Qt::Key_Alt, Qt::AltModifier);
+    for (int pass = 0; pass < 5; ++pass) shell_.EditorIdle();
+    EXPECT_EQ(Value(11), 4.0f);
+    QTest::keyRelease(widget_, Qt::Key_Alt, Qt::NoModifier);
+}
+
 TEST_F(TappolinEditorGui, TheTapMenuOpensOnATapAndNamesIt) {
     Open();
     ASSERT_TRUE(Settles([&] { return Shown(kLevelGraph); }));
