@@ -432,6 +432,9 @@ void CMultiTapDelayShell::RunCopyPasteAction() {
         break;
     case kPaste:
         if (copiedTaps_ <= 0) break;
+        // The graphs must not spread one pasted tap to the other selected
+        // taps; their editor pass holds the sync off while it shows these.
+        selectionSyncHoldRequested_ = true;
         for (size_t k = 0; k < targets.size(); ++k) {
             const size_t source = (k % size_t(copiedTaps_)) * kSoundParameterCount;
             for (size_t p = 0; p < kSoundParameterCount; ++p)

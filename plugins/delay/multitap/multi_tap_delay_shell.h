@@ -67,10 +67,15 @@ public:
     void EditorClosing() override;
     void ControlsUpdated(long index, long controlId) override;
     void IdleHook() override;
+    void EditorIdle() override;
     void OnControlMessage(GChangeMessage& message) override;
 
     // The tap graph in front (134 + Tap Param), null without an editor.
     ZUZGraphMultiTapDelay* GetCurrentTapGraph() const;
+    // Switches the current graph's selection sync (the spreading of an edit
+    // to every selected tap); true when it changed. Switched off, it comes
+    // back on after `countdown` editor passes.
+    bool SetSelectionSync(bool on, long countdown);
     // Shows graph 134 + index and hides the other four.
     void ShowTapGraph(long index);
     // The step of the tap-time field: one grid unit in 0.1 ms.
@@ -118,6 +123,7 @@ private:
     // of the five graphs, and the Tap Param tab that option+command left.
     void ShowParameterLabel(long tab);
     void ShowSyncMode();
+    void ShowGridMode(ZUZGraphMultiTapDelay& graph, bool on);
     void ShowDisplayedTapStrip();
     void SelectTabOfStripControl(long controlId);
     void FollowModifiers();
@@ -134,4 +140,6 @@ private:
     bool tabFromModifiers_ = false;
     long lastModifiers_ = 0;
     std::atomic<bool> gridChanged_{false};
+    std::atomic<bool> selectionSyncHoldRequested_{false};
+    long selectionSyncCountdown_ = -1;
 };

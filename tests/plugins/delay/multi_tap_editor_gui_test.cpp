@@ -16,6 +16,8 @@
 #include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
 #include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
+#include "toolkit/shape-graph/controls/multi_tap_graph.h"
+#include "toolkit/shape-graph/core/tool.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/light_button.h"
 #include "toolkit/views/core/root_view.h"
@@ -169,6 +171,29 @@ TEST_F(TappolinEditorGui, OptionAndCommandHoldTheLevelGraphInFront) {
     QTest::keyRelease(widget_, Qt::Key_Alt, Qt::NoModifier);
 }
 
+TEST_F(TappolinEditorGui, SyncToTempoShowsTheGridAndTheMetreFields) {
+    Open();
+    auto* graph = dynamic_cast<ZUZGraphMultiTapDelay*>(shell_.GetControl(kLevelGraph));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(shell_.GetControl(kMetreField)->IsEnabled());
+    EXPECT_FALSE(graph->GetGridTool()->IsVisible());
+    // The host syncs the delay: "Sync To Tempo" has no control of its own.
+    shell_.SetParameter(3, 1.0f);
+    shell_.FlushParameterChanges();
+    ASSERT_TRUE(Settles([&] { return shell_.GetControl(kMetreField)->IsEnabled(); }));
+    EXPECT_TRUE(shell_.GetControl(kMetreLabel)->IsEnabled());
+    GControl* sync = shell_.GetControl(kSyncButton);
+    EXPECT_EQ(sync->GetValue(0), sync->GetMaxValue(0)) << "the sync button shows the state";
+    EXPECT_FALSE(sync->IsEnabled()) << "but takes no clicks";
+    EXPECT_TRUE(graph->GetGridTool()->IsVisible());
+    EXPECT_EQ(graph->GetGeometry().leftLabel, (GGeoRect<float>{6, 162, 60, 174}));
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-synced");
+    shell_.SetParameter(3, 0.0f);
+    shell_.FlushParameterChanges();
+    EXPECT_TRUE(Settles([&] { return !shell_.GetControl(kMetreField)->IsEnabled(); }));
+    EXPECT_FALSE(graph->GetGridTool()->IsVisible());
+}
+
 TEST_F(TappolinEditorGui, TheTapMenuOpensOnATapAndNamesIt) {
     Open();
     ASSERT_TRUE(Settles([&] { return Shown(kLevelGraph); }));
@@ -223,6 +248,34 @@ TEST_F(TappolinEditorGui, RecordingButtonsLightWhileTapsAreRecorded) {
     shell_.now += 2.0;
     EXPECT_TRUE(Settles([&] { return record->IsEnabled(); }));
     EXPECT_FALSE(record->IsLightOn());
+}
+
+// Two copied taps pasted onto two selected ones: each keeps its own
+// source's level, also after the graphs have shown the paste.
+TEST_F(TappolinEditorGui, APasteIsNotSpreadOverTheSelectedTaps) {
+    Open();
+    const auto level = [](long tap) { return Shell::TapIndex(tap, 3); };
+    for (long tap = 0; tap < 4; ++tap) shell_.SetParameter(Shell::TapIndex(tap, 0), 1.0f);
+    shell_.SetParameter(level(0), -10.0f);
+    shell_.SetParameter(level(1), -20.0f);
+    shell_.FlushParameterChanges();
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    const auto run = [&](long selection, long which, long action) {
+        shell_.SetParameter(Shell::kSelectedTaps, static_cast<float>(selection));
+        shell_.SetParameter(Shell::kCopyPasteWhich, static_cast<float>(which));
+        shell_.SetParameter(Shell::kCopyPasteAction, static_cast<float>(action));
+        shell_.FlushParameterChanges();
+    };
+    run(0b0011, 0, Shell::kCopy);
+    run(0b1100, 2, Shell::kPaste);
+    ASSERT_EQ(Value(level(2)), -10.0f);
+    ASSERT_EQ(Value(level(3)), -20.0f);
+    for (int pass = 0; pass < 5; ++pass) shell_.EditorIdle();
+    EXPECT_EQ(Value(level(2)), -10.0f);
+    EXPECT_EQ(Value(level(3)), -20.0f);
+    auto* graph = dynamic_cast<ZUZGraphMultiTapDelay*>(shell_.GetControl(kLevelGraph));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->IsValueSyncOn()) << "the sync is back after the paste";
 }
 
 TEST_F(TappolinEditorGui, FadersAndTheFeedbackKnobReachTheirParameters) {

@@ -85,16 +85,26 @@ void CMultiTapDelayShell::ShowSyncMode() {
     if (!button) return;
     const bool on = Value(kSyncToTempo) != 0.0f;
     button->SetValue(on ? button->GetMaxValue(0) : button->GetMinValue(0), true, false, false, 0, 0);
-    if (ZUZGraphMultiTapDelay* graph = GetCurrentTapGraph()) {
-        if (const GRP<ZUZTool> grid = graph->GetGridTool(); grid && grid->SetVisible(IsAtMaximum(button))) {
-            graph->UpdateOverlaps();
-            graph->Invalidate();
-        }
-    }
+    if (ZUZGraphMultiTapDelay* graph = GetCurrentTapGraph()) ShowGridMode(*graph, IsAtMaximum(button));
     const bool metre = IsAtMaximum(button);
     EnableView(GetControl(kMetreField), metre);
     EnableView(GetControl(kMetreLabel), metre);
     ShowView(metreImage_, metre);
+}
+
+// The tempo grid in the graph's ruler, with time labels at both ends.
+void CMultiTapDelayShell::ShowGridMode(ZUZGraphMultiTapDelay& graph, bool on) {
+    const GRP<ZUZTool> grid = graph.GetGridTool();
+    if (!grid) return;
+    if (on) {
+        ZUZGraphMultiTapDelay::TGeometry geometry = graph.GetGeometry();
+        geometry.leftLabel = {6, 162, 60, 174};
+        geometry.rightLabel = {447, 162, 502, 174};
+        graph.SetGeometry(geometry);
+    }
+    if (!grid->SetVisible(on)) return;
+    graph.UpdateOverlaps();
+    graph.Invalidate();
 }
 
 void CMultiTapDelayShell::ShowDisplayedTapStrip() {
@@ -173,7 +183,25 @@ void CMultiTapDelayShell::FollowModifiers() {
     }
 }
 
+bool CMultiTapDelayShell::SetSelectionSync(bool on, long countdown) {
+    ZUZGraphMultiTapDelay* graph = GetCurrentTapGraph();
+    if (!graph || !graph->SetValueSyncOn(on)) return false;
+    if (!on) selectionSyncCountdown_ = countdown;
+    return true;
+}
+
+// A paste is shown with the selection sync off: the request is taken
+// before the pass refreshes the controls.
+void CMultiTapDelayShell::EditorIdle() {
+    if (selectionSyncHoldRequested_.exchange(false)) SetSelectionSync(false, 1);
+    CEditorShellBasis::EditorIdle();
+}
+
 void CMultiTapDelayShell::IdleHook() {
+    if (selectionSyncCountdown_ >= 0 && --selectionSyncCountdown_ == 0) {
+        selectionSyncCountdown_ = -1;
+        SetSelectionSync(true, -1);
+    }
     FollowRecording();
     FollowModifiers();
     if (gridChanged_.exchange(false)) {
