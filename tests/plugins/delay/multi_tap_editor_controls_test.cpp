@@ -150,6 +150,7 @@ TEST(MultiTapParamButton, AClickSelectsTheButtonsGraphOnlyWithASelection) {
     button->SetSelection(2);
     EXPECT_FALSE(button->HandleClick({1, 0}));
     EXPECT_EQ(button->GetValue(1), 2);
+    EXPECT_EQ(button->GetValueObject(1)->GetFlags() & GValue::kDiscreteEdit, 0u) << "the selection's edit is closed";
 }
 
 }  // namespace

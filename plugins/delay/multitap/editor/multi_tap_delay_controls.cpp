@@ -46,7 +46,10 @@ bool GMultiTapDelayImageButton::SetLinkedGraph(ZUZGraphMultiTapDelay* graph) {
 // The click first brings the button's graph to the front, then works the
 // button as any image button.
 bool GMultiTapDelayImageButton::HandleClick(const GHotSpot& hotSpot) {
-    if (selection_ >= 0 && HasValue(1)) SetValue(selection_, true, true, true, 1, kDiscreteEdit);
+    if (selection_ >= 0 && HasValue(1)) {
+        SetValue(selection_, true, true, true, 1, kDiscreteEdit);
+        EndEdit(kDiscreteEdit);
+    }
     return GImageButton::HandleClick(hotSpot);
 }
 
@@ -135,7 +138,10 @@ bool GMultiTapDelayContextMenu::HandleMouseDown(const GMouseDownEvent& event) {
     const Point at = event.GetPositionF();
     const long tap = linkedGraph_->TapIndexAt({at.x - frame.left, at.y - frame.top});
     if (tap < 0) return false;
-    if (HasValue(2)) SetValue(tap, true, true, true, 2, kDiscreteEdit);
+    if (HasValue(2)) {
+        SetValue(tap, true, true, true, 2, kDiscreteEdit);
+        EndEdit(kDiscreteEdit);
+    }
     linkedGraph_->SelectTap(tap, false);
     linkedGraph_->Invalidate();
     return GContextMenu::HandleMouseDown(event);
