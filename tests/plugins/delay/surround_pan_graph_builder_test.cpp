@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
+#include "toolkit/editors/factory/surround_pan_parts.h"
+#include "toolkit/foundation/exceptions.h"
 #include "toolkit/shape-graph/controls/surround_pan_thumbs.h"
 #include "toolkit/shape-graph/shapes/button.h"
 #include "toolkit/shape-graph/values/bitmap_value.h"
@@ -202,6 +204,23 @@ TEST_F(MultiTapSurroundPanTest, EachKnownSpeakerDirectionGetsItsFrameAndPlaceAnd
         }
         shell_.CloseEditor();
     }
+}
+
+// Speaker places are value points of the field: without a coordinate
+// system to find them the buttons are refused before any is made.
+TEST_F(MultiTapSurroundPanTest, SpeakerButtonsNeedTheFieldsCoordinateSystem) {
+    ASSERT_EQ(shell_.BuildWith([&](CFactoryTestShell&, GView* root) {
+                  auto* pan = new ZUZCtSurroundPan(root, kPanId, {0, 0, 61, 61}, "GraphSurroundPan");
+                  const surround_pan::TSpeakerRecord records[] = {{110, "wendrisk_thumb_08", 11, {55, 39}}};
+                  const float angles[] = {110};
+                  EXPECT_THROW(surround_pan::AddSpeakerButtons(
+                                   *pan, records, angles, 1, ZUZPxPoint(0, 0),
+                                   [](const surround_pan::TSpeakerRecord&, size_t) { return std::string("S"); },
+                                   {~0UL, 0}),
+                               GSystemException);
+                  EXPECT_EQ(pan->CountChildren(), 0u);
+              }),
+              1);
 }
 
 TEST_F(MultiTapSurroundPanTest, GuideAndArcStyles) {
