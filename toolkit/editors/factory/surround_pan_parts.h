@@ -1,5 +1,5 @@
 #pragma once
-// The pieces every editor's circular panner is built from: the control
+// What every editor's circular panner is built from: the control
 // with its field's value space, the source values with their models, the
 // centre and spread thumbs, the guide and arc styles, and one button per
 // loudspeaker found in a table of known directions. Editors differ only in
