@@ -410,6 +410,58 @@ TEST_F(TrennikEditorGui, TheScrollValueHoldsThePlotInPlace) {
     for (const long id : {3L, 4L}) EXPECT_NE(graph_->GetValueObject(id).Get(), nullptr) << id;
 }
 
+// A zoom set on the graph control stays set and scales the plot and its
+// grid together: value 4 runs 1 .. 100 over the control's range, value 3
+// the top edge over the control's whole height. At about 2x, scrolled three
+// quarters up, a level's height in the graph is (top - level) * 168 * zoom,
+// and the level labels stand there.
+TEST_F(TrennikEditorGui, TheZoomValueScalesThePlotAndItsGrid) {
+    const GRP<ZUZCoordSystem> system = graph_->GetActiveCoordSystem();
+    ASSERT_NE(system.Get(), nullptr);
+    GControl& control = *graph_;
+    const auto position = [&](long id, double fraction) {
+        const long lo = control.GetMinValue(id), hi = control.GetMaxValue(id);
+        return lo + std::lround(fraction * static_cast<double>(hi - lo));
+    };
+    const auto fractionOf = [&](long id) {
+        const long lo = control.GetMinValue(id), hi = control.GetMaxValue(id);
+        return static_cast<double>(control.GetValue(id) - lo) / static_cast<double>(hi - lo);
+    };
+    const long zoomed = position(4, 1.0 / 99.0);
+    control.SetValue(zoomed, true, true, false, 4, 0);
+    EXPECT_EQ(control.GetValue(4), zoomed) << "the zoom is not written back to 1x";
+    const double zoom = 1 + 99 * fractionOf(4);
+    ASSERT_NEAR(zoom, 2.0, 0.01);
+    // The top edge still holds 1 + 5/168: the plot's top is 5 * zoom down.
+    EXPECT_NEAR(system->YCoToPx(1.0), 5.0 * zoom, 1e-3);
+
+    control.SetValue(position(3, 0.75), true, true, false, 3, 0);
+    const double bottom = -5.0 / 168, top = 1 + 5.0 / 168;
+    const double origin = bottom + fractionOf(3) * (top - bottom);
+    ASSERT_GT(origin - 178 / (168 * zoom), bottom) << "the view stays inside the graph's range";
+    EXPECT_NEAR(system->GetOrigin().y, origin, 1e-4);
+    for (const double level : {0.0, 0.5, 0.75})
+        EXPECT_NEAR(system->YCoToPx(level), (origin - level) * 168 * zoom, 1e-2) << level;
+
+    QImage background;
+    const std::vector<uint8_t> png = editor_test::BundledPng("uv_fx_back_trennik_02");
+    ASSERT_TRUE(background.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+    shell_.EditorIdle();
+    const QImage shot = Shot();
+    guitest::saveScreenshot(widget_, kProgram, "trennik-zoomed");
+    int shown = 0;
+    for (int k = 0; k <= 12; ++k) {
+        const double y = (origin - k / 12.0) * 168 * zoom;
+        // Labels whose text would stand over the plot's edges are left out.
+        if (y < 5 + 6 || y > 173 - 6) continue;
+        const int atY = 44 + static_cast<int>(std::lround(y));
+        EXPECT_TRUE(TextAround(shot, background, {static_cast<int>(kPlotLeft) - 20, atY})) << k;
+        EXPECT_TRUE(TextAround(shot, background, {static_cast<int>(kPlotLeft + kPlotWidth) + 20, atY})) << k;
+        ++shown;
+    }
+    EXPECT_GE(shown, 4);
+}
+
 TEST_F(TrennikEditorGui, TheGraphAnswersForItsCurvesOnly) {
     GraphVivuRU& graph = *graph_;
     const float xs[] = {0.0f, 0.5f, 1.0f}, ys[] = {0.2f, 0.8f, 0.2f};
