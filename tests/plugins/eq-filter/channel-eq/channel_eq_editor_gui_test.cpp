@@ -611,6 +611,12 @@ TEST_F(FourBandEditorGui, ShowDetailsGrowsAndShrinksTheEditorAndItsWindow) {
         EXPECT_TRUE(StandsAt(step.height, step.panel));
     }
     guitest::saveScreenshot(widget_, kProgram, "four-band-details-shown");
+    // Closed with the details hidden, the editor opens again as it was left.
+    ClickShowDetails();
+    ASSERT_TRUE(StandsAt(kFourBandHidden, false));
+    shell_.CloseEditor();
+    ASSERT_EQ(shell_.OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
+    EXPECT_TRUE(StandsAt(kFourBandHidden, false));
 }
 
 }  // namespace
