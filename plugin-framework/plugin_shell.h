@@ -321,6 +321,8 @@ protected:
     // have one, and the values of the fixed controllers within the fixed
     // tolerance. With `report` a mismatch is written to standard error.
     bool StoredFixedValuesMatch(const void* record, long slots, bool report);
+    // With `report`, tells standard error why a setting was refused.
+    void ReportIncompatibleSetting(const char* why, bool report) const;
     long requestedInputs_ = 1;
     long requestedOutputs_ = 1;
 

@@ -3,7 +3,6 @@
 // files and presets, so every length and count is checked before use.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -17,11 +16,6 @@ namespace {
 
 constexpr long kImportSetsDefaults = 0x1;
 constexpr long kImportSecondaryMask = 0x2;
-
-bool WithinTolerance(float current, float stored, float tolerance) {
-    const float difference = std::fabs(current - stored);
-    return difference <= std::max(std::fabs(current), std::fabs(stored)) * tolerance || difference <= tolerance;
-}
 
 // The header in this machine's order, whichever order the record is in.
 TSettingHeader NativeHeader(const void* record) {
@@ -141,9 +135,13 @@ bool CPlugInShell::ImportSetting(const void* data, long size, long flags) {
     return result;
 }
 
+void CPlugInShell::ReportIncompatibleSetting(const char* why, bool report) const {
+    if (report) std::fprintf(stderr, "\n Error in %s - setting is incompatible: %s\n", GetLongName(), why);
+}
+
 bool CPlugInShell::StoredFixedValuesMatch(const void* record, long slots, bool report) {
     const auto incompatible = [&](const char* why) {
-        if (report) std::fprintf(stderr, "\n Error in %s - setting is incompatible: %s\n", GetLongName(), why);
+        ReportIncompatibleSetting(why, report);
         return false;
     };
     const long subId = variant_ & 0x7F;
@@ -152,7 +150,7 @@ bool CPlugInShell::StoredFixedValuesMatch(const void* record, long slots, bool r
     for (long i = 1; i < slots; ++i) {
         CCTRLController* controller = GetController(i);
         if (controller == nullptr || !controller->IsFixed()) continue;
-        if (!WithinTolerance(controller->GetValue(), SettingSlotValue(record, i), fixedTolerance_))
+        if (!SettingValueWithinTolerance(controller->GetValue(), SettingSlotValue(record, i), fixedTolerance_))
             return incompatible("value mismatch");
     }
     return true;

@@ -1,5 +1,7 @@
 #include "plugin-framework/setting_data.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "toolkit/foundation/exceptions.h"
@@ -155,4 +157,9 @@ float SettingSlotValue(const void* record, long slot) {
     float value;
     std::memcpy(&value, static_cast<const unsigned char*>(record) + kSettingHeaderSize + 4 * slot, sizeof value);
     return value;
+}
+
+bool SettingValueWithinTolerance(float current, float stored, float tolerance) {
+    const float difference = std::fabs(current - stored);
+    return difference <= std::max(std::fabs(current), std::fabs(stored)) * tolerance || difference <= tolerance;
 }

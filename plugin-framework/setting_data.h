@@ -44,6 +44,11 @@ void SwapSettingWords(void* dst, const void* src, long words);
 // has checked that the record holds that slot.
 float SettingSlotValue(const void* record, long slot);
 
+// Whether a stored value matches the current one within `tolerance`,
+// relative to the larger magnitude or absolute; a value that is no number
+// matches nothing.
+bool SettingValueWithinTolerance(float current, float stored, float tolerance);
+
 // Whether an area of chunks can be walked to its end: every chunk has a
 // whole header and a length of at least that header, in whole words, inside
 // the area. Readers check this before they take anything from a record, so

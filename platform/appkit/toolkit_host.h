@@ -152,6 +152,8 @@ class ToolkitHost {
   virtual bool hasWindow() const = 0;
   // The window's frame on the screen.
   virtual Rect windowFrame() const = 0;
+  // A new frame for the window, sized so that the view holding the host
+  // view gets the editor's size; the host view takes that size too.
   virtual void setWindowFrame(const Rect& frame) = 0;
   // The size of the view that holds the host view; false without one.
   virtual bool superviewSize(Size& size) const = 0;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
@@ -353,8 +354,26 @@ Rect ToolkitHostView::windowFrame() const {
           {static_cast<double>(geometry.width()), static_cast<double>(geometry.height())}};
 }
 
+// The editor asks for a window that fits it: the window's content, and this
+// view in it, take the size the new frame leaves them. A laid-out window
+// keeps its content at least at the content's minimum size (the size the
+// window was made for); that minimum moves with the editor's size, so that
+// the window shrinks back as well as it grows.
 void ToolkitHostView::setWindowFrame(const Rect& frame) {
-  if (hasWindow()) impl().widget->window()->setGeometry(toQRect(frame));
+  if (!hasWindow()) return;
+  QWidget* widget = impl().widget.data();
+  QWidget* window = widget->window();
+  const QRect wanted = toQRect(frame);
+  QWidget* content = widget->parentWidget();
+  if (content && content != window) {
+    const QSize fitted = (content->size() + wanted.size() - window->geometry().size()).expandedTo({0, 0});
+    if (!content->minimumSize().isNull()) {
+      content->setMinimumSize(fitted);
+      if (QLayout* layout = window->layout()) layout->activate();
+    }
+    widget->resize(fitted);
+  }
+  window->setGeometry(wanted);
 }
 
 bool ToolkitHostView::superviewSize(Size& size) const {

@@ -92,7 +92,10 @@ long CEditorShellBasis::BuildAndOpen(appkit::ToolkitHostView* host, long option)
 
 void CEditorShellBasis::ShowInHost(appkit::ToolkitHostView* host) {
     if (attached_ && GetHostView() != host) DetachFromHost();
-    host->setFrame({{0, 0}, {static_cast<double>(width_), static_cast<double>(height_)}});
+    // At the size the editor stands at now: an editor that resized itself
+    // opens again at that size, not the one it was built at.
+    const GGeoRect<float> frame = root_->GetFrame();
+    host->setFrame({{0, 0}, {static_cast<double>(frame.Width()), static_cast<double>(frame.Height())}});
     root_->AttachToHost(host);
     attached_ = true;
 }

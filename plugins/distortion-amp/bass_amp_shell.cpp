@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -76,11 +75,6 @@ constexpr TPreset kPresets[9] = {
 
 // Parameters shown to the host, counted from 0.
 constexpr int32_t kVisible[] = {1, 4, 66, 76, 78, 87, 129};
-
-void PrintIncompatible(bool hostFlag, const char* name, const char* why) {
-    if (hostFlag) std::fprintf(stderr, "\n Error in %s - setting is incompatible: %s\n", name, why);
-}
-
 
 }  // namespace
 
@@ -327,7 +321,7 @@ bool CBassAmpModelShell::SetSetting(const void* data, long size, long) {
     const TSettingHeader header = ReadSettingHeader(record);
     const bool verbose = GetHostFlag();
     if (header.version != kSettingVersion || header.tag != kSettingTag || header.plugInId != kPlugInId) {
-        PrintIncompatible(verbose, GetLongName(), "ID mismatch");
+        ReportIncompatibleSetting("ID mismatch", verbose);
         return false;
     }
     // Check everything before changing anything: a damaged record leaves the

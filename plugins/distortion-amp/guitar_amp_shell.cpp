@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -79,11 +78,6 @@ long VersionOneTarget(long index) {
     default: return index >= 7 && index <= 14 ? index : 0;
     }
 }
-
-void PrintIncompatible(bool hostFlag, const char* name, const char* why) {
-    if (hostFlag) std::fprintf(stderr, "\n Error in %s - setting is incompatible: %s\n", name, why);
-}
-
 
 float ToneStackOf(int amp) { return kGuitarAmpModels[amp].values[0]; }
 
@@ -349,7 +343,7 @@ bool CGuitarAmpModelShell::SetSetting(const void* data, long size, long) {
     const bool verbose = GetHostFlag();
     if ((header.version != 1 && header.version != kVersionWithChunks) || header.tag != kSettingTag ||
         header.plugInId != kPlugInId) {
-        PrintIncompatible(verbose, GetLongName(), "ID mismatch");
+        ReportIncompatibleSetting("ID mismatch", verbose);
         return false;
     }
     // Check everything before changing anything: a damaged record leaves the

@@ -1,8 +1,6 @@
 #include "plugins/reverb/dual_band_reverb_shell.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "plugin-framework/numeric_controllers.h"
@@ -25,17 +23,6 @@ constexpr int32_t kReducedVisible[] = {16, 17, 19, 18};
 constexpr TParameterRestriction::FixedStep kReducedFixed[] = {{1, 0}, {5, 100}, {9, 100}, {11, 72}, {14, 100}};
 
 constexpr uint32_t kBalanceFlag = 0x800;
-
-float SlotValue(const unsigned char* record, long slot) {
-    float value;
-    std::memcpy(&value, record + kSettingHeaderSize + 4 * slot, sizeof value);
-    return value;
-}
-
-bool WithinTolerance(float current, float stored, float tolerance) {
-    const float difference = std::fabs(current - stored);
-    return difference <= std::max(std::fabs(current), std::fabs(stored)) * tolerance || difference <= tolerance;
-}
 
 }  // namespace
 
@@ -214,7 +201,7 @@ void CDualBandReverbShell::EndDeferredUpdate() {
 }
 
 bool CDualBandReverbShell::Refuse(const char* reason) const {
-    if (reducedFace_) std::fprintf(stderr, "\n Error in %s - setting is incompatible: %s\n", GetLongName(), reason);
+    ReportIncompatibleSetting(reason, reducedFace_);
     return false;
 }
 
@@ -234,8 +221,8 @@ bool CDualBandReverbShell::SetSetting(const void* data, long size, long flags) {
             CCTRLController* controller = GetController(i);
             if (!controller || !controller->IsFixed()) continue;
             const float current = controller->GetValue();
-            const float stored = SlotValue(record, i);
-            if (current != stored && !WithinTolerance(current, stored, GetFixedParameterTolerance()))
+            const float stored = SettingSlotValue(record, i);
+            if (current != stored && !SettingValueWithinTolerance(current, stored, GetFixedParameterTolerance()))
                 return Refuse("value mismatch");
         }
     }

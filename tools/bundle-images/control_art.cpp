@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/bundle-images/paint.h"
@@ -196,6 +198,43 @@ void DrawOverlay(GPort& port, const Tile& tile) {
     Engrave(port, {1, 1, w - 1, h - 1}, Shade(base, 0.5));
 }
 
+// A pencil lying from its tip at (x, y) down to the right, grown by
+// `grow` on every side: a cone to the tip, then the body.
+std::vector<Contour> Pencil(float x, float y, float length, float grow) {
+    const float cone = 6, half = 2 + grow, c = static_cast<float>(M_SQRT1_2);
+    // Along the pencil (c, c), across it (-c, c).
+    const auto at = [&](float along, float across) {
+        return PointF{x + (along - across) * c, y + (along + across) * c};
+    };
+    return {{at(-grow * 1.5f, 0), at(cone, -half), at(length + grow, -half), at(length + grow, half), at(cone, half)}};
+}
+
+std::vector<Contour> Plus(float cx, float cy, float arm, float grow) {
+    const float w = 0.75f + grow, a = arm + grow;
+    return {{{cx - a, cy - w}, {cx + a, cy - w}, {cx + a, cy + w}, {cx - a, cy + w}},
+            {{cx - w, cy - a}, {cx + w, cy - a}, {cx + w, cy + a}, {cx - w, cy + a}}};
+}
+
+// A cross through the centre with a gap at the middle, so that the
+// point under it stays visible.
+std::vector<Contour> CrossHair(float cx, float cy, float half, float grow) {
+    const float w = 0.5f + grow, gap = 2 - grow, a = half + grow;
+    return {{{cx - a, cy - w}, {cx - gap, cy - w}, {cx - gap, cy + w}, {cx - a, cy + w}},
+            {{cx + gap, cy - w}, {cx + a, cy - w}, {cx + a, cy + w}, {cx + gap, cy + w}},
+            {{cx - w, cy - a}, {cx + w, cy - a}, {cx + w, cy - gap}, {cx - w, cy - gap}},
+            {{cx - w, cy + gap}, {cx + w, cy + gap}, {cx + w, cy + a}, {cx - w, cy + a}}};
+}
+
+// An eraser block slanting down to the right from its rubbing face at the
+// top, whose left end (x, y) is the corner that rubs.
+std::vector<Contour> Eraser(float x, float y, float w, float h, float grow) {
+    const float face = 0.35f * w, right = w - 2, bottom = 0.7f * h;
+    return {{{x - grow, y - grow},
+             {x + face + grow, y - grow},
+             {right + grow, bottom + grow},
+             {right - face - grow, bottom + grow}}};
+}
+
 // A double-headed arrow along x (horizontal) or y through the centre,
 // grown by `grow` on every side so that a dark copy outlines a light one.
 Contour DoubleArrow(float cx, float cy, float half, bool horizontal, float grow) {
@@ -209,22 +248,39 @@ Contour DoubleArrow(float cx, float cy, float half, bool horizontal, float grow)
     return outline;
 }
 
-// A mouse cursor of double arrows (`extra`: lr across, tb up and down, ltrb
-// both), white with a dark outline, transparent around.
+// The outline of a cursor grown by `grow`; empty for an unknown picture.
+std::vector<Contour> CursorShape(const std::string& picture, float w, float h, float grow) {
+    const float cx = w / 2, cy = h / 2, half = std::min(w, h) / 2 - 2;
+    if (picture == "pencil") return Pencil(1.5f, 1.5f, std::min(w, h) * 0.8f, grow);
+    if (picture == "pencil_plus") {
+        std::vector<Contour> shape = Pencil(1.5f, 1.5f, std::min(w, h) * 0.8f, grow);
+        for (Contour& part : Plus(w - 5, 4.5f, 3, grow)) shape.push_back(std::move(part));
+        return shape;
+    }
+    if (picture == "marquee") return CrossHair(cx, cy, half + 1, grow);
+    if (picture == "eraser") return Eraser(2, 1, w, h, grow);
+    std::vector<Contour> arrows;
+    if (picture == "lr" || picture == "ltrb") arrows.push_back(DoubleArrow(cx, cy, half, true, grow));
+    if (picture == "tb" || picture == "ltrb") arrows.push_back(DoubleArrow(cx, cy, half, false, grow));
+    return arrows;
+}
+
+// A mouse cursor (`extra`: double arrows lr across, tb up and down, ltrb
+// both; or a pencil, a pencil with a plus, a marquee cross or an eraser),
+// in the colour with a dark outline, transparent around. Each picture
+// points where its hot spot is: the pencil's and eraser's tips at the top
+// left, the cross and arrows at the centre.
 bool DrawCursor(GPort& port, const Tile& tile, std::string& error) {
-    const std::string& axes = tile.row.extra;
-    if (axes != "lr" && axes != "tb" && axes != "ltrb") {
-        error = "cursor axes '" + axes + "' are not lr, tb or ltrb";
+    const float w = static_cast<float>(tile.row.width), h = static_cast<float>(tile.row.height);
+    const std::vector<Contour> outline = CursorShape(tile.row.extra, w, h, 1);
+    if (outline.empty()) {
+        error = "cursor picture '" + tile.row.extra +
+                "' is not lr, tb, ltrb, pencil, pencil_plus, marquee or eraser";
         return false;
     }
-    const float w = static_cast<float>(tile.row.width), h = static_cast<float>(tile.row.height);
-    const float cx = w / 2, cy = h / 2, half = std::min(w, h) / 2 - 2;
-    std::vector<bool> directions;
-    if (axes != "tb") directions.push_back(true);
-    if (axes != "lr") directions.push_back(false);
-    for (const bool horizontal : directions) Fill(port, {DoubleArrow(cx, cy, half, horizontal, 1)}, GRGB(255, 0, 0, 0));
-    for (const bool horizontal : directions)
-        Fill(port, {DoubleArrow(cx, cy, half, horizontal, 0)}, ParseColour(tile.row.colour));
+    // Each part on its own, so that overlapping parts do not cancel out.
+    for (const Contour& part : outline) Fill(port, {part}, GRGB(255, 0, 0, 0));
+    for (const Contour& part : CursorShape(tile.row.extra, w, h, 0)) Fill(port, {part}, ParseColour(tile.row.colour));
     return true;
 }
 

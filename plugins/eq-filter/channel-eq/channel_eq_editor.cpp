@@ -142,6 +142,9 @@ void CChannelEQShellBasis::ShowDetails() {
 }
 
 void CChannelEQShellBasis::EditorOpened() {
+    // The editor is built at its full height with the panel up; from the
+    // first showing on, both follow the controller, which may hold "off".
+    if (variant_ == kFourBand) ShowDetails();
     if (analyzer_)
         for (long index : {0L, 1L}) analyzer_->GetData(CAnalyzerDSP::kStartAnalysing, 0, index, false);
     analyzerIdle_ = 0;

@@ -7,8 +7,6 @@
 // controller changes.
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -91,8 +89,7 @@ int CChannelEQShellBasis::OriginKind(const unsigned char* record, long size, lon
 
 void CChannelEQShellBasis::Refuse(const char* reason) {
     lastSettingError_ = reason;
-    if (GetHostFlag())
-        std::fprintf(stderr, "\n Error in %s - setting is incompatible: %s\n", GetLongName(), reason);
+    ReportIncompatibleSetting(reason, GetHostFlag());
 }
 
 // The three-band predecessor had a low shelf, one peak and a high shelf.
@@ -130,12 +127,7 @@ bool CChannelEQShellBasis::FixedValuesMatch(const std::vector<float>& values, lo
     for (long i = 1; i < count; ++i) {
         CCTRLController* c = GetController(i);
         if (!c || !c->IsFixed()) continue;
-        const float current = c->GetValue(), stored = values[i];
-        const float difference = std::fabs(current - stored);
-        // A value that is no number matches nothing.
-        const bool mismatch = !(difference <= std::max(std::fabs(current), std::fabs(stored)) * tolerance ||
-                                difference <= tolerance);
-        if (mismatch) {
+        if (!SettingValueWithinTolerance(c->GetValue(), values[i], tolerance)) {
             Refuse("value mismatch");
             return false;
         }

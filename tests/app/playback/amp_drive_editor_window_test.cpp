@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include <set>
 #include <string>
 
 #include "app/playback/plugin_window.h"
@@ -32,13 +31,6 @@ namespace appkit = platform::appkit;
 
 constexpr const char* kProgram = "app_playback_distortion_editor_tests";
 
-int DistinctColours(const QImage& shot, int grid) {
-  std::set<QRgb> colours;
-  for (int i = 0; i < grid; ++i)
-    for (int j = 0; j < grid; ++j) colours.insert(shot.pixel(shot.width() * i / grid, shot.height() * j / grid));
-  return static_cast<int>(colours.size());
-}
-
 class AmpDriveEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
@@ -49,11 +41,6 @@ class AmpDriveEditorWindowTest : public BuiltInEditorWindowTest {
     auto pi = SvPluginInstance::piWithID(&id, &owner_);
     if (pi) pi->doOpenEditor();
     return pi;
-  }
-  SKestinParameter* Named(SvPluginInstance& pi, const std::string& name) {
-    for (int32_t i = 0; i < KestinGetParameterCount(pi.kestinPlugin()); ++i)
-      if (KestinGetParameterCFName(parameter(pi, i)) == name) return parameter(pi, i);
-    return nullptr;
   }
   static void DragInHost(QWidget* host, QPoint from, QPoint by) {
     QTest::mousePress(host, Qt::LeftButton, {}, from);

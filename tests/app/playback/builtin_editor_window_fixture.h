@@ -5,12 +5,16 @@
 // family a test registers.
 
 #include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,33 @@ class BuiltInEditorWindowTest : public PiTest {
     for (QWidget* child : panel->findChildren<QWidget*>())
       if (child->width() == width && child->height() == height) host = child;
     return host;
+  }
+
+  // The open plug-in's parameter of that name as the host lists it.
+  static SKestinParameter* Named(const SvPluginInstance& pi, const std::string& name) {
+    for (int32_t i = 0; i < KestinGetParameterCount(pi.kestinPlugin()); ++i)
+      if (KestinGetParameterCFName(parameter(pi, i)) == name) return parameter(pi, i);
+    return nullptr;
+  }
+
+  // Colours on a grid x grid of points of the picture: a blank or unfinished
+  // editor shows few.
+  static int DistinctColours(const QImage& shot, int grid = 16) {
+    std::set<QRgb> colours;
+    for (int i = 0; i < grid; ++i)
+      for (int j = 0; j < grid; ++j) colours.insert(shot.pixel(shot.width() * i / grid, shot.height() * j / grid));
+    return static_cast<int>(colours.size());
+  }
+
+  // A press at `from`, eight moves `pixels` straight up and a release.
+  static void DragUp(QWidget* host, QPoint from, int pixels) {
+    QTest::mousePress(host, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 8; ++step) {
+      const QPointF at = QPointF(from) + QPointF(0, -pixels) * (step / 8.0);
+      QMouseEvent move(QEvent::MouseMove, at, host->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+      QApplication::sendEvent(host, &move);
+    }
+    QTest::mouseRelease(host, Qt::LeftButton, {}, from + QPoint(0, -pixels));
   }
 
   std::filesystem::path home_;

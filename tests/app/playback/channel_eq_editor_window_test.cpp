@@ -13,7 +13,9 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/playback/plugin_window.h"
 #include "engine/catalogue.h"
@@ -60,6 +62,24 @@ class ChannelEqEditorWindowTest : public BuiltInEditorWindowTest {
     return nullptr;
   }
   void OpenAndSwitchPeak1(long plugInId);
+  // Opens the four-band face's editor: 348 x 201 with its details hidden, as
+  // they are at the plug-in's defaults.
+  QWidget* OpenFourBand(std::unique_ptr<SvPluginInstance>& pi) {
+    AddFourBandRow();
+    // A row with a variant goes by the variant as its unique ID.
+    const SvPiID id{static_cast<int32_t>(CMultiBandEQShell::kFourBand), CDSPLibDescriptor::kMakerCode, 2, 2};
+    pi = SvPluginInstance::piWithID(&id, &owner_);
+    if (!pi) return nullptr;
+    pi->doOpenEditor();
+    return pi->piEditorIsOpen() ? EditorHost(348, kDetailsHidden) : nullptr;
+  }
+  // A click on the Show Details button at (24, 181); waits until the window
+  // around the editor stands at the height.
+  static bool ClickShowDetails(QWidget* host, int height) {
+    QTest::mouseClick(host, Qt::LeftButton, {}, QPoint(24 + 8, 181 + 9));
+    return QTest::qWaitFor([&] { return host->height() == height && host->window()->height() == height; }, 3000);
+  }
+  static constexpr int kDetailsHidden = 201, kDetailsShown = 249;
 };
 
 TEST_F(ChannelEqEditorWindowTest, TheEightBandEditorsOpenAndABandSwitchSetsTheParameter) {
@@ -120,16 +140,60 @@ void ChannelEqEditorWindowTest::OpenAndSwitchPeak1(long plugInId) {
   EXPECT_FALSE(pi->piEditorIsOpen());
 }
 
-TEST_F(ChannelEqEditorWindowTest, TheFourBandEditorOpensAndATypedGainReachesTheHost) {
-  AddFourBandRow();
-  // A row with a variant goes by the variant as its unique ID.
-  const SvPiID id{static_cast<int32_t>(CMultiBandEQShell::kFourBand), CDSPLibDescriptor::kMakerCode, 2, 2};
-  auto pi = SvPluginInstance::piWithID(&id, &owner_);
-  ASSERT_NE(pi, nullptr);
-  pi->doOpenEditor();
-  ASSERT_TRUE(pi->piEditorIsOpen());
-  QWidget* host = EditorHost(348, 249);
+// The plug-in window follows the four-band editor both ways as a user opens
+// and closes its details: 201 pixels of content at the defaults, 249 with
+// the details shown, and back. The width stays the editor's 348.
+TEST_F(ChannelEqEditorWindowTest, TheFourBandWindowFollowsShowDetails) {
+  std::unique_ptr<SvPluginInstance> pi;
+  QWidget* host = OpenFourBand(pi);
   ASSERT_NE(host, nullptr);
+  QWidget* window = host->window();
+  ASSERT_NE(window, host);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->height() == kDetailsHidden; }, 3000));
+  EXPECT_EQ(window->width(), 348);
+  const auto shot = [&] { return host->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  // Beside the graph the face shows; with the details, the panel.
+  QImage face, panel;
+  const std::vector<uint8_t> facePng = editor_test::BundledPng("uv_ruk5_back_quorvis");
+  const std::vector<uint8_t> panelPng = editor_test::BundledPng("uv_ruk5_back_quorvis_02");
+  ASSERT_TRUE(face.loadFromData(facePng.data(), static_cast<int>(facePng.size()), "PNG"));
+  ASSERT_TRUE(panel.loadFromData(panelPng.data(), static_cast<int>(panelPng.size()), "PNG"));
+  const QPoint beside(5, 100);
+  ASSERT_NE(face.pixelColor(beside), panel.pixelColor(beside));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shot().pixelColor(beside) == face.pixelColor(beside); }, 3000));
+  // The flat summed curve crosses the compact graph (129 high at 25, 28)
+  // at half its height.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage now = shot();
+        for (int y = 28 + 64 - 3; y <= 28 + 64 + 3; ++y) {
+          const QColor a = now.pixelColor(175, y), b = face.pixelColor(175, y);
+          if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
+            return true;
+        }
+        return false;
+      },
+      3000));
+  guitest::saveScreenshot(window, kProgram, "channel-eq-four-band-window-details-hidden");
+
+  for (const int height : {kDetailsShown, kDetailsHidden, kDetailsShown}) {
+    SCOPED_TRACE(height);
+    ASSERT_TRUE(ClickShowDetails(host, height));
+    EXPECT_EQ(window->width(), 348);
+    const QColor expected = (height == kDetailsShown ? panel : face).pixelColor(beside);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shot().pixelColor(beside) == expected; }, 3000));
+  }
+  guitest::saveScreenshot(window, kProgram, "channel-eq-four-band-window-details-shown");
+  pi->closeEditorWithoutClick();
+  EXPECT_FALSE(pi->piEditorIsOpen());
+}
+
+TEST_F(ChannelEqEditorWindowTest, TheFourBandEditorOpensAndATypedGainReachesTheHost) {
+  std::unique_ptr<SvPluginInstance> pi;
+  QWidget* host = OpenFourBand(pi);
+  ASSERT_NE(host, nullptr);
+  // The table lies on the details, below the hidden editor's edge.
+  ASSERT_TRUE(ClickShowDetails(host, kDetailsShown));
   const auto shot = [&] { return host->grab().toImage().convertToFormat(QImage::Format_RGB32); };
   // The details panel, the program's own artwork, lies over the face.
   QImage panel;

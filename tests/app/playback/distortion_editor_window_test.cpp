@@ -33,15 +33,6 @@ namespace appkit = platform::appkit;
 
 constexpr const char* kProgram = "app_playback_distortion_editor_tests";
 
-// Colours on a 16 x 16 grid of points of the widget's picture.
-int DistinctColours(QWidget& widget) {
-  const QImage shot = widget.grab().toImage();
-  std::set<QRgb> colours;
-  for (int i = 0; i < 16; ++i)
-    for (int j = 0; j < 16; ++j) colours.insert(shot.pixel(shot.width() * i / 16, shot.height() * j / 16));
-  return static_cast<int>(colours.size());
-}
-
 class DistortionEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   // The program's own rows, so that every plug-in of the family finds its row.
@@ -69,7 +60,7 @@ TEST_F(DistortionEditorWindowTest, EachPlugInOpensItsEditorAtItsSize) {
     QWidget* host = EditorHost(row.width, row.height);
     ASSERT_NE(host, nullptr);
     // Drawn, not blank: the artwork and controls give many colours.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return DistinctColours(*host) >= 8; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DistinctColours(host->grab().toImage()) >= 8; }, 3000));
     guitest::saveScreenshot(appkit::widgetOf(*SvPluginWindow::panels().front()), kProgram,
                             std::string(row.name) + "-window");
     pi->closeEditorWithoutClick();
@@ -119,7 +110,7 @@ TEST_F(DistortionEditorWindowTest, KnickelsCutoffKnobMovesTheHostsParameter) {
   // and redraws it when the cutoff moves.
   const QRect picture(97, 43, 102, 102);
   auto shownPicture = [&] { return host->grab().toImage().copy(picture); };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return DistinctColours(*host) >= 8; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return DistinctColours(host->grab().toImage()) >= 8; }, 3000));
   QImage drawn;
   ASSERT_TRUE(QTest::qWaitFor([&] {
     drawn = shownPicture();

@@ -33,12 +33,6 @@ class TempoDetectEditorWindowTest : public BuiltInEditorWindowTest {
     auto* node = dynamic_cast<CZEPTDSPLibProcessor*>(reinterpret_cast<CZEPTPlugInProcessor*>(pi.kestinPlugin()));
     return node ? dynamic_cast<Shell*>(node->Instance()->Shell()) : nullptr;
   }
-  // The host's parameter of that name: its indexes skip hidden controllers.
-  static SKestinParameter* Named(const SvPluginInstance& pi, const std::string& name) {
-    for (int32_t i = 0; i < KestinGetParameterCount(pi.kestinPlugin()); ++i)
-      if (KestinGetParameterCFName(parameter(pi, i)) == name) return parameter(pi, i);
-    return nullptr;
-  }
 };
 
 TEST_F(TempoDetectEditorWindowTest, OpensInThePlugInWindowAndShowsTheTempoParameter) {

@@ -29,11 +29,6 @@ class VoiceTransformerEditorWindowTest : public BuiltInEditorWindowTest {
     StartWithFamily("voice-transformer", {},
                     [] { return RegisterModulationPlugIns(&CPlugTab::RegisterFactory); });
   }
-  SKestinParameter* Named(SvPluginInstance& pi, const std::string& name) {
-    for (int32_t i = 0; i < KestinGetParameterCount(pi.kestinPlugin()); ++i)
-      if (KestinGetParameterCFName(parameter(pi, i)) == name) return parameter(pi, i);
-    return nullptr;
-  }
 };
 
 TEST_F(VoiceTransformerEditorWindowTest, LaryntheOpensItsEditorAndItsRobotizeButtonReachesThePlugIn) {

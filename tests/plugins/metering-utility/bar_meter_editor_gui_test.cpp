@@ -9,37 +9,22 @@
 #include <QImage>
 #include <QTest>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/appkit/toolkit_host_view.h"
-#include "platform/appkit/view_impl.h"
-#include "platform/appkit/window.h"
 #include "plugin-framework/controller.h"
 #include "plugins/metering-utility/bar_meter_shell.h"
-#include "tests/platform/appkit/gui_fixture.h"
-#include "tests/plugin-framework/editor/editor_test_shell.h"
-#include "tests/plugin-framework/test_host.h"
+#include "tests/plugins/metering-utility/metering_editor_gui_fixture.h"
 #include "toolkit/editors/meters/level_meter.h"
-#include "toolkit/foundation/main.h"
-#include "toolkit/fonts/builtin_fonts.h"
-#include "toolkit/fonts/font.h"
-#include "toolkit/fonts/font_cache.h"
 #include "toolkit/images/colour_constants.h"
 #include "toolkit/views/controls/text_control.h"
 #include "toolkit/views/controls/value.h"
 
 namespace {
 
-namespace appkit = platform::appkit;
-namespace fs = std::filesystem;
-
-constexpr const char* kProgram = "plugins_metering_gui_tests";
+using metering_gui::kProgram;
 constexpr float kRate = 44100.0f;
 using C = CBarMeterShell::Control;
 
@@ -54,42 +39,13 @@ protected:
 
 bool SameColour(const GRGB& a, const GRGB& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
-class BarMeterEditorGui : public guitest::GuiTest {
+class BarMeterEditorGui : public metering_gui::EditorGui<ClockedShell> {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
-    }
-    void TearDown() override {
-        if (shell_) {
-            shell_->CloseEditor();
-            shell_->CloseEditor();
-        }
-        shell_.reset();
-        window_.reset();
-        GFont::ShutdownFonts();
-        GMain::Instance()->Stop();
-        fs::remove_all(home_);
-    }
-
     void Open(long configuration) {
-        shell_ = std::make_unique<ClockedShell>();
-        shell_->SetSampleRate(kRate);
-        shell_->SetHost(&host_);
+        MakeShell(kRate);
         ASSERT_TRUE(shell_->SelectConfiguration(configuration));
         ASSERT_EQ(shell_->Init(), 0);
-        const TEditorSize size = shell_->GetEditorSize();
-        window_ = std::make_unique<appkit::Window>(appkit::Size{double(size.width + 20), double(size.height + 20)},
-                                                   appkit::WindowStyle::titled);
-        view_ = window_->contentView().addSubview(
-            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
-        window_->orderFront();
-        ASSERT_EQ(shell_->OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
-        widget_ = appkit::widgetOf(*view_);
-        ASSERT_NE(widget_, nullptr);
+        OpenEditor();
     }
 
     // Blocks of a square wave, one amplitude per channel.
@@ -120,7 +76,6 @@ protected:
         const auto frame = shell_->GetControl(id)->GetFrame();
         return QPoint(int(frame.left + frame.Width() / 2), int(frame.top + frame.Height() / 2));
     }
-    QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // Pixels inside a control's frame that differ clearly from the frame's corner.
     int MarkedPixels(long id) {
         const QImage shot = Shot();
@@ -150,13 +105,6 @@ protected:
         return count;
     }
 
-    fs::path home_ = fs::temp_directory_path() / ("pegmora-editor-" + std::to_string(::getpid()));
-    GStartupFonts fonts_;
-    CTestHost host_;
-    std::unique_ptr<ClockedShell> shell_;
-    std::unique_ptr<appkit::Window> window_;
-    appkit::ToolkitHostView* view_ = nullptr;
-    QWidget* widget_ = nullptr;
 };
 
 TEST_F(BarMeterEditorGui, ReadoutsShowTheMaximaAndTurnRedAboveFullScale) {
@@ -259,7 +207,9 @@ TEST_F(BarMeterEditorGui, SurroundLayoutsPlaceOneVerticalMeterPerChannel) {
             EXPECT_EQ(frame.top, 34) << i;
             EXPECT_EQ(frame.Height(), 259) << i;
         }
-        if (C::kFirstMeter + c.meters < C::kFirstReadout) EXPECT_EQ(shell_->GetControl(C::kFirstMeter + c.meters), nullptr);
+        if (C::kFirstMeter + c.meters < C::kFirstReadout) {
+            EXPECT_EQ(shell_->GetControl(C::kFirstMeter + c.meters), nullptr);
+        }
         std::vector<float> levels(c.meters, 0.0f);
         for (long i = 0; i < c.meters; ++i) levels[i] = float(std::pow(10.0, -3.0 * i / 20.0));
         Play(levels);

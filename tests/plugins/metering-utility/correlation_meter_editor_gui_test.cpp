@@ -9,33 +9,18 @@
 #include <QImage>
 #include <QTest>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/appkit/toolkit_host_view.h"
-#include "platform/appkit/view_impl.h"
-#include "platform/appkit/window.h"
 #include "plugins/metering-utility/correlation_meter_shell.h"
-#include "tests/platform/appkit/gui_fixture.h"
-#include "tests/plugin-framework/editor/editor_test_shell.h"
-#include "tests/plugin-framework/test_host.h"
+#include "tests/plugins/metering-utility/metering_editor_gui_fixture.h"
 #include "toolkit/editors/meters/correlation_meter_gradient_bar.h"
-#include "toolkit/foundation/main.h"
-#include "toolkit/fonts/builtin_fonts.h"
-#include "toolkit/fonts/font.h"
-#include "toolkit/fonts/font_cache.h"
 
 namespace {
 
-namespace appkit = platform::appkit;
-namespace fs = std::filesystem;
-
-constexpr const char* kProgram = "plugins_metering_gui_tests";
+using metering_gui::kProgram;
 constexpr float kRate = 44100.0f;
 constexpr int kBarLeft = 36, kBarTop = 32, kBarWidth = 302;
 
@@ -48,36 +33,14 @@ protected:
     float SecondsSinceLastBlock() override { return seconds; }
 };
 
-class CorrelationMeterEditorGui : public guitest::GuiTest {
+class CorrelationMeterEditorGui : public metering_gui::EditorGui<ClockedShell> {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
-        shell_ = std::make_unique<ClockedShell>();
-        shell_->SetSampleRate(kRate);
-        shell_->SetHost(&host_);
+        EditorGui::SetUp();
+        MakeShell(kRate);
         ASSERT_TRUE(shell_->SelectConfiguration(0));
         ASSERT_EQ(shell_->Init(), 0);
-        const TEditorSize size = shell_->GetEditorSize();
-        window_ = std::make_unique<appkit::Window>(appkit::Size{double(size.width + 20), double(size.height + 20)},
-                                                   appkit::WindowStyle::titled);
-        view_ = window_->contentView().addSubview(
-            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
-        window_->orderFront();
-        ASSERT_EQ(shell_->OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
-        widget_ = appkit::widgetOf(*view_);
-        ASSERT_NE(widget_, nullptr);
-    }
-    void TearDown() override {
-        if (shell_) shell_->CloseEditor();
-        shell_.reset();
-        window_.reset();
-        GFont::ShutdownFonts();
-        GMain::Instance()->Stop();
-        fs::remove_all(home_);
+        OpenEditor();
     }
 
     // `seconds` of a 441 Hz sine on the left, times `rightGain` on the right.
@@ -98,7 +61,6 @@ protected:
     // One display refresh, as the host's pulse runs it.
     void Refresh() { shell_->EditorIdle(); }
     GCorrelationMeterGradientBar& Bar() { return *shell_->GetBar(); }
-    QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // The needle's white core lies in the column left of the value's position.
     bool NeedleCoreAt(float value) {
         const int x = kBarLeft + static_cast<int>(std::floor(Bar().ValueToX(value))) - 1;
@@ -106,13 +68,6 @@ protected:
         return c.red() > 240 && c.green() > 240 && c.blue() > 240;
     }
 
-    fs::path home_ = fs::temp_directory_path() / ("bindoral-editor-" + std::to_string(::getpid()));
-    GStartupFonts fonts_;
-    CTestHost host_;
-    std::unique_ptr<ClockedShell> shell_;
-    std::unique_ptr<appkit::Window> window_;
-    appkit::ToolkitHostView* view_ = nullptr;
-    QWidget* widget_ = nullptr;
 };
 
 TEST_F(CorrelationMeterEditorGui, NeedleFollowsTheAudioAndAClickLatchesTheLowestHold) {

@@ -13,39 +13,25 @@
 #include <QImage>
 #include <QTest>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "plugin-framework/controller.h"
-#include "platform/appkit/toolkit_host_view.h"
-#include "platform/appkit/view_impl.h"
-#include "platform/appkit/window.h"
-#include "tests/platform/appkit/gui_fixture.h"
-#include "tests/plugin-framework/editor/editor_test_shell.h"
-#include "tests/plugin-framework/test_host.h"
+#include "tests/plugins/metering-utility/metering_editor_gui_fixture.h"
 #include "toolkit/editors/meters/correlation_meter.h"
 #include "toolkit/editors/meters/fx_band_analyzer_meter.h"
 #include "toolkit/editors/meters/fx_gonio_meter.h"
 #include "toolkit/editors/meters/level_meter.h"
-#include "toolkit/foundation/main.h"
-#include "toolkit/fonts/builtin_fonts.h"
-#include "toolkit/fonts/font.h"
-#include "toolkit/fonts/font_cache.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/value.h"
 
 namespace {
 
-namespace appkit = platform::appkit;
-namespace fs = std::filesystem;
 using S = CMeterSuiteShell;
 
-constexpr const char* kProgram = "plugins_metering_gui_tests";
+using metering_gui::kProgram;
 constexpr float kRate = 44100.0f;
 constexpr long kBlock = 512;
 // Third-octave band k is centred on 20 Hz x 2^(k / 3); a sine on a band's
@@ -64,37 +50,14 @@ protected:
     float SecondsSinceLastBlock() override { return seconds; }
 };
 
-class MeterSuiteEditorGui : public guitest::GuiTest {
+class MeterSuiteEditorGui : public metering_gui::EditorGui<ClockedShell> {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
-        shell_ = std::make_unique<ClockedShell>();
-        shell_->SetSampleRate(kRate);
-        shell_->SetMaxBlockSize(kBlock);
-        shell_->SetHost(&host_);
+        EditorGui::SetUp();
+        MakeShell(kRate, kBlock);
         ASSERT_TRUE(shell_->SelectConfiguration(shell_->FindConfiguration(2, 2)));
         ASSERT_EQ(shell_->Init(), 0);
-        const TEditorSize size = shell_->GetEditorSize();
-        window_ = std::make_unique<appkit::Window>(appkit::Size{double(size.width + 20), double(size.height + 20)},
-                                                   appkit::WindowStyle::titled);
-        view_ = window_->contentView().addSubview(
-            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
-        window_->orderFront();
-        ASSERT_EQ(shell_->OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
-        widget_ = appkit::widgetOf(*view_);
-        ASSERT_NE(widget_, nullptr);
-    }
-    void TearDown() override {
-        if (shell_) shell_->CloseEditor();
-        shell_.reset();
-        window_.reset();
-        GFont::ShutdownFonts();
-        GMain::Instance()->Stop();
-        fs::remove_all(home_);
+        OpenEditor();
     }
 
     // `seconds` of the tone on the left, times `rightGain` on the right.
@@ -118,16 +81,8 @@ protected:
         GRP<GValue> value = readout ? readout->GetValueObject(0) : GRP<GValue>();
         return value ? value->GetText() : "<none>";
     }
-    QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     void Click(int x, int y) { QTest::mouseClick(widget_, Qt::LeftButton, {}, QPoint(x, y)); }
 
-    fs::path home_ = fs::temp_directory_path() / ("panoskel-editor-" + std::to_string(::getpid()));
-    GStartupFonts fonts_;
-    CTestHost host_;
-    std::unique_ptr<ClockedShell> shell_;
-    std::unique_ptr<appkit::Window> window_;
-    appkit::ToolkitHostView* view_ = nullptr;
-    QWidget* widget_ = nullptr;
 };
 
 void ExpectFrame(const GView* view, float left, float top, float width, float height) {

@@ -14,12 +14,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -27,31 +24,20 @@
 
 #include "engine/plugins/host_tables.h"
 #include "plugin-framework/controller.h"
-#include "platform/appkit/toolkit_host_view.h"
-#include "platform/appkit/view_impl.h"
-#include "platform/appkit/window.h"
-#include "tests/platform/appkit/gui_fixture.h"
-#include "tests/plugin-framework/editor/editor_test_shell.h"
-#include "tests/plugin-framework/test_host.h"
+#include "tests/plugins/metering-utility/metering_editor_gui_fixture.h"
 #include "toolkit/editors/meters/correlation_meter.h"
 #include "toolkit/editors/meters/fx_band_analyzer_meter.h"
 #include "toolkit/editors/meters/fx_gonio_meter.h"
 #include "toolkit/editors/meters/level_meter.h"
 #include "toolkit/editors/meters/multi_balance_correlation_meter.h"
-#include "toolkit/fonts/builtin_fonts.h"
-#include "toolkit/fonts/font.h"
-#include "toolkit/fonts/font_cache.h"
-#include "toolkit/foundation/main.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/image_view.h"
 
 namespace {
 
-namespace appkit = platform::appkit;
-namespace fs = std::filesystem;
 using S = CMeterSuiteShell;
 
-constexpr const char* kProgram = "plugins_metering_gui_tests";
+using metering_gui::kProgram;
 constexpr float kRate = 44100.0f;
 constexpr long kBlock = 512;
 // A sine on the centre of third-octave band 17 (20 Hz x 2^(17 / 3)).
@@ -112,18 +98,11 @@ void ExpectFrame(const GView* view, const Frame& f, const char* what) {
     EXPECT_EQ(frame.Height(), f.height) << what;
 }
 
-class MeterSuiteSurroundEditorGui : public guitest::GuiTest {
+class MeterSuiteSurroundEditorGui : public metering_gui::EditorGui<ClockedShell, ProgramHost> {
 protected:
     void Open(long code) {
-        GuiTest::SetUp();
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
-        shell_ = std::make_unique<ClockedShell>();
-        shell_->SetSampleRate(kRate);
-        shell_->SetMaxBlockSize(kBlock);
-        shell_->SetHost(&host_);
+        EditorGui::SetUp();
+        MakeShell(kRate, kBlock);
         long index = -1;
         for (long i = 0; i < shell_->GetConfigurationCount(); ++i)
             if (shell_->GetConfigurations()[i]->identifier == code) index = i;
@@ -131,23 +110,7 @@ protected:
         ASSERT_EQ(shell_->Init(), 0);
         layout_ = shell_->GetConfigurations()[index]->inputLayouts[0];
         channels_ = shell_->GetInputChannels(0);
-        const TEditorSize size = shell_->GetEditorSize();
-        window_ = std::make_unique<appkit::Window>(appkit::Size{double(size.width + 20), double(size.height + 20)},
-                                                   appkit::WindowStyle::titled);
-        view_ = window_->contentView().addSubview(
-            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
-        window_->orderFront();
-        ASSERT_EQ(shell_->OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
-        widget_ = appkit::widgetOf(*view_);
-        ASSERT_NE(widget_, nullptr);
-    }
-    void TearDown() override {
-        if (shell_) shell_->CloseEditor();
-        shell_.reset();
-        window_.reset();
-        GFont::ShutdownFonts();
-        GMain::Instance()->Stop();
-        fs::remove_all(home_);
+        OpenEditor();
     }
 
     // `seconds` of the tone, channel c scaled by gains[c] (missing: silent).
@@ -212,13 +175,6 @@ protected:
         guitest::saveScreenshot(widget_, kProgram, name);
     }
 
-    fs::path home_ = fs::temp_directory_path() / ("panoskel-surround-" + std::to_string(::getpid()));
-    GStartupFonts fonts_;
-    ProgramHost host_;
-    std::unique_ptr<ClockedShell> shell_;
-    std::unique_ptr<appkit::Window> window_;
-    appkit::ToolkitHostView* view_ = nullptr;
-    QWidget* widget_ = nullptr;
     long layout_ = 0;
     long channels_ = 0;
 };
@@ -299,7 +255,9 @@ TEST_P(SurroundLayouts, OpensAtItsSizeWithItsControlsAndDisplays) {
     EXPECT_EQ(Parameter(S::kDisplaySelect), 2.0f);
     EXPECT_TRUE(shell_->GetSurroundView()->IsShown());
     EXPECT_FALSE(shell_->GetBandView()->IsShown());
-    if (c.lfe) EXPECT_TRUE(shell_->GetLfePicture()->IsShown());
+    if (c.lfe) {
+        EXPECT_TRUE(shell_->GetLfePicture()->IsShown());
+    }
     Play(0.3, std::vector<float>(channels_, 0.3f));
     Refresh();
     Shot("panoskel-" + std::to_string(c.code) + "-correlation");

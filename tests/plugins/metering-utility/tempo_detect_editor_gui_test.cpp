@@ -7,31 +7,19 @@
 #include <QImage>
 #include <QTest>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/appkit/toolkit_host_view.h"
-#include "platform/appkit/view_impl.h"
-#include "platform/appkit/window.h"
 #include "plugins/metering-utility/tempo_detect_shell.h"
-#include "tests/platform/appkit/gui_fixture.h"
-#include "tests/plugin-framework/editor/editor_test_shell.h"
-#include "tests/plugin-framework/test_host.h"
-#include "toolkit/foundation/main.h"
+#include "tests/plugins/metering-utility/metering_editor_gui_fixture.h"
 #include "toolkit/views/special/blink_seven_segment.h"
 
 namespace {
 
-namespace appkit = platform::appkit;
-namespace fs = std::filesystem;
-
-constexpr const char* kProgram = "plugins_metering_gui_tests";
+using metering_gui::kProgram;
 constexpr float kRate = 44100.0f;
 constexpr long kBlock = 512;
 constexpr long kChannels = 2;
@@ -58,32 +46,14 @@ protected:
     int64_t NowMicroseconds() const override { return 1'000'000; }
 };
 
-class TempoDetectEditorGui : public guitest::GuiTest {
+class TempoDetectEditorGui : public metering_gui::EditorGui<ClockedShell> {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
-        shell_ = std::make_unique<ClockedShell>();
-        shell_->SetSampleRate(kRate);
-        shell_->SetHost(&host_);
+        EditorGui::SetUp();
+        MakeShell(kRate);
         ASSERT_TRUE(shell_->SelectConfiguration(shell_->FindConfiguration(kChannels, kChannels)));
         ASSERT_EQ(shell_->Init(), 0);
-        const TEditorSize size = shell_->GetEditorSize();
-        window_ = std::make_unique<appkit::Window>(appkit::Size{double(size.width + 20), double(size.height + 20)},
-                                                   appkit::WindowStyle::titled);
-        view_ = window_->contentView().addSubview(
-            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
-        window_->orderFront();
-        ASSERT_EQ(shell_->OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
-        widget_ = appkit::widgetOf(*view_);
-        ASSERT_NE(widget_, nullptr);
-    }
-    void TearDown() override {
-        if (shell_) shell_->CloseEditor();
-        shell_.reset();
-        window_.reset();
-        GMain::Instance()->Stop();
-        fs::remove_all(home_);
+        OpenEditor();
     }
 
     // Clicks of 16 frames at the tempo, the same on both channels; silence
@@ -110,7 +80,6 @@ protected:
     GBlinkEdit7Segment* Display() {
         return dynamic_cast<GBlinkEdit7Segment*>(shell_->GetControl(CTempoDetectShell::kBpmDisplay));
     }
-    QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     // The character a position of the readout shows, from its lit segments.
     char ShownCharacter(const QImage& shot, int x) {
@@ -135,12 +104,6 @@ protected:
         return QPoint(int(frame.left + frame.Width() / 2), int(frame.top + frame.Height() / 2));
     }
 
-    fs::path home_ = fs::temp_directory_path() / ("taktoren-editor-" + std::to_string(::getpid()));
-    CTestHost host_;
-    std::unique_ptr<ClockedShell> shell_;
-    std::unique_ptr<appkit::Window> window_;
-    appkit::ToolkitHostView* view_ = nullptr;
-    QWidget* widget_ = nullptr;
     int64_t position_ = 0;
 };
 

@@ -7,65 +7,30 @@
 #include <QImage>
 #include <QTest>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/appkit/toolkit_host_view.h"
-#include "platform/appkit/view_impl.h"
-#include "platform/appkit/window.h"
 #include "plugins/metering-utility/tuner_shell.h"
-#include "tests/platform/appkit/gui_fixture.h"
-#include "tests/plugin-framework/editor/editor_test_shell.h"
-#include "tests/plugin-framework/test_host.h"
+#include "tests/plugins/metering-utility/metering_editor_gui_fixture.h"
 #include "toolkit/editors/knobs/tuning_needle.h"
-#include "toolkit/fonts/builtin_fonts.h"
-#include "toolkit/fonts/font.h"
-#include "toolkit/fonts/font_cache.h"
-#include "toolkit/foundation/main.h"
 #include "toolkit/views/controls/image_view.h"
 
 namespace {
 
-namespace appkit = platform::appkit;
-namespace fs = std::filesystem;
-
-constexpr const char* kProgram = "plugins_metering_gui_tests";
+using metering_gui::kProgram;
 constexpr float kRate = 44100.0f;
 
-class TunerEditorGui : public guitest::GuiTest {
+class TunerEditorGui : public metering_gui::EditorGui<CTunerShell> {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
-        shell_ = std::make_unique<CTunerShell>();
-        shell_->SetSampleRate(kRate);
-        shell_->SetHost(&host_);
+        EditorGui::SetUp();
+        MakeShell(kRate);
         ASSERT_TRUE(shell_->SelectConfiguration(shell_->FindConfiguration(2, 2)));
         ASSERT_EQ(shell_->Init(), 0);
-        window_ = std::make_unique<appkit::Window>(appkit::Size{320, 320}, appkit::WindowStyle::titled);
-        view_ = window_->contentView().addSubview(
-            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
-        window_->orderFront();
-        ASSERT_EQ(shell_->OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
-        widget_ = appkit::widgetOf(*view_);
-        ASSERT_NE(widget_, nullptr);
-    }
-    void TearDown() override {
-        if (shell_) shell_->CloseEditor();
-        shell_.reset();
-        window_.reset();
-        GFont::ShutdownFonts();
-        GMain::Instance()->Stop();
-        fs::remove_all(home_);
+        OpenEditor();
     }
 
     // Seconds of a stereo sine (0 Hz: silence) through the process entry.
@@ -92,7 +57,6 @@ protected:
         shell_->GetParameter(CTunerShell::kReference, &value);
         return value;
     }
-    QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // Pixels of a rectangle that differ clearly from the background colour beside it.
     int MarkedPixels(const QRect& r) {
         const QImage shot = Shot();
@@ -121,13 +85,6 @@ protected:
     }
     bool LightShown(long index) { return shell_->GetLight(index) && shell_->GetLight(index)->IsShown(); }
 
-    fs::path home_ = fs::temp_directory_path() / ("pindo-editor-" + std::to_string(::getpid()));
-    GStartupFonts fonts_;
-    CTestHost host_;
-    std::unique_ptr<CTunerShell> shell_;
-    std::unique_ptr<appkit::Window> window_;
-    appkit::ToolkitHostView* view_ = nullptr;
-    QWidget* widget_ = nullptr;
     long phase_ = 0;
 };
 

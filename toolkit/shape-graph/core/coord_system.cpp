@@ -122,8 +122,13 @@ bool ZUZCoordSystem::SetScale(const ZUZCoPointXY& requested) {
     const ZUZCoPointXY limited(WithSignOf(ClampMagnitude(requested.x, minScale_.x, maxScale_.x), scale_.x),
                                WithSignOf(ClampMagnitude(requested.y, minScale_.y, maxScale_.y), scale_.y));
     if (!ZUZ::SetAttribute(scale_, limited)) return false;
-    if (zoomXValue_) zoomXValue_->SetValue(scale_.x / zoomReference_.x, true, true, true);
-    if (zoomYValue_) zoomYValue_->SetValue(scale_.y / zoomReference_.y, true, true, true);
+    // A zoom is a magnification whichever way its axis runs: a signed
+    // factor would fall below the zoom value's range and come back as 1x.
+    if (zoomXValue_) zoomXValue_->SetValue(std::abs(scale_.x / zoomReference_.x), true, true, true);
+    if (zoomYValue_) zoomYValue_->SetValue(std::abs(scale_.y / zoomReference_.y), true, true, true);
+    // Zooming out may show past the range's far side: the view comes back
+    // inside, and the scroll values with it.
+    SetOrigin(origin_);
     return true;
 }
 

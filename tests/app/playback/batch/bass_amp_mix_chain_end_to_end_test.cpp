@@ -28,49 +28,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<float> ReadFloats(const fs::path& path) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  EXPECT_NE(file, nullptr) << path;
-  std::vector<float> samples;
-  if (!file) return samples;
-  samples.resize(static_cast<size_t>(info.frames * info.channels));
-  sf_readf_float(file, samples.data(), info.frames);
-  sf_close(file);
-  return samples;
-}
-
 class BassAmpEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
   BassAmpEndToEnd() : BuiltInFamilyTest([] { return RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory); }) {}
 
   // Bounces a sine through Grumbal in the mix chain with the host's
   // parameters of the given names at the given steps, as 24-bit samples without dither.
-  std::vector<float> Bounce(const std::vector<std::pair<std::string, uint32_t>>& steps, const char* name) {
+  std::vector<float> Bounce(const batch_test::TNamedSteps& steps, const char* name) {
     SvDocData doc;
     fill(doc, {{44100, 44100}});
-    SvPluginChainOwner& chain = SvPluginChainRegistry::shared().mixChain(doc);
-    const SvPiID piId{CBassAmpModelShell::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
-    auto plugin = SvPluginInstance::piWithID(&piId, &chain);
-    EXPECT_NE(plugin, nullptr);
-    if (!plugin) return {};
-    for (const auto& [parameterName, step] : steps) {
-      SKestinParameter* found = nullptr;
-      for (int32_t i = 0; i < KestinGetParameterCount(plugin->kestinPlugin()); ++i)
-        if (KestinGetParameterCFName(KestinGetPluginParameter(plugin->kestinPlugin(), i)) == parameterName)
-          found = KestinGetPluginParameter(plugin->kestinPlugin(), i);
-      EXPECT_NE(found, nullptr) << parameterName;
-      if (found) EXPECT_TRUE(KestinSetParameterValue(found, step)) << parameterName;
-    }
-    EXPECT_TRUE(chain.addPluginAtEnd(std::move(plugin)));
-    const fs::path out = outDir / name;
-    SvBatchList list(nullptr);
-    auto destination = SvNavAudioDescr::withFormat(2, 1, 3, false);
-    destination->setFilePath_forDiscImage(out.string());
-    list.addElement(SvBatchElem::fromMix(&doc, kSvBatchBounceMix, std::move(destination)));
-    list.runAllCalculations();
-    EXPECT_EQ(list.batchElems()[0]->result(), kSvBatchOk);
-    return ReadFloats(out);
+    return BounceMixThrough(doc, CBassAmpModelShell::kPlugInId, steps, name);
   }
 };
 

@@ -30,17 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<float> readFloats(const fs::path& path, SF_INFO& info) {
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  EXPECT_NE(file, nullptr) << path;
-  std::vector<float> samples;
-  if (!file) return samples;
-  samples.resize(static_cast<size_t>(info.frames * info.channels));
-  sf_readf_float(file, samples.data(), info.frames);
-  sf_close(file);
-  return samples;
-}
-
 class ClipPhaseDistortionEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
   ClipPhaseDistortionEndToEnd() : BuiltInFamilyTest([] { return RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory); }) {}
@@ -68,8 +57,8 @@ class ClipPhaseDistortionEndToEnd : public batch_test::BuiltInFamilyTest {
       ASSERT_EQ(list.batchElems()[0]->result(), kSvBatchOk);
     }
     SF_INFO inInfo{}, outInfo{};
-    source = readFloats(doc.rgnArray()[0]->audioFilePath(), inInfo);
-    bounced = readFloats(out, outInfo);
+    source = batch_test::ReadInterleaved(doc.rgnArray()[0]->audioFilePath(), inInfo);
+    bounced = batch_test::ReadInterleaved(out, outInfo);
     ASSERT_EQ(inInfo.channels, 2);
     ASSERT_EQ(outInfo.channels, 2);
     ASSERT_EQ(outInfo.frames, inInfo.frames);

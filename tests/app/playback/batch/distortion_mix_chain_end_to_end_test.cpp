@@ -29,17 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<float> readFloats(const fs::path& path, SF_INFO& info) {
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  EXPECT_NE(file, nullptr) << path;
-  std::vector<float> samples;
-  if (!file) return samples;
-  samples.resize(static_cast<size_t>(info.frames * info.channels));
-  sf_readf_float(file, samples.data(), info.frames);
-  sf_close(file);
-  return samples;
-}
-
 class DistortionMixChainEndToEnd : public batch_test::BuiltInFamilyTest {
  protected:
   DistortionMixChainEndToEnd() : BuiltInFamilyTest([] { return RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory); }) {}
@@ -70,7 +59,7 @@ TEST_F(DistortionMixChainEndToEnd, BouncedOverdriveEqualsItsStageOffline) {
     ASSERT_EQ(list.batchElems()[0]->result(), kSvBatchOk);
   }
   SF_INFO inInfo{}, outInfo{};
-  const std::vector<float> in = readFloats(source, inInfo), bounced = readFloats(out, outInfo);
+  const std::vector<float> in = batch_test::ReadInterleaved(source, inInfo), bounced = batch_test::ReadInterleaved(out, outInfo);
   ASSERT_EQ(outInfo.frames, inInfo.frames) << "no latency, no tail";
   ASSERT_EQ(outInfo.channels, 2);
   ASSERT_EQ(inInfo.channels, 2);
@@ -122,7 +111,7 @@ TEST_F(DistortionMixChainEndToEnd, BouncedBitReductionEqualsItsDspOffline) {
     ASSERT_EQ(list.batchElems()[0]->result(), kSvBatchOk);
   }
   SF_INFO inInfo{}, outInfo{};
-  const std::vector<float> in = readFloats(source, inInfo), bounced = readFloats(out, outInfo);
+  const std::vector<float> in = batch_test::ReadInterleaved(source, inInfo), bounced = batch_test::ReadInterleaved(out, outInfo);
   ASSERT_EQ(outInfo.frames, inInfo.frames) << "no latency, no tail";
   ASSERT_EQ(outInfo.channels, 2);
 

@@ -35,19 +35,6 @@ using Shell = CNoiseReductionShell;
 constexpr int kRate = 44100;
 constexpr long kDelay = 1024;
 
-// Interleaved float samples of a file, by libsndfile.
-std::vector<float> ReadInterleaved(const fs::path& path, SF_INFO& info) {
-  info = SF_INFO{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  EXPECT_NE(file, nullptr) << path;
-  std::vector<float> samples;
-  if (!file) return samples;
-  samples.resize(static_cast<size_t>(info.frames * info.channels));
-  sf_readf_float(file, samples.data(), info.frames);
-  sf_close(file);
-  return samples;
-}
-
 // Two seconds of stereo 16-bit: a tone in each channel over quiet noise.
 void WriteSource(const fs::path& path) {
   const long frames = 2 * kRate;
@@ -116,8 +103,8 @@ TEST_F(NoiseReductionRegionEndToEnd, BouncedRegionEqualsTheNoiseReductionOffline
   // The same samples through the noise reduction offline, with the values
   // the steps stand for, one frame longer than the bounce reads.
   SF_INFO sourceInfo, outInfo;
-  const std::vector<float> source = ReadInterleaved(sourcePath, sourceInfo);
-  const std::vector<float> bounced = ReadInterleaved(out, outInfo);
+  const std::vector<float> source = batch_test::ReadInterleaved(sourcePath, sourceInfo);
+  const std::vector<float> bounced = batch_test::ReadInterleaved(out, outInfo);
   ASSERT_EQ(outInfo.channels, 2);
   ASSERT_GE(outInfo.frames, sourceInfo.frames) << "the chain's latency is made up for";
   const long frames = static_cast<long>(sourceInfo.frames) + kDelay;

@@ -51,6 +51,10 @@ constexpr int kWidth = 535, kHeight = 302;
 // The graph lies at (80, 44); its plot from (35, 5) to (407, 173) in it.
 constexpr double kPlotLeft = 80 + 35, kPlotTop = 44 + 5, kPlotWidth = 372, kPlotHeight = 168;
 constexpr long kGraphId = 46;
+// The four-band editor's height with its details hidden and shown; the
+// details are off at the plug-in's defaults.
+constexpr int kFourBandHidden = 201, kFourBandShown = 249;
+constexpr long kDetailsPanelId = 48, kShowDetailsId = 45;
 
 QPoint PlotPixel(double x, double y) {
     return QPoint(static_cast<int>(std::lround(kPlotLeft + x * kPlotWidth)),
@@ -60,8 +64,8 @@ QPoint PlotPixel(double x, double y) {
 class ChannelEqEditorGui : public guitest::GuiTest {
 protected:
     explicit ChannelEqEditorGui(int32_t variant)
-        : shell_(variant), width_(variant == 1 ? 348 : kWidth), height_(variant == 1 ? 249 : kHeight),
-          background_(variant == 1 ? "uv_ruk5_back_quorvis_02" : "uv_fx_back_trennik_02") {}
+        : shell_(variant), width_(variant == 1 ? 348 : kWidth), height_(variant == 1 ? kFourBandHidden : kHeight),
+          background_(variant == 1 ? "uv_ruk5_back_quorvis" : "uv_fx_back_trennik_02") {}
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(editor_test::StartToolkit(home_));
@@ -161,6 +165,22 @@ protected:
 class FourBandEditorGui : public ChannelEqEditorGui {
 protected:
     FourBandEditorGui() : ChannelEqEditorGui(1) {}
+    // A click on the Show Details button (at 24, 181), as a user does it.
+    void ClickShowDetails() {
+        const QPoint on(24 + 8, 181 + 9);
+        MoveTo(on, Qt::NoButton);
+        QTest::mouseClick(widget_, Qt::LeftButton, {}, on);
+        shell_.UpdateControls();
+    }
+    // Waits until the editor, its host view and the window's content stand
+    // at the height, with the details panel shown or not.
+    bool StandsAt(int height, bool panelShown) {
+        GControl* panel = shell_.GetControl(kDetailsPanelId);
+        return IdleUntil([&] {
+            return shell_.GetRootView()->GetFrame().Height() == height && widget_->height() == height &&
+                   widget_->parentWidget()->height() == height && panel && panel->IsShown() == panelShown;
+        });
+    }
 };
 
 // Frequency position of the log scale 20 Hz .. 20 kHz.
@@ -390,6 +410,58 @@ TEST_F(TrennikEditorGui, TheScrollValueHoldsThePlotInPlace) {
     for (const long id : {3L, 4L}) EXPECT_NE(graph_->GetValueObject(id).Get(), nullptr) << id;
 }
 
+// A zoom set on the graph control stays set and scales the plot and its
+// grid together: value 4 runs 1 .. 100 over the control's range, value 3
+// the top edge over the control's whole height. At about 2x, scrolled three
+// quarters up, a level's height in the graph is (top - level) * 168 * zoom,
+// and the level labels stand there.
+TEST_F(TrennikEditorGui, TheZoomValueScalesThePlotAndItsGrid) {
+    const GRP<ZUZCoordSystem> system = graph_->GetActiveCoordSystem();
+    ASSERT_NE(system.Get(), nullptr);
+    GControl& control = *graph_;
+    const auto position = [&](long id, double fraction) {
+        const long lo = control.GetMinValue(id), hi = control.GetMaxValue(id);
+        return lo + std::lround(fraction * static_cast<double>(hi - lo));
+    };
+    const auto fractionOf = [&](long id) {
+        const long lo = control.GetMinValue(id), hi = control.GetMaxValue(id);
+        return static_cast<double>(control.GetValue(id) - lo) / static_cast<double>(hi - lo);
+    };
+    const long zoomed = position(4, 1.0 / 99.0);
+    control.SetValue(zoomed, true, true, false, 4, 0);
+    EXPECT_EQ(control.GetValue(4), zoomed) << "the zoom is not written back to 1x";
+    const double zoom = 1 + 99 * fractionOf(4);
+    ASSERT_NEAR(zoom, 2.0, 0.01);
+    // The top edge still holds 1 + 5/168: the plot's top is 5 * zoom down.
+    EXPECT_NEAR(system->YCoToPx(1.0), 5.0 * zoom, 1e-3);
+
+    control.SetValue(position(3, 0.75), true, true, false, 3, 0);
+    const double bottom = -5.0 / 168, top = 1 + 5.0 / 168;
+    const double origin = bottom + fractionOf(3) * (top - bottom);
+    ASSERT_GT(origin - 178 / (168 * zoom), bottom) << "the view stays inside the graph's range";
+    EXPECT_NEAR(system->GetOrigin().y, origin, 1e-4);
+    for (const double level : {0.0, 0.5, 0.75})
+        EXPECT_NEAR(system->YCoToPx(level), (origin - level) * 168 * zoom, 1e-2) << level;
+
+    QImage background;
+    const std::vector<uint8_t> png = editor_test::BundledPng("uv_fx_back_trennik_02");
+    ASSERT_TRUE(background.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+    shell_.EditorIdle();
+    const QImage shot = Shot();
+    guitest::saveScreenshot(widget_, kProgram, "trennik-zoomed");
+    int shown = 0;
+    for (int k = 0; k <= 12; ++k) {
+        const double y = (origin - k / 12.0) * 168 * zoom;
+        // Labels whose text would stand over the plot's edges are left out.
+        if (y < 5 + 6 || y > 173 - 6) continue;
+        const int atY = 44 + static_cast<int>(std::lround(y));
+        EXPECT_TRUE(TextAround(shot, background, {static_cast<int>(kPlotLeft) - 20, atY})) << k;
+        EXPECT_TRUE(TextAround(shot, background, {static_cast<int>(kPlotLeft + kPlotWidth) + 20, atY})) << k;
+        ++shown;
+    }
+    EXPECT_GE(shown, 4);
+}
+
 TEST_F(TrennikEditorGui, TheGraphAnswersForItsCurvesOnly) {
     GraphVivuRU& graph = *graph_;
     const float xs[] = {0.0f, 0.5f, 1.0f}, ys[] = {0.2f, 0.8f, 0.2f};
@@ -457,6 +529,24 @@ TEST_F(TrennikEditorGui, SnapshotsAreCachedUnderNumberedNamesAtTheAskedSize) {
     }
 }
 
+// The details panel follows Show Details from the first showing: at the
+// defaults (off) the editor opens 201 pixels high on its face, the panel
+// hidden.
+TEST_F(FourBandEditorGui, ItOpensWithTheDetailsAsTheControllerHoldsThem) {
+    ASSERT_EQ(Value(Basis::kShowDetails), 0.0f);
+    EXPECT_TRUE(StandsAt(kFourBandHidden, false));
+    QImage face, panel;
+    const std::vector<uint8_t> facePng = editor_test::BundledPng("uv_ruk5_back_quorvis");
+    const std::vector<uint8_t> panelPng = editor_test::BundledPng("uv_ruk5_back_quorvis_02");
+    ASSERT_TRUE(face.loadFromData(facePng.data(), static_cast<int>(facePng.size()), "PNG"));
+    ASSERT_TRUE(panel.loadFromData(panelPng.data(), static_cast<int>(panelPng.size()), "PNG"));
+    // Beside the graph, where no control lies, the face shows, not the panel.
+    const QPoint beside(5, 100);
+    ASSERT_NE(face.pixelColor(beside), panel.pixelColor(beside));
+    EXPECT_EQ(Shot().pixelColor(beside), face.pixelColor(beside));
+    guitest::saveScreenshot(widget_, kProgram, "four-band-opened");
+}
+
 // The four-band table, 300 x 36 at (25, 202) on the details panel: the
 // frequency and gain of low shelf, the two middle peaks and high shelf; a
 // gain typed into a cell reaches the band.
@@ -467,6 +557,9 @@ TEST_F(FourBandEditorGui, ItsValueTableTakesATypedGain) {
     EXPECT_EQ(std::tuple(frame.left, frame.top, frame.Width(), frame.Height()), std::tuple(25.f, 202.f, 300.f, 36.f));
     ASSERT_EQ(table->GetColumnCount(), 4);
     ASSERT_EQ(table->GetRowCount(), 2);
+    // The table lies below the hidden editor's edge: the details open it.
+    ClickShowDetails();
+    ASSERT_TRUE(StandsAt(kFourBandShown, true));
     const auto cell = [](int column, int row) {
         return QPoint(static_cast<int>(25 + (column + 0.5) * 75), static_cast<int>(202 + (row + 0.5) * 18));
     };
@@ -478,7 +571,9 @@ TEST_F(FourBandEditorGui, ItsValueTableTakesATypedGain) {
     guitest::saveScreenshot(widget_, kProgram, "four-band-value-table");
 }
 
-TEST_F(FourBandEditorGui, ShowDetailsGrowsAndShrinksTheEditor) {
+// Clicks on Show Details open and close the panel; the editor, its host
+// view and the window around it grow to 249 pixels and shrink back to 201.
+TEST_F(FourBandEditorGui, ShowDetailsGrowsAndShrinksTheEditorAndItsWindow) {
     auto* graph = dynamic_cast<ZUZGraphChannelEQ_Corbella*>(shell_.GetControl(kGraphId));
     ASSERT_NE(graph, nullptr);
     // A lifted low shelf shows in the compact graph's summed curve.
@@ -487,30 +582,41 @@ TEST_F(FourBandEditorGui, ShowDetailsGrowsAndShrinksTheEditor) {
         const auto& points = graph->GetBandLine(ZUZGraphChannelEQ_Corbella::kSumLine)->GetPoints();
         return !points.empty() && std::any_of(points.begin(), points.end(), [](auto& p) { return p.y > 0.6; });
     }));
-    guitest::saveScreenshot(widget_, kProgram, "four-band-details");
-    // The curve is drawn over the panel inside the graph's 299 x 129 area.
-    QImage panel;
-    const std::vector<uint8_t> png = editor_test::BundledPng("uv_ruk5_back_quorvis_02");
-    ASSERT_TRUE(panel.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
-    QImage shot;
+    // The curve is drawn over the face inside the graph's 299 x 129 area.
+    QImage face;
+    const std::vector<uint8_t> png = editor_test::BundledPng("uv_ruk5_back_quorvis");
+    ASSERT_TRUE(face.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         shell_.EditorIdle();
-        shot = Shot();
+        const QImage shot = Shot();
         int drawn = 0;
         for (int y = 28; y < 28 + 129; ++y)
             for (int x = 25; x < 25 + 299; ++x) {
-                const QColor a = shot.pixelColor(x, y), b = panel.pixelColor(x, y);
+                const QColor a = shot.pixelColor(x, y), b = face.pixelColor(x, y);
                 drawn += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
                                  std::abs(a.blue() - b.blue()) > 60 ? 1 : 0;
             }
         return drawn > 250;
     }, 3000));
-    const bool shown = Value(Basis::kShowDetails) != 0.0f;
-    Set(Basis::kShowDetails, shown ? 0.0f : 1.0f);
-    EXPECT_EQ(shell_.GetRootView()->GetFrame().Height(), shown ? 201 : 249);
-    guitest::saveScreenshot(widget_, kProgram, "four-band-toggled");
-    Set(Basis::kShowDetails, shown ? 1.0f : 0.0f);
-    EXPECT_EQ(shell_.GetRootView()->GetFrame().Height(), shown ? 249 : 201);
+    guitest::saveScreenshot(widget_, kProgram, "four-band-details-hidden");
+    const struct {
+        float showDetails;
+        int height;
+        bool panel;
+    } steps[] = {{1.0f, kFourBandShown, true}, {0.0f, kFourBandHidden, false}, {1.0f, kFourBandShown, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.height);
+        ClickShowDetails();
+        EXPECT_EQ(Value(Basis::kShowDetails), step.showDetails);
+        EXPECT_TRUE(StandsAt(step.height, step.panel));
+    }
+    guitest::saveScreenshot(widget_, kProgram, "four-band-details-shown");
+    // Closed with the details hidden, the editor opens again as it was left.
+    ClickShowDetails();
+    ASSERT_TRUE(StandsAt(kFourBandHidden, false));
+    shell_.CloseEditor();
+    ASSERT_EQ(shell_.OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
+    EXPECT_TRUE(StandsAt(kFourBandHidden, false));
 }
 
 }  // namespace

@@ -195,6 +195,33 @@ TEST(ShapeGraphCoordSystem, ZoomValueCountsInReferenceScales) {
     EXPECT_FALSE(cs->OnValueChanged(8));
 }
 
+// A y axis growing upward has a negative scale; its zoom still counts the
+// magnification, and a zoom out that would show past the range brings the
+// view and the scroll value back inside it.
+TEST(ShapeGraphCoordSystem, ZoomOnAnUpwardAxisKeepsTheViewInItsRange) {
+    const GRP<ZUZCoordSystem> cs = FourByFourInTen();
+    GRP<RecordingValue> scroll(new RecordingValue(3, 10, 0, 10));
+    GRP<RecordingValue> zoom(new RecordingValue(4, 2, 1, 4));
+    cs->BindScrollValues({}, GRP<ZUZValue>(scroll.Get()));
+    EXPECT_TRUE(cs->BindZoomValues({}, GRP<ZUZValue>(zoom.Get())));
+    EXPECT_EQ(cs->GetScale().y, -2);
+    ASSERT_FALSE(zoom->writes.empty());
+    EXPECT_EQ(zoom->writes.back(), 2) << "the magnification, not the signed scale";
+
+    // Scrolled down: the view shows 3 .. 1, two units at twice the scale.
+    scroll->controlValue = 3;
+    EXPECT_TRUE(cs->OnValueChanged(3));
+    EXPECT_EQ(cs->GetOrigin().y, 3);
+    EXPECT_EQ(cs->YCoToPx(1), 4);
+    // Back to 1x the view would reach -1: it stops at the range's bottom.
+    zoom->controlValue = 1;
+    EXPECT_TRUE(cs->OnValueChanged(4));
+    EXPECT_EQ(cs->GetScale().y, -1);
+    EXPECT_EQ(zoom->writes.back(), 1);
+    EXPECT_EQ(cs->GetOrigin().y, 4);
+    EXPECT_EQ(scroll->writes.back(), 4);
+}
+
 TEST(ShapeGraphCoordSystem, ScrollValueMovesTheOriginWithinItsRange) {
     const GRP<ZUZCoordSystem> cs = ZUZCoordSystem::Create("Test", {0, 0}, {4, 4}, {1, 1}, {});
     GRP<RecordingValue> scroll(new RecordingValue(3, 2, 0, 10));
