@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,11 +80,14 @@ protected:
 };
 
 struct TLayoutCase {
+    const char* name;
     long inputs, outputs;
     long outputLayout;  // 0: the instance's own; 5: 5.1 on a stereo instance
     bool panGraph, amount, spread, flips, surround;
     std::vector<long> plates;
 };
+
+void PrintTo(const TLayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class TappolinLayoutGui : public TappolinEditorGui, public ::testing::WithParamInterface<TLayoutCase> {};
 
@@ -119,12 +123,14 @@ TEST_P(TappolinLayoutGui, EachChannelLayoutGetsItsPanControls) {
                                 (c.surround ? std::string("surround") : std::to_string(c.outputs)) + "out");
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, TappolinLayoutGui,
-                         ::testing::Values(TLayoutCase{1, 1, 0, false, false, false, false, false, {526, 563, 601}},
-                                           TLayoutCase{1, 2, 0, true, true, false, true, false, {601}},
-                                           TLayoutCase{2, 2, 0, true, true, true, true, false, {}},
-                                           TLayoutCase{1, 2, 5, true, false, false, true, true, {}},
-                                           TLayoutCase{2, 2, 5, true, false, false, true, true, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, TappolinLayoutGui,
+    ::testing::Values(TLayoutCase{"MonoToMono", 1, 1, 0, false, false, false, false, false, {526, 563, 601}},
+                      TLayoutCase{"MonoToStereo", 1, 2, 0, true, true, false, true, false, {601}},
+                      TLayoutCase{"StereoToStereo", 2, 2, 0, true, true, true, true, false, {}},
+                      TLayoutCase{"MonoToSurround", 1, 2, 5, true, false, false, true, true, {}},
+                      TLayoutCase{"StereoToSurround", 2, 2, 5, true, false, false, true, true, {}}),
+    [](const ::testing::TestParamInfo<TLayoutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TappolinEditorGui, TabsAndParameterButtonsBringTheirGraphToTheFront) {
     Open();
