@@ -131,7 +131,6 @@ private:
     void ShowRecordingButtons();
     void FollowRecording();
     void ZoomOutForRecording();
-    static constexpr long kTapCountForRecording = 26;
     GImageView* panFrameImage_ = nullptr;
     GImageView* metreImage_ = nullptr;
     GImageView* graphFrameImage_ = nullptr;

@@ -127,7 +127,9 @@ void CMultiTapDelayShell::UpdateTapTimeStep() {
     field->SetStep(static_cast<long>(5.0 * quantize_->GetGridMs()));
 }
 
-// The tempo grid's lines are drawn into the graphs' shared grid tool here.
+// Where the tempo grid's lines go into the graphs' shared grid tool: after
+// the editor opens, on a new grid and from the idle pass. The drawing
+// itself is not connected yet, so the ruler shows no grid lines.
 void CMultiTapDelayShell::DrawTapGrid() {}
 
 void CMultiTapDelayShell::EditorOpened() {

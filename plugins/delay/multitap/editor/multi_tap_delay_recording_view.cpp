@@ -2,6 +2,7 @@
 // Last Tap buttons' lights and states, the record bar of the graph in
 // front, and Tap Record's two-second guard from a recording's start.
 
+#include "plugin-framework/multi_tap_layout.h"
 #include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
 #include "toolkit/shape-graph/controls/multi_tap_graph.h"
@@ -41,9 +42,9 @@ void CMultiTapDelayShell::ShowRecordingButtons() {
         return;
     }
     Enable(record, true);
-    Light(record, index < kTapCountForRecording - 1);
-    Enable(last, index < kTapCountForRecording);
-    Light(last, index == kTapCountForRecording - 1);
+    Light(record, index < multitap::kTapCount - 1);
+    Enable(last, index < multitap::kTapCount);
+    Light(last, index == multitap::kTapCount - 1);
 }
 
 // A recording starts on the whole time axis.
