@@ -157,6 +157,7 @@ TEST_F(TappolinEditorGui, TabsAndParameterButtonsBringTheirGraphToTheFront) {
     EXPECT_NE(Value(675 + 16), filter) << "and switches the displayed tap's filter";
     EXPECT_TRUE(Settles([&] { return Shown(kFreqGraph) && !Shown(kPitchGraph); }));
     EXPECT_EQ(ControlValue(kParameterLabel), 0);
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-filter-button");
     // The slope buttons work through their group: 12 dB, on the Reso graph.
     Click(238 + 8, 324 + 7);
     EXPECT_EQ(Value(675 + 18), 1.0f);
@@ -167,7 +168,8 @@ TEST_F(TappolinEditorGui, TabsAndParameterButtonsBringTheirGraphToTheFront) {
     Click(540 + 8, 324 + 7);
     EXPECT_EQ(Value(675 + 12), 1.0f);
     EXPECT_EQ(Value(11), 1.0f);
-    guitest::saveScreenshot(widget_, kProgram, "tappolin-filter-button");
+    EXPECT_TRUE(Settles([&] { return Shown(kPanGraph) && ControlValue(kParameterLabel) == 4; }));
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-flip-button");
 }
 
 TEST_F(TappolinEditorGui, OptionAndCommandHoldTheLevelGraphInFront) {
