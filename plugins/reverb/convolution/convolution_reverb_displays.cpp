@@ -46,6 +46,9 @@ void CConvolutionReverbShell::EditorOpened() {
     for (long index : {4L, 35L, 62L, 76L, 63L, 48L}) ControlsUpdated(index, 0);
     if (views_.envelope) views_.envelope->ReanchorControlPoints();
     RefreshForIRType();
+    // A new editor shows the overviews the DSP holds already.
+    shownOverviewUpdates_ = -1;
+    RefreshOverviews();
 }
 
 void CConvolutionReverbShell::ControlsUpdated(long index, long controlId) {

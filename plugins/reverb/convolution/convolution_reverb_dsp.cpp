@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "dsp/denormal_guard.h"
-#include "dsp/ir_normalization_gain.h"
 
 namespace {
 
@@ -707,6 +706,10 @@ void CConvolutionReverbDSP::SetIRSource(long source) {
 
 void CConvolutionReverbDSP::SetIRFile(const std::string& path, bool load) {
     file_ = path;
+    {
+        std::lock_guard<std::mutex> lock(statusMutex_);
+        fileOverviewStale_ = true;
+    }
     if (load) {
         source_ = 0;
         RequestRebuild();
@@ -778,6 +781,7 @@ void CConvolutionReverbDSP::LoadIR() {
     request.inputs = inputs_;
     request.outputs = outputs_;
     request.layout = layout_;
+    request.listener = &buildListener_;
     loaderDone_.store(false, std::memory_order_release);
     try {
         loader_ = std::thread(&CConvolutionReverbDSP::RunLoader, this, request);
@@ -791,12 +795,19 @@ void CConvolutionReverbDSP::RunLoader(SBuildRequest request) {
     SBuiltResponse built;
     bool ok = false;
     try {
+        SetProgress(0.1f);
         ok = builder_(request, built) && !built.records.empty();
-        if (ok) HandOver(built, request.buildRate);
+        if (ok) {
+            SetProgress(0.7f);
+            ComputeOverview(built.records, 2, ContextOf(request));
+            SetProgress(0.8f);
+            HandOver(built, request.buildRate);
+        }
     } catch (...) {
         // Whatever the build threw stays on this thread; the reverb goes on.
         ok = false;
     }
+    SetProgress(0.0f);
     if (!ok) {
         // The convolvers were not touched: the previous response plays on.
         failedLoads_.fetch_add(1, std::memory_order_acq_rel);
@@ -828,18 +839,10 @@ void CConvolutionReverbDSP::HandOver(SBuiltResponse& built, float buildRate) {
     fileChannels_.store(built.fileChannels, std::memory_order_relaxed);
     fileSeconds_.store(built.fileSeconds, std::memory_order_relaxed);
 
-    long length = 0;
-    for (auto& record : built.records) {
-        record.length = std::clamp<int32_t>(record.length, 0, static_cast<int32_t>(record.samples.size()));
-        length = std::max<long>(length, record.length);
-    }
-    // The level measure reads every record over the longest one's length.
     for (auto& record : built.records)
-        if (static_cast<long>(record.samples.size()) < length) record.samples.resize(length, 0.0f);
-    std::vector<const float*> channels;
-    for (const auto& record : built.records) channels.push_back(record.samples.data());
-    normalization_.store(IRNormalizationGain(channels.data(), static_cast<long>(channels.size()), length, buildRate),
-                         std::memory_order_relaxed);
+        record.length = std::clamp<int32_t>(record.length, 0, static_cast<int32_t>(record.samples.size()));
+    AnalyzeIR(built.records, buildRate);
+    SetProgress(1.0f);
 
     const int32_t first = built.records.front().length;
     SetData(2, &first, 4, 0, false);
