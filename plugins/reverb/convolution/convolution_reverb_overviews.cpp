@@ -68,7 +68,8 @@ void CConvolutionReverbShell::RefreshOverviews() {
         for (long i = 0; i < 2; ++i)
             view->SetOverviewCurve(i, xs.data(), curves.data() + i * envBins, static_cast<unsigned long>(envBins));
     }
-    view->Invalidate();
+    // The outlines lie on cached layers: they are drawn anew, not only shown.
+    view->UpdateLayerCache(true);
 }
 
 // The square root spreads the build's fixed steps more evenly over the bar.
