@@ -586,18 +586,29 @@ TEST_F(CavelleEditorGui, ADroppedResponseFileIsLoadedAndItsOverviewsDrawn) {
 TEST_F(CavelleEditorGui, ProgressBarFollowsTheBuild) {
     GLevelMeterBar* bar = shell_.GetProgressBar();
     ASSERT_NE(bar, nullptr);
-    const QImage before = Shot();
+    ASSERT_TRUE(Drawn(150));
+    // A quarter of the build: the bar (78 x 4 at 122, 154) is red over its
+    // first half and shows the plate over the rest.
     shell_.GetDSP()->SetProgress(0.25f);
     shell_.EditorIdle();
     EXPECT_FLOAT_EQ(bar->GetLevelValue(0), 0.5f);
+    auto red = [](QColor c) { return c.red() > c.green() + 80 && c.red() > c.blue() + 80; };
     ASSERT_TRUE(QTest::qWaitFor([&] {
         shell_.EditorIdle();
-        return ChangedPixels(before, Shot(), QRect(122, 154, 78, 4)) > 20;
+        const QImage shot = Shot();
+        return red(shot.pixelColor(126, 155)) && red(shot.pixelColor(157, 155));
     }, 3000));
+    const QImage shot = Shot();
+    EXPECT_FALSE(red(shot.pixelColor(170, 155)));
+    EXPECT_FALSE(red(shot.pixelColor(196, 155)));
     EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-progress"));
     shell_.GetDSP()->SetProgress(0.0f);
     shell_.EditorIdle();
     EXPECT_EQ(bar->GetLevelValue(0), 0.0f);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shell_.EditorIdle();
+        return !red(Shot().pixelColor(126, 155));
+    }, 3000)) << "an ended build empties the bar";
 }
 
 }  // namespace
