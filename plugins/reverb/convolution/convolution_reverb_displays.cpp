@@ -135,6 +135,10 @@ void CConvolutionReverbShell::ShowResponse() {
     UpdateRampText();
     GVavoraEnvelopeView* view = views_.envelope;
     if (!view) return;
+    // The overview strip highlights the part of the file in use.
+    float start = 0.0f, end = 0.0f;
+    if (dsp_) dsp_->GetDisplayRange(start, end);
+    view->SetTimeRange(start, end);
     if (irType_ == kSynthesized) {
         view->SetCaption1Seconds("Synthesized IR", ResponseSeconds(), true);
         view->SetCaption2("", true);

@@ -802,6 +802,7 @@ void CConvolutionReverbDSP::RunLoader(SBuildRequest request) {
             ComputeOverview(built.records, 2, ContextOf(request));
             SetProgress(0.8f);
             HandOver(built, request.buildRate);
+            StoreDisplayRange(request);
         }
     } catch (...) {
         // Whatever the build threw stays on this thread; the reverb goes on.

@@ -177,6 +177,12 @@ public:
     long OverviewBins() const;
     long EnvelopeBins() const;
     bool FileOverviewStale() const;
+    // The part of the file the last build used, as fractions of the file
+    // (0 to 1 for a synthesized response, which is used whole).
+    void GetDisplayRange(float& start, float& end) const {
+        start = rangeStart_.load(std::memory_order_acquire);
+        end = rangeEnd_.load(std::memory_order_acquire);
+    }
     // Counts the overviews written: a reader redraws when it changed.
     long OverviewUpdates() const { return overviewUpdates_.load(std::memory_order_acquire); }
 
@@ -310,6 +316,8 @@ private:
     float progress_ = 0.0f;
     bool fileOverviewStale_ = true;
     std::atomic<long> overviewUpdates_{0};
+    std::atomic<float> rangeStart_{0.0f}, rangeEnd_{1.0f};
+    void StoreDisplayRange(const SBuildRequest& request);
 
     Builder builder_ = nullptr;
     std::thread loader_;

@@ -314,6 +314,25 @@ void CConvolutionReverbDSP::AnalyzeIR(const std::vector<SIRChannel>& records, fl
     sumRowGain_.store(gain, std::memory_order_relaxed);
 }
 
+// Start and length are shares of the file; the decay share cuts the length
+// further. Reversed, the response is taken from the file's end. A
+// synthesized response is used whole.
+void CConvolutionReverbDSP::StoreDisplayRange(const SBuildRequest& request) {
+    float start = 0.0f, end = 1.0f;
+    if (request.source == 0) {
+        const float g = -0.01f * request.values[3], h = 0.01f * request.values[61], dt = request.values[16];
+        if (request.values[58] == 0.0f) {
+            start = g;
+            end = g + (1.0f - g) * h * dt;
+        } else {
+            end = std::min(1.0f - g, dt) * h;
+        }
+    }
+    const auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+    rangeStart_.store(unit(start), std::memory_order_release);
+    rangeEnd_.store(unit(end), std::memory_order_release);
+}
+
 void CConvolutionReverbDSP::SetProgress(float progress) {
     std::lock_guard<std::mutex> lock(statusMutex_);
     progress_ = progress;

@@ -138,7 +138,9 @@ TEST(ResponseAnalysis, SumRowGainMeasuresTheMatchingTailsAroundTheTailStart) {
         ASSERT_EQ(dsp.ProcessMode(), ePM_SharedTail);
         const float expected = c.windowStart < 0 ? 1.0f : SumRowGain(g_built.records, c.windowStart, 8192);
         EXPECT_NEAR(dsp.SumRowGain(), expected, 1e-5);
-        if (c.windowStart >= 0) EXPECT_LT(dsp.SumRowGain(), 0.99f);
+        if (c.windowStart >= 0) {
+            EXPECT_LT(dsp.SumRowGain(), 0.99f);
+        }
     }
 }
 
@@ -432,6 +434,8 @@ TEST_F(ResponseFile, SampledBuildReportsMonotonicProgressAndWritesEveryOverview)
     dsp.AllocOverviews(400, 80);
     dsp.SetBuilder(&BuildConvolutionResponse);
     dsp.SetIRFile(path.string(), true);
+    dsp.SetParameter(3, -10.0f);  // start 10 % into the file
+    dsp.SetParameter(61, 50.0f);  // half of the rest
     std::vector<float> seen;
     std::atomic<bool> stop{false};
     std::thread watcher([&] {
@@ -463,6 +467,11 @@ TEST_F(ResponseFile, SampledBuildReportsMonotonicProgressAndWritesEveryOverview)
     EXPECT_TRUE(positive(block, 800, 1200)) << "shaped outline";
     EXPECT_TRUE(positive(envelope, 0, 80)) << "file overview";
     EXPECT_GT(dsp.GetOverviewPeak(), 0.0f);
+    // The part of the file in use: from 0.1 over half of the remaining 0.9.
+    float from = 0, to = 0;
+    dsp.GetDisplayRange(from, to);
+    EXPECT_FLOAT_EQ(from, 0.1f);
+    EXPECT_FLOAT_EQ(to, 0.1f + 0.9f * 0.5f);
 }
 
 }  // namespace
