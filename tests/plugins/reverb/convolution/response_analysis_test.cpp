@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -472,6 +473,55 @@ TEST_F(ResponseFile, SampledBuildReportsMonotonicProgressAndWritesEveryOverview)
     dsp.GetDisplayRange(from, to);
     EXPECT_FLOAT_EQ(from, 0.1f);
     EXPECT_FLOAT_EQ(to, 0.1f + 0.9f * 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+bool NoiseBuilder(const DSP::SBuildRequest& request, SBuiltResponse& built) {
+    built.records = {{3000, 0, 0, Noise(3000, request.variation)}, {3000, 1, 1, Noise(3000, request.variation + 1)}};
+    request.listener->RawResponseBuilt(request, built.records);
+    return true;
+}
+
+// The editor reads overviews, peak and progress while the loader writes
+// them and the audio thread plays on (run under ThreadSanitizer to check
+// that they meet only under the status lock, which the audio thread never
+// takes).
+TEST(ResponseAnalysis, ConcurrencyOfEditorReadsWithLoaderAndAudio) {
+    DSP dsp(128, kRate, 2, 2, nullptr, Stereo());
+    dsp.AllocOverviews(400, 80);
+    dsp.SetBuilder(&NoiseBuilder);
+    Load(dsp);
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> left = Noise(128, 9), right = Noise(128, 10), outLeft(128), outRight(128);
+        float* ins[2] = {left.data(), right.data()};
+        float* outs[2] = {outLeft.data(), outRight.data()};
+        for (int32_t position = 0; !stop.load(); position += 128) {
+            TBufferList list{position, 128, ins, outs};
+            dsp.ProcessBlock(list);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::vector<float> block, envelope;
+    float readings = 0.0f;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; dsp.LoadCount() < 4 && std::chrono::steady_clock::now() < deadline; ++i) {
+        if (i % 10 == 0) dsp.SetParameter(60, 1.0f);  // a new variation: another build
+        dsp.DoPendingTasks();
+        dsp.GetOverview(block);
+        dsp.GetEnvelopeOverview(envelope);
+        readings += dsp.GetProgress() + dsp.GetOverviewPeak();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    stop = true;
+    audio.join();
+    dsp.WaitForLoader();
+    EXPECT_GE(dsp.LoadCount(), 2);
+    EXPECT_EQ(block.size(), 1600u);
+    EXPECT_TRUE(std::isfinite(readings));
 }
 
 }  // namespace
