@@ -414,7 +414,10 @@ void CConvolutionReverbDSP::ProcessCore(long n, long position) {
                 for (long j = 0; j < n; ++j) inputs_ptr_[i][j] += lfeGain * lfe[j];
     }
 
-    const CReverbMuteProtocol::State state = mute_.BeginBlock();
+    CReverbMuteProtocol::State state = mute_.BeginBlock();
+    // While a build runs the convolvers are the loader's, whatever an unmute
+    // of the previous hand-over says (LoadIR checks the other side).
+    if (irProcessing_.load(std::memory_order_seq_cst)) state = CReverbMuteProtocol::eCR_IsMuted;
     for (long i = 0; i < inputs_; ++i) {
         float* in = inputs_ptr_[i];
         if (state == CReverbMuteProtocol::eCR_Normal) continue;
@@ -607,14 +610,19 @@ void CConvolutionReverbDSP::FeedPartitions(const SIRChannel& record) {
     const long T = tailStart_;
     if (r != SumRow()) pairs_[r]->AddIR(record.samples.data(), std::min(L, T), o);
     if (L - T <= 0) return;
-    const long kind = o < outputs_ ? layout_.kinds[o] : -1;
-    bool tail = r == o && inputs_ == outputs_;
-    if (!tail && inputs_ == 2 && outputs_ > 2) {
-        if (IsLeftKind(kind)) tail = r == FindOutputOfKind(0);
-        else if (IsRightKind(kind)) tail = r == FindOutputOfKind(1);
-        else tail = r == SumRow();
-    }
-    if (tail) pairs_[SumRow()]->AddIR(record.samples.data() + T, L - T, o);
+    if (IsTailRecord(r, o)) pairs_[SumRow()]->AddIR(record.samples.data() + T, L - T, o);
+}
+
+// The records whose tail an output hears through the sum row: each output's
+// own row, or with two inputs over more outputs the input on its side (the
+// sum row for the centre).
+bool CConvolutionReverbDSP::IsTailRecord(long row, long output) const {
+    if (inputs_ == outputs_) return row == output;
+    if (inputs_ != 2 || outputs_ <= 2) return false;
+    const long kind = output >= 0 && output < outputs_ ? layout_.kinds[size_t(output)] : -1;
+    if (IsLeftKind(kind)) return row == FindOutputOfKind(0);
+    if (IsRightKind(kind)) return row == FindOutputOfKind(1);
+    return row == SumRow();
 }
 
 void CConvolutionReverbDSP::EndFeedConvolvers() {
@@ -767,7 +775,13 @@ void CConvolutionReverbDSP::LoadIR() {
     if (!mute_.RequestMute()) return;
     if (!loaderDone_.load(std::memory_order_acquire)) return;
     WaitForLoader();
-    irProcessing_.store(true, std::memory_order_release);
+    irProcessing_.store(true, std::memory_order_seq_cst);
+    // The audio thread may have applied the previous hand-over's unmute
+    // after RequestMute looked: then its blocks convolve, and the build waits.
+    if (!mute_.StillMuted()) {
+        irProcessing_.store(false, std::memory_order_seq_cst);
+        return;
+    }
     pending_.fetch_and(~ePT_RebuildIR);
     SBuildRequest request;
     request.values = values_;

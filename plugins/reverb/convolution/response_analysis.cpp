@@ -21,9 +21,6 @@ namespace {
 // files of many channels.
 constexpr long kReadFrames = 2048;
 
-bool IsLeftSide(long kind) { return kind == 0 || kind == 2 || kind == 4 || kind == 9; }
-bool IsRightSide(long kind) { return kind == 1 || kind == 3 || kind == 5 || kind == 10; }
-
 long RecordLength(const SIRChannel& record) {
     return std::clamp<long>(record.length, 0, static_cast<long>(record.samples.size()));
 }
@@ -247,20 +244,6 @@ void CConvolutionReverbDSP::ComputeFileOverview(platform::quarrix::CAuFileIO* fi
     overviewUpdates_.fetch_add(1, std::memory_order_acq_rel);
 }
 
-// Whether a record's tail is what its output hears through the sum row:
-// the records the shared-tail feed keeps (FeedPartitions) are the
-// matching ones.
-bool CConvolutionReverbDSP::IsTailRecord(long row, long output) const {
-    if (inputs_ == outputs_) return row == output;
-    if (inputs_ == 2 && outputs_ > 2) {
-        const long kind = output < outputs_ ? layout_.kinds[size_t(output)] : -1;
-        if (IsLeftSide(kind)) return row == FindOutputOfKind(0);
-        if (IsRightSide(kind)) return row == FindOutputOfKind(1);
-        return row == SumRow();
-    }
-    return false;
-}
-
 // The normalisation gain is the wet outputs' level correction. The sum row
 // carries the tails of the matching records only; it is scaled by how loud
 // those are against all records over a window about the tail's start, so
@@ -301,6 +284,7 @@ void CConvolutionReverbDSP::AnalyzeIR(const std::vector<SIRChannel>& records, fl
                 const long o = record.output;
                 if (o < 0 || o >= outputs_) continue;
                 const float* x = channels[r] + start;
+                // The matching records are those whose tails the sum row carries.
                 const bool match = IsTailRecord(record.row, o);
                 for (long j = 0; j < W; ++j) {
                     all[size_t(o)][size_t(j)] += x[j];
