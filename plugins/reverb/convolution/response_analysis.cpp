@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dsp/ir_normalization_gain.h"
+#include "dsp/parameter_guards.h"
 #include "platform/quarrix/au_file_io.h"
 #include "plugins/reverb/convolution/convolution_reverb_dsp.h"
 
@@ -41,12 +42,6 @@ SBinExtremes SampleExtremes(const float* first, const float* second, long i) {
     if (!second) e.Take(first[i], first[i]);
     else e.Take(std::fabs(first[i]), -std::fabs(second[i]));
     return e;
-}
-
-long PowerOfTwoAtLeast(long n) {
-    long p = 1;
-    while (p < n) p <<= 1;
-    return p;
 }
 
 float RootMeanSquareSum(const std::vector<std::vector<float>>& sums, long window) {
