@@ -59,6 +59,7 @@ set(SENVOLA_FUZZ_TARGETS
   convolution_setting:senvola_reverb_convolution
   wah_setting:senvola_eq_wah
   convolution_shell_setting:senvola_reverb_convolution
+  response_overview:senvola_reverb_convolution
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.

@@ -46,6 +46,9 @@ void CConvolutionReverbShell::EditorOpened() {
     for (long index : {4L, 35L, 62L, 76L, 63L, 48L}) ControlsUpdated(index, 0);
     if (views_.envelope) views_.envelope->ReanchorControlPoints();
     RefreshForIRType();
+    // A new editor shows the overviews the DSP holds already.
+    shownOverviewUpdates_ = -1;
+    RefreshOverviews();
 }
 
 void CConvolutionReverbShell::ControlsUpdated(long index, long controlId) {
@@ -132,6 +135,10 @@ void CConvolutionReverbShell::ShowResponse() {
     UpdateRampText();
     GVavoraEnvelopeView* view = views_.envelope;
     if (!view) return;
+    // The overview strip highlights the part of the file in use.
+    float start = 0.0f, end = 0.0f;
+    if (dsp_) dsp_->GetDisplayRange(start, end);
+    view->SetTimeRange(start, end);
     if (irType_ == kSynthesized) {
         view->SetCaption1Seconds("Synthesized IR", ResponseSeconds(), true);
         view->SetCaption2("", true);

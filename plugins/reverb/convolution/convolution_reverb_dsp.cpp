@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "dsp/denormal_guard.h"
-#include "dsp/ir_normalization_gain.h"
 
 namespace {
 
@@ -415,7 +414,10 @@ void CConvolutionReverbDSP::ProcessCore(long n, long position) {
                 for (long j = 0; j < n; ++j) inputs_ptr_[i][j] += lfeGain * lfe[j];
     }
 
-    const CReverbMuteProtocol::State state = mute_.BeginBlock();
+    CReverbMuteProtocol::State state = mute_.BeginBlock();
+    // While a build runs the convolvers are the loader's, whatever an unmute
+    // of the previous hand-over says (LoadIR checks the other side).
+    if (irProcessing_.load(std::memory_order_seq_cst)) state = CReverbMuteProtocol::eCR_IsMuted;
     for (long i = 0; i < inputs_; ++i) {
         float* in = inputs_ptr_[i];
         if (state == CReverbMuteProtocol::eCR_Normal) continue;
@@ -608,14 +610,19 @@ void CConvolutionReverbDSP::FeedPartitions(const SIRChannel& record) {
     const long T = tailStart_;
     if (r != SumRow()) pairs_[r]->AddIR(record.samples.data(), std::min(L, T), o);
     if (L - T <= 0) return;
-    const long kind = o < outputs_ ? layout_.kinds[o] : -1;
-    bool tail = r == o && inputs_ == outputs_;
-    if (!tail && inputs_ == 2 && outputs_ > 2) {
-        if (IsLeftKind(kind)) tail = r == FindOutputOfKind(0);
-        else if (IsRightKind(kind)) tail = r == FindOutputOfKind(1);
-        else tail = r == SumRow();
-    }
-    if (tail) pairs_[SumRow()]->AddIR(record.samples.data() + T, L - T, o);
+    if (IsTailRecord(r, o)) pairs_[SumRow()]->AddIR(record.samples.data() + T, L - T, o);
+}
+
+// The records whose tail an output hears through the sum row: each output's
+// own row, or with two inputs over more outputs the input on its side (the
+// sum row for the centre).
+bool CConvolutionReverbDSP::IsTailRecord(long row, long output) const {
+    if (inputs_ == outputs_) return row == output;
+    if (inputs_ != 2 || outputs_ <= 2) return false;
+    const long kind = output >= 0 && output < outputs_ ? layout_.kinds[size_t(output)] : -1;
+    if (IsLeftKind(kind)) return row == FindOutputOfKind(0);
+    if (IsRightKind(kind)) return row == FindOutputOfKind(1);
+    return row == SumRow();
 }
 
 void CConvolutionReverbDSP::EndFeedConvolvers() {
@@ -707,6 +714,10 @@ void CConvolutionReverbDSP::SetIRSource(long source) {
 
 void CConvolutionReverbDSP::SetIRFile(const std::string& path, bool load) {
     file_ = path;
+    {
+        std::lock_guard<std::mutex> lock(statusMutex_);
+        fileOverviewStale_ = true;
+    }
     if (load) {
         source_ = 0;
         RequestRebuild();
@@ -764,7 +775,13 @@ void CConvolutionReverbDSP::LoadIR() {
     if (!mute_.RequestMute()) return;
     if (!loaderDone_.load(std::memory_order_acquire)) return;
     WaitForLoader();
-    irProcessing_.store(true, std::memory_order_release);
+    irProcessing_.store(true, std::memory_order_seq_cst);
+    // The audio thread may have applied the previous hand-over's unmute
+    // after RequestMute looked: then its blocks convolve, and the build waits.
+    if (!mute_.StillMuted()) {
+        irProcessing_.store(false, std::memory_order_seq_cst);
+        return;
+    }
     pending_.fetch_and(~ePT_RebuildIR);
     SBuildRequest request;
     request.values = values_;
@@ -778,6 +795,7 @@ void CConvolutionReverbDSP::LoadIR() {
     request.inputs = inputs_;
     request.outputs = outputs_;
     request.layout = layout_;
+    request.listener = &buildListener_;
     loaderDone_.store(false, std::memory_order_release);
     try {
         loader_ = std::thread(&CConvolutionReverbDSP::RunLoader, this, request);
@@ -791,12 +809,20 @@ void CConvolutionReverbDSP::RunLoader(SBuildRequest request) {
     SBuiltResponse built;
     bool ok = false;
     try {
+        SetProgress(0.1f);
         ok = builder_(request, built) && !built.records.empty();
-        if (ok) HandOver(built, request.buildRate);
+        if (ok) {
+            SetProgress(0.7f);
+            ComputeOverview(built.records, 2, ContextOf(request));
+            SetProgress(0.8f);
+            HandOver(built, request.buildRate);
+            StoreDisplayRange(request);
+        }
     } catch (...) {
         // Whatever the build threw stays on this thread; the reverb goes on.
         ok = false;
     }
+    SetProgress(0.0f);
     if (!ok) {
         // The convolvers were not touched: the previous response plays on.
         failedLoads_.fetch_add(1, std::memory_order_acq_rel);
@@ -828,18 +854,10 @@ void CConvolutionReverbDSP::HandOver(SBuiltResponse& built, float buildRate) {
     fileChannels_.store(built.fileChannels, std::memory_order_relaxed);
     fileSeconds_.store(built.fileSeconds, std::memory_order_relaxed);
 
-    long length = 0;
-    for (auto& record : built.records) {
-        record.length = std::clamp<int32_t>(record.length, 0, static_cast<int32_t>(record.samples.size()));
-        length = std::max<long>(length, record.length);
-    }
-    // The level measure reads every record over the longest one's length.
     for (auto& record : built.records)
-        if (static_cast<long>(record.samples.size()) < length) record.samples.resize(length, 0.0f);
-    std::vector<const float*> channels;
-    for (const auto& record : built.records) channels.push_back(record.samples.data());
-    normalization_.store(IRNormalizationGain(channels.data(), static_cast<long>(channels.size()), length, buildRate),
-                         std::memory_order_relaxed);
+        record.length = std::clamp<int32_t>(record.length, 0, static_cast<int32_t>(record.samples.size()));
+    AnalyzeIR(built.records, buildRate);
+    SetProgress(1.0f);
 
     const int32_t first = built.records.front().length;
     SetData(2, &first, 4, 0, false);

@@ -36,6 +36,10 @@ struct SOutputLayout {
     std::vector<float> positions;
 };
 
+namespace platform::quarrix {
+class CAuFileIO;
+}
+
 // What a finished build hands over besides its records.
 struct SBuiltResponse {
     EProcessMode mode = ePM_Direct;
@@ -54,6 +58,19 @@ public:
     static constexpr long kDryDelayLength = 4096;
     static constexpr long kDryDelayStep = 128;
 
+    struct SBuildRequest;
+    // A build's view of the DSP while it runs: the response file once it
+    // is open (for the file overview) and the records before shaping (for
+    // the raw overview).
+    class IListener {
+    public:
+        virtual void ResponseFileOpened(platform::quarrix::CAuFileIO& file, long count) = 0;
+        virtual void RawResponseBuilt(const SBuildRequest& request, const std::vector<SIRChannel>& records) = 0;
+
+    protected:
+        ~IListener() = default;
+    };
+
     // The builder of a response, run on the loader thread with a copy of
     // the builder values taken when the build started. Empty: the build
     // failed and the previous response stays.
@@ -68,6 +85,8 @@ public:
         long inputs = 1;
         long outputs = 1;
         SOutputLayout layout;
+        // Told about the build's steps on the loader thread; may be null.
+        IListener* listener = nullptr;
     };
     using Builder = bool (*)(const SBuildRequest& request, SBuiltResponse& built);
 
@@ -122,6 +141,50 @@ public:
 
     void ChangeSamplerate();
     void EndFeedConvolvers();
+
+    // ---- Response analysis and overviews ----
+    // The loader thread writes the overviews, their peak and the progress
+    // under the status lock; the editor reads copies of them under it. The
+    // audio thread never takes it.
+    static constexpr long kInitialBins = 100;
+    // Allocates (zeroed) what does not exist yet: the overview block of 4 x
+    // bins floats (raw maximum, raw minimum, shaped maximum, shaped
+    // minimum), then the file and synthesized overviews of 2 x envBins
+    // (maximum, minimum) each. The first that exists ends the call.
+    void AllocOverviews(long bins, long envBins);
+    // Pass 1 condenses the raw response (and clears everything before),
+    // pass 2 the shaped one (and, for a synthesized response, its
+    // overview). Only the first two records are looked at.
+    void ComputeOverview(const std::vector<SIRChannel>& records, long pass);
+    // The response file's overview over `count` channel reads per bin,
+    // scaled so that its largest magnitude reads 0.5. Nothing without a file.
+    void ComputeFileOverview(platform::quarrix::CAuFileIO* file, long count);
+    // `frames` frames of one channel from frame `start` into dst; false when
+    // the file cannot give them (dst is then zeroed).
+    static bool ReadChannel(platform::quarrix::CAuFileIO* file, int64_t start, long frames, unsigned short channel,
+                            float* dst);
+    // The wet outputs' loudness normalisation gain and, while the channels
+    // share one tail, the gain of the sum row, from the built records.
+    void AnalyzeIR(const std::vector<SIRChannel>& records, float rate);
+    float SumRowGain() const { return sumRowGain_.load(std::memory_order_relaxed); }
+    void SetProgress(float progress);
+    float GetProgress() const;
+    // Copies under the status lock; false (out empty) when absent.
+    bool GetOverview(std::vector<float>& out) const;
+    // The file overview for a sampled response, else the synthesized one.
+    bool GetEnvelopeOverview(std::vector<float>& out) const;
+    float GetOverviewPeak() const;
+    long OverviewBins() const;
+    long EnvelopeBins() const;
+    bool FileOverviewStale() const;
+    // The part of the file the last build used, as fractions of the file
+    // (0 to 1 for a synthesized response, which is used whole).
+    void GetDisplayRange(float& start, float& end) const {
+        start = rangeStart_.load(std::memory_order_acquire);
+        end = rangeEnd_.load(std::memory_order_acquire);
+    }
+    // Counts the overviews written: a reader redraws when it changed.
+    long OverviewUpdates() const { return overviewUpdates_.load(std::memory_order_acquire); }
 
 private:
     void UpdateOutputGains();
@@ -221,6 +284,40 @@ private:
     std::atomic<long> loads_{0}, failedLoads_{0};
     mutable std::mutex textMutex_;
     std::string modeText_ = "no mode set";
+
+    // What an overview pass needs of the builder values it was built with.
+    struct SOverviewContext {
+        long source = 1;
+        float decay = 1.0f;  // value 16: the share of the response in use
+        bool reverse = false;
+    };
+    void ComputeOverview(const std::vector<SIRChannel>& records, long pass, const SOverviewContext& context);
+    void ComputeSynthesizedOverview(const std::vector<SIRChannel>& records);
+    bool IsTailRecord(long row, long output) const;
+    static SOverviewContext ContextOf(const SBuildRequest& request);
+
+    class CBuildListener final : public IListener {
+    public:
+        explicit CBuildListener(CConvolutionReverbDSP& dsp) : dsp_(dsp) {}
+        void ResponseFileOpened(platform::quarrix::CAuFileIO& file, long count) override;
+        void RawResponseBuilt(const SBuildRequest& request, const std::vector<SIRChannel>& records) override;
+
+    private:
+        CConvolutionReverbDSP& dsp_;
+    };
+    CBuildListener buildListener_{*this};
+
+    mutable std::mutex statusMutex_;
+    long bins_ = kInitialBins, envBins_ = kInitialBins;
+    std::vector<float> overview_;           // 4 x bins_
+    std::vector<float> fileOverview_;       // 2 x envBins_
+    std::vector<float> synthesizedOverview_;  // 2 x envBins_
+    float overviewPeak_ = 1.0f;
+    float progress_ = 0.0f;
+    bool fileOverviewStale_ = true;
+    std::atomic<long> overviewUpdates_{0};
+    std::atomic<float> rangeStart_{0.0f}, rangeEnd_{1.0f};
+    void StoreDisplayRange(const SBuildRequest& request);
 
     Builder builder_ = nullptr;
     std::thread loader_;

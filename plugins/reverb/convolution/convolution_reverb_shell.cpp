@@ -232,6 +232,7 @@ long CConvolutionReverbShell::InitPlugIn() {
     const long maxBlock = GetMaxBlockSize() > 0 ? GetMaxBlockSize() : 4096;
     dsp_ = std::make_unique<CConvolutionReverbDSP>(maxBlock, rate, inputs, outputs, this, OutputLayoutOf(*this, outputs));
     dsp_->SetBuilder(&BuildConvolutionResponse);
+    dsp_->AllocOverviews(400, 80);
     CreateControllers();
     IndexControllers();
     SetTypeDefaults(irType_);

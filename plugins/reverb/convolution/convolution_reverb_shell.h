@@ -77,6 +77,12 @@ public:
     void EditorOpened() override;
     void EditorClosing() override;
     void ControlsUpdated(long index, long controlId) override;
+    void IdleHook() override;
+    void OnControlMessage(GChangeMessage& message) override;
+    // A file: URL dropped on the editor; false, changing nothing, unless it
+    // names a sound file the reader takes.
+    bool TakeDroppedFile(const std::string& url);
+    GLevelMeterBar* GetProgressBar() const { return views_.progress; }
     // The editor's graphs; null while no editor is open.
     GVavoraEnvelopeView* GetEnvelopeView() const { return views_.envelope; }
     ZUZCtMultiBandEQ* GetEQGraph() const { return views_.eqGraph; }
@@ -143,6 +149,9 @@ private:
     void SyncSelectedBand(long leader);
     float Value(long index);
     void SetValue(long index, float value, long reason);
+    // The DSP's overviews into the envelope graph, when written since last shown.
+    void RefreshOverviews();
+    void RefreshProgress();
 
     // The editor's views the shell drives; all null while it is closed.
     struct TEditorViews {
@@ -173,4 +182,5 @@ private:
     bool readingSetting_ = false;
     bool reapplySetting_ = false;
     long lastLoadCount_ = 0;
+    long shownOverviewUpdates_ = -1;
 };

@@ -32,6 +32,10 @@ public:
     // normal state with running audio the mute is requested and the caller
     // asks again later; while a fade runs it just waits.
     bool RequestMute();
+    // Main thread, once it has marked a change as running (a mark the audio
+    // thread reads at every block start): true when the mute still holds.
+    // An unmute the audio thread applied since RequestMute cancels it.
+    bool StillMuted() const { return state_.load(std::memory_order_seq_cst) == eCR_IsMuted && AudioAgreesMuted(); }
     // Main or loader thread, after the change: fade back in.
     void Unmute() { state_.store(eCR_UnMute, std::memory_order_release); }
     // The shell's reset: muted while a response is being built, else normal.

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr uint32_t kDescriptionChunk = 0x43564952;  // 'CVIR'
-constexpr long kReadBlock = 2048;
 
 using Request = CConvolutionReverbDSP::SBuildRequest;
 
@@ -47,18 +46,16 @@ SResponseShape ShapeFrom(const Request& request) {
 }
 
 // One file channel of frames [start, start + count), converted to `rate`.
-bool ReadChannel(platform::quarrix::CAuFileIO& file, long channel, int64_t start, long count, float fileRate,
-                 float rate, std::vector<float>& out) {
-    const long channels = file.NumChannels();
-    std::vector<float> interleaved(static_cast<size_t>(kReadBlock * channels));
+bool ReadConvertedChannel(platform::quarrix::CAuFileIO& file, long channel, int64_t start, long count,
+                          float fileRate, float rate, std::vector<float>& out) {
     std::vector<float> plain(static_cast<size_t>(count));
-    for (long done = 0; done < count;) {
-        const long n = std::min(kReadBlock, count - done);
-        if (file.ReadFloat(interleaved.data(), start + done, n) != 0) return false;
-        for (long j = 0; j < n; ++j) plain[done + j] = interleaved[j * channels + channel];
-        done += n;
-    }
+    if (!CConvolutionReverbDSP::ReadChannel(&file, start, count, static_cast<unsigned short>(channel), plain.data()))
+        return false;
     return platform::audiotoolbox::ConvertSampleRate(plain.data(), count, 1, fileRate, rate, out);
+}
+
+void ReportRaw(const Request& request, const std::vector<SIRChannel>& records) {
+    if (request.listener) request.listener->RawResponseBuilt(request, records);
 }
 
 // The file channel that feeds a record, or -1; may move the record's row.
@@ -243,6 +240,7 @@ bool BuildSampledResponse(const Request& request, SBuiltResponse& built, std::st
         tailStart = static_cast<long>(static_cast<double>(v[53]) * N);
     }
 
+    if (request.listener) request.listener->ResponseFileOpened(file, count);
     std::vector<SIRChannel> records(count);
     std::vector<long> sources(count, -1);
     for (long j = 0; j < count; ++j) {
@@ -258,7 +256,7 @@ bool BuildSampledResponse(const Request& request, SBuiltResponse& built, std::st
         }
         sources[j] = SourceChannel(request, description ? &*description : nullptr, mode, record, channels);
         if (sources[j] < 0) continue;
-        if (!ReadChannel(file, sources[j], S, L, r, request.buildRate, record.samples))
+        if (!ReadConvertedChannel(file, sources[j], S, L, r, request.buildRate, record.samples))
             return fail("the file could not be read");
         record.length = static_cast<int32_t>(record.samples.size());
     }
@@ -277,6 +275,7 @@ bool BuildSampledResponse(const Request& request, SBuiltResponse& built, std::st
     }
     built.fileChannels = channels;
     built.fileSeconds = static_cast<float>(F) / r;
+    ReportRaw(request, built.records);
     ShapeIR(built.records, ShapeFrom(request), request.buildRate);
     return true;
 }
@@ -308,6 +307,7 @@ bool BuildSynthesizedResponse(const Request& request, SBuiltResponse& built) {
     built.mode = synthesized->mode;
     built.tailStart = synthesized->tailStart;
     built.records = std::move(synthesized->records);
+    ReportRaw(request, built.records);
     ShapeIR(built.records, ShapeFrom(request), request.buildRate);
     return true;
 }

@@ -132,8 +132,30 @@ GFXKnob* GVavoraCreate::CreateLevelKnob2(long id, long parameter, long x, long y
                     {86, 69, "vavora_thumb_02", nullptr, {10, -13}, {7, 6}, 70, 268, 342, 1, 50, 80});
 }
 
+// Level 0 the loading progress in red with its hold marker, level 1 the
+// busy indication in grey-blue, both over 0 to 1.
 GLevelMeterBar* GVavoraCreate::CreateProgressBar(long id, long x, long y) {
-    return CreateMeter(id, x, y, 78, 4, 2, 0, false);
+    GLevelMeterBar* bar = CreateMeter(id, x, y, 78, 4, 2, 0, false);
+    if (!bar) return nullptr;
+    bar->SetVertical(false);
+    bar->SetRange(0.0f, 1.0f);
+    bar->SetThreshold(1.0f);
+    struct TLevelLook {
+        GRGB colour;
+        uint8_t highlight;
+        bool hold;
+    };
+    const TLevelLook looks[2] = {{GRGB(255, 248, 60, 44), 100, true}, {GRGB(255, 130, 160, 170), 50, false}};
+    for (long level = 0; level < 2; ++level) {
+        const TLevelLook& look = looks[level];
+        bar->SetLevelColor(level, look.colour);
+        bar->SetLevelColor2(level, look.colour);
+        bar->SetLevelColor3(level, look.colour);
+        bar->SetLevelColor4(level, look.colour);
+        bar->SetLevelHighlight(level, look.highlight);
+        bar->SetShowHold(level, look.hold);
+    }
+    return bar;
 }
 
 GTextControl* GVavoraCreate::CreateValueText(long id, long parameter, long x, long y, long w, long h) {

@@ -4,7 +4,14 @@
 // order, mouse drags on the length text and on the graph that reach the
 // shell's parameters, and the envelope mode switching panels and graphs.
 
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +20,7 @@
 #include "tests/plugins/reverb/reverb_editor_gui_fixture.h"
 #include "toolkit/editors/factory/vavora_controls.h"
 #include "toolkit/editors/graphs/vavora_envelope_view.h"
+#include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/graph-layer/core/graph_layer.h"
 #include "toolkit/graph-layer/shapes/envelope_curve.h"
 #include "toolkit/graph-layer/values/vs_point.h"
@@ -486,6 +494,121 @@ TEST_F(CavelleEditorGui, BandMatrixStepsTheBandsParameters) {
     EXPECT_EQ(matrix->GetValue(1), 1);
     EXPECT_TRUE(Drawn(150));
     EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-band-matrix"));
+}
+
+// A drag from another program over the host view; answers whether the
+// view accepted it.
+template <typename Event>
+bool SendDrag(QWidget* host, const QMimeData& mime, QPoint at) {
+    Event event(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(host, &event);
+    return event.isAccepted();
+}
+
+bool DropFile(QWidget* host, const std::filesystem::path& file, QPoint at) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    return SendDrag<QDragEnterEvent>(host, mime, at) && SendDrag<QDragMoveEvent>(host, mime, at) &&
+           SendDrag<QDropEvent>(host, mime, at);
+}
+
+// Pixels that differ between two shots inside a rectangle.
+int ChangedPixels(const QImage& a, const QImage& b, QRect area) {
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) changed += a.pixel(x, y) != b.pixel(x, y);
+    return changed;
+}
+
+// A response file dropped on the editor becomes the response: the build
+// runs, and the envelope graph draws the file's outline before and after
+// shaping and its overview strip. A file that is no sound file is refused
+// and changes nothing.
+TEST_F(CavelleEditorGui, ADroppedResponseFileIsLoadedAndItsOverviewsDrawn) {
+    if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
+    const std::filesystem::path file = home_ / "dropped hall.wav";
+    // Two seconds of noise dying away, louder on the left.
+    const std::string make = "sox -n -r 44100 -c 2 -b 16 '" + file.string() +
+                             "' synth 2 whitenoise remix 1v0.9 1v0.4 fade q 0 2 1.98 2>/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::filesystem::path words = home_ / "notes.wav";
+    std::ofstream(words) << "only words, no sound";
+
+    const QRect graph(209, 61, 354, 184);
+    const QPoint onGraph(209 + 177, 61 + 92);
+    ASSERT_TRUE(Drawn(150));
+    const QImage before = Shot();
+    EXPECT_FALSE(DropFile(widget_, words, onGraph));
+    EXPECT_TRUE(shell_.GetIRPath().empty());
+
+    ASSERT_TRUE(DropFile(widget_, file, onGraph));
+    EXPECT_EQ(shell_.GetIRPath(), file.string());
+    EXPECT_EQ(shell_.GetIRType(), C::kSampled);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        RunBlock();
+        shell_.Idle();
+        shell_.EditorIdle();
+        return shell_.GetDSP()->LoadCount() > 0 && !shell_.GetDSP()->IsBuilding();
+    }, 10000));
+    EXPECT_EQ(shell_.GetDSP()->FileChannels(), 2);
+    shell_.EditorIdle();
+    std::vector<float> overview;
+    ASSERT_TRUE(shell_.GetDSP()->GetEnvelopeOverview(overview));
+    ASSERT_EQ(overview.size(), 160u);
+    EXPECT_NEAR(*std::max_element(overview.begin(), overview.end()), 0.5f, 0.02f) << "the loudest bin reads 0.5";
+    // The outline of the dying noise fills the graph's height at its start
+    // and narrows toward the centre line at its end: near the top, the
+    // start lies inside the outline and the end outside it; near the
+    // centre line the end lies inside again. The louder left channel
+    // reaches higher than the right one reaches down.
+    auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shell_.EditorIdle();
+        return ChangedPixels(before, Shot(), graph) > 2000;
+    }, 3000));
+    const QImage shot = Shot();
+    const QColor startHigh = shot.pixelColor(231, 80), startLow = shot.pixelColor(231, 215);
+    const QColor endHigh = shot.pixelColor(524, 110), endCentre = shot.pixelColor(524, 146);
+    EXPECT_GT(distance(startHigh, endHigh), 30) << "the start reaches higher than the end";
+    EXPECT_EQ(distance(startHigh, endCentre), 0) << "both inside the outline";
+    EXPECT_GT(distance(startHigh, startLow), 30) << "the quieter right channel reaches less far down";
+    EXPECT_EQ(distance(startLow, endHigh), 0) << "both outside the outline";
+    // The overview strip at the top right shows the whole file over the graph's plate.
+    EXPECT_GT(distance(shot.pixelColor(480, 84), endHigh), 30);
+    EXPECT_EQ(Envelope()->GetCaption1().rfind("dropped hall", 0), 0u) << Envelope()->GetCaption1();
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-dropped-response"));
+}
+
+// The progress bar under the length text shows the square root of the
+// build's progress, and empties once the build has ended.
+TEST_F(CavelleEditorGui, ProgressBarFollowsTheBuild) {
+    GLevelMeterBar* bar = shell_.GetProgressBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(Drawn(150));
+    // A quarter of the build: the bar (78 x 4 at 122, 154) is red over its
+    // first half and shows the plate over the rest.
+    shell_.GetDSP()->SetProgress(0.25f);
+    shell_.EditorIdle();
+    EXPECT_FLOAT_EQ(bar->GetLevelValue(0), 0.5f);
+    auto red = [](QColor c) { return c.red() > c.green() + 80 && c.red() > c.blue() + 80; };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shell_.EditorIdle();
+        const QImage shot = Shot();
+        return red(shot.pixelColor(126, 155)) && red(shot.pixelColor(157, 155));
+    }, 3000));
+    const QImage shot = Shot();
+    EXPECT_FALSE(red(shot.pixelColor(170, 155)));
+    EXPECT_FALSE(red(shot.pixelColor(196, 155)));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-progress"));
+    shell_.GetDSP()->SetProgress(0.0f);
+    shell_.EditorIdle();
+    EXPECT_EQ(bar->GetLevelValue(0), 0.0f);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shell_.EditorIdle();
+        return !red(Shot().pixelColor(126, 155));
+    }, 3000)) << "an ended build empties the bar";
 }
 
 }  // namespace
