@@ -4,6 +4,11 @@
 #include <cfloat>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 #include "platform/accelerate/vector_ops.h"
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
@@ -15,7 +20,7 @@ namespace {
 constexpr double kEpsilon = 1e-10;
 constexpr float kFallback = 0.0f;
 // Keeps a falling hold out of the denormal range.
-constexpr float kDenormalGuard = 1e-10f;
+constexpr double kDenormalGuard = 1e-10;
 // Above this share of one side the display reading leans towards +1.
 constexpr float kOneSidedBalance = 0.99f;
 constexpr float kOneSidedSlope = 100.0001f;
@@ -39,6 +44,18 @@ struct Sums {
         b = b * d + y * y;
         c = c * d + x * y;
     }
+    // Two samples at once; the first one's sums go to `first`. The second
+    // one's sums come from the block's start through d squared, so that the
+    // running sums form a dependency chain half as long as one step per
+    // sample would (the rounding differs only in the last bits of a double).
+    void AddTwo(float l0, float r0, float l1, float r1, double d, double dd, Sums& first) {
+        const double x0 = Finite(l0), y0 = Finite(r0), x1 = Finite(l1), y1 = Finite(r1);
+        const double xx0 = x0 * x0, yy0 = y0 * y0, xy0 = x0 * y0;
+        first = {a * d + xx0, b * d + yy0, c * d + xy0};
+        a = a * dd + (xx0 * d + x1 * x1);
+        b = b * dd + (yy0 * d + y1 * y1);
+        c = c * dd + (xy0 * d + x1 * y1);
+    }
     // The correlation squared with its sign.
     float Squared() const {
         const double ab = a * b;
@@ -46,21 +63,105 @@ struct Sums {
     }
 };
 
+// Both sums' Squared() into out[0] and out[1]; the vector path divides
+// the two at once and yields the same values.
+void SquaredPair(const Sums& s0, const Sums& s1, float* out) {
+#if defined(__SSE2__)
+    static_assert(kFallback == 0.0f, "masked lanes read as 0");
+    const __m128d numerator = _mm_set_pd(s1.c * std::fabs(s1.c), s0.c * std::fabs(s0.c));
+    const __m128d denominator = _mm_set_pd(s1.a * s1.b, s0.a * s0.b);
+    const __m128d usable = _mm_cmpgt_pd(denominator, _mm_set1_pd(kEpsilon));
+    const __m128 squared = _mm_cvtpd_ps(_mm_and_pd(usable, _mm_div_pd(numerator, denominator)));
+    _mm_storel_pi(reinterpret_cast<__m64*>(out), squared);
+#else
+    out[0] = s0.Squared();
+    out[1] = s1.Squared();
+#endif
+}
+
+// The smallest and the largest of `count` finite values (FLT_MAX and
+// -FLT_MAX for none); the vector path finds the same two.
+void Extremes(const float* values, long count, float& lowest, float& highest) {
+    long i = 0;
+    lowest = FLT_MAX;
+    highest = -FLT_MAX;
+#if defined(__SSE2__)
+    __m128 low = _mm_set1_ps(FLT_MAX), high = _mm_set1_ps(-FLT_MAX);
+    for (; i + 4 <= count; i += 4) {
+        const __m128 v = _mm_loadu_ps(values + i);
+        low = _mm_min_ps(low, v);
+        high = _mm_max_ps(high, v);
+    }
+    alignas(16) float lows[4], highs[4];
+    _mm_store_ps(lows, low);
+    _mm_store_ps(highs, high);
+    for (long k = 0; k < 4; ++k) {
+        lowest = std::min(lowest, lows[k]);
+        highest = std::max(highest, highs[k]);
+    }
+#endif
+    for (; i < count; ++i) {
+        lowest = std::min(lowest, values[i]);
+        highest = std::max(highest, values[i]);
+    }
+}
+
 // One held extreme: it follows every new extreme at once and, after the
-// hold time without one, moves back towards the current value.
+// hold time without one, moves back towards the current value. During a
+// block the value is a double and a falling step is value x (1 - fall) +
+// m x fall: one multiply and one add deep per sample, where the float form
+// value + (m - value) x fall was four rounded steps deep and drifted by a
+// few thousandths over a long fall.
 struct Hold {
-    float value;
+    double value;
     long counter;
 
     template <typename Beyond>
-    void Track(float m, long holdSamples, float fall, Beyond beyond) {
+    void Track(double m, long holdSamples, double fall, double keep, Beyond beyond) {
         if (beyond(m, value)) {
             value = m;
             counter = holdSamples;
             return;
         }
         if (counter > 0) --counter;
-        if (counter <= 0) value = value + (m - value) * fall + kDenormalGuard;
+        if (counter <= 0) value = value * keep + (m * fall + kDenormalGuard);
+    }
+
+    // A block's values, whose most extreme one is `extreme`. A block that
+    // brings no new extreme and ends before the hold runs out only counts
+    // down, with the same result as following it sample by sample.
+    template <typename Beyond>
+    void Follow(const float* values, long frames, float extreme, long holdSamples, double fall, Beyond beyond) {
+        if (!beyond(extreme, value) && counter > frames) {
+            counter -= frames;
+            return;
+        }
+        const double keep = 1.0 - fall;
+        long i = 0;
+        while (i < frames) {
+            if (counter <= 0 && i + 4 <= frames && FallFour(values + i, fall, keep, beyond)) {
+                i += 4;
+                continue;
+            }
+            Track(values[i], holdSamples, fall, keep, beyond);
+            ++i;
+        }
+    }
+
+    // Four falling steps at once, their chain one multiply and one add deep,
+    // when none of the four values renews the hold (the counter has run out,
+    // so it stays out); false, changing nothing, otherwise.
+    template <typename Beyond>
+    bool FallFour(const float* m, double fall, double keep, Beyond beyond) {
+        const double t0 = m[0] * fall + kDenormalGuard, t1 = m[1] * fall + kDenormalGuard;
+        const double t2 = m[2] * fall + kDenormalGuard, t3 = m[3] * fall + kDenormalGuard;
+        const double keep2 = keep * keep;
+        const double s1 = t0 * keep + t1;
+        const double s2 = s1 * keep + t2;
+        const double v1 = value * keep + t0, v2 = value * keep2 + s1, v3 = value * (keep2 * keep) + s2;
+        if (beyond(m[0], value) || beyond(m[1], v1) || beyond(m[2], v2) || beyond(m[3], v3)) return false;
+        value = value * (keep2 * keep2) + (s2 * keep + t3);
+        return true;
     }
 };
 
@@ -68,7 +169,8 @@ struct Hold {
 
 float CCorrelationAnalyser::SignedRoot(float v) { return v < 0.0f ? -std::sqrt(-v) : std::sqrt(v); }
 
-CCorrelationAnalyser::CCorrelationAnalyser(CProcData* context) : CDSPModule(context) {
+CCorrelationAnalyser::CCorrelationAnalyser(CProcData* context)
+    : CDSPModule(context), values_(std::make_unique<float[]>(std::max(1L, context->GetMaxBlock()))) {
     inputs_[0] = inputs_[1] = ZeroBuffer();
     SetHoldTime(kDefaultHoldMs);
     SetFallTime(kDefaultFallMs);
@@ -154,7 +256,8 @@ float CCorrelationAnalyser::GetDisplayCorrelation() const {
 // sample's value moves the holds and the latched lowest value.
 void CCorrelationAnalyser::Process() {
     if (!IsEnabled()) return;
-    const long frames = context_->GetBlockLength();
+    // The owner clamps its blocks to the context's largest; the value buffer relies on it.
+    const long frames = std::clamp(context_->GetBlockLength(), 0L, context_->GetMaxBlock());
     const float* left = inputs_[0];
     const float* right = inputs_[1];
     const double d = Decay();
@@ -165,21 +268,32 @@ void CCorrelationAnalyser::Process() {
         for (long i = 0; i < frames; ++i) sums.Add(left[i], right[i], d);
         m = sums.Squared();
     } else {
-        const float fall = FallCoefficient();
-        float latched = latched_.load(std::memory_order_relaxed);
+        // The block's values first, then the holds: a hold that neither
+        // renews nor runs out in this block skips it.
+        float* values = values_.get();
+        float lowestValue, highestValue;
+        const double dd = d * d;
+        long i = 0;
+        for (; i + 2 <= frames; i += 2) {
+            Sums first;
+            sums.AddTwo(left[i], right[i], left[i + 1], right[i + 1], d, dd, first);
+            SquaredPair(first, sums, values + i);
+        }
+        for (; i < frames; ++i) {
+            sums.Add(left[i], right[i], d);
+            values[i] = sums.Squared();
+        }
+        Extremes(values, frames, lowestValue, highestValue);
+        const double fall = FallCoefficient();
+        const float latched = std::min(latched_.load(std::memory_order_relaxed), lowestValue);
         Hold lowest{lowest_.load(std::memory_order_relaxed), lowestCounter_.load(std::memory_order_relaxed)};
         Hold highest{highest_.load(std::memory_order_relaxed), highestCounter_.load(std::memory_order_relaxed)};
-        m = m_.load(std::memory_order_relaxed);
-        for (long i = 0; i < frames; ++i) {
-            sums.Add(left[i], right[i], d);
-            m = sums.Squared();
-            latched = std::min(latched, m);
-            lowest.Track(m, holdSamples, fall, [](float v, float held) { return held > v; });
-            highest.Track(m, holdSamples, fall, [](float v, float held) { return v > held; });
-        }
+        lowest.Follow(values, frames, lowestValue, holdSamples, fall, [](double v, double held) { return held > v; });
+        highest.Follow(values, frames, highestValue, holdSamples, fall, [](double v, double held) { return v > held; });
+        m = frames > 0 ? values[frames - 1] : m_.load(std::memory_order_relaxed);
         latched_.store(latched, std::memory_order_relaxed);
-        lowest_.store(lowest.value, std::memory_order_relaxed);
-        highest_.store(highest.value, std::memory_order_relaxed);
+        lowest_.store(static_cast<float>(lowest.value), std::memory_order_relaxed);
+        highest_.store(static_cast<float>(highest.value), std::memory_order_relaxed);
         // An endless hold never counts down, so it never starts to fall.
         if (holdSamples != kEndlessHold) {
             lowestCounter_.store(lowest.counter, std::memory_order_relaxed);

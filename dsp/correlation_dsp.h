@@ -69,6 +69,8 @@ public:
 
 private:
     float* inputs_[2];
+    // One value per sample of a block, for the holds.
+    std::unique_ptr<float[]> values_;
     // Sums in double: full-scale float extremes squared and integrated stay finite.
     std::atomic<double> a_{1.0}, b_{1.0}, c_{0.0};
     std::atomic<double> decay_{0.0};

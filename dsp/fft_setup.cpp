@@ -50,6 +50,10 @@ void CFFTSetup::ForwardSamples(const float* samples, DSPSplitComplex* out, unsig
     if (samples && out && Resolve(log2n)) fft_->ForwardSamples(samples, *out, unsigned(log2n));
 }
 
+void CFFTSetup::InverseSamples(DSPSplitComplex* in, float* samples, unsigned long log2n) {
+    if (in && samples && Resolve(log2n)) fft_->InverseSamples(*in, samples, unsigned(log2n));
+}
+
 void CFFTSetup::Inverse(DSPSplitComplex* data, unsigned long log2n) {
     if (data && Resolve(log2n)) fft_->Inverse(*data, *data, unsigned(log2n));
 }

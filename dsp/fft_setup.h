@@ -31,6 +31,9 @@ public:
     // Forward from 2^log2n samples in time order into `out`: the same result
     // as splitting them with InterleavedToSplit and transforming in place.
     void ForwardSamples(const float* samples, DSPSplitComplex* out, unsigned long log2n);
+    // Inverse into 2^log2n samples in time order: the same as Inverse
+    // followed by SplitToInterleaved; `in` is left as it was.
+    void InverseSamples(DSPSplitComplex* in, float* samples, unsigned long log2n);
     void ForwardOutOfPlace(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);
     void InverseOutOfPlace(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);
     void ForwardOutOfPlaceTemp(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);

@@ -223,6 +223,5 @@ void CNoiseReductionDSP::ProcessFrame(TChannelState& state, float* frame) {
 
     ApplyGains(spectrumReal_, spectrumImag_, state.smoothed, kHalf, kBins);
     spectrumImag_[0] = kHalf * nyquist;
-    fft_.Inverse(&spectrum, kLog2Frame);
-    SplitToInterleaved(&spectrum, frame, kFrame);
+    fft_.InverseSamples(&spectrum, frame, kLog2Frame);
 }

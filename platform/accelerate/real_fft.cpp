@@ -99,6 +99,20 @@ void RealFft::TransformSignal(const SplitComplex& out, unsigned log2n) {
 
 bool RealFft::Inverse(const SplitComplex& in, const SplitComplex& out, unsigned log2n) {
   if (!plans_ || log2n == 0 || log2n > plans_->maxLog2n) return false;
+  TransformSpectrum(in, log2n);
+  InterleavedToSplit(plans_->signal, out, std::size_t{1} << (log2n - 1));
+  return true;
+}
+
+bool RealFft::InverseSamples(const SplitComplex& in, float* samples, unsigned log2n) {
+  if (!plans_ || log2n == 0 || log2n > plans_->maxLog2n) return false;
+  TransformSpectrum(in, log2n);
+  Copy(plans_->signal, samples, std::size_t{1} << log2n);
+  return true;
+}
+
+// Transforms the packed half spectrum `in` into the signal buffer.
+void RealFft::TransformSpectrum(const SplitComplex& in, unsigned log2n) {
   const std::size_t half = std::size_t{1} << (log2n - 1);
   fftwf_complex* bins = plans_->spectrum;
   // Bin 0 carries DC and Nyquist packed together; both are real.
@@ -107,8 +121,6 @@ bool RealFft::Inverse(const SplitComplex& in, const SplitComplex& out, unsigned 
   bins[half][0] = in.imagp[0];
   bins[half][1] = 0.0f;
   fftwf_execute(plans_->inverse[log2n]);
-  InterleavedToSplit(plans_->signal, out, half);
-  return true;
 }
 
 }  // namespace platform::accelerate

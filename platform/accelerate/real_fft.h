@@ -41,9 +41,13 @@ class RealFft {
   // Forward from the 2^log2n samples in time order, as a caller holds them,
   // without first splitting them into even and odd halves.
   bool ForwardSamples(const float* samples, const SplitComplex& out, unsigned log2n);
+  // Inverse into 2^log2n samples in time order: the same values as Inverse
+  // followed by SplitToInterleaved, without the two reorderings.
+  bool InverseSamples(const SplitComplex& in, float* samples, unsigned log2n);
 
  private:
   void TransformSignal(const SplitComplex& out, unsigned log2n);
+  void TransformSpectrum(const SplitComplex& in, unsigned log2n);
 
   struct Plans;
   std::unique_ptr<Plans> plans_;

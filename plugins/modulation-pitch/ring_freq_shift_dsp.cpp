@@ -107,6 +107,23 @@ void CopyClean(const float* in, float* out, long n) {
 
 }  // namespace
 
+// Called once per sample and channel: the common case (no echo) stays in
+// the render loop, the echo is a call.
+inline float CRingFreqShiftDSP::MixDelay(long c, float in) {
+    CFracDelay& line = *delay_[c];
+    if (!delayOn_ && !line.InTransition()) [[likely]] {
+        // No echo: the line only keeps its history current.
+        line.Write(in);
+        return in;
+    }
+    return MixEcho(line, in);
+}
+
+float CRingFreqShiftDSP::MixEcho(CFracDelay& line, float in) const {
+    const float y = line.Push(in);
+    return static_cast<float>(y * delayAmount_ + in * (1.0 - static_cast<double>(delayAmount_)));
+}
+
 CRingFreqShiftDSP::CRingFreqShiftDSP(float sampleRate, long inputChannels, long sidechainChannels,
                                      long outputChannels, CPlugInShell* shell, long maxBlock)
     : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputChannels + std::max(0L, sidechainChannels),
@@ -451,16 +468,6 @@ long CRingFreqShiftDSP::ProcessList(TBufferList& list) {
     return n;
 }
 
-float CRingFreqShiftDSP::MixDelay(long c, float in) {
-    CFracDelay& line = *delay_[c];
-    if (!delayOn_ && !line.InTransition()) {
-        // No echo: the line only keeps its history current.
-        line.Write(in);
-        return in;
-    }
-    const float y = line.Push(in);
-    return static_cast<float>(y * delayAmount_ + in * (1.0 - static_cast<double>(delayAmount_)));
-}
 
 void CRingFreqShiftDSP::RenderRing(long c, long frames) {
     TChannelState& st = state_[c];
@@ -535,22 +542,33 @@ void CRingFreqShiftDSP::RenderShiftStereo(TLane* lanes, bool clip, long frames) 
     const float* cosine = carrier_[1];
     THilbertQuad quad;
     quad.Load(l.a, l.b, r.a, r.b);
+    // The lanes' running values live in locals for the block: the stores to
+    // the work buffers and the delay lines are floats too, and would
+    // otherwise send every one of them through memory on each sample.
+    const float feedback = feedback_, gain = bandGain_, a1 = bandA1_, a2 = bandA2_;
+    const float lcp = l.cp, lsp = l.sp, le = l.e, rcp = r.cp, rsp = r.sp, re = r.e;
+    float lm1 = l.m1, lm2 = l.m2, lo = l.o, rm1 = r.m1, rm2 = r.m2, ro = r.o;
+    float* const lwork = l.work;
+    float* const rwork = r.work;
+    const float* const dryWet = dryWet_;
     for (long k = 0; k < frames; ++k) {
-        const float d = dryWet_[k], S = sine[k], C = cosine[k];
-        const float xl = l.work[k], xr = r.work[k];
-        const float ul = clip ? ApproxTanh(feedback_ * l.o + 1e-6f) : 1e-6f;
-        const float ur = clip ? ApproxTanh(feedback_ * r.o + 1e-6f) : 1e-6f;
-        const float wl = bandGain_ * ul - bandA1_ * l.m1 - bandA2_ * l.m2;
-        const float wr = bandGain_ * ur - bandA1_ * r.m1 - bandA2_ * r.m2;
-        const TFloat4 ab = quad.Run(wl - l.m2 + xl, wr - r.m2 + xr);
-        l.m2 = l.m1, l.m1 = wl;
-        r.m2 = r.m1, r.m1 = wr;
-        const float outL = (l.cp * S + l.sp * C) * ab[0] + l.e * (l.cp * C - l.sp * S) * ab[1];
-        const float outR = (r.cp * S + r.sp * C) * ab[2] + r.e * (r.cp * C - r.sp * S) * ab[3];
-        l.o = MixDelay(0, outL);
-        r.o = MixDelay(1, outR);
-        l.work[k] = d * l.o + (1.0f - d) * xl;
-        r.work[k] = d * r.o + (1.0f - d) * xr;
+        const float d = dryWet[k], S = sine[k], C = cosine[k];
+        const float xl = lwork[k], xr = rwork[k];
+        const float ul = clip ? ApproxTanh(feedback * lo + 1e-6f) : 1e-6f;
+        const float ur = clip ? ApproxTanh(feedback * ro + 1e-6f) : 1e-6f;
+        const float wl = gain * ul - a1 * lm1 - a2 * lm2;
+        const float wr = gain * ur - a1 * rm1 - a2 * rm2;
+        const TFloat4 ab = quad.Run(wl - lm2 + xl, wr - rm2 + xr);
+        lm2 = lm1, lm1 = wl;
+        rm2 = rm1, rm1 = wr;
+        const float outL = (lcp * S + lsp * C) * ab[0] + le * (lcp * C - lsp * S) * ab[1];
+        const float outR = (rcp * S + rsp * C) * ab[2] + re * (rcp * C - rsp * S) * ab[3];
+        lo = MixDelay(0, outL);
+        ro = MixDelay(1, outR);
+        lwork[k] = d * lo + (1.0f - d) * xl;
+        rwork[k] = d * ro + (1.0f - d) * xr;
     }
+    l.m1 = lm1, l.m2 = lm2, l.o = lo;
+    r.m1 = rm1, r.m2 = rm2, r.o = ro;
     quad.Store(l.a, l.b, r.a, r.b);
 }

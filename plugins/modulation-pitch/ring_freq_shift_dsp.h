@@ -95,6 +95,7 @@ private:
     void RenderShiftStereo(TLane* lanes, bool clip, long frames);
     void StoreLanes(const TLane* lanes, long channels);
     float MixDelay(long c, float in);
+    [[gnu::noinline]] float MixEcho(CFracDelay& line, float in) const;
     void PrepareInputs(const TBufferList& list, long n);
 
     long inputs_, sidechains_, outputs_;

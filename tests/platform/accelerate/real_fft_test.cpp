@@ -86,6 +86,30 @@ TEST_P(RealFftSizes, ForwardFromSamplesInTimeOrderEqualsForwardFromTheSplitForm)
   EXPECT_FALSE(fft.ForwardSamples(samples.data(), fromSamples.split(), 13));
 }
 
+TEST_P(RealFftSizes, InverseIntoSamplesEqualsInverseThenInterleaving) {
+  const unsigned log2n = GetParam();
+  const std::size_t n = std::size_t{1} << log2n, half = n / 2;
+  RealFft fft;
+  ASSERT_TRUE(fft.Setup(12));
+  const auto x = RandomSignal(n, 300 + log2n);
+  Packed spectrum(half), split(half);
+  for (std::size_t i = 0; i < half; ++i) {
+    spectrum.re[i] = float(x[2 * i]);
+    spectrum.im[i] = float(x[2 * i + 1]);
+  }
+  const Packed untouched = spectrum;
+  std::vector<float> samples(n, -1.0f);
+  ASSERT_TRUE(fft.InverseSamples(spectrum.split(), samples.data(), log2n));
+  EXPECT_EQ(spectrum.re, untouched.re);
+  EXPECT_EQ(spectrum.im, untouched.im);
+  ASSERT_TRUE(fft.Inverse(spectrum.split(), split.split(), log2n));
+  for (std::size_t i = 0; i < half; ++i) {
+    EXPECT_EQ(samples[2 * i], split.re[i]) << i;
+    EXPECT_EQ(samples[2 * i + 1], split.im[i]) << i;
+  }
+  EXPECT_FALSE(fft.InverseSamples(spectrum.split(), samples.data(), 13));
+}
+
 TEST_P(RealFftSizes, InverseOfForwardScalesByTwiceTheSize) {
   const unsigned log2n = GetParam();
   const std::size_t n = std::size_t{1} << log2n, half = n / 2;
