@@ -1,6 +1,7 @@
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -229,6 +230,11 @@ void CMultiTapDelayShell::MakeTapControllers() {
     AddController(new CCTRLLinear("Fine Pitch", "FinePitch", "c", -50.0f, 50.0f, 100, this, 0, "%.0f", 0));
     AddController(new CCTRLLinear("MetrumHi", nullptr, "", 0.0f, 99.0f, 99, this, 0, "%f", 0));
     AddController(new CCTRLLinear("MetrumLo", nullptr, "", 0.0f, 99.0f, 99, this, 0, "%f", 0));
+}
+
+std::pair<long, long> CMultiTapDelayShell::GetGridPair() {
+    const long entry = std::clamp(Step(multitap::kGridValue), 0L, static_cast<long>(std::size(kGrids)) - 1);
+    return {kGrids[entry].a, kGrids[entry].b};
 }
 
 void CMultiTapDelayShell::MakeDependencies() {

@@ -11,11 +11,14 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "plugin-framework/editor/editor_shell.h"
+#include "plugins/delay/multitap/editor/tap_grid_lines.h"
 #include "plugins/delay/multitap/multi_tap_delay_fx.h"
 #include "plugins/delay/multitap/tap_recorder.h"
 
@@ -84,6 +87,9 @@ public:
     CMultiTapDelayFX* GetFX() const { return fx_.get(); }
     CDEPTapQuantize* GetQuantizer() const { return quantize_; }
     CTapRecorder* GetRecorder() const { return recorder_.get(); }
+    // The "Grid" entry as a pair (a, b): the grid unit is 1 / (a x b) of a
+    // whole note.
+    std::pair<long, long> GetGridPair();
     static constexpr long TapIndex(long tap, long offset) { return 25 + 25 * tap + offset; }
 
 protected:
@@ -138,6 +144,8 @@ private:
     long rememberedTab_ = 0;
     bool tabFromModifiers_ = false;
     long lastModifiers_ = 0;
+    multitap::CTapGridCache gridCache_;
+    std::chrono::steady_clock::time_point lastGridDrawing_{};
     std::atomic<bool> gridChanged_{false};
     std::atomic<bool> selectionSyncHoldRequested_{false};
     long selectionSyncCountdown_ = -1;

@@ -19,6 +19,7 @@
 #include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
 #include "toolkit/shape-graph/controls/multi_tap_graph.h"
 #include "toolkit/shape-graph/core/tool.h"
+#include "toolkit/shape-graph/tools/grid_tool.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/light_button.h"
 #include "toolkit/views/core/root_view.h"
@@ -105,6 +106,12 @@ TEST_P(TappolinLayoutGui, EachChannelLayoutGetsItsPanControls) {
     EXPECT_EQ(PictureLefts(322, 36, 20), c.plates) << "blank plates";
     EXPECT_EQ(PictureLefts(287, 70, 70), c.surround ? std::vector<long>{561} : std::vector<long>{})
         << "the surround panner's frame";
+    EXPECT_EQ(Exists(kSurroundPanner), c.surround) << "the surround panner";
+    if (c.surround) {
+        const GView::Rect& panner = shell_.GetControl(kSurroundPanner)->GetFrame();
+        EXPECT_EQ(panner.left, 571);
+        EXPECT_EQ(panner.top, 289);
+    }
     // Every layout has the other four graphs and the displayed tap's strip.
     for (long id : {kLevelGraph, kFreqGraph, kResoGraph, kPitchGraph, kTapTimeField, kMuteButton})
         EXPECT_TRUE(Exists(id)) << id;
@@ -210,6 +217,43 @@ TEST_F(TappolinEditorGui, SyncToTempoShowsTheGridAndTheMetreFields) {
     shell_.FlushParameterChanges();
     EXPECT_TRUE(Settles([&] { return !shell_.GetControl(kMetreField)->IsEnabled(); }));
     EXPECT_FALSE(graph->GetGridTool()->IsVisible());
+}
+
+// At 120 bpm in 3/4 with the grid "1/16" and an even swing a pair of grid
+// positions lasts 2 x 2000 ms / 16 = 250 ms: the 10 s of the graphs hold
+// 40 pairs and the down-beat of a 41st, 81 lines; a bar of 3/4 is 12 of
+// them, a beat 4. The host's time signature reaches the metre labels.
+TEST_F(TappolinEditorGui, SyncedGraphsShowTheTempoGridInTheHostsMetre) {
+    host_.numerator = 3;
+    Open();
+    auto* graph = dynamic_cast<ZUZGraphMultiTapDelay*>(shell_.GetControl(kLevelGraph));
+    ASSERT_NE(graph, nullptr);
+    auto* grid = dynamic_cast<ZUZToGrid*>(graph->GetGridTool().Get());
+    ASSERT_NE(grid, nullptr);
+    shell_.SetParameterStep(4, 4, 0);  // "1/16"
+    shell_.SetParameter(5, 50.0f);
+    shell_.FlushParameterChanges();
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    EXPECT_EQ(grid->GetNLines(ZUZToGrid::kDirectionX), 0u) << "no grid while the taps are free";
+
+    shell_.SetParameter(3, 1.0f);
+    shell_.FlushParameterChanges();
+    ASSERT_TRUE(Settles([&] { return grid->GetNLines(ZUZToGrid::kDirectionX) == 81u; }));
+    EXPECT_EQ(Value(708), 3.0f);
+    EXPECT_EQ(Value(709), 4.0f);
+    EXPECT_TRUE(Settles([&] { return shell_.GetControl(67)->GetValueObject(0)->GetText() == "3"; }))
+        << shell_.GetControl(67)->GetValueObject(0)->GetText();
+    const auto& lines = grid->GetLines(ZUZToGrid::kDirectionX);
+    const double pair = 2.0 * 2000.0 / 16.0;
+    long bars = 0, beats = 0;
+    for (const auto& [index, line] : lines) {
+        EXPECT_NEAR(line->GetValue(), (index / 2) * pair + (index % 2 ? pair / 2 : 0.0), 1e-9) << index;
+        if (index % 12 == 0) ++bars;
+        else if (index % 4 == 0) ++beats;
+    }
+    EXPECT_EQ(bars, 7);   // 0, 12, ..., 72
+    EXPECT_EQ(beats, 14);  // the other multiples of 4 up to 80
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-tempo-grid");
 }
 
 TEST_F(TappolinEditorGui, TheTapMenuOpensOnATapAndNamesIt) {

@@ -1,6 +1,7 @@
 #include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
 
 #include "plugins/delay/multitap/editor/multi_tap_delay_controls.h"
+#include "plugins/delay/multitap/editor/surround_pan_graph_builder.h"
 #include "plugins/delay/multitap/editor/tap_graph_builder.h"
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
 #include "toolkit/editors/factory/factory_views.h"
@@ -159,4 +160,11 @@ ZUZGraphMultiTapDelay* GMultiTapDelayCreate::CreateTapGraph(const multitap::TTap
     RegisterControl(graph, kind.id);
     CreateTapMenu(*graph, kind.menuId);
     return graph;
+}
+
+ZUZCtSurroundPan* GMultiTapDelayCreate::CreateSurroundPanGraph(long id, long radius, long angle, long spread,
+                                                               long diversity, const float* speakerAngles,
+                                                               long speakerCount, bool stereo, long x, long y) {
+    return multitap::CreateSurroundPanGraph(*this, id, radius, angle, spread, diversity, speakerAngles, speakerCount,
+                                            stereo, static_cast<float>(x), static_cast<float>(y));
 }

@@ -11,6 +11,7 @@ class GMultiTapDelayImageButton;
 class GMultiTapDelayPopUpMenu;
 class GMultiTapDelayTextControl;
 class GMultiTapDelayTextControl2;
+class ZUZCtSurroundPan;
 class ZUZGraphMultiTapDelay;
 class ZUZToGrid;
 
@@ -115,6 +116,11 @@ public:
     // when the graph cannot be made.
     ZUZGraphMultiTapDelay* CreateTapGraph(const multitap::TTapGraphKind& kind, long x, long y, long inputs,
                                           long outputs, GRP<ZUZToGrid>& sharedGrid);
+    // The small surround panner of the displayed tap; null, registering
+    // nothing, when it cannot be made.
+    ZUZCtSurroundPan* CreateSurroundPanGraph(long id, long radius, long angle, long spread, long diversity,
+                                             const float* speakerAngles, long speakerCount, bool stereo, long x,
+                                             long y);
 
 private:
     GMultiTapDelayContextMenu* CreateTapMenu(ZUZGraphMultiTapDelay& graph, long menuId);

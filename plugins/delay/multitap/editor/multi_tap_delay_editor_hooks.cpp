@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "plugin-framework/host.h"
 #include "plugin-framework/multi_tap_dependencies.h"
 #include "plugins/delay/multitap/editor/multi_tap_delay_controls.h"
 #include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
 #include "toolkit/shape-graph/controls/multi_tap_graph.h"
 #include "toolkit/shape-graph/core/tool.h"
+#include "toolkit/shape-graph/tools/grid_tool.h"
 #include "toolkit/views/controls/image_view.h"
 #include "toolkit/views/controls/light_button.h"
 #include "toolkit/views/core/events.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr long kSyncToTempo = 3;
 constexpr long kTapParamIndex = 11;
 constexpr long kTapByTime = 17;
+constexpr long kMetreNumerator = 708;
+constexpr long kMetreDenominator = 709;
 // The displayed tap's strip, hidden while no tap is used.
 constexpr long kStripIds[] = {42, 39, 40, 41, 36, 37, 38, 33, 34, 30, 31, 32, 19, 20, 57, 29, 23, 24,
                               25, 26, 27, 28, 55, 52, 53, 54, 49, 50, 43, 44, 45, 46, 47, 48, 139};
@@ -127,10 +131,34 @@ void CMultiTapDelayShell::UpdateTapTimeStep() {
     field->SetStep(static_cast<long>(5.0 * quantize_->GetGridMs()));
 }
 
-// Where the tempo grid's lines go into the graphs' shared grid tool: after
-// the editor opens, on a new grid and from the idle pass. The drawing
-// itself is not connected yet, so the ruler shows no grid lines.
-void CMultiTapDelayShell::DrawTapGrid() {}
+// The tempo grid in the graphs' shared grid tool, drawn after the editor
+// opens, on a new grid and at most every tenth of a second from the idle
+// pass; only while the taps follow the tempo. The host's time signature is
+// shown beside it and marks the bars.
+void CMultiTapDelayShell::DrawTapGrid() {
+    lastGridDrawing_ = std::chrono::steady_clock::now();
+    if (Value(kSyncToTempo) == 0.0f || !quantize_) return;
+    long numerator = Step(kMetreNumerator), denominator = Step(kMetreDenominator);
+    if (CHost* host = GetHost()) {
+        int32_t record[CHost::kTempoInfoWords] = {};
+        host->GetTempoInfo(GetBlockPosition(), 1, record);
+        if (record[CHost::kTempoNumerator] > 0 && record[CHost::kTempoDenominator] > 0) {
+            numerator = record[CHost::kTempoNumerator];
+            denominator = record[CHost::kTempoDenominator];
+            if (Step(kMetreNumerator) != numerator) SetParameterStep(kMetreNumerator, numerator, 0);
+            if (Step(kMetreDenominator) != denominator) SetParameterStep(kMetreDenominator, denominator, 0);
+        }
+    }
+    ZUZGraphMultiTapDelay* graph = GetCurrentTapGraph();
+    const GRP<ZUZTool> tool = graph ? graph->GetGridTool() : GRP<ZUZTool>();
+    auto* grid = dynamic_cast<ZUZToGrid*>(tool.Get());
+    if (!grid) return;
+    const double pair = quantize_->GetGridMs(), swing = quantize_->GetSwingMs();
+    if (!gridCache_.Update(pair, swing, numerator, denominator)) return;
+    const auto [a, b] = GetGridPair();
+    multitap::DrawTapGrid(*grid, pair, swing, numerator, denominator, a, b);
+    graph->Invalidate();
+}
 
 void CMultiTapDelayShell::EditorOpened() {
     for (long index : {kSyncToTempo, kTapByTime, kTapParamIndex, 13L, 6L}) ControlsUpdated(index, 0);
@@ -208,6 +236,8 @@ void CMultiTapDelayShell::IdleHook() {
     FollowModifiers();
     if (gridChanged_.exchange(false)) {
         UpdateTapTimeStep();
+        DrawTapGrid();
+    } else if (std::chrono::steady_clock::now() - lastGridDrawing_ > std::chrono::milliseconds(100)) {
         DrawTapGrid();
     }
 }

@@ -4,8 +4,10 @@
 // surround panner) at the lower right and the output section at the right.
 
 #include <memory>
+#include <vector>
 
 #include "plugin-framework/controller.h"
+#include "plugin-framework/host.h"
 #include "plugins/delay/multitap/editor/multi_tap_delay_controls.h"
 #include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
@@ -34,6 +36,8 @@ constexpr long kTapParam = 11;
 
 struct TChannels {
     long inputs, outputs, outputLayout;
+    // The output speakers' directions in degrees, as the host places them.
+    std::vector<float> speakerAngles;
     bool MonoOrStereoOut() const { return outputLayout == 1 || outputLayout == 2; }
 };
 
@@ -117,8 +121,8 @@ void CreateFilterAndTimeStrip(GMultiTapDelayCreate& f) {
     CreateStepField(f, 26, 707, 477, 22, 499);
 }
 
-// Fields for mono and stereo outputs; the surround frame (and, from the
-// integrator, the surround panner) for any other output layout.
+// Fields for mono and stereo outputs; the surround frame and panner for any
+// other output layout.
 GImageView* CreatePanArea(GMultiTapDelayCreate& f, const TChannels& c) {
     GImageView* surroundFrame = nullptr;
     if (c.MonoOrStereoOut()) {
@@ -134,7 +138,10 @@ GImageView* CreatePanArea(GMultiTapDelayCreate& f, const TChannels& c) {
         }
     } else {
         surroundFrame = f.CreateImage(kSurroundFrame, 561, 287, "wendrisk_graph_03", 1, 0, 0);
-        // The surround panner (control 139) is placed here at (571, 289).
+        // These layouts have no diversity controller; a stereo input shows
+        // its two spread points.
+        f.CreateSurroundPanGraph(kSurroundPanner, Displayed(9), Displayed(7), Displayed(8), 0, c.speakerAngles.data(),
+                                 static_cast<long>(c.speakerAngles.size()), c.inputs == 2 && c.outputs > 2, 571, 289);
     }
     if (c.outputs >= 2) {
         f.CreateParamButton(kFlipLeftButton, 0, kTapParam, 521, 324, kParamButtons, 4, kTabPan, kPanGraph);
@@ -167,7 +174,10 @@ void CMultiTapDelayShell::BuildEditorForLayouts(long inputLayout, long outputLay
     f.SetParent(CreateBackground("wendrisk_background", 1, 0, 0));
     SetTextLook(f, kTextColour);
     f.SetControlOptions(false, false);
-    const TChannels c{ChannelsOfLayout(inputLayout), ChannelsOfLayout(outputLayout), outputLayout};
+    TChannels c{ChannelsOfLayout(inputLayout), ChannelsOfLayout(outputLayout), outputLayout, {}};
+    for (long channel = 0; channel < c.outputs; ++channel)
+        c.speakerAngles.push_back(GetHost() ? GetHost()->GetChannelPosition(outputLayout, channel)
+                                            : CHost::kNoChannelPosition);
 
     CreateTapRecorder(f);
     CreateTabs(f);
