@@ -16,7 +16,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "app/playback/plugin_window.h"
@@ -37,34 +36,10 @@ namespace appkit = platform::appkit;
 
 constexpr const char* kProgram = "app_playback_convolution_editor_tests";
 
-// Colours on a 16 x 16 grid of points of the picture.
-int DistinctColours(const QImage& shot) {
-  std::set<QRgb> colours;
-  for (int i = 0; i < 16; ++i)
-    for (int j = 0; j < 16; ++j) colours.insert(shot.pixel(shot.width() * i / 16, shot.height() * j / 16));
-  return static_cast<int>(colours.size());
-}
-
 class ConvolutionEditorWindowTest : public BuiltInEditorWindowTest {
  protected:
   void SetUp() override {
     StartWithFamily("convolution", {}, [] { return RegisterConvolutionReverbPlugIns(&CPlugTab::RegisterFactory); });
-  }
-
-  static SKestinParameter* Named(const SvPluginInstance& pi, const std::string& name) {
-    for (int32_t i = 0; i < KestinGetParameterCount(pi.kestinPlugin()); ++i)
-      if (KestinGetParameterCFName(parameter(pi, i)) == name) return parameter(pi, i);
-    return nullptr;
-  }
-
-  static void DragUp(QWidget* host, QPoint from, int pixels) {
-    QTest::mousePress(host, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 8; ++step) {
-      const QPointF at = QPointF(from) + QPointF(0, -pixels) * (step / 8.0);
-      QMouseEvent move(QEvent::MouseMove, at, host->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
-      QApplication::sendEvent(host, &move);
-    }
-    QTest::mouseRelease(host, Qt::LeftButton, {}, from + QPoint(0, -pixels));
   }
 };
 

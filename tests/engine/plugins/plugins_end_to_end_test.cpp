@@ -17,22 +17,12 @@
 #include "platform/audiounit/component.h"
 #include "tests/engine/playback/demo_playlist.h"
 #include "tests/engine/plugins/builtin_fixture.h"
+#include "tests/support/sound_file.h"
 
 namespace {
 
 constexpr const char* kSystemPlugIns = "/usr/lib/lv2";
 constexpr const char* kOverdriveUri = "http://drobilla.net/plugins/mda/Overdrive";
-
-std::vector<float> ReadFloats(const std::filesystem::path& path, SF_INFO& info) {
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  EXPECT_NE(file, nullptr) << path;
-  std::vector<float> samples;
-  if (!file) return samples;
-  samples.resize(static_cast<size_t>(info.frames * info.channels));
-  sf_readf_float(file, samples.data(), info.frames);
-  sf_close(file);
-  return samples;
-}
 
 // A plug-in folder holding the system's LV2 vocabularies and one bundle
 // that lists only MDA Overdrive, so that the cache validates one plug-in.
@@ -185,9 +175,9 @@ TEST_F(PlugInChainsEndToEnd, BouncesTheTestGainThenTheSystemPlugInLikeSoxAndLv2a
                                  kOverdriveUri + " >/dev/null"),
               0);
     SF_INFO gainedInfo{}, referenceInfo{}, bouncedInfo{};
-    const std::vector<float> gained = ReadFloats(dir_ / "gained.wav", gainedInfo);
-    const std::vector<float> reference = ReadFloats(dir_ / "reference.wav", referenceInfo);
-    const std::vector<float> bounced = ReadFloats(out, bouncedInfo);
+    const std::vector<float> gained = sound_file::ReadInterleaved(dir_ / "gained.wav", gainedInfo);
+    const std::vector<float> reference = sound_file::ReadInterleaved(dir_ / "reference.wav", referenceInfo);
+    const std::vector<float> bounced = sound_file::ReadInterleaved(out, bouncedInfo);
     ASSERT_EQ(referenceInfo.frames, plan.length);
     ASSERT_EQ(bouncedInfo.frames, plan.length);
     ASSERT_EQ(bouncedInfo.channels, 2);

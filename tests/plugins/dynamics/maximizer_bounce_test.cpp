@@ -15,19 +15,9 @@
 #include "plugins/dynamics/maximizer_shell.h"
 #include "tests/engine/playback/demo_playlist.h"
 #include "tests/engine/plugins/builtin_fixture.h"
+#include "tests/support/sound_file.h"
 
 namespace {
-
-std::vector<float> ReadFloats(const std::filesystem::path& path, SF_INFO& info) {
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    EXPECT_NE(file, nullptr) << path;
-    std::vector<float> samples;
-    if (!file) return samples;
-    samples.resize(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(file, samples.data(), info.frames);
-    sf_close(file);
-    return samples;
-}
 
 // The output of a shell command.
 std::string Capture(const std::string& command) {
@@ -105,8 +95,8 @@ TEST_F(MaximizerBounce, PeakLatencyAndGainMatchSox) {
                                  std::to_string(plan.trim) + "s " + std::to_string(plan.length) + "s"),
               0);
     SF_INFO sourceInfo{}, bouncedInfo{};
-    const std::vector<float> source = ReadFloats(dir_ / "source.wav", sourceInfo);
-    const std::vector<float> bounced = ReadFloats(out, bouncedInfo);
+    const std::vector<float> source = sound_file::ReadInterleaved(dir_ / "source.wav", sourceInfo);
+    const std::vector<float> bounced = sound_file::ReadInterleaved(out, bouncedInfo);
     ASSERT_EQ(bouncedInfo.frames, plan.length);
     ASSERT_EQ(bouncedInfo.channels, 2);
     ASSERT_EQ(sourceInfo.frames, plan.length);

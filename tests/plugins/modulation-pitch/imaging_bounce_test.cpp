@@ -25,24 +25,13 @@
 #include "plugins/modulation-pitch/mid_side_direction_shell.h"
 #include "plugins/modulation-pitch/modulation_family.h"
 #include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/support/sound_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int32_t kRichtane = CMidSideDirectionShell::kPlugInId;
-
-std::vector<float> ReadInterleaved(const fs::path& path, SF_INFO& info) {
-    info = SF_INFO{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    EXPECT_NE(file, nullptr) << path;
-    std::vector<float> samples;
-    if (!file) return samples;
-    samples.resize(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(file, samples.data(), info.frames);
-    sf_close(file);
-    return samples;
-}
 
 int RunCommand(const std::string& command) {
     std::string text;
@@ -113,8 +102,8 @@ TEST_F(ImagingBounce, DirectionMixerOnTheMixDecodesMidSideAsSoxDoes) {
               0);
 
     SF_INFO outInfo, expectedInfo;
-    const std::vector<float> bounced = ReadInterleaved(out, outInfo);
-    const std::vector<float> expected = ReadInterleaved(expectedPath, expectedInfo);
+    const std::vector<float> bounced = sound_file::ReadInterleaved(out, outInfo);
+    const std::vector<float> expected = sound_file::ReadInterleaved(expectedPath, expectedInfo);
     ASSERT_EQ(outInfo.channels, 2);
     ASSERT_EQ(expectedInfo.channels, 2);
     ASSERT_GE(outInfo.frames, expectedInfo.frames);

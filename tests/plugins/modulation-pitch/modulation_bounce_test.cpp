@@ -28,6 +28,7 @@
 #include "plugins/modulation-pitch/rotary_speaker_shell.h"
 #include "tests/app/playback/batch/batch_doc_fixture.h"
 #include "tests/plugin-framework/test_host.h"
+#include "tests/support/sound_file.h"
 
 namespace fs = std::filesystem;
 
@@ -40,18 +41,6 @@ constexpr int32_t kVorquen = 230;
 const std::pair<int32_t, uint32_t> kPhaserSteps[] = {{1, 30}, {7, 2}, {5, 30}, {6, 80}, {10, 90}};
 // "Rotor Speed" "Tremolo", "Cabinet Type" "Proline", "Mic Angle" 60.
 const std::pair<int32_t, uint32_t> kRotarySteps[] = {{1, 2}, {2, 1}, {8, 6}};
-
-std::vector<float> ReadInterleaved(const fs::path& path, SF_INFO& info) {
-    info = SF_INFO{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    EXPECT_NE(file, nullptr) << path;
-    std::vector<float> samples;
-    if (!file) return samples;
-    samples.resize(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(file, samples.data(), info.frames);
-    sf_close(file);
-    return samples;
-}
 
 template <typename Shell>
 std::unique_ptr<Shell> Offline(CTestHost& host, const std::pair<int32_t, uint32_t>* steps, size_t count) {
@@ -150,8 +139,8 @@ TEST_F(ModulationBounce, PhaserOnARegionAndRotaryOnTheMixBounceAsTheShellsRunOff
     }
 
     SF_INFO inInfo, outInfo;
-    const std::vector<float> in = ReadInterleaved(source, inInfo);
-    const std::vector<float> bounced = ReadInterleaved(out, outInfo);
+    const std::vector<float> in = sound_file::ReadInterleaved(source, inInfo);
+    const std::vector<float> bounced = sound_file::ReadInterleaved(out, outInfo);
     ASSERT_EQ(outInfo.channels, 2);
     ASSERT_GE(outInfo.frames, inInfo.frames);
     std::vector<float> left(static_cast<size_t>(inInfo.frames)), right(left.size());

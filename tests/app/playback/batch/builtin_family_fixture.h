@@ -3,8 +3,6 @@
 // one family, registered the way the program registers it, with the
 // program's whole plug-in table (a family registers all its rows at once).
 
-#include <sndfile.h>
-
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -21,27 +19,9 @@
 #include "engine/catalogue.h"
 #include "engine/plugins/builtin_table.h"
 #include "tests/app/playback/batch/batch_doc_fixture.h"
+#include "tests/support/sound_file.h"
 
 namespace batch_test {
-
-// Interleaved float samples of a sound file, read by libsndfile; `info`
-// gets its format. Empty, with a test failure, when it cannot be read.
-inline std::vector<float> ReadInterleaved(const std::filesystem::path& path, SF_INFO& info) {
-  info = SF_INFO{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  EXPECT_NE(file, nullptr) << path;
-  std::vector<float> samples;
-  if (!file) return samples;
-  samples.resize(static_cast<size_t>(info.frames * info.channels));
-  sf_readf_float(file, samples.data(), info.frames);
-  sf_close(file);
-  return samples;
-}
-
-inline std::vector<float> ReadInterleaved(const std::filesystem::path& path) {
-  SF_INFO info{};
-  return ReadInterleaved(path, info);
-}
 
 // Host parameter steps by the parameters' names.
 using TNamedSteps = std::vector<std::pair<std::string, uint32_t>>;
@@ -92,7 +72,7 @@ class BuiltInFamilyTest : public BatchDocTest {
     list.addElement(SvBatchElem::fromMix(&doc, kSvBatchBounceMix, std::move(destination)));
     list.runAllCalculations();
     EXPECT_EQ(list.batchElems()[0]->result(), kSvBatchOk);
-    return ReadInterleaved(out);
+    return sound_file::ReadInterleaved(out);
   }
 
  private:

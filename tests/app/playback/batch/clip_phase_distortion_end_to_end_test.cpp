@@ -57,8 +57,8 @@ class ClipPhaseDistortionEndToEnd : public batch_test::BuiltInFamilyTest {
       ASSERT_EQ(list.batchElems()[0]->result(), kSvBatchOk);
     }
     SF_INFO inInfo{}, outInfo{};
-    source = batch_test::ReadInterleaved(doc.rgnArray()[0]->audioFilePath(), inInfo);
-    bounced = batch_test::ReadInterleaved(out, outInfo);
+    source = sound_file::ReadInterleaved(doc.rgnArray()[0]->audioFilePath(), inInfo);
+    bounced = sound_file::ReadInterleaved(out, outInfo);
     ASSERT_EQ(inInfo.channels, 2);
     ASSERT_EQ(outInfo.channels, 2);
     ASSERT_EQ(outInfo.frames, inInfo.frames);

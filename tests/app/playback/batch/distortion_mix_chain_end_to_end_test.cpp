@@ -59,7 +59,7 @@ TEST_F(DistortionMixChainEndToEnd, BouncedOverdriveEqualsItsStageOffline) {
     ASSERT_EQ(list.batchElems()[0]->result(), kSvBatchOk);
   }
   SF_INFO inInfo{}, outInfo{};
-  const std::vector<float> in = batch_test::ReadInterleaved(source, inInfo), bounced = batch_test::ReadInterleaved(out, outInfo);
+  const std::vector<float> in = sound_file::ReadInterleaved(source, inInfo), bounced = sound_file::ReadInterleaved(out, outInfo);
   ASSERT_EQ(outInfo.frames, inInfo.frames) << "no latency, no tail";
   ASSERT_EQ(outInfo.channels, 2);
   ASSERT_EQ(inInfo.channels, 2);
@@ -111,7 +111,7 @@ TEST_F(DistortionMixChainEndToEnd, BouncedBitReductionEqualsItsDspOffline) {
     ASSERT_EQ(list.batchElems()[0]->result(), kSvBatchOk);
   }
   SF_INFO inInfo{}, outInfo{};
-  const std::vector<float> in = batch_test::ReadInterleaved(source, inInfo), bounced = batch_test::ReadInterleaved(out, outInfo);
+  const std::vector<float> in = sound_file::ReadInterleaved(source, inInfo), bounced = sound_file::ReadInterleaved(out, outInfo);
   ASSERT_EQ(outInfo.frames, inInfo.frames) << "no latency, no tail";
   ASSERT_EQ(outInfo.channels, 2);
 

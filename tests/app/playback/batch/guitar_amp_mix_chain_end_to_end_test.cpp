@@ -93,7 +93,7 @@ TEST_F(GuitarAmpEndToEnd, BouncedAmpEqualsTheShellOffline) {
         shell->SetParameterStep(i, long(step), 3);
   shell->Reset();
 
-  const std::vector<float> source = batch_test::ReadInterleaved(lastSource_);
+  const std::vector<float> source = sound_file::ReadInterleaved(lastSource_);
   ASSERT_EQ(source.size(), bounced.size());
   const size_t frames = source.size() / 2;
   std::vector<float> left(512), right(512);

@@ -103,8 +103,8 @@ TEST_F(NoiseReductionRegionEndToEnd, BouncedRegionEqualsTheNoiseReductionOffline
   // The same samples through the noise reduction offline, with the values
   // the steps stand for, one frame longer than the bounce reads.
   SF_INFO sourceInfo, outInfo;
-  const std::vector<float> source = batch_test::ReadInterleaved(sourcePath, sourceInfo);
-  const std::vector<float> bounced = batch_test::ReadInterleaved(out, outInfo);
+  const std::vector<float> source = sound_file::ReadInterleaved(sourcePath, sourceInfo);
+  const std::vector<float> bounced = sound_file::ReadInterleaved(out, outInfo);
   ASSERT_EQ(outInfo.channels, 2);
   ASSERT_GE(outInfo.frames, sourceInfo.frames) << "the chain's latency is made up for";
   const long frames = static_cast<long>(sourceInfo.frames) + kDelay;

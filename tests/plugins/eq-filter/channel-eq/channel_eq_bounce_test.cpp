@@ -22,19 +22,9 @@
 #include "tests/engine/playback/demo_playlist.h"
 #include "tests/engine/plugins/builtin_fixture.h"
 #include "tests/plugin-framework/test_host.h"
+#include "tests/support/sound_file.h"
 
 namespace {
-
-std::vector<float> ReadFloats(const std::filesystem::path& path, SF_INFO& info) {
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    EXPECT_NE(file, nullptr) << path;
-    std::vector<float> samples;
-    if (!file) return samples;
-    samples.resize(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(file, samples.data(), info.frames);
-    sf_close(file);
-    return samples;
-}
 
 // The peak section as a difference equation: H(s) = 1 + g (s/Q')/(s² + s/Q' + 1)
 // through s = S (1 - z⁻¹)/(1 + z⁻¹), S = cot θ, θ = π f0 / fs, Q' = Q θ / tan θ.
@@ -132,8 +122,8 @@ TEST_F(ChannelEqBounce, PeakInTheMixChainMatchesItsDesign) {
                                  std::to_string(plan.trim) + "s " + std::to_string(plan.length) + "s"),
               0);
     SF_INFO sourceInfo{}, bouncedInfo{};
-    const std::vector<float> source = ReadFloats(dir_ / "source.wav", sourceInfo);
-    const std::vector<float> bounced = ReadFloats(out, bouncedInfo);
+    const std::vector<float> source = sound_file::ReadInterleaved(dir_ / "source.wav", sourceInfo);
+    const std::vector<float> bounced = sound_file::ReadInterleaved(out, bouncedInfo);
     ASSERT_EQ(bouncedInfo.frames, plan.length) << "no latency, no tail";
     ASSERT_EQ(sourceInfo.frames, plan.length);
 

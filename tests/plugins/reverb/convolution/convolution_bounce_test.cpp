@@ -20,22 +20,12 @@
 #include "tests/engine/playback/demo_playlist.h"
 #include "tests/engine/plugins/builtin_fixture.h"
 #include "tests/plugin-framework/test_host.h"
+#include "tests/support/sound_file.h"
 
 namespace {
 
 constexpr int kRate = 44100;
 constexpr long kResponseFrames = kRate / 5;
-
-std::vector<float> ReadFloats(const std::filesystem::path& path, SF_INFO& info) {
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    EXPECT_NE(file, nullptr) << path;
-    std::vector<float> samples;
-    if (!file) return samples;
-    samples.resize(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(file, samples.data(), info.frames);
-    sf_close(file);
-    return samples;
-}
 
 // Decaying noise, a different one per side, as a 32-bit float WAVE.
 std::vector<std::vector<float>> WriteResponse(const std::filesystem::path& path) {
@@ -153,8 +143,8 @@ void ConvolutionBounce::BounceAndCompare(bool waitForTheBuild) {
                                  std::to_string(plan.trim) + "s " + std::to_string(plan.length) + "s"),
               0);
     SF_INFO sourceInfo{}, bouncedInfo{};
-    const std::vector<float> source = ReadFloats(dir_ / "source.wav", sourceInfo);
-    const std::vector<float> bounced = ReadFloats(out, bouncedInfo);
+    const std::vector<float> source = sound_file::ReadInterleaved(dir_ / "source.wav", sourceInfo);
+    const std::vector<float> bounced = sound_file::ReadInterleaved(out, bouncedInfo);
     ASSERT_EQ(bouncedInfo.frames, plan.length);
     ASSERT_EQ(bouncedInfo.channels, 2);
 
