@@ -92,6 +92,8 @@ void GButton::UpdateValuePos(bool, bool, bool, long) {
 void GButton::TrackMouse(const GHotSpot&, bool, bool) {
     if (!IsToggle()) {
         state_ = kStateOn;
+        if (pressSent_) return;
+        pressSent_ = true;
         SetValue(GetMaxValue(0), true, true, true, 0, kMouseEdit);
         return;
     }
@@ -109,6 +111,7 @@ void GButton::TrackMouse(const GHotSpot&, bool, bool) {
 void GButton::ResetHotSpotIfMouseOutside(const GHotSpot& hotSpot, bool inside) {
     if (!IsToggle()) {
         state_ = kStateOff;
+        pressSent_ = false;
         SetValue(GetMinValue(0), true, false, false, 0, kMouseEdit);
     } else {
         if (ChangeState(StateForValue())) Invalidate();

@@ -76,6 +76,10 @@ private:
     std::vector<GRP<GSlideActivation>> ActivationList() const;
 
     long state_ = kStateOff;
+    // A momentary press is told once: its value may be put back at once by
+    // whoever takes it, and the drags and release of the same press must
+    // not count as new presses.
+    bool pressSent_ = false;
     long stateAtPress_ = kStateOff;
     long valueAtPress_ = 0;
     long kind_ = kMomentary;

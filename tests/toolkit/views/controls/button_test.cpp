@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "tests/toolkit/views/controls/button_fixture.h"
@@ -83,6 +84,22 @@ TEST(ButtonPress, AMomentaryButtonStaysOnOutsideUntilTheRelease) {
     f.Release(150, 90);
     EXPECT_EQ(f.button->GetValue(0), 0);
     EXPECT_EQ(f.button->GetButtonState(), GButton::kStateOff);
+}
+
+// A plug-in may put a momentary button's parameter back at once (a tap
+// button counts presses): the drags and the release of the same press are
+// no new presses.
+TEST(ButtonPress, AMomentaryPressIsToldOnceWhenItsValueIsPutBack) {
+    OneButton f(GButton::kMomentary);
+    f.Press(20, 25);
+    f.button->SetValue(0, true, false, false, 0, 0);
+    f.Drag(30, 25);
+    f.Drag(150, 90);
+    f.Release(20, 25);
+    EXPECT_EQ(std::count(f.spy.log.begin(), f.spy.log.end(), "7:0:1 force"), 1);
+    f.Press(20, 25);
+    f.Release(20, 25);
+    EXPECT_EQ(std::count(f.spy.log.begin(), f.spy.log.end(), "7:0:1 force"), 2) << "the next press is told again";
 }
 
 TEST(ButtonState, AControlTellsWhetherItIsAButton) {
