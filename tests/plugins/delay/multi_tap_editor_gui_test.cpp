@@ -85,7 +85,8 @@ protected:
     }
     // Only the taps given are used, at the times given.
     void UseOnlyTaps(const std::vector<std::pair<long, float>>& taps) {
-        for (long tap = 0; tap < ZUZGraphMultiTapDelay::kTapCount; ++tap) shell_.SetParameter(Shell::TapIndex(tap, 0), 0.0f);
+        for (long tap = 0; tap < ZUZGraphMultiTapDelay::kTapCount; ++tap)
+            shell_.SetParameter(Shell::TapIndex(tap, 0), 0.0f);
         for (const auto& [tap, ms] : taps) {
             shell_.SetParameter(Shell::TapIndex(tap, 0), 1.0f);
             shell_.SetParameter(Shell::TapIndex(tap, 1), ms);
@@ -437,8 +438,9 @@ TEST_F(TappolinEditorGui, TheGraphUnderThePointerFollowsTheModifierKeys) {
         long mode;
     };
     for (QWidget* target : {static_cast<QWidget*>(widget_), &elsewhere}) {
-        for (const TKeys& keys : {TKeys{Qt::Key_Alt, Qt::AltModifier, ZUZGraphMultiTapDelay::kModeTapCopyA},
-                                  TKeys{Qt::Key_Control, Qt::ControlModifier, ZUZGraphMultiTapDelay::kModeTapAdjustY}}) {
+        for (const TKeys& keys :
+             {TKeys{Qt::Key_Alt, Qt::AltModifier, ZUZGraphMultiTapDelay::kModeTapCopyA},
+              TKeys{Qt::Key_Control, Qt::ControlModifier, ZUZGraphMultiTapDelay::kModeTapAdjustY}}) {
             QTest::keyPress(target, keys.key, keys.held);
             EXPECT_TRUE(Settles([&] { return graph->GetActionMode() == keys.mode; })) << graph->GetActionMode();
             QTest::keyRelease(target, keys.key, Qt::NoModifier);
