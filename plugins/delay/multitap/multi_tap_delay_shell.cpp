@@ -534,6 +534,17 @@ void CMultiTapDelayShell::ReadTapChunk(long tap, const unsigned char* values, lo
     }
 }
 
+// A setting with taps refits an open editor's view when automatic zoom is
+// on; flag 2 without flag 1 turns automatic zoom on first. The requests
+// are served by the editor's next idle pass.
+void CMultiTapDelayShell::RequestEditorRefit(long flags) {
+    CCTRLController* autoZoom = GetController(multitap::kAutoZoom);
+    if ((flags & 2) && !(flags & 1) && autoZoom) autoZoom->SetStep(1, kReasonRestore, nullptr);
+    if (autoZoom && autoZoom->GetStep() > 0) zoomToFitRequested_ = true;
+    viewCheckRequested_ = true;
+    overlapRefreshRequested_ = true;
+}
+
 bool CMultiTapDelayShell::SetSetting(const void* data, long size, long flags) {
     if (!fx_ || data == nullptr || size < kSettingHeaderSize) return false;
     const auto* record = static_cast<const unsigned char*>(data);
@@ -584,6 +595,7 @@ bool CMultiTapDelayShell::SetSetting(const void* data, long size, long flags) {
         for (long tap = 0; tap < kTapCount; ++tap) GetController(TapIndex(tap, 0))->SetStep(0, kReasonRestore, nullptr);
     }
     applyGlobals(true);
+    if (areaSize > 0) RequestEditorRefit(flags);
     if (flags & 1) {
         panFlags_[0] = panFlags_[1] = false;
         panFlags_[3] = false;

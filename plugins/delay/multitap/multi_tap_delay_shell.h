@@ -25,6 +25,7 @@
 class CDEPTapQuantize;
 class CDEPTapOrdering;
 class GImageView;
+class GModifier;
 class GSyncControlValue;
 class ZUZGraphMultiTapDelay;
 
@@ -109,6 +110,7 @@ private:
     std::vector<long> DecodeSelection(long bits) const;
     void PasteBySelection();
     void RunCopyPasteAction();
+    void RequestEditorRefit(long flags);
     void ReadTapChunk(long tap, const unsigned char* values, long count, bool synced);
 
     CTapRecorder::Clock clock_;
@@ -132,7 +134,10 @@ private:
     void ShowGridMode(ZUZGraphMultiTapDelay& graph, bool on);
     void ShowDisplayedTapStrip();
     void SelectTabOfStripControl(long controlId);
-    void FollowModifiers();
+    void FollowModifiers(long modifiers);
+    void PassModifiersToTapGraph(const GModifier& modifiers);
+    void ServeEditorRequests();
+    void ShowRecordingEnded();
     void DrawTapGrid();
     void ShowRecordingButtons();
     void FollowRecording();
@@ -148,5 +153,9 @@ private:
     std::chrono::steady_clock::time_point lastGridDrawing_{};
     std::atomic<bool> gridChanged_{false};
     std::atomic<bool> selectionSyncHoldRequested_{false};
+    // Raised when a setting is read, served by the next idle pass.
+    std::atomic<bool> zoomToFitRequested_{false};
+    std::atomic<bool> viewCheckRequested_{false};
+    std::atomic<bool> overlapRefreshRequested_{false};
     long selectionSyncCountdown_ = -1;
 };

@@ -8,16 +8,20 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QMenu>
+#include <QWidget>
 #include <QTimer>
 
+#include "plugin-framework/multi_tap_layout.h"
 #include "plugin-framework/shell_constants.h"
 #include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
 #include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
 #include "toolkit/shape-graph/controls/multi_tap_graph.h"
+#include "toolkit/shape-graph/core/coord_system.h"
 #include "toolkit/shape-graph/core/tool.h"
 #include "toolkit/shape-graph/tools/grid_tool.h"
 #include "toolkit/views/controls/control.h"
@@ -72,6 +76,28 @@ protected:
         if (!view) return;
         visit(*view);
         for (GView* child : view->GetChildren()) Walk(child, visit);
+    }
+    ZUZGraphMultiTapDelay* LevelGraph() { return dynamic_cast<ZUZGraphMultiTapDelay*>(shell_.GetControl(kLevelGraph)); }
+    // The time range the Level graph shows, in ms.
+    std::pair<double, double> ShownTimes() {
+        const ZUZCoRectXY shown = LevelGraph()->GetActiveCoordSystem()->GetCoRect();
+        return {std::min(shown.x1, shown.x2), std::max(shown.x1, shown.x2)};
+    }
+    // Only the taps given are used, at the times given.
+    void UseOnlyTaps(const std::vector<std::pair<long, float>>& taps) {
+        for (long tap = 0; tap < ZUZGraphMultiTapDelay::kTapCount; ++tap)
+            shell_.SetParameter(Shell::TapIndex(tap, 0), 0.0f);
+        for (const auto& [tap, ms] : taps) {
+            shell_.SetParameter(Shell::TapIndex(tap, 0), 1.0f);
+            shell_.SetParameter(Shell::TapIndex(tap, 1), ms);
+        }
+        shell_.FlushParameterChanges();
+        for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    }
+    // A view's local point in the editor window.
+    static QPoint InWindow(const GView& view, float x, float y) {
+        const GView::Rect& frame = view.GetFrame();
+        return QPoint(static_cast<int>(frame.left + x), static_cast<int>(frame.top + y));
     }
     // The centre of fader A or B's thumb at (x, y), from the track's
     // bottom (6, 70) to its top (6, 5).
@@ -310,6 +336,156 @@ TEST_F(TappolinEditorGui, RecordingButtonsLightWhileTapsAreRecorded) {
     shell_.now += 2.0;
     EXPECT_TRUE(Settles([&] { return record->IsEnabled(); }));
     EXPECT_FALSE(record->IsLightOn());
+}
+
+// Tap Record starts a recording and Last Tap, 0.9 s later, places the last
+// tap at 900 ms and ends it: automatic zoom, back on after the recording,
+// closes in from the whole 10 s on the recorded taps (the window ends just
+// past the latest line, so that the line and its label stay inside).
+TEST_F(TappolinEditorGui, LastTapFitsTheGraphToTheRecordedTaps) {
+    Open();
+    shell_.now += 2.5;
+    ASSERT_TRUE(Settles([&] { return shell_.GetControl(kTapRecordButton)->IsEnabled(); }));
+    auto* record = dynamic_cast<GLightButton*>(shell_.GetControl(kTapRecordButton));
+    Click(22 + 25, 165 + 15);  // Tap Record
+    ASSERT_TRUE(shell_.GetRecorder()->IsRecording());
+    EXPECT_EQ(Value(kAutoZoom), 0.0f) << "the whole time axis while taps arrive";
+    EXPECT_TRUE(Settles([&] { return record->IsLightOn() && std::abs(ShownTimes().second - 10000.0) < 1.0; }));
+    shell_.now += 0.9;
+    Click(22 + 25, 207 + 15);  // Last Tap
+    ASSERT_FALSE(shell_.GetRecorder()->IsRecording());
+    float latest = 0.0f;
+    for (long tap = 0; tap < ZUZGraphMultiTapDelay::kTapCount; ++tap)
+        if (Value(Shell::TapIndex(tap, 0)) != 0.0f) latest = std::max(latest, Value(Shell::TapIndex(tap, 1)));
+    EXPECT_NEAR(latest, 900.0f, 0.5f);
+    EXPECT_EQ(Value(kAutoZoom), 1.0f);
+    EXPECT_TRUE(Settles([&] { return ShownTimes().second >= 900.0 && ShownTimes().second < 1000.0; }))
+        << ShownTimes().first << " .. " << ShownTimes().second;
+    EXPECT_NEAR(ShownTimes().first, 0.0, 1e-9);
+    EXPECT_FALSE(record->IsLightOn()) << "the recording is over";
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-recorded-fit");
+}
+
+// A setting read while the editor is open: with automatic zoom on (or
+// turned on by flag 2 alone) the graph closes in on the loaded taps, whose
+// latest is at 5000 ms (the window ends just past its line and label);
+// otherwise the graph keeps the manual window of the setting.
+struct TLoadCase {
+    const char* name;
+    float storedAutoZoom;
+    long flags;
+    float autoZoomAfter;
+    bool fitted;
+};
+
+void PrintTo(const TLoadCase& c, std::ostream* os) { *os << c.name; }
+
+class TappolinLoadGui : public TappolinEditorGui, public ::testing::WithParamInterface<TLoadCase> {};
+
+TEST_P(TappolinLoadGui, ALoadedSettingRefitsTheGraphWhenAutoZoomIsOn) {
+    const TLoadCase& c = GetParam();
+    Open();
+    shell_.SetParameter(kAutoZoom, c.storedAutoZoom);
+    UseOnlyTaps({{0, 2000.0f}, {1, 5000.0f}});
+    std::vector<unsigned char> setting(static_cast<size_t>(shell_.GetSetting(nullptr)));
+    ASSERT_GT(shell_.GetSetting(setting.data()), 0);
+    // Only the first tap stays, and the graph shows it alone.
+    UseOnlyTaps({{0, 2000.0f}});
+    LevelGraph()->AutoZoom();
+    const double rightBefore = ShownTimes().second;
+    ASSERT_GE(rightBefore, 2000.0);
+    ASSERT_LT(rightBefore, 2500.0);
+
+    ASSERT_TRUE(shell_.SetSetting(setting.data(), static_cast<long>(setting.size()), c.flags));
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    EXPECT_EQ(Value(kAutoZoom), c.autoZoomAfter);
+    EXPECT_EQ(Value(Shell::TapIndex(1, 0)), 1.0f);
+    if (c.fitted) {
+        EXPECT_GE(ShownTimes().second, 5000.0);
+        EXPECT_LT(ShownTimes().second, 6000.0);
+    } else {
+        // The manual window the setting holds: zoom 1 from 0 ms, all 10 s.
+        EXPECT_NEAR(ShownTimes().first, 0.0, 1.0);
+        EXPECT_NEAR(ShownTimes().second, 10000.0, 1.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, TappolinLoadGui,
+    ::testing::Values(TLoadCase{"AutoZoomOn", 1.0f, 0, 1.0f, true},
+                      TLoadCase{"AutoZoomOnFlag1", 1.0f, 1, 1.0f, true},
+                      TLoadCase{"AutoZoomOffFlag2TurnsItOn", 0.0f, 2, 1.0f, true},
+                      TLoadCase{"AutoZoomOff", 0.0f, 0, 0.0f, false},
+                      TLoadCase{"AutoZoomOffFlags1And2", 0.0f, 3, 0.0f, false}),
+    [](const ::testing::TestParamInfo<TLoadCase>& info) { return std::string(info.param.name); });
+
+// Option alone arms copying taps, command alone drawing a level line: the
+// graph under the pointer follows the keys held, also when they are pressed
+// while another window has the keyboard and only the idle pass sees them.
+TEST_F(TappolinEditorGui, TheGraphUnderThePointerFollowsTheModifierKeys) {
+    Open();
+    ZUZGraphMultiTapDelay* graph = LevelGraph();
+    ASSERT_TRUE(Settles([&] { return graph->IsShown(); }));
+    // A press on the graph beside the taps makes it the root's current view.
+    const GGeoRect<float>& area = graph->GetGeometry().tapArea;
+    const QPoint beside = InWindow(*graph, area.right - 10, (area.top + area.bottom) / 2);
+    Click(beside.x(), beside.y());
+    ASSERT_EQ(shell_.GetRootView()->GetFocusView(), graph);
+    QWidget elsewhere;
+    struct TKeys {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        long mode;
+    };
+    for (QWidget* target : {static_cast<QWidget*>(widget_), &elsewhere}) {
+        for (const TKeys& keys :
+             {TKeys{Qt::Key_Alt, Qt::AltModifier, ZUZGraphMultiTapDelay::kModeTapCopyA},
+              TKeys{Qt::Key_Control, Qt::ControlModifier, ZUZGraphMultiTapDelay::kModeTapAdjustY}}) {
+            QTest::keyPress(target, keys.key, keys.held);
+            EXPECT_TRUE(Settles([&] { return graph->GetActionMode() == keys.mode; })) << graph->GetActionMode();
+            QTest::keyRelease(target, keys.key, Qt::NoModifier);
+            EXPECT_TRUE(Settles([&] { return graph->GetActionMode() == 0; })) << graph->GetActionMode();
+        }
+    }
+}
+
+// The displayed tap's strip of fields is hidden while no tap is used; a
+// tap made with a press on the ruler brings it up.
+TEST_F(TappolinEditorGui, TheTapStripShowsOnlyWhileATapIsUsed) {
+    Open();
+    UseOnlyTaps({});
+    EXPECT_TRUE(Settles([&] { return !Shown(kTapTimeField) && !Shown(kFilterButton) && !Shown(kMuteButton); }));
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-no-taps");
+    ZUZGraphMultiTapDelay* graph = LevelGraph();
+    const GGeoRect<float>& ruler = graph->GetGeometry().rulerStrip;
+    const QPoint press = InWindow(*graph, (ruler.left + ruler.right) / 2, (ruler.top + ruler.bottom) / 2);
+    Click(press.x(), press.y());
+    EXPECT_EQ(Value(Shell::TapIndex(0, 0)), 1.0f) << "the press made tap A";
+    EXPECT_TRUE(Settles([&] { return Shown(kTapTimeField) && Shown(kFilterButton) && Shown(kMuteButton); }));
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-one-tap");
+}
+
+// Automatic zoom switched off with its button brings back the window the
+// user had set by hand: zoom 4 from 1000 ms.
+TEST_F(TappolinEditorGui, AutoZoomOffBringsBackTheManualWindow) {
+    Open();
+    shell_.SetParameter(kAutoZoom, 0.0f);
+    shell_.FlushParameterChanges();
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    shell_.SetParameter(kGraphicalZoom, 4.0f);
+    shell_.SetParameter(14, 1000.0f);  // "Graphical Display left"
+    shell_.FlushParameterChanges();
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    shell_.SetParameter(kAutoZoom, 1.0f);
+    shell_.FlushParameterChanges();
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    GControl* button = shell_.GetControl(kAutoZoomButton);
+    ASSERT_EQ(button->GetValue(0), button->GetMaxValue(0));
+    const QPoint centre = InWindow(*button, button->GetFrame().Width() / 2, button->GetFrame().Height() / 2);
+    Click(centre.x(), centre.y());
+    EXPECT_EQ(Value(kAutoZoom), 0.0f);
+    EXPECT_TRUE(Settles([&] { return std::abs(Value(kGraphicalZoom) - 4.0f) < 0.01f; })) << Value(kGraphicalZoom);
+    EXPECT_NEAR(Value(14), 1000.0f, 1.0f);
 }
 
 // Two copied taps pasted onto two selected ones: each keeps its own

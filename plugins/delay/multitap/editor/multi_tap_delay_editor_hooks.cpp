@@ -182,6 +182,7 @@ void CMultiTapDelayShell::ControlsUpdated(long index, long controlId) {
         return;
     }
     if (index == 1) ZoomOutForRecording();
+    if (index == 2) ShowRecordingEnded();
     if (index == 1 || index == 2) ShowRecordingButtons();
     if (index == kTapParamIndex) {
         const long tab = GetControl(kTapParamGroup) ? GetControl(kTapParamGroup)->GetValue(0) : Step(index);
@@ -196,13 +197,9 @@ void CMultiTapDelayShell::ControlsUpdated(long index, long controlId) {
 
 // Option+command (and neither shift nor control) hold the Level graph in
 // front; letting go brings back the tab the user had.
-void CMultiTapDelayShell::FollowModifiers() {
-    GBaseView* root = GetRootView();
+void CMultiTapDelayShell::FollowModifiers(long modifiers) {
     GControl* group = GetControl(kTapParamGroup);
-    if (!root || !group) return;
-    const long modifiers = root->GetCurrentModifiers().GetBits() & kModifierMask;
-    if (modifiers == lastModifiers_) return;
-    lastModifiers_ = modifiers;
+    if (!group) return;
     if (modifiers == (GModifier::kOption | GModifier::kCommand)) {
         rememberedTab_ = group->GetValue(0);
         tabFromModifiers_ = true;
@@ -211,6 +208,39 @@ void CMultiTapDelayShell::FollowModifiers() {
         tabFromModifiers_ = true;
         group->SetValue(rememberedTab_, true, true, true, 0, 0);
     }
+}
+
+// The host tells only the view under the pointer about modifier keys, and
+// only while its window has the keyboard: the graph under the pointer
+// learns of a change from the idle pass too, so its gesture mode and its
+// cursor follow option and command at once.
+void CMultiTapDelayShell::PassModifiersToTapGraph(const GModifier& modifiers) {
+    GBaseView* root = GetRootView();
+    ZUZGraphMultiTapDelay* graph = GetCurrentTapGraph();
+    if (!root || !graph || root->GetFocusView() != graph) return;
+    graph->ProcessModifiers(modifiers);
+    graph->SetCursorForHotSpot(graph->GetHoverHotSpot(), graph->IsTracking());
+}
+
+// What a setting read asked of the open editor: fit the view to the loaded
+// taps, redraw the Level graph, and mark the taps that now lie too close.
+void CMultiTapDelayShell::ServeEditorRequests() {
+    if (zoomToFitRequested_.exchange(false)) {
+        ZUZGraphMultiTapDelay* graph = GetCurrentTapGraph();
+        if (graph && graph->GetValue(ZUZGraphMultiTapDelay::kValueAutoZoom) == 1 && graph->AutoZoom())
+            graph->Invalidate();
+    }
+    auto* level = dynamic_cast<ZUZGraphMultiTapDelay*>(GetControl(kLevelGraph));
+    if (viewCheckRequested_.exchange(false) && level) level->Invalidate();
+    if (overlapRefreshRequested_.exchange(false) && level && !level->UpdateOverlaps().IsEmpty()) level->Invalidate();
+}
+
+// Last Tap ends a recording: Tap Record's light goes out, and with
+// automatic zoom on the Level graph closes in on the recorded taps.
+void CMultiTapDelayShell::ShowRecordingEnded() {
+    if (auto* record = dynamic_cast<GLightButton*>(GetControl(kTapRecordButton))) record->SetLight(false, true);
+    auto* level = dynamic_cast<ZUZGraphMultiTapDelay*>(GetControl(kLevelGraph));
+    if (level && level->GetValue(ZUZGraphMultiTapDelay::kValueAutoZoom) == 1 && level->AutoZoom()) level->Invalidate();
 }
 
 bool CMultiTapDelayShell::SetSelectionSync(bool on, long countdown) {
@@ -233,13 +263,20 @@ void CMultiTapDelayShell::IdleHook() {
         SetSelectionSync(true, -1);
     }
     FollowRecording();
-    FollowModifiers();
+    GBaseView* root = GetRootView();
+    const GModifier held = root ? root->GetCurrentModifiers() : GModifier();
+    const long modifiers = held.GetBits() & kModifierMask;
+    const bool modifiersChanged = modifiers != lastModifiers_;
+    if (modifiersChanged) FollowModifiers(modifiers);
     if (gridChanged_.exchange(false)) {
         UpdateTapTimeStep();
         DrawTapGrid();
     } else if (std::chrono::steady_clock::now() - lastGridDrawing_ > std::chrono::milliseconds(100)) {
         DrawTapGrid();
     }
+    ServeEditorRequests();
+    if (modifiersChanged) PassModifiersToTapGraph(held);
+    lastModifiers_ = modifiers;
 }
 
 // The slope and flip buttons act only through their groups.
