@@ -198,6 +198,20 @@ bool ZUZControl::HandleMouseMoved(const Point& point, long kind) {
     return handled || now.part >= 0;
 }
 
+bool ZUZControl::HandleMouseDown(const GMouseDownEvent& event) {
+    Point local = event.GetPositionF();
+    RootToLocal(local);
+    ZUZCoPointXY point;
+    if (!ValuePoint(local, point)) return GControl::HandleMouseDown(event);
+    Redraw(ZUZObject::ClosePopUpOutside(point), 0);
+    if (event.GetButton() == kButtonLeft) return GControl::HandleMouseDown(event);
+    const ZUZHotSpot hit = TouchedHotSpot(FindHotSpotAt(local));
+    if (!hit.object) return false;
+    const GGeoRect<float> area = ZUZObject::DispatchMouseDown(hit, point, event.GetButton());
+    Redraw(area, 0);
+    return !area.IsEmpty();
+}
+
 bool ZUZControl::HandleDoubleClick(const GMouseDownEvent& event) {
     Point local = event.GetPositionF();
     RootToLocal(local);

@@ -196,6 +196,9 @@ public:
     virtual GGeoRect<float> DispatchTouch(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long mode);
     virtual GGeoRect<float> DispatchDoubleClick(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long clicks);
     virtual GGeoRect<float> DispatchMouseDown(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long button);
+    // Closes the object's own shown default tool when the press at point
+    // misses it; the area to redraw.
+    GGeoRect<float> ClosePopUpOutside(const ZUZCoPointXY& point);
     virtual GGeoRect<float> DispatchLongClick(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long kind);
     virtual GGeoRect<float> DispatchBeginAction(const ZUZHotSpot& hit, const ZUZCoPointXY& point);
     virtual GGeoRect<float> DispatchAction(const ZUZHotSpot& hit, const ZUZCoPointXY& point, bool inside,
