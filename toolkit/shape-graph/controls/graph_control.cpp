@@ -207,6 +207,10 @@ bool ZUZControl::HandleMouseDown(const GMouseDownEvent& event) {
     if (event.GetButton() == kButtonLeft) return GControl::HandleMouseDown(event);
     const ZUZHotSpot hit = TouchedHotSpot(FindHotSpotAt(local));
     if (!hit.object) return false;
+    // Only a hidden chooser takes the other buttons: their release never
+    // reaches the tree, so a shape pressed by one would stay pressed.
+    const GRP<ZUZTool> popUp = hit.object->FindPopUpTool();
+    if (!popUp || popUp->IsUsable()) return false;
     const GGeoRect<float> area = ZUZObject::DispatchMouseDown(hit, point, event.GetButton());
     Redraw(area, 0);
     return !area.IsEmpty();

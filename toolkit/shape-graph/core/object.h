@@ -124,6 +124,9 @@ public:
     std::vector<GRP<ZUZTool>> ToolsInKeyOrder() const;
     long GetDefaultToolId() const { return defaultToolId_; }
     bool SetDefaultToolId(long id);
+    // The default tool named by the object, or by the nearest parent that
+    // has it: a chooser that pops up at a press.
+    GRP<ZUZTool> FindPopUpTool() const { return FindTool(kToolDefault, defaultToolId_, true); }
     long GetOverviewToolId() const { return overviewToolId_; }
     bool SetActiveTool(const GRP<ZUZTool>& tool);
     bool SetPreviousActiveTool(const GRP<ZUZTool>& tool);

@@ -110,7 +110,7 @@ GGeoRect<float> ZUZObject::DispatchMouseDown(const ZUZHotSpot& hit, const ZUZCoP
     if (const GRP<ZUZTool> tool = activeTool_) return tool->OnZUZMouseDown(hit, px, button);
     // The object takes the press while it has no default tool or while that
     // tool is shown; a hidden one (a chooser box) pops up at the press.
-    const GRP<ZUZTool> popUp = FindTool(kToolDefault, defaultToolId_, true);
+    const GRP<ZUZTool> popUp = FindPopUpTool();
     if (!popUp || popUp->IsUsable()) return OnZUZOtherButtonDown(hit, point, button);
     if (!popUp->PopUp(true, LocalToControl(px))) return {};
     return ControlToLocal(popUp->GetPxRect());

@@ -461,6 +461,14 @@ TEST_F(ShapeGraphToolsGui, PolyLineHighlightsAndDragsASegment) {
                                 2000))
         << "the moved segment is drawn where its vertices went";
     Shot(window, s.graph, "poly-end");
+
+    // Without a chooser to pop up, a right press leaves the shape as it was:
+    // no release would ever take its pressed state back.
+    QTest::mouseMove(widget, mid1);
+    s.root.RunUpdate();
+    QTest::mouseClick(widget, Qt::RightButton, {}, mid1);
+    s.root.RunUpdate();
+    EXPECT_FALSE(s.line->IsClicked());
     s.root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
 }
 
