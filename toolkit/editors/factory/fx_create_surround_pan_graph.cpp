@@ -118,8 +118,6 @@ ZUZCtSurroundPan* GFXCreate::CreateSurroundPanGraph(long id, long radius, long a
                                     {0, surround_pan::kBoundValue});
     // The shapes take their values' positions before the first drawing.
     pan->Synchronize();
-    pan->ResetBackShape();
-    pan->UpdateDiversityRect();
     return pan;
 }
 
@@ -135,7 +133,6 @@ ZUZCtSurroundPan* GFXCreate::CreateBinauralPanGraph(long id, long radius, long a
     surround_pan::MakeThumbs(*pan, surround_pan::MakeSourceValues(*pan, plain, 175, kLargestRadius),
                              ThumbLook(kBinaural), spreadThumbs);
     pan->Synchronize();
-    pan->ResetBackShape();
     return pan;
 }
 

@@ -198,6 +198,24 @@ bool ZUZControl::HandleMouseMoved(const Point& point, long kind) {
     return handled || now.part >= 0;
 }
 
+bool ZUZControl::HandleMouseDown(const GMouseDownEvent& event) {
+    Point local = event.GetPositionF();
+    RootToLocal(local);
+    ZUZCoPointXY point;
+    if (!ValuePoint(local, point)) return GControl::HandleMouseDown(event);
+    Redraw(ZUZObject::ClosePopUpOutside(point), 0);
+    if (event.GetButton() == kButtonLeft) return GControl::HandleMouseDown(event);
+    const ZUZHotSpot hit = TouchedHotSpot(FindHotSpotAt(local));
+    if (!hit.object) return false;
+    // Only a hidden chooser takes the other buttons: their release never
+    // reaches the tree, so a shape pressed by one would stay pressed.
+    const GRP<ZUZTool> popUp = hit.object->FindPopUpTool();
+    if (!popUp || popUp->IsUsable()) return false;
+    const GGeoRect<float> area = ZUZObject::DispatchMouseDown(hit, point, event.GetButton());
+    Redraw(area, 0);
+    return !area.IsEmpty();
+}
+
 bool ZUZControl::HandleDoubleClick(const GMouseDownEvent& event) {
     Point local = event.GetPositionF();
     RootToLocal(local);

@@ -82,6 +82,10 @@ public:
     // Toolkit hooks.
     GHotSpot HitTestHotSpot(const Point& local) override;
     bool HandleMouseMoved(const Point& point, long kind) override;
+    // A press first closes a shown pop-up it misses; the left button then
+    // tracks as every control does, the others pop up a hidden chooser of
+    // the shape under the mouse there.
+    bool HandleMouseDown(const GMouseDownEvent& event) override;
     bool HandleDoubleClick(const GMouseDownEvent& event) override;
     // A click with a modifier goes to the shape under the mouse, which
     // decides which of its values to reset; the toolkit's own reset would

@@ -123,6 +123,9 @@ public:
     static int32_t GetDiversityArcPoints(double length);
 
     // Toolkit and graph hooks.
+    // Once the panner is set up in its view, the sector follows the thumbs
+    // the builder made and the arcs' area is measured in the final frame.
+    void HandleOpened() override;
     GHotSpot HitTestHotSpot(const Point& local) override;
     bool HandleMouseMoved(const Point& point, long kind) override;
     bool HandleModifiers(const GModifier& modifiers) override;

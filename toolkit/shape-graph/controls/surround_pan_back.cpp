@@ -231,6 +231,12 @@ bool ZUZCtSurroundPan::DrawBack(GPort& port, const GGeoRect<float>&) {
     return DrawDiversityArcs(port, centre);
 }
 
+void ZUZCtSurroundPan::HandleOpened() {
+    ZUZControl::HandleOpened();
+    ResetBackShape();
+    UpdateDiversityRect();
+}
+
 void ZUZCtSurroundPan::ValueChanged(bool invalidate, bool notify, bool force, long id) {
     ZUZControl::ValueChanged(invalidate, notify, force, id);
     if (id < kValueAngle || id > kValueDiversity) return;

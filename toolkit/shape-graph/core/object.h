@@ -124,6 +124,9 @@ public:
     std::vector<GRP<ZUZTool>> ToolsInKeyOrder() const;
     long GetDefaultToolId() const { return defaultToolId_; }
     bool SetDefaultToolId(long id);
+    // The default tool named by the object, or by the nearest parent that
+    // has it: a chooser that pops up at a press.
+    GRP<ZUZTool> FindPopUpTool() const { return FindTool(kToolDefault, defaultToolId_, true); }
     long GetOverviewToolId() const { return overviewToolId_; }
     bool SetActiveTool(const GRP<ZUZTool>& tool);
     bool SetPreviousActiveTool(const GRP<ZUZTool>& tool);
@@ -196,6 +199,9 @@ public:
     virtual GGeoRect<float> DispatchTouch(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long mode);
     virtual GGeoRect<float> DispatchDoubleClick(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long clicks);
     virtual GGeoRect<float> DispatchMouseDown(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long button);
+    // Closes the object's own shown default tool when the press at point
+    // misses it; the area to redraw.
+    GGeoRect<float> ClosePopUpOutside(const ZUZCoPointXY& point);
     virtual GGeoRect<float> DispatchLongClick(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long kind);
     virtual GGeoRect<float> DispatchBeginAction(const ZUZHotSpot& hit, const ZUZCoPointXY& point);
     virtual GGeoRect<float> DispatchAction(const ZUZHotSpot& hit, const ZUZCoPointXY& point, bool inside,

@@ -108,9 +108,21 @@ GGeoRect<float> ZUZObject::DispatchMouseDown(const ZUZHotSpot& hit, const ZUZCoP
         return FromChild(child->DispatchMouseDown(hit, LocalToChild(point), button), true);
     }
     if (const GRP<ZUZTool> tool = activeTool_) return tool->OnZUZMouseDown(hit, px, button);
-    // A hidden default tool (a chooser box) would be shown here; the object
-    // takes the press while it has none or while it is shown.
-    return OnZUZOtherButtonDown(hit, point, button);
+    // The object takes the press while it has no default tool or while that
+    // tool is shown; a hidden one (a chooser box) pops up at the press.
+    const GRP<ZUZTool> popUp = FindPopUpTool();
+    if (!popUp || popUp->IsUsable()) return OnZUZOtherButtonDown(hit, point, button);
+    if (!popUp->PopUp(true, LocalToControl(px))) return {};
+    return ControlToLocal(popUp->GetPxRect());
+}
+
+GGeoRect<float> ZUZObject::ClosePopUpOutside(const ZUZCoPointXY& point) {
+    const GRP<ZUZTool> popUp = FindTool(kToolDefault, defaultToolId_, false);
+    ZUZPxPoint px;
+    if (!popUp || !popUp->IsUsable() || !ToolPoint(point, px) || popUp->HitTest(px).part != 0) return {};
+    // A press that misses the shown pop-up closes it, as a menu does.
+    const GGeoRect<float> shown = popUp->GetPxRect();
+    return popUp->PopUp(false, ZUZ::PxPointZero) ? shown : GGeoRect<float>();
 }
 
 GGeoRect<float> ZUZObject::DispatchLongClick(const ZUZHotSpot& hit, const ZUZCoPointXY& point, long kind) {

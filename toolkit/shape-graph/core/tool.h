@@ -64,6 +64,9 @@ public:
     }
     // The line of that name stays as it is; true when that changed the tool.
     virtual bool SetTipText(const std::string& /*name*/) { return false; }
+    // A pop-up tool shows itself at p, in the owner's control pixels, or
+    // hides; true when that changed it. Other tools refuse.
+    virtual bool PopUp(bool /*show*/, const ZUZPxPoint& /*p*/) { return false; }
     // The long-click delay in seconds at p; 0 for none.
     virtual double GetScalar(const ZUZPxPoint& /*p*/) const { return 0; }
 

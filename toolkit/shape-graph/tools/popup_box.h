@@ -61,6 +61,7 @@ public:
     long GetSelection() const;
 
     bool SetVisible(bool show, const ZUZPxPoint& at);
+    bool PopUp(bool show, const ZUZPxPoint& at) override { return SetVisible(show, at); }
     virtual bool UpdateGeometry();
     virtual bool Arrange();
     bool SetHotItem(long item);

@@ -75,8 +75,6 @@ ZUZCtSurroundPan* CreateSurroundPanGraph(GFXCreate& factory, long id, long radiu
                                     {~0UL, 0});
     // The shapes take their values' positions before the first drawing.
     pan->Synchronize();
-    pan->ResetBackShape();
-    pan->UpdateDiversityRect();
     return pan;
 }
 

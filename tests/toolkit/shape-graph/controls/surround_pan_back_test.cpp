@@ -65,6 +65,31 @@ TEST(ShapeGraphSurroundPanBack, TheSectorFollowsTheSpreadThumbsAndTheModesShowTh
     EXPECT_FALSE(p.pan->SetBackShape(ZUZCtSurroundPan::kBackSector, 0)) << "nothing changed";
 }
 
+// An editor builds the panner, places its thumbs and only then sets the
+// view up: the set-up puts the sector on the thumbs and measures the arcs.
+TEST(ShapeGraphSurroundPanBack, SettingUpTheViewPutsTheSectorOnTheThumbs) {
+    Panner p(false);
+    Dress(*p.pan);
+    p.angle->SetValue(90, false, true, false);
+    p.radius->SetValue(44, false, true, false);
+    p.pan->Synchronize();
+    const ZUZCtSurroundPan::TBackShapeInfo& back = p.pan->GetBackShape();
+    p.root.Open(true, true, true);
+
+    const GRP<ZUZCoordSystem> own = p.pan->GetParentCoordSystem();
+    ASSERT_TRUE(own);
+    const ZUZPxPoint middle = own->CoToPx(back.sectorPoints[1]);
+    EXPECT_NEAR(middle.x, Pixel(44, 90).x, 0.05);
+    EXPECT_NEAR(middle.y, Pixel(44, 90).y, 0.05);
+    for (const ZUZCoPointXY& end : {back.sectorPoints[0], back.sectorPoints[2]}) {
+        const ZUZPxPoint px = own->CoToPx(end);
+        EXPECT_NEAR(std::hypot(px.x - Panner::kCentre, px.y - Panner::kCentre), 44, 0.05) << "on the thumbs' radius";
+    }
+    // Unbound, the arcs sit where the control values' floors put them; the
+    // set-up measured their box all the same.
+    EXPECT_FALSE(back.diversityRect.IsEmpty());
+}
+
 TEST(ShapeGraphSurroundPanBack, ArcPointCountsGrowWithLength) {
     struct Case {
         float radius;

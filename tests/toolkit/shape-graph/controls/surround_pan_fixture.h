@@ -48,15 +48,19 @@ struct Panner {
     ZUZShSrndPanPointB* left = nullptr;
     ZUZShSrndPanPointB* right = nullptr;
 
-    Panner() {
+    // opened: the view opens and binds its control values before the
+    // thumbs exist; else it stays closed, unbound, as an editor builds it.
+    explicit Panner(bool opened = true) {
         root.AttachToHost(&host);
-        root.Open(true, true, true);
-        root.SetWindowActive(true);
-        AddValue(1, "Angle", 0, 3600, 1800);
-        AddValue(2, "Radius", 0, 1000, 0);
-        AddValue(3, "Spread", 0, 1000, 500);
-        AddValue(4, "Diversity", 0, 1000, 0);
-        for (long id : {5L, 6L, 7L}) AddValue(id, "Separation", 0, 100, 50);
+        if (opened) {
+            root.Open(true, true, true);
+            root.SetWindowActive(true);
+            AddValue(1, "Angle", 0, 3600, 1800);
+            AddValue(2, "Radius", 0, 1000, 0);
+            AddValue(3, "Spread", 0, 1000, 500);
+            AddValue(4, "Diversity", 0, 1000, 0);
+            for (long id : {5L, 6L, 7L}) AddValue(id, "Separation", 0, 100, 50);
+        }
         pan->SetCoordSystem(0, ZUZCoordSystem::CreateFromRects("pan", {0, 0, 249, 249}, {0, 0, 249, 249},
                                                                {-124, 124, 125, -125}, {false, true}));
         pan->SetActiveCoordSystem(0);

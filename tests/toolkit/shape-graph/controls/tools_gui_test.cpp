@@ -23,6 +23,7 @@
 #include "toolkit/fonts/builtin_fonts.h"
 #include "toolkit/fonts/font.h"
 #include "toolkit/shape-graph/controls/graph_control.h"
+#include "toolkit/shape-graph/core/constants.h"
 #include "toolkit/shape-graph/shapes/poly_line.h"
 #include "toolkit/shape-graph/tools/image_button.h"
 #include "toolkit/shape-graph/tools/overview_tool.h"
@@ -199,6 +200,13 @@ protected:
         EXPECT_NEAR(got.right, want.right, 0.1);
         EXPECT_NEAR(got.bottom, want.bottom, 0.1);
     }
+    // A box of two cells across with its top-left corner at (x, y); the
+    // column under the mouse may be open downwards.
+    static void ExpectCorner(const Rect& box, float x, float y) {
+        EXPECT_NEAR(box.left, x, 0.1);
+        EXPECT_NEAR(box.top, y, 0.1);
+        EXPECT_NEAR(box.right, x + 2 * kCell, 0.1);
+    }
     static void MoveHeld(QWidget* widget, QPoint to) {
         QMouseEvent drag(QEvent::MouseMove, QPointF(to), widget->mapToGlobal(QPointF(to)), Qt::NoButton,
                          Qt::LeftButton, {});
@@ -296,6 +304,73 @@ TEST_F(ShapeGraphToolsGui, ButtonFieldBoxAndOverviewInAGraph) {
     s.root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
 }
 
+// The box hidden and named the graph's default tool: a right press in an
+// empty place pops it up with its corner at the press, a held press over a
+// cell and the release choose an item, and a press that misses the box
+// closes it without choosing.
+TEST_F(ShapeGraphToolsGui, RightPressPopsTheBoxUpWhereTheButtonWentDown) {
+    Scene s;
+    s.box->SetVisible(false, ZUZ::PxPointZero);
+    s.graph->SetDefaultToolId(3);
+    appkit::Window window({kWidth + 20, kHeight + 20}, appkit::WindowStyle::titled);
+    auto* host = window.contentView().addSubview(
+        std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {kWidth + 20, kHeight + 20}}));
+    s.root.AttachToHost(host);
+    window.orderFront();
+    QWidget* widget = appkit::widgetOf(*host);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(window, Scene::At(18, 18)), kFrames[0]); }, 2000));
+    EXPECT_TRUE(Is(PixelAt(window, Scene::At(175, 15)), kWhite)) << "hidden at first";
+
+    const QPoint press = Scene::At(60, 50);
+    QTest::mouseMove(widget, press);
+    s.root.RunUpdate();
+    QTest::mousePress(widget, Qt::RightButton, {}, press);
+    QTest::mouseRelease(widget, Qt::RightButton, {}, press);
+    s.root.RunUpdate();
+    ASSERT_TRUE(s.box->IsVisible());
+    ExpectCorner(s.box->GetPxRect(), 60, 50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(window, Scene::At(65, 55)), kItem10); }, 2000));
+    EXPECT_TRUE(Is(PixelAt(window, Scene::At(60 + kCell + 5, 55)), kItem20));
+    Shot(window, s.graph, "box-popped-up");
+
+    // Held over group 2's cell, one cell down to item 21, let go there.
+    const QPoint cell = Scene::At(60 + kCell + 5, 55);
+    QTest::mouseMove(widget, cell);
+    s.root.RunUpdate();
+    QTest::mousePress(widget, Qt::LeftButton, {}, cell);
+    MoveHeld(widget, cell + QPoint(0, kCell));
+    s.root.RunUpdate();
+    EXPECT_EQ(s.box->GetHotItem(), 21);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, cell + QPoint(0, kCell));
+    s.root.RunUpdate();
+    EXPECT_EQ(s.box->GetSelection(), 21);
+    // The value rides on the control's steps.
+    EXPECT_NEAR(s.chosen->GetValue(), 21, 0.01);
+    EXPECT_FALSE(s.box->IsVisible());
+
+    // Up again elsewhere; a left press beside it closes it, choosing nothing.
+    const QPoint again = Scene::At(120, 60);
+    QTest::mouseMove(widget, again);
+    s.root.RunUpdate();
+    QTest::mousePress(widget, Qt::RightButton, {}, again);
+    QTest::mouseRelease(widget, Qt::RightButton, {}, again);
+    s.root.RunUpdate();
+    ASSERT_TRUE(s.box->IsVisible());
+    ExpectCorner(s.box->GetPxRect(), 120, 60);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(window, Scene::At(140, 65)), kItem21); }, 2000))
+        << "group 2 shows its new current item";
+    const QPoint beside = Scene::At(200, 80);
+    QTest::mouseMove(widget, beside);
+    s.root.RunUpdate();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, beside);
+    s.root.RunUpdate();
+    EXPECT_FALSE(s.box->IsVisible());
+    EXPECT_EQ(s.box->GetSelection(), 21);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(window, Scene::At(125, 65)), kWhite); }, 2000));
+    Shot(window, s.graph, "box-closed");
+    s.root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
+}
+
 // A graph of 0..100 on both axes holding a poly-line through five vertices.
 struct PolyScene {
     GView::TInfo info = [] {
@@ -386,6 +461,14 @@ TEST_F(ShapeGraphToolsGui, PolyLineHighlightsAndDragsASegment) {
                                 2000))
         << "the moved segment is drawn where its vertices went";
     Shot(window, s.graph, "poly-end");
+
+    // Without a chooser to pop up, a right press leaves the shape as it was:
+    // no release would ever take its pressed state back.
+    QTest::mouseMove(widget, mid1);
+    s.root.RunUpdate();
+    QTest::mouseClick(widget, Qt::RightButton, {}, mid1);
+    s.root.RunUpdate();
+    EXPECT_FALSE(s.line->IsClicked());
     s.root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
 }
 

@@ -8,6 +8,8 @@
 
 #include "tests/toolkit/shape-graph/tools/tool_graph_fixture.h"
 #include "toolkit/images/image.h"
+#include "toolkit/shape-graph/core/constants.h"
+#include "toolkit/views/core/events.h"
 
 namespace {
 
@@ -110,6 +112,33 @@ TEST(ShapeGraphPopupBox, ReleaseOutsideEveryItemWritesMinusOne) {
     g.box->SetVisible(true, {0, 0});
     EXPECT_FALSE(g.box->OnZUZActionBegin({}, below).IsEmpty());
     EXPECT_FALSE(g.box->IsVisible());
+}
+
+// The owner side: a press on the object pops its hidden box up there; while
+// the box is shown the object takes the press itself; a press that misses
+// the box closes it and chooses nothing.
+TEST(ShapeGraphPopupBox, OwnerPopsTheHiddenBoxUpAtThePress) {
+    BoxGraph g;
+    constexpr long kBoxId = 7;
+    g.root->AddTool(ZUZObject::kToolDefault, kBoxId, GRP<ZUZTool>(g.box.Get()), ZUZObject::kToolModeTop);
+    const ZUZHotSpot onRoot(GRP<ZUZObject>(g.root.Get()), 1, 0);
+    g.box->SetVisible(false, ZUZ::PxPointZero);
+    EXPECT_TRUE(g.root->DispatchMouseDown(onRoot, {30, 40}, kButtonRight).IsEmpty()) << "no default tool named";
+    EXPECT_FALSE(g.box->IsVisible());
+
+    g.root->SetDefaultToolId(kBoxId);
+    const GGeoRect<float> shown(30, 40, 30 + 2 * kCell, 40 + kCell);
+    EXPECT_EQ(g.root->DispatchMouseDown(onRoot, {30, 40}, kButtonRight), shown);
+    EXPECT_TRUE(g.box->IsVisible());
+    g.root->DispatchMouseDown(onRoot, {100, 60}, kButtonRight);
+    EXPECT_EQ(g.box->GetPxOffset(), ZUZPxPoint(30, 40)) << "a shown box stays where it is";
+
+    EXPECT_TRUE(g.root->ClosePopUpOutside({35, 45}).IsEmpty()) << "a press on a cell keeps it";
+    EXPECT_TRUE(g.box->IsVisible());
+    EXPECT_EQ(g.root->ClosePopUpOutside({100, 60}), shown);
+    EXPECT_FALSE(g.box->IsVisible());
+    EXPECT_EQ(g.box->GetSelection(), 10) << "closing chooses nothing";
+    EXPECT_TRUE(g.root->ClosePopUpOutside({100, 60}).IsEmpty()) << "nothing left to close";
 }
 
 }  // namespace
