@@ -355,11 +355,18 @@ TEST_F(TappolinEditorGui, LastTapFitsTheGraphToTheRecordedTaps) {
     Click(22 + 25, 207 + 15);  // Last Tap
     ASSERT_FALSE(shell_.GetRecorder()->IsRecording());
     float latest = 0.0f;
-    for (long tap = 0; tap < ZUZGraphMultiTapDelay::kTapCount; ++tap)
-        if (Value(Shell::TapIndex(tap, 0)) != 0.0f) latest = std::max(latest, Value(Shell::TapIndex(tap, 1)));
+    long used = 0;
+    for (long tap = 0; tap < ZUZGraphMultiTapDelay::kTapCount; ++tap) {
+        if (Value(Shell::TapIndex(tap, 0)) == 0.0f) continue;
+        ++used;
+        latest = std::max(latest, Value(Shell::TapIndex(tap, 1)));
+    }
+    EXPECT_EQ(used, 1) << "one click on Tap Record starts the recording and places no tap";
     EXPECT_NEAR(latest, 900.0f, 0.5f);
     EXPECT_EQ(Value(kAutoZoom), 1.0f);
-    EXPECT_TRUE(Settles([&] { return ShownTimes().second >= 900.0 && ShownTimes().second < 1000.0; }))
+    // The window closes in from 10 s on the tap and its head, whose width
+    // is taken at the scale before the fit (about 12 px of 505 over 10 s).
+    EXPECT_TRUE(Settles([&] { return ShownTimes().second >= 900.0 && ShownTimes().second < 1400.0; }))
         << ShownTimes().first << " .. " << ShownTimes().second;
     EXPECT_NEAR(ShownTimes().first, 0.0, 1e-9);
     EXPECT_FALSE(record->IsLightOn()) << "the recording is over";
