@@ -43,7 +43,8 @@ void SetText(GControl* control, const std::string& text, const char* unit = "") 
 }  // namespace
 
 void CConvolutionReverbShell::EditorOpened() {
-    for (long index : {4L, 35L, 62L, 76L, 63L, 48L}) ControlsUpdated(index, 0);
+    for (long index : {22L, 58L, 59L, 35L, 62L, 76L, 63L, 48L}) ControlsUpdated(index, 0);
+    SetBusy(true, true);
     if (views_.envelope) views_.envelope->ReanchorControlPoints();
     RefreshForIRType();
     // A new editor shows the overviews the DSP holds already.
@@ -54,16 +55,13 @@ void CConvolutionReverbShell::EditorOpened() {
 void CConvolutionReverbShell::ControlsUpdated(long index, long controlId) {
     switch (index) {
         case 0:
+            HandleResetButton(controlId);
             if (controlId >= kZoomDecayButton && controlId <= kZoomAttackDecayButton) GraphSync(controlId);
             if (controlId == kBandMatrix || controlId == kEQGraph) SyncSelectedBand(controlId);
             return;
         case kSampleRate: case kPreserveLength: case 22: case 28: case 34:
-            UpdateFilterLevelTexts();
-            UpdateLengthText();
-            UpdateCrossoverText();
-            UpdateDefinitionText();
-            UpdateRampText();
-            break;
+            UpdateStartLabels();
+            [[fallthrough]];
         case kLength:
             UpdateLengthMapper();
             UpdateAllTimeTexts();
@@ -82,15 +80,20 @@ void CConvolutionReverbShell::ControlsUpdated(long index, long controlId) {
         case 23: case 29: UpdateTimeTexts(23, 29, 37, 43); GraphSync(142); break;
         case kStartPosition: UpdateAllTimeTexts(); UpdateRampText(); break;
         case kEQ: ShowEQSwitch(); break;
+        case kLoadIR: case kCreateIR: ShowLoadLights(); break;
+        case kLoadIRAgain: ShowLoadAgainLight(); break;
         default: break;
     }
     const bool eqParameter = index == 39 || index == 40 || (index >= 63 && index <= 75) || index == 80 || index == 81;
     if (eqParameter) UpdateEQCurves();
 }
 
-float CConvolutionReverbShell::ResponseSeconds() const {
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
-    return dsp_ ? static_cast<float>(dsp_->GetIRLength()) / rate : 0.0f;
+// The response the texts measure: the whole file for a sampled response
+// (start and length parameters take their shares of it), the length
+// parameter's seconds for a synthesized one.
+float CConvolutionReverbShell::ResponseSeconds() {
+    if (irType_ == kSynthesized) return Value(kLength);
+    return dsp_ ? dsp_->FileSeconds() : 0.0f;
 }
 
 std::string CConvolutionReverbShell::ChannelText() const {
@@ -133,6 +136,7 @@ void CConvolutionReverbShell::ShowResponse() {
     UpdateLengthText();
     UpdateDefinitionText();
     UpdateRampText();
+    UpdateStartLabels();
     GVavoraEnvelopeView* view = views_.envelope;
     if (!view) return;
     // The overview strip highlights the part of the file in use.

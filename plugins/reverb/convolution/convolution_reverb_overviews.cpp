@@ -35,6 +35,11 @@ void Scale(std::vector<float>& values, float factor) {
 void CConvolutionReverbShell::IdleHook() {
     RefreshOverviews();
     RefreshProgress();
+    // Points of a reset envelope sit where their new values put them.
+    if (reanchorPoints_) {
+        reanchorPoints_ = false;
+        if (views_.envelope) views_.envelope->ReanchorControlPoints();
+    }
 }
 
 void CConvolutionReverbShell::RefreshOverviews() {
@@ -97,6 +102,7 @@ bool CConvolutionReverbShell::TakeDroppedFile(const std::string& url) {
 void CConvolutionReverbShell::OnControlMessage(GChangeMessage& message) {
     GDrag* drag = GDrag::FromMessage(message);
     if (!drag || message.GetId() != kDropTarget) {
+        TrackBusy(message);
         CEditorShellBasis::OnControlMessage(message);
         return;
     }

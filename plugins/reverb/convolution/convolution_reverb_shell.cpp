@@ -171,7 +171,8 @@ void CConvolutionReverbShell::CreateControllers() {
     auto* start = new CCTRLMenu("Start position", "S P", "", 100, this, 0, true);                // 49
     for (long i = 0; i < 100; ++i) {
         char text[32];
-        std::snprintf(text, sizeof text, "%2.3f s", -double(i));
+        // Entry 0 reads "0.000 s", not the sign of a negative zero.
+        std::snprintf(text, sizeof text, "%2.3f s", i == 0 ? 0.0 : -double(i));
         start->SetEntry(i, text, -float(i));
     }
     AddController(start);
@@ -307,10 +308,10 @@ void CConvolutionReverbShell::AllParametersChanged(long reason) {
     if (dsp_) SetTailLength(dsp_->GetIRLength());
 }
 
-void CConvolutionReverbShell::SendToDSP(long index, float value) {
-    if (!dsp_ || index == kNoDSP) return;
+long CConvolutionReverbShell::SendToDSP(long index, float value) {
+    if (!dsp_ || index == kNoDSP) return 0;
     std::lock_guard<std::mutex> lock(dspMutex_);
-    dsp_->SetParameter(index, value);
+    return dsp_->SetParameter(index, value);
 }
 
 void CConvolutionReverbShell::ParameterChanged(long index) {
@@ -348,7 +349,8 @@ void CConvolutionReverbShell::ParameterChanged(long index) {
             break;
         default: break;
     }
-    SendToDSP(kDSPIndex[index], v);
+    // A filter change that changed nothing keeps the indication as it is.
+    lastChangeBusy_ = SendToDSP(kDSPIndex[index], v) != 0 ? UpdateBusy() : true;
     if (index == kLatencyCompensation || index == kSampleRate) {
         SetLatency(dsp_->GetDelaySamples());
         CallHostCallback();
@@ -433,7 +435,10 @@ bool CConvolutionReverbShell::ApplyWetOnly() {
 
 void CConvolutionReverbShell::Idle() {
     CEditorShellBasis::Idle();
-    if (!initialised_ || readingSetting_ || !dsp_) return;
+    if (!initialised_) return;
+    // A rebuild waits until the gesture that asks for it is over.
+    if (HasRootView() && UpdateBusy()) return;
+    if (readingSetting_ || !dsp_) return;
     for (long k : {long(kLoadIR), long(kLoadIRAgain), long(kCreateIR)})
         if (Value(k) > 0.0f) SetValue(k, 0.0f, kReasonCompleting);
     {
@@ -573,6 +578,7 @@ bool CConvolutionReverbShell::SetSetting(const void* data, long size, long) {
         dsp_->SetIRSource(type);
     }
     readingSetting_ = false;
+    SetBusy(false, false);
     AdaptSampleRate();
     return true;
 }

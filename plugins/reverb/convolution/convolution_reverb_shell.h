@@ -105,12 +105,27 @@ public:
     std::string FilterLevelText(float level) const;
     CConvolutionReverbDSP* GetDSP() const { return dsp_.get(); }
 
+    // The busy indication, level 1 of the progress bar: on while a control
+    // whose change rebuilds the response is held, fading over 2.5 s after
+    // its release; the idle work waits until it has gone out, so that a
+    // gesture rebuilds the response once, not at every step.
+    enum BusyState : long { kBusyOff = 0, kBusyOn = 1, kBusyFading = 2 };
+    static constexpr double kBusyFadeSeconds = 2.5;
+    // Seconds on a monotonic clock; tests give a fake one.
+    using BusyClock = double (*)();
+    void SetBusyClock(BusyClock clock) { busyClock_ = clock; }
+    void SetBusy(bool on, bool fade);
+    // True while the indication is on or still fading.
+    bool UpdateBusy();
+    double BusyNow() const;
+    long GetBusyState() const { return busyState_; }
+
 private:
     void CreateControllers();
     void SetTypeDefaults(long type);
     void SetStoredDefaults(long type);
     void AdaptSampleRate();
-    void SendToDSP(long index, float value);
+    long SendToDSP(long index, float value);
     void RunLoadAction(long action);
     void ResetControllers();
     std::optional<std::filesystem::path> AskUserToLocate(const std::string& name);
@@ -128,7 +143,7 @@ private:
     // The response's name, length and channels in the envelope graph's
     // captions, and the texts that depend on its length.
     void ShowResponse();
-    float ResponseSeconds() const;
+    float ResponseSeconds();
     std::string ChannelText() const;
     void UpdateDefinitionText();
     void UpdateRampText();
@@ -138,6 +153,20 @@ private:
     float EffectiveLengthFactor();
     void UpdateLengthMapper();
     void UpdateTimeTexts(long attack, long decay, long attackText, long decayText);
+    // The "Start position" entries in seconds of the response file.
+    void UpdateStartLabels();
+    // What a control message means for the busy indication; may mark the
+    // message final.
+    void TrackBusy(GChangeMessage& message);
+    // The load, "load IR again" and "create IR" lights.
+    void ShowLoadLights();
+    void ShowLoadAgainLight();
+    void ShowTypeLights();
+    // The reset buttons of the envelope and EQ section.
+    void HandleResetButton(long controlId);
+    void ResetEnvelope(long kind);
+    void ResetEQ();
+    void ResyncEnvelopeGraphs();
     void UpdateAllTimeTexts();
     void RefreshForIRType();
     void ActivateStartPositionGroup(bool on);
@@ -183,4 +212,14 @@ private:
     bool reapplySetting_ = false;
     long lastLoadCount_ = 0;
     long shownOverviewUpdates_ = -1;
+    // The factor and response length the start entries were last labelled with.
+    float labelFactor_ = -1.0f;
+    float labelLength_ = -1.0f;
+    long busyState_ = kBusyOff;
+    double busyStart_ = 0.0;
+    BusyClock busyClock_ = nullptr;  // null: the steady clock
+    // Whether the indication was still on after the last change the DSP
+    // took; a filter mode change lights it only then.
+    bool lastChangeBusy_ = false;
+    bool reanchorPoints_ = false;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "plugin-framework/controller.h"
+#include "plugin-framework/menu_controllers.h"
 #include "plugins/reverb/convolution/convolution_reverb_shell.h"
 #include "plugins/reverb/convolution/value_mapper.h"
 #include "toolkit/views/controls/control.h"
@@ -87,4 +88,24 @@ void CConvolutionReverbShell::UpdateTimeTexts(long attack, long decay, long atta
         if (controller && controller->StepToText(text, sizeof text, controller->GetStep()))
             WriteText(GetControl(static_cast<unsigned long>(id)), text);
     }
+}
+
+// Entry i of "Start position" (value -i) reads where the response starts
+// then: i percent of the file, in seconds at the rate it is rendered at.
+// Entry 0 keeps its text. Relabelled only when the factor or the length
+// changed, since the menu has a hundred entries.
+void CConvolutionReverbShell::UpdateStartLabels() {
+    const float factor = 0.01f * RateFactor();
+    const float length = ResponseSeconds();
+    if (factor == labelFactor_ && length == labelLength_) return;
+    labelFactor_ = factor;
+    labelLength_ = length;
+    auto* menu = dynamic_cast<CCTRLMenu*>(GetController(kStartPosition));
+    if (!menu) return;
+    for (long i = 1; i < menu->GetEntryCount(); ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%2.3f s", double(i) * double(factor) * double(length));
+        menu->SetEntry(i, text, -float(i));
+    }
+    menu->SetChanged(true);
 }

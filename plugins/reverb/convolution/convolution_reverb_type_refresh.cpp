@@ -38,6 +38,7 @@ void CConvolutionReverbShell::RefreshForIRType() {
     GControl* densityButton = GetControl(kDensityModeButton);
     if (!view || !group || !densityButton) return;
     const bool sampled = irType_ == kSampled;
+    ShowTypeLights();
     if (sampled && group->GetValue(0) == 2) group->SetValue(group->GetStartValue(0), true, true, true, 0, 0);
     SetActivated(densityButton, !sampled);
     if (sampled) {
