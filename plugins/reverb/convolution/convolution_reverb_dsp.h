@@ -36,6 +36,10 @@ struct SOutputLayout {
     std::vector<float> positions;
 };
 
+namespace platform::audiotoolbox {
+struct TAudioBufferList;
+}
+
 namespace platform::quarrix {
 class CAuFileIO;
 }
@@ -49,6 +53,25 @@ struct SBuiltResponse {
     std::string modeText;                           // empty keeps the current
     long fileChannels = 0;
     float fileSeconds = 0.0f;
+};
+
+// What the converter's input procedure reads from: one channel of a file,
+// taken in chunks of chunkFrames frames from readPosition on, handed out
+// templateByteSize / bytesPerPacket frames at a time. handedOut counts the
+// frames handed out of the current chunk; -1 asks for a fresh chunk.
+struct SConverterInput {
+    static constexpr long kChunkFrames = 2048;
+    uint32_t bytesPerPacket = sizeof(float);
+    uint32_t templateByteSize = sizeof(float);
+    long chunkFrames = kChunkFrames;
+    long handedOut = -1;
+    int64_t totalFrames = 0;
+    int64_t readPosition = 0;
+    std::vector<float> chunk = std::vector<float>(kChunkFrames);
+    unsigned short channel = 0;
+    platform::quarrix::CAuFileIO* file = nullptr;
+    // Set when a read failed: the frames handed out were silence, not the file.
+    bool readFailed = false;
 };
 
 class CConvolutionReverbDSP : public CDSPObject, public CProcData {
@@ -163,6 +186,10 @@ public:
     // the file cannot give them (dst is then zeroed).
     static bool ReadChannel(platform::quarrix::CAuFileIO* file, int64_t start, long frames, unsigned short channel,
                             float* dst);
+    // The rate converter's input procedure over an SConverterInput (the
+    // user data): hands out the file channel's frames one at a time from a
+    // chunk read ahead, and silence past the end of the file. Returns 0.
+    static long ConverterInput(uint32_t& ioPackets, platform::audiotoolbox::TAudioBufferList& data, void* user);
     // The wet outputs' loudness normalisation gain and, while the channels
     // share one tail, the gain of the sum row, from the built records.
     void AnalyzeIR(const std::vector<SIRChannel>& records, float rate);

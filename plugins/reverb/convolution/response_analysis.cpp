@@ -13,6 +13,7 @@
 
 #include "dsp/ir_normalization_gain.h"
 #include "dsp/parameter_guards.h"
+#include "platform/audiotoolbox/stream_converter.h"
 #include "platform/quarrix/au_file_io.h"
 #include "plugins/reverb/convolution/convolution_reverb_dsp.h"
 
@@ -185,6 +186,30 @@ bool CConvolutionReverbDSP::ReadChannel(platform::quarrix::CAuFileIO* file, int6
         done += n;
     }
     return true;
+}
+
+long CConvolutionReverbDSP::ConverterInput(uint32_t& ioPackets, platform::audiotoolbox::TAudioBufferList& data,
+                                           void* user) {
+    auto& in = *static_cast<SConverterInput*>(user);
+    const long C = std::max(1L, in.chunkFrames);
+    if (in.chunk.size() < static_cast<size_t>(C)) in.chunk.resize(static_cast<size_t>(C));
+    if (in.handedOut >= C || in.handedOut < 0) {
+        in.handedOut = 0;
+        // Past the end of the file, and in what a short read leaves, silence.
+        const long n = static_cast<long>(std::clamp<int64_t>(in.totalFrames - in.readPosition, 0, C));
+        if (n > 0 && !ReadChannel(in.file, in.readPosition, n, in.channel, in.chunk.data())) in.readFailed = true;
+        std::fill(in.chunk.begin() + n, in.chunk.begin() + C, 0.0f);
+        in.readPosition += n;
+    }
+    platform::audiotoolbox::TAudioBuffer& buffer = data.buffers[0];
+    buffer.numberChannels = 1;
+    buffer.data = in.chunk.data() + in.handedOut;
+    buffer.dataByteSize = in.templateByteSize;
+    const uint32_t packets = in.bytesPerPacket > 0 ? in.templateByteSize / in.bytesPerPacket : 0;
+    // Never beyond the chunk, whatever the template says.
+    ioPackets = std::min<uint32_t>(packets, static_cast<uint32_t>(C - in.handedOut));
+    in.handedOut += 1;
+    return 0;
 }
 
 void CConvolutionReverbDSP::ComputeFileOverview(platform::quarrix::CAuFileIO* file, long count) {

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
-#include "platform/audiotoolbox/rate_conversion.h"
+#include "platform/audiotoolbox/stream_converter.h"
 #include "platform/quarrix/au_file_io.h"
 #include "plugins/reverb/convolution/response_file_search.h"
 #include "plugins/reverb/convolution/response_shaping.h"
@@ -45,13 +46,32 @@ SResponseShape ShapeFrom(const Request& request) {
     return shape;
 }
 
-// One file channel of frames [start, start + count), converted to `rate`.
-bool ReadConvertedChannel(platform::quarrix::CAuFileIO& file, long channel, int64_t start, long count,
-                          float fileRate, float rate, std::vector<float>& out) {
-    std::vector<float> plain(static_cast<size_t>(count));
-    if (!CConvolutionReverbDSP::ReadChannel(&file, start, count, static_cast<unsigned short>(channel), plain.data()))
-        return false;
-    return platform::audiotoolbox::ConvertSampleRate(plain.data(), count, 1, fileRate, rate, out);
+// One file channel from frame `start` on, as `frames` frames at the build
+// rate. At the file's own rate they are read as they lie; otherwise the
+// converter pulls the file in chunks through the input procedure, reading
+// on past the selection (its filter sees what follows the cut) and silence
+// past the file's end.
+bool ReadConvertedChannel(platform::quarrix::CAuFileIO& file, long channel, int64_t start, long frames,
+                          platform::audiotoolbox::CStreamConverter* converter,
+                          SConverterInput& input, std::vector<float>& out) {
+    out.assign(static_cast<size_t>(std::max(0L, frames)), 0.0f);
+    if (!converter)
+        return CConvolutionReverbDSP::ReadChannel(&file, start, frames, static_cast<unsigned short>(channel),
+                                                  out.data());
+    input.file = &file;
+    input.channel = static_cast<unsigned short>(channel);
+    input.readPosition = start;
+    input.handedOut = -1;
+    input.readFailed = false;
+    converter->Reset();
+    for (long written = 0; written < frames;) {
+        const long asked = std::min(frames - written, SConverterInput::kChunkFrames);
+        const long produced =
+            converter->Fill(out.data() + written, asked, &CConvolutionReverbDSP::ConverterInput, &input);
+        if (produced <= 0) return false;
+        written += produced;
+    }
+    return !input.readFailed && !converter->Failed();
 }
 
 void ReportRaw(const Request& request, const std::vector<SIRChannel>& records) {
@@ -241,6 +261,15 @@ bool BuildSampledResponse(const Request& request, SBuiltResponse& built, std::st
     }
 
     if (request.listener) request.listener->ResponseFileOpened(file, count);
+    // One converter for the build, reset for every channel; none at the file's own rate.
+    std::unique_ptr<platform::audiotoolbox::CStreamConverter> converter;
+    if (r != request.buildRate) {
+        converter = std::make_unique<platform::audiotoolbox::CStreamConverter>(r, request.buildRate);
+        if (!converter->IsValid()) return fail("the file's rate cannot be converted");
+    }
+    SConverterInput input;
+    input.totalFrames = F;
+    const long frames = converter ? N : L;
     std::vector<SIRChannel> records(count);
     std::vector<long> sources(count, -1);
     for (long j = 0; j < count; ++j) {
@@ -256,7 +285,7 @@ bool BuildSampledResponse(const Request& request, SBuiltResponse& built, std::st
         }
         sources[j] = SourceChannel(request, description ? &*description : nullptr, mode, record, channels);
         if (sources[j] < 0) continue;
-        if (!ReadConvertedChannel(file, sources[j], S, L, r, request.buildRate, record.samples))
+        if (!ReadConvertedChannel(file, sources[j], S, frames, converter.get(), input, record.samples))
             return fail("the file could not be read");
         record.length = static_cast<int32_t>(record.samples.size());
     }
