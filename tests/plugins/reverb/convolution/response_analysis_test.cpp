@@ -21,6 +21,8 @@
 
 #include <unistd.h>
 
+#include "platform/audiotoolbox/rate_conversion.h"
+#include "platform/audiotoolbox/stream_converter.h"
 #include "platform/quarrix/au_file_io.h"
 #include "plugins/reverb/convolution/convolution_reverb_dsp.h"
 #include "plugins/reverb/convolution/response_build.h"
@@ -473,6 +475,87 @@ TEST_F(ResponseFile, SampledBuildReportsMonotonicProgressAndWritesEveryOverview)
     dsp.GetDisplayRange(from, to);
     EXPECT_FLOAT_EQ(from, 0.1f);
     EXPECT_FLOAT_EQ(to, 0.1f + 0.9f * 0.5f);
+}
+
+// The converter's input procedure hands out one frame per call from chunks
+// of 2048: the channel from the read position to the file's end, then
+// silence, also over what the last short read left of a chunk that held
+// something else before.
+TEST_F(ResponseFile, ConverterInputHandsOutTheChannelThenSilence) {
+    const fs::path path = Sox("odd.wav", "-r 48000 -c 2 -b 32 -e floating-point", "synth 5000s whitenoise");
+    const std::vector<float> samples = Samples(path);
+    CAuFileIO file;
+    ASSERT_EQ(file.Open(path.string()), 0);
+    const long F = long(file.NumFrames());
+    ASSERT_EQ(F, 5000);
+    SConverterInput input;
+    input.file = &file;
+    input.totalFrames = F;
+    input.channel = 1;
+    input.readPosition = 1000;
+    std::fill(input.chunk.begin(), input.chunk.end(), 7.0f);
+    platform::audiotoolbox::TAudioBufferList list;
+    // 4000 frames of the file, the 96 zeros that end its second chunk, and two chunks of silence.
+    const long calls = (F - 1000) + 96 + 2 * 2048;
+    for (long j = 0; j < calls; ++j) {
+        uint32_t packets = 4096;
+        ASSERT_EQ(DSP::ConverterInput(packets, list, &input), 0);
+        ASSERT_EQ(packets, 1u);
+        ASSERT_EQ(list.buffers[0].dataByteSize, 4u);
+        const float expected = 1000 + j < F ? samples[size_t((1000 + j) * 2 + 1)] : 0.0f;
+        ASSERT_EQ(*static_cast<const float*>(list.buffers[0].data), expected) << j;
+    }
+    EXPECT_EQ(input.readPosition, F);
+    EXPECT_FALSE(input.readFailed);
+}
+
+// Captures the records of a build before they are shaped.
+struct RawRecords : DSP::IListener {
+    std::vector<SIRChannel> records;
+    void ResponseFileOpened(CAuFileIO&, long) override {}
+    void RawResponseBuilt(const DSP::SBuildRequest&, const std::vector<SIRChannel>& built) override { records = built; }
+};
+
+// A file at 48 kHz for a build at 44.1 kHz, 5000 frames long (no multiple of 2048),
+// built from 20 % in: converted in chunks, each channel equals the whole
+// rest of the file converted at once, the part after the selection
+// included (so the filter sees what follows the cut) and silence after
+// the file's end.
+TEST_F(ResponseFile, SampledBuildConvertsInChunksAsTheWholeFileAtOnce) {
+    const fs::path path = Sox("fast.wav", "-r 48000 -c 2 -b 32 -e floating-point", "synth 5000s whitenoise");
+    const std::vector<float> samples = Samples(path);
+    constexpr long F = 5000, S = 1000;
+    for (float share : {100.0f, 50.0f}) {
+        SCOPED_TRACE(share);
+        DSP dsp(64, kRate, 2, 2, nullptr, Stereo());
+        DSP::SBuildRequest request;
+        for (long i = 0; i < DSP::kParameterCount; ++i) request.values[i] = dsp.Parameter(i);
+        request.values[3] = -20.0f;  // start position: S = 0.2 F
+        request.values[61] = share;  // of the rest
+        request.buildRate = kRate;
+        request.inputs = request.outputs = 2;
+        request.layout = Stereo();
+        request.source = 0;
+        request.file = path.string();
+        RawRecords raw;
+        request.listener = &raw;
+        SBuiltResponse built;
+        ASSERT_TRUE(BuildSampledResponse(request, built));
+        const long L = long(share * 0.01f * float(F - S)), N = long(kRate / 48000.0f * float(L) + 0.5f);
+        ASSERT_EQ(raw.records.size(), 2u);
+        for (long ch = 0; ch < 2; ++ch) {
+            std::vector<float> rest, converted;
+            for (long f = S; f < F; ++f) rest.push_back(samples[size_t(f * 2 + ch)]);
+            ASSERT_TRUE(platform::audiotoolbox::ConvertSampleRate(rest.data(), long(rest.size()), 1, 48000.0, kRate,
+                                                                  converted));
+            const SIRChannel& record = raw.records[size_t(ch)];
+            ASSERT_EQ(record.length, N);
+            double worst = 0.0;
+            for (long n = 0; n < N; ++n)
+                worst = std::max(worst, double(std::fabs(record.samples[size_t(n)] - converted[size_t(n)])));
+            EXPECT_LT(worst, 1e-6) << "channel " << ch;
+        }
+    }
 }
 
 }  // namespace
