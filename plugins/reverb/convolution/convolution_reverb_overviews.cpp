@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/quarrix/au_file_io.h"
+#include "plugin-framework/controller.h"
 #include "plugins/reverb/convolution/convolution_reverb_shell.h"
 #include "plugins/reverb/convolution/response_file_search.h"
 #include "toolkit/editors/graphs/vavora_envelope_view.h"
@@ -35,6 +36,10 @@ void Scale(std::vector<float>& values, float factor) {
 void CConvolutionReverbShell::IdleHook() {
     RefreshOverviews();
     RefreshProgress();
+    if (startLabelsChanged_) {
+        startLabelsChanged_ = false;
+        if (CCTRLController* start = GetController(kStartPosition)) start->SetChanged(true);
+    }
     // Points of a reset envelope sit where their new values put them.
     if (reanchorPoints_) {
         reanchorPoints_ = false;

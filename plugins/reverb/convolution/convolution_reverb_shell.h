@@ -215,6 +215,7 @@ private:
     // The factor and response length the start entries were last labelled with.
     float labelFactor_ = -1.0f;
     float labelLength_ = -1.0f;
+    bool startLabelsChanged_ = false;
     long busyState_ = kBusyOff;
     double busyStart_ = 0.0;
     BusyClock busyClock_ = nullptr;  // null: the steady clock

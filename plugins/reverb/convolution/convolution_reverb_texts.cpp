@@ -107,5 +107,8 @@ void CConvolutionReverbShell::UpdateStartLabels() {
         std::snprintf(text, sizeof text, "%2.3f s", double(i) * double(factor) * double(length));
         menu->SetEntry(i, text, -float(i));
     }
+    // The editor's refresh clears the marks of the parameters it passes,
+    // also of one marked while it runs: the idle pass marks it once more.
     menu->SetChanged(true);
+    startLabelsChanged_ = true;
 }

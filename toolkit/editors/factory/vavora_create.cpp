@@ -145,7 +145,7 @@ GLevelMeterBar* GVavoraCreate::CreateProgressBar(long id, long x, long y) {
         uint8_t highlight;
         bool hold;
     };
-    const TLevelLook looks[2] = {{GRGB(255, 248, 60, 44), 100, true}, {GRGB(255, 130, 160, 170), 50, false}};
+    const TLevelLook looks[2] = {{GRGB(255, 248, 60, 44), 100, true}, {GRGB(255, 130, 160, 170), 50, true}};
     for (long level = 0; level < 2; ++level) {
         const TLevelLook& look = looks[level];
         bar->SetLevelColor(level, look.colour);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -27,6 +28,8 @@
 #include "toolkit/shape-graph/controls/multi_band_eq.h"
 #include "toolkit/shape-graph/shapes/custom_line.h"
 #include "toolkit/shape-graph/shapes/point_xy.h"
+#include "toolkit/views/controls/light_button.h"
+#include "plugin-framework/menu_controllers.h"
 
 namespace {
 
@@ -75,6 +78,37 @@ protected:
         QTest::mouseClick(widget_, Qt::LeftButton, {},
                           QPoint(int((f.left + f.right) / 2), int((f.top + f.bottom) / 2)));
         shell_.EditorIdle();
+    }
+    // A mono noise response of the given seconds at 44.1 kHz, loaded and
+    // built; empty when sox is missing.
+    std::filesystem::path LoadResponse(const std::string& name, int seconds) {
+        if (std::system("command -v sox >/dev/null 2>&1") != 0) return {};
+        const std::filesystem::path file = home_ / name;
+        const std::string make = "sox -n -r 44100 -c 1 -b 16 '" + file.string() + "' synth " +
+                                 std::to_string(seconds) + " whitenoise 2>/dev/null";
+        if (std::system(make.c_str()) != 0 || !shell_.SetIRFile(file)) return {};
+        WaitForBuilds(shell_.GetDSP()->LoadCount() + 1);
+        return file;
+    }
+    void WaitForBuilds(long count) {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            RunBlock();
+            shell_.Idle();
+            shell_.EditorIdle();
+            return shell_.GetDSP()->LoadCount() >= count && !shell_.GetDSP()->IsBuilding();
+        }, 10000));
+        shell_.Idle();
+        shell_.EditorIdle();
+    }
+    static std::string Seconds(const char* format, double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, format, value);
+        return text;
+    }
+    bool IsActive(long id) { return Control(id)->GetActiveState() == 2; }
+    bool IsLit(long id) {
+        auto* light = dynamic_cast<GLightButton*>(Control(id));
+        return light && light->IsLightOn();
     }
     QPoint WindowPoint(GView& view, GView::Point local) {
         view.LocalToWindow(local);
@@ -416,7 +450,8 @@ TEST_F(CavelleEditorGui, AttackAndDecayTextsReadSecondsOfTheResponse) {
         shell_.Idle();
         return shell_.GetDSP()->GetIRLength() > 0;
     }, 10000));
-    const double seconds = double(shell_.GetDSP()->GetIRLength()) / 44100.0;
+    // A synthesized response lasts the length parameter's seconds.
+    const double seconds = shell_.GetController(C::kLength)->GetValue();
     SetNormalised(11, 0.25f);
     SetNormalised(16, 0.75f);
     float attack = 0, decay = 0;
@@ -454,6 +489,204 @@ TEST_F(CavelleEditorGui, TheResponseTypeDecidesWhatTheEditorOffers) {
         EXPECT_EQ(Control(54)->GetActiveState() == 2, c.density);    // stereo spread
         if (!c.density) EXPECT_NE(shell_.GetController(C::kEnvelopeMode)->GetStep(), 2);
     }
+}
+
+// The "Start position" entries read where the response would start: entry
+// i is i percent of the file in seconds, times the rate divider while the
+// length is not preserved. The length text is the length's share of what
+// follows the start: for 4 s, length 50 and start -10, 50 x 0.01 x 4 x 0.9.
+TEST_F(CavelleEditorGui, StartPositionAndLengthReadSecondsOfTheFile) {
+    const std::filesystem::path file = LoadResponse("four seconds.wav", 4);
+    if (file.empty()) GTEST_SKIP() << "sox is not installed";
+    auto* menu = dynamic_cast<CCTRLMenu*>(shell_.GetController(C::kStartPosition));
+    ASSERT_NE(menu, nullptr);
+    auto expectEntries = [&](double divider) {
+        EXPECT_STREQ(menu->GetEntryText(0), "0.000 s");
+        for (long i : {1L, 10L, 37L, 99L}) {
+            EXPECT_EQ(menu->GetEntryText(i), Seconds("%2.3f s", double(i) * 0.01 * divider * 4.0)) << i;
+            float value = 0;
+            EXPECT_TRUE(menu->StepToValue(i, &value));
+            EXPECT_EQ(value, -float(i)) << i;
+        }
+    };
+    expectEntries(1.0);
+    // Ten steps up on the start position's arrow: 10 % into the file.
+    ASSERT_TRUE(IsActive(144));
+    for (int k = 0; k < 10; ++k) Click(145);
+    EXPECT_EQ(shell_.GetController(C::kStartPosition)->GetValue(), -10.0f);
+    EXPECT_EQ(Control(147)->GetValueText(0), Seconds("%2.3f s", 10 * 0.01 * 4.0));
+    shell_.SetParameter(C::kLength, 50.0f);
+    shell_.EditorIdle();
+    EXPECT_EQ(Control(C::kLengthText)->GetValueText(0), Seconds("%3.3f", 50 * 0.01 * 4.0 * 0.9));
+    EXPECT_EQ(Control(C::kLengthText)->GetValueText(0), "1.800");
+    // Half the rate, length not preserved: everything reads twice as long.
+    shell_.SetParameter(C::kSampleRate, 2.0f);
+    shell_.EditorIdle();
+    shell_.EditorIdle();  // the next idle tick shows the relabelled entry
+    expectEntries(2.0);
+    EXPECT_EQ(Control(C::kLengthText)->GetValueText(0), Seconds("%3.3f", 2 * 50 * 0.01 * 4.0 * 0.9));
+    EXPECT_EQ(Control(147)->GetValueText(0), Seconds("%2.3f s", 10 * 0.02 * 4.0));
+    EXPECT_TRUE(Drawn(150));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-start-position"));
+}
+
+// The lights tell the response type: "load IR again" for a sampled one,
+// "create IR" for a synthesized one; each press puts the other light out.
+// The start position belongs to a sampled response and stays usable after
+// a reload.
+TEST_F(CavelleEditorGui, LoadAndCreateLightsFollowTheResponseType) {
+    EXPECT_FALSE(IsLit(C::kLoadAgainLight));
+    EXPECT_TRUE(IsLit(C::kCreateLight));
+    EXPECT_FALSE(IsActive(144));
+    const std::filesystem::path file = LoadResponse("hall.wav", 1);
+    if (file.empty()) GTEST_SKIP() << "sox is not installed";
+    EXPECT_TRUE(IsLit(C::kLoadAgainLight));
+    EXPECT_FALSE(IsLit(C::kCreateLight));
+    EXPECT_TRUE(IsActive(144));
+    EXPECT_TRUE(Control(145)->IsShown());
+
+    const long loads = shell_.GetDSP()->LoadCount();
+    Click(C::kLoadAgainLight);
+    WaitForBuilds(loads + 1);
+    EXPECT_EQ(shell_.GetController(C::kLoadIRAgain)->GetValue(), 0.0f) << "ready for the next press";
+    EXPECT_TRUE(IsLit(C::kLoadAgainLight));
+    EXPECT_TRUE(IsActive(144));
+    EXPECT_TRUE(Control(146)->IsShown());
+
+    Click(C::kCreateLight);
+    EXPECT_EQ(shell_.GetIRType(), C::kSynthesized);
+    EXPECT_FALSE(IsLit(C::kLoadAgainLight));
+    EXPECT_TRUE(IsLit(C::kCreateLight));
+    EXPECT_EQ(Envelope()->GetCaption1(), "") << "no caption until the new response is built";
+    EXPECT_FALSE(IsActive(144));
+    EXPECT_FALSE(Control(145)->IsShown());
+    WaitForBuilds(loads + 2);
+    EXPECT_EQ(Envelope()->GetCaption1().rfind("Synthesized IR", 0), 0u) << Envelope()->GetCaption1();
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-created"));
+}
+
+// "reset env" resets the envelope on show, or the EQ in EQ mode, and the
+// zoom; the reset-all button resets the three envelopes and the EQ. The
+// reflection shape and the EQ switches keep their values.
+TEST_F(CavelleEditorGui, ResetButtonsRestoreTheirParameters) {
+    struct Change {
+        long parameter;
+        float value;
+    };
+    const Change changes[] = {{10, 50}, {21, 40}, {22, 30}, {45, 20}, {47, 60}, {40, 1000}, {72, 5000}, {63, 0}};
+    auto change = [&] {
+        for (const Change& c : changes) shell_.SetParameter(c.parameter, c.value);
+        shell_.EditorIdle();
+    };
+    auto isDefault = [&](long parameter) {
+        CCTRLController* controller = shell_.GetController(parameter);
+        float value = 0;
+        controller->StepToValue(controller->GetStep(), &value);
+        float expected = 0;
+        long step = 0;
+        controller->ValueToStep(controller->GetDefault(), &step);
+        controller->StepToValue(step, &expected);
+        return value == expected;
+    };
+    change();
+    for (const Change& c : changes) ASSERT_FALSE(isDefault(c.parameter)) << c.parameter;
+    Click(C::kZoomAttackButton);
+    ASSERT_GT(Control(C::kZoomAttackButton)->GetValue(0), Control(C::kZoomAttackButton)->GetMinValue(0));
+
+    Click(C::kResetEnvelopeButton);  // volume mode
+    for (long p : {10L, 21L}) EXPECT_TRUE(isDefault(p)) << p;
+    for (long p : {22L, 45L, 40L}) EXPECT_FALSE(isDefault(p)) << p;
+    EXPECT_EQ(Control(C::kZoomAttackButton)->GetValue(0), Control(C::kZoomAttackButton)->GetMinValue(0));
+
+    shell_.SetParameter(C::kEnvelopeMode, 3);
+    shell_.EditorIdle();
+    Click(C::kResetEnvelopeButton);
+    for (long p : {40L, 72L}) EXPECT_TRUE(isDefault(p)) << p;
+    EXPECT_FALSE(isDefault(22));
+    EXPECT_EQ(shell_.GetController(63)->GetValue(), 0.0f) << "the EQ stays off";
+
+    change();
+    Click(133);
+    for (long p : {10L, 21L, 22L, 45L, 40L, 72L}) EXPECT_TRUE(isDefault(p)) << p;
+    EXPECT_FALSE(isDefault(47)) << "the reflection shape stays";
+    EXPECT_EQ(shell_.GetController(63)->GetValue(), 0.0f);
+}
+
+namespace busy_clock {
+double now = 1000.0;
+double Now() { return now; }
+}  // namespace busy_clock
+
+// Holding a control whose change rebuilds the response lights the busy
+// level of the progress bar and holds the rebuild back; letting go fades
+// the light over 2.5 s (0.6 after 1 s), and only then does the rebuild
+// start. A change the program makes itself is never held, and a change
+// of any other control puts the light out.
+TEST_F(CavelleEditorGui, BusyIndicationHoldsTheRebuildUntilTheGestureIsOver) {
+    shell_.SetBusyClock(&busy_clock::Now);
+    shell_.SetBusy(false, false);
+    WaitForBuilds(1);
+    GLevelMeterBar* bar = shell_.GetProgressBar();
+    ASSERT_NE(bar, nullptr);
+    const long loads = shell_.GetDSP()->LoadCount();
+
+    GControl* spread = Control(54);  // stereo spread: rebuilds the synthesized response
+    ASSERT_TRUE(IsActive(54));
+    const GView::Rect f = spread->GetFrame();
+    const QPoint centre(int((f.left + f.right) / 2), int((f.top + f.bottom) / 2));
+    const long before = shell_.GetController(C::kStereoSpread)->GetStep();
+    QTest::mousePress(widget_, Qt::LeftButton, {}, centre);
+    for (int step = 1; step <= 6; ++step) {
+        const QPointF at = QPointF(centre) - QPointF(0, 5 * step);
+        QMouseEvent drag(QEvent::MouseMove, at, widget_->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(widget_, &drag);
+    }
+    ASSERT_NE(shell_.GetController(C::kStereoSpread)->GetStep(), before) << "the drag reached the parameter";
+    EXPECT_EQ(shell_.GetBusyState(), C::kBusyOn);
+    EXPECT_EQ(bar->GetLevelValue(1), 1.0f);
+    busy_clock::now += 10.0;
+    for (int k = 0; k < 5; ++k) {
+        RunBlock();
+        shell_.Idle();
+    }
+    EXPECT_EQ(shell_.GetDSP()->LoadCount(), loads);
+    EXPECT_FALSE(shell_.GetDSP()->IsBuilding()) << "no rebuild while the knob is held";
+    // The busy level lies along the bar (78 x 4 at 122, 154) in its grey blue.
+    auto greyBlue = [](QColor c) { return c.blue() > 140 && c.green() > 130 && c.red() < c.blue() - 20; };
+    auto lit = [&](const QImage& shot) {
+        int count = 0;
+        for (int x = 124; x < 198; x += 8)
+            for (int y = 154; y < 158; ++y) count += greyBlue(shot.pixelColor(x, y));
+        return count;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shell_.EditorIdle();
+        return lit(Shot()) >= 10;
+    }, 3000));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-busy"));
+
+    QTest::mouseRelease(widget_, Qt::LeftButton, {}, centre - QPoint(0, 30));
+    EXPECT_EQ(shell_.GetBusyState(), C::kBusyFading);
+    busy_clock::now += 1.0;
+    shell_.Idle();
+    EXPECT_NEAR(bar->GetLevelValue(1), 0.6f, 1e-6f);
+    EXPECT_EQ(shell_.GetDSP()->LoadCount(), loads);
+    EXPECT_FALSE(shell_.GetDSP()->IsBuilding());
+    busy_clock::now += 1.5;
+    WaitForBuilds(loads + 1);
+    EXPECT_EQ(bar->GetLevelValue(1), 0.0f);
+    EXPECT_FALSE(shell_.UpdateBusy());
+
+    // The program's own change of the same knob counts as let go at once.
+    spread->SetValue(spread->GetMinValue(0), true, true, false, 0, 0);
+    EXPECT_EQ(shell_.GetBusyState(), C::kBusyFading);
+    // A switch that is not among the rebuilding controls counts as final
+    // at its press, and the light goes out.
+    const float reverse = shell_.GetController(C::kReverse)->GetValue();
+    Click(C::kReverseButton);
+    EXPECT_NE(shell_.GetController(C::kReverse)->GetValue(), reverse);
+    EXPECT_EQ(shell_.GetBusyState(), C::kBusyOff);
+    EXPECT_EQ(bar->GetLevelValue(1), 0.0f);
 }
 
 // A mono plug-in has no crossfeed to set: neither the slider nor its jump
