@@ -48,23 +48,27 @@ double CConvolutionReverbShell::BusyNow() const {
 }
 
 void CConvolutionReverbShell::SetBusy(bool on, bool fade) {
-    if (on && fade) busyStart_ = BusyNow();
-    busyState_ = on ? (fade ? kBusyFading : kBusyOn) : kBusyOff;
-    if (views_.progress && IsEditorVisible()) views_.progress->SetLevel(kBusyLevel, on ? 1.0f : 0.0f, true);
+    if (on && fade) busyStart_.store(BusyNow(), std::memory_order_relaxed);
+    busyState_.store(on ? (fade ? kBusyFading : kBusyOn) : kBusyOff, std::memory_order_release);
 }
 
-bool CConvolutionReverbShell::UpdateBusy() {
-    if (busyState_ == kBusyOn) return true;
-    GLevelMeterBar* bar = IsEditorVisible() ? views_.progress : nullptr;
-    if (busyState_ == kBusyFading) {
-        const double t = BusyNow() - busyStart_;
-        if (t < kBusyFadeSeconds) {
-            if (bar) bar->SetLevel(kBusyLevel, float(1.0 - t / kBusyFadeSeconds), true);
-            return true;
+float CConvolutionReverbShell::BusyLevel() const {
+    switch (busyState_.load(std::memory_order_acquire)) {
+        case kBusyOn: return 1.0f;
+        case kBusyFading: {
+            const double t = BusyNow() - busyStart_.load(std::memory_order_relaxed);
+            return t < kBusyFadeSeconds ? float(1.0 - t / kBusyFadeSeconds) : 0.0f;
         }
+        default: return 0.0f;
     }
-    if (bar) bar->SetLevel(kBusyLevel, 0.0f, true);
-    return false;
+}
+
+bool CConvolutionReverbShell::UpdateBusy() { return BusyLevel() > 0.0f; }
+
+// The host's idle work asks UpdateBusy on a thread of its own: the bar,
+// which belongs to the editor, follows at the editor's idle pass.
+void CConvolutionReverbShell::ShowBusy() {
+    if (views_.progress && IsEditorVisible()) views_.progress->SetLevel(kBusyLevel, BusyLevel(), true);
 }
 
 void CConvolutionReverbShell::TrackBusy(GChangeMessage& message) {
@@ -73,11 +77,12 @@ void CConvolutionReverbShell::TrackBusy(GChangeMessage& message) {
     const GControl* control = GetControl(static_cast<unsigned long>(id));
     if (!control) return;
     const long parameter = MessageParameter(*control, message.GetValueId());
-    if (RebuildsResponse(parameter) || (parameter == kFilterMode && lastChangeBusy_)) {
+    if (RebuildsResponse(parameter) || (parameter == kFilterMode && lastChangeBusy_.load())) {
         SetBusy(true, IsReleased(*control, message));
     } else if (parameter != kFilterMode) {
         // Nothing waits for this change: it counts as final at once.
         message.SetFinal(true);
         SetBusy(false, false);
     }
+    ShowBusy();
 }

@@ -45,6 +45,7 @@ void SetText(GControl* control, const std::string& text, const char* unit = "") 
 void CConvolutionReverbShell::EditorOpened() {
     for (long index : {22L, 58L, 59L, 35L, 62L, 76L, 63L, 48L}) ControlsUpdated(index, 0);
     SetBusy(true, true);
+    ShowBusy();
     if (views_.envelope) views_.envelope->ReanchorControlPoints();
     RefreshForIRType();
     // A new editor shows the overviews the DSP holds already.

@@ -34,10 +34,11 @@ void Scale(std::vector<float>& values, float factor) {
 }  // namespace
 
 void CConvolutionReverbShell::IdleHook() {
+    if (responsePending_.exchange(false, std::memory_order_acq_rel)) ShowResponse();
     RefreshOverviews();
     RefreshProgress();
-    if (startLabelsChanged_) {
-        startLabelsChanged_ = false;
+    ShowBusy();
+    if (startLabelsChanged_.exchange(false)) {
         if (CCTRLController* start = GetController(kStartPosition)) start->SetChanged(true);
     }
     // Points of a reset envelope sit where their new values put them.

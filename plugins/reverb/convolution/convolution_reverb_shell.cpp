@@ -450,8 +450,12 @@ void CConvolutionReverbShell::Idle() {
         // A finished build: the cost estimate follows the response's length.
         lastLoadCount_ = dsp_->LoadCount();
         PerformanceChanged(8);
-        ShowResponse();
+        // The host's idle work runs on a thread of its own: the editor and
+        // the controllers' texts take the new response at the editor's idle pass.
+        responsePending_.store(true, std::memory_order_release);
     }
+    // Without an editor only the controllers' display ranges and texts follow.
+    if (!HasRootView() && responsePending_.exchange(false, std::memory_order_acq_rel)) ShowResponse();
     if (reapplySetting_) {
         reapplySetting_ = false;
         std::vector<uint8_t> buffer(kReverbSettingSize);

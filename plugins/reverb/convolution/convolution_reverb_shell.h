@@ -7,6 +7,7 @@
 // processing delay and the tail (the response's length) to the host.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -115,10 +116,11 @@ public:
     using BusyClock = double (*)();
     void SetBusyClock(BusyClock clock) { busyClock_ = clock; }
     void SetBusy(bool on, bool fade);
-    // True while the indication is on or still fading.
+    // True while the indication is on or still fading. Any thread.
     bool UpdateBusy();
-    double BusyNow() const;
-    long GetBusyState() const { return busyState_; }
+    // 1 while on, falling to 0 over the fade, 0 when off.
+    float BusyLevel() const;
+    long GetBusyState() const { return busyState_.load(); }
 
 private:
     void CreateControllers();
@@ -158,6 +160,9 @@ private:
     // What a control message means for the busy indication; may mark the
     // message final.
     void TrackBusy(GChangeMessage& message);
+    double BusyNow() const;
+    // The busy level of the progress bar; main thread.
+    void ShowBusy();
     // The load, "load IR again" and "create IR" lights.
     void ShowLoadLights();
     void ShowLoadAgainLight();
@@ -215,12 +220,15 @@ private:
     // The factor and response length the start entries were last labelled with.
     float labelFactor_ = -1.0f;
     float labelLength_ = -1.0f;
-    bool startLabelsChanged_ = false;
-    long busyState_ = kBusyOff;
-    double busyStart_ = 0.0;
+    std::atomic<bool> startLabelsChanged_{false};
+    // A build finished since the editor last showed the response.
+    std::atomic<bool> responsePending_{false};
+    // Set on the main thread, read by the host's idle work as well.
+    std::atomic<long> busyState_{kBusyOff};
+    std::atomic<double> busyStart_{0.0};
     BusyClock busyClock_ = nullptr;  // null: the steady clock
     // Whether the indication was still on after the last change the DSP
     // took; a filter mode change lights it only then.
-    bool lastChangeBusy_ = false;
+    std::atomic<bool> lastChangeBusy_{false};
     bool reanchorPoints_ = false;
 };

@@ -669,6 +669,7 @@ TEST_F(CavelleEditorGui, BusyIndicationHoldsTheRebuildUntilTheGestureIsOver) {
     EXPECT_EQ(shell_.GetBusyState(), C::kBusyFading);
     busy_clock::now += 1.0;
     shell_.Idle();
+    shell_.EditorIdle();
     EXPECT_NEAR(bar->GetLevelValue(1), 0.6f, 1e-6f);
     EXPECT_EQ(shell_.GetDSP()->LoadCount(), loads);
     EXPECT_FALSE(shell_.GetDSP()->IsBuilding());
