@@ -40,6 +40,17 @@ add_library(senvola_icu_headers INTERFACE)
 target_include_directories(senvola_icu_headers SYSTEM INTERFACE ${SENVOLA_HEADERS_ICU_INCLUDE_DIRS})
 target_compile_options(senvola_icu_headers INTERFACE ${SENVOLA_HEADERS_ICU_CFLAGS_OTHER})
 add_library(senvola::icu_headers ALIAS senvola_icu_headers)
+# The sound library plays and records on the machine's own devices. Only its
+# headers are taken: it is loaded when a device of the system is first
+# listed or started, so that a process that renders offline on the null
+# device (a bounce, a tool) does not map it and pay for its relocations.
+# senvola::alsa_headers gives the include folders and flags, and no library
+# to link; senvola::alsa (above) remains for tests that ask the library itself.
+pkg_check_modules(SENVOLA_HEADERS_ALSA QUIET alsa)
+add_library(senvola_alsa_headers INTERFACE)
+target_include_directories(senvola_alsa_headers SYSTEM INTERFACE ${SENVOLA_HEADERS_ALSA_INCLUDE_DIRS})
+target_compile_options(senvola_alsa_headers INTERFACE ${SENVOLA_HEADERS_ALSA_CFLAGS_OTHER})
+add_library(senvola::alsa_headers ALIAS senvola_alsa_headers)
 # FFmpeg reads the audio formats that are imported by conversion. Only its
 # headers are taken: the libraries are loaded when a file first needs them,
 # so that the processes that never import such a file do not map them and

@@ -1,6 +1,7 @@
 #include "platform/coreaudio/system_devices.h"
 
-#include <alsa/asoundlib.h>
+#include "platform/coreaudio/sound_library.h"
+
 
 #include <algorithm>
 #include <atomic>
@@ -49,15 +50,43 @@ std::optional<SampleLayout> layoutOf(const StreamFormat& format)
 }
 
 struct PcmCloser {
-    void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
+    // A handle exists only once the library was loaded.
+    void operator()(snd_pcm_t* pcm) const { soundLibrary()->snd_pcm_close(pcm); }
 };
 using PcmHandle = std::unique_ptr<snd_pcm_t, PcmCloser>;
 
 PcmHandle openPcm(const std::string& name, Direction side, int mode)
 {
+    const SoundLibrary* library = soundLibrary();
+    if (!library) return nullptr;
+    const SoundLibrary& sound = *library;
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, name.c_str(), streamOf(side), mode) < 0) return nullptr;
+    if (sound.snd_pcm_open(&pcm, name.c_str(), streamOf(side), mode) < 0) return nullptr;
     return PcmHandle(pcm);
+}
+
+StreamFormat formatOf(const SampleLayout& layout, double rate, int channels)
+{
+    StreamFormat format;
+    format.rateHz = rate;
+    format.channelsPerFrame = channels;
+    format.isFloat = layout.isFloat;
+    format.bitsPerChannel = layout.bits;
+    format.bytesPerFrame = layout.bytes * channels;
+    return format;
+}
+
+// The system's null sink takes any layout at any rate and any channel count,
+// so its probe would answer every layout at every probed rate, in stereo,
+// in probe order. Answered without asking the system, it spares a process
+// that never starts the device (an offline render) loading the library;
+// starting it still opens the system's sink.
+std::vector<StreamFormat> nullSinkFormats()
+{
+    std::vector<StreamFormat> formats;
+    for (const SampleLayout& layout : kLayouts)
+        for (double rate : kProbedRates) formats.push_back(formatOf(layout, rate, 2));
+    return formats;
 }
 
 std::vector<StreamFormat> probeFormats(const std::string& name, Direction side)
@@ -65,50 +94,46 @@ std::vector<StreamFormat> probeFormats(const std::string& name, Direction side)
     std::vector<StreamFormat> formats;
     PcmHandle pcm = openPcm(name, side, SND_PCM_NONBLOCK);
     if (!pcm) return formats;
+    const SoundLibrary& sound = *soundLibrary();
     snd_pcm_hw_params_t* params = nullptr;
-    if (snd_pcm_hw_params_malloc(&params) < 0) return formats;
-    if (snd_pcm_hw_params_any(pcm.get(), params) >= 0) {
+    if (sound.snd_pcm_hw_params_malloc(&params) < 0) return formats;
+    if (sound.snd_pcm_hw_params_any(pcm.get(), params) >= 0) {
         unsigned minChannels = 0, maxChannels = 0;
-        snd_pcm_hw_params_get_channels_min(params, &minChannels);
-        snd_pcm_hw_params_get_channels_max(params, &maxChannels);
+        sound.snd_pcm_hw_params_get_channels_min(params, &minChannels);
+        sound.snd_pcm_hw_params_get_channels_max(params, &maxChannels);
         // A device that takes any channel count is offered as stereo.
         const unsigned channels = (minChannels <= 2 && maxChannels >= 2) ? 2 : minChannels;
         for (const SampleLayout& layout : kLayouts) {
-            if (snd_pcm_hw_params_test_format(pcm.get(), params, layout.alsa) < 0) continue;
+            if (sound.snd_pcm_hw_params_test_format(pcm.get(), params, layout.alsa) < 0) continue;
             for (double rate : kProbedRates) {
-                if (snd_pcm_hw_params_test_rate(pcm.get(), params, static_cast<unsigned>(rate), 0) < 0)
+                if (sound.snd_pcm_hw_params_test_rate(pcm.get(), params, static_cast<unsigned>(rate), 0) < 0)
                     continue;
-                StreamFormat format;
-                format.rateHz = rate;
-                format.channelsPerFrame = static_cast<int>(channels);
-                format.isFloat = layout.isFloat;
-                format.bitsPerChannel = layout.bits;
-                format.bytesPerFrame = layout.bytes * static_cast<int>(channels);
-                formats.push_back(format);
+                formats.push_back(formatOf(layout, rate, static_cast<int>(channels)));
             }
         }
     }
-    snd_pcm_hw_params_free(params);
+    sound.snd_pcm_hw_params_free(params);
     return formats;
 }
 
 bool configurePcm(snd_pcm_t* pcm, const StreamFormat& format, const SampleLayout& layout)
 {
+    const SoundLibrary& sound = *soundLibrary();
     snd_pcm_hw_params_t* params = nullptr;
-    if (snd_pcm_hw_params_malloc(&params) < 0) return false;
+    if (sound.snd_pcm_hw_params_malloc(&params) < 0) return false;
     unsigned rate = static_cast<unsigned>(format.rateHz);
     snd_pcm_uframes_t period = kPeriodFrames;
     snd_pcm_uframes_t buffer = kBufferFrames;
-    const bool ok = snd_pcm_hw_params_any(pcm, params) >= 0 &&
-                    snd_pcm_hw_params_set_access(pcm, params, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0 &&
-                    snd_pcm_hw_params_set_format(pcm, params, layout.alsa) >= 0 &&
-                    snd_pcm_hw_params_set_channels(pcm, params, format.channelsPerFrame) >= 0 &&
-                    snd_pcm_hw_params_set_rate_near(pcm, params, &rate, nullptr) >= 0 &&
+    const bool ok = sound.snd_pcm_hw_params_any(pcm, params) >= 0 &&
+                    sound.snd_pcm_hw_params_set_access(pcm, params, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0 &&
+                    sound.snd_pcm_hw_params_set_format(pcm, params, layout.alsa) >= 0 &&
+                    sound.snd_pcm_hw_params_set_channels(pcm, params, format.channelsPerFrame) >= 0 &&
+                    sound.snd_pcm_hw_params_set_rate_near(pcm, params, &rate, nullptr) >= 0 &&
                     rate == static_cast<unsigned>(format.rateHz) &&
-                    snd_pcm_hw_params_set_period_size_near(pcm, params, &period, nullptr) >= 0 &&
-                    snd_pcm_hw_params_set_buffer_size_near(pcm, params, &buffer) >= 0 &&
-                    snd_pcm_hw_params(pcm, params) >= 0 && snd_pcm_prepare(pcm) >= 0;
-    snd_pcm_hw_params_free(params);
+                    sound.snd_pcm_hw_params_set_period_size_near(pcm, params, &period, nullptr) >= 0 &&
+                    sound.snd_pcm_hw_params_set_buffer_size_near(pcm, params, &buffer) >= 0 &&
+                    sound.snd_pcm_hw_params(pcm, params) >= 0 && sound.snd_pcm_prepare(pcm) >= 0;
+    sound.snd_pcm_hw_params_free(params);
     return ok;
 }
 
@@ -222,7 +247,7 @@ public:
         }
         if (worker.joinable()) worker.join();
         std::lock_guard lock(mutex_);
-        if (playback_) snd_pcm_drop(playback_.get());
+        if (playback_) soundLibrary()->snd_pcm_drop(playback_.get());
         playback_.reset();
         capture_.reset();
         return true;
@@ -238,7 +263,7 @@ private:
         if (probed_) return;
         probed_ = true;
         for (Direction side : {Direction::output, Direction::input}) {
-            formats_[index(side)] = probeFormats(pcmName_, side);
+            formats_[index(side)] = pcmName_ == kNullDeviceName ? nullSinkFormats() : probeFormats(pcmName_, side);
             if (!formats_[index(side)].empty()) current_[index(side)] = formats_[index(side)].front();
         }
     }
@@ -248,6 +273,7 @@ private:
     // that positions advance as they would on hardware.
     void runLoop(StreamFormat out, StreamFormat in)
     {
+        const SoundLibrary& sound = *soundLibrary();
         using Clock = std::chrono::steady_clock;
         const auto started = Clock::now();
         std::uint64_t framesDone = 0;
@@ -257,8 +283,8 @@ private:
                        static_cast<std::uint32_t>(inputBytes_.size())};
         while (running_) {
             if (capture_) {
-                const snd_pcm_sframes_t got = snd_pcm_readi(capture_.get(), inputBytes_.data(), kPeriodFrames);
-                if (got < 0) snd_pcm_recover(capture_.get(), static_cast<int>(got), 1);
+                const snd_pcm_sframes_t got = sound.snd_pcm_readi(capture_.get(), inputBytes_.data(), kPeriodFrames);
+                if (got < 0) sound.snd_pcm_recover(capture_.get(), static_cast<int>(got), 1);
             }
             std::memset(outputBytes_.data(), 0, outputBytes_.size());
             IoCycle cycle;
@@ -270,8 +296,8 @@ private:
                 cycle.inputCount = 1;
             }
             if (proc_) proc_(cycle, procContext_);
-            const snd_pcm_sframes_t written = snd_pcm_writei(playback_.get(), outputBytes_.data(), kPeriodFrames);
-            if (written < 0 && snd_pcm_recover(playback_.get(), static_cast<int>(written), 1) < 0) break;
+            const snd_pcm_sframes_t written = sound.snd_pcm_writei(playback_.get(), outputBytes_.data(), kPeriodFrames);
+            if (written < 0 && sound.snd_pcm_recover(playback_.get(), static_cast<int>(written), 1) < 0) break;
             framesDone += kPeriodFrames;
             const double aheadFrames = static_cast<double>(framesDone) - static_cast<double>(kBufferFrames);
             const auto due = started + std::chrono::duration_cast<Clock::duration>(
@@ -299,14 +325,17 @@ private:
 std::vector<std::string> hintedPcmNames()
 {
     std::vector<std::string> names;
+    const SoundLibrary* library = soundLibrary();
+    if (!library) return names;
+    const SoundLibrary& sound = *library;
     void** hints = nullptr;
-    if (snd_device_name_hint(-1, "pcm", &hints) < 0) return names;
+    if (sound.snd_device_name_hint(-1, "pcm", &hints) < 0) return names;
     for (void** hint = hints; *hint; ++hint) {
-        char* name = snd_device_name_get_hint(*hint, "NAME");
+        char* name = sound.snd_device_name_get_hint(*hint, "NAME");
         if (name && std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
         std::free(name);
     }
-    snd_device_name_free_hint(hints);
+    sound.snd_device_name_free_hint(hints);
     return names;
 }
 

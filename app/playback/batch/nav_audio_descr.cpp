@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/document/files/audio_format.h"
+#include "app/playback/batch/background_removal.h"
 #include "app/playback/batch/batch_host.h"
 #include "app/playback/batch/batch_prefs.h"
 #include "platform/carbon/apple_double.h"
@@ -275,6 +276,6 @@ bool SvBatch_RemoveFile(const std::string& path) {
   if (path.empty()) return true;
   std::error_code error;
   fs::remove(platform::carbon::appleDoublePath(path), error);
-  fs::remove(path, error);
+  if (!SvBatch_RemoveFileBehind(path)) fs::remove(path, error);
   return !exists(path);
 }

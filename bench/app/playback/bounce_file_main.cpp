@@ -110,11 +110,10 @@ int Bounce(const Arguments& arguments) {
   region.setGain(gain, 1);
   doc.updateMakingCddaCompliantNO();
 
-  std::error_code ignored;
-  fs::remove(arguments.output, ignored);
   SvBatchList list(nullptr);
   auto destination = SvNavAudioDescr::withFormat(SvNavAudioDescr::kFileModeInterleaved,
                                                  SvNavAudioDescr::kFileTypeWave, 2, arguments.dither != 0);
+  // Replaces the file there, as the program's batches do.
   destination->setFilePath_forDiscImage(arguments.output.string());
   list.addElement(SvBatchElem::fromMix(&doc, kSvBatchBounceMix, std::move(destination)));
   list.runAllCalculations();

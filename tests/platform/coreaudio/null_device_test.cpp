@@ -1,6 +1,7 @@
 #include "platform/coreaudio/device_list.h"
 #include "platform/coreaudio/offline_device.h"
 
+#include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +49,62 @@ TEST(NullDevice, OffersStereoAt44100InTheFormatsTheEngineTakes)
     });
     EXPECT_TRUE(hasFloat);
     EXPECT_TRUE(has16);
+}
+
+// What the system's own null sink accepts, asked of the sound library
+// directly: stereo when it takes two channels, each of the engine's sample
+// layouts at 44100 and 48000 Hz that it takes.
+std::vector<StreamFormat> formatsTheSystemSinkTakes(snd_pcm_stream_t stream)
+{
+    struct Layout {
+        snd_pcm_format_t format;
+        bool isFloat;
+        int bits, bytes;
+    };
+    const Layout layouts[] = {{SND_PCM_FORMAT_FLOAT_LE, true, 32, 4},
+                              {SND_PCM_FORMAT_S16_LE, false, 16, 2},
+                              {SND_PCM_FORMAT_S32_LE, false, 32, 4},
+                              {SND_PCM_FORMAT_S24_3LE, false, 24, 3},
+                              {SND_PCM_FORMAT_S8, false, 8, 1}};
+    std::vector<StreamFormat> formats;
+    snd_pcm_t* pcm = nullptr;
+    if (snd_pcm_open(&pcm, "null", stream, SND_PCM_NONBLOCK) < 0) return formats;
+    snd_pcm_hw_params_t* params = nullptr;
+    snd_pcm_hw_params_malloc(&params);
+    snd_pcm_hw_params_any(pcm, params);
+    unsigned least = 0, most = 0;
+    snd_pcm_hw_params_get_channels_min(params, &least);
+    snd_pcm_hw_params_get_channels_max(params, &most);
+    const int channels = least <= 2 && most >= 2 ? 2 : static_cast<int>(least);
+    for (const Layout& layout : layouts) {
+        if (snd_pcm_hw_params_test_format(pcm, params, layout.format) < 0) continue;
+        for (unsigned rate : {44100u, 48000u}) {
+            if (snd_pcm_hw_params_test_rate(pcm, params, rate, 0) < 0) continue;
+            StreamFormat format;
+            format.rateHz = rate;
+            format.channelsPerFrame = channels;
+            format.isFloat = layout.isFloat;
+            format.bitsPerChannel = layout.bits;
+            format.bytesPerFrame = layout.bytes * channels;
+            formats.push_back(format);
+        }
+    }
+    snd_pcm_hw_params_free(params);
+    snd_pcm_close(pcm);
+    return formats;
+}
+
+// The null device answers its formats without loading the sound library;
+// they must be those the system's sink gives when asked.
+TEST(NullDevice, OffersWhatTheSystemsNullSinkTakesOnBothSides)
+{
+    const DevicePtr device = findDevice("null");
+    ASSERT_NE(device, nullptr);
+    const auto output = formatsTheSystemSinkTakes(SND_PCM_STREAM_PLAYBACK);
+    ASSERT_FALSE(output.empty()) << "the system has no null sink to compare with";
+    EXPECT_EQ(device->streamFormats(Direction::output), output);
+    EXPECT_EQ(device->streamFormats(Direction::input), formatsTheSystemSinkTakes(SND_PCM_STREAM_CAPTURE));
+    EXPECT_EQ(device->streamFormat(Direction::output), output.front());
 }
 
 TEST(NullDevice, CallsTheProcedureAtAboutRealTime)

@@ -3,7 +3,11 @@
 #include "app/playback/batch/nav_audio_descr.h"
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
+#include "app/playback/batch/background_removal.h"
 #include "app/playback/batch/batch_prefs.h"
 #include "app/playback/batch/placeholder_file.h"
 #include "tests/app/playback/batch/batch_host_fixture.h"
@@ -91,6 +95,31 @@ TEST_F(DescrTest, DiscImagePathIsTakenUnchangedAndCleared) {
   descr.setFilePath_forDiscImage((dir / "image.cache").string());
   EXPECT_EQ(descr.filePath(), (dir / "image.cache").string());
   EXPECT_FALSE(fs::exists(dir / "image.cache"));
+}
+
+// A file is renamed aside and removed behind the caller: its name is free
+// at once, and once the removals end nothing of it is left, sidecar and
+// aside name included. What is not a regular file is removed in place; a
+// link goes, its target stays.
+TEST_F(DescrTest, RemovedFilesFreeTheirNamesAtOnceAndLeaveNothingBehind) {
+  const fs::path work = dir / "removals";
+  fs::create_directory(work);
+  touch(work / "target.wav");
+  fs::create_directory(work / "empty folder");
+  fs::create_symlink(work / "target.wav", work / "link.wav");
+  {
+    std::ofstream file(work / "bounce.wav", std::ios::binary);
+    file << std::string(1 << 20, 'x');
+  }
+  touch(work / "._bounce.wav");
+  for (const char* name : {"bounce.wav", "empty folder", "link.wav"}) {
+    EXPECT_TRUE(SvBatch_RemoveFile((work / name).string())) << name;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(work / name))) << name;
+  }
+  SvBatch_WaitForBackgroundRemovals();
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(work)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"target.wav"});
 }
 
 TEST(NavAudioDescrSize, TwoGigabyteRuleCountsBytesPerFile) {
