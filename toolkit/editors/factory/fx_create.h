@@ -255,6 +255,13 @@ public:
     // has. Other codes give an empty display.
     GFXMultiBalanceCorrelationMeter* CreateSurroundCorrelationMeter(long id, long x, long y, long configuration,
                                                                    long kindCount, const long* kinds);
+    // The surround panel of the multi-display meter, 285 x 288, not
+    // registered: the configuration's picture, one balance-correlation line
+    // per listed pair that the configuration has (keyed by the pair), and
+    // its speaker marks as the panel's channels, keyed by speaker. An
+    // unknown configuration gives a panel without picture, lines or marks.
+    GFXMultiBalanceCorrelationMeter* CreatePanoskelPanel(long id, long x, long y, long configuration, long count,
+                                                         const long* pairs);
 
     // ---- The stereo goniometer, 259 x 225, registered and bound ----
     // On the picture "uv_fx_graph_goniometer", a white trace with the scale
