@@ -36,6 +36,8 @@ class ZUZValue;
 template <class T>
 class GRP;
 
+class ZUZControl;
+
 class GFXCreate : public GCreate {
 public:
     GFXCreate(CEditorShellBasis* shell, GView* parent, const GRGB& textColour, float textSize, long textStyle,
@@ -262,6 +264,11 @@ public:
     // unknown configuration gives a panel without picture, lines or marks.
     GFXMultiBalanceCorrelationMeter* CreatePanoskelPanel(long id, long x, long y, long configuration, long count,
                                                          const long* pairs);
+
+    // A registered shape view, w x h, with one line shape on layer 0 over
+    // a value space of x 0..1 and y 1 (top) to 0: its owner sets the
+    // line's points to draw it.
+    ZUZControl* CreateMultiLineDisplay(long id, long unused, long x, long y, long w, long h);
 
     // ---- The stereo goniometer, 259 x 225, registered and bound ----
     // On the picture "uv_fx_graph_goniometer", a white trace with the scale
