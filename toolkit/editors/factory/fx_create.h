@@ -29,6 +29,7 @@ class GLevelMeterLineBar;
 class ZUZGraphChannelEQ;
 class ZUZGraphChannelEQ_Corbella;
 class ZUZObject;
+class ZUZShCustomLine_XYFGQ;
 class ZUZShPolyLine_XY;
 class ZUZShPositionA;
 class ZUZCtSurroundPan;
@@ -329,6 +330,10 @@ public:
     // A band's Q handle at (x, y); null when the parent or a value is missing.
     ZUZShPositionA* CreateBandPoint(long childId, long layer, const GRP<ZUZObject>& parent, const GRP<ZUZValue>& x,
                                     const GRP<ZUZValue>& y, const GRP<ZUZValue>& handler, const std::string& name);
+    // A band's response curve, drawn from the frequency, gain and Q values
+    // the caller gives it; null without a parent.
+    ZUZShCustomLine_XYFGQ* CreateBandCurve(long childId, long layer, const GRP<ZUZObject>& parent,
+                                           const std::string& name);
     // An empty poly-line under the parent; the caller adds its vertices.
     // Null without a parent.
     ZUZShPolyLine_XY* CreatePolyLine(long childId, long layer, const GRP<ZUZObject>& parent, const std::string& name);
