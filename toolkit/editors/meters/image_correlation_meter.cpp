@@ -1,7 +1,5 @@
 #include "toolkit/editors/meters/image_correlation_meter.h"
 
-#include <algorithm>
-
 #include "toolkit/drawing/port.h"
 
 GImageCorrelationMeter::GImageCorrelationMeter(GView* parent, const TInfo& info)
@@ -14,9 +12,7 @@ GView::Point GImageCorrelationMeter::NeedlePosition() const {
 
 void GImageCorrelationMeter::DrawMarks(GPort* port, float height) {
     if (!(GetFlags() & kHoldRange)) return;
-    const float low = MarkerX(GetLowestHold()), high = MarkerX(GetHighestHold());
-    port->GIFill::SetColor(holdColour);
-    port->FillRect(Rect(std::min(low, high), 0.0f, std::max(low, high), height));
+    DrawHoldRange(port, height);
     port->GILine::SetWidth(1.0f);
     if (GetFlags() & kLowestMarker) {
         const float x = MarkerX(GetLowestLatched());
@@ -41,15 +37,10 @@ void GImageCorrelationMeter::DrawNeedle(GPort* port, float height) {
 }
 
 void GImageCorrelationMeter::Draw(GPort* port) {
-    if (!port || !PrepareImages()) return;
+    if (!port) return;
     GPortSaver saver(port);
-    const GRP<GImage>& work = GetWorkImage();
-    work->Copy(*GetBackground());
-    GRP<GPort> workPort = GPort::CreateForImage(work);
+    GRP<GPort> workPort = BeginFrame();
     if (!workPort) return;
-    const GMode over(kModeSrcOver, kChannelsAll, 255);
-    workPort->GILine::SetMode(over);
-    workPort->GIFill::SetMode(over);
     if (GRP<GImage> bar = GetImage(kBarImage)) {
         const Point at = GetImageOffset(kBarImage);
         workPort->DrawImage(bar.Get(), long(at.x), long(at.y), 0, 0, bar->GetWidth(), bar->GetHeight());
@@ -57,5 +48,5 @@ void GImageCorrelationMeter::Draw(GPort* port) {
     const float height = GetBounds().Height();
     DrawMarks(workPort.Get(), height);
     DrawNeedle(workPort.Get(), height);
-    port->DrawImage(work.Get(), 0, 0, 0, 0, work->GetWidth(), work->GetHeight());
+    EndFrame(port);
 }
