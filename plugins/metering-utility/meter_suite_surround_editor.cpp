@@ -181,14 +181,16 @@ void CMeterSuiteShell::BuildSurroundGonioViews(GFXCreate& f, long code) {
     }
 }
 
-// The view draws one line per pair that has a place in it; afterwards each
-// channel's direction for the balance vector is its speaker's place there.
+// The panel draws one line per pair that has a place in it; afterwards each
+// channel's direction for the balance vector is its speaker mark's place
+// there, in radii from the centre, so that a channel alone puts the
+// vector's point on its own mark.
 void CMeterSuiteShell::BuildSurroundCorrelation(GFXCreate& f, long code) {
     std::vector<long> kinds;
     for (long p = 0; p < pairs_.count; ++p)
         if (pairs_.pairs[p].kind != 0) kinds.push_back(pairs_.pairs[p].kind);
-    surroundView_ = f.CreateSurroundCorrelationMeter(kSurroundViewId, 176, 16, code, static_cast<long>(kinds.size()),
-                                                     kinds.data());
+    surroundView_ =
+        f.CreatePanoskelPanel(kSurroundViewId, 176, 16, code, static_cast<long>(kinds.size()), kinds.data());
     const auto centre = surroundView_->GetCentre();
     const float radius = surroundView_->GetRadius();
     for (long c = 0; c < channels_ && c < 8 && radius > 0.0f; ++c) {

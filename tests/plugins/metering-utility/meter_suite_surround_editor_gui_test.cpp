@@ -214,7 +214,7 @@ TEST_P(SurroundLayouts, OpensAtItsSizeWithItsControlsAndDisplays) {
     ExpectFrame(shell_->GetControl(40), {16, 317, 36, 18}, "hold button");
     ExpectFrame(shell_->GetControl(41), {117, 317, 36, 18}, "reset button");
     ExpectFrame(shell_->GetBandView(), {168, 28, 292, 271}, "band view");
-    ExpectFrame(shell_->GetSurroundView(), {176, 16, 284, 284}, "surround view");
+    ExpectFrame(shell_->GetSurroundView(), {176, 16, 285, 288}, "surround panel");
 
     for (long v = 0; v < 4; ++v) {
         if (v < static_cast<long>(c.gonioViews.size()))
@@ -393,23 +393,20 @@ TEST_F(FivePointOne, CorrelationDisplayShowsPairsBalanceVectorAndTheLfePair) {
     ASSERT_TRUE(shell_->GetLfePicture()->IsShown());
 
     // The same tone on L and R: that pair (kind 1) fully correlated and
-    // centred, and the balance vector straight ahead at the mean of the two
-    // speakers' directions: cos 30 degrees of the radius up from the centre.
+    // centred, and the balance vector's point at the mean of the two
+    // speakers' marks on the 5.1 panel, L at (47, 127) and R at (257, 127).
     Measure({0.5f, 0.5f});
     EXPECT_NEAR(surround.GetPairCorrelation(1), 1.0f, 1e-3f);
     EXPECT_NEAR(surround.GetPairBalance(1), 0.0f, 1e-3f);
-    const auto centre = surround.GetCentre();
-    const float radius = surround.GetRadius();
     auto dot = surround.DotPosition();
-    EXPECT_NEAR(dot.x, centre.x, 0.5f);
-    EXPECT_NEAR(dot.y, centre.y - radius * std::cos(30.0 * kPi / 180.0), 0.5f);
+    EXPECT_NEAR(dot.x, (47 + 257) / 2.0f, 0.5f);
+    EXPECT_NEAR(dot.y, 127.0f, 0.5f);
 
-    // Ls alone: the vector reaches its speaker on the circle.
+    // Ls alone: the point on its own mark, (47, 253).
     Measure({0.0f, 0.0f, 0.5f});
     dot = surround.DotPosition();
-    const double ls = -110.0 * kPi / 180.0;
-    EXPECT_NEAR(dot.x, centre.x + radius * std::sin(ls), 0.5f);
-    EXPECT_NEAR(dot.y, centre.y - radius * std::cos(ls), 0.5f);
+    EXPECT_NEAR(dot.x, 47.0f, 0.5f);
+    EXPECT_NEAR(dot.y, 253.0f, 0.5f);
 
     // The LFE against the centre: in phase +1, opposite phase -1.
     Measure({0, 0, 0, 0, 0.5f, 0.5f});

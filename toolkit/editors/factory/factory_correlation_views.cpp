@@ -7,6 +7,7 @@
 #include "toolkit/editors/factory/widget_factory.h"
 #include "toolkit/editors/meters/correlation_meter_gradient_bar.h"
 #include "toolkit/editors/meters/fx_band_analyzer_meter.h"
+#include "toolkit/editors/meters/image_correlation_meter.h"
 #include "toolkit/editors/meters/multi_balance_correlation_meter.h"
 
 using factory_views::Make;
@@ -59,8 +60,17 @@ GCorrelationMeterGradientBar* GCreate::CreateCorrelationMeter(long id, long x, l
     return Make<GCorrelationMeterGradientBar>(parent_, WidgetInfo(id, x, y, w, h));
 }
 
+GImageCorrelationMeter* GCreate::CreateBalanceBar(long id, long x, long y, long w, long h) {
+    return Make<GImageCorrelationMeter>(parent_, WidgetInfo(id, x, y, w, h));
+}
+
+GFXMultiBalanceCorrelationMeter* GCreate::CreateSurroundPanel(long id, long x, long y, long w, long h,
+                                                              const GGeoPoint<float>& centre, float radius) {
+    return Make<GFXMultiBalanceCorrelationMeter>(parent_, WidgetInfo(id, x, y, w, h), centre, radius);
+}
+
 GFXMultiBalanceCorrelationMeter* GCreate::CreateMultiBalanceCorrelationMeter(long id, long x, long y, long w, long h,
                                                                              const GGeoPoint<float>& centre,
                                                                              float radius) {
-    return Make<GFXMultiBalanceCorrelationMeter>(parent_, WidgetInfo(id, x, y, w, h), centre, radius);
+    return CreateSurroundPanel(id, x, y, w, h, centre, radius);
 }

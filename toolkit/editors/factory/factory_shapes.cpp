@@ -13,6 +13,7 @@
 #include "toolkit/shape-graph/shapes/custom_line.h"
 #include "toolkit/shape-graph/shapes/point_b.h"
 #include "toolkit/shape-graph/shapes/point_xy.h"
+#include "toolkit/shape-graph/shapes/poly_line.h"
 #include "toolkit/shape-graph/shapes/window.h"
 
 namespace {
@@ -63,4 +64,10 @@ GRP<ZUZShButtonB> GCreate::CreateButtonShapeB(long id1, long id2, const GRP<ZUZO
                                               const GRP<ZUZValue>& value3, const std::string& name) {
     if (!parent || !value1 || !value2 || !value3) return {};
     return Counted<ZUZShButtonB>(name, parent.Get(), id2, id1, value1, value2, value3);
+}
+
+GRP<ZUZShPolyLine_XY> GCreate::CreatePolyLineShape(long id1, long id2, const GRP<ZUZObject>& parent,
+                                                   const std::string& name) {
+    if (!parent) return {};
+    return Counted<ZUZShPolyLine_XY>(name, parent.Get(), id2, id1);
 }

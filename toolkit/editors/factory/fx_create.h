@@ -29,12 +29,15 @@ class GLevelMeterLineBar;
 class ZUZGraphChannelEQ;
 class ZUZGraphChannelEQ_Corbella;
 class ZUZObject;
+class ZUZShCustomLine_XYFGQ;
 class ZUZShPolyLine_XY;
 class ZUZShPositionA;
 class ZUZCtSurroundPan;
 class ZUZValue;
 template <class T>
 class GRP;
+
+class ZUZControl;
 
 class GFXCreate : public GCreate {
 public:
@@ -255,6 +258,18 @@ public:
     // has. Other codes give an empty display.
     GFXMultiBalanceCorrelationMeter* CreateSurroundCorrelationMeter(long id, long x, long y, long configuration,
                                                                    long kindCount, const long* kinds);
+    // The surround panel of the multi-display meter, 285 x 288, not
+    // registered: the configuration's picture, one balance-correlation line
+    // per listed pair that the configuration has (keyed by the pair), and
+    // its speaker marks as the panel's channels, keyed by speaker. An
+    // unknown configuration gives a panel without picture, lines or marks.
+    GFXMultiBalanceCorrelationMeter* CreatePanoskelPanel(long id, long x, long y, long configuration, long count,
+                                                         const long* pairs);
+
+    // A registered shape view, w x h, with one line shape on layer 0 over
+    // a value space of x 0..1 and y 1 (top) to 0: its owner sets the
+    // line's points to draw it.
+    ZUZControl* CreateMultiLineDisplay(long id, long unused, long x, long y, long w, long h);
 
     // ---- The stereo goniometer, 259 x 225, registered and bound ----
     // On the picture "uv_fx_graph_goniometer", a white trace with the scale
@@ -315,6 +330,10 @@ public:
     // A band's Q handle at (x, y); null when the parent or a value is missing.
     ZUZShPositionA* CreateBandPoint(long childId, long layer, const GRP<ZUZObject>& parent, const GRP<ZUZValue>& x,
                                     const GRP<ZUZValue>& y, const GRP<ZUZValue>& handler, const std::string& name);
+    // A band's response curve, drawn from the frequency, gain and Q values
+    // the caller gives it; null without a parent.
+    ZUZShCustomLine_XYFGQ* CreateBandCurve(long childId, long layer, const GRP<ZUZObject>& parent,
+                                           const std::string& name);
     // An empty poly-line under the parent; the caller adds its vertices.
     // Null without a parent.
     ZUZShPolyLine_XY* CreatePolyLine(long childId, long layer, const GRP<ZUZObject>& parent, const std::string& name);

@@ -66,6 +66,12 @@ GRP<ZUZValue> ZoomValue(ZUZGraphChannelEQ& graph) {
 
 }  // namespace
 
+ZUZShCustomLine_XYFGQ* GFXCreate::CreateBandCurve(long childId, long layer, const GRP<ZUZObject>& parent,
+                                                  const std::string& name) {
+    if (!parent) return nullptr;
+    return GCheckAlloc(new ZUZShCustomLine_XYFGQ(name, parent.Get(), layer, childId));
+}
+
 ZUZShPositionA* GFXCreate::CreateBandPoint(long childId, long layer, const GRP<ZUZObject>& parent,
                                            const GRP<ZUZValue>& x, const GRP<ZUZValue>& y,
                                            const GRP<ZUZValue>& handler, const std::string& name) {
@@ -125,7 +131,7 @@ ZUZGraphChannelEQ* GFXCreate::CreateEQBandGraph(long id, const TEQBandGraphParam
                                                       : GRP<ZUZValue>();
         GRP<ZUZValue> q = value("Q" + n, kValueFirstQ + k, kBoundValue);
         GRP<ZUZValue> height = value("Y" + n, kValueFirstHeight + k, kLocalValue);
-        auto* line = new ZUZShCustomLine_XYFGQ(std::string(kName) + ": Line" + n, graph, 0, 2 + k);
+        ZUZShCustomLine_XYFGQ* line = CreateBandCurve(2 + k, 0, root, std::string(kName) + ": Line" + n);
         Colour(*line, *line, 2.1f, kBandColours[k], kBandColours[k]);
         line->SetFGQValues(frequency, gain, q);
         ZUZShPositionA* point =

@@ -76,6 +76,7 @@ class GLevelMeterBar;
 class GFXBandAnalyzerMeter;
 class GFXGonioMeter;
 class GCorrelationMeterGradientBar;
+class GImageCorrelationMeter;
 class GFXMultiBalanceCorrelationMeter;
 class GLevelMeterGradientBar;
 class GLevelMeterImageBar;
@@ -92,6 +93,7 @@ class ZUZShButtonB;
 class ZUZShCustomLine_XY;
 class ZUZShPointB;
 class ZUZShPoint_XY;
+class ZUZShPolyLine_XY;
 class ZUZShWindow_XY;
 class ZUZValue;
 struct ZUZCoPointXY;
@@ -308,6 +310,9 @@ public:
     static GRP<ZUZShButtonB> CreateButtonShapeB(long id1, long id2, const GRP<ZUZObject>& parent,
                                                 const GRP<ZUZValue>& value1, const GRP<ZUZValue>& value2,
                                                 const GRP<ZUZValue>& value3, const std::string& name);
+    // An empty poly-line whose vertices its owner sets.
+    static GRP<ZUZShPolyLine_XY> CreatePolyLineShape(long id1, long id2, const GRP<ZUZObject>& parent,
+                                                     const std::string& name);
     // A child of the control under sourceId that sets `value` on the control
     // under targetId whenever the source reports a value; it takes the
     // source's listeners' place. Null without a source control.
@@ -378,6 +383,12 @@ public:
     // Correlation views; views, not controls, so they are answered to the
     // caller rather than registered in the shell's table.
     GCorrelationMeterGradientBar* CreateCorrelationMeter(long id, long x, long y, long w, long h);
+    // An image-drawn balance bar.
+    GImageCorrelationMeter* CreateBalanceBar(long id, long x, long y, long w, long h);
+    // The surround panel: its balance vector moves on the circle of `radius`
+    // pixels round `centre`.
+    GFXMultiBalanceCorrelationMeter* CreateSurroundPanel(long id, long x, long y, long w, long h,
+                                                         const GGeoPoint<float>& centre, float radius);
     GFXMultiBalanceCorrelationMeter* CreateMultiBalanceCorrelationMeter(long id, long x, long y, long w, long h,
                                                                         const GGeoPoint<float>& centre, float radius);
 

@@ -1,7 +1,5 @@
 #include "toolkit/editors/meters/correlation_meter_gradient_bar.h"
 
-#include <algorithm>
-
 #include "toolkit/drawing/gradient.h"
 #include "toolkit/drawing/port.h"
 #include "toolkit/views/drawing/path.h"
@@ -58,9 +56,7 @@ void GCorrelationMeterGradientBar::DrawMarker(GPort* port, float value, const GR
 
 void GCorrelationMeterGradientBar::DrawMarks(GPort* port, float height) {
     if (!(GetFlags() & kHoldRange)) return;
-    const float low = MarkerX(GetLowestHold()), high = MarkerX(GetHighestHold());
-    port->GIFill::SetColor(holdColour);
-    port->FillRect(Rect(std::min(low, high), 0.0f, std::max(low, high), height));
+    DrawHoldRange(port, height);
     if (GetFlags() & kLowestMarker) DrawMarker(port, GetLowestLatched(), lowestMarkerColour, height);
     if (GetFlags() & kHighestMarker) DrawMarker(port, GetHighestLatched(), highestMarkerColour, height);
 }
@@ -75,19 +71,14 @@ void GCorrelationMeterGradientBar::DrawNeedle(GPort* port, float height) {
 }
 
 void GCorrelationMeterGradientBar::Draw(GPort* port) {
-    if (!port || !PrepareImages()) return;
+    if (!port) return;
     GPortSaver saver(port);
-    const GRP<GImage>& work = GetWorkImage();
-    work->Copy(*GetBackground());
-    GRP<GPort> workPort = GPort::CreateForImage(work);
+    GRP<GPort> workPort = BeginFrame();
     if (!workPort) return;
-    const GMode over(kModeSrcOver, kChannelsAll, 255);
-    workPort->GILine::SetMode(over);
-    workPort->GIFill::SetMode(over);
     if (GRP<GImage> gradient = GetImage(kGradientImage))
         workPort->DrawImage(gradient.Get(), 0, static_cast<long>(topInset), 0, 0, gradient->GetWidth(), gradient->GetHeight());
     const float height = GetBounds().Height();
     DrawMarks(workPort.Get(), height);
     DrawNeedle(workPort.Get(), height);
-    port->DrawImage(work.Get(), 0, 0, 0, 0, work->GetWidth(), work->GetHeight());
+    EndFrame(port);
 }

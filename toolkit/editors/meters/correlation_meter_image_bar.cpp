@@ -1,5 +1,9 @@
 #include "toolkit/editors/meters/correlation_meter_image_bar.h"
 
+#include <algorithm>
+
+#include "toolkit/drawing/port.h"
+
 #include "toolkit/views/core/root_view.h"
 #include "toolkit/views/core/view_image_port.h"
 
@@ -33,4 +37,26 @@ bool GCorrelationMeterImageBar::PrepareImages() {
     if (resized) background_.Reset();
     if (!work_ || resized) RebuildImages(true);
     return work_ && background_;
+}
+
+GRP<GPort> GCorrelationMeterImageBar::BeginFrame() {
+    if (!PrepareImages()) return {};
+    work_->Copy(*background_);
+    GRP<GPort> workPort = GPort::CreateForImage(work_);
+    if (!workPort) return {};
+    const GMode over(kModeSrcOver, kChannelsAll, 255);
+    workPort->GILine::SetMode(over);
+    workPort->GIFill::SetMode(over);
+    return workPort;
+}
+
+void GCorrelationMeterImageBar::EndFrame(GPort* port) {
+    port->DrawImage(work_.Get(), 0, 0, 0, 0, work_->GetWidth(), work_->GetHeight());
+}
+
+void GCorrelationMeterImageBar::DrawHoldRange(GPort* port, float height) {
+    if (!(GetFlags() & kHoldRange)) return;
+    const float low = MarkerX(GetLowestHold()), high = MarkerX(GetHighestHold());
+    port->GIFill::SetColor(holdColour);
+    port->FillRect(Rect(std::min(low, high), 0.0f, std::max(low, high), height));
 }

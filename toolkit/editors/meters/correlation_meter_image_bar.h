@@ -34,6 +34,14 @@ protected:
     // The images for the view's present size, rebuilt when missing or stale;
     // false when there is nothing to draw on.
     bool PrepareImages();
+    // A port on the working image, the background copied in and drawing set
+    // to blend over it; null when there is nothing to draw on.
+    GRP<GPort> BeginFrame();
+    // The working image to the screen in one step.
+    void EndFrame(GPort* port);
+    // The range between the lowest and highest holds in the hold colour,
+    // when the flags show it.
+    void DrawHoldRange(GPort* port, float height);
 
 private:
     void CaptureBackground();

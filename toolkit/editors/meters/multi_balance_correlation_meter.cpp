@@ -106,9 +106,9 @@ void GFXMultiBalanceCorrelationMeter::RebuildImages(bool) {
     const Rect& frame = GetFrame();
     const long width = static_cast<long>(frame.Width()), height = static_cast<long>(frame.Height());
     if (width <= 0 || height <= 0) return;
-    if (GRP<GImage> picture = GetImage(kBackgroundImage)) {
-        background_ = picture;
-    } else if (!background_) {
+    // What lies behind the view, captured once: the picture need not cover
+    // the whole view, and every frame goes to the screen in one piece.
+    if (!background_) {
         background_ = GImage::CreateBlank(width, height, kPixelFormatARGB);
         if (!background_) return;
         background_->Fill(GRGB(0, 0, 0, 0));
@@ -136,6 +136,10 @@ void GFXMultiBalanceCorrelationMeter::Draw(GPort* port) {
     workPort->GILine::SetMode(over);
     workPort->GIFill::SetMode(over);
     workPort->DrawImage(background_.Get(), 0, 0, 0, 0, background_->GetWidth(), background_->GetHeight());
+    if (GRP<GImage> picture = GetImage(kBackgroundImage)) {
+        const Point at = GetImageOffset(kBackgroundImage);
+        workPort->DrawImage(picture.Get(), long(at.x), long(at.y), 0, 0, picture->GetWidth(), picture->GetHeight());
+    }
     if (GetImage(kDotImage)) {
         // The dot's own offset places its picture round the point.
         const Point at = DotPosition(), offset = GetImageOffset(kDotImage);

@@ -3,9 +3,10 @@
 // balance-correlation line per channel pair drawn in key order, and a dot
 // (frame 1 of the view's images) for the overall balance vector, placed
 // magnitude x radius from the centre at an angle in degrees counted
-// counter-clockwise from the positive x axis. Frames are composed off
-// screen on image 0 of its table (or what the parent draws under it).
-// Main thread only.
+// counter-clockwise from the positive x axis, the dot's offset placing its
+// picture round that point. Frames are composed off screen from what the
+// parent draws under the view, with the picture (image 0 of its table) at
+// its offset over it. Main thread only.
 
 #include <map>
 

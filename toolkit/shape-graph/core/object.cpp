@@ -386,6 +386,8 @@ std::vector<GRP<ZUZTool>> ZUZObject::ToolsInKeyOrder() const {
 
 bool ZUZObject::SetDefaultToolId(long id) { return ZUZ::SetAttribute(defaultToolId_, id); }
 
+bool ZUZObject::SetLink(long link) { return ZUZ::SetAttribute(link_, link); }
+
 bool ZUZObject::SetActiveTool(const GRP<ZUZTool>& tool) {
     if (tool) SetActiveChild({});
     previousActiveTool_ = activeTool_;

@@ -128,6 +128,10 @@ public:
     // has it: a chooser that pops up at a press.
     GRP<ZUZTool> FindPopUpTool() const { return FindTool(kToolDefault, defaultToolId_, true); }
     long GetOverviewToolId() const { return overviewToolId_; }
+    // A number that ties the object to an outside choice, such as the item
+    // a tool of its graph chose; -1 until set.
+    long GetLink() const { return link_; }
+    bool SetLink(long link);
     bool SetActiveTool(const GRP<ZUZTool>& tool);
     bool SetPreviousActiveTool(const GRP<ZUZTool>& tool);
     const GRP<ZUZTool>& GetActiveTool() const { return activeTool_; }
@@ -355,6 +359,7 @@ private:
     std::map<Key, GRP<ZUZTool>> tools_;
     long defaultToolId_ = -1;
     long overviewToolId_ = -1;
+    long link_ = -1;
     GRP<ZUZTool> activeTool_;
     GRP<ZUZTool> previousActiveTool_;
     ZUZCoPointXY coPosition_;

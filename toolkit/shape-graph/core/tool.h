@@ -43,6 +43,9 @@ public:
     void SetOwner(ZUZObject* owner) { owner_ = owner; }
     GRP<ZUZTool> GetSelfRP() { return GRP<ZUZTool>(this); }
 
+    // What the tool has chosen, as a whole number; -1 when it holds none.
+    virtual long GetCurrentValue() const { return -1; }
+
     virtual ZUZPxPoint GetPxOffset() const { return pxOffset_; }
     virtual bool SetPxOffset(const ZUZPxPoint& offset);
 

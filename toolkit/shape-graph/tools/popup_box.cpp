@@ -143,9 +143,11 @@ bool ZUZToBox::Select(long itemId) {
     return changed;
 }
 
+// The id went through the value's control steps and back, so it may come
+// back a hair below itself: rounded, not truncated, or item 11 reads as 10.
 long ZUZToBox::GetSelection() const {
     const GRP<ZUZValue> value = GetValue(kValueKey);
-    return value ? static_cast<long>(std::trunc(value->GetValue())) : -1;
+    return value ? std::lround(value->GetValue()) : -1;
 }
 
 bool ZUZToBox::SetVisible(bool show, const ZUZPxPoint& at) {

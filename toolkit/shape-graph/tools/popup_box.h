@@ -59,6 +59,7 @@ public:
     // Makes the item current and writes its id (also -1) into value 1.
     bool Select(long itemId);
     long GetSelection() const;
+    long GetCurrentValue() const override { return GetSelection(); }
 
     bool SetVisible(bool show, const ZUZPxPoint& at);
     bool PopUp(bool show, const ZUZPxPoint& at) override { return SetVisible(show, at); }

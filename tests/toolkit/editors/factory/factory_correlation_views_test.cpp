@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/editors/meters/correlation_meter_gradient_bar.h"
 #include "toolkit/editors/meters/fx_band_analyzer_meter.h"
+#include "toolkit/editors/meters/image_correlation_meter.h"
 #include "toolkit/editors/meters/level_meter_level.h"
 #include "toolkit/editors/meters/multi_balance_correlation_meter.h"
 #include "toolkit/editors/meters/surround_pair_kinds.h"
@@ -36,6 +38,10 @@ protected:
         StartToolkit(home_);
         CacheImage("uv_ruk5_graph_panoskel_balance", 284, 284);
         CacheImage("uv_ruk5_dot_panoskel", 11, 11);
+        for (const char* name : {"uv_ruk5_graph_panoskel_quadro", "uv_ruk5_graph_panoskel_51",
+                                 "uv_ruk5_graph_panoskel_71itu"})
+            CacheImage(name, 245, 252);
+        CacheImage("uv_ruk5_graph_panoskel_01", 152, 152);
         ASSERT_EQ(shell_.Init(), 0);
     }
     void TearDown() override {
@@ -237,6 +243,104 @@ TEST_F(FactoryCorrelationViewsTest, SurroundSpeakersSitInTheirSectorsWithOneLine
         EXPECT_FALSE(none->SetPairCorrelation(1, 0.5f));
         GFXMultiBalanceCorrelationMeter* nothing = factory.CreateSurroundCorrelationMeter(10, 0, 0, 29, 3, nullptr);
         EXPECT_FALSE(nothing->GetBalanceMeter(1));
+    });
+}
+
+// The surround panel: 285 x 288, its vector circle 7 and 20 pixels inside
+// the nearer edge of the centre (154, 140), its picture 20 right and 18
+// down, each listed pair that the layout has as a line between its table
+// points moved by that offset, and the layout's speaker marks as channels.
+TEST_F(FactoryCorrelationViewsTest, ThePanoskelPanelTakesItsLayoutsPairsAndMarks) {
+    using Meter = GFXMultiBalanceCorrelationMeter;
+    using P = GGeoPoint<float>;
+    Build([&](GFXCreate& factory, GView* root) {
+        const long pairs[] = {1, 4, 7, 4};
+        Meter* panel = factory.CreatePanoskelPanel(30, 176, 16, 29, 4, pairs);
+        ExpectFrame(*panel, root, 30, {176, 16, 176 + 285, 16 + 288});
+        EXPECT_EQ(factory.GetControl(30), nullptr);
+        EXPECT_EQ(panel->GetCentre(), P(154, 140));
+        EXPECT_EQ(panel->GetRadius(), std::min(154.0f, 140.0f) - 7.0f - 20.0f);
+        EXPECT_EQ(panel->GetImage(Meter::kBackgroundImage)->GetName(), "uv_ruk5_graph_panoskel_51");
+        EXPECT_EQ(panel->GetImageOffset(Meter::kBackgroundImage), P(20, 18));
+        EXPECT_EQ(panel->GetImage(Meter::kDotImage)->GetName(), "uv_ruk5_graph_panoskel_01");
+        EXPECT_EQ(panel->GetImageOffset(Meter::kDotImage), P(-76, -76));
+
+        // 5.1 has pairs 1 and 4 but no 7; the second 4 replaces nothing.
+        EXPECT_FALSE(panel->GetBalanceMeter(7));
+        struct Line {
+            long pair;
+            P p, q;
+        };
+        for (const Line& line : {Line{1, {41 + 20, 109 + 18}, {224 + 20, 109 + 18}},
+                                 Line{4, {41 + 20, 234 + 18}, {224 + 20, 237 + 18}}}) {
+            SCOPED_TRACE(line.pair);
+            GRP<GBalanceCorrelationMeter> meter = panel->GetBalanceMeter(line.pair);
+            ASSERT_TRUE(meter);
+            EXPECT_EQ(meter->GetGeometry().p, line.p);
+            EXPECT_EQ(meter->GetGeometry().q, line.q);
+            EXPECT_EQ(meter->GetGeometry().markerLength, 7.0f);
+            EXPECT_EQ(meter->GetLineInfo(0, 0).GetLineWidth(), 7.0f);
+            EXPECT_EQ(meter->GetLineInfo(2, 1).GetLineWidth(), 9.0f);
+            EXPECT_EQ(meter->GetLineInfo(0, 0).GetLineColor(), GRGB(255, 59, 188, 244));
+            EXPECT_EQ(meter->GetLineInfo(1, 0).GetLineColor(), GRGB(255, 87, 93, 102));
+            EXPECT_EQ(meter->GetLineInfo(1, 1).GetLineColor(), GRGB(255, 255, 3, 0));
+            EXPECT_EQ(meter->GetLineInfo(2, 1).GetLineColor(), GRGB(255, 255, 3, 0));
+            EXPECT_EQ(meter->GetLineInfo(3, 0).GetLineColor(), GRGB(255, 64, 71, 81));
+        }
+        // Marks stay where the table puts them, without the picture's offset.
+        const P marks51[] = {{0, 0}, {47, 127}, {47, 253}, {257, 127}, {257, 253}, {152, 44}};
+        for (long mark = 1; mark <= 5; ++mark) EXPECT_EQ(panel->GetChannel(mark), marks51[mark]) << mark;
+        EXPECT_EQ(panel->GetChannel(6), P());
+
+        // Quadro's right surround mark sits 18 pixels above the others'.
+        Meter* quadro = factory.CreatePanoskelPanel(31, 0, 0, 17, 0, nullptr);
+        EXPECT_EQ(quadro->GetChannel(4), P(257, 235));
+        EXPECT_EQ(quadro->GetChannel(2), P(47, 253));
+        EXPECT_FALSE(quadro->GetBalanceMeter(1));
+
+        // 7.1 ITU: the first row of a pair wins even where another layout has it.
+        const long ituPairs[] = {19, 4};
+        Meter* itu = factory.CreatePanoskelPanel(32, 0, 0, 47, 2, ituPairs);
+        ASSERT_TRUE(itu->GetBalanceMeter(19));
+        EXPECT_EQ(itu->GetBalanceMeter(4)->GetGeometry().p, P(40 + 20, 235 + 18));
+    });
+}
+
+// An unknown layout asks for no picture (so nothing throws) and finds no
+// pairs or marks; the vector's picture is still there.
+TEST_F(FactoryCorrelationViewsTest, AnUnknownLayoutGivesAnEmptyPanel) {
+    using Meter = GFXMultiBalanceCorrelationMeter;
+    Build([&](GFXCreate& factory, GView*) {
+        const long pairs[] = {1, 2, 3, 4, 5};
+        Meter* panel = nullptr;
+        EXPECT_NO_THROW(panel = factory.CreatePanoskelPanel(30, 0, 0, 18, 5, pairs));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->GetImage(Meter::kBackgroundImage));
+        EXPECT_TRUE(panel->GetImage(Meter::kDotImage));
+        for (long key = 1; key <= 19; ++key) {
+            EXPECT_FALSE(panel->GetBalanceMeter(key)) << key;
+            EXPECT_EQ(panel->GetChannel(key), GGeoPoint<float>()) << key;
+        }
+    });
+}
+
+TEST_F(FactoryCorrelationViewsTest, TheBalanceBarAndSurroundPanelAreViewsNotControls) {
+    Build([&](GFXCreate& factory, GView* root) {
+        GImageCorrelationMeter* bar = factory.CreateBalanceBar(24, 8, 9, 200, 10);
+        ExpectFrame(*bar, root, 24, {8, 9, 208, 19});
+        EXPECT_EQ(factory.GetControl(24), nullptr);
+        // The needle picture's offset places it round the value's x:
+        // (200 / 2)(1 + v).
+        bar->SetImage(GImageCorrelationMeter::kNeedleImage, GImage::CreateBlank(5, 10, kPixelFormatARGB), 0);
+        bar->SetImageOffset(GImageCorrelationMeter::kNeedleImage, {-2, 0});
+        bar->SetCorrelation(-0.25f, false);
+        EXPECT_EQ(bar->NeedlePosition(), GGeoPoint<float>(100 * 0.75f - 2, 0));
+
+        GFXMultiBalanceCorrelationMeter* panel = factory.CreateSurroundPanel(25, 1, 2, 60, 50, {30, 20}, 12.0f);
+        ExpectFrame(*panel, root, 25, {1, 2, 61, 52});
+        EXPECT_EQ(factory.GetControl(25), nullptr);
+        EXPECT_EQ(panel->GetCentre(), GGeoPoint<float>(30, 20));
+        EXPECT_EQ(panel->GetRadius(), 12.0f);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "toolkit/shape-graph/shapes/custom_line.h"
 #include "toolkit/shape-graph/shapes/point_b.h"
 #include "toolkit/shape-graph/shapes/point_xy.h"
+#include "toolkit/shape-graph/shapes/poly_line.h"
 #include "toolkit/shape-graph/shapes/window.h"
 #include "toolkit/shape-graph/values/bitmap_value.h"
 #include "toolkit/shape-graph/values/rational_value.h"
@@ -93,6 +94,11 @@ TEST(FactoryShapes, EachShapeSitsOnItsValuesUnderItsIds) {
     const GRP<ZUZShCustomLine_XY> line = GCreate::CreateShape(16, 5, t.parent, "line");
     ASSERT_TRUE(line);
     EXPECT_TRUE(t.HeldAs(line.Get(), 5, 16));
+
+    const GRP<ZUZShPolyLine_XY> polyLine = GCreate::CreatePolyLineShape(17, 6, t.parent, "poly");
+    ASSERT_TRUE(polyLine);
+    EXPECT_TRUE(t.HeldAs(polyLine.Get(), 6, 17));
+    EXPECT_EQ(polyLine->GetName(), "poly");
 }
 
 TEST(FactoryShapes, AMissingParentOrValueMakesNothing) {
@@ -103,6 +109,7 @@ TEST(FactoryShapes, AMissingParentOrValueMakesNothing) {
     EXPECT_FALSE(GCreate::CreatePointShape(1, 0, none, t.x, t.y, "p"));
     EXPECT_FALSE(GCreate::CreatePointShapeB(1, 0, t.parent, noValue, t.angle, "p"));
     EXPECT_FALSE(GCreate::CreateShape(1, 0, none, "l"));
+    EXPECT_FALSE(GCreate::CreatePolyLineShape(1, 0, none, "l"));
     EXPECT_FALSE(GCreate::CreateWindowShape(1, 0, t.parent, noValue, t.y, "w"));
     EXPECT_FALSE(GCreate::CreateButtonShape(1, 0, t.parent, noValue, {0, 0}, "b"));
     EXPECT_FALSE(GCreate::CreateButtonShapeB(1, 0, t.parent, t.bits, t.x, noValue, "b"));

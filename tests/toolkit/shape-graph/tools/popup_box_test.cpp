@@ -46,6 +46,7 @@ TEST(ShapeGraphPopupBox, ItemsByGroupAndCurrentItemFirst) {
     EXPECT_EQ(g.box->GetItemIdAt(2, 1), 20);
     EXPECT_EQ(g.box->GetSelection(), 21);
     EXPECT_TRUE(g.box->Select(20));
+    EXPECT_EQ(g.box->GetSelection(), 20) << "read back through the control's steps";
     EXPECT_EQ(g.box->GetItemIdAt(2, 0), 20) << "the previous current item steps back";
     EXPECT_EQ(g.box->CountItems(2), 2);
     EXPECT_FALSE(g.box->Select(20)) << "nothing changes";
