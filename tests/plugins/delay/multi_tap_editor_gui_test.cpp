@@ -24,6 +24,7 @@
 #include "toolkit/shape-graph/core/coord_system.h"
 #include "toolkit/shape-graph/core/tool.h"
 #include "toolkit/shape-graph/tools/grid_tool.h"
+#include "toolkit/shape-graph/tools/overview_tool.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/light_button.h"
 #include "toolkit/views/core/root_view.h"
@@ -98,6 +99,16 @@ protected:
     static QPoint InWindow(const GView& view, float x, float y) {
         const GView::Rect& frame = view.GetFrame();
         return QPoint(static_cast<int>(frame.left + x), static_cast<int>(frame.top + y));
+    }
+    // A press, eight drag steps and a release with the keys held.
+    void DragHolding(QPoint from, QPoint to, Qt::KeyboardModifiers keys) {
+        QTest::mousePress(widget_, Qt::LeftButton, keys, from);
+        for (int step = 1; step <= 8; ++step) {
+            const QPointF at = QPointF(from) + QPointF(to - from) * (step / 8.0);
+            QMouseEvent drag(QEvent::MouseMove, at, widget_->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, keys);
+            QApplication::sendEvent(widget_, &drag);
+        }
+        QTest::mouseRelease(widget_, Qt::LeftButton, keys, to);
     }
     // The centre of fader A or B's thumb at (x, y), from the track's
     // bottom (6, 70) to its top (6, 5).
@@ -538,6 +549,94 @@ TEST_F(TappolinEditorGui, FadersAndTheFeedbackKnobReachTheirParameters) {
     EXPECT_NE(Value(Shell::kFeedbackAmount), feedback);
     EXPECT_EQ(Value(Shell::kDrySignal), -65.0f) << "the knob leaves the faders";
     guitest::saveScreenshot(widget_, kProgram, "tappolin-dragged");
+}
+
+// The overview strip at the graph's upper right (303, 13), 200 x 18 px
+// standing for the whole 10 s. Dragging its middle 50 px down zooms by
+// 1 + 0.02 x 50 about the window's middle, so the window keeps its centre
+// at 5000 ms; dragging the selection 20 px to the right then scrolls by
+// 20 x 10000 / 200 ms. Either drag switches automatic zoom off.
+TEST_F(TappolinEditorGui, DragsOnTheOverviewZoomAboutTheMiddleAndScroll) {
+    Open();
+    UseOnlyTaps({{0, 1000.0f}, {1, 9900.0f}});
+    ASSERT_EQ(Value(kAutoZoom), 1.0f);
+    ZUZGraphMultiTapDelay* graph = LevelGraph();
+    ASSERT_TRUE(Settles([&] { return graph->IsShown() && std::abs(ShownTimes().second - 10000.0) < 1.0; }))
+        << ShownTimes().second;
+    const float stripLeft = 303, stripTop = 13, stripWidth = 200;
+    const QPoint middle = InWindow(*graph, stripLeft + stripWidth / 2, stripTop + 9);
+
+    const double zoom = 1 + ZUZToOverview::kZoomPerPixel * 50;
+    const double width = 10000.0 / zoom;
+    DragHolding(middle, middle + QPoint(0, 50), {});
+    EXPECT_EQ(Value(kAutoZoom), 0.0f) << "the drag took the window over";
+    EXPECT_NEAR(ShownTimes().first, 5000.0 - width / 2, 5.0);
+    EXPECT_NEAR(ShownTimes().second, 5000.0 + width / 2, 5.0);
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-overview-zoomed");
+
+    const double scroll = 20 * 10000.0 / stripWidth;
+    DragHolding(middle, middle + QPoint(20, 0), {});
+    EXPECT_NEAR(ShownTimes().first, 5000.0 - width / 2 + scroll, 5.0);
+    EXPECT_NEAR(ShownTimes().second, 5000.0 + width / 2 + scroll, 5.0) << "a sideways drag keeps the zoom";
+    EXPECT_NEAR(Value(14), 5000.0 - width / 2 + scroll, 5.0) << "Graphical Display left follows";
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-overview-scrolled");
+}
+
+// On the Pitch graph a plain drag moves a tap's transposition in whole
+// semitones, truncated towards where it started; with Shift a fiftieth of
+// the motion passes on, unquantised. The graph's 164 px of curve span the
+// parameter's 25 semitones.
+TEST_F(TappolinEditorGui, PitchDragsStepBySemitonesAndFineDragsByAFiftieth) {
+    Open();
+    const long transpose = Shell::TapIndex(0, 19);
+    struct TDrag {
+        Qt::KeyboardModifiers keys;
+        int up;
+        double expected;
+    };
+    const double semitonesPerPixel = 25.0 / 164.0;
+    for (const TDrag& d : {TDrag{{}, 41, std::trunc(41 * semitonesPerPixel)},
+                           TDrag{Qt::ShiftModifier, 100, 100 * 0.02 * semitonesPerPixel}}) {
+        UseOnlyTaps({{0, 2000.0f}});
+        shell_.SetParameter(kAutoZoom, 0.0f);
+        shell_.SetParameter(kGraphicalZoom, 1.0f);
+        shell_.SetParameter(14, 0.0f);
+        shell_.SetParameter(transpose, 0.0f);
+        shell_.FlushParameterChanges();
+        Click(337 + 30, 45 + 9);  // the Pitch tab
+        ZUZGraphMultiTapDelay* pitch = dynamic_cast<ZUZGraphMultiTapDelay*>(shell_.GetControl(kPitchGraph));
+        ASSERT_TRUE(Settles([&] { return pitch->IsShown(); }));
+        // Tap A's stem at 2000 of 10000 ms across 505 px.
+        const QPoint from = InWindow(*pitch, 2000.0f / 10000.0f * 505.0f, 140);
+        DragHolding(from, from - QPoint(0, d.up), d.keys);
+        EXPECT_NEAR(Value(transpose), d.expected, 0.02) << d.up;
+    }
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-pitch-fine-drag");
+}
+
+// Tap Record and Last Tap reach the graph in front: the taps recorded 50 ms
+// apart (2.5 px at 10 s across 505 px) are marked as overlapping as soon as
+// Tap Record places the second, and the record bar, which follows the
+// recording while it runs, is gone as soon as Last Tap ends it.
+TEST_F(TappolinEditorGui, TapRecordAndLastTapReachTheGraphInFront) {
+    Open();
+    ZUZGraphMultiTapDelay* graph = LevelGraph();
+    shell_.now += 2.5;
+    ASSERT_TRUE(Settles([&] { return shell_.GetControl(kTapRecordButton)->IsEnabled(); }));
+    Click(22 + 25, 165 + 15);  // Tap Record: the recording starts
+    shell_.now += 0.6;
+    Click(22 + 25, 165 + 15);  // tap A at 600 ms
+    shell_.now += 0.05;
+    Click(22 + 25, 165 + 15);  // tap B at 650 ms
+    EXPECT_TRUE(graph->HasOverlaps());
+    ASSERT_TRUE(Settles([&] { return graph->GetRecordTime() > 0.0; }));
+    EXPECT_NEAR(graph->GetRecordTime(), 650.0, 1.0);
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-record-bar");
+    Click(22 + 25, 207 + 15);  // Last Tap
+    ASSERT_FALSE(shell_.GetRecorder()->IsRecording());
+    EXPECT_EQ(graph->GetRecordTime(), 0.0);
 }
 
 }  // namespace

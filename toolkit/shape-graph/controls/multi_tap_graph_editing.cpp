@@ -9,6 +9,7 @@
 
 #include "toolkit/shape-graph/controls/multi_tap_graph.h"
 #include "toolkit/shape-graph/core/constants.h"
+#include "toolkit/shape-graph/tools/overview_tool.h"
 
 namespace {
 
@@ -281,6 +282,17 @@ bool ZUZGraphMultiTapDelay::HandleModifiers(const GModifier& modifiers) {
         InvalidatePxRect(GetBounds(), 1);
     }
     return true;
+}
+
+bool ZUZGraphMultiTapDelay::HandleMouseDown(const GMouseDownEvent& event) {
+    bool handled = false;
+    const GRP<ZUZTool> overview = FindTool(ZUZObject::kToolOverview, kOverviewToolId, false);
+    if (overview && GetActiveTool().Get() == overview.Get()) {
+        const GGeoRect<float> area = overview->OnZUZActionOther({ZUZToOverview::kPartStrip, 0}, GModifier());
+        Redraw(area);
+        handled = !area.IsEmpty();
+    }
+    return ZUZGraphMultiTapDelayBase::HandleMouseDown(event) || handled;
 }
 
 // Shift alone brings the overview tool in front of the taps.
