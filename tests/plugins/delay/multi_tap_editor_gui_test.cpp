@@ -639,4 +639,50 @@ TEST_F(TappolinEditorGui, TapRecordAndLastTapReachTheGraphInFront) {
     EXPECT_EQ(graph->GetRecordTime(), 0.0);
 }
 
+// Command (the control key here) held over the graph: the pencil (hot spot
+// 0, 0) over the taps' area, the plain arrow above it; a click beside the
+// taps arms a level line, which shows the marquee (hot spot 8, 8) and
+// follows the mouse; the next click, past tap A, sets its level and the
+// pencil is back.
+TEST_F(TappolinEditorGui, CommandHeldShowsThePencilAndArmsTheLevelLine) {
+    Open();
+    UseOnlyTaps({{0, 2000.0f}});
+    ZUZGraphMultiTapDelay* graph = LevelGraph();
+    ASSERT_TRUE(Settles([&] { return graph->IsShown(); }));
+    const GGeoRect<float>& area = graph->GetGeometry().tapArea;
+    // Automatic zoom puts tap A at the window's right end.
+    const QPoint inside = InWindow(*graph, area.left + 100, (area.top + area.bottom) / 2);
+    const QPoint above = InWindow(*graph, area.left + 100, area.top - 6);
+    const auto hover = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, widget_->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::ControlModifier);
+        QApplication::sendEvent(widget_, &move);
+    };
+    Click(inside.x(), inside.y());
+    QTest::keyPress(widget_, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(Settles([&] { return graph->GetActionMode() == ZUZGraphMultiTapDelay::kModeTapAdjustY; }));
+    hover(inside);
+    EXPECT_EQ(widget_->cursor().shape(), Qt::BitmapCursor) << "the pencil";
+    EXPECT_EQ(widget_->cursor().hotSpot(), QPoint(0, 0));
+    hover(above);
+    EXPECT_EQ(widget_->cursor().shape(), Qt::ArrowCursor) << "no line outside the taps' area";
+
+    hover(inside);
+    QTest::mouseClick(widget_, Qt::LeftButton, Qt::ControlModifier, inside);
+    EXPECT_TRUE(graph->IsLineArmed());
+    hover(inside + QPoint(150, -40));
+    EXPECT_EQ(widget_->cursor().shape(), Qt::BitmapCursor) << "the marquee";
+    EXPECT_EQ(widget_->cursor().hotSpot(), QPoint(8, 8));
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-armed-level-line");
+    // The second click past tap A ends the line across it.
+    const float level = Value(Shell::TapIndex(0, 3));
+    QTest::mouseClick(widget_, Qt::LeftButton, Qt::ControlModifier, inside + QPoint(400, -40));
+    EXPECT_FALSE(graph->IsLineArmed());
+    EXPECT_NE(Value(Shell::TapIndex(0, 3)), level);
+    EXPECT_EQ(widget_->cursor().hotSpot(), QPoint(0, 0)) << "the pencil again";
+    QTest::keyRelease(widget_, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_TRUE(Settles([&] { return graph->GetActionMode() == 0; }));
+}
+
 }  // namespace

@@ -104,7 +104,10 @@ void ZUZGraphMultiTapDelay::TrackMouseBegin(const GHotSpot& hotSpot) {
         } else {
             Redraw(DeselectAllTaps());
         }
-        lineArmed_ = false;
+        if (lineArmed_) {
+            lineArmed_ = false;
+            SetCursorForHotSpot(hotSpot, true);
+        }
         lineAnchor_ = q;
         return;
     }
@@ -190,6 +193,7 @@ void ZUZGraphMultiTapDelay::EndAction(const GHotSpot& hotSpot, bool inside) {
     const GRP<ZUZObject> current = GetTouchedObject();
     if (IsTapHotSpot(ZUZHotSpot(current, hotSpot.part, hotSpot.subPart)) && !IsActionModeTapCopy())
         Redraw(DropDraggedTaps(IsBelowTearOff()));
+    const bool wasArmed = lineArmed_;
     if (IsActionModeTapAdjustY()) {
         lineArmed_ = lineTarget_ == 0;
         lineTarget_ = 0;
@@ -214,6 +218,8 @@ void ZUZGraphMultiTapDelay::EndAction(const GHotSpot& hotSpot, bool inside) {
     }
     ZUZGraphMultiTapDelayBase::EndAction(hotSpot, inside);
     RefreshAfterEditing();
+    // The marquee tells that the next press ends the line.
+    if (lineArmed_ != wasArmed) SetCursorForHotSpot(GetHoverHotSpot(), false);
 }
 
 GGeoRect<float> ZUZGraphMultiTapDelay::DropDraggedTaps(bool removed) {
