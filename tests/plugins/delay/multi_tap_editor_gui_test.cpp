@@ -484,7 +484,7 @@ TEST_F(TappolinEditorGui, TheTapStripShowsOnlyWhileATapIsUsed) {
 }
 
 // Automatic zoom switched off with its button brings back the window the
-// user had set by hand: zoom 4 from 1000 ms.
+// user had set by hand: zoom 4 from 1000 ms, 2500 ms wide.
 TEST_F(TappolinEditorGui, AutoZoomOffBringsBackTheManualWindow) {
     Open();
     shell_.SetParameter(kAutoZoom, 0.0f);
@@ -504,6 +504,9 @@ TEST_F(TappolinEditorGui, AutoZoomOffBringsBackTheManualWindow) {
     EXPECT_EQ(Value(kAutoZoom), 0.0f);
     EXPECT_TRUE(Settles([&] { return std::abs(Value(kGraphicalZoom) - 4.0f) < 0.01f; })) << Value(kGraphicalZoom);
     EXPECT_NEAR(Value(14), 1000.0f, 1.0f);
+    // Zoom 4 shows a quarter of the 10 s.
+    EXPECT_NEAR(ShownTimes().first, 1000.0, 1.0);
+    EXPECT_NEAR(ShownTimes().second, 1000.0 + 10000.0 / 4, 5.0);
 }
 
 // Two copied taps pasted onto two selected ones: each keeps its own
@@ -683,6 +686,34 @@ TEST_F(TappolinEditorGui, CommandHeldShowsThePencilAndArmsTheLevelLine) {
     EXPECT_EQ(widget_->cursor().hotSpot(), QPoint(0, 0)) << "the pencil again";
     QTest::keyRelease(widget_, Qt::Key_Control, Qt::NoModifier);
     EXPECT_TRUE(Settles([&] { return graph->GetActionMode() == 0; }));
+}
+
+// Each thumb shows its tap's state: a muted tap's is grey, a plain one
+// keeps the Level graph's red, and the displayed tap's has a white rim.
+TEST_F(TappolinEditorGui, ThumbsShowMutedAndDisplayedTaps) {
+    Open();
+    UseOnlyTaps({{0, 1000.0f}, {1, 3000.0f}, {2, 5000.0f}});
+    shell_.SetParameter(kAutoZoom, 0.0f);
+    shell_.SetParameter(kGraphicalZoom, 1.0f);
+    shell_.SetParameter(14, 0.0f);
+    shell_.SetParameter(Shell::TapIndex(1, 4), 1.0f);  // tap B muted
+    shell_.SetParameter(12, 2.0f);                      // tap C displayed
+    shell_.FlushParameterChanges();
+    ZUZGraphMultiTapDelay* graph = LevelGraph();
+    ASSERT_TRUE(Settles([&] { return graph->IsShown() && std::abs(ShownTimes().second - 10000.0) < 1.0; }));
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    const QImage shot = widget_->grab().toImage();
+    // The thumbs span -7 .. 8 px around the tap's time and 179 .. 188 px
+    // down the graph; the letter sits in the middle.
+    const auto at = [&](float ms, float dx, float y) {
+        return shot.pixelColor(InWindow(*graph, ms / 10000.0f * 505.0f + dx, y));
+    };
+    const QColor plain = at(1000, 5, 183), muted = at(3000, 5, 183);
+    EXPECT_GT(plain.red(), plain.green() + 40) << "plain tap A";
+    EXPECT_LT(std::abs(muted.red() - muted.green()) + std::abs(muted.green() - muted.blue()), 12) << "muted tap B";
+    EXPECT_EQ(at(5000, 0, 179), QColor(255, 255, 255)) << "displayed tap C's rim";
+    EXPECT_NE(at(1000, 0, 179), QColor(255, 255, 255)) << "tap A's rim";
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-tap-looks");
 }
 
 }  // namespace

@@ -276,7 +276,13 @@ void ZUZGraphMultiTapDelay::ValueChanged(bool invalidate, bool notify, bool forc
             if (IsVisible()) StartTimer();
             break;
         case kValueScaleXManual:
-            if (GetValue(kValueAutoZoom) != 1) UpdateScaleXManual();
+            if (GetValue(kValueAutoZoom) != 1) {
+                UpdateScaleXManual();
+                // A left edge set while the window was wider was held back
+                // short of the range's end: at the new zoom it may fit.
+                const GRP<ZUZCoordSystem> system = GetActiveCoordSystem();
+                if (system && system->OnValueChanged(kValueScrollLeft)) Redraw(GetPxRect());
+            }
             Redraw(UpdateOverlaps());
             break;
         case kValueScrollLeft:

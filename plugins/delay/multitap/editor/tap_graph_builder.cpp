@@ -22,6 +22,7 @@ constexpr GGeoRect<float> kCurveArea(0, 13, 505, 177);
 constexpr float kCurveCentre = 13 + (177 - 13) / 2.0f;
 constexpr unsigned long kFlags = ZUZValue::kReadFromControl | ZUZValue::kWriteToControl;
 constexpr long kPitchStep = 100;
+constexpr double kMaxZoom = 10;
 // A Shift drag on the Pitch graph passes on a fiftieth of the motion, so
 // that cents can be set by hand between the semitone steps.
 constexpr float kPitchFineDrag = 0.02f;
@@ -261,7 +262,9 @@ ZUZGraphMultiTapDelay* CreateTapGraph(GView* parent, long id, const TTapGraphPar
     system->SetRangeRect(system->GetCoRect());
     graph->SetCoordSystem(0, system);
     const GRP<ZUZVmRational> scaleModel = ZUZVmRational::Create(graph, 0, 1);
-    const GRP<ZUZValue> scaleX = Rational("ScaleX", 1, Graph::kValueScaleXManual, scaleModel, 19, 1, 20);
+    // The zoom spans what "Graphical Zoom" holds: 1 to 10 times.
+    const GRP<ZUZValue> scaleX =
+        Rational("ScaleX", 1, Graph::kValueScaleXManual, scaleModel, kMaxZoom - 1, 1, kMaxZoom);
     scaleX->AddObject(graph);
     system->BindZoomValues(scaleX, {});
     const ZUZCoRectXY view = system->GetCoRect();
