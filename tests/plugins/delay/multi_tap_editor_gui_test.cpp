@@ -20,6 +20,7 @@
 #include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
 #include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
+#include "toolkit/foundation/main.h"
 #include "toolkit/shape-graph/controls/multi_tap_graph.h"
 #include "toolkit/shape-graph/core/coord_system.h"
 #include "toolkit/shape-graph/core/tool.h"
@@ -568,6 +569,13 @@ TEST_F(TappolinEditorGui, DragsOnTheOverviewZoomAboutTheMiddleAndScroll) {
         << ShownTimes().second;
     const float stripLeft = 303, stripTop = 13, stripWidth = 200;
     const QPoint middle = InWindow(*graph, stripLeft + stripWidth / 2, stripTop + 9);
+    auto* overview = dynamic_cast<ZUZToOverview*>(
+        graph->FindTool(ZUZObject::kToolOverview, ZUZGraphMultiTapDelay::kOverviewToolId, false).Get());
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->GetGeometry().selection, (GGeoRect<float>{0, 0, stripWidth, 18})) << "the whole 10 s";
+    // The strip shows the taps in small a moment after they changed, on the
+    // toolkit's pulse as the program runs it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { GPulse(); return static_cast<bool>(overview->GetImage()); }, 3000));
 
     const double zoom = 1 + ZUZToOverview::kZoomPerPixel * 50;
     const double width = 10000.0 / zoom;
