@@ -10,20 +10,9 @@
 #include "tools/bundle-images/control_art.h"
 #include "tools/bundle-images/paint.h"
 #include "tools/bundle-images/shapes.h"
+#include "tools/bundle-images/tap_art.h"
 
 namespace bundle_art {
-namespace {
-
-// A vertical run from the top colour to the bottom one, a line at a time.
-void FillShaded(GPort& port, const Rect& r, const GRGB& top, const GRGB& bottom) {
-    const float h = std::max(1.0f, r.bottom - r.top);
-    for (float y = r.top; y < r.bottom; ++y) {
-        const double t = (y - r.top) / h;
-        auto mix = [&](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); };
-        FillBox(port, {r.left, y, r.right, y + 1},
-                GRGB(mix(top.a, bottom.a), mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b)));
-    }
-}
 
 void Label(GPort& port, const Tile& tile, const Rect& r, const std::string& text, float size, const GRGB& colour,
            bool engraved) {
@@ -39,6 +28,19 @@ void Label(GPort& port, const Tile& tile, const Rect& r, const std::string& text
     port.GIText::SetColor(colour);
     port.GIFill::SetColor(colour);
     port.DrawText(r, {0, 0}, text);
+}
+
+namespace {
+
+// A vertical run from the top colour to the bottom one, a line at a time.
+void FillShaded(GPort& port, const Rect& r, const GRGB& top, const GRGB& bottom) {
+    const float h = std::max(1.0f, r.bottom - r.top);
+    for (float y = r.top; y < r.bottom; ++y) {
+        const double t = (y - r.top) / h;
+        auto mix = [&](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); };
+        FillBox(port, {r.left, y, r.right, y + 1},
+                GRGB(mix(top.a, bottom.a), mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b)));
+    }
 }
 
 // A round body lit from the upper left: rings from the rim inwards, each a
@@ -341,6 +343,7 @@ bool DrawTile(GPort& port, const Tile& tile, std::string& error) {
     else if (kind == "meter") DrawMeter(port, tile);
     else if (kind == "segment") DrawSegment(port, tile);
     else if (IsControlPartKind(kind)) return DrawControlPart(port, tile, error);
+    else if (IsTapLineKind(kind)) return DrawTapLinePart(port, tile, error);
     else {
         error = "unknown kind '" + kind + "'";
         return false;

@@ -17,6 +17,11 @@ struct Tile {
     long font = 0;  // the built-in bitmap font
 };
 
+// Text in the built-in font centred in r; nothing for "" or "-". Engraved
+// text has a dark copy one pixel up and to the left.
+void Label(GPort& port, const Tile& tile, const GGeoRect<float>& r, const std::string& text, float size,
+           const GRGB& colour, bool engraved);
+
 // False for a kind no routine draws.
 bool DrawTile(GPort& port, const Tile& tile, std::string& error);
 

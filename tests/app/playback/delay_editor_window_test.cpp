@@ -2,7 +2,8 @@
 // delay's own editors:
 // each, made from the built-in plug-in table as the program registers the
 // delay family, opens its editor in the plug-in window at its own size, and
-// a drag on a fader reaches the plug-in's parameter as the host sees it.
+// a drag on a fader reaches the plug-in's parameter as the host sees it. A
+// drag on the multi-tap delay's overview strip zooms its tap graph.
 
 #include <QApplication>
 #include <QImage>
@@ -113,6 +114,35 @@ TEST_F(DelayEditorWindowTest, TappolinOpensItsEditorAndItsDryFaderMovesTheHostsP
   QTest::mouseRelease(host, Qt::LeftButton, {}, thumb + QPoint(0, 40));
   ASSERT_TRUE(QTest::qWaitFor([&] { return KestinGetParameterValue(dry) < before; }, 3000));
   guitest::saveScreenshot(appkit::widgetOf(*SvPluginWindow::panels().front()), kProgram, "Tappolin-in-plugin-window");
+  pi->closeEditorWithoutClick();
+  EXPECT_FALSE(pi->piEditorIsOpen());
+}
+
+// The Level graph lies at (113, 68) and its overview strip at (303, 13) in
+// it, 200 x 18 px. Dragging down from the strip's middle zooms the time
+// window in: the taps move and the strip shows a narrower window.
+TEST_F(DelayEditorWindowTest, TappolinsOverviewStripZoomsTheTapGraph) {
+  const SvPiID id{CMultiTapDelayShell::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
+  auto pi = SvPluginInstance::piWithID(&id, &owner_);
+  ASSERT_NE(pi, nullptr);
+  pi->doOpenEditor();
+  ASSERT_TRUE(pi->piEditorIsOpen());
+  QWidget* host = EditorHost(733, 383);
+  ASSERT_NE(host, nullptr);
+  const QRect graph(113, 68, 505, 193), strip(113 + 303, 68 + 13, 200, 18);
+  const QPoint middle = strip.center();
+  // The strip's frame is drawn once the editor has painted.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host->grab().toImage().pixelColor(strip.topLeft()).blue() > 80; }, 3000));
+  const QImage before = host->grab().toImage().copy(graph);
+  QTest::mousePress(host, Qt::LeftButton, {}, middle);
+  for (int step = 1; step <= 8; ++step) {
+    const QPointF at = QPointF(middle) + QPointF(0, 40) * (step / 8.0);
+    QMouseEvent move(QEvent::MouseMove, at, host->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(host, &move);
+  }
+  QTest::mouseRelease(host, Qt::LeftButton, {}, middle + QPoint(0, 40));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return host->grab().toImage().copy(graph) != before; }, 3000));
+  guitest::saveScreenshot(appkit::widgetOf(*SvPluginWindow::panels().front()), kProgram, "Tappolin-overview-zoomed");
   pi->closeEditorWithoutClick();
   EXPECT_FALSE(pi->piEditorIsOpen());
 }

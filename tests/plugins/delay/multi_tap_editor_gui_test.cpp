@@ -20,10 +20,12 @@
 #include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
 #include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
+#include "toolkit/foundation/main.h"
 #include "toolkit/shape-graph/controls/multi_tap_graph.h"
 #include "toolkit/shape-graph/core/coord_system.h"
 #include "toolkit/shape-graph/core/tool.h"
 #include "toolkit/shape-graph/tools/grid_tool.h"
+#include "toolkit/shape-graph/tools/overview_tool.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/light_button.h"
 #include "toolkit/views/core/root_view.h"
@@ -98,6 +100,16 @@ protected:
     static QPoint InWindow(const GView& view, float x, float y) {
         const GView::Rect& frame = view.GetFrame();
         return QPoint(static_cast<int>(frame.left + x), static_cast<int>(frame.top + y));
+    }
+    // A press, eight drag steps and a release with the keys held.
+    void DragHolding(QPoint from, QPoint to, Qt::KeyboardModifiers keys) {
+        QTest::mousePress(widget_, Qt::LeftButton, keys, from);
+        for (int step = 1; step <= 8; ++step) {
+            const QPointF at = QPointF(from) + QPointF(to - from) * (step / 8.0);
+            QMouseEvent drag(QEvent::MouseMove, at, widget_->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, keys);
+            QApplication::sendEvent(widget_, &drag);
+        }
+        QTest::mouseRelease(widget_, Qt::LeftButton, keys, to);
     }
     // The centre of fader A or B's thumb at (x, y), from the track's
     // bottom (6, 70) to its top (6, 5).
@@ -473,7 +485,7 @@ TEST_F(TappolinEditorGui, TheTapStripShowsOnlyWhileATapIsUsed) {
 }
 
 // Automatic zoom switched off with its button brings back the window the
-// user had set by hand: zoom 4 from 1000 ms.
+// user had set by hand: zoom 4 from 1000 ms, 2500 ms wide.
 TEST_F(TappolinEditorGui, AutoZoomOffBringsBackTheManualWindow) {
     Open();
     shell_.SetParameter(kAutoZoom, 0.0f);
@@ -493,6 +505,9 @@ TEST_F(TappolinEditorGui, AutoZoomOffBringsBackTheManualWindow) {
     EXPECT_EQ(Value(kAutoZoom), 0.0f);
     EXPECT_TRUE(Settles([&] { return std::abs(Value(kGraphicalZoom) - 4.0f) < 0.01f; })) << Value(kGraphicalZoom);
     EXPECT_NEAR(Value(14), 1000.0f, 1.0f);
+    // Zoom 4 shows a quarter of the 10 s.
+    EXPECT_NEAR(ShownTimes().first, 1000.0, 1.0);
+    EXPECT_NEAR(ShownTimes().second, 1000.0 + 10000.0 / 4, 5.0);
 }
 
 // Two copied taps pasted onto two selected ones: each keeps its own
@@ -538,6 +553,175 @@ TEST_F(TappolinEditorGui, FadersAndTheFeedbackKnobReachTheirParameters) {
     EXPECT_NE(Value(Shell::kFeedbackAmount), feedback);
     EXPECT_EQ(Value(Shell::kDrySignal), -65.0f) << "the knob leaves the faders";
     guitest::saveScreenshot(widget_, kProgram, "tappolin-dragged");
+}
+
+// The overview strip at the graph's upper right (303, 13), 200 x 18 px
+// standing for the whole 10 s. Dragging its middle 50 px down zooms by
+// 1 + 0.02 x 50 about the window's middle, so the window keeps its centre
+// at 5000 ms; dragging the selection 20 px to the right then scrolls by
+// 20 x 10000 / 200 ms. Either drag switches automatic zoom off.
+TEST_F(TappolinEditorGui, DragsOnTheOverviewZoomAboutTheMiddleAndScroll) {
+    Open();
+    UseOnlyTaps({{0, 1000.0f}, {1, 9900.0f}});
+    ASSERT_EQ(Value(kAutoZoom), 1.0f);
+    ZUZGraphMultiTapDelay* graph = LevelGraph();
+    ASSERT_TRUE(Settles([&] { return graph->IsShown() && std::abs(ShownTimes().second - 10000.0) < 1.0; }))
+        << ShownTimes().second;
+    const float stripLeft = 303, stripTop = 13, stripWidth = 200;
+    const QPoint middle = InWindow(*graph, stripLeft + stripWidth / 2, stripTop + 9);
+    auto* overview = dynamic_cast<ZUZToOverview*>(
+        graph->FindTool(ZUZObject::kToolOverview, ZUZGraphMultiTapDelay::kOverviewToolId, false).Get());
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->GetGeometry().selection, (GGeoRect<float>{0, 0, stripWidth, 18})) << "the whole 10 s";
+    // The strip shows the taps in small a moment after they changed, on the
+    // toolkit's pulse as the program runs it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { GPulse(); return static_cast<bool>(overview->GetImage()); }, 3000));
+
+    const double zoom = 1 + ZUZToOverview::kZoomPerPixel * 50;
+    const double width = 10000.0 / zoom;
+    DragHolding(middle, middle + QPoint(0, 50), {});
+    EXPECT_EQ(Value(kAutoZoom), 0.0f) << "the drag took the window over";
+    EXPECT_NEAR(ShownTimes().first, 5000.0 - width / 2, 5.0);
+    EXPECT_NEAR(ShownTimes().second, 5000.0 + width / 2, 5.0);
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-overview-zoomed");
+
+    const double scroll = 20 * 10000.0 / stripWidth;
+    DragHolding(middle, middle + QPoint(20, 0), {});
+    EXPECT_NEAR(ShownTimes().first, 5000.0 - width / 2 + scroll, 5.0);
+    EXPECT_NEAR(ShownTimes().second, 5000.0 + width / 2 + scroll, 5.0) << "a sideways drag keeps the zoom";
+    EXPECT_NEAR(Value(14), 5000.0 - width / 2 + scroll, 5.0) << "Graphical Display left follows";
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-overview-scrolled");
+}
+
+// On the Pitch graph a plain drag moves a tap's transposition in whole
+// semitones, truncated towards where it started; with Shift a fiftieth of
+// the motion passes on, unquantised. The graph's 164 px of curve span the
+// parameter's 25 semitones.
+TEST_F(TappolinEditorGui, PitchDragsStepBySemitonesAndFineDragsByAFiftieth) {
+    Open();
+    const long transpose = Shell::TapIndex(0, 19);
+    struct TDrag {
+        Qt::KeyboardModifiers keys;
+        int up;
+        double expected;
+    };
+    const double semitonesPerPixel = 25.0 / 164.0;
+    for (const TDrag& d : {TDrag{{}, 41, std::trunc(41 * semitonesPerPixel)},
+                           TDrag{Qt::ShiftModifier, 100, 100 * 0.02 * semitonesPerPixel}}) {
+        UseOnlyTaps({{0, 2000.0f}});
+        shell_.SetParameter(kAutoZoom, 0.0f);
+        shell_.SetParameter(kGraphicalZoom, 1.0f);
+        shell_.SetParameter(14, 0.0f);
+        shell_.SetParameter(transpose, 0.0f);
+        shell_.FlushParameterChanges();
+        Click(337 + 30, 45 + 9);  // the Pitch tab
+        ZUZGraphMultiTapDelay* pitch = dynamic_cast<ZUZGraphMultiTapDelay*>(shell_.GetControl(kPitchGraph));
+        ASSERT_TRUE(Settles([&] { return pitch->IsShown(); }));
+        // Tap A's stem at 2000 of 10000 ms across 505 px.
+        const QPoint from = InWindow(*pitch, 2000.0f / 10000.0f * 505.0f, 140);
+        DragHolding(from, from - QPoint(0, d.up), d.keys);
+        EXPECT_NEAR(Value(transpose), d.expected, 0.02) << d.up;
+    }
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-pitch-fine-drag");
+}
+
+// Tap Record and Last Tap reach the graph in front: the taps recorded 50 ms
+// apart (2.5 px at 10 s across 505 px) are marked as overlapping as soon as
+// Tap Record places the second, and the record bar, which follows the
+// recording while it runs, is gone as soon as Last Tap ends it.
+TEST_F(TappolinEditorGui, TapRecordAndLastTapReachTheGraphInFront) {
+    Open();
+    ZUZGraphMultiTapDelay* graph = LevelGraph();
+    shell_.now += 2.5;
+    ASSERT_TRUE(Settles([&] { return shell_.GetControl(kTapRecordButton)->IsEnabled(); }));
+    Click(22 + 25, 165 + 15);  // Tap Record: the recording starts
+    shell_.now += 0.6;
+    Click(22 + 25, 165 + 15);  // tap A at 600 ms
+    shell_.now += 0.05;
+    Click(22 + 25, 165 + 15);  // tap B at 650 ms
+    EXPECT_TRUE(graph->HasOverlaps());
+    ASSERT_TRUE(Settles([&] { return graph->GetRecordTime() > 0.0; }));
+    EXPECT_NEAR(graph->GetRecordTime(), 650.0, 1.0);
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-record-bar");
+    Click(22 + 25, 207 + 15);  // Last Tap
+    ASSERT_FALSE(shell_.GetRecorder()->IsRecording());
+    EXPECT_EQ(graph->GetRecordTime(), 0.0);
+}
+
+// Command (the control key here) held over the graph: the pencil (hot spot
+// 0, 0) over the taps' area, the plain arrow above it; a click beside the
+// taps arms a level line, which shows the marquee (hot spot 8, 8) and
+// follows the mouse; the next click, past tap A, sets its level and the
+// pencil is back.
+TEST_F(TappolinEditorGui, CommandHeldShowsThePencilAndArmsTheLevelLine) {
+    Open();
+    UseOnlyTaps({{0, 2000.0f}});
+    ZUZGraphMultiTapDelay* graph = LevelGraph();
+    ASSERT_TRUE(Settles([&] { return graph->IsShown(); }));
+    const GGeoRect<float>& area = graph->GetGeometry().tapArea;
+    // Automatic zoom puts tap A at the window's right end.
+    const QPoint inside = InWindow(*graph, area.left + 100, (area.top + area.bottom) / 2);
+    const QPoint above = InWindow(*graph, area.left + 100, area.top - 6);
+    const auto hover = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, widget_->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::ControlModifier);
+        QApplication::sendEvent(widget_, &move);
+    };
+    Click(inside.x(), inside.y());
+    QTest::keyPress(widget_, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(Settles([&] { return graph->GetActionMode() == ZUZGraphMultiTapDelay::kModeTapAdjustY; }));
+    hover(inside);
+    EXPECT_EQ(widget_->cursor().shape(), Qt::BitmapCursor) << "the pencil";
+    EXPECT_EQ(widget_->cursor().hotSpot(), QPoint(0, 0));
+    hover(above);
+    EXPECT_EQ(widget_->cursor().shape(), Qt::ArrowCursor) << "no line outside the taps' area";
+
+    hover(inside);
+    QTest::mouseClick(widget_, Qt::LeftButton, Qt::ControlModifier, inside);
+    EXPECT_TRUE(graph->IsLineArmed());
+    hover(inside + QPoint(150, -40));
+    EXPECT_EQ(widget_->cursor().shape(), Qt::BitmapCursor) << "the marquee";
+    EXPECT_EQ(widget_->cursor().hotSpot(), QPoint(8, 8));
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-armed-level-line");
+    // The second click past tap A ends the line across it.
+    const float level = Value(Shell::TapIndex(0, 3));
+    QTest::mouseClick(widget_, Qt::LeftButton, Qt::ControlModifier, inside + QPoint(400, -40));
+    EXPECT_FALSE(graph->IsLineArmed());
+    EXPECT_NE(Value(Shell::TapIndex(0, 3)), level);
+    EXPECT_EQ(widget_->cursor().hotSpot(), QPoint(0, 0)) << "the pencil again";
+    QTest::keyRelease(widget_, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_TRUE(Settles([&] { return graph->GetActionMode() == 0; }));
+}
+
+// Each thumb shows its tap's state: a muted tap's is grey, a plain one
+// keeps the Level graph's red, and the displayed tap's has a white rim.
+TEST_F(TappolinEditorGui, ThumbsShowMutedAndDisplayedTaps) {
+    Open();
+    UseOnlyTaps({{0, 1000.0f}, {1, 3000.0f}, {2, 5000.0f}});
+    shell_.SetParameter(kAutoZoom, 0.0f);
+    shell_.SetParameter(kGraphicalZoom, 1.0f);
+    shell_.SetParameter(14, 0.0f);
+    shell_.SetParameter(Shell::TapIndex(1, 4), 1.0f);  // tap B muted
+    shell_.SetParameter(12, 2.0f);                      // tap C displayed
+    shell_.FlushParameterChanges();
+    ZUZGraphMultiTapDelay* graph = LevelGraph();
+    ASSERT_TRUE(Settles([&] { return graph->IsShown() && std::abs(ShownTimes().second - 10000.0) < 1.0; }));
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    const QImage shot = widget_->grab().toImage();
+    // The thumbs span -7 .. 8 px around the tap's time and 179 .. 188 px
+    // down the graph; the letter sits in the middle.
+    const auto at = [&](float ms, float dx, float y) {
+        return shot.pixelColor(InWindow(*graph, ms / 10000.0f * 505.0f + dx, y));
+    };
+    const QColor plain = at(1000, 5, 183), muted = at(3000, 5, 183);
+    EXPECT_GT(plain.red(), plain.green() + 40) << "plain tap A";
+    EXPECT_LT(std::abs(muted.red() - muted.green()) + std::abs(muted.green() - muted.blue()), 12) << "muted tap B";
+    EXPECT_EQ(at(5000, 0, 179), QColor(255, 255, 255)) << "displayed tap C's rim";
+    EXPECT_NE(at(1000, 0, 179), QColor(255, 255, 255)) << "tap A's rim";
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-tap-looks");
 }
 
 }  // namespace

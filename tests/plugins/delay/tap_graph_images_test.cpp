@@ -1,6 +1,7 @@
 // The tap graphs find every picture they load in the bundles the build
-// makes: the four editing cursors, and each kind's head marker, thumb and
-// column. The cursors' pictures lie where their hot spots say.
+// makes: the four editing cursors, the overview's arrows, and each kind's
+// head marker, thumb and column, the marker and the thumb with a look for
+// each state of a tap. The cursors' pictures lie where their hot spots say.
 
 #include <QImage>
 
@@ -17,6 +18,7 @@
 #include "tests/toolkit/views/core/recording_host.h"
 #include "tests/toolkit/views/core/view_spy.h"
 #include "toolkit/images/image.h"
+#include "toolkit/shape-graph/tools/overview_tool.h"
 
 namespace {
 
@@ -70,6 +72,30 @@ TEST_F(TapGraphImagesTest, EveryKindLoadsItsCursorsAndTapPictures) {
         ASSERT_TRUE(tap->GetImage(ZUZShLineMultiTapDelay::kImageThumb)) << k.kind;
         EXPECT_EQ(tap->GetImage(ZUZShLineMultiTapDelay::kImageThumb)->GetName(), k.thumb);
         ASSERT_TRUE(tap->GetImage(ZUZShLineMultiTapDelay::kImageThumbHover)) << k.kind;
+        // Head looks: switch off and on, hovered, spare, muted; selected
+        // in the second row. Thumb looks: plain, selected, displayed,
+        // both, muted, displayed and muted; a row per tap.
+        const GRP<GImage> head = tap->GetImage(ZUZShLineMultiTapDelay::kImageHead);
+        const GRP<GImage> thumb = tap->GetImage(ZUZShLineMultiTapDelay::kImageThumb);
+        EXPECT_EQ(head->GetTileColumns(), 8);
+        EXPECT_EQ(head->GetTileRows(), 2);
+        EXPECT_EQ(thumb->GetTileColumns(), 6);
+        EXPECT_EQ(thumb->GetTileRows(), ZUZGraphMultiTapDelay::kTapCount);
+
+        using O = ZUZToOverview;
+        auto* overview = dynamic_cast<O*>(
+            graph->FindTool(ZUZObject::kToolOverview, ZUZGraphMultiTapDelay::kOverviewToolId, false).Get());
+        ASSERT_NE(overview, nullptr) << k.kind;
+        const std::pair<std::pair<unsigned long, unsigned long>, const char*> arrows[] = {
+            {{O::kScrollX, O::kZoomX}, "common_cursor_arrow_ltrb"},
+            {{O::kMoveLeftEdge, 0}, "common_cursor_arrow_lr"},
+            {{O::kMoveRightEdge, 0}, "common_cursor_arrow_lr"}};
+        for (const auto& [moves, name] : arrows) {
+            const auto* shape = overview->GetMouseShape(moves);
+            ASSERT_NE(shape, nullptr) << k.kind << " " << name;
+            EXPECT_EQ(shape->image->GetName(), name);
+            EXPECT_EQ(shape->hotSpot, (GGeoPoint<float>{6, 6}));
+        }
     }
 }
 
@@ -109,6 +135,21 @@ TEST_F(TapGraphImagesTest, CursorPicturesCoverTheirHotSpots) {
     }
     montage.scaled(montage.width() * 8, montage.height() * 8)
         .save(QString::fromStdString((guitest::outputFolder(kProgram) / "tap-graph-cursors-x8.png").string()));
+}
+
+// The overview's double arrows point from their centre (6, 6) of 13 x 13:
+// the centre is covered and the corners clear.
+TEST_F(TapGraphImagesTest, OverviewArrowsCentreOnTheirHotSpot) {
+    for (const char* name : {"common_cursor_arrow_lr", "common_cursor_arrow_tb", "common_cursor_arrow_ltrb"}) {
+        const std::vector<uint8_t> png = editor_test::BundledPng(name);
+        ASSERT_FALSE(png.empty()) << name;
+        QImage picture;
+        ASSERT_TRUE(picture.loadFromData(png.data(), static_cast<int>(png.size()), "PNG")) << name;
+        ASSERT_EQ(picture.size(), QSize(13, 13)) << name;
+        EXPECT_GT(picture.pixelColor(6, 6).alpha(), 128) << name;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(12, 0), QPoint(0, 12), QPoint(12, 12)})
+            EXPECT_EQ(picture.pixelColor(corner).alpha(), 0) << name << " " << corner.x() << "," << corner.y();
+    }
 }
 
 }  // namespace

@@ -263,6 +263,8 @@ void ZUZControl::ValueChanged(bool invalidate, bool notify, bool force, long id)
     Redraw(ZUZObject::DispatchValueChanged(force, id), 0);
 }
 
+bool ZUZControl::SetFineDragScale(float scale) { return ZUZ::SetAttribute(fineDragScale_, scale); }
+
 float ZUZControl::GetMouseScale(long id, long mode) {
     if (id == -1) return GControl::GetMouseScale(id, mode);
     const bool shift = (GetCurrentModifiers().GetBits() & GModifier::kShift) != 0;

@@ -37,6 +37,8 @@ public:
     bool SetDragMode(unsigned char mode) override { return SetMode(mode); }
     bool RestoreDragMode() override { return RestoreMode(); }
     float GetFineDragScale() const { return fineDragScale_; }
+    // How much of the mouse's motion a drag with Shift held passes on.
+    bool SetFineDragScale(float scale);
     // On from construction; editors that move selections switch it.
     bool IsValueSyncOn() const override { return valueSyncOn_; }
     bool SetValueSyncOn(bool on);

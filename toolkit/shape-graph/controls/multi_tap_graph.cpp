@@ -7,6 +7,7 @@
 #include "toolkit/images/image.h"
 #include "toolkit/shape-graph/core/attributes.h"
 #include "toolkit/shape-graph/core/constants.h"
+#include "toolkit/shape-graph/tools/overview_tool.h"
 
 ZUZGraphMultiTapDelay::ZUZGraphMultiTapDelay(GView* parent, long id, const Rect& frame, const std::string& name)
     : ZUZGraphMultiTapDelayBase(parent, id, frame, name) {
@@ -175,6 +176,51 @@ bool ZUZGraphMultiTapDelay::KeepTapInView(const ZUZObject& shape) {
     return moved;
 }
 
+bool ZUZGraphMultiTapDelay::IsOverviewZoomPart(const GRP<ZUZTool>& tool, const ZUZTool::Pair& hit) const {
+    const auto* overview = dynamic_cast<const ZUZToOverview*>(tool.Get());
+    if (!overview || tool.Get() != FindTool(ZUZObject::kToolOverview, kOverviewToolId, false).Get()) return false;
+    const ZUZToOverview::TBehavior b = overview->GetBehavior(hit.part);
+    return b.onMoveX == ZUZToOverview::kZoomX || b.onMoveY == ZUZToOverview::kZoomX;
+}
+
+bool ZUZGraphMultiTapDelay::OnZUZToolActionBegin(const GRP<ZUZTool>& tool, const ZUZTool::Pair& hit) {
+    const GRP<ZUZCoordSystem> system = GetActiveCoordSystem();
+    if (!system || !IsOverviewZoomPart(tool, hit)) return false;
+    const ZUZCoRectXY visible = system->GetCoRect();
+    const ZUZCoPointXY origin = system->GetOrigin();
+    panAnchor_ = ZUZCoPointXY((visible.x1 + visible.x2) / 2, visible.y2);
+    panAnchorPixel_ = system->DCoToPx(ZUZCoPointXY(panAnchor_.x - origin.x, panAnchor_.y - origin.y));
+    panOrigin_ = origin.x;
+    return false;
+}
+
+// The overview has already applied this step of the drag: a scroll moved
+// the window's left edge at the zoom of the press, a zoom kept that edge.
+// The anchor moves with the scroll and stays at its pixel.
+bool ZUZGraphMultiTapDelay::OnZUZToolAction(const GRP<ZUZTool>& tool, const ZUZTool::Pair& hit) {
+    const GRP<ZUZCoordSystem> system = GetActiveCoordSystem();
+    if (!system || !tool->IsClicked() || !IsOverviewZoomPart(tool, hit)) return false;
+    const auto* overview = static_cast<const ZUZToOverview*>(tool.Get());
+    const ZUZCoPointXY origin = system->GetOrigin();
+    const double anchor =
+        overview->IsAxisEnabledX() ? origin.x + (panAnchor_.x - panOrigin_) : panAnchor_.x;
+    system->SetOrigin(ZUZCoPointXY(anchor - system->DXPxToCo(panAnchorPixel_.x), origin.y));
+    // Whatever this step changed, zoom or scroll, moved every tap.
+    InvalidatePxRect(GetPxRect(), 1);
+    return true;
+}
+
+bool ZUZGraphMultiTapDelay::HandleControllerEvent(long index) {
+    if (index != kControllerTapRecord && index != kControllerLastTap && index != kControllerTapParam) return false;
+    GGeoRect<float> area;
+    // A finished recording leaves no record bar behind.
+    if (index == kControllerLastTap && SetRecordTime(0)) area |= geometry_.rulerStrip;
+    area |= UpdateOverlaps();
+    Redraw(area);
+    StartTimer();
+    return true;
+}
+
 void ZUZGraphMultiTapDelay::HandleVisibilityChanged(bool shown) {
     ZUZGraphMultiTapDelayBase::HandleVisibilityChanged(shown);
     if (shown) DisableFeedbackIfNoTaps();
@@ -230,7 +276,13 @@ void ZUZGraphMultiTapDelay::ValueChanged(bool invalidate, bool notify, bool forc
             if (IsVisible()) StartTimer();
             break;
         case kValueScaleXManual:
-            if (GetValue(kValueAutoZoom) != 1) UpdateScaleXManual();
+            if (GetValue(kValueAutoZoom) != 1) {
+                UpdateScaleXManual();
+                // A left edge set while the window was wider was held back
+                // short of the range's end: at the new zoom it may fit.
+                const GRP<ZUZCoordSystem> system = GetActiveCoordSystem();
+                if (system && system->OnValueChanged(kValueScrollLeft)) Redraw(GetPxRect());
+            }
             Redraw(UpdateOverlaps());
             break;
         case kValueScrollLeft:

@@ -19,6 +19,8 @@
 class ZUZGraphMultiTapDelay : public ZUZGraphMultiTapDelayBase, public GImageArrayMixin {
 public:
     static constexpr long kTapCount = 26;
+    // The delay's controllers whose changes the editor passes on.
+    static constexpr long kControllerTapRecord = 1, kControllerLastTap = 2, kControllerTapParam = 11;
     static constexpr long kOverviewToolId = 1;
     static constexpr long kFeedbackPointId = 26;
     static constexpr long kValueSelectedTaps = 211;
@@ -99,6 +101,15 @@ public:
     // After an edit that held the displayed tap in view.
     void RefreshAfterEditing();
     bool IsSelectionFromOutside() const { return selectionFromOutside_; }
+    // Tap recording placed taps or ended, or the graph came to the front:
+    // its marks and its overview follow. True when the graph took it.
+    bool HandleControllerEvent(long index);
+
+    // Zooming through the overview keeps the point in the middle of the
+    // window where it is; scrolling through it carries that point along.
+    bool OnZUZToolActionBegin(const GRP<ZUZTool>& tool, const ZUZTool::Pair& hit) override;
+    bool OnZUZToolAction(const GRP<ZUZTool>& tool, const ZUZTool::Pair& hit) override;
+    const ZUZCoPointXY& GetPanAnchor() const { return panAnchor_; }
 
     // Drawing and the drag image.
     static std::string FormatTimeLabel(double ms, bool rightEdge);
@@ -124,6 +135,8 @@ public:
     bool HandleMouseMoved(const Point& point, long kind) override;
     bool HandleKeyDown(const GKeyDownEvent& event) override;
     bool HandleModifiers(const GModifier& modifiers) override;
+    // A press while the overview is being dragged tells the overview first.
+    bool HandleMouseDown(const GMouseDownEvent& event) override;
     GGeoRect<float> SetOverviewToolInFront(bool front);
     GGeoRect<float> CopySelectedTaps();
     bool FindLineTarget(const ZUZCoPointXY& a, const ZUZCoPointXY& b);
@@ -147,6 +160,8 @@ protected:
 
 private:
     void OnDisplayedTapChanged();
+    // The overview of this graph, on a part whose drag zooms the window.
+    bool IsOverviewZoomPart(const GRP<ZUZTool>& tool, const ZUZTool::Pair& hit) const;
     // Empty space on the ruler strip while a tap is free: a press creates one.
     bool IsFreeRulerSpot(const GHotSpot& hit, const Point& local) const;
     // The mouse relative to the press, in local pixels.
@@ -173,6 +188,10 @@ private:
     TapMap draggedTaps_;
     std::multimap<double, GRP<ZUZShLineMultiTapDelay>> copies_;
     std::set<TOverlap> overlaps_;
+    ZUZCoPointXY panAnchor_;
+    ZUZPxPoint panAnchorPixel_;
+    // The window's left edge when the overview drag began.
+    double panOrigin_ = 0;
     ZUZCoPointXY lineAnchor_;
     bool lineArmed_ = false;
     long lineTarget_ = 0;

@@ -9,6 +9,7 @@
 
 #include "toolkit/shape-graph/controls/multi_tap_graph.h"
 #include "toolkit/shape-graph/core/constants.h"
+#include "toolkit/shape-graph/tools/overview_tool.h"
 
 namespace {
 
@@ -103,7 +104,10 @@ void ZUZGraphMultiTapDelay::TrackMouseBegin(const GHotSpot& hotSpot) {
         } else {
             Redraw(DeselectAllTaps());
         }
-        lineArmed_ = false;
+        if (lineArmed_) {
+            lineArmed_ = false;
+            SetCursorForHotSpot(hotSpot, true);
+        }
         lineAnchor_ = q;
         return;
     }
@@ -189,6 +193,7 @@ void ZUZGraphMultiTapDelay::EndAction(const GHotSpot& hotSpot, bool inside) {
     const GRP<ZUZObject> current = GetTouchedObject();
     if (IsTapHotSpot(ZUZHotSpot(current, hotSpot.part, hotSpot.subPart)) && !IsActionModeTapCopy())
         Redraw(DropDraggedTaps(IsBelowTearOff()));
+    const bool wasArmed = lineArmed_;
     if (IsActionModeTapAdjustY()) {
         lineArmed_ = lineTarget_ == 0;
         lineTarget_ = 0;
@@ -213,6 +218,8 @@ void ZUZGraphMultiTapDelay::EndAction(const GHotSpot& hotSpot, bool inside) {
     }
     ZUZGraphMultiTapDelayBase::EndAction(hotSpot, inside);
     RefreshAfterEditing();
+    // The marquee tells that the next press ends the line.
+    if (lineArmed_ != wasArmed) SetCursorForHotSpot(GetHoverHotSpot(), false);
 }
 
 GGeoRect<float> ZUZGraphMultiTapDelay::DropDraggedTaps(bool removed) {
@@ -281,6 +288,17 @@ bool ZUZGraphMultiTapDelay::HandleModifiers(const GModifier& modifiers) {
         InvalidatePxRect(GetBounds(), 1);
     }
     return true;
+}
+
+bool ZUZGraphMultiTapDelay::HandleMouseDown(const GMouseDownEvent& event) {
+    bool handled = false;
+    const GRP<ZUZTool> overview = FindTool(ZUZObject::kToolOverview, kOverviewToolId, false);
+    if (overview && GetActiveTool().Get() == overview.Get()) {
+        const GGeoRect<float> area = overview->OnZUZActionOther({ZUZToOverview::kPartStrip, 0}, GModifier());
+        Redraw(area);
+        handled = !area.IsEmpty();
+    }
+    return ZUZGraphMultiTapDelayBase::HandleMouseDown(event) || handled;
 }
 
 // Shift alone brings the overview tool in front of the taps.

@@ -217,8 +217,10 @@ bool ZUZToOverview::Step(unsigned long code, float delta, GGeoRect<float>& s) {
 
 // The offset is measured from the press for the whole drag, so the pixels
 // moved while an axis was still locked count once it unlocks.
+// The listeners hear of the step once it is applied, so that they see the
+// window it made.
 GGeoRect<float> ZUZToOverview::OnZUZAction(const Pair& hit, const ZUZPxPoint& p, bool inside, bool wasInside) {
-    GGeoRect<float> area = ZUZTool::OnZUZAction(hit, p, inside, wasInside);
+    GGeoRect<float> area;
     const TBehavior b = GetBehavior(hit.part);
     Unlock(b, p);
     const float dx = axisEnabledX_ ? p.x : 0, dy = axisEnabledY_ ? p.y : 0;
@@ -228,6 +230,7 @@ GGeoRect<float> ZUZToOverview::OnZUZAction(const Pair& hit, const ZUZPxPoint& p,
     bool changed = Step(b.onMoveX, dx, s);
     changed |= Step(b.onMoveY, dy, s);
     if (changed) area |= GetPxRect();
+    area |= ZUZTool::OnZUZAction(hit, p, inside, wasInside);
     return area;
 }
 

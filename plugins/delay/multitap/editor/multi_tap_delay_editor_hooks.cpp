@@ -191,6 +191,7 @@ void CMultiTapDelayShell::ControlsUpdated(long index, long controlId) {
         if (tabFromModifiers_) tabFromModifiers_ = false;
         else rememberedTab_ = tab;
     }
+    if (ZUZGraphMultiTapDelay* graph = GetCurrentTapGraph()) graph->HandleControllerEvent(index);
     if (index == kSyncToTempo || index == kTapParamIndex) ShowSyncMode();
     if (index == kTapByTime) ShowDisplayedTapStrip();
 }

@@ -63,6 +63,9 @@ void CMultiTapDelayShell::FollowRecording() {
         }
         if (GControl* last = GetControl(kLastTapButton); last && last->IsEnabled() && !last->IsTracking())
             Enable(last, false);
+        // A recording that ran out of time or taps leaves no bar behind.
+        ZUZGraphMultiTapDelay* graph = GetCurrentTapGraph();
+        if (graph && graph->SetRecordTime(0.0)) graph->Invalidate();
         return;
     }
     if (ZUZGraphMultiTapDelay* graph = GetCurrentTapGraph()) {

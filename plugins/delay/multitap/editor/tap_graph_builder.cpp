@@ -5,6 +5,7 @@
 
 #include "toolkit/shape-graph/controls/multi_tap_line_levels.h"
 #include "toolkit/shape-graph/shapes/point_xy.h"
+#include "toolkit/shape-graph/tools/overview_tool.h"
 #include "toolkit/shape-graph/values/bitmap_value.h"
 #include "toolkit/shape-graph/values/quantized_model.h"
 #include "toolkit/shape-graph/values/rational_value.h"
@@ -21,6 +22,10 @@ constexpr GGeoRect<float> kCurveArea(0, 13, 505, 177);
 constexpr float kCurveCentre = 13 + (177 - 13) / 2.0f;
 constexpr unsigned long kFlags = ZUZValue::kReadFromControl | ZUZValue::kWriteToControl;
 constexpr long kPitchStep = 100;
+constexpr double kMaxZoom = 10;
+// A Shift drag on the Pitch graph passes on a fiftieth of the motion, so
+// that cents can be set by hand between the semitone steps.
+constexpr float kPitchFineDrag = 0.02f;
 constexpr long kStateNormal = 0, kStateTouched = 0xfff, kStateClicked = 0xffff, kStateSelected = 0xf00000;
 
 enum class Kind { None, Level, Freq, Reso, Pitch, Pan };
@@ -164,9 +169,55 @@ GRP<ZUZValue> Placeholder() {
     return dummy;
 }
 
+// The navigator strip at the graph's upper right: dragging its selection
+// sideways scrolls the time window, up and down zooms it, its edges move
+// either end. Any drag on it switches automatic zoom off.
+void AddOverviewTool(Graph& graph, const GRP<ZUZValue>& scaleMode, const GRP<ZUZValue>& scaleX,
+                     const GRP<ZUZValue>& leftTopX) {
+    using O = ZUZToOverview;
+    const GRP<O> tool =
+        O::Create(graph.ZUZObject::GetName() + ": ToolOverview", &graph, scaleMode, scaleX, {}, leftTopX, {});
+    if (!tool) return;
+    tool->SetPxOffset({303, 13});
+    tool->SetPxRectArea({0, 0, 200, 18});
+    tool->SetCornerSize(6);
+    tool->SetLineWidth(0, 0, kStateNormal);
+    tool->SetFillColor(GRGB(0, 0, 0, 0), 0, kStateNormal);
+    tool->SetLineWidth(1, 1, kStateNormal);
+    tool->SetLineColor(GRGB(255, 54, 73, 93), 1, kStateNormal);
+    tool->SetFillColor(GRGB(255, 35, 57, 78), 1, kStateNormal);
+    tool->SetFillColor(GRGB(102, 0, 9, 34), 2, ZUZAppeareance::kKeyEnabled);
+    tool->SetFillColor(GRGB(20, 255, 255, 255), 3, kStateNormal);
+    constexpr float kNever = FLT_MAX;
+    const std::pair<long, std::pair<unsigned long, unsigned long>> actions[] = {
+        {O::kPartStrip, {O::kScrollX, O::kZoomX}},      {O::kPartBody, {O::kScrollX, O::kZoomX}},
+        {O::kPartLeft, {O::kMoveLeftEdge, 0}},          {O::kPartTop, {O::kScrollX, O::kZoomX}},
+        {O::kPartRight, {O::kMoveRightEdge, 0}},        {O::kPartBottom, {O::kScrollX, O::kZoomX}},
+        {O::kPartTopLeft, {O::kMoveLeftEdge, 0}},       {O::kPartTopRight, {O::kMoveRightEdge, 0}},
+        {O::kPartBottomLeft, {O::kMoveLeftEdge, 0}},    {O::kPartBottomRight, {O::kMoveRightEdge, 0}}};
+    for (const auto& [part, moves] : actions) tool->SetBehavior(part, moves.first, moves.second, kNever, kNever);
+    graph.AddOverviewTool(Graph::kOverviewToolId, GRP<ZUZTool>(tool.Get()), 0);
+    tool->SetObject(&graph);
+}
+
 struct TTapValues {
     GRP<ZUZValue> x, yLow, third, param, stateM, stateX, visible, selected;
 };
+
+// Each pair of drag behaviours of the overview shows the arrows of the
+// directions it moves in.
+void AddOverviewCursors(Graph& graph) {
+    using O = ZUZToOverview;
+    auto* tool = dynamic_cast<O*>(graph.FindTool(ZUZObject::kToolOverview, Graph::kOverviewToolId, false).Get());
+    if (!tool) return;
+    const std::pair<std::pair<unsigned long, unsigned long>, const char*> shapes[] = {
+        {{O::kScrollX, O::kZoomX}, "common_cursor_arrow_ltrb"},
+        {{O::kScrollX, 0}, "common_cursor_arrow_lr"},
+        {{0, O::kZoomX}, "common_cursor_arrow_tb"},
+        {{O::kMoveLeftEdge, 0}, "common_cursor_arrow_lr"},
+        {{O::kMoveRightEdge, 0}, "common_cursor_arrow_lr"}};
+    for (const auto& [moves, name] : shapes) tool->AddMouseShape(moves, GImage::Create(name, 0), {6, 6});
+}
 
 }  // namespace
 
@@ -203,6 +254,7 @@ ZUZGraphMultiTapDelay* CreateTapGraph(GView* parent, long id, const TTapGraphPar
     BindValues(*graph, p, bind);
     graph->UpdateScaleXManual();
     StyleGraph(*graph);
+    if (kind == Kind::Pitch) graph->SetFineDragScale(kPitchFineDrag);
 
     const GRP<ZUZCoordSystem> system = ZUZCoordSystem::CreateFromRects(
         graph->ZUZObject::GetName() + ": CoordSystem[Default]", {0, 0, kWidth, kHeight}, kCurveArea, window,
@@ -210,7 +262,9 @@ ZUZGraphMultiTapDelay* CreateTapGraph(GView* parent, long id, const TTapGraphPar
     system->SetRangeRect(system->GetCoRect());
     graph->SetCoordSystem(0, system);
     const GRP<ZUZVmRational> scaleModel = ZUZVmRational::Create(graph, 0, 1);
-    const GRP<ZUZValue> scaleX = Rational("ScaleX", 1, Graph::kValueScaleXManual, scaleModel, 19, 1, 20);
+    // The zoom spans what "Graphical Zoom" holds: 1 to 10 times.
+    const GRP<ZUZValue> scaleX =
+        Rational("ScaleX", 1, Graph::kValueScaleXManual, scaleModel, kMaxZoom - 1, 1, kMaxZoom);
     scaleX->AddObject(graph);
     system->BindZoomValues(scaleX, {});
     const ZUZCoRectXY view = system->GetCoRect();
@@ -230,6 +284,10 @@ ZUZGraphMultiTapDelay* CreateTapGraph(GView* parent, long id, const TTapGraphPar
         sharedGrid->SetCoordSystem(system);
     }
     graph->AddGridTool(ZUZGraphMultiTapDelayBase::kGridToolId, GRP<ZUZTool>(sharedGrid.Get()), 0);
+    // The automatic-zoom switch as the overview sees it.
+    const GRP<ZUZValue> scaleMode =
+        Rational("ScaleMode", 1, Graph::kValueAutoZoom, ZUZVmRational::Create(graph, 0, 1), 1, 0, 1);
+    AddOverviewTool(*graph, scaleMode, scaleX, leftTopX);
     graph->ZUZObject::SetActionMode(0);
 
     const GRP<ZUZVmRational> m1 = ZUZVmRational::Create(graph, 0, 1);
@@ -321,6 +379,7 @@ void LoadTapGraphImages(ZUZGraphMultiTapDelay& graph, const std::string& kind) {
         graph.SetImageByName(id, cursors[id], 0, false);
         graph.SetImageOffset(id, hotSpots[id]);
     }
+    AddOverviewCursors(graph);
     for (long i = 0; i < Graph::kTapCount; ++i) {
         const GRP<ZUZShLineMultiTapDelay> line = graph.GetTap(i);
         if (!line) continue;

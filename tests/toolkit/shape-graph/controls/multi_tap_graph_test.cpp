@@ -12,6 +12,7 @@
 #include "tests/toolkit/views/core/recording_host.h"
 #include "tests/toolkit/views/core/view_spy.h"
 #include "toolkit/images/image.h"
+#include "toolkit/shape-graph/tools/overview_tool.h"
 
 namespace {
 
@@ -220,6 +221,57 @@ TEST(TapGraphModel, ShiftAloneBringsTheOverviewToolInFront) {
     h.graph.HandleModifiers(modifiers(true, true));
     EXPECT_EQ(h.graph.GetToolKey(overview).first, 0) << "shift with option is not shift alone";
     EXPECT_EQ(h.graph.FindTool(ZUZObject::kToolOverview, Graph::kOverviewToolId, false).Get(), overview.Get());
+}
+
+// The delay passes its tap-recording and Tap Param changes on; only the
+// end of a recording (Last Tap) takes the record bar away, and other
+// controllers are not the graph's.
+TEST(TapGraphModel, LastTapEndsTheRecordBar) {
+    struct Case {
+        long index;
+        bool handled;
+        double recordAfter;
+    };
+    for (const Case& c : {Case{Graph::kControllerTapRecord, true, 650}, Case{Graph::kControllerLastTap, true, 0},
+                          Case{Graph::kControllerTapParam, true, 650}, Case{3, false, 650}}) {
+        Headless h;
+        h.scene.UseTap(0, 600);
+        h.graph.SetRecordTime(650);
+        EXPECT_EQ(h.graph.HandleControllerEvent(c.index), c.handled) << c.index;
+        EXPECT_EQ(h.graph.GetRecordTime(), c.recordAfter) << c.index;
+    }
+}
+
+// A tool that notes the actions it is given outside a drag of its own.
+class CStripSpy : public ZUZTool {
+public:
+    using ZUZTool::ZUZTool;
+    GGeoRect<float> OnZUZActionOther(const Pair& hit, const GModifier& modifiers) override {
+        parts.push_back(hit.part);
+        modifierBits = modifiers.GetBits();
+        return {};
+    }
+    std::vector<long> parts;
+    int modifierBits = -1;
+};
+
+TEST(TapGraphModel, APressWhileTheOverviewHasTheActionTellsTheOverviewFirst) {
+    Headless h;
+    const GRP<CStripSpy> spy(new CStripSpy("overview", &h.graph));
+    h.graph.AddOverviewTool(Graph::kOverviewToolId, GRP<ZUZTool>(spy.Get()), 0);
+    platform::appkit::MouseEvent press;
+    press.location = {400, 100};
+    press.modifiers.shift = true;
+    const auto pressAndRelease = [&] {
+        h.root.OnHostMouseDown(GMouseDownEvent(press));
+        h.root.OnHostMouseUp(GMouseUpEvent(press));
+    };
+    pressAndRelease();
+    EXPECT_TRUE(spy->parts.empty()) << "the overview is not the active tool";
+    h.graph.SetActiveTool(GRP<ZUZTool>(spy.Get()));
+    pressAndRelease();
+    EXPECT_EQ(spy->parts, std::vector<long>{ZUZToOverview::kPartStrip});
+    EXPECT_EQ(spy->modifierBits, 0) << "without the keys of the press";
 }
 
 TEST(TapGraphModel, TimeLabels) {
