@@ -40,12 +40,6 @@ constexpr GRGB kWhite{255, 255, 255, 255};
 constexpr GRGB kDisagree{255, 230, 60, 40};
 constexpr GRGB kNeedle{255, 100, 150, 200};
 
-GRP<GImage> Filled(const char* name, long width, long height, GRGB colour) {
-    GRP<GImage> image = CacheImage(name, width, height);
-    image->Fill(colour);
-    return image;
-}
-
 class CorrelationViewsGui : public guitest::GuiTest {
 protected:
     void SetUp() override {

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -126,6 +127,20 @@ inline GRP<GImage> CacheImage(const char* name, long width, long height, long co
                                     : GImage::CreateBlank(width, height, kPixelFormatARGB);
     image->SetName(name);
     GImage::AddToCache(image);
+    return image;
+}
+
+// A cached image of one colour, every pixel written (frames of a tiled one too).
+inline GRP<GImage> Filled(const char* name, long width, long height, GRGB colour, long columns = 0, long rows = 0) {
+    GRP<GImage> image = CacheImage(name, width, height, columns, rows);
+    for (long y = 0; y < image->GetHeight(); ++y)
+        for (long x = 0; x < image->GetWidth(); ++x) {
+            uint8_t* p = image->GetPtr(x, y);
+            p[0] = colour.a;
+            p[1] = colour.r;
+            p[2] = colour.g;
+            p[3] = colour.b;
+        }
     return image;
 }
 

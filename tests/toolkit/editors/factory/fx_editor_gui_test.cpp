@@ -58,19 +58,6 @@ constexpr int kRangeX = 27, kRangeY = 120;      // range slider at (20, 132)
 constexpr int kPopUpX = 220, kPopUpY = 150;
 constexpr int kRadioX = 220, kRadioY = 200;
 
-GRP<GImage> Filled(const char* name, long width, long height, GRGB colour, long columns = 0, long rows = 0) {
-    GRP<GImage> image = CacheImage(name, width, height, columns, rows);
-    for (long y = 0; y < image->GetHeight(); ++y)
-        for (long x = 0; x < image->GetWidth(); ++x) {
-            uint8_t* p = image->GetPtr(x, y);
-            p[0] = colour.a;
-            p[1] = colour.r;
-            p[2] = colour.g;
-            p[3] = colour.b;
-        }
-    return image;
-}
-
 void CacheEditorImages() {
     Filled("fx_test_background", kWidth, kHeight, kBackground);
     Filled("uv_fx_graph_horiz", 130, 8, kTrack);

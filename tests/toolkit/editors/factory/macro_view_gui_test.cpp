@@ -54,19 +54,6 @@ constexpr GRGB kButtonColour{255, 200, 140, 40};
 enum Id : long { kSliderRow = 20, kMenuRow = 28, kRadioRow = 30, kFrameIds = 0 };
 constexpr int kRowX = 10, kSliderY = 15, kMenuY = 64, kRadioY = 113;
 
-GRP<GImage> Filled(const char* name, long width, long height, GRGB colour, long columns = 0, long rows = 0) {
-    GRP<GImage> image = CacheImage(name, width, height, columns, rows);
-    for (long y = 0; y < image->GetHeight(); ++y)
-        for (long x = 0; x < image->GetWidth(); ++x) {
-            uint8_t* p = image->GetPtr(x, y);
-            p[0] = colour.a;
-            p[1] = colour.r;
-            p[2] = colour.g;
-            p[3] = colour.b;
-        }
-    return image;
-}
-
 void CachePageImages() {
     Filled("fx_back_easyview", kWidth, kHeight, kBackground);
     Filled("fx_frame_easy_top", 380, 5, kFrameEnds);

@@ -48,12 +48,6 @@ constexpr GRGB kBar{255, 90, 90, 90};
 constexpr GRGB kNeedle{255, 240, 220, 60};
 constexpr GRGB kLine{255, 97, 167, 213};
 
-GRP<GImage> Filled(const char* name, long width, long height, GRGB colour) {
-    GRP<GImage> image = CacheImage(name, width, height);
-    image->Fill(colour);
-    return image;
-}
-
 class PanoskelPanelGui : public guitest::GuiTest {
 protected:
     void SetUp() override {
