@@ -9,6 +9,8 @@
 
 #include "plugins/reverb/convolution/convolution_reverb_shell.h"
 #include "plugin-framework/controller.h"
+#include "plugin-framework/menu_controllers.h"
+#include "toolkit/editors/factory/control_group.h"
 #include "toolkit/editors/graphs/vavora_envelope_view.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/image_view.h"
@@ -186,9 +188,16 @@ void CConvolutionReverbShell::ShowFilterSwitch() {
     SetActivated(GetControl(kResonanceKnob), on);
     SetActivated(GetControl(kFilterModeKnob), on);
     if (!on && group->GetValue(0) == 1) group->SetValue(group->GetStartValue(0), true, true, true, 0, 0);
+    EnableEnvelopeModeEntry(1, on);
     modeButton->SetAuxState(on ? 2 : 0, true);
     if (on ? view->SetLayerFlag(GVavoraEnvelopeView::kFilter) : view->ClearLayerFlag(GVavoraEnvelopeView::kFilter))
         view->Invalidate();
+}
+
+void CConvolutionReverbShell::EnableEnvelopeModeEntry(long mode, bool enabled) {
+    if (auto* menu = dynamic_cast<CCTRLMenu*>(GetController(kEnvelopeMode)))
+        menu->EnableEntryByValue(static_cast<float>(mode), enabled);
+    if (auto* group = dynamic_cast<GControlGroup*>(GetControl(kEnvelopeModeGroup))) group->EnableEntry(mode, enabled);
 }
 
 // 134 zooms to the decay's end, 135 to the attack's end, 136 from one to

@@ -46,6 +46,7 @@ void CConvolutionReverbShell::IdleHook() {
         reanchorPoints_ = false;
         if (views_.envelope) views_.envelope->ReanchorControlPoints();
     }
+    if (syncGraphs_.exchange(false)) GraphSync(143);
 }
 
 void CConvolutionReverbShell::RefreshOverviews() {

@@ -341,6 +341,7 @@ void CConvolutionReverbShell::ParameterChanged(long index) {
         case kCreateIR:
             if (v != 1.0f) return;
             SetIRType(kSynthesized);
+            syncGraphs_ = true;
             v = 1.0f;
             break;
         case kDecodeIR:

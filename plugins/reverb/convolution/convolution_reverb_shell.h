@@ -141,6 +141,9 @@ private:
     // What the editor shows for a parameter's current value.
     void ShowEnvelopeMode();
     void ShowFilterSwitch();
+    // The envelope mode's entry in the parameter's menu and in the editor's
+    // mode group, so that neither offers a mode the response cannot show.
+    void EnableEnvelopeModeEntry(long mode, bool enabled);
     void UpdateLengthText();
     // The response's name, length and channels in the envelope graph's
     // captions, and the texts that depend on its length.
@@ -231,4 +234,8 @@ private:
     // took; a filter mode change lights it only then.
     std::atomic<bool> lastChangeBusy_{false};
     bool reanchorPoints_ = false;
+    // A created response moves the attack and decay ends: the zooms follow
+    // at the next idle refresh. A parameter change may come from the host's
+    // thread, hence atomic.
+    std::atomic<bool> syncGraphs_{false};
 };

@@ -41,6 +41,7 @@ void CConvolutionReverbShell::RefreshForIRType() {
     ShowTypeLights();
     if (sampled && group->GetValue(0) == 2) group->SetValue(group->GetStartValue(0), true, true, true, 0, 0);
     SetActivated(densityButton, !sampled);
+    EnableEnvelopeModeEntry(2, !sampled);
     if (sampled) {
         view->ClearLayerFlag(GVavoraEnvelopeView::kDensity);
         view->SetLayerFlag(GVavoraEnvelopeView::kSampleIn);

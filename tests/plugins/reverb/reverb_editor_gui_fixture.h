@@ -22,6 +22,9 @@
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/plugin-framework/test_host.h"
 #include "toolkit/editors/sliders/fx_slider_linear.h"
+#include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/foundation/main.h"
 #include "toolkit/foundation/resources.h"
 #include "toolkit/images/image.h"
@@ -43,6 +46,11 @@ protected:
         GSetResourceFolderForTesting(SENVOLA_BUNDLE_DIR);
         GMain::Instance()->Stop();
         ASSERT_TRUE(GMain::Instance()->Start(GInitInfo(nullptr, "Senvola", nullptr)));
+        // The program registers its own fonts when it starts the toolkit;
+        // without them the value fields draw no text.
+        GFont::ShutdownFonts();
+        GRegisterBuiltInFonts();
+        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
         GImage::EnableCache();
 
         shell_.SetSampleRate(44100.0f);
@@ -62,6 +70,7 @@ protected:
         shell_.CloseEditor();
         window_.reset();
         GImage::ShutdownCache();
+        GFont::ShutdownFonts();
         GMain::Instance()->Stop();
         fs::remove_all(home_);
     }
@@ -100,6 +109,7 @@ protected:
     }
 
     fs::path home_ = fs::temp_directory_path() / ("reverb-editor-gui-" + std::to_string(::getpid()));
+    GStartupFonts fonts_;
     CTestHost host_;
     Shell shell_;
     std::unique_ptr<appkit::Window> window_;

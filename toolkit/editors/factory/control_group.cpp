@@ -56,6 +56,10 @@ void GControlGroup::OnMessage(const GChangeMessage& message) {
     }
     if (message.GetValueId() != 0) return;
     SetMouseTracking(false);
+    if (!IsPressedEntryEnabled(message.GetId())) {
+        ShowValue();
+        return;
+    }
     // The message names its sender by the id it sends under; the factory
     // makes members whose sender id is their control id.
     for (GControl* member : LiveMembers()) {
@@ -71,6 +75,22 @@ void GControlGroup::OnMessage(const GChangeMessage& message) {
             member->Invalidate();
         }
     }
+}
+
+bool GControlGroup::IsPressedEntryEnabled(long senderId) const {
+    for (GControl* member : LiveMembers())
+        if (member->GetSenderId() == senderId) return IsEntryEnabled(member->GetMaxValue(0));
+    return true;
+}
+
+void GControlGroup::EnableEntry(long value, bool enabled) {
+    const auto found = std::find(disabledEntries_.begin(), disabledEntries_.end(), value);
+    if (enabled && found != disabledEntries_.end()) disabledEntries_.erase(found);
+    if (!enabled && found == disabledEntries_.end()) disabledEntries_.push_back(value);
+}
+
+bool GControlGroup::IsEntryEnabled(long value) const {
+    return std::find(disabledEntries_.begin(), disabledEntries_.end(), value) == disabledEntries_.end();
 }
 
 void GControlGroup::SwitchMembers(long value, bool redraw) {

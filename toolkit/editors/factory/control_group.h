@@ -29,6 +29,10 @@ public:
     void Message(GChangeMessage& message) override { OnMessage(message); }
     // Switches the members to the group's value as it is now.
     void ShowValue();
+    // A disabled entry cannot be chosen: pressing its member switches the
+    // members back to the group's value and leaves the parameter alone.
+    void EnableEntry(long value, bool enabled);
+    bool IsEntryEnabled(long value) const;
 
 protected:
     void UpdateValuePos(bool invalidate, bool notify, bool force, long id) override;
@@ -38,6 +42,7 @@ protected:
 private:
     void SwitchMembers(long value, bool redraw);
     void PassOn(const GChangeMessage& message);
+    bool IsPressedEntryEnabled(long senderId) const;
     std::vector<GControl*> LiveMembers() const;
 
     struct Member {
@@ -45,4 +50,5 @@ private:
         GSender* sender;
     };
     std::vector<Member> members_;
+    std::vector<long> disabledEntries_;
 };

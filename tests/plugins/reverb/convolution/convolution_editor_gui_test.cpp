@@ -19,6 +19,7 @@
 #include "plugin-framework/controller.h"
 #include "plugins/reverb/convolution/convolution_reverb_shell.h"
 #include "tests/plugins/reverb/reverb_editor_gui_fixture.h"
+#include "toolkit/editors/factory/control_group.h"
 #include "toolkit/editors/factory/vavora_controls.h"
 #include "toolkit/editors/graphs/vavora_envelope_view.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
@@ -465,30 +466,146 @@ TEST_F(CavelleEditorGui, AttackAndDecayTextsReadSecondsOfTheResponse) {
 }
 
 // A synthesized response has a density envelope and no start position;
-// a sampled one the reverse, and the density mode falls back.
+// a sampled one the reverse: an editor showing the density mode falls back
+// to the group's start value, and neither the parameter's menu nor the
+// mode group offers "Density Env" until a synthesized response returns.
 TEST_F(CavelleEditorGui, TheResponseTypeDecidesWhatTheEditorOffers) {
     View* view = Envelope();
     ASSERT_NE(view, nullptr);
-    struct Case {
-        long type;
-        bool density;
-    };
-    for (const Case& c : {Case{C::kSynthesized, true}, {C::kSampled, false}, {C::kSynthesized, true}}) {
-        SCOPED_TRACE(c.type);
-        if (c.density) {
-            shell_.SetParameter(C::kEnvelopeMode, 2);
-            shell_.EditorIdle();
-        }
-        shell_.SetIRType(c.type);
+    auto* group = dynamic_cast<GControlGroup*>(Control(C::kEnvelopeModeGroup));
+    ASSERT_NE(group, nullptr);
+    CCTRLController* mode = shell_.GetController(C::kEnvelopeMode);
+    for (long type : {C::kSynthesized, C::kSampled, C::kSynthesized}) {
+        SCOPED_TRACE(type);
+        const bool density = type == C::kSynthesized;
+        // Chosen while it may be: before a sampled response comes, after a
+        // synthesized one came.
+        if (!density) Click(C::kDensityModeButton);
+        shell_.SetIRType(type);
         shell_.EditorIdle();
-        EXPECT_EQ(Control(C::kDensityModeButton)->GetActiveState() == 2, c.density);
-        EXPECT_EQ(view->GetLayer(View::kDensity)->IsVisible(), c.density);
-        EXPECT_EQ(view->GetLayer(View::kSampleIn)->IsVisible(), !c.density);
-        EXPECT_EQ(Control(144)->GetActiveState() == 2, !c.density);  // start position
-        EXPECT_EQ(Control(145)->IsShown(), !c.density);
-        EXPECT_EQ(Control(54)->GetActiveState() == 2, c.density);    // stereo spread
-        if (!c.density) EXPECT_NE(shell_.GetController(C::kEnvelopeMode)->GetStep(), 2);
+        if (density) Click(C::kDensityModeButton);
+        EXPECT_EQ(IsActive(C::kDensityModeButton), density);
+        EXPECT_EQ(view->GetLayer(View::kSampleIn)->IsVisible(), !density);
+        EXPECT_EQ(IsActive(144), !density);                     // start position
+        EXPECT_EQ(Control(145)->IsShown(), !density);
+        EXPECT_EQ(IsActive(54), density);                       // stereo spread
+        EXPECT_EQ(mode->IsStepEnabled(2), density);
+        EXPECT_EQ(group->IsEntryEnabled(2), density);
+        if (density) {
+            EXPECT_EQ(mode->GetStep(), 2);
+            EXPECT_TRUE(view->GetLayer(View::kDensity)->IsVisible());
+            continue;
+        }
+        EXPECT_EQ(mode->GetStep(), group->GetStartValue(0)) << "the density mode falls back";
+        EXPECT_EQ(group->GetValue(0), group->GetStartValue(0));
+        EXPECT_FALSE(view->GetLayer(View::kDensity)->IsVisible());
+        // Neither the host's menu nor the editor can choose it now.
+        shell_.SetParameter(C::kEnvelopeMode, 2);
+        shell_.EditorIdle();
+        EXPECT_NE(mode->GetStep(), 2);
+        Click(C::kDensityModeButton);
+        EXPECT_NE(mode->GetStep(), 2);
+        EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-sampled-modes"));
     }
+}
+
+// "Filter Env" means something only while the filter is on: switching the
+// filter off leaves that mode for the group's start value and takes the
+// entry out of the parameter's menu and the mode group; switching it on
+// offers it again.
+TEST_F(CavelleEditorGui, TheFilterSwitchOffersTheFilterEnvelope) {
+    auto* group = dynamic_cast<GControlGroup*>(Control(C::kEnvelopeModeGroup));
+    ASSERT_NE(group, nullptr);
+    CCTRLController* mode = shell_.GetController(C::kEnvelopeMode);
+    CCTRLController* filter = shell_.GetController(C::kFilter);
+    auto filterOn = [&] { return filter->GetStep() > 0; };
+    if (!filterOn()) Click(C::kFilterButton);
+    ASSERT_TRUE(filterOn());
+    Click(C::kFilterModeButton);
+    ASSERT_EQ(mode->GetStep(), 1);
+
+    Click(C::kFilterButton);  // off
+    ASSERT_FALSE(filterOn());
+    EXPECT_EQ(mode->GetStep(), group->GetStartValue(0)) << "the filter mode falls back";
+    EXPECT_FALSE(mode->IsStepEnabled(1));
+    EXPECT_FALSE(group->IsEntryEnabled(1));
+    EXPECT_TRUE(group->IsEntryEnabled(2)) << "the other entries stay";
+    EXPECT_FALSE(Envelope()->GetLayer(View::kFilter)->IsVisible());
+    shell_.SetParameter(C::kEnvelopeMode, 1);
+    shell_.EditorIdle();
+    EXPECT_NE(mode->GetStep(), 1) << "the host cannot choose it either";
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-filter-off"));
+
+    Click(C::kFilterButton);  // on again
+    ASSERT_TRUE(filterOn());
+    EXPECT_TRUE(mode->IsStepEnabled(1));
+    EXPECT_TRUE(group->IsEntryEnabled(1));
+    shell_.SetParameter(C::kEnvelopeMode, 1);
+    shell_.EditorIdle();
+    EXPECT_EQ(mode->GetStep(), 1);
+}
+
+// A group entry that is disabled refuses its member's press: the members
+// go back to the group's value and the parameter keeps its own.
+TEST_F(CavelleEditorGui, ADisabledModeEntryRefusesItsButton) {
+    auto* group = dynamic_cast<GControlGroup*>(Control(C::kEnvelopeModeGroup));
+    ASSERT_NE(group, nullptr);
+    CCTRLController* mode = shell_.GetController(C::kEnvelopeMode);
+    group->EnableEntry(3, false);
+    Click(C::kEQModeButton);
+    EXPECT_EQ(mode->GetStep(), 0);
+    EXPECT_EQ(group->GetValue(0), 0);
+    EXPECT_EQ(Control(C::kEQModeButton)->GetValue(0), Control(C::kEQModeButton)->GetMinValue(0));
+    EXPECT_EQ(Control(C::kVolumeModeButton)->GetValue(0), Control(C::kVolumeModeButton)->GetMaxValue(0));
+    group->EnableEntry(3, true);
+    Click(C::kEQModeButton);
+    EXPECT_EQ(mode->GetStep(), 3);
+}
+
+// Creating a response swaps in the synthesized set's envelope times; the
+// zoom that is on follows the new attack at the next idle refresh.
+TEST_F(CavelleEditorGui, CreatingAResponseResyncsTheZoomToTheNewTimes) {
+    SetNormalised(11, 0.25f);  // the synthesized set's attack
+    const double synthesizedAttack = Norm(11);
+    const std::filesystem::path file = LoadResponse("zoomed.wav", 1);
+    if (file.empty()) GTEST_SKIP() << "sox is not installed";
+    SetNormalised(11, 0.5f);  // the sampled set's attack
+    Click(C::kZoomAttackButton);
+    ASSERT_EQ(Envelope()->GetZoomMode(), View::kZoomToAttackEnd);
+    ASSERT_NEAR(Envelope()->GetLayer(View::kVolume)->GetNmZoom().x, 1 / Norm(11), 1e-6);
+
+    Click(C::kCreateLight);
+    ASSERT_EQ(shell_.GetIRType(), C::kSynthesized);
+    ASSERT_NEAR(Norm(11), synthesizedAttack, 1e-9);
+    shell_.EditorIdle();
+    EXPECT_EQ(Envelope()->GetZoomMode(), View::kZoomToAttackEnd);
+    EXPECT_NEAR(Envelope()->GetLayer(View::kVolume)->GetNmZoom().x, 1 / synthesizedAttack, 1e-6);
+}
+
+// Value fields draw their texts: the length field with its text differs
+// from the same field with no text.
+TEST_F(CavelleEditorGui, ValueFieldsDrawTheirTexts) {
+    ASSERT_TRUE(Drawn(150));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-value-texts"));
+    GControl* field = Control(C::kLengthText);
+    ASSERT_NE(field, nullptr);
+    const std::string text = field->GetValueText(0);
+    ASSERT_FALSE(text.empty());
+    const GView::Rect b = field->GetBounds();
+    const QRect area(WindowPoint(*field, {b.left, b.top}), WindowPoint(*field, {b.right, b.bottom}));
+    auto showText = [&](const std::string& shown) {
+        field->SetValueTextAndUnit(shown, "", 0);
+        field->Invalidate();
+        shell_.EditorIdle();
+        QApplication::processEvents();
+        return Shot().copy(area);
+    };
+    const QImage withText = showText(text);
+    const QImage blank = showText("");
+    showText(text);
+    EXPECT_NE(withText, blank) << text;
+    withText.save(QString::fromStdString((guitest::outputFolder(kProgram) / "cavelle-length-field.png").string()));
+    blank.save(QString::fromStdString((guitest::outputFolder(kProgram) / "cavelle-length-field-blank.png").string()));
 }
 
 // The "Start position" entries read where the response would start: entry
@@ -803,7 +920,8 @@ TEST_F(CavelleEditorGui, ADroppedResponseFileIsLoadedAndItsOverviewsDrawn) {
         return ChangedPixels(before, Shot(), graph) > 2000;
     }, 3000));
     const QImage shot = Shot();
-    const QColor startHigh = shot.pixelColor(231, 80), startLow = shot.pixelColor(231, 215);
+    // Below the captions, which are drawn over the top left of the graph.
+    const QColor startHigh = shot.pixelColor(231, 115), startLow = shot.pixelColor(231, 215);
     const QColor endHigh = shot.pixelColor(524, 110), endCentre = shot.pixelColor(524, 146);
     EXPECT_GT(distance(startHigh, endHigh), 30) << "the start reaches higher than the end";
     EXPECT_EQ(distance(startHigh, endCentre), 0) << "both inside the outline";
