@@ -298,28 +298,63 @@ void CStateVariableFilter::SetFrequency(float hz) {
     f_ = float(2.0 * std::sin(kPi * double(hz) / double(context_->GetSampleRate())));
 }
 
+// The filter's settings and state copied for one block, where a store to
+// the output cannot be taken for a change of them.
+struct CStateVariableFilter::TBlock {
+    float f, d, g;
+    long mode;
+    const float* input;
+    float* output;
+    float band, low;
+
+    void Step(long n) {
+        float& b = band;
+        float& a = low;
+        const float x = input[n];
+        const float hp = x - d * b - a + 1e-10f;
+        switch (mode) {
+            case kHighPass: output[n] = g * hp; b += f * hp; a += f * b; break;
+            case kBandPass: b += f * hp; output[n] = g * b; a += f * b; break;
+            case kBandPassAdded:
+                // In place the band-pass is added to the input sample itself.
+                b += f * hp; output[n] = (input == output ? x : output[n]) + g * b; a += f * b; break;
+            case kLowPass: b += f * hp; a += f * b; output[n] = g * a; break;
+            case kPeak: b += f * hp; a += f * b; output[n] = g * (a - hp); break;
+            case kNotch: b += f * hp; output[n] = g * (x - d * b); a += f * b; break;
+            case kBandBoost: b += f * hp; output[n] = x + g * b * d; a += f * b; break;
+            case kNormalisedBandPass: b += f * hp; output[n] = g * b * d; a += f * b; break;
+            default: output[n] = g * hp * d; b += f * hp; a += f * b; break;
+        }
+    }
+};
+
+CStateVariableFilter::TBlock CStateVariableFilter::BeginBlock() const {
+    return TBlock{f_, d_, gain_, mode_, input_, output_, band_, low_};
+}
+
 void CStateVariableFilter::Process() {
     if (!IsEnabled()) return;
     const long L = context_->GetBlockLength();
-    float b = band_, a = low_;
-    const float f = f_, d = d_, g = gain_;
-    for (long n = 0; n < L; ++n) {
-        const float x = input_[n];
-        const float hp = x - d * b - a + 1e-10f;
-        switch (mode_) {
-            case kHighPass: output_[n] = g * hp; b += f * hp; a += f * b; break;
-            case kBandPass: b += f * hp; output_[n] = g * b; a += f * b; break;
-            case kBandPassAdded:
-                // In place the band-pass is added to the input sample itself.
-                b += f * hp; output_[n] = (input_ == output_ ? x : output_[n]) + g * b; a += f * b; break;
-            case kLowPass: b += f * hp; a += f * b; output_[n] = g * a; break;
-            case kPeak: b += f * hp; a += f * b; output_[n] = g * (a - hp); break;
-            case kNotch: b += f * hp; output_[n] = g * (x - d * b); a += f * b; break;
-            case kBandBoost: b += f * hp; output_[n] = x + g * b * d; a += f * b; break;
-            case kNormalisedBandPass: b += f * hp; output_[n] = g * b * d; a += f * b; break;
-            default: output_[n] = g * hp * d; b += f * hp; a += f * b; break;
-        }
+    TBlock block = BeginBlock();
+    for (long n = 0; n < L; ++n) block.Step(n);
+    band_ = block.band;
+    low_ = block.low;
+}
+
+void CStateVariableFilter::ProcessPair(CStateVariableFilter& first, CStateVariableFilter& second) {
+    const long L = first.context_->GetBlockLength();
+    if (!first.IsEnabled() || !second.IsEnabled() || second.context_->GetBlockLength() != L) {
+        first.Process();
+        second.Process();
+        return;
     }
-    band_ = b;
-    low_ = a;
+    TBlock one = first.BeginBlock(), two = second.BeginBlock();
+    for (long n = 0; n < L; ++n) {
+        one.Step(n);
+        two.Step(n);
+    }
+    first.band_ = one.band;
+    first.low_ = one.low;
+    second.band_ = two.band;
+    second.low_ = two.low;
 }
