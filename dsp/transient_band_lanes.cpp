@@ -154,15 +154,23 @@ void CTransientDetect::FollowLanes(long first, long count, long frames, int64_t 
 
     long n = 0;
     for (; n + 4 <= frames; n += 4) {
+        __m128 frame[4][G];
+#pragma GCC unroll 3
         for (int g = 0; g < G; ++g) {
             // Four frames of four channels, turned into four frames of lanes.
             __m128 r0 = _mm_loadu_ps(inputs[4 * g] + n), r1 = _mm_loadu_ps(inputs[4 * g + 1] + n);
             __m128 r2 = _mm_loadu_ps(inputs[4 * g + 2] + n), r3 = _mm_loadu_ps(inputs[4 * g + 3] + n);
             _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-            step(g, r0, int32_t(n));
-            step(g, r1, int32_t(n + 1));
-            step(g, r2, int32_t(n + 2));
-            step(g, r3, int32_t(n + 3));
+            frame[0][g] = r0;
+            frame[1][g] = r1;
+            frame[2][g] = r2;
+            frame[3][g] = r3;
+        }
+        // The groups' chains are independent: stepping them frame by frame
+        // side by side lets the processor overlap them.
+        for (int j = 0; j < 4; ++j) {
+#pragma GCC unroll 3
+            for (int g = 0; g < G; ++g) step(g, frame[j][g], int32_t(n + j));
         }
     }
     for (; n < frames; ++n) {
