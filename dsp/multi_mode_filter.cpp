@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
@@ -307,12 +308,15 @@ struct CStateVariableFilter::TBlock {
     float* output;
     float band, low;
 
-    void Step(long n) {
+    // One sample in mode M; the mode is a constant here so that a loop
+    // over a block has no per-sample branch on it.
+    template <long M>
+    void StepAs(long n) {
         float& b = band;
         float& a = low;
         const float x = input[n];
         const float hp = x - d * b - a + 1e-10f;
-        switch (mode) {
+        switch (M) {
             case kHighPass: output[n] = g * hp; b += f * hp; a += f * b; break;
             case kBandPass: b += f * hp; output[n] = g * b; a += f * b; break;
             case kBandPassAdded:
@@ -326,6 +330,22 @@ struct CStateVariableFilter::TBlock {
             default: output[n] = g * hp * d; b += f * hp; a += f * b; break;
         }
     }
+
+    // Calls fn with the mode as a compile-time constant.
+    template <typename Fn>
+    static void WithMode(long mode, Fn fn) {
+        switch (mode) {
+            case kHighPass: fn(std::integral_constant<long, kHighPass>{}); break;
+            case kBandPass: fn(std::integral_constant<long, kBandPass>{}); break;
+            case kBandPassAdded: fn(std::integral_constant<long, kBandPassAdded>{}); break;
+            case kLowPass: fn(std::integral_constant<long, kLowPass>{}); break;
+            case kPeak: fn(std::integral_constant<long, kPeak>{}); break;
+            case kNotch: fn(std::integral_constant<long, kNotch>{}); break;
+            case kBandBoost: fn(std::integral_constant<long, kBandBoost>{}); break;
+            case kNormalisedBandPass: fn(std::integral_constant<long, kNormalisedBandPass>{}); break;
+            default: fn(std::integral_constant<long, kNormalisedHighPass>{}); break;
+        }
+    }
 };
 
 CStateVariableFilter::TBlock CStateVariableFilter::BeginBlock() const {
@@ -336,23 +356,28 @@ void CStateVariableFilter::Process() {
     if (!IsEnabled()) return;
     const long L = context_->GetBlockLength();
     TBlock block = BeginBlock();
-    for (long n = 0; n < L; ++n) block.Step(n);
+    TBlock::WithMode(block.mode, [&](auto mode) {
+        for (long n = 0; n < L; ++n) block.StepAs<mode.value>(n);
+    });
     band_ = block.band;
     low_ = block.low;
 }
 
 void CStateVariableFilter::ProcessPair(CStateVariableFilter& first, CStateVariableFilter& second) {
     const long L = first.context_->GetBlockLength();
-    if (!first.IsEnabled() || !second.IsEnabled() || second.context_->GetBlockLength() != L) {
+    if (!first.IsEnabled() || !second.IsEnabled() || second.context_->GetBlockLength() != L ||
+        first.mode_ != second.mode_) {
         first.Process();
         second.Process();
         return;
     }
     TBlock one = first.BeginBlock(), two = second.BeginBlock();
-    for (long n = 0; n < L; ++n) {
-        one.Step(n);
-        two.Step(n);
-    }
+    TBlock::WithMode(one.mode, [&](auto mode) {
+        for (long n = 0; n < L; ++n) {
+            one.StepAs<mode.value>(n);
+            two.StepAs<mode.value>(n);
+        }
+    });
     first.band_ = one.band;
     first.low_ = one.low;
     second.band_ = two.band;
