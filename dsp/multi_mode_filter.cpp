@@ -357,7 +357,7 @@ void CStateVariableFilter::Process() {
     const long L = context_->GetBlockLength();
     TBlock block = BeginBlock();
     TBlock::WithMode(block.mode, [&](auto mode) {
-        for (long n = 0; n < L; ++n) block.StepAs<mode.value>(n);
+        for (long n = 0; n < L; ++n) block.StepAs<decltype(mode)::value>(n);
     });
     band_ = block.band;
     low_ = block.low;
@@ -374,8 +374,8 @@ void CStateVariableFilter::ProcessPair(CStateVariableFilter& first, CStateVariab
     TBlock one = first.BeginBlock(), two = second.BeginBlock();
     TBlock::WithMode(one.mode, [&](auto mode) {
         for (long n = 0; n < L; ++n) {
-            one.StepAs<mode.value>(n);
-            two.StepAs<mode.value>(n);
+            one.StepAs<decltype(mode)::value>(n);
+            two.StepAs<decltype(mode)::value>(n);
         }
     });
     first.band_ = one.band;
