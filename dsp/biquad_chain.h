@@ -156,6 +156,7 @@ private:
     void ProcessRowIn(int position, bool first);
     void ProcessRowInterpolated(int position, bool first);
     bool ProcessRowsVector(int firstPosition, int endPosition, bool first);
+    bool ProcessFilterbank();
 
     std::vector<float*> inputs_;
     std::vector<float*> outputs_;

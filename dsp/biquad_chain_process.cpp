@@ -232,6 +232,7 @@ void CBiquadChain::Process() {
         CopyThrough();
         return;
     }
+    if (vectorUnit != CDotAPI::kNoVectorUnit && transposed_ && ProcessFilterbank()) return;
     const int largest = active_->LargestActive();
     for (int p = 0; p < largest;) {
         const bool first = p == 0;
@@ -430,6 +431,49 @@ bool CBiquadChain::ProcessRowsVector(int firstPosition, int endPosition, bool fi
             }
             for (int i = 0; i < count; ++i) FinishBand(*bands[i]);
         }
+    }
+    return true;
+}
+
+// Filterbank path: when several columns of one channel each run the same
+// number of plain single-precision sections on one shared input, the
+// columns go into SSE lanes side by side, so all bands advance together.
+// Any other layout takes the row-by-row paths.
+bool CBiquadChain::ProcessFilterbank() {
+    const int count = active_->LargestActive();
+    if (columns_ < 2 || columns_ > dsp::kMaxFilterbankLanes || count > dsp::kMaxFilterbankSections) return false;
+    for (int p = 0; p < count; ++p) {
+        if (active_->GetInterpolateInRow(p) || active_->GetDoubleInRow(p)) return false;
+    }
+    for (int column = 0; column < columns_; ++column) {
+        if (ChannelsOfColumn(column) != 1 || inputs_[column] != inputs_[0] || !active_->Entry(column, count - 1))
+            return false;
+    }
+    tBiquadData* bands[dsp::kMaxFilterbankLanes * dsp::kMaxFilterbankSections];
+    dsp::tSectionCoefficients sections[dsp::kMaxFilterbankLanes * dsp::kMaxFilterbankSections];
+    float s1[dsp::kMaxFilterbankLanes * dsp::kMaxFilterbankSections];
+    float s2[dsp::kMaxFilterbankLanes * dsp::kMaxFilterbankSections];
+    float* dst[dsp::kMaxFilterbankLanes];
+    for (int column = 0; column < columns_; ++column) {
+        dst[column] = outputs_[column];
+        for (int p = 0; p < count; ++p) {
+            tBiquadData* b = active_->Entry(column, p);
+            const int i = column * count + p;
+            bands[i] = b;
+            sections[i] = {float(b->b0), float(b->b1), float(b->b2), float(b->a1), float(b->a2), float(b->direct)};
+            s1[i] = float(b->state1[0]);
+            s2[i] = float(b->state2[0]);
+        }
+    }
+    if (!dsp::RunFilterbank(sections, count, int(columns_), inputs_[0], dst, context_->GetBlockLength(), s1, s2))
+        return false;
+    const bool keep = CDotAPI::UpdateHistory();
+    for (int i = 0; i < columns_ * count; ++i) {
+        if (keep) {
+            bands[i]->state1[0] = s1[i];
+            bands[i]->state2[0] = s2[i];
+        }
+        FinishBand(*bands[i]);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
@@ -298,28 +299,87 @@ void CStateVariableFilter::SetFrequency(float hz) {
     f_ = float(2.0 * std::sin(kPi * double(hz) / double(context_->GetSampleRate())));
 }
 
+// The filter's settings and state copied for one block, where a store to
+// the output cannot be taken for a change of them.
+struct CStateVariableFilter::TBlock {
+    float f, d, g;
+    long mode;
+    const float* input;
+    float* output;
+    float band, low;
+
+    // One sample in mode M; the mode is a constant here so that a loop
+    // over a block has no per-sample branch on it.
+    template <long M>
+    void StepAs(long n) {
+        float& b = band;
+        float& a = low;
+        const float x = input[n];
+        const float hp = x - d * b - a + 1e-10f;
+        switch (M) {
+            case kHighPass: output[n] = g * hp; b += f * hp; a += f * b; break;
+            case kBandPass: b += f * hp; output[n] = g * b; a += f * b; break;
+            case kBandPassAdded:
+                // In place the band-pass is added to the input sample itself.
+                b += f * hp; output[n] = (input == output ? x : output[n]) + g * b; a += f * b; break;
+            case kLowPass: b += f * hp; a += f * b; output[n] = g * a; break;
+            case kPeak: b += f * hp; a += f * b; output[n] = g * (a - hp); break;
+            case kNotch: b += f * hp; output[n] = g * (x - d * b); a += f * b; break;
+            case kBandBoost: b += f * hp; output[n] = x + g * b * d; a += f * b; break;
+            case kNormalisedBandPass: b += f * hp; output[n] = g * b * d; a += f * b; break;
+            default: output[n] = g * hp * d; b += f * hp; a += f * b; break;
+        }
+    }
+
+    // Calls fn with the mode as a compile-time constant.
+    template <typename Fn>
+    static void WithMode(long mode, Fn fn) {
+        switch (mode) {
+            case kHighPass: fn(std::integral_constant<long, kHighPass>{}); break;
+            case kBandPass: fn(std::integral_constant<long, kBandPass>{}); break;
+            case kBandPassAdded: fn(std::integral_constant<long, kBandPassAdded>{}); break;
+            case kLowPass: fn(std::integral_constant<long, kLowPass>{}); break;
+            case kPeak: fn(std::integral_constant<long, kPeak>{}); break;
+            case kNotch: fn(std::integral_constant<long, kNotch>{}); break;
+            case kBandBoost: fn(std::integral_constant<long, kBandBoost>{}); break;
+            case kNormalisedBandPass: fn(std::integral_constant<long, kNormalisedBandPass>{}); break;
+            default: fn(std::integral_constant<long, kNormalisedHighPass>{}); break;
+        }
+    }
+};
+
+CStateVariableFilter::TBlock CStateVariableFilter::BeginBlock() const {
+    return TBlock{f_, d_, gain_, mode_, input_, output_, band_, low_};
+}
+
 void CStateVariableFilter::Process() {
     if (!IsEnabled()) return;
     const long L = context_->GetBlockLength();
-    float b = band_, a = low_;
-    const float f = f_, d = d_, g = gain_;
-    for (long n = 0; n < L; ++n) {
-        const float x = input_[n];
-        const float hp = x - d * b - a + 1e-10f;
-        switch (mode_) {
-            case kHighPass: output_[n] = g * hp; b += f * hp; a += f * b; break;
-            case kBandPass: b += f * hp; output_[n] = g * b; a += f * b; break;
-            case kBandPassAdded:
-                // In place the band-pass is added to the input sample itself.
-                b += f * hp; output_[n] = (input_ == output_ ? x : output_[n]) + g * b; a += f * b; break;
-            case kLowPass: b += f * hp; a += f * b; output_[n] = g * a; break;
-            case kPeak: b += f * hp; a += f * b; output_[n] = g * (a - hp); break;
-            case kNotch: b += f * hp; output_[n] = g * (x - d * b); a += f * b; break;
-            case kBandBoost: b += f * hp; output_[n] = x + g * b * d; a += f * b; break;
-            case kNormalisedBandPass: b += f * hp; output_[n] = g * b * d; a += f * b; break;
-            default: output_[n] = g * hp * d; b += f * hp; a += f * b; break;
-        }
+    TBlock block = BeginBlock();
+    TBlock::WithMode(block.mode, [&](auto mode) {
+        for (long n = 0; n < L; ++n) block.StepAs<decltype(mode)::value>(n);
+    });
+    band_ = block.band;
+    low_ = block.low;
+}
+
+void CStateVariableFilter::ProcessPair(CStateVariableFilter& first, CStateVariableFilter& second) {
+    const long L = first.context_->GetBlockLength();
+    if (!first.IsEnabled() || !second.IsEnabled() || second.context_->GetBlockLength() != L ||
+        first.mode_ != second.mode_) {
+        first.Process();
+        second.Process();
+        return;
     }
-    band_ = b;
-    low_ = a;
+    TBlock one = first.BeginBlock(), two = second.BeginBlock();
+    TBlock::WithMode(one.mode, [&](auto mode) {
+        for (long n = 0; n < L; ++n) {
+            one.StepAs<decltype(mode)::value>(n);
+            two.StepAs<decltype(mode)::value>(n);
+        }
+    });
+    first.band_ = one.band;
+    first.low_ = one.low;
+    second.band_ = two.band;
+    second.low_ = two.low;
 }

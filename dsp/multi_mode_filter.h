@@ -94,6 +94,11 @@ public:
     float* SetOutput(long index, float* buffer) override;
     void Reset() override { band_ = low_ = 0.0f; }
     void Process() override;
+    // first.Process() then second.Process() on one block; two filters of
+    // one mode run in one loop, so that their sample-to-sample chains
+    // overlap. Each reads and writes only the sample it is at, so the result
+    // is the same whatever buffers the two share.
+    static void ProcessPair(CStateVariableFilter& first, CStateVariableFilter& second);
 
     void SetParameters(float hz, float gain, float q, long mode);
     void SetFrequency(float hz);
@@ -103,6 +108,9 @@ public:
     long GetMode() const { return mode_; }
 
 private:
+    struct TBlock;
+    TBlock BeginBlock() const;
+
     float f_ = 0.0f;
     float d_ = 0.0f;
     float band_ = 0.0f;

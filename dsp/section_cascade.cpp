@@ -143,6 +143,119 @@ using Runner = void (*)(const tSectionCoefficients*, const float* const*, float*
 template <int C, int... Counts>
 constexpr Runner kRunners[] = {RunFixed<C, Counts>...};
 
+
+// Lane l of group g is cascade 4 g + l; lanes past the last cascade run a
+// neutral section whose results are never stored.
+template <int Groups, int Count>
+class Filterbank {
+public:
+    Filterbank(const tSectionCoefficients* sections, int lanes, const float* s1, const float* s2) : lanes_(lanes) {
+        alignas(16) float lanesOf[8][Count][Groups * 4];
+        for (int lane = 0; lane < Groups * 4; ++lane) {
+            for (int i = 0; i < Count; ++i) {
+                const bool real = lane < lanes;
+                const tSectionCoefficients c = real ? sections[lane * Count + i]
+                                                    : tSectionCoefficients{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+                lanesOf[0][i][lane] = c.b0;
+                lanesOf[1][i][lane] = c.b1;
+                lanesOf[2][i][lane] = c.b2;
+                lanesOf[3][i][lane] = c.a1;
+                lanesOf[4][i][lane] = c.a2;
+                lanesOf[5][i][lane] = c.direct;
+                lanesOf[6][i][lane] = real ? s1[lane * Count + i] : 0.0f;
+                lanesOf[7][i][lane] = real ? s2[lane * Count + i] : 0.0f;
+            }
+        }
+        for (int i = 0; i < Count; ++i) {
+            for (int g = 0; g < Groups; ++g) {
+                b0_[i][g] = _mm_load_ps(lanesOf[0][i] + 4 * g);
+                b1_[i][g] = _mm_load_ps(lanesOf[1][i] + 4 * g);
+                b2_[i][g] = _mm_load_ps(lanesOf[2][i] + 4 * g);
+                a1_[i][g] = _mm_load_ps(lanesOf[3][i] + 4 * g);
+                a2_[i][g] = _mm_load_ps(lanesOf[4][i] + 4 * g);
+                d_[i][g] = _mm_load_ps(lanesOf[5][i] + 4 * g);
+                s1_[i][g] = _mm_load_ps(lanesOf[6][i] + 4 * g);
+                s2_[i][g] = _mm_load_ps(lanesOf[7][i] + 4 * g);
+            }
+        }
+    }
+
+    void Run(const float* src, float* const* dst, long frames) {
+        long n = 0;
+        // Four frames at a time, turned from frames-by-lanes into
+        // lanes-by-frames, so that every band's output is stored whole.
+        for (; n + 4 <= frames; n += 4) {
+            __m128 out[4][Groups];
+            for (int j = 0; j < 4; ++j) Step(src[n + j], out[j]);
+            for (int g = 0; g < Groups; ++g) {
+                __m128 r0 = out[0][g], r1 = out[1][g], r2 = out[2][g], r3 = out[3][g];
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                const __m128 rows[4] = {r0, r1, r2, r3};
+                for (int l = 0; l < 4 && 4 * g + l < lanes_; ++l) _mm_storeu_ps(dst[4 * g + l] + n, rows[l]);
+            }
+        }
+        for (; n < frames; ++n) {
+            __m128 out[Groups];
+            Step(src[n], out);
+            alignas(16) float values[Groups * 4];
+            for (int g = 0; g < Groups; ++g) _mm_store_ps(values + 4 * g, out[g]);
+            for (int lane = 0; lane < lanes_; ++lane) dst[lane][n] = values[lane];
+        }
+    }
+
+    void StoreStates(float* s1, float* s2) const {
+        alignas(16) float state1[Count][Groups * 4], state2[Count][Groups * 4];
+        for (int i = 0; i < Count; ++i) {
+            for (int g = 0; g < Groups; ++g) {
+                _mm_store_ps(state1[i] + 4 * g, s1_[i][g]);
+                _mm_store_ps(state2[i] + 4 * g, s2_[i][g]);
+            }
+        }
+        for (int lane = 0; lane < lanes_; ++lane) {
+            for (int i = 0; i < Count; ++i) {
+                s1[lane * Count + i] = state1[i][lane];
+                s2[lane * Count + i] = state2[i][lane];
+            }
+        }
+    }
+
+private:
+    void Step(float frame, __m128* out) {
+        __m128 x[Groups];
+        for (int g = 0; g < Groups; ++g) x[g] = _mm_set1_ps(frame);
+#pragma GCC unroll 8
+        for (int i = 0; i < Count; ++i) {
+#pragma GCC unroll 2
+            for (int g = 0; g < Groups; ++g) {
+                const __m128 in = _mm_add_ps(x[g], _mm_set1_ps(kGuard));
+                const __m128 y = _mm_add_ps(_mm_mul_ps(b0_[i][g], in), s1_[i][g]);
+                s1_[i][g] = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(b1_[i][g], in), s2_[i][g]), _mm_mul_ps(a1_[i][g], y));
+                s2_[i][g] = _mm_sub_ps(_mm_mul_ps(b2_[i][g], in), _mm_mul_ps(a2_[i][g], y));
+                x[g] = _mm_add_ps(y, _mm_mul_ps(d_[i][g], in));
+            }
+        }
+        for (int g = 0; g < Groups; ++g) out[g] = x[g];
+    }
+
+    int lanes_;
+    __m128 b0_[Count][Groups], b1_[Count][Groups], b2_[Count][Groups];
+    __m128 a1_[Count][Groups], a2_[Count][Groups], d_[Count][Groups];
+    __m128 s1_[Count][Groups], s2_[Count][Groups];
+};
+
+template <int Groups, int Count>
+void RunBank(const tSectionCoefficients* sections, int lanes, const float* src, float* const* dst, long frames,
+             float* s1, float* s2) {
+    Filterbank<Groups, Count> bank(sections, lanes, s1, s2);
+    bank.Run(src, dst, frames);
+    bank.StoreStates(s1, s2);
+}
+
+using BankRunner = void (*)(const tSectionCoefficients*, int, const float*, float* const*, long, float*, float*);
+
+template <int Groups, int... Counts>
+constexpr BankRunner kBankRunners[] = {RunBank<Groups, Counts>...};
+
 }  // namespace
 
 bool SectionCascadeAvailable() { return true; }
@@ -157,9 +270,25 @@ void RunSectionCascade(const tSectionCoefficients* sections, int count, int chan
     }
 }
 
+bool RunFilterbank(const tSectionCoefficients* sections, int count, int lanes, const float* src, float* const* dst,
+                   long frames, float* s1, float* s2) {
+    if (count < 1 || count > kMaxFilterbankSections || lanes < 1 || lanes > kMaxFilterbankLanes) return false;
+    if (frames <= 0) return true;
+    if (lanes <= 4) {
+        kBankRunners<1, 1, 2, 3, 4>[count - 1](sections, lanes, src, dst, frames, s1, s2);
+    } else {
+        kBankRunners<2, 1, 2, 3, 4>[count - 1](sections, lanes, src, dst, frames, s1, s2);
+    }
+    return true;
+}
+
 #else
 
 bool SectionCascadeAvailable() { return false; }
+
+bool RunFilterbank(const tSectionCoefficients*, int, int, const float*, float* const*, long, float*, float*) {
+    return false;
+}
 
 void RunSectionCascade(const tSectionCoefficients*, int, int, const float* const*, float* const*, long, float*,
                        float*) {}

@@ -26,4 +26,17 @@ bool SectionCascadeAvailable();
 void RunSectionCascade(const tSectionCoefficients* sections, int count, int channels, const float* const* src,
                        float* const* dst, long frames, float* s1, float* s2);
 
+// A filterbank: `lanes` cascades of `count` sections each, all reading the
+// same input, one cascade per SSE lane, so that the bands advance together
+// frame by frame. Cascade k's sections are sections[k x count + i], its
+// states s1/s2[k x count + i]; it writes dst[k]. Every lane performs the
+// plain transposed single-precision form's operations in the same order, so
+// the result equals that form bit for bit. Returns false, touching nothing,
+// for a layout it has no form for (lanes outside 1..kMaxFilterbankLanes,
+// count outside 1..kMaxFilterbankSections); allocates nothing.
+constexpr int kMaxFilterbankLanes = 8;
+constexpr int kMaxFilterbankSections = 4;
+bool RunFilterbank(const tSectionCoefficients* sections, int count, int lanes, const float* src, float* const* dst,
+                   long frames, float* s1, float* s2);
+
 }  // namespace dsp

@@ -1,11 +1,19 @@
 #include "dsp/sub_octave_dsp.h"
 
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dsp/denormal_guard.h"
 #include "dsp/parameter_guards.h"
 #include "dsp/time_constant.h"
+#include "platform/quarrix/dot_api.h"
 #include "toolkit/foundation/exceptions.h"
+
+using platform::quarrix::CDotAPI;
 
 namespace {
 constexpr float kOffset = 1e-10f;
@@ -96,7 +104,7 @@ long CSubOctaveDSP::Reset() {
     return 0;
 }
 
-float CSubOctaveDSP::RunBand(const TBand& band, TBandState& s, float x) const {
+inline float CSubOctaveDSP::RunBand(const TBand& band, TBandState& s, float x, float envelopeRelease) {
     const TResonator& det = band.detector;
     const float y = det.a0 * x - det.a1 * s.detector1 - det.r2 * s.detector2;
     const float d = y - s.detector2;
@@ -105,7 +113,7 @@ float CSubOctaveDSP::RunBand(const TBand& band, TBandState& s, float x) const {
 
     const float level = std::fabs(d);
     if (level > s.envelope) s.envelope = level;
-    else s.envelope += (level - s.envelope) * envelopeRelease_;
+    else s.envelope += (level - s.envelope) * envelopeRelease;
 
     // Half the envelope of hysteresis keeps noise from flipping the sign.
     if (d * s.sign + 0.5f * s.envelope < 0.0f) s.sign = -s.sign;
@@ -129,13 +137,172 @@ float CSubOctaveDSP::RunBand(const TBand& band, TBandState& s, float x) const {
     return out;
 }
 
-float CSubOctaveDSP::Generate(float x) {
-    const float high = RunBand(high_, highState_, x);
-    const float low = RunBand(low_, lowState_, x);
-    currentHigh_ += (gainHigh_ - currentHigh_ + kOffset) * gainGlide_;
-    currentLow_ += (gainLow_ - currentLow_ + kOffset) * gainGlide_;
-    currentDry_ += (gainDry_ - currentDry_ + kOffset) * gainGlide_;
-    return high * currentHigh_ + low * currentLow_;
+inline float CSubOctaveDSP::TBlock::Generate(float x) {
+    const float h = RunBand(high, highState, x, envelopeRelease);
+    const float l = RunBand(low, lowState, x, envelopeRelease);
+    currentHigh += (gainHigh - currentHigh + kOffset) * gainGlide;
+    currentLow += (gainLow - currentLow + kOffset) * gainGlide;
+    currentDry += (gainDry - currentDry + kOffset) * gainGlide;
+    return h * currentHigh + l * currentLow;
+}
+
+CSubOctaveDSP::TBlock CSubOctaveDSP::BeginBlock() const {
+    return TBlock{high_,       low_,         highState_,  lowState_,  gainDry_,         gainHigh_, gainLow_,
+                  currentDry_, currentHigh_, currentLow_, envelopeRelease_, gainGlide_};
+}
+
+void CSubOctaveDSP::EndBlock(const TBlock& block) {
+    highState_ = block.highState;
+    lowState_ = block.lowState;
+    currentDry_ = block.currentDry;
+    currentHigh_ = block.currentHigh;
+    currentLow_ = block.currentLow;
+}
+
+
+#if defined(__SSE2__)
+
+namespace {
+
+__m128 Select(__m128 mask, __m128 yes, __m128 no) { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); }
+
+__m128 Lanes(float high, float low, float third = 0.0f) { return _mm_setr_ps(high, low, third, 0.0f); }
+
+float Lane(__m128 v, int lane) {
+    alignas(16) float values[4];
+    _mm_store_ps(values, v);
+    return values[lane];
+}
+
+}  // namespace
+
+// Lane 0 is the high band, lane 1 the low band; the gains glide in lanes
+// high, low, dry. Each lane performs RunBand's float operations in the same
+// order, so the samples equal the one-band-after-the-other form bit for bit.
+struct CSubOctaveDSP::TBandLanes {
+    explicit TBandLanes(const TBlock& b)
+        : detectorA0(Lanes(b.high.detector.a0, b.low.detector.a0)),
+          detectorA1(Lanes(b.high.detector.a1, b.low.detector.a1)),
+          detectorR2(Lanes(b.high.detector.r2, b.low.detector.r2)),
+          generatorA0(Lanes(b.high.generator.a0, b.low.generator.a0)),
+          generatorA1(Lanes(b.high.generator.a1, b.low.generator.a1)),
+          generatorR2(Lanes(b.high.generator.r2, b.low.generator.r2)),
+          lowPassK(Lanes(b.high.lowPass.k, b.low.lowPass.k)),
+          lowPassFirst(Lanes(b.high.lowPass.first, b.low.lowPass.first)),
+          lowPassSecond(Lanes(b.high.lowPass.second, b.low.lowPass.second)),
+          divide(_mm_setr_epi32(int32_t(b.high.divideCount), int32_t(b.low.divideCount), 0, 0)),
+          detector1(Lanes(b.highState.detector1, b.lowState.detector1)),
+          detector2(Lanes(b.highState.detector2, b.lowState.detector2)),
+          generator1(Lanes(b.highState.generator1, b.lowState.generator1)),
+          generator2(Lanes(b.highState.generator2, b.lowState.generator2)),
+          lowPass1(Lanes(b.highState.lowPass1, b.lowState.lowPass1)),
+          lowPass2(Lanes(b.highState.lowPass2, b.lowState.lowPass2)),
+          envelope(Lanes(b.highState.envelope, b.lowState.envelope)),
+          sign(Lanes(b.highState.sign, b.lowState.sign)),
+          previousSign(Lanes(b.highState.previousSign, b.lowState.previousSign)),
+          square(Lanes(b.highState.square, b.lowState.square)),
+          count(_mm_setr_epi32(int32_t(b.highState.count), int32_t(b.lowState.count), 0, 0)),
+          gains(Lanes(b.gainHigh, b.gainLow, b.gainDry)),
+          current(Lanes(b.currentHigh, b.currentLow, b.currentDry)),
+          release(_mm_set1_ps(b.envelopeRelease)),
+          glide(_mm_set1_ps(b.gainGlide)) {}
+
+    float Generate(float input) {
+        const __m128 x = _mm_set1_ps(input);
+        const __m128 y = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(detectorA0, x), _mm_mul_ps(detectorA1, detector1)),
+                                    _mm_mul_ps(detectorR2, detector2));
+        const __m128 d = _mm_sub_ps(y, detector2);
+        detector2 = detector1;
+        detector1 = y;
+
+        const __m128 level = _mm_and_ps(d, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+        envelope = Select(_mm_cmpgt_ps(level, envelope), level,
+                          _mm_add_ps(envelope, _mm_mul_ps(_mm_sub_ps(level, envelope), release)));
+
+        const __m128 signBit = _mm_set1_ps(-0.0f);
+        const __m128 turn = _mm_cmplt_ps(_mm_add_ps(_mm_mul_ps(d, sign), _mm_mul_ps(_mm_set1_ps(0.5f), envelope)),
+                                         _mm_setzero_ps());
+        sign = _mm_xor_ps(sign, _mm_and_ps(turn, signBit));
+        const __m128i crossed = _mm_castps_si128(_mm_cmplt_ps(_mm_mul_ps(sign, previousSign), _mm_setzero_ps()));
+        const __m128i counted = _mm_sub_epi32(count, crossed);
+        const __m128i wrap = _mm_and_si128(crossed, _mm_xor_si128(_mm_cmpgt_epi32(divide, counted), _mm_set1_epi32(-1)));
+        square = _mm_xor_ps(square, _mm_and_ps(_mm_castsi128_ps(wrap), signBit));
+        count = _mm_andnot_si128(wrap, counted);
+        previousSign = sign;
+
+        const __m128 z = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(generatorA0, _mm_mul_ps(envelope, square)),
+                                               _mm_mul_ps(generatorA1, generator1)),
+                                    _mm_mul_ps(generatorR2, generator2));
+        const __m128 g = _mm_sub_ps(z, generator2);
+        generator2 = generator1;
+        generator1 = z;
+
+        const __m128 w = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(lowPassK, g), _mm_mul_ps(lowPassFirst, lowPass1)),
+                                    _mm_mul_ps(lowPassSecond, lowPass2));
+        const __m128 out = _mm_add_ps(_mm_add_ps(w, _mm_mul_ps(_mm_set1_ps(2.0f), lowPass1)), lowPass2);
+        lowPass2 = lowPass1;
+        lowPass1 = w;
+
+        current = _mm_add_ps(current, _mm_mul_ps(_mm_add_ps(_mm_sub_ps(gains, current), _mm_set1_ps(kOffset)), glide));
+        const __m128 scaled = _mm_mul_ps(out, current);
+        dry = _mm_cvtss_f32(_mm_shuffle_ps(current, current, _MM_SHUFFLE(2, 2, 2, 2)));
+        return _mm_cvtss_f32(scaled) + _mm_cvtss_f32(_mm_shuffle_ps(scaled, scaled, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
+
+    float Dry() const { return dry; }
+
+    // Writes the lanes back into the block's state.
+    void Finish(TBlock& b) const {
+        TBandState* states[2] = {&b.highState, &b.lowState};
+        alignas(16) int32_t counts[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(counts), count);
+        for (int lane = 0; lane < 2; ++lane) {
+            TBandState& s = *states[lane];
+            s.detector1 = Lane(detector1, lane);
+            s.detector2 = Lane(detector2, lane);
+            s.generator1 = Lane(generator1, lane);
+            s.generator2 = Lane(generator2, lane);
+            s.lowPass1 = Lane(lowPass1, lane);
+            s.lowPass2 = Lane(lowPass2, lane);
+            s.envelope = Lane(envelope, lane);
+            s.sign = Lane(sign, lane);
+            s.previousSign = Lane(previousSign, lane);
+            s.square = Lane(square, lane);
+            s.count = counts[lane];
+        }
+        b.currentHigh = Lane(current, 0);
+        b.currentLow = Lane(current, 1);
+        b.currentDry = Lane(current, 2);
+    }
+
+    const __m128 detectorA0, detectorA1, detectorR2, generatorA0, generatorA1, generatorR2;
+    const __m128 lowPassK, lowPassFirst, lowPassSecond;
+    const __m128i divide;
+    __m128 detector1, detector2, generator1, generator2, lowPass1, lowPass2;
+    __m128 envelope, sign, previousSign, square;
+    __m128i count;
+    const __m128 gains;
+    __m128 current;
+    const __m128 release, glide;
+    float dry = Lane(current, 2);
+};
+
+#endif
+
+template <typename Body>
+void CSubOctaveDSP::RunFrames(long frames, Body body) {
+    TBlock block = BeginBlock();
+#if defined(__SSE2__)
+    if (CDotAPI::ID() != CDotAPI::kNoVectorUnit) {
+        TBandLanes lanes(block);
+        for (long i = 0; i < frames; ++i) body(i, lanes);
+        lanes.Finish(block);
+        EndBlock(block);
+        return;
+    }
+#endif
+    for (long i = 0; i < frames; ++i) body(i, block);
+    EndBlock(block);
 }
 
 long CSubOctaveDSP::ProcessList(TBufferList& list) {
@@ -149,11 +316,11 @@ long CSubOctaveDSP::ProcessChannel(const float* in, float* out, long frames, lon
     // One analysis state: only the first channel of a mono object exists.
     if (!out || channel != 0) return frames;
     if (!in) in = out;
-    for (long i = 0; i < frames; ++i) {
+    RunFrames(frames, [&](long i, auto& generator) {
         const float x = FiniteOrSilence(in[i]) + kOffset;
-        const float generated = Generate(x);
-        out[i] = generated + x * currentDry_;
-    }
+        const float generated = generator.Generate(x);
+        out[i] = generated + x * generator.Dry();
+    });
     return frames;
 }
 
@@ -161,12 +328,12 @@ long CSubOctaveDSP::ProcessStereoPair(const float* inL, const float* inR, float*
     if (!outL || !outR) return frames;
     if (!inL) inL = outL;
     if (!inR) inR = outR;
-    for (long i = 0; i < frames; ++i) {
+    RunFrames(frames, [&](long i, auto& generator) {
         const float left = FiniteOrSilence(inL[i]) + kOffset;
         const float right = FiniteOrSilence(inR[i]) + kOffset;
-        const float generated = Generate(left + right);
-        outL[i] = left * currentDry_ + generated;
-        outR[i] = generated + right * currentDry_;
-    }
+        const float generated = generator.Generate(left + right);
+        outL[i] = left * generator.Dry() + generated;
+        outR[i] = generated + right * generator.Dry();
+    });
     return frames;
 }

@@ -62,12 +62,31 @@ private:
         long divideCount = 2;
     };
 
+    // The generator's state and settings copied for one block: a local
+    // copy that nothing else can reach stays in registers through the loop.
+    struct TBlock {
+        TBand high, low;
+        TBandState highState, lowState;
+        float gainDry, gainHigh, gainLow;
+        float currentDry, currentHigh, currentLow;
+        float envelopeRelease, gainGlide;
+        // The generated signal for one detector input; glides the gains.
+        float Generate(float x);
+        float Dry() const { return currentDry; }
+    };
+    // The same generator with the two bands side by side in vector lanes.
+    struct TBandLanes;
+
     static TResonator DesignResonator(float centerHz, float bandwidthHz, float rate);
     static TLowPass DesignLowPass(float cutoffHz, float rate);
     // One sample of one band: detector input in, band output out.
-    float RunBand(const TBand& band, TBandState& s, float x) const;
-    // The generated signal for one detector input; glides the gains.
-    float Generate(float x);
+    static float RunBand(const TBand& band, TBandState& s, float x, float envelopeRelease);
+    TBlock BeginBlock() const;
+    void EndBlock(const TBlock& block);
+    // Calls body(i, generator) for each frame, the generator offering
+    // Generate(x) and Dry().
+    template <typename Body>
+    void RunFrames(long frames, Body body);
     void ClearState();
 
     TBand high_, low_;

@@ -15,8 +15,6 @@ namespace {
 
 constexpr long kSections = 3;
 constexpr float kDenormalGuard = 1e-10f;
-constexpr long kWaitingForRise = 1;
-constexpr long kInsideOnset = 2;
 // A marker lies this many samples before the channel's marker offset.
 constexpr long kOffsetLead = 16;
 
@@ -243,6 +241,7 @@ void CTransientDetect::Process() {
         for (long i = 0; i < frames; ++i) mono_[i] = Tame(left[i]);
     if (filter_) filter_->Process();
     const long highest = wide_ ? WideChannel() : lastChannel_;
+    if (FollowChannelsInLanes(std::max(firstChannel_, 0L), highest, frames, start)) return;
     for (long k = highest; k >= firstChannel_ && k >= 0; --k) {
         const float* input = k == WideChannel() ? mono_.get() : bandBuffers_[k].get();
         FollowChannel(k, input, frames, start);

@@ -84,8 +84,16 @@ protected:
     long channels_;
 
 private:
+    static constexpr long kWaitingForRise = 1;
+    static constexpr long kInsideOnset = 2;
+
     void ConfigureBand(long band, float centreHz, float bandwidth);
     void FollowChannel(long channel, const float* input, long frames, int64_t start);
+    // Follows channels first..last side by side in vector lanes; false,
+    // touching nothing, where no vector form applies.
+    bool FollowChannelsInLanes(long first, long last, long frames, int64_t start);
+    template <int G>
+    void FollowLanes(long first, long count, long frames, int64_t start);
     void AppendMarker(long channel, int64_t onsetStart, int64_t peakPosition, float peak, float valley);
 
     float fallFraction_ = 0.9f;

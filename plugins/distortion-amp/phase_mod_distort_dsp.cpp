@@ -36,13 +36,14 @@ CPhaseModDistortDSP::CPhaseModDistortDSP(float sampleRate, long channels, long m
         GCheckAlloc(nullptr);
     SetSampleRate(sampleRate);
     const size_t block = static_cast<size_t>(CProcData::GetMaxBlock());
-    work_.reset(GCheckAlloc(new (std::nothrow) float[block]()));
+    // A modulator buffer per channel, so that both channels can run in one pass.
+    work_.reset(GCheckAlloc(new (std::nothrow) float[block * static_cast<size_t>(channels_)]()));
     records_.reset(GCheckAlloc(new (std::nothrow) ChannelRecord[static_cast<size_t>(channels_)]()));
     rings_.reset(GCheckAlloc(new (std::nothrow) float[static_cast<size_t>(ringLength_ * channels_)]()));
     for (long c = 0; c < channels_; ++c) {
         filters_[c] = std::make_unique<CStateVariableFilter>(this);
-        filters_[c]->SetInput(0, work_.get());
-        filters_[c]->SetOutput(0, work_.get());
+        filters_[c]->SetInput(0, Work(c));
+        filters_[c]->SetOutput(0, Work(c));
     }
 }
 
@@ -106,41 +107,27 @@ long CPhaseModDistortDSP::Reset() {
     return 0;
 }
 
-long CPhaseModDistortDSP::ProcessList(TBufferList& list) {
-    CDenormalGuard flushDenormals;
-    ProcessChannels(list);
-    return list.frameCount;
+float* CPhaseModDistortDSP::Work(long channel) const { return work_.get() + channel * CProcData::GetMaxBlock(); }
+
+long CPhaseModDistortDSP::ClampFrames(long frames) const {
+    return frames < 0 ? 0 : (frames > CProcData::GetMaxBlock() ? CProcData::GetMaxBlock() : frames);
 }
 
-long CPhaseModDistortDSP::ProcessChannel(const float* in, float* out, long frames, long channel) {
-    if (!out || channel < 0 || channel >= channels_) return frames;
-    if (!in) in = out;
-    frames = frames < 0 ? 0 : (frames > CProcData::GetMaxBlock() ? CProcData::GetMaxBlock() : frames);
-    BeginBlock(frames, 0);
+// The ring, the gains and the channel's record in locals for a block.
+struct CPhaseModDistortDSP::TRingTap {
+    float* ring;
+    long mask;
+    float length, centre, wet, dry;
+    long dryTap;
+    // The glide e += (target - e + 1e-10) x 0.001 written as one multiply
+    // and one add, which halves the chain each sample waits on.
+    float glideTarget, glideKeep;
+    ChannelRecord r;
 
-    float* work = work_.get();
-    const float sign = sign_[channel];
-    for (long n = 0; n < frames; ++n) work[n] = FiniteOrSilence(in[n]) * sign;
-    filters_[channel]->Process();
-    if (monitor_) {
-        std::memcpy(out, work, sizeof(float) * static_cast<size_t>(frames));
-        return frames;
-    }
-
-    float* ring = rings_.get() + channel * ringLength_;
-    const long mask = ringLength_ - 1;
-    const float length = float(ringLength_);
-    const float centre = centreDelay_, target = depthTarget_, wet = wetGain_, dry = dryGain_;
-    const long dryTap = static_cast<long>(centre);
-    ChannelRecord r = records_[channel];
-    // The glide e += (target - e + 1e-10) x 0.001 written as one multiply and
-    // one add, which halves the chain each sample waits on.
-    const float glideTarget = (target + kDenormalOffset) * kGlideStep;
-    const float glideKeep = 1.0f - kGlideStep;
-    for (long n = 0; n < frames; ++n) {
+    float Step(float modulator, float input) {
         // A modulator that has run away (or is not a number) still gives a
         // read position inside the ring: it is held to +-1.
-        const float w = work[n];
+        const float w = modulator;
         const float u = w > 1.0f ? 1.0f : (w >= -1.0f ? w : -1.0f);
         r.depth = r.depth * glideKeep + glideTarget;
         // The write index as a float: it counts and wraps like the index.
@@ -148,13 +135,88 @@ long CPhaseModDistortDSP::ProcessChannel(const float* in, float* out, long frame
         if (v < 0.0f) v += length;
         if (v >= length) v -= length;
         const long next = (r.write + 1) & mask;
-        ring[next] = FiniteOrSilence(in[n]) + kDenormalOffset;
+        ring[next] = FiniteOrSilence(input) + kDenormalOffset;
         const long whole = static_cast<long>(v);
         const long k = whole & mask;
         const float delayed = ring[k] + (v - float(whole)) * (ring[(k + 1) & mask] - ring[k]);
-        out[n] = dry * ring[(r.write - dryTap) & mask] + wet * delayed;
+        const float out = dry * ring[(r.write - dryTap) & mask] + wet * delayed;
         r.write = next;
+        return out;
     }
-    records_[channel] = r;
+};
+
+CPhaseModDistortDSP::TRingTap CPhaseModDistortDSP::BeginTap(long channel) const {
+    const float target = depthTarget_;
+    return TRingTap{rings_.get() + channel * ringLength_,
+                    ringLength_ - 1,
+                    float(ringLength_),
+                    centreDelay_,
+                    wetGain_,
+                    dryGain_,
+                    static_cast<long>(centreDelay_),
+                    (target + kDenormalOffset) * kGlideStep,
+                    1.0f - kGlideStep,
+                    records_[channel]};
+}
+
+long CPhaseModDistortDSP::ProcessList(TBufferList& list) {
+    CDenormalGuard flushDenormals;
+    if (channels_ == 2) ProcessStereo(list);
+    else ProcessChannels(list);
+    return list.frameCount;
+}
+
+long CPhaseModDistortDSP::ProcessChannel(const float* in, float* out, long frames, long channel) {
+    if (!out || channel < 0 || channel >= channels_) return frames;
+    if (!in) in = out;
+    frames = ClampFrames(frames);
+    BeginBlock(frames, 0);
+
+    float* work = Work(channel);
+    const float sign = sign_[channel];
+    for (long n = 0; n < frames; ++n) work[n] = FiniteOrSilence(in[n]) * sign;
+    filters_[channel]->Process();
+    if (monitor_) {
+        std::memcpy(out, work, sizeof(float) * static_cast<size_t>(frames));
+        return frames;
+    }
+    TRingTap tap = BeginTap(channel);
+    for (long n = 0; n < frames; ++n) out[n] = tap.Step(work[n], in[n]);
+    records_[channel] = tap.r;
+    return frames;
+}
+
+long CPhaseModDistortDSP::ProcessStereoPair(const float* inL, const float* inR, float* outL, float* outR,
+                                            long frames) {
+    // A missing output, or a right input that is the left output (which
+    // one channel after the other would read processed), takes the
+    // channels one at a time.
+    const float* rightIn = inR ? inR : outR;
+    if (channels_ != 2 || !outL || !outR || rightIn == outL) {
+        ProcessChannel(inL, outL, frames, 0);
+        return ProcessChannel(inR, outR, frames, 1);
+    }
+    const float* in[2] = {inL ? inL : outL, rightIn};
+    float* out[2] = {outL, outR};
+    frames = ClampFrames(frames);
+    BeginBlock(frames, 0);
+    for (long c = 0; c < 2; ++c) {
+        float* work = Work(c);
+        for (long n = 0; n < frames; ++n) work[n] = FiniteOrSilence(in[c][n]) * sign_[c];
+    }
+    CStateVariableFilter::ProcessPair(*filters_[0], *filters_[1]);
+    if (monitor_) {
+        for (long c = 0; c < 2; ++c) std::memcpy(out[c], Work(c), sizeof(float) * static_cast<size_t>(frames));
+        return frames;
+    }
+    TRingTap left = BeginTap(0), right = BeginTap(1);
+    const float* workL = Work(0);
+    const float* workR = Work(1);
+    for (long n = 0; n < frames; ++n) {
+        outL[n] = left.Step(workL[n], in[0][n]);
+        outR[n] = right.Step(workR[n], in[1][n]);
+    }
+    records_[0] = left.r;
+    records_[1] = right.r;
     return frames;
 }

@@ -43,6 +43,8 @@ public:
 
     long ProcessList(TBufferList& list) override;
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
+    // Both channels in one pass, giving what ProcessChannel gives for each.
+    long ProcessStereoPair(const float* inL, const float* inR, float* outL, float* outR, long frames) override;
 
     long GetRingLength() const { return ringLength_; }
     // Centre delay g in samples: half the ring at Max. Modulation 100 %.
@@ -65,6 +67,12 @@ private:
         float depth;  // e, gliding towards the depth target
         long write;   // d, the ring index last written
     };
+
+    // One channel's ring for a block.
+    struct TRingTap;
+    TRingTap BeginTap(long channel) const;
+    long ClampFrames(long frames) const;
+    float* Work(long channel) const;
 
     void UpdateCentre();
     void UpdateFilters();

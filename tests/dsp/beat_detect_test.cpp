@@ -11,6 +11,7 @@
 
 #include "dsp/beat_detect.h"
 #include "dsp/biquad_chain.h"
+#include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
 
 namespace {
@@ -280,5 +281,78 @@ TEST(BeatDetect, ConcurrencyDisplayReadsAndRestartsBesideAnalysis) {
     rig.Run(10.0f, ClickTrain(120.0f), int64_t(4 * kRate));
     EXPECT_NEAR(rig.detect.GetCurrentTempo(), 120.0f, 1.5f);
 }
+
+// The vector path that follows the channels side by side against the plain
+// per-channel loop: the same markers, to the sample and to the bit, for
+// every layout the detector offers, with blocks whose lengths leave tails,
+// and with positions far beyond 32 bits that jump forwards and back.
+struct LaneCase {
+    long bands;
+    bool wide;
+    long first, last;  // channel range without the wide channel; -1: all
+    long block;
+    int64_t start;
+};
+
+std::vector<std::vector<CTransientDetect::TMarker>> DetectMarkers(const LaneCase& c, bool plain) {
+    platform::quarrix::CDotAPI::ForcePlainPath(plain);
+    CProcData context(512);
+    context.SetSampleRate(kRate);
+    CTransientDetect detect(&context, false, c.bands, c.wide);
+    if (c.first >= 0) detect.SetChannelRange(c.first, c.last);
+    std::vector<std::vector<CTransientDetect::TMarker>> markers(CTransientDetect::kMaxChannels);
+    std::vector<float> left(c.block), right(c.block);
+    uint32_t noise = 12345;
+    const auto clicks = ClickTrain(137.0f, 300);
+    int64_t position = c.start;
+    for (long b = 0; b < long(4.0f * kRate) / c.block; ++b) {
+        for (long i = 0; i < c.block; ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            const float hiss = float(int32_t(noise)) * 2.0e-11f;
+            const int64_t n = b * c.block + i;
+            left[i] = clicks(n) * (n % 3 == 0 ? 1.0f : 0.6f) + hiss;
+            right[i] = 0.5f * left[i] - hiss;
+        }
+        // A jump ahead by more than 32 bits halfway, and one back later.
+        if (b == 150) position += int64_t(1) << 33;
+        if (b == 250) position -= int64_t(1) << 32;
+        context.BeginBlock(c.block, long(position));
+        detect.SetInput(0, left.data());
+        detect.SetInput(1, right.data());
+        detect.Process();
+        for (long k = 0; k < detect.GetChannelCount(); ++k) {
+            long count = 0;
+            const auto* list = detect.GetMarkers(&count, k);
+            for (long m = 0; m < count; ++m) markers[k].push_back(list[m]);
+        }
+        position += c.block;
+    }
+    platform::quarrix::CDotAPI::ForcePlainPath(false);
+    return markers;
+}
+
+class TransientLanes : public testing::TestWithParam<LaneCase> {};
+
+TEST_P(TransientLanes, ChannelsInLanesMarkWhereThePlainLoopMarks) {
+    const LaneCase c = GetParam();
+    const auto plain = DetectMarkers(c, true);
+    const auto lanes = DetectMarkers(c, false);
+    long total = 0;
+    for (long k = 0; k < CTransientDetect::kMaxChannels; ++k) {
+        ASSERT_EQ(lanes[k].size(), plain[k].size()) << "channel " << k;
+        for (std::size_t m = 0; m < plain[k].size(); ++m) {
+            EXPECT_EQ(lanes[k][m].position, plain[k][m].position) << "channel " << k << " marker " << m;
+            EXPECT_EQ(lanes[k][m].strength, plain[k][m].strength) << "channel " << k << " marker " << m;
+        }
+        total += long(plain[k].size());
+    }
+    // The clicks must have been seen, else the comparison shows nothing.
+    EXPECT_GT(total, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TransientLanes,
+                         testing::Values(LaneCase{8, true, -1, -1, 512, 0}, LaneCase{8, false, -1, -1, 37, 1000},
+                                         LaneCase{3, false, 1, 2, 100, 0}, LaneCase{4, true, -1, -1, 512, 7},
+                                         LaneCase{8, false, 2, 6, 64, 0}, LaneCase{1, true, -1, -1, 50, 0}));
 
 }  // namespace

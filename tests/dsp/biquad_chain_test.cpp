@@ -350,6 +350,60 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BiquadChainVector,
                                          VectorCase{1, 8, 100, false, 300.0f},
                                          VectorCase{3, 7, 64, false, 100.0f}));
 
+struct FilterbankCase {
+    long columns, sections, frames;
+};
+
+class BiquadChainFilterbank : public testing::TestWithParam<FilterbankCase> {};
+
+// Band-pass columns of one channel on a shared input, without interpolation:
+// the layout a filterbank uses.
+std::vector<std::vector<float>> RunFilterbank(const FilterbankCase& c, bool plain) {
+    CDotAPI::ForcePlainPath(plain);
+    Fixture f(c.frames);
+    CBiquadChain chain(c.columns, c.sections, &f.context, false, true);
+    chain.Update();
+    for (long column = 0; column < c.columns; ++column) {
+        for (long s = 0; s < c.sections; ++s) {
+            chain.SetType(column, s, CBiquadChain::kBandPass, false);
+            chain.SetQ(column, s, 2.0f + float(s), false);
+            chain.SetFrequency(column, s, 150.0f * float(column + 1) * (1.0f + 0.05f * float(s)), true);
+        }
+    }
+    const std::vector<float> in = Noise(std::size_t(c.frames), 77);
+    std::vector<std::vector<float>> out(c.columns, std::vector<float>(c.frames));
+    chain.SetInput(-1, const_cast<float*>(in.data()));
+    for (long column = 0; column < c.columns; ++column) chain.SetOutput(column, out[column].data());
+    std::vector<std::vector<float>> all(c.columns);
+    for (int block = 0; block < 3; ++block) {
+        chain.Process();
+        for (long column = 0; column < c.columns; ++column)
+            all[column].insert(all[column].end(), out[column].begin(), out[column].end());
+    }
+    CDotAPI::ForcePlainPath(false);
+    return all;
+}
+
+TEST_P(BiquadChainFilterbank, BandsInLanesEqualThePlainForm) {
+    const FilterbankCase c = GetParam();
+    const auto plain = RunFilterbank(c, true);
+    const auto vector = RunFilterbank(c, false);
+    for (long column = 0; column < c.columns; ++column) {
+        for (std::size_t i = 0; i < plain[column].size(); ++i) {
+            ASSERT_EQ(vector[column][i], plain[column][i]) << "column " << column << " sample " << i;
+        }
+    }
+}
+
+// Full and partial lane groups, every section count of the lane form, frame
+// counts that leave a tail after the groups of four, and layouts (nine
+// columns, five sections) that stay on the row-by-row paths.
+INSTANTIATE_TEST_SUITE_P(Layouts, BiquadChainFilterbank,
+                         testing::Values(FilterbankCase{8, 3, 64}, FilterbankCase{8, 1, 37},
+                                         FilterbankCase{5, 2, 19}, FilterbankCase{2, 4, 3},
+                                         FilterbankCase{4, 3, 128}, FilterbankCase{9, 3, 64},
+                                         FilterbankCase{6, 5, 40}));
+
 TEST(BiquadProcessor, ControlBlockFollowsTheRate) {
     CBiquadProcessor at44(44100.0f, 2, 0, 4), at22(22050.0f, 2, 0, 4), at96(96000.0f, 2, 0, 4);
     EXPECT_EQ(at44.GetContext().GetControlBlock(), 16);

@@ -7,14 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "dsp/pitch_detector.h"
+#include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
+
+using platform::quarrix::CDotAPI;
 
 constexpr double kPi = 3.14159265358979;
 constexpr float kRate = 44100;
@@ -206,6 +210,54 @@ TEST(SubOctaveDSP, RefusesChannelCountsItCannotServeAndReportsAnEndlessTail) {
     for (auto [in, out] : {std::pair{0L, 0L}, {1L, 2L}, {2L, 1L}, {3L, 3L}})
         EXPECT_THROW(CSubOctaveDSP(kRate, in, out), GSysMemoryException) << in << "->" << out;
     EXPECT_EQ(CSubOctaveDSP(kRate, 2, 2).GetTail(), 2147483647);
+}
+
+// Each block works on a copy of the generator's state: every part of it
+// must carry over to the next block, so any way of cutting the signal into
+// blocks gives the same samples, for mono and for stereo, through a change
+// of settings whose gains are still gliding (block lengths divide the
+// change's position).
+TEST(SubOctaveDSP, CuttingTheSignalIntoBlocksChangesNoSampleOnEitherPath) {
+    constexpr size_t kFrames = 6000;
+    std::vector<float> left = Sine(83.0, 0.6, kFrames), right = Sine(61.0, 0.4, kFrames);
+    for (size_t i = 0; i < kFrames; i += 97) right[i] += 0.3f;
+    Settings changed;
+    changed.dry = 40;
+    changed.mix = 80;
+    changed.ratioHigh = 3;
+    changed.wet = 250;
+    auto run = [&](long channels, long block) {
+        CSubOctaveDSP dsp(kRate, channels, channels);
+        Apply(dsp, Settings{});
+        dsp.Reset();
+        std::vector<float> outL(kFrames), outR(kFrames);
+        for (size_t at = 0; at < kFrames; at += size_t(block)) {
+            if (at == 3000) Apply(dsp, changed);
+            const long n = long(std::min(size_t(block), kFrames - at));
+            if (channels == 2)
+                dsp.ProcessStereoPair(&left[at], &right[at], &outL[at], &outR[at], n);
+            else
+                dsp.ProcessChannel(&left[at], &outL[at], n, 0);
+        }
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    // The plain path runs the bands one after the other, the vector path
+    // side by side: both must give the same samples, bit for bit.
+    for (long channels : {1L, 2L}) {
+        CDotAPI::ForcePlainPath(true);
+        const std::vector<float> whole = run(channels, 3000);
+        for (bool plain : {true, false}) {
+            CDotAPI::ForcePlainPath(plain);
+            for (long block : {1L, 3L, 8L, 125L, 1000L}) {
+                const std::vector<float> cut = run(channels, block);
+                for (size_t i = 0; i < whole.size(); ++i)
+                    ASSERT_EQ(cut[i], whole[i]) << channels << " channels, blocks of " << block
+                                                << (plain ? ", plain" : ", vector") << ", sample " << i;
+            }
+        }
+        CDotAPI::ForcePlainPath(false);
+    }
 }
 
 }  // namespace

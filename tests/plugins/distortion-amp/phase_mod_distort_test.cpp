@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -210,6 +211,47 @@ TEST(PhaseModDistortDSPTest, BlockSizeDoesNotChangeTheResult) {
     }
     EXPECT_EQ(results[0], results[1]);
     EXPECT_EQ(results[0], results[2]);
+}
+
+// A stereo object runs both channels in one pass; it must give what the
+// channels give one after the other, bit for bit: with the right channel's
+// modulator reversed, with Monitor, in place and into separate buffers.
+TEST(PhaseModDistortDSPTest, StereoInOnePassEqualsTheChannelsOneAfterTheOther) {
+    constexpr long kFrames = 3000, kBlock = 256;
+    std::vector<float> left(kFrames), right(kFrames);
+    for (long n = 0; n < kFrames; ++n) {
+        left[n] = 0.9f * std::sin(0.013f * float(n) * (1 + 0.0002f * float(n)));
+        right[n] = 0.7f * std::sin(0.031f * float(n)) + (n % 50 == 0 ? 0.5f : 0.0f);
+    }
+    const Settings cases[] = {
+        {.mix = 70, .maxModulation = 30, .intensity = 80, .cutoff = 300, .resonance = 40, .reverse = 1},
+        {.mix = 100, .maxModulation = 100, .intensity = 100, .cutoff = 9000, .resonance = 100},
+        {.mix = 50, .maxModulation = 10, .intensity = 50, .cutoff = 2000, .resonance = 0, .monitor = 1, .reverse = 1},
+    };
+    for (const Settings& settings : cases) {
+        for (bool inPlace : {true, false}) {
+            Dsp pair(kRate, 2, kBlock), alone(kRate, 2, kBlock);
+            Apply(pair, settings);
+            Apply(alone, settings);
+            std::vector<float> pairL = left, pairR = right, aloneL = left, aloneR = right;
+            std::vector<float> outL(kFrames), outR(kFrames);
+            for (long at = 0; at < kFrames; at += kBlock) {
+                const long n = std::min(kBlock, kFrames - at);
+                float* in[2] = {pairL.data() + at, pairR.data() + at};
+                float* out[2] = {inPlace ? in[0] : outL.data() + at, inPlace ? in[1] : outR.data() + at};
+                TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), in, out};
+                pair.ProcessBlock(list);
+                alone.ProcessChannel(aloneL.data() + at, aloneL.data() + at, n, 0);
+                alone.ProcessChannel(aloneR.data() + at, aloneR.data() + at, n, 1);
+            }
+            const std::vector<float>& gotL = inPlace ? pairL : outL;
+            const std::vector<float>& gotR = inPlace ? pairR : outR;
+            for (long n = 0; n < kFrames; ++n) {
+                ASSERT_EQ(gotL[n], aloneL[n]) << "left sample " << n << (inPlace ? " in place" : "");
+                ASSERT_EQ(gotR[n], aloneR[n]) << "right sample " << n << (inPlace ? " in place" : "");
+            }
+        }
+    }
 }
 
 class PhaseModDistortShellTest : public ::testing::Test {
