@@ -59,7 +59,18 @@ public:
     }
 
     long ProcessList(TBufferList& list) override {
-        ProcessChannels(list);
+        // Two settled channels share one loop: each channel's tone filter is
+        // a chain of dependent operations, and running two chains side by
+        // side lets the processor overlap them.
+        long c = 0;
+        for (; c + 1 < channels_; c += 2) {
+            if (ProcessSettledPair(list.inputs[c], list.inputs[c + 1], list.outputs[c], list.outputs[c + 1],
+                                   list.frameCount, c))
+                continue;
+            ProcessChannel(list.inputs[c], list.outputs[c], list.frameCount, c);
+            ProcessChannel(list.inputs[c + 1], list.outputs[c + 1], list.frameCount, c + 1);
+        }
+        for (; c < channels_; ++c) ProcessChannel(list.inputs[c], list.outputs[c], list.frameCount, c);
         return list.frameCount;
     }
 
@@ -69,6 +80,12 @@ public:
         ChannelState s = state_[channel];
         if (mixTarget_ == 0.0f && s.mix < 0.00001f) {
             if (in != out) std::memmove(out, in, sizeof(float) * static_cast<size_t>(frames));
+            return frames;
+        }
+        if (Settled(s)) {
+            const SettledGains g = GainsOf(s);
+            for (long i = 0; i < frames; ++i) out[i] = g.Step(in[i], s.previous);
+            state_[channel] = s;
             return frames;
         }
         for (long i = 0; i < frames; ++i) {
@@ -103,6 +120,62 @@ private:
         float output;
         float mix;
     };
+
+    // The per-sample step once every smoothed value has stopped moving: the
+    // same operations in the same order as the gliding loop, with the
+    // values that no longer change taken out of it.
+    struct SettledGains {
+        float drive, coefficient, feedback, output, mix, dry;
+
+        float Step(float in, float& previous) const {
+            const float x = (std::isfinite(in) ? in : 0.0f) + kDenormalOffset;
+            const float w = Curve::Shape(drive * x) - feedback * previous + kDenormalOffset;
+            const float y = dry * x + (previous + w) * coefficient * output * mix;
+            previous = w;
+            return y;
+        }
+    };
+
+    static SettledGains GainsOf(const ChannelState& s) {
+        return SettledGains{s.drive, s.coefficient, 2.0f * s.coefficient - 1.0f, s.output, s.mix, 1.0f - s.mix};
+    }
+
+    // A smoothed value stops moving once a glide step rounds back to it;
+    // from then on every step does, for as long as the target holds.
+    static bool AtRest(float value, float target) {
+        return value + (target - value + kDenormalOffset) * kGlideStep == value;
+    }
+
+    bool Settled(const ChannelState& s) const {
+        return AtRest(s.drive, driveGain_) && AtRest(s.coefficient, toneCoefficient_) &&
+               AtRest(s.output, outputGain_) && AtRest(s.mix, mixTarget_);
+    }
+
+    // Both channels of a pair in one loop when both are settled and wet;
+    // answers false, touching nothing, otherwise.
+    bool ProcessSettledPair(const float* inL, const float* inR, float* outL, float* outR, long frames, long c) {
+        // A left output that is also the right input would, one channel after
+        // the other, feed the right channel the left one's result; that
+        // order is kept by leaving such a pair to the one-channel loop.
+        if (!outL || !outR || outL == inR || mixTarget_ == 0.0f) return false;
+        ChannelState& l = state_[c];
+        ChannelState& r = state_[c + 1];
+        if (!Settled(l) || !Settled(r)) return false;
+        if (!inL) inL = outL;
+        if (!inR) inR = outR;
+        const SettledGains gl = GainsOf(l), gr = GainsOf(r);
+        float previousL = l.previous, previousR = r.previous;
+        for (long i = 0; i < frames; ++i) {
+            // Both inputs are read before either output is written: a host
+            // may hand one buffer to both channels.
+            const float xl = inL[i], xr = inR[i];
+            outL[i] = gl.Step(xl, previousL);
+            outR[i] = gr.Step(xr, previousR);
+        }
+        l.previous = previousL;
+        r.previous = previousR;
+        return true;
+    }
 
     // Clamps into lo..hi and marks the status; a NaN takes the lower bound.
     static float Limit(float value, float lo, float hi, long& status) {
