@@ -29,3 +29,9 @@ inline float MaxOf(float a, float b) {
     return std::max(a, b);
 #endif
 }
+
+#if defined(__SSE2__)
+// The same two, lane by lane.
+inline __m128 MinOf(__m128 a, __m128 b) { return _mm_min_ps(b, a); }
+inline __m128 MaxOf(__m128 a, __m128 b) { return _mm_max_ps(b, a); }
+#endif

@@ -14,6 +14,13 @@ struct TFuzzCurve {
         const float v = MaxOf(u + 1.0f, 0.0f);
         return MinOf(1.0f, v * v - 1.0f);
     }
+#if defined(__SSE2__)
+    static __m128 ShapeLanes(__m128 u) {
+        const __m128 one = _mm_set1_ps(1.0f);
+        const __m128 v = MaxOf(_mm_add_ps(u, one), _mm_setzero_ps());
+        return MinOf(one, _mm_sub_ps(_mm_mul_ps(v, v), one));
+    }
+#endif
 };
 
 class CFuzzDistortion : public CShapedToneStage<TFuzzCurve> {

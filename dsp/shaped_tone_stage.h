@@ -5,13 +5,19 @@
 // tone and output glide a thousandth of the way to their targets every
 // sample, so parameter changes never click. The curve is the only thing the
 // fuzz and the overdrive do differently: `Curve` supplies it as a static
-// `Shape(float)`, inlined into the sample loop.
+// `Shape(float)`, inlined into the sample loop, and where SSE2 is there,
+// the same curve on the lanes of a register as `ShapeLanes(__m128)`.
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "plugin-framework/dsp_object.h"
 #include "toolkit/foundation/exceptions.h"
@@ -165,6 +171,9 @@ private:
         if (!inR) inR = outR;
         const SettledGains gl = GainsOf(l), gr = GainsOf(r);
         float previousL = l.previous, previousR = r.previous;
+#if defined(__SSE2__)
+        StepPairInLanes(gl, gr, inL, inR, outL, outR, frames, previousL, previousR);
+#else
         for (long i = 0; i < frames; ++i) {
             // Both inputs are read before either output is written: a host
             // may hand one buffer to both channels.
@@ -172,10 +181,45 @@ private:
             outL[i] = gl.Step(xl, previousL);
             outR[i] = gr.Step(xr, previousR);
         }
+#endif
         l.previous = previousL;
         r.previous = previousR;
         return true;
     }
+
+#if defined(__SSE2__)
+    // SettledGains::Step for two channels at once, left in lane 0 and right
+    // in lane 1: the same operations in the same order, so the same bits,
+    // in half the instructions. `Curve::ShapeLanes` is the curve on lanes.
+    static void StepPairInLanes(const SettledGains& gl, const SettledGains& gr, const float* inL, const float* inR,
+                                float* outL, float* outR, long frames, float& previousL, float& previousR) {
+        auto pair = [](float left, float right) { return _mm_setr_ps(left, right, 0.0f, 0.0f); };
+        const __m128 drive = pair(gl.drive, gr.drive), coefficient = pair(gl.coefficient, gr.coefficient);
+        const __m128 feedback = pair(gl.feedback, gr.feedback), output = pair(gl.output, gr.output);
+        const __m128 mix = pair(gl.mix, gr.mix), dry = pair(gl.dry, gr.dry);
+        const __m128 offset = _mm_set1_ps(kDenormalOffset);
+        const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        __m128 previous = pair(previousL, previousR);
+        for (long i = 0; i < frames; ++i) {
+            // Both inputs are read before either output is written: a host
+            // may hand one buffer to both channels.
+            const __m128 in = _mm_unpacklo_ps(_mm_load_ss(inL + i), _mm_load_ss(inR + i));
+            // Not a number or infinite fails the comparison and reads as 0.
+            const __m128 finite = _mm_cmple_ps(_mm_and_ps(in, magnitude), largest);
+            const __m128 x = _mm_add_ps(_mm_and_ps(finite, in), offset);
+            const __m128 shaped = Curve::ShapeLanes(_mm_mul_ps(drive, x));
+            const __m128 w = _mm_add_ps(_mm_sub_ps(shaped, _mm_mul_ps(feedback, previous)), offset);
+            const __m128 wet = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_add_ps(previous, w), coefficient), output), mix);
+            const __m128 y = _mm_add_ps(_mm_mul_ps(dry, x), wet);
+            previous = w;
+            _mm_store_ss(outL + i, y);
+            _mm_store_ss(outR + i, _mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+        }
+        previousL = _mm_cvtss_f32(previous);
+        previousR = _mm_cvtss_f32(_mm_shuffle_ps(previous, previous, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
+#endif
 
     // Clamps into lo..hi and marks the status; a NaN takes the lower bound.
     static float Limit(float value, float lo, float hi, long& status) {

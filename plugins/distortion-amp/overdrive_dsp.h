@@ -14,6 +14,14 @@ struct TOverdriveCurve {
         const float c = MinOf(1.0f, MaxOf(-1.0f, x));
         return 1.5f * c - 0.5f * c * c * c;
     }
+#if defined(__SSE2__)
+    static __m128 ShapeLanes(__m128 x) {
+        auto all = [](float v) { return _mm_set1_ps(v); };
+        const __m128 c = MinOf(all(1.0f), MaxOf(all(-1.0f), x));
+        const __m128 cube = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(all(0.5f), c), c), c);
+        return _mm_sub_ps(_mm_mul_ps(all(1.5f), c), cube);
+    }
+#endif
 };
 
 class COverdriveDSP : public CShapedToneStage<TOverdriveCurve> {
