@@ -5,13 +5,19 @@
 // tone and output glide a thousandth of the way to their targets every
 // sample, so parameter changes never click. The curve is the only thing the
 // fuzz and the overdrive do differently: `Curve` supplies it as a static
-// `Shape(float)`, inlined into the sample loop.
+// `Shape(float)`, inlined into the sample loop, and where SSE2 is there,
+// the same curve on the lanes of a register as `ShapeLanes(__m128)`.
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "plugin-framework/dsp_object.h"
 #include "toolkit/foundation/exceptions.h"
@@ -59,7 +65,18 @@ public:
     }
 
     long ProcessList(TBufferList& list) override {
-        ProcessChannels(list);
+        // Two settled channels share one loop: each channel's tone filter is
+        // a chain of dependent operations, and running two chains side by
+        // side lets the processor overlap them.
+        long c = 0;
+        for (; c + 1 < channels_; c += 2) {
+            if (ProcessSettledPair(list.inputs[c], list.inputs[c + 1], list.outputs[c], list.outputs[c + 1],
+                                   list.frameCount, c))
+                continue;
+            ProcessChannel(list.inputs[c], list.outputs[c], list.frameCount, c);
+            ProcessChannel(list.inputs[c + 1], list.outputs[c + 1], list.frameCount, c + 1);
+        }
+        for (; c < channels_; ++c) ProcessChannel(list.inputs[c], list.outputs[c], list.frameCount, c);
         return list.frameCount;
     }
 
@@ -69,6 +86,12 @@ public:
         ChannelState s = state_[channel];
         if (mixTarget_ == 0.0f && s.mix < 0.00001f) {
             if (in != out) std::memmove(out, in, sizeof(float) * static_cast<size_t>(frames));
+            return frames;
+        }
+        if (Settled(s)) {
+            const SettledGains g = GainsOf(s);
+            for (long i = 0; i < frames; ++i) out[i] = g.Step(in[i], s.previous);
+            state_[channel] = s;
             return frames;
         }
         for (long i = 0; i < frames; ++i) {
@@ -103,6 +126,100 @@ private:
         float output;
         float mix;
     };
+
+    // The per-sample step once every smoothed value has stopped moving: the
+    // same operations in the same order as the gliding loop, with the
+    // values that no longer change taken out of it.
+    struct SettledGains {
+        float drive, coefficient, feedback, output, mix, dry;
+
+        float Step(float in, float& previous) const {
+            const float x = (std::isfinite(in) ? in : 0.0f) + kDenormalOffset;
+            const float w = Curve::Shape(drive * x) - feedback * previous + kDenormalOffset;
+            const float y = dry * x + (previous + w) * coefficient * output * mix;
+            previous = w;
+            return y;
+        }
+    };
+
+    static SettledGains GainsOf(const ChannelState& s) {
+        return SettledGains{s.drive, s.coefficient, 2.0f * s.coefficient - 1.0f, s.output, s.mix, 1.0f - s.mix};
+    }
+
+    // A smoothed value stops moving once a glide step rounds back to it;
+    // from then on every step does, for as long as the target holds.
+    static bool AtRest(float value, float target) {
+        return value + (target - value + kDenormalOffset) * kGlideStep == value;
+    }
+
+    bool Settled(const ChannelState& s) const {
+        return AtRest(s.drive, driveGain_) && AtRest(s.coefficient, toneCoefficient_) &&
+               AtRest(s.output, outputGain_) && AtRest(s.mix, mixTarget_);
+    }
+
+    // Both channels of a pair in one loop when both are settled and wet;
+    // answers false, touching nothing, otherwise.
+    bool ProcessSettledPair(const float* inL, const float* inR, float* outL, float* outR, long frames, long c) {
+        // A left output that is also the right input would, one channel after
+        // the other, feed the right channel the left one's result; that
+        // order is kept by leaving such a pair to the one-channel loop.
+        if (!outL || !outR || outL == inR || mixTarget_ == 0.0f) return false;
+        ChannelState& l = state_[c];
+        ChannelState& r = state_[c + 1];
+        if (!Settled(l) || !Settled(r)) return false;
+        if (!inL) inL = outL;
+        if (!inR) inR = outR;
+        const SettledGains gl = GainsOf(l), gr = GainsOf(r);
+        float previousL = l.previous, previousR = r.previous;
+#if defined(__SSE2__)
+        StepPairInLanes(gl, gr, inL, inR, outL, outR, frames, previousL, previousR);
+#else
+        for (long i = 0; i < frames; ++i) {
+            // Both inputs are read before either output is written: a host
+            // may hand one buffer to both channels.
+            const float xl = inL[i], xr = inR[i];
+            outL[i] = gl.Step(xl, previousL);
+            outR[i] = gr.Step(xr, previousR);
+        }
+#endif
+        l.previous = previousL;
+        r.previous = previousR;
+        return true;
+    }
+
+#if defined(__SSE2__)
+    // SettledGains::Step for two channels at once, left in lane 0 and right
+    // in lane 1: the same operations in the same order, so the same bits,
+    // in half the instructions. `Curve::ShapeLanes` is the curve on lanes.
+    static void StepPairInLanes(const SettledGains& gl, const SettledGains& gr, const float* inL, const float* inR,
+                                float* outL, float* outR, long frames, float& previousL, float& previousR) {
+        auto pair = [](float left, float right) { return _mm_setr_ps(left, right, 0.0f, 0.0f); };
+        const __m128 drive = pair(gl.drive, gr.drive), coefficient = pair(gl.coefficient, gr.coefficient);
+        const __m128 feedback = pair(gl.feedback, gr.feedback), output = pair(gl.output, gr.output);
+        const __m128 mix = pair(gl.mix, gr.mix), dry = pair(gl.dry, gr.dry);
+        const __m128 offset = _mm_set1_ps(kDenormalOffset);
+        const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        __m128 previous = pair(previousL, previousR);
+        for (long i = 0; i < frames; ++i) {
+            // Both inputs are read before either output is written: a host
+            // may hand one buffer to both channels.
+            const __m128 in = _mm_unpacklo_ps(_mm_load_ss(inL + i), _mm_load_ss(inR + i));
+            // Not a number or infinite fails the comparison and reads as 0.
+            const __m128 finite = _mm_cmple_ps(_mm_and_ps(in, magnitude), largest);
+            const __m128 x = _mm_add_ps(_mm_and_ps(finite, in), offset);
+            const __m128 shaped = Curve::ShapeLanes(_mm_mul_ps(drive, x));
+            const __m128 w = _mm_add_ps(_mm_sub_ps(shaped, _mm_mul_ps(feedback, previous)), offset);
+            const __m128 wet = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_add_ps(previous, w), coefficient), output), mix);
+            const __m128 y = _mm_add_ps(_mm_mul_ps(dry, x), wet);
+            previous = w;
+            _mm_store_ss(outL + i, y);
+            _mm_store_ss(outR + i, _mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+        }
+        previousL = _mm_cvtss_f32(previous);
+        previousR = _mm_cvtss_f32(_mm_shuffle_ps(previous, previous, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
+#endif
 
     // Clamps into lo..hi and marks the status; a NaN takes the lower bound.
     static float Limit(float value, float lo, float hi, long& status) {

@@ -67,6 +67,32 @@ TEST(FuzzDistortion, ShaperSaturatesAtTheDefinedPoints) {
     EXPECT_FLOAT_EQ(CFuzzDistortion::Shape(-0.6f), float(ExpectedShape(-0.6)));
 }
 
+TEST(FuzzDistortion, ShaperMatchesTheFormulaInFloatAcrossItsCorners) {
+    // The shaper as written from its definition, branch and all, in float:
+    // the stage's form must give the same bits everywhere, including just
+    // either side of both corners and on non-finite values.
+    auto straight = [](float u) {
+        if (u < -1.0f) return -1.0f;
+        const float v = u + 1.0f;
+        return std::min(1.0f, v * v - 1.0f);
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> inputs = {std::nanf(""), inf, -inf, 3e38f, -3e38f, 0.0f, -0.0f, 1e-40f, -1e-40f};
+    for (float corner : {-1.0f, 0.41421356f}) {
+        float below = corner, above = corner;
+        for (int i = 0; i < 64; ++i) {
+            inputs.push_back(below = std::nextafter(below, -inf));
+            inputs.push_back(above = std::nextafter(above, inf));
+        }
+        inputs.push_back(corner);
+    }
+    for (int i = -40000; i <= 40000; ++i) inputs.push_back(float(i) * 1e-4f);
+    for (float u : inputs) {
+        const float expected = straight(u), got = CFuzzDistortion::Shape(u);
+        ASSERT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected))) << u << " " << got;
+    }
+}
+
 TEST(FuzzDistortion, ToneFrequencyIsTheLowPassCorner) {
     // Little drive and a tiny signal keep the shaper linear (s ~ 2u), so
     // the output shows the tone filter alone: -3 dB at its frequency.

@@ -157,6 +157,89 @@ TEST(DriveCurvesTest, HostileInputStaysFinite) {
         }
 }
 
+// The stage's recurrence written out sample by sample, as defined: every
+// smoothed value glides a thousandth of the way to its target each sample,
+// the wet share towards 1. The stage takes shortcuts once the glides have
+// come to rest; its output must not change by more than float rounding.
+template <typename Stage>
+class ReferenceStage {
+public:
+    explicit ReferenceStage(long channels) : channels_(static_cast<size_t>(channels)) {}
+
+    // Starts every channel at the stage's targets, as its Reset does.
+    void Reset(const Stage& stage) {
+        for (Channel& c : channels_) c = Channel{0.0f, stage.GetToneCoefficient(), stage.GetDriveGain(),
+                                                  stage.GetOutputGain(), 1.0f};
+    }
+
+    float Step(const Stage& stage, size_t channel, float in) {
+        Channel& s = channels_[channel];
+        auto glide = [](float& value, float target) { value += (target - value + 1e-10f) * 0.001f; };
+        glide(s.drive, stage.GetDriveGain());
+        glide(s.coefficient, stage.GetToneCoefficient());
+        glide(s.output, stage.GetOutputGain());
+        const float x = (std::isfinite(in) ? in : 0.0f) + 1e-10f;
+        const float w = Stage::Shape(s.drive * x) - (2.0f * s.coefficient - 1.0f) * s.previous + 1e-10f;
+        const float y = (1.0f - s.mix) * x + (s.previous + w) * s.coefficient * s.output * s.mix;
+        s.previous = w;
+        glide(s.mix, 1.0f);
+        return y;
+    }
+
+private:
+    struct Channel {
+        float previous, coefficient, drive, output, mix;
+    };
+    std::vector<Channel> channels_;
+};
+
+// Two and three channels (a pair and a lone one), in place, in odd-sized
+// blocks, through a reset, a parameter change that glides and settles
+// again, and non-finite samples.
+template <typename Stage>
+void ExpectStageMatchesReference(long channels) {
+    Stage stage(kRate, channels);
+    ReferenceStage<Stage> reference(channels);
+    stage.SetParameters(18.0f, 2500.0f, -3.0f);
+    stage.Reset();
+    reference.Reset(stage);
+    uint32_t noise = 12345;
+    auto next = [&noise] {
+        noise = noise * 1664525u + 1013904223u;
+        return float(int32_t(noise)) / 2147483648.0f;
+    };
+    const long block = 389;
+    std::vector<std::vector<float>> buffers(static_cast<size_t>(channels), std::vector<float>(block));
+    std::vector<float*> pointers;
+    for (auto& b : buffers) pointers.push_back(b.data());
+    for (int b = 0; b < 60; ++b) {
+        if (b == 10) stage.SetParameters(6.0f, 8000.0f, 4.0f);  // ~16 blocks of glide, then rest
+        std::vector<std::vector<float>> expected = buffers;
+        for (size_t c = 0; c < buffers.size(); ++c)
+            for (long i = 0; i < block; ++i) {
+                float v = 0.9f * next() * (c == 1 ? 0.5f : 1.0f);
+                if (b == 30 && i == 7) v = c == 0 ? std::nanf("") : std::numeric_limits<float>::infinity();
+                buffers[c][size_t(i)] = v;
+                expected[c][size_t(i)] = reference.Step(stage, c, v);
+            }
+        TBufferList list{0, static_cast<int32_t>(block), pointers.data(), pointers.data()};
+        stage.ProcessBlock(list);
+        for (size_t c = 0; c < buffers.size(); ++c)
+            for (long i = 0; i < block; ++i) {
+                const float want = expected[c][size_t(i)];
+                ASSERT_NEAR(buffers[c][size_t(i)], want, 1e-6f * std::max(1.0f, std::fabs(want)))
+                    << "channels " << channels << " block " << b << " channel " << c << " frame " << i;
+            }
+    }
+}
+
+TEST(DriveCurvesTest, StagesMatchTheSampleBySampleRecurrence) {
+    for (long channels : {1L, 2L, 3L}) {
+        ExpectStageMatchesReference<COverdriveDSP>(channels);
+        ExpectStageMatchesReference<CFuzzDistortion>(channels);
+    }
+}
+
 class DriveShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
