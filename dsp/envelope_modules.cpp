@@ -48,19 +48,33 @@ float CEnvelopeFollower::Level(long n) const {
 
 void CEnvelopeFollower::Process() {
     if (!IsEnabled() || !output_) return;
+    // The loop runs once per sample on every wah block: one or two inputs
+    // (the common cases) get their level without a call or a count test.
+    switch (inputCount_) {
+        case 1: Follow([this](long n) { return std::fabs(inputs_[0][n]); }); break;
+        case 2:
+            Follow([this](long n) { return std::max(std::fabs(inputs_[0][n]), std::fabs(inputs_[1][n])); });
+            break;
+        default: Follow([this](long n) { return Level(n); }); break;
+    }
+}
+
+template <typename LevelOf>
+void CEnvelopeFollower::Follow(LevelOf levelOf) {
     const long frames = context_->GetBlockLength();
     const long C = context_->GetControlBlock();
     const long steps = context_->GetControlSteps(frames);
+    const float limit = limit_, gain = inputGain_, holdDecay = holdDecay_, attack = attack_, release = release_;
     float hold = hold_, envelope = envelope_, peak = 0.0f;
     for (long j = 0; j < steps; ++j) {
         const long end = std::min(frames, (j + 1) * C);
         for (long n = j * C; n < end; ++n) {
-            float h = std::min(limit_, Level(n) * inputGain_);
-            if (!(h > hold)) {
-                h = hold + (h - hold) * holdDecay_ + 1e-10f;
-            }
-            hold = h;
-            envelope += (h - envelope) * (envelope < h ? attack_ : release_) + 1e-10f;
+            const float level = std::min(limit, levelOf(n) * gain);
+            // Both ways are computed and one is picked: noise makes the
+            // rise-or-hold decision unpredictable for a branch.
+            const float decayed = hold + (level - hold) * holdDecay + 1e-10f;
+            hold = level > hold ? level : decayed;
+            envelope += (hold - envelope) * (envelope < hold ? attack : release) + 1e-10f;
         }
         output_[j] = envelope;
         peak = std::max(peak, envelope);

@@ -30,6 +30,8 @@ public:
 
 private:
     float Level(long n) const;
+    template <typename LevelOf>
+    void Follow(LevelOf levelOf);
 
     float* output_ = nullptr;
     float* inputs_[kInputs];

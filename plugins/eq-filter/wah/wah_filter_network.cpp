@@ -382,13 +382,16 @@ void CWahFilterNetwork::Process() {
         envelopeMixer_->Process();
     }
     map_->Process();
-    left_.band->Process();
-    left_.second->Process();
-    left_.highPass->Process();
     if (channels_ == 2) {
-        right_.band->Process();
-        right_.second->Process();
+        // The channels' buffers are apart, so each stage runs both at once.
+        CMultiModeFilter::ProcessPair(*left_.band, *right_.band);
+        CMultiModeFilter::ProcessPair(*left_.second, *right_.second);
+        left_.highPass->Process();
         right_.highPass->Process();
+    } else {
+        left_.band->Process();
+        left_.second->Process();
+        left_.highPass->Process();
     }
     if (autoGainOn_) {
         outputFollower_->Process();
