@@ -175,6 +175,45 @@ TEST(EnvelopeFollower, FollowsTheLouderOfTwoInputsAsDefined) {
     }
 }
 
+// Two followers run as a pair give exactly what each gives alone.
+TEST(EnvelopeFollower, PairedFollowersMatchSeparateRuns) {
+    Rig rig(64);
+    CEnvelopeFollower pairA(&rig.context), pairB(&rig.context), soloA(&rig.context), soloB(&rig.context);
+    std::vector<float> left(64), right(64);
+    for (long n = 0; n < 64; ++n) {
+        left[n] = std::sin(0.37f * float(n)) * (n < 20 ? 1.0f : 0.1f);
+        right[n] = std::cos(0.11f * float(n));
+    }
+    const long steps = rig.context.GetControlSteps(64);
+    std::vector<float> outPairA(steps), outPairB(steps), outSoloA(steps), outSoloB(steps);
+    for (CEnvelopeFollower* f : {&pairA, &pairB, &soloA, &soloB}) f->Update();
+    for (CEnvelopeFollower* f : {&pairA, &soloA}) {
+        f->SetInput(0, left.data());
+        f->SetAttack(2.0f);
+        f->SetRelease(40.0f);
+    }
+    for (CEnvelopeFollower* f : {&pairB, &soloB}) {
+        f->SetInput(0, left.data());
+        f->SetInput(1, right.data());
+        f->SetRelease(5.0f);
+        f->SetInputGain(3.0f);
+        f->SetLimit(2.0f);
+    }
+    pairA.SetOutput(0, outPairA.data());
+    pairB.SetOutput(0, outPairB.data());
+    soloA.SetOutput(0, outSoloA.data());
+    soloB.SetOutput(0, outSoloB.data());
+    for (int block = 0; block < 3; ++block) {
+        CEnvelopeFollower::ProcessPair(pairA, pairB);
+        soloA.Process();
+        soloB.Process();
+        EXPECT_EQ(outPairA, outSoloA) << block;
+        EXPECT_EQ(outPairB, outSoloB) << block;
+        EXPECT_EQ(pairA.GetPeak(), soloA.GetPeak());
+        EXPECT_EQ(pairB.GetEnvelope(), soloB.GetEnvelope());
+    }
+}
+
 TEST(GainModule, RampsToItsGainOverTheFirstStepAndGuardsDivisors) {
     Rig rig(32);
     CGainModule gain(&rig.context);

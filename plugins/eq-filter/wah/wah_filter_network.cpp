@@ -375,9 +375,14 @@ void CWahFilterNetwork::Process() {
     }
     std::fill(lanes_.get(), lanes_.get() + kLaneCount * laneLength_, 0.0f);
     pedalSmoother_->Process();
-    if (autoGainOn_) inputFollower_->Process();
-    if (autoWahOn_) {
+    if (autoGainOn_ && autoWahOn_) {
+        CEnvelopeFollower::ProcessPair(*inputFollower_, *wahFollower_);
+    } else if (autoGainOn_) {
+        inputFollower_->Process();
+    } else if (autoWahOn_) {
         wahFollower_->Process();
+    }
+    if (autoWahOn_) {
         depthSmoother_->Process();
         envelopeMixer_->Process();
     }
