@@ -48,26 +48,77 @@ float CEnvelopeFollower::Level(long n) const {
 
 void CEnvelopeFollower::Process() {
     if (!IsEnabled() || !output_) return;
+    // The loop runs once per sample on every wah block: one or two inputs
+    // (the common cases) get their level without a call or a count test.
+    switch (inputCount_) {
+        case 1: Follow([this](long n) { return std::fabs(inputs_[0][n]); }); break;
+        case 2:
+            Follow([this](long n) { return std::max(std::fabs(inputs_[0][n]), std::fabs(inputs_[1][n])); });
+            break;
+        default: Follow([this](long n) { return Level(n); }); break;
+    }
+}
+
+template <typename LevelOf>
+void CEnvelopeFollower::Follow(LevelOf levelOf) {
     const long frames = context_->GetBlockLength();
     const long C = context_->GetControlBlock();
     const long steps = context_->GetControlSteps(frames);
-    float hold = hold_, envelope = envelope_, peak = 0.0f;
+    TTrack t = Start();
+    for (long j = 0; j < steps; ++j) {
+        const long end = std::min(frames, (j + 1) * C);
+        for (long n = j * C; n < end; ++n) t.Tick(levelOf(n));
+        EndStep(t, j);
+    }
+    Finish(t);
+}
+
+CEnvelopeFollower::TTrack CEnvelopeFollower::Start() const {
+    return {limit_, inputGain_, holdDecay_, attack_, release_, hold_, envelope_, 0.0f};
+}
+
+void CEnvelopeFollower::EndStep(TTrack& t, long step) {
+    output_[step] = t.envelope;
+    t.peak = std::max(t.peak, t.envelope);
+}
+
+void CEnvelopeFollower::Finish(const TTrack& t) {
+    hold_ = t.hold;
+    envelope_ = t.envelope;
+    peak_ = t.peak;
+}
+
+float CEnvelopeFollower::LevelOfOneOrTwo(long n) const {
+    const float first = std::fabs(inputs_[0][n]);
+    return inputCount_ == 1 ? first : std::max(first, std::fabs(inputs_[1][n]));
+}
+
+// Like the filters' pairs: the two followers' chains interleave. Each gives
+// exactly what its own Process gives.
+void CEnvelopeFollower::ProcessPair(CEnvelopeFollower& a, CEnvelopeFollower& b) {
+    const auto plain = [](const CEnvelopeFollower& f) {
+        return f.IsEnabled() && f.output_ && (f.inputCount_ == 1 || f.inputCount_ == 2);
+    };
+    if (!plain(a) || !plain(b) || a.context_ != b.context_) {
+        a.Process();
+        b.Process();
+        return;
+    }
+    const long frames = a.context_->GetBlockLength();
+    const long C = a.context_->GetControlBlock();
+    const long steps = a.context_->GetControlSteps(frames);
+    TTrack ta = a.Start(), tb = b.Start();
     for (long j = 0; j < steps; ++j) {
         const long end = std::min(frames, (j + 1) * C);
         for (long n = j * C; n < end; ++n) {
-            float h = std::min(limit_, Level(n) * inputGain_);
-            if (!(h > hold)) {
-                h = hold + (h - hold) * holdDecay_ + 1e-10f;
-            }
-            hold = h;
-            envelope += (h - envelope) * (envelope < h ? attack_ : release_) + 1e-10f;
+            ta.Tick(a.LevelOfOneOrTwo(n));
+            tb.Tick(b.LevelOfOneOrTwo(n));
         }
-        output_[j] = envelope;
-        peak = std::max(peak, envelope);
+        a.EndStep(ta, j);
+        b.EndStep(tb, j);
     }
-    hold_ = hold;
-    envelope_ = envelope;
-    peak_ = peak;
+    a.Finish(ta);
+    b.Finish(tb);
 }
 
 CGainModule::CGainModule(CProcData* context) : CDSPModule(context) {

@@ -3,6 +3,7 @@
 // follower, a ramped gain stage driven by control inputs, and a breakpoint
 // table that maps one control value onto up to twenty control outputs.
 
+#include <algorithm>
 #include <memory>
 
 #include "dsp/dsp_module.h"
@@ -19,6 +20,9 @@ public:
     void Update() override;
     void Reset() override;
     void Process() override;
+    // What a.Process() then b.Process() give, faster: two followers of one
+    // context that each read one or two inputs.
+    static void ProcessPair(CEnvelopeFollower& a, CEnvelopeFollower& b);
 
     virtual void SetAttack(float ms);
     virtual void SetRelease(float ms);
@@ -29,7 +33,27 @@ public:
     long GetInputCount() const { return inputCount_; }
 
 private:
+    // The running values of one block.
+    struct TTrack {
+        float limit, gain, holdDecay, attack, release;
+        float hold, envelope, peak;
+        void Tick(float input) {
+            const float level = std::min(limit, input * gain);
+            // Both ways are computed and one is picked: noise makes the
+            // rise-or-hold decision unpredictable for a branch.
+            const float decayed = hold + (level - hold) * holdDecay + 1e-10f;
+            hold = level > hold ? level : decayed;
+            envelope += (hold - envelope) * (envelope < hold ? attack : release) + 1e-10f;
+        }
+    };
+
     float Level(long n) const;
+    float LevelOfOneOrTwo(long n) const;
+    template <typename LevelOf>
+    void Follow(LevelOf levelOf);
+    TTrack Start() const;
+    void EndStep(TTrack& t, long step);
+    void Finish(const TTrack& t);
 
     float* output_ = nullptr;
     float* inputs_[kInputs];

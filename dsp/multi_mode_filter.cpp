@@ -186,39 +186,36 @@ CMultiModeFilter::Step CMultiModeFilter::StepCoefficients(float frequencyControl
     return {F, q};
 }
 
+CMultiModeFilter::Segment CMultiModeFilter::BeginStep(const float* controls[3], long at, bool channelForm,
+                                                      bool steppedGain, float& gain) const {
+    const Step s = StepCoefficients(controls[0][at], controls[1][at], channelForm);
+    const float* m = mix_;
+    Segment g{s.q, s.F, m[0] + m[1] * s.q, m[2] + m[3] * s.q, m[4] + m[5] * s.q, m[6], 0.0f};
+    if (controls[2] == ZeroBuffer()) {
+        gain = gainOffset_;
+    } else if (steppedGain) {
+        gain = gainOffset_ + controls[2][at];
+    } else {
+        g.increment = (gainOffset_ + controls[2][at] - gain) * context_->GetControlBlockReciprocal();
+    }
+    return g;
+}
+
+float CMultiModeFilter::StartGain(const float* gainControl) const {
+    return (gainControl != ZeroBuffer() && firstBlock_) ? gainOffset_ + gainControl[0] : smoothedGain_;
+}
+
 void CMultiModeFilter::Run(const float* in, long inStride, float* out, long outStride, const float* controls[3],
                            long controlStride, bool channelForm, bool steppedGain) {
     const long L = context_->GetBlockLength();
     const long C = context_->GetControlBlock();
-    const float c = context_->GetControlBlockReciprocal();
     const long steps = context_->GetControlSteps(L);
-    const bool gainConnected = controls[2] != ZeroBuffer();
-    float gain = (gainConnected && firstBlock_) ? gainOffset_ + controls[2][0] : smoothedGain_;
+    float gain = StartGain(controls[2]);
     float band = band_, low = low_;
-    const float* m = mix_;
     for (long j = 0; j < steps; ++j) {
-        const long at = j * controlStride;
-        const Step s = StepCoefficients(controls[0][at], controls[1][at], channelForm);
-        const float q = s.q, F = s.F;
-        const float ch = m[0] + m[1] * q, cb = m[2] + m[3] * q, cl = m[4] + m[5] * q, cx = m[6];
-        float increment = 0.0f;
-        if (!gainConnected) {
-            gain = gainOffset_;
-        } else if (steppedGain) {
-            gain = gainOffset_ + controls[2][at];
-        } else {
-            increment = (gainOffset_ + controls[2][at] - gain) * c;
-        }
+        const Segment g = BeginStep(controls, j * controlStride, channelForm, steppedGain, gain);
         const long end = std::min(L, (j + 1) * C);
-        for (long n = j * C; n < end; ++n) {
-            const float x = in[n * inStride] + 1e-10f;
-            const float high = x - q * band - low;
-            band += F * high;
-            low += F * band;
-            const float y = high * ch + band * cb + low * cl + x * cx;
-            out[n * outStride] = y * gain;
-            gain += increment;
-        }
+        for (long n = j * C; n < end; ++n) out[n * outStride] = g.Tick(in[n * inStride], band, low, gain);
     }
     band_ = band;
     low_ = low;
@@ -230,6 +227,40 @@ void CMultiModeFilter::Process() {
     if (!IsEnabled() || !Connected()) return;
     const float* controls[3] = {frequencyControl_, resonanceControl_, gainControl_};
     Run(input_, 1, output_, 1, controls, 1, false, false);
+}
+
+// Each filter's recursion is a chain of dependent multiplies and adds; run
+// one after the other, the processor waits on that chain. Interleaved, the
+// two independent chains fill each other's waits. The arithmetic of each
+// filter is exactly that of Process.
+void CMultiModeFilter::ProcessPair(CMultiModeFilter& a, CMultiModeFilter& b) {
+    const bool aRuns = a.IsEnabled() && a.Connected(), bRuns = b.IsEnabled() && b.Connected();
+    if (!aRuns || !bRuns || a.context_ != b.context_) {
+        a.Process();
+        b.Process();
+        return;
+    }
+    const long L = a.context_->GetBlockLength();
+    const long C = a.context_->GetControlBlock();
+    const long steps = a.context_->GetControlSteps(L);
+    const float* controlsA[3] = {a.frequencyControl_, a.resonanceControl_, a.gainControl_};
+    const float* controlsB[3] = {b.frequencyControl_, b.resonanceControl_, b.gainControl_};
+    const float *inA = a.input_, *inB = b.input_;
+    float *outA = a.output_, *outB = b.output_;
+    float gainA = a.StartGain(a.gainControl_), gainB = b.StartGain(b.gainControl_);
+    float bandA = a.band_, lowA = a.low_, bandB = b.band_, lowB = b.low_;
+    for (long j = 0; j < steps; ++j) {
+        const Segment ga = a.BeginStep(controlsA, j, false, false, gainA);
+        const Segment gb = b.BeginStep(controlsB, j, false, false, gainB);
+        const long end = std::min(L, (j + 1) * C);
+        for (long n = j * C; n < end; ++n) {
+            const float xa = inA[n], xb = inB[n];
+            outA[n] = ga.Tick(xa, bandA, lowA, gainA);
+            outB[n] = gb.Tick(xb, bandB, lowB, gainB);
+        }
+    }
+    a.band_ = bandA, a.low_ = lowA, a.smoothedGain_ = gainA, a.firstBlock_ = false;
+    b.band_ = bandB, b.low_ = lowB, b.smoothedGain_ = gainB, b.firstBlock_ = false;
 }
 
 void CMultiModeFilter::ProcessChannel(long channels, long channel) {

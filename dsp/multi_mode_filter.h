@@ -26,6 +26,9 @@ public:
     void Trigger() override;
     void Process() override;
     void ProcessGroup(long channels, long index, CDSPModule** group) override;
+    // What a.Process() then b.Process() give, for two filters of one
+    // context (the two channels of a stereo effect), faster.
+    static void ProcessPair(CMultiModeFilter& a, CMultiModeFilter& b);
 
     virtual void Excite();
     virtual void ProcessChannel(long channels, long channel);
@@ -52,7 +55,22 @@ private:
         float F;
         float q;
     };
+    // One control step's coefficients and gain ramp.
+    struct Segment {
+        float q, F, ch, cb, cl, cx, increment;
+        float Tick(float input, float& band, float& low, float& gain) const {
+            const float x = input + 1e-10f;
+            const float high = x - q * band - low;
+            band += F * high;
+            low += F * band;
+            const float y = (high * ch + band * cb + low * cl + x * cx) * gain;
+            gain += increment;
+            return y;
+        }
+    };
     Step StepCoefficients(float frequencyControl, float resonanceControl, bool channelForm) const;
+    Segment BeginStep(const float* controls[3], long at, bool channelForm, bool steppedGain, float& gain) const;
+    float StartGain(const float* gainControl) const;
     void Run(const float* in, long inStride, float* out, long outStride, const float* controls[3], long controlStride,
              bool channelForm, bool steppedGain);
     bool Connected() const { return output_ && output_ != ScratchBuffer(); }

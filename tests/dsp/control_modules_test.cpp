@@ -134,6 +134,86 @@ TEST(EnvelopeFollower, HoldsThenDecaysAfterTheInputStops) {
     EXPECT_EQ(follower.GetInputCount(), 0);
 }
 
+// Noisy stereo input with an input gain and a limit, against the follower's
+// definition written out here: hold the louder channel's level, decay from
+// the held value, then follow with attack or release.
+TEST(EnvelopeFollower, FollowsTheLouderOfTwoInputsAsDefined) {
+    Rig rig(64);
+    CEnvelopeFollower follower(&rig.context);
+    follower.Update();
+    follower.SetAttack(1.0f);
+    follower.SetRelease(30.0f);
+    follower.SetInputGain(1.5f);
+    follower.SetLimit(1.2f);
+    std::vector<float> left(64), right(64);
+    uint32_t seed = 12345u;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(int32_t(seed)) / 2147483648.0f;
+    };
+    const long steps = rig.context.GetControlSteps(64);
+    std::vector<float> out(steps);
+    follower.SetInput(0, left.data());
+    follower.SetInput(1, right.data());
+    follower.SetOutput(0, out.data());
+    const float hold = TimeConstant(20.0f, 44100.0f), attack = TimeConstant(1.0f, 44100.0f),
+                release = TimeConstant(30.0f, 44100.0f);
+    const long C = rig.context.GetControlBlock();
+    float h = 0.0f, e = 0.0f;
+    for (int block = 0; block < 4; ++block) {
+        for (long n = 0; n < 64; ++n) {
+            left[n] = noise() * (block == 2 ? 0.01f : 1.0f);
+            right[n] = 0.5f * noise();
+        }
+        follower.Process();
+        for (long n = 0; n < 64; ++n) {
+            const float level = std::min(1.2f, std::max(std::fabs(left[n]), std::fabs(right[n])) * 1.5f);
+            h = level > h ? level : h + (level - h) * hold + 1e-10f;
+            e += (h - e) * (e < h ? attack : release) + 1e-10f;
+            if ((n + 1) % C == 0) EXPECT_NEAR(out[n / C], e, 1e-6f * std::max(1.0f, e)) << block << " " << n;
+        }
+    }
+}
+
+// Two followers run as a pair give exactly what each gives alone.
+TEST(EnvelopeFollower, PairedFollowersMatchSeparateRuns) {
+    Rig rig(64);
+    CEnvelopeFollower pairA(&rig.context), pairB(&rig.context), soloA(&rig.context), soloB(&rig.context);
+    std::vector<float> left(64), right(64);
+    for (long n = 0; n < 64; ++n) {
+        left[n] = std::sin(0.37f * float(n)) * (n < 20 ? 1.0f : 0.1f);
+        right[n] = std::cos(0.11f * float(n));
+    }
+    const long steps = rig.context.GetControlSteps(64);
+    std::vector<float> outPairA(steps), outPairB(steps), outSoloA(steps), outSoloB(steps);
+    for (CEnvelopeFollower* f : {&pairA, &pairB, &soloA, &soloB}) f->Update();
+    for (CEnvelopeFollower* f : {&pairA, &soloA}) {
+        f->SetInput(0, left.data());
+        f->SetAttack(2.0f);
+        f->SetRelease(40.0f);
+    }
+    for (CEnvelopeFollower* f : {&pairB, &soloB}) {
+        f->SetInput(0, left.data());
+        f->SetInput(1, right.data());
+        f->SetRelease(5.0f);
+        f->SetInputGain(3.0f);
+        f->SetLimit(2.0f);
+    }
+    pairA.SetOutput(0, outPairA.data());
+    pairB.SetOutput(0, outPairB.data());
+    soloA.SetOutput(0, outSoloA.data());
+    soloB.SetOutput(0, outSoloB.data());
+    for (int block = 0; block < 3; ++block) {
+        CEnvelopeFollower::ProcessPair(pairA, pairB);
+        soloA.Process();
+        soloB.Process();
+        EXPECT_EQ(outPairA, outSoloA) << block;
+        EXPECT_EQ(outPairB, outSoloB) << block;
+        EXPECT_EQ(pairA.GetPeak(), soloA.GetPeak());
+        EXPECT_EQ(pairB.GetEnvelope(), soloB.GetEnvelope());
+    }
+}
+
 TEST(GainModule, RampsToItsGainOverTheFirstStepAndGuardsDivisors) {
     Rig rig(32);
     CGainModule gain(&rig.context);

@@ -181,4 +181,55 @@ TEST(StateVariableFilter, LowPassPassesDc) {
     EXPECT_NEAR(out.back(), 0.25f, 1e-4f);
 }
 
+// Two filters run as a pair give exactly what each gives alone, across
+// blocks, with ramped gain and frequency lanes that differ per filter.
+TEST(MultiModeFilter, PairedFiltersMatchSeparateRuns) {
+    CProcData context(256);
+    context.SetControlInterval(16.0f / 44.1f);
+    CMultiModeFilter pairA(&context, false), pairB(&context, false), soloA(&context, false), soloB(&context, false);
+    const long steps = context.GetControlSteps(256);
+    std::vector<float> pitchA(steps), pitchB(steps), damping(steps, 0.2f), gainA(steps), gainB(steps);
+    for (long j = 0; j < steps; ++j) {
+        pitchA[j] = 0.2f + 0.03f * float(j);
+        pitchB[j] = 0.7f - 0.02f * float(j);
+        gainA[j] = 1.0f + 0.1f * float(j);
+        gainB[j] = 2.0f - 0.05f * float(j);
+    }
+    auto inA = Noise(256, 3), inB = Noise(256, 4);
+    std::vector<float> outPairA(256), outPairB(256), outSoloA(256), outSoloB(256);
+    auto wire = [&](CMultiModeFilter& f, std::vector<float>& in, std::vector<float>& out, std::vector<float>& pitch,
+                    std::vector<float>& gain, long mode) {
+        f.SetMode(mode);
+        f.SetQ(0.1f);
+        f.SetInput(0, in.data());
+        f.SetOutput(0, out.data());
+        f.SetControlInput(0, pitch.data());
+        f.SetControlInput(1, damping.data());
+        f.SetControlInput(2, gain.data());
+        f.SetGainOffset(0.0f);
+    };
+    wire(pairA, inA, outPairA, pitchA, gainA, 4);
+    wire(soloA, inA, outSoloA, pitchA, gainA, 4);
+    wire(pairB, inB, outPairB, pitchB, gainB, 12);
+    wire(soloB, inB, outSoloB, pitchB, gainB, 12);
+    for (long frames : {256L, 100L, 7L}) {
+        context.BeginBlock(frames, 0);
+        CMultiModeFilter::ProcessPair(pairA, pairB);
+        soloA.Process();
+        soloB.Process();
+        for (long n = 0; n < frames; ++n) {
+            ASSERT_EQ(outPairA[n], outSoloA[n]) << frames << " " << n;
+            ASSERT_EQ(outPairB[n], outSoloB[n]) << frames << " " << n;
+        }
+    }
+    // One disabled filter leaves the other running as alone.
+    pairB.SetEnabled(false);
+    std::fill(outPairB.begin(), outPairB.end(), 9.0f);
+    context.BeginBlock(64, 0);
+    CMultiModeFilter::ProcessPair(pairA, pairB);
+    soloA.Process();
+    for (long n = 0; n < 64; ++n) ASSERT_EQ(outPairA[n], outSoloA[n]);
+    EXPECT_EQ(outPairB[0], 9.0f);
+}
+
 }  // namespace

@@ -188,130 +188,171 @@ long CModulatedFilterDSP::ProcessList(TBufferList& list) {
         if (clock_->boundary && offset >= 0 && offset < frames) syncOffset = offset;
         syncIncrement = clock_->phaseIncrement;
     }
+    const float* in[kMaxChannels] = {};
+    const float* side[kMaxChannels] = {};
     for (long c = 0; c < outputs_; ++c) {
-        float* out = list.outputs[c];
-        if (!out) continue;
-        const float* in = list.inputs ? list.inputs[mainInputs_ == 1 ? 0 : c] : nullptr;
-        const float* side = in;
-        if (sideInputs_ > 0 && list.inputs) side = list.inputs[mainInputs_ + std::min(c, sideInputs_ - 1)];
-        ProcessChannelBlock(in, out, side, frames, c, c == 0 ? syncOffset : -1, syncIncrement);
+        in[c] = list.inputs ? list.inputs[mainInputs_ == 1 ? 0 : c] : nullptr;
+        side[c] = in[c];
+        if (sideInputs_ > 0 && list.inputs) side[c] = list.inputs[mainInputs_ + std::min(c, sideInputs_ - 1)];
+    }
+    if (outputs_ == 2 && list.outputs[0] && list.outputs[1]) {
+        ProcessStereoBlock(in, list.outputs, side, frames, syncOffset, syncIncrement);
+        return frames;
+    }
+    for (long c = 0; c < outputs_; ++c) {
+        if (!list.outputs[c]) continue;
+        ProcessChannelBlock(in[c], list.outputs[c], side[c], frames, c, c == 0 ? syncOffset : -1, syncIncrement);
     }
     return frames;
+}
+
+// Inlined into both block loops, so that two channels' ticks interleave.
+[[gnu::always_inline]] inline void CModulatedFilterDSP::Tick(TVoice& v, const TParameters& p, long n, float increment) const {
+    const float R = p.depth;
+    const float input = v.in ? v.in[n] : 0.0f;
+    const float sideInput = v.side ? v.side[n] : 0.0f;
+    // 1. Drive, keeping the unclipped signal as the dry reference.
+    float x = kTiny + p.drive * (std::isfinite(input) ? input : 0.0f);
+    const float dry = x;
+    if (p.inputSaturation) x = SoftClip(x);
+    // 2. Input envelope: instant attack, slow fall.
+    const float a = std::fabs((std::isfinite(sideInput) ? sideInput : 0.0f) + kTiny);
+    v.ch.envelope = a > v.ch.envelope ? a : v.ch.envelope + (a - v.ch.envelope) * 0.002f;
+    // 3. Trigger with hysteresis.
+    if (v.ch.envelope > v.threshold && v.ch.stage == 0) {
+        v.ch.coefficient = p.attack;
+        v.ch.fade = p.fadeStart;
+        v.threshold *= 0.5f;
+        if (p.retrigger) {
+            v.ch.held = NextRandom(v.ch.random, R);
+            v.phase = -R;
+        }
+        v.ch.target = 1.0f;
+        v.ch.stage = 1;
+    } else if (v.ch.envelope <= v.threshold && v.ch.stage != 0) {
+        v.ch.coefficient = p.release;
+        v.threshold *= 2.0f;
+        v.ch.target = kTiny;
+        v.ch.stage = 0;
+    }
+    // 4.-6. Slow envelope, ADSR and LFO fade.
+    v.ch.slowEnvelope += (v.ch.envelope - v.ch.slowEnvelope) * 0.001f;
+    v.ch.adsr += (v.ch.target - v.ch.adsr) * v.ch.coefficient;
+    if (v.ch.adsr > 0.9f) {
+        v.ch.target = p.sustain;
+        v.ch.coefficient = p.decay;
+        v.ch.stage = 2;
+        v.ch.adsr = 0.9f;
+    }
+    v.ch.fade += (p.fadeTarget - v.ch.fade) * p.fadeCoefficient;
+    // 7. LFO phase over -R..R.
+    if (p.synced) {
+        v.phase += increment;
+        if (n == v.syncOffset) v.phase = p.syncStartPhase;
+    } else {
+        v.phase += increment + v.ch.adsr * p.rateModulation;
+    }
+    if (v.phase >= R) {
+        v.phase -= 2.0f * R;
+        v.ch.held = NextRandom(v.ch.random, R);
+    }
+    // 8. Waveform, smoothed.
+    float wave;
+    switch (p.waveform) {
+        case kUp: wave = v.phase; break;
+        case kDown: wave = -v.phase; break;
+        case kTriangle: wave = 2.0f * std::fabs(v.phase) - R; break;
+        case kPulse: wave = v.phase <= p.pulseThreshold ? R : -R; break;
+        default: wave = v.ch.held; break;
+    }
+    v.ch.wave += (wave - v.ch.wave) * p.smoothing;
+    // 9.-10. Cutoff position with every modulation, kept in the tables.
+    v.ch.smoothedCutoff += (p.cutoff - v.ch.smoothedCutoff) * 0.001f;
+    float k = v.ch.fade * v.ch.wave +
+              v.ch.adsr * p.envelopeAmount * (p.envelopeRange * v.ch.slowEnvelope + p.envelopeRest) +
+              v.ch.smoothedCutoff;
+    k = std::isfinite(k) ? std::clamp(k, 0.0f, 1023.0f) : 0.0f;
+    const long i = static_cast<long>(k);
+    const float q = k - float(i);
+    // 11. The filter.
+    float y;
+    if (p.mode <= k24dB) {
+        const float ca = Interpolate(ladderA_, i, q), g = Interpolate(ladderG_, i, q);
+        const float h = std::clamp(v.ch.h, -1.0f, 1.0f);
+        const float shaped = h * (1.5f - 0.5f * h * h);
+        const float u1 = (x - (shaped - x * p.fatness) * p.resonance) * g - ca * v.s0;
+        const float y1 = 0.3f * v.s0 + u1;
+        const float u2 = g * y1 - ca * v.s1;
+        const float y2 = 0.3f * v.s1 + u2;
+        const float u3 = g * y2 - ca * v.s2;
+        const float y3 = 0.3f * v.s2 + u3;
+        const float u4 = g * y3 - ca * v.s3;
+        const float y4 = 0.3f * v.s3 + u4;
+        v.s0 = u1, v.s1 = u2, v.s2 = u3, v.s3 = u4;
+        v.ch.h = y4;
+        // Picked by selects, not by indexing a stack array: that array made
+        // the compiler pack and unpack the stages every sample.
+        y = p.mode == k6dB ? y1 : p.mode == k12dB ? y2 : p.mode == k18dB ? y3 : y4;
+    } else {
+        const float d = 1.201f - 0.3f * p.resonance;
+        const float f = std::min(Interpolate(svfF_, i, q), 2.0f - d);
+        const float high = x - d * v.s0 - v.s1;
+        const float band = f * high + v.s0;
+        const float low = f * band + v.s1;
+        v.s0 = Bounded(band);
+        v.s1 = Bounded(low);
+        switch (p.mode) {
+            case kHighPass: y = high; break;
+            case kBandPass: y = band; break;
+            case kLowPass: y = low; break;
+            case kPeak: y = low - high; break;
+            default: y = x - d * band; break;
+        }
+    }
+    // 12.-13. Output drive, saturation and the dry mix.
+    y *= p.outputDrive;
+    if (p.outputSaturation) y = SoftClip(y);
+    v.out[n] = y * p.outputGain + dry * p.dryGain;
+}
+
+CModulatedFilterDSP::TVoice CModulatedFilterDSP::BeginVoice(const float* in, float* out, const float* side, long channel,
+                                                             long syncOffset) const {
+    const TChannel& ch = channels_[channel];
+    TVoice v{ch, 0.0f, 0.0f, in, side, out, syncOffset, ch.s[0], ch.s[1], ch.s[2], ch.s[3]};
+    v.phase = v.ch.phase + float(channel) * running_.stereoOffset;
+    v.threshold = v.ch.stage != 0 ? running_.threshold * 0.5f : running_.threshold;
+    return v;
+}
+
+void CModulatedFilterDSP::EndVoice(const TVoice& v, long channel) {
+    channels_[channel] = v.ch;
+    channels_[channel].phase = v.phase;
+    const float states[4] = {v.s0, v.s1, v.s2, v.s3};
+    std::copy(states, states + 4, channels_[channel].s);
 }
 
 void CModulatedFilterDSP::ProcessChannelBlock(const float* in, float* out, const float* side, long frames,
                                               long channel, long syncOffset, float syncIncrement) {
     const TParameters p = running_;
-    TChannel ch = channels_[channel];
-    const float R = p.depth;
-    float phase = ch.phase + float(channel) * p.stereoOffset;
-    float threshold = ch.stage != 0 ? p.threshold * 0.5f : p.threshold;
+    TVoice v = BeginVoice(in, out, side, channel, syncOffset);
+    const float increment = p.synced ? syncIncrement : p.increment;
+    for (long n = 0; n < frames; ++n) Tick(v, p, n, increment);
+    EndVoice(v, channel);
+}
+
+// Each channel's per-sample work is one long chain of dependent steps; two
+// channels ticked in one loop let the processor overlap their chains. Each
+// channel's arithmetic is that of ProcessChannelBlock.
+void CModulatedFilterDSP::ProcessStereoBlock(const float* const in[2], float* const out[2], const float* const side[2],
+                                             long frames, long syncOffset, float syncIncrement) {
+    const TParameters p = running_;
+    TVoice left = BeginVoice(in[0], out[0], side[0], 0, syncOffset);
+    TVoice right = BeginVoice(in[1], out[1], side[1], 1, -1);
     const float increment = p.synced ? syncIncrement : p.increment;
     for (long n = 0; n < frames; ++n) {
-        const float input = in ? in[n] : 0.0f;
-        const float sideInput = side ? side[n] : 0.0f;
-        // 1. Drive, keeping the unclipped signal as the dry reference.
-        float x = kTiny + p.drive * (std::isfinite(input) ? input : 0.0f);
-        const float dry = x;
-        if (p.inputSaturation) x = SoftClip(x);
-        // 2. Input envelope: instant attack, slow fall.
-        const float a = std::fabs((std::isfinite(sideInput) ? sideInput : 0.0f) + kTiny);
-        ch.envelope = a > ch.envelope ? a : ch.envelope + (a - ch.envelope) * 0.002f;
-        // 3. Trigger with hysteresis.
-        if (ch.envelope > threshold && ch.stage == 0) {
-            ch.coefficient = p.attack;
-            ch.fade = p.fadeStart;
-            threshold *= 0.5f;
-            if (p.retrigger) {
-                ch.held = NextRandom(ch.random, R);
-                phase = -R;
-            }
-            ch.target = 1.0f;
-            ch.stage = 1;
-        } else if (ch.envelope <= threshold && ch.stage != 0) {
-            ch.coefficient = p.release;
-            threshold *= 2.0f;
-            ch.target = kTiny;
-            ch.stage = 0;
-        }
-        // 4.-6. Slow envelope, ADSR and LFO fade.
-        ch.slowEnvelope += (ch.envelope - ch.slowEnvelope) * 0.001f;
-        ch.adsr += (ch.target - ch.adsr) * ch.coefficient;
-        if (ch.adsr > 0.9f) {
-            ch.target = p.sustain;
-            ch.coefficient = p.decay;
-            ch.stage = 2;
-            ch.adsr = 0.9f;
-        }
-        ch.fade += (p.fadeTarget - ch.fade) * p.fadeCoefficient;
-        // 7. LFO phase over -R..R.
-        if (p.synced) {
-            phase += increment;
-            if (n == syncOffset) phase = p.syncStartPhase;
-        } else {
-            phase += increment + ch.adsr * p.rateModulation;
-        }
-        if (phase >= R) {
-            phase -= 2.0f * R;
-            ch.held = NextRandom(ch.random, R);
-        }
-        // 8. Waveform, smoothed.
-        float wave;
-        switch (p.waveform) {
-            case kUp: wave = phase; break;
-            case kDown: wave = -phase; break;
-            case kTriangle: wave = 2.0f * std::fabs(phase) - R; break;
-            case kPulse: wave = phase <= p.pulseThreshold ? R : -R; break;
-            default: wave = ch.held; break;
-        }
-        ch.wave += (wave - ch.wave) * p.smoothing;
-        // 9.-10. Cutoff position with every modulation, kept in the tables.
-        ch.smoothedCutoff += (p.cutoff - ch.smoothedCutoff) * 0.001f;
-        float k = ch.fade * ch.wave +
-                  ch.adsr * p.envelopeAmount * (p.envelopeRange * ch.slowEnvelope + p.envelopeRest) +
-                  ch.smoothedCutoff;
-        k = std::isfinite(k) ? std::clamp(k, 0.0f, 1023.0f) : 0.0f;
-        const long i = static_cast<long>(k);
-        const float q = k - float(i);
-        // 11. The filter.
-        float y;
-        if (p.mode <= k24dB) {
-            const float ca = Interpolate(ladderA_, i, q), g = Interpolate(ladderG_, i, q);
-            const float h = std::clamp(ch.h, -1.0f, 1.0f);
-            const float shaped = h * (1.5f - 0.5f * h * h);
-            const float u1 = (x - (shaped - x * p.fatness) * p.resonance) * g - ca * ch.s[0];
-            const float y1 = 0.3f * ch.s[0] + u1;
-            const float u2 = g * y1 - ca * ch.s[1];
-            const float y2 = 0.3f * ch.s[1] + u2;
-            const float u3 = g * y2 - ca * ch.s[2];
-            const float y3 = 0.3f * ch.s[2] + u3;
-            const float u4 = g * y3 - ca * ch.s[3];
-            const float y4 = 0.3f * ch.s[3] + u4;
-            ch.s[0] = u1, ch.s[1] = u2, ch.s[2] = u3, ch.s[3] = u4;
-            ch.h = y4;
-            const float stages[4] = {y1, y2, y3, y4};
-            y = stages[p.mode];
-        } else {
-            const float d = 1.201f - 0.3f * p.resonance;
-            const float f = std::min(Interpolate(svfF_, i, q), 2.0f - d);
-            const float high = x - d * ch.s[0] - ch.s[1];
-            const float band = f * high + ch.s[0];
-            const float low = f * band + ch.s[1];
-            ch.s[0] = Bounded(band);
-            ch.s[1] = Bounded(low);
-            switch (p.mode) {
-                case kHighPass: y = high; break;
-                case kBandPass: y = band; break;
-                case kLowPass: y = low; break;
-                case kPeak: y = low - high; break;
-                default: y = x - d * band; break;
-            }
-        }
-        // 12.-13. Output drive, saturation and the dry mix.
-        y *= p.outputDrive;
-        if (p.outputSaturation) y = SoftClip(y);
-        out[n] = y * p.outputGain + dry * p.dryGain;
+        Tick(left, p, n, increment);
+        Tick(right, p, n, increment);
     }
-    ch.phase = phase;
-    channels_[channel] = ch;
+    EndVoice(left, 0);
+    EndVoice(right, 1);
 }

@@ -100,8 +100,27 @@ private:
 
     void BuildTables(float sampleRate);
     void ResetChannels();
+    // One channel's state while a block runs.
+    struct TVoice {
+        TChannel ch;
+        float phase;
+        float threshold;
+        const float* in;
+        const float* side;
+        float* out;
+        long syncOffset;
+        // The filter states as scalars: packed in an array, the compiler
+        // shuffles them through vector registers on every sample.
+        float s0, s1, s2, s3;
+    };
+
+    TVoice BeginVoice(const float* in, float* out, const float* side, long channel, long syncOffset) const;
+    void EndVoice(const TVoice& v, long channel);
+    void Tick(TVoice& v, const TParameters& p, long n, float increment) const;
     void ProcessChannelBlock(const float* in, float* out, const float* side, long frames, long channel,
                              long syncOffset, float syncIncrement);
+    void ProcessStereoBlock(const float* const in[2], float* const out[2], const float* const side[2], long frames,
+                            long syncOffset, float syncIncrement);
 
     long mainInputs_;
     long sideInputs_;

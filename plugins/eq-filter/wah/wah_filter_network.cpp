@@ -375,20 +375,28 @@ void CWahFilterNetwork::Process() {
     }
     std::fill(lanes_.get(), lanes_.get() + kLaneCount * laneLength_, 0.0f);
     pedalSmoother_->Process();
-    if (autoGainOn_) inputFollower_->Process();
-    if (autoWahOn_) {
+    if (autoGainOn_ && autoWahOn_) {
+        CEnvelopeFollower::ProcessPair(*inputFollower_, *wahFollower_);
+    } else if (autoGainOn_) {
+        inputFollower_->Process();
+    } else if (autoWahOn_) {
         wahFollower_->Process();
+    }
+    if (autoWahOn_) {
         depthSmoother_->Process();
         envelopeMixer_->Process();
     }
     map_->Process();
-    left_.band->Process();
-    left_.second->Process();
-    left_.highPass->Process();
     if (channels_ == 2) {
-        right_.band->Process();
-        right_.second->Process();
+        // The channels' buffers are apart, so each stage runs both at once.
+        CMultiModeFilter::ProcessPair(*left_.band, *right_.band);
+        CMultiModeFilter::ProcessPair(*left_.second, *right_.second);
+        left_.highPass->Process();
         right_.highPass->Process();
+    } else {
+        left_.band->Process();
+        left_.second->Process();
+        left_.highPass->Process();
     }
     if (autoGainOn_) {
         outputFollower_->Process();

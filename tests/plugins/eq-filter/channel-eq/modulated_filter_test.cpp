@@ -154,6 +154,44 @@ TEST(ModulatedFilter, ChannelsShareTheLfoOffsetByTheStereoPhase) {
     }
 }
 
+// Two outputs run their channels together; with the right output missing
+// the left runs alone. Its samples must not change, in every mode, with a
+// quite different right input, an envelope trigger, stereo phase and the
+// random wave. (The right channel alone is no reference: it takes its LFO
+// from the left channel, which then does not run.)
+TEST(ModulatedFilter, LeftChannelIsTheSameWithOrWithoutTheRight) {
+    Values values;
+    values[3] = 40.0f;
+    values[4] = 70.0f;
+    values[8] = 5.0f;
+    values[11] = 90.0f;
+    values[12] = 4.0f;
+    values[14] = 60.0f;
+    values[17] = -30.0f;
+    values[22] = 50.0f;
+    values[23] = 40.0f;
+    const std::vector<float> left = Sine(330.0, 6000, 0.8), right = Sine(1250.0, 6000, 0.05);
+    auto run = [&](bool leftOut, bool rightOut) {
+        Filter filter(kRate, 2, 0, 2, nullptr);
+        filter.SetParameters(values.v, kRate, false);
+        std::vector<std::vector<float>> out(2, std::vector<float>(left.size(), 0.0f));
+        for (size_t at = 0; at < left.size(); at += 300) {
+            const long n = static_cast<long>(std::min<size_t>(300, left.size() - at));
+            float* ins[] = {const_cast<float*>(left.data()) + at, const_cast<float*>(right.data()) + at};
+            float* outs[] = {leftOut ? out[0].data() + at : nullptr, rightOut ? out[1].data() + at : nullptr};
+            TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), ins, outs};
+            filter.ProcessBlock(list);
+        }
+        return out;
+    };
+    for (float mode = 0.0f; mode <= 8.0f; mode += 1.0f) {
+        values[6] = mode;
+        const auto both = run(true, true);
+        const auto leftAlone = run(true, false);
+        for (size_t i = 0; i < left.size(); ++i) ASSERT_EQ(both[0][i], leftAlone[0][i]) << mode << " " << i;
+    }
+}
+
 TEST(ModulatedFilter, ExtremeInputStaysFiniteInEveryMode) {
     std::vector<float> in(20000);
     for (size_t i = 0; i < in.size(); ++i) in[i] = (i / 40) % 2 ? 1.0f : -1.0f;
