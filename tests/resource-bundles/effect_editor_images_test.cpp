@@ -60,6 +60,8 @@ const Size kSizes[] = {
     {"uv_fx_rad_06_00", 74, 73, 1, 1},     {"uv_fx_rad_07_00", 74, 73, 1, 1},
     {"uv_fx_rad_08_00", 74, 73, 1, 1},     {"uv_fx_horiz_05_00", 217, 10, 1, 1},
     {"uv_fx_vert_05_00", 6, 131, 1, 1},    {"uv_fx_graph_brutzel", 63, 63, 1, 1},
+    {"uv_bp_thumb_01", 16, 16, 1, 1},  // anchored at (8, 8), its centre
+    {"uv_fx_button_47_00", 6, 4, 1, 1},    {"uv_fx_button_48_00", 6, 4, 1, 1},
 };
 
 GRP<GImage> Load(const char* name) {
@@ -254,6 +256,34 @@ TEST_F(BundleImages, KnobRingsLieBetweenTheHitRadiiWithAClearCentre) {
             const long x = std::lround(r.cx + radius * std::cos(a)), y = std::lround(r.cy - radius * std::sin(a));
             EXPECT_GT(AlphaAt(*image, x, y), 191) << "at " << step * 22.5 << " degrees";
         }
+    }
+}
+
+// The step matrix's arrows must point the way their button moves the value:
+// the up arrow's tip is at the top edge, the down arrow's at the bottom, so
+// the wide base is opaque and the corners beside the tip are clear. The
+// panner thumb is opaque at its anchor and clear in its corners.
+TEST_F(BundleImages, StepArrowsPointTheirWayAndThePannerThumbSitsOnItsAnchor) {
+    struct Probe {
+        const char* name;
+        long x, y;
+        bool opaque;
+    };
+    const Probe probes[] = {
+        {"uv_fx_button_47_00", 2, 3, true},  {"uv_fx_button_47_00", 3, 3, true},
+        {"uv_fx_button_47_00", 0, 0, false}, {"uv_fx_button_47_00", 5, 0, false},
+        {"uv_fx_button_48_00", 2, 0, true},  {"uv_fx_button_48_00", 3, 0, true},
+        {"uv_fx_button_48_00", 0, 3, false}, {"uv_fx_button_48_00", 5, 3, false},
+        {"uv_bp_thumb_01", 8, 8, true},      {"uv_bp_thumb_01", 7, 7, true},
+        {"uv_bp_thumb_01", 0, 0, false},     {"uv_bp_thumb_01", 15, 15, false},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::string(p.name) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+        const GRP<GImage> image = Load(p.name);
+        ASSERT_TRUE(image);
+        const int alpha = AlphaAt(*image, p.x, p.y);
+        if (p.opaque) EXPECT_GT(alpha, 191);
+        else EXPECT_LT(alpha, 64);
     }
 }
 

@@ -182,6 +182,21 @@ void DrawDot(GPort& port, const Tile& tile) {
     Fill(port, {Disc(cx, cy, radius * 0.4f)}, Shade(base, 1.5));
 }
 
+// A small solid arrow head (`extra` = up or down) filling the tile's
+// width, its tip at the middle of the top or bottom edge, transparent
+// beside it.
+bool DrawArrow(GPort& port, const Tile& tile, std::string& error) {
+    const bool up = tile.row.extra == "up";
+    if (!up && tile.row.extra != "down") {
+        error = "arrow direction '" + tile.row.extra + "' is not up or down";
+        return false;
+    }
+    const float w = static_cast<float>(tile.row.width), h = static_cast<float>(tile.row.height);
+    const float tip = up ? 0 : h, base = up ? h : 0;
+    Fill(port, {{{0, base}, {w, base}, {w / 2, tip}}}, ParseColour(tile.row.colour));
+    return true;
+}
+
 // The frame, grid and middle lines laid over a graph's computed picture:
 // the inside stays see-through, the grid is faint.
 void DrawOverlay(GPort& port, const Tile& tile) {
@@ -288,7 +303,8 @@ bool DrawCursor(GPort& port, const Tile& tile, std::string& error) {
 
 bool IsControlPartKind(const std::string& kind) {
     return kind == "bar" || kind == "groove" || kind == "scale" || kind == "ring" || kind == "popup" ||
-           kind == "lamp" || kind == "dot" || kind == "overlay" || kind == "cursor";
+           kind == "lamp" || kind == "dot" || kind == "overlay" || kind == "cursor" ||
+           kind == "arrow";
 }
 
 bool DrawControlPart(GPort& port, const Tile& tile, std::string& error) {
@@ -299,6 +315,7 @@ bool DrawControlPart(GPort& port, const Tile& tile, std::string& error) {
     if (kind == "ring") return DrawRing(port, tile, error);
     if (kind == "popup") return DrawPopUp(port, tile, error);
     if (kind == "cursor") return DrawCursor(port, tile, error);
+    if (kind == "arrow") return DrawArrow(port, tile, error);
     if (kind == "lamp") DrawLamp(port, tile);
     else if (kind == "dot") DrawDot(port, tile);
     else if (kind == "overlay") DrawOverlay(port, tile);
