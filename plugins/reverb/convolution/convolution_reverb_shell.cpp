@@ -412,6 +412,8 @@ void CConvolutionReverbShell::RunLoadAction(long action) {
             std::lock_guard<std::mutex> lock(dspMutex_);
             dsp_->SetIRFile(irPath_, true);
         }
+        // The reloaded response's times may differ: zooms follow it.
+        syncGraphs_ = true;
         return;
     }
     if (action == kShowInFileManager) {

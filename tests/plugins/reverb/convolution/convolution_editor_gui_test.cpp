@@ -582,6 +582,25 @@ TEST_F(CavelleEditorGui, CreatingAResponseResyncsTheZoomToTheNewTimes) {
     EXPECT_NEAR(Envelope()->GetLayer(View::kVolume)->GetNmZoom().x, 1 / synthesizedAttack, 1e-6);
 }
 
+// "Load again" resyncs the zoom too: a view zoomed away from the attack
+// button's zoom comes back to it on the next idle pass.
+TEST_F(CavelleEditorGui, LoadingTheResponseAgainResyncsTheZoom) {
+    const std::filesystem::path file = LoadResponse("again.wav", 1);
+    if (file.empty()) GTEST_SKIP() << "sox is not installed";
+    SetNormalised(11, 0.5f);
+    Click(C::kZoomAttackButton);
+    ASSERT_EQ(Envelope()->GetZoomMode(), View::kZoomToAttackEnd);
+    const double attackZoom = Envelope()->GetLayer(View::kVolume)->GetNmZoom().x;
+    ASSERT_NEAR(attackZoom, 1 / Norm(11), 1e-6);
+    Envelope()->ZoomWhole();
+    ASSERT_GT(std::abs(Envelope()->GetLayer(View::kVolume)->GetNmZoom().x - attackZoom), 1e-3);
+
+    shell_.SetParameter(C::kLoadIRAgain, 2.0f);
+    shell_.EditorIdle();
+    EXPECT_EQ(Envelope()->GetZoomMode(), View::kZoomToAttackEnd);
+    EXPECT_NEAR(Envelope()->GetLayer(View::kVolume)->GetNmZoom().x, 1 / Norm(11), 1e-6);
+}
+
 // Value fields draw their texts: the length field with its text differs
 // from the same field with no text.
 TEST_F(CavelleEditorGui, ValueFieldsDrawTheirTexts) {
