@@ -42,43 +42,76 @@ std::filesystem::path Material(const std::string& synth) {
   return file;
 }
 
+namespace {
+
+// The engine set up to bounce the material through the chain; the
+// plug-ins are released with it.
+class ChainBounce {
+ public:
+  ChainBounce(const std::vector<CZEPTPlugInProcessor*>& chain, const std::filesystem::path& material)
+      : chain_(chain) {
+    platform::coreaudio::setSystemDevicesHidden(true);
+    UsePlaybackNetsAndDevices();
+    engine_ = KestinNewEngine();
+    for (int32_t i = 0; i < KestinGetDriverCount(engine_); ++i)
+      if (KestinGetDriverName(engine_, i) == "null") KestinSelectDriver(engine_, i);
+    file_ = KestinNewDiskFile(material);
+    KestinOpenDiskFile(file_, true);
+    playlist_ = KestinNewPlaylist();
+    mix_ = KestinNewPluginChain();
+    for (CZEPTPlugInProcessor* plugIn : chain_)
+      if (plugIn) KestinPluginChainAppend(mix_, reinterpret_cast<SKestinPlugin*>(plugIn));
+    region_ = KestinNewRegion();
+    KestinRegionSetPosition(region_, 0, 1000, static_cast<int32_t>(kFrames), 1.0f);
+    KestinRegionSetFile(region_, file_);
+    KestinPlaylistAppend(playlist_, region_);
+    KestinSetPlaylist(engine_, playlist_, mix_, 0.0f, false, 1);
+  }
+  ChainBounce(const ChainBounce&) = delete;
+  ChainBounce& operator=(const ChainBounce&) = delete;
+  ~ChainBounce() {
+    KestinDeleteEngine(engine_);
+    for (CZEPTPlugInProcessor* plugIn : chain_)
+      if (plugIn) plugIn->Release();
+    KestinDeletePlaylist(playlist_);
+    KestinDeletePluginChain(mix_);
+    KestinDeleteRegion(region_);
+    KestinCloseDiskFile(file_);
+    KestinDeleteDiskFile(file_);
+  }
+
+  // One bounce of kFrames; the CPU seconds it took.
+  double BounceOnce() {
+    const std::clock_t start = std::clock();
+    KestinOpenBounce(engine_, 4, 1, 2, nullptr, 0);
+    for (int64_t at = 0; at < kFrames; at += 16384) KestinBounceBlock(engine_, at, std::min<int64_t>(16384, kFrames - at));
+    benchmark::DoNotOptimize(KestinGetBouncePeak(engine_));
+    KestinFinishBounce(engine_);
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  }
+
+ private:
+  std::vector<CZEPTPlugInProcessor*> chain_;
+  SKestinEngine* engine_ = nullptr;
+  SDiskFile* file_ = nullptr;
+  SKestinPlaylist* playlist_ = nullptr;
+  SKestinPluginChain* mix_ = nullptr;
+  SRegion* region_ = nullptr;
+};
+
+}  // namespace
+
 void BounceThrough(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& chain,
                    const std::filesystem::path& material) {
-  platform::coreaudio::setSystemDevicesHidden(true);
-  UsePlaybackNetsAndDevices();
-  SKestinEngine* engine = KestinNewEngine();
-  for (int32_t i = 0; i < KestinGetDriverCount(engine); ++i)
-    if (KestinGetDriverName(engine, i) == "null") KestinSelectDriver(engine, i);
-  SDiskFile* file = KestinNewDiskFile(material);
-  KestinOpenDiskFile(file, true);
-  SKestinPlaylist* playlist = KestinNewPlaylist();
-  SKestinPluginChain* mix = KestinNewPluginChain();
-  for (CZEPTPlugInProcessor* plugIn : chain)
-    if (plugIn) KestinPluginChainAppend(mix, reinterpret_cast<SKestinPlugin*>(plugIn));
-  SRegion* region = KestinNewRegion();
-  KestinRegionSetPosition(region, 0, 1000, static_cast<int32_t>(kFrames), 1.0f);
-  KestinRegionSetFile(region, file);
-  KestinPlaylistAppend(playlist, region);
-  KestinSetPlaylist(engine, playlist, mix, 0.0f, false, 1);
+  ChainBounce bounce(chain, material);
   double cpuSeconds = 0.0;
-  for (auto _ : state) {
-    const std::clock_t start = std::clock();
-    KestinOpenBounce(engine, 4, 1, 2, nullptr, 0);
-    for (int64_t at = 0; at < kFrames; at += 16384) KestinBounceBlock(engine, at, std::min<int64_t>(16384, kFrames - at));
-    benchmark::DoNotOptimize(KestinGetBouncePeak(engine));
-    KestinFinishBounce(engine);
-    cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  }
+  for (auto _ : state) cpuSeconds += bounce.BounceOnce();
   state.counters["cpu_ms_per_stereo_second"] =
       1000.0 * cpuSeconds / (static_cast<double>(kSeconds) * static_cast<double>(state.iterations()));
-  KestinDeleteEngine(engine);
-  for (CZEPTPlugInProcessor* plugIn : chain)
-    if (plugIn) plugIn->Release();
-  KestinDeletePlaylist(playlist);
-  KestinDeletePluginChain(mix);
-  KestinDeleteRegion(region);
-  KestinCloseDiskFile(file);
-  KestinDeleteDiskFile(file);
+}
+
+void WarmUpBounce(const std::vector<CZEPTPlugInProcessor*>& chain, const std::filesystem::path& material) {
+  ChainBounce(chain, material).BounceOnce();
 }
 
 CZEPTPlugInProcessor* BuiltIn(int32_t id) {

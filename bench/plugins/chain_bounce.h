@@ -33,6 +33,11 @@ std::filesystem::path Material(const std::string& synth = "pinknoise tremolo 0.5
 void BounceThrough(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& chain,
                    const std::filesystem::path& material);
 
+// One bounce as BounceThrough does it, measured by nobody: it pays the
+// process's one-off start-up costs before the first timed benchmark. The
+// plug-ins are released afterwards.
+void WarmUpBounce(const std::vector<CZEPTPlugInProcessor*>& chain, const std::filesystem::path& material);
+
 // Our plug-in of that id, prepared; null when the catalogue lacks it.
 CZEPTPlugInProcessor* BuiltIn(int32_t id);
 

@@ -26,7 +26,19 @@ const bool kBuiltInOnly = [] {
   return true;
 }();
 
+// The process's first bounce pays one-off costs (the engine's first set-up,
+// the material's first read) that would make whichever effect runs first
+// read high: one untimed bounce takes them before any timed one.
+void WarmUpOnce() {
+  static const bool kWarm = [] {
+    WarmUpBounce({BuiltIn(COverdriveShell::kPlugInId)}, Material());
+    return true;
+  }();
+  (void)kWarm;
+}
+
 void Ours(benchmark::State& state, int32_t id) {
+  WarmUpOnce();
   CZEPTPlugInProcessor* p = BuiltIn(id);
   if (!p) {
     state.SkipWithError("the plug-in is not in the catalogue");
@@ -38,6 +50,7 @@ void Ours(benchmark::State& state, int32_t id) {
 // A peer with mono ports only runs as two instances, as a stereo chain
 // would need.
 void Theirs(benchmark::State& state, const char* name, int channels = 2) {
+  WarmUpOnce();
   std::unique_ptr<CAudioUnitsDescriptor> keep[2];
   std::vector<CZEPTPlugInProcessor*> chain;
   for (int i = 0; i < (channels == 1 ? 2 : 1); ++i) {
