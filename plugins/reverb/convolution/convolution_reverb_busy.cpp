@@ -31,11 +31,13 @@ long MessageParameter(const GControl& control, long valueId) {
     return value ? value->GetLinkedParameterId() : 0;
 }
 
-// A change is let go when the message says so, or when no mouse edit of
-// the value is under way: a change the program makes itself is never held,
-// so it can never leave the indication on.
+// A change is let go when the message says so, or unless the mouse is
+// holding the control in a gesture that edits this value: a change the
+// program makes itself is never held, so it can never leave the indication
+// on. (A view may keep a value's edit mark after writing it for its own
+// points, so the mark alone does not say that a hand is on it.)
 bool IsReleased(const GControl& control, const GChangeMessage& message) {
-    if (message.IsFinal()) return true;
+    if (message.IsFinal() || !control.IsTracking()) return true;
     const GRP<GValue> value = control.GetValueObject(message.GetValueId());
     return !value || (value->GetFlags() & GValue::kMouseEdit) == 0;
 }

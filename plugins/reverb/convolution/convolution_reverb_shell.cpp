@@ -336,7 +336,7 @@ void CConvolutionReverbShell::ParameterChanged(long index) {
             startFactor_ = (v + 100.0f) * 0.01f;
             break;
         case kLoadIR: case kLoadIRAgain:
-            if (!readingSetting_ && v > 0.0f) RunLoadAction(index == kLoadIRAgain ? 2 : long(v));
+            if (!readingSetting_ && v > 0.0f) RunLoadAction(index == kLoadIRAgain ? long(kLoadAgain) : long(v));
             return;
         case kCreateIR:
             if (v != 1.0f) return;
@@ -407,15 +407,18 @@ void CConvolutionReverbShell::ResetControllers() {
 }
 
 void CConvolutionReverbShell::RunLoadAction(long action) {
-    if (action == 2) {
-        if (!irPath_.empty() && dsp_) {
-            std::lock_guard<std::mutex> lock(dspMutex_);
-            dsp_->SetIRFile(irPath_, true);
-        }
-        // The reloaded response's times may differ: zooms follow it.
+    if (action == kLoadAgain && !irPath_.empty()) {
+        // Back to the file's response after a created one: the sampled set
+        // of values returns and the engine rebuilds from the file (the type
+        // switch tells it the source). A sampled response already in place
+        // stays as it is.
+        if (irType_ != kSampled) SetIRType(kSampled);
+        // The response's times may differ: zooms follow it.
         syncGraphs_ = true;
         return;
     }
+    // Without a file, "Load again" asks for one as "Load IR" does.
+    if (action == kLoadAgain) action = kLoad;
     if (action == kShowInFileManager) {
         // The host asks the file manager over its bus; nothing here runs a
         // command, so the path cannot be taken for one.

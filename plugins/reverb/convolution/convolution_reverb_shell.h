@@ -50,7 +50,7 @@ public:
         kDefinitionPanel = 141, kProgressBar = 142, kDropTarget = 155,
     };
     // Entries of the "load IR" menu.
-    enum LoadAction : long { kLoad = 1, kLoadAndInit = 3, kShowInFileManager = 4 };
+    enum LoadAction : long { kLoad = 1, kLoadAgain = 2, kLoadAndInit = 3, kShowInFileManager = 4 };
     // The host's file dialog asking for a setting's missing response.
     static constexpr long kLocateDialogId = 31;
 

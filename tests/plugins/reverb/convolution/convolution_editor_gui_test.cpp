@@ -601,6 +601,38 @@ TEST_F(CavelleEditorGui, LoadingTheResponseAgainResyncsTheZoom) {
     EXPECT_NEAR(Envelope()->GetLayer(View::kVolume)->GetNmZoom().x, 1 / Norm(11), 1e-6);
 }
 
+// "Load again" after a created response goes back to the file's response:
+// the type, the engine's source and the sampled set of values return, and
+// the rebuild reads the file. With the file's response in place it rebuilds
+// nothing.
+TEST_F(CavelleEditorGui, LoadingAgainAfterACreatedResponseReturnsToTheFile) {
+    const std::filesystem::path file = LoadResponse("back.wav", 1);
+    if (file.empty()) GTEST_SKIP() << "sox is not installed";
+    SetNormalised(11, 0.5f);  // the sampled set's attack
+    const double sampledAttack = Norm(11);
+    const long loads = shell_.GetDSP()->LoadCount();
+    Click(C::kCreateLight);
+    ASSERT_EQ(shell_.GetIRType(), C::kSynthesized);
+    WaitForBuilds(loads + 1);
+    ASSERT_EQ(shell_.GetDSP()->GetIRSource(), 1);
+
+    shell_.SetParameter(C::kLoadIRAgain, 2.0f);
+    EXPECT_EQ(shell_.GetIRType(), C::kSampled);
+    EXPECT_EQ(shell_.GetDSP()->GetIRSource(), 0);
+    EXPECT_NEAR(Norm(11), sampledAttack, 1e-9);
+    WaitForBuilds(loads + 2);
+    EXPECT_EQ(shell_.GetIRName(), file.stem().string());
+
+    const long settled = shell_.GetDSP()->LoadCount();
+    shell_.SetParameter(C::kLoadIRAgain, 2.0f);
+    for (int i = 0; i < 5; ++i) {
+        RunBlock();
+        shell_.Idle();
+    }
+    EXPECT_EQ(shell_.GetDSP()->LoadCount(), settled);
+    EXPECT_FALSE(shell_.GetDSP()->IsBuilding());
+}
+
 // Value fields draw their texts: the length field with its text differs
 // from the same field with no text.
 TEST_F(CavelleEditorGui, ValueFieldsDrawTheirTexts) {
@@ -681,9 +713,15 @@ TEST_F(CavelleEditorGui, LoadAndCreateLightsFollowTheResponseType) {
     EXPECT_TRUE(IsActive(144));
     EXPECT_TRUE(Control(145)->IsShown());
 
+    // With the file's response in place "Load again" rebuilds nothing.
     const long loads = shell_.GetDSP()->LoadCount();
     Click(C::kLoadAgainLight);
-    WaitForBuilds(loads + 1);
+    for (int i = 0; i < 5; ++i) {
+        RunBlock();
+        shell_.Idle();
+        shell_.EditorIdle();
+    }
+    EXPECT_EQ(shell_.GetDSP()->LoadCount(), loads);
     EXPECT_EQ(shell_.GetController(C::kLoadIRAgain)->GetValue(), 0.0f) << "ready for the next press";
     EXPECT_TRUE(IsLit(C::kLoadAgainLight));
     EXPECT_TRUE(IsActive(144));
@@ -696,7 +734,7 @@ TEST_F(CavelleEditorGui, LoadAndCreateLightsFollowTheResponseType) {
     EXPECT_EQ(Envelope()->GetCaption1(), "") << "no caption until the new response is built";
     EXPECT_FALSE(IsActive(144));
     EXPECT_FALSE(Control(145)->IsShown());
-    WaitForBuilds(loads + 2);
+    WaitForBuilds(loads + 1);
     EXPECT_EQ(Envelope()->GetCaption1().rfind("Synthesized IR", 0), 0u) << Envelope()->GetCaption1();
     EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-created"));
 }
