@@ -1,11 +1,13 @@
 // Tappolin's editor on its generated artwork, in a real host view drawn off
 // screen: which controls, plates and pan graph values each channel layout
 // gets, and real clicks and drags on the tabs, the parameter buttons, the
-// faders and the feedback knob reaching their parameters.
+// faders and the feedback knob reaching their parameters, and the knob's
+// pointer line following it.
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -553,6 +555,54 @@ TEST_F(TappolinEditorGui, FadersAndTheFeedbackKnobReachTheirParameters) {
     EXPECT_NE(Value(Shell::kFeedbackAmount), feedback);
     EXPECT_EQ(Value(Shell::kDrySignal), -65.0f) << "the knob leaves the faders";
     guitest::saveScreenshot(widget_, kProgram, "tappolin-dragged");
+}
+
+// The feedback knob's pointer line, (236, 100, 92) at 1.5 px, runs from the
+// centre (18, 18.5) along the value angle out to the second radius, 14 px.
+// The knob turns clockwise from 230 to 310 degrees, so its angle is
+// 230 - 280 x the value's share of the range (0 right, 90 up on screen).
+class TappolinKnobLineGui : public TappolinEditorGui {
+protected:
+    float KnobAngle() {
+        GControl* knob = shell_.GetControl(kFeedbackKnob);
+        const double min = knob->GetMinValue(0), max = knob->GetMaxValue(0);
+        return static_cast<float>(230.0 - 280.0 * (knob->GetValue(0) - min) / (max - min));
+    }
+    static bool LineColoured(const QColor& c) {
+        return std::abs(c.red() - 236) <= 40 && std::abs(c.green() - 100) <= 40 && std::abs(c.blue() - 92) <= 40;
+    }
+    // How many of the points 4 to 13 px out along the angle have a pixel of
+    // the line's colour within one pixel of them.
+    int LinePointsAlong(const QImage& shot, float angle) {
+        const double radians = angle * std::numbers::pi / 180.0;
+        int found = 0;
+        for (int r = 4; r <= 13; ++r) {
+            const double x = 662 + 18 + r * std::cos(radians), y = 99 + 18.5 - r * std::sin(radians);
+            bool hit = false;
+            for (int dx = -1; dx <= 1 && !hit; ++dx)
+                for (int dy = -1; dy <= 1 && !hit; ++dy)
+                    hit = LineColoured(shot.pixelColor(static_cast<int>(std::floor(x)) + dx,
+                                                       static_cast<int>(std::floor(y)) + dy));
+            found += hit ? 1 : 0;
+        }
+        return found;
+    }
+};
+
+TEST_F(TappolinKnobLineGui, PointerLineFollowsTheKnobAngleThroughADrag) {
+    Open();
+    const float before = KnobAngle();
+    EXPECT_EQ(LinePointsAlong(Shot(), before), 10) << "angle " << before;
+    const QPoint centre(662 + 18, 99 + 18);
+    // From the lower left of the ring round to the upper right turns the
+    // knob well away from where it stood.
+    Drag(centre + QPoint(-11, 10), centre + QPoint(12, -9));
+    const float after = KnobAngle();
+    ASSERT_GT(std::abs(after - before), 45.0f) << before << " -> " << after;
+    const QImage shot = Shot();
+    EXPECT_EQ(LinePointsAlong(shot, after), 10) << "angle " << after;
+    EXPECT_LE(LinePointsAlong(shot, before), 3) << "the line has left the old angle " << before;
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-knob-line");
 }
 
 // The overview strip at the graph's upper right (303, 13), 200 x 18 px

@@ -19,6 +19,9 @@ GFXKnob::GFXKnob(GView* parent, const TInfo& info, unsigned long id, const Point
                  float startAngle, float endAngle, long direction)
     : GSliderRadial(parent, info, static_cast<long>(id), 1) {
     AddGeometrie(centre, radius, startAngle, startAngle, endAngle, direction, 0);
+    // The toolkit's default line has a width; a knob has no pointer line
+    // until one is asked for.
+    SetLineWidth(0, 0, 0);
 }
 
 GFXKnob::~GFXKnob() = default;

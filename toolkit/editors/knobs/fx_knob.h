@@ -9,12 +9,17 @@
 // between the inner and the outer hit radius turns the knob round (13).
 // The hit radii start at radius - 7 and radius + 5. Dragging is the knob
 // base's. Images 0 to 3 follow the editor's colour scheme.
+//
+// An optional pointer line (line style of part 0) runs from the centre
+// along the value angle to the second radius, or to the radius while no
+// second radius is set. The default style has width 0: no line.
 
 #include "toolkit/foundation/ref_counted.h"
 #include "toolkit/views/controls/image_array_mixin.h"
 #include "toolkit/views/controls/slider_radial.h"
+#include "toolkit/views/drawing/line_info_mixin.h"
 
-class GFXKnob : public GSliderRadial, public GImageArrayMixin {
+class GFXKnob : public GSliderRadial, public GImageArrayMixin, public GLineInfoMixin {
 public:
     enum GImageId : long { kThumbImage = 0, kArcImage = 2 };
 
@@ -51,4 +56,7 @@ protected:
     // canvas. False when no copy of the arc image could be made: the
     // control then draws nothing.
     bool DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile);
+
+private:
+    void DrawPointerLine(const GRP<GImage>& canvas);
 };

@@ -2,10 +2,13 @@
 // of the value arc, then the thumb in its tile; the copy then goes to the
 // port in one go, so the screen never shows half a knob.
 
+#include "toolkit/drawing/port.h"
 #include "toolkit/editors/knobs/arc_mask.h"
 #include "toolkit/editors/knobs/fx_knob.h"
 #include "toolkit/editors/knobs/thumb_tile.h"
 #include "toolkit/views/controls/control_look.h"
+#include "toolkit/views/controls/knob_angles.h"
+#include "toolkit/views/drawing/path.h"
 #include "toolkit/views/controls/ring_mask.h"  // GKnobLitArc
 
 namespace {
@@ -42,7 +45,26 @@ bool GFXKnob::DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile) {
     const Point at = GetThumbPos(0), offset = GetThumbOffset(0);
     const long column = GFXThumbColumn(GetImage(kThumbImage), thumbTile);
     DrawImageFrame(canvas, {at.x - offset.x, at.y - offset.y}, kThumbImage, column, 0);
+    DrawPointerLine(canvas);
     return true;
+}
+
+// Drawn over the thumb, so a pointer line always shows where the knob points.
+void GFXKnob::DrawPointerLine(const GRP<GImage>& canvas) {
+    GILine style = GetLineInfoConst(0, GControlHotSpotState(*this));
+    if (style.GetLineWidth() <= 0) return;
+    const float length = GetRadius2(0) > 0 ? GetRadius2(0) : GetRadius(0);
+    if (length <= 0) return;
+    style.SetColor(GControlDimmedColour(*this, style.GetLineColor()));
+    GRP<GPort> port = GPort::CreateForImage(canvas);
+    if (!port) return;
+    const Point centre = GetCenter(0);
+    GPath line;
+    line.AddMoveTo(centre);
+    line.AddLineTo(GPointAtAngle(centre, length, GetValueAngle(0)));
+    line.GILine::Assign(style);
+    line.GIFill::SetNoFill();
+    line.Draw(port);
 }
 
 void GFXKnob::Draw(GPort* port) {

@@ -38,6 +38,7 @@ TTapGraphKind PanGraphKind(long outputs) {
 namespace {
 
 constexpr GRGB kFaderLine{255, 236, 100, 92};
+constexpr GRGB kKnobPointerLine{255, 236, 100, 92};
 
 // The size of one frame of a strip; throws for a name no bundle holds.
 GGeoPoint<long> FrameSize(const char* image) {
@@ -63,6 +64,9 @@ GFXKnob* GMultiTapDelayCreate::CreateKnob(long id, long parameter, long x, long 
     SetControlOptions(toolTip, follows);
     knob->SetInnerRadius(12, 0);
     knob->SetOuterRadius(18, 0);
+    knob->SetRadius2(14, 0);
+    knob->SetLineColor(kKnobPointerLine, 0, 0);
+    knob->SetLineWidth(1.5f, 0, 0);
     return knob;
 }
 
