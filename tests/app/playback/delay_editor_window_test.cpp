@@ -41,17 +41,30 @@ class DelayEditorWindowTest : public BuiltInEditorWindowTest {
     }
     return nullptr;
   }
-  // Presses the thumb of the factory's vertical fader at (x, y) standing at
-  // `share` of its range and drags it 60 pixels down.
-  static void dragFaderDown(QWidget* host, long x, long y, float share) {
-    const QPoint thumb(static_cast<int>(x) + 24, static_cast<int>(y + 111 - 99.0f * share));
-    QTest::mousePress(host, Qt::LeftButton, {}, thumb);
+  // Presses at `from`, moves `pixels` down in eight steps with the button
+  // held and releases there.
+  static void dragDown(QWidget* host, QPoint from, int pixels) {
+    QTest::mousePress(host, Qt::LeftButton, {}, from);
     for (int step = 1; step <= 8; ++step) {
-      const QPointF at = QPointF(thumb) + QPointF(0, 60) * (step / 8.0);
+      const QPointF at = QPointF(from) + QPointF(0, pixels) * (step / 8.0);
       QMouseEvent move(QEvent::MouseMove, at, host->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
       QApplication::sendEvent(host, &move);
     }
-    QTest::mouseRelease(host, Qt::LeftButton, {}, thumb + QPoint(0, 60));
+    QTest::mouseRelease(host, Qt::LeftButton, {}, from + QPoint(0, pixels));
+  }
+  // Presses the thumb of the factory's vertical fader at (x, y) standing at
+  // `share` of its range and drags it 60 pixels down.
+  static void dragFaderDown(QWidget* host, long x, long y, float share) {
+    dragDown(host, QPoint(static_cast<int>(x) + 24, static_cast<int>(y + 111 - 99.0f * share)), 60);
+  }
+  // Opens Tappolin's editor in the plug-in window and answers its host view
+  // (null when the editor did not come up).
+  QWidget* openTappolin(std::unique_ptr<SvPluginInstance>& pi) {
+    const SvPiID id{CMultiTapDelayShell::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
+    pi = SvPluginInstance::piWithID(&id, &owner_);
+    if (!pi) return nullptr;
+    pi->doOpenEditor();
+    return pi->piEditorIsOpen() ? EditorHost(733, 383) : nullptr;
   }
 };
 
@@ -90,12 +103,8 @@ TEST_F(DelayEditorWindowTest, EachDelayOpensItsEditorAndAFaderMovesTheHostsParam
 }
 
 TEST_F(DelayEditorWindowTest, TappolinOpensItsEditorAndItsDryFaderMovesTheHostsParameter) {
-  const SvPiID id{CMultiTapDelayShell::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
-  auto pi = SvPluginInstance::piWithID(&id, &owner_);
-  ASSERT_NE(pi, nullptr);
-  pi->doOpenEditor();
-  ASSERT_TRUE(pi->piEditorIsOpen());
-  QWidget* host = EditorHost(733, 383);
+  std::unique_ptr<SvPluginInstance> pi;
+  QWidget* host = openTappolin(pi);
   ASSERT_NE(host, nullptr);
   SKestinParameter* dry = named(*pi, "Dry Signal");
   ASSERT_NE(dry, nullptr);
@@ -105,13 +114,7 @@ TEST_F(DelayEditorWindowTest, TappolinOpensItsEditorAndItsDryFaderMovesTheHostsP
   // top, 0 dB.
   const QPoint thumb(665 + 6, 182);
   ASSERT_TRUE(QTest::qWaitFor([&] { return host->grab().toImage().pixelColor(thumb).red() > 150; }, 3000));
-  QTest::mousePress(host, Qt::LeftButton, {}, thumb);
-  for (int step = 1; step <= 8; ++step) {
-    const QPointF at = QPointF(thumb) + QPointF(0, 40) * (step / 8.0);
-    QMouseEvent move(QEvent::MouseMove, at, host->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(host, &move);
-  }
-  QTest::mouseRelease(host, Qt::LeftButton, {}, thumb + QPoint(0, 40));
+  dragDown(host, thumb, 40);
   ASSERT_TRUE(QTest::qWaitFor([&] { return KestinGetParameterValue(dry) < before; }, 3000));
   guitest::saveScreenshot(appkit::widgetOf(*SvPluginWindow::panels().front()), kProgram, "Tappolin-in-plugin-window");
   pi->closeEditorWithoutClick();
@@ -122,25 +125,15 @@ TEST_F(DelayEditorWindowTest, TappolinOpensItsEditorAndItsDryFaderMovesTheHostsP
 // it, 200 x 18 px. Dragging down from the strip's middle zooms the time
 // window in: the taps move and the strip shows a narrower window.
 TEST_F(DelayEditorWindowTest, TappolinsOverviewStripZoomsTheTapGraph) {
-  const SvPiID id{CMultiTapDelayShell::kPlugInId, CDSPLibDescriptor::kMakerCode, 2, 2};
-  auto pi = SvPluginInstance::piWithID(&id, &owner_);
-  ASSERT_NE(pi, nullptr);
-  pi->doOpenEditor();
-  ASSERT_TRUE(pi->piEditorIsOpen());
-  QWidget* host = EditorHost(733, 383);
+  std::unique_ptr<SvPluginInstance> pi;
+  QWidget* host = openTappolin(pi);
   ASSERT_NE(host, nullptr);
   const QRect graph(113, 68, 505, 193), strip(113 + 303, 68 + 13, 200, 18);
   const QPoint middle = strip.center();
   // The strip's frame is drawn once the editor has painted.
   ASSERT_TRUE(QTest::qWaitFor([&] { return host->grab().toImage().pixelColor(strip.topLeft()).blue() > 80; }, 3000));
   const QImage before = host->grab().toImage().copy(graph);
-  QTest::mousePress(host, Qt::LeftButton, {}, middle);
-  for (int step = 1; step <= 8; ++step) {
-    const QPointF at = QPointF(middle) + QPointF(0, 40) * (step / 8.0);
-    QMouseEvent move(QEvent::MouseMove, at, host->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(host, &move);
-  }
-  QTest::mouseRelease(host, Qt::LeftButton, {}, middle + QPoint(0, 40));
+  dragDown(host, middle, 40);
   EXPECT_TRUE(QTest::qWaitFor([&] { return host->grab().toImage().copy(graph) != before; }, 3000));
   guitest::saveScreenshot(appkit::widgetOf(*SvPluginWindow::panels().front()), kProgram, "Tappolin-overview-zoomed");
   pi->closeEditorWithoutClick();

@@ -21,6 +21,7 @@
 #include "platform/appkit/view_impl.h"
 #include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
+#include "tests/toolkit/editors/factory/factory_gui_fixture.h"
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
 #include "toolkit/fonts/builtin_fonts.h"
 #include "toolkit/fonts/font.h"
@@ -50,18 +51,6 @@ enum Id : long { kFader = 1, kSlider, kSliderLabel, kTableSize };
 constexpr int kFaderX = 40, kFaderY = 40;    // 56 x 158, track x 12, y 145 (bottom) to 12
 constexpr int kSliderX = 160, kSliderY = 60;  // 144 x 25, track 12..131 at y 12
 
-void Fill(const char* name, long width, long height, GRGB colour) {
-    GRP<GImage> image = CacheImage(name, width, height);
-    for (long y = 0; y < height; ++y)
-        for (long x = 0; x < width; ++x) {
-            uint8_t* p = image->GetPtr(x, y);
-            p[0] = colour.a;
-            p[1] = colour.r;
-            p[2] = colour.g;
-            p[3] = colour.b;
-        }
-}
-
 // The caller's side: hears the built widgets and keeps the last value each
 // id reported.
 class CTableListener : public GListener {
@@ -79,37 +68,31 @@ public:
     long messages = 0;
 };
 
-class BuilderSliderGui : public guitest::GuiTest {
+class BuilderSliderGui : public FactoryEditorGui {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        StartToolkit(home_);
+        FactoryEditorGui::SetUp();
         // The value label's text needs the program's own fonts.
         GFont::ShutdownFonts();
         GRegisterBuiltInFonts();
         ASSERT_TRUE(GRegisterStartupFonts(fonts_));
-        Fill("fx_test_background", kWidth, kHeight, kBackground);
-        Fill("fx_thumb_08_00", 24, 24, kThumb);
-        Fill("fx_vert_03_00", 24, 158, kTrack);
-        Fill("fx_thumb_01_00", 24, 24, kThumb);
-        Fill("fx_horiz_01_00", 144, 25, kTrack);
+        Filled("fx_test_background", kWidth, kHeight, kBackground);
+        Filled("fx_thumb_08_00", 24, 24, kThumb);
+        Filled("fx_vert_03_00", 24, 158, kTrack);
+        Filled("fx_thumb_01_00", 24, 24, kThumb);
+        Filled("fx_horiz_01_00", 144, 25, kTrack);
         ASSERT_EQ(shell_.Init(), 0);
         shell_.build = [this](CFactoryTestShell& shell, GView*) { Build(shell); };
-        window_ = std::make_unique<appkit::Window>(appkit::Size{kWidth + 20, kHeight + 20}, appkit::WindowStyle::titled);
-        view_ = window_->contentView().addSubview(std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
-        window_->orderFront();
         shell_.GetController(kGain)->SetStep(120, kReasonUser, nullptr);
         shell_.GetController(kGain)->SetDefault(3.0f, nullptr);
         shell_.GetController(kPan)->SetStep(50, kReasonUser, nullptr);
-        ASSERT_EQ(shell_.OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
-        widget_ = appkit::widgetOf(*view_);
+        ASSERT_NO_FATAL_FAILURE(ShowEditor(kWidth, kHeight));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(5, 5), kBackground); }, 3000));
     }
     void TearDown() override {
-        shell_.CloseEditor();
-        window_.reset();
+        CloseWindow();
         GFont::ShutdownFonts();
-        StopToolkit(home_);
+        FactoryEditorGui::TearDown();
     }
 
     void Build(CFactoryTestShell& shell) {
@@ -122,7 +105,6 @@ protected:
     }
 
     static bool Is(const QColor& c, const GRGB& g) { return c == QColor(g.r, g.g, g.b); }
-    QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QColor PixelAt(int x, int y) { return Shot().pixelColor(x, y); }
     long Step(long parameter) { return shell_.GetController(parameter)->GetStep(); }
     QPoint Thumb(GSliderLinear& slider, int x, int y) const {
@@ -140,14 +122,9 @@ protected:
         QTest::mouseRelease(widget_, Qt::LeftButton, keys, to);
     }
 
-    fs::path home_ = fs::temp_directory_path() / ("builder-slider-gui-" + std::to_string(::getpid()));
-    CFactoryTestShell shell_;
     CTableListener listener_;
     GStartupFonts fonts_;
     GCreate::ControlTable table_;
-    std::unique_ptr<appkit::Window> window_;
-    appkit::ToolkitHostView* view_ = nullptr;
-    QWidget* widget_ = nullptr;
     GFXSliderLinearText* fader_ = nullptr;
     GFXSliderLinear* slider_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "platform/appkit/view_impl.h"
 #include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
+#include "tests/toolkit/editors/factory/factory_gui_fixture.h"
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/editors/meters/correlation_meter_gradient_bar.h"
@@ -40,11 +41,10 @@ constexpr GRGB kWhite{255, 255, 255, 255};
 constexpr GRGB kDisagree{255, 230, 60, 40};
 constexpr GRGB kNeedle{255, 100, 150, 200};
 
-class CorrelationViewsGui : public guitest::GuiTest {
+class CorrelationViewsGui : public FactoryEditorGui {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        StartToolkit(home_);
+        FactoryEditorGui::SetUp();
         Filled("fx_test_background", kWidth, kHeight, kBackground);
         Filled("uv_ruk5_graph_panoskel_balance", 284, 284, kDisplay);
         Filled("uv_ruk5_dot_panoskel", 11, 11, kDot);
@@ -57,22 +57,7 @@ protected:
             surround_ = factory.CreateSurroundCorrelationMeter(20, kSurroundX, kSurroundY, 29, 6, kinds);
             bar_ = factory.CreateCorrelationBar2(21, kBarX, kBarY);
         };
-        window_ = std::make_unique<appkit::Window>(appkit::Size{kWidth + 20, kHeight + 20},
-                                                   appkit::WindowStyle::titled);
-        view_ = window_->contentView().addSubview(
-            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
-        window_->orderFront();
-        ASSERT_EQ(shell_.OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
-        widget_ = appkit::widgetOf(*view_);
-    }
-    void TearDown() override {
-        shell_.CloseEditor();
-        window_.reset();
-        StopToolkit(home_);
-    }
-    QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    static int Distance(const QColor& c, const GRGB& g) {
-        return std::abs(c.red() - g.r) + std::abs(c.green() - g.g) + std::abs(c.blue() - g.b);
+        ASSERT_NO_FATAL_FAILURE(ShowEditor(kWidth, kHeight));
     }
     // A point of the surround display in the window, a fraction t along
     // the line from one speaker to another.
@@ -82,11 +67,6 @@ protected:
                       kSurroundY + int(std::lround(p.y + t * (q.y - p.y))));
     }
 
-    fs::path home_ = fs::temp_directory_path() / ("correlation-views-gui-" + std::to_string(::getpid()));
-    CFactoryTestShell shell_;
-    std::unique_ptr<appkit::Window> window_;
-    appkit::ToolkitHostView* view_ = nullptr;
-    QWidget* widget_ = nullptr;
     GFXMultiBalanceCorrelationMeter* surround_ = nullptr;
     GCorrelationMeterGradientBar* bar_ = nullptr;
 };

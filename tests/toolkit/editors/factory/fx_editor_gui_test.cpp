@@ -23,6 +23,7 @@
 #include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/toolkit/golden_png.h"
+#include "tests/toolkit/editors/factory/factory_gui_fixture.h"
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
 #include "toolkit/editors/factory/control_group.h"
 #include "toolkit/editors/factory/fx_create.h"
@@ -70,31 +71,20 @@ void CacheEditorImages() {
     Filled("fx_test_radio", 16, 16, kButton, 7, 1);
 }
 
-class FXEditorGui : public guitest::GuiTest {
+class FXEditorGui : public FactoryEditorGui {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        StartToolkit(home_);
+        FactoryEditorGui::SetUp();
         CacheEditorImages();
         ASSERT_EQ(shell_.Init(), 0);
         shell_.build = [this](CFactoryTestShell& shell, GView*) { Build(shell); };
-        window_ = std::make_unique<appkit::Window>(appkit::Size{kWidth + 20, kHeight + 20}, appkit::WindowStyle::titled);
-        view_ = window_->contentView().addSubview(std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
-        window_->orderFront();
         shell_.GetController(kGain)->SetStep(120, kReasonUser, nullptr);
         shell_.GetController(kGain)->SetDefault(3.0f, nullptr);
         shell_.GetController(kPan)->SetStep(100, kReasonUser, nullptr);
         shell_.GetController(kLongName)->SetStep(20, kReasonUser, nullptr);
         shell_.GetController(kHigh)->SetStep(80, kReasonUser, nullptr);
-        ASSERT_EQ(shell_.OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
-        widget_ = appkit::widgetOf(*view_);
+        ASSERT_NO_FATAL_FAILURE(ShowEditor(kWidth, kHeight));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(5, 5), kBackground); }, 3000));
-    }
-    void TearDown() override {
-        shell_.CloseEditor();
-        shell_.CloseEditor();
-        window_.reset();
-        StopToolkit(home_);
     }
 
     void Build(CFactoryTestShell& shell) {
@@ -112,7 +102,6 @@ protected:
     }
 
     static bool Is(const QColor& c, const GRGB& g) { return c == QColor(g.r, g.g, g.b); }
-    QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QColor PixelAt(int x, int y) { return Shot().pixelColor(x, y); }
     long Step(long parameter) { return shell_.GetController(parameter)->GetStep(); }
     // A press, eight drag steps and a release, with the keys held throughout.
@@ -131,11 +120,6 @@ protected:
         return QPoint(kSliderX + int(std::lround(at.x)), kSliderY + 12 + int(std::lround(at.y)));
     }
 
-    fs::path home_ = fs::temp_directory_path() / ("fx-editor-gui-" + std::to_string(::getpid()));
-    CFactoryTestShell shell_;
-    std::unique_ptr<appkit::Window> window_;
-    appkit::ToolkitHostView* view_ = nullptr;
-    QWidget* widget_ = nullptr;
     GFXSliderLinear* slider_ = nullptr;
     GFXKnob* knob_ = nullptr;
     GFXSliderDoubleLinear* range_ = nullptr;

@@ -21,6 +21,7 @@
 #include "platform/appkit/view_impl.h"
 #include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
+#include "tests/toolkit/editors/factory/factory_gui_fixture.h"
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
 #include "tests/toolkit/golden_png.h"
 #include "toolkit/editors/factory/control_group.h"
@@ -66,11 +67,10 @@ void CachePageImages() {
     Filled("fx_button_01", 16, 16, kButtonColour);
 }
 
-class MacroViewGui : public guitest::GuiTest {
+class MacroViewGui : public FactoryEditorGui {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        StartToolkit(home_);
+        FactoryEditorGui::SetUp();
         // The page's texts need the program's own fonts.
         GFont::ShutdownFonts();
         GRegisterBuiltInFonts();
@@ -78,20 +78,15 @@ protected:
         CachePageImages();
         ASSERT_EQ(shell_.Init(), 0);
         shell_.build = [this](CFactoryTestShell& shell, GView*) { Build(shell); };
-        window_ = std::make_unique<appkit::Window>(appkit::Size{kWidth + 20, kHeight + 20}, appkit::WindowStyle::titled);
-        view_ = window_->contentView().addSubview(std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
-        window_->orderFront();
         shell_.GetController(kGain)->SetStep(120, kReasonUser, nullptr);
         shell_.GetController(kGain)->SetDefault(3.0f, nullptr);
-        ASSERT_EQ(shell_.OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
-        widget_ = appkit::widgetOf(*view_);
+        ASSERT_NO_FATAL_FAILURE(ShowEditor(kWidth, kHeight));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(5, 5), kBackground); }, 3000));
     }
     void TearDown() override {
-        shell_.CloseEditor();
-        window_.reset();
+        CloseWindow();
         GFont::ShutdownFonts();
-        StopToolkit(home_);
+        FactoryEditorGui::TearDown();
     }
 
     void Build(CFactoryTestShell& shell) {
@@ -104,7 +99,6 @@ protected:
     }
 
     static bool Is(const QColor& c, const GRGB& g) { return c == QColor(g.r, g.g, g.b); }
-    QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QColor PixelAt(int x, int y) { return Shot().pixelColor(x, y); }
     long Step(long parameter) { return shell_.GetController(parameter)->GetStep(); }
     void Drag(QPoint from, QPoint to) {
@@ -124,12 +118,7 @@ protected:
     // Radio button i of the three-step row, stacked 22 pixels apart.
     static QPoint RadioButton(int i) { return QPoint(kRowX + 100 + 8, kRadioY + 7 + 22 * i + 8); }
 
-    fs::path home_ = fs::temp_directory_path() / ("fx-easy-gui-" + std::to_string(::getpid()));
     GStartupFonts fonts_;
-    CFactoryTestShell shell_;
-    std::unique_ptr<appkit::Window> window_;
-    appkit::ToolkitHostView* view_ = nullptr;
-    QWidget* widget_ = nullptr;
     GFXSliderLinear* slider_ = nullptr;
     GPopUpMenu* menu_ = nullptr;
     GControlGroup* group_ = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/appkit/view_impl.h"
 #include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
+#include "tests/toolkit/editors/factory/factory_gui_fixture.h"
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/shape-graph/controls/surround_pan.h"
@@ -61,51 +62,27 @@ void CacheDisc(const char* name, long width, long height, GRGB colour) {
         }
 }
 
-void CacheFilled(const char* name, long width, long height, GRGB colour, long columns = 0, long rows = 0) {
-    GRP<GImage> image = CacheImage(name, width, height, columns, rows);
-    for (long y = 0; y < image->GetHeight(); ++y)
-        for (long x = 0; x < image->GetWidth(); ++x) {
-            uint8_t* p = image->GetPtr(x, y);
-            p[0] = colour.a;
-            p[1] = colour.r;
-            p[2] = colour.g;
-            p[3] = colour.b;
-        }
-}
-
-class PannerGui : public guitest::GuiTest {
+class PannerGui : public FactoryEditorGui {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        StartToolkit(home_);
-        CacheFilled("fx_test_background", kWidth, kHeight, kBackground);
+        FactoryEditorGui::SetUp();
+        Filled("fx_test_background", kWidth, kHeight, kBackground);
         CacheDisc("uv_sp_thumb_c", 16, 16, GRGB(255, 240, 240, 240));
         CacheDisc("uv_sp_thumb_l", 16, 14, GRGB(255, 60, 130, 220));
         CacheDisc("uv_sp_thumb_r", 16, 14, GRGB(255, 66, 194, 196));
         for (const char* speaker : {"uv_sp_button_speaker01", "uv_sp_button_speaker04", "uv_sp_button_speaker16",
                                     "uv_sp_button_speaker08", "uv_sp_button_speaker12"})
-            CacheFilled(speaker, 14, 14, kSpeaker, 6, 1);
+            Filled(speaker, 14, 14, kSpeaker, 6, 1);
         ASSERT_EQ(shell_.Init(), 0);
         shell_.build = [this](CFactoryTestShell& shell, GView*) { Build(shell); };
-        window_ =
-            std::make_unique<appkit::Window>(appkit::Size{kWidth + 20, kHeight + 20}, appkit::WindowStyle::titled);
-        view_ = window_->contentView().addSubview(
-            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
-        window_->orderFront();
         // The source 44 pixels out at the front, spread 45 degrees either
         // side, diversity 180 / 7 degrees.
         shell_.GetController(kRadius)->SetStep(50, kReasonUser, nullptr);
         shell_.GetController(kAngle)->SetStep(100, kReasonUser, nullptr);
         shell_.GetController(kSpread)->SetStep(75, kReasonUser, nullptr);
         shell_.GetController(kDiversity)->SetStep(1, kReasonUser, nullptr);
-        ASSERT_EQ(shell_.OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
-        widget_ = appkit::widgetOf(*view_);
+        ASSERT_NO_FATAL_FAILURE(ShowEditor(kWidth, kHeight));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(5, 5), kBackground); }, 3000));
-    }
-    void TearDown() override {
-        shell_.CloseEditor();
-        window_.reset();
-        StopToolkit(home_);
     }
 
     void Build(CFactoryTestShell& shell) {
@@ -118,7 +95,6 @@ protected:
     }
 
     static bool Is(const QColor& c, const GRGB& g) { return c == QColor(g.r, g.g, g.b); }
-    QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QColor PixelAt(int x, int y) { return Shot().pixelColor(x, y); }
     long Step(long parameter) { return shell_.GetController(parameter)->GetStep(); }
     // The window pixel of a field point at a distance and direction.
@@ -139,11 +115,6 @@ protected:
         QTest::mouseRelease(widget_, Qt::LeftButton, keys, to);
     }
 
-    fs::path home_ = fs::temp_directory_path() / ("fx-panner-gui-" + std::to_string(::getpid()));
-    CFactoryTestShell shell_;
-    std::unique_ptr<appkit::Window> window_;
-    appkit::ToolkitHostView* view_ = nullptr;
-    QWidget* widget_ = nullptr;
     ZUZCtSurroundPan* pan_ = nullptr;
 };
 

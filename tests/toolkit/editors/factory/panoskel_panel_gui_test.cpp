@@ -20,6 +20,7 @@
 #include "platform/appkit/view_impl.h"
 #include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
+#include "tests/toolkit/editors/factory/factory_gui_fixture.h"
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/editors/meters/image_correlation_meter.h"
@@ -48,11 +49,10 @@ constexpr GRGB kBar{255, 90, 90, 90};
 constexpr GRGB kNeedle{255, 240, 220, 60};
 constexpr GRGB kLine{255, 97, 167, 213};
 
-class PanoskelPanelGui : public guitest::GuiTest {
+class PanoskelPanelGui : public FactoryEditorGui {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        StartToolkit(home_);
+        FactoryEditorGui::SetUp();
         Filled("fx_test_background", kWidth, kHeight, kBackground);
         Filled("uv_ruk5_graph_panoskel_51", 245, 252, kPicture);
         Filled("uv_ruk5_graph_panoskel_01", 152, 152, kRing);
@@ -71,21 +71,7 @@ protected:
             bar_->SetMarkers(0);
             lines_ = factory.CreateMultiLineDisplay(22, 0, kLinesX, kLinesY, kLinesWidth, kLinesHeight);
         };
-        window_ = std::make_unique<appkit::Window>(appkit::Size{kWidth + 20, kHeight + 20}, appkit::WindowStyle::titled);
-        view_ = window_->contentView().addSubview(
-            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
-        window_->orderFront();
-        ASSERT_EQ(shell_.OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
-        widget_ = appkit::widgetOf(*view_);
-    }
-    void TearDown() override {
-        shell_.CloseEditor();
-        window_.reset();
-        StopToolkit(home_);
-    }
-    QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    static int Distance(const QColor& c, const GRGB& g) {
-        return std::abs(c.red() - g.r) + std::abs(c.green() - g.g) + std::abs(c.blue() - g.b);
+        ASSERT_NO_FATAL_FAILURE(ShowEditor(kWidth, kHeight));
     }
     // A thin anti-aliased line covers its pixels in part: the farthest
     // from a colour within a pixel of the point.
@@ -100,11 +86,6 @@ protected:
         return QPoint(kPanelX + int(std::lround(x)), kPanelY + int(std::lround(y)));
     }
 
-    fs::path home_ = fs::temp_directory_path() / ("panoskel-panel-gui-" + std::to_string(::getpid()));
-    CFactoryTestShell shell_;
-    std::unique_ptr<appkit::Window> window_;
-    appkit::ToolkitHostView* view_ = nullptr;
-    QWidget* widget_ = nullptr;
     GFXMultiBalanceCorrelationMeter* panel_ = nullptr;
     GImageCorrelationMeter* bar_ = nullptr;
     ZUZControl* lines_ = nullptr;

@@ -1,0 +1,70 @@
+#pragma once
+// The test shell's editor in a real host view on an off-screen window, the
+// toolkit started from a scratch folder of the test process's own. A test
+// caches its pictures and builds the shell in SetUp, then shows the editor.
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/appkit/toolkit_host_view.h"
+#include "platform/appkit/view_impl.h"
+#include "platform/appkit/window.h"
+#include "tests/platform/appkit/gui_fixture.h"
+#include "tests/toolkit/editors/factory/factory_test_shell.h"
+
+namespace factory_test {
+
+class FactoryEditorGui : public guitest::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        StartToolkit(home_);
+    }
+    void TearDown() override {
+        CloseWindow();
+        StopToolkit(home_);
+    }
+
+    // Puts a host view into a window a margin larger than the editor and
+    // opens the shell's editor in it.
+    void ShowEditor(int width, int height) {
+        namespace appkit = platform::appkit;
+        window_ = std::make_unique<appkit::Window>(appkit::Size{double(width + 20), double(height + 20)},
+                                                   appkit::WindowStyle::titled);
+        view_ = window_->contentView().addSubview(
+            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
+        window_->orderFront();
+        ASSERT_EQ(shell_.OpenEditor(view_, 0), CEditorShellBasis::kEditorOpened);
+        widget_ = appkit::widgetOf(*view_);
+    }
+    // Closes the editor before its window goes; safe to call twice.
+    void CloseWindow() {
+        if (!window_) return;
+        shell_.CloseEditor();
+        window_.reset();
+        view_ = nullptr;
+        widget_ = nullptr;
+    }
+
+    QImage Shot() const { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static int Distance(const QColor& c, const GRGB& g) {
+        return std::abs(c.red() - g.r) + std::abs(c.green() - g.g) + std::abs(c.blue() - g.b);
+    }
+
+    std::filesystem::path home_ =
+        std::filesystem::temp_directory_path() / ("factory-editor-gui-" + std::to_string(::getpid()));
+    CFactoryTestShell shell_;
+    std::unique_ptr<platform::appkit::Window> window_;
+    platform::appkit::ToolkitHostView* view_ = nullptr;
+    QWidget* widget_ = nullptr;
+};
+
+}  // namespace factory_test
