@@ -411,7 +411,7 @@ TEST_F(CavelleEditorGui, EQGraphFillsItsCurvesAndRestsTheShelfHandles) {
 // envelope's colour from the foot of the view to its top, at the pixel the
 // attack time's normalised position maps to in the layer's inner
 // rectangle (6 pixels in from the 354 pixel wide view at x 209). It moves
-// with the attack time parameter.
+// with the attack time parameter, and a drag of the guide moves it.
 TEST_F(CavelleEditorGui, AttackGuideStandsAtTheAttackTime) {
     View* view = Envelope();
     ASSERT_NE(view, nullptr);
@@ -448,6 +448,15 @@ TEST_F(CavelleEditorGui, AttackGuideStandsAtTheAttackTime) {
         EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram,
                                             "cavelle-attack-guide-" + std::to_string(int(attack * 10))));
     }
+    // Grabbing the guide halfway up and dragging it 40 pixels to the left
+    // moves the attack time alone, by 40 of the 342 pixels.
+    const double attackBefore = Norm(11), decayBefore = Norm(16), initBefore = Norm(10);
+    const QPoint middle(int(209 + 6 + attackBefore * 342) + 1, 61 + 92);
+    Drag(middle, middle - QPoint(40, 0));
+    shell_.EditorIdle();
+    EXPECT_NEAR(Norm(11), attackBefore - 40.0 / 342.0, 0.01);
+    EXPECT_EQ(Norm(16), decayBefore);
+    EXPECT_EQ(Norm(10), initBefore);
 }
 
 // The zoom buttons: one at a time, each scaling the envelope layers' time
