@@ -37,6 +37,11 @@ void Colour(Shape& shape, const GRGB& colour) {
     shape.SetFillColor(colour, 0, 0);
 }
 
+// The curves close on the zero line outside the picture (the shell adds a
+// point beyond either edge), so each shows as an area between the response
+// and 0 dB.
+void ShowArea(ZUZShCustomLine_XY& line) { line.SetPartMask(line.GetPartMask() | ZUZShCustomLine_XY::kPartArea); }
+
 }  // namespace
 
 ZUZCtMultiBandEQ* GVavoraCreate::CreateEqGraph(long id, const long (&parameters)[17], long x, long y, long) {
@@ -81,10 +86,12 @@ ZUZCtMultiBandEQ* GVavoraCreate::CreateEqGraph(long id, const long (&parameters)
         if (!frequency[k] || !gain[k] || !handleY[k] || ((k == 1 || k == 2) && !q[k])) return nullptr;
 
     auto* sum = new ZUZShCustomLine_XY(std::string(kName) + ": LineSum", graph, 0, 0, {}, {});
+    ShowArea(*sum);
     Colour(*sum, kSumColour);
     for (long k = 0; k < 4; ++k) {
         const std::string n = std::to_string(k + 1);
         auto* line = new ZUZShCustomLine_XYFGQ(std::string(kName) + ": Line" + n, graph, 0, 1 + k);
+        ShowArea(*line);
         Colour(*line, kBandColours[k]);
         line->SetFGQValues(frequency[k], gain[k], q[k]);
         ZUZShPoint_XY* point = nullptr;
@@ -92,8 +99,13 @@ ZUZCtMultiBandEQ* GVavoraCreate::CreateEqGraph(long id, const long (&parameters)
             point = new ZUZShPositionA(std::string(kName) + ": Point" + n, graph, 2, 5 + k, frequency[k], handleY[k],
                                        q[k]);
             Colour(*point, kBandColours[k]);
+            point->SetStyle(ZUZShPoint_XY::kStyleBell);
         } else {
             point = new ZUZShPoint_XY(std::string(kName) + ": Point" + n, graph, 2, 5 + k, frequency[k], handleY[k]);
+            // A shelf's handle rests disabled: the graph enables it while
+            // the pointer chooses its band.
+            point->SetEnabled(false);
+            point->SetStyle(ZUZShPoint_XY::kStyleShelf);
         }
         point->SetRadius(3);
         graph->AddBand(k, GRP<ZUZShCustomLine_XYFGQ>(line), GRP<ZUZShPoint_XY>(point), kValueFirstSwitch + k);

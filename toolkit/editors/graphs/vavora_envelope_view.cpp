@@ -6,6 +6,7 @@
 #include "toolkit/graph-layer/shapes/bezier_shape.h"
 #include "toolkit/graph-layer/shapes/custom_curve.h"
 #include "toolkit/graph-layer/shapes/envelope_curve.h"
+#include "toolkit/graph-layer/shapes/line_shape.h"
 #include "toolkit/graph-layer/shapes/shape_path.h"
 #include "toolkit/graph-layer/values/value_mapper.h"
 #include "toolkit/graph-layer/values/vs_point.h"
@@ -24,7 +25,7 @@ constexpr uint8_t kEnvelopeAlphas[10] = {255, 0, 255, 255, 255, 60, 0, 255, 255,
 // Shape ids.
 enum : long {
     kAttackX1Y1 = 1, kAttackX2Y2 = 2, kDecayX1Y1 = 3, kDecayX2Y2 = 4, kInitialLevel = 5, kAttackTimeLevel = 6,
-    kAttackTime = 7, kDecayTimeReleaseLevel = 8, kDecayTime = 9, kPathVolume = 10,
+    kAttackTime = 7, kDecayTimeReleaseLevel = 8, kDecayTime = 9, kPathVolume = 10, kLineAttackTime = 11,
     kFilterAttackX1Y1 = 12, kFilterAttackX2Y2 = 13, kFilterDecayX1Y1 = 14, kFilterDecayX2Y2 = 15,
     kFilterInitialLevel = 16, kFilterAttackTimeLevel = 17, kFilterDecayTimeReleaseLevel = 19,
     kFilterReleaseLevel = 20, kPathFilter = 21, kDensityStart = 22, kDensityStopDecay = 23, kDensityStop = 24,
@@ -129,7 +130,7 @@ void BuildPoints(GAGLayer* layer, GAGValueMapper* mapper, std::initializer_list<
 
 GAGValueShape* ShapePoint(GAGLayer* layer, long id) { return dynamic_cast<GAGValueShape*>(layer->GetShape(id)); }
 
-void StylePath(GAGAsPath& path, GAGLayer& layer, const char* name) {
+void StylePath(GAGShape& path, GAGLayer& layer, const char* name) {
     path.SetName(name);
     const GRGB base = layer.GetLineColor();
     path.SetColor0(WithAlpha(base, 40));
@@ -137,6 +138,21 @@ void StylePath(GAGAsPath& path, GAGLayer& layer, const char* name) {
     path.SetColor5(WithAlpha(base, 60));
     path.SetColor6(WithAlpha(base, 60));
     path.SetColor7(WithAlpha(base, 60));
+}
+
+// The vertical guide at the attack time: a hairline from the time handle
+// at the foot of the view to the attack's peak at its top, thicker while
+// the pointer is on it.
+void AddAttackGuide(GAGLayer& layer, GAGValueShape* foot, GAGValueShape* peak) {
+    GAGAsLine* guide = GAGAsLine::Create(&layer, kLineAttackTime, false);
+    if (!guide) return;
+    StylePath(*guide, layer, "PathLineAttackTime");
+    guide->ResetPoints(foot);
+    guide->AppendPoint(peak);
+    guide->SetFillMode(0);
+    guide->SetSelectable(false);
+    guide->GILine::SetWidth(0.3f);
+    guide->SetHoverWidth(1.5f);
 }
 
 }  // namespace
@@ -162,14 +178,16 @@ void GVavoraEnvelopeView::BuildVolumeLayer() {
     auto* end = ShapePoint(layer, kDecayTime);
     auto *a1 = ShapePoint(layer, kAttackX1Y1), *a2 = ShapePoint(layer, kAttackX2Y2);
     auto *d1 = ShapePoint(layer, kDecayX1Y1), *d2 = ShapePoint(layer, kDecayX2Y2);
-    if (!(start && attack && decay && end && a1 && a2 && d1 && d2)) return;
-    GAGAsPath* path = GAGAsPath::Create(layer, kPathVolume);
-    if (!path) return;
-    StylePath(*path, *layer, "PathVolume");
-    path->SetStart(start);
-    path->AddCurve(attack, a1, a2);
-    path->AddCurve(decay, d1, d2);
-    path->AddPoint(end);
+    auto* attackTime = ShapePoint(layer, kAttackTime);
+    if (!(start && attack && decay && end && a1 && a2 && d1 && d2 && attackTime)) return;
+    if (GAGAsPath* path = GAGAsPath::Create(layer, kPathVolume)) {
+        StylePath(*path, *layer, "PathVolume");
+        path->SetStart(start);
+        path->AddCurve(attack, a1, a2);
+        path->AddCurve(decay, d1, d2);
+        path->AddPoint(end);
+    }
+    AddAttackGuide(*layer, attackTime, attack);
 }
 
 void GVavoraEnvelopeView::BuildFilterLayer() {

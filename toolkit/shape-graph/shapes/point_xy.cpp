@@ -109,6 +109,12 @@ bool ZUZShPoint_XY::SetRadius(float radius) {
     return UpdateValueRect();
 }
 
+bool ZUZShPoint_XY::SetStyle(long style) {
+    if (style == style_ || (style != kStyleShelf && style != kStyleBell)) return false;
+    style_ = style;
+    return true;
+}
+
 // Each arrow is a square of side 1.6 r whose inner edge lies 1.5 r from the
 // point's centre.
 bool ZUZShPoint_XY::UpdateGeometry() {
@@ -322,6 +328,10 @@ bool ZUZShPoint_XY::DrawCircle(GPort& port, const ZUZPxPoint& p) {
     if (geometry_.radius <= 0 || !ZUZStylesDraw(line, fill)) return false;
     GPath path = ZUZStyledPath(line, fill);
     path.AddCircle(GGeoPoint<float>(p.x, p.y), geometry_.radius);
+    if (style_ == kStyleBell) {
+        path.AddMoveTo(p.x - geometry_.radius, p.y);
+        path.AddLineTo(p.x + geometry_.radius, p.y);
+    }
     path.DrawInPort(&port);
     return true;
 }

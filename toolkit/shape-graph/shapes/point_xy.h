@@ -22,6 +22,10 @@ public:
     static constexpr long kImagePoint = 0;
     static constexpr long kPartPoint = 256;
     static constexpr long kPartArrows = 4096;
+    // The handle's look: a shelf shows a plain circle, a bell a circle
+    // crossed by a bar, the mark of a handle whose drag also sets a width.
+    static constexpr long kStyleShelf = 0;
+    static constexpr long kStyleBell = 3;
 
     // Arrow rectangles in pixels relative to the point's pixel position,
     // y growing downwards.
@@ -58,6 +62,9 @@ public:
     // The value rectangle follows at once, the arrows at the next geometry
     // rebuild.
     bool SetRadius(float radius);
+    long GetStyle() const { return style_; }
+    // Styles other than the shelf and the bell are refused.
+    bool SetStyle(long style);
 
     bool IsBodyPartActive() const { return (GetPartMask() & kPartPoint) != 0; }
     bool AreHandlesActive() const { return (GetPartMask() & kPartArrows) != 0; }
@@ -103,4 +110,5 @@ private:
     bool DrawCircle(GPort& port, const ZUZPxPoint& p);
 
     TGeometry geometry_;
+    long style_ = kStyleShelf;
 };

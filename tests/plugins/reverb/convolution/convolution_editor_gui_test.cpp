@@ -25,6 +25,7 @@
 #include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/graph-layer/core/graph_layer.h"
 #include "toolkit/graph-layer/shapes/envelope_curve.h"
+#include "toolkit/graph-layer/shapes/line_shape.h"
 #include "toolkit/graph-layer/values/vs_point.h"
 #include "toolkit/shape-graph/controls/multi_band_eq.h"
 #include "toolkit/shape-graph/shapes/custom_line.h"
@@ -349,6 +350,113 @@ TEST_F(CavelleEditorGui, EQGraphPlacesHandlesAndCurvesByTheParameters) {
     EXPECT_NEAR(shelf->GetPoints()[200].x, 0.995, 1e-6);
     EXPECT_TRUE(Drawn(150));
     EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-eq-graph"));
+}
+
+// The curves show as areas between the response and the zero line; at
+// rest the shelves' handles are disabled and the bells' handles are
+// enabled, with the shelf and bell looks. Hovering the low shelf's handle
+// chooses its band: the handle becomes usable and its area is tinted in
+// the band's red down to the zero line (pixel 85), not below it.
+TEST_F(CavelleEditorGui, EQGraphFillsItsCurvesAndRestsTheShelfHandles) {
+    shell_.SetParameter(C::kEnvelopeMode, 3);
+    for (long index : {63L, 64L}) SetNormalised(index, 1.0f);  // EQ and the low shelf on
+    for (long index : {65L, 66L, 67L}) SetNormalised(index, 0.0f);
+    SetNormalised(40, 0.5f);  // low shelf mid-range
+    SetNormalised(39, 1.0f);  // +24 dB
+    RunBlock();
+    shell_.ControlsUpdated(39, 0);
+    ZUZCtMultiBandEQ* graph = shell_.GetEQGraph();
+    ASSERT_NE(graph, nullptr);
+    for (long band : {long(ZUZCtMultiBandEQ::kSumLine), 0L, 1L, 2L, 3L}) {
+        ASSERT_TRUE(graph->GetBandLine(band)) << band;
+        EXPECT_TRUE(graph->GetBandLine(band)->IsFillShown()) << band;
+    }
+    struct Handle {
+        long band;
+        long style;
+        bool enabled;
+    };
+    for (const Handle& h : {Handle{0, ZUZShPoint_XY::kStyleShelf, false}, {1, ZUZShPoint_XY::kStyleBell, true},
+                            {2, ZUZShPoint_XY::kStyleBell, true}, {3, ZUZShPoint_XY::kStyleShelf, false}}) {
+        const GRP<ZUZShPoint_XY> point = graph->GetBandPoint(h.band);
+        ASSERT_TRUE(point) << h.band;
+        EXPECT_EQ(point->GetStyle(), h.style) << h.band;
+        EXPECT_EQ(point->IsEnabled(), h.enabled) << h.band;
+    }
+    ASSERT_TRUE(Drawn(150));
+    // The low shelf's handle: x at the frequency's mid-range, y at half the
+    // gain, +0.5, that is pixel 85 - 34.
+    const QPoint handle = WindowPoint(*graph, {170, 51});
+    QTest::mouseMove(widget_, handle + QPoint(0, 8));
+    QTest::mouseMove(widget_, handle);
+    shell_.EditorIdle();
+    EXPECT_TRUE(graph->GetBandPoint(0)->IsEnabled());
+    const QImage shot = Shot();
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-eq-areas"));
+    // Far below the corner the shelf is at its full gain (y near +1, pixel
+    // 17): the area covers pixels 17 .. 85 there.
+    auto redness = [&](float x, float y) {
+        const QPoint at = WindowPoint(*graph, {x, y});
+        const QColor c = shot.pixelColor(at);
+        return c.red() - (c.green() + c.blue()) / 2;
+    };
+    for (float x : {20.0f, 40.0f, 60.0f}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(redness(x, 60), redness(x, 110) + 20);
+        EXPECT_GT(redness(x, 35), redness(x, 130) + 20);
+    }
+}
+
+// The vertical guide at the attack time: a thin line of the volume
+// envelope's colour from the foot of the view to its top, at the pixel the
+// attack time's normalised position maps to in the layer's inner
+// rectangle (6 pixels in from the 354 pixel wide view at x 209). It moves
+// with the attack time parameter, and a drag of the guide moves it.
+TEST_F(CavelleEditorGui, AttackGuideStandsAtTheAttackTime) {
+    View* view = Envelope();
+    ASSERT_NE(view, nullptr);
+    auto* guide = dynamic_cast<GAGAsLine*>(view->GetLayer(View::kVolume)->GetShape(11));
+    EXPECT_TRUE(guide && guide->GetName() == "PathLineAttackTime");
+    SetNormalised(10, 0.0f);   // init level
+    SetNormalised(21, 0.0f);   // end level
+    SetNormalised(16, 0.95f);  // decay time
+    int former = 0;
+    for (float attack : {0.3f, 0.6f}) {
+        SCOPED_TRACE(attack);
+        SetNormalised(11, attack);
+        ASSERT_TRUE(Drawn(150));
+        const QImage shot = Shot();
+        const int column = int(209 + 6 + Norm(11) * (354 - 12));
+        auto redness = [&](int x, int y) {
+            const QColor c = shot.pixelColor(x, y);
+            return c.red() - (c.green() + c.blue()) / 2;
+        };
+        // Rows from near the top to near the foot, clear of the curve's
+        // peak, where the column stands out from its neighbours.
+        const int rows = 11;
+        auto marked = [&](int x) {
+            int count = 0;
+            for (int y = 61 + 40; y < 61 + 40 + 10 * rows; y += 10) {
+                const int here = std::max(redness(x, y), redness(x + 1, y));
+                if (here > redness(x - 6, y) + 8 && here > redness(x + 7, y) + 8) ++count;
+            }
+            return count;
+        };
+        EXPECT_GE(marked(column), rows - 2);
+        if (former) EXPECT_LE(marked(former), 2) << "the guide left its former place";
+        former = column;
+        EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram,
+                                            "cavelle-attack-guide-" + std::to_string(int(attack * 10))));
+    }
+    // Grabbing the guide halfway up and dragging it 40 pixels to the left
+    // moves the attack time alone, by 40 of the 342 pixels.
+    const double attackBefore = Norm(11), decayBefore = Norm(16), initBefore = Norm(10);
+    const QPoint middle(int(209 + 6 + attackBefore * 342) + 1, 61 + 92);
+    Drag(middle, middle - QPoint(40, 0));
+    shell_.EditorIdle();
+    EXPECT_NEAR(Norm(11), attackBefore - 40.0 / 342.0, 0.01);
+    EXPECT_EQ(Norm(16), decayBefore);
+    EXPECT_EQ(Norm(10), initBefore);
 }
 
 // The zoom buttons: one at a time, each scaling the envelope layers' time

@@ -153,6 +153,33 @@ TEST(ShapeGraphPointXY, DrawsItsCircleAndTheArrowsWhileHovered) {
     EXPECT_EQ(pixel(hovered, 50, 31).b, 255);
 }
 
+// A bell handle is crossed by a bar in its line colour; a shelf handle's
+// centre shows only its fill. Styles other than these two are refused.
+TEST(ShapeGraphPointXY, BellStyleCrossesTheCircleWithABar) {
+    Point p;
+    p.root->SetCoordSystem(0, ZUZCoordSystem::Create("cs", {0, 0}, {100, 60}, {1, 0.5}, {}));
+    p.point->SetRadius(4);
+    p.point->UpdateGeometry();
+    const GRGB fill(255, 255, 0, 0), line(255, 0, 0, 255);
+    p.point->SetFillColor(fill, 1, ZUZAppeareance::kKeyEnabled);
+    p.point->SetLineColor(line, 1, ZUZAppeareance::kKeyEnabled);
+    p.point->SetLineWidth(2, 1, ZUZAppeareance::kKeyEnabled);
+    const auto centre = [&p] {
+        GRP<GImage> image = GImage::CreateBlank(100, 60, kPixelFormatARGB);
+        GRP<GPort> port = GPort::CreateForImage(image);
+        p.point->DrawBack(*port, GGeoRect<float>(0, 0, 100, 60));
+        GRGB c;
+        image->GetPixel(50, 25, c);  // the point (50, 50) covers pixel (50, 25)
+        return c;
+    };
+    EXPECT_EQ(p.point->GetStyle(), ZUZShPoint_XY::kStyleShelf);
+    EXPECT_EQ(centre(), fill);
+    EXPECT_TRUE(p.point->SetStyle(ZUZShPoint_XY::kStyleBell));
+    EXPECT_EQ(centre(), line);
+    for (long refused : {-1L, 1L, 2L, 4L}) EXPECT_FALSE(p.point->SetStyle(refused)) << refused;
+    EXPECT_EQ(p.point->GetStyle(), ZUZShPoint_XY::kStyleBell);
+}
+
 // ---- Points drawn from an image ----
 
 constexpr GRGB kOpaque(255, 0, 160, 0), kCircle(255, 255, 0, 0);
