@@ -91,8 +91,6 @@ private:
     std::unique_ptr<float[]> channelMemory_;
     float* window_ = nullptr;     // kFrame weights of frame A's samples
     float* threshold_ = nullptr;  // kBins
-    float* spectrumReal_ = nullptr;
-    float* spectrumImag_ = nullptr;
     float* power_ = nullptr;
     float* gains_ = nullptr;
     TChannelState state_[2] = {};
