@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #if defined(__SSE2__)
@@ -26,6 +27,14 @@ constexpr float kDenormalOffset = 1e-10f;
 // The largest magnitude a stored sample keeps: a whole frame of it, summed
 // by the transforms, stays far inside the float range.
 constexpr float kLargestSample = 1e30f;
+constexpr long kAlignFloats = 64 / sizeof(float);
+
+float* AlignedFloats(float* p) {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t mask = kAlignFloats * sizeof(float) - 1;
+    return reinterpret_cast<float*>((at + mask) & ~mask);
+}
+
 bool UsableRate(float rateHz) { return std::isfinite(rateHz) && rateHz > 0.0f; }
 
 // The base sizes its tables by the channel count: a refused count must not
@@ -113,9 +122,12 @@ CNoiseReductionDSP::CNoiseReductionDSP(float sampleRateHz, long channels)
     power_ = threshold_ + kBins;
     gains_ = power_ + kBins;
     const long perChannel = 2 * kFrame + kBins;
-    channelMemory_.reset(GCheckAlloc(new (std::nothrow) float[channels * perChannel]()));
+    // Frames on 64-byte boundaries (both frames and each channel's block are
+    // multiples of that long) go through the transforms without a copy.
+    channelMemory_.reset(GCheckAlloc(new (std::nothrow) float[channels * perChannel + kAlignFloats]()));
+    channelBase_ = AlignedFloats(channelMemory_.get());
     for (long c = 0; c < channels; ++c) {
-        float* base = channelMemory_.get() + c * perChannel;
+        float* base = channelBase_ + c * perChannel;
         state_[c] = TChannelState{base, base + kFrame, base + 2 * kFrame, 0};
     }
     BuildWindow();
@@ -170,7 +182,7 @@ long CNoiseReductionDSP::Reset() {
 }
 
 void CNoiseReductionDSP::ClearState() {
-    if (channelMemory_) std::fill_n(channelMemory_.get(), channels_ * (2 * kFrame + kBins), 0.0f);
+    if (channelBase_) std::fill_n(channelBase_, channels_ * (2 * kFrame + kBins), 0.0f);
     for (long c = 0; c < channels_; ++c) state_[c].position = 0;
 }
 

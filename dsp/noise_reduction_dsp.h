@@ -89,6 +89,7 @@ private:
     CFFTSetup fft_;
     std::unique_ptr<float[]> sharedMemory_;
     std::unique_ptr<float[]> channelMemory_;
+    float* channelBase_ = nullptr;  // channelMemory_ from its first 64-byte boundary
     float* window_ = nullptr;     // kFrame weights of frame A's samples
     float* threshold_ = nullptr;  // kBins
     float* power_ = nullptr;

@@ -115,8 +115,19 @@ bool RealFft::InverseSamples(const SplitComplex& in, float* samples, unsigned lo
 
 float* RealFft::Bins() { return plans_ ? &plans_->spectrum[0][0] : nullptr; }
 
+// A plan may run on other arrays than its own when they share its
+// alignment; it then computes exactly what it would after a copy.
+bool RealFft::CanUseInPlaceOfSignal(const float* samples) const {
+  return fftwf_alignment_of(const_cast<float*>(samples)) == fftwf_alignment_of(plans_->signal);
+}
+
 bool RealFft::ForwardSamplesToBins(const float* samples, unsigned log2n) {
   if (!plans_ || log2n == 0 || log2n > plans_->maxLog2n) return false;
+  if (CanUseInPlaceOfSignal(samples)) {
+    // An out-of-place real-to-complex plan leaves its input as it was.
+    fftwf_execute_dft_r2c(plans_->forward[log2n], const_cast<float*>(samples), plans_->spectrum);
+    return true;
+  }
   Copy(samples, plans_->signal, std::size_t{1} << log2n);
   fftwf_execute(plans_->forward[log2n]);
   return true;
@@ -127,6 +138,10 @@ bool RealFft::InverseBinsToSamples(float* samples, unsigned log2n) {
   const std::size_t half = std::size_t{1} << (log2n - 1);
   plans_->spectrum[0][1] = 0.0f;
   plans_->spectrum[half][1] = 0.0f;
+  if (CanUseInPlaceOfSignal(samples)) {
+    fftwf_execute_dft_c2r(plans_->inverse[log2n], plans_->spectrum, samples);
+    return true;
+  }
   fftwf_execute(plans_->inverse[log2n]);
   Copy(plans_->signal, samples, std::size_t{1} << log2n);
   return true;

@@ -59,12 +59,14 @@ class RealFft {
   // X[0 .. N/2] of 2^log2n samples; InverseBinsToSamples reads N/2 + 1 bins
   // from there (whose contents it then leaves undefined), takes the
   // imaginary parts of bins 0 and N/2 as 0, and writes the unscaled
-  // inverse: N times the signal. Null before a successful Setup.
+  // inverse: N times the signal. Null before a successful Setup. Samples on
+  // a 64-byte boundary spare a copy each way; others are copied.
   float* Bins();
   bool ForwardSamplesToBins(const float* samples, unsigned log2n);
   bool InverseBinsToSamples(float* samples, unsigned log2n);
 
  private:
+  bool CanUseInPlaceOfSignal(const float* samples) const;
   void TransformSignal(const SplitComplex& out, unsigned log2n);
   void TransformSpectrum(const SplitComplex& in, unsigned log2n);
 

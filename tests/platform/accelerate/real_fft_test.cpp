@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -172,6 +173,34 @@ TEST_P(RealFftSizes, BinsAreThePlainDftAndMatchThePackedPathExactly) {
       EXPECT_NEAR(viaBins[i], double(n) * x[i], 1e-4 * double(n)) << "sample " << i;
     }
   }
+}
+
+// Samples on a 64-byte boundary go straight through the plans, others are
+// copied first: both ways give the same values to the bit.
+TEST_P(RealFftSizes, AlignedAndUnalignedSamplesGiveTheSameBins) {
+  const unsigned log2n = GetParam();
+  const std::size_t n = std::size_t{1} << log2n, half = n / 2;
+  RealFft fft;
+  ASSERT_TRUE(fft.Setup(log2n, RealFft::Planning::kMeasuredLargest));
+  const auto x = RandomSignal(n, log2n + 11);
+  std::vector<float> storage(2 * n + 32);
+  float* aligned = storage.data();
+  while (reinterpret_cast<std::uintptr_t>(aligned) % 64 != 0) ++aligned;
+  float* unaligned = aligned + n + 1;
+  for (std::size_t i = 0; i < n; ++i) aligned[i] = unaligned[i] = float(x[i]);
+
+  ASSERT_TRUE(fft.ForwardSamplesToBins(aligned, log2n));
+  const std::vector<float> fromAligned(fft.Bins(), fft.Bins() + 2 * (half + 1));
+  ASSERT_TRUE(fft.ForwardSamplesToBins(unaligned, log2n));
+  const std::vector<float> fromUnaligned(fft.Bins(), fft.Bins() + 2 * (half + 1));
+  EXPECT_EQ(fromAligned, fromUnaligned);
+  for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(aligned[i], float(x[i])) << "the input was changed";
+
+  std::copy(fromAligned.begin(), fromAligned.end(), fft.Bins());
+  ASSERT_TRUE(fft.InverseBinsToSamples(aligned, log2n));
+  std::copy(fromAligned.begin(), fromAligned.end(), fft.Bins());
+  ASSERT_TRUE(fft.InverseBinsToSamples(unaligned, log2n));
+  for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(aligned[i], unaligned[i]) << "sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RealFftSizes, testing::Values(1u, 2u, 5u, 10u, 12u));
