@@ -79,6 +79,71 @@ void SquaredPair(const Sums& s0, const Sums& s1, float* out) {
 #endif
 }
 
+#if defined(__SSE2__)
+// The running sums and values of frames [0, frames) four at a time (two
+// steps of two), with a and b side by side in one register and c's two
+// values (after each frame of a step) in another: the same operations in
+// the same order as AddTwo and SquaredPair, so the same values to the bit,
+// in about half the instructions. Returns how many frames it took (a
+// multiple of four); the caller finishes the rest.
+class SumsFourByFour {
+public:
+    SumsFourByFour(const Sums& sums, double d)
+        : ab_(_mm_set_pd(sums.b, sums.a)),
+          c_(_mm_set1_pd(sums.c)),
+          d_(_mm_set1_pd(d)),
+          dd_(_mm_set1_pd(d * d)),
+          cFactors_(_mm_set_pd(d * d, d)) {}
+
+    long Run(const float* left, const float* right, long frames, float* values) {
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 largest = _mm_set1_ps(FLT_MAX);
+        long i = 0;
+        for (; i + 4 <= frames; i += 4) {
+            const __m128 l = _mm_loadu_ps(left + i), r = _mm_loadu_ps(right + i);
+            // (l0, r0, l1, r1) and (l2, r2, l3, r3), each sample that is not
+            // finite as 0, as Finite() does.
+            __m128 low = _mm_unpacklo_ps(l, r), high = _mm_unpackhi_ps(l, r);
+            low = _mm_and_ps(low, _mm_cmple_ps(_mm_and_ps(low, magnitude), largest));
+            high = _mm_and_ps(high, _mm_cmple_ps(_mm_and_ps(high, magnitude), largest));
+            Step(_mm_cvtps_pd(low), _mm_cvtps_pd(_mm_movehl_ps(low, low)), values + i);
+            Step(_mm_cvtps_pd(high), _mm_cvtps_pd(_mm_movehl_ps(high, high)), values + i + 2);
+        }
+        return i;
+    }
+
+    Sums Result() const {
+        alignas(16) double ab[2];
+        _mm_store_pd(ab, ab_);
+        return {ab[0], ab[1], _mm_cvtsd_f64(c_)};
+    }
+
+private:
+    // Frames (x0, y0) and (x1, y1).
+    void Step(__m128d xy0, __m128d xy1, float* values) {
+        const __m128d squares0 = _mm_mul_pd(xy0, xy0), squares1 = _mm_mul_pd(xy1, xy1);
+        const __m128d products = _mm_mul_pd(_mm_unpacklo_pd(xy0, xy1), _mm_unpackhi_pd(xy0, xy1));
+        // a and b after the first frame, then after the second.
+        const __m128d firstAb = _mm_add_pd(_mm_mul_pd(ab_, d_), squares0);
+        ab_ = _mm_add_pd(_mm_mul_pd(ab_, dd_), _mm_add_pd(_mm_mul_pd(squares0, d_), squares1));
+        // c after the first frame and after the second: c x (d, dd) +
+        // (x0 y0, x0 y0 x d + x1 y1).
+        const __m128d carried = _mm_add_pd(_mm_mul_pd(products, d_), _mm_shuffle_pd(products, products, 1));
+        const __m128d cs = _mm_add_pd(_mm_mul_pd(c_, cFactors_), _mm_unpacklo_pd(products, carried));
+        c_ = _mm_unpackhi_pd(cs, cs);
+        const __m128d numerator = _mm_mul_pd(cs, _mm_and_pd(cs, Magnitude()));
+        const __m128d denominator = _mm_mul_pd(_mm_unpacklo_pd(firstAb, ab_), _mm_unpackhi_pd(firstAb, ab_));
+        const __m128d usable = _mm_cmpgt_pd(denominator, _mm_set1_pd(kEpsilon));
+        const __m128 squared = _mm_cvtpd_ps(_mm_and_pd(usable, _mm_div_pd(numerator, denominator)));
+        _mm_storel_pi(reinterpret_cast<__m64*>(values), squared);
+    }
+
+    static __m128d Magnitude() { return _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL)); }
+
+    __m128d ab_, c_, d_, dd_, cFactors_;
+};
+#endif
+
 // The smallest and the largest of `count` finite values (FLT_MAX and
 // -FLT_MAX for none); the vector path finds the same two.
 void Extremes(const float* values, long count, float& lowest, float& highest) {
@@ -274,6 +339,11 @@ void CCorrelationAnalyser::Process() {
         float lowestValue, highestValue;
         const double dd = d * d;
         long i = 0;
+#if defined(__SSE2__)
+        SumsFourByFour fourByFour(sums, d);
+        i = fourByFour.Run(left, right, frames, values);
+        sums = fourByFour.Result();
+#endif
         for (; i + 2 <= frames; i += 2) {
             Sums first;
             sums.AddTwo(left[i], right[i], left[i + 1], right[i + 1], d, dd, first);
