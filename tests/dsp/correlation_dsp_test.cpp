@@ -152,7 +152,7 @@ TEST(CorrelationAnalyser, ValuesEqualThePlainDefinitionToTheBit) {
                               -std::numeric_limits<float>::infinity(), -0.0f, 0.0f, FLT_MAX, -FLT_MAX,
                               FLT_MIN, 1e-30f};
     std::mt19937 random(5);
-    for (long i = 0; i < 40000; i += 37) {
+    for (long i = 0; i + 5 < 40000; i += 37) {
         left[i] = specials[random() % std::size(specials)];
         right[i + 5] = specials[random() % std::size(specials)];
     }
