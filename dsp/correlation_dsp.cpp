@@ -171,6 +171,44 @@ void Extremes(const float* values, long count, float& lowest, float& highest) {
     }
 }
 
+// What a falling step adds for each of a block's values, m x fall + the
+// denormal guard: the same for both holds, so worked out once per block,
+// and only when a hold falls in it.
+class FallSteps {
+public:
+    FallSteps(const float* values, long frames, double fall, double* steps)
+        : values_(values), frames_(frames), fall_(fall), steps_(steps) {}
+
+    double Fall() const { return fall_; }
+
+    const double* Get() {
+        if (!ready_) Fill();
+        ready_ = true;
+        return steps_;
+    }
+
+private:
+    // The vector path makes the same products and sums.
+    void Fill() {
+        long i = 0;
+#if defined(__SSE2__)
+        const __m128d fall = _mm_set1_pd(fall_), guard = _mm_set1_pd(kDenormalGuard);
+        for (; i + 4 <= frames_; i += 4) {
+            const __m128 m = _mm_loadu_ps(values_ + i);
+            _mm_storeu_pd(steps_ + i, _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(m), fall), guard));
+            _mm_storeu_pd(steps_ + i + 2, _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(m, m)), fall), guard));
+        }
+#endif
+        for (; i < frames_; ++i) steps_[i] = values_[i] * fall_ + kDenormalGuard;
+    }
+
+    const float* values_;
+    long frames_;
+    double fall_;
+    double* steps_;
+    bool ready_ = false;
+};
+
 // One held extreme: it follows every new extreme at once and, after the
 // hold time without one, moves back towards the current value. During a
 // block the value is a double and a falling step is value x (1 - fall) +
@@ -181,34 +219,37 @@ struct Hold {
     double value;
     long counter;
 
+    // `step` is the value's m x fall + the denormal guard.
     template <typename Beyond>
-    void Track(double m, long holdSamples, double fall, double keep, Beyond beyond) {
+    void Track(double m, double step, long holdSamples, double keep, Beyond beyond) {
         if (beyond(m, value)) {
             value = m;
             counter = holdSamples;
             return;
         }
         if (counter > 0) --counter;
-        if (counter <= 0) value = value * keep + (m * fall + kDenormalGuard);
+        if (counter <= 0) value = value * keep + step;
     }
 
     // A block's values, whose most extreme one is `extreme`. A block that
     // brings no new extreme and ends before the hold runs out only counts
     // down, with the same result as following it sample by sample.
     template <typename Beyond>
-    void Follow(const float* values, long frames, float extreme, long holdSamples, double fall, Beyond beyond) {
+    void Follow(const float* values, long frames, float extreme, long holdSamples, FallSteps& fallSteps,
+                Beyond beyond) {
         if (!beyond(extreme, value) && counter > frames) {
             counter -= frames;
             return;
         }
-        const double keep = 1.0 - fall;
+        const double keep = 1.0 - fallSteps.Fall();
+        const double* steps = fallSteps.Get();
         long i = 0;
         while (i < frames) {
-            if (counter <= 0 && i + 4 <= frames && FallFour(values + i, fall, keep, beyond)) {
+            if (counter <= 0 && i + 4 <= frames && FallFour(values + i, steps + i, keep, beyond)) {
                 i += 4;
                 continue;
             }
-            Track(values[i], holdSamples, fall, keep, beyond);
+            Track(values[i], steps[i], holdSamples, keep, beyond);
             ++i;
         }
     }
@@ -217,15 +258,13 @@ struct Hold {
     // when none of the four values renews the hold (the counter has run out,
     // so it stays out); false, changing nothing, otherwise.
     template <typename Beyond>
-    bool FallFour(const float* m, double fall, double keep, Beyond beyond) {
-        const double t0 = m[0] * fall + kDenormalGuard, t1 = m[1] * fall + kDenormalGuard;
-        const double t2 = m[2] * fall + kDenormalGuard, t3 = m[3] * fall + kDenormalGuard;
+    bool FallFour(const float* m, const double* t, double keep, Beyond beyond) {
         const double keep2 = keep * keep;
-        const double s1 = t0 * keep + t1;
-        const double s2 = s1 * keep + t2;
-        const double v1 = value * keep + t0, v2 = value * keep2 + s1, v3 = value * (keep2 * keep) + s2;
+        const double s1 = t[0] * keep + t[1];
+        const double s2 = s1 * keep + t[2];
+        const double v1 = value * keep + t[0], v2 = value * keep2 + s1, v3 = value * (keep2 * keep) + s2;
         if (beyond(m[0], value) || beyond(m[1], v1) || beyond(m[2], v2) || beyond(m[3], v3)) return false;
-        value = value * (keep2 * keep2) + (s2 * keep + t3);
+        value = value * (keep2 * keep2) + (s2 * keep + t[3]);
         return true;
     }
 };
@@ -235,7 +274,9 @@ struct Hold {
 float CCorrelationAnalyser::SignedRoot(float v) { return v < 0.0f ? -std::sqrt(-v) : std::sqrt(v); }
 
 CCorrelationAnalyser::CCorrelationAnalyser(CProcData* context)
-    : CDSPModule(context), values_(std::make_unique<float[]>(std::max(1L, context->GetMaxBlock()))) {
+    : CDSPModule(context),
+      values_(std::make_unique<float[]>(std::max(1L, context->GetMaxBlock()))),
+      fallSteps_(std::make_unique<double[]>(std::max(1L, context->GetMaxBlock()))) {
     inputs_[0] = inputs_[1] = ZeroBuffer();
     SetHoldTime(kDefaultHoldMs);
     SetFallTime(kDefaultFallMs);
@@ -358,8 +399,9 @@ void CCorrelationAnalyser::Process() {
         const float latched = std::min(latched_.load(std::memory_order_relaxed), lowestValue);
         Hold lowest{lowest_.load(std::memory_order_relaxed), lowestCounter_.load(std::memory_order_relaxed)};
         Hold highest{highest_.load(std::memory_order_relaxed), highestCounter_.load(std::memory_order_relaxed)};
-        lowest.Follow(values, frames, lowestValue, holdSamples, fall, [](double v, double held) { return held > v; });
-        highest.Follow(values, frames, highestValue, holdSamples, fall, [](double v, double held) { return v > held; });
+        FallSteps steps(values, frames, fall, fallSteps_.get());
+        lowest.Follow(values, frames, lowestValue, holdSamples, steps, [](double v, double held) { return held > v; });
+        highest.Follow(values, frames, highestValue, holdSamples, steps, [](double v, double held) { return v > held; });
         m = frames > 0 ? values[frames - 1] : m_.load(std::memory_order_relaxed);
         latched_.store(latched, std::memory_order_relaxed);
         lowest_.store(static_cast<float>(lowest.value), std::memory_order_relaxed);

@@ -181,6 +181,61 @@ TEST(CorrelationAnalyser, ValuesEqualThePlainDefinitionToTheBit) {
     }
 }
 
+// A hold followed sample by sample as defined: a new extreme is taken at
+// once and restarts the count; once the count has run out the value falls
+// by v = v (1 - f) + m f (plus a tiny guard).
+struct PlainHold {
+    double value = 0.0;
+    long counter;
+    PlainHold(long hold) : counter(hold) {}
+    void Follow(float m, bool beyond, long hold, double fall) {
+        if (beyond) {
+            value = m;
+            counter = hold;
+            return;
+        }
+        if (counter > 0) --counter;
+        if (counter <= 0) value = value * (1.0 - fall) + (m * fall + 1e-10);
+    }
+};
+
+TEST(CorrelationAnalyser, HoldsFollowThePlainDefinitionThroughRenewalsAndFalls) {
+    // Short holds and falls over a correlation that keeps swinging, in
+    // blocks of many lengths: the holds renew, run out and fall in the
+    // middle of blocks, across block ends and for whole blocks. The grouped
+    // falling steps may round differently in the last bits of a double.
+    for (float holdMs : {0.5f, 30.0f}) {
+        CCorrelationDSP dsp(kRate, 2, 1, 512);
+        dsp.SetIntegrationTime(3.0f);
+        dsp.SetHoldTime(holdMs);
+        dsp.SetFallTime(5.0f);
+        dsp.ResetHolds();  // the counts start from the new hold time
+        const long hold = dsp.Analyser(0)->HoldSamples();
+        const double fall = dsp.Analyser(0)->FallCoefficient();
+        std::vector<float> left = Noise(60000, 8), right = Noise(60000, 9);
+        for (long i = 0; i < 60000; ++i)
+            right[i] = float((i / 3000) % 3) * 0.5f * right[i] + ((i / 5000) % 2 ? 1.0f : -1.0f) * left[i];
+        PlainCorrelation plain(dsp.Analyser(0)->Decay());
+        PlainHold lowest(hold), highest(hold);
+        std::vector<float> out(1024);
+        long at = 0;
+        for (long length = 1; at < 60000; length = (length * 7 + 3) % 512 + 1) {
+            const long n = std::min(length, 60000 - at);
+            float* ins[] = {left.data() + at, right.data() + at};
+            float* outs[] = {out.data(), out.data() + 512};
+            TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), ins, outs};
+            dsp.ProcessBlock(list);
+            for (float m : plain.Block(left.data() + at, right.data() + at, n)) {
+                lowest.Follow(m, lowest.value > m, hold, fall);
+                highest.Follow(m, m > highest.value, hold, fall);
+            }
+            ASSERT_NEAR(dsp.GetLowestHold(0), SignedRoot(lowest.value), 1e-6) << holdMs << " ms, block at " << at;
+            ASSERT_NEAR(dsp.GetHighestHold(0), SignedRoot(highest.value), 1e-6) << holdMs << " ms, block at " << at;
+            at += n;
+        }
+    }
+}
+
 TEST(CorrelationAnalyser, DecayFallsToATenthAfterTheIntegrationTime) {
     CCorrelationDSP dsp(kRate, 2, 1, 512);
     const CCorrelationAnalyser& analyser = *dsp.Analyser(0);
