@@ -79,6 +79,71 @@ void SquaredPair(const Sums& s0, const Sums& s1, float* out) {
 #endif
 }
 
+#if defined(__SSE2__)
+// The running sums and values of frames [0, frames) four at a time (two
+// steps of two), with a and b side by side in one register and c's two
+// values (after each frame of a step) in another: the same operations in
+// the same order as AddTwo and SquaredPair, so the same values to the bit,
+// in about half the instructions. Returns how many frames it took (a
+// multiple of four); the caller finishes the rest.
+class SumsFourByFour {
+public:
+    SumsFourByFour(const Sums& sums, double d)
+        : ab_(_mm_set_pd(sums.b, sums.a)),
+          c_(_mm_set1_pd(sums.c)),
+          d_(_mm_set1_pd(d)),
+          dd_(_mm_set1_pd(d * d)),
+          cFactors_(_mm_set_pd(d * d, d)) {}
+
+    long Run(const float* left, const float* right, long frames, float* values) {
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 largest = _mm_set1_ps(FLT_MAX);
+        long i = 0;
+        for (; i + 4 <= frames; i += 4) {
+            const __m128 l = _mm_loadu_ps(left + i), r = _mm_loadu_ps(right + i);
+            // (l0, r0, l1, r1) and (l2, r2, l3, r3), each sample that is not
+            // finite as 0, as Finite() does.
+            __m128 low = _mm_unpacklo_ps(l, r), high = _mm_unpackhi_ps(l, r);
+            low = _mm_and_ps(low, _mm_cmple_ps(_mm_and_ps(low, magnitude), largest));
+            high = _mm_and_ps(high, _mm_cmple_ps(_mm_and_ps(high, magnitude), largest));
+            Step(_mm_cvtps_pd(low), _mm_cvtps_pd(_mm_movehl_ps(low, low)), values + i);
+            Step(_mm_cvtps_pd(high), _mm_cvtps_pd(_mm_movehl_ps(high, high)), values + i + 2);
+        }
+        return i;
+    }
+
+    Sums Result() const {
+        alignas(16) double ab[2];
+        _mm_store_pd(ab, ab_);
+        return {ab[0], ab[1], _mm_cvtsd_f64(c_)};
+    }
+
+private:
+    // Frames (x0, y0) and (x1, y1).
+    void Step(__m128d xy0, __m128d xy1, float* values) {
+        const __m128d squares0 = _mm_mul_pd(xy0, xy0), squares1 = _mm_mul_pd(xy1, xy1);
+        const __m128d products = _mm_mul_pd(_mm_unpacklo_pd(xy0, xy1), _mm_unpackhi_pd(xy0, xy1));
+        // a and b after the first frame, then after the second.
+        const __m128d firstAb = _mm_add_pd(_mm_mul_pd(ab_, d_), squares0);
+        ab_ = _mm_add_pd(_mm_mul_pd(ab_, dd_), _mm_add_pd(_mm_mul_pd(squares0, d_), squares1));
+        // c after the first frame and after the second: c x (d, dd) +
+        // (x0 y0, x0 y0 x d + x1 y1).
+        const __m128d carried = _mm_add_pd(_mm_mul_pd(products, d_), _mm_shuffle_pd(products, products, 1));
+        const __m128d cs = _mm_add_pd(_mm_mul_pd(c_, cFactors_), _mm_unpacklo_pd(products, carried));
+        c_ = _mm_unpackhi_pd(cs, cs);
+        const __m128d numerator = _mm_mul_pd(cs, _mm_and_pd(cs, Magnitude()));
+        const __m128d denominator = _mm_mul_pd(_mm_unpacklo_pd(firstAb, ab_), _mm_unpackhi_pd(firstAb, ab_));
+        const __m128d usable = _mm_cmpgt_pd(denominator, _mm_set1_pd(kEpsilon));
+        const __m128 squared = _mm_cvtpd_ps(_mm_and_pd(usable, _mm_div_pd(numerator, denominator)));
+        _mm_storel_pi(reinterpret_cast<__m64*>(values), squared);
+    }
+
+    static __m128d Magnitude() { return _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL)); }
+
+    __m128d ab_, c_, d_, dd_, cFactors_;
+};
+#endif
+
 // The smallest and the largest of `count` finite values (FLT_MAX and
 // -FLT_MAX for none); the vector path finds the same two.
 void Extremes(const float* values, long count, float& lowest, float& highest) {
@@ -106,6 +171,44 @@ void Extremes(const float* values, long count, float& lowest, float& highest) {
     }
 }
 
+// What a falling step adds for each of a block's values, m x fall + the
+// denormal guard: the same for both holds, so worked out once per block,
+// and only when a hold falls in it.
+class FallSteps {
+public:
+    FallSteps(const float* values, long frames, double fall, double* steps)
+        : values_(values), frames_(frames), fall_(fall), steps_(steps) {}
+
+    double Fall() const { return fall_; }
+
+    const double* Get() {
+        if (!ready_) Fill();
+        ready_ = true;
+        return steps_;
+    }
+
+private:
+    // The vector path makes the same products and sums.
+    void Fill() {
+        long i = 0;
+#if defined(__SSE2__)
+        const __m128d fall = _mm_set1_pd(fall_), guard = _mm_set1_pd(kDenormalGuard);
+        for (; i + 4 <= frames_; i += 4) {
+            const __m128 m = _mm_loadu_ps(values_ + i);
+            _mm_storeu_pd(steps_ + i, _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(m), fall), guard));
+            _mm_storeu_pd(steps_ + i + 2, _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(m, m)), fall), guard));
+        }
+#endif
+        for (; i < frames_; ++i) steps_[i] = values_[i] * fall_ + kDenormalGuard;
+    }
+
+    const float* values_;
+    long frames_;
+    double fall_;
+    double* steps_;
+    bool ready_ = false;
+};
+
 // One held extreme: it follows every new extreme at once and, after the
 // hold time without one, moves back towards the current value. During a
 // block the value is a double and a falling step is value x (1 - fall) +
@@ -116,34 +219,37 @@ struct Hold {
     double value;
     long counter;
 
+    // `step` is the value's m x fall + the denormal guard.
     template <typename Beyond>
-    void Track(double m, long holdSamples, double fall, double keep, Beyond beyond) {
+    void Track(double m, double step, long holdSamples, double keep, Beyond beyond) {
         if (beyond(m, value)) {
             value = m;
             counter = holdSamples;
             return;
         }
         if (counter > 0) --counter;
-        if (counter <= 0) value = value * keep + (m * fall + kDenormalGuard);
+        if (counter <= 0) value = value * keep + step;
     }
 
     // A block's values, whose most extreme one is `extreme`. A block that
     // brings no new extreme and ends before the hold runs out only counts
     // down, with the same result as following it sample by sample.
     template <typename Beyond>
-    void Follow(const float* values, long frames, float extreme, long holdSamples, double fall, Beyond beyond) {
+    void Follow(const float* values, long frames, float extreme, long holdSamples, FallSteps& fallSteps,
+                Beyond beyond) {
         if (!beyond(extreme, value) && counter > frames) {
             counter -= frames;
             return;
         }
-        const double keep = 1.0 - fall;
+        const double keep = 1.0 - fallSteps.Fall();
+        const double* steps = fallSteps.Get();
         long i = 0;
         while (i < frames) {
-            if (counter <= 0 && i + 4 <= frames && FallFour(values + i, fall, keep, beyond)) {
+            if (counter <= 0 && i + 4 <= frames && FallFour(values + i, steps + i, keep, beyond)) {
                 i += 4;
                 continue;
             }
-            Track(values[i], holdSamples, fall, keep, beyond);
+            Track(values[i], steps[i], holdSamples, keep, beyond);
             ++i;
         }
     }
@@ -152,15 +258,13 @@ struct Hold {
     // when none of the four values renews the hold (the counter has run out,
     // so it stays out); false, changing nothing, otherwise.
     template <typename Beyond>
-    bool FallFour(const float* m, double fall, double keep, Beyond beyond) {
-        const double t0 = m[0] * fall + kDenormalGuard, t1 = m[1] * fall + kDenormalGuard;
-        const double t2 = m[2] * fall + kDenormalGuard, t3 = m[3] * fall + kDenormalGuard;
+    bool FallFour(const float* m, const double* t, double keep, Beyond beyond) {
         const double keep2 = keep * keep;
-        const double s1 = t0 * keep + t1;
-        const double s2 = s1 * keep + t2;
-        const double v1 = value * keep + t0, v2 = value * keep2 + s1, v3 = value * (keep2 * keep) + s2;
+        const double s1 = t[0] * keep + t[1];
+        const double s2 = s1 * keep + t[2];
+        const double v1 = value * keep + t[0], v2 = value * keep2 + s1, v3 = value * (keep2 * keep) + s2;
         if (beyond(m[0], value) || beyond(m[1], v1) || beyond(m[2], v2) || beyond(m[3], v3)) return false;
-        value = value * (keep2 * keep2) + (s2 * keep + t3);
+        value = value * (keep2 * keep2) + (s2 * keep + t[3]);
         return true;
     }
 };
@@ -170,7 +274,9 @@ struct Hold {
 float CCorrelationAnalyser::SignedRoot(float v) { return v < 0.0f ? -std::sqrt(-v) : std::sqrt(v); }
 
 CCorrelationAnalyser::CCorrelationAnalyser(CProcData* context)
-    : CDSPModule(context), values_(std::make_unique<float[]>(std::max(1L, context->GetMaxBlock()))) {
+    : CDSPModule(context),
+      values_(std::make_unique<float[]>(std::max(1L, context->GetMaxBlock()))),
+      fallSteps_(std::make_unique<double[]>(std::max(1L, context->GetMaxBlock()))) {
     inputs_[0] = inputs_[1] = ZeroBuffer();
     SetHoldTime(kDefaultHoldMs);
     SetFallTime(kDefaultFallMs);
@@ -274,6 +380,11 @@ void CCorrelationAnalyser::Process() {
         float lowestValue, highestValue;
         const double dd = d * d;
         long i = 0;
+#if defined(__SSE2__)
+        SumsFourByFour fourByFour(sums, d);
+        i = fourByFour.Run(left, right, frames, values);
+        sums = fourByFour.Result();
+#endif
         for (; i + 2 <= frames; i += 2) {
             Sums first;
             sums.AddTwo(left[i], right[i], left[i + 1], right[i + 1], d, dd, first);
@@ -288,8 +399,9 @@ void CCorrelationAnalyser::Process() {
         const float latched = std::min(latched_.load(std::memory_order_relaxed), lowestValue);
         Hold lowest{lowest_.load(std::memory_order_relaxed), lowestCounter_.load(std::memory_order_relaxed)};
         Hold highest{highest_.load(std::memory_order_relaxed), highestCounter_.load(std::memory_order_relaxed)};
-        lowest.Follow(values, frames, lowestValue, holdSamples, fall, [](double v, double held) { return held > v; });
-        highest.Follow(values, frames, highestValue, holdSamples, fall, [](double v, double held) { return v > held; });
+        FallSteps steps(values, frames, fall, fallSteps_.get());
+        lowest.Follow(values, frames, lowestValue, holdSamples, steps, [](double v, double held) { return held > v; });
+        highest.Follow(values, frames, highestValue, holdSamples, steps, [](double v, double held) { return v > held; });
         m = frames > 0 ? values[frames - 1] : m_.load(std::memory_order_relaxed);
         latched_.store(latched, std::memory_order_relaxed);
         lowest_.store(static_cast<float>(lowest.value), std::memory_order_relaxed);

@@ -21,11 +21,12 @@ float SafeReciprocal(float v) { return v == 0.0f ? kLargest : 1.0f / v; }
 CFFTSetup::CFFTSetup() = default;
 CFFTSetup::~CFFTSetup() = default;
 
-bool CFFTSetup::Create(long log2n, bool workBuffers) {
+bool CFFTSetup::Create(long log2n, bool workBuffers, bool measured) {
     fft_.reset();
     if (log2n < 1 || log2n > long(platform::accelerate::RealFft::kMaxLog2n)) return false;
     auto fft = std::make_unique<platform::accelerate::RealFft>();
-    if (!fft->Setup(unsigned(log2n))) return false;
+    using Planning = platform::accelerate::RealFft::Planning;
+    if (!fft->Setup(unsigned(log2n), measured ? Planning::kMeasuredLargest : Planning::kEstimated)) return false;
     fft_ = std::move(fft);
     if (workBuffers) {
         workLength_ = log2n * 4096 > 16383 ? log2n * 4096 : 16384;
@@ -52,6 +53,16 @@ void CFFTSetup::ForwardSamples(const float* samples, DSPSplitComplex* out, unsig
 
 void CFFTSetup::InverseSamples(DSPSplitComplex* in, float* samples, unsigned long log2n) {
     if (in && samples && Resolve(log2n)) fft_->InverseSamples(*in, samples, unsigned(log2n));
+}
+
+float* CFFTSetup::DFTBins() { return fft_ ? fft_->Bins() : nullptr; }
+
+void CFFTSetup::ForwardSamplesToDFTBins(const float* samples, unsigned long log2n) {
+    if (samples && Resolve(log2n)) fft_->ForwardSamplesToBins(samples, unsigned(log2n));
+}
+
+void CFFTSetup::InverseDFTBinsToSamples(float* samples, unsigned long log2n) {
+    if (samples && Resolve(log2n)) fft_->InverseBinsToSamples(samples, unsigned(log2n));
 }
 
 void CFFTSetup::Inverse(DSPSplitComplex* data, unsigned long log2n) {

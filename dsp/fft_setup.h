@@ -22,8 +22,11 @@ public:
     CFFTSetup& operator=(const CFFTSetup&) = delete;
 
     // Plans every size up to 2^log2n (off the audio path). Returns false when
-    // the size cannot be served.
-    bool Create(long log2n, bool workBuffers);
+    // the size cannot be served. `measured` times the candidate algorithms
+    // for 2^log2n itself and keeps the fastest: worth it for a set-up that
+    // transforms all the time, at the cost of a moment's wait the first time
+    // a process plans that size (see RealFft::Planning).
+    bool Create(long log2n, bool workBuffers, bool measured = false);
 
     // log2n 0 means the set-up's own size; larger sizes do nothing.
     void Forward(DSPSplitComplex* data, unsigned long log2n);
@@ -34,6 +37,12 @@ public:
     // Inverse into 2^log2n samples in time order: the same as Inverse
     // followed by SplitToInterleaved; `in` is left as it was.
     void InverseSamples(DSPSplitComplex* in, float* samples, unsigned long log2n);
+    // The plain DFT of 2^log2n samples, X[0 .. N/2] as (re, im) pairs, in the
+    // set-up's own buffer DFTBins(); the inverse reads N/2 + 1 bins there
+    // and yields N times the signal (see RealFft::Bins).
+    float* DFTBins();
+    void ForwardSamplesToDFTBins(const float* samples, unsigned long log2n);
+    void InverseDFTBinsToSamples(float* samples, unsigned long log2n);
     void ForwardOutOfPlace(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);
     void InverseOutOfPlace(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);
     void ForwardOutOfPlaceTemp(DSPSplitComplex* in, DSPSplitComplex* out, unsigned long log2n);

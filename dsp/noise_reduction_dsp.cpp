@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #if defined(__SSE2__)
@@ -26,10 +27,13 @@ constexpr float kDenormalOffset = 1e-10f;
 // The largest magnitude a stored sample keeps: a whole frame of it, summed
 // by the transforms, stays far inside the float range.
 constexpr float kLargestSample = 1e30f;
-// The real transform yields twice the DFT and its round trip multiplies by
-// twice the frame length: powers are taken at a quarter, bins at a half.
-constexpr float kPowerOfHalf = 0.25f;
-constexpr float kHalf = 0.5f;
+constexpr long kAlignFloats = 64 / sizeof(float);
+
+float* AlignedFloats(float* p) {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t mask = kAlignFloats * sizeof(float) - 1;
+    return reinterpret_cast<float*>((at + mask) & ~mask);
+}
 
 bool UsableRate(float rateHz) { return std::isfinite(rateHz) && rateHz > 0.0f; }
 
@@ -70,34 +74,35 @@ void ExchangeSamples(const float* in, float* out, const float* weight, float* fr
     }
 }
 
-// power[m] = factor x (re[m]^2 + im[m]^2); the vector path computes the same.
-void ScaledPowers(const float* re, const float* im, float factor, float* power, long count) {
+// power[m] = re^2 + im^2 of the interleaved bins[m]; the vector path
+// computes the same.
+void BinPowers(const float* bins, float* power, long count) {
     long m = 0;
 #if defined(__SSE2__)
-    const __m128 f = _mm_set1_ps(factor);
     for (; m + 4 <= count; m += 4) {
-        const __m128 r = _mm_loadu_ps(re + m), i = _mm_loadu_ps(im + m);
-        _mm_storeu_ps(power + m, _mm_mul_ps(f, _mm_add_ps(_mm_mul_ps(r, r), _mm_mul_ps(i, i))));
+        const __m128 low = _mm_loadu_ps(bins + 2 * m), high = _mm_loadu_ps(bins + 2 * m + 4);
+        const __m128 lowSquared = _mm_mul_ps(low, low), highSquared = _mm_mul_ps(high, high);
+        _mm_storeu_ps(power + m, _mm_add_ps(_mm_shuffle_ps(lowSquared, highSquared, _MM_SHUFFLE(2, 0, 2, 0)),
+                                            _mm_shuffle_ps(lowSquared, highSquared, _MM_SHUFFLE(3, 1, 3, 1))));
     }
 #endif
-    for (; m < count; ++m) power[m] = factor * (re[m] * re[m] + im[m] * im[m]);
+    for (; m < count; ++m) power[m] = bins[2 * m] * bins[2 * m] + bins[2 * m + 1] * bins[2 * m + 1];
 }
 
-// re[m] and im[m] times factor x gains[m]; the vector path computes the same.
-void ApplyGains(float* re, float* im, const float* gains, float factor, long count) {
+// Both parts of the interleaved bins[m] times gains[m]; the vector path
+// computes the same.
+void ApplyGains(float* bins, const float* gains, long count) {
     long m = 0;
 #if defined(__SSE2__)
-    const __m128 f = _mm_set1_ps(factor);
     for (; m + 4 <= count; m += 4) {
-        const __m128 g = _mm_mul_ps(f, _mm_loadu_ps(gains + m));
-        _mm_storeu_ps(re + m, _mm_mul_ps(_mm_loadu_ps(re + m), g));
-        _mm_storeu_ps(im + m, _mm_mul_ps(_mm_loadu_ps(im + m), g));
+        const __m128 g = _mm_loadu_ps(gains + m);
+        _mm_storeu_ps(bins + 2 * m, _mm_mul_ps(_mm_loadu_ps(bins + 2 * m), _mm_unpacklo_ps(g, g)));
+        _mm_storeu_ps(bins + 2 * m + 4, _mm_mul_ps(_mm_loadu_ps(bins + 2 * m + 4), _mm_unpackhi_ps(g, g)));
     }
 #endif
     for (; m < count; ++m) {
-        const float g = factor * gains[m];
-        re[m] *= g;
-        im[m] *= g;
+        bins[2 * m] *= gains[m];
+        bins[2 * m + 1] *= gains[m];
     }
 }
 
@@ -109,18 +114,20 @@ CNoiseReductionDSP::CNoiseReductionDSP(float sampleRateHz, long channels)
       channels_(SupportedChannels(channels)),
       rateHz_(sampleRateHz) {
     if (channels_ == 0 || !UsableRate(sampleRateHz)) GCheckAlloc(nullptr);
-    if (!fft_.Create(kLog2Frame, false)) GCheckAlloc(nullptr);
-    sharedMemory_.reset(GCheckAlloc(new (std::nothrow) float[kFrame + 5 * kBins]()));
+    // Two transforms per hop and channel for as long as it runs: measured.
+    if (!fft_.Create(kLog2Frame, false, true)) GCheckAlloc(nullptr);
+    sharedMemory_.reset(GCheckAlloc(new (std::nothrow) float[kFrame + 3 * kBins]()));
     window_ = sharedMemory_.get();
     threshold_ = window_ + kFrame;
-    spectrumReal_ = threshold_ + kBins;
-    spectrumImag_ = spectrumReal_ + kBins;
-    power_ = spectrumImag_ + kBins;
+    power_ = threshold_ + kBins;
     gains_ = power_ + kBins;
     const long perChannel = 2 * kFrame + kBins;
-    channelMemory_.reset(GCheckAlloc(new (std::nothrow) float[channels * perChannel]()));
+    // Frames on 64-byte boundaries (both frames and each channel's block are
+    // multiples of that long) go through the transforms without a copy.
+    channelMemory_.reset(GCheckAlloc(new (std::nothrow) float[channels * perChannel + kAlignFloats]()));
+    channelBase_ = AlignedFloats(channelMemory_.get());
     for (long c = 0; c < channels; ++c) {
-        float* base = channelMemory_.get() + c * perChannel;
+        float* base = channelBase_ + c * perChannel;
         state_[c] = TChannelState{base, base + kFrame, base + 2 * kFrame, 0};
     }
     BuildWindow();
@@ -175,7 +182,7 @@ long CNoiseReductionDSP::Reset() {
 }
 
 void CNoiseReductionDSP::ClearState() {
-    if (channelMemory_) std::fill_n(channelMemory_.get(), channels_ * (2 * kFrame + kBins), 0.0f);
+    if (channelBase_) std::fill_n(channelBase_, channels_ * (2 * kFrame + kBins), 0.0f);
     for (long c = 0; c < channels_; ++c) state_[c].position = 0;
 }
 
@@ -208,20 +215,18 @@ long CNoiseReductionDSP::ProcessChannel(const float* in, float* out, long frames
 }
 
 void CNoiseReductionDSP::ProcessFrame(TChannelState& state, float* frame) {
-    DSPSplitComplex spectrum{spectrumReal_, spectrumImag_};
-    fft_.ForwardSamples(frame, &spectrum, kLog2Frame);
-    // Element 0 packs DC (real part) and the Nyquist bin (imaginary part);
-    // the Nyquist bin is passed on untouched.
-    const float nyquist = spectrumImag_[0];
-    // Whole arrays first, element 0 mended after.
-    ScaledPowers(spectrumReal_, spectrumImag_, kPowerOfHalf, power_, kBins);
-    power_[0] = kPowerOfHalf * spectrumReal_[0] * spectrumReal_[0];
+    // Bins 0 .. 511 of the plain DFT as (re, im) pairs; the Nyquist bin
+    // after them is passed on untouched. DC's imaginary part is 0 but is
+    // not trusted to be: its power is its real part's alone.
+    fft_.ForwardSamplesToDFTBins(frame, kLog2Frame);
+    float* bins = fft_.DFTBins();
+    BinPowers(bins, power_, kBins);
+    power_[0] = bins[0] * bins[0];
 
     NoiseReductionBinGains(power_, threshold_, floorGain_, transition_, gains_, kBins);
     NoiseReductionSmoothAcrossBins(gains_, kBins, floorGain_, frequencyStep_);
     NoiseReductionSmoothOverTime(gains_, state.smoothed, kBins, timeCoefficient_);
 
-    ApplyGains(spectrumReal_, spectrumImag_, state.smoothed, kHalf, kBins);
-    spectrumImag_[0] = kHalf * nyquist;
-    fft_.InverseSamples(&spectrum, frame, kLog2Frame);
+    ApplyGains(bins, state.smoothed, kBins);
+    fft_.InverseDFTBinsToSamples(frame, kLog2Frame);
 }

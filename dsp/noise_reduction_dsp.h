@@ -89,10 +89,9 @@ private:
     CFFTSetup fft_;
     std::unique_ptr<float[]> sharedMemory_;
     std::unique_ptr<float[]> channelMemory_;
+    float* channelBase_ = nullptr;  // channelMemory_ from its first 64-byte boundary
     float* window_ = nullptr;     // kFrame weights of frame A's samples
     float* threshold_ = nullptr;  // kBins
-    float* spectrumReal_ = nullptr;
-    float* spectrumImag_ = nullptr;
     float* power_ = nullptr;
     float* gains_ = nullptr;
     TChannelState state_[2] = {};

@@ -11,8 +11,9 @@ namespace platform::accelerate {
 
 namespace {
 
-// The FFTW planner keeps global state: every plan is made and destroyed
-// under this one lock, always off the audio path.
+// The FFTW planner keeps global state (what it has learnt by measuring
+// included, which every later plan of the process may reuse): every plan is
+// made and destroyed under this one lock, always off the audio path.
 std::mutex& PlannerLock() {
   static std::mutex lock;
   return lock;
@@ -41,7 +42,7 @@ struct RealFft::Plans {
 RealFft::RealFft() = default;
 RealFft::~RealFft() = default;
 
-bool RealFft::Setup(unsigned maxLog2n) {
+bool RealFft::Setup(unsigned maxLog2n, Planning planning) {
   plans_.reset();
   if (maxLog2n == 0 || maxLog2n > kMaxLog2n) return false;
   auto plans = std::make_unique<Plans>();
@@ -54,10 +55,11 @@ bool RealFft::Setup(unsigned maxLog2n) {
     std::lock_guard<std::mutex> guard(PlannerLock());
     for (unsigned log2n = 1; log2n <= maxLog2n; ++log2n) {
       const int size = 1 << log2n;
-      plans->forward[log2n] =
-          fftwf_plan_dft_r2c_1d(size, plans->signal, plans->spectrum, FFTW_ESTIMATE);
-      plans->inverse[log2n] =
-          fftwf_plan_dft_c2r_1d(size, plans->spectrum, plans->signal, FFTW_ESTIMATE);
+      // Measuring writes over both buffers; nothing is in them yet.
+      const unsigned flags =
+          planning == Planning::kMeasuredLargest && log2n == maxLog2n ? FFTW_MEASURE : FFTW_ESTIMATE;
+      plans->forward[log2n] = fftwf_plan_dft_r2c_1d(size, plans->signal, plans->spectrum, flags);
+      plans->inverse[log2n] = fftwf_plan_dft_c2r_1d(size, plans->spectrum, plans->signal, flags);
       if (!plans->forward[log2n] || !plans->inverse[log2n]) return false;
     }
   }
@@ -107,6 +109,40 @@ bool RealFft::Inverse(const SplitComplex& in, const SplitComplex& out, unsigned 
 bool RealFft::InverseSamples(const SplitComplex& in, float* samples, unsigned log2n) {
   if (!plans_ || log2n == 0 || log2n > plans_->maxLog2n) return false;
   TransformSpectrum(in, log2n);
+  Copy(plans_->signal, samples, std::size_t{1} << log2n);
+  return true;
+}
+
+float* RealFft::Bins() { return plans_ ? &plans_->spectrum[0][0] : nullptr; }
+
+// A plan may run on other arrays than its own when they share its
+// alignment; it then computes exactly what it would after a copy.
+bool RealFft::CanUseInPlaceOfSignal(const float* samples) const {
+  return fftwf_alignment_of(const_cast<float*>(samples)) == fftwf_alignment_of(plans_->signal);
+}
+
+bool RealFft::ForwardSamplesToBins(const float* samples, unsigned log2n) {
+  if (!plans_ || log2n == 0 || log2n > plans_->maxLog2n) return false;
+  if (CanUseInPlaceOfSignal(samples)) {
+    // An out-of-place real-to-complex plan leaves its input as it was.
+    fftwf_execute_dft_r2c(plans_->forward[log2n], const_cast<float*>(samples), plans_->spectrum);
+    return true;
+  }
+  Copy(samples, plans_->signal, std::size_t{1} << log2n);
+  fftwf_execute(plans_->forward[log2n]);
+  return true;
+}
+
+bool RealFft::InverseBinsToSamples(float* samples, unsigned log2n) {
+  if (!plans_ || log2n == 0 || log2n > plans_->maxLog2n) return false;
+  const std::size_t half = std::size_t{1} << (log2n - 1);
+  plans_->spectrum[0][1] = 0.0f;
+  plans_->spectrum[half][1] = 0.0f;
+  if (CanUseInPlaceOfSignal(samples)) {
+    fftwf_execute_dft_c2r(plans_->inverse[log2n], plans_->spectrum, samples);
+    return true;
+  }
+  fftwf_execute(plans_->inverse[log2n]);
   Copy(plans_->signal, samples, std::size_t{1} << log2n);
   return true;
 }

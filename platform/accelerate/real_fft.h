@@ -23,6 +23,14 @@ class RealFft {
  public:
   static constexpr unsigned kMaxLog2n = 24;
 
+  // How the largest size is planned. Measuring tries the candidate
+  // algorithms on this machine and keeps the fastest: the first set-up of a
+  // size in a process takes a noticeable moment, later ones of the same size
+  // reuse what was learnt and are as quick as estimating. Smaller sizes are
+  // always estimated. A measured plan may compute in another order, so its
+  // results can differ from an estimated one's in the last float bits.
+  enum class Planning { kEstimated, kMeasuredLargest };
+
   RealFft();
   ~RealFft();
   RealFft(const RealFft&) = delete;
@@ -30,7 +38,7 @@ class RealFft {
 
   // Plans sizes 2^1 .. 2^maxLog2n. Returns false (and serves nothing) when
   // maxLog2n is 0 or above kMaxLog2n, or when planning fails.
-  bool Setup(unsigned maxLog2n);
+  bool Setup(unsigned maxLog2n, Planning planning = Planning::kEstimated);
   bool IsReady() const;
   unsigned MaxLog2n() const;
 
@@ -45,7 +53,20 @@ class RealFft {
   // followed by SplitToInterleaved, without the two reorderings.
   bool InverseSamples(const SplitComplex& in, float* samples, unsigned log2n);
 
+  // For callers that work on the bins themselves: the transforms' own
+  // spectrum buffer, 2^(maxLog2n-1) + 1 bins as (re, im) pairs, with no
+  // packing and no doubling. ForwardSamplesToBins leaves there the plain DFT
+  // X[0 .. N/2] of 2^log2n samples; InverseBinsToSamples reads N/2 + 1 bins
+  // from there (whose contents it then leaves undefined), takes the
+  // imaginary parts of bins 0 and N/2 as 0, and writes the unscaled
+  // inverse: N times the signal. Null before a successful Setup. Samples on
+  // a 64-byte boundary spare a copy each way; others are copied.
+  float* Bins();
+  bool ForwardSamplesToBins(const float* samples, unsigned log2n);
+  bool InverseBinsToSamples(float* samples, unsigned log2n);
+
  private:
+  bool CanUseInPlaceOfSignal(const float* samples) const;
   void TransformSignal(const SplitComplex& out, unsigned log2n);
   void TransformSpectrum(const SplitComplex& in, unsigned log2n);
 

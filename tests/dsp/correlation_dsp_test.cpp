@@ -102,6 +102,140 @@ TEST(CorrelationAnalyser, FollowsTheWeightedSumsSampleBySample) {
     EXPECT_NEAR(dsp.GetBalance(0), std::fabs(x) * x, 1e-6);
 }
 
+// The values as the analyser defines them, plainly: a block's frames two
+// at a time from its start (the second through d squared), an odd last
+// frame alone; each value c|c| / (ab) rounded to float, 0 where ab <= 1e-10;
+// a sample that is not finite counts as 0.
+struct PlainCorrelation {
+    double a = 1.0, b = 1.0, c = 0.0, d;
+    explicit PlainCorrelation(double decay) : d(decay) {}
+
+    static double Finite(float x) { return std::fabs(x) <= FLT_MAX ? x : 0.0; }
+    float Squared(double sa, double sb, double sc) const {
+        const double ab = sa * sb;
+        return ab > 1e-10 ? static_cast<float>(sc * std::fabs(sc) / ab) : 0.0f;
+    }
+    // Answers the block's values.
+    std::vector<float> Block(const float* l, const float* r, long frames) {
+        std::vector<float> values;
+        const double dd = d * d;
+        long i = 0;
+        for (; i + 2 <= frames; i += 2) {
+            const double x0 = Finite(l[i]), y0 = Finite(r[i]), x1 = Finite(l[i + 1]), y1 = Finite(r[i + 1]);
+            const double xx0 = x0 * x0, yy0 = y0 * y0, xy0 = x0 * y0;
+            values.push_back(Squared(a * d + xx0, b * d + yy0, c * d + xy0));
+            a = a * dd + (xx0 * d + x1 * x1);
+            b = b * dd + (yy0 * d + y1 * y1);
+            c = c * dd + (xy0 * d + x1 * y1);
+            values.push_back(Squared(a, b, c));
+        }
+        if (i < frames) {
+            const double x = Finite(l[i]), y = Finite(r[i]);
+            a = a * d + x * x;
+            b = b * d + y * y;
+            c = c * d + x * y;
+            values.push_back(Squared(a, b, c));
+        }
+        return values;
+    }
+};
+
+TEST(CorrelationAnalyser, ValuesEqualThePlainDefinitionToTheBit) {
+    // Blocks of every length from 1 to 64 in turn, over noise laced with
+    // values that are not finite, signed zeros, extremes and runs of
+    // silence long enough for the sums to fall below the threshold.
+    constexpr long kMaxBlock = 64;
+    CCorrelationDSP dsp(kRate, 2, 1, kMaxBlock);
+    dsp.SetIntegrationTime(0.05f);
+    std::vector<float> left = Noise(40000, 3), right = Noise(40000, 4);
+    const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), -0.0f, 0.0f, FLT_MAX, -FLT_MAX,
+                              FLT_MIN, 1e-30f};
+    std::mt19937 random(5);
+    for (long i = 0; i + 5 < 40000; i += 37) {
+        left[i] = specials[random() % std::size(specials)];
+        right[i + 5] = specials[random() % std::size(specials)];
+    }
+    std::fill(left.begin() + 20000, left.begin() + 30000, 0.0f);
+    std::fill(right.begin() + 20000, right.begin() + 30000, 0.0f);
+    for (long i = 15000; i < 16000; ++i) right[i] = -left[i];
+
+    PlainCorrelation plain(dsp.Analyser(0)->Decay());
+    float lowest = 0.0f;  // the latched lowest value starts at the reset value 0
+    std::vector<float> out(kMaxBlock * 2);
+    long at = 0;
+    for (long length = 1; at < 40000; length = length % kMaxBlock + 1) {
+        const long n = std::min(length, 40000 - at);
+        float* ins[] = {left.data() + at, right.data() + at};
+        float* outs[] = {out.data(), out.data() + kMaxBlock};
+        TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), ins, outs};
+        dsp.ProcessBlock(list);
+        const std::vector<float> values = plain.Block(left.data() + at, right.data() + at, n);
+        for (float v : values) lowest = std::min(lowest, v);
+        const float last = CCorrelationAnalyser::SignedRoot(values.back());
+        const float correlation = dsp.GetCorrelation(0), latched = dsp.GetLowestLatched(0);
+        const float expectedLatched = CCorrelationAnalyser::SignedRoot(lowest);
+        ASSERT_EQ(std::memcmp(&correlation, &last, sizeof last), 0) << "block at " << at << " of " << n;
+        ASSERT_EQ(std::memcmp(&latched, &expectedLatched, sizeof latched), 0) << "block at " << at << " of " << n;
+        at += n;
+    }
+}
+
+// A hold followed sample by sample as defined: a new extreme is taken at
+// once and restarts the count; once the count has run out the value falls
+// by v = v (1 - f) + m f (plus a tiny guard).
+struct PlainHold {
+    double value = 0.0;
+    long counter;
+    PlainHold(long hold) : counter(hold) {}
+    void Follow(float m, bool beyond, long hold, double fall) {
+        if (beyond) {
+            value = m;
+            counter = hold;
+            return;
+        }
+        if (counter > 0) --counter;
+        if (counter <= 0) value = value * (1.0 - fall) + (m * fall + 1e-10);
+    }
+};
+
+TEST(CorrelationAnalyser, HoldsFollowThePlainDefinitionThroughRenewalsAndFalls) {
+    // Short holds and falls over a correlation that keeps swinging, in
+    // blocks of many lengths: the holds renew, run out and fall in the
+    // middle of blocks, across block ends and for whole blocks. The grouped
+    // falling steps may round differently in the last bits of a double.
+    for (float holdMs : {0.5f, 30.0f}) {
+        CCorrelationDSP dsp(kRate, 2, 1, 512);
+        dsp.SetIntegrationTime(3.0f);
+        dsp.SetHoldTime(holdMs);
+        dsp.SetFallTime(5.0f);
+        dsp.ResetHolds();  // the counts start from the new hold time
+        const long hold = dsp.Analyser(0)->HoldSamples();
+        const double fall = dsp.Analyser(0)->FallCoefficient();
+        std::vector<float> left = Noise(60000, 8), right = Noise(60000, 9);
+        for (long i = 0; i < 60000; ++i)
+            right[i] = float((i / 3000) % 3) * 0.5f * right[i] + ((i / 5000) % 2 ? 1.0f : -1.0f) * left[i];
+        PlainCorrelation plain(dsp.Analyser(0)->Decay());
+        PlainHold lowest(hold), highest(hold);
+        std::vector<float> out(1024);
+        long at = 0;
+        for (long length = 1; at < 60000; length = (length * 7 + 3) % 512 + 1) {
+            const long n = std::min(length, 60000 - at);
+            float* ins[] = {left.data() + at, right.data() + at};
+            float* outs[] = {out.data(), out.data() + 512};
+            TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), ins, outs};
+            dsp.ProcessBlock(list);
+            for (float m : plain.Block(left.data() + at, right.data() + at, n)) {
+                lowest.Follow(m, lowest.value > m, hold, fall);
+                highest.Follow(m, m > highest.value, hold, fall);
+            }
+            ASSERT_NEAR(dsp.GetLowestHold(0), SignedRoot(lowest.value), 1e-6) << holdMs << " ms, block at " << at;
+            ASSERT_NEAR(dsp.GetHighestHold(0), SignedRoot(highest.value), 1e-6) << holdMs << " ms, block at " << at;
+            at += n;
+        }
+    }
+}
+
 TEST(CorrelationAnalyser, DecayFallsToATenthAfterTheIntegrationTime) {
     CCorrelationDSP dsp(kRate, 2, 1, 512);
     const CCorrelationAnalyser& analyser = *dsp.Analyser(0);

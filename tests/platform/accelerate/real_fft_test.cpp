@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -129,6 +131,78 @@ TEST_P(RealFftSizes, InverseOfForwardScalesByTwiceTheSize) {
   }
 }
 
+// The bins path does the same transforms as the packed one, without the
+// doubling and packing, so every value is the packed value halved (or, on
+// the way back, the same samples) to the bit, and it is the DFT itself.
+// Measured and estimated plans are both held to it.
+TEST_P(RealFftSizes, BinsAreThePlainDftAndMatchThePackedPathExactly) {
+  const unsigned log2n = GetParam();
+  const std::size_t n = std::size_t{1} << log2n, half = n / 2;
+  for (RealFft::Planning planning : {RealFft::Planning::kEstimated, RealFft::Planning::kMeasuredLargest}) {
+    RealFft fft;
+    ASSERT_TRUE(fft.Setup(log2n, planning));
+    const auto x = RandomSignal(n, log2n + 7);
+    std::vector<float> samples(x.begin(), x.end());
+    Packed packed(half);
+    ASSERT_TRUE(fft.ForwardSamples(samples.data(), packed.split(), log2n));
+    ASSERT_TRUE(fft.ForwardSamplesToBins(samples.data(), log2n));
+    const std::vector<float> bins(fft.Bins(), fft.Bins() + 2 * (half + 1));
+    const auto expected = DirectDft(x);
+    double peak = 0.0;
+    for (const auto& v : expected) peak = std::max(peak, std::abs(v));
+    for (std::size_t k = 0; k <= half; ++k) {
+      EXPECT_NEAR(bins[2 * k], expected[k].real(), 1e-5 * peak) << "bin " << k;
+      EXPECT_NEAR(bins[2 * k + 1], expected[k].imag(), 1e-5 * peak) << "bin " << k;
+    }
+    EXPECT_EQ(2.0f * bins[0], packed.re[0]);
+    EXPECT_EQ(2.0f * bins[2 * half], packed.im[0]);
+    for (std::size_t k = 1; k < half; ++k) {
+      EXPECT_EQ(2.0f * bins[2 * k], packed.re[k]) << "bin " << k;
+      EXPECT_EQ(2.0f * bins[2 * k + 1], packed.im[k]) << "bin " << k;
+    }
+
+    // Back again: junk in the imaginary parts of DC and Nyquist is ignored.
+    std::vector<float> viaPacked(n), viaBins(n);
+    ASSERT_TRUE(fft.InverseSamples(packed.split(), viaPacked.data(), log2n));
+    std::copy(bins.begin(), bins.end(), fft.Bins());
+    fft.Bins()[1] = 5.0f;
+    fft.Bins()[2 * half + 1] = -3.0f;
+    ASSERT_TRUE(fft.InverseBinsToSamples(viaBins.data(), log2n));
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(2.0f * viaBins[i], viaPacked[i]) << "sample " << i;
+      EXPECT_NEAR(viaBins[i], double(n) * x[i], 1e-4 * double(n)) << "sample " << i;
+    }
+  }
+}
+
+// Samples on a 64-byte boundary go straight through the plans, others are
+// copied first: both ways give the same values to the bit.
+TEST_P(RealFftSizes, AlignedAndUnalignedSamplesGiveTheSameBins) {
+  const unsigned log2n = GetParam();
+  const std::size_t n = std::size_t{1} << log2n, half = n / 2;
+  RealFft fft;
+  ASSERT_TRUE(fft.Setup(log2n, RealFft::Planning::kMeasuredLargest));
+  const auto x = RandomSignal(n, log2n + 11);
+  std::vector<float> storage(2 * n + 32);
+  float* aligned = storage.data();
+  while (reinterpret_cast<std::uintptr_t>(aligned) % 64 != 0) ++aligned;
+  float* unaligned = aligned + n + 1;
+  for (std::size_t i = 0; i < n; ++i) aligned[i] = unaligned[i] = float(x[i]);
+
+  ASSERT_TRUE(fft.ForwardSamplesToBins(aligned, log2n));
+  const std::vector<float> fromAligned(fft.Bins(), fft.Bins() + 2 * (half + 1));
+  ASSERT_TRUE(fft.ForwardSamplesToBins(unaligned, log2n));
+  const std::vector<float> fromUnaligned(fft.Bins(), fft.Bins() + 2 * (half + 1));
+  EXPECT_EQ(fromAligned, fromUnaligned);
+  for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(aligned[i], float(x[i])) << "the input was changed";
+
+  std::copy(fromAligned.begin(), fromAligned.end(), fft.Bins());
+  ASSERT_TRUE(fft.InverseBinsToSamples(aligned, log2n));
+  std::copy(fromAligned.begin(), fromAligned.end(), fft.Bins());
+  ASSERT_TRUE(fft.InverseBinsToSamples(unaligned, log2n));
+  for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(aligned[i], unaligned[i]) << "sample " << i;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, RealFftSizes, testing::Values(1u, 2u, 5u, 10u, 12u));
 
 TEST(RealFft, RefusesSizesItWasNotSetUpFor) {
@@ -136,12 +210,16 @@ TEST(RealFft, RefusesSizesItWasNotSetUpFor) {
   Packed data(8);
   data.re.assign(8, 1.0f);
   EXPECT_FALSE(fft.Forward(data.split(), data.split(), 4));  // no set-up yet
+  EXPECT_EQ(fft.Bins(), nullptr);
+  EXPECT_FALSE(fft.ForwardSamplesToBins(data.re.data(), 1));
   EXPECT_FALSE(fft.Setup(0));
   EXPECT_FALSE(fft.Setup(RealFft::kMaxLog2n + 1));
   ASSERT_TRUE(fft.Setup(3));
   EXPECT_EQ(fft.MaxLog2n(), 3u);
   EXPECT_FALSE(fft.Forward(data.split(), data.split(), 4));
   EXPECT_FALSE(fft.Inverse(data.split(), data.split(), 0));
+  EXPECT_FALSE(fft.ForwardSamplesToBins(data.re.data(), 4));
+  EXPECT_FALSE(fft.InverseBinsToSamples(data.re.data(), 0));
   for (float v : data.re) EXPECT_EQ(v, 1.0f);
 }
 
