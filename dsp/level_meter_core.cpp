@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "dsp/fast_log.h"
 #include "dsp/time_constant.h"
@@ -33,6 +34,24 @@ float FromBits(uint32_t bits) {
     float x;
     std::memcpy(&x, &bits, sizeof x);
     return x;
+}
+
+// One step of the scaled mean-square follower, shared by the single and the
+// paired loops so that both give the same bits.
+template <bool kSymmetric>
+inline float FollowMeanSquare(float h, float x, float attack, float release) {
+    float l = x * (x * kMeanSquareScale);
+    if (!(l <= kLargestScaledSquare)) l = std::isnan(l) ? h : kLargestScaledSquare;
+    const float coefficient = kSymmetric ? attack : (l >= h ? attack : release);
+    return h + (l - h) * coefficient + kDenormalGuard;
+}
+
+// Runs body with std::true_type when attack and release are equal, so that
+// the loop need not choose a coefficient per sample.
+template <typename Body>
+void WithSymmetry(float attack, float release, Body body) {
+    if (attack == release) body(std::true_type{});
+    else body(std::false_type{});
 }
 
 template <typename T>
@@ -110,34 +129,67 @@ void CLevelMeterCore::ResetLevels() {
 
 void CLevelMeterCore::ClearMaximum() { maximum_.store(0.0f, std::memory_order_relaxed); }
 
-void CLevelMeterCore::Process() {
-    if (!IsEnabled()) return;
+bool CLevelMeterCore::BeginMeasuredBlock() {
+    if (!IsEnabled()) return false;
     if (peakResetPending_.exchange(false, std::memory_order_acq_rel)) peak_.store(0.0f, std::memory_order_relaxed);
     // After the peak step, so that a pending peak reset zeroes the hold too.
     if (holdResetPending_.exchange(false, std::memory_order_acq_rel))
         hold_.store(peak_.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    if (SkipBlock()) return;
-    const long frames = context_->GetBlockLength();
+    return !SkipBlock();
+}
+
+void CLevelMeterCore::MeasurePeaks(long frames) {
     const float largest = LargestAbsolute(frames);
     RaiseTo(peak_, largest);
     RaiseTo(hold_, largest);
     RaiseTo(maximum_, largest);
+}
+
+void CLevelMeterCore::Process() {
+    if (!BeginMeasuredBlock()) return;
+    const long frames = context_->GetBlockLength();
+    MeasurePeaks(frames);
     if (rmsEnabled_.load(std::memory_order_relaxed)) IntegrateMeanSquares(frames);
+}
+
+void CLevelMeterCore::ProcessPair(CLevelMeterCore& first, CLevelMeterCore& second) {
+    if (first.context_ != second.context_) {
+        first.Process();
+        second.Process();
+        return;
+    }
+    const long frames = first.context_->GetBlockLength();
+    bool rms[2] = {false, false};
+    CLevelMeterCore* meters[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        if (!meters[i]->BeginMeasuredBlock()) continue;
+        meters[i]->MeasurePeaks(frames);
+        rms[i] = meters[i]->rmsEnabled_.load(std::memory_order_relaxed);
+    }
+    if (rms[0] && rms[1] && first.IntegratesLike(second)) {
+        IntegratePair(first, second, frames);
+        return;
+    }
+    for (int i = 0; i < 2; ++i)
+        if (rms[i]) meters[i]->IntegrateMeanSquares(frames);
 }
 
 float CLevelMeterCore::LargestAbsolute(long frames) const {
     // Non-negative floats order like their bit patterns; NaNs, whose
     // patterns lie above infinity's, are left out so they never stick.
-    uint32_t largest = 0;
+    // Without the sign bit the patterns fit a signed word, and the loop
+    // has no branch, so the compiler can run it on vectors.
+    int32_t largest = 0;
     for (long slot = 0; slot < connected_; ++slot) {
         if (!IsMeasured(slot)) continue;
         const float* samples = inputs_[slot];
         for (long i = 0; i < frames; ++i) {
-            const uint32_t bits = AbsoluteBits(samples[i]);
-            if (bits > largest && bits <= kInfinityBits) largest = bits;
+            const int32_t bits = static_cast<int32_t>(AbsoluteBits(samples[i]));
+            const int32_t candidate = bits <= static_cast<int32_t>(kInfinityBits) ? bits : 0;
+            largest = candidate > largest ? candidate : largest;
         }
     }
-    return FromBits(largest);
+    return FromBits(static_cast<uint32_t>(largest));
 }
 
 void CLevelMeterCore::IntegrateMeanSquares(long frames) {
@@ -150,15 +202,36 @@ void CLevelMeterCore::IntegrateMeanSquares(long frames) {
         }
         const float* samples = inputs_[slot];
         float h = meanSquares_[slot].load(std::memory_order_relaxed) * kMeanSquareScale;
-        for (long i = 0; i < frames; ++i) {
-            const float x = samples[i];
-            float l = x * (x * kMeanSquareScale);
-            if (!(l <= kLargestScaledSquare)) l = std::isnan(l) ? h : kLargestScaledSquare;
-            const float coefficient = attack == release ? attack : (l >= h ? attack : release);
-            h = h + (l - h) * coefficient + kDenormalGuard;
-        }
+        WithSymmetry(attack, release, [&](auto symmetric) {
+            for (long i = 0; i < frames; ++i)
+                h = FollowMeanSquare<decltype(symmetric)::value>(h, samples[i], attack, release);
+        });
         meanSquares_[slot].store(h * kMeanSquareUnscale, std::memory_order_relaxed);
     }
+}
+
+bool CLevelMeterCore::IntegratesLike(const CLevelMeterCore& other) const {
+    return connected_ == 1 && other.connected_ == 1 && IsMeasured(0) && other.IsMeasured(0) &&
+           attack_.load(std::memory_order_relaxed) == other.attack_.load(std::memory_order_relaxed) &&
+           release_.load(std::memory_order_relaxed) == other.release_.load(std::memory_order_relaxed);
+}
+
+void CLevelMeterCore::IntegratePair(CLevelMeterCore& first, CLevelMeterCore& second, long frames) {
+    const float attack = first.attack_.load(std::memory_order_relaxed);
+    const float release = first.release_.load(std::memory_order_relaxed);
+    const float* a = first.inputs_[0];
+    const float* b = second.inputs_[0];
+    float ha = first.meanSquares_[0].load(std::memory_order_relaxed) * kMeanSquareScale;
+    float hb = second.meanSquares_[0].load(std::memory_order_relaxed) * kMeanSquareScale;
+    WithSymmetry(attack, release, [&](auto symmetric) {
+        constexpr bool kSymmetric = decltype(symmetric)::value;
+        for (long i = 0; i < frames; ++i) {
+            ha = FollowMeanSquare<kSymmetric>(ha, a[i], attack, release);
+            hb = FollowMeanSquare<kSymmetric>(hb, b[i], attack, release);
+        }
+    });
+    first.meanSquares_[0].store(ha * kMeanSquareUnscale, std::memory_order_relaxed);
+    second.meanSquares_[0].store(hb * kMeanSquareUnscale, std::memory_order_relaxed);
 }
 
 float CLevelMeterCore::FastAmplitudeDb(float linear) {
