@@ -36,14 +36,52 @@ float FromBits(uint32_t bits) {
     return x;
 }
 
-// One step of the scaled mean-square follower, shared by the single and the
-// paired loops so that both give the same bits.
+// A step of the scaled mean-square follower before the denormal guard is
+// added: h + (l - h) x coefficient.
 template <bool kSymmetric>
-inline float FollowMeanSquare(float h, float x, float attack, float release) {
+inline float MeanSquareBeforeGuard(float h, float x, float attack, float release) {
     float l = x * (x * kMeanSquareScale);
     if (!(l <= kLargestScaledSquare)) l = std::isnan(l) ? h : kLargestScaledSquare;
     const float coefficient = kSymmetric ? attack : (l >= h ? attack : release);
-    return h + (l - h) * coefficient + kDenormalGuard;
+    return h + (l - h) * coefficient;
+}
+
+// From here up, half a unit in the last place is above the guard, so adding
+// the guard gives the value itself.
+constexpr float kGuardRoundsAway = 0x1p-8f;
+
+// Runs kChains followers (h, x per chain) over a block. Each step waits on
+// the one before, so the loop runs the chains side by side, and while every
+// follower is at or above kGuardRoundsAway it leaves out the guard's add,
+// which there changes no bit, to shorten the chain by one operation.
+template <bool kSymmetric, int kChains>
+void FollowMeanSquares(float (&h)[kChains], const float* const (&x)[kChains], long frames, float attack,
+                       float release) {
+    long i = 0;
+    while (i < frames) {
+        for (; i < frames; ++i) {
+            float next[kChains];
+            bool guardRoundsAway = true;
+            for (int c = 0; c < kChains; ++c) {
+                next[c] = MeanSquareBeforeGuard<kSymmetric>(h[c], x[c][i], attack, release);
+                guardRoundsAway = guardRoundsAway && next[c] >= kGuardRoundsAway;
+            }
+            if (!guardRoundsAway) break;
+            for (int c = 0; c < kChains; ++c) h[c] = next[c];
+        }
+        for (; i < frames; ++i) {
+            bool guardRoundsAway = true;
+            for (int c = 0; c < kChains; ++c) {
+                const float before = MeanSquareBeforeGuard<kSymmetric>(h[c], x[c][i], attack, release);
+                h[c] = before + kDenormalGuard;
+                guardRoundsAway = guardRoundsAway && before >= kGuardRoundsAway;
+            }
+            if (guardRoundsAway) {
+                ++i;
+                break;
+            }
+        }
+    }
 }
 
 // Runs body with std::true_type when attack and release are equal, so that
@@ -200,13 +238,12 @@ void CLevelMeterCore::IntegrateMeanSquares(long frames) {
             meanSquares_[slot].store(0.0f, std::memory_order_relaxed);
             continue;
         }
-        const float* samples = inputs_[slot];
-        float h = meanSquares_[slot].load(std::memory_order_relaxed) * kMeanSquareScale;
+        const float* const samples[1] = {inputs_[slot]};
+        float h[1] = {meanSquares_[slot].load(std::memory_order_relaxed) * kMeanSquareScale};
         WithSymmetry(attack, release, [&](auto symmetric) {
-            for (long i = 0; i < frames; ++i)
-                h = FollowMeanSquare<decltype(symmetric)::value>(h, samples[i], attack, release);
+            FollowMeanSquares<decltype(symmetric)::value>(h, samples, frames, attack, release);
         });
-        meanSquares_[slot].store(h * kMeanSquareUnscale, std::memory_order_relaxed);
+        meanSquares_[slot].store(h[0] * kMeanSquareUnscale, std::memory_order_relaxed);
     }
 }
 
@@ -219,19 +256,14 @@ bool CLevelMeterCore::IntegratesLike(const CLevelMeterCore& other) const {
 void CLevelMeterCore::IntegratePair(CLevelMeterCore& first, CLevelMeterCore& second, long frames) {
     const float attack = first.attack_.load(std::memory_order_relaxed);
     const float release = first.release_.load(std::memory_order_relaxed);
-    const float* a = first.inputs_[0];
-    const float* b = second.inputs_[0];
-    float ha = first.meanSquares_[0].load(std::memory_order_relaxed) * kMeanSquareScale;
-    float hb = second.meanSquares_[0].load(std::memory_order_relaxed) * kMeanSquareScale;
+    const float* const samples[2] = {first.inputs_[0], second.inputs_[0]};
+    float h[2] = {first.meanSquares_[0].load(std::memory_order_relaxed) * kMeanSquareScale,
+                  second.meanSquares_[0].load(std::memory_order_relaxed) * kMeanSquareScale};
     WithSymmetry(attack, release, [&](auto symmetric) {
-        constexpr bool kSymmetric = decltype(symmetric)::value;
-        for (long i = 0; i < frames; ++i) {
-            ha = FollowMeanSquare<kSymmetric>(ha, a[i], attack, release);
-            hb = FollowMeanSquare<kSymmetric>(hb, b[i], attack, release);
-        }
+        FollowMeanSquares<decltype(symmetric)::value>(h, samples, frames, attack, release);
     });
-    first.meanSquares_[0].store(ha * kMeanSquareUnscale, std::memory_order_relaxed);
-    second.meanSquares_[0].store(hb * kMeanSquareUnscale, std::memory_order_relaxed);
+    first.meanSquares_[0].store(h[0] * kMeanSquareUnscale, std::memory_order_relaxed);
+    second.meanSquares_[0].store(h[1] * kMeanSquareUnscale, std::memory_order_relaxed);
 }
 
 float CLevelMeterCore::FastAmplitudeDb(float linear) {

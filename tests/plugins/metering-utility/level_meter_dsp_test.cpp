@@ -316,13 +316,17 @@ struct ReferenceChannel {
 
 TEST(LevelMeterDspTest, EveryChannelMatchesThePlainPerSampleFollowerExactly) {
     // Odd counts leave a channel outside the pairs that run side by side;
-    // type 3 has different attack and release coefficients.
+    // type 3 has different attack and release coefficients. A quiet last
+    // channel, about -94 dB, keeps its mean square near where the 1e-10
+    // added per step starts to count.
     struct Case {
         long channels, type;
         float attackMs, releaseMs;
+        bool quietLast;
     };
-    const Case cases[] = {{1, 1, 1000, 1000}, {2, 1, 1000, 1000}, {2, 3, 35, 1500},
-                          {3, 2, 125, 125}, {5, 3, 35, 1500}, {8, 1, 1000, 1000}};
+    const Case cases[] = {{1, 1, 1000, 1000, false}, {2, 1, 1000, 1000, false}, {2, 3, 35, 1500, false},
+                          {3, 2, 125, 125, false},   {5, 3, 35, 1500, false},   {8, 1, 1000, 1000, false},
+                          {1, 2, 125, 125, true},    {2, 1, 1000, 1000, true},  {2, 3, 35, 1500, true}};
     std::mt19937 random(55);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
     for (const Case& c : cases) {
@@ -335,11 +339,12 @@ TEST(LevelMeterDspTest, EveryChannelMatchesThePlainPerSampleFollowerExactly) {
             dsp.GetLevel(ch);
             // Bursts and pauses, so that attack and release both act, and
             // every channel its own loudness.
-            const float gain = 0.9f / float(ch + 1);
+            const float gain = c.quietLast && ch == c.channels - 1 ? 6e-5f : 0.9f / float(ch + 1);
             for (long n = 0; n < 3000; ++n) ins[ch].push_back((n / 700) % 2 ? sample(random) * gain : 0.0f);
         }
         ins[0][1234] = std::numeric_limits<float>::quiet_NaN();
-        ins[c.channels - 1][2345] = std::numeric_limits<float>::infinity();
+        // An infinite sample would lift a quiet channel far above its level.
+        if (!c.quietLast) ins[c.channels - 1][2345] = std::numeric_limits<float>::infinity();
         constexpr long kBlock = 300;
         RunBlocks(dsp, ins, kBlock);
         for (long ch = 0; ch < c.channels; ++ch) {
