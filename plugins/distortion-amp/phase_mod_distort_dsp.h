@@ -73,8 +73,9 @@ private:
     TRingTap BeginTap(long channel) const;
     // The ring stage of one channel over a block, in chunks (see the .cpp).
     static void RunRing(TRingTap& tap, const float* modulator, const float* in, float* out, long frames);
-    // Both channels' ring stages, chunk by chunk, so that each chunk's
-    // input is read before either output of it is written.
+    // Both channels' ring stages, chunk by chunk, the left channel's chunk
+    // before the right one's (the caller has ruled out a right input that
+    // is the left output).
     static void RunRingPair(TRingTap& left, TRingTap& right, const float* const modulator[2],
                             const float* const in[2], float* const out[2], long frames);
     long ClampFrames(long frames) const;
