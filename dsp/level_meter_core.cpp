@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "dsp/fast_log.h"
 #include "dsp/time_constant.h"
@@ -33,6 +34,62 @@ float FromBits(uint32_t bits) {
     float x;
     std::memcpy(&x, &bits, sizeof x);
     return x;
+}
+
+// A step of the scaled mean-square follower before the denormal guard is
+// added: h + (l - h) x coefficient.
+template <bool kSymmetric>
+inline float MeanSquareBeforeGuard(float h, float x, float attack, float release) {
+    float l = x * (x * kMeanSquareScale);
+    if (!(l <= kLargestScaledSquare)) l = std::isnan(l) ? h : kLargestScaledSquare;
+    const float coefficient = kSymmetric ? attack : (l >= h ? attack : release);
+    return h + (l - h) * coefficient;
+}
+
+// From here up, half a unit in the last place is above the guard, so adding
+// the guard gives the value itself.
+constexpr float kGuardRoundsAway = 0x1p-8f;
+
+// Runs kChains followers (h, x per chain) over a block. Each step waits on
+// the one before, so the loop runs the chains side by side, and while every
+// follower is at or above kGuardRoundsAway it leaves out the guard's add,
+// which there changes no bit, to shorten the chain by one operation.
+template <bool kSymmetric, int kChains>
+void FollowMeanSquares(float (&h)[kChains], const float* const (&x)[kChains], long frames, float attack,
+                       float release) {
+    long i = 0;
+    while (i < frames) {
+        for (; i < frames; ++i) {
+            float next[kChains];
+            bool guardRoundsAway = true;
+            for (int c = 0; c < kChains; ++c) {
+                next[c] = MeanSquareBeforeGuard<kSymmetric>(h[c], x[c][i], attack, release);
+                guardRoundsAway = guardRoundsAway && next[c] >= kGuardRoundsAway;
+            }
+            if (!guardRoundsAway) break;
+            for (int c = 0; c < kChains; ++c) h[c] = next[c];
+        }
+        for (; i < frames; ++i) {
+            bool guardRoundsAway = true;
+            for (int c = 0; c < kChains; ++c) {
+                const float before = MeanSquareBeforeGuard<kSymmetric>(h[c], x[c][i], attack, release);
+                h[c] = before + kDenormalGuard;
+                guardRoundsAway = guardRoundsAway && before >= kGuardRoundsAway;
+            }
+            if (guardRoundsAway) {
+                ++i;
+                break;
+            }
+        }
+    }
+}
+
+// Runs body with std::true_type when attack and release are equal, so that
+// the loop need not choose a coefficient per sample.
+template <typename Body>
+void WithSymmetry(float attack, float release, Body body) {
+    if (attack == release) body(std::true_type{});
+    else body(std::false_type{});
 }
 
 template <typename T>
@@ -110,34 +167,67 @@ void CLevelMeterCore::ResetLevels() {
 
 void CLevelMeterCore::ClearMaximum() { maximum_.store(0.0f, std::memory_order_relaxed); }
 
-void CLevelMeterCore::Process() {
-    if (!IsEnabled()) return;
+bool CLevelMeterCore::BeginMeasuredBlock() {
+    if (!IsEnabled()) return false;
     if (peakResetPending_.exchange(false, std::memory_order_acq_rel)) peak_.store(0.0f, std::memory_order_relaxed);
     // After the peak step, so that a pending peak reset zeroes the hold too.
     if (holdResetPending_.exchange(false, std::memory_order_acq_rel))
         hold_.store(peak_.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    if (SkipBlock()) return;
-    const long frames = context_->GetBlockLength();
+    return !SkipBlock();
+}
+
+void CLevelMeterCore::MeasurePeaks(long frames) {
     const float largest = LargestAbsolute(frames);
     RaiseTo(peak_, largest);
     RaiseTo(hold_, largest);
     RaiseTo(maximum_, largest);
+}
+
+void CLevelMeterCore::Process() {
+    if (!BeginMeasuredBlock()) return;
+    const long frames = context_->GetBlockLength();
+    MeasurePeaks(frames);
     if (rmsEnabled_.load(std::memory_order_relaxed)) IntegrateMeanSquares(frames);
+}
+
+void CLevelMeterCore::ProcessPair(CLevelMeterCore& first, CLevelMeterCore& second) {
+    if (first.context_ != second.context_) {
+        first.Process();
+        second.Process();
+        return;
+    }
+    const long frames = first.context_->GetBlockLength();
+    bool rms[2] = {false, false};
+    CLevelMeterCore* meters[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        if (!meters[i]->BeginMeasuredBlock()) continue;
+        meters[i]->MeasurePeaks(frames);
+        rms[i] = meters[i]->rmsEnabled_.load(std::memory_order_relaxed);
+    }
+    if (rms[0] && rms[1] && first.IntegratesLike(second)) {
+        IntegratePair(first, second, frames);
+        return;
+    }
+    for (int i = 0; i < 2; ++i)
+        if (rms[i]) meters[i]->IntegrateMeanSquares(frames);
 }
 
 float CLevelMeterCore::LargestAbsolute(long frames) const {
     // Non-negative floats order like their bit patterns; NaNs, whose
     // patterns lie above infinity's, are left out so they never stick.
-    uint32_t largest = 0;
+    // Without the sign bit the patterns fit a signed word, and the loop
+    // has no branch, so the compiler can run it on vectors.
+    int32_t largest = 0;
     for (long slot = 0; slot < connected_; ++slot) {
         if (!IsMeasured(slot)) continue;
         const float* samples = inputs_[slot];
         for (long i = 0; i < frames; ++i) {
-            const uint32_t bits = AbsoluteBits(samples[i]);
-            if (bits > largest && bits <= kInfinityBits) largest = bits;
+            const int32_t bits = static_cast<int32_t>(AbsoluteBits(samples[i]));
+            const int32_t candidate = bits <= static_cast<int32_t>(kInfinityBits) ? bits : 0;
+            largest = candidate > largest ? candidate : largest;
         }
     }
-    return FromBits(largest);
+    return FromBits(static_cast<uint32_t>(largest));
 }
 
 void CLevelMeterCore::IntegrateMeanSquares(long frames) {
@@ -148,17 +238,32 @@ void CLevelMeterCore::IntegrateMeanSquares(long frames) {
             meanSquares_[slot].store(0.0f, std::memory_order_relaxed);
             continue;
         }
-        const float* samples = inputs_[slot];
-        float h = meanSquares_[slot].load(std::memory_order_relaxed) * kMeanSquareScale;
-        for (long i = 0; i < frames; ++i) {
-            const float x = samples[i];
-            float l = x * (x * kMeanSquareScale);
-            if (!(l <= kLargestScaledSquare)) l = std::isnan(l) ? h : kLargestScaledSquare;
-            const float coefficient = attack == release ? attack : (l >= h ? attack : release);
-            h = h + (l - h) * coefficient + kDenormalGuard;
-        }
-        meanSquares_[slot].store(h * kMeanSquareUnscale, std::memory_order_relaxed);
+        const float* const samples[1] = {inputs_[slot]};
+        float h[1] = {meanSquares_[slot].load(std::memory_order_relaxed) * kMeanSquareScale};
+        WithSymmetry(attack, release, [&](auto symmetric) {
+            FollowMeanSquares<decltype(symmetric)::value>(h, samples, frames, attack, release);
+        });
+        meanSquares_[slot].store(h[0] * kMeanSquareUnscale, std::memory_order_relaxed);
     }
+}
+
+bool CLevelMeterCore::IntegratesLike(const CLevelMeterCore& other) const {
+    return connected_ == 1 && other.connected_ == 1 && IsMeasured(0) && other.IsMeasured(0) &&
+           attack_.load(std::memory_order_relaxed) == other.attack_.load(std::memory_order_relaxed) &&
+           release_.load(std::memory_order_relaxed) == other.release_.load(std::memory_order_relaxed);
+}
+
+void CLevelMeterCore::IntegratePair(CLevelMeterCore& first, CLevelMeterCore& second, long frames) {
+    const float attack = first.attack_.load(std::memory_order_relaxed);
+    const float release = first.release_.load(std::memory_order_relaxed);
+    const float* const samples[2] = {first.inputs_[0], second.inputs_[0]};
+    float h[2] = {first.meanSquares_[0].load(std::memory_order_relaxed) * kMeanSquareScale,
+                  second.meanSquares_[0].load(std::memory_order_relaxed) * kMeanSquareScale};
+    WithSymmetry(attack, release, [&](auto symmetric) {
+        FollowMeanSquares<decltype(symmetric)::value>(h, samples, frames, attack, release);
+    });
+    first.meanSquares_[0].store(h[0] * kMeanSquareUnscale, std::memory_order_relaxed);
+    second.meanSquares_[0].store(h[1] * kMeanSquareUnscale, std::memory_order_relaxed);
 }
 
 float CLevelMeterCore::FastAmplitudeDb(float linear) {

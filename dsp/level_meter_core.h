@@ -36,6 +36,11 @@ public:
     // Clears every measurement and stops the RMS integration.
     void Reset() override;
     void Process() override;
+    // Processes both as their own Process would, with the mean squares of
+    // two single-slot meters integrated side by side: each sample's step
+    // waits on the previous one, so two independent chains in one loop
+    // take little more time than one.
+    static void ProcessPair(CLevelMeterCore& first, CLevelMeterCore& second);
 
     // Unknown types leave the coefficients as they are.
     virtual void SetIntegration(long type, float attackMs, float releaseMs);
@@ -71,8 +76,14 @@ public:
 private:
     void RecomputeConnected();
     bool IsMeasured(long slot) const;
+    // Carries out pending resets; false when this block is not measured.
+    bool BeginMeasuredBlock();
+    // Raises the peak, the hold and the maximum by the block's samples.
+    void MeasurePeaks(long frames);
     float LargestAbsolute(long frames) const;
     void IntegrateMeanSquares(long frames);
+    bool IntegratesLike(const CLevelMeterCore& other) const;
+    static void IntegratePair(CLevelMeterCore& first, CLevelMeterCore& second, long frames);
     float HoldSource() const;
 
     long inputCount_;

@@ -38,11 +38,11 @@ long CLevelMeterDSP::ProcessList(TBufferList& list) {
     const long frames = list.frameCount;
     newData_.store(true, std::memory_order_release);
     context_->BeginBlock(frames, list.blockPosition);
-    for (long c = 0; c < channels_; ++c) {
-        // Each core measures its own channel in slot 0.
-        meters_[c]->SetInput(0, list.inputs ? list.inputs[c] : nullptr);
-        meters_[c]->Process();
-    }
+    // Each core measures its own channel in slot 0.
+    for (long c = 0; c < channels_; ++c) meters_[c]->SetInput(0, list.inputs ? list.inputs[c] : nullptr);
+    long c = 0;
+    for (; c + 1 < channels_; c += 2) CLevelMeterCore::ProcessPair(*meters_[c], *meters_[c + 1]);
+    if (c < channels_) meters_[c]->Process();
     BypassCopy(list, -1);
     return frames;
 }

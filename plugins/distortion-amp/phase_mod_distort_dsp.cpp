@@ -1,8 +1,13 @@
 #include "plugins/distortion-amp/phase_mod_distort_dsp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dsp/denormal_guard.h"
 #include "dsp/dsp_module.h"
@@ -13,6 +18,9 @@ namespace {
 
 constexpr float kDenormalOffset = 1e-10f;
 constexpr float kGlideStep = 0.001f;
+// Frames of a chunk of the ring stage: its depths and ring writes are made
+// before its outputs are read.
+constexpr long kChunk = 64;
 
 long EffectiveMaxBlock(long maxBlock) {
     return maxBlock <= 0 || maxBlock > CDSPModule::kMaxBlock ? CDSPModule::kMaxBlock : maxBlock;
@@ -114,6 +122,15 @@ long CPhaseModDistortDSP::ClampFrames(long frames) const {
 }
 
 // The ring, the gains and the channel's record in locals for a block.
+//
+// Per sample the stage glides the depth, writes the input into the ring and
+// reads the ring behind the write position. The stage runs in chunks: the
+// depths of a chunk first (their chain is the only one from sample to
+// sample, and once the glide has settled on a value that it maps to itself
+// it is skipped), then, when every read of the chunk lies between the
+// chunk's ring writes and the oldest entry that they would overwrite, all of
+// the chunk's writes at once and its reads four at a time. The arithmetic
+// of every sample is the same in each path, so each gives the same bits.
 struct CPhaseModDistortDSP::TRingTap {
     float* ring;
     long mask;
@@ -124,25 +141,104 @@ struct CPhaseModDistortDSP::TRingTap {
     float glideTarget, glideKeep;
     ChannelRecord r;
 
-    float Step(float modulator, float input) {
-        // A modulator that has run away (or is not a number) still gives a
-        // read position inside the ring: it is held to +-1.
-        const float w = modulator;
-        const float u = w > 1.0f ? 1.0f : (w >= -1.0f ? w : -1.0f);
-        r.depth = r.depth * glideKeep + glideTarget;
+    // A modulator that has run away (or is not a number) still gives a read
+    // position inside the ring: it is held to +-1.
+    static float Clamp(float w) { return w > 1.0f ? 1.0f : (w >= -1.0f ? w : -1.0f); }
+
+    // The next `count` depths into `depths`; answers the largest size of
+    // the depths before and during the chunk.
+    float GlideDepths(float* depths, long count) {
+        float e = r.depth;
+        const float start = std::fabs(e);
+        if (e * glideKeep + glideTarget == e) {
+            std::fill(depths, depths + count, e);
+            return start;
+        }
+        float largest = start;
+        for (long n = 0; n < count; ++n) {
+            e = e * glideKeep + glideTarget;
+            depths[n] = e;
+            largest = std::max(largest, std::fabs(e));
+        }
+        r.depth = e;
+        return largest;
+    }
+
+    // The sample written after index `write`, read with depth e.
+    float Read(float modulator, float e, long write) const {
+        const float u = Clamp(modulator);
         // The write index as a float: it counts and wraps like the index.
-        float v = float(r.write) - (u * r.depth + centre);
+        float v = float(write) - (u * e + centre);
         if (v < 0.0f) v += length;
         if (v >= length) v -= length;
-        const long next = (r.write + 1) & mask;
-        ring[next] = FiniteOrSilence(input) + kDenormalOffset;
         const long whole = static_cast<long>(v);
         const long k = whole & mask;
         const float delayed = ring[k] + (v - float(whole)) * (ring[(k + 1) & mask] - ring[k]);
-        const float out = dry * ring[(r.write - dryTap) & mask] + wet * delayed;
-        r.write = next;
-        return out;
+        return dry * ring[(write - dryTap) & mask] + wet * delayed;
     }
+
+    void Write(long at, float input) { ring[at] = FiniteOrSilence(input) + kDenormalOffset; }
+
+    // Whether a chunk of `count` frames may write ahead: every read then
+    // lies at most at the newest write of its own sample and later than the
+    // oldest entry the chunk overwrites. The delay is g + u x e with |u| <= 1.
+    bool MayWriteAhead(float largestDepth, long count) const {
+        return centre >= largestDepth && centre + largestDepth + float(count + 4) < length;
+    }
+
+    void Chunk(const float* depths, float largestDepth, const float* modulator, const float* in, float* out,
+               long count) {
+        if (!MayWriteAhead(largestDepth, count)) {
+            for (long n = 0; n < count; ++n) {
+                const long next = (r.write + 1) & mask;
+                Write(next, in[n]);
+                out[n] = Read(modulator[n], depths[n], r.write);
+                r.write = next;
+            }
+            return;
+        }
+        for (long n = 0; n < count; ++n) Write((r.write + 1 + n) & mask, in[n]);
+        long n = 0;
+#if defined(__SSE2__)
+        for (; n + 4 <= count; n += 4) ReadFour(modulator + n, depths + n, (r.write + n) & mask, out + n);
+#endif
+        for (; n < count; ++n) out[n] = Read(modulator[n], depths[n], (r.write + n) & mask);
+        r.write = (r.write + count) & mask;
+    }
+
+#if defined(__SSE2__)
+    // Read for four consecutive samples, the first after index `write`.
+    void ReadFour(const float* modulator, const float* depths, long write, float* out) const {
+        const __m128 one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
+        const __m128 lengths = _mm_set1_ps(length);
+        const __m128i masks = _mm_set1_epi32(static_cast<int32_t>(mask));
+        const __m128i writes =
+            _mm_and_si128(_mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(write)), _mm_setr_epi32(0, 1, 2, 3)), masks);
+        const __m128 w = _mm_loadu_ps(modulator);
+        // Clamp: above 1 gives 1; otherwise w where w >= -1, else -1 (a NaN too).
+        const __m128 above = _mm_cmpgt_ps(w, one), inside = _mm_cmpge_ps(w, minusOne);
+        const __m128 lower = _mm_or_ps(_mm_and_ps(inside, w), _mm_andnot_ps(inside, minusOne));
+        const __m128 u = _mm_or_ps(_mm_and_ps(above, one), _mm_andnot_ps(above, lower));
+        __m128 v = _mm_sub_ps(_mm_cvtepi32_ps(writes),
+                              _mm_add_ps(_mm_mul_ps(u, _mm_loadu_ps(depths)), _mm_set1_ps(centre)));
+        const __m128 negative = _mm_cmplt_ps(v, _mm_setzero_ps());
+        v = _mm_or_ps(_mm_and_ps(negative, _mm_add_ps(v, lengths)), _mm_andnot_ps(negative, v));
+        const __m128 beyond = _mm_cmpge_ps(v, lengths);
+        v = _mm_or_ps(_mm_and_ps(beyond, _mm_sub_ps(v, lengths)), _mm_andnot_ps(beyond, v));
+        const __m128i whole = _mm_cvttps_epi32(v);
+        const __m128 fraction = _mm_sub_ps(v, _mm_cvtepi32_ps(whole));
+        alignas(16) int32_t k[4], dryAt[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(k), _mm_and_si128(whole, masks));
+        _mm_store_si128(reinterpret_cast<__m128i*>(dryAt),
+                        _mm_and_si128(_mm_sub_epi32(writes, _mm_set1_epi32(static_cast<int32_t>(dryTap))), masks));
+        const __m128 here = _mm_setr_ps(ring[k[0]], ring[k[1]], ring[k[2]], ring[k[3]]);
+        const __m128 after = _mm_setr_ps(ring[(k[0] + 1) & mask], ring[(k[1] + 1) & mask], ring[(k[2] + 1) & mask],
+                                         ring[(k[3] + 1) & mask]);
+        const __m128 dryIn = _mm_setr_ps(ring[dryAt[0]], ring[dryAt[1]], ring[dryAt[2]], ring[dryAt[3]]);
+        const __m128 delayed = _mm_add_ps(here, _mm_mul_ps(fraction, _mm_sub_ps(after, here)));
+        _mm_storeu_ps(out, _mm_add_ps(_mm_mul_ps(_mm_set1_ps(dry), dryIn), _mm_mul_ps(_mm_set1_ps(wet), delayed)));
+    }
+#endif
 };
 
 CPhaseModDistortDSP::TRingTap CPhaseModDistortDSP::BeginTap(long channel) const {
@@ -181,9 +277,40 @@ long CPhaseModDistortDSP::ProcessChannel(const float* in, float* out, long frame
         return frames;
     }
     TRingTap tap = BeginTap(channel);
-    for (long n = 0; n < frames; ++n) out[n] = tap.Step(work[n], in[n]);
+    RunRing(tap, work, in, out, frames);
     records_[channel] = tap.r;
     return frames;
+}
+
+void CPhaseModDistortDSP::RunRing(TRingTap& tap, const float* modulator, const float* in, float* out, long frames) {
+    float depths[kChunk];
+    for (long at = 0; at < frames; at += kChunk) {
+        const long count = std::min(kChunk, frames - at);
+        const float largest = tap.GlideDepths(depths, count);
+        tap.Chunk(depths, largest, modulator + at, in + at, out + at, count);
+    }
+}
+
+void CPhaseModDistortDSP::RunRingPair(TRingTap& left, TRingTap& right, const float* const modulator[2],
+                                      const float* const in[2], float* const out[2], long frames) {
+    float leftDepths[kChunk], rightDepths[kChunk];
+    for (long at = 0; at < frames; at += kChunk) {
+        const long count = std::min(kChunk, frames - at);
+        // Both glides usually run alike from the start: then the right one
+        // takes the left one's depths, which it would compute the same.
+        const bool alike = left.r.depth == right.r.depth;
+        const float leftLargest = left.GlideDepths(leftDepths, count);
+        float rightLargest = leftLargest;
+        const float* rightDepthsUsed = leftDepths;
+        if (alike) {
+            right.r.depth = left.r.depth;
+        } else {
+            rightLargest = right.GlideDepths(rightDepths, count);
+            rightDepthsUsed = rightDepths;
+        }
+        left.Chunk(leftDepths, leftLargest, modulator[0] + at, in[0] + at, out[0] + at, count);
+        right.Chunk(rightDepthsUsed, rightLargest, modulator[1] + at, in[1] + at, out[1] + at, count);
+    }
 }
 
 long CPhaseModDistortDSP::ProcessStereoPair(const float* inL, const float* inR, float* outL, float* outR,
@@ -210,12 +337,8 @@ long CPhaseModDistortDSP::ProcessStereoPair(const float* inL, const float* inR, 
         return frames;
     }
     TRingTap left = BeginTap(0), right = BeginTap(1);
-    const float* workL = Work(0);
-    const float* workR = Work(1);
-    for (long n = 0; n < frames; ++n) {
-        outL[n] = left.Step(workL[n], in[0][n]);
-        outR[n] = right.Step(workR[n], in[1][n]);
-    }
+    const float* modulator[2] = {Work(0), Work(1)};
+    RunRingPair(left, right, modulator, in, out, frames);
     records_[0] = left.r;
     records_[1] = right.r;
     return frames;

@@ -71,6 +71,13 @@ private:
     // One channel's ring for a block.
     struct TRingTap;
     TRingTap BeginTap(long channel) const;
+    // The ring stage of one channel over a block, in chunks (see the .cpp).
+    static void RunRing(TRingTap& tap, const float* modulator, const float* in, float* out, long frames);
+    // Both channels' ring stages, chunk by chunk, the left channel's chunk
+    // before the right one's (the caller has ruled out a right input that
+    // is the left output).
+    static void RunRingPair(TRingTap& left, TRingTap& right, const float* const modulator[2],
+                            const float* const in[2], float* const out[2], long frames);
     long ClampFrames(long frames) const;
     float* Work(long channel) const;
 

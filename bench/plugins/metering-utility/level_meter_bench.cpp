@@ -23,7 +23,19 @@ const bool kBuiltInOnly = [] {
   return true;
 }();
 
+// The process's first bounce pays one-off costs (the engine's first set-up,
+// the material's first read) that would make whichever meter runs first
+// read high: one untimed bounce takes them before any timed one.
+void WarmUpOnce() {
+  static const bool kWarm = [] {
+    WarmUpBounce({BuiltIn(CBarMeterShell::kPlugInId)}, Material());
+    return true;
+  }();
+  (void)kWarm;
+}
+
 void BM_Pegmora(benchmark::State& state) {
+  WarmUpOnce();
   CZEPTPlugInProcessor* p = BuiltIn(CBarMeterShell::kPlugInId);
   auto* node = dynamic_cast<CZEPTDSPLibProcessor*>(p);
   auto* shell = node ? dynamic_cast<CBarMeterShell*>(node->Instance()->Shell()) : nullptr;
@@ -38,6 +50,7 @@ void BM_Pegmora(benchmark::State& state) {
 BENCHMARK(BM_Pegmora)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PeerK20RmsMeterStereo(benchmark::State& state) {
+  WarmUpOnce();
   std::unique_ptr<CAudioUnitsDescriptor> keep;
   CZEPTPlugInProcessor* p = Peer("K20/RMS Meter (Stereo)", keep);
   if (!p) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -250,6 +251,89 @@ TEST(PhaseModDistortDSPTest, StereoInOnePassEqualsTheChannelsOneAfterTheOther) {
                 ASSERT_EQ(gotL[n], aloneL[n]) << "left sample " << n << (inPlace ? " in place" : "");
                 ASSERT_EQ(gotR[n], aloneR[n]) << "right sample " << n << (inPlace ? " in place" : "");
             }
+        }
+    }
+}
+
+// The stage sample by sample as its definition reads, in float like the
+// stage: the low pass on the signed input, then the glide, the read
+// position, the ring write and the two taps. The glide is the stage's own
+// form e = e x 0.999 + (target + 1e-10) x 0.001.
+struct ReferenceChannel {
+    std::vector<float> ring = std::vector<float>(8192, 0.0f);
+    float band = 0.0f, low = 0.0f, depth = 0.0f;
+    long write = 0;
+
+    float Step(const Dsp& dsp, long channel, float x, float resonance) {
+        const CStateVariableFilter& filter = *dsp.GetFilter(channel);
+        const float f = filter.GetCoefficient(), d = filter.GetDamping();
+        const float finite = std::isfinite(x) ? x : 0.0f;
+        const float hp = finite * dsp.GetModulatorSign(channel) - d * band - low + 1e-10f;
+        band += f * hp;
+        low += f * band;
+        const float gain = std::sqrt(resonance * 1.39f * -0.01f + 1.4f);  // sqrt(q)
+        const float w = gain * low;
+        if (dsp.IsMonitoring()) return w;
+        const float u = w > 1.0f ? 1.0f : (w >= -1.0f ? w : -1.0f);
+        depth = depth * (1.0f - 0.001f) + (dsp.GetDepthTarget() + 1e-10f) * 0.001f;
+        const long mask = 8191;
+        const float g = dsp.GetCentreDelay();
+        float v = float(write) - (u * depth + g);
+        if (v < 0.0f) v += 8192.0f;
+        if (v >= 8192.0f) v -= 8192.0f;
+        const long next = (write + 1) & mask;
+        ring[next] = finite + 1e-10f;
+        const long k = static_cast<long>(v);
+        const float wet = ring[k & mask] + (v - float(k)) * (ring[(k + 1) & mask] - ring[k & mask]);
+        const float out = dsp.GetDryGain() * ring[(write - static_cast<long>(g)) & mask] + dsp.GetWetGain() * wet;
+        write = next;
+        return out;
+    }
+};
+
+// The stage runs the ring in chunks and four reads at a time where that is
+// safe; every path must give the plain per-sample result bit for bit: the
+// default settings (the glide settles), modulation wide enough that a chunk
+// may not write ahead, a centre moved below the depth still gliding, odd
+// block lengths, Phase Reverse and samples that are not numbers.
+TEST(PhaseModDistortDSPTest, EveryPathEqualsThePlainPerSampleStage) {
+    struct Case {
+        long channels, block;
+        Settings first, second;  // the second applies half way
+    };
+    const Case cases[] = {
+        {2, 512, {}, {}},
+        {1, 37, {.mix = 70, .maxModulation = 30, .intensity = 80, .cutoff = 300, .resonance = 40}, {}},
+        {2, 100, {.mix = 60, .maxModulation = 100, .intensity = 100, .cutoff = 9000, .reverse = 1},
+         {.mix = 60, .maxModulation = 10, .intensity = 100, .cutoff = 9000, .reverse = 1}},
+        {2, 333, {.mix = 30, .maxModulation = 10, .intensity = 20, .cutoff = 800, .resonance = 90},
+         {.mix = 30, .maxModulation = 70, .intensity = 90, .cutoff = 800, .resonance = 90}},
+    };
+    constexpr long kFrames = 40000;
+    for (const Case& c : cases) {
+        std::vector<std::vector<float>> input(c.channels, std::vector<float>(kFrames));
+        for (long n = 0; n < kFrames; ++n) {
+            input[0][n] = 0.9f * std::sin(0.013f * float(n) * (1 + 0.00002f * float(n)));
+            if (c.channels == 2) input[1][n] = 1.5f * std::sin(0.031f * float(n)) + (n % 50 == 0 ? 0.5f : 0.0f);
+        }
+        input[0][777] = std::numeric_limits<float>::quiet_NaN();
+        input[c.channels - 1][1999] = std::numeric_limits<float>::infinity();
+        Dsp dsp(kRate, c.channels, 512);
+        std::vector<ReferenceChannel> reference(c.channels);
+        std::vector<std::vector<float>> got = input;
+        for (long at = 0; at < kFrames; at += c.block) {
+            const Settings& settings = at < kFrames / 2 ? c.first : c.second;
+            Apply(dsp, settings);
+            const long n = std::min(c.block, kFrames - at);
+            std::vector<float*> io;
+            for (auto& channel : got) io.push_back(channel.data() + at);
+            TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), io.data(), io.data()};
+            dsp.ProcessBlock(list);
+            for (long ch = 0; ch < c.channels; ++ch)
+                for (long i = at; i < at + n; ++i) {
+                    const float expected = reference[ch].Step(dsp, ch, input[ch][i], settings.resonance);
+                    ASSERT_EQ(got[ch][i], expected) << "channel " << ch << ", sample " << i << ", block " << c.block;
+                }
         }
     }
 }

@@ -8,9 +8,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "dsp/fast_log.h"
 #include "dsp/level_meter_dsp.h"
+#include "dsp/time_constant.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
@@ -283,6 +287,74 @@ TEST(LevelMeterDspTest, AudioPassesUnchangedAndHostileSamplesNeverStick) {
     meter.ProcessBlock(empty);
     RunMono(meter, std::vector<float>(64, 0.0f));
     EXPECT_EQ(meter.GetPeak(0), -1.0e30f);
+}
+
+// The plain per-sample reading of a channel's mean-square follower and of
+// its peak, straight from their definitions, in float like the meter: the
+// mean square is kept unscaled between blocks and scaled by 1e7 within one.
+struct ReferenceChannel {
+    float attack, release;
+    float meanSquare = 0.0f;
+    float peak = 0.0f;
+
+    void RunBlock(const float* x, long frames) {
+        float h = meanSquare * 1e7f;
+        for (long n = 0; n < frames; ++n) {
+            const float v = x[n];
+            float l = v * (v * 1e7f);
+            // A square past 1e30 is held there, a NaN leaves the state alone.
+            if (!(l <= 1e30f)) l = std::isnan(l) ? h : 1e30f;
+            const float c = attack == release ? attack : (l >= h ? attack : release);
+            h = h + (l - h) * c + 1e-10f;
+            if (!std::isnan(v) && std::fabs(v) > peak) peak = std::fabs(v);
+        }
+        meanSquare = h * 1e-7f;
+    }
+    float LevelDb() const { return FastLog2Bits(meanSquare) * 6.0206003f * 0.5f; }
+    float PeakDb() const { return FastLog2Bits(peak) * 6.0206003f; }
+};
+
+TEST(LevelMeterDspTest, EveryChannelMatchesThePlainPerSampleFollowerExactly) {
+    // Odd counts leave a channel outside the pairs that run side by side;
+    // type 3 has different attack and release coefficients. A quiet last
+    // channel, about -94 dB, keeps its mean square near where the 1e-10
+    // added per step starts to count.
+    struct Case {
+        long channels, type;
+        float attackMs, releaseMs;
+        bool quietLast;
+    };
+    const Case cases[] = {{1, 1, 1000, 1000, false}, {2, 1, 1000, 1000, false}, {2, 3, 35, 1500, false},
+                          {3, 2, 125, 125, false},   {5, 3, 35, 1500, false},   {8, 1, 1000, 1000, false},
+                          {1, 2, 125, 125, true},    {2, 1, 1000, 1000, true},  {2, 3, 35, 1500, true}};
+    std::mt19937 random(55);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    for (const Case& c : cases) {
+        CLevelMeterDSP dsp(kRate, c.channels, 512);
+        dsp.SetIntegration(c.type, 0.0f, 0.0f);
+        std::vector<std::vector<float>> ins(c.channels);
+        std::vector<ReferenceChannel> reference(
+            c.channels, ReferenceChannel{TimeConstant(c.attackMs, kRate), TimeConstant(c.releaseMs, kRate)});
+        for (long ch = 0; ch < c.channels; ++ch) {
+            dsp.GetLevel(ch);
+            // Bursts and pauses, so that attack and release both act, and
+            // every channel its own loudness.
+            const float gain = c.quietLast && ch == c.channels - 1 ? 6e-5f : 0.9f / float(ch + 1);
+            for (long n = 0; n < 3000; ++n) ins[ch].push_back((n / 700) % 2 ? sample(random) * gain : 0.0f);
+        }
+        ins[0][1234] = std::numeric_limits<float>::quiet_NaN();
+        // An infinite sample would lift a quiet channel far above its level.
+        if (!c.quietLast) ins[c.channels - 1][2345] = std::numeric_limits<float>::infinity();
+        constexpr long kBlock = 300;
+        RunBlocks(dsp, ins, kBlock);
+        for (long ch = 0; ch < c.channels; ++ch) {
+            for (long at = 0; at < 3000; at += kBlock) reference[ch].RunBlock(ins[ch].data() + at, kBlock);
+            const std::string where = std::to_string(c.channels) + " channels, type " + std::to_string(c.type) +
+                                      ", channel " + std::to_string(ch);
+            EXPECT_EQ(dsp.GetLevel(ch), reference[ch].LevelDb()) << where;
+            EXPECT_EQ(dsp.GetPeak(ch), reference[ch].PeakDb()) << where;
+        }
+    }
 }
 
 }  // namespace
