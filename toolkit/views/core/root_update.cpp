@@ -151,6 +151,14 @@ void GBaseView::FlushDirtyRects() {
         dirty.clear();
         dirty.push_back(unionRect);
     }
+    // The first pass has no screen picture to patch: the new one is drawn
+    // whole, which covers every dirty area. An update image here would be
+    // drawn and then drawn over by the whole tree in the new screen image.
+    if (!screenImage_ && EnsureScreenImage()) {
+        ShowScreenArea(unionRect);
+        lastUpdateRects_ = dirty;
+        return;
+    }
 
     for (const Rect& r : dirty) {
         if (DrawWholeScreen(r)) {
