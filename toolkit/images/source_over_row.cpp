@@ -24,9 +24,7 @@ uint32_t WrittenBytes(uint8_t channels) {
     return mask;
 }
 
-inline uint8_t Mix(int weight, int over, int under) {
-    return static_cast<uint8_t>((weight * (over + 1) + (255 - weight) * (under + 1)) >> 8);
-}
+inline uint8_t Mix(int weight, int over, int under) { return GSourceOverMix(weight, over, under); }
 
 // One pixel. A weight of 255 mixes to the source exactly and a weight of 0
 // to the destination, so neither needs its own branch; only a pixel of
