@@ -43,8 +43,8 @@ void FillPixels(GRGB* pixels, long count, const GRGB& colour) {
 // Source over for one colour along a row. The weight decides as the Normal
 // blend does: nothing below 1, the colour itself at 255 (only an opaque
 // colour at full opacity gets there), a mix otherwise. Short runs, such as
-// the rasteriser's edges, mix pixel by pixel through the blend itself; long
-// ones go to the row blend over a run of copies of the colour.
+// the rasteriser's edges, mix pixel by pixel with the weight found once;
+// long ones go to the row blend over a run of copies of the colour.
 void SourceOverColour(GRGB* pixels, long count, const GRGB& colour, const GMode& mode) {
     const int weight = (mode.opacity * (colour.a + 1)) >> 8;
     if (weight == 0) return;
@@ -54,7 +54,7 @@ void SourceOverColour(GRGB* pixels, long count, const GRGB& colour, const GMode&
     }
     constexpr long kChunk = 64, kShortRun = 16;
     if (count < kShortRun) {
-        for (long i = 0; i < count; ++i) BlendPixel(mode, pixels + i, pixels + i, &colour);
+        for (long i = 0; i < count; ++i) GSourceOverPixel(pixels[i], colour, weight);
         return;
     }
     GRGB copies[kChunk];

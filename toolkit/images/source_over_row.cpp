@@ -24,9 +24,7 @@ uint32_t WrittenBytes(uint8_t channels) {
     return mask;
 }
 
-inline uint8_t Mix(int weight, int over, int under) {
-    return static_cast<uint8_t>((weight * (over + 1) + (255 - weight) * (under + 1)) >> 8);
-}
+inline uint8_t Mix(int weight, int over, int under) { return GSourceOverMix(weight, over, under); }
 
 // One pixel. A weight of 255 mixes to the source exactly and a weight of 0
 // to the destination, so neither needs its own branch; only a pixel of
@@ -211,8 +209,26 @@ SOURCE_OVER_TARGET_AVX2 int SourceOverWideLoop(GRGB* out, const GRGB* dst, const
     return i;
 }
 
+// How many whole opaque blocks the row starts with, counted no further
+// than kBlocksBeforeCopy unless the run is long.
+SOURCE_OVER_TARGET_AVX2 int OpaqueLead(const GRGB* src, int count) {
+    const __m256i alphas = _mm256_set1_epi32(0xFF);
+    int end = 0;
+    for (; end + 8 <= count && end < 8 * kBlocksBeforeCopy; end += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + end));
+        if (!_mm256_testc_si256(s, alphas)) break;
+    }
+    return end;
+}
+
 int SourceOverWideBlocks(GRGB* out, const GRGB* dst, const GRGB* src, int count, int opacity, uint32_t written) {
     int i = 0;
+    // A row that opens with a long opaque run, as a whole picture drawn
+    // over its place does, goes as one copy from the start instead of
+    // being blended block by block up to the point where the loop would
+    // switch to copying; the copy and the blend give the same bytes.
+    if (opacity == 255 && written == 0xFFFFFFFFu && OpaqueLead(src, count) == 8 * kBlocksBeforeCopy)
+        i = CopyOpaqueRun(out, src, 0, count);
     bool longRun = false;
     do {
         i = opacity == 255 ? SourceOverWideLoop<true>(out, dst, src, i, count, opacity, written, longRun)

@@ -152,6 +152,27 @@ TEST(SourceOverRow, LongOpaqueRunsMatchTheDefinition) {
                                                      random, &ThroughTheRowFunction);
 }
 
+// A row that opens opaque is copied from its start once the opaque lead is
+// long enough: leads on either side of that length, each followed by pixels
+// of every kind, still give the definition.
+TEST(SourceOverRow, OpaqueLeadsOfEveryLengthMatchTheDefinition) {
+    std::mt19937 random(1215);
+    for (int lead = 56; lead <= 80; ++lead)
+        for (int count : {lead, lead + 1, lead + 9, 249})
+            for (bool inPlace : {true, false}) {
+                std::vector<GRGB> src = Row(count, Alphas::Edges, random);
+                for (int i = 0; i < lead; ++i) src[size_t(i)].a = 255;
+                const std::vector<GRGB> dst = Row(count, Alphas::Edges, random);
+                std::vector<GRGB> out = inPlace ? dst : Row(count, Alphas::Random, random);
+                const std::vector<GRGB> old = out;
+                GSourceOverRow(out.data(), inPlace ? out.data() : dst.data(), src.data(), count, 255, kChannelsAll);
+                for (int i = 0; i < count; ++i)
+                    ASSERT_EQ(out[size_t(i)],
+                              SourceOverByHand(old[size_t(i)], dst[size_t(i)], src[size_t(i)], 255, kChannelsAll))
+                        << "pixel " << i << " of " << count << ", lead " << lead;
+            }
+}
+
 // Every weight against every pair of source and destination channel values,
 // so that the extremes of the vector arithmetic (w = 255 over s = 255 and
 // d = 0, and the reverse) are met, not only the ones a random row draws.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/images/image.h"
@@ -104,6 +105,30 @@ GGeoRect<float> ZUZControl::ShownArea(const GPort& port) const {
                            std::min(area.right, bounds.right), std::min(area.bottom, bounds.bottom));
 }
 
+namespace {
+
+// Every pixel of an ARGB image at full alpha.
+bool IsOpaque(const GImage& image) {
+    if (image.GetFormat() != kPixelFormatARGB) return false;
+    for (long y = 0; y < image.GetHeight(); ++y) {
+        const GRGB* row = reinterpret_cast<const GRGB*>(image.GetPtr(0, y));
+        if (row == nullptr) return false;
+        for (long x = 0; x < image.GetWidth(); ++x)
+            if (row[x].a != 255) return false;
+    }
+    return true;
+}
+
+// Drawn source over at full opacity into all four channels, an opaque
+// pixel leaves its own bytes whatever lay beneath: the drawing is a copy.
+bool DrawsAsCopy(const GImage& image) {
+    const GMode& mode = image.GetFillMode();
+    return (mode.mode == kModeSrcOver || mode.mode == kModeNormal) && mode.opacity == 255 &&
+           mode.channels == kChannelsAll && image.GetTilingKind() == kTilingPlain && IsOpaque(image);
+}
+
+}  // namespace
+
 void ZUZControl::Draw(GPort* port) {
     if (!port) return;
     GPortSaver saver(port);
@@ -111,30 +136,63 @@ void ZUZControl::Draw(GPort* port) {
     const GGeoRect<long> whole(static_cast<long>(std::trunc(area.left)), static_cast<long>(std::trunc(area.top)),
                                static_cast<long>(std::trunc(area.right)), static_cast<long>(std::trunc(area.bottom)));
     if (whole.right <= whole.left || whole.bottom <= whole.top) return;
-    const GRP<GImage> image = GImage::CreateFromRect(whole, kPixelFormatARGB);
-    const GRP<GPort> offscreen = image ? GPort::CreateForImage(image) : GRP<GPort>();
-    if (!offscreen) return;
-    image->Fill(GRGB(0, 0, 0, 0), kChannelsAll);
-    offscreen->SetOrigin(GGeoPoint<float>(-static_cast<float>(whole.left), -static_cast<float>(whole.top)));
     if (!backgroundImage_) RenderBackground();
-    if (backgroundImage_) backgroundImage_->DrawInPort(offscreen.Get());
+    if (!SizeOffscreen(whole)) return;
+    const GRP<GPort> offscreen = GPort::CreateForImage(offscreen_);
+    if (!offscreen) return;
+    offscreen->SetOrigin(GGeoPoint<float>(-static_cast<float>(whole.left), -static_cast<float>(whole.top)));
+    if (!CopyBackground(whole)) {
+        offscreen_->Fill(GRGB(0, 0, 0, 0), kChannelsAll);
+        if (backgroundImage_) backgroundImage_->DrawInPort(offscreen.Get());
+    }
     ZUZObject::Draw(*offscreen, area);
-    image->SetPosition(GGeoPoint<float>(static_cast<float>(whole.left), static_cast<float>(whole.top)));
-    image->DrawInPort(port);
+    offscreen_->SetPosition(GGeoPoint<float>(static_cast<float>(whole.left), static_cast<float>(whole.top)));
+    offscreen_->DrawInPort(port);
     PopDirtyRect();
     InvalidateLocalRect(GetGraphRect());
 }
 
+bool ZUZControl::SizeOffscreen(const GGeoRect<long>& whole) {
+    const long width = whole.right - whole.left, height = whole.bottom - whole.top;
+    if (offscreen_ && offscreen_->GetWidth() == width && offscreen_->GetHeight() == height) return true;
+    offscreen_ = GImage::CreateFromRect(whole, kPixelFormatARGB);
+    return static_cast<bool>(offscreen_);
+}
+
+bool ZUZControl::CopyBackground(const GGeoRect<long>& whole) {
+    if (!backgroundImage_ || !backgroundCopies_) return false;
+    if (whole.left < 0 || whole.top < 0 || whole.right > backgroundImage_->GetWidth() ||
+        whole.bottom > backgroundImage_->GetHeight())
+        return false;
+    const size_t rowBytes = static_cast<size_t>(whole.right - whole.left) * sizeof(GRGB);
+    for (long y = 0; y < offscreen_->GetHeight(); ++y) {
+        uint8_t* to = offscreen_->GetPtr(0, y);
+        const uint8_t* from = backgroundImage_->GetPtr(whole.left, whole.top + y);
+        if (to == nullptr || from == nullptr) return false;
+        std::memcpy(to, from, rowBytes);
+    }
+    return true;
+}
+
 bool ZUZControl::RenderBackground() {
     backgroundImage_.Reset();
+    backgroundCopies_ = false;
     if (!RenderToImage()) return false;
     backgroundImage_ = CreateBackgroundImage();
     if (backgroundImage_) backgroundImage_->SetPosition(GGeoPoint<float>(0, 0));
+    backgroundCopies_ = backgroundImage_ && DrawsAsCopy(*backgroundImage_);
     return static_cast<bool>(backgroundImage_);
 }
 
-void ZUZControl::HandleVisibilityChanged(bool) { backgroundImage_.Reset(); }
-void ZUZControl::HandleResized() { backgroundImage_.Reset(); }
+void ZUZControl::HandleVisibilityChanged(bool) {
+    backgroundImage_.Reset();
+    offscreen_.Reset();
+}
+
+void ZUZControl::HandleResized() {
+    backgroundImage_.Reset();
+    offscreen_.Reset();
+}
 
 void ZUZControl::Redraw(const GGeoRect<float>& area, long level) {
     if (!area.IsEmpty()) InvalidatePxRect(area, level);

@@ -108,9 +108,16 @@ private:
     void Redraw(const GGeoRect<float>& area, long level);
     // The part of the control that the port shows, in local pixels.
     GGeoRect<float> ShownArea(const GPort& port) const;
+    // The pass's image, kept from pass to pass while its size holds.
+    bool SizeOffscreen(const GGeoRect<long>& whole);
+    // Starts the pass's image as a copy of the background where drawing the
+    // background would give exactly its bytes; false leaves it to drawing.
+    bool CopyBackground(const GGeoRect<long>& whole);
 
     GRP<ZUZCoordSystem> coordSystem_;
     GRP<GImage> backgroundImage_;
+    bool backgroundCopies_ = false;
+    GRP<GImage> offscreen_;
     // The control touched as its own root is kept as a flag: a reference
     // to itself would keep it alive forever.
     GRP<ZUZObject> touchedObject_;

@@ -188,6 +188,44 @@ TEST(ShapeGraphControl, EveryPassStartsFromThePictureBehindTheControl) {
     EXPECT_FALSE(g.control->HasBackgroundPicture());
 }
 
+// A port that shows only part of the control starts its pass from the
+// matching part of the picture behind it: every shown pixel is the pixel a
+// pass over the whole control gives there, whichever part was drawn before.
+TEST(ShapeGraphControl, APartShownIsThatPartOfTheWholePicture) {
+    Graph g;
+    // Views behind the control, so that its picture of them differs from
+    // place to place.
+    new CLoggingView(&g.root, 20, {0, 0, 310, 205}, nullptr, "red", GRGB(255, 200, 30, 30));
+    new CLoggingView(&g.root, 21, {290, 195, 600, 400}, nullptr, "blue", GRGB(255, 20, 40, 210));
+    new CLoggingView(&g.root, 22, {13, 7, 43, 27}, nullptr, "green", GRGB(255, 10, 180, 60));
+    g.root.Open(true, true, true);
+    auto* dot = new ZUZShPoint_XY("dot", g.control, 0, 9, GRP<ZUZValue>(g.x.Get()), GRP<ZUZValue>(g.y.Get()));
+    dot->SetRadius(10.3f);
+    dot->SetFillColor(GRGB(255, 0, 0, 200), 1, ZUZAppeareance::kKeyEnabled);
+    GRP<GImage> whole = GImage::CreateBlank(600, 400, kPixelFormatARGB);
+    g.control->Draw(GPort::CreateForImage(whole).Get());
+    struct Part {
+        long left, top, width, height;
+    };
+    // Around the dot at (300, 200), cut through it, and away from it; the
+    // last repeats the first after a pass of another size.
+    const Part parts[] = {{280, 180, 40, 40}, {305, 193, 17, 11}, {0, 0, 64, 32}, {1, 350, 599, 50}, {280, 180, 40, 40}};
+    for (const Part& part : parts) {
+        GRP<GImage> target = GImage::CreateBlank(part.width, part.height, kPixelFormatARGB);
+        GRP<GPort> port = GPort::CreateForImage(target);
+        port->SetOrigin({-static_cast<float>(part.left), -static_cast<float>(part.top)});
+        g.control->Draw(port.Get());
+        for (long y = 0; y < part.height; ++y)
+            for (long x = 0; x < part.width; ++x) {
+                GRGB shown, expected;
+                ASSERT_TRUE(target->GetPixel(x, y, shown));
+                ASSERT_TRUE(whole->GetPixel(part.left + x, part.top + y, expected));
+                ASSERT_EQ(shown, expected) << "pixel (" << part.left + x << ", " << part.top + y << ") of the part at ("
+                                           << part.left << ", " << part.top << ")";
+            }
+    }
+}
+
 }  // namespace
 
 // A handle tool at (100, 100)-(120, 120) on control value 1 that grabs
