@@ -190,7 +190,7 @@ CMultiModeFilter::Segment CMultiModeFilter::BeginStep(const float* controls[3], 
                                                       bool steppedGain, float& gain) const {
     const Step s = StepCoefficients(controls[0][at], controls[1][at], channelForm);
     const float* m = mix_;
-    Segment g{s.q, s.F, m[0] + m[1] * s.q, m[2] + m[3] * s.q, m[4] + m[5] * s.q, m[6], 0.0f};
+    Segment g = Segment::Make(s.q, s.F, m[0] + m[1] * s.q, m[2] + m[3] * s.q, m[4] + m[5] * s.q, m[6]);
     if (controls[2] == ZeroBuffer()) {
         gain = gainOffset_;
     } else if (steppedGain) {
@@ -215,7 +215,9 @@ void CMultiModeFilter::Run(const float* in, long inStride, float* out, long outS
     for (long j = 0; j < steps; ++j) {
         const Segment g = BeginStep(controls, j * controlStride, channelForm, steppedGain, gain);
         const long end = std::min(L, (j + 1) * C);
-        for (long n = j * C; n < end; ++n) out[n * outStride] = g.Tick(in[n * inStride], band, low, gain);
+        float ramp = gain;
+        for (long n = j * C; n < end; ++n) out[n * outStride] = g.Tick(in[n * inStride], band, low, ramp);
+        gain = ramp;
     }
     band_ = band;
     low_ = low;
@@ -253,11 +255,14 @@ void CMultiModeFilter::ProcessPair(CMultiModeFilter& a, CMultiModeFilter& b) {
         const Segment ga = a.BeginStep(controlsA, j, false, false, gainA);
         const Segment gb = b.BeginStep(controlsB, j, false, false, gainB);
         const long end = std::min(L, (j + 1) * C);
+        // Copies whose address BeginStep never sees stay in registers.
+        float rampA = gainA, rampB = gainB;
         for (long n = j * C; n < end; ++n) {
             const float xa = inA[n], xb = inB[n];
-            outA[n] = ga.Tick(xa, bandA, lowA, gainA);
-            outB[n] = gb.Tick(xb, bandB, lowB, gainB);
+            outA[n] = ga.Tick(xa, bandA, lowA, rampA);
+            outB[n] = gb.Tick(xb, bandB, lowB, rampB);
         }
+        gainA = rampA, gainB = rampB;
     }
     a.band_ = bandA, a.low_ = lowA, a.smoothedGain_ = gainA, a.firstBlock_ = false;
     b.band_ = bandB, b.low_ = lowB, b.smoothedGain_ = gainB, b.firstBlock_ = false;

@@ -55,14 +55,27 @@ private:
         float F;
         float q;
     };
-    // One control step's coefficients and gain ramp.
+    // One control step's coefficients and gain ramp. The integrators
+    //   band' = band + F high,  low' = low + F band',  high = x - q band - low
+    // are stepped in their expanded form
+    //   band' = (1 - F q) band - F low + F x
+    //   low'  = (1 - F F) low + F (1 - F q) band + F F x,
+    // the same filter with both states computed from the previous pair: the
+    // chain from one sample to the next is a multiply and two adds instead
+    // of five dependent operations, and that chain bounds the speed.
     struct Segment {
         float q, F, ch, cb, cl, cx, increment;
+        float bandFromBand, lowFromLow, lowFromBand, lowFromInput;
+        static Segment Make(float q, float F, float ch, float cb, float cl, float cx) {
+            const float bandFromBand = 1.0f - F * q;
+            return {q, F, ch, cb, cl, cx, 0.0f, bandFromBand, 1.0f - F * F, F * bandFromBand, F * F};
+        }
         float Tick(float input, float& band, float& low, float& gain) const {
             const float x = input + 1e-10f;
             const float high = x - q * band - low;
-            band += F * high;
-            low += F * band;
+            const float nextBand = (bandFromBand * band + F * x) - F * low;
+            low = (lowFromLow * low + lowFromInput * x) + lowFromBand * band;
+            band = nextBand;
             const float y = (high * ch + band * cb + low * cl + x * cx) * gain;
             gain += increment;
             return y;
