@@ -89,7 +89,8 @@ void CEnvelopeFollower::Finish(const TTrack& t) {
     peak_ = t.peak;
 }
 
-float CEnvelopeFollower::LevelOfOneOrTwo(long n) const {
+// Inline: it runs twice for every sample of a pair.
+inline float CEnvelopeFollower::LevelOfOneOrTwo(long n) const {
     const float first = std::fabs(inputs_[0][n]);
     return inputCount_ == 1 ? first : std::max(first, std::fabs(inputs_[1][n]));
 }

@@ -231,10 +231,20 @@ void CMultiModeFilter::Process() {
     Run(input_, 1, output_, 1, controls, 1, false, false);
 }
 
-// Each filter's recursion is a chain of dependent multiplies and adds; run
-// one after the other, the processor waits on that chain. Interleaved, the
-// two independent chains fill each other's waits. The arithmetic of each
-// filter is exactly that of Process.
+// Two filters' coefficients side by side, one filter per vector lane (the
+// upper two lanes idle).
+struct CMultiModeFilter::TLanes {
+    TFloat4 q, F, ch, cb, cl, cx, increment, bandFromBand, lowFromLow, lowFromBand, lowFromInput;
+    TLanes(const Segment& a, const Segment& b)
+        : q{a.q, b.q}, F{a.F, b.F}, ch{a.ch, b.ch}, cb{a.cb, b.cb}, cl{a.cl, b.cl}, cx{a.cx, b.cx},
+          increment{a.increment, b.increment}, bandFromBand{a.bandFromBand, b.bandFromBand},
+          lowFromLow{a.lowFromLow, b.lowFromLow}, lowFromBand{a.lowFromBand, b.lowFromBand},
+          lowFromInput{a.lowFromInput, b.lowFromInput} {}
+};
+
+// Each filter's recursion is a chain of dependent multiplies and adds. The
+// two filters run in two lanes of one vector: one instruction steps both,
+// and each lane's arithmetic is exactly that of Process.
 void CMultiModeFilter::ProcessPair(CMultiModeFilter& a, CMultiModeFilter& b) {
     const bool aRuns = a.IsEnabled() && a.Connected(), bRuns = b.IsEnabled() && b.Connected();
     if (!aRuns || !bRuns || a.context_ != b.context_) {
@@ -250,22 +260,22 @@ void CMultiModeFilter::ProcessPair(CMultiModeFilter& a, CMultiModeFilter& b) {
     const float *inA = a.input_, *inB = b.input_;
     float *outA = a.output_, *outB = b.output_;
     float gainA = a.StartGain(a.gainControl_), gainB = b.StartGain(b.gainControl_);
-    float bandA = a.band_, lowA = a.low_, bandB = b.band_, lowB = b.low_;
+    TFloat4 band{a.band_, b.band_}, low{a.low_, b.low_};
     for (long j = 0; j < steps; ++j) {
         const Segment ga = a.BeginStep(controlsA, j, false, false, gainA);
         const Segment gb = b.BeginStep(controlsB, j, false, false, gainB);
+        const TLanes lanes(ga, gb);
         const long end = std::min(L, (j + 1) * C);
-        // Copies whose address BeginStep never sees stay in registers.
-        float rampA = gainA, rampB = gainB;
+        TFloat4 gain{gainA, gainB};
         for (long n = j * C; n < end; ++n) {
-            const float xa = inA[n], xb = inB[n];
-            outA[n] = ga.Tick(xa, bandA, lowA, rampA);
-            outB[n] = gb.Tick(xb, bandB, lowB, rampB);
+            const TFloat4 y = Segment::Step(lanes, TFloat4{inA[n], inB[n]}, band, low, gain);
+            outA[n] = y[0];
+            outB[n] = y[1];
         }
-        gainA = rampA, gainB = rampB;
+        gainA = gain[0], gainB = gain[1];
     }
-    a.band_ = bandA, a.low_ = lowA, a.smoothedGain_ = gainA, a.firstBlock_ = false;
-    b.band_ = bandB, b.low_ = lowB, b.smoothedGain_ = gainB, b.firstBlock_ = false;
+    a.band_ = band[0], a.low_ = low[0], a.smoothedGain_ = gainA, a.firstBlock_ = false;
+    b.band_ = band[1], b.low_ = low[1], b.smoothedGain_ = gainB, b.firstBlock_ = false;
 }
 
 void CMultiModeFilter::ProcessChannel(long channels, long channel) {

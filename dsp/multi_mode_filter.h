@@ -71,16 +71,25 @@ private:
             return {q, F, ch, cb, cl, cx, 0.0f, bandFromBand, 1.0f - F * F, F * bandFromBand, F * F};
         }
         float Tick(float input, float& band, float& low, float& gain) const {
-            const float x = input + 1e-10f;
-            const float high = x - q * band - low;
-            const float nextBand = (bandFromBand * band + F * x) - F * low;
-            low = (lowFromLow * low + lowFromInput * x) + lowFromBand * band;
+            return Step(*this, input, band, low, gain);
+        }
+        // One sample of filter coefficients c: T is float, or a vector of
+        // floats with one filter per lane, which then gives each lane
+        // exactly what float gives.
+        template <typename T>
+        static T Step(const auto& c, T input, T& band, T& low, T& gain) {
+            const T x = input + 1e-10f;
+            const T high = x - c.q * band - low;
+            const T nextBand = (c.bandFromBand * band + c.F * x) - c.F * low;
+            low = (c.lowFromLow * low + c.lowFromInput * x) + c.lowFromBand * band;
             band = nextBand;
-            const float y = (high * ch + band * cb + low * cl + x * cx) * gain;
-            gain += increment;
+            const T y = (high * c.ch + band * c.cb + low * c.cl + x * c.cx) * gain;
+            gain += c.increment;
             return y;
         }
     };
+    using TFloat4 = float __attribute__((vector_size(16)));
+    struct TLanes;
     Step StepCoefficients(float frequencyControl, float resonanceControl, bool channelForm) const;
     Segment BeginStep(const float* controls[3], long at, bool channelForm, bool steppedGain, float& gain) const;
     float StartGain(const float* gainControl) const;
