@@ -162,7 +162,7 @@ bool CMultiModeFilter::IsRinging() const {
     return IsEnabled() && double(std::fabs(band_)) + double(std::fabs(low_)) > 2e-10;
 }
 
-CMultiModeFilter::Step CMultiModeFilter::StepCoefficients(float frequencyControl, float resonanceControl,
+inline CMultiModeFilter::Step CMultiModeFilter::StepCoefficients(float frequencyControl, float resonanceControl,
                                                           bool channelForm) const {
     const float* table = table_ ? table_->data() : nullptr;
     float T = 0.0f;
@@ -186,7 +186,7 @@ CMultiModeFilter::Step CMultiModeFilter::StepCoefficients(float frequencyControl
     return {F, q};
 }
 
-CMultiModeFilter::Segment CMultiModeFilter::BeginStep(const float* controls[3], long at, bool channelForm,
+inline CMultiModeFilter::Segment CMultiModeFilter::BeginStep(const float* controls[3], long at, bool channelForm,
                                                       bool steppedGain, float& gain) const {
     const Step s = StepCoefficients(controls[0][at], controls[1][at], channelForm);
     const float* m = mix_;
