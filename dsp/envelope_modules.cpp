@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "plugin-framework/proc_data.h"
@@ -183,13 +184,19 @@ void CGainModule::Process() {
 void CGainModule::Ramp(long begin, long length, float start, float increment) {
     const float* in0 = inputs_[0] + begin;
     float* out0 = outputs_[0] + begin;
+    // In place, out is in: each sample reads only its own input, so the
+    // vectoriser need not fall back to the scalar loop for the overlap. The
+    // count is 32 bits wide because the vector unit converts only those to
+    // float (a block is at most a few thousand samples).
     if (channels_ != 2) {
-        for (long k = 0; k < length; ++k) out0[k] = (start + float(k + 1) * increment) * in0[k];
+#pragma GCC ivdep
+        for (int32_t k = 0; k < int32_t(length); ++k) out0[k] = (start + float(k + 1) * increment) * in0[k];
         return;
     }
     const float* in1 = inputs_[1] + begin;
     float* out1 = outputs_[1] + begin;
-    for (long k = 0; k < length; ++k) {
+#pragma GCC ivdep
+    for (int32_t k = 0; k < int32_t(length); ++k) {
         const float gain = start + float(k + 1) * increment;
         out0[k] = gain * in0[k];
         out1[k] = gain * in1[k];
