@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "plugin-framework/proc_data.h"
@@ -74,7 +75,8 @@ void CEnvelopeFollower::Follow(LevelOf levelOf) {
 }
 
 CEnvelopeFollower::TTrack CEnvelopeFollower::Start() const {
-    return {limit_, inputGain_, holdDecay_, attack_, release_, hold_, envelope_, 0.0f};
+    return {limit_, inputGain_, holdDecay_, attack_, release_, hold_, envelope_, 0.0f,
+            1.0f - holdDecay_, 1.0f - attack_, 1.0f - release_};
 }
 
 void CEnvelopeFollower::EndStep(TTrack& t, long step) {
@@ -88,7 +90,8 @@ void CEnvelopeFollower::Finish(const TTrack& t) {
     peak_ = t.peak;
 }
 
-float CEnvelopeFollower::LevelOfOneOrTwo(long n) const {
+// Inline: it runs twice for every sample of a pair.
+inline float CEnvelopeFollower::LevelOfOneOrTwo(long n) const {
     const float first = std::fabs(inputs_[0][n]);
     return inputCount_ == 1 ? first : std::max(first, std::fabs(inputs_[1][n]));
 }
@@ -167,15 +170,37 @@ void CGainModule::Process() {
         if (useExponent_) base = std::pow(base, exponent_);
         if (multiplierControl_) base *= multiplierControl_[j];
         const long begin = j * C;
-        const long end = std::min(frames, C * (j + 1));
-        const float increment = (base - gain) / float(end - begin);
-        for (long n = begin; n < end; ++n) {
-            gain += increment;
-            outputs_[0][n] = gain * inputs_[0][n];
-            if (channels_ == 2) outputs_[1][n] = gain * inputs_[1][n];
-        }
+        const long length = std::min(frames, C * (j + 1)) - begin;
+        const float increment = (base - gain) / float(length);
+        Ramp(begin, length, gain, increment);
+        gain += float(length) * increment;
     }
     gain_ = gain;
+}
+
+// The ramp's k-th gain is start + k increment, worked out for each sample
+// rather than summed up: no sample waits on the one before, so the loop
+// runs on vectors.
+void CGainModule::Ramp(long begin, long length, float start, float increment) {
+    const float* in0 = inputs_[0] + begin;
+    float* out0 = outputs_[0] + begin;
+    // In place, out is in: each sample reads only its own input, so the
+    // vectoriser need not fall back to the scalar loop for the overlap. The
+    // count is 32 bits wide because the vector unit converts only those to
+    // float (a block is at most a few thousand samples).
+    if (channels_ != 2) {
+#pragma GCC ivdep
+        for (int32_t k = 0; k < int32_t(length); ++k) out0[k] = (start + float(k + 1) * increment) * in0[k];
+        return;
+    }
+    const float* in1 = inputs_[1] + begin;
+    float* out1 = outputs_[1] + begin;
+#pragma GCC ivdep
+    for (int32_t k = 0; k < int32_t(length); ++k) {
+        const float gain = start + float(k + 1) * increment;
+        out0[k] = gain * in0[k];
+        out1[k] = gain * in1[k];
+    }
 }
 
 namespace {

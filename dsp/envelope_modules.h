@@ -33,17 +33,19 @@ public:
     long GetInputCount() const { return inputCount_; }
 
 private:
-    // The running values of one block.
+    // The running values of one block. Each glide v + (t - v) c runs as
+    // v (1 - c) + (t c): the part that waits on the previous sample is one
+    // multiply and one add, and that wait bounds the follower's speed.
     struct TTrack {
         float limit, gain, holdDecay, attack, release;
         float hold, envelope, peak;
+        float holdKeep, attackKeep, releaseKeep;
         void Tick(float input) {
             const float level = std::min(limit, input * gain);
-            // Both ways are computed and one is picked: noise makes the
-            // rise-or-hold decision unpredictable for a branch.
-            const float decayed = hold + (level - hold) * holdDecay + 1e-10f;
+            const float decayed = hold * holdKeep + (level * holdDecay + 1e-10f);
             hold = level > hold ? level : decayed;
-            envelope += (hold - envelope) * (envelope < hold ? attack : release) + 1e-10f;
+            const bool rising = envelope < hold;
+            envelope = envelope * (rising ? attackKeep : releaseKeep) + (hold * (rising ? attack : release) + 1e-10f);
         }
     };
 
@@ -83,6 +85,8 @@ public:
     float GetGain() const { return gain_; }
 
 private:
+    void Ramp(long begin, long length, float start, float increment);
+
     float* inputs_[2];
     float* outputs_[2];
     float* gainControl_ = nullptr;

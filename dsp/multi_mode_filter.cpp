@@ -162,7 +162,7 @@ bool CMultiModeFilter::IsRinging() const {
     return IsEnabled() && double(std::fabs(band_)) + double(std::fabs(low_)) > 2e-10;
 }
 
-CMultiModeFilter::Step CMultiModeFilter::StepCoefficients(float frequencyControl, float resonanceControl,
+inline CMultiModeFilter::Step CMultiModeFilter::StepCoefficients(float frequencyControl, float resonanceControl,
                                                           bool channelForm) const {
     const float* table = table_ ? table_->data() : nullptr;
     float T = 0.0f;
@@ -186,11 +186,11 @@ CMultiModeFilter::Step CMultiModeFilter::StepCoefficients(float frequencyControl
     return {F, q};
 }
 
-CMultiModeFilter::Segment CMultiModeFilter::BeginStep(const float* controls[3], long at, bool channelForm,
+inline CMultiModeFilter::Segment CMultiModeFilter::BeginStep(const float* controls[3], long at, bool channelForm,
                                                       bool steppedGain, float& gain) const {
     const Step s = StepCoefficients(controls[0][at], controls[1][at], channelForm);
     const float* m = mix_;
-    Segment g{s.q, s.F, m[0] + m[1] * s.q, m[2] + m[3] * s.q, m[4] + m[5] * s.q, m[6], 0.0f};
+    Segment g = Segment::Make(s.q, s.F, m[0] + m[1] * s.q, m[2] + m[3] * s.q, m[4] + m[5] * s.q, m[6]);
     if (controls[2] == ZeroBuffer()) {
         gain = gainOffset_;
     } else if (steppedGain) {
@@ -215,7 +215,9 @@ void CMultiModeFilter::Run(const float* in, long inStride, float* out, long outS
     for (long j = 0; j < steps; ++j) {
         const Segment g = BeginStep(controls, j * controlStride, channelForm, steppedGain, gain);
         const long end = std::min(L, (j + 1) * C);
-        for (long n = j * C; n < end; ++n) out[n * outStride] = g.Tick(in[n * inStride], band, low, gain);
+        float ramp = gain;
+        for (long n = j * C; n < end; ++n) out[n * outStride] = g.Tick(in[n * inStride], band, low, ramp);
+        gain = ramp;
     }
     band_ = band;
     low_ = low;
@@ -229,10 +231,20 @@ void CMultiModeFilter::Process() {
     Run(input_, 1, output_, 1, controls, 1, false, false);
 }
 
-// Each filter's recursion is a chain of dependent multiplies and adds; run
-// one after the other, the processor waits on that chain. Interleaved, the
-// two independent chains fill each other's waits. The arithmetic of each
-// filter is exactly that of Process.
+// Two filters' coefficients side by side, one filter per vector lane (the
+// upper two lanes idle).
+struct CMultiModeFilter::TLanes {
+    TFloat4 q, F, ch, cb, cl, cx, increment, bandFromBand, lowFromLow, lowFromBand, lowFromInput;
+    TLanes(const Segment& a, const Segment& b)
+        : q{a.q, b.q}, F{a.F, b.F}, ch{a.ch, b.ch}, cb{a.cb, b.cb}, cl{a.cl, b.cl}, cx{a.cx, b.cx},
+          increment{a.increment, b.increment}, bandFromBand{a.bandFromBand, b.bandFromBand},
+          lowFromLow{a.lowFromLow, b.lowFromLow}, lowFromBand{a.lowFromBand, b.lowFromBand},
+          lowFromInput{a.lowFromInput, b.lowFromInput} {}
+};
+
+// Each filter's recursion is a chain of dependent multiplies and adds. The
+// two filters run in two lanes of one vector: one instruction steps both,
+// and each lane's arithmetic is exactly that of Process.
 void CMultiModeFilter::ProcessPair(CMultiModeFilter& a, CMultiModeFilter& b) {
     const bool aRuns = a.IsEnabled() && a.Connected(), bRuns = b.IsEnabled() && b.Connected();
     if (!aRuns || !bRuns || a.context_ != b.context_) {
@@ -248,19 +260,22 @@ void CMultiModeFilter::ProcessPair(CMultiModeFilter& a, CMultiModeFilter& b) {
     const float *inA = a.input_, *inB = b.input_;
     float *outA = a.output_, *outB = b.output_;
     float gainA = a.StartGain(a.gainControl_), gainB = b.StartGain(b.gainControl_);
-    float bandA = a.band_, lowA = a.low_, bandB = b.band_, lowB = b.low_;
+    TFloat4 band{a.band_, b.band_}, low{a.low_, b.low_};
     for (long j = 0; j < steps; ++j) {
         const Segment ga = a.BeginStep(controlsA, j, false, false, gainA);
         const Segment gb = b.BeginStep(controlsB, j, false, false, gainB);
+        const TLanes lanes(ga, gb);
         const long end = std::min(L, (j + 1) * C);
+        TFloat4 gain{gainA, gainB};
         for (long n = j * C; n < end; ++n) {
-            const float xa = inA[n], xb = inB[n];
-            outA[n] = ga.Tick(xa, bandA, lowA, gainA);
-            outB[n] = gb.Tick(xb, bandB, lowB, gainB);
+            const TFloat4 y = Segment::Step(lanes, TFloat4{inA[n], inB[n]}, band, low, gain);
+            outA[n] = y[0];
+            outB[n] = y[1];
         }
+        gainA = gain[0], gainB = gain[1];
     }
-    a.band_ = bandA, a.low_ = lowA, a.smoothedGain_ = gainA, a.firstBlock_ = false;
-    b.band_ = bandB, b.low_ = lowB, b.smoothedGain_ = gainB, b.firstBlock_ = false;
+    a.band_ = band[0], a.low_ = low[0], a.smoothedGain_ = gainA, a.firstBlock_ = false;
+    b.band_ = band[1], b.low_ = low[1], b.smoothedGain_ = gainB, b.firstBlock_ = false;
 }
 
 void CMultiModeFilter::ProcessChannel(long channels, long channel) {

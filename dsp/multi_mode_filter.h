@@ -55,19 +55,41 @@ private:
         float F;
         float q;
     };
-    // One control step's coefficients and gain ramp.
+    // One control step's coefficients and gain ramp. The integrators
+    //   band' = band + F high,  low' = low + F band',  high = x - q band - low
+    // are stepped in their expanded form
+    //   band' = (1 - F q) band - F low + F x
+    //   low'  = (1 - F F) low + F (1 - F q) band + F F x,
+    // the same filter with both states computed from the previous pair: the
+    // chain from one sample to the next is a multiply and two adds instead
+    // of five dependent operations, and that chain bounds the speed.
     struct Segment {
         float q, F, ch, cb, cl, cx, increment;
+        float bandFromBand, lowFromLow, lowFromBand, lowFromInput;
+        static Segment Make(float q, float F, float ch, float cb, float cl, float cx) {
+            const float bandFromBand = 1.0f - F * q;
+            return {q, F, ch, cb, cl, cx, 0.0f, bandFromBand, 1.0f - F * F, F * bandFromBand, F * F};
+        }
         float Tick(float input, float& band, float& low, float& gain) const {
-            const float x = input + 1e-10f;
-            const float high = x - q * band - low;
-            band += F * high;
-            low += F * band;
-            const float y = (high * ch + band * cb + low * cl + x * cx) * gain;
-            gain += increment;
+            return Step(*this, input, band, low, gain);
+        }
+        // One sample of filter coefficients c: T is float, or a vector of
+        // floats with one filter per lane, which then gives each lane
+        // exactly what float gives.
+        template <typename T>
+        static T Step(const auto& c, T input, T& band, T& low, T& gain) {
+            const T x = input + 1e-10f;
+            const T high = x - c.q * band - low;
+            const T nextBand = (c.bandFromBand * band + c.F * x) - c.F * low;
+            low = (c.lowFromLow * low + c.lowFromInput * x) + c.lowFromBand * band;
+            band = nextBand;
+            const T y = (high * c.ch + band * c.cb + low * c.cl + x * c.cx) * gain;
+            gain += c.increment;
             return y;
         }
     };
+    using TFloat4 = float __attribute__((vector_size(16)));
+    struct TLanes;
     Step StepCoefficients(float frequencyControl, float resonanceControl, bool channelForm) const;
     Segment BeginStep(const float* controls[3], long at, bool channelForm, bool steppedGain, float& gain) const;
     float StartGain(const float* gainControl) const;

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 // Brings value into [low, high]; sets `clamped` when it had to.
 inline float ClampInto(float value, float low, float high, bool& clamped) {
     if (value >= low && value <= high) return value;
@@ -33,6 +37,21 @@ inline float FiniteOrSilence(float x) { return std::isfinite(x) ? x : 0.0f; }
 inline float FiniteWithin(float x, float limit) {
     if (!std::isfinite(x)) return 0.0f;
     return x > limit ? limit : (x < -limit ? -limit : x);
+}
+
+// FiniteWithin over a block, four samples at a time: in = out is allowed.
+inline void FiniteWithin(const float* in, float* out, long count, float limit) {
+    long i = 0;
+#if defined(__SSE2__)
+    const __m128 high = _mm_set1_ps(limit), low = _mm_set1_ps(-limit), zero = _mm_setzero_ps();
+    for (; i + 4 <= count; i += 4) {
+        const __m128 x = _mm_loadu_ps(in + i);
+        // x - x is 0 for every finite x and NaN for infinities and NaN.
+        const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(x, x), zero);
+        _mm_storeu_ps(out + i, _mm_and_ps(finite, _mm_min_ps(_mm_max_ps(x, low), high)));
+    }
+#endif
+    for (; i < count; ++i) out[i] = FiniteWithin(in[i], limit);
 }
 
 // The smallest power of two not below n; 1 for n <= 0.

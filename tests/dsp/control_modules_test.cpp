@@ -230,6 +230,44 @@ TEST(GainModule, RampsToItsGainOverTheFirstStepAndGuardsDivisors) {
     EXPECT_FLOAT_EQ(out[31], 2e10f);
 }
 
+// Both channels over steps of differing targets and a partial last step,
+// against the ramp summed up sample by sample as defined: each step glides
+// linearly from the last gain to h / (1e-10 + k), raised to the exponent.
+TEST(GainModule, StereoRampFollowsTheSummedDefinition) {
+    const long frames = 40;  // two whole steps of 16 and one of 8
+    Rig rig(frames);
+    CGainModule gain(&rig.context);
+    std::vector<float> left(frames), right(frames), outL(frames), outR(frames);
+    for (long n = 0; n < frames; ++n) {
+        left[n] = std::sin(0.3f * float(n));
+        right[n] = 1.0f - 0.05f * float(n);
+    }
+    std::vector<float> numerator{2.0f, 0.5f, 3.0f}, divisor{1.0f, 4.0f, 0.25f};
+    gain.SetInput(0, left.data());
+    gain.SetInput(1, right.data());
+    gain.SetOutput(0, outL.data());
+    gain.SetOutput(1, outR.data());
+    gain.SetControlInput(0, numerator.data());
+    gain.SetControlInput(1, divisor.data());
+    gain.SetExponent(0.4f);
+    const long C = rig.context.GetControlBlock();
+    double g = 0.0;
+    for (int block = 0; block < 2; ++block) {
+        gain.Process();
+        for (long j = 0; j * C < frames; ++j) {
+            const long length = std::min(frames, (j + 1) * C) - j * C;
+            const double target = std::pow(double(numerator[j]) / (1e-10 + double(divisor[j])), 0.4);
+            const double increment = (target - g) / double(length);
+            for (long n = j * C; n < j * C + length; ++n) {
+                g += increment;
+                EXPECT_NEAR(outL[n], g * left[n], 1e-5) << block << " " << n;
+                EXPECT_NEAR(outR[n], g * right[n], 1e-5) << block << " " << n;
+            }
+        }
+    }
+    EXPECT_NEAR(gain.GetGain(), g, 1e-5);
+}
+
 TEST(BreakpointTable, InterpolatesBetweenRowsAndHoldsTheEnds) {
     Rig rig(16);
     CBreakpointTable table(&rig.context, 2, 9);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -230,6 +231,64 @@ TEST(MultiModeFilter, PairedFiltersMatchSeparateRuns) {
     soloA.Process();
     for (long n = 0; n < 64; ++n) ASSERT_EQ(outPairA[n], outSoloA[n]);
     EXPECT_EQ(outPairB[0], 9.0f);
+}
+
+// The integrators in their plain form, x - q band - low into band, band into
+// low, worked in double from the coefficients the filter's definition gives
+// for each control step: a resonant, swept filter must stay within float
+// rounding of it in both the band and the high output.
+TEST(MultiModeFilter, SweptResonantFilterFollowsThePlainIntegrators) {
+    const long frames = 512;
+    CProcData context(frames);
+    context.SetSampleRate(44100.0f);
+    context.SetControlInterval(16.0f / 44100.0f);
+    context.BeginBlock(frames, 0);
+    const long steps = context.GetControlSteps(frames), C = context.GetControlBlock();
+    const float base = 0.2f, limit = 0.7f, stability = 0.207f;
+    std::vector<float> pitch(steps), damping(steps);
+    for (long j = 0; j < steps; ++j) {
+        pitch[j] = 0.3f + 0.4f * float(j) / float(steps);
+        damping[j] = 0.98f - 0.2f * float(j % 3);  // q from 0.01 (Q 100) upwards
+    }
+    const auto in = Noise(3 * frames, 7);
+    for (long mode : {4L, 1L}) {
+        CMultiModeFilter filter(&context, true);
+        filter.SetMode(mode);
+        filter.SetQ(base);
+        filter.SetResonanceLaw(0);
+        filter.SetStabilityCompensation(1);
+        filter.SetFrequencyLimit(limit);
+        filter.SetControlInput(0, pitch.data());
+        filter.SetControlInput(1, damping.data());
+        std::vector<float> block(frames), out(frames);
+        filter.SetInput(0, block.data());
+        filter.SetOutput(0, out.data());
+        const float* table = filter.GetTable();
+        double band = 0.0, low = 0.0, peak = 0.0, worst = 0.0;
+        for (int pass = 0; pass < 3; ++pass) {
+            std::copy(in.begin() + pass * frames, in.begin() + (pass + 1) * frames, block.begin());
+            filter.Process();
+            for (long n = 0; n < frames; ++n) {
+                const long j = n / C;
+                const float P = pitch[j] * 127.0f;
+                const long i = long(P);
+                const float T = table[i] + (table[i + 1] - table[i]) * (P - float(i));
+                const float r = base + damping[j];
+                const float q = std::max(std::min(1.4f, 1.4f - 1.39f * r * r), 0.01f);
+                const float F = std::max(0.0f, std::min(T, (2.0f - q + stability * q * q) * limit));
+                const double x = double(block[n]) + 1e-10;
+                const double high = x - double(q) * band - low;
+                band += double(F) * high;
+                low += double(F) * band;
+                const double expected = mode == 4 ? band : high;
+                peak = std::max(peak, std::fabs(expected));
+                worst = std::max(worst, std::fabs(double(out[n]) - expected));
+            }
+        }
+        // Float has 24 bits; the resonance lifts rounding towards 1e-6 of the peak.
+        EXPECT_LT(worst, 1e-5 * peak) << "mode " << mode << " peak " << peak;
+        EXPECT_GT(peak, 1.0) << "the resonance was reached";
+    }
 }
 
 }  // namespace

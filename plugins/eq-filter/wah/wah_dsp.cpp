@@ -1,10 +1,10 @@
 #include "plugins/eq-filter/wah/wah_dsp.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 #include "dsp/denormal_guard.h"
+#include "dsp/parameter_guards.h"
 #include "plugin-framework/proc_data.h"
 #include "plugins/eq-filter/wah/wah_filter_network.h"
 #include "toolkit/foundation/exceptions.h"
@@ -39,10 +39,7 @@ CWahDSP::~CWahDSP() { network_.reset(); }
 float* CWahDSP::Sanitised(long slot, const float* in, long frames) {
     if (!in) return nullptr;
     float* out = clean_.get() + slot * GetMaxBlock();
-    for (long i = 0; i < frames; ++i) {
-        const float x = in[i];
-        out[i] = std::isfinite(x) ? std::clamp(x, -kInputCeiling, kInputCeiling) : 0.0f;
-    }
+    FiniteWithin(in, out, frames, kInputCeiling);
     return out;
 }
 

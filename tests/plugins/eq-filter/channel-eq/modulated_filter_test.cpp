@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "plugins/eq-filter/channel-eq/modulated_filter_dsp.h"
@@ -115,6 +117,57 @@ TEST(ModulatedFilter, OnePoleLadderStageFollowsItsTransferFunction) {
                 << hz;
         }
     }
+}
+
+// The four-pole ladder with resonance and fatness, nothing modulated,
+// against its stages written out plainly in double: each stage
+// u = G y_in - A s, y = u + 0.3 s (s the stage's last u), the first fed with
+// (x - (c(h) - x fatness) resonance), where h is the last output held within
+// +-1 and c(h) = h (1.5 - 0.5 h^2). A and G come from the table's
+// definition at the cutoff position, interpolated as the filter does.
+TEST(ModulatedFilter, ResonantLadderFollowsItsPlainStages) {
+    Values values;
+    values[3] = 37.0f;  // cutoff position 37 x 10.24, between two entries
+    values[4] = 60.0f;  // resonance 2.4
+    values[5] = 40.0f;  // fatness 0.4
+    values[6] = 3.0f;   // four poles
+    const float position = 37.0f * 10.24f;
+    const long entry = long(position);
+    auto coefficients = [](long i) {
+        const double f = 20.0 * std::pow(10.0, 3.0 * double(i) / 1024.0);
+        const double t = std::tan(std::numbers::pi * f / kRate);
+        double A = (t - 1.0) / (t + 1.0);
+        if (A > 0.0) A /= f / 5000.0 + 1.0;
+        return std::pair<double, double>{A, (A + 1.0) * 0.77 / (1.0 + f / 300000.0)};
+    };
+    const auto [A0, G0] = coefficients(entry);
+    const auto [A1, G1] = coefficients(entry + 1);
+    const double fraction = double(position - float(entry));
+    const double A = A0 + fraction * (A1 - A0), G = G0 + fraction * (G1 - G0);
+    Filter filter(kRate, 1, 0, 1, nullptr);
+    filter.SetParameters(values.v, kRate, false);
+    filter.Reset();
+    std::vector<float> in = Sine(220.0, 8192, 0.9);
+    for (size_t i = 0; i < in.size(); i += 7) in[i] += 0.3f;  // a rough edge to excite the resonance
+    const auto out = Stream(filter, in, 1);
+    double s[4] = {}, h = 0.0, peak = 0.0, worst = 0.0;
+    for (size_t n = 0; n < in.size(); ++n) {
+        const double x = 1e-10 + double(in[n]);
+        const double held = std::clamp(h, -1.0, 1.0);
+        double y = (x - (held * (1.5 - 0.5 * held * held) - x * 0.4) * 2.4) * G;
+        for (double& state : s) {
+            const double u = (&state == s ? y : G * y) - A * state;
+            y = u + 0.3 * state;
+            state = u;
+        }
+        h = y;
+        peak = std::max(peak, std::fabs(y));
+        worst = std::max(worst, std::fabs(double(out[0][n]) - y));
+    }
+    EXPECT_GT(peak, 0.5);
+    // Float tables and float arithmetic leave about 1e-5 of the peak at this
+    // resonance; a wrong term in any stage leaves far more.
+    EXPECT_LT(worst, 1e-4 * peak) << "peak " << peak;
 }
 
 TEST(ModulatedFilter, ChannelsShareTheLfoOffsetByTheStereoPhase) {
