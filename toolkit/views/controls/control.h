@@ -288,4 +288,7 @@ private:
     GRP<GImage> pressBackground_;
     Rect pressBackgroundFrame_;
     const GPort* restoredInto_ = nullptr;
+    // Set when the pixels under the control proved translucent during this
+    // press: no later step copies them again in vain.
+    bool pressBackgroundTranslucent_ = false;
 };

@@ -20,6 +20,7 @@ void GControl::ReleaseTrackingPort() {
     if (trackingPort_) ReleasePort(trackingPort_);
     pressBackground_.Reset();
     restoredInto_ = nullptr;
+    pressBackgroundTranslucent_ = false;
 }
 
 GPort* GControl::GetTrackingPort() {
@@ -88,6 +89,7 @@ bool GControl::RestoreKeptBackground(GPort* port) {
 // drawing drops them, since what lies under the control may have changed.
 void GControl::KeepPressBackground(GPort* port) {
     pressBackground_.Reset();
+    if (pressBackgroundTranslucent_) return;
     pressBackgroundFrame_ = GetFrame();
     const Rect bounds(0, 0, pressBackgroundFrame_.Width(), pressBackgroundFrame_.Height());
     const GGeoPoint<float> origin = port->GetOrigin();
@@ -97,9 +99,11 @@ void GControl::KeepPressBackground(GPort* port) {
         drawn != area || !port->CanCopyImage(bounds))
         return;
     GRP<GImage> pixels = port->CopyImage(bounds);
-    if (pixels && pixels->GetWidth() == static_cast<long>(bounds.right) &&
-        pixels->GetHeight() == static_cast<long>(bounds.bottom) && GImageIsOpaque(*pixels))
-        pressBackground_ = pixels;
+    if (!pixels || pixels->GetWidth() != static_cast<long>(bounds.right) ||
+        pixels->GetHeight() != static_cast<long>(bounds.bottom))
+        return;
+    if (GImageIsOpaque(*pixels)) pressBackground_ = pixels;
+    else pressBackgroundTranslucent_ = true;
 }
 
 void GControl::DrawContent(GPort* port) {
