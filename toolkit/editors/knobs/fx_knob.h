@@ -59,4 +59,10 @@ protected:
 
 private:
     void DrawPointerLine(const GRP<GImage>& canvas);
+    // The image the lit arc is cut from: kept from one drawing to the next,
+    // so that a drag step allocates none, and cleared to what a new copy of
+    // the arc picture holds. Null when a new copy must be made.
+    GRP<GImage> TakeArcCopy();
+
+    GRP<GImage> arcCopy_;
 };

@@ -2,6 +2,8 @@
 // of the value arc, then the thumb in its tile; the copy then goes to the
 // port in one go, so the screen never shows half a knob.
 
+#include <cstring>
+
 #include "toolkit/drawing/port.h"
 #include "toolkit/editors/knobs/arc_mask.h"
 #include "toolkit/editors/knobs/fx_knob.h"
@@ -29,7 +31,7 @@ bool GFXKnob::DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile) {
             // An aux point on the value lights nothing.
             if (GKnobLitArc(*this, litFrom, litTo)) {
                 SetImageMode(kArcImage, kOver);
-                GRP<GImage> arc;
+                GRP<GImage> arc = TakeArcCopy();
                 if (!DrawImageInto(arc, kArcImage) || !arc) return false;
                 // Without a port on the copy the arc is left out; the thumb
                 // still shows.
@@ -47,6 +49,22 @@ bool GFXKnob::DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile) {
     DrawImageFrame(canvas, {at.x - offset.x, at.y - offset.y}, kThumbImage, column, 0);
     DrawPointerLine(canvas);
     return true;
+}
+
+GRP<GImage> GFXKnob::TakeArcCopy() {
+    const GRP<GImage> picture = GetImage(kArcImage);
+    // Only colour pixels are cut in place: other copies go through a port.
+    if (!picture || picture->GetFormat() != kPixelFormatARGB) return {};
+    // A copy still held elsewhere, or of another size, is not reused.
+    if (!arcCopy_ || arcCopy_->GetRefCount() != 1 || arcCopy_->GetWidth() != picture->GetWidth() ||
+        arcCopy_->GetHeight() != picture->GetHeight() || arcCopy_->GetData() == nullptr) {
+        arcCopy_ = GImage::CreateLike(picture);
+        return arcCopy_;
+    }
+    // The arc is blended over it: it must be as transparent as a new one.
+    std::memset(arcCopy_->GetData(), 0, static_cast<size_t>(arcCopy_->GetBufferLength()));
+    arcCopy_->ClipToImage(GGeoRect<long>(0, 0, arcCopy_->GetWidth(), arcCopy_->GetHeight()));
+    return arcCopy_;
 }
 
 // Drawn over the thumb, so a pointer line always shows where the knob points.

@@ -5,6 +5,7 @@
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/editors/meters/level_meter_level.h"
+#include "toolkit/images/image_opacity.h"
 #include "toolkit/views/core/root_view.h"
 #include "toolkit/views/core/view_image_port.h"
 
@@ -75,16 +76,6 @@ float GLevelMeterBar::PixelsToValue(float px, bool relative) const {
 
 namespace {
 
-bool IsOpaque(const GImage& image) {
-    for (long y = 0; y < image.GetHeight(); ++y) {
-        const auto* row = reinterpret_cast<const GRGB*>(image.GetPtr(0, y));
-        if (!row) return false;
-        for (long x = 0; x < image.GetWidth(); ++x)
-            if (row[x].a != 255) return false;
-    }
-    return true;
-}
-
 bool IsWhole(float v) { return v == static_cast<float>(static_cast<long>(v)); }
 
 }  // namespace
@@ -104,7 +95,7 @@ void GLevelMeterBar::CaptureBackground() {
         root->RenderViews(&port, &frame, this, false);
     }
     background_->SetPosition(0, 0);
-    backgroundOpaque_ = IsOpaque(*background_);
+    backgroundOpaque_ = GImageIsOpaque(*background_);
 }
 
 void GLevelMeterBar::SetActive(bool active) {

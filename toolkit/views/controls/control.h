@@ -197,6 +197,10 @@ public:
     // draws, so that it can draw over what lies beneath it; a pass whose
     // port has no pixels to give is skipped.
     void DrawContent(GPort* port) override;
+    // During a press the pixels under the control, as its last drawing in
+    // an update pass found them, go back into the port when they are all
+    // opaque: each drag step then redraws the control alone.
+    bool RestoreKeptBackground(GPort* port) override;
 
 protected:
     virtual void BeginAction(const GHotSpot& hotSpot);
@@ -255,6 +259,9 @@ private:
     void FinishPress(bool inside);
     bool AcquireTrackingPort();
     void ReleaseTrackingPort();
+    // Before the control draws into the port in an update pass during a
+    // press: keeps the pixels the port holds under it, or drops them.
+    void KeepPressBackground(GPort* port);
 
     std::map<long, GRP<GValue>> values_;
     GSender sender_;
@@ -275,4 +282,13 @@ private:
     // beneath them, so the pixels are copied only when asked for.
     mutable GPort* backgroundSource_ = nullptr;
     GGeoPoint<float> backgroundOrigin_;
+    // From a press to its release: the opaque pixels under the control and
+    // the frame they lay under (see RestoreKeptBackground); the port they
+    // were last put back into, until the control draws there.
+    GRP<GImage> pressBackground_;
+    Rect pressBackgroundFrame_;
+    const GPort* restoredInto_ = nullptr;
+    // Set when the pixels under the control proved translucent during this
+    // press: no later step copies them again in vain.
+    bool pressBackgroundTranslucent_ = false;
 };

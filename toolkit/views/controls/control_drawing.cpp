@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "toolkit/drawing/port.h"
+#include "toolkit/images/image_opacity.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/core/root_view.h"
 #include "toolkit/views/core/view_image_port.h"
@@ -17,6 +18,9 @@ bool GControl::AcquireTrackingPort() {
 
 void GControl::ReleaseTrackingPort() {
     if (trackingPort_) ReleasePort(trackingPort_);
+    pressBackground_.Reset();
+    restoredInto_ = nullptr;
+    pressBackgroundTranslucent_ = false;
 }
 
 GPort* GControl::GetTrackingPort() {
@@ -61,8 +65,53 @@ bool GControl::RenderToImage() {
     return true;
 }
 
+bool GControl::RestoreKeptBackground(GPort* port) {
+    restoredInto_ = nullptr;
+    if (!port || !pressBackground_ || !trackingPort_) return false;
+    // A control moved or resized since lies over other pixels.
+    if (pressBackgroundFrame_ != GetFrame()) {
+        pressBackground_.Reset();
+        return false;
+    }
+    // Put in as they are, replacing what the port holds.
+    const GMode blend = pressBackground_->GetFillMode();
+    pressBackground_->SetFillMode(GMode(kModeSrc, 255));
+    port->DrawImage(pressBackground_.Get(), 0, 0, 0, 0, pressBackground_->GetWidth(), pressBackground_->GetHeight());
+    pressBackground_->SetFillMode(blend);
+    restoredInto_ = port;
+    return true;
+}
+
+// A drawing in an update pass during a press keeps what the views under
+// the control drew into the port, when the pass drew the whole control and
+// those pixels are opaque: a copy from the port blends them over
+// transparent pixels, which changes only translucent ones. Any other such
+// drawing drops them, since what lies under the control may have changed.
+void GControl::KeepPressBackground(GPort* port) {
+    pressBackground_.Reset();
+    if (pressBackgroundTranslucent_) return;
+    pressBackgroundFrame_ = GetFrame();
+    const Rect bounds(0, 0, pressBackgroundFrame_.Width(), pressBackgroundFrame_.Height());
+    const GGeoPoint<float> origin = port->GetOrigin();
+    const Rect area(origin.x, origin.y, origin.x + bounds.right, origin.y + bounds.bottom);
+    Rect drawn;
+    if (port->GetScale() != 1.0f || bounds.IsEmpty() || !Rect::Intersect(drawn, port->GetClipRect(), area) ||
+        drawn != area || !port->CanCopyImage(bounds))
+        return;
+    GRP<GImage> pixels = port->CopyImage(bounds);
+    if (!pixels || pixels->GetWidth() != static_cast<long>(bounds.right) ||
+        pixels->GetHeight() != static_cast<long>(bounds.bottom))
+        return;
+    if (GImageIsOpaque(*pixels)) pressBackground_ = pixels;
+    else pressBackgroundTranslucent_ = true;
+}
+
 void GControl::DrawContent(GPort* port) {
+    // Put back by the root just now, the kept pixels are already what the
+    // views under the control would draw into the port.
+    const bool restored = port != nullptr && port == std::exchange(restoredInto_, nullptr);
     if (UseDirectDragDraw() || background_) {
+        if (trackingPort_ && port != nullptr && !restored && !UseDirectDragDraw()) KeepPressBackground(port);
         GView::DrawContent(port);
         return;
     }

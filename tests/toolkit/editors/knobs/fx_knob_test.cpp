@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "tests/toolkit/editors/knobs/knob_fixture.h"
@@ -106,6 +107,29 @@ TEST(FXKnob, AFullCircleShowsTheWholeArc) {
     ASSERT_TRUE(knob->IsFullCircle(0));
     f.root.RedrawAll();
     for (float degrees : {0.0f, 90.0f, 180.0f, 270.0f}) EXPECT_EQ(f.PixelAt(20, degrees), kArc) << degrees;
+}
+
+// Each step of a drag draws what a knob drawn afresh at that value shows,
+// byte for byte: the step reuses the images of the steps before it. A
+// translucent arc shows any pixel those images kept from an earlier step.
+TEST(FXKnob, EachDragStepDrawsWhatAFreshKnobDrawsAtItsValue) {
+    const GRGB translucentArc(140, 0, 250, 250);
+    KnobFixture<GFXKnob> dragged;
+    dragged.knob->SetImage(GFXKnob::kArcImage, Ring(15, 25, translucentArc), 0);
+    dragged.Show(160);
+    dragged.PressLocal(Polar(30, 90));
+    for (float degrees : {60.0f, 200.0f, 120.0f, 240.0f, 30.0f, 150.0f}) {
+        dragged.DragLocal(Polar(30, degrees));
+        KnobFixture<GFXKnob> fresh;
+        fresh.knob->SetImage(GFXKnob::kArcImage, Ring(15, 25, translucentArc), 0);
+        fresh.Show(dragged.knob->GetValue(0));
+        const GImage& a = *dragged.root.GetScreenImage();
+        const GImage& b = *fresh.root.GetScreenImage();
+        ASSERT_EQ(a.GetBufferLength(), b.GetBufferLength());
+        EXPECT_EQ(std::memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetBufferLength())), 0)
+            << "at " << degrees << " degrees, value " << dragged.knob->GetValue(0);
+    }
+    dragged.ReleaseLocal(Polar(30, 150));
 }
 
 // The knob with its own drag shows and tests the tile of its normalised

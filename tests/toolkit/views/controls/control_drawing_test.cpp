@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/toolkit/views/core/recording_host.h"
@@ -172,6 +174,96 @@ TEST(ControlDrawing, ThePixelsUnderTheControlComeFromWhereItsDrawingBegan) {
     EXPECT_EQ(control->underSize, 40);
     EXPECT_EQ(control->originAfterAsking, GGeoPoint<float>(120, 50)) << "the port as the control set it";
     EXPECT_FALSE(control->GetBackgroundImage()) << "let go after drawing";
+}
+
+// Fills only its left half, so that its right half shows what lies under
+// it; red at values above 50, green below.
+class HalfSwitch : public TestSwitch {
+public:
+    using TestSwitch::TestSwitch;
+    void Draw(GPort* port) override {
+        port->GIFill::SetColor(GetValue(0) > 50 ? kRed : kGreen);
+        port->FillRect({0, 0, GetFrame().Width() / 2, GetFrame().Height()});
+    }
+};
+
+// A half switch over a background view that logs its drawings, pressed.
+struct PressedHalfSwitch {
+    explicit PressedHalfSwitch(const GRGB& backgroundColour) {
+        background = new CLoggingView(&root, 9, {0, 0, 200, 100}, &log, "bg", backgroundColour);
+        control = new HalfSwitch(&root, 5, {10, 10, 50, 30}, 7);
+        root.AttachToHost(&host);
+        root.Open(true, true, true);
+        root.SetWindowActive(true);
+        root.RedrawAll();
+        GControl::SetCurrentHotSpot({0, 0});
+        root.OnHostMouseDown(GMouseDownEvent(Mouse(20, 20)));
+    }
+    ~PressedHalfSwitch() { root.OnHostMouseUp(GMouseUpEvent(Mouse(20, 20))); }
+    long BackgroundDrawings() const { return static_cast<long>(std::count(log.begin(), log.end(), "bg:Draw")); }
+    std::vector<uint8_t> Screen() {
+        const GRP<GImage>& screen = root.GetScreenImage();
+        return std::vector<uint8_t>(screen->GetData(), screen->GetData() + screen->GetBufferLength());
+    }
+    // The screen as the whole tree draws it.
+    std::vector<uint8_t> RedrawnWhole() {
+        root.Invalidate();
+        root.RunUpdate();
+        return Screen();
+    }
+
+    std::vector<std::string> log;
+    CRecordingHost host;
+    CRecordingRoot root{200, 100};
+    CLoggingView* background = nullptr;
+    HalfSwitch* control = nullptr;
+};
+
+// The first step of a drag draws the tree under the control; when what it
+// drew there is opaque, later steps put those pixels back and draw the
+// control alone, pixel for pixel what the whole tree gives.
+TEST(ControlDrawing, DragStepsOverOpaquePixelsRedrawTheControlAlone) {
+    PressedHalfSwitch f(kGrey);
+    f.control->SetValueFloat(80.0f, true, false, false, 0);
+    f.log.clear();
+    f.control->SetValueFloat(20.0f, true, false, false, 0);
+    f.control->SetValueFloat(70.0f, true, false, false, 0);
+    EXPECT_EQ(f.BackgroundDrawings(), 0) << "the views under the control are not drawn again";
+    const GImage& screen = *f.root.GetScreenImage();
+    EXPECT_EQ(At(screen, 20, 20), kRed);
+    EXPECT_EQ(At(screen, 45, 20), kGrey);
+    const std::vector<uint8_t> alone = f.Screen();
+    EXPECT_EQ(alone, f.RedrawnWhole());
+}
+
+// What lies under the control may change during a press: the update pass
+// that draws the change also takes the new pixels, so the next step shows
+// them and not the old ones.
+TEST(ControlDrawing, APressTakesThePixelsUnderTheControlAgainAfterTheyChange) {
+    PressedHalfSwitch f(kGrey);
+    f.control->SetValueFloat(80.0f, true, false, false, 0);
+    f.control->SetValueFloat(20.0f, true, false, false, 0);
+    f.background->SetColour(kRed);
+    f.background->Invalidate();
+    f.root.RunUpdate();
+    f.log.clear();
+    f.control->SetValueFloat(90.0f, true, false, false, 0);
+    EXPECT_EQ(f.BackgroundDrawings(), 0);
+    EXPECT_EQ(At(*f.root.GetScreenImage(), 45, 20), kRed) << "the new colour under the control";
+    const std::vector<uint8_t> alone = f.Screen();
+    EXPECT_EQ(alone, f.RedrawnWhole());
+}
+
+// Translucent pixels under the control cannot be put back from a copy:
+// every step draws the tree under it, as without a press.
+TEST(ControlDrawing, DragStepsOverTranslucentPixelsRedrawTheViewsUnderTheControl) {
+    PressedHalfSwitch f(GRGB(128, 200, 40, 10));
+    f.control->SetValueFloat(80.0f, true, false, false, 0);
+    f.log.clear();
+    f.control->SetValueFloat(20.0f, true, false, false, 0);
+    EXPECT_EQ(f.BackgroundDrawings(), 1);
+    const std::vector<uint8_t> step = f.Screen();
+    EXPECT_EQ(step, f.RedrawnWhole());
 }
 
 // Records the context words of every message.
