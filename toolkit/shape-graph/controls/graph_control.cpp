@@ -6,6 +6,7 @@
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/images/image.h"
+#include "toolkit/images/image_opacity.h"
 #include "toolkit/shape-graph/core/attributes.h"
 #include "toolkit/shape-graph/core/constants.h"
 #include "toolkit/views/controls/value.h"
@@ -107,24 +108,12 @@ GGeoRect<float> ZUZControl::ShownArea(const GPort& port) const {
 
 namespace {
 
-// Every pixel of an ARGB image at full alpha.
-bool IsOpaque(const GImage& image) {
-    if (image.GetFormat() != kPixelFormatARGB) return false;
-    for (long y = 0; y < image.GetHeight(); ++y) {
-        const GRGB* row = reinterpret_cast<const GRGB*>(image.GetPtr(0, y));
-        if (row == nullptr) return false;
-        for (long x = 0; x < image.GetWidth(); ++x)
-            if (row[x].a != 255) return false;
-    }
-    return true;
-}
-
 // Drawn source over at full opacity into all four channels, an opaque
 // pixel leaves its own bytes whatever lay beneath: the drawing is a copy.
 bool DrawsAsCopy(const GImage& image) {
     const GMode& mode = image.GetFillMode();
     return (mode.mode == kModeSrcOver || mode.mode == kModeNormal) && mode.opacity == 255 &&
-           mode.channels == kChannelsAll && image.GetTilingKind() == kTilingPlain && IsOpaque(image);
+           mode.channels == kChannelsAll && image.GetTilingKind() == kTilingPlain && GImageIsOpaque(image);
 }
 
 }  // namespace
