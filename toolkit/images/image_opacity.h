@@ -3,16 +3,54 @@
 // over anything in the Normal mode replaces what was there, so a view may
 // put it back in place of redrawing the views behind it.
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "toolkit/images/image.h"
 #include "toolkit/images/rgb.h"
+
+namespace image_opacity_detail {
+
+// Alpha is a pixel's first byte, the low byte of its word on a
+// little-endian machine: the AND of every pixel keeps that byte whole only
+// when every pixel is opaque. Two pixels a 64-bit word and four words a
+// step, since a drag step asks this of a whole control's picture.
+static_assert(sizeof(GRGB) == 4 && offsetof(GRGB, a) == 0);
+inline bool RowIsOpaque(const uint8_t* row, long count) {
+    uint64_t a = ~uint64_t{0}, b = a, c = a, d = a;
+    long i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t words[4];
+        std::memcpy(words, row + 4 * i, sizeof words);
+        a &= words[0];
+        b &= words[1];
+        c &= words[2];
+        d &= words[3];
+    }
+    const uint64_t all = a & b & c & d;
+    constexpr uint64_t kBothAlphas = 0xFF000000FFu;
+    if ((all & kBothAlphas) != kBothAlphas) return false;
+    for (; i < count; ++i)
+        if (row[4 * i] != 255) return false;
+    return true;
+}
+
+}  // namespace image_opacity_detail
 
 inline bool GImageIsOpaque(const GImage& image) {
     if (image.GetFormat() != kPixelFormatARGB) return false;
     for (long y = 0; y < image.GetHeight(); ++y) {
-        const auto* row = reinterpret_cast<const GRGB*>(image.GetPtr(0, y));
+        const auto* row = image.GetPtr(0, y);
         if (!row) return false;
-        for (long x = 0; x < image.GetWidth(); ++x)
-            if (row[x].a != 255) return false;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (!image_opacity_detail::RowIsOpaque(row, image.GetWidth())) return false;
+        } else {
+            const auto* pixels = reinterpret_cast<const GRGB*>(row);
+            for (long x = 0; x < image.GetWidth(); ++x)
+                if (pixels[x].a != 255) return false;
+        }
     }
     return true;
 }

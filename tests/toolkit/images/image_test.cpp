@@ -6,6 +6,7 @@
 #include "toolkit/foundation/exceptions.h"
 #include "toolkit/foundation/stream.h"
 #include "toolkit/images/image.h"
+#include "toolkit/images/image_opacity.h"
 #include "toolkit/images/palette.h"
 #include "toolkit/images/platform_image.h"
 
@@ -365,3 +366,26 @@ TEST(Image, QuantizeMapsColoursToPaletteIndices) {
 }
 
 }  // namespace
+
+// One pixel short of opaque anywhere in any row makes the image not
+// opaque: in either half of a word of two pixels, in the blocks of eight
+// and in the pixels after the last whole block. Grey images never count.
+TEST(ImageOpacity, OnePixelShortOfOpaqueAnywhereMakesTheImageNotOpaque) {
+    const GRGB opaque(255, 10, 20, 30);
+    for (long width : {1L, 2L, 7L, 8L, 9L, 16L, 17L, 60L}) {
+        GRP<GImage> image = GImage::CreateBlank(width, 3, kPixelFormatARGB);
+        image->Fill(opaque);
+        EXPECT_TRUE(GImageIsOpaque(*image)) << width;
+        for (long y = 0; y < 3; ++y)
+            for (long x = 0; x < width; ++x)
+                for (uint8_t alpha : {uint8_t{0}, uint8_t{254}}) {
+                    image->SetPixel(x, y, GRGB(alpha, 10, 20, 30), GMode(kModeSrc, 255));
+                    EXPECT_FALSE(GImageIsOpaque(*image)) << width << ": " << x << ", " << y << " alpha " << int(alpha);
+                    image->SetPixel(x, y, opaque, GMode(kModeSrc, 255));
+                }
+        EXPECT_TRUE(GImageIsOpaque(*image)) << width;
+    }
+    GRP<GImage> grey = GImage::CreateBlank(4, 4, kPixelFormatGray);
+    grey->Fill(GRGB(255, 255, 255, 255));
+    EXPECT_FALSE(GImageIsOpaque(*grey));
+}

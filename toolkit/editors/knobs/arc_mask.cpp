@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/drawing/rasterizer.h"
@@ -68,6 +69,41 @@ bool HideDirectly(GImage& image, const GPath& pie) {
     return true;
 }
 
+// Each pixel the pie covers at all is hidden, whatever its coverage, so
+// runs of different coverage side by side make one run.
+struct RunCollector {
+    std::vector<GFXPixelRun>& runs;
+    long width, height;
+};
+
+void CollectRun(GRasterizer&, void* target, long x, long y, long count, int) {
+    RunCollector& collector = *static_cast<RunCollector*>(target);
+    const long first = std::max(x, 0L), end = std::min(x + count, collector.width);
+    if (y < 0 || y >= collector.height || first >= end) return;
+    std::vector<GFXPixelRun>& runs = collector.runs;
+    if (!runs.empty() && runs.back().y == y && runs.back().end == first) {
+        runs.back().end = end;
+        return;
+    }
+    runs.push_back({y, first, end});
+}
+
+bool RunBefore(const GFXPixelRun& a, const GFXPixelRun& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
+
+// The sweep gives runs in order; should a rasteriser ever hand them out
+// otherwise, sorting and merging keeps the promise of the header.
+void SortAndMerge(std::vector<GFXPixelRun>& runs) {
+    if (std::is_sorted(runs.begin(), runs.end(), RunBefore)) return;
+    std::sort(runs.begin(), runs.end(), RunBefore);
+    size_t kept = 0;
+    for (size_t i = 1; i < runs.size(); ++i) {
+        GFXPixelRun& last = runs[kept];
+        if (runs[i].y == last.y && runs[i].x <= last.end) last.end = std::max(last.end, runs[i].end);
+        else runs[++kept] = runs[i];
+    }
+    if (!runs.empty()) runs.resize(kept + 1);
+}
+
 bool HideThroughPort(const GRP<GImage>& image, GPath& pie) {
     GRP<GPort> port = GPort::CreateForImage(image);
     if (!port) return false;
@@ -78,15 +114,36 @@ bool HideThroughPort(const GRP<GImage>& image, GPath& pie) {
     return true;
 }
 
+bool MakePie(GPath& pie, long width, long height, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
+             long direction, int32_t segments) {
+    const float radius = GFXArcPieRadius(centre, static_cast<float>(width), static_cast<float>(height));
+    return pie.SetPie(centre, radius, hideFrom, hideTo, segments, direction == 0 ? 0 : 1);
+}
+
 }  // namespace
+
+bool GFXArcPieRuns(long width, long height, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
+                   long direction, int32_t segments, std::vector<GFXPixelRun>& runs) {
+    runs.clear();
+    GRasterizer rasterizer;
+    if (!rasterizer.Reset()) return false;
+    GPath pie;
+    if (width <= 0 || height <= 0 || !MakePie(pie, width, height, centre, hideFrom, hideTo, direction, segments))
+        return true;
+    rasterizer.LimitRows(static_cast<uint32_t>(height));
+    GPathCallbackIterator edges(&rasterizer, 0, AddEdgeTo);
+    RunCollector collector{runs, width, height};
+    if (pie.DrawElementsTo(&edges, true) > 0) rasterizer.SortAndSweep(CollectRun, &collector);
+    SortAndMerge(runs);
+    return true;
+}
 
 bool GFXHideArcPie(const GRP<GImage>& image, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
                    long direction, int32_t segments) {
     if (!image || image->GetData() == nullptr) return false;
-    const float radius = GFXArcPieRadius(centre, static_cast<float>(image->GetWidth()),
-                                         static_cast<float>(image->GetHeight()));
     GPath pie;
-    if (!pie.SetPie(centre, radius, hideFrom, hideTo, segments, direction == 0 ? 0 : 1)) return true;
+    if (!MakePie(pie, image->GetWidth(), image->GetHeight(), centre, hideFrom, hideTo, direction, segments))
+        return true;
     if (image->GetFormat() == kPixelFormatARGB && HideDirectly(*image, pie)) return true;
     return HideThroughPort(image, pie);
 }

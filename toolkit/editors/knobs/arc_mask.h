@@ -4,6 +4,7 @@
 // the arc between two angles shows when the copy goes onto the knob.
 
 #include <cstdint>
+#include <vector>
 
 #include "toolkit/drawing/geometry.h"
 #include "toolkit/images/image.h"
@@ -15,6 +16,19 @@
 // the image.
 bool GFXHideArcPie(const GRP<GImage>& image, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
                    long direction, int32_t segments);
+
+// Pixels from x up to end in row y.
+struct GFXPixelRun {
+    long y = 0, x = 0, end = 0;
+};
+
+// The pixels of a width x height picture that the pie GFXHideArcPie would
+// make transparent in it, as runs sorted by row and column (runs may touch
+// but never overlap). The runs are cleared first; the caller keeps the
+// vector from one drawing to the next, so that a drag step allocates
+// nothing. False, with no runs, when no rasteriser is available.
+bool GFXArcPieRuns(long width, long height, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
+                   long direction, int32_t segments, std::vector<GFXPixelRun>& runs);
 
 // How far the pie must reach to cover a picture of that size from the
 // centre: 1.2 times the distance to the farthest corner, so that even the

@@ -14,6 +14,9 @@
 // along the value angle to the second radius, or to the radius while no
 // second radius is set. The default style has width 0: no line.
 
+#include <vector>
+
+#include "toolkit/editors/knobs/arc_mask.h"
 #include "toolkit/foundation/ref_counted.h"
 #include "toolkit/views/controls/image_array_mixin.h"
 #include "toolkit/views/controls/slider_radial.h"
@@ -58,11 +61,30 @@ protected:
     bool DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile);
 
 private:
+    bool DrawThumb(const GRP<GImage>& canvas, float thumbTile);
     void DrawPointerLine(const GRP<GImage>& canvas);
     // The image the lit arc is cut from: kept from one drawing to the next,
     // so that a drag step allocates none, and cleared to what a new copy of
     // the arc picture holds. Null when a new copy must be made.
     GRP<GImage> TakeArcCopy();
+    // Draws the arc picture, outside the pie that hides the unlit part,
+    // onto the canvas in the very bytes that cutting a copy of it and
+    // drawing that copy would give, without the copy. False, with the
+    // canvas untouched, where that is not possible: the copy does it then.
+    bool DrawLitArcDirectly(const GRP<GImage>& canvas, float litFrom, float litTo);
+    void DrawArcRowPart(GImage& canvas, long y, long from, long to);
+    // The arc picture as a cleared copy holds it once the picture is drawn
+    // into it, kept with the bytes it was made from while they stay the
+    // same. False when the picture's rows cannot be read.
+    bool PrepareArc(const GImage& arc);
+    // What lies under the knob, in an image kept from one drawing to the
+    // next during a press, so that a drag step allocates none.
+    GRP<GImage> TakeCanvas();
 
     GRP<GImage> arcCopy_;
+    GRP<GImage> canvas_;
+    std::vector<GFXPixelRun> hiddenRuns_;
+    std::vector<uint8_t> arcSource_;
+    std::vector<GRGB> arcPrepared_;
+    long preparedWidth_ = 0;
 };

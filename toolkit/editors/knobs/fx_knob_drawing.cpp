@@ -2,12 +2,18 @@
 // of the value arc, then the thumb in its tile; the copy then goes to the
 // port in one go, so the screen never shows half a knob.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "toolkit/drawing/image_port.h"
 #include "toolkit/drawing/port.h"
 #include "toolkit/editors/knobs/arc_mask.h"
 #include "toolkit/editors/knobs/fx_knob.h"
 #include "toolkit/editors/knobs/thumb_tile.h"
+#include "toolkit/images/blitter.h"
+#include "toolkit/images/image_opacity.h"
+#include "toolkit/images/source_over_row.h"
 #include "toolkit/views/controls/control_look.h"
 #include "toolkit/views/controls/knob_angles.h"
 #include "toolkit/views/drawing/path.h"
@@ -20,6 +26,23 @@ using Point = GGeoPoint<float>;
 const GMode kOver(kModeSrcOver, 255);
 constexpr int32_t kPieSegments = 7;
 
+bool IsPlainSourceOver(const GMode& mode) {
+    return (mode.mode == kModeSrcOver || mode.mode == kModeNormal) && mode.opacity == 255 &&
+           mode.channels == kChannelsAll;
+}
+
+// Source over of an opaque picture gives the picture's own bytes, alpha
+// included (the larger of the old alpha and 255): the rows are copied
+// instead of blended. Only for an image port, whose drawing is the blit.
+void DrawCanvas(GPort* port, const GRP<GImage>& canvas) {
+    const GMode mode = canvas->GetFillMode();
+    const bool copies =
+        dynamic_cast<GImagePort*>(port) != nullptr && IsPlainSourceOver(mode) && GImageIsOpaque(*canvas);
+    if (copies) canvas->SetFillMode(GMode(kModeSrc, 255));
+    GControlDrawCanvas(port, canvas);
+    if (copies) canvas->SetFillMode(mode);
+}
+
 }  // namespace
 
 bool GFXKnob::DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile) {
@@ -31,6 +54,7 @@ bool GFXKnob::DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile) {
             // An aux point on the value lights nothing.
             if (GKnobLitArc(*this, litFrom, litTo)) {
                 SetImageMode(kArcImage, kOver);
+                if (DrawLitArcDirectly(canvas, litFrom, litTo)) return DrawThumb(canvas, thumbTile);
                 GRP<GImage> arc = TakeArcCopy();
                 if (!DrawImageInto(arc, kArcImage) || !arc) return false;
                 // Without a port on the copy the arc is left out; the thumb
@@ -43,12 +67,98 @@ bool GFXKnob::DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile) {
             }
         }
     }
+    return DrawThumb(canvas, thumbTile);
+}
+
+bool GFXKnob::DrawThumb(const GRP<GImage>& canvas, float thumbTile) {
     SetImageMode(kThumbImage, kOver);
     const Point at = GetThumbPos(0), offset = GetThumbOffset(0);
     const long column = GFXThumbColumn(GetImage(kThumbImage), thumbTile);
     DrawImageFrame(canvas, {at.x - offset.x, at.y - offset.y}, kThumbImage, column, 0);
     DrawPointerLine(canvas);
     return true;
+}
+
+bool GFXKnob::DrawLitArcDirectly(const GRP<GImage>& canvas, float litFrom, float litTo) {
+    const GRP<GImage> arc = GetImage(kArcImage);
+    // Only plain colour pixels that the toolkit's own blitter would draw:
+    // any other picture takes the copy, as before.
+    if (!arc || !canvas || arc->GetFormat() != kPixelFormatARGB || canvas->GetFormat() != kPixelFormatARGB ||
+        arc->GetTilingKind() != kTilingPlain || arc->GetData() == nullptr || canvas->GetData() == nullptr ||
+        dynamic_cast<GBlitter*>(arc->GetBlitter().Get()) == nullptr)
+        return false;
+    const long width = arc->GetWidth(), height = arc->GetHeight();
+    // The copy goes onto the canvas at its corner, within the canvas's clip.
+    GGeoRect<long> area;
+    if (!GGeoRect<long>::Intersect(area, GGeoRect<long>(0, 0, width, height), canvas->GetClip()) ||
+        !GGeoRect<long>::Intersect(area, area, GGeoRect<long>(0, 0, canvas->GetWidth(), canvas->GetHeight())))
+        return true;
+    if (!GFXArcPieRuns(width, height, GetCenter(0), litTo, litFrom, GetDirection(0), kPieSegments, hiddenRuns_))
+        return false;
+    if (!PrepareArc(*arc)) return false;
+    auto run = hiddenRuns_.cbegin();
+    for (long y = area.top; y < area.bottom; ++y) {
+        while (run != hiddenRuns_.cend() && run->y < y) ++run;
+        long from = area.left;
+        for (; run != hiddenRuns_.cend() && run->y == y; ++run) {
+            DrawArcRowPart(*canvas, y, from, std::min(run->x, area.right));
+            from = std::max(from, run->end);
+        }
+        DrawArcRowPart(*canvas, y, from, area.right);
+    }
+    return true;
+}
+
+void GFXKnob::DrawArcRowPart(GImage& canvas, long y, long from, long to) {
+    if (to <= from) return;
+    GRGB* row = reinterpret_cast<GRGB*>(canvas.GetPtr(from, y));
+    const GRGB* arc = arcPrepared_.data() + static_cast<size_t>(y) * static_cast<size_t>(preparedWidth_) + from;
+    GSourceOverRow(row, row, arc, static_cast<int>(to - from), 255, kChannelsAll);
+}
+
+// Drawing into a cleared copy changes translucent pixels (their colour is
+// weighted by their alpha once more), so the copy's pixels are kept, not
+// the picture's. A drag step only compares the picture with what they were
+// made from.
+bool GFXKnob::PrepareArc(const GImage& arc) {
+    const long width = arc.GetWidth(), height = arc.GetHeight();
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(GRGB);
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    bool same = preparedWidth_ == width && arcPrepared_.size() == pixels && arcSource_.size() == pixels * sizeof(GRGB);
+    for (long y = 0; y < height && same; ++y) {
+        const uint8_t* row = arc.GetPtr(0, y);
+        if (row == nullptr) return false;
+        same = std::memcmp(row, arcSource_.data() + static_cast<size_t>(y) * rowBytes, rowBytes) == 0;
+    }
+    if (same) return true;
+    arcSource_.resize(pixels * sizeof(GRGB));
+    arcPrepared_.assign(pixels, GRGB(0, 0, 0, 0));
+    preparedWidth_ = width;
+    for (long y = 0; y < height; ++y) {
+        const uint8_t* row = arc.GetPtr(0, y);
+        if (row == nullptr) {
+            preparedWidth_ = 0;
+            arcPrepared_.clear();
+            return false;
+        }
+        std::memcpy(arcSource_.data() + static_cast<size_t>(y) * rowBytes, row, rowBytes);
+        GRGB* prepared = arcPrepared_.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        GSourceOverRow(prepared, prepared, reinterpret_cast<const GRGB*>(row), static_cast<int>(width), 255,
+                       kChannelsAll);
+    }
+    return true;
+}
+
+GRP<GImage> GFXKnob::TakeCanvas() {
+    const GRP<GImage>& background = GetBackgroundImage();
+    if (!background) return {};
+    if (canvas_ && canvas_->GetRefCount() == 1 && canvas_->GetData() != nullptr && background->GetData() != nullptr &&
+        GImage::SameGeometry(*canvas_, *background) && canvas_->GetFormat() == kPixelFormatARGB) {
+        canvas_->Copy(*background);
+        return canvas_;
+    }
+    canvas_ = CreateBackgroundImage();
+    return canvas_;
 }
 
 GRP<GImage> GFXKnob::TakeArcCopy() {
@@ -86,7 +196,11 @@ void GFXKnob::DrawPointerLine(const GRP<GImage>& canvas) {
 }
 
 void GFXKnob::Draw(GPort* port) {
-    GRP<GImage> canvas = CreateBackgroundImage();
+    GRP<GImage> canvas = TakeCanvas();
     if (!canvas) return;
-    if (DrawArcAndThumb(canvas, AngleTile())) GControlDrawCanvas(port, canvas);
+    if (DrawArcAndThumb(canvas, AngleTile())) DrawCanvas(port, canvas);
+    // Outside a press no next step follows soon: the canvas is not worth
+    // its memory. The prepared arc stays, as the arc copy did, so that a
+    // knob moved by automation allocates nothing either.
+    if (!IsTracking()) canvas_.Reset();
 }

@@ -1,11 +1,12 @@
 // One drag step on an effect knob of the factories' size (radius 24 in a
 // 60 x 60 control, from 250 degrees clockwise to -70), from the mouse event
 // to the redrawn pixels: the thumb dragged between two angles, the value
-// arc cut to the value by a pie on a copy of the arc picture, the thumb's
-// film-strip tile drawn over it and the result put into the editor's
-// screen image. Beside it, QPainter draws the same pie, arc and thumb into
-// a QImage. Times per step in microseconds; the goals are under 10 us a
-// step and within twice QPainter's time.
+// arc drawn outside the pie that hides the rest of the turn (as a copy of
+// the arc picture cut by that pie would show it), the thumb's film-strip
+// tile drawn over it and the result put into the editor's screen image.
+// Beside it, QPainter draws the same pie, arc and thumb into a QImage.
+// Times per step in microseconds; the goals are under 10 us a step and
+// within twice QPainter's time.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>

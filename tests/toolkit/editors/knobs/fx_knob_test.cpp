@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "tests/toolkit/editors/knobs/knob_fixture.h"
+#include "toolkit/editors/knobs/arc_mask.h"
 #include "toolkit/editors/knobs/fx_knob.h"
 #include "toolkit/editors/knobs/fx_knob2.h"
 #include "toolkit/editors/knobs/fx_pot.h"
+#include "toolkit/images/source_over_row.h"
+#include "toolkit/views/controls/ring_mask.h"
 
 namespace {
 
@@ -109,27 +113,182 @@ TEST(FXKnob, AFullCircleShowsTheWholeArc) {
     for (float degrees : {0.0f, 90.0f, 180.0f, 270.0f}) EXPECT_EQ(f.PixelAt(20, degrees), kArc) << degrees;
 }
 
+bool SameBytes(const GImage& a, const GImage& b) {
+    return a.GetBufferLength() == b.GetBufferLength() &&
+           std::memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetBufferLength())) == 0;
+}
+
 // Each step of a drag draws what a knob drawn afresh at that value shows,
 // byte for byte: the step reuses the images of the steps before it. A
-// translucent arc shows any pixel those images kept from an earlier step.
+// translucent arc shows any pixel those images kept from an earlier step;
+// the ends (pointer in the gap past them) light nothing and the whole
+// span, a step to the same place changes nothing, and a pointer line
+// draws over the kept canvas.
 TEST(FXKnob, EachDragStepDrawsWhatAFreshKnobDrawsAtItsValue) {
+    struct Case {
+        GRGB arc;
+        long direction;
+        float lineWidth;
+    };
     const GRGB translucentArc(140, 0, 250, 250);
+    const Case cases[] = {{translucentArc, GSliderRadial::kClockwise, 0},
+                          {kArc, GSliderRadial::kClockwise, 0},
+                          {kArc, GSliderRadial::kClockwise, 3}};
+    const auto setUp = [](KnobFixture<GFXKnob>& f, const Case& c) {
+        f.knob->SetImage(GFXKnob::kArcImage, Ring(15, 25, c.arc), 0);
+        for (long state = 0; state < 4; ++state) {
+            f.knob->SetLineWidth(c.lineWidth, 0, state);
+            f.knob->SetLineColor(GRGB(255, 10, 20, 30), 0, state);
+        }
+    };
+    for (const Case& c : cases) {
+        KnobFixture<GFXKnob> dragged(kMax, c.direction);
+        setUp(dragged, c);
+        dragged.Show(160);
+        dragged.PressLocal(Polar(30, 90));
+        long lowest = kMax, highest = 0;
+        for (float degrees : {60.0f, 200.0f, 200.0f, 255.0f, 120.0f, 285.0f, 240.0f, 30.0f, 150.0f}) {
+            dragged.DragLocal(Polar(30, degrees));
+            const long value = dragged.knob->GetValue(0);
+            lowest = std::min(lowest, value);
+            highest = std::max(highest, value);
+            KnobFixture<GFXKnob> fresh(kMax, c.direction);
+            setUp(fresh, c);
+            fresh.Show(value);
+            EXPECT_TRUE(SameBytes(*dragged.root.GetScreenImage(), *fresh.root.GetScreenImage()))
+                << "at " << degrees << " degrees, value " << value << ", direction " << c.direction << ", line "
+                << c.lineWidth;
+        }
+        EXPECT_EQ(lowest, 0) << "the drag reaches the minimum";
+        EXPECT_EQ(highest, kMax) << "the drag reaches the maximum";
+        dragged.ReleaseLocal(Polar(30, 150));
+    }
+}
+
+// The arc picture may change during a drag, in place or for another of
+// another size: the next step shows the new one.
+TEST(FXKnob, ADragStepShowsAnArcPictureChangedSinceTheLastStep) {
+    const GRGB translucentArc(140, 0, 250, 250), otherArc(200, 250, 0, 40);
     KnobFixture<GFXKnob> dragged;
     dragged.knob->SetImage(GFXKnob::kArcImage, Ring(15, 25, translucentArc), 0);
     dragged.Show(160);
     dragged.PressLocal(Polar(30, 90));
-    for (float degrees : {60.0f, 200.0f, 120.0f, 240.0f, 30.0f, 150.0f}) {
-        dragged.DragLocal(Polar(30, degrees));
-        KnobFixture<GFXKnob> fresh;
-        fresh.knob->SetImage(GFXKnob::kArcImage, Ring(15, 25, translucentArc), 0);
-        fresh.Show(dragged.knob->GetValue(0));
-        const GImage& a = *dragged.root.GetScreenImage();
-        const GImage& b = *fresh.root.GetScreenImage();
-        ASSERT_EQ(a.GetBufferLength(), b.GetBufferLength());
-        EXPECT_EQ(std::memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetBufferLength())), 0)
-            << "at " << degrees << " degrees, value " << dragged.knob->GetValue(0);
+    dragged.DragLocal(Polar(30, 60));
+    const GRP<GImage> picture = dragged.knob->GetImage(GFXKnob::kArcImage);
+    for (long y = 0; y < 100; ++y)
+        for (long x = 0; x < 50; ++x) picture->SetPixel(x, y, otherArc, GMode(kModeSrc, 255));
+    dragged.DragLocal(Polar(30, 50));
+
+    KnobFixture<GFXKnob> fresh;
+    fresh.knob->SetImage(GFXKnob::kArcImage, picture, 0);
+    fresh.Show(dragged.knob->GetValue(0));
+    EXPECT_TRUE(SameBytes(*dragged.root.GetScreenImage(), *fresh.root.GetScreenImage())) << "changed in place";
+
+    dragged.knob->SetImage(GFXKnob::kArcImage, Ring(10, 20, otherArc), 0);
+    dragged.DragLocal(Polar(30, 200));
+    fresh.knob->SetImage(GFXKnob::kArcImage, Ring(10, 20, otherArc), 0);
+    fresh.Show(dragged.knob->GetValue(0));
+    EXPECT_TRUE(SameBytes(*dragged.root.GetScreenImage(), *fresh.root.GetScreenImage())) << "replaced";
+    dragged.ReleaseLocal(Polar(30, 200));
+}
+
+// Over translucent pixels the knob's picture is blended over them, as any
+// control's: only an opaque picture may take their place. The picture is
+// built on a copy of those pixels, which a copy blends over transparent
+// ones, then the arc's pixel as a cleared copy of the arc holds it.
+class CGlass : public GView {
+public:
+    using GView::GView;
+    void Draw(GPort* port) override {
+        port->GIFill::SetColor(GRGB(100, 200, 40, 60));
+        port->FillRect({0, 0, GetFrame().Width(), GetFrame().Height()});
     }
-    dragged.ReleaseLocal(Polar(30, 150));
+};
+
+TEST(FXKnob, OverTranslucentPixelsTheKnobBlendsItsPicture) {
+    const GRGB arcColour(140, 0, 250, 250);
+    RootFixture bare;
+    new CGlass(&bare.root, 9, GGeoRect<float>(0, 0, 300, 200));
+    bare.root.AttachToHost(&bare.host);
+    bare.root.Open(true, true, true);
+    bare.root.RedrawAll();
+
+    RootFixture drawn;
+    new CGlass(&drawn.root, 9, GGeoRect<float>(0, 0, 300, 200));
+    auto* knob = new GFXKnob(&drawn.root, Frame(5, kLeft, kTop, 100, 100), 7, kCentre, 30, kStart, kEnd,
+                             GSliderRadial::kClockwise);
+    knob->SetValueRange(0, 0, kMax, 0);
+    knob->SetImage(GFXKnob::kArcImage, Ring(15, 25, arcColour), 0);
+    drawn.Open(knob);
+    knob->SetValue(160, false, false, false, 0, GControl::kMouseEdit);
+    drawn.root.RedrawAll();
+
+    const Point at = Polar(20, 200);  // lit at 90 degrees
+    const long x = kLeft + std::lround(at.x), y = kTop + std::lround(at.y);
+    const GRGB under = bare.ScreenPixel(x, y);
+    ASSERT_LT(under.a, 255);
+    GRGB arc(0, 0, 0, 0), canvas(0, 0, 0, 0);
+    GSourceOverPixel(arc, arcColour, arcColour.a);
+    GSourceOverPixel(canvas, under, under.a);
+    GSourceOverPixel(canvas, arc, arc.a);
+    GRGB expected = under;
+    GSourceOverPixel(expected, canvas, canvas.a);
+    ASSERT_NE(expected, canvas) << "a copy of the picture would show otherwise";
+    EXPECT_EQ(drawn.ScreenPixel(x, y), expected);
+}
+
+// The lit arc goes straight onto the canvas in the bytes of the way it
+// replaces: the arc picture drawn into a cleared copy, the pie over the
+// unlit part (7 segments) hidden in that copy, the copy drawn over the
+// canvas. Pixels of every alpha on both, a canvas smaller than the arc.
+class CArcProbe : public GFXKnob {
+public:
+    using GFXKnob::DrawArcAndThumb;
+    using GFXKnob::GFXKnob;
+};
+
+GRP<GImage> Varied(long width, long height, int salt) {
+    GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x) {
+            const int alpha = (x * 37 + y * 11 + salt) % 300;  // a sixth of them 255
+            const GRGB colour(static_cast<uint8_t>(std::min(alpha, 255)), static_cast<uint8_t>(x * 5 + salt),
+                              static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x * y + salt));
+            image->SetPixel(x, y, colour, GMode(kModeSrc, 255));
+        }
+    return image;
+}
+
+TEST(FXKnob, TheArcDrawnStraightOntoTheCanvasIsTheCutCopyDrawnOverIt) {
+    const GRP<GImage> arc = Varied(100, 100, 7);
+    for (long direction : {GSliderRadial::kClockwise, GSliderRadial::kCounterClockwise})
+        for (long value : {0L, 1L, 90L, 160L, 300L, 319L, kMax})
+            for (long canvasWidth : {100L, 70L}) {
+                KnobRoot root;
+                auto* knob = new CArcProbe(&root.root, Frame(5, kLeft, kTop, 100, 100), 7, kCentre, 30, kStart, kEnd,
+                                           direction);
+                knob->SetValueRange(0, 0, kMax, 0);
+                knob->SetImage(GFXKnob::kArcImage, arc, 0);
+                root.Open(knob);
+                knob->SetValue(value, false, false, false, 0, GControl::kMouseEdit);
+
+                const GRP<GImage> canvas = Varied(canvasWidth, 90, 3);
+                const GRP<GImage> expected = Varied(canvasWidth, 90, 3);
+                float litFrom = 0, litTo = 0;
+                if (GKnobLitArc(*knob, litFrom, litTo)) {
+                    GRP<GImage> copy = GImage::CreateLike(arc);
+                    arc->SetFillMode(GMode(kModeSrcOver, 255));
+                    arc->SetPosition({0, 0});
+                    ASSERT_TRUE(arc->DrawInto(copy));
+                    ASSERT_TRUE(GFXHideArcPie(copy, kCentre, litTo, litFrom, direction, 7));
+                    copy->SetFillMode(GMode());
+                    copy->SetPosition({0, 0});
+                    copy->DrawInto(expected);
+                }
+                ASSERT_TRUE(knob->DrawArcAndThumb(canvas, 0));
+                EXPECT_TRUE(SameBytes(*canvas, *expected))
+                    << "value " << value << ", direction " << direction << ", width " << canvasWidth;
+            }
 }
 
 // The knob with its own drag shows and tests the tile of its normalised
