@@ -158,6 +158,13 @@ TEST(FXKnob, EachDragStepDrawsWhatAFreshKnobDrawsAtItsValue) {
             EXPECT_TRUE(SameBytes(*dragged.root.GetScreenImage(), *fresh.root.GetScreenImage()))
                 << "at " << degrees << " degrees, value " << value << ", direction " << c.direction << ", line "
                 << c.lineWidth;
+            if (c.lineWidth > 0) {
+                KnobFixture<GFXKnob> lineless(kMax, c.direction);
+                setUp(lineless, {c.arc, c.direction, 0});
+                lineless.Show(value);
+                EXPECT_FALSE(SameBytes(*lineless.root.GetScreenImage(), *fresh.root.GetScreenImage()))
+                    << "the pointer line shows at value " << value;
+            }
         }
         EXPECT_EQ(lowest, 0) << "the drag reaches the minimum";
         EXPECT_EQ(highest, kMax) << "the drag reaches the maximum";
