@@ -27,6 +27,7 @@ V Clamp(V x, V low, V high) { return _mm_min_ps(high, _mm_max_ps(low, x)); }
 V FiniteMask(V x) { return _mm_cmpeq_ps(_mm_sub_ps(x, x), _mm_setzero_ps()); }
 V Magnitude(V x) { return _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff))); }
 bool AnyChannel(V mask) { return (_mm_movemask_ps(mask) & 3) != 0; }
+bool BothChannels(V mask) { return (_mm_movemask_ps(mask) & 3) == 3; }
 
 float LaneOf(V v, int lane) {
     alignas(16) float f[4];
@@ -106,6 +107,7 @@ struct CModulatedFilterDSP::TLanes {
     V envelope, threshold, stage, coefficient, target, slowEnvelope, adsr, fade, phase, held, wave, cutoff;
     V s0, s1, s2, s3, h;
     __m128i random;  // {left, -, right, -}
+    V undrawnValue = _mm_setzero_ps();  // lanes whose last draw `held` does not show yet
 
     TLanes(const TVoice& l, const TVoice& r)
         : envelope(Pair(l.ch.envelope, r.ch.envelope)),
@@ -151,17 +153,37 @@ struct CModulatedFilterDSP::TLanes {
         v.ch.random = generators[2 * lane];
     }
 
-    // A new random value held in each lane of `mask`. The generators sit in
-    // lanes 0 and 2 of `random`, where the unsigned multiply works; at a
-    // depth of zero the LFO wraps, and so draws, on every sample.
-    void Draw(V mask, float depth) {
+    // The value a generator's state stands for, as {left, right, left, right}.
+    static V Value(__m128i state, float depth) {
+        const V drawn = _mm_cvtepi32_ps(state);
+        return _mm_shuffle_ps(drawn, drawn, _MM_SHUFFLE(2, 0, 2, 0)) * Set(depth) * Set(1.0f / 2147483648.0f);
+    }
+
+    // A new random value in each lane of `mask`. The generators sit in lanes
+    // 0 and 2 of `random`, where the unsigned multiply works. Only the random
+    // waveform reads the value at once (`holdNow`); for the others the last
+    // draw's value is worked out when the block ends, the depth being the
+    // block's: at a depth of zero the LFO wraps, and so draws, every sample.
+    void Draw(V mask, float depth, bool holdNow) {
         const __m128i next = _mm_add_epi32(_mm_mul_epu32(random, _mm_set1_epi32(1664525)),
                                            _mm_setr_epi32(1013904223, 0, 1013904223, 0));
-        const V spread = _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(mask), _MM_SHUFFLE(1, 1, 0, 0)));
-        random = _mm_castps_si128(Select(spread, _mm_castsi128_ps(next), _mm_castsi128_ps(random)));
-        const V drawn = _mm_cvtepi32_ps(next);
-        const V value = _mm_shuffle_ps(drawn, drawn, _MM_SHUFFLE(2, 0, 2, 0)) * Set(depth) * Set(1.0f / 2147483648.0f);
-        held = Select(mask, value, held);
+        if (BothChannels(mask)) {
+            random = next;
+        } else {
+            const V spread = _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(mask), _MM_SHUFFLE(1, 1, 0, 0)));
+            random = _mm_castps_si128(Select(spread, _mm_castsi128_ps(next), _mm_castsi128_ps(random)));
+        }
+        if (holdNow) {
+            held = Select(mask, Value(next, depth), held);
+        } else {
+            undrawnValue = _mm_or_ps(undrawnValue, mask);
+        }
+    }
+
+    // The value of each lane's last draw, where it was left for later.
+    void SettleHeld(float depth) {
+        if (AnyChannel(undrawnValue)) held = Select(undrawnValue, Value(random, depth), held);
+        undrawnValue = _mm_setzero_ps();
     }
 
     // The level crossed the threshold upwards (`up`) or fell to it (`down`).
@@ -170,7 +192,7 @@ struct CModulatedFilterDSP::TLanes {
         fade = Select(up, Set(p.fadeStart), fade);
         threshold = threshold * Select(up, Set(0.5f), Select(down, Set(2.0f), Set(1.0f)));
         if (p.retrigger && AnyChannel(up)) {
-            Draw(up, p.depth);
+            Draw(up, p.depth, p.waveform == kRandom);
             phase = Select(up, Set(-p.depth), phase);
         }
         target = Select(up, Set(1.0f), Select(down, Set(kTiny), target));
@@ -184,9 +206,10 @@ struct CModulatedFilterDSP::TLanes {
         adsr = Select(top, Set(0.9f), adsr);
     }
 
-    void Wrap(V wrapped, float depth) {
-        phase = Select(wrapped, phase - Set(2.0f * depth), phase);
-        Draw(wrapped, depth);
+    void Wrap(V wrapped, float depth, bool holdNow) {
+        const V moved = phase - Set(2.0f * depth);
+        phase = BothChannels(wrapped) ? moved : Select(wrapped, moved, phase);
+        Draw(wrapped, depth, holdNow);
     }
 
     // One to four ladder stages; `left` and `right` point at each channel's
@@ -302,7 +325,7 @@ template <int32_t mode>
                 s.phase = s.phase + (increment + s.adsr * rateModulation);
             }
             const V wrapped = _mm_cmpge_ps(s.phase, depth);
-            if (AnyChannel(wrapped)) s.Wrap(wrapped, R);
+            if (AnyChannel(wrapped)) s.Wrap(wrapped, R, p.waveform == kRandom);
             // Waveform, smoothed.
             V wave;
             switch (p.waveform) {
@@ -345,6 +368,7 @@ template <int32_t mode>
         }
     }
 
+    s.SettleHeld(R);
     s.Into(left, 0);
     s.Into(right, 1);
     EndVoice(left, 0);

@@ -373,7 +373,9 @@ TEST(ModulatedFilter, StereoLanesMatchThePlainStepBitForBit) {
                 Values second = first;
                 second[3] = 80.0f;
                 second[4] = std::max(0.0f, s.resonance - 30.0f);
-                second[6] = 8.0f - mode;  // another filter from here on
+                second[6] = 8.0f - mode;          // another filter from here on,
+                second[12] = 4.0f - waveform;     // another waveform (the random one takes up
+                                                  // the value the others drew but did not read)
                 const auto plain = run(first, second, Filter::StereoStep::kPlain);
                 for (auto step : {Filter::StereoStep::kLanes, Filter::StereoStep::kBaselineLanes}) {
                     const auto lanes = run(first, second, step);
