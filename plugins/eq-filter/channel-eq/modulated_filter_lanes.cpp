@@ -3,8 +3,8 @@
 // lane doing exactly the arithmetic of the scalar step (no fused or
 // reordered operations), so that each channel's samples are those of the
 // plain per-sample step bit for bit. What is taken per channel by a branch
-// there is a mask here; the rare events (a trigger, the ADSR's top, the
-// LFO's wrap) are tested for both lanes at once and only then worked out.
+// there is a mask here; the events (a trigger, the ADSR's top, the LFO's
+// wrap) are tested for both lanes at once and only then worked out.
 // The input guard and drive, and the output drive and dry mix, which need no
 // state, run four samples of a channel at a time around the step.
 
@@ -401,6 +401,8 @@ void CModulatedFilterDSP::ProcessStereoLanesSse2(const float* const in[2], float
                                                  float syncIncrement) {
     MODULATED_FILTER_LANES_BY_MODE
 }
+
+#undef MODULATED_FILTER_LANES_BY_MODE
 
 void CModulatedFilterDSP::ProcessStereoBlock(const float* const in[2], float* const out[2], const float* const side[2],
                                              long frames, long syncOffset, float syncIncrement) {
