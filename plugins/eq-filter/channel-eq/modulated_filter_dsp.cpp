@@ -12,7 +12,7 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kTiny = 1e-10f;
+constexpr float kTiny = CModulatedFilterDSP::kTiny;
 
 struct TRange {
     float low, high;
@@ -37,11 +37,7 @@ bool Clamp(float& value, TRange range) {
     return false;
 }
 
-// The state variable filter's states are held within this bound: changing
-// its frequency every sample, as a fast LFO at high resonance does, can make
-// it grow without limit although each frozen setting is stable. The bound
-// lies far above anything a stable setting reaches from full-scale input.
-constexpr float kStateLimit = 1.0e4f;
+constexpr float kStateLimit = CModulatedFilterDSP::kStateLimit;
 
 // fmin/fmax, unlike std::clamp, also turn a NaN into the bound.
 float Bounded(float state) { return std::fmax(-kStateLimit, std::fmin(kStateLimit, state)); }
@@ -74,10 +70,12 @@ CModulatedFilterDSP::CModulatedFilterDSP(float sampleRate, long mainInputs, long
     if (outputs < 1 || outputs > kMaxChannels || (mainInputs != outputs && mainInputs != 1) || sideChainInputs < 0 ||
         !(sampleRate > 0.0f))
         GCheckAlloc(nullptr);
-    tables_.reset(GCheckAlloc(new (std::nothrow) float[3 * kTable]));
+    tables_.reset(GCheckAlloc(new (std::nothrow) float[9 * kTable]));
     ladderA_ = tables_.get();
     ladderG_ = ladderA_ + kTable;
     svfF_ = ladderG_ + kTable;
+    ladderSteps_ = svfF_ + kTable;
+    svfSteps_ = ladderSteps_ + 4 * kTable;
     BuildTables(sampleRate);
     clock_.reset(GCheckAlloc(new (std::nothrow) CTempoClock(shell)));
     running_.smoothing = constructorSmoothing_;
@@ -95,6 +93,16 @@ void CModulatedFilterDSP::BuildTables(float sampleRate) {
         ladderA_[i] = a;
         ladderG_[i] = (a + 1.0f) * 0.77f / (1.0f + f / 300000.0f);
         svfF_[i] = 2.0f * std::sin(kPi * f / sampleRate);
+    }
+    for (long i = 0; i < kTable; ++i) {
+        const long next = std::min(i + 1, kTable - 1);
+        float* ladder = ladderSteps_ + 4 * i;
+        ladder[0] = ladderA_[i];
+        ladder[1] = ladderA_[next] - ladderA_[i];
+        ladder[2] = ladderG_[i];
+        ladder[3] = ladderG_[next] - ladderG_[i];
+        svfSteps_[2 * i] = svfF_[i];
+        svfSteps_[2 * i + 1] = svfF_[next] - svfF_[i];
     }
 }
 
@@ -343,7 +351,7 @@ void CModulatedFilterDSP::ProcessChannelBlock(const float* in, float* out, const
 // Each channel's per-sample work is one long chain of dependent steps; two
 // channels ticked in one loop let the processor overlap their chains. Each
 // channel's arithmetic is that of ProcessChannelBlock.
-void CModulatedFilterDSP::ProcessStereoBlock(const float* const in[2], float* const out[2], const float* const side[2],
+void CModulatedFilterDSP::ProcessStereoPlain(const float* const in[2], float* const out[2], const float* const side[2],
                                              long frames, long syncOffset, float syncIncrement) {
     const TParameters p = running_;
     TVoice left = BeginVoice(in[0], out[0], side[0], 0, syncOffset);

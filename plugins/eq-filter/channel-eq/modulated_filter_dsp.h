@@ -26,6 +26,14 @@ public:
     static constexpr long kClamped = 1005;
     static constexpr long kEndless = 0x7FFFFFFF;
     static constexpr long kMaxChannels = 2;
+    // Added to the input, and the ADSR's release target, keeping the
+    // recursions away from denormals.
+    static constexpr float kTiny = 1e-10f;
+    // The state variable filter's states are held within this bound: changing
+    // its frequency every sample, as a fast LFO at high resonance does, can make
+    // it grow without limit although each frozen setting is stable. The bound
+    // lies far above anything a stable setting reaches from full-scale input.
+    static constexpr float kStateLimit = 1.0e4f;
     enum Mode : int32_t { k6dB, k12dB, k18dB, k24dB, kHighPass, kBandPass, kLowPass, kPeak, kNotch };
     enum Waveform : int32_t { kUp, kDown, kTriangle, kPulse, kRandom };
 
@@ -79,6 +87,12 @@ public:
     float LadderCoefficient(long i) const { return ladderA_[i]; }
     float StateVariableCoefficient(long i) const { return svfF_[i]; }
     const TParameters& GetRunningParameters() const { return running_; }
+    // How two channels are stepped: in vector lanes, the widest encoding the
+    // processor has; in lanes of the baseline encoding; or through the plain
+    // per-sample step, one channel after the other within each sample. All
+    // give the same samples (tests and benches compare them).
+    enum class StereoStep { kLanes, kBaselineLanes, kPlain };
+    void UseStereoStep(StereoStep step) { stereoStep_ = step; }
 
 private:
     struct TChannel {
@@ -121,6 +135,17 @@ private:
                              long syncOffset, float syncIncrement);
     void ProcessStereoBlock(const float* const in[2], float* const out[2], const float* const side[2], long frames,
                             long syncOffset, float syncIncrement);
+    void ProcessStereoPlain(const float* const in[2], float* const out[2], const float* const side[2], long frames,
+                            long syncOffset, float syncIncrement);
+    // Both channels in the lanes of one vector (modulated_filter_lanes.cpp).
+    struct TLanes;
+    template <int32_t mode>
+    void ProcessStereoLanes(const float* const in[2], float* const out[2], const float* const side[2], long frames,
+                            long syncOffset, float syncIncrement);
+    void ProcessStereoLanesAvx(const float* const in[2], float* const out[2], const float* const side[2], long frames,
+                               long syncOffset, float syncIncrement);
+    void ProcessStereoLanesSse2(const float* const in[2], float* const out[2], const float* const side[2], long frames,
+                                long syncOffset, float syncIncrement);
 
     long mainInputs_;
     long sideInputs_;
@@ -131,6 +156,12 @@ private:
     float* ladderA_;
     float* ladderG_;
     float* svfF_;
+    // Per entry i the value and its step to entry i + 1 (none past the last
+    // entry), so that one load fetches what an interpolation needs: for the
+    // ladder {A, dA, G, dG}, for the state variable filter {F, dF}.
+    float* ladderSteps_;
+    float* svfSteps_;
+    StereoStep stereoStep_ = StereoStep::kLanes;
     std::unique_ptr<CTempoClock> clock_;
     TChannel channels_[kMaxChannels] = {};
     TParameters running_;

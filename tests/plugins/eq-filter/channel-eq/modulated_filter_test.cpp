@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -297,6 +300,98 @@ TEST(ModulatedFilter, UnsupportedLayoutsAreRefused) {
     EXPECT_THROW(Filter(kRate, 3, 0, 3, nullptr), GSysMemoryException);
     EXPECT_THROW(Filter(kRate, 2, 0, 1, nullptr), GSysMemoryException);
     EXPECT_NO_THROW(Filter(kRate, 1, 1, 2, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// Two channels run in vector lanes (in the processor's widest encoding and
+// in the baseline one); the plain step runs them one after the other in
+// each sample. Every channel's samples must match bit for bit (a
+// NaN included, should one appear), in every mode and waveform, with blocks
+// of odd lengths, a fast sweep at full resonance, the envelope retriggering
+// the LFO, saturation, dry signal and input that is NaN, infinite or huge.
+TEST(ModulatedFilter, StereoLanesMatchThePlainStepBitForBit) {
+    const size_t frames = 3000;
+    std::vector<float> left = Sine(330.0, frames, 0.9), right = Sine(1250.0, frames, 0.3);
+    for (size_t i = 0; i < frames; i += 11) left[i] += 0.4f;  // edges that ring the resonance
+    for (size_t i = 1500; i < 1800; ++i) right[i] = 0.0f;      // the right channel releases alone
+    left[400] = std::numeric_limits<float>::quiet_NaN();
+    right[401] = std::numeric_limits<float>::infinity();
+    left[402] = -std::numeric_limits<float>::infinity();
+    right[2200] = 1e30f;
+    const long blocks[] = {1, 3, 61, 7, 128, 67, 255, 5};
+
+    auto run = [&](const Values& first, const Values& second, Filter::StereoStep step) {
+        Filter filter(kRate, 2, 0, 2, nullptr);
+        filter.UseStereoStep(step);
+        filter.SetParameters(first.v, kRate, false);
+        std::vector<std::vector<float>> out(2, std::vector<float>(frames, 0.0f));
+        size_t at = 0;
+        for (size_t b = 0; at < frames; ++b) {
+            // Halfway the controls move: the states carry over into the new setting.
+            if (at >= frames / 2 && at - frames / 2 < 256) filter.SetParameters(second.v, kRate, false);
+            const long n = static_cast<long>(std::min<size_t>(size_t(blocks[b % std::size(blocks)]), frames - at));
+            float* ins[] = {left.data() + at, right.data() + at};
+            float* outs[] = {out[0].data() + at, out[1].data() + at};
+            TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), ins, outs};
+            filter.ProcessBlock(list);
+            at += static_cast<size_t>(n);
+        }
+        return out;
+    };
+
+    struct Setting { float inputDrive, outputDrive, resonance, rate, depth, retrigger, dry; };
+    const Setting settings[] = {
+        {0, 0, 100, 2000, 100, 1, 0},    // a fast sweep over the whole range at full resonance
+        {150, 300, 70, 5, 60, 0, 40},    // both saturations and the dry signal
+        {0, 0, 40, 1, 0, 0, 0},          // no LFO depth: the phase wraps every sample
+    };
+    for (float mode = 0.0f; mode <= 8.0f; mode += 1.0f) {
+        for (float waveform = 0.0f; waveform <= 4.0f; waveform += 1.0f) {
+            for (const Setting& s : settings) {
+                Values first;
+                first[1] = s.inputDrive;
+                first[2] = s.outputDrive;
+                first[3] = 45.0f;
+                first[4] = s.resonance;
+                first[5] = 30.0f;
+                first[6] = mode;
+                first[8] = s.rate;
+                first[10] = 60.0f;  // rate modulation by the ADSR
+                first[11] = 90.0f;  // stereo phase
+                first[12] = waveform;
+                first[13] = 30.0f;
+                first[14] = s.depth;
+                first[15] = s.retrigger;
+                first[16] = -20.0f;  // LFO fade in after each trigger
+                first[17] = -30.0f;
+                first[22] = 60.0f;
+                first[23] = 50.0f;
+                first[28] = s.dry;
+                Values second = first;
+                second[3] = 80.0f;
+                second[4] = std::max(0.0f, s.resonance - 30.0f);
+                second[6] = 8.0f - mode;          // another filter from here on,
+                second[12] = 4.0f - waveform;     // another waveform (the random one takes up
+                                                  // the value the others drew but did not read)
+                const auto plain = run(first, second, Filter::StereoStep::kPlain);
+                for (auto step : {Filter::StereoStep::kLanes, Filter::StereoStep::kBaselineLanes}) {
+                    const auto lanes = run(first, second, step);
+                    for (int c = 0; c < 2; ++c) {
+                        for (size_t i = 0; i < frames; ++i) {
+                            ASSERT_EQ(std::bit_cast<uint32_t>(lanes[size_t(c)][i]),
+                                      std::bit_cast<uint32_t>(plain[size_t(c)][i]))
+                                << "lanes " << int(step) << " mode " << mode << " waveform " << waveform
+                                << " resonance " << s.resonance << " channel " << c << " sample " << i << ": "
+                                << lanes[size_t(c)][i] << " vs " << plain[size_t(c)][i];
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
