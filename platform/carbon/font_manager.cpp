@@ -48,29 +48,32 @@ std::vector<fs::path> ScanFolders(const std::vector<fs::path>& folders) {
 struct FamilyScan {
     std::vector<fs::path> folders;
     std::vector<fs::path> files;
+    std::vector<std::string> names;  // each file's name without extension
     bool done = false;
 };
 
 std::mutex gScanLock;
 FamilyScan gScan;
 
-const std::vector<fs::path>& Families(bool rescan) {
+const FamilyScan& Families(bool rescan) {
     std::vector<fs::path> folders = fontFolders();
     if (rescan || !gScan.done || folders != gScan.folders) {
         gScan.files = ScanFolders(folders);
+        gScan.names.clear();
+        for (const fs::path& file : gScan.files) gScan.names.push_back(file.stem().string());
         gScan.folders = std::move(folders);
         gScan.done = true;
     }
-    return gScan.files;
+    return gScan;
 }
 
-int16_t FindFamily(const std::vector<fs::path>& families, const std::string& name) {
-    for (size_t i = 0; i < families.size(); ++i)
-        if (equalFontNames(families[i].stem().string(), name)) return static_cast<int16_t>(i + 1);
+int16_t FindFamily(const FamilyScan& families, const std::string& name) {
+    for (size_t i = 0; i < families.names.size(); ++i)
+        if (equalFontNames(families.names[i], name)) return static_cast<int16_t>(i + 1);
     return 0;
 }
 
-int16_t FamilyNumber(const std::vector<fs::path>& families, const std::string& name) {
+int16_t FamilyNumber(const FamilyScan& families, const std::string& name) {
     if (const int16_t family = FindFamily(families, name)) return family;
     if (!equalFontNames(name, kSystemFontName)) return 0;
     for (const char* preferred : kSystemFamilies)
@@ -108,7 +111,7 @@ std::string fontName(int16_t family) {
 fs::path fontFile(int16_t family) {
     if (family <= 0) return {};
     const std::lock_guard<std::mutex> lock(gScanLock);
-    const std::vector<fs::path>& families = Families(false);
+    const std::vector<fs::path>& families = Families(false).files;
     return static_cast<size_t>(family) <= families.size() ? families[static_cast<size_t>(family) - 1] : fs::path();
 }
 

@@ -311,9 +311,8 @@ void GType1NameTable::Sort() { std::stable_sort(rows_.begin(), rows_.end(), ByNa
 
 int32_t GType1NameTable::Find(const std::string& name) const {
     if (name.empty()) return -1;
-    GType1NameRow key;
-    key.name = name;
-    const auto found = std::lower_bound(rows_.begin(), rows_.end(), key, ByName);
+    const auto found = std::lower_bound(rows_.begin(), rows_.end(), name,
+                                        [](const GType1NameRow& row, const std::string& key) { return row.name < key; });
     return found != rows_.end() && found->name == name ? found->toolkitCode : -1;
 }
 
