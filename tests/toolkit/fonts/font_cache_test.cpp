@@ -133,6 +133,7 @@ TEST_F(FontCache, StartUpRegistersTheSystemFontThriceAndTheResourceFonts) {
     EXPECT_EQ(fonts.type1, 0);  // no such resource here
     EXPECT_EQ(gDefaultText.GetTextFont(), 1);
     GMain::Instance()->Stop();
+    arial = nullptr;  // the record goes with this test; the look-up stays installed
 }
 
 // Walking the font folders is the slow part of starting the fonts: one walk
