@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::Require(!font.HasGlyph('A') && font.GetPostScriptName().empty(), "a refused font keeps nothing");
       return 0;
     }
+    font.GetGlyph(255);  // glyphs are built when asked for: all of them, here
     font.SetSize(14);
     GGeoPoint<float> extent;
     font.GetTextExtend("AVa jg\xe9", extent, 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
 
 namespace fs = std::filesystem;
 
@@ -25,9 +26,9 @@ bool IsType1File(const fs::path& path) {
     return ext == ".t1" || ext == ".pfb";
 }
 
-std::vector<fs::path> Families() {
+std::vector<fs::path> ScanFolders(const std::vector<fs::path>& folders) {
     std::vector<fs::path> files;
-    for (const fs::path& folder : fontFolders()) {
+    for (const fs::path& folder : folders) {
         std::error_code error;
         if (!fs::is_directory(folder, error)) continue;
         fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
@@ -40,9 +41,43 @@ std::vector<fs::path> Families() {
     return files;
 }
 
-int16_t FindFamily(const std::vector<fs::path>& families, const std::string& name) {
-    for (size_t i = 0; i < families.size(); ++i)
-        if (equalFontNames(families[i].stem().string(), name)) return static_cast<int16_t>(i + 1);
+// Walking the font folders costs more than everything else in making the
+// start-up fonts, and their contents rarely change while the program runs:
+// one walk serves every look-up until a name is not found or the folders
+// searched change.
+struct FamilyScan {
+    std::vector<fs::path> folders;
+    std::vector<fs::path> files;
+    std::vector<std::string> names;  // each file's name without extension
+    bool done = false;
+};
+
+std::mutex gScanLock;
+FamilyScan gScan;
+
+const FamilyScan& Families(bool rescan) {
+    std::vector<fs::path> folders = fontFolders();
+    if (rescan || !gScan.done || folders != gScan.folders) {
+        gScan.files = ScanFolders(folders);
+        gScan.names.clear();
+        for (const fs::path& file : gScan.files) gScan.names.push_back(file.stem().string());
+        gScan.folders = std::move(folders);
+        gScan.done = true;
+    }
+    return gScan;
+}
+
+int16_t FindFamily(const FamilyScan& families, const std::string& name) {
+    for (size_t i = 0; i < families.names.size(); ++i)
+        if (equalFontNames(families.names[i], name)) return static_cast<int16_t>(i + 1);
+    return 0;
+}
+
+int16_t FamilyNumber(const FamilyScan& families, const std::string& name) {
+    if (const int16_t family = FindFamily(families, name)) return family;
+    if (!equalFontNames(name, kSystemFontName)) return 0;
+    for (const char* preferred : kSystemFamilies)
+        if (const int16_t family = FindFamily(families, preferred)) return family;
     return 0;
 }
 
@@ -62,12 +97,10 @@ std::vector<fs::path> fontFolders() {
 }
 
 int16_t fontNumber(const std::string& name) {
-    const std::vector<fs::path> families = Families();
-    if (const int16_t family = FindFamily(families, name)) return family;
-    if (!equalFontNames(name, kSystemFontName)) return 0;
-    for (const char* preferred : kSystemFamilies)
-        if (const int16_t family = FindFamily(families, preferred)) return family;
-    return 0;
+    const std::lock_guard<std::mutex> lock(gScanLock);
+    if (const int16_t family = FamilyNumber(Families(false), name)) return family;
+    // A font installed since the last walk is found by its name.
+    return FamilyNumber(Families(true), name);
 }
 
 std::string fontName(int16_t family) {
@@ -77,7 +110,8 @@ std::string fontName(int16_t family) {
 
 fs::path fontFile(int16_t family) {
     if (family <= 0) return {};
-    const std::vector<fs::path> families = Families();
+    const std::lock_guard<std::mutex> lock(gScanLock);
+    const std::vector<fs::path>& families = Families(false).files;
     return static_cast<size_t>(family) <= families.size() ? families[static_cast<size_t>(family) - 1] : fs::path();
 }
 
@@ -87,6 +121,10 @@ bool equalFontNames(const std::string& a, const std::string& b) {
            });
 }
 
-void setFontFoldersForTesting(const std::vector<fs::path>& folders) { gTestFolders = folders; }
+void setFontFoldersForTesting(const std::vector<fs::path>& folders) {
+    const std::lock_guard<std::mutex> lock(gScanLock);
+    gTestFolders = folders;
+    gScan.done = false;
+}
 
 }  // namespace platform::carbon

@@ -4,7 +4,9 @@
 // folders, numbered from 1 in path order; a name finds the file whose name
 // without extension equals it, letters compared without regard to case.
 // Family 0 is the system font, which draws with the first sans-serif
-// family found.
+// family found. The folders are walked once and the families remembered; a
+// name not among them walks the folders again, so that a font installed
+// while the program runs is found by its name.
 
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +32,7 @@ std::filesystem::path fontFile(int16_t family);
 bool equalFontNames(const std::string& a, const std::string& b);
 
 // Replaces the folders searched (tests); an empty list restores the default.
+// The next look-up walks the folders again.
 void setFontFoldersForTesting(const std::vector<std::filesystem::path>& folders);
 
 }  // namespace platform::carbon

@@ -25,20 +25,29 @@ enum Command {
 
 }  // namespace
 
-bool GType1Reader::BuildGlyphs() {
+bool GType1Reader::MarkGlyphs() {
     if (charStrings_.empty()) return false;
-    for (int code = GFontType1::kFirstCode; code < 256; ++code) {
-        const Entry& entry = charStrings_[static_cast<size_t>(code)];
-        if (!entry.present) continue;
-        GType1Glyph& glyph = font_.glyphs_[static_cast<size_t>(code - GFontType1::kFirstCode)];
-        font_.present_[static_cast<size_t>(code - GFontType1::kFirstCode)] = true;
-        Interpret(entry, glyph, 0);
-    }
+    for (int code = GFontType1::kFirstCode; code < 256; ++code)
+        if (charStrings_[static_cast<size_t>(code)].present)
+            font_.present_[static_cast<size_t>(code - GFontType1::kFirstCode)] = true;
     return true;
 }
 
-void GType1Reader::Interpret(const Entry& entry, GType1Glyph& glyph, int depth) {
+void GType1Reader::BuildGlyphsThrough(int code) {
+    if (charStrings_.empty()) return;
+    for (; nextCode_ <= std::min(code, 255); ++nextCode_) {
+        Entry& entry = charStrings_[static_cast<size_t>(nextCode_)];
+        if (!entry.present) continue;
+        Interpret(entry, font_.glyphs_[static_cast<size_t>(nextCode_ - GFontType1::kFirstCode)], 0);
+    }
+}
+
+void GType1Reader::Interpret(Entry& entry, GType1Glyph& glyph, int depth) {
     if (depth > kMaxDepth || !entry.present) return;
+    if (!entry.decrypted) {
+        GType1Decrypt(data_.data() + entry.offset, entry.length, kType1CharStringKey);
+        entry.decrypted = true;
+    }
     const uint8_t* p = data_.data() + entry.offset;
     const uint8_t* end = p + entry.length;
     p += std::min<size_t>(static_cast<size_t>(lenIV_), entry.length);
@@ -175,8 +184,7 @@ void GType1Reader::CallSubr(GType1Glyph& glyph, int depth) {
     }
     stack_.clear();
     if (index >= 0 && static_cast<size_t>(index) < subrs_.size()) {
-        const Entry entry = subrs_[static_cast<size_t>(index)];
-        Interpret(entry, glyph, depth + 1);
+        Interpret(subrs_[static_cast<size_t>(index)], glyph, depth + 1);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "toolkit/fonts/type1_reader.h"
 #include "toolkit/foundation/file_stream.h"
@@ -54,24 +55,21 @@ bool UnwrapSegments(std::vector<uint8_t>& data) {
 }
 
 // The record layout of font resources: headers removed, binary records
-// decrypted with one key running across all of them.
-bool UnwrapRecords(std::vector<uint8_t>& data) {
-    std::vector<uint8_t> out;
-    out.reserve(data.size());
+// decrypted with one key running across all of them. The records are read
+// from where they lie and only the program is written.
+bool UnwrapRecords(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
+    out.clear();
+    out.reserve(size);
     size_t pos = 0;
     uint16_t key = kType1EexecKey;
     bool firstBinary = true;
-    while (data.size() - pos >= 6) {
-        const uint32_t length = Native32(&data[pos]);
+    while (size - pos >= 6) {
+        const uint32_t length = Native32(data + pos);
         const uint8_t type = data[pos + 4];
-        if (type != 1 && type != 2) {
-            data = std::move(out);
-            return true;
-        }
-        if (length < 2 || length - 2 > data.size() - pos - 6) return false;
+        if (type != 1 && type != 2) return true;
+        if (length < 2 || length - 2 > size - pos - 6) return false;
         const size_t start = out.size();
-        out.insert(out.end(), data.begin() + static_cast<long>(pos) + 6,
-                   data.begin() + static_cast<long>(pos) + 6 + (length - 2));
+        out.insert(out.end(), data + pos + 6, data + pos + 6 + (length - 2));
         if (type == 2) {
             key = GType1Decrypt(out.data() + start, length - 2, key);
             if (firstBinary) std::fill(out.begin() + static_cast<long>(start),
@@ -104,14 +102,16 @@ uint16_t GType1Decrypt(uint8_t* data, size_t length, uint16_t key) {
 
 GFontType1::GFontType1() { Reset(); }
 
+GFontType1::~GFontType1() = default;
+
 void GFontType1::Reset() {
+    glyphSource_.reset();
     glyphCount_ = 256;
     designUnits_[0] = designUnits_[1] = 16384;
     scaleWord_ = 1.0f;
-    GType1NameTable names;
     for (int i = 0; i < kGlyphCount; ++i) {
         glyphs_[static_cast<size_t>(i)].Clear();
-        glyphs_[static_cast<size_t>(i)].SetName(names.NameOf(i + kFirstCode));
+        glyphs_[static_cast<size_t>(i)].SetName(std::string(GType1NameTable::BuiltInName(i + kFirstCode)));
     }
     present_.fill(false);
     fontName_.clear();
@@ -133,10 +133,19 @@ void GFontType1::Reset() {
 
 GType1Glyph* GFontType1::GetGlyph(int code) {
     if (code < kFirstCode || code > 255) return nullptr;
+    if (glyphSource_) {
+        glyphSource_->BuildGlyphsThrough(code);
+        if (glyphSource_->AllGlyphsBuilt()) glyphSource_.reset();
+    }
     return &glyphs_[static_cast<size_t>(code - kFirstCode)];
 }
 
 bool GFontType1::OnCreate(GStream& stream) {
+    // A resource's bytes are in memory already: read there, not from a copy.
+    if (typeid(stream) == typeid(GMemoryStream)) {
+        const auto& memory = static_cast<const GMemoryStream&>(stream);
+        return ReadProgram(static_cast<const uint8_t*>(memory.GetBuffer()), memory.GetLength());
+    }
     std::vector<uint8_t> bytes;
     if (!ReadWhole(stream, bytes)) return false;
     return ReadProgram(bytes.data(), bytes.size());
@@ -158,12 +167,16 @@ bool GFontType1::ReadProgram(const uint8_t* data, size_t length) {
         if (data[at] != '%' || data[at + 1] != '!') continue;
         const bool segment = data[at - 5] == 1, record = data[at - 2] == 1;
         if (!segment && !record) continue;
-        std::vector<uint8_t> program(data + at - 6, data + length);
+        std::vector<uint8_t> program;
         bool unwrapped = false;
-        if (data[at - 6] == kSegmentMarker && segment) unwrapped = UnwrapSegments(program);
-        else if (record) unwrapped = UnwrapRecords(program);
+        if (data[at - 6] == kSegmentMarker && segment) {
+            program.assign(data + at - 6, data + length);
+            unwrapped = UnwrapSegments(program);
+        } else if (record) {
+            unwrapped = UnwrapRecords(data + at - 6, length - (at - 6), program);
+        }
         if (!unwrapped) return false;
-        if (!ReadWrapped(program.data(), program.size(), 0)) {
+        if (!ReadWrapped(std::move(program))) {
             Reset();
             return false;
         }
@@ -172,16 +185,16 @@ bool GFontType1::ReadProgram(const uint8_t* data, size_t length) {
     return false;
 }
 
-bool GFontType1::ReadWrapped(const uint8_t* data, size_t length, size_t extraSpaces) {
-    std::vector<uint8_t> program(length + extraSpaces, ' ');
-    std::copy(data, data + length, program.begin());
-    GType1Reader reader(*this, std::move(program));
-    if (!reader.ReadDictionary() || !reader.BuildGlyphs()) return false;
-    metrics_.xHeight = static_cast<float>(reader.XHeight());
-    metrics_.ascender = static_cast<float>(reader.Ascender());
-    metrics_.descender = static_cast<float>(reader.Descender());
-    metrics_.capHeight = static_cast<float>(reader.CapHeight());
-    ComputeMetrics(reader.DictionaryHasHeights());
+bool GFontType1::ReadWrapped(std::vector<uint8_t> program) {
+    auto reader = std::make_unique<GType1Reader>(*this, std::move(program));
+    if (!reader->ReadDictionary() || !reader->MarkGlyphs()) return false;
+    metrics_.xHeight = static_cast<float>(reader->XHeight());
+    metrics_.ascender = static_cast<float>(reader->Ascender());
+    metrics_.descender = static_cast<float>(reader->Descender());
+    metrics_.capHeight = static_cast<float>(reader->CapHeight());
+    const bool dictionaryHasHeights = reader->DictionaryHasHeights();
+    glyphSource_ = std::move(reader);
+    ComputeMetrics(dictionaryHasHeights);
     OnResize();
     return true;
 }

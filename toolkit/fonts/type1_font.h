@@ -3,10 +3,13 @@
 // font files or the record layout of font resources, is unwrapped and
 // decrypted, its font dictionary is read for names and metrics, and every
 // charstring of the toolkit's 224 drawable codes (32..255) becomes a glyph
-// path. After reading only the results stay: names, metrics and outlines.
+// path. A page draws a few dozen of those glyphs, so the paths are built
+// when first asked for; once all are built only the results stay: names,
+// metrics and outlines.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "toolkit/fonts/type1_glyph.h"
 
 class GFileRef;
+class GType1Reader;
 
 // The Type 1 ciphers: eexec (key 55665) and charstrings (key 4330) share
 // the multiplier 52845 and increment 22719. Decrypts in place and returns
@@ -28,7 +32,7 @@ public:
     static constexpr int kFirstCode = 32;
 
     GFontType1();
-    ~GFontType1() override = default;
+    ~GFontType1() override;
 
     void Draw(GPort* port, const GGeoPoint<float>& origin, const char* text) override;
     bool GetTextExtend(const char* text, GGeoPoint<float>& extent, float size) override;
@@ -58,7 +62,8 @@ public:
     int GetCharStringCount() const { return charStringCount_; }
     int GetSubrCount() const { return subrCount_; }
 
-    // The glyph for a character code 32..255; null for other codes.
+    // The glyph for a character code 32..255, built if it was not yet; null
+    // for other codes.
     GType1Glyph* GetGlyph(int code);
     bool HasGlyph(int code) const { return code >= kFirstCode && code <= 255 && present_[code - kFirstCode]; }
 
@@ -75,7 +80,9 @@ public:
 
 private:
     friend class GType1Reader;
-    bool ReadWrapped(const uint8_t* data, size_t length, size_t extraSpaces);
+    bool ReadWrapped(std::vector<uint8_t> program);
+    // What the glyphs not built yet are built from; gone once all are built.
+    std::unique_ptr<GType1Reader> glyphSource_;
     void ComputeMetrics(bool dictionaryHasHeights);
 
     std::string fontName_, familyName_, version_, vendor_, maker_, format_, weight_, copyright_, fullName_;

@@ -273,14 +273,25 @@ const BuiltInRow kBuiltInRows[256] = {
 
 bool ByName(const GType1NameRow& a, const GType1NameRow& b) { return a.name < b.name; }
 
+// Every font reading starts from this table: it is sorted once.
+const std::vector<GType1NameRow>& SortedBuiltInRows() {
+    static const std::vector<GType1NameRow> rows = [] {
+        std::vector<GType1NameRow> built;
+        built.reserve(256);
+        for (int32_t code = 0; code < 256; ++code)
+            built.push_back({kBuiltInRows[code].name, kBuiltInRows[code].standardCode, code});
+        std::stable_sort(built.begin(), built.end(), ByName);
+        return built;
+    }();
+    return rows;
+}
+
 }  // namespace
 
-void GType1NameTable::Reset() {
-    rows_.clear();
-    rows_.reserve(256);
-    for (int32_t code = 0; code < 256; ++code)
-        rows_.push_back({kBuiltInRows[code].name, kBuiltInRows[code].standardCode, code});
-    Sort();
+void GType1NameTable::Reset() { rows_ = SortedBuiltInRows(); }
+
+const char* GType1NameTable::BuiltInName(int32_t toolkitCode) {
+    return toolkitCode >= 0 && toolkitCode < 256 ? kBuiltInRows[toolkitCode].name : "";
 }
 
 void GType1NameTable::ClearNames() {
@@ -300,9 +311,8 @@ void GType1NameTable::Sort() { std::stable_sort(rows_.begin(), rows_.end(), ByNa
 
 int32_t GType1NameTable::Find(const std::string& name) const {
     if (name.empty()) return -1;
-    GType1NameRow key;
-    key.name = name;
-    const auto found = std::lower_bound(rows_.begin(), rows_.end(), key, ByName);
+    const auto found = std::lower_bound(rows_.begin(), rows_.end(), name,
+                                        [](const GType1NameRow& row, const std::string& key) { return row.name < key; });
     return found != rows_.end() && found->name == name ? found->toolkitCode : -1;
 }
 

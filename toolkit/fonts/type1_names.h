@@ -31,6 +31,8 @@ public:
     int32_t CodeForStandard(int32_t standardCode) const;
     // The name given to a toolkit code (empty when it has none).
     std::string NameOf(int32_t toolkitCode) const;
+    // The built-in table's name of a toolkit code, without making a table.
+    static const char* BuiltInName(int32_t toolkitCode);
 
 private:
     std::vector<GType1NameRow> rows_;

@@ -348,7 +348,7 @@ bool GType1Reader::TakeBinary(int32_t length, Entry& entry) {
     entry.offset = static_cast<uint32_t>(start);
     entry.length = static_cast<uint32_t>(length);
     entry.present = true;
-    GType1Decrypt(data_.data() + start, static_cast<size_t>(length), kType1CharStringKey);
+    entry.decrypted = false;
     pos_ = start + static_cast<size_t>(length);
     return true;
 }

@@ -2,7 +2,8 @@
 // The reader behind GFontType1: the unwrapped font program, its tokenizer,
 // the dictionary pass that takes names, metrics, the encoding, Subrs and
 // CharStrings, and the charstring interpreter that turns the charstrings
-// into glyph paths. One reader lives for one reading of one font.
+// into glyph paths. One reader serves one reading of one font; the font
+// keeps it until every glyph has been built.
 
 #include <cstdint>
 #include <string>
@@ -28,8 +29,13 @@ public:
 
     // The dictionary pass; false on a malformed program.
     bool ReadDictionary();
-    // Builds every glyph with a charstring; false without CharStrings.
-    bool BuildGlyphs();
+    // Marks the glyphs that have a charstring; false without CharStrings.
+    bool MarkGlyphs();
+    // Builds the glyphs not built yet, in code order, up to and including
+    // code: the interpreter's state carries from one glyph to the next, so
+    // glyphs are always built in the same order, however they are asked for.
+    void BuildGlyphsThrough(int code);
+    bool AllGlyphsBuilt() const { return nextCode_ > 255; }
     bool DictionaryHasHeights() const { return ascender_ != 0 && descender_ != 0; }
     int32_t XHeight() const { return xHeight_; }
     int32_t Ascender() const { return ascender_; }
@@ -42,10 +48,12 @@ public:
     const std::string& Text() const { return text_; }
 
 private:
+    // A charstring or subroutine, decrypted when first run.
     struct Entry {
         uint32_t offset = 0;
         uint32_t length = 0;
         bool present = false;
+        bool decrypted = false;
     };
 
     bool NextNumber(double& value);
@@ -55,13 +63,13 @@ private:
     bool ReadSubrs();
     bool ReadCharStrings();
     bool ReadKerning();
-    // After "RD": the entry's bytes start behind the single space; false
-    // when they do not fit the data.
+    // After "RD": the entry's bytes start behind the single space, left
+    // encrypted until the entry is run; false when they do not fit the data.
     bool TakeBinary(int32_t length, Entry& entry);
     void SkipTo(size_t position) { pos_ = position; }
 
     // ---- charstrings ----
-    void Interpret(const Entry& entry, GType1Glyph& glyph, int depth);
+    void Interpret(Entry& entry, GType1Glyph& glyph, int depth);
     void Command(int op, GType1Glyph& glyph, int depth);
     void MoveBy(float dx, float dy, GType1Glyph& glyph);
     void SetWidth(float sbx, float sby, float wx, GType1Glyph& glyph);
@@ -83,6 +91,7 @@ private:
     std::string notice_;
     std::vector<Entry> subrs_;
     std::vector<Entry> charStrings_;
+    int nextCode_ = 32;  // the first glyph not built yet
 
     // Interpreter state; the width and open-subpath flags carry over from
     // one glyph to the next as the charstrings leave them.

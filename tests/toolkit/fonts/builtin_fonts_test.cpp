@@ -1,7 +1,8 @@
 // The two fonts built into the program: found by name through the start-up
 // registration, each record's checksum is the toolkit CRC of its bytes,
 // every glyph of the Type 1 font agrees with the source font's own metrics
-// file, and text in both fonts matches a picture kept beside the test.
+// file, and text in both fonts matches a picture kept beside the test, and
+// draws the same again after the fonts are shut down and started again.
 //
 // data/builtin_fonts_text.png was written once from this test's own output
 // (builtin_fonts_text_actual.png in the build folder) after it had been
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -23,6 +27,7 @@
 #include "toolkit/fonts/font_bitmap.h"
 #include "toolkit/fonts/font_cache.h"
 #include "toolkit/fonts/type1_font.h"
+#include "toolkit/foundation/file_ref.h"
 #include "toolkit/foundation/resource_format.h"
 #include "toolkit/foundation/stream.h"
 
@@ -152,6 +157,75 @@ TEST_F(BuiltInFonts, TextMatchesTheKeptPicture) {
         ++differing;
     }
     EXPECT_EQ(differing, 0) << "first at x " << first % kWidth << ", y " << first / kWidth;
+}
+
+// The drawing test's lines, in the start-up fonts, into a fresh image.
+std::vector<uint8_t> DrawLines(const GStartupFonts& ids) {
+    GRP<GImage> image = GImage::CreateBlank(200, 60, kPixelFormatARGB);
+    GRP<GPort> port = GPort::CreateForImage(image);
+    port->Clear(GRGB(255, 255, 255, 255));
+    port->GIText::SetAlignment(kAlignTopLeft);
+    port->GIText::SetColor(GRGB(255, 0, 0, 0));
+    port->GIText::SetFont(ids.bitmap);
+    port->GIText::SetSize(11);
+    port->DrawText({2, 2, 198, 20}, {0, 0}, "Gain -12 dB, Softknee");
+    port->GIText::SetFont(ids.type1);
+    port->GIText::SetSize(16);
+    port->DrawText({2, 22, 198, 58}, {0, 0}, "Choice: One {Two} Three?");
+    return golden_png::ToRGBA(*image);
+}
+
+TEST_F(BuiltInFonts, RestartedFontsDrawTheSameAndLeaveNothingBehind) {
+    const std::vector<uint8_t> first = DrawLines(ids);
+    GRP<GFont> type1 = GFontCache::Instance()->Find(ids.type1);
+    ASSERT_TRUE(type1);
+    GFont::ShutdownFonts();
+    EXPECT_FALSE(GFontCache::Exists());
+    EXPECT_EQ(type1->GetRefCount(), 1);  // ours only: the cache let go
+    type1.Reset();
+
+    GRegisterBuiltInFonts();
+    GStartupFonts again;
+    ASSERT_TRUE(GRegisterStartupFonts(again));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(again.system[i], ids.system[i]);
+    EXPECT_EQ(again.bitmap, ids.bitmap);
+    EXPECT_EQ(again.type1, ids.type1);
+    EXPECT_EQ(DrawLines(again), first);
+}
+
+// Glyph paths are built on demand, in code order whatever order they are
+// asked for in, since the charstring interpreter's state carries from one
+// glyph to the next. Against the same record read from a file, with every
+// glyph built at once before any is looked at.
+TEST_F(BuiltInFonts, TypeOneGlyphsAreTheSameInWhateverOrderTheyAreAskedFor) {
+    auto* lazy = static_cast<GFontType1*>(GFontCache::Instance()->Find(ids.type1).Get());
+    ASSERT_NE(lazy, nullptr);
+    const GResFormat& record = GBuiltInType1Font();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("toolkit-builtin-type1-" + std::to_string(::getpid()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(record.GetData()), static_cast<std::streamsize>(record.GetLength()));
+    GFontType1 eager;
+    const bool loaded = eager.LoadFromFile(GFileRef(file));
+    std::filesystem::remove(file);
+    ASSERT_TRUE(loaded);
+    eager.GetGlyph(255);
+
+    std::vector<int> order;
+    for (unsigned char c : std::string("x~ A\xe9!z")) order.push_back(c);
+    for (int code = 255; code >= 32; --code) order.push_back(code);
+    for (int code : order) {
+        const GType1Glyph& a = *lazy->GetGlyph(code);
+        const GType1Glyph& b = *eager.GetGlyph(code);
+        EXPECT_EQ(lazy->HasGlyph(code), eager.HasGlyph(code)) << code;
+        EXPECT_EQ(a.GetName(), b.GetName()) << code;
+        EXPECT_EQ(a.Contours(), b.Contours()) << code;
+        EXPECT_EQ(a.leftEdge, b.leftEdge) << code;
+        EXPECT_EQ(a.advanceEnd, b.advanceEnd) << code;
+    }
+    EXPECT_EQ(lazy->GetLineHeight(), eager.GetLineHeight());
+    EXPECT_EQ(lazy->GetMetrics().xHeight, eager.GetMetrics().xHeight);
+    EXPECT_EQ(lazy->GetMetrics().descenderLine, eager.GetMetrics().descenderLine);
 }
 
 }  // namespace

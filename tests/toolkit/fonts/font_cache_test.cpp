@@ -1,5 +1,5 @@
-// The font cache: identifiers, finding fonts again, system fonts and the
-// start-up fonts.
+// The font cache: identifiers, finding fonts again, system fonts, the
+// start-up fonts and the walk of the font folders behind them.
 
 #include <gtest/gtest.h>
 
@@ -133,6 +133,37 @@ TEST_F(FontCache, StartUpRegistersTheSystemFontThriceAndTheResourceFonts) {
     EXPECT_EQ(fonts.type1, 0);  // no such resource here
     EXPECT_EQ(gDefaultText.GetTextFont(), 1);
     GMain::Instance()->Stop();
+    arial = nullptr;  // the record goes with this test; the look-up stays installed
+}
+
+// Walking the font folders is the slow part of starting the fonts: one walk
+// serves every start after it, and only a name not found walks them again.
+TEST_F(FontCache, FontFoldersAreWalkedOnceUntilANameIsNotFound) {
+    std::ofstream(folder / "type1" / "NimbusSans-Regular.t1") << "x";
+    // The start-up system fonts' family after a fresh start of the fonts.
+    auto startUpFamily = [] {
+        GFont::ShutdownFonts();
+        GStartupFonts fonts;
+        EXPECT_TRUE(GRegisterStartupFonts(fonts));
+        for (long id : fonts.system) EXPECT_TRUE(GFont::FindById(id)) << id;
+        return GFont::FindById(fonts.system[2])->GetOSHandle();
+    };
+    EXPECT_EQ(startUpFamily(), 1);  // NimbusSans-Regular before TestSans
+
+    // A font arrives that sorts first: a new walk would number the system
+    // family 2. Restarts keep what the first walk found.
+    std::ofstream(folder / "type1" / "Aardvark.pfb") << "x";
+    EXPECT_EQ(startUpFamily(), 1);
+    EXPECT_EQ(startUpFamily(), 1);
+    EXPECT_EQ(platform::carbon::fontNumber("TestSans"), 2);
+    EXPECT_EQ(platform::carbon::fontFile(1), folder / "type1" / "NimbusSans-Regular.t1");
+
+    // Asked for by name, the new font is found by a new walk, whose numbers
+    // every look-up then uses.
+    EXPECT_EQ(platform::carbon::fontNumber("aardvark"), 1);
+    EXPECT_EQ(startUpFamily(), 2);
+    EXPECT_EQ(platform::carbon::fontFile(3), folder / "type1" / "TestSans.pfb");
+    EXPECT_EQ(platform::carbon::fontNumber("NoSuchFont"), 0);
 }
 
 }  // namespace

@@ -256,6 +256,30 @@ TEST(Type1Synthetic, SelfCallingSubroutineStops) {
     EXPECT_EQ(font.GetGlyph('A')->Contours().size(), 1u);
 }
 
+TEST(Type1Synthetic, GlyphsAskedForOutOfOrderKeepTheStateCarriedBetweenThem) {
+    // "A" never ends: its width stays set, so the hsbw of "B", the next
+    // glyph in code order, gives B no width of its own. "C" starts after
+    // B's endchar as usual.
+    std::vector<std::vector<int>> unended = Square(0, 600, 100);
+    unended.pop_back();
+    const std::string charStrings = CharString("A", unended) + CharString("B", Square(50, 900, 200)) +
+                                    CharString("C", Square(0, 500, 300));
+    const std::string program = Program("/Encoding StandardEncoding def", charStrings);
+    GFontType1 asked, inOrder;
+    Read(asked, program);
+    Read(inOrder, program);
+    inOrder.GetGlyph(255);  // every glyph, in code order, before any is looked at
+
+    EXPECT_EQ(asked.GetGlyph('B')->Advance(), 0);
+    EXPECT_EQ(asked.GetGlyph('C')->Advance(), 500);
+    EXPECT_EQ(asked.GetGlyph('A')->Advance(), 600);
+    for (int code : {'A', 'B', 'C'}) {
+        EXPECT_EQ(asked.GetGlyph(code)->Contours(), inOrder.GetGlyph(code)->Contours()) << char(code);
+        EXPECT_EQ(asked.GetGlyph(code)->leftEdge, inOrder.GetGlyph(code)->leftEdge) << char(code);
+        EXPECT_EQ(asked.GetGlyph(code)->advanceEnd, inOrder.GetGlyph(code)->advanceEnd) << char(code);
+    }
+}
+
 TEST(Type1Tokenizer, RadixNumbersStringsAndKeywords) {
     GFontType1 font;
     const std::string text = "8#17 16#1F -2.5e1 (a (b) c) /RD -| |- foo % comment\n/Name";
