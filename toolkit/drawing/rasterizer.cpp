@@ -174,26 +174,29 @@ private:
     // A steep edge puts its cells into one pixel several sub-scanlines in a
     // row; such runs are added up before they are stored.
     void Accumulate(const GRasterBox& box, const uint32_t* cells, uint32_t count) {
-        const uint32_t columns = box.Columns();
-        for (uint32_t i = 0; i < count;) {
-            const uint32_t pixel = cells[i] >> GRasterCell::kColumnShift;
-            const uint32_t row = GRasterCell::Row(cells[i]) - box.firstRow;
-            const uint32_t column = GRasterCell::Column(cells[i]) - box.firstColumn;
-            PixelSums add;
+        const uint32_t columns = box.Columns(), wordsPerRow = wordsPerRow_;
+        PixelSums* const sums = sums_.data();
+        uint64_t* const marks = marks_.data();
+        const uint32_t* const end = cells + count;
+        for (const uint32_t* cell = cells; cell != end;) {
+            const uint32_t pixel = *cell >> GRasterCell::kColumnShift;
+            int32_t winding = 0, down = 0, up = 0;
             // Masks instead of a branch on the direction: where the edges
             // of a stroke turn, the direction changes from cell to cell.
             do {
-                const int32_t rest = 255 - static_cast<int32_t>(GRasterCell::Position(cells[i]));
-                const int32_t downward = static_cast<int32_t>(cells[i] & 1u);
-                add.winding += 2 * downward - 1;
-                add.down += rest & -downward;
-                add.up -= rest & (downward - 1);
-            } while (++i < count && (cells[i] >> GRasterCell::kColumnShift) == pixel);
-            PixelSums& sums = sums_[size_t{row} * columns + column];
-            sums.winding += add.winding;
-            sums.down += add.down;
-            sums.up += add.up;
-            marks_[size_t{row} * wordsPerRow_ + column / 64] |= uint64_t{1} << (column % 64);
+                const int32_t rest = 255 - static_cast<int32_t>(GRasterCell::Position(*cell));
+                const int32_t downward = static_cast<int32_t>(*cell & 1u);
+                winding += 2 * downward - 1;
+                down += rest & -downward;
+                up -= rest & (downward - 1);
+            } while (++cell != end && (*cell >> GRasterCell::kColumnShift) == pixel);
+            const uint32_t row = (pixel >> (GRasterCell::kRowShift - GRasterCell::kColumnShift)) - box.firstRow;
+            const uint32_t column = (pixel & GRasterCell::kMaxColumn) - box.firstColumn;
+            PixelSums& pixelSums = sums[size_t{row} * columns + column];
+            pixelSums.winding += winding;
+            pixelSums.down += down;
+            pixelSums.up += up;
+            marks[size_t{row} * wordsPerRow + column / 64] |= uint64_t{1} << (column % 64);
         }
     }
 
@@ -286,20 +289,24 @@ void RadixSort(uint32_t* values, uint32_t* scratch, uint32_t count) {
     if (from != values) std::copy(from, from + count, values);
 }
 
-GRasterizer::GRasterizer() : minX_(kLargestFloat), minY_(kLargestFloat), maxX_(-kLargestFloat), maxY_(-kLargestFloat) {
+GRasterizer::GRasterizer() {
+    ResetBounds();
     if (GAllocateRasterBuffer(GRasterCell::kBufferBytes)) {
         first_ = cursor_ = BufferCells();
         limit_ = first_ + GRasterCell::kMaxCells;
     }
 }
 
+void GRasterizer::ResetBounds() {
+    std::fill(std::begin(least_), std::end(least_), kLargestFloat);
+    std::fill(std::begin(most_), std::end(most_), -kLargestFloat);
+}
+
 bool GRasterizer::Reset() {
     if (!GHaveRasterBuffer()) return false;
     first_ = cursor_ = BufferCells();
     limit_ = first_ + GRasterCell::kMaxCells;
-    minX_ = minY_ = kLargestFloat;
-    maxX_ = maxY_ = -kLargestFloat;
-    box_ = GRasterBox{};
+    ResetBounds();
     rowLimit_ = GRasterCell::kMaxRow + 1;
     return true;
 }
@@ -313,10 +320,11 @@ bool GRasterizer::Begin(GDrawable* drawable) {
 void GRasterizer::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2) {
     if (p1 == p2 || !cursor_) return;
     if (!std::isfinite(p1.x) || !std::isfinite(p1.y) || !std::isfinite(p2.x) || !std::isfinite(p2.y)) return;
-    minY_ = std::min(minY_, p1.y);
-    maxY_ = std::max(maxY_, p2.y);
-    minX_ = std::min(minX_, p1.x);
-    maxX_ = std::max(maxX_, p2.x);
+    const float ends[4] = {p1.x, p1.y, p2.x, p2.y};
+    for (int i = 0; i < 4; ++i) {
+        least_[i] = std::min(least_[i], ends[i]);
+        most_[i] = std::max(most_[i], ends[i]);
+    }
 
     const bool downward = p2.y > p1.y;
     const GGeoPoint<float>& upper = downward ? p1 : p2;
@@ -353,7 +361,6 @@ void GRasterizer::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
     const int64_t room = limit_ - cursor_;
     const int64_t last = std::min(end, s + room);
     if (last <= s) return;
-    uint32_t* const firstCell = cursor_;
     if (std::min(x, lowerX) >= 0 && std::max(x, lowerX) <= kLargestFixedX) {
         cursor_ = EmitCellsInRange({x, step * whole, step, error, rest, dy}, s, last, downward, cursor_);
     } else {
@@ -367,17 +374,34 @@ void GRasterizer::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
             }
         }
     }
-    // x moves one way only, so the first and last cells bound the edge's.
-    box_.AddEdge(*firstCell, cursor_[-1]);
+}
+
+// Rounding down and the clamps that make cells keep the order of values,
+// and every cell of an edge lies between the rows and columns of its ends.
+GRasterBox GRasterizer::CellBox() const {
+    GRasterBox box;
+    if (cursor_ == first_) return box;
+    auto row = [](float y) {
+        return static_cast<uint32_t>(std::clamp<int64_t>(Fixed(y, 8) >> 3, 0, GRasterCell::kMaxRow));
+    };
+    auto column = [](float x) {
+        return static_cast<uint32_t>(std::clamp<int64_t>(Fixed(x, 256), 0, kLargestFixedX) >> 8);
+    };
+    box.firstRow = row(std::min(least_[1], least_[3]));
+    box.lastRow = row(std::max(most_[1], most_[3]));
+    box.firstColumn = column(std::min(least_[0], least_[2]));
+    box.lastColumn = column(std::max(most_[0], most_[2]));
+    return box;
 }
 
 uint32_t GRasterizer::SortAndSweep(GCoveragePainter painter, void* user) {
     if (!first_ || !GHaveRasterBuffer()) return 0;
     const uint32_t count = GetCellCount();
     PixelSweep& small = SmallBoxSweep();
-    if (small.Fits(box_)) {
+    const GRasterBox box = CellBox();
+    if (small.Fits(box)) {
         CoverageRuns runs(*this, painter, user);
-        small.Run(box_, first_, count, runs);
+        small.Run(box, first_, count, runs);
         return count;
     }
     RadixSort(first_, limit_, count);

@@ -32,7 +32,8 @@ inline uint32_t Position(uint32_t cell) { return (cell >> 1) & 0xFF; }
 inline bool Downward(uint32_t cell) { return (cell & 1) != 0; }
 }  // namespace GRasterCell
 
-// The rows and columns the cells of a drawing fall in, both ends included.
+// Rows and columns that the cells of a drawing fall within, both ends
+// included.
 struct GRasterBox {
     uint32_t firstRow = GRasterCell::kMaxRow, lastRow = 0;
     uint32_t firstColumn = GRasterCell::kMaxColumn, lastColumn = 0;
@@ -40,21 +41,6 @@ struct GRasterBox {
     bool IsEmpty() const { return firstRow > lastRow; }
     uint32_t Rows() const { return IsEmpty() ? 0 : lastRow - firstRow + 1; }
     uint32_t Columns() const { return IsEmpty() ? 0 : lastColumn - firstColumn + 1; }
-    void Add(uint32_t cell) {
-        firstRow = std::min(firstRow, GRasterCell::Row(cell));
-        lastRow = std::max(lastRow, GRasterCell::Row(cell));
-        firstColumn = std::min(firstColumn, GRasterCell::Column(cell));
-        lastColumn = std::max(lastColumn, GRasterCell::Column(cell));
-    }
-    // The first and last cells of one edge: its rows only grow from the
-    // first to the last, its columns run one way, either way.
-    void AddEdge(uint32_t first, uint32_t last) {
-        firstRow = std::min(firstRow, GRasterCell::Row(first));
-        lastRow = std::max(lastRow, GRasterCell::Row(last));
-        const uint32_t a = GRasterCell::Column(first), b = GRasterCell::Column(last);
-        firstColumn = std::min(firstColumn, std::min(a, b));
-        lastColumn = std::max(lastColumn, std::max(a, b));
-    }
 };
 
 // The shared cell buffer: allocated with at least 8,000,000 bytes by the
@@ -98,21 +84,31 @@ public:
 
     uint32_t GetCellCount() const { return static_cast<uint32_t>(cursor_ - first_); }
     const uint32_t* GetCells() const { return first_; }
-    float GetMinX() const { return minX_; }
-    float GetMinY() const { return minY_; }
-    float GetMaxX() const { return maxX_; }
-    float GetMaxY() const { return maxY_; }
+    // The top left of the first ends of the edges fed and the bottom right
+    // of their second ends (for an outline, which visits each point as
+    // both, the bounds of its points).
+    float GetMinX() const { return least_[0]; }
+    float GetMinY() const { return least_[1]; }
+    float GetMaxX() const { return most_[2]; }
+    float GetMaxY() const { return most_[3]; }
     GDrawable* GetDrawable() const { return drawable_; }
 
 private:
     void Sweep(GCoveragePainter painter, void* user);
+    // Rows and columns that hold every cell stored, from the ends of the
+    // edges fed (those that stored none may widen it).
+    GRasterBox CellBox() const;
+    void ResetBounds();
     void Render(GDrawable* drawable, bool fill);
 
     uint32_t* cursor_ = nullptr;
     uint32_t* first_ = nullptr;
     uint32_t* limit_ = nullptr;
-    float minX_, minY_, maxX_, maxY_;
-    GRasterBox box_;
+    // The least and the most x and y of the first ends and of the second
+    // ends of the edges fed, in that order: four lanes of one vector
+    // minimum and maximum an edge.
+    float least_[4];
+    float most_[4];
     uint32_t rowLimit_ = GRasterCell::kMaxRow + 1;
     GDrawable* drawable_ = nullptr;
 };

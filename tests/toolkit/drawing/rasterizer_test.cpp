@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "tests/toolkit/drawing/recording_port.h"
+#include "tests/toolkit/drawing/reference_coverage.h"
 #include "toolkit/drawing/drawable.h"
 #include "toolkit/drawing/rasterizer.h"
 
 namespace {
 
-using Coverage = std::map<std::pair<long, long>, int>;
-using PointF = GGeoPoint<float>;
+using raster_test::Coverage;
+using raster_test::Edge;
+using raster_test::PointF;
+using raster_test::ReferenceCoverage;
 
 void Collect(GRasterizer&, void* user, long x, long y, long count, int coverage) {
     auto& out = *static_cast<Coverage*>(user);
@@ -24,14 +27,16 @@ void Collect(GRasterizer&, void* user, long x, long y, long count, int coverage)
     }
 }
 
-Coverage Rasterise(const std::vector<PointF>& outline) {
+Coverage Rasterise(const std::vector<Edge>& edges) {
     GRasterizer r;
     EXPECT_TRUE(r.Reset());
-    for (size_t i = 0; i < outline.size(); ++i) r.AddEdge(outline[i], outline[(i + 1) % outline.size()]);
+    for (const auto& [p, q] : edges) r.AddEdge(p, q);
     Coverage out;
     r.SortAndSweep(Collect, &out);
     return out;
 }
+
+Coverage Rasterise(const std::vector<PointF>& outline) { return Rasterise(raster_test::EdgesOf(outline)); }
 
 std::vector<PointF> Box(float x0, float y0, float x1, float y1, bool clockwise) {
     std::vector<PointF> box{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -171,56 +176,6 @@ TEST(Rasterizer, SmallAndSpreadDrawingsSweepAlike) {
     EXPECT_GT(farAlone.size(), 20u);
 }
 
-// The rasteriser's rule written out plainly: an edge crosses sub-scanline
-// r (1/8 pixel) at x = upper x + ceil(k dx / dy) toward the lower end (1/256
-// pixel, k sub-scanlines below its top), held inside the columns cells can
-// name; each pixel adds up its crossings, a downward one weighing the part
-// of the pixel right of it, and is painted with 32 per unit of winding left
-// of it plus 32/255 of each direction's weights; the pixels between two that
-// hold crossings get 32 per unit of winding, none before the first or after
-// the last of a row.
-Coverage ReferenceCoverage(const std::vector<PointF>& outline) {
-    struct Sums {
-        long winding = 0, down = 0, up = 0;
-    };
-    std::map<std::pair<long, long>, Sums> pixels;  // (row, column)
-    auto fixed = [](float v, float scale) {
-        return static_cast<int64_t>(std::floor(std::clamp(v, -1048576.0f, 1048576.0f) * scale));
-    };
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const PointF p = outline[i], q = outline[(i + 1) % outline.size()];
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y)) continue;
-        const bool downward = q.y > p.y;
-        const PointF upper = downward ? p : q, lower = downward ? q : p;
-        const int64_t s = fixed(upper.y, 8), e = fixed(lower.y, 8);
-        const int64_t x0 = fixed(upper.x, 256), x1 = fixed(lower.x, 256);
-        const int64_t dx = std::llabs(x1 - x0), dy = e - s;
-        for (int64_t r = std::max<int64_t>(s, 0); r < std::min<int64_t>(e, 2048 * 8); ++r) {
-            const int64_t k = r - s, moved = (k * dx + dy - 1) / dy;
-            const int64_t x = std::clamp<int64_t>(x1 > x0 ? x0 + moved : x0 - moved, 0, 4095 * 256 + 255);
-            Sums& sums = pixels[{r / 8, x / 256}];
-            const long weight = 255 - static_cast<long>(x % 256);
-            sums.winding += downward ? 1 : -1;
-            (downward ? sums.down : sums.up) += downward ? weight : -weight;
-        }
-    }
-    Coverage out;
-    auto paint = [&out](long x, long y, long c) {
-        if (c != 0) out[{x, y}] = static_cast<int>(std::min(std::labs(c), 255L));
-    };
-    long row = -1, column = 0, winding = 0;
-    for (const auto& [pixel, sums] : pixels) {
-        if (pixel.first != row) winding = 0;
-        else
-            for (long x = column + 1; x < pixel.second; ++x) paint(x, row, 32 * winding);
-        paint(pixel.second, pixel.first, 32 * winding + 32 * sums.down / 255 + 32 * sums.up / 255);
-        winding += sums.winding;
-        row = pixel.first;
-        column = pixel.second;
-    }
-    return out;
-}
-
 // Random polygons, some reaching past the top and left where cells are cut
 // and held, some crossing themselves, and some also drawn beside a shape far
 // away so that the large-box sweep paints them too.
@@ -246,6 +201,67 @@ TEST(Rasterizer, RandomPolygonsFollowThePlainRule) {
         const Coverage farAlone = ReferenceCoverage(far);
         expected.insert(farAlone.begin(), farAlone.end());
         EXPECT_EQ(together, expected);
+    }
+}
+
+// The outline of the stroke of p-q, width w, flat ends: the quad a stroke
+// of separate segments gives each segment.
+std::vector<PointF> StrokeQuad(PointF p, PointF q, float w) {
+    const float length = std::hypot(q.x - p.x, q.y - p.y);
+    const float ox = (p.y - q.y) / length * w / 2, oy = (q.x - p.x) / length * w / 2;
+    return {{p.x + ox, p.y + oy}, {q.x + ox, q.y + oy}, {q.x - ox, q.y - oy}, {p.x - ox, p.y - oy}};
+}
+
+std::vector<Edge> Join(const std::vector<std::vector<PointF>>& outlines) {
+    std::vector<Edge> edges;
+    for (const auto& outline : outlines)
+        for (const Edge& edge : raster_test::EdgesOf(outline)) edges.push_back(edge);
+    return edges;
+}
+
+// Shapes chosen for the ways cells are made and added up, each painted as
+// the plain rule paints it, alone (one sum per pixel of its box) and beside
+// a shape far away (sorted cells): strokes of curves, edges that cross few
+// or many columns per row, ends exactly on sub-scanlines and cell borders,
+// shapes inside one pixel, overlaps, shapes cut at every side of the cells'
+// range, and edges that form no closed outline or run end first.
+TEST(Rasterizer, ShapesFollowThePlainRule) {
+    std::vector<std::vector<PointF>> wave;
+    for (int i = 0; i < 40; ++i) {
+        const auto at = [](int k) { return PointF{3 + 0.58f * k, 20 + 15 * std::sin(k * 0.157f)}; };
+        wave.push_back(StrokeQuad(at(i), at(i + 1), 1));
+    }
+    const struct {
+        const char* name;
+        std::vector<Edge> edges;
+    } shapes[] = {
+        {"thin stroke", raster_test::EdgesOf(StrokeQuad({3.3f, 4.1f}, {40.7f, 19.9f}, 1))},
+        {"thick stroke", raster_test::EdgesOf(StrokeQuad({3.3f, 30.6f}, {40.7f, 4.2f}, 7))},
+        {"stroke of a wave, one quad a segment", Join(wave)},
+        {"nearly horizontal", raster_test::EdgesOf({{1.5f, 5.0f}, {70.2f, 5.02f}, {70.2f, 6.1f}, {1.5f, 6.0f}})},
+        {"nearly vertical", raster_test::EdgesOf({{10.0f, 1.2f}, {10.03f, 50.7f}, {11.4f, 50.7f}, {11.38f, 1.2f}})},
+        {"ends on sub-scanlines and cell borders",
+         Join({{{2, 3.125f}, {9.5f, 3.125f}, {9.5f, 7.875f}, {2, 7.875f}}, {{4, 4}, {12, 12}, {4, 12}}})},
+        {"inside one pixel", raster_test::EdgesOf({{5.1f, 5.2f}, {5.8f, 5.3f}, {5.4f, 5.9f}})},
+        {"around a pixel corner", raster_test::EdgesOf(Box(7.9f, 7.9f, 8.1f, 8.1f, true))},
+        {"overlapping, winding two", Join({Box(2, 2, 9.5f, 9.5f, true), Box(5.25f, 5.25f, 12, 12, true)})},
+        {"opposite windings", Join({Box(2, 2, 9.5f, 9.5f, true), Box(5.25f, 5.25f, 12, 12, false)})},
+        {"cut at the top and left", raster_test::EdgesOf({{-5.5f, -3.2f}, {6.3f, -1.1f}, {4.7f, 6.6f}, {-2.2f, 4.4f}})},
+        {"cut at the right", raster_test::EdgesOf({{4090.5f, 10}, {4100.2f, 12.3f}, {4093.1f, 17.7f}})},
+        {"cut at the bottom", raster_test::EdgesOf({{10, 2040.3f}, {15.6f, 2060}, {12.2f, 2071}})},
+        {"open edges, end first", {{{10, 30}, {1, 1}}, {{20, 1}, {29, 30}}, {{40, 9}, {33, 2}}}},
+    };
+    const std::vector<Edge> far = raster_test::EdgesOf({{3001.5f, 1500.2f}, {3011.25f, 1502.7f}, {3004.1f, 1509.6f}});
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        Coverage expected = ReferenceCoverage(shape.edges);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(Rasterise(shape.edges), expected);
+        std::vector<Edge> both = shape.edges;
+        both.insert(both.end(), far.begin(), far.end());
+        const Coverage farAlone = ReferenceCoverage(far);
+        expected.insert(farAlone.begin(), farAlone.end());
+        EXPECT_EQ(Rasterise(both), expected);
     }
 }
 
@@ -278,7 +294,7 @@ TEST(Rasterizer, RowLimitKeepsTheRowsAbove) {
         r.AddEdge(p, q);
     Coverage whole;
     r.SortAndSweep(Collect, &whole);
-    EXPECT_EQ(whole, ReferenceCoverage({{1, 1}, {1, 9}, {5, 9}}));
+    EXPECT_EQ(whole, ReferenceCoverage(std::vector<PointF>{{1, 1}, {1, 9}, {5, 9}}));
 }
 
 TEST(Rasterizer, RadixSortOrdersAsUnsigned) {

@@ -17,6 +17,7 @@
 #include "toolkit/drawing/geometry.h"
 
 class GStream;
+class GPathStroker;
 
 class GPath : public GDrawable {
 public:
@@ -206,6 +207,7 @@ private:
     bool VisitElement(Visitor& visitor, int32_t position);
 
     void FillAndStroke(GRasterizer& rasterizer);
+    void StrokeOnly(GPathStroker& stroker, GRasterizer& rasterizer);
     bool FillLeavesPortAlone() const;
     // False for a path with an element code that the drawing does not know.
     bool HasOnlyKnownElements() const;

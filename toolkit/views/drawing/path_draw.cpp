@@ -151,10 +151,15 @@ bool GPath::FillLeavesPortAlone() const {
 // A NaN width counts as a width.
 void GPath::FillAndStroke(GRasterizer& rasterizer) {
     const bool stroked = !(GetLineWidth() == 0);
+    const bool filled = IsFillOn() && !FillLeavesPortAlone();
     GPathStroker stroker(static_cast<const GILine&>(*this));
+    if (stroked && !filled) {
+        StrokeOnly(stroker, rasterizer);
+        return;
+    }
     if (stroked && !stroker.Start(*this)) return;
     int32_t fillSegments = 0;
-    if (IsFillOn() && !FillLeavesPortAlone()) {
+    if (filled) {
         if (!rasterizer.Begin(this)) return;
         FillEdges fill(*this);
         fillSegments = DrawElementsTo(&fill, true);
@@ -170,6 +175,14 @@ void GPath::FillAndStroke(GRasterizer& rasterizer) {
     const int32_t outlineEdges =
         stroker.ForEachOutlineEdge([&rasterizer](const Point& p, const Point& q) { rasterizer.AddEdge(p, q); });
     if (outlineEdges + fillSegments > 0) rasterizer.RenderLine(this);
+}
+
+// With no fill to paint first, the outline's edges go to the rasteriser as
+// the stroker makes them, and no outline is kept; a path the drawing cannot
+// walk still paints nothing, as its edges are never swept.
+void GPath::StrokeOnly(GPathStroker& stroker, GRasterizer& rasterizer) {
+    if (!rasterizer.Begin(this)) return;
+    if (stroker.StreamOutline(*this, rasterizer) > 0) rasterizer.RenderLine(this);
 }
 
 void GPath::AccumulateFill(GPort*) {

@@ -35,14 +35,40 @@ bool GPathStroker::Start(const GPath& path) {
     // A straight element gives each side at most three points (its two
     // ends and a mitre) and takes three words, so for paths of lines the
     // sides never grow while the outline is made; flattened curves may
-    // still grow them, by doubling.
+    // still grow them, by doubling. A stream keeps only side B.
     const size_t words = static_cast<size_t>(path.GetWordCount());
-    sideA_.reserve(words + 2);
     sideB_.reserve(words + 2);
-    outline_.reserve(2 * words + 4);
+    if (!stream_) {
+        sideA_.reserve(words + 2);
+        outline_.reserve(2 * words + 4);
+    }
     halfWidth_ = GetLineWidth() / 2;
     path.DrawElementsTo(this, true);
     return completed_;
+}
+
+int32_t GPathStroker::StreamOutline(const GPath& path, GRasterizer& edges) {
+    stream_ = &edges;
+    streamStartPending_ = true;
+    streamedEdges_ = 0;
+    const bool walked = Start(path);
+    stream_ = nullptr;
+    return walked ? streamedEdges_ : -1;
+}
+
+void GPathStroker::StreamElement(const OutlineElement& element) {
+    if (element.code == GPath::kMoveTo) {
+        if (streamStartPending_) streamStart_ = element.point;
+        streamStartPending_ = false;
+        streamCurrent_ = element.point;
+        return;
+    }
+    const bool closing = element.code != GPath::kLineTo;
+    const Point to = closing ? streamStart_ : element.point;
+    stream_->AddEdge(streamCurrent_, to);
+    ++streamedEdges_;
+    streamCurrent_ = to;
+    if (closing) streamStartPending_ = true;
 }
 
 GPath GPathStroker::GetOutline() const {
@@ -66,8 +92,12 @@ int32_t GPathStroker::DrawOutlineTo(GPath::ConstIterator& iterator) const {
 }
 
 void GPathStroker::FlushSides() {
-    outline_.insert(outline_.end(), sideA_.begin(), sideA_.end());
-    outline_.insert(outline_.end(), sideB_.rbegin(), sideB_.rend());
+    if (stream_) {
+        for (auto element = sideB_.rbegin(); element != sideB_.rend(); ++element) StreamElement(*element);
+    } else {
+        outline_.insert(outline_.end(), sideA_.begin(), sideA_.end());
+        outline_.insert(outline_.end(), sideB_.rbegin(), sideB_.rend());
+    }
     sideA_.clear();
     sideB_.clear();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "toolkit/drawing/attributes.h"
+#include "toolkit/drawing/rasterizer.h"
 #include "toolkit/views/drawing/line.h"
 #include "toolkit/views/drawing/path_iterator.h"
 
@@ -39,6 +40,11 @@ public:
     // iterator's calls for every edge; answers the number of edges.
     template <typename Edge>
     int32_t ForEachOutlineEdge(Edge&& edge) const;
+    // Makes the outline as Start does but keeps none of it: its edges go to
+    // the rasteriser as they are made, those that ForEachOutlineEdge would
+    // give and in its order. Answers their number, or -1 where Start would
+    // answer false (the edges handed so far then make no whole outline).
+    int32_t StreamOutline(const GPath& path, GRasterizer& edges);
 
     void Begin() override;
     void MoveTo(const Point& point) override;
@@ -65,7 +71,14 @@ private:
     // Side B is kept in reverse: what is "inserted at its front" is pushed
     // at its back, and it is read backwards.
     void PrependB(int32_t code, const Point& point) { sideB_.push_back({code, point}); }
-    void AppendA(int32_t code, const Point& point) { sideA_.push_back({code, point}); }
+    // Side A is read forwards, so a stream takes its elements at once.
+    void AppendA(int32_t code, const Point& point) {
+        if (stream_) StreamElement({code, point});
+        else sideA_.push_back({code, point});
+    }
+    // One element of the outline to the stream's rasteriser, as
+    // ForEachOutlineEdge turns it into an edge.
+    void StreamElement(const OutlineElement& element);
     // The outline takes side A and then side B; both are emptied.
     void FlushSides();
     void AddSeparateSegment(const GLine& start, const GLine& end);
@@ -75,6 +88,11 @@ private:
     void AddMiter(const GLine& start, const GLine& end);
 
     std::vector<OutlineElement> outline_;
+    // While streaming: the rasteriser and the walk of ForEachOutlineEdge.
+    GRasterizer* stream_ = nullptr;
+    Point streamStart_, streamCurrent_;
+    bool streamStartPending_ = true;
+    int32_t streamedEdges_ = 0;
     std::vector<OutlineElement> sideB_;
     std::vector<OutlineElement> sideA_;
     GLine firstStart_, firstEnd_;

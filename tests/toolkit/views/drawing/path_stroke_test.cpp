@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/toolkit/drawing/recording_port.h"
+#include "tests/toolkit/drawing/reference_coverage.h"
 #include "tests/toolkit/views/drawing/path_elements.h"
 #include "toolkit/drawing/port.h"
 #include "toolkit/images/image.h"
@@ -118,6 +119,12 @@ TEST(PathStroke, SubpathsWithoutLengthAddNoRing) {
                    {MoveTo(0, -2), LineTo(0, -2), LineTo(10, -2), LineTo(10, 2), LineTo(0, 2), Close()});
 }
 
+// A rasteriser that keeps the edges it is fed instead of their cells.
+struct EdgeRecorder : GRasterizer {
+    std::vector<std::pair<Point, Point>> edges;
+    void AddEdge(const Point& p, const Point& q) override { edges.push_back({p, q}); }
+};
+
 // The edges handed straight to a consumer are those an iterator walking the
 // outline segments, closing edges included, for separate quads, mitred
 // rings of a closed subpath and an open polyline after it.
@@ -143,6 +150,11 @@ TEST(PathStroke, OutlineEdgesMatchTheIteratorsSegments) {
         EXPECT_GT(handedCount, 0);
         EXPECT_EQ(handedCount, walkedCount);
         EXPECT_EQ(handed, walked);
+        // Streamed as they are made, the same edges in the same order.
+        EdgeRecorder streamed;
+        GPathStroker streamer(LineOf(1.5f, style));
+        EXPECT_EQ(streamer.StreamOutline(path, streamed), walkedCount);
+        EXPECT_EQ(streamed.edges, walked);
     }
 }
 
@@ -152,6 +164,8 @@ TEST(PathStroke, StartRefusesAPathWithAnUnknownElement) {
     const_cast<uint32_t*>(path.GetWords())[6] = 7;
     GPathStroker stroker(LineOf(2, 0));
     EXPECT_FALSE(stroker.Start(path));
+    EdgeRecorder edges;
+    EXPECT_EQ(stroker.StreamOutline(path, edges), -1);
 }
 
 // ---- Drawing into images ----
@@ -390,6 +404,44 @@ TEST(PathDrawing, AccumulatedFillsPaintTheirUnionOnce) {
     RecordingPort again(48, 40);
     second.PaintAccumulatedFill(&again);
     EXPECT_TRUE(again.pixels.empty());
+}
+
+// The LFO display's curve: 200 samples of a sine across 116 x 84, closed to
+// the middle line, stroked 1 pixel wide with no fill, as separate quads,
+// joined and mitred. The stroke's edges go straight to the rasteriser, and
+// every pixel gets the coverage the plain rule gives the outline the
+// stroker keeps, as the alpha of the opaque line colour.
+TEST(PathDrawing, TheLfoCurveStrokeFollowsThePlainRule) {
+    GPath curve;
+    for (int i = 0; i < 200; ++i) {
+        const Point p{static_cast<float>(i * 0.005 * 116),
+                      static_cast<float>((0.5 - 0.45 * std::sin(2 * 3.14159265358979 * i / 200)) * 84)};
+        if (i == 0) curve.AddMoveTo(p);
+        else curve.AddLineTo(p);
+    }
+    curve.AddLineTo(static_cast<float>(199 * 0.005 * 116), 42);
+    curve.AddLineTo(0, 42);
+    curve.ClosePath();
+    for (long style : {0x110L, 0L, 0x40L}) {
+        SCOPED_TRACE(style);
+        Stroke(curve, 1, style);
+        GPathStroker kept(LineOf(1, style));
+        ASSERT_TRUE(kept.Start(curve));
+        std::vector<raster_test::Edge> outline;
+        kept.ForEachOutlineEdge([&outline](const Point& p, const Point& q) { outline.push_back({p, q}); });
+        const raster_test::Coverage expected = raster_test::ReferenceCoverage(outline);
+        ASSERT_GT(expected.size(), 300u);
+
+        RecordingPort port(116, 84);
+        ASSERT_TRUE(curve.DrawInPort(&port));
+        raster_test::Coverage drawn;
+        for (const PutPixel& p : port.pixels) {
+            EXPECT_TRUE(p.line);
+            EXPECT_EQ(drawn.count({p.x, p.y}), 0u) << p.x << "," << p.y;
+            drawn[{p.x, p.y}] = p.colour.a;
+        }
+        EXPECT_EQ(drawn, expected);
+    }
 }
 
 }  // namespace
