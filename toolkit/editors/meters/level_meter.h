@@ -144,6 +144,8 @@ public:
 
 protected:
     void TrackMouse(const GHotSpot& hotSpot, bool inside, bool wasInside) override;
+    // A level asks for the meter's redraw after its value or holds moved.
+    virtual void RedrawLevels() { Invalidate(); }
 
     const std::vector<std::unique_ptr<GLevel>>& Levels() const { return levels_; }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "toolkit/drawing/port.h"
+#include "toolkit/drawing/port_image_in_clip.h"
 #include "toolkit/editors/meters/level_meter_level.h"
 #include "toolkit/images/image_opacity.h"
 #include "toolkit/views/core/root_view.h"
@@ -95,6 +96,7 @@ void GLevelMeterBar::CaptureBackground() {
         root->RenderViews(&port, &frame, this, false);
     }
     background_->SetPosition(0, 0);
+    ++backgroundCaptures_;
     backgroundOpaque_ = GImageIsOpaque(*background_);
 }
 
@@ -102,11 +104,17 @@ void GLevelMeterBar::SetActive(bool active) {
     // The parent may have changed while the meter was away: what lies
     // behind it is captured again at the next drawing, when the views
     // around it are shown.
-    if (active) background_.Reset();
+    if (active) {
+        background_.Reset();
+        ForgetDrawing();
+    }
 }
 
 void GLevelMeterBar::HandleVisibilityChanged(bool shown) {
-    if (shown) background_.Reset();
+    if (shown) {
+        background_.Reset();
+        ForgetDrawing();
+    }
 }
 
 bool GLevelMeterBar::PrepareImages() {
@@ -141,7 +149,8 @@ void GLevelMeterBar::PutBackground(GPort* port) {
     // darken with every tick.
     const GMode blend = background_->GetFillMode();
     background_->SetFillMode(GMode(kModeSrc, 255));
-    port->DrawImage(background_.Get(), 0, 0, 0, 0, background_->GetWidth(), background_->GetHeight());
+    // Only inside the clip: outside it lie pixels that are not drawn again.
+    GDrawImageInClip(port, background_.Get());
     background_->SetFillMode(blend);
 }
 
@@ -165,9 +174,7 @@ void GLevelMeterBar::DrawLevels(GPort* port, float crossShrink) {
     }
 }
 
-void GLevelMeterBar::FinishWork(GPort* port) {
-    port->DrawImage(work_.Get(), 0, 0, 0, 0, work_->GetWidth(), work_->GetHeight());
-}
+void GLevelMeterBar::FinishWork(GPort* port) { GDrawImageInClip(port, work_.Get()); }
 
 // Levels drawn over an opaque background leave the work image opaque, and
 // an opaque image put over the port in the Normal mode replaces what is
@@ -210,9 +217,13 @@ bool GLevelMeterBar::DrawStraight(GPort* port, bool backgroundInPort) {
 void GLevelMeterBar::Draw(GPort* port) {
     if (!port) return;
     // Taken whatever happens, so that it never outlives this drawing.
-    const bool backgroundInPort = std::exchange(restoredInto_, nullptr) == port;
+    const bool backgroundInPort = TakeRestored(port);
     GPortSaver saver(port);
-    if (!PrepareImages()) return;
+    if (!PrepareImages()) {
+        ForgetDrawing();
+        return;
+    }
+    NoteDrawing(port, backgroundInPort);
     if (DrawStraight(port, backgroundInPort)) return;
     // A bar one pixel short of the cross extent leaves a gap to the edge.
     if (GPort* work = BeginWork()) DrawLevels(work, 1.0f);

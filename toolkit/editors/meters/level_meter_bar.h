@@ -10,9 +10,17 @@
 // the bars there and puts the result into the port in one step, so a
 // falling hold never makes the parent redraw. The background is captured
 // afresh whenever the meter is activated again, so that a meter shown again
-// over a changed parent shows the new picture. Main thread only.
+// over a changed parent shows the new picture.
+//
+// The meter remembers what its last complete drawing showed. While nothing
+// but the holds moved since, a redraw request invalidates only the bands
+// of rows (or columns) around the old and new ends of the bars and the old
+// and new markers: drawn clipped to them, the meter leaves the pixels a
+// full redraw would. Main thread only.
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "toolkit/editors/meters/level_meter.h"
 #include "toolkit/images/image.h"
@@ -89,7 +97,45 @@ protected:
     void FinishWork(GPort* port);
     GPort* GetWorkPort() const { return workPort_.Get(); }
 
+    // Whether moving a hold changes only the pixels near its old and new
+    // places; a meter that draws more than its levels answers false and is
+    // redrawn whole on every request.
+    virtual bool DrawsOnlyItsLevels() const { return true; }
+    // The picture the levels reveal, part of what a drawing depends on.
+    virtual const GImage* LevelPicture() const { return nullptr; }
+    void RedrawLevels() override;
+    // Whether the root put the kept background into this port right before
+    // this drawing; answered once per drawing.
+    bool TakeRestored(const GPort* port) { return std::exchange(restoredInto_, nullptr) == port; }
+    // Called by a drawing into the port once the images are prepared. Only
+    // a drawing over the background the root restored in the screen image
+    // is known to be what the screen shows: it is remembered when the
+    // port's clip takes in every pixel that changed since the last
+    // remembered drawing. Any other drawing forgets, so that the next
+    // request redraws the whole meter.
+    void NoteDrawing(const GPort* port, bool overRestored);
+    void ForgetDrawing() { drawnValid_ = false; }
+
 private:
+    // What one level's drawing depended on.
+    struct TDrawnLevel {
+        float hold = 0.0f;
+        float hold2 = 0.0f;
+        GRGB colours[4];
+        float hold2Width = 0.0f;
+        uint8_t highlight = 0;
+        bool visible = false;
+        bool showHold = false;
+        bool showHold2 = false;
+    };
+    // Everything but the holds is as it was at the remembered drawing.
+    bool SameSettingsAsDrawn() const;
+    // In view coordinates, whole pixels; empty when no hold moved.
+    Rect ChangedBand() const;
+    // The span along the meter's axis around two positions of a level end.
+    void AddBand(float& lo, float& hi, float oldNorm, float newNorm, float reach) const;
+    void RememberDrawing();
+
     // Draws the background and the levels straight into the port when that
     // gives the work image's pixels; false when the work image is needed.
     bool CanDrawStraight(GPort* port) const;
@@ -114,4 +160,16 @@ private:
     GRP<GPort> workPort_;
     uint32_t orientation_;
     uint32_t direction_ = 0;
+    // Counts the captures, so that a drawing knows its background is new.
+    uint64_t backgroundCaptures_ = 0;
+
+    // The remembered drawing; kept with its capacity, so a tick allocates nothing.
+    bool drawnValid_ = false;
+    Rect drawnFrame_;
+    Rect drawnMeterRect_;
+    float drawnMin_ = 0.0f, drawnMax_ = 0.0f, drawnThreshold_ = 0.0f;
+    uint32_t drawnOrientation_ = 0, drawnDirection_ = 0;
+    uint64_t drawnCapture_ = 0;
+    const GImage* drawnPicture_ = nullptr;
+    std::vector<TDrawnLevel> drawnLevels_;
 };

@@ -18,4 +18,8 @@ public:
     GIFill fill;
     Rect fillRect;
     bool showFill = false;
+
+protected:
+    // The rectangle follows settings the owners write directly.
+    bool DrawsOnlyItsLevels() const override { return false; }
 };

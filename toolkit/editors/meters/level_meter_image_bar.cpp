@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "toolkit/drawing/port.h"
+#include "toolkit/drawing/port_image_in_clip.h"
 #include "toolkit/editors/meters/level_meter_level.h"
 
 GLevelMeterImageBar::GLevelMeterImageBar(GView* parent, const TInfo& info, long levelCount, long scaleMode,
@@ -23,7 +24,36 @@ GRP<GPort> GLevelMeterImageBar::PortOnto(const GRP<GImage>& target) {
 
 void GLevelMeterImageBar::CopyBar(const GRP<GImage>& bar, const GRP<GImage>& target, const Rect& r) {
     const long x = static_cast<long>(r.left), y = static_cast<long>(r.top);
-    bar->Blit(target, x, y, x, y, static_cast<long>(r.Width()), static_cast<long>(r.Height()));
+    GGeoRect<long> part(x, y, x + static_cast<long>(r.Width()), y + static_cast<long>(r.Height()));
+    if (target.Get() == GetWorkImage().Get() && !GGeoRect<long>::Intersect(part, part, workArea_)) return;
+    bar->Blit(target, part.left, part.top, part.left, part.top, part.Width(), part.Height());
+}
+
+// Only the part of the work image that reaches the port is made: a tick
+// that redraws a band leaves the rest of the meter as it is.
+bool GLevelMeterImageBar::BeginWorkArea(const GPort& port) {
+    const GRP<GImage>& work = GetWorkImage();
+    const GRP<GImage>& background = GetBackground();
+    workArea_ = GImageAreaInClip(port, work->GetWidth(), work->GetHeight());
+    if (workArea_.IsEmpty()) return false;
+    if (workArea_ == GGeoRect<long>(0, 0, work->GetWidth(), work->GetHeight())) {
+        work->Copy(*background);
+    } else {
+        const GMode blend = background->GetFillMode();
+        background->SetFillMode(GMode(kModeSrc, 255));
+        background->Blit(work, workArea_.left, workArea_.top, workArea_.left, workArea_.top, workArea_.Width(),
+                         workArea_.Height());
+        background->SetFillMode(blend);
+    }
+    GetWorkPort()->SetClipRect(Rect(float(workArea_.left), float(workArea_.top), float(workArea_.right),
+                                    float(workArea_.bottom)));
+    return true;
+}
+
+void GLevelMeterImageBar::EndWorkArea() {
+    const GRP<GImage>& work = GetWorkImage();
+    workArea_ = GGeoRect<long>(0, 0, work->GetWidth(), work->GetHeight());
+    GetWorkPort()->SetClipRect(Rect(0, 0, float(work->GetWidth()), float(work->GetHeight())));
 }
 
 void GLevelMeterImageBar::Highlight(const GRP<GImage>& target, const Rect& r, uint8_t h) {
@@ -82,10 +112,15 @@ void GLevelMeterImageBar::DrawImageVertical(const GRP<GImage>& target, GLevel* l
 
 void GLevelMeterImageBar::Draw(GPort* port) {
     if (!port) return;
+    const bool overRestored = TakeRestored(port);
     GPortSaver saver(port);
     // Unlike the plain bars, nothing at all is drawn without a work port.
-    if (!PrepareImages() || !GetWorkPort()) return;
-    GetWorkImage()->Copy(*GetBackground());
+    if (!PrepareImages() || !GetWorkPort()) {
+        ForgetDrawing();
+        return;
+    }
+    NoteDrawing(port, overRestored);
+    if (!BeginWorkArea(*port)) return;
     const Rect& meter = GetMeterRect();
     if (GLevel* first = GetLevelObject(0)) {
         if (IsVertical()) DrawImageVertical(GetWorkImage(), first, 0, meter.Width());
@@ -102,4 +137,5 @@ void GLevelMeterImageBar::Draw(GPort* port) {
         else DrawLevelHorizontal(work, GetLevelObject(i), 0, meter.Height());
     }
     FinishWork(port);
+    EndWorkArea();
 }

@@ -30,8 +30,16 @@ protected:
     // A port onto the target with its origin at the image's corner: the
     // work port while drawing, else a new one (null when none opens).
     GRP<GPort> PortOnto(const GRP<GImage>& target);
+    const GImage* LevelPicture() const override { return GetImage(kBarImage).Get(); }
 
 private:
+    // Sets the part of the work image a drawing makes, with the background
+    // copied in and the work port clipped to it; false when it is empty.
+    bool BeginWorkArea(const GPort& port);
+    void EndWorkArea();
     void CopyBar(const GRP<GImage>& bar, const GRP<GImage>& target, const Rect& r);
     void Highlight(const GRP<GImage>& target, const Rect& r, uint8_t h);
+
+    // In work-image pixels; outside a drawing, as large as any image.
+    GGeoRect<long> workArea_{0, 0, 1L << 30, 1L << 30};
 };

@@ -137,5 +137,5 @@ bool GLevelMeter::GLevel::Fall(bool active, float value, float hold, int32_t& el
 }
 
 void GLevelMeter::GLevel::RequestRedraw() {
-    if (meter_) meter_->Invalidate();
+    if (meter_) meter_->RedrawLevels();
 }

@@ -17,4 +17,8 @@ public:
     // Owners set both directly.
     GILine line;
     float lineValue = 0.0f;
+
+protected:
+    // The line follows settings the owners write directly.
+    bool DrawsOnlyItsLevels() const override { return false; }
 };

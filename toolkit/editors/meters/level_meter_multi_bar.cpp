@@ -9,6 +9,8 @@ GLevelMeterMultiBar::GLevelMeterMultiBar(GView* parent, const TInfo& info, long 
 
 void GLevelMeterMultiBar::Draw(GPort* port) {
     if (!port) return;
+    // Drawn whole over the work image, whatever the root put back.
+    TakeRestored(port);
     GPortSaver saver(port);
     if (!PrepareImages()) return;
     GetWorkImage()->Copy(*GetBackground());

@@ -17,6 +17,8 @@ public:
     void Draw(GPort* port) override;
 
 protected:
+    // Its slots and backdrop are not part of what a band redraw compares.
+    bool DrawsOnlyItsLevels() const override { return false; }
     // The bars in level order on the work port, in the meter rectangle.
     void DrawBars();
 };

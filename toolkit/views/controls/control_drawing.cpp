@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "toolkit/drawing/port.h"
+#include "toolkit/drawing/port_image_in_clip.h"
 #include "toolkit/images/image_opacity.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/core/root_view.h"
@@ -73,10 +74,11 @@ bool GControl::RestoreKeptBackground(GPort* port) {
         pressBackground_.Reset();
         return false;
     }
-    // Put in as they are, replacing what the port holds.
+    // Put in as they are, replacing what the port holds, and only inside
+    // the clip: the root may redraw just the dirty part of the control.
     const GMode blend = pressBackground_->GetFillMode();
     pressBackground_->SetFillMode(GMode(kModeSrc, 255));
-    port->DrawImage(pressBackground_.Get(), 0, 0, 0, 0, pressBackground_->GetWidth(), pressBackground_->GetHeight());
+    GDrawImageInClip(port, pressBackground_.Get());
     pressBackground_->SetFillMode(blend);
     restoredInto_ = port;
     return true;

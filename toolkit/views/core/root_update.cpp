@@ -122,7 +122,7 @@ void GBaseView::FlushDirtyRects() {
             const Rect r = view->GetDirtyRect();
             view->ClearDirtyRect();
             if (r.IsEmpty()) continue;
-            if (DrawAloneOverKeptBackground(view)) {
+            if (DrawAloneOverKeptBackground(view, r)) {
                 view->flags_ &= ~kViewFlagDirty;
                 continue;
             }
@@ -187,7 +187,9 @@ void GBaseView::FlushDirtyRects() {
 // A meter tick redraws many small views over a still picture: each such
 // view puts back what lies behind it and draws over that, which gives the
 // pixels the whole tree would, as long as no other view draws over it.
-bool GBaseView::DrawAloneOverKeptBackground(GView* view) {
+// Only the dirty part is drawn: the rest of the screen image already shows
+// the view, as it does for an update image.
+bool GBaseView::DrawAloneOverKeptBackground(GView* view, const Rect& dirty) {
     if (!IsShown() || !screenImage_ || !view->IsShown() || !view->GetChildren().empty()) return false;
     // A scrolled view draws away from its frame, where its picture was kept.
     if (view->scrollOffset_.x != 0 || view->scrollOffset_.y != 0) return false;
@@ -198,7 +200,12 @@ bool GBaseView::DrawAloneOverKeptBackground(GView* view) {
         if (!DrawnBefore(other, view)) return false;
     }
     Rect clip;
-    if (!Rect::Intersect(clip, view->DrawingClip(), frame) || !Rect::Intersect(clip, clip, frame_)) return false;
+    // Whole pixels, so that no pixel is drawn in part.
+    const Rect wholeDirty(std::floor(dirty.left), std::floor(dirty.top), std::ceil(dirty.right),
+                          std::ceil(dirty.bottom));
+    if (!Rect::Intersect(clip, view->DrawingClip(), frame) || !Rect::Intersect(clip, clip, frame_) ||
+        !Rect::Intersect(clip, clip, wholeDirty))
+        return false;
     GViewImagePort port(screenImage_, {hostFrame_.left, hostFrame_.top});
     if (!view->SetupPort(&port) || !port.SetClipRect(clip) || !view->RestoreKeptBackground(&port)) return false;
     view->DrawContent(&port);

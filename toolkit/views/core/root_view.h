@@ -284,9 +284,9 @@ private:
     // Renders an update that covers the whole screen image straight into it;
     // false for any smaller area.
     bool DrawWholeScreen(const Rect& area);
-    // Draws a dirty view that keeps what lies behind it straight into the
+    // Draws the dirty part of a view that keeps what lies behind it into the
     // screen image, when no other view draws over it; false when it cannot.
-    bool DrawAloneOverKeptBackground(GView* view);
+    bool DrawAloneOverKeptBackground(GView* view, const Rect& dirty);
     // Registers the drop types again when the root is shown on a host.
     void RefreshDropRegistration();
     void ForgetDragAndDrop();

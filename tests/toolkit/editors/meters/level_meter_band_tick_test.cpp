@@ -1,0 +1,239 @@
+// A tick redraws only the bands of a meter where its bars ended and its
+// markers lay before and after: the screen must still show what drawing
+// the whole editor afresh shows. Each kind of meter runs through the same
+// ticks (up, down, past the threshold, to the top, to zero, holds that
+// hold and then fall) in two editors built alike: the first is only ever
+// ticked, the second is drawn whole for every comparison.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "tests/toolkit/editors/meters/meter_fixture.h"
+#include "toolkit/drawing/port.h"
+#include "toolkit/editors/meters/level_meter_bar.h"
+#include "toolkit/editors/meters/level_meter_fill_bar.h"
+#include "toolkit/editors/meters/level_meter_gradient_bar.h"
+#include "toolkit/editors/meters/level_meter_image_bar.h"
+#include "toolkit/editors/meters/level_meter_level.h"
+#include "toolkit/editors/meters/level_meter_line_bar.h"
+#include "toolkit/editors/meters/level_meter_multi_bar.h"
+
+namespace {
+
+using namespace metertest;
+using Rect = GView::Rect;
+
+constexpr long kX = 13, kY = 9;
+
+// Every pixel different from its neighbours, opaque or not, so that a
+// pixel put back from the wrong place or left stale shows.
+GRP<GImage> Pattern(long width, long height, int salt, bool opaque) {
+    GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x) {
+            const int v = int(x * 37 + y * 101 + salt);
+            const uint8_t alpha = opaque ? 255 : uint8_t(120 + v % 120);
+            image->SetPixel(x, y, GRGB(alpha, uint8_t(v), uint8_t(v * 3), uint8_t(v * 7)), GMode(kModeSrc, 255));
+        }
+    return image;
+}
+
+class CPatternView : public GView {
+public:
+    CPatternView(GView* parent, const Rect& frame, bool opaque)
+        : GView(parent, 98, frame), picture_(Pattern(long(frame.Width()), long(frame.Height()), 11, opaque)) {}
+    void Draw(GPort* port) override {
+        port->DrawImage(picture_.Get(), 0, 0, 0, 0, picture_->GetWidth(), picture_->GetHeight());
+    }
+
+private:
+    GRP<GImage> picture_;
+};
+
+bool SamePixels(const GImage& a, const GImage& b, std::string& where) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) {
+        where = "sizes differ";
+        return false;
+    }
+    for (long y = 0; y < a.GetHeight(); ++y)
+        for (long x = 0; x < a.GetWidth(); ++x) {
+            GRGB pa, pb;
+            a.GetPixel(x, y, pa);
+            b.GetPixel(x, y, pb);
+            if (!(pa == pb)) {
+                where = "first difference at " + std::to_string(x) + "," + std::to_string(y) + " " +
+                        std::to_string(pa.a) + "/" + std::to_string(pa.r) + "/" + std::to_string(pa.g) + "/" +
+                        std::to_string(pa.b) + " vs " + std::to_string(pb.a) + "/" + std::to_string(pb.r) + "/" +
+                        std::to_string(pb.g) + "/" + std::to_string(pb.b);
+                return false;
+            }
+        }
+    return true;
+}
+
+// The same settings for every kind: a threshold, colours for every part,
+// holds that hold for 60 ms and then fall, and markers at the second hold.
+void Configure(GLevelMeterBar& meter) {
+    meter.SetThreshold(0.7f);
+    meter.SetLevelColor(GRGB(255, 20, 90, 200));
+    meter.SetLevelColor2(GRGB(255, 210, 40, 10));
+    meter.SetLevelColor3(GRGB(255, 250, 250, 0));
+    meter.SetLevelColor4(GRGB(200, 0, 0, 0));
+    meter.SetShowHold(true);
+    meter.SetShowHold2(1, true);
+    meter.SetHoldActive(true);
+    meter.SetHold2Active(true);
+    meter.SetHoldTime(60);
+    meter.SetHold2Time(60);
+    meter.SetHoldFallRate(400.0f);
+    meter.SetHold2FallRate(250.0f);
+    meter.SetHold2Width(1, 2.0f);
+}
+
+struct Kind {
+    const char* name;
+    bool opaqueBackground;
+    std::function<GLevelMeterBar*(GView* root, const GView::TInfo& info, long width, long height)> make;
+    long width, height;
+    // Whether its ticks may redraw bands; the others are redrawn whole.
+    bool bands;
+};
+
+template <typename Meter>
+Meter* WithPicture(Meter* meter, long width, long height) {
+    meter->SetImage(GLevelMeterImageBar::kBarImage, Pattern(width, height, 5, true), 0);
+    return meter;
+}
+
+const Kind kKinds[] = {
+    {"vertical bar", true, [](GView* p, const GView::TInfo& i, long, long) {
+         return new GLevelMeterBar(p, i, 2, 0, true, 0);
+     }, 7, 61, true},
+    {"horizontal bar", true, [](GView* p, const GView::TInfo& i, long, long) {
+         return new GLevelMeterBar(p, i, 2, 0, false, 0);
+     }, 83, 9, true},
+    {"reversed vertical bar", true, [](GView* p, const GView::TInfo& i, long, long) {
+         auto* meter = new GLevelMeterBar(p, i, 2, 0, true, 0);
+         meter->SetReversed(true);
+         return meter;
+     }, 7, 61, true},
+    {"reversed horizontal bar", true, [](GView* p, const GView::TInfo& i, long, long) {
+         auto* meter = new GLevelMeterBar(p, i, 2, 0, false, 0);
+         meter->SetReversed(true);
+         return meter;
+     }, 83, 9, true},
+    {"highlighted vertical bar", true, [](GView* p, const GView::TInfo& i, long, long) {
+         auto* meter = new GLevelMeterBar(p, i, 2, 0, true, 0);
+         meter->SetLevelHighlight(0, 60);
+         return meter;
+     }, 9, 61, true},
+    {"highlighted horizontal bar in a meter rectangle", true, [](GView* p, const GView::TInfo& i, long, long) {
+         auto* meter = new GLevelMeterBar(p, i, 2, 0, false, 0);
+         meter->SetLevelHighlight(0, 60);
+         meter->SetMeterRect(3, 1, 80, 10);
+         return meter;
+     }, 83, 11, true},
+    {"bar over a translucent background", false, [](GView* p, const GView::TInfo& i, long, long) {
+         return new GLevelMeterBar(p, i, 2, 0, true, 0);
+     }, 7, 61, true},
+    {"horizontal image bar", true, [](GView* p, const GView::TInfo& i, long w, long h) {
+         return WithPicture(new GLevelMeterImageBar(p, i, 2, 0, false, 0), w, h);
+     }, 83, 9, true},
+    {"image bar over a translucent background", false, [](GView* p, const GView::TInfo& i, long w, long h) {
+         return WithPicture(new GLevelMeterImageBar(p, i, 2, 0, false, 0), w, h);
+     }, 83, 9, true},
+    {"vertical image bar, highlighted", true, [](GView* p, const GView::TInfo& i, long w, long h) {
+         auto* meter = WithPicture(new GLevelMeterImageBar(p, i, 2, 0, true, 0), w, h);
+         meter->SetLevelHighlight(0, 80);
+         return meter;
+     }, 9, 61, true},
+    {"gradient bar", true, [](GView* p, const GView::TInfo& i, long, long) {
+         return new GLevelMeterGradientBar(p, i, 2, 0, true, 0);
+     }, 9, 61, true},
+    {"line bar", true, [](GView* p, const GView::TInfo& i, long w, long h) {
+         auto* meter = WithPicture(new GLevelMeterLineBar(p, i, 2, 0, true, 1), w, h);
+         meter->SetValueRange(0, 0, 1, 0);
+         meter->line.SetColor(GRGB(255, 250, 0, 250));
+         meter->line.SetWidth(1);
+         meter->lineValue = 0.5f;
+         meter->SetValue(1, false, false, false, 0, 0);
+         return meter;
+     }, 9, 61, false},
+    {"fill bar", true, [](GView* p, const GView::TInfo& i, long w, long h) {
+         auto* meter = WithPicture(new GLevelMeterFillBar(p, i, 2, 0, true), w, h);
+         meter->fill.SetColor(GRGB(255, 255, 0, 0));
+         meter->fillRect = GView::Rect(kX, kY + 20, kX + 4, kY + 24);
+         meter->showFill = true;
+         return meter;
+     }, 9, 61, false},
+    {"multi bar", true, [](GView* p, const GView::TInfo& i, long, long) {
+         return new GLevelMeterMultiBar(p, i, 2, 0, true, 0);
+     }, 13, 61, false},
+};
+
+struct TickedEditor {
+    Editor editor{120, 80};
+    GLevelMeterBar* meter;
+    explicit TickedEditor(const Kind& kind) {
+        new CPatternView(&editor.root, {0, 0, 120, 80}, kind.opaqueBackground);
+        meter = kind.make(&editor.root, Info(5, kX, kY, kind.width, kind.height), kind.width, kind.height);
+        Configure(*meter);
+        editor.Open();
+        editor.root.RedrawAll();
+        editor.root.RunUpdate();
+    }
+};
+
+// One tick: new values for both levels, or the clock moving on so that
+// holds fall.
+struct Tick {
+    float level0, level1;  // below 0: unchanged
+    int advanceMs;
+};
+
+const Tick kTicks[] = {
+    {0.5f, 0.4f, 0},    {0.6f, 0.45f, 0},  // up a little: the bands are narrow
+    {0.9f, 0.8f, 0},                       // past the threshold
+    {1.0f, 1.0f, 0},                       // to the top
+    {0.3f, 0.2f, 0},                       // down: the holds stay up
+    {-1, -1, 30},       {-1, -1, 30},  {-1, -1, 30}, {-1, -1, 30}, {-1, -1, 30},  // and fall
+    {0.0f, 0.0f, 0},    {-1, -1, 30},  {-1, -1, 30}, {-1, -1, 30}, {-1, -1, 30}, {-1, -1, 30},
+    {-1, -1, 30},       {-1, -1, 30},                                           // to zero
+    {0.75f, 0.1f, 0},   {0.05f, 0.95f, 0}, {0.05f, 0.95f, 0},                   // far apart, then no change
+};
+
+TEST(LevelMeterBandTick, EveryTickShowsWhatAFullRedrawShows) {
+    SteppedClock clock;
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        TickedEditor ticked(kind), reference(kind);
+        const Rect frame = ticked.meter->GetFrame();
+        bool drewABand = false;
+        for (size_t t = 0; t < std::size(kTicks); ++t) {
+            SCOPED_TRACE("tick " + std::to_string(t));
+            const Tick& tick = kTicks[t];
+            for (GLevelMeterBar* meter : {ticked.meter, reference.meter}) {
+                if (tick.level0 >= 0) meter->SetLevel(0, tick.level0, true);
+                if (tick.level1 >= 0) meter->SetLevel(1, tick.level1, true);
+            }
+            if (tick.advanceMs > 0) clock.Advance(tick.advanceMs);
+            ticked.editor.root.RunUpdate();
+            for (const Rect& area : ticked.editor.root.GetLastUpdateRects()) {
+                EXPECT_TRUE(area.left >= frame.left && area.top >= frame.top && area.right <= frame.right &&
+                            area.bottom <= frame.bottom)
+                    << "a tick draws inside the meter";
+                if (area != frame) drewABand = true;
+            }
+            GRP<GImage> expected = reference.editor.root.RenderToImage(kPixelFormatARGB);
+            ASSERT_TRUE(expected);
+            std::string where;
+            ASSERT_TRUE(SamePixels(*ticked.editor.root.GetScreenImage(), *expected, where)) << where;
+        }
+        EXPECT_EQ(drewABand, kind.bands);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The bands a redraw request invalidates. A tick moves a few bar ends and
+// markers; everything else a meter shows stays where it was, so only the
+// rows (or columns) around their old and new places need drawing again.
+// Two pixels of slack on each side take in the bevel lines and the pixels
+// that a bar end at a fraction of a pixel touches.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "toolkit/drawing/port.h"
+#include "toolkit/editors/meters/level_meter_bar.h"
+#include "toolkit/editors/meters/level_meter_level.h"
+
+namespace {
+
+constexpr float kSlack = 2.0f;
+
+bool SameRGBA(const GRGB& a, const GRGB& b) { return a.a == b.a && a.r == b.r && a.g == b.g && a.b == b.b; }
+
+bool Covers(const GView::Rect& outer, const GView::Rect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+}  // namespace
+
+void GLevelMeterBar::RedrawLevels() {
+    if (!drawnValid_ || !DrawsOnlyItsLevels() || !SameSettingsAsDrawn()) {
+        Invalidate();
+        return;
+    }
+    // An empty band means that nothing the meter shows has moved; an empty
+    // rectangle would ask for the whole frame.
+    const Rect band = ChangedBand();
+    if (!band.IsEmpty()) InvalidateRect(band);
+}
+
+bool GLevelMeterBar::SameSettingsAsDrawn() const {
+    if (drawnFrame_ != GetFrame() || drawnMeterRect_ != meterRect_ || drawnMin_ != GetMin() ||
+        drawnMax_ != GetMax() || drawnThreshold_ != GetThreshold() || drawnOrientation_ != orientation_ ||
+        drawnDirection_ != direction_ || drawnCapture_ != backgroundCaptures_ || drawnPicture_ != LevelPicture())
+        return false;
+    const auto& levels = Levels();
+    if (drawnLevels_.size() != levels.size()) return false;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const GLevel& level = *levels[i];
+        const TDrawnLevel& drawn = drawnLevels_[i];
+        if (drawn.hold2Width != level.hold2Width || drawn.highlight != level.highlight ||
+            drawn.visible != level.visible || drawn.showHold != level.showHold || drawn.showHold2 != level.showHold2)
+            return false;
+        for (int c = 0; c < 4; ++c)
+            if (!SameRGBA(drawn.colours[c], level.colours[c])) return false;
+    }
+    return true;
+}
+
+void GLevelMeterBar::AddBand(float& lo, float& hi, float oldNorm, float newNorm, float reach) const {
+    if (oldNorm == newNorm) return;
+    const float start = IsVertical() ? meterRect_.top : meterRect_.left;
+    const float a = start + NormalizedToPixels(oldNorm, false), b = start + NormalizedToPixels(newNorm, false);
+    lo = std::min(lo, std::min(a, b) - reach - kSlack);
+    hi = std::max(hi, std::max(a, b) + reach + kSlack);
+}
+
+GView::Rect GLevelMeterBar::ChangedBand() const {
+    float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+    const auto& levels = Levels();
+    for (size_t i = 0; i < levels.size() && i < drawnLevels_.size(); ++i) {
+        const GLevel& level = *levels[i];
+        AddBand(lo, hi, drawnLevels_[i].hold, level.GetHold(), 0.0f);
+        AddBand(lo, hi, drawnLevels_[i].hold2, level.GetHold2(), std::fabs(level.hold2Width));
+    }
+    const float width = GetFrame().Width(), height = GetFrame().Height();
+    // Whole pixels, so that the clip cuts no pixel in part.
+    lo = std::max(0.0f, std::floor(lo));
+    hi = std::min(IsVertical() ? height : width, std::ceil(hi));
+    if (!(lo < hi)) return Rect();
+    return IsVertical() ? Rect(0, lo, width, hi) : Rect(lo, 0, hi, height);
+}
+
+void GLevelMeterBar::NoteDrawing(const GPort* port, bool overRestored) {
+    if (!overRestored || !DrawsOnlyItsLevels()) {
+        ForgetDrawing();
+        return;
+    }
+    const Rect bounds(0, 0, GetFrame().Width(), GetFrame().Height());
+    const Rect needed = drawnValid_ && SameSettingsAsDrawn() ? ChangedBand() : bounds;
+    bool covered = needed.IsEmpty();
+    if (!covered && port && port->GetScale() == 1.0f) {
+        const GGeoPoint<float> origin = port->GetOrigin();
+        const Rect& clip = port->GetClipRect();
+        covered = Covers(Rect(clip.left - origin.x, clip.top - origin.y, clip.right - origin.x, clip.bottom - origin.y),
+                         needed);
+    }
+    if (covered) RememberDrawing();
+    else drawnValid_ = false;
+}
+
+void GLevelMeterBar::RememberDrawing() {
+    drawnFrame_ = GetFrame();
+    drawnMeterRect_ = meterRect_;
+    drawnMin_ = GetMin();
+    drawnMax_ = GetMax();
+    drawnThreshold_ = GetThreshold();
+    drawnOrientation_ = orientation_;
+    drawnDirection_ = direction_;
+    drawnCapture_ = backgroundCaptures_;
+    drawnPicture_ = LevelPicture();
+    const auto& levels = Levels();
+    drawnLevels_.resize(levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const GLevel& level = *levels[i];
+        TDrawnLevel& drawn = drawnLevels_[i];
+        drawn.hold = level.GetHold();
+        drawn.hold2 = level.GetHold2();
+        for (int c = 0; c < 4; ++c) drawn.colours[c] = level.colours[c];
+        drawn.hold2Width = level.hold2Width;
+        drawn.highlight = level.highlight;
+        drawn.visible = level.visible;
+        drawn.showHold = level.showHold;
+        drawn.showHold2 = level.showHold2;
+    }
+    drawnValid_ = true;
+}
