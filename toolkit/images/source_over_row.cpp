@@ -151,11 +151,12 @@ SOURCE_OVER_TARGET_AVX2 inline __m256i WeightsWide(__m256i s, __m256i opacities)
 constexpr int kBlocksBeforeCopy = 8;
 
 // Copies the run of whole opaque blocks that starts at from and answers
-// where it ends. The string copy writes whole cache lines without reading
-// them first, where block stores read each line before writing it.
-SOURCE_OVER_TARGET_AVX2 int CopyOpaqueRun(GRGB* out, const GRGB* src, int from, int count) {
+// where it ends; the blocks up to known are already known opaque. The
+// string copy writes whole cache lines without reading them first, where
+// block stores read each line before writing it.
+SOURCE_OVER_TARGET_AVX2 int CopyOpaqueRun(GRGB* out, const GRGB* src, int from, int known, int count) {
     const __m256i alphas = _mm256_set1_epi32(0xFF);
-    int end = from;
+    int end = known;
     for (; end + 8 <= count; end += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + end));
         if (!_mm256_testc_si256(s, alphas)) break;
@@ -227,13 +228,17 @@ int SourceOverWideBlocks(GRGB* out, const GRGB* dst, const GRGB* src, int count,
     // over its place does, goes as one copy from the start instead of
     // being blended block by block up to the point where the loop would
     // switch to copying; the copy and the blend give the same bytes.
-    if (opacity == 255 && written == 0xFFFFFFFFu && OpaqueLead(src, count) == 8 * kBlocksBeforeCopy)
-        i = CopyOpaqueRun(out, src, 0, count);
+    // The lead's blocks are not looked at again: a strip's row of 64 pixels
+    // is then read once before its copy.
+    if (opacity == 255 && written == 0xFFFFFFFFu) {
+        const int lead = OpaqueLead(src, count);
+        if (lead == 8 * kBlocksBeforeCopy) i = CopyOpaqueRun(out, src, 0, lead, count);
+    }
     bool longRun = false;
     do {
         i = opacity == 255 ? SourceOverWideLoop<true>(out, dst, src, i, count, opacity, written, longRun)
                            : SourceOverWideLoop<false>(out, dst, src, i, count, opacity, written, longRun);
-        if (longRun) i = CopyOpaqueRun(out, src, i, count);
+        if (longRun) i = CopyOpaqueRun(out, src, i, i, count);
     } while (longRun);
     return i;
 }
