@@ -64,6 +64,7 @@ public:
     bool Contains(GAttachment* attachment) const;
     // Whether an attachment answers its query (a context menu does).
     bool HasQueryingAttachment() const;
+    bool HasAttachments() const { return attachments_ && !attachments_->empty(); }
 
 private:
     std::vector<GAttachment*>* attachments_ = nullptr;

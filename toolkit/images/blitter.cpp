@@ -90,10 +90,26 @@ void MaskRows(const TBltInfo& info, long rows, long count) {
     }
     std::fill_n(buffer, count, info.colour);
     const int scale = info.colour.a + 1;
+    const uint8_t channels = info.mode.channels;
+    // Text draws with source over, where a row of no coverage, as above and
+    // below most glyphs, leaves every pixel as it was: such rows are
+    // skipped, and the others go straight to the row blend.
+    const bool sourceOver = (info.mode.mode == kModeSrcOver || info.mode.mode == kModeNormal) &&
+                            (channels == kChannelsAll || channels == kChannelsAlpha || channels == kChannelsColour);
     uint8_t* d = info.destinationPixel;
     const uint8_t* s = info.sourcePixel;
     for (long r = 0; r < rows; ++r, d += info.destinationStep, s += info.sourceStep) {
-        for (long i = 0; i < count; ++i) buffer[i].a = static_cast<uint8_t>((scale * s[i]) >> 8);
+        uint8_t covered = 0;
+        for (long i = 0; i < count; ++i) {
+            buffer[i].a = static_cast<uint8_t>((scale * s[i]) >> 8);
+            covered |= buffer[i].a;
+        }
+        if (sourceOver) {
+            if (covered != 0)
+                GSourceOverRow(reinterpret_cast<GRGB*>(d), reinterpret_cast<const GRGB*>(d), buffer,
+                               static_cast<int>(count), info.mode.opacity, channels);
+            continue;
+        }
         const int row = static_cast<int>(info.destinationRect.top + r);
         info.mode.BeginRow(static_cast<int32_t>(count), row);
         GRGB* out = reinterpret_cast<GRGB*>(d);

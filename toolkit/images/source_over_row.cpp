@@ -151,16 +151,31 @@ SOURCE_OVER_TARGET_AVX2 inline __m256i WeightsWide(__m256i s, __m256i opacities)
 constexpr int kBlocksBeforeCopy = 8;
 
 // Copies the run of whole opaque blocks that starts at from and answers
-// where it ends. The string copy writes whole cache lines without reading
-// them first, where block stores read each line before writing it.
-SOURCE_OVER_TARGET_AVX2 int CopyOpaqueRun(GRGB* out, const GRGB* src, int from, int count) {
+// where it ends; the blocks up to known are already known opaque. Each
+// block is stored as soon as it is tested, two at a time: one pass over
+// the source and the destination together runs well ahead of a test pass
+// followed by a copy, which waits on the source's reads before it writes.
+SOURCE_OVER_TARGET_AVX2 int CopyOpaqueRun(GRGB* out, const GRGB* src, int from, int known, int count) {
     const __m256i alphas = _mm256_set1_epi32(0xFF);
     int end = from;
-    for (; end + 8 <= count; end += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + end));
-        if (!_mm256_testc_si256(s, alphas)) break;
+    for (; end < known; end += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + end),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + end)));
+    for (; end + 16 <= count; end += 16) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + end));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + end + 8));
+        if (!_mm256_testc_si256(_mm256_and_si256(first, second), alphas)) break;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + end), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + end + 8), second);
     }
-    std::memmove(out + from, src + from, static_cast<size_t>(end - from) * sizeof(GRGB));
+    // The run may end inside the pair, or a single block may be left.
+    if (end + 8 <= count) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + end));
+        if (_mm256_testc_si256(s, alphas)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + end), s);
+            end += 8;
+        }
+    }
     return end;
 }
 
@@ -227,13 +242,17 @@ int SourceOverWideBlocks(GRGB* out, const GRGB* dst, const GRGB* src, int count,
     // over its place does, goes as one copy from the start instead of
     // being blended block by block up to the point where the loop would
     // switch to copying; the copy and the blend give the same bytes.
-    if (opacity == 255 && written == 0xFFFFFFFFu && OpaqueLead(src, count) == 8 * kBlocksBeforeCopy)
-        i = CopyOpaqueRun(out, src, 0, count);
+    // The lead's blocks are not looked at again: a strip's row of 64 pixels
+    // is then read once before its copy.
+    if (opacity == 255 && written == 0xFFFFFFFFu) {
+        const int lead = OpaqueLead(src, count);
+        if (lead == 8 * kBlocksBeforeCopy) i = CopyOpaqueRun(out, src, 0, lead, count);
+    }
     bool longRun = false;
     do {
         i = opacity == 255 ? SourceOverWideLoop<true>(out, dst, src, i, count, opacity, written, longRun)
                            : SourceOverWideLoop<false>(out, dst, src, i, count, opacity, written, longRun);
-        if (longRun) i = CopyOpaqueRun(out, src, i, count);
+        if (longRun) i = CopyOpaqueRun(out, src, i, i, count);
     } while (longRun);
     return i;
 }

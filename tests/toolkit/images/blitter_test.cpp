@@ -156,6 +156,41 @@ TEST(Blitter, MaskBytesBecomeTheKeyColoursAlpha) {
     }
 }
 
+// Text draws its glyph masks with source over: rows of no coverage, rows of
+// some and of full coverage must each give what the pixel dispatcher gives
+// the key colour under the coverage, in every channel mask and opacity.
+TEST(Blitter, MasksUnderSourceOverMatchThePixelDispatcher) {
+    const uint8_t rowCoverage[4][3] = {{0, 0, 0}, {0, 90, 0}, {255, 255, 255}, {255, 128, 1}};
+    for (const long width : {3L, 300L}) {
+        for (uint32_t mode : {kModeSrcOver, kModeNormal}) {
+            for (uint8_t channels : {uint8_t{15}, uint8_t{7}, uint8_t{8}}) {
+                for (uint8_t opacity : {uint8_t{255}, uint8_t{170}}) {
+                    SCOPED_TRACE("width " + std::to_string(width) + " mode " + std::to_string(mode) + " channels " +
+                                 std::to_string(channels) + " opacity " + std::to_string(opacity));
+                    GRP<GImage> mask = GImage::CreateMask(width, 4, kPixelFormatGray);
+                    for (long y = 0; y < 4; ++y)
+                        for (long x = 0; x < width; ++x) *mask->GetPtr(x, y) = rowCoverage[y][x % 3];
+                    const GRGB key(230, 10, 200, 30);
+                    mask->SetKeyColour(key);
+                    const GMode blend(mode, channels, opacity);
+                    mask->SetFillMode(blend);
+                    GRP<GImage> destination = PatternImage(width, 4, 4);
+                    GRP<GImage> expected = PatternImage(width, 4, 4);
+                    ASSERT_TRUE(mask->DrawInto(destination));
+                    for (long y = 0; y < 4; ++y) {
+                        for (long x = 0; x < width; ++x) {
+                            GRGB* out = reinterpret_cast<GRGB*>(expected->GetPtr(x, y));
+                            const GRGB src(uint8_t((key.a + 1) * rowCoverage[y][x % 3] / 256), key.r, key.g, key.b);
+                            BlendPixel(blend, out, out, &src, int(x), int(y));
+                            ASSERT_EQ(PixelAt(*destination, x, y), *out) << x << "," << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(Blitter, GreyRowsHandleOnlyTheirModes) {
     struct Case {
         uint32_t mode;

@@ -87,6 +87,17 @@ bool DrawnBefore(const GView* earlier, const GView* later) {
     return false;
 }
 
+bool Covers(const Rect& outer, const Rect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// A corner between pixels would move the picture by the rounding of the
+// port's origin.
+bool OnWholePixels(const Rect& frame) {
+    return std::floor(frame.left) == frame.left && std::floor(frame.top) == frame.top;
+}
+
 }  // namespace
 
 void GBaseView::ClearAllDirty() {
@@ -252,11 +263,27 @@ bool GBaseView::DrawWholeScreen(const Rect& area) {
                       hostFrame_.top + static_cast<float>(screenImage_->GetHeight()));
     if (area.left > screen.left || area.top > screen.top || area.right < screen.right || area.bottom < screen.bottom)
         return false;
-    screenImage_->Fill(GRGB(0, 0, 0, 0));
+    if (!ScreenCoveredOpaquely(screen)) screenImage_->Fill(GRGB(0, 0, 0, 0));
     GViewImagePort port(screenImage_, {hostFrame_.left, hostFrame_.top});
     RenderViews(&port, &area, this, true);
     ShowScreenArea(area);
     return true;
+}
+
+// An editor's background picture usually fills the whole screen: the clear
+// before it would be a second write of every pixel that nobody sees. Only a
+// child drawn for certain and in place counts: shown, unclipped over the
+// screen, not scrolled, with no attachment that could stop its drawing, and
+// the tree drawn as a tree at the scale of 1.
+bool GBaseView::ScreenCoveredOpaquely(const Rect& screen) const {
+    if (!IsShown() || UseDirectDragDraw() || scale_ != 1.0f || !Covers(frame_, screen)) return false;
+    for (const GView* child : GetChildren()) {
+        if (!child || !child->IsShown() || !child->CoversFrameOpaquely() || child->HasAttachments()) continue;
+        if (child->GetScrollOffset().x != 0 || child->GetScrollOffset().y != 0) continue;
+        const Rect& frame = child->GetFrame();
+        if (OnWholePixels(frame) && Covers(frame, screen) && Covers(child->DrawingClip(), screen)) return true;
+    }
+    return false;
 }
 
 void GBaseView::PutIntoScreen(const GRP<GImage>& image, const Rect& area) {

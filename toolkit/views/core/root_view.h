@@ -284,6 +284,9 @@ private:
     // Renders an update that covers the whole screen image straight into it;
     // false for any smaller area.
     bool DrawWholeScreen(const Rect& area);
+    // Whether a child that the whole redraw draws replaces every pixel of
+    // the screen rectangle, which spares clearing it first.
+    bool ScreenCoveredOpaquely(const Rect& screen) const;
     // Draws the dirty part of a view that keeps what lies behind it into the
     // screen image, when no other view draws over it; false when it cannot.
     bool DrawAloneOverKeptBackground(GView* view, const Rect& dirty);

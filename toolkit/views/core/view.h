@@ -376,6 +376,11 @@ public:
     // the port, at the view's corner, replacing what was there, and answer
     // true: such a view can be drawn again alone, without the views under it.
     virtual bool RestoreKeptBackground(GPort*) { return false; }
+    // Views whose Draw, at its own origin and the scale of 1, replaces every
+    // pixel of the frame with an opaque one, whatever lay there, answer true:
+    // what was drawn before them there never shows, so the root need not
+    // clear the picture under them before it redraws the whole screen.
+    virtual bool CoversFrameOpaquely() const { return false; }
     // The control this view is (controls answer themselves), else null; the
     // lookups of the root and of the editor shell ask it.
     virtual GControl* AsControl() { return nullptr; }

@@ -22,6 +22,7 @@
 #include "toolkit/fonts/builtin_fonts.h"
 #include "toolkit/fonts/font.h"
 #include "toolkit/fonts/font_cache.h"
+#include "toolkit/images/image_opacity.h"
 #include "toolkit/views/controls/image_button.h"
 #include "toolkit/views/controls/text_button.h"
 #include "toolkit/views/controls/text_control.h"
@@ -98,13 +99,17 @@ GRP<GImage> Background() {
 // The editor's background picture.
 class CBackground : public GView {
 public:
-    CBackground(GView* parent, GRP<GImage> image) : GView(parent, 1, {0, 0, kWidth, kHeight}), image_(image) {}
+    CBackground(GView* parent, GRP<GImage> image)
+        : GView(parent, 1, {0, 0, kWidth, kHeight}), image_(image), opaque_(GImageIsOpaque(*image)) {}
     void Draw(GPort* port) override {
         port->DrawImage(image_.Get(), 0, 0, 0, 0, image_->GetWidth(), image_->GetHeight());
     }
+    // The picture is the page's size and drawn in the Normal mode.
+    bool CoversFrameOpaquely() const override { return opaque_; }
 
 private:
     GRP<GImage> image_;
+    bool opaque_;
 };
 
 GView::TInfo Place(long id, const Cell& cell) {

@@ -9,6 +9,7 @@
 #include "toolkit/fonts/builtin_fonts.h"
 #include "toolkit/fonts/font.h"
 #include "toolkit/fonts/font_cache.h"
+#include "toolkit/images/image_opacity.h"
 #include "tests/toolkit/views/core/view_spy.h"
 
 namespace {
@@ -417,6 +418,119 @@ TEST(RootUpdate, AWholeRootUpdateRedrawsTheScreenImageFromClear) {
     ASSERT_TRUE(expected);
     EXPECT_EQ(golden_png::ToRGBA(*f.root.GetScreenImage()), golden_png::ToRGBA(*expected));
     EXPECT_EQ(At(f.root.GetScreenImage(), 5, 5), GRGB(0, 0, 0, 0)) << "nothing drew there";
+}
+
+// A picture drawn at the view's corner in the Normal mode; it answers that
+// it covers its frame opaquely as it is told, truly or not.
+class CPictureView : public GView {
+public:
+    CPictureView(GView* parent, long id, const Rect& frame, GRP<GImage> picture, bool claimsCover)
+        : GView(parent, id, frame), picture_(std::move(picture)), claimsCover_(claimsCover) {}
+    void Draw(GPort* port) override {
+        if (picture_) port->DrawImage(picture_.Get(), 0, 0, 0, 0, picture_->GetWidth(), picture_->GetHeight());
+    }
+    bool CoversFrameOpaquely() const override { return claimsCover_; }
+
+private:
+    GRP<GImage> picture_;
+    bool claimsCover_;
+};
+
+// Every pixel different, so that a picture drawn one pixel off shows.
+GRP<GImage> Picture(long width, long height, uint8_t alpha) {
+    GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x)
+            image->SetPixel(x, y, GRGB(alpha, uint8_t(x * 3 + y), uint8_t(y * 5 + x), uint8_t(x ^ y)),
+                            GMode(kModeSrc, 255));
+    return image;
+}
+
+// A root whose screen first shows an opaque red view over everything; the
+// red view is then hidden and the whole root drawn again, so that any pixel
+// the second pass leaves alone stays red.
+struct StaleScreenFixture {
+    CRecordingHost host;
+    CRecordingRoot root{200, 100};
+    CLoggingView* stale = nullptr;
+    void Open() {
+        stale = new CLoggingView(&root, 99, {0, 0, 200, 100}, nullptr, "stale", kRed);
+        root.AttachToHost(&host);
+        root.Open(true, true, true);
+        root.RedrawAll();
+        root.RunUpdate();
+    }
+    void RedrawWithoutTheStaleView() {
+        stale->Hide(false);
+        root.Invalidate();
+        root.RunUpdate();
+        ASSERT_EQ(root.GetLastUpdateRects(), std::vector<Rect>{Rect(0, 0, 200, 100)});
+    }
+};
+
+// Translucent controls over a background picture: whether the whole redraw
+// clears the screen first or not, it must give the bytes of the tree drawn
+// afresh from clear.
+TEST(RootUpdate, AWholeRedrawOverABackgroundPictureGivesTheTreeDrawnAfresh) {
+    struct Case {
+        const char* name;
+        Rect frame;
+        uint8_t cornerAlpha;  // the picture's top-left pixel; the rest opaque
+    };
+    const Case cases[] = {
+        {"opaque, covering the page", {0, 0, 200, 100}, 255},
+        {"one translucent pixel", {0, 0, 200, 100}, 100},
+        {"one transparent pixel", {0, 0, 200, 100}, 0},
+        {"opaque, short of the bottom edge", {0, 0, 200, 90}, 255},
+        {"opaque, off the left edge", {-10, 0, 190, 100}, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StaleScreenFixture f;
+        GRP<GImage> picture = Picture(static_cast<long>(c.frame.Width()), static_cast<long>(c.frame.Height()), 255);
+        picture->SetPixel(0, 0, GRGB(c.cornerAlpha, 40, 50, 60), GMode(kModeSrc, 255));
+        new CPictureView(&f.root, 1, c.frame, picture, GImageIsOpaque(*picture));
+        new CLoggingView(&f.root, 2, {10, 10, 60, 60}, nullptr, "half blue", GRGB(128, 0, 0, 255));
+        new CLoggingView(&f.root, 3, {150, 80, 200, 100}, nullptr, "faint green", GRGB(30, 0, 255, 0));
+        f.Open();
+        f.RedrawWithoutTheStaleView();
+        GRP<GImage> expected = f.root.RenderToImage(kPixelFormatARGB);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(golden_png::ToRGBA(*f.root.GetScreenImage()), golden_png::ToRGBA(*expected));
+    }
+}
+
+// A child that claims to cover its frame but draws nothing shows whether the
+// root cleared: the claim spares the clear only where the child is surely
+// drawn over the whole screen, in place.
+TEST(RootUpdate, OnlyAChildDrawnOverTheWholeScreenSparesTheClear) {
+    struct Case {
+        const char* name;
+        Rect frame;
+        std::function<void(GView&)> change;
+        bool cleared;
+    };
+    const auto nothing = [](GView&) {};
+    const Case cases[] = {
+        {"covering", {0, 0, 200, 100}, nothing, false},
+        {"larger than the screen", {-5, -5, 210, 110}, nothing, false},
+        {"hidden", {0, 0, 200, 100}, [](GView& v) { v.Hide(false); }, true},
+        {"short of the right edge", {0, 0, 199, 100}, nothing, true},
+        {"clipped", {0, 0, 200, 100}, [](GView& v) { v.SetClipRect({0, 0, 100, 100}); }, true},
+        {"at a corner between pixels", {0, 0, 200, 100}, [](GView& v) { v.SetFrame({-0.5f, 0, 200, 100}, false); },
+         true},
+        {"with an attachment", {0, 0, 200, 100}, [](GView& v) { v.Attach(new CSpyAttachment, nullptr, true); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StaleScreenFixture f;
+        auto* claimant = new CPictureView(&f.root, 1, c.frame, GRP<GImage>(), true);
+        f.Open();
+        c.change(*claimant);
+        f.RedrawWithoutTheStaleView();
+        EXPECT_EQ(At(f.root.GetScreenImage(), 199, 99), c.cleared ? GRGB(0, 0, 0, 0) : kRed);
+    }
 }
 
 TEST(RootUpdate, APendingReleaseGoesToTheHostOnceTheWindowIsActive) {
