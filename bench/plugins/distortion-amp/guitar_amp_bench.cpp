@@ -1,6 +1,7 @@
 // The guitar amp beside its LV2 peers, each alone in a mix chain that the
-// engine bounces offline: Vultarin against "GxAmplifier" followed by
-// "GxCabinet" (skipped where they are not installed). The figure is CPU
+// engine bounces offline: Vultarin against "GxAmplifier-Stereo-X" followed
+// by "GxCabinet", a mono cabinet run once for each channel (skipped where
+// they are not installed). The figure is CPU
 // time per stereo second of audio. The guitar amp runs three oversampled
 // waveshapers, five filter chains, the cabinet response (a partitioned
 // convolution behind a 64-tap direct head) and a two-band compressor: some
@@ -8,7 +9,9 @@
 // times the bass amp.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "bench/plugins/chain_bounce.h"
 #include "plugins/distortion-amp/guitar_amp_shell.h"
@@ -28,14 +31,15 @@ void BM_Vultarin(benchmark::State& state) {
 BENCHMARK(BM_Vultarin)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PeerGxAmplifierWithCabinet(benchmark::State& state) {
-  std::unique_ptr<CAudioUnitsDescriptor> keepAmp, keepCabinet;
-  CZEPTPlugInProcessor* amp = Peer("GxAmplifier", keepAmp);
-  CZEPTPlugInProcessor* cabinet = Peer("GxCabinet", keepCabinet);
-  if (!amp || !cabinet) {
+  std::unique_ptr<CAudioUnitsDescriptor> keepAmp, keepCabinets[2];
+  std::vector<CZEPTPlugInProcessor*> chain{Peer("GxAmplifier-Stereo-X", keepAmp)};
+  // A mono plug-in in the chain runs as two instances, one per channel.
+  for (auto& keep : keepCabinets) chain.push_back(Peer("GxCabinet", keep, 1));
+  if (std::find(chain.begin(), chain.end(), nullptr) != chain.end()) {
     state.SkipWithError("the peers are not installed");
     return;
   }
-  BounceThrough(state, {amp, cabinet}, Material());
+  BounceThrough(state, chain, Material());
 }
 BENCHMARK(BM_PeerGxAmplifierWithCabinet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -5,8 +5,8 @@
 // Plurvo with eight voices against "Calf Multi Chorus", Wavrelos against
 // "GxTubeVibrato"; the imaging plug-ins Lateska against "Calf Haas Stereo
 // Enhancer", Breitan against "Calf Multi Spread", Richtane against "Calf
-// Stereo Tools"; Hobrel II against swh's "AM pitchshifter" (mono), standing
-// in for a dedicated stereo pitch shifter that is not installed; Zirkolan
+// Stereo Tools"; Hobrel II against "Rubber Band Stereo Pitch Shifter" and
+// swh's "AM pitchshifter" (mono); Zirkolan
 // against swh's "Bode frequency shifter" (mono, one in and two out, run
 // once per channel outside the engine, beside Zirkolan run the same way).
 // A mono peer runs twice in the chain, once per channel of the stereo
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/plugins/chain_bounce.h"
+#include "bench/plugins/direct_run.h"
 #include "engine/catalogue.h"
 #include "engine/engine_interface.h"
 #include "engine/playlist/playlist_net.h"
@@ -43,6 +44,7 @@ namespace {
 namespace au = platform::audiounit;
 
 using namespace chain_bench;
+using namespace direct_run;
 
 const bool kBuiltInOnly = [] {
   SetCatalogueSources(kBuiltInPlugIns);
@@ -152,6 +154,18 @@ void BM_HobrelII(benchmark::State& s) { Ours(s, 159, {}); }
 SV_BENCH(BM_HobrelII);
 void BM_PeerAmPitchshifterTwiceMono(benchmark::State& s) { Theirs(s, "AM pitchshifter", 1); }
 SV_BENCH(BM_PeerAmPitchshifterTwiceMono);
+// The dedicated stereo shifter, set to Hobrel II's +7 semitones.
+void BM_PeerRubberBandStereoPitchShifter(benchmark::State& state) {
+  const std::string name = "Rubber Band Stereo Pitch Shifter";
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* p = Peer(name, keep);
+  if (!p) return state.SkipWithError((name + " is not installed").c_str());
+  CZEPTFader* semitones = FindFader(p, "Semitones");
+  if (!semitones) return state.SkipWithError("the peer has no Semitones");
+  semitones->SetValueFromFloat(7.0f, false);
+  BounceThrough(state, {p});
+}
+SV_BENCH(BM_PeerRubberBandStereoPitchShifter);
 
 // Defaults: "Frequency Shift Single", the Hilbert pair at twice the rate.
 void BM_Zirkolan(benchmark::State& s) { Ours(s, 252, {}); }
@@ -160,76 +174,16 @@ SV_BENCH(BM_Zirkolan);
 // The Bode shifter has one input and two outputs (up and down), a layout the
 // engine's chains refuse: the pair is measured again outside the engine,
 // each rendering the same stereo noise in blocks of 512 frames.
-constexpr long kDirectFrames = 10 * 44100;
-constexpr long kDirectBlock = 512;
-
-std::vector<float> DirectNoise(unsigned seed) {
-  std::vector<float> v(kDirectFrames);
-  for (float& x : v) {
-    seed = seed * 1664525u + 1013904223u;
-    x = static_cast<float>(static_cast<int32_t>(seed)) * 2.0e-10f;
-  }
-  return v;
-}
-
-template <typename RenderBlock>
-void MeasureDirect(benchmark::State& state, RenderBlock render) {
-  double cpuSeconds = 0.0;
-  for (auto _ : state) {
-    const std::clock_t start = std::clock();
-    for (long at = 0; at < kDirectFrames; at += kDirectBlock) render(at, std::min(kDirectBlock, kDirectFrames - at));
-    cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  }
-  state.counters["cpu_ms_per_stereo_second"] =
-      1000.0 * cpuSeconds / (static_cast<double>(kDirectFrames) / 44100.0 * static_cast<double>(state.iterations()));
-}
-
-// A host at 120 bpm that keeps nothing.
-class DirectHost : public CHost {
- public:
-  void Notify(long, long) override {}
-  void GetTempoInfo(long, long, int32_t* record) override { record[kTempoMilliBpm] = 120000; }
-};
-
 void BM_ZirkolanDirect(benchmark::State& state) {
-  std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(252));
-  if (!shell) return state.SkipWithError("the plug-in is not registered");
   DirectHost host;
-  shell->SetSampleRate(44100.0f);
-  shell->SetHost(&host);
-  if (!shell->SelectConfiguration(shell->FindConfiguration(2, 2)) || shell->Init() != 0)
-    return state.SkipWithError("the plug-in did not start");
-  std::vector<float> left = DirectNoise(1), right = DirectNoise(2), side(kDirectBlock, 0.0f);
-  std::vector<float> outL(kDirectBlock), outR(kDirectBlock);
-  MeasureDirect(state, [&](long at, long n) {
-    float* in[4] = {left.data() + at, right.data() + at, side.data(), side.data()};
-    float* out[2] = {outL.data(), outR.data()};
-    TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), in, out};
-    shell->Process(list);
-    benchmark::DoNotOptimize(outL[0]);
-  });
+  std::unique_ptr<CPlugInShell> shell = StartStereoShell(252, host);
+  if (!shell) return state.SkipWithError("the plug-in did not start");
+  MeasureStereoShell(state, *shell);
 }
 SV_BENCH(BM_ZirkolanDirect);
 
 void BM_PeerBodeFrequencyShifterTwiceMonoDirect(benchmark::State& state) {
-  au::Component component = FindComponent("Bode frequency shifter");
-  std::string error;
-  std::unique_ptr<au::Instance> units[2];
-  for (auto& unit : units) {
-    unit = component ? au::Instance::open(component, &error) : nullptr;
-    if (!unit || unit->initialize(44100.0, kDirectBlock) != au::kNoError)
-      return state.SkipWithError("Bode frequency shifter is not installed");
-  }
-  std::vector<float> channels[2] = {DirectNoise(1), DirectNoise(2)};
-  std::vector<float> up(kDirectBlock), down(kDirectBlock);
-  MeasureDirect(state, [&](long at, long n) {
-    for (long c = 0; c < 2; ++c) {
-      const float* in[1] = {channels[c].data() + at};
-      float* out[2] = {up.data(), down.data()};
-      units[c]->render(in, out, static_cast<std::uint32_t>(n));
-    }
-    benchmark::DoNotOptimize(up[0]);
-  });
+  MeasureMonoPeerTwice(state, "Bode frequency shifter");
 }
 SV_BENCH(BM_PeerBodeFrequencyShifterTwiceMonoDirect);
 

@@ -1,6 +1,7 @@
 // The voice transformer (an octave up, formants a fifth down) beside a
-// formant-keeping pitch shifter, "Rubber Band R3 Stereo Pitch Shifter", and,
-// where that is missing, the installed mono "Higher Quality Pitch Scaler"
+// formant-keeping pitch shifter, "Rubber Band R3 Stereo Pitch Shifter" (and
+// its older engine, "Rubber Band Stereo Pitch Shifter"), both an octave up
+// with formants kept, and the installed mono "Higher Quality Pitch Scaler"
 // twice. The transformer runs alone over the same seconds of a sung-like
 // tone in memory, and as the plug-in in the engine's mix chain like the
 // peers; the empty chain's figure is the bounce's own share to take off the
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/plugins/chain_bounce.h"
@@ -84,15 +86,32 @@ void BM_LarynthePlugIn(benchmark::State& state) {
 
 void BM_EmptyChain(benchmark::State& state) { BounceThrough(state, {}, Material(kTone)); }
 
-void BM_PeerRubberBandR3Stereo(benchmark::State& state) {
+// A formant-keeping shifter set as the transformer is: an octave up.
+void RubberBandPeer(benchmark::State& state, const std::string& name) {
   std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* peer = Peer("Rubber Band R3 Stereo Pitch Shifter", keep);
+  CZEPTPlugInProcessor* peer = Peer(name, keep);
   if (!peer) {
-    state.SkipWithError("Rubber Band R3 Stereo Pitch Shifter is not installed");
+    state.SkipWithError((name + " is not installed or does not start").c_str());
     return;
+  }
+  for (const char* parameter : {"Octaves", "Formant Preserving"}) {
+    CZEPTFader* fader = FindFader(peer, parameter);
+    if (!fader) {
+      state.SkipWithError("the peer lacks a parameter it is set by");
+      return;
+    }
+    fader->SetValueFromFloat(1.0f, false);
   }
   BounceThrough(state, {peer}, Material(kTone));
 }
+
+void BM_PeerRubberBandR3Stereo(benchmark::State& state) {
+  RubberBandPeer(state, "Rubber Band R3 Stereo Pitch Shifter");
+}
+
+// The same shifter's older engine: some builds of its library list the R3
+// plug-ins in their description but cannot start them.
+void BM_PeerRubberBandStereo(benchmark::State& state) { RubberBandPeer(state, "Rubber Band Stereo Pitch Shifter"); }
 
 void BM_PeerHigherQualityPitchScalerTwiceMono(benchmark::State& state) {
   std::unique_ptr<CAudioUnitsDescriptor> keep[2];
@@ -113,6 +132,7 @@ SV_BENCH(BM_VoiceTransformer);
 SV_BENCH(BM_LarynthePlugIn);
 SV_BENCH(BM_EmptyChain);
 SV_BENCH(BM_PeerRubberBandR3Stereo);
+SV_BENCH(BM_PeerRubberBandStereo);
 SV_BENCH(BM_PeerHigherQualityPitchScalerTwiceMono);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The algorithmic reverbs beside LV2 peers, each alone in a mix chain that
 // the engine bounces offline: Lumco against "MDA Ambience", Esmora against
 // "Calf Reverb", Halvoran against "Dragonfly Room Reverb", Umbrane against
-// "Dragonfly Hall Reverb" and Kolvan against "Plate reverb". The figure is
+// "Dragonfly Hall Reverb" and Kolvan against "Plate reverb" and "Dragonfly
+// Plate Reverb". The figure is
 // CPU time per stereo second of audio; each reverb should need at most its
 // peer's. A peer that is not installed is reported as skipped.
 #include <benchmark/benchmark.h>
@@ -10,10 +11,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/plugins/chain_bounce.h"
+#include "bench/plugins/direct_run.h"
 #include "engine/catalogue.h"
 #include "engine/engine_interface.h"
 #include "engine/playlist/playlist_net.h"
@@ -84,5 +87,24 @@ BENCHMARK(BM_Umbrane)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime
 BENCHMARK(BM_PeerDragonflyHallReverb)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Kolvan)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_PeerPlateReverb)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// "Plate reverb" has one input and two outputs, a layout the engine's chains
+// refuse: Kolvan and it run again outside the engine on the same noise, the
+// peer once per channel. "Dragonfly Plate Reverb", a stereo plate, runs in
+// the chain as the others do.
+void BM_KolvanDirect(benchmark::State& state) {
+  direct_run::DirectHost host;
+  std::unique_ptr<CPlugInShell> shell = direct_run::StartStereoShell(166, host);
+  if (!shell) return state.SkipWithError("the reverb did not start");
+  direct_run::MeasureStereoShell(state, *shell);
+}
+void BM_PeerPlateReverbTwiceMonoDirect(benchmark::State& state) {
+  direct_run::MeasureMonoPeerTwice(state, "Plate reverb");
+}
+void BM_PeerDragonflyPlateReverb(benchmark::State& state) { BenchPeer(state, "Dragonfly Plate Reverb"); }
+
+BENCHMARK(BM_KolvanDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PeerPlateReverbTwiceMonoDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PeerDragonflyPlateReverb)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

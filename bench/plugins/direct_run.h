@@ -1,0 +1,109 @@
+#pragma once
+// For plug-ins whose layout the engine's chains refuse (a mono input with a
+// stereo output, side-chain inputs): ours and the peer both run outside the
+// engine on the same generated stereo noise, in blocks of kDirectBlock
+// frames, and report "cpu_ms_per_stereo_second" as the chained benches do.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/plugins/chain_bounce.h"
+#include "engine/plugins/builtin_table.h"
+#include "platform/audiounit/instance.h"
+#include "plugin-framework/host.h"
+#include "plugin-framework/plugin_shell.h"
+
+namespace direct_run {
+
+constexpr long kDirectRate = 44100;
+constexpr long kDirectFrames = 10 * kDirectRate;
+constexpr long kDirectBlock = 512;
+
+// kDirectFrames of white noise at about -21 dBFS RMS, the same for a seed.
+inline std::vector<float> DirectNoise(unsigned seed) {
+  std::vector<float> v(kDirectFrames);
+  for (float& x : v) {
+    seed = seed * 1664525u + 1013904223u;
+    x = static_cast<float>(static_cast<int32_t>(seed)) * 2.0e-10f;
+  }
+  return v;
+}
+
+// Runs render(at, frames) over the whole material once per iteration.
+template <typename RenderBlock>
+void MeasureDirect(benchmark::State& state, RenderBlock render) {
+  double cpuSeconds = 0.0;
+  for (auto _ : state) {
+    const std::clock_t start = std::clock();
+    for (long at = 0; at < kDirectFrames; at += kDirectBlock) render(at, std::min(kDirectBlock, kDirectFrames - at));
+    cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  }
+  state.counters["cpu_ms_per_stereo_second"] =
+      1000.0 * cpuSeconds /
+      (static_cast<double>(kDirectFrames) / static_cast<double>(kDirectRate) * static_cast<double>(state.iterations()));
+}
+
+// A host at 120 bpm that keeps nothing.
+class DirectHost : public CHost {
+ public:
+  void Notify(long, long) override {}
+  void GetTempoInfo(long, long, int32_t* record) override { record[kTempoMilliBpm] = 120000; }
+};
+
+// Our plug-in of that id started stereo in and out on `host`; null when it
+// is not registered or does not start.
+inline std::unique_ptr<CPlugInShell> StartStereoShell(long id, CHost& host) {
+  std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(id));
+  if (!shell) return nullptr;
+  shell->SetSampleRate(static_cast<float>(kDirectRate));
+  shell->SetMaxBlockSize(kDirectBlock);
+  shell->SetHost(&host);
+  if (!shell->SelectConfiguration(shell->FindConfiguration(2, 2)) || shell->Init() != 0) return nullptr;
+  return shell;
+}
+
+// Runs a started stereo shell over two channels of noise.
+inline void MeasureStereoShell(benchmark::State& state, CPlugInShell& shell) {
+  std::vector<float> left = DirectNoise(1), right = DirectNoise(2), side(kDirectBlock, 0.0f);
+  std::vector<float> outL(kDirectBlock), outR(kDirectBlock);
+  MeasureDirect(state, [&](long at, long n) {
+    float* in[4] = {left.data() + at, right.data() + at, side.data(), side.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), in, out};
+    shell.Process(list);
+    benchmark::DoNotOptimize(outL[0]);
+  });
+}
+
+// A peer with one input (and one or two outputs) run twice, once on each
+// channel of the noise, as a stereo effect made of two mono ones.
+inline void MeasureMonoPeerTwice(benchmark::State& state, const std::string& name) {
+  namespace au = platform::audiounit;
+  au::Component component = chain_bench::FindComponent(name);
+  std::string error;
+  std::unique_ptr<au::Instance> units[2];
+  for (auto& unit : units) {
+    unit = component ? au::Instance::open(component, &error) : nullptr;
+    if (!unit || unit->inputChannels() != 1 || unit->outputChannels() > 2 ||
+        unit->initialize(static_cast<double>(kDirectRate), kDirectBlock) != au::kNoError)
+      return state.SkipWithError((name + " is not installed or is not a one-input effect").c_str());
+  }
+  std::vector<float> channels[2] = {DirectNoise(1), DirectNoise(2)};
+  std::vector<float> first(kDirectBlock), second(kDirectBlock);
+  MeasureDirect(state, [&](long at, long n) {
+    for (long c = 0; c < 2; ++c) {
+      const float* in[1] = {channels[c].data() + at};
+      float* out[2] = {first.data(), second.data()};
+      units[c]->render(in, out, static_cast<std::uint32_t>(n));
+    }
+    benchmark::DoNotOptimize(first[0]);
+  });
+}
+
+}  // namespace direct_run
