@@ -4,9 +4,10 @@
 // (ir.lv2) and "x42 - IR Convolver Stereo"; the figure is CPU time per
 // stereo second of audio, and Cavelle should need at most its peers'.
 //
-// The x42 convolver is given the response with a patch message on its
-// control port. ir.lv2 takes a response only through its own editor, so it
-// runs without one: its figure is labelled so and is no fair comparison.
+// The x42 convolver is given the response by restoring its state. ir.lv2
+// takes a response only through its own editor (it has no state, worker or
+// atom port), so it runs without one: its figure is labelled so and is no
+// fair comparison.
 // A peer that is not installed is reported as skipped.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
@@ -20,15 +21,11 @@
 #include <thread>
 #include <vector>
 
-#include <lv2/atom/forge.h>
-#include <lv2/patch/patch.h>
-
 #include "bench/plugins/chain_bounce.h"
 #include "engine/catalogue.h"
 #include "engine/engine_interface.h"
 #include "engine/plugins/builtin_table.h"
 #include "engine/plugins/unit_processor.h"
-#include "platform/audiounit/host_features.h"
 #include "plugin-framework/host.h"
 #include "plugins/reverb/convolution/convolution_family.h"
 #include "plugins/reverb/convolution/convolution_reverb_shell.h"
@@ -117,27 +114,22 @@ void BM_Cavelle(benchmark::State& state) {
     BounceThrough(state, {p}, Material());
 }
 
-// patch:Set of the x42 convolver's response file, as an atom.
-std::vector<uint8_t> SetResponseMessage(const std::string& file) {
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, au::uridMapFeatureData());
-    std::vector<uint8_t> buffer(4096);
-    lv2_atom_forge_set_buffer(&forge, buffer.data(), buffer.size());
-    LV2_Atom_Forge_Frame frame;
-    lv2_atom_forge_object(&forge, &frame, 0, au::mapUri(LV2_PATCH__Set));
-    lv2_atom_forge_key(&forge, au::mapUri(LV2_PATCH__property));
-    lv2_atom_forge_urid(&forge, au::mapUri("http://gareus.org/oss/lv2/zeroconvolv#ir"));
-    lv2_atom_forge_key(&forge, au::mapUri(LV2_PATCH__value));
-    lv2_atom_forge_path(&forge, file.c_str(), uint32_t(file.size() + 1));
-    lv2_atom_forge_pop(&forge, &frame);
-    const auto* atom = reinterpret_cast<const LV2_Atom*>(buffer.data());
-    buffer.resize(sizeof(LV2_Atom) + atom->size);
-    return buffer;
+// The x42 convolver's state with the response file as its impulse
+// response. Its patch message for the file is no use here: the plug-in's
+// run() hands the path on to its worker, whose work refuses it (returns an
+// error without opening the file), while a restored state loads it.
+std::string ResponseState(const std::filesystem::path& file) {
+    return "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+           "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+           "<urn:senvola:plug-in-state> a <http://lv2plug.in/ns/ext/presets#Preset> ;\n"
+           "  lv2:appliesTo <http://gareus.org/oss/lv2/zeroconvolv#CfgStereo> ;\n"
+           "  state:state [ <http://gareus.org/oss/lv2/zeroconvolv#ir> <file://" +
+           file.string() + "> ] .\n";
 }
 
 // Plays an impulse through the unit until it rings on for more than half
 // a second (the response has been loaded), at most 10 s.
-bool LoadedAfterMessage(au::Instance& unit) {
+bool LoadedAfterRestore(au::Instance& unit) {
     constexpr uint32_t kBlock = 512;
     std::vector<float> l(kBlock), r(kBlock), ol(kBlock), orr(kBlock);
     const float* ins[2] = {l.data(), r.data()};
@@ -169,10 +161,8 @@ void BM_PeerX42IRConvolverStereo(benchmark::State& state) {
         return;
     }
     au::Instance& unit = *unitProcessor->NativeUnit();
-    const auto message = SetResponseMessage(Response().string());
-    constexpr uint32_t kControlPort = 0;
-    if (!unit.sendAtom(kControlPort, message.data(), uint32_t(message.size())) || !LoadedAfterMessage(unit)) {
-        state.SkipWithError("the x42 convolver gave no sign of the response sent to it as a patch message");
+    if (unit.restoreStateText(ResponseState(Response())) != au::kNoError || !LoadedAfterRestore(unit)) {
+        state.SkipWithError("the x42 convolver gave no sign of the response restored into its state");
         return;
     }
     BounceThrough(state, {p}, Material());
