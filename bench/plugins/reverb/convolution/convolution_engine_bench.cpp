@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -66,18 +67,30 @@ void BM_TrueStereoSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_TrueStereoSecond)->Unit(benchmark::kMillisecond);
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// The slowest block by the clock on the wall, and by this thread's own CPU
+// time, which leaves out the time other processes took the core from it.
 void BM_WorstBlockShareOfBudget(benchmark::State& state) {
     Engine engine;
-    double worst = 0;
+    double worst = 0, worstOwn = 0;
     for (auto _ : state) {
         for (long pos = 0; pos < 4 * kRate; pos += kBlock) {
+            const double ownStart = ThreadCpuSeconds();
             const auto start = std::chrono::steady_clock::now();
             engine.Block(pos);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            worstOwn = std::max(worstOwn, ThreadCpuSeconds() - ownStart);
             worst = std::max(worst, seconds);
         }
     }
-    state.counters["worst_block_percent_of_budget"] = 100.0 * worst / (double(kBlock) / kRate);
+    const double budget = double(kBlock) / kRate;
+    state.counters["worst_block_percent_of_budget"] = 100.0 * worst / budget;
+    state.counters["worst_block_own_cpu_percent_of_budget"] = 100.0 * worstOwn / budget;
 }
 BENCHMARK(BM_WorstBlockShareOfBudget)->Iterations(1)->Unit(benchmark::kMillisecond);
 
