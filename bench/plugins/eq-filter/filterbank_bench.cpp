@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/plugins/chain_bounce.h"
+#include "bench/plugins/direct_run.h"
 #include "engine/catalogue.h"
 #include "engine/plugins/builtin_table.h"
 #include "engine/plugins/unit_processor.h"
@@ -36,16 +39,19 @@ void BounceThrough(benchmark::State& state, CZEPTPlugInProcessor* plugIn) {
 }
 
 
+// 16 bands, stereo pair mode, both banks running, both LFOs moving.
+using P = CZellFilterbankDSP;
+constexpr std::pair<long, float> kZellvanaSettings[] = {
+    {P::kBandCount, 16}, {P::kStereoMode, 1}, {P::kLfoToFormant, 0.3f}, {P::kLfoToCrossfade, 0.5f}, {P::kCrossfade, 50}};
+
 void BM_Zellvana16Bands(benchmark::State& state) {
   CZEPTPlugInProcessor* p = BuiltIn(CZellFilterbankShell::kPlugInId);
   if (!p) {
     state.SkipWithError("the filterbank is not in the catalogue");
     return;
   }
-  using P = CZellFilterbankDSP;
-  const std::pair<long, float> values[] = {{P::kBandCount, 16}, {P::kStereoMode, 1}, {P::kLfoToFormant, 0.3f},
-                                           {P::kLfoToCrossfade, 0.5f}, {P::kCrossfade, 50}};
-  for (auto [index, value] : values) p->Parameter(static_cast<int32_t>(index))->SetValueFromFloat(value, false);
+  for (auto [index, value] : kZellvanaSettings)
+    p->Parameter(static_cast<int32_t>(index))->SetValueFromFloat(value, false);
   BounceThrough(state, p);
 }
 BENCHMARK(BM_Zellvana16Bands)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -65,6 +71,45 @@ void BM_PeerCalfVocoder16Bands(benchmark::State& state) {
   BounceThrough(state, p);
 }
 BENCHMARK(BM_PeerCalfVocoder16Bands)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The vocoder's side-chain inputs are more than the engine's stereo chains
+// take: Zellvana and it run again outside the engine on the same noise, the
+// peer with the noise on its carrier and modulator inputs alike. The peer's
+// band count is an index whose counts it does not describe, so it runs at
+// every index: ours should need less than the peer at any of them.
+void BM_Zellvana16BandsDirect(benchmark::State& state) {
+  direct_run::DirectHost host;
+  std::unique_ptr<CPlugInShell> shell = direct_run::StartStereoShell(CZellFilterbankShell::kPlugInId, host);
+  if (!shell) return state.SkipWithError("the filterbank did not start");
+  for (auto [index, value] : kZellvanaSettings) shell->SetParameter(index, value);
+  direct_run::MeasureStereoShell(state, *shell);
+}
+BENCHMARK(BM_Zellvana16BandsDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PeerCalfVocoderDirect(benchmark::State& state) {
+  namespace au = platform::audiounit;
+  au::Component component = FindComponent("Calf Vocoder");
+  std::string error;
+  std::unique_ptr<au::Instance> unit = component ? au::Instance::open(component, &error) : nullptr;
+  if (!unit || unit->inputChannels() + unit->sideChainChannels() != 4 || unit->outputChannels() != 2 ||
+      unit->initialize(double(direct_run::kDirectRate), direct_run::kDirectBlock) != au::kNoError)
+    return state.SkipWithError("calf-plugins is not installed or its vocoder is not four in, two out");
+  for (const auto& parameter : unit->parameters())
+    if (parameter.name == "Bands") unit->setParameter(parameter.id, float(state.range(0)));
+  std::vector<float> left = direct_run::DirectNoise(1), right = direct_run::DirectNoise(2);
+  std::vector<float> outL(direct_run::kDirectBlock), outR(direct_run::kDirectBlock);
+  direct_run::MeasureDirect(state, [&](long at, long n) {
+    const float* in[2] = {left.data() + at, right.data() + at};
+    float* out[2] = {outL.data(), outR.data()};
+    if (unit->sideChainChannels() == 2) unit->renderWithSideChain(in, in, out, std::uint32_t(n));
+    else {
+      const float* four[4] = {in[0], in[1], in[0], in[1]};
+      unit->render(four, out, std::uint32_t(n));
+    }
+    benchmark::DoNotOptimize(outL[0]);
+  });
+}
+BENCHMARK(BM_PeerCalfVocoderDirect)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_Prismak(benchmark::State& state) {
   CZEPTPlugInProcessor* p = BuiltIn(CFreqBandGateShell::kPlugInId);
