@@ -34,31 +34,42 @@ float WrapDegrees(float e) {
     return e - 180.0f;
 }
 
+using TFloat4 = float __attribute__((vector_size(16)));
+typedef float TFloat4Samples __attribute__((vector_size(16), aligned(4), may_alias));
+
 // out = in x dry + the terms, each sample summed in the terms' order. A
-// stretch of samples stays in registers while every term is added to it.
-template <long kWidth, class Term>
-void AddTermsAt(long j, float* out, const float* in, float dry, const Term* terms, long count) {
-    float sum[kWidth];
-    for (long i = 0; i < kWidth; ++i) sum[i] = in[j + i] * dry;
+// stretch of 16 samples stays in registers while every term is added to it.
+template <class Term>
+void AddTermsAt16(long j, float* out, const float* in, float dry, const Term* terms, long count) {
+    auto load = [](const float* p) { return TFloat4(*reinterpret_cast<const TFloat4Samples*>(p)); };
+    TFloat4 sum[4];
+    for (long i = 0; i < 4; ++i) sum[i] = load(in + j + 4 * i) * dry;
     for (long c = 0; c < count; ++c) {
         const float* samples = terms[c].samples + j;
         const float g = terms[c].gain;
         if (terms[c].fade) {
             const float* fade = terms[c].fade + j;
-            for (long i = 0; i < kWidth; ++i) sum[i] += samples[i] * g * fade[i];
+            for (long i = 0; i < 4; ++i) sum[i] += load(samples + 4 * i) * g * load(fade + 4 * i);
         } else {
-            for (long i = 0; i < kWidth; ++i) sum[i] += samples[i] * g;
+            for (long i = 0; i < 4; ++i) sum[i] += load(samples + 4 * i) * g;
         }
     }
-    for (long i = 0; i < kWidth; ++i) out[j + i] = sum[i];
+    for (long i = 0; i < 4; ++i) *reinterpret_cast<TFloat4Samples*>(out + j + 4 * i) = sum[i];
+}
+
+template <class Term>
+void AddTermsAt(long j, float* out, const float* in, float dry, const Term* terms, long count) {
+    float sum = in[j] * dry;
+    for (long c = 0; c < count; ++c)
+        sum += terms[c].fade ? terms[c].samples[j] * terms[c].gain * terms[c].fade[j] : terms[c].samples[j] * terms[c].gain;
+    out[j] = sum;
 }
 
 template <class Term>
 void AddTerms(float* out, const float* in, float dry, const Term* terms, long count, long n) {
-    constexpr long kWidth = 16;
     long j = 0;
-    for (; j + kWidth <= n; j += kWidth) AddTermsAt<kWidth>(j, out, in, dry, terms, count);
-    for (; j < n; ++j) AddTermsAt<1>(j, out, in, dry, terms, count);
+    for (; j + 16 <= n; j += 16) AddTermsAt16(j, out, in, dry, terms, count);
+    for (; j < n; ++j) AddTermsAt(j, out, in, dry, terms, count);
 }
 
 }  // namespace
@@ -78,6 +89,7 @@ CMultiTapDelayFX::CMultiTapDelayFX(float sampleRate, long inputs, long outputs)
     tapBuf_.assign(static_cast<size_t>(kTaps * inputs_ * kBlock), 0.0f);
     scratch_.assign(static_cast<size_t>(kBlock), 0.0f);
     fades_.assign(static_cast<size_t>(kTaps * kBlock), 0.0f);
+    silence_.assign(static_cast<size_t>(kBlock), 0.0f);
     inputCopy_.assign(static_cast<size_t>(inputs_ * kBlock), 0.0f);
     for (Tap& tap : taps_) {
         tap.shifter = std::make_unique<CPitchShiftDSP>(sampleRate, inputs, inputs);
@@ -357,7 +369,7 @@ void CMultiTapDelayFX::FilterTaps(long n) {
             if (MakeFilterChain(tap, k, buffer, chains_[static_cast<size_t>(count)])) ++count;
         }
     }
-    if (!plainFiltering_) {
+    if (!plainProcessing_) {
         multitap::RunFilterChains(chains_.data(), count, n);
         return;
     }
@@ -410,6 +422,92 @@ void CMultiTapDelayFX::Mix(TBufferList& list, long offset, long n) {
             }
         }
         AddTerms(out, in, dryGain_, terms_.data(), count, n);
+    }
+    // Line input: the dry input plus the feedback tap, crossfaded when the
+    // feedback tap changes.
+    const long doneFade = feedbackFadeLeft_ > 0 ? controlBlock_ - feedbackFadeLeft_ : controlBlock_;
+    for (long k = 0; k < inputs_; ++k) {
+        float* line = lines_.data() + k * length_;
+        const float* in = inputCopy_.data() + k * kBlock;
+        // A tap's feedback is its channels times their gains, summed from
+        // zero; no tap reads silence, which sums to the same zero.
+        struct Source {
+            const float* channel[2];
+            float gain[2];
+        };
+        auto source = [&](long t) {
+            Source s{{silence_.data(), silence_.data()}, {0.0f, 0.0f}};
+            if (t < 0) return s;
+            const Tap& tap = taps_[static_cast<size_t>(t)];
+            for (long c = 0; c < inputs_; ++c) {
+                s.channel[c] = tapBuf_.data() + (t * inputs_ + c) * kBlock;
+                s.gain[c] = inputs_ == 2 && outputs_ == 2 ? tap.outGain[c][k] : (c == k ? 1.0f : 0.0f);
+            }
+            return s;
+        };
+        const Source now = source(feedbackCurrent_), before = source(feedbackPrevious_);
+        const bool stereo = inputs_ == 2;
+        const float amount = feedbackGain_;
+        // The write runs to the end of the ring, then on from its start.
+        const long first = std::min(n, length_ - writePos_);
+        auto write = [&](long from, long to, long at) {
+            float* dest = line + at;
+            for (long j = from; j < to; ++j) {
+                const float w = std::min(1.0f, float(doneFade + j + 1) * step);
+                float fbNow = 0.0f, fbBefore = 0.0f;
+                fbNow += now.channel[0][j] * now.gain[0];
+                fbBefore += before.channel[0][j] * before.gain[0];
+                if (stereo) {
+                    fbNow += now.channel[1][j] * now.gain[1];
+                    fbBefore += before.channel[1][j] * before.gain[1];
+                }
+                float v = in[j];
+                v += amount * (w * fbNow + (1.0f - w) * fbBefore);
+                dest[j - from] = std::clamp(v, -1.0e6f, 1.0e6f);
+            }
+        };
+        write(0, first, writePos_);
+        write(first, n, 0);
+    }
+}
+
+// Every tap added to each output and the feedback written to the line one
+// pass and one sample after another: the reference for Mix.
+void CMultiTapDelayFX::MixPlain(TBufferList& list, long offset, long n) {
+    const float step = 1.0f / float(controlBlock_);
+    // Hosts may process in place: keep the input before any output is written.
+    for (long k = 0; k < inputs_; ++k) {
+        const float* in = list.inputs[k] ? list.inputs[k] + offset : nullptr;
+        float* kept = inputCopy_.data() + k * kBlock;
+        for (long j = 0; j < n; ++j) kept[j] = in ? Finite(in[j]) : 0.0f;
+    }
+    // Output: the dry input and every sounding tap.
+    for (long o = 0; o < outputs_; ++o) {
+        float* out = list.outputs[o] ? list.outputs[o] + offset : nullptr;
+        if (!out) continue;
+        const float* in = inputCopy_.data() + std::min(o, inputs_ - 1) * kBlock;
+        for (long j = 0; j < n; ++j) out[j] = in[j] * dryGain_;
+        for (long t = 0; t < kTaps; ++t) {
+            const Tap& tap = taps_[static_cast<size_t>(t)];
+            const float target = Sounds(tap) ? 1.0f : 0.0f;
+            if (tap.gain == 0.0f && target == 0.0f) continue;
+            const float level = DbToGain(tap.settings.levelDb) * wetGain_;
+            for (long k = 0; k < inputs_; ++k) {
+                const float g = tap.outGain[k][o] * level;
+                if (g == 0.0f) continue;
+                const float* buffer = tapBuf_.data() + (t * inputs_ + k) * kBlock;
+                float fade = tap.gain;
+                if (fade == target) {
+                    for (long j = 0; j < n; ++j) out[j] += buffer[j] * g;
+                    continue;
+                }
+                const float move = target > fade ? step : -step;
+                for (long j = 0; j < n; ++j) {
+                    fade = std::clamp(fade + move, 0.0f, 1.0f);
+                    out[j] += buffer[j] * g * fade;
+                }
+            }
+        }
     }
     // Line input: the dry input plus the feedback tap, crossfaded when the
     // feedback tap changes.
@@ -500,7 +598,8 @@ long CMultiTapDelayFX::ProcessList(TBufferList& list) {
         }
         const long n = SubBlockLength(frames - done);
         RenderTaps(n);
-        Mix(list, done, n);
+        if (plainProcessing_) MixPlain(list, done, n);
+        else Mix(list, done, n);
         AdvanceFades(n);
         done += n;
     }

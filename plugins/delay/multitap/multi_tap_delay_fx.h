@@ -88,10 +88,10 @@ public:
 
     long ProcessList(TBufferList& list) override;
 
-    // Filters each tap on its own, one sample after another, instead of
-    // several taps side by side: the reference the side-by-side form must
-    // match bit for bit.
-    void SetPlainFiltering(bool plain) { plainFiltering_ = plain; }
+    // Filters each tap on its own and mixes one sample after another,
+    // instead of several taps side by side and stretches of samples in
+    // registers: the reference the fast form must match bit for bit.
+    void SetPlainProcessing(bool plain) { plainProcessing_ = plain; }
 
 private:
     struct Section {
@@ -135,6 +135,7 @@ private:
     };
     void MakeFades(long n);
     void Mix(TBufferList& list, long offset, long n);
+    void MixPlain(TBufferList& list, long offset, long n);
     void AdvanceFades(long n);
 
     float sampleRate_;
@@ -144,6 +145,7 @@ private:
     std::vector<float> lines_;   // inputs_ x length_
     std::vector<float> tapBuf_;  // kTaps x inputs_ x kBlock
     std::vector<float> scratch_; // kBlock
+    std::vector<float> silence_; // kBlock zeros
     std::vector<float> fades_;   // kTaps x kBlock: the gains of fading taps
     std::array<float, kTaps> levels_{};  // each tap's level times wet, 0 when silent
     std::array<bool, kTaps> fading_{};
@@ -151,7 +153,7 @@ private:
     std::vector<float> inputCopy_;  // inputs_ x kBlock
     std::array<Tap, kTaps> taps_;
     std::array<multitap::TFilterChain, kTaps * 2> chains_;
-    bool plainFiltering_ = false;
+    bool plainProcessing_ = false;
     long writePos_ = 0;
 
     bool feedbackOn_ = false;

@@ -152,17 +152,17 @@ Fx::TapSettings FilteredTap(float ms, long kind) {
     return s;
 }
 
-// Runs the same changing session through the side-by-side and the plain
-// filters and answers both outputs.
-std::vector<std::vector<float>> RunSession(long inputs, long outputs, bool plain) {
-    Fx fx(44100.0f, inputs, outputs);
-    fx.SetPlainFiltering(plain);
+// Runs the same changing session through the fast and the plain form of
+// the delay and answers its outputs.
+std::vector<std::vector<float>> RunSession(long inputs, long outputs, float rate, size_t frames, bool plain) {
+    Fx fx(rate, inputs, outputs);
+    fx.SetPlainProcessing(plain);
     for (long t = 0; t < Fx::kTaps; ++t) fx.SetTap(t, FilteredTap(5.0f + 3.0f * float(t), t));
     fx.SetFeedback(true, 2, -4.0f);
     fx.SetMix(-6.0f, 0.0f);
     fx.Reset();
 
-    constexpr size_t kFrames = 30000;
+    const size_t kFrames = frames;
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(-0.8f, 0.8f);
     std::vector<std::vector<float>> in(size_t(inputs), std::vector<float>(kFrames, 0.0f));
@@ -196,15 +196,18 @@ std::vector<std::vector<float>> RunSession(long inputs, long outputs, bool plain
     return out;
 }
 
-TEST(TapFilterLanes, TheDelayMatchesItsPlainFilteringBitForBit) {
+TEST(TapFilterLanes, TheDelayMatchesItsPlainFormBitForBit) {
+    // At 8 kHz the ten-second line is 80000 frames: the writes wrap.
     struct Layout {
         long inputs, outputs;
-    } layouts[] = {{1, 1}, {1, 2}, {2, 2}};
+        float rate;
+        size_t frames;
+    } layouts[] = {{1, 1, 44100.0f, 30000}, {1, 2, 8000.0f, 85000}, {2, 2, 44100.0f, 30000}, {2, 2, 8000.0f, 85000}};
     for (const Layout& l : layouts) {
-        const auto lanes = RunSession(l.inputs, l.outputs, false);
-        const auto plain = RunSession(l.inputs, l.outputs, true);
+        const auto lanes = RunSession(l.inputs, l.outputs, l.rate, l.frames, false);
+        const auto plain = RunSession(l.inputs, l.outputs, l.rate, l.frames, true);
         for (size_t o = 0; o < plain.size(); ++o) {
-            ASSERT_TRUE(SameBits(lanes[o], plain[o])) << l.inputs << " in, " << l.outputs << " out, output " << o;
+            ASSERT_TRUE(SameBits(lanes[o], plain[o])) << l.inputs << " in, " << l.outputs << " out at " << l.rate << " Hz, output " << o;
             // The session must reach the filtered taps, not only the dry path.
             double wet = 0.0;
             for (size_t i = 4000 + 300 + 4000; i < 4000 + 4000 + 600; ++i) wet += std::fabs(plain[o][i]);
