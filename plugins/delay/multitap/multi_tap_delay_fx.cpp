@@ -35,41 +35,81 @@ float WrapDegrees(float e) {
 }
 
 using TFloat4 = float __attribute__((vector_size(16)));
+using TFloat8 = float __attribute__((vector_size(32)));
 typedef float TFloat4Samples __attribute__((vector_size(16), aligned(4), may_alias));
+typedef float TFloat8Samples __attribute__((vector_size(32), aligned(4), may_alias));
+
+template <class V>
+struct TSamplesOf;
+template <>
+struct TSamplesOf<TFloat4> {
+    using Type = TFloat4Samples;
+};
+template <>
+struct TSamplesOf<TFloat8> {
+    using Type = TFloat8Samples;
+};
 
 // out = in x dry + the terms, each sample summed in the terms' order. A
-// stretch of 16 samples stays in registers while every term is added to it.
-template <class Term>
-void AddTermsAt16(long j, float* out, const float* in, float dry, const Term* terms, long count) {
-    auto load = [](const float* p) { return TFloat4(*reinterpret_cast<const TFloat4Samples*>(p)); };
-    TFloat4 sum[4];
-    for (long i = 0; i < 4; ++i) sum[i] = load(in + j + 4 * i) * dry;
+// stretch of kWidth samples stays in registers while every term is added to
+// it; several vectors side by side, so that the additions need not wait on
+// each other.
+template <long kWidth, class V, class Term>
+[[gnu::always_inline]] inline void AddTermsAt(long j, float* out, const float* in, float dry, const Term* terms,
+                                              long count) {
+    using Samples = typename TSamplesOf<V>::Type;
+    constexpr long kVectors = long(kWidth * sizeof(float) / sizeof(V));
+    // Stretches of samples read as whole vectors, whatever their alignment.
+    auto at = [j](const float* p) { return reinterpret_cast<const Samples*>(p + j); };
+    V sum[kVectors];
+    for (long i = 0; i < kVectors; ++i) sum[i] = at(in)[i] * dry;
     for (long c = 0; c < count; ++c) {
-        const float* samples = terms[c].samples + j;
+        const Samples* samples = at(terms[c].samples);
         const float g = terms[c].gain;
         if (terms[c].fade) {
-            const float* fade = terms[c].fade + j;
-            for (long i = 0; i < 4; ++i) sum[i] += load(samples + 4 * i) * g * load(fade + 4 * i);
+            const Samples* fade = at(terms[c].fade);
+            for (long i = 0; i < kVectors; ++i) sum[i] += samples[i] * g * fade[i];
         } else {
-            for (long i = 0; i < 4; ++i) sum[i] += load(samples + 4 * i) * g;
+            for (long i = 0; i < kVectors; ++i) sum[i] += samples[i] * g;
         }
     }
-    for (long i = 0; i < 4; ++i) *reinterpret_cast<TFloat4Samples*>(out + j + 4 * i) = sum[i];
+    Samples* to = reinterpret_cast<Samples*>(out + j);
+    for (long i = 0; i < kVectors; ++i) to[i] = sum[i];
 }
 
 template <class Term>
-void AddTermsAt(long j, float* out, const float* in, float dry, const Term* terms, long count) {
+void AddTermsAtOne(long j, float* out, const float* in, float dry, const Term* terms, long count) {
     float sum = in[j] * dry;
     for (long c = 0; c < count; ++c)
         sum += terms[c].fade ? terms[c].samples[j] * terms[c].gain * terms[c].fade[j] : terms[c].samples[j] * terms[c].gain;
     out[j] = sum;
 }
 
+template <class V, class Term>
+[[gnu::always_inline]] inline void AddTermsWith(float* out, const float* in, float dry, const Term* terms, long count,
+                                                long n) {
+    constexpr long kWide = long(8 * sizeof(V) / sizeof(float));
+    long j = 0;
+    for (; j + kWide <= n; j += kWide) AddTermsAt<kWide, V>(j, out, in, dry, terms, count);
+    for (; j + 16 <= n; j += 16) AddTermsAt<16, V>(j, out, in, dry, terms, count);
+    for (; j < n; ++j) AddTermsAtOne(j, out, in, dry, terms, count);
+}
+
+template <class Term>
+void AddTermsPlain(float* out, const float* in, float dry, const Term* terms, long count, long n) {
+    AddTermsWith<TFloat4>(out, in, dry, terms, count, n);
+}
+
+template <class Term>
+__attribute__((target("avx"))) void AddTermsAvx(float* out, const float* in, float dry, const Term* terms, long count,
+                                                long n) {
+    AddTermsWith<TFloat8>(out, in, dry, terms, count, n);
+}
+
 template <class Term>
 void AddTerms(float* out, const float* in, float dry, const Term* terms, long count, long n) {
-    long j = 0;
-    for (; j + 16 <= n; j += 16) AddTermsAt16(j, out, in, dry, terms, count);
-    for (; j < n; ++j) AddTermsAt(j, out, in, dry, terms, count);
+    if (multitap::HasEightLanes()) AddTermsAvx(out, in, dry, terms, count, n);
+    else AddTermsPlain(out, in, dry, terms, count, n);
 }
 
 }  // namespace
