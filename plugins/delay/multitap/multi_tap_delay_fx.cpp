@@ -493,7 +493,9 @@ void CMultiTapDelayFX::Mix(TBufferList& list, long offset, long n) {
         auto write = [&](long from, long to, long at) {
             float* dest = line + at;
             for (long j = from; j < to; ++j) {
-                const float w = std::min(1.0f, float(doneFade + j + 1) * step);
+                // A 32-bit count converts to the same float and lets the
+                // loop run in vectors.
+                const float w = std::min(1.0f, float(int32_t(doneFade + j + 1)) * step);
                 float fbNow = 0.0f, fbBefore = 0.0f;
                 fbNow += now.channel[0][j] * now.gain[0];
                 fbBefore += before.channel[0][j] * before.gain[0];

@@ -181,8 +181,11 @@ __attribute__((target("avx"))) void RunShapeAvx(TFilterChain* const* chains, int
 // Shapes are numbered first x 6 + second x 2 + parallel.
 constexpr int kShapes = 18;
 
+// Counts outside 0..2 are taken as the nearest of those.
+long SectionCount(long count) { return std::clamp(count, 0L, 2L); }
+
 int ShapeOf(const TFilterChain& c) {
-    return int(c.firstCount) * 6 + int(c.secondCount) * 2 + (c.parallel ? 1 : 0);
+    return int(SectionCount(c.firstCount) * 6 + SectionCount(c.secondCount) * 2) + (c.parallel ? 1 : 0);
 }
 
 template <class V, bool Avx, int Shape>
@@ -202,19 +205,19 @@ template <class V, bool Avx>
 void RunByShape(TFilterChain* chains, long count, long n) {
     constexpr int W = int(sizeof(V) / sizeof(float));
     static constexpr auto kernels = Kernels<V, Avx>(std::make_integer_sequence<int, kShapes>());
-    for (int shape = 0; shape < kShapes; ++shape) {
-        TFilterChain* group[W];
-        int used = 0;
-        for (long c = 0; c < count; ++c) {
-            if (ShapeOf(chains[c]) != shape) continue;
-            group[used++] = &chains[c];
-            if (used == W) {
-                kernels[size_t(shape)](group, used, n);
-                used = 0;
-            }
+    // One pass: each shape fills its own group, run whenever it is full.
+    TFilterChain* groups[kShapes][W];
+    int used[kShapes] = {};
+    for (long c = 0; c < count; ++c) {
+        const int shape = ShapeOf(chains[c]);
+        groups[shape][used[shape]++] = &chains[c];
+        if (used[shape] == W) {
+            kernels[size_t(shape)](groups[shape], W, n);
+            used[shape] = 0;
         }
-        if (used > 0) kernels[size_t(shape)](group, used, n);
     }
+    for (int shape = 0; shape < kShapes; ++shape)
+        if (used[shape] > 0) kernels[size_t(shape)](groups[shape], used[shape], n);
 }
 
 void RunSection(const TBiquad& c, TBiquadMemory& m, float* io, long n) {
@@ -247,9 +250,9 @@ void RunFilterChainPlain(TFilterChain& chain, long n) {
         const long m = std::min(kPiece, n - at);
         float* io = chain.samples + at;
         if (chain.parallel) std::memcpy(copy, io, sizeof(float) * size_t(m));
-        for (long i = 0; i < chain.firstCount; ++i) RunSection(chain.first[i], *chain.firstMemory[i], io, m);
+        for (long i = 0; i < SectionCount(chain.firstCount); ++i) RunSection(chain.first[i], *chain.firstMemory[i], io, m);
         float* second = chain.parallel ? copy : io;
-        for (long i = 0; i < chain.secondCount; ++i) RunSection(chain.second[i], *chain.secondMemory[i], second, m);
+        for (long i = 0; i < SectionCount(chain.secondCount); ++i) RunSection(chain.second[i], *chain.secondMemory[i], second, m);
         if (chain.parallel)
             for (long j = 0; j < m; ++j) io[j] += copy[j];
     }

@@ -18,7 +18,8 @@ struct TBiquadMemory {
 
 // One tap channel's filters, run in place on `samples`. The first sections
 // run in order; the second ones run in order on the first ones' output
-// (serial), or on the input with the two results added (parallel).
+// (serial), or on the input with the two results added (parallel). Counts
+// are 0..2; others are taken as the nearest of those.
 struct TFilterChain {
     float* samples = nullptr;
     long firstCount = 0, secondCount = 0;
