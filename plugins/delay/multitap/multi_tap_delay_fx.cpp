@@ -96,7 +96,7 @@ template <class V, class Term>
 }
 
 template <class Term>
-void AddTermsPlain(float* out, const float* in, float dry, const Term* terms, long count, long n) {
+void AddTermsDefault(float* out, const float* in, float dry, const Term* terms, long count, long n) {
     AddTermsWith<TFloat4>(out, in, dry, terms, count, n);
 }
 
@@ -109,7 +109,7 @@ __attribute__((target("avx"))) void AddTermsAvx(float* out, const float* in, flo
 template <class Term>
 void AddTerms(float* out, const float* in, float dry, const Term* terms, long count, long n) {
     if (multitap::HasEightLanes()) AddTermsAvx(out, in, dry, terms, count, n);
-    else AddTermsPlain(out, in, dry, terms, count, n);
+    else AddTermsDefault(out, in, dry, terms, count, n);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ private:
     std::vector<float> scratch_; // kBlock
     std::vector<float> silence_; // kBlock zeros
     std::vector<float> fades_;   // kTaps x kBlock: the gains of fading taps
-    std::array<float, kTaps> levels_{};  // each tap's level times wet, 0 when silent
+    std::array<float, kTaps> levels_{};  // each tap's level times wet; negative while silent
     std::array<bool, kTaps> fading_{};
     std::array<MixTerm, kTaps * 2> terms_{};
     std::vector<float> inputCopy_;  // inputs_ x kBlock
