@@ -34,6 +34,84 @@ float WrapDegrees(float e) {
     return e - 180.0f;
 }
 
+using TFloat4 = float __attribute__((vector_size(16)));
+using TFloat8 = float __attribute__((vector_size(32)));
+typedef float TFloat4Samples __attribute__((vector_size(16), aligned(4), may_alias));
+typedef float TFloat8Samples __attribute__((vector_size(32), aligned(4), may_alias));
+
+template <class V>
+struct TSamplesOf;
+template <>
+struct TSamplesOf<TFloat4> {
+    using Type = TFloat4Samples;
+};
+template <>
+struct TSamplesOf<TFloat8> {
+    using Type = TFloat8Samples;
+};
+
+// out = in x dry + the terms, each sample summed in the terms' order. A
+// stretch of kWidth samples stays in registers while every term is added to
+// it; several vectors side by side, so that the additions need not wait on
+// each other.
+template <long kWidth, class V, class Term>
+[[gnu::always_inline]] inline void AddTermsAt(long j, float* out, const float* in, float dry, const Term* terms,
+                                              long count) {
+    using Samples = typename TSamplesOf<V>::Type;
+    constexpr long kVectors = long(kWidth * sizeof(float) / sizeof(V));
+    // Stretches of samples read as whole vectors, whatever their alignment.
+    auto at = [j](const float* p) { return reinterpret_cast<const Samples*>(p + j); };
+    V sum[kVectors];
+    for (long i = 0; i < kVectors; ++i) sum[i] = at(in)[i] * dry;
+    for (long c = 0; c < count; ++c) {
+        const Samples* samples = at(terms[c].samples);
+        const float g = terms[c].gain;
+        if (terms[c].fade) {
+            const Samples* fade = at(terms[c].fade);
+            for (long i = 0; i < kVectors; ++i) sum[i] += samples[i] * g * fade[i];
+        } else {
+            for (long i = 0; i < kVectors; ++i) sum[i] += samples[i] * g;
+        }
+    }
+    Samples* to = reinterpret_cast<Samples*>(out + j);
+    for (long i = 0; i < kVectors; ++i) to[i] = sum[i];
+}
+
+template <class Term>
+void AddTermsAtOne(long j, float* out, const float* in, float dry, const Term* terms, long count) {
+    float sum = in[j] * dry;
+    for (long c = 0; c < count; ++c)
+        sum += terms[c].fade ? terms[c].samples[j] * terms[c].gain * terms[c].fade[j] : terms[c].samples[j] * terms[c].gain;
+    out[j] = sum;
+}
+
+template <class V, class Term>
+[[gnu::always_inline]] inline void AddTermsWith(float* out, const float* in, float dry, const Term* terms, long count,
+                                                long n) {
+    constexpr long kWide = long(8 * sizeof(V) / sizeof(float));
+    long j = 0;
+    for (; j + kWide <= n; j += kWide) AddTermsAt<kWide, V>(j, out, in, dry, terms, count);
+    for (; j + 16 <= n; j += 16) AddTermsAt<16, V>(j, out, in, dry, terms, count);
+    for (; j < n; ++j) AddTermsAtOne(j, out, in, dry, terms, count);
+}
+
+template <class Term>
+void AddTermsDefault(float* out, const float* in, float dry, const Term* terms, long count, long n) {
+    AddTermsWith<TFloat4>(out, in, dry, terms, count, n);
+}
+
+template <class Term>
+__attribute__((target("avx"))) void AddTermsAvx(float* out, const float* in, float dry, const Term* terms, long count,
+                                                long n) {
+    AddTermsWith<TFloat8>(out, in, dry, terms, count, n);
+}
+
+template <class Term>
+void AddTerms(float* out, const float* in, float dry, const Term* terms, long count, long n) {
+    if (multitap::HasEightLanes()) AddTermsAvx(out, in, dry, terms, count, n);
+    else AddTermsDefault(out, in, dry, terms, count, n);
+}
+
 }  // namespace
 
 CMultiTapDelayFX::CMultiTapDelayFX(float sampleRate, long inputs, long outputs)
@@ -50,6 +128,8 @@ CMultiTapDelayFX::CMultiTapDelayFX(float sampleRate, long inputs, long outputs)
     lines_.assign(static_cast<size_t>(inputs_ * (length_ + kBlock)), 0.0f);
     tapBuf_.assign(static_cast<size_t>(kTaps * inputs_ * kBlock), 0.0f);
     scratch_.assign(static_cast<size_t>(kBlock), 0.0f);
+    fades_.assign(static_cast<size_t>(kTaps * kBlock), 0.0f);
+    silence_.assign(static_cast<size_t>(kBlock), 0.0f);
     inputCopy_.assign(static_cast<size_t>(inputs_ * kBlock), 0.0f);
     for (Tap& tap : taps_) {
         tap.shifter = std::make_unique<CPitchShiftDSP>(sampleRate, inputs, inputs);
@@ -209,7 +289,7 @@ void CMultiTapDelayFX::DesignFilter(Tap& tap) {
         in.protoA = 1.0f / q;
         in.protoB = 1.0f;
         const auto c = dsp::DesignBiquad(in);
-        section = {c.b0, c.b1, c.b2, c.a1, c.a2, c.direct, true};
+        section = {{c.b0, c.b1, c.b2, c.a1, c.a2, c.direct}, true};
     };
     if (st.slope12) {
         if (tap.crossed) {
@@ -299,59 +379,41 @@ void CMultiTapDelayFX::ReadTap(Tap& tap, long n, long channel, float* dest) {
     }
 }
 
-void CMultiTapDelayFX::FilterTap(Tap& tap, long n, long channel, float* buffer) {
-    // Transposed direct form II; coefficients and state in locals, so that
-    // the writes to the buffer cannot force them back to memory every sample.
-    auto run = [n](const Section& c, SectionState& s, const float* in, float* out) {
-        const float b0 = c.b0, b1 = c.b1, b2 = c.b2, a1 = c.a1, a2 = c.a2, d = c.direct;
-        float z1 = s.z1, z2 = s.z2;
-        for (long j = 0; j < n; ++j) {
-            const float x = in[j];
-            const float y = b0 * x + z1;
-            z1 = b1 * x + z2 - a1 * y;
-            z2 = b2 * x - a2 * y;
-            out[j] = y + d * x;
-        }
-        s.z1 = z1;
-        s.z2 = z2;
-    };
-    // Both bands in one pass: the second band's work on a sample overlaps the
-    // first band's on the next.
-    auto runPair = [n](const Section* c, SectionState* s, float* io) {
-        const float b0 = c[0].b0, b1 = c[0].b1, b2 = c[0].b2, a1 = c[0].a1, a2 = c[0].a2, d = c[0].direct;
-        const float e0 = c[1].b0, e1 = c[1].b1, e2 = c[1].b2, f1 = c[1].a1, f2 = c[1].a2, g = c[1].direct;
-        float z1 = s[0].z1, z2 = s[0].z2, w1 = s[1].z1, w2 = s[1].z2;
-        for (long j = 0; j < n; ++j) {
-            const float x = io[j];
-            const float y = b0 * x + z1;
-            z1 = b1 * x + z2 - a1 * y;
-            z2 = b2 * x - a2 * y;
-            const float u = y + d * x;
-            const float v = e0 * u + w1;
-            w1 = e1 * u + w2 - f1 * v;
-            w2 = e2 * u - f2 * v;
-            io[j] = v + g * u;
-        }
-        s[0] = {z1, z2};
-        s[1] = {w1, w2};
-    };
-    if (!tap.settings.filterOn) return;
-    const bool parallel = tap.crossed;
-    float* sum = scratch_.data();
-    if (parallel) std::memcpy(sum, buffer, sizeof(float) * size_t(n));
-    if (tap.chain1[0].active && tap.chain1[1].active) {
-        runPair(tap.chain1, tap.state1[channel], buffer);
-    } else {
-        for (long b = 0; b < 2; ++b)
-            if (tap.chain1[b].active) run(tap.chain1[b], tap.state1[channel][b], buffer, buffer);
-    }
+bool CMultiTapDelayFX::MakeFilterChain(Tap& tap, long channel, float* buffer, multitap::TFilterChain& chain) {
+    if (!tap.settings.filterOn) return false;
     // Crossed edges run high-pass and low-pass side by side and add them: a
     // band reject instead of silence.
-    float* second = parallel ? sum : buffer;
-    for (long b = 0; b < 2; ++b)
-        if (tap.chain2[b].active) run(tap.chain2[b], tap.state2[channel][b], second, second);
-    if (parallel)
-        for (long j = 0; j < n; ++j) buffer[j] += sum[j];
+    chain.samples = buffer;
+    chain.parallel = tap.crossed;
+    chain.firstCount = chain.secondCount = 0;
+    for (long b = 0; b < 2; ++b) {
+        if (tap.chain1[b].active) {
+            chain.first[chain.firstCount] = tap.chain1[b].coefficients;
+            chain.firstMemory[chain.firstCount++] = &tap.state1[channel][b];
+        }
+        if (tap.chain2[b].active) {
+            chain.second[chain.secondCount] = tap.chain2[b].coefficients;
+            chain.secondMemory[chain.secondCount++] = &tap.state2[channel][b];
+        }
+    }
+    return chain.parallel || chain.firstCount + chain.secondCount > 0;
+}
+
+void CMultiTapDelayFX::FilterTaps(long n) {
+    long count = 0;
+    for (long t = 0; t < kTaps; ++t) {
+        Tap& tap = taps_[static_cast<size_t>(t)];
+        if (!NeedsProcessing(tap)) continue;
+        for (long k = 0; k < inputs_; ++k) {
+            float* buffer = tapBuf_.data() + (t * inputs_ + k) * kBlock;
+            if (MakeFilterChain(tap, k, buffer, chains_[static_cast<size_t>(count)])) ++count;
+        }
+    }
+    if (!plainProcessing_) {
+        multitap::RunFilterChains(chains_.data(), count, n);
+        return;
+    }
+    for (long c = 0; c < count; ++c) multitap::RunFilterChainPlain(chains_[static_cast<size_t>(c)], n);
 }
 
 void CMultiTapDelayFX::RenderTaps(long n) {
@@ -359,16 +421,101 @@ void CMultiTapDelayFX::RenderTaps(long n) {
         Tap& tap = taps_[static_cast<size_t>(t)];
         if (!NeedsProcessing(tap)) continue;
         if (tap.filterDirty) DesignFilter(tap);
+        for (long k = 0; k < inputs_; ++k) ReadTap(tap, n, k, tapBuf_.data() + (t * inputs_ + k) * kBlock);
+    }
+    // Each tap's filters, then its pitch shift: the taps are independent of
+    // each other, so the filters of all of them can run side by side first.
+    FilterTaps(n);
+    for (long t = 0; t < kTaps; ++t) {
+        Tap& tap = taps_[static_cast<size_t>(t)];
+        if (!NeedsProcessing(tap) || !tap.settings.pitchOn) continue;
         for (long k = 0; k < inputs_; ++k) {
             float* buffer = tapBuf_.data() + (t * inputs_ + k) * kBlock;
-            ReadTap(tap, n, k, buffer);
-            FilterTap(tap, n, k, buffer);
-            if (tap.settings.pitchOn) tap.shifter->ProcessChannel(buffer, buffer, n, k);
+            tap.shifter->ProcessChannel(buffer, buffer, n, k);
         }
     }
 }
 
 void CMultiTapDelayFX::Mix(TBufferList& list, long offset, long n) {
+    const float step = 1.0f / float(controlBlock_);
+    // Hosts may process in place: keep the input before any output is written.
+    for (long k = 0; k < inputs_; ++k) {
+        const float* in = list.inputs[k] ? list.inputs[k] + offset : nullptr;
+        float* kept = inputCopy_.data() + k * kBlock;
+        for (long j = 0; j < n; ++j) kept[j] = in ? Finite(in[j]) : 0.0f;
+    }
+    // Output: the dry input and every sounding tap, added in tap order.
+    MakeFades(n);
+    for (long o = 0; o < outputs_; ++o) {
+        float* out = list.outputs[o] ? list.outputs[o] + offset : nullptr;
+        if (!out) continue;
+        const float* in = inputCopy_.data() + std::min(o, inputs_ - 1) * kBlock;
+        long count = 0;
+        for (long t = 0; t < kTaps; ++t) {
+            const Tap& tap = taps_[static_cast<size_t>(t)];
+            if (levels_[static_cast<size_t>(t)] < 0.0f) continue;
+            const float* fade = fading_[static_cast<size_t>(t)] ? fades_.data() + t * kBlock : nullptr;
+            for (long k = 0; k < inputs_; ++k) {
+                const float g = tap.outGain[k][o] * levels_[static_cast<size_t>(t)];
+                if (g == 0.0f) continue;
+                terms_[static_cast<size_t>(count++)] = {tapBuf_.data() + (t * inputs_ + k) * kBlock, g, fade};
+            }
+        }
+        AddTerms(out, in, dryGain_, terms_.data(), count, n);
+    }
+    // Line input: the dry input plus the feedback tap, crossfaded when the
+    // feedback tap changes.
+    const long doneFade = feedbackFadeLeft_ > 0 ? controlBlock_ - feedbackFadeLeft_ : controlBlock_;
+    for (long k = 0; k < inputs_; ++k) {
+        float* line = lines_.data() + k * length_;
+        const float* in = inputCopy_.data() + k * kBlock;
+        // A tap's feedback is its channels times their gains, summed from
+        // zero; no tap reads silence, which sums to the same zero.
+        struct Source {
+            const float* channel[2];
+            float gain[2];
+        };
+        auto source = [&](long t) {
+            Source s{{silence_.data(), silence_.data()}, {0.0f, 0.0f}};
+            if (t < 0) return s;
+            const Tap& tap = taps_[static_cast<size_t>(t)];
+            for (long c = 0; c < inputs_; ++c) {
+                s.channel[c] = tapBuf_.data() + (t * inputs_ + c) * kBlock;
+                s.gain[c] = inputs_ == 2 && outputs_ == 2 ? tap.outGain[c][k] : (c == k ? 1.0f : 0.0f);
+            }
+            return s;
+        };
+        const Source now = source(feedbackCurrent_), before = source(feedbackPrevious_);
+        const bool stereo = inputs_ == 2;
+        const float amount = feedbackGain_;
+        // The write runs to the end of the ring, then on from its start.
+        const long first = std::min(n, length_ - writePos_);
+        auto write = [&](long from, long to, long at) {
+            float* dest = line + at;
+            for (long j = from; j < to; ++j) {
+                // A 32-bit count converts to the same float and lets the
+                // loop run in vectors.
+                const float w = std::min(1.0f, float(int32_t(doneFade + j + 1)) * step);
+                float fbNow = 0.0f, fbBefore = 0.0f;
+                fbNow += now.channel[0][j] * now.gain[0];
+                fbBefore += before.channel[0][j] * before.gain[0];
+                if (stereo) {
+                    fbNow += now.channel[1][j] * now.gain[1];
+                    fbBefore += before.channel[1][j] * before.gain[1];
+                }
+                float v = in[j];
+                v += amount * (w * fbNow + (1.0f - w) * fbBefore);
+                dest[j - from] = std::clamp(v, -1.0e6f, 1.0e6f);
+            }
+        };
+        write(0, first, writePos_);
+        write(first, n, 0);
+    }
+}
+
+// Every tap added to each output and the feedback written to the line one
+// pass and one sample after another: the reference for Mix.
+void CMultiTapDelayFX::MixPlain(TBufferList& list, long offset, long n) {
     const float step = 1.0f / float(controlBlock_);
     // Hosts may process in place: keep the input before any output is written.
     for (long k = 0; k < inputs_; ++k) {
@@ -429,6 +576,26 @@ void CMultiTapDelayFX::Mix(TBufferList& list, long offset, long n) {
     }
 }
 
+void CMultiTapDelayFX::MakeFades(long n) {
+    const float step = 1.0f / float(controlBlock_);
+    for (long t = 0; t < kTaps; ++t) {
+        const Tap& tap = taps_[static_cast<size_t>(t)];
+        const float target = Sounds(tap) ? 1.0f : 0.0f;
+        const size_t at = static_cast<size_t>(t);
+        // Negative: the tap is silent and stays so.
+        levels_[at] = tap.gain == 0.0f && target == 0.0f ? -1.0f : DbToGain(tap.settings.levelDb) * wetGain_;
+        fading_[at] = levels_[at] >= 0.0f && tap.gain != target;
+        if (!fading_[at]) continue;
+        float fade = tap.gain;
+        const float move = target > fade ? step : -step;
+        float* ramp = fades_.data() + t * kBlock;
+        for (long j = 0; j < n; ++j) {
+            fade = std::clamp(fade + move, 0.0f, 1.0f);
+            ramp[j] = fade;
+        }
+    }
+}
+
 void CMultiTapDelayFX::AdvanceFades(long n) {
     const float amount = float(n) / float(controlBlock_);
     for (Tap& tap : taps_) {
@@ -473,7 +640,8 @@ long CMultiTapDelayFX::ProcessList(TBufferList& list) {
         }
         const long n = SubBlockLength(frames - done);
         RenderTaps(n);
-        Mix(list, done, n);
+        if (plainProcessing_) MixPlain(list, done, n);
+        else Mix(list, done, n);
         AdvanceFades(n);
         done += n;
     }

@@ -18,6 +18,7 @@
 
 #include "dsp/pitch_shift.h"
 #include "plugin-framework/dsp_object.h"
+#include "plugins/delay/multitap/tap_filter_lanes.h"
 
 class CMultiTapDelayFX : public CDSPObject {
 public:
@@ -87,14 +88,17 @@ public:
 
     long ProcessList(TBufferList& list) override;
 
+    // Filters each tap on its own and mixes one sample after another,
+    // instead of several taps side by side and stretches of samples in
+    // registers: the reference the fast form must match bit for bit.
+    void SetPlainProcessing(bool plain) { plainProcessing_ = plain; }
+
 private:
     struct Section {
-        float b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0, direct = 0;
+        multitap::TBiquad coefficients;
         bool active = false;
     };
-    struct SectionState {
-        float z1 = 0, z2 = 0;
-    };
+    using SectionState = multitap::TBiquadMemory;
     struct Tap {
         TapSettings settings;
         int32_t target = 4;
@@ -117,9 +121,21 @@ private:
     void ResetTapState(Tap& tap);
     long SubBlockLength(long left) const;
     void ReadTap(Tap& tap, long n, long channel, float* dest);
-    void FilterTap(Tap& tap, long n, long channel, float* buffer);
+    // The tap channel's filters as a chain for the filter lanes; false when
+    // its filters leave the samples as they are.
+    bool MakeFilterChain(Tap& tap, long channel, float* buffer, multitap::TFilterChain& chain);
+    void FilterTaps(long n);
     void RenderTaps(long n);
+    // One tap channel's share of an output: its samples times a gain, and
+    // times the tap's fade while that moves.
+    struct MixTerm {
+        const float* samples;
+        float gain;
+        const float* fade;
+    };
+    void MakeFades(long n);
     void Mix(TBufferList& list, long offset, long n);
+    void MixPlain(TBufferList& list, long offset, long n);
     void AdvanceFades(long n);
 
     float sampleRate_;
@@ -129,8 +145,15 @@ private:
     std::vector<float> lines_;   // inputs_ x length_
     std::vector<float> tapBuf_;  // kTaps x inputs_ x kBlock
     std::vector<float> scratch_; // kBlock
+    std::vector<float> silence_; // kBlock zeros
+    std::vector<float> fades_;   // kTaps x kBlock: the gains of fading taps
+    std::array<float, kTaps> levels_{};  // each tap's level times wet; negative while silent
+    std::array<bool, kTaps> fading_{};
+    std::array<MixTerm, kTaps * 2> terms_{};
     std::vector<float> inputCopy_;  // inputs_ x kBlock
     std::array<Tap, kTaps> taps_;
+    std::array<multitap::TFilterChain, kTaps * 2> chains_;
+    bool plainProcessing_ = false;
     long writePos_ = 0;
 
     bool feedbackOn_ = false;
