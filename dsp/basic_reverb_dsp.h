@@ -105,7 +105,15 @@ private:
     void RunChannelInChunks(Voice& voice, const float* in, float* out, long frames);
     static void RunVoice(Voice& voice, const Settings& settings, bool modulated, const float* x, float* y, long n);
     template <bool kModulated, bool kSteady>
-    static void RunStretch(Voice& voice, const Settings& settings, const float* x, float* y, long n);
+    static void RunStretch(Voice& voice, const Settings& settings, bool fourAtOnce, const float* x, float* y, long n);
+    static void RunPairVoices(Voice& left, Voice& right, const Settings& settings, bool modulated, const float* xl,
+                              const float* xr, float* yl, float* yr, long n);
+    template <bool kModulated, bool kSteady>
+    static void RunPairStretch(Voice& left, Voice& right, const Settings& settings, const float* xl, const float* xr,
+                               float* yl, float* yr, long n);
+    static bool IsAtRest(const ChannelState& state, const Settings& settings);
+    template <bool kModulated, bool kSteady>
+    class Stretch;
 
     float rate_;
     long outputs_;

@@ -91,6 +91,8 @@ TEST(BasicReverbStretchesTest, MatchesThePerSampleLoopsBitForBit) {
     const Settings smallest{100, 0, 100, 5, 10000, 20, 100};
     const Settings largest{100, 200, 100, 200, 1000, 6000, 0};
     const Settings full{100, 7, 90, 60, 5000, 100, 70};
+    // The copy lands a few dozen samples ahead of the first section.
+    const Settings shortPreDelay{70, 1, 95, 30, 3000, 200, 60};
     const std::vector<Scenario> scenarios = {
         {"stereo at the defaults", 44100, 2, 2, false, {{0, kLumcoDefaults}}},
         {"stereo in place, settings changing",
@@ -100,6 +102,7 @@ TEST(BasicReverbStretchesTest, MatchesThePerSampleLoopsBitForBit) {
          true,
          {{0, kLumcoDefaults}, {40000, full}, {90000, smallest}, {140000, largest}, {200000, kLumcoDefaults}}},
         {"mono", 44100, 1, 1, false, {{0, full}, {120000, smallest}}},
+        {"stereo, short pre-delay", 44100, 2, 2, false, {{0, shortPreDelay}, {100000, full}, {200000, shortPreDelay}}},
         {"mono into stereo, in place", 48000, 1, 2, true, {{0, smallest}, {100000, full}}},
         {"mix glides to dry and back", 44100, 2, 2, false, {{0, full}, {30000, quiet}, {120000, full}}},
         {"modulated, then the depth glides away",
