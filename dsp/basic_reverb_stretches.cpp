@@ -5,10 +5,11 @@
 // tap is a pointer that simply advances; with the glides left out once
 // they have come to rest; and, where the line's layout allows, with the
 // all-pass sections of four samples side by side, and both channels'
-// recirculation in one loop.
+// recirculation in one loop, in the lanes of one vector when unmodulated.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "dsp/parameter_guards.h"
@@ -24,6 +25,10 @@ void Stage(const float* in, float* x, long n) {
 }
 
 using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+
+Float4 Splat(float v) { return Float4{v, v, v, v}; }
+Float4 Pair(float left, float right) { return Float4{left, right, 0.0f, 0.0f}; }
 
 // One all-pass section for four consecutive samples, each lane doing the
 // per-sample arithmetic; the two runs must not overlap.
@@ -132,6 +137,11 @@ public:
         }
     }
 
+    // Both channels of an unmodulated pair, their recirculations side by
+    // side in the lanes of one vector (left, right, two idle lanes).
+    static void RunPairSideBySide(Stretch& l, Stretch& r, const float* xl, const float* xr, float* yl, float* yr,
+                                  long n);
+
     void Finish(long n) {
         voice_.s = s_;
         voice_.t = t_ + static_cast<uint32_t>(n);
@@ -151,6 +161,72 @@ private:
     // Only read when the mix is at rest, and then the same every sample.
     float dryGain_;
 };
+
+template <bool kModulated, bool kSteady>
+void CBasicReverbDSP::Stretch<kModulated, kSteady>::RunPairSideBySide(Stretch& l, Stretch& r, const float* xl,
+                                                                      const float* xr, float* yl, float* yr, long n) {
+    static_assert(!kModulated, "the modulated copy reads lines sample by sample");
+    const Settings& k = l.k_;
+    const Float4 antiDenormal = Splat(kAntiDenormal), increment = Splat(k.lfoIncrement), one = Splat(1.0f),
+                 two = Splat(2.0f), highCut = Splat(k.highCut), lowCut = Splat(k.lowCut),
+                 feedbackGain = Splat(k.feedbackGain), dryScale = Splat(k.dryScale), mixTarget = Splat(k.mixTarget),
+                 mixGlide = Splat(kMixGlide), depthTarget = Splat(k.depthTarget),
+                 depthSmoothing = Splat(k.depthSmoothing), dryGain = Pair(l.dryGain_, r.dryGain_);
+    Float4 feedback = Pair(l.s_.feedback, r.s_.feedback), lowPass = Pair(l.s_.lowPass, r.s_.lowPass),
+           highPassReference = Pair(l.s_.highPassReference, r.s_.highPassReference),
+           mix = Pair(l.s_.mix, r.s_.mix), phase = Pair(l.s_.phase, r.s_.phase), depth = Pair(l.s_.depth, r.s_.depth);
+    const auto step = [&](long i) {
+        const Float4 u = Pair(xl[i], xr[i]) + antiDenormal;
+        const Float4 h0 = feedback + u;
+        l.head_[i] = h0[0];
+        r.head_[i] = h0[1];
+        l.copy_[i] = h0[0];
+        r.copy_[i] = h0[1];
+        phase = phase + increment;
+        // Subtracting zero leaves every value as it was, minus zero too.
+        phase = phase - Float4(Int4(phase >= one) & Int4(two));
+        if constexpr (!kSteady) depth = depth + (depthTarget - depth + antiDenormal) * depthSmoothing;
+        return u;
+    };
+    const auto takeOut = [&](long i, Float4 u) {
+        const Float4 w = Pair(l.b_[0][i], r.b_[0][i]);
+        lowPass = lowPass + (w - lowPass) * highCut;
+        const Float4 h = lowPass - highPassReference;
+        highPassReference = highPassReference + lowCut * h;
+        feedback = feedbackGain * h;
+        Float4 y;
+        if constexpr (kSteady) {
+            y = dryGain * u + h * mix;
+        } else {
+            y = (one - dryScale * mix) * u + h * mix;
+            mix = mix + (mixTarget - mix + antiDenormal) * mixGlide;
+        }
+        yl[i] = y[0];
+        yr[i] = y[1];
+    };
+    long i = 0;
+    for (; i + 4 <= n; i += 4) {
+        l.SectionsFour(i);
+        r.SectionsFour(i);
+        for (long q = i; q < i + 4; ++q) takeOut(q, step(q));
+    }
+    for (; i < n; ++i) {
+        const Float4 u = step(i);
+        l.Sections(i);
+        r.Sections(i);
+        takeOut(i, u);
+    }
+    const auto put = [](ChannelState& s, int lane, Float4 fb, Float4 lp, Float4 hp, Float4 m, Float4 ph, Float4 d) {
+        s.feedback = fb[lane];
+        s.lowPass = lp[lane];
+        s.highPassReference = hp[lane];
+        s.mix = m[lane];
+        s.phase = ph[lane];
+        s.depth = d[lane];
+    };
+    put(l.s_, 0, feedback, lowPass, highPassReference, mix, phase, depth);
+    put(r.s_, 1, feedback, lowPass, highPassReference, mix, phase, depth);
+}
 
 void CBasicReverbDSP::RunPairInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames) {
     const bool modulated = IsModulated();
@@ -249,6 +325,12 @@ template <bool kModulated, bool kSteady>
 void CBasicReverbDSP::RunPairStretch(Voice& left, Voice& right, const Settings& settings, const float* xl,
                                      const float* xr, float* yl, float* yr, long n) {
     Stretch<kModulated, kSteady> l(left, settings), r(right, settings);
+    if constexpr (!kModulated) {
+        Stretch<kModulated, kSteady>::RunPairSideBySide(l, r, xl, xr, yl, yr, n);
+        l.Finish(n);
+        r.Finish(n);
+        return;
+    }
     // The recirculations are chains waiting on each sample's result; the
     // sections and the other channel fill the wait.
     long i = 0;
