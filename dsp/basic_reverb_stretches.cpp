@@ -8,6 +8,7 @@
 // recirculation in one loop, in the lanes of one vector when unmodulated.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -95,8 +96,10 @@ public:
         const float u = x[i] + kAntiDenormal;
         const float h0 = s_.feedback + u;
         head_[i] = h0;
-        s_.phase += k_.lfoIncrement;
-        if (s_.phase >= 1.0f) s_.phase -= 2.0f;
+        if constexpr (!kSteady) {
+            s_.phase += k_.lfoIncrement;
+            if (s_.phase >= 1.0f) s_.phase -= 2.0f;
+        }
         if constexpr (kModulated) {
             const uint32_t now = t_ + static_cast<uint32_t>(i);
             const float d = std::fabs(s_.phase) * s_.depth;
@@ -182,10 +185,12 @@ void CBasicReverbDSP::Stretch<kModulated, kSteady>::RunPairSideBySide(Stretch& l
         r.head_[i] = h0[1];
         l.copy_[i] = h0[0];
         r.copy_[i] = h0[1];
-        phase = phase + increment;
-        // Subtracting zero leaves every value as it was, minus zero too.
-        phase = phase - Float4(Int4(phase >= one) & Int4(two));
-        if constexpr (!kSteady) depth = depth + (depthTarget - depth + antiDenormal) * depthSmoothing;
+        if constexpr (!kSteady) {
+            phase = phase + increment;
+            // Subtracting zero leaves every value as it was, minus zero too.
+            phase = phase - Float4(Int4(phase >= one) & Int4(two));
+            depth = depth + (depthTarget - depth + antiDenormal) * depthSmoothing;
+        }
         return u;
     };
     const auto takeOut = [&](long i, Float4 u) {
@@ -255,9 +260,13 @@ void CBasicReverbDSP::RunChannelInChunks(Voice& voice, const float* in, float* o
 }
 
 bool CBasicReverbDSP::IsAtRest(const ChannelState& s, const Settings& settings) {
-    // A glide at rest stays there: the next step would give the same value.
+    // A glide or phase at rest stays there: the next step would give the
+    // same value. The phase is compared bit for bit, as minus zero plus
+    // zero is zero.
+    const float phase = s.phase + settings.lfoIncrement;
     return s.mix + (settings.mixTarget - s.mix + kAntiDenormal) * kMixGlide == s.mix &&
-           s.depth + (settings.depthTarget - s.depth + kAntiDenormal) * settings.depthSmoothing == s.depth;
+           s.depth + (settings.depthTarget - s.depth + kAntiDenormal) * settings.depthSmoothing == s.depth &&
+           !(phase >= 1.0f) && std::bit_cast<uint32_t>(phase) == std::bit_cast<uint32_t>(s.phase);
 }
 
 void CBasicReverbDSP::RunVoice(Voice& voice, const Settings& settings, bool modulated, const float* x, float* y,
