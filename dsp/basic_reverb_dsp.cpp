@@ -17,9 +17,6 @@ constexpr float kSectionEndMs[4] = {250.0f, 230.0f, 169.0f, 100.0f};
 constexpr double kPi = 3.14159265359;
 // Below this the channel counts as silent.
 constexpr float kSilentMix = 0.00001f;
-// Keeps silent tails and glides out of denormal numbers.
-constexpr float kAntiDenormal = 1e-10f;
-constexpr float kMixGlide = 0.001f;
 constexpr float kMaxDepthSamples = 200.0f;
 // Below this depth (samples) the modulated copy equals the head.
 constexpr float kUnmodulatedDepth = 1e-6f;
@@ -144,47 +141,6 @@ bool CBasicReverbDSP::IsSilent(const ChannelState& state) const {
     return state.mix < kSilentMix && mixTarget_ == 0.0f;
 }
 
-template <bool kModulated>
-[[gnu::always_inline]] inline float CBasicReverbDSP::Step(Voice& v, float x) {
-    ChannelState& s = v.s;
-    float* line = v.line;
-    const uint32_t mask = v.mask;
-    const uint32_t t = v.t;
-    const float u = x + kAntiDenormal;
-    const float head = s.feedback + u;
-    line[t & mask] = head;
-
-    s.phase += lfoIncrement_;
-    if (s.phase >= 1.0f) s.phase -= 2.0f;
-    if constexpr (kModulated) {
-        const float d = std::fabs(s.phase) * s.depth;
-        const int32_t whole = static_cast<int32_t>(d);
-        const float fraction = d - static_cast<float>(whole);
-        line[(t - kCopyOffset) & mask] =
-            (1.0f - fraction) * line[(t - whole) & mask] + fraction * line[(t - whole - 1) & mask];
-    } else {
-        line[(t - kCopyOffset) & mask] = head;
-    }
-    s.depth += (depthTarget_ - s.depth + kAntiDenormal) * depthSmoothing_;
-
-    const float g = allPassGain_;
-    for (int k = 3; k >= 0; --k) {
-        float& a = line[(t - v.start[k]) & mask];
-        float& b = line[(t - v.end[k]) & mask];
-        b = b - g * a;
-        a = a + g * b;
-    }
-    const float w = line[(t - v.end[0]) & mask];
-    s.lowPass += (w - s.lowPass) * highCutCoefficient_;
-    const float h = s.lowPass - s.highPassReference;
-    s.highPassReference += lowCutCoefficient_ * h;
-    s.feedback = feedbackGain_ * h;
-    v.t = t + 1;
-    const float y = (1.0f - dryScale_ * s.mix) * u + h * s.mix;
-    s.mix += (mixTarget_ - s.mix + kAntiDenormal) * kMixGlide;
-    return y;
-}
-
 long CBasicReverbDSP::ProcessList(TBufferList& list) {
     if (IsSilent(states_[0]) && !cleared_) Reset();
     const long inputs = GetInputChannels();
@@ -194,8 +150,9 @@ long CBasicReverbDSP::ProcessList(TBufferList& list) {
         const float* inL = list.inputs[0];
         const float* inR = inputs == 2 ? list.inputs[1] : list.inputs[0];
         cleared_ = false;
-        if (IsModulated()) RunPair<true>(inL, inR, list.outputs[0], list.outputs[1], list.frameCount);
-        else RunPair<false>(inL, inR, list.outputs[0], list.outputs[1], list.frameCount);
+        if (!perSampleReference_) RunPairInChunks(inL, inR, list.outputs[0], list.outputs[1], list.frameCount);
+        else if (IsModulated()) RunPairPerSample<true>(inL, inR, list.outputs[0], list.outputs[1], list.frameCount);
+        else RunPairPerSample<false>(inL, inR, list.outputs[0], list.outputs[1], list.frameCount);
     } else if (inputs == outputs_) {
         ProcessChannels(list);
     } else if (inputs == 1) {
@@ -221,29 +178,10 @@ long CBasicReverbDSP::ProcessChannel(const float* in, float* out, long frames, l
     }
     cleared_ = false;
     Voice voice = MakeVoice(channel);
-    if (IsModulated()) {
-        for (long i = 0; i < frames; ++i) out[i] = Step<true>(voice, in ? FiniteOrSilence(in[i]) : 0.0f);
-    } else {
-        for (long i = 0; i < frames; ++i) out[i] = Step<false>(voice, in ? FiniteOrSilence(in[i]) : 0.0f);
-    }
+    if (perSampleReference_) RunChannelPerSample(voice, in, out, frames);
+    else RunChannelInChunks(voice, in, out, frames);
     Store(voice, channel);
     return frames;
-}
-
-template <bool kModulated>
-void CBasicReverbDSP::RunPair(const float* inL, const float* inR, float* outL, float* outR, long frames) {
-    Voice left = MakeVoice(0), right = MakeVoice(1);
-    for (long i = 0; i < frames; ++i) {
-        // Read both inputs before writing: the outputs may share them.
-        const float xl = inL ? FiniteOrSilence(inL[i]) : 0.0f;
-        const float xr = inR ? FiniteOrSilence(inR[i]) : 0.0f;
-        const float yl = Step<kModulated>(left, xl);
-        const float yr = Step<kModulated>(right, xr);
-        outL[i] = yl;
-        outR[i] = yr;
-    }
-    Store(left, 0);
-    Store(right, 1);
 }
 
 CBasicReverbDSP::Voice CBasicReverbDSP::MakeVoice(long channel) const {
@@ -262,4 +200,9 @@ CBasicReverbDSP::Voice CBasicReverbDSP::MakeVoice(long channel) const {
 void CBasicReverbDSP::Store(const Voice& voice, long channel) {
     states_[channel] = voice.s;
     states_[channel].writeIndex = static_cast<int32_t>(voice.t & voice.mask);
+}
+
+CBasicReverbDSP::Settings CBasicReverbDSP::CurrentSettings() const {
+    return Settings{allPassGain_, highCutCoefficient_, lowCutCoefficient_, feedbackGain_, dryScale_,
+                    mixTarget_,   depthTarget_,        depthSmoothing_,    lfoIncrement_};
 }

@@ -43,6 +43,9 @@ public:
 
     long ProcessList(TBufferList& list) override;
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
+    // Tests switch to the plain sample-by-sample loops, kept as the
+    // reference the stretch-wise loops must match bit for bit.
+    void UsePerSampleReference(bool on) { perSampleReference_ = on; }
 
     // Read-outs for tests and the editor.
     int32_t GetLineLength() const { return lineLength_; }
@@ -53,6 +56,10 @@ public:
     int32_t GetSectionEnd(int channel, int section) const { return sectionEnd_[channel][section]; }
 
 private:
+    // Keeps silent tails and glides out of denormal numbers.
+    static constexpr float kAntiDenormal = 1e-10f;
+    static constexpr float kMixGlide = 0.001f;
+
     struct ChannelState {
         float feedback = 0.0f;
         float lowPass = 0.0f;
@@ -73,14 +80,40 @@ private:
         uint32_t t = 0;
     };
 
+    // The settings a block reads, copied out of the object so that the
+    // compiler need not reload them after every store into a line.
+    struct Settings {
+        float allPassGain, highCut, lowCut, feedbackGain, dryScale, mixTarget, depthTarget, depthSmoothing,
+            lfoIncrement;
+    };
+
     bool IsSilent(const ChannelState& state) const;
     bool IsModulated() const;
     Voice MakeVoice(long channel) const;
     void Store(const Voice& voice, long channel);
+    Settings CurrentSettings() const;
+
+    // The plain per-sample form.
     template <bool kModulated>
     float Step(Voice& voice, float x);
     template <bool kModulated>
-    void RunPair(const float* inL, const float* inR, float* outL, float* outR, long frames);
+    void RunPairPerSample(const float* inL, const float* inR, float* outL, float* outR, long frames);
+    void RunChannelPerSample(Voice& voice, const float* in, float* out, long frames);
+
+    // The same arithmetic in stretches of staged input where no tap wraps.
+    void RunPairInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames);
+    void RunChannelInChunks(Voice& voice, const float* in, float* out, long frames);
+    static void RunVoice(Voice& voice, const Settings& settings, bool modulated, const float* x, float* y, long n);
+    template <bool kModulated, bool kSteady>
+    static void RunStretch(Voice& voice, const Settings& settings, bool fourAtOnce, const float* x, float* y, long n);
+    static void RunPairVoices(Voice& left, Voice& right, const Settings& settings, bool modulated, const float* xl,
+                              const float* xr, float* yl, float* yr, long n);
+    template <bool kModulated, bool kSteady>
+    static void RunPairStretch(Voice& left, Voice& right, const Settings& settings, const float* xl, const float* xr,
+                               float* yl, float* yr, long n);
+    static bool IsAtRest(const ChannelState& state, const Settings& settings);
+    template <bool kModulated, bool kSteady>
+    class Stretch;
 
     float rate_;
     long outputs_;
@@ -102,4 +135,5 @@ private:
     float depthSmoothing_ = 0.0f;
     int32_t tailLength_ = 0;
     bool cleared_ = false;
+    bool perSampleReference_ = false;
 };
