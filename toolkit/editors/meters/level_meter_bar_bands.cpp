@@ -57,10 +57,16 @@ bool GLevelMeterBar::SameSettingsAsDrawn() const {
 
 void GLevelMeterBar::AddBand(float& lo, float& hi, float oldNorm, float newNorm, float reach) const {
     if (oldNorm == newNorm) return;
+    const float a = NormalizedToPixels(oldNorm, false), b = NormalizedToPixels(newNorm, false);
+    const auto add = [&](float start) {
+        lo = std::min(lo, start + std::min(a, b) - reach - kSlack);
+        hi = std::max(hi, start + std::max(a, b) + reach + kSlack);
+    };
     const float start = IsVertical() ? meterRect_.top : meterRect_.left;
-    const float a = start + NormalizedToPixels(oldNorm, false), b = start + NormalizedToPixels(newNorm, false);
-    lo = std::min(lo, std::min(a, b) - reach - kSlack);
-    hi = std::max(hi, std::max(a, b) + reach + kSlack);
+    add(start);
+    // The level picture is revealed from the frame's corner, not the meter
+    // rectangle's: its end moves there.
+    if (LevelPicture() && start != 0.0f) add(0.0f);
 }
 
 GView::Rect GLevelMeterBar::ChangedBand() const {
