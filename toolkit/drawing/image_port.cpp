@@ -223,7 +223,14 @@ bool GImagePort::PutFillRows(long x, long y, long count, long rows, const GRGB& 
     // backwards.
     const uint8_t* next = toRow - fromRow > 1 ? image_->GetPtr(first, fromRow + 1) : nullptr;
     const std::ptrdiff_t step = next ? next - start : 0;
-    SourceOverColourRows(start, step, end - first, toRow - fromRow, colour, GetFillMode());
+    const GMode& mode = GetFillMode();
+    if (SetsAlphaAtOnce(mode)) {
+        // Only the alpha, as the first row took it.
+        for (long row = fromRow; row < toRow; ++row, start += step)
+            SetAlpha(reinterpret_cast<GRGB*>(start), end - first, colour.a);
+        return true;
+    }
+    SourceOverColourRows(start, step, end - first, toRow - fromRow, colour, mode);
     return true;
 }
 

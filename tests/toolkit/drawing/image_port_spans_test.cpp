@@ -187,6 +187,16 @@ std::vector<SpanCase> Cases() {
              }
          },
          true},
+        {"rectangles into the alpha channel alone",
+         [](GPort& p) {
+             p.GIFill::SetMode(GMode(kModeSrc, kChannelsAlpha, 255));
+             p.GIFill::SetColor(kTranslucent);
+             p.FillRect({3, 2, 30, 20});
+             p.GIFill::SetMode(GMode(kModeSrc, kChannelsAlpha, 90));
+             p.GIFill::SetColor(kOpaque);
+             p.FillRect({20, 10, 50, 35});
+         },
+         true},
         {"narrow bars of many rows, clipped at top and bottom",
          [](GPort& p) {
              p.SetOrigin({3, -4});

@@ -138,8 +138,9 @@ private:
     bool SameSettingsAsDrawn() const;
     // In view coordinates, whole pixels; empty when no hold moved.
     Rect ChangedBand() const;
-    // The span along the meter's axis around two positions of a level end.
-    void AddBand(float& lo, float& hi, float oldNorm, float newNorm, float reach) const;
+    // The span along the meter's axis around two positions of a level end,
+    // from the meter rectangle's corner and, if asked, the frame's too.
+    void AddBand(float& lo, float& hi, float oldNorm, float newNorm, float reach, bool atFrameCorner) const;
     void RememberDrawing();
 
     bool DrawStraight(GPort* port, bool backgroundInPort);
