@@ -1,6 +1,7 @@
 #include "toolkit/drawing/image_port.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -28,41 +29,74 @@ void SetAlpha(GRGB* pixels, long count, uint8_t alpha) {
 }
 
 // One colour along a run. The compiler stores a four-byte struct a pixel at
-// a time; as a word it goes four pixels a store.
+// a time; as a word it goes four pixels a store. A run of four or more ends
+// with a store that overlaps the one before it rather than a pixel at a
+// time: a meter's bars are rows of a few pixels.
 void FillPixels(GRGB* pixels, long count, const GRGB& colour) {
     uint32_t word = 0;
     std::memcpy(&word, &colour, sizeof word);
     long i = 0;
 #if defined(__SSE2__)
-    const __m128i four = _mm_set1_epi32(static_cast<int>(word));
-    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+    if (count >= 4) {
+        const __m128i four = _mm_set1_epi32(static_cast<int>(word));
+        for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+        if (i < count) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + count - 4), four);
+        return;
+    }
 #endif
     for (; i < count; ++i) std::memcpy(pixels + i, &word, sizeof word);
 }
 
+constexpr long kShortRun = 16, kCopiesChunk = 64;
+
+// The weight of a colour under a mode, as the Normal blend finds it.
+int ColourWeight(const GRGB& colour, const GMode& mode) { return (mode.opacity * (colour.a + 1)) >> 8; }
+
+// A colour mixed into a run under a weight of 1 to 254. Short runs, such
+// as the rasteriser's edges, mix pixel by pixel; long ones go to the row
+// blend over a run of copies of the colour.
+void MixColour(GRGB* pixels, long count, const GRGB& colour, const GMode& mode, int weight, const GRGB* copies,
+               long chunk) {
+    if (count < kShortRun) {
+        for (long i = 0; i < count; ++i) GSourceOverPixel(pixels[i], colour, weight);
+        return;
+    }
+    for (long done = 0; done < count; done += chunk) {
+        const int n = static_cast<int>(std::min(chunk, count - done));
+        GSourceOverRow(pixels + done, pixels + done, copies, n, mode.opacity, kChannelsAll);
+    }
+}
+
 // Source over for one colour along a row. The weight decides as the Normal
 // blend does: nothing below 1, the colour itself at 255 (only an opaque
-// colour at full opacity gets there), a mix otherwise. Short runs, such as
-// the rasteriser's edges, mix pixel by pixel with the weight found once;
-// long ones go to the row blend over a run of copies of the colour.
+// colour at full opacity gets there), a mix otherwise.
 void SourceOverColour(GRGB* pixels, long count, const GRGB& colour, const GMode& mode) {
-    const int weight = (mode.opacity * (colour.a + 1)) >> 8;
+    const int weight = ColourWeight(colour, mode);
     if (weight == 0) return;
     if (weight == 255) {
         FillPixels(pixels, count, colour);
         return;
     }
-    constexpr long kChunk = 64, kShortRun = 16;
-    if (count < kShortRun) {
-        for (long i = 0; i < count; ++i) GSourceOverPixel(pixels[i], colour, weight);
+    GRGB copies[kCopiesChunk];
+    // A short run mixes pixel by pixel and never reads the copies.
+    if (count >= kShortRun) std::fill_n(copies, std::min(kCopiesChunk, count), colour);
+    MixColour(pixels, count, colour, mode, weight, copies, kCopiesChunk);
+}
+
+// The same for a rectangle of rows `step` bytes apart: the weight and the
+// run of copies are found once for all of them.
+void SourceOverColourRows(uint8_t* first, std::ptrdiff_t step, long count, long rows, const GRGB& colour,
+                          const GMode& mode) {
+    const int weight = ColourWeight(colour, mode);
+    if (weight == 0) return;
+    if (weight == 255) {
+        for (long r = 0; r < rows; ++r, first += step) FillPixels(reinterpret_cast<GRGB*>(first), count, colour);
         return;
     }
-    GRGB copies[kChunk];
-    std::fill_n(copies, std::min(kChunk, count), colour);
-    for (long done = 0; done < count; done += kChunk) {
-        const int n = static_cast<int>(std::min(kChunk, count - done));
-        GSourceOverRow(pixels + done, pixels + done, copies, n, mode.opacity, kChannelsAll);
-    }
+    GRGB copies[kCopiesChunk];
+    if (count >= kShortRun) std::fill_n(copies, std::min(kCopiesChunk, count), colour);
+    for (long r = 0; r < rows; ++r, first += step)
+        MixColour(reinterpret_cast<GRGB*>(first), count, colour, mode, weight, copies, kCopiesChunk);
 }
 
 }  // namespace
@@ -176,17 +210,27 @@ bool GImagePort::PutFillRows(long x, long y, long count, long rows, const GRGB& 
     // refuses whole rows too and keeps its pixel path.
     if (rows <= 0) return true;
     if (!PutFillSpan(x, y, count, colour)) return false;
-    const GMode mode = GetFillMode();
     long ox, oy;
     GetOrigin(ox, oy);
     const long first = std::max(x + ox, 0L), end = std::min(x + ox + count, static_cast<long>(image_->GetWidth()));
     if (first >= end) return true;
     const long fromRow = std::max(y + oy + 1, 0L);
     const long toRow = std::min(y + oy + rows, static_cast<long>(image_->GetHeight()));
-    for (long row = fromRow; row < toRow; ++row) {
-        uint8_t* start = image_->GetPtr(first, row);
-        if (start) SourceOverColour(reinterpret_cast<GRGB*>(start), end - first, colour, mode);
+    if (fromRow >= toRow) return true;
+    uint8_t* start = image_->GetPtr(first, fromRow);
+    if (!start) return true;
+    // Rows by their step rather than a look-up each; bottom-up images step
+    // backwards.
+    const uint8_t* next = toRow - fromRow > 1 ? image_->GetPtr(first, fromRow + 1) : nullptr;
+    const std::ptrdiff_t step = next ? next - start : 0;
+    const GMode& mode = GetFillMode();
+    if (SetsAlphaAtOnce(mode)) {
+        // Only the alpha, as the first row took it.
+        for (long row = fromRow; row < toRow; ++row, start += step)
+            SetAlpha(reinterpret_cast<GRGB*>(start), end - first, colour.a);
+        return true;
     }
+    SourceOverColourRows(start, step, end - first, toRow - fromRow, colour, mode);
     return true;
 }
 

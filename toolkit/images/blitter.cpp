@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "toolkit/images/image.h"
 #include "toolkit/images/source_over_row.h"
@@ -20,6 +25,48 @@ bool ClipDestination(const GImage& destination, const GGeoRect<long>& area, GGeo
     GGeoRect<long> clipped;
     return GGeoRect<long>::Intersect(clipped, area, destination.GetClip()) &&
            GGeoRect<long>::Intersect(out, clipped, Bounds(destination));
+}
+
+// A row of a narrow image, such as a meter's kept background a few pixels
+// wide, costs memmove more to set up than to copy: rows of 16 to 64 bytes
+// go in 16-byte moves from both ends, overlapping in the middle, all loaded
+// before any is stored.
+bool CopyNarrowRows(uint8_t* d, std::ptrdiff_t dStep, const uint8_t* s, std::ptrdiff_t sStep, long rows,
+                    size_t bytes) {
+#if defined(__SSE2__)
+    if (bytes < 16 || bytes > 64) return false;
+    const auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto store = [](uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    if (bytes <= 32) {
+        const size_t tail = bytes - 16;
+        for (long r = 0; r < rows; ++r, d += dStep, s += sStep) {
+            const __m128i a = load(s), b = load(s + tail);
+            store(d, a);
+            store(d + tail, b);
+        }
+        return true;
+    }
+    const size_t tail = bytes - 32;
+    for (long r = 0; r < rows; ++r, d += dStep, s += sStep) {
+        const __m128i a = load(s), b = load(s + 16), c = load(s + tail), e = load(s + tail + 16);
+        store(d, a);
+        store(d + 16, b);
+        store(d + tail, c);
+        store(d + tail + 16, e);
+    }
+    return true;
+#else
+    (void)d, (void)dStep, (void)s, (void)sStep, (void)rows, (void)bytes;
+    return false;
+#endif
+}
+
+// Rows taken as they are. An image drawn into itself may overlap its own
+// rows, which only memmove copies soundly.
+void CopyRows(uint8_t* d, std::ptrdiff_t dStep, const uint8_t* s, std::ptrdiff_t sStep, long rows, size_t bytes,
+              bool sameImage) {
+    if (!sameImage && CopyNarrowRows(d, dStep, s, sStep, rows, bytes)) return;
+    for (long r = 0; r < rows; ++r, d += dStep, s += sStep) std::memmove(d, s, bytes);
 }
 
 void ColourRows(const TBltInfo& info, long rows, long count) {
@@ -43,8 +90,8 @@ void ColourRows(const TBltInfo& info, long rows, long count) {
     // they are (the row blend's own short cut); narrow images, such as a
     // meter's kept background, are spared the mode's dispatch on every row.
     if (info.mode.mode == kModeSrc && info.mode.opacity == 255 && channels == kChannelsAll) {
-        for (long r = 0; r < rows; ++r, d += info.destinationStep, s += info.sourceStep)
-            std::memmove(d, s, static_cast<size_t>(count) * sizeof(GRGB));
+        CopyRows(d, info.destinationStep, s, info.sourceStep, rows, static_cast<size_t>(count) * sizeof(GRGB),
+                 info.destination == info.source);
         return;
     }
     for (long r = 0; r < rows; ++r, d += info.destinationStep, s += info.sourceStep) {

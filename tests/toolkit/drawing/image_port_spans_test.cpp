@@ -14,6 +14,7 @@
 #include "toolkit/drawing/drawable.h"
 #include "toolkit/drawing/image_port.h"
 #include "toolkit/drawing/rasterizer.h"
+#include "toolkit/foundation/stream.h"
 #include "toolkit/images/image.h"
 
 namespace {
@@ -186,6 +187,16 @@ std::vector<SpanCase> Cases() {
              }
          },
          true},
+        {"rectangles into the alpha channel alone",
+         [](GPort& p) {
+             p.GIFill::SetMode(GMode(kModeSrc, kChannelsAlpha, 255));
+             p.GIFill::SetColor(kTranslucent);
+             p.FillRect({3, 2, 30, 20});
+             p.GIFill::SetMode(GMode(kModeSrc, kChannelsAlpha, 90));
+             p.GIFill::SetColor(kOpaque);
+             p.FillRect({20, 10, 50, 35});
+         },
+         true},
         {"narrow bars of many rows, clipped at top and bottom",
          [](GPort& p) {
              p.SetOrigin({3, -4});
@@ -270,6 +281,49 @@ TEST(ImagePortSpans, EveryWeightBlendsAsThePixelPath) {
             }
             EXPECT_EQ(fast.spans, kHeight);
             EXPECT_TRUE(Bytes(*fastImage) == Bytes(*slowImage));
+        }
+    }
+}
+
+// The same picture in a plain image, whose rows are stored top down; blank
+// images are stored bottom up.
+GRP<GImage> TopDownCopy(const GImage& image) {
+    std::vector<uint8_t> buffer(image.GetBufferLength() + 1024);  // room for the drawable part
+    GMemoryStream out(static_cast<void*>(buffer.data()), static_cast<uint32_t>(buffer.size()), kNativeOrder);
+    out << image;
+    GMemoryStream in(static_cast<const void*>(buffer.data()), out.GetPosition(), kNativeOrder);
+    GRP<GImage> copy(new GImage);
+    in >> *copy;
+    return copy;
+}
+
+// Rectangles of many rows go in one call that steps from row to row: every
+// width around the four-pixel stores, opaque and blended, on images stored
+// top down and bottom up, clipped at the image's edges.
+TEST(ImagePortSpans, RectanglesOfEveryWidthMatchThePixelPath) {
+    for (const bool bottomUp : {false, true}) {
+        for (const GRGB& colour : {kOpaque, kTranslucent}) {
+            SCOPED_TRACE(std::string(bottomUp ? "bottom up" : "top down") + (colour.a == 255 ? ", opaque" : ", blended"));
+            GRP<GImage> fastImage = Background(kPixelFormatARGB), slowImage = Background(kPixelFormatARGB);
+            GRP<GImage> unchanged = Background(kPixelFormatARGB);
+            if (!bottomUp) {
+                fastImage = TopDownCopy(*fastImage);
+                slowImage = TopDownCopy(*slowImage);
+            }
+            CountingPort fast(fastImage);
+            PixelByPixelPort slow(slowImage);
+            for (GPort* port : {static_cast<GPort*>(&fast), static_cast<GPort*>(&slow)}) {
+                port->SetOrigin({0, 0});
+                port->SetClipRect({0, 0, kWidth, kHeight});
+                port->GIFill::SetColor(colour);
+                for (long width = 1; width <= 21; ++width) {
+                    const long x = (width * 11) % (kWidth - 5) - 3;
+                    port->FillRect({float(x), float(width % 3 - 2), float(x + width), float(kHeight - width % 4 + 2)});
+                }
+            }
+            EXPECT_GT(fast.spans, 0);
+            EXPECT_TRUE(Bytes(*fastImage) == Bytes(*slowImage));
+            EXPECT_FALSE(Bytes(*fastImage) == Bytes(*unchanged));
         }
     }
 }

@@ -96,6 +96,12 @@ protected:
     // Puts the work image into the destination port.
     void FinishWork(GPort* port);
     GPort* GetWorkPort() const { return workPort_.Get(); }
+    // Whether drawing the background and the levels straight into the port
+    // gives the work image's pixels there; false when the work image is
+    // needed.
+    bool CanDrawStraight(GPort* port) const;
+    // The kept background into the port as it is, inside the port's clip.
+    void PutBackground(GPort* port);
 
     // Whether moving a hold changes only the pixels near its old and new
     // places; a meter that draws more than its levels answers false and is
@@ -132,16 +138,12 @@ private:
     bool SameSettingsAsDrawn() const;
     // In view coordinates, whole pixels; empty when no hold moved.
     Rect ChangedBand() const;
-    // The span along the meter's axis around two positions of a level end.
-    void AddBand(float& lo, float& hi, float oldNorm, float newNorm, float reach) const;
+    // The span along the meter's axis around two positions of a level end,
+    // from the meter rectangle's corner and, if asked, the frame's too.
+    void AddBand(float& lo, float& hi, float oldNorm, float newNorm, float reach, bool atFrameCorner) const;
     void RememberDrawing();
 
-    // Draws the background and the levels straight into the port when that
-    // gives the work image's pixels; false when the work image is needed.
-    bool CanDrawStraight(GPort* port) const;
     bool DrawStraight(GPort* port, bool backgroundInPort);
-    // The kept background into the port as it is.
-    void PutBackground(GPort* port);
     void FillPart(GPort* port, const Rect& r, const GRGB& colour);
     void EdgeLine(GPort* port, float x0, float y0, float x1, float y1, const GRGB& colour);
     // The edges of the part below the threshold, highlight h.

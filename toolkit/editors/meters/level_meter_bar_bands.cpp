@@ -55,21 +55,29 @@ bool GLevelMeterBar::SameSettingsAsDrawn() const {
     return true;
 }
 
-void GLevelMeterBar::AddBand(float& lo, float& hi, float oldNorm, float newNorm, float reach) const {
+void GLevelMeterBar::AddBand(float& lo, float& hi, float oldNorm, float newNorm, float reach,
+                             bool atFrameCorner) const {
     if (oldNorm == newNorm) return;
+    const float a = NormalizedToPixels(oldNorm, false), b = NormalizedToPixels(newNorm, false);
+    const auto add = [&](float start) {
+        lo = std::min(lo, start + std::min(a, b) - reach - kSlack);
+        hi = std::max(hi, start + std::max(a, b) + reach + kSlack);
+    };
     const float start = IsVertical() ? meterRect_.top : meterRect_.left;
-    const float a = start + NormalizedToPixels(oldNorm, false), b = start + NormalizedToPixels(newNorm, false);
-    lo = std::min(lo, std::min(a, b) - reach - kSlack);
-    hi = std::max(hi, std::max(a, b) + reach + kSlack);
+    add(start);
+    if (atFrameCorner && start != 0.0f) add(0.0f);
 }
 
 GView::Rect GLevelMeterBar::ChangedBand() const {
     float lo = std::numeric_limits<float>::infinity(), hi = -lo;
     const auto& levels = Levels();
+    // The level picture is revealed from the frame's corner, not the meter
+    // rectangle's: its end moves there too.
+    const bool picture = LevelPicture() != nullptr;
     for (size_t i = 0; i < levels.size() && i < drawnLevels_.size(); ++i) {
         const GLevel& level = *levels[i];
-        AddBand(lo, hi, drawnLevels_[i].hold, level.GetHold(), 0.0f);
-        AddBand(lo, hi, drawnLevels_[i].hold2, level.GetHold2(), std::fabs(level.hold2Width));
+        AddBand(lo, hi, drawnLevels_[i].hold, level.GetHold(), 0.0f, picture);
+        AddBand(lo, hi, drawnLevels_[i].hold2, level.GetHold2(), std::fabs(level.hold2Width), picture);
     }
     const float width = GetFrame().Width(), height = GetFrame().Height();
     // Whole pixels, so that the clip cuts no pixel in part.

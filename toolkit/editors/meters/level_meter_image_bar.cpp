@@ -25,7 +25,13 @@ GRP<GPort> GLevelMeterImageBar::PortOnto(const GRP<GImage>& target) {
 void GLevelMeterImageBar::CopyBar(const GRP<GImage>& bar, const GRP<GImage>& target, const Rect& r) {
     const long x = static_cast<long>(r.left), y = static_cast<long>(r.top);
     GGeoRect<long> part(x, y, x + static_cast<long>(r.Width()), y + static_cast<long>(r.Height()));
-    if (target.Get() == GetWorkImage().Get() && !GGeoRect<long>::Intersect(part, part, workArea_)) return;
+    const bool intoWork = target.Get() == GetWorkImage().Get();
+    if (intoWork && !GGeoRect<long>::Intersect(part, part, workArea_)) return;
+    if (intoWork && straightPort_) {
+        // The port's origin is the work image's corner.
+        straightPort_->DrawImage(bar.Get(), part.left, part.top, part.left, part.top, part.Width(), part.Height());
+        return;
+    }
     bar->Blit(target, part.left, part.top, part.left, part.top, part.Width(), part.Height());
 }
 
@@ -110,6 +116,63 @@ void GLevelMeterImageBar::DrawImageVertical(const GRP<GImage>& target, GLevel* l
     }
 }
 
+void GLevelMeterImageBar::DrawPicture() {
+    const Rect& meter = GetMeterRect();
+    GLevel* first = GetLevelObject(0);
+    if (!first) return;
+    if (IsVertical()) DrawImageVertical(GetWorkImage(), first, 0, meter.Width());
+    else DrawImageHorizontal(GetWorkImage(), first, 0, meter.Height());
+}
+
+// Every level, visible or not, over the full cross extent.
+void GLevelMeterImageBar::DrawAllLevels(GPort* port) {
+    const Rect& meter = GetMeterRect();
+    for (long i = 0; i < GetLevelCount(); ++i) {
+        if (IsVertical()) DrawLevelVertical(port, GetLevelObject(i), 0, meter.Width());
+        else DrawLevelHorizontal(port, GetLevelObject(i), 0, meter.Height());
+    }
+}
+
+// Over an opaque background the work image ends opaque and replaces the
+// port's pixels inside its area: the background, the picture and the
+// levels drawn there in the same order give the same pixels without the
+// two copies. The clip becomes that area, whole pixels as the work image
+// puts them. A highlight draws into the work image by itself, and a meter
+// that draws more than its levels may do so too: those keep the work image,
+// as does a picture in a mode that could leave it translucent.
+bool GLevelMeterImageBar::DrawBarStraight(GPort* port, bool backgroundInPort) {
+    const GLevel* first = GetLevelObject(0);
+    if (!DrawsOnlyItsLevels() || (first && first->highlight != 0) || !CanDrawStraight(port)) return false;
+    // Only a picture blended over the background keeps the work image opaque.
+    if (const GRP<GImage> bar = GetImage(kBarImage)) {
+        const uint32_t mode = bar->GetFillMode().mode;
+        if (mode != kModeNormal && mode != kModeSrcOver) return false;
+    }
+    const GRP<GImage>& work = GetWorkImage();
+    const GGeoRect<long> area = GImageAreaInClip(*port, work->GetWidth(), work->GetHeight());
+    if (area.IsEmpty()) return true;
+    const GGeoPoint<float> origin = port->GetOrigin(), offset = port->GetOffset();
+    const float left = origin.x - offset.x, top = origin.y - offset.y;
+    const Rect clip = port->GetClipRect();
+    port->SetClipRect({left + float(area.left), top + float(area.top), left + float(area.right),
+                       top + float(area.bottom)});
+    if (!backgroundInPort) PutBackground(port);
+    // The picture goes in with the port's origin at the work image's corner.
+    workArea_ = area;
+    straightPort_ = port;
+    DrawPicture();
+    straightPort_ = nullptr;
+    EndWorkArea();
+    const GMode over(kModeSrcOver, kChannelsAll, 255);
+    port->GILine::SetMode(over);
+    port->GIFill::SetMode(over);
+    const Rect& meter = GetMeterRect();
+    port->SetOrigin({left + meter.left, top + meter.top});
+    DrawAllLevels(port);
+    port->SetClipRect({clip.left - offset.x, clip.top - offset.y, clip.right - offset.x, clip.bottom - offset.y});
+    return true;
+}
+
 void GLevelMeterImageBar::Draw(GPort* port) {
     if (!port) return;
     const bool overRestored = TakeRestored(port);
@@ -120,22 +183,16 @@ void GLevelMeterImageBar::Draw(GPort* port) {
         return;
     }
     NoteDrawing(port, overRestored);
+    if (DrawBarStraight(port, overRestored)) return;
     if (!BeginWorkArea(*port)) return;
-    const Rect& meter = GetMeterRect();
-    if (GLevel* first = GetLevelObject(0)) {
-        if (IsVertical()) DrawImageVertical(GetWorkImage(), first, 0, meter.Width());
-        else DrawImageHorizontal(GetWorkImage(), first, 0, meter.Height());
-    }
+    DrawPicture();
     GPort* work = GetWorkPort();
     const GMode over(kModeSrcOver, kChannelsAll, 255);
     work->GILine::SetMode(over);
     work->GIFill::SetMode(over);
+    const Rect& meter = GetMeterRect();
     work->SetOrigin({meter.left, meter.top});
-    // Every level, visible or not, over the full cross extent.
-    for (long i = 0; i < GetLevelCount(); ++i) {
-        if (IsVertical()) DrawLevelVertical(work, GetLevelObject(i), 0, meter.Width());
-        else DrawLevelHorizontal(work, GetLevelObject(i), 0, meter.Height());
-    }
+    DrawAllLevels(work);
     FinishWork(port);
     EndWorkArea();
 }

@@ -37,9 +37,18 @@ private:
     // copied in and the work port clipped to it; false when it is empty.
     bool BeginWorkArea(const GPort& port);
     void EndWorkArea();
+    // The picture and the levels straight into the port, when that gives
+    // the pixels the work image would put there; false when the work image
+    // is needed.
+    bool DrawBarStraight(GPort* port, bool backgroundInPort);
+    // Level 0's picture into the work image (or the straight port).
+    void DrawPicture();
+    void DrawAllLevels(GPort* port);
     void CopyBar(const GRP<GImage>& bar, const GRP<GImage>& target, const Rect& r);
     void Highlight(const GRP<GImage>& target, const Rect& r, uint8_t h);
 
     // In work-image pixels; outside a drawing, as large as any image.
     GGeoRect<long> workArea_{0, 0, 1L << 30, 1L << 30};
+    // While drawing straight, the port that takes what the work image would.
+    GPort* straightPort_ = nullptr;
 };

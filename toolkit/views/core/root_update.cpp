@@ -87,6 +87,12 @@ bool DrawnBefore(const GView* earlier, const GView* later) {
     return false;
 }
 
+// Whether Rect::Intersect would find an overlap, without making it: the
+// root asks this of every view for every meter of a tick.
+bool Overlap(const Rect& a, const Rect& b) {
+    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
 bool Covers(const Rect& outer, const Rect& inner) {
     return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
            outer.bottom >= inner.bottom;
@@ -206,8 +212,7 @@ bool GBaseView::DrawAloneOverKeptBackground(GView* view, const Rect& dirty) {
     if (view->scrollOffset_.x != 0 || view->scrollOffset_.y != 0) return false;
     const Rect& frame = view->GetFrame();
     for (GView* other : registry_) {
-        Rect overlap;
-        if (other == view || !other->IsShown() || !Rect::Intersect(overlap, frame, other->GetFrame())) continue;
+        if (!Overlap(frame, other->GetFrame()) || other == view || !other->IsShown()) continue;
         if (!DrawnBefore(other, view)) return false;
     }
     Rect clip;

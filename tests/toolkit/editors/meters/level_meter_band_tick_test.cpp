@@ -100,12 +100,27 @@ struct Kind {
     long width, height;
     // Whether its ticks may redraw bands; the others are redrawn whole.
     bool bands;
+    // Where it lies in the 120 x 80 editor; past the edge, the screen cuts it.
+    long x = kX, y = kY;
 };
 
 template <typename Meter>
-Meter* WithPicture(Meter* meter, long width, long height) {
-    meter->SetImage(GLevelMeterImageBar::kBarImage, Pattern(width, height, 5, true), 0);
+Meter* WithPicture(Meter* meter, long width, long height, bool opaque = true) {
+    meter->SetImage(GLevelMeterImageBar::kBarImage, Pattern(width, height, 5, opaque), 0);
     return meter;
+}
+
+GLevelMeterBar* VerticalBar(GView* parent, const GView::TInfo& info, long, long) {
+    return new GLevelMeterBar(parent, info, 2, 0, true, 0);
+}
+GLevelMeterBar* HorizontalBar(GView* parent, const GView::TInfo& info, long, long) {
+    return new GLevelMeterBar(parent, info, 2, 0, false, 0);
+}
+GLevelMeterBar* VerticalImageBar(GView* parent, const GView::TInfo& info, long width, long height) {
+    return WithPicture(new GLevelMeterImageBar(parent, info, 2, 0, true, 0), width, height);
+}
+GLevelMeterBar* HorizontalImageBar(GView* parent, const GView::TInfo& info, long width, long height) {
+    return WithPicture(new GLevelMeterImageBar(parent, info, 2, 0, false, 0), width, height);
 }
 
 const Kind kKinds[] = {
@@ -150,6 +165,36 @@ const Kind kKinds[] = {
          meter->SetLevelHighlight(0, 80);
          return meter;
      }, 9, 61, true},
+    // Rows around the widths the copies and fills take in one move.
+    {"vertical bar 3 wide", true, VerticalBar, 3, 61, true},
+    {"vertical bar 4 wide", true, VerticalBar, 4, 61, true},
+    {"vertical bar 12 wide", true, VerticalBar, 12, 61, true},
+    {"vertical bar 16 wide", true, VerticalBar, 16, 61, true},
+    {"vertical bar 17 wide", true, VerticalBar, 17, 61, true},
+    // A meter the screen cuts is never drawn whole on the screen, so its
+    // ticks redraw it whole; they must still cut it where the screen ends.
+    {"vertical bar past the right and bottom edges", true, VerticalBar, 9, 61, false, 115, 30},
+    {"horizontal bar past the left and top edges", true, HorizontalBar, 83, 9, false, -20, -4},
+    {"vertical image bar", true, VerticalImageBar, 9, 61, true},
+    {"vertical image bar past the bottom edge", true, VerticalImageBar, 9, 61, false, 40, 30},
+    {"horizontal image bar past the right edge", true, HorizontalImageBar, 83, 9, false, 60, 70},
+    {"image bar with a translucent picture", true, [](GView* p, const GView::TInfo& i, long w, long h) {
+         return WithPicture(new GLevelMeterImageBar(p, i, 2, 0, false, 0), w, h, false);
+     }, 83, 9, true},
+    {"image bar whose picture is put in Src", true, [](GView* p, const GView::TInfo& i, long w, long h) {
+         auto* meter = new GLevelMeterImageBar(p, i, 2, 0, false, 0);
+         GRP<GImage> picture = Pattern(w, h, 5, false);
+         picture->SetFillMode(GMode(kModeSrc, 255));
+         meter->SetImage(GLevelMeterImageBar::kBarImage, picture, 0);
+         return meter;
+     }, 83, 9, true},
+    {"image bar in a meter rectangle, its second level highlighted", true,
+     [](GView* p, const GView::TInfo& i, long w, long h) {
+         auto* meter = WithPicture(new GLevelMeterImageBar(p, i, 2, 0, true, 0), w, h);
+         meter->SetMeterRect(2, 3, 8, 58);
+         meter->SetLevelHighlight(1, 70);
+         return meter;
+     }, 9, 61, true},
     {"gradient bar", true, [](GView* p, const GView::TInfo& i, long, long) {
          return new GLevelMeterGradientBar(p, i, 2, 0, true, 0);
      }, 9, 61, true},
@@ -179,7 +224,7 @@ struct TickedEditor {
     GLevelMeterBar* meter;
     explicit TickedEditor(const Kind& kind) {
         new CPatternView(&editor.root, {0, 0, 120, 80}, kind.opaqueBackground);
-        meter = kind.make(&editor.root, Info(5, kX, kY, kind.width, kind.height), kind.width, kind.height);
+        meter = kind.make(&editor.root, Info(5, kind.x, kind.y, kind.width, kind.height), kind.width, kind.height);
         Configure(*meter);
         editor.Open();
         editor.root.RedrawAll();
@@ -210,7 +255,9 @@ TEST(LevelMeterBandTick, EveryTickShowsWhatAFullRedrawShows) {
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         TickedEditor ticked(kind), reference(kind);
-        const Rect frame = ticked.meter->GetFrame();
+        // The part of the meter on the screen: a whole redraw covers just that.
+        Rect frame;
+        ASSERT_TRUE(Rect::Intersect(frame, ticked.meter->GetFrame(), ticked.editor.root.GetFrame()));
         bool drewABand = false;
         for (size_t t = 0; t < std::size(kTicks); ++t) {
             SCOPED_TRACE("tick " + std::to_string(t));
