@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "dsp/denormal_guard.h"
+#include "dsp/finite_or_silence_four.h"
 #include "dsp/parameter_guards.h"
 #include "dsp/time_constant.h"
 #include "platform/quarrix/dot_api.h"
@@ -315,14 +315,8 @@ namespace {
 // Frames the stereo form takes per pass: inputs, then both bands, then outputs.
 constexpr long kChunk = 64;
 
-// FiniteOrSilence(x) + kOffset for four samples: a sample that is not
-// finite becomes silence.
-__m128 TakeFour(const float* at) {
-    const __m128 x = _mm_loadu_ps(at);
-    const __m128 size = _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
-    const __m128 finite = _mm_cmple_ps(size, _mm_set1_ps(std::numeric_limits<float>::max()));
-    return _mm_add_ps(_mm_and_ps(finite, x), _mm_set1_ps(kOffset));
-}
+// FiniteOrSilence(x) + kOffset for four samples.
+__m128 TakeFour(const float* at) { return _mm_add_ps(FiniteOrSilenceFour(at), _mm_set1_ps(kOffset)); }
 
 // The chunk's inputs as the per-sample form takes them, and their sum,
 // which drives the detectors.
