@@ -33,6 +33,16 @@ long RingLengthFor(float sampleRate) {
     return PowerOfTwoAtLeast(tenth);
 }
 
+// The filter's input: the finite samples turned by `sign`, four at a time
+// where the vector unit allows.
+void SignedInput(const float* in, float sign, float* work, long frames) {
+    long n = 0;
+#if defined(__SSE2__)
+    for (; n + 4 <= frames; n += 4) _mm_storeu_ps(work + n, _mm_mul_ps(FiniteOrSilenceFour(in + n), _mm_set1_ps(sign)));
+#endif
+    for (; n < frames; ++n) work[n] = FiniteOrSilence(in[n]) * sign;
+}
+
 }  // namespace
 
 CPhaseModDistortDSP::CPhaseModDistortDSP(float sampleRate, long channels, long maxBlock)
@@ -308,7 +318,7 @@ long CPhaseModDistortDSP::ProcessChannel(const float* in, float* out, long frame
 
     float* work = Work(channel);
     const float sign = sign_[channel];
-    for (long n = 0; n < frames; ++n) work[n] = FiniteOrSilence(in[n]) * sign;
+    SignedInput(in, sign, work, frames);
     filters_[channel]->Process();
     if (monitor_) {
         std::memcpy(out, work, sizeof(float) * static_cast<size_t>(frames));
@@ -365,10 +375,7 @@ long CPhaseModDistortDSP::ProcessStereoPair(const float* inL, const float* inR, 
     float* out[2] = {outL, outR};
     frames = ClampFrames(frames);
     BeginBlock(frames, 0);
-    for (long c = 0; c < 2; ++c) {
-        float* work = Work(c);
-        for (long n = 0; n < frames; ++n) work[n] = FiniteOrSilence(in[c][n]) * sign_[c];
-    }
+    for (long c = 0; c < 2; ++c) SignedInput(in[c], sign_[c], Work(c), frames);
     CStateVariableFilter::ProcessPair(*filters_[0], *filters_[1]);
     if (monitor_) {
         for (long c = 0; c < 2; ++c) std::memcpy(out[c], Work(c), sizeof(float) * static_cast<size_t>(frames));
