@@ -358,23 +358,36 @@ struct CStateVariableFilter::TBlock {
     // over a block has no per-sample branch on it.
     template <long M>
     void StepAs(long n) {
-        float& b = band;
-        float& a = low;
         const float x = input[n];
-        const float hp = x - d * b - a + 1e-10f;
-        switch (M) {
-            case kHighPass: output[n] = g * hp; b += f * hp; a += f * b; break;
-            case kBandPass: b += f * hp; output[n] = g * b; a += f * b; break;
-            case kBandPassAdded:
-                // In place the band-pass is added to the input sample itself.
-                b += f * hp; output[n] = (input == output ? x : output[n]) + g * b; a += f * b; break;
-            case kLowPass: b += f * hp; a += f * b; output[n] = g * a; break;
-            case kPeak: b += f * hp; a += f * b; output[n] = g * (a - hp); break;
-            case kNotch: b += f * hp; output[n] = g * (x - d * b); a += f * b; break;
-            case kBandBoost: b += f * hp; output[n] = x + g * b * d; a += f * b; break;
-            case kNormalisedBandPass: b += f * hp; output[n] = g * b * d; a += f * b; break;
-            default: output[n] = g * hp * d; b += f * hp; a += f * b; break;
+        if constexpr (M == kBandPassAdded) {
+            // In place the band-pass is added to the input sample itself.
+            const float hp = x - d * band - low + 1e-10f;
+            band += f * hp;
+            output[n] = (input == output ? x : output[n]) + g * band;
+            low += f * band;
+        } else {
+            output[n] = Output<M>(x, f, d, g, band, low);
         }
+    }
+
+    // One sample's output in mode M, any mode but kBandPassAdded (which
+    // reads its output buffer): for one filter in float, or for filters
+    // side by side in vector lanes, each lane doing the same operations.
+    template <long M, typename T>
+    static T Output(T x, T f, T d, T g, T& b, T& a) {
+        const T hp = x - d * b - a + 1e-10f;
+        T y;
+        switch (M) {
+            case kHighPass: y = g * hp; b += f * hp; a += f * b; break;
+            case kBandPass: b += f * hp; y = g * b; a += f * b; break;
+            case kLowPass: b += f * hp; a += f * b; y = g * a; break;
+            case kPeak: b += f * hp; a += f * b; y = g * (a - hp); break;
+            case kNotch: b += f * hp; y = g * (x - d * b); a += f * b; break;
+            case kBandBoost: b += f * hp; y = x + g * b * d; a += f * b; break;
+            case kNormalisedBandPass: b += f * hp; y = g * b * d; a += f * b; break;
+            default: y = g * hp * d; b += f * hp; a += f * b; break;
+        }
+        return y;
     }
 
     // Calls fn with the mode as a compile-time constant.
@@ -409,6 +422,21 @@ void CStateVariableFilter::Process() {
     low_ = block.low;
 }
 
+void CStateVariableFilter::RunPairInLanes(TBlock& one, TBlock& two, long frames) {
+    using TFloat2 = float __attribute__((vector_size(8)));
+    const TFloat2 f{one.f, two.f}, d{one.d, two.d}, g{one.g, two.g};
+    TFloat2 band{one.band, two.band}, low{one.low, two.low};
+    TBlock::WithMode(one.mode, [&](auto mode) {
+        for (long n = 0; n < frames; ++n) {
+            const TFloat2 y = TBlock::Output<decltype(mode)::value>(TFloat2{one.input[n], two.input[n]}, f, d, g, band, low);
+            one.output[n] = y[0];
+            two.output[n] = y[1];
+        }
+    });
+    one.band = band[0], one.low = low[0];
+    two.band = band[1], two.low = low[1];
+}
+
 void CStateVariableFilter::ProcessPair(CStateVariableFilter& first, CStateVariableFilter& second) {
     const long L = first.context_->GetBlockLength();
     if (!first.IsEnabled() || !second.IsEnabled() || second.context_->GetBlockLength() != L ||
@@ -418,12 +446,18 @@ void CStateVariableFilter::ProcessPair(CStateVariableFilter& first, CStateVariab
         return;
     }
     TBlock one = first.BeginBlock(), two = second.BeginBlock();
-    TBlock::WithMode(one.mode, [&](auto mode) {
-        for (long n = 0; n < L; ++n) {
-            one.StepAs<decltype(mode)::value>(n);
-            two.StepAs<decltype(mode)::value>(n);
-        }
-    });
+    // Side by side in vector lanes both inputs are read before either
+    // output is written: not when the first writes what the second reads.
+    if (one.mode != kBandPassAdded && one.output != two.input) {
+        RunPairInLanes(one, two, L);
+    } else {
+        TBlock::WithMode(one.mode, [&](auto mode) {
+            for (long n = 0; n < L; ++n) {
+                one.StepAs<decltype(mode)::value>(n);
+                two.StepAs<decltype(mode)::value>(n);
+            }
+        });
+    }
     first.band_ = one.band;
     first.low_ = one.low;
     second.band_ = two.band;

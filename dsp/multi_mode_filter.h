@@ -150,6 +150,8 @@ public:
 private:
     struct TBlock;
     TBlock BeginBlock() const;
+    // ProcessPair's loop with the two filters in vector lanes.
+    static void RunPairInLanes(TBlock& one, TBlock& two, long frames);
 
     float f_ = 0.0f;
     float d_ = 0.0f;

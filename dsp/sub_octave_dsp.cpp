@@ -1,5 +1,6 @@
 #include "dsp/sub_octave_dsp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -8,6 +9,7 @@
 #endif
 
 #include "dsp/denormal_guard.h"
+#include "dsp/finite_or_silence_four.h"
 #include "dsp/parameter_guards.h"
 #include "dsp/time_constant.h"
 #include "platform/quarrix/dot_api.h"
@@ -199,7 +201,6 @@ struct CSubOctaveDSP::TBandLanes {
           lowPass2(Lanes(b.highState.lowPass2, b.lowState.lowPass2)),
           envelope(Lanes(b.highState.envelope, b.lowState.envelope)),
           sign(Lanes(b.highState.sign, b.lowState.sign)),
-          previousSign(Lanes(b.highState.previousSign, b.lowState.previousSign)),
           square(Lanes(b.highState.square, b.lowState.square)),
           count(_mm_setr_epi32(int32_t(b.highState.count), int32_t(b.lowState.count), 0, 0)),
           gains(Lanes(b.gainHigh, b.gainLow, b.gainDry)),
@@ -208,7 +209,14 @@ struct CSubOctaveDSP::TBandLanes {
           glide(_mm_set1_ps(b.gainGlide)) {}
 
     float Generate(float input) {
-        const __m128 x = _mm_set1_ps(input);
+        const __m128 scaled = _mm_mul_ps(Bands(_mm_set1_ps(input)), Glide());
+        dry = _mm_cvtss_f32(_mm_shuffle_ps(current, current, _MM_SHUFFLE(2, 2, 2, 2)));
+        return _mm_cvtss_f32(scaled) + _mm_cvtss_f32(_mm_shuffle_ps(scaled, scaled, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
+
+    // One sample of both bands for the detector input x in every lane: the
+    // band outputs in lanes 0 and 1.
+    __m128 Bands(__m128 x) {
         const __m128 y = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(detectorA0, x), _mm_mul_ps(detectorA1, detector1)),
                                     _mm_mul_ps(detectorR2, detector2));
         const __m128 d = _mm_sub_ps(y, detector2);
@@ -223,12 +231,14 @@ struct CSubOctaveDSP::TBandLanes {
         const __m128 turn = _mm_cmplt_ps(_mm_add_ps(_mm_mul_ps(d, sign), _mm_mul_ps(_mm_set1_ps(0.5f), envelope)),
                                          _mm_setzero_ps());
         sign = _mm_xor_ps(sign, _mm_and_ps(turn, signBit));
-        const __m128i crossed = _mm_castps_si128(_mm_cmplt_ps(_mm_mul_ps(sign, previousSign), _mm_setzero_ps()));
+        // The previous sign always equals the sign a step begins with (both
+        // start at 1 and each step ends by copying), so the signs differ
+        // exactly where the sign has just turned.
+        const __m128i crossed = _mm_castps_si128(turn);
         const __m128i counted = _mm_sub_epi32(count, crossed);
         const __m128i wrap = _mm_and_si128(crossed, _mm_xor_si128(_mm_cmpgt_epi32(divide, counted), _mm_set1_epi32(-1)));
         square = _mm_xor_ps(square, _mm_and_ps(_mm_castsi128_ps(wrap), signBit));
         count = _mm_andnot_si128(wrap, counted);
-        previousSign = sign;
 
         const __m128 z = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(generatorA0, _mm_mul_ps(envelope, square)),
                                                _mm_mul_ps(generatorA1, generator1)),
@@ -242,11 +252,23 @@ struct CSubOctaveDSP::TBandLanes {
         const __m128 out = _mm_add_ps(_mm_add_ps(w, _mm_mul_ps(_mm_set1_ps(2.0f), lowPass1)), lowPass2);
         lowPass2 = lowPass1;
         lowPass1 = w;
+        return out;
+    }
 
+    // One step of the gain glides; answers the gains (high, low, dry).
+    __m128 Glide() {
         current = _mm_add_ps(current, _mm_mul_ps(_mm_add_ps(_mm_sub_ps(gains, current), _mm_set1_ps(kOffset)), glide));
-        const __m128 scaled = _mm_mul_ps(out, current);
-        dry = _mm_cvtss_f32(_mm_shuffle_ps(current, current, _MM_SHUFFLE(2, 2, 2, 2)));
-        return _mm_cvtss_f32(scaled) + _mm_cvtss_f32(_mm_shuffle_ps(scaled, scaled, _MM_SHUFFLE(1, 1, 1, 1)));
+        return current;
+    }
+
+    // Whether the glides have come to rest: a further step would give the
+    // same bits in lanes high, low and dry (lane 3 is unused), so steps may
+    // be left out.
+    bool GlideSettled() const {
+        const __m128 next =
+            _mm_add_ps(current, _mm_mul_ps(_mm_add_ps(_mm_sub_ps(gains, current), _mm_set1_ps(kOffset)), glide));
+        const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(next), _mm_castps_si128(current));
+        return (_mm_movemask_epi8(same) & 0x0fff) == 0x0fff;
     }
 
     float Dry() const { return dry; }
@@ -266,7 +288,7 @@ struct CSubOctaveDSP::TBandLanes {
             s.lowPass2 = Lane(lowPass2, lane);
             s.envelope = Lane(envelope, lane);
             s.sign = Lane(sign, lane);
-            s.previousSign = Lane(previousSign, lane);
+            s.previousSign = s.sign;
             s.square = Lane(square, lane);
             s.count = counts[lane];
         }
@@ -279,13 +301,100 @@ struct CSubOctaveDSP::TBandLanes {
     const __m128 lowPassK, lowPassFirst, lowPassSecond;
     const __m128i divide;
     __m128 detector1, detector2, generator1, generator2, lowPass1, lowPass2;
-    __m128 envelope, sign, previousSign, square;
+    __m128 envelope, sign, square;
     __m128i count;
     const __m128 gains;
     __m128 current;
     const __m128 release, glide;
     float dry = Lane(current, 2);
 };
+
+
+namespace {
+
+// Frames the stereo form takes per pass: inputs, then both bands, then outputs.
+constexpr long kChunk = 64;
+
+// FiniteOrSilence(x) + kOffset for four samples.
+__m128 TakeFour(const float* at) { return _mm_add_ps(FiniteOrSilenceFour(at), _mm_set1_ps(kOffset)); }
+
+// The chunk's inputs as the per-sample form takes them, and their sum,
+// which drives the detectors.
+void TakeInputs(const float* inL, const float* inR, float* left, float* right, float* sum, long count) {
+    long n = 0;
+    for (; n + 4 <= count; n += 4) {
+        const __m128 l = TakeFour(inL + n), r = TakeFour(inR + n);
+        _mm_store_ps(left + n, l);
+        _mm_store_ps(right + n, r);
+        _mm_store_ps(sum + n, _mm_add_ps(l, r));
+    }
+    for (; n < count; ++n) {
+        left[n] = FiniteOrSilence(inL[n]) + kOffset;
+        right[n] = FiniteOrSilence(inR[n]) + kOffset;
+        sum[n] = left[n] + right[n];
+    }
+}
+
+// Lane 2 of four frames' vectors side by side.
+__m128 ThirdLanes(const float* frames) {
+    return _mm_movelh_ps(_mm_unpackhi_ps(_mm_load_ps(frames), _mm_load_ps(frames + 4)),
+                         _mm_unpackhi_ps(_mm_load_ps(frames + 8), _mm_load_ps(frames + 12)));
+}
+
+// The outputs of a chunk: each frame's scaled band outputs (high, low in
+// lanes 0 and 1) summed into the generated tone, plus the dry input times
+// the frame's dry gain (lane 2 of `gains`, or `settledDry` when null).
+void MixOutputs(const float* scaled, const float* gains, float settledDry, const float* left, const float* right,
+                float* outL, float* outR, long count) {
+    long n = 0;
+    for (; n + 4 <= count; n += 4) {
+        const float* s = scaled + 4 * n;
+        const __m128 lowHalves = _mm_unpacklo_ps(_mm_load_ps(s), _mm_load_ps(s + 4));
+        const __m128 highHalves = _mm_unpacklo_ps(_mm_load_ps(s + 8), _mm_load_ps(s + 12));
+        const __m128 generated = _mm_add_ps(_mm_movelh_ps(lowHalves, highHalves), _mm_movehl_ps(highHalves, lowHalves));
+        const __m128 dry = gains ? ThirdLanes(gains + 4 * n) : _mm_set1_ps(settledDry);
+        _mm_storeu_ps(outL + n, _mm_add_ps(_mm_mul_ps(_mm_load_ps(left + n), dry), generated));
+        _mm_storeu_ps(outR + n, _mm_add_ps(generated, _mm_mul_ps(_mm_load_ps(right + n), dry)));
+    }
+    for (; n < count; ++n) {
+        const float generated = scaled[4 * n] + scaled[4 * n + 1];
+        const float dry = gains ? gains[4 * n + 2] : settledDry;
+        outL[n] = left[n] * dry + generated;
+        outR[n] = generated + right[n] * dry;
+    }
+}
+
+}  // namespace
+
+// The same samples as the per-sample form, made in three passes per chunk
+// so that the recursive middle pass carries nothing but the bands; while the
+// gain glides rest, their steps are left out.
+void CSubOctaveDSP::ProcessStereoInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames) {
+    TBlock block = BeginBlock();
+    TBandLanes lanes(block);
+    alignas(16) float left[kChunk], right[kChunk], sum[kChunk];
+    alignas(16) float scaled[4 * kChunk], gains[4 * kChunk];
+    for (long at = 0; at < frames; at += kChunk) {
+        const long count = std::min(kChunk, frames - at);
+        TakeInputs(inL + at, inR + at, left, right, sum, count);
+        if (lanes.GlideSettled()) {
+            const __m128 settled = lanes.current;
+            for (long n = 0; n < count; ++n)
+                _mm_store_ps(scaled + 4 * n, _mm_mul_ps(lanes.Bands(_mm_set1_ps(sum[n])), settled));
+            MixOutputs(scaled, nullptr, Lane(settled, 2), left, right, outL + at, outR + at, count);
+        } else {
+            for (long n = 0; n < count; ++n) {
+                const __m128 out = lanes.Bands(_mm_set1_ps(sum[n]));
+                const __m128 g = lanes.Glide();
+                _mm_store_ps(gains + 4 * n, g);
+                _mm_store_ps(scaled + 4 * n, _mm_mul_ps(out, g));
+            }
+            MixOutputs(scaled, gains, 0.0f, left, right, outL + at, outR + at, count);
+        }
+    }
+    lanes.Finish(block);
+    EndBlock(block);
+}
 
 #endif
 
@@ -328,6 +437,12 @@ long CSubOctaveDSP::ProcessStereoPair(const float* inL, const float* inR, float*
     if (!outL || !outR) return frames;
     if (!inL) inL = outL;
     if (!inR) inR = outR;
+#if defined(__SSE2__)
+    if (CDotAPI::ID() != CDotAPI::kNoVectorUnit) {
+        ProcessStereoInChunks(inL, inR, outL, outR, frames);
+        return frames;
+    }
+#endif
     RunFrames(frames, [&](long i, auto& generator) {
         const float left = FiniteOrSilence(inL[i]) + kOffset;
         const float right = FiniteOrSilence(inR[i]) + kOffset;

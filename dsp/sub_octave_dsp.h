@@ -88,6 +88,8 @@ private:
     template <typename Body>
     void RunFrames(long frames, Body body);
     void ClearState();
+    // The stereo form on the vector unit, chunk by chunk.
+    void ProcessStereoInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames);
 
     TBand high_, low_;
     TBandState highState_, lowState_;

@@ -11,6 +11,7 @@
 
 #include "dsp/denormal_guard.h"
 #include "dsp/dsp_module.h"
+#include "dsp/finite_or_silence_four.h"
 #include "dsp/parameter_guards.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -30,6 +31,16 @@ long EffectiveMaxBlock(long maxBlock) {
 long RingLengthFor(float sampleRate) {
     const long tenth = static_cast<long>(0.1 * double(sampleRate));
     return PowerOfTwoAtLeast(tenth);
+}
+
+// The filter's input: the finite samples turned by `sign`, four at a time
+// where the vector unit allows.
+void SignedInput(const float* in, float sign, float* work, long frames) {
+    long n = 0;
+#if defined(__SSE2__)
+    for (; n + 4 <= frames; n += 4) _mm_storeu_ps(work + n, _mm_mul_ps(FiniteOrSilenceFour(in + n), _mm_set1_ps(sign)));
+#endif
+    for (; n < frames; ++n) work[n] = FiniteOrSilence(in[n]) * sign;
 }
 
 }  // namespace
@@ -179,6 +190,22 @@ struct CPhaseModDistortDSP::TRingTap {
 
     void Write(long at, float input) { ring[at] = FiniteOrSilence(input) + kDenormalOffset; }
 
+    // The chunk's `count` writes after index r.write, four at a time where
+    // they do not wrap round the ring's end.
+    void WriteAhead(const float* in, long count) {
+        long n = 0;
+#if defined(__SSE2__)
+        for (; n + 4 <= count; n += 4) {
+            const long at = (r.write + 1 + n) & mask;
+            if (at + 3 <= mask)
+                _mm_storeu_ps(ring + at, _mm_add_ps(FiniteOrSilenceFour(in + n), _mm_set1_ps(kDenormalOffset)));
+            else
+                for (long j = 0; j < 4; ++j) Write((at + j) & mask, in[n + j]);
+        }
+#endif
+        for (; n < count; ++n) Write((r.write + 1 + n) & mask, in[n]);
+    }
+
     // Whether a chunk of `count` frames may write ahead: every read then
     // lies at most at the newest write of its own sample and later than the
     // oldest entry the chunk overwrites. The delay is g + u x e with |u| <= 1.
@@ -197,7 +224,7 @@ struct CPhaseModDistortDSP::TRingTap {
             }
             return;
         }
-        for (long n = 0; n < count; ++n) Write((r.write + 1 + n) & mask, in[n]);
+        WriteAhead(in, count);
         long n = 0;
 #if defined(__SSE2__)
         for (; n + 4 <= count; n += 4) ReadFour(modulator + n, depths + n, (r.write + n) & mask, out + n);
@@ -227,16 +254,37 @@ struct CPhaseModDistortDSP::TRingTap {
         v = _mm_or_ps(_mm_and_ps(beyond, _mm_sub_ps(v, lengths)), _mm_andnot_ps(beyond, v));
         const __m128i whole = _mm_cvttps_epi32(v);
         const __m128 fraction = _mm_sub_ps(v, _mm_cvtepi32_ps(whole));
-        alignas(16) int32_t k[4], dryAt[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(k), _mm_and_si128(whole, masks));
-        _mm_store_si128(reinterpret_cast<__m128i*>(dryAt),
-                        _mm_and_si128(_mm_sub_epi32(writes, _mm_set1_epi32(static_cast<int32_t>(dryTap))), masks));
-        const __m128 here = _mm_setr_ps(ring[k[0]], ring[k[1]], ring[k[2]], ring[k[3]]);
-        const __m128 after = _mm_setr_ps(ring[(k[0] + 1) & mask], ring[(k[1] + 1) & mask], ring[(k[2] + 1) & mask],
-                                         ring[(k[3] + 1) & mask]);
-        const __m128 dryIn = _mm_setr_ps(ring[dryAt[0]], ring[dryAt[1]], ring[dryAt[2]], ring[dryAt[3]]);
+        const __m128i wrapped = _mm_and_si128(whole, masks);
+        alignas(16) int32_t k[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(k), wrapped);
+        __m128 here, after;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(wrapped, masks)) == 0) {
+            // No read pairs the ring's last entry with its first: each pair
+            // lies side by side and is loaded at once.
+            const __m128 pairs01 = _mm_movelh_ps(Pair(k[0]), Pair(k[1]));
+            const __m128 pairs23 = _mm_movelh_ps(Pair(k[2]), Pair(k[3]));
+            here = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(2, 0, 2, 0));
+            after = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(3, 1, 3, 1));
+        } else {
+            here = _mm_setr_ps(ring[k[0]], ring[k[1]], ring[k[2]], ring[k[3]]);
+            after = _mm_setr_ps(ring[(k[0] + 1) & mask], ring[(k[1] + 1) & mask], ring[(k[2] + 1) & mask],
+                                ring[(k[3] + 1) & mask]);
+        }
         const __m128 delayed = _mm_add_ps(here, _mm_mul_ps(fraction, _mm_sub_ps(after, here)));
-        _mm_storeu_ps(out, _mm_add_ps(_mm_mul_ps(_mm_set1_ps(dry), dryIn), _mm_mul_ps(_mm_set1_ps(wet), delayed)));
+        _mm_storeu_ps(out, _mm_add_ps(_mm_mul_ps(_mm_set1_ps(dry), DryFour(write)), _mm_mul_ps(_mm_set1_ps(wet), delayed)));
+    }
+
+    // ring[k] and ring[k + 1] in lanes 0 and 1 (k below the last index).
+    __m128 Pair(int32_t k) const {
+        return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ring + k)));
+    }
+
+    // The dry taps of four consecutive samples, the first after index
+    // `write`: side by side in the ring unless they wrap round its end.
+    __m128 DryFour(long write) const {
+        const long first = (write - dryTap) & mask;
+        if (first + 3 <= mask) return _mm_loadu_ps(ring + first);
+        return _mm_setr_ps(ring[first], ring[(first + 1) & mask], ring[(first + 2) & mask], ring[(first + 3) & mask]);
     }
 #endif
 };
@@ -270,7 +318,7 @@ long CPhaseModDistortDSP::ProcessChannel(const float* in, float* out, long frame
 
     float* work = Work(channel);
     const float sign = sign_[channel];
-    for (long n = 0; n < frames; ++n) work[n] = FiniteOrSilence(in[n]) * sign;
+    SignedInput(in, sign, work, frames);
     filters_[channel]->Process();
     if (monitor_) {
         std::memcpy(out, work, sizeof(float) * static_cast<size_t>(frames));
@@ -327,10 +375,7 @@ long CPhaseModDistortDSP::ProcessStereoPair(const float* inL, const float* inR, 
     float* out[2] = {outL, outR};
     frames = ClampFrames(frames);
     BeginBlock(frames, 0);
-    for (long c = 0; c < 2; ++c) {
-        float* work = Work(c);
-        for (long n = 0; n < frames; ++n) work[n] = FiniteOrSilence(in[c][n]) * sign_[c];
-    }
+    for (long c = 0; c < 2; ++c) SignedInput(in[c], sign_[c], Work(c), frames);
     CStateVariableFilter::ProcessPair(*filters_[0], *filters_[1]);
     if (monitor_) {
         for (long c = 0; c < 2; ++c) std::memcpy(out[c], Work(c), sizeof(float) * static_cast<size_t>(frames));

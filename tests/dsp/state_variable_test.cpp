@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -180,6 +181,51 @@ TEST(StateVariableFilter, LowPassPassesDc) {
     filter.SetOutput(0, out.data());
     filter.Process();
     EXPECT_NEAR(out.back(), 0.25f, 1e-4f);
+}
+
+// Two plain filters of one mode run as a pair in one loop (side by side in
+// vector lanes unless the first writes what the second reads): for every
+// mode, settings that differ per filter and change mid-run, odd blocks,
+// separate, in-place and chained buffers, the pair gives first.Process()
+// then second.Process() bit for bit.
+TEST(StateVariableFilter, PairEqualsTheFiltersOneAfterTheOther) {
+    constexpr long kBlock = 37, kBlocks = 9, kFrames = kBlock * kBlocks;
+    enum Buffers { kSeparate, kInPlace, kChained };
+    for (long mode = CStateVariableFilter::kHighPass; mode <= CStateVariableFilter::kNormalisedHighPass; ++mode)
+        for (Buffers buffers : {kSeparate, kInPlace, kChained}) {
+            auto run = [&](bool paired) {
+                CProcData context(kBlock);
+                CStateVariableFilter first(&context), second(&context);
+                first.SetParameters(3000.0f, 0.8f, 0.6f, mode);
+                second.SetParameters(150.0f, 1.3f, 12.0f, mode);
+                std::vector<float> a = Noise(kFrames, 7), b = Noise(kFrames, 8);
+                a[100] = 40.0f;
+                b[200] = -1e6f;
+                std::vector<float> outA(kFrames), outB(kFrames);
+                for (long at = 0; at < kFrames; at += kBlock) {
+                    if (at == 4 * kBlock) second.SetParameters(9000.0f, 0.5f, 0.9f, mode);
+                    context.BeginBlock(kBlock, at);
+                    first.SetInput(0, a.data() + at);
+                    first.SetOutput(0, (buffers == kSeparate ? outA.data() : a.data()) + at);
+                    second.SetInput(0, (buffers == kChained ? a.data() : b.data()) + at);
+                    second.SetOutput(0, (buffers == kSeparate ? outB.data() : b.data()) + at);
+                    if (paired) {
+                        CStateVariableFilter::ProcessPair(first, second);
+                    } else {
+                        first.Process();
+                        second.Process();
+                    }
+                }
+                if (buffers != kSeparate) outA = a, outB = b;
+                outA.insert(outA.end(), outB.begin(), outB.end());
+                return outA;
+            };
+            const std::vector<float> alone = run(false), pair = run(true);
+            for (size_t i = 0; i < alone.size(); ++i)
+                ASSERT_EQ(std::memcmp(&pair[i], &alone[i], sizeof(float)), 0)
+                    << "mode " << mode << ", buffers " << buffers << ", sample " << i << ": " << pair[i]
+                    << " against " << alone[i];
+        }
 }
 
 // Two filters run as a pair give exactly what each gives alone, across

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "dsp/pitch_detector.h"
@@ -257,6 +258,63 @@ TEST(SubOctaveDSP, CuttingTheSignalIntoBlocksChangesNoSampleOnEitherPath) {
             }
         }
         CDotAPI::ForcePlainPath(false);
+    }
+}
+
+// Stereo input that is not finite or very loud, extreme settings, blocks of
+// awkward lengths and runs long enough for the gain glides to come to rest
+// (after which the vector path leaves their steps out) and then start again:
+// the vector path must give the plain path's samples, bit for bit.
+TEST(SubOctaveDSP, VectorStereoPathMatchesThePlainPathAtExtremes) {
+    constexpr size_t kFrames = 90000;
+    std::vector<float> left = Sine(130.0, 0.9, kFrames), right = Sine(47.0, 0.7, kFrames);
+    const float awkward[] = {std::nanf(""), INFINITY, -INFINITY, 3e38f, -3e38f, 1e-40f, -0.0f};
+    for (size_t i = 0; i < kFrames; i += 1013) left[i] = awkward[(i / 1013) % 7];
+    for (size_t i = 500; i < kFrames; i += 1777) right[i] = awkward[(i / 1777 + 3) % 7];
+    std::fill(left.begin() + 20000, left.begin() + 26000, 0.0f);
+    std::fill(right.begin() + 20000, right.begin() + 26000, 0.0f);
+    Settings lowest{0, 0, 1, 1, 20, 0.1f, 20, 0.1f, 0};
+    Settings highest{100, 100, 8, 8, 2000, 2, 2000, 2, 1000};
+    Settings uneven{37, 23, 5.5f, 7, 1500, 1.3f, 25, 0.15f, 640};
+    struct Case {
+        const char* name;
+        Settings first, second;
+        float rate;
+    };
+    const Case cases[] = {
+        {"defaults then highest", Settings{}, highest, kRate},
+        {"lowest then uneven", lowest, uneven, kRate},
+        {"highest then lowest at 192 kHz", highest, lowest, 192000.0f},
+        {"uneven then defaults at 11 kHz", uneven, Settings{}, 11025.0f},
+    };
+    for (const Case& c : cases) {
+        auto run = [&](bool plain, long block) {
+            CDotAPI::ForcePlainPath(plain);
+            CSubOctaveDSP dsp(c.rate, 2, 2);
+            Apply(dsp, c.first, c.rate);
+            dsp.Reset();
+            std::vector<float> outL(kFrames), outR(kFrames);
+            // Blocks of `block` to `block` + 2 frames, the settings changed at frame 60000.
+            for (size_t at = 0, k = 0; at < kFrames; ++k) {
+                if (at == 60000) Apply(dsp, c.second, c.rate);
+                const size_t end = at < 60000 ? 60000 : kFrames;
+                const long n = long(std::min(size_t(block + long(k % 3)), end - at));
+                dsp.ProcessStereoPair(&left[at], &right[at], &outL[at], &outR[at], n);
+                at += size_t(n);
+            }
+            CDotAPI::ForcePlainPath(false);
+            outL.insert(outL.end(), outR.begin(), outR.end());
+            return outL;
+        };
+        const std::vector<float> plain = run(true, 4096);
+        for (long block : {1L, 63L, 64L, 65L, 517L, 4096L}) {
+            const std::vector<float> vector = run(false, block);
+            for (size_t i = 0; i < plain.size(); ++i) {
+                const bool same = std::memcmp(&vector[i], &plain[i], sizeof(float)) == 0;
+                ASSERT_TRUE(same) << c.name << ", blocks of " << block << ", sample " << i << ": " << vector[i]
+                                  << " against " << plain[i];
+            }
+        }
     }
 }
 
