@@ -38,6 +38,14 @@ public:
     float GetMaxDelay() const { return maxDelay_; }
     bool PreFilters() const { return preFilter_; }
 
+    // Where a tap `offset` samples from the write counter reads: the ring
+    // slot before it and the fraction of the way to the next.
+    struct TapPoint {
+        uint32_t index;
+        float fraction;
+    };
+    TapPoint LocateTap(uint32_t counter, float offset) const;
+
     long ProcessList(TBufferList& list) override;
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
     long ProcessLinkedStereo(const float* inL, const float* inR, float* outL, float* outR, long frames);
@@ -83,11 +91,15 @@ private:
     // period in samples.
     bool DetectCrossing(ChannelState& s, float v, int32_t* period) const;
     void Swap(ChannelState& s, float splice) const;
-    float ReadTap(const float* ring, uint32_t counter, float offset) const;
+    float ReadTap(const float* ring, uint32_t counter, float offset) const { return Read(ring, LocateTap(counter, offset)); }
+    float Read(const float* ring, TapPoint at) const {
+        return ring[at.index] + at.fraction * (ring[(at.index + 1) & mask_] - ring[at.index]);
+    }
 
     float sampleRate_;
     long ringLength_;
     uint32_t mask_;
+    double inverseLength_;
     std::vector<float> rings_;
     std::vector<ChannelState> states_;
     float rightU1_ = 0.0f, rightU2_ = 0.0f;  // linked stereo: the right input's anti-alias filter
