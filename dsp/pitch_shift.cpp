@@ -92,7 +92,7 @@ long CPitchShiftDSP::ProcessList(TBufferList& list) {
     return list.frameCount;
 }
 
-bool CPitchShiftDSP::DetectCrossing(ChannelState& s, float v, int32_t* period) const {
+inline bool CPitchShiftDSP::DetectCrossing(ChannelState& s, float v, int32_t* period) const {
     const float y = detector_.Run(v, s.w1, s.w2) - s.mean;
     s.mean += detectorTc_ * y;
     float a = std::fabs(y);
@@ -105,7 +105,7 @@ bool CPitchShiftDSP::DetectCrossing(ChannelState& s, float v, int32_t* period) c
     return crossing;
 }
 
-void CPitchShiftDSP::Swap(ChannelState& s, float increment) const {
+inline void CPitchShiftDSP::Swap(ChannelState& s, float increment) const {
     const float splice = s.splice > 0.0f ? s.splice : window_;
     if (s.gAudible) {
         if (std::fabs(s.tapG) >= splice) {
@@ -121,15 +121,6 @@ void CPitchShiftDSP::Swap(ChannelState& s, float increment) const {
     s.fade = std::clamp(s.fade + s.fadeStep, 0.0f, 1.0f);
 }
 
-CPitchShiftDSP::TapPoint CPitchShiftDSP::LocateTap(uint32_t counter, float offset) const {
-    const double k = static_cast<double>(ringLength_);
-    double p = static_cast<double>(offset) + static_cast<double>(counter & mask_);
-    // The length is a power of two, so p / k and p x (1 / k) are the same
-    // exact value; the multiply spares a division per tap.
-    p -= std::floor(p * inverseLength_) * k;
-    const double whole = std::floor(p);
-    return {static_cast<uint32_t>(whole) & mask_, static_cast<float>(p - whole)};
-}
 
 long CPitchShiftDSP::ProcessChannel(const float* in, float* out, long frames, long channel) {
     if (channel < 0 || channel >= GetOutputChannels() || frames <= 0) return std::max(0L, frames);

@@ -10,6 +10,7 @@
 // SetParameters writes plain values that a block copies at its start; it must
 // not run while a block is processed.
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -44,7 +45,15 @@ public:
         uint32_t index;
         float fraction;
     };
-    TapPoint LocateTap(uint32_t counter, float offset) const;
+    TapPoint LocateTap(uint32_t counter, float offset) const {
+        const double k = static_cast<double>(ringLength_);
+        double p = static_cast<double>(offset) + static_cast<double>(counter & mask_);
+        // The length is a power of two, so p / k and p x (1 / k) are the same
+        // exact value; the multiply spares a division per tap.
+        p -= std::floor(p * inverseLength_) * k;
+        const double whole = std::floor(p);
+        return {static_cast<uint32_t>(whole) & mask_, static_cast<float>(p - whole)};
+    }
 
     long ProcessList(TBufferList& list) override;
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
