@@ -20,7 +20,8 @@ CPitchShiftDSP::CPitchShiftDSP(float sampleRate, long inputs, long outputs)
     : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, outputs, nullptr, 0),
       sampleRate_(sampleRate > 0.0f ? sampleRate : 44100.0f),
       ringLength_(static_cast<long>(std::bit_ceil(static_cast<unsigned long>(std::max(2.0f, 0.2f * sampleRate_))))),
-      mask_(static_cast<uint32_t>(ringLength_ - 1)) {
+      mask_(static_cast<uint32_t>(ringLength_ - 1)),
+      inverseLength_(1.0 / static_cast<double>(ringLength_)) {
     if (inputs < 1 || outputs < 1 || inputs > kMaxChannels || outputs > kMaxChannels) throw GSysMemoryException();
     rings_.assign(static_cast<size_t>(outputs * ringLength_), 0.0f);
     states_.assign(static_cast<size_t>(std::max(inputs, outputs)), ChannelState{});
@@ -91,7 +92,7 @@ long CPitchShiftDSP::ProcessList(TBufferList& list) {
     return list.frameCount;
 }
 
-bool CPitchShiftDSP::DetectCrossing(ChannelState& s, float v, int32_t* period) const {
+inline bool CPitchShiftDSP::DetectCrossing(ChannelState& s, float v, int32_t* period) const {
     const float y = detector_.Run(v, s.w1, s.w2) - s.mean;
     s.mean += detectorTc_ * y;
     float a = std::fabs(y);
@@ -104,7 +105,7 @@ bool CPitchShiftDSP::DetectCrossing(ChannelState& s, float v, int32_t* period) c
     return crossing;
 }
 
-void CPitchShiftDSP::Swap(ChannelState& s, float increment) const {
+inline void CPitchShiftDSP::Swap(ChannelState& s, float increment) const {
     const float splice = s.splice > 0.0f ? s.splice : window_;
     if (s.gAudible) {
         if (std::fabs(s.tapG) >= splice) {
@@ -120,15 +121,6 @@ void CPitchShiftDSP::Swap(ChannelState& s, float increment) const {
     s.fade = std::clamp(s.fade + s.fadeStep, 0.0f, 1.0f);
 }
 
-float CPitchShiftDSP::ReadTap(const float* ring, uint32_t counter, float offset) const {
-    const double k = static_cast<double>(ringLength_);
-    double p = static_cast<double>(offset) + static_cast<double>(counter & mask_);
-    p -= std::floor(p / k) * k;
-    const double whole = std::floor(p);
-    const uint32_t i = static_cast<uint32_t>(whole) & mask_;
-    const float frac = static_cast<float>(p - whole);
-    return ring[i] + frac * (ring[(i + 1) & mask_] - ring[i]);
-}
 
 long CPitchShiftDSP::ProcessChannel(const float* in, float* out, long frames, long channel) {
     if (channel < 0 || channel >= GetOutputChannels() || frames <= 0) return std::max(0L, frames);
@@ -211,8 +203,10 @@ long CPitchShiftDSP::ProcessLinkedStereo(const float* inL, const float* inR, flo
             }
             s.lastCrossing = s.samples;
         }
-        const float fl = ReadTap(ringL, s.counter, s.tapF), gl = ReadTap(ringL, s.counter, s.tapG);
-        const float fr = ReadTap(ringR, s.counter, s.tapF), gr = ReadTap(ringR, s.counter, s.tapG);
+        // Both rings are read at the same two points.
+        const TapPoint f = LocateTap(s.counter, s.tapF), g = LocateTap(s.counter, s.tapG);
+        const float fl = Read(ringL, f), gl = Read(ringL, g);
+        const float fr = Read(ringR, f), gr = Read(ringR, g);
         float yl = p.dry * l + (fl * (1.0f - s.fade) + gl * s.fade) * p.wet;
         float yr = p.dry * r + (fr * (1.0f - s.fade) + gr * s.fade) * p.wet;
         if (p.post) {

@@ -10,6 +10,7 @@
 // SetParameters writes plain values that a block copies at its start; it must
 // not run while a block is processed.
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,22 @@ public:
     float GetDrift() const { return drift_; }
     float GetMaxDelay() const { return maxDelay_; }
     bool PreFilters() const { return preFilter_; }
+
+    // Where a tap `offset` samples from the write counter reads: the ring
+    // slot before it and the fraction of the way to the next.
+    struct TapPoint {
+        uint32_t index;
+        float fraction;
+    };
+    TapPoint LocateTap(uint32_t counter, float offset) const {
+        const double k = static_cast<double>(ringLength_);
+        double p = static_cast<double>(offset) + static_cast<double>(counter & mask_);
+        // The length is a power of two, so p / k and p x (1 / k) are the same
+        // exact value; the multiply spares a division per tap.
+        p -= std::floor(p * inverseLength_) * k;
+        const double whole = std::floor(p);
+        return {static_cast<uint32_t>(whole) & mask_, static_cast<float>(p - whole)};
+    }
 
     long ProcessList(TBufferList& list) override;
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
@@ -83,11 +100,15 @@ private:
     // period in samples.
     bool DetectCrossing(ChannelState& s, float v, int32_t* period) const;
     void Swap(ChannelState& s, float splice) const;
-    float ReadTap(const float* ring, uint32_t counter, float offset) const;
+    float ReadTap(const float* ring, uint32_t counter, float offset) const { return Read(ring, LocateTap(counter, offset)); }
+    float Read(const float* ring, TapPoint at) const {
+        return ring[at.index] + at.fraction * (ring[(at.index + 1) & mask_] - ring[at.index]);
+    }
 
     float sampleRate_;
     long ringLength_;
     uint32_t mask_;
+    double inverseLength_;
     std::vector<float> rings_;
     std::vector<ChannelState> states_;
     float rightU1_ = 0.0f, rightU2_ = 0.0f;  // linked stereo: the right input's anti-alias filter

@@ -12,10 +12,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265359;
-constexpr float kAntiDenormal = 1.0e-10f;
-// Feedback and crossfeed together can raise the loop gain above one; the
-// lines stay bounded far above any sensible level, so nothing overflows.
-constexpr float kLineCeiling = 1.0e6f;
 constexpr double kMaxSamples = 2147483647.0;
 
 // One-pole coefficient 1 / (cot(pi f / rate) + 1); the cut-off is held below
@@ -159,14 +155,56 @@ long CDualDelayDSP::ProcessStereoPair(const float* inL, const float* inR, float*
     }
     auto wrap = [&](int32_t d) { return std::min<int32_t>(d, static_cast<int32_t>(length_)); };
     const Taps a = {wrap(setA_.left), wrap(setA_.right)}, b = {wrap(setB_.left), wrap(setB_.right)};
-    float g = crossfade_;
+    const LoopConstants k = MakeLoopConstants();
+    LoopState state{lowPass_[0], lowPass_[1], highPass_[0], highPass_[1], leftMixNow_, rightMixNow_, writeIndex_};
+    const Buffers io{inL, inR, outL, outR, frames, mono};
+    // Without a crossfade only one set of taps sounds, whole (g is 0 or 1).
+    const bool steady = step == 0.0f && (crossfade_ == 0.0f || crossfade_ == 1.0f);
+    if (steady && inL && inR && outL && outR && !perSampleOnly_) {
+        RunInChunks(k, state, crossfade_ == 1.0f ? a : b, io);
+    } else {
+        crossfade_ = RunPerSample(k, state, a, b, crossfade_, step, io);
+    }
+    lowPass_[0] = state.lpL;
+    lowPass_[1] = state.lpR;
+    highPass_[0] = state.hpL;
+    highPass_[1] = state.hpR;
+    leftMixNow_ = state.mixL;
+    rightMixNow_ = state.mixR;
+    writeIndex_ = static_cast<int32_t>(state.w);
+    return frames;
+}
+
+CDualDelayDSP::LoopConstants CDualDelayDSP::MakeLoopConstants() const {
+    const float q = smoothing_;
+    return {highCut_,
+            lowCut_,
+            1.0f - highCut_,
+            1.0f - lowCut_,
+            1.0f - q,
+            (leftMix_ + kAntiDenormal) * q,
+            (rightMix_ + kAntiDenormal) * q,
+            leftFeedback_,
+            rightFeedback_,
+            crossRightToLeft_,
+            crossLeftToRight_,
+            {route_[0][0], route_[0][1], route_[1][0], route_[1][1]}};
+}
+
+float CDualDelayDSP::RunPerSample(const LoopConstants& k, LoopState& state, Taps a, Taps b, float g, float step,
+                                  const Buffers& io) {
     // The loop works on copies: stores into the lines could otherwise alias
     // every member and force a reload per sample.
-    const float q = smoothing_, hc = highCut_, lc = lowCut_;
-    const float keepHigh = 1.0f - hc, keepLow = 1.0f - lc, keepMix = 1.0f - q;
-    const float towardsL = (leftMix_ + kAntiDenormal) * q, towardsR = (rightMix_ + kAntiDenormal) * q;
-    const float fbL = leftFeedback_, fbR = rightFeedback_, crossRL = crossRightToLeft_, crossLR = crossLeftToRight_;
-    const float r00 = route_[0][0], r01 = route_[0][1], r10 = route_[1][0], r11 = route_[1][1];
+    const float hc = k.highCut, lc = k.lowCut;
+    const float keepHigh = k.keepHigh, keepLow = k.keepLow, keepMix = k.keepMix;
+    const float towardsL = k.towardsL, towardsR = k.towardsR;
+    const float fbL = k.feedbackL, fbR = k.feedbackR, crossRL = k.crossRL, crossLR = k.crossLR;
+    const float r00 = k.route[0], r01 = k.route[1], r10 = k.route[2], r11 = k.route[3];
+    const float* const inL = io.inL;
+    const float* const inR = io.inR;
+    float* const outL = io.outL;
+    float* const outR = io.outR;
+    const bool mono = io.mono;
     float* const lineL = leftLine_.data();
     float* const lineR = rightLine_.data();
     const long length = length_;
@@ -175,11 +213,11 @@ long CDualDelayDSP::ProcessStereoPair(const float* inL, const float* inR, float*
         if (at < 0) at += length;
         return line[at];
     };
-    float lpL = lowPass_[0], lpR = lowPass_[1], hpL = highPass_[0], hpR = highPass_[1];
-    float mixL = leftMixNow_, mixR = rightMixNow_;
-    long w = writeIndex_;
+    float lpL = state.lpL, lpR = state.lpR, hpL = state.hpL, hpR = state.hpR;
+    float mixL = state.mixL, mixR = state.mixR;
+    long w = state.w;
 
-    for (long j = 0; j < frames; ++j) {
+    for (long j = 0; j < io.frames; ++j) {
         const float xl = (inL ? FiniteOrSilence(inL[j]) : 0.0f) + kAntiDenormal;
         const float xr = (inR ? FiniteOrSilence(inR[j]) : 0.0f) + kAntiDenormal;
         float tapL = 0.0f, tapR = 0.0f;
@@ -216,13 +254,6 @@ long CDualDelayDSP::ProcessStereoPair(const float* inL, const float* inR, float*
         mixL = keepMix * mixL + towardsL;
         mixR = keepMix * mixR + towardsR;
     }
-    crossfade_ = g;
-    lowPass_[0] = lpL;
-    lowPass_[1] = lpR;
-    highPass_[0] = hpL;
-    highPass_[1] = hpR;
-    leftMixNow_ = mixL;
-    rightMixNow_ = mixR;
-    writeIndex_ = static_cast<int32_t>(w);
-    return frames;
+    state = {lpL, lpR, hpL, hpR, mixL, mixR, w};
+    return g;
 }

@@ -51,12 +51,59 @@ public:
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
     long ProcessStereoPair(const float* inL, const float* inR, float* outL, float* outR, long frames) override;
 
+    // Every block through the per-sample loop, which the chunked loop must
+    // match bit for bit; for tests that compare the two.
+    void UsePerSampleLoopOnly(bool only) { perSampleOnly_ = only; }
+
 private:
+    static constexpr float kAntiDenormal = 1.0e-10f;
+    // Feedback and crossfeed together can raise the loop gain above one; the
+    // lines stay bounded far above any sensible level, so nothing overflows.
+    static constexpr float kLineCeiling = 1.0e6f;
+    // The longest run the chunked loop takes in one go (its stack buffers).
+    static constexpr long kChunk = 128;
+
     struct Taps {
         int32_t left = 0;
         int32_t right = 0;
     };
+    // The block's coefficients, copied from the members.
+    struct LoopConstants {
+        float highCut, lowCut, keepHigh, keepLow, keepMix, towardsL, towardsR;
+        float feedbackL, feedbackR, crossRL, crossLR;
+        float route[4];  // left line from left, from right; right line from left, from right
+    };
+    // What runs on from sample to sample.
+    struct LoopState {
+        float lpL, lpR, hpL, hpR, mixL, mixR;
+        long w;
+    };
+    struct Buffers {
+        const float* inL;
+        const float* inR;
+        float* outL;
+        float* outR;
+        long frames;
+        bool mono;
+    };
     Taps TargetTaps() const;
+    LoopConstants MakeLoopConstants() const;
+    // Any block, crossfade or not; answers the crossfade reached.
+    float RunPerSample(const LoopConstants& k, LoopState& state, Taps a, Taps b, float g, float step,
+                       const Buffers& io);
+    // A block without crossfade, every buffer present: the same arithmetic in
+    // runs whose line reads and writes do not overlap, so that all but the
+    // filters' recursion can go several samples at a time.
+    void RunInChunks(const LoopConstants& k, LoopState& state, Taps taps, const Buffers& io);
+    void RunChunk(const LoopConstants& k, LoopState& state, long readL, long readR, const Buffers& io, long from,
+                  long n);
+    // The chunk's passes; x, taps, wet and mix hold left and right side by
+    // side.
+    static void RunFilters(const LoopConstants& k, LoopState& state, const float* taps, float* wet, float* mix,
+                           long n);
+    static void WriteOutputs(const Buffers& io, const float* x, const float* wet, const float* mix, long from,
+                             long n);
+    void FeedLines(const LoopConstants& k, long w, const float* x, const float* wet, long n);
 
     float sampleRate_;
     long length_;
@@ -83,4 +130,5 @@ private:
     float highPass_[2] = {};
     float leftMixNow_ = 0.0f, rightMixNow_ = 0.0f;
     bool initialised_ = false;
+    bool perSampleOnly_ = false;
 };

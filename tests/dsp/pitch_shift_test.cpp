@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "dsp/pitch_detector.h"
@@ -149,6 +152,39 @@ TEST(PitchShiftDSP, HostileInputAndSilenceStayFinite) {
     const auto after = Shift(dsp, {std::vector<float>(44100, 0.0f)}, 1)[0];
     for (float y : out) ASSERT_TRUE(std::isfinite(y));
     for (float y : after) ASSERT_TRUE(std::isfinite(y));
+}
+
+// The tap position as first written, a division by the ring's length and
+// all: what LocateTap must give to the bit.
+CPitchShiftDSP::TapPoint DividedTapPoint(double length, uint32_t counter, float offset) {
+    const uint32_t mask = static_cast<uint32_t>(length) - 1;
+    double p = static_cast<double>(offset) + static_cast<double>(counter & mask);
+    p -= std::floor(p / length) * length;
+    const double whole = std::floor(p);
+    return {static_cast<uint32_t>(whole) & mask, static_cast<float>(p - whole)};
+}
+
+TEST(PitchShiftDSP, TapPositionsMatchTheDividedFormToTheBit) {
+    std::mt19937 random(5);
+    for (float rate : {11025.0f, 44100.0f, 96000.0f, 192000.0f}) {
+        const CPitchShiftDSP dsp(rate, 2, 2);
+        const double length = static_cast<double>(dsp.GetRingLength());
+        const float k = static_cast<float>(length);
+        std::vector<float> offsets = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -0.5f, 1e-30f, -1e-30f, -1e-7f, k, -k, k - 0.5f,
+                                      -k + 0.5f, std::nextafter(k, 0.0f), std::nextafter(-k, 0.0f), 2.0f * k, -2.0f * k};
+        std::uniform_real_distribution<float> spread(-1.5f * k, 1.5f * k);
+        for (int i = 0; i < 20000; ++i) offsets.push_back(spread(random));
+        std::uniform_int_distribution<uint32_t> anyCounter;
+        for (float offset : offsets) {
+            for (uint32_t counter : {0u, 1u, 0xffffffffu, static_cast<uint32_t>(length) - 1u, anyCounter(random)}) {
+                const auto expected = DividedTapPoint(length, counter, offset);
+                const auto actual = dsp.LocateTap(counter, offset);
+                ASSERT_EQ(actual.index, expected.index) << rate << " " << counter << " " << offset;
+                ASSERT_EQ(std::bit_cast<uint32_t>(actual.fraction), std::bit_cast<uint32_t>(expected.fraction))
+                    << rate << " " << counter << " " << offset;
+            }
+        }
+    }
 }
 
 }  // namespace
