@@ -44,10 +44,17 @@ public:
     void Update() override { Design(); }
     void Reset() override { z1_ = z2_ = 0.0f; }
     void Process() override;
+    // first.Process() then second.Process() on one block, in one loop, so
+    // that the two recursions' sample-to-sample chains overlap. Each step
+    // reads and writes only the sample it is at, so the result is the same
+    // whatever buffers the two share (the second may filter the first's
+    // output).
+    static void ProcessPair(CFilterModule& first, CFilterModule& second);
 
     float GetFrequency() const { return frequency_; }
 
 private:
+    struct TRun;
     void Design();
 
     float* input_;

@@ -1,6 +1,7 @@
 #include "dsp/rotor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 
@@ -48,6 +49,17 @@ struct TKernelChunk {
         }
     }
 };
+
+// The phase less 1 once it has reached 1, without a branch, so that a chunk's
+// cosines run side by side: for every float from +0 upwards the bit
+// patterns compare as the values do, and a negative pattern (a negative
+// phase) stays as it was, like any phase below 1; taking 0 away changes
+// nothing.
+inline float WrapOnce(float phase) {
+    constexpr int32_t kOne = std::bit_cast<int32_t>(1.0f);
+    const int32_t reached = -static_cast<int32_t>(std::bit_cast<int32_t>(phase) >= kOne);
+    return phase - std::bit_cast<float>(reached & kOne);
+}
 
 // A position is clamped to at least 0, so truncation is its floor (at -0 the
 // fraction comes out +0 instead of -0, which no weight can tell apart).
@@ -123,16 +135,23 @@ void CRotorMotor::Process() {
     float* out1 = outputs_[1];
     const float target = target_, coefficient = coefficient_, depth = depth_;
     float phase = phase_, speed = speed_;
-    for (long i = 0; i < frames; ++i) {
-        const float cosine = Cosine(phase) * depth;
-        float quarter = phase + 0.25f;
-        if (quarter >= 1.0f) quarter -= 1.0f;
-        const float sine = Cosine(quarter) * depth;
-        out1[i] = cosine;
-        out0[i] = sine;
-        speed = speed + (target - speed) * coefficient;
-        phase += speed;
-        if (phase >= 1.0f) phase -= 1.0f;
+    // The phases follow one another; the cosines of a chunk of them then
+    // run side by side.
+    float phases[kChunk];
+    for (long start = 0; start < frames; start += kChunk) {
+        const long n = std::min(kChunk, frames - start);
+        for (long j = 0; j < n; ++j) {
+            phases[j] = phase;
+            speed = speed + (target - speed) * coefficient;
+            phase += speed;
+            if (phase >= 1.0f) phase -= 1.0f;
+        }
+        for (long j = 0; j < n; ++j) {
+            const float cosine = Cosine(phases[j]) * depth;
+            const float sine = Cosine(WrapOnce(phases[j] + 0.25f)) * depth;
+            out1[start + j] = cosine;
+            out0[start + j] = sine;
+        }
     }
     phase_ = phase;
     speed_ = speed;

@@ -188,14 +188,17 @@ void CRotorCabinetCore::Run(bool perSample) {
     run(*drumMotor_);
     run(*drumRotor_[0]);
     run(*drumRotor_[1]);
-    drumLowPass_[0]->Process();
-    drumLowPass_[1]->Process();
-    if (useResponses_) {
-        hornConvolver_->Process();
-    } else {
-        hornHighPass_->Process();
-        hornBandPass_->Process();
-    }
+    auto runPair = [perSample](CFilterModule& first, CFilterModule& second) {
+        if (perSample) {
+            first.Process();
+            second.Process();
+        } else {
+            CFilterModule::ProcessPair(first, second);
+        }
+    };
+    runPair(*drumLowPass_[0], *drumLowPass_[1]);
+    if (useResponses_) hornConvolver_->Process();
+    else runPair(*hornHighPass_, *hornBandPass_);
     run(*hornRotor_[0]);
     run(*hornRotor_[1]);
     if (!useResponses_) stateVariable_->Process();
