@@ -123,38 +123,85 @@ void CRotorMotor::SetFastSpeed(float hz) {
 
 void CRotorMotor::SetStopTolerance(float hz) { stopTolerance_ = hz * context_->GetSampleRateReciprocal(); }
 
+// The phase and speed of a motor through a block, one sample at a time.
+struct CRotorMotor::TMotion {
+    float phase, speed, target, coefficient;
+
+    // The phase at this sample, then on to the next.
+    float Next() {
+        const float now = phase;
+        speed = speed + (target - speed) * coefficient;
+        phase += speed;
+        if (phase >= 1.0f) phase -= 1.0f;
+        return now;
+    }
+};
+
+CRotorMotor::TMotion CRotorMotor::Motion() const { return TMotion{phase_, speed_, target_, coefficient_}; }
+
+void CRotorMotor::Keep(const TMotion& motion) {
+    phase_ = motion.phase;
+    speed_ = motion.speed;
+}
+
+// Crawling to a stop position is rare and brief: the plain form covers it.
+bool CRotorMotor::Crawls() const { return stopAtPosition_ && stopTolerance_ > target_; }
+
+void CRotorMotor::WriteOutputs(const float* phases, long start, long n) {
+    float* out0 = outputs_[0] + start;
+    float* out1 = outputs_[1] + start;
+    const float depth = depth_;
+    for (long j = 0; j < n; ++j) {
+        const float cosine = Cosine(phases[j]) * depth;
+        const float sine = Cosine(WrapOnce(phases[j] + 0.25f)) * depth;
+        out1[j] = cosine;
+        out0[j] = sine;
+    }
+}
+
+// The phases follow one another; the cosines of a chunk of them then run
+// side by side.
 void CRotorMotor::Process() {
     if (!IsEnabled()) return;
-    // Crawling to a stop position is rare and brief: the plain form covers it.
-    if (stopAtPosition_ && stopTolerance_ > target_) {
+    if (Crawls()) {
         ProcessPerSample();
         return;
     }
     const long frames = context_->GetBlockLength();
-    float* out0 = outputs_[0];
-    float* out1 = outputs_[1];
-    const float target = target_, coefficient = coefficient_, depth = depth_;
-    float phase = phase_, speed = speed_;
-    // The phases follow one another; the cosines of a chunk of them then
-    // run side by side.
+    TMotion motion = Motion();
     float phases[kChunk];
     for (long start = 0; start < frames; start += kChunk) {
         const long n = std::min(kChunk, frames - start);
-        for (long j = 0; j < n; ++j) {
-            phases[j] = phase;
-            speed = speed + (target - speed) * coefficient;
-            phase += speed;
-            if (phase >= 1.0f) phase -= 1.0f;
-        }
-        for (long j = 0; j < n; ++j) {
-            const float cosine = Cosine(phases[j]) * depth;
-            const float sine = Cosine(WrapOnce(phases[j] + 0.25f)) * depth;
-            out1[start + j] = cosine;
-            out0[start + j] = sine;
-        }
+        for (long j = 0; j < n; ++j) phases[j] = motion.Next();
+        WriteOutputs(phases, start, n);
     }
-    phase_ = phase;
-    speed_ = speed;
+    Keep(motion);
+}
+
+// Two motors' phases in one loop, so that their sample-to-sample chains
+// overlap. Neither reads a buffer, so the outputs are those of the two in
+// turn whatever buffers they share.
+void CRotorMotor::ProcessPair(CRotorMotor& first, CRotorMotor& second) {
+    const long frames = first.context_->GetBlockLength();
+    if (!first.IsEnabled() || !second.IsEnabled() || first.Crawls() || second.Crawls() ||
+        second.context_->GetBlockLength() != frames) {
+        first.Process();
+        second.Process();
+        return;
+    }
+    TMotion one = first.Motion(), two = second.Motion();
+    float phasesOne[kChunk], phasesTwo[kChunk];
+    for (long start = 0; start < frames; start += kChunk) {
+        const long n = std::min(kChunk, frames - start);
+        for (long j = 0; j < n; ++j) {
+            phasesOne[j] = one.Next();
+            phasesTwo[j] = two.Next();
+        }
+        first.WriteOutputs(phasesOne, start, n);
+        second.WriteOutputs(phasesTwo, start, n);
+    }
+    first.Keep(one);
+    second.Keep(two);
 }
 
 // ---- Doppler delay

@@ -28,6 +28,8 @@ public:
     void Process() override;
     // The plain per-sample form of Process, kept as its reference.
     void ProcessPerSample();
+    // first.Process() then second.Process(), with the two in one loop.
+    static void ProcessPair(CRotorMotor& first, CRotorMotor& second);
 
     void SetSpeed(float hz);
     void SetMode(long mode);
@@ -53,6 +55,11 @@ public:
     }
 
 private:
+    struct TMotion;
+    TMotion Motion() const;
+    void Keep(const TMotion& motion);
+    bool Crawls() const;
+    void WriteOutputs(const float* phases, long start, long n);
     float TimeCoefficient(float seconds) const;
 
     float* control_;

@@ -184,8 +184,12 @@ void CRotorCabinetCore::Run(bool perSample) {
         if (perSample) module.ProcessPerSample();
         else module.Process();
     };
-    run(*hornMotor_);
-    run(*drumMotor_);
+    if (perSample) {
+        hornMotor_->ProcessPerSample();
+        drumMotor_->ProcessPerSample();
+    } else {
+        CRotorMotor::ProcessPair(*hornMotor_, *drumMotor_);
+    }
     run(*drumRotor_[0]);
     run(*drumRotor_[1]);
     auto runPair = [perSample](CFilterModule& first, CFilterModule& second) {
