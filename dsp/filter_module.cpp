@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "dsp/biquad_design.h"
 #include "plugin-framework/proc_data.h"
@@ -113,23 +112,22 @@ void CFilterModule::Process() {
     z2_ = z2;
 }
 
-// One filter's coefficients and state held in registers for a block; the
-// output mode is a constant of the loop.
+// One filter's coefficients and state held in registers for a block.
 struct CFilterModule::TRun {
     float a1, a2, b0, b1, b2, direct, z1, z2;
     const float* in;
     float* out;
+    bool adds;
 
     explicit TRun(const CFilterModule& f)
         : a1(f.a1_), a2(f.a2_), b0(f.b0_), b1(f.b1_), b2(f.b2_), direct(f.direct_), z1(f.z1_), z2(f.z2_),
-          in(f.input_), out(f.output_) {}
+          in(f.input_), out(f.output_), adds(f.outputMode_ == kAdd) {}
 
-    template <bool Add>
     void Step(long n) {
         const float x = in[n] + 1e-10f;
         const float v = x - a1 * z1 - a2 * z2;
         const float y = b0 * v + b1 * z1 + b2 * z2 + direct * x;
-        if (Add) out[n] += y;
+        if (adds) out[n] += y;
         else out[n] = y;
         z2 = z1;
         z1 = v;
@@ -141,30 +139,43 @@ struct CFilterModule::TRun {
     }
 };
 
+bool CFilterModule::Joins(long frames) const {
+    return IsEnabled() && (outputMode_ == kAdd || outputMode_ == kOverwrite) && context_->GetBlockLength() == frames;
+}
+
 void CFilterModule::ProcessPair(CFilterModule& first, CFilterModule& second) {
     const long frames = first.context_->GetBlockLength();
-    auto usable = [](const CFilterModule& f) {
-        return f.IsEnabled() && (f.outputMode_ == kAdd || f.outputMode_ == kOverwrite);
-    };
-    if (!usable(first) || !usable(second) || second.context_->GetBlockLength() != frames) {
+    if (!first.Joins(frames) || !second.Joins(frames)) {
         first.Process();
         second.Process();
         return;
     }
     TRun one(first), two(second);
-    auto loop = [&](auto firstAdds, auto secondAdds) {
-        for (long n = 0; n < frames; ++n) {
-            one.Step<decltype(firstAdds)::value>(n);
-            two.Step<decltype(secondAdds)::value>(n);
-        }
-    };
-    using Add = std::true_type;
-    using Overwrite = std::false_type;
-    const bool firstAdds = first.outputMode_ == kAdd, secondAdds = second.outputMode_ == kAdd;
-    if (firstAdds && secondAdds) loop(Add{}, Add{});
-    else if (firstAdds) loop(Add{}, Overwrite{});
-    else if (secondAdds) loop(Overwrite{}, Add{});
-    else loop(Overwrite{}, Overwrite{});
+    for (long n = 0; n < frames; ++n) {
+        one.Step(n);
+        two.Step(n);
+    }
     one.Store(first);
     two.Store(second);
+}
+
+void CFilterModule::ProcessPairs(CFilterModule& first, CFilterModule& second, CFilterModule& third,
+                                 CFilterModule& fourth) {
+    const long frames = first.context_->GetBlockLength();
+    if (!first.Joins(frames) || !second.Joins(frames) || !third.Joins(frames) || !fourth.Joins(frames)) {
+        ProcessPair(first, second);
+        ProcessPair(third, fourth);
+        return;
+    }
+    TRun one(first), two(second), three(third), four(fourth);
+    for (long n = 0; n < frames; ++n) {
+        one.Step(n);
+        two.Step(n);
+        three.Step(n);
+        four.Step(n);
+    }
+    one.Store(first);
+    two.Store(second);
+    three.Store(third);
+    four.Store(fourth);
 }

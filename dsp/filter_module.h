@@ -50,11 +50,16 @@ public:
     // whatever buffers the two share (the second may filter the first's
     // output).
     static void ProcessPair(CFilterModule& first, CFilterModule& second);
+    // The four in turn, likewise in one loop.
+    static void ProcessPairs(CFilterModule& first, CFilterModule& second, CFilterModule& third,
+                             CFilterModule& fourth);
 
     float GetFrequency() const { return frequency_; }
 
 private:
     struct TRun;
+    // Whether the filter can run in a shared loop over a block of frames.
+    bool Joins(long frames) const;
     void Design();
 
     float* input_;

@@ -192,17 +192,23 @@ void CRotorCabinetCore::Run(bool perSample) {
     }
     run(*drumRotor_[0]);
     run(*drumRotor_[1]);
-    auto runPair = [perSample](CFilterModule& first, CFilterModule& second) {
-        if (perSample) {
-            first.Process();
-            second.Process();
+    if (perSample) {
+        drumLowPass_[0]->Process();
+        drumLowPass_[1]->Process();
+        if (useResponses_) {
+            hornConvolver_->Process();
         } else {
-            CFilterModule::ProcessPair(first, second);
+            hornHighPass_->Process();
+            hornBandPass_->Process();
         }
-    };
-    runPair(*drumLowPass_[0], *drumLowPass_[1]);
-    if (useResponses_) hornConvolver_->Process();
-    else runPair(*hornHighPass_, *hornBandPass_);
+    } else if (useResponses_) {
+        CFilterModule::ProcessPair(*drumLowPass_[0], *drumLowPass_[1]);
+        hornConvolver_->Process();
+    } else {
+        // The drum's low-pass filters and the horn's crossover in one loop,
+        // their recursions side by side.
+        CFilterModule::ProcessPairs(*drumLowPass_[0], *drumLowPass_[1], *hornHighPass_, *hornBandPass_);
+    }
     run(*hornRotor_[0]);
     run(*hornRotor_[1]);
     if (!useResponses_) stateVariable_->Process();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -84,6 +85,58 @@ TEST(FilterModulePair, MatchesTheTwoFiltersInTurnForEveryModeAndSharing) {
                     EXPECT_TRUE(SameBits(paired.d, inTurn.d));
                 }
             }
+}
+
+// Four filters chained back and forth over two buffers, each reading what
+// the one before wrote, in several mixes of output modes.
+TEST(FilterModulePair, FourInOneLoopMatchTheFourInTurn) {
+    const long modeSets[][4] = {{CFilterModule::kOverwrite, CFilterModule::kOverwrite, CFilterModule::kOverwrite,
+                                 CFilterModule::kOverwrite},
+                                {CFilterModule::kAdd, CFilterModule::kOverwrite, CFilterModule::kAdd,
+                                 CFilterModule::kOverwrite},
+                                {CFilterModule::kOverwrite, CFilterModule::kAdd, CFilterModule::kAdd,
+                                 CFilterModule::kAdd}};
+    const long types[4] = {CFilterModule::kPrototypeLowPass, CFilterModule::kBandPass,
+                           CFilterModule::kPrototypeHighPass, CFilterModule::kPeak};
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+    for (const auto& modes : modeSets) {
+        CProcData context(256);
+        context.SetSampleRate(44100.0f);
+        std::vector<std::unique_ptr<CFilterModule>> together, inTurn;
+        for (int k = 0; k < 4; ++k)
+            for (auto* set : {&together, &inTurn}) {
+                set->push_back(std::make_unique<CFilterModule>(&context));
+                set->back()->SetType(types[k]);
+                set->back()->SetFrequency(300.0f + 1500.0f * k);
+                set->back()->SetOutputMode(modes[k]);
+            }
+        for (long n : {256L, 1L, 99L}) {
+            context.BeginBlock(n, 0);
+            std::vector<float> a(n), b(n);
+            for (long i = 0; i < n; ++i) {
+                a[i] = uniform(random);
+                b[i] = uniform(random);
+            }
+            std::vector<float> a2 = a, b2 = b;
+            auto wire = [](auto& set, float* x, float* y) {
+                set[0]->SetInput(0, x);
+                set[0]->SetOutput(0, y);
+                set[1]->SetInput(0, y);
+                set[1]->SetOutput(0, y);
+                set[2]->SetInput(0, y);
+                set[2]->SetOutput(0, x);
+                set[3]->SetInput(0, x);
+                set[3]->SetOutput(0, x);
+            };
+            wire(together, a.data(), b.data());
+            wire(inTurn, a2.data(), b2.data());
+            CFilterModule::ProcessPairs(*together[0], *together[1], *together[2], *together[3]);
+            for (auto& f : inTurn) f->Process();
+            EXPECT_TRUE(SameBits(a, a2));
+            EXPECT_TRUE(SameBits(b, b2));
+        }
+    }
 }
 
 }  // namespace
