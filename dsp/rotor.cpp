@@ -37,14 +37,14 @@ struct TKernelChunk {
 
     // `at` lies below two ring lengths: the four cells wrap at most once,
     // and most of the time not at all.
-    void AddInto(float* ring, int32_t length, int32_t at, long j) const {
+    void AddInto(float* ring, long length, long at, long j) const {
         if (at >= length) at -= length;
         if (at + 3 < length) {
             for (int q = 0; q < 4; ++q) ring[at + q] += amount[q][j];
             return;
         }
         for (int q = 0; q < 4; ++q) {
-            const int32_t c = at + q;
+            const long c = at + q;
             ring[c < length ? c : c - length] += amount[q][j];
         }
     }
@@ -262,9 +262,9 @@ void CDopplerDelay::Process() {
     const float* in = input_;
     float* out = output_;
     float* ring = ring_.get();
-    const int32_t length = ringLength_;
+    const long length = ringLength_;
     const float span = depth, base = baseDelay_, shape = amplitudeShape, curve = amplitudeDepth, gain = inputGain;
-    int32_t readIndex = readIndex_;
+    long readIndex = readIndex_;
     float position[kChunk + 1];
     position[0] = previousPosition_;
     TKernelChunk kernel;
@@ -291,7 +291,7 @@ void CDopplerDelay::Process() {
         }
         position[0] = position[n];
     }
-    readIndex_ = readIndex;
+    readIndex_ = static_cast<int32_t>(readIndex);
     previousPosition_ = position[0];
 }
 
@@ -439,7 +439,7 @@ struct TJunction {
 void CRotorWaveguide::Process() {
     if (!IsEnabled() || !ringMemory_ || !work_ || length_ < 4) return;
     const long frames = context_->GetBlockLength();
-    const int32_t L = length_;
+    const long L = length_;
     const float* mod0 = modulationInputs_[0];
     const float* mod1 = modulationInputs_[1];
     const float* in = input_;
@@ -456,9 +456,15 @@ void CRotorWaveguide::Process() {
     float* out0 = outputs_[0];
     float* out1 = outputs_[1];
     const float gain0 = outputGains_[0], gain1 = outputGains_[1];
-    const int32_t pick0 = pickup_[0], pick1 = pickup_[1];
+    // The pickups' places on both rings move with the indexes, wrapping as
+    // they do.
+    auto wrap = [L](long at) { return at >= L ? at - L : at; };
+    auto stepForward = [L](long& at) { at = at + 1 >= L ? 0 : at + 1; };
+    auto stepBack = [L](long& at) { at = at - 1 < 0 ? L - 1 : at - 1; };
     const float base = basePosition_, depth = depth_, top = static_cast<float>(L - 3);
-    int32_t forwardIndex = forwardIndex_, backwardIndex = backwardIndex_;
+    long forwardIndex = forwardIndex_, backwardIndex = backwardIndex_;
+    long forward0 = wrap(forwardIndex + pickup_[0]), backward0 = wrap(backwardIndex + pickup_[0]);
+    long forward1 = wrap(forwardIndex + pickup_[1]), backward1 = wrap(backwardIndex + pickup_[1]);
     float position[kChunk + 1];
     position[0] = previousPosition_;
     TKernelChunk ahead, behind;
@@ -476,26 +482,21 @@ void CRotorWaveguide::Process() {
             behind.Prepare(j, f, 1.0f / (1.0f - motion), v);
         }
         for (long j = 0; j < n; ++j) {
-            const int32_t k = ahead.cell[j];
+            const long k = ahead.cell[j];
             ahead.AddInto(forward, L, forwardIndex + k, j);
             behind.AddInto(backward, L, backwardIndex + 1 + k, j);
             const float x1 = forward[forwardIndex];
             const float x2 = backward[backwardIndex];
             backward[backwardIndex] = a.Step(x1);
             forward[forwardIndex] = b.Step(x2);
-            // Both indexes lie below L and the pickups within it: one
-            // subtraction wraps them, without a division per sample.
-            int32_t forwardAt = forwardIndex + pick0, backwardAt = backwardIndex + pick0;
-            if (forwardAt >= L) forwardAt -= L;
-            if (backwardAt >= L) backwardAt -= L;
-            out0[start + j] += (forward[forwardAt] + backward[backwardAt]) * gain0;
-            forwardAt = forwardIndex + pick1;
-            backwardAt = backwardIndex + pick1;
-            if (forwardAt >= L) forwardAt -= L;
-            if (backwardAt >= L) backwardAt -= L;
-            out1[start + j] += (forward[forwardAt] + backward[backwardAt]) * gain1;
-            if (++forwardIndex >= L) forwardIndex = 0;
-            if (--backwardIndex < 0) backwardIndex = L - 1;
+            out0[start + j] += (forward[forward0] + backward[backward0]) * gain0;
+            out1[start + j] += (forward[forward1] + backward[backward1]) * gain1;
+            stepForward(forwardIndex);
+            stepForward(forward0);
+            stepForward(forward1);
+            stepBack(backwardIndex);
+            stepBack(backward0);
+            stepBack(backward1);
         }
         position[0] = position[n];
     }
@@ -503,7 +504,7 @@ void CRotorWaveguide::Process() {
     stateA_[1] = a.s1;
     stateB_[0] = b.s0;
     stateB_[1] = b.s1;
-    forwardIndex_ = forwardIndex;
-    backwardIndex_ = backwardIndex;
+    forwardIndex_ = static_cast<int32_t>(forwardIndex);
+    backwardIndex_ = static_cast<int32_t>(backwardIndex);
     previousPosition_ = position[0];
 }
