@@ -126,18 +126,27 @@ void CRotorMotor::SetStopTolerance(float hz) { stopTolerance_ = hz * context_->G
 // The phase and speed of a motor through a block, one sample at a time.
 struct CRotorMotor::TMotion {
     float phase, speed, target, coefficient;
+    // The speed's step leaves it as it is, bit for bit: so will every
+    // step of the block, which can then leave out that recursion.
+    bool steady;
+
+    TMotion(float phase, float speed, float target, float coefficient)
+        : phase(phase), speed(speed), target(target), coefficient(coefficient),
+          steady(std::bit_cast<int32_t>(Step(speed)) == std::bit_cast<int32_t>(speed)) {}
+
+    float Step(float from) const { return from + (target - from) * coefficient; }
 
     // The phase at this sample, then on to the next.
     float Next() {
         const float now = phase;
-        speed = speed + (target - speed) * coefficient;
+        if (!steady) speed = Step(speed);
         phase += speed;
         if (phase >= 1.0f) phase -= 1.0f;
         return now;
     }
 };
 
-CRotorMotor::TMotion CRotorMotor::Motion() const { return TMotion{phase_, speed_, target_, coefficient_}; }
+CRotorMotor::TMotion CRotorMotor::Motion() const { return TMotion(phase_, speed_, target_, coefficient_); }
 
 void CRotorMotor::Keep(const TMotion& motion) {
     phase_ = motion.phase;
