@@ -111,3 +111,71 @@ void CFilterModule::Process() {
     z1_ = z1;
     z2_ = z2;
 }
+
+// One filter's coefficients and state held in registers for a block.
+struct CFilterModule::TRun {
+    float a1, a2, b0, b1, b2, direct, z1, z2;
+    const float* in;
+    float* out;
+    bool adds;
+
+    explicit TRun(const CFilterModule& f)
+        : a1(f.a1_), a2(f.a2_), b0(f.b0_), b1(f.b1_), b2(f.b2_), direct(f.direct_), z1(f.z1_), z2(f.z2_),
+          in(f.input_), out(f.output_), adds(f.outputMode_ == kAdd) {}
+
+    void Step(long n) {
+        const float x = in[n] + 1e-10f;
+        const float v = x - a1 * z1 - a2 * z2;
+        const float y = b0 * v + b1 * z1 + b2 * z2 + direct * x;
+        if (adds) out[n] += y;
+        else out[n] = y;
+        z2 = z1;
+        z1 = v;
+    }
+
+    void Store(CFilterModule& f) const {
+        f.z1_ = z1;
+        f.z2_ = z2;
+    }
+};
+
+bool CFilterModule::Joins(long frames) const {
+    return IsEnabled() && (outputMode_ == kAdd || outputMode_ == kOverwrite) && context_->GetBlockLength() == frames;
+}
+
+void CFilterModule::ProcessPair(CFilterModule& first, CFilterModule& second) {
+    const long frames = first.context_->GetBlockLength();
+    if (!first.Joins(frames) || !second.Joins(frames)) {
+        first.Process();
+        second.Process();
+        return;
+    }
+    TRun one(first), two(second);
+    for (long n = 0; n < frames; ++n) {
+        one.Step(n);
+        two.Step(n);
+    }
+    one.Store(first);
+    two.Store(second);
+}
+
+void CFilterModule::ProcessPairs(CFilterModule& first, CFilterModule& second, CFilterModule& third,
+                                 CFilterModule& fourth) {
+    const long frames = first.context_->GetBlockLength();
+    if (!first.Joins(frames) || !second.Joins(frames) || !third.Joins(frames) || !fourth.Joins(frames)) {
+        ProcessPair(first, second);
+        ProcessPair(third, fourth);
+        return;
+    }
+    TRun one(first), two(second), three(third), four(fourth);
+    for (long n = 0; n < frames; ++n) {
+        one.Step(n);
+        two.Step(n);
+        three.Step(n);
+        four.Step(n);
+    }
+    one.Store(first);
+    two.Store(second);
+    three.Store(third);
+    four.Store(fourth);
+}

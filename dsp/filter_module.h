@@ -44,10 +44,22 @@ public:
     void Update() override { Design(); }
     void Reset() override { z1_ = z2_ = 0.0f; }
     void Process() override;
+    // first.Process() then second.Process() on one block, in one loop, so
+    // that the two recursions' sample-to-sample chains overlap. Each step
+    // reads and writes only the sample it is at, so the result is the same
+    // whatever buffers the two share (the second may filter the first's
+    // output).
+    static void ProcessPair(CFilterModule& first, CFilterModule& second);
+    // The four in turn, likewise in one loop.
+    static void ProcessPairs(CFilterModule& first, CFilterModule& second, CFilterModule& third,
+                             CFilterModule& fourth);
 
     float GetFrequency() const { return frequency_; }
 
 private:
+    struct TRun;
+    // Whether the filter can run in a shared loop over a block of frames.
+    bool Joins(long frames) const;
     void Design();
 
     float* input_;

@@ -7,6 +7,7 @@
 // closed path, couples them through two filters at one junction and picks
 // the sound up at two points. Distances are in samples.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -25,6 +26,10 @@ public:
     void Update() override { Reset(); }
     void Reset() override;
     void Process() override;
+    // The plain per-sample form of Process, kept as its reference.
+    void ProcessPerSample();
+    // first.Process() then second.Process(), with the two in one loop.
+    static void ProcessPair(CRotorMotor& first, CRotorMotor& second);
 
     void SetSpeed(float hz);
     void SetMode(long mode);
@@ -41,10 +46,20 @@ public:
     float Phase() const { return phase_; }
     float Speed() const { return speed_; }
     float Coefficient() const { return coefficient_; }
-    // The cosine approximation of the outputs, phase in cycles.
-    static float Cosine(float phase);
+    // The cosine approximation of the outputs, phase in cycles; inline, as
+    // it runs twice a sample.
+    static float Cosine(float phase) {
+        const float t = std::fabs(2.0f * phase - 1.0f) - 0.5f;
+        const float t2 = t * t;
+        return (-5.132741f * t2 + 3.1415927f + 2.265482f * t2 * t2) * t;
+    }
 
 private:
+    struct TMotion;
+    TMotion Motion() const;
+    void Keep(const TMotion& motion);
+    bool Crawls() const;
+    void WriteOutputs(const float* phases, long start, long n);
     float TimeCoefficient(float seconds) const;
 
     float* control_;
@@ -76,6 +91,8 @@ public:
     void Update() override;
     void Reset() override;
     void Process() override;
+    // The plain per-sample form of Process, kept as its reference.
+    void ProcessPerSample();
 
     void SetDelay(float samples);
     void SetDepth(float samples) { depth = samples; }
@@ -114,6 +131,8 @@ public:
     void Update() override;
     void Reset() override;
     void Process() override;
+    // The plain per-sample form of Process, kept as its reference.
+    void ProcessPerSample();
 
     void SetLength(long samples);
     void SetPosition(float fraction);

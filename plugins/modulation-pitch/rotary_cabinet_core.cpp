@@ -173,26 +173,47 @@ void CRotorCabinetCore::Reset() {
     for (auto& doppler : doppler_) doppler->Reset();
 }
 
-void CRotorCabinetCore::Process() {
+void CRotorCabinetCore::Process() { Run(false); }
+
+void CRotorCabinetCore::ProcessPerSample() { Run(true); }
+
+void CRotorCabinetCore::Run(bool perSample) {
     const long frames = context_->GetBlockLength();
     for (int i = 4; i < 7; ++i) std::fill_n(scratch_[i].data(), frames, 0.0f);
-    hornMotor_->Process();
-    drumMotor_->Process();
-    drumRotor_[0]->Process();
-    drumRotor_[1]->Process();
-    drumLowPass_[0]->Process();
-    drumLowPass_[1]->Process();
-    if (useResponses_) {
+    auto run = [perSample](auto& module) {
+        if (perSample) module.ProcessPerSample();
+        else module.Process();
+    };
+    if (perSample) {
+        hornMotor_->ProcessPerSample();
+        drumMotor_->ProcessPerSample();
+    } else {
+        CRotorMotor::ProcessPair(*hornMotor_, *drumMotor_);
+    }
+    run(*drumRotor_[0]);
+    run(*drumRotor_[1]);
+    if (perSample) {
+        drumLowPass_[0]->Process();
+        drumLowPass_[1]->Process();
+        if (useResponses_) {
+            hornConvolver_->Process();
+        } else {
+            hornHighPass_->Process();
+            hornBandPass_->Process();
+        }
+    } else if (useResponses_) {
+        CFilterModule::ProcessPair(*drumLowPass_[0], *drumLowPass_[1]);
         hornConvolver_->Process();
     } else {
-        hornHighPass_->Process();
-        hornBandPass_->Process();
+        // The drum's low-pass filters and the horn's crossover in one loop,
+        // their recursions side by side.
+        CFilterModule::ProcessPairs(*drumLowPass_[0], *drumLowPass_[1], *hornHighPass_, *hornBandPass_);
     }
-    hornRotor_[0]->Process();
-    hornRotor_[1]->Process();
+    run(*hornRotor_[0]);
+    run(*hornRotor_[1]);
     if (!useResponses_) stateVariable_->Process();
-    doppler_[0]->Process();
-    doppler_[1]->Process();
+    run(*doppler_[0]);
+    run(*doppler_[1]);
 }
 
 // The speed is the motors' mode: 0 slow, 1 stop, 2 fast. The motor control

@@ -36,6 +36,9 @@ public:
     void Update() override;
     void Reset() override;
     void Process() override;
+    // Process with the rotor modules' plain per-sample forms, kept as the
+    // reference the block forms must match bit for bit.
+    void ProcessPerSample();
 
     void SetSpeed(long speed);
     void SetMotorControl(long mode);
@@ -68,6 +71,7 @@ private:
     };
     static const CabinetPreset& PresetFor(long type);
 
+    void Run(bool perSample);
     float Samples(float metres) const;
     void ApplyPreset(const CabinetPreset& p, bool single);
     void ApplyRotorPreset(CRotorWaveguide& first, CRotorWaveguide& second, const RotorPreset& p);
