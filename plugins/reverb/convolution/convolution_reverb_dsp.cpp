@@ -546,7 +546,7 @@ void CConvolutionReverbDSP::TouchMemory() {
     touch(sumLine_);
     for (const auto& line : dryLines_) touch(line);
     for (const auto& line : preLines_) touch(line);
-    for (const auto& pair : pairs_) pair->TouchPages();
+    for (const auto& pair : pairs_) pair->WarmUp();
     sink = total;
 }
 
