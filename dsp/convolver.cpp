@@ -178,6 +178,21 @@ uint8_t CConvolver::TouchPages() const {
     return sum;
 }
 
+// The transform's own buffers, code and tables are first used at the first
+// block boundary, where their page faults and cold caches made that block
+// cost several times what later ones do. Every transform fills those
+// buffers before reading them, so running one here changes no later result.
+void CConvolver::WarmUp() {
+    TouchPages();
+    if (S_ == 0) return;
+    const auto samples = ZeroedFloats(std::size_t(N_));
+    const auto spectrum = ZeroedFloats(std::size_t(N_));
+    DSPSplitComplex split = Spectrum(spectrum.get());
+    fft_.ForwardSamples(samples.get(), &split, 0);
+    fft_.Inverse(&split, 0);
+    SplitToInterleaved(&split, samples.get(), N_);
+}
+
 bool CConvolver::IsSlotActive(long slot) const { return slot >= 0 && slot < S_ && Active(slot); }
 
 void CConvolver::UpdateTotals() {

@@ -45,6 +45,11 @@ public:
     // delay line, overlap pairs, accumulators) so that they are resident
     // before real-time processing starts. Returns the byte sum.
     uint8_t TouchPages() const;
+    // TouchPages, and runs each transform Process uses once on scratch
+    // memory of its own, so that the first block boundary costs what the
+    // later ones do. Off the audio thread, never while Process runs; leaves
+    // the output as it would have been.
+    void WarmUp();
 
     float* SetInput(long index, float* buffer) override;
     float* SetOutput(long slot, float* buffer) override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -111,6 +112,61 @@ TEST(Convolver, StaggeredInstancesKeepTheLatencyAtAnyHostBlock) {
                 ASSERT_NEAR(y[n], direct[n], 1e-4) << "sample " << n << " block " << block << " instance " << instance;
         }
     }
+}
+
+// Warming up runs the transforms on memory of their own, so a convolver
+// warmed before it starts, and again between blocks, gives the same bits as
+// one that never was: at both sizes the reverb uses, with two slots,
+// through silence and loud input, at awkward host blocks.
+TEST(Convolver, WarmingUpLeavesTheOutputBitForBitAsItWas) {
+    struct Case { long e, irLength, inputLength; } cases[] = {{8, 1000, 6000}, {13, 9000, 30000}};
+    for (const auto& c : cases) {
+        const long B = 1L << (c.e - 1);
+        const std::vector<std::vector<float>> h = {Noise(std::size_t(c.irLength), 5), Noise(std::size_t(c.irLength), 6)};
+        auto x = Noise(std::size_t(c.inputLength), 7);
+        std::fill(x.begin() + c.inputLength / 3, x.begin() + c.inputLength / 2, 0.0f);
+        for (std::size_t n = 0; n < x.size(); n += 97) x[n] *= 1e6f;
+        for (long block : {1L, 45L, 128L, 600L}) {
+            std::vector<float> outputs[2][2];
+            for (int warmed = 0; warmed < 2; ++warmed) {
+                CProcData context(8192);
+                CConvolver convolver(&context);
+                ASSERT_EQ(convolver.Setup(c.e, c.irLength, 2), 0);
+                for (long slot = 0; slot < 2; ++slot)
+                    for (long fed = 0; fed < c.irLength; fed += B)
+                        convolver.AddPartition(h[slot].data() + fed, slot, std::min(B, c.irLength - fed));
+                convolver.Reset(0);
+                if (warmed) convolver.WarmUp();
+                for (auto& out : outputs[warmed]) out.assign(x.size(), 0.0f);
+                for (std::size_t pos = 0, calls = 0; pos < x.size(); pos += block, ++calls) {
+                    const long frames = long(std::min<std::size_t>(block, x.size() - pos));
+                    context.BeginBlock(frames, long(pos));
+                    convolver.SetInput(0, x.data() + pos);
+                    for (long slot = 0; slot < 2; ++slot) convolver.SetOutput(slot, outputs[warmed][slot].data() + pos);
+                    convolver.Process();
+                    if (warmed && calls % 7 == 3) convolver.WarmUp();
+                }
+            }
+            for (int slot = 0; slot < 2; ++slot)
+                ASSERT_EQ(std::memcmp(outputs[0][slot].data(), outputs[1][slot].data(), x.size() * sizeof(float)), 0)
+                    << "size 2^" << c.e << " block " << block << " slot " << slot;
+        }
+    }
+}
+
+// Before Init or without partitions there is nothing to warm, and nothing fails.
+TEST(Convolver, WarmingUpAnEmptyConvolverIsHarmless) {
+    CProcData context(64);
+    CConvolver unset(&context);
+    unset.WarmUp();
+    CConvolver empty(&context);
+    ASSERT_EQ(empty.Setup(8, 0, 1), 0);
+    empty.WarmUp();
+    std::vector<float> out(64, 3.0f);
+    context.BeginBlock(64, 0);
+    empty.SetOutput(0, out.data());
+    empty.Process();
+    for (float v : out) EXPECT_EQ(v, 0.0f);
 }
 
 }  // namespace

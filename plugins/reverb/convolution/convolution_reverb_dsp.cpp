@@ -546,7 +546,7 @@ void CConvolutionReverbDSP::TouchMemory() {
     touch(sumLine_);
     for (const auto& line : dryLines_) touch(line);
     for (const auto& line : preLines_) touch(line);
-    for (const auto& pair : pairs_) pair->TouchPages();
+    for (const auto& pair : pairs_) pair->WarmUp();
     sink = total;
 }
 
@@ -637,6 +637,9 @@ void CConvolutionReverbDSP::EndFeedConvolvers() {
         up_[k]->Reset();
         std::fill(outputConversion_[k].begin(), outputConversion_[k].end(), 0.0f);
     }
+    // Still ours: the first block boundary after the unmute then costs the
+    // audio thread what every later one does, not the transforms' first use.
+    for (long r = 0; r < rows_; ++r) pairs_[r]->WarmUp();
     // A pending pre-delay change keeps the mute; its own step unmutes.
     const bool preDelayPending = (pending_.load() & ePT_PreDelay) != 0;
     RequestFromAudio(kZeroGains | kClearPreDelay | (preDelayPending ? 0u : uint32_t(kUnmuteAfter)));

@@ -99,7 +99,7 @@ void CConvolverPair::Process() {
     }
 }
 
-void CConvolverPair::TouchPages() const {
-    short_->TouchPages();
-    long_->TouchPages();
+void CConvolverPair::WarmUp() {
+    short_->WarmUp();
+    long_->WarmUp();
 }

@@ -33,7 +33,9 @@ public:
     void Reset() override { Reset(0); }
     // Adds this block's convolution into the output slots.
     void Process() override;
-    void TouchPages() const;
+    // Makes both convolvers' memory and transforms ready for real-time
+    // work; off the audio thread, never while Process runs.
+    void WarmUp();
 
     long Latency() const { return kShortBlock; }
     long Outputs() const { return outputs_; }

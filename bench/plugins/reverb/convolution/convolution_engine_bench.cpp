@@ -44,7 +44,7 @@ struct Engine {
             pairs[row]->Reset(17);
             pairs[row]->SetInputBuffer(in[row].data());
             for (int slot = 0; slot < 2; ++slot) pairs[row]->SetSlotOutput(out[slot].data(), slot);
-            pairs[row]->TouchPages();
+            pairs[row]->WarmUp();
         }
     }
 
