@@ -6,6 +6,10 @@
 #include <cmath>
 #include <new>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "dsp/fast_log.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -202,14 +206,10 @@ bool CPitchDetector::Analyse(float* frequency, float* frame) {
     }
     for (long i = 0; i < n; ++i) frame[i] = (frame[i] + 1e-5f) * window_[i];
 
-    // Autocorrelation through an FFT of the frame padded with n zeros.
-    InterleavedToSplit(frame, &spectrum_, n);
-    std::fill_n(spectrum_.realp + n / 2, n / 2, 0.0f);
-    std::fill_n(spectrum_.imagp + n / 2, n / 2, 0.0f);
-    fft_->Forward(&spectrum_, static_cast<unsigned long>(fftOrder_));
-    PowerSpectrum(&spectrum_, &spectrum_, n);
-    fft_->Inverse(&spectrum_, static_cast<unsigned long>(fftOrder_));
-    SplitToInterleaved(&spectrum_, frame, 2 * n);
+    if (splitSpectrumReference)
+        AutocorrelateThroughSplitSpectra(frame, n);
+    else
+        AutocorrelateThroughBins(frame, n);
     const float* r = frame;
     if (r[0] == 0.0f) {
         clarity_ = -1.0f;
@@ -245,4 +245,52 @@ bool CPitchDetector::Analyse(float* frequency, float* frame) {
     const float lag = bestLag + 1 < n ? ParabolicStep(r, bestLag, nullptr) : static_cast<float>(bestLag);
     *frequency = 1.0f / lag;
     return clarity_ < threshold_ || *frequency > highest_ || *frequency < lowest_;
+}
+
+// Autocorrelation through an FFT of the frame padded with n zeros.
+void CPitchDetector::AutocorrelateThroughSplitSpectra(float* frame, long n) {
+    InterleavedToSplit(frame, &spectrum_, n);
+    std::fill_n(spectrum_.realp + n / 2, n / 2, 0.0f);
+    std::fill_n(spectrum_.imagp + n / 2, n / 2, 0.0f);
+    fft_->Forward(&spectrum_, static_cast<unsigned long>(fftOrder_));
+    PowerSpectrum(&spectrum_, &spectrum_, n);
+    fft_->Inverse(&spectrum_, static_cast<unsigned long>(fftOrder_));
+    SplitToInterleaved(&spectrum_, frame, 2 * n);
+}
+
+// The same transforms on the same plans, without the trips through split
+// spectra: the bins are doubled and squared exactly as the split path
+// scales a forward transform and takes its power (doubling is exact, and
+// multiplies and adds stay separate), so every sample comes out the same.
+void CPitchDetector::AutocorrelateThroughBins(float* frame, long n) {
+    const auto order = static_cast<unsigned long>(fftOrder_);
+    std::fill_n(frame + n, n, 0.0f);
+    fft_->ForwardSamplesToDFTBins(frame, order);
+    float* bins = fft_->DFTBins();  // (re, im) for bins 0 .. n
+    const float dc = 2.0f * bins[0], nyquist = 2.0f * bins[2 * n];
+    long k = 0;
+#if defined(__SSE2__)
+    const __m128 two = _mm_set1_ps(2.0f), zero = _mm_setzero_ps();
+    for (; k + 4 <= n; k += 4) {
+        __m128 a = _mm_mul_ps(_mm_loadu_ps(bins + 2 * k), two);
+        __m128 b = _mm_mul_ps(_mm_loadu_ps(bins + 2 * k + 4), two);
+        a = _mm_mul_ps(a, a);
+        b = _mm_mul_ps(b, b);
+        const __m128 power = _mm_add_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)),
+                                        _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        _mm_storeu_ps(bins + 2 * k, _mm_unpacklo_ps(power, zero));
+        _mm_storeu_ps(bins + 2 * k + 4, _mm_unpackhi_ps(power, zero));
+    }
+#endif
+    for (; k < n; ++k) {
+        const float re = 2.0f * bins[2 * k], im = 2.0f * bins[2 * k + 1];
+        const float reSquared = re * re, imSquared = im * im;
+        bins[2 * k] = reSquared + imSquared;
+        bins[2 * k + 1] = 0.0f;
+    }
+    bins[0] = dc * dc;
+    bins[1] = 0.0f;
+    bins[2 * n] = nyquist * nyquist;
+    bins[2 * n + 1] = 0.0f;
+    fft_->InverseDFTBinsToSamples(frame, order);
 }

@@ -65,7 +65,17 @@ public:
     float Threshold() const { return threshold_; }
     long FFTOrder() const { return fftOrder_; }
 
+    // Takes the autocorrelation through split spectra, converting at every
+    // step: the form the direct bins path must match bit for bit, kept for
+    // the tests that prove it.
+    bool splitSpectrumReference = false;
+
 private:
+    // Both leave the autocorrelation of the n windowed samples at the start
+    // of `frame`, which holds 2n.
+    void AutocorrelateThroughBins(float* frame, long n);
+    void AutocorrelateThroughSplitSpectra(float* frame, long n);
+
     int32_t fftOrder_ = 13;
     float threshold_ = 0.45f;
 };

@@ -43,6 +43,9 @@ CPitchQuantizeDSP::CPitchQuantizeDSP(float sampleRate, long channels, CPlugInShe
     for (long c = 0; c < channels; ++c) rings_[c].reset(NewBuffer(ringLength_));
     for (auto* buffer : {&analysis_, &drift_, &frequency_, &status_, &crossfade_, &tapA_, &tapB_})
         buffer->reset(NewBuffer(maxBlock));
+    for (auto* buffer : {&weightsA_, &weightsB_}) buffer->reset(NewBuffer(4 * maxBlock));
+    for (auto* buffer : {&indexA_, &indexB_})
+        buffer->reset(GCheckAlloc(new (std::nothrow) int32_t[static_cast<size_t>(maxBlock)]()));
 
     for (auto& filter : highPass_) {
         filter = std::make_unique<CBiquadChain>(1, 1, static_cast<CProcData*>(this), true, false);
@@ -102,6 +105,11 @@ long CPitchQuantizeDSP::SetParameter(unsigned long index, float value) {
     return 0;
 }
 
+void CPitchQuantizeDSP::UsePlainForm(bool plain) {
+    plainForm_ = plain;
+    detector_->splitSpectrumReference = plain;
+}
+
 long CPitchQuantizeDSP::Reset() {
     for (long c = 0; c < channels_; ++c) std::fill_n(rings_[c].get(), ringLength_, 0.0f);
     const long frames = CProcData::GetMaxBlock();
@@ -136,7 +144,12 @@ long CPitchQuantizeDSP::ProcessChannel(const float* in, float* out, long frames,
     highPass_[0]->Process();
     std::copy_n(analysis, frames, out);
     Control(frames);
-    Render(0, out, frames);
+    if (plainForm_) {
+        RenderPlain(0, out, frames);
+    } else {
+        PlaceTaps(frames);
+        Render(0, out, frames);
+    }
     PublishResults();
     return frames;
 }
@@ -155,8 +168,14 @@ long CPitchQuantizeDSP::ProcessStereoPair(const float* inL, const float* inR, fl
     float* analysis = analysis_.get();
     for (long i = 0; i < frames; ++i) analysis[i] = outL[i] + outR[i];
     Control(frames);
-    Render(0, outL, frames);
-    Render(1, outR, frames);
+    if (plainForm_) {
+        RenderPlain(0, outL, frames);
+        RenderPlain(1, outR, frames);
+    } else {
+        PlaceTaps(frames);
+        Render(0, outL, frames);
+        Render(1, outR, frames);
+    }
     PublishResults();
     return frames;
 }
@@ -206,7 +225,55 @@ float CPitchQuantizeDSP::ReadTap(const float* ring, float position) const {
            at(i + 1) * (-u3 * 0.5f + u2 * 0.5f + u) + at(i + 2) * (u3 - u) / 6.0f;
 }
 
+namespace {
+// A position on the ring of that length, brought back by one wrap: offsets
+// stay within a few periods of zero.
+float Wrapped(float position, float length) {
+    return position < 0.0f ? position + length : (position >= length ? position - length : position);
+}
+
+// ReadTap's index and weights, the same expressions in the same order.
+int32_t CubicWeights(float position, float* w) {
+    const long i = static_cast<long>(position);
+    const float u = position - static_cast<float>(i);
+    const float u2 = u * u, u3 = u2 * u;
+    w[0] = -u3 / 6.0f + u2 * 0.5f - u / 3.0f;
+    w[1] = u3 * 0.5f - u2 - u * 0.5f + 1.0f;
+    w[2] = -u3 * 0.5f + u2 * 0.5f + u;
+    w[3] = u3 - u;
+    return static_cast<int32_t>(i);
+}
+}  // namespace
+
+void CPitchQuantizeDSP::PlaceTaps(long frames) {
+    const float length = static_cast<float>(ringLength_);
+    uint32_t e = static_cast<uint32_t>(writePosition_);
+    for (long k = 0; k < frames; ++k) {
+        const float base = static_cast<float>(e);
+        e = (e + 1) & mask_;
+        indexA_[k] = CubicWeights(Wrapped(base + tapA_[k], length), &weightsA_[4 * k]);
+        indexB_[k] = CubicWeights(Wrapped(base + tapB_[k], length), &weightsB_[4 * k]);
+    }
+}
+
 void CPitchQuantizeDSP::Render(long channel, float* inOut, long frames) {
+    float* ring = rings_[channel].get();
+    const uint32_t mask = mask_;
+    const auto tap = [&](int32_t i, const float* w) {
+        const auto at = [&](int32_t j) { return ring[static_cast<uint32_t>(j) & mask]; };
+        return at(i - 1) * w[0] + at(i) * w[1] + at(i + 1) * w[2] + at(i + 2) * w[3] / 6.0f;
+    };
+    uint32_t e = static_cast<uint32_t>(writePosition_);
+    for (long k = 0; k < frames; ++k) {
+        ring[(static_cast<uint32_t>(kLead) + e) & mask] = inOut[k];
+        e = (e + 1) & mask;
+        const float fade = crossfade_[k];
+        inOut[k] = (1.0f - fade) * tap(indexA_[k], &weightsA_[4 * k]) + fade * tap(indexB_[k], &weightsB_[4 * k]);
+    }
+    if (channel == channels_ - 1) writePosition_ = static_cast<int32_t>(e);
+}
+
+void CPitchQuantizeDSP::RenderPlain(long channel, float* inOut, long frames) {
     float* ring = rings_[channel].get();
     const float length = static_cast<float>(ringLength_);
     uint32_t e = static_cast<uint32_t>(writePosition_);
