@@ -148,7 +148,8 @@ long CPitchQuantizeDSP::ProcessChannel(const float* in, float* out, long frames,
         RenderPlain(0, out, frames);
     } else {
         PlaceTaps(frames);
-        Render(0, out, frames);
+        float* outs[1] = {out};
+        Render(outs, 1, frames);
     }
     PublishResults();
     return frames;
@@ -173,8 +174,7 @@ long CPitchQuantizeDSP::ProcessStereoPair(const float* inL, const float* inR, fl
         RenderPlain(1, outR, frames);
     } else {
         PlaceTaps(frames);
-        Render(0, outL, frames);
-        Render(1, outR, frames);
+        Render(outs, 2, frames);
     }
     PublishResults();
     return frames;
@@ -256,21 +256,30 @@ void CPitchQuantizeDSP::PlaceTaps(long frames) {
     }
 }
 
-void CPitchQuantizeDSP::Render(long channel, float* inOut, long frames) {
-    float* ring = rings_[channel].get();
+// Channel after channel within each sample: each ring still takes its
+// sample before its taps read, and the weights are loaded once for both.
+void CPitchQuantizeDSP::Render(float* const* outs, int32_t channels, long frames) {
+    float* rings[2] = {rings_[0].get(), rings_[channels - 1].get()};
     const uint32_t mask = mask_;
-    const auto tap = [&](int32_t i, const float* w) {
-        const auto at = [&](int32_t j) { return ring[static_cast<uint32_t>(j) & mask]; };
-        return at(i - 1) * w[0] + at(i) * w[1] + at(i + 1) * w[2] + at(i + 2) * w[3] / 6.0f;
-    };
     uint32_t e = static_cast<uint32_t>(writePosition_);
     for (long k = 0; k < frames; ++k) {
-        ring[(static_cast<uint32_t>(kLead) + e) & mask] = inOut[k];
-        e = (e + 1) & mask;
+        const int32_t a = indexA_[k], b = indexB_[k];
+        const float* wa = &weightsA_[4 * k];
+        const float* wb = &weightsB_[4 * k];
         const float fade = crossfade_[k];
-        inOut[k] = (1.0f - fade) * tap(indexA_[k], &weightsA_[4 * k]) + fade * tap(indexB_[k], &weightsB_[4 * k]);
+        const uint32_t newest = (static_cast<uint32_t>(kLead) + e) & mask;
+        e = (e + 1) & mask;
+        for (int32_t c = 0; c < channels; ++c) {
+            float* ring = rings[c];
+            const auto at = [&](int32_t j) { return ring[static_cast<uint32_t>(j) & mask]; };
+            ring[newest] = outs[c][k];
+            const float tapA = at(a - 1) * wa[0] + at(a) * wa[1] + at(a + 1) * wa[2] + at(a + 2) * wa[3] / 6.0f;
+            const float tapB = at(b - 1) * wb[0] + at(b) * wb[1] + at(b + 1) * wb[2] + at(b + 2) * wb[3] / 6.0f;
+            outs[c][k] = (1.0f - fade) * tapA + fade * tapB;
+        }
     }
-    if (channel == channels_ - 1) writePosition_ = static_cast<int32_t>(e);
+    // The ring position moves on once the last channel has been written.
+    if (channels == channels_) writePosition_ = static_cast<int32_t>(e);
 }
 
 void CPitchQuantizeDSP::RenderPlain(long channel, float* inOut, long frames) {

@@ -67,7 +67,7 @@ private:
     // Every channel reads its taps at the same positions: where they fall
     // and their interpolation weights are worked out once per block.
     void PlaceTaps(long frames);
-    void Render(long channel, float* inOut, long frames);
+    void Render(float* const* outs, int32_t channels, long frames);
     void RenderPlain(long channel, float* inOut, long frames);
     float ReadTap(const float* ring, float position) const;
     void PublishResults();
