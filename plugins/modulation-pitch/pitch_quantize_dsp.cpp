@@ -4,6 +4,10 @@
 #include <cmath>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "plugins/modulation-pitch/clean_sample.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -243,12 +247,57 @@ int32_t CubicWeights(float position, float* w) {
     w[3] = u3 - u;
     return static_cast<int32_t>(i);
 }
+
+#if defined(__SSE2__)
+// CubicWeights for four positions at once, lane by lane the same operations
+// in the same order; the weights come out per position, as Render reads them.
+__m128i CubicWeights4(__m128 position, float* w) {
+    const __m128i i = _mm_cvttps_epi32(position);
+    const __m128 u = _mm_sub_ps(position, _mm_cvtepi32_ps(i));
+    const __m128 u2 = _mm_mul_ps(u, u), u3 = _mm_mul_ps(u2, u);
+    const __m128 half = _mm_set1_ps(0.5f), minusU3 = _mm_xor_ps(u3, _mm_set1_ps(-0.0f));
+    __m128 w0 = _mm_sub_ps(_mm_add_ps(_mm_div_ps(minusU3, _mm_set1_ps(6.0f)), _mm_mul_ps(u2, half)),
+                           _mm_div_ps(u, _mm_set1_ps(3.0f)));
+    __m128 w1 = _mm_add_ps(_mm_sub_ps(_mm_sub_ps(_mm_mul_ps(u3, half), u2), _mm_mul_ps(u, half)), _mm_set1_ps(1.0f));
+    __m128 w2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(minusU3, half), _mm_mul_ps(u2, half)), u);
+    __m128 w3 = _mm_sub_ps(u3, u);
+    _MM_TRANSPOSE4_PS(w0, w1, w2, w3);
+    _mm_storeu_ps(w, w0);
+    _mm_storeu_ps(w + 4, w1);
+    _mm_storeu_ps(w + 8, w2);
+    _mm_storeu_ps(w + 12, w3);
+    return i;
+}
+
+__m128 Wrapped4(__m128 position, __m128 length) {
+    const __m128 below = _mm_cmplt_ps(position, _mm_setzero_ps());
+    const __m128 beyond = _mm_cmpge_ps(position, length);
+    const __m128 up = _mm_add_ps(position, length), down = _mm_sub_ps(position, length);
+    const __m128 inside = _mm_or_ps(_mm_and_ps(beyond, down), _mm_andnot_ps(beyond, position));
+    return _mm_or_ps(_mm_and_ps(below, up), _mm_andnot_ps(below, inside));
+}
+#endif
 }  // namespace
 
 void CPitchQuantizeDSP::PlaceTaps(long frames) {
     const float length = static_cast<float>(ringLength_);
     uint32_t e = static_cast<uint32_t>(writePosition_);
-    for (long k = 0; k < frames; ++k) {
+    long k = 0;
+#if defined(__SSE2__)
+    const __m128 lengths = _mm_set1_ps(length);
+    const __m128i mask = _mm_set1_epi32(static_cast<int32_t>(mask_)), steps = _mm_setr_epi32(0, 1, 2, 3);
+    for (; k + 4 <= frames; k += 4) {
+        // Ring positions fit 31 bits: the signed conversion rounds as the scalar one.
+        const __m128 base = _mm_cvtepi32_ps(
+            _mm_and_si128(_mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(e)), steps), mask));
+        e = (e + 4) & mask_;
+        const __m128i a = CubicWeights4(Wrapped4(_mm_add_ps(base, _mm_loadu_ps(&tapA_[k])), lengths), &weightsA_[4 * k]);
+        const __m128i b = CubicWeights4(Wrapped4(_mm_add_ps(base, _mm_loadu_ps(&tapB_[k])), lengths), &weightsB_[4 * k]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&indexA_[k]), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&indexB_[k]), b);
+    }
+#endif
+    for (; k < frames; ++k) {
         const float base = static_cast<float>(e);
         e = (e + 1) & mask_;
         indexA_[k] = CubicWeights(Wrapped(base + tapA_[k], length), &weightsA_[4 * k]);
