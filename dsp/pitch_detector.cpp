@@ -15,6 +15,25 @@
 
 std::atomic<long> CFFTPitchTracker::liveInstances_{0};
 
+namespace {
+// The first index from `from` below `to` whose value is above `level`, or
+// `to`: the same comparisons the scan makes one by one (a value that is not
+// a number is above nothing).
+long FirstAbove(const float* v, long from, long to, float level) {
+    long k = from;
+#if defined(__SSE2__)
+    const __m128 bar = _mm_set1_ps(level);
+    for (; k + 4 <= to; k += 4) {
+        const int above = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(v + k), bar));
+        if (above) return k + __builtin_ctz(static_cast<unsigned>(above));
+    }
+#endif
+    for (; k < to; ++k)
+        if (v[k] > level) return k;
+    return to;
+}
+}  // namespace
+
 CFFTPitchTracker::CFFTPitchTracker(CProcData* procData, long channels)
     : CPitchTracker(procData, channels),
       fft_(GCheckAlloc(new (std::nothrow) CFFTSetup)),
@@ -227,7 +246,10 @@ bool CPitchDetector::Analyse(float* frequency, float* frame) {
     float bestValue = 0.0f;
     float level = 0.0f;
     bool rising = false;
+    const bool skipToRise = !splitSpectrumReference;
     for (long k = k0; k < n; ++k) {
+        // Falling or level, nothing changes until a value passes the level.
+        if (skipToRise && !rising && (k = FirstAbove(r, k, n, level)) == n) break;
         if (r[k] > level) {
             rising = true;
             level = r[k];

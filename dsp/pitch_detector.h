@@ -66,8 +66,8 @@ public:
     long FFTOrder() const { return fftOrder_; }
 
     // Takes the autocorrelation through split spectra, converting at every
-    // step: the form the direct bins path must match bit for bit, kept for
-    // the tests that prove it.
+    // step, and scans it for peaks value by value: the plain form the
+    // ordinary path must match bit for bit, kept for the tests that prove it.
     bool splitSpectrumReference = false;
 
 private:
