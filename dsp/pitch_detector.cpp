@@ -184,7 +184,8 @@ bool CFFTPitchTracker::Analyse(float* frequency, float* frame) {
     return false;
 }
 
-CPitchDetector::CPitchDetector(CProcData* procData, long channels) : CFFTPitchTracker(procData, channels) {
+CPitchDetector::CPitchDetector(CProcData* procData, long channels)
+    : CFFTPitchTracker(procData, channels), padded_(GCheckAlloc(new (std::nothrow) float[kMaxFrame]())) {
     frameOrder_ = 12;
 }
 
@@ -195,6 +196,8 @@ void CPitchDetector::Update() {
 }
 
 void CPitchDetector::OrderChanged(long order) {
+    // A shorter frame must find zeros where a longer one left samples.
+    std::fill_n(padded_.get(), kMaxFrame, 0.0f);
     if (order < 3) {
         frameOrder_ = fftOrder_ - 1;  // too small: keep the frame length
         return;
@@ -223,12 +226,14 @@ bool CPitchDetector::Analyse(float* frequency, float* frame) {
             return true;
         }
     }
-    for (long i = 0; i < n; ++i) frame[i] = (frame[i] + 1e-5f) * window_[i];
-
-    if (splitSpectrumReference)
+    if (splitSpectrumReference) {
+        for (long i = 0; i < n; ++i) frame[i] = (frame[i] + 1e-5f) * window_[i];
         AutocorrelateThroughSplitSpectra(frame, n);
-    else
-        AutocorrelateThroughBins(frame, n);
+    } else {
+        float* padded = padded_.get();
+        for (long i = 0; i < n; ++i) padded[i] = (frame[i] + 1e-5f) * window_[i];
+        AutocorrelateThroughBins(padded, frame, n);
+    }
     const float* r = frame;
     if (r[0] == 0.0f) {
         clarity_ = -1.0f;
@@ -284,10 +289,9 @@ void CPitchDetector::AutocorrelateThroughSplitSpectra(float* frame, long n) {
 // spectra: the bins are doubled and squared exactly as the split path
 // scales a forward transform and takes its power (doubling is exact, and
 // multiplies and adds stay separate), so every sample comes out the same.
-void CPitchDetector::AutocorrelateThroughBins(float* frame, long n) {
+void CPitchDetector::AutocorrelateThroughBins(const float* padded, float* frame, long n) {
     const auto order = static_cast<unsigned long>(fftOrder_);
-    std::fill_n(frame + n, n, 0.0f);
-    fft_->ForwardSamplesToDFTBins(frame, order);
+    fft_->ForwardSamplesToDFTBins(padded, order);
     float* bins = fft_->DFTBins();  // (re, im) for bins 0 .. n
     const float dc = 2.0f * bins[0], nyquist = 2.0f * bins[2 * n];
     long k = 0;

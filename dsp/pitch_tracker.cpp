@@ -337,8 +337,15 @@ void CPitchTracker::NewTarget(bool unvoiced) {
 void CPitchTracker::AnalyseFrames(bool fresh) {
     const long n = FrameLength();
     const long hop = n / overlap_;
-    std::fill_n(analysis_.get(), n, 0.0f);
-    for (long c = 0; c < channels_; ++c)
+    // The sum starts from zero, as it always has (0 + -0 is +0).
+    float* sum = analysis_.get();
+    if (channels_ > 0) {
+        const float* first = frames_[0].get();
+        for (long i = 0; i < n; ++i) sum[i] = 0.0f + first[i];
+    } else {
+        std::fill_n(sum, n, 0.0f);
+    }
+    for (long c = 1; c < channels_; ++c)
         for (long i = 0; i < n; ++i) analysis_[i] += frames_[c][i];
     bool unvoiced;
     if (hold) {
