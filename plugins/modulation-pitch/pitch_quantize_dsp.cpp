@@ -305,13 +305,50 @@ void CPitchQuantizeDSP::PlaceTaps(long frames) {
     }
 }
 
+#if defined(__SSE2__)
+namespace {
+// Render's sums for both taps on both channels, one lane each (left A, left
+// B, right A, right B): per lane the same products, sums and division in the
+// same order as the scalar form.
+void TwoTapsTwoChannels(float* const* rings, uint32_t mask, int32_t a, int32_t b, const float* wa, const float* wb,
+                        float fade, float* const* out) {
+    const auto at = [&](int c, int32_t j) { return rings[c][static_cast<uint32_t>(j) & mask]; };
+    const auto samples = [&](int32_t d) { return _mm_setr_ps(at(0, a + d), at(0, b + d), at(1, a + d), at(1, b + d)); };
+    const __m128 low = _mm_unpacklo_ps(_mm_loadu_ps(wa), _mm_loadu_ps(wb));   // a0 b0 a1 b1
+    const __m128 high = _mm_unpackhi_ps(_mm_loadu_ps(wa), _mm_loadu_ps(wb));  // a2 b2 a3 b3
+    __m128 sum = _mm_add_ps(_mm_mul_ps(samples(-1), _mm_movelh_ps(low, low)),
+                            _mm_mul_ps(samples(0), _mm_movehl_ps(low, low)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(samples(1), _mm_movelh_ps(high, high)));
+    sum = _mm_add_ps(sum, _mm_div_ps(_mm_mul_ps(samples(2), _mm_movehl_ps(high, high)), _mm_set1_ps(6.0f)));
+    const __m128 weighted = _mm_mul_ps(sum, _mm_setr_ps(1.0f - fade, fade, 1.0f - fade, fade));
+    const __m128 mixed = _mm_add_ps(weighted, _mm_shuffle_ps(weighted, weighted, _MM_SHUFFLE(2, 3, 0, 1)));
+    *out[0] = _mm_cvtss_f32(mixed);
+    *out[1] = _mm_cvtss_f32(_mm_movehl_ps(mixed, mixed));
+}
+}  // namespace
+#endif
+
 // Channel after channel within each sample: each ring still takes its
 // sample before its taps read, and the weights are loaded once for both.
 void CPitchQuantizeDSP::Render(float* const* outs, int32_t channels, long frames) {
     float* rings[2] = {rings_[0].get(), rings_[channels - 1].get()};
     const uint32_t mask = mask_;
     uint32_t e = static_cast<uint32_t>(writePosition_);
-    for (long k = 0; k < frames; ++k) {
+    long k = 0;
+#if defined(__SSE2__)
+    if (channels == 2) {
+        for (; k < frames; ++k) {
+            const uint32_t newest = (static_cast<uint32_t>(kLead) + e) & mask;
+            e = (e + 1) & mask;
+            rings[0][newest] = outs[0][k];
+            rings[1][newest] = outs[1][k];
+            float* out[2] = {&outs[0][k], &outs[1][k]};
+            TwoTapsTwoChannels(rings, mask, indexA_[k], indexB_[k], &weightsA_[4 * k], &weightsB_[4 * k], crossfade_[k],
+                               out);
+        }
+    }
+#endif
+    for (; k < frames; ++k) {
         const int32_t a = indexA_[k], b = indexB_[k];
         const float* wa = &weightsA_[4 * k];
         const float* wb = &weightsB_[4 * k];
