@@ -51,12 +51,14 @@ CPitchQuantizeDSP::CPitchQuantizeDSP(float sampleRate, long channels, CPlugInShe
     for (auto* buffer : {&indexA_, &indexB_})
         buffer->reset(GCheckAlloc(new (std::nothrow) int32_t[static_cast<size_t>(maxBlock)]()));
 
-    for (auto& filter : highPass_) {
-        filter = std::make_unique<CBiquadChain>(1, 1, static_cast<CProcData*>(this), true, false);
-        filter->Update();
-        filter->SetType(-1, 0, CBiquadChain::kPrototypeHighPass, false);
-        filter->SetFrequency(-1, 0, 20.0f, true);
-        filter->SetBandActive(-1, 0, true, true);
+    for (auto* filter : {&highPass_[0], &highPass_[1], &stereoHighPass_}) {
+        *filter = std::make_unique<CBiquadChain>(filter == &stereoHighPass_ ? 2 : 1, 1, static_cast<CProcData*>(this),
+                                                 true, false);
+        CBiquadChain* f = filter->get();
+        f->Update();
+        f->SetType(-1, 0, CBiquadChain::kPrototypeHighPass, false);
+        f->SetFrequency(-1, 0, 20.0f, true);
+        f->SetBandActive(-1, 0, true, true);
     }
 
     detector_ = std::make_unique<CPitchDetector>(static_cast<CProcData*>(this), 1);
@@ -120,6 +122,7 @@ long CPitchQuantizeDSP::Reset() {
     for (auto* buffer : {&analysis_, &drift_, &frequency_, &status_}) std::fill_n(buffer->get(), frames, 0.0f);
     detector_->Reset();
     for (auto& filter : highPass_) filter->Reset();
+    stereoHighPass_->Reset();
     offsetA_ = offsetB_ = fade_ = increment_ = 0.0f;
     writePosition_ = 0;
     tapBActive_ = false;
@@ -166,9 +169,17 @@ long CPitchQuantizeDSP::ProcessStereoPair(const float* inL, const float* inR, fl
     const float* ins[2] = {inL, inR};
     for (int c = 0; c < 2; ++c) {
         for (long i = 0; i < frames; ++i) outs[c][i] = CleanSample(ins[c] ? ins[c][i] : 0.0f);
+        if (!plainForm_) continue;
         highPass_[c]->SetInput(0, outs[c]);
         highPass_[c]->SetOutput(0, outs[c]);
         highPass_[c]->Process();
+    }
+    if (!plainForm_) {
+        for (int c = 0; c < 2; ++c) {
+            stereoHighPass_->SetInput(c, outs[c]);
+            stereoHighPass_->SetOutput(c, outs[c]);
+        }
+        stereoHighPass_->Process();
     }
     float* analysis = analysis_.get();
     for (long i = 0; i < frames; ++i) analysis[i] = outL[i] + outR[i];

@@ -55,8 +55,8 @@ public:
     const CPitchDetector& Detector() const { return *detector_; }
 
     // Switches to the plain form: the detector's split-spectrum
-    // autocorrelation and taps interpolated sample by sample on every
-    // channel. Its output is the one the ordinary path must match bit for
+    // autocorrelation, and a high-pass and taps interpolated sample by
+    // sample on every channel on its own. Its output is the one the ordinary path must match bit for
     // bit; it is kept for the tests that prove so.
     void UsePlainForm(bool plain);
 
@@ -74,6 +74,9 @@ private:
     void PublishNoNote();
 
     std::unique_ptr<CBiquadChain> highPass_[2];
+    // Both channels' high-pass in the lanes of one chain: per channel the
+    // same filter as highPass_, which the plain form and mono keep using.
+    std::unique_ptr<CBiquadChain> stereoHighPass_;
     std::unique_ptr<CPitchDetector> detector_;
     int32_t channels_;
     long ringLength_;
