@@ -57,7 +57,8 @@ public:
     // Switches to the plain form: the detector's split-spectrum
     // autocorrelation, and a high-pass and taps interpolated sample by
     // sample on every channel on its own. Its output is the one the ordinary path must match bit for
-    // bit; it is kept for the tests that prove so.
+    // bit; it is kept for the tests that prove so. Chosen before the first
+    // block: the two forms keep their filter states apart.
     void UsePlainForm(bool plain);
 
 private:

@@ -1,8 +1,8 @@
 // The pitch corrector's ordinary path against its plain form (the
 // split-spectrum autocorrelation scanned value by value, a high-pass and
-// taps interpolated per channel): every
-// output sample and every published result must be the same bits, whatever
-// the signal, the block lengths and the settings changed on the way.
+// taps interpolated per channel): every output sample and every published
+// result must be the same bits, whatever the signal, the block lengths and
+// the settings changed on the way.
 
 #include <gtest/gtest.h>
 
