@@ -226,7 +226,7 @@ bool CPitchDetector::Analyse(float* frequency, float* frame) {
             return true;
         }
     }
-    if (splitSpectrumReference) {
+    if (plainReference) {
         for (long i = 0; i < n; ++i) frame[i] = (frame[i] + 1e-5f) * window_[i];
         AutocorrelateThroughSplitSpectra(frame, n);
     } else {
@@ -251,7 +251,7 @@ bool CPitchDetector::Analyse(float* frequency, float* frame) {
     float bestValue = 0.0f;
     float level = 0.0f;
     bool rising = false;
-    const bool skipToRise = !splitSpectrumReference;
+    const bool skipToRise = !plainReference;
     for (long k = k0; k < n; ++k) {
         // Falling or level, nothing changes until a value passes the level.
         if (skipToRise && !rising && (k = FirstAbove(r, k, n, level)) == n) break;

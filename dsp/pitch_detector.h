@@ -65,11 +65,6 @@ public:
     float Threshold() const { return threshold_; }
     long FFTOrder() const { return fftOrder_; }
 
-    // Takes the autocorrelation through split spectra, converting at every
-    // step, and scans it for peaks value by value: the plain form the
-    // ordinary path must match bit for bit, kept for the tests that prove it.
-    bool splitSpectrumReference = false;
-
 private:
     // Both leave the autocorrelation of n windowed samples at the start of
     // `frame`, which holds 2n: the bins path takes them from `padded`, whose

@@ -113,7 +113,7 @@ long CPitchQuantizeDSP::SetParameter(unsigned long index, float value) {
 
 void CPitchQuantizeDSP::UsePlainForm(bool plain) {
     plainForm_ = plain;
-    detector_->splitSpectrumReference = plain;
+    detector_->plainReference = plain;
 }
 
 long CPitchQuantizeDSP::Reset() {
