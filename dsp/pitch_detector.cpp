@@ -6,10 +6,33 @@
 #include <cmath>
 #include <new>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "dsp/fast_log.h"
 #include "toolkit/foundation/exceptions.h"
 
 std::atomic<long> CFFTPitchTracker::liveInstances_{0};
+
+namespace {
+// The first index from `from` below `to` whose value is above `level`, or
+// `to`: the same comparisons the scan makes one by one (a value that is not
+// a number is above nothing).
+long FirstAbove(const float* v, long from, long to, float level) {
+    long k = from;
+#if defined(__SSE2__)
+    const __m128 bar = _mm_set1_ps(level);
+    for (; k + 4 <= to; k += 4) {
+        const int above = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(v + k), bar));
+        if (above) return k + __builtin_ctz(static_cast<unsigned>(above));
+    }
+#endif
+    for (; k < to; ++k)
+        if (v[k] > level) return k;
+    return to;
+}
+}  // namespace
 
 CFFTPitchTracker::CFFTPitchTracker(CProcData* procData, long channels)
     : CPitchTracker(procData, channels),
@@ -161,7 +184,8 @@ bool CFFTPitchTracker::Analyse(float* frequency, float* frame) {
     return false;
 }
 
-CPitchDetector::CPitchDetector(CProcData* procData, long channels) : CFFTPitchTracker(procData, channels) {
+CPitchDetector::CPitchDetector(CProcData* procData, long channels)
+    : CFFTPitchTracker(procData, channels), padded_(GCheckAlloc(new (std::nothrow) float[kMaxFrame]())) {
     frameOrder_ = 12;
 }
 
@@ -172,6 +196,8 @@ void CPitchDetector::Update() {
 }
 
 void CPitchDetector::OrderChanged(long order) {
+    // A shorter frame must find zeros where a longer one left samples.
+    std::fill_n(padded_.get(), kMaxFrame, 0.0f);
     if (order < 3) {
         frameOrder_ = fftOrder_ - 1;  // too small: keep the frame length
         return;
@@ -200,16 +226,14 @@ bool CPitchDetector::Analyse(float* frequency, float* frame) {
             return true;
         }
     }
-    for (long i = 0; i < n; ++i) frame[i] = (frame[i] + 1e-5f) * window_[i];
-
-    // Autocorrelation through an FFT of the frame padded with n zeros.
-    InterleavedToSplit(frame, &spectrum_, n);
-    std::fill_n(spectrum_.realp + n / 2, n / 2, 0.0f);
-    std::fill_n(spectrum_.imagp + n / 2, n / 2, 0.0f);
-    fft_->Forward(&spectrum_, static_cast<unsigned long>(fftOrder_));
-    PowerSpectrum(&spectrum_, &spectrum_, n);
-    fft_->Inverse(&spectrum_, static_cast<unsigned long>(fftOrder_));
-    SplitToInterleaved(&spectrum_, frame, 2 * n);
+    if (plainReference) {
+        for (long i = 0; i < n; ++i) frame[i] = (frame[i] + 1e-5f) * window_[i];
+        AutocorrelateThroughSplitSpectra(frame, n);
+    } else {
+        float* padded = padded_.get();
+        for (long i = 0; i < n; ++i) padded[i] = (frame[i] + 1e-5f) * window_[i];
+        AutocorrelateThroughBins(padded, frame, n);
+    }
     const float* r = frame;
     if (r[0] == 0.0f) {
         clarity_ = -1.0f;
@@ -227,7 +251,10 @@ bool CPitchDetector::Analyse(float* frequency, float* frame) {
     float bestValue = 0.0f;
     float level = 0.0f;
     bool rising = false;
+    const bool skipToRise = !plainReference;
     for (long k = k0; k < n; ++k) {
+        // Falling or level, nothing changes until a value passes the level.
+        if (skipToRise && !rising && (k = FirstAbove(r, k, n, level)) == n) break;
         if (r[k] > level) {
             rising = true;
             level = r[k];
@@ -245,4 +272,51 @@ bool CPitchDetector::Analyse(float* frequency, float* frame) {
     const float lag = bestLag + 1 < n ? ParabolicStep(r, bestLag, nullptr) : static_cast<float>(bestLag);
     *frequency = 1.0f / lag;
     return clarity_ < threshold_ || *frequency > highest_ || *frequency < lowest_;
+}
+
+// Autocorrelation through an FFT of the frame padded with n zeros.
+void CPitchDetector::AutocorrelateThroughSplitSpectra(float* frame, long n) {
+    InterleavedToSplit(frame, &spectrum_, n);
+    std::fill_n(spectrum_.realp + n / 2, n / 2, 0.0f);
+    std::fill_n(spectrum_.imagp + n / 2, n / 2, 0.0f);
+    fft_->Forward(&spectrum_, static_cast<unsigned long>(fftOrder_));
+    PowerSpectrum(&spectrum_, &spectrum_, n);
+    fft_->Inverse(&spectrum_, static_cast<unsigned long>(fftOrder_));
+    SplitToInterleaved(&spectrum_, frame, 2 * n);
+}
+
+// The same transforms on the same plans, without the trips through split
+// spectra: the bins are doubled and squared exactly as the split path
+// scales a forward transform and takes its power (doubling is exact, and
+// multiplies and adds stay separate), so every sample comes out the same.
+void CPitchDetector::AutocorrelateThroughBins(const float* padded, float* frame, long n) {
+    const auto order = static_cast<unsigned long>(fftOrder_);
+    fft_->ForwardSamplesToDFTBins(padded, order);
+    float* bins = fft_->DFTBins();  // (re, im) for bins 0 .. n
+    const float dc = 2.0f * bins[0], nyquist = 2.0f * bins[2 * n];
+    long k = 0;
+#if defined(__SSE2__)
+    const __m128 two = _mm_set1_ps(2.0f), zero = _mm_setzero_ps();
+    for (; k + 4 <= n; k += 4) {
+        __m128 a = _mm_mul_ps(_mm_loadu_ps(bins + 2 * k), two);
+        __m128 b = _mm_mul_ps(_mm_loadu_ps(bins + 2 * k + 4), two);
+        a = _mm_mul_ps(a, a);
+        b = _mm_mul_ps(b, b);
+        const __m128 power = _mm_add_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)),
+                                        _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        _mm_storeu_ps(bins + 2 * k, _mm_unpacklo_ps(power, zero));
+        _mm_storeu_ps(bins + 2 * k + 4, _mm_unpackhi_ps(power, zero));
+    }
+#endif
+    for (; k < n; ++k) {
+        const float re = 2.0f * bins[2 * k], im = 2.0f * bins[2 * k + 1];
+        const float reSquared = re * re, imSquared = im * im;
+        bins[2 * k] = reSquared + imSquared;
+        bins[2 * k + 1] = 0.0f;
+    }
+    bins[0] = dc * dc;
+    bins[1] = 0.0f;
+    bins[2 * n] = nyquist * nyquist;
+    bins[2 * n + 1] = 0.0f;
+    fft_->InverseDFTBinsToSamples(frame, order);
 }

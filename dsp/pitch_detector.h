@@ -66,6 +66,14 @@ public:
     long FFTOrder() const { return fftOrder_; }
 
 private:
+    // Both leave the autocorrelation of n windowed samples at the start of
+    // `frame`, which holds 2n: the bins path takes them from `padded`, whose
+    // second n are zeros; the split path from `frame` itself.
+    void AutocorrelateThroughBins(const float* padded, float* frame, long n);
+    void AutocorrelateThroughSplitSpectra(float* frame, long n);
+
+    // The windowed frame followed by zeros; only the first half is written.
+    std::unique_ptr<float[]> padded_;
     int32_t fftOrder_ = 13;
     float threshold_ = 0.45f;
 };

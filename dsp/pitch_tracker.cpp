@@ -1,6 +1,7 @@
 #include "dsp/pitch_tracker.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 
@@ -337,8 +338,15 @@ void CPitchTracker::NewTarget(bool unvoiced) {
 void CPitchTracker::AnalyseFrames(bool fresh) {
     const long n = FrameLength();
     const long hop = n / overlap_;
-    std::fill_n(analysis_.get(), n, 0.0f);
-    for (long c = 0; c < channels_; ++c)
+    // The sum starts from zero, as it always has (0 + -0 is +0).
+    float* sum = analysis_.get();
+    if (channels_ > 0) {
+        const float* first = frames_[0].get();
+        for (long i = 0; i < n; ++i) sum[i] = 0.0f + first[i];
+    } else {
+        std::fill_n(sum, n, 0.0f);
+    }
+    for (long c = 1; c < channels_; ++c)
         for (long i = 0; i < n; ++i) analysis_[i] += frames_[c][i];
     bool unvoiced;
     if (hold) {
@@ -354,6 +362,30 @@ void CPitchTracker::AnalyseFrames(bool fresh) {
     NewTarget(unvoiced);
 }
 
+// The target holds for the whole run, so once a step leaves the smoothed
+// value exactly as it was, every later step would too: the rest of the run
+// is filled with it.
+long CPitchTracker::WriteOutputs(long outIndex, long steps) {
+    long k = 0;
+    bool settled = false;
+    for (; k < steps && (!settled || plainReference); ++k, ++outIndex) {
+        const float previous = smoothed_;
+        smoothed_ = smoothed_ + (target_ - smoothed_ + 1e-10f) * smoothing_;
+        settled = std::bit_cast<uint32_t>(smoothed_) == std::bit_cast<uint32_t>(previous);
+        outputs_[0][outIndex] = smoothed_;
+        outputs_[1][outIndex] = detected_;
+        outputs_[2][outIndex] = static_cast<float>(state_);
+        outputs_[3][outIndex] = clarity_;
+    }
+    const long rest = steps - k;
+    // In the order the outputs were written, should two share a buffer.
+    std::fill_n(outputs_[0] + outIndex, rest, smoothed_);
+    std::fill_n(outputs_[1] + outIndex, rest, detected_);
+    std::fill_n(outputs_[2] + outIndex, rest, static_cast<float>(state_));
+    std::fill_n(outputs_[3] + outIndex, rest, clarity_);
+    return outIndex + rest;
+}
+
 void CPitchTracker::Process() {
     if (!IsEnabled() || !analysis_) return;
     const long frames = context_->GetBlockLength();
@@ -364,13 +396,7 @@ void CPitchTracker::Process() {
         const long chunk = std::min(n - fill_, frames - position);
         for (long c = 0; c < channels_; ++c)
             std::copy_n(inputs_[c] + position, chunk, frames_[c].get() + fill_);
-        for (long k = 0; k < chunk / control; ++k, ++outIndex) {
-            smoothed_ = smoothed_ + (target_ - smoothed_ + 1e-10f) * smoothing_;
-            outputs_[0][outIndex] = smoothed_;
-            outputs_[1][outIndex] = detected_;
-            outputs_[2][outIndex] = static_cast<float>(state_);
-            outputs_[3][outIndex] = clarity_;
-        }
+        outIndex = WriteOutputs(outIndex, chunk / control);
         const bool fresh = position == 0 && fill_ == n;
         position += chunk;
         fill_ += static_cast<int32_t>(chunk);

@@ -74,6 +74,11 @@ public:
     bool nearestOnly = false;
     bool relativeOutput = false;
     bool hold = false;
+    // The plain form, every shortcut off: each control step computed, and in
+    // CPitchDetector the autocorrelation taken through split spectra and
+    // scanned value by value. The ordinary path must match it bit for bit;
+    // it is kept for the tests that prove so.
+    bool plainReference = false;
 
 protected:
     void BuildWindow();
@@ -93,6 +98,9 @@ protected:
 
 private:
     void AnalyseFrames(bool fresh);
+    // The control outputs of `steps` steps from outIndex; returns the index
+    // after them.
+    long WriteOutputs(long outIndex, long steps);
     void NewTarget(bool unvoiced);
     long HistoryCapacity(double seconds) const;
 

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "plugins/modulation-pitch/clean_sample.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -43,13 +47,18 @@ CPitchQuantizeDSP::CPitchQuantizeDSP(float sampleRate, long channels, CPlugInShe
     for (long c = 0; c < channels; ++c) rings_[c].reset(NewBuffer(ringLength_));
     for (auto* buffer : {&analysis_, &drift_, &frequency_, &status_, &crossfade_, &tapA_, &tapB_})
         buffer->reset(NewBuffer(maxBlock));
+    for (auto* buffer : {&weightsA_, &weightsB_}) buffer->reset(NewBuffer(4 * maxBlock));
+    for (auto* buffer : {&indexA_, &indexB_})
+        buffer->reset(GCheckAlloc(new (std::nothrow) int32_t[static_cast<size_t>(maxBlock)]()));
 
-    for (auto& filter : highPass_) {
-        filter = std::make_unique<CBiquadChain>(1, 1, static_cast<CProcData*>(this), true, false);
-        filter->Update();
-        filter->SetType(-1, 0, CBiquadChain::kPrototypeHighPass, false);
-        filter->SetFrequency(-1, 0, 20.0f, true);
-        filter->SetBandActive(-1, 0, true, true);
+    for (auto* filter : {&highPass_[0], &highPass_[1], &stereoHighPass_}) {
+        *filter = std::make_unique<CBiquadChain>(filter == &stereoHighPass_ ? 2 : 1, 1, static_cast<CProcData*>(this),
+                                                 true, false);
+        CBiquadChain* f = filter->get();
+        f->Update();
+        f->SetType(-1, 0, CBiquadChain::kPrototypeHighPass, false);
+        f->SetFrequency(-1, 0, 20.0f, true);
+        f->SetBandActive(-1, 0, true, true);
     }
 
     detector_ = std::make_unique<CPitchDetector>(static_cast<CProcData*>(this), 1);
@@ -102,12 +111,18 @@ long CPitchQuantizeDSP::SetParameter(unsigned long index, float value) {
     return 0;
 }
 
+void CPitchQuantizeDSP::UsePlainForm(bool plain) {
+    plainForm_ = plain;
+    detector_->plainReference = plain;
+}
+
 long CPitchQuantizeDSP::Reset() {
     for (long c = 0; c < channels_; ++c) std::fill_n(rings_[c].get(), ringLength_, 0.0f);
     const long frames = CProcData::GetMaxBlock();
     for (auto* buffer : {&analysis_, &drift_, &frequency_, &status_}) std::fill_n(buffer->get(), frames, 0.0f);
     detector_->Reset();
     for (auto& filter : highPass_) filter->Reset();
+    stereoHighPass_->Reset();
     offsetA_ = offsetB_ = fade_ = increment_ = 0.0f;
     writePosition_ = 0;
     tapBActive_ = false;
@@ -136,7 +151,13 @@ long CPitchQuantizeDSP::ProcessChannel(const float* in, float* out, long frames,
     highPass_[0]->Process();
     std::copy_n(analysis, frames, out);
     Control(frames);
-    Render(0, out, frames);
+    if (plainForm_) {
+        RenderPlain(0, out, frames);
+    } else {
+        PlaceTaps(frames);
+        float* outs[1] = {out};
+        Render(outs, 1, frames);
+    }
     PublishResults();
     return frames;
 }
@@ -148,15 +169,28 @@ long CPitchQuantizeDSP::ProcessStereoPair(const float* inL, const float* inR, fl
     const float* ins[2] = {inL, inR};
     for (int c = 0; c < 2; ++c) {
         for (long i = 0; i < frames; ++i) outs[c][i] = CleanSample(ins[c] ? ins[c][i] : 0.0f);
+        if (!plainForm_) continue;
         highPass_[c]->SetInput(0, outs[c]);
         highPass_[c]->SetOutput(0, outs[c]);
         highPass_[c]->Process();
     }
+    if (!plainForm_) {
+        for (int c = 0; c < 2; ++c) {
+            stereoHighPass_->SetInput(c, outs[c]);
+            stereoHighPass_->SetOutput(c, outs[c]);
+        }
+        stereoHighPass_->Process();
+    }
     float* analysis = analysis_.get();
     for (long i = 0; i < frames; ++i) analysis[i] = outL[i] + outR[i];
     Control(frames);
-    Render(0, outL, frames);
-    Render(1, outR, frames);
+    if (plainForm_) {
+        RenderPlain(0, outL, frames);
+        RenderPlain(1, outR, frames);
+    } else {
+        PlaceTaps(frames);
+        Render(outs, 2, frames);
+    }
     PublishResults();
     return frames;
 }
@@ -206,7 +240,146 @@ float CPitchQuantizeDSP::ReadTap(const float* ring, float position) const {
            at(i + 1) * (-u3 * 0.5f + u2 * 0.5f + u) + at(i + 2) * (u3 - u) / 6.0f;
 }
 
-void CPitchQuantizeDSP::Render(long channel, float* inOut, long frames) {
+namespace {
+// A position on the ring of that length, brought back by one wrap: offsets
+// stay within a few periods of zero.
+float Wrapped(float position, float length) {
+    return position < 0.0f ? position + length : (position >= length ? position - length : position);
+}
+
+// ReadTap's index and weights, the same expressions in the same order.
+int32_t CubicWeights(float position, float* w) {
+    const long i = static_cast<long>(position);
+    const float u = position - static_cast<float>(i);
+    const float u2 = u * u, u3 = u2 * u;
+    w[0] = -u3 / 6.0f + u2 * 0.5f - u / 3.0f;
+    w[1] = u3 * 0.5f - u2 - u * 0.5f + 1.0f;
+    w[2] = -u3 * 0.5f + u2 * 0.5f + u;
+    w[3] = u3 - u;
+    return static_cast<int32_t>(i);
+}
+
+#if defined(__SSE2__)
+// CubicWeights for four positions at once, lane by lane the same operations
+// in the same order; the weights come out per position, as Render reads them.
+__m128i CubicWeights4(__m128 position, float* w) {
+    const __m128i i = _mm_cvttps_epi32(position);
+    const __m128 u = _mm_sub_ps(position, _mm_cvtepi32_ps(i));
+    const __m128 u2 = _mm_mul_ps(u, u), u3 = _mm_mul_ps(u2, u);
+    const __m128 half = _mm_set1_ps(0.5f), minusU3 = _mm_xor_ps(u3, _mm_set1_ps(-0.0f));
+    __m128 w0 = _mm_sub_ps(_mm_add_ps(_mm_div_ps(minusU3, _mm_set1_ps(6.0f)), _mm_mul_ps(u2, half)),
+                           _mm_div_ps(u, _mm_set1_ps(3.0f)));
+    __m128 w1 = _mm_add_ps(_mm_sub_ps(_mm_sub_ps(_mm_mul_ps(u3, half), u2), _mm_mul_ps(u, half)), _mm_set1_ps(1.0f));
+    __m128 w2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(minusU3, half), _mm_mul_ps(u2, half)), u);
+    __m128 w3 = _mm_sub_ps(u3, u);
+    _MM_TRANSPOSE4_PS(w0, w1, w2, w3);
+    _mm_storeu_ps(w, w0);
+    _mm_storeu_ps(w + 4, w1);
+    _mm_storeu_ps(w + 8, w2);
+    _mm_storeu_ps(w + 12, w3);
+    return i;
+}
+
+__m128 Wrapped4(__m128 position, __m128 length) {
+    const __m128 below = _mm_cmplt_ps(position, _mm_setzero_ps());
+    const __m128 beyond = _mm_cmpge_ps(position, length);
+    const __m128 up = _mm_add_ps(position, length), down = _mm_sub_ps(position, length);
+    const __m128 inside = _mm_or_ps(_mm_and_ps(beyond, down), _mm_andnot_ps(beyond, position));
+    return _mm_or_ps(_mm_and_ps(below, up), _mm_andnot_ps(below, inside));
+}
+#endif
+}  // namespace
+
+void CPitchQuantizeDSP::PlaceTaps(long frames) {
+    const float length = static_cast<float>(ringLength_);
+    uint32_t e = static_cast<uint32_t>(writePosition_);
+    long k = 0;
+#if defined(__SSE2__)
+    const __m128 lengths = _mm_set1_ps(length);
+    const __m128i mask = _mm_set1_epi32(static_cast<int32_t>(mask_)), steps = _mm_setr_epi32(0, 1, 2, 3);
+    for (; k + 4 <= frames; k += 4) {
+        // Ring positions fit 31 bits: the signed conversion rounds as the scalar one.
+        const __m128 base = _mm_cvtepi32_ps(
+            _mm_and_si128(_mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(e)), steps), mask));
+        e = (e + 4) & mask_;
+        const __m128i a = CubicWeights4(Wrapped4(_mm_add_ps(base, _mm_loadu_ps(&tapA_[k])), lengths), &weightsA_[4 * k]);
+        const __m128i b = CubicWeights4(Wrapped4(_mm_add_ps(base, _mm_loadu_ps(&tapB_[k])), lengths), &weightsB_[4 * k]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&indexA_[k]), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&indexB_[k]), b);
+    }
+#endif
+    for (; k < frames; ++k) {
+        const float base = static_cast<float>(e);
+        e = (e + 1) & mask_;
+        indexA_[k] = CubicWeights(Wrapped(base + tapA_[k], length), &weightsA_[4 * k]);
+        indexB_[k] = CubicWeights(Wrapped(base + tapB_[k], length), &weightsB_[4 * k]);
+    }
+}
+
+#if defined(__SSE2__)
+namespace {
+// Render's sums for both taps on both channels, one lane each (left A, left
+// B, right A, right B): per lane the same products, sums and division in the
+// same order as the scalar form.
+void TwoTapsTwoChannels(float* const* rings, uint32_t mask, int32_t a, int32_t b, const float* wa, const float* wb,
+                        float fade, float* const* out) {
+    const auto at = [&](int c, int32_t j) { return rings[c][static_cast<uint32_t>(j) & mask]; };
+    const auto samples = [&](int32_t d) { return _mm_setr_ps(at(0, a + d), at(0, b + d), at(1, a + d), at(1, b + d)); };
+    const __m128 low = _mm_unpacklo_ps(_mm_loadu_ps(wa), _mm_loadu_ps(wb));   // a0 b0 a1 b1
+    const __m128 high = _mm_unpackhi_ps(_mm_loadu_ps(wa), _mm_loadu_ps(wb));  // a2 b2 a3 b3
+    __m128 sum = _mm_add_ps(_mm_mul_ps(samples(-1), _mm_movelh_ps(low, low)),
+                            _mm_mul_ps(samples(0), _mm_movehl_ps(low, low)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(samples(1), _mm_movelh_ps(high, high)));
+    sum = _mm_add_ps(sum, _mm_div_ps(_mm_mul_ps(samples(2), _mm_movehl_ps(high, high)), _mm_set1_ps(6.0f)));
+    const __m128 weighted = _mm_mul_ps(sum, _mm_setr_ps(1.0f - fade, fade, 1.0f - fade, fade));
+    const __m128 mixed = _mm_add_ps(weighted, _mm_shuffle_ps(weighted, weighted, _MM_SHUFFLE(2, 3, 0, 1)));
+    *out[0] = _mm_cvtss_f32(mixed);
+    *out[1] = _mm_cvtss_f32(_mm_movehl_ps(mixed, mixed));
+}
+}  // namespace
+#endif
+
+// Channel after channel within each sample: each ring still takes its
+// sample before its taps read, and the weights are loaded once for both.
+void CPitchQuantizeDSP::Render(float* const* outs, int32_t channels, long frames) {
+    float* rings[2] = {rings_[0].get(), rings_[channels - 1].get()};
+    const uint32_t mask = mask_;
+    uint32_t e = static_cast<uint32_t>(writePosition_);
+    long k = 0;
+#if defined(__SSE2__)
+    if (channels == 2) {
+        for (; k < frames; ++k) {
+            const uint32_t newest = (static_cast<uint32_t>(kLead) + e) & mask;
+            e = (e + 1) & mask;
+            rings[0][newest] = outs[0][k];
+            rings[1][newest] = outs[1][k];
+            float* out[2] = {&outs[0][k], &outs[1][k]};
+            TwoTapsTwoChannels(rings, mask, indexA_[k], indexB_[k], &weightsA_[4 * k], &weightsB_[4 * k], crossfade_[k],
+                               out);
+        }
+    }
+#endif
+    for (; k < frames; ++k) {
+        const int32_t a = indexA_[k], b = indexB_[k];
+        const float* wa = &weightsA_[4 * k];
+        const float* wb = &weightsB_[4 * k];
+        const float fade = crossfade_[k];
+        const uint32_t newest = (static_cast<uint32_t>(kLead) + e) & mask;
+        e = (e + 1) & mask;
+        for (int32_t c = 0; c < channels; ++c) {
+            float* ring = rings[c];
+            const auto at = [&](int32_t j) { return ring[static_cast<uint32_t>(j) & mask]; };
+            ring[newest] = outs[c][k];
+            const float tapA = at(a - 1) * wa[0] + at(a) * wa[1] + at(a + 1) * wa[2] + at(a + 2) * wa[3] / 6.0f;
+            const float tapB = at(b - 1) * wb[0] + at(b) * wb[1] + at(b + 1) * wb[2] + at(b + 2) * wb[3] / 6.0f;
+            outs[c][k] = (1.0f - fade) * tapA + fade * tapB;
+        }
+    }
+    // The ring position moves on once the last channel has been written.
+    if (channels == channels_) writePosition_ = static_cast<int32_t>(e);
+}
+
+void CPitchQuantizeDSP::RenderPlain(long channel, float* inOut, long frames) {
     float* ring = rings_[channel].get();
     const float length = static_cast<float>(ringLength_);
     uint32_t e = static_cast<uint32_t>(writePosition_);

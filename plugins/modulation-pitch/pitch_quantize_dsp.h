@@ -54,22 +54,41 @@ public:
     float GetDetune() const { return detune_; }
     const CPitchDetector& Detector() const { return *detector_; }
 
+    // Switches to the plain form: the detector's split-spectrum
+    // autocorrelation, and a high-pass and taps interpolated sample by
+    // sample on every channel on its own. Its output is the one the ordinary path must match bit for
+    // bit; it is kept for the tests that prove so. Chosen before the first
+    // block: the two forms keep their filter states apart.
+    void UsePlainForm(bool plain);
+
 private:
     // One pass over the block: the detector's drift becomes the two tap
     // offsets and the crossfade of every sample.
     void Control(long frames);
-    void Render(long channel, float* inOut, long frames);
+    // Every channel reads its taps at the same positions: where they fall
+    // and their interpolation weights are worked out once per block.
+    void PlaceTaps(long frames);
+    void Render(float* const* outs, int32_t channels, long frames);
+    void RenderPlain(long channel, float* inOut, long frames);
     float ReadTap(const float* ring, float position) const;
     void PublishResults();
     void PublishNoNote();
 
     std::unique_ptr<CBiquadChain> highPass_[2];
+    // Both channels' high-pass in the lanes of one chain: per channel the
+    // same filter as highPass_, which the plain form and mono keep using.
+    std::unique_ptr<CBiquadChain> stereoHighPass_;
     std::unique_ptr<CPitchDetector> detector_;
     int32_t channels_;
     long ringLength_;
     uint32_t mask_;
     std::unique_ptr<float[]> rings_[2];
     std::unique_ptr<float[]> analysis_, drift_, frequency_, status_, crossfade_, tapA_, tapB_;
+    // Per sample: each tap's ring index and its four cubic weights, the
+    // last still to be divided by six after its product, as ReadTap does.
+    std::unique_ptr<int32_t[]> indexA_, indexB_;
+    std::unique_ptr<float[]> weightsA_, weightsB_;
+    bool plainForm_ = false;
 
     float offsetA_ = 0.0f, offsetB_ = 0.0f, fade_ = 0.0f, increment_ = 0.0f;
     float detune_ = 0.0f;

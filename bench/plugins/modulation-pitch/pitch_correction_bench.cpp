@@ -1,10 +1,10 @@
 // The pitch corrector beside "x42-Autotune" (mono, so twice, once per
-// channel), on a sung-like tone: 220 Hz with a slow vibrato. The corrector
-// has no plug-in of its own yet, so it runs alone over the same seconds of
-// audio in memory; the peer runs in the engine's mix chain, and the empty
-// chain's figure is the bounce's own share to take off the peer's. The
-// figure is CPU time per stereo second of audio; ours should need at most
-// the peer's.
+// channel), on a sung-like tone: 220 Hz with a slow vibrato. Intonara and
+// the peer run in the engine's mix chain over the same material, and the
+// empty chain's figure is the bounce's own share to take off both. The
+// corrector's DSP also runs alone over the same seconds of audio in memory,
+// the figure to profile it by. Each figure is CPU time per stereo second of
+// audio; ours should need at most the peer's.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +14,8 @@
 
 #include "bench/plugins/chain_bounce.h"
 #include "engine/catalogue.h"
+#include "engine/plugins/builtin_table.h"
+#include "plugins/modulation-pitch/modulation_family.h"
 #include "plugins/modulation-pitch/pitch_quantize_dsp.h"
 
 namespace {
@@ -24,6 +26,7 @@ const char* const kTone = "sine 220 tremolo 5 20 gain -6";
 
 const bool kBuiltInOnly = [] {
   SetCatalogueSources(kBuiltInPlugIns);
+  RegisterModulationPlugIns(&CPlugTab::RegisterFactory);
   return true;
 }();
 
@@ -58,6 +61,17 @@ void BM_PitchCorrection(benchmark::State& state) {
 
 void BM_EmptyChain(benchmark::State& state) { BounceThrough(state, {}, Material(kTone)); }
 
+// Intonara has no control for the correction strength: it always corrects
+// fully, as parameter 3 at 100 sets the DSP above.
+void BM_Intonara(benchmark::State& state) {
+  CZEPTPlugInProcessor* p = BuiltIn(235);
+  if (!p) {
+    state.SkipWithError("Intonara is not in the catalogue");
+    return;
+  }
+  BounceThrough(state, {p}, Material(kTone));
+}
+
 void BM_PeerX42AutotuneTwiceMono(benchmark::State& state) {
   std::unique_ptr<CAudioUnitsDescriptor> keep[2];
   std::vector<CZEPTPlugInProcessor*> chain;
@@ -75,6 +89,7 @@ void BM_PeerX42AutotuneTwiceMono(benchmark::State& state) {
 #define SV_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
 SV_BENCH(BM_PitchCorrection);
 SV_BENCH(BM_EmptyChain);
+SV_BENCH(BM_Intonara);
 SV_BENCH(BM_PeerX42AutotuneTwiceMono);
 
 }  // namespace
