@@ -2,70 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "toolkit/images/source_over_row.h"
-
-namespace {
-
-// The modes whose row form is the pixel form exactly and depends on nothing
-// but the pixel and the colour.
-bool FillsRowsAtOnce(const GMode& mode) {
-    return (mode.mode == kModeNormal || mode.mode == kModeSrcOver) && mode.channels == kChannelsAll;
-}
-
-// Src into the alpha channel alone sets each pixel's alpha to the colour's
-// and keeps its colour, whatever the opacity: the pixel form exactly. Knobs
-// clear the unlit part of their value arcs this way.
-bool SetsAlphaAtOnce(const GMode& mode) { return mode.mode == kModeSrc && mode.channels == kChannelsAlpha; }
-
-void SetAlpha(GRGB* pixels, long count, uint8_t alpha) {
-    for (long i = 0; i < count; ++i) pixels[i].a = alpha;
-}
-
-// One colour along a run. The compiler stores a four-byte struct a pixel at
-// a time; as a word it goes four pixels a store.
-void FillPixels(GRGB* pixels, long count, const GRGB& colour) {
-    uint32_t word = 0;
-    std::memcpy(&word, &colour, sizeof word);
-    long i = 0;
-#if defined(__SSE2__)
-    const __m128i four = _mm_set1_epi32(static_cast<int>(word));
-    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
-#endif
-    for (; i < count; ++i) std::memcpy(pixels + i, &word, sizeof word);
-}
-
-// Source over for one colour along a row. The weight decides as the Normal
-// blend does: nothing below 1, the colour itself at 255 (only an opaque
-// colour at full opacity gets there), a mix otherwise. Short runs, such as
-// the rasteriser's edges, mix pixel by pixel with the weight found once;
-// long ones go to the row blend over a run of copies of the colour.
-void SourceOverColour(GRGB* pixels, long count, const GRGB& colour, const GMode& mode) {
-    const int weight = (mode.opacity * (colour.a + 1)) >> 8;
-    if (weight == 0) return;
-    if (weight == 255) {
-        FillPixels(pixels, count, colour);
-        return;
-    }
-    constexpr long kChunk = 64, kShortRun = 16;
-    if (count < kShortRun) {
-        for (long i = 0; i < count; ++i) GSourceOverPixel(pixels[i], colour, weight);
-        return;
-    }
-    GRGB copies[kChunk];
-    std::fill_n(copies, std::min(kChunk, count), colour);
-    for (long done = 0; done < count; done += kChunk) {
-        const int n = static_cast<int>(std::min(kChunk, count - done));
-        GSourceOverRow(pixels + done, pixels + done, copies, n, mode.opacity, kChannelsAll);
-    }
-}
-
-}  // namespace
+#include "toolkit/drawing/span_rows.h"
 
 GImagePort::GImagePort(GImage* image) : image_(image) {}
 GImagePort::GImagePort(const GRP<GImage>& image) : image_(image) {}
@@ -152,22 +90,19 @@ bool GImagePort::PutLineSpan(long x, long y, long count, const GRGB& colour) {
     return PutSpan(x, y, count, colour, GetLineMode());
 }
 
-// Clipped to the image as the pixel calls are, which drop what falls outside.
-bool GImagePort::PutSpan(long x, long y, long count, const GRGB& colour, const GMode& mode) {
-    if (!image_ || image_->GetFormat() != kPixelFormatARGB) return false;
-    const bool alphaOnly = SetsAlphaAtOnce(mode);
-    if (!alphaOnly && !FillsRowsAtOnce(mode)) return false;
+bool GImagePort::GetSpanRows(bool line, GSpanRows& rows) const {
     long ox, oy;
     GetOrigin(ox, oy);
-    const long row = y + oy, first = std::max(x + ox, 0L);
-    const long end = std::min(x + ox + count, static_cast<long>(image_->GetWidth()));
-    if (row < 0 || row >= image_->GetHeight() || first >= end) return true;
-    uint8_t* start = image_->GetPtr(first, row);
-    if (start == nullptr) return true;
-    if (alphaOnly)
-        SetAlpha(reinterpret_cast<GRGB*>(start), end - first, colour.a);
-    else
-        SourceOverColour(reinterpret_cast<GRGB*>(start), end - first, colour, mode);
+    return GSpanRowsForMode(image_.Get(), line ? GetLineMode() : GetFillMode(), ox, oy, rows);
+}
+
+// Clipped to the image as the pixel calls are, which drop what falls outside.
+bool GImagePort::PutSpan(long x, long y, long count, const GRGB& colour, const GMode& mode) {
+    long ox, oy;
+    GetOrigin(ox, oy);
+    GSpanRows rows;
+    if (!GSpanRowsForMode(image_.Get(), mode, ox, oy, rows)) return false;
+    GPutSpanInRows(rows, x, y, count, colour);
     return true;
 }
 
@@ -176,25 +111,21 @@ bool GImagePort::PutFillRows(long x, long y, long count, long rows, const GRGB& 
     // refuses whole rows too and keeps its pixel path.
     if (rows <= 0) return true;
     if (!PutFillSpan(x, y, count, colour)) return false;
-    const GMode mode = GetFillMode();
     long ox, oy;
     GetOrigin(ox, oy);
-    const long first = std::max(x + ox, 0L), end = std::min(x + ox + count, static_cast<long>(image_->GetWidth()));
-    if (first >= end) return true;
-    const long fromRow = std::max(y + oy + 1, 0L);
-    const long toRow = std::min(y + oy + rows, static_cast<long>(image_->GetHeight()));
-    for (long row = fromRow; row < toRow; ++row) {
-        uint8_t* start = image_->GetPtr(first, row);
-        if (start) SourceOverColour(reinterpret_cast<GRGB*>(start), end - first, colour, mode);
-    }
+    GSpanRows spanRows;
+    if (!GSpanRowsForMode(image_.Get(), GetFillMode(), ox, oy, spanRows)) return true;
+    for (long row = y + 1; row < y + rows; ++row) GPutSpanInRows(spanRows, x, row, count, colour);
     return true;
 }
 
-// The same weight that SourceOverColour and the Normal blend find nothing
-// to do at; a pixel's colour is never heavier than the colour it scales.
+// The same weight that the source-over spans and the Normal blend find
+// nothing to do at; a pixel's colour is never heavier than the colour it
+// scales.
 bool GImagePort::LeavesPixelsAlone(const GRGB& colour, bool line) const {
     const GMode& mode = line ? GetLineMode() : GetFillMode();
-    if (!image_ || image_->GetFormat() != kPixelFormatARGB || !FillsRowsAtOnce(mode)) return false;
+    GSpanRows rows;
+    if (!GSpanRowsForMode(image_.Get(), mode, 0, 0, rows) || rows.alphaOnly) return false;
     return ((mode.opacity * (colour.a + 1)) >> 8) == 0;
 }
 
