@@ -24,14 +24,6 @@ GBoundRectF& GBoundRectF::operator|=(const GBoundRectF& o) {
     return *this;
 }
 
-GBoundRectF& GBoundRectF::operator|=(const GGeoPoint<float>& p) {
-    if (p.x < left) left = p.x;
-    if (p.x > right) right = p.x;
-    if (p.y < top) top = p.y;
-    if (p.y > bottom) bottom = p.y;
-    return *this;
-}
-
 GBoundRectF& GBoundRectF::operator&=(const GBoundRectF& o) {
     if (o.left > left) left = o.left;
     if (o.top > top) top = o.top;
@@ -187,10 +179,6 @@ void GMatrix3::RotationZ(float a) {
     const float c = std::cos(a), s = std::sin(a);
     *this = GMatrix3(c, -s, 0, s, c, 0, 0, 0, 1);
 }
-GGeoPoint<float> GMatrix3::Transform(const GGeoPoint<float>& p) const {
-    return {p.x * m[0][0] + p.y * m[0][1] + m[0][2], p.x * m[1][0] + p.y * m[1][1] + m[1][2]};
-}
-
 // ---- 3-D functions ----
 
 namespace GMath3 {

@@ -121,7 +121,16 @@ struct GBoundRectF {
     GBoundRectF(float l, float t, float r, float b);
 
     GBoundRectF& operator|=(const GBoundRectF& o);
-    GBoundRectF& operator|=(const GGeoPoint<float>& p);
+    // Inline and without branches (a minimum and a maximum a side, NaN
+    // leaving the side as it was): a path's bounds take every one of its
+    // points, which go up and down unpredictably.
+    GBoundRectF& operator|=(const GGeoPoint<float>& p) {
+        left = p.x < left ? p.x : left;
+        right = p.x > right ? p.x : right;
+        top = p.y < top ? p.y : top;
+        bottom = p.y > bottom ? p.y : bottom;
+        return *this;
+    }
     GBoundRectF& operator&=(const GBoundRectF& o);
     bool operator==(const GBoundRectF& o) const;
     bool operator!=(const GBoundRectF& o) const { return !(*this == o); }
@@ -191,7 +200,10 @@ public:
     void RotationX(float a);
     void RotationY(float a);
     void RotationZ(float a);
-    GGeoPoint<float> Transform(const GGeoPoint<float>& p) const;
+    // Inline: paths put every point through it as they are drawn.
+    GGeoPoint<float> Transform(const GGeoPoint<float>& p) const {
+        return {p.x * m[0][0] + p.y * m[0][1] + m[0][2], p.x * m[1][0] + p.y * m[1][1] + m[1][2]};
+    }
 };
 GMatrix3 operator+(GMatrix3 a, const GMatrix3& b);
 GMatrix3 operator-(GMatrix3 a, const GMatrix3& b);

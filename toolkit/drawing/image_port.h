@@ -28,6 +28,8 @@ public:
     bool PutLineSpan(long x, long y, long count, const GRGB& colour) override;
     // Whole rows through the fill span; refused wherever that span is.
     bool PutFillRows(long x, long y, long count, long rows, const GRGB& colour) override;
+    // The image's rows wherever the spans above are taken.
+    bool GetSpanRows(bool line, GSpanRows& rows) const override;
     // A colour of no weight in the Normal and SrcOver modes.
     bool LeavesPixelsAlone(const GRGB& colour, bool line) const override;
     void DrawSystemText(long, long, const char*) override {}

@@ -18,6 +18,7 @@
 class GImage;
 class GPort;
 class GPlatformTarget;
+struct GSpanRows;
 
 // What the port needs of a font to draw text with it. The fonts implement
 // it; a lookup hands out one held reference that ReleaseFont gives back.
@@ -77,6 +78,12 @@ public:
     // The same fill span on rows rows downward from (x, y), already clipped
     // by the caller; spares the per-row calls on tall, narrow fills.
     virtual bool PutFillRows(long, long, long, long, const GRGB&) { return false; }
+    // The rows that this port's line (fill) spans go into in the current
+    // mode and origin, for a caller that puts many spans and can spare a
+    // call for each; what GPutSpanInRows puts there must be what the span
+    // call would. False where the spans are refused or go elsewhere: a port
+    // that changes its spans must change this alike.
+    virtual bool GetSpanRows(bool /*line*/, GSpanRows&) const { return false; }
     // Whether every pixel put in this colour through the fill (line) mode
     // would stay exactly as it was, so that a caller may skip finding the
     // pixels at all. A port that cannot tell says false.

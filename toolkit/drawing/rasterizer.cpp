@@ -62,18 +62,19 @@ struct EdgeWalk {
 // The cells of sub-scanlines first..last-1 of an edge that stays inside the
 // columns the cells can name, so no cell needs clamping. Within the cells'
 // range every quantity fits 32 bits (x below 2^20, dy below 2^24, error
-// below 2 dy), and a cell's column and position are x itself shifted.
+// below 2 dy), and a cell's column and position are x itself shifted: the
+// walk moves that shifted x, direction bit included, by even steps.
 uint32_t* EmitCellsInRange(const EdgeWalk& walk, int64_t first, int64_t last, bool downward, uint32_t* out) {
-    int32_t x = static_cast<int32_t>(walk.x), error = static_cast<int32_t>(walk.error);
-    const int32_t whole = static_cast<int32_t>(walk.whole), step = static_cast<int32_t>(walk.step);
+    uint32_t low = (static_cast<uint32_t>(walk.x) << 1) | (downward ? 1u : 0u);
+    int32_t error = static_cast<int32_t>(walk.error);
+    const uint32_t whole = static_cast<uint32_t>(walk.whole) << 1, step = static_cast<uint32_t>(walk.step) << 1;
     const int32_t rest = static_cast<int32_t>(walk.rest), dy = static_cast<int32_t>(walk.dy);
-    const uint32_t direction = downward ? 1u : 0u;
     for (uint32_t r = static_cast<uint32_t>(first), end = static_cast<uint32_t>(last); r < end; ++r) {
-        *out++ = ((r >> 3) << GRasterCell::kRowShift) | (static_cast<uint32_t>(x) << 1) | direction;
-        x += whole;
+        *out++ = ((r & ~7u) << (GRasterCell::kRowShift - 3)) | low;
+        low += whole;
         error += rest;
         const bool carry = error > dy;
-        x += carry ? step : 0;
+        low += carry ? step : 0;
         error -= carry ? dy : 0;
     }
     return out;
@@ -180,16 +181,21 @@ private:
         const uint32_t* const end = cells + count;
         for (const uint32_t* cell = cells; cell != end;) {
             const uint32_t pixel = *cell >> GRasterCell::kColumnShift;
-            int32_t winding = 0, down = 0, up = 0;
-            // Masks instead of a branch on the direction: where the edges
+            // A mask instead of a branch on the direction: where the edges
             // of a stroke turn, the direction changes from cell to cell.
+            // The upward cells' part is what the downward cells leave of
+            // the whole, and the winding the downward cells less the
+            // upward ones.
+            int32_t inPixel = 0, downward = 0, down = 0, all = 0;
             do {
-                const int32_t rest = 255 - static_cast<int32_t>(GRasterCell::Position(*cell));
-                const int32_t downward = static_cast<int32_t>(*cell & 1u);
-                winding += 2 * downward - 1;
-                down += rest & -downward;
-                up -= rest & (downward - 1);
+                const int32_t rest = static_cast<int32_t>(GRasterCell::Position(*cell) ^ 0xFFu);
+                const int32_t isDown = static_cast<int32_t>(*cell & 1u);
+                ++inPixel;
+                downward += isDown;
+                all += rest;
+                down += rest & -isDown;
             } while (++cell != end && (*cell >> GRasterCell::kColumnShift) == pixel);
+            const int32_t winding = 2 * downward - inPixel, up = down - all;
             const uint32_t row = (pixel >> (GRasterCell::kRowShift - GRasterCell::kColumnShift)) - box.firstRow;
             const uint32_t column = (pixel & GRasterCell::kMaxColumn) - box.firstColumn;
             PixelSums& pixelSums = sums[size_t{row} * columns + column];

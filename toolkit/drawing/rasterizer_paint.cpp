@@ -6,6 +6,7 @@
 #include "toolkit/drawing/drawable.h"
 #include "toolkit/drawing/port.h"
 #include "toolkit/drawing/rasterizer.h"
+#include "toolkit/drawing/span_rows.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct PaintJob {
     GGradient* gradient = nullptr;
     bool line = false;
     const uint8_t* gamma = nullptr;  // small text: coverage through the gamma table
+    GSpanRows rows;                  // where the port hands its rows over
 };
 
 uint8_t ScaleAlpha(uint8_t alpha, int coverage) { return static_cast<uint8_t>(((alpha + 1) * coverage) >> 8); }
@@ -33,6 +35,15 @@ void PaintColour(GRasterizer&, void* user, long x, long y, long count, int cover
                                    : job.port->PutFillSpan(x, y, count, colour);
     if (spanDone) return;
     for (long i = 0; i < count; ++i) Put(job, x + i, y, colour);
+}
+
+// As PaintColour, straight into the rows the port handed over.
+void PaintColourInRows(GRasterizer&, void* user, long x, long y, long count, int coverage) {
+    const PaintJob& job = *static_cast<const PaintJob*>(user);
+    if (job.gamma) coverage = job.gamma[coverage];
+    GRGB colour = job.colour;
+    colour.a = ScaleAlpha(colour.a, coverage);
+    GPutSpanInRows(job.rows, x, y, count, colour);
 }
 
 // Gradients are evaluated from the top-left corner of the edges fed.
@@ -62,5 +73,8 @@ void GRasterizer::Render(GDrawable* drawable, bool fill) {
     job.gradient = fill ? drawable->GetFillGradient().Get() : drawable->GetLineGradient().Get();
     job.colour = fill ? drawable->GetFillColor() : drawable->GetLineColor();
     if (fill && drawable->GetTextFont() != 0 && drawable->GetTextSize() < 16) job.gamma = GRasterGammaTable();
-    SortAndSweep(job.gradient ? PaintGradient : PaintColour, &job);
+    GCoveragePainter painter = PaintColour;
+    if (job.gradient) painter = PaintGradient;
+    else if (job.port->GetSpanRows(job.line, job.rows)) painter = PaintColourInRows;
+    SortAndSweep(painter, &job);
 }

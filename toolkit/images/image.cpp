@@ -177,11 +177,6 @@ void GImage::ClipToImage(const GGeoRect<long>& rect) {
     GGeoRect<long>::Intersect(clip_, rect, GGeoRect<long>(0, 0, width_, height_));
 }
 
-uint8_t* GImage::GetPtr(long x, long y) const {
-    if (data_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return nullptr;
-    return data_ + static_cast<size_t>(StoredRow(y)) * rowBytes_ + static_cast<size_t>(x) * bytesPerPixel_;
-}
-
 bool GImage::GetPixel(long x, long y, GRGB& colour) const {
     const uint8_t* p = GetPtr(x, y);
     if (p == nullptr) return false;

@@ -133,8 +133,12 @@ public:
     void SetTileGrid(long columns, long rows, long tileWidth, long tileHeight);
 
     // ---- Pixels ----
-    // Address of pixel (x, y); null outside.
-    uint8_t* GetPtr(long x, long y) const;
+    // Address of pixel (x, y); null outside. Inline: the rasteriser's spans
+    // ask it once a span.
+    uint8_t* GetPtr(long x, long y) const {
+        if (data_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return nullptr;
+        return data_ + static_cast<size_t>(StoredRow(y)) * rowBytes_ + static_cast<size_t>(x) * bytesPerPixel_;
+    }
     // Colour: the four bytes; grey: the byte in red, green and blue.
     bool GetPixel(long x, long y, GRGB& colour) const;
     // The first byte of the pixel; tiled images count from the current tile.

@@ -14,6 +14,7 @@
 #include "toolkit/drawing/drawable.h"
 #include "toolkit/drawing/image_port.h"
 #include "toolkit/drawing/rasterizer.h"
+#include "toolkit/drawing/span_rows.h"
 #include "toolkit/foundation/stream.h"
 #include "toolkit/images/image.h"
 
@@ -28,12 +29,19 @@ public:
     using GImagePort::GImagePort;
     bool PutFillSpan(long, long, long, const GRGB&) override { return false; }
     bool PutLineSpan(long, long, long, const GRGB&) override { return false; }
+    bool GetSpanRows(bool, GSpanRows&) const override { return false; }
 };
 
-// The ordinary image port, counting the spans it filled at once.
+// The ordinary image port, counting the spans it filled at once and the
+// times it handed its rows to the rasteriser.
 class CountingPort : public GImagePort {
 public:
     using GImagePort::GImagePort;
+    bool GetSpanRows(bool line, GSpanRows& rows) const override {
+        const bool handed = GImagePort::GetSpanRows(line, rows);
+        spans += handed ? 1 : 0;
+        return handed;
+    }
     bool PutFillSpan(long x, long y, long count, const GRGB& colour) override {
         const bool done = GImagePort::PutFillSpan(x, y, count, colour);
         spans += done ? 1 : 0;
@@ -44,7 +52,7 @@ public:
         spans += done ? 1 : 0;
         return done;
     }
-    int spans = 0;
+    mutable int spans = 0;
 };
 
 // A background with every alpha and colour byte varying, so that a blend
@@ -195,6 +203,25 @@ std::vector<SpanCase> Cases() {
              p.GIFill::SetMode(GMode(kModeSrc, kChannelsAlpha, 90));
              p.GIFill::SetColor(kOpaque);
              p.FillRect({20, 10, 50, 35});
+         },
+         true},
+        {"rasterised disc through an origin, partly off the image",
+         [](GPort& p) {
+             p.SetOrigin({-7, 4});
+             Polygon disc;
+             disc.outline = Circle(30.4f, 25.7f, 16.1f, 40);  // reaches past the bottom right
+             disc.GIFill::SetColor(kTranslucent);
+             p.GIFill::SetColor(kTranslucent);
+             disc.DrawInPort(&p);
+         },
+         true},
+        {"tall bars into the alpha channel alone",
+         [](GPort& p) {
+             for (const GMode& mode : {GMode(kModeSrc, kChannelsAlpha, 255), GMode(kModeSrc, kChannelsAlpha, 90)}) {
+                 p.GIFill::SetColor(mode.opacity == 255 ? GRGB(0, 0, 0, 255) : kTranslucent);
+                 p.GIFill::SetMode(mode);
+                 p.FillRect({mode.opacity == 255 ? 4.0f : 20.0f, -3, mode.opacity == 255 ? 9.0f : 31.0f, kHeight + 2});
+             }
          },
          true},
         {"narrow bars of many rows, clipped at top and bottom",

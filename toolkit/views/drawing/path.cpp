@@ -52,26 +52,10 @@ void GPath::Clear() {
 
 // ---- Element format ----
 
-int32_t GPath::ElementSize(int32_t code) {
-    switch (code) {
-    case kMoveTo:
-    case kLineTo: return 3;
-    case kQuadTo: return 5;
-    case kCurveTo: return 7;
-    case kArcTo: return 8;
-    default: return 1;
-    }
-}
-
 int32_t GPath::GetElementCount() const {
     int32_t elements = 0;
     for (int32_t position = 0; position < count_; position = NextElement(position)) ++elements;
     return elements;
-}
-
-int32_t GPath::NextElement(int32_t position) const {
-    if (position < 0 || position >= count_) return kNoPosition;
-    return position + ElementSize(static_cast<int32_t>(words_[position]));
 }
 
 GPath::Element GPath::MakeElement(ElementCode code, std::initializer_list<Point> points) {

@@ -74,8 +74,18 @@ public:
     int32_t GetCapacity() const { return capacity_; }
     const uint32_t* GetWords() const { return words_.get(); }
     int32_t GetElementCount() const;
-    // How many words an element of the code takes.
-    static int32_t ElementSize(int32_t code);
+    // How many words an element of the code takes. Inline, as every walk of
+    // the elements asks it once an element.
+    static int32_t ElementSize(int32_t code) {
+        switch (code) {
+        case kMoveTo:
+        case kLineTo: return 3;
+        case kQuadTo: return 5;
+        case kCurveTo: return 7;
+        case kArcTo: return 8;
+        default: return 1;
+        }
+    }
 
     // ---- Appending ----
     void AddMoveTo(const Point& point);
@@ -112,7 +122,10 @@ public:
     int32_t RemoveElement(int32_t index);
     // The position of the element after the one at a position; kNoPosition
     // for a position outside the words.
-    int32_t NextElement(int32_t position) const;
+    int32_t NextElement(int32_t position) const {
+        if (position < 0 || position >= count_) return kNoPosition;
+        return position + ElementSize(static_cast<int32_t>(words_[position]));
+    }
 
     // ---- Shapes ----
     // Each Add appends; its Set clears first. Angles are in degrees, 0

@@ -1,0 +1,107 @@
+#include "toolkit/drawing/span_rows.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "toolkit/images/source_over_row.h"
+
+namespace {
+
+// The modes whose row form is the pixel form exactly and depends on nothing
+// but the pixel and the colour.
+bool FillsRowsAtOnce(const GMode& mode) {
+    return (mode.mode == kModeNormal || mode.mode == kModeSrcOver) && mode.channels == kChannelsAll;
+}
+
+// Src into the alpha channel alone sets each pixel's alpha to the colour's
+// and keeps its colour, whatever the opacity: the pixel form exactly. Knobs
+// clear the unlit part of their value arcs this way.
+bool SetsAlphaAtOnce(const GMode& mode) { return mode.mode == kModeSrc && mode.channels == kChannelsAlpha; }
+
+void SetAlpha(GRGB* pixels, long count, uint8_t alpha) {
+    for (long i = 0; i < count; ++i) pixels[i].a = alpha;
+}
+
+// One colour along a run. The compiler stores a four-byte struct a pixel at
+// a time; as a word it goes four pixels a store. A run of four or more ends
+// with a store that overlaps the one before it rather than a pixel at a
+// time: a meter's bars are rows of a few pixels.
+void FillPixels(GRGB* pixels, long count, const GRGB& colour) {
+    uint32_t word = 0;
+    std::memcpy(&word, &colour, sizeof word);
+    long i = 0;
+#if defined(__SSE2__)
+    if (count >= 4) {
+        const __m128i four = _mm_set1_epi32(static_cast<int>(word));
+        for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+        if (i < count) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + count - 4), four);
+        return;
+    }
+#endif
+    for (; i < count; ++i) std::memcpy(pixels + i, &word, sizeof word);
+}
+
+constexpr long kShortRun = 16, kCopiesChunk = 64;
+
+// A colour mixed into a run under a weight of 1 to 254. Short runs, such
+// as the rasteriser's edges, mix pixel by pixel with the weight found once;
+// long ones go to the row blend over a run of copies of the colour.
+void MixColour(GRGB* pixels, long count, const GRGB& colour, uint8_t opacity, int weight, const GRGB* copies) {
+    if (count < kShortRun) {
+        for (long i = 0; i < count; ++i) GSourceOverPixel(pixels[i], colour, weight);
+        return;
+    }
+    for (long done = 0; done < count; done += kCopiesChunk) {
+        const int n = static_cast<int>(std::min(kCopiesChunk, count - done));
+        GSourceOverRow(pixels + done, pixels + done, copies, n, opacity, kChannelsAll);
+    }
+}
+
+// Source over for one colour along rows `step` bytes apart. The weight
+// decides as the Normal blend does: nothing below 1, the colour itself at
+// 255 (only an opaque colour at full opacity gets there), a mix otherwise.
+void SourceOverColourRows(uint8_t* first, std::ptrdiff_t step, long count, long rows, const GRGB& colour,
+                          uint8_t opacity) {
+    const int weight = (opacity * (colour.a + 1)) >> 8;
+    if (weight == 0) return;
+    if (weight == 255) {
+        for (long r = 0; r < rows; ++r, first += step) FillPixels(reinterpret_cast<GRGB*>(first), count, colour);
+        return;
+    }
+    GRGB copies[kCopiesChunk];
+    // A short run mixes pixel by pixel and never reads the copies.
+    if (count >= kShortRun) std::fill_n(copies, std::min(kCopiesChunk, count), colour);
+    for (long r = 0; r < rows; ++r, first += step)
+        MixColour(reinterpret_cast<GRGB*>(first), count, colour, opacity, weight, copies);
+}
+
+}  // namespace
+
+bool GSpanRowsForMode(GImage* image, const GMode& mode, long originX, long originY, GSpanRows& rows) {
+    if (!image || image->GetFormat() != kPixelFormatARGB) return false;
+    const bool alphaOnly = SetsAlphaAtOnce(mode);
+    if (!alphaOnly && !FillsRowsAtOnce(mode)) return false;
+    rows.image = image;
+    rows.originX = originX;
+    rows.originY = originY;
+    rows.opacity = mode.opacity;
+    rows.alphaOnly = alphaOnly;
+    return true;
+}
+
+void GBlendSpan(GRGB* pixels, long count, const GRGB& colour, const GSpanRows& rows) {
+    if (rows.alphaOnly) SetAlpha(pixels, count, colour.a);
+    else SourceOverColourRows(reinterpret_cast<uint8_t*>(pixels), 0, count, 1, colour, rows.opacity);
+}
+
+void GBlendSpanRows(uint8_t* first, std::ptrdiff_t step, long count, long rows, const GRGB& colour,
+                    const GSpanRows& spanRows) {
+    if (!spanRows.alphaOnly) {
+        SourceOverColourRows(first, step, count, rows, colour, spanRows.opacity);
+        return;
+    }
+    for (long r = 0; r < rows; ++r, first += step) SetAlpha(reinterpret_cast<GRGB*>(first), count, colour.a);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Spans of one colour put straight into the rows of a four-byte image, as
+// an image port puts them for the modes whose row form is the pixel form.
+// The rasteriser paints a few hundred short spans for a small stroke; asking
+// the port once for its rows, rather than making a call through the port
+// for every span, spares it the port's per-call checks.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "toolkit/images/image.h"
+#include "toolkit/images/rgb.h"
+
+struct GSpanRows {
+    GImage* image = nullptr;
+    // The port's origin, added to every span as the port adds it.
+    long originX = 0, originY = 0;
+    uint8_t opacity = 255;
+    // Src into the alpha channel alone; otherwise Normal or SrcOver over all
+    // four channels.
+    bool alphaOnly = false;
+};
+
+// Whether spans in this mode can go straight into an image's rows, and how.
+bool GSpanRowsForMode(GImage* image, const GMode& mode, long originX, long originY, GSpanRows& rows);
+
+// count pixels of one colour at the pixels under port (x, y) and right of
+// it, clipped to the image.
+void GBlendSpan(GRGB* pixels, long count, const GRGB& colour, const GSpanRows& rows);
+
+// The same span on `rows` rows, the first at `first` and each `step` bytes
+// after the one before (negative for bottom-up images): the colour's weight
+// and its run of copies are found once for all of them.
+void GBlendSpanRows(uint8_t* first, std::ptrdiff_t step, long count, long rows, const GRGB& colour,
+                    const GSpanRows& spanRows);
+
+inline void GPutSpanInRows(const GSpanRows& rows, long x, long y, long count, const GRGB& colour) {
+    const long row = y + rows.originY, first = std::max(x + rows.originX, 0L);
+    const long end = std::min(x + rows.originX + count, static_cast<long>(rows.image->GetWidth()));
+    if (row < 0 || row >= rows.image->GetHeight() || first >= end) return;
+    uint8_t* start = rows.image->GetPtr(first, row);
+    if (start != nullptr) GBlendSpan(reinterpret_cast<GRGB*>(start), end - first, colour, rows);
+}
