@@ -1,4 +1,5 @@
 #include "dsp/multi_mode_filter.h"
+#include "dsp/state_variable_block.h"
 
 #include <algorithm>
 #include <cmath>
@@ -344,68 +345,6 @@ void CStateVariableFilter::SetParameters(float hz, float gain, float q, long mod
 void CStateVariableFilter::SetFrequency(float hz) {
     f_ = float(2.0 * std::sin(kPi * double(hz) / double(context_->GetSampleRate())));
 }
-
-// The filter's settings and state copied for one block, where a store to
-// the output cannot be taken for a change of them.
-struct CStateVariableFilter::TBlock {
-    float f, d, g;
-    long mode;
-    const float* input;
-    float* output;
-    float band, low;
-
-    // One sample in mode M; the mode is a constant here so that a loop
-    // over a block has no per-sample branch on it.
-    template <long M>
-    void StepAs(long n) {
-        const float x = input[n];
-        if constexpr (M == kBandPassAdded) {
-            // In place the band-pass is added to the input sample itself.
-            const float hp = x - d * band - low + 1e-10f;
-            band += f * hp;
-            output[n] = (input == output ? x : output[n]) + g * band;
-            low += f * band;
-        } else {
-            output[n] = Output<M>(x, f, d, g, band, low);
-        }
-    }
-
-    // One sample's output in mode M, any mode but kBandPassAdded (which
-    // reads its output buffer): for one filter in float, or for filters
-    // side by side in vector lanes, each lane doing the same operations.
-    template <long M, typename T>
-    static T Output(T x, T f, T d, T g, T& b, T& a) {
-        const T hp = x - d * b - a + 1e-10f;
-        T y;
-        switch (M) {
-            case kHighPass: y = g * hp; b += f * hp; a += f * b; break;
-            case kBandPass: b += f * hp; y = g * b; a += f * b; break;
-            case kLowPass: b += f * hp; a += f * b; y = g * a; break;
-            case kPeak: b += f * hp; a += f * b; y = g * (a - hp); break;
-            case kNotch: b += f * hp; y = g * (x - d * b); a += f * b; break;
-            case kBandBoost: b += f * hp; y = x + g * b * d; a += f * b; break;
-            case kNormalisedBandPass: b += f * hp; y = g * b * d; a += f * b; break;
-            default: y = g * hp * d; b += f * hp; a += f * b; break;
-        }
-        return y;
-    }
-
-    // Calls fn with the mode as a compile-time constant.
-    template <typename Fn>
-    static void WithMode(long mode, Fn fn) {
-        switch (mode) {
-            case kHighPass: fn(std::integral_constant<long, kHighPass>{}); break;
-            case kBandPass: fn(std::integral_constant<long, kBandPass>{}); break;
-            case kBandPassAdded: fn(std::integral_constant<long, kBandPassAdded>{}); break;
-            case kLowPass: fn(std::integral_constant<long, kLowPass>{}); break;
-            case kPeak: fn(std::integral_constant<long, kPeak>{}); break;
-            case kNotch: fn(std::integral_constant<long, kNotch>{}); break;
-            case kBandBoost: fn(std::integral_constant<long, kBandBoost>{}); break;
-            case kNormalisedBandPass: fn(std::integral_constant<long, kNormalisedBandPass>{}); break;
-            default: fn(std::integral_constant<long, kNormalisedHighPass>{}); break;
-        }
-    }
-};
 
 CStateVariableFilter::TBlock CStateVariableFilter::BeginBlock() const {
     return TBlock{f_, d_, gain_, mode_, input_, output_, band_, low_};

@@ -139,6 +139,10 @@ public:
     // overlap. Each reads and writes only the sample it is at, so the result
     // is the same whatever buffers the two share.
     static void ProcessPair(CStateVariableFilter& first, CStateVariableFilter& second);
+    // Another module's Process() (the driver) then this Process(), in one
+    // loop; defined in dsp/state_variable_block.h.
+    template <typename Drive>
+    void ProcessDrivenBy(long frames, Drive&& drive);
 
     void SetParameters(float hz, float gain, float q, long mode);
     void SetFrequency(float hz);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "dsp/filter_module.h"
+#include "dsp/state_variable_block.h"
 #include "dsp/time_constant.h"
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
@@ -446,8 +447,20 @@ struct TJunction {
 }  // namespace
 
 void CRotorWaveguide::Process() {
-    if (!IsEnabled() || !ringMemory_ || !work_ || length_ < 4) return;
+    RunRings([](long) {});
+}
+
+void CRotorWaveguide::ProcessAlongside(CStateVariableFilter& filter) {
+    filter.ProcessDrivenBy(context_->GetBlockLength(), [this](auto&& step) { RunRings(step); });
+}
+
+template <typename Companion>
+void CRotorWaveguide::RunRings(Companion&& companion) {
     const long frames = context_->GetBlockLength();
+    if (!IsEnabled() || !ringMemory_ || !work_ || length_ < 4) {
+        for (long i = 0; i < frames; ++i) companion(i);
+        return;
+    }
     const long L = length_;
     const float* mod0 = modulationInputs_[0];
     const float* mod1 = modulationInputs_[1];
@@ -506,6 +519,7 @@ void CRotorWaveguide::Process() {
             stepBack(backwardIndex);
             stepBack(backward0);
             stepBack(backward1);
+            companion(start + j);
         }
         position[0] = position[n];
     }

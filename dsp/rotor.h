@@ -14,6 +14,7 @@
 #include "dsp/dsp_module.h"
 
 class CFilterModule;
+class CStateVariableFilter;
 
 class CRotorMotor : public CDSPModule {
 public:
@@ -133,6 +134,9 @@ public:
     void Process() override;
     // The plain per-sample form of Process, kept as its reference.
     void ProcessPerSample();
+    // Process() then filter.Process(), in one loop, so that the filter's
+    // chain overlaps with the rings' work.
+    void ProcessAlongside(CStateVariableFilter& filter);
 
     void SetLength(long samples);
     void SetPosition(float fraction);
@@ -156,6 +160,9 @@ public:
 private:
     template <typename Fn>
     void ForFilters(long index, Fn fn);
+    // Process(), calling companion(n) after the work of each frame n.
+    template <typename Companion>
+    void RunRings(Companion&& companion);
     void CopyCoefficients();
 
     std::unique_ptr<CFilterModule> filterA_, filterB_;

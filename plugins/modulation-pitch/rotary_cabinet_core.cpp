@@ -210,8 +210,14 @@ void CRotorCabinetCore::Run(bool perSample) {
         CFilterModule::ProcessPairs(*drumLowPass_[0], *drumLowPass_[1], *hornHighPass_, *hornBandPass_);
     }
     run(*hornRotor_[0]);
-    run(*hornRotor_[1]);
-    if (!useResponses_) stateVariable_->Process();
+    if (perSample) {
+        hornRotor_[1]->ProcessPerSample();
+        if (!useResponses_) stateVariable_->Process();
+    } else if (useResponses_) {
+        hornRotor_[1]->Process();
+    } else {
+        hornRotor_[1]->ProcessAlongside(*stateVariable_);
+    }
     run(*doppler_[0]);
     run(*doppler_[1]);
 }
