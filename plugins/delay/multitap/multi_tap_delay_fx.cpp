@@ -7,6 +7,7 @@
 
 #include "dsp/biquad_design.h"
 #include "dsp/denormal_guard.h"
+#include "plugins/delay/multitap/float_vectors.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
@@ -34,21 +35,9 @@ float WrapDegrees(float e) {
     return e - 180.0f;
 }
 
-using TFloat4 = float __attribute__((vector_size(16)));
-using TFloat8 = float __attribute__((vector_size(32)));
-typedef float TFloat4Samples __attribute__((vector_size(16), aligned(4), may_alias));
-typedef float TFloat8Samples __attribute__((vector_size(32), aligned(4), may_alias));
-
-template <class V>
-struct TSamplesOf;
-template <>
-struct TSamplesOf<TFloat4> {
-    using Type = TFloat4Samples;
-};
-template <>
-struct TSamplesOf<TFloat8> {
-    using Type = TFloat8Samples;
-};
+using multitap::TFloat4;
+using multitap::TFloat8;
+using multitap::TSamplesOf;
 
 // out = in x dry + the terms, each sample summed in the terms' order. A
 // stretch of kWidth samples stays in registers while every term is added to

@@ -1,4 +1,5 @@
 #include "plugins/delay/multitap/tap_filter_lanes.h"
+#include "plugins/delay/multitap/float_vectors.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +10,8 @@ namespace multitap {
 
 namespace {
 
-using V4 = float __attribute__((vector_size(16)));
-using V8 = float __attribute__((vector_size(32)));
+using V4 = TFloat4;
+using V8 = TFloat8;
 using I4 = int __attribute__((vector_size(16)));
 using I8 = int __attribute__((vector_size(32)));
 
@@ -55,21 +56,8 @@ const bool kHasAvx = [] {
 }
 
 // Whole vectors from and to samples of no particular alignment.
-typedef float V4Samples __attribute__((vector_size(16), aligned(4), may_alias));
-typedef float V8Samples __attribute__((vector_size(32), aligned(4), may_alias));
-
 template <class V>
-struct TSamples;
-template <>
-struct TSamples<V4> {
-    using Type = V4Samples;
-};
-template <>
-struct TSamples<V8> {
-    using Type = V8Samples;
-};
-template <class V>
-using TUnaligned = typename TSamples<V>::Type;
+using TUnaligned = typename TSamplesOf<V>::Type;
 
 template <class V>
 [[gnu::always_inline]] inline void Load(V& v, const float* p) {
@@ -106,6 +94,20 @@ template <class V, int First, int Second, bool Parallel>
     io = Parallel ? a + b : b;
 }
 
+// Section i of a chain whose first sections number First, counted through
+// the first ones and on into the second ones (each kind holds two).
+template <int First>
+const TBiquad& SectionOf(const TFilterChain& c, int i) {
+    const TBiquad* sections[4] = {&c.first[0], &c.first[1], &c.second[0], &c.second[1]};
+    return *sections[i < First ? i : 2 + i - First];
+}
+
+template <int First>
+TBiquadMemory& MemoryOf(const TFilterChain& c, int i) {
+    TBiquadMemory* memories[4] = {c.firstMemory[0], c.firstMemory[1], c.secondMemory[0], c.secondMemory[1]};
+    return *memories[i < First ? i : 2 + i - First];
+}
+
 // Up to W chains of one shape; missing lanes filter silence with zero
 // coefficients and are thrown away.
 template <class V, int First, int Second, bool Parallel>
@@ -116,8 +118,8 @@ template <class V, int First, int Second, bool Parallel>
     for (int l = 0; l < used; ++l) {
         const TFilterChain& c = *chains[l];
         for (int i = 0; i < kSections; ++i) {
-            const TBiquad& q = i < First ? c.first[i] : c.second[i - First];
-            const TBiquadMemory& m = i < First ? *c.firstMemory[i] : *c.secondMemory[i - First];
+            const TBiquad& q = SectionOf<First>(c, i);
+            const TBiquadMemory& m = MemoryOf<First>(c, i);
             const float fields[8] = {q.b0, q.b1, q.b2, q.a1, q.a2, q.direct, m.z1, m.z2};
             for (int f = 0; f < 8; ++f) values[f][i][l] = fields[f];
         }
@@ -158,7 +160,7 @@ template <class V, int First, int Second, bool Parallel>
     for (int l = 0; l < used; ++l) {
         const TFilterChain& c = *chains[l];
         for (int i = 0; i < kSections; ++i) {
-            TBiquadMemory& m = i < First ? *c.firstMemory[i] : *c.secondMemory[i - First];
+            TBiquadMemory& m = MemoryOf<First>(c, i);
             m = {values[6][i][l], values[7][i][l]};
         }
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/toolkit/images/top_down_copy.h"
 #include "toolkit/drawing/drawable.h"
 #include "toolkit/drawing/image_port.h"
 #include "toolkit/drawing/rasterizer.h"
@@ -310,18 +311,6 @@ TEST(ImagePortSpans, EveryWeightBlendsAsThePixelPath) {
             EXPECT_TRUE(Bytes(*fastImage) == Bytes(*slowImage));
         }
     }
-}
-
-// The same picture in a plain image, whose rows are stored top down; blank
-// images are stored bottom up.
-GRP<GImage> TopDownCopy(const GImage& image) {
-    std::vector<uint8_t> buffer(image.GetBufferLength() + 1024);  // room for the drawable part
-    GMemoryStream out(static_cast<void*>(buffer.data()), static_cast<uint32_t>(buffer.size()), kNativeOrder);
-    out << image;
-    GMemoryStream in(static_cast<const void*>(buffer.data()), out.GetPosition(), kNativeOrder);
-    GRP<GImage> copy(new GImage);
-    in >> *copy;
-    return copy;
 }
 
 // Rectangles of many rows go in one call that steps from row to row: every

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/toolkit/images/top_down_copy.h"
 #include "toolkit/foundation/stream.h"
 #include "toolkit/images/image.h"
 
@@ -28,17 +29,6 @@ GRP<GImage> GreyImage(long w, long h, int salt) {
 }
 
 GRGB PixelAt(const GImage& image, long x, long y) { return *reinterpret_cast<const GRGB*>(image.GetPtr(x, y)); }
-
-// The same picture in a plain image, whose rows are stored top down.
-GRP<GImage> TopDownCopy(const GImage& image) {
-    std::vector<uint8_t> buffer(image.GetBufferLength() + 1024);  // room for the drawable part
-    GMemoryStream out(static_cast<void*>(buffer.data()), static_cast<uint32_t>(buffer.size()), kNativeOrder);
-    out << image;
-    GMemoryStream in(static_cast<const void*>(buffer.data()), out.GetPosition(), kNativeOrder);
-    GRP<GImage> copy(new GImage);
-    in >> *copy;
-    return copy;
-}
 
 // Every blend mode and channel mask through the row walker agrees with the
 // per-pixel dispatcher applied to the clipped overlap: a 5x4 source at
