@@ -12,8 +12,6 @@ namespace {
 
 using V4 = TFloat4;
 using V8 = TFloat8;
-using I4 = int __attribute__((vector_size(16)));
-using I8 = int __attribute__((vector_size(32)));
 
 // Settled before main runs, so that no render thread asks the processor.
 const bool kHasAvx = [] {
@@ -24,34 +22,31 @@ const bool kHasAvx = [] {
 // Rows of samples (one row per lane) into columns (one vector per sample),
 // and back: the transposition is its own inverse.
 [[gnu::always_inline]] inline void Transpose(V4* v) {
-    const V4 t0 = __builtin_shuffle(v[0], v[1], I4{0, 4, 1, 5});
-    const V4 t1 = __builtin_shuffle(v[0], v[1], I4{2, 6, 3, 7});
-    const V4 t2 = __builtin_shuffle(v[2], v[3], I4{0, 4, 1, 5});
-    const V4 t3 = __builtin_shuffle(v[2], v[3], I4{2, 6, 3, 7});
-    v[0] = __builtin_shuffle(t0, t2, I4{0, 1, 4, 5});
-    v[1] = __builtin_shuffle(t0, t2, I4{2, 3, 6, 7});
-    v[2] = __builtin_shuffle(t1, t3, I4{0, 1, 4, 5});
-    v[3] = __builtin_shuffle(t1, t3, I4{2, 3, 6, 7});
+    const V4 t0 = __builtin_shufflevector(v[0], v[1], 0, 4, 1, 5);
+    const V4 t1 = __builtin_shufflevector(v[0], v[1], 2, 6, 3, 7);
+    const V4 t2 = __builtin_shufflevector(v[2], v[3], 0, 4, 1, 5);
+    const V4 t3 = __builtin_shufflevector(v[2], v[3], 2, 6, 3, 7);
+    v[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    v[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    v[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    v[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
 [[gnu::always_inline]] inline void Transpose(V8* v) {
-    const I8 low{0, 8, 1, 9, 4, 12, 5, 13}, high{2, 10, 3, 11, 6, 14, 7, 15};
-    const I8 pairLow{0, 1, 8, 9, 4, 5, 12, 13}, pairHigh{2, 3, 10, 11, 6, 7, 14, 15};
-    const I8 halfLow{0, 1, 2, 3, 8, 9, 10, 11}, halfHigh{4, 5, 6, 7, 12, 13, 14, 15};
     V8 t[8], u[8];
     for (int i = 0; i < 8; i += 2) {
-        t[i] = __builtin_shuffle(v[i], v[i + 1], low);
-        t[i + 1] = __builtin_shuffle(v[i], v[i + 1], high);
+        t[i] = __builtin_shufflevector(v[i], v[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        t[i + 1] = __builtin_shufflevector(v[i], v[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
     }
     for (int i = 0; i < 8; i += 4) {
-        u[i] = __builtin_shuffle(t[i], t[i + 2], pairLow);
-        u[i + 1] = __builtin_shuffle(t[i], t[i + 2], pairHigh);
-        u[i + 2] = __builtin_shuffle(t[i + 1], t[i + 3], pairLow);
-        u[i + 3] = __builtin_shuffle(t[i + 1], t[i + 3], pairHigh);
+        u[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[i + 1] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        u[i + 2] = __builtin_shufflevector(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[i + 3] = __builtin_shufflevector(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
     }
     for (int i = 0; i < 4; ++i) {
-        v[i] = __builtin_shuffle(u[i], u[i + 4], halfLow);
-        v[i + 4] = __builtin_shuffle(u[i], u[i + 4], halfHigh);
+        v[i] = __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        v[i + 4] = __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
     }
 }
 
