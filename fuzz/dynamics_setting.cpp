@@ -72,9 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check<CMultibandCompressorShell>(data, size, std::numeric_limits<float>::max());
   // The expander's make-up reaches +20 dB: finite is its bound.
   Check<CExpanderShell>(data, size, std::numeric_limits<float>::max());
-  // Auto gain refers the simple compressor to 0 dB: a full-scale square
-  // stays within it, up to the follower's rounding.
-  Check<CSimpleCompressorShell>(data, size, 1.01f);
+  // Auto gain refers the simple compressor to 0 dB only once its gain has
+  // come down: with an attack time the square's first edge passes at the
+  // whole auto gain (up to about +48 dB): finite is its bound.
+  Check<CSimpleCompressorShell>(data, size, std::numeric_limits<float>::max());
   // A gate only lowers the signal; the noise gate's monitor plays the
   // filtered key, whose high-pass may overshoot: finite is its bound.
   Check<CSimpleGateShell>(data, size, 1.0f);
