@@ -1,4 +1,5 @@
 #include "dsp/pitch_shift.h"
+#include "dsp/pitch_shift_steps.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,6 +24,9 @@ CPitchShiftDSP::CPitchShiftDSP(float sampleRate, long inputs, long outputs)
       mask_(static_cast<uint32_t>(ringLength_ - 1)),
       inverseLength_(1.0 / static_cast<double>(ringLength_)) {
     if (inputs < 1 || outputs < 1 || inputs > kMaxChannels || outputs > kMaxChannels) throw GSysMemoryException();
+    // LocateDriftingTap is exact while a tap plus a ring position fits a
+    // double's mantissa; no real rate comes near this ring.
+    if (ringLength_ > kLongestRing) throw GSysMemoryException();
     rings_.assign(static_cast<size_t>(outputs * ringLength_), 0.0f);
     states_.assign(static_cast<size_t>(std::max(inputs, outputs)), ChannelState{});
     SetParameters(100.0f, 0.0f, 40.0f, 50.0f, 0.0f, 0.0f);
@@ -92,36 +96,6 @@ long CPitchShiftDSP::ProcessList(TBufferList& list) {
     return list.frameCount;
 }
 
-inline bool CPitchShiftDSP::DetectCrossing(ChannelState& s, float v, int32_t* period) const {
-    const float y = detector_.Run(v, s.w1, s.w2) - s.mean;
-    s.mean += detectorTc_ * y;
-    float a = std::fabs(y);
-    if (a <= s.envelope) a = s.envelope + (a - s.envelope) * detectorTc_;
-    s.envelope = a;
-    if (y * s.polarity + 0.5f * s.envelope < 0.0f) s.polarity = -s.polarity;
-    ++s.samples;
-    const bool crossing = s.previousPolarity * s.polarity < 0.0f && s.polarity > 0.0f;
-    if (crossing) *period = s.samples - s.lastCrossing;
-    return crossing;
-}
-
-inline void CPitchShiftDSP::Swap(ChannelState& s, float increment) const {
-    const float splice = s.splice > 0.0f ? s.splice : window_;
-    if (s.gAudible) {
-        if (std::fabs(s.tapG) >= splice) {
-            s.fadeStep = -increment;
-            s.tapF = 0.0f;
-            s.gAudible = 0;
-        }
-    } else if (std::fabs(s.tapF) >= splice) {
-        s.fadeStep = increment;
-        s.tapG = 0.0f;
-        s.gAudible = 1;
-    }
-    s.fade = std::clamp(s.fade + s.fadeStep, 0.0f, 1.0f);
-}
-
-
 long CPitchShiftDSP::ProcessChannel(const float* in, float* out, long frames, long channel) {
     if (channel < 0 || channel >= GetOutputChannels() || frames <= 0) return std::max(0L, frames);
     const Snapshot p = TakeSnapshot(mirror_ && channel > 0);
@@ -156,8 +130,8 @@ long CPitchShiftDSP::ProcessChannel(const float* in, float* out, long frames, lo
         s.tapF += p.drift;
         s.tapG += p.drift;
         Swap(s, increment);
-        const float a = ReadTap(ring, s.counter, s.tapF);
-        const float b = ReadTap(ring, s.counter, s.tapG);
+        const float a = Read(ring, LocateDriftingTap(s.counter, s.tapF));
+        const float b = Read(ring, LocateDriftingTap(s.counter, s.tapG));
         float y = p.dry * v + (a * (1.0f - s.fade) + b * s.fade) * p.wet;
         if (p.post) y = antiAlias_.Run(y, s.u1, s.u2);
         if (out) out[j] = y;
@@ -204,7 +178,7 @@ long CPitchShiftDSP::ProcessLinkedStereo(const float* inL, const float* inR, flo
             s.lastCrossing = s.samples;
         }
         // Both rings are read at the same two points.
-        const TapPoint f = LocateTap(s.counter, s.tapF), g = LocateTap(s.counter, s.tapG);
+        const TapPoint f = LocateDriftingTap(s.counter, s.tapF), g = LocateDriftingTap(s.counter, s.tapG);
         const float fl = Read(ringL, f), gl = Read(ringL, g);
         const float fr = Read(ringR, f), gr = Read(ringR, g);
         float yl = p.dry * l + (fl * (1.0f - s.fade) + gl * s.fade) * p.wet;

@@ -20,8 +20,10 @@ class CPitchShiftDSP : public CDSPObject {
 public:
     static constexpr long kClampedResult = 1005;
     static constexpr long kMaxChannels = 8;
+    static constexpr long kLongestRing = 1L << 27;
 
-    // Up to eight channels; GSysMemoryException for none or more.
+    // Up to eight channels; GSysMemoryException for none or more, or for a
+    // rate whose ring would be longer than kLongestRing.
     CPitchShiftDSP(float sampleRate, long inputs, long outputs);
 
     // Mix in % (wet share), transposition in semitones (-12.5..12.5), window
@@ -54,10 +56,30 @@ public:
         const double whole = std::floor(p);
         return {static_cast<uint32_t>(whole) & mask_, static_cast<float>(p - whole)};
     }
+    // LocateTap for the offsets a tap can hold, in single precision and
+    // without the double floor: a tap starts at 0 and only ever adds a drift
+    // that is a whole multiple of 2^-24 (1 + drift is a float near 1), so it
+    // stays such a multiple and, as float sums stall, below 2^26 in size.
+    // Offset plus counter is then exact in double, every step of LocateTap
+    // is exact but its last rounding, and this form rounds the same real
+    // fraction once: both agree to the bit. The + 0.0f gives -0 the +0 the
+    // double sum gives it.
+    TapPoint LocateDriftingTap(uint32_t counter, float offset) const {
+        int32_t whole = static_cast<int32_t>(offset);
+        whole -= static_cast<float>(whole) > offset ? 1 : 0;
+        const float fraction = (offset - static_cast<float>(whole)) + 0.0f;
+        return {(static_cast<uint32_t>(whole) + counter) & mask_, fraction};
+    }
 
     long ProcessList(TBufferList& list) override;
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
     long ProcessLinkedStereo(const float* inL, const float* inR, float* outL, float* outR, long frames);
+
+    // The same processing in its plain per-sample form, kept as the
+    // reference the forms above must match to the bit.
+    long ProcessListPlain(TBufferList& list);
+    long ProcessChannelPlain(const float* in, float* out, long frames, long channel);
+    long ProcessLinkedStereoPlain(const float* inL, const float* inR, float* outL, float* outR, long frames);
 
 private:
     struct Section {

@@ -187,4 +187,37 @@ TEST(PitchShiftDSP, TapPositionsMatchTheDividedFormToTheBit) {
     }
 }
 
+// The taps only ever add the drift to 0, so they hold whole multiples of
+// 2^-24: the single-precision locator must give LocateTap's point for every
+// such offset, the sums of many drifts and the edges of the ring among them.
+TEST(PitchShiftDSP, DriftingTapsAreLocatedAsLocateTapLocatesThem) {
+    const float step = std::ldexp(1.0f, -24);
+    for (float rate : {8000.0f, 44100.0f, 192000.0f}) {
+        const CPitchShiftDSP dsp(rate, 1, 1);
+        const float k = static_cast<float>(dsp.GetRingLength());
+        std::vector<float> offsets = {0.0f, -0.0f, step, -step, 1.0f - step, -1.0f + step, 1.0f, -1.0f, k - step,
+                                      -k + step, k, -k, k + 0.5f, 3.0f * k - step, std::ldexp(1.0f, 25),
+                                      -std::ldexp(1.0f, 25) - 4.0f, 0.75f, -0.75f};
+        for (float semitones : {12.5f, 7.0f, 1e-6f, -1e-6f, -0.07f, -12.5f}) {
+            CPitchShiftDSP shifter(rate, 1, 1);
+            shifter.SetParameters(100.0f, semitones, 40.0f, 50.0f, 0.0f, 0.0f);
+            const float drift = shifter.GetDrift();
+            ASSERT_EQ(std::fmod(static_cast<double>(drift), static_cast<double>(step)), 0.0) << semitones;
+            float tap = 0.0f;
+            for (int i = 0; i < 3000; ++i) offsets.push_back(tap += drift);
+        }
+        std::mt19937 random(11);
+        std::uniform_int_distribution<uint32_t> anyCounter;
+        for (float offset : offsets) {
+            for (uint32_t counter : {0u, 1u, 0xffffffffu, static_cast<uint32_t>(k) - 1u, anyCounter(random)}) {
+                const auto expected = dsp.LocateTap(counter, offset);
+                const auto actual = dsp.LocateDriftingTap(counter, offset);
+                ASSERT_EQ(actual.index, expected.index) << rate << " " << counter << " " << offset;
+                ASSERT_EQ(std::bit_cast<uint32_t>(actual.fraction), std::bit_cast<uint32_t>(expected.fraction))
+                    << rate << " " << counter << " " << offset;
+            }
+        }
+    }
+}
+
 }  // namespace
