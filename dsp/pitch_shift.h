@@ -62,8 +62,8 @@ public:
     // stays such a multiple and, as float sums stall, below 2^26 in size.
     // Offset plus counter is then exact in double, every step of LocateTap
     // is exact but its last rounding, and this form rounds the same real
-    // fraction once: both agree to the bit. The + 0.0f gives -0 the +0 the
-    // double sum gives it.
+    // fraction once: both agree to the bit. The + 0.0f turns the fraction
+    // of a -0 offset into the +0 that the double sum gives.
     TapPoint LocateDriftingTap(uint32_t counter, float offset) const {
         int32_t whole = static_cast<int32_t>(offset);
         whole -= static_cast<float>(whole) > offset ? 1 : 0;
