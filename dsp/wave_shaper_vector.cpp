@@ -36,7 +36,9 @@ __m128 Tanh(__m128 x) {
     e = _mm_add_ps(e, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.1666667f), y2), y));
     e = _mm_add_ps(e, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.04166667f), y2), y2));
     e = _mm_add_ps(e, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.0083f), y2), y2), y));
-    return _mm_div_ps(_mm_mul_ps(s, _mm_sub_ps(e, _mm_set1_ps(1.0f))), _mm_add_ps(e, _mm_set1_ps(1.0f)));
+    const __m128 q = _mm_div_ps(_mm_mul_ps(s, _mm_sub_ps(e, _mm_set1_ps(1.0f))), _mm_add_ps(e, _mm_set1_ps(1.0f)));
+    // Far out the series overflows and inf / inf would be NaN: the limit.
+    return Select(_mm_cmpeq_ps(e, _mm_set1_ps(std::numeric_limits<float>::infinity())), s, q);
 }
 
 // c = u / pi - 0.5 in double precision, rounded to float.
@@ -223,10 +225,130 @@ void CWaveShaper::ProcessVector(long frames) {
     }
 }
 
+namespace {
+
+// Four unaligned samples from p on.
+__m128 Four(const float* p) { return _mm_loadu_ps(p); }
+
+}  // namespace
+
+// The oversampled curves with four consecutive frames in the lanes. The
+// half-band filter's rings hold nothing but earlier frames' values, so each
+// sum below is the plain form's, term for term and in its order, read from
+// a straight history: x is twice the input (the zero-stuffed upsampled
+// signal's even samples), y0 and y1 the curve's two half-rate outputs.
+// Index kPast + i is frame i of the chunk; kPast - i lies i frames back.
+template <long Mode>
+void CWaveShaper::OversampleSteadyFrames(long begin, long end, float g, float b) {
+    constexpr long kPast = 8, kChunk = 64;
+    const float* h = taps_;
+    const long m = mask_;
+    const long frames = end - begin;
+    const long w0 = writeIndex_;
+    const __m128 gv = _mm_set1_ps(g), bv = _mm_set1_ps(b), beta = LaneBeta<Mode>(bv);
+    const __m128 offset = _mm_set1_ps(offset_), n = _mm_set1_ps(N_);
+    const __m128 h0 = _mm_set1_ps(h[0]), h2 = _mm_set1_ps(h[2]), h4 = _mm_set1_ps(h[4]), h5 = _mm_set1_ps(h[5]),
+                 h6 = _mm_set1_ps(h[6]), h8 = _mm_set1_ps(h[8]), h10 = _mm_set1_ps(h[10]);
+    for (long c = 0; c < activeChannels_; ++c) {
+        float* up = up_[c];
+        float* down = down_[c];
+        const float* in = inputs_[c] + begin;
+        float* out = outputs_[c] + begin;
+        alignas(16) float x[kPast + kChunk + 4] = {}, y0[kPast + kChunk + 4] = {}, y1[kPast + kChunk + 4] = {};
+        alignas(16) float y[kChunk + 4];
+        // Frame i back wrote its samples at w0 + 2i (even) and w0 + 2i - 1.
+        for (long i = 1; i <= kPast; ++i) {
+            x[kPast - i] = up[(w0 + 2 * i) & m];
+            y0[kPast - i] = down[(w0 + 2 * i) & m];
+            y1[kPast - i] = down[(w0 + 2 * i - 1) & m];
+        }
+        for (long start = 0; start < frames; start += kChunk) {
+            const long count = std::min(kChunk, frames - start);
+            for (long i = 0; i < count; ++i) x[kPast + i] = 2.0f * in[start + i];
+            for (long i = 0; i < count; i += 4) {
+                const float* xi = x + kPast + i;
+                const __m128 u0 = _mm_add_ps(
+                    _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(h0, Four(xi)), _mm_mul_ps(h2, Four(xi - 1))),
+                                                     _mm_mul_ps(h4, Four(xi - 2))),
+                                          _mm_mul_ps(h6, Four(xi - 3))),
+                               _mm_mul_ps(h8, Four(xi - 4))),
+                    _mm_mul_ps(h10, Four(xi - 5)));
+                const __m128 u1 = _mm_mul_ps(h5, Four(xi - 2));
+                const __m128 s0 = LaneCurve<Mode>(_mm_add_ps(_mm_mul_ps(gv, u0), beta), bv);
+                const __m128 s1 = LaneCurve<Mode>(_mm_add_ps(_mm_mul_ps(gv, u1), beta), bv);
+                _mm_storeu_ps(y0 + kPast + i, _mm_mul_ps(_mm_sub_ps(s0, offset), n));
+                _mm_storeu_ps(y1 + kPast + i, _mm_mul_ps(_mm_sub_ps(s1, offset), n));
+            }
+            for (long i = 0; i < count; i += 4) {
+                const float* a = y0 + kPast + i;
+                const float* d = y1 + kPast + i;
+                __m128 sum = _mm_add_ps(_mm_mul_ps(h0, Four(a)), _mm_mul_ps(h2, Four(a - 1)));
+                sum = _mm_add_ps(sum, _mm_mul_ps(h4, Four(a - 2)));
+                sum = _mm_add_ps(sum, _mm_mul_ps(h5, Four(d - 3)));
+                sum = _mm_add_ps(sum, _mm_mul_ps(h6, Four(a - 3)));
+                sum = _mm_add_ps(sum, _mm_mul_ps(h8, Four(a - 4)));
+                sum = _mm_add_ps(sum, _mm_mul_ps(h10, Four(a - 5)));
+                _mm_store_ps(y + i, sum);
+            }
+            std::copy_n(y, count, out + start);
+            // The chunk's last kPast frames become the next one's past.
+            for (long i = 0; i < kPast; ++i) {
+                x[i] = x[count + i];
+                y0[i] = y0[count + i];
+                y1[i] = y1[count + i];
+            }
+        }
+        // The rings as the plain form leaves them: the last frames' samples
+        // at their places (the odd places of the input ring hold zeros).
+        for (long i = std::min(frames, kPast); i >= 1; --i) {
+            const long w = (w0 - 2 * (frames - i)) & m;
+            up[w] = x[kPast - i];
+            up[(w - 1) & m] = 0.0f;
+            down[w] = y0[kPast - i];
+            down[(w - 1) & m] = y1[kPast - i];
+        }
+    }
+    writeIndex_ = (w0 - 2 * frames) & m;
+}
+
+template <long Mode>
+void CWaveShaper::ProcessOversampledMode(long frames) {
+    const long C = context_->GetControlBlock();
+    const long steps = context_->GetControlSteps(frames);
+    for (long j = 0; j < steps; ++j) {
+        const long begin = j * C, end = std::min(frames, (j + 1) * C);
+        const float x = drive_ + 1.0f + (driveControl_ ? driveControl_[j] : 0.0f);
+        const float D = x >= 0.1f ? x * x * x : 0.001f;
+        const float b0 = bias_ + (biasControl_ ? biasControl_[j] : 0.0f);
+        SetTargets(D, std::clamp(b0, -1.0f, 1.0f), end - begin, false);
+        const float gInc = driveRamp_.increment, bInc = biasRamp_.increment;
+        const float gFirst = driveRamp_.current + gInc, bFirst = biasRamp_.current + bInc;
+        if (begin < end && gFirst + gInc == gFirst && bFirst + bInc == bFirst) {
+            // Steady: every frame after the first addition has the same
+            // drive and bias, so the plain form's Track does its work once.
+            driveRamp_.current = gFirst;
+            biasRamp_.current = bFirst;
+            Track(gFirst, bFirst);
+            OversampleSteadyFrames<Mode>(begin, end, gFirst, bFirst);
+        } else {
+            ShapeFramesPlain(1, 0, begin, end);
+        }
+    }
+}
+
+void CWaveShaper::ProcessOversampled(long frames) {
+    if (mode_ == kTanh)
+        ProcessOversampledMode<kTanh>(frames);
+    else
+        ProcessOversampledMode<kAsymmetric>(frames);
+}
+
 #else
 
 bool CWaveShaper::VectorUnitBuilt() { return false; }
 
 void CWaveShaper::ProcessVector(long) {}
+
+void CWaveShaper::ProcessOversampled(long) {}
 
 #endif
