@@ -289,7 +289,11 @@ void FilterStageFour(const float* y0, const float* y1, float* y, long count, con
 
 SENVOLA_AVX inline __m256 Eight(const float* p) { return _mm256_loadu_ps(p); }
 SENVOLA_AVX inline __m256 Splat8(float v) { return _mm256_set1_ps(v); }
-SENVOLA_AVX inline __m256 Select8(__m256 mask, __m256 yes, __m256 no) { return _mm256_blendv_ps(no, yes, mask); }
+// As Select: a blend would be rewritten by the compiler into integer lane
+// tests that plain AVX lacks.
+SENVOLA_AVX inline __m256 Select8(__m256 mask, __m256 yes, __m256 no) {
+    return _mm256_or_ps(_mm256_and_ps(mask, yes), _mm256_andnot_ps(mask, no));
+}
 
 template <long Mode>
 SENVOLA_AVX inline __m256 LaneCurveEight(__m256 u) {
