@@ -5,6 +5,7 @@
 // offset and the normalisation are evaluated per lane.
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "dsp/wave_shaper.h"
@@ -435,6 +436,16 @@ template <long Mode>
 void CWaveShaper::ProcessOversampledMode(long frames) {
     const long C = context_->GetControlBlock();
     const long steps = context_->GetControlSteps(frames);
+    // Steady steps in a row with the same drive and bias (to the bit) run as
+    // one stretch; a stretch runs before anything can change the offset and
+    // normalisation it was tracked with.
+    long stretchBegin = 0, stretchEnd = 0;
+    float stretchG = 0.0f, stretchB = 0.0f;
+    auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto runStretch = [&] {
+        if (stretchEnd > stretchBegin) OversampleSteadyFrames<Mode>(stretchBegin, stretchEnd, stretchG, stretchB);
+        stretchBegin = stretchEnd;
+    };
     for (long j = 0; j < steps; ++j) {
         const long begin = j * C, end = std::min(frames, (j + 1) * C);
         const float x = drive_ + 1.0f + (driveControl_ ? driveControl_[j] : 0.0f);
@@ -448,12 +459,22 @@ void CWaveShaper::ProcessOversampledMode(long frames) {
             // drive and bias, so the plain form's Track does its work once.
             driveRamp_.current = gFirst;
             biasRamp_.current = bFirst;
-            Track(gFirst, bFirst);
-            OversampleSteadyFrames<Mode>(begin, end, gFirst, bFirst);
+            const bool joins = stretchEnd > stretchBegin && stretchEnd == begin && sameBits(gFirst, stretchG) &&
+                               sameBits(bFirst, stretchB);
+            if (!joins) {
+                runStretch();
+                Track(gFirst, bFirst);
+                stretchBegin = begin;
+                stretchG = gFirst;
+                stretchB = bFirst;
+            }
+            stretchEnd = end;
         } else {
+            runStretch();
             ShapeFramesPlain(1, 0, begin, end);
         }
     }
+    runStretch();
 }
 
 void CWaveShaper::ProcessOversampled(long frames) {
