@@ -29,6 +29,9 @@ public:
 
     void SetOversampling(long factor);
     void SetFilterLength(long length);
+    // Holds the oversampled curves to four frames at a time where eight
+    // would run; both give the same samples.
+    void LimitLanesToFour(bool limit) { fourLanesOnly_ = limit; }
     void DesignFilter();
     static void WSDiodeCoeffABC(float bias, float& A, float& B, float& C);
     static float WSSine24(float x, float k, float, float, float);
@@ -93,4 +96,5 @@ private:
     long filterLength_ = 11;
     long mask_ = 15;
     bool vectorAllowed_ = true;
+    bool fourLanesOnly_ = false;
 };

@@ -404,7 +404,7 @@ void CWaveShaper::OversampleSteadyFrames(long begin, long end, float g, float b)
         for (long start = 0; start < frames; start += kChunk) {
             const long count = std::min(kChunk, frames - start);
             for (long i = 0; i < count; ++i) x[kPast + i] = 2.0f * in[start + i];
-            if (kHasAvx) {
+            if (kHasAvx && !fourLanesOnly_) {
                 CurveStageEight<Mode>(x + kPast, y0 + kPast, y1 + kPast, count, settings);
                 FilterStageEight(y0 + kPast, y1 + kPast, y, count, taps_);
             } else {

@@ -264,7 +264,10 @@ TEST(WaveShaper, OversampledLanesEqualPlainForm) {
         }
         for (long mode : {long(CWaveShaper::kTanh), long(CWaveShaper::kAsymmetric)}) {
             for (long channels : {1L, 2L}) {
-                for (bool inPlace : {false, true}) {
+                for (int variant = 0; variant < 3; ++variant) {
+                    // Out of place in eight lanes (where the processor has
+                    // them), in place, and out of place held to four lanes.
+                    const bool inPlace = variant == 1, fourLanes = variant == 2;
                     auto run = [&](bool plain) {
                         CDotAPI::ForcePlainPath(plain);
                         CProcData context(1024);
@@ -273,6 +276,7 @@ TEST(WaveShaper, OversampledLanesEqualPlainForm) {
                         CWaveShaper shaper(&context);
                         shaper.SetOversampling(2);
                         shaper.SetMode(mode);
+                        shaper.LimitLanesToFour(fourLanes);
                         std::vector<float> in[2], out[2];
                         std::vector<float> collected;
                         long at = 0;
@@ -307,7 +311,7 @@ TEST(WaveShaper, OversampledLanesEqualPlainForm) {
                         if (std::isnan(plain[i]) && std::isnan(lanes[i])) continue;
                         ASSERT_EQ(std::memcmp(&plain[i], &lanes[i], sizeof(float)), 0)
                             << k.what << ", mode " << mode << ", channels " << channels << ", in place " << inPlace
-                            << ", sample " << i << ": " << lanes[i] << " against " << plain[i];
+                            << ", four lanes " << fourLanes << ", sample " << i << ": " << lanes[i] << " against " << plain[i];
                     }
                 }
             }
