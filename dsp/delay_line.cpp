@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dsp/convolver.h"
+#include "dsp/fir_head_lanes.h"
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -145,27 +146,22 @@ void CDelayLine::ProcessChannel(long channel, long frames, const float* head, lo
     float* out = outputs_[channel];
     const long mask = capacity_ - 1;
     long w = writeIndex_;
-    for (long n = 0; n < frames; ++n) {
-        history[w] = history[w + capacity_] = in[n];
-        // The newest sample lies at w + capacity; the head spans the
-        // headCount samples that end there.
+    // Runs that stop where the write index wraps, so that each output's
+    // window lies in one piece right behind the previous one's. The run's
+    // input is all in the history before any output is written, which also
+    // lets the output be the input buffer.
+    for (long n = 0; n < frames;) {
+        const long run = std::min(frames - n, capacity_ - w);
+        for (long i = 0; i < run; ++i) history[w + i] = history[w + i + capacity_] = in[n + i];
+        // The newest sample of output n lies at w + capacity; the head
+        // spans the headCount samples that end there.
         const long newest = w + capacity_;
-        float y;
-        if (!head) {
-            y = history[newest];
-        } else {
-            const float* x = history + newest - headCount + 1;
-            // Eight independent sums that the compiler keeps in vector
-            // lanes; their order of addition is fixed, so results repeat.
-            float s[8] = {};
-            long k = 0;
-            for (; k + 8 <= headCount; k += 8)
-                for (int j = 0; j < 8; ++j) s[j] += head[k + j] * x[k + j];
-            for (; k < headCount; ++k) s[0] += head[k] * x[k];
-            y = ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
-        }
-        out[n] = y;
-        w = (w + 1) & mask;
+        if (!head)
+            std::copy_n(history + newest, run, out + n);
+        else
+            dsp::RunFirHead(head, headCount, history + newest - headCount + 1, out + n, run, headWidth_);
+        n += run;
+        w = (w + run) & mask;
     }
     writeIndex_ = w;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "dsp/dsp_module.h"
+#include "dsp/fir_head_lanes.h"
 #include "dsp/triple_buffer.h"
 
 class CConvolver;
@@ -51,6 +52,9 @@ public:
     // What the audio thread runs with since its last block.
     long GetActiveCount() const { return active_.count; }
     long GetActiveOnset() const { return active_.onset; }
+    // How many outputs the head computes side by side; kOne is the plain
+    // per-sample form. Every width gives the same samples.
+    void SetHeadWidth(dsp::EFirHeadWidth width) { headWidth_ = width; }
 
 private:
     // One response: its head reversed so that the dot product runs forward
@@ -86,4 +90,5 @@ private:
     long activeSlot_ = -1;
     long loadedSerial_ = 0;
     long nextSerial_ = 0;
+    dsp::EFirHeadWidth headWidth_ = dsp::EFirHeadWidth::kBest;
 };

@@ -237,6 +237,10 @@ void CWaveShaper::ProcessGroup(long channels, long index, CDSPModule** group) {
         ProcessVector(frames);
         return;
     }
+    if (OversampledLanesFit(channels, index, modeChanged)) {
+        ProcessOversampled(frames);
+        return;
+    }
     ProcessScalar(channels, index, frames, modeChanged);
 }
 
@@ -252,11 +256,18 @@ bool CWaveShaper::VectorPathFits(long channels, long index, long frames, bool mo
     return true;
 }
 
+// Both channels' two half-rate samples share one vector; the rest stays
+// scalar. A channel's output must not be another channel's input, as the
+// lanes read every input of a frame before they write.
+bool CWaveShaper::OversampledLanesFit(long channels, long index, bool modeChanged) const {
+    if (!VectorUnitBuilt() || CDotAPI::ID() != CDotAPI::kVectorUnit || modeChanged) return false;
+    if (!Oversampling() || channels != 1 || index != 0) return false;
+    return activeChannels_ < 2 || outputs_[0] != inputs_[1];
+}
+
 void CWaveShaper::ProcessScalar(long channels, long index, long frames, bool modeChanged) {
     const long C = context_->GetControlBlock();
     const long steps = context_->GetControlSteps(frames);
-    const bool oversample = factor_ == 2 && filterLength_ == 11 && (mode_ == kTanh || mode_ == kAsymmetric);
-    const float* h = taps_;
     for (long j = 0; j < steps; ++j) {
         const long begin = j * C, end = std::min(frames, (j + 1) * C);
         float x = drive_ + 1.0f + (driveControl_ ? driveControl_[index + j * channels] : 0.0f);
@@ -270,36 +281,46 @@ void CWaveShaper::ProcessScalar(long channels, long index, long frames, bool mod
             }
             continue;
         }
-        for (long k = begin; k < end; ++k) {
-            const float g = driveRamp_.current += driveRamp_.increment;
-            const float b = biasRamp_.current += biasRamp_.increment;
-            Track(g, b);
-            const float beta = Beta(b);
-            for (long c = 0; c < activeChannels_; ++c) {
-                const float in = inputs_[c][index + k * channels];
-                float y;
-                if (!oversample) {
-                    y = (Curve(g * in + beta, b) - offset_) * N_;
-                } else {
-                    float* up = up_[c];
-                    float* down = down_[c];
-                    const long w = writeIndex_;
-                    auto at = [&](long i) { return (w + i) & mask_; };
-                    up[at(0)] = 2.0f * in;
-                    up[at(-1)] = 0.0f;
-                    const float u0 = h[0] * up[at(0)] + h[2] * up[at(2)] + h[4] * up[at(4)] + h[6] * up[at(6)] +
-                                     h[8] * up[at(8)] + h[10] * up[at(10)];
-                    const float u1 = h[5] * up[at(4)];
-                    const float y0 = (Curve(g * u0 + beta, b) - offset_) * N_;
-                    const float y1 = (Curve(g * u1 + beta, b) - offset_) * N_;
-                    y = h[0] * y0 + h[2] * down[at(2)] + h[4] * down[at(4)] + h[5] * down[at(5)] +
-                        h[6] * down[at(6)] + h[8] * down[at(8)] + h[10] * down[at(10)];
-                    down[at(0)] = y0;
-                    down[at(-1)] = y1;
-                }
-                outputs_[c][index + k * channels] = y;
+        ShapeFramesPlain(channels, index, begin, end);
+    }
+}
+
+bool CWaveShaper::Oversampling() const {
+    return factor_ == 2 && filterLength_ == 11 && (mode_ == kTanh || mode_ == kAsymmetric);
+}
+
+void CWaveShaper::ShapeFramesPlain(long channels, long index, long begin, long end) {
+    const bool oversample = Oversampling();
+    const float* h = taps_;
+    for (long k = begin; k < end; ++k) {
+        const float g = driveRamp_.current += driveRamp_.increment;
+        const float b = biasRamp_.current += biasRamp_.increment;
+        Track(g, b);
+        const float beta = Beta(b);
+        for (long c = 0; c < activeChannels_; ++c) {
+            const float in = inputs_[c][index + k * channels];
+            float y;
+            if (!oversample) {
+                y = (Curve(g * in + beta, b) - offset_) * N_;
+            } else {
+                float* up = up_[c];
+                float* down = down_[c];
+                const long w = writeIndex_;
+                auto at = [&](long i) { return (w + i) & mask_; };
+                up[at(0)] = 2.0f * in;
+                up[at(-1)] = 0.0f;
+                const float u0 = h[0] * up[at(0)] + h[2] * up[at(2)] + h[4] * up[at(4)] + h[6] * up[at(6)] +
+                                 h[8] * up[at(8)] + h[10] * up[at(10)];
+                const float u1 = h[5] * up[at(4)];
+                const float y0 = (Curve(g * u0 + beta, b) - offset_) * N_;
+                const float y1 = (Curve(g * u1 + beta, b) - offset_) * N_;
+                y = h[0] * y0 + h[2] * down[at(2)] + h[4] * down[at(4)] + h[5] * down[at(5)] +
+                    h[6] * down[at(6)] + h[8] * down[at(8)] + h[10] * down[at(10)];
+                down[at(0)] = y0;
+                down[at(-1)] = y1;
             }
-            if (oversample) writeIndex_ = (writeIndex_ - 2) & mask_;
+            outputs_[c][index + k * channels] = y;
         }
+        if (oversample) writeIndex_ = (writeIndex_ - 2) & mask_;
     }
 }

@@ -29,6 +29,9 @@ public:
 
     void SetOversampling(long factor);
     void SetFilterLength(long length);
+    // Holds the oversampled curves to four frames at a time where eight
+    // would run; both give the same samples.
+    void LimitLanesToFour(bool limit) { fourLanesOnly_ = limit; }
     void DesignFilter();
     static void WSDiodeCoeffABC(float bias, float& A, float& B, float& C);
     static float WSSine24(float x, float k, float, float, float);
@@ -47,6 +50,18 @@ private:
     void SetTargets(float driveTarget, float biasInput, long frames, bool modeChanged);
     bool VectorPathFits(long channels, long index, long frames, bool modeChanged) const;
     void ProcessScalar(long channels, long index, long frames, bool modeChanged);
+    // Whether the curve runs at twice the rate through the half-band filter.
+    bool Oversampling() const;
+    // The plain per-frame form of frames [begin, end), ramps advanced.
+    void ShapeFramesPlain(long channels, long index, long begin, long end);
+    bool OversampledLanesFit(long channels, long index, bool modeChanged) const;
+    // The oversampled curves with the half-rate samples in vector lanes
+    // (wave_shaper_vector.cpp); steps whose ramps move run the plain form.
+    void ProcessOversampled(long frames);
+    template <long Mode>
+    void ProcessOversampledMode(long frames);
+    template <long Mode>
+    void OversampleSteadyFrames(long begin, long end, float g, float b);
     // The SSE path (wave_shaper_vector.cpp); VectorUnitBuilt is false where
     // this build has none.
     static bool VectorUnitBuilt();
@@ -81,4 +96,5 @@ private:
     long filterLength_ = 11;
     long mask_ = 15;
     bool vectorAllowed_ = true;
+    bool fourLanesOnly_ = false;
 };

@@ -2,6 +2,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace platform::accelerate {
@@ -96,10 +97,47 @@ void ComplexConjMultiplyAdd(const SplitComplex& a, const SplitComplex& b, const 
   }
 }
 
+namespace {
+
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+// Settled before main runs, so that no render thread asks the processor.
+const bool kHasAvx = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx") != 0;
+}();
+
+// Groups of eight bins, every lane doing the four-lane loop's operations in
+// its order; returns where the groups end.
+__attribute__((target("avx"))) std::size_t ComplexConjMultiplyAccumulateEight(const SplitComplex* a,
+                                                                               const SplitComplex* b,
+                                                                               std::size_t terms,
+                                                                               const SplitComplex& d,
+                                                                               std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256 re = _mm256_loadu_ps(d.realp + i), im = _mm256_loadu_ps(d.imagp + i);
+    for (std::size_t t = 0; t < terms; ++t) {
+      const __m256 ar = _mm256_loadu_ps(a[t].realp + i), ai = _mm256_loadu_ps(a[t].imagp + i);
+      const __m256 br = _mm256_loadu_ps(b[t].realp + i), bi = _mm256_loadu_ps(b[t].imagp + i);
+      re = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(ar, br), _mm256_mul_ps(ai, bi)), re);
+      im = _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(ar, bi), _mm256_mul_ps(ai, br)), im);
+    }
+    _mm256_storeu_ps(d.realp + i, re);
+    _mm256_storeu_ps(d.imagp + i, im);
+  }
+  return i;
+}
+#endif
+
+}  // namespace
+
 void ComplexConjMultiplyAccumulate(const SplitComplex* a, const SplitComplex* b, std::size_t terms,
                                    const SplitComplex& d, std::size_t n) {
   std::size_t i = 0;
 #if defined(__SSE2__)
+#if defined(__GNUC__) || defined(__clang__)
+  if (kHasAvx) i = ComplexConjMultiplyAccumulateEight(a, b, terms, d, n);
+#endif
   for (; i + 4 <= n; i += 4) {
     __m128 re = _mm_loadu_ps(d.realp + i), im = _mm_loadu_ps(d.imagp + i);
     for (std::size_t t = 0; t < terms; ++t) {

@@ -130,19 +130,30 @@ void CBassAmpModelFX::ConnectChain() {
     }
 }
 
+// Written without branches so that the compiler runs it in vector lanes:
+// x - x is zero exactly for finite x, and the two selects are std::clamp's.
 void CBassAmpModelFX::CopySafeInput(const float* in, float* out, long frames) const {
     for (long n = 0; n < frames; ++n) {
         const float x = in[n];
-        out[n] = std::isfinite(x) ? std::clamp(x, -kLoudestInput, kLoudestInput) : 0.0f;
+        float clamped = x < -kLoudestInput ? -kLoudestInput : x;
+        clamped = kLoudestInput < clamped ? kLoudestInput : clamped;
+        out[n] = x - x == 0.0f ? clamped : 0.0f;
     }
 }
 
+// A sample times zero is a zero for finite samples and NaN otherwise; eight
+// running sums (rather than one) let the compiler keep them in vector lanes
+// instead of waiting on one sum at every sample.
 bool CBassAmpModelFX::OutputsFinite(TBufferList& list, long frames) const {
     for (long c = 0; c < channels_; ++c) {
         const float* out = list.outputs[c];
-        float sum = 0.0f;
-        for (long n = 0; n < frames; ++n) sum += out[n] * 0.0f;
-        if (sum != 0.0f) return false;
+        float sums[8] = {};
+        long n = 0;
+        for (; n + 8 <= frames; n += 8)
+            for (int j = 0; j < 8; ++j) sums[j] += out[n + j] * 0.0f;
+        for (; n < frames; ++n) sums[0] += out[n] * 0.0f;
+        for (float sum : sums)
+            if (sum != 0.0f) return false;
     }
     return true;
 }

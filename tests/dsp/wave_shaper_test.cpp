@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <functional>
 #include <random>
 #include <vector>
@@ -186,7 +189,9 @@ TEST(WaveShaper, VectorFormEqualsPlainForm) {
         driveControl[j] = 0.05f * float(j % 5);
         biasControl[j] = -0.1f * float(j % 3);
     }
-    for (const Case& k : {Case{0.3f, 0.05f, false}, Case{40.0f, 0.05f, false}, Case{0.3f, 0.1f, true}}) {
+    // Input of 3e8 overflows the tanh's series: the curve's limit, not NaN.
+    for (const Case& k : {Case{0.3f, 0.05f, false}, Case{40.0f, 0.05f, false}, Case{0.3f, 0.1f, true},
+                          Case{3e8f, 0.05f, false}}) {
         std::mt19937 rng(9);
         std::uniform_real_distribution<float> dist(-k.amplitude, k.amplitude);
         for (auto& channel : in)
@@ -222,6 +227,92 @@ TEST(WaveShaper, VectorFormEqualsPlainForm) {
                 for (std::size_t i = 0; i < plain.size(); ++i) {
                     ASSERT_EQ(vector[i], plain[i]) << "mode " << mode << " channels " << channels << " amplitude "
                                                    << k.amplitude << " sample " << i;
+                }
+            }
+        }
+    }
+}
+
+// The oversampled curves run with frames in vector lanes while drive and
+// bias hold still, and frame by frame while they move; either way every
+// sample must be the plain path's. Blocks of awkward lengths (shorter than
+// the filter's memory, not multiples of four, longer than a control step)
+// mix both kinds of step, and the filter rings must carry over between
+// them. Non-numbers may differ in payload, not in being non-numbers.
+TEST(WaveShaper, OversampledLanesEqualPlainForm) {
+    struct Case {
+        const char* what;
+        float amplitude;
+        bool planted;  // infinities, non-numbers and huge values among the noise
+    };
+    const long kBlocks[] = {1, 3, 2, 5, 64, 7, 130, 4, 33, 700, 9, 1, 255, 16};
+    long total = 0;
+    for (long b : kBlocks) total += b;
+    for (const Case& k : {Case{"quiet", 0.05f, false}, Case{"driven hard", 30.0f, false},
+                          Case{"special values", 1.0f, true}}) {
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> dist(-k.amplitude, k.amplitude);
+        std::vector<float> source[2];
+        for (auto& channel : source) {
+            channel.resize(size_t(total));
+            for (float& v : channel) v = dist(rng);
+            if (k.planted) {
+                const float specials[] = {std::numeric_limits<float>::infinity(), -1e30f,
+                                          std::numeric_limits<float>::quiet_NaN(), 3e38f, -0.0f};
+                for (size_t i = 17, s = 0; i < channel.size(); i += 97, ++s) channel[i] = specials[s % 5];
+            }
+        }
+        for (long mode : {long(CWaveShaper::kTanh), long(CWaveShaper::kAsymmetric)}) {
+            for (long channels : {1L, 2L}) {
+                for (int variant = 0; variant < 3; ++variant) {
+                    // Out of place in eight lanes (where the processor has
+                    // them), in place, and out of place held to four lanes.
+                    const bool inPlace = variant == 1, fourLanes = variant == 2;
+                    auto run = [&](bool plain) {
+                        CDotAPI::ForcePlainPath(plain);
+                        CProcData context(1024);
+                        context.SetSampleRate(44100.0f);
+                        context.SetControlInterval(0.0008f);
+                        CWaveShaper shaper(&context);
+                        shaper.SetOversampling(2);
+                        shaper.SetMode(mode);
+                        shaper.LimitLanesToFour(fourLanes);
+                        std::vector<float> in[2], out[2];
+                        std::vector<float> collected;
+                        long at = 0;
+                        for (size_t block = 0; block < std::size(kBlocks); ++block) {
+                            const long frames = kBlocks[block];
+                            context.BeginBlock(frames, at);
+                            // Drive and bias move on some blocks only.
+                            if (block % 3 == 1) {
+                                shaper.SetDrive(0.3f * float(block % 5));
+                                shaper.SetBias(0.4f - 0.1f * float(block % 7));
+                            }
+                            for (long c = 0; c < channels; ++c) {
+                                in[c].assign(source[c].begin() + at, source[c].begin() + at + frames);
+                                out[c].assign(size_t(frames), 0.0f);
+                                shaper.SetInput(c, in[c].data());
+                                shaper.SetOutput(c, inPlace ? in[c].data() : out[c].data());
+                            }
+                            shaper.Process();
+                            for (long c = 0; c < channels; ++c) {
+                                const std::vector<float>& result = inPlace ? in[c] : out[c];
+                                collected.insert(collected.end(), result.begin(), result.end());
+                            }
+                            at += frames;
+                        }
+                        CDotAPI::ForcePlainPath(false);
+                        return collected;
+                    };
+                    const auto plain = run(true);
+                    const auto lanes = run(false);
+                    ASSERT_EQ(plain.size(), lanes.size());
+                    for (size_t i = 0; i < plain.size(); ++i) {
+                        if (std::isnan(plain[i]) && std::isnan(lanes[i])) continue;
+                        ASSERT_EQ(std::memcmp(&plain[i], &lanes[i], sizeof(float)), 0)
+                            << k.what << ", mode " << mode << ", channels " << channels << ", in place " << inPlace
+                            << ", four lanes " << fourLanes << ", sample " << i << ": " << lanes[i] << " against " << plain[i];
+                    }
                 }
             }
         }

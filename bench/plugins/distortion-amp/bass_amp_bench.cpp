@@ -3,9 +3,12 @@
 // time per stereo second of audio. The bass amp runs two oversampled
 // waveshapers, three filter chains and a cabinet response of 1024 taps (a
 // partitioned convolution behind a 64-tap direct head) where the peer has
-// a few filters: about ten times the peer's, some 4.4 ms per stereo second
-// on the development machine, is what it costs now. The family's registration and the built-in
-// catalogue are set up once for the whole run by the drive benchmarks' file.
+// a few filters. With the cabinet head, the oversampled curves and the
+// spectrum sums in vector lanes it costs some 2.8 ms per stereo second on
+// the development machine (4 to 5 times the peer's); most of what is left
+// is the cabinet's partitioned convolution. The family's registration and
+// the built-in catalogue are set up once for the whole run by the drive
+// benchmarks' file.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -76,6 +77,39 @@ TEST(VectorOps, ComplexLoopsMatchThePerBinFormulaOverGroupsAndTail) {
   }
   SplitToInterleaved({re.data(), im.data()}, back.data(), kBins);
   EXPECT_EQ(back, interleaved);
+}
+
+// The accumulation over several spectra runs eight, four and one bin at a
+// time: every bin must be the per-bin formula applied term after term, to
+// the bit, whatever group its index falls in.
+TEST(VectorOps, ConjugateAccumulationMatchesThePerBinFormulaInEveryGroup) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> dist(-2.0f, 2.0f);
+  for (std::size_t terms : {1u, 2u, 5u, 16u}) {
+    for (std::size_t bins : {1u, 3u, 4u, 7u, 8u, 9u, 12u, 15u, 16u, 17u, 65u}) {
+      std::vector<std::vector<float>> parts(4 * terms, std::vector<float>(bins));
+      for (auto& part : parts)
+        for (float& v : part) v = dist(rng);
+      std::vector<SplitComplex> a, b;
+      for (std::size_t t = 0; t < terms; ++t) {
+        a.push_back({parts[4 * t].data(), parts[4 * t + 1].data()});
+        b.push_back({parts[4 * t + 2].data(), parts[4 * t + 3].data()});
+      }
+      std::vector<float> re(bins), im(bins);
+      for (std::size_t i = 0; i < bins; ++i) re[i] = dist(rng), im[i] = dist(rng);
+      std::vector<float> expectedRe = re, expectedIm = im;
+      for (std::size_t i = 0; i < bins; ++i)
+        for (std::size_t t = 0; t < terms; ++t) {
+          const float ar = a[t].realp[i], ai = a[t].imagp[i], br = b[t].realp[i], bi = b[t].imagp[i];
+          const float productRe = ar * br, productIm = ar * bi;
+          expectedRe[i] = (productRe + ai * bi) + expectedRe[i];
+          expectedIm[i] = (productIm - ai * br) + expectedIm[i];
+        }
+      ComplexConjMultiplyAccumulate(a.data(), b.data(), terms, {re.data(), im.data()}, bins);
+      EXPECT_EQ(re, expectedRe) << terms << " terms, " << bins << " bins";
+      EXPECT_EQ(im, expectedIm) << terms << " terms, " << bins << " bins";
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <thread>
@@ -84,6 +87,49 @@ TEST(BassAmpDsp, DcGainFollowsTheInputGainAndMasterTables) {
             EXPECT_NEAR(20.0 * std::log10(double(out.back()) / in), expectedDb, 0.05)
                 << channels << " channels, gain " << c.gainKnob << ", master " << c.masterKnob;
         }
+    }
+}
+
+// Input the chain cannot take goes in as silence, louder input is clipped to
+// +-kLoudestInput: the same stream with those samples replaced by hand
+// gives the same bits.
+TEST(BassAmpDsp, InputIsSilencedWhereNotANumberAndClippedWhereTooLoud) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float given, taken;
+    };
+    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0.0f}, {inf, 0.0f}, {-inf, 0.0f},
+                          {3e38f, 1000.0f}, {-1e6f, -1000.0f}, {1000.5f, 1000.0f}, {-0.0f, -0.0f},
+                          {999.9f, 999.9f}, {-1000.0f, -1000.0f}};
+    constexpr long kFrames = 300;
+    for (long channels : {1L, 2L}) {
+        auto run = [&](bool byHand) {
+            CBassAmpModelFX fx(kRate, channels, 512, nullptr, false);
+            fx.SetParameter(1, 3.0f);
+            fx.SetParameter(57, 2.0f);
+            std::vector<std::vector<float>> ins(static_cast<size_t>(channels), std::vector<float>(kFrames));
+            std::vector<std::vector<float>> outs(static_cast<size_t>(channels), std::vector<float>(kFrames));
+            for (long c = 0; c < channels; ++c)
+                for (long n = 0; n < kFrames; ++n) {
+                    const Case& k = cases[size_t(n + c) % std::size(cases)];
+                    ins[size_t(c)][size_t(n)] = n % 4 == 1 ? (byHand ? k.taken : k.given) : 0.3f * std::sin(0.07f * float(n));
+                }
+            std::vector<float*> in, out;
+            for (auto& v : ins) in.push_back(v.data());
+            for (auto& v : outs) out.push_back(v.data());
+            std::vector<float> collected;
+            for (int block = 0; block < 3; ++block) {
+                TBufferList list{int32_t(block * kFrames), int32_t(kFrames), in.data(), out.data()};
+                fx.ProcessBlock(list);
+                for (auto& v : outs) collected.insert(collected.end(), v.begin(), v.end());
+            }
+            return collected;
+        };
+        const std::vector<float> given = run(false), byHand = run(true);
+        ASSERT_EQ(given.size(), byHand.size());
+        for (size_t i = 0; i < given.size(); ++i)
+            ASSERT_EQ(std::memcmp(&given[i], &byHand[i], sizeof(float)), 0)
+                << channels << " channels, sample " << i << ": " << given[i] << " against " << byHand[i];
     }
 }
 
