@@ -77,7 +77,9 @@ private:
 
     CFFTSetup fft_;
     CFFTSetup loadFft_;
-    std::unique_ptr<float[]> work_;
+    std::unique_ptr<float[]> workMemory_;
+    // workMemory_ from its first 64-byte boundary on.
+    float* work_ = nullptr;
     std::unique_ptr<float[]> partitions_;
     std::vector<float*> outputs_;
     std::vector<float*> cursors_;

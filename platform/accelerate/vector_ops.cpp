@@ -3,6 +3,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VECTOR_OPS_AVX 1
+#else
+#define VECTOR_OPS_AVX 0
+#endif
 
 namespace platform::accelerate {
 
@@ -96,9 +102,48 @@ void ComplexConjMultiplyAdd(const SplitComplex& a, const SplitComplex& b, const 
   }
 }
 
+#if VECTOR_OPS_AVX
+namespace {
+
+// Settled once, before main runs, so that no audio thread asks the processor.
+const bool kCpuHasAvx = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx") != 0;
+}();
+
+// Eight bins at a time with the operations of the four-wide loop (AVX has
+// no fused multiply-add, so each product is rounded before its sum, as
+// there). Returns the bins done.
+__attribute__((target("avx"))) std::size_t ComplexConjMultiplyAccumulateAvx(const SplitComplex* a,
+                                                                            const SplitComplex* b,
+                                                                            std::size_t terms,
+                                                                            const SplitComplex& d,
+                                                                            std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256 re = _mm256_loadu_ps(d.realp + i), im = _mm256_loadu_ps(d.imagp + i);
+    for (std::size_t t = 0; t < terms; ++t) {
+      const __m256 ar = _mm256_loadu_ps(a[t].realp + i), ai = _mm256_loadu_ps(a[t].imagp + i);
+      const __m256 br = _mm256_loadu_ps(b[t].realp + i), bi = _mm256_loadu_ps(b[t].imagp + i);
+      re = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(ar, br), _mm256_mul_ps(ai, bi)), re);
+      im = _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(ar, bi), _mm256_mul_ps(ai, br)), im);
+    }
+    _mm256_storeu_ps(d.realp + i, re);
+    _mm256_storeu_ps(d.imagp + i, im);
+  }
+  _mm256_zeroupper();
+  return i;
+}
+
+}  // namespace
+#endif
+
 void ComplexConjMultiplyAccumulate(const SplitComplex* a, const SplitComplex* b, std::size_t terms,
                                    const SplitComplex& d, std::size_t n) {
   std::size_t i = 0;
+#if VECTOR_OPS_AVX
+  if (kCpuHasAvx) i = ComplexConjMultiplyAccumulateAvx(a, b, terms, d, n);
+#endif
 #if defined(__SSE2__)
   for (; i + 4 <= n; i += 4) {
     __m128 re = _mm_loadu_ps(d.realp + i), im = _mm_loadu_ps(d.imagp + i);
