@@ -39,9 +39,9 @@ CConvolver::CConvolver(CProcData* context)
 
 CConvolver::~CConvolver() = default;
 
-long CConvolver::Init(long e, long slots) {
+long CConvolver::Init(long e, long slots, bool measured) {
     if (e < 2 || e > 16 || slots < 1 || S_ != 0) return -1;
-    if (!fft_.Create(e, false) || !loadFft_.Create(e, false)) GCheckAlloc(nullptr);
+    if (!fft_.Create(e, false, measured) || !loadFft_.Create(e, false)) GCheckAlloc(nullptr);
     e_ = e;
     N_ = 1L << e;
     B_ = N_ / 2;
@@ -105,8 +105,8 @@ long CConvolver::SetIRLength(long samples) {
     return 0;
 }
 
-long CConvolver::Setup(long e, long irLength, long slots) {
-    if (Init(e, slots) != 0) return -1;
+long CConvolver::Setup(long e, long irLength, long slots, bool measured) {
+    if (Init(e, slots, measured) != 0) return -1;
     return SetIRLength(irLength);
 }
 

@@ -124,7 +124,9 @@ void CSpectrumAnalyzer::Update() {
         averaged_[c] = Floats(maxBins_);
     }
     fft_ = std::unique_ptr<CFFTSetup>(GCheckAlloc(new (std::nothrow) CFFTSetup));
-    if (!fft_->Create(maxOrder_, false)) throw GSysMemoryException();
+    // Each hop of every channel runs the largest transform: worth timing
+    // its plans once per process.
+    if (!fft_->Create(maxOrder_, false, true)) throw GSysMemoryException();
     spectrum_ = Floats(ringSize_);
     window_ = Floats(ringSize_);
     // A windowed frame on a 64-byte boundary goes into the transform

@@ -101,8 +101,10 @@ TEST(SpectrumAnalyzer, PowersFromTheTransformsBinsAreThePackedPowersExactly) {
             history[std::size_t(ch)].push_back(v);
             return v;
         });
+        // Set up as the analyzer sets up its own, so that both run the same
+        // plans (the largest size's timed once per process).
         CFFTSetup fft;
-        ASSERT_TRUE(fft.Create(c.order, false));
+        ASSERT_TRUE(fft.Create(c.maxOrder, false, true));
         const float invN = 1.0f / static_cast<float>(n);
         std::vector<float> frame(static_cast<std::size_t>(n)), spectrum(static_cast<std::size_t>(n));
         for (int ch = 0; ch < 2; ++ch) {
@@ -115,7 +117,7 @@ TEST(SpectrumAnalyzer, PowersFromTheTransformsBinsAreThePackedPowersExactly) {
                 frame[std::size_t(i)] = *(end - n + i) * w;
             }
             DSPSplitComplex split{spectrum.data(), spectrum.data() + n / 2};
-            fft.ForwardSamples(frame.data(), &split, 0);
+            fft.ForwardSamples(frame.data(), &split, static_cast<unsigned long>(c.order));
             PowerSpectrum(&split, &split, n / 2);
             const float* p = rig.analyzer.PeakSpectrum(ch);
             for (long k = 0; k <= n / 2; ++k)
