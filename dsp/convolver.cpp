@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -22,6 +23,15 @@ std::unique_ptr<float[]> ZeroedFloats(std::size_t count) {
 
 constexpr long kAll = std::numeric_limits<int32_t>::max();
 
+// Blocks on 64-byte boundaries go through the transforms without a copy.
+constexpr std::size_t kAlignFloats = 64 / sizeof(float);
+
+float* AlignedFloats(float* p) {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t mask = kAlignFloats * sizeof(float) - 1;
+    return reinterpret_cast<float*>((at + mask) & ~mask);
+}
+
 }  // namespace
 
 CConvolver::CConvolver(CProcData* context)
@@ -29,15 +39,16 @@ CConvolver::CConvolver(CProcData* context)
 
 CConvolver::~CConvolver() = default;
 
-long CConvolver::Init(long e, long slots) {
+long CConvolver::Init(long e, long slots, bool measured) {
     if (e < 2 || e > 16 || slots < 1 || S_ != 0) return -1;
-    if (!fft_.Create(e, false) || !loadFft_.Create(e, false)) GCheckAlloc(nullptr);
+    if (!fft_.Create(e, false, measured) || !loadFft_.Create(e, false)) GCheckAlloc(nullptr);
     e_ = e;
     N_ = 1L << e;
     B_ = N_ / 2;
     // Accumulators (N floats each), overlap pairs (2N each), input block,
     // scratch: one zeroed allocation.
-    work_ = ZeroedFloats(std::size_t(slots) * N_ + std::size_t(slots) * 2 * N_ + 2 * N_);
+    workMemory_ = ZeroedFloats(std::size_t(slots) * N_ + std::size_t(slots) * 2 * N_ + 2 * N_ + kAlignFloats);
+    work_ = AlignedFloats(workMemory_.get());
     S_ = slots;
     outputs_.assign(slots, ScratchBuffer());
     cursors_.assign(slots, nullptr);
@@ -51,16 +62,16 @@ long CConvolver::Init(long e, long slots) {
         enabled_[s] = 1;
         ready_[s] = 1;
     }
-    inputBlock_ = work_.get() + std::size_t(slots) * 3 * N_;
+    inputBlock_ = work_ + std::size_t(slots) * 3 * N_;
     scratch_ = inputBlock_ + N_;
     UpdateTotals();
     return 0;
 }
 
-DSPSplitComplex CConvolver::Accumulator(long slot) const { return Spectrum(work_.get() + slot * N_); }
+DSPSplitComplex CConvolver::Accumulator(long slot) const { return Spectrum(work_ + slot * N_); }
 
 float* CConvolver::Overlap(long slot, long which) const {
-    return work_.get() + S_ * N_ + (slot * 2 + which) * N_;
+    return work_ + S_ * N_ + (slot * 2 + which) * N_;
 }
 
 DSPSplitComplex CConvolver::LineSpectrum(long j) const { return Spectrum(partitions_.get() + j * N_); }
@@ -94,8 +105,8 @@ long CConvolver::SetIRLength(long samples) {
     return 0;
 }
 
-long CConvolver::Setup(long e, long irLength, long slots) {
-    if (Init(e, slots) != 0) return -1;
+long CConvolver::Setup(long e, long irLength, long slots, bool measured) {
+    if (Init(e, slots, measured) != 0) return -1;
     return SetIRLength(irLength);
 }
 
@@ -121,10 +132,16 @@ long CConvolver::AddPartition(const float* samples, long slot, long count) {
     InterleavedToSplit(scratch_, &spectrum, N_);
     loadFft_.Forward(&spectrum, 0);
     // Stored conjugated: the conjugate multiply-add then yields H x X. The
-    // packed Nyquist term is real and keeps its sign.
+    // packed Nyquist term is real and keeps its sign. The input spectra
+    // stay as the transform leaves them, without its doubling; the filter
+    // carries that factor instead (doubling is exact), so every product
+    // and sum is the same float as with both doubled.
     const float nyquist = spectrum.imagp[0];
-    for (long i = 0; i < B_; ++i) spectrum.imagp[i] = -spectrum.imagp[i];
-    spectrum.imagp[0] = nyquist;
+    for (long i = 0; i < B_; ++i) {
+        spectrum.realp[i] = 2.0f * spectrum.realp[i];
+        spectrum.imagp[i] = -2.0f * spectrum.imagp[i];
+    }
+    spectrum.imagp[0] = 2.0f * nyquist;
     ready_[slot] = 1;
     UpdateTotals();
     return 0;
@@ -143,7 +160,7 @@ void CConvolver::Reset(long stagger) {
     if (partitions_) std::fill_n(partitions_.get(), n_ * N_, 0.0f);
     for (long s = 0; s < S_; ++s) {
         std::fill_n(Overlap(s, 0), 2 * N_, 0.0f);
-        std::fill_n(work_.get() + s * N_, N_, 0.0f);
+        std::fill_n(work_ + s * N_, N_, 0.0f);
         pending_[s] = partitionCounts_[s] - 1;
     }
 }
@@ -153,7 +170,7 @@ void CConvolver::SetSlotEnabled(long slot, bool on) {
     if (on && !enabled_[slot]) {
         enabled_[slot] = 1;
         std::fill_n(Overlap(slot, 0), 2 * N_, 0.0f);
-        std::fill_n(work_.get() + slot * N_, N_, 0.0f);
+        std::fill_n(work_ + slot * N_, N_, 0.0f);
         pending_[slot] = partitionCounts_[slot] - 1;
         workSlot_ = 0;
     } else if (!on) {
@@ -172,7 +189,7 @@ uint8_t CConvolver::TouchPages() const {
         const std::size_t length = floats * sizeof(float);
         for (std::size_t at = 0; at < length; at += page) sum = uint8_t(sum + bytes[at]);
     };
-    if (work_) touch(work_.get(), std::size_t(S_) * 3 * N_ + 2 * N_);
+    if (work_) touch(work_, std::size_t(S_) * 3 * N_ + 2 * N_);
     if (partitions_) touch(partitions_.get(), std::size_t(n_) * N_);
     sink = uint8_t(sink + sum);
     return sum;
@@ -185,12 +202,10 @@ uint8_t CConvolver::TouchPages() const {
 void CConvolver::WarmUp() {
     TouchPages();
     if (S_ == 0) return;
-    const auto samples = ZeroedFloats(std::size_t(N_));
-    const auto spectrum = ZeroedFloats(std::size_t(N_));
-    DSPSplitComplex split = Spectrum(spectrum.get());
-    fft_.ForwardSamples(samples.get(), &split, 0);
-    fft_.Inverse(&split, 0);
-    SplitToInterleaved(&split, samples.get(), N_);
+    const auto memory = ZeroedFloats(std::size_t(N_) + kAlignFloats);
+    float* samples = AlignedFloats(memory.get());
+    fft_.ForwardSamplesToDFTBins(samples, 0);
+    fft_.InverseDFTBinsToSamples(samples, 0);
 }
 
 bool CConvolver::IsSlotActive(long slot) const { return slot >= 0 && slot < S_ && Active(slot); }
@@ -273,16 +288,21 @@ void CConvolver::AccumulateAllPartitions() {
 void CConvolver::InverseAll(bool countBudget, long& budget) {
     for (long s = 0; s < S_; ++s) {
         if (!Active(s)) continue;
-        DSPSplitComplex acc = Accumulator(s);
-        fft_.Inverse(&acc, 0);
+        // The inverse runs on the transform's own bins and writes straight
+        // into the overlap buffer: the same values as transforming the
+        // packed accumulator in place and interleaving it.
+        const DSPSplitComplex acc = Accumulator(s);
+        float* bins = fft_.DFTBins();
+        SplitToInterleaved(&acc, bins, N_);
+        bins[N_] = acc.imagp[0];
         float* overlap = Overlap(s, selector_);
-        SplitToInterleaved(&acc, overlap, N_);
+        fft_.InverseDFTBinsToSamples(overlap, 0);
         overlap[N_ - 1] = 0.0f;
         if (countBudget && budget >= 2) --budget;
     }
     for (long s = 0; s < S_; ++s) {
         if (!accumulated_[s]) continue;
-        std::fill_n(work_.get() + s * N_, N_, 0.0f);
+        std::fill_n(work_ + s * N_, N_, 0.0f);
         accumulated_[s] = 0;
     }
     transformPending_ = false;
@@ -325,7 +345,10 @@ void CConvolver::Process() {
         readPosition_ = (readPosition_ + k) % B_;
         if (fillPosition_ == B_) {
             DSPSplitComplex line = LineSpectrum(ringIndex_);
-            fft_.ForwardSamples(inputBlock_, &line, 0);
+            fft_.ForwardSamplesToDFTBins(inputBlock_, 0);
+            const float* bins = fft_.DFTBins();
+            InterleavedToSplit(bins, &line, N_);
+            line.imagp[0] = bins[N_];
             AccumulatePartitions(kAll);
             ringIndex_ = (ringIndex_ + 1) % n_;
             selector_ = 1 - selector_;

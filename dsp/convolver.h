@@ -26,12 +26,15 @@ public:
 
     // Once per object: FFT size 2^e (e from 2 to 16), block size B = 2^(e-1),
     // `slots` response slots (at least 1). Returns 0, or -1 for sizes it
-    // cannot serve.
-    long Init(long e, long slots);
+    // cannot serve. `measured` plans the block transforms by timing them
+    // (see CFFTSetup::Create): the first set-up of a size in a process then
+    // takes a moment, and the output may differ from an estimated plan's in
+    // the last float bits.
+    long Init(long e, long slots, bool measured = false);
     // Partitions per slot = ceil(samples / B); 0 or less frees the storage;
     // an unchanged count only clears the slots.
     long SetIRLength(long samples);
-    long Setup(long e, long irLength, long slots);
+    long Setup(long e, long irLength, long slots, bool measured = false);
     long FreePartitions();
     // Slot -1 clears every slot.
     void ClearSlot(long slot);
@@ -77,7 +80,9 @@ private:
 
     CFFTSetup fft_;
     CFFTSetup loadFft_;
-    std::unique_ptr<float[]> work_;
+    std::unique_ptr<float[]> workMemory_;
+    // workMemory_ from its first 64-byte boundary on.
+    float* work_ = nullptr;
     std::unique_ptr<float[]> partitions_;
     std::vector<float*> outputs_;
     std::vector<float*> cursors_;

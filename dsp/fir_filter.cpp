@@ -7,12 +7,12 @@
 #include "dsp/convolver.h"
 #include "toolkit/foundation/exceptions.h"
 
-CFIRFilter::CFIRFilter(CProcData* context, long slots, long fftOrder, long k) : CDSPModule(context) {
+CFIRFilter::CFIRFilter(CProcData* context, long slots, long fftOrder, long k, bool measured) : CDSPModule(context) {
     fftOrder = std::clamp(fftOrder, 2L, 13L);
     k = std::max(k, fftOrder - 1);
     design_.reset(GCheckAlloc(new (std::nothrow) CFIRDesign(context->GetSampleRate(), k)));
     convolver_.reset(GCheckAlloc(new (std::nothrow) CConvolver(context)));
-    if (convolver_->Setup(fftOrder, design_->GetLength(), std::max(1L, slots)) != 0) GCheckAlloc(nullptr);
+    if (convolver_->Setup(fftOrder, design_->GetLength(), std::max(1L, slots), measured) != 0) GCheckAlloc(nullptr);
     partition_ = convolver_->GetBlockSize();
 }
 

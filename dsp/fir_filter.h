@@ -46,8 +46,9 @@ private:
 class CFIRFilter : public CDSPModule {
 public:
     // fftOrder is limited to 13 (4096-frame partitions) and at least 2; k is
-    // raised to fftOrder - 1 when smaller.
-    CFIRFilter(CProcData* context, long slots, long fftOrder, long k);
+    // raised to fftOrder - 1 when smaller. `measured` times the block
+    // transforms' candidate plans once per process (see CConvolver::Init).
+    CFIRFilter(CProcData* context, long slots, long fftOrder, long k, bool measured = false);
     ~CFIRFilter() override;
 
     float* SetInput(long index, float* buffer) override;

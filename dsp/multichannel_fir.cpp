@@ -47,7 +47,9 @@ void CMultiChannelFIR::Update() {
     rampBuffer_ = ZeroedFloats(maxBlock / std::max(1L, context_->GetControlBlock()) + 1);
     outputPair_ = ZeroedFloats(2 * maxBlock);
     for (long c = 0; c < channels_; ++c) {
-        filters_[c].reset(GCheckAlloc(new (std::nothrow) CFIRFilter(context_, kSlots, fftOrder_, k_)));
+        // Every block of every channel runs these transforms: worth timing
+        // their plans once per process.
+        filters_[c].reset(GCheckAlloc(new (std::nothrow) CFIRFilter(context_, kSlots, fftOrder_, k_, true)));
         filters_[c]->Update();
         for (long j = 0; j < kSlots; ++j) filters_[c]->EnableSlot(j, j == currentSlot_);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <thread>
 
@@ -59,6 +60,38 @@ void DecayPeaks(const float* power, float decay, float* peak, int32_t bins) {
 #endif
     for (; k < bins; ++k) peak[k] = std::max(power[k], decay * peak[k]);
 }
+
+// Powers of bins 0 .. half of the transform's own (re, im) pairs, each
+// part doubled first: the same floats as the squared magnitudes of the
+// doubled, packed spectrum, without packing it.
+void DoubledBinPowers(const float* bins, int32_t half, float* power) {
+    const float dc = 2.0f * bins[0], nyquist = 2.0f * bins[2 * half];
+    int32_t k = 1;
+#if defined(__SSE2__)
+    const __m128 two = _mm_set1_ps(2.0f);
+    for (; k + 4 <= half; k += 4) {
+        const __m128 low = _mm_mul_ps(two, _mm_loadu_ps(bins + 2 * k));
+        const __m128 high = _mm_mul_ps(two, _mm_loadu_ps(bins + 2 * k + 4));
+        const __m128 re = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 im = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+        _mm_storeu_ps(power + k, _mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im)));
+    }
+#endif
+    for (; k < half; ++k) {
+        const float re = 2.0f * bins[2 * k], im = 2.0f * bins[2 * k + 1];
+        power[k] = re * re + im * im;
+    }
+    power[0] = dc * dc;
+    power[half] = nyquist * nyquist;
+}
+
+constexpr long kAlignFloats = 64 / sizeof(float);
+
+float* AlignedFloats(float* p) {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t mask = kAlignFloats * sizeof(float) - 1;
+    return reinterpret_cast<float*>((at + mask) & ~mask);
+}
 }  // namespace
 
 CSpectrumAnalyzer::CSpectrumAnalyzer(CProcData* context, long channels, long bands, long maxOrder)
@@ -91,10 +124,15 @@ void CSpectrumAnalyzer::Update() {
         averaged_[c] = Floats(maxBins_);
     }
     fft_ = std::unique_ptr<CFFTSetup>(GCheckAlloc(new (std::nothrow) CFFTSetup));
-    if (!fft_->Create(maxOrder_, false)) throw GSysMemoryException();
+    // Each hop of every channel runs the largest transform: worth timing
+    // its plans once per process.
+    if (!fft_->Create(maxOrder_, false, true)) throw GSysMemoryException();
     spectrum_ = Floats(ringSize_);
     window_ = Floats(ringSize_);
-    work_ = Floats(ringSize_);
+    // A windowed frame on a 64-byte boundary goes into the transform
+    // without a copy.
+    workMemory_ = Floats(ringSize_ + kAlignFloats);
+    work_ = AlignedFloats(workMemory_.get());
     bandBuffer_ = Floats(bands_ > 0 ? bands_ : 1);
     initialised_ = true;
     SetFFTOrder(maxOrder_);
@@ -105,8 +143,6 @@ long CSpectrumAnalyzer::SetFFTOrder(long order) {
     order_ = static_cast<int32_t>(order);
     n_ = 1 << order;
     invN_ = 1.0f / static_cast<float>(n_);
-    split_.realp = spectrum_.get();
-    split_.imagp = spectrum_.get() + n_ / 2;
     BuildWindow();
     peakDecay_ = Decay(peakRelease_);
     Reset();
@@ -196,8 +232,9 @@ void CSpectrumAnalyzer::Process() {
     for (long t = 0; t < frames;) {
         const uint32_t toBoundary = hop - position_ % hop;
         const long chunk = std::min<long>(frames - t, static_cast<long>(toBoundary));
-        for (int c = 0; c < channels_; ++c)
-            for (long i = 0; i < chunk; ++i) ring_[c][(position_ + static_cast<uint32_t>(i)) & mask] = inputs_[c][t + i];
+        // A chunk ends at a hop boundary at the latest, and hops divide the
+        // ring's used length: the chunk never wraps.
+        for (int c = 0; c < channels_; ++c) std::copy_n(inputs_[c] + t, chunk, ring_[c].get() + (position_ & mask));
         position_ = (position_ + static_cast<uint32_t>(chunk)) % static_cast<uint32_t>(ringSize_);
         t += chunk;
         if (chunk == static_cast<long>(toBoundary)) Analyze(position_ & mask);
@@ -234,9 +271,9 @@ void CSpectrumAnalyzer::Analyze(uint32_t start) {
         if (inputs_[c] == ZeroBuffer()) {
             std::fill_n(power, bins, 0.0f);
         } else {
-            WindowFromRing(ring_[c].get(), start, work_.get());
-            fft_->ForwardSamples(work_.get(), &split_, static_cast<unsigned long>(order_));
-            PowerSpectrum(&split_, &split_, n_ / 2);
+            WindowFromRing(ring_[c].get(), start, work_);
+            fft_->ForwardSamplesToDFTBins(work_, static_cast<unsigned long>(order_));
+            DoubledBinPowers(fft_->DFTBins(), n_ / 2, power);
         }
         float* peak = peak_[c].get();
         if (peakDecay_ > 0.0f) {

@@ -66,12 +66,12 @@ private:
     int32_t channels_;
     std::unique_ptr<CFFTSetup> fft_;
     std::unique_ptr<float[]> spectrum_;
-    DSPSplitComplex split_;
     std::unique_ptr<float[]> ring_[kMaxChannels];
     std::unique_ptr<float[]> window_;
     std::unique_ptr<float[]> peak_[kMaxChannels];
     std::unique_ptr<float[]> published_[kMaxChannels];
-    std::unique_ptr<float[]> work_;
+    std::unique_ptr<float[]> workMemory_;
+    float* work_ = nullptr;
     std::unique_ptr<float[]> bandBuffer_;
     const float* bandHz_ = nullptr;
     uint32_t position_ = 0;

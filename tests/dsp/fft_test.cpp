@@ -80,35 +80,38 @@ TEST(SpectralHelpers, PackedElementZeroStaysTwoRealValues) {
 }
 
 // Summing three terms in one pass must give, to the bit, what three
-// multiply-adds in a row give, over a group of bins, a tail and element 0.
+// multiply-adds in a row give, over groups of bins of every width the
+// processor offers, a tail and element 0.
 TEST(SpectralHelpers, AccumulatingManyTermsEqualsOneMultiplyAddAfterAnother) {
-    constexpr long kBins = 7, kTerms = 3;
-    std::mt19937 rng(9);
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    auto randomFloats = [&] {
-        std::vector<float> v(kBins);
-        for (float& x : v) x = dist(rng);
-        return v;
-    };
-    std::vector<std::vector<float>> store;
-    std::vector<DSPSplitComplex> a, b;
-    for (long t = 0; t < kTerms; ++t) {
-        store.push_back(randomFloats());
-        store.push_back(randomFloats());
-        store.push_back(randomFloats());
-        store.push_back(randomFloats());
+    constexpr long kTerms = 3;
+    for (long bins : {7L, 8L, 21L, 513L}) {
+        std::mt19937 rng(9);
+        std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+        auto randomFloats = [&] {
+            std::vector<float> v(static_cast<size_t>(bins));
+            for (float& x : v) x = dist(rng);
+            return v;
+        };
+        std::vector<std::vector<float>> store;
+        std::vector<DSPSplitComplex> a, b;
+        for (long t = 0; t < kTerms; ++t) {
+            store.push_back(randomFloats());
+            store.push_back(randomFloats());
+            store.push_back(randomFloats());
+            store.push_back(randomFloats());
+        }
+        for (long t = 0; t < kTerms; ++t) {
+            a.push_back({store[size_t(4 * t)].data(), store[size_t(4 * t + 1)].data()});
+            b.push_back({store[size_t(4 * t + 2)].data(), store[size_t(4 * t + 3)].data()});
+        }
+        std::vector<float> oneByOneRe = randomFloats(), oneByOneIm = randomFloats();
+        std::vector<float> togetherRe = oneByOneRe, togetherIm = oneByOneIm;
+        DSPSplitComplex oneByOne{oneByOneRe.data(), oneByOneIm.data()}, together{togetherRe.data(), togetherIm.data()};
+        for (long t = 0; t < kTerms; ++t) SpectrumConjMulAdd(&a[size_t(t)], &b[size_t(t)], &oneByOne, &oneByOne, bins);
+        SpectrumConjMulAccumulate(a.data(), b.data(), kTerms, &together, bins);
+        EXPECT_EQ(togetherRe, oneByOneRe) << bins << " bins";
+        EXPECT_EQ(togetherIm, oneByOneIm) << bins << " bins";
     }
-    for (long t = 0; t < kTerms; ++t) {
-        a.push_back({store[size_t(4 * t)].data(), store[size_t(4 * t + 1)].data()});
-        b.push_back({store[size_t(4 * t + 2)].data(), store[size_t(4 * t + 3)].data()});
-    }
-    std::vector<float> oneByOneRe = randomFloats(), oneByOneIm = randomFloats();
-    std::vector<float> togetherRe = oneByOneRe, togetherIm = oneByOneIm;
-    DSPSplitComplex oneByOne{oneByOneRe.data(), oneByOneIm.data()}, together{togetherRe.data(), togetherIm.data()};
-    for (long t = 0; t < kTerms; ++t) SpectrumConjMulAdd(&a[size_t(t)], &b[size_t(t)], &oneByOne, &oneByOne, kBins);
-    SpectrumConjMulAccumulate(a.data(), b.data(), kTerms, &together, kBins);
-    EXPECT_EQ(togetherRe, oneByOneRe);
-    EXPECT_EQ(togetherIm, oneByOneIm);
 }
 
 TEST(SpectralHelpers, DivisionGuardsZeroDivisorsAndAllowsAliasing) {

@@ -10,6 +10,7 @@
 
 #include "dsp/analyzer_dsp.h"
 #include "dsp/fast_log.h"
+#include "dsp/fft_setup.h"
 #include "plugin-framework/proc_data.h"
 
 namespace {
@@ -75,6 +76,54 @@ TEST(SpectrumAnalyzer, PowerSpectrumMatchesADirectDft) {
             for (int k = 0; k <= 128; ++k)
                 EXPECT_NEAR(p[k], DirectPower(last, k), 1e-6 + 1e-4 * DirectPower(last, k))
                     << total << " frames, channel " << c << " bin " << k;
+        }
+    }
+}
+
+// The power spectrum taken from the transform's own bins is the very
+// floats of the doubled, packed spectrum squared: at a size below the
+// vector width, at the analyzer's largest size and at a size below it,
+// for noise, loud and subnormal input, on a frame that wraps round the
+// ring.
+TEST(SpectrumAnalyzer, PowersFromTheTransformsBinsAreThePackedPowersExactly) {
+    struct Case { long maxOrder, order; float gain; } cases[] = {
+        {3, 3, 1.0f}, {12, 12, 1.0f}, {12, 9, 1.0f}, {10, 10, 1e17f}, {10, 10, 1e-41f}, {10, 10, 0.0f}};
+    for (const Case& c : cases) {
+        Rig rig(2, 4, c.maxOrder);
+        ASSERT_EQ(rig.analyzer.SetFFTOrder(c.order), 1);
+        rig.analyzer.SetPeakRelease(1e9f);  // no hold: the peak is the last analysis
+        const long n = 1L << c.order;
+        std::mt19937 rng(9);
+        std::uniform_real_distribution<float> dist(-1, 1);
+        std::vector<std::vector<float>> history(2);
+        rig.Feed(3 * n + n / 4 + n / 8, [&](int ch, long) {
+            const float v = c.gain * dist(rng);
+            history[std::size_t(ch)].push_back(v);
+            return v;
+        });
+        // Set up as the analyzer sets up its own, so that both run the same
+        // plans (the largest size's timed once per process).
+        CFFTSetup fft;
+        ASSERT_TRUE(fft.Create(c.maxOrder, false, true));
+        const float invN = 1.0f / static_cast<float>(n);
+        std::vector<float> frame(static_cast<std::size_t>(n)), spectrum(static_cast<std::size_t>(n));
+        for (int ch = 0; ch < 2; ++ch) {
+            // The analyses end on hops of n / 4: the last one n / 8 frames
+            // ago, n / 4 frames into the ring.
+            const auto end = history[std::size_t(ch)].end() - n / 8;
+            for (long i = 0; i < n; ++i) {
+                const double arg = 6.28318530718 * static_cast<double>(static_cast<float>(i)) * static_cast<double>(invN);
+                const float w = static_cast<float>((0.5 - 0.5 * std::cos(arg)) * invN);
+                frame[std::size_t(i)] = *(end - n + i) * w;
+            }
+            DSPSplitComplex split{spectrum.data(), spectrum.data() + n / 2};
+            fft.ForwardSamples(frame.data(), &split, static_cast<unsigned long>(c.order));
+            PowerSpectrum(&split, &split, n / 2);
+            const float* p = rig.analyzer.PeakSpectrum(ch);
+            for (long k = 0; k <= n / 2; ++k)
+                ASSERT_EQ(std::memcmp(&p[k], &spectrum[std::size_t(k)], sizeof(float)), 0)
+                    << "order " << c.order << " gain " << c.gain << " channel " << ch << " bin " << k << ": " << p[k]
+                    << " against " << spectrum[std::size_t(k)];
         }
     }
 }
