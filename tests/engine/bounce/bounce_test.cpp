@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "engine/bounce/direct_mapped_reader.h"
 #include "engine/bounce/engine_output.h"
@@ -379,6 +382,33 @@ TEST_F(BounceTest, FinishingAFileThatCannotBeCompletedReportsTheFailure) {
   std::filesystem::create_directory(out);
   EXPECT_FALSE(KestinFinishBounce(setup.engine));
   EXPECT_FALSE(KestinBounceBlock(setup.engine, 4000, 100)) << "the bounce is over all the same";
+}
+
+// The property-list, database and plug-in description libraries are loaded
+// when first called: a process that only bounces never maps them. The case
+// runs in a fresh process, so that no other test has loaded them.
+TEST_F(BounceTest, ABounceMapsNoneOfTheLibrariesLoadedOnFirstUse) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto mapped = [] {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    std::string found;
+    for (const char* library : {"libplist", "libsqlite3", "liblilv"})
+      if (text.str().find(library) != std::string::npos) found += std::string(" ") + library;
+    return found;
+  };
+  const auto bounceAlone = [&] {
+    playback_test::EngineWithPlaylist setup;
+    const std::string out = Path("alone.wav");
+    const char* specs[2] = {out.c_str(), nullptr};
+    const bool bounced = setup.Build(dir_, 1) && KestinOpenBounce(setup.engine, 2, 1, 2, specs, 0) &&
+                         KestinBounceBlock(setup.engine, 0, 4000) && KestinFinishBounce(setup.engine);
+    const std::string found = mapped();
+    if (!bounced || !found.empty()) std::fprintf(stderr, "bounced %d, mapped:%s\n", bounced, found.c_str());
+    std::exit(bounced && found.empty() ? 0 : 1);
+  };
+  EXPECT_EXIT(bounceAlone(), testing::ExitedWithCode(0), "");
 }
 
 // Holds every file this process writes to a size, as a full disk would;
