@@ -20,6 +20,23 @@ senvola_require_pkg(plist   libplist-2.0 libplist-dev)
 senvola_require_pkg(sqlite  sqlite3      libsqlite3-dev)
 senvola_require_pkg(lilv    lilv-0       liblilv-dev)
 senvola_require_pkg(lv2     lv2          lv2-dev)
+# The property-list, database and plug-in description libraries are loaded
+# when first called (platform/foundation/lazy_library.h), so that a bounce or
+# a render that calls none of them does not map them and their own libraries
+# at start. senvola::<name>_headers gives their include folders and flags,
+# and no library to link.
+foreach(name plist sqlite lilv)
+  add_library(senvola_${name}_headers INTERFACE)
+  get_target_property(_senvola_includes PkgConfig::SENVOLA_PKG_${name} INTERFACE_INCLUDE_DIRECTORIES)
+  get_target_property(_senvola_options PkgConfig::SENVOLA_PKG_${name} INTERFACE_COMPILE_OPTIONS)
+  if(_senvola_includes)
+    target_include_directories(senvola_${name}_headers SYSTEM INTERFACE ${_senvola_includes})
+  endif()
+  if(_senvola_options)
+    target_compile_options(senvola_${name}_headers INTERFACE ${_senvola_options})
+  endif()
+  add_library(senvola::${name}_headers ALIAS senvola_${name}_headers)
+endforeach()
 senvola_require_pkg(alsa    alsa         libasound2-dev)
 senvola_require_pkg(fftw3f  fftw3f       libfftw3-dev)
 senvola_require_pkg(sndfile sndfile      libsndfile1-dev)

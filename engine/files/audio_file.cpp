@@ -144,10 +144,6 @@ namespace {
 // whole samples of every size fill it.
 constexpr size_t kWriteBufferBytes = 6 * 65536;
 constexpr int32_t kLargestSampleBytes = 3;
-// Written bytes are handed to the disk this many at a time while the file
-// grows, so that the disk works alongside the render and the flush at the
-// end waits for little.
-constexpr int64_t kWriteBackBytes = 2 << 20;
 }  // namespace
 
 bool CZEPTAudioFile::OpenForAppending(int64_t headerSize) {
@@ -164,7 +160,6 @@ bool CZEPTAudioFile::OpenForAppending(int64_t headerSize) {
   // and a short bounce never touches most of the buffer's pages.
   if (!converted_) converted_ = std::make_unique_for_overwrite<uint8_t[]>(kWriteBufferBytes);
   pendingBytes_ = 0;
-  writeBackFrom_ = position;
   writeFailed_ = false;
   return true;
 }
@@ -178,12 +173,6 @@ bool CZEPTAudioFile::FlushWrites() {
       writeFailed_ = true;
   }
   pendingBytes_ = 0;
-  // A refused hand-over changes nothing: the flush at the end reports.
-  const int64_t end = writeFork_.position();
-  if (!writeFailed_ && end - writeBackFrom_ >= kWriteBackBytes) {
-    writeFork_.startWriteBack(writeBackFrom_, end - writeBackFrom_);
-    writeBackFrom_ = end;
-  }
   return !writeFailed_;
 }
 

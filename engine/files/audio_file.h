@@ -100,7 +100,6 @@ class CZEPTAudioFile : public CRefObj {
   platform::carbon::DataFork writeFork_;
   std::unique_ptr<uint8_t[]> converted_;  // samples as the file stores them, not yet written
   size_t pendingBytes_ = 0;
-  int64_t writeBackFrom_ = 0;  // written bytes before this were handed to the disk
   bool writeFailed_ = false;
   std::atomic<bool> readFailed_{false};
 };

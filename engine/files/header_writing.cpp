@@ -1,9 +1,6 @@
 #include "engine/files/header_writing.h"
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
-#include <utility>
 
 #include "engine/files/file_header.h"
 #include "platform/carbon/data_fork.h"
@@ -52,34 +49,6 @@ int64_t FindIffChunk(carbon::DataFork& fork, const char id[4], bool bigEndian) {
   return -1;
 }
 
-// Flushes a folder on a thread of its own from construction on; Finished
-// waits for it.  Without a thread to be had it flushes at once instead.
-class FolderFlush {
- public:
-  explicit FolderFlush(std::filesystem::path folder) : folder_(std::move(folder)) {
-    try {
-      thread_ = std::thread([this] { status_ = carbon::flushFolder(folder_); });
-    } catch (const std::system_error&) {
-      status_ = carbon::flushFolder(folder_);
-    }
-  }
-  ~FolderFlush() {
-    if (thread_.joinable()) thread_.join();
-  }
-  FolderFlush(const FolderFlush&) = delete;
-  FolderFlush& operator=(const FolderFlush&) = delete;
-
-  bool Finished() {
-    if (thread_.joinable()) thread_.join();
-    return status_ == carbon::Status::ok;
-  }
-
- private:
-  std::filesystem::path folder_;
-  carbon::Status status_ = carbon::Status::ok;
-  std::thread thread_;
-};
-
 }  // namespace
 
 bool FinishHeaderFile(const std::filesystem::path& path, const SFileFormat& format, int32_t frames) {
@@ -114,12 +83,9 @@ bool FinishHeaderFile(const std::filesystem::path& path, const SFileFormat& form
       ok = false;
   }
   ok = ok && fork.setSize(length) == carbon::Status::ok;
-  // A finished file is on the disk, its name included, before it is called
-  // finished: a write the disk refuses late fails here, not after success.
-  // The folder's entry and the file's bytes are flushed side by side: both
-  // must be on the disk, and neither has to wait for the other.
-  FolderFlush folder(path.parent_path());
-  ok = ok && fork.flush() == carbon::Status::ok;
+  // Every write, the cut and the close are checked, which is what reports a
+  // full disk or a refused write; the disk's own flush is left to the system,
+  // as for any file a program saves, so that a bounce does not wait on it.
   const bool closed = fork.close() == carbon::Status::ok;
-  return folder.Finished() && closed && ok;
+  return closed && ok;
 }

@@ -1,6 +1,6 @@
 #include "platform/audiounit/bundle_scan.h"
 
-#include <lilv/lilv.h>
+#include "platform/audiounit/lilv_library.h"
 #include <sys/stat.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "platform/audiounit/component.h"
 
-#include <lilv/lilv.h>
+#include "platform/audiounit/lilv_library.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #include "platform/audiounit/instance.h"
 
-#include <lilv/lilv.h>
+#include "platform/audiounit/lilv_library.h"
 #include <lv2/atom/atom.h>
 #include <lv2/atom/util.h>
 #include <lv2/port-groups/port-groups.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A URI node of the plug-in description backend, freed with its scope.
 
-#include <lilv/lilv.h>
+#include "platform/audiounit/lilv_library.h"
 
 #include <string>
 

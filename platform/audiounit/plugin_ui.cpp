@@ -1,7 +1,7 @@
 #include "platform/audiounit/plugin_ui.h"
 
 #include <dlfcn.h>
-#include <lilv/lilv.h>
+#include "platform/audiounit/lilv_library.h"
 #include <lv2/atom/atom.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
@@ -221,7 +221,7 @@ std::unique_ptr<PluginUi> PluginUi::open(Instance& unit, std::uintptr_t parentWi
   state->plugin = static_cast<const LilvPlugin*>(record.plugin);
   LilvUIs* list = nullptr;
   const LilvUI* ui = firstX11Ui(state->world, state->plugin, &list);
-  std::unique_ptr<LilvUIs, void (*)(LilvUIs*)> keepList(list, &lilv_uis_free);
+  std::unique_ptr<LilvUIs, void (*)(LilvUIs*)> keepList(list, (::senvola_lazy::lilv_uis_free)());
   if (!ui) return fail("the plug-in offers no X11 editor");
   if (std::string missing = missingUiFeature(state->world, ui); !missing.empty())
     return fail("the editor requires " + missing + ", which this host does not offer");

@@ -1,6 +1,6 @@
 #include "platform/coredata/object_context.h"
 
-#include <sqlite3.h>
+#include "platform/coredata/sqlite_library.h"
 #include <unistd.h>
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "platform/foundation/property_list.h"
 #include "platform/foundation/xml_plist_check.h"
 
-#include <plist/plist.h>
+#include "platform/foundation/plist_library.h"
 
 #include <cstdlib>
 #include <memory>

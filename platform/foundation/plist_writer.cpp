@@ -5,7 +5,7 @@
 #include "platform/foundation/property_list.h"
 #include "platform/foundation/xml_plist_check.h"
 
-#include <plist/plist.h>
+#include "platform/foundation/plist_library.h"
 
 #include <cmath>
 #include <memory>

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "engine/bounce/direct_mapped_reader.h"
 #include "engine/bounce/engine_output.h"
@@ -376,6 +382,90 @@ TEST_F(BounceTest, FinishingAFileThatCannotBeCompletedReportsTheFailure) {
   std::filesystem::create_directory(out);
   EXPECT_FALSE(KestinFinishBounce(setup.engine));
   EXPECT_FALSE(KestinBounceBlock(setup.engine, 4000, 100)) << "the bounce is over all the same";
+}
+
+// The property-list, database and plug-in description libraries are loaded
+// when first called: a process that only bounces never maps them. The case
+// runs in a fresh process, so that no other test has loaded them.
+TEST_F(BounceTest, ABounceMapsNoneOfTheLibrariesLoadedOnFirstUse) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto mapped = [] {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    std::string found;
+    for (const char* library : {"libplist", "libsqlite3", "liblilv"})
+      if (text.str().find(library) != std::string::npos) found += std::string(" ") + library;
+    return found;
+  };
+  const auto bounceAlone = [&] {
+    playback_test::EngineWithPlaylist setup;
+    const std::string out = Path("alone.wav");
+    const char* specs[2] = {out.c_str(), nullptr};
+    const bool bounced = setup.Build(dir_, 1) && KestinOpenBounce(setup.engine, 2, 1, 2, specs, 0) &&
+                         KestinBounceBlock(setup.engine, 0, 4000) && KestinFinishBounce(setup.engine);
+    const std::string found = mapped();
+    if (!bounced || !found.empty()) std::fprintf(stderr, "bounced %d, mapped:%s\n", bounced, found.c_str());
+    std::exit(bounced && found.empty() ? 0 : 1);
+  };
+  EXPECT_EXIT(bounceAlone(), testing::ExitedWithCode(0), "");
+}
+
+// Holds every file this process writes to a size, as a full disk would;
+// a write past it is refused with an error instead of a signal.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    set_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, savedSignal_);
+  }
+  bool Set() const { return set_; }
+
+ private:
+  rlimit saved_{};
+  void (*savedSignal_)(int) = SIG_DFL;
+  bool set_ = false;
+};
+
+TEST_F(BounceTest, AWriteTheDiskRefusesFailsItsBlock) {
+  // Stereo 16-bit WAVE: a 44-byte header, then 4 bytes a frame; every block
+  // reaches the disk before its call returns.
+  constexpr int32_t kBlock = 4000;
+  struct Case {
+    rlim_t limit;
+    int refusedBlock;
+  } cases[] = {
+      {44 + 1000, 0},                // within the first block
+      {44 + 4 * kBlock, 1},          // the first block fills the file to the limit
+      {44 + 4 * kBlock + 2, 1},      // the second block's write is cut short
+  };
+  for (const Case& c : cases) {
+    playback_test::EngineWithPlaylist setup;
+    ASSERT_TRUE(setup.Build(dir_, 1));
+    const std::string out = Path("refused.wav");
+    const char* specs[2] = {out.c_str(), nullptr};
+    ASSERT_TRUE(KestinOpenBounce(setup.engine, 2, 1, 2, specs, 0));
+    std::vector<bool> written;
+    {
+      FileSizeLimit limit(c.limit);
+      ASSERT_TRUE(limit.Set());
+      for (int block = 0; block <= c.refusedBlock; ++block)
+        written.push_back(KestinBounceBlock(setup.engine, int64_t{block} * kBlock, kBlock));
+    }
+    for (int block = 0; block < c.refusedBlock; ++block) EXPECT_TRUE(written[block]) << c.limit << " block " << block;
+    EXPECT_FALSE(written[c.refusedBlock]) << c.limit;
+    // The finish reports it again, and the header counts only the blocks
+    // that reached the disk in full.
+    EXPECT_FALSE(KestinFinishBounce(setup.engine)) << c.limit;
+    EXPECT_EQ(std::filesystem::file_size(out), 44u + 4u * kBlock * c.refusedBlock) << c.limit;
+  }
 }
 
 }  // namespace

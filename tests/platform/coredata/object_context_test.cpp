@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace cd = platform::coredata;
 
@@ -174,6 +175,32 @@ TEST(ObjectModelTest, UnresolvedInverseIsReported) {
   EXPECT_NE(model.resolveRelationships(), "");
   EXPECT_EQ(makeModel()->resolveRelationships(), "");
   EXPECT_EQ(makeModel()->fingerprint(), makeModel()->fingerprint());
+}
+
+
+// The database library is loaded by the first call that needs it, not
+// linked: a process that keeps no store (a bounce, a render) never maps it.
+// The case runs in a fresh process, as other tests of this binary load it.
+TEST_F(ObjectContextTest, TheDatabaseLibraryIsMappedOnlyOnceAStoreIsSaved) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto mapsTheLibrary = [] {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str().find("libsqlite3") != std::string::npos;
+  };
+  const auto saveAndReopen = [&] {
+    const bool mappedAtStart = mapsTheLibrary();
+    auto context = open();
+    context->insert("Parent")->setValue("count", std::int64_t{5});
+    std::string error;
+    const bool saved = context->save(&error);
+    auto reopened = open();
+    const auto rows = reopened ? reopened->fetch("Parent") : std::vector<cd::ManagedObject*>{};
+    const bool readBack = rows.size() == 1 && rows[0]->integerValue("count") == 5;
+    std::exit(!mappedAtStart && saved && readBack && mapsTheLibrary() ? 0 : 1);
+  };
+  EXPECT_EXIT(saveAndReopen(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
