@@ -29,10 +29,13 @@ struct TFilterChain {
     TBiquadMemory* secondMemory[2] = {};
 };
 
-enum class ELaneWidth { kBest, kFour, kEight };
+// kEightMoreRegisters: eight lanes with the registers to run two groups of
+// chains side by side without spilling them.
+enum class ELaneWidth { kBest, kFour, kEight, kEightMoreRegisters };
 
 // Whether the processor runs eight lanes at once.
 bool HasEightLanes();
+bool HasEightLanesWithMoreRegisters();
 
 // Runs n samples of every chain. Chains of one shape share vectors; the
 // order of the chains does not matter.

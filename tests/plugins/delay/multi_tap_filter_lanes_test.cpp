@@ -25,6 +25,7 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
 std::vector<ELaneWidth> Widths() {
     std::vector<ELaneWidth> widths = {ELaneWidth::kFour};
     if (HasEightLanes()) widths.push_back(ELaneWidth::kEight);
+    if (HasEightLanesWithMoreRegisters()) widths.push_back(ELaneWidth::kEightMoreRegisters);
     return widths;
 }
 
@@ -91,7 +92,7 @@ TEST(TapFilterLanes, EveryShapeMatchesThePlainChainBitForBit) {
         for (long first = 0; first <= 2; ++first)
             for (long second = 0; second <= 2; ++second)
                 for (bool parallel : {false, true})
-                    for (long count : {1L, 3L, 8L, 11L, 19L}) {
+                    for (long count : {1L, 3L, 6L, 8L, 11L, 19L}) {
                         const unsigned seed = unsigned(first * 100 + second * 10 + count + (parallel ? 7 : 0));
                         ChainSet plain(count, first, second, parallel, 3000, seed);
                         ChainSet lanes(count, first, second, parallel, 3000, seed);
