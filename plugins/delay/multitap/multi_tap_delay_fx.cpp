@@ -388,16 +388,14 @@ bool CMultiTapDelayFX::MakeFilterChain(Tap& tap, long channel, float* buffer, mu
     return chain.parallel || chain.firstCount + chain.secondCount > 0;
 }
 
-void CMultiTapDelayFX::FilterTaps(long n) {
-    long count = 0;
-    for (long t = 0; t < kTaps; ++t) {
-        Tap& tap = taps_[static_cast<size_t>(t)];
-        if (!NeedsProcessing(tap)) continue;
-        for (long k = 0; k < inputs_; ++k) {
-            float* buffer = tapBuf_.data() + (t * inputs_ + k) * kBlock;
-            if (MakeFilterChain(tap, k, buffer, chains_[static_cast<size_t>(count)])) ++count;
-        }
-    }
+const float* CMultiTapDelayFX::DirectRead(const Tap& tap, long n, long channel) const {
+    if (plainProcessing_ || tap.fadeLeft > 0) return nullptr;
+    long r = writePos_ - tap.current;
+    if (r < 0) r += length_;
+    return r + n <= length_ ? lines_.data() + channel * length_ + r : nullptr;
+}
+
+void CMultiTapDelayFX::FilterTaps(long count, long n) {
     if (!plainProcessing_) {
         multitap::RunFilterChains(chains_.data(), count, n);
         return;
@@ -406,15 +404,28 @@ void CMultiTapDelayFX::FilterTaps(long n) {
 }
 
 void CMultiTapDelayFX::RenderTaps(long n) {
+    long count = 0;
     for (long t = 0; t < kTaps; ++t) {
         Tap& tap = taps_[static_cast<size_t>(t)];
         if (!NeedsProcessing(tap)) continue;
         if (tap.filterDirty) DesignFilter(tap);
-        for (long k = 0; k < inputs_; ++k) ReadTap(tap, n, k, tapBuf_.data() + (t * inputs_ + k) * kBlock);
+        for (long k = 0; k < inputs_; ++k) {
+            float* buffer = tapBuf_.data() + (t * inputs_ + k) * kBlock;
+            multitap::TFilterChain& chain = chains_[static_cast<size_t>(count)];
+            // A filtered tap whose samples lie in one run of the line has its
+            // filters read them there, instead of a copy.
+            const bool filtered = MakeFilterChain(tap, k, buffer, chain);
+            const float* direct = filtered ? DirectRead(tap, n, k) : nullptr;
+            if (filtered) {
+                chain.source = direct;
+                ++count;
+            }
+            if (!direct) ReadTap(tap, n, k, buffer);
+        }
     }
     // Each tap's filters, then its pitch shift: the taps are independent of
     // each other, so the filters of all of them can run side by side first.
-    FilterTaps(n);
+    FilterTaps(count, n);
     for (long t = 0; t < kTaps; ++t) {
         Tap& tap = taps_[static_cast<size_t>(t)];
         if (!NeedsProcessing(tap) || !tap.settings.pitchOn) continue;

@@ -117,6 +117,7 @@ template <class V, int kSections>
 struct TLaneGroup {
     static constexpr int W = int(sizeof(V) / sizeof(float));
     TLaneBiquad<V> s[kSections > 0 ? kSections : 1];
+    const float* inputs[W];
     float* rows[W];
 };
 
@@ -143,7 +144,11 @@ template <class V, int First, int Second>
     }
     // Missing lanes read the first lane's samples and store nothing: their
     // zero coefficients make whatever they compute harmless.
-    for (int l = 0; l < W; ++l) g.rows[l] = chains[l < used ? l : 0]->samples;
+    for (int l = 0; l < W; ++l) {
+        const TFilterChain& c = *chains[l < used ? l : 0];
+        g.rows[l] = c.samples;
+        g.inputs[l] = c.source ? c.source : c.samples;
+    }
 }
 
 template <class V, int First, int Second>
@@ -174,7 +179,7 @@ template <class V, int First, int Second, bool Parallel, int G>
     for (; j + W <= n; j += W) {
         V v[G][W];
         for (int g = 0; g < G; ++g) {
-            for (int l = 0; l < W; ++l) Load(v[g][l], groups[g].rows[l] + j);
+            for (int l = 0; l < W; ++l) Load(v[g][l], groups[g].inputs[l] + j);
             Transpose(v[g]);
         }
         // Unrolled, so that the columns stay in registers.
@@ -190,7 +195,7 @@ template <class V, int First, int Second, bool Parallel, int G>
     for (; j < n; ++j) {
         for (int g = 0; g < G; ++g) {
             alignas(32) float column[W] = {};
-            for (int l = 0; l < used[g]; ++l) column[l] = groups[g].rows[l][j];
+            for (int l = 0; l < used[g]; ++l) column[l] = groups[g].inputs[l][j];
             V x;
             std::memcpy(&x, column, sizeof(V));
             Chain<V, First, Second, Parallel>(groups[g].s, x);
@@ -304,6 +309,7 @@ void RunFilterChains(TFilterChain* chains, long count, long n, ELaneWidth width)
 }
 
 void RunFilterChainPlain(TFilterChain& chain, long n) {
+    if (chain.source && n > 0) std::memmove(chain.samples, chain.source, sizeof(float) * size_t(n));
     constexpr long kPiece = 256;
     float copy[kPiece];
     for (long at = 0; at < n; at += kPiece) {

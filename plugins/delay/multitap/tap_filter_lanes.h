@@ -20,8 +20,11 @@ struct TBiquadMemory {
 // run in order; the second ones run in order on the first ones' output
 // (serial), or on the input with the two results added (parallel). Counts
 // are 0..2; others are taken as the nearest of those.
+// When source is set, the chain reads its input there and writes its
+// output to samples; otherwise it runs in place on samples.
 struct TFilterChain {
     float* samples = nullptr;
+    const float* source = nullptr;
     long firstCount = 0, secondCount = 0;
     bool parallel = false;
     TBiquad first[2], second[2];
