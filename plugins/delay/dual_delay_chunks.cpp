@@ -1,29 +1,150 @@
 // The stereo delay's loop for blocks without a crossfade. It does what the
-// per-sample loop does, operation for operation, but in three passes over a
-// short run: the inputs and line reads, then the filters' recursion alone,
-// then the outputs and line writes. Only the middle pass carries anything
-// from sample to sample, so the other two can go several samples at a time;
-// the run is kept short enough that none of its reads sees its own writes.
+// per-sample loop does, operation for operation, four samples at a time:
+// the inputs, line reads, outputs and line writes as vectors of one side's
+// four samples, the filters' recursion one sample after the other on a
+// vector of both sides. All in one pass, with the filter state in
+// registers: the recursion waits on its own last sample most of the time,
+// and the rest of the group's work fills that wait.
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
+#include <cstring>
 
 #include "plugins/delay/dual_delay_dsp.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+#include "dsp/finite_or_silence_four.h"
+
 namespace {
 
-// FiniteOrSilence in a form that several samples can take at once: a float
-// comparison could trap on NaN, so the compiler keeps it a branch; the bits
-// tell as well (an all-ones exponent is NaN or an infinity).
-inline float FiniteOrZero(float x) {
-    const uint32_t bits = std::bit_cast<uint32_t>(x);
-    const uint32_t keep = (bits & 0x7f800000u) != 0x7f800000u ? ~0u : 0u;
-    return std::bit_cast<float>(bits & keep);
+constexpr long kGroup = 4;
+
+// The block's coefficients as vectors. The follower lanes are the left and
+// right low-pass, then the left and right mix.
+struct TGroupConstants {
+    __m128 keep, towards, keepLow, lowCut, highCut, antiDenormal, one;
+    __m128 r00, r01, r10, r11, crossRL, crossLR, feedbackL, feedbackR, floor, ceiling;
+};
+
+struct TGroupState {
+    __m128 followers, highPass;
+};
+
+// The samples of one side for a group of m (1 .. 4); the lanes past m are
+// zero.
+inline __m128 LoadGroup(const float* at, long m) {
+    if (m == kGroup) return _mm_loadu_ps(at);
+    float padded[kGroup] = {};
+    std::memcpy(padded, at, static_cast<size_t>(m) * sizeof(float));
+    return _mm_loadu_ps(padded);
+}
+
+inline __m128 LoadFiniteGroup(const float* at, long m) {
+    if (m == kGroup) return FiniteOrSilenceFour(at);
+    float padded[kGroup] = {};
+    std::memcpy(padded, at, static_cast<size_t>(m) * sizeof(float));
+    return FiniteOrSilenceFour(padded);
+}
+
+inline void StoreGroup(float* at, __m128 v, long m) {
+    if (m == kGroup) {
+        _mm_storeu_ps(at, v);
+        return;
+    }
+    float lanes[kGroup];
+    _mm_storeu_ps(lanes, v);
+    std::memcpy(at, lanes, static_cast<size_t>(m) * sizeof(float));
+}
+
+// As std::clamp: max(floor, v) is floor > v ? floor : v, and NaN passes
+// both.
+inline __m128 ClampToLine(const TGroupConstants& c, __m128 v) {
+    return _mm_min_ps(c.ceiling, _mm_max_ps(c.floor, v));
+}
+
+struct TGroupIo {
+    const float* inL;
+    const float* inR;
+    const float* lineInL;
+    const float* lineInR;
+    float* outL;
+    float* outR;
+    float* lineOutL;
+    float* lineOutR;
+    bool mono;
+};
+
+// m samples (1 .. 4) from the start of each pointer. Every read comes before
+// any write, so that a delay of 0 or of the whole line reads the slot before
+// it is written, and in-place buffers give their input first.
+inline void RunGroup(const TGroupConstants& c, TGroupState& s, const TGroupIo& io, long m) {
+    const __m128 xL = _mm_add_ps(LoadFiniteGroup(io.inL, m), c.antiDenormal);
+    const __m128 xR = _mm_add_ps(LoadFiniteGroup(io.inR, m), c.antiDenormal);
+    // The per-sample loop's tap is 0 + 1 x, the one sounding set whole: x
+    // itself but for -0, which becomes +0; once the anti-denormal offset is
+    // added, both give the offset.
+    const __m128 tapL = _mm_mul_ps(c.highCut, _mm_add_ps(LoadGroup(io.lineInL, m), c.antiDenormal));
+    const __m128 tapR = _mm_mul_ps(c.highCut, _mm_add_ps(LoadGroup(io.lineInR, m), c.antiDenormal));
+    const __m128 early = _mm_unpacklo_ps(tapL, tapR), late = _mm_unpackhi_ps(tapL, tapR);
+    // Each step's input: its left and right tap, then the mix targets.
+    const __m128 inputs[kGroup] = {_mm_shuffle_ps(early, c.towards, _MM_SHUFFLE(3, 2, 1, 0)),
+                                   _mm_shuffle_ps(early, c.towards, _MM_SHUFFLE(3, 2, 3, 2)),
+                                   _mm_shuffle_ps(late, c.towards, _MM_SHUFFLE(3, 2, 1, 0)),
+                                   _mm_shuffle_ps(late, c.towards, _MM_SHUFFLE(3, 2, 3, 2))};
+    // Per step, the wet pair in the low lanes and the mix in force (before
+    // the followers move) in the high lanes.
+    __m128 wet[kGroup], mix[kGroup];
+    for (long j = 0; j < kGroup; ++j) wet[j] = mix[j] = _mm_setzero_ps();
+    for (long j = 0; j < m; ++j) {
+        mix[j] = s.followers;
+        s.followers = _mm_add_ps(_mm_mul_ps(c.keep, s.followers), inputs[j]);
+        wet[j] = _mm_sub_ps(s.followers, s.highPass);
+        s.highPass = _mm_add_ps(_mm_mul_ps(c.keepLow, s.highPass), _mm_mul_ps(c.lowCut, s.followers));
+    }
+    const __m128 wetEarly = _mm_movelh_ps(wet[0], wet[1]), wetLate = _mm_movelh_ps(wet[2], wet[3]);
+    const __m128 mixEarly = _mm_movehl_ps(mix[1], mix[0]), mixLate = _mm_movehl_ps(mix[3], mix[2]);
+    const __m128 yL = _mm_shuffle_ps(wetEarly, wetLate, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 yR = _mm_shuffle_ps(wetEarly, wetLate, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 mixL = _mm_shuffle_ps(mixEarly, mixLate, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 mixR = _mm_shuffle_ps(mixEarly, mixLate, _MM_SHUFFLE(3, 1, 3, 1));
+
+    const __m128 left = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(c.one, mixL), xL), _mm_mul_ps(mixL, yL));
+    if (io.mono) {
+        StoreGroup(io.outL, _mm_add_ps(left, _mm_mul_ps(mixR, yR)), m);
+    } else {
+        StoreGroup(io.outL, left, m);
+        StoreGroup(io.outR, _mm_add_ps(_mm_mul_ps(_mm_sub_ps(c.one, mixR), xR), _mm_mul_ps(mixR, yR)), m);
+    }
+    __m128 intoLeft = _mm_add_ps(_mm_mul_ps(c.r00, xL), _mm_mul_ps(c.r01, xR));
+    intoLeft = _mm_add_ps(_mm_add_ps(intoLeft, _mm_mul_ps(c.crossRL, yR)), _mm_mul_ps(c.feedbackL, yL));
+    __m128 intoRight = _mm_add_ps(_mm_mul_ps(c.r10, xL), _mm_mul_ps(c.r11, xR));
+    intoRight = _mm_add_ps(_mm_add_ps(intoRight, _mm_mul_ps(c.crossLR, yL)), _mm_mul_ps(c.feedbackR, yR));
+    StoreGroup(io.lineOutL, ClampToLine(c, intoLeft), m);
+    StoreGroup(io.lineOutR, ClampToLine(c, intoRight), m);
+}
+
+// n samples of the block in groups of `group` (1 .. 4), none of whose line
+// reads or writes crosses the end of the line.
+inline void RunGroups(const TGroupConstants& c, TGroupState& s, TGroupIo io, long n, long group) {
+    auto advance = [&io](long by) {
+        io.inL += by;
+        io.inR += by;
+        io.lineInL += by;
+        io.lineInR += by;
+        io.outL += by;
+        io.outR += by;
+        io.lineOutL += by;
+        io.lineOutR += by;
+    };
+    long j = 0;
+    if (group == kGroup) {
+        for (; j + kGroup <= n; j += kGroup, advance(kGroup)) RunGroup(c, s, io, kGroup);
+    }
+    for (long m = 0; j < n; j += m, advance(m)) {
+        m = std::min(group, n - j);
+        RunGroup(c, s, io, m);
+    }
 }
 
 }  // namespace
@@ -31,155 +152,66 @@ inline float FiniteOrZero(float x) {
 void CDualDelayDSP::RunInChunks(const LoopConstants& k, LoopState& state, Taps taps, const Buffers& io) {
     const long length = length_;
     // A delay d of 1 .. length - 1 reads what was written d samples before,
-    // so a run of more than d samples would read its own writes. Delays of 0
-    // and of the whole line read the slot about to be written, before it is.
-    auto safeRun = [length](int32_t d) { return d > 0 && d < length ? static_cast<long>(d) : kChunk; };
-    const long longest = std::min({kChunk, safeRun(taps.left), safeRun(taps.right)});
+    // so a group of more than d samples would read its own writes. Delays of
+    // 0 and of the whole line read the slot about to be written, before it
+    // is.
+    auto safeGroup = [length](int32_t d) { return d > 0 && d < length ? std::min<long>(d, kGroup) : kGroup; };
+    const long group = std::min(safeGroup(taps.left), safeGroup(taps.right));
     auto readIndex = [length](long w, int32_t d) {
         const long at = w - d;
         return at < 0 ? at + length : at;
     };
+    const TGroupConstants c{_mm_setr_ps(k.keepHigh, k.keepHigh, k.keepMix, k.keepMix),
+                            _mm_setr_ps(0.0f, 0.0f, k.towardsL, k.towardsR),
+                            _mm_set1_ps(k.keepLow),
+                            // Zero in the mix lanes keeps the high-pass's upper lanes at zero.
+                            _mm_setr_ps(k.lowCut, k.lowCut, 0.0f, 0.0f),
+                            _mm_set1_ps(k.highCut),
+                            _mm_set1_ps(kAntiDenormal),
+                            _mm_set1_ps(1.0f),
+                            _mm_set1_ps(k.route[0]),
+                            _mm_set1_ps(k.route[1]),
+                            _mm_set1_ps(k.route[2]),
+                            _mm_set1_ps(k.route[3]),
+                            _mm_set1_ps(k.crossRL),
+                            _mm_set1_ps(k.crossLR),
+                            _mm_set1_ps(k.feedbackL),
+                            _mm_set1_ps(k.feedbackR),
+                            _mm_set1_ps(-kLineCeiling),
+                            _mm_set1_ps(kLineCeiling)};
+    TGroupState s{_mm_setr_ps(state.lpL, state.lpR, state.mixL, state.mixR),
+                  _mm_setr_ps(state.hpL, state.hpR, 0.0f, 0.0f)};
+    float* const lineL = leftLine_.data();
+    float* const lineR = rightLine_.data();
+    long w = state.w;
     for (long from = 0; from < io.frames;) {
-        const long w = state.w;
         const long readL = readIndex(w, taps.left), readR = readIndex(w, taps.right);
         // No run crosses the end of the line, where it writes or reads.
-        const long n = std::min({longest, io.frames - from, length - w, length - readL, length - readR});
-        RunChunk(k, state, readL, readR, io, from, n);
+        const long n = std::min({io.frames - from, length - w, length - readL, length - readR});
+        const TGroupIo at{io.inL + from, io.inR + from, lineL + readL, lineR + readR, io.outL + from,
+                          io.outR + from, lineL + w,    lineR + w,     io.mono};
+        RunGroups(c, s, at, n, group);
         from += n;
-    }
-}
-
-void CDualDelayDSP::RunChunk(const LoopConstants& k, LoopState& state, long readL, long readR, const Buffers& io,
-                             long from, long n) {
-    // Left and right side by side, sample after sample, as the recursion
-    // takes them.
-    float x[2 * kChunk], taps[2 * kChunk];
-    const float* const inL = io.inL + from;
-    const float* const inR = io.inR + from;
-    const float* const lineL = leftLine_.data() + readL;
-    const float* const lineR = rightLine_.data() + readR;
-    const float hc = k.highCut;
-    for (long j = 0; j < n; ++j) {
-        x[2 * j] = FiniteOrZero(inL[j]) + kAntiDenormal;
-        x[2 * j + 1] = FiniteOrZero(inR[j]) + kAntiDenormal;
-        // The per-sample loop's tap: 0 + 1 x, the one sounding set whole.
-        taps[2 * j] = hc * ((0.0f + 1.0f * lineL[j]) + kAntiDenormal);
-        taps[2 * j + 1] = hc * ((0.0f + 1.0f * lineR[j]) + kAntiDenormal);
-    }
-    float wet[2 * kChunk], mix[2 * kChunk];
-    RunFilters(k, state, taps, wet, mix, n);
-    WriteOutputs(io, x, wet, mix, from, n);
-    FeedLines(k, state.w, x, wet, n);
-    state.w = state.w + n < length_ ? state.w + n : 0;
-}
-
-void CDualDelayDSP::RunFilters(const LoopConstants& k, LoopState& state, const float* taps, float* wet, float* mix,
-                               long n) {
-#if defined(__SSE__)
-    // One lane each for the left and right low-pass and mix followers, so
-    // that a sample costs one multiply and one add of each kind. Every lane
-    // does the scalar loop's arithmetic, so the values are the same.
-    __m128 followers = _mm_setr_ps(state.lpL, state.lpR, state.mixL, state.mixR);
-    __m128 highPass = _mm_setr_ps(state.hpL, state.hpR, 0.0f, 0.0f);
-    const __m128 keep = _mm_setr_ps(k.keepHigh, k.keepHigh, k.keepMix, k.keepMix);
-    const __m128 towards = _mm_setr_ps(0.0f, 0.0f, k.towardsL, k.towardsR);
-    const __m128 keepLow = _mm_set1_ps(k.keepLow);
-    // Zero in the mix lanes keeps the high-pass's upper lanes at zero.
-    const __m128 lowCut = _mm_setr_ps(k.lowCut, k.lowCut, 0.0f, 0.0f);
-    for (long j = 0; j < n; ++j) {
-        _mm_storeh_pi(reinterpret_cast<__m64*>(mix + 2 * j), followers);
-        const __m128 in = _mm_loadl_pi(towards, reinterpret_cast<const __m64*>(taps + 2 * j));
-        followers = _mm_add_ps(_mm_mul_ps(keep, followers), in);
-        _mm_storel_pi(reinterpret_cast<__m64*>(wet + 2 * j), _mm_sub_ps(followers, highPass));
-        highPass = _mm_add_ps(_mm_mul_ps(keepLow, highPass), _mm_mul_ps(lowCut, followers));
+        w = w + n < length ? w + n : 0;
     }
     alignas(16) float lanes[4];
-    _mm_store_ps(lanes, followers);
+    _mm_store_ps(lanes, s.followers);
     state.lpL = lanes[0];
     state.lpR = lanes[1];
     state.mixL = lanes[2];
     state.mixR = lanes[3];
-    _mm_store_ps(lanes, highPass);
+    _mm_store_ps(lanes, s.highPass);
     state.hpL = lanes[0];
     state.hpR = lanes[1];
+    state.w = w;
+}
+
 #else
-    const float keepHigh = k.keepHigh, keepLow = k.keepLow, lc = k.lowCut;
-    const float keepMix = k.keepMix, towardsL = k.towardsL, towardsR = k.towardsR;
-    float lpL = state.lpL, lpR = state.lpR, hpL = state.hpL, hpR = state.hpR;
-    float mixL = state.mixL, mixR = state.mixR;
-    for (long j = 0; j < n; ++j) {
-        mix[2 * j] = mixL;
-        mix[2 * j + 1] = mixR;
-        lpL = keepHigh * lpL + taps[2 * j];
-        lpR = keepHigh * lpR + taps[2 * j + 1];
-        wet[2 * j] = lpL - hpL;
-        wet[2 * j + 1] = lpR - hpR;
-        hpL = keepLow * hpL + lc * lpL;
-        hpR = keepLow * hpR + lc * lpR;
-        mixL = keepMix * mixL + towardsL;
-        mixR = keepMix * mixR + towardsR;
-    }
-    state.lpL = lpL;
-    state.lpR = lpR;
-    state.hpL = hpL;
-    state.hpR = hpR;
-    state.mixL = mixL;
-    state.mixR = mixR;
-#endif
+
+// Without the vector unit the per-sample loop serves: with the one sounding
+// set whole, it is this loop's arithmetic.
+void CDualDelayDSP::RunInChunks(const LoopConstants& k, LoopState& state, Taps taps, const Buffers& io) {
+    RunPerSample(k, state, taps, taps, 1.0f, 0.0f, io);
 }
 
-void CDualDelayDSP::WriteOutputs(const Buffers& io, const float* x, const float* wet, const float* mix, long from,
-                                 long n) {
-    float* const outL = io.outL + from;
-    float* const outR = io.outR + from;
-    if (io.mono) {
-        for (long j = 0; j < n; ++j) {
-            const float left = (1.0f - mix[2 * j]) * x[2 * j] + mix[2 * j] * wet[2 * j];
-            outL[j] = left + mix[2 * j + 1] * wet[2 * j + 1];
-        }
-        return;
-    }
-    for (long j = 0; j < n; ++j) {
-        outL[j] = (1.0f - mix[2 * j]) * x[2 * j] + mix[2 * j] * wet[2 * j];
-        outR[j] = (1.0f - mix[2 * j + 1]) * x[2 * j + 1] + mix[2 * j + 1] * wet[2 * j + 1];
-    }
-}
-
-void CDualDelayDSP::FeedLines(const LoopConstants& k, long w, const float* x, const float* wet, long n) {
-    const float fbL = k.feedbackL, fbR = k.feedbackR, crossRL = k.crossRL, crossLR = k.crossLR;
-    const float r00 = k.route[0], r01 = k.route[1], r10 = k.route[2], r11 = k.route[3];
-    float* const lineL = leftLine_.data() + w;
-    float* const lineR = rightLine_.data() + w;
-    long j = 0;
-#if defined(__SSE__)
-    // Four samples as two vectors of left-right pairs. A lane's sum starts
-    // with its own side's input; a + b is b + a to the bit, so the right
-    // line's sum is the scalar one.
-    const __m128 own = _mm_setr_ps(r00, r11, r00, r11), other = _mm_setr_ps(r01, r10, r01, r10);
-    const __m128 cross = _mm_setr_ps(crossRL, crossLR, crossRL, crossLR), back = _mm_setr_ps(fbL, fbR, fbL, fbR);
-    const __m128 floor = _mm_set1_ps(-kLineCeiling), ceiling = _mm_set1_ps(kLineCeiling);
-    auto into = [&](const float* xs, const float* ys) {
-        const __m128 xv = _mm_loadu_ps(xs), yv = _mm_loadu_ps(ys);
-        const __m128 xSwapped = _mm_shuffle_ps(xv, xv, _MM_SHUFFLE(2, 3, 0, 1));
-        const __m128 ySwapped = _mm_shuffle_ps(yv, yv, _MM_SHUFFLE(2, 3, 0, 1));
-        __m128 sum = _mm_add_ps(_mm_mul_ps(own, xv), _mm_mul_ps(other, xSwapped));
-        sum = _mm_add_ps(sum, _mm_mul_ps(cross, ySwapped));
-        sum = _mm_add_ps(sum, _mm_mul_ps(back, yv));
-        // As std::clamp: max(floor, v) is floor > v ? floor : v, and NaN
-        // passes both.
-        return _mm_min_ps(ceiling, _mm_max_ps(floor, sum));
-    };
-    for (; j + 4 <= n; j += 4) {
-        const __m128 first = into(x + 2 * j, wet + 2 * j), second = into(x + 2 * j + 4, wet + 2 * j + 4);
-        _mm_storeu_ps(lineL + j, _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
-        _mm_storeu_ps(lineR + j, _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
-    }
 #endif
-    for (; j < n; ++j) {
-        const float xl = x[2 * j], xr = x[2 * j + 1], yL = wet[2 * j], yR = wet[2 * j + 1];
-        const float intoLeft = r00 * xl + r01 * xr + crossRL * yR + fbL * yL;
-        const float intoRight = r10 * xl + r11 * xr + crossLR * yL + fbR * yR;
-        lineL[j] = std::clamp(intoLeft, -kLineCeiling, kLineCeiling);
-        lineR[j] = std::clamp(intoRight, -kLineCeiling, kLineCeiling);
-    }
-}

@@ -60,8 +60,6 @@ private:
     // Feedback and crossfeed together can raise the loop gain above one; the
     // lines stay bounded far above any sensible level, so nothing overflows.
     static constexpr float kLineCeiling = 1.0e6f;
-    // The longest run the chunked loop takes in one go (its stack buffers).
-    static constexpr long kChunk = 128;
 
     struct Taps {
         int32_t left = 0;
@@ -91,19 +89,9 @@ private:
     // Any block, crossfade or not; answers the crossfade reached.
     float RunPerSample(const LoopConstants& k, LoopState& state, Taps a, Taps b, float g, float step,
                        const Buffers& io);
-    // A block without crossfade, every buffer present: the same arithmetic in
-    // runs whose line reads and writes do not overlap, so that all but the
-    // filters' recursion can go several samples at a time.
+    // A block without crossfade, every buffer present: the same arithmetic,
+    // several samples at a time wherever the line reads and writes allow.
     void RunInChunks(const LoopConstants& k, LoopState& state, Taps taps, const Buffers& io);
-    void RunChunk(const LoopConstants& k, LoopState& state, long readL, long readR, const Buffers& io, long from,
-                  long n);
-    // The chunk's passes; x, taps, wet and mix hold left and right side by
-    // side.
-    static void RunFilters(const LoopConstants& k, LoopState& state, const float* taps, float* wet, float* mix,
-                           long n);
-    static void WriteOutputs(const Buffers& io, const float* x, const float* wet, const float* mix, long from,
-                             long n);
-    void FeedLines(const LoopConstants& k, long w, const float* x, const float* wet, long n);
 
     float sampleRate_;
     long length_;

@@ -101,6 +101,72 @@ void AddTerms(float* out, const float* in, float dry, const Term* terms, long co
     else AddTermsDefault(out, in, dry, terms, count, n);
 }
 
+using TInt4 = int32_t __attribute__((vector_size(16)));
+using TSamples4 = multitap::TFloat4Samples;
+
+// Finite(x) for each of n samples: the bits of a sample whose exponent is
+// all ones (an infinity or not a number) become those of +0.
+void CopyFinite(float* to, const float* from, long n) {
+    long j = 0;
+    for (; j + 4 <= n; j += 4) {
+        TInt4 bits;
+        std::memcpy(&bits, from + j, sizeof(bits));
+        const TInt4 finite = (bits & 0x7f800000) != 0x7f800000;
+        bits &= finite;
+        std::memcpy(to + j, &bits, sizeof(bits));
+    }
+    for (; j < n; ++j) to[j] = Finite(from[j]);
+}
+
+// What the line takes at one sample: the input plus the feedback, the
+// current tap's share crossfaded against the previous one's.
+struct TFeedbackSources {
+    const float* now[2];
+    const float* before[2];
+    float nowGain[2], beforeGain[2];
+    bool stereo;
+};
+
+// Samples from .. to of the line input into dest[0 ..]; w is the fade at
+// each sample, min(1, (doneFade + j + 1) x step).
+void WriteLineRun(float* dest, const float* in, const TFeedbackSources& s, float amount, long doneFade, float step,
+                  long from, long to) {
+    const TFloat4 one = {1.0f, 1.0f, 1.0f, 1.0f};
+    const TFloat4 floor = -1.0e6f * one, ceiling = 1.0e6f * one;
+    auto at = [](const float* p, long j) { return *reinterpret_cast<const TSamples4*>(p + j); };
+    long j = from;
+    for (; j + 4 <= to; j += 4) {
+        // A 32-bit count converts to the same float as in the one-sample form.
+        const TInt4 count = int32_t(doneFade + j + 1) + TInt4{0, 1, 2, 3};
+        const TFloat4 ramp = __builtin_convertvector(count, TFloat4) * step;
+        // As std::min(1, ramp) and std::clamp: the second operand wins
+        // unless the comparison holds.
+        const TFloat4 w = ramp < one ? ramp : one;
+        TFloat4 fbNow = 0.0f * one + at(s.now[0], j) * s.nowGain[0];
+        TFloat4 fbBefore = 0.0f * one + at(s.before[0], j) * s.beforeGain[0];
+        if (s.stereo) {
+            fbNow += at(s.now[1], j) * s.nowGain[1];
+            fbBefore += at(s.before[1], j) * s.beforeGain[1];
+        }
+        const TFloat4 v = at(in, j) + amount * (w * fbNow + (one - w) * fbBefore);
+        const TFloat4 clamped = v < floor ? floor : (ceiling < v ? ceiling : v);
+        *reinterpret_cast<TSamples4*>(dest + j - from) = clamped;
+    }
+    for (; j < to; ++j) {
+        const float w = std::min(1.0f, float(int32_t(doneFade + j + 1)) * step);
+        float fbNow = 0.0f, fbBefore = 0.0f;
+        fbNow += s.now[0][j] * s.nowGain[0];
+        fbBefore += s.before[0][j] * s.beforeGain[0];
+        if (s.stereo) {
+            fbNow += s.now[1][j] * s.nowGain[1];
+            fbBefore += s.before[1][j] * s.beforeGain[1];
+        }
+        float v = in[j];
+        v += amount * (w * fbNow + (1.0f - w) * fbBefore);
+        dest[j - from] = std::clamp(v, -1.0e6f, 1.0e6f);
+    }
+}
+
 }  // namespace
 
 CMultiTapDelayFX::CMultiTapDelayFX(float sampleRate, long inputs, long outputs)
@@ -388,16 +454,14 @@ bool CMultiTapDelayFX::MakeFilterChain(Tap& tap, long channel, float* buffer, mu
     return chain.parallel || chain.firstCount + chain.secondCount > 0;
 }
 
-void CMultiTapDelayFX::FilterTaps(long n) {
-    long count = 0;
-    for (long t = 0; t < kTaps; ++t) {
-        Tap& tap = taps_[static_cast<size_t>(t)];
-        if (!NeedsProcessing(tap)) continue;
-        for (long k = 0; k < inputs_; ++k) {
-            float* buffer = tapBuf_.data() + (t * inputs_ + k) * kBlock;
-            if (MakeFilterChain(tap, k, buffer, chains_[static_cast<size_t>(count)])) ++count;
-        }
-    }
+const float* CMultiTapDelayFX::DirectRead(const Tap& tap, long n, long channel) const {
+    if (plainProcessing_ || tap.fadeLeft > 0) return nullptr;
+    long r = writePos_ - tap.current;
+    if (r < 0) r += length_;
+    return r + n <= length_ ? lines_.data() + channel * length_ + r : nullptr;
+}
+
+void CMultiTapDelayFX::FilterTaps(long count, long n) {
     if (!plainProcessing_) {
         multitap::RunFilterChains(chains_.data(), count, n);
         return;
@@ -406,15 +470,28 @@ void CMultiTapDelayFX::FilterTaps(long n) {
 }
 
 void CMultiTapDelayFX::RenderTaps(long n) {
+    long count = 0;
     for (long t = 0; t < kTaps; ++t) {
         Tap& tap = taps_[static_cast<size_t>(t)];
         if (!NeedsProcessing(tap)) continue;
         if (tap.filterDirty) DesignFilter(tap);
-        for (long k = 0; k < inputs_; ++k) ReadTap(tap, n, k, tapBuf_.data() + (t * inputs_ + k) * kBlock);
+        for (long k = 0; k < inputs_; ++k) {
+            float* buffer = tapBuf_.data() + (t * inputs_ + k) * kBlock;
+            multitap::TFilterChain& chain = chains_[static_cast<size_t>(count)];
+            // A filtered tap whose samples lie in one run of the line has its
+            // filters read them there, instead of a copy.
+            const bool filtered = MakeFilterChain(tap, k, buffer, chain);
+            const float* direct = filtered ? DirectRead(tap, n, k) : nullptr;
+            if (filtered) {
+                chain.source = direct;
+                ++count;
+            }
+            if (!direct) ReadTap(tap, n, k, buffer);
+        }
     }
     // Each tap's filters, then its pitch shift: the taps are independent of
     // each other, so the filters of all of them can run side by side first.
-    FilterTaps(n);
+    FilterTaps(count, n);
     for (long t = 0; t < kTaps; ++t) {
         Tap& tap = taps_[static_cast<size_t>(t)];
         if (!NeedsProcessing(tap) || !tap.settings.pitchOn) continue;
@@ -431,7 +508,8 @@ void CMultiTapDelayFX::Mix(TBufferList& list, long offset, long n) {
     for (long k = 0; k < inputs_; ++k) {
         const float* in = list.inputs[k] ? list.inputs[k] + offset : nullptr;
         float* kept = inputCopy_.data() + k * kBlock;
-        for (long j = 0; j < n; ++j) kept[j] = in ? Finite(in[j]) : 0.0f;
+        if (in) CopyFinite(kept, in, n);
+        else std::fill(kept, kept + n, 0.0f);
     }
     // Output: the dry input and every sounding tap, added in tap order.
     MakeFades(n);
@@ -475,30 +553,15 @@ void CMultiTapDelayFX::Mix(TBufferList& list, long offset, long n) {
             return s;
         };
         const Source now = source(feedbackCurrent_), before = source(feedbackPrevious_);
-        const bool stereo = inputs_ == 2;
-        const float amount = feedbackGain_;
+        const TFeedbackSources sources{{now.channel[0], now.channel[1]},
+                                       {before.channel[0], before.channel[1]},
+                                       {now.gain[0], now.gain[1]},
+                                       {before.gain[0], before.gain[1]},
+                                       inputs_ == 2};
         // The write runs to the end of the ring, then on from its start.
         const long first = std::min(n, length_ - writePos_);
-        auto write = [&](long from, long to, long at) {
-            float* dest = line + at;
-            for (long j = from; j < to; ++j) {
-                // A 32-bit count converts to the same float and lets the
-                // loop run in vectors.
-                const float w = std::min(1.0f, float(int32_t(doneFade + j + 1)) * step);
-                float fbNow = 0.0f, fbBefore = 0.0f;
-                fbNow += now.channel[0][j] * now.gain[0];
-                fbBefore += before.channel[0][j] * before.gain[0];
-                if (stereo) {
-                    fbNow += now.channel[1][j] * now.gain[1];
-                    fbBefore += before.channel[1][j] * before.gain[1];
-                }
-                float v = in[j];
-                v += amount * (w * fbNow + (1.0f - w) * fbBefore);
-                dest[j - from] = std::clamp(v, -1.0e6f, 1.0e6f);
-            }
-        };
-        write(0, first, writePos_);
-        write(first, n, 0);
+        WriteLineRun(line + writePos_, in, sources, feedbackGain_, doneFade, step, 0, first);
+        WriteLineRun(line, in, sources, feedbackGain_, doneFade, step, first, n);
     }
 }
 

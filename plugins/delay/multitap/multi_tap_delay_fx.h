@@ -121,10 +121,14 @@ private:
     void ResetTapState(Tap& tap);
     long SubBlockLength(long left) const;
     void ReadTap(Tap& tap, long n, long channel, float* dest);
+    // Where the tap channel's n samples can be read in place: the line, when
+    // they lie in one run of it and no delay fade mixes them; else null.
+    const float* DirectRead(const Tap& tap, long n, long channel) const;
     // The tap channel's filters as a chain for the filter lanes; false when
     // its filters leave the samples as they are.
     bool MakeFilterChain(Tap& tap, long channel, float* buffer, multitap::TFilterChain& chain);
-    void FilterTaps(long n);
+    // The first count chains, made by RenderTaps.
+    void FilterTaps(long count, long n);
     void RenderTaps(long n);
     // One tap channel's share of an output: its samples times a gain, and
     // times the tap's fade while that moves.

@@ -18,6 +18,15 @@ const bool kHasAvx = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx") != 0;
 }();
+// The same eight lanes with 32 vector registers instead of 16: a pair of
+// groups keeps its coefficients and memory in registers.
+const bool kHasAvx512 = [] {
+    __builtin_cpu_init();
+    return kHasAvx && __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
+}();
+
+// Which instructions a kernel is compiled for.
+enum class EKernelSet { kDefault, kAvx, kAvx512 };
 
 // Rows of samples (one row per lane) into columns (one vector per sample),
 // and back: the transposition is its own inverse.
@@ -103,11 +112,20 @@ TBiquadMemory& MemoryOf(const TFilterChain& c, int i) {
     return *memories[i < First ? i : 2 + i - First];
 }
 
-// Up to W chains of one shape; missing lanes filter silence with zero
-// coefficients and are thrown away.
-template <class V, int First, int Second, bool Parallel>
-[[gnu::always_inline]] inline void RunLanes(TFilterChain* const* chains, int used, long n) {
-    constexpr int W = int(sizeof(V) / sizeof(float));
+// One group's chains in lanes: coefficients, memory and rows of samples.
+template <class V, int kSections>
+struct TLaneGroup {
+    static constexpr int W = int(sizeof(V) / sizeof(float));
+    TLaneBiquad<V> s[kSections > 0 ? kSections : 1];
+    const float* inputs[W];
+    float* rows[W];
+};
+
+// Up to W chains of one shape into a group; missing lanes filter silence
+// with zero coefficients and are thrown away.
+template <class V, int First, int Second>
+[[gnu::always_inline]] inline void LoadGroup(TLaneGroup<V, First + Second>& g, TFilterChain* const* chains, int used) {
+    constexpr int W = TLaneGroup<V, First + Second>::W;
     constexpr int kSections = First + Second;
     alignas(32) float values[8][kSections > 0 ? kSections : 1][8] = {};
     for (int l = 0; l < used; ++l) {
@@ -119,60 +137,96 @@ template <class V, int First, int Second, bool Parallel>
             for (int f = 0; f < 8; ++f) values[f][i][l] = fields[f];
         }
     }
-    TLaneBiquad<V> s[kSections > 0 ? kSections : 1];
     for (int i = 0; i < kSections; ++i) {
-        V* fields[8] = {&s[i].b0, &s[i].b1, &s[i].b2, &s[i].a1, &s[i].a2, &s[i].direct, &s[i].z1, &s[i].z2};
+        TLaneBiquad<V>& s = g.s[i];
+        V* fields[8] = {&s.b0, &s.b1, &s.b2, &s.a1, &s.a2, &s.direct, &s.z1, &s.z2};
         for (int f = 0; f < 8; ++f) std::memcpy(fields[f], values[f][i], sizeof(V));
     }
     // Missing lanes read the first lane's samples and store nothing: their
     // zero coefficients make whatever they compute harmless.
-    float* rows[W];
-    for (int l = 0; l < W; ++l) rows[l] = chains[l < used ? l : 0]->samples;
-
-    long j = 0;
-    for (; j + W <= n; j += W) {
-        V v[W];
-        for (int l = 0; l < W; ++l) Load(v[l], rows[l] + j);
-        Transpose(v);
-        for (int k = 0; k < W; ++k) Chain<V, First, Second, Parallel>(s, v[k]);
-        Transpose(v);
-        for (int l = 0; l < used; ++l) Store(rows[l] + j, v[l]);
+    for (int l = 0; l < W; ++l) {
+        const TFilterChain& c = *chains[l < used ? l : 0];
+        g.rows[l] = c.samples;
+        g.inputs[l] = c.source ? c.source : c.samples;
     }
-    for (; j < n; ++j) {
-        alignas(32) float column[W] = {};
-        for (int l = 0; l < used; ++l) column[l] = rows[l][j];
-        V x;
-        std::memcpy(&x, column, sizeof(V));
-        Chain<V, First, Second, Parallel>(s, x);
-        std::memcpy(column, &x, sizeof(V));
-        for (int l = 0; l < used; ++l) rows[l][j] = column[l];
-    }
+}
 
+template <class V, int First, int Second>
+[[gnu::always_inline]] inline void SaveGroup(const TLaneGroup<V, First + Second>& g, TFilterChain* const* chains,
+                                             int used) {
+    constexpr int kSections = First + Second;
+    alignas(32) float z[2][kSections > 0 ? kSections : 1][8] = {};
     for (int i = 0; i < kSections; ++i) {
-        std::memcpy(values[6][i], &s[i].z1, sizeof(V));
-        std::memcpy(values[7][i], &s[i].z2, sizeof(V));
+        std::memcpy(z[0][i], &g.s[i].z1, sizeof(V));
+        std::memcpy(z[1][i], &g.s[i].z2, sizeof(V));
     }
     for (int l = 0; l < used; ++l) {
         const TFilterChain& c = *chains[l];
-        for (int i = 0; i < kSections; ++i) {
-            TBiquadMemory& m = MemoryOf<First>(c, i);
-            m = {values[6][i][l], values[7][i][l]};
-        }
+        for (int i = 0; i < kSections; ++i) MemoryOf<First>(c, i) = {z[0][i][l], z[1][i][l]};
     }
 }
 
-// The shape's kernel for one vector width.
-template <class V>
-using TLaneKernel = void (*)(TFilterChain* const*, int, long);
+// Up to G groups of W chains of one shape, chains[g * W ..] the g-th with
+// used[g] (1 .. W) chains. The groups' recursions are independent: side by
+// side, each fills the others' wait on their own last sample.
+template <class V, int First, int Second, bool Parallel, int G>
+[[gnu::always_inline]] inline void RunLanes(TFilterChain* const* chains, const int* used, long n) {
+    constexpr int W = int(sizeof(V) / sizeof(float));
+    TLaneGroup<V, First + Second> groups[G];
+    for (int g = 0; g < G; ++g) LoadGroup<V, First, Second>(groups[g], chains + g * W, used[g]);
 
-template <class V, int First, int Second, bool Parallel>
-void RunShapeDefault(TFilterChain* const* chains, int used, long n) {
-    RunLanes<V, First, Second, Parallel>(chains, used, n);
+    long j = 0;
+    for (; j + W <= n; j += W) {
+        V v[G][W];
+        for (int g = 0; g < G; ++g) {
+            for (int l = 0; l < W; ++l) Load(v[g][l], groups[g].inputs[l] + j);
+            Transpose(v[g]);
+        }
+        // Unrolled, so that the columns stay in registers.
+#pragma GCC unroll 8
+        for (int k = 0; k < W; ++k)
+#pragma GCC unroll 2
+            for (int g = 0; g < G; ++g) Chain<V, First, Second, Parallel>(groups[g].s, v[g][k]);
+        for (int g = 0; g < G; ++g) {
+            Transpose(v[g]);
+            for (int l = 0; l < used[g]; ++l) Store(groups[g].rows[l] + j, v[g][l]);
+        }
+    }
+    for (; j < n; ++j) {
+        for (int g = 0; g < G; ++g) {
+            alignas(32) float column[W] = {};
+            for (int l = 0; l < used[g]; ++l) column[l] = groups[g].inputs[l][j];
+            V x;
+            std::memcpy(&x, column, sizeof(V));
+            Chain<V, First, Second, Parallel>(groups[g].s, x);
+            std::memcpy(column, &x, sizeof(V));
+            for (int l = 0; l < used[g]; ++l) groups[g].rows[l][j] = column[l];
+        }
+    }
+
+    for (int g = 0; g < G; ++g) SaveGroup<V, First, Second>(groups[g], chains + g * W, used[g]);
 }
 
-template <class V, int First, int Second, bool Parallel>
-__attribute__((target("avx"))) void RunShapeAvx(TFilterChain* const* chains, int used, long n) {
-    RunLanes<V, First, Second, Parallel>(chains, used, n);
+// The shape's kernel for one vector width: one group, or a pair.
+template <class V>
+using TLaneKernel = void (*)(TFilterChain* const*, const int*, long);
+
+template <class V, int First, int Second, bool Parallel, int G>
+void RunShapeDefault(TFilterChain* const* chains, const int* used, long n) {
+    RunLanes<V, First, Second, Parallel, G>(chains, used, n);
+}
+
+template <class V, int First, int Second, bool Parallel, int G>
+__attribute__((target("avx"))) void RunShapeAvx(TFilterChain* const* chains, const int* used, long n) {
+    RunLanes<V, First, Second, Parallel, G>(chains, used, n);
+}
+
+// That target brings fused multiply-add with it; the build compiles this
+// file with contraction off, so every product is still rounded on its own.
+template <class V, int First, int Second, bool Parallel, int G>
+__attribute__((target("avx512f,avx512vl"))) void RunShapeAvx512(TFilterChain* const* chains, const int* used,
+                                                                 long n) {
+    RunLanes<V, First, Second, Parallel, G>(chains, used, n);
 }
 
 // Shapes are numbered first x 6 + second x 2 + parallel.
@@ -185,36 +239,45 @@ int ShapeOf(const TFilterChain& c) {
     return int(SectionCount(c.firstCount) * 6 + SectionCount(c.secondCount) * 2) + (c.parallel ? 1 : 0);
 }
 
-template <class V, bool Avx, int Shape>
+template <class V, EKernelSet Set, int G, int Shape>
 constexpr TLaneKernel<V> KernelFor() {
     constexpr int first = Shape / 6, second = Shape / 2 % 3;
     constexpr bool parallel = Shape % 2 != 0;
-    if constexpr (Avx) return &RunShapeAvx<V, first, second, parallel>;
-    else return &RunShapeDefault<V, first, second, parallel>;
+    if constexpr (Set == EKernelSet::kAvx512) return &RunShapeAvx512<V, first, second, parallel, G>;
+    else if constexpr (Set == EKernelSet::kAvx) return &RunShapeAvx<V, first, second, parallel, G>;
+    else return &RunShapeDefault<V, first, second, parallel, G>;
 }
 
-template <class V, bool Avx, int... Shapes>
+template <class V, EKernelSet Set, int G, int... Shapes>
 constexpr std::array<TLaneKernel<V>, kShapes> Kernels(std::integer_sequence<int, Shapes...>) {
-    return {KernelFor<V, Avx, Shapes>()...};
+    return {KernelFor<V, Set, G, Shapes>()...};
 }
 
-template <class V, bool Avx>
+template <class V, EKernelSet Set>
 void RunByShape(TFilterChain* chains, long count, long n) {
     constexpr int W = int(sizeof(V) / sizeof(float));
-    static constexpr auto kernels = Kernels<V, Avx>(std::make_integer_sequence<int, kShapes>());
-    // One pass: each shape fills its own group, run whenever it is full.
-    TFilterChain* groups[kShapes][W];
+    static constexpr auto single = Kernels<V, Set, 1>(std::make_integer_sequence<int, kShapes>());
+    static constexpr auto pair = Kernels<V, Set, 2>(std::make_integer_sequence<int, kShapes>());
+    // One pass: each shape fills its own pair of groups, run whenever both
+    // are full.
+    TFilterChain* groups[kShapes][2 * W];
     int used[kShapes] = {};
     for (long c = 0; c < count; ++c) {
         const int shape = ShapeOf(chains[c]);
         groups[shape][used[shape]++] = &chains[c];
-        if (used[shape] == W) {
-            kernels[size_t(shape)](groups[shape], W, n);
+        if (used[shape] == 2 * W) {
+            const int full[2] = {W, W};
+            pair[size_t(shape)](groups[shape], full, n);
             used[shape] = 0;
         }
     }
-    for (int shape = 0; shape < kShapes; ++shape)
-        if (used[shape] > 0) kernels[size_t(shape)](groups[shape], used[shape], n);
+    for (int shape = 0; shape < kShapes; ++shape) {
+        const int u = used[shape];
+        if (u == 0) continue;
+        const int split[2] = {std::min(u, W), u - W};
+        if (u > W) pair[size_t(shape)](groups[shape], split, n);
+        else single[size_t(shape)](groups[shape], split, n);
+    }
 }
 
 void RunSection(const TBiquad& c, TBiquadMemory& m, float* io, long n) {
@@ -233,14 +296,20 @@ void RunSection(const TBiquad& c, TBiquadMemory& m, float* io, long n) {
 
 bool HasEightLanes() { return kHasAvx; }
 
+bool HasEightLanesWithMoreRegisters() { return kHasAvx512; }
+
 void RunFilterChains(TFilterChain* chains, long count, long n, ELaneWidth width) {
     if (n <= 0 || count <= 0) return;
-    const bool eight = width == ELaneWidth::kEight || (width == ELaneWidth::kBest && kHasAvx);
-    if (eight && kHasAvx) RunByShape<V8, true>(chains, count, n);
-    else RunByShape<V4, false>(chains, count, n);
+    if (width == ELaneWidth::kBest) {
+        width = kHasAvx512 ? ELaneWidth::kEightMoreRegisters : kHasAvx ? ELaneWidth::kEight : ELaneWidth::kFour;
+    }
+    if (width == ELaneWidth::kEightMoreRegisters && kHasAvx512) RunByShape<V8, EKernelSet::kAvx512>(chains, count, n);
+    else if (width != ELaneWidth::kFour && kHasAvx) RunByShape<V8, EKernelSet::kAvx>(chains, count, n);
+    else RunByShape<V4, EKernelSet::kDefault>(chains, count, n);
 }
 
 void RunFilterChainPlain(TFilterChain& chain, long n) {
+    if (chain.source && n > 0) std::memmove(chain.samples, chain.source, sizeof(float) * size_t(n));
     constexpr long kPiece = 256;
     float copy[kPiece];
     for (long at = 0; at < n; at += kPiece) {

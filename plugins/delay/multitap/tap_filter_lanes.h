@@ -20,8 +20,11 @@ struct TBiquadMemory {
 // run in order; the second ones run in order on the first ones' output
 // (serial), or on the input with the two results added (parallel). Counts
 // are 0..2; others are taken as the nearest of those.
+// When source is set, the chain reads its input there and writes its
+// output to samples; otherwise it runs in place on samples.
 struct TFilterChain {
     float* samples = nullptr;
+    const float* source = nullptr;
     long firstCount = 0, secondCount = 0;
     bool parallel = false;
     TBiquad first[2], second[2];
@@ -29,10 +32,13 @@ struct TFilterChain {
     TBiquadMemory* secondMemory[2] = {};
 };
 
-enum class ELaneWidth { kBest, kFour, kEight };
+// kEightMoreRegisters: eight lanes with the registers to run two groups of
+// chains side by side without spilling them.
+enum class ELaneWidth { kBest, kFour, kEight, kEightMoreRegisters };
 
 // Whether the processor runs eight lanes at once.
 bool HasEightLanes();
+bool HasEightLanesWithMoreRegisters();
 
 // Runs n samples of every chain. Chains of one shape share vectors; the
 // order of the chains does not matter.

@@ -104,6 +104,10 @@ TEST(DualDelayChunks, MatchThePerSampleLoopBitForBit) {
         // 0 ms reads the whole line back; 0.1 and 0.2 ms are one and two samples.
         {"zero and tiny delays", 2, 2, With(plain, 0.0f, 0.1f, 90.0f, 50.0f), With(plain, 0.2f, 0.0f, 99.0f)},
         {"delays a few samples apart from a run", 2, 2, With(plain, 5.0f, 5.9f), With(plain, 6.3f, 2.9f)},
+        // 0.3, 0.4 and 0.5 ms are three, four and five samples: about the
+        // width at which the loop takes samples together.
+        {"delays about a group of samples", 2, 2, With(plain, 0.3f, 0.4f, 90.0f, 50.0f),
+         With(plain, 0.5f, 0.3f, 99.0f, -20.0f)},
         {"difference routing and extreme mixes", 2, 2, difference, With(difference, 80.0f, 3.0f)},
         {"synced delays at the line's bounds", 2, 2, synced, With(synced, 4000.0f * 90.0f, 1.0f), 90.0f},
         {"mono", 1, 1, plain, With(plain, 1.0f, 250.0f, 99.0f, 99.0f)},

@@ -25,6 +25,7 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
 std::vector<ELaneWidth> Widths() {
     std::vector<ELaneWidth> widths = {ELaneWidth::kFour};
     if (HasEightLanes()) widths.push_back(ELaneWidth::kEight);
+    if (HasEightLanesWithMoreRegisters()) widths.push_back(ELaneWidth::kEightMoreRegisters);
     return widths;
 }
 
@@ -91,7 +92,7 @@ TEST(TapFilterLanes, EveryShapeMatchesThePlainChainBitForBit) {
         for (long first = 0; first <= 2; ++first)
             for (long second = 0; second <= 2; ++second)
                 for (bool parallel : {false, true})
-                    for (long count : {1L, 3L, 8L, 11L, 19L}) {
+                    for (long count : {1L, 3L, 6L, 8L, 11L, 19L}) {
                         const unsigned seed = unsigned(first * 100 + second * 10 + count + (parallel ? 7 : 0));
                         ChainSet plain(count, first, second, parallel, 3000, seed);
                         ChainSet lanes(count, first, second, parallel, 3000, seed);
@@ -154,7 +155,10 @@ Fx::TapSettings FilteredTap(float ms, long kind) {
 
 // Runs the same changing session through the fast and the plain form of
 // the delay and answers its outputs.
-std::vector<std::vector<float>> RunSession(long inputs, long outputs, float rate, size_t frames, bool plain) {
+// Damaged input adds now and then NaN, an infinity or a value far beyond
+// the line's ceiling.
+std::vector<std::vector<float>> RunSession(long inputs, long outputs, float rate, size_t frames, bool plain,
+                                           bool damaged = false) {
     Fx fx(rate, inputs, outputs);
     fx.SetPlainProcessing(plain);
     for (long t = 0; t < Fx::kTaps; ++t) fx.SetTap(t, FilteredTap(5.0f + 3.0f * float(t), t));
@@ -167,7 +171,13 @@ std::vector<std::vector<float>> RunSession(long inputs, long outputs, float rate
     std::uniform_real_distribution<float> unit(-0.8f, 0.8f);
     std::vector<std::vector<float>> in(size_t(inputs), std::vector<float>(kFrames, 0.0f));
     for (auto& v : in)
-        for (size_t i = 0; i < kFrames; ++i) v[i] = i % 4000 < 300 ? unit(random) : (i % 997 == 0 ? 1.0f : 0.0f);
+        for (size_t i = 0; i < kFrames; ++i) {
+            v[i] = i % 4000 < 300 ? unit(random) : (i % 997 == 0 ? 1.0f : 0.0f);
+            if (!damaged) continue;
+            if (i % 4999 == 17) v[i] = NAN;
+            if (i % 7919 == 5) v[i] = -INFINITY;
+            if (i % 6007 == 9) v[i] = 3.0e38f;
+        }
     std::vector<std::vector<float>> out(size_t(outputs), std::vector<float>(kFrames, 0.0f));
 
     const long blocks[] = {1, 7, 64, 333, 512, 1000, 13, 257};
@@ -202,12 +212,15 @@ TEST(TapFilterLanes, TheDelayMatchesItsPlainFormBitForBit) {
         long inputs, outputs;
         float rate;
         size_t frames;
-    } layouts[] = {{1, 1, 44100.0f, 30000}, {1, 2, 8000.0f, 85000}, {2, 2, 44100.0f, 30000}, {2, 2, 8000.0f, 85000}};
+        bool damaged = false;
+    } layouts[] = {{1, 1, 44100.0f, 30000},       {1, 2, 8000.0f, 85000},       {2, 2, 44100.0f, 30000},
+                   {2, 2, 8000.0f, 85000},        {1, 2, 8000.0f, 85000, true}, {2, 2, 44100.0f, 30000, true}};
     for (const Layout& l : layouts) {
-        const auto lanes = RunSession(l.inputs, l.outputs, l.rate, l.frames, false);
-        const auto plain = RunSession(l.inputs, l.outputs, l.rate, l.frames, true);
+        const auto lanes = RunSession(l.inputs, l.outputs, l.rate, l.frames, false, l.damaged);
+        const auto plain = RunSession(l.inputs, l.outputs, l.rate, l.frames, true, l.damaged);
         for (size_t o = 0; o < plain.size(); ++o) {
-            ASSERT_TRUE(SameBits(lanes[o], plain[o])) << l.inputs << " in, " << l.outputs << " out at " << l.rate << " Hz, output " << o;
+            ASSERT_TRUE(SameBits(lanes[o], plain[o])) << l.inputs << " in, " << l.outputs << " out at " << l.rate
+                                                      << " Hz" << (l.damaged ? ", damaged input" : "") << ", output " << o;
             // The session must reach the filtered taps, not only the dry path.
             double wet = 0.0;
             for (size_t i = 4000 + 300 + 4000; i < 4000 + 4000 + 600; ++i) wet += std::fabs(plain[o][i]);
