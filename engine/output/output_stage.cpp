@@ -258,6 +258,18 @@ void SetOutputWordLength(int32_t bits) {
 
 int32_t OutputWordLength() { return gOutputWordLength.load(std::memory_order_relaxed); }
 
+namespace {
+
+// One sample every `step` bytes. The size is known here, so each sample is
+// a single store rather than a call: a silent channel of a bounce is cleared
+// this way block after block.
+template <int32_t Bytes>
+void ClearEvery(uint8_t* p, int32_t count, ptrdiff_t step) {
+  for (int32_t i = 0; i < count; ++i) std::memset(p + static_cast<ptrdiff_t>(i) * step, 0, Bytes);
+}
+
+}  // namespace
+
 void ClearSampleBuffer(CZEPTBuffer* buffer, int32_t count) {
   if (!buffer || !buffer->view.data || !HoldsSamples(buffer->view.type)) return;
   const int32_t bytes = SampleTypeBytes(buffer->view.type);
@@ -267,7 +279,16 @@ void ClearSampleBuffer(CZEPTBuffer* buffer, int32_t count) {
     std::memset(p, 0, static_cast<size_t>(count) * bytes);
     return;
   }
-  for (int32_t i = 0; i < count; ++i) std::memset(p + static_cast<ptrdiff_t>(i) * stride * bytes, 0, bytes);
+  const ptrdiff_t step = static_cast<ptrdiff_t>(stride) * bytes;
+  switch (bytes) {
+    case 1: ClearEvery<1>(p, count, step); break;
+    case 2: ClearEvery<2>(p, count, step); break;
+    case 3: ClearEvery<3>(p, count, step); break;
+    case 4: ClearEvery<4>(p, count, step); break;
+    case 8: ClearEvery<8>(p, count, step); break;
+    default:
+      for (int32_t i = 0; i < count; ++i) std::memset(p + static_cast<ptrdiff_t>(i) * step, 0, bytes);
+  }
 }
 
 CZEPTOutputStage::CZEPTOutputStage(int32_t channels)

@@ -189,6 +189,27 @@ TEST_F(OutputStageTest, ChannelsWithoutInputAreClearedUnlessKept) {
   for (int16_t v : right) EXPECT_EQ(v, 0);
 }
 
+// Interleaved outputs, as a bounce writes them: a channel without input
+// clears its own samples of every frame and none of its neighbour's.
+TEST_F(OutputStageTest, InterleavedChannelsWithoutInputClearOnlyTheirOwnSamples) {
+  const int32_t types[] = {kSampleInt8, kSampleInt16, kSampleInt24, kSampleInt32, kSampleFloat32, kSampleFloat64};
+  constexpr int32_t kFrames = 37;
+  for (const int32_t type : types) {
+    const int32_t bytes = SampleTypeBytes(type);
+    std::vector<uint8_t> frames(static_cast<size_t>(kFrames) * 2 * bytes, 0xAB);
+    CZEPTOutputStage stage(2);
+    Bind(in[0], nullptr, kSampleFloat32, kFrames);
+    Bind(in[1], nullptr, kSampleFloat32, kFrames);
+    Bind(out[0], frames.data(), type, kFrames, 2);
+    Bind(out[1], nullptr, type, kFrames, 2);
+    Run(stage);
+    for (size_t at = 0; at < frames.size(); ++at) {
+      const bool left = at / bytes % 2 == 0;
+      ASSERT_EQ(frames[at], left ? 0x00 : 0xAB) << "type " << type << " byte " << at;
+    }
+  }
+}
+
 TEST_F(OutputStageTest, DitheredFloatOutputLandsOnTheWordLengthGrid) {
   for (int32_t mode : {1, 2, 3}) {
     SetOutputWordLength(16);
