@@ -73,6 +73,10 @@ public:
     long GetMarkerOffset() const { return markerOffset_; }
     long GetChannelOffset(long channel) const { return channelOffset_[channel]; }
     long GetFirstChannel() const { return firstChannel_; }
+    // Whether the followers run in registers of eight lanes (decided once,
+    // from the processor); the test switch keeps them to four.
+    static bool FollowsInEightLanes();
+    static void ForceFourFollowerLanes(bool forced);
     long GetLastChannel() const { return lastChannel_; }
     const CBiquadChain* GetFilter() const { return filter_.get(); }
 
@@ -94,6 +98,10 @@ private:
     bool FollowChannelsInLanes(long first, long last, long frames, int64_t start);
     template <int G>
     void FollowLanes(long first, long count, long frames, int64_t start);
+    // The same in a register of eight lanes, with any further channels in
+    // one of four, for 2 to 12 channels; false, touching nothing, where the
+    // processor lacks AVX2 or the test switch holds it back.
+    bool FollowWideLanes(long first, long count, long frames, int64_t start);
     void AppendMarker(long channel, int64_t onsetStart, int64_t peakPosition, float peak, float valley);
 
     float fallFraction_ = 0.9f;

@@ -208,6 +208,7 @@ bool CTransientDetect::FollowChannelsInLanes(long first, long last, long frames,
     if (count < 2 || count > kMaxChannels || peakWindow_ / 2 >= kLargestHalfWindow || frames >= kLargestHalfWindow ||
         platform::quarrix::CDotAPI::ID() == platform::quarrix::CDotAPI::kNoVectorUnit)
         return false;
+    if (FollowWideLanes(first, count, frames, start)) return true;
     if (count <= 4)
         FollowLanes<1>(first, count, frames, start);
     else if (count <= 8)
