@@ -98,9 +98,10 @@ private:
     bool FollowChannelsInLanes(long first, long last, long frames, int64_t start);
     template <int G>
     void FollowLanes(long first, long count, long frames, int64_t start);
-    // The same in a register of eight lanes, with any further channels in
-    // one of four, for 2 to 12 channels; false, touching nothing, where the
-    // processor lacks AVX2 or the test switch holds it back.
+    // The same with the first eight channels in a register of eight lanes
+    // and any further one through the per-channel loop; false, touching
+    // nothing, where the processor lacks AVX2 or the test switch holds it
+    // back.
     bool FollowWideLanes(long first, long count, long frames, int64_t start);
     void AppendMarker(long channel, int64_t onsetStart, int64_t peakPosition, float peak, float valley);
 

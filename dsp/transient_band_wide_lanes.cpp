@@ -1,10 +1,12 @@
-// The envelope followers and onset state machines of up to twelve detector
-// channels: eight side by side in one register of eight lanes, any further
-// ones in a register of four beside it, both stepped frame by frame in one
-// loop. Compiled for AVX2 alone (no fused multiply-add) and run only where
-// the processor has it. Every lane does the per-channel loop's float
-// operations in the same order, so envelopes, states and markers equal that
-// loop's bit for bit; markers, which are rare, are taken lane by lane.
+// The envelope followers and onset state machines of eight detector channels
+// side by side in one register of eight lanes; a ninth (the wide channel)
+// takes the per-channel loop after them. A register of four beside the eight
+// would hold it too, but the two registers' states no longer fit the
+// processor's registers and the loop spends more on spilling them than the
+// plain loop costs. Compiled for AVX2 alone (no fused multiply-add) and run
+// only where the processor has it. Every lane does the per-channel loop's
+// float operations in the same order, so envelopes, states and markers equal
+// that loop's bit for bit; markers, which are rare, are taken lane by lane.
 #include "dsp/transient_band.h"
 
 #include <algorithm>
@@ -40,10 +42,9 @@ int64_t PositionOf(int32_t offset, int64_t start, int64_t before) {
 
 #define SENVOLA_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
-// The operations the follower needs, for eight lanes and for four. The
-// compares are the ordered ones, min and max return their second operand
-// on a tie or a NaN, and the selects take whole-lane masks: as in the
-// four-lane form.
+// The operations the follower needs, for eight lanes. The compares are the
+// ordered ones, min and max return their second operand on a tie or a NaN,
+// and the selects take whole-lane masks: as in the four-lane form.
 struct TEight {
     using F = __m256;
     using I = __m256i;
@@ -70,34 +71,6 @@ struct TEight {
     static SENVOLA_AVX2_INLINE I SubInt(I a, I b) { return _mm256_sub_epi32(a, b); }
     static SENVOLA_AVX2_INLINE I GreaterInt(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
     static SENVOLA_AVX2_INLINE I NotInt(I a) { return _mm256_xor_si256(a, _mm256_set1_epi32(-1)); }
-};
-
-struct TFour {
-    using F = __m128;
-    using I = __m128i;
-    static SENVOLA_AVX2_INLINE F Splat(float v) { return _mm_set1_ps(v); }
-    static SENVOLA_AVX2_INLINE I SplatInt(int32_t v) { return _mm_set1_epi32(v); }
-    static SENVOLA_AVX2_INLINE F Load(const float* p) { return _mm_load_ps(p); }
-    static SENVOLA_AVX2_INLINE I LoadInt(const int32_t* p) { return _mm_load_si128(reinterpret_cast<const I*>(p)); }
-    static SENVOLA_AVX2_INLINE void Store(float* p, F v) { _mm_store_ps(p, v); }
-    static SENVOLA_AVX2_INLINE void StoreInt(int32_t* p, I v) { _mm_store_si128(reinterpret_cast<I*>(p), v); }
-    static SENVOLA_AVX2_INLINE F Add(F a, F b) { return _mm_add_ps(a, b); }
-    static SENVOLA_AVX2_INLINE F Sub(F a, F b) { return _mm_sub_ps(a, b); }
-    static SENVOLA_AVX2_INLINE F Mul(F a, F b) { return _mm_mul_ps(a, b); }
-    static SENVOLA_AVX2_INLINE F And(F a, F b) { return _mm_and_ps(a, b); }
-    static SENVOLA_AVX2_INLINE F AndNot(F a, F b) { return _mm_andnot_ps(a, b); }
-    static SENVOLA_AVX2_INLINE F Or(F a, F b) { return _mm_or_ps(a, b); }
-    static SENVOLA_AVX2_INLINE F Greater(F a, F b) { return _mm_cmpgt_ps(a, b); }
-    static SENVOLA_AVX2_INLINE F GreaterOrEqual(F a, F b) { return _mm_cmpge_ps(a, b); }
-    static SENVOLA_AVX2_INLINE F Min(F a, F b) { return _mm_min_ps(a, b); }
-    static SENVOLA_AVX2_INLINE F Max(F a, F b) { return _mm_max_ps(a, b); }
-    static SENVOLA_AVX2_INLINE F Select(F mask, F yes, F no) { return _mm_blendv_ps(no, yes, mask); }
-    static SENVOLA_AVX2_INLINE int Mask(F v) { return _mm_movemask_ps(v); }
-    static SENVOLA_AVX2_INLINE F AsFloat(I v) { return _mm_castsi128_ps(v); }
-    static SENVOLA_AVX2_INLINE I AsInt(F v) { return _mm_castps_si128(v); }
-    static SENVOLA_AVX2_INLINE I SubInt(I a, I b) { return _mm_sub_epi32(a, b); }
-    static SENVOLA_AVX2_INLINE I GreaterInt(I a, I b) { return _mm_cmpgt_epi32(a, b); }
-    static SENVOLA_AVX2_INLINE I NotInt(I a) { return _mm_xor_si128(a, _mm_set1_epi32(-1)); }
 };
 
 // The state of one register's channels and the values shared by all.
@@ -202,7 +175,7 @@ SENVOLA_AVX2_INLINE void Transpose8(__m256* r) {
 // Everything the loop needs, gathered outside the AVX2 code: lane l is
 // channel first + l, lanes from `count` on are spares.
 struct TWideLanes {
-    static constexpr long kLanes = 12;
+    static constexpr long kLanes = 8;
     alignas(32) float values[8][kLanes];
     alignas(32) int32_t offsets[2][kLanes];
     const float* inputs[kLanes];
@@ -243,58 +216,29 @@ SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
             T::Splat(kGuard),    T::AsFloat(T::SplatInt(0x7fffffff)), T::SplatInt(w.halfWindow)};
 }
 
-// The loop itself. `mark(ended, firstLane)` takes the markers of the lanes
-// in `ended` (bit l: lane firstLane + l) from `ending`; it sees no vectors.
+// The loop itself. `mark(ended)` takes the markers of the lanes in `ended`
+// (bit l: lane l) from `ending`; it sees no vectors.
 template <class Mark>
 __attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, long frames, TEnding& ending, Mark& mark) {
     TGroup<TEight> eight;
-    TGroup<TFour> four;
     LoadGroup(eight, w, 0);
-    LoadGroup(four, w, 8);
-    const TShared<TEight> sharedEight = SharedOf<TEight>(w);
-    const TShared<TFour> sharedFour = SharedOf<TFour>(w);
-    const bool further = w.count > 8;
-    const int activeEight = int((1L << std::min(w.count, 8L)) - 1);
-    const int activeFour = further ? int((1L << (w.count - 8)) - 1) : 0;
+    const TShared<TEight> shared = SharedOf<TEight>(w);
+    const int active = int((1L << std::min(w.count, 8L)) - 1);
     const float* const* inputs = w.inputs;
     long n = 0;
     for (; n + 8 <= frames; n += 8) {
         __m256 rows[8];
         for (int l = 0; l < 8; ++l) rows[l] = _mm256_loadu_ps(inputs[l] + n);
         Transpose8(rows);
-        __m128 more[8];
-        if (further) {
-            for (int half = 0; half < 2; ++half) {
-                const long at = n + 4 * half;
-                __m128 r0 = _mm_loadu_ps(inputs[8] + at), r1 = _mm_loadu_ps(inputs[9] + at);
-                __m128 r2 = _mm_loadu_ps(inputs[10] + at), r3 = _mm_loadu_ps(inputs[11] + at);
-                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-                more[4 * half] = r0;
-                more[4 * half + 1] = r1;
-                more[4 * half + 2] = r2;
-                more[4 * half + 3] = r3;
-            }
-        }
-        // The two registers' chains are independent: stepping them side by
-        // side lets the processor overlap them.
-        for (int j = 0; j < 8; ++j) {
-            const int32_t at = int32_t(n + j);
-            if (const int ended = StepGroup(eight, sharedEight, rows[j], at, activeEight, ending)) mark(ended, 0);
-            if (!further) continue;
-            if (const int ended = StepGroup(four, sharedFour, more[j], at, activeFour, ending)) mark(ended, 8);
-        }
+        for (int j = 0; j < 8; ++j)
+            if (const int ended = StepGroup(eight, shared, rows[j], int32_t(n + j), active, ending)) mark(ended);
     }
     for (; n < frames; ++n) {
-        const int32_t at = int32_t(n);
         const __m256 row = _mm256_setr_ps(inputs[0][n], inputs[1][n], inputs[2][n], inputs[3][n], inputs[4][n],
                                           inputs[5][n], inputs[6][n], inputs[7][n]);
-        if (const int ended = StepGroup(eight, sharedEight, row, at, activeEight, ending)) mark(ended, 0);
-        if (!further) continue;
-        const __m128 more = _mm_setr_ps(inputs[8][n], inputs[9][n], inputs[10][n], inputs[11][n]);
-        if (const int ended = StepGroup(four, sharedFour, more, at, activeFour, ending)) mark(ended, 8);
+        if (const int ended = StepGroup(eight, shared, row, int32_t(n), active, ending)) mark(ended);
     }
     StoreGroup(eight, w, 0);
-    StoreGroup(four, w, 8);
 }
 
 }  // namespace
@@ -304,7 +248,7 @@ bool CTransientDetect::FollowsInEightLanes() { return kHasAvx2; }
 void CTransientDetect::ForceFourFollowerLanes(bool forced) { gFourLanesOnly.store(forced, std::memory_order_relaxed); }
 
 bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int64_t start) {
-    if (!kHasAvx2 || gFourLanesOnly.load(std::memory_order_relaxed) || count < 2 || count > TWideLanes::kLanes)
+    if (!kHasAvx2 || gFourLanesOnly.load(std::memory_order_relaxed) || count < 2 || count > kMaxChannels)
         return false;
     TWideLanes w;
     for (long lane = 0; lane < TWideLanes::kLanes; ++lane) {
@@ -328,18 +272,19 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
     w.floor = levelFloor_;
     w.fall = fallFraction_;
     w.halfWindow = int32_t(peakWindow_ / 2);
-    w.count = count;
     TEnding ending;
-    const auto mark = [&](int ended, long firstLane) {
+    const auto mark = [&](int ended) {
         for (long l = 0; l < 8; ++l) {
-            const long k = first + firstLane + l;
+            const long k = first + l;
             if (ended & (1 << l))
                 AppendMarker(k, PositionOf(ending.onset[l], start, onsetStart_[k]),
                              PositionOf(ending.peakAt[l], start, peakPosition_[k]), ending.peak[l], ending.valley[l]);
         }
     };
+    const long inLanes = std::min(count, TWideLanes::kLanes);
+    w.count = inLanes;
     RunWideLanes(w, frames, ending, mark);
-    for (long lane = 0; lane < count; ++lane) {
+    for (long lane = 0; lane < inLanes; ++lane) {
         const long k = first + lane;
         fast_[k] = w.values[0][lane];
         slow_[k] = w.values[1][lane];
@@ -350,6 +295,8 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
         onsetStart_[k] = PositionOf(w.offsets[0][lane], start, onsetStart_[k]);
         peakPosition_[k] = PositionOf(w.offsets[1][lane], start, peakPosition_[k]);
     }
+    for (long k = first + inLanes; k < first + count; ++k)
+        FollowChannel(k, k == WideChannel() ? mono_.get() : bandBuffers_[k].get(), frames, start);
     return true;
 }
 
