@@ -418,10 +418,28 @@ bool CZEPTOutputStage::ProcessPair(CZEPTBuffer** inputs, CZEPTBuffer** outputs, 
   return true;
 }
 
+bool CZEPTOutputStage::ClearSilentPair(CZEPTBuffer** inputs, CZEPTBuffer** outputs, int32_t block) const {
+  if (keep_ || channels_ != 2 || !outputs || !outputs[0] || !outputs[1]) return false;
+  for (int32_t c = 0; c < 2; ++c) {
+    if (inputs && inputs[c] && inputs[c]->view.data) return false;
+    const SSampleView& out = outputs[c]->view;
+    if (out.type == kBufferGraphOutput || !out.data || !HoldsSamples(out.type) || out.stride != 2) return false;
+  }
+  const SSampleView& left = outputs[0]->view;
+  const SSampleView& right = outputs[1]->view;
+  const int32_t bytes = SampleTypeBytes(left.type);
+  if (right.type != left.type || right.frames != left.frames ||
+      static_cast<uint8_t*>(right.data) != static_cast<uint8_t*>(left.data) + bytes)
+    return false;
+  const int32_t frames = std::max<int32_t>(0, std::min(left.frames, block));
+  std::memset(left.data, 0, static_cast<size_t>(frames) * 2 * bytes);
+  return true;
+}
+
 void CZEPTOutputStage::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
   float lo = 0.0f, hi = 0.0f;
   const int32_t block = RenderBlockSize();
-  if (ProcessPair(inputs, outputs, block, lo, hi)) {
+  if (ProcessPair(inputs, outputs, block, lo, hi) || ClearSilentPair(inputs, outputs, block)) {
     StorePeak(lo, hi);
     return;
   }
