@@ -99,7 +99,7 @@ private:
     template <int G>
     void FollowLanes(long first, long count, long frames, int64_t start);
     // The same with the first eight channels in a register of eight lanes
-    // and any further one through the per-channel loop; false, touching
+    // and any further one sample by sample beside them; false, touching
     // nothing, where the processor lacks AVX2 or the test switch holds it
     // back.
     bool FollowWideLanes(long first, long count, long frames, int64_t start);

@@ -1,16 +1,18 @@
 // The envelope followers and onset state machines of eight detector channels
-// side by side in one register of eight lanes; a ninth (the wide channel)
-// takes the per-channel loop after them. A register of four beside the eight
-// would hold it too, but the two registers' states no longer fit the
-// processor's registers and the loop spends more on spilling them than the
-// plain loop costs. Compiled for AVX2 alone (no fused multiply-add) and run
-// only where the processor has it. Every lane does the per-channel loop's
-// float operations in the same order, so envelopes, states and markers equal
-// that loop's bit for bit; markers, which are rare, are taken lane by lane.
+// side by side in one register of eight lanes, and a ninth (the wide
+// channel) one sample at a time in the same loop, so that its chain of
+// dependent operations overlaps the lanes' work. (A register of four for
+// the ninth would need more registers than the processor has, and the loop
+// would spend more on spilling than the single channel costs.) Compiled for
+// AVX2 alone (no fused multiply-add) and run only where the processor has
+// it. Every lane does the per-channel loop's float operations in the same
+// order, so envelopes, states and markers equal that loop's bit for bit;
+// markers, which are rare, are taken lane by lane.
 #include "dsp/transient_band.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -93,6 +95,56 @@ struct TEnding {
     alignas(32) float valley[8];
     alignas(32) int32_t onset[8];
     alignas(32) int32_t peakAt[8];
+};
+
+// The channel beyond the eight lanes, one sample at a time: the per-channel
+// loop's step, operation for operation, so that it can run inside the lane
+// loop and overlap the lanes' work instead of following it.
+struct TSingleChannel {
+    static constexpr long kWaiting = 1, kInside = 2;
+    float fast, slow, average, peak, valley;
+    int64_t onsetStart, peakPosition;
+    long state;
+    float release, secondRelease, averageCoefficient, riseFactor, floor, fall;
+    int64_t halfWindow;
+    const float* input;
+
+    // The values of an onset that ended, for its marker.
+    struct TEnded {
+        int64_t onsetStart, peakPosition;
+        float peak, valley;
+    };
+
+    // The sample at n, at position p; true when an onset ended.
+    SENVOLA_AVX2_INLINE bool Step(long n, int64_t p, TEnded& ended) {
+        const float x = std::fabs(input[n]);
+        fast = x > fast ? x : fast + (x - fast) * release + kGuard;
+        average += (x - average) * averageCoefficient + kGuard;
+        slow = fast > slow ? fast : slow + (fast - slow) * secondRelease + kGuard;
+        const float w = std::max(floor, slow - average);
+        if (state == kWaiting) {
+            valley = std::min(valley, w);
+            if (w - valley > riseFactor * average) {
+                peak = w;
+                peakPosition = p;
+                onsetStart = p;
+                state = kInside;
+            }
+            return false;
+        }
+        if (w > valley + fall * (peak - valley) && p - onsetStart <= halfWindow) {
+            if (w >= peak) {
+                peak = w;
+                peakPosition = p;
+            }
+            return false;
+        }
+        ended = {onsetStart, peakPosition, peak, valley};
+        state = kWaiting;
+        valley = w;
+        peak = w;
+        return true;
+    }
 };
 
 // One frame of one register; answers the lanes (within `active`) whose
@@ -217,26 +269,32 @@ SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
 }
 
 // The loop itself. `mark(ended)` takes the markers of the lanes in `ended`
-// (bit l: lane l) from `ending`; it sees no vectors.
-template <class Mark>
-__attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, long frames, TEnding& ending, Mark& mark) {
+// (bit l: lane l) from `ending`, `markSingle(ended)` the single channel's
+// (when Single); neither sees vectors.
+template <bool Single, class Mark, class MarkSingle>
+__attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, TSingleChannel& single, long frames, int64_t start,
+                                                  TEnding& ending, Mark& mark, MarkSingle& markSingle) {
     TGroup<TEight> eight;
     LoadGroup(eight, w, 0);
     const TShared<TEight> shared = SharedOf<TEight>(w);
     const int active = int((1L << std::min(w.count, 8L)) - 1);
     const float* const* inputs = w.inputs;
+    TSingleChannel::TEnded ended;
     long n = 0;
     for (; n + 8 <= frames; n += 8) {
         __m256 rows[8];
         for (int l = 0; l < 8; ++l) rows[l] = _mm256_loadu_ps(inputs[l] + n);
         Transpose8(rows);
-        for (int j = 0; j < 8; ++j)
-            if (const int ended = StepGroup(eight, shared, rows[j], int32_t(n + j), active, ending)) mark(ended);
+        for (int j = 0; j < 8; ++j) {
+            if (const int lanes = StepGroup(eight, shared, rows[j], int32_t(n + j), active, ending)) mark(lanes);
+            if (Single && single.Step(n + j, start + n + j, ended)) markSingle(ended);
+        }
     }
     for (; n < frames; ++n) {
         const __m256 row = _mm256_setr_ps(inputs[0][n], inputs[1][n], inputs[2][n], inputs[3][n], inputs[4][n],
                                           inputs[5][n], inputs[6][n], inputs[7][n]);
-        if (const int ended = StepGroup(eight, shared, row, int32_t(n), active, ending)) mark(ended);
+        if (const int lanes = StepGroup(eight, shared, row, int32_t(n), active, ending)) mark(lanes);
+        if (Single && single.Step(n, start + n, ended)) markSingle(ended);
     }
     StoreGroup(eight, w, 0);
 }
@@ -283,20 +341,44 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
     };
     const long inLanes = std::min(count, TWideLanes::kLanes);
     w.count = inLanes;
-    RunWideLanes(w, frames, ending, mark);
-    for (long lane = 0; lane < inLanes; ++lane) {
-        const long k = first + lane;
-        fast_[k] = w.values[0][lane];
-        slow_[k] = w.values[1][lane];
-        average_[k] = w.values[2][lane];
-        peak_[k] = w.values[3][lane];
-        valley_[k] = w.values[4][lane];
-        state_[k] = w.values[5][lane] != 0.0f ? kInsideOnset : kWaitingForRise;
-        onsetStart_[k] = PositionOf(w.offsets[0][lane], start, onsetStart_[k]);
-        peakPosition_[k] = PositionOf(w.offsets[1][lane], start, peakPosition_[k]);
+    // At most one channel (the wide one) is left beyond the lanes.
+    const long k = first + inLanes;
+    const bool single = count > inLanes;
+    TSingleChannel one{};
+    if (single) {
+        one = {fast_[k],       slow_[k],       average_[k],        peak_[k],
+               valley_[k],     onsetStart_[k], peakPosition_[k],   state_[k] == kWaitingForRise ? TSingleChannel::kWaiting : TSingleChannel::kInside,
+               release_,       secondRelease_[k], averageCoefficient_, 0.05f * riseFactor_[k],
+               levelFloor_,    fallFraction_,  peakWindow_ / 2,    k == WideChannel() ? mono_.get() : bandBuffers_[k].get()};
     }
-    for (long k = first + inLanes; k < first + count; ++k)
-        FollowChannel(k, k == WideChannel() ? mono_.get() : bandBuffers_[k].get(), frames, start);
+    const auto markSingle = [&](const TSingleChannel::TEnded& ended) {
+        AppendMarker(k, ended.onsetStart, ended.peakPosition, ended.peak, ended.valley);
+    };
+    if (single)
+        RunWideLanes<true>(w, one, frames, start, ending, mark, markSingle);
+    else
+        RunWideLanes<false>(w, one, frames, start, ending, mark, markSingle);
+    for (long lane = 0; lane < inLanes; ++lane) {
+        const long c = first + lane;
+        fast_[c] = w.values[0][lane];
+        slow_[c] = w.values[1][lane];
+        average_[c] = w.values[2][lane];
+        peak_[c] = w.values[3][lane];
+        valley_[c] = w.values[4][lane];
+        state_[c] = w.values[5][lane] != 0.0f ? kInsideOnset : kWaitingForRise;
+        onsetStart_[c] = PositionOf(w.offsets[0][lane], start, onsetStart_[c]);
+        peakPosition_[c] = PositionOf(w.offsets[1][lane], start, peakPosition_[c]);
+    }
+    if (single) {
+        fast_[k] = one.fast;
+        slow_[k] = one.slow;
+        average_[k] = one.average;
+        peak_[k] = one.peak;
+        valley_[k] = one.valley;
+        onsetStart_[k] = one.onsetStart;
+        peakPosition_[k] = one.peakPosition;
+        state_[k] = one.state == TSingleChannel::kWaiting ? kWaitingForRise : kInsideOnset;
+    }
     return true;
 }
 
