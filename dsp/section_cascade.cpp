@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "dsp/filterbank_lanes8.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -259,11 +261,9 @@ using BankRunner = void (*)(const tSectionCoefficients*, int, const float*, floa
 template <int Groups, int... Counts>
 constexpr BankRunner kBankRunners[] = {RunBank<Groups, Counts>...};
 
-// Eight cascades in one register of eight lanes, written with the
-// compiler's vector types so that both compilers build it; it is compiled
-// for AVX alone (no fused multiply-add) and run only where the processor
-// has AVX. Every lane does the four-lane form's operations in its order.
-using V8 = float __attribute__((vector_size(32)));
+// Eight cascades in one register of eight lanes (see filterbank_lanes8.h),
+// run only where the processor has AVX.
+using lanes8::V8;
 typedef float V8Samples __attribute__((vector_size(32), aligned(4), may_alias));
 
 const bool kHasAvx = [] {
@@ -271,26 +271,6 @@ const bool kHasAvx = [] {
     return __builtin_cpu_supports("avx") != 0;
 }();
 std::atomic<bool> gFourLanesOnly{false};
-
-template <int Count>
-struct TBank8 {
-    V8 b0[Count], b1[Count], b2[Count], a1[Count], a2[Count], d[Count], s1[Count], s2[Count];
-};
-
-// One frame through every lane's cascade; the vectors go by reference, as
-// eight-lane values must not cross a call outside the AVX code.
-template <int Count>
-[[gnu::always_inline]] inline void Bank8Step(TBank8<Count>& b, float frame, V8& out) {
-    V8 x = {frame, frame, frame, frame, frame, frame, frame, frame};
-    for (int i = 0; i < Count; ++i) {
-        const V8 in = x + kGuard;
-        const V8 y = b.b0[i] * in + b.s1[i];
-        b.s1[i] = b.b1[i] * in + b.s2[i] - b.a1[i] * y;
-        b.s2[i] = b.b2[i] * in - b.a2[i] * y;
-        x = y + b.d[i] * in;
-    }
-    out = x;
-}
 
 // Eight frames of eight lanes into eight lanes of eight frames.
 [[gnu::always_inline]] inline void Transpose8(V8* v) {
@@ -314,46 +294,23 @@ template <int Count>
 template <int Count>
 __attribute__((target("avx"))) void RunBank8(const tSectionCoefficients* sections, int lanes, const float* src,
                                              float* const* dst, long frames, float* s1, float* s2) {
-    alignas(32) float lanesOf[8][Count][8];
-    for (int lane = 0; lane < 8; ++lane) {
-        for (int i = 0; i < Count; ++i) {
-            const bool real = lane < lanes;
-            const tSectionCoefficients c = real ? sections[lane * Count + i]
-                                                : tSectionCoefficients{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
-            const float fields[8] = {c.b0, c.b1, c.b2, c.a1, c.a2, c.direct,
-                                     real ? s1[lane * Count + i] : 0.0f, real ? s2[lane * Count + i] : 0.0f};
-            for (int f = 0; f < 8; ++f) lanesOf[f][i][lane] = fields[f];
-        }
-    }
-    TBank8<Count> b;
-    for (int i = 0; i < Count; ++i) {
-        V8* fields[8] = {&b.b0[i], &b.b1[i], &b.b2[i], &b.a1[i], &b.a2[i], &b.d[i], &b.s1[i], &b.s2[i]};
-        for (int f = 0; f < 8; ++f) std::memcpy(fields[f], lanesOf[f][i], sizeof(V8));
-    }
+    lanes8::TBank<Count> b;
+    lanes8::Load(b, sections, lanes, s1, s2);
     long n = 0;
     for (; n + 8 <= frames; n += 8) {
         V8 out[8];
-        for (int j = 0; j < 8; ++j) Bank8Step(b, src[n + j], out[j]);
+        for (int j = 0; j < 8; ++j) lanes8::Step(b, src[n + j], out[j]);
         Transpose8(out);
         for (int l = 0; l < lanes; ++l) *reinterpret_cast<V8Samples*>(dst[l] + n) = out[l];
     }
     for (; n < frames; ++n) {
         V8 out;
-        Bank8Step(b, src[n], out);
+        lanes8::Step(b, src[n], out);
         alignas(32) float values[8];
         std::memcpy(values, &out, sizeof(V8));
         for (int l = 0; l < lanes; ++l) dst[l][n] = values[l];
     }
-    for (int i = 0; i < Count; ++i) {
-        std::memcpy(lanesOf[6][i], &b.s1[i], sizeof(V8));
-        std::memcpy(lanesOf[7][i], &b.s2[i], sizeof(V8));
-    }
-    for (int lane = 0; lane < lanes; ++lane) {
-        for (int i = 0; i < Count; ++i) {
-            s1[lane * Count + i] = lanesOf[6][i][lane];
-            s2[lane * Count + i] = lanesOf[7][i][lane];
-        }
-    }
+    lanes8::StoreStates(b, lanes, s1, s2);
 }
 
 template <int... Counts>

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr long kSections = 3;
 constexpr float kDenormalGuard = 1e-10f;
 // A marker lies this many samples before the channel's marker offset.
 constexpr long kOffsetLead = 16;
@@ -44,7 +43,7 @@ CTransientDetect::CTransientDetect(CProcData* context, bool, long bands, bool wi
     const long maxBlock = context_->GetMaxBlock();
     mono_.reset(GCheckAlloc(new (std::nothrow) float[maxBlock]()));
     if (bands_ > 0) {
-        filter_ = std::make_unique<CBiquadChain>(bands_, kSections, context_, false, true);
+        filter_ = std::make_unique<CBiquadChain>(bands_, kSectionsPerBand, context_, false, true);
         filter_->Update();
         SelectChannel(bands_);
         for (long k = 0; k < bands_; ++k) {
@@ -169,7 +168,7 @@ void CTransientDetect::SetChannelRange(long first, long last) {
     lastChannel_ = last;
     for (long k = 0; k < bands_; ++k) {
         const bool inside = k >= first && k <= last;
-        for (long s = 0; s < kSections; ++s) filter_->SetBandActive(k, s, inside, false);
+        for (long s = 0; s < kSectionsPerBand; ++s) filter_->SetBandActive(k, s, inside, false);
     }
 }
 
@@ -239,9 +238,11 @@ void CTransientDetect::Process() {
         for (long i = 0; i < frames; ++i) mono_[i] = Tame((left[i] + right_[i]) * 0.5f);
     else
         for (long i = 0; i < frames; ++i) mono_[i] = Tame(left[i]);
-    if (filter_) filter_->Process();
     const long highest = wide_ ? WideChannel() : lastChannel_;
-    if (FollowChannelsInLanes(std::max(firstChannel_, 0L), highest, frames, start)) return;
+    const long first = std::max(firstChannel_, 0L);
+    if (filter_ && FollowChannelsInLanes(first, highest, frames, start, true)) return;
+    if (filter_) filter_->Process();
+    if (FollowChannelsInLanes(first, highest, frames, start, false)) return;
     for (long k = highest; k >= firstChannel_ && k >= 0; --k) {
         const float* input = k == WideChannel() ? mono_.get() : bandBuffers_[k].get();
         FollowChannel(k, input, frames, start);

@@ -1,7 +1,10 @@
 // The envelope followers and onset state machines of eight detector channels
 // side by side in one register of eight lanes, and a ninth (the wide
 // channel) one sample at a time in the same loop, so that its chain of
-// dependent operations overlaps the lanes' work. (A register of four for
+// dependent operations overlaps the lanes' work. Where the eight channels
+// are the eight bands, their band filters run in that loop too: each frame's
+// eight band samples go from the filters' register straight into the
+// followers', and the filters' chains overlap the followers'. (A register of four for
 // the ninth would need more registers than the processor has, and the loop
 // would spend more on spilling than the single channel costs.) Compiled for
 // AVX2 alone (no fused multiply-add) and run only where the processor has
@@ -13,6 +16,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+
+#include "dsp/biquad_chain.h"
+#include "dsp/filterbank_lanes8.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -270,10 +276,13 @@ SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
 
 // The loop itself. `mark(ended)` takes the markers of the lanes in `ended`
 // (bit l: lane l) from `ending`, `markSingle(ended)` the single channel's
-// (when Single); neither sees vectors.
+// (when Single); neither sees vectors. With a bank, the eight lanes' inputs
+// are the bank's bands of the wide input, made frame by frame in the same
+// loop; without, they are read from the lanes' inputs.
 template <bool Single, class Mark, class MarkSingle>
-__attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, TSingleChannel& single, long frames, int64_t start,
-                                                  TEnding& ending, Mark& mark, MarkSingle& markSingle) {
+__attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, TSingleChannel& single,
+                                                  dsp::lanes8::TBank<3>* bank, const float* wide, long frames,
+                                                  int64_t start, TEnding& ending, Mark& mark, MarkSingle& markSingle) {
     TGroup<TEight> eight;
     LoadGroup(eight, w, 0);
     const TShared<TEight> shared = SharedOf<TEight>(w);
@@ -281,6 +290,16 @@ __attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, TSingleChannel&
     const float* const* inputs = w.inputs;
     TSingleChannel::TEnded ended;
     long n = 0;
+    if (bank) {
+        dsp::lanes8::TBank<3> b = *bank;
+        for (; n < frames; ++n) {
+            dsp::lanes8::V8 bands;
+            dsp::lanes8::Step(b, wide[n], bands);
+            if (const int lanes = StepGroup(eight, shared, bands, int32_t(n), active, ending)) mark(lanes);
+            if (Single && single.Step(n, start + n, ended)) markSingle(ended);
+        }
+        *bank = b;
+    }
     for (; n + 8 <= frames; n += 8) {
         __m256 rows[8];
         for (int l = 0; l < 8; ++l) rows[l] = _mm256_loadu_ps(inputs[l] + n);
@@ -305,9 +324,19 @@ bool CTransientDetect::FollowsInEightLanes() { return kHasAvx2; }
 
 void CTransientDetect::ForceFourFollowerLanes(bool forced) { gFourLanesOnly.store(forced, std::memory_order_relaxed); }
 
-bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int64_t start) {
+bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int64_t start, bool withFilterbank) {
     if (!kHasAvx2 || gFourLanesOnly.load(std::memory_order_relaxed) || count < 2 || count > kMaxChannels)
         return false;
+    // With the filterbank, the eight bands from the first are the eight
+    // lanes, filtered in the followers' loop.
+    CBiquadChain::TFilterbankBlock block;
+    dsp::lanes8::TBank<kSectionsPerBand> bank;
+    if (withFilterbank) {
+        if (first != 0 || bands_ != TWideLanes::kLanes || count < bands_ || !filter_ || !filter_->BeginFilterbank(block) ||
+            block.lanes != bands_ || block.count != kSectionsPerBand)
+            return false;
+        dsp::lanes8::Load(bank, block.sections, block.lanes, block.s1, block.s2);
+    }
     TWideLanes w;
     for (long lane = 0; lane < TWideLanes::kLanes; ++lane) {
         // Spare lanes repeat the first channel on the wide input; nothing of
@@ -354,10 +383,15 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
     const auto markSingle = [&](const TSingleChannel::TEnded& ended) {
         AppendMarker(k, ended.onsetStart, ended.peakPosition, ended.peak, ended.valley);
     };
+    dsp::lanes8::TBank<kSectionsPerBand>* banked = withFilterbank ? &bank : nullptr;
     if (single)
-        RunWideLanes<true>(w, one, frames, start, ending, mark, markSingle);
+        RunWideLanes<true>(w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
     else
-        RunWideLanes<false>(w, one, frames, start, ending, mark, markSingle);
+        RunWideLanes<false>(w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
+    if (withFilterbank) {
+        dsp::lanes8::StoreStates(bank, block.lanes, block.s1, block.s2);
+        filter_->EndFilterbank(block);
+    }
     for (long lane = 0; lane < inLanes; ++lane) {
         const long c = first + lane;
         fast_[c] = w.values[0][lane];
@@ -390,6 +424,6 @@ bool CTransientDetect::FollowsInEightLanes() { return false; }
 
 void CTransientDetect::ForceFourFollowerLanes(bool) {}
 
-bool CTransientDetect::FollowWideLanes(long, long, long, int64_t) { return false; }
+bool CTransientDetect::FollowWideLanes(long, long, long, int64_t, bool) { return false; }
 
 #endif
