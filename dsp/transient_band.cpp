@@ -23,7 +23,6 @@ long MsToSamples(float ms, float rate) { return long(ms * (0.001f * rate)); }
 // would stay in the band filters' state for good, and a huge one would
 // overflow the envelopes.
 constexpr float kLargestInput = 1.0e6f;
-inline float Tame(float x) { return FiniteWithin(x, kLargestInput); }
 
 }  // namespace
 
@@ -234,10 +233,13 @@ void CTransientDetect::Process() {
     averageCoefficient_ += (averageCoefficientEnd_ - averageCoefficient_) * averageGlide_;
     markerCount_.fill(0);
     const float* left = left_ ? left_ : ZeroBuffer();
-    if (right_)
-        for (long i = 0; i < frames; ++i) mono_[i] = Tame((left[i] + right_[i]) * 0.5f);
-    else
-        for (long i = 0; i < frames; ++i) mono_[i] = Tame(left[i]);
+    // Mixed first, then tamed over the block four samples at a time.
+    if (right_) {
+        for (long i = 0; i < frames; ++i) mono_[i] = (left[i] + right_[i]) * 0.5f;
+        FiniteWithin(mono_.get(), mono_.get(), frames, kLargestInput);
+    } else {
+        FiniteWithin(left, mono_.get(), frames, kLargestInput);
+    }
     const long highest = wide_ ? WideChannel() : lastChannel_;
     const long first = std::max(firstChannel_, 0L);
     if (filter_ && FollowChannelsInLanes(first, highest, frames, start, true)) return;
