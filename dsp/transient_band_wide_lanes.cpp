@@ -280,7 +280,7 @@ SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
 // are the bank's bands of the wide input, made frame by frame in the same
 // loop; without, they are read from the lanes' inputs.
 template <bool Single, class Mark, class MarkSingle>
-__attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, TSingleChannel& single,
+__attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, TSingleChannel& kept,
                                                   dsp::lanes8::TBank<3>* bank, const float* wide, long frames,
                                                   int64_t start, TEnding& ending, Mark& mark, MarkSingle& markSingle) {
     TGroup<TEight> eight;
@@ -289,6 +289,9 @@ __attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, TSingleChannel&
     const int active = int((1L << std::min(w.count, 8L)) - 1);
     const float* const* inputs = w.inputs;
     TSingleChannel::TEnded ended;
+    // A local copy that no call can reach, so that its state stays in
+    // registers rather than being stored at every frame.
+    TSingleChannel single = kept;
     long n = 0;
     if (bank) {
         dsp::lanes8::TBank<3> b = *bank;
@@ -316,6 +319,7 @@ __attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, TSingleChannel&
         if (Single && single.Step(n, start + n, ended)) markSingle(ended);
     }
     StoreGroup(eight, w, 0);
+    kept = single;
 }
 
 }  // namespace
