@@ -10,6 +10,7 @@
 #include "dsp/dsp_module.h"
 #include "dsp/lin_int.h"
 #include "dsp/linear_table.h"
+#include "dsp/section_cascade.h"
 
 class CBiquadChain : public CDSPModule {
 public:
@@ -90,6 +91,16 @@ public:
         int largest_ = 0;
     };
 
+    // A filterbank block (see ProcessFilterbank) run by the owner's own
+    // loop: column c's section i and its states at c x count + i.
+    struct TFilterbankBlock {
+        static constexpr int kMost = dsp::kMaxFilterbankLanes * dsp::kMaxFilterbankSections;
+        dsp::tSectionCoefficients sections[kMost];
+        float s1[kMost], s2[kMost];
+        tBiquadData* bands[kMost];
+        int count = 0, lanes = 0;
+    };
+
     CBiquadChain(long channels, long bands, CProcData* context, bool interpolate, bool perChannel);
     ~CBiquadChain() override;
 
@@ -98,6 +109,13 @@ public:
     void Update() override;
     void Reset() override;
     void Process() override;
+    // Instead of Process, for an owner that runs the filterbank layout in a
+    // loop of its own: true, with the block's sections and states gathered,
+    // when this block has that layout; false otherwise, the bands untouched,
+    // and the owner calls Process. After its loop the owner hands the states
+    // it reached back with EndFilterbank.
+    bool BeginFilterbank(TFilterbankBlock& block);
+    void EndFilterbank(const TFilterbankBlock& block);
 
     void SetTransposed(bool transposed);
     void SetActiveChannels(long count);
@@ -157,6 +175,9 @@ private:
     void ProcessRowInterpolated(int position, bool first);
     bool ProcessRowsVector(int firstPosition, int endPosition, bool first);
     bool ProcessFilterbank();
+    // Which bands run in this block, into the active matrix; false when none.
+    bool CollectActive();
+    bool GatherFilterbank(TFilterbankBlock& block) const;
 
     std::vector<float*> inputs_;
     std::vector<float*> outputs_;

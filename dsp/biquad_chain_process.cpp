@@ -209,26 +209,7 @@ void CBiquadChain::Process() {
         return;
     }
     const int vectorUnit = CDotAPI::ID();
-    active_->ResetActive();
-    const double threshold = 0.0004 * context_->GetSampleRate();
-    bool any = false;
-    for (int column = 0; column < columns_; ++column) {
-        for (int row = 0; row < rows_; ++row) {
-            tBiquadData& band = data_->At(column, row);
-            const bool takesPart = (!interpolate_ || column < activeChannels_) && row < activeBands_ &&
-                                   band.state != kOff;
-            if (!takesPart) {
-                active_->AddInactive(column, &band);
-                continue;
-            }
-            const bool needsInterpolation =
-                interpolate_ && (band.state != kRunning || band.changed || band.typeChanged);
-            active_->AddActive(column, &band, needsInterpolation, band.frequency < threshold);
-            any = true;
-        }
-    }
-    anyActive_ = any;
-    if (!any) {
+    if (!CollectActive()) {
         CopyThrough();
         return;
     }
@@ -253,6 +234,29 @@ void CBiquadChain::Process() {
         }
         ++p;
     }
+}
+
+bool CBiquadChain::CollectActive() {
+    active_->ResetActive();
+    const double threshold = 0.0004 * context_->GetSampleRate();
+    bool any = false;
+    for (int column = 0; column < columns_; ++column) {
+        for (int row = 0; row < rows_; ++row) {
+            tBiquadData& band = data_->At(column, row);
+            const bool takesPart = (!interpolate_ || column < activeChannels_) && row < activeBands_ &&
+                                   band.state != kOff;
+            if (!takesPart) {
+                active_->AddInactive(column, &band);
+                continue;
+            }
+            const bool needsInterpolation =
+                interpolate_ && (band.state != kRunning || band.changed || band.typeChanged);
+            active_->AddActive(column, &band, needsInterpolation, band.frequency < threshold);
+            any = true;
+        }
+    }
+    anyActive_ = any;
+    return any;
 }
 
 namespace {
@@ -439,9 +443,10 @@ bool CBiquadChain::ProcessRowsVector(int firstPosition, int endPosition, bool fi
 // number of plain single-precision sections on one shared input, the
 // columns go into SSE lanes side by side, so all bands advance together.
 // Any other layout takes the row-by-row paths.
-bool CBiquadChain::ProcessFilterbank() {
+bool CBiquadChain::GatherFilterbank(TFilterbankBlock& block) const {
     const int count = active_->LargestActive();
-    if (columns_ < 2 || columns_ > dsp::kMaxFilterbankLanes || count > dsp::kMaxFilterbankSections) return false;
+    if (columns_ < 2 || columns_ > dsp::kMaxFilterbankLanes || count < 1 || count > dsp::kMaxFilterbankSections)
+        return false;
     for (int p = 0; p < count; ++p) {
         if (active_->GetInterpolateInRow(p) || active_->GetDoubleInRow(p)) return false;
     }
@@ -449,31 +454,45 @@ bool CBiquadChain::ProcessFilterbank() {
         if (ChannelsOfColumn(column) != 1 || inputs_[column] != inputs_[0] || !active_->Entry(column, count - 1))
             return false;
     }
-    tBiquadData* bands[dsp::kMaxFilterbankLanes * dsp::kMaxFilterbankSections];
-    dsp::tSectionCoefficients sections[dsp::kMaxFilterbankLanes * dsp::kMaxFilterbankSections];
-    float s1[dsp::kMaxFilterbankLanes * dsp::kMaxFilterbankSections];
-    float s2[dsp::kMaxFilterbankLanes * dsp::kMaxFilterbankSections];
-    float* dst[dsp::kMaxFilterbankLanes];
+    block.count = count;
+    block.lanes = int(columns_);
     for (int column = 0; column < columns_; ++column) {
-        dst[column] = outputs_[column];
         for (int p = 0; p < count; ++p) {
             tBiquadData* b = active_->Entry(column, p);
             const int i = column * count + p;
-            bands[i] = b;
-            sections[i] = {float(b->b0), float(b->b1), float(b->b2), float(b->a1), float(b->a2), float(b->direct)};
-            s1[i] = float(b->state1[0]);
-            s2[i] = float(b->state2[0]);
+            block.bands[i] = b;
+            block.sections[i] = {float(b->b0), float(b->b1), float(b->b2), float(b->a1), float(b->a2), float(b->direct)};
+            block.s1[i] = float(b->state1[0]);
+            block.s2[i] = float(b->state2[0]);
         }
     }
-    if (!dsp::RunFilterbank(sections, count, int(columns_), inputs_[0], dst, context_->GetBlockLength(), s1, s2))
-        return false;
+    return true;
+}
+
+void CBiquadChain::EndFilterbank(const TFilterbankBlock& block) {
     const bool keep = CDotAPI::UpdateHistory();
-    for (int i = 0; i < columns_ * count; ++i) {
+    for (int i = 0; i < block.lanes * block.count; ++i) {
         if (keep) {
-            bands[i]->state1[0] = s1[i];
-            bands[i]->state2[0] = s2[i];
+            block.bands[i]->state1[0] = block.s1[i];
+            block.bands[i]->state2[0] = block.s2[i];
         }
-        FinishBand(*bands[i]);
+        FinishBand(*block.bands[i]);
     }
+}
+
+bool CBiquadChain::BeginFilterbank(TFilterbankBlock& block) {
+    if (interpolate_ || !IsEnabled() || !data_ || !transposed_ || CDotAPI::ID() == CDotAPI::kNoVectorUnit) return false;
+    return CollectActive() && GatherFilterbank(block);
+}
+
+bool CBiquadChain::ProcessFilterbank() {
+    TFilterbankBlock block;
+    if (!GatherFilterbank(block)) return false;
+    float* dst[dsp::kMaxFilterbankLanes];
+    for (int column = 0; column < block.lanes; ++column) dst[column] = outputs_[column];
+    if (!dsp::RunFilterbank(block.sections, block.count, block.lanes, inputs_[0], dst, context_->GetBlockLength(),
+                            block.s1, block.s2))
+        return false;
+    EndFilterbank(block);
     return true;
 }

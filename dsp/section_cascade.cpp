@@ -1,5 +1,10 @@
 #include "dsp/section_cascade.h"
 
+#include <atomic>
+#include <cstring>
+
+#include "dsp/filterbank_lanes8.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -256,7 +261,66 @@ using BankRunner = void (*)(const tSectionCoefficients*, int, const float*, floa
 template <int Groups, int... Counts>
 constexpr BankRunner kBankRunners[] = {RunBank<Groups, Counts>...};
 
+// Eight cascades in one register of eight lanes (see filterbank_lanes8.h),
+// run only where the processor has AVX.
+using lanes8::V8;
+typedef float V8Samples __attribute__((vector_size(32), aligned(4), may_alias));
+
+const bool kHasAvx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+std::atomic<bool> gFourLanesOnly{false};
+
+// Eight frames of eight lanes into eight lanes of eight frames.
+[[gnu::always_inline]] inline void Transpose8(V8* v) {
+    V8 t[8], u[8];
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = __builtin_shufflevector(v[i], v[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        t[i + 1] = __builtin_shufflevector(v[i], v[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+    }
+    for (int i = 0; i < 8; i += 4) {
+        u[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[i + 1] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        u[i + 2] = __builtin_shufflevector(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[i + 3] = __builtin_shufflevector(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+    for (int i = 0; i < 4; ++i) {
+        v[i] = __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        v[i + 4] = __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+}
+
+template <int Count>
+__attribute__((target("avx"))) void RunBank8(const tSectionCoefficients* sections, int lanes, const float* src,
+                                             float* const* dst, long frames, float* s1, float* s2) {
+    lanes8::TBank<Count> b;
+    lanes8::Load(b, sections, lanes, s1, s2);
+    long n = 0;
+    for (; n + 8 <= frames; n += 8) {
+        V8 out[8];
+        for (int j = 0; j < 8; ++j) lanes8::Step(b, src[n + j], out[j]);
+        Transpose8(out);
+        for (int l = 0; l < lanes; ++l) *reinterpret_cast<V8Samples*>(dst[l] + n) = out[l];
+    }
+    for (; n < frames; ++n) {
+        V8 out;
+        lanes8::Step(b, src[n], out);
+        alignas(32) float values[8];
+        std::memcpy(values, &out, sizeof(V8));
+        for (int l = 0; l < lanes; ++l) dst[l][n] = values[l];
+    }
+    lanes8::StoreStates(b, lanes, s1, s2);
+}
+
+template <int... Counts>
+constexpr BankRunner kBank8Runners[] = {RunBank8<Counts>...};
+
 }  // namespace
+
+bool FilterbankHasEightLanes() { return kHasAvx; }
+
+void ForceFourFilterbankLanes(bool forced) { gFourLanesOnly.store(forced, std::memory_order_relaxed); }
 
 bool SectionCascadeAvailable() { return true; }
 
@@ -276,6 +340,8 @@ bool RunFilterbank(const tSectionCoefficients* sections, int count, int lanes, c
     if (frames <= 0) return true;
     if (lanes <= 4) {
         kBankRunners<1, 1, 2, 3, 4>[count - 1](sections, lanes, src, dst, frames, s1, s2);
+    } else if (kHasAvx && !gFourLanesOnly.load(std::memory_order_relaxed)) {
+        kBank8Runners<1, 2, 3, 4>[count - 1](sections, lanes, src, dst, frames, s1, s2);
     } else {
         kBankRunners<2, 1, 2, 3, 4>[count - 1](sections, lanes, src, dst, frames, s1, s2);
     }
@@ -283,6 +349,10 @@ bool RunFilterbank(const tSectionCoefficients* sections, int count, int lanes, c
 }
 
 #else
+
+bool FilterbankHasEightLanes() { return false; }
+
+void ForceFourFilterbankLanes(bool) {}
 
 bool SectionCascadeAvailable() { return false; }
 

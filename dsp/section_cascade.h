@@ -39,4 +39,10 @@ constexpr int kMaxFilterbankSections = 4;
 bool RunFilterbank(const tSectionCoefficients* sections, int count, int lanes, const float* src, float* const* dst,
                    long frames, float* s1, float* s2);
 
+// Whether the filterbank runs up to eight cascades in one register of eight
+// lanes (decided once, from the processor) rather than in two of four.
+bool FilterbankHasEightLanes();
+// Test switch: while set, the filterbank keeps to registers of four lanes.
+void ForceFourFilterbankLanes(bool forced);
+
 }  // namespace dsp

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr long kSections = 3;
 constexpr float kDenormalGuard = 1e-10f;
 // A marker lies this many samples before the channel's marker offset.
 constexpr long kOffsetLead = 16;
@@ -24,7 +23,6 @@ long MsToSamples(float ms, float rate) { return long(ms * (0.001f * rate)); }
 // would stay in the band filters' state for good, and a huge one would
 // overflow the envelopes.
 constexpr float kLargestInput = 1.0e6f;
-inline float Tame(float x) { return FiniteWithin(x, kLargestInput); }
 
 }  // namespace
 
@@ -44,7 +42,7 @@ CTransientDetect::CTransientDetect(CProcData* context, bool, long bands, bool wi
     const long maxBlock = context_->GetMaxBlock();
     mono_.reset(GCheckAlloc(new (std::nothrow) float[maxBlock]()));
     if (bands_ > 0) {
-        filter_ = std::make_unique<CBiquadChain>(bands_, kSections, context_, false, true);
+        filter_ = std::make_unique<CBiquadChain>(bands_, kSectionsPerBand, context_, false, true);
         filter_->Update();
         SelectChannel(bands_);
         for (long k = 0; k < bands_; ++k) {
@@ -169,7 +167,7 @@ void CTransientDetect::SetChannelRange(long first, long last) {
     lastChannel_ = last;
     for (long k = 0; k < bands_; ++k) {
         const bool inside = k >= first && k <= last;
-        for (long s = 0; s < kSections; ++s) filter_->SetBandActive(k, s, inside, false);
+        for (long s = 0; s < kSectionsPerBand; ++s) filter_->SetBandActive(k, s, inside, false);
     }
 }
 
@@ -235,13 +233,18 @@ void CTransientDetect::Process() {
     averageCoefficient_ += (averageCoefficientEnd_ - averageCoefficient_) * averageGlide_;
     markerCount_.fill(0);
     const float* left = left_ ? left_ : ZeroBuffer();
-    if (right_)
-        for (long i = 0; i < frames; ++i) mono_[i] = Tame((left[i] + right_[i]) * 0.5f);
-    else
-        for (long i = 0; i < frames; ++i) mono_[i] = Tame(left[i]);
-    if (filter_) filter_->Process();
+    // Mixed first, then tamed over the block four samples at a time.
+    if (right_) {
+        for (long i = 0; i < frames; ++i) mono_[i] = (left[i] + right_[i]) * 0.5f;
+        FiniteWithin(mono_.get(), mono_.get(), frames, kLargestInput);
+    } else {
+        FiniteWithin(left, mono_.get(), frames, kLargestInput);
+    }
     const long highest = wide_ ? WideChannel() : lastChannel_;
-    if (FollowChannelsInLanes(std::max(firstChannel_, 0L), highest, frames, start)) return;
+    const long first = std::max(firstChannel_, 0L);
+    if (filter_ && FollowChannelsInLanes(first, highest, frames, start, true)) return;
+    if (filter_) filter_->Process();
+    if (FollowChannelsInLanes(first, highest, frames, start, false)) return;
     for (long k = highest; k >= firstChannel_ && k >= 0; --k) {
         const float* input = k == WideChannel() ? mono_.get() : bandBuffers_[k].get();
         FollowChannel(k, input, frames, start);

@@ -73,6 +73,10 @@ public:
     long GetMarkerOffset() const { return markerOffset_; }
     long GetChannelOffset(long channel) const { return channelOffset_[channel]; }
     long GetFirstChannel() const { return firstChannel_; }
+    // Whether the followers run in registers of eight lanes (decided once,
+    // from the processor); the test switch keeps them to four.
+    static bool FollowsInEightLanes();
+    static void ForceFourFollowerLanes(bool forced);
     long GetLastChannel() const { return lastChannel_; }
     const CBiquadChain* GetFilter() const { return filter_.get(); }
 
@@ -84,16 +88,24 @@ protected:
     long channels_;
 
 private:
+    static constexpr long kSectionsPerBand = 3;
     static constexpr long kWaitingForRise = 1;
     static constexpr long kInsideOnset = 2;
 
     void ConfigureBand(long band, float centreHz, float bandwidth);
     void FollowChannel(long channel, const float* input, long frames, int64_t start);
     // Follows channels first..last side by side in vector lanes; false,
-    // touching nothing, where no vector form applies.
-    bool FollowChannelsInLanes(long first, long last, long frames, int64_t start);
+    // touching nothing, where no vector form applies. With the filterbank,
+    // the band filters run in the same loop (instead of the filter's
+    // Process), where a form for that exists.
+    bool FollowChannelsInLanes(long first, long last, long frames, int64_t start, bool withFilterbank);
     template <int G>
     void FollowLanes(long first, long count, long frames, int64_t start);
+    // The same with the first eight channels in a register of eight lanes
+    // and any further one sample by sample beside them; false, touching
+    // nothing, where the processor lacks AVX2 or the test switch holds it
+    // back.
+    bool FollowWideLanes(long first, long count, long frames, int64_t start, bool withFilterbank);
     void AppendMarker(long channel, int64_t onsetStart, int64_t peakPosition, float peak, float valley);
 
     float fallFraction_ = 0.9f;

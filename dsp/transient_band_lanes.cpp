@@ -203,11 +203,13 @@ void CTransientDetect::FollowLanes(long first, long count, long frames, int64_t 
     }
 }
 
-bool CTransientDetect::FollowChannelsInLanes(long first, long last, long frames, int64_t start) {
+bool CTransientDetect::FollowChannelsInLanes(long first, long last, long frames, int64_t start, bool withFilterbank) {
     const long count = last - first + 1;
     if (count < 2 || count > kMaxChannels || peakWindow_ / 2 >= kLargestHalfWindow || frames >= kLargestHalfWindow ||
         platform::quarrix::CDotAPI::ID() == platform::quarrix::CDotAPI::kNoVectorUnit)
         return false;
+    if (withFilterbank) return FollowWideLanes(first, count, frames, start, true);
+    if (FollowWideLanes(first, count, frames, start, false)) return true;
     if (count <= 4)
         FollowLanes<1>(first, count, frames, start);
     else if (count <= 8)
@@ -219,6 +221,6 @@ bool CTransientDetect::FollowChannelsInLanes(long first, long last, long frames,
 
 #else
 
-bool CTransientDetect::FollowChannelsInLanes(long, long, long, int64_t) { return false; }
+bool CTransientDetect::FollowChannelsInLanes(long, long, long, int64_t, bool) { return false; }
 
 #endif

@@ -258,6 +258,18 @@ void SetOutputWordLength(int32_t bits) {
 
 int32_t OutputWordLength() { return gOutputWordLength.load(std::memory_order_relaxed); }
 
+namespace {
+
+// One sample every `step` bytes. The size is known here, so each sample is
+// a single store rather than a call: a silent channel of a bounce is cleared
+// this way block after block.
+template <int32_t Bytes>
+void ClearEvery(uint8_t* p, int32_t count, ptrdiff_t step) {
+  for (int32_t i = 0; i < count; ++i) std::memset(p + static_cast<ptrdiff_t>(i) * step, 0, Bytes);
+}
+
+}  // namespace
+
 void ClearSampleBuffer(CZEPTBuffer* buffer, int32_t count) {
   if (!buffer || !buffer->view.data || !HoldsSamples(buffer->view.type)) return;
   const int32_t bytes = SampleTypeBytes(buffer->view.type);
@@ -267,7 +279,16 @@ void ClearSampleBuffer(CZEPTBuffer* buffer, int32_t count) {
     std::memset(p, 0, static_cast<size_t>(count) * bytes);
     return;
   }
-  for (int32_t i = 0; i < count; ++i) std::memset(p + static_cast<ptrdiff_t>(i) * stride * bytes, 0, bytes);
+  const ptrdiff_t step = static_cast<ptrdiff_t>(stride) * bytes;
+  switch (bytes) {
+    case 1: ClearEvery<1>(p, count, step); break;
+    case 2: ClearEvery<2>(p, count, step); break;
+    case 3: ClearEvery<3>(p, count, step); break;
+    case 4: ClearEvery<4>(p, count, step); break;
+    case 8: ClearEvery<8>(p, count, step); break;
+    default:
+      for (int32_t i = 0; i < count; ++i) std::memset(p + static_cast<ptrdiff_t>(i) * step, 0, bytes);
+  }
 }
 
 CZEPTOutputStage::CZEPTOutputStage(int32_t channels)
@@ -397,10 +418,28 @@ bool CZEPTOutputStage::ProcessPair(CZEPTBuffer** inputs, CZEPTBuffer** outputs, 
   return true;
 }
 
+bool CZEPTOutputStage::ClearSilentPair(CZEPTBuffer** inputs, CZEPTBuffer** outputs, int32_t block) const {
+  if (keep_ || channels_ != 2 || !outputs || !outputs[0] || !outputs[1]) return false;
+  for (int32_t c = 0; c < 2; ++c) {
+    if (inputs && inputs[c] && inputs[c]->view.data) return false;
+    const SSampleView& out = outputs[c]->view;
+    if (out.type == kBufferGraphOutput || !out.data || !HoldsSamples(out.type) || out.stride != 2) return false;
+  }
+  const SSampleView& left = outputs[0]->view;
+  const SSampleView& right = outputs[1]->view;
+  const int32_t bytes = SampleTypeBytes(left.type);
+  if (right.type != left.type || right.frames != left.frames ||
+      static_cast<uint8_t*>(right.data) != static_cast<uint8_t*>(left.data) + bytes)
+    return false;
+  const int32_t frames = std::max<int32_t>(0, std::min(left.frames, block));
+  std::memset(left.data, 0, static_cast<size_t>(frames) * 2 * bytes);
+  return true;
+}
+
 void CZEPTOutputStage::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
   float lo = 0.0f, hi = 0.0f;
   const int32_t block = RenderBlockSize();
-  if (ProcessPair(inputs, outputs, block, lo, hi)) {
+  if (ProcessPair(inputs, outputs, block, lo, hi) || ClearSilentPair(inputs, outputs, block)) {
     StorePeak(lo, hi);
     return;
   }

@@ -42,6 +42,9 @@ class CZEPTOutputStage : public CZEPTProcessor {
  private:
   void ConvertFloat(int32_t channel, const float* in, CZEPTBuffer* out, int32_t n, float& lo, float& hi);
   bool ProcessPair(CZEPTBuffer** inputs, CZEPTBuffer** outputs, int32_t block, float& lo, float& hi);
+  // Both channels silent and side by side in one interleaved buffer: one
+  // clear for both; false, touching nothing, for any other layout.
+  bool ClearSilentPair(CZEPTBuffer** inputs, CZEPTBuffer** outputs, int32_t block) const;
   void StorePeak(float lo, float hi);
   void Reconfigure(int32_t outputType);
 

@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "dsp/beat_detect.h"
 #include "dsp/biquad_chain.h"
+#include "dsp/section_cascade.h"
 #include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
 
@@ -354,5 +356,103 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TransientLanes,
                          testing::Values(LaneCase{8, true, -1, -1, 512, 0}, LaneCase{8, false, -1, -1, 37, 1000},
                                          LaneCase{3, false, 1, 2, 100, 0}, LaneCase{4, true, -1, -1, 512, 7},
                                          LaneCase{8, false, 2, 6, 64, 0}, LaneCase{1, true, -1, -1, 50, 0}));
+
+// The whole detector along each of its paths (plain, registers of four
+// lanes, the widest the processor offers) over blocks of every odd length up
+// to 700, with NaN, infinite and huge samples now and then, and the band
+// range, threshold and release changed halfway: the same markers to the bit,
+// and band filters that end in the same state.
+enum class EDetectPath { kPlain, kFourLanes, kBest };
+
+struct DetectRun {
+    std::vector<std::vector<CTransientDetect::TMarker>> markers;
+    std::vector<double> filterStates;
+};
+
+DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path) {
+    platform::quarrix::CDotAPI::ForcePlainPath(path == EDetectPath::kPlain);
+    dsp::ForceFourFilterbankLanes(path == EDetectPath::kFourLanes);
+    CTransientDetect::ForceFourFollowerLanes(path == EDetectPath::kFourLanes);
+    constexpr long kLongest = 700;
+    CProcData context(kLongest);
+    context.SetSampleRate(kRate);
+    CTransientDetect detect(&context, false, 8, wide);
+    DetectRun run;
+    run.markers.resize(CTransientDetect::kMaxChannels);
+    std::vector<float> left(kLongest), right(kLongest);
+    const auto clicks = ClickTrain(128.0f, 300);
+    uint32_t noise = 4242;
+    int64_t position = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (long length = 1; length <= kLongest; length += 2) {
+            for (long i = 0; i < length; ++i) {
+                noise = noise * 1664525u + 1013904223u;
+                const float hiss = float(int32_t(noise)) * 2.0e-15f;
+                const int64_t n = position + i;
+                left[i] = clicks(n) * (n % 5 == 0 ? 1.0f : 0.5f) + hiss;
+                right[i] = 0.7f * left[i] - hiss;
+                // A few damaged samples; the huge one comes late, as the
+                // envelopes need seconds to forget it.
+                if (n == 30001) left[i] = std::nanf("");
+                if (n == 60002) right[i] = INFINITY;
+                if (n == 90003) left[i] = -INFINITY;
+                if (n == 230004) left[i] = 3.0e30f;
+            }
+            if (round == 1 && length == 351) {
+                detect.SetFrequencyRange(180.0f, 9000.0f);
+                detect.SetThreshold(-40.0f, 6.0f);
+                detect.SetReleaseTime(120.0f);
+            }
+            context.BeginBlock(length, long(position));
+            detect.SetInput(0, left.data());
+            detect.SetInput(1, stereo ? right.data() : nullptr);
+            detect.Process();
+            for (long k = 0; k < detect.GetChannelCount(); ++k) {
+                long count = 0;
+                const auto* list = detect.GetMarkers(&count, k);
+                for (long m = 0; m < count; ++m) run.markers[k].push_back(list[m]);
+            }
+            position += length;
+        }
+    }
+    for (long band = 0; band < detect.GetBandCount(); ++band) {
+        for (long section = 0; section < 3; ++section) {
+            const CBiquadChain::tBiquadData* data = detect.GetFilter()->GetBand(band, section);
+            run.filterStates.push_back(data->state1[0]);
+            run.filterStates.push_back(data->state2[0]);
+        }
+    }
+    platform::quarrix::CDotAPI::ForcePlainPath(false);
+    dsp::ForceFourFilterbankLanes(false);
+    CTransientDetect::ForceFourFollowerLanes(false);
+    return run;
+}
+
+TEST(TransientLanes, EveryPathMarksAlikeOverOddBlocksAndDamagedInput) {
+    const struct {
+        bool stereo, wide;
+    } layouts[] = {{true, true}, {false, true}, {true, false}};
+    for (const auto& layout : layouts) {
+        const DetectRun plain = DetectInOddBlocks(layout.stereo, layout.wide, EDetectPath::kPlain);
+        long total = 0;
+        for (const auto& channel : plain.markers) total += long(channel.size());
+        // The clicks must have been seen, else the comparison shows nothing.
+        EXPECT_GT(total, 50);
+        for (const EDetectPath path : {EDetectPath::kFourLanes, EDetectPath::kBest}) {
+            const DetectRun lanes = DetectInOddBlocks(layout.stereo, layout.wide, path);
+            const std::string where = std::string(layout.stereo ? "stereo" : "mono") +
+                                      (layout.wide ? " with wide channel" : "") +
+                                      (path == EDetectPath::kBest ? ", widest lanes" : ", four lanes");
+            ASSERT_EQ(lanes.filterStates, plain.filterStates) << where;
+            for (long k = 0; k < CTransientDetect::kMaxChannels; ++k) {
+                ASSERT_EQ(lanes.markers[k].size(), plain.markers[k].size()) << where << ": channel " << k;
+                for (std::size_t m = 0; m < plain.markers[k].size(); ++m) {
+                    EXPECT_EQ(lanes.markers[k][m].position, plain.markers[k][m].position) << where << ": channel " << k;
+                    EXPECT_EQ(lanes.markers[k][m].strength, plain.markers[k][m].strength) << where << ": channel " << k;
+                }
+            }
+        }
+    }
+}
 
 }  // namespace

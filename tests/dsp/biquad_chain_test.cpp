@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dsp/biquad_processor.h"
+#include "dsp/section_cascade.h"
 #include "platform/quarrix/dot_api.h"
 #include "plugin-framework/proc_data.h"
 #include "tests/dsp/response_support.h"
@@ -403,6 +404,68 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BiquadChainFilterbank,
                                          FilterbankCase{5, 2, 19}, FilterbankCase{2, 4, 3},
                                          FilterbankCase{4, 3, 128}, FilterbankCase{9, 3, 64},
                                          FilterbankCase{6, 5, 40}));
+
+// The filterbank in registers of eight lanes (where the processor has
+// them) and of four, against the plain row-by-row form: blocks of every odd
+// length up to 700, so that every tail after whole groups of frames occurs,
+// and every band retuned halfway.
+enum class EBankPath { kPlain, kFourLanes, kBest };
+
+std::vector<std::vector<float>> RunFilterbankInOddBlocks(long columns, long sections, EBankPath path) {
+    CDotAPI::ForcePlainPath(path == EBankPath::kPlain);
+    dsp::ForceFourFilterbankLanes(path == EBankPath::kFourLanes);
+    constexpr long kLongest = 700;
+    Fixture f(kLongest);
+    CBiquadChain chain(columns, sections, &f.context, false, true);
+    chain.Update();
+    const auto tune = [&](float scale) {
+        for (long column = 0; column < columns; ++column) {
+            for (long s = 0; s < sections; ++s) {
+                chain.SetType(column, s, CBiquadChain::kBandPass, false);
+                chain.SetQ(column, s, 1.5f + float(s), false);
+                chain.SetFrequency(column, s, scale * 120.0f * float(column + 1) * (1.0f + 0.07f * float(s)), true);
+            }
+        }
+    };
+    tune(1.0f);
+    const std::vector<float> in = Noise(std::size_t(kLongest) + 64, 91);
+    std::vector<std::vector<float>> out(columns, std::vector<float>(kLongest)), all(columns);
+    for (long column = 0; column < columns; ++column) chain.SetOutput(column, out[column].data());
+    long position = 0;
+    for (long length = 1; length <= kLongest; length += 2) {
+        if (length == 351) tune(1.9f);
+        // The input moves along the noise so that no two blocks start alike.
+        chain.SetInput(-1, const_cast<float*>(in.data()) + length % 64);
+        f.context.BeginBlock(length, position);
+        chain.Process();
+        for (long column = 0; column < columns; ++column)
+            all[column].insert(all[column].end(), out[column].begin(), out[column].begin() + length);
+        position += length;
+    }
+    CDotAPI::ForcePlainPath(false);
+    dsp::ForceFourFilterbankLanes(false);
+    return all;
+}
+
+TEST(BiquadChainFilterbank, BothLaneWidthsEqualThePlainFormOverOddBlocks) {
+    const struct {
+        long columns, sections;
+    } layouts[] = {{8, 3}, {7, 2}, {6, 1}, {5, 4}};
+    for (const auto& layout : layouts) {
+        const auto plain = RunFilterbankInOddBlocks(layout.columns, layout.sections, EBankPath::kPlain);
+        for (const EBankPath path : {EBankPath::kFourLanes, EBankPath::kBest}) {
+            const auto lanes = RunFilterbankInOddBlocks(layout.columns, layout.sections, path);
+            for (long column = 0; column < layout.columns; ++column) {
+                ASSERT_EQ(lanes[column].size(), plain[column].size());
+                for (std::size_t i = 0; i < plain[column].size(); ++i) {
+                    ASSERT_EQ(lanes[column][i], plain[column][i])
+                        << layout.columns << " x " << layout.sections << (path == EBankPath::kBest ? ", best" : ", four")
+                        << " lanes: column " << column << " sample " << i;
+                }
+            }
+        }
+    }
+}
 
 TEST(BiquadProcessor, ControlBlockFollowsTheRate) {
     CBiquadProcessor at44(44100.0f, 2, 0, 4), at22(22050.0f, 2, 0, 4), at96(96000.0f, 2, 0, 4);

@@ -189,6 +189,53 @@ TEST_F(OutputStageTest, ChannelsWithoutInputAreClearedUnlessKept) {
   for (int16_t v : right) EXPECT_EQ(v, 0);
 }
 
+// Interleaved outputs, as a bounce writes them: a channel without input
+// clears its own samples of every frame and none of its neighbour's.
+TEST_F(OutputStageTest, InterleavedChannelsWithoutInputClearOnlyTheirOwnSamples) {
+  const int32_t types[] = {kSampleInt8, kSampleInt16, kSampleInt24, kSampleInt32, kSampleFloat32, kSampleFloat64};
+  constexpr int32_t kFrames = 37;
+  for (const int32_t type : types) {
+    const int32_t bytes = SampleTypeBytes(type);
+    std::vector<uint8_t> frames(static_cast<size_t>(kFrames) * 2 * bytes, 0xAB);
+    CZEPTOutputStage stage(2);
+    Bind(in[0], nullptr, kSampleFloat32, kFrames);
+    Bind(in[1], nullptr, kSampleFloat32, kFrames);
+    Bind(out[0], frames.data(), type, kFrames, 2);
+    Bind(out[1], nullptr, type, kFrames, 2);
+    Run(stage);
+    for (size_t at = 0; at < frames.size(); ++at) {
+      const bool left = at / bytes % 2 == 0;
+      ASSERT_EQ(frames[at], left ? 0x00 : 0xAB) << "type " << type << " byte " << at;
+    }
+  }
+}
+
+// Both channels without input in one interleaved buffer: every frame of
+// the block is cleared, and nothing past it; kept outputs stay as they are.
+TEST_F(OutputStageTest, InterleavedPairWithoutInputClearsTheBlockAndNoMore) {
+  const int32_t types[] = {kSampleInt16, kSampleInt24, kSampleFloat32};
+  constexpr int32_t kFrames = 37;
+  for (const int32_t type : types) {
+    const int32_t bytes = SampleTypeBytes(type);
+    // One frame more than the outputs are given.
+    std::vector<uint8_t> frames(static_cast<size_t>(kFrames + 1) * 2 * bytes, 0xAB);
+    CZEPTOutputStage stage(2);
+    Bind(in[0], nullptr, kSampleFloat32, kFrames);
+    Bind(in[1], nullptr, kSampleFloat32, kFrames);
+    Bind(out[0], frames.data(), type, kFrames, 2);
+    Bind(out[1], frames.data() + bytes, type, kFrames, 2);
+    stage.SetKeep(true);
+    Run(stage);
+    for (size_t at = 0; at < frames.size(); ++at) ASSERT_EQ(frames[at], 0xAB) << "kept: type " << type << " byte " << at;
+    stage.SetKeep(false);
+    Run(stage);
+    const size_t cleared = static_cast<size_t>(kFrames) * 2 * bytes;
+    for (size_t at = 0; at < frames.size(); ++at)
+      ASSERT_EQ(frames[at], at < cleared ? 0x00 : 0xAB) << "type " << type << " byte " << at;
+    EXPECT_EQ(stage.TakePeak(), 0.0f);
+  }
+}
+
 TEST_F(OutputStageTest, DitheredFloatOutputLandsOnTheWordLengthGrid) {
   for (int32_t mode : {1, 2, 3}) {
     SetOutputWordLength(16);

@@ -1,0 +1,433 @@
+// The envelope followers and onset state machines of eight detector channels
+// side by side in one register of eight lanes, and a ninth (the wide
+// channel) one sample at a time in the same loop, so that its chain of
+// dependent operations overlaps the lanes' work. Where the eight channels
+// are the eight bands, their band filters run in that loop too: each frame's
+// eight band samples go from the filters' register straight into the
+// followers', and the filters' chains overlap the followers'. (A register of four for
+// the ninth would need more registers than the processor has, and the loop
+// would spend more on spilling than the single channel costs.) Compiled for
+// AVX2 alone (no fused multiply-add) and run only where the processor has
+// it. Every lane does the per-channel loop's float operations in the same
+// order, so envelopes, states and markers equal that loop's bit for bit;
+// markers, which are rare, are taken lane by lane.
+#include "dsp/transient_band.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "dsp/biquad_chain.h"
+#include "dsp/filterbank_lanes8.h"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+#if defined(__SSE2__)
+
+namespace {
+
+constexpr float kGuard = 1e-10f;
+// Positions far from the block, as the four-lane form pins them.
+constexpr int32_t kLongAgo = -(1 << 30);
+constexpr int32_t kFarAhead = 1 << 30;
+
+// Settled before main runs, so that no render thread asks the processor.
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+std::atomic<bool> gFourLanesOnly{false};
+
+int32_t OffsetInBlock(int64_t position, int64_t start) {
+    return int32_t(std::clamp<int64_t>(position - start, kLongAgo, kFarAhead));
+}
+
+int64_t PositionOf(int32_t offset, int64_t start, int64_t before) {
+    return offset == kLongAgo || offset == kFarAhead ? before : start + offset;
+}
+
+#define SENVOLA_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+// The operations the follower needs, for eight lanes. The compares are the
+// ordered ones, min and max return their second operand on a tie or a NaN,
+// and the selects take whole-lane masks: as in the four-lane form.
+struct TEight {
+    using F = __m256;
+    using I = __m256i;
+    static SENVOLA_AVX2_INLINE F Splat(float v) { return _mm256_set1_ps(v); }
+    static SENVOLA_AVX2_INLINE I SplatInt(int32_t v) { return _mm256_set1_epi32(v); }
+    static SENVOLA_AVX2_INLINE F Load(const float* p) { return _mm256_load_ps(p); }
+    static SENVOLA_AVX2_INLINE I LoadInt(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<const I*>(p)); }
+    static SENVOLA_AVX2_INLINE void Store(float* p, F v) { _mm256_store_ps(p, v); }
+    static SENVOLA_AVX2_INLINE void StoreInt(int32_t* p, I v) { _mm256_store_si256(reinterpret_cast<I*>(p), v); }
+    static SENVOLA_AVX2_INLINE F Add(F a, F b) { return _mm256_add_ps(a, b); }
+    static SENVOLA_AVX2_INLINE F Sub(F a, F b) { return _mm256_sub_ps(a, b); }
+    static SENVOLA_AVX2_INLINE F Mul(F a, F b) { return _mm256_mul_ps(a, b); }
+    static SENVOLA_AVX2_INLINE F And(F a, F b) { return _mm256_and_ps(a, b); }
+    static SENVOLA_AVX2_INLINE F AndNot(F a, F b) { return _mm256_andnot_ps(a, b); }
+    static SENVOLA_AVX2_INLINE F Or(F a, F b) { return _mm256_or_ps(a, b); }
+    static SENVOLA_AVX2_INLINE F Greater(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+    static SENVOLA_AVX2_INLINE F GreaterOrEqual(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
+    static SENVOLA_AVX2_INLINE F Min(F a, F b) { return _mm256_min_ps(a, b); }
+    static SENVOLA_AVX2_INLINE F Max(F a, F b) { return _mm256_max_ps(a, b); }
+    static SENVOLA_AVX2_INLINE F Select(F mask, F yes, F no) { return _mm256_blendv_ps(no, yes, mask); }
+    static SENVOLA_AVX2_INLINE int Mask(F v) { return _mm256_movemask_ps(v); }
+    static SENVOLA_AVX2_INLINE F AsFloat(I v) { return _mm256_castsi256_ps(v); }
+    static SENVOLA_AVX2_INLINE I AsInt(F v) { return _mm256_castps_si256(v); }
+    static SENVOLA_AVX2_INLINE I SubInt(I a, I b) { return _mm256_sub_epi32(a, b); }
+    static SENVOLA_AVX2_INLINE I GreaterInt(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
+    static SENVOLA_AVX2_INLINE I NotInt(I a) { return _mm256_xor_si256(a, _mm256_set1_epi32(-1)); }
+};
+
+// The state of one register's channels and the values shared by all.
+template <class T>
+struct TGroup {
+    typename T::F fast, slow, average, peak, valley, inside, secondRelease, riseFactor;
+    typename T::I onset, peakAt;
+};
+
+template <class T>
+struct TShared {
+    typename T::F release, averageCoefficient, floor, fall, guard, magnitude;
+    typename T::I halfWindow;
+};
+
+// The lanes' values before the step, for the markers of lanes whose onset
+// ends at it.
+struct TEnding {
+    alignas(32) float peak[8];
+    alignas(32) float valley[8];
+    alignas(32) int32_t onset[8];
+    alignas(32) int32_t peakAt[8];
+};
+
+// The channel beyond the eight lanes, one sample at a time: the per-channel
+// loop's step, operation for operation, so that it can run inside the lane
+// loop and overlap the lanes' work instead of following it.
+struct TSingleChannel {
+    static constexpr long kWaiting = 1, kInside = 2;
+    float fast, slow, average, peak, valley;
+    int64_t onsetStart, peakPosition;
+    long state;
+    float release, secondRelease, averageCoefficient, riseFactor, floor, fall;
+    int64_t halfWindow;
+    const float* input;
+
+    // The values of an onset that ended, for its marker.
+    struct TEnded {
+        int64_t onsetStart, peakPosition;
+        float peak, valley;
+    };
+
+    // The sample at n, at position p; true when an onset ended.
+    SENVOLA_AVX2_INLINE bool Step(long n, int64_t p, TEnded& ended) {
+        const float x = std::fabs(input[n]);
+        fast = x > fast ? x : fast + (x - fast) * release + kGuard;
+        average += (x - average) * averageCoefficient + kGuard;
+        slow = fast > slow ? fast : slow + (fast - slow) * secondRelease + kGuard;
+        const float w = std::max(floor, slow - average);
+        if (state == kWaiting) {
+            valley = std::min(valley, w);
+            if (w - valley > riseFactor * average) {
+                peak = w;
+                peakPosition = p;
+                onsetStart = p;
+                state = kInside;
+            }
+            return false;
+        }
+        if (w > valley + fall * (peak - valley) && p - onsetStart <= halfWindow) {
+            if (w >= peak) {
+                peak = w;
+                peakPosition = p;
+            }
+            return false;
+        }
+        ended = {onsetStart, peakPosition, peak, valley};
+        state = kWaiting;
+        valley = w;
+        peak = w;
+        return true;
+    }
+};
+
+// One frame of one register; answers the lanes (within `active`) whose
+// onset ended, their values left in `ending`.
+template <class T>
+SENVOLA_AVX2_INLINE int StepGroup(TGroup<T>& s, const TShared<T>& c, typename T::F input, int32_t i, int active,
+                                  TEnding& ending) {
+    using F = typename T::F;
+    const F x = T::And(input, c.magnitude);
+    F fast = s.fast;
+    fast = T::Select(T::Greater(x, fast), x, T::Add(T::Add(fast, T::Mul(T::Sub(x, fast), c.release)), c.guard));
+    F average = s.average;
+    average = T::Add(average, T::Add(T::Mul(T::Sub(x, average), c.averageCoefficient), c.guard));
+    F slow = s.slow;
+    slow = T::Select(T::Greater(fast, slow), fast,
+                     T::Add(T::Add(slow, T::Mul(T::Sub(fast, slow), s.secondRelease)), c.guard));
+    s.fast = fast;
+    s.average = average;
+    s.slow = slow;
+    const F w = T::Max(T::Sub(slow, average), c.floor);
+    const F rise = T::Mul(s.riseFactor, average);
+    const F now = T::AsFloat(T::SplatInt(i));
+    const F inside = s.inside;
+    if (T::Mask(inside) == 0) {
+        // Every lane waits for a rise, which is most of the time.
+        const F valley = T::Min(w, s.valley);
+        const F starts = T::Greater(T::Sub(w, valley), rise);
+        s.valley = valley;
+        if (T::Mask(starts) == 0) return 0;
+        s.peak = T::Select(starts, w, s.peak);
+        s.peakAt = T::AsInt(T::Select(starts, now, T::AsFloat(s.peakAt)));
+        s.onset = T::AsInt(T::Select(starts, now, T::AsFloat(s.onset)));
+        s.inside = starts;
+        return 0;
+    }
+    const F peak = s.peak;
+    const F valley = T::Select(inside, s.valley, T::Min(w, s.valley));
+    const F starts = T::AndNot(inside, T::Greater(T::Sub(w, valley), rise));
+    const auto age = T::SubInt(T::AsInt(now), s.onset);
+    const F young = T::AsFloat(T::NotInt(T::GreaterInt(age, c.halfWindow)));
+    const F holds =
+        T::And(T::Greater(w, T::Add(valley, T::Mul(c.fall, T::Sub(peak, valley)))), young);
+    const F rises = T::And(T::And(inside, holds), T::GreaterOrEqual(w, peak));
+    const F ends = T::AndNot(holds, inside);
+    const int ended = T::Mask(ends) & active;
+    if (ended) {
+        T::Store(ending.peak, peak);
+        T::Store(ending.valley, valley);
+        T::StoreInt(ending.onset, s.onset);
+        T::StoreInt(ending.peakAt, s.peakAt);
+    }
+    const F marks = T::Or(starts, rises);
+    s.peak = T::Select(T::Or(marks, ends), w, peak);
+    s.peakAt = T::AsInt(T::Select(marks, now, T::AsFloat(s.peakAt)));
+    s.onset = T::AsInt(T::Select(starts, now, T::AsFloat(s.onset)));
+    s.valley = T::Select(ends, w, valley);
+    s.inside = T::Or(T::AndNot(ends, inside), starts);
+    return ended;
+}
+
+// Eight frames of eight channels into eight frames of eight lanes.
+SENVOLA_AVX2_INLINE void Transpose8(__m256* r) {
+    __m256 t[8], u[8];
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = _mm256_unpacklo_ps(r[i], r[i + 1]);
+        t[i + 1] = _mm256_unpackhi_ps(r[i], r[i + 1]);
+    }
+    for (int i = 0; i < 8; i += 4) {
+        u[i] = _mm256_shuffle_ps(t[i], t[i + 2], _MM_SHUFFLE(1, 0, 1, 0));
+        u[i + 1] = _mm256_shuffle_ps(t[i], t[i + 2], _MM_SHUFFLE(3, 2, 3, 2));
+        u[i + 2] = _mm256_shuffle_ps(t[i + 1], t[i + 3], _MM_SHUFFLE(1, 0, 1, 0));
+        u[i + 3] = _mm256_shuffle_ps(t[i + 1], t[i + 3], _MM_SHUFFLE(3, 2, 3, 2));
+    }
+    for (int i = 0; i < 4; ++i) {
+        r[i] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x20);
+        r[i + 4] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x31);
+    }
+}
+
+// Everything the loop needs, gathered outside the AVX2 code: lane l is
+// channel first + l, lanes from `count` on are spares.
+struct TWideLanes {
+    static constexpr long kLanes = 8;
+    alignas(32) float values[8][kLanes];
+    alignas(32) int32_t offsets[2][kLanes];
+    const float* inputs[kLanes];
+    float release, averageCoefficient, floor, fall;
+    int32_t halfWindow;
+    long count;
+};
+
+template <class T>
+SENVOLA_AVX2_INLINE void LoadGroup(TGroup<T>& s, const TWideLanes& w, int at) {
+    s.fast = T::Load(w.values[0] + at);
+    s.slow = T::Load(w.values[1] + at);
+    s.average = T::Load(w.values[2] + at);
+    s.peak = T::Load(w.values[3] + at);
+    s.valley = T::Load(w.values[4] + at);
+    s.inside = T::Greater(T::Load(w.values[5] + at), T::Splat(0.0f));
+    s.secondRelease = T::Load(w.values[6] + at);
+    s.riseFactor = T::Load(w.values[7] + at);
+    s.onset = T::LoadInt(w.offsets[0] + at);
+    s.peakAt = T::LoadInt(w.offsets[1] + at);
+}
+
+template <class T>
+SENVOLA_AVX2_INLINE void StoreGroup(const TGroup<T>& s, TWideLanes& w, int at) {
+    T::Store(w.values[0] + at, s.fast);
+    T::Store(w.values[1] + at, s.slow);
+    T::Store(w.values[2] + at, s.average);
+    T::Store(w.values[3] + at, s.peak);
+    T::Store(w.values[4] + at, s.valley);
+    T::Store(w.values[5] + at, s.inside);
+    T::StoreInt(w.offsets[0] + at, s.onset);
+    T::StoreInt(w.offsets[1] + at, s.peakAt);
+}
+
+template <class T>
+SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
+    return {T::Splat(w.release), T::Splat(w.averageCoefficient), T::Splat(w.floor), T::Splat(w.fall),
+            T::Splat(kGuard),    T::AsFloat(T::SplatInt(0x7fffffff)), T::SplatInt(w.halfWindow)};
+}
+
+// The loop itself. `mark(ended)` takes the markers of the lanes in `ended`
+// (bit l: lane l) from `ending`, `markSingle(ended)` the single channel's
+// (when Single); neither sees vectors. With a bank, the eight lanes' inputs
+// are the bank's bands of the wide input, made frame by frame in the same
+// loop; without, they are read from the lanes' inputs.
+template <bool Single, class Mark, class MarkSingle>
+__attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, TSingleChannel& kept,
+                                                  dsp::lanes8::TBank<3>* bank, const float* wide, long frames,
+                                                  int64_t start, TEnding& ending, Mark& mark, MarkSingle& markSingle) {
+    TGroup<TEight> eight;
+    LoadGroup(eight, w, 0);
+    const TShared<TEight> shared = SharedOf<TEight>(w);
+    const int active = int((1L << std::min(w.count, 8L)) - 1);
+    const float* const* inputs = w.inputs;
+    TSingleChannel::TEnded ended;
+    // A local copy that no call can reach, so that its state stays in
+    // registers rather than being stored at every frame.
+    TSingleChannel single = kept;
+    long n = 0;
+    if (bank) {
+        dsp::lanes8::TBank<3> b = *bank;
+        for (; n < frames; ++n) {
+            dsp::lanes8::V8 bands;
+            dsp::lanes8::Step(b, wide[n], bands);
+            if (const int lanes = StepGroup(eight, shared, bands, int32_t(n), active, ending)) mark(lanes);
+            if (Single && single.Step(n, start + n, ended)) markSingle(ended);
+        }
+        *bank = b;
+    }
+    for (; n + 8 <= frames; n += 8) {
+        __m256 rows[8];
+        for (int l = 0; l < 8; ++l) rows[l] = _mm256_loadu_ps(inputs[l] + n);
+        Transpose8(rows);
+        for (int j = 0; j < 8; ++j) {
+            if (const int lanes = StepGroup(eight, shared, rows[j], int32_t(n + j), active, ending)) mark(lanes);
+            if (Single && single.Step(n + j, start + n + j, ended)) markSingle(ended);
+        }
+    }
+    for (; n < frames; ++n) {
+        const __m256 row = _mm256_setr_ps(inputs[0][n], inputs[1][n], inputs[2][n], inputs[3][n], inputs[4][n],
+                                          inputs[5][n], inputs[6][n], inputs[7][n]);
+        if (const int lanes = StepGroup(eight, shared, row, int32_t(n), active, ending)) mark(lanes);
+        if (Single && single.Step(n, start + n, ended)) markSingle(ended);
+    }
+    StoreGroup(eight, w, 0);
+    kept = single;
+}
+
+}  // namespace
+
+bool CTransientDetect::FollowsInEightLanes() { return kHasAvx2; }
+
+void CTransientDetect::ForceFourFollowerLanes(bool forced) { gFourLanesOnly.store(forced, std::memory_order_relaxed); }
+
+bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int64_t start, bool withFilterbank) {
+    if (!kHasAvx2 || gFourLanesOnly.load(std::memory_order_relaxed) || count < 2 || count > kMaxChannels)
+        return false;
+    // With the filterbank, the eight bands from the first are the eight
+    // lanes, filtered in the followers' loop.
+    CBiquadChain::TFilterbankBlock block;
+    dsp::lanes8::TBank<kSectionsPerBand> bank;
+    if (withFilterbank) {
+        if (first != 0 || bands_ != TWideLanes::kLanes || count < bands_ || !filter_ || !filter_->BeginFilterbank(block) ||
+            block.lanes != bands_ || block.count != kSectionsPerBand)
+            return false;
+        dsp::lanes8::Load(bank, block.sections, block.lanes, block.s1, block.s2);
+    }
+    TWideLanes w;
+    for (long lane = 0; lane < TWideLanes::kLanes; ++lane) {
+        // Spare lanes repeat the first channel on the wide input; nothing of
+        // them is kept.
+        const long k = lane < count ? first + lane : first;
+        w.inputs[lane] = lane >= count || k == WideChannel() ? mono_.get() : bandBuffers_[k].get();
+        w.values[0][lane] = fast_[k];
+        w.values[1][lane] = slow_[k];
+        w.values[2][lane] = average_[k];
+        w.values[3][lane] = peak_[k];
+        w.values[4][lane] = valley_[k];
+        w.values[5][lane] = state_[k] != kWaitingForRise ? 1.0f : 0.0f;
+        w.values[6][lane] = secondRelease_[k];
+        w.values[7][lane] = 0.05f * riseFactor_[k];
+        w.offsets[0][lane] = OffsetInBlock(onsetStart_[k], start);
+        w.offsets[1][lane] = OffsetInBlock(peakPosition_[k], start);
+    }
+    w.release = release_;
+    w.averageCoefficient = averageCoefficient_;
+    w.floor = levelFloor_;
+    w.fall = fallFraction_;
+    w.halfWindow = int32_t(peakWindow_ / 2);
+    TEnding ending;
+    const auto mark = [&](int ended) {
+        for (long l = 0; l < 8; ++l) {
+            const long k = first + l;
+            if (ended & (1 << l))
+                AppendMarker(k, PositionOf(ending.onset[l], start, onsetStart_[k]),
+                             PositionOf(ending.peakAt[l], start, peakPosition_[k]), ending.peak[l], ending.valley[l]);
+        }
+    };
+    const long inLanes = std::min(count, TWideLanes::kLanes);
+    w.count = inLanes;
+    // At most one channel (the wide one) is left beyond the lanes.
+    const long k = first + inLanes;
+    const bool single = count > inLanes;
+    TSingleChannel one{};
+    if (single) {
+        one = {fast_[k],       slow_[k],       average_[k],        peak_[k],
+               valley_[k],     onsetStart_[k], peakPosition_[k],   state_[k] == kWaitingForRise ? TSingleChannel::kWaiting : TSingleChannel::kInside,
+               release_,       secondRelease_[k], averageCoefficient_, 0.05f * riseFactor_[k],
+               levelFloor_,    fallFraction_,  peakWindow_ / 2,    k == WideChannel() ? mono_.get() : bandBuffers_[k].get()};
+    }
+    const auto markSingle = [&](const TSingleChannel::TEnded& ended) {
+        AppendMarker(k, ended.onsetStart, ended.peakPosition, ended.peak, ended.valley);
+    };
+    dsp::lanes8::TBank<kSectionsPerBand>* banked = withFilterbank ? &bank : nullptr;
+    if (single)
+        RunWideLanes<true>(w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
+    else
+        RunWideLanes<false>(w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
+    if (withFilterbank) {
+        dsp::lanes8::StoreStates(bank, block.lanes, block.s1, block.s2);
+        filter_->EndFilterbank(block);
+    }
+    for (long lane = 0; lane < inLanes; ++lane) {
+        const long c = first + lane;
+        fast_[c] = w.values[0][lane];
+        slow_[c] = w.values[1][lane];
+        average_[c] = w.values[2][lane];
+        peak_[c] = w.values[3][lane];
+        valley_[c] = w.values[4][lane];
+        state_[c] = w.values[5][lane] != 0.0f ? kInsideOnset : kWaitingForRise;
+        onsetStart_[c] = PositionOf(w.offsets[0][lane], start, onsetStart_[c]);
+        peakPosition_[c] = PositionOf(w.offsets[1][lane], start, peakPosition_[c]);
+    }
+    if (single) {
+        fast_[k] = one.fast;
+        slow_[k] = one.slow;
+        average_[k] = one.average;
+        peak_[k] = one.peak;
+        valley_[k] = one.valley;
+        onsetStart_[k] = one.onsetStart;
+        peakPosition_[k] = one.peakPosition;
+        state_[k] = one.state == TSingleChannel::kWaiting ? kWaitingForRise : kInsideOnset;
+    }
+    return true;
+}
+
+#undef SENVOLA_AVX2_INLINE
+
+#else
+
+bool CTransientDetect::FollowsInEightLanes() { return false; }
+
+void CTransientDetect::ForceFourFollowerLanes(bool) {}
+
+bool CTransientDetect::FollowWideLanes(long, long, long, int64_t, bool) { return false; }
+
+#endif
