@@ -9,11 +9,12 @@
 
 #include <cstring>
 
+#include "dsp/float_vectors.h"
 #include "dsp/section_cascade.h"
 
 namespace dsp::lanes8 {
 
-using V8 = float __attribute__((vector_size(32)));
+using V8 = float_vectors::TFloat8;
 
 constexpr float kGuard = 1e-10f;
 

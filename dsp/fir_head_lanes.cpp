@@ -1,5 +1,7 @@
 #include "dsp/fir_head_lanes.h"
 
+#include "dsp/float_vectors.h"
+
 namespace dsp {
 
 namespace {
@@ -8,10 +10,9 @@ namespace {
 // every lane does the plain form's multiplications and additions in the
 // plain form's order. The build targets no fused multiply-add, so none
 // merges a product into its sum.
-using V4 = float __attribute__((vector_size(16)));
-using V8 = float __attribute__((vector_size(32)));
-typedef float V4Samples __attribute__((vector_size(16), aligned(4), may_alias));
-typedef float V8Samples __attribute__((vector_size(32), aligned(4), may_alias));
+using V4 = float_vectors::TFloat4;
+using V8 = float_vectors::TFloat8;
+using float_vectors::TSamplesOf;
 
 // Settled before main runs, so that no render thread asks the processor.
 const bool kHasAvx = [] {
@@ -30,17 +31,6 @@ float PlainOutput(const float* reversed, long count, const float* x) {
 
 // Vectors go by reference: eight-lane ones must not be returned from code
 // built without AVX.
-template <class V>
-struct TSamplesOf;
-template <>
-struct TSamplesOf<V4> {
-    using Type = V4Samples;
-};
-template <>
-struct TSamplesOf<V8> {
-    using Type = V8Samples;
-};
-
 template <class V>
 [[gnu::always_inline]] inline void Load(V& v, const float* p) {
     v = *reinterpret_cast<const typename TSamplesOf<V>::Type*>(p);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dsp/filterbank_lanes8.h"
+#include "dsp/float_vectors.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -264,7 +265,8 @@ constexpr BankRunner kBankRunners[] = {RunBank<Groups, Counts>...};
 // Eight cascades in one register of eight lanes (see filterbank_lanes8.h),
 // run only where the processor has AVX.
 using lanes8::V8;
-typedef float V8Samples __attribute__((vector_size(32), aligned(4), may_alias));
+using V8Samples = float_vectors::TFloat8Samples;
+using float_vectors::Transpose8;
 
 const bool kHasAvx = [] {
     __builtin_cpu_init();
@@ -272,24 +274,6 @@ const bool kHasAvx = [] {
 }();
 std::atomic<bool> gFourLanesOnly{false};
 
-// Eight frames of eight lanes into eight lanes of eight frames.
-[[gnu::always_inline]] inline void Transpose8(V8* v) {
-    V8 t[8], u[8];
-    for (int i = 0; i < 8; i += 2) {
-        t[i] = __builtin_shufflevector(v[i], v[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
-        t[i + 1] = __builtin_shufflevector(v[i], v[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
-    }
-    for (int i = 0; i < 8; i += 4) {
-        u[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
-        u[i + 1] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
-        u[i + 2] = __builtin_shufflevector(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
-        u[i + 3] = __builtin_shufflevector(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
-    }
-    for (int i = 0; i < 4; ++i) {
-        v[i] = __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
-        v[i + 4] = __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
-    }
-}
 
 template <int Count>
 __attribute__((target("avx"))) void RunBank8(const tSectionCoefficients* sections, int lanes, const float* src,

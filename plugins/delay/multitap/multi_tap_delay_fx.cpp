@@ -7,7 +7,7 @@
 
 #include "dsp/biquad_design.h"
 #include "dsp/denormal_guard.h"
-#include "plugins/delay/multitap/float_vectors.h"
+#include "dsp/float_vectors.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
@@ -35,9 +35,9 @@ float WrapDegrees(float e) {
     return e - 180.0f;
 }
 
-using multitap::TFloat4;
-using multitap::TFloat8;
-using multitap::TSamplesOf;
+using float_vectors::TFloat4;
+using float_vectors::TFloat8;
+using float_vectors::TSamplesOf;
 
 // out = in x dry + the terms, each sample summed in the terms' order. A
 // stretch of kWidth samples stays in registers while every term is added to
@@ -102,7 +102,7 @@ void AddTerms(float* out, const float* in, float dry, const Term* terms, long co
 }
 
 using TInt4 = int32_t __attribute__((vector_size(16)));
-using TSamples4 = multitap::TFloat4Samples;
+using TSamples4 = float_vectors::TFloat4Samples;
 
 // Finite(x) for each of n samples: the bits of a sample whose exponent is
 // all ones (an infinity or not a number) become those of +0.

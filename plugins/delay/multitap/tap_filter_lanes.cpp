@@ -1,5 +1,5 @@
 #include "plugins/delay/multitap/tap_filter_lanes.h"
-#include "plugins/delay/multitap/float_vectors.h"
+#include "dsp/float_vectors.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +10,9 @@ namespace multitap {
 
 namespace {
 
+using float_vectors::TFloat4;
+using float_vectors::TFloat8;
+using float_vectors::TSamplesOf;
 using V4 = TFloat4;
 using V8 = TFloat8;
 
@@ -41,23 +44,7 @@ enum class EKernelSet { kDefault, kAvx, kAvx512 };
     v[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
-[[gnu::always_inline]] inline void Transpose(V8* v) {
-    V8 t[8], u[8];
-    for (int i = 0; i < 8; i += 2) {
-        t[i] = __builtin_shufflevector(v[i], v[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
-        t[i + 1] = __builtin_shufflevector(v[i], v[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
-    }
-    for (int i = 0; i < 8; i += 4) {
-        u[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
-        u[i + 1] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
-        u[i + 2] = __builtin_shufflevector(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
-        u[i + 3] = __builtin_shufflevector(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
-    }
-    for (int i = 0; i < 4; ++i) {
-        v[i] = __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
-        v[i + 4] = __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
-    }
-}
+[[gnu::always_inline]] inline void Transpose(V8* v) { float_vectors::Transpose8(v); }
 
 // Whole vectors from and to samples of no particular alignment.
 template <class V>
