@@ -12,28 +12,16 @@
 #include <emmintrin.h>
 #endif
 
+#include "dsp/transient_block_offsets.h"
 #include "platform/quarrix/dot_api.h"
 
 #if defined(__SSE2__)
 
 namespace {
 
-constexpr float kGuard = 1e-10f;
-// Positions inside a block are 32-bit offsets from its start. One further
-// away (an old one, or one ahead after the position went back) is pinned to
-// a mark that keeps its side of any peak window, and is taken back whole
-// from the 64-bit copy.
-constexpr int32_t kLongAgo = -(1 << 30);
-constexpr int32_t kFarAhead = 1 << 30;
+using namespace transient_lanes;
+
 constexpr int64_t kLargestHalfWindow = 1 << 28;
-
-int32_t OffsetInBlock(int64_t position, int64_t start) {
-    return int32_t(std::clamp<int64_t>(position - start, kLongAgo, kFarAhead));
-}
-
-int64_t PositionOf(int32_t offset, int64_t start, int64_t before) {
-    return offset == kLongAgo || offset == kFarAhead ? before : start + offset;
-}
 
 __m128 Select(__m128 mask, __m128 yes, __m128 no) { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); }
 

@@ -19,6 +19,7 @@
 
 #include "dsp/biquad_chain.h"
 #include "dsp/filterbank_lanes8.h"
+#include "dsp/transient_block_offsets.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -28,10 +29,7 @@
 
 namespace {
 
-constexpr float kGuard = 1e-10f;
-// Positions far from the block, as the four-lane form pins them.
-constexpr int32_t kLongAgo = -(1 << 30);
-constexpr int32_t kFarAhead = 1 << 30;
+using namespace transient_lanes;
 
 // Settled before main runs, so that no render thread asks the processor.
 const bool kHasAvx2 = [] {
@@ -39,14 +37,6 @@ const bool kHasAvx2 = [] {
     return __builtin_cpu_supports("avx2") != 0;
 }();
 std::atomic<bool> gFourLanesOnly{false};
-
-int32_t OffsetInBlock(int64_t position, int64_t start) {
-    return int32_t(std::clamp<int64_t>(position - start, kLongAgo, kFarAhead));
-}
-
-int64_t PositionOf(int32_t offset, int64_t start, int64_t before) {
-    return offset == kLongAgo || offset == kFarAhead ? before : start + offset;
-}
 
 #define SENVOLA_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
