@@ -10,6 +10,7 @@
 #include "dsp/delay_line.h"
 #include "dsp/denormal_guard.h"
 #include "dsp/mixer.h"
+#include "dsp/parameter_guards.h"
 #include "dsp/wave_shaper.h"
 #include "plugins/distortion-amp/bass_compressor_stage.h"
 #include "plugins/distortion-amp/bass_pre_amp_stage.h"
@@ -130,16 +131,6 @@ void CBassAmpModelFX::ConnectChain() {
     }
 }
 
-// Written without branches so that the compiler runs it in vector lanes:
-// x - x is zero exactly for finite x, and the two selects are std::clamp's.
-void CBassAmpModelFX::CopySafeInput(const float* in, float* out, long frames) const {
-    for (long n = 0; n < frames; ++n) {
-        const float x = in[n];
-        float clamped = x < -kLoudestInput ? -kLoudestInput : x;
-        clamped = kLoudestInput < clamped ? kLoudestInput : clamped;
-        out[n] = x - x == 0.0f ? clamped : 0.0f;
-    }
-}
 
 // A sample times zero is a zero for finite samples and NaN otherwise; eight
 // running sums (rather than one) let the compiler keep them in vector lanes
@@ -164,7 +155,7 @@ long CBassAmpModelFX::ProcessList(TBufferList& list) {
     CDenormalGuard flushDenormals;
     BeginBlock(frames, CDSPObject::GetBlockPosition());
     for (long c = 0; c < channels_; ++c) {
-        CopySafeInput(list.inputs[c], bufferA_[c].get(), frames);
+        FiniteWithin(list.inputs[c], bufferA_[c].get(), frames, kLoudestInput);
         cabinetLine_->SetOutput(c, list.outputs[c]);
     }
     preAmpA_->Process();

@@ -74,7 +74,6 @@ private:
     void SelectCabinet();
     void SetPreAmp(CBassPreAmpStage& stage, long position, float value);
     void SetToneStack(unsigned long position, float value);
-    void CopySafeInput(const float* in, float* out, long frames) const;
     bool OutputsFinite(TBufferList& list, long frames) const;
 
     long channels_;
