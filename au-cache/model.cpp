@@ -31,6 +31,7 @@ void PLVPlugInInfo::addEntityDescriptionsToSet(cd::ObjectModel& model) {
       {"propertiesStatus", T::Int16, true, std::int64_t{0}},
       {"privPropCrashReported", T::Bool, true, false},
       {"privPropertiesInfoStore", T::Binary, true, {}},
+      {"bundleStamp", T::Int64, true, {}, 1},
   };
   e.relationships = {
       {"privUserDicts", PLVUserDict::kEntityName, "plugInInfo", true, true, cd::DeleteRule::Cascade},

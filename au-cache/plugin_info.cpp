@@ -46,6 +46,14 @@ std::string PLVPlugInInfo::manufacturer() const { return stringValue("manufactur
 std::uint32_t PLVPlugInInfo::version() const { return static_cast<std::uint32_t>(integerValue("version")); }
 void PLVPlugInInfo::setVersion(std::uint32_t packedVersion) { setValue("version", static_cast<std::int64_t>(packedVersion)); }
 
+std::optional<std::int64_t> PLVPlugInInfo::bundleStamp() const {
+  if (!hasValue("bundleStamp")) return std::nullopt;
+  return integerValue("bundleStamp");
+}
+void PLVPlugInInfo::setBundleStamp(std::optional<std::int64_t> modified) {
+  setValue("bundleStamp", toValue(modified));
+}
+
 std::int16_t PLVPlugInInfo::auvalStatus() const { return static_cast<std::int16_t>(integerValue("auvalStatus")); }
 bool PLVPlugInInfo::hasAuvalStatus() const { return hasValue("auvalStatus"); }
 void PLVPlugInInfo::setAuvalStatus(std::optional<std::int16_t> status) { setValue("auvalStatus", toValue(optionalValue(status))); }

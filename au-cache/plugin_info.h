@@ -48,6 +48,10 @@ class PLVPlugInInfo : public platform::coredata::ManagedObject {
   std::string manufacturer() const;
   std::uint32_t version() const;
   void setVersion(std::uint32_t packedVersion);
+  // For a unit that states no version: when its installed folder last
+  // changed, so that an unchanged unit is not checked again at every start.
+  std::optional<std::int64_t> bundleStamp() const;
+  void setBundleStamp(std::optional<std::int64_t> modified);
 
   // A status without a value reads as 0.
   std::int16_t auvalStatus() const;

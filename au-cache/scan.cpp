@@ -21,11 +21,19 @@ std::uint32_t installedVersion(au::Component component) {
   return PLVCache::storedVersionFor(version);
 }
 
+// What tells a unit that states no version (0) from its earlier self: its
+// installed folder's modification time. A unit with a version needs none.
+std::optional<std::int64_t> installedBundleStamp(au::Component component, std::uint32_t version) {
+  std::int64_t modified = 0;
+  if (version != 0 || au::getComponentBundleModified(component, &modified) != au::kNoError) return std::nullopt;
+  return modified;
+}
+
 }  // namespace
 
 std::uint32_t PLVCache::storedVersionFor(std::uint32_t readVersion) {
   // Versions above 48.0.0 are taken for garbage in the plug-in's resource;
-  // 0 makes the unit be checked again at every start.
+  // a unit stored with 0 is checked again whenever its folder changes.
   if (readVersion >= kFirstImplausibleVersion && readVersion <= kLastImplausibleVersion) return 0;
   return readVersion;
 }
@@ -56,6 +64,7 @@ void PLVCache::addComponentsForDesc(const au::ComponentDescription& mask, PLVCac
     au::ComponentDescription found;
     if (au::getComponentInfo(component, &found, nullptr) != au::kNoError) continue;
     const std::uint32_t version = installedVersion(component);
+    const std::optional<std::int64_t> bundleStamp = installedBundleStamp(component, version);
     auto rows = context_->fetch(PLVPlugInInfo::kEntityName, [&](const cd::ManagedObject& o) {
       const auto& u = static_cast<const PLVPlugInInfo&>(o);
       return u.subTypeID() == found.subtype && u.manufacturerID() == found.manufacturer && u.typeID() == found.type &&
@@ -70,6 +79,7 @@ void PLVCache::addComponentsForDesc(const au::ComponentDescription& mask, PLVCac
       unit->setValue("manufacturerID", static_cast<std::int64_t>(found.manufacturer));
       unit->setValue("arch", static_cast<std::int64_t>(currentArch_));
       unit->setVersion(version);
+      unit->setBundleStamp(bundleStamp);
       unit->setComponent(component);
       unit->updateNamesFromComponent();
       if (refuses(*unit)) {
@@ -83,8 +93,9 @@ void PLVCache::addComponentsForDesc(const au::ComponentDescription& mask, PLVCac
     auto* unit = static_cast<PLVPlugInInfo*>(rows.front());
     if (refuses(*unit)) continue;
     unit->setComponent(component);
-    if (unit->version() != version || version == 0) {
+    if (unit->version() != version || unit->bundleStamp() != bundleStamp) {
       unit->setVersion(version);
+      unit->setBundleStamp(bundleStamp);
       unit->setAuvalStatus(std::nullopt);
       unit->setPropertiesStatus(std::nullopt);
       unit->setPropertiesInfo(nullptr);

@@ -171,6 +171,7 @@ std::unique_ptr<Registry> loadRegistry() {
     entry->version = plugin.version;
     entry->bundle = f.bundle->uri;
     entry->bundlePath = f.bundle->path;
+    entry->bundleModified = f.bundle->modified;
     registry->entries.push_back(std::move(entry));
   }
   return registry;
@@ -258,6 +259,12 @@ Status getComponentVersion(Component component, std::uint32_t* version) {
   if (!component || !version) return kInvalidArgument;
   if (!component->hasVersion) return kNoVersionResource;
   *version = component->version;
+  return kNoError;
+}
+
+Status getComponentBundleModified(Component component, std::int64_t* modified) {
+  if (!component || !modified) return kInvalidArgument;
+  *modified = component->bundleModified;
   return kNoError;
 }
 

@@ -53,6 +53,12 @@ Status getComponentInfo(Component component, ComponentDescription* description, 
 // kNoVersionResource when the plug-in states none.
 Status getComponentVersion(Component component, std::uint32_t* version);
 
+// The newest modification time, in nanoseconds since the epoch, of the
+// folder the component was installed in and of its description files, as
+// the registry listed it: a plug-in that states no version is known to be
+// unchanged by this.
+Status getComponentBundleModified(Component component, std::int64_t* modified);
+
 // The version packing of a plug-in's minor and micro version numbers.
 std::uint32_t packedVersion(std::uint32_t minor, std::uint32_t micro);
 

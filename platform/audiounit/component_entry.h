@@ -24,6 +24,7 @@ struct ComponentEntry {
   std::string uri;
   std::string bundle;                     // URI of the folder it was installed in
   std::string bundlePath;                 // the same folder on disk
+  std::int64_t bundleModified = 0;        // as the folder was listed
   bool hasVersion = false;
   std::uint32_t version = 0;
   // The backend's plug-in record and the world that keeps it alive, made

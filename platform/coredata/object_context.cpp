@@ -306,7 +306,7 @@ bool ObjectContext::load(std::string* error) {
     }
   }
   if (format != kFormatName) return fail(error, "not a store of this program");
-  if (fingerprint != model_->fingerprint()) return fail(error, "the store was written for another object model");
+  if (!model_->readsStoreWrittenFor(fingerprint)) return fail(error, "the store was written for another object model");
 
   std::unordered_map<std::int64_t, ManagedObject*> byId;
   {

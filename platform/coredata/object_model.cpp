@@ -1,5 +1,6 @@
 #include "platform/coredata/object_model.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace platform::coredata {
@@ -39,10 +40,33 @@ std::string ObjectModel::resolveRelationships() const {
 }
 
 std::string ObjectModel::fingerprint() const {
+  int latest = 0;
+  for (const auto& e : entities_)
+    for (const auto& a : e.attributes) latest = std::max(latest, a.addedInRevision);
+  return fingerprintAtRevision(latest);
+}
+
+bool ObjectModel::readsStoreWrittenFor(const std::string& storedFingerprint) const {
+  int latest = 0;
+  for (const auto& e : entities_)
+    for (const auto& a : e.attributes) {
+      // Only an optional attribute may be missing from an older store.
+      if (a.addedInRevision > 0 && !a.optional) return storedFingerprint == fingerprint();
+      latest = std::max(latest, a.addedInRevision);
+    }
+  for (int revision = latest; revision >= 0; --revision)
+    if (storedFingerprint == fingerprintAtRevision(revision)) return true;
+  return false;
+}
+
+// At revision 0 only the attributes of the first model count: the text
+// written before attributes carried revisions, so those stores stay readable.
+std::string ObjectModel::fingerprintAtRevision(int revision) const {
   std::ostringstream out;
   for (const auto& e : entities_) {
     out << e.name << '{';
-    for (const auto& a : e.attributes) out << a.name << ':' << static_cast<int>(a.type) << ';';
+    for (const auto& a : e.attributes)
+      if (a.addedInRevision <= revision) out << a.name << ':' << static_cast<int>(a.type) << ';';
     for (const auto& r : e.relationships)
       out << r.name << "->" << r.destinationEntity << '/' << r.inverseName << (r.toMany ? "*" : "1") << ';';
     out << '}';

@@ -25,6 +25,10 @@ struct AttributeDescription {
   AttributeType type = AttributeType::Int32;
   bool optional = true;
   Value defaultValue;  // given to every newly inserted object
+  // The model revision that added the attribute: stores written by an
+  // earlier revision lack it and are read with it absent, so it must be
+  // optional.
+  int addedInRevision = 0;
 };
 
 struct RelationshipDescription {
@@ -63,7 +67,13 @@ class ObjectModel {
   // recognised instead of misread.
   std::string fingerprint() const;
 
+  // True when a store of the stored fingerprint can be read: one written by
+  // this model, or by an earlier revision lacking only attributes added since.
+  bool readsStoreWrittenFor(const std::string& storedFingerprint) const;
+
  private:
+  std::string fingerprintAtRevision(int revision) const;
+
   std::vector<EntityDescription> entities_;
 };
 

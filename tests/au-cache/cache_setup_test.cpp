@@ -1,5 +1,6 @@
 // Set-up, the store, per-host state, user dictionaries and the scan rules.
 
+#include <chrono>
 #include <optional>
 #include <set>
 
@@ -249,6 +250,39 @@ TEST_F(CacheTest, VersionChangeResetsResultsAndKeepsOnlyHandMadeDisables) {
   EXPECT_FALSE(gain->hasAuvalStatus());
   EXPECT_FALSE(gain->hasValue("propertiesStatus"));
   EXPECT_EQ(hostIDs(gain, "disabledForHosts"), std::set<std::string>{"org.senvola.c"});
+}
+
+// A unit that states no version is told from its earlier self by its
+// folder's modification time: checked again when the folder changes, not at
+// every start.
+TEST_F(CacheTest, AnUnversionedUnitIsCheckedAgainOnlyWhenItsFolderChanges) {
+  const std::filesystem::path plugins = dir_ / "lv2";
+  std::filesystem::copy(kTestPlugins, plugins, std::filesystem::copy_options::recursive);
+  setenv("LV2_PATH", plugins.c_str(), 1);
+  au::reloadComponents();
+  PLVCache* cache = create();
+  for (const char* name : {"Note Gain", "Stereo Gain"}) {
+    PLVPlugInInfo* unit = unitNamed(cache, name);
+    ASSERT_NE(unit, nullptr) << name;
+    unit->setAuvalStatus(kPLVValidated);
+    unit->setLastAuvalVersionUsed(kFakeToolVersion);
+  }
+  EXPECT_EQ(unitNamed(cache, "Note Gain")->version(), 0u);
+  ASSERT_TRUE(cache->save());
+
+  cache = create();
+  EXPECT_EQ(unitNamed(cache, "Note Gain")->auvalStatus(), kPLVValidated);
+  ASSERT_TRUE(cache->save());
+
+  const std::filesystem::path description = plugins / "senvola-test.lv2" / "plugins.ttl";
+  std::filesystem::last_write_time(description, std::filesystem::last_write_time(description) + std::chrono::seconds(5));
+  au::reloadComponents();
+  cache = create();
+  EXPECT_FALSE(unitNamed(cache, "Note Gain")->hasAuvalStatus());
+  EXPECT_EQ(unitNamed(cache, "Stereo Gain")->auvalStatus(), kPLVValidated);  // its version says it is the same
+  unitNamed(cache, "Note Gain")->setAuvalStatus(kPLVValidated);
+  ASSERT_TRUE(cache->save());
+  EXPECT_EQ(unitNamed(create(), "Note Gain")->auvalStatus(), kPLVValidated);  // checked once, then trusted
 }
 
 TEST_F(CacheTest, StoredFailureDisablesAtScanUnlessModifiedByHand) {

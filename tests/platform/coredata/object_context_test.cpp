@@ -12,8 +12,20 @@ namespace {
 
 class Row : public cd::ManagedObject {};
 
+// How the parent's attribute "more" stands in a model: absent, or added in
+// the first model or in a later revision, optional or required.
+struct Extra {
+  bool present = false;
+  int revision = 0;
+  bool optional = true;
+};
+constexpr Extra kNoExtra{};
+constexpr Extra kExtraFromTheStart{true, 0, true};
+constexpr Extra kExtraAddedLater{true, 1, true};
+constexpr Extra kRequiredExtraAddedLater{true, 1, false};
+
 // Two entities: a parent with children (cascade) and tags (nullify).
-std::shared_ptr<const cd::ObjectModel> makeModel(bool extraAttribute = false) {
+std::shared_ptr<const cd::ObjectModel> makeModel(Extra extra = kNoExtra) {
   using T = cd::AttributeType;
   auto model = std::make_shared<cd::ObjectModel>();
   cd::EntityDescription parent{"Parent",
@@ -25,7 +37,7 @@ std::shared_ptr<const cd::ObjectModel> makeModel(bool extraAttribute = false) {
                                {{"children", "Child", "parent", true, true, cd::DeleteRule::Cascade},
                                 {"tags", "Tag", "parents", true, true, cd::DeleteRule::Nullify}},
                                [] { return std::make_unique<Row>(); }};
-  if (extraAttribute) parent.attributes.push_back({"more", T::Int32, true, {}});
+  if (extra.present) parent.attributes.push_back({"more", T::Int32, extra.optional, {}, extra.revision});
   model->addEntity(parent);
   model->addEntity({"Child",
                     {{"name", T::String, true, {}}},
@@ -48,8 +60,8 @@ class ObjectContextTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  std::unique_ptr<cd::ObjectContext> open(std::string* error = nullptr, bool extraAttribute = false) {
-    return cd::ObjectContext::open(makeModel(extraAttribute), file_, error);
+  std::unique_ptr<cd::ObjectContext> open(std::string* error = nullptr, Extra extra = kNoExtra) {
+    return cd::ObjectContext::open(makeModel(extra), file_, error);
   }
 
   std::filesystem::path dir_, file_;
@@ -153,7 +165,7 @@ TEST_F(ObjectContextTest, UnreadableFilesAreRefusedWithAReason) {
        }},
       {"another model",
        [this](const auto&) {
-         auto c = open(nullptr, true);
+         auto c = open(nullptr, kExtraFromTheStart);
          c->insert("Parent")->setValue("count", std::int64_t{1});
          ASSERT_TRUE(c->save(nullptr));
        }},
@@ -166,6 +178,34 @@ TEST_F(ObjectContextTest, UnreadableFilesAreRefusedWithAReason) {
     EXPECT_EQ(open(&error), nullptr);
     EXPECT_FALSE(error.empty());
   }
+}
+
+// A later revision may add optional attributes: the stores of earlier ones
+// are read with them absent, and once saved the store is the new model's.
+TEST_F(ObjectContextTest, AnEarlierRevisionsStoreIsReadWithTheAddedAttributeAbsent) {
+  {
+    auto c = open();
+    c->insert("Parent")->setValue("count", std::int64_t{5});
+    ASSERT_TRUE(c->save(nullptr));
+  }
+  std::string error;
+  EXPECT_EQ(open(&error, kRequiredExtraAddedLater), nullptr);  // a required value would be missing
+  EXPECT_EQ(open(&error, kExtraFromTheStart), nullptr);        // not a revision: another model
+
+  auto later = open(&error, kExtraAddedLater);
+  ASSERT_TRUE(later) << error;
+  const auto parents = later->fetch("Parent");
+  ASSERT_EQ(parents.size(), 1u);
+  EXPECT_EQ(parents[0]->integerValue("count"), 5);
+  EXPECT_FALSE(parents[0]->hasValue("more"));
+  parents[0]->setValue("more", std::int64_t{9});
+  ASSERT_TRUE(later->save(&error)) << error;
+  later.reset();
+
+  EXPECT_EQ(open(&error), nullptr);  // the earlier revision cannot keep what it does not know
+  auto again = open(&error, kExtraAddedLater);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->fetch("Parent").at(0)->integerValue("more"), 9);
 }
 
 TEST(ObjectModelTest, UnresolvedInverseIsReported) {
