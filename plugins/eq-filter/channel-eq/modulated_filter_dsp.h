@@ -139,6 +139,7 @@ private:
                             long syncOffset, float syncIncrement);
     // Both channels in the lanes of one vector (modulated_filter_lanes.cpp).
     struct TLanes;
+    struct TFilterLanes;
     template <int32_t mode>
     void ProcessStereoLanes(const float* const in[2], float* const out[2], const float* const side[2], long frames,
                             long syncOffset, float syncIncrement);

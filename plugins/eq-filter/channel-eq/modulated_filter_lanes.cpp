@@ -1,8 +1,9 @@
 // Two channels of the modulated filter stepped together: each value of the
 // per-sample step lives in one vector as {left, right, left, right}, every
 // lane doing exactly the arithmetic of the scalar step (no fused or
-// reordered operations), so that each channel's samples are those of the
-// plain per-sample step bit for bit. What is taken per channel by a branch
+// reordered operations; the ladder's feedback alone has shorter forms that
+// round alike where they are taken), so that each channel's samples are those
+// of the plain per-sample step bit for bit. What is taken per channel by a branch
 // there is a mask here; the events (a trigger, the ADSR's top, the LFO's
 // wrap) are tested for both lanes at once and only then worked out.
 // The input guard and drive, and the output drive and dry mix, which need no
@@ -90,22 +91,39 @@ namespace {
 
 // What the filter's step takes from the parameters, as vectors.
 struct TFilterSettings {
-    V fatness, resonance, damping, frequencyLimit;
-    V minusOne = Set(-1.0f), one = Set(1.0f), half = Set(0.5f), oneAndAHalf = Set(1.5f), stageKeep = Set(0.3f);
+    V fatness, resonance, halfResonance, damping, frequencyLimit;
+    V minusOne = Set(-1.0f), one = Set(1.0f), half = Set(0.5f), oneAndAHalf = Set(1.5f), three = Set(3.0f);
+    V stageKeep = Set(0.3f);
     V stateLimit = Set(CModulatedFilterDSP::kStateLimit), minusStateLimit = Set(-CModulatedFilterDSP::kStateLimit);
+    // The least feedback level whose shaping keeps clear of subnormal
+    // intermediates, where halving is exact (see FoldedFeedback).
+    V leastFoldedLevel = Set(0x1p-100f);
+    // The feedback may take its folded form (see FoldedFeedback) for every
+    // finite x: without fatness, x * fatness is a zero of either sign, which
+    // leaves the nonzero shaped level unchanged; and the resonance halves
+    // exactly.
+    bool folds;
 
     explicit TFilterSettings(const CModulatedFilterDSP::TParameters& p)
         : fatness(Set(p.fatness)),
           resonance(Set(p.resonance)),
+          halfResonance(Set(0.5f * p.resonance)),
           damping(Set(1.201f - 0.3f * p.resonance)),
-          frequencyLimit(Set(2.0f - (1.201f - 0.3f * p.resonance))) {}
+          frequencyLimit(Set(2.0f - (1.201f - 0.3f * p.resonance))),
+          folds(p.fatness == 0.0f && 2.0f * (0.5f * p.resonance) == p.resonance) {}
 };
+
+// How the ladder's saturated feedback is worked out for a sample; every way
+// gives the same bits where it is taken. The level h is the feedback chain's
+// head, so whatever stands between h and the first stage lengthens every
+// sample: a predicted branch on h's range lets the common cases skip the
+// clamp, and, without fatness, the halving (see FoldedFeedback).
+enum class Feedback { kClamped, kWithinRange, kFolded };
 
 }  // namespace
 
 struct CModulatedFilterDSP::TLanes {
     V envelope, threshold, stage, coefficient, target, slowEnvelope, adsr, fade, phase, held, wave, cutoff;
-    V s0, s1, s2, s3, h;
     __m128i random;  // {left, -, right, -}
     V undrawnValue = _mm_setzero_ps();  // lanes whose last draw `held` does not show yet
 
@@ -122,11 +140,6 @@ struct CModulatedFilterDSP::TLanes {
           held(Pair(l.ch.held, r.ch.held)),
           wave(Pair(l.ch.wave, r.ch.wave)),
           cutoff(Pair(l.ch.smoothedCutoff, r.ch.smoothedCutoff)),
-          s0(Pair(l.s0, r.s0)),
-          s1(Pair(l.s1, r.s1)),
-          s2(Pair(l.s2, r.s2)),
-          s3(Pair(l.s3, r.s3)),
-          h(Pair(l.ch.h, r.ch.h)),
           random(_mm_setr_epi32(static_cast<int32_t>(l.ch.random), 0, static_cast<int32_t>(r.ch.random), 0)) {}
 
     // Lane `lane` back into the voice it came from.
@@ -143,11 +156,6 @@ struct CModulatedFilterDSP::TLanes {
         v.ch.held = LaneOf(held, lane);
         v.ch.wave = LaneOf(wave, lane);
         v.ch.smoothedCutoff = LaneOf(cutoff, lane);
-        v.s0 = LaneOf(s0, lane);
-        v.s1 = LaneOf(s1, lane);
-        v.s2 = LaneOf(s2, lane);
-        v.s3 = LaneOf(s3, lane);
-        v.ch.h = LaneOf(h, lane);
         alignas(16) uint32_t generators[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(generators), random);
         v.ch.random = generators[2 * lane];
@@ -211,19 +219,73 @@ struct CModulatedFilterDSP::TLanes {
         phase = BothChannels(wrapped) ? moved : Select(wrapped, moved, phase);
         Draw(wrapped, depth, holdNow);
     }
+};
+
+// The filter's states, apart from the rest: the rare events above are calls
+// that take the address of their lanes, which would keep every member in
+// memory, and these states' round trip through memory every sample would
+// lengthen the feedback chain that bounds the step.
+struct CModulatedFilterDSP::TFilterLanes {
+    V s0, s1, s2, s3, h;
+
+    TFilterLanes(const TVoice& l, const TVoice& r)
+        : s0(Pair(l.s0, r.s0)), s1(Pair(l.s1, r.s1)), s2(Pair(l.s2, r.s2)), s3(Pair(l.s3, r.s3)),
+          h(Pair(l.ch.h, r.ch.h)) {}
+
+    void Into(TVoice& v, int lane) const {
+        v.s0 = LaneOf(s0, lane);
+        v.s1 = LaneOf(s1, lane);
+        v.s2 = LaneOf(s2, lane);
+        v.s3 = LaneOf(s3, lane);
+        v.ch.h = LaneOf(h, lane);
+    }
+
+    // Whether h lies, in both channels, where the clamp leaves it alone and
+    // the folded shaping is exact: 2^-100 <= |h| <= 1. NaN lies outside.
+    bool FeedbackWithinRange(const TFilterSettings& c) const {
+        const V level = Magnitude(h);
+        return BothChannels(_mm_and_ps(_mm_cmple_ps(level, c.one), _mm_cmpge_ps(level, c.leastFoldedLevel)));
+    }
+
+    // The feedback term (shaped - x * fatness) * resonance with h clamped.
+    static V ClampedFeedback(V h, V x, const TFilterSettings& c) {
+        const V held = Clamp(h, c.minusOne, c.one);
+        const V shaped = held * (c.oneAndAHalf - c.half * held * held);
+        return (shaped - x * c.fatness) * c.resonance;
+    }
+
+    // The same for h within [-1, 1], which the clamp returns unchanged.
+    static V UnclampedFeedback(V h, V x, const TFilterSettings& c) {
+        const V shaped = h * (c.oneAndAHalf - c.half * h * h);
+        return (shaped - x * c.fatness) * c.resonance;
+    }
+
+    // The same without fatness and for 2^-100 <= |h| <= 1, one multiply
+    // shorter: h (1.5 - 0.5 h h) res as (h (3 - h h)) (res / 2), rounding for
+    // rounding, since halving commutes with rounding among normal numbers.
+    // While h h is normal, 0.5 h h rounds to half of h h rounded; below, both
+    // are too small to move 1.5 and 3. So 1.5 - 0.5 h h rounds to half of
+    // 3 - h h rounded, h times it to half of h (3 - h h) rounded (normal, as
+    // |h| >= 2^-100), and that times the resonance to the same real product
+    // as h (3 - h h) times the resonance's exact half.
+    static V FoldedFeedback(V h, const TFilterSettings& c) {
+        return (h * (c.three - h * h)) * c.halfResonance;
+    }
 
     // One to four ladder stages; `left` and `right` point at each channel's
     // table entry {A, dA, G, dG}, `q` is {qL, qR, qL, qR}.
-    template <int32_t mode>
+    template <int32_t mode, Feedback feedback>
     [[gnu::always_inline]] V Ladder(V x, const float* left, const float* right, V q, const TFilterSettings& c) {
         const V low = _mm_unpacklo_ps(_mm_loadu_ps(left), _mm_loadu_ps(right));
         const V high = _mm_unpackhi_ps(_mm_loadu_ps(left), _mm_loadu_ps(right));
         // {A, A, G, G} + q {dA, dA, dG, dG}
         const V both = _mm_movelh_ps(low, high) + _mm_movelh_ps(q, q) * _mm_movehl_ps(high, low);
         const V ca = _mm_movelh_ps(both, both), g = _mm_movehl_ps(both, both);
-        const V held = Clamp(h, c.minusOne, c.one);
-        const V shaped = held * (c.oneAndAHalf - c.half * held * held);
-        const V u1 = (x - (shaped - x * c.fatness) * c.resonance) * g - ca * s0;
+        V fed;
+        if constexpr (feedback == Feedback::kFolded) fed = FoldedFeedback(h, c);
+        else if constexpr (feedback == Feedback::kWithinRange) fed = UnclampedFeedback(h, x, c);
+        else fed = ClampedFeedback(h, x, c);
+        const V u1 = (x - fed) * g - ca * s0;
         const V y1 = c.stageKeep * s0 + u1;
         const V u2 = g * y1 - ca * s1;
         const V y2 = c.stageKeep * s1 + u2;
@@ -234,6 +296,18 @@ struct CModulatedFilterDSP::TLanes {
         s0 = u1, s1 = u2, s2 = u3, s3 = u4;
         h = y4;
         return mode == k6dB ? y1 : mode == k12dB ? y2 : mode == k18dB ? y3 : y4;
+    }
+
+    // The ladder's step with the feedback worked out the shortest way this
+    // sample allows; `folds` says the folded form holds for this x.
+    template <int32_t mode>
+    [[gnu::always_inline]] V Ladder(V x, const float* left, const float* right, V q, const TFilterSettings& c,
+                                    bool folds) {
+        if (__builtin_expect(FeedbackWithinRange(c), 1)) {
+            if (folds) return Ladder<mode, Feedback::kFolded>(x, left, right, q, c);
+            return Ladder<mode, Feedback::kWithinRange>(x, left, right, q, c);
+        }
+        return Ladder<mode, Feedback::kClamped>(x, left, right, q, c);
     }
 
     // The state variable filter; `left` and `right` point at each channel's
@@ -266,6 +340,7 @@ template <int32_t mode>
     TVoice left = BeginVoice(in[0], out[0], side[0], 0, syncOffset);
     TVoice right = BeginVoice(in[1], out[1], side[1], 1, -1);
     TLanes s(left, right);
+    TFilterLanes f(left, right);
 
     const float R = p.depth;
     const V depth = Set(R), zero = _mm_setzero_ps();
@@ -287,6 +362,7 @@ template <int32_t mode>
     for (long base = 0; base < frames; base += kChunk) {
         const long count = std::min(kChunk, frames - base);
         // The guarded, driven input and the detector's level, per channel.
+        V allFinite = _mm_castsi128_ps(_mm_set1_epi32(-1));
         for (long j = 0; j < count; j += 4) {
             const long here = std::min(4L, count - j);
             V driven[2], levels[2];
@@ -296,11 +372,14 @@ template <int32_t mode>
                 const V clean = tiny + drive * _mm_and_ps(input, FiniteMask(input));
                 _mm_store_ps(dry[c] + j, clean);
                 driven[c] = p.inputSaturation ? SoftClip(clean) : clean;
+                allFinite = _mm_and_ps(allFinite, FiniteMask(driven[c]));
                 levels[c] = Magnitude(_mm_and_ps(sideInput, FiniteMask(sideInput)) + tiny);
             }
             Interleave(driven[0], driven[1], x + j);
             Interleave(levels[0], levels[1], level + j);
         }
+        // An infinite x times no fatness is NaN, which the folded form would not give.
+        const bool folds = filter.folds && _mm_movemask_ps(allFinite) == 15;
 
         for (long j = 0; j < count; ++j) {
             const long n = base + j;
@@ -347,9 +426,10 @@ template <int32_t mode>
             const long entryRight = _mm_cvtsi128_si32(_mm_shuffle_epi32(entry, _MM_SHUFFLE(1, 1, 1, 1)));
             // The filter.
             if constexpr (mode <= k24dB) {
-                y[j] = s.Ladder<mode>(x[j], ladderSteps_ + 4 * entryLeft, ladderSteps_ + 4 * entryRight, q, filter);
+                y[j] = f.Ladder<mode>(x[j], ladderSteps_ + 4 * entryLeft, ladderSteps_ + 4 * entryRight, q, filter,
+                                      folds);
             } else {
-                y[j] = s.StateVariable<mode>(x[j], svfSteps_ + 2 * entryLeft, svfSteps_ + 2 * entryRight, q, filter);
+                y[j] = f.StateVariable<mode>(x[j], svfSteps_ + 2 * entryLeft, svfSteps_ + 2 * entryRight, q, filter);
             }
         }
 
@@ -371,6 +451,8 @@ template <int32_t mode>
     s.SettleHeld(R);
     s.Into(left, 0);
     s.Into(right, 1);
+    f.Into(left, 0);
+    f.Into(right, 1);
     EndVoice(left, 0);
     EndVoice(right, 1);
 }

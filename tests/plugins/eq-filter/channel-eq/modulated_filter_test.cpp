@@ -342,11 +342,16 @@ TEST(ModulatedFilter, StereoLanesMatchThePlainStepBitForBit) {
         return out;
     };
 
-    struct Setting { float inputDrive, outputDrive, resonance, rate, depth, retrigger, dry; };
+    struct Setting { float inputDrive, outputDrive, resonance, rate, depth, retrigger, dry, fatness; };
     const Setting settings[] = {
-        {0, 0, 100, 2000, 100, 1, 0},    // a fast sweep over the whole range at full resonance
-        {150, 300, 70, 5, 60, 0, 40},    // both saturations and the dry signal
-        {0, 0, 40, 1, 0, 0, 0},          // no LFO depth: the phase wraps every sample
+        {0, 0, 100, 2000, 100, 1, 0, 30},    // a fast sweep over the whole range at full resonance
+        {150, 300, 70, 5, 60, 0, 40, 30},    // both saturations and the dry signal
+        {0, 0, 40, 1, 0, 0, 0, 30},          // no LFO depth: the phase wraps every sample
+        // Without fatness the ladder's feedback takes its shortest form while
+        // its level stays within [-1, 1]; full resonance keeps leaving that range.
+        {0, 0, 60, 1, 50, 0, 0, 0},
+        {0, 0, 100, 2000, 100, 1, 0, 0},
+        {150, 0, 85, 5, 60, 0, 40, 0},
     };
     for (float mode = 0.0f; mode <= 8.0f; mode += 1.0f) {
         for (float waveform = 0.0f; waveform <= 4.0f; waveform += 1.0f) {
@@ -356,7 +361,7 @@ TEST(ModulatedFilter, StereoLanesMatchThePlainStepBitForBit) {
                 first[2] = s.outputDrive;
                 first[3] = 45.0f;
                 first[4] = s.resonance;
-                first[5] = 30.0f;
+                first[5] = s.fatness;
                 first[6] = mode;
                 first[8] = s.rate;
                 first[10] = 60.0f;  // rate modulation by the ADSR
@@ -373,6 +378,7 @@ TEST(ModulatedFilter, StereoLanesMatchThePlainStepBitForBit) {
                 Values second = first;
                 second[3] = 80.0f;
                 second[4] = std::max(0.0f, s.resonance - 30.0f);
+                second[5] = 30.0f - s.fatness;    // fatness comes or goes,
                 second[6] = 8.0f - mode;          // another filter from here on,
                 second[12] = 4.0f - waveform;     // another waveform (the random one takes up
                                                   // the value the others drew but did not read)
