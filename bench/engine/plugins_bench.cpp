@@ -94,7 +94,9 @@ void BM_ChainOf8LV2PlugInsOnA74MinutePlaylist(benchmark::State& state) {
       state.SkipWithError("the plug-in could not be prepared");
       return;
     }
-    p->Parameter(1)->SetValue(500, false);  // drive 0.5
+    // Notified, as a host sets it: a silent step reaches the controller but
+    // never the DSP, which would run at its defaults.
+    p->Parameter(1)->SetValue(500, true);  // drive 0.5
     KestinPluginChainAppend(mix, reinterpret_cast<SKestinPlugin*>(p));
     plugIns.push_back(p);
   }

@@ -89,8 +89,10 @@ void BM_Tikkel(benchmark::State& state) {
     return;
   }
   // 5000 samples on the left, 7000 on the right.
-  p->Parameter(CSampleDelayShell::kDelayLeft)->SetValue(5000, false);
-  p->Parameter(CSampleDelayShell::kDelayRight)->SetValue(7000, false);
+  // Notified, as a host sets it: a silent step reaches the controller but
+  // never the DSP, which would run at its defaults.
+  p->Parameter(CSampleDelayShell::kDelayLeft)->SetValue(5000, true);
+  p->Parameter(CSampleDelayShell::kDelayRight)->SetValue(7000, true);
   BounceThrough(state, p);
 }
 BENCHMARK(BM_Tikkel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -54,8 +54,10 @@ void BM_DunkaroPerCircuit(benchmark::State& state) {
     state.SkipWithError("the compressor is not in the catalogue");
     return;
   }
-  p->Parameter(CCompressorShell::kCircuitType)->SetValue(static_cast<int>(state.range(0)), false);
-  p->Parameter(CCompressorShell::kThreshold)->SetValue(40, false);  // -30 dB
+  // Notified, as a host sets it: a silent step reaches the controller but
+  // never the DSP, which would run at its defaults.
+  p->Parameter(CCompressorShell::kCircuitType)->SetValue(static_cast<int>(state.range(0)), true);
+  p->Parameter(CCompressorShell::kThreshold)->SetValue(40, true);  // -30 dB
   BounceThrough(state, p);
 }
 BENCHMARK(BM_DunkaroPerCircuit)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

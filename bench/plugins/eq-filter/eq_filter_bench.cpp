@@ -54,7 +54,9 @@ void RunBuiltIn(benchmark::State& state, int32_t id, std::vector<std::pair<long,
     state.SkipWithError("the plug-in is not in the catalogue");
     return;
   }
-  for (auto [index, step] : steps) p->Parameter(index)->SetValue(step, false);
+  // Notified, as a host sets it: a silent step reaches the controller but
+  // never the DSP, which would run at its defaults.
+  for (auto [index, step] : steps) p->Parameter(index)->SetValue(step, true);
   BounceThrough(state, p);
 }
 

@@ -79,7 +79,9 @@ void BM_LarynthePlugIn(benchmark::State& state) {
       state.SkipWithError("a parameter is missing");
       return;
     }
-    fader->SetValue(step, false);
+    // Notified, as a host sets it: a silent step reaches the controller but
+    // never the DSP, which would run at its defaults.
+    fader->SetValue(step, true);
   }
   BounceThrough(state, {p}, Material(kTone));
 }
