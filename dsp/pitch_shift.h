@@ -121,11 +121,33 @@ private:
     // Steps 3 and 4: the period detector on v; true on a crossing, with the
     // period in samples.
     bool DetectCrossing(ChannelState& s, float v, int32_t* period) const;
+    // DetectCrossing after its filter, given the filter's output.
+    bool FollowDetector(ChannelState& s, float filtered, int32_t* period) const;
     void Swap(ChannelState& s, float splice) const;
     float ReadTap(const float* ring, uint32_t counter, float offset) const { return Read(ring, LocateTap(counter, offset)); }
     float Read(const float* ring, TapPoint at) const {
         return ring[at.index] + at.fraction * (ring[(at.index + 1) & mask_] - ring[at.index]);
     }
+
+    // Linked stereo runs a chunk at a time: a serial pass filters the input
+    // and advances the detector, the taps and the fade; a lane pass then
+    // writes the rings and mixes four samples at once.
+    static constexpr long kChunk = 64;
+    struct LinkedChunk {
+        float l[kChunk], r[kChunk];           // the input as the rings take it
+        float tapF[kChunk], tapG[kChunk], fade[kChunk];
+        float yl[kChunk], yr[kChunk];         // the mix, before a post filter
+    };
+    void RunLinkedChunk(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n);
+    void AdvanceLinked(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n) const;
+    void AdvanceLinkedInLanes(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c,
+                              long n) const;
+    void DetectLinkedInLanes(ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n, int32_t* periods) const;
+    void MoveLinkedTaps(const Snapshot& p, ChannelState& s, LinkedChunk& c, long n, const int32_t* periods) const;
+    static void SpliceAtLinkedCrossing(const Snapshot& p, ChannelState& s, int32_t period);
+    void AdvanceLinkedOne(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long j) const;
+    void MixLinkedFour(const Snapshot& p, uint32_t counter, LinkedChunk& c, long j);
+    void MixLinkedOne(const Snapshot& p, uint32_t counter, LinkedChunk& c, long j);
 
     float sampleRate_;
     long ringLength_;

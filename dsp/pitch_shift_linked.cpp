@@ -1,0 +1,315 @@
+// Linked stereo, a chunk at a time. Everything that carries state from one
+// sample to the next (the filters, the period detector, the taps and the
+// fade) runs first, sample by sample; what is left depends only on that
+// sample's values and runs four samples at once: locating both taps, the
+// ring writes and reads and the mix. Each lane does the arithmetic the
+// per-sample form does, in the same order, so the output keeps its bits.
+#include "dsp/pitch_shift.h"
+#include "dsp/pitch_shift_steps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "dsp/finite_or_silence_four.h"
+#include "dsp/parameter_guards.h"
+
+namespace {
+
+constexpr float kAntiDenormal = 1.0e-10f;
+
+// The input as the per-sample form takes it: a missing channel is silence.
+void Sanitize(const float* in, long n, float* to) {
+    if (!in) {
+        std::fill(to, to + n, 0.0f + kAntiDenormal);
+        return;
+    }
+    long j = 0;
+#if defined(__SSE2__)
+    const __m128 antiDenormal = _mm_set1_ps(kAntiDenormal);
+    for (; j + 4 <= n; j += 4) _mm_storeu_ps(to + j, _mm_add_ps(FiniteOrSilenceFour(in + j), antiDenormal));
+#endif
+    for (; j < n; ++j) to[j] = FiniteOrSilence(in[j]) + kAntiDenormal;
+}
+
+// An empty statement with an effect, which the compiler cannot turn into
+// a select together with the rest of its branch.
+[[gnu::always_inline]] inline void KeepAsBranch() { asm volatile(""); }
+
+#if defined(__SSE2__)
+
+// LocateDriftingTap for four samples.
+struct FourTaps {
+    __m128i index;
+    __m128 fraction;
+};
+inline FourTaps LocateFour(__m128 offset, __m128i counters, __m128i mask) {
+    __m128i whole = _mm_cvttps_epi32(offset);
+    // The comparison's all-ones lanes are -1: a step down where truncation rounded up.
+    whole = _mm_add_epi32(whole, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(whole), offset)));
+    const __m128 fraction = _mm_add_ps(_mm_sub_ps(offset, _mm_cvtepi32_ps(whole)), _mm_setzero_ps());
+    return {_mm_and_si128(_mm_add_epi32(whole, counters), mask), fraction};
+}
+
+// A ring slot and the one after it in one load; memcpy keeps the load
+// ordered after the ring writes of the same sample, whatever its type.
+inline __m128d SlotPair(const float* at) {
+    double pair;
+    std::memcpy(&pair, at, sizeof pair);
+    return _mm_set_sd(pair);
+}
+
+// Four samples' reads, each slot pair (a, b) giving a + fraction (b - a).
+inline __m128 Interpolated(const __m128d* pairs, __m128 fraction) {
+    const __m128 first = _mm_castpd_ps(_mm_unpacklo_pd(pairs[0], pairs[1]));
+    const __m128 second = _mm_castpd_ps(_mm_unpacklo_pd(pairs[2], pairs[3]));
+    const __m128 a = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 b = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+    return _mm_add_ps(a, _mm_mul_ps(fraction, _mm_sub_ps(b, a)));
+}
+
+// dry x + (f (1 - fade) + g fade) x wet.
+inline __m128 Mixed(__m128 dryInput, __m128 f, __m128 g, __m128 fade, __m128 dry, __m128 wet) {
+    const __m128 crossfaded = _mm_add_ps(_mm_mul_ps(f, _mm_sub_ps(_mm_set1_ps(1.0f), fade)), _mm_mul_ps(g, fade));
+    return _mm_add_ps(_mm_mul_ps(dry, dryInput), _mm_mul_ps(crossfaded, wet));
+}
+
+#endif
+
+}  // namespace
+
+// One sample of the serial pass: the taps and the fade, the input filter
+// and the period detector, in the per-sample form's order.
+[[gnu::always_inline]] inline void CPitchShiftDSP::AdvanceLinkedOne(const Snapshot& p, ChannelState& s, float& u1,
+                                                                   float& u2, LinkedChunk& c, long j) const {
+    s.tapF += p.drift;
+    s.tapG += p.drift;
+    Swap(s, p.increment);
+    c.tapF[j] = s.tapF;
+    c.tapG[j] = s.tapG;
+    c.fade[j] = s.fade;
+    float l = c.l[j], r = c.r[j];
+    if (p.pre) {
+        l = c.l[j] = antiAlias_.Run(l, s.u1, s.u2);
+        r = c.r[j] = antiAlias_.Run(r, u1, u2);
+    }
+    int32_t period = 0;
+    if (DetectCrossing(s, l + r, &period)) SpliceAtLinkedCrossing(p, s, period);
+    s.previousPolarity = s.polarity;
+}
+
+inline void CPitchShiftDSP::SpliceAtLinkedCrossing(const Snapshot& p, ChannelState& s, int32_t period) {
+    if (p.mode == 1) {
+        s.splice = static_cast<float>(period);
+    } else {
+        const int32_t total = period + s.periods;
+        if (total <= static_cast<int32_t>(p.window)) {
+            s.periods = total;
+        } else if (s.periods != 0) {
+            s.splice = static_cast<float>(s.periods);
+            s.periods = 0;
+        }
+    }
+    s.lastCrossing = s.samples;
+}
+
+#if defined(__SSE2__)
+// The serial pass with the input filter before the rings, in two loops
+// that each keep their state in registers: the first filters both
+// channels in two lanes of one vector and runs the period detector,
+// noting each crossing's period; the second moves the taps and the fade
+// and takes the crossings up after the swap of their sample, as the
+// per-sample form does.
+void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state, float& rightU1, float& rightU2,
+                                          LinkedChunk& c, long n) const {
+    int32_t periods[kChunk];
+    DetectLinkedInLanes(state, rightU1, rightU2, c, n, periods);
+    MoveLinkedTaps(p, state, c, n, periods);
+}
+
+void CPitchShiftDSP::DetectLinkedInLanes(ChannelState& state, float& rightU1, float& rightU2, LinkedChunk& c, long n,
+                                         int32_t* periods) const {
+    ChannelState s = state;
+    const Section a = antiAlias_;
+    const __m128 b0 = _mm_set1_ps(a.b0), a1 = _mm_set1_ps(a.a1), a2 = _mm_set1_ps(a.a2), two = _mm_set1_ps(2.0f);
+    __m128 w1 = _mm_setr_ps(s.u1, rightU1, 0.0f, 0.0f), w2 = _mm_setr_ps(s.u2, rightU2, 0.0f, 0.0f);
+    for (long j = 0; j < n; ++j) {
+        const __m128 x = _mm_unpacklo_ps(_mm_load_ss(c.l + j), _mm_load_ss(c.r + j));
+        // Section::Run lane by lane.
+        const __m128 w = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(b0, x), _mm_mul_ps(a1, w1)), _mm_mul_ps(a2, w2));
+        const __m128 y = _mm_add_ps(_mm_add_ps(w, _mm_mul_ps(two, w1)), w2);
+        w2 = w1;
+        w1 = w;
+        const __m128 right = _mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1));
+        _mm_store_ss(c.l + j, y);
+        _mm_store_ss(c.r + j, right);
+        int32_t period = 0;
+        if (DetectCrossing(s, _mm_cvtss_f32(_mm_add_ss(y, right)), &period)) s.lastCrossing = s.samples;
+        periods[j] = period;
+        s.previousPolarity = s.polarity;
+    }
+    alignas(16) float lanes1[4], lanes2[4];
+    _mm_store_ps(lanes1, w1);
+    _mm_store_ps(lanes2, w2);
+    s.u1 = lanes1[0];
+    s.u2 = lanes2[0];
+    rightU1 = lanes1[1];
+    rightU2 = lanes2[1];
+    state = s;
+}
+
+void CPitchShiftDSP::MoveLinkedTaps(const Snapshot& p, ChannelState& state, LinkedChunk& c, long n,
+                                    const int32_t* periods) const {
+    ChannelState s = state;
+    float tapF = s.tapF, tapG = s.tapG, fade = s.fade, fadeStep = s.fadeStep;
+    int32_t gAudible = s.gAudible;
+    const float drift = p.drift, increment = p.increment, window = window_;
+    for (long j = 0; j < n; ++j) {
+        tapF += drift;
+        tapG += drift;
+        // Swap, with the rare swap as a branch: as selects, the comparison
+        // would lengthen both taps' chains from one sample to the next.
+        const float splice = s.splice > 0.0f ? s.splice : window;
+        if (std::fabs(gAudible ? tapG : tapF) >= splice) [[unlikely]] {
+            KeepAsBranch();
+            if (gAudible) {
+                fadeStep = -increment;
+                tapF = 0.0f;
+                gAudible = 0;
+            } else {
+                fadeStep = increment;
+                tapG = 0.0f;
+                gAudible = 1;
+            }
+        }
+        fade = std::clamp(fade + fadeStep, 0.0f, 1.0f);
+        c.tapF[j] = tapF;
+        c.tapG[j] = tapG;
+        c.fade[j] = fade;
+        // A crossing's period is never 0: the detector counts its sample first.
+        if (periods[j] != 0) [[unlikely]] {
+            const int32_t lastCrossing = s.lastCrossing;
+            SpliceAtLinkedCrossing(p, s, periods[j]);
+            s.lastCrossing = lastCrossing;
+        }
+    }
+    s.tapF = tapF;
+    s.tapG = tapG;
+    s.fade = fade;
+    s.fadeStep = fadeStep;
+    s.gAudible = gAudible;
+    state = s;
+}
+#endif
+
+void CPitchShiftDSP::MixLinkedOne(const Snapshot& p, uint32_t counter, LinkedChunk& c, long j) {
+    float* ringL = rings_.data();
+    float* ringR = rings_.data() + ringLength_;
+    const uint32_t at = counter + static_cast<uint32_t>(j);
+    const uint32_t written = (at + static_cast<uint32_t>(p.maxDelay)) & mask_;
+    ringL[written] = c.l[j];
+    ringR[written] = c.r[j];
+    const TapPoint f = LocateDriftingTap(at, c.tapF[j]), g = LocateDriftingTap(at, c.tapG[j]);
+    const float fl = Read(ringL, f), gl = Read(ringL, g);
+    const float fr = Read(ringR, f), gr = Read(ringR, g);
+    c.yl[j] = p.dry * c.l[j] + (fl * (1.0f - c.fade[j]) + gl * c.fade[j]) * p.wet;
+    c.yr[j] = p.dry * c.r[j] + (fr * (1.0f - c.fade[j]) + gr * c.fade[j]) * p.wet;
+}
+
+[[gnu::always_inline]] inline void CPitchShiftDSP::MixLinkedFour(const Snapshot& p, uint32_t counter, LinkedChunk& c,
+                                                                long j) {
+#if defined(__SSE2__)
+    float* ringL = rings_.data();
+    float* ringR = rings_.data() + ringLength_;
+    const uint32_t ahead = static_cast<uint32_t>(p.maxDelay);
+    const __m128i mask = _mm_set1_epi32(static_cast<int32_t>(mask_));
+    const uint32_t at = counter + static_cast<uint32_t>(j);
+    const __m128i counters = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(at)), _mm_setr_epi32(0, 1, 2, 3));
+    const FourTaps f = LocateFour(_mm_loadu_ps(c.tapF + j), counters, mask);
+    const FourTaps g = LocateFour(_mm_loadu_ps(c.tapG + j), counters, mask);
+    // A tap on the ring's last slot interpolates towards the first one,
+    // which is not the next float in memory.
+    const __m128i onLast = _mm_or_si128(_mm_cmpeq_epi32(f.index, mask), _mm_cmpeq_epi32(g.index, mask));
+    if (_mm_movemask_epi8(onLast) != 0) {
+        for (long k = 0; k < 4; ++k) MixLinkedOne(p, counter, c, j + k);
+        return;
+    }
+    alignas(16) uint32_t fi[4], gi[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(fi), f.index);
+    _mm_store_si128(reinterpret_cast<__m128i*>(gi), g.index);
+    __m128d fl[4], gl[4], fr[4], gr[4];
+    for (long k = 0; k < 4; ++k) {
+        // Each sample reads the rings as they are once it is written.
+        const uint32_t written = (at + static_cast<uint32_t>(k) + ahead) & mask_;
+        ringL[written] = c.l[j + k];
+        ringR[written] = c.r[j + k];
+        fl[k] = SlotPair(ringL + fi[k]);
+        gl[k] = SlotPair(ringL + gi[k]);
+        fr[k] = SlotPair(ringR + fi[k]);
+        gr[k] = SlotPair(ringR + gi[k]);
+    }
+    const __m128 fade = _mm_loadu_ps(c.fade + j);
+    const __m128 dry = _mm_set1_ps(p.dry), wet = _mm_set1_ps(p.wet);
+    _mm_storeu_ps(c.yl + j, Mixed(_mm_loadu_ps(c.l + j), Interpolated(fl, f.fraction), Interpolated(gl, g.fraction),
+                                  fade, dry, wet));
+    _mm_storeu_ps(c.yr + j, Mixed(_mm_loadu_ps(c.r + j), Interpolated(fr, f.fraction), Interpolated(gr, g.fraction),
+                                  fade, dry, wet));
+#else
+    for (long k = 0; k < 4; ++k) MixLinkedOne(p, counter, c, j + k);
+#endif
+}
+
+void CPitchShiftDSP::AdvanceLinked(const Snapshot& p, ChannelState& state, float& rightU1, float& rightU2,
+                                   LinkedChunk& c, long n) const {
+#if defined(__SSE2__)
+    if (p.pre) {
+        AdvanceLinkedInLanes(p, state, rightU1, rightU2, c, n);
+        return;
+    }
+#endif
+    // Local copies, which the stores to the chunk cannot alias, stay in
+    // registers instead of going through memory on every sample.
+    ChannelState s = state;
+    float u1 = rightU1, u2 = rightU2;
+    for (long j = 0; j < n; ++j) AdvanceLinkedOne(p, s, u1, u2, c, j);
+    state = s;
+    rightU1 = u1;
+    rightU2 = u2;
+}
+
+void CPitchShiftDSP::RunLinkedChunk(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c,
+                                    long n) {
+    AdvanceLinked(p, s, u1, u2, c, n);
+    long j = 0;
+    for (; j + 4 <= n; j += 4) MixLinkedFour(p, s.counter, c, j);
+    for (; j < n; ++j) MixLinkedOne(p, s.counter, c, j);
+    s.counter += static_cast<uint32_t>(n);
+}
+
+long CPitchShiftDSP::ProcessLinkedStereo(const float* inL, const float* inR, float* outL, float* outR, long frames) {
+    if (frames <= 0) return 0;
+    const Snapshot p = TakeSnapshot(false);
+    ChannelState s = states_[0];
+    float u1 = rightU1_, u2 = rightU2_;
+    LinkedChunk c;
+    for (long at = 0; at < frames; at += kChunk) {
+        const long n = std::min(kChunk, frames - at);
+        // Every input sample of the chunk is taken before an output is
+        // written, so in place is safe.
+        Sanitize(inL ? inL + at : nullptr, n, c.l);
+        Sanitize(inR ? inR + at : nullptr, n, c.r);
+        RunLinkedChunk(p, s, u1, u2, c, n);
+        if (p.post) {
+            for (long j = 0; j < n; ++j) {
+                c.yl[j] = antiAlias_.Run(c.yl[j], s.u1, s.u2);
+                c.yr[j] = antiAlias_.Run(c.yr[j], u1, u2);
+            }
+        }
+        if (outL) std::copy_n(c.yl, n, outL + at);
+        if (outR) std::copy_n(c.yr, n, outR + at);
+    }
+    states_[0] = s;
+    rightU1_ = u1;
+    rightU2_ = u2;
+    return frames;
+}
