@@ -142,8 +142,6 @@ private:
     void AdvanceLinked(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n) const;
     void AdvanceLinkedInLanes(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c,
                               long n) const;
-    void DetectLinkedInLanes(ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n, int32_t* periods) const;
-    void MoveLinkedTaps(const Snapshot& p, ChannelState& s, LinkedChunk& c, long n, const int32_t* periods) const;
     static void SpliceAtLinkedCrossing(const Snapshot& p, ChannelState& s, int32_t period);
     void AdvanceLinkedOne(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long j) const;
     void MixLinkedFour(const Snapshot& p, uint32_t counter, LinkedChunk& c, long j);

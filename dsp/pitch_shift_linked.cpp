@@ -114,61 +114,48 @@ inline void CPitchShiftDSP::SpliceAtLinkedCrossing(const Snapshot& p, ChannelSta
 }
 
 #if defined(__SSE2__)
-// The serial pass with the input filter before the rings, in two loops
-// that each keep their state in registers: the first filters both
-// channels in two lanes of one vector and runs the period detector,
-// noting each crossing's period; the second moves the taps and the fade
-// and takes the crossings up after the swap of their sample, as the
-// per-sample form does.
+// The serial pass with the input filter before the rings, its state in
+// locals that stay in registers: both channels' filters run in two lanes
+// of one vector, then the period detector, then the swap, and a crossing
+// reaches the splice after its sample's swap, as in the per-sample form.
 void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state, float& rightU1, float& rightU2,
                                           LinkedChunk& c, long n) const {
-    int32_t periods[kChunk];
-    DetectLinkedInLanes(state, rightU1, rightU2, c, n, periods);
-    MoveLinkedTaps(p, state, c, n, periods);
-}
-
-void CPitchShiftDSP::DetectLinkedInLanes(ChannelState& state, float& rightU1, float& rightU2, LinkedChunk& c, long n,
-                                         int32_t* periods) const {
     ChannelState s = state;
-    const Section a = antiAlias_;
-    const __m128 b0 = _mm_set1_ps(a.b0), a1 = _mm_set1_ps(a.a1), a2 = _mm_set1_ps(a.a2), two = _mm_set1_ps(2.0f);
-    __m128 w1 = _mm_setr_ps(s.u1, rightU1, 0.0f, 0.0f), w2 = _mm_setr_ps(s.u2, rightU2, 0.0f, 0.0f);
+    const Section aa = antiAlias_, detector = detector_;
+    const float tc = detectorTc_, drift = p.drift, increment = p.increment, window = window_;
+    const __m128 b0 = _mm_set1_ps(aa.b0), a1 = _mm_set1_ps(aa.a1), a2 = _mm_set1_ps(aa.a2), two = _mm_set1_ps(2.0f);
+    __m128 u1 = _mm_setr_ps(s.u1, rightU1, 0.0f, 0.0f), u2 = _mm_setr_ps(s.u2, rightU2, 0.0f, 0.0f);
+    float w1 = s.w1, w2 = s.w2, mean = s.mean, envelope = s.envelope, polarity = s.polarity;
+    float previous = s.previousPolarity;
+    int32_t samples = s.samples;
+    float tapF = s.tapF, tapG = s.tapG, fade = s.fade, fadeStep = s.fadeStep;
+    int32_t gAudible = s.gAudible;
     for (long j = 0; j < n; ++j) {
         const __m128 x = _mm_unpacklo_ps(_mm_load_ss(c.l + j), _mm_load_ss(c.r + j));
         // Section::Run lane by lane.
-        const __m128 w = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(b0, x), _mm_mul_ps(a1, w1)), _mm_mul_ps(a2, w2));
-        const __m128 y = _mm_add_ps(_mm_add_ps(w, _mm_mul_ps(two, w1)), w2);
-        w2 = w1;
-        w1 = w;
-        const __m128 right = _mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1));
-        _mm_store_ss(c.l + j, y);
+        const __m128 u = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(b0, x), _mm_mul_ps(a1, u1)), _mm_mul_ps(a2, u2));
+        const __m128 filtered = _mm_add_ps(_mm_add_ps(u, _mm_mul_ps(two, u1)), u2);
+        u2 = u1;
+        u1 = u;
+        const __m128 right = _mm_shuffle_ps(filtered, filtered, _MM_SHUFFLE(1, 1, 1, 1));
+        _mm_store_ss(c.l + j, filtered);
         _mm_store_ss(c.r + j, right);
-        int32_t period = 0;
-        if (DetectCrossing(s, _mm_cvtss_f32(_mm_add_ss(y, right)), &period)) s.lastCrossing = s.samples;
-        periods[j] = period;
-        s.previousPolarity = s.polarity;
-    }
-    alignas(16) float lanes1[4], lanes2[4];
-    _mm_store_ps(lanes1, w1);
-    _mm_store_ps(lanes2, w2);
-    s.u1 = lanes1[0];
-    s.u2 = lanes2[0];
-    rightU1 = lanes1[1];
-    rightU2 = lanes2[1];
-    state = s;
-}
 
-void CPitchShiftDSP::MoveLinkedTaps(const Snapshot& p, ChannelState& state, LinkedChunk& c, long n,
-                                    const int32_t* periods) const {
-    ChannelState s = state;
-    float tapF = s.tapF, tapG = s.tapG, fade = s.fade, fadeStep = s.fadeStep;
-    int32_t gAudible = s.gAudible;
-    const float drift = p.drift, increment = p.increment, window = window_;
-    for (long j = 0; j < n; ++j) {
-        tapF += drift;
-        tapG += drift;
+        // DetectCrossing on the filtered sum.
+        const float y = detector.Run(_mm_cvtss_f32(_mm_add_ss(filtered, right)), w1, w2) - mean;
+        mean += tc * y;
+        float a = std::fabs(y);
+        if (a <= envelope) a = envelope + (a - envelope) * tc;
+        envelope = a;
+        if (y * polarity + 0.5f * envelope < 0.0f) polarity = -polarity;
+        ++samples;
+        const bool crossing = previous * polarity < 0.0f && polarity > 0.0f;
+        previous = polarity;
+
         // Swap, with the rare swap as a branch: as selects, the comparison
         // would lengthen both taps' chains from one sample to the next.
+        tapF += drift;
+        tapG += drift;
         const float splice = s.splice > 0.0f ? s.splice : window;
         if (std::fabs(gAudible ? tapG : tapF) >= splice) [[unlikely]] {
             KeepAsBranch();
@@ -186,13 +173,27 @@ void CPitchShiftDSP::MoveLinkedTaps(const Snapshot& p, ChannelState& state, Link
         c.tapF[j] = tapF;
         c.tapG[j] = tapG;
         c.fade[j] = fade;
-        // A crossing's period is never 0: the detector counts its sample first.
-        if (periods[j] != 0) [[unlikely]] {
-            const int32_t lastCrossing = s.lastCrossing;
-            SpliceAtLinkedCrossing(p, s, periods[j]);
-            s.lastCrossing = lastCrossing;
+        // The crossing counts for the swaps of the samples after it.
+        if (crossing) [[unlikely]] {
+            KeepAsBranch();
+            s.samples = samples;
+            SpliceAtLinkedCrossing(p, s, samples - s.lastCrossing);
         }
     }
+    alignas(16) float lanes1[4], lanes2[4];
+    _mm_store_ps(lanes1, u1);
+    _mm_store_ps(lanes2, u2);
+    s.u1 = lanes1[0];
+    s.u2 = lanes2[0];
+    rightU1 = lanes1[1];
+    rightU2 = lanes2[1];
+    s.w1 = w1;
+    s.w2 = w2;
+    s.mean = mean;
+    s.envelope = envelope;
+    s.polarity = polarity;
+    s.previousPolarity = previous;
+    s.samples = samples;
     s.tapF = tapF;
     s.tapG = tapG;
     s.fade = fade;
@@ -200,6 +201,7 @@ void CPitchShiftDSP::MoveLinkedTaps(const Snapshot& p, ChannelState& state, Link
     s.gAudible = gAudible;
     state = s;
 }
+
 #endif
 
 void CPitchShiftDSP::MixLinkedOne(const Snapshot& p, uint32_t counter, LinkedChunk& c, long j) {
