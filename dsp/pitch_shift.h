@@ -137,6 +137,8 @@ private:
         float l[kChunk], r[kChunk];           // the input as the rings take it
         float tapF[kChunk], tapG[kChunk], fade[kChunk];
         float yl[kChunk], yr[kChunk];         // the mix, before a post filter
+        float* toL;                           // where the mix goes: yl or the output
+        float* toR;
     };
     void RunLinkedChunk(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n);
     void AdvanceLinked(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n) const;

@@ -126,8 +126,8 @@ void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state
     const __m128 b0 = _mm_set1_ps(aa.b0), a1 = _mm_set1_ps(aa.a1), a2 = _mm_set1_ps(aa.a2), two = _mm_set1_ps(2.0f);
     __m128 u1 = _mm_setr_ps(s.u1, rightU1, 0.0f, 0.0f), u2 = _mm_setr_ps(s.u2, rightU2, 0.0f, 0.0f);
     float w1 = s.w1, w2 = s.w2, mean = s.mean, envelope = s.envelope, polarity = s.polarity;
-    float previous = s.previousPolarity;
     int32_t samples = s.samples;
+    float splice = s.splice > 0.0f ? s.splice : window;
     float tapF = s.tapF, tapG = s.tapG, fade = s.fade, fadeStep = s.fadeStep;
     int32_t gAudible = s.gAudible;
     for (long j = 0; j < n; ++j) {
@@ -147,16 +147,19 @@ void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state
         float a = std::fabs(y);
         if (a <= envelope) a = envelope + (a - envelope) * tc;
         envelope = a;
-        if (y * polarity + 0.5f * envelope < 0.0f) polarity = -polarity;
+        // The previous polarity is this one until it flips, so a flip to
+        // positive is the crossing.
+        bool crossing = false;
+        if (y * polarity + 0.5f * envelope < 0.0f) [[unlikely]] {
+            polarity = -polarity;
+            crossing = polarity > 0.0f;
+        }
         ++samples;
-        const bool crossing = previous * polarity < 0.0f && polarity > 0.0f;
-        previous = polarity;
 
         // Swap, with the rare swap as a branch: as selects, the comparison
         // would lengthen both taps' chains from one sample to the next.
         tapF += drift;
         tapG += drift;
-        const float splice = s.splice > 0.0f ? s.splice : window;
         if (std::fabs(gAudible ? tapG : tapF) >= splice) [[unlikely]] {
             KeepAsBranch();
             if (gAudible) {
@@ -178,6 +181,7 @@ void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state
             KeepAsBranch();
             s.samples = samples;
             SpliceAtLinkedCrossing(p, s, samples - s.lastCrossing);
+            splice = s.splice > 0.0f ? s.splice : window;
         }
     }
     alignas(16) float lanes1[4], lanes2[4];
@@ -192,7 +196,7 @@ void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state
     s.mean = mean;
     s.envelope = envelope;
     s.polarity = polarity;
-    s.previousPolarity = previous;
+    s.previousPolarity = polarity;
     s.samples = samples;
     s.tapF = tapF;
     s.tapG = tapG;
@@ -214,8 +218,8 @@ void CPitchShiftDSP::MixLinkedOne(const Snapshot& p, uint32_t counter, LinkedChu
     const TapPoint f = LocateDriftingTap(at, c.tapF[j]), g = LocateDriftingTap(at, c.tapG[j]);
     const float fl = Read(ringL, f), gl = Read(ringL, g);
     const float fr = Read(ringR, f), gr = Read(ringR, g);
-    c.yl[j] = p.dry * c.l[j] + (fl * (1.0f - c.fade[j]) + gl * c.fade[j]) * p.wet;
-    c.yr[j] = p.dry * c.r[j] + (fr * (1.0f - c.fade[j]) + gr * c.fade[j]) * p.wet;
+    c.toL[j] = p.dry * c.l[j] + (fl * (1.0f - c.fade[j]) + gl * c.fade[j]) * p.wet;
+    c.toR[j] = p.dry * c.r[j] + (fr * (1.0f - c.fade[j]) + gr * c.fade[j]) * p.wet;
 }
 
 [[gnu::always_inline]] inline void CPitchShiftDSP::MixLinkedFour(const Snapshot& p, uint32_t counter, LinkedChunk& c,
@@ -252,9 +256,9 @@ void CPitchShiftDSP::MixLinkedOne(const Snapshot& p, uint32_t counter, LinkedChu
     }
     const __m128 fade = _mm_loadu_ps(c.fade + j);
     const __m128 dry = _mm_set1_ps(p.dry), wet = _mm_set1_ps(p.wet);
-    _mm_storeu_ps(c.yl + j, Mixed(_mm_loadu_ps(c.l + j), Interpolated(fl, f.fraction), Interpolated(gl, g.fraction),
+    _mm_storeu_ps(c.toL + j, Mixed(_mm_loadu_ps(c.l + j), Interpolated(fl, f.fraction), Interpolated(gl, g.fraction),
                                   fade, dry, wet));
-    _mm_storeu_ps(c.yr + j, Mixed(_mm_loadu_ps(c.r + j), Interpolated(fr, f.fraction), Interpolated(gr, g.fraction),
+    _mm_storeu_ps(c.toR + j, Mixed(_mm_loadu_ps(c.r + j), Interpolated(fr, f.fraction), Interpolated(gr, g.fraction),
                                   fade, dry, wet));
 #else
     for (long k = 0; k < 4; ++k) MixLinkedOne(p, counter, c, j + k);
@@ -300,15 +304,18 @@ long CPitchShiftDSP::ProcessLinkedStereo(const float* inL, const float* inR, flo
         // written, so in place is safe.
         Sanitize(inL ? inL + at : nullptr, n, c.l);
         Sanitize(inR ? inR + at : nullptr, n, c.r);
+        // The mix goes straight out unless a filter comes after it.
+        c.toL = !p.post && outL ? outL + at : c.yl;
+        c.toR = !p.post && outR ? outR + at : c.yr;
         RunLinkedChunk(p, s, u1, u2, c, n);
         if (p.post) {
             for (long j = 0; j < n; ++j) {
                 c.yl[j] = antiAlias_.Run(c.yl[j], s.u1, s.u2);
                 c.yr[j] = antiAlias_.Run(c.yr[j], u1, u2);
             }
+            if (outL) std::copy_n(c.yl, n, outL + at);
+            if (outR) std::copy_n(c.yr, n, outR + at);
         }
-        if (outL) std::copy_n(c.yl, n, outL + at);
-        if (outR) std::copy_n(c.yr, n, outR + at);
     }
     states_[0] = s;
     rightU1_ = u1;
