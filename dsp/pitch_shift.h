@@ -146,7 +146,7 @@ private:
                               long n) const;
     static void SpliceAtLinkedCrossing(const Snapshot& p, ChannelState& s, int32_t period);
     void AdvanceLinkedOne(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long j) const;
-    void MixLinkedFour(const Snapshot& p, uint32_t counter, LinkedChunk& c, long j);
+    void MixLinked(const Snapshot& p, uint32_t counter, LinkedChunk& c, long n);
     void MixLinkedOne(const Snapshot& p, uint32_t counter, LinkedChunk& c, long j);
 
     float sampleRate_;

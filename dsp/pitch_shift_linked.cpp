@@ -222,47 +222,56 @@ void CPitchShiftDSP::MixLinkedOne(const Snapshot& p, uint32_t counter, LinkedChu
     c.toR[j] = p.dry * c.r[j] + (fr * (1.0f - c.fade[j]) + gr * c.fade[j]) * p.wet;
 }
 
-[[gnu::always_inline]] inline void CPitchShiftDSP::MixLinkedFour(const Snapshot& p, uint32_t counter, LinkedChunk& c,
-                                                                long j) {
+void CPitchShiftDSP::MixLinked(const Snapshot& p, uint32_t counter, LinkedChunk& c, long n) {
+    long j = 0;
 #if defined(__SSE2__)
-    float* ringL = rings_.data();
-    float* ringR = rings_.data() + ringLength_;
-    const uint32_t ahead = static_cast<uint32_t>(p.maxDelay);
-    const __m128i mask = _mm_set1_epi32(static_cast<int32_t>(mask_));
-    const uint32_t at = counter + static_cast<uint32_t>(j);
-    const __m128i counters = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(at)), _mm_setr_epi32(0, 1, 2, 3));
-    const FourTaps f = LocateFour(_mm_loadu_ps(c.tapF + j), counters, mask);
-    const FourTaps g = LocateFour(_mm_loadu_ps(c.tapG + j), counters, mask);
-    // A tap on the ring's last slot interpolates towards the first one,
-    // which is not the next float in memory.
-    const __m128i onLast = _mm_or_si128(_mm_cmpeq_epi32(f.index, mask), _mm_cmpeq_epi32(g.index, mask));
-    if (_mm_movemask_epi8(onLast) != 0) {
-        for (long k = 0; k < 4; ++k) MixLinkedOne(p, counter, c, j + k);
-        return;
-    }
-    alignas(16) uint32_t fi[4], gi[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(fi), f.index);
-    _mm_store_si128(reinterpret_cast<__m128i*>(gi), g.index);
-    __m128d fl[4], gl[4], fr[4], gr[4];
-    for (long k = 0; k < 4; ++k) {
-        // Each sample reads the rings as they are once it is written.
-        const uint32_t written = (at + static_cast<uint32_t>(k) + ahead) & mask_;
-        ringL[written] = c.l[j + k];
-        ringR[written] = c.r[j + k];
-        fl[k] = SlotPair(ringL + fi[k]);
-        gl[k] = SlotPair(ringL + gi[k]);
-        fr[k] = SlotPair(ringR + fi[k]);
-        gr[k] = SlotPair(ringR + gi[k]);
-    }
-    const __m128 fade = _mm_loadu_ps(c.fade + j);
+    // Locals, which the output stores cannot alias, stay in registers.
+    float* const ringL = rings_.data();
+    float* const ringR = rings_.data() + ringLength_;
+    float* const toL = c.toL;
+    float* const toR = c.toR;
+    const uint32_t ahead = static_cast<uint32_t>(p.maxDelay), last = mask_;
+    const __m128i mask = _mm_set1_epi32(static_cast<int32_t>(last)), steps = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128i near = _mm_set1_epi32(5);
     const __m128 dry = _mm_set1_ps(p.dry), wet = _mm_set1_ps(p.wet);
-    _mm_storeu_ps(c.toL + j, Mixed(_mm_loadu_ps(c.l + j), Interpolated(fl, f.fraction), Interpolated(gl, g.fraction),
-                                  fade, dry, wet));
-    _mm_storeu_ps(c.toR + j, Mixed(_mm_loadu_ps(c.r + j), Interpolated(fr, f.fraction), Interpolated(gr, g.fraction),
-                                  fade, dry, wet));
-#else
-    for (long k = 0; k < 4; ++k) MixLinkedOne(p, counter, c, j + k);
+    for (; j + 4 <= n; j += 4) {
+        const uint32_t at = counter + static_cast<uint32_t>(j);
+        const uint32_t written = (at + ahead) & last;
+        const __m128i counters = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(at)), steps);
+        const FourTaps f = LocateFour(_mm_loadu_ps(c.tapF + j), counters, mask);
+        const FourTaps g = LocateFour(_mm_loadu_ps(c.tapG + j), counters, mask);
+        // The four samples are written at once and then read, so no sample
+        // may read a slot that a later one writes: a tap from just before
+        // the written slots to their end takes the per-sample way, as does
+        // a write that wraps and a tap on the ring's last slot, whose next
+        // slot is not the next float in memory.
+        const __m128i before = _mm_set1_epi32(static_cast<int32_t>(written - 1));
+        const __m128i fNear = _mm_cmpgt_epi32(near, _mm_and_si128(_mm_sub_epi32(f.index, before), mask));
+        const __m128i gNear = _mm_cmpgt_epi32(near, _mm_and_si128(_mm_sub_epi32(g.index, before), mask));
+        const __m128i onLast = _mm_or_si128(_mm_cmpeq_epi32(f.index, mask), _mm_cmpeq_epi32(g.index, mask));
+        if (_mm_movemask_epi8(_mm_or_si128(onLast, _mm_or_si128(fNear, gNear))) != 0 || written > last - 3) {
+            for (long k = 0; k < 4; ++k) MixLinkedOne(p, counter, c, j + k);
+            continue;
+        }
+        const __m128 l = _mm_loadu_ps(c.l + j), r = _mm_loadu_ps(c.r + j);
+        _mm_storeu_ps(ringL + written, l);
+        _mm_storeu_ps(ringR + written, r);
+        alignas(16) uint32_t fi[4], gi[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(fi), f.index);
+        _mm_store_si128(reinterpret_cast<__m128i*>(gi), g.index);
+        __m128d fl[4], gl[4], fr[4], gr[4];
+        for (long k = 0; k < 4; ++k) {
+            fl[k] = SlotPair(ringL + fi[k]);
+            gl[k] = SlotPair(ringL + gi[k]);
+            fr[k] = SlotPair(ringR + fi[k]);
+            gr[k] = SlotPair(ringR + gi[k]);
+        }
+        const __m128 fade = _mm_loadu_ps(c.fade + j);
+        _mm_storeu_ps(toL + j, Mixed(l, Interpolated(fl, f.fraction), Interpolated(gl, g.fraction), fade, dry, wet));
+        _mm_storeu_ps(toR + j, Mixed(r, Interpolated(fr, f.fraction), Interpolated(gr, g.fraction), fade, dry, wet));
+    }
 #endif
+    for (; j < n; ++j) MixLinkedOne(p, counter, c, j);
 }
 
 void CPitchShiftDSP::AdvanceLinked(const Snapshot& p, ChannelState& state, float& rightU1, float& rightU2,
@@ -286,9 +295,7 @@ void CPitchShiftDSP::AdvanceLinked(const Snapshot& p, ChannelState& state, float
 void CPitchShiftDSP::RunLinkedChunk(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c,
                                     long n) {
     AdvanceLinked(p, s, u1, u2, c, n);
-    long j = 0;
-    for (; j + 4 <= n; j += 4) MixLinkedFour(p, s.counter, c, j);
-    for (; j < n; ++j) MixLinkedOne(p, s.counter, c, j);
+    MixLinked(p, s.counter, c, n);
     s.counter += static_cast<uint32_t>(n);
 }
 
