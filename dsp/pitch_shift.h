@@ -142,8 +142,10 @@ private:
     };
     void RunLinkedChunk(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n);
     void AdvanceLinked(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n) const;
+    template <bool kPreFilter>
     void AdvanceLinkedInLanes(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c,
                               long n) const;
+    void PostFilterLinked(ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n) const;
     static void SpliceAtLinkedCrossing(const Snapshot& p, ChannelState& s, int32_t period);
     void AdvanceLinkedOne(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long j) const;
     void MixLinked(const Snapshot& p, uint32_t counter, LinkedChunk& c, long n);

@@ -68,6 +68,26 @@ inline __m128 Interpolated(const __m128d* pairs, __m128 fraction) {
     return _mm_add_ps(a, _mm_mul_ps(fraction, _mm_sub_ps(b, a)));
 }
 
+// Section::Run in each lane, the state of lane i in lane i of w1 and w2.
+inline __m128 RunInLanes(__m128 x, __m128& w1, __m128& w2, __m128 b0, __m128 a1, __m128 a2, __m128 two) {
+    const __m128 w = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(b0, x), _mm_mul_ps(a1, w1)), _mm_mul_ps(a2, w2));
+    const __m128 y = _mm_add_ps(_mm_add_ps(w, _mm_mul_ps(two, w1)), w2);
+    w2 = w1;
+    w1 = w;
+    return y;
+}
+
+// The left and right filter states back from the first two lanes.
+inline void StoreLanes(__m128 w1, __m128 w2, float& leftW1, float& leftW2, float& rightW1, float& rightW2) {
+    alignas(16) float lanes1[4], lanes2[4];
+    _mm_store_ps(lanes1, w1);
+    _mm_store_ps(lanes2, w2);
+    leftW1 = lanes1[0];
+    leftW2 = lanes2[0];
+    rightW1 = lanes1[1];
+    rightW2 = lanes2[1];
+}
+
 // dry x + (f (1 - fade) + g fade) x wet.
 inline __m128 Mixed(__m128 dryInput, __m128 f, __m128 g, __m128 fade, __m128 dry, __m128 wet) {
     const __m128 crossfaded = _mm_add_ps(_mm_mul_ps(f, _mm_sub_ps(_mm_set1_ps(1.0f), fade)), _mm_mul_ps(g, fade));
@@ -114,10 +134,11 @@ inline void CPitchShiftDSP::SpliceAtLinkedCrossing(const Snapshot& p, ChannelSta
 }
 
 #if defined(__SSE2__)
-// The serial pass with the input filter before the rings, its state in
-// locals that stay in registers: both channels' filters run in two lanes
-// of one vector, then the period detector, then the swap, and a crossing
-// reaches the splice after its sample's swap, as in the per-sample form.
+// The serial pass, its state in locals that stay in registers: with the
+// filter before the rings, both channels' filters run in two lanes of one
+// vector; then the period detector, then the swap, and a crossing reaches
+// the splice after its sample's swap, as in the per-sample form.
+template <bool kPreFilter>
 void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state, float& rightU1, float& rightU2,
                                           LinkedChunk& c, long n) const {
     ChannelState s = state;
@@ -131,18 +152,20 @@ void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state
     float tapF = s.tapF, tapG = s.tapG, fade = s.fade, fadeStep = s.fadeStep;
     int32_t gAudible = s.gAudible;
     for (long j = 0; j < n; ++j) {
-        const __m128 x = _mm_unpacklo_ps(_mm_load_ss(c.l + j), _mm_load_ss(c.r + j));
-        // Section::Run lane by lane.
-        const __m128 u = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(b0, x), _mm_mul_ps(a1, u1)), _mm_mul_ps(a2, u2));
-        const __m128 filtered = _mm_add_ps(_mm_add_ps(u, _mm_mul_ps(two, u1)), u2);
-        u2 = u1;
-        u1 = u;
-        const __m128 right = _mm_shuffle_ps(filtered, filtered, _MM_SHUFFLE(1, 1, 1, 1));
-        _mm_store_ss(c.l + j, filtered);
-        _mm_store_ss(c.r + j, right);
+        float sum;
+        if constexpr (!kPreFilter) {
+            sum = c.l[j] + c.r[j];
+        } else {
+            const __m128 x = _mm_unpacklo_ps(_mm_load_ss(c.l + j), _mm_load_ss(c.r + j));
+            const __m128 filtered = RunInLanes(x, u1, u2, b0, a1, a2, two);
+            const __m128 right = _mm_shuffle_ps(filtered, filtered, _MM_SHUFFLE(1, 1, 1, 1));
+            _mm_store_ss(c.l + j, filtered);
+            _mm_store_ss(c.r + j, right);
+            sum = _mm_cvtss_f32(_mm_add_ss(filtered, right));
+        }
 
-        // DetectCrossing on the filtered sum.
-        const float y = detector.Run(_mm_cvtss_f32(_mm_add_ss(filtered, right)), w1, w2) - mean;
+        // DetectCrossing on the sum.
+        const float y = detector.Run(sum, w1, w2) - mean;
         mean += tc * y;
         float a = std::fabs(y);
         if (a <= envelope) a = envelope + (a - envelope) * tc;
@@ -184,13 +207,7 @@ void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state
             splice = s.splice > 0.0f ? s.splice : window;
         }
     }
-    alignas(16) float lanes1[4], lanes2[4];
-    _mm_store_ps(lanes1, u1);
-    _mm_store_ps(lanes2, u2);
-    s.u1 = lanes1[0];
-    s.u2 = lanes2[0];
-    rightU1 = lanes1[1];
-    rightU2 = lanes2[1];
+    if constexpr (kPreFilter) StoreLanes(u1, u2, s.u1, s.u2, rightU1, rightU2);
     s.w1 = w1;
     s.w2 = w2;
     s.mean = mean;
@@ -277,11 +294,11 @@ void CPitchShiftDSP::MixLinked(const Snapshot& p, uint32_t counter, LinkedChunk&
 void CPitchShiftDSP::AdvanceLinked(const Snapshot& p, ChannelState& state, float& rightU1, float& rightU2,
                                    LinkedChunk& c, long n) const {
 #if defined(__SSE2__)
-    if (p.pre) {
-        AdvanceLinkedInLanes(p, state, rightU1, rightU2, c, n);
-        return;
-    }
-#endif
+    if (p.pre)
+        AdvanceLinkedInLanes<true>(p, state, rightU1, rightU2, c, n);
+    else
+        AdvanceLinkedInLanes<false>(p, state, rightU1, rightU2, c, n);
+#else
     // Local copies, which the stores to the chunk cannot alias, stay in
     // registers instead of going through memory on every sample.
     ChannelState s = state;
@@ -290,6 +307,27 @@ void CPitchShiftDSP::AdvanceLinked(const Snapshot& p, ChannelState& state, float
     state = s;
     rightU1 = u1;
     rightU2 = u2;
+#endif
+}
+
+void CPitchShiftDSP::PostFilterLinked(ChannelState& s, float& rightU1, float& rightU2, LinkedChunk& c, long n) const {
+#if defined(__SSE2__)
+    const Section& aa = antiAlias_;
+    const __m128 b0 = _mm_set1_ps(aa.b0), a1 = _mm_set1_ps(aa.a1), a2 = _mm_set1_ps(aa.a2), two = _mm_set1_ps(2.0f);
+    __m128 u1 = _mm_setr_ps(s.u1, rightU1, 0.0f, 0.0f), u2 = _mm_setr_ps(s.u2, rightU2, 0.0f, 0.0f);
+    for (long j = 0; j < n; ++j) {
+        const __m128 filtered = RunInLanes(_mm_unpacklo_ps(_mm_load_ss(c.yl + j), _mm_load_ss(c.yr + j)), u1, u2, b0,
+                                           a1, a2, two);
+        _mm_store_ss(c.yl + j, filtered);
+        _mm_store_ss(c.yr + j, _mm_shuffle_ps(filtered, filtered, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
+    StoreLanes(u1, u2, s.u1, s.u2, rightU1, rightU2);
+#else
+    for (long j = 0; j < n; ++j) {
+        c.yl[j] = antiAlias_.Run(c.yl[j], s.u1, s.u2);
+        c.yr[j] = antiAlias_.Run(c.yr[j], rightU1, rightU2);
+    }
+#endif
 }
 
 void CPitchShiftDSP::RunLinkedChunk(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c,
@@ -316,10 +354,7 @@ long CPitchShiftDSP::ProcessLinkedStereo(const float* inL, const float* inR, flo
         c.toR = !p.post && outR ? outR + at : c.yr;
         RunLinkedChunk(p, s, u1, u2, c, n);
         if (p.post) {
-            for (long j = 0; j < n; ++j) {
-                c.yl[j] = antiAlias_.Run(c.yl[j], s.u1, s.u2);
-                c.yr[j] = antiAlias_.Run(c.yr[j], u1, u2);
-            }
+            PostFilterLinked(s, u1, u2, c, n);
             if (outL) std::copy_n(c.yl, n, outL + at);
             if (outR) std::copy_n(c.yr, n, outR + at);
         }
