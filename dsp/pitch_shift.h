@@ -121,8 +121,6 @@ private:
     // Steps 3 and 4: the period detector on v; true on a crossing, with the
     // period in samples.
     bool DetectCrossing(ChannelState& s, float v, int32_t* period) const;
-    // DetectCrossing after its filter, given the filter's output.
-    bool FollowDetector(ChannelState& s, float filtered, int32_t* period) const;
     void Swap(ChannelState& s, float splice) const;
     float ReadTap(const float* ring, uint32_t counter, float offset) const { return Read(ring, LocateTap(counter, offset)); }
     float Read(const float* ring, TapPoint at) const {
@@ -141,13 +139,17 @@ private:
         float* toR;
     };
     void RunLinkedChunk(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n);
+    // The serial pass; u1 and u2 are the right channel's filter state.
     void AdvanceLinked(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n) const;
     template <bool kPreFilter>
     void AdvanceLinkedInLanes(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c,
                               long n) const;
-    void PostFilterLinked(ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n) const;
-    static void SpliceAtLinkedCrossing(const Snapshot& p, ChannelState& s, int32_t period);
     void AdvanceLinkedOne(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c, long j) const;
+    // What a crossing with the given period does to the splice.
+    static void SpliceAtLinkedCrossing(const Snapshot& p, ChannelState& s, int32_t period);
+    // The filter after the mix, on yl and yr.
+    void PostFilterLinked(ChannelState& s, float& u1, float& u2, LinkedChunk& c, long n) const;
+    // The lane pass, and one sample of it in the per-sample way.
     void MixLinked(const Snapshot& p, uint32_t counter, LinkedChunk& c, long n);
     void MixLinkedOne(const Snapshot& p, uint32_t counter, LinkedChunk& c, long j);
 

@@ -1,15 +1,15 @@
 // Linked stereo, a chunk at a time. Everything that carries state from one
 // sample to the next (the filters, the period detector, the taps and the
-// fade) runs first, sample by sample; what is left depends only on that
-// sample's values and runs four samples at once: locating both taps, the
-// ring writes and reads and the mix. Each lane does the arithmetic the
-// per-sample form does, in the same order, so the output keeps its bits.
+// fade) runs first, sample by sample, with both channels' filters in the
+// lanes of one vector; the mix, which depends only on each sample's own
+// values, then runs four samples at once (pitch_shift_linked_mix.cpp).
+// Each lane does the arithmetic the per-sample form does, in the same
+// order, so the output keeps its bits.
 #include "dsp/pitch_shift.h"
 #include "dsp/pitch_shift_steps.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "dsp/finite_or_silence_four.h"
 #include "dsp/parameter_guards.h"
@@ -38,36 +38,6 @@ void Sanitize(const float* in, long n, float* to) {
 
 #if defined(__SSE2__)
 
-// LocateDriftingTap for four samples.
-struct FourTaps {
-    __m128i index;
-    __m128 fraction;
-};
-inline FourTaps LocateFour(__m128 offset, __m128i counters, __m128i mask) {
-    __m128i whole = _mm_cvttps_epi32(offset);
-    // The comparison's all-ones lanes are -1: a step down where truncation rounded up.
-    whole = _mm_add_epi32(whole, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(whole), offset)));
-    const __m128 fraction = _mm_add_ps(_mm_sub_ps(offset, _mm_cvtepi32_ps(whole)), _mm_setzero_ps());
-    return {_mm_and_si128(_mm_add_epi32(whole, counters), mask), fraction};
-}
-
-// A ring slot and the one after it in one load; memcpy keeps the load
-// ordered after the ring writes of the same sample, whatever its type.
-inline __m128d SlotPair(const float* at) {
-    double pair;
-    std::memcpy(&pair, at, sizeof pair);
-    return _mm_set_sd(pair);
-}
-
-// Four samples' reads, each slot pair (a, b) giving a + fraction (b - a).
-inline __m128 Interpolated(const __m128d* pairs, __m128 fraction) {
-    const __m128 first = _mm_castpd_ps(_mm_unpacklo_pd(pairs[0], pairs[1]));
-    const __m128 second = _mm_castpd_ps(_mm_unpacklo_pd(pairs[2], pairs[3]));
-    const __m128 a = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 b = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
-    return _mm_add_ps(a, _mm_mul_ps(fraction, _mm_sub_ps(b, a)));
-}
-
 // Section::Run in each lane, the state of lane i in lane i of w1 and w2.
 inline __m128 RunInLanes(__m128 x, __m128& w1, __m128& w2, __m128 b0, __m128 a1, __m128 a2, __m128 two) {
     const __m128 w = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(b0, x), _mm_mul_ps(a1, w1)), _mm_mul_ps(a2, w2));
@@ -88,18 +58,14 @@ inline void StoreLanes(__m128 w1, __m128 w2, float& leftW1, float& leftW2, float
     rightW2 = lanes2[1];
 }
 
-// dry x + (f (1 - fade) + g fade) x wet.
-inline __m128 Mixed(__m128 dryInput, __m128 f, __m128 g, __m128 fade, __m128 dry, __m128 wet) {
-    const __m128 crossfaded = _mm_add_ps(_mm_mul_ps(f, _mm_sub_ps(_mm_set1_ps(1.0f), fade)), _mm_mul_ps(g, fade));
-    return _mm_add_ps(_mm_mul_ps(dry, dryInput), _mm_mul_ps(crossfaded, wet));
-}
-
 #endif
 
 }  // namespace
 
-// One sample of the serial pass: the taps and the fade, the input filter
-// and the period detector, in the per-sample form's order.
+#if !defined(__SSE2__)
+// One sample of the serial pass without a vector unit: the taps and the
+// fade, the input filter and the period detector, in the per-sample
+// form's order.
 [[gnu::always_inline]] inline void CPitchShiftDSP::AdvanceLinkedOne(const Snapshot& p, ChannelState& s, float& u1,
                                                                    float& u2, LinkedChunk& c, long j) const {
     s.tapF += p.drift;
@@ -117,6 +83,7 @@ inline __m128 Mixed(__m128 dryInput, __m128 f, __m128 g, __m128 fade, __m128 dry
     if (DetectCrossing(s, l + r, &period)) SpliceAtLinkedCrossing(p, s, period);
     s.previousPolarity = s.polarity;
 }
+#endif
 
 inline void CPitchShiftDSP::SpliceAtLinkedCrossing(const Snapshot& p, ChannelState& s, int32_t period) {
     if (p.mode == 1) {
@@ -224,72 +191,6 @@ void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state
 }
 
 #endif
-
-void CPitchShiftDSP::MixLinkedOne(const Snapshot& p, uint32_t counter, LinkedChunk& c, long j) {
-    float* ringL = rings_.data();
-    float* ringR = rings_.data() + ringLength_;
-    const uint32_t at = counter + static_cast<uint32_t>(j);
-    const uint32_t written = (at + static_cast<uint32_t>(p.maxDelay)) & mask_;
-    ringL[written] = c.l[j];
-    ringR[written] = c.r[j];
-    const TapPoint f = LocateDriftingTap(at, c.tapF[j]), g = LocateDriftingTap(at, c.tapG[j]);
-    const float fl = Read(ringL, f), gl = Read(ringL, g);
-    const float fr = Read(ringR, f), gr = Read(ringR, g);
-    c.toL[j] = p.dry * c.l[j] + (fl * (1.0f - c.fade[j]) + gl * c.fade[j]) * p.wet;
-    c.toR[j] = p.dry * c.r[j] + (fr * (1.0f - c.fade[j]) + gr * c.fade[j]) * p.wet;
-}
-
-void CPitchShiftDSP::MixLinked(const Snapshot& p, uint32_t counter, LinkedChunk& c, long n) {
-    long j = 0;
-#if defined(__SSE2__)
-    // Locals, which the output stores cannot alias, stay in registers.
-    float* const ringL = rings_.data();
-    float* const ringR = rings_.data() + ringLength_;
-    float* const toL = c.toL;
-    float* const toR = c.toR;
-    const uint32_t ahead = static_cast<uint32_t>(p.maxDelay), last = mask_;
-    const __m128i mask = _mm_set1_epi32(static_cast<int32_t>(last)), steps = _mm_setr_epi32(0, 1, 2, 3);
-    const __m128i near = _mm_set1_epi32(5);
-    const __m128 dry = _mm_set1_ps(p.dry), wet = _mm_set1_ps(p.wet);
-    for (; j + 4 <= n; j += 4) {
-        const uint32_t at = counter + static_cast<uint32_t>(j);
-        const uint32_t written = (at + ahead) & last;
-        const __m128i counters = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(at)), steps);
-        const FourTaps f = LocateFour(_mm_loadu_ps(c.tapF + j), counters, mask);
-        const FourTaps g = LocateFour(_mm_loadu_ps(c.tapG + j), counters, mask);
-        // The four samples are written at once and then read, so no sample
-        // may read a slot that a later one writes: a tap from just before
-        // the written slots to their end takes the per-sample way, as does
-        // a write that wraps and a tap on the ring's last slot, whose next
-        // slot is not the next float in memory.
-        const __m128i before = _mm_set1_epi32(static_cast<int32_t>(written - 1));
-        const __m128i fNear = _mm_cmpgt_epi32(near, _mm_and_si128(_mm_sub_epi32(f.index, before), mask));
-        const __m128i gNear = _mm_cmpgt_epi32(near, _mm_and_si128(_mm_sub_epi32(g.index, before), mask));
-        const __m128i onLast = _mm_or_si128(_mm_cmpeq_epi32(f.index, mask), _mm_cmpeq_epi32(g.index, mask));
-        if (_mm_movemask_epi8(_mm_or_si128(onLast, _mm_or_si128(fNear, gNear))) != 0 || written > last - 3) {
-            for (long k = 0; k < 4; ++k) MixLinkedOne(p, counter, c, j + k);
-            continue;
-        }
-        const __m128 l = _mm_loadu_ps(c.l + j), r = _mm_loadu_ps(c.r + j);
-        _mm_storeu_ps(ringL + written, l);
-        _mm_storeu_ps(ringR + written, r);
-        alignas(16) uint32_t fi[4], gi[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(fi), f.index);
-        _mm_store_si128(reinterpret_cast<__m128i*>(gi), g.index);
-        __m128d fl[4], gl[4], fr[4], gr[4];
-        for (long k = 0; k < 4; ++k) {
-            fl[k] = SlotPair(ringL + fi[k]);
-            gl[k] = SlotPair(ringL + gi[k]);
-            fr[k] = SlotPair(ringR + fi[k]);
-            gr[k] = SlotPair(ringR + gi[k]);
-        }
-        const __m128 fade = _mm_loadu_ps(c.fade + j);
-        _mm_storeu_ps(toL + j, Mixed(l, Interpolated(fl, f.fraction), Interpolated(gl, g.fraction), fade, dry, wet));
-        _mm_storeu_ps(toR + j, Mixed(r, Interpolated(fr, f.fraction), Interpolated(gr, g.fraction), fade, dry, wet));
-    }
-#endif
-    for (; j < n; ++j) MixLinkedOne(p, counter, c, j);
-}
 
 void CPitchShiftDSP::AdvanceLinked(const Snapshot& p, ChannelState& state, float& rightU1, float& rightU2,
                                    LinkedChunk& c, long n) const {

@@ -8,11 +8,7 @@
 #include "dsp/pitch_shift.h"
 
 inline bool CPitchShiftDSP::DetectCrossing(ChannelState& s, float v, int32_t* period) const {
-    return FollowDetector(s, detector_.Run(v, s.w1, s.w2), period);
-}
-
-inline bool CPitchShiftDSP::FollowDetector(ChannelState& s, float filtered, int32_t* period) const {
-    const float y = filtered - s.mean;
+    const float y = detector_.Run(v, s.w1, s.w2) - s.mean;
     s.mean += detectorTc_ * y;
     float a = std::fabs(y);
     if (a <= s.envelope) a = s.envelope + (a - s.envelope) * detectorTc_;
