@@ -96,7 +96,8 @@ void CPitchShiftDSP::MixLinked(const Snapshot& p, uint32_t counter, LinkedChunk&
         const __m128i fNear = _mm_cmpgt_epi32(near, _mm_and_si128(_mm_sub_epi32(f.index, before), mask));
         const __m128i gNear = _mm_cmpgt_epi32(near, _mm_and_si128(_mm_sub_epi32(g.index, before), mask));
         const __m128i onLast = _mm_or_si128(_mm_cmpeq_epi32(f.index, mask), _mm_cmpeq_epi32(g.index, mask));
-        if (_mm_movemask_epi8(_mm_or_si128(onLast, _mm_or_si128(fNear, gNear))) != 0 || written > last - 3) {
+        const bool wraps = uint64_t{written} + 3 > last;
+        if (_mm_movemask_epi8(_mm_or_si128(onLast, _mm_or_si128(fNear, gNear))) != 0 || wraps) {
             for (long k = 0; k < 4; ++k) MixLinkedOne(p, counter, c, j + k);
             continue;
         }

@@ -151,9 +151,10 @@ TEST(PitchShiftPlainForm, MatchesThePlainFormInEveryLayoutWhileSettingsChange) {
 }
 
 // Each setting held for the whole run, so that the taps drift through many
-// splices and the ring wraps many times, at the lowest and highest rates.
+// splices and the ring wraps many times, at the lowest and highest rates
+// and at rates so low that the ring is shorter than four samples' writes.
 TEST(PitchShiftPlainForm, MatchesThePlainFormWithEachSettingHeld) {
-    for (float rate : {8000.0f, 44100.0f, 192000.0f}) {
+    for (float rate : {10.0f, 50.0f, 100.0f, 8000.0f, 44100.0f, 192000.0f}) {
         for (const Settings& s : kSettings) {
             SCOPED_TRACE(testing::Message() << rate << " Hz, " << s.semitones << " semitones, mode " << s.mode
                                             << ", mirror " << s.mirror);
@@ -171,7 +172,8 @@ TEST(PitchShiftPlainForm, LinkedStereoMatchesWithMissingOrCrossedBuffers) {
         SCOPED_TRACE(testing::Message() << "wiring " << wiring);
         const std::vector<long> blocks = AwkwardBlocks(9);
         const long total = std::accumulate(blocks.begin(), blocks.end(), 0L);
-        const std::vector<float> left = Signal(static_cast<size_t>(total), 21), right = Signal(static_cast<size_t>(total), 22);
+        const std::vector<float> left = Signal(static_cast<size_t>(total), 21);
+        const std::vector<float> right = Signal(static_cast<size_t>(total), 22);
         CPitchShiftDSP fast(44100.0f, 2, 2), plain(44100.0f, 2, 2);
         long at = 0;
         size_t next = 0;
@@ -184,7 +186,8 @@ TEST(PitchShiftPlainForm, LinkedStereoMatchesWithMissingOrCrossedBuffers) {
             const long n = blocks[i];
             std::vector<float> outs[2][2];  // [form][channel]
             for (int form = 0; form < 2; ++form) {
-                std::vector<float> inL(left.begin() + at, left.begin() + at + n), inR(right.begin() + at, right.begin() + at + n);
+                std::vector<float> inL(left.begin() + at, left.begin() + at + n);
+                std::vector<float> inR(right.begin() + at, right.begin() + at + n);
                 std::vector<float> outL(static_cast<size_t>(n), -1.0f), outR(static_cast<size_t>(n), -1.0f);
                 float* in[2] = {inL.data(), inR.data()};
                 float* out[2] = {outL.data(), outR.data()};
