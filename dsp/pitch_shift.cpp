@@ -1,5 +1,4 @@
 #include "dsp/pitch_shift.h"
-#include "dsp/pitch_shift_steps.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,7 +12,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265359;
-constexpr float kAntiDenormal = 1.0e-10f;
 
 }  // namespace
 
@@ -94,50 +92,4 @@ long CPitchShiftDSP::ProcessList(TBufferList& list) {
     else
         ProcessChannels(list);
     return list.frameCount;
-}
-
-long CPitchShiftDSP::ProcessChannel(const float* in, float* out, long frames, long channel) {
-    if (channel < 0 || channel >= GetOutputChannels() || frames <= 0) return std::max(0L, frames);
-    const Snapshot p = TakeSnapshot(mirror_ && channel > 0);
-    ChannelState s = states_[static_cast<size_t>(channel)];
-    float* ring = rings_.data() + channel * ringLength_;
-    const uint32_t ahead = static_cast<uint32_t>(p.maxDelay);
-    float increment = p.mode == 1 && s.runIncrement > 0.0f ? s.runIncrement : p.increment;
-    for (long j = 0; j < frames; ++j) {
-        float v = (in ? FiniteOrSilence(in[j]) : 0.0f) + kAntiDenormal;
-        if (p.pre) v = antiAlias_.Run(v, s.u1, s.u2);
-        ring[(s.counter + ahead) & mask_] = v;
-        int32_t period = 0;
-        if (DetectCrossing(s, v, &period)) {
-            if (p.mode == 1) {
-                s.splice = p.drift <= 0.0f ? static_cast<float>(period) : std::min(p.maxDelay, static_cast<float>(period));
-                increment = 1.0f / (s.splice * p.fraction + 1e-5f);
-                s.runIncrement = increment;
-                // The fade goes on towards the tap it was heading for.
-                s.fadeStep = s.gAudible ? increment : -increment;
-                s.lastCrossing = s.samples;
-            } else {
-                const int32_t total = period + s.periods;
-                if (total <= static_cast<int32_t>(p.window)) {
-                    s.periods = total;
-                } else if (s.periods != 0) {
-                    s.splice = static_cast<float>(s.periods);
-                    s.periods = 0;
-                }
-                s.lastCrossing = s.samples;
-            }
-        }
-        s.tapF += p.drift;
-        s.tapG += p.drift;
-        Swap(s, increment);
-        const float a = Read(ring, LocateDriftingTap(s.counter, s.tapF));
-        const float b = Read(ring, LocateDriftingTap(s.counter, s.tapG));
-        float y = p.dry * v + (a * (1.0f - s.fade) + b * s.fade) * p.wet;
-        if (p.post) y = antiAlias_.Run(y, s.u1, s.u2);
-        if (out) out[j] = y;
-        ++s.counter;
-        s.previousPolarity = s.polarity;
-    }
-    states_[static_cast<size_t>(channel)] = s;
-    return frames;
 }

@@ -12,29 +12,12 @@
 #include <cmath>
 
 #include "dsp/finite_or_silence_four.h"
+#include "dsp/keep_as_branch.h"
 #include "dsp/parameter_guards.h"
 
 namespace {
 
 constexpr float kAntiDenormal = 1.0e-10f;
-
-// The input as the per-sample form takes it: a missing channel is silence.
-void Sanitize(const float* in, long n, float* to) {
-    if (!in) {
-        std::fill(to, to + n, 0.0f + kAntiDenormal);
-        return;
-    }
-    long j = 0;
-#if defined(__SSE2__)
-    const __m128 antiDenormal = _mm_set1_ps(kAntiDenormal);
-    for (; j + 4 <= n; j += 4) _mm_storeu_ps(to + j, _mm_add_ps(FiniteOrSilenceFour(in + j), antiDenormal));
-#endif
-    for (; j < n; ++j) to[j] = FiniteOrSilence(in[j]) + kAntiDenormal;
-}
-
-// An empty statement with an effect, which the compiler cannot turn into
-// a select together with the rest of its branch.
-[[gnu::always_inline]] inline void KeepAsBranch() { asm volatile(""); }
 
 #if defined(__SSE2__)
 
@@ -62,12 +45,25 @@ inline void StoreLanes(__m128 w1, __m128 w2, float& leftW1, float& leftW2, float
 
 }  // namespace
 
+void CPitchShiftDSP::TakeInput(const float* in, long n, float* to) {
+    if (!in) {
+        std::fill(to, to + n, 0.0f + kAntiDenormal);
+        return;
+    }
+    long j = 0;
+#if defined(__SSE2__)
+    const __m128 antiDenormal = _mm_set1_ps(kAntiDenormal);
+    for (; j + 4 <= n; j += 4) _mm_storeu_ps(to + j, _mm_add_ps(FiniteOrSilenceFour(in + j), antiDenormal));
+#endif
+    for (; j < n; ++j) to[j] = FiniteOrSilence(in[j]) + kAntiDenormal;
+}
+
 #if !defined(__SSE2__)
 // One sample of the serial pass without a vector unit: the taps and the
 // fade, the input filter and the period detector, in the per-sample
 // form's order.
 [[gnu::always_inline]] inline void CPitchShiftDSP::AdvanceLinkedOne(const Snapshot& p, ChannelState& s, float& u1,
-                                                                   float& u2, LinkedChunk& c, long j) const {
+                                                                   float& u2, LaneChunk& c, long j) const {
     s.tapF += p.drift;
     s.tapG += p.drift;
     Swap(s, p.increment);
@@ -107,7 +103,7 @@ inline void CPitchShiftDSP::SpliceAtLinkedCrossing(const Snapshot& p, ChannelSta
 // the splice after its sample's swap, as in the per-sample form.
 template <bool kPreFilter>
 void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state, float& rightU1, float& rightU2,
-                                          LinkedChunk& c, long n) const {
+                                          LaneChunk& c, long n) const {
     ChannelState s = state;
     const Section aa = antiAlias_, detector = detector_;
     const float tc = detectorTc_, drift = p.drift, increment = p.increment, window = window_;
@@ -193,7 +189,7 @@ void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state
 #endif
 
 void CPitchShiftDSP::AdvanceLinked(const Snapshot& p, ChannelState& state, float& rightU1, float& rightU2,
-                                   LinkedChunk& c, long n) const {
+                                   LaneChunk& c, long n) const {
 #if defined(__SSE2__)
     if (p.pre)
         AdvanceLinkedInLanes<true>(p, state, rightU1, rightU2, c, n);
@@ -211,7 +207,7 @@ void CPitchShiftDSP::AdvanceLinked(const Snapshot& p, ChannelState& state, float
 #endif
 }
 
-void CPitchShiftDSP::PostFilterLinked(ChannelState& s, float& rightU1, float& rightU2, LinkedChunk& c, long n) const {
+void CPitchShiftDSP::PostFilterLinked(ChannelState& s, float& rightU1, float& rightU2, LaneChunk& c, long n) const {
 #if defined(__SSE2__)
     const Section& aa = antiAlias_;
     const __m128 b0 = _mm_set1_ps(aa.b0), a1 = _mm_set1_ps(aa.a1), a2 = _mm_set1_ps(aa.a2), two = _mm_set1_ps(2.0f);
@@ -231,10 +227,10 @@ void CPitchShiftDSP::PostFilterLinked(ChannelState& s, float& rightU1, float& ri
 #endif
 }
 
-void CPitchShiftDSP::RunLinkedChunk(const Snapshot& p, ChannelState& s, float& u1, float& u2, LinkedChunk& c,
+void CPitchShiftDSP::RunLinkedChunk(const Snapshot& p, ChannelState& s, float& u1, float& u2, LaneChunk& c,
                                     long n) {
     AdvanceLinked(p, s, u1, u2, c, n);
-    MixLinked(p, s.counter, c, n);
+    MixInLanes<2>(p, s.counter, c, n);
     s.counter += static_cast<uint32_t>(n);
 }
 
@@ -243,13 +239,15 @@ long CPitchShiftDSP::ProcessLinkedStereo(const float* inL, const float* inR, flo
     const Snapshot p = TakeSnapshot(false);
     ChannelState s = states_[0];
     float u1 = rightU1_, u2 = rightU2_;
-    LinkedChunk c;
+    LaneChunk c;
+    c.ringL = rings_.data();
+    c.ringR = rings_.data() + ringLength_;
     for (long at = 0; at < frames; at += kChunk) {
         const long n = std::min(kChunk, frames - at);
         // Every input sample of the chunk is taken before an output is
         // written, so in place is safe.
-        Sanitize(inL ? inL + at : nullptr, n, c.l);
-        Sanitize(inR ? inR + at : nullptr, n, c.r);
+        TakeInput(inL ? inL + at : nullptr, n, c.l);
+        TakeInput(inR ? inR + at : nullptr, n, c.r);
         // The mix goes straight out unless a filter comes after it.
         c.toL = !p.post && outL ? outL + at : c.yl;
         c.toR = !p.post && outR ? outR + at : c.yr;

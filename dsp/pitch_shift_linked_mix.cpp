@@ -1,8 +1,8 @@
-// Linked stereo's mix, four samples at a time: both taps located, the
-// rings written and read and the crossfade mixed with the dry signal, each
-// lane doing the per-sample form's arithmetic in its order. The serial
-// pass has already filled the chunk with the filtered input, the taps and
-// the fade.
+// The pitch shifter's mix, four samples at a time, for one channel or for
+// linked stereo's two: both taps located, the rings written and read and
+// the crossfade mixed with the dry signal, each lane doing the per-sample
+// form's arithmetic in its order. The serial pass has already filled the
+// chunk with the filtered input, the taps and the fade.
 #include "dsp/pitch_shift.h"
 
 #include <cstring>
@@ -55,26 +55,28 @@ inline __m128 Mixed(__m128 dryInput, __m128 f, __m128 g, __m128 fade, __m128 dry
 
 }  // namespace
 
-void CPitchShiftDSP::MixLinkedOne(const Snapshot& p, uint32_t counter, LinkedChunk& c, long j) {
-    float* ringL = rings_.data();
-    float* ringR = rings_.data() + ringLength_;
+template <int kRings>
+void CPitchShiftDSP::MixOne(const Snapshot& p, uint32_t counter, LaneChunk& c, long j) {
     const uint32_t at = counter + static_cast<uint32_t>(j);
     const uint32_t written = (at + static_cast<uint32_t>(p.maxDelay)) & mask_;
-    ringL[written] = c.l[j];
-    ringR[written] = c.r[j];
     const TapPoint f = LocateDriftingTap(at, c.tapF[j]), g = LocateDriftingTap(at, c.tapG[j]);
-    const float fl = Read(ringL, f), gl = Read(ringL, g);
-    const float fr = Read(ringR, f), gr = Read(ringR, g);
+    c.ringL[written] = c.l[j];
+    const float fl = Read(c.ringL, f), gl = Read(c.ringL, g);
     c.toL[j] = p.dry * c.l[j] + (fl * (1.0f - c.fade[j]) + gl * c.fade[j]) * p.wet;
-    c.toR[j] = p.dry * c.r[j] + (fr * (1.0f - c.fade[j]) + gr * c.fade[j]) * p.wet;
+    if constexpr (kRings == 2) {
+        c.ringR[written] = c.r[j];
+        const float fr = Read(c.ringR, f), gr = Read(c.ringR, g);
+        c.toR[j] = p.dry * c.r[j] + (fr * (1.0f - c.fade[j]) + gr * c.fade[j]) * p.wet;
+    }
 }
 
-void CPitchShiftDSP::MixLinked(const Snapshot& p, uint32_t counter, LinkedChunk& c, long n) {
+template <int kRings>
+void CPitchShiftDSP::MixInLanes(const Snapshot& p, uint32_t counter, LaneChunk& c, long n) {
     long j = 0;
 #if defined(__SSE2__)
     // Locals, which the output stores cannot alias, stay in registers.
-    float* const ringL = rings_.data();
-    float* const ringR = rings_.data() + ringLength_;
+    float* const ringL = c.ringL;
+    float* const ringR = c.ringR;
     float* const toL = c.toL;
     float* const toR = c.toR;
     const uint32_t ahead = static_cast<uint32_t>(p.maxDelay), last = mask_;
@@ -98,26 +100,36 @@ void CPitchShiftDSP::MixLinked(const Snapshot& p, uint32_t counter, LinkedChunk&
         const __m128i onLast = _mm_or_si128(_mm_cmpeq_epi32(f.index, mask), _mm_cmpeq_epi32(g.index, mask));
         const bool wraps = uint64_t{written} + 3 > last;
         if (_mm_movemask_epi8(_mm_or_si128(onLast, _mm_or_si128(fNear, gNear))) != 0 || wraps) {
-            for (long k = 0; k < 4; ++k) MixLinkedOne(p, counter, c, j + k);
+            for (long k = 0; k < 4; ++k) MixOne<kRings>(p, counter, c, j + k);
             continue;
         }
-        const __m128 l = _mm_loadu_ps(c.l + j), r = _mm_loadu_ps(c.r + j);
-        _mm_storeu_ps(ringL + written, l);
-        _mm_storeu_ps(ringR + written, r);
         alignas(16) uint32_t fi[4], gi[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(fi), f.index);
         _mm_store_si128(reinterpret_cast<__m128i*>(gi), g.index);
-        __m128d fl[4], gl[4], fr[4], gr[4];
+        const __m128 fade = _mm_loadu_ps(c.fade + j);
+        const __m128 l = _mm_loadu_ps(c.l + j);
+        _mm_storeu_ps(ringL + written, l);
+        __m128d fl[4], gl[4];
         for (long k = 0; k < 4; ++k) {
             fl[k] = SlotPair(ringL + fi[k]);
             gl[k] = SlotPair(ringL + gi[k]);
-            fr[k] = SlotPair(ringR + fi[k]);
-            gr[k] = SlotPair(ringR + gi[k]);
         }
-        const __m128 fade = _mm_loadu_ps(c.fade + j);
         _mm_storeu_ps(toL + j, Mixed(l, Interpolated(fl, f.fraction), Interpolated(gl, g.fraction), fade, dry, wet));
-        _mm_storeu_ps(toR + j, Mixed(r, Interpolated(fr, f.fraction), Interpolated(gr, g.fraction), fade, dry, wet));
+        if constexpr (kRings == 2) {
+            const __m128 r = _mm_loadu_ps(c.r + j);
+            _mm_storeu_ps(ringR + written, r);
+            __m128d fr[4], gr[4];
+            for (long k = 0; k < 4; ++k) {
+                fr[k] = SlotPair(ringR + fi[k]);
+                gr[k] = SlotPair(ringR + gi[k]);
+            }
+            const __m128 right = Mixed(r, Interpolated(fr, f.fraction), Interpolated(gr, g.fraction), fade, dry, wet);
+            _mm_storeu_ps(toR + j, right);
+        }
     }
 #endif
-    for (; j < n; ++j) MixLinkedOne(p, counter, c, j);
+    for (; j < n; ++j) MixOne<kRings>(p, counter, c, j);
 }
+
+template void CPitchShiftDSP::MixInLanes<1>(const Snapshot& p, uint32_t counter, LaneChunk& c, long n);
+template void CPitchShiftDSP::MixInLanes<2>(const Snapshot& p, uint32_t counter, LaneChunk& c, long n);
