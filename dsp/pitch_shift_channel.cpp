@@ -5,7 +5,6 @@
 // mix. The order within a sample is the per-sample form's: a crossing
 // reaches the splice and the fade step before that sample's swap.
 #include "dsp/pitch_shift.h"
-#include "dsp/pitch_shift_steps.h"
 
 #include <algorithm>
 #include <cmath>
