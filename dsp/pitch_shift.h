@@ -127,6 +127,45 @@ private:
         return ring[at.index] + at.fraction * (ring[(at.index + 1) & mask_] - ring[at.index]);
     }
 
+    // A block runs a chunk at a time: a serial pass filters the input and
+    // advances the detector, the taps and the fade; a lane pass then writes
+    // the rings and mixes four samples at once.
+    static constexpr long kChunk = 64;
+    struct LaneChunk {
+        float l[kChunk], r[kChunk];           // the input as the rings take it
+        float tapF[kChunk], tapG[kChunk], fade[kChunk];
+        float yl[kChunk], yr[kChunk];         // the mix, before a post filter
+        float* toL;                           // where the mix goes: yl or the output
+        float* toR;
+        float* ringL;
+        float* ringR;
+    };
+    // The input as the per-sample forms take it, anti-denormal offset
+    // included; a missing channel is silence.
+    static void TakeInput(const float* in, long n, float* to);
+    // Linked stereo's chunk: its serial pass, then its lane pass.
+    void RunLinkedChunk(const Snapshot& p, ChannelState& s, float& u1, float& u2, LaneChunk& c, long n);
+    // The serial pass; u1 and u2 are the right channel's filter state.
+    void AdvanceLinked(const Snapshot& p, ChannelState& s, float& u1, float& u2, LaneChunk& c, long n) const;
+    template <bool kPreFilter>
+    void AdvanceLinkedInLanes(const Snapshot& p, ChannelState& s, float& u1, float& u2, LaneChunk& c,
+                              long n) const;
+    void AdvanceLinkedOne(const Snapshot& p, ChannelState& s, float& u1, float& u2, LaneChunk& c, long j) const;
+    // What a crossing with the given period does to the splice.
+    static void SpliceAtLinkedCrossing(const Snapshot& p, ChannelState& s, int32_t period);
+    // The filter after the mix, on yl and yr.
+    void PostFilterLinked(ChannelState& s, float& u1, float& u2, LaneChunk& c, long n) const;
+    // The serial pass of one channel on its own; the fade step of mode 1
+    // follows the periods and comes back in `increment`.
+    template <bool kPreFilter>
+    void AdvanceChannel(const Snapshot& p, ChannelState& s, float& increment, LaneChunk& c, long n) const;
+    // The lane pass over one ring (l) or two (l and r), and one sample of
+    // it in the per-sample way.
+    template <int kRings>
+    void MixInLanes(const Snapshot& p, uint32_t counter, LaneChunk& c, long n);
+    template <int kRings>
+    void MixOne(const Snapshot& p, uint32_t counter, LaneChunk& c, long j);
+
     float sampleRate_;
     long ringLength_;
     uint32_t mask_;

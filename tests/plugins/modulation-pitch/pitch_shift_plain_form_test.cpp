@@ -1,7 +1,8 @@
 // Hobrel II's delay-line pitch shifter against its plain per-sample form:
 // two shifters fed the same blocks and settings must give the same output
-// bit for bit, mono, linked and mirrored stereo, more outputs than inputs
-// and in place, across block lengths 1 to 700, settings changed between
+// bit for bit, mono, linked and mirrored stereo, more outputs than inputs,
+// in place (also crossed) and with a channel's buffer missing, across
+// block lengths 1 to 700, settings changed between
 // blocks (both extreme shifts, every splice mode, no crossfade, the mirror
 // switched on and off) and input that is silent, hostile or huge.
 
@@ -150,13 +151,65 @@ TEST(PitchShiftPlainForm, MatchesThePlainFormInEveryLayoutWhileSettingsChange) {
 }
 
 // Each setting held for the whole run, so that the taps drift through many
-// splices and the ring wraps many times, at the lowest and highest rates.
+// splices and the ring wraps many times, at the lowest and highest rates
+// and at rates so low that the ring is shorter than four samples' writes.
 TEST(PitchShiftPlainForm, MatchesThePlainFormWithEachSettingHeld) {
-    for (float rate : {8000.0f, 44100.0f, 192000.0f}) {
+    for (float rate : {10.0f, 50.0f, 100.0f, 8000.0f, 44100.0f, 192000.0f}) {
         for (const Settings& s : kSettings) {
             SCOPED_TRACE(testing::Message() << rate << " Hz, " << s.semitones << " semitones, mode " << s.mode
                                             << ", mirror " << s.mirror);
             ExpectSameOutput({rate, 2, 2, false}, s, 1 << 30, 3);
+        }
+    }
+}
+
+// Linked stereo with a channel's input or output missing, and in place
+// with the channels crossed (each output is the other channel's input),
+// so that every input of a block must be taken before an output lands.
+TEST(PitchShiftPlainForm, LinkedStereoMatchesWithMissingOrCrossedBuffers) {
+    enum Wiring { kNoLeftInput, kNoRightInput, kNoLeftOutput, kNoRightOutput, kCrossedInPlace };
+    for (Wiring wiring : {kNoLeftInput, kNoRightInput, kNoLeftOutput, kNoRightOutput, kCrossedInPlace}) {
+        SCOPED_TRACE(testing::Message() << "wiring " << wiring);
+        const std::vector<long> blocks = AwkwardBlocks(9);
+        const long total = std::accumulate(blocks.begin(), blocks.end(), 0L);
+        const std::vector<float> left = Signal(static_cast<size_t>(total), 21);
+        const std::vector<float> right = Signal(static_cast<size_t>(total), 22);
+        CPitchShiftDSP fast(44100.0f, 2, 2), plain(44100.0f, 2, 2);
+        long at = 0;
+        size_t next = 0;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            if (i % 40 == 0) {
+                const Settings& s = kSettings[next++ % std::size(kSettings)];
+                Apply(fast, s);
+                Apply(plain, s);
+            }
+            const long n = blocks[i];
+            std::vector<float> outs[2][2];  // [form][channel]
+            for (int form = 0; form < 2; ++form) {
+                std::vector<float> inL(left.begin() + at, left.begin() + at + n);
+                std::vector<float> inR(right.begin() + at, right.begin() + at + n);
+                std::vector<float> outL(static_cast<size_t>(n), -1.0f), outR(static_cast<size_t>(n), -1.0f);
+                float* in[2] = {inL.data(), inR.data()};
+                float* out[2] = {outL.data(), outR.data()};
+                if (wiring == kNoLeftInput) in[0] = nullptr;
+                if (wiring == kNoRightInput) in[1] = nullptr;
+                if (wiring == kNoLeftOutput) out[0] = nullptr;
+                if (wiring == kNoRightOutput) out[1] = nullptr;
+                if (wiring == kCrossedInPlace) {
+                    out[0] = inR.data();
+                    out[1] = inL.data();
+                }
+                TBufferList list{0, static_cast<int32_t>(n), in, out};
+                if (form == 0) fast.ProcessBlock(list);
+                else plain.ProcessListPlain(list);
+                for (int c = 0; c < 2; ++c)
+                    outs[form][c] = out[c] ? std::vector<float>(out[c], out[c] + n) : std::vector<float>();
+            }
+            for (int c = 0; c < 2; ++c)
+                ASSERT_TRUE(outs[0][c].size() == outs[1][c].size() &&
+                            SameBits(outs[0][c].data(), outs[1][c].data(), static_cast<long>(outs[0][c].size())))
+                    << "channel " << c << " differs in block " << i << " of " << n << " frames";
+            at += n;
         }
     }
 }
