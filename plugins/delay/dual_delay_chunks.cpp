@@ -4,7 +4,9 @@
 // four samples, the filters' recursion one sample after the other on a
 // vector of both sides. All in one pass, with the filter state in
 // registers: the recursion waits on its own last sample most of the time,
-// and the rest of the group's work fills that wait.
+// and the rest of the group's work fills that wait. Where the processor has
+// AVX-512 and both delays allow it, runs go sixteen samples at a time
+// (dual_delay_wide_groups.cpp) and only their last few samples come here.
 
 #include <algorithm>
 #include <cstring>
