@@ -3,6 +3,7 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -101,7 +102,9 @@ SENVOLA_WIDE_INLINE void RunGroup(const TWideConstants& c, __m128& followers, __
     slots[0] = followers;
 #pragma GCC unroll 16
     for (long j = 0; j < kWideGroup; ++j) {
-        const __m128 pair = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(steps.taps + 2 * j)));
+        double pairBits;
+        std::memcpy(&pairBits, steps.taps + 2 * j, sizeof pairBits);
+        const __m128 pair = _mm_castpd_ps(_mm_set_sd(pairBits));
         followers = _mm_add_ps(_mm_mul_ps(keep, followers), _mm_or_ps(pair, towards));
         slots[j + 1] = _mm_sub_ps(followers, highPass);
         highPass = _mm_add_ps(_mm_mul_ps(keepLow, highPass), _mm_mul_ps(lowCut, followers));
