@@ -4,12 +4,16 @@
 // four samples, the filters' recursion one sample after the other on a
 // vector of both sides. All in one pass, with the filter state in
 // registers: the recursion waits on its own last sample most of the time,
-// and the rest of the group's work fills that wait.
+// and the rest of the group's work fills that wait. Where the processor has
+// AVX-512 and both delays allow it, runs go sixteen samples at a time
+// (dual_delay_wide_groups.cpp) and only their last few samples come here.
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "plugins/delay/dual_delay_dsp.h"
+#include "plugins/delay/dual_delay_wide_groups.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -147,6 +151,32 @@ inline void RunGroups(const TGroupConstants& c, TGroupState& s, TGroupIo io, lon
     }
 }
 
+// n samples of the block: as many sixteen-sample groups as fit through the
+// wide loop, the rest in groups of four.
+void RunWideThenGroups(const TGroupConstants& c, TGroupState& s, const dual_delay::TWideConstants& wide,
+                       TGroupIo io, long n) {
+    const long groups = n / dual_delay::kWideGroup;
+    if (groups > 0) {
+        dual_delay::TWideState state;
+        alignas(16) float lanes[4];
+        _mm_storeu_ps(state.followers, s.followers);
+        _mm_store_ps(lanes, s.highPass);
+        state.highPass[0] = lanes[0];
+        state.highPass[1] = lanes[1];
+        dual_delay::RunWideGroups(wide, state,
+                                  {io.inL, io.inR, io.lineInL, io.lineInR, io.outL, io.outR, io.lineOutL,
+                                   io.lineOutR, io.mono},
+                                  groups);
+        s.followers = _mm_loadu_ps(state.followers);
+        s.highPass = _mm_setr_ps(state.highPass[0], state.highPass[1], 0.0f, 0.0f);
+        const long done = groups * dual_delay::kWideGroup;
+        for (auto* p : {&io.inL, &io.inR, &io.lineInL, &io.lineInR}) *p += done;
+        for (auto* p : {&io.outL, &io.outR, &io.lineOutL, &io.lineOutR}) *p += done;
+        n -= done;
+    }
+    RunGroups(c, s, io, n, kGroup);
+}
+
 }  // namespace
 
 void CDualDelayDSP::RunInChunks(const LoopConstants& k, LoopState& state, Taps taps, const Buffers& io) {
@@ -155,8 +185,15 @@ void CDualDelayDSP::RunInChunks(const LoopConstants& k, LoopState& state, Taps t
     // so a group of more than d samples would read its own writes. Delays of
     // 0 and of the whole line read the slot about to be written, before it
     // is.
-    auto safeGroup = [length](int32_t d) { return d > 0 && d < length ? std::min<long>(d, kGroup) : kGroup; };
-    const long group = std::min(safeGroup(taps.left), safeGroup(taps.right));
+    auto safeGroup = [length](int32_t d, long most) { return d > 0 && d < length ? std::min<long>(d, most) : most; };
+    const long group = std::min(safeGroup(taps.left, kGroup), safeGroup(taps.right, kGroup));
+    const bool wide = !fourSampleGroupsOnly_ && dual_delay::HasWideGroups() &&
+                      std::min(safeGroup(taps.left, dual_delay::kWideGroup),
+                               safeGroup(taps.right, dual_delay::kWideGroup)) == dual_delay::kWideGroup;
+    const dual_delay::TWideConstants wideConstants{k.keepHigh,   k.keepMix,   k.keepLow,   k.lowCut,
+                                                   k.highCut,    kAntiDenormal, kLineCeiling, k.towardsL,
+                                                   k.towardsR,   {k.route[0], k.route[1], k.route[2], k.route[3]},
+                                                   k.crossRL,    k.crossLR,   k.feedbackL, k.feedbackR};
     auto readIndex = [length](long w, int32_t d) {
         const long at = w - d;
         return at < 0 ? at + length : at;
@@ -190,7 +227,8 @@ void CDualDelayDSP::RunInChunks(const LoopConstants& k, LoopState& state, Taps t
         const long n = std::min({io.frames - from, length - w, length - readL, length - readR});
         const TGroupIo at{io.inL + from, io.inR + from, lineL + readL, lineR + readR, io.outL + from,
                           io.outR + from, lineL + w,    lineR + w,     io.mono};
-        RunGroups(c, s, at, n, group);
+        if (wide) RunWideThenGroups(c, s, wideConstants, at, n);
+        else RunGroups(c, s, at, n, group);
         from += n;
         w = w + n < length ? w + n : 0;
     }

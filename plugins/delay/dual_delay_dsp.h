@@ -54,6 +54,9 @@ public:
     // Every block through the per-sample loop, which the chunked loop must
     // match bit for bit; for tests that compare the two.
     void UsePerSampleLoopOnly(bool only) { perSampleOnly_ = only; }
+    // Steady blocks in groups of four samples even where the processor
+    // could take sixteen; for tests that compare the two.
+    void UseFourSampleGroupsOnly(bool only) { fourSampleGroupsOnly_ = only; }
 
 private:
     static constexpr float kAntiDenormal = 1.0e-10f;
@@ -119,4 +122,5 @@ private:
     float leftMixNow_ = 0.0f, rightMixNow_ = 0.0f;
     bool initialised_ = false;
     bool perSampleOnly_ = false;
+    bool fourSampleGroupsOnly_ = false;
 };

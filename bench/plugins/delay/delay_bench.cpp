@@ -43,6 +43,17 @@ const bool kBuiltInOnly = [] {
   return true;
 }();
 
+// The process's first bounce pays one-off costs (the engine's first set-up,
+// the material's first read) that would make whichever plug-in runs first
+// read high: one untimed bounce takes them before any timed one.
+void WarmUpOnce() {
+  static const bool kWarm = [] {
+    WarmUpBounce({BuiltIn(CTapeEchoShell::kPlugInId)}, Material());
+    return true;
+  }();
+  (void)kWarm;
+}
+
 // Bounces the material through the plug-in (none: an empty chain) once
 // per iteration.
 void BounceThrough(benchmark::State& state, CZEPTPlugInProcessor* plugIn) {
@@ -51,6 +62,7 @@ void BounceThrough(benchmark::State& state, CZEPTPlugInProcessor* plugIn) {
 
 
 void BuiltInBench(benchmark::State& state, int32_t id, const char* what) {
+  WarmUpOnce();
   CZEPTPlugInProcessor* p = BuiltIn(id);
   if (!p) {
     state.SkipWithError(what);
@@ -60,6 +72,7 @@ void BuiltInBench(benchmark::State& state, int32_t id, const char* what) {
 }
 
 void PeerBench(benchmark::State& state, const std::string& name) {
+  WarmUpOnce();
   std::unique_ptr<CAudioUnitsDescriptor> keep;
   CZEPTPlugInProcessor* p = Peer(name, keep);
   if (!p) {
@@ -83,6 +96,7 @@ void BM_PeerMdaDelay(benchmark::State& state) { PeerBench(state, "MDA Delay"); }
 BENCHMARK(BM_PeerMdaDelay)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_Tikkel(benchmark::State& state) {
+  WarmUpOnce();
   CZEPTPlugInProcessor* p = BuiltIn(CSampleDelayShell::kPlugInId);
   if (!p) {
     state.SkipWithError("no sample delay");
@@ -103,6 +117,7 @@ BENCHMARK(BM_PeerLspDelayCompensatorStereo)->Unit(benchmark::kMillisecond)->Iter
 // All 26 taps in use, 37 ms apart, each band-limited (high-pass and
 // low-pass on, 12 dB), tap A feeding back: the multi-tap at full load.
 void BM_Tappolin(benchmark::State& state) {
+  WarmUpOnce();
   CZEPTPlugInProcessor* p = BuiltIn(CMultiTapDelayShell::kPlugInId);
   if (!p) {
     state.SkipWithError("no multi-tap delay");

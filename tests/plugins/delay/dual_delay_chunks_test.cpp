@@ -1,6 +1,8 @@
 // The stereo delay's chunked loop against its per-sample loop: two DSP
 // objects set alike, one held to the per-sample loop, must give the same
-// bits for any blocks, settings and input.
+// bits for any blocks, settings and input. The chunked loop runs in groups
+// of sixteen samples where the processor can, else of four; both are held
+// to the per-sample loop.
 
 #include <gtest/gtest.h>
 
@@ -51,11 +53,14 @@ struct Case {
     bool inPlace = false;
 };
 
+enum class Loop { kPerSample, kBestGroups, kFourSampleGroups };
+
 // Runs the material through in blocks of random length (the same for both
 // objects), changing the settings twice mid-run; answers every output.
-std::vector<std::vector<float>> Bounce(const Case& c, bool perSampleOnly) {
+std::vector<std::vector<float>> Bounce(const Case& c, Loop loop) {
     CDualDelayDSP dsp(kRate, c.inputs, c.outputs);
-    dsp.UsePerSampleLoopOnly(perSampleOnly);
+    dsp.UsePerSampleLoopOnly(loop == Loop::kPerSample);
+    dsp.UseFourSampleGroupsOnly(loop == Loop::kFourSampleGroups);
     dsp.SetTempo(c.tempo);
     Apply(dsp, c.start);
     dsp.Reset();
@@ -93,6 +98,9 @@ TEST(DualDelayChunks, MatchThePerSampleLoopBitForBit) {
     difference.leftInput = difference.rightInput = 4.0f;
     difference.leftMix = 100.0f;
     difference.rightMix = 0.0f;
+    Settings moved = plain;
+    moved.leftMix = 95.0f;
+    moved.rightMix = 5.0f;
     Settings synced = plain;
     synced.sync = 1.0f;
     synced.leftDelay = 8000.0f * 90.0f;  // longer than the line: held to its last sample
@@ -108,22 +116,31 @@ TEST(DualDelayChunks, MatchThePerSampleLoopBitForBit) {
         // width at which the loop takes samples together.
         {"delays about a group of samples", 2, 2, With(plain, 0.3f, 0.4f, 90.0f, 50.0f),
          With(plain, 0.5f, 0.3f, 99.0f, -20.0f)},
+        // 1.37, 1.46 and 1.55 ms are 15, 16 and 17 samples: about the widest
+        // group.
+        {"delays about a wide group of samples", 2, 2, With(plain, 1.46f, 1.55f, 90.0f, 50.0f),
+         With(plain, 1.37f, 1.46f, 99.0f, -20.0f)},
         {"difference routing and extreme mixes", 2, 2, difference, With(difference, 80.0f, 3.0f)},
+        {"mixes gliding to new values", 2, 2, plain, moved},
         {"synced delays at the line's bounds", 2, 2, synced, With(synced, 4000.0f * 90.0f, 1.0f), 90.0f},
         {"mono", 1, 1, plain, With(plain, 1.0f, 250.0f, 99.0f, 99.0f)},
         {"one input to two outputs", 1, 2, plain, With(plain, 700.0f, 0.0f)},
         {"in place", 2, 2, plain, With(plain, 3.0f, 300.0f), 120.0f, true},
     };
     for (const Case& c : cases) {
-        const auto expected = Bounce(c, true);
-        const auto actual = Bounce(c, false);
-        ASSERT_EQ(actual.size(), expected.size()) << c.name;
-        for (size_t ch = 0; ch < expected.size(); ++ch) {
-            const auto& e = expected[ch];
-            const auto& a = actual[ch];
-            size_t first = 0;
-            while (first < e.size() && std::memcmp(&e[first], &a[first], sizeof(float)) == 0) ++first;
-            EXPECT_EQ(first, e.size()) << c.name << ", channel " << ch << ": first differing sample";
+        const auto expected = Bounce(c, Loop::kPerSample);
+        for (Loop loop : {Loop::kBestGroups, Loop::kFourSampleGroups}) {
+            const auto actual = Bounce(c, loop);
+            const char* groups = loop == Loop::kBestGroups ? "best groups" : "four-sample groups";
+            ASSERT_EQ(actual.size(), expected.size()) << c.name;
+            for (size_t ch = 0; ch < expected.size(); ++ch) {
+                const auto& e = expected[ch];
+                const auto& a = actual[ch];
+                size_t first = 0;
+                while (first < e.size() && std::memcmp(&e[first], &a[first], sizeof(float)) == 0) ++first;
+                EXPECT_EQ(first, e.size()) << c.name << ", " << groups << ", channel " << ch
+                                           << ": first differing sample";
+            }
         }
     }
 }
