@@ -1,7 +1,8 @@
 // The basic reverb engine behind Lumco (and Esmora) works in stretches
-// between line wraps with its glides skipped at rest. Every output sample
-// must equal, bit for bit, what the plain per-sample loops give for the
-// same script of blocks, settings and input.
+// between line wraps with its glides skipped at rest, and a stereo pair at
+// rest in groups of eight or four samples. Every output sample must equal,
+// bit for bit, what the plain per-sample loops give for the same script of
+// blocks, settings and input, with either group size.
 
 #include <gtest/gtest.h>
 
@@ -49,10 +50,12 @@ struct Scenario {
     std::vector<Change> changes;
 };
 
-// Runs the script through one engine; the outputs of every frame.
-std::vector<float> RunScript(const Scenario& scenario, bool perSample) {
+// Runs the script through one engine; the outputs of every frame. A pair
+// at rest runs groups of at most `pairGroup` samples.
+std::vector<float> RunScript(const Scenario& scenario, bool perSample, int pairGroup = 8) {
     CBasicReverbDSP engine(scenario.rate, scenario.inputs, scenario.outputs);
     engine.UsePerSampleReference(perSample);
+    engine.LimitPairGroups(pairGroup);
     const Settings& first = scenario.changes.front().settings;
     engine.SetParameters(first.mix, first.preDelayMs, first.reflectivity, first.roomSize, first.highCutHz,
                          first.lowCutHz, first.density);
@@ -121,15 +124,29 @@ TEST(BasicReverbStretchesTest, MatchesThePerSampleLoopsBitForBit) {
          1,
          false,
          {{0, largest, CBasicReverbDSP::kRate, 40.0f}, {0, largest, CBasicReverbDSP::kDepth, 0.3f}}},
+        {"stereo at 8 kHz, the rooms at their extremes",
+         8000,
+         2,
+         2,
+         false,
+         {{0, largest}, {90000, smallest}, {180000, kLumcoDefaults}}},
+        {"stereo at 48 kHz in place, settings changing",
+         48000,
+         2,
+         2,
+         true,
+         {{0, kLumcoDefaults}, {50000, smallest}, {100000, largest}, {170000, shortPreDelay}, {230000, full}}},
     };
     for (const Scenario& scenario : scenarios) {
         const std::vector<float> plain = RunScript(scenario, true);
-        const std::vector<float> fast = RunScript(scenario, false);
-        ASSERT_EQ(plain.size(), fast.size());
-        size_t firstDifference = plain.size();
-        for (size_t i = 0; i < plain.size() && firstDifference == plain.size(); ++i)
-            if (std::memcmp(&plain[i], &fast[i], sizeof(float)) != 0) firstDifference = i;
-        EXPECT_EQ(firstDifference, plain.size()) << scenario.name;
+        for (const int pairGroup : {8, 4}) {
+            const std::vector<float> fast = RunScript(scenario, false, pairGroup);
+            ASSERT_EQ(plain.size(), fast.size());
+            size_t firstDifference = plain.size();
+            for (size_t i = 0; i < plain.size() && firstDifference == plain.size(); ++i)
+                if (std::memcmp(&plain[i], &fast[i], sizeof(float)) != 0) firstDifference = i;
+            EXPECT_EQ(firstDifference, plain.size()) << scenario.name << ", groups of " << pairGroup;
+        }
         // The script really did make sound.
         float peak = 0.0f;
         for (float y : plain) peak = std::max(peak, std::fabs(y));
