@@ -115,6 +115,11 @@ private:
     template <bool kModulated, bool kSteady>
     static void RunPairStretch(Voice& left, Voice& right, const Settings& settings, int largestGroup, const float* xl,
                                const float* xr, float* yl, float* yr, long n);
+    // A pair at rest straight from the host's buffers, the input guarded in
+    // the groups; answers false, having done nothing, when it is not at rest
+    // or its layout allows no groups.
+    static bool RunPairAtRestUnstaged(Voice& left, Voice& right, const Settings& settings, const float* inL,
+                                      const float* inR, float* outL, float* outR, long frames);
     static bool IsAtRest(const ChannelState& state, const Settings& settings);
     template <bool kModulated, bool kSteady>
     class Stretch;

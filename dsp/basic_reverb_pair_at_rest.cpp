@@ -1,5 +1,7 @@
 #include "dsp/basic_reverb_pair_at_rest.h"
 
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "dsp/float_vectors.h"
@@ -37,6 +39,26 @@ template <class V>
 template <class V>
 [[gnu::always_inline]] inline void Store(float* p, const V& v) {
     *reinterpret_cast<typename float_vectors::TSamplesOf<V>::Type*>(p) = v;
+}
+
+template <class V>
+struct TBitsOf;
+template <>
+struct TBitsOf<TFloat4> {
+    using Type = int32_t __attribute__((vector_size(16)));
+};
+template <>
+struct TBitsOf<TFloat8> {
+    using Type = int32_t __attribute__((vector_size(32)));
+};
+
+// Non-finite input samples become silence, as FiniteOrSilence has them.
+template <class V>
+[[gnu::always_inline]] inline void Guard(V& x, const V& largest) {
+    using Bits = typename TBitsOf<V>::Type;
+    const Bits magnitude = __builtin_bit_cast(Bits, x) & std::numeric_limits<int32_t>::max();
+    const Bits finite = __builtin_bit_cast(V, magnitude) <= largest;
+    x = __builtin_bit_cast(V, __builtin_bit_cast(Bits, x) & finite);
 }
 
 // One all-pass section over a group, each lane doing the per-sample
@@ -102,7 +124,8 @@ template <int W>
                                              TPairFilters& filters, const float* xl, const float* xr, float* yl,
                                              float* yr, long n) {
     using V = typename TWidth<W>::V;
-    V gain, antiDenormal, feedbackGain, dryGain[2], mix[2], lastFeedback[2];
+    V gain, antiDenormal, feedbackGain, dryGain[2], mix[2], lastFeedback[2], largest;
+    Splat(largest, std::numeric_limits<float>::max());
     Splat(gain, k.allPass);
     Splat(antiDenormal, k.antiDenormal);
     Splat(feedbackGain, k.feedback);
@@ -132,6 +155,12 @@ template <int W>
                                  filters.highPassReference[0], filters.highPassReference[1]};
     long i = 0;
     for (; i + W <= n; i += W) {
+        // Both inputs before any output: they may share buffers.
+        V dry[2];
+        for (int c = 0; c < 2; ++c) {
+            Load(dry[c], x[c] + i);
+            Guard(dry[c], largest);
+        }
         // The sections first, in the plain loop's order of sections.
         for (int j = 3; j >= 0; --j)
             for (int c = 0; c < 2; ++c) AllPass(a[c][j] + i, b[c][j] + i, gain);
@@ -143,9 +172,8 @@ template <int W>
         V wet[2];
         Split(h, wet[0], wet[1]);
         for (int c = 0; c < 2; ++c) {
-            V u, feedback, before;
-            Load(u, x[c] + i);
-            u = u + antiDenormal;
+            const V u = dry[c] + antiDenormal;
+            V feedback, before;
             feedback = feedbackGain * wet[c];
             Delayed(lastFeedback[c], feedback, before);
             const V headValue = before + u;

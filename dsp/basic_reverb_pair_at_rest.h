@@ -31,6 +31,9 @@ struct TPairFilters {
     float feedback[2];
 };
 
+// The input may come straight from the host, damaged samples and all, and
+// share its buffers with the output.
+//
 // Runs as many whole groups of the n samples as fit, of eight samples where
 // `largestGroup` and the processor allow, else of four, and answers how
 // many samples that was. The caller has made sure that no tap wraps within the

@@ -64,6 +64,22 @@ bool SectionsRunAtOnce(const Voice& v, uint32_t copyOffset, uint32_t group) {
     return true;
 }
 
+// The largest group of samples (eight or four, at most `limit`) whose
+// sections both voices may run at once; 0 when not even four may.
+constexpr int kLargestGroup = 8;
+
+template <class Voice>
+int PairGroup(const Voice& left, const Voice& right, int limit, uint32_t copyOffset) {
+    const auto fits = [&](int group) {
+        return SectionsRunAtOnce(left, copyOffset, static_cast<uint32_t>(group)) &&
+               SectionsRunAtOnce(right, copyOffset, static_cast<uint32_t>(group));
+    };
+    if (!fits(4)) return 0;
+    int group = 4;
+    while (group < std::min(limit, kLargestGroup) && fits(2 * group)) group *= 2;
+    return group;
+}
+
 // How many of `wanted` samples run before some tap reaches the line's end.
 template <class Voice>
 long FramesBeforeAWrap(const Voice& v, long wanted, uint32_t copyOffset) {
@@ -152,6 +168,9 @@ public:
     static long RunPairAtRest(Stretch& l, Stretch& r, const float* xl, const float* xr, float* yl, float* yr,
                               long n, int largestGroup, Float4& lowPass, Float4& highPassReference,
                               Float4& feedback);
+    // The same from the start of a stretch, the voices brought up to date.
+    static long RunGroupsOf(Voice& left, Voice& right, const Settings& settings, int largestGroup, const float* xl,
+                            const float* xr, float* yl, float* yr, long n);
 
     void Finish(long n) {
         voice_.s = s_;
@@ -274,10 +293,56 @@ long CBasicReverbDSP::Stretch<kModulated, kSteady>::RunPairAtRest(Stretch& l, St
     return done;
 }
 
+template <bool kModulated, bool kSteady>
+long CBasicReverbDSP::Stretch<kModulated, kSteady>::RunGroupsOf(Voice& left, Voice& right, const Settings& settings,
+                                                                int largestGroup, const float* xl, const float* xr,
+                                                                float* yl, float* yr, long n) {
+    Stretch l(left, settings), r(right, settings);
+    Float4 lowPass = Pair(l.s_.lowPass, r.s_.lowPass);
+    Float4 highPassReference = Pair(l.s_.highPassReference, r.s_.highPassReference);
+    Float4 feedback = Pair(l.s_.feedback, r.s_.feedback);
+    const long done = RunPairAtRest(l, r, xl, xr, yl, yr, n, largestGroup, lowPass, highPassReference, feedback);
+    Stretch* const voices[2] = {&l, &r};
+    for (int c = 0; c < 2; ++c) {
+        voices[c]->s_.lowPass = lowPass[c];
+        voices[c]->s_.highPassReference = highPassReference[c];
+        voices[c]->s_.feedback = feedback[c];
+        voices[c]->Finish(done);
+    }
+    return done;
+}
+
+bool CBasicReverbDSP::RunPairAtRestUnstaged(Voice& left, Voice& right, const Settings& settings, const float* inL,
+                                            const float* inR, float* outL, float* outR, long frames) {
+    const int group = PairGroup(left, right, settings.pairGroupLimit, static_cast<uint32_t>(kCopyOffset));
+    if (group == 0 || !IsAtRest(left.s, settings) || !IsAtRest(right.s, settings)) return false;
+    for (long done = 0; done < frames;) {
+        const long run = std::min(FramesBeforeAWrap(left, frames - done, static_cast<uint32_t>(kCopyOffset)),
+                                  FramesBeforeAWrap(right, frames - done, static_cast<uint32_t>(kCopyOffset)));
+        const long grouped = Stretch<false, true>::RunGroupsOf(left, right, settings, group, inL + done, inR + done,
+                                                               outL + done, outR + done, run);
+        // Fewer samples than a group are left: staged, and sample by sample.
+        const long rest = run - grouped, at = done + grouped;
+        if (rest > 0) {
+            float xl[kLargestGroup], xr[kLargestGroup];
+            Stage(inL + at, xl, rest);
+            Stage(inR + at, xr, rest);
+            RunPairStretch<false, true>(left, right, settings, group, xl, xr, outL + at, outR + at, rest);
+        }
+        done += run;
+    }
+    return true;
+}
+
 void CBasicReverbDSP::RunPairInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames) {
     const bool modulated = IsModulated();
     const Settings settings = CurrentSettings();
     Voice left = MakeVoice(0), right = MakeVoice(1);
+    if (!modulated && inL && inR && RunPairAtRestUnstaged(left, right, settings, inL, inR, outL, outR, frames)) {
+        Store(left, 0);
+        Store(right, 1);
+        return;
+    }
     float xl[kChunk], xr[kChunk];
     for (long at = 0; at < frames; at += kChunk) {
         const long n = std::min(kChunk, frames - at);
@@ -354,12 +419,7 @@ void CBasicReverbDSP::RunPairVoices(Voice& left, Voice& right, const Settings& s
         RunVoice(right, settings, modulated, xr, yr, n);
         return;
     }
-    // The largest group both layouts allow, within the tests' limit.
-    int largestGroup = 4;
-    while (largestGroup < settings.pairGroupLimit &&
-           SectionsRunAtOnce(left, static_cast<uint32_t>(kCopyOffset), static_cast<uint32_t>(2 * largestGroup)) &&
-           SectionsRunAtOnce(right, static_cast<uint32_t>(kCopyOffset), static_cast<uint32_t>(2 * largestGroup)))
-        largestGroup *= 2;
+    const int largestGroup = PairGroup(left, right, settings.pairGroupLimit, static_cast<uint32_t>(kCopyOffset));
     for (long done = 0; done < n;) {
         const long run = std::min(FramesBeforeAWrap(left, n - done, static_cast<uint32_t>(kCopyOffset)),
                                   FramesBeforeAWrap(right, n - done, static_cast<uint32_t>(kCopyOffset)));

@@ -29,9 +29,12 @@ float Input(uint32_t frame, int channel) {
     z *= 2246822519u;
     z ^= z >> 13;
     const float noise = static_cast<float>(z & 0xFFFF) / 32768.0f - 1.0f;
-    if (frame == 1000) return std::numeric_limits<float>::quiet_NaN();
+    // Damaged samples early, while the glides still move, and again once
+    // they have come to rest.
+    if (frame == 1000 || frame == 100003) return std::numeric_limits<float>::quiet_NaN();
     if (frame == 2000 + static_cast<uint32_t>(channel)) return std::numeric_limits<float>::infinity();
-    if (frame == 3000) return 1e6f;
+    if (frame == 100101 + static_cast<uint32_t>(channel)) return -std::numeric_limits<float>::infinity();
+    if (frame == 3000 || frame == 100207) return 1e6f;
     return 0.5f * noise * (frame % 20000 < 9000 ? 1.0f : 0.05f);
 }
 
