@@ -173,8 +173,8 @@ template <int W>
         Split(h, wet[0], wet[1]);
         for (int c = 0; c < 2; ++c) {
             const V u = dry[c] + antiDenormal;
-            V feedback, before;
-            feedback = feedbackGain * wet[c];
+            const V feedback = feedbackGain * wet[c];
+            V before;
             Delayed(lastFeedback[c], feedback, before);
             const V headValue = before + u;
             lastFeedback[c] = feedback;
@@ -195,6 +195,7 @@ const bool kHasAvx = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx") != 0;
 }();
+
 [[gnu::target("avx")]] long RunEight(const TChannelTaps taps[2], const TPairAtRestGains& gains,
                                      TPairFilters& filters, const float* xl, const float* xr, float* yl, float* yr,
                                      long n) {
@@ -207,8 +208,6 @@ long RunFour(const TChannelTaps taps[2], const TPairAtRestGains& gains, TPairFil
 }
 
 }  // namespace
-
-int PairAtRestLargestGroup() { return kHasAvx ? 8 : 4; }
 
 long RunPairAtRest(const TChannelTaps taps[2], const TPairAtRestGains& gains, TPairFilters& filters,
                    const float* xl, const float* xr, float* yl, float* yr, long n, int largestGroup) {

@@ -31,19 +31,14 @@ struct TPairFilters {
     float feedback[2];
 };
 
-// The input may come straight from the host, damaged samples and all, and
-// share its buffers with the output.
-//
 // Runs as many whole groups of the n samples as fit, of eight samples where
-// `largestGroup` and the processor allow, else of four, and answers how
-// many samples that was. The caller has made sure that no tap wraps within the
-// n samples and that the sections may run that many samples at once (the
-// plain loop reaches every cell they touch before the group's heads and
-// copies, section by section).
+// `largestGroup` and the processor allow, else of four, and answers how many
+// samples that was. The input may come straight from the host, damaged
+// samples and all, and share its buffers with the output. The caller has
+// made sure that no tap wraps within the n samples and that the sections
+// may run that many samples at once (the plain loop reaches every cell they
+// touch before the group's heads and copies, section by section).
 long RunPairAtRest(const TChannelTaps taps[2], const TPairAtRestGains& gains, TPairFilters& filters,
                    const float* xl, const float* xr, float* yl, float* yr, long n, int largestGroup);
-
-// The largest group the processor runs: 8 or 4 samples.
-int PairAtRestLargestGroup();
 
 }  // namespace basic_reverb
