@@ -153,7 +153,13 @@ template <int W>
     TFloat4 lowPass = {filters.lowPass[0], filters.lowPass[1], filters.lowPass[0], filters.lowPass[1]};
     TFloat4 highPassReference = {filters.highPassReference[0], filters.highPassReference[1],
                                  filters.highPassReference[0], filters.highPassReference[1]};
+    // A group's sections in the plain loop's order of sections.
+    const auto sections = [&](long at) {
+        for (int j = 3; j >= 0; --j)
+            for (int c = 0; c < 2; ++c) AllPass(a[c][j] + at, b[c][j] + at, gain);
+    };
     long i = 0;
+    if (n >= W) sections(0);
     for (; i + W <= n; i += W) {
         // Both inputs before any output: they may share buffers.
         V dry[2];
@@ -161,9 +167,12 @@ template <int W>
             Load(dry[c], x[c] + i);
             Guard(dry[c], largest);
         }
-        // The sections first, in the plain loop's order of sections.
-        for (int j = 3; j >= 0; --j)
-            for (int c = 0; c < 2; ++c) AllPass(a[c][j] + i, b[c][j] + i, gain);
+        // The next group's sections run a group ahead of the heads and
+        // copies. Their reads wait for the sections' stores just before
+        // them, partly overlapping, to leave the store queue; ahead, that
+        // wait overlaps this group's recursions instead of holding up the
+        // next group's.
+        if (i + 2 * W <= n) sections(i + W);
         V endL, endR;
         Load(endL, b[0][0] + i);
         Load(endR, b[1][0] + i);

@@ -36,8 +36,9 @@ struct TPairFilters {
 // samples that was. The input may come straight from the host, damaged
 // samples and all, and share its buffers with the output. The caller has
 // made sure that no tap wraps within the n samples and that the sections
-// may run that many samples at once (the plain loop reaches every cell they
-// touch before the group's heads and copies, section by section).
+// may run two groups at once (the plain loop reaches every cell they touch
+// before the two groups' heads and copies, section by section): the
+// sections run a group ahead.
 long RunPairAtRest(const TChannelTaps taps[2], const TPairAtRestGains& gains, TPairFilters& filters,
                    const float* xl, const float* xr, float* yl, float* yr, long n, int largestGroup);
 

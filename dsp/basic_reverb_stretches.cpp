@@ -64,19 +64,20 @@ bool SectionsRunAtOnce(const Voice& v, uint32_t copyOffset, uint32_t group) {
     return true;
 }
 
-// The largest group of samples (eight or four, at most `limit`) whose
-// sections both voices may run at once; 0 when not even four may.
+// The largest group of samples (eight or four, at most `limit`) for a pair
+// at rest: its sections run a group ahead, so both voices' sections must
+// run two groups at once. 0 when not even groups of four may.
 constexpr int kLargestGroup = 8;
 
 template <class Voice>
 int PairGroup(const Voice& left, const Voice& right, int limit, uint32_t copyOffset) {
-    const auto fits = [&](int group) {
-        return SectionsRunAtOnce(left, copyOffset, static_cast<uint32_t>(group)) &&
-               SectionsRunAtOnce(right, copyOffset, static_cast<uint32_t>(group));
+    const auto fits = [&](int samples) {
+        return SectionsRunAtOnce(left, copyOffset, static_cast<uint32_t>(samples)) &&
+               SectionsRunAtOnce(right, copyOffset, static_cast<uint32_t>(samples));
     };
-    if (!fits(4)) return 0;
+    if (!fits(8)) return 0;
     int group = 4;
-    while (group < std::min(limit, kLargestGroup) && fits(2 * group)) group *= 2;
+    while (group < std::min(limit, kLargestGroup) && fits(4 * group)) group *= 2;
     return group;
 }
 
@@ -239,13 +240,13 @@ void CBasicReverbDSP::Stretch<kModulated, kSteady>::RunPairSideBySide(Stretch& l
     };
     long i = 0;
     if constexpr (kSteady) {
-        i = RunPairAtRest(l, r, xl, xr, yl, yr, n, largestGroup, lowPass, highPassReference, feedback);
-    } else {
-        for (; i + 4 <= n; i += 4) {
-            l.SectionsFour(i);
-            r.SectionsFour(i);
-            for (long q = i; q < i + 4; ++q) takeOut(q, step(q));
-        }
+        if (largestGroup > 0)
+            i = RunPairAtRest(l, r, xl, xr, yl, yr, n, largestGroup, lowPass, highPassReference, feedback);
+    }
+    for (; i + 4 <= n; i += 4) {
+        l.SectionsFour(i);
+        r.SectionsFour(i);
+        for (long q = i; q < i + 4; ++q) takeOut(q, step(q));
     }
     for (; i < n; ++i) {
         const Float4 u = step(i);
