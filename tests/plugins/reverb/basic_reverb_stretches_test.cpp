@@ -99,6 +99,10 @@ TEST(BasicReverbStretchesTest, MatchesThePerSampleLoopsBitForBit) {
     const Settings full{100, 7, 90, 60, 5000, 100, 70};
     // The copy lands a few dozen samples ahead of the first section.
     const Settings shortPreDelay{70, 1, 95, 30, 3000, 200, 60};
+    // The copy lands 8, then 4 samples ahead of the first section: room
+    // for one group of eight or four samples but not for two.
+    const Settings eightAhead{60, 0.2f, 80, 100, 2500, 300, 100};
+    const Settings fourAhead{60, 0.1f, 80, 100, 2500, 300, 100};
     const std::vector<Scenario> scenarios = {
         {"stereo at the defaults", 44100, 2, 2, false, {{0, kLumcoDefaults}}},
         {"stereo in place, settings changing",
@@ -127,6 +131,12 @@ TEST(BasicReverbStretchesTest, MatchesThePerSampleLoopsBitForBit) {
          1,
          false,
          {{0, largest, CBasicReverbDSP::kRate, 40.0f}, {0, largest, CBasicReverbDSP::kDepth, 0.3f}}},
+        {"stereo, the copy just ahead of the first section",
+         44100,
+         2,
+         2,
+         false,
+         {{0, eightAhead}, {100000, fourAhead}, {200000, eightAhead}}},
         {"stereo at 8 kHz, the rooms at their extremes",
          8000,
          2,
