@@ -204,5 +204,6 @@ void CBasicReverbDSP::Store(const Voice& voice, long channel) {
 
 CBasicReverbDSP::Settings CBasicReverbDSP::CurrentSettings() const {
     return Settings{allPassGain_, highCutCoefficient_, lowCutCoefficient_, feedbackGain_, dryScale_,
-                    mixTarget_,   depthTarget_,        depthSmoothing_,    lfoIncrement_};
+                    mixTarget_,   depthTarget_,        depthSmoothing_,    lfoIncrement_,
+                    pairGroupLimit_};
 }

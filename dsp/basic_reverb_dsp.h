@@ -46,6 +46,9 @@ public:
     // Tests switch to the plain sample-by-sample loops, kept as the
     // reference the stretch-wise loops must match bit for bit.
     void UsePerSampleReference(bool on) { perSampleReference_ = on; }
+    // Tests hold a stereo pair at rest to groups of four samples, the form
+    // that processors without AVX run, where eight would serve.
+    void LimitPairGroups(int samples) { pairGroupLimit_ = samples; }
 
     // Read-outs for tests and the editor.
     int32_t GetLineLength() const { return lineLength_; }
@@ -85,6 +88,7 @@ private:
     struct Settings {
         float allPassGain, highCut, lowCut, feedbackGain, dryScale, mixTarget, depthTarget, depthSmoothing,
             lfoIncrement;
+        int pairGroupLimit;
     };
 
     bool IsSilent(const ChannelState& state) const;
@@ -109,8 +113,13 @@ private:
     static void RunPairVoices(Voice& left, Voice& right, const Settings& settings, bool modulated, const float* xl,
                               const float* xr, float* yl, float* yr, long n);
     template <bool kModulated, bool kSteady>
-    static void RunPairStretch(Voice& left, Voice& right, const Settings& settings, const float* xl, const float* xr,
-                               float* yl, float* yr, long n);
+    static void RunPairStretch(Voice& left, Voice& right, const Settings& settings, int largestGroup, const float* xl,
+                               const float* xr, float* yl, float* yr, long n);
+    // A pair at rest straight from the host's buffers, the input guarded in
+    // the groups; answers false, having done nothing, when it is not at rest
+    // or its layout allows no groups.
+    static bool RunPairAtRestUnstaged(Voice& left, Voice& right, const Settings& settings, const float* inL,
+                                      const float* inR, float* outL, float* outR, long frames);
     static bool IsAtRest(const ChannelState& state, const Settings& settings);
     template <bool kModulated, bool kSteady>
     class Stretch;
@@ -136,4 +145,5 @@ private:
     int32_t tailLength_ = 0;
     bool cleared_ = false;
     bool perSampleReference_ = false;
+    int pairGroupLimit_ = 8;
 };

@@ -5,7 +5,8 @@
 // tap is a pointer that simply advances; with the glides left out once
 // they have come to rest; and, where the line's layout allows, with the
 // all-pass sections of four samples side by side, and both channels'
-// recirculation in one loop, in the lanes of one vector when unmodulated.
+// recirculation in one loop, in the lanes of one vector when unmodulated;
+// a pair at rest goes on in groups of samples (basic_reverb_pair_at_rest).
 
 #include <algorithm>
 #include <bit>
@@ -13,13 +14,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dsp/basic_reverb_pair_at_rest.h"
 #include "dsp/parameter_guards.h"
 
 namespace {
 
 // Input is staged in chunks of this many frames: the outputs may share the
 // inputs' buffers, and both channels need their input before either writes.
-constexpr long kChunk = 256;
+constexpr long kChunk = 512;
 
 void Stage(const float* in, float* x, long n) {
     for (long i = 0; i < n; ++i) x[i] = in ? FiniteOrSilence(in[i]) : 0.0f;
@@ -46,19 +48,37 @@ inline void AllPassFour(float* a, float* b, float gain) {
 
 // The plain loop works, in each step, the head and the copy and then the
 // sections in order along the line, so a cell is visited in the order of
-// its taps' distances from the head. Four steps may therefore work their
-// sections first, section by section and four samples at a time, and then
-// their heads, copies and outputs, when the taps come in that order, each
-// section spans at least four samples and the first section starts at
-// least four samples behind the copy: then no cell is touched out of turn.
+// its taps' distances from the head. A group of steps may therefore work
+// their sections first, section by section and the group's samples at a
+// time, and then their heads, copies and outputs, when the taps come in
+// that order, each section spans at least the group and the first section
+// starts at least the group behind the copy: then no cell is touched out of
+// turn.
 template <class Voice>
-bool SectionsRunFourAtOnce(const Voice& v, uint32_t copyOffset) {
-    if (v.start[3] < copyOffset + 4) return false;
+bool SectionsRunAtOnce(const Voice& v, uint32_t copyOffset, uint32_t group) {
+    if (v.start[3] < copyOffset + group) return false;
     for (int j = 3; j >= 0; --j) {
-        if (v.end[j] < v.start[j] + 4) return false;
+        if (v.end[j] < v.start[j] + group) return false;
         if (j > 0 && v.start[j - 1] < v.end[j]) return false;
     }
     return true;
+}
+
+// The largest group of samples (eight or four, at most `limit`) for a pair
+// at rest: its sections run a group ahead, so both voices' sections must
+// run two groups at once. 0 when not even groups of four may.
+constexpr int kLargestGroup = 8;
+
+template <class Voice>
+int PairGroup(const Voice& left, const Voice& right, int limit, uint32_t copyOffset) {
+    const auto fits = [&](int samples) {
+        return SectionsRunAtOnce(left, copyOffset, static_cast<uint32_t>(samples)) &&
+               SectionsRunAtOnce(right, copyOffset, static_cast<uint32_t>(samples));
+    };
+    if (!fits(8)) return 0;
+    int group = 4;
+    while (group < std::min(limit, kLargestGroup) && fits(4 * group)) group *= 2;
+    return group;
 }
 
 // How many of `wanted` samples run before some tap reaches the line's end.
@@ -143,7 +163,15 @@ public:
     // Both channels of an unmodulated pair, their recirculations side by
     // side in the lanes of one vector (left, right, two idle lanes).
     static void RunPairSideBySide(Stretch& l, Stretch& r, const float* xl, const float* xr, float* yl, float* yr,
-                                  long n);
+                                  long n, int largestGroup);
+    // The pair at rest in whole groups of at most `largestGroup` samples;
+    // answers how many samples ran.
+    static long RunPairAtRest(Stretch& l, Stretch& r, const float* xl, const float* xr, float* yl, float* yr,
+                              long n, int largestGroup, Float4& lowPass, Float4& highPassReference,
+                              Float4& feedback);
+    // The same from the start of a stretch, the voices brought up to date.
+    static long RunGroupsOf(Voice& left, Voice& right, const Settings& settings, int largestGroup, const float* xl,
+                            const float* xr, float* yl, float* yr, long n);
 
     void Finish(long n) {
         voice_.s = s_;
@@ -167,7 +195,8 @@ private:
 
 template <bool kModulated, bool kSteady>
 void CBasicReverbDSP::Stretch<kModulated, kSteady>::RunPairSideBySide(Stretch& l, Stretch& r, const float* xl,
-                                                                      const float* xr, float* yl, float* yr, long n) {
+                                                                      const float* xr, float* yl, float* yr, long n,
+                                                                      int largestGroup) {
     static_assert(!kModulated, "the modulated copy reads lines sample by sample");
     const Settings& k = l.k_;
     const Float4 antiDenormal = Splat(kAntiDenormal), increment = Splat(k.lfoIncrement), one = Splat(1.0f),
@@ -210,6 +239,10 @@ void CBasicReverbDSP::Stretch<kModulated, kSteady>::RunPairSideBySide(Stretch& l
         yr[i] = y[1];
     };
     long i = 0;
+    if constexpr (kSteady) {
+        if (largestGroup > 0)
+            i = RunPairAtRest(l, r, xl, xr, yl, yr, n, largestGroup, lowPass, highPassReference, feedback);
+    }
     for (; i + 4 <= n; i += 4) {
         l.SectionsFour(i);
         r.SectionsFour(i);
@@ -233,10 +266,84 @@ void CBasicReverbDSP::Stretch<kModulated, kSteady>::RunPairSideBySide(Stretch& l
     put(r.s_, 1, feedback, lowPass, highPassReference, mix, phase, depth);
 }
 
+template <bool kModulated, bool kSteady>
+long CBasicReverbDSP::Stretch<kModulated, kSteady>::RunPairAtRest(Stretch& l, Stretch& r, const float* xl,
+                                                                  const float* xr, float* yl, float* yr, long n,
+                                                                  int largestGroup, Float4& lowPass,
+                                                                  Float4& highPassReference, Float4& feedback) {
+    basic_reverb::TChannelTaps taps[2];
+    Stretch* const voices[2] = {&l, &r};
+    for (int c = 0; c < 2; ++c) {
+        taps[c].head = voices[c]->head_;
+        taps[c].copy = voices[c]->copy_;
+        for (int j = 0; j < 4; ++j) {
+            taps[c].a[j] = voices[c]->a_[j];
+            taps[c].b[j] = voices[c]->b_[j];
+        }
+    }
+    const Settings& k = l.k_;
+    const basic_reverb::TPairAtRestGains gains{
+        k.allPassGain, k.highCut, k.lowCut, k.feedbackGain, kAntiDenormal, {l.dryGain_, r.dryGain_},
+        {l.s_.mix, r.s_.mix}};
+    basic_reverb::TPairFilters filters{
+        {lowPass[0], lowPass[1]}, {highPassReference[0], highPassReference[1]}, {feedback[0], feedback[1]}};
+    const long done = basic_reverb::RunPairAtRest(taps, gains, filters, xl, xr, yl, yr, n, largestGroup);
+    lowPass = Pair(filters.lowPass[0], filters.lowPass[1]);
+    highPassReference = Pair(filters.highPassReference[0], filters.highPassReference[1]);
+    feedback = Pair(filters.feedback[0], filters.feedback[1]);
+    return done;
+}
+
+template <bool kModulated, bool kSteady>
+long CBasicReverbDSP::Stretch<kModulated, kSteady>::RunGroupsOf(Voice& left, Voice& right, const Settings& settings,
+                                                                int largestGroup, const float* xl, const float* xr,
+                                                                float* yl, float* yr, long n) {
+    Stretch l(left, settings), r(right, settings);
+    Float4 lowPass = Pair(l.s_.lowPass, r.s_.lowPass);
+    Float4 highPassReference = Pair(l.s_.highPassReference, r.s_.highPassReference);
+    Float4 feedback = Pair(l.s_.feedback, r.s_.feedback);
+    const long done = RunPairAtRest(l, r, xl, xr, yl, yr, n, largestGroup, lowPass, highPassReference, feedback);
+    Stretch* const voices[2] = {&l, &r};
+    for (int c = 0; c < 2; ++c) {
+        voices[c]->s_.lowPass = lowPass[c];
+        voices[c]->s_.highPassReference = highPassReference[c];
+        voices[c]->s_.feedback = feedback[c];
+        voices[c]->Finish(done);
+    }
+    return done;
+}
+
+bool CBasicReverbDSP::RunPairAtRestUnstaged(Voice& left, Voice& right, const Settings& settings, const float* inL,
+                                            const float* inR, float* outL, float* outR, long frames) {
+    const int group = PairGroup(left, right, settings.pairGroupLimit, static_cast<uint32_t>(kCopyOffset));
+    if (group == 0 || !IsAtRest(left.s, settings) || !IsAtRest(right.s, settings)) return false;
+    for (long done = 0; done < frames;) {
+        const long run = std::min(FramesBeforeAWrap(left, frames - done, static_cast<uint32_t>(kCopyOffset)),
+                                  FramesBeforeAWrap(right, frames - done, static_cast<uint32_t>(kCopyOffset)));
+        const long grouped = Stretch<false, true>::RunGroupsOf(left, right, settings, group, inL + done, inR + done,
+                                                               outL + done, outR + done, run);
+        // Fewer samples than a group are left: staged, and sample by sample.
+        const long rest = run - grouped, at = done + grouped;
+        if (rest > 0) {
+            float xl[kLargestGroup], xr[kLargestGroup];
+            Stage(inL + at, xl, rest);
+            Stage(inR + at, xr, rest);
+            RunPairStretch<false, true>(left, right, settings, group, xl, xr, outL + at, outR + at, rest);
+        }
+        done += run;
+    }
+    return true;
+}
+
 void CBasicReverbDSP::RunPairInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames) {
     const bool modulated = IsModulated();
     const Settings settings = CurrentSettings();
     Voice left = MakeVoice(0), right = MakeVoice(1);
+    if (!modulated && inL && inR && RunPairAtRestUnstaged(left, right, settings, inL, inR, outL, outR, frames)) {
+        Store(left, 0);
+        Store(right, 1);
+        return;
+    }
     float xl[kChunk], xr[kChunk];
     for (long at = 0; at < frames; at += kChunk) {
         const long n = std::min(kChunk, frames - at);
@@ -271,7 +378,7 @@ bool CBasicReverbDSP::IsAtRest(const ChannelState& s, const Settings& settings) 
 
 void CBasicReverbDSP::RunVoice(Voice& voice, const Settings& settings, bool modulated, const float* x, float* y,
                                long n) {
-    const bool fourAtOnce = SectionsRunFourAtOnce(voice, static_cast<uint32_t>(kCopyOffset));
+    const bool fourAtOnce = SectionsRunAtOnce(voice, static_cast<uint32_t>(kCopyOffset), 4);
     for (long done = 0; done < n;) {
         const long run = FramesBeforeAWrap(voice, n - done, static_cast<uint32_t>(kCopyOffset));
         const bool steady = IsAtRest(voice.s, settings);
@@ -307,35 +414,37 @@ void CBasicReverbDSP::RunStretch(Voice& voice, const Settings& settings, bool fo
 
 void CBasicReverbDSP::RunPairVoices(Voice& left, Voice& right, const Settings& settings, bool modulated,
                                     const float* xl, const float* xr, float* yl, float* yr, long n) {
-    if (!SectionsRunFourAtOnce(left, static_cast<uint32_t>(kCopyOffset)) ||
-        !SectionsRunFourAtOnce(right, static_cast<uint32_t>(kCopyOffset))) {
+    if (!SectionsRunAtOnce(left, static_cast<uint32_t>(kCopyOffset), 4) ||
+        !SectionsRunAtOnce(right, static_cast<uint32_t>(kCopyOffset), 4)) {
         RunVoice(left, settings, modulated, xl, yl, n);
         RunVoice(right, settings, modulated, xr, yr, n);
         return;
     }
+    const int largestGroup = PairGroup(left, right, settings.pairGroupLimit, static_cast<uint32_t>(kCopyOffset));
     for (long done = 0; done < n;) {
         const long run = std::min(FramesBeforeAWrap(left, n - done, static_cast<uint32_t>(kCopyOffset)),
                                   FramesBeforeAWrap(right, n - done, static_cast<uint32_t>(kCopyOffset)));
         // A voice at rest computes the same through the gliding loop.
         const bool steady = IsAtRest(left.s, settings) && IsAtRest(right.s, settings);
         const long o = done;
+        const int g = largestGroup;
         if (modulated) {
-            if (steady) RunPairStretch<true, true>(left, right, settings, xl + o, xr + o, yl + o, yr + o, run);
-            else RunPairStretch<true, false>(left, right, settings, xl + o, xr + o, yl + o, yr + o, run);
+            if (steady) RunPairStretch<true, true>(left, right, settings, g, xl + o, xr + o, yl + o, yr + o, run);
+            else RunPairStretch<true, false>(left, right, settings, g, xl + o, xr + o, yl + o, yr + o, run);
         } else {
-            if (steady) RunPairStretch<false, true>(left, right, settings, xl + o, xr + o, yl + o, yr + o, run);
-            else RunPairStretch<false, false>(left, right, settings, xl + o, xr + o, yl + o, yr + o, run);
+            if (steady) RunPairStretch<false, true>(left, right, settings, g, xl + o, xr + o, yl + o, yr + o, run);
+            else RunPairStretch<false, false>(left, right, settings, g, xl + o, xr + o, yl + o, yr + o, run);
         }
         done += run;
     }
 }
 
 template <bool kModulated, bool kSteady>
-void CBasicReverbDSP::RunPairStretch(Voice& left, Voice& right, const Settings& settings, const float* xl,
-                                     const float* xr, float* yl, float* yr, long n) {
+void CBasicReverbDSP::RunPairStretch(Voice& left, Voice& right, const Settings& settings, int largestGroup,
+                                     const float* xl, const float* xr, float* yl, float* yr, long n) {
     Stretch<kModulated, kSteady> l(left, settings), r(right, settings);
     if constexpr (!kModulated) {
-        Stretch<kModulated, kSteady>::RunPairSideBySide(l, r, xl, xr, yl, yr, n);
+        Stretch<kModulated, kSteady>::RunPairSideBySide(l, r, xl, xr, yl, yr, n, largestGroup);
         l.Finish(n);
         r.Finish(n);
         return;

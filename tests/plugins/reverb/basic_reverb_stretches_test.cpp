@@ -1,7 +1,8 @@
 // The basic reverb engine behind Lumco (and Esmora) works in stretches
-// between line wraps with its glides skipped at rest. Every output sample
-// must equal, bit for bit, what the plain per-sample loops give for the
-// same script of blocks, settings and input.
+// between line wraps with its glides skipped at rest, and a stereo pair at
+// rest in groups of eight or four samples. Every output sample must equal,
+// bit for bit, what the plain per-sample loops give for the same script of
+// blocks, settings and input, with either group size.
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,12 @@ float Input(uint32_t frame, int channel) {
     z *= 2246822519u;
     z ^= z >> 13;
     const float noise = static_cast<float>(z & 0xFFFF) / 32768.0f - 1.0f;
-    if (frame == 1000) return std::numeric_limits<float>::quiet_NaN();
+    // Damaged samples early, while the glides still move, and again once
+    // they have come to rest.
+    if (frame == 1000 || frame == 100003) return std::numeric_limits<float>::quiet_NaN();
     if (frame == 2000 + static_cast<uint32_t>(channel)) return std::numeric_limits<float>::infinity();
-    if (frame == 3000) return 1e6f;
+    if (frame == 100101 + static_cast<uint32_t>(channel)) return -std::numeric_limits<float>::infinity();
+    if (frame == 3000 || frame == 100207) return 1e6f;
     return 0.5f * noise * (frame % 20000 < 9000 ? 1.0f : 0.05f);
 }
 
@@ -49,10 +53,12 @@ struct Scenario {
     std::vector<Change> changes;
 };
 
-// Runs the script through one engine; the outputs of every frame.
-std::vector<float> RunScript(const Scenario& scenario, bool perSample) {
+// Runs the script through one engine; the outputs of every frame. A pair
+// at rest runs groups of at most `pairGroup` samples.
+std::vector<float> RunScript(const Scenario& scenario, bool perSample, int pairGroup = 8) {
     CBasicReverbDSP engine(scenario.rate, scenario.inputs, scenario.outputs);
     engine.UsePerSampleReference(perSample);
+    engine.LimitPairGroups(pairGroup);
     const Settings& first = scenario.changes.front().settings;
     engine.SetParameters(first.mix, first.preDelayMs, first.reflectivity, first.roomSize, first.highCutHz,
                          first.lowCutHz, first.density);
@@ -93,6 +99,10 @@ TEST(BasicReverbStretchesTest, MatchesThePerSampleLoopsBitForBit) {
     const Settings full{100, 7, 90, 60, 5000, 100, 70};
     // The copy lands a few dozen samples ahead of the first section.
     const Settings shortPreDelay{70, 1, 95, 30, 3000, 200, 60};
+    // The copy lands 8, then 4 samples ahead of the first section: room
+    // for one group of eight or four samples but not for two.
+    const Settings eightAhead{60, 0.2f, 80, 100, 2500, 300, 100};
+    const Settings fourAhead{60, 0.1f, 80, 100, 2500, 300, 100};
     const std::vector<Scenario> scenarios = {
         {"stereo at the defaults", 44100, 2, 2, false, {{0, kLumcoDefaults}}},
         {"stereo in place, settings changing",
@@ -121,15 +131,35 @@ TEST(BasicReverbStretchesTest, MatchesThePerSampleLoopsBitForBit) {
          1,
          false,
          {{0, largest, CBasicReverbDSP::kRate, 40.0f}, {0, largest, CBasicReverbDSP::kDepth, 0.3f}}},
+        {"stereo, the copy just ahead of the first section",
+         44100,
+         2,
+         2,
+         false,
+         {{0, eightAhead}, {100000, fourAhead}, {200000, eightAhead}}},
+        {"stereo at 8 kHz, the rooms at their extremes",
+         8000,
+         2,
+         2,
+         false,
+         {{0, largest}, {90000, smallest}, {180000, kLumcoDefaults}}},
+        {"stereo at 48 kHz in place, settings changing",
+         48000,
+         2,
+         2,
+         true,
+         {{0, kLumcoDefaults}, {50000, smallest}, {100000, largest}, {170000, shortPreDelay}, {230000, full}}},
     };
     for (const Scenario& scenario : scenarios) {
         const std::vector<float> plain = RunScript(scenario, true);
-        const std::vector<float> fast = RunScript(scenario, false);
-        ASSERT_EQ(plain.size(), fast.size());
-        size_t firstDifference = plain.size();
-        for (size_t i = 0; i < plain.size() && firstDifference == plain.size(); ++i)
-            if (std::memcmp(&plain[i], &fast[i], sizeof(float)) != 0) firstDifference = i;
-        EXPECT_EQ(firstDifference, plain.size()) << scenario.name;
+        for (const int pairGroup : {8, 4}) {
+            const std::vector<float> fast = RunScript(scenario, false, pairGroup);
+            ASSERT_EQ(plain.size(), fast.size());
+            size_t firstDifference = plain.size();
+            for (size_t i = 0; i < plain.size() && firstDifference == plain.size(); ++i)
+                if (std::memcmp(&plain[i], &fast[i], sizeof(float)) != 0) firstDifference = i;
+            EXPECT_EQ(firstDifference, plain.size()) << scenario.name << ", groups of " << pairGroup;
+        }
         // The script really did make sound.
         float peak = 0.0f;
         for (float y : plain) peak = std::max(peak, std::fabs(y));
