@@ -77,6 +77,10 @@ public:
     // from the processor); the test switch keeps them to four.
     static bool FollowsInEightLanes();
     static void ForceFourFollowerLanes(bool forced);
+    // Whether the eight-lane loop may use the 32 vector registers of AVX-512
+    // (decided once); the test switch keeps it to AVX2's 16.
+    static bool FollowsInThirtyTwoRegisters();
+    static void ForceSixteenRegisters(bool forced);
     long GetLastChannel() const { return lastChannel_; }
     const CBiquadChain* GetFilter() const { return filter_.get(); }
 

@@ -37,6 +37,15 @@ const bool kHasAvx2 = [] {
     return __builtin_cpu_supports("avx2") != 0;
 }();
 std::atomic<bool> gFourLanesOnly{false};
+// With AVX-512 the same 256-bit loop may use 32 registers instead of 16:
+// the filters' states then stay in registers, where with 16 they go to the
+// stack and back every frame, on the chains that carry one frame into the
+// next.
+const bool kHasThirtyTwoRegisters = [] {
+    __builtin_cpu_init();
+    return kHasAvx2 && __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
+}();
+std::atomic<bool> gSixteenRegistersOnly{false};
 
 #define SENVOLA_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
@@ -270,9 +279,9 @@ SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
 // are the bank's bands of the wide input, made frame by frame in the same
 // loop; without, they are read from the lanes' inputs.
 template <bool Single, class Mark, class MarkSingle>
-__attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, TSingleChannel& kept,
-                                                  dsp::lanes8::TBank<3>* bank, const float* wide, long frames,
-                                                  int64_t start, TEnding& ending, Mark& mark, MarkSingle& markSingle) {
+SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, dsp::lanes8::TBank<3>* bank,
+                                          const float* wide, long frames, int64_t start, TEnding& ending, Mark& mark,
+                                          MarkSingle& markSingle) {
     TGroup<TEight> eight;
     LoadGroup(eight, w, 0);
     const TShared<TEight> shared = SharedOf<TEight>(w);
@@ -312,11 +321,32 @@ __attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, TSingleChannel&
     kept = single;
 }
 
+// The loop for AVX2's 16 registers, and the same operations in 32.
+template <bool Single, class Mark, class MarkSingle>
+__attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, TSingleChannel& kept,
+                                                  dsp::lanes8::TBank<3>* bank, const float* wide, long frames,
+                                                  int64_t start, TEnding& ending, Mark& mark, MarkSingle& markSingle) {
+    RunWideLanesBody<Single>(w, kept, bank, wide, frames, start, ending, mark, markSingle);
+}
+
+template <bool Single, class Mark, class MarkSingle>
+__attribute__((target("avx2,avx512f,avx512vl"))) void RunWideLanesInThirtyTwoRegisters(
+    TWideLanes& w, TSingleChannel& kept, dsp::lanes8::TBank<3>* bank, const float* wide, long frames, int64_t start,
+    TEnding& ending, Mark& mark, MarkSingle& markSingle) {
+    RunWideLanesBody<Single>(w, kept, bank, wide, frames, start, ending, mark, markSingle);
+}
+
 }  // namespace
 
 bool CTransientDetect::FollowsInEightLanes() { return kHasAvx2; }
 
 void CTransientDetect::ForceFourFollowerLanes(bool forced) { gFourLanesOnly.store(forced, std::memory_order_relaxed); }
+
+bool CTransientDetect::FollowsInThirtyTwoRegisters() { return kHasThirtyTwoRegisters; }
+
+void CTransientDetect::ForceSixteenRegisters(bool forced) {
+    gSixteenRegistersOnly.store(forced, std::memory_order_relaxed);
+}
 
 bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int64_t start, bool withFilterbank) {
     if (!kHasAvx2 || gFourLanesOnly.load(std::memory_order_relaxed) || count < 2 || count > kMaxChannels)
@@ -378,8 +408,13 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
         AppendMarker(k, ended.onsetStart, ended.peakPosition, ended.peak, ended.valley);
     };
     dsp::lanes8::TBank<kSectionsPerBand>* banked = withFilterbank ? &bank : nullptr;
-    if (single)
+    const bool thirtyTwo = kHasThirtyTwoRegisters && !gSixteenRegistersOnly.load(std::memory_order_relaxed);
+    if (single && thirtyTwo)
+        RunWideLanesInThirtyTwoRegisters<true>(w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
+    else if (single)
         RunWideLanes<true>(w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
+    else if (thirtyTwo)
+        RunWideLanesInThirtyTwoRegisters<false>(w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
     else
         RunWideLanes<false>(w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
     if (withFilterbank) {
@@ -417,6 +452,10 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
 bool CTransientDetect::FollowsInEightLanes() { return false; }
 
 void CTransientDetect::ForceFourFollowerLanes(bool) {}
+
+bool CTransientDetect::FollowsInThirtyTwoRegisters() { return false; }
+
+void CTransientDetect::ForceSixteenRegisters(bool) {}
 
 bool CTransientDetect::FollowWideLanes(long, long, long, int64_t, bool) { return false; }
 

@@ -358,11 +358,12 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TransientLanes,
                                          LaneCase{8, false, 2, 6, 64, 0}, LaneCase{1, true, -1, -1, 50, 0}));
 
 // The whole detector along each of its paths (plain, registers of four
-// lanes, the widest the processor offers) over blocks of every odd length up
+// lanes, eight lanes in AVX2's 16 registers, the widest the processor
+// offers) over blocks of every odd length up
 // to 700, with NaN, infinite and huge samples now and then, and the band
 // range, threshold and release changed halfway: the same markers to the bit,
 // and band filters that end in the same state.
-enum class EDetectPath { kPlain, kFourLanes, kBest };
+enum class EDetectPath { kPlain, kFourLanes, kSixteenRegisters, kBest };
 
 struct DetectRun {
     std::vector<std::vector<CTransientDetect::TMarker>> markers;
@@ -373,6 +374,7 @@ DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path) {
     platform::quarrix::CDotAPI::ForcePlainPath(path == EDetectPath::kPlain);
     dsp::ForceFourFilterbankLanes(path == EDetectPath::kFourLanes);
     CTransientDetect::ForceFourFollowerLanes(path == EDetectPath::kFourLanes);
+    CTransientDetect::ForceSixteenRegisters(path == EDetectPath::kSixteenRegisters);
     constexpr long kLongest = 700;
     CProcData context(kLongest);
     context.SetSampleRate(kRate);
@@ -425,6 +427,7 @@ DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path) {
     platform::quarrix::CDotAPI::ForcePlainPath(false);
     dsp::ForceFourFilterbankLanes(false);
     CTransientDetect::ForceFourFollowerLanes(false);
+    CTransientDetect::ForceSixteenRegisters(false);
     return run;
 }
 
@@ -438,11 +441,13 @@ TEST(TransientLanes, EveryPathMarksAlikeOverOddBlocksAndDamagedInput) {
         for (const auto& channel : plain.markers) total += long(channel.size());
         // The clicks must have been seen, else the comparison shows nothing.
         EXPECT_GT(total, 50);
-        for (const EDetectPath path : {EDetectPath::kFourLanes, EDetectPath::kBest}) {
+        for (const EDetectPath path : {EDetectPath::kFourLanes, EDetectPath::kSixteenRegisters, EDetectPath::kBest}) {
             const DetectRun lanes = DetectInOddBlocks(layout.stereo, layout.wide, path);
-            const std::string where = std::string(layout.stereo ? "stereo" : "mono") +
-                                      (layout.wide ? " with wide channel" : "") +
-                                      (path == EDetectPath::kBest ? ", widest lanes" : ", four lanes");
+            const char* const pathName = path == EDetectPath::kBest               ? ", widest lanes"
+                                         : path == EDetectPath::kSixteenRegisters ? ", sixteen registers"
+                                                                                  : ", four lanes";
+            const std::string where =
+                std::string(layout.stereo ? "stereo" : "mono") + (layout.wide ? " with wide channel" : "") + pathName;
             ASSERT_EQ(lanes.filterStates, plain.filterStates) << where;
             for (long k = 0; k < CTransientDetect::kMaxChannels; ++k) {
                 ASSERT_EQ(lanes.markers[k].size(), plain.markers[k].size()) << where << ": channel " << k;
