@@ -1,6 +1,7 @@
 #include "dsp/sub_octave_dsp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -164,13 +165,24 @@ void CSubOctaveDSP::EndBlock(const TBlock& block) {
 
 #if defined(__SSE2__)
 
+// Helpers of the chunked stereo form are forced inline so that each entry
+// below gets its own copy, encoded for that entry's instruction set.
+#define SENVOLA_LANE_INLINE __attribute__((always_inline)) inline
+
 namespace {
 
-__m128 Select(__m128 mask, __m128 yes, __m128 no) { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); }
+// Settled before main runs, so that no render thread asks the processor.
+const bool kHasAvx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+std::atomic<bool> gSseOnly{false};
 
-__m128 Lanes(float high, float low, float third = 0.0f) { return _mm_setr_ps(high, low, third, 0.0f); }
+SENVOLA_LANE_INLINE __m128 Select(__m128 mask, __m128 yes, __m128 no) { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); }
 
-float Lane(__m128 v, int lane) {
+SENVOLA_LANE_INLINE __m128 Lanes(float high, float low, float third = 0.0f) { return _mm_setr_ps(high, low, third, 0.0f); }
+
+SENVOLA_LANE_INLINE float Lane(__m128 v, int lane) {
     alignas(16) float values[4];
     _mm_store_ps(values, v);
     return values[lane];
@@ -182,7 +194,7 @@ float Lane(__m128 v, int lane) {
 // high, low, dry. Each lane performs RunBand's float operations in the same
 // order, so the samples equal the one-band-after-the-other form bit for bit.
 struct CSubOctaveDSP::TBandLanes {
-    explicit TBandLanes(const TBlock& b)
+    SENVOLA_LANE_INLINE explicit TBandLanes(const TBlock& b)
         : detectorA0(Lanes(b.high.detector.a0, b.low.detector.a0)),
           detectorA1(Lanes(b.high.detector.a1, b.low.detector.a1)),
           detectorR2(Lanes(b.high.detector.r2, b.low.detector.r2)),
@@ -208,7 +220,7 @@ struct CSubOctaveDSP::TBandLanes {
           release(_mm_set1_ps(b.envelopeRelease)),
           glide(_mm_set1_ps(b.gainGlide)) {}
 
-    float Generate(float input) {
+    SENVOLA_LANE_INLINE float Generate(float input) {
         const __m128 scaled = _mm_mul_ps(Bands(_mm_set1_ps(input)), Glide());
         dry = _mm_cvtss_f32(_mm_shuffle_ps(current, current, _MM_SHUFFLE(2, 2, 2, 2)));
         return _mm_cvtss_f32(scaled) + _mm_cvtss_f32(_mm_shuffle_ps(scaled, scaled, _MM_SHUFFLE(1, 1, 1, 1)));
@@ -216,7 +228,7 @@ struct CSubOctaveDSP::TBandLanes {
 
     // One sample of both bands for the detector input x in every lane: the
     // band outputs in lanes 0 and 1.
-    __m128 Bands(__m128 x) {
+    SENVOLA_LANE_INLINE __m128 Bands(__m128 x) {
         const __m128 y = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(detectorA0, x), _mm_mul_ps(detectorA1, detector1)),
                                     _mm_mul_ps(detectorR2, detector2));
         const __m128 d = _mm_sub_ps(y, detector2);
@@ -256,7 +268,7 @@ struct CSubOctaveDSP::TBandLanes {
     }
 
     // One step of the gain glides; answers the gains (high, low, dry).
-    __m128 Glide() {
+    SENVOLA_LANE_INLINE __m128 Glide() {
         current = _mm_add_ps(current, _mm_mul_ps(_mm_add_ps(_mm_sub_ps(gains, current), _mm_set1_ps(kOffset)), glide));
         return current;
     }
@@ -264,7 +276,7 @@ struct CSubOctaveDSP::TBandLanes {
     // Whether the glides have come to rest: a further step would give the
     // same bits in lanes high, low and dry (lane 3 is unused), so steps may
     // be left out.
-    bool GlideSettled() const {
+    SENVOLA_LANE_INLINE bool GlideSettled() const {
         const __m128 next =
             _mm_add_ps(current, _mm_mul_ps(_mm_add_ps(_mm_sub_ps(gains, current), _mm_set1_ps(kOffset)), glide));
         const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(next), _mm_castps_si128(current));
@@ -316,11 +328,11 @@ namespace {
 constexpr long kChunk = 64;
 
 // FiniteOrSilence(x) + kOffset for four samples.
-__m128 TakeFour(const float* at) { return _mm_add_ps(FiniteOrSilenceFour(at), _mm_set1_ps(kOffset)); }
+SENVOLA_LANE_INLINE __m128 TakeFour(const float* at) { return _mm_add_ps(FiniteOrSilenceFour(at), _mm_set1_ps(kOffset)); }
 
 // The chunk's inputs as the per-sample form takes them, and their sum,
 // which drives the detectors.
-void TakeInputs(const float* inL, const float* inR, float* left, float* right, float* sum, long count) {
+SENVOLA_LANE_INLINE void TakeInputs(const float* inL, const float* inR, float* left, float* right, float* sum, long count) {
     long n = 0;
     for (; n + 4 <= count; n += 4) {
         const __m128 l = TakeFour(inL + n), r = TakeFour(inR + n);
@@ -336,7 +348,7 @@ void TakeInputs(const float* inL, const float* inR, float* left, float* right, f
 }
 
 // Lane 2 of four frames' vectors side by side.
-__m128 ThirdLanes(const float* frames) {
+SENVOLA_LANE_INLINE __m128 ThirdLanes(const float* frames) {
     return _mm_movelh_ps(_mm_unpackhi_ps(_mm_load_ps(frames), _mm_load_ps(frames + 4)),
                          _mm_unpackhi_ps(_mm_load_ps(frames + 8), _mm_load_ps(frames + 12)));
 }
@@ -344,7 +356,7 @@ __m128 ThirdLanes(const float* frames) {
 // The outputs of a chunk: each frame's scaled band outputs (high, low in
 // lanes 0 and 1) summed into the generated tone, plus the dry input times
 // the frame's dry gain (lane 2 of `gains`, or `settledDry` when null).
-void MixOutputs(const float* scaled, const float* gains, float settledDry, const float* left, const float* right,
+SENVOLA_LANE_INLINE void MixOutputs(const float* scaled, const float* gains, float settledDry, const float* left, const float* right,
                 float* outL, float* outR, long count) {
     long n = 0;
     for (; n + 4 <= count; n += 4) {
@@ -369,8 +381,8 @@ void MixOutputs(const float* scaled, const float* gains, float settledDry, const
 // The same samples as the per-sample form, made in three passes per chunk
 // so that the recursive middle pass carries nothing but the bands; while the
 // gain glides rest, their steps are left out.
-void CSubOctaveDSP::ProcessStereoInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames) {
-    TBlock block = BeginBlock();
+SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float* inL, const float* inR, float* outL,
+                                                     float* outR, long frames) {
     TBandLanes lanes(block);
     alignas(16) float left[kChunk], right[kChunk], sum[kChunk];
     alignas(16) float scaled[4 * kChunk], gains[4 * kChunk];
@@ -393,8 +405,35 @@ void CSubOctaveDSP::ProcessStereoInChunks(const float* inL, const float* inR, fl
         }
     }
     lanes.Finish(block);
+}
+
+// The same operations in the three-operand encoding, which needs no copies
+// to keep an operand: fewer instructions in the recursive loop. No fused
+// multiply-add is enabled, so every lane still rounds as the plain form.
+__attribute__((target("avx"))) void CSubOctaveDSP::StereoChunksAvx(TBlock& block, const float* inL, const float* inR,
+                                                                   float* outL, float* outR, long frames) {
+    StereoChunks(block, inL, inR, outL, outR, frames);
+}
+
+void CSubOctaveDSP::StereoChunksSse(TBlock& block, const float* inL, const float* inR, float* outL, float* outR,
+                                    long frames) {
+    StereoChunks(block, inL, inR, outL, outR, frames);
+}
+
+void CSubOctaveDSP::ProcessStereoInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames) {
+    TBlock block = BeginBlock();
+    if (kHasAvx && !gSseOnly.load(std::memory_order_relaxed))
+        StereoChunksAvx(block, inL, inR, outL, outR, frames);
+    else
+        StereoChunksSse(block, inL, inR, outL, outR, frames);
     EndBlock(block);
 }
+
+void CSubOctaveDSP::ForceSseEncoding(bool forced) { gSseOnly.store(forced, std::memory_order_relaxed); }
+
+#else
+
+void CSubOctaveDSP::ForceSseEncoding(bool) {}
 
 #endif
 

@@ -248,14 +248,18 @@ TEST(SubOctaveDSP, CuttingTheSignalIntoBlocksChangesNoSampleOnEitherPath) {
     for (long channels : {1L, 2L}) {
         CDotAPI::ForcePlainPath(true);
         const std::vector<float> whole = run(channels, 3000);
-        for (bool plain : {true, false}) {
+        for (int path : {0, 1, 2}) {
+            const bool plain = path == 0;
             CDotAPI::ForcePlainPath(plain);
+            CSubOctaveDSP::ForceSseEncoding(path == 2);
             for (long block : {1L, 3L, 8L, 125L, 1000L}) {
                 const std::vector<float> cut = run(channels, block);
                 for (size_t i = 0; i < whole.size(); ++i)
                     ASSERT_EQ(cut[i], whole[i]) << channels << " channels, blocks of " << block
-                                                << (plain ? ", plain" : ", vector") << ", sample " << i;
+                                                << (plain ? ", plain" : path == 2 ? ", two-operand vector" : ", vector")
+                                                << ", sample " << i;
             }
+            CSubOctaveDSP::ForceSseEncoding(false);
         }
         CDotAPI::ForcePlainPath(false);
     }
@@ -307,13 +311,18 @@ TEST(SubOctaveDSP, VectorStereoPathMatchesThePlainPathAtExtremes) {
             return outL;
         };
         const std::vector<float> plain = run(true, 4096);
-        for (long block : {1L, 63L, 64L, 65L, 517L, 4096L}) {
-            const std::vector<float> vector = run(false, block);
-            for (size_t i = 0; i < plain.size(); ++i) {
-                const bool same = std::memcmp(&vector[i], &plain[i], sizeof(float)) == 0;
-                ASSERT_TRUE(same) << c.name << ", blocks of " << block << ", sample " << i << ": " << vector[i]
-                                  << " against " << plain[i];
+        // Both encodings of the vector path, where the processor has the newer.
+        for (bool sseOnly : {false, true}) {
+            CSubOctaveDSP::ForceSseEncoding(sseOnly);
+            for (long block : {1L, 63L, 64L, 65L, 517L, 4096L}) {
+                const std::vector<float> vector = run(false, block);
+                for (size_t i = 0; i < plain.size(); ++i) {
+                    const bool same = std::memcmp(&vector[i], &plain[i], sizeof(float)) == 0;
+                    ASSERT_TRUE(same) << c.name << (sseOnly ? ", two-operand" : ", widest") << " encoding, blocks of "
+                                      << block << ", sample " << i << ": " << vector[i] << " against " << plain[i];
+                }
             }
+            CSubOctaveDSP::ForceSseEncoding(false);
         }
     }
 }
