@@ -178,7 +178,13 @@ const bool kHasAvx = [] {
 }();
 std::atomic<bool> gSseOnly{false};
 
-SENVOLA_LANE_INLINE __m128 Select(__m128 mask, __m128 yes, __m128 no) { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); }
+// A mask of whole lanes picks yes or no. Written as the vector extension's
+// choice, so that each encoding takes its own form: one blend where the
+// processor has it, and, or and and-not where it has not.
+SENVOLA_LANE_INLINE __m128 Select(__m128 mask, __m128 yes, __m128 no) {
+    using TMask = int32_t __attribute__((vector_size(16)));
+    return reinterpret_cast<TMask>(mask) ? yes : no;
+}
 
 SENVOLA_LANE_INLINE __m128 Lanes(float high, float low, float third = 0.0f) { return _mm_setr_ps(high, low, third, 0.0f); }
 
