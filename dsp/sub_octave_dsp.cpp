@@ -234,7 +234,12 @@ struct CSubOctaveDSP::TBandLanes {
 
     // One sample of both bands for the detector input x in every lane: the
     // band outputs in lanes 0 and 1.
-    SENVOLA_LANE_INLINE __m128 Bands(__m128 x) {
+    SENVOLA_LANE_INLINE __m128 Bands(__m128 x) { return Filters(Detect(x)); }
+
+    // The detectors, envelopes and dividers for the detector input x in
+    // every lane: the generators' inputs (envelope times square) in lanes 0
+    // and 1.
+    SENVOLA_LANE_INLINE __m128 Detect(__m128 x) {
         const __m128 y = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(detectorA0, x), _mm_mul_ps(detectorA1, detector1)),
                                     _mm_mul_ps(detectorR2, detector2));
         const __m128 d = _mm_sub_ps(y, detector2);
@@ -257,8 +262,12 @@ struct CSubOctaveDSP::TBandLanes {
         const __m128i wrap = _mm_and_si128(crossed, _mm_xor_si128(_mm_cmpgt_epi32(divide, counted), _mm_set1_epi32(-1)));
         square = _mm_xor_ps(square, _mm_and_ps(_mm_castsi128_ps(wrap), signBit));
         count = _mm_andnot_si128(wrap, counted);
+        return _mm_mul_ps(envelope, square);
+    }
 
-        const __m128 z = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(generatorA0, _mm_mul_ps(envelope, square)),
+    // The generators and low-passes of both bands for the generators' inputs.
+    SENVOLA_LANE_INLINE __m128 Filters(__m128 drive) {
+        const __m128 z = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(generatorA0, drive),
                                                _mm_mul_ps(generatorA1, generator1)),
                                     _mm_mul_ps(generatorR2, generator2));
         const __m128 g = _mm_sub_ps(z, generator2);
@@ -271,6 +280,60 @@ struct CSubOctaveDSP::TBandLanes {
         lowPass2 = lowPass1;
         lowPass1 = w;
         return out;
+    }
+
+    // The generators (lanes 0 and 1) and the low-passes (lanes 2 and 3) in
+    // one register, one set of operations for both, as the stereo form runs
+    // them: a low-pass takes its generator's output two frames after it is
+    // made, so that no frame waits on the frame before. The generators
+    // start on frame 0, the low-passes two steps later; after the last
+    // frame two steps finish the low-passes.
+    SENVOLA_LANE_INLINE void BeginStaggered() {
+        staggeredA0 = _mm_movelh_ps(generatorA0, lowPassK);
+        staggeredA1 = _mm_movelh_ps(generatorA1, lowPassFirst);
+        staggeredR2 = _mm_movelh_ps(generatorR2, lowPassSecond);
+        staggered1 = _mm_movelh_ps(generator1, lowPass1);
+        staggered2 = _mm_movelh_ps(generator2, lowPass2);
+        held1 = held2 = _mm_setzero_ps();
+    }
+
+    // One step, both kinds of filter taking a frame: the low-passes' output
+    // (for the frame two before the generators') in lanes 2 and 3.
+    SENVOLA_LANE_INLINE __m128 StaggeredStep(__m128 drive) {
+        __m128 out;
+        const __m128 y = StaggeredFilter(drive, out);
+        staggered2 = staggered1;
+        staggered1 = y;
+        return out;
+    }
+
+    // A step at either end, the filters in the lanes of `resting` left as
+    // they are.
+    SENVOLA_LANE_INLINE __m128 StaggeredEdge(__m128 drive, __m128 resting) {
+        __m128 out;
+        const __m128 y = StaggeredFilter(drive, out);
+        staggered2 = Select(resting, staggered2, staggered1);
+        staggered1 = Select(resting, staggered1, y);
+        return out;
+    }
+
+    SENVOLA_LANE_INLINE void EndStaggered() {
+        generator1 = staggered1;
+        generator2 = staggered2;
+        lowPass1 = _mm_movehl_ps(staggered1, staggered1);
+        lowPass2 = _mm_movehl_ps(staggered2, staggered2);
+    }
+
+    // The new filter states; `out` gets the low-passes' outputs, and the
+    // generators' outputs are held for the low-passes.
+    SENVOLA_LANE_INLINE __m128 StaggeredFilter(__m128 drive, __m128& out) {
+        const __m128 in = _mm_movelh_ps(drive, held2);
+        const __m128 y = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(staggeredA0, in), _mm_mul_ps(staggeredA1, staggered1)),
+                                    _mm_mul_ps(staggeredR2, staggered2));
+        out = _mm_add_ps(_mm_add_ps(y, _mm_add_ps(staggered1, staggered1)), staggered2);
+        held2 = held1;
+        held1 = _mm_sub_ps(y, staggered2);
+        return y;
     }
 
     // One step of the gain glides; answers the gains (high, low, dry).
@@ -325,6 +388,7 @@ struct CSubOctaveDSP::TBandLanes {
     __m128 current;
     const __m128 release, glide;
     float dry = Lane(current, 2);
+    __m128 staggeredA0, staggeredA1, staggeredR2, staggered1, staggered2, held1, held2;
 };
 
 
@@ -360,22 +424,22 @@ SENVOLA_LANE_INLINE __m128 ThirdLanes(const float* frames) {
 }
 
 // The outputs of a chunk: each frame's scaled band outputs (high, low in
-// lanes 0 and 1) summed into the generated tone, plus the dry input times
+// lanes 2 and 3) summed into the generated tone, plus the dry input times
 // the frame's dry gain (lane 2 of `gains`, or `settledDry` when null).
 SENVOLA_LANE_INLINE void MixOutputs(const float* scaled, const float* gains, float settledDry, const float* left, const float* right,
                 float* outL, float* outR, long count) {
     long n = 0;
     for (; n + 4 <= count; n += 4) {
         const float* s = scaled + 4 * n;
-        const __m128 lowHalves = _mm_unpacklo_ps(_mm_load_ps(s), _mm_load_ps(s + 4));
-        const __m128 highHalves = _mm_unpacklo_ps(_mm_load_ps(s + 8), _mm_load_ps(s + 12));
+        const __m128 lowHalves = _mm_unpackhi_ps(_mm_load_ps(s), _mm_load_ps(s + 4));
+        const __m128 highHalves = _mm_unpackhi_ps(_mm_load_ps(s + 8), _mm_load_ps(s + 12));
         const __m128 generated = _mm_add_ps(_mm_movelh_ps(lowHalves, highHalves), _mm_movehl_ps(highHalves, lowHalves));
         const __m128 dry = gains ? ThirdLanes(gains + 4 * n) : _mm_set1_ps(settledDry);
         _mm_storeu_ps(outL + n, _mm_add_ps(_mm_mul_ps(_mm_load_ps(left + n), dry), generated));
         _mm_storeu_ps(outR + n, _mm_add_ps(generated, _mm_mul_ps(_mm_load_ps(right + n), dry)));
     }
     for (; n < count; ++n) {
-        const float generated = scaled[4 * n] + scaled[4 * n + 1];
+        const float generated = scaled[4 * n + 2] + scaled[4 * n + 3];
         const float dry = gains ? gains[4 * n + 2] : settledDry;
         outL[n] = left[n] * dry + generated;
         outR[n] = generated + right[n] * dry;
@@ -386,30 +450,59 @@ SENVOLA_LANE_INLINE void MixOutputs(const float* scaled, const float* gains, flo
 
 // The same samples as the per-sample form, made in three passes per chunk
 // so that the recursive middle pass carries nothing but the bands; while the
-// gain glides rest, their steps are left out.
+// gain glides rest, their steps are left out. The low-passes run two frames
+// behind the rest, so each chunk's outputs end two frames before its inputs.
 SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float* inL, const float* inR, float* outL,
                                                      float* outR, long frames) {
     TBandLanes lanes(block);
+    lanes.BeginStaggered();
     alignas(16) float left[kChunk], right[kChunk], sum[kChunk];
-    alignas(16) float scaled[4 * kChunk], gains[4 * kChunk];
+    alignas(16) float bands[4 * kChunk], scaled[4 * kChunk], gains[4 * kChunk];
+    const __m128 lowPassesRest = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
+    const __m128 generatorsRest = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
+    // Scales and mixes the band outputs of frames first..end, which are
+    // taken again from the input: nothing of them is written yet.
+    auto mix = [&](long first, long end) __attribute__((always_inline)) {
+        const long count = end - first;
+        if (count <= 0) return;
+        TakeInputs(inL + first, inR + first, left, right, sum, count);
+        if (lanes.GlideSettled()) {
+            const __m128 settled = _mm_movelh_ps(lanes.current, lanes.current);
+            for (long n = 0; n < count; ++n)
+                _mm_store_ps(scaled + 4 * n, _mm_mul_ps(_mm_load_ps(bands + 4 * n), settled));
+            MixOutputs(scaled, nullptr, Lane(lanes.current, 2), left, right, outL + first, outR + first, count);
+        } else {
+            for (long n = 0; n < count; ++n) {
+                const __m128 g = lanes.Glide();
+                _mm_store_ps(gains + 4 * n, g);
+                _mm_store_ps(scaled + 4 * n, _mm_mul_ps(_mm_load_ps(bands + 4 * n), _mm_movelh_ps(g, g)));
+            }
+            MixOutputs(scaled, gains, 0.0f, left, right, outL + first, outR + first, count);
+        }
+    };
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
         TakeInputs(inL + at, inR + at, left, right, sum, count);
-        if (lanes.GlideSettled()) {
-            const __m128 settled = lanes.current;
-            for (long n = 0; n < count; ++n)
-                _mm_store_ps(scaled + 4 * n, _mm_mul_ps(lanes.Bands(_mm_set1_ps(sum[n])), settled));
-            MixOutputs(scaled, nullptr, Lane(settled, 2), left, right, outL + at, outR + at, count);
-        } else {
-            for (long n = 0; n < count; ++n) {
-                const __m128 out = lanes.Bands(_mm_set1_ps(sum[n]));
-                const __m128 g = lanes.Glide();
-                _mm_store_ps(gains + 4 * n, g);
-                _mm_store_ps(scaled + 4 * n, _mm_mul_ps(out, g));
-            }
-            MixOutputs(scaled, gains, 0.0f, left, right, outL + at, outR + at, count);
-        }
+        long n = 0;
+        for (; n < count && at + n < 2; ++n) lanes.StaggeredEdge(lanes.Detect(_mm_set1_ps(sum[n])), lowPassesRest);
+        // Frame at + n - 2 goes to bands[4 * (n - 2)], or from the start
+        // while the first chunk fills.
+        const long shift = at == 0 ? 0 : 2;
+        for (; n < count; ++n)
+            _mm_store_ps(bands + 4 * (n - 2 + shift), lanes.StaggeredStep(lanes.Detect(_mm_set1_ps(sum[n]))));
+        mix(std::max(at - 2, 0L), at + count - 2);
     }
+    // The low-passes' last two frames (one when there is one frame).
+    long stored = 0;
+    for (long step = frames; step < frames + 2; ++step) {
+        if (step < 2) {
+            lanes.StaggeredEdge(_mm_setzero_ps(), _mm_castsi128_ps(_mm_set1_epi32(-1)));
+            continue;
+        }
+        _mm_store_ps(bands + 4 * stored++, lanes.StaggeredEdge(_mm_setzero_ps(), generatorsRest));
+    }
+    mix(std::max(frames - 2, 0L), frames);
+    lanes.EndStaggered();
     lanes.Finish(block);
 }
 

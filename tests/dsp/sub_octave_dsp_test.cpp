@@ -327,4 +327,34 @@ TEST(SubOctaveDSP, VectorStereoPathMatchesThePlainPathAtExtremes) {
     }
 }
 
+// A host may hand the same buffers for input and output. The stereo form
+// writes each chunk's outputs two frames behind its inputs and takes those
+// frames' inputs again, so writing in place must change no sample: short
+// and long blocks, both encodings, and the first frames of a block alone.
+TEST(SubOctaveDSP, StereoInPlaceGivesTheSamplesOfSeparateBuffers) {
+    constexpr size_t kFrames = 3000;
+    const std::vector<float> left = Sine(83.0, 0.6, kFrames), right = Sine(59.0, 0.5, kFrames);
+    for (bool sseOnly : {false, true}) {
+        CSubOctaveDSP::ForceSseEncoding(sseOnly);
+        for (long block : {1L, 2L, 3L, 66L, 130L, 1000L}) {
+            CSubOctaveDSP separate(kRate, 2, 2), inPlace(kRate, 2, 2);
+            for (CSubOctaveDSP* dsp : {&separate, &inPlace}) {
+                Apply(*dsp, Settings{});
+                dsp->Reset();
+            }
+            std::vector<float> outL(kFrames), outR(kFrames), bufferL = left, bufferR = right;
+            for (size_t at = 0; at < kFrames; at += size_t(block)) {
+                const long n = long(std::min(size_t(block), kFrames - at));
+                separate.ProcessStereoPair(&left[at], &right[at], &outL[at], &outR[at], n);
+                inPlace.ProcessStereoPair(&bufferL[at], &bufferR[at], &bufferL[at], &bufferR[at], n);
+            }
+            for (size_t i = 0; i < kFrames; ++i) {
+                ASSERT_EQ(bufferL[i], outL[i]) << "left, blocks of " << block << ", sample " << i;
+                ASSERT_EQ(bufferR[i], outR[i]) << "right, blocks of " << block << ", sample " << i;
+            }
+        }
+        CSubOctaveDSP::ForceSseEncoding(false);
+    }
+}
+
 }  // namespace
