@@ -1,6 +1,7 @@
 #include "dsp/sub_octave_dsp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -164,13 +165,30 @@ void CSubOctaveDSP::EndBlock(const TBlock& block) {
 
 #if defined(__SSE2__)
 
+// Helpers of the chunked stereo form are forced inline so that each entry
+// below gets its own copy, encoded for that entry's instruction set.
+#define SENVOLA_LANE_INLINE __attribute__((always_inline)) inline
+
 namespace {
 
-__m128 Select(__m128 mask, __m128 yes, __m128 no) { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); }
+// Settled before main runs, so that no render thread asks the processor.
+const bool kHasAvx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+std::atomic<bool> gSseOnly{false};
 
-__m128 Lanes(float high, float low, float third = 0.0f) { return _mm_setr_ps(high, low, third, 0.0f); }
+// A mask of whole lanes picks yes or no. Written as the vector extension's
+// choice, so that each encoding takes its own form: one blend where the
+// processor has it, and, or and and-not where it has not.
+SENVOLA_LANE_INLINE __m128 Select(__m128 mask, __m128 yes, __m128 no) {
+    using TMask = int32_t __attribute__((vector_size(16)));
+    return reinterpret_cast<TMask>(mask) ? yes : no;
+}
 
-float Lane(__m128 v, int lane) {
+SENVOLA_LANE_INLINE __m128 Lanes(float high, float low, float third = 0.0f) { return _mm_setr_ps(high, low, third, 0.0f); }
+
+SENVOLA_LANE_INLINE float Lane(__m128 v, int lane) {
     alignas(16) float values[4];
     _mm_store_ps(values, v);
     return values[lane];
@@ -182,7 +200,7 @@ float Lane(__m128 v, int lane) {
 // high, low, dry. Each lane performs RunBand's float operations in the same
 // order, so the samples equal the one-band-after-the-other form bit for bit.
 struct CSubOctaveDSP::TBandLanes {
-    explicit TBandLanes(const TBlock& b)
+    SENVOLA_LANE_INLINE explicit TBandLanes(const TBlock& b)
         : detectorA0(Lanes(b.high.detector.a0, b.low.detector.a0)),
           detectorA1(Lanes(b.high.detector.a1, b.low.detector.a1)),
           detectorR2(Lanes(b.high.detector.r2, b.low.detector.r2)),
@@ -208,7 +226,7 @@ struct CSubOctaveDSP::TBandLanes {
           release(_mm_set1_ps(b.envelopeRelease)),
           glide(_mm_set1_ps(b.gainGlide)) {}
 
-    float Generate(float input) {
+    SENVOLA_LANE_INLINE float Generate(float input) {
         const __m128 scaled = _mm_mul_ps(Bands(_mm_set1_ps(input)), Glide());
         dry = _mm_cvtss_f32(_mm_shuffle_ps(current, current, _MM_SHUFFLE(2, 2, 2, 2)));
         return _mm_cvtss_f32(scaled) + _mm_cvtss_f32(_mm_shuffle_ps(scaled, scaled, _MM_SHUFFLE(1, 1, 1, 1)));
@@ -216,7 +234,12 @@ struct CSubOctaveDSP::TBandLanes {
 
     // One sample of both bands for the detector input x in every lane: the
     // band outputs in lanes 0 and 1.
-    __m128 Bands(__m128 x) {
+    SENVOLA_LANE_INLINE __m128 Bands(__m128 x) { return Filters(Detect(x)); }
+
+    // The detectors, envelopes and dividers for the detector input x in
+    // every lane: the generators' inputs (envelope times square) in lanes 0
+    // and 1.
+    SENVOLA_LANE_INLINE __m128 Detect(__m128 x) {
         const __m128 y = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(detectorA0, x), _mm_mul_ps(detectorA1, detector1)),
                                     _mm_mul_ps(detectorR2, detector2));
         const __m128 d = _mm_sub_ps(y, detector2);
@@ -239,8 +262,12 @@ struct CSubOctaveDSP::TBandLanes {
         const __m128i wrap = _mm_and_si128(crossed, _mm_xor_si128(_mm_cmpgt_epi32(divide, counted), _mm_set1_epi32(-1)));
         square = _mm_xor_ps(square, _mm_and_ps(_mm_castsi128_ps(wrap), signBit));
         count = _mm_andnot_si128(wrap, counted);
+        return _mm_mul_ps(envelope, square);
+    }
 
-        const __m128 z = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(generatorA0, _mm_mul_ps(envelope, square)),
+    // The generators and low-passes of both bands for the generators' inputs.
+    SENVOLA_LANE_INLINE __m128 Filters(__m128 drive) {
+        const __m128 z = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(generatorA0, drive),
                                                _mm_mul_ps(generatorA1, generator1)),
                                     _mm_mul_ps(generatorR2, generator2));
         const __m128 g = _mm_sub_ps(z, generator2);
@@ -255,8 +282,62 @@ struct CSubOctaveDSP::TBandLanes {
         return out;
     }
 
+    // The generators (lanes 0 and 1) and the low-passes (lanes 2 and 3) in
+    // one register, one set of operations for both, as the stereo form runs
+    // them: a low-pass takes its generator's output two frames after it is
+    // made, so that no frame waits on the frame before. The generators
+    // start on frame 0, the low-passes two steps later; after the last
+    // frame two steps finish the low-passes.
+    SENVOLA_LANE_INLINE void BeginStaggered() {
+        staggeredA0 = _mm_movelh_ps(generatorA0, lowPassK);
+        staggeredA1 = _mm_movelh_ps(generatorA1, lowPassFirst);
+        staggeredR2 = _mm_movelh_ps(generatorR2, lowPassSecond);
+        staggered1 = _mm_movelh_ps(generator1, lowPass1);
+        staggered2 = _mm_movelh_ps(generator2, lowPass2);
+        held1 = held2 = _mm_setzero_ps();
+    }
+
+    // One step, both kinds of filter taking a frame: the low-passes' output
+    // (for the frame two before the generators') in lanes 2 and 3.
+    SENVOLA_LANE_INLINE __m128 StaggeredStep(__m128 drive) {
+        __m128 out;
+        const __m128 y = StaggeredFilter(drive, out);
+        staggered2 = staggered1;
+        staggered1 = y;
+        return out;
+    }
+
+    // A step at either end, the filters in the lanes of `resting` left as
+    // they are.
+    SENVOLA_LANE_INLINE __m128 StaggeredEdge(__m128 drive, __m128 resting) {
+        __m128 out;
+        const __m128 y = StaggeredFilter(drive, out);
+        staggered2 = Select(resting, staggered2, staggered1);
+        staggered1 = Select(resting, staggered1, y);
+        return out;
+    }
+
+    SENVOLA_LANE_INLINE void EndStaggered() {
+        generator1 = staggered1;
+        generator2 = staggered2;
+        lowPass1 = _mm_movehl_ps(staggered1, staggered1);
+        lowPass2 = _mm_movehl_ps(staggered2, staggered2);
+    }
+
+    // The new filter states; `out` gets the low-passes' outputs, and the
+    // generators' outputs are held for the low-passes.
+    SENVOLA_LANE_INLINE __m128 StaggeredFilter(__m128 drive, __m128& out) {
+        const __m128 in = _mm_movelh_ps(drive, held2);
+        const __m128 y = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(staggeredA0, in), _mm_mul_ps(staggeredA1, staggered1)),
+                                    _mm_mul_ps(staggeredR2, staggered2));
+        out = _mm_add_ps(_mm_add_ps(y, _mm_add_ps(staggered1, staggered1)), staggered2);
+        held2 = held1;
+        held1 = _mm_sub_ps(y, staggered2);
+        return y;
+    }
+
     // One step of the gain glides; answers the gains (high, low, dry).
-    __m128 Glide() {
+    SENVOLA_LANE_INLINE __m128 Glide() {
         current = _mm_add_ps(current, _mm_mul_ps(_mm_add_ps(_mm_sub_ps(gains, current), _mm_set1_ps(kOffset)), glide));
         return current;
     }
@@ -264,7 +345,7 @@ struct CSubOctaveDSP::TBandLanes {
     // Whether the glides have come to rest: a further step would give the
     // same bits in lanes high, low and dry (lane 3 is unused), so steps may
     // be left out.
-    bool GlideSettled() const {
+    SENVOLA_LANE_INLINE bool GlideSettled() const {
         const __m128 next =
             _mm_add_ps(current, _mm_mul_ps(_mm_add_ps(_mm_sub_ps(gains, current), _mm_set1_ps(kOffset)), glide));
         const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(next), _mm_castps_si128(current));
@@ -307,6 +388,7 @@ struct CSubOctaveDSP::TBandLanes {
     __m128 current;
     const __m128 release, glide;
     float dry = Lane(current, 2);
+    __m128 staggeredA0, staggeredA1, staggeredR2, staggered1, staggered2, held1, held2;
 };
 
 
@@ -316,11 +398,11 @@ namespace {
 constexpr long kChunk = 64;
 
 // FiniteOrSilence(x) + kOffset for four samples.
-__m128 TakeFour(const float* at) { return _mm_add_ps(FiniteOrSilenceFour(at), _mm_set1_ps(kOffset)); }
+SENVOLA_LANE_INLINE __m128 TakeFour(const float* at) { return _mm_add_ps(FiniteOrSilenceFour(at), _mm_set1_ps(kOffset)); }
 
 // The chunk's inputs as the per-sample form takes them, and their sum,
 // which drives the detectors.
-void TakeInputs(const float* inL, const float* inR, float* left, float* right, float* sum, long count) {
+SENVOLA_LANE_INLINE void TakeInputs(const float* inL, const float* inR, float* left, float* right, float* sum, long count) {
     long n = 0;
     for (; n + 4 <= count; n += 4) {
         const __m128 l = TakeFour(inL + n), r = TakeFour(inR + n);
@@ -336,28 +418,28 @@ void TakeInputs(const float* inL, const float* inR, float* left, float* right, f
 }
 
 // Lane 2 of four frames' vectors side by side.
-__m128 ThirdLanes(const float* frames) {
+SENVOLA_LANE_INLINE __m128 ThirdLanes(const float* frames) {
     return _mm_movelh_ps(_mm_unpackhi_ps(_mm_load_ps(frames), _mm_load_ps(frames + 4)),
                          _mm_unpackhi_ps(_mm_load_ps(frames + 8), _mm_load_ps(frames + 12)));
 }
 
 // The outputs of a chunk: each frame's scaled band outputs (high, low in
-// lanes 0 and 1) summed into the generated tone, plus the dry input times
+// lanes 2 and 3) summed into the generated tone, plus the dry input times
 // the frame's dry gain (lane 2 of `gains`, or `settledDry` when null).
-void MixOutputs(const float* scaled, const float* gains, float settledDry, const float* left, const float* right,
+SENVOLA_LANE_INLINE void MixOutputs(const float* scaled, const float* gains, float settledDry, const float* left, const float* right,
                 float* outL, float* outR, long count) {
     long n = 0;
     for (; n + 4 <= count; n += 4) {
         const float* s = scaled + 4 * n;
-        const __m128 lowHalves = _mm_unpacklo_ps(_mm_load_ps(s), _mm_load_ps(s + 4));
-        const __m128 highHalves = _mm_unpacklo_ps(_mm_load_ps(s + 8), _mm_load_ps(s + 12));
+        const __m128 lowHalves = _mm_unpackhi_ps(_mm_load_ps(s), _mm_load_ps(s + 4));
+        const __m128 highHalves = _mm_unpackhi_ps(_mm_load_ps(s + 8), _mm_load_ps(s + 12));
         const __m128 generated = _mm_add_ps(_mm_movelh_ps(lowHalves, highHalves), _mm_movehl_ps(highHalves, lowHalves));
         const __m128 dry = gains ? ThirdLanes(gains + 4 * n) : _mm_set1_ps(settledDry);
         _mm_storeu_ps(outL + n, _mm_add_ps(_mm_mul_ps(_mm_load_ps(left + n), dry), generated));
         _mm_storeu_ps(outR + n, _mm_add_ps(generated, _mm_mul_ps(_mm_load_ps(right + n), dry)));
     }
     for (; n < count; ++n) {
-        const float generated = scaled[4 * n] + scaled[4 * n + 1];
+        const float generated = scaled[4 * n + 2] + scaled[4 * n + 3];
         const float dry = gains ? gains[4 * n + 2] : settledDry;
         outL[n] = left[n] * dry + generated;
         outR[n] = generated + right[n] * dry;
@@ -368,33 +450,89 @@ void MixOutputs(const float* scaled, const float* gains, float settledDry, const
 
 // The same samples as the per-sample form, made in three passes per chunk
 // so that the recursive middle pass carries nothing but the bands; while the
-// gain glides rest, their steps are left out.
-void CSubOctaveDSP::ProcessStereoInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames) {
-    TBlock block = BeginBlock();
+// gain glides rest, their steps are left out. The low-passes run two frames
+// behind the rest, so each chunk's outputs end two frames before its inputs.
+SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float* inL, const float* inR, float* outL,
+                                                     float* outR, long frames) {
     TBandLanes lanes(block);
+    lanes.BeginStaggered();
     alignas(16) float left[kChunk], right[kChunk], sum[kChunk];
-    alignas(16) float scaled[4 * kChunk], gains[4 * kChunk];
+    alignas(16) float bands[4 * kChunk], scaled[4 * kChunk], gains[4 * kChunk];
+    const __m128 lowPassesRest = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
+    const __m128 generatorsRest = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
+    // Scales and mixes the band outputs of frames first..end, which are
+    // taken again from the input: nothing of them is written yet.
+    auto mix = [&](long first, long end) __attribute__((always_inline)) {
+        const long count = end - first;
+        if (count <= 0) return;
+        TakeInputs(inL + first, inR + first, left, right, sum, count);
+        if (lanes.GlideSettled()) {
+            const __m128 settled = _mm_movelh_ps(lanes.current, lanes.current);
+            for (long n = 0; n < count; ++n)
+                _mm_store_ps(scaled + 4 * n, _mm_mul_ps(_mm_load_ps(bands + 4 * n), settled));
+            MixOutputs(scaled, nullptr, Lane(lanes.current, 2), left, right, outL + first, outR + first, count);
+        } else {
+            for (long n = 0; n < count; ++n) {
+                const __m128 g = lanes.Glide();
+                _mm_store_ps(gains + 4 * n, g);
+                _mm_store_ps(scaled + 4 * n, _mm_mul_ps(_mm_load_ps(bands + 4 * n), _mm_movelh_ps(g, g)));
+            }
+            MixOutputs(scaled, gains, 0.0f, left, right, outL + first, outR + first, count);
+        }
+    };
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
         TakeInputs(inL + at, inR + at, left, right, sum, count);
-        if (lanes.GlideSettled()) {
-            const __m128 settled = lanes.current;
-            for (long n = 0; n < count; ++n)
-                _mm_store_ps(scaled + 4 * n, _mm_mul_ps(lanes.Bands(_mm_set1_ps(sum[n])), settled));
-            MixOutputs(scaled, nullptr, Lane(settled, 2), left, right, outL + at, outR + at, count);
-        } else {
-            for (long n = 0; n < count; ++n) {
-                const __m128 out = lanes.Bands(_mm_set1_ps(sum[n]));
-                const __m128 g = lanes.Glide();
-                _mm_store_ps(gains + 4 * n, g);
-                _mm_store_ps(scaled + 4 * n, _mm_mul_ps(out, g));
-            }
-            MixOutputs(scaled, gains, 0.0f, left, right, outL + at, outR + at, count);
-        }
+        long n = 0;
+        for (; n < count && at + n < 2; ++n) lanes.StaggeredEdge(lanes.Detect(_mm_set1_ps(sum[n])), lowPassesRest);
+        // Frame at + n - 2 goes to bands[4 * (n - 2)], or from the start
+        // while the first chunk fills.
+        const long shift = at == 0 ? 0 : 2;
+        for (; n < count; ++n)
+            _mm_store_ps(bands + 4 * (n - 2 + shift), lanes.StaggeredStep(lanes.Detect(_mm_set1_ps(sum[n]))));
+        mix(std::max(at - 2, 0L), at + count - 2);
     }
+    // The low-passes' last two frames (one when there is one frame).
+    long stored = 0;
+    for (long step = frames; step < frames + 2; ++step) {
+        if (step < 2) {
+            lanes.StaggeredEdge(_mm_setzero_ps(), _mm_castsi128_ps(_mm_set1_epi32(-1)));
+            continue;
+        }
+        _mm_store_ps(bands + 4 * stored++, lanes.StaggeredEdge(_mm_setzero_ps(), generatorsRest));
+    }
+    mix(std::max(frames - 2, 0L), frames);
+    lanes.EndStaggered();
     lanes.Finish(block);
+}
+
+// The same operations in the three-operand encoding, which needs no copies
+// to keep an operand: fewer instructions in the recursive loop. No fused
+// multiply-add is enabled, so every lane still rounds as the plain form.
+__attribute__((target("avx"))) void CSubOctaveDSP::StereoChunksAvx(TBlock& block, const float* inL, const float* inR,
+                                                                   float* outL, float* outR, long frames) {
+    StereoChunks(block, inL, inR, outL, outR, frames);
+}
+
+void CSubOctaveDSP::StereoChunksSse(TBlock& block, const float* inL, const float* inR, float* outL, float* outR,
+                                    long frames) {
+    StereoChunks(block, inL, inR, outL, outR, frames);
+}
+
+void CSubOctaveDSP::ProcessStereoInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames) {
+    TBlock block = BeginBlock();
+    if (kHasAvx && !gSseOnly.load(std::memory_order_relaxed))
+        StereoChunksAvx(block, inL, inR, outL, outR, frames);
+    else
+        StereoChunksSse(block, inL, inR, outL, outR, frames);
     EndBlock(block);
 }
+
+void CSubOctaveDSP::ForceSseEncoding(bool forced) { gSseOnly.store(forced, std::memory_order_relaxed); }
+
+#else
+
+void CSubOctaveDSP::ForceSseEncoding(bool) {}
 
 #endif
 

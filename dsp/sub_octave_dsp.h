@@ -36,6 +36,10 @@ public:
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
     long ProcessStereoPair(const float* inL, const float* inR, float* outL, float* outR, long frames) override;
 
+    // Test switch: while set, the stereo form on the vector unit keeps to
+    // the older two-operand encoding even where the processor offers more.
+    static void ForceSseEncoding(bool forced);
+
     long GetDivideCount(int band) const { return band == 0 ? ratioCountHigh_ : ratioCountLow_; }
     float GetTargetGain(int path) const { return path == 0 ? gainHigh_ : path == 1 ? gainLow_ : gainDry_; }
 
@@ -90,6 +94,9 @@ private:
     void ClearState();
     // The stereo form on the vector unit, chunk by chunk.
     void ProcessStereoInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames);
+    void StereoChunks(TBlock& block, const float* inL, const float* inR, float* outL, float* outR, long frames);
+    void StereoChunksSse(TBlock& block, const float* inL, const float* inR, float* outL, float* outR, long frames);
+    void StereoChunksAvx(TBlock& block, const float* inL, const float* inR, float* outL, float* outR, long frames);
 
     TBand high_, low_;
     TBandState highState_, lowState_;

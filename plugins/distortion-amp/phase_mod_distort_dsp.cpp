@@ -1,6 +1,7 @@
 #include "plugins/distortion-amp/phase_mod_distort_dsp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -132,6 +133,32 @@ long CPhaseModDistortDSP::ClampFrames(long frames) const {
     return frames < 0 ? 0 : (frames > CProcData::GetMaxBlock() ? CProcData::GetMaxBlock() : frames);
 }
 
+// The ring stage's helpers are forced inline so that each entry of the
+// stereo pass below gets its own copy, encoded for that entry's
+// instruction set.
+#define SENVOLA_TAP_INLINE __attribute__((always_inline)) inline
+
+#if defined(__SSE2__)
+namespace {
+
+// Settled before main runs, so that no render thread asks the processor.
+const bool kHasAvx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+std::atomic<bool> gSseOnly{false};
+
+// A mask of whole lanes picks yes or no. Written as the vector extension's
+// choice, so that each encoding takes its own form: one blend where the
+// processor has it, and, or and and-not where it has not.
+SENVOLA_TAP_INLINE __m128 SelectFour(__m128 mask, __m128 yes, __m128 no) {
+    using TMask = int32_t __attribute__((vector_size(16)));
+    return reinterpret_cast<TMask>(mask) ? yes : no;
+}
+
+}  // namespace
+#endif
+
 // The ring, the gains and the channel's record in locals for a block.
 //
 // Per sample the stage glides the depth, writes the input into the ring and
@@ -154,11 +181,11 @@ struct CPhaseModDistortDSP::TRingTap {
 
     // A modulator that has run away (or is not a number) still gives a read
     // position inside the ring: it is held to +-1.
-    static float Clamp(float w) { return w > 1.0f ? 1.0f : (w >= -1.0f ? w : -1.0f); }
+    SENVOLA_TAP_INLINE static float Clamp(float w) { return w > 1.0f ? 1.0f : (w >= -1.0f ? w : -1.0f); }
 
     // The next `count` depths into `depths`; answers the largest size of
     // the depths before and during the chunk.
-    float GlideDepths(float* depths, long count) {
+    SENVOLA_TAP_INLINE float GlideDepths(float* depths, long count) {
         float e = r.depth;
         const float start = std::fabs(e);
         if (e * glideKeep + glideTarget == e) {
@@ -176,7 +203,7 @@ struct CPhaseModDistortDSP::TRingTap {
     }
 
     // The sample written after index `write`, read with depth e.
-    float Read(float modulator, float e, long write) const {
+    SENVOLA_TAP_INLINE float Read(float modulator, float e, long write) const {
         const float u = Clamp(modulator);
         // The write index as a float: it counts and wraps like the index.
         float v = float(write) - (u * e + centre);
@@ -188,11 +215,11 @@ struct CPhaseModDistortDSP::TRingTap {
         return dry * ring[(write - dryTap) & mask] + wet * delayed;
     }
 
-    void Write(long at, float input) { ring[at] = FiniteOrSilence(input) + kDenormalOffset; }
+    SENVOLA_TAP_INLINE void Write(long at, float input) { ring[at] = FiniteOrSilence(input) + kDenormalOffset; }
 
     // The chunk's `count` writes after index r.write, four at a time where
     // they do not wrap round the ring's end.
-    void WriteAhead(const float* in, long count) {
+    SENVOLA_TAP_INLINE void WriteAhead(const float* in, long count) {
         long n = 0;
 #if defined(__SSE2__)
         for (; n + 4 <= count; n += 4) {
@@ -209,11 +236,11 @@ struct CPhaseModDistortDSP::TRingTap {
     // Whether a chunk of `count` frames may write ahead: every read then
     // lies at most at the newest write of its own sample and later than the
     // oldest entry the chunk overwrites. The delay is g + u x e with |u| <= 1.
-    bool MayWriteAhead(float largestDepth, long count) const {
+    SENVOLA_TAP_INLINE bool MayWriteAhead(float largestDepth, long count) const {
         return centre >= largestDepth && centre + largestDepth + float(count + 4) < length;
     }
 
-    void Chunk(const float* depths, float largestDepth, const float* modulator, const float* in, float* out,
+    SENVOLA_TAP_INLINE void Chunk(const float* depths, float largestDepth, const float* modulator, const float* in, float* out,
                long count) {
         if (!MayWriteAhead(largestDepth, count)) {
             for (long n = 0; n < count; ++n) {
@@ -235,7 +262,7 @@ struct CPhaseModDistortDSP::TRingTap {
 
 #if defined(__SSE2__)
     // Read for four consecutive samples, the first after index `write`.
-    void ReadFour(const float* modulator, const float* depths, long write, float* out) const {
+    SENVOLA_TAP_INLINE void ReadFour(const float* modulator, const float* depths, long write, float* out) const {
         const __m128 one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
         const __m128 lengths = _mm_set1_ps(length);
         const __m128i masks = _mm_set1_epi32(static_cast<int32_t>(mask));
@@ -244,14 +271,13 @@ struct CPhaseModDistortDSP::TRingTap {
         const __m128 w = _mm_loadu_ps(modulator);
         // Clamp: above 1 gives 1; otherwise w where w >= -1, else -1 (a NaN too).
         const __m128 above = _mm_cmpgt_ps(w, one), inside = _mm_cmpge_ps(w, minusOne);
-        const __m128 lower = _mm_or_ps(_mm_and_ps(inside, w), _mm_andnot_ps(inside, minusOne));
-        const __m128 u = _mm_or_ps(_mm_and_ps(above, one), _mm_andnot_ps(above, lower));
+        const __m128 u = SelectFour(above, one, SelectFour(inside, w, minusOne));
         __m128 v = _mm_sub_ps(_mm_cvtepi32_ps(writes),
                               _mm_add_ps(_mm_mul_ps(u, _mm_loadu_ps(depths)), _mm_set1_ps(centre)));
         const __m128 negative = _mm_cmplt_ps(v, _mm_setzero_ps());
-        v = _mm_or_ps(_mm_and_ps(negative, _mm_add_ps(v, lengths)), _mm_andnot_ps(negative, v));
+        v = SelectFour(negative, _mm_add_ps(v, lengths), v);
         const __m128 beyond = _mm_cmpge_ps(v, lengths);
-        v = _mm_or_ps(_mm_and_ps(beyond, _mm_sub_ps(v, lengths)), _mm_andnot_ps(beyond, v));
+        v = SelectFour(beyond, _mm_sub_ps(v, lengths), v);
         const __m128i whole = _mm_cvttps_epi32(v);
         const __m128 fraction = _mm_sub_ps(v, _mm_cvtepi32_ps(whole));
         const __m128i wrapped = _mm_and_si128(whole, masks);
@@ -275,13 +301,13 @@ struct CPhaseModDistortDSP::TRingTap {
     }
 
     // ring[k] and ring[k + 1] in lanes 0 and 1 (k below the last index).
-    __m128 Pair(int32_t k) const {
+    SENVOLA_TAP_INLINE __m128 Pair(int32_t k) const {
         return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ring + k)));
     }
 
     // The dry taps of four consecutive samples, the first after index
     // `write`: side by side in the ring unless they wrap round its end.
-    __m128 DryFour(long write) const {
+    SENVOLA_TAP_INLINE __m128 DryFour(long write) const {
         const long first = (write - dryTap) & mask;
         if (first + 3 <= mask) return _mm_loadu_ps(ring + first);
         return _mm_setr_ps(ring[first], ring[(first + 1) & mask], ring[(first + 2) & mask], ring[(first + 3) & mask]);
@@ -339,8 +365,12 @@ void CPhaseModDistortDSP::RunRing(TRingTap& tap, const float* modulator, const f
     }
 }
 
-void CPhaseModDistortDSP::RunRingPair(TRingTap& left, TRingTap& right, const float* const modulator[2],
-                                      const float* const in[2], float* const out[2], long frames) {
+namespace {
+
+// Both channels' ring stages, chunk by chunk (see RunRingPair).
+template <typename Tap>
+SENVOLA_TAP_INLINE void RingPairInChunks(Tap& left, Tap& right, const float* const modulator[2],
+                                         const float* const in[2], float* const out[2], long frames) {
     float leftDepths[kChunk], rightDepths[kChunk];
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
@@ -359,6 +389,38 @@ void CPhaseModDistortDSP::RunRingPair(TRingTap& left, TRingTap& right, const flo
         left.Chunk(leftDepths, leftLargest, modulator[0] + at, in[0] + at, out[0] + at, count);
         right.Chunk(rightDepthsUsed, rightLargest, modulator[1] + at, in[1] + at, out[1] + at, count);
     }
+}
+
+#if defined(__SSE2__)
+// The same operations in the three-operand encoding, which needs no copies
+// to keep an operand, and with one blend per choice. No fused multiply-add
+// is enabled, so every sample still rounds as the plain form.
+template <typename Tap>
+__attribute__((target("avx"))) void RingPairInChunksAvx(Tap& left, Tap& right, const float* const modulator[2],
+                                                        const float* const in[2], float* const out[2], long frames) {
+    RingPairInChunks(left, right, modulator, in, out, frames);
+}
+#endif
+
+}  // namespace
+
+void CPhaseModDistortDSP::RunRingPair(TRingTap& left, TRingTap& right, const float* const modulator[2],
+                                      const float* const in[2], float* const out[2], long frames) {
+#if defined(__SSE2__)
+    if (kHasAvx && !gSseOnly.load(std::memory_order_relaxed)) {
+        RingPairInChunksAvx(left, right, modulator, in, out, frames);
+        return;
+    }
+#endif
+    RingPairInChunks(left, right, modulator, in, out, frames);
+}
+
+void CPhaseModDistortDSP::ForceSseEncoding(bool forced) {
+#if defined(__SSE2__)
+    gSseOnly.store(forced, std::memory_order_relaxed);
+#else
+    (void)forced;
+#endif
 }
 
 long CPhaseModDistortDSP::ProcessStereoPair(const float* inL, const float* inR, float* outL, float* outR,

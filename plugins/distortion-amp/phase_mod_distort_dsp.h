@@ -61,6 +61,9 @@ public:
     const CStateVariableFilter* GetFilter(long channel) const;
     // Frames from an input sample to its dry copy in the output: trunc(g) + 1.
     long GetDryDelay() const { return static_cast<long>(centreDelay_) + 1; }
+    // Test switch: while set, the stereo ring stage keeps to the older
+    // two-operand encoding even where the processor offers more.
+    static void ForceSseEncoding(bool forced);
 
 private:
     struct ChannelRecord {

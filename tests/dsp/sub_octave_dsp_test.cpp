@@ -248,14 +248,18 @@ TEST(SubOctaveDSP, CuttingTheSignalIntoBlocksChangesNoSampleOnEitherPath) {
     for (long channels : {1L, 2L}) {
         CDotAPI::ForcePlainPath(true);
         const std::vector<float> whole = run(channels, 3000);
-        for (bool plain : {true, false}) {
+        for (int path : {0, 1, 2}) {
+            const bool plain = path == 0;
             CDotAPI::ForcePlainPath(plain);
+            CSubOctaveDSP::ForceSseEncoding(path == 2);
             for (long block : {1L, 3L, 8L, 125L, 1000L}) {
                 const std::vector<float> cut = run(channels, block);
                 for (size_t i = 0; i < whole.size(); ++i)
                     ASSERT_EQ(cut[i], whole[i]) << channels << " channels, blocks of " << block
-                                                << (plain ? ", plain" : ", vector") << ", sample " << i;
+                                                << (plain ? ", plain" : path == 2 ? ", two-operand vector" : ", vector")
+                                                << ", sample " << i;
             }
+            CSubOctaveDSP::ForceSseEncoding(false);
         }
         CDotAPI::ForcePlainPath(false);
     }
@@ -307,14 +311,49 @@ TEST(SubOctaveDSP, VectorStereoPathMatchesThePlainPathAtExtremes) {
             return outL;
         };
         const std::vector<float> plain = run(true, 4096);
-        for (long block : {1L, 63L, 64L, 65L, 517L, 4096L}) {
-            const std::vector<float> vector = run(false, block);
-            for (size_t i = 0; i < plain.size(); ++i) {
-                const bool same = std::memcmp(&vector[i], &plain[i], sizeof(float)) == 0;
-                ASSERT_TRUE(same) << c.name << ", blocks of " << block << ", sample " << i << ": " << vector[i]
-                                  << " against " << plain[i];
+        // Both encodings of the vector path, where the processor has the newer.
+        for (bool sseOnly : {false, true}) {
+            CSubOctaveDSP::ForceSseEncoding(sseOnly);
+            for (long block : {1L, 63L, 64L, 65L, 517L, 4096L}) {
+                const std::vector<float> vector = run(false, block);
+                for (size_t i = 0; i < plain.size(); ++i) {
+                    const bool same = std::memcmp(&vector[i], &plain[i], sizeof(float)) == 0;
+                    ASSERT_TRUE(same) << c.name << (sseOnly ? ", two-operand" : ", widest") << " encoding, blocks of "
+                                      << block << ", sample " << i << ": " << vector[i] << " against " << plain[i];
+                }
+            }
+            CSubOctaveDSP::ForceSseEncoding(false);
+        }
+    }
+}
+
+// A host may hand the same buffers for input and output. The stereo form
+// writes each chunk's outputs two frames behind its inputs and takes those
+// frames' inputs again, so writing in place must change no sample: short
+// and long blocks, both encodings, and the first frames of a block alone.
+TEST(SubOctaveDSP, StereoInPlaceGivesTheSamplesOfSeparateBuffers) {
+    constexpr size_t kFrames = 3000;
+    const std::vector<float> left = Sine(83.0, 0.6, kFrames), right = Sine(59.0, 0.5, kFrames);
+    for (bool sseOnly : {false, true}) {
+        CSubOctaveDSP::ForceSseEncoding(sseOnly);
+        for (long block : {1L, 2L, 3L, 66L, 130L, 1000L}) {
+            CSubOctaveDSP separate(kRate, 2, 2), inPlace(kRate, 2, 2);
+            for (CSubOctaveDSP* dsp : {&separate, &inPlace}) {
+                Apply(*dsp, Settings{});
+                dsp->Reset();
+            }
+            std::vector<float> outL(kFrames), outR(kFrames), bufferL = left, bufferR = right;
+            for (size_t at = 0; at < kFrames; at += size_t(block)) {
+                const long n = long(std::min(size_t(block), kFrames - at));
+                separate.ProcessStereoPair(&left[at], &right[at], &outL[at], &outR[at], n);
+                inPlace.ProcessStereoPair(&bufferL[at], &bufferR[at], &bufferL[at], &bufferR[at], n);
+            }
+            for (size_t i = 0; i < kFrames; ++i) {
+                ASSERT_EQ(bufferL[i], outL[i]) << "left, blocks of " << block << ", sample " << i;
+                ASSERT_EQ(bufferR[i], outR[i]) << "right, blocks of " << block << ", sample " << i;
             }
         }
+        CSubOctaveDSP::ForceSseEncoding(false);
     }
 }
 

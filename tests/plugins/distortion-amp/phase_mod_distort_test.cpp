@@ -310,7 +310,10 @@ TEST(PhaseModDistortDSPTest, EveryPathEqualsThePlainPerSampleStage) {
          {.mix = 30, .maxModulation = 70, .intensity = 90, .cutoff = 800, .resonance = 90}},
     };
     constexpr long kFrames = 40000;
+    // The stereo ring stage in both encodings, where the processor has the newer.
+    for (bool sseOnly : {false, true})
     for (const Case& c : cases) {
+        CPhaseModDistortDSP::ForceSseEncoding(sseOnly);
         std::vector<std::vector<float>> input(c.channels, std::vector<float>(kFrames));
         for (long n = 0; n < kFrames; ++n) {
             input[0][n] = 0.9f * std::sin(0.013f * float(n) * (1 + 0.00002f * float(n)));
@@ -332,9 +335,11 @@ TEST(PhaseModDistortDSPTest, EveryPathEqualsThePlainPerSampleStage) {
             for (long ch = 0; ch < c.channels; ++ch)
                 for (long i = at; i < at + n; ++i) {
                     const float expected = reference[ch].Step(dsp, ch, input[ch][i], settings.resonance);
-                    ASSERT_EQ(got[ch][i], expected) << "channel " << ch << ", sample " << i << ", block " << c.block;
+                    ASSERT_EQ(got[ch][i], expected) << "channel " << ch << ", sample " << i << ", block " << c.block
+                                                    << (sseOnly ? ", two-operand encoding" : "");
                 }
         }
+        CPhaseModDistortDSP::ForceSseEncoding(false);
     }
 }
 
