@@ -44,6 +44,35 @@ long CSampleDelayDSP::ProcessList(TBufferList& list) {
     return list.frameCount;
 }
 
+// A steady delay may write the whole block into the ring and then read the
+// whole block out, as runs of copies, when no sample written in the block
+// lands on a slot that a later output of the block still reads (the block
+// and the delay fit in the ring), and when the output does not partly
+// overlap the input (one and the same buffer is fine: every input is read
+// before any output is written). Otherwise it goes sample by sample.
+bool CSampleDelayDSP::CopiesThroughTheRing(const float* in, const float* out, long frames, long delay) const {
+    if (frames + delay > ringLength_) return false;
+    if (!in || !out || in == out) return true;
+    return out + frames <= in || in + frames <= out;
+}
+
+void CSampleDelayDSP::WriteRing(float* ring, long start, const float* in, long frames) const {
+    const long first = std::min(frames, ringLength_ - start);
+    if (in) {
+        std::copy(in, in + first, ring + start);
+        std::copy(in + first, in + frames, ring);
+    } else {
+        std::fill(ring + start, ring + start + first, 0.0f);
+        std::fill(ring, ring + (frames - first), 0.0f);
+    }
+}
+
+void CSampleDelayDSP::ReadRing(const float* ring, long start, float* out, long frames) const {
+    const long first = std::min(frames, ringLength_ - start);
+    std::copy(ring + start, ring + start + first, out);
+    std::copy(ring, ring + (frames - first), out + first);
+}
+
 long CSampleDelayDSP::ProcessChannel(const float* in, float* out, long frames, long channel) {
     if (channel < 0 || channel >= GetOutputChannels() || frames <= 0) return std::max(0L, frames);
     float* ring = rings_.data() + channel * ringLength_;
@@ -52,7 +81,11 @@ long CSampleDelayDSP::ProcessChannel(const float* in, float* out, long frames, l
     const long d0 = inUse_[channel];
     // The write comes first, so that a delay of 0 passes the input itself;
     // input and output may be one buffer.
-    if (d == d0) {
+    if (d == d0 && CopiesThroughTheRing(in, out, frames, d)) {
+        WriteRing(ring, p, in, frames);
+        if (out) ReadRing(ring, (p - d) & mask_, out, frames);
+        p = (p + frames) & mask_;
+    } else if (d == d0) {
         for (long j = 0; j < frames; ++j) {
             ring[p] = in ? in[j] : 0.0f;
             if (out) out[j] = ring[(p - d) & mask_];

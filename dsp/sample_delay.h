@@ -31,6 +31,10 @@ public:
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
 
 private:
+    bool CopiesThroughTheRing(const float* in, const float* out, long frames, long delay) const;
+    void WriteRing(float* ring, long start, const float* in, long frames) const;
+    void ReadRing(const float* ring, long start, float* out, long frames) const;
+
     long ringLength_;
     long mask_;
     std::vector<float> rings_;

@@ -43,6 +43,38 @@ TEST(SampleDelayDSP, DelaysByExactlyTheRoundedNumberOfSamples) {
     }
 }
 
+// Every block length against a small ring (shorter and longer than the
+// ring, with and without room for the delay), in place and apart, and a
+// block without input: a steady delay always gives the input shifted by
+// exactly its samples.
+TEST(SampleDelayDSP, SteadyDelaysShiftTheInputExactlyInEveryBlockAndLayout) {
+    const long ring = 64;
+    const std::vector<float> noise = Noise(600, 3);
+    for (long d : {0L, 1L, 13L, 63L})
+        for (long block : {1L, 7L, 50L, 51L, 64L, 65L, 200L})
+            for (bool inPlace : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "delay " << d << ", block " << block << (inPlace ? ", in place" : ""));
+                CSampleDelayDSP dsp(44100.0f, 1, 1, ring);
+                dsp.SetDelay(0, static_cast<float>(d));
+                std::vector<float> silence(ring, 0.0f);
+                dsp.ProcessChannel(silence.data(), silence.data(), ring, 0);  // the first block's fade
+                // The block that starts at 300 comes without input: silence.
+                std::vector<float> heard = noise;
+                std::vector<float> out(noise.size());
+                for (long at = 0; at < static_cast<long>(noise.size()); at += block) {
+                    const long n = std::min<long>(block, static_cast<long>(noise.size()) - at);
+                    const bool noInput = at <= 300 && 300 < at + n;
+                    if (noInput) std::fill(heard.begin() + at, heard.begin() + at + n, 0.0f);
+                    float* o = out.data() + at;
+                    if (inPlace) std::copy(noise.begin() + at, noise.begin() + at + n, o);
+                    const float* i = noInput ? nullptr : inPlace ? o : noise.data() + at;
+                    dsp.ProcessChannel(i, o, n, 0);
+                }
+                for (size_t j = 0; j < out.size(); ++j)
+                    ASSERT_EQ(out[j], j >= static_cast<size_t>(d) ? heard[j - d] : 0.0f) << "at " << j;
+            }
+}
+
 TEST(SampleDelayDSP, FirstBlockAndEveryChangeFadeLinearlyOverOneBlock) {
     CSampleDelayDSP dsp(44100.0f, 1, 1, 16384);
     const long n = 64;
