@@ -109,7 +109,10 @@ protected:
     virtual bool DrawsOnlyItsLevels() const { return true; }
     // The picture the levels reveal, part of what a drawing depends on.
     virtual const GImage* LevelPicture() const { return nullptr; }
+    // Marks the meter dirty; the bands are worked out once, when the root
+    // settles the dirty rectangle, however many levels moved before.
     void RedrawLevels() override;
+    void SettleDirtyRect() override;
     // Whether the root put the kept background into this port right before
     // this drawing; answered once per drawing.
     bool TakeRestored(const GPort* port) { return std::exchange(restoredInto_, nullptr) == port; }
@@ -120,7 +123,10 @@ protected:
     // remembered drawing. Any other drawing forgets, so that the next
     // request redraws the whole meter.
     void NoteDrawing(const GPort* port, bool overRestored);
-    void ForgetDrawing() { drawnValid_ = false; }
+    void ForgetDrawing() {
+        drawnValid_ = false;
+        bandSettled_ = false;
+    }
 
 private:
     // What one level's drawing depended on.
@@ -174,4 +180,10 @@ private:
     uint64_t drawnCapture_ = 0;
     const GImage* drawnPicture_ = nullptr;
     std::vector<TDrawnLevel> drawnLevels_;
+    // A level moved since the last settling of the dirty rectangle.
+    bool bandPending_ = false;
+    // The band the root's update pass asked for, with the settings found
+    // as drawn, for the drawing that follows it; any drawing takes it.
+    bool bandSettled_ = false;
+    Rect settledBand_;
 };

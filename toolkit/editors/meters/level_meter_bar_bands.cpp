@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
@@ -26,14 +27,31 @@ bool Covers(const GView::Rect& outer, const GView::Rect& inner) {
 }  // namespace
 
 void GLevelMeterBar::RedrawLevels() {
+    // A band settled before this move no longer holds.
+    bandSettled_ = false;
+    if (!drawnValid_ || !DrawsOnlyItsLevels()) {
+        Invalidate();
+        return;
+    }
+    bandPending_ = true;
+    // Dirty with nothing added yet: the band follows when the root settles.
+    InvalidateRect(Rect(), true);
+}
+
+// Settings may change after a level moved, until the update: they are
+// checked here, where the drawing follows.
+void GLevelMeterBar::SettleDirtyRect() {
+    bandSettled_ = false;
+    if (!std::exchange(bandPending_, false)) return;
     if (!drawnValid_ || !DrawsOnlyItsLevels() || !SameSettingsAsDrawn()) {
         Invalidate();
         return;
     }
+    settledBand_ = ChangedBand();
+    bandSettled_ = true;
     // An empty band means that nothing the meter shows has moved; an empty
     // rectangle would ask for the whole frame.
-    const Rect band = ChangedBand();
-    if (!band.IsEmpty()) InvalidateRect(band);
+    if (!settledBand_.IsEmpty()) InvalidateRect(settledBand_);
 }
 
 bool GLevelMeterBar::SameSettingsAsDrawn() const {
@@ -88,12 +106,15 @@ GView::Rect GLevelMeterBar::ChangedBand() const {
 }
 
 void GLevelMeterBar::NoteDrawing(const GPort* port, bool overRestored) {
+    const bool settled = std::exchange(bandSettled_, false);
     if (!overRestored || !DrawsOnlyItsLevels()) {
         ForgetDrawing();
         return;
     }
     const Rect bounds(0, 0, GetFrame().Width(), GetFrame().Height());
-    const Rect needed = drawnValid_ && SameSettingsAsDrawn() ? ChangedBand() : bounds;
+    Rect needed = bounds;
+    if (settled && drawnValid_) needed = settledBand_;
+    else if (drawnValid_ && SameSettingsAsDrawn()) needed = ChangedBand();
     bool covered = needed.IsEmpty();
     if (!covered && port && port->GetScale() == 1.0f) {
         const GGeoPoint<float> origin = port->GetOrigin();

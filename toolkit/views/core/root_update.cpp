@@ -134,6 +134,7 @@ void GBaseView::FlushDirtyRects() {
             view->ClearDirtyRect();
         }
     } else {
+        GatherCoverCandidates();
         for (GView* view : registry_) {
             if (!(view->flags_ & kViewFlagDirty)) continue;
             const Rect r = view->GetDirtyRect();
@@ -201,6 +202,22 @@ void GBaseView::FlushDirtyRects() {
     }
 }
 
+// Settles the dirty views' rectangles and keeps the views that meet their
+// frames: a tick of many meters then asks each meter about these few
+// rather than the whole tree.
+void GBaseView::GatherCoverCandidates() {
+    Rect dirtyFrames;
+    for (GView* view : registry_) {
+        if (!(view->flags_ & kViewFlagDirty)) continue;
+        view->SettleDirtyRect();
+        dirtyFrames |= view->GetFrame();
+    }
+    coverScratch_.clear();
+    if (dirtyFrames.IsEmpty()) return;
+    for (GView* view : registry_)
+        if (Overlap(dirtyFrames, view->GetFrame())) coverScratch_.push_back(view);
+}
+
 // A meter tick redraws many small views over a still picture: each such
 // view puts back what lies behind it and draws over that, which gives the
 // pixels the whole tree would, as long as no other view draws over it.
@@ -211,7 +228,7 @@ bool GBaseView::DrawAloneOverKeptBackground(GView* view, const Rect& dirty) {
     // A scrolled view draws away from its frame, where its picture was kept.
     if (view->scrollOffset_.x != 0 || view->scrollOffset_.y != 0) return false;
     const Rect& frame = view->GetFrame();
-    for (GView* other : registry_) {
+    for (GView* other : coverScratch_) {
         if (!Overlap(frame, other->GetFrame()) || other == view || !other->IsShown()) continue;
         if (!DrawnBefore(other, view)) return false;
     }

@@ -290,6 +290,7 @@ private:
     // Draws the dirty part of a view that keeps what lies behind it into the
     // screen image, when no other view draws over it; false when it cannot.
     bool DrawAloneOverKeptBackground(GView* view, const Rect& dirty);
+    void GatherCoverCandidates();
     // Registers the drop types again when the root is shown on a host.
     void RefreshDropRegistration();
     void ForgetDragAndDrop();
@@ -322,6 +323,9 @@ private:
     // The update pass's working sets, kept between passes for their capacity.
     std::vector<Rect> dirtyScratch_;
     std::vector<Rect> overlapScratch_;
+    // The views that meet the frames of an update's dirty views: only these
+    // can cover one of them.
+    std::vector<GView*> coverScratch_;
     GRP<GPort> acquiredPort_;
     long portLocks_ = 0;
     // The screen image enlarged to host pixels when the scale is not 1.

@@ -398,6 +398,10 @@ protected:
     virtual void HandleMarkedChanged(bool) {}
     virtual void HandleEnableChanged(bool) {}
     virtual void HandleActiveChanged(bool) {}
+    // A view that marks itself dirty before it knows what changed (several
+    // changes may come before the next update) works out its dirty
+    // rectangle here, once, right before the root's update pass reads it.
+    virtual void SettleDirtyRect() {}
     virtual void HandleResized() {}
     virtual void HandleNotice() {}
     virtual void HandleMoved() {}

@@ -283,4 +283,72 @@ TEST(LevelMeterBandTick, EveryTickShowsWhatAFullRedrawShows) {
     }
 }
 
+// The ticked editor's screen against a whole redraw of the reference.
+void ExpectSameAsWholeRedraw(TickedEditor& ticked, TickedEditor& reference) {
+    GRP<GImage> expected = reference.editor.root.RenderToImage(kPixelFormatARGB);
+    ASSERT_TRUE(expected);
+    std::string where;
+    EXPECT_TRUE(SamePixels(*ticked.editor.root.GetScreenImage(), *expected, where)) << where;
+}
+
+// A meter works out what a tick moved when the update comes, not when a
+// level moves: a setting changed in between (setters do not redraw) must
+// not leave the old setting showing outside the bands.
+TEST(LevelMeterBandTick, ASettingChangedAfterALevelMovedShowsWhole) {
+    SteppedClock clock;
+    const std::function<void(GLevelMeterBar&)> changes[] = {
+        [](GLevelMeterBar& m) { m.SetLevelColor(GRGB(255, 0, 200, 40)); },
+        [](GLevelMeterBar& m) { m.SetThreshold(0.2f); },
+        [](GLevelMeterBar& m) { m.SetLevelHighlight(0, 90); },
+        [](GLevelMeterBar& m) { m.SetShowHold2(1, false); },
+    };
+    for (const Kind& kind : kKinds) {
+        if (!kind.bands) continue;
+        SCOPED_TRACE(kind.name);
+        for (size_t c = 0; c < std::size(changes); ++c) {
+            SCOPED_TRACE("change " + std::to_string(c));
+            TickedEditor ticked(kind), reference(kind);
+            for (GLevelMeterBar* meter : {ticked.meter, reference.meter}) {
+                meter->SetLevel(0, 0.5f, true);
+                meter->SetLevel(1, 0.4f, true);
+            }
+            ticked.editor.root.RunUpdate();
+            for (GLevelMeterBar* meter : {ticked.meter, reference.meter}) {
+                meter->SetLevel(0, 0.55f, true);
+                changes[c](*meter);
+            }
+            ticked.editor.root.RunUpdate();
+            ExpectSameAsWholeRedraw(ticked, reference);
+        }
+    }
+}
+
+// A view drawn after the meters and over one of them keeps that meter from
+// being drawn alone; the other meters of the same tick still are.
+TEST(LevelMeterBandTick, AViewOverAMeterStaysOnTop) {
+    SteppedClock clock;
+    const Kind& kind = kKinds[0];
+    struct TwoMeters : TickedEditor {
+        GLevelMeterBar* second;
+        explicit TwoMeters(const Kind& k) : TickedEditor(k) {
+            second = k.make(&editor.root, Info(6, 60, kY, k.width, k.height), k.width, k.height);
+            Configure(*second);
+            // Drawn after both meters, over part of the first only.
+            new CPatternView(&editor.root, {kX + 2, kY + 20, kX + 30, kY + 40}, true);
+            editor.root.RedrawAll();
+            editor.root.RunUpdate();
+        }
+    };
+    TwoMeters ticked(kind), reference(kind);
+    for (const float level : {0.9f, 0.2f, 0.6f}) {
+        SCOPED_TRACE(level);
+        for (TwoMeters* e : {&ticked, &reference}) {
+            e->meter->SetLevel(0, level, true);
+            e->second->SetLevel(0, level, true);
+        }
+        ticked.editor.root.RunUpdate();
+        ExpectSameAsWholeRedraw(ticked, reference);
+    }
+}
+
 }  // namespace
