@@ -66,7 +66,8 @@ std::vector<long> AwkwardBlocks(unsigned seed) {
 }
 
 bool SameBits(const float* a, const float* b, long n) {
-    return std::memcmp(a, b, static_cast<size_t>(n) * sizeof(float)) == 0;
+    // An empty vector's data may be null, which memcmp must never be given.
+    return n == 0 || std::memcmp(a, b, static_cast<size_t>(n) * sizeof(float)) == 0;
 }
 
 // One shifter with its own buffers; in place, the outputs are the inputs.
