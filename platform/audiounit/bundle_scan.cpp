@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/audiounit/lilv_node.h"
+#include "platform/audiounit/port_indices.h"
 
 namespace platform::audiounit {
 
@@ -202,8 +203,9 @@ BundleListing readBundle(const InstalledBundle& bundle, const std::string& onlyP
   const LilvPlugins* plugins = lilv_world_get_all_plugins(scratch.world);
   LILV_FOREACH(plugins, it, plugins) {
     const LilvPlugin* plugin = lilv_plugins_get(plugins, it);
-    if (onlyPlugin.empty() || onlyPlugin == lilv_node_as_uri(lilv_plugin_get_uri(plugin)))
-      listing.plugins.push_back(listPlugin(scratch.world, plugin));
+    if (!onlyPlugin.empty() && onlyPlugin != lilv_node_as_uri(lilv_plugin_get_uri(plugin))) continue;
+    // A plug-in whose ports cannot be numbered cannot be loaded: it is not listed.
+    if (portIndicesWithinCount(scratch.world, plugin)) listing.plugins.push_back(listPlugin(scratch.world, plugin));
   }
   return listing;
 }

@@ -14,6 +14,7 @@
 #include "platform/audiounit/component_entry.h"
 #include "platform/audiounit/component_listing.h"
 #include "platform/audiounit/lilv_node.h"
+#include "platform/audiounit/port_indices.h"
 
 namespace platform::audiounit {
 
@@ -225,7 +226,7 @@ bool loadComponentDescription(Component component, std::shared_ptr<PluginWorld>*
     LilvWorld* lilv = static_cast<LilvWorld*>(loaded->world);
     Node uri(lilv, entry->uri);
     const LilvPlugin* found = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(lilv), uri.node);
-    if (!found) return false;
+    if (!found || !portIndicesWithinCount(lilv, found)) return false;
     entry->plugin = found;
     entry->world = std::move(loaded);
   }

@@ -238,4 +238,50 @@ TEST_F(BundleListingTest, ChangedFoldersCanBeReadAwayFromTheStart) {
   EXPECT_TRUE(au::bundlesReadSinceReload().empty());
 }
 
+// A description numbering a port far past its count would have the
+// description backend size a port table of gigabytes: such a plug-in is not
+// listed, and the folder's sound plug-ins still are.
+TEST_F(BundleListingTest, APlugInNumberingItsPortsPastTheirCountIsNotListed) {
+  const struct {
+    const char* name;
+    const char* outIndex;
+  } cases[] = {{"Far", "250000000"}, {"Negative", "-2"}, {"JustPast", "2"}};
+  for (const auto& c : cases) {
+    const fs::path bundle = dir_ / (std::string(c.name) + ".lv2");
+    fs::create_directories(bundle);
+    std::string manifest = kListedOnlyManifest;
+    manifest.replace(manifest.find("listed-only"), 11, c.name);
+    manifest.replace(manifest.find("Listed Only"), 11, c.name);
+    manifest.replace(manifest.find("lv2:index 1"), 11, std::string("lv2:index ") + c.outIndex);
+    writeText(bundle / "manifest.ttl", manifest);
+  }
+  au::reloadComponents();
+  for (const auto& c : cases) EXPECT_FALSE(named(c.name)) << c.name;
+  EXPECT_TRUE(named("Listed Only"));
+}
+
+// A folder edited behind the store's back (its time kept) is listed as it
+// was; making the plug-in then reads the description as it now is, and
+// refuses ports numbered past their count instead of sizing a table for them.
+TEST_F(BundleListingTest, MakingAPlugInWhoseStoredListingIsOutOfDateRefusesWildPortNumbers) {
+  listed();
+  const fs::path description = gainBundle() / "plugins.ttl";
+  const auto kept = fs::last_write_time(description);
+  std::string text = readText(description);
+  const std::string gainIndex = "lv2:index 4 ; lv2:symbol \"gain\"";
+  const auto at = text.find(gainIndex);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 11, "lv2:index 250000000");
+  writeText(description, text);
+  fs::last_write_time(description, kept);
+
+  au::reloadComponents();
+  const au::Component gain = named("Senvola Tests: Stereo Gain");
+  ASSERT_TRUE(gain);
+  EXPECT_TRUE(au::bundlesReadSinceReload().empty());
+  std::string error;
+  EXPECT_FALSE(au::Instance::open(gain, &error));
+  EXPECT_FALSE(error.empty());
+}
+
 }  // namespace
