@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "dsp/keep_as_branch.h"
+#include "dsp/pitch_shift_steps.h"
 
 template <bool kPreFilter>
 void CPitchShiftDSP::AdvanceChannel(const Snapshot& p, ChannelState& state, float& increment, LaneChunk& c,
@@ -27,18 +28,8 @@ void CPitchShiftDSP::AdvanceChannel(const Snapshot& p, ChannelState& state, floa
         if constexpr (kPreFilter) v = c.l[j] = aa.Run(v, u1, u2);
 
         // DetectCrossing.
-        const float y = detector.Run(v, w1, w2) - mean;
-        mean += tc * y;
-        float a = std::fabs(y);
-        if (a <= envelope) a = envelope + (a - envelope) * tc;
-        envelope = a;
-        // The previous polarity is this one until it flips, so a flip to
-        // positive is the crossing.
-        bool crossing = false;
-        if (y * polarity + 0.5f * envelope < 0.0f) [[unlikely]] {
-            polarity = -polarity;
-            crossing = polarity > 0.0f;
-        }
+        const bool crossing =
+            pitch_shift_steps::FlipsToPositive(detector.Run(v, w1, w2), tc, mean, envelope, polarity);
         ++samples;
         if (crossing) [[unlikely]] {
             KeepAsBranch();
@@ -51,34 +42,13 @@ void CPitchShiftDSP::AdvanceChannel(const Snapshot& p, ChannelState& state, floa
                 // The fade goes on towards the tap it was heading for.
                 fadeStep = gAudible ? step : -step;
             } else {
-                const int32_t total = period + s.periods;
-                if (total <= static_cast<int32_t>(p.window)) {
-                    s.periods = total;
-                } else if (s.periods != 0) {
-                    s.splice = static_cast<float>(s.periods);
-                    s.periods = 0;
-                }
+                pitch_shift_steps::CountPeriods(period, p.window, s.periods, s.splice);
             }
             s.lastCrossing = samples;
             splice = s.splice > 0.0f ? s.splice : window;
         }
 
-        // Swap, with the rare swap as a branch.
-        tapF += drift;
-        tapG += drift;
-        if (std::fabs(gAudible ? tapG : tapF) >= splice) [[unlikely]] {
-            KeepAsBranch();
-            if (gAudible) {
-                fadeStep = -step;
-                tapF = 0.0f;
-                gAudible = 0;
-            } else {
-                fadeStep = step;
-                tapG = 0.0f;
-                gAudible = 1;
-            }
-        }
-        fade = std::clamp(fade + fadeStep, 0.0f, 1.0f);
+        pitch_shift_steps::DriftAndSwap(drift, splice, step, tapF, tapG, fade, fadeStep, gAudible);
         c.tapF[j] = tapF;
         c.tapG[j] = tapG;
         c.fade[j] = fade;

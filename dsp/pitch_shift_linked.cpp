@@ -82,17 +82,10 @@ void CPitchShiftDSP::TakeInput(const float* in, long n, float* to) {
 #endif
 
 inline void CPitchShiftDSP::SpliceAtLinkedCrossing(const Snapshot& p, ChannelState& s, int32_t period) {
-    if (p.mode == 1) {
+    if (p.mode == 1)
         s.splice = static_cast<float>(period);
-    } else {
-        const int32_t total = period + s.periods;
-        if (total <= static_cast<int32_t>(p.window)) {
-            s.periods = total;
-        } else if (s.periods != 0) {
-            s.splice = static_cast<float>(s.periods);
-            s.periods = 0;
-        }
-    }
+    else
+        pitch_shift_steps::CountPeriods(period, p.window, s.periods, s.splice);
     s.lastCrossing = s.samples;
 }
 
@@ -128,37 +121,11 @@ void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state
         }
 
         // DetectCrossing on the sum.
-        const float y = detector.Run(sum, w1, w2) - mean;
-        mean += tc * y;
-        float a = std::fabs(y);
-        if (a <= envelope) a = envelope + (a - envelope) * tc;
-        envelope = a;
-        // The previous polarity is this one until it flips, so a flip to
-        // positive is the crossing.
-        bool crossing = false;
-        if (y * polarity + 0.5f * envelope < 0.0f) [[unlikely]] {
-            polarity = -polarity;
-            crossing = polarity > 0.0f;
-        }
+        const bool crossing =
+            pitch_shift_steps::FlipsToPositive(detector.Run(sum, w1, w2), tc, mean, envelope, polarity);
         ++samples;
 
-        // Swap, with the rare swap as a branch: as selects, the comparison
-        // would lengthen both taps' chains from one sample to the next.
-        tapF += drift;
-        tapG += drift;
-        if (std::fabs(gAudible ? tapG : tapF) >= splice) [[unlikely]] {
-            KeepAsBranch();
-            if (gAudible) {
-                fadeStep = -increment;
-                tapF = 0.0f;
-                gAudible = 0;
-            } else {
-                fadeStep = increment;
-                tapG = 0.0f;
-                gAudible = 1;
-            }
-        }
-        fade = std::clamp(fade + fadeStep, 0.0f, 1.0f);
+        pitch_shift_steps::DriftAndSwap(drift, splice, increment, tapF, tapG, fade, fadeStep, gAudible);
         c.tapF[j] = tapF;
         c.tapG[j] = tapG;
         c.fade[j] = fade;

@@ -107,25 +107,19 @@ void CPitchShiftDSP::MixInLanes(const Snapshot& p, uint32_t counter, LaneChunk& 
         _mm_store_si128(reinterpret_cast<__m128i*>(fi), f.index);
         _mm_store_si128(reinterpret_cast<__m128i*>(gi), g.index);
         const __m128 fade = _mm_loadu_ps(c.fade + j);
-        const __m128 l = _mm_loadu_ps(c.l + j);
-        _mm_storeu_ps(ringL + written, l);
-        __m128d fl[4], gl[4];
-        for (long k = 0; k < 4; ++k) {
-            fl[k] = SlotPair(ringL + fi[k]);
-            gl[k] = SlotPair(ringL + gi[k]);
-        }
-        _mm_storeu_ps(toL + j, Mixed(l, Interpolated(fl, f.fraction), Interpolated(gl, g.fraction), fade, dry, wet));
-        if constexpr (kRings == 2) {
-            const __m128 r = _mm_loadu_ps(c.r + j);
-            _mm_storeu_ps(ringR + written, r);
-            __m128d fr[4], gr[4];
+        // A ring takes its four samples, then both taps read it.
+        const auto mixRing = [&](const float* from, float* ring, float* to) {
+            const __m128 x = _mm_loadu_ps(from + j);
+            _mm_storeu_ps(ring + written, x);
+            __m128d atF[4], atG[4];
             for (long k = 0; k < 4; ++k) {
-                fr[k] = SlotPair(ringR + fi[k]);
-                gr[k] = SlotPair(ringR + gi[k]);
+                atF[k] = SlotPair(ring + fi[k]);
+                atG[k] = SlotPair(ring + gi[k]);
             }
-            const __m128 right = Mixed(r, Interpolated(fr, f.fraction), Interpolated(gr, g.fraction), fade, dry, wet);
-            _mm_storeu_ps(toR + j, right);
-        }
+            _mm_storeu_ps(to + j, Mixed(x, Interpolated(atF, f.fraction), Interpolated(atG, g.fraction), fade, dry, wet));
+        };
+        mixRing(c.l, ringL, toL);
+        if constexpr (kRings == 2) mixRing(c.r, ringR, toR);
     }
 #endif
     for (; j < n; ++j) MixOne<kRings>(p, counter, c, j);

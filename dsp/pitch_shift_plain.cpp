@@ -50,13 +50,7 @@ long CPitchShiftDSP::ProcessChannelPlain(const float* in, float* out, long frame
                 s.fadeStep = s.gAudible ? increment : -increment;
                 s.lastCrossing = s.samples;
             } else {
-                const int32_t total = period + s.periods;
-                if (total <= static_cast<int32_t>(p.window)) {
-                    s.periods = total;
-                } else if (s.periods != 0) {
-                    s.splice = static_cast<float>(s.periods);
-                    s.periods = 0;
-                }
+                pitch_shift_steps::CountPeriods(period, p.window, s.periods, s.splice);
                 s.lastCrossing = s.samples;
             }
         }
@@ -100,13 +94,7 @@ long CPitchShiftDSP::ProcessLinkedStereoPlain(const float* inL, const float* inR
             if (p.mode == 1) {
                 s.splice = static_cast<float>(period);
             } else {
-                const int32_t total = period + s.periods;
-                if (total <= static_cast<int32_t>(p.window)) {
-                    s.periods = total;
-                } else if (s.periods != 0) {
-                    s.splice = static_cast<float>(s.periods);
-                    s.periods = 0;
-                }
+                pitch_shift_steps::CountPeriods(period, p.window, s.periods, s.splice);
             }
             s.lastCrossing = s.samples;
         }
