@@ -1,7 +1,6 @@
 #include "dsp/sub_octave_dsp.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -12,6 +11,7 @@
 #include "dsp/denormal_guard.h"
 #include "dsp/finite_or_silence_four.h"
 #include "dsp/parameter_guards.h"
+#include "dsp/sse_lane_select.h"
 #include "dsp/time_constant.h"
 #include "platform/quarrix/dot_api.h"
 #include "toolkit/foundation/exceptions.h"
@@ -171,20 +171,8 @@ void CSubOctaveDSP::EndBlock(const TBlock& block) {
 
 namespace {
 
-// Settled before main runs, so that no render thread asks the processor.
-const bool kHasAvx = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-}();
-std::atomic<bool> gSseOnly{false};
-
-// A mask of whole lanes picks yes or no. Written as the vector extension's
-// choice, so that each encoding takes its own form: one blend where the
-// processor has it, and, or and and-not where it has not.
-SENVOLA_LANE_INLINE __m128 Select(__m128 mask, __m128 yes, __m128 no) {
-    using TMask = int32_t __attribute__((vector_size(16)));
-    return reinterpret_cast<TMask>(mask) ? yes : no;
-}
+sse_lanes::CEncodingChoice gEncoding;
+using sse_lanes::SelectLanes;
 
 SENVOLA_LANE_INLINE __m128 Lanes(float high, float low, float third = 0.0f) { return _mm_setr_ps(high, low, third, 0.0f); }
 
@@ -247,7 +235,7 @@ struct CSubOctaveDSP::TBandLanes {
         detector1 = y;
 
         const __m128 level = _mm_and_ps(d, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
-        envelope = Select(_mm_cmpgt_ps(level, envelope), level,
+        envelope = SelectLanes(_mm_cmpgt_ps(level, envelope), level,
                           _mm_add_ps(envelope, _mm_mul_ps(_mm_sub_ps(level, envelope), release)));
 
         const __m128 signBit = _mm_set1_ps(-0.0f);
@@ -312,8 +300,8 @@ struct CSubOctaveDSP::TBandLanes {
     SENVOLA_LANE_INLINE __m128 StaggeredEdge(__m128 drive, __m128 resting) {
         __m128 out;
         const __m128 y = StaggeredFilter(drive, out);
-        staggered2 = Select(resting, staggered2, staggered1);
-        staggered1 = Select(resting, staggered1, y);
+        staggered2 = SelectLanes(resting, staggered2, staggered1);
+        staggered1 = SelectLanes(resting, staggered1, y);
         return out;
     }
 
@@ -521,14 +509,14 @@ void CSubOctaveDSP::StereoChunksSse(TBlock& block, const float* inL, const float
 
 void CSubOctaveDSP::ProcessStereoInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames) {
     TBlock block = BeginBlock();
-    if (kHasAvx && !gSseOnly.load(std::memory_order_relaxed))
+    if (gEncoding.UseAvx())
         StereoChunksAvx(block, inL, inR, outL, outR, frames);
     else
         StereoChunksSse(block, inL, inR, outL, outR, frames);
     EndBlock(block);
 }
 
-void CSubOctaveDSP::ForceSseEncoding(bool forced) { gSseOnly.store(forced, std::memory_order_relaxed); }
+void CSubOctaveDSP::ForceSseEncoding(bool forced) { gEncoding.ForceSse(forced); }
 
 #else
 

@@ -1,7 +1,6 @@
 #include "plugins/distortion-amp/phase_mod_distort_dsp.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -14,6 +13,7 @@
 #include "dsp/dsp_module.h"
 #include "dsp/finite_or_silence_four.h"
 #include "dsp/parameter_guards.h"
+#include "dsp/sse_lane_select.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
@@ -141,20 +141,8 @@ long CPhaseModDistortDSP::ClampFrames(long frames) const {
 #if defined(__SSE2__)
 namespace {
 
-// Settled before main runs, so that no render thread asks the processor.
-const bool kHasAvx = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-}();
-std::atomic<bool> gSseOnly{false};
-
-// A mask of whole lanes picks yes or no. Written as the vector extension's
-// choice, so that each encoding takes its own form: one blend where the
-// processor has it, and, or and and-not where it has not.
-SENVOLA_TAP_INLINE __m128 SelectFour(__m128 mask, __m128 yes, __m128 no) {
-    using TMask = int32_t __attribute__((vector_size(16)));
-    return reinterpret_cast<TMask>(mask) ? yes : no;
-}
+sse_lanes::CEncodingChoice gEncoding;
+using sse_lanes::SelectLanes;
 
 }  // namespace
 #endif
@@ -271,13 +259,13 @@ struct CPhaseModDistortDSP::TRingTap {
         const __m128 w = _mm_loadu_ps(modulator);
         // Clamp: above 1 gives 1; otherwise w where w >= -1, else -1 (a NaN too).
         const __m128 above = _mm_cmpgt_ps(w, one), inside = _mm_cmpge_ps(w, minusOne);
-        const __m128 u = SelectFour(above, one, SelectFour(inside, w, minusOne));
+        const __m128 u = SelectLanes(above, one, SelectLanes(inside, w, minusOne));
         __m128 v = _mm_sub_ps(_mm_cvtepi32_ps(writes),
                               _mm_add_ps(_mm_mul_ps(u, _mm_loadu_ps(depths)), _mm_set1_ps(centre)));
         const __m128 negative = _mm_cmplt_ps(v, _mm_setzero_ps());
-        v = SelectFour(negative, _mm_add_ps(v, lengths), v);
+        v = SelectLanes(negative, _mm_add_ps(v, lengths), v);
         const __m128 beyond = _mm_cmpge_ps(v, lengths);
-        v = SelectFour(beyond, _mm_sub_ps(v, lengths), v);
+        v = SelectLanes(beyond, _mm_sub_ps(v, lengths), v);
         const __m128i whole = _mm_cvttps_epi32(v);
         const __m128 fraction = _mm_sub_ps(v, _mm_cvtepi32_ps(whole));
         const __m128i wrapped = _mm_and_si128(whole, masks);
@@ -407,7 +395,7 @@ __attribute__((target("avx"))) void RingPairInChunksAvx(Tap& left, Tap& right, c
 void CPhaseModDistortDSP::RunRingPair(TRingTap& left, TRingTap& right, const float* const modulator[2],
                                       const float* const in[2], float* const out[2], long frames) {
 #if defined(__SSE2__)
-    if (kHasAvx && !gSseOnly.load(std::memory_order_relaxed)) {
+    if (gEncoding.UseAvx()) {
         RingPairInChunksAvx(left, right, modulator, in, out, frames);
         return;
     }
@@ -417,7 +405,7 @@ void CPhaseModDistortDSP::RunRingPair(TRingTap& left, TRingTap& right, const flo
 
 void CPhaseModDistortDSP::ForceSseEncoding(bool forced) {
 #if defined(__SSE2__)
-    gSseOnly.store(forced, std::memory_order_relaxed);
+    gEncoding.ForceSse(forced);
 #else
     (void)forced;
 #endif
