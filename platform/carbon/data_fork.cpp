@@ -168,26 +168,4 @@ Status DataFork::setSize(std::int64_t bytes) {
 
 Status DataFork::truncateAtPosition() { return setSize(position_); }
 
-Status DataFork::flush() {
-  if (!isOpen()) return Status::notOpen;
-  if (::fsync(descriptor_) != 0 && errno != EINVAL) return statusFromErrno(errno);
-  return Status::ok;
-}
-
-Status DataFork::startWriteBack(std::int64_t position, std::int64_t count) {
-  if (!isOpen()) return Status::notOpen;
-  if (position < 0 || count <= 0) return Status::paramError;
-  if (::sync_file_range(descriptor_, position, count, SYNC_FILE_RANGE_WRITE) != 0) return statusFromErrno(errno);
-  return Status::ok;
-}
-
-Status flushFolder(const std::filesystem::path& folder) {
-  const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return Status::ok;
-  const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
-  const int error = errno;
-  ::close(descriptor);
-  return synced ? Status::ok : statusFromErrno(error);
-}
-
 }  // namespace platform::carbon

@@ -56,21 +56,10 @@ class DataFork {
   // Cuts the fork at the current position.
   Status truncateAtPosition();
 
-  // Forces written data to the disk.
-  Status flush();
-  // Asks the system to start writing a range to the disk without waiting,
-  // so that a later flush finds little left to do.
-  Status startWriteBack(std::int64_t position, std::int64_t count);
-
  private:
   int descriptor_ = -1;
   bool writable_ = false;
   std::int64_t position_ = 0;
 };
-
-// Forces a folder's entries to the disk, so that a file made in it stays
-// found. A folder this process may not open, or a file system that keeps
-// no such order, is no failure: the file's own data are flushed apart.
-Status flushFolder(const std::filesystem::path& folder);
 
 }  // namespace platform::carbon

@@ -536,20 +536,6 @@ void CConvolutionReverbDSP::RunDelayLines(long n) {
         for (long k = 0; k < outputs_; ++k) RunLine(outputs_ptr_[k], n, preLines_[k].data(), preDelay, preIndex_[k]);
 }
 
-void CConvolutionReverbDSP::TouchMemory() {
-    [[maybe_unused]] static volatile unsigned char sink;
-    unsigned char total = 0;
-    constexpr size_t kPage = 4096 / sizeof(float);
-    auto touch = [&](const std::vector<float>& line) {
-        for (size_t j = 0; j < line.size(); j += kPage) total += reinterpret_cast<const unsigned char*>(&line[j])[0];
-    };
-    touch(sumLine_);
-    for (const auto& line : dryLines_) touch(line);
-    for (const auto& line : preLines_) touch(line);
-    for (const auto& pair : pairs_) pair->WarmUp();
-    sink = total;
-}
-
 long CConvolutionReverbDSP::Reset() {
     const bool loading = irProcessing_.load(std::memory_order_acquire);
     for (long r = 0; r < rows_; ++r) {

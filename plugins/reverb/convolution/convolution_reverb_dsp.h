@@ -122,7 +122,6 @@ public:
     // Loader messages: 2 response length, 3 one record, 4 end of feed.
     void SetData(long id, const void* data, long size, long index, bool swap) override;
     long ProcessList(TBufferList& list) override;
-    void TouchMemory();
     long Reset();
 
     // Main thread, from the shell's idle work.

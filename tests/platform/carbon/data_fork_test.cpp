@@ -149,25 +149,6 @@ TEST(DataFork, UnopenedForkAnswersNotOpen) {
   EXPECT_EQ(fork.write(&byte, 1, done), Status::notOpen);
   EXPECT_EQ(fork.size(size), Status::notOpen);
   EXPECT_EQ(fork.setPosition(0), Status::notOpen);
-  EXPECT_EQ(fork.startWriteBack(0, 1), Status::notOpen);
   EXPECT_EQ(fork.open(FileRef(), ForkAccess::readOnly), Status::paramError);
 }
 
-// Handing written bytes to the disk early keeps them as they are; a range
-// that is no range is refused, and a folder is flushed (a missing one is
-// no failure: there is nothing of ours in it).
-TEST(DataFork, WriteBackAndFolderFlushKeepTheBytes) {
-  TempFolder folder;
-  DataFork fork;
-  ASSERT_EQ(fork.open(folder / "f", ForkAccess::create), Status::ok);
-  std::size_t done = 0;
-  ASSERT_EQ(fork.write("abcdef", 6, done), Status::ok);
-  EXPECT_EQ(fork.startWriteBack(0, 6), Status::ok);
-  EXPECT_EQ(fork.startWriteBack(-1, 6), Status::paramError);
-  EXPECT_EQ(fork.startWriteBack(0, 0), Status::paramError);
-  EXPECT_EQ(fork.flush(), Status::ok);
-  EXPECT_EQ(fork.close(), Status::ok);
-  EXPECT_EQ(platform::carbon::flushFolder(folder.path()), Status::ok);
-  EXPECT_EQ(platform::carbon::flushFolder(folder / "missing"), Status::ok);
-  EXPECT_EQ(readBytes(folder / "f"), (std::vector<std::uint8_t>{'a', 'b', 'c', 'd', 'e', 'f'}));
-}
