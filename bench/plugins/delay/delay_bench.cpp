@@ -111,7 +111,21 @@ void BM_Tikkel(benchmark::State& state) {
 }
 BENCHMARK(BM_Tikkel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_PeerLspDelayCompensatorStereo(benchmark::State& state) { PeerBench(state, "LSP Delay Compensator Stereo"); }
+// Delayed as far as Tikkel's longer channel: at its default of 0 samples
+// the peer would do less than the delay it is held beside.
+void BM_PeerLspDelayCompensatorStereo(benchmark::State& state) {
+  WarmUpOnce();
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* p = Peer("LSP Delay Compensator Stereo", keep);
+  if (!p) return state.SkipWithError("the peer is not installed: LSP Delay Compensator Stereo");
+  CZEPTFader* samples = FindFader(p, "Samples");
+  if (!samples) return state.SkipWithError("the peer has no Samples");
+  samples->SetValueFromFloat(7000.0f, true);
+  char text[64] = {};
+  samples->ValueText(text, sizeof text, samples->GetValue());
+  state.SetLabel(std::string("Samples ") + text);
+  BounceThrough(state, p);
+}
 BENCHMARK(BM_PeerLspDelayCompensatorStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // All 26 taps in use, 37 ms apart, each band-limited (high-pass and

@@ -119,9 +119,10 @@ TEST_F(TempoDetectEditorGui, ReadoutShowsTheReportedTempoAndAPressRestarts) {
     EXPECT_EQ(frame.Width(), 84);
     EXPECT_EQ(frame.Height(), 28);
 
-    // Nothing measured yet: no digits lit.
-    QTest::qWait(50);
-    EXPECT_EQ(ShownText(), "---. ");
+    // Nothing measured yet: no digits lit, once the editor's first update
+    // has drawn (a grab before it shows the blank host view, every segment
+    // "lit"; a loaded machine may take longer than a few milliseconds).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownText() == "---. "; }, 3000)) << ShownText();
 
     PlayClicks(120.0f, 15.0f);
     shell_->EditorIdle();
