@@ -120,8 +120,16 @@ void BM_PeerLspDelayCompensatorStereo(benchmark::State& state) {
   if (!p) return state.SkipWithError("the peer is not installed: LSP Delay Compensator Stereo");
   CZEPTFader* samples = FindFader(p, "Samples");
   if (!samples) return state.SkipWithError("the peer has no Samples");
-  samples->SetValueFromFloat(7000.0f, true);
+  // The fader counts steps, not samples: take the first step whose text
+  // reads 7000 or more.
   char text[64] = {};
+  for (int step = 0; step <= samples->GetMaximum(); ++step) {
+    samples->ValueText(text, sizeof text, step);
+    if (std::strtod(text, nullptr) >= 7000.0) {
+      samples->SetValue(step, true);
+      break;
+    }
+  }
   samples->ValueText(text, sizeof text, samples->GetValue());
   state.SetLabel(std::string("Samples ") + text);
   BounceThrough(state, p);
