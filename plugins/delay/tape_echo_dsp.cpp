@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "dsp/denormal_guard.h"
 #include "dsp/time_constant.h"
@@ -20,6 +22,11 @@ constexpr double kMaxSamples = 2147483647.0;
 
 inline float Follow(float now, float target, float coefficient) {
     return (target - now + kAntiDenormal) * coefficient + now;
+}
+
+template <typename T>
+bool SameBits(T a, T b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 }  // namespace
@@ -149,53 +156,77 @@ long CTapeEchoDSP::ProcessChannel(const float* in, float* out, long frames, long
     const float randomScale = randomScale_, lfoIncrement = lfoIncrement_, lfoDepth = lfoDepth_;
     const float clipGainIn = clipGainIn_, clipLevel = clipLevel_;
     const float feedbackGain = feedbackGain_, freeze = freeze_, dry = dry_, wet = wet_;
+    const double top = static_cast<double>(length);
+    auto nextDelay = [&](double now, float phase) {
+        const double moved = now + (target + s.randomOffset + std::fabs(lfoDepth * phase) - now) * glide;
+        return std::clamp(moved, 1.0, top);
+    };
 
-    for (long j = 0; j < frames; ++j) {
-        if (drawsRandom) {
-            if (s.holdCounter < randomHold) {
-                ++s.holdCounter;
-            } else {
-                s.randomState = s.randomState * 1664525u + 1013904223u;
-                s.randomOffset = randomScale * static_cast<float>(static_cast<int32_t>(s.randomState));
-                s.holdCounter = 0;
+    // Once the read head and the smoothed gains have come to rest, a step
+    // leaves each of them with the same bits, and so does every later step
+    // of the block: those steps, the longest chains from sample to sample,
+    // are left out. The flutter must hold still and the LFO be out of the
+    // delay (at depth 0 its product is zero for every phase).
+    const bool steady = !stepEverySample_ && !drawsRandom && lfoDepth == 0.0f && !ramp &&
+                        SameBits(nextDelay(s.currentDelay, s.lfoPhase), s.currentDelay) &&
+                        SameBits(Follow(s.feedbackNow, feedbackGain, q), s.feedbackNow) &&
+                        SameBits(Follow(s.freeze1, freeze, q), s.freeze1) &&
+                        SameBits(Follow(s.freeze2, s.freeze1, q), s.freeze2) &&
+                        SameBits(Follow(s.dryNow, dry, q), s.dryNow) && SameBits(Follow(s.wetNow, wet, q), s.wetNow);
+    if (steady) ++steadyBlocks_;
+
+    auto run = [&](auto resting) {
+        constexpr bool kResting = decltype(resting)::value;
+        for (long j = 0; j < frames; ++j) {
+            if (drawsRandom) {
+                if (s.holdCounter < randomHold) {
+                    ++s.holdCounter;
+                } else {
+                    s.randomState = s.randomState * 1664525u + 1013904223u;
+                    s.randomOffset = randomScale * static_cast<float>(static_cast<int32_t>(s.randomState));
+                    s.holdCounter = 0;
+                }
             }
+            s.lfoPhase += lfoIncrement;
+            if (s.lfoPhase > 1.0f) s.lfoPhase -= 2.0f;
+            if constexpr (!kResting) s.currentDelay = nextDelay(s.currentDelay, s.lfoPhase);
+
+            double p = s.writeIndex - s.currentDelay;
+            if (p < 0.0) p += length;
+            if (p >= length) p -= length;
+            const long r = static_cast<long>(p);
+            const long next = r + 1 < length ? r + 1 : 0;
+            const float v = line[r] + static_cast<float>(p - r) * (line[next] - line[r]);
+
+            const float w = v * clipGainIn;
+            const float shaped = w > 1.0f ? 1.0f : (w < -1.0f ? -1.0f : 1.5f * w - 0.5f * w * w * w);
+            const float x = shaped * clipLevel;
+
+            s.gNow += gStep;
+            s.r2Now += r2Step;
+            s.cNow += cStep;
+            const float resonance = s.gNow * x - s.cNow * s.y1 - s.r2Now * s.y2;
+            const float z = resonance - s.y2;
+            s.y2 = s.y1;
+            s.y1 = resonance;
+
+            if constexpr (!kResting) {
+                s.feedbackNow = Follow(s.feedbackNow, feedbackGain, q);
+                s.freeze1 = Follow(s.freeze1, freeze, q);
+                s.freeze2 = Follow(s.freeze2, s.freeze1, q);
+                s.dryNow = Follow(s.dryNow, dry, q);
+                s.wetNow = Follow(s.wetNow, wet, q);
+            }
+
+            const float input = (in ? FiniteOrSilence(in[j]) : 0.0f) + kAntiDenormal;
+            const float written = (1.0f - s.freeze2) * (s.feedbackNow * z + input) + s.freeze2 * v;
+            line[s.writeIndex] = std::clamp(written, -kLineCeiling, kLineCeiling);
+            if (out) out[j] = input * s.dryNow + z * s.wetNow;
+            if (++s.writeIndex >= length) s.writeIndex = 0;
         }
-        s.lfoPhase += lfoIncrement;
-        if (s.lfoPhase > 1.0f) s.lfoPhase -= 2.0f;
-        s.currentDelay += (target + s.randomOffset + std::fabs(lfoDepth * s.lfoPhase) - s.currentDelay) * glide;
-        s.currentDelay = std::clamp(s.currentDelay, 1.0, static_cast<double>(length));
-
-        double p = s.writeIndex - s.currentDelay;
-        if (p < 0.0) p += length;
-        if (p >= length) p -= length;
-        const long r = static_cast<long>(p);
-        const long next = r + 1 < length ? r + 1 : 0;
-        const float v = line[r] + static_cast<float>(p - r) * (line[next] - line[r]);
-
-        const float w = v * clipGainIn;
-        const float shaped = w > 1.0f ? 1.0f : (w < -1.0f ? -1.0f : 1.5f * w - 0.5f * w * w * w);
-        const float x = shaped * clipLevel;
-
-        s.gNow += gStep;
-        s.r2Now += r2Step;
-        s.cNow += cStep;
-        const float resonance = s.gNow * x - s.cNow * s.y1 - s.r2Now * s.y2;
-        const float z = resonance - s.y2;
-        s.y2 = s.y1;
-        s.y1 = resonance;
-
-        s.feedbackNow = Follow(s.feedbackNow, feedbackGain, q);
-        s.freeze1 = Follow(s.freeze1, freeze, q);
-        s.freeze2 = Follow(s.freeze2, s.freeze1, q);
-        s.dryNow = Follow(s.dryNow, dry, q);
-        s.wetNow = Follow(s.wetNow, wet, q);
-
-        const float input = (in ? FiniteOrSilence(in[j]) : 0.0f) + kAntiDenormal;
-        const float written = (1.0f - s.freeze2) * (s.feedbackNow * z + input) + s.freeze2 * v;
-        line[s.writeIndex] = std::clamp(written, -kLineCeiling, kLineCeiling);
-        if (out) out[j] = input * s.dryNow + z * s.wetNow;
-        if (++s.writeIndex >= length) s.writeIndex = 0;
-    }
+    };
+    if (steady) run(std::true_type{});
+    else run(std::false_type{});
     states_[channel] = s;
     if (channel == GetOutputChannels() - 1) rampPending_ = false;
     return frames;

@@ -51,6 +51,12 @@ public:
     long ProcessList(TBufferList& list) override;
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
 
+    // Blocks (one per channel) that ran with the read head and the smoothed
+    // gains at rest, their steps left out.
+    long GetSteadyBlocks() const { return steadyBlocks_; }
+    // For tests: steps the head and the gains every sample even at rest.
+    void StepEverySample(bool on) { stepEverySample_ = on; }
+
 private:
     struct ChannelState {
         float y1 = 0.0f, y2 = 0.0f;
@@ -89,4 +95,6 @@ private:
     bool synced_ = false;
     bool rampPending_ = false;
     int32_t tail_ = 0;
+    long steadyBlocks_ = 0;
+    bool stepEverySample_ = false;
 };

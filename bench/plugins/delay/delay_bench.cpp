@@ -1,11 +1,13 @@
 // The delay plug-ins beside LV2 peers, each alone in a mix chain that the
 // engine bounces offline: Spulvo against "Calf Vintage Delay", Duplenne
 // against "MDA Delay", Tikkel against "LSP Delay Compensator Stereo",
-// Tappolin with 26 filtered taps against "LSP Artistic Delay Stereo". The
+// Tappolin with 26 filtered taps against "LSP Artistic Delay Stereo" with its
+// 16 lines set alike. The
 // figure is CPU time per stereo second of audio; each plug-in should need at
 // most its peer's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -111,6 +113,29 @@ void BM_Tikkel(benchmark::State& state) {
 }
 BENCHMARK(BM_Tikkel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// Sets the peer's parameter of that name at the first step whose text reads
+// `target` or more (a fader counts steps, not values, and its texts rise with
+// its steps); answers the text of the step taken, or "" when the peer has no
+// such parameter.
+std::string SetPeerAtLeast(CZEPTPlugInProcessor* p, const std::string& name, double target) {
+  CZEPTFader* fader = FindFader(p, name);
+  if (!fader) return "";
+  char text[64] = {};
+  auto reads = [&](int step) {
+    fader->ValueText(text, sizeof text, step);
+    return std::strtod(text, nullptr);
+  };
+  int low = 0, high = fader->GetMaximum();
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (reads(middle) >= target) high = middle;
+    else low = middle + 1;
+  }
+  fader->SetValue(low, true);
+  reads(fader->GetValue());
+  return text;
+}
+
 // Delayed as far as Tikkel's longer channel: at its default of 0 samples
 // the peer would do less than the delay it is held beside.
 void BM_PeerLspDelayCompensatorStereo(benchmark::State& state) {
@@ -118,20 +143,9 @@ void BM_PeerLspDelayCompensatorStereo(benchmark::State& state) {
   std::unique_ptr<CAudioUnitsDescriptor> keep;
   CZEPTPlugInProcessor* p = Peer("LSP Delay Compensator Stereo", keep);
   if (!p) return state.SkipWithError("the peer is not installed: LSP Delay Compensator Stereo");
-  CZEPTFader* samples = FindFader(p, "Samples");
-  if (!samples) return state.SkipWithError("the peer has no Samples");
-  // The fader counts steps, not samples: take the first step whose text
-  // reads 7000 or more.
-  char text[64] = {};
-  for (int step = 0; step <= samples->GetMaximum(); ++step) {
-    samples->ValueText(text, sizeof text, step);
-    if (std::strtod(text, nullptr) >= 7000.0) {
-      samples->SetValue(step, true);
-      break;
-    }
-  }
-  samples->ValueText(text, sizeof text, samples->GetValue());
-  state.SetLabel(std::string("Samples ") + text);
+  const std::string samples = SetPeerAtLeast(p, "Samples", 7000.0);
+  if (samples.empty()) return state.SkipWithError("the peer has no Samples");
+  state.SetLabel("Samples " + samples);
   BounceThrough(state, p);
 }
 BENCHMARK(BM_PeerLspDelayCompensatorStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -167,7 +181,33 @@ void BM_Tappolin(benchmark::State& state) {
 }
 BENCHMARK(BM_Tappolin)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_PeerLspArtisticDelayStereo(benchmark::State& state) { PeerBench(state, "LSP Artistic Delay Stereo"); }
+// At its defaults every one of the peer's 16 lines is off and it passes the
+// input through; like Tappolin above, each line is on, 37 ms apart (its time
+// addition, in ms, goes no further than 256), with its low cut at 200 Hz and
+// its high cut at 5000 Hz, line 0 feeding back.
+void BM_PeerLspArtisticDelayStereo(benchmark::State& state) {
+  WarmUpOnce();
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* p = Peer("LSP Artistic Delay Stereo", keep);
+  if (!p) return state.SkipWithError("the peer is not installed: LSP Artistic Delay Stereo");
+  std::string first, last;
+  for (int line = 0; line < 16; ++line) {
+    const std::string n = "Delay " + std::to_string(line) + " ";
+    const std::string added = SetPeerAtLeast(p, n + "time addition", std::min(37.0 * (line + 1), 256.0));
+    if (added.empty() || SetPeerAtLeast(p, n + "on", 1.0).empty() ||
+        SetPeerAtLeast(p, n + "low-cut filter", 1.0).empty() ||
+        SetPeerAtLeast(p, n + "low-cut frequency", 200.0).empty() ||
+        SetPeerAtLeast(p, n + "high-cut filter", 1.0).empty() ||
+        SetPeerAtLeast(p, n + "high-cut frequency", 5000.0).empty())
+      return state.SkipWithError(("the peer has no setting for line " + std::to_string(line)).c_str());
+    (line == 0 ? first : last) = added;
+  }
+  if (SetPeerAtLeast(p, "Delay 0 feedback enable", 1.0).empty() ||
+      SetPeerAtLeast(p, "Delay 0 feedback gain", 0.5).empty())
+    return state.SkipWithError("the peer has no feedback setting");
+  state.SetLabel("16 lines, time addition " + first + " .. " + last + " ms");
+  BounceThrough(state, p);
+}
 BENCHMARK(BM_PeerLspArtisticDelayStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -44,8 +44,10 @@ void RunBuiltIn(benchmark::State& state, int32_t id, std::vector<std::pair<long,
   chain_bench::BounceThrough(state, {p}, Material(kMaterial));
 }
 
-// The peer in stereo, or as one mono instance when it has mono ports only
-// (the label then says so).
+// The peer in stereo, or, when it has mono ports only, as two mono
+// instances one after the other in the chain (the label then says so): the
+// engine hands a mono unit one channel, so the pair does the work of a
+// stereo second, as the figure counts it.
 void RunPeer(benchmark::State& state, const char* name, const char* package) {
   std::unique_ptr<CAudioUnitsDescriptor> keep;
   CZEPTPlugInProcessor* p = Peer(name, keep);
@@ -53,13 +55,15 @@ void RunPeer(benchmark::State& state, const char* name, const char* package) {
     chain_bench::BounceThrough(state, {p}, Material(kMaterial));
     return;
   }
+  std::unique_ptr<CAudioUnitsDescriptor> keepRight;
   CZEPTPlugInProcessor* left = Peer(name, keep, 1);
-  if (!left) {
+  CZEPTPlugInProcessor* right = left ? Peer(name, keepRight, 1) : nullptr;
+  if (!left || !right) {
     state.SkipWithError((std::string(name) + " is not offered by the LV2 host (" + package + " not installed)").c_str());
     return;
   }
-  state.SetLabel("mono peer, one instance");
-  chain_bench::BounceThrough(state, {left}, Material(kMaterial));
+  state.SetLabel("mono peer, two instances");
+  chain_bench::BounceThrough(state, {left, right}, Material(kMaterial));
 }
 
 // Mode entry 4 (CryB), pedal step 60 (0.3), envelope depth step 100,

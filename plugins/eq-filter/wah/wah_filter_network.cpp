@@ -391,8 +391,7 @@ void CWahFilterNetwork::Process() {
         // The channels' buffers are apart, so each stage runs both at once.
         CMultiModeFilter::ProcessPair(*left_.band, *right_.band);
         CMultiModeFilter::ProcessPair(*left_.second, *right_.second);
-        left_.highPass->Process();
-        right_.highPass->Process();
+        CFilterModule::ProcessPair(*left_.highPass, *right_.highPass);
     } else {
         left_.band->Process();
         left_.second->Process();

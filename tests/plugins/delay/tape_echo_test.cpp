@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "engine/plugins/builtin_instance.h"
@@ -282,6 +283,59 @@ TEST(TapeEchoDSP, HostileInputLeavesEveryOutputFinite) {
     const auto after = RunDSP(dsp, {std::vector<float>(44100, 0.0f), std::vector<float>(44100, 0.0f)}, 2);
     EXPECT_TRUE(AllFinite(after));
     EXPECT_LT(Peak(after[0]), 50.0f);
+}
+
+// Where the read head and the smoothed gains rest, their steps are left out;
+// every sample must still be what stepping them gives. Settings change
+// between stretches, so the head glides, the gains move and rest again, the
+// flutter and LFO run, and freeze holds the loop; blocks of many lengths.
+TEST(TapeEchoDSP, RestingBlocksGiveTheSamplesOfTheStepByStepLoop) {
+    Settings base;
+    base.dry = 50.0f;
+    base.wet = 50.0f;
+    base.delayMs = 200.0f;
+    base.feedback = 30.0f;
+    base.edge1 = 400.0f;
+    base.edge2 = 4000.0f;
+    base.glide = 40.0f;
+    std::vector<Settings> stretches(8, base);
+    stretches[1].delayMs = 150.0f;
+    stretches[2].feedback = -60.0f;
+    stretches[2].wet = 80.0f;
+    stretches[3].lfoRate = 3.0f;
+    stretches[3].lfoDepth = 20.0f;
+    stretches[5].freeze = 1.0f;
+    stretches[6].flutterRate = 5.0f;
+    stretches[6].flutterDepth = 30.0f;
+    stretches[7].glide = 0.0f;
+    stretches[7].delayMs = 20.0f;
+
+    for (long channels : {1L, 2L}) {
+        CTapeEchoDSP resting(44100.0f, channels, channels), stepped(44100.0f, channels, channels);
+        stepped.StepEverySample(true);
+        for (CTapeEchoDSP* dsp : {&resting, &stepped}) {
+            Apply(*dsp, base);
+            dsp->Reset();
+        }
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+        const long blocks[] = {512, 1, 7, 4096, 333, 64, 2048};
+        long which = 0;
+        for (const Settings& settings : stretches) {
+            Apply(resting, settings);
+            Apply(stepped, settings);
+            Signals in(static_cast<size_t>(channels), std::vector<float>(2 * 44100));
+            for (auto& v : in)
+                for (float& x : v) x = noise(random);
+            const long block = blocks[which++ % std::size(blocks)];
+            const Signals a = RunDSP(resting, in, channels, block), b = RunDSP(stepped, in, channels, block);
+            for (long c = 0; c < channels; ++c)
+                ASSERT_EQ(0, std::memcmp(a[c].data(), b[c].data(), a[c].size() * sizeof(float)))
+                    << channels << " channels, stretch " << which - 1 << ", channel " << c;
+        }
+        EXPECT_GT(resting.GetSteadyBlocks(), 100) << "the resting form never ran";
+        EXPECT_EQ(stepped.GetSteadyBlocks(), 0);
+    }
 }
 
 class TapeEchoShellTest : public ::testing::Test {
