@@ -5,10 +5,10 @@
 #include <cmath>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
-#include <xmmintrin.h>
+#include <immintrin.h>
 #endif
 
+#include "dsp/sse_lane_select.h"
 #include "platform/accelerate/vector_ops.h"
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
@@ -80,15 +80,22 @@ void SquaredPair(const Sums& s0, const Sums& s1, float* out) {
 }
 
 #if defined(__SSE2__)
+// Forced inline so that each entry below gets its own copy, encoded for
+// that entry's instruction set.
+#define SENVOLA_CORRELATION_INLINE __attribute__((always_inline)) inline
+
+sse_lanes::CEncodingChoice gEncoding;
+
 // The running sums and values of frames [0, frames) four at a time (two
 // steps of two), with a and b side by side in one register and c's two
 // values (after each frame of a step) in another: the same operations in
 // the same order as AddTwo and SquaredPair, so the same values to the bit,
-// in about half the instructions. Returns how many frames it took (a
-// multiple of four); the caller finishes the rest.
+// in about half the instructions. Run returns how many frames it took (a
+// multiple of four); the caller finishes the rest. Where the processor has
+// AVX the four frames' values take one wide division instead of two.
 class SumsFourByFour {
 public:
-    SumsFourByFour(const Sums& sums, double d)
+    SENVOLA_CORRELATION_INLINE SumsFourByFour(const Sums& sums, double d)
         : ab_(_mm_set_pd(sums.b, sums.a)),
           c_(_mm_set1_pd(sums.c)),
           d_(_mm_set1_pd(d)),
@@ -96,20 +103,8 @@ public:
           cFactors_(_mm_set_pd(d * d, d)) {}
 
     long Run(const float* left, const float* right, long frames, float* values) {
-        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-        const __m128 largest = _mm_set1_ps(FLT_MAX);
-        long i = 0;
-        for (; i + 4 <= frames; i += 4) {
-            const __m128 l = _mm_loadu_ps(left + i), r = _mm_loadu_ps(right + i);
-            // (l0, r0, l1, r1) and (l2, r2, l3, r3), each sample that is not
-            // finite as 0, as Finite() does.
-            __m128 low = _mm_unpacklo_ps(l, r), high = _mm_unpackhi_ps(l, r);
-            low = _mm_and_ps(low, _mm_cmple_ps(_mm_and_ps(low, magnitude), largest));
-            high = _mm_and_ps(high, _mm_cmple_ps(_mm_and_ps(high, magnitude), largest));
-            Step(_mm_cvtps_pd(low), _mm_cvtps_pd(_mm_movehl_ps(low, low)), values + i);
-            Step(_mm_cvtps_pd(high), _mm_cvtps_pd(_mm_movehl_ps(high, high)), values + i + 2);
-        }
-        return i;
+        if (gEncoding.UseAvx()) return RunAvx(left, right, frames, values);
+        return RunFrames<false>(left, right, frames, values);
     }
 
     Sums Result() const {
@@ -119,26 +114,83 @@ public:
     }
 
 private:
-    // Frames (x0, y0) and (x1, y1).
-    void Step(__m128d xy0, __m128d xy1, float* values) {
-        const __m128d squares0 = _mm_mul_pd(xy0, xy0), squares1 = _mm_mul_pd(xy1, xy1);
-        const __m128d products = _mm_mul_pd(_mm_unpacklo_pd(xy0, xy1), _mm_unpackhi_pd(xy0, xy1));
-        // a and b after the first frame, then after the second.
-        const __m128d firstAb = _mm_add_pd(_mm_mul_pd(ab_, d_), squares0);
-        ab_ = _mm_add_pd(_mm_mul_pd(ab_, dd_), _mm_add_pd(_mm_mul_pd(squares0, d_), squares1));
-        // c after the first frame and after the second: c x (d, dd) +
-        // (x0 y0, x0 y0 x d + x1 y1).
-        const __m128d carried = _mm_add_pd(_mm_mul_pd(products, d_), _mm_shuffle_pd(products, products, 1));
-        const __m128d cs = _mm_add_pd(_mm_mul_pd(c_, cFactors_), _mm_unpacklo_pd(products, carried));
-        c_ = _mm_unpackhi_pd(cs, cs);
-        const __m128d numerator = _mm_mul_pd(cs, _mm_and_pd(cs, Magnitude()));
-        const __m128d denominator = _mm_mul_pd(_mm_unpacklo_pd(firstAb, ab_), _mm_unpackhi_pd(firstAb, ab_));
+    __attribute__((target("avx"), noinline)) long RunAvx(const float* left, const float* right, long frames,
+                                                         float* values) {
+        return RunFrames<true>(left, right, frames, values);
+    }
+
+    template <bool Wide>
+    SENVOLA_CORRELATION_INLINE long RunFrames(const float* left, const float* right, long frames, float* values) {
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 largest = _mm_set1_ps(FLT_MAX);
+        // The running sums in locals, so that they stay in registers: kept
+        // in the object they would go through memory on every step.
+        TChains chains{ab_, c_, d_, dd_, cFactors_};
+        long i = 0;
+        for (; i + 4 <= frames; i += 4) {
+            const __m128 l = _mm_loadu_ps(left + i), r = _mm_loadu_ps(right + i);
+            // (l0, r0, l1, r1) and (l2, r2, l3, r3), each sample that is not
+            // finite as 0, as Finite() does.
+            __m128 low = _mm_unpacklo_ps(l, r), high = _mm_unpackhi_ps(l, r);
+            low = _mm_and_ps(low, _mm_cmple_ps(_mm_and_ps(low, magnitude), largest));
+            high = _mm_and_ps(high, _mm_cmple_ps(_mm_and_ps(high, magnitude), largest));
+            __m128d numerator0, denominator0, numerator1, denominator1;
+            chains.Step(_mm_cvtps_pd(low), _mm_cvtps_pd(_mm_movehl_ps(low, low)), numerator0, denominator0);
+            chains.Step(_mm_cvtps_pd(high), _mm_cvtps_pd(_mm_movehl_ps(high, high)), numerator1, denominator1);
+            if constexpr (Wide) {
+                // Written with the compiler's vector types, which take the
+                // instruction set of the entry they are inlined into: one
+                // wide division there.
+                using Two = double __attribute__((vector_size(16)));
+                using Four = double __attribute__((vector_size(32)));
+                using FourMasks = long long __attribute__((vector_size(32)));
+                using FourFloats = float __attribute__((vector_size(16)));
+                const Four numerator = __builtin_shufflevector(Two(numerator0), Two(numerator1), 0, 1, 2, 3);
+                const Four denominator = __builtin_shufflevector(Two(denominator0), Two(denominator1), 0, 1, 2, 3);
+                const FourMasks usable = denominator > kEpsilon;
+                const Four quotients = reinterpret_cast<Four>(reinterpret_cast<FourMasks>(numerator / denominator) & usable);
+                _mm_storeu_ps(values + i, __m128(__builtin_convertvector(quotients, FourFloats)));
+            } else {
+                Divide(numerator0, denominator0, values + i);
+                Divide(numerator1, denominator1, values + i + 2);
+            }
+        }
+        ab_ = chains.ab;
+        c_ = chains.c;
+        return i;
+    }
+
+    // The sums' registers and the decay factors a step needs.
+    struct TChains {
+        __m128d ab, c, d, dd, cFactors;
+
+        // Frames (x0, y0) and (x1, y1): the sums after each, and the two
+        // values' numerators c|c| and denominators ab.
+        SENVOLA_CORRELATION_INLINE void Step(__m128d xy0, __m128d xy1, __m128d& numerator, __m128d& denominator) {
+            const __m128d squares0 = _mm_mul_pd(xy0, xy0), squares1 = _mm_mul_pd(xy1, xy1);
+            const __m128d products = _mm_mul_pd(_mm_unpacklo_pd(xy0, xy1), _mm_unpackhi_pd(xy0, xy1));
+            // a and b after the first frame, then after the second.
+            const __m128d firstAb = _mm_add_pd(_mm_mul_pd(ab, d), squares0);
+            ab = _mm_add_pd(_mm_mul_pd(ab, dd), _mm_add_pd(_mm_mul_pd(squares0, d), squares1));
+            // c after the first frame and after the second: c x (d, dd) +
+            // (x0 y0, x0 y0 x d + x1 y1).
+            const __m128d carried = _mm_add_pd(_mm_mul_pd(products, d), _mm_shuffle_pd(products, products, 1));
+            const __m128d cs = _mm_add_pd(_mm_mul_pd(c, cFactors), _mm_unpacklo_pd(products, carried));
+            c = _mm_unpackhi_pd(cs, cs);
+            numerator = _mm_mul_pd(cs, _mm_and_pd(cs, Magnitude()));
+            denominator = _mm_mul_pd(_mm_unpacklo_pd(firstAb, ab), _mm_unpackhi_pd(firstAb, ab));
+        }
+
+        SENVOLA_CORRELATION_INLINE static __m128d Magnitude() {
+            return _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+        }
+    };
+
+    SENVOLA_CORRELATION_INLINE static void Divide(__m128d numerator, __m128d denominator, float* values) {
         const __m128d usable = _mm_cmpgt_pd(denominator, _mm_set1_pd(kEpsilon));
         const __m128 squared = _mm_cvtpd_ps(_mm_and_pd(usable, _mm_div_pd(numerator, denominator)));
         _mm_storel_pi(reinterpret_cast<__m64*>(values), squared);
     }
-
-    static __m128d Magnitude() { return _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL)); }
 
     __m128d ab_, c_, d_, dd_, cFactors_;
 };
@@ -575,3 +627,9 @@ const void* CCorrelationDSP::GetData(long request, long size, long index, bool s
     if (swap) answer_.asBits = __builtin_bswap32(answer_.asBits);
     return &answer_;
 }
+
+#if defined(__SSE2__)
+void CCorrelationAnalyser::ForceSseEncoding(bool forced) { gEncoding.ForceSse(forced); }
+#else
+void CCorrelationAnalyser::ForceSseEncoding(bool) {}
+#endif

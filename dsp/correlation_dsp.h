@@ -32,6 +32,10 @@ public:
 
     explicit CCorrelationAnalyser(CProcData* context);
 
+    // For tests: holds every analyser to the plain vector encoding even where
+    // the processor has AVX (both give the same values).
+    static void ForceSseEncoding(bool forced);
+
     // 0 selects the left signal, 1 the right one; null reads silence.
     float* SetInput(long which, float* samples) override;
     // Everything to the start values, the latched lowest value included.

@@ -144,41 +144,48 @@ TEST(CorrelationAnalyser, ValuesEqualThePlainDefinitionToTheBit) {
     // Blocks of every length from 1 to 64 in turn, over noise laced with
     // values that are not finite, signed zeros, extremes and runs of
     // silence long enough for the sums to fall below the threshold.
-    constexpr long kMaxBlock = 64;
-    CCorrelationDSP dsp(kRate, 2, 1, kMaxBlock);
-    dsp.SetIntegrationTime(0.05f);
-    std::vector<float> left = Noise(40000, 3), right = Noise(40000, 4);
-    const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                              -std::numeric_limits<float>::infinity(), -0.0f, 0.0f, FLT_MAX, -FLT_MAX,
-                              FLT_MIN, 1e-30f};
-    std::mt19937 random(5);
-    for (long i = 0; i + 5 < 40000; i += 37) {
-        left[i] = specials[random() % std::size(specials)];
-        right[i + 5] = specials[random() % std::size(specials)];
-    }
-    std::fill(left.begin() + 20000, left.begin() + 30000, 0.0f);
-    std::fill(right.begin() + 20000, right.begin() + 30000, 0.0f);
-    for (long i = 15000; i < 16000; ++i) right[i] = -left[i];
+    // Both encodings of the vector path, each against the plain definition.
+    for (bool sseOnly : {false, true}) {
+        CCorrelationAnalyser::ForceSseEncoding(sseOnly);
+        constexpr long kMaxBlock = 64;
+        CCorrelationDSP dsp(kRate, 2, 1, kMaxBlock);
+        dsp.SetIntegrationTime(0.05f);
+        std::vector<float> left = Noise(40000, 3), right = Noise(40000, 4);
+        const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity(), -0.0f, 0.0f, FLT_MAX, -FLT_MAX,
+                                  FLT_MIN, 1e-30f};
+        std::mt19937 random(5);
+        for (long i = 0; i + 5 < 40000; i += 37) {
+            left[i] = specials[random() % std::size(specials)];
+            right[i + 5] = specials[random() % std::size(specials)];
+        }
+        std::fill(left.begin() + 20000, left.begin() + 30000, 0.0f);
+        std::fill(right.begin() + 20000, right.begin() + 30000, 0.0f);
+        for (long i = 15000; i < 16000; ++i) right[i] = -left[i];
 
-    PlainCorrelation plain(dsp.Analyser(0)->Decay());
-    float lowest = 0.0f;  // the latched lowest value starts at the reset value 0
-    std::vector<float> out(kMaxBlock * 2);
-    long at = 0;
-    for (long length = 1; at < 40000; length = length % kMaxBlock + 1) {
-        const long n = std::min(length, 40000 - at);
-        float* ins[] = {left.data() + at, right.data() + at};
-        float* outs[] = {out.data(), out.data() + kMaxBlock};
-        TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), ins, outs};
-        dsp.ProcessBlock(list);
-        const std::vector<float> values = plain.Block(left.data() + at, right.data() + at, n);
-        for (float v : values) lowest = std::min(lowest, v);
-        const float last = CCorrelationAnalyser::SignedRoot(values.back());
-        const float correlation = dsp.GetCorrelation(0), latched = dsp.GetLowestLatched(0);
-        const float expectedLatched = CCorrelationAnalyser::SignedRoot(lowest);
-        ASSERT_EQ(std::memcmp(&correlation, &last, sizeof last), 0) << "block at " << at << " of " << n;
-        ASSERT_EQ(std::memcmp(&latched, &expectedLatched, sizeof latched), 0) << "block at " << at << " of " << n;
-        at += n;
+        PlainCorrelation plain(dsp.Analyser(0)->Decay());
+        float lowest = 0.0f;  // the latched lowest value starts at the reset value 0
+        std::vector<float> out(kMaxBlock * 2);
+        long at = 0;
+        for (long length = 1; at < 40000; length = length % kMaxBlock + 1) {
+            const long n = std::min(length, 40000 - at);
+            float* ins[] = {left.data() + at, right.data() + at};
+            float* outs[] = {out.data(), out.data() + kMaxBlock};
+            TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), ins, outs};
+            dsp.ProcessBlock(list);
+            const std::vector<float> values = plain.Block(left.data() + at, right.data() + at, n);
+            for (float v : values) lowest = std::min(lowest, v);
+            const float last = CCorrelationAnalyser::SignedRoot(values.back());
+            const float correlation = dsp.GetCorrelation(0), latched = dsp.GetLowestLatched(0);
+            const float expectedLatched = CCorrelationAnalyser::SignedRoot(lowest);
+            const char* encoding = sseOnly ? ", SSE" : "";
+            ASSERT_EQ(std::memcmp(&correlation, &last, sizeof last), 0) << "block at " << at << " of " << n << encoding;
+            ASSERT_EQ(std::memcmp(&latched, &expectedLatched, sizeof latched), 0)
+                << "block at " << at << " of " << n << encoding;
+            at += n;
+        }
     }
+    CCorrelationAnalyser::ForceSseEncoding(false);
 }
 
 // A hold followed sample by sample as defined: a new extreme is taken at

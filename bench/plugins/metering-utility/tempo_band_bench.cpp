@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "bench/plugins/chain_bounce.h"
+#include "bench/plugins/direct_run.h"
 #include "dsp/band_analyzer_dsp.h"
 #include "engine/catalogue.h"
 #include "engine/plugins/builtin_table.h"
+#include "platform/audiounit/instance.h"
 #include "plugins/metering-utility/metering_family.h"
 #include "plugins/metering-utility/tempo_detect_shell.h"
 
@@ -62,6 +64,36 @@ void BM_PeerOnsetTriggerBassdrumStereo(benchmark::State& state) {
   BounceThrough(state, {p}, Material("sine 60 fade 0 0.05 0.2 repeat 100 gain -6"));
 }
 BENCHMARK(BM_PeerOnsetTriggerBassdrumStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// In the chain the peer, having no audio outputs, spares the engine work
+// that every effect with outputs costs it (its figure reads as the empty
+// chain's). Run outside the engine on the same stereo noise, each does its
+// own work alone.
+void BM_TaktorenDirect(benchmark::State& state) {
+  direct_run::DirectHost host;
+  std::unique_ptr<CPlugInShell> shell = direct_run::StartStereoShell(CTempoDetectShell::kPlugInId, host);
+  if (!shell) return state.SkipWithError("the tempo counter does not start");
+  direct_run::MeasureStereoShell(state, *shell);
+}
+BENCHMARK(BM_TaktorenDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PeerOnsetTriggerBassdrumStereoDirect(benchmark::State& state) {
+  namespace au = platform::audiounit;
+  au::Component component = FindComponent("Onset Trigger - Bassdrum Detection Stereo");
+  std::string error;
+  std::unique_ptr<au::Instance> unit = component ? au::Instance::open(component, &error) : nullptr;
+  if (!unit || unit->inputChannels() != 2 ||
+      unit->initialize(double(direct_run::kDirectRate), direct_run::kDirectBlock) != au::kNoError)
+    return state.SkipWithError("x42-plugins is not installed or the onset trigger is not two in");
+  std::vector<float> left = direct_run::DirectNoise(1), right = direct_run::DirectNoise(2);
+  std::vector<float> outL(direct_run::kDirectBlock), outR(direct_run::kDirectBlock);
+  direct_run::MeasureDirect(state, [&](long at, long n) {
+    const float* in[2] = {left.data() + at, right.data() + at};
+    float* out[2] = {outL.data(), outR.data()};
+    unit->render(in, out, std::uint32_t(n));
+  });
+}
+BENCHMARK(BM_PeerOnsetTriggerBassdrumStereoDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_BandAnalyzerThirdOctaveStereo(benchmark::State& state) {
   constexpr long kBlock = 512;
