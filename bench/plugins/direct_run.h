@@ -81,6 +81,17 @@ inline void MeasureStereoShell(benchmark::State& state, CPlugInShell& shell) {
   });
 }
 
+// The installed LV2 plug-in whose name ends in `name`, opened and prepared
+// for the direct rate and block; null when it is missing or does not start.
+inline std::unique_ptr<platform::audiounit::Instance> OpenPeer(const std::string& name) {
+  namespace au = platform::audiounit;
+  au::Component component = chain_bench::FindComponent(name);
+  std::string error;
+  std::unique_ptr<au::Instance> unit = component ? au::Instance::open(component, &error) : nullptr;
+  if (!unit || unit->initialize(static_cast<double>(kDirectRate), kDirectBlock) != au::kNoError) return nullptr;
+  return unit;
+}
+
 // A peer with one input (and one or two outputs) run twice, once on each
 // channel of the noise, as a stereo effect made of two mono ones.
 inline void MeasureMonoPeerTwice(benchmark::State& state, const std::string& name) {

@@ -87,12 +87,8 @@ void BM_Zellvana16BandsDirect(benchmark::State& state) {
 BENCHMARK(BM_Zellvana16BandsDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PeerCalfVocoderDirect(benchmark::State& state) {
-  namespace au = platform::audiounit;
-  au::Component component = FindComponent("Calf Vocoder");
-  std::string error;
-  std::unique_ptr<au::Instance> unit = component ? au::Instance::open(component, &error) : nullptr;
-  if (!unit || unit->inputChannels() + unit->sideChainChannels() != 4 || unit->outputChannels() != 2 ||
-      unit->initialize(double(direct_run::kDirectRate), direct_run::kDirectBlock) != au::kNoError)
+  auto unit = direct_run::OpenPeer("Calf Vocoder");
+  if (!unit || unit->inputChannels() + unit->sideChainChannels() != 4 || unit->outputChannels() != 2)
     return state.SkipWithError("calf-plugins is not installed or its vocoder is not four in, two out");
   for (const auto& parameter : unit->parameters())
     if (parameter.name == "Bands") unit->setParameter(parameter.id, float(state.range(0)));

@@ -78,12 +78,8 @@ void BM_TaktorenDirect(benchmark::State& state) {
 BENCHMARK(BM_TaktorenDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PeerOnsetTriggerBassdrumStereoDirect(benchmark::State& state) {
-  namespace au = platform::audiounit;
-  au::Component component = FindComponent("Onset Trigger - Bassdrum Detection Stereo");
-  std::string error;
-  std::unique_ptr<au::Instance> unit = component ? au::Instance::open(component, &error) : nullptr;
-  if (!unit || unit->inputChannels() != 2 ||
-      unit->initialize(double(direct_run::kDirectRate), direct_run::kDirectBlock) != au::kNoError)
+  auto unit = direct_run::OpenPeer("Onset Trigger - Bassdrum Detection Stereo");
+  if (!unit || unit->inputChannels() != 2)
     return state.SkipWithError("x42-plugins is not installed or the onset trigger is not two in");
   std::vector<float> left = direct_run::DirectNoise(1), right = direct_run::DirectNoise(2);
   std::vector<float> outL(direct_run::kDirectBlock), outR(direct_run::kDirectBlock);

@@ -290,14 +290,8 @@ TEST(TapeEchoDSP, HostileInputLeavesEveryOutputFinite) {
 // between stretches, so the head glides, the gains move and rest again, the
 // flutter and LFO run, and freeze holds the loop; blocks of many lengths.
 TEST(TapeEchoDSP, RestingBlocksGiveTheSamplesOfTheStepByStepLoop) {
-    Settings base;
-    base.dry = 50.0f;
-    base.wet = 50.0f;
-    base.delayMs = 200.0f;
-    base.feedback = 30.0f;
-    base.edge1 = 400.0f;
-    base.edge2 = 4000.0f;
-    base.glide = 40.0f;
+    const Settings base{.dry = 50.0f, .wet = 50.0f, .delayMs = 200.0f, .feedback = 30.0f, .edge1 = 400.0f,
+                        .edge2 = 4000.0f, .glide = 40.0f};
     std::vector<Settings> stretches(8, base);
     stretches[1].delayMs = 150.0f;
     stretches[2].feedback = -60.0f;
