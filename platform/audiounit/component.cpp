@@ -216,17 +216,22 @@ std::shared_ptr<PluginWorld> worldForBundle(Registry& r, const ComponentEntry& e
 
 }  // namespace
 
-bool loadComponentDescription(Component component, std::shared_ptr<PluginWorld>* world, const void** plugin) {
+bool loadComponentDescription(Component component, std::shared_ptr<PluginWorld>* world, const void** plugin,
+                              std::string* why) {
+  auto refuse = [why](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
   std::lock_guard lock(registryMutex);
-  if (!currentRegistry) return false;
-  ComponentEntry* entry = liveEntry(*currentRegistry, component);
-  if (!entry) return false;
+  ComponentEntry* entry = currentRegistry ? liveEntry(*currentRegistry, component) : nullptr;
+  if (!entry) return refuse("no such component");
   if (!entry->plugin) {
     std::shared_ptr<PluginWorld> loaded = worldForBundle(*currentRegistry, *entry);
     LilvWorld* lilv = static_cast<LilvWorld*>(loaded->world);
     Node uri(lilv, entry->uri);
     const LilvPlugin* found = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(lilv), uri.node);
-    if (!found || !portIndicesWithinCount(lilv, found)) return false;
+    if (!found) return refuse("the plug-in is no longer described in its folder");
+    if (!portIndicesWithinCount(lilv, found)) return refuse("the plug-in numbers a port past its number of ports");
     entry->plugin = found;
     entry->world = std::move(loaded);
   }

@@ -34,8 +34,10 @@ struct ComponentEntry {
 };
 
 // Loads the full description of the component's plug-in (its folder and the
-// vocabularies, nothing else) unless it is loaded already; false when the
-// plug-in is no longer where it was listed.
-bool loadComponentDescription(Component component, std::shared_ptr<PluginWorld>* world, const void** plugin);
+// vocabularies, nothing else) unless it is loaded already; false, with the
+// reason in `why`, when the plug-in is no longer where it was listed or its
+// description cannot be made.
+bool loadComponentDescription(Component component, std::shared_ptr<PluginWorld>* world, const void** plugin,
+                              std::string* why = nullptr);
 
 }  // namespace platform::audiounit

@@ -720,8 +720,9 @@ class Lv2Instance final : public Instance {
 std::unique_ptr<Instance> Instance::open(Component component, std::string* error, const OpenOptions& options) {
   std::shared_ptr<PluginWorld> world;
   const void* plugin = nullptr;
-  if (!component || !loadComponentDescription(component, &world, &plugin)) {
-    if (error) *error = "no such component";
+  std::string why = "no such component";
+  if (!component || !loadComponentDescription(component, &world, &plugin, &why)) {
+    if (error) *error = why;
     return nullptr;
   }
   auto instance = std::make_unique<Lv2Instance>(std::move(world), static_cast<const LilvPlugin*>(plugin), options);

@@ -281,7 +281,7 @@ TEST_F(BundleListingTest, MakingAPlugInWhoseStoredListingIsOutOfDateRefusesWildP
   EXPECT_TRUE(au::bundlesReadSinceReload().empty());
   std::string error;
   EXPECT_FALSE(au::Instance::open(gain, &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_NE(error.find("port past its number of ports"), std::string::npos) << error;
 }
 
 }  // namespace
