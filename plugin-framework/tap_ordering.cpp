@@ -71,6 +71,10 @@ CDEPTapOrdering::CDEPTapOrdering(CPlugInShell* shell, std::function<bool()> isRe
             Watch(controller, kDependAfterChange);
         }
     }
+    // Switching feedback on or off turns the tail endless or back to the
+    // longest tap, whatever the taps do.
+    feedbackSwitch_->AddStateFlags(kCtrlWatched);
+    Watch(feedbackSwitch_, kDependAfterChange);
     for (CCTRLController* driven : {displayed_, static_cast<CCTRLController*>(byName_),
                                     static_cast<CCTRLController*>(byTime_), static_cast<CCTRLController*>(feedback_)}) {
         driven->AddStateFlags(kCtrlDriven);
@@ -93,6 +97,10 @@ void CDEPTapOrdering::Sort() {
 }
 
 void CDEPTapOrdering::AfterChange(long index, long, long reason) {
+    if (index == multitap::kFeedbackSwitch) {
+        UpdateTail();
+        return;
+    }
     const long relative = index - multitap::kFirstBlockIndex;
     if (relative < 0) return;
     const long tap = relative / multitap::kBlockStride;

@@ -4,6 +4,7 @@
 
 #include "plugin-framework/controller.h"
 #include "plugin-framework/dependency.h"
+#include "plugin-framework/full_wet_mix.h"
 #include "plugin-framework/menu_controllers.h"
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
@@ -141,4 +142,10 @@ bool CDualDelayShell::SetSetting(const void* data, long size, long flags) {
     // A setting always comes up with its millisecond delays.
     if (accepted && Value(P::kBeatSync) == 1.0f) GetController(P::kBeatSync)->SetValue(0.0f, kReasonUser, nullptr);
     return accepted;
+}
+
+// As a send effect the echo plays wet only.
+bool CDualDelayShell::ApplyWetOnly() {
+    SetMixFullyWet(*this, kLeftMix);
+    return SetMixFullyWet(*this, kRightMix);
 }

@@ -100,6 +100,7 @@ public:
     TConfigurationTable GetConfigurations() override;
     long ProcessBuffers(TBufferList& list) override;
     void ResetDSP() override;
+    bool ApplyWetOnly() override;
     CDataExchange* GetDSPObject() override;
     float GetPerformance() override { return 1.0f; }
     void AllParametersChanged(long reason) override;

@@ -6,6 +6,7 @@
 
 #include "plugin-framework/controller.h"
 #include "plugin-framework/dependency.h"
+#include "plugin-framework/full_wet_mix.h"
 #include "plugin-framework/menu_controllers.h"
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/plugin_dependencies.h"
@@ -207,4 +208,9 @@ bool CTapeEchoShell::SetSetting(const void* data, long size, long) {
     delayTime_->ReapplySyncState();
     CountChange();
     return true;
+}
+
+// As a send effect the echo plays wet only.
+bool CTapeEchoShell::ApplyWetOnly() {
+    return SetMixFullyWet(*this, kMix);
 }

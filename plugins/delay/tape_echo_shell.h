@@ -88,6 +88,7 @@ public:
     TConfigurationTable GetConfigurations() override;
     long ProcessBuffers(TBufferList& list) override;
     void ResetDSP() override;
+    bool ApplyWetOnly() override;
     CDataExchange* GetDSPObject() override;
     float GetPerformance() override;
     long GetControllerCount() override { return kParameterCount; }

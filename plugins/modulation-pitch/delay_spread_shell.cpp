@@ -7,7 +7,7 @@
 #include "plugin-framework/menu_controllers.h"
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
-#include "plugins/modulation-pitch/full_wet_mix.h"
+#include "plugin-framework/full_wet_mix.h"
 #include "plugins/modulation-pitch/refused_layout.h"
 
 CDelaySpreadShell::CDelaySpreadShell() : CEditorShellBasis("Lateska", nullptr, nullptr, 0) {

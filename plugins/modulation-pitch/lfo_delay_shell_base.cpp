@@ -5,7 +5,7 @@
 #include "plugin-framework/controller.h"
 #include "plugin-framework/host.h"
 #include "plugin-framework/shell_constants.h"
-#include "plugins/modulation-pitch/full_wet_mix.h"
+#include "plugin-framework/full_wet_mix.h"
 
 CLfoDelayShellBase::CLfoDelayShellBase(const char* longName, const char* shortName, long plugInId)
     : CEditorShellBasis(longName, shortName, nullptr, 0) {

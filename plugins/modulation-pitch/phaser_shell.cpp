@@ -9,7 +9,7 @@
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/setting_data.h"
 #include "plugin-framework/shell_constants.h"
-#include "plugins/modulation-pitch/full_wet_mix.h"
+#include "plugin-framework/full_wet_mix.h"
 #include "plugins/modulation-pitch/refused_layout.h"
 
 namespace {

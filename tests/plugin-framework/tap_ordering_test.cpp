@@ -108,10 +108,18 @@ TEST_F(TapOrderingTest, TimeChangesReorderAndMoveTheTail) {
     m.Block(kTapC, kTimeOffset)->SetValue(300.0f, kReasonUser, nullptr);
     ExpectEntries(Feedback(), {"Tap B", "Tap A", "Tap C"}, {1.0f, 0.0f, 2.0f});
 
+    // Feedback switched on rings on at once, with no tap touched, and
+    // switched off again the longest tap's time is the tail; so it is when
+    // a setting restores the switch.
     m.At(multitap::kFeedbackSwitch)->SetStep(1, kReasonUser, nullptr);
-    m.Block(kTapC, kTimeOffset)->SetValue(350.0f, kReasonUser, nullptr);
     EXPECT_EQ(m.shell.GetTailLength(), 2147483647L) << "feedback rings on";
+    m.Block(kTapC, kTimeOffset)->SetValue(350.0f, kReasonUser, nullptr);
+    EXPECT_EQ(m.shell.GetTailLength(), 2147483647L);
     EXPECT_EQ(m.shell.GetLatency(), 0);
+    m.At(multitap::kFeedbackSwitch)->SetStep(0, kReasonUser, nullptr);
+    EXPECT_EQ(m.shell.GetTailLength(), TailFrames(350.0));
+    m.At(multitap::kFeedbackSwitch)->SetStep(1, kReasonRestore, nullptr);
+    EXPECT_EQ(m.shell.GetTailLength(), 2147483647L);
 }
 
 TEST_F(TapOrderingTest, RemovingATapMovesDisplayAndFeedbackAndResetsTheTap) {

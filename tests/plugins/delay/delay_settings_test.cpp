@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "plugin-framework/setting_data.h"
@@ -207,6 +208,43 @@ TEST_F(DelaySettingsTest, NonFiniteValuesInARecordLoadAsValidValues) {
         EXPECT_TRUE(std::isfinite(Get(*other, i))) << i;
     }
     EXPECT_TRUE(AllFinite(RunShell(*other, {Impulse(4096, 1.0f), Impulse(4096, 1.0f)}, 2)));
+}
+
+// Used as a send effect, the echoes play wet only: the mix goes to fully wet
+// when the request is switched on, after a reset of every parameter and
+// after a setting import; without the request the stored mix plays.
+TEST_F(DelaySettingsTest, WetOnlySetsTheMixesFullyWetAfterResetAndImport) {
+    auto echo = Start<CTapeEchoShell>(host, 2, 2);
+    auto stereo = Start<CDualDelayShell>(otherHost, 2, 2);
+    ASSERT_NE(echo, nullptr);
+    ASSERT_NE(stereo, nullptr);
+    struct Case {
+        CPlugInShell* shell;
+        std::vector<long> mixes;
+    };
+    for (const Case& c : {Case{echo.get(), {T::kMix}}, Case{stereo.get(), {D::kLeftMix, D::kRightMix}}}) {
+        CPlugInShell& shell = *c.shell;
+        const std::string name = shell.GetLongName();
+        for (long mix : c.mixes) shell.SetParameter(mix, 40.0f);
+        const auto stored = Export(shell);
+
+        shell.SetWetOnly(true);
+        for (long mix : c.mixes) EXPECT_EQ(Get(shell, mix), 100.0f) << name << " " << mix;
+        for (long mix : c.mixes) shell.SetParameter(mix, 30.0f);
+        shell.ResetParameters(0);
+        for (long mix : c.mixes) EXPECT_EQ(Get(shell, mix), 100.0f) << name << " after a reset";
+        for (long mix : c.mixes) shell.SetParameter(mix, 30.0f);
+        ASSERT_TRUE(shell.ImportSetting(stored.data(), static_cast<long>(stored.size()), 0)) << name;
+        for (long mix : c.mixes) EXPECT_EQ(Get(shell, mix), 100.0f) << name << " after an import";
+
+        shell.SetWetOnly(false);
+        ASSERT_TRUE(shell.ImportSetting(stored.data(), static_cast<long>(stored.size()), 0)) << name;
+        for (long mix : c.mixes) EXPECT_EQ(Get(shell, mix), 40.0f) << name << " without the request";
+    }
+    // The tape echo's mix sets its wet and dry levels: fully wet is no dry.
+    echo->SetWetOnly(true);
+    EXPECT_EQ(Get(*echo, T::kWet), 100.0f);
+    EXPECT_EQ(Get(*echo, T::kDry), 0.0f);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The modulation effects' answer to a wet-only request: their mix
-// parameter, 0 (dry) to 100 (wet), goes to 100 as if the user had set it,
-// so that the host and an open editor learn of the change.
+// An effect's answer to a wet-only request: its mix parameter, 0 (dry) to
+// 100 (wet), goes to 100 as if the user had set it, so that the host and an
+// open editor learn of the change.
 
 #include "plugin-framework/controller.h"
 #include "plugin-framework/plugin_shell.h"
