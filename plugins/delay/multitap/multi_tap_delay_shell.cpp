@@ -11,6 +11,7 @@
 
 #include "plugin-framework/controller.h"
 #include "plugin-framework/dependency.h"
+#include "plugin-framework/gain_db_controller.h"
 #include "plugin-framework/grid_position_controller.h"
 #include "plugin-framework/menu_controllers.h"
 #include "plugin-framework/multi_tap_dependencies.h"
@@ -119,6 +120,18 @@ long CMultiTapDelayShell::Step(long index) {
     return controller ? controller->GetStep() : 0;
 }
 
+// A tap's level and the feedback amount: "mute" (-100 dB), then 2 dB steps
+// from -62 to -40, 1 dB to -20, 0.5 dB to -6 and 0.2 dB up to +6.
+CCTRLController* CMultiTapDelayShell::TapLevelController(const char* name, const char* shortName) {
+    return new CCTRLGainDB(name, shortName, -100.0f, -62.0f, -40.0f, -20.0f, -6.0f, 6.0f, 6.0f, this);
+}
+
+// The dry and wet levels: "mute" (-100 dB), then 2 dB steps from -64 to
+// -40, 1 dB to -20, 0.5 dB to -10 and 0.2 dB up to 0.
+CCTRLController* CMultiTapDelayShell::MixLevelController(const char* name, const char* shortName) {
+    return new CCTRLGainDB(name, shortName, -100.0f, -64.0f, -40.0f, -20.0f, -10.0f, 0.0f, 0.0f, this);
+}
+
 void CMultiTapDelayShell::MakeGlobalControllers() {
     auto hidden = [](CCTRLController* c) {
         c->AddStateFlags(kCtrlHidden);
@@ -139,10 +152,10 @@ void CMultiTapDelayShell::MakeGlobalControllers() {
     AddController(hidden(new CCTRLLinear("Swing", nullptr, "%", 33.0f, 99.0f, 66, this, 0, "%f", 0)));  // 5
     AddController(new CCTRLMenuOnOff("Feedback Enable", "FB Enable", this, 0));                      // 6
     AddController(tapMenu("Feedback Tap", "FB Tap", kTapCount));                                        // 7
-    // Levels in half decibels; the lowest step is "mute".
-    AddController(new CCTRLLinear("Feedback Amount", "Feedback", "dB", -63.0f, 6.0f, 138, this, 0, "%.1f", 0));
-    AddController(new CCTRLLinear("Dry Signal", "Dry", "dB", -65.0f, 0.0f, 130, this, 0, "%.1f", 0));
-    AddController(new CCTRLLinear("Wet Signal", "Wet", "dB", -65.0f, 0.0f, 130, this, 0, "%.1f", 0));
+    // Levels step finer towards the top; the lowest step is "mute".
+    AddController(TapLevelController("Feedback Amount", "Feedback"));                                // 8
+    AddController(MixLevelController("Dry Signal", "Dry"));                                           // 9
+    AddController(MixLevelController("Wet Signal", "Wet"));                                           // 10
     auto* param = new CCTRLMenu("Tap Param", "Param", "", 5, this, 0, false);  // 11
     const char* params[] = {"Level", "Pan", "Cutoff", "Resonance", "Pitch"};
     for (long i = 0; i < 5; ++i) param->SetEntry(i, params[i], float(i));
@@ -173,7 +186,7 @@ void CMultiTapDelayShell::MakeTapControllers() {
         AddController(new CCTRLLinear(name("Tap Time"), nullptr, "ms", 5.0f, 10000.0f, 99950, this, 0, "%5.1f", 0));  // 1
         AddController(hideIf(new CCTRLGridPos(name("Tap Grid Position"), nullptr, "", 0.0f, 5329.0f, 5329, this, {}),
                              true));                                                                                // 2
-        AddController(new CCTRLLinear(name("Tap Level"), nullptr, "dB", -63.0f, 6.0f, 138, this, 0, "%.1f", 0));      // 3
+        AddController(TapLevelController(name("Tap Level"), nullptr));                                            // 3
         AddController(new CCTRLMenuToggle(name("Tap Mute"), nullptr, this, "active", "muted", 0));                  // 4
         AddController(hideIf(new CCTRLLinear(name("Pan Amount"), nullptr, "%", -100.0f, 100.0f, 200, this, 0, "%.0f", 0),
                              outputs != 2));                                                                        // 5

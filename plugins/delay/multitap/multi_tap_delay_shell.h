@@ -99,6 +99,8 @@ protected:
 
 private:
     void MakeGlobalControllers();
+    CCTRLController* TapLevelController(const char* name, const char* shortName);
+    CCTRLController* MixLevelController(const char* name, const char* shortName);
     void MakeTapControllers();
     void MakeDependencies();
     bool IsGap(long index) const;

@@ -540,20 +540,34 @@ TEST_F(TappolinEditorGui, APasteIsNotSpreadOverTheSelectedTaps) {
     EXPECT_TRUE(graph->IsValueSyncOn()) << "the sync is back after the paste";
 }
 
+// The dry and wet levels by step: "mute" (-100 dB), then 2 dB steps from
+// -64 to -40, 1 dB to -20, 0.5 dB to -10 and 0.2 dB up to 0 at step 103.
+float MixLevelAtStep(long step) {
+    if (step <= 0) return -100.0f;
+    if (step < 13) return -64.0f + 2.0f * float(step - 1);
+    if (step < 33) return -40.0f + float(step - 13);
+    if (step < 53) return -20.0f + 0.5f * float(step - 33);
+    return std::min(0.0f, -10.0f + 0.2f * float(step - 53));
+}
+
 TEST_F(TappolinEditorGui, FadersAndTheFeedbackKnobReachTheirParameters) {
     Open();
-    const float dryShare = (Value(Shell::kDrySignal) + 65.0f) / 65.0f;
-    Drag(FaderThumb(665, 177, dryShare), FaderThumb(665, 177, 0.0f) + QPoint(0, 10));
-    EXPECT_EQ(Value(Shell::kDrySignal), -65.0f);
-    const float wet = Value(Shell::kWetSignal);
-    const float wetShare = (wet + 65.0f) / 65.0f;
-    Drag(FaderThumb(683, 177, wetShare), FaderThumb(683, 177, 0.5f));
-    EXPECT_NEAR(Value(Shell::kWetSignal), -32.5f, 1.5f);
+    const auto share = [&](long index) {
+        const CCTRLController* level = shell_.GetController(index);
+        return float(level->GetCurrentStep()) / float(level->GetStepCount());
+    };
+    ASSERT_EQ(shell_.GetController(Shell::kDrySignal)->GetStepCount(), 103);
+    Drag(FaderThumb(665, 177, share(Shell::kDrySignal)), FaderThumb(665, 177, 0.0f) + QPoint(0, 10));
+    EXPECT_EQ(Value(Shell::kDrySignal), -100.0f) << "the lowest step is mute";
+    Drag(FaderThumb(683, 177, share(Shell::kWetSignal)), FaderThumb(683, 177, 0.5f));
+    // Half way up the fader is about step 51, give or take a pixel's steps.
+    EXPECT_GE(Value(Shell::kWetSignal), MixLevelAtStep(48));
+    EXPECT_LE(Value(Shell::kWetSignal), MixLevelAtStep(54));
     const float feedback = Value(Shell::kFeedbackAmount);
     const QPoint centre(662 + 18, 99 + 18);
     Drag(centre + QPoint(-11, 10), centre + QPoint(0, -15));
     EXPECT_NE(Value(Shell::kFeedbackAmount), feedback);
-    EXPECT_EQ(Value(Shell::kDrySignal), -65.0f) << "the knob leaves the faders";
+    EXPECT_EQ(Value(Shell::kDrySignal), -100.0f) << "the knob leaves the faders";
     guitest::saveScreenshot(widget_, kProgram, "tappolin-dragged");
 }
 
@@ -568,8 +582,11 @@ protected:
         const double min = knob->GetMinValue(0), max = knob->GetMaxValue(0);
         return static_cast<float>(230.0 - 280.0 * (knob->GetValue(0) - min) / (max - min));
     }
+    // The line's colour over at least about half a pixel: a line standing
+    // exactly upright covers the two pixels it straddles three quarters
+    // each. The knob and the panel behind it are grey.
     static bool LineColoured(const QColor& c) {
-        return std::abs(c.red() - 236) <= 40 && std::abs(c.green() - 100) <= 40 && std::abs(c.blue() - 92) <= 40;
+        return c.red() >= 150 && c.red() - c.green() >= 50 && c.red() - c.blue() >= 50;
     }
     // How many of the points 4 to 13 px out along the angle have a pixel of
     // the line's colour within one pixel of them.

@@ -75,7 +75,7 @@ TEST_F(MultiTapShellTest, ControllersDriveTheEngine) {
     auto shell = Make(1, 1);
     ASSERT_NE(shell, nullptr);
     shell->SetParameter(Tap(0, 1), 5.0f);  // 220 frames
-    shell->SetParameter(Shell::kDrySignal, -65.0f);  // "mute"
+    shell->SetParameter(Shell::kDrySignal, -100.0f);  // "mute"
     shell->SetParameter(multitap::kFeedbackTapMenu, 0.0f);
     shell->SetParameter(Shell::kFeedbackAmount, -6.0f);
     shell->SetParameter(multitap::kFeedbackSwitch, 1.0f);
@@ -86,6 +86,53 @@ TEST_F(MultiTapShellTest, ControllersDriveTheEngine) {
     EXPECT_NEAR(out[220], 1.0, 1e-5);
     EXPECT_NEAR(out[440], g, 1e-5);
     EXPECT_NEAR(out[660], g * g, 1e-5);
+}
+
+// Levels step finer towards the top, with "mute" below their lowest level:
+// the feedback amount and a tap's level from -62 to +6 dB, the dry and wet
+// signals from -64 to 0 dB. The lowest level still sounds; mute removes the
+// tap.
+TEST_F(MultiTapShellTest, LevelsRunFromMuteThroughTheirLowestLevelToTheTop) {
+    auto shell = Make(1, 1);
+    ASSERT_NE(shell, nullptr);
+    struct Case {
+        long index;
+        float lowest, top, atdB;  // the step of `atdB` follows from the law
+        long stepAtdB;
+    };
+    // -20 dB: past 11 steps of 2 dB and 20 of 1 dB (from -62) or 12 and 20
+    // (from -64); -3 dB: then 28 (or 20) half-dB steps and 15 (or 35) of 0.2.
+    const Case cases[] = {
+        {Tap(0, 3), -62.0f, 6.0f, -20.0f, 32},         {Shell::kFeedbackAmount, -62.0f, 6.0f, -3.0f, 75},
+        {Shell::kDrySignal, -64.0f, 0.0f, -20.0f, 33}, {Shell::kWetSignal, -64.0f, 0.0f, -3.0f, 88},
+    };
+    for (const Case& c : cases) {
+        CCTRLController* level = shell->GetController(c.index);
+        ASSERT_NE(level, nullptr) << c.index;
+        float value = 0.0f;
+        char text[32];
+        ASSERT_TRUE(level->StepToValue(0, &value));
+        EXPECT_EQ(value, -100.0f) << c.index;
+        ASSERT_TRUE(level->StepToText(text, sizeof text, 0));
+        EXPECT_STREQ(text, "mute") << c.index;
+        ASSERT_TRUE(level->StepToValue(1, &value));
+        EXPECT_EQ(value, c.lowest) << c.index;
+        ASSERT_TRUE(level->StepToValue(level->GetStepCount(), &value));
+        EXPECT_EQ(value, c.top) << c.index;
+        long step = -1;
+        ASSERT_TRUE(level->ValueToStep(c.atdB, &step));
+        EXPECT_EQ(step, c.stepAtdB) << c.index;
+    }
+
+    shell->SetParameter(Tap(0, 1), 5.0f);  // 220 frames
+    shell->SetParameter(Shell::kDrySignal, -100.0f);
+    for (const auto& [levelStep, expected] : {std::pair{1L, std::pow(10.0, -62.0 / 20.0)}, std::pair{0L, 0.0}}) {
+        shell->GetController(Tap(0, 3))->SetStep(levelStep, kReasonUser, nullptr);
+        shell->FlushParameterChanges();
+        shell->ResetDSP();
+        const auto out = RunShell(*shell, {Impulse(1024, 1.0f)}, 1)[0];
+        EXPECT_NEAR(out[220], expected, 1e-7) << "level step " << levelStep;
+    }
 }
 
 TEST_F(MultiTapShellTest, SettingSizeFollowsTheUsedTaps) {
