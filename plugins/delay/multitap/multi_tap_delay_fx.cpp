@@ -1,6 +1,7 @@
 #include "plugins/delay/multitap/multi_tap_delay_fx.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -176,7 +177,7 @@ CMultiTapDelayFX::CMultiTapDelayFX(float sampleRate, long inputs, long outputs)
       outputs_(outputs),
       length_(LineLength(sampleRate)) {
     const bool valid = std::isfinite(sampleRate) && sampleRate >= 8000.0f && sampleRate <= 768000.0f &&
-                       inputs >= 1 && inputs <= 2 && outputs >= inputs && outputs <= 2;
+                       inputs >= 1 && inputs <= kMaxInputs && outputs >= inputs && outputs <= 2;
     if (!valid) throw GSysMemoryException();
     // A 3.2 ms control block, rounded down to a power of two.
     controlBlock_ = long(std::bit_floor(static_cast<unsigned long>(std::max(1.0f, sampleRate * 0.0032f))));
@@ -469,7 +470,7 @@ void CMultiTapDelayFX::FilterTaps(long count, long n) {
     for (long c = 0; c < count; ++c) multitap::RunFilterChainPlain(chains_[static_cast<size_t>(c)], n);
 }
 
-void CMultiTapDelayFX::RenderTaps(long n) {
+void CMultiTapDelayFX::RenderTaps(long n, int32_t position) {
     long count = 0;
     for (long t = 0; t < kTaps; ++t) {
         Tap& tap = taps_[static_cast<size_t>(t)];
@@ -492,13 +493,15 @@ void CMultiTapDelayFX::RenderTaps(long n) {
     // Each tap's filters, then its pitch shift: the taps are independent of
     // each other, so the filters of all of them can run side by side first.
     FilterTaps(count, n);
+    // A pitched tap's channels are shifted as one block, so that a stereo
+    // tap splices both channels at once, as a stereo shifter does.
+    std::array<float*, kMaxInputs> channels{};
     for (long t = 0; t < kTaps; ++t) {
         Tap& tap = taps_[static_cast<size_t>(t)];
         if (!NeedsProcessing(tap) || !tap.settings.pitchOn) continue;
-        for (long k = 0; k < inputs_; ++k) {
-            float* buffer = tapBuf_.data() + (t * inputs_ + k) * kBlock;
-            tap.shifter->ProcessChannel(buffer, buffer, n, k);
-        }
+        for (long k = 0; k < inputs_; ++k) channels[static_cast<size_t>(k)] = tapBuf_.data() + (t * inputs_ + k) * kBlock;
+        TBufferList block{position, static_cast<int32_t>(n), channels.data(), channels.data()};
+        tap.shifter->ProcessBlock(block);
     }
 }
 
@@ -691,7 +694,7 @@ long CMultiTapDelayFX::ProcessList(TBufferList& list) {
             tap.fadeLeft = controlBlock_;
         }
         const long n = SubBlockLength(frames - done);
-        RenderTaps(n);
+        RenderTaps(n, static_cast<int32_t>(list.blockPosition + done));
         if (plainProcessing_) MixPlain(list, done, n);
         else Mix(list, done, n);
         AdvanceFades(n);

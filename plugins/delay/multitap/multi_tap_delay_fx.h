@@ -24,6 +24,8 @@ class CMultiTapDelayFX : public CDSPObject {
 public:
     static constexpr long kTaps = 26;
     static constexpr long kBlock = 512;
+    // Mono or stereo input.
+    static constexpr long kMaxInputs = 2;
     static constexpr float kMuteDb = -62.5f;
     static constexpr int32_t kEndlessTail = 2147483647;
 
@@ -129,7 +131,7 @@ private:
     bool MakeFilterChain(Tap& tap, long channel, float* buffer, multitap::TFilterChain& chain);
     // The first count chains, made by RenderTaps.
     void FilterTaps(long count, long n);
-    void RenderTaps(long n);
+    void RenderTaps(long n, int32_t position);
     // One tap channel's share of an output: its samples times a gain, and
     // times the tap's fade while that moves.
     struct MixTerm {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "dsp/pitch_shift.h"
 #include "plugins/delay/multitap/multi_tap_delay_fx.h"
 #include "tests/plugins/delay/delay_test_support.h"
 
@@ -235,6 +237,53 @@ TEST(MultiTapDelayFX, TapsArePlacedInTheStereoField) {
         EXPECT_NEAR(out[0][440], 0.25, 1e-6);
         EXPECT_NEAR(out[1][440], 1.0, 1e-6);
     }
+}
+
+// A pitched tap of a stereo delay shifts its two channels as one stereo
+// signal, splicing both at once, as a stereo pitch shifter does with the
+// delayed input; two mono shifters would splice each channel on its own.
+TEST(MultiTapDelayFX, PitchedStereoTapsShiftBothChannelsTogether) {
+    constexpr float kRate = 44100.0f, kTimeMs = 20.0f, kSemitones = 5.0f;
+    Fx fx(kRate, 2, 2);
+    WetOnly(fx);
+    Fx::TapSettings pitched = Tap(kTimeMs);
+    pitched.pitchOn = true;
+    pitched.semitones = kSemitones;
+    fx.SetTap(0, pitched);
+    fx.Reset();
+    // Blocks as long as the tap's delay, so that the engine's sub-blocks are
+    // the host's blocks and the shifters below see the same blocks.
+    const long delay = Fx::DelayFrames(kTimeMs, true, kRate, Fx::LineLength(kRate));
+    const size_t n = 30 * static_cast<size_t>(delay);
+    std::vector<float> left(n), right(n);
+    for (size_t i = 0; i < n; ++i) {
+        left[i] = float(0.5 * std::sin(2.0 * kPi * 220.0 * double(i) / kRate));
+        right[i] = float(0.4 * std::sin(2.0 * kPi * 331.0 * double(i) / kRate) + 0.1 * std::sin(double(i) * 0.37));
+    }
+    const Signals out = RunDSP(fx, {left, right}, 2, delay);
+
+    Signals delayed(2, std::vector<float>(n, 0.0f));
+    for (size_t i = static_cast<size_t>(delay); i < n; ++i) {
+        delayed[0][i] = left[i - static_cast<size_t>(delay)];
+        delayed[1][i] = right[i - static_cast<size_t>(delay)];
+    }
+    const auto prepared = [&](CPitchShiftDSP& shifter) {
+        shifter.SetParameters(100.0f, kSemitones, Fx::PitchWindowMs(kTimeMs), 50.0f, 0.0f, 0.0f);
+        shifter.Reset();
+        return &shifter;
+    };
+    CPitchShiftDSP stereo(kRate, 2, 2), leftAlone(kRate, 1, 1), rightAlone(kRate, 1, 1);
+    const Signals linked = RunDSP(*prepared(stereo), delayed, 2, delay);
+    const Signals apart = {RunDSP(*prepared(leftAlone), {delayed[0]}, 1, delay)[0],
+                           RunDSP(*prepared(rightAlone), {delayed[1]}, 1, delay)[0]};
+    double unlinkedDifference = 0.0;
+    for (int c = 0; c < 2; ++c) {
+        for (size_t i = 0; i < n; ++i) {
+            ASSERT_NEAR(out[c][i], linked[c][i], 1e-6) << "channel " << c << ", frame " << i;
+            unlinkedDifference = std::max(unlinkedDifference, std::fabs(double(out[c][i]) - apart[c][i]));
+        }
+    }
+    EXPECT_GT(unlinkedDifference, 1e-2) << "the channels spliced apart would sound otherwise";
 }
 
 TEST(MultiTapDelayFX, NewTapTimesAndSwitchedTapsFadeInsteadOfJumping) {
