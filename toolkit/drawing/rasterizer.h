@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 #include "toolkit/drawing/geometry.h"
 
@@ -59,6 +60,11 @@ void RadixSort(uint32_t* values, uint32_t* scratch, uint32_t count);
 // Paints count pixels from column x in row y with one coverage (0..255).
 using GCoveragePainter = void (*)(GRasterizer& rasterizer, void* user, long x, long y, long count, int coverage);
 
+// What a sweep hands a painter once, kept to be painted again.
+struct GCoverageRun {
+    int32_t x, y, count, coverage;
+};
+
 class GRasterizer {
 public:
     GRasterizer();
@@ -70,6 +76,14 @@ public:
     // colour or gradient.
     virtual void RenderFill(GDrawable* drawable);
     virtual void RenderLine(GDrawable* drawable);
+    // Runs an earlier sweep handed out, painted in order as RenderFill
+    // paints: with the painter it would choose for the drawable's port,
+    // colour and text size now. Those painters are functions of the run and
+    // of the drawable alone, so this paints exactly what sweeping the same
+    // cells again would. A gradient's painter also reads the bounds of the
+    // edges fed, which runs do not carry: a drawable with a fill gradient is
+    // not painted.
+    void PaintFillRuns(GDrawable* drawable, std::span<const GCoverageRun> runs);
     // Start a drawing: no cells, bounds reset. False without buffer or drawable.
     virtual bool Begin(GDrawable* drawable);
     virtual bool Reset();

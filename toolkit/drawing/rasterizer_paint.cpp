@@ -1,5 +1,6 @@
 // The rasteriser's painters: coverage turned into pixels of the drawable's
-// current port, in the fill or line colour or in the colours of a gradient.
+// current port, in the fill or line colour or in the colours of a gradient,
+// as a sweep hands it over or from runs kept from an earlier sweep.
 
 #include <cmath>
 
@@ -59,6 +60,21 @@ void PaintGradient(GRasterizer& rasterizer, void* user, long x, long y, long cou
     }
 }
 
+// The job and painter for the drawable's current port and attributes; false
+// when it has no port to paint into.
+bool PrepareJob(GDrawable& drawable, bool fill, PaintJob& job, GCoveragePainter& painter) {
+    job.port = drawable.GetCurrentPort();
+    if (!job.port) return false;
+    job.line = !fill;
+    job.gradient = fill ? drawable.GetFillGradient().Get() : drawable.GetLineGradient().Get();
+    job.colour = fill ? drawable.GetFillColor() : drawable.GetLineColor();
+    if (fill && drawable.GetTextFont() != 0 && drawable.GetTextSize() < 16) job.gamma = GRasterGammaTable();
+    painter = PaintColour;
+    if (job.gradient) painter = PaintGradient;
+    else if (job.port->GetSpanRows(job.line, job.rows)) painter = PaintColourInRows;
+    return true;
+}
+
 }  // namespace
 
 void GRasterizer::RenderFill(GDrawable* drawable) { Render(drawable, true); }
@@ -67,14 +83,15 @@ void GRasterizer::RenderLine(GDrawable* drawable) { Render(drawable, false); }
 void GRasterizer::Render(GDrawable* drawable, bool fill) {
     if (!drawable || !GHaveRasterBuffer() || !first_) return;
     PaintJob job;
-    job.port = drawable->GetCurrentPort();
-    if (!job.port) return;
-    job.line = !fill;
-    job.gradient = fill ? drawable->GetFillGradient().Get() : drawable->GetLineGradient().Get();
-    job.colour = fill ? drawable->GetFillColor() : drawable->GetLineColor();
-    if (fill && drawable->GetTextFont() != 0 && drawable->GetTextSize() < 16) job.gamma = GRasterGammaTable();
-    GCoveragePainter painter = PaintColour;
-    if (job.gradient) painter = PaintGradient;
-    else if (job.port->GetSpanRows(job.line, job.rows)) painter = PaintColourInRows;
+    GCoveragePainter painter = nullptr;
+    if (!PrepareJob(*drawable, fill, job, painter)) return;
     SortAndSweep(painter, &job);
+}
+
+void GRasterizer::PaintFillRuns(GDrawable* drawable, std::span<const GCoverageRun> runs) {
+    if (!drawable || !GHaveRasterBuffer() || !first_) return;
+    PaintJob job;
+    GCoveragePainter painter = nullptr;
+    if (!PrepareJob(*drawable, true, job, painter) || job.gradient) return;
+    for (const GCoverageRun& run : runs) painter(*this, &job, run.x, run.y, run.count, run.coverage);
 }

@@ -49,11 +49,11 @@ constexpr long kShortRun = 16, kCopiesChunk = 64;
 // A colour mixed into a run under a weight of 1 to 254. Short runs, such
 // as the rasteriser's edges, mix pixel by pixel with the weight found once;
 // long ones go to the row blend over a run of copies of the colour.
-void MixColour(GRGB* pixels, long count, const GRGB& colour, uint8_t opacity, int weight, const GRGB* copies) {
-    if (count < kShortRun) {
-        for (long i = 0; i < count; ++i) GSourceOverPixel(pixels[i], colour, weight);
-        return;
-    }
+void MixShortRun(GRGB* pixels, long count, const GRGB& colour, int weight) {
+    for (long i = 0; i < count; ++i) GSourceOverPixel(pixels[i], colour, weight);
+}
+
+void MixLongRun(GRGB* pixels, long count, uint8_t opacity, const GRGB* copies) {
     for (long done = 0; done < count; done += kCopiesChunk) {
         const int n = static_cast<int>(std::min(kCopiesChunk, count - done));
         GSourceOverRow(pixels + done, pixels + done, copies, n, opacity, kChannelsAll);
@@ -71,11 +71,17 @@ void SourceOverColourRows(uint8_t* first, std::ptrdiff_t step, long count, long 
         for (long r = 0; r < rows; ++r, first += step) FillPixels(reinterpret_cast<GRGB*>(first), count, colour);
         return;
     }
+    // Short runs need no copies: making them (the array alone clears 256
+    // bytes) cost a glyph's one- and two-pixel edge runs more than their
+    // mixing.
+    if (count < kShortRun) {
+        for (long r = 0; r < rows; ++r, first += step)
+            MixShortRun(reinterpret_cast<GRGB*>(first), count, colour, weight);
+        return;
+    }
     GRGB copies[kCopiesChunk];
-    // A short run mixes pixel by pixel and never reads the copies.
-    if (count >= kShortRun) std::fill_n(copies, std::min(kCopiesChunk, count), colour);
-    for (long r = 0; r < rows; ++r, first += step)
-        MixColour(reinterpret_cast<GRGB*>(first), count, colour, opacity, weight, copies);
+    std::fill_n(copies, std::min(kCopiesChunk, count), colour);
+    for (long r = 0; r < rows; ++r, first += step) MixLongRun(reinterpret_cast<GRGB*>(first), count, opacity, copies);
 }
 
 }  // namespace

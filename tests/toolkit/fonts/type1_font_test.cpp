@@ -243,6 +243,40 @@ TEST(Type1Synthetic, AccentedCharacterHoldsBothOutlines) {
     EXPECT_EQ(glyph.Advance(), 600);
 }
 
+void ExpectBounds(GType1Glyph& glyph, const GGeoRect<float>& expected) {
+    const GGeoRect<float>& b = glyph.GetBounds();
+    EXPECT_EQ(b.left, expected.left);
+    EXPECT_EQ(b.top, expected.top);
+    EXPECT_EQ(b.right, expected.right);
+    EXPECT_EQ(b.bottom, expected.bottom);
+}
+
+// The box of the points is kept between changes of the outline, through the
+// transforms text gives each glyph it draws.
+TEST(Type1Glyph, BoundsFollowTheContoursAsTheyChange) {
+    GType1Glyph glyph;
+    glyph.AddMoveTo({10, 20});
+    glyph.AddLineTo({110, 20});
+    glyph.AddLineTo({60, 220});
+    glyph.ClosePath();
+    ExpectBounds(glyph, {10, 20, 110, 220});
+    GMatrix3 placement;
+    placement.Translate(3.5f, 7.25f);
+    placement.Scale(0.02f, 0.02f);
+    glyph.ResetTransform(false);
+    glyph.Transform(placement, true);
+    ExpectBounds(glyph, {10, 20, 110, 220});
+
+    glyph.AddMoveTo({-30, 250});
+    glyph.AddLineTo({0, 300});
+    ExpectBounds(glyph, {-30, 20, 110, 300});
+    glyph.Clear();
+    ExpectBounds(glyph, {0, 0, 0, 0});
+    glyph.AddLineTo({200, 230});
+    glyph.AddLineTo({210, 200});
+    ExpectBounds(glyph, {200, 200, 210, 230});
+}
+
 TEST(Type1Synthetic, SelfCallingSubroutineStops) {
     // Subroutine 0 calls itself; reading must end, with the glyph intact.
     const std::vector<uint8_t> plain = {0, 0, 0, 0, 139, 10, 11};  // 0 callsubr return
