@@ -22,6 +22,7 @@
 #include "toolkit/views/controls/image_view.h"
 #include "toolkit/views/controls/pop_up_menu.h"
 #include "toolkit/views/controls/text_control.h"
+#include "toolkit/views/core/root_view.h"
 
 using factory_views::Make;
 using factory_views::WidgetInfo;
@@ -195,6 +196,14 @@ void GrowControlFrame(const ControlTable& table, long dx, long dy, long id) {
     (dx > 0 ? frame.right : frame.left) += static_cast<float>(dx);
     (dy > 0 ? frame.bottom : frame.top) += static_cast<float>(dy);
     control->SetFrame(frame, true);
+}
+
+std::unique_ptr<GBaseView> CreateBaseView(long x, long y, long w, long h, bool shown) {
+    GView::TInfo info;
+    info.Set(0, x, y, w, h, false, true, false, false, false, false);
+    std::unique_ptr<GBaseView> root(GCheckAlloc(new GBaseView(info)));
+    root->Open(true, shown, true);
+    return root;
 }
 
 GImageView* CreateImageViewNamed(GView* parent, long id, long x, long y, const char* imageName, long mode) {

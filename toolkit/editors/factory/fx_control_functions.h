@@ -9,6 +9,7 @@
 // entry is written; an image name that no bundle holds is a GResException
 // before anything is made. Main thread only.
 
+#include <memory>
 #include <vector>
 
 #include "toolkit/drawing/geometry.h"
@@ -16,6 +17,7 @@
 #include "toolkit/images/rgb.h"
 
 class CPlugInShell;
+class GBaseView;
 class GControl;
 class GFXKnob;
 class GFXSliderLinear;
@@ -59,6 +61,11 @@ void UpdateControlsFromShell(CPlugInShell* shell, const ControlTable& table, lon
 // A positive dx moves the right edge, a negative one the left; dy likewise
 // the bottom and top. Nothing for an empty entry or an id outside the table.
 void GrowControlFrame(const ControlTable& table, long dx, long dy, long id);
+// A root view of that frame with id 0 for such controls, opened enabled
+// and laid out; `shown` opens it shown as well, else it stays hidden until
+// its host shows it, as an editor's root does while its widgets are built.
+// The caller owns it.
+std::unique_ptr<GBaseView> CreateBaseView(long x, long y, long w, long h, bool shown);
 
 // ---- Pictures: not kept in a table, the size of their image (of one
 // frame of a tiled image) ----

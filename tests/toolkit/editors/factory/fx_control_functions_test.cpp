@@ -26,6 +26,7 @@
 #include "toolkit/views/controls/pop_up_menu.h"
 #include "toolkit/views/controls/text_control.h"
 #include "toolkit/views/controls/value.h"
+#include "toolkit/views/core/root_view.h"
 
 namespace {
 
@@ -391,6 +392,30 @@ TEST_F(FxControlFunctionsTest, GrowControlFrameMovesTheEdgeOfTheSign) {
         GrowControlFrame(table_, 5, 5, 2);
         GrowControlFrame(table_, 5, 5, 99);
     });
+}
+
+// A root of its own for table-kept controls: opened, enabled, shown only
+// when asked, and the root that the controls made under it report to.
+TEST_F(FxControlFunctionsTest, CreateBaseViewOpensARootOfTheFrame) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        std::unique_ptr<GBaseView> root = CreateBaseView(10, 20, 300, 200, shown);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->GetId(), 0);
+        EXPECT_EQ(root->GetFrame(), (Rect{10, 20, 310, 220}));
+        EXPECT_NE(root->GetFlags() & kViewFlagOpened, 0);
+        EXPECT_TRUE(root->IsEnabled());
+        EXPECT_EQ(root->GetActiveState(), 2);
+        EXPECT_EQ(root->IsShown(), shown);
+
+        ControlTable table(4, nullptr);
+        GFXKnob* knob = CreateFxKnob74({nullptr, nullptr, root.get(), &table}, 0, 5, 6, 0, 2, 0);
+        EXPECT_EQ(table[2], knob);
+        EXPECT_TRUE(root->IsRegistered(knob));
+        GView* found = nullptr;
+        EXPECT_TRUE(root->FindViewById(2, found));
+        EXPECT_EQ(found, knob);
+    }
 }
 
 TEST_F(FxControlFunctionsTest, BindersWithoutShellOrParameterOnlyListen) {
