@@ -62,6 +62,8 @@ const Size kSizes[] = {
     {"uv_fx_vert_05_00", 6, 131, 1, 1},    {"uv_fx_graph_brutzel", 63, 63, 1, 1},
     {"uv_bp_thumb_01", 16, 16, 1, 1},  // anchored at (8, 8), its centre
     {"uv_fx_button_47_00", 6, 4, 1, 1},    {"uv_fx_button_48_00", 6, 4, 1, 1},
+    // Graph overlays lie over the whole graph view, as large as it is.
+    {"uv_fx_graph_kolvan", 434, 96, 1, 1}, {"uv_fx_graph_breitan", 274, 151, 1, 1},
 };
 
 GRP<GImage> Load(const char* name) {
