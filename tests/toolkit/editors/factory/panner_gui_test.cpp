@@ -1,8 +1,10 @@
 // The standard factory's surround panner in an editor shown in a real host
 // view off screen: the centre thumb dragged with the mouse moves the bound
 // distance and direction parameters, a Ctrl drag turns the source on its
-// circle, a spread thumb's drag widens the spread, a speaker button
-// switches its bit, and the picture shows the sector and the arcs.
+// circle, an Alt-click on it puts the source, spread and diversity back to
+// their defaults, a spread thumb's drag widens the spread, a speaker button
+// switches its bit, and the picture shows the sector and the arcs; at the
+// parameters' defaults the panner matches its kept picture.
 
 #include <QApplication>
 #include <QImage>
@@ -12,9 +14,11 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/appkit/toolkit_host_view.h"
 #include "platform/appkit/view_impl.h"
@@ -22,6 +26,8 @@
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/toolkit/editors/factory/factory_gui_fixture.h"
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
+#include "tests/toolkit/golden_png.h"
+#include "toolkit/drawing/attributes.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/shape-graph/controls/surround_pan.h"
 #include "toolkit/shape-graph/controls/surround_pan_thumbs.h"
@@ -66,6 +72,11 @@ class PannerGui : public FactoryEditorGui {
 protected:
     void SetUp() override {
         FactoryEditorGui::SetUp();
+        // Ports start from the drawing defaults, which the program sets
+        // once at start-up; the picture is of those, not of whatever an
+        // earlier test of this process left.
+        saved_ = {gDefaultLine, gDefaultFill, gDefaultText};
+        GSetStartupDrawingDefaults(gDefaultText.GetTextFont());
         Filled("fx_test_background", kWidth, kHeight, kBackground);
         CacheDisc("uv_sp_thumb_c", 16, 16, GRGB(255, 240, 240, 240));
         CacheDisc("uv_sp_thumb_l", 16, 14, GRGB(255, 60, 130, 220));
@@ -85,6 +96,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(5, 5), kBackground); }, 3000));
     }
 
+    void TearDown() override {
+        FactoryEditorGui::TearDown();
+        gDefaultLine = saved_.line;
+        gDefaultFill = saved_.fill;
+        gDefaultText = saved_.text;
+    }
+
     void Build(CFactoryTestShell& shell) {
         GView* background = shell.CreateBackground("fx_test_background", 1, 0, 0);
         GFXCreate factory(&shell);
@@ -97,6 +115,7 @@ protected:
     static bool Is(const QColor& c, const GRGB& g) { return c == QColor(g.r, g.g, g.b); }
     QColor PixelAt(int x, int y) { return Shot().pixelColor(x, y); }
     long Step(long parameter) { return shell_.GetController(parameter)->GetStep(); }
+    long DefaultStep(long parameter) { return shell_.GetParameterDefaultStep(parameter); }
     // The window pixel of a field point at a distance and direction.
     static QPoint At(double radius, double degrees) {
         return QPoint(kPanX + kCentre + int(std::lround(radius * std::cos(degrees * kDegree))),
@@ -116,6 +135,11 @@ protected:
     }
 
     ZUZCtSurroundPan* pan_ = nullptr;
+    struct {
+        GILine line;
+        GIFill fill;
+        GIText text;
+    } saved_;
 };
 
 // Distance steps of 0.88 pixels, direction steps of 1.8 degrees.
@@ -138,6 +162,27 @@ TEST_F(PannerGui, DraggingTheCentreThumbMovesTheSource) {
     Drag(At(radius * 0.88, 90), At(30, 270), Qt::ControlModifier | Qt::AltModifier);
     EXPECT_NEAR(Step(kAngle), AngleStep(270), 1);
     EXPECT_NEAR(Step(kRadius), RadiusStep(30), 1);
+}
+
+// Alt alone on the centre thumb is a reset, not a press that moves it: the
+// distance, direction, spread and diversity go back to their parameters'
+// defaults wherever the drag left them.
+TEST_F(PannerGui, AnAltClickOnTheCentreThumbPutsTheSourceBack) {
+    ASSERT_NE(pan_, nullptr);
+    Drag(At(44, 90), At(60, 30));
+    const long radius = Step(kRadius), angle = Step(kAngle);
+    ASSERT_NE(radius, DefaultStep(kRadius));
+    ASSERT_NE(angle, DefaultStep(kAngle));
+    ASSERT_NE(Step(kSpread), DefaultStep(kSpread));
+    ASSERT_NE(Step(kDiversity), DefaultStep(kDiversity));
+
+    QTest::mouseMove(widget_, At(radius * 0.88, 270 - angle * 1.8));
+    QTest::mouseClick(widget_, Qt::LeftButton, Qt::AltModifier, At(radius * 0.88, 270 - angle * 1.8));
+    for (long parameter : {kRadius, kAngle, kSpread, kDiversity}) {
+        SCOPED_TRACE(parameter);
+        EXPECT_EQ(Step(parameter), DefaultStep(parameter));
+    }
+    EXPECT_EQ(Step(kGain), 0) << "no speaker switched";
 }
 
 TEST_F(PannerGui, ASpreadThumbWidensTheSpreadAndASpeakerButtonSwitchesItsBit) {
@@ -191,6 +236,50 @@ TEST_F(PannerGui, ThePictureShowsTheSectorTheArcsAndTheThumbs) {
     EXPECT_FALSE(Is(shot.pixelColor(At(100, 45)), kBackground)) << "the right arc";
     EXPECT_FALSE(Is(shot.pixelColor(At(103, 135)), kBackground)) << "the left arc";
     EXPECT_TRUE(Is(shot.pixelColor(At(44, 90)), GRGB(255, 240, 240, 240))) << "the centre thumb";
+}
+
+// Every parameter at its default, the editor is drawn twice alike and
+// matches its kept picture, compared by colour.
+TEST_F(PannerGui, AtItsDefaultsThePannerMatchesItsPictureAndDrawsTheSameTwice) {
+    ASSERT_NE(pan_, nullptr);
+    for (long parameter : {kRadius, kAngle, kSpread, kDiversity, long(kGain)})
+        shell_.GetController(parameter)->SetStep(DefaultStep(parameter), kReasonUser, nullptr);
+    shell_.UpdateControls();
+    // The pointer rests on bare background, so that nothing of the panner
+    // shows a hovered look left over from wherever it was.
+    QTest::mouseMove(widget_, QPoint(kWidth - 5, kHeight - 5));
+    // The centre thumb goes where the default distance and direction put it.
+    const QPoint thumb = At(DefaultStep(kRadius) * 0.88, 270 - DefaultStep(kAngle) * 1.8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(thumb.x(), thumb.y()), GRGB(255, 240, 240, 240)); }, 3000));
+    QTest::qWait(100);
+    const QImage first = Shot();
+    guitest::saveScreenshot(widget_, kProgram, "surround-panner-defaults");
+
+    const std::string golden =
+        std::string(SENVOLA_SOURCE_DIR) + "/tests/toolkit/editors/factory/data/surround_panner_defaults.png";
+    if (std::getenv("SENVOLA_UPDATE_GOLDEN")) {
+        const QImage rgba = first.convertToFormat(QImage::Format_RGBA8888);
+        golden_png::WritePng(golden, std::vector<uint8_t>(rgba.constBits(), rgba.constBits() + rgba.sizeInBytes()),
+                             rgba.width(), rgba.height());
+    }
+    std::vector<uint8_t> expected;
+    long width = 0, height = 0;
+    ASSERT_TRUE(golden_png::ReadPng(golden, expected, width, height)) << golden;
+    ASSERT_EQ(width, first.width());
+    ASSERT_EQ(height, first.height());
+    long differing = 0;
+    for (int row = 0; row < first.height(); ++row)
+        for (int col = 0; col < first.width(); ++col) {
+            const QColor got = first.pixelColor(col, row);
+            const uint8_t* want = expected.data() + (size_t(row) * size_t(width) + size_t(col)) * 4;
+            if (got.red() != want[0] || got.green() != want[1] || got.blue() != want[2]) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+
+    // Drawn again whole, the picture is the same.
+    shell_.GetRootView()->Invalidate();
+    QTest::qWait(100);
+    EXPECT_TRUE(Shot() == first);
 }
 
 }  // namespace
