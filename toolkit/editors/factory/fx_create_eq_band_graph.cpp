@@ -47,6 +47,11 @@ void Colour(GLineInfoMixin& line, GFillInfoMixin& fill, float width, const GRGB&
     fill.SetFillColor(fillColour, 0, 0);
 }
 
+// The computed curves of the graphs show as areas: the editor closes each
+// on the 0 dB line beyond the plot, so the fill lies between the response
+// and 0 dB. The analyzer stays a bare line over them.
+void ShowArea(ZUZShCustomLine_XY& line) { line.SetPartMask(line.GetPartMask() | ZUZShCustomLine_XY::kPartArea); }
+
 // The vertical scroll: the value-space y at the control's top edge, free
 // over the whole control (5 pixels beyond the plot on either side).
 GRP<ZUZValue> ScrollValue(ZUZGraphChannelEQ& graph) {
@@ -117,12 +122,15 @@ ZUZGraphChannelEQ* GFXCreate::CreateEQBandGraph(long id, const TEQBandGraphParam
             ZUZVaRational::Create(std::string(kName) + ": " + name, 0, valueId, flags, model, 1, 0, 1, false, -1)
                 .Get());
     };
-    auto* sum = new ZUZShCustomLine_XY(std::string(kName) + ": LineSum", graph, 0, 0, {}, {});
-    Colour(*sum, *sum, 2.1f, kSumColour, kSumColour);
-    auto* analyzer = new ZUZShCustomLine_XY(std::string(kName) + ": Analyzer", graph, 1, 1, {}, {});
-    Colour(*analyzer, *analyzer, 1.1f, kAnalyzerColour, GRGB(0, 0, 0, 0));
-
     const GRP<ZUZObject> root = graph->GetRP();
+    if (const GRP<ZUZShCustomLine_XY> sum = CreateShape(0, 0, root, std::string(kName) + ": LineSum")) {
+        ShowArea(*sum);
+        Colour(*sum, *sum, 2.1f, kSumColour, kSumColour);
+    }
+    if (const GRP<ZUZShCustomLine_XY> analyzer = CreateShape(1, 1, root, std::string(kName) + ": Analyzer")) {
+        analyzer->SetPartMask(ZUZShCustomLine_XY::kPartLine);
+        Colour(*analyzer, *analyzer, 1.1f, kAnalyzerColour, GRGB(0, 0, 0, 0));
+    }
     for (long k = 0; k < kBands; ++k) {
         const std::string n = std::to_string(k + 1);
         GRP<ZUZValue> frequency = value("Freq" + n, kValueFirstFrequency + k, kBoundValue);
@@ -132,6 +140,7 @@ ZUZGraphChannelEQ* GFXCreate::CreateEQBandGraph(long id, const TEQBandGraphParam
         GRP<ZUZValue> q = value("Q" + n, kValueFirstQ + k, kBoundValue);
         GRP<ZUZValue> height = value("Y" + n, kValueFirstHeight + k, kLocalValue);
         ZUZShCustomLine_XYFGQ* line = CreateBandCurve(2 + k, 0, root, std::string(kName) + ": Line" + n);
+        ShowArea(*line);
         Colour(*line, *line, 2.1f, kBandColours[k], kBandColours[k]);
         line->SetFGQValues(frequency, gain, q);
         ZUZShPositionA* point =
@@ -169,10 +178,15 @@ ZUZGraphChannelEQ_Corbella* GFXCreate::CreateEQBandGraphCompact(long id, const l
         graph->SetCoordSystem(0, system);
         graph->SetActiveCoordSystem(0);
     }
-    auto* sum = new ZUZShCustomLine_XY(std::string(kName) + ": LineSum", graph, 0, 0, {}, {});
-    Colour(*sum, *sum, 1.5f, GRGB(255, 97, 167, 213), GRGB(128, 110, 199, 255));
-    auto* analyzer = new ZUZShCustomLine_XY(std::string(kName) + ": Analyzer", graph, 1, 1, {}, {});
-    Colour(*analyzer, *analyzer, 1.5f, GRGB(38, 255, 255, 255), GRGB(0, 0, 0, 0));
+    const GRP<ZUZObject> root = graph->GetRP();
+    const GRP<ZUZShCustomLine_XY> sum = CreateShape(0, 0, root, std::string(kName) + ": LineSum");
+    const GRP<ZUZShCustomLine_XY> analyzer = CreateShape(1, 1, root, std::string(kName) + ": Analyzer");
+    if (sum && analyzer) {
+        ShowArea(*sum);
+        Colour(*sum, *sum, 1.5f, GRGB(255, 97, 167, 213), GRGB(128, 110, 199, 255));
+        analyzer->SetPartMask(ZUZShCustomLine_XY::kPartLine);
+        Colour(*analyzer, *analyzer, 1.5f, GRGB(38, 255, 255, 255), GRGB(0, 0, 0, 0));
+    }
     graph->Synchronize();
     return graph;
 }

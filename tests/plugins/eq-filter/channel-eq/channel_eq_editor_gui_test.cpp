@@ -186,6 +186,11 @@ protected:
 // Frequency position of the log scale 20 Hz .. 20 kHz.
 double Position(float hz) { return std::log10(hz / 20.0) / 3.0; }
 
+// How far two pixels are apart, the three channels summed.
+int Distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
 TEST_F(TrennikEditorGui, DraggingAHandleMovesItsBandAndTheSumFollows) {
     Set(Basis::kPeak1On, 1.0f);
     Set(Basis::kPeak1Gain, 12.0f);
@@ -207,6 +212,26 @@ TEST_F(TrennikEditorGui, DraggingAHandleMovesItsBandAndTheSumFollows) {
     ASSERT_TRUE(IdleUntil([&] { return std::fabs(SumPeak().x - Position(endHz)) < 0.01; }));
     EXPECT_NEAR(SumPeak().y, (12.0 + 30.0) / 60.0, 0.02);
     guitest::saveScreenshot(widget_, kProgram, "trennik-peak-dragged");
+}
+
+// The summed curve and the band's curve fill the area between them and
+// 0 dB: a raised peak tints the plot under its top, and nothing above it.
+// The peak stands between the 500 Hz and 1 kHz grid lines, the probes
+// between level lines.
+TEST_F(TrennikEditorGui, ARaisedPeakFillsTheAreaUnderItsCurve) {
+    Set(Basis::kPeak1On, 1.0f);
+    Set(Basis::kPeak1Frequency, 700.0f);
+    const double x = Position(Value(Basis::kPeak1Frequency));
+    const QPoint under = PlotPixel(x, (7.5 + 30.0) / 60.0), above = PlotPixel(x, (22.5 + 30.0) / 60.0);
+    QImage flat;
+    ASSERT_TRUE(IdleUntil([&] { return std::fabs(SumPeak().y - 0.5) < 0.005 && (flat = Shot(), true); }));
+    Set(Basis::kPeak1Gain, 12.0f);
+    ASSERT_TRUE(IdleUntil([&] { return std::fabs(SumPeak().x - x) < 0.01 && SumPeak().y > (11.5 + 30.0) / 60.0; }));
+    EXPECT_TRUE(IdleUntil([&] { return Distance(Shot().pixelColor(under), flat.pixelColor(under)) > 60; }))
+        << "no fill under the peak";
+    const QImage raised = Shot();
+    EXPECT_LE(Distance(raised.pixelColor(above), flat.pixelColor(above)), 6) << "the fill reaches above the curve";
+    guitest::saveScreenshot(widget_, kProgram, "trennik-peak-filled");
 }
 
 // A band's handle is drawn while the mouse is near it, on the band's own
@@ -569,6 +594,36 @@ TEST_F(FourBandEditorGui, ItsValueTableTakesATypedGain) {
     EXPECT_NEAR(Value(Basis::kLowShelfFrequency), 120.0f, 2.0f);
     ASSERT_TRUE(IdleUntil([&] { return table->GetValueDisplayText(20 + 16 + 3).find("-4.5") == 0; }));
     guitest::saveScreenshot(widget_, kProgram, "four-band-value-table");
+}
+
+// The compact graph's summed curve fills down to its flat end: a lifted
+// low shelf tints the graph half-way between its plateau and 0 dB, and
+// nothing half-way above the plateau.
+TEST_F(FourBandEditorGui, ALiftedShelfFillsTheCompactGraphUnderItsCurve) {
+    auto* graph = dynamic_cast<ZUZGraphChannelEQ_Corbella*>(shell_.GetControl(kGraphId));
+    ASSERT_NE(graph, nullptr);
+    const auto& points = graph->GetBandLine(ZUZGraphChannelEQ_Corbella::kSumLine)->GetPoints();
+    // The graph's unit square over its 299 x 129 pixels at (25, 28).
+    const auto pixel = [](double x, double y) {
+        return QPoint(static_cast<int>(std::lround(25 + x * 299)), static_cast<int>(std::lround(28 + (1 - y) * 129)));
+    };
+    QImage flat;
+    ASSERT_TRUE(IdleUntil([&] { return !points.empty() && (flat = Shot(), true); }));
+    Set(Basis::kLowShelfGain, 12.0f);
+    ASSERT_TRUE(IdleUntil([&] {
+        return std::any_of(points.begin(), points.end(), [](auto& p) { return p.y > 0.6; });
+    }));
+    // The plateau's highest point inside the graph, and the flat high end.
+    ZUZCoPointXY top{0, -1};
+    for (const ZUZCoPointXY& p : points)
+        if (p.x > 0.01 && p.x < 0.99 && p.y > top.y) top = p;
+    const double zero = points.back().y;
+    ASSERT_GT((top.y - zero) * 129, 20) << "the plateau stands clear of 0 dB";
+    const QPoint under = pixel(top.x, (top.y + zero) / 2), above = pixel(top.x, (top.y + 1) / 2);
+    EXPECT_TRUE(IdleUntil([&] { return Distance(Shot().pixelColor(under), flat.pixelColor(under)) > 60; }))
+        << "no fill under the plateau";
+    EXPECT_LE(Distance(Shot().pixelColor(above), flat.pixelColor(above)), 6) << "the fill reaches above the curve";
+    guitest::saveScreenshot(widget_, kProgram, "four-band-shelf-filled");
 }
 
 // Clicks on Show Details open and close the panel; the editor, its host
