@@ -251,6 +251,10 @@ public:
     // gradient colours (the picture under them shows through).
     GCorrelationMeterGradientBar* CreateCorrelationBar(long id, long x, long y);
     GCorrelationMeterGradientBar* CreateCorrelationBar2(long id, long x, long y);
+    // Balance bars drawn from pictures, 301 x 6 and 302 x 6, starting
+    // centred: correlation and holds at 0.
+    GImageCorrelationMeter* CreateBalanceBar301(long id, long x, long y);
+    GImageCorrelationMeter* CreateBalanceBar302(long id, long x, long y);
     // The surround correlation and balance display, 284 x 284, for a
     // configuration code (17, 23, 29, 35, 41, 47): its speakers as channels
     // keyed by their sector class, on a circle round the view's centre, and

@@ -8,6 +8,7 @@
 
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/editors/meters/correlation_meter_gradient_bar.h"
+#include "toolkit/editors/meters/image_correlation_meter.h"
 #include "toolkit/editors/meters/multi_balance_correlation_meter.h"
 #include "toolkit/editors/meters/surround_pair_kinds.h"
 #include "toolkit/images/image.h"
@@ -19,6 +20,12 @@ namespace {
 constexpr long kBarHeight = 6;
 constexpr GRGB kBarHoldColour{200, 180, 200, 180};
 constexpr GRGB kClear{0, 0, 0, 0};
+
+GImageCorrelationMeter* CentredBar(GImageCorrelationMeter* bar) {
+    bar->SetCorrelation(0.0f, true);
+    bar->ResetHolds(true);
+    return bar;
+}
 
 GCorrelationMeterGradientBar* PlainBar(GCorrelationMeterGradientBar* bar) {
     bar->HasHold(false);
@@ -92,6 +99,14 @@ GCorrelationMeterGradientBar* GFXCreate::CreateCorrelationBar(long id, long x, l
 
 GCorrelationMeterGradientBar* GFXCreate::CreateCorrelationBar2(long id, long x, long y) {
     return PlainBar(CreateCorrelationMeter(id, x, y, 302, kBarHeight));
+}
+
+GImageCorrelationMeter* GFXCreate::CreateBalanceBar301(long id, long x, long y) {
+    return CentredBar(CreateBalanceBar(id, x, y, 301, kBarHeight));
+}
+
+GImageCorrelationMeter* GFXCreate::CreateBalanceBar302(long id, long x, long y) {
+    return CentredBar(CreateBalanceBar(id, x, y, 302, kBarHeight));
 }
 
 GFXMultiBalanceCorrelationMeter* GFXCreate::CreateSurroundCorrelationMeter(long id, long x, long y,

@@ -324,6 +324,29 @@ TEST_F(FactoryCorrelationViewsTest, AnUnknownLayoutGivesAnEmptyPanel) {
     });
 }
 
+// The standard balance bars: picture-drawn bars at their widths, answered
+// rather than registered, every value in the middle.
+TEST_F(FactoryCorrelationViewsTest, TheStandardBalanceBarsStartCentred) {
+    Build([&](GFXCreate& factory, GView* root) {
+        struct Bar {
+            GImageCorrelationMeter* bar;
+            long id;
+            GView::Rect frame;
+        };
+        for (const Bar& b : {Bar{factory.CreateBalanceBar301(26, 192, 261), 26, {192, 261, 192 + 301, 261 + 6}},
+                             Bar{factory.CreateBalanceBar302(27, 94, 2), 27, {94, 2, 94 + 302, 2 + 6}}}) {
+            SCOPED_TRACE(b.id);
+            ExpectFrame(*b.bar, root, b.id, b.frame);
+            EXPECT_EQ(factory.GetControl(b.id), nullptr);
+            for (float v : {b.bar->GetCorrelation(), b.bar->GetLowestHold(), b.bar->GetHighestHold(),
+                            b.bar->GetLowestLatched(), b.bar->GetHighestLatched()})
+                EXPECT_EQ(v, 0.0f);
+            // At 0 the needle stands in the middle of the bar.
+            EXPECT_EQ(b.bar->MarkerX(b.bar->GetCorrelation()), (b.frame.right - b.frame.left) / 2);
+        }
+    });
+}
+
 TEST_F(FactoryCorrelationViewsTest, TheBalanceBarAndSurroundPanelAreViewsNotControls) {
     Build([&](GFXCreate& factory, GView* root) {
         GImageCorrelationMeter* bar = factory.CreateBalanceBar(24, 8, 9, 200, 10);

@@ -1,7 +1,8 @@
 // The standard factory's per-effect graphs and pictures, checked against a
 // table written from their definitions: class, size, overlay, table entry,
 // plot rectangle and curve origin; then the bound values, the tremolo's
-// curve bands, the drive's plane and the binaural panner's styles.
+// curve bands, the drive's plane, the binaural panner's styles and the
+// spectral gate's pictures.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "toolkit/editors/graphs/fx_graph_binaural_pan.h"
 #include "toolkit/editors/graphs/fx_graph_curve.h"
 #include "toolkit/editors/graphs/fx_graph_panner.h"
+#include "toolkit/editors/graphs/fx_graph_spectral_gate.h"
 #include "toolkit/editors/graphs/fx_graph_sub_bass.h"
 #include "toolkit/planes/plane.h"
 #include "toolkit/views/special/fx_graph_denoiser.h"
@@ -48,6 +50,11 @@ protected:
         CacheImage("uv_fx_graph_sibrant_01", 152, 84);
         CacheImage("uv_fx_graph_sibrant_02", 152, 84);
         CacheImage("uv_fx_graph_breitan", 274, 151);
+        CacheImage("uv_fx_graph_brilzo", 151, 99);
+        CacheImage("uv_fx_graph_prismak", 150, 98);
+        CacheImage("uv_fx_graph_prismak_01", 150, 98);
+        CacheImage("uv_fx_graph_prismak_02", 9, 5);
+        CacheImage("uv_fx_graph_prismak_03", 9, 5);
         CacheImage("uv_fx_graph_pulvin", 228, 150);
         CacheImage("uv_fx_graph_grondo", 158, 149);
         CacheImage("uv_fx_graph_clarvik", 128, 256);
@@ -111,6 +118,10 @@ TEST_F(FXCreateEffectGraphsTest, EachGraphHasItsSizeOverlayEntryAndPlot) {
          "uv_fx_graph_sibrant_02", false, TPlot{{2, 2, 148, 80}, {2, 80}}},
         {"band spreader", [](GFXCreate& f) { return f.CreateBreitanGraph(5, 10, 20); }, 274, 151,
          "uv_fx_graph_breitan", false, TPlot{{5, 5, 270, 147}, {5, 147}}},
+        {"harmonic exciter", [](GFXCreate& f) { return f.CreateHarmonicExciterGraph(16, 10, 20); }, 151, 99,
+         "uv_fx_graph_brilzo", false, TPlot{{2, 2, 151 - 4, 99 - 4}, {2, 99 - 4}}},
+        {"spectral gate", [](GFXCreate& f) { return f.CreatePrismakGraph(17, 10, 20); }, 150, 98,
+         "uv_fx_graph_prismak", true, std::nullopt},
         {"tremolo", [](GFXCreate& f) { return f.CreatePulvinGraph(6, 10, 20, 1); }, 228, 150,
          "uv_fx_graph_pulvin", false, TPlot{{2, 2, 224, 146}, {0, 0.75f * (146 - 2)}}},
         {"sub-octave", [](GFXCreate& f) { return f.CreateGrondoGraph(7, 10, 20); }, 158, 149,
@@ -266,6 +277,17 @@ TEST_F(FXCreateEffectGraphsTest, TheBinauralPicturesCarryTheirThumbsAndStyles) {
     });
 }
 
+// Over the band picture: the overlay, the same marker for the left and
+// right levels, and one each above and below the band's level.
+TEST_F(FXCreateEffectGraphsTest, TheSpectralGateGraphCarriesItsFivePictures) {
+    Build([&](GFXCreate& factory, GView*) {
+        GFXGraphSpectralGate* graph = factory.CreatePrismakGraph(1, 257, 12);
+        const char* const expected[] = {"uv_fx_graph_prismak", "uv_fx_graph_prismak_01", "uv_fx_graph_prismak_01",
+                                        "uv_fx_graph_prismak_02", "uv_fx_graph_prismak_03"};
+        for (long slot = 0; slot < 5; ++slot) EXPECT_EQ(ImageName(*graph, slot), expected[slot]) << slot;
+        EXPECT_FALSE(graph->GetImage(5));
+    });
+}
 
 TEST_F(FXCreateEffectGraphsTest, StepMatricesLayTheirCellsAndBindFromValueOne) {
     Build([&](GFXCreate& factory, GView*) {
