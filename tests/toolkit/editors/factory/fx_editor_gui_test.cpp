@@ -22,7 +22,7 @@
 #include "platform/appkit/view_impl.h"
 #include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
-#include "tests/toolkit/golden_png.h"
+#include "tests/toolkit/golden_shot.h"
 #include "tests/toolkit/editors/factory/factory_gui_fixture.h"
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
 #include "toolkit/editors/factory/control_group.h"
@@ -217,20 +217,8 @@ TEST_F(FXEditorGui, TheEditorDrawsItsGoldenPictureTwice) {
     EXPECT_TRUE(Is(first.pixelColor(kKnobX + 4, kKnobY + 4), kKnobBody));
 
     // The kept picture of this editor, compared by colour.
-    std::vector<uint8_t> expected;
-    long width = 0, height = 0;
     const std::string golden = std::string(SENVOLA_SOURCE_DIR) + "/tests/toolkit/editors/factory/data/fx_editor.png";
-    ASSERT_TRUE(golden_png::ReadPng(golden, expected, width, height));
-    ASSERT_EQ(width, first.width());
-    ASSERT_EQ(height, first.height());
-    long differing = 0;
-    for (int row = 0; row < first.height(); ++row)
-        for (int col = 0; col < first.width(); ++col) {
-            const QColor got = first.pixelColor(col, row);
-            const uint8_t* want = expected.data() + (size_t(row) * size_t(width) + size_t(col)) * 4;
-            if (got.red() != want[0] || got.green() != want[1] || got.blue() != want[2]) ++differing;
-        }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(golden_shot::PixelsDifferingFromPicture(first, golden), 0) << golden;
 
     // Drawn again whole, the picture is the same.
     shell_.GetRootView()->Invalidate();

@@ -23,7 +23,7 @@
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/toolkit/editors/factory/factory_gui_fixture.h"
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
-#include "tests/toolkit/golden_png.h"
+#include "tests/toolkit/golden_shot.h"
 #include "toolkit/editors/factory/control_group.h"
 #include "toolkit/editors/factory/macro_view_create.h"
 #include "toolkit/editors/sliders/fx_slider_linear.h"
@@ -168,20 +168,8 @@ TEST_F(MacroViewGui, ThePageDrawsItsGoldenPicture) {
     EXPECT_TRUE(Is(shot.pixelColor(kRowX + 31, kSliderY + 17), kPlate));
     EXPECT_TRUE(Is(shot.pixelColor(kRowX + 106, kMenuY + 11), kPlate));
 
-    std::vector<uint8_t> expected;
-    long width = 0, height = 0;
     const std::string golden = std::string(SENVOLA_SOURCE_DIR) + "/tests/toolkit/editors/factory/data/easy_view.png";
-    ASSERT_TRUE(golden_png::ReadPng(golden, expected, width, height));
-    ASSERT_EQ(width, shot.width());
-    ASSERT_EQ(height, shot.height());
-    long differing = 0;
-    for (int row = 0; row < shot.height(); ++row)
-        for (int col = 0; col < shot.width(); ++col) {
-            const QColor got = shot.pixelColor(col, row);
-            const uint8_t* want = expected.data() + (size_t(row) * size_t(width) + size_t(col)) * 4;
-            if (got.red() != want[0] || got.green() != want[1] || got.blue() != want[2]) ++differing;
-        }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(golden_shot::PixelsDifferingFromPicture(shot, golden), 0) << golden;
 }
 
 }  // namespace

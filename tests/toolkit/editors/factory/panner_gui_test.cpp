@@ -27,6 +27,7 @@
 #include "tests/toolkit/editors/factory/factory_gui_fixture.h"
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
 #include "tests/toolkit/golden_png.h"
+#include "tests/toolkit/golden_shot.h"
 #include "toolkit/drawing/attributes.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/shape-graph/controls/surround_pan.h"
@@ -262,19 +263,7 @@ TEST_F(PannerGui, AtItsDefaultsThePannerMatchesItsPictureAndDrawsTheSameTwice) {
         golden_png::WritePng(golden, std::vector<uint8_t>(rgba.constBits(), rgba.constBits() + rgba.sizeInBytes()),
                              rgba.width(), rgba.height());
     }
-    std::vector<uint8_t> expected;
-    long width = 0, height = 0;
-    ASSERT_TRUE(golden_png::ReadPng(golden, expected, width, height)) << golden;
-    ASSERT_EQ(width, first.width());
-    ASSERT_EQ(height, first.height());
-    long differing = 0;
-    for (int row = 0; row < first.height(); ++row)
-        for (int col = 0; col < first.width(); ++col) {
-            const QColor got = first.pixelColor(col, row);
-            const uint8_t* want = expected.data() + (size_t(row) * size_t(width) + size_t(col)) * 4;
-            if (got.red() != want[0] || got.green() != want[1] || got.blue() != want[2]) ++differing;
-        }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(golden_shot::PixelsDifferingFromPicture(first, golden), 0) << golden;
 
     // Drawn again whole, the picture is the same.
     shell_.GetRootView()->Invalidate();
