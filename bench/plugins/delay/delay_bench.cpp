@@ -13,6 +13,8 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,13 +75,22 @@ void BuiltInBench(benchmark::State& state, int32_t id, const char* what) {
   BounceThrough(state, p);
 }
 
-void PeerBench(benchmark::State& state, const std::string& name) {
+// The peer, set by `set` when given: it answers the bench's label, or
+// nothing when the peer lacks a setting it needs (the bench is skipped).
+using PeerSetting = std::function<std::optional<std::string>(CZEPTPlugInProcessor*)>;
+
+void PeerBench(benchmark::State& state, const std::string& name, const PeerSetting& set = {}) {
   WarmUpOnce();
   std::unique_ptr<CAudioUnitsDescriptor> keep;
   CZEPTPlugInProcessor* p = Peer(name, keep);
   if (!p) {
     state.SkipWithError(("the peer is not installed: " + name).c_str());
     return;
+  }
+  if (set) {
+    const std::optional<std::string> label = set(p);
+    if (!label) return state.SkipWithError(("the peer lacks a setting the bench needs: " + name).c_str());
+    state.SetLabel(*label);
   }
   BounceThrough(state, p);
 }
@@ -139,14 +150,11 @@ std::string SetPeerAtLeast(CZEPTPlugInProcessor* p, const std::string& name, dou
 // Delayed as far as Tikkel's longer channel: at its default of 0 samples
 // the peer would do less than the delay it is held beside.
 void BM_PeerLspDelayCompensatorStereo(benchmark::State& state) {
-  WarmUpOnce();
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer("LSP Delay Compensator Stereo", keep);
-  if (!p) return state.SkipWithError("the peer is not installed: LSP Delay Compensator Stereo");
-  const std::string samples = SetPeerAtLeast(p, "Samples", 7000.0);
-  if (samples.empty()) return state.SkipWithError("the peer has no Samples");
-  state.SetLabel("Samples " + samples);
-  BounceThrough(state, p);
+  PeerBench(state, "LSP Delay Compensator Stereo", [](CZEPTPlugInProcessor* p) -> std::optional<std::string> {
+    const std::string samples = SetPeerAtLeast(p, "Samples", 7000.0);
+    if (samples.empty()) return std::nullopt;
+    return "Samples " + samples;
+  });
 }
 BENCHMARK(BM_PeerLspDelayCompensatorStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -186,27 +194,24 @@ BENCHMARK(BM_Tappolin)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTim
 // addition, in ms, goes no further than 256), with its low cut at 200 Hz and
 // its high cut at 5000 Hz, line 0 feeding back.
 void BM_PeerLspArtisticDelayStereo(benchmark::State& state) {
-  WarmUpOnce();
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer("LSP Artistic Delay Stereo", keep);
-  if (!p) return state.SkipWithError("the peer is not installed: LSP Artistic Delay Stereo");
-  std::string first, last;
-  for (int line = 0; line < 16; ++line) {
-    const std::string n = "Delay " + std::to_string(line) + " ";
-    const std::string added = SetPeerAtLeast(p, n + "time addition", std::min(37.0 * (line + 1), 256.0));
-    if (added.empty() || SetPeerAtLeast(p, n + "on", 1.0).empty() ||
-        SetPeerAtLeast(p, n + "low-cut filter", 1.0).empty() ||
-        SetPeerAtLeast(p, n + "low-cut frequency", 200.0).empty() ||
-        SetPeerAtLeast(p, n + "high-cut filter", 1.0).empty() ||
-        SetPeerAtLeast(p, n + "high-cut frequency", 5000.0).empty())
-      return state.SkipWithError(("the peer has no setting for line " + std::to_string(line)).c_str());
-    (line == 0 ? first : last) = added;
-  }
-  if (SetPeerAtLeast(p, "Delay 0 feedback enable", 1.0).empty() ||
-      SetPeerAtLeast(p, "Delay 0 feedback gain", 0.5).empty())
-    return state.SkipWithError("the peer has no feedback setting");
-  state.SetLabel("16 lines, time addition " + first + " .. " + last + " ms");
-  BounceThrough(state, p);
+  PeerBench(state, "LSP Artistic Delay Stereo", [](CZEPTPlugInProcessor* p) -> std::optional<std::string> {
+    std::string first, last;
+    for (int line = 0; line < 16; ++line) {
+      const std::string n = "Delay " + std::to_string(line) + " ";
+      const std::string added = SetPeerAtLeast(p, n + "time addition", std::min(37.0 * (line + 1), 256.0));
+      if (added.empty() || SetPeerAtLeast(p, n + "on", 1.0).empty() ||
+          SetPeerAtLeast(p, n + "low-cut filter", 1.0).empty() ||
+          SetPeerAtLeast(p, n + "low-cut frequency", 200.0).empty() ||
+          SetPeerAtLeast(p, n + "high-cut filter", 1.0).empty() ||
+          SetPeerAtLeast(p, n + "high-cut frequency", 5000.0).empty())
+        return std::nullopt;
+      (line == 0 ? first : last) = added;
+    }
+    if (SetPeerAtLeast(p, "Delay 0 feedback enable", 1.0).empty() ||
+        SetPeerAtLeast(p, "Delay 0 feedback gain", 0.5).empty())
+      return std::nullopt;
+    return "16 lines, time addition " + first + " .. " + last + " ms";
+  });
 }
 BENCHMARK(BM_PeerLspArtisticDelayStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
