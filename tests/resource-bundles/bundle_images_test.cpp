@@ -132,9 +132,11 @@ TEST_F(BundleImages, SegmentCharactersLightExactlyTheirSegments) {
             const int colour = Brightness(row.colour);
             const long w = row.width, h = row.height;
             if (row.extra == "dot") {
-                EXPECT_TRUE(IsLit(*image, 1, h - 2, colour));
-                EXPECT_FALSE(IsLit(*image, 1, h / 2, colour));
-                EXPECT_FALSE(IsLit(*image, 1, 1, colour));
+                // A dot low in the middle, clear of both edges.
+                EXPECT_TRUE(IsLit(*image, w / 2, h - 2, colour));
+                EXPECT_FALSE(IsLit(*image, 0, h - 2, colour));
+                EXPECT_FALSE(IsLit(*image, w - 1, h - 2, colour));
+                if (h > 4) EXPECT_FALSE(IsLit(*image, w / 2, h / 2, colour));
                 continue;
             }
             const long inside[7][2] = {{w / 2, 1},         {w - 2, h / 4}, {w - 2, 3 * h / 4}, {w / 2, h - 2},

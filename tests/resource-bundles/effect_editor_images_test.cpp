@@ -302,6 +302,51 @@ TEST_F(BundleImages, TheActivityLampIsDarkOffAndLitOn) {
     EXPECT_GT(luma(1), luma(0) + 60);
 }
 
+// The tempo readout's characters lie in its 84 x 28 frame at fixed places:
+// large ones at x 0, 23 and 46 from the top edge, the point's top left at
+// (67, 25) and the one small decimal at (73, 9). Each image must fit its
+// place without covering a neighbour or leaving the frame (which segments
+// they light is checked with every segment character).
+struct ReadoutLayout {
+    static constexpr int kWidth = 84, kHeight = 28;
+    static constexpr int kPitch = 23, kUnitsX = 46;
+    static constexpr int kPointX = 67, kPointY = 25;
+    static constexpr int kDecimalX = 73, kDecimalY = 9;
+};
+
+TEST_F(BundleImages, TempoReadoutCharactersFitTheirPlaces) {
+    using L = ReadoutLayout;
+    int largeWidth = 0;
+    for (const char* c = "-0123456789"; *c; ++c) {
+        const std::string name = *c == '-' ? "fx_digit_bpmminus" : std::string("fx_digit_bpm") + *c;
+        for (const bool small : {false, true}) {
+            SCOPED_TRACE(name + (small ? "s" : ""));
+            const GRP<GImage> image = Load((name + (small ? "s" : "")).c_str());
+            ASSERT_TRUE(image);
+            const int w = image->GetWidth(), h = image->GetHeight();
+            if (small) {
+                EXPECT_LE(L::kDecimalX + w, L::kWidth);
+                EXPECT_LE(L::kDecimalY + h, L::kHeight);
+                // Not much smaller than the corner it has.
+                EXPECT_GE(L::kDecimalX + w, L::kWidth - 1);
+                EXPECT_GE(L::kDecimalY + h, L::kHeight - 1);
+            } else {
+                // A place each, with the frame's full height.
+                EXPECT_LT(w, L::kPitch);
+                EXPECT_GE(w, L::kPitch - 3);
+                EXPECT_EQ(h, L::kHeight);
+                largeWidth = w;
+            }
+        }
+    }
+    const GRP<GImage> point = Load("fx_digit_bpmdot");
+    ASSERT_TRUE(point);
+    // Between the units and the decimal, inside the frame.
+    EXPECT_GE(L::kPointX, L::kUnitsX + largeWidth);
+    EXPECT_LE(L::kPointX + point->GetWidth(), L::kDecimalX);
+    EXPECT_LE(L::kPointY + point->GetHeight(), L::kHeight);
+}
+
 // Every effect-editor image twice its size on an editor-dark ground, kept
 // as the test's artefact to be looked at.
 TEST_F(BundleImages, EffectEditorContactSheet) {

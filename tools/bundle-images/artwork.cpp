@@ -296,7 +296,9 @@ void DrawMeter(GPort& port, const Tile& tile) {
 // to g (top, upper right, lower right, bottom, lower left, upper left,
 // middle) lit in the colour where the character needs them, the others
 // faint so that the unlit figure eight shows as on a real display. extra is
-// the character: a digit, "minus" or "dot" (a lit square at the bottom).
+// the character: a digit, "minus" or "dot" (a lit square at the bottom,
+// centred across, so that a point tile as wide as the gap between two
+// characters puts it midway).
 void DrawSegment(GPort& port, const Tile& tile) {
     const bundle_manifest::Row& row = tile.row;
     const GRGB lit = ParseColour(row.colour);
@@ -305,7 +307,8 @@ void DrawSegment(GPort& port, const Tile& tile) {
     FillBox(port, {0, 0, w, h}, GRGB(255, 12, 14, 18));
     const float t = std::max(2.0f, std::floor(w / 6)), mid = std::floor(h / 2);
     if (row.extra == "dot") {
-        FillBox(port, {1, h - t - 1, 1 + t, h - 1}, lit);
+        const float left = std::floor((w - t) / 2);
+        FillBox(port, {left, h - t - 1, left + t, h - 1}, lit);
         return;
     }
     static const unsigned kDigits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};

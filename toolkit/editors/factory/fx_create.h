@@ -367,10 +367,11 @@ public:
     GEditMatrix* CreateStepMatrix4x2(long id, const long (&parameters)[13], long x, long y, long w, long h);
 
     // ---- The tempo readout, 84 x 28, registered ----
-    // A seven-segment display of the measured tempo from the images
-    // "fx_digit_bpm0" to "fx_digit_bpm9", "fx_digit_bpmdot" and
-    // "fx_digit_bpmminus"; its values 0, 1 and 2 bound to the tempo, the
-    // measuring state and the reset request.
+    // A seven-segment display of the measured tempo: three large characters
+    // ("fx_digit_bpm0" to "fx_digit_bpm9", "fx_digit_bpmminus"), the point
+    // "fx_digit_bpmdot" and one small decimal (the same names with an "s");
+    // its values 0, 1 and 2 bound to the tempo, the measuring state and the
+    // reset request.
     GBlinkEdit7Segment* CreateBPMDisplay(long id, long valueParameter, long stateParameter, long resetParameter,
                                          long x, long y);
 

@@ -1,6 +1,6 @@
-// The standard factory's tempo readout: three digits, the point and one
-// decimal drawn from the lit-segment character images, vertically centred
-// in its 84 x 28 frame.
+// The standard factory's tempo readout in its 84 x 28 frame: three large
+// characters in 23-pixel places from the left edge, the point low in the
+// gap after the units, and one small decimal in the lower right corner.
 
 #include <string>
 
@@ -11,19 +11,24 @@
 namespace {
 
 constexpr long kWidth = 84, kHeight = 28;
-// Character images are 13 x 22, the point 4 x 22, three pixels apart.
-constexpr float kTop = 3;
-constexpr float kDigitX[] = {41, 25, 9};  // from the point leftwards
-constexpr float kPointX = 56;
-constexpr float kDecimalX = 62;
-// A press is a reset request, so dragging the digits changes nothing.
-constexpr float kNoSensitivity = 0;
-// Dimmed towards the face colour while the readout blinks.
-constexpr GRGB kBlinkCover{255, 12, 14, 18};
 
-std::string CharacterImage(unsigned char c) {
-    if (c == '-') return "fx_digit_bpmminus";
-    return "fx_digit_bpm" + std::string(1, static_cast<char>(c));
+struct Place {
+    float x, y, sensitivity;
+};
+// Units, tens, hundreds: the first position added is the one next to the
+// point. Each place's sensitivity is ten times the one to its right.
+constexpr Place kDigits[] = {{46, 0, 0.02f}, {23, 0, 0.2f}, {0, 0, 2.0f}};
+constexpr Place kDecimal{73, 9, 0.002f};
+// The point image's top left corner.
+constexpr float kPointX = 67, kPointY = 25;
+// Covers the digits while the readout blinks.
+constexpr GRGB kBlinkCover{255, 38, 46, 57};
+
+// Large characters are named by the character ("fx_digit_bpm7",
+// "fx_digit_bpmminus"); the small decimal set adds an "s".
+std::string CharacterImage(unsigned char c, bool small) {
+    const std::string name = c == '-' ? "fx_digit_bpmminus" : "fx_digit_bpm" + std::string(1, static_cast<char>(c));
+    return small ? name + "s" : name;
 }
 
 }  // namespace
@@ -33,12 +38,14 @@ GBlinkEdit7Segment* GFXCreate::CreateBPMDisplay(long id, long valueParameter, lo
     auto* display = factory_views::Make<GBlinkEdit7Segment>(
         GetParent(), factory_views::WidgetInfo(id, x, y, kWidth, kHeight), id, 0);
     for (unsigned char c : std::string("-0123456789")) {
-        display->SetDigitImage(c, CharacterImage(c).c_str());
-        display->SetDecimalImage(c, CharacterImage(c).c_str());
+        display->SetDigitImage(c, CharacterImage(c, false).c_str());
+        display->SetDecimalImage(c, CharacterImage(c, true).c_str());
     }
-    display->SetPointImage("fx_digit_bpmdot", {kPointX, kTop});
-    for (float digitX : kDigitX) display->AddDigitPosition({digitX, kTop}, kNoSensitivity);
-    display->AddDecimalPosition({kDecimalX, kTop}, kNoSensitivity);
+    display->SetPointImage("fx_digit_bpmdot", {kPointX, kPointY});
+    // The blinking readout takes any press as a reset request and ignores
+    // drags, so these sensitivities stay with the positions unused.
+    for (const Place& digit : kDigits) display->AddDigitPosition({digit.x, digit.y}, digit.sensitivity);
+    display->AddDecimalPosition({kDecimal.x, kDecimal.y}, kDecimal.sensitivity);
     display->SetOverlayColor(kBlinkCover);
     RegisterControl(display, id);
     BindControl(display, valueParameter, GBlinkEdit7Segment::kMeasuredValue);
