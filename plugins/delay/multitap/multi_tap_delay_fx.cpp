@@ -9,6 +9,7 @@
 #include "dsp/biquad_design.h"
 #include "dsp/denormal_guard.h"
 #include "dsp/float_vectors.h"
+#include "plugin-framework/controller.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
@@ -16,6 +17,10 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kLowestHighPass = 19.9f;
 constexpr float kHighestLowPass = 20100.0f;
+constexpr float kNoSpeakerAngle = 1000.0f;
+// A speaker this far down (-120 dB) is silent: leaving it out keeps each
+// output's sum to the taps that sound there.
+constexpr float kInaudibleGain = 1.0e-6f;
 
 float DbToGain(float db) { return db < CMultiTapDelayFX::kMuteDb ? 0.0f : std::pow(10.0f, db / 20.0f); }
 
@@ -120,12 +125,13 @@ void CopyFinite(float* to, const float* from, long n) {
 }
 
 // What the line takes at one sample: the input plus the feedback, the
-// current tap's share crossfaded against the previous one's.
+// current tap's share crossfaded against the previous one's. Each share sums
+// its channels in order, from zero.
 struct TFeedbackSources {
-    const float* now[2];
-    const float* before[2];
-    float nowGain[2], beforeGain[2];
-    bool stereo;
+    const float* now[CMultiTapDelayFX::kMaxInputs];
+    const float* before[CMultiTapDelayFX::kMaxInputs];
+    float nowGain[CMultiTapDelayFX::kMaxInputs], beforeGain[CMultiTapDelayFX::kMaxInputs];
+    long nowCount, beforeCount;
 };
 
 // Samples from .. to of the line input into dest[0 ..]; w is the fade at
@@ -143,12 +149,9 @@ void WriteLineRun(float* dest, const float* in, const TFeedbackSources& s, float
         // As std::min(1, ramp) and std::clamp: the second operand wins
         // unless the comparison holds.
         const TFloat4 w = ramp < one ? ramp : one;
-        TFloat4 fbNow = 0.0f * one + at(s.now[0], j) * s.nowGain[0];
-        TFloat4 fbBefore = 0.0f * one + at(s.before[0], j) * s.beforeGain[0];
-        if (s.stereo) {
-            fbNow += at(s.now[1], j) * s.nowGain[1];
-            fbBefore += at(s.before[1], j) * s.beforeGain[1];
-        }
+        TFloat4 fbNow = 0.0f * one, fbBefore = 0.0f * one;
+        for (long c = 0; c < s.nowCount; ++c) fbNow += at(s.now[c], j) * s.nowGain[c];
+        for (long c = 0; c < s.beforeCount; ++c) fbBefore += at(s.before[c], j) * s.beforeGain[c];
         const TFloat4 v = at(in, j) + amount * (w * fbNow + (one - w) * fbBefore);
         const TFloat4 clamped = v < floor ? floor : (ceiling < v ? ceiling : v);
         *reinterpret_cast<TSamples4*>(dest + j - from) = clamped;
@@ -156,12 +159,8 @@ void WriteLineRun(float* dest, const float* in, const TFeedbackSources& s, float
     for (; j < to; ++j) {
         const float w = std::min(1.0f, float(int32_t(doneFade + j + 1)) * step);
         float fbNow = 0.0f, fbBefore = 0.0f;
-        fbNow += s.now[0][j] * s.nowGain[0];
-        fbBefore += s.before[0][j] * s.beforeGain[0];
-        if (s.stereo) {
-            fbNow += s.now[1][j] * s.nowGain[1];
-            fbBefore += s.before[1][j] * s.beforeGain[1];
-        }
+        for (long c = 0; c < s.nowCount; ++c) fbNow += s.now[c][j] * s.nowGain[c];
+        for (long c = 0; c < s.beforeCount; ++c) fbBefore += s.before[c][j] * s.beforeGain[c];
         float v = in[j];
         v += amount * (w * fbNow + (1.0f - w) * fbBefore);
         dest[j - from] = std::clamp(v, -1.0e6f, 1.0e6f);
@@ -170,14 +169,16 @@ void WriteLineRun(float* dest, const float* in, const TFeedbackSources& s, float
 
 }  // namespace
 
-CMultiTapDelayFX::CMultiTapDelayFX(float sampleRate, long inputs, long outputs)
-    : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, outputs, nullptr, 0),
+CMultiTapDelayFX::CMultiTapDelayFX(float sampleRate, long inputs, long outputs, CPlugInShell* shell,
+                                   const float* speakerAngles)
+    : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, outputs, shell, 0),
       sampleRate_(sampleRate),
       inputs_(inputs),
       outputs_(outputs),
       length_(LineLength(sampleRate)) {
-    const bool valid = std::isfinite(sampleRate) && sampleRate >= 8000.0f && sampleRate <= 768000.0f &&
-                       inputs >= 1 && inputs <= kMaxInputs && outputs >= inputs && outputs <= 2;
+    const bool layoutValid = inputs >= 1 && inputs <= kMaxInputs && outputs >= inputs && outputs <= kMaxOutputs &&
+                             (inputs <= 2 || inputs == outputs) && (outputs <= 2 || speakerAngles != nullptr);
+    const bool valid = std::isfinite(sampleRate) && sampleRate >= 8000.0f && sampleRate <= 768000.0f && layoutValid;
     if (!valid) throw GSysMemoryException();
     // A 3.2 ms control block, rounded down to a power of two.
     controlBlock_ = long(std::bit_floor(static_cast<unsigned long>(std::max(1.0f, sampleRate * 0.0032f))));
@@ -187,11 +188,31 @@ CMultiTapDelayFX::CMultiTapDelayFX(float sampleRate, long inputs, long outputs)
     fades_.assign(static_cast<size_t>(kTaps * kBlock), 0.0f);
     silence_.assign(static_cast<size_t>(kBlock), 0.0f);
     inputCopy_.assign(static_cast<size_t>(inputs_ * kBlock), 0.0f);
+    if (outputs_ > 2) MakePanners(speakerAngles);
+    MakeDryGains();
     for (Tap& tap : taps_) {
         tap.shifter = std::make_unique<CPitchShiftDSP>(sampleRate, inputs, inputs);
         UpdatePan(tap);
     }
     writePos_ = 0;
+}
+
+// A host without a position for a channel answers an angle above 360, the
+// panners' mark of the low-frequency speaker; an angle that is no number at
+// all is taken the same way rather than spread over the circle.
+void CMultiTapDelayFX::MakePanners(const float* speakerAngles) {
+    for (long o = 0; o < outputs_; ++o) {
+        const float angle = speakerAngles[o];
+        speakerAngles_[static_cast<size_t>(o)] = std::isfinite(angle) ? angle : kNoSpeakerAngle;
+    }
+    // The output mixer's law: a source's level over the speakers, the
+    // low-frequency speaker left out.
+    mixPanner_ = std::make_unique<CSurroundPanner>(speakerAngles_.data(), nullptr, outputs_, false, false);
+    mixPanner_->lfeLevel = 0.0f;
+    // The balance: linear in the angle to the direction, at full level,
+    // the low-frequency speaker at the level.
+    balancePanner_ = std::make_unique<CSurroundPanner>(speakerAngles_.data(), nullptr, outputs_, true, true);
+    lfeIndex_ = mixPanner_->GetLfeIndex();
 }
 
 long CMultiTapDelayFX::LineLength(float sampleRate) {
@@ -261,12 +282,8 @@ void CMultiTapDelayFX::SetTap(long tap, const TapSettings& settings) {
     Tap& t = taps_[static_cast<size_t>(tap)];
     const TapSettings before = t.settings;
     t.settings = settings;
-    t.target = DelayFrames(settings.timeMs, settings.pitchOn, sampleRate_, length_);
-    if (settings.pitchOn) {
-        t.shifter->SetParameters(100.0f, settings.semitones, PitchWindowMs(Finite(settings.timeMs)), 50.0f, 0.0f,
-                                 0.0f);
-    }
     if (before.pitchOn != settings.pitchOn) t.shifter->Reset();
+    UpdateTapDelay(t);
     if (before.filterOn != settings.filterOn || before.highPassHz != settings.highPassHz ||
         before.lowPassHz != settings.lowPassHz || before.resonance != settings.resonance ||
         before.slope12 != settings.slope12)
@@ -274,15 +291,109 @@ void CMultiTapDelayFX::SetTap(long tap, const TapSettings& settings) {
     UpdatePan(t);
 }
 
+void CMultiTapDelayFX::UpdateTapParameter(long tap, long offset) {
+    if (tap < 0 || tap >= kTaps || !GetShell()) return;
+    Tap& t = taps_[static_cast<size_t>(tap)];
+    TapSettings& s = t.settings;
+    CCTRLController* controller = GetHostController(25 + 25 * tap + offset);
+    if (!controller) return;
+    const float value = Finite(controller->GetValue());
+    const long step = controller->GetStep();
+    // A filter setting that changed redesigns the filters before the next
+    // block; an unchanged one keeps their memory as it is.
+    auto filterSetting = [&](auto& field, auto now) {
+        if (field != now) t.filterDirty = true;
+        field = now;
+    };
+    switch (offset) {
+    case 0: s.use = step >= 1; break;
+    case 1: s.timeMs = value; UpdateTapDelay(t); break;
+    case 19: s.semitones = value; UpdateTapDelay(t); break;
+    case 3: s.levelDb = value; break;
+    case 4: s.mute = step == 1; break;
+    case 5: s.panAmount = value; UpdatePan(t); break;
+    case 6: s.panSpread = value; UpdatePan(t); break;
+    case 7: s.panAngle = value; UpdatePan(t); break;
+    case 8: s.panSpreadDegrees = value; UpdatePan(t); break;
+    case 9: s.panRadius = value; UpdatePan(t); break;
+    case 12: s.panFlip = step >= 1; UpdatePan(t); break;
+    case 14: filterSetting(s.highPassHz, value); break;
+    case 15: filterSetting(s.lowPassHz, value); break;
+    case 16: filterSetting(s.filterOn, step > 0); break;
+    case 17: s.resonance = value; t.filterDirty = true; break;
+    case 18: filterSetting(s.slope12, step > 0); break;
+    case 20:
+        if (s.pitchOn != (step > 0)) {
+            s.pitchOn = step > 0;
+            t.shifter->Reset();
+            UpdateTapDelay(t);
+        }
+        break;
+    default: break;
+    }
+}
+
+void CMultiTapDelayFX::UpdateGlobalParameter(long index) {
+    if (!GetShell()) return;
+    CCTRLController* controller = GetHostController(index);
+    if (!controller) return;
+    const float value = Finite(controller->GetValue());
+    switch (index) {
+    case 6: feedbackEnabled_ = controller->GetStep() > 0; ApplyFeedback(); break;
+    case 7: feedbackSelected_ = value < 0.0f ? -1 : long(value + 0.5f); ApplyFeedback(); break;
+    case 8: feedbackAmountDb_ = value; ApplyFeedback(); break;
+    case 9: dryDb_ = value; ApplyMix(); break;
+    case 10: wetDb_ = value; ApplyMix(); break;
+    default: break;
+    }
+}
+
 void CMultiTapDelayFX::SetFeedback(bool enable, long tap, float amountDb) {
-    feedbackGain_ = DbToGain(Finite(amountDb));
-    feedbackOn_ = enable && feedbackGain_ > 0.0f && tap >= 0 && tap < kTaps;
-    feedbackTap_ = feedbackOn_ ? tap : -1;
+    feedbackEnabled_ = enable;
+    feedbackSelected_ = tap;
+    feedbackAmountDb_ = Finite(amountDb);
+    ApplyFeedback();
 }
 
 void CMultiTapDelayFX::SetMix(float dryDb, float wetDb) {
-    dryGain_ = MixGain(Finite(dryDb));
-    wetGain_ = MixGain(Finite(wetDb));
+    dryDb_ = Finite(dryDb);
+    wetDb_ = Finite(wetDb);
+    ApplyMix();
+}
+
+void CMultiTapDelayFX::ApplyFeedback() {
+    feedbackGain_ = DbToGain(feedbackAmountDb_);
+    feedbackOn_ = feedbackEnabled_ && feedbackGain_ > 0.0f && feedbackSelected_ >= 0 && feedbackSelected_ < kTaps;
+    feedbackTap_ = feedbackOn_ ? feedbackSelected_ : -1;
+}
+
+void CMultiTapDelayFX::ApplyMix() {
+    dryGain_ = MixGain(dryDb_);
+    wetGain_ = MixGain(wetDb_);
+}
+
+// The pitch shifter's window is part of the tap time, so that a pitched tap
+// still sounds at its time.
+void CMultiTapDelayFX::UpdateTapDelay(Tap& tap) {
+    const TapSettings& s = tap.settings;
+    tap.target = DelayFrames(s.timeMs, s.pitchOn, sampleRate_, length_);
+    if (s.pitchOn) tap.shifter->SetParameters(100.0f, Finite(s.semitones), PitchWindowMs(Finite(s.timeMs)), 50.0f, 0.0f, 0.0f);
+}
+
+float CMultiTapDelayFX::GetTapGain(long tap, long input, long output) const {
+    if (tap < 0 || tap >= kTaps || input < 0 || input >= inputs_ || output < 0 || output >= outputs_) return 0.0f;
+    return taps_[static_cast<size_t>(tap)].outGain[input][output];
+}
+
+float CMultiTapDelayFX::GetFeedbackGain(long tap, long input, long line) const {
+    if (tap < 0 || tap >= kTaps || input < 0 || input >= inputs_ || line < 0 || line >= inputs_) return 0.0f;
+    return taps_[static_cast<size_t>(tap)].feedbackGain[input][line];
+}
+
+float CMultiTapDelayFX::GetDryGain(long input, long output) const {
+    if (input < 0 || input >= inputs_ || output < 0 || output >= outputs_) return 0.0f;
+    if (dryPanned_) return dryGains_[input][output];
+    return output < inputs_ ? (input == output ? 1.0f : 0.0f) : (input == inputs_ - 1 ? 1.0f : 0.0f);
 }
 
 int32_t CMultiTapDelayFX::GetTargetDelay(long tap) const {
@@ -303,22 +414,114 @@ bool CMultiTapDelayFX::NeedsProcessing(const Tap& tap) const {
 }
 
 void CMultiTapDelayFX::UpdatePan(Tap& tap) {
-    const TapSettings& s = tap.settings;
     std::memset(tap.outGain, 0, sizeof(tap.outGain));
+    std::memset(tap.feedbackGain, 0, sizeof(tap.feedbackGain));
     if (outputs_ == 1) {
         tap.outGain[0][0] = 1.0f;
-        return;
+        tap.feedbackGain[0][0] = 1.0f;
+    } else if (outputs_ == 2) {
+        if (inputs_ == 1) PanMonoStereo(tap);
+        else PanStereoStereo(tap);
+    } else if (inputs_ == 1) {
+        PanMonoSurround(tap);
+    } else if (inputs_ == 2) {
+        PanStereoSurround(tap);
+    } else {
+        BalanceSurroundSurround(tap);
     }
-    if (inputs_ == 1) {
-        const float p = PanMonoStereo(s.panAmount, s.panFlip);
-        tap.outGain[0][0] = SideGain(p, 0);
-        tap.outGain[0][1] = SideGain(p, 1);
-        return;
-    }
+}
+
+void CMultiTapDelayFX::PanMonoStereo(Tap& tap) {
+    const TapSettings& s = tap.settings;
+    const float p = PanMonoStereo(s.panAmount, s.panFlip);
+    tap.outGain[0][0] = SideGain(p, 0);
+    tap.outGain[0][1] = SideGain(p, 1);
+    tap.feedbackGain[0][0] = 1.0f;
+}
+
+// The feedback keeps the tap's stereo image: each channel goes back into the
+// lines as it goes to the outputs.
+void CMultiTapDelayFX::PanStereoStereo(Tap& tap) {
+    const TapSettings& s = tap.settings;
     const auto [left, right] = PanStereoStereo(s.panAmount, s.panSpread, s.panFlip);
     for (long side = 0; side < 2; ++side) {
-        tap.outGain[0][side] = SideGain(left, side);
-        tap.outGain[1][side] = SideGain(right, side);
+        tap.outGain[0][side] = tap.feedbackGain[0][side] = SideGain(left, side);
+        tap.outGain[1][side] = tap.feedbackGain[1][side] = SideGain(right, side);
+    }
+}
+
+void CMultiTapDelayFX::PanMonoSurround(Tap& tap) {
+    const TapSettings& s = tap.settings;
+    const float flip = s.panFlip ? -1.0f : 1.0f;
+    SurroundPanGains(flip * Finite(s.panAngle), 1.0f - Finite(s.panRadius) / 100.0f, tap.outGain[0]);
+    tap.feedbackGain[0][0] = 1.0f;
+}
+
+// The feedback path is stereo: rear positions mirror forward, and the radius
+// sets how wide the fed-back image is.
+void CMultiTapDelayFX::PanStereoSurround(Tap& tap) {
+    const TapSettings& s = tap.settings;
+    const float radius = Finite(s.panRadius);
+    const auto [left, right] = PanStereoSurround(Finite(s.panAngle), Finite(s.panSpreadDegrees), s.panFlip);
+    const float diversity = 1.0f - radius / 100.0f;
+    SurroundPanGains(left * 180.0f, diversity, tap.outGain[0]);
+    SurroundPanGains(right * 180.0f, diversity, tap.outGain[1]);
+    const float foldedLeft = FoldForFeedback(left, radius), foldedRight = FoldForFeedback(right, radius);
+    for (long side = 0; side < 2; ++side) {
+        tap.feedbackGain[0][side] = SideGain(foldedLeft, side);
+        tap.feedbackGain[1][side] = SideGain(foldedRight, side);
+    }
+}
+
+// Each channel stays on its own speaker and takes the balance gain of that
+// speaker toward the direction; with as many lines as outputs its feedback
+// goes back the same way. The level is applied with the wet level when the
+// tap is mixed, so the gains here are those of level 1: a muted tap still
+// feeds back in the balance shape.
+void CMultiTapDelayFX::BalanceSurroundSurround(Tap& tap) {
+    const TapSettings& s = tap.settings;
+    float balance[kMaxOutputs] = {};
+    balancePanner_->panAngle = Finite(s.panAngle);
+    balancePanner_->SetRadius(std::clamp(Finite(s.panRadius) / 100.0f, 0.0f, 1.0f));
+    balancePanner_->CalculateGains(1.0f, balance);
+    SpeakerRows(s.panFlip, tap.outGain);
+    for (long k = 0; k < inputs_; ++k) {
+        for (long o = 0; o < outputs_; ++o) tap.outGain[k][o] *= balance[k];
+        std::copy_n(tap.outGain[k], inputs_, tap.feedbackGain[k]);
+    }
+}
+
+void CMultiTapDelayFX::SpeakerRows(bool flip, float (*rows)[kMaxOutputs]) {
+    for (long k = 0; k < inputs_; ++k) {
+        std::fill_n(rows[k], kMaxOutputs, 0.0f);
+        if (k == lfeIndex_) rows[k][k] = 1.0f;
+        else SurroundPanGains((flip ? -1.0f : 1.0f) * speakerAngles_[static_cast<size_t>(k)], 0.0f, rows[k]);
+    }
+}
+
+void CMultiTapDelayFX::SurroundPanGains(float angleDeg, float diversity, float* gains) {
+    mixPanner_->panAngle = Finite(angleDeg);
+    mixPanner_->SetSpread(std::clamp(Finite(diversity), 0.0f, 1.0f));
+    std::fill_n(gains, kMaxOutputs, 0.0f);
+    mixPanner_->CalculateGains(1.0f, gains);
+    for (long o = 0; o < outputs_; ++o)
+        if (std::fabs(gains[o]) < kInaudibleGain) gains[o] = 0.0f;
+}
+
+// With surround outputs the dry input sits in front: mono at the centre,
+// stereo at -45 and +45 degrees, both a little diverse; surround input
+// channels on their own speakers.
+void CMultiTapDelayFX::MakeDryGains() {
+    dryPanned_ = outputs_ > 2;
+    if (!dryPanned_) return;
+    constexpr float kDryDiversity = 0.3f;
+    if (inputs_ == 1) {
+        SurroundPanGains(0.0f, kDryDiversity, dryGains_[0]);
+    } else if (inputs_ == 2) {
+        SurroundPanGains(-45.0f, kDryDiversity, dryGains_[0]);
+        SurroundPanGains(45.0f, kDryDiversity, dryGains_[1]);
+    } else {
+        SpeakerRows(false, dryGains_);
     }
 }
 
@@ -505,22 +708,53 @@ void CMultiTapDelayFX::RenderTaps(long n, int32_t position) {
     }
 }
 
-void CMultiTapDelayFX::Mix(TBufferList& list, long offset, long n) {
-    const float step = 1.0f / float(controlBlock_);
-    // Hosts may process in place: keep the input before any output is written.
+void CMultiTapDelayFX::KeepInput(TBufferList& list, long offset, long n, bool plain) {
     for (long k = 0; k < inputs_; ++k) {
         const float* in = list.inputs[k] ? list.inputs[k] + offset : nullptr;
         float* kept = inputCopy_.data() + k * kBlock;
-        if (in) CopyFinite(kept, in, n);
-        else std::fill(kept, kept + n, 0.0f);
+        if (!in) std::fill(kept, kept + n, 0.0f);
+        else if (plain) for (long j = 0; j < n; ++j) kept[j] = Finite(in[j]);
+        else CopyFinite(kept, in, n);
     }
+}
+
+bool CMultiTapDelayFX::SkipsSilentGains() const { return inputs_ > 2; }
+
+long CMultiTapDelayFX::FeedbackChannels(long t, long line, const float** channels, float* gains) const {
+    if (t < 0) {
+        channels[0] = silence_.data();
+        gains[0] = 0.0f;
+        return 1;
+    }
+    const Tap& tap = taps_[static_cast<size_t>(t)];
+    long count = 0;
+    for (long c = 0; c < inputs_; ++c) {
+        const float g = tap.feedbackGain[c][line];
+        if (g == 0.0f && SkipsSilentGains()) continue;
+        channels[count] = tapBuf_.data() + (t * inputs_ + c) * kBlock;
+        gains[count++] = g;
+    }
+    return count;
+}
+
+void CMultiTapDelayFX::Mix(TBufferList& list, long offset, long n) {
+    const float step = 1.0f / float(controlBlock_);
+    // Hosts may process in place: keep the input before any output is written.
+    KeepInput(list, offset, n, false);
     // Output: the dry input and every sounding tap, added in tap order.
     MakeFades(n);
     for (long o = 0; o < outputs_; ++o) {
         float* out = list.outputs[o] ? list.outputs[o] + offset : nullptr;
         if (!out) continue;
-        const float* in = inputCopy_.data() + std::min(o, inputs_ - 1) * kBlock;
         long count = 0;
+        // A placed dry input comes as terms of its own, before the taps.
+        if (dryPanned_) {
+            for (long k = 0; k < inputs_; ++k) {
+                const float g = dryGains_[k][o] * dryGain_;
+                if (g != 0.0f) terms_[static_cast<size_t>(count++)] = {inputCopy_.data() + k * kBlock, g, nullptr};
+            }
+        }
+        const float* in = dryPanned_ ? silence_.data() : inputCopy_.data() + std::min(o, inputs_ - 1) * kBlock;
         for (long t = 0; t < kTaps; ++t) {
             const Tap& tap = taps_[static_cast<size_t>(t)];
             if (levels_[static_cast<size_t>(t)] < 0.0f) continue;
@@ -531,7 +765,7 @@ void CMultiTapDelayFX::Mix(TBufferList& list, long offset, long n) {
                 terms_[static_cast<size_t>(count++)] = {tapBuf_.data() + (t * inputs_ + k) * kBlock, g, fade};
             }
         }
-        AddTerms(out, in, dryGain_, terms_.data(), count, n);
+        AddTerms(out, in, dryPanned_ ? 0.0f : dryGain_, terms_.data(), count, n);
     }
     // Line input: the dry input plus the feedback tap, crossfaded when the
     // feedback tap changes.
@@ -539,28 +773,9 @@ void CMultiTapDelayFX::Mix(TBufferList& list, long offset, long n) {
     for (long k = 0; k < inputs_; ++k) {
         float* line = lines_.data() + k * length_;
         const float* in = inputCopy_.data() + k * kBlock;
-        // A tap's feedback is its channels times their gains, summed from
-        // zero; no tap reads silence, which sums to the same zero.
-        struct Source {
-            const float* channel[2];
-            float gain[2];
-        };
-        auto source = [&](long t) {
-            Source s{{silence_.data(), silence_.data()}, {0.0f, 0.0f}};
-            if (t < 0) return s;
-            const Tap& tap = taps_[static_cast<size_t>(t)];
-            for (long c = 0; c < inputs_; ++c) {
-                s.channel[c] = tapBuf_.data() + (t * inputs_ + c) * kBlock;
-                s.gain[c] = inputs_ == 2 && outputs_ == 2 ? tap.outGain[c][k] : (c == k ? 1.0f : 0.0f);
-            }
-            return s;
-        };
-        const Source now = source(feedbackCurrent_), before = source(feedbackPrevious_);
-        const TFeedbackSources sources{{now.channel[0], now.channel[1]},
-                                       {before.channel[0], before.channel[1]},
-                                       {now.gain[0], now.gain[1]},
-                                       {before.gain[0], before.gain[1]},
-                                       inputs_ == 2};
+        TFeedbackSources sources{};
+        sources.nowCount = FeedbackChannels(feedbackCurrent_, k, sources.now, sources.nowGain);
+        sources.beforeCount = FeedbackChannels(feedbackPrevious_, k, sources.before, sources.beforeGain);
         // The write runs to the end of the ring, then on from its start.
         const long first = std::min(n, length_ - writePos_);
         WriteLineRun(line + writePos_, in, sources, feedbackGain_, doneFade, step, 0, first);
@@ -573,17 +788,23 @@ void CMultiTapDelayFX::Mix(TBufferList& list, long offset, long n) {
 void CMultiTapDelayFX::MixPlain(TBufferList& list, long offset, long n) {
     const float step = 1.0f / float(controlBlock_);
     // Hosts may process in place: keep the input before any output is written.
-    for (long k = 0; k < inputs_; ++k) {
-        const float* in = list.inputs[k] ? list.inputs[k] + offset : nullptr;
-        float* kept = inputCopy_.data() + k * kBlock;
-        for (long j = 0; j < n; ++j) kept[j] = in ? Finite(in[j]) : 0.0f;
-    }
+    KeepInput(list, offset, n, true);
     // Output: the dry input and every sounding tap.
     for (long o = 0; o < outputs_; ++o) {
         float* out = list.outputs[o] ? list.outputs[o] + offset : nullptr;
         if (!out) continue;
-        const float* in = inputCopy_.data() + std::min(o, inputs_ - 1) * kBlock;
-        for (long j = 0; j < n; ++j) out[j] = in[j] * dryGain_;
+        if (dryPanned_) {
+            std::fill(out, out + n, 0.0f);
+            for (long k = 0; k < inputs_; ++k) {
+                const float g = dryGains_[k][o] * dryGain_;
+                if (g == 0.0f) continue;
+                const float* in = inputCopy_.data() + k * kBlock;
+                for (long j = 0; j < n; ++j) out[j] += in[j] * g;
+            }
+        } else {
+            const float* in = inputCopy_.data() + std::min(o, inputs_ - 1) * kBlock;
+            for (long j = 0; j < n; ++j) out[j] = in[j] * dryGain_;
+        }
         for (long t = 0; t < kTaps; ++t) {
             const Tap& tap = taps_[static_cast<size_t>(t)];
             const float target = Sounds(tap) ? 1.0f : 0.0f;
@@ -612,19 +833,18 @@ void CMultiTapDelayFX::MixPlain(TBufferList& list, long offset, long n) {
     for (long k = 0; k < inputs_; ++k) {
         float* line = lines_.data() + k * length_;
         const float* in = inputCopy_.data() + k * kBlock;
+        const float* now[kMaxInputs];
+        const float* before[kMaxInputs];
+        float nowGain[kMaxInputs], beforeGain[kMaxInputs];
+        const long nowCount = FeedbackChannels(feedbackCurrent_, k, now, nowGain);
+        const long beforeCount = FeedbackChannels(feedbackPrevious_, k, before, beforeGain);
         for (long j = 0; j < n; ++j) {
             const float w = std::min(1.0f, float(doneFade + j + 1) * step);
             float v = in[j];
-            auto feedback = [&](long t) {
-                if (t < 0) return 0.0f;
-                const Tap& tap = taps_[static_cast<size_t>(t)];
-                float sum = 0.0f;
-                for (long c = 0; c < inputs_; ++c)
-                    sum += tapBuf_[size_t((t * inputs_ + c) * kBlock + j)] *
-                           (inputs_ == 2 && outputs_ == 2 ? tap.outGain[c][k] : (c == k ? 1.0f : 0.0f));
-                return sum;
-            };
-            v += feedbackGain_ * (w * feedback(feedbackCurrent_) + (1.0f - w) * feedback(feedbackPrevious_));
+            float fbNow = 0.0f, fbBefore = 0.0f;
+            for (long c = 0; c < nowCount; ++c) fbNow += now[c][j] * nowGain[c];
+            for (long c = 0; c < beforeCount; ++c) fbBefore += before[c][j] * beforeGain[c];
+            v += feedbackGain_ * (w * fbNow + (1.0f - w) * fbBefore);
             const long at = writePos_ + j;
             line[at < length_ ? at : at - length_] = std::clamp(v, -1.0e6f, 1.0e6f);
         }

@@ -9,6 +9,12 @@
 // Every audible change (a new delay, a tap switched on or off, a new feedback
 // tap) is faded over one control block instead of jumping. The setters run
 // between blocks; a block copies what it needs at its start.
+//
+// Mono and stereo inputs go to one, two or surround outputs; surround inputs
+// go to as many outputs, each channel on its own speaker, and a tap is
+// balanced toward a direction instead of panned. Each tap keeps one gain
+// per input channel and output, and one per channel and delay line for its
+// feedback, recomputed when one of its pan settings changes.
 
 #include <array>
 #include <cstdint>
@@ -17,6 +23,7 @@
 #include <vector>
 
 #include "dsp/pitch_shift.h"
+#include "dsp/surround_panner.h"
 #include "plugin-framework/dsp_object.h"
 #include "plugins/delay/multitap/tap_filter_lanes.h"
 
@@ -24,8 +31,8 @@ class CMultiTapDelayFX : public CDSPObject {
 public:
     static constexpr long kTaps = 26;
     static constexpr long kBlock = 512;
-    // Mono or stereo input.
-    static constexpr long kMaxInputs = 2;
+    static constexpr long kMaxInputs = 8;
+    static constexpr long kMaxOutputs = 8;
     static constexpr float kMuteDb = -62.5f;
     static constexpr int32_t kEndlessTail = 2147483647;
 
@@ -37,6 +44,10 @@ public:
         float panAmount = 0.0f;    // percent, -100..100
         float panSpread = 100.0f;  // percent, -100..100 (stereo inputs)
         bool panFlip = false;
+        float panAngle = 0.0f;         // degrees, surround outputs
+        float panSpreadDegrees = 90.0f;  // stereo inputs to surround outputs
+        float panRadius = 70.0f;       // percent
+
         bool filterOn = false;
         float highPassHz = 19.711f;
         float lowPassHz = 20290.0f;
@@ -46,11 +57,23 @@ public:
         float semitones = 0.0f;
     };
 
-    // One or two input channels and one or two outputs, outputs not fewer
-    // than inputs; GSysMemoryException otherwise.
-    CMultiTapDelayFX(float sampleRate, long inputs, long outputs);
+    // 1 to 8 inputs and outputs, outputs not fewer than inputs; more than
+    // two inputs only to as many outputs. More than two outputs need one
+    // speaker angle per output in degrees (above 360: the low-frequency
+    // speaker). GSysMemoryException otherwise. The shell, when given, is
+    // where the per-controller updates read their values.
+    CMultiTapDelayFX(float sampleRate, long inputs, long outputs, CPlugInShell* shell = nullptr,
+                     const float* speakerAngles = nullptr);
 
-    // Taps outside 0..25 are ignored.
+    // Applies the one controller of tap 0..25 at block offset 0..24 that
+    // changed; other taps and offsets are ignored.
+    void UpdateTapParameter(long tap, long offset);
+    // Applies feedback enable, tap and amount (6, 7, 8) or dry and wet (9,
+    // 10); other indices are ignored.
+    void UpdateGlobalParameter(long index);
+
+    // Whole settings at once, without a shell. Taps outside 0..25 are
+    // ignored.
     void SetTap(long tap, const TapSettings& settings);
     // tap < 0: no feedback tap. Amounts below -62.5 dB switch feedback off.
     void SetFeedback(bool enable, long tap, float amountDb);
@@ -60,6 +83,17 @@ public:
     int32_t GetTail() const { return kEndlessTail; }
 
     long GetLineLength() const { return length_; }
+    long GetInputs() const { return inputs_; }
+    long GetOutputs() const { return outputs_; }
+    // What input channel `input` of a tap adds to output `output`, before
+    // the tap's level and the wet level.
+    float GetTapGain(long tap, long input, long output) const;
+    // What channel `input` of a tap adds to delay line `line` when the tap
+    // feeds back, before the feedback amount.
+    float GetFeedbackGain(long tap, long input, long line) const;
+    // What input channel `input` adds to output `output`, before the dry
+    // level.
+    float GetDryGain(long input, long output) const;
     int32_t GetTargetDelay(long tap) const;
     float GetFilterQ(long tap) const;
 
@@ -111,14 +145,31 @@ private:
         bool filterDirty = true;
         bool crossed = false;
         Section chain1[2], chain2[2];
-        SectionState state1[2][2], state2[2][2];  // [channel][band]
-        float outGain[2][2] = {};  // [input channel][output channel]
+        SectionState state1[kMaxInputs][2], state2[kMaxInputs][2];  // [channel][band]
+        float outGain[kMaxInputs][kMaxOutputs] = {};  // [input channel][output channel]
+        float feedbackGain[kMaxInputs][kMaxInputs] = {};  // [input channel][delay line]
         std::unique_ptr<CPitchShiftDSP> shifter;
     };
 
     bool Sounds(const Tap& tap) const;
     bool NeedsProcessing(const Tap& tap) const;
+    void UpdateTapDelay(Tap& tap);
     void UpdatePan(Tap& tap);
+    void PanMonoStereo(Tap& tap);
+    void PanStereoStereo(Tap& tap);
+    void PanMonoSurround(Tap& tap);
+    void PanStereoSurround(Tap& tap);
+    void BalanceSurroundSurround(Tap& tap);
+    // The gains of a source at angle degrees with the given diversity over
+    // the output speakers, by the output mixer's surround law.
+    void SurroundPanGains(float angleDeg, float diversity, float* gains);
+    // Every input channel on its own speaker (flipped: on the mirrored
+    // one), the low-frequency channel on its own without panning.
+    void SpeakerRows(bool flip, float (*rows)[kMaxOutputs]);
+    void MakePanners(const float* speakerAngles);
+    void MakeDryGains();
+    void ApplyFeedback();
+    void ApplyMix();
     void DesignFilter(Tap& tap);
     void ResetTapState(Tap& tap);
     long SubBlockLength(long left) const;
@@ -140,6 +191,13 @@ private:
         const float* fade;
     };
     void MakeFades(long n);
+    // The input of the sub-block, non-finite samples as 0.
+    void KeepInput(TBufferList& list, long offset, long n, bool plain);
+    // Surround taps reach most outputs and lines with no gain at all.
+    bool SkipsSilentGains() const;
+    // The channels of tap t (silence for t < 0) that feed line `line`, and
+    // their gains; answers their count.
+    long FeedbackChannels(long t, long line, const float** channels, float* gains) const;
     void Mix(TBufferList& list, long offset, long n);
     void MixPlain(TBufferList& list, long offset, long n);
     void AdvanceFades(long n);
@@ -155,13 +213,25 @@ private:
     std::vector<float> fades_;   // kTaps x kBlock: the gains of fading taps
     std::array<float, kTaps> levels_{};  // each tap's level times wet; negative while silent
     std::array<bool, kTaps> fading_{};
-    std::array<MixTerm, kTaps * 2> terms_{};
+    std::array<MixTerm, (kTaps + 1) * kMaxInputs> terms_{};
     std::vector<float> inputCopy_;  // inputs_ x kBlock
     std::array<Tap, kTaps> taps_;
-    std::array<multitap::TFilterChain, kTaps * 2> chains_;
+    std::array<multitap::TFilterChain, kTaps * kMaxInputs> chains_;
+    // Surround outputs: the speakers, a panner with the output mixer's law
+    // and one that balances a surround tap.
+    std::array<float, kMaxOutputs> speakerAngles_{};
+    std::unique_ptr<CSurroundPanner> mixPanner_, balancePanner_;
+    long lfeIndex_ = -1;
+    // With surround outputs the dry input is placed like a tap.
+    bool dryPanned_ = false;
+    float dryGains_[kMaxInputs][kMaxOutputs] = {};
     bool plainProcessing_ = false;
     long writePos_ = 0;
 
+    bool feedbackEnabled_ = false;
+    long feedbackSelected_ = -1;
+    float feedbackAmountDb_ = -100.0f;
+    float dryDb_ = 0.0f, wetDb_ = 0.0f;
     bool feedbackOn_ = false;
     long feedbackTap_ = -1;      // the tap that should feed back now
     long feedbackCurrent_ = -1;  // the tap that feeds back

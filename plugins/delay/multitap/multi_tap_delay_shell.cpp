@@ -12,6 +12,7 @@
 #include "plugin-framework/controller.h"
 #include "plugin-framework/dependency.h"
 #include "plugin-framework/gain_db_controller.h"
+#include "plugin-framework/host.h"
 #include "plugin-framework/grid_position_controller.h"
 #include "plugin-framework/menu_controllers.h"
 #include "plugin-framework/multi_tap_dependencies.h"
@@ -39,6 +40,8 @@ constexpr long kFixedSettingSize = kValuesOffset + 4 * kGlobalValueCount + kInfo
 constexpr uint32_t kInfoTag = MakeFourCharCode('I', 'n', 'f', 'o');
 constexpr long kTapDependentGlobals[] = {6, 7, 12, 13, 14, 15};
 constexpr long kEmptyOffsets[] = {10, 11, 13, 21, 22, 23, 24};
+constexpr double kDefaultPanRadius = 70.0;
+constexpr long kFirstBalanceRadius = 33;
 
 uint32_t TapTag(long tap) { return MakeFourCharCode('T', 'a', 'p', char('A' + tap)); }
 
@@ -93,12 +96,13 @@ CMultiTapDelayShell::~CMultiTapDelayShell() = default;
 
 CPlugInShell* CMultiTapDelayShell::Create(int32_t) { return new CMultiTapDelayShell; }
 
-// Mono and stereo layouts: the engine places taps in a stereo field.
-TConfigurationTable CMultiTapDelayShell::GetConfigurations() { return kConfigurationSetB; }
+// Mono, stereo or surround in to as many or more outputs.
+TConfigurationTable CMultiTapDelayShell::GetConfigurations() { return kConfigurationSetH3; }
 
 bool CMultiTapDelayShell::IsGap(long index) const {
     if (index <= 0 || index >= kControllerCount) return true;
     if ((index >= 18 && index <= 23) || index == 705) return true;
+    if (index == kDiversity) return !HasDiversity();
     if (index >= 25 && index < 700) {
         const long offset = (index - 25) % 25;
         return std::find(std::begin(kEmptyOffsets), std::end(kEmptyOffsets), offset) != std::end(kEmptyOffsets);
@@ -193,17 +197,24 @@ void CMultiTapDelayShell::MakeTapControllers() {
         AddController(hideIf(new CCTRLLinear(name("Pan Breitan"), name("Pan Spread"), "%", -100.0f, 100.0f, 200, this, 0,
                                              "%.0f", 0),
                              !(inputs == 2 && outputs == 2)));                                                      // 6
-        // The surround placements exist in the setting but not in these
-        // layouts.
-        AddController(hideIf(new CCTRLLinear(name("Pan Angle"), nullptr, "deg", -180.0f, 180.0f, 360, this, 0, "%.0f", 0),
-                             true));                                                                                // 7
+        // The surround placements: a direction and a balance radius for
+        // surround input, an angle and a diversity radius for mono or stereo.
+        const bool balance = inputs > 2;
+        AddController(hideIf(new CCTRLLinear(name(balance ? "Pan Direction" : "Pan Angle"), nullptr, "deg", -180.0f,
+                                             180.0f, 360, this, 0, "%.0f", 0),
+                             outputs <= 2));                                                                        // 7
         AddController(hideIf(new CCTRLLinear(name("Pan Breitan"), name("Pan Spread"), "deg", -180.0f, 180.0f, 360, this,
                                              0, "%.0f", 0),
-                             true));                                                                                // 8
-        AddController(hideIf(new CCTRLLinear(name("Pan Radius (Diversity)"), name("Pan Rad (Divers)"), "%", 0.0f, 100.0f,
-                                             100, this, 0, "%.0f", 0),
-                             true));                                                                                // 9
-        gap();                                                                                                      // 10
+                             !(inputs == 2 && outputs > 2)));                                                       // 8
+        auto* radius = new CCTRLLinear(name(balance ? "Pan Radius (Amount)" : "Pan Radius (Diversity)"),
+                                       name(balance ? "Pan Rad (Amount)" : "Pan Rad (Divers)"), "%", 0.0f, 100.0f, 100,
+                                       this, 0, "%.0f", 0);
+        radius->AddStateFlags(outputs > 2 ? kCtrlEngineReported : kCtrlHidden);
+        AddController(radius);                                                                                      // 9
+        if (block == kEditBlock && HasDiversity())
+            AddController(new CCTRLLinear("Diversity", "Divers", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));  // 685
+        else
+            gap();                                                                                                  // 10
         gap();                                                                                                      // 11
         AddController(hideIf(new CCTRLMenuOnOff(name("Pan Flip Left/Right"), name("Pan Flip"), this, 0), outputs < 2));  // 12
         gap();                                                                                                      // 13
@@ -263,7 +274,10 @@ void CMultiTapDelayShell::MakeDependencies() {
     AddDependency(new CDEPLinkValues(this, multitap::kDisplayedTap, multitap::kTapByTimeMenu, false));
     for (long offset = 0; offset < 25; ++offset) {
         CCTRLController* proxy = GetController(BlockController(kEditBlock, offset));
-        if (!proxy || proxy->IsHidden()) continue;
+        // The radius is marked for the engine only, but the surround panner
+        // edits it for the displayed tap.
+        const bool shownRadius = offset == 9 && GetOutputChannels(0) > 2;
+        if (!proxy || offset == 10 || ((proxy->GetStateFlags() & kCtrlEngineReported) && !shownRadius)) continue;
         AddDependency(new CDEPTapVoiceSelect(this, BlockController(kEditBlock, offset), BlockController(0, offset)));
     }
     AddDependency(new CDEPPitchCoarseFine(this));
@@ -271,12 +285,32 @@ void CMultiTapDelayShell::MakeDependencies() {
         AddDependency(new CDEPEnableOnEdit(this, TapIndex(tap, 20), 0, 1, {TapIndex(tap, 19)}));
         AddDependency(new CDEPEnableOnEdit(this, TapIndex(tap, 16), 0, 1,
                                            {TapIndex(tap, 14), TapIndex(tap, 15), TapIndex(tap, 17), TapIndex(tap, 18)}));
+        // A balance starts without a direction: the first edit of the
+        // direction gives it a third of the radius, so that it is heard.
+        if (GetInputChannels(0) > 2 && GetOutputChannels(0) > 2)
+            AddDependency(new CDEPEnableOnEdit(this, TapIndex(tap, 9), 0, kFirstBalanceRadius, {TapIndex(tap, 7)}));
     }
+    if (HasDiversity()) AddDependency(new CDEPMirrorSteps(this, BlockController(kEditBlock, 9), kDiversity));
+}
+
+bool CMultiTapDelayShell::HasDiversity() const { return GetInputChannels(0) <= 2 && GetOutputChannels(0) > 2; }
+
+// Outputs beyond stereo are placed by the host's speaker angles of the
+// output layout, one per channel.
+void CMultiTapDelayShell::ReadSpeakerAngles() {
+    speakerAngles_.clear();
+    const long layout = GetOutputLayout(0);
+    if (layout == 1 || layout == 2) return;
+    const long channels = GetOutputChannels(0);
+    for (long channel = 0; channel < channels; ++channel)
+        speakerAngles_.push_back(GetHost() ? GetHost()->GetChannelPosition(layout, channel) : CHost::kNoChannelPosition);
 }
 
 long CMultiTapDelayShell::InitPlugIn() {
     const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
-    fx_ = std::make_unique<CMultiTapDelayFX>(rate, std::max(1L, GetInputChannels(0)), std::max(1L, GetOutputChannels(0)));
+    ReadSpeakerAngles();
+    fx_ = std::make_unique<CMultiTapDelayFX>(rate, std::max(1L, GetInputChannels(0)), std::max(1L, GetOutputChannels(0)),
+                                             this, HasSpeakerAngles() ? speakerAngles_.data() : nullptr);
     recorder_ = std::make_unique<CTapRecorder>(this, clock_);
     MakeGlobalControllers();
     MakeTapControllers();
@@ -300,17 +334,19 @@ long CMultiTapDelayShell::InitPlugIn() {
         defaults[size_t(BlockController(block, 2))] = 8.0;
         defaults[size_t(BlockController(block, 6))] = 100.0;
         defaults[size_t(BlockController(block, 8))] = 90.0;
-        defaults[size_t(BlockController(block, 9))] = 70.0;
+        // A balance starts without a direction; a pan with little diversity.
+        defaults[size_t(BlockController(block, 9))] = GetInputChannels(0) > 2 ? 0.0 : kDefaultPanRadius;
         defaults[size_t(BlockController(block, 14))] = 19.711;
         defaults[size_t(BlockController(block, 15))] = 20290.0;
         defaults[size_t(BlockController(block, 17))] = 5.0;
     }
+    defaults[kDiversity] = 100.0 - kDefaultPanRadius;
     SetDefaults(kControllerCount, defaults.data());
     MakeDependencies();
     ResetParameters(0);
     // A new instance has one tap: A at 1000 ms.
     GetController(TapIndex(0, 0))->SetStep(1, kReasonRestore, nullptr);
-    panFlags_ = {false, false, true, false};
+    panFlags_ = {false, false, !HasSpeakerAngles(), HasSpeakerAngles()};
     AllParametersChanged(0);
     fx_->Reset();
     initialised_ = true;
@@ -347,43 +383,21 @@ CDataExchange* CMultiTapDelayShell::GetDSPObject() {
     return fx_ ? static_cast<CDataExchange*>(fx_.get()) : CPlugInShell::GetDSPObject();
 }
 
-void CMultiTapDelayShell::UpdateTap(long tap) {
-    if (!fx_ || tap < 0 || tap >= kTapCount) return;
-    CMultiTapDelayFX::TapSettings s;
-    s.use = Step(TapIndex(tap, 0)) > 0;
-    s.timeMs = Value(TapIndex(tap, 1));
-    s.levelDb = Value(TapIndex(tap, 3));
-    s.mute = Step(TapIndex(tap, 4)) == 1;
-    s.panAmount = Value(TapIndex(tap, 5));
-    s.panSpread = Value(TapIndex(tap, 6));
-    s.panFlip = Step(TapIndex(tap, 12)) >= 1;
-    s.highPassHz = Value(TapIndex(tap, 14));
-    s.lowPassHz = Value(TapIndex(tap, 15));
-    s.filterOn = Step(TapIndex(tap, 16)) > 0;
-    s.resonance = Value(TapIndex(tap, 17));
-    s.slope12 = Step(TapIndex(tap, 18)) > 0;
-    s.semitones = Value(TapIndex(tap, 19));
-    s.pitchOn = Step(TapIndex(tap, 20)) > 0;
-    fx_->SetTap(tap, s);
-}
-
-void CMultiTapDelayShell::UpdateFeedback() {
-    if (!fx_) return;
-    const float value = Value(multitap::kFeedbackTapMenu);
-    const long tap = value < 0.0f ? -1 : long(value + 0.5f);
-    fx_->SetFeedback(Step(multitap::kFeedbackSwitch) > 0, tap, Value(kFeedbackAmount));
-}
-
-void CMultiTapDelayShell::UpdateMix() {
-    if (fx_) fx_->SetMix(Value(kDrySignal), Value(kWetSignal));
-}
-
 void CMultiTapDelayShell::AllParametersChanged(long reason) {
     if (!fx_) return;
     CPlugInShell::AllParametersChanged(reason);
-    for (long tap = 0; tap < kTapCount; ++tap) UpdateTap(tap);
-    UpdateFeedback();
-    UpdateMix();
+    for (long tap = 0; tap < kTapCount; ++tap)
+        for (long offset = 0; offset < 25; ++offset) fx_->UpdateTapParameter(tap, offset);
+    for (long index = multitap::kFeedbackSwitch; index <= kWetSignal; ++index) fx_->UpdateGlobalParameter(index);
+}
+
+// Which kind of pan an edit touched, kept in the setting so that a load into
+// the other kind of layout knows whether to convert.
+void CMultiTapDelayShell::NotePanEdit(long offset) {
+    const bool surround = HasSpeakerAngles();
+    if ((offset == 5 || offset == 6) && !surround) panFlags_[kStereoPansEdited] = true;
+    if (offset >= 7 && offset <= 9 && surround) panFlags_[kSurroundPansEdited] = true;
+    if (offset == 12) panFlags_[surround ? kSurroundPansEdited : kStereoPansEdited] = true;
 }
 
 void CMultiTapDelayShell::ParameterChanged(long index) {
@@ -394,20 +408,18 @@ void CMultiTapDelayShell::ParameterChanged(long index) {
         if (Value(index) > 0.0f) recorder_->LastTapPressed();
     } else if (index == multitap::kFeedbackSwitch) {
         recorder_->FeedbackChanged();
-        UpdateFeedback();
-    } else if (index == multitap::kFeedbackTapMenu || index == kFeedbackAmount) {
-        UpdateFeedback();
-    } else if (index == kDrySignal || index == kWetSignal) {
-        UpdateMix();
+        fx_->UpdateGlobalParameter(index);
     } else if (index >= 25 && index < BlockController(kEditBlock, 0)) {
         const long offset = (index - 25) % 25;
-        // Without surround outputs only the stereo placement can be edited.
-        if (offset == 5 || offset == 6 || offset == 12) panFlags_[0] = true;
-        UpdateTap((index - 25) / 25);
+        if (offset == 2 || offset == 10) return;
+        NotePanEdit(offset);
+        fx_->UpdateTapParameter((index - 25) / 25, offset);
     } else if (index == kTapsToPaste) {
         PasteBySelection();
-    } else if (index == kCopyPasteAction && initialised_) {
-        RunCopyPasteAction();
+    } else if (index == kCopyPasteAction) {
+        if (initialised_) RunCopyPasteAction();
+    } else {
+        fx_->UpdateGlobalParameter(index);
     }
 }
 
@@ -531,7 +543,7 @@ long CMultiTapDelayShell::GetSetting(void* buffer) {
     return size;
 }
 
-void CMultiTapDelayShell::ReadTapChunk(long tap, const unsigned char* values, long count, bool synced) {
+void CMultiTapDelayShell::ReadTapChunk(long tap, const unsigned char* values, long count, const TTapReading& how) {
     for (long offset = 1; offset <= kTapValueCount; ++offset) {
         CCTRLController* c = GetController(TapIndex(tap, offset));
         if (!c) continue;
@@ -540,10 +552,40 @@ void CMultiTapDelayShell::ReadTapChunk(long tap, const unsigned char* values, lo
             continue;
         }
         // Time and grid position describe the same thing: the one in use wins.
-        if ((offset == 1 && synced) || (offset == 2 && !synced)) continue;
-        // The surround placement is kept in the setting but not used here.
-        if (offset >= 7 && offset <= 9) continue;
+        if ((offset == 1 && how.synced) || (offset == 2 && !how.synced)) continue;
+        // Pans made for the other kind of layout are converted afterwards.
+        if ((offset == 5 || offset == 6) && how.skipStereo) continue;
+        if (offset >= 7 && offset <= 9 && how.skipSurround) continue;
         c->SetValue(ReadFloat(values + 4 * (offset - 1)), kReasonRestore, nullptr);
+    }
+    ConvertPans(tap, how.skipStereo, how.skipSurround);
+}
+
+// A stereo pan becomes a direction a quarter of the circle wide and a spread
+// of up to half of it; a surround direction becomes the stereo amount of its
+// front half, a rear direction mirrored forward with its sides swapped.
+void CMultiTapDelayShell::ConvertPans(long tap, bool skipStereo, bool skipSurround) {
+    auto set = [&](long offset, double value) {
+        if (CCTRLController* c = GetController(TapIndex(tap, offset))) c->SetValue(float(value), kReasonRestore, nullptr);
+    };
+    if (skipSurround) {
+        const double amount = Value(TapIndex(tap, 5)), spread = Value(TapIndex(tap, 6));
+        set(7, amount * 0.45);
+        set(8, spread * 1.8);
+        if (GetInputChannels(0) > 2) set(9, std::fabs(amount) * 0.5 + (100.0 - std::fabs(spread)) * 0.4);
+        else if (CCTRLController* radius = GetController(TapIndex(tap, 9))) set(9, radius->GetDefault());
+    }
+    if (skipStereo) {
+        const double angle = Value(TapIndex(tap, 7)), spread = Value(TapIndex(tap, 8));
+        constexpr double kPerDegree = 2.2222223, kFullSide = 100.00001;
+        double amount;
+        if (std::fabs(angle) < 45.0) amount = angle * kPerDegree;
+        else if (angle >= 45.0 && angle < 135.0) amount = kFullSide;
+        else if (angle <= -45.0 && angle > -135.0) amount = -kFullSide;
+        else if (angle >= 135.0) amount = (180.0 - angle) * kPerDegree;
+        else amount = (-180.0 - angle) * kPerDegree;
+        set(5, amount);
+        set(6, spread * 0.5555556 * (std::fabs(angle) > 90.0 ? -1.0 : 1.0));
     }
 }
 
@@ -593,25 +635,33 @@ bool CMultiTapDelayShell::SetSetting(const void* data, long size, long flags) {
         if (reader.FindChunk(kInfoTag, &chunk, &chunkSize) && chunkSize >= kChunkHeaderSize + 4 * 4)
             for (size_t i = 0; i < 4; ++i) panFlags_[i] = ReadWord(static_cast<const unsigned char*>(chunk) + 4 * i) != 0;
         else panFlags_ = {true, false, true, false};  // an older setting, made in stereo
-        const bool keptEdited = panFlags_[0];
-        const bool synced = Step(multitap::kQuantizeSwitch) > 0;
+        // Only the pans of this kind of layout count as edited here; the
+        // other kind is read when it is valid, else converted.
+        const size_t keptFlag = HasSpeakerAngles() ? kSurroundPansEdited : kStereoPansEdited;
+        const bool keptEdited = panFlags_[keptFlag];
+        TTapReading how;
+        how.skipSurround = HasSpeakerAngles() && !panFlags_[kSurroundPansValid];
+        how.skipStereo = !HasSpeakerAngles() && !panFlags_[kStereoPansValid];
+        how.synced = Step(multitap::kQuantizeSwitch) > 0;
         for (long tap = 0; tap < kTapCount; ++tap) {
             reader.Rewind();
             const bool found = reader.FindChunk(TapTag(tap), &chunk, &chunkSize);
             if (found)
                 ReadTapChunk(tap, static_cast<const unsigned char*>(chunk),
-                             std::min<long>((long(chunkSize) - kChunkHeaderSize) / 4, kTapValueCount), synced);
+                             std::min<long>((long(chunkSize) - kChunkHeaderSize) / 4, kTapValueCount), how);
             GetController(TapIndex(tap, 0))->SetStep(found ? 1 : 0, kReasonRestore, nullptr);
         }
-        panFlags_[0] = keptEdited;
+        panFlags_[keptFlag] = keptEdited;
+        if (how.skipStereo) panFlags_[kStereoPansValid] = true;
+        if (how.skipSurround) panFlags_[kSurroundPansValid] = true;
     } else {
         for (long tap = 0; tap < kTapCount; ++tap) GetController(TapIndex(tap, 0))->SetStep(0, kReasonRestore, nullptr);
     }
     applyGlobals(true);
     if (areaSize > 0) RequestEditorRefit(flags);
     if (flags & 1) {
-        panFlags_[0] = panFlags_[1] = false;
-        panFlags_[3] = false;
+        panFlags_[kStereoPansEdited] = panFlags_[kSurroundPansEdited] = false;
+        panFlags_[HasSpeakerAngles() ? kStereoPansValid : kSurroundPansValid] = false;
     }
     AllParametersChanged(kReasonRestore);
     CountChange();

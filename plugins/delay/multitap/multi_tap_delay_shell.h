@@ -41,6 +41,7 @@ public:
         kFeedbackAmount = 8,
         kDrySignal = 9,
         kWetSignal = 10,
+        kDiversity = 685,
         kSelectedTaps = 700,
         kTapsToCopy = 701,
         kTapsToPaste = 702,
@@ -106,14 +107,22 @@ private:
     bool IsGap(long index) const;
     float Value(long index);
     long Step(long index);
-    void UpdateTap(long tap);
-    void UpdateFeedback();
-    void UpdateMix();
+    void NotePanEdit(long offset);
+    bool HasSpeakerAngles() const { return !speakerAngles_.empty(); }
+    // "Diversity" exists for mono or stereo input to surround output.
+    bool HasDiversity() const;
+    void ReadSpeakerAngles();
+    void ConvertPans(long tap, bool skipStereo, bool skipSurround);
     std::vector<long> DecodeSelection(long bits) const;
     void PasteBySelection();
     void RunCopyPasteAction();
     void RequestEditorRefit(long flags);
-    void ReadTapChunk(long tap, const unsigned char* values, long count, bool synced);
+    struct TTapReading {
+        bool synced = false;        // the grid position is read, not the time
+        bool skipStereo = false;    // the stereo pans are converted from surround
+        bool skipSurround = false;  // the surround pans are converted from stereo
+    };
+    void ReadTapChunk(long tap, const unsigned char* values, long count, const TTapReading& how);
 
     CTapRecorder::Clock clock_;
     std::unique_ptr<CMultiTapDelayFX> fx_;
@@ -127,7 +136,11 @@ private:
     float lastTempo_ = 0.0f;
     // The whole-note length in ms that process saw last; read by idle.
     std::atomic<double> pendingWholeNoteMs_{0.0};
+    // Which pans were edited and which are valid, kept in the setting.
+    enum PanFlag : size_t { kStereoPansEdited, kSurroundPansEdited, kStereoPansValid, kSurroundPansValid };
     std::array<bool, 4> panFlags_ = {false, false, true, false};
+    // One angle in degrees per output channel; empty up to stereo.
+    std::vector<float> speakerAngles_;
 
     // Editor state: the pictures the hooks show and hide, the scroll sync
     // of the five graphs, and the Tap Param tab that option+command left.
