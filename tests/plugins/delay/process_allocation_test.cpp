@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dsp/pitch_shift.h"
+#include "engine/plugins/host_tables.h"
 #include "plugins/delay/dual_delay_shell.h"
 #include "plugins/delay/multitap/multi_tap_delay_fx.h"
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
@@ -24,17 +25,21 @@ using namespace delay_test;
 // Processes 8 blocks of noise through the buffers it was given, changing a
 // parameter before every other block; answers the allocations counted.
 template <typename Shell>
-int AllocationsWhileProcessing(Shell& shell, long parameter, float a, float b) {
-  std::vector<float> inL(512), inR(512), outL(512), outR(512);
-  for (size_t i = 0; i < 512; ++i) inL[i] = inR[i] = (i % 17) / 17.0f - 0.5f;
-  float* ins[2] = {inL.data(), inR.data()};
-  float* outs[2] = {outL.data(), outR.data()};
+int AllocationsWhileProcessing(Shell& shell, long parameter, float a, float b, long channels = 2) {
+  std::vector<std::vector<float>> inputs(size_t(channels), std::vector<float>(512));
+  std::vector<std::vector<float>> outputs(size_t(channels), std::vector<float>(512));
+  std::vector<float*> ins, outs;
+  for (auto& in : inputs) {
+    for (size_t i = 0; i < 512; ++i) in[i] = (i % 17) / 17.0f - 0.5f;
+    ins.push_back(in.data());
+  }
+  for (auto& out : outputs) outs.push_back(out.data());
   allocation_counter::Start();
   for (int block = 0; block < 8; ++block) {
     if (block % 2 == 0) shell.SetParameter(parameter, block % 4 == 0 ? a : b);
     if (block == 5) shell.SetTempo(97.0f);
     if (block == 6) shell.Reset();
-    TBufferList list{block * 512, 512, ins, outs};
+    TBufferList list{block * 512, 512, ins.data(), outs.data()};
     shell.Process(list);
   }
   allocation_counter::Stop();
@@ -66,6 +71,22 @@ TEST_F(DelayProcessAllocation, ShellsProcessAndTakeChangesWithoutAllocating) {
   multi->SetParameter(multitap::kFeedbackTapMenu, 0.0f);
   multi->SetParameter(multitap::kFeedbackSwitch, 1.0f);
   EXPECT_EQ(AllocationsWhileProcessing(*multi, CMultiTapDelayShell::kDrySignal, -20.0f, 0.0f), 0);
+}
+
+// In surround the taps are placed and balanced on the parameter thread; the
+// audio thread only mixes by the gains it finds.
+TEST_F(DelayProcessAllocation, MultiTapSurroundShellsProcessWithoutAllocating) {
+  host.channelPosition = [](long layout, long channel) { return SpeakerAngle(layout, channel); };
+  for (long inputs : {1L, 2L, 6L}) {
+    auto multi = Start<CMultiTapDelayShell>(host, inputs, 6);
+    ASSERT_NE(multi, nullptr) << inputs;
+    multi->SetParameter(CMultiTapDelayShell::TapIndex(0, 20), 1.0f);
+    multi->SetParameter(CMultiTapDelayShell::TapIndex(0, 9), 50.0f);
+    multi->SetParameter(multitap::kFeedbackTapMenu, 0.0f);
+    multi->SetParameter(multitap::kFeedbackSwitch, 1.0f);
+    EXPECT_EQ(AllocationsWhileProcessing(*multi, CMultiTapDelayShell::TapIndex(0, 7), -150.0f, 60.0f, 6), 0)
+        << inputs;
+  }
 }
 
 // The multi-tap engine fades to new tap times, a new feedback tap and taps
