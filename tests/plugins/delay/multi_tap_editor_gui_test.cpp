@@ -24,6 +24,7 @@
 #include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
 #include "toolkit/foundation/main.h"
 #include "toolkit/shape-graph/controls/multi_tap_graph.h"
+#include "toolkit/shape-graph/controls/surround_pan.h"
 #include "toolkit/shape-graph/core/coord_system.h"
 #include "toolkit/shape-graph/core/tool.h"
 #include "toolkit/shape-graph/tools/grid_tool.h"
@@ -38,25 +39,28 @@ constexpr const char* kProgram = "plugins_delay_gui_tests";
 using namespace multitap;
 using Shell = CMultiTapDelayShell;
 
-// The delay's processing stops at two outputs, so the surround layouts are
-// built on a stereo instance from the layout codes a test gives.
 class CLayoutTappolin : public CMultiTapDelayShell {
 public:
     // The tap recorder's clock, in seconds.
     CLayoutTappolin() : CMultiTapDelayShell([this] { return now; }) {}
     double now = 100.0;
-    long inputLayout = 0, outputLayout = 0;
-    void BuildEditor() override {
-        if (outputLayout != 0) BuildEditorForLayouts(inputLayout, outputLayout);
-        else CMultiTapDelayShell::BuildEditor();
-    }
 };
+
+// The host's speakers of 5.1 (layout 5): L R Ls Rs C and the low-frequency
+// channel without a direction.
+float SpeakerOf51(long layout, long channel) {
+    constexpr float kAngles[6] = {-30.0f, 30.0f, -110.0f, 110.0f, 0.0f, 1000.0f};
+    return layout == 5 && channel >= 0 && channel < 6 ? kAngles[channel] : CHost::kNoChannelPosition;
+}
 
 constexpr modulation_gui::TEditorLook kLook{733, 383, "wendrisk_background", {720, 372}};
 
 class TappolinEditorGui : public modulation_gui::EditorGui<CLayoutTappolin> {
 protected:
-    void Open(long inputs = 2, long outputs = 2) { EditorGui::Open(inputs, outputs, kLook); }
+    void Open(long inputs = 2, long outputs = 2) {
+        host_.channelPosition = SpeakerOf51;
+        EditorGui::Open(inputs, outputs, kLook);
+    }
     // Views of a size at a place: the blank plates and the surround frame
     // are pictures, not controls.
     std::vector<long> PictureLefts(float top, float width, float height) {
@@ -123,7 +127,6 @@ protected:
 struct TLayoutCase {
     const char* name;
     long inputs, outputs;
-    long outputLayout;  // 0: the instance's own; 5: 5.1 on a stereo instance
     bool panGraph, amount, spread, flips, surround;
     std::vector<long> plates;
 };
@@ -134,8 +137,6 @@ class TappolinLayoutGui : public TappolinEditorGui, public ::testing::WithParamI
 
 TEST_P(TappolinLayoutGui, EachChannelLayoutGetsItsPanControls) {
     const TLayoutCase& c = GetParam();
-    shell_.inputLayout = c.inputs;
-    shell_.outputLayout = c.outputLayout;
     Open(c.inputs, c.outputs);
     EXPECT_EQ(Exists(kPanGraph), c.panGraph);
     for (long id : {0L, 1L, 2L}) {
@@ -155,12 +156,13 @@ TEST_P(TappolinLayoutGui, EachChannelLayoutGetsItsPanControls) {
     // Every layout has the other four graphs and the displayed tap's strip.
     for (long id : {kLevelGraph, kFreqGraph, kResoGraph, kPitchGraph, kTapTimeField, kMuteButton})
         EXPECT_TRUE(Exists(id)) << id;
-    if (c.panGraph && !c.surround) {
-        // Up to stereo the Pan graph edits pan amount and spread in percent.
+    if (c.panGraph) {
+        // Up to stereo the Pan graph edits pan amount and spread in percent,
+        // in surround the angle and the spread in degrees.
         const long tap0 = Shell::TapIndex(0, 0);
         GControl* pan = shell_.GetControl(kPanGraph);
-        EXPECT_EQ(pan->GetValueParamId(2), tap0 + 5);
-        EXPECT_EQ(pan->GetValueParamId(3), tap0 + 6);
+        EXPECT_EQ(pan->GetValueParamId(2), tap0 + (c.surround ? 7 : 5));
+        EXPECT_EQ(pan->GetValueParamId(3), tap0 + (c.surround ? 8 : 6));
         EXPECT_EQ(pan->GetValueParamId(7), tap0 + 9);
     }
     // Mono to mono has no Pan tab to choose.
@@ -172,12 +174,46 @@ TEST_P(TappolinLayoutGui, EachChannelLayoutGetsItsPanControls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, TappolinLayoutGui,
-    ::testing::Values(TLayoutCase{"MonoToMono", 1, 1, 0, false, false, false, false, false, {526, 563, 601}},
-                      TLayoutCase{"MonoToStereo", 1, 2, 0, true, true, false, true, false, {601}},
-                      TLayoutCase{"StereoToStereo", 2, 2, 0, true, true, true, true, false, {}},
-                      TLayoutCase{"MonoToSurround", 1, 2, 5, true, false, false, true, true, {}},
-                      TLayoutCase{"StereoToSurround", 2, 2, 5, true, false, false, true, true, {}}),
+    ::testing::Values(TLayoutCase{"MonoToMono", 1, 1, false, false, false, false, false, {526, 563, 601}},
+                      TLayoutCase{"MonoToStereo", 1, 2, true, true, false, true, false, {601}},
+                      TLayoutCase{"StereoToStereo", 2, 2, true, true, true, true, false, {}},
+                      TLayoutCase{"MonoToSurround", 1, 6, true, false, false, true, true, {}},
+                      TLayoutCase{"StereoToSurround", 2, 6, true, false, false, true, true, {}},
+                      TLayoutCase{"SurroundToSurround", 6, 6, true, false, false, true, true, {}}),
     [](const ::testing::TestParamInfo<TLayoutCase>& info) { return std::string(info.param.name); });
+
+// In 5.1 the panner stands for the displayed tap: dragging its centre point
+// moves that tap's angle and radius, and its speaker buttons show the
+// host's five directed speakers.
+TEST_F(TappolinEditorGui, TheSurroundPannerMovesTheDisplayedTapsPlace) {
+    Open(2, 6);
+    auto* panner = dynamic_cast<ZUZCtSurroundPan*>(shell_.GetControl(kSurroundPanner));
+    ASSERT_NE(panner, nullptr);
+    shell_.SetParameter(Shell::TapIndex(1, 0), 1.0f);
+    shell_.SetParameter(kDisplayedTap, 1.0f);
+    shell_.FlushParameterChanges();
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    EXPECT_EQ(panner->CountChildren(), 3u + 5u) << "three points, a button for each speaker with a direction";
+    // The value space has a pixel per unit around the centre (601, 319) of
+    // the panner at (571, 289); a radius of 100 % is 25 pixels, and the tap's
+    // angle runs clockwise from the front.
+    const QPoint centre(571 + 30, 289 + 30);
+    auto at = [&](double radiusPercent, double angle) {
+        const double pixels = radiusPercent / 4.0, rad = angle * std::numbers::pi / 180.0;
+        return centre + QPoint(int(std::lround(pixels * std::sin(rad))), -int(std::lround(pixels * std::cos(rad))));
+    };
+    const QPoint start = at(70.0, 0.0);  // the tap's default place
+    ASSERT_NE(Shot().pixelColor(start), Shot().pixelColor(centre + QPoint(0, 26))) << "the centre point is drawn";
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-surround-panner");
+    Drag(start, at(96.0, 45.0));
+    EXPECT_NEAR(Value(Shell::TapIndex(1, 7)), 45.0f, 3.0f) << "the displayed tap's angle";
+    EXPECT_NEAR(Value(Shell::TapIndex(1, 9)), 96.0f, 6.0f) << "and its radius";
+    EXPECT_FLOAT_EQ(Value(Shell::TapIndex(1, 8)), 90.0f) << "the spread stays";
+    EXPECT_FLOAT_EQ(Value(Shell::TapIndex(0, 7)), 0.0f) << "the other taps stay";
+    EXPECT_NEAR(Value(Shell::kDiversity), 100.0f - Value(Shell::TapIndex(1, 9)), 1.0f);
+    for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "tappolin-surround-panner-dragged");
+}
 
 TEST_F(TappolinEditorGui, TabsAndParameterButtonsBringTheirGraphToTheFront) {
     Open();

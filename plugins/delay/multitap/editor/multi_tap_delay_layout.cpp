@@ -38,6 +38,8 @@ struct TChannels {
     long inputs, outputs, outputLayout;
     // The output speakers' directions in degrees, as the host places them.
     std::vector<float> speakerAngles;
+    // "Diversity", or 0 where the instance has none.
+    long diversity = 0;
     bool MonoOrStereoOut() const { return outputLayout == 1 || outputLayout == 2; }
 };
 
@@ -138,9 +140,9 @@ GImageView* CreatePanArea(GMultiTapDelayCreate& f, const TChannels& c) {
         }
     } else {
         surroundFrame = f.CreateImage(kSurroundFrame, 561, 287, "wendrisk_graph_03", 1, 0, 0);
-        // These layouts have no diversity controller; a stereo input shows
-        // its two spread points.
-        f.CreateSurroundPanGraph(kSurroundPanner, Displayed(9), Displayed(7), Displayed(8), 0, c.speakerAngles.data(),
+        // A stereo input shows its two spread points.
+        f.CreateSurroundPanGraph(kSurroundPanner, Displayed(9), Displayed(7), Displayed(8), c.diversity,
+                                 c.speakerAngles.data(),
                                  static_cast<long>(c.speakerAngles.size()), c.inputs == 2 && c.outputs > 2, 571, 289);
     }
     if (c.outputs >= 2) {
@@ -175,6 +177,7 @@ void CMultiTapDelayShell::BuildEditorForLayouts(long inputLayout, long outputLay
     SetTextLook(f, kTextColour);
     f.SetControlOptions(false, false);
     TChannels c{ChannelsOfLayout(inputLayout), ChannelsOfLayout(outputLayout), outputLayout, {}};
+    if (GetController(kDiversity)) c.diversity = kDiversity;
     for (long channel = 0; channel < c.outputs; ++channel)
         c.speakerAngles.push_back(GetHost() ? GetHost()->GetChannelPosition(outputLayout, channel)
                                             : CHost::kNoChannelPosition);
