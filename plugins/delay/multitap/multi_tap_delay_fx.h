@@ -44,10 +44,13 @@ public:
         float panAmount = 0.0f;    // percent, -100..100
         float panSpread = 100.0f;  // percent, -100..100 (stereo inputs)
         bool panFlip = false;
-        float panAngle = 0.0f;         // degrees, surround outputs
-        float panSpreadDegrees = 90.0f;  // stereo inputs to surround outputs
-        float panRadius = 70.0f;       // percent
-
+        // Surround outputs: the angle (a balance's direction for surround
+        // input), a stereo input's spread in degrees, and the radius in
+        // percent (diversity 1 - radius / 100 for mono or stereo input; the
+        // balance's spread for surround input).
+        float panAngle = 0.0f;
+        float panSpreadDegrees = 90.0f;
+        float panRadius = 70.0f;
         bool filterOn = false;
         float highPassHz = 19.711f;
         float lowPassHz = 20290.0f;
