@@ -377,17 +377,8 @@ void CMultiTapDelayFX::ApplyMix() {
 void CMultiTapDelayFX::UpdateTapDelay(Tap& tap) {
     const TapSettings& s = tap.settings;
     tap.target = DelayFrames(s.timeMs, s.pitchOn, sampleRate_, length_);
-    if (s.pitchOn) tap.shifter->SetParameters(100.0f, Finite(s.semitones), PitchWindowMs(Finite(s.timeMs)), 50.0f, 0.0f, 0.0f);
-}
-
-float CMultiTapDelayFX::GetTapGain(long tap, long input, long output) const {
-    if (tap < 0 || tap >= kTaps || input < 0 || input >= inputs_ || output < 0 || output >= outputs_) return 0.0f;
-    return taps_[static_cast<size_t>(tap)].outGain[input][output];
-}
-
-float CMultiTapDelayFX::GetFeedbackGain(long tap, long input, long line) const {
-    if (tap < 0 || tap >= kTaps || input < 0 || input >= inputs_ || line < 0 || line >= inputs_) return 0.0f;
-    return taps_[static_cast<size_t>(tap)].feedbackGain[input][line];
+    if (!s.pitchOn) return;
+    tap.shifter->SetParameters(100.0f, Finite(s.semitones), PitchWindowMs(Finite(s.timeMs)), 50.0f, 0.0f, 0.0f);
 }
 
 float CMultiTapDelayFX::GetDryGain(long input, long output) const {

@@ -86,14 +86,6 @@ public:
     int32_t GetTail() const { return kEndlessTail; }
 
     long GetLineLength() const { return length_; }
-    long GetInputs() const { return inputs_; }
-    long GetOutputs() const { return outputs_; }
-    // What input channel `input` of a tap adds to output `output`, before
-    // the tap's level and the wet level.
-    float GetTapGain(long tap, long input, long output) const;
-    // What channel `input` of a tap adds to delay line `line` when the tap
-    // feeds back, before the feedback amount.
-    float GetFeedbackGain(long tap, long input, long line) const;
     // What input channel `input` adds to output `output`, before the dry
     // level.
     float GetDryGain(long input, long output) const;

@@ -99,7 +99,8 @@ TEST(MultiTapSurround, MonoTapsLandOnTheSpeakersOfTheirAngle) {
         fx.SetTap(0, Placed(5.0f, c.angle, c.radius, c.flip));
         fx.Reset();
         const auto out = RunDSP(fx, {Impulse(1024, 1.0f)}, 6);
-        for (long o = 0; o < 6; ++o) EXPECT_NEAR(out[size_t(o)][kTapAt5Ms], c.expected[o], 1e-5) << c.what << ", speaker " << o;
+        for (long o = 0; o < 6; ++o)
+            EXPECT_NEAR(out[size_t(o)][kTapAt5Ms], c.expected[o], 1e-5) << c.what << ", speaker " << o;
     }
 }
 

@@ -142,8 +142,8 @@ GImageView* CreatePanArea(GMultiTapDelayCreate& f, const TChannels& c) {
         surroundFrame = f.CreateImage(kSurroundFrame, 561, 287, "wendrisk_graph_03", 1, 0, 0);
         // A stereo input shows its two spread points.
         f.CreateSurroundPanGraph(kSurroundPanner, Displayed(9), Displayed(7), Displayed(8), c.diversity,
-                                 c.speakerAngles.data(),
-                                 static_cast<long>(c.speakerAngles.size()), c.inputs == 2 && c.outputs > 2, 571, 289);
+                                 c.speakerAngles.data(), static_cast<long>(c.speakerAngles.size()),
+                                 c.inputs == 2 && c.outputs > 2, 571, 289);
     }
     if (c.outputs >= 2) {
         f.CreateParamButton(kFlipLeftButton, 0, kTapParam, 521, 324, kParamButtons, 4, kTabPan, kPanGraph);
