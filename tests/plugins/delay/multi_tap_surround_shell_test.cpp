@@ -151,6 +151,13 @@ TEST_F(MultiTapSurroundShell, PanEditsAreKeptByKindOfLayout) {
     ASSERT_NE(flipped, nullptr);
     flipped->SetParameter(Tap(0, 12), 1.0f);
     EXPECT_EQ(PanFlags(*flipped), (std::vector<uint32_t>{0, 1, 0, 1}));
+    // Read with flag 1, a setting counts as unedited, and the pans of the
+    // other kind of layout no longer as valid.
+    const auto record = Export(*stereo);
+    ASSERT_TRUE(surround->ImportSetting(record.data(), long(record.size()), 1));
+    EXPECT_EQ(PanFlags(*surround), (std::vector<uint32_t>{0, 0, 0, 1}));
+    ASSERT_TRUE(stereo->ImportSetting(record.data(), long(record.size()), 1));
+    EXPECT_EQ(PanFlags(*stereo), (std::vector<uint32_t>{0, 0, 1, 0}));
 }
 
 // An older stereo setting has no "Info" chunk: it is taken as made in
