@@ -22,12 +22,6 @@ using T = CTapeEchoShell::Parameter;
 using D = CDualDelayShell::Parameter;
 using S = CSampleDelayShell::Parameter;
 
-std::vector<unsigned char> Export(CPlugInShell& shell) {
-    std::vector<unsigned char> setting(static_cast<size_t>(shell.ExportSetting(nullptr)));
-    shell.ExportSetting(setting.data());
-    return setting;
-}
-
 float Slot(const std::vector<unsigned char>& record, long index) {
     float value;
     std::memcpy(&value, record.data() + kSettingHeaderSize + 4 * index, sizeof value);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "plugin-framework/buffer_list.h"
 #include "plugin-framework/controller.h"
 #include "plugin-framework/dsp_object.h"
+#include "plugin-framework/plugin_shell.h"
 #include "plugins/delay/delay_family.h"
 #include "tests/plugin-framework/test_host.h"
 #include "toolkit/foundation/exceptions.h"
@@ -102,6 +105,20 @@ inline std::vector<float> HostileInput(size_t n) {
         }
     }
     return v;
+}
+
+// A shell's setting as the host stores it.
+inline std::vector<unsigned char> Export(CPlugInShell& shell) {
+    std::vector<unsigned char> setting(static_cast<size_t>(shell.ExportSetting(nullptr)));
+    shell.ExportSetting(setting.data());
+    return setting;
+}
+
+// The 32-bit word at a byte offset of a setting, in host order.
+inline uint32_t WordAt(const std::vector<unsigned char>& record, size_t at) {
+    uint32_t word;
+    std::memcpy(&word, record.data() + at, sizeof word);
+    return word;
 }
 
 }  // namespace delay_test

@@ -21,18 +21,6 @@ using Shell = CMultiTapDelayShell;
 
 long Tap(long tap, long offset) { return Shell::TapIndex(tap, offset); }
 
-std::vector<unsigned char> Export(CPlugInShell& shell) {
-    std::vector<unsigned char> setting(static_cast<size_t>(shell.ExportSetting(nullptr)));
-    shell.ExportSetting(setting.data());
-    return setting;
-}
-
-uint32_t WordAt(const std::vector<unsigned char>& record, size_t at) {
-    uint32_t word;
-    std::memcpy(&word, record.data() + at, sizeof word);
-    return word;
-}
-
 void PutWord(std::vector<unsigned char>& record, size_t at, uint32_t word) {
     std::memcpy(record.data() + at, &word, sizeof word);
 }

@@ -24,18 +24,6 @@ long Tap(long tap, long offset) { return Shell::TapIndex(tap, offset); }
 constexpr long kEditRadius = 675 + 9;
 constexpr size_t kInfoWords = 84;  // after the Info chunk's tag and length
 
-std::vector<unsigned char> Export(CPlugInShell& shell) {
-    std::vector<unsigned char> setting(static_cast<size_t>(shell.ExportSetting(nullptr)));
-    shell.ExportSetting(setting.data());
-    return setting;
-}
-
-uint32_t WordAt(const std::vector<unsigned char>& record, size_t at) {
-    uint32_t word;
-    std::memcpy(&word, record.data() + at, sizeof word);
-    return word;
-}
-
 // Stereo pans edited, surround pans edited, stereo valid, surround valid.
 std::vector<uint32_t> PanFlags(CPlugInShell& shell) {
     const auto record = Export(shell);
