@@ -35,12 +35,6 @@ float SideGain(float position, long side) {
     return side == 0 ? std::clamp(1.0f - position, 0.0f, 1.0f) : std::clamp(1.0f + position, 0.0f, 1.0f);
 }
 
-float WrapDegrees(float e) {
-    e = std::fmod(e + 180.0f, 360.0f);
-    if (e < 0.0f) e += 360.0f;
-    return e - 180.0f;
-}
-
 using float_vectors::TFloat4;
 using float_vectors::TFloat8;
 using float_vectors::TSamplesOf;
@@ -264,19 +258,6 @@ float CMultiTapDelayFX::FoldForFeedback(float position, float radiusPercent) {
     return position * 2.0f * radiusPercent / 100.0f;
 }
 
-void CMultiTapDelayFX::BalanceGains(float directionDeg, float radiusPercent, float g, const float* speakerAngles,
-                                    long speakers, long lfeIndex, float* gains) {
-    const float s = std::clamp(radiusPercent / 100.0f, 0.0f, 1.0f);
-    for (long i = 0; i < speakers; ++i) {
-        if (g == 0.0f) gains[i] = 0.0f;
-        else if (i == lfeIndex) gains[i] = g;
-        else {
-            const float e = WrapDegrees(directionDeg - speakerAngles[i]);
-            gains[i] = (1.0f - std::fabs(e) / 180.0f * s) * g * std::sqrt(1.0f + s);
-        }
-    }
-}
-
 void CMultiTapDelayFX::SetTap(long tap, const TapSettings& settings) {
     if (tap < 0 || tap >= kTaps) return;
     Tap& t = taps_[static_cast<size_t>(tap)];
@@ -473,6 +454,7 @@ void CMultiTapDelayFX::BalanceSurroundSurround(Tap& tap) {
     const TapSettings& s = tap.settings;
     float balance[kMaxOutputs] = {};
     balancePanner_->panAngle = Finite(s.panAngle);
+    balancePanner_->changeFlags |= CSurroundPanner::kGainsChanged;
     balancePanner_->SetRadius(std::clamp(Finite(s.panRadius) / 100.0f, 0.0f, 1.0f));
     balancePanner_->CalculateGains(1.0f, balance);
     SpeakerRows(s.panFlip, tap.outGain);
@@ -492,6 +474,7 @@ void CMultiTapDelayFX::SpeakerRows(bool flip, float (*rows)[kMaxOutputs]) {
 
 void CMultiTapDelayFX::SurroundPanGains(float angleDeg, float diversity, float* gains) {
     mixPanner_->panAngle = Finite(angleDeg);
+    mixPanner_->changeFlags |= CSurroundPanner::kGainsChanged;
     mixPanner_->SetSpread(std::clamp(Finite(diversity), 0.0f, 1.0f));
     std::fill_n(gains, kMaxOutputs, 0.0f);
     mixPanner_->CalculateGains(1.0f, gains);

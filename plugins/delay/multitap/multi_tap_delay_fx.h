@@ -112,10 +112,6 @@ public:
     // The stereo feedback path keeps the front half: rear positions mirror
     // forward, and the radius scales the width.
     static float FoldForFeedback(float position, float radiusPercent);
-    // Surround balance: one gain per speaker for level gain g toward a
-    // direction, the spread given by the radius. lfeIndex < 0: none.
-    static void BalanceGains(float directionDeg, float radiusPercent, float g, const float* speakerAngles,
-                             long speakers, long lfeIndex, float* gains);
 
     long ProcessList(TBufferList& list) override;
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dsp/pitch_shift.h"
+#include "dsp/surround_panner.h"
 #include "plugins/delay/multitap/multi_tap_delay_fx.h"
 #include "tests/plugins/delay/delay_test_support.h"
 
@@ -192,21 +193,30 @@ TEST(MultiTapDelayFX, PlacementRules) {
     EXPECT_NEAR(Fx::FoldForFeedback(-rear, 100.0f), -2.0 * 30.0 / 180.0, 1e-6);
 }
 
+// The balance a surround tap takes: the surround panner in its balance law
+// at full level, as the engine builds it over the output speakers.
 TEST(MultiTapDelayFX, SurroundBalance) {
-    const float angles[6] = {-30.0f, 30.0f, 0.0f, 200.0f, -110.0f, 110.0f};  // L R C LFE Ls Rs
+    const float angles[6] = {-30.0f, 30.0f, 0.0f, 1000.0f, -110.0f, 110.0f};  // L R C LFE Ls Rs
+    CSurroundPanner panner(angles, nullptr, 6, true, true);
+    auto balance = [&](float direction, float radius, float level, float* gains) {
+        panner.panAngle = direction;
+        panner.SetRadius(radius);
+        panner.CalculateGains(level, gains);
+    };
     float gains[6];
     // Radius 0: every speaker at the level, no direction.
-    Fx::BalanceGains(90.0f, 0.0f, 0.5f, angles, 6, 3, gains);
+    balance(90.0f, 0.0f, 0.5f, gains);
     for (float gain : gains) EXPECT_FLOAT_EQ(gain, 0.5f);
-    // A muted level: all zero.
-    Fx::BalanceGains(90.0f, 100.0f, 0.0f, angles, 6, 3, gains);
-    for (float gain : gains) EXPECT_EQ(gain, 0.0f);
-    // Radius 100 toward 30 degrees: (1 - |e| / 180) x g x sqrt 2, the LFE at g.
-    Fx::BalanceGains(30.0f, 100.0f, 1.0f, angles, 6, 3, gains);
+    // Radius 1 toward 30 degrees: (1 - |e| / 180) x g x sqrt 2, the LFE at g.
+    balance(30.0f, 1.0f, 1.0f, gains);
     const double expected[6] = {(1.0 - 60.0 / 180.0) * std::sqrt(2.0), std::sqrt(2.0),
                                 (1.0 - 30.0 / 180.0) * std::sqrt(2.0), 1.0,
                                 (1.0 - 140.0 / 180.0) * std::sqrt(2.0), (1.0 - 80.0 / 180.0) * std::sqrt(2.0)};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(gains[i], expected[i], 1e-5) << "speaker " << i;
+    // A direction across the rear wraps: -170 degrees is 80 from Rs.
+    balance(-170.0f, 1.0f, 1.0f, gains);
+    EXPECT_NEAR(gains[5], (1.0 - 80.0 / 180.0) * std::sqrt(2.0), 1e-5);
+    EXPECT_NEAR(gains[4], (1.0 - 60.0 / 180.0) * std::sqrt(2.0), 1e-5);
 }
 
 TEST(MultiTapDelayFX, TapsArePlacedInTheStereoField) {
