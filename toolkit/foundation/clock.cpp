@@ -2,6 +2,10 @@
 
 #include <time.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
 #include <chrono>
 #include <memory>
 #include <new>
@@ -36,6 +40,50 @@ uint32_t GTimer::MillisecondsFrom(uint64_t microseconds) {
 }
 
 uint32_t GTimer::GetMilliseconds() { return MillisecondsFrom(GetMicroseconds()); }
+
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+// The counter and the microsecond clock read together once, from which the
+// counter's rate is measured whenever a span is converted.
+struct SpanBase {
+    uint64_t stamp;
+    uint64_t microseconds;
+};
+
+const SpanBase& Base() {
+    static const SpanBase base{__rdtsc(), GTimer::GetMicroseconds()};
+    return base;
+}
+#endif
+
+}  // namespace
+
+uint64_t GTimer::GetSpanStamp() {
+#if defined(__x86_64__) || defined(__i386__)
+    Base();
+    return __rdtsc();
+#else
+    return GetMicroseconds();
+#endif
+}
+
+uint64_t GTimer::SpanMicroseconds(uint64_t stamps) {
+#if defined(__x86_64__) || defined(__i386__)
+    const SpanBase& base = Base();
+    // A millisecond at least, so that the rate is known to a part in a
+    // thousand; only the first conversion of a process can wait for it.
+    constexpr uint64_t kLeastWindow = 1000;
+    uint64_t elapsed = GetMicroseconds() - base.microseconds;
+    while (elapsed < kLeastWindow) elapsed = GetMicroseconds() - base.microseconds;
+    const uint64_t counted = __rdtsc() - base.stamp;
+    if (counted == 0) return 0;
+    return static_cast<uint64_t>(static_cast<long double>(stamps) * static_cast<long double>(elapsed) /
+                                 static_cast<long double>(counted));
+#else
+    return stamps;
+#endif
+}
 
 void GTimer::FollowRunLoop(const platform::foundation::RunLoop* loop) { gFollowed = loop; }
 

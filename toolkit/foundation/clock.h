@@ -20,6 +20,13 @@ public:
     // High word of the microsecond count times 4294967 plus the low word / 1000.
     static uint32_t GetMilliseconds();
     static uint32_t MillisecondsFrom(uint64_t microseconds);
+    // A reading for timing short spans, a few times cheaper than the
+    // microsecond clock: the processor's time stamp counter where it runs
+    // at a constant rate, else the microsecond clock. Only the difference
+    // of two readings means anything; SpanMicroseconds turns it into
+    // microseconds, at the cost of two clock readings.
+    static uint64_t GetSpanStamp();
+    static uint64_t SpanMicroseconds(uint64_t stamps);
     uint64_t GetElapsedMicroseconds();
     uint32_t GetElapsedMilliseconds();
     // Spins on the system clock for more than the milliseconds; answers the

@@ -310,7 +310,8 @@ public:
     // frame is empty. Every acquired port is released.
     bool AcquirePort(GRP<GPort>& out);
     void ReleasePort(GRP<GPort>& port);
-    long long GetDrawTime() const { return drawTime_; }
+    // Microseconds the last timed drawing took.
+    long long GetDrawTime() const;
     virtual Rect GetDrawBounds() const { return GetBounds(); }
 
     // ---- Event entry points: attachments first, then the hooks ----
@@ -474,7 +475,9 @@ private:
     Point marginLeadingTop_, marginTrailing_;
     GDateTime created_;
     bool stretchX_ = false, stretchY_ = false, followX_ = false, followY_ = false;
-    long long drawTime_ = 0;
+    // Counted in the clock's span stamps, which are cheap enough to take
+    // around every drawing; turned into microseconds only when asked for.
+    uint64_t drawTime_ = 0;
     GToolTip* toolTip_ = nullptr;
     bool keepsTracking_ = false;
     bool forceInvalidate_ = false;

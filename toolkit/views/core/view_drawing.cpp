@@ -36,9 +36,13 @@ void GView::DrawContent(GPort* port) {
         if (NotifyAttachments(kViewWillDraw, port)) Draw(port);
         return;
     }
-    const uint64_t start = GTimer::GetMicroseconds();
+    const uint64_t start = GTimer::GetSpanStamp();
     if (NotifyAttachments(kViewWillDraw, port)) Draw(port);
-    drawTime_ = static_cast<long long>(GTimer::GetMicroseconds() - start);
+    drawTime_ = GTimer::GetSpanStamp() - start;
+}
+
+long long GView::GetDrawTime() const {
+    return drawTime_ == 0 ? 0 : static_cast<long long>(GTimer::SpanMicroseconds(drawTime_));
 }
 
 GView::Rect GView::DrawingClip() const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/toolkit/views/core/view_spy.h"
+#include "toolkit/foundation/clock.h"
 #include "toolkit/views/core/view_image_port.h"
 
 namespace {
@@ -100,6 +101,28 @@ TEST(ViewDrawing, AVetoedViewSkipsItsOwnContentButNotItsChildren) {
     EXPECT_EQ(At(image, 5, 5), kBlue);
     EXPECT_EQ(At(image, 20, 15), kClear);
     EXPECT_GE(parent->GetDrawTime(), 0);
+}
+
+// A view whose drawing takes a known least time.
+class CSlowView : public GView {
+public:
+    CSlowView(GView* parent, long id, const Rect& frame, uint32_t waitMs) : GView(parent, id, frame), waitMs_(waitMs) {}
+    void Draw(GPort*) override { GTimer::Get()->Wait(waitMs_); }
+
+private:
+    uint32_t waitMs_;
+};
+
+TEST(ViewDrawing, AnOpenedViewKeepsHowManyMicrosecondsItsLastDrawingTook) {
+    CRecordingRoot root(40, 20);
+    auto* view = new CSlowView(&root, 1, {0, 0, 40, 20}, 3);
+    EXPECT_EQ(view->GetDrawTime(), 0) << "nothing drawn yet";
+    root.Open(true, true, true);
+    ASSERT_TRUE(root.RenderToImage(kPixelFormatARGB));
+    // The wait spins past the 3 ms; the upper bound only catches a reading
+    // in the wrong unit.
+    EXPECT_GE(view->GetDrawTime(), 3000);
+    EXPECT_LT(view->GetDrawTime(), 1000000);
 }
 
 TEST(ViewDrawing, DrawingInAnAreaSkipsViewsOutsideIt) {
