@@ -43,6 +43,15 @@ GPortFont* GLookUpPortFont(long fontId) { return gFontLookup ? gFontLookup(fontI
 
 GPort::GPort() { Tables(); }
 
+void GPort::ResetState() {
+    static const GAttribute fresh;
+    GAttribute::operator=(fresh);
+    bounds_ = clip_ = GGeoRect<float>();
+    origin_ = offset_ = GGeoPoint<float>();
+    scale_ = 1.0f;
+    gradientSpan_ = false;
+}
+
 bool GPort::CanCopyImage(const GGeoRect<float>& rect) { return static_cast<bool>(CopyImage(rect)); }
 
 void GPort::GetOrigin(long& x, long& y) const {

@@ -118,6 +118,9 @@ public:
     const GGeoPoint<float>& GetOffset() const { return offset_; }
 
 protected:
+    // Back to the state of a new port: default attributes, no offset,
+    // origin, clip or bounds, the scale of 1.
+    void ResetState();
     void SetOffset(const GGeoPoint<float>& offset) { offset_ = offset; }
     void SetOriginDirect(const GGeoPoint<float>& origin) { origin_ = origin; }
     void SetClipDirect(const GGeoRect<float>& clip) { clip_ = clip; }

@@ -22,14 +22,14 @@ GRP<GPort> GLevelMeterImageBar::PortOnto(const GRP<GImage>& target) {
     return port;
 }
 
-void GLevelMeterImageBar::CopyBar(const GRP<GImage>& bar, const GRP<GImage>& target, const Rect& r) {
+void GLevelMeterImageBar::CopyBar(GImage* bar, const GRP<GImage>& target, const Rect& r) {
     const long x = static_cast<long>(r.left), y = static_cast<long>(r.top);
     GGeoRect<long> part(x, y, x + static_cast<long>(r.Width()), y + static_cast<long>(r.Height()));
     const bool intoWork = target.Get() == GetWorkImage().Get();
     if (intoWork && !GGeoRect<long>::Intersect(part, part, workArea_)) return;
     if (intoWork && straightPort_) {
         // The port's origin is the work image's corner.
-        straightPort_->DrawImage(bar.Get(), part.left, part.top, part.left, part.top, part.Width(), part.Height());
+        straightPort_->DrawImage(bar, part.left, part.top, part.left, part.top, part.Width(), part.Height());
         return;
     }
     bar->Blit(target, part.left, part.top, part.left, part.top, part.Width(), part.Height());
@@ -77,7 +77,8 @@ void GLevelMeterImageBar::Highlight(const GRP<GImage>& target, const Rect& r, ui
 }
 
 void GLevelMeterImageBar::DrawImageHorizontal(const GRP<GImage>& target, GLevel* level, float a, float b) {
-    const GRP<GImage> bar = GetImage(kBarImage);
+    // Borrowed: the table keeps the picture through the drawing.
+    GImage* const bar = PeekImage(kBarImage);
     if (!target || !bar || !level) return;
     const float width = GetMeterRect().Width();
     // A horizontal meter never reveals its last column, but always its first.
@@ -97,7 +98,8 @@ void GLevelMeterImageBar::DrawImageHorizontal(const GRP<GImage>& target, GLevel*
 }
 
 void GLevelMeterImageBar::DrawImageVertical(const GRP<GImage>& target, GLevel* level, float a, float b) {
-    const GRP<GImage> bar = GetImage(kBarImage);
+    // Borrowed: the table keeps the picture through the drawing.
+    GImage* const bar = PeekImage(kBarImage);
     if (!target || !bar || !level) return;
     const float height = GetMeterRect().Height();
     // A vertical meter can show its full height.
@@ -144,7 +146,7 @@ bool GLevelMeterImageBar::DrawBarStraight(GPort* port, bool backgroundInPort) {
     const GLevel* first = GetLevelObject(0);
     if (!DrawsOnlyItsLevels() || (first && first->highlight != 0) || !CanDrawStraight(port)) return false;
     // Only a picture blended over the background keeps the work image opaque.
-    if (const GRP<GImage> bar = GetImage(kBarImage)) {
+    if (const GImage* bar = PeekImage(kBarImage)) {
         const uint32_t mode = bar->GetFillMode().mode;
         if (mode != kModeNormal && mode != kModeSrcOver) return false;
     }

@@ -30,7 +30,7 @@ protected:
     // A port onto the target with its origin at the image's corner: the
     // work port while drawing, else a new one (null when none opens).
     GRP<GPort> PortOnto(const GRP<GImage>& target);
-    const GImage* LevelPicture() const override { return GetImage(kBarImage).Get(); }
+    const GImage* LevelPicture() const override { return PeekImage(kBarImage); }
 
 private:
     // Sets the part of the work image a drawing makes, with the background
@@ -44,7 +44,7 @@ private:
     // Level 0's picture into the work image (or the straight port).
     void DrawPicture();
     void DrawAllLevels(GPort* port);
-    void CopyBar(const GRP<GImage>& bar, const GRP<GImage>& target, const Rect& r);
+    void CopyBar(GImage* bar, const GRP<GImage>& target, const Rect& r);
     void Highlight(const GRP<GImage>& target, const Rect& r, uint8_t h);
 
     // In work-image pixels; outside a drawing, as large as any image.

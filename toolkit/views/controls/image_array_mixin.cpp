@@ -81,6 +81,11 @@ GRP<GImage> GImageArrayMixin::GetImage(long id) const {
     return entry ? entry->image : GRP<GImage>();
 }
 
+GImage* GImageArrayMixin::PeekImage(long id) const {
+    const TType* entry = Find(id);
+    return entry ? entry->image.Get() : nullptr;
+}
+
 long GImageArrayMixin::GetImageFrame(long id) const {
     const TType* entry = Find(id);
     return entry ? entry->frame : -1;

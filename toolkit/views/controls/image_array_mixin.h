@@ -66,6 +66,9 @@ public:
     // never changes the table.
     GRP<GImage> GetImage(long id) const;
     GRP<GImage> GetImageOrNull(long id) const { return GetImage(id); }
+    // The image held, or null, without taking a reference: for a caller
+    // that uses it only while the table keeps it, such as during one drawing.
+    GImage* PeekImage(long id) const;
     // -1 when the id has no entry.
     long GetImageFrame(long id) const;
     // The colour kept for the id, and whether one was set.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <tuple>
 #include <vector>
 
@@ -239,7 +240,17 @@ bool GBaseView::DrawAloneOverKeptBackground(GView* view, const Rect& dirty) {
     if (!Rect::Intersect(clip, view->DrawingClip(), frame) || !Rect::Intersect(clip, clip, frame_) ||
         !Rect::Intersect(clip, clip, wholeDirty))
         return false;
-    GViewImagePort port(screenImage_, {hostFrame_.left, hostFrame_.top});
+    // One port for every view of every pass, put back as new for each:
+    // a tick of many meters makes none.
+    auto* kept = static_cast<GViewImagePort*>(alonePort_.Get());
+    if (!kept || kept->GetImage().Get() != screenImage_.Get()) {
+        alonePort_ = GRP<GPort>(new (std::nothrow) GViewImagePort(screenImage_, {hostFrame_.left, hostFrame_.top}));
+        kept = static_cast<GViewImagePort*>(alonePort_.Get());
+        if (!kept) return false;
+    } else {
+        kept->Restart({hostFrame_.left, hostFrame_.top});
+    }
+    GViewImagePort& port = *kept;
     if (!view->SetupPort(&port) || !port.SetClipRect(clip) || !view->RestoreKeptBackground(&port)) return false;
     view->DrawContent(&port);
     ShowScreenArea(clip);
@@ -266,6 +277,7 @@ bool GBaseView::EnsureScreenImage() {
     if (screenImage_ && screenImage_->GetWidth() == width && screenImage_->GetHeight() == height) return true;
     GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
     if (!image) return false;
+    alonePort_.Reset();
     screenImage_ = image;
     screenImage_->Fill(GRGB(0, 0, 0, 0));
     GViewImagePort port(screenImage_, {hostFrame_.left, hostFrame_.top});
@@ -351,6 +363,7 @@ void GBaseView::MoveScreenPixels(const GGeoRect<long>& area, long dx, long dy) {
 
 bool GBaseView::RedrawAll() {
     if (!GetView() && !GetNativeHost().GetHost() && !screenImage_) return false;
+    alonePort_.Reset();
     screenImage_.Reset();
     if (!EnsureScreenImage()) return false;
     ShowScreenArea(frame_);

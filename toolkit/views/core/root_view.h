@@ -328,6 +328,9 @@ private:
     std::vector<GView*> coverScratch_;
     GRP<GPort> acquiredPort_;
     long portLocks_ = 0;
+    // The port over the screen image that views drawn alone draw through,
+    // kept for the screen image it was made for.
+    GRP<GPort> alonePort_;
     // The screen image enlarged to host pixels when the scale is not 1.
     GRP<GImage> scaledScreen_;
     std::vector<GDropTarget*> dropTargets_;
