@@ -90,8 +90,11 @@ bool DrawnBefore(const GView* earlier, const GView* later) {
 
 // Whether Rect::Intersect would find an overlap, without making it: the
 // root asks this of every view for every meter of a tick.
-bool Overlap(const Rect& a, const Rect& b) {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+// Both comparisons are made, without a branch between them, so that a loop
+// over many frames runs straight.
+inline bool Overlap(const Rect& a, const Rect& b) {
+    return (std::max(a.left, b.left) < std::min(a.right, b.right)) &
+           (std::max(a.top, b.top) < std::min(a.bottom, b.bottom));
 }
 
 bool Covers(const Rect& outer, const Rect& inner) {
@@ -214,9 +217,14 @@ void GBaseView::GatherCoverCandidates() {
         dirtyFrames |= view->GetFrame();
     }
     coverScratch_.clear();
+    coverFrames_.clear();
     if (dirtyFrames.IsEmpty()) return;
-    for (GView* view : registry_)
-        if (Overlap(dirtyFrames, view->GetFrame())) coverScratch_.push_back(view);
+    for (GView* view : registry_) {
+        const Rect& frame = view->GetFrame();
+        if (!Overlap(dirtyFrames, frame)) continue;
+        coverScratch_.push_back(view);
+        coverFrames_.push_back(frame);
+    }
 }
 
 // A meter tick redraws many small views over a still picture: each such
@@ -229,8 +237,12 @@ bool GBaseView::DrawAloneOverKeptBackground(GView* view, const Rect& dirty) {
     // A scrolled view draws away from its frame, where its picture was kept.
     if (view->scrollOffset_.x != 0 || view->scrollOffset_.y != 0) return false;
     const Rect& frame = view->GetFrame();
-    for (GView* other : coverScratch_) {
-        if (!Overlap(frame, other->GetFrame()) || other == view || !other->IsShown()) continue;
+    // The frames as the pass gathered them: drawing views moves none.
+    const Rect* frames = coverFrames_.data();
+    for (size_t i = 0, count = coverFrames_.size(); i < count; ++i) {
+        if (!Overlap(frame, frames[i])) continue;
+        GView* other = coverScratch_[i];
+        if (other == view || !other->IsShown()) continue;
         if (!DrawnBefore(other, view)) return false;
     }
     Rect clip;

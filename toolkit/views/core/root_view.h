@@ -326,6 +326,9 @@ private:
     // The views that meet the frames of an update's dirty views: only these
     // can cover one of them.
     std::vector<GView*> coverScratch_;
+    // Their frames as gathered, side by side, so that asking every one of
+    // them about a view's frame reads one block of memory.
+    std::vector<Rect> coverFrames_;
     GRP<GPort> acquiredPort_;
     long portLocks_ = 0;
     // The port over the screen image that views drawn alone draw through,
