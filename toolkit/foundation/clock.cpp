@@ -6,6 +6,7 @@
 #include <x86intrin.h>
 #endif
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <new>
@@ -40,6 +41,41 @@ uint32_t GTimer::MillisecondsFrom(uint64_t microseconds) {
 }
 
 uint32_t GTimer::GetMilliseconds() { return MillisecondsFrom(GetMicroseconds()); }
+
+namespace {
+
+uint64_t Microseconds(const timespec& t) {
+    return static_cast<uint64_t>(t.tv_sec) * 1000000u + static_cast<uint64_t>(t.tv_nsec) / 1000u;
+}
+
+// The coarse clock runs on the time since start without the time asleep:
+// what the system slept, the gap to the exact clock, is read again once a
+// second of the coarse clock, so that a stamp after waking lags by a
+// second at most.
+std::atomic<int64_t> gCoarseSecond{-1};
+std::atomic<uint64_t> gSleptMicroseconds{0};
+
+}  // namespace
+
+uint32_t GTimer::GetCoarseMilliseconds() {
+#if defined(CLOCK_MONOTONIC_COARSE)
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) return GetMilliseconds();
+    if (gCoarseSecond.load(std::memory_order_relaxed) != now.tv_sec) {
+        // The exact clock first: read after it, the clock without the
+        // sleep can only make the gap smaller, and the stamps stay behind.
+        timespec boot{}, awake{};
+        clock_gettime(CLOCK_BOOTTIME, &boot);
+        clock_gettime(CLOCK_MONOTONIC, &awake);
+        const uint64_t slept = Microseconds(boot) > Microseconds(awake) ? Microseconds(boot) - Microseconds(awake) : 0;
+        gSleptMicroseconds.store(slept, std::memory_order_relaxed);
+        gCoarseSecond.store(now.tv_sec, std::memory_order_relaxed);
+    }
+    return MillisecondsFrom(Microseconds(now) + gSleptMicroseconds.load(std::memory_order_relaxed));
+#else
+    return GetMilliseconds();
+#endif
+}
 
 namespace {
 

@@ -20,6 +20,11 @@ public:
     // High word of the microsecond count times 4294967 plus the low word / 1000.
     static uint32_t GetMilliseconds();
     static uint32_t MillisecondsFrom(uint64_t microseconds);
+    // The millisecond reading from the system's coarse clock: a few times
+    // cheaper, behind the exact reading by up to the coarse clock's step
+    // (a few milliseconds) and never ahead of it. For time stamps taken
+    // very often and compared over seconds.
+    static uint32_t GetCoarseMilliseconds();
     // A reading for timing short spans, a few times cheaper than the
     // microsecond clock: the processor's time stamp counter where it runs
     // at a constant rate, else the microsecond clock. Only the difference

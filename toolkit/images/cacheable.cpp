@@ -2,15 +2,17 @@
 
 #include "toolkit/foundation/clock.h"
 
+// Every copy of an image reference stamps: the coarse clock keeps that
+// cheap, and the cache compares idle times of minutes.
 void GCacheable::AddRef() {
     GRefCounted::AddRef();
-    acquiredMs_ = GTimer::GetMilliseconds();
+    acquiredMs_ = GTimer::GetCoarseMilliseconds();
     releasedMs_ = 0;
 }
 
 bool GCacheable::Release() {
     // Stamped first: the release may destroy the object.
-    releasedMs_ = GTimer::GetMilliseconds();
+    releasedMs_ = GTimer::GetCoarseMilliseconds();
     return GRefCounted::Release();
 }
 
@@ -19,6 +21,7 @@ uint32_t GCacheable::HeldTime() const {
     return held < 0 ? 0 : static_cast<uint32_t>(held);
 }
 
+// The exact reading, which the coarse stamps never run ahead of.
 uint32_t GCacheable::IdleTime() const { return GTimer::GetMilliseconds() - releasedMs_; }
 
 void GCacheable::CopyCacheState(const GCacheable& other) {

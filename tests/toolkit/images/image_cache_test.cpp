@@ -220,6 +220,29 @@ TEST_F(ImageCache, ResettingTheHeldImageReleasesItsHoldButACopyDoesNot) {
     EXPECT_EQ(image->GetRefCount(), 2);  // the map and this test
 }
 
+// The stamps come from a coarse clock: behind the exact reading by one of
+// its steps (a scheduler tick, 10 ms at most) and the millisecond's
+// rounding, never ahead of it, which would make a fresh image look idle for
+// weeks.
+TEST_F(ImageCache, TakingAndLettingGoOfAnImageStampsTheToolkitClock) {
+    constexpr uint32_t kLag = 11;
+    GRP<GImage> image = GImage::CreateBlank(2, 2, kPixelFormatARGB);
+    const uint32_t beforeTaking = GTimer::GetMilliseconds();
+    GRP<GImage> user = image;
+    const uint32_t taken = GTimer::GetMilliseconds();
+    EXPECT_EQ(image->ReleasedTime(), 0u) << "held";
+    EXPECT_LE(image->AcquiredTime(), taken);
+    EXPECT_GE(image->AcquiredTime() + kLag, beforeTaking);
+
+    GTimer::Get()->Wait(30);
+    const uint32_t beforeRelease = GTimer::GetMilliseconds();
+    user.Reset();
+    EXPECT_LE(image->ReleasedTime(), GTimer::GetMilliseconds());
+    EXPECT_GE(image->ReleasedTime() + kLag, beforeRelease);
+    EXPECT_GE(image->HeldTime(), 30 - kLag);
+    EXPECT_LT(image->IdleTime(), 1000u);
+}
+
 TEST_F(ImageCache, KeepAliveImagesOutliveTheirUsersForFiveMinutes) {
     GRP<GImage> image = GImage::CreateBlank(2, 2, kPixelFormatARGB);
     image->SetName("cache-test-keep");
