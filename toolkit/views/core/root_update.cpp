@@ -80,9 +80,13 @@ bool DrawnBefore(const GView* earlier, const GView* later) {
          laterSide = parent) {
         for (const GView* earlierSide = earlier; earlierSide->GetParent(); earlierSide = earlierSide->GetParent()) {
             if (earlierSide->GetParent() != parent) continue;
-            const std::vector<GView*>& children = parent->GetChildren();
-            return std::find(children.begin(), children.end(), earlierSide) <
-                   std::find(children.begin(), children.end(), laterSide);
+            // Whichever of the two comes first: a background picture, the
+            // first child, answers at once for every meter over it.
+            for (const GView* child : parent->GetChildren()) {
+                if (child == earlierSide) return true;
+                if (child == laterSide) return false;
+            }
+            return false;
         }
     }
     return false;
