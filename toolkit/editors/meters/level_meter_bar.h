@@ -66,7 +66,10 @@ public:
     virtual float PixelsToValue(float px, bool relative) const;
 
     // Where the parts of a level lie for the cross range start .. start + extent.
-    TLevelParts LayoutLevel(const GLevel& level, float crossStart, float crossExtent) const;
+    TLevelParts LayoutLevel(const GLevel& level, float crossStart, float crossExtent) const {
+        float holdPx, thrPx;
+        return LayoutLevel(level, crossStart, crossExtent, holdPx, thrPx);
+    }
 
     virtual void CaptureBackground();
     virtual void DrawLevelHorizontal(GPort* port, GLevel* level, float crossStart, float crossExtent);
@@ -150,6 +153,10 @@ private:
     void RememberDrawing();
 
     bool DrawStraight(GPort* port, bool backgroundInPort);
+    // The layout, with the hold's and the threshold's places it found, which
+    // the drawing of the bevels needs too.
+    TLevelParts LayoutLevel(const GLevel& level, float crossStart, float crossExtent, float& holdPx,
+                            float& thrPx) const;
     void FillPart(GPort* port, const Rect& r, const GRGB& colour);
     void EdgeLine(GPort* port, float x0, float y0, float x1, float y1, const GRGB& colour);
     // The edges of the part below the threshold, highlight h.

@@ -19,14 +19,15 @@ bool Clipped(GView::Rect& out, const GView::Rect& r, const GView::Rect& clip) {
 
 }  // namespace
 
-GLevelMeterBar::TLevelParts GLevelMeterBar::LayoutLevel(const GLevel& level, float a, float b) const {
+GLevelMeterBar::TLevelParts GLevelMeterBar::LayoutLevel(const GLevel& level, float a, float b, float& holdPx,
+                                                         float& thrPx) const {
     TLevelParts parts;
     const bool normal = !IsReversed();
     const Rect clip(0, 0, meterRect_.Width(), meterRect_.Height());
-    const float holdPx = NormalizedToPixels(level.GetHold(), false);
+    holdPx = NormalizedToPixels(level.GetHold(), false);
     const float hold2Px = NormalizedToPixels(level.GetHold2(), false);
     const float minPx = ValueToPixels(GetMin(), false), maxPx = ValueToPixels(GetMax(), false);
-    const float thrPx = ValueToPixels(GetThreshold(), false);
+    thrPx = ValueToPixels(GetThreshold(), false);
     if (IsVertical()) {
         if (level.showHold && level.GetHold() > 0) {
             const float firstEnd = normal ? std::max(holdPx, thrPx) : std::min(holdPx, thrPx);
@@ -90,11 +91,10 @@ void GLevelMeterBar::BevelVertical(GPort* port, const Rect& r, const GRGB& colou
 
 void GLevelMeterBar::DrawLevelHorizontal(GPort* port, GLevel* level, float crossStart, float crossExtent) {
     if (!port || !level) return;
-    const TLevelParts parts = LayoutLevel(*level, crossStart, crossExtent);
+    float holdPx, thrPx;
+    const TLevelParts parts = LayoutLevel(*level, crossStart, crossExtent, holdPx, thrPx);
     const long h = level->highlight;
     const bool normal = !IsReversed();
-    const float holdPx = NormalizedToPixels(level->GetHold(), false);
-    const float thrPx = ValueToPixels(GetThreshold(), false);
     if (parts.bar) {
         const GRGB colour = level->colours[GLevel::kBarColour];
         FillPart(port, parts.first, colour);
@@ -118,11 +118,10 @@ void GLevelMeterBar::DrawLevelHorizontal(GPort* port, GLevel* level, float cross
 
 void GLevelMeterBar::DrawLevelVertical(GPort* port, GLevel* level, float crossStart, float crossExtent) {
     if (!port || !level) return;
-    const TLevelParts parts = LayoutLevel(*level, crossStart, crossExtent);
+    float holdPx, thrPx;
+    const TLevelParts parts = LayoutLevel(*level, crossStart, crossExtent, holdPx, thrPx);
     const long h = level->highlight;
     const bool normal = !IsReversed();
-    const float holdPx = NormalizedToPixels(level->GetHold(), false);
-    const float thrPx = ValueToPixels(GetThreshold(), false);
     if (parts.bar) {
         const GRGB colour = level->colours[GLevel::kBarColour];
         FillPart(port, parts.first, colour);
