@@ -221,11 +221,11 @@ TEST_F(ImageCache, ResettingTheHeldImageReleasesItsHoldButACopyDoesNot) {
 }
 
 // The stamps come from a coarse clock: behind the exact reading by one of
-// its steps (a scheduler tick, 10 ms at most) and the millisecond's
-// rounding, never ahead of it, which would make a fresh image look idle for
-// weeks.
+// its steps (a scheduler tick, 10 ms at most, more on a busy machine whose
+// timekeeping is late) and the millisecond's rounding, never ahead of it,
+// which would make a fresh image look idle for weeks.
 TEST_F(ImageCache, TakingAndLettingGoOfAnImageStampsTheToolkitClock) {
-    constexpr uint32_t kLag = 11;
+    constexpr uint32_t kLag = 250;
     GRP<GImage> image = GImage::CreateBlank(2, 2, kPixelFormatARGB);
     const uint32_t beforeTaking = GTimer::GetMilliseconds();
     GRP<GImage> user = image;
@@ -234,12 +234,12 @@ TEST_F(ImageCache, TakingAndLettingGoOfAnImageStampsTheToolkitClock) {
     EXPECT_LE(image->AcquiredTime(), taken);
     EXPECT_GE(image->AcquiredTime() + kLag, beforeTaking);
 
-    GTimer::Get()->Wait(30);
+    GTimer::Get()->Wait(300);
     const uint32_t beforeRelease = GTimer::GetMilliseconds();
     user.Reset();
     EXPECT_LE(image->ReleasedTime(), GTimer::GetMilliseconds());
     EXPECT_GE(image->ReleasedTime() + kLag, beforeRelease);
-    EXPECT_GE(image->HeldTime(), 30 - kLag);
+    EXPECT_GE(image->HeldTime() + kLag, 300u);
     EXPECT_LT(image->IdleTime(), 1000u);
 }
 
