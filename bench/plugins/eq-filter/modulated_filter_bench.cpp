@@ -1,5 +1,6 @@
 // Movikelor's DSP alone, with no host around it: both channels in vector
-// lanes (widest and baseline encoding) beside the plain per-sample step, at the mix-chain bench's setting
+// lanes (with and without fused multiply-adds, and in the baseline encoding)
+// beside the plain per-sample step, at the mix-chain bench's setting
 // (four poles, resonance 60 %, the pulse LFO at 1 Hz over half the cutoff
 // range, the envelope's default trigger), and with the LFO's depth at zero. The counter is nanoseconds per
 // stereo frame.
@@ -28,7 +29,10 @@ std::vector<float> Material(uint32_t seed) {
   return v;
 }
 
-void Run(benchmark::State& state, CModulatedFilterDSP::StereoStep step, float lfoDepth) {
+using Step = CModulatedFilterDSP::StereoStep;
+using Form = CModulatedFilterDSP::LadderForm;
+// The form is the processor's unless given.
+void Run(benchmark::State& state, Step step, float lfoDepth, const Form* form = nullptr) {
   // Controller values in the shell's order, at the shell's defaults but for
   // resonance and the LFO's depth.
   const float values[28] = {0,  0,  50, 60, 0,  3,  0,  1, 100, 0, 0,   3, 50, lfoDepth,
@@ -36,6 +40,7 @@ void Run(benchmark::State& state, CModulatedFilterDSP::StereoStep step, float lf
   CModulatedFilterDSP filter(kRate, 2, 0, 2, nullptr);
   filter.SetParameters(values, kRate, false);
   filter.UseStereoStep(step);
+  if (form) filter.UseLadderForm(*form);
   const std::vector<float> left = Material(1), right = Material(2);
   std::vector<float> outLeft(kFrames), outRight(kFrames);
   for (auto _ : state) {
@@ -53,14 +58,19 @@ void Run(benchmark::State& state, CModulatedFilterDSP::StereoStep step, float lf
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-using Step = CModulatedFilterDSP::StereoStep;
+constexpr Form kSeparate = Form::kSeparate;
 void BM_ModulatedFilterLanes(benchmark::State& state) { Run(state, Step::kLanes, 50.0f); }
-void BM_ModulatedFilterBaselineLanes(benchmark::State& state) { Run(state, Step::kBaselineLanes, 50.0f); }
+// The lanes without fused multiply-adds, in the widest and the baseline encoding.
+void BM_ModulatedFilterSeparateLanes(benchmark::State& state) { Run(state, Step::kLanes, 50.0f, &kSeparate); }
+void BM_ModulatedFilterBaselineLanes(benchmark::State& state) {
+  Run(state, Step::kBaselineLanes, 50.0f, &kSeparate);
+}
 void BM_ModulatedFilterPlain(benchmark::State& state) { Run(state, Step::kPlain, 50.0f); }
 // Without LFO depth the phase wraps, and draws a random value, every sample.
 void BM_ModulatedFilterLanesNoLfo(benchmark::State& state) { Run(state, Step::kLanes, 0.0f); }
 void BM_ModulatedFilterPlainNoLfo(benchmark::State& state) { Run(state, Step::kPlain, 0.0f); }
 BENCHMARK(BM_ModulatedFilterLanes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModulatedFilterSeparateLanes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModulatedFilterBaselineLanes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModulatedFilterPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModulatedFilterLanesNoLfo)->Unit(benchmark::kMillisecond);

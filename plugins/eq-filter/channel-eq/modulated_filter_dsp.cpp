@@ -47,9 +47,18 @@ float SoftClip(float x) {
     return x * (1.5f - 0.5f * x * x);
 }
 
+template <bool fused>
 float Interpolate(const float* table, long i, float q) {
-    return i >= CModulatedFilterDSP::kTable - 1 ? table[CModulatedFilterDSP::kTable - 1]
-                                                : table[i] + q * (table[i + 1] - table[i]);
+    if (i >= CModulatedFilterDSP::kTable - 1) return table[CModulatedFilterDSP::kTable - 1];
+    if constexpr (fused) return std::fma(q, table[i + 1] - table[i], table[i]);
+    return table[i] + q * (table[i + 1] - table[i]);
+}
+
+// One step of a one-pole follower from x towards the target.
+template <bool fused>
+float Toward(float x, float target, float coefficient) {
+    if constexpr (fused) return std::fma(target - x, coefficient, x);
+    return x + (target - x) * coefficient;
 }
 
 float NextRandom(uint32_t& state, float depth) {
@@ -57,7 +66,16 @@ float NextRandom(uint32_t& state, float depth) {
     return float(static_cast<int32_t>(state)) * depth * (1.0f / 2147483648.0f);
 }
 
+// Settled before main runs, so that no render thread asks the processor.
+// The fused lanes use the three-operand encoding as well.
+const bool kHasFma = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma") != 0 && __builtin_cpu_supports("avx") != 0;
+}();
+
 }  // namespace
+
+bool CModulatedFilterDSP::ProcessorFusesMultiplyAdd() { return kHasFma; }
 
 CModulatedFilterDSP::CModulatedFilterDSP(float sampleRate, long mainInputs, long sideChainInputs, long outputs,
                                          CPlugInShell* shell)
@@ -215,6 +233,7 @@ long CModulatedFilterDSP::ProcessList(TBufferList& list) {
 }
 
 // Inlined into both block loops, so that two channels' ticks interleave.
+template <bool fused>
 [[gnu::always_inline]] inline void CModulatedFilterDSP::Tick(TVoice& v, const TParameters& p, long n, float increment) const {
     const float R = p.depth;
     const float input = v.in ? v.in[n] : 0.0f;
@@ -225,7 +244,7 @@ long CModulatedFilterDSP::ProcessList(TBufferList& list) {
     if (p.inputSaturation) x = SoftClip(x);
     // 2. Input envelope: instant attack, slow fall.
     const float a = std::fabs((std::isfinite(sideInput) ? sideInput : 0.0f) + kTiny);
-    v.ch.envelope = a > v.ch.envelope ? a : v.ch.envelope + (a - v.ch.envelope) * 0.002f;
+    v.ch.envelope = a > v.ch.envelope ? a : Toward<fused>(v.ch.envelope, a, 0.002f);
     // 3. Trigger with hysteresis.
     if (v.ch.envelope > v.threshold && v.ch.stage == 0) {
         v.ch.coefficient = p.attack;
@@ -244,21 +263,21 @@ long CModulatedFilterDSP::ProcessList(TBufferList& list) {
         v.ch.stage = 0;
     }
     // 4.-6. Slow envelope, ADSR and LFO fade.
-    v.ch.slowEnvelope += (v.ch.envelope - v.ch.slowEnvelope) * 0.001f;
-    v.ch.adsr += (v.ch.target - v.ch.adsr) * v.ch.coefficient;
+    v.ch.slowEnvelope = Toward<fused>(v.ch.slowEnvelope, v.ch.envelope, 0.001f);
+    v.ch.adsr = Toward<fused>(v.ch.adsr, v.ch.target, v.ch.coefficient);
     if (v.ch.adsr > 0.9f) {
         v.ch.target = p.sustain;
         v.ch.coefficient = p.decay;
         v.ch.stage = 2;
         v.ch.adsr = 0.9f;
     }
-    v.ch.fade += (p.fadeTarget - v.ch.fade) * p.fadeCoefficient;
+    v.ch.fade = Toward<fused>(v.ch.fade, p.fadeTarget, p.fadeCoefficient);
     // 7. LFO phase over -R..R.
     if (p.synced) {
         v.phase += increment;
         if (n == v.syncOffset) v.phase = p.syncStartPhase;
     } else {
-        v.phase += increment + v.ch.adsr * p.rateModulation;
+        v.phase += fused ? std::fma(v.ch.adsr, p.rateModulation, increment) : increment + v.ch.adsr * p.rateModulation;
     }
     if (v.phase >= R) {
         v.phase -= 2.0f * R;
@@ -273,37 +292,64 @@ long CModulatedFilterDSP::ProcessList(TBufferList& list) {
         case kPulse: wave = v.phase <= p.pulseThreshold ? R : -R; break;
         default: wave = v.ch.held; break;
     }
-    v.ch.wave += (wave - v.ch.wave) * p.smoothing;
+    v.ch.wave = Toward<fused>(v.ch.wave, wave, p.smoothing);
     // 9.-10. Cutoff position with every modulation, kept in the tables.
-    v.ch.smoothedCutoff += (p.cutoff - v.ch.smoothedCutoff) * 0.001f;
-    float k = v.ch.fade * v.ch.wave +
-              v.ch.adsr * p.envelopeAmount * (p.envelopeRange * v.ch.slowEnvelope + p.envelopeRest) +
-              v.ch.smoothedCutoff;
+    v.ch.smoothedCutoff = Toward<fused>(v.ch.smoothedCutoff, p.cutoff, 0.001f);
+    float k;
+    if constexpr (fused) {
+        k = std::fma(v.ch.fade, v.ch.wave,
+                     std::fma(v.ch.adsr * p.envelopeAmount,
+                              std::fma(p.envelopeRange, v.ch.slowEnvelope, p.envelopeRest), v.ch.smoothedCutoff));
+    } else {
+        k = v.ch.fade * v.ch.wave +
+            v.ch.adsr * p.envelopeAmount * (p.envelopeRange * v.ch.slowEnvelope + p.envelopeRest) +
+            v.ch.smoothedCutoff;
+    }
     k = std::isfinite(k) ? std::clamp(k, 0.0f, 1023.0f) : 0.0f;
     const long i = static_cast<long>(k);
     const float q = k - float(i);
     // 11. The filter.
     float y;
     if (p.mode <= k24dB) {
-        const float ca = Interpolate(ladderA_, i, q), g = Interpolate(ladderG_, i, q);
+        const float ca = Interpolate<fused>(ladderA_, i, q), g = Interpolate<fused>(ladderG_, i, q);
         const float h = std::clamp(v.ch.h, -1.0f, 1.0f);
-        const float shaped = h * (1.5f - 0.5f * h * h);
-        const float u1 = (x - (shaped - x * p.fatness) * p.resonance) * g - ca * v.s0;
-        const float y1 = 0.3f * v.s0 + u1;
-        const float u2 = g * y1 - ca * v.s1;
-        const float y2 = 0.3f * v.s1 + u2;
-        const float u3 = g * y2 - ca * v.s2;
-        const float y3 = 0.3f * v.s2 + u3;
-        const float u4 = g * y3 - ca * v.s3;
-        const float y4 = 0.3f * v.s3 + u4;
-        v.s0 = u1, v.s1 = u2, v.s2 = u3, v.s3 = u4;
+        float y1, y2, y3, y4;
+        if constexpr (fused) {
+            // The same stages regrouped so that from h to the output each
+            // step is a fused one: with d = 0.3 - A,
+            //   y1 = G x (1 + fatness res) + (h G) (-res (1.5 - 0.5 h h)) + d s0
+            //   yk = G y(k-1) + d s(k-1)
+            // and each stage's state u = y - 0.3 s taken from its output.
+            const float d = 0.3f - ca;
+            const float shaping = std::fma(0.5f * p.resonance, h * h, -1.5f * p.resonance);
+            const float xg = g * std::fma(x, p.fatness * p.resonance, x);
+            y1 = std::fma(h * g, shaping, std::fma(d, v.s0, xg));
+            y2 = std::fma(g, y1, d * v.s1);
+            y3 = std::fma(g, y2, d * v.s2);
+            y4 = std::fma(g, y3, d * v.s3);
+            v.s0 = std::fma(-0.3f, v.s0, y1);
+            v.s1 = std::fma(-0.3f, v.s1, y2);
+            v.s2 = std::fma(-0.3f, v.s2, y3);
+            v.s3 = std::fma(-0.3f, v.s3, y4);
+        } else {
+            const float shaped = h * (1.5f - 0.5f * h * h);
+            const float u1 = (x - (shaped - x * p.fatness) * p.resonance) * g - ca * v.s0;
+            y1 = 0.3f * v.s0 + u1;
+            const float u2 = g * y1 - ca * v.s1;
+            y2 = 0.3f * v.s1 + u2;
+            const float u3 = g * y2 - ca * v.s2;
+            y3 = 0.3f * v.s2 + u3;
+            const float u4 = g * y3 - ca * v.s3;
+            y4 = 0.3f * v.s3 + u4;
+            v.s0 = u1, v.s1 = u2, v.s2 = u3, v.s3 = u4;
+        }
         v.ch.h = y4;
         // Picked by selects, not by indexing a stack array: that array made
         // the compiler pack and unpack the stages every sample.
         y = p.mode == k6dB ? y1 : p.mode == k12dB ? y2 : p.mode == k18dB ? y3 : y4;
     } else {
         const float d = 1.201f - 0.3f * p.resonance;
-        const float f = std::min(Interpolate(svfF_, i, q), 2.0f - d);
+        const float f = std::min(Interpolate<fused>(svfF_, i, q), 2.0f - d);
         const float high = x - d * v.s0 - v.s1;
         const float band = f * high + v.s0;
         const float low = f * band + v.s1;
@@ -339,28 +385,72 @@ void CModulatedFilterDSP::EndVoice(const TVoice& v, long channel) {
     std::copy(states, states + 4, channels_[channel].s);
 }
 
-void CModulatedFilterDSP::ProcessChannelBlock(const float* in, float* out, const float* side, long frames,
-                                              long channel, long syncOffset, float syncIncrement) {
+template <bool fused>
+[[gnu::always_inline]] inline void CModulatedFilterDSP::ProcessChannelBlockAs(const float* in, float* out,
+                                                                             const float* side, long frames,
+                                                                             long channel, long syncOffset,
+                                                                             float syncIncrement) {
     const TParameters p = running_;
     TVoice v = BeginVoice(in, out, side, channel, syncOffset);
     const float increment = p.synced ? syncIncrement : p.increment;
-    for (long n = 0; n < frames; ++n) Tick(v, p, n, increment);
+    for (long n = 0; n < frames; ++n) Tick<fused>(v, p, n, increment);
     EndVoice(v, channel);
+}
+
+// The fused form with the instruction in reach, so that std::fma is not a
+// library call; the file builds without contraction, so no other multiply
+// and add are fused here and the lanes can follow this step bit for bit.
+[[gnu::target("fma")]] void CModulatedFilterDSP::ProcessChannelBlockFma(const float* in, float* out,
+                                                                        const float* side, long frames,
+                                                                        long channel, long syncOffset,
+                                                                        float syncIncrement) {
+    ProcessChannelBlockAs<true>(in, out, side, frames, channel, syncOffset, syncIncrement);
+}
+
+void CModulatedFilterDSP::ProcessChannelBlock(const float* in, float* out, const float* side, long frames,
+                                              long channel, long syncOffset, float syncIncrement) {
+    if (ladderForm_ == LadderForm::kSeparate) {
+        ProcessChannelBlockAs<false>(in, out, side, frames, channel, syncOffset, syncIncrement);
+    } else if (kHasFma) {
+        ProcessChannelBlockFma(in, out, side, frames, channel, syncOffset, syncIncrement);
+    } else {
+        ProcessChannelBlockAs<true>(in, out, side, frames, channel, syncOffset, syncIncrement);
+    }
 }
 
 // Each channel's per-sample work is one long chain of dependent steps; two
 // channels ticked in one loop let the processor overlap their chains. Each
 // channel's arithmetic is that of ProcessChannelBlock.
-void CModulatedFilterDSP::ProcessStereoPlain(const float* const in[2], float* const out[2], const float* const side[2],
-                                             long frames, long syncOffset, float syncIncrement) {
+template <bool fused>
+[[gnu::always_inline]] inline void CModulatedFilterDSP::ProcessStereoPlainAs(const float* const in[2],
+                                                                            float* const out[2],
+                                                                            const float* const side[2], long frames,
+                                                                            long syncOffset, float syncIncrement) {
     const TParameters p = running_;
     TVoice left = BeginVoice(in[0], out[0], side[0], 0, syncOffset);
     TVoice right = BeginVoice(in[1], out[1], side[1], 1, -1);
     const float increment = p.synced ? syncIncrement : p.increment;
     for (long n = 0; n < frames; ++n) {
-        Tick(left, p, n, increment);
-        Tick(right, p, n, increment);
+        Tick<fused>(left, p, n, increment);
+        Tick<fused>(right, p, n, increment);
     }
     EndVoice(left, 0);
     EndVoice(right, 1);
+}
+
+[[gnu::target("fma")]] void CModulatedFilterDSP::ProcessStereoPlainFma(const float* const in[2], float* const out[2],
+                                                                       const float* const side[2], long frames,
+                                                                       long syncOffset, float syncIncrement) {
+    ProcessStereoPlainAs<true>(in, out, side, frames, syncOffset, syncIncrement);
+}
+
+void CModulatedFilterDSP::ProcessStereoPlain(const float* const in[2], float* const out[2], const float* const side[2],
+                                             long frames, long syncOffset, float syncIncrement) {
+    if (ladderForm_ == LadderForm::kSeparate) {
+        ProcessStereoPlainAs<false>(in, out, side, frames, syncOffset, syncIncrement);
+    } else if (kHasFma) {
+        ProcessStereoPlainFma(in, out, side, frames, syncOffset, syncIncrement);
+    } else {
+        ProcessStereoPlainAs<true>(in, out, side, frames, syncOffset, syncIncrement);
+    }
 }

@@ -93,6 +93,16 @@ public:
     // give the same samples (tests and benches compare them).
     enum class StereoStep { kLanes, kBaselineLanes, kPlain };
     void UseStereoStep(StereoStep step) { stereoStep_ = step; }
+    // How the ladder's stages are worked out: each multiply and add rounded
+    // apart, or with the terms regrouped around fused multiply-adds, which
+    // shortens the chain from one sample's output to the next sample's by
+    // more than half. The two agree to rounding; each stereo step gives the
+    // same samples as the plain step of its form. The fused form is taken
+    // where the processor has the instruction; with it, the baseline lanes,
+    // which have none, hand over to the plain step.
+    enum class LadderForm { kSeparate, kFused };
+    void UseLadderForm(LadderForm form) { ladderForm_ = form; }
+    static bool ProcessorFusesMultiplyAdd();
 
 private:
     struct TChannel {
@@ -130,20 +140,33 @@ private:
 
     TVoice BeginVoice(const float* in, float* out, const float* side, long channel, long syncOffset) const;
     void EndVoice(const TVoice& v, long channel);
+    template <bool fused>
     void Tick(TVoice& v, const TParameters& p, long n, float increment) const;
     void ProcessChannelBlock(const float* in, float* out, const float* side, long frames, long channel,
                              long syncOffset, float syncIncrement);
+    template <bool fused>
+    void ProcessChannelBlockAs(const float* in, float* out, const float* side, long frames, long channel,
+                               long syncOffset, float syncIncrement);
+    void ProcessChannelBlockFma(const float* in, float* out, const float* side, long frames, long channel,
+                                long syncOffset, float syncIncrement);
     void ProcessStereoBlock(const float* const in[2], float* const out[2], const float* const side[2], long frames,
                             long syncOffset, float syncIncrement);
     void ProcessStereoPlain(const float* const in[2], float* const out[2], const float* const side[2], long frames,
                             long syncOffset, float syncIncrement);
+    template <bool fused>
+    void ProcessStereoPlainAs(const float* const in[2], float* const out[2], const float* const side[2], long frames,
+                              long syncOffset, float syncIncrement);
+    void ProcessStereoPlainFma(const float* const in[2], float* const out[2], const float* const side[2],
+                               long frames, long syncOffset, float syncIncrement);
     // Both channels in the lanes of one vector (modulated_filter_lanes.cpp).
     struct TLanes;
     struct TFilterLanes;
-    template <int32_t mode>
+    template <int32_t mode, bool fused>
     void ProcessStereoLanes(const float* const in[2], float* const out[2], const float* const side[2], long frames,
                             long syncOffset, float syncIncrement);
     void ProcessStereoLanesAvx(const float* const in[2], float* const out[2], const float* const side[2], long frames,
+                               long syncOffset, float syncIncrement);
+    void ProcessStereoLanesFma(const float* const in[2], float* const out[2], const float* const side[2], long frames,
                                long syncOffset, float syncIncrement);
     void ProcessStereoLanesSse2(const float* const in[2], float* const out[2], const float* const side[2], long frames,
                                 long syncOffset, float syncIncrement);
@@ -163,6 +186,7 @@ private:
     float* ladderSteps_;
     float* svfSteps_;
     StereoStep stereoStep_ = StereoStep::kLanes;
+    LadderForm ladderForm_ = ProcessorFusesMultiplyAdd() ? LadderForm::kFused : LadderForm::kSeparate;
     std::unique_ptr<CTempoClock> clock_;
     TChannel channels_[kMaxChannels] = {};
     TParameters running_;

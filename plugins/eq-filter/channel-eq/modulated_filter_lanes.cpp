@@ -1,7 +1,8 @@
 // Two channels of the modulated filter stepped together: each value of the
 // per-sample step lives in one vector as {left, right, left, right}, every
-// lane doing exactly the arithmetic of the scalar step (no fused or
-// reordered operations; the ladder's feedback alone has shorter forms that
+// lane doing exactly the arithmetic of the scalar step in the same form
+// (fused where the plain step calls std::fma, nothing else fused or
+// reordered; the separate ladder's feedback alone has shorter forms that
 // round alike where they are taken), so that each channel's samples are those
 // of the plain per-sample step bit for bit. What is taken per channel by a branch
 // there is a mask here; the events (a trigger, the ADSR's top, the LFO's
@@ -9,7 +10,7 @@
 // The input guard and drive, and the output drive and dry mix, which need no
 // state, run four samples of a channel at a time around the step.
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -77,6 +78,18 @@ void Deinterleave(const V* pairs, V& left, V& right) {
     right = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
 }
 
+// Not always inlined: the callers that may take it are those inlined into a
+// function that targets the instruction, where it then inlines.
+[[gnu::target("avx,fma")]] inline V Fma(V a, V b, V c) { return _mm_fmadd_ps(a, b, c); }
+
+// One step of a one-pole follower from x towards the target, in the plain
+// step's form.
+template <bool fused>
+[[gnu::always_inline]] inline V Toward(V x, V target, V coefficient) {
+    if constexpr (fused) return Fma(target - x, coefficient, x);
+    return x + (target - x) * coefficient;
+}
+
 constexpr long kChunk = 64;
 
 // Settled before main runs, so that no render thread asks the processor.
@@ -91,7 +104,10 @@ namespace {
 
 // What the filter's step takes from the parameters, as vectors.
 struct TFilterSettings {
-    V fatness, resonance, halfResonance, damping, frequencyLimit;
+    V fatness, resonance, halfResonance, damping, frequencyLimit, fatnessResonance;
+    // The fused shaping's factors, 0.5 res and -1.5 res.
+    V shapingSquare, shapingLinear;
+    V minusStageKeep = Set(-0.3f);
     V minusOne = Set(-1.0f), one = Set(1.0f), half = Set(0.5f), oneAndAHalf = Set(1.5f), three = Set(3.0f);
     V stageKeep = Set(0.3f);
     V stateLimit = Set(CModulatedFilterDSP::kStateLimit), minusStateLimit = Set(-CModulatedFilterDSP::kStateLimit);
@@ -110,6 +126,9 @@ struct TFilterSettings {
           halfResonance(Set(0.5f * p.resonance)),
           damping(Set(1.201f - 0.3f * p.resonance)),
           frequencyLimit(Set(2.0f - (1.201f - 0.3f * p.resonance))),
+          fatnessResonance(Set(p.fatness * p.resonance)),
+          shapingSquare(Set(0.5f * p.resonance)),
+          shapingLinear(Set(-1.5f * p.resonance)),
           folds(p.fatness == 0.0f && 2.0f * (0.5f * p.resonance) == p.resonance) {}
 };
 
@@ -310,13 +329,43 @@ struct CModulatedFilterDSP::TFilterLanes {
         return Ladder<mode, Feedback::kClamped>(x, left, right, q, c);
     }
 
+    // The ladder's step in its fused form, the plain step's fused
+    // operations in its order. From h to the output it takes a multiply and
+    // five fused steps, so a predicted branch on h's range skips the clamp.
+    template <int32_t mode>
+    [[gnu::always_inline]] V LadderFused(V x, const float* left, const float* right, V q, const TFilterSettings& c) {
+        const V low = _mm_unpacklo_ps(_mm_loadu_ps(left), _mm_loadu_ps(right));
+        const V high = _mm_unpackhi_ps(_mm_loadu_ps(left), _mm_loadu_ps(right));
+        // {A, A, G, G} + q {dA, dA, dG, dG}
+        const V both = Fma(_mm_movelh_ps(q, q), _mm_movehl_ps(high, low), _mm_movelh_ps(low, high));
+        const V ca = _mm_movelh_ps(both, both), g = _mm_movehl_ps(both, both);
+        const V within = _mm_cmple_ps(Magnitude(h), c.one);
+        const V held = __builtin_expect(BothChannels(within), 1) ? h : Clamp(h, c.minusOne, c.one);
+        const V d = c.stageKeep - ca;
+        const V shaping = Fma(c.shapingSquare, held * held, c.shapingLinear);
+        const V xg = g * Fma(x, c.fatnessResonance, x);
+        const V y1 = Fma(held * g, shaping, Fma(d, s0, xg));
+        const V y2 = Fma(g, y1, d * s1);
+        const V y3 = Fma(g, y2, d * s2);
+        const V y4 = Fma(g, y3, d * s3);
+        s0 = Fma(c.minusStageKeep, s0, y1);
+        s1 = Fma(c.minusStageKeep, s1, y2);
+        s2 = Fma(c.minusStageKeep, s2, y3);
+        s3 = Fma(c.minusStageKeep, s3, y4);
+        h = y4;
+        return mode == k6dB ? y1 : mode == k12dB ? y2 : mode == k18dB ? y3 : y4;
+    }
+
     // The state variable filter; `left` and `right` point at each channel's
     // table entry {F, dF}.
-    template <int32_t mode>
+    template <int32_t mode, bool fused>
     [[gnu::always_inline]] V StateVariable(V x, const float* left, const float* right, V q, const TFilterSettings& c) {
         const V steps = _mm_unpacklo_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(left))),
                                         _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(right))));
-        const V f = _mm_min_ps(c.frequencyLimit, _mm_movelh_ps(steps, steps) + q * _mm_movehl_ps(steps, steps));
+        V interpolated;
+        if constexpr (fused) interpolated = Fma(q, _mm_movehl_ps(steps, steps), _mm_movelh_ps(steps, steps));
+        else interpolated = _mm_movelh_ps(steps, steps) + q * _mm_movehl_ps(steps, steps);
+        const V f = _mm_min_ps(c.frequencyLimit, interpolated);
         const V high = x - c.damping * s0 - s1;
         const V band = f * high + s0;
         const V low = f * band + s1;
@@ -331,7 +380,7 @@ struct CModulatedFilterDSP::TFilterLanes {
     }
 };
 
-template <int32_t mode>
+template <int32_t mode, bool fused>
 [[gnu::always_inline]] inline void CModulatedFilterDSP::ProcessStereoLanes(const float* const in[2],
                                                                           float* const out[2],
                                                                           const float* const side[2], long frames,
@@ -385,23 +434,24 @@ template <int32_t mode>
             const long n = base + j;
             // Input envelope, then the trigger with hysteresis.
             s.envelope = Select(_mm_cmpgt_ps(level[j], s.envelope), level[j],
-                                s.envelope + (level[j] - s.envelope) * envelopeFall);
+                                Toward<fused>(s.envelope, level[j], envelopeFall));
             const V idle = _mm_cmpeq_ps(s.stage, zero);
             const V up = _mm_and_ps(_mm_cmpgt_ps(s.envelope, s.threshold), idle);
             const V down = _mm_andnot_ps(idle, _mm_cmple_ps(s.envelope, s.threshold));
             if (AnyChannel(_mm_or_ps(up, down))) s.Trigger(up, down, p);
             // Slow envelope, ADSR and LFO fade.
-            s.slowEnvelope = s.slowEnvelope + (s.envelope - s.slowEnvelope) * slowRate;
-            s.adsr = s.adsr + (s.target - s.adsr) * s.coefficient;
+            s.slowEnvelope = Toward<fused>(s.slowEnvelope, s.envelope, slowRate);
+            s.adsr = Toward<fused>(s.adsr, s.target, s.coefficient);
             const V top = _mm_cmpgt_ps(s.adsr, adsrTop);
             if (AnyChannel(top)) s.Decay(top, p);
-            s.fade = s.fade + (fadeTarget - s.fade) * fadeCoefficient;
+            s.fade = Toward<fused>(s.fade, fadeTarget, fadeCoefficient);
             // LFO phase over -R..R; only the left channel follows the beat.
             if (p.synced) {
                 s.phase = s.phase + increment;
                 if (n == syncOffset) s.phase = Select(leftLanes, Set(p.syncStartPhase), s.phase);
             } else {
-                s.phase = s.phase + (increment + s.adsr * rateModulation);
+                if constexpr (fused) s.phase = s.phase + Fma(s.adsr, rateModulation, increment);
+                else s.phase = s.phase + (increment + s.adsr * rateModulation);
             }
             const V wrapped = _mm_cmpge_ps(s.phase, depth);
             if (AnyChannel(wrapped)) s.Wrap(wrapped, R, p.waveform == kRandom);
@@ -414,22 +464,31 @@ template <int32_t mode>
                 case kPulse: wave = Select(_mm_cmple_ps(s.phase, pulseThreshold), depth, minusDepth); break;
                 default: wave = s.held; break;
             }
-            s.wave = s.wave + (wave - s.wave) * smoothing;
+            s.wave = Toward<fused>(s.wave, wave, smoothing);
             // Cutoff position with every modulation, kept in the tables.
-            s.cutoff = s.cutoff + (cutoffTarget - s.cutoff) * slowRate;
-            const V k = s.fade * s.wave +
-                        s.adsr * envelopeAmount * (envelopeRange * s.slowEnvelope + envelopeRest) + s.cutoff;
+            s.cutoff = Toward<fused>(s.cutoff, cutoffTarget, slowRate);
+            V k;
+            if constexpr (fused) {
+                k = Fma(s.fade, s.wave,
+                        Fma(s.adsr * envelopeAmount, Fma(envelopeRange, s.slowEnvelope, envelopeRest), s.cutoff));
+            } else {
+                k = s.fade * s.wave + s.adsr * envelopeAmount * (envelopeRange * s.slowEnvelope + envelopeRest) +
+                    s.cutoff;
+            }
             const V position = _mm_and_ps(Clamp(k, zero, lastEntry), FiniteMask(k));
             const __m128i entry = _mm_cvttps_epi32(position);
             const V q = position - _mm_cvtepi32_ps(entry);
             const long entryLeft = _mm_cvtsi128_si32(entry);
             const long entryRight = _mm_cvtsi128_si32(_mm_shuffle_epi32(entry, _MM_SHUFFLE(1, 1, 1, 1)));
             // The filter.
-            if constexpr (mode <= k24dB) {
+            if constexpr (mode <= k24dB && fused) {
+                y[j] = f.LadderFused<mode>(x[j], ladderSteps_ + 4 * entryLeft, ladderSteps_ + 4 * entryRight, q,
+                                           filter);
+            } else if constexpr (mode <= k24dB) {
                 y[j] = f.Ladder<mode>(x[j], ladderSteps_ + 4 * entryLeft, ladderSteps_ + 4 * entryRight, q, filter,
                                       folds);
             } else {
-                y[j] = f.StateVariable<mode>(x[j], svfSteps_ + 2 * entryLeft, svfSteps_ + 2 * entryRight, q, filter);
+                y[j] = f.StateVariable<mode, fused>(x[j], svfSteps_ + 2 * entryLeft, svfSteps_ + 2 * entryRight, q, filter);
             }
         }
 
@@ -457,17 +516,17 @@ template <int32_t mode>
     EndVoice(right, 1);
 }
 
-#define MODULATED_FILTER_LANES_BY_MODE                                                                      \
+#define MODULATED_FILTER_LANES_BY_MODE(fused)                                                                      \
     switch (running_.mode) {                                                                              \
-        case k6dB: ProcessStereoLanes<k6dB>(in, out, side, frames, syncOffset, syncIncrement); break;         \
-        case k12dB: ProcessStereoLanes<k12dB>(in, out, side, frames, syncOffset, syncIncrement); break;       \
-        case k18dB: ProcessStereoLanes<k18dB>(in, out, side, frames, syncOffset, syncIncrement); break;       \
-        case k24dB: ProcessStereoLanes<k24dB>(in, out, side, frames, syncOffset, syncIncrement); break;       \
-        case kHighPass: ProcessStereoLanes<kHighPass>(in, out, side, frames, syncOffset, syncIncrement); break; \
-        case kBandPass: ProcessStereoLanes<kBandPass>(in, out, side, frames, syncOffset, syncIncrement); break; \
-        case kLowPass: ProcessStereoLanes<kLowPass>(in, out, side, frames, syncOffset, syncIncrement); break;   \
-        case kPeak: ProcessStereoLanes<kPeak>(in, out, side, frames, syncOffset, syncIncrement); break;         \
-        default: ProcessStereoLanes<kNotch>(in, out, side, frames, syncOffset, syncIncrement); break;          \
+        case k6dB: ProcessStereoLanes<k6dB, fused>(in, out, side, frames, syncOffset, syncIncrement); break;         \
+        case k12dB: ProcessStereoLanes<k12dB, fused>(in, out, side, frames, syncOffset, syncIncrement); break;       \
+        case k18dB: ProcessStereoLanes<k18dB, fused>(in, out, side, frames, syncOffset, syncIncrement); break;       \
+        case k24dB: ProcessStereoLanes<k24dB, fused>(in, out, side, frames, syncOffset, syncIncrement); break;       \
+        case kHighPass: ProcessStereoLanes<kHighPass, fused>(in, out, side, frames, syncOffset, syncIncrement); break; \
+        case kBandPass: ProcessStereoLanes<kBandPass, fused>(in, out, side, frames, syncOffset, syncIncrement); break; \
+        case kLowPass: ProcessStereoLanes<kLowPass, fused>(in, out, side, frames, syncOffset, syncIncrement); break;   \
+        case kPeak: ProcessStereoLanes<kPeak, fused>(in, out, side, frames, syncOffset, syncIncrement); break;         \
+        default: ProcessStereoLanes<kNotch, fused>(in, out, side, frames, syncOffset, syncIncrement); break;          \
     }
 
 // The same operations in the three-operand encoding, which spares the
@@ -475,20 +534,35 @@ template <int32_t mode>
 [[gnu::target("avx")]] void CModulatedFilterDSP::ProcessStereoLanesAvx(const float* const in[2], float* const out[2],
                                                                        const float* const side[2], long frames,
                                                                        long syncOffset, float syncIncrement) {
-    MODULATED_FILTER_LANES_BY_MODE
+    MODULATED_FILTER_LANES_BY_MODE(false)
+}
+
+// The ladder's fused form; fused only where the plain step calls std::fma.
+[[gnu::target("avx,fma")]] void CModulatedFilterDSP::ProcessStereoLanesFma(const float* const in[2],
+                                                                           float* const out[2],
+                                                                           const float* const side[2], long frames,
+                                                                           long syncOffset, float syncIncrement) {
+    MODULATED_FILTER_LANES_BY_MODE(true)
 }
 
 void CModulatedFilterDSP::ProcessStereoLanesSse2(const float* const in[2], float* const out[2],
                                                  const float* const side[2], long frames, long syncOffset,
                                                  float syncIncrement) {
-    MODULATED_FILTER_LANES_BY_MODE
+    MODULATED_FILTER_LANES_BY_MODE(false)
 }
 
 #undef MODULATED_FILTER_LANES_BY_MODE
 
 void CModulatedFilterDSP::ProcessStereoBlock(const float* const in[2], float* const out[2], const float* const side[2],
                                              long frames, long syncOffset, float syncIncrement) {
-    if (stereoStep_ == StereoStep::kPlain) {
+    if (ladderForm_ == LadderForm::kFused) {
+        // Only the lanes in the widest encoding have the fused instruction.
+        if (ProcessorFusesMultiplyAdd() && stereoStep_ == StereoStep::kLanes) {
+            ProcessStereoLanesFma(in, out, side, frames, syncOffset, syncIncrement);
+        } else {
+            ProcessStereoPlain(in, out, side, frames, syncOffset, syncIncrement);
+        }
+    } else if (stereoStep_ == StereoStep::kPlain) {
         ProcessStereoPlain(in, out, side, frames, syncOffset, syncIncrement);
     } else if (kHasAvx && stereoStep_ == StereoStep::kLanes) {
         ProcessStereoLanesAvx(in, out, side, frames, syncOffset, syncIncrement);

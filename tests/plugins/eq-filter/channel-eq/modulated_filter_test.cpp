@@ -13,6 +13,8 @@
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -211,9 +213,9 @@ TEST(ModulatedFilter, ChannelsShareTheLfoOffsetByTheStereoPhase) {
 }
 
 // Two outputs run their channels together; with the right output missing
-// the left runs alone. Its samples must not change, in every mode, with a
-// quite different right input, an envelope trigger, stereo phase and the
-// random wave. (The right channel alone is no reference: it takes its LFO
+// the left runs alone. Its samples must not change, in every mode and either
+// form of the ladder, with a quite different right input, an envelope
+// trigger, stereo phase and the random wave. (The right channel alone is no reference: it takes its LFO
 // from the left channel, which then does not run.)
 TEST(ModulatedFilter, LeftChannelIsTheSameWithOrWithoutTheRight) {
     Values values;
@@ -227,8 +229,9 @@ TEST(ModulatedFilter, LeftChannelIsTheSameWithOrWithoutTheRight) {
     values[22] = 50.0f;
     values[23] = 40.0f;
     const std::vector<float> left = Sine(330.0, 6000, 0.8), right = Sine(1250.0, 6000, 0.05);
-    auto run = [&](bool leftOut, bool rightOut) {
+    auto run = [&](bool leftOut, bool rightOut, Filter::LadderForm form) {
         Filter filter(kRate, 2, 0, 2, nullptr);
+        filter.UseLadderForm(form);
         filter.SetParameters(values.v, kRate, false);
         std::vector<std::vector<float>> out(2, std::vector<float>(left.size(), 0.0f));
         for (size_t at = 0; at < left.size(); at += 300) {
@@ -240,11 +243,15 @@ TEST(ModulatedFilter, LeftChannelIsTheSameWithOrWithoutTheRight) {
         }
         return out;
     };
-    for (float mode = 0.0f; mode <= 8.0f; mode += 1.0f) {
-        values[6] = mode;
-        const auto both = run(true, true);
-        const auto leftAlone = run(true, false);
-        for (size_t i = 0; i < left.size(); ++i) ASSERT_EQ(both[0][i], leftAlone[0][i]) << mode << " " << i;
+    for (auto form : {Filter::LadderForm::kSeparate, Filter::LadderForm::kFused}) {
+        for (float mode = 0.0f; mode <= 8.0f; mode += 1.0f) {
+            values[6] = mode;
+            const auto both = run(true, true, form);
+            const auto leftAlone = run(true, false, form);
+            for (size_t i = 0; i < left.size(); ++i) {
+                ASSERT_EQ(both[0][i], leftAlone[0][i]) << int(form) << " " << mode << " " << i;
+            }
+        }
     }
 }
 
@@ -306,98 +313,151 @@ TEST(ModulatedFilter, UnsupportedLayoutsAreRefused) {
 
 namespace {
 
-// Two channels run in vector lanes (in the processor's widest encoding and
-// in the baseline one); the plain step runs them one after the other in
-// each sample. Every channel's samples must match bit for bit (a
-// NaN included, should one appear), in every mode and waveform, with blocks
-// of odd lengths, a fast sweep at full resonance, the envelope retriggering
-// the LFO, saturation, dry signal and input that is NaN, infinite or huge.
-TEST(ModulatedFilter, StereoLanesMatchThePlainStepBitForBit) {
-    const size_t frames = 3000;
-    std::vector<float> left = Sine(330.0, frames, 0.9), right = Sine(1250.0, frames, 0.3);
-    for (size_t i = 0; i < frames; i += 11) left[i] += 0.4f;  // edges that ring the resonance
-    for (size_t i = 1500; i < 1800; ++i) right[i] = 0.0f;      // the right channel releases alone
-    left[400] = std::numeric_limits<float>::quiet_NaN();
-    right[401] = std::numeric_limits<float>::infinity();
-    left[402] = -std::numeric_limits<float>::infinity();
-    right[2200] = 1e30f;
-    const long blocks[] = {1, 3, 61, 7, 128, 67, 255, 5};
+// The stereo cases both forms of the step are held to: every mode and
+// waveform, blocks of odd lengths, a fast sweep at full resonance, the
+// envelope retriggering the LFO, saturation, dry signal, input that is NaN,
+// infinite or huge, and controls that move halfway.
+struct StereoCases {
+    static constexpr size_t kFrames = 3000;
+    std::vector<float> left = Sine(330.0, kFrames, 0.9), right = Sine(1250.0, kFrames, 0.3);
 
-    auto run = [&](const Values& first, const Values& second, Filter::StereoStep step) {
+    StereoCases() {
+        for (size_t i = 0; i < kFrames; i += 11) left[i] += 0.4f;  // edges that ring the resonance
+        for (size_t i = 1500; i < 1800; ++i) right[i] = 0.0f;      // the right channel releases alone
+        left[400] = std::numeric_limits<float>::quiet_NaN();
+        right[401] = std::numeric_limits<float>::infinity();
+        left[402] = -std::numeric_limits<float>::infinity();
+        right[2200] = 1e30f;
+    }
+
+    std::vector<std::vector<float>> Run(const Values& first, const Values& second, Filter::StereoStep step,
+                                        Filter::LadderForm form) const {
+        static constexpr long kBlocks[] = {1, 3, 61, 7, 128, 67, 255, 5};
         Filter filter(kRate, 2, 0, 2, nullptr);
         filter.UseStereoStep(step);
+        filter.UseLadderForm(form);
         filter.SetParameters(first.v, kRate, false);
-        std::vector<std::vector<float>> out(2, std::vector<float>(frames, 0.0f));
+        std::vector<std::vector<float>> out(2, std::vector<float>(kFrames, 0.0f));
         size_t at = 0;
-        for (size_t b = 0; at < frames; ++b) {
+        for (size_t b = 0; at < kFrames; ++b) {
             // Halfway the controls move: the states carry over into the new setting.
-            if (at >= frames / 2 && at - frames / 2 < 256) filter.SetParameters(second.v, kRate, false);
-            const long n = static_cast<long>(std::min<size_t>(size_t(blocks[b % std::size(blocks)]), frames - at));
-            float* ins[] = {left.data() + at, right.data() + at};
+            if (at >= kFrames / 2 && at - kFrames / 2 < 256) filter.SetParameters(second.v, kRate, false);
+            const long n = std::min<long>(kBlocks[b % std::size(kBlocks)], long(kFrames - at));
+            float* ins[] = {const_cast<float*>(left.data()) + at, const_cast<float*>(right.data()) + at};
             float* outs[] = {out[0].data() + at, out[1].data() + at};
             TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), ins, outs};
             filter.ProcessBlock(list);
             at += static_cast<size_t>(n);
         }
         return out;
-    };
+    }
 
-    struct Setting { float inputDrive, outputDrive, resonance, rate, depth, retrigger, dry, fatness; };
-    const Setting settings[] = {
-        {0, 0, 100, 2000, 100, 1, 0, 30},    // a fast sweep over the whole range at full resonance
-        {150, 300, 70, 5, 60, 0, 40, 30},    // both saturations and the dry signal
-        {0, 0, 40, 1, 0, 0, 0, 30},          // no LFO depth: the phase wraps every sample
-        // Without fatness the ladder's feedback takes its shortest form while
-        // its level stays within [-1, 1]; full resonance keeps leaving that range.
-        {0, 0, 60, 1, 50, 0, 0, 0},
-        {0, 0, 100, 2000, 100, 1, 0, 0},
-        {150, 0, 85, 5, 60, 0, 40, 0},
-    };
-    for (float mode = 0.0f; mode <= 8.0f; mode += 1.0f) {
-        for (float waveform = 0.0f; waveform <= 4.0f; waveform += 1.0f) {
-            for (const Setting& s : settings) {
-                Values first;
-                first[1] = s.inputDrive;
-                first[2] = s.outputDrive;
-                first[3] = 45.0f;
-                first[4] = s.resonance;
-                first[5] = s.fatness;
-                first[6] = mode;
-                first[8] = s.rate;
-                first[10] = 60.0f;  // rate modulation by the ADSR
-                first[11] = 90.0f;  // stereo phase
-                first[12] = waveform;
-                first[13] = 30.0f;
-                first[14] = s.depth;
-                first[15] = s.retrigger;
-                first[16] = -20.0f;  // LFO fade in after each trigger
-                first[17] = -30.0f;
-                first[22] = 60.0f;
-                first[23] = 50.0f;
-                first[28] = s.dry;
-                Values second = first;
-                second[3] = 80.0f;
-                second[4] = std::max(0.0f, s.resonance - 30.0f);
-                second[5] = 30.0f - s.fatness;    // fatness comes or goes,
-                second[6] = 8.0f - mode;          // another filter from here on,
-                second[12] = 4.0f - waveform;     // another waveform (the random one takes up
-                                                  // the value the others drew but did not read)
-                const auto plain = run(first, second, Filter::StereoStep::kPlain);
-                for (auto step : {Filter::StereoStep::kLanes, Filter::StereoStep::kBaselineLanes}) {
-                    const auto lanes = run(first, second, step);
-                    for (int c = 0; c < 2; ++c) {
-                        for (size_t i = 0; i < frames; ++i) {
-                            ASSERT_EQ(std::bit_cast<uint32_t>(lanes[size_t(c)][i]),
-                                      std::bit_cast<uint32_t>(plain[size_t(c)][i]))
-                                << "lanes " << int(step) << " mode " << mode << " waveform " << waveform
-                                << " resonance " << s.resonance << " channel " << c << " sample " << i << ": "
-                                << lanes[size_t(c)][i] << " vs " << plain[size_t(c)][i];
-                        }
-                    }
+    // Calls check(first, second, what) for each setting in each mode and waveform.
+    template <typename Check>
+    static void ForEach(Check check) {
+        struct Setting { float inputDrive, outputDrive, resonance, rate, depth, retrigger, dry, fatness; };
+        const Setting settings[] = {
+            {0, 0, 100, 2000, 100, 1, 0, 30},    // a fast sweep over the whole range at full resonance
+            {150, 300, 70, 5, 60, 0, 40, 30},    // both saturations and the dry signal
+            {0, 0, 40, 1, 0, 0, 0, 30},          // no LFO depth: the phase wraps every sample
+            // Without fatness the ladder's feedback takes its shortest form while
+            // its level stays within [-1, 1]; full resonance keeps leaving that range.
+            {0, 0, 60, 1, 50, 0, 0, 0},
+            {0, 0, 100, 2000, 100, 1, 0, 0},
+            {150, 0, 85, 5, 60, 0, 40, 0},
+        };
+        for (float mode = 0.0f; mode <= 8.0f; mode += 1.0f) {
+            for (float waveform = 0.0f; waveform <= 4.0f; waveform += 1.0f) {
+                for (const Setting& s : settings) {
+                    Values first;
+                    first[1] = s.inputDrive;
+                    first[2] = s.outputDrive;
+                    first[3] = 45.0f;
+                    first[4] = s.resonance;
+                    first[5] = s.fatness;
+                    first[6] = mode;
+                    first[8] = s.rate;
+                    first[10] = 60.0f;  // rate modulation by the ADSR
+                    first[11] = 90.0f;  // stereo phase
+                    first[12] = waveform;
+                    first[13] = 30.0f;
+                    first[14] = s.depth;
+                    first[15] = s.retrigger;
+                    first[16] = -20.0f;  // LFO fade in after each trigger
+                    first[17] = -30.0f;
+                    first[22] = 60.0f;
+                    first[23] = 50.0f;
+                    first[28] = s.dry;
+                    Values second = first;
+                    second[3] = 80.0f;
+                    second[4] = std::max(0.0f, s.resonance - 30.0f);
+                    second[5] = 30.0f - s.fatness;    // fatness comes or goes,
+                    second[6] = 8.0f - mode;          // another filter from here on,
+                    second[12] = 4.0f - waveform;     // another waveform (the random one takes up
+                                                      // the value the others drew but did not read)
+                    std::ostringstream what;
+                    what << "mode " << mode << " waveform " << waveform << " resonance " << s.resonance
+                         << " fatness " << s.fatness << " rate " << s.rate;
+                    check(first, second, what.str());
                 }
             }
         }
     }
+};
+
+// Two channels run in vector lanes (in the processor's widest encoding and
+// in the baseline one); the plain step runs them one after the other in
+// each sample. Every channel's samples must match the plain step's of the
+// same form bit for bit (a NaN included, should one appear). The fused form
+// has lanes only where the processor fuses; elsewhere it runs the plain step.
+TEST(ModulatedFilter, StereoLanesMatchThePlainStepBitForBit) {
+    const StereoCases cases;
+    using Form = Filter::LadderForm;
+    using Step = Filter::StereoStep;
+    StereoCases::ForEach([&](const Values& first, const Values& second, const std::string& what) {
+        for (Form form : {Form::kSeparate, Form::kFused}) {
+            const auto plain = cases.Run(first, second, Step::kPlain, form);
+            for (Step step : {Step::kLanes, Step::kBaselineLanes}) {
+                const auto lanes = cases.Run(first, second, step, form);
+                for (int c = 0; c < 2; ++c) {
+                    for (size_t i = 0; i < StereoCases::kFrames; ++i) {
+                        ASSERT_EQ(std::bit_cast<uint32_t>(lanes[size_t(c)][i]),
+                                  std::bit_cast<uint32_t>(plain[size_t(c)][i]))
+                            << "form " << int(form) << " lanes " << int(step) << " " << what << " channel " << c
+                            << " sample " << i << ": " << lanes[size_t(c)][i] << " vs " << plain[size_t(c)][i];
+                    }
+                }
+            }
+        }
+    });
+}
+
+// The fused form regroups the same arithmetic, so it may differ from the
+// separate one by rounding alone: a wrong regrouping (a lost term, a wrong
+// sign or state) leaves differences of the signal's own size.
+TEST(ModulatedFilter, FusedFormFollowsTheSeparateOne) {
+    // Roundings that differ in the last place, carried round the resonant
+    // loop through a fast sweep at full resonance, stay below a few parts in
+    // 10^4 of the peak.
+    constexpr double kShare = 2e-3;
+    const StereoCases cases;
+    using Form = Filter::LadderForm;
+    StereoCases::ForEach([&](const Values& first, const Values& second, const std::string& what) {
+        const auto separate = cases.Run(first, second, Filter::StereoStep::kLanes, Form::kSeparate);
+        const auto fused = cases.Run(first, second, Filter::StereoStep::kLanes, Form::kFused);
+        for (int c = 0; c < 2; ++c) {
+            const auto& a = separate[size_t(c)];
+            const auto& b = fused[size_t(c)];
+            double peak = 0.0, worst = 0.0;
+            for (size_t i = 0; i < StereoCases::kFrames; ++i) {
+                ASSERT_EQ(std::isnan(a[i]), std::isnan(b[i])) << what << " channel " << c << " sample " << i;
+                if (std::isnan(a[i])) continue;
+                peak = std::max(peak, std::fabs(double(a[i])));
+                worst = std::max(worst, std::fabs(double(a[i]) - double(b[i])));
+            }
+            EXPECT_LE(worst, kShare * peak) << what << " channel " << c << " peak " << peak;
+        }
+    });
 }
 
 }  // namespace
