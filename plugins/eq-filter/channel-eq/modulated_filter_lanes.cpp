@@ -291,14 +291,34 @@ struct CModulatedFilterDSP::TFilterLanes {
         return (h * (c.three - h * h)) * c.halfResonance;
     }
 
-    // One to four ladder stages; `left` and `right` point at each channel's
-    // table entry {A, dA, G, dG}, `q` is {qL, qR, qL, qR}.
-    template <int32_t mode, Feedback feedback>
-    [[gnu::always_inline]] V Ladder(V x, const float* left, const float* right, V q, const TFilterSettings& c) {
+    // The ladder's coefficients {A, A, G, G} at the cutoff position; `left`
+    // and `right` point at each channel's table entry {A, dA, G, dG}, `q` is
+    // {qL, qR, qL, qR}.
+    template <bool fused>
+    [[gnu::always_inline]] static V LadderCoefficients(const float* left, const float* right, V q) {
         const V low = _mm_unpacklo_ps(_mm_loadu_ps(left), _mm_loadu_ps(right));
         const V high = _mm_unpackhi_ps(_mm_loadu_ps(left), _mm_loadu_ps(right));
         // {A, A, G, G} + q {dA, dA, dG, dG}
-        const V both = _mm_movelh_ps(low, high) + _mm_movelh_ps(q, q) * _mm_movehl_ps(high, low);
+        if constexpr (fused) return Fma(_mm_movelh_ps(q, q), _mm_movehl_ps(high, low), _mm_movelh_ps(low, high));
+        return _mm_movelh_ps(low, high) + _mm_movelh_ps(q, q) * _mm_movehl_ps(high, low);
+    }
+
+    // The step of the state variable filter at the cutoff position; `left`
+    // and `right` point at each channel's table entry {F, dF}.
+    template <bool fused>
+    [[gnu::always_inline]] static V StateVariableStep(const float* left, const float* right, V q,
+                                                      const TFilterSettings& c) {
+        const V steps = _mm_unpacklo_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(left))),
+                                        _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(right))));
+        V interpolated;
+        if constexpr (fused) interpolated = Fma(q, _mm_movehl_ps(steps, steps), _mm_movelh_ps(steps, steps));
+        else interpolated = _mm_movelh_ps(steps, steps) + q * _mm_movehl_ps(steps, steps);
+        return _mm_min_ps(c.frequencyLimit, interpolated);
+    }
+
+    // One to four ladder stages with the coefficients {A, A, G, G}.
+    template <int32_t mode, Feedback feedback>
+    [[gnu::always_inline]] V Ladder(V x, V both, const TFilterSettings& c) {
         const V ca = _mm_movelh_ps(both, both), g = _mm_movehl_ps(both, both);
         V fed;
         if constexpr (feedback == Feedback::kFolded) fed = FoldedFeedback(h, c);
@@ -320,24 +340,19 @@ struct CModulatedFilterDSP::TFilterLanes {
     // The ladder's step with the feedback worked out the shortest way this
     // sample allows; `folds` says the folded form holds for this x.
     template <int32_t mode>
-    [[gnu::always_inline]] V Ladder(V x, const float* left, const float* right, V q, const TFilterSettings& c,
-                                    bool folds) {
+    [[gnu::always_inline]] V Ladder(V x, V both, const TFilterSettings& c, bool folds) {
         if (__builtin_expect(FeedbackWithinRange(c), 1)) {
-            if (folds) return Ladder<mode, Feedback::kFolded>(x, left, right, q, c);
-            return Ladder<mode, Feedback::kWithinRange>(x, left, right, q, c);
+            if (folds) return Ladder<mode, Feedback::kFolded>(x, both, c);
+            return Ladder<mode, Feedback::kWithinRange>(x, both, c);
         }
-        return Ladder<mode, Feedback::kClamped>(x, left, right, q, c);
+        return Ladder<mode, Feedback::kClamped>(x, both, c);
     }
 
     // The ladder's step in its fused form, the plain step's fused
     // operations in its order. From h to the output it takes a multiply and
     // five fused steps, so a predicted branch on h's range skips the clamp.
     template <int32_t mode>
-    [[gnu::always_inline]] V LadderFused(V x, const float* left, const float* right, V q, const TFilterSettings& c) {
-        const V low = _mm_unpacklo_ps(_mm_loadu_ps(left), _mm_loadu_ps(right));
-        const V high = _mm_unpackhi_ps(_mm_loadu_ps(left), _mm_loadu_ps(right));
-        // {A, A, G, G} + q {dA, dA, dG, dG}
-        const V both = Fma(_mm_movelh_ps(q, q), _mm_movehl_ps(high, low), _mm_movelh_ps(low, high));
+    [[gnu::always_inline]] V LadderFused(V x, V both, const TFilterSettings& c) {
         const V ca = _mm_movelh_ps(both, both), g = _mm_movehl_ps(both, both);
         const V within = _mm_cmple_ps(Magnitude(h), c.one);
         const V held = __builtin_expect(BothChannels(within), 1) ? h : Clamp(h, c.minusOne, c.one);
@@ -356,16 +371,9 @@ struct CModulatedFilterDSP::TFilterLanes {
         return mode == k6dB ? y1 : mode == k12dB ? y2 : mode == k18dB ? y3 : y4;
     }
 
-    // The state variable filter; `left` and `right` point at each channel's
-    // table entry {F, dF}.
-    template <int32_t mode, bool fused>
-    [[gnu::always_inline]] V StateVariable(V x, const float* left, const float* right, V q, const TFilterSettings& c) {
-        const V steps = _mm_unpacklo_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(left))),
-                                        _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(right))));
-        V interpolated;
-        if constexpr (fused) interpolated = Fma(q, _mm_movehl_ps(steps, steps), _mm_movelh_ps(steps, steps));
-        else interpolated = _mm_movelh_ps(steps, steps) + q * _mm_movehl_ps(steps, steps);
-        const V f = _mm_min_ps(c.frequencyLimit, interpolated);
+    // The state variable filter with the step f = {F, F}.
+    template <int32_t mode>
+    [[gnu::always_inline]] V StateVariable(V x, V f, const TFilterSettings& c) {
         const V high = x - c.damping * s0 - s1;
         const V band = f * high + s0;
         const V low = f * band + s1;
@@ -405,12 +413,16 @@ template <int32_t mode, bool fused>
     const V envelopeFall = Set(0.002f), slowRate = Set(0.001f), adsrTop = Set(0.9f), lastEntry = Set(1023.0f);
     const V minusDepth = Set(-R);
 
-    alignas(16) V x[kChunk], level[kChunk], y[kChunk];
-    alignas(16) float dry[2][kChunk];
+    // The modulation does not depend on the filter's output, so it runs one
+    // chunk ahead of the filter's recursion, in the same loop: the
+    // recursion's chain of dependent steps then has the next chunk's
+    // independent work to overlap with. Each chunk has a slot of its own.
+    alignas(16) V x[2][kChunk], level[2][kChunk], coefficients[2][kChunk], y[kChunk];
+    alignas(16) float dry[2][2][kChunk];
+    bool folds[2] = {};
 
-    for (long base = 0; base < frames; base += kChunk) {
-        const long count = std::min(kChunk, frames - base);
-        // The guarded, driven input and the detector's level, per channel.
+    // The guarded, driven input and the detector's level, per channel.
+    auto prepareInputs = [&](long base, long count, int slot) __attribute__((always_inline)) {
         V allFinite = _mm_castsi128_ps(_mm_set1_epi32(-1));
         for (long j = 0; j < count; j += 4) {
             const long here = std::min(4L, count - j);
@@ -419,90 +431,119 @@ template <int32_t mode, bool fused>
                 const V input = LoadUpTo4(in[c] ? in[c] + base + j : nullptr, here);
                 const V sideInput = LoadUpTo4(side[c] ? side[c] + base + j : nullptr, here);
                 const V clean = tiny + drive * _mm_and_ps(input, FiniteMask(input));
-                _mm_store_ps(dry[c] + j, clean);
+                _mm_store_ps(dry[slot][c] + j, clean);
                 driven[c] = p.inputSaturation ? SoftClip(clean) : clean;
                 allFinite = _mm_and_ps(allFinite, FiniteMask(driven[c]));
                 levels[c] = Magnitude(_mm_and_ps(sideInput, FiniteMask(sideInput)) + tiny);
             }
-            Interleave(driven[0], driven[1], x + j);
-            Interleave(levels[0], levels[1], level + j);
+            Interleave(driven[0], driven[1], x[slot] + j);
+            Interleave(levels[0], levels[1], level[slot] + j);
         }
         // An infinite x times no fatness is NaN, which the folded form would not give.
-        const bool folds = filter.folds && _mm_movemask_ps(allFinite) == 15;
+        folds[slot] = filter.folds && _mm_movemask_ps(allFinite) == 15;
+    };
 
-        for (long j = 0; j < count; ++j) {
-            const long n = base + j;
-            // Input envelope, then the trigger with hysteresis.
-            s.envelope = Select(_mm_cmpgt_ps(level[j], s.envelope), level[j],
-                                Toward<fused>(s.envelope, level[j], envelopeFall));
-            const V idle = _mm_cmpeq_ps(s.stage, zero);
-            const V up = _mm_and_ps(_mm_cmpgt_ps(s.envelope, s.threshold), idle);
-            const V down = _mm_andnot_ps(idle, _mm_cmple_ps(s.envelope, s.threshold));
-            if (AnyChannel(_mm_or_ps(up, down))) s.Trigger(up, down, p);
-            // Slow envelope, ADSR and LFO fade.
-            s.slowEnvelope = Toward<fused>(s.slowEnvelope, s.envelope, slowRate);
-            s.adsr = Toward<fused>(s.adsr, s.target, s.coefficient);
-            const V top = _mm_cmpgt_ps(s.adsr, adsrTop);
-            if (AnyChannel(top)) s.Decay(top, p);
-            s.fade = Toward<fused>(s.fade, fadeTarget, fadeCoefficient);
-            // LFO phase over -R..R; only the left channel follows the beat.
-            if (p.synced) {
-                s.phase = s.phase + increment;
-                if (n == syncOffset) s.phase = Select(leftLanes, Set(p.syncStartPhase), s.phase);
-            } else {
-                if constexpr (fused) s.phase = s.phase + Fma(s.adsr, rateModulation, increment);
-                else s.phase = s.phase + (increment + s.adsr * rateModulation);
-            }
-            const V wrapped = _mm_cmpge_ps(s.phase, depth);
-            if (AnyChannel(wrapped)) s.Wrap(wrapped, R, p.waveform == kRandom);
-            // Waveform, smoothed.
-            V wave;
-            switch (p.waveform) {
-                case kUp: wave = s.phase; break;
-                case kDown: wave = _mm_xor_ps(s.phase, Set(-0.0f)); break;
-                case kTriangle: wave = Set(2.0f) * Magnitude(s.phase) - depth; break;
-                case kPulse: wave = Select(_mm_cmple_ps(s.phase, pulseThreshold), depth, minusDepth); break;
-                default: wave = s.held; break;
-            }
-            s.wave = Toward<fused>(s.wave, wave, smoothing);
-            // Cutoff position with every modulation, kept in the tables.
-            s.cutoff = Toward<fused>(s.cutoff, cutoffTarget, slowRate);
-            V k;
-            if constexpr (fused) {
-                k = Fma(s.fade, s.wave,
-                        Fma(s.adsr * envelopeAmount, Fma(envelopeRange, s.slowEnvelope, envelopeRest), s.cutoff));
-            } else {
-                k = s.fade * s.wave + s.adsr * envelopeAmount * (envelopeRange * s.slowEnvelope + envelopeRest) +
-                    s.cutoff;
-            }
-            const V position = _mm_and_ps(Clamp(k, zero, lastEntry), FiniteMask(k));
-            const __m128i entry = _mm_cvttps_epi32(position);
-            const V q = position - _mm_cvtepi32_ps(entry);
-            const long entryLeft = _mm_cvtsi128_si32(entry);
-            const long entryRight = _mm_cvtsi128_si32(_mm_shuffle_epi32(entry, _MM_SHUFFLE(1, 1, 1, 1)));
-            // The filter.
-            if constexpr (mode <= k24dB && fused) {
-                y[j] = f.LadderFused<mode>(x[j], ladderSteps_ + 4 * entryLeft, ladderSteps_ + 4 * entryRight, q,
-                                           filter);
-            } else if constexpr (mode <= k24dB) {
-                y[j] = f.Ladder<mode>(x[j], ladderSteps_ + 4 * entryLeft, ladderSteps_ + 4 * entryRight, q, filter,
-                                      folds);
-            } else {
-                y[j] = f.StateVariable<mode, fused>(x[j], svfSteps_ + 2 * entryLeft, svfSteps_ + 2 * entryRight, q, filter);
-            }
+    // Envelope, ADSR, LFO and cutoff of sample n (the slot's j-th), down to
+    // the filter's coefficients: {A, A, G, G} for the ladder, F for the
+    // state variable filter.
+    auto modulate = [&](long n, int slot, long j) __attribute__((always_inline)) {
+        // Input envelope, then the trigger with hysteresis.
+        s.envelope = Select(_mm_cmpgt_ps(level[slot][j], s.envelope), level[slot][j],
+                            Toward<fused>(s.envelope, level[slot][j], envelopeFall));
+        const V idle = _mm_cmpeq_ps(s.stage, zero);
+        const V up = _mm_and_ps(_mm_cmpgt_ps(s.envelope, s.threshold), idle);
+        const V down = _mm_andnot_ps(idle, _mm_cmple_ps(s.envelope, s.threshold));
+        if (AnyChannel(_mm_or_ps(up, down))) s.Trigger(up, down, p);
+        // Slow envelope, ADSR and LFO fade.
+        s.slowEnvelope = Toward<fused>(s.slowEnvelope, s.envelope, slowRate);
+        s.adsr = Toward<fused>(s.adsr, s.target, s.coefficient);
+        const V top = _mm_cmpgt_ps(s.adsr, adsrTop);
+        if (AnyChannel(top)) s.Decay(top, p);
+        s.fade = Toward<fused>(s.fade, fadeTarget, fadeCoefficient);
+        // LFO phase over -R..R; only the left channel follows the beat.
+        if (p.synced) {
+            s.phase = s.phase + increment;
+            if (n == syncOffset) s.phase = Select(leftLanes, Set(p.syncStartPhase), s.phase);
+        } else {
+            if constexpr (fused) s.phase = s.phase + Fma(s.adsr, rateModulation, increment);
+            else s.phase = s.phase + (increment + s.adsr * rateModulation);
         }
+        const V wrapped = _mm_cmpge_ps(s.phase, depth);
+        if (AnyChannel(wrapped)) s.Wrap(wrapped, R, p.waveform == kRandom);
+        // Waveform, smoothed.
+        V wave;
+        switch (p.waveform) {
+            case kUp: wave = s.phase; break;
+            case kDown: wave = _mm_xor_ps(s.phase, Set(-0.0f)); break;
+            case kTriangle: wave = Set(2.0f) * Magnitude(s.phase) - depth; break;
+            case kPulse: wave = Select(_mm_cmple_ps(s.phase, pulseThreshold), depth, minusDepth); break;
+            default: wave = s.held; break;
+        }
+        s.wave = Toward<fused>(s.wave, wave, smoothing);
+        // Cutoff position with every modulation, kept in the tables.
+        s.cutoff = Toward<fused>(s.cutoff, cutoffTarget, slowRate);
+        V k;
+        if constexpr (fused) {
+            k = Fma(s.fade, s.wave,
+                    Fma(s.adsr * envelopeAmount, Fma(envelopeRange, s.slowEnvelope, envelopeRest), s.cutoff));
+        } else {
+            k = s.fade * s.wave + s.adsr * envelopeAmount * (envelopeRange * s.slowEnvelope + envelopeRest) +
+                s.cutoff;
+        }
+        const V position = _mm_and_ps(Clamp(k, zero, lastEntry), FiniteMask(k));
+        const __m128i entry = _mm_cvttps_epi32(position);
+        const V q = position - _mm_cvtepi32_ps(entry);
+        const long entryLeft = _mm_cvtsi128_si32(entry);
+        const long entryRight = _mm_cvtsi128_si32(_mm_shuffle_epi32(entry, _MM_SHUFFLE(1, 1, 1, 1)));
+        if constexpr (mode <= k24dB) {
+            coefficients[slot][j] =
+                TFilterLanes::LadderCoefficients<fused>(ladderSteps_ + 4 * entryLeft, ladderSteps_ + 4 * entryRight, q);
+        } else {
+            coefficients[slot][j] = TFilterLanes::StateVariableStep<fused>(svfSteps_ + 2 * entryLeft,
+                                                                           svfSteps_ + 2 * entryRight, q, filter);
+        }
+    };
+
+    // The filter of the slot's j-th sample.
+    auto step = [&](int slot, long j) __attribute__((always_inline)) {
+        if constexpr (mode <= k24dB && fused) {
+            y[j] = f.LadderFused<mode>(x[slot][j], coefficients[slot][j], filter);
+        } else if constexpr (mode <= k24dB) {
+            y[j] = f.Ladder<mode>(x[slot][j], coefficients[slot][j], filter, folds[slot]);
+        } else {
+            y[j] = f.StateVariable<mode>(x[slot][j], coefficients[slot][j], filter);
+        }
+    };
+
+    const long firstCount = std::min(kChunk, frames);
+    if (firstCount > 0) {
+        prepareInputs(0, firstCount, 0);
+        for (long j = 0; j < firstCount; ++j) modulate(j, 0, j);
+    }
+    for (long base = 0; base < frames; base += kChunk) {
+        const int slot = int(base / kChunk) & 1, next = slot ^ 1;
+        const long count = std::min(kChunk, frames - base);
+        // Only the last chunk may be short, so the next one is never longer.
+        const long nextCount = std::max(0L, std::min(kChunk, frames - base - kChunk));
+        if (nextCount > 0) prepareInputs(base + kChunk, nextCount, next);
+        long j = 0;
+        for (; j < nextCount; ++j) {
+            modulate(base + kChunk + j, next, j);
+            step(slot, j);
+        }
+        for (; j < count; ++j) step(slot, j);
 
         // Output drive, saturation and the dry mix, per channel.
-        for (long j = count; j < (count + 3) / 4 * 4; ++j) y[j] = zero;
-        for (long j = 0; j < count; j += 4) {
-            const long here = std::min(4L, count - j);
+        for (long i = count; i < (count + 3) / 4 * 4; ++i) y[i] = zero;
+        for (long i = 0; i < count; i += 4) {
+            const long here = std::min(4L, count - i);
             V wet[2];
-            Deinterleave(y + j, wet[0], wet[1]);
+            Deinterleave(y + i, wet[0], wet[1]);
             for (int c = 0; c < 2; ++c) {
                 V driven = wet[c] * Set(p.outputDrive);
                 if (p.outputSaturation) driven = SoftClip(driven);
-                const V mixed = driven * Set(p.outputGain) + _mm_load_ps(dry[c] + j) * Set(p.dryGain);
-                StoreUpTo4(out[c] + base + j, mixed, here);
+                const V mixed = driven * Set(p.outputGain) + _mm_load_ps(dry[slot][c] + i) * Set(p.dryGain);
+                StoreUpTo4(out[c] + base + i, mixed, here);
             }
         }
     }
