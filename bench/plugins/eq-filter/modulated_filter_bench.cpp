@@ -30,7 +30,7 @@ std::vector<float> Material(uint32_t seed) {
 }
 
 using Step = CModulatedFilterDSP::StereoStep;
-using Form = CModulatedFilterDSP::LadderForm;
+using Form = CModulatedFilterDSP::StepForm;
 // The form is the processor's unless given.
 void Run(benchmark::State& state, Step step, float lfoDepth, const Form* form = nullptr) {
   // Controller values in the shell's order, at the shell's defaults but for
@@ -40,7 +40,7 @@ void Run(benchmark::State& state, Step step, float lfoDepth, const Form* form = 
   CModulatedFilterDSP filter(kRate, 2, 0, 2, nullptr);
   filter.SetParameters(values, kRate, false);
   filter.UseStereoStep(step);
-  if (form) filter.UseLadderForm(*form);
+  if (form) filter.UseStepForm(*form);
   const std::vector<float> left = Material(1), right = Material(2);
   std::vector<float> outLeft(kFrames), outRight(kFrames);
   for (auto _ : state) {

@@ -409,7 +409,7 @@ template <bool fused>
 
 void CModulatedFilterDSP::ProcessChannelBlock(const float* in, float* out, const float* side, long frames,
                                               long channel, long syncOffset, float syncIncrement) {
-    if (ladderForm_ == LadderForm::kSeparate) {
+    if (stepForm_ == StepForm::kSeparate) {
         ProcessChannelBlockAs<false>(in, out, side, frames, channel, syncOffset, syncIncrement);
     } else if (kHasFma) {
         ProcessChannelBlockFma(in, out, side, frames, channel, syncOffset, syncIncrement);
@@ -446,7 +446,7 @@ template <bool fused>
 
 void CModulatedFilterDSP::ProcessStereoPlain(const float* const in[2], float* const out[2], const float* const side[2],
                                              long frames, long syncOffset, float syncIncrement) {
-    if (ladderForm_ == LadderForm::kSeparate) {
+    if (stepForm_ == StepForm::kSeparate) {
         ProcessStereoPlainAs<false>(in, out, side, frames, syncOffset, syncIncrement);
     } else if (kHasFma) {
         ProcessStereoPlainFma(in, out, side, frames, syncOffset, syncIncrement);

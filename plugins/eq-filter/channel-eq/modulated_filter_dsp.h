@@ -93,15 +93,16 @@ public:
     // give the same samples (tests and benches compare them).
     enum class StereoStep { kLanes, kBaselineLanes, kPlain };
     void UseStereoStep(StereoStep step) { stereoStep_ = step; }
-    // How the ladder's stages are worked out: each multiply and add rounded
-    // apart, or with the terms regrouped around fused multiply-adds, which
-    // shortens the chain from one sample's output to the next sample's by
-    // more than half. The two agree to rounding; each stereo step gives the
-    // same samples as the plain step of its form. The fused form is taken
-    // where the processor has the instruction; with it, the baseline lanes,
-    // which have none, hand over to the plain step.
-    enum class LadderForm { kSeparate, kFused };
-    void UseLadderForm(LadderForm form) { ladderForm_ = form; }
+    // How the step's products and sums are worked out: each multiply and add
+    // rounded apart, or fused into multiply-adds (the followers, the cutoff
+    // position, the table interpolation, and the ladder's stages regrouped
+    // so that from one sample's output to the next sample's the chain is
+    // less than half as long). The two agree to rounding; each stereo step
+    // gives the same samples as the plain step of its form. The fused form
+    // is taken where the processor has the instruction; with it, the
+    // baseline lanes, which have none, hand over to the plain step.
+    enum class StepForm { kSeparate, kFused };
+    void UseStepForm(StepForm form) { stepForm_ = form; }
     static bool ProcessorFusesMultiplyAdd();
 
 private:
@@ -186,7 +187,7 @@ private:
     float* ladderSteps_;
     float* svfSteps_;
     StereoStep stereoStep_ = StereoStep::kLanes;
-    LadderForm ladderForm_ = ProcessorFusesMultiplyAdd() ? LadderForm::kFused : LadderForm::kSeparate;
+    StepForm stepForm_ = ProcessorFusesMultiplyAdd() ? StepForm::kFused : StepForm::kSeparate;
     std::unique_ptr<CTempoClock> clock_;
     TChannel channels_[kMaxChannels] = {};
     TParameters running_;

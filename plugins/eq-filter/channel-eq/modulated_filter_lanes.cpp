@@ -596,7 +596,7 @@ void CModulatedFilterDSP::ProcessStereoLanesSse2(const float* const in[2], float
 
 void CModulatedFilterDSP::ProcessStereoBlock(const float* const in[2], float* const out[2], const float* const side[2],
                                              long frames, long syncOffset, float syncIncrement) {
-    if (ladderForm_ == LadderForm::kFused) {
+    if (stepForm_ == StepForm::kFused) {
         // Only the lanes in the widest encoding have the fused instruction.
         if (ProcessorFusesMultiplyAdd() && stereoStep_ == StereoStep::kLanes) {
             ProcessStereoLanesFma(in, out, side, frames, syncOffset, syncIncrement);

@@ -214,7 +214,7 @@ TEST(ModulatedFilter, ChannelsShareTheLfoOffsetByTheStereoPhase) {
 
 // Two outputs run their channels together; with the right output missing
 // the left runs alone. Its samples must not change, in every mode and either
-// form of the ladder, with a quite different right input, an envelope
+// form of the step, with a quite different right input, an envelope
 // trigger, stereo phase and the random wave. (The right channel alone is no reference: it takes its LFO
 // from the left channel, which then does not run.)
 TEST(ModulatedFilter, LeftChannelIsTheSameWithOrWithoutTheRight) {
@@ -229,9 +229,9 @@ TEST(ModulatedFilter, LeftChannelIsTheSameWithOrWithoutTheRight) {
     values[22] = 50.0f;
     values[23] = 40.0f;
     const std::vector<float> left = Sine(330.0, 6000, 0.8), right = Sine(1250.0, 6000, 0.05);
-    auto run = [&](bool leftOut, bool rightOut, Filter::LadderForm form) {
+    auto run = [&](bool leftOut, bool rightOut, Filter::StepForm form) {
         Filter filter(kRate, 2, 0, 2, nullptr);
-        filter.UseLadderForm(form);
+        filter.UseStepForm(form);
         filter.SetParameters(values.v, kRate, false);
         std::vector<std::vector<float>> out(2, std::vector<float>(left.size(), 0.0f));
         for (size_t at = 0; at < left.size(); at += 300) {
@@ -243,7 +243,7 @@ TEST(ModulatedFilter, LeftChannelIsTheSameWithOrWithoutTheRight) {
         }
         return out;
     };
-    for (auto form : {Filter::LadderForm::kSeparate, Filter::LadderForm::kFused}) {
+    for (auto form : {Filter::StepForm::kSeparate, Filter::StepForm::kFused}) {
         for (float mode = 0.0f; mode <= 8.0f; mode += 1.0f) {
             values[6] = mode;
             const auto both = run(true, true, form);
@@ -331,11 +331,11 @@ struct StereoCases {
     }
 
     std::vector<std::vector<float>> Run(const Values& first, const Values& second, Filter::StereoStep step,
-                                        Filter::LadderForm form) const {
+                                        Filter::StepForm form) const {
         static constexpr long kBlocks[] = {1, 3, 61, 7, 128, 67, 255, 5};
         Filter filter(kRate, 2, 0, 2, nullptr);
         filter.UseStereoStep(step);
-        filter.UseLadderForm(form);
+        filter.UseStepForm(form);
         filter.SetParameters(first.v, kRate, false);
         std::vector<std::vector<float>> out(2, std::vector<float>(kFrames, 0.0f));
         size_t at = 0;
@@ -412,7 +412,7 @@ struct StereoCases {
 // has lanes only where the processor fuses; elsewhere it runs the plain step.
 TEST(ModulatedFilter, StereoLanesMatchThePlainStepBitForBit) {
     const StereoCases cases;
-    using Form = Filter::LadderForm;
+    using Form = Filter::StepForm;
     using Step = Filter::StereoStep;
     StereoCases::ForEach([&](const Values& first, const Values& second, const std::string& what) {
         for (Form form : {Form::kSeparate, Form::kFused}) {
@@ -441,7 +441,7 @@ TEST(ModulatedFilter, FusedFormFollowsTheSeparateOne) {
     // 10^4 of the peak.
     constexpr double kShare = 2e-3;
     const StereoCases cases;
-    using Form = Filter::LadderForm;
+    using Form = Filter::StepForm;
     StereoCases::ForEach([&](const Values& first, const Values& second, const std::string& what) {
         const auto separate = cases.Run(first, second, Filter::StereoStep::kLanes, Form::kSeparate);
         const auto fused = cases.Run(first, second, Filter::StereoStep::kLanes, Form::kFused);
