@@ -1,7 +1,8 @@
 // Setting records offered to the delay plug-ins (tape echo, stereo delay and
-// sample delay and multi-tap delay, stereo): what a shell accepts must process a loud square to
-// finite samples, and export a record that a fresh shell imports to the same
-// record again.
+// sample delay and multi-tap delay, stereo; the multi-tap delay also in 5.1,
+// where stereo pans are converted): what a shell accepts must process a loud
+// square to finite samples, and export a record that a fresh shell imports
+// to the same record again.
 
 #include <cmath>
 #include <cstddef>
@@ -23,12 +24,12 @@ namespace {
 using fuzz::Export;
 
 template <typename Shell>
-std::unique_ptr<Shell> Started(CTestHost& host) {
+std::unique_ptr<Shell> Started(CTestHost& host, long channels) {
   auto shell = std::make_unique<Shell>();
   shell->SetSampleRate(44100.0f);
   shell->SetTempo(120.0f);
   shell->SetHost(&host);
-  fuzz::Require(shell->SelectConfiguration(shell->FindConfiguration(2, 2)), "a stereo configuration exists");
+  fuzz::Require(shell->SelectConfiguration(shell->FindConfiguration(channels, channels)), "the configuration exists");
   fuzz::Require(shell->Init() == 0, "the shell starts");
   return shell;
 }
@@ -41,28 +42,29 @@ std::vector<unsigned char> Values(std::vector<unsigned char> record, long skippe
 }
 
 template <typename Shell>
-void Check(const uint8_t* data, size_t size, float bound, long sessionSlot) {
+void Check(const uint8_t* data, size_t size, float bound, long sessionSlot, long channels = 2) {
   CTestHost host;
-  auto shell = Started<Shell>(host);
+  auto shell = Started<Shell>(host, channels);
   if (!shell->ImportSetting(data, static_cast<long>(size), 0)) return;
 
   constexpr long kFrames = 512;
-  std::vector<float> square(kFrames), left(kFrames), right(kFrames);
+  std::vector<float> square(kFrames);
   for (long j = 0; j < kFrames; ++j) square[j] = (j / 32) % 2 ? 1.0f : -1.0f;
-  float* ins[2] = {square.data(), square.data()};
-  float* outs[2] = {left.data(), right.data()};
+  std::vector<std::vector<float>> outputs(static_cast<size_t>(channels), std::vector<float>(kFrames));
+  std::vector<float*> ins(static_cast<size_t>(channels), square.data()), outs;
+  for (auto& output : outputs) outs.push_back(output.data());
   for (int block = 0; block < 4; ++block) {
-    TBufferList list{0, kFrames, ins, outs};
+    TBufferList list{0, kFrames, ins.data(), outs.data()};
     shell->Process(list);
-    for (long j = 0; j < kFrames; ++j)
-      fuzz::Require(std::isfinite(left[j]) && std::isfinite(right[j]) && std::fabs(left[j]) <= bound &&
-                        std::fabs(right[j]) <= bound,
-                    "an accepted setting processes to finite samples within the bound");
+    for (const auto& output : outputs)
+      for (float sample : output)
+        fuzz::Require(std::isfinite(sample) && std::fabs(sample) <= bound,
+                      "an accepted setting processes to finite samples within the bound");
   }
 
   const std::vector<unsigned char> first = Export(*shell);
   CTestHost otherHost;
-  auto other = Started<Shell>(otherHost);
+  auto other = Started<Shell>(otherHost, channels);
   fuzz::Require(other->ImportSetting(first.data(), static_cast<long>(first.size()), 0), "an exported record imports");
   // The tape echo's delay tempo belongs to the session, not to the setting.
   fuzz::Require(Values(Export(*other), sessionSlot) == Values(first, sessionSlot),
@@ -80,5 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check<CSampleDelayShell>(data, size, 1.0f, -1);
   // 26 taps at +6 dB over lines bounded at 1e6.
   Check<CMultiTapDelayShell>(data, size, 1.0e8f, -1);
+  Check<CMultiTapDelayShell>(data, size, 1.0e8f, -1, 6);
   return 0;
 }
