@@ -115,6 +115,10 @@ public:
     // and the owner calls Process. After its loop the owner hands the states
     // it reached back with EndFilterbank.
     bool BeginFilterbank(TFilterbankBlock& block);
+    // The same for an owner whose loop steps the sections in a form of its
+    // own, with or without a vector unit (the chain's own arithmetic is not
+    // used for the block).
+    bool BeginOwnFilterbank(TFilterbankBlock& block);
     void EndFilterbank(const TFilterbankBlock& block);
 
     void SetTransposed(bool transposed);

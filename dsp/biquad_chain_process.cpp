@@ -481,7 +481,11 @@ void CBiquadChain::EndFilterbank(const TFilterbankBlock& block) {
 }
 
 bool CBiquadChain::BeginFilterbank(TFilterbankBlock& block) {
-    if (interpolate_ || !IsEnabled() || !data_ || !transposed_ || CDotAPI::ID() == CDotAPI::kNoVectorUnit) return false;
+    return CDotAPI::ID() != CDotAPI::kNoVectorUnit && BeginOwnFilterbank(block);
+}
+
+bool CBiquadChain::BeginOwnFilterbank(TFilterbankBlock& block) {
+    if (interpolate_ || !IsEnabled() || !data_ || !transposed_) return false;
     return CollectActive() && GatherFilterbank(block);
 }
 

@@ -6,6 +6,7 @@
 
 #include "dsp/biquad_chain.h"
 #include "dsp/butterworth_band_pass.h"
+#include "dsp/filterbank_fused_step.h"
 #include "dsp/parameter_guards.h"
 #include "dsp/time_constant.h"
 #include "plugin-framework/proc_data.h"
@@ -24,7 +25,20 @@ long MsToSamples(float ms, float rate) { return long(ms * (0.001f * rate)); }
 // overflow the envelopes.
 constexpr float kLargestInput = 1.0e6f;
 
+#if defined(__SSE2__)
+// Settled before main runs, so that no render thread asks the processor.
+// The fused lanes need AVX2 beside the multiply-add.
+const bool kHasFma = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma") != 0 && __builtin_cpu_supports("avx2") != 0;
+}();
+#else
+constexpr bool kHasFma = false;
+#endif
+
 }  // namespace
+
+bool CTransientDetect::ProcessorFusesMultiplyAdd() { return kHasFma; }
 
 CTransientDetect::CTransientDetect(CProcData* context, bool, long bands, bool wide)
     : CDSPModule(context),
@@ -179,7 +193,11 @@ void CTransientDetect::AppendMarker(long k, int64_t onsetStart, int64_t peakPosi
         markers_[k][markerCount_[k]++] = TMarker{position > 0.0 ? int64_t(position) : 0, strength};
 }
 
-void CTransientDetect::FollowChannel(long k, const float* input, long frames, int64_t start) {
+// Inlined, so that the fused form's std::fma is worked out where the
+// caller has the instruction.
+template <bool fused>
+[[gnu::always_inline]] inline void CTransientDetect::FollowChannelAs(long k, const float* input, long frames,
+                                                                    int64_t start) {
     // The channel's state lives in locals for the block, out of reach of
     // the input pointer, so that the loop keeps it in registers.
     float fast = fast_[k], slow = slow_[k], average = average_[k];
@@ -189,12 +207,19 @@ void CTransientDetect::FollowChannel(long k, const float* input, long frames, in
     const float release = release_, secondRelease = secondRelease_[k], averageCoefficient = averageCoefficient_;
     const float riseFactor = 0.05f * riseFactor_[k], floor = levelFloor_, fall = fallFraction_;
     const int64_t halfWindow = peakWindow_ / 2;
+    const float keepFast = 1.0f - release, keepSlow = 1.0f - secondRelease, keepAverage = 1.0f - averageCoefficient;
     for (long i = 0; i < frames; ++i) {
         const int64_t p = start + i;
         const float x = std::fabs(input[i]);
-        fast = x > fast ? x : fast + (x - fast) * release + kDenormalGuard;
-        average += (x - average) * averageCoefficient + kDenormalGuard;
-        slow = fast > slow ? fast : slow + (fast - slow) * secondRelease + kDenormalGuard;
+        if constexpr (fused) {
+            fast = x > fast ? x : std::fma(fast, keepFast, std::fma(x, release, kDenormalGuard));
+            average = std::fma(average, keepAverage, std::fma(x, averageCoefficient, kDenormalGuard));
+            slow = fast > slow ? fast : std::fma(slow, keepSlow, std::fma(fast, secondRelease, kDenormalGuard));
+        } else {
+            fast = x > fast ? x : fast + (x - fast) * release + kDenormalGuard;
+            average += (x - average) * averageCoefficient + kDenormalGuard;
+            slow = fast > slow ? fast : slow + (fast - slow) * secondRelease + kDenormalGuard;
+        }
         const float w = std::max(floor, slow - average);
         if (state == kWaitingForRise) {
             valley = std::min(valley, w);
@@ -226,6 +251,36 @@ void CTransientDetect::FollowChannel(long k, const float* input, long frames, in
     state_[k] = state;
 }
 
+#if defined(__SSE2__)
+// The fused form with the instruction in reach, so that std::fma is not a
+// library call; the file keeps every other product and sum apart
+// (-ffp-contract=off), as the lanes do.
+[[gnu::target("fma")]] void CTransientDetect::FollowChannelFma(long k, const float* input, long frames,
+                                                              int64_t start) {
+    FollowChannelAs<true>(k, input, frames, start);
+}
+
+[[gnu::target("fma")]] void CTransientDetect::FilterBandsFma(long frames) {
+    CBiquadChain::TFilterbankBlock block;
+    if (!filter_->BeginOwnFilterbank(block)) {
+        filter_->Process();
+        return;
+    }
+    for (int lane = 0; lane < block.lanes; ++lane) {
+        const int at = lane * block.count;
+        dsp::fused_sections::RunCascade(block.sections + at, block.count, block.s1 + at, block.s2 + at, mono_.get(),
+                                        bandBuffers_[lane].get(), frames);
+    }
+    filter_->EndFilterbank(block);
+}
+#else
+void CTransientDetect::FollowChannelFma(long k, const float* input, long frames, int64_t start) {
+    FollowChannelAs<false>(k, input, frames, start);
+}
+
+void CTransientDetect::FilterBandsFma(long) { filter_->Process(); }
+#endif
+
 void CTransientDetect::Process() {
     if (!IsEnabled()) return;
     const long frames = std::clamp(context_->GetBlockLength(), 0L, context_->GetMaxBlock());
@@ -242,11 +297,18 @@ void CTransientDetect::Process() {
     }
     const long highest = wide_ ? WideChannel() : lastChannel_;
     const long first = std::max(firstChannel_, 0L);
-    if (filter_ && FollowChannelsInLanes(first, highest, frames, start, true)) return;
-    if (filter_) filter_->Process();
-    if (FollowChannelsInLanes(first, highest, frames, start, false)) return;
+    const bool fused = Fused();
+    if (filter_ && FollowChannelsInLanes(first, highest, frames, start, true, fused)) return;
+    if (filter_ && fused)
+        FilterBandsFma(frames);
+    else if (filter_)
+        filter_->Process();
+    if (FollowChannelsInLanes(first, highest, frames, start, false, fused)) return;
     for (long k = highest; k >= firstChannel_ && k >= 0; --k) {
         const float* input = k == WideChannel() ? mono_.get() : bandBuffers_[k].get();
-        FollowChannel(k, input, frames, start);
+        if (fused)
+            FollowChannelFma(k, input, frames, start);
+        else
+            FollowChannelAs<false>(k, input, frames, start);
     }
 }

@@ -74,7 +74,8 @@ public:
     long GetChannelOffset(long channel) const { return channelOffset_[channel]; }
     long GetFirstChannel() const { return firstChannel_; }
     // Whether the followers run in registers of eight lanes (decided once,
-    // from the processor); the test switch keeps them to four.
+    // from the processor: AVX2 with fused multiply-add); the test switch
+    // keeps them to four, where the fused form takes the plain loop.
     static bool FollowsInEightLanes();
     static void ForceFourFollowerLanes(bool forced);
     // Whether the eight-lane loop may use the 32 vector registers of AVX-512
@@ -82,6 +83,20 @@ public:
     static bool FollowsInThirtyTwoRegisters();
     static void ForceSixteenRegisters(bool forced);
     long GetLastChannel() const { return lastChannel_; }
+    // How the followers and the band filters work out their products and
+    // sums: each multiply and add rounded apart, or fused into multiply-adds
+    // (the followers regrouped as old x (1 - c) + (new x c + guard), so that
+    // from one frame to the next each chain is one multiply-add and a
+    // select). The two agree to rounding, so a marker may move by a sample
+    // now and then; every path of a form gives the same markers as the plain
+    // per-channel loop of that form. The fused form is taken where the
+    // processor has the instruction and AVX2; where the band
+    // chain offers no filterbank block, the bands are filtered by the
+    // chain's own separate step in either form.
+    enum class StepForm { kSeparate, kFused };
+    void UseStepForm(StepForm form) { stepForm_ = form; }
+    StepForm GetStepForm() const { return stepForm_; }
+    static bool ProcessorFusesMultiplyAdd();
     const CBiquadChain* GetFilter() const { return filter_.get(); }
 
 protected:
@@ -97,19 +112,26 @@ private:
     static constexpr long kInsideOnset = 2;
 
     void ConfigureBand(long band, float centreHz, float bandwidth);
-    void FollowChannel(long channel, const float* input, long frames, int64_t start);
+    bool Fused() const { return stepForm_ == StepForm::kFused && ProcessorFusesMultiplyAdd(); }
+    template <bool fused>
+    void FollowChannelAs(long channel, const float* input, long frames, int64_t start);
+    void FollowChannelFma(long channel, const float* input, long frames, int64_t start);
+    // The bands in the fused form, one after another, where the chain offers
+    // the filterbank block; else the chain's own Process.
+    void FilterBandsFma(long frames);
     // Follows channels first..last side by side in vector lanes; false,
     // touching nothing, where no vector form applies. With the filterbank,
     // the band filters run in the same loop (instead of the filter's
     // Process), where a form for that exists.
-    bool FollowChannelsInLanes(long first, long last, long frames, int64_t start, bool withFilterbank);
+    bool FollowChannelsInLanes(long first, long last, long frames, int64_t start, bool withFilterbank, bool fused);
     template <int G>
     void FollowLanes(long first, long count, long frames, int64_t start);
     // The same with the first eight channels in a register of eight lanes
     // and any further one sample by sample beside them; false, touching
-    // nothing, where the processor lacks AVX2 or the test switch holds it
-    // back.
-    bool FollowWideLanes(long first, long count, long frames, int64_t start, bool withFilterbank);
+    // nothing, where the processor lacks AVX2 with fused multiply-add or the
+    // test switch holds it back. The fused form has no other lanes than
+    // these.
+    bool FollowWideLanes(long first, long count, long frames, int64_t start, bool withFilterbank, bool fused);
     void AppendMarker(long channel, int64_t onsetStart, int64_t peakPosition, float peak, float valley);
 
     float fallFraction_ = 0.9f;
@@ -147,4 +169,5 @@ private:
     long lastChannel_ = -1;
     float levelFloor_ = 0.01f;
     bool wide_;
+    StepForm stepForm_ = ProcessorFusesMultiplyAdd() ? StepForm::kFused : StepForm::kSeparate;
 };

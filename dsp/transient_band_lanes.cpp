@@ -191,13 +191,16 @@ void CTransientDetect::FollowLanes(long first, long count, long frames, int64_t 
     }
 }
 
-bool CTransientDetect::FollowChannelsInLanes(long first, long last, long frames, int64_t start, bool withFilterbank) {
+bool CTransientDetect::FollowChannelsInLanes(long first, long last, long frames, int64_t start, bool withFilterbank,
+                                             bool fused) {
     const long count = last - first + 1;
     if (count < 2 || count > kMaxChannels || peakWindow_ / 2 >= kLargestHalfWindow || frames >= kLargestHalfWindow ||
         platform::quarrix::CDotAPI::ID() == platform::quarrix::CDotAPI::kNoVectorUnit)
         return false;
-    if (withFilterbank) return FollowWideLanes(first, count, frames, start, true);
-    if (FollowWideLanes(first, count, frames, start, false)) return true;
+    if (withFilterbank) return FollowWideLanes(first, count, frames, start, true, fused);
+    if (FollowWideLanes(first, count, frames, start, false, fused)) return true;
+    // The registers of four lanes have no fused form: the plain loop takes it.
+    if (fused) return false;
     if (count <= 4)
         FollowLanes<1>(first, count, frames, start);
     else if (count <= 8)
@@ -209,6 +212,6 @@ bool CTransientDetect::FollowChannelsInLanes(long first, long last, long frames,
 
 #else
 
-bool CTransientDetect::FollowChannelsInLanes(long, long, long, int64_t, bool) { return false; }
+bool CTransientDetect::FollowChannelsInLanes(long, long, long, int64_t, bool, bool) { return false; }
 
 #endif

@@ -6,11 +6,15 @@
 // eight band samples go from the filters' register straight into the
 // followers', and the filters' chains overlap the followers'. (A register of four for
 // the ninth would need more registers than the processor has, and the loop
-// would spend more on spilling than the single channel costs.) Compiled for
-// AVX2 alone (no fused multiply-add) and run only where the processor has
-// it. Every lane does the per-channel loop's float operations in the same
-// order, so envelopes, states and markers equal that loop's bit for bit;
-// markers, which are rare, are taken lane by lane.
+// would spend more on spilling than the single channel costs.) Both forms
+// (see CTransientDetect::StepForm) are compiled for AVX2 with fused
+// multiply-add, as the fused form needs it and the helpers they share must
+// be built for one instruction set; the separate form fuses nothing
+// (-ffp-contract=off, no fused intrinsic). The loop runs only where the
+// processor has both. Every lane does the per-channel loop's float
+// operations of its form in the same order, so envelopes, states and
+// markers equal that loop's bit for bit; markers, which are rare, are taken
+// lane by lane.
 #include "dsp/transient_band.h"
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <cmath>
 
 #include "dsp/biquad_chain.h"
+#include "dsp/filterbank_fused_step.h"
 #include "dsp/filterbank_lanes8.h"
 #include "dsp/transient_block_offsets.h"
 
@@ -32,9 +37,10 @@ namespace {
 using namespace transient_lanes;
 
 // Settled before main runs, so that no render thread asks the processor.
+// (AVX2 with fused multiply-add, which the loop is built for.)
 const bool kHasAvx2 = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
 }();
 std::atomic<bool> gFourLanesOnly{false};
 // With AVX-512 the same 256-bit loop may use 32 registers instead of 16:
@@ -47,12 +53,13 @@ const bool kHasThirtyTwoRegisters = [] {
 }();
 std::atomic<bool> gSixteenRegistersOnly{false};
 
-#define SENVOLA_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#define SENVOLA_AVX2_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
 
 // The operations the follower needs, for eight lanes. The compares are the
 // ordered ones, min and max return their second operand on a tie or a NaN,
 // and the selects take whole-lane masks: as in the four-lane form.
 struct TEight {
+    static constexpr bool kFused = false;
     using F = __m256;
     using I = __m256i;
     static SENVOLA_AVX2_INLINE F Splat(float v) { return _mm256_set1_ps(v); }
@@ -80,16 +87,22 @@ struct TEight {
     static SENVOLA_AVX2_INLINE I NotInt(I a) { return _mm256_xor_si256(a, _mm256_set1_epi32(-1)); }
 };
 
+// The same with a x b + c in one rounding, for the fused form.
+struct TEightFused : TEight {
+    static constexpr bool kFused = true;
+    static SENVOLA_AVX2_INLINE F MulAdd(F a, F b, F c) { return _mm256_fmadd_ps(a, b, c); }
+};
+
 // The state of one register's channels and the values shared by all.
 template <class T>
 struct TGroup {
-    typename T::F fast, slow, average, peak, valley, inside, secondRelease, riseFactor;
+    typename T::F fast, slow, average, peak, valley, inside, secondRelease, riseFactor, keepSlow;
     typename T::I onset, peakAt;
 };
 
 template <class T>
 struct TShared {
-    typename T::F release, averageCoefficient, floor, fall, guard, magnitude;
+    typename T::F release, averageCoefficient, floor, fall, guard, magnitude, keepFast, keepAverage;
     typename T::I halfWindow;
 };
 
@@ -113,6 +126,9 @@ struct TSingleChannel {
     float release, secondRelease, averageCoefficient, riseFactor, floor, fall;
     int64_t halfWindow;
     const float* input;
+    // 1 - release, 1 - secondRelease, 1 - averageCoefficient: the fused
+    // form's weights of the old values.
+    float keepFast, keepSlow, keepAverage;
 
     // The values of an onset that ended, for its marker.
     struct TEnded {
@@ -120,12 +136,20 @@ struct TSingleChannel {
         float peak, valley;
     };
 
-    // The sample at n, at position p; true when an onset ended.
+    // The sample at n, at position p; true when an onset ended. The loop is
+    // built with fused multiply-add, so std::fma is the instruction here.
+    template <bool fused>
     SENVOLA_AVX2_INLINE bool Step(long n, int64_t p, TEnded& ended) {
         const float x = std::fabs(input[n]);
-        fast = x > fast ? x : fast + (x - fast) * release + kGuard;
-        average += (x - average) * averageCoefficient + kGuard;
-        slow = fast > slow ? fast : slow + (fast - slow) * secondRelease + kGuard;
+        if constexpr (fused) {
+            fast = x > fast ? x : std::fma(fast, keepFast, std::fma(x, release, kGuard));
+            average = std::fma(average, keepAverage, std::fma(x, averageCoefficient, kGuard));
+            slow = fast > slow ? fast : std::fma(slow, keepSlow, std::fma(fast, secondRelease, kGuard));
+        } else {
+            fast = x > fast ? x : fast + (x - fast) * release + kGuard;
+            average += (x - average) * averageCoefficient + kGuard;
+            slow = fast > slow ? fast : slow + (fast - slow) * secondRelease + kGuard;
+        }
         const float w = std::max(floor, slow - average);
         if (state == kWaiting) {
             valley = std::min(valley, w);
@@ -159,13 +183,18 @@ SENVOLA_AVX2_INLINE int StepGroup(TGroup<T>& s, const TShared<T>& c, typename T:
                                   TEnding& ending) {
     using F = typename T::F;
     const F x = T::And(input, c.magnitude);
-    F fast = s.fast;
-    fast = T::Select(T::Greater(x, fast), x, T::Add(T::Add(fast, T::Mul(T::Sub(x, fast), c.release)), c.guard));
-    F average = s.average;
-    average = T::Add(average, T::Add(T::Mul(T::Sub(x, average), c.averageCoefficient), c.guard));
-    F slow = s.slow;
-    slow = T::Select(T::Greater(fast, slow), fast,
-                     T::Add(T::Add(slow, T::Mul(T::Sub(fast, slow), s.secondRelease)), c.guard));
+    F fast = s.fast, average = s.average, slow = s.slow;
+    if constexpr (T::kFused) {
+        fast = T::Select(T::Greater(x, fast), x, T::MulAdd(fast, c.keepFast, T::MulAdd(x, c.release, c.guard)));
+        average = T::MulAdd(average, c.keepAverage, T::MulAdd(x, c.averageCoefficient, c.guard));
+        slow = T::Select(T::Greater(fast, slow), fast,
+                         T::MulAdd(slow, s.keepSlow, T::MulAdd(fast, s.secondRelease, c.guard)));
+    } else {
+        fast = T::Select(T::Greater(x, fast), x, T::Add(T::Add(fast, T::Mul(T::Sub(x, fast), c.release)), c.guard));
+        average = T::Add(average, T::Add(T::Mul(T::Sub(x, average), c.averageCoefficient), c.guard));
+        slow = T::Select(T::Greater(fast, slow), fast,
+                         T::Add(T::Add(slow, T::Mul(T::Sub(fast, slow), s.secondRelease)), c.guard));
+    }
     s.fast = fast;
     s.average = average;
     s.slow = slow;
@@ -233,10 +262,10 @@ SENVOLA_AVX2_INLINE void Transpose8(__m256* r) {
 // channel first + l, lanes from `count` on are spares.
 struct TWideLanes {
     static constexpr long kLanes = 8;
-    alignas(32) float values[8][kLanes];
+    alignas(32) float values[9][kLanes];
     alignas(32) int32_t offsets[2][kLanes];
     const float* inputs[kLanes];
-    float release, averageCoefficient, floor, fall;
+    float release, averageCoefficient, floor, fall, keepFast, keepAverage;
     int32_t halfWindow;
     long count;
 };
@@ -251,6 +280,7 @@ SENVOLA_AVX2_INLINE void LoadGroup(TGroup<T>& s, const TWideLanes& w, int at) {
     s.inside = T::Greater(T::Load(w.values[5] + at), T::Splat(0.0f));
     s.secondRelease = T::Load(w.values[6] + at);
     s.riseFactor = T::Load(w.values[7] + at);
+    s.keepSlow = T::Load(w.values[8] + at);
     s.onset = T::LoadInt(w.offsets[0] + at);
     s.peakAt = T::LoadInt(w.offsets[1] + at);
 }
@@ -269,22 +299,25 @@ SENVOLA_AVX2_INLINE void StoreGroup(const TGroup<T>& s, TWideLanes& w, int at) {
 
 template <class T>
 SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
-    return {T::Splat(w.release), T::Splat(w.averageCoefficient), T::Splat(w.floor), T::Splat(w.fall),
-            T::Splat(kGuard),    T::AsFloat(T::SplatInt(0x7fffffff)), T::SplatInt(w.halfWindow)};
+    return {T::Splat(w.release),    T::Splat(w.averageCoefficient), T::Splat(w.floor),
+            T::Splat(w.fall),       T::Splat(kGuard),               T::AsFloat(T::SplatInt(0x7fffffff)),
+            T::Splat(w.keepFast),   T::Splat(w.keepAverage),        T::SplatInt(w.halfWindow)};
 }
 
 // The loop itself. `mark(ended)` takes the markers of the lanes in `ended`
 // (bit l: lane l) from `ending`, `markSingle(ended)` the single channel's
 // (when Single); neither sees vectors. With a bank, the eight lanes' inputs
 // are the bank's bands of the wide input, made frame by frame in the same
-// loop; without, they are read from the lanes' inputs.
-template <bool Single, class Mark, class MarkSingle>
+// loop; without, they are read from the lanes' inputs. T is TEight for the
+// separate form, TEightFused for the fused one.
+template <class T, bool Single, class Mark, class MarkSingle>
 SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, dsp::lanes8::TBank<3>* bank,
                                           const float* wide, long frames, int64_t start, TEnding& ending, Mark& mark,
                                           MarkSingle& markSingle) {
-    TGroup<TEight> eight;
+    constexpr bool kFused = T::kFused;
+    TGroup<T> eight;
     LoadGroup(eight, w, 0);
-    const TShared<TEight> shared = SharedOf<TEight>(w);
+    const TShared<T> shared = SharedOf<T>(w);
     const int active = int((1L << std::min(w.count, 8L)) - 1);
     const float* const* inputs = w.inputs;
     TSingleChannel::TEnded ended;
@@ -295,10 +328,16 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, d
     if (bank) {
         dsp::lanes8::TBank<3> b = *bank;
         for (; n < frames; ++n) {
-            dsp::lanes8::V8 bands;
-            dsp::lanes8::Step(b, wide[n], bands);
+            __m256 bands;
+            if constexpr (kFused) {
+                bands = dsp::fused_sections::StepEight<dsp::lanes8::TBank<3>, 3>(b, wide[n]);
+            } else {
+                dsp::lanes8::V8 separate;
+                dsp::lanes8::Step(b, wide[n], separate);
+                bands = separate;
+            }
             if (const int lanes = StepGroup(eight, shared, bands, int32_t(n), active, ending)) mark(lanes);
-            if (Single && single.Step(n, start + n, ended)) markSingle(ended);
+            if (Single && single.template Step<kFused>(n, start + n, ended)) markSingle(ended);
         }
         *bank = b;
     }
@@ -308,33 +347,63 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, d
         Transpose8(rows);
         for (int j = 0; j < 8; ++j) {
             if (const int lanes = StepGroup(eight, shared, rows[j], int32_t(n + j), active, ending)) mark(lanes);
-            if (Single && single.Step(n + j, start + n + j, ended)) markSingle(ended);
+            if (Single && single.template Step<kFused>(n + j, start + n + j, ended)) markSingle(ended);
         }
     }
     for (; n < frames; ++n) {
         const __m256 row = _mm256_setr_ps(inputs[0][n], inputs[1][n], inputs[2][n], inputs[3][n], inputs[4][n],
                                           inputs[5][n], inputs[6][n], inputs[7][n]);
         if (const int lanes = StepGroup(eight, shared, row, int32_t(n), active, ending)) mark(lanes);
-        if (Single && single.Step(n, start + n, ended)) markSingle(ended);
+        if (Single && single.template Step<kFused>(n, start + n, ended)) markSingle(ended);
     }
     StoreGroup(eight, w, 0);
     kept = single;
 }
 
-// The loop for AVX2's 16 registers, and the same operations in 32.
+// The loop for AVX2's 16 registers, and the same operations in 32; each in
+// the separate form and in the fused one.
+#define SENVOLA_WIDE_LANES_PARAMETERS                                                                          \
+    TWideLanes &w, TSingleChannel &kept, dsp::lanes8::TBank<3> *bank, const float *wide, long frames, int64_t start, \
+        TEnding &ending, Mark &mark, MarkSingle &markSingle
+#define SENVOLA_WIDE_LANES_ARGUMENTS w, kept, bank, wide, frames, start, ending, mark, markSingle
+
 template <bool Single, class Mark, class MarkSingle>
-__attribute__((target("avx2"))) void RunWideLanes(TWideLanes& w, TSingleChannel& kept,
-                                                  dsp::lanes8::TBank<3>* bank, const float* wide, long frames,
-                                                  int64_t start, TEnding& ending, Mark& mark, MarkSingle& markSingle) {
-    RunWideLanesBody<Single>(w, kept, bank, wide, frames, start, ending, mark, markSingle);
+__attribute__((target("avx2,fma"))) void RunWideLanes(SENVOLA_WIDE_LANES_PARAMETERS) {
+    RunWideLanesBody<TEight, Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
 template <bool Single, class Mark, class MarkSingle>
-__attribute__((target("avx2,avx512f,avx512vl"))) void RunWideLanesInThirtyTwoRegisters(
-    TWideLanes& w, TSingleChannel& kept, dsp::lanes8::TBank<3>* bank, const float* wide, long frames, int64_t start,
-    TEnding& ending, Mark& mark, MarkSingle& markSingle) {
-    RunWideLanesBody<Single>(w, kept, bank, wide, frames, start, ending, mark, markSingle);
+__attribute__((target("avx2,fma,avx512f,avx512vl"))) void RunWideLanesInThirtyTwoRegisters(
+    SENVOLA_WIDE_LANES_PARAMETERS) {
+    RunWideLanesBody<TEight, Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
+
+template <bool Single, class Mark, class MarkSingle>
+__attribute__((target("avx2,fma"))) void RunWideLanesFused(SENVOLA_WIDE_LANES_PARAMETERS) {
+    RunWideLanesBody<TEightFused, Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+}
+
+template <bool Single, class Mark, class MarkSingle>
+__attribute__((target("avx2,fma,avx512f,avx512vl"))) void RunWideLanesFusedInThirtyTwoRegisters(
+    SENVOLA_WIDE_LANES_PARAMETERS) {
+    RunWideLanesBody<TEightFused, Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+}
+
+// Picks the loop for the form and the registers.
+template <bool Single, class Mark, class MarkSingle>
+void RunWideLanesOf(bool fused, bool thirtyTwo, SENVOLA_WIDE_LANES_PARAMETERS) {
+    if (fused && thirtyTwo)
+        RunWideLanesFusedInThirtyTwoRegisters<Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    else if (fused)
+        RunWideLanesFused<Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    else if (thirtyTwo)
+        RunWideLanesInThirtyTwoRegisters<Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    else
+        RunWideLanes<Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+}
+
+#undef SENVOLA_WIDE_LANES_PARAMETERS
+#undef SENVOLA_WIDE_LANES_ARGUMENTS
 
 }  // namespace
 
@@ -348,8 +417,9 @@ void CTransientDetect::ForceSixteenRegisters(bool forced) {
     gSixteenRegistersOnly.store(forced, std::memory_order_relaxed);
 }
 
-bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int64_t start, bool withFilterbank) {
-    if (!kHasAvx2 || gFourLanesOnly.load(std::memory_order_relaxed) || count < 2 || count > kMaxChannels)
+bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int64_t start, bool withFilterbank,
+                                       bool fused) {
+    if (!kHasAvx2 || (fused && !ProcessorFusesMultiplyAdd()) || gFourLanesOnly.load(std::memory_order_relaxed) || count < 2 || count > kMaxChannels)
         return false;
     // With the filterbank, the eight bands from the first are the eight
     // lanes, filtered in the followers' loop.
@@ -375,6 +445,7 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
         w.values[5][lane] = state_[k] != kWaitingForRise ? 1.0f : 0.0f;
         w.values[6][lane] = secondRelease_[k];
         w.values[7][lane] = 0.05f * riseFactor_[k];
+        w.values[8][lane] = 1.0f - secondRelease_[k];
         w.offsets[0][lane] = OffsetInBlock(onsetStart_[k], start);
         w.offsets[1][lane] = OffsetInBlock(peakPosition_[k], start);
     }
@@ -382,6 +453,8 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
     w.averageCoefficient = averageCoefficient_;
     w.floor = levelFloor_;
     w.fall = fallFraction_;
+    w.keepFast = 1.0f - release_;
+    w.keepAverage = 1.0f - averageCoefficient_;
     w.halfWindow = int32_t(peakWindow_ / 2);
     TEnding ending;
     const auto mark = [&](int ended) {
@@ -402,21 +475,18 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
         one = {fast_[k],       slow_[k],       average_[k],        peak_[k],
                valley_[k],     onsetStart_[k], peakPosition_[k],   state_[k] == kWaitingForRise ? TSingleChannel::kWaiting : TSingleChannel::kInside,
                release_,       secondRelease_[k], averageCoefficient_, 0.05f * riseFactor_[k],
-               levelFloor_,    fallFraction_,  peakWindow_ / 2,    k == WideChannel() ? mono_.get() : bandBuffers_[k].get()};
+               levelFloor_,    fallFraction_,  peakWindow_ / 2,    k == WideChannel() ? mono_.get() : bandBuffers_[k].get(),
+               1.0f - release_, 1.0f - secondRelease_[k], 1.0f - averageCoefficient_};
     }
     const auto markSingle = [&](const TSingleChannel::TEnded& ended) {
         AppendMarker(k, ended.onsetStart, ended.peakPosition, ended.peak, ended.valley);
     };
     dsp::lanes8::TBank<kSectionsPerBand>* banked = withFilterbank ? &bank : nullptr;
     const bool thirtyTwo = kHasThirtyTwoRegisters && !gSixteenRegistersOnly.load(std::memory_order_relaxed);
-    if (single && thirtyTwo)
-        RunWideLanesInThirtyTwoRegisters<true>(w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
-    else if (single)
-        RunWideLanes<true>(w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
-    else if (thirtyTwo)
-        RunWideLanesInThirtyTwoRegisters<false>(w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
+    if (single)
+        RunWideLanesOf<true>(fused, thirtyTwo, w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
     else
-        RunWideLanes<false>(w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
+        RunWideLanesOf<false>(fused, thirtyTwo, w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
     if (withFilterbank) {
         dsp::lanes8::StoreStates(bank, block.lanes, block.s1, block.s2);
         filter_->EndFilterbank(block);
@@ -457,6 +527,6 @@ bool CTransientDetect::FollowsInThirtyTwoRegisters() { return false; }
 
 void CTransientDetect::ForceSixteenRegisters(bool) {}
 
-bool CTransientDetect::FollowWideLanes(long, long, long, int64_t, bool) { return false; }
+bool CTransientDetect::FollowWideLanes(long, long, long, int64_t, bool, bool) { return false; }
 
 #endif

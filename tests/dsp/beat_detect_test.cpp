@@ -284,10 +284,21 @@ TEST(BeatDetect, ConcurrencyDisplayReadsAndRestartsBesideAnalysis) {
     EXPECT_NEAR(rig.detect.GetCurrentTempo(), 120.0f, 1.5f);
 }
 
+using StepForm = CTransientDetect::StepForm;
+
+// The separate form everywhere, the fused form where the processor has it.
+std::vector<StepForm> FormsHere() {
+    if (CTransientDetect::ProcessorFusesMultiplyAdd()) return {StepForm::kSeparate, StepForm::kFused};
+    return {StepForm::kSeparate};
+}
+
+const char* NameOf(StepForm form) { return form == StepForm::kFused ? "fused" : "separate"; }
+
 // The vector path that follows the channels side by side against the plain
-// per-channel loop: the same markers, to the sample and to the bit, for
-// every layout the detector offers, with blocks whose lengths leave tails,
-// and with positions far beyond 32 bits that jump forwards and back.
+// per-channel loop of the same form: the same markers, to the sample and to
+// the bit, for every layout the detector offers, with blocks whose lengths
+// leave tails, and with positions far beyond 32 bits that jump forwards and
+// back.
 struct LaneCase {
     long bands;
     bool wide;
@@ -296,11 +307,12 @@ struct LaneCase {
     int64_t start;
 };
 
-std::vector<std::vector<CTransientDetect::TMarker>> DetectMarkers(const LaneCase& c, bool plain) {
+std::vector<std::vector<CTransientDetect::TMarker>> DetectMarkers(const LaneCase& c, bool plain, StepForm form) {
     platform::quarrix::CDotAPI::ForcePlainPath(plain);
     CProcData context(512);
     context.SetSampleRate(kRate);
     CTransientDetect detect(&context, false, c.bands, c.wide);
+    detect.UseStepForm(form);
     if (c.first >= 0) detect.SetChannelRange(c.first, c.last);
     std::vector<std::vector<CTransientDetect::TMarker>> markers(CTransientDetect::kMaxChannels);
     std::vector<float> left(c.block), right(c.block);
@@ -337,19 +349,23 @@ class TransientLanes : public testing::TestWithParam<LaneCase> {};
 
 TEST_P(TransientLanes, ChannelsInLanesMarkWhereThePlainLoopMarks) {
     const LaneCase c = GetParam();
-    const auto plain = DetectMarkers(c, true);
-    const auto lanes = DetectMarkers(c, false);
-    long total = 0;
-    for (long k = 0; k < CTransientDetect::kMaxChannels; ++k) {
-        ASSERT_EQ(lanes[k].size(), plain[k].size()) << "channel " << k;
-        for (std::size_t m = 0; m < plain[k].size(); ++m) {
-            EXPECT_EQ(lanes[k][m].position, plain[k][m].position) << "channel " << k << " marker " << m;
-            EXPECT_EQ(lanes[k][m].strength, plain[k][m].strength) << "channel " << k << " marker " << m;
+    for (const StepForm form : FormsHere()) {
+        const auto plain = DetectMarkers(c, true, form);
+        const auto lanes = DetectMarkers(c, false, form);
+        long total = 0;
+        for (long k = 0; k < CTransientDetect::kMaxChannels; ++k) {
+            ASSERT_EQ(lanes[k].size(), plain[k].size()) << NameOf(form) << ", channel " << k;
+            for (std::size_t m = 0; m < plain[k].size(); ++m) {
+                EXPECT_EQ(lanes[k][m].position, plain[k][m].position)
+                    << NameOf(form) << ", channel " << k << " marker " << m;
+                EXPECT_EQ(lanes[k][m].strength, plain[k][m].strength)
+                    << NameOf(form) << ", channel " << k << " marker " << m;
+            }
+            total += long(plain[k].size());
         }
-        total += long(plain[k].size());
+        // The clicks must have been seen, else the comparison shows nothing.
+        EXPECT_GT(total, 8) << NameOf(form);
     }
-    // The clicks must have been seen, else the comparison shows nothing.
-    EXPECT_GT(total, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TransientLanes,
@@ -359,10 +375,10 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TransientLanes,
 
 // The whole detector along each of its paths (plain, registers of four
 // lanes, eight lanes in AVX2's 16 registers, the widest the processor
-// offers) over blocks of every odd length up
-// to 700, with NaN, infinite and huge samples now and then, and the band
-// range, threshold and release changed halfway: the same markers to the bit,
-// and band filters that end in the same state.
+// offers), in each form, over blocks of every odd length up to 700, with
+// NaN, infinite and huge samples now and then, and the band range,
+// threshold and release changed halfway: the same markers to the bit as the
+// plain path of that form, and band filters that end in the same state.
 enum class EDetectPath { kPlain, kFourLanes, kSixteenRegisters, kBest };
 
 struct DetectRun {
@@ -370,7 +386,7 @@ struct DetectRun {
     std::vector<double> filterStates;
 };
 
-DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path) {
+DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path, StepForm form) {
     platform::quarrix::CDotAPI::ForcePlainPath(path == EDetectPath::kPlain);
     dsp::ForceFourFilterbankLanes(path == EDetectPath::kFourLanes);
     CTransientDetect::ForceFourFollowerLanes(path == EDetectPath::kFourLanes);
@@ -379,6 +395,7 @@ DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path) {
     CProcData context(kLongest);
     context.SetSampleRate(kRate);
     CTransientDetect detect(&context, false, 8, wide);
+    detect.UseStepForm(form);
     DetectRun run;
     run.markers.resize(CTransientDetect::kMaxChannels);
     std::vector<float> left(kLongest), right(kLongest);
@@ -436,26 +453,49 @@ TEST(TransientLanes, EveryPathMarksAlikeOverOddBlocksAndDamagedInput) {
         bool stereo, wide;
     } layouts[] = {{true, true}, {false, true}, {true, false}};
     for (const auto& layout : layouts) {
-        const DetectRun plain = DetectInOddBlocks(layout.stereo, layout.wide, EDetectPath::kPlain);
-        long total = 0;
-        for (const auto& channel : plain.markers) total += long(channel.size());
-        // The clicks must have been seen, else the comparison shows nothing.
-        EXPECT_GT(total, 50);
-        for (const EDetectPath path : {EDetectPath::kFourLanes, EDetectPath::kSixteenRegisters, EDetectPath::kBest}) {
-            const DetectRun lanes = DetectInOddBlocks(layout.stereo, layout.wide, path);
-            const char* const pathName = path == EDetectPath::kBest               ? ", widest lanes"
-                                         : path == EDetectPath::kSixteenRegisters ? ", sixteen registers"
-                                                                                  : ", four lanes";
-            const std::string where =
-                std::string(layout.stereo ? "stereo" : "mono") + (layout.wide ? " with wide channel" : "") + pathName;
-            ASSERT_EQ(lanes.filterStates, plain.filterStates) << where;
-            for (long k = 0; k < CTransientDetect::kMaxChannels; ++k) {
-                ASSERT_EQ(lanes.markers[k].size(), plain.markers[k].size()) << where << ": channel " << k;
-                for (std::size_t m = 0; m < plain.markers[k].size(); ++m) {
-                    EXPECT_EQ(lanes.markers[k][m].position, plain.markers[k][m].position) << where << ": channel " << k;
-                    EXPECT_EQ(lanes.markers[k][m].strength, plain.markers[k][m].strength) << where << ": channel " << k;
+        for (const StepForm form : FormsHere()) {
+            const DetectRun plain = DetectInOddBlocks(layout.stereo, layout.wide, EDetectPath::kPlain, form);
+            long total = 0;
+            for (const auto& channel : plain.markers) total += long(channel.size());
+            // The clicks must have been seen, else the comparison shows nothing.
+            EXPECT_GT(total, 50) << NameOf(form);
+            for (const EDetectPath path :
+                 {EDetectPath::kFourLanes, EDetectPath::kSixteenRegisters, EDetectPath::kBest}) {
+                const DetectRun lanes = DetectInOddBlocks(layout.stereo, layout.wide, path, form);
+                const char* const pathName = path == EDetectPath::kBest               ? ", widest lanes"
+                                             : path == EDetectPath::kSixteenRegisters ? ", sixteen registers"
+                                                                                      : ", four lanes";
+                const std::string where = std::string(NameOf(form)) + ", " + (layout.stereo ? "stereo" : "mono") +
+                                          (layout.wide ? " with wide channel" : "") + pathName;
+                ASSERT_EQ(lanes.filterStates, plain.filterStates) << where;
+                for (long k = 0; k < CTransientDetect::kMaxChannels; ++k) {
+                    ASSERT_EQ(lanes.markers[k].size(), plain.markers[k].size()) << where << ": channel " << k;
+                    for (std::size_t m = 0; m < plain.markers[k].size(); ++m) {
+                        EXPECT_EQ(lanes.markers[k][m].position, plain.markers[k][m].position)
+                            << where << ": channel " << k;
+                        EXPECT_EQ(lanes.markers[k][m].strength, plain.markers[k][m].strength)
+                            << where << ": channel " << k;
+                    }
                 }
             }
+        }
+    }
+}
+
+// The two forms agree to rounding: over the same clicks (and damaged
+// samples) they mark the same onsets, each at most a sample apart, with
+// strengths a hair apart.
+TEST(TransientLanes, FusedFormMarksTheOnsetsOfTheSeparateForm) {
+    if (!CTransientDetect::ProcessorFusesMultiplyAdd()) GTEST_SKIP() << "no fused multiply-add on this processor";
+    const DetectRun separate = DetectInOddBlocks(true, true, EDetectPath::kBest, StepForm::kSeparate);
+    const DetectRun fused = DetectInOddBlocks(true, true, EDetectPath::kBest, StepForm::kFused);
+    for (long k = 0; k < CTransientDetect::kMaxChannels; ++k) {
+        ASSERT_EQ(fused.markers[k].size(), separate.markers[k].size()) << "channel " << k;
+        for (std::size_t m = 0; m < separate.markers[k].size(); ++m) {
+            const auto& a = fused.markers[k][m];
+            const auto& b = separate.markers[k][m];
+            EXPECT_LE(std::abs(a.position - b.position), 1) << "channel " << k << " marker " << m;
+            EXPECT_NEAR(a.strength, b.strength, 1e-3f * b.strength) << "channel " << k << " marker " << m;
         }
     }
 }

@@ -1,0 +1,64 @@
+#pragma once
+// The onset detector's band sections in fused form: transposed direct form
+// II with every product that feeds a sum fused into one multiply-add, so
+// that from one frame's state to the next the chain is two multiply-adds
+// (y = b0 in + s1, then s1' = s1'' - a1 y) instead of an add, a multiply
+// and a subtract. Only the detector's fused form uses this; the biquad
+// chain and its other users keep their separately rounded step. The plain
+// step and the eight-lane step do the same fused operations in the same
+// order, so their samples and states are equal; both are built with fused
+// multiply-add in reach (std::fma is a library call otherwise) and run only
+// where the processor has it.
+
+#include <cmath>
+
+#include "dsp/section_cascade.h"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace dsp::fused_sections {
+
+constexpr float kGuard = 1e-10f;
+
+// One sample through one section; s1, s2 are its states.
+[[gnu::always_inline]] inline float Step(const tSectionCoefficients& c, float& s1, float& s2, float x) {
+    const float in = x + kGuard;
+    const float y = std::fma(c.b0, in, s1);
+    s1 = std::fma(-c.a1, y, std::fma(c.b1, in, s2));
+    s2 = std::fma(-c.a2, y, c.b2 * in);
+    return std::fma(c.direct, in, y);
+}
+
+// `frames` samples of src through `count` sections in cascade into dst.
+[[gnu::always_inline]] inline void RunCascade(const tSectionCoefficients* sections, int count, float* s1, float* s2,
+                                              const float* src, float* dst, long frames) {
+    for (long n = 0; n < frames; ++n) {
+        float x = src[n];
+        for (int i = 0; i < count; ++i) x = Step(sections[i], s1[i], s2[i], x);
+        dst[n] = x;
+    }
+}
+
+#if defined(__SSE2__)
+
+// Eight cascades (one a lane) of Count sections on one shared input, laid
+// out as dsp::lanes8::TBank; the lanes do Step's operations.
+template <class Bank, int Count>
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256 StepEight(Bank& b, float frame) {
+    __m256 x = _mm256_set1_ps(frame);
+    const __m256 guard = _mm256_set1_ps(kGuard);
+    for (int i = 0; i < Count; ++i) {
+        const __m256 in = _mm256_add_ps(x, guard);
+        const __m256 y = _mm256_fmadd_ps(__m256(b.b0[i]), in, __m256(b.s1[i]));
+        b.s1[i] = _mm256_fnmadd_ps(__m256(b.a1[i]), y, _mm256_fmadd_ps(__m256(b.b1[i]), in, __m256(b.s2[i])));
+        b.s2[i] = _mm256_fnmadd_ps(__m256(b.a2[i]), y, _mm256_mul_ps(__m256(b.b2[i]), in));
+        x = _mm256_fmadd_ps(__m256(b.d[i]), in, y);
+    }
+    return x;
+}
+
+#endif
+
+}  // namespace dsp::fused_sections
