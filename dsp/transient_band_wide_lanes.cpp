@@ -2,11 +2,12 @@
 // side by side in one register of eight lanes, and a ninth (the wide
 // channel) one sample at a time in the same loop, so that its chain of
 // dependent operations overlaps the lanes' work. Where the eight channels
-// are the eight bands, their band filters run in that loop too: each frame's
-// eight band samples go from the filters' register straight into the
-// followers', and the filters' chains overlap the followers'. (A register of four for
-// the ninth would need more registers than the processor has, and the loop
-// would spend more on spilling than the single channel costs.) Both forms
+// are the eight bands, their band filters run in that loop too, a few
+// frames ahead: each frame's eight band samples stay in registers from the
+// filters to the followers, and the filters' chains overlap the followers'.
+// (A register of four for the ninth would need more registers than the
+// processor has, and the loop would spend more on spilling than the single
+// channel costs.) Both forms
 // (see CTransientDetect::StepForm) are compiled for AVX2 with fused
 // multiply-add, as the fused form needs it and the helpers they share must
 // be built for one instruction set; the separate form fuses nothing
@@ -239,6 +240,19 @@ SENVOLA_AVX2_INLINE int StepGroup(TGroup<T>& s, const TShared<T>& c, typename T:
     return ended;
 }
 
+// One frame of the wide input through the eight bands' sections, in the form
+// the loop follows.
+template <bool Fused>
+SENVOLA_AVX2_INLINE __m256 FilterFrame(dsp::lanes8::TBank<3>& b, float x) {
+    if constexpr (Fused) {
+        return dsp::fused_sections::StepEight<dsp::lanes8::TBank<3>, 3>(b, x);
+    } else {
+        dsp::lanes8::V8 bands;
+        dsp::lanes8::Step(b, x, bands);
+        return bands;
+    }
+}
+
 // Eight frames of eight channels into eight frames of eight lanes.
 SENVOLA_AVX2_INLINE void Transpose8(__m256* r) {
     __m256 t[8], u[8];
@@ -326,16 +340,26 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, d
     TSingleChannel single = kept;
     long n = 0;
     if (bank) {
+        // The filters run kAhead frames ahead of the followers: a frame's
+        // band samples come out of three sections in cascade, a long chain,
+        // and the followers, another, wait for them; with the bands made
+        // ahead, the followers' frame finds them ready and the two chains
+        // overlap within the processor's window. ahead[j] holds frame n + j.
+        constexpr int kAhead = 4;
         dsp::lanes8::TBank<3> b = *bank;
-        for (; n < frames; ++n) {
-            __m256 bands;
-            if constexpr (kFused) {
-                bands = dsp::fused_sections::StepEight<dsp::lanes8::TBank<3>, 3>(b, wide[n]);
-            } else {
-                dsp::lanes8::V8 separate;
-                dsp::lanes8::Step(b, wide[n], separate);
-                bands = separate;
+        __m256 ahead[kAhead];
+        for (long j = 0; j < std::min<long>(kAhead, frames); ++j) ahead[j] = FilterFrame<kFused>(b, wide[j]);
+        for (; n + 2 * kAhead <= frames; n += kAhead) {
+            for (int j = 0; j < kAhead; ++j) {
+                const __m256 bands = ahead[j];
+                ahead[j] = FilterFrame<kFused>(b, wide[n + kAhead + j]);
+                if (const int lanes = StepGroup(eight, shared, bands, int32_t(n + j), active, ending)) mark(lanes);
+                if (Single && single.template Step<kFused>(n + j, start + n + j, ended)) markSingle(ended);
             }
+        }
+        for (int j = 0; n < frames; ++n, j = (j + 1) % kAhead) {
+            const __m256 bands = ahead[j];
+            if (n + kAhead < frames) ahead[j] = FilterFrame<kFused>(b, wide[n + kAhead]);
             if (const int lanes = StepGroup(eight, shared, bands, int32_t(n), active, ending)) mark(lanes);
             if (Single && single.template Step<kFused>(n, start + n, ended)) markSingle(ended);
         }
