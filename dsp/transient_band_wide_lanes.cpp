@@ -443,7 +443,8 @@ void CTransientDetect::ForceSixteenRegisters(bool forced) {
 
 bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int64_t start, bool withFilterbank,
                                        bool fused) {
-    if (!kHasAvx2 || (fused && !ProcessorFusesMultiplyAdd()) || gFourLanesOnly.load(std::memory_order_relaxed) || count < 2 || count > kMaxChannels)
+    if (!kHasAvx2 || (fused && !ProcessorFusesMultiplyAdd()) || gFourLanesOnly.load(std::memory_order_relaxed) ||
+        count < 2 || count > kMaxChannels)
         return false;
     // With the filterbank, the eight bands from the first are the eight
     // lanes, filtered in the followers' loop.
