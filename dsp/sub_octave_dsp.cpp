@@ -107,19 +107,75 @@ long CSubOctaveDSP::Reset() {
     return 0;
 }
 
+namespace {
+
+// a0 in - a1 s1 - r2 s2, the recursion of every filter here. Fused, the
+// input's term is added to the older state's by one multiply-add and the
+// newest state's term last by another, so that from one frame's output to
+// the next the chain is a single multiply-add, and from the input two (the
+// stereo lanes feed each low-pass from its generator's output, a chain of
+// its own).
+template <bool fused>
+inline float Recursion(float a0, float in, float a1, float s1, float r2, float s2) {
+    if constexpr (fused) return std::fma(-a1, s1, std::fma(a0, in, -r2 * s2));
+    return a0 * in - a1 * s1 - r2 * s2;
+}
+
+// The envelope follows a rise at once and falls with the release. Fused,
+// the fall is the mix env (1 - release) + level release, which stays at or
+// below a higher level, so the maximum of the two takes the rise: one
+// multiply-add and a comparison from one envelope to the next. The choice
+// is written as the vector unit's maximum works, which answers its second
+// operand where the comparison fails.
+template <bool fused>
+inline float FollowEnvelope(float envelope, float level, float release) {
+    if constexpr (fused) {
+        const float fallen = std::fma(envelope, 1.0f - release, level * release);
+        return level > fallen ? level : fallen;
+    }
+    if (level > envelope) return level;
+    return envelope + (level - envelope) * release;
+}
+
+// Half the envelope of hysteresis keeps noise from flipping the sign: it
+// turns where d times the sign falls below minus half the envelope. Fused,
+// the same test is put as d's size above half the envelope with d of the
+// other sign, which the lanes work out in fewer steps (it differs only
+// where the sum would be flushed to zero).
+template <bool fused>
+inline bool Turns(float d, float sign, float envelope) {
+    if constexpr (fused) return std::fabs(d) > 0.5f * envelope && std::signbit(d) != std::signbit(sign);
+    return d * sign + 0.5f * envelope < 0.0f;
+}
+
+// Settled before main runs, so that no render thread asks the processor.
+// The fused lanes use the three-operand encoding as well.
+const bool kHasFma = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma") != 0 && __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Whether the fused lanes may take the encoding with 32 vector registers.
+const bool kHasThirtyTwoRegisters = [] {
+    __builtin_cpu_init();
+    return kHasFma && __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
+}();
+
+}  // namespace
+
+bool CSubOctaveDSP::ProcessorFusesMultiplyAdd() { return kHasFma; }
+
+template <bool fused>
 inline float CSubOctaveDSP::RunBand(const TBand& band, TBandState& s, float x, float envelopeRelease) {
     const TResonator& det = band.detector;
-    const float y = det.a0 * x - det.a1 * s.detector1 - det.r2 * s.detector2;
+    const float y = Recursion<fused>(det.a0, x, det.a1, s.detector1, det.r2, s.detector2);
     const float d = y - s.detector2;
     s.detector2 = s.detector1;
     s.detector1 = y;
 
-    const float level = std::fabs(d);
-    if (level > s.envelope) s.envelope = level;
-    else s.envelope += (level - s.envelope) * envelopeRelease;
+    s.envelope = FollowEnvelope<fused>(s.envelope, std::fabs(d), envelopeRelease);
 
-    // Half the envelope of hysteresis keeps noise from flipping the sign.
-    if (d * s.sign + 0.5f * s.envelope < 0.0f) s.sign = -s.sign;
+    if (Turns<fused>(d, s.sign, s.envelope)) s.sign = -s.sign;
     if (s.sign * s.previousSign < 0.0f && ++s.count >= band.divideCount) {
         s.square = -s.square;
         s.count = 0;
@@ -127,27 +183,36 @@ inline float CSubOctaveDSP::RunBand(const TBand& band, TBandState& s, float x, f
     s.previousSign = s.sign;
 
     const TResonator& gen = band.generator;
-    const float z = gen.a0 * (s.envelope * s.square) - gen.a1 * s.generator1 - gen.r2 * s.generator2;
+    const float z = Recursion<fused>(gen.a0, s.envelope * s.square, gen.a1, s.generator1, gen.r2, s.generator2);
     const float g = z - s.generator2;
     s.generator2 = s.generator1;
     s.generator1 = z;
 
     const TLowPass& lp = band.lowPass;
-    const float w = lp.k * g - lp.first * s.lowPass1 - lp.second * s.lowPass2;
-    const float out = w + 2.0f * s.lowPass1 + s.lowPass2;
+    const float w = Recursion<fused>(lp.k, g, lp.first, s.lowPass1, lp.second, s.lowPass2);
+    // 2 s1 is exact, so fused or not this rounds alike unless 2 s1 overflows.
+    const float out = (fused ? std::fma(2.0f, s.lowPass1, w) : w + 2.0f * s.lowPass1) + s.lowPass2;
     s.lowPass2 = s.lowPass1;
     s.lowPass1 = w;
     return out;
 }
 
+template <bool fused>
 inline float CSubOctaveDSP::TBlock::Generate(float x) {
-    const float h = RunBand(high, highState, x, envelopeRelease);
-    const float l = RunBand(low, lowState, x, envelopeRelease);
+    const float h = RunBand<fused>(high, highState, x, envelopeRelease);
+    const float l = RunBand<fused>(low, lowState, x, envelopeRelease);
     currentHigh += (gainHigh - currentHigh + kOffset) * gainGlide;
     currentLow += (gainLow - currentLow + kOffset) * gainGlide;
     currentDry += (gainDry - currentDry + kOffset) * gainGlide;
     return h * currentHigh + l * currentLow;
 }
+
+template <bool fused>
+struct CSubOctaveDSP::TPlainStep {
+    TBlock& block;
+    float Generate(float x) { return block.Generate<fused>(x); }
+    float Dry() const { return block.Dry(); }
+};
 
 CSubOctaveDSP::TBlock CSubOctaveDSP::BeginBlock() const {
     return TBlock{high_,       low_,         highState_,  lowState_,  gainDry_,         gainHigh_, gainLow_,
@@ -182,22 +247,55 @@ SENVOLA_LANE_INLINE float Lane(__m128 v, int lane) {
     return values[lane];
 }
 
+// The coefficients of the subtracted terms as a form's recursion takes
+// them: the separate form subtracts their products, the fused form adds
+// the products of their negations (exact) by multiply-adds.
+template <bool fused>
+SENVOLA_LANE_INLINE __m128 SubtractedLanes(float high, float low) {
+    return fused ? Lanes(-high, -low) : Lanes(high, low);
+}
+
+// a b + c rounded once. The compiler's builtin rather than the intrinsic,
+// whose wrapper carries a target of its own and so could not be inlined
+// into the helpers every entry shares; only the fused entry, which is built
+// for the instruction, reaches it.
+SENVOLA_LANE_INLINE __m128 FusedMultiplyAdd(__m128 a, __m128 b, __m128 c) {
+    return (__m128)__builtin_ia32_vfmaddps((__v4sf)a, (__v4sf)b, (__v4sf)c);
+}
+
+// yes where mask's lanes are set, else no, for a mask of whole lanes: the
+// blend by the mask's top bits, which the vector extension's choice cannot
+// assume and so first compares with zero. A builtin for the same reason as
+// FusedMultiplyAdd; only the fused entry reaches it.
+SENVOLA_LANE_INLINE __m128 BlendWholeLanes(__m128 mask, __m128 yes, __m128 no) {
+    return (__m128)__builtin_ia32_blendvps((__v4sf)no, (__v4sf)yes, (__v4sf)mask);
+}
+
+// Recursion() in lanes, `a1` and `r2` as SubtractedLanes gives them.
+template <bool fused>
+SENVOLA_LANE_INLINE __m128 RecursionLanes(__m128 a0, __m128 in, __m128 a1, __m128 s1, __m128 r2, __m128 s2) {
+    if constexpr (fused) return FusedMultiplyAdd(a1, s1, FusedMultiplyAdd(a0, in, _mm_mul_ps(r2, s2)));
+    return _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(a0, in), _mm_mul_ps(a1, s1)), _mm_mul_ps(r2, s2));
+}
+
 }  // namespace
 
 // Lane 0 is the high band, lane 1 the low band; the gains glide in lanes
-// high, low, dry. Each lane performs RunBand's float operations in the same
-// order, so the samples equal the one-band-after-the-other form bit for bit.
+// high, low, dry. Each lane performs RunBand's float operations of the same
+// form in the same order, or ones that give the same bits, so the samples
+// equal the one-band-after-the-other form bit for bit.
+template <bool fused>
 struct CSubOctaveDSP::TBandLanes {
     SENVOLA_LANE_INLINE explicit TBandLanes(const TBlock& b)
         : detectorA0(Lanes(b.high.detector.a0, b.low.detector.a0)),
-          detectorA1(Lanes(b.high.detector.a1, b.low.detector.a1)),
-          detectorR2(Lanes(b.high.detector.r2, b.low.detector.r2)),
+          detectorA1(SubtractedLanes<fused>(b.high.detector.a1, b.low.detector.a1)),
+          detectorR2(SubtractedLanes<fused>(b.high.detector.r2, b.low.detector.r2)),
           generatorA0(Lanes(b.high.generator.a0, b.low.generator.a0)),
-          generatorA1(Lanes(b.high.generator.a1, b.low.generator.a1)),
-          generatorR2(Lanes(b.high.generator.r2, b.low.generator.r2)),
+          generatorA1(SubtractedLanes<fused>(b.high.generator.a1, b.low.generator.a1)),
+          generatorR2(SubtractedLanes<fused>(b.high.generator.r2, b.low.generator.r2)),
           lowPassK(Lanes(b.high.lowPass.k, b.low.lowPass.k)),
-          lowPassFirst(Lanes(b.high.lowPass.first, b.low.lowPass.first)),
-          lowPassSecond(Lanes(b.high.lowPass.second, b.low.lowPass.second)),
+          lowPassFirst(SubtractedLanes<fused>(b.high.lowPass.first, b.low.lowPass.first)),
+          lowPassSecond(SubtractedLanes<fused>(b.high.lowPass.second, b.low.lowPass.second)),
           divide(_mm_setr_epi32(int32_t(b.high.divideCount), int32_t(b.low.divideCount), 0, 0)),
           detector1(Lanes(b.highState.detector1, b.lowState.detector1)),
           detector2(Lanes(b.highState.detector2, b.lowState.detector2)),
@@ -206,12 +304,13 @@ struct CSubOctaveDSP::TBandLanes {
           lowPass1(Lanes(b.highState.lowPass1, b.lowState.lowPass1)),
           lowPass2(Lanes(b.highState.lowPass2, b.lowState.lowPass2)),
           envelope(Lanes(b.highState.envelope, b.lowState.envelope)),
-          sign(Lanes(b.highState.sign, b.lowState.sign)),
+          negative(_mm_cmplt_ps(Lanes(b.highState.sign, b.lowState.sign), _mm_setzero_ps())),
           square(Lanes(b.highState.square, b.lowState.square)),
           count(_mm_setr_epi32(int32_t(b.highState.count), int32_t(b.lowState.count), 0, 0)),
           gains(Lanes(b.gainHigh, b.gainLow, b.gainDry)),
           current(Lanes(b.currentHigh, b.currentLow, b.currentDry)),
           release(_mm_set1_ps(b.envelopeRelease)),
+          keep(_mm_set1_ps(1.0f - b.envelopeRelease)),
           glide(_mm_set1_ps(b.gainGlide)) {}
 
     SENVOLA_LANE_INLINE float Generate(float input) {
@@ -228,46 +327,73 @@ struct CSubOctaveDSP::TBandLanes {
     // every lane: the generators' inputs (envelope times square) in lanes 0
     // and 1.
     SENVOLA_LANE_INLINE __m128 Detect(__m128 x) {
-        const __m128 y = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(detectorA0, x), _mm_mul_ps(detectorA1, detector1)),
-                                    _mm_mul_ps(detectorR2, detector2));
+        const __m128 y = RecursionLanes<fused>(detectorA0, x, detectorA1, detector1, detectorR2, detector2);
         const __m128 d = _mm_sub_ps(y, detector2);
         detector2 = detector1;
         detector1 = y;
 
         const __m128 level = _mm_and_ps(d, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
-        envelope = SelectLanes(_mm_cmpgt_ps(level, envelope), level,
-                          _mm_add_ps(envelope, _mm_mul_ps(_mm_sub_ps(level, envelope), release)));
+        if constexpr (fused) {
+            // FollowEnvelope's maximum: the vector maximum answers its
+            // second operand where the comparison fails, as the plain one.
+            envelope = _mm_max_ps(level, FusedMultiplyAdd(envelope, keep, _mm_mul_ps(level, release)));
+        } else {
+            envelope = SelectLanes(_mm_cmpgt_ps(level, envelope), level,
+                                   _mm_add_ps(envelope, _mm_mul_ps(_mm_sub_ps(level, envelope), release)));
+        }
 
-        const __m128 signBit = _mm_set1_ps(-0.0f);
-        const __m128 turn = _mm_cmplt_ps(_mm_add_ps(_mm_mul_ps(d, sign), _mm_mul_ps(_mm_set1_ps(0.5f), envelope)),
-                                         _mm_setzero_ps());
-        sign = _mm_xor_ps(sign, _mm_and_ps(turn, signBit));
+        // Turns(): the test is made off the sign's own chain, which is left
+        // with one choice per frame. A lane's sign is held as a mask, set
+        // where it is negative.
+        const __m128 half = _mm_mul_ps(_mm_set1_ps(0.5f), envelope);
+        __m128 nowNegative;
+        if constexpr (fused) {
+            // Where d outweighs half the envelope the sign becomes d's.
+            const __m128 dNegative = _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(d), 31));
+            nowNegative = BlendWholeLanes(_mm_cmplt_ps(half, level), dNegative, negative);
+        } else {
+            // d times the sign is d or -d exactly, and -d + half the
+            // envelope is half - d: the sum is tested for either sign.
+            const __m128 turnsNegative = _mm_cmplt_ps(_mm_add_ps(d, half), _mm_setzero_ps());
+            const __m128 staysNegative = _mm_cmpnlt_ps(_mm_sub_ps(half, d), _mm_setzero_ps());
+            nowNegative = SelectLanes(negative, staysNegative, turnsNegative);
+        }
         // The previous sign always equals the sign a step begins with (both
         // start at 1 and each step ends by copying), so the signs differ
         // exactly where the sign has just turned.
-        const __m128i crossed = _mm_castps_si128(turn);
+        const __m128i crossed = _mm_castps_si128(_mm_xor_ps(nowNegative, negative));
+        negative = nowNegative;
+        // A sign turns twice a period of its band, far more rarely than
+        // frames pass: the divider's steps are left out where no lane
+        // turned, which leaves its chain out of most frames. The branch is
+        // well predicted for tones, and costs little even for noise
+        // through the highest, widest bands.
+        if (__builtin_expect(_mm_movemask_ps(_mm_castsi128_ps(crossed)) == 0, 1)) return _mm_mul_ps(envelope, square);
         const __m128i counted = _mm_sub_epi32(count, crossed);
-        const __m128i wrap = _mm_and_si128(crossed, _mm_xor_si128(_mm_cmpgt_epi32(divide, counted), _mm_set1_epi32(-1)));
-        square = _mm_xor_ps(square, _mm_and_ps(_mm_castsi128_ps(wrap), signBit));
+        const __m128i wrap = _mm_andnot_si128(_mm_cmpgt_epi32(divide, counted), crossed);
+        square = _mm_xor_ps(square, _mm_and_ps(_mm_castsi128_ps(wrap), _mm_set1_ps(-0.0f)));
         count = _mm_andnot_si128(wrap, counted);
         return _mm_mul_ps(envelope, square);
     }
 
     // The generators and low-passes of both bands for the generators' inputs.
     SENVOLA_LANE_INLINE __m128 Filters(__m128 drive) {
-        const __m128 z = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(generatorA0, drive),
-                                               _mm_mul_ps(generatorA1, generator1)),
-                                    _mm_mul_ps(generatorR2, generator2));
+        const __m128 z = RecursionLanes<fused>(generatorA0, drive, generatorA1, generator1, generatorR2, generator2);
         const __m128 g = _mm_sub_ps(z, generator2);
         generator2 = generator1;
         generator1 = z;
 
-        const __m128 w = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(lowPassK, g), _mm_mul_ps(lowPassFirst, lowPass1)),
-                                    _mm_mul_ps(lowPassSecond, lowPass2));
-        const __m128 out = _mm_add_ps(_mm_add_ps(w, _mm_mul_ps(_mm_set1_ps(2.0f), lowPass1)), lowPass2);
+        const __m128 w = RecursionLanes<fused>(lowPassK, g, lowPassFirst, lowPass1, lowPassSecond, lowPass2);
+        const __m128 out = _mm_add_ps(LowPassSum(w, lowPass1), lowPass2);
         lowPass2 = lowPass1;
         lowPass1 = w;
         return out;
+    }
+
+    // w + 2 s1, as the plain step of the form works it out.
+    SENVOLA_LANE_INLINE static __m128 LowPassSum(__m128 w, __m128 s1) {
+        if constexpr (fused) return FusedMultiplyAdd(_mm_set1_ps(2.0f), s1, w);
+        return _mm_add_ps(w, _mm_mul_ps(_mm_set1_ps(2.0f), s1));
     }
 
     // The generators (lanes 0 and 1) and the low-passes (lanes 2 and 3) in
@@ -313,12 +439,13 @@ struct CSubOctaveDSP::TBandLanes {
     }
 
     // The new filter states; `out` gets the low-passes' outputs, and the
-    // generators' outputs are held for the low-passes.
+    // generators' outputs are held for the low-passes. In the separate form
+    // 2 s1 is s1 + s1, the same bits.
     SENVOLA_LANE_INLINE __m128 StaggeredFilter(__m128 drive, __m128& out) {
         const __m128 in = _mm_movelh_ps(drive, held2);
-        const __m128 y = _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(staggeredA0, in), _mm_mul_ps(staggeredA1, staggered1)),
-                                    _mm_mul_ps(staggeredR2, staggered2));
-        out = _mm_add_ps(_mm_add_ps(y, _mm_add_ps(staggered1, staggered1)), staggered2);
+        const __m128 y = RecursionLanes<fused>(staggeredA0, in, staggeredA1, staggered1, staggeredR2, staggered2);
+        if constexpr (fused) out = _mm_add_ps(LowPassSum(y, staggered1), staggered2);
+        else out = _mm_add_ps(_mm_add_ps(y, _mm_add_ps(staggered1, staggered1)), staggered2);
         held2 = held1;
         held1 = _mm_sub_ps(y, staggered2);
         return y;
@@ -356,7 +483,7 @@ struct CSubOctaveDSP::TBandLanes {
             s.lowPass1 = Lane(lowPass1, lane);
             s.lowPass2 = Lane(lowPass2, lane);
             s.envelope = Lane(envelope, lane);
-            s.sign = Lane(sign, lane);
+            s.sign = Lane(_mm_or_ps(_mm_and_ps(negative, _mm_set1_ps(-0.0f)), _mm_set1_ps(1.0f)), lane);
             s.previousSign = s.sign;
             s.square = Lane(square, lane);
             s.count = counts[lane];
@@ -370,15 +497,14 @@ struct CSubOctaveDSP::TBandLanes {
     const __m128 lowPassK, lowPassFirst, lowPassSecond;
     const __m128i divide;
     __m128 detector1, detector2, generator1, generator2, lowPass1, lowPass2;
-    __m128 envelope, sign, square;
+    __m128 envelope, negative, square;
     __m128i count;
     const __m128 gains;
     __m128 current;
-    const __m128 release, glide;
+    const __m128 release, keep, glide;
     float dry = Lane(current, 2);
     __m128 staggeredA0, staggeredA1, staggeredR2, staggered1, staggered2, held1, held2;
 };
-
 
 namespace {
 
@@ -394,8 +520,8 @@ SENVOLA_LANE_INLINE void TakeInputs(const float* inL, const float* inR, float* l
     long n = 0;
     for (; n + 4 <= count; n += 4) {
         const __m128 l = TakeFour(inL + n), r = TakeFour(inR + n);
-        _mm_store_ps(left + n, l);
-        _mm_store_ps(right + n, r);
+        _mm_storeu_ps(left + n, l);
+        _mm_storeu_ps(right + n, r);
         _mm_store_ps(sum + n, _mm_add_ps(l, r));
     }
     for (; n < count; ++n) {
@@ -423,12 +549,34 @@ SENVOLA_LANE_INLINE void MixOutputs(const float* scaled, const float* gains, flo
         const __m128 highHalves = _mm_unpackhi_ps(_mm_load_ps(s + 8), _mm_load_ps(s + 12));
         const __m128 generated = _mm_add_ps(_mm_movelh_ps(lowHalves, highHalves), _mm_movehl_ps(highHalves, lowHalves));
         const __m128 dry = gains ? ThirdLanes(gains + 4 * n) : _mm_set1_ps(settledDry);
-        _mm_storeu_ps(outL + n, _mm_add_ps(_mm_mul_ps(_mm_load_ps(left + n), dry), generated));
-        _mm_storeu_ps(outR + n, _mm_add_ps(generated, _mm_mul_ps(_mm_load_ps(right + n), dry)));
+        _mm_storeu_ps(outL + n, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(left + n), dry), generated));
+        _mm_storeu_ps(outR + n, _mm_add_ps(generated, _mm_mul_ps(_mm_loadu_ps(right + n), dry)));
     }
     for (; n < count; ++n) {
         const float generated = scaled[4 * n + 2] + scaled[4 * n + 3];
         const float dry = gains ? gains[4 * n + 2] : settledDry;
+        outL[n] = left[n] * dry + generated;
+        outR[n] = generated + right[n] * dry;
+    }
+}
+
+// MixOutputs for gains at rest (high, low, dry), straight from the band
+// outputs: each frame's products and sum are those of the scaled form.
+SENVOLA_LANE_INLINE void MixSettledOutputs(const float* bands, float high, float low, float dry, const float* left,
+                                           const float* right, float* outL, float* outR, long count) {
+    const __m128 highGain = _mm_set1_ps(high), lowGain = _mm_set1_ps(low), dryGain = _mm_set1_ps(dry);
+    long n = 0;
+    for (; n + 4 <= count; n += 4) {
+        const float* b = bands + 4 * n;
+        const __m128 first = _mm_unpackhi_ps(_mm_load_ps(b), _mm_load_ps(b + 4));
+        const __m128 second = _mm_unpackhi_ps(_mm_load_ps(b + 8), _mm_load_ps(b + 12));
+        const __m128 generated = _mm_add_ps(_mm_mul_ps(_mm_movelh_ps(first, second), highGain),
+                                            _mm_mul_ps(_mm_movehl_ps(second, first), lowGain));
+        _mm_storeu_ps(outL + n, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(left + n), dryGain), generated));
+        _mm_storeu_ps(outR + n, _mm_add_ps(generated, _mm_mul_ps(_mm_loadu_ps(right + n), dryGain)));
+    }
+    for (; n < count; ++n) {
+        const float generated = bands[4 * n + 2] * high + bands[4 * n + 3] * low;
         outL[n] = left[n] * dry + generated;
         outR[n] = generated + right[n] * dry;
     }
@@ -440,45 +588,64 @@ SENVOLA_LANE_INLINE void MixOutputs(const float* scaled, const float* gains, flo
 // so that the recursive middle pass carries nothing but the bands; while the
 // gain glides rest, their steps are left out. The low-passes run two frames
 // behind the rest, so each chunk's outputs end two frames before its inputs.
+template <bool fused>
 SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float* inL, const float* inR, float* outL,
                                                      float* outR, long frames) {
-    TBandLanes lanes(block);
+    TBandLanes<fused> lanes(block);
     lanes.BeginStaggered();
-    alignas(16) float left[kChunk], right[kChunk], sum[kChunk];
+    // The taken inputs of the chunk's frames follow those of the two frames
+    // before it, whose outputs are still to come: frame at - 2 + i is at
+    // index i. They are kept rather than read again, as a host writing in
+    // place has overwritten the frames before them.
+    alignas(16) float left[kChunk + 2], right[kChunk + 2], sum[kChunk];
+    left[0] = left[1] = right[0] = right[1] = 0.0f;
     alignas(16) float bands[4 * kChunk], scaled[4 * kChunk], gains[4 * kChunk];
     const __m128 lowPassesRest = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
     const __m128 generatorsRest = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
-    // Scales and mixes the band outputs of frames first..end, which are
-    // taken again from the input: nothing of them is written yet.
-    auto mix = [&](long first, long end) __attribute__((always_inline)) {
+    // Scales and mixes the band outputs of frames first..end, whose inputs
+    // start at index `taken`.
+    auto mix = [&](long first, long end, long taken) __attribute__((always_inline)) {
         const long count = end - first;
         if (count <= 0) return;
-        TakeInputs(inL + first, inR + first, left, right, sum, count);
         if (lanes.GlideSettled()) {
-            const __m128 settled = _mm_movelh_ps(lanes.current, lanes.current);
-            for (long n = 0; n < count; ++n)
-                _mm_store_ps(scaled + 4 * n, _mm_mul_ps(_mm_load_ps(bands + 4 * n), settled));
-            MixOutputs(scaled, nullptr, Lane(lanes.current, 2), left, right, outL + first, outR + first, count);
+            MixSettledOutputs(bands, Lane(lanes.current, 0), Lane(lanes.current, 1), Lane(lanes.current, 2),
+                              left + taken, right + taken, outL + first, outR + first, count);
         } else {
             for (long n = 0; n < count; ++n) {
                 const __m128 g = lanes.Glide();
                 _mm_store_ps(gains + 4 * n, g);
                 _mm_store_ps(scaled + 4 * n, _mm_mul_ps(_mm_load_ps(bands + 4 * n), _mm_movelh_ps(g, g)));
             }
-            MixOutputs(scaled, gains, 0.0f, left, right, outL + first, outR + first, count);
+            MixOutputs(scaled, gains, 0.0f, left + taken, right + taken, outL + first, outR + first, count);
+        }
+    };
+    // The two frames before the chunk move to the front for the next one.
+    auto carry = [&](long count) __attribute__((always_inline)) {
+        for (long i = 0; i < 2; ++i) {
+            left[i] = left[count + i];
+            right[i] = right[count + i];
         }
     };
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
-        TakeInputs(inL + at, inR + at, left, right, sum, count);
+        TakeInputs(inL + at, inR + at, left + 2, right + 2, sum, count);
         long n = 0;
         for (; n < count && at + n < 2; ++n) lanes.StaggeredEdge(lanes.Detect(_mm_set1_ps(sum[n])), lowPassesRest);
         // Frame at + n - 2 goes to bands[4 * (n - 2)], or from the start
         // while the first chunk fills.
         const long shift = at == 0 ? 0 : 2;
-        for (; n < count; ++n)
-            _mm_store_ps(bands + 4 * (n - 2 + shift), lanes.StaggeredStep(lanes.Detect(_mm_set1_ps(sum[n]))));
-        mix(std::max(at - 2, 0L), at + count - 2);
+        auto step = [&](long k) __attribute__((always_inline)) {
+            _mm_store_ps(bands + 4 * (k - 2 + shift), lanes.StaggeredStep(lanes.Detect(_mm_set1_ps(sum[k]))));
+        };
+        // Two frames a turn, so that the states handed from one frame to
+        // the next need no copies between registers.
+        for (; n + 2 <= count; n += 2) {
+            step(n);
+            step(n + 1);
+        }
+        if (n < count) step(n);
+        mix(std::max(at - 2, 0L), at + count - 2, at == 0 ? 2 : 0);
+        carry(count);
     }
     // The low-passes' last two frames (one when there is one frame).
     long stored = 0;
@@ -489,7 +656,7 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         }
         _mm_store_ps(bands + 4 * stored++, lanes.StaggeredEdge(_mm_setzero_ps(), generatorsRest));
     }
-    mix(std::max(frames - 2, 0L), frames);
+    mix(std::max(frames - 2, 0L), frames, frames < 2 ? 1 : 0);
     lanes.EndStaggered();
     lanes.Finish(block);
 }
@@ -499,17 +666,43 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
 // multiply-add is enabled, so every lane still rounds as the plain form.
 __attribute__((target("avx"))) void CSubOctaveDSP::StereoChunksAvx(TBlock& block, const float* inL, const float* inR,
                                                                    float* outL, float* outR, long frames) {
-    StereoChunks(block, inL, inR, outL, outR, frames);
+    StereoChunks<false>(block, inL, inR, outL, outR, frames);
 }
 
 void CSubOctaveDSP::StereoChunksSse(TBlock& block, const float* inL, const float* inR, float* outL, float* outR,
                                     long frames) {
-    StereoChunks(block, inL, inR, outL, outR, frames);
+    StereoChunks<false>(block, inL, inR, outL, outR, frames);
+}
+
+// The fused form's lanes; the file builds without contraction, so only the
+// multiply-adds written as such are fused and the lanes follow the plain
+// step of the form bit for bit.
+__attribute__((target("avx2,fma"))) void CSubOctaveDSP::StereoChunksFma(TBlock& block, const float* inL,
+                                                                        const float* inR, float* outL, float* outR,
+                                                                        long frames) {
+    StereoChunks<true>(block, inL, inR, outL, outR, frames);
+}
+
+// The same fused lanes with 32 registers, so that the coefficients stay in
+// registers through the loop, and the newer encoding's three-input logic
+// and broadcast operands: fewer instructions a frame.
+__attribute__((target("avx2,fma,avx512f,avx512vl"))) void CSubOctaveDSP::StereoChunksFmaWide(
+    TBlock& block, const float* inL, const float* inR, float* outL, float* outR, long frames) {
+    StereoChunks<true>(block, inL, inR, outL, outR, frames);
+}
+
+bool CSubOctaveDSP::StereoChunksAvailable() const {
+    if (CDotAPI::ID() == CDotAPI::kNoVectorUnit) return false;
+    return stepForm_ == StepForm::kSeparate || kHasFma;
 }
 
 void CSubOctaveDSP::ProcessStereoInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames) {
     TBlock block = BeginBlock();
-    if (gEncoding.UseAvx())
+    if (stepForm_ == StepForm::kFused && kHasThirtyTwoRegisters && gEncoding.UseAvx())
+        StereoChunksFmaWide(block, inL, inR, outL, outR, frames);
+    else if (stepForm_ == StepForm::kFused)
+        StereoChunksFma(block, inL, inR, outL, outR, frames);
+    else if (gEncoding.UseAvx())
         StereoChunksAvx(block, inL, inR, outL, outR, frames);
     else
         StereoChunksSse(block, inL, inR, outL, outR, frames);
@@ -524,20 +717,41 @@ void CSubOctaveDSP::ForceSseEncoding(bool) {}
 
 #endif
 
+template <bool fused, typename Body>
+[[gnu::always_inline]] inline void CSubOctaveDSP::RunPlainFrames(long frames, Body& body) {
+    TBlock block = BeginBlock();
+    TPlainStep<fused> step{block};
+    for (long i = 0; i < frames; ++i) body(i, step);
+    EndBlock(block);
+}
+
+// The fused plain step with the instruction in reach, so that std::fma is
+// not a library call.
+template <typename Body>
+[[gnu::target("avx2,fma")]] void CSubOctaveDSP::RunFusedPlainFrames(long frames, Body& body) {
+    RunPlainFrames<true>(frames, body);
+}
+
 template <typename Body>
 void CSubOctaveDSP::RunFrames(long frames, Body body) {
-    TBlock block = BeginBlock();
+    // The fused form takes its plain step: its lanes run only in the
+    // stereo chunks.
+    if (stepForm_ == StepForm::kFused) {
+        if (kHasFma) RunFusedPlainFrames(frames, body);
+        else RunPlainFrames<true>(frames, body);
+        return;
+    }
 #if defined(__SSE2__)
     if (CDotAPI::ID() != CDotAPI::kNoVectorUnit) {
-        TBandLanes lanes(block);
+        TBlock block = BeginBlock();
+        TBandLanes<false> lanes(block);
         for (long i = 0; i < frames; ++i) body(i, lanes);
         lanes.Finish(block);
         EndBlock(block);
         return;
     }
 #endif
-    for (long i = 0; i < frames; ++i) body(i, block);
-    EndBlock(block);
+    RunPlainFrames<false>(frames, body);
 }
 
 long CSubOctaveDSP::ProcessList(TBufferList& list) {
@@ -564,7 +778,7 @@ long CSubOctaveDSP::ProcessStereoPair(const float* inL, const float* inR, float*
     if (!inL) inL = outL;
     if (!inR) inR = outR;
 #if defined(__SSE2__)
-    if (CDotAPI::ID() != CDotAPI::kNoVectorUnit) {
+    if (StereoChunksAvailable()) {
         ProcessStereoInChunks(inL, inR, outL, outR, frames);
         return frames;
     }

@@ -37,8 +37,21 @@ public:
     long ProcessStereoPair(const float* inL, const float* inR, float* outL, float* outR, long frames) override;
 
     // Test switch: while set, the stereo form on the vector unit keeps to
-    // the older two-operand encoding even where the processor offers more.
+    // an older encoding even where the processor offers more: the
+    // two-operand one in the separate form, the one with 16 registers in
+    // the fused form.
     static void ForceSseEncoding(bool forced);
+
+    // How the recursions' products and sums are worked out: each multiply
+    // and add rounded apart, or fused into multiply-adds (the detectors,
+    // generators and low-passes take their newest state by one multiply-add,
+    // and the envelope's release is one multiply-add and a maximum), so that
+    // each frame's dependent chains are shorter. The two forms agree to
+    // rounding; on every path a form gives the samples of its own plain
+    // step. The fused form is taken where the processor has the instruction.
+    enum class StepForm { kSeparate, kFused };
+    void UseStepForm(StepForm form) { stepForm_ = form; }
+    static bool ProcessorFusesMultiplyAdd();
 
     long GetDivideCount(int band) const { return band == 0 ? ratioCountHigh_ : ratioCountLow_; }
     float GetTargetGain(int path) const { return path == 0 ? gainHigh_ : path == 1 ? gainLow_ : gainDry_; }
@@ -75,15 +88,21 @@ private:
         float currentDry, currentHigh, currentLow;
         float envelopeRelease, gainGlide;
         // The generated signal for one detector input; glides the gains.
+        template <bool fused>
         float Generate(float x);
         float Dry() const { return currentDry; }
     };
+    // The plain step of one form, offering Generate(x) and Dry().
+    template <bool fused>
+    struct TPlainStep;
     // The same generator with the two bands side by side in vector lanes.
+    template <bool fused>
     struct TBandLanes;
 
     static TResonator DesignResonator(float centerHz, float bandwidthHz, float rate);
     static TLowPass DesignLowPass(float cutoffHz, float rate);
     // One sample of one band: detector input in, band output out.
+    template <bool fused>
     static float RunBand(const TBand& band, TBandState& s, float x, float envelopeRelease);
     TBlock BeginBlock() const;
     void EndBlock(const TBlock& block);
@@ -91,12 +110,22 @@ private:
     // Generate(x) and Dry().
     template <typename Body>
     void RunFrames(long frames, Body body);
+    template <bool fused, typename Body>
+    void RunPlainFrames(long frames, Body& body);
+    template <typename Body>
+    void RunFusedPlainFrames(long frames, Body& body);
     void ClearState();
-    // The stereo form on the vector unit, chunk by chunk.
+    // The stereo form on the vector unit, chunk by chunk, where the step's
+    // form has lanes on this processor and encoding.
+    bool StereoChunksAvailable() const;
     void ProcessStereoInChunks(const float* inL, const float* inR, float* outL, float* outR, long frames);
+    template <bool fused>
     void StereoChunks(TBlock& block, const float* inL, const float* inR, float* outL, float* outR, long frames);
     void StereoChunksSse(TBlock& block, const float* inL, const float* inR, float* outL, float* outR, long frames);
     void StereoChunksAvx(TBlock& block, const float* inL, const float* inR, float* outL, float* outR, long frames);
+    void StereoChunksFma(TBlock& block, const float* inL, const float* inR, float* outL, float* outR, long frames);
+    void StereoChunksFmaWide(TBlock& block, const float* inL, const float* inR, float* outL, float* outR,
+                             long frames);
 
     TBand high_, low_;
     TBandState highState_, lowState_;
@@ -104,4 +133,5 @@ private:
     float currentDry_ = 0, currentHigh_ = 0, currentLow_ = 0;
     long ratioCountHigh_ = 2, ratioCountLow_ = 2;
     float envelopeRelease_ = 0, gainGlide_ = 0;
+    StepForm stepForm_ = ProcessorFusesMultiplyAdd() ? StepForm::kFused : StepForm::kSeparate;
 };

@@ -1,7 +1,9 @@
 // The sub-octave generator: the generated tone's frequency is the band's
 // frequency divided by the ratio (measured with the pitch detector), the
 // dry path alone on silence and on opposite-phase stereo, the wet scaling,
-// the 50 ms gain glide, the range codes and the refused channel counts.
+// the 50 ms gain glide, the range codes and the refused channel counts; the
+// processing behaviours hold for both forms of the step, separate and
+// fused, each of whose vector paths gives its plain step's samples.
 
 #include "dsp/sub_octave_dsp.h"
 
@@ -20,6 +22,9 @@
 namespace {
 
 using platform::quarrix::CDotAPI;
+using Form = CSubOctaveDSP::StepForm;
+
+constexpr Form kForms[] = {Form::kSeparate, Form::kFused};
 
 constexpr double kPi = 3.14159265358979;
 constexpr float kRate = 44100;
@@ -40,8 +45,9 @@ std::vector<float> Sine(double hz, double amplitude, size_t n) {
     return v;
 }
 
-std::vector<float> RunMono(const Settings& s, const std::vector<float>& in) {
+std::vector<float> RunMono(const Settings& s, const std::vector<float>& in, Form form) {
     CSubOctaveDSP dsp(kRate, 1, 1);
+    dsp.UseStepForm(form);
     Apply(dsp, s);
     dsp.Reset();
     std::vector<float> out(in.size());
@@ -82,7 +88,13 @@ double ZeroCrossingRate(const std::vector<float>& signal) {
     return 0.5 * (crossings - 1) * kRate / static_cast<double>(last - first);
 }
 
-TEST(SubOctaveDSP, TheGeneratedToneIsTheBandFrequencyDividedByTheRatio) {
+// Each processing behaviour, for the separate and for the fused form.
+class SubOctaveForms : public ::testing::TestWithParam<Form> {};
+
+INSTANTIATE_TEST_SUITE_P(BothForms, SubOctaveForms, ::testing::ValuesIn(kForms),
+                         [](const auto& info) { return info.param == Form::kFused ? "Fused" : "Separate"; });
+
+TEST_P(SubOctaveForms, TheGeneratedToneIsTheBandFrequencyDividedByTheRatio) {
     const double band = 160.0;
     const auto input = Sine(band, 0.5, 1 << 16);
     for (float ratio : {1.0f, 2.0f, 3.0f, 4.0f, 8.0f}) {
@@ -92,7 +104,7 @@ TEST(SubOctaveDSP, TheGeneratedToneIsTheBandFrequencyDividedByTheRatio) {
         s.centerHigh = static_cast<float>(band);
         s.widthHigh = 0.4f;
         s.ratioHigh = ratio;
-        const auto out = RunMono(s, input);
+        const auto out = RunMono(s, input, GetParam());
         EXPECT_NEAR(ZeroCrossingRate(out), band / ratio, 0.01 * band / ratio) << "ratio " << ratio;
         if (ratio <= 2) {
             EXPECT_NEAR(DetectedPitch(out), band / ratio, 0.02 * band / ratio) << "ratio " << ratio;
@@ -100,15 +112,16 @@ TEST(SubOctaveDSP, TheGeneratedToneIsTheBandFrequencyDividedByTheRatio) {
     }
 }
 
-TEST(SubOctaveDSP, SilenceLeavesOnlyTheDryPath) {
+TEST_P(SubOctaveForms, SilenceLeavesOnlyTheDryPath) {
     Settings s;
     s.wet = 500;
-    const auto out = RunMono(s, std::vector<float>(44100, 0.0f));
+    const auto out = RunMono(s, std::vector<float>(44100, 0.0f), GetParam());
     for (float y : out) ASSERT_LT(std::fabs(y), 1e-6f);
 }
 
-TEST(SubOctaveDSP, OppositePhaseStereoGeneratesNoTone) {
+TEST_P(SubOctaveForms, OppositePhaseStereoGeneratesNoTone) {
     CSubOctaveDSP dsp(kRate, 2, 2);
+    dsp.UseStepForm(GetParam());
     Settings s;
     s.centerHigh = s.centerLow = 100;
     s.wet = 500;
@@ -133,21 +146,21 @@ TEST(SubOctaveDSP, OppositePhaseStereoGeneratesNoTone) {
     EXPECT_GT(generated, 0.01);
 }
 
-TEST(SubOctaveDSP, WetScalesOnlyTheSelectedBand) {
+TEST_P(SubOctaveForms, WetScalesOnlyTheSelectedBand) {
     const auto input = Sine(90, 0.5, 1 << 14);
     Settings s;
     s.dry = 0;
     s.mix = 100;
     s.centerHigh = 90;
-    const auto base = RunMono(s, input);
+    const auto base = RunMono(s, input, GetParam());
     Settings lowChanged = s;
     lowChanged.centerLow = 400;
     lowChanged.ratioLow = 5;
-    const auto withOtherLowBand = RunMono(lowChanged, input);  // the low band does not sound
+    const auto withOtherLowBand = RunMono(lowChanged, input, GetParam());  // the low band does not sound
     for (size_t i = 0; i < base.size(); ++i) ASSERT_NEAR(withOtherLowBand[i], base[i], 1e-6) << i;
     Settings five = s;
     five.wet = 500;
-    const auto scaled = RunMono(five, input);
+    const auto scaled = RunMono(five, input, GetParam());
     double peak = 0;
     for (size_t i = 0; i < base.size(); ++i) {
         ASSERT_NEAR(scaled[i], 5 * base[i], 1e-4 + 1e-4 * std::fabs(base[i])) << i;
@@ -156,10 +169,11 @@ TEST(SubOctaveDSP, WetScalesOnlyTheSelectedBand) {
     EXPECT_GT(peak, 0.01);
 }
 
-TEST(SubOctaveDSP, GainChangesGlideWithFiftyMillisecondTimeConstant) {
+TEST_P(SubOctaveForms, GainChangesGlideWithFiftyMillisecondTimeConstant) {
     // A follower with the shared time constant closes 90 % of a step in
     // the given time: after 50 ms the dry gain has gone from 1 to 0.1.
     CSubOctaveDSP dsp(kRate, 1, 1);
+    dsp.UseStepForm(GetParam());
     Settings s;
     s.wet = 0;
     Apply(dsp, s);
@@ -218,7 +232,7 @@ TEST(SubOctaveDSP, RefusesChannelCountsItCannotServeAndReportsAnEndlessTail) {
 // blocks gives the same samples, for mono and for stereo, through a change
 // of settings whose gains are still gliding (block lengths divide the
 // change's position).
-TEST(SubOctaveDSP, CuttingTheSignalIntoBlocksChangesNoSampleOnEitherPath) {
+TEST_P(SubOctaveForms, CuttingTheSignalIntoBlocksChangesNoSampleOnEitherPath) {
     constexpr size_t kFrames = 6000;
     std::vector<float> left = Sine(83.0, 0.6, kFrames), right = Sine(61.0, 0.4, kFrames);
     for (size_t i = 0; i < kFrames; i += 97) right[i] += 0.3f;
@@ -229,6 +243,7 @@ TEST(SubOctaveDSP, CuttingTheSignalIntoBlocksChangesNoSampleOnEitherPath) {
     changed.wet = 250;
     auto run = [&](long channels, long block) {
         CSubOctaveDSP dsp(kRate, channels, channels);
+        dsp.UseStepForm(GetParam());
         Apply(dsp, Settings{});
         dsp.Reset();
         std::vector<float> outL(kFrames), outR(kFrames);
@@ -244,7 +259,8 @@ TEST(SubOctaveDSP, CuttingTheSignalIntoBlocksChangesNoSampleOnEitherPath) {
         return outL;
     };
     // The plain path runs the bands one after the other, the vector path
-    // side by side: both must give the same samples, bit for bit.
+    // side by side: both must give the same samples, bit for bit, in either
+    // encoding of the vector path.
     for (long channels : {1L, 2L}) {
         CDotAPI::ForcePlainPath(true);
         const std::vector<float> whole = run(channels, 3000);
@@ -256,7 +272,7 @@ TEST(SubOctaveDSP, CuttingTheSignalIntoBlocksChangesNoSampleOnEitherPath) {
                 const std::vector<float> cut = run(channels, block);
                 for (size_t i = 0; i < whole.size(); ++i)
                     ASSERT_EQ(cut[i], whole[i]) << channels << " channels, blocks of " << block
-                                                << (plain ? ", plain" : path == 2 ? ", two-operand vector" : ", vector")
+                                                << (plain ? ", plain" : path == 2 ? ", older vector encoding" : ", vector")
                                                 << ", sample " << i;
             }
             CSubOctaveDSP::ForceSseEncoding(false);
@@ -269,7 +285,7 @@ TEST(SubOctaveDSP, CuttingTheSignalIntoBlocksChangesNoSampleOnEitherPath) {
 // awkward lengths and runs long enough for the gain glides to come to rest
 // (after which the vector path leaves their steps out) and then start again:
 // the vector path must give the plain path's samples, bit for bit.
-TEST(SubOctaveDSP, VectorStereoPathMatchesThePlainPathAtExtremes) {
+TEST_P(SubOctaveForms, VectorStereoPathMatchesThePlainPathAtExtremes) {
     constexpr size_t kFrames = 90000;
     std::vector<float> left = Sine(130.0, 0.9, kFrames), right = Sine(47.0, 0.7, kFrames);
     const float awkward[] = {std::nanf(""), INFINITY, -INFINITY, 3e38f, -3e38f, 1e-40f, -0.0f};
@@ -295,6 +311,7 @@ TEST(SubOctaveDSP, VectorStereoPathMatchesThePlainPathAtExtremes) {
         auto run = [&](bool plain, long block) {
             CDotAPI::ForcePlainPath(plain);
             CSubOctaveDSP dsp(c.rate, 2, 2);
+            dsp.UseStepForm(GetParam());
             Apply(dsp, c.first, c.rate);
             dsp.Reset();
             std::vector<float> outL(kFrames), outR(kFrames);
@@ -318,7 +335,7 @@ TEST(SubOctaveDSP, VectorStereoPathMatchesThePlainPathAtExtremes) {
                 const std::vector<float> vector = run(false, block);
                 for (size_t i = 0; i < plain.size(); ++i) {
                     const bool same = std::memcmp(&vector[i], &plain[i], sizeof(float)) == 0;
-                    ASSERT_TRUE(same) << c.name << (sseOnly ? ", two-operand" : ", widest") << " encoding, blocks of "
+                    ASSERT_TRUE(same) << c.name << (sseOnly ? ", older" : ", widest") << " encoding, blocks of "
                                       << block << ", sample " << i << ": " << vector[i] << " against " << plain[i];
                 }
             }
@@ -328,10 +345,11 @@ TEST(SubOctaveDSP, VectorStereoPathMatchesThePlainPathAtExtremes) {
 }
 
 // A host may hand the same buffers for input and output. The stereo form
-// writes each chunk's outputs two frames behind its inputs and takes those
-// frames' inputs again, so writing in place must change no sample: short
-// and long blocks, both encodings, and the first frames of a block alone.
-TEST(SubOctaveDSP, StereoInPlaceGivesTheSamplesOfSeparateBuffers) {
+// writes each chunk's outputs two frames behind its inputs and keeps those
+// frames' inputs for the next chunk, so writing in place must change no
+// sample: short and long blocks, both encodings, and the first frames of a
+// block alone.
+TEST_P(SubOctaveForms, StereoInPlaceGivesTheSamplesOfSeparateBuffers) {
     constexpr size_t kFrames = 3000;
     const std::vector<float> left = Sine(83.0, 0.6, kFrames), right = Sine(59.0, 0.5, kFrames);
     for (bool sseOnly : {false, true}) {
@@ -339,6 +357,7 @@ TEST(SubOctaveDSP, StereoInPlaceGivesTheSamplesOfSeparateBuffers) {
         for (long block : {1L, 2L, 3L, 66L, 130L, 1000L}) {
             CSubOctaveDSP separate(kRate, 2, 2), inPlace(kRate, 2, 2);
             for (CSubOctaveDSP* dsp : {&separate, &inPlace}) {
+                dsp->UseStepForm(GetParam());
                 Apply(*dsp, Settings{});
                 dsp->Reset();
             }
@@ -354,6 +373,48 @@ TEST(SubOctaveDSP, StereoInPlaceGivesTheSamplesOfSeparateBuffers) {
             }
         }
         CSubOctaveDSP::ForceSseEncoding(false);
+    }
+}
+
+// The fused form regroups the same arithmetic, so its tone may differ from
+// the separate form's by rounding alone; a wrong regrouping (a lost term, a
+// wrong sign or state) leaves differences of the tone's own size. Only the
+// generated tone sounds, from bands on the input's tones.
+TEST(SubOctaveDSP, FusedFormFollowsTheSeparateOne) {
+    // Roundings that differ in the last place, carried through low-passes
+    // of a few tens of hertz (poles within 1e-2 of 1, which raise rounding
+    // noise a hundredfold and more), and a square's turn moved by a frame
+    // leave under 0.2 % of the peak here.
+    constexpr double kShare = 5e-3;
+    constexpr size_t kFrames = 30000;
+    const std::vector<float> left = Sine(83.0, 0.6, kFrames), right = Sine(59.0, 0.5, kFrames);
+    struct Case {
+        const char* what;
+        Settings settings;
+    };
+    const Case cases[] = {
+        {"defaults", {0, 50, 2, 2, 83, 0.22f, 59, 0.4f, 100}},
+        {"uneven", {0, 23, 3, 2, 83, 0.8f, 59, 0.5f, 640}},
+        {"highest", {0, 50, 8, 8, 2000, 2, 1500, 2, 1000}},
+    };
+    for (const auto& [what, s] : cases) {
+        auto run = [&](Form form) {
+            CSubOctaveDSP dsp(kRate, 2, 2);
+            dsp.UseStepForm(form);
+            Apply(dsp, s);
+            dsp.Reset();
+            std::vector<float> outL(kFrames), outR(kFrames);
+            dsp.ProcessStereoPair(left.data(), right.data(), outL.data(), outR.data(), long(kFrames));
+            return outL;
+        };
+        const std::vector<float> separate = run(Form::kSeparate), fused = run(Form::kFused);
+        double peak = 0, worst = 0;
+        for (size_t i = 0; i < kFrames; ++i) {
+            peak = std::max(peak, std::fabs(double(separate[i])));
+            worst = std::max(worst, std::fabs(double(separate[i]) - double(fused[i])));
+        }
+        EXPECT_GT(peak, 0.01) << what;
+        EXPECT_LE(worst, kShare * peak) << what << ": peak " << peak;
     }
 }
 
