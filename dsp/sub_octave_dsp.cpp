@@ -290,7 +290,7 @@ struct CSubOctaveDSP::TBandLanes {
         : detectorA0(Lanes(b.high.detector.a0, b.low.detector.a0)),
           detectorA1(SubtractedLanes<fused>(b.high.detector.a1, b.low.detector.a1)),
           detectorR2(SubtractedLanes<fused>(b.high.detector.r2, b.low.detector.r2)),
-          generatorA0(Lanes(b.high.generator.a0, b.low.generator.a0)),
+          generatorA0(Lanes(b.high.generator.a0 * b.highState.square, b.low.generator.a0 * b.lowState.square)),
           generatorA1(SubtractedLanes<fused>(b.high.generator.a1, b.low.generator.a1)),
           generatorR2(SubtractedLanes<fused>(b.high.generator.r2, b.low.generator.r2)),
           lowPassK(Lanes(b.high.lowPass.k, b.low.lowPass.k)),
@@ -324,8 +324,8 @@ struct CSubOctaveDSP::TBandLanes {
     SENVOLA_LANE_INLINE __m128 Bands(__m128 x) { return Filters(Detect(x)); }
 
     // The detectors, envelopes and dividers for the detector input x in
-    // every lane: the generators' inputs (envelope times square) in lanes 0
-    // and 1.
+    // every lane: the envelopes in lanes 0 and 1, which the generators take
+    // times the square.
     SENVOLA_LANE_INLINE __m128 Detect(__m128 x) {
         const __m128 y = RecursionLanes<fused>(detectorA0, x, detectorA1, detector1, detectorR2, detector2);
         const __m128 d = _mm_sub_ps(y, detector2);
@@ -368,15 +368,18 @@ struct CSubOctaveDSP::TBandLanes {
         // turned, which leaves its chain out of most frames. The branch is
         // well predicted for tones, and costs little even for noise
         // through the highest, widest bands.
-        if (__builtin_expect(_mm_movemask_ps(_mm_castsi128_ps(crossed)) == 0, 1)) return _mm_mul_ps(envelope, square);
+        if (__builtin_expect(_mm_movemask_ps(_mm_castsi128_ps(crossed)) == 0, 1)) return envelope;
         const __m128i counted = _mm_sub_epi32(count, crossed);
         const __m128i wrap = _mm_andnot_si128(_mm_cmpgt_epi32(divide, counted), crossed);
-        square = _mm_xor_ps(square, _mm_and_ps(_mm_castsi128_ps(wrap), _mm_set1_ps(-0.0f)));
+        const __m128 turn = _mm_and_ps(_mm_castsi128_ps(wrap), _mm_set1_ps(-0.0f));
+        square = _mm_xor_ps(square, turn);
+        generatorA0 = _mm_xor_ps(generatorA0, turn);
+        staggeredA0 = _mm_xor_ps(staggeredA0, turn);
         count = _mm_andnot_si128(wrap, counted);
-        return _mm_mul_ps(envelope, square);
+        return envelope;
     }
 
-    // The generators and low-passes of both bands for the generators' inputs.
+    // The generators and low-passes of both bands for the envelopes.
     SENVOLA_LANE_INLINE __m128 Filters(__m128 drive) {
         const __m128 z = RecursionLanes<fused>(generatorA0, drive, generatorA1, generator1, generatorR2, generator2);
         const __m128 g = _mm_sub_ps(z, generator2);
@@ -493,7 +496,12 @@ struct CSubOctaveDSP::TBandLanes {
         b.currentDry = Lane(current, 2);
     }
 
-    const __m128 detectorA0, detectorA1, detectorR2, generatorA0, generatorA1, generatorR2;
+    const __m128 detectorA0, detectorA1, detectorR2;
+    // The generators' input coefficient carries the square's sign: a0 times
+    // the envelope times the square, the square being 1 or -1, is exactly
+    // a0 times the square times the envelope, and the square turns rarely.
+    __m128 generatorA0;
+    const __m128 generatorA1, generatorR2;
     const __m128 lowPassK, lowPassFirst, lowPassSecond;
     const __m128i divide;
     __m128 detector1, detector2, generator1, generator2, lowPass1, lowPass2;
@@ -503,7 +511,7 @@ struct CSubOctaveDSP::TBandLanes {
     __m128 current;
     const __m128 release, keep, glide;
     float dry = Lane(current, 2);
-    __m128 staggeredA0, staggeredA1, staggeredR2, staggered1, staggered2, held1, held2;
+    __m128 staggeredA0 = _mm_setzero_ps(), staggeredA1, staggeredR2, staggered1, staggered2, held1, held2;
 };
 
 namespace {
