@@ -44,7 +44,62 @@ void SignedInput(const float* in, float sign, float* work, long frames) {
     for (; n < frames; ++n) work[n] = FiniteOrSilence(in[n]) * sign;
 }
 
+// Settled before main runs, so that no render thread asks the processor.
+// The fused entries use the three-operand encoding as well.
+const bool kHasFma = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma") != 0 && __builtin_cpu_supports("avx2") != 0;
+}();
+
+// a x b + c, rounded once in the fused form.
+template <bool fused>
+[[gnu::always_inline]] inline float MulAdd(float a, float b, float c) {
+    if constexpr (fused) return std::fma(a, b, c);
+    return a * b + c;
+}
+
+#if defined(__SSE2__)
+template <bool fused>
+[[gnu::always_inline]] inline __m128 MulAddFour(__m128 a, __m128 b, __m128 c) {
+    if constexpr (fused) return FusedMultiplyAdd(TFloat4(a), TFloat4(b), TFloat4(c));
+    return _mm_add_ps(_mm_mul_ps(a, b), c);
+}
+#endif
+
+// The fused low pass over one buffer, in place.
+[[gnu::always_inline]] inline void LowPassInPlace(const TFusedLowPass<float>& c, TLowPassState& state, float* work,
+                                                  long frames) {
+    float band = state.band, low = state.low;
+    for (long n = 0; n < frames; ++n) work[n] = c.Step(work[n], band, low);
+    state = {band, low};
+}
+
+[[gnu::target("avx2,fma")]] void LowPassInPlaceFma(const TFusedLowPass<float>& c, TLowPassState& state, float* work,
+                                                   long frames) {
+    LowPassInPlace(c, state, work, frames);
+}
+
+#if defined(__SSE2__)
+// Both channels' fused low passes in the lanes of one vector, so that their
+// chains overlap; each lane gives what the float step gives.
+[[gnu::target("avx2,fma")]] void LowPassPairInLanesFma(const TFusedLowPass<float>& coefficients, TLowPassState& left,
+                                                       TLowPassState& right, float* l, float* r, long frames) {
+    const TFusedLowPass<TFloat4> c = coefficients.As<TFloat4>();
+    TFloat4 band{left.band, right.band, 0.0f, 0.0f};
+    TFloat4 low{left.low, right.low, 0.0f, 0.0f};
+    for (long n = 0; n < frames; ++n) {
+        const TFloat4 y = c.Step(TFloat4{l[n], r[n], 0.0f, 0.0f}, band, low);
+        l[n] = y[0];
+        r[n] = y[1];
+    }
+    left = {band[0], low[0]};
+    right = {band[1], low[1]};
+}
+#endif
+
 }  // namespace
+
+bool CPhaseModDistortDSP::ProcessorFusesMultiplyAdd() { return kHasFma; }
 
 CPhaseModDistortDSP::CPhaseModDistortDSP(float sampleRate, long channels, long maxBlock)
     : CProcData(EffectiveMaxBlock(maxBlock)),
@@ -119,6 +174,30 @@ void CPhaseModDistortDSP::UpdateFilters() {
     const float q = resonancePct_ * 1.39f * -0.01f + 1.4f;
     for (long c = 0; c < channels_; ++c)
         filters_[c]->SetParameters(cutoffHz_, std::sqrt(q), 1.0f / q, CStateVariableFilter::kLowPass);
+    lowPass_ = TFusedLowPass<float>::For(filters_[0]->GetCoefficient(), filters_[0]->GetDamping(), std::sqrt(q));
+}
+
+void CPhaseModDistortDSP::RunLowPass(long channel, long frames) {
+    if (stepForm_ == StepForm::kSeparate) {
+        filters_[channel]->Process();
+        return;
+    }
+    if (kHasFma) LowPassInPlaceFma(lowPass_, lowPassStates_[channel], Work(channel), frames);
+    else LowPassInPlace(lowPass_, lowPassStates_[channel], Work(channel), frames);
+}
+
+void CPhaseModDistortDSP::RunLowPassPair(long frames) {
+    if (stepForm_ == StepForm::kSeparate) {
+        CStateVariableFilter::ProcessPair(*filters_[0], *filters_[1]);
+        return;
+    }
+#if defined(__SSE2__)
+    if (kHasFma) {
+        LowPassPairInLanesFma(lowPass_, lowPassStates_[0], lowPassStates_[1], Work(0), Work(1), frames);
+        return;
+    }
+#endif
+    for (long c = 0; c < 2; ++c) RunLowPass(c, frames);
 }
 
 long CPhaseModDistortDSP::Reset() {
@@ -191,16 +270,17 @@ struct CPhaseModDistortDSP::TRingTap {
     }
 
     // The sample written after index `write`, read with depth e.
+    template <bool fused>
     SENVOLA_TAP_INLINE float Read(float modulator, float e, long write) const {
         const float u = Clamp(modulator);
         // The write index as a float: it counts and wraps like the index.
-        float v = float(write) - (u * e + centre);
+        float v = float(write) - MulAdd<fused>(u, e, centre);
         if (v < 0.0f) v += length;
         if (v >= length) v -= length;
         const long whole = static_cast<long>(v);
         const long k = whole & mask;
-        const float delayed = ring[k] + (v - float(whole)) * (ring[(k + 1) & mask] - ring[k]);
-        return dry * ring[(write - dryTap) & mask] + wet * delayed;
+        const float delayed = MulAdd<fused>(v - float(whole), ring[(k + 1) & mask] - ring[k], ring[k]);
+        return MulAdd<fused>(dry, ring[(write - dryTap) & mask], wet * delayed);
     }
 
     SENVOLA_TAP_INLINE void Write(long at, float input) { ring[at] = FiniteOrSilence(input) + kDenormalOffset; }
@@ -221,6 +301,18 @@ struct CPhaseModDistortDSP::TRingTap {
         for (; n < count; ++n) Write((r.write + 1 + n) & mask, in[n]);
     }
 
+    // The fused form's stage one sample after the other, where the processor
+    // has no fused multiply-add: each product-sum goes through std::fma.
+    void PlainSteps(const float* modulator, const float* in, float* out, long frames) {
+        for (long n = 0; n < frames; ++n) {
+            r.depth = r.depth * glideKeep + glideTarget;
+            const long next = (r.write + 1) & mask;
+            Write(next, in[n]);
+            out[n] = Read<true>(modulator[n], r.depth, r.write);
+            r.write = next;
+        }
+    }
+
     // Whether a chunk of `count` frames may write ahead: every read then
     // lies at most at the newest write of its own sample and later than the
     // oldest entry the chunk overwrites. The delay is g + u x e with |u| <= 1.
@@ -228,13 +320,14 @@ struct CPhaseModDistortDSP::TRingTap {
         return centre >= largestDepth && centre + largestDepth + float(count + 4) < length;
     }
 
-    SENVOLA_TAP_INLINE void Chunk(const float* depths, float largestDepth, const float* modulator, const float* in, float* out,
-               long count) {
+    template <bool fused>
+    SENVOLA_TAP_INLINE void Chunk(const float* depths, float largestDepth, const float* modulator, const float* in,
+                                  float* out, long count) {
         if (!MayWriteAhead(largestDepth, count)) {
             for (long n = 0; n < count; ++n) {
                 const long next = (r.write + 1) & mask;
                 Write(next, in[n]);
-                out[n] = Read(modulator[n], depths[n], r.write);
+                out[n] = Read<fused>(modulator[n], depths[n], r.write);
                 r.write = next;
             }
             return;
@@ -242,14 +335,15 @@ struct CPhaseModDistortDSP::TRingTap {
         WriteAhead(in, count);
         long n = 0;
 #if defined(__SSE2__)
-        for (; n + 4 <= count; n += 4) ReadFour(modulator + n, depths + n, (r.write + n) & mask, out + n);
+        for (; n + 4 <= count; n += 4) ReadFour<fused>(modulator + n, depths + n, (r.write + n) & mask, out + n);
 #endif
-        for (; n < count; ++n) out[n] = Read(modulator[n], depths[n], (r.write + n) & mask);
+        for (; n < count; ++n) out[n] = Read<fused>(modulator[n], depths[n], (r.write + n) & mask);
         r.write = (r.write + count) & mask;
     }
 
 #if defined(__SSE2__)
     // Read for four consecutive samples, the first after index `write`.
+    template <bool fused>
     SENVOLA_TAP_INLINE void ReadFour(const float* modulator, const float* depths, long write, float* out) const {
         const __m128 one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
         const __m128 lengths = _mm_set1_ps(length);
@@ -260,8 +354,7 @@ struct CPhaseModDistortDSP::TRingTap {
         // Clamp: above 1 gives 1; otherwise w where w >= -1, else -1 (a NaN too).
         const __m128 above = _mm_cmpgt_ps(w, one), inside = _mm_cmpge_ps(w, minusOne);
         const __m128 u = SelectLanes(above, one, SelectLanes(inside, w, minusOne));
-        __m128 v = _mm_sub_ps(_mm_cvtepi32_ps(writes),
-                              _mm_add_ps(_mm_mul_ps(u, _mm_loadu_ps(depths)), _mm_set1_ps(centre)));
+        __m128 v = _mm_sub_ps(_mm_cvtepi32_ps(writes), MulAddFour<fused>(u, _mm_loadu_ps(depths), _mm_set1_ps(centre)));
         const __m128 negative = _mm_cmplt_ps(v, _mm_setzero_ps());
         v = SelectLanes(negative, _mm_add_ps(v, lengths), v);
         const __m128 beyond = _mm_cmpge_ps(v, lengths);
@@ -284,8 +377,8 @@ struct CPhaseModDistortDSP::TRingTap {
             after = _mm_setr_ps(ring[(k[0] + 1) & mask], ring[(k[1] + 1) & mask], ring[(k[2] + 1) & mask],
                                 ring[(k[3] + 1) & mask]);
         }
-        const __m128 delayed = _mm_add_ps(here, _mm_mul_ps(fraction, _mm_sub_ps(after, here)));
-        _mm_storeu_ps(out, _mm_add_ps(_mm_mul_ps(_mm_set1_ps(dry), DryFour(write)), _mm_mul_ps(_mm_set1_ps(wet), delayed)));
+        const __m128 delayed = MulAddFour<fused>(fraction, _mm_sub_ps(after, here), here);
+        _mm_storeu_ps(out, MulAddFour<fused>(_mm_set1_ps(dry), DryFour(write), _mm_mul_ps(_mm_set1_ps(wet), delayed)));
     }
 
     // ring[k] and ring[k + 1] in lanes 0 and 1 (k below the last index).
@@ -333,7 +426,7 @@ long CPhaseModDistortDSP::ProcessChannel(const float* in, float* out, long frame
     float* work = Work(channel);
     const float sign = sign_[channel];
     SignedInput(in, sign, work, frames);
-    filters_[channel]->Process();
+    RunLowPass(channel, frames);
     if (monitor_) {
         std::memcpy(out, work, sizeof(float) * static_cast<size_t>(frames));
         return frames;
@@ -344,19 +437,21 @@ long CPhaseModDistortDSP::ProcessChannel(const float* in, float* out, long frame
     return frames;
 }
 
-void CPhaseModDistortDSP::RunRing(TRingTap& tap, const float* modulator, const float* in, float* out, long frames) {
+namespace {
+
+// One channel's ring stage over a block, chunk by chunk.
+template <bool fused, typename Tap>
+SENVOLA_TAP_INLINE void RingInChunks(Tap& tap, const float* modulator, const float* in, float* out, long frames) {
     float depths[kChunk];
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
         const float largest = tap.GlideDepths(depths, count);
-        tap.Chunk(depths, largest, modulator + at, in + at, out + at, count);
+        tap.template Chunk<fused>(depths, largest, modulator + at, in + at, out + at, count);
     }
 }
 
-namespace {
-
 // Both channels' ring stages, chunk by chunk (see RunRingPair).
-template <typename Tap>
+template <bool fused, typename Tap>
 SENVOLA_TAP_INLINE void RingPairInChunks(Tap& left, Tap& right, const float* const modulator[2],
                                          const float* const in[2], float* const out[2], long frames) {
     float leftDepths[kChunk], rightDepths[kChunk];
@@ -374,33 +469,72 @@ SENVOLA_TAP_INLINE void RingPairInChunks(Tap& left, Tap& right, const float* con
             rightLargest = right.GlideDepths(rightDepths, count);
             rightDepthsUsed = rightDepths;
         }
-        left.Chunk(leftDepths, leftLargest, modulator[0] + at, in[0] + at, out[0] + at, count);
-        right.Chunk(rightDepthsUsed, rightLargest, modulator[1] + at, in[1] + at, out[1] + at, count);
+        left.template Chunk<fused>(leftDepths, leftLargest, modulator[0] + at, in[0] + at, out[0] + at, count);
+        right.template Chunk<fused>(rightDepthsUsed, rightLargest, modulator[1] + at, in[1] + at, out[1] + at, count);
     }
 }
 
 #if defined(__SSE2__)
 // The same operations in the three-operand encoding, which needs no copies
 // to keep an operand, and with one blend per choice. No fused multiply-add
-// is enabled, so every sample still rounds as the plain form.
+// is enabled, so every sample still rounds as the separate form.
 template <typename Tap>
 __attribute__((target("avx"))) void RingPairInChunksAvx(Tap& left, Tap& right, const float* const modulator[2],
                                                         const float* const in[2], float* const out[2], long frames) {
-    RingPairInChunks(left, right, modulator, in, out, frames);
+    RingPairInChunks<false>(left, right, modulator, in, out, frames);
+}
+
+// The fused form's entries.
+template <typename Tap>
+[[gnu::target("avx2,fma")]] void RingInChunksFma(Tap& tap, const float* modulator, const float* in, float* out,
+                                                 long frames) {
+    RingInChunks<true>(tap, modulator, in, out, frames);
+}
+
+template <typename Tap>
+[[gnu::target("avx2,fma")]] void RingPairInChunksFma(Tap& left, Tap& right, const float* const modulator[2],
+                                                     const float* const in[2], float* const out[2], long frames) {
+    RingPairInChunks<true>(left, right, modulator, in, out, frames);
 }
 #endif
 
 }  // namespace
 
+void CPhaseModDistortDSP::RunRing(TRingTap& tap, const float* modulator, const float* in, float* out,
+                                  long frames) const {
+    if (stepForm_ == StepForm::kSeparate) {
+        RingInChunks<false>(tap, modulator, in, out, frames);
+        return;
+    }
+#if defined(__SSE2__)
+    if (kHasFma) {
+        RingInChunksFma(tap, modulator, in, out, frames);
+        return;
+    }
+#endif
+    tap.PlainSteps(modulator, in, out, frames);
+}
+
 void CPhaseModDistortDSP::RunRingPair(TRingTap& left, TRingTap& right, const float* const modulator[2],
-                                      const float* const in[2], float* const out[2], long frames) {
+                                      const float* const in[2], float* const out[2], long frames) const {
+    if (stepForm_ == StepForm::kFused) {
+#if defined(__SSE2__)
+        if (kHasFma) {
+            RingPairInChunksFma(left, right, modulator, in, out, frames);
+            return;
+        }
+#endif
+        left.PlainSteps(modulator[0], in[0], out[0], frames);
+        right.PlainSteps(modulator[1], in[1], out[1], frames);
+        return;
+    }
 #if defined(__SSE2__)
     if (gEncoding.UseAvx()) {
         RingPairInChunksAvx(left, right, modulator, in, out, frames);
         return;
     }
 #endif
-    RingPairInChunks(left, right, modulator, in, out, frames);
+    RingPairInChunks<false>(left, right, modulator, in, out, frames);
 }
 
 void CPhaseModDistortDSP::ForceSseEncoding(bool forced) {
@@ -426,7 +560,7 @@ long CPhaseModDistortDSP::ProcessStereoPair(const float* inL, const float* inR, 
     frames = ClampFrames(frames);
     BeginBlock(frames, 0);
     for (long c = 0; c < 2; ++c) SignedInput(in[c], sign_[c], Work(c), frames);
-    CStateVariableFilter::ProcessPair(*filters_[0], *filters_[1]);
+    RunLowPassPair(frames);
     if (monitor_) {
         for (long c = 0; c < 2; ++c) std::memcpy(out[c], Work(c), sizeof(float) * static_cast<size_t>(frames));
         return frames;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dsp/multi_mode_filter.h"
+#include "plugins/distortion-amp/phase_mod_low_pass.h"
 #include "plugin-framework/dsp_object.h"
 #include "plugin-framework/proc_data.h"
 
@@ -61,9 +62,22 @@ public:
     const CStateVariableFilter* GetFilter(long channel) const;
     // Frames from an input sample to its dry copy in the output: trunc(g) + 1.
     long GetDryDelay() const { return static_cast<long>(centreDelay_) + 1; }
-    // Test switch: while set, the stereo ring stage keeps to the older
-    // two-operand encoding even where the processor offers more.
+    // Test switch: while set, the separate form's stereo ring stage keeps to
+    // the older two-operand encoding even where the processor offers more.
     static void ForceSseEncoding(bool forced);
+    // How the stage's products and sums are worked out: each multiply and add
+    // rounded apart, the low pass being the shared state-variable filter's
+    // own step; or fused into multiply-adds, the low pass stepped in its
+    // expanded form (phase_mod_low_pass.h) and the ring's read position,
+    // interpolation and mix fused. The two agree to rounding; every path of
+    // a form gives the plain per-sample stage of that form bit for bit. The
+    // fused form is taken where the processor has the instruction (elsewhere
+    // it runs the plain per-sample stage). Each form keeps its own filter
+    // states, so the form is chosen before the first block.
+    enum class StepForm { kSeparate, kFused };
+    void UseStepForm(StepForm form) { stepForm_ = form; }
+    StepForm GetStepForm() const { return stepForm_; }
+    static bool ProcessorFusesMultiplyAdd();
 
 private:
     struct ChannelRecord {
@@ -75,12 +89,15 @@ private:
     struct TRingTap;
     TRingTap BeginTap(long channel) const;
     // The ring stage of one channel over a block, in chunks (see the .cpp).
-    static void RunRing(TRingTap& tap, const float* modulator, const float* in, float* out, long frames);
+    void RunRing(TRingTap& tap, const float* modulator, const float* in, float* out, long frames) const;
     // Both channels' ring stages, chunk by chunk, the left channel's chunk
     // before the right one's (the caller has ruled out a right input that
     // is the left output).
-    static void RunRingPair(TRingTap& left, TRingTap& right, const float* const modulator[2],
-                            const float* const in[2], float* const out[2], long frames);
+    void RunRingPair(TRingTap& left, TRingTap& right, const float* const modulator[2], const float* const in[2],
+                     float* const out[2], long frames) const;
+    // The modulator low pass over one channel's work buffer, and over both.
+    void RunLowPass(long channel, long frames);
+    void RunLowPassPair(long frames);
     long ClampFrames(long frames) const;
     float* Work(long channel) const;
 
@@ -93,6 +110,11 @@ private:
     std::unique_ptr<float[]> rings_;
     long ringLength_;
     std::unique_ptr<CStateVariableFilter> filters_[kMaxChannels];
+    StepForm stepForm_ = ProcessorFusesMultiplyAdd() ? StepForm::kFused : StepForm::kSeparate;
+    // The fused form's low pass: the filters' settings, both channels alike,
+    // and each channel's states.
+    TFusedLowPass<float> lowPass_ = TFusedLowPass<float>::For(0.0f, 0.0f, 0.0f);
+    TLowPassState lowPassStates_[kMaxChannels];
     float centreDelay_ = 0.0f;
     float depthTarget_ = 0.0f;
     float wetGain_ = 0.0f;

@@ -2,7 +2,9 @@
 // dry and wet delays measured with impulses, the modulated delay measured on
 // a ramp (where linear interpolation is exact), Monitor against the
 // state-variable low pass computed here, clamping, and the shell with its
-// latency as the host drives it.
+// latency as the host drives it. The stage's behaviour is checked in both
+// step forms (separate and fused arithmetic), each path of a form against
+// the plain per-sample stage of that form.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@ namespace {
 constexpr double kPi = 3.14159265359;
 constexpr float kRate = 44100.0f;
 using Dsp = CPhaseModDistortDSP;
+using Form = Dsp::StepForm;
 
 struct Settings {
     float mix = 100, maxModulation = 10, intensity = 50, cutoff = 4000, resonance = 0, monitor = 0, reverse = 0;
@@ -57,6 +60,23 @@ std::vector<float> Impulse(size_t length) {
     return x;
 }
 
+// The stage's behaviour holds in either step form; the fused form runs its
+// plain per-sample stage where the processor has no fused multiply-add.
+class PhaseModDistortFormTest : public ::testing::TestWithParam<Form> {
+protected:
+    static std::unique_ptr<Dsp> Make(float rate, long channels, long maxBlock) {
+        auto dsp = std::make_unique<Dsp>(rate, channels, maxBlock);
+        dsp->UseStepForm(GetParam());
+        return dsp;
+    }
+    static bool Fused() { return GetParam() == Form::kFused; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, PhaseModDistortFormTest, ::testing::Values(Form::kSeparate, Form::kFused),
+                         [](const ::testing::TestParamInfo<Form>& info) {
+                             return std::string(info.param == Form::kFused ? "Fused" : "Separate");
+                         });
+
 TEST(PhaseModDistortDSPTest, RingLengthAndCentreDelayFollowTheRate) {
     struct Row {
         float rate;
@@ -79,29 +99,29 @@ TEST(PhaseModDistortDSPTest, RingLengthAndCentreDelayFollowTheRate) {
     EXPECT_EQ(Dsp(kRate, 1, 512).GetFilterCount(), 1);
 }
 
-TEST(PhaseModDistortDSPTest, DryAndUnmodulatedWetPathsAreDelays) {
+TEST_P(PhaseModDistortFormTest, DryAndUnmodulatedWetPathsAreDelays) {
     // Intensity 0: the wet path is a plain delay of 1 + g samples, read by
     // linear interpolation; the dry path a delay of trunc(g) + 1.
-    Dsp dsp(kRate, 1, 512);
-    Apply(dsp, Settings{.mix = 100, .intensity = 0});
-    const auto wet = RunPhase(dsp, {Impulse(1200)})[0];
+    auto dsp = Make(kRate, 1, 512);
+    Apply(*dsp, Settings{.mix = 100, .intensity = 0});
+    const auto wet = RunPhase(*dsp, {Impulse(1200)})[0];
     // g = 409.6: 410.6 samples, split 0.4 / 0.6 between 410 and 411.
     for (size_t n = 0; n < wet.size(); ++n) {
         const double expected = n == 410 ? 0.4 : n == 411 ? 0.6 : 0.0;
         ASSERT_NEAR(wet[n], expected, 5e-5) << n;  // float read positions near 410 resolve 3e-5
     }
-    Dsp dry(kRate, 1, 512);
-    Apply(dry, Settings{.mix = 0});
-    const auto out = RunPhase(dry, {Impulse(1200)})[0];
+    auto dry = Make(kRate, 1, 512);
+    Apply(*dry, Settings{.mix = 0});
+    const auto out = RunPhase(*dry, {Impulse(1200)})[0];
     for (size_t n = 0; n < out.size(); ++n) ASSERT_NEAR(out[n], n == 410 ? 1.0 : 0.0, 1e-6) << n;
     // Max. Modulation 0: no delay but the one sample of the ring.
-    Dsp none(kRate, 1, 512);
-    Apply(none, Settings{.mix = 50, .maxModulation = 0});
-    const auto direct = RunPhase(none, {Impulse(16)})[0];
+    auto none = Make(kRate, 1, 512);
+    Apply(*none, Settings{.mix = 50, .maxModulation = 0});
+    const auto direct = RunPhase(*none, {Impulse(16)})[0];
     EXPECT_NEAR(direct[1], 1.0, 1e-6);
 }
 
-TEST(PhaseModDistortDSPTest, TheModulatorMovesTheDelayAndPhaseReverseTurnsItOver) {
+TEST_P(PhaseModDistortFormTest, TheModulatorMovesTheDelayAndPhaseReverseTurnsItOver) {
     // A slow ramp drives the low-passed modulator past +1 within a few
     // hundred samples; from then the left channel is delayed by 1 + g + e and
     // the reversed right one by 1 + g - e, e gliding to g x intensity.
@@ -110,9 +130,9 @@ TEST(PhaseModDistortDSPTest, TheModulatorMovesTheDelayAndPhaseReverseTurnsItOver
     const size_t length = 12000;
     std::vector<float> ramp(length);
     for (size_t n = 0; n < length; ++n) ramp[n] = float(slope * double(n));
-    Dsp dsp(kRate, 2, 512);
-    Apply(dsp, Settings{.mix = 100, .maxModulation = 10, .intensity = 60, .cutoff = 2000, .reverse = 1});
-    const auto out = RunPhase(dsp, {ramp, ramp});
+    auto dsp = Make(kRate, 2, 512);
+    Apply(*dsp, Settings{.mix = 100, .maxModulation = 10, .intensity = 60, .cutoff = 2000, .reverse = 1});
+    const auto out = RunPhase(*dsp, {ramp, ramp});
     const double g = 409.6, target = g * 0.6;
     for (size_t n : {size_t(3000), size_t(6000), size_t(11999)}) {
         // e_n = target (1 - 0.999^(n + 1)), the glide from 0.
@@ -121,20 +141,20 @@ TEST(PhaseModDistortDSPTest, TheModulatorMovesTheDelayAndPhaseReverseTurnsItOver
         EXPECT_NEAR(double(n) - out[1][n] / slope, 1 + g - e, 0.05) << n;
     }
     // Without Phase Reverse both channels move alike.
-    Dsp same(kRate, 2, 512);
-    Apply(same, Settings{.mix = 100, .intensity = 60, .cutoff = 2000});
-    const auto alike = RunPhase(same, {ramp, ramp});
+    auto same = Make(kRate, 2, 512);
+    Apply(*same, Settings{.mix = 100, .intensity = 60, .cutoff = 2000});
+    const auto alike = RunPhase(*same, {ramp, ramp});
     EXPECT_EQ(alike[0], alike[1]);
     EXPECT_EQ(alike[0], out[0]);
 }
 
-TEST(PhaseModDistortDSPTest, MonitorPlaysTheLowPassedInputWithoutDelay) {
+TEST_P(PhaseModDistortFormTest, MonitorPlaysTheLowPassedInputWithoutDelay) {
     const Settings s{.cutoff = 1500, .resonance = 60, .monitor = 1, .reverse = 1};
     std::vector<float> input(3000);
     for (size_t n = 0; n < input.size(); ++n) input[n] = 0.8f * std::sin(0.07f * float(n)) + (n == 100 ? 0.5f : 0.0f);
-    Dsp dsp(kRate, 2, 512);
-    Apply(dsp, s);
-    const auto out = RunPhase(dsp, {input, input});
+    auto dsp = Make(kRate, 2, 512);
+    Apply(*dsp, s);
+    const auto out = RunPhase(*dsp, {input, input});
     // The state-variable low pass: f = 2 sin(pi fc / rate), damping q,
     // output gain sqrt(q), q = 1.4 - 0.0139 x resonance.
     const double q = 1.4 - 0.0139 * s.resonance;
@@ -150,14 +170,14 @@ TEST(PhaseModDistortDSPTest, MonitorPlaysTheLowPassedInputWithoutDelay) {
     }
 }
 
-TEST(PhaseModDistortDSPTest, RingsStartClearedAndResetClearsThem) {
-    Dsp dsp(kRate, 2, 512);
-    Apply(dsp, Settings{.mix = 100, .intensity = 100});
-    for (const auto& channel : RunPhase(dsp, {std::vector<float>(9000, 0.0f), std::vector<float>(9000, 0.0f)}))
+TEST_P(PhaseModDistortFormTest, RingsStartClearedAndResetClearsThem) {
+    auto dsp = Make(kRate, 2, 512);
+    Apply(*dsp, Settings{.mix = 100, .intensity = 100});
+    for (const auto& channel : RunPhase(*dsp, {std::vector<float>(9000, 0.0f), std::vector<float>(9000, 0.0f)}))
         for (float y : channel) ASSERT_LT(std::fabs(y), 1e-9f);
-    RunPhase(dsp, {std::vector<float>(9000, 0.9f), std::vector<float>(9000, -0.9f)});
-    dsp.Reset();
-    for (const auto& channel : RunPhase(dsp, {std::vector<float>(300, 0.0f), std::vector<float>(300, 0.0f)}))
+    RunPhase(*dsp, {std::vector<float>(9000, 0.9f), std::vector<float>(9000, -0.9f)});
+    dsp->Reset();
+    for (const auto& channel : RunPhase(*dsp, {std::vector<float>(300, 0.0f), std::vector<float>(300, 0.0f)}))
         for (float y : channel) ASSERT_LT(std::fabs(y), 1e-9f);
 }
 
@@ -201,14 +221,14 @@ TEST(PhaseModDistortDSPTest, ParametersAreClampedAndReported) {
     EXPECT_THROW(Dsp(std::nanf(""), 2, 512), GSysMemoryException);
 }
 
-TEST(PhaseModDistortDSPTest, BlockSizeDoesNotChangeTheResult) {
+TEST_P(PhaseModDistortFormTest, BlockSizeDoesNotChangeTheResult) {
     std::vector<float> input(5000);
     for (size_t n = 0; n < input.size(); ++n) input[n] = 0.9f * std::sin(0.013f * float(n) * (1 + 0.0002f * float(n)));
     std::vector<std::vector<float>> results;
     for (long block : {5000L, 512L, 37L}) {
-        Dsp dsp(kRate, 1, 512);
-        Apply(dsp, Settings{.mix = 70, .maxModulation = 30, .intensity = 80, .cutoff = 300, .resonance = 40});
-        results.push_back(RunPhase(dsp, {input}, block)[0]);
+        auto dsp = Make(kRate, 1, 512);
+        Apply(*dsp, Settings{.mix = 70, .maxModulation = 30, .intensity = 80, .cutoff = 300, .resonance = 40});
+        results.push_back(RunPhase(*dsp, {input}, block)[0]);
     }
     EXPECT_EQ(results[0], results[1]);
     EXPECT_EQ(results[0], results[2]);
@@ -217,7 +237,7 @@ TEST(PhaseModDistortDSPTest, BlockSizeDoesNotChangeTheResult) {
 // A stereo object runs both channels in one pass; it must give what the
 // channels give one after the other, bit for bit: with the right channel's
 // modulator reversed, with Monitor, in place and into separate buffers.
-TEST(PhaseModDistortDSPTest, StereoInOnePassEqualsTheChannelsOneAfterTheOther) {
+TEST_P(PhaseModDistortFormTest, StereoInOnePassEqualsTheChannelsOneAfterTheOther) {
     constexpr long kFrames = 3000, kBlock = 256;
     std::vector<float> left(kFrames), right(kFrames);
     for (long n = 0; n < kFrames; ++n) {
@@ -231,7 +251,8 @@ TEST(PhaseModDistortDSPTest, StereoInOnePassEqualsTheChannelsOneAfterTheOther) {
     };
     for (const Settings& settings : cases) {
         for (bool inPlace : {true, false}) {
-            Dsp pair(kRate, 2, kBlock), alone(kRate, 2, kBlock);
+            auto pairDsp = Make(kRate, 2, kBlock), aloneDsp = Make(kRate, 2, kBlock);
+            Dsp &pair = *pairDsp, &alone = *aloneDsp;
             Apply(pair, settings);
             Apply(alone, settings);
             std::vector<float> pairL = left, pairR = right, aloneL = left, aloneR = right;
@@ -255,11 +276,17 @@ TEST(PhaseModDistortDSPTest, StereoInOnePassEqualsTheChannelsOneAfterTheOther) {
     }
 }
 
+// a x b + c in the step's form: rounded once when fused.
+float MulAdd(bool fused, float a, float b, float c) { return fused ? std::fma(a, b, c) : a * b + c; }
+
 // The stage sample by sample as its definition reads, in float like the
 // stage: the low pass on the signed input, then the glide, the read
 // position, the ring write and the two taps. The glide is the stage's own
-// form e = e x 0.999 + (target + 1e-10) x 0.001.
+// form e = e x 0.999 + (target + 1e-10) x 0.001. The fused form steps the
+// low pass expanded (both states from the previous pair) and fuses the
+// read position, the interpolation and the mix.
 struct ReferenceChannel {
+    bool fused = false;
     std::vector<float> ring = std::vector<float>(8192, 0.0f);
     float band = 0.0f, low = 0.0f, depth = 0.0f;
     long write = 0;
@@ -268,9 +295,18 @@ struct ReferenceChannel {
         const CStateVariableFilter& filter = *dsp.GetFilter(channel);
         const float f = filter.GetCoefficient(), d = filter.GetDamping();
         const float finite = std::isfinite(x) ? x : 0.0f;
-        const float hp = finite * dsp.GetModulatorSign(channel) - d * band - low + 1e-10f;
-        band += f * hp;
-        low += f * band;
+        const float signedInput = finite * dsp.GetModulatorSign(channel);
+        if (fused) {
+            // band' = (1 - f d) band - f low + f x',  low' = (1 - f f) low + f (1 - f d) band + f f x'
+            const float offset = signedInput + 1e-10f, bandFromBand = 1.0f - f * d;
+            const float nextBand = std::fma(bandFromBand, band, std::fma(-f, low, f * offset));
+            low = std::fma(1.0f - f * f, low, std::fma(f * bandFromBand, band, (f * f) * offset));
+            band = nextBand;
+        } else {
+            const float hp = signedInput - d * band - low + 1e-10f;
+            band += f * hp;
+            low += f * band;
+        }
         const float gain = std::sqrt(resonance * 1.39f * -0.01f + 1.4f);  // sqrt(q)
         const float w = gain * low;
         if (dsp.IsMonitoring()) return w;
@@ -278,14 +314,15 @@ struct ReferenceChannel {
         depth = depth * (1.0f - 0.001f) + (dsp.GetDepthTarget() + 1e-10f) * 0.001f;
         const long mask = 8191;
         const float g = dsp.GetCentreDelay();
-        float v = float(write) - (u * depth + g);
+        float v = float(write) - MulAdd(fused, u, depth, g);
         if (v < 0.0f) v += 8192.0f;
         if (v >= 8192.0f) v -= 8192.0f;
         const long next = (write + 1) & mask;
         ring[next] = finite + 1e-10f;
         const long k = static_cast<long>(v);
-        const float wet = ring[k & mask] + (v - float(k)) * (ring[(k + 1) & mask] - ring[k & mask]);
-        const float out = dsp.GetDryGain() * ring[(write - static_cast<long>(g)) & mask] + dsp.GetWetGain() * wet;
+        const float wet = MulAdd(fused, v - float(k), ring[(k + 1) & mask] - ring[k & mask], ring[k & mask]);
+        const float out =
+            MulAdd(fused, dsp.GetDryGain(), ring[(write - static_cast<long>(g)) & mask], dsp.GetWetGain() * wet);
         write = next;
         return out;
     }
@@ -296,7 +333,7 @@ struct ReferenceChannel {
 // default settings (the glide settles), modulation wide enough that a chunk
 // may not write ahead, a centre moved below the depth still gliding, odd
 // block lengths, Phase Reverse and samples that are not numbers.
-TEST(PhaseModDistortDSPTest, EveryPathEqualsThePlainPerSampleStage) {
+TEST_P(PhaseModDistortFormTest, EveryPathEqualsThePlainPerSampleStage) {
     struct Case {
         long channels, block;
         Settings first, second;  // the second applies half way
@@ -321,8 +358,9 @@ TEST(PhaseModDistortDSPTest, EveryPathEqualsThePlainPerSampleStage) {
         }
         input[0][777] = std::numeric_limits<float>::quiet_NaN();
         input[c.channels - 1][1999] = std::numeric_limits<float>::infinity();
-        Dsp dsp(kRate, c.channels, 512);
-        std::vector<ReferenceChannel> reference(c.channels);
+        auto dspObject = Make(kRate, c.channels, 512);
+        Dsp& dsp = *dspObject;
+        std::vector<ReferenceChannel> reference(c.channels, ReferenceChannel{.fused = Fused()});
         std::vector<std::vector<float>> got = input;
         for (long at = 0; at < kFrames; at += c.block) {
             const Settings& settings = at < kFrames / 2 ? c.first : c.second;
@@ -340,6 +378,46 @@ TEST(PhaseModDistortDSPTest, EveryPathEqualsThePlainPerSampleStage) {
                 }
         }
         CPhaseModDistortDSP::ForceSseEncoding(false);
+    }
+}
+
+// The fused form regroups the separate one's arithmetic, so the two may
+// differ by rounding alone: a lost term, a wrong sign or a state mixed up
+// leaves differences of the signal's own size. Rounding differences move the
+// read position by about a millionth of the depth (thousands of samples at
+// the widest modulation), which across the test signal's steps stays below
+// a few parts in 10^4 of the peak, at full resonance too.
+TEST(PhaseModDistortDSPTest, FusedFormFollowsTheSeparateOne) {
+    constexpr long kFrames = 20000, kBlock = 300;
+    std::vector<float> left(kFrames), right(kFrames);
+    for (long n = 0; n < kFrames; ++n) {
+        left[n] = 0.9f * std::sin(0.013f * float(n) * (1 + 0.00002f * float(n)));
+        right[n] = 0.7f * std::sin(0.031f * float(n)) + (n % 50 == 0 ? 0.5f : 0.0f);
+    }
+    const Settings cases[] = {
+        {},
+        {.mix = 70, .maxModulation = 30, .intensity = 80, .cutoff = 300, .resonance = 40, .reverse = 1},
+        {.mix = 100, .maxModulation = 100, .intensity = 100, .cutoff = 9000, .resonance = 100},
+        {.mix = 50, .cutoff = 2000, .resonance = 100, .monitor = 1},
+    };
+    for (const Settings& settings : cases) {
+        std::vector<std::vector<float>> outputs[2];
+        for (Form form : {Form::kSeparate, Form::kFused}) {
+            Dsp dsp(kRate, 2, kBlock);
+            dsp.UseStepForm(form);
+            Apply(dsp, settings);
+            outputs[form == Form::kFused] = RunPhase(dsp, {left, right}, kBlock);
+        }
+        for (int c = 0; c < 2; ++c) {
+            double peak = 0.0, worst = 0.0;
+            for (long n = 0; n < kFrames; ++n) {
+                peak = std::max(peak, std::fabs(double(outputs[0][c][n])));
+                worst = std::max(worst, std::fabs(double(outputs[0][c][n]) - double(outputs[1][c][n])));
+            }
+            EXPECT_GT(peak, 0.05) << "channel " << c;
+            EXPECT_LE(worst, 2e-3 * peak) << "channel " << c << " resonance " << settings.resonance << " cutoff "
+                                          << settings.cutoff;
+        }
     }
 }
 
