@@ -79,21 +79,55 @@ template <bool fused>
     LowPassInPlace(c, state, work, frames);
 }
 
+// Work for the ring stage's loop to carry beside its own, frame by frame:
+// the ring stage asks for the frames up to `end` (Reach), takes a few steps
+// between its reads and, before it reads them, all that are left (Rest).
+struct TNothingBeside {
+    void Reach(long) {}
+    void Steps(long) {}
+    void Rest() {}
+};
+
 #if defined(__SSE2__)
 // Both channels' fused low passes in the lanes of one vector, so that their
-// chains overlap; each lane gives what the float step gives.
+// chains overlap; each lane gives what the float step gives. The buffers
+// hold the signed input and take the modulator in its place.
+struct TLowPassLanes {
+    TFusedLowPass<TFloat4> c;
+    TFloat4 band, low;
+    float* left;
+    float* right;
+    long at = 0, end = 0;
+
+    TLowPassLanes(const TFusedLowPass<float>& coefficients, const TLowPassState& l, const TLowPassState& r,
+                  float* leftWork, float* rightWork)
+        : c(coefficients.As<TFloat4>()),
+          band{l.band, r.band, 0.0f, 0.0f},
+          low{l.low, r.low, 0.0f, 0.0f},
+          left(leftWork),
+          right(rightWork) {}
+
+    [[gnu::always_inline]] inline void Reach(long frames) { end = frames; }
+    [[gnu::always_inline]] inline void Steps(long count) {
+        for (const long stop = std::min(at + count, end); at < stop; ++at) {
+            const TFloat4 y = c.Step(TFloat4{left[at], right[at], 0.0f, 0.0f}, band, low);
+            left[at] = y[0];
+            right[at] = y[1];
+        }
+    }
+    [[gnu::always_inline]] inline void Rest() { Steps(end - at); }
+    void Keep(TLowPassState& l, TLowPassState& r) const {
+        l = {band[0], low[0]};
+        r = {band[1], low[1]};
+    }
+};
+
 [[gnu::target("avx2,fma")]] void LowPassPairInLanesFma(const TFusedLowPass<float>& coefficients, TLowPassState& left,
                                                        TLowPassState& right, float* l, float* r, long frames) {
-    const TFusedLowPass<TFloat4> c = coefficients.As<TFloat4>();
-    TFloat4 band{left.band, right.band, 0.0f, 0.0f};
-    TFloat4 low{left.low, right.low, 0.0f, 0.0f};
-    for (long n = 0; n < frames; ++n) {
-        const TFloat4 y = c.Step(TFloat4{l[n], r[n], 0.0f, 0.0f}, band, low);
-        l[n] = y[0];
-        r[n] = y[1];
-    }
-    left = {band[0], low[0]};
-    right = {band[1], low[1]};
+    TLowPassLanes lanes(coefficients, left, right, l, r);
+    lanes.Reach(frames);
+    lanes.Rest();
+    lanes.Keep(left, right);
 }
 #endif
 
@@ -320,9 +354,9 @@ struct CPhaseModDistortDSP::TRingTap {
         return centre >= largestDepth && centre + largestDepth + float(count + 4) < length;
     }
 
-    template <bool fused>
+    template <bool fused, typename Beside = TNothingBeside>
     SENVOLA_TAP_INLINE void Chunk(const float* depths, float largestDepth, const float* modulator, const float* in,
-                                  float* out, long count) {
+                                  float* out, long count, Beside&& beside = {}) {
         if (!MayWriteAhead(largestDepth, count)) {
             for (long n = 0; n < count; ++n) {
                 const long next = (r.write + 1) & mask;
@@ -335,7 +369,16 @@ struct CPhaseModDistortDSP::TRingTap {
         WriteAhead(in, count);
         long n = 0;
 #if defined(__SSE2__)
-        for (; n + 4 <= count; n += 4) ReadFour<fused>(modulator + n, depths + n, (r.write + n) & mask, out + n);
+        if constexpr (fused) {
+            for (; n + 8 <= count; n += 8) {
+                ReadEight(modulator + n, depths + n, (r.write + n) & mask, out + n);
+                beside.Steps(4);
+            }
+        }
+        for (; n + 4 <= count; n += 4) {
+            ReadFour<fused>(modulator + n, depths + n, (r.write + n) & mask, out + n);
+            beside.Steps(2);
+        }
 #endif
         for (; n < count; ++n) out[n] = Read<fused>(modulator[n], depths[n], (r.write + n) & mask);
         r.write = (r.write + count) & mask;
@@ -379,6 +422,70 @@ struct CPhaseModDistortDSP::TRingTap {
         }
         const __m128 delayed = MulAddFour<fused>(fraction, _mm_sub_ps(after, here), here);
         _mm_storeu_ps(out, MulAddFour<fused>(_mm_set1_ps(dry), DryFour(write), _mm_mul_ps(_mm_set1_ps(wet), delayed)));
+    }
+
+    // The fused form's Read for eight consecutive samples, the first after
+    // index `write`, in the 256-bit encoding: each lane does the float Read's
+    // operations. Called only from the fused entries, which target the same
+    // instructions and inline it.
+    [[gnu::target("avx2,fma")]] void ReadEight(const float* modulator, const float* depths, long write,
+                                                float* out) const {
+        const TRingTap& tap = *this;
+        const __m256 one = _mm256_set1_ps(1.0f), minusOne = _mm256_set1_ps(-1.0f);
+        const __m256 lengths = _mm256_set1_ps(tap.length);
+        const __m256i masks = _mm256_set1_epi32(static_cast<int32_t>(tap.mask));
+        const __m256i writes = _mm256_and_si256(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(write)),
+                                                                 _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+                                                masks);
+        const __m256 w = _mm256_loadu_ps(modulator);
+        // Clamp: above 1 gives 1; otherwise w where w >= -1, else -1 (a NaN too).
+        const __m256 above = _mm256_cmp_ps(w, one, _CMP_GT_OQ), inside = _mm256_cmp_ps(w, minusOne, _CMP_GE_OQ);
+        const __m256 u = _mm256_blendv_ps(_mm256_blendv_ps(minusOne, w, inside), one, above);
+        __m256 v = _mm256_sub_ps(_mm256_cvtepi32_ps(writes),
+                                 _mm256_fmadd_ps(u, _mm256_loadu_ps(depths), _mm256_set1_ps(tap.centre)));
+        v = _mm256_blendv_ps(v, _mm256_add_ps(v, lengths), _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_LT_OQ));
+        v = _mm256_blendv_ps(v, _mm256_sub_ps(v, lengths), _mm256_cmp_ps(v, lengths, _CMP_GE_OQ));
+        const __m256i whole = _mm256_cvttps_epi32(v);
+        const __m256 fraction = _mm256_sub_ps(v, _mm256_cvtepi32_ps(whole));
+        const __m256i k = _mm256_and_si256(whole, masks);
+        __m256 here, after;
+        if (_mm256_testz_si256(_mm256_cmpeq_epi32(k, masks), _mm256_cmpeq_epi32(k, masks))) {
+            // No read pairs the ring's last entry with its first: each pair
+            // lies side by side and is loaded at once. The pairs go in the
+            // order {0, 1, 4, 5} and {2, 3, 6, 7}, so that one shuffle per
+            // 128-bit half separates them. (A gather instruction is no faster
+            // here, and slow on some processors.)
+            alignas(32) int32_t at[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at), k);
+            const __m256 pairs0 =
+                _mm256_set_m128(_mm_movelh_ps(Pair(at[4]), Pair(at[5])), _mm_movelh_ps(Pair(at[0]), Pair(at[1])));
+            const __m256 pairs1 =
+                _mm256_set_m128(_mm_movelh_ps(Pair(at[6]), Pair(at[7])), _mm_movelh_ps(Pair(at[2]), Pair(at[3])));
+            here = _mm256_shuffle_ps(pairs0, pairs1, _MM_SHUFFLE(2, 0, 2, 0));
+            after = _mm256_shuffle_ps(pairs0, pairs1, _MM_SHUFFLE(3, 1, 3, 1));
+        } else {
+            alignas(32) int32_t at[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at), k);
+            alignas(32) float h[8], a[8];
+            for (int i = 0; i < 8; ++i) {
+                h[i] = tap.ring[at[i]];
+                a[i] = tap.ring[(at[i] + 1) & tap.mask];
+            }
+            here = _mm256_load_ps(h);
+            after = _mm256_load_ps(a);
+        }
+        const __m256 delayed = _mm256_fmadd_ps(fraction, _mm256_sub_ps(after, here), here);
+        const long first = (write - tap.dryTap) & tap.mask;
+        __m256 dryTaps;
+        if (first + 7 <= tap.mask) {
+            dryTaps = _mm256_loadu_ps(tap.ring + first);
+        } else {
+            alignas(32) float d[8];
+            for (long i = 0; i < 8; ++i) d[i] = tap.ring[(first + i) & tap.mask];
+            dryTaps = _mm256_load_ps(d);
+        }
+        _mm256_storeu_ps(out, _mm256_fmadd_ps(_mm256_set1_ps(tap.dry), dryTaps,
+                                              _mm256_mul_ps(_mm256_set1_ps(tap.wet), delayed)));
     }
 
     // ring[k] and ring[k + 1] in lanes 0 and 1 (k below the last index).
@@ -450,13 +557,19 @@ SENVOLA_TAP_INLINE void RingInChunks(Tap& tap, const float* modulator, const flo
     }
 }
 
-// Both channels' ring stages, chunk by chunk (see RunRingPair).
-template <bool fused, typename Tap>
+// Both channels' ring stages, chunk by chunk (see RunRingPair). Work
+// carried beside makes the modulator a chunk ahead: that of the first chunk
+// before the loop, that of each next one among the reads of this one.
+template <bool fused, typename Tap, typename Beside = TNothingBeside>
 SENVOLA_TAP_INLINE void RingPairInChunks(Tap& left, Tap& right, const float* const modulator[2],
-                                         const float* const in[2], float* const out[2], long frames) {
+                                         const float* const in[2], float* const out[2], long frames,
+                                         Beside&& beside = {}) {
     float leftDepths[kChunk], rightDepths[kChunk];
+    beside.Reach(std::min(kChunk, frames));
+    beside.Rest();
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
+        beside.Reach(std::min(at + 2 * kChunk, frames));
         // Both glides usually run alike from the start: then the right one
         // takes the left one's depths, which it would compute the same.
         const bool alike = left.r.depth == right.r.depth;
@@ -469,8 +582,10 @@ SENVOLA_TAP_INLINE void RingPairInChunks(Tap& left, Tap& right, const float* con
             rightLargest = right.GlideDepths(rightDepths, count);
             rightDepthsUsed = rightDepths;
         }
-        left.template Chunk<fused>(leftDepths, leftLargest, modulator[0] + at, in[0] + at, out[0] + at, count);
-        right.template Chunk<fused>(rightDepthsUsed, rightLargest, modulator[1] + at, in[1] + at, out[1] + at, count);
+        left.template Chunk<fused>(leftDepths, leftLargest, modulator[0] + at, in[0] + at, out[0] + at, count, beside);
+        right.template Chunk<fused>(rightDepthsUsed, rightLargest, modulator[1] + at, in[1] + at, out[1] + at, count,
+                                    beside);
+        beside.Rest();
     }
 }
 
@@ -491,11 +606,28 @@ template <typename Tap>
     RingInChunks<true>(tap, modulator, in, out, frames);
 }
 
+// The low pass and the ring stage of both channels in one loop, the low pass
+// a chunk ahead: its chain from sample to sample, which bounds its speed,
+// then overlaps the ring stage's independent work.
 template <typename Tap>
-[[gnu::target("avx2,fma")]] void RingPairInChunksFma(Tap& left, Tap& right, const float* const modulator[2],
-                                                     const float* const in[2], float* const out[2], long frames) {
-    RingPairInChunks<true>(left, right, modulator, in, out, frames);
+[[gnu::always_inline]] inline void LowPassAndRingPair(const TFusedLowPass<float>& coefficients,
+                                                      TLowPassState states[2], Tap& left, Tap& right,
+                                                      float* const work[2], const float* const in[2],
+                                                      float* const out[2], long frames) {
+    TLowPassLanes lanes(coefficients, states[0], states[1], work[0], work[1]);
+    const float* const modulator[2] = {work[0], work[1]};
+    RingPairInChunks<true>(left, right, modulator, in, out, frames, lanes);
+    lanes.Keep(states[0], states[1]);
 }
+
+template <typename Tap>
+[[gnu::target("avx2,fma")]] void LowPassAndRingPairFma(const TFusedLowPass<float>& coefficients,
+                                                       TLowPassState states[2], Tap& left, Tap& right,
+                                                       float* const work[2], const float* const in[2],
+                                                       float* const out[2], long frames) {
+    LowPassAndRingPair(coefficients, states, left, right, work, in, out, frames);
+}
+
 #endif
 
 }  // namespace
@@ -518,12 +650,8 @@ void CPhaseModDistortDSP::RunRing(TRingTap& tap, const float* modulator, const f
 void CPhaseModDistortDSP::RunRingPair(TRingTap& left, TRingTap& right, const float* const modulator[2],
                                       const float* const in[2], float* const out[2], long frames) const {
     if (stepForm_ == StepForm::kFused) {
-#if defined(__SSE2__)
-        if (kHasFma) {
-            RingPairInChunksFma(left, right, modulator, in, out, frames);
-            return;
-        }
-#endif
+        // With the instruction the stereo pass runs the fused ring beside the
+        // low pass (LowPassAndRingPairFma); this is the stage without it.
         left.PlainSteps(modulator[0], in[0], out[0], frames);
         right.PlainSteps(modulator[1], in[1], out[1], frames);
         return;
@@ -560,14 +688,23 @@ long CPhaseModDistortDSP::ProcessStereoPair(const float* inL, const float* inR, 
     frames = ClampFrames(frames);
     BeginBlock(frames, 0);
     for (long c = 0; c < 2; ++c) SignedInput(in[c], sign_[c], Work(c), frames);
-    RunLowPassPair(frames);
     if (monitor_) {
+        RunLowPassPair(frames);
         for (long c = 0; c < 2; ++c) std::memcpy(out[c], Work(c), sizeof(float) * static_cast<size_t>(frames));
         return frames;
     }
     TRingTap left = BeginTap(0), right = BeginTap(1);
-    const float* modulator[2] = {Work(0), Work(1)};
-    RunRingPair(left, right, modulator, in, out, frames);
+#if defined(__SSE2__)
+    if (stepForm_ == StepForm::kFused && kHasFma) {
+        float* const work[2] = {Work(0), Work(1)};
+        LowPassAndRingPairFma(lowPass_, lowPassStates_, left, right, work, in, out, frames);
+    } else
+#endif
+    {
+        RunLowPassPair(frames);
+        const float* modulator[2] = {Work(0), Work(1)};
+        RunRingPair(left, right, modulator, in, out, frames);
+    }
     records_[0] = left.r;
     records_[1] = right.r;
     return frames;

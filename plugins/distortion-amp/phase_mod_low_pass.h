@@ -62,7 +62,8 @@ struct TFusedLowPass {
     // float step's operations in its order, so each lane gives its bits.
     [[gnu::always_inline]] inline T Step(T x, T& band, T& low) const {
         const T offset = x + 1e-10f;
-        const T nextBand = FusedMultiplyAdd(bandFromBand, band, FusedMultiplyAdd(bandFromLow, low, bandFromInput * offset));
+        const T nextBand =
+            FusedMultiplyAdd(bandFromBand, band, FusedMultiplyAdd(bandFromLow, low, bandFromInput * offset));
         low = FusedMultiplyAdd(lowFromLow, low, FusedMultiplyAdd(lowFromBand, band, lowFromInput * offset));
         band = nextBand;
         return gain * low;
