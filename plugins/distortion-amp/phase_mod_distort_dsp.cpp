@@ -109,11 +109,36 @@ struct TLowPassLanes {
 
     [[gnu::always_inline]] inline void Reach(long frames) { end = frames; }
     [[gnu::always_inline]] inline void Steps(long count) {
-        for (const long stop = std::min(at + count, end); at < stop; ++at) {
+        const long stop = std::min(at + count, end);
+        for (; at + 4 <= stop; at += 4) FourFrames();
+        for (; at < stop; ++at) {
             const TFloat4 y = c.Step(TFloat4{left[at], right[at], 0.0f, 0.0f}, band, low);
             left[at] = y[0];
             right[at] = y[1];
         }
+    }
+
+    // Four frames with their inputs loaded, their input terms worked out and
+    // their outputs scaled and stored two frames per vector: only the
+    // states' advance goes frame by frame, each frame's pair in lanes 0 and
+    // 1 (lanes 2 and 3 run a copy on the next frame's, unused).
+    [[gnu::always_inline]] inline void FourFrames() {
+        using TLanes = TFusedLowPass<TFloat4>;
+        const __m128 l = _mm_loadu_ps(left + at), r = _mm_loadu_ps(right + at);
+        const TFloat4 x01 = TLanes::Offset(TFloat4(_mm_unpacklo_ps(l, r)));
+        const TFloat4 x23 = TLanes::Offset(TFloat4(_mm_unpackhi_ps(l, r)));
+        const TFloat4 band01 = c.bandFromInput * x01, low01 = c.lowFromInput * x01;
+        const TFloat4 band23 = c.bandFromInput * x23, low23 = c.lowFromInput * x23;
+        c.Advance(band01, low01, band, low);
+        const TFloat4 low0 = low;
+        c.Advance(TFloat4(_mm_movehl_ps(band01, band01)), TFloat4(_mm_movehl_ps(low01, low01)), band, low);
+        const TFloat4 y01 = c.gain * TFloat4(_mm_movelh_ps(low0, low));
+        c.Advance(band23, low23, band, low);
+        const TFloat4 low2 = low;
+        c.Advance(TFloat4(_mm_movehl_ps(band23, band23)), TFloat4(_mm_movehl_ps(low23, low23)), band, low);
+        const TFloat4 y23 = c.gain * TFloat4(_mm_movelh_ps(low2, low));
+        _mm_storeu_ps(left + at, _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(2, 0, 2, 0)));
+        _mm_storeu_ps(right + at, _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(3, 1, 3, 1)));
     }
     [[gnu::always_inline]] inline void Rest() { Steps(end - at); }
     void Keep(TLowPassState& l, TLowPassState& r) const {

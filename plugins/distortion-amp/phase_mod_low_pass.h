@@ -61,11 +61,18 @@ struct TFusedLowPass {
     // One sample: the output, and the states moved on. Vector lanes do the
     // float step's operations in its order, so each lane gives its bits.
     [[gnu::always_inline]] inline T Step(T x, T& band, T& low) const {
-        const T offset = x + 1e-10f;
-        const T nextBand =
-            FusedMultiplyAdd(bandFromBand, band, FusedMultiplyAdd(bandFromLow, low, bandFromInput * offset));
-        low = FusedMultiplyAdd(lowFromLow, low, FusedMultiplyAdd(lowFromBand, band, lowFromInput * offset));
-        band = nextBand;
+        const T offset = Offset(x);
+        Advance(bandFromInput * offset, lowFromInput * offset, band, low);
         return gain * low;
+    }
+
+    static T Offset(T x) { return x + 1e-10f; }
+
+    // The states moved on by one sample whose input terms bx x' and lx x'
+    // are given: the part of the step on the chain from sample to sample.
+    [[gnu::always_inline]] inline void Advance(T bandInput, T lowInput, T& band, T& low) const {
+        const T nextBand = FusedMultiplyAdd(bandFromBand, band, FusedMultiplyAdd(bandFromLow, low, bandInput));
+        low = FusedMultiplyAdd(lowFromLow, low, FusedMultiplyAdd(lowFromBand, band, lowInput));
+        band = nextBand;
     }
 };
