@@ -1,12 +1,14 @@
 // Knickel's stage alone, without the mix chain around it: a second of
-// stereo at 44.1 kHz in blocks of 512, at the plug-in's default settings,
-// in each step form. The bounce beside the peer (clip_phase_bench.cpp)
-// carries the chain's own cost and its noise; this figure shows what a
-// change to the stage itself gains.
+// stereo noise at 44.1 kHz in blocks of 512, at the plug-in's default
+// settings, in each step form. The bounce beside the peer
+// (clip_phase_bench.cpp) carries the chain's own cost and its noise; this
+// figure shows what a change to the stage itself gains. Noise, like the
+// bounce's material, moves the read positions far from sample to sample,
+// which costs more than a smooth signal does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "plugins/distortion-amp/phase_mod_distort_dsp.h"
@@ -32,9 +34,14 @@ void BM_KnickelStage(benchmark::State& state) {
   dsp.SetParameter(4000.0f, Dsp::kCutoff);
   dsp.SetParameter(0.0f, Dsp::kResonance);
   std::vector<float> left(kFrames), right(kFrames), outLeft(kBlock), outRight(kBlock);
+  uint32_t seed = 1;
+  auto noise = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(int32_t(seed)) * (0.7f / 2147483648.0f);
+  };
   for (long n = 0; n < kFrames; ++n) {
-    left[n] = 0.8f * std::sin(0.01f * float(n));
-    right[n] = 0.7f * std::sin(0.023f * float(n));
+    left[n] = noise();
+    right[n] = noise();
   }
   for (auto _ : state) {
     for (long at = 0; at < kFrames; at += kBlock) {
