@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dsp/denormal_guard.h"
 #include "plugins/distortion-amp/phase_mod_distort_dsp.h"
 
 namespace {
@@ -43,6 +44,8 @@ void BM_KnickelStage(benchmark::State& state) {
     left[n] = noise();
     right[n] = noise();
   }
+  // As the stage's ProcessList runs it: with denormals flushed.
+  CDenormalGuard flushDenormals;
   for (auto _ : state) {
     for (long at = 0; at < kFrames; at += kBlock) {
       const long frames = std::min(kBlock, kFrames - at);
