@@ -263,14 +263,6 @@ SENVOLA_LANE_INLINE __m128 FusedMultiplyAdd(__m128 a, __m128 b, __m128 c) {
     return (__m128)__builtin_ia32_vfmaddps((__v4sf)a, (__v4sf)b, (__v4sf)c);
 }
 
-// yes where mask's lanes are set, else no, for a mask of whole lanes: the
-// blend by the mask's top bits, which the vector extension's choice cannot
-// assume and so first compares with zero. A builtin for the same reason as
-// FusedMultiplyAdd; only the fused entry reaches it.
-SENVOLA_LANE_INLINE __m128 BlendWholeLanes(__m128 mask, __m128 yes, __m128 no) {
-    return (__m128)__builtin_ia32_blendvps((__v4sf)no, (__v4sf)yes, (__v4sf)mask);
-}
-
 // Recursion() in lanes, `a1` and `r2` as SubtractedLanes gives them.
 template <bool fused>
 SENVOLA_LANE_INLINE __m128 RecursionLanes(__m128 a0, __m128 in, __m128 a1, __m128 s1, __m128 r2, __m128 s2) {
@@ -346,29 +338,34 @@ struct CSubOctaveDSP::TBandLanes {
         // with one choice per frame. A lane's sign is held as a mask, set
         // where it is negative.
         const __m128 half = _mm_mul_ps(_mm_set1_ps(0.5f), envelope);
-        __m128 nowNegative;
+        // The previous sign always equals the sign a step begins with (both
+        // start at 1 and each step ends by copying), so the signs differ
+        // exactly where the sign has just turned: `crossed` is set there.
+        __m128i crossed;
         if constexpr (fused) {
-            // Where d outweighs half the envelope the sign becomes d's.
-            const __m128 dNegative = _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(d), 31));
-            nowNegative = BlendWholeLanes(_mm_cmplt_ps(half, level), dNegative, negative);
+            // Where d outweighs half the envelope the sign becomes d's, so
+            // it turns where d's sign bit differs from the held sign's. Only
+            // the top bits count until a lane turns, so that the frames
+            // where none does take no blend of the new sign.
+            const __m128 turnBits = _mm_and_ps(_mm_cmplt_ps(half, level), _mm_xor_ps(d, negative));
+            if (__builtin_expect(_mm_movemask_ps(turnBits) == 0, 1)) return envelope;
+            crossed = _mm_srai_epi32(_mm_castps_si128(turnBits), 31);
+            negative = _mm_xor_ps(negative, _mm_castsi128_ps(crossed));
         } else {
             // d times the sign is d or -d exactly, and -d + half the
             // envelope is half - d: the sum is tested for either sign.
             const __m128 turnsNegative = _mm_cmplt_ps(_mm_add_ps(d, half), _mm_setzero_ps());
             const __m128 staysNegative = _mm_cmpnlt_ps(_mm_sub_ps(half, d), _mm_setzero_ps());
-            nowNegative = SelectLanes(negative, staysNegative, turnsNegative);
+            const __m128 nowNegative = SelectLanes(negative, staysNegative, turnsNegative);
+            crossed = _mm_castps_si128(_mm_xor_ps(nowNegative, negative));
+            negative = nowNegative;
+            if (__builtin_expect(_mm_movemask_ps(_mm_castsi128_ps(crossed)) == 0, 1)) return envelope;
         }
-        // The previous sign always equals the sign a step begins with (both
-        // start at 1 and each step ends by copying), so the signs differ
-        // exactly where the sign has just turned.
-        const __m128i crossed = _mm_castps_si128(_mm_xor_ps(nowNegative, negative));
-        negative = nowNegative;
         // A sign turns twice a period of its band, far more rarely than
         // frames pass: the divider's steps are left out where no lane
         // turned, which leaves its chain out of most frames. The branch is
         // well predicted for tones, and costs little even for noise
         // through the highest, widest bands.
-        if (__builtin_expect(_mm_movemask_ps(_mm_castsi128_ps(crossed)) == 0, 1)) return envelope;
         const __m128i counted = _mm_sub_epi32(count, crossed);
         const __m128i wrap = _mm_andnot_si128(_mm_cmpgt_epi32(divide, counted), crossed);
         const __m128 turn = _mm_and_ps(_mm_castsi128_ps(wrap), _mm_set1_ps(-0.0f));
@@ -404,7 +401,10 @@ struct CSubOctaveDSP::TBandLanes {
     // them: a low-pass takes its generator's output two frames after it is
     // made, so that no frame waits on the frame before. The generators
     // start on frame 0, the low-passes two steps later; after the last
-    // frame two steps finish the low-passes.
+    // frame two steps finish the low-passes. A step answers the new states,
+    // whose lanes 2 and 3 the chunk keeps: the low-passes' outputs, which
+    // no later state needs, are worked out from them with the outputs
+    // (LowPassOutputs), several frames at a time.
     SENVOLA_LANE_INLINE void BeginStaggered() {
         staggeredA0 = _mm_movelh_ps(generatorA0, lowPassK);
         staggeredA1 = _mm_movelh_ps(generatorA1, lowPassFirst);
@@ -414,24 +414,22 @@ struct CSubOctaveDSP::TBandLanes {
         held1 = held2 = _mm_setzero_ps();
     }
 
-    // One step, both kinds of filter taking a frame: the low-passes' output
-    // (for the frame two before the generators') in lanes 2 and 3.
+    // One step, both kinds of filter taking a frame: the low-passes' new
+    // state (for the frame two before the generators') in lanes 2 and 3.
     SENVOLA_LANE_INLINE __m128 StaggeredStep(__m128 drive) {
-        __m128 out;
-        const __m128 y = StaggeredFilter(drive, out);
+        const __m128 y = StaggeredFilter(drive);
         staggered2 = staggered1;
         staggered1 = y;
-        return out;
+        return y;
     }
 
     // A step at either end, the filters in the lanes of `resting` left as
     // they are.
     SENVOLA_LANE_INLINE __m128 StaggeredEdge(__m128 drive, __m128 resting) {
-        __m128 out;
-        const __m128 y = StaggeredFilter(drive, out);
+        const __m128 y = StaggeredFilter(drive);
         staggered2 = SelectLanes(resting, staggered2, staggered1);
         staggered1 = SelectLanes(resting, staggered1, y);
-        return out;
+        return staggered1;
     }
 
     SENVOLA_LANE_INLINE void EndStaggered() {
@@ -441,14 +439,11 @@ struct CSubOctaveDSP::TBandLanes {
         lowPass2 = _mm_movehl_ps(staggered2, staggered2);
     }
 
-    // The new filter states; `out` gets the low-passes' outputs, and the
-    // generators' outputs are held for the low-passes. In the separate form
-    // 2 s1 is s1 + s1, the same bits.
-    SENVOLA_LANE_INLINE __m128 StaggeredFilter(__m128 drive, __m128& out) {
+    // The new filter states; the generators' outputs are held for the
+    // low-passes.
+    SENVOLA_LANE_INLINE __m128 StaggeredFilter(__m128 drive) {
         const __m128 in = _mm_movelh_ps(drive, held2);
         const __m128 y = RecursionLanes<fused>(staggeredA0, in, staggeredA1, staggered1, staggeredR2, staggered2);
-        if constexpr (fused) out = _mm_add_ps(LowPassSum(y, staggered1), staggered2);
-        else out = _mm_add_ps(_mm_add_ps(y, _mm_add_ps(staggered1, staggered1)), staggered2);
         held2 = held1;
         held1 = _mm_sub_ps(y, staggered2);
         return y;
@@ -545,46 +540,66 @@ SENVOLA_LANE_INLINE __m128 ThirdLanes(const float* frames) {
                          _mm_unpackhi_ps(_mm_load_ps(frames + 8), _mm_load_ps(frames + 12)));
 }
 
-// The outputs of a chunk: each frame's scaled band outputs (high, low in
-// lanes 2 and 3) summed into the generated tone, plus the dry input times
-// the frame's dry gain (lane 2 of `gains`, or `settledDry` when null).
-SENVOLA_LANE_INLINE void MixOutputs(const float* scaled, const float* gains, float settledDry, const float* left, const float* right,
-                float* outL, float* outR, long count) {
+// The low-passes' outputs w + 2 w1 + w2 of two frames (high, low of each
+// side by side), from `states`, the low-passes' states of the two frames
+// before and on, pairs in frame order. As the plain step of the form works
+// them out: in the separate form 2 w1 is w1 + w1, the same bits.
+template <bool fused>
+SENVOLA_LANE_INLINE __m128 LowPassOutputs(const float* states) {
+    const __m128 w2 = _mm_loadu_ps(states), w1 = _mm_loadu_ps(states + 2), w = _mm_loadu_ps(states + 4);
+    if constexpr (fused) return _mm_add_ps(FusedMultiplyAdd(_mm_set1_ps(2.0f), w1, w), w2);
+    return _mm_add_ps(_mm_add_ps(w, _mm_add_ps(w1, w1)), w2);
+}
+
+// Four frames' pairs (high, low) from two vectors of two pairs: the highs,
+// then the lows, in frame order.
+SENVOLA_LANE_INLINE __m128 Highs(__m128 first, __m128 second) {
+    return _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+}
+SENVOLA_LANE_INLINE __m128 Lows(__m128 first, __m128 second) {
+    return _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+// The outputs of a chunk: each frame's scaled band outputs (pairs high,
+// low) summed into the generated tone, plus the dry input times the
+// frame's dry gain (lane 2 of the frame's `gains`).
+SENVOLA_LANE_INLINE void MixOutputs(const float* scaled, const float* gains, const float* left, const float* right,
+                                    float* outL, float* outR, long count) {
     long n = 0;
     for (; n + 4 <= count; n += 4) {
-        const float* s = scaled + 4 * n;
-        const __m128 lowHalves = _mm_unpackhi_ps(_mm_load_ps(s), _mm_load_ps(s + 4));
-        const __m128 highHalves = _mm_unpackhi_ps(_mm_load_ps(s + 8), _mm_load_ps(s + 12));
-        const __m128 generated = _mm_add_ps(_mm_movelh_ps(lowHalves, highHalves), _mm_movehl_ps(highHalves, lowHalves));
-        const __m128 dry = gains ? ThirdLanes(gains + 4 * n) : _mm_set1_ps(settledDry);
+        const __m128 first = _mm_load_ps(scaled + 2 * n), second = _mm_load_ps(scaled + 2 * n + 4);
+        const __m128 generated = _mm_add_ps(Highs(first, second), Lows(first, second));
+        const __m128 dry = ThirdLanes(gains + 4 * n);
         _mm_storeu_ps(outL + n, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(left + n), dry), generated));
         _mm_storeu_ps(outR + n, _mm_add_ps(generated, _mm_mul_ps(_mm_loadu_ps(right + n), dry)));
     }
     for (; n < count; ++n) {
-        const float generated = scaled[4 * n + 2] + scaled[4 * n + 3];
-        const float dry = gains ? gains[4 * n + 2] : settledDry;
+        const float generated = scaled[2 * n] + scaled[2 * n + 1];
+        const float dry = gains[4 * n + 2];
         outL[n] = left[n] * dry + generated;
         outR[n] = generated + right[n] * dry;
     }
 }
 
-// MixOutputs for gains at rest (high, low, dry), straight from the band
-// outputs: each frame's products and sum are those of the scaled form.
-SENVOLA_LANE_INLINE void MixSettledOutputs(const float* bands, float high, float low, float dry, const float* left,
+// MixOutputs for gains at rest (high, low, dry), straight from the
+// low-passes' states (as LowPassOutputs takes them): each frame's products
+// and sum are those of the scaled form.
+template <bool fused>
+SENVOLA_LANE_INLINE void MixSettledOutputs(const float* states, float high, float low, float dry, const float* left,
                                            const float* right, float* outL, float* outR, long count) {
     const __m128 highGain = _mm_set1_ps(high), lowGain = _mm_set1_ps(low), dryGain = _mm_set1_ps(dry);
     long n = 0;
     for (; n + 4 <= count; n += 4) {
-        const float* b = bands + 4 * n;
-        const __m128 first = _mm_unpackhi_ps(_mm_load_ps(b), _mm_load_ps(b + 4));
-        const __m128 second = _mm_unpackhi_ps(_mm_load_ps(b + 8), _mm_load_ps(b + 12));
-        const __m128 generated = _mm_add_ps(_mm_mul_ps(_mm_movelh_ps(first, second), highGain),
-                                            _mm_mul_ps(_mm_movehl_ps(second, first), lowGain));
+        const __m128 first = LowPassOutputs<fused>(states + 2 * n);
+        const __m128 second = LowPassOutputs<fused>(states + 2 * n + 4);
+        const __m128 generated =
+            _mm_add_ps(_mm_mul_ps(Highs(first, second), highGain), _mm_mul_ps(Lows(first, second), lowGain));
         _mm_storeu_ps(outL + n, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(left + n), dryGain), generated));
         _mm_storeu_ps(outR + n, _mm_add_ps(generated, _mm_mul_ps(_mm_loadu_ps(right + n), dryGain)));
     }
     for (; n < count; ++n) {
-        const float generated = bands[4 * n + 2] * high + bands[4 * n + 3] * low;
+        const __m128 bands = LowPassOutputs<fused>(states + 2 * n);
+        const float generated = _mm_cvtss_f32(bands) * high + Lane(bands, 1) * low;
         outL[n] = left[n] * dry + generated;
         outR[n] = generated + right[n] * dry;
     }
@@ -607,25 +622,38 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     // place has overwritten the frames before them.
     alignas(16) float left[kChunk + 2], right[kChunk + 2], sum[kChunk];
     left[0] = left[1] = right[0] = right[1] = 0.0f;
-    alignas(16) float bands[4 * kChunk], scaled[4 * kChunk], gains[4 * kChunk];
+    // The low-passes' states (high, low pairs) of the frames to mix and of
+    // the two before them, which the outputs take too: the frame first - 2 +
+    // i is at pair i. The pairs past those written are read alongside the
+    // last frames' and so start as numbers.
+    alignas(16) float states[2 * (kChunk + 4)] = {};
+    _mm_storel_pi(reinterpret_cast<__m64*>(states), lanes.lowPass2);
+    _mm_storel_pi(reinterpret_cast<__m64*>(states + 2), lanes.lowPass1);
+    auto keepState = [&](long pair, __m128 stepped) __attribute__((always_inline)) {
+        _mm_storeh_pi(reinterpret_cast<__m64*>(states + 2 * pair), stepped);
+    };
+    alignas(16) float scaled[2 * kChunk], gains[4 * kChunk];
     const __m128 lowPassesRest = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
     const __m128 generatorsRest = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
     // Scales and mixes the band outputs of frames first..end, whose inputs
-    // start at index `taken`.
+    // start at index `taken`; the states of the last two frames move to the
+    // front for the next frames.
     auto mix = [&](long first, long end, long taken) __attribute__((always_inline)) {
         const long count = end - first;
         if (count <= 0) return;
         if (lanes.GlideSettled()) {
-            MixSettledOutputs(bands, Lane(lanes.current, 0), Lane(lanes.current, 1), Lane(lanes.current, 2),
-                              left + taken, right + taken, outL + first, outR + first, count);
+            MixSettledOutputs<fused>(states, Lane(lanes.current, 0), Lane(lanes.current, 1), Lane(lanes.current, 2),
+                                     left + taken, right + taken, outL + first, outR + first, count);
         } else {
             for (long n = 0; n < count; ++n) {
                 const __m128 g = lanes.Glide();
                 _mm_store_ps(gains + 4 * n, g);
-                _mm_store_ps(scaled + 4 * n, _mm_mul_ps(_mm_load_ps(bands + 4 * n), _mm_movelh_ps(g, g)));
+                _mm_storel_pi(reinterpret_cast<__m64*>(scaled + 2 * n),
+                              _mm_mul_ps(LowPassOutputs<fused>(states + 2 * n), g));
             }
-            MixOutputs(scaled, gains, 0.0f, left + taken, right + taken, outL + first, outR + first, count);
+            MixOutputs(scaled, gains, left + taken, right + taken, outL + first, outR + first, count);
         }
+        for (long i = 0; i < 4; ++i) states[i] = states[2 * count + i];
     };
     // The two frames before the chunk move to the front for the next one.
     auto carry = [&](long count) __attribute__((always_inline)) {
@@ -639,11 +667,11 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         TakeInputs(inL + at, inR + at, left + 2, right + 2, sum, count);
         long n = 0;
         for (; n < count && at + n < 2; ++n) lanes.StaggeredEdge(lanes.Detect(_mm_set1_ps(sum[n])), lowPassesRest);
-        // Frame at + n - 2 goes to bands[4 * (n - 2)], or from the start
-        // while the first chunk fills.
+        // Frame at + n - 2 goes to pair n + 2, or to pair n while the first
+        // chunk fills.
         const long shift = at == 0 ? 0 : 2;
         auto step = [&](long k) __attribute__((always_inline)) {
-            _mm_store_ps(bands + 4 * (k - 2 + shift), lanes.StaggeredStep(lanes.Detect(_mm_set1_ps(sum[k]))));
+            keepState(k + shift, lanes.StaggeredStep(lanes.Detect(_mm_set1_ps(sum[k]))));
         };
         // Two frames a turn, so that the states handed from one frame to
         // the next need no copies between registers.
@@ -656,13 +684,13 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         carry(count);
     }
     // The low-passes' last two frames (one when there is one frame).
-    long stored = 0;
+    long stored = 2;
     for (long step = frames; step < frames + 2; ++step) {
         if (step < 2) {
             lanes.StaggeredEdge(_mm_setzero_ps(), _mm_castsi128_ps(_mm_set1_epi32(-1)));
             continue;
         }
-        _mm_store_ps(bands + 4 * stored++, lanes.StaggeredEdge(_mm_setzero_ps(), generatorsRest));
+        keepState(stored++, lanes.StaggeredEdge(_mm_setzero_ps(), generatorsRest));
     }
     mix(std::max(frames - 2, 0L), frames, frames < 2 ? 1 : 0);
     lanes.EndStaggered();
