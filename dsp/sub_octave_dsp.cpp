@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -605,6 +606,72 @@ SENVOLA_LANE_INLINE void MixSettledOutputs(const float* states, float high, floa
     }
 }
 
+// The passes over whole chunks eight frames at a time, for the fused
+// entries, which are built for the wide encoding. Written in the compiler's
+// vector extension, whose operations are encoded where the helpers are
+// inlined (as FusedMultiplyAdd's builtin); no function takes or gives such
+// a vector. Each frame's operations are those of the four-frame forms, so
+// the samples are the same; the frames past the last eight are left to
+// those forms.
+using TEight = float __attribute__((vector_size(32)));
+using TEightBits = int32_t __attribute__((vector_size(32)));
+using TEightAnywhere = float __attribute__((vector_size(32), aligned(4)));
+
+SENVOLA_LANE_INLINE const TEightAnywhere& Eight(const float* at) { return *reinterpret_cast<const TEightAnywhere*>(at); }
+SENVOLA_LANE_INLINE TEightAnywhere& Eight(float* at) { return *reinterpret_cast<TEightAnywhere*>(at); }
+
+// FiniteOrSilence(x) + kOffset for eight samples, as FiniteOrSilenceFour
+// and TakeFour.
+SENVOLA_LANE_INLINE void TakeEight(const float* at, TEight& taken) {
+    const TEightBits x = reinterpret_cast<TEightBits>(TEight(Eight(at)));
+    const TEightBits finite = reinterpret_cast<TEight>(x & 0x7fffffff) <= std::numeric_limits<float>::max();
+    taken = reinterpret_cast<TEight>(finite & x) + kOffset;
+}
+
+// TakeInputs for the fused entries.
+SENVOLA_LANE_INLINE void TakeInputsWide(const float* inL, const float* inR, float* left, float* right, float* sum,
+                                        long count) {
+    long n = 0;
+    for (; n + 8 <= count; n += 8) {
+        TEight l, r;
+        TakeEight(inL + n, l);
+        TakeEight(inR + n, r);
+        Eight(left + n) = l;
+        Eight(right + n) = r;
+        Eight(sum + n) = l + r;
+    }
+    TakeInputs(inL + n, inR + n, left + n, right + n, sum + n, count - n);
+}
+
+// LowPassOutputs<true> of four frames. The builtin answers a wide vector,
+// which the compiler warns of for a caller built without the encoding; this
+// one is only ever inlined into entries built with it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+SENVOLA_LANE_INLINE void LowPassOutputsWide(const float* states, TEight& outputs) {
+    const TEight twice = {2, 2, 2, 2, 2, 2, 2, 2};
+    outputs = TEight(__builtin_ia32_vfmaddps256(twice, Eight(states + 2), Eight(states + 4))) + Eight(states);
+}
+#pragma GCC diagnostic pop
+
+// MixSettledOutputs of the fused form for the fused entries.
+SENVOLA_LANE_INLINE void MixSettledOutputsWide(const float* states, float high, float low, float dry,
+                                               const float* left, const float* right, float* outL, float* outR,
+                                               long count) {
+    long n = 0;
+    for (; n + 8 <= count; n += 8) {
+        TEight first, second;
+        LowPassOutputsWide(states + 2 * n, first);
+        LowPassOutputsWide(states + 2 * n + 8, second);
+        const TEight highs = __builtin_shuffle(first, second, TEightBits{0, 2, 4, 6, 8, 10, 12, 14});
+        const TEight lows = __builtin_shuffle(first, second, TEightBits{1, 3, 5, 7, 9, 11, 13, 15});
+        const TEight generated = highs * high + lows * low;
+        Eight(outL + n) = Eight(left + n) * dry + generated;
+        Eight(outR + n) = generated + Eight(right + n) * dry;
+    }
+    MixSettledOutputs<true>(states + 2 * n, high, low, dry, left + n, right + n, outL + n, outR + n, count - n);
+}
+
 }  // namespace
 
 // The same samples as the per-sample form, made in three passes per chunk
@@ -642,8 +709,13 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         const long count = end - first;
         if (count <= 0) return;
         if (lanes.GlideSettled()) {
-            MixSettledOutputs<fused>(states, Lane(lanes.current, 0), Lane(lanes.current, 1), Lane(lanes.current, 2),
-                                     left + taken, right + taken, outL + first, outR + first, count);
+            const float high = Lane(lanes.current, 0), low = Lane(lanes.current, 1), dry = Lane(lanes.current, 2);
+            if constexpr (fused)
+                MixSettledOutputsWide(states, high, low, dry, left + taken, right + taken, outL + first, outR + first,
+                                      count);
+            else
+                MixSettledOutputs<fused>(states, high, low, dry, left + taken, right + taken, outL + first,
+                                         outR + first, count);
         } else {
             for (long n = 0; n < count; ++n) {
                 const __m128 g = lanes.Glide();
@@ -664,7 +736,8 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     };
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
-        TakeInputs(inL + at, inR + at, left + 2, right + 2, sum, count);
+        if constexpr (fused) TakeInputsWide(inL + at, inR + at, left + 2, right + 2, sum, count);
+        else TakeInputs(inL + at, inR + at, left + 2, right + 2, sum, count);
         long n = 0;
         for (; n < count && at + n < 2; ++n) lanes.StaggeredEdge(lanes.Detect(_mm_set1_ps(sum[n])), lowPassesRest);
         // Frame at + n - 2 goes to pair n + 2, or to pair n while the first
