@@ -617,7 +617,9 @@ using TEight = float __attribute__((vector_size(32)));
 using TEightBits = int32_t __attribute__((vector_size(32)));
 using TEightAnywhere = float __attribute__((vector_size(32), aligned(4)));
 
-SENVOLA_LANE_INLINE const TEightAnywhere& Eight(const float* at) { return *reinterpret_cast<const TEightAnywhere*>(at); }
+SENVOLA_LANE_INLINE const TEightAnywhere& Eight(const float* at) {
+    return *reinterpret_cast<const TEightAnywhere*>(at);
+}
 SENVOLA_LANE_INLINE TEightAnywhere& Eight(float* at) { return *reinterpret_cast<TEightAnywhere*>(at); }
 
 // FiniteOrSilence(x) + kOffset for eight samples, as FiniteOrSilenceFour
