@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #if defined(__SSE2__)
@@ -23,6 +25,10 @@ constexpr float kGlideStep = 0.001f;
 // Frames of a chunk of the ring stage: its depths and ring writes are made
 // before its outputs are read.
 constexpr long kChunk = 64;
+// Entries after each ring's end that repeat its first ones, so that a read
+// of neighbours beginning at any index (a pair, or up to eight dry taps)
+// lies side by side without testing for the wrap.
+constexpr long kRingPad = 8;
 
 long EffectiveMaxBlock(long maxBlock) {
     return maxBlock <= 0 || maxBlock > CDSPModule::kMaxBlock ? CDSPModule::kMaxBlock : maxBlock;
@@ -81,10 +87,12 @@ template <bool fused>
 
 // Work for the ring stage's loop to carry beside its own, frame by frame:
 // the ring stage asks for the frames up to `end` (Reach), takes a few steps
-// between its reads and, before it reads them, all that are left (Rest).
+// between its reads (four at once with StepFour, which leaves fewer than
+// four for Rest) and, before it reads them, all that are left (Rest).
 struct TNothingBeside {
     void Reach(long) {}
     void Steps(long) {}
+    void StepFour() {}
     void Rest() {}
 };
 
@@ -140,6 +148,13 @@ struct TLowPassLanes {
         _mm_storeu_ps(left + at, _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(2, 0, 2, 0)));
         _mm_storeu_ps(right + at, _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(3, 1, 3, 1)));
     }
+    // Without Steps' loop and its tail, which cost as much again as
+    // the four frames.
+    [[gnu::always_inline]] inline void StepFour() {
+        if (at + 4 > end) return;
+        FourFrames();
+        at += 4;
+    }
     [[gnu::always_inline]] inline void Rest() { Steps(end - at); }
     void Keep(TLowPassState& l, TLowPassState& r) const {
         l = {band[0], low[0]};
@@ -153,6 +168,38 @@ struct TLowPassLanes {
     lanes.Reach(frames);
     lanes.Rest();
     lanes.Keep(left, right);
+}
+
+// The filter's input and the ring's writes of a block in one pass: each
+// sample is loaded and made finite once, then stored turned by `sign` into
+// `work` and, with the denormal offset, into the ring from index `start`
+// on, wrapping at its end (its first entries then repeated after it). Each
+// store gives the bits of SignedInput and of the ring stage's Write.
+[[gnu::target("avx2,fma")]] void SignedInputAndRingWrites(const float* in, float sign, float* work, float* ring,
+                                                          long start, long mask, long frames) {
+    const __m256 signs = _mm256_set1_ps(sign), offsets = _mm256_set1_ps(kDenormalOffset);
+    const __m256 sizes = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 largest = _mm256_set1_ps(std::numeric_limits<float>::max());
+    long n = 0;
+    while (n < frames) {
+        // Up to the ring's end, sample n going to ring[n + shift].
+        const long at = (start + n) & mask;
+        const long shift = at - n;
+        const long stop = std::min(frames, n + (mask + 1 - at));
+        for (; n + 8 <= stop; n += 8) {
+            const __m256 x = _mm256_loadu_ps(in + n);
+            // Not a number and the infinities fail the comparison and become +0.
+            const __m256 finite = _mm256_and_ps(_mm256_cmp_ps(_mm256_and_ps(x, sizes), largest, _CMP_LE_OQ), x);
+            _mm256_storeu_ps(work + n, _mm256_mul_ps(finite, signs));
+            _mm256_storeu_ps(ring + n + shift, _mm256_add_ps(finite, offsets));
+        }
+        for (; n < stop; ++n) {
+            const float finite = FiniteOrSilence(in[n]);
+            work[n] = finite * sign;
+            ring[n + shift] = finite + kDenormalOffset;
+        }
+    }
+    std::memcpy(ring + mask + 1, ring, sizeof(float) * kRingPad);
 }
 #endif
 
@@ -172,8 +219,9 @@ CPhaseModDistortDSP::CPhaseModDistortDSP(float sampleRate, long channels, long m
     const size_t block = static_cast<size_t>(CProcData::GetMaxBlock());
     // A modulator buffer per channel, so that both channels can run in one pass.
     work_.reset(GCheckAlloc(new (std::nothrow) float[block * static_cast<size_t>(channels_)]()));
+    depths_.reset(GCheckAlloc(new (std::nothrow) float[block * static_cast<size_t>(channels_)]()));
     records_.reset(GCheckAlloc(new (std::nothrow) ChannelRecord[static_cast<size_t>(channels_)]()));
-    rings_.reset(GCheckAlloc(new (std::nothrow) float[static_cast<size_t>(ringLength_ * channels_)]()));
+    rings_.reset(GCheckAlloc(new (std::nothrow) float[static_cast<size_t>((ringLength_ + kRingPad) * channels_)]()));
     for (long c = 0; c < channels_; ++c) {
         filters_[c] = std::make_unique<CStateVariableFilter>(this);
         filters_[c]->SetInput(0, Work(c));
@@ -261,11 +309,15 @@ void CPhaseModDistortDSP::RunLowPassPair(long frames) {
 
 long CPhaseModDistortDSP::Reset() {
     std::memset(records_.get(), 0, sizeof(ChannelRecord) * static_cast<size_t>(channels_));
-    std::memset(rings_.get(), 0, sizeof(float) * static_cast<size_t>(ringLength_ * channels_));
+    std::memset(rings_.get(), 0, sizeof(float) * static_cast<size_t>((ringLength_ + kRingPad) * channels_));
     return 0;
 }
 
 float* CPhaseModDistortDSP::Work(long channel) const { return work_.get() + channel * CProcData::GetMaxBlock(); }
+
+float* CPhaseModDistortDSP::Depths(long channel) const {
+    return depths_.get() + channel * CProcData::GetMaxBlock();
+}
 
 long CPhaseModDistortDSP::ClampFrames(long frames) const {
     return frames < 0 ? 0 : (frames > CProcData::GetMaxBlock() ? CProcData::GetMaxBlock() : frames);
@@ -342,7 +394,14 @@ struct CPhaseModDistortDSP::TRingTap {
         return MulAdd<fused>(dry, ring[(write - dryTap) & mask], wet * delayed);
     }
 
-    SENVOLA_TAP_INLINE void Write(long at, float input) { ring[at] = FiniteOrSilence(input) + kDenormalOffset; }
+    SENVOLA_TAP_INLINE void Write(long at, float input) {
+        ring[at] = FiniteOrSilence(input) + kDenormalOffset;
+        if (at < kRingPad) ring[at + mask + 1] = ring[at];
+    }
+
+    // The ring's first entries repeated after its end (after writes that
+    // did not repeat them).
+    SENVOLA_TAP_INLINE void RepeatStart() { std::memcpy(ring + mask + 1, ring, sizeof(float) * kRingPad); }
 
     // The chunk's `count` writes after index r.write, four at a time where
     // they do not wrap round the ring's end.
@@ -358,6 +417,7 @@ struct CPhaseModDistortDSP::TRingTap {
         }
 #endif
         for (; n < count; ++n) Write((r.write + 1 + n) & mask, in[n]);
+        RepeatStart();
     }
 
     // The fused form's stage one sample after the other, where the processor
@@ -392,12 +452,20 @@ struct CPhaseModDistortDSP::TRingTap {
             return;
         }
         WriteAhead(in, count);
+        Reads<fused>(depths, modulator, out, count, beside);
+    }
+
+    // The reads of `count` samples whose ring writes are already made, the
+    // first after index r.write, which then moves on by `count`.
+    template <bool fused, typename Beside = TNothingBeside>
+    SENVOLA_TAP_INLINE void Reads(const float* depths, const float* modulator, float* out, long count,
+                                  Beside&& beside = {}) {
         long n = 0;
 #if defined(__SSE2__)
         if constexpr (fused) {
             for (; n + 8 <= count; n += 8) {
                 ReadEight(modulator + n, depths + n, (r.write + n) & mask, out + n);
-                beside.Steps(4);
+                beside.StepFour();
             }
         }
         for (; n + 4 <= count; n += 4) {
@@ -430,21 +498,14 @@ struct CPhaseModDistortDSP::TRingTap {
         const __m128i whole = _mm_cvttps_epi32(v);
         const __m128 fraction = _mm_sub_ps(v, _mm_cvtepi32_ps(whole));
         const __m128i wrapped = _mm_and_si128(whole, masks);
-        alignas(16) int32_t k[4];
+        alignas(16) uint32_t k[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(k), wrapped);
-        __m128 here, after;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(wrapped, masks)) == 0) {
-            // No read pairs the ring's last entry with its first: each pair
-            // lies side by side and is loaded at once.
-            const __m128 pairs01 = _mm_movelh_ps(Pair(k[0]), Pair(k[1]));
-            const __m128 pairs23 = _mm_movelh_ps(Pair(k[2]), Pair(k[3]));
-            here = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(2, 0, 2, 0));
-            after = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(3, 1, 3, 1));
-        } else {
-            here = _mm_setr_ps(ring[k[0]], ring[k[1]], ring[k[2]], ring[k[3]]);
-            after = _mm_setr_ps(ring[(k[0] + 1) & mask], ring[(k[1] + 1) & mask], ring[(k[2] + 1) & mask],
-                                ring[(k[3] + 1) & mask]);
-        }
+        // Each pair lies side by side (the last entry's neighbour repeats
+        // the first) and is loaded at once.
+        const __m128 pairs01 = _mm_movelh_ps(Pair(k[0]), Pair(k[1]));
+        const __m128 pairs23 = _mm_movelh_ps(Pair(k[2]), Pair(k[3]));
+        const __m128 here = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 after = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(3, 1, 3, 1));
         const __m128 delayed = MulAddFour<fused>(fraction, _mm_sub_ps(after, here), here);
         _mm_storeu_ps(out, MulAddFour<fused>(_mm_set1_ps(dry), DryFour(write), _mm_mul_ps(_mm_set1_ps(wet), delayed)));
     }
@@ -473,64 +534,41 @@ struct CPhaseModDistortDSP::TRingTap {
         const __m256i whole = _mm256_cvttps_epi32(v);
         const __m256 fraction = _mm256_sub_ps(v, _mm256_cvtepi32_ps(whole));
         const __m256i k = _mm256_and_si256(whole, masks);
-        __m256 here, after;
-        if (_mm256_testz_si256(_mm256_cmpeq_epi32(k, masks), _mm256_cmpeq_epi32(k, masks))) {
-            // No read pairs the ring's last entry with its first: each pair
-            // lies side by side and is loaded at once. The pairs go in the
-            // order {0, 1, 4, 5} and {2, 3, 6, 7}, so that one shuffle per
-            // 128-bit half separates them. (A gather instruction is no faster
-            // here, and slow on some processors.)
-            alignas(32) int32_t at[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(at), k);
-            const __m256 pairs0 =
-                _mm256_set_m128(_mm_movelh_ps(Pair(at[4]), Pair(at[5])), _mm_movelh_ps(Pair(at[0]), Pair(at[1])));
-            const __m256 pairs1 =
-                _mm256_set_m128(_mm_movelh_ps(Pair(at[6]), Pair(at[7])), _mm_movelh_ps(Pair(at[2]), Pair(at[3])));
-            here = _mm256_shuffle_ps(pairs0, pairs1, _MM_SHUFFLE(2, 0, 2, 0));
-            after = _mm256_shuffle_ps(pairs0, pairs1, _MM_SHUFFLE(3, 1, 3, 1));
-        } else {
-            alignas(32) int32_t at[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(at), k);
-            alignas(32) float h[8], a[8];
-            for (int i = 0; i < 8; ++i) {
-                h[i] = tap.ring[at[i]];
-                a[i] = tap.ring[(at[i] + 1) & tap.mask];
-            }
-            here = _mm256_load_ps(h);
-            after = _mm256_load_ps(a);
-        }
+        // Each pair lies side by side (the last entry's neighbour repeats the
+        // first) and is loaded at once. The pairs go in the order {0, 1, 4, 5}
+        // and {2, 3, 6, 7}, so that one shuffle per 128-bit half separates
+        // them. (A gather instruction is no faster here, and slow on some
+        // processors.)
+        alignas(32) uint32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), k);
+        const __m256 pairs0 =
+            _mm256_set_m128(_mm_movelh_ps(Pair(at[4]), Pair(at[5])), _mm_movelh_ps(Pair(at[0]), Pair(at[1])));
+        const __m256 pairs1 =
+            _mm256_set_m128(_mm_movelh_ps(Pair(at[6]), Pair(at[7])), _mm_movelh_ps(Pair(at[2]), Pair(at[3])));
+        const __m256 here = _mm256_shuffle_ps(pairs0, pairs1, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256 after = _mm256_shuffle_ps(pairs0, pairs1, _MM_SHUFFLE(3, 1, 3, 1));
         const __m256 delayed = _mm256_fmadd_ps(fraction, _mm256_sub_ps(after, here), here);
-        const long first = (write - tap.dryTap) & tap.mask;
-        __m256 dryTaps;
-        if (first + 7 <= tap.mask) {
-            dryTaps = _mm256_loadu_ps(tap.ring + first);
-        } else {
-            alignas(32) float d[8];
-            for (long i = 0; i < 8; ++i) d[i] = tap.ring[(first + i) & tap.mask];
-            dryTaps = _mm256_load_ps(d);
-        }
+        // The dry taps lie side by side, past the ring's end in its repeat.
+        const __m256 dryTaps = _mm256_loadu_ps(tap.ring + ((write - tap.dryTap) & tap.mask));
         _mm256_storeu_ps(out, _mm256_fmadd_ps(_mm256_set1_ps(tap.dry), dryTaps,
                                               _mm256_mul_ps(_mm256_set1_ps(tap.wet), delayed)));
     }
 
-    // ring[k] and ring[k + 1] in lanes 0 and 1 (k below the last index).
-    SENVOLA_TAP_INLINE __m128 Pair(int32_t k) const {
+    // ring[k] and ring[k + 1] in lanes 0 and 1. The index is unsigned, so
+    // that it widens to an address for free.
+    SENVOLA_TAP_INLINE __m128 Pair(uint32_t k) const {
         return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ring + k)));
     }
 
     // The dry taps of four consecutive samples, the first after index
-    // `write`: side by side in the ring unless they wrap round its end.
-    SENVOLA_TAP_INLINE __m128 DryFour(long write) const {
-        const long first = (write - dryTap) & mask;
-        if (first + 3 <= mask) return _mm_loadu_ps(ring + first);
-        return _mm_setr_ps(ring[first], ring[(first + 1) & mask], ring[(first + 2) & mask], ring[(first + 3) & mask]);
-    }
+    // `write`: side by side, past the ring's end in its repeat.
+    SENVOLA_TAP_INLINE __m128 DryFour(long write) const { return _mm_loadu_ps(ring + ((write - dryTap) & mask)); }
 #endif
 };
 
 CPhaseModDistortDSP::TRingTap CPhaseModDistortDSP::BeginTap(long channel) const {
     const float target = depthTarget_;
-    return TRingTap{rings_.get() + channel * ringLength_,
+    return TRingTap{rings_.get() + channel * (ringLength_ + kRingPad),
                     ringLength_ - 1,
                     float(ringLength_),
                     centreDelay_,
@@ -653,6 +691,26 @@ template <typename Tap>
     LowPassAndRingPair(coefficients, states, left, right, work, in, out, frames);
 }
 
+// The low pass a chunk ahead of the ring stage's reads, as in
+// LowPassAndRingPair, for a block whose ring writes are all made.
+template <typename Tap>
+[[gnu::target("avx2,fma")]] void LowPassAndReadsPairFma(const TFusedLowPass<float>& coefficients,
+                                                        TLowPassState states[2], Tap& left, Tap& right,
+                                                        float* const work[2], const float* const depths[2],
+                                                        float* const out[2], long frames) {
+    TLowPassLanes lanes(coefficients, states[0], states[1], work[0], work[1]);
+    lanes.Reach(std::min(kChunk, frames));
+    lanes.Rest();
+    for (long at = 0; at < frames; at += kChunk) {
+        const long count = std::min(kChunk, frames - at);
+        lanes.Reach(std::min(at + 2 * kChunk, frames));
+        left.template Reads<true>(depths[0] + at, work[0] + at, out[0] + at, count, lanes);
+        right.template Reads<true>(depths[1] + at, work[1] + at, out[1] + at, count, lanes);
+        lanes.Rest();
+    }
+    lanes.Keep(states[0], states[1]);
+}
+
 #endif
 
 }  // namespace
@@ -690,6 +748,34 @@ void CPhaseModDistortDSP::RunRingPair(TRingTap& left, TRingTap& right, const flo
     RingPairInChunks<false>(left, right, modulator, in, out, frames);
 }
 
+bool CPhaseModDistortDSP::RunBlockAheadPair(const float* const in[2], float* const out[2], long frames) {
+#if defined(__SSE2__)
+    TRingTap left = BeginTap(0), right = BeginTap(1);
+    // Both glides usually run alike from the start: then the right one
+    // takes the left one's depths, which it would compute the same.
+    const bool alike = left.r.depth == right.r.depth;
+    const float* const depths[2] = {Depths(0), alike ? Depths(0) : Depths(1)};
+    const float leftLargest = left.GlideDepths(Depths(0), frames);
+    const float rightLargest = alike ? leftLargest : right.GlideDepths(Depths(1), frames);
+    if (alike) right.r.depth = left.r.depth;
+    // The taps are copies: declining leaves the records as they were.
+    if (!left.MayWriteAhead(leftLargest, frames) || !right.MayWriteAhead(rightLargest, frames)) return false;
+    float* const work[2] = {Work(0), Work(1)};
+    const TRingTap* const taps[2] = {&left, &right};
+    for (long c = 0; c < 2; ++c) {
+        const TRingTap& tap = *taps[c];
+        SignedInputAndRingWrites(in[c], sign_[c], work[c], tap.ring, (tap.r.write + 1) & tap.mask, tap.mask, frames);
+    }
+    LowPassAndReadsPairFma(lowPass_, lowPassStates_, left, right, work, depths, out, frames);
+    records_[0] = left.r;
+    records_[1] = right.r;
+    return true;
+#else
+    (void)in, (void)out, (void)frames;
+    return false;
+#endif
+}
+
 void CPhaseModDistortDSP::ForceSseEncoding(bool forced) {
 #if defined(__SSE2__)
     gEncoding.ForceSse(forced);
@@ -712,6 +798,7 @@ long CPhaseModDistortDSP::ProcessStereoPair(const float* inL, const float* inR, 
     float* out[2] = {outL, outR};
     frames = ClampFrames(frames);
     BeginBlock(frames, 0);
+    if (!monitor_ && stepForm_ == StepForm::kFused && kHasFma && RunBlockAheadPair(in, out, frames)) return frames;
     for (long c = 0; c < 2; ++c) SignedInput(in[c], sign_[c], Work(c), frames);
     if (monitor_) {
         RunLowPassPair(frames);

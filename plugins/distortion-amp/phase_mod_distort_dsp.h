@@ -95,11 +95,18 @@ private:
     // is the left output).
     void RunRingPair(TRingTap& left, TRingTap& right, const float* const modulator[2], const float* const in[2],
                      float* const out[2], long frames) const;
+    // The fused stereo pass with all of the block's ring writes made before
+    // its reads, the ring writes and the filter's input in one pass over the
+    // input. Answers false, having changed nothing, where some read of the
+    // block would meet one of those writes.
+    bool RunBlockAheadPair(const float* const in[2], float* const out[2], long frames);
     // The modulator low pass over one channel's work buffer, and over both.
     void RunLowPass(long channel, long frames);
     void RunLowPassPair(long frames);
     long ClampFrames(long frames) const;
     float* Work(long channel) const;
+    // A channel's depths of a block, for the stereo pass that glides them first.
+    float* Depths(long channel) const;
 
     void UpdateCentre();
     void UpdateFilters();
@@ -107,6 +114,7 @@ private:
     long channels_;
     std::unique_ptr<ChannelRecord[]> records_;
     std::unique_ptr<float[]> work_;
+    std::unique_ptr<float[]> depths_;
     std::unique_ptr<float[]> rings_;
     long ringLength_;
     std::unique_ptr<CStateVariableFilter> filters_[kMaxChannels];
