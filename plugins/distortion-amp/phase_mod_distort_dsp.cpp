@@ -456,7 +456,12 @@ struct CPhaseModDistortDSP::TRingTap {
     }
 
     // The reads of `count` samples whose ring writes are already made, the
-    // first after index r.write, which then moves on by `count`.
+    // first after index r.write, which then moves on by `count`. Their
+    // depths pass MayWriteAhead, so g + u e >= g - |e| >= 0 and no read
+    // position write - (g + u e) reaches the ring's length: the four- and
+    // eight-sample reads leave out Read's test for it. (A position just
+    // below 0 may round up to the length once the length is added; the
+    // index mask then gives entry 0 with fraction 0, as Read does.)
     template <bool fused, typename Beside = TNothingBeside>
     SENVOLA_TAP_INLINE void Reads(const float* depths, const float* modulator, float* out, long count,
                                   Beside&& beside = {}) {
@@ -487,14 +492,12 @@ struct CPhaseModDistortDSP::TRingTap {
         const __m128i writes =
             _mm_and_si128(_mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(write)), _mm_setr_epi32(0, 1, 2, 3)), masks);
         const __m128 w = _mm_loadu_ps(modulator);
-        // Clamp: above 1 gives 1; otherwise w where w >= -1, else -1 (a NaN too).
-        const __m128 above = _mm_cmpgt_ps(w, one), inside = _mm_cmpge_ps(w, minusOne);
-        const __m128 u = SelectLanes(above, one, SelectLanes(inside, w, minusOne));
+        // Clamp: the maximum answers its second operand, -1, for a NaN too.
+        const __m128 u = _mm_min_ps(_mm_max_ps(w, minusOne), one);
         __m128 v = _mm_sub_ps(_mm_cvtepi32_ps(writes), MulAddFour<fused>(u, _mm_loadu_ps(depths), _mm_set1_ps(centre)));
         const __m128 negative = _mm_cmplt_ps(v, _mm_setzero_ps());
         v = SelectLanes(negative, _mm_add_ps(v, lengths), v);
-        const __m128 beyond = _mm_cmpge_ps(v, lengths);
-        v = SelectLanes(beyond, _mm_sub_ps(v, lengths), v);
+        // No position reaches the length here (see Reads).
         const __m128i whole = _mm_cvttps_epi32(v);
         const __m128 fraction = _mm_sub_ps(v, _mm_cvtepi32_ps(whole));
         const __m128i wrapped = _mm_and_si128(whole, masks);
@@ -524,13 +527,12 @@ struct CPhaseModDistortDSP::TRingTap {
                                                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
                                                 masks);
         const __m256 w = _mm256_loadu_ps(modulator);
-        // Clamp: above 1 gives 1; otherwise w where w >= -1, else -1 (a NaN too).
-        const __m256 above = _mm256_cmp_ps(w, one, _CMP_GT_OQ), inside = _mm256_cmp_ps(w, minusOne, _CMP_GE_OQ);
-        const __m256 u = _mm256_blendv_ps(_mm256_blendv_ps(minusOne, w, inside), one, above);
+        // Clamp: the maximum answers its second operand, -1, for a NaN too.
+        const __m256 u = _mm256_min_ps(_mm256_max_ps(w, minusOne), one);
         __m256 v = _mm256_sub_ps(_mm256_cvtepi32_ps(writes),
                                  _mm256_fmadd_ps(u, _mm256_loadu_ps(depths), _mm256_set1_ps(tap.centre)));
         v = _mm256_blendv_ps(v, _mm256_add_ps(v, lengths), _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_LT_OQ));
-        v = _mm256_blendv_ps(v, _mm256_sub_ps(v, lengths), _mm256_cmp_ps(v, lengths, _CMP_GE_OQ));
+        // No position reaches the length here (see Reads).
         const __m256i whole = _mm256_cvttps_epi32(v);
         const __m256 fraction = _mm256_sub_ps(v, _mm256_cvtepi32_ps(whole));
         const __m256i k = _mm256_and_si256(whole, masks);
