@@ -6,7 +6,7 @@
 #include <limits>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "dsp/denormal_guard.h"
@@ -260,9 +260,18 @@ SENVOLA_LANE_INLINE __m128 SubtractedLanes(float high, float low) {
 // whose wrapper carries a target of its own and so could not be inlined
 // into the helpers every entry shares; only the fused entry, which is built
 // for the instruction, reaches it.
+#if defined(__clang__)
+// Clang checks a builtin's instruction set in the function it is written
+// in, before inlining: there the multiply-add is a function of its own,
+// built for the instruction, which the fused entries then inline.
+[[gnu::target("avx,fma")]] inline __m128 FusedMultiplyAdd(__m128 a, __m128 b, __m128 c) {
+    return _mm_fmadd_ps(a, b, c);
+}
+#else
 SENVOLA_LANE_INLINE __m128 FusedMultiplyAdd(__m128 a, __m128 b, __m128 c) {
     return (__m128)__builtin_ia32_vfmaddps((__v4sf)a, (__v4sf)b, (__v4sf)c);
 }
+#endif
 
 // Recursion() in lanes, `a1` and `r2` as SubtractedLanes gives them.
 template <bool fused>
@@ -648,6 +657,13 @@ SENVOLA_LANE_INLINE void TakeInputsWide(const float* inL, const float* inR, floa
 // LowPassOutputs<true> of four frames. The builtin answers a wide vector,
 // which the compiler warns of for a caller built without the encoding; this
 // one is only ever inlined into entries built with it.
+#if defined(__clang__)
+// As FusedMultiplyAdd: a function of its own for Clang.
+[[gnu::target("avx,fma")]] inline void LowPassOutputsWide(const float* states, TEight& outputs) {
+    outputs = TEight(_mm256_fmadd_ps(_mm256_set1_ps(2.0f), _mm256_loadu_ps(states + 2), _mm256_loadu_ps(states + 4))) +
+              Eight(states);
+}
+#else
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 SENVOLA_LANE_INLINE void LowPassOutputsWide(const float* states, TEight& outputs) {
@@ -655,6 +671,7 @@ SENVOLA_LANE_INLINE void LowPassOutputsWide(const float* states, TEight& outputs
     outputs = TEight(__builtin_ia32_vfmaddps256(twice, Eight(states + 2), Eight(states + 4))) + Eight(states);
 }
 #pragma GCC diagnostic pop
+#endif
 
 // MixSettledOutputs of the fused form for the fused entries.
 SENVOLA_LANE_INLINE void MixSettledOutputsWide(const float* states, float high, float low, float dry,
@@ -665,8 +682,8 @@ SENVOLA_LANE_INLINE void MixSettledOutputsWide(const float* states, float high, 
         TEight first, second;
         LowPassOutputsWide(states + 2 * n, first);
         LowPassOutputsWide(states + 2 * n + 8, second);
-        const TEight highs = __builtin_shuffle(first, second, TEightBits{0, 2, 4, 6, 8, 10, 12, 14});
-        const TEight lows = __builtin_shuffle(first, second, TEightBits{1, 3, 5, 7, 9, 11, 13, 15});
+        const TEight highs = __builtin_shufflevector(first, second, 0, 2, 4, 6, 8, 10, 12, 14);
+        const TEight lows = __builtin_shufflevector(first, second, 1, 3, 5, 7, 9, 11, 13, 15);
         const TEight generated = highs * high + lows * low;
         Eight(outL + n) = Eight(left + n) * dry + generated;
         Eight(outR + n) = generated + Eight(right + n) * dry;
