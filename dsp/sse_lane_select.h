@@ -1,6 +1,6 @@
 #pragma once
 // What the lane loops with an SSE and an AVX entry share: whether the
-// processor has AVX, settled before main runs so that no render thread asks
+// processor has AVX (and fused multiply-add with AVX2), settled before main runs so that no render thread asks
 // the processor; a per-module switch that holds a module to its SSE entry
 // (so that tests compare both encodings on one machine); and the choice of
 // whole lanes by a mask.
@@ -16,6 +16,13 @@ namespace sse_lanes {
 inline const bool kProcessorHasAvx = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx") != 0;
+}();
+
+// Whether the processor fuses multiply-adds and has AVX2, which the fused
+// forms of the lane loops are built for; settled likewise.
+inline const bool kProcessorFusesWithAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma") != 0 && __builtin_cpu_supports("avx2") != 0;
 }();
 
 // Which entry a module's lane loop takes.

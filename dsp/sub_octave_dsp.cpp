@@ -149,12 +149,8 @@ inline bool Turns(float d, float sign, float envelope) {
     return d * sign + 0.5f * envelope < 0.0f;
 }
 
-// Settled before main runs, so that no render thread asks the processor.
 // The fused lanes use the three-operand encoding as well.
-const bool kHasFma = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("fma") != 0 && __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kHasFma = sse_lanes::kProcessorFusesWithAvx2;
 
 // Whether the fused lanes may take the encoding with 32 vector registers.
 const bool kHasThirtyTwoRegisters = [] {

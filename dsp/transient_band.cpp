@@ -7,6 +7,8 @@
 #include "dsp/biquad_chain.h"
 #include "dsp/butterworth_band_pass.h"
 #include "dsp/filterbank_fused_step.h"
+#include "dsp/sse_lane_select.h"
+#include "dsp/onset_followers_step.h"
 #include "dsp/parameter_guards.h"
 #include "dsp/time_constant.h"
 #include "plugin-framework/proc_data.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr float kDenormalGuard = 1e-10f;
 // A marker lies this many samples before the channel's marker offset.
 constexpr long kOffsetLead = 16;
 
@@ -26,12 +27,8 @@ long MsToSamples(float ms, float rate) { return long(ms * (0.001f * rate)); }
 constexpr float kLargestInput = 1.0e6f;
 
 #if defined(__SSE2__)
-// Settled before main runs, so that no render thread asks the processor.
 // The fused lanes need AVX2 beside the multiply-add.
-const bool kHasFma = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("fma") != 0 && __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kHasFma = sse_lanes::kProcessorFusesWithAvx2;
 #else
 constexpr bool kHasFma = false;
 #endif
@@ -193,6 +190,11 @@ void CTransientDetect::AppendMarker(long k, int64_t onsetStart, int64_t peakPosi
         markers_[k][markerCount_[k]++] = TMarker{position > 0.0 ? int64_t(position) : 0, strength};
 }
 
+transient_lanes::TFollowerRates CTransientDetect::FollowerRatesOf(long k) const {
+    return {release_, secondRelease_[k], averageCoefficient_, 1.0f - release_, 1.0f - secondRelease_[k],
+            1.0f - averageCoefficient_};
+}
+
 // Inlined, so that the fused form's std::fma is worked out where the
 // caller has the instruction.
 template <bool fused>
@@ -204,22 +206,12 @@ template <bool fused>
     float peak = peak_[k], valley = valley_[k];
     int64_t onsetStart = onsetStart_[k], peakPosition = peakPosition_[k];
     long state = state_[k];
-    const float release = release_, secondRelease = secondRelease_[k], averageCoefficient = averageCoefficient_;
+    const transient_lanes::TFollowerRates rates = FollowerRatesOf(k);
     const float riseFactor = 0.05f * riseFactor_[k], floor = levelFloor_, fall = fallFraction_;
     const int64_t halfWindow = peakWindow_ / 2;
-    const float keepFast = 1.0f - release, keepSlow = 1.0f - secondRelease, keepAverage = 1.0f - averageCoefficient;
     for (long i = 0; i < frames; ++i) {
         const int64_t p = start + i;
-        const float x = std::fabs(input[i]);
-        if constexpr (fused) {
-            fast = x > fast ? x : std::fma(fast, keepFast, std::fma(x, release, kDenormalGuard));
-            average = std::fma(average, keepAverage, std::fma(x, averageCoefficient, kDenormalGuard));
-            slow = fast > slow ? fast : std::fma(slow, keepSlow, std::fma(fast, secondRelease, kDenormalGuard));
-        } else {
-            fast = x > fast ? x : fast + (x - fast) * release + kDenormalGuard;
-            average += (x - average) * averageCoefficient + kDenormalGuard;
-            slow = fast > slow ? fast : slow + (fast - slow) * secondRelease + kDenormalGuard;
-        }
+        transient_lanes::StepFollowers<fused>(std::fabs(input[i]), rates, fast, average, slow);
         const float w = std::max(floor, slow - average);
         if (state == kWaitingForRise) {
             valley = std::min(valley, w);

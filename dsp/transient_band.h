@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "dsp/dsp_module.h"
+#include "dsp/onset_followers_step.h"
 
 class CBiquadChain;
 
@@ -115,6 +116,8 @@ private:
     bool Fused() const { return stepForm_ == StepForm::kFused && ProcessorFusesMultiplyAdd(); }
     template <bool fused>
     void FollowChannelAs(long channel, const float* input, long frames, int64_t start);
+    // Channel k's follower rates, as every path of either form takes them.
+    transient_lanes::TFollowerRates FollowerRatesOf(long k) const;
     void FollowChannelFma(long channel, const float* input, long frames, int64_t start);
     // The bands in the fused form, one after another, where the chain offers
     // the filterbank block; else the chain's own Process.

@@ -25,6 +25,8 @@
 #include "dsp/biquad_chain.h"
 #include "dsp/filterbank_fused_step.h"
 #include "dsp/filterbank_lanes8.h"
+#include "dsp/sse_lane_select.h"
+#include "dsp/onset_followers_step.h"
 #include "dsp/transient_block_offsets.h"
 
 #if defined(__SSE2__)
@@ -37,12 +39,8 @@ namespace {
 
 using namespace transient_lanes;
 
-// Settled before main runs, so that no render thread asks the processor.
-// (AVX2 with fused multiply-add, which the loop is built for.)
-const bool kHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
-}();
+// AVX2 with fused multiply-add, which the loop is built for.
+const bool kHasAvx2 = sse_lanes::kProcessorFusesWithAvx2;
 std::atomic<bool> gFourLanesOnly{false};
 // With AVX-512 the same 256-bit loop may use 32 registers instead of 16:
 // the filters' states then stay in registers, where with 16 they go to the
@@ -124,12 +122,10 @@ struct TSingleChannel {
     float fast, slow, average, peak, valley;
     int64_t onsetStart, peakPosition;
     long state;
-    float release, secondRelease, averageCoefficient, riseFactor, floor, fall;
+    TFollowerRates rates;
+    float riseFactor, floor, fall;
     int64_t halfWindow;
     const float* input;
-    // 1 - release, 1 - secondRelease, 1 - averageCoefficient: the fused
-    // form's weights of the old values.
-    float keepFast, keepSlow, keepAverage;
 
     // The values of an onset that ended, for its marker.
     struct TEnded {
@@ -141,16 +137,7 @@ struct TSingleChannel {
     // built with fused multiply-add, so std::fma is the instruction here.
     template <bool fused>
     SENVOLA_AVX2_INLINE bool Step(long n, int64_t p, TEnded& ended) {
-        const float x = std::fabs(input[n]);
-        if constexpr (fused) {
-            fast = x > fast ? x : std::fma(fast, keepFast, std::fma(x, release, kGuard));
-            average = std::fma(average, keepAverage, std::fma(x, averageCoefficient, kGuard));
-            slow = fast > slow ? fast : std::fma(slow, keepSlow, std::fma(fast, secondRelease, kGuard));
-        } else {
-            fast = x > fast ? x : fast + (x - fast) * release + kGuard;
-            average += (x - average) * averageCoefficient + kGuard;
-            slow = fast > slow ? fast : slow + (fast - slow) * secondRelease + kGuard;
-        }
+        StepFollowers<fused>(std::fabs(input[n]), rates, fast, average, slow);
         const float w = std::max(floor, slow - average);
         if (state == kWaiting) {
             valley = std::min(valley, w);
@@ -497,11 +484,20 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
     const bool single = count > inLanes;
     TSingleChannel one{};
     if (single) {
-        one = {fast_[k],       slow_[k],       average_[k],        peak_[k],
-               valley_[k],     onsetStart_[k], peakPosition_[k],   state_[k] == kWaitingForRise ? TSingleChannel::kWaiting : TSingleChannel::kInside,
-               release_,       secondRelease_[k], averageCoefficient_, 0.05f * riseFactor_[k],
-               levelFloor_,    fallFraction_,  peakWindow_ / 2,    k == WideChannel() ? mono_.get() : bandBuffers_[k].get(),
-               1.0f - release_, 1.0f - secondRelease_[k], 1.0f - averageCoefficient_};
+        one = {fast_[k],
+               slow_[k],
+               average_[k],
+               peak_[k],
+               valley_[k],
+               onsetStart_[k],
+               peakPosition_[k],
+               state_[k] == kWaitingForRise ? TSingleChannel::kWaiting : TSingleChannel::kInside,
+               FollowerRatesOf(k),
+               0.05f * riseFactor_[k],
+               levelFloor_,
+               fallFraction_,
+               peakWindow_ / 2,
+               k == WideChannel() ? mono_.get() : bandBuffers_[k].get()};
     }
     const auto markSingle = [&](const TSingleChannel::TEnded& ended) {
         AppendMarker(k, ended.onsetStart, ended.peakPosition, ended.peak, ended.valley);

@@ -50,12 +50,8 @@ void SignedInput(const float* in, float sign, float* work, long frames) {
     for (; n < frames; ++n) work[n] = FiniteOrSilence(in[n]) * sign;
 }
 
-// Settled before main runs, so that no render thread asks the processor.
 // The fused entries use the three-operand encoding as well.
-const bool kHasFma = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("fma") != 0 && __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kHasFma = sse_lanes::kProcessorFusesWithAvx2;
 
 // a x b + c, rounded once in the fused form.
 template <bool fused>
