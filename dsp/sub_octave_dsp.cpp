@@ -111,14 +111,13 @@ long CSubOctaveDSP::Reset() {
 namespace {
 
 // a0 in - a1 s1 - r2 s2, the recursion of every filter here. Fused, the
-// input's term is added to the older state's by one multiply-add and the
-// newest state's term last by another, so that from one frame's output to
-// the next the chain is a single multiply-add, and from the input two (the
-// stereo lanes feed each low-pass from its generator's output, a chain of
-// its own).
+// older state's term is added to the input's product by one multiply-add
+// and the newest state's term last by another, so that from one frame's
+// output to the next the chain is a single multiply-add and to the frame
+// after it two; the input's product is made off those chains.
 template <bool fused>
 inline float Recursion(float a0, float in, float a1, float s1, float r2, float s2) {
-    if constexpr (fused) return std::fma(-a1, s1, std::fma(a0, in, -r2 * s2));
+    if constexpr (fused) return std::fma(-a1, s1, std::fma(-r2, s2, a0 * in));
     return a0 * in - a1 * s1 - r2 * s2;
 }
 
@@ -140,12 +139,12 @@ inline float FollowEnvelope(float envelope, float level, float release) {
 
 // Half the envelope of hysteresis keeps noise from flipping the sign: it
 // turns where d times the sign falls below minus half the envelope. Fused,
-// the same test is put as d's size above half the envelope with d of the
-// other sign, which the lanes work out in fewer steps (it differs only
-// where the sum would be flushed to zero).
+// the sum is one multiply-add and its sign bit is read, so that a sum
+// flushed to zero keeps the sign it had; d times the sign is d with its
+// sign bit flipped where the sign is negative, as the lanes make it.
 template <bool fused>
 inline bool Turns(float d, float sign, float envelope) {
-    if constexpr (fused) return std::fabs(d) > 0.5f * envelope && std::signbit(d) != std::signbit(sign);
+    if constexpr (fused) return std::signbit(std::fma(0.5f, envelope, std::signbit(sign) ? -d : d));
     return d * sign + 0.5f * envelope < 0.0f;
 }
 
@@ -236,6 +235,9 @@ namespace {
 sse_lanes::CEncodingChoice gEncoding;
 using sse_lanes::SelectLanes;
 
+// How many frames the stereo lanes' low-passes run behind their generators.
+constexpr long kLowPassLag = 4;
+
 SENVOLA_LANE_INLINE __m128 Lanes(float high, float low, float third = 0.0f) { return _mm_setr_ps(high, low, third, 0.0f); }
 
 SENVOLA_LANE_INLINE float Lane(__m128 v, int lane) {
@@ -272,7 +274,7 @@ SENVOLA_LANE_INLINE __m128 FusedMultiplyAdd(__m128 a, __m128 b, __m128 c) {
 // Recursion() in lanes, `a1` and `r2` as SubtractedLanes gives them.
 template <bool fused>
 SENVOLA_LANE_INLINE __m128 RecursionLanes(__m128 a0, __m128 in, __m128 a1, __m128 s1, __m128 r2, __m128 s2) {
-    if constexpr (fused) return FusedMultiplyAdd(a1, s1, FusedMultiplyAdd(a0, in, _mm_mul_ps(r2, s2)));
+    if constexpr (fused) return FusedMultiplyAdd(a1, s1, FusedMultiplyAdd(r2, s2, _mm_mul_ps(a0, in)));
     return _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(a0, in), _mm_mul_ps(a1, s1)), _mm_mul_ps(r2, s2));
 }
 
@@ -302,7 +304,7 @@ struct CSubOctaveDSP::TBandLanes {
           lowPass1(Lanes(b.highState.lowPass1, b.lowState.lowPass1)),
           lowPass2(Lanes(b.highState.lowPass2, b.lowState.lowPass2)),
           envelope(Lanes(b.highState.envelope, b.lowState.envelope)),
-          negative(_mm_cmplt_ps(Lanes(b.highState.sign, b.lowState.sign), _mm_setzero_ps())),
+          negative(NegativeMask(Lanes(b.highState.sign, b.lowState.sign))),
           square(Lanes(b.highState.square, b.lowState.square)),
           count(_mm_setr_epi32(int32_t(b.highState.count), int32_t(b.lowState.count), 0, 0)),
           gains(Lanes(b.gainHigh, b.gainLow, b.gainDry)),
@@ -310,6 +312,14 @@ struct CSubOctaveDSP::TBandLanes {
           release(_mm_set1_ps(b.envelopeRelease)),
           keep(_mm_set1_ps(1.0f - b.envelopeRelease)),
           glide(_mm_set1_ps(b.gainGlide)) {}
+
+    // Lanes whose sign is negative: all bits set in the separate form,
+    // which selects with the mask, the sign bit alone in the fused form,
+    // which adds it to d's.
+    SENVOLA_LANE_INLINE static __m128 NegativeMask(__m128 signs) {
+        const __m128 mask = _mm_cmplt_ps(signs, _mm_setzero_ps());
+        return fused ? _mm_and_ps(mask, _mm_set1_ps(-0.0f)) : mask;
+    }
 
     SENVOLA_LANE_INLINE float Generate(float input) {
         const __m128 scaled = _mm_mul_ps(Bands(_mm_set1_ps(input)), Glide());
@@ -334,7 +344,14 @@ struct CSubOctaveDSP::TBandLanes {
         if constexpr (fused) {
             // FollowEnvelope's maximum: the vector maximum answers its
             // second operand where the comparison fails, as the plain one.
-            envelope = _mm_max_ps(level, FusedMultiplyAdd(envelope, keep, _mm_mul_ps(level, release)));
+            // Most frames fall in both lanes, and the maximum is then the
+            // fallen value itself: it is taken only where a lane rises,
+            // after a branch off the envelope's chain, which carries only
+            // the multiply-add from one frame to the next.
+            const __m128 fallen = FusedMultiplyAdd(envelope, keep, _mm_mul_ps(level, release));
+            envelope = fallen;
+            if (__builtin_expect(_mm_movemask_ps(_mm_cmpgt_ps(level, fallen)) != 0, 0))
+                envelope = _mm_max_ps(level, fallen);
         } else {
             envelope = SelectLanes(_mm_cmpgt_ps(level, envelope), level,
                                    _mm_add_ps(envelope, _mm_mul_ps(_mm_sub_ps(level, envelope), release)));
@@ -342,22 +359,20 @@ struct CSubOctaveDSP::TBandLanes {
 
         // Turns(): the test is made off the sign's own chain, which is left
         // with one choice per frame. A lane's sign is held as a mask, set
-        // where it is negative.
-        const __m128 half = _mm_mul_ps(_mm_set1_ps(0.5f), envelope);
+        // where it is negative (NegativeMask).
         // The previous sign always equals the sign a step begins with (both
         // start at 1 and each step ends by copying), so the signs differ
         // exactly where the sign has just turned: `crossed` is set there.
         __m128i crossed;
         if constexpr (fused) {
-            // Where d outweighs half the envelope the sign becomes d's, so
-            // it turns where d's sign bit differs from the held sign's. Only
-            // the top bits count until a lane turns, so that the frames
-            // where none does take no blend of the new sign.
-            const __m128 turnBits = _mm_and_ps(_mm_cmplt_ps(half, level), _mm_xor_ps(d, negative));
-            if (__builtin_expect(_mm_movemask_ps(turnBits) == 0, 1)) return envelope;
-            crossed = _mm_srai_epi32(_mm_castps_si128(turnBits), 31);
-            negative = _mm_xor_ps(negative, _mm_castsi128_ps(crossed));
+            // d times the sign is d with the mask's sign bit added, and the
+            // sum's sign bit marks a turn: three operations a frame.
+            const __m128 sum = FusedMultiplyAdd(_mm_set1_ps(0.5f), envelope, _mm_xor_ps(d, negative));
+            if (__builtin_expect(_mm_movemask_ps(sum) == 0, 1)) return envelope;
+            crossed = _mm_srai_epi32(_mm_castps_si128(sum), 31);
+            negative = _mm_xor_ps(negative, _mm_and_ps(_mm_castsi128_ps(crossed), _mm_set1_ps(-0.0f)));
         } else {
+            const __m128 half = _mm_mul_ps(_mm_set1_ps(0.5f), envelope);
             // d times the sign is d or -d exactly, and -d + half the
             // envelope is half - d: the sum is tested for either sign.
             const __m128 turnsNegative = _mm_cmplt_ps(_mm_add_ps(d, half), _mm_setzero_ps());
@@ -404,10 +419,13 @@ struct CSubOctaveDSP::TBandLanes {
 
     // The generators (lanes 0 and 1) and the low-passes (lanes 2 and 3) in
     // one register, one set of operations for both, as the stereo form runs
-    // them: a low-pass takes its generator's output two frames after it is
-    // made, so that no frame waits on the frame before. The generators
-    // start on frame 0, the low-passes two steps later; after the last
-    // frame two steps finish the low-passes. A step answers the new states,
+    // them: a low-pass takes its generator's output kLowPassLag frames
+    // after it is made. The path from one step's states through a
+    // generator's output into a low-pass's input and on to the register's
+    // next states then spans that many frames, so it is no slower a frame
+    // than the states' own chains. The generators start on frame 0, the
+    // low-passes kLowPassLag steps later; after the last frame as many
+    // steps finish the low-passes. A step answers the new states,
     // whose lanes 2 and 3 the chunk keeps: the low-passes' outputs, which
     // no later state needs, are worked out from them with the outputs
     // (LowPassOutputs), several frames at a time.
@@ -417,11 +435,12 @@ struct CSubOctaveDSP::TBandLanes {
         staggeredR2 = _mm_movelh_ps(generatorR2, lowPassSecond);
         staggered1 = _mm_movelh_ps(generator1, lowPass1);
         staggered2 = _mm_movelh_ps(generator2, lowPass2);
-        held1 = held2 = _mm_setzero_ps();
+        held1 = held2 = held3 = held4 = _mm_setzero_ps();
     }
 
     // One step, both kinds of filter taking a frame: the low-passes' new
-    // state (for the frame two before the generators') in lanes 2 and 3.
+    // state (for the frame kLowPassLag before the generators') in lanes 2
+    // and 3.
     SENVOLA_LANE_INLINE __m128 StaggeredStep(__m128 drive) {
         const __m128 y = StaggeredFilter(drive);
         staggered2 = staggered1;
@@ -448,8 +467,11 @@ struct CSubOctaveDSP::TBandLanes {
     // The new filter states; the generators' outputs are held for the
     // low-passes.
     SENVOLA_LANE_INLINE __m128 StaggeredFilter(__m128 drive) {
-        const __m128 in = _mm_movelh_ps(drive, held2);
+        static_assert(kLowPassLag == 4, "four outputs are held");
+        const __m128 in = _mm_movelh_ps(drive, held4);
         const __m128 y = RecursionLanes<fused>(staggeredA0, in, staggeredA1, staggered1, staggeredR2, staggered2);
+        held4 = held3;
+        held3 = held2;
         held2 = held1;
         held1 = _mm_sub_ps(y, staggered2);
         return y;
@@ -512,7 +534,9 @@ struct CSubOctaveDSP::TBandLanes {
     __m128 current;
     const __m128 release, keep, glide;
     float dry = Lane(current, 2);
-    __m128 staggeredA0 = _mm_setzero_ps(), staggeredA1, staggeredR2, staggered1, staggered2, held1, held2;
+    __m128 staggeredA0 = _mm_setzero_ps(), staggeredA1, staggeredR2, staggered1, staggered2;
+    // The generators' outputs of the last kLowPassLag steps, newest first.
+    __m128 held1, held2, held3, held4;
 };
 
 namespace {
@@ -691,19 +715,20 @@ SENVOLA_LANE_INLINE void MixSettledOutputsWide(const float* states, float high, 
 
 // The same samples as the per-sample form, made in three passes per chunk
 // so that the recursive middle pass carries nothing but the bands; while the
-// gain glides rest, their steps are left out. The low-passes run two frames
-// behind the rest, so each chunk's outputs end two frames before its inputs.
+// gain glides rest, their steps are left out. The low-passes run
+// kLowPassLag frames behind the rest, so each chunk's outputs end as many
+// frames before its inputs.
 template <bool fused>
 SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float* inL, const float* inR, float* outL,
                                                      float* outR, long frames) {
     TBandLanes<fused> lanes(block);
     lanes.BeginStaggered();
-    // The taken inputs of the chunk's frames follow those of the two frames
-    // before it, whose outputs are still to come: frame at - 2 + i is at
-    // index i. They are kept rather than read again, as a host writing in
+    // The taken inputs of the chunk's frames follow those of the `lag`
+    // frames before it, whose outputs are still to come: frame at - lag + i
+    // is at index i. They are kept rather than read again, as a host writing in
     // place has overwritten the frames before them.
-    alignas(16) float left[kChunk + 2], right[kChunk + 2], sum[kChunk];
-    left[0] = left[1] = right[0] = right[1] = 0.0f;
+    constexpr long lag = kLowPassLag;
+    alignas(16) float left[kChunk + lag] = {}, right[kChunk + lag] = {}, sum[kChunk];
     // The low-passes' states (high, low pairs) of the frames to mix and of
     // the two before them, which the outputs take too: the frame first - 2 +
     // i is at pair i. The pairs past those written are read alongside the
@@ -742,45 +767,47 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         }
         for (long i = 0; i < 4; ++i) states[i] = states[2 * count + i];
     };
-    // The two frames before the chunk move to the front for the next one.
+    // The `lag` frames before the chunk move to the front for the next one.
     auto carry = [&](long count) __attribute__((always_inline)) {
-        for (long i = 0; i < 2; ++i) {
+        for (long i = 0; i < lag; ++i) {
             left[i] = left[count + i];
             right[i] = right[count + i];
         }
     };
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
-        if constexpr (fused) TakeInputsWide(inL + at, inR + at, left + 2, right + 2, sum, count);
-        else TakeInputs(inL + at, inR + at, left + 2, right + 2, sum, count);
+        if constexpr (fused) TakeInputsWide(inL + at, inR + at, left + lag, right + lag, sum, count);
+        else TakeInputs(inL + at, inR + at, left + lag, right + lag, sum, count);
         long n = 0;
-        for (; n < count && at + n < 2; ++n) lanes.StaggeredEdge(lanes.Detect(_mm_set1_ps(sum[n])), lowPassesRest);
-        // Frame at + n - 2 goes to pair n + 2, or to pair n while the first
-        // chunk fills.
-        const long shift = at == 0 ? 0 : 2;
+        for (; n < count && at + n < lag; ++n) lanes.StaggeredEdge(lanes.Detect(_mm_set1_ps(sum[n])), lowPassesRest);
+        // Frame at + n - lag goes to pair n + 2, or to pair n + 2 - lag
+        // while the first chunk fills.
+        const long shift = at == 0 ? 2 - lag : 2;
         auto step = [&](long k) __attribute__((always_inline)) {
             keepState(k + shift, lanes.StaggeredStep(lanes.Detect(_mm_set1_ps(sum[k]))));
         };
-        // Two frames a turn, so that the states handed from one frame to
-        // the next need no copies between registers.
-        for (; n + 2 <= count; n += 2) {
+        // Four frames a turn, so that the states and held outputs handed
+        // from one frame to the next need no copies between registers.
+        for (; n + 4 <= count; n += 4) {
             step(n);
             step(n + 1);
+            step(n + 2);
+            step(n + 3);
         }
-        if (n < count) step(n);
-        mix(std::max(at - 2, 0L), at + count - 2, at == 0 ? 2 : 0);
+        for (; n < count; ++n) step(n);
+        mix(std::max(at - lag, 0L), at + count - lag, at == 0 ? lag : 0);
         carry(count);
     }
-    // The low-passes' last two frames (one when there is one frame).
+    // The low-passes' last frames: `lag` of them, or all when there are fewer.
     long stored = 2;
-    for (long step = frames; step < frames + 2; ++step) {
-        if (step < 2) {
+    for (long step = frames; step < frames + lag; ++step) {
+        if (step < lag) {
             lanes.StaggeredEdge(_mm_setzero_ps(), _mm_castsi128_ps(_mm_set1_epi32(-1)));
             continue;
         }
         keepState(stored++, lanes.StaggeredEdge(_mm_setzero_ps(), generatorsRest));
     }
-    mix(std::max(frames - 2, 0L), frames, frames < 2 ? 1 : 0);
+    mix(std::max(frames - lag, 0L), frames, std::max(lag - frames, 0L));
     lanes.EndStaggered();
     lanes.Finish(block);
 }

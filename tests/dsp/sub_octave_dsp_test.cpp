@@ -345,7 +345,7 @@ TEST_P(SubOctaveForms, VectorStereoPathMatchesThePlainPathAtExtremes) {
 }
 
 // A host may hand the same buffers for input and output. The stereo form
-// writes each chunk's outputs two frames behind its inputs and keeps those
+// writes each chunk's outputs a few frames behind its inputs and keeps those
 // frames' inputs for the next chunk, so writing in place must change no
 // sample: short and long blocks, both encodings, and the first frames of a
 // block alone.
@@ -354,7 +354,7 @@ TEST_P(SubOctaveForms, StereoInPlaceGivesTheSamplesOfSeparateBuffers) {
     const std::vector<float> left = Sine(83.0, 0.6, kFrames), right = Sine(59.0, 0.5, kFrames);
     for (bool sseOnly : {false, true}) {
         CSubOctaveDSP::ForceSseEncoding(sseOnly);
-        for (long block : {1L, 2L, 3L, 66L, 130L, 1000L}) {
+        for (long block : {1L, 2L, 3L, 4L, 5L, 66L, 130L, 1000L}) {
             CSubOctaveDSP separate(kRate, 2, 2), inPlace(kRate, 2, 2);
             for (CSubOctaveDSP* dsp : {&separate, &inPlace}) {
                 dsp->UseStepForm(GetParam());
