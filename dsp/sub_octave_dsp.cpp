@@ -271,11 +271,18 @@ SENVOLA_LANE_INLINE __m128 FusedMultiplyAdd(__m128 a, __m128 b, __m128 c) {
 }
 #endif
 
-// Recursion() in lanes, `a1` and `r2` as SubtractedLanes gives them.
+// Recursion() in lanes for the input's product a0 in, `a1` and `r2` as
+// SubtractedLanes gives them.
+template <bool fused>
+SENVOLA_LANE_INLINE __m128 RecursionOfProduct(__m128 product, __m128 a1, __m128 s1, __m128 r2, __m128 s2) {
+    if constexpr (fused) return FusedMultiplyAdd(a1, s1, FusedMultiplyAdd(r2, s2, product));
+    return _mm_sub_ps(_mm_sub_ps(product, _mm_mul_ps(a1, s1)), _mm_mul_ps(r2, s2));
+}
+
+// Recursion() in lanes.
 template <bool fused>
 SENVOLA_LANE_INLINE __m128 RecursionLanes(__m128 a0, __m128 in, __m128 a1, __m128 s1, __m128 r2, __m128 s2) {
-    if constexpr (fused) return FusedMultiplyAdd(a1, s1, FusedMultiplyAdd(r2, s2, _mm_mul_ps(a0, in)));
-    return _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(a0, in), _mm_mul_ps(a1, s1)), _mm_mul_ps(r2, s2));
+    return RecursionOfProduct<fused>(_mm_mul_ps(a0, in), a1, s1, r2, s2);
 }
 
 }  // namespace
@@ -334,8 +341,11 @@ struct CSubOctaveDSP::TBandLanes {
     // The detectors, envelopes and dividers for the detector input x in
     // every lane: the envelopes in lanes 0 and 1, which the generators take
     // times the square.
-    SENVOLA_LANE_INLINE __m128 Detect(__m128 x) {
-        const __m128 y = RecursionLanes<fused>(detectorA0, x, detectorA1, detector1, detectorR2, detector2);
+    SENVOLA_LANE_INLINE __m128 Detect(__m128 x) { return DetectProduct(_mm_mul_ps(detectorA0, x)); }
+
+    // Detect() for the detectors' input products a0 x.
+    SENVOLA_LANE_INLINE __m128 DetectProduct(__m128 product) {
+        const __m128 y = RecursionOfProduct<fused>(product, detectorA1, detector1, detectorR2, detector2);
         const __m128 d = _mm_sub_ps(y, detector2);
         detector2 = detector1;
         detector1 = y;
@@ -674,6 +684,23 @@ SENVOLA_LANE_INLINE void TakeInputsWide(const float* inL, const float* inR, floa
     TakeInputs(inL + n, inR + n, left + n, right + n, sum + n, count - n);
 }
 
+// The detectors' input products a0 x of the chunk's frames as (high, low)
+// pairs, for the fused entries: made eight frames at a time here, they are
+// one load a frame in the recursive pass.
+SENVOLA_LANE_INLINE void DetectorProductsWide(const float* sum, float high, float low, float* products, long count) {
+    long n = 0;
+    for (; n + 8 <= count; n += 8) {
+        const TEight x = Eight(sum + n);
+        const TEight highs = high * x, lows = low * x;
+        Eight(products + 2 * n) = __builtin_shufflevector(highs, lows, 0, 8, 1, 9, 2, 10, 3, 11);
+        Eight(products + 2 * n + 8) = __builtin_shufflevector(highs, lows, 4, 12, 5, 13, 6, 14, 7, 15);
+    }
+    for (; n < count; ++n) {
+        products[2 * n] = high * sum[n];
+        products[2 * n + 1] = low * sum[n];
+    }
+}
+
 // LowPassOutputs<true> of four frames. The builtin answers a wide vector,
 // which the compiler warns of for a caller built without the encoding; this
 // one is only ever inlined into entries built with it.
@@ -740,6 +767,16 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         _mm_storeh_pi(reinterpret_cast<__m64*>(states + 2 * pair), stepped);
     };
     alignas(16) float scaled[2 * kChunk], gains[4 * kChunk];
+    // The fused entries' detector input products, (high, low) a pair; the
+    // other lanes take zero, so the unused lanes never leave their rest.
+    alignas(16) float products[2 * kChunk];
+    auto detect = [&](long k) __attribute__((always_inline)) {
+        if constexpr (fused)
+            return lanes.DetectProduct(
+                _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(products + 2 * k))));
+        else
+            return lanes.Detect(_mm_set1_ps(sum[k]));
+    };
     const __m128 lowPassesRest = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
     const __m128 generatorsRest = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
     // Scales and mixes the band outputs of frames first..end, whose inputs
@@ -776,15 +813,19 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     };
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
-        if constexpr (fused) TakeInputsWide(inL + at, inR + at, left + lag, right + lag, sum, count);
-        else TakeInputs(inL + at, inR + at, left + lag, right + lag, sum, count);
+        if constexpr (fused) {
+            TakeInputsWide(inL + at, inR + at, left + lag, right + lag, sum, count);
+            DetectorProductsWide(sum, block.high.detector.a0, block.low.detector.a0, products, count);
+        } else {
+            TakeInputs(inL + at, inR + at, left + lag, right + lag, sum, count);
+        }
         long n = 0;
-        for (; n < count && at + n < lag; ++n) lanes.StaggeredEdge(lanes.Detect(_mm_set1_ps(sum[n])), lowPassesRest);
+        for (; n < count && at + n < lag; ++n) lanes.StaggeredEdge(detect(n), lowPassesRest);
         // Frame at + n - lag goes to pair n + 2, or to pair n + 2 - lag
         // while the first chunk fills.
         const long shift = at == 0 ? 2 - lag : 2;
         auto step = [&](long k) __attribute__((always_inline)) {
-            keepState(k + shift, lanes.StaggeredStep(lanes.Detect(_mm_set1_ps(sum[k]))));
+            keepState(k + shift, lanes.StaggeredStep(detect(k)));
         };
         // Four frames a turn, so that the states and held outputs handed
         // from one frame to the next need no copies between registers.
