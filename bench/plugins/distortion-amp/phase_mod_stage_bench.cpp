@@ -7,11 +7,10 @@
 // which costs more than a smooth signal does.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "dsp/denormal_guard.h"
+#include "bench/plugins/stage_run.h"
 #include "plugins/distortion-amp/phase_mod_distort_dsp.h"
 
 namespace {
@@ -34,7 +33,7 @@ void BM_KnickelStage(benchmark::State& state) {
   dsp.SetParameter(50.0f, Dsp::kIntensity);
   dsp.SetParameter(4000.0f, Dsp::kCutoff);
   dsp.SetParameter(0.0f, Dsp::kResonance);
-  std::vector<float> left(kFrames), right(kFrames), outLeft(kBlock), outRight(kBlock);
+  std::vector<float> left(kFrames), right(kFrames);
   uint32_t seed = 1;
   auto noise = [&seed] {
     seed = seed * 1664525u + 1013904223u;
@@ -44,16 +43,7 @@ void BM_KnickelStage(benchmark::State& state) {
     left[n] = noise();
     right[n] = noise();
   }
-  // As the stage's ProcessList runs it: with denormals flushed.
-  CDenormalGuard flushDenormals;
-  for (auto _ : state) {
-    for (long at = 0; at < kFrames; at += kBlock) {
-      const long frames = std::min(kBlock, kFrames - at);
-      dsp.ProcessStereoPair(left.data() + at, right.data() + at, outLeft.data(), outRight.data(), frames);
-    }
-    benchmark::DoNotOptimize(outLeft.data());
-    benchmark::DoNotOptimize(outRight.data());
-  }
+  stage_bench::RunStereoInBlocks(state, dsp, left, right, kBlock);
 }
 BENCHMARK(BM_KnickelStage)
     ->ArgName("fused")

@@ -9,12 +9,11 @@
 // depends on it.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "dsp/denormal_guard.h"
+#include "bench/plugins/stage_run.h"
 #include "dsp/sub_octave_dsp.h"
 
 namespace {
@@ -50,7 +49,7 @@ void BM_GrondoStage(benchmark::State& state) {
   Dsp dsp(kRate, 2, 2);
   dsp.UseStepForm(form);
   Dsp::ForceSseEncoding(older);
-  std::vector<float> left(kFrames), right(kFrames), outLeft(kBlock), outRight(kBlock);
+  std::vector<float> left(kFrames), right(kFrames);
   CPinkNoise leftNoise, rightNoise;
   for (long n = 0; n < kFrames; ++n) {
     // A tremolo of 0.5 Hz and depth 80 %, as the bounce's material.
@@ -58,16 +57,7 @@ void BM_GrondoStage(benchmark::State& state) {
     left[n] = leftNoise.Next() * tremolo;
     right[n] = rightNoise.Next() * tremolo;
   }
-  // As the stage's ProcessList runs it: with denormals flushed.
-  CDenormalGuard flushDenormals;
-  for (auto _ : state) {
-    for (long at = 0; at < kFrames; at += kBlock) {
-      const long frames = std::min(kBlock, kFrames - at);
-      dsp.ProcessStereoPair(left.data() + at, right.data() + at, outLeft.data(), outRight.data(), frames);
-    }
-    benchmark::DoNotOptimize(outLeft.data());
-    benchmark::DoNotOptimize(outRight.data());
-  }
+  stage_bench::RunStereoInBlocks(state, dsp, left, right, kBlock);
   Dsp::ForceSseEncoding(false);
 }
 BENCHMARK(BM_GrondoStage)
