@@ -28,7 +28,16 @@ constexpr float kLinearTerm = 1.2872f;
 constexpr float kEnvelopeReleaseMs = 160.0f;
 constexpr float kGainGlideMs = 50.0f;
 
+// The detectors' input is held within +-kDetectorHold: far above full scale
+// (120 dB), and far enough below the largest float that no filter state
+// overflows. Two channels near the largest float add up to infinity, which
+// would leave every state infinite or not a number, and the tone with them,
+// until the next reset.
+constexpr float kDetectorHold = 1e6f;
+
 bool ChannelsFit(long in, long out) { return (in == 1 || in == 2) && in == out; }
+
+float HoldDetectorInput(float x) { return std::min(std::max(x, -kDetectorHold), kDetectorHold); }
 }  // namespace
 
 CSubOctaveDSP::CSubOctaveDSP(float sampleRate, long inputChannels, long outputChannels)
@@ -558,19 +567,20 @@ constexpr long kChunk = 64;
 SENVOLA_LANE_INLINE __m128 TakeFour(const float* at) { return _mm_add_ps(FiniteOrSilenceFour(at), _mm_set1_ps(kOffset)); }
 
 // The chunk's inputs as the per-sample form takes them, and their sum,
-// which drives the detectors.
+// held as HoldDetectorInput holds it, which drives the detectors.
 SENVOLA_LANE_INLINE void TakeInputs(const float* inL, const float* inR, float* left, float* right, float* sum, long count) {
     long n = 0;
     for (; n + 4 <= count; n += 4) {
         const __m128 l = TakeFour(inL + n), r = TakeFour(inR + n);
         _mm_storeu_ps(left + n, l);
         _mm_storeu_ps(right + n, r);
-        _mm_store_ps(sum + n, _mm_add_ps(l, r));
+        const __m128 held = _mm_max_ps(_mm_add_ps(l, r), _mm_set1_ps(-kDetectorHold));
+        _mm_store_ps(sum + n, _mm_min_ps(held, _mm_set1_ps(kDetectorHold)));
     }
     for (; n < count; ++n) {
         left[n] = FiniteOrSilence(inL[n]) + kOffset;
         right[n] = FiniteOrSilence(inR[n]) + kOffset;
-        sum[n] = left[n] + right[n];
+        sum[n] = HoldDetectorInput(left[n] + right[n]);
     }
 }
 
@@ -679,7 +689,9 @@ SENVOLA_LANE_INLINE void TakeInputsWide(const float* inL, const float* inR, floa
         TakeEight(inR + n, r);
         Eight(left + n) = l;
         Eight(right + n) = r;
-        Eight(sum + n) = l + r;
+        const TEight total = l + r;
+        const TEight raised = total < -kDetectorHold ? -kDetectorHold : total;
+        Eight(sum + n) = raised > kDetectorHold ? kDetectorHold : raised;
     }
     TakeInputs(inL + n, inR + n, left + n, right + n, sum + n, count - n);
 }
@@ -959,7 +971,7 @@ long CSubOctaveDSP::ProcessChannel(const float* in, float* out, long frames, lon
     if (!in) in = out;
     RunFrames(frames, [&](long i, auto& generator) {
         const float x = FiniteOrSilence(in[i]) + kOffset;
-        const float generated = generator.Generate(x);
+        const float generated = generator.Generate(HoldDetectorInput(x));
         out[i] = generated + x * generator.Dry();
     });
     return frames;
@@ -978,7 +990,7 @@ long CSubOctaveDSP::ProcessStereoPair(const float* inL, const float* inR, float*
     RunFrames(frames, [&](long i, auto& generator) {
         const float left = FiniteOrSilence(inL[i]) + kOffset;
         const float right = FiniteOrSilence(inR[i]) + kOffset;
-        const float generated = generator.Generate(left + right);
+        const float generated = generator.Generate(HoldDetectorInput(left + right));
         outL[i] = left * generator.Dry() + generated;
         outR[i] = generated + right * generator.Dry();
     });

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "dsp/pitch_detector.h"
@@ -291,6 +292,8 @@ TEST_P(SubOctaveForms, VectorStereoPathMatchesThePlainPathAtExtremes) {
     const float awkward[] = {std::nanf(""), INFINITY, -INFINITY, 3e38f, -3e38f, 1e-40f, -0.0f};
     for (size_t i = 0; i < kFrames; i += 1013) left[i] = awkward[(i / 1013) % 7];
     for (size_t i = 500; i < kFrames; i += 1777) right[i] = awkward[(i / 1777 + 3) % 7];
+    // Both channels at the largest float, late in the run: their sum is infinite.
+    left[85000] = right[85000] = std::numeric_limits<float>::max();
     std::fill(left.begin() + 20000, left.begin() + 26000, 0.0f);
     std::fill(right.begin() + 20000, right.begin() + 26000, 0.0f);
     Settings lowest{0, 0, 1, 1, 20, 0.1f, 20, 0.1f, 0};
@@ -342,6 +345,46 @@ TEST_P(SubOctaveForms, VectorStereoPathMatchesThePlainPathAtExtremes) {
             CSubOctaveDSP::ForceSseEncoding(false);
         }
     }
+}
+
+// Channels at the largest float add up to infinity in the detectors'
+// input, which once left every filter state infinite or not a number, and
+// the output with it, until a reset. The input is held far above full
+// scale: on every path, stereo and mono, the output stays finite.
+TEST_P(SubOctaveForms, TheLoudestInputsLeaveTheOutputFinite) {
+    constexpr size_t kFrames = 20000;
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    std::vector<float> left = Sine(83.0, 0.6, kFrames), right = Sine(59.0, 0.5, kFrames);
+    left[5000] = right[5000] = kLargest;
+    left[9000] = right[9000] = -kLargest;
+    left[9001] = kLargest;
+    right[9001] = -kLargest;
+    for (int path : {0, 1, 2}) {
+        CDotAPI::ForcePlainPath(path == 0);
+        CSubOctaveDSP::ForceSseEncoding(path == 2);
+        for (long channels : {1L, 2L}) {
+            CSubOctaveDSP dsp(kRate, channels, channels);
+            dsp.UseStepForm(GetParam());
+            Apply(dsp, Settings{100, 50, 2, 2, 83, 0.22f, 59, 0.4f, 1000});
+            dsp.Reset();
+            std::vector<float> outL(kFrames), outR(kFrames);
+            for (size_t at = 0; at < kFrames; at += 512) {
+                const long n = long(std::min<size_t>(512, kFrames - at));
+                if (channels == 2)
+                    dsp.ProcessStereoPair(&left[at], &right[at], &outL[at], &outR[at], n);
+                else
+                    dsp.ProcessChannel(&left[at], &outL[at], n, 0);
+            }
+            for (size_t i = 0; i < kFrames; ++i) {
+                ASSERT_TRUE(std::isfinite(outL[i])) << channels << " channels, path " << path << ", sample " << i;
+                if (channels == 2) {
+                    ASSERT_TRUE(std::isfinite(outR[i])) << "right, path " << path << ", sample " << i;
+                }
+            }
+        }
+        CSubOctaveDSP::ForceSseEncoding(false);
+    }
+    CDotAPI::ForcePlainPath(false);
 }
 
 // A host may hand the same buffers for input and output. The stereo form
