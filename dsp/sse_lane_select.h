@@ -1,9 +1,9 @@
 #pragma once
 // What the lane loops with an SSE and an AVX entry share: whether the
-// processor has AVX (and fused multiply-add with AVX2), settled before main runs so that no render thread asks
-// the processor; a per-module switch that holds a module to its SSE entry
-// (so that tests compare both encodings on one machine); and the choice of
-// whole lanes by a mask.
+// processor has AVX (and fused multiply-add with AVX2), settled before main
+// runs so that no render thread asks the processor; a per-module switch that
+// holds a module to its SSE entry (so that tests compare both encodings on
+// one machine); and the choice of whole lanes by a mask.
 #if defined(__SSE2__)
 
 #include <immintrin.h>

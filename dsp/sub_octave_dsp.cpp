@@ -767,7 +767,9 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     // is at index i. They are kept rather than read again, as a host writing in
     // place has overwritten the frames before them.
     constexpr long lag = kLowPassLag;
-    alignas(16) float left[kChunk + lag] = {}, right[kChunk + lag] = {}, sum[kChunk];
+    alignas(16) float left[kChunk + lag], right[kChunk + lag], sum[kChunk];
+    std::fill_n(left, lag, 0.0f);
+    std::fill_n(right, lag, 0.0f);
     // The low-passes' states (high, low pairs) of the frames to mix and of
     // the two before them, which the outputs take too: the frame first - 2 +
     // i is at pair i. The pairs past those written are read alongside the

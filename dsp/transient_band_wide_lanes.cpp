@@ -25,8 +25,8 @@
 #include "dsp/biquad_chain.h"
 #include "dsp/filterbank_fused_step.h"
 #include "dsp/filterbank_lanes8.h"
-#include "dsp/sse_lane_select.h"
 #include "dsp/onset_followers_step.h"
+#include "dsp/sse_lane_select.h"
 #include "dsp/transient_block_offsets.h"
 
 #if defined(__SSE2__)
