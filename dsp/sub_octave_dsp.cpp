@@ -244,8 +244,12 @@ namespace {
 sse_lanes::CEncodingChoice gEncoding;
 using sse_lanes::SelectLanes;
 
-// How many frames the stereo lanes' low-passes run behind their generators.
+// How many frames the stereo lanes' generators run behind their detectors,
+// and their low-passes behind the generators; a chunk's outputs end the sum
+// of the two before its inputs.
+constexpr long kGeneratorLag = 4;
 constexpr long kLowPassLag = 4;
+constexpr long kOutputLag = kGeneratorLag + kLowPassLag;
 
 SENVOLA_LANE_INLINE __m128 Lanes(float high, float low, float third = 0.0f) { return _mm_setr_ps(high, low, third, 0.0f); }
 
@@ -309,6 +313,7 @@ struct CSubOctaveDSP::TBandLanes {
           generatorA0(Lanes(b.high.generator.a0 * b.highState.square, b.low.generator.a0 * b.lowState.square)),
           generatorA1(SubtractedLanes<fused>(b.high.generator.a1, b.low.generator.a1)),
           generatorR2(SubtractedLanes<fused>(b.high.generator.r2, b.low.generator.r2)),
+          generatorGain(Lanes(b.high.generator.a0, b.low.generator.a0)),
           lowPassK(Lanes(b.high.lowPass.k, b.low.lowPass.k)),
           lowPassFirst(SubtractedLanes<fused>(b.high.lowPass.first, b.low.lowPass.first)),
           lowPassSecond(SubtractedLanes<fused>(b.high.lowPass.second, b.low.lowPass.second)),
@@ -322,6 +327,7 @@ struct CSubOctaveDSP::TBandLanes {
           envelope(Lanes(b.highState.envelope, b.lowState.envelope)),
           negative(NegativeMask(Lanes(b.highState.sign, b.lowState.sign))),
           square(Lanes(b.highState.square, b.lowState.square)),
+          squareSign(_mm_and_ps(square, _mm_set1_ps(-0.0f))),
           count(_mm_setr_epi32(int32_t(b.highState.count), int32_t(b.lowState.count), 0, 0)),
           gains(Lanes(b.gainHigh, b.gainLow, b.gainDry)),
           current(Lanes(b.currentHigh, b.currentLow, b.currentDry)),
@@ -366,10 +372,15 @@ struct CSubOctaveDSP::TBandLanes {
             // Most frames fall in both lanes, and the maximum is then the
             // fallen value itself: it is taken only where a lane rises,
             // after a branch off the envelope's chain, which carries only
-            // the multiply-add from one frame to the next.
+            // the multiply-add from one frame to the next. A lane rises
+            // where fallen - level is negative, read from its sign bit: a
+            // subtraction runs on units the multiply-adds leave free, where
+            // a comparison would share theirs. Rounded or flushed to zero,
+            // the difference keeps the comparison's sign; where a lane holds
+            // no number, the maximum answers `fallen` as well.
             const __m128 fallen = FusedMultiplyAdd(envelope, keep, _mm_mul_ps(level, release));
             envelope = fallen;
-            if (__builtin_expect(_mm_movemask_ps(_mm_cmpgt_ps(level, fallen)) != 0, 0))
+            if (__builtin_expect(_mm_movemask_ps(_mm_sub_ps(fallen, level)) != 0, 0))
                 envelope = _mm_max_ps(level, fallen);
         } else {
             envelope = SelectLanes(_mm_cmpgt_ps(level, envelope), level,
@@ -410,8 +421,8 @@ struct CSubOctaveDSP::TBandLanes {
         const __m128i wrap = _mm_andnot_si128(_mm_cmpgt_epi32(divide, counted), crossed);
         const __m128 turn = _mm_and_ps(_mm_castsi128_ps(wrap), _mm_set1_ps(-0.0f));
         square = _mm_xor_ps(square, turn);
+        squareSign = _mm_xor_ps(squareSign, turn);
         generatorA0 = _mm_xor_ps(generatorA0, turn);
-        staggeredA0 = _mm_xor_ps(staggeredA0, turn);
         count = _mm_andnot_si128(wrap, counted);
         return envelope;
     }
@@ -438,30 +449,42 @@ struct CSubOctaveDSP::TBandLanes {
 
     // The generators (lanes 0 and 1) and the low-passes (lanes 2 and 3) in
     // one register, one set of operations for both, as the stereo form runs
-    // them: a low-pass takes its generator's output kLowPassLag frames
-    // after it is made. The path from one step's states through a
-    // generator's output into a low-pass's input and on to the register's
-    // next states then spans that many frames, so it is no slower a frame
-    // than the states' own chains. The generators start on frame 0, the
-    // low-passes kLowPassLag steps later; after the last frame as many
-    // steps finish the low-passes. A step answers the new states,
-    // whose lanes 2 and 3 the chunk keeps: the low-passes' outputs, which
-    // no later state needs, are worked out from them with the outputs
-    // (LowPassOutputs), several frames at a time.
+    // them: a generator takes its detector's envelope kGeneratorLag frames
+    // after it is made, and a low-pass its generator's output kLowPassLag
+    // frames after that. The paths from the detectors' states through an
+    // envelope into a generator, and from the register's states through a
+    // generator's output into a low-pass, then span that many frames: the
+    // operations on them wait no longer than the states' own chains, and so
+    // leave room in the processor's window for the frames ahead. The held
+    // envelopes carry the square's sign, which the generators' input
+    // coefficient carries in the frame-by-frame form: a0 times the signed
+    // envelope has the same bits. The detectors start on frame 0, the
+    // generators kGeneratorLag steps later and the low-passes kOutputLag;
+    // after the last frame as many steps finish each. A step answers the
+    // new states, whose lanes 2 and 3 the chunk keeps: the low-passes'
+    // outputs, which no later state needs, are worked out from them with
+    // the outputs (LowPassOutputs), several frames at a time.
     SENVOLA_LANE_INLINE void BeginStaggered() {
-        staggeredA0 = _mm_movelh_ps(generatorA0, lowPassK);
+        staggeredA0 = _mm_movelh_ps(generatorGain, lowPassK);
         staggeredA1 = _mm_movelh_ps(generatorA1, lowPassFirst);
         staggeredR2 = _mm_movelh_ps(generatorR2, lowPassSecond);
         staggered1 = _mm_movelh_ps(generator1, lowPass1);
         staggered2 = _mm_movelh_ps(generator2, lowPass2);
         held1 = held2 = held3 = held4 = _mm_setzero_ps();
+        driven1 = driven2 = driven3 = driven4 = _mm_setzero_ps();
     }
 
-    // One step, both kinds of filter taking a frame: the low-passes' new
-    // state (for the frame kLowPassLag before the generators') in lanes 2
-    // and 3.
-    SENVOLA_LANE_INLINE __m128 StaggeredStep(__m128 drive) {
-        const __m128 y = StaggeredFilter(drive);
+    // Which lanes of the register rest in a step at either end.
+    SENVOLA_LANE_INLINE static __m128 Resting(bool generators, bool lowPasses) {
+        return _mm_castsi128_ps(_mm_setr_epi32(-int32_t(generators), -int32_t(generators), -int32_t(lowPasses),
+                                               -int32_t(lowPasses)));
+    }
+
+    // One step, both kinds of filter taking a frame, for the detectors'
+    // newest envelopes: the low-passes' new state (for the frame kOutputLag
+    // before the detectors') in lanes 2 and 3.
+    SENVOLA_LANE_INLINE __m128 StaggeredStep(__m128 envelopes) {
+        const __m128 y = StaggeredFilter(envelopes);
         staggered2 = staggered1;
         staggered1 = y;
         return y;
@@ -469,8 +492,8 @@ struct CSubOctaveDSP::TBandLanes {
 
     // A step at either end, the filters in the lanes of `resting` left as
     // they are.
-    SENVOLA_LANE_INLINE __m128 StaggeredEdge(__m128 drive, __m128 resting) {
-        const __m128 y = StaggeredFilter(drive);
+    SENVOLA_LANE_INLINE __m128 StaggeredEdge(__m128 envelopes, __m128 resting) {
+        const __m128 y = StaggeredFilter(envelopes);
         staggered2 = SelectLanes(resting, staggered2, staggered1);
         staggered1 = SelectLanes(resting, staggered1, y);
         return staggered1;
@@ -483,12 +506,16 @@ struct CSubOctaveDSP::TBandLanes {
         lowPass2 = _mm_movehl_ps(staggered2, staggered2);
     }
 
-    // The new filter states; the generators' outputs are held for the
-    // low-passes.
-    SENVOLA_LANE_INLINE __m128 StaggeredFilter(__m128 drive) {
-        static_assert(kLowPassLag == 4, "four outputs are held");
-        const __m128 in = _mm_movelh_ps(drive, held4);
+    // The new filter states; the envelopes, signed by the square, are held
+    // for the generators and the generators' outputs for the low-passes.
+    SENVOLA_LANE_INLINE __m128 StaggeredFilter(__m128 envelopes) {
+        static_assert(kGeneratorLag == 4 && kLowPassLag == 4, "four envelopes and four outputs are held");
+        const __m128 in = _mm_movelh_ps(driven4, held4);
         const __m128 y = RecursionLanes<fused>(staggeredA0, in, staggeredA1, staggered1, staggeredR2, staggered2);
+        driven4 = driven3;
+        driven3 = driven2;
+        driven2 = driven1;
+        driven1 = _mm_xor_ps(envelopes, squareSign);
         held4 = held3;
         held3 = held2;
         held2 = held1;
@@ -544,18 +571,25 @@ struct CSubOctaveDSP::TBandLanes {
     // a0 times the square times the envelope, and the square turns rarely.
     __m128 generatorA0;
     const __m128 generatorA1, generatorR2;
+    // The same without the square's sign, for the generators in the
+    // stereo form, whose held envelopes carry it.
+    const __m128 generatorGain;
     const __m128 lowPassK, lowPassFirst, lowPassSecond;
     const __m128i divide;
     __m128 detector1, detector2, generator1, generator2, lowPass1, lowPass2;
     __m128 envelope, negative, square;
+    // The square's sign bits, which the held envelopes take.
+    __m128 squareSign;
     __m128i count;
     const __m128 gains;
     __m128 current;
     const __m128 release, keep, glide;
     float dry = Lane(current, 2);
     __m128 staggeredA0 = _mm_setzero_ps(), staggeredA1, staggeredR2, staggered1, staggered2;
-    // The generators' outputs of the last kLowPassLag steps, newest first.
+    // The generators' outputs of the last kLowPassLag steps and the signed
+    // envelopes of the last kGeneratorLag, newest first.
     __m128 held1, held2, held3, held4;
+    __m128 driven1, driven2, driven3, driven4;
 };
 
 namespace {
@@ -672,16 +706,20 @@ SENVOLA_LANE_INLINE const TEightAnywhere& Eight(const float* at) {
 SENVOLA_LANE_INLINE TEightAnywhere& Eight(float* at) { return *reinterpret_cast<TEightAnywhere*>(at); }
 
 // FiniteOrSilence(x) + kOffset for eight samples, as FiniteOrSilenceFour
-// and TakeFour.
+// and TakeFour. Bit casts of values, so that the compiler keeps the
+// samples in registers rather than reinterpreting them through memory.
 SENVOLA_LANE_INLINE void TakeEight(const float* at, TEight& taken) {
-    const TEightBits x = reinterpret_cast<TEightBits>(TEight(Eight(at)));
-    const TEightBits finite = reinterpret_cast<TEight>(x & 0x7fffffff) <= std::numeric_limits<float>::max();
-    taken = reinterpret_cast<TEight>(finite & x) + kOffset;
+    const TEightBits x = __builtin_bit_cast(TEightBits, TEight(Eight(at)));
+    const TEightBits finite = __builtin_bit_cast(TEight, x & 0x7fffffff) <= std::numeric_limits<float>::max();
+    taken = __builtin_bit_cast(TEight, finite & x) + kOffset;
 }
 
-// TakeInputs for the fused entries.
-SENVOLA_LANE_INLINE void TakeInputsWide(const float* inL, const float* inR, float* left, float* right, float* sum,
-                                        long count) {
+// TakeInputs for the fused entries, which need no sum but the detectors'
+// input products a0 x of the chunk's frames as (high, low) pairs: made
+// here eight frames at a time, they are one load a frame in the recursive
+// pass.
+SENVOLA_LANE_INLINE void TakeInputsAndProductsWide(const float* inL, const float* inR, float* left, float* right,
+                                                   float high, float low, float* products, long count) {
     long n = 0;
     for (; n + 8 <= count; n += 8) {
         TEight l, r;
@@ -691,25 +729,16 @@ SENVOLA_LANE_INLINE void TakeInputsWide(const float* inL, const float* inR, floa
         Eight(right + n) = r;
         const TEight total = l + r;
         const TEight raised = total < -kDetectorHold ? -kDetectorHold : total;
-        Eight(sum + n) = raised > kDetectorHold ? kDetectorHold : raised;
-    }
-    TakeInputs(inL + n, inR + n, left + n, right + n, sum + n, count - n);
-}
-
-// The detectors' input products a0 x of the chunk's frames as (high, low)
-// pairs, for the fused entries: made eight frames at a time here, they are
-// one load a frame in the recursive pass.
-SENVOLA_LANE_INLINE void DetectorProductsWide(const float* sum, float high, float low, float* products, long count) {
-    long n = 0;
-    for (; n + 8 <= count; n += 8) {
-        const TEight x = Eight(sum + n);
+        const TEight x = raised > kDetectorHold ? kDetectorHold : raised;
         const TEight highs = high * x, lows = low * x;
         Eight(products + 2 * n) = __builtin_shufflevector(highs, lows, 0, 8, 1, 9, 2, 10, 3, 11);
         Eight(products + 2 * n + 8) = __builtin_shufflevector(highs, lows, 4, 12, 5, 13, 6, 14, 7, 15);
     }
-    for (; n < count; ++n) {
-        products[2 * n] = high * sum[n];
-        products[2 * n + 1] = low * sum[n];
+    alignas(16) float sum[8];
+    TakeInputs(inL + n, inR + n, left + n, right + n, sum, count - n);
+    for (long i = 0; n + i < count; ++i) {
+        products[2 * (n + i)] = high * sum[i];
+        products[2 * (n + i) + 1] = low * sum[i];
     }
 }
 
@@ -755,8 +784,8 @@ SENVOLA_LANE_INLINE void MixSettledOutputsWide(const float* states, float high, 
 // The same samples as the per-sample form, made in three passes per chunk
 // so that the recursive middle pass carries nothing but the bands; while the
 // gain glides rest, their steps are left out. The low-passes run
-// kLowPassLag frames behind the rest, so each chunk's outputs end as many
-// frames before its inputs.
+// kOutputLag frames behind the detectors, so each chunk's outputs end as
+// many frames before its inputs.
 template <bool fused>
 SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float* inL, const float* inR, float* outL,
                                                      float* outR, long frames) {
@@ -766,7 +795,7 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     // frames before it, whose outputs are still to come: frame at - lag + i
     // is at index i. They are kept rather than read again, as a host writing in
     // place has overwritten the frames before them.
-    constexpr long lag = kLowPassLag;
+    constexpr long lag = kOutputLag;
     alignas(16) float left[kChunk + lag], right[kChunk + lag], sum[kChunk];
     std::fill_n(left, lag, 0.0f);
     std::fill_n(right, lag, 0.0f);
@@ -791,8 +820,6 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         else
             return lanes.Detect(_mm_set1_ps(sum[k]));
     };
-    const __m128 lowPassesRest = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
-    const __m128 generatorsRest = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
     // Scales and mixes the band outputs of frames first..end, whose inputs
     // start at index `taken`; the states of the last two frames move to the
     // front for the next frames.
@@ -828,13 +855,14 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
         if constexpr (fused) {
-            TakeInputsWide(inL + at, inR + at, left + lag, right + lag, sum, count);
-            DetectorProductsWide(sum, block.high.detector.a0, block.low.detector.a0, products, count);
+            TakeInputsAndProductsWide(inL + at, inR + at, left + lag, right + lag, block.high.detector.a0,
+                                      block.low.detector.a0, products, count);
         } else {
             TakeInputs(inL + at, inR + at, left + lag, right + lag, sum, count);
         }
         long n = 0;
-        for (; n < count && at + n < lag; ++n) lanes.StaggeredEdge(detect(n), lowPassesRest);
+        for (; n < count && at + n < lag; ++n)
+            lanes.StaggeredEdge(detect(n), lanes.Resting(at + n < kGeneratorLag, true));
         // Frame at + n - lag goes to pair n + 2, or to pair n + 2 - lag
         // while the first chunk fills.
         const long shift = at == 0 ? 2 - lag : 2;
@@ -853,14 +881,14 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         mix(std::max(at - lag, 0L), at + count - lag, at == 0 ? lag : 0);
         carry(count);
     }
-    // The low-passes' last frames: `lag` of them, or all when there are fewer.
+    // The generators' and low-passes' last frames: as many as each lags,
+    // or all when there are fewer.
     long stored = 2;
     for (long step = frames; step < frames + lag; ++step) {
-        if (step < lag) {
-            lanes.StaggeredEdge(_mm_setzero_ps(), _mm_castsi128_ps(_mm_set1_epi32(-1)));
-            continue;
-        }
-        keepState(stored++, lanes.StaggeredEdge(_mm_setzero_ps(), generatorsRest));
+        const bool lowPassesRest = step < lag;
+        const __m128 stepped = lanes.StaggeredEdge(
+            _mm_setzero_ps(), lanes.Resting(step < kGeneratorLag || step >= frames + kGeneratorLag, lowPassesRest));
+        if (!lowPassesRest) keepState(stored++, stepped);
     }
     mix(std::max(frames - lag, 0L), frames, std::max(lag - frames, 0L));
     lanes.EndStaggered();
