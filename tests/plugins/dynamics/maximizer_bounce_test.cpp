@@ -1,6 +1,8 @@
 // Kendrova in a playlist's mix chain, bounced offline: its peak stays under
 // the ceiling as sox measures it, and samples below the threshold leave as
-// the gain times the sox-made source, after the latency the plug-in reports.
+// the gain times the sox-made source. The engine takes out the latency the
+// plug-in reports (its lookahead), so each bounced sample lines up with its
+// source sample.
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -113,26 +115,27 @@ TEST_F(MaximizerBounce, PeakLatencyAndGainMatchSox) {
     const double e = std::pow(10.0, 9.0 / 20.0), t = 1.0 / e;
     const double A = (2 - t - e) / std::pow(t - e, 3), B = (2 * t + e - 3) / std::pow(t - e, 2);
     const double c = std::pow(10.0, -1.0 / 20.0) / (1 + 4 * B * B * B / (27 * A * A));
-    const long latency = static_cast<long>(44100 * 50 / 1000);  // the default lookahead, 50 ms
     size_t checked = 0;
     double worst = 0.0;
     // Past the smoothers' first glide.
-    for (size_t n = 4410; n + latency < static_cast<size_t>(plan.length); ++n) {
+    for (size_t n = 4410; n < static_cast<size_t>(plan.length); ++n) {
         for (size_t ch = 0; ch < 2; ++ch) {
             const double x = source[2 * n + ch];
             if (std::fabs(e * x) > t * 0.999) continue;
             // In 16-bit steps of the source, less what float arithmetic may
             // lose on a sample of this size (a few parts in ten million).
-            const double diff = std::fabs(bounced[2 * (n + latency) + ch] - c * e * x) / (c * e) * 32768.0;
+            const double diff = std::fabs(bounced[2 * n + ch] - c * e * x) / (c * e) * 32768.0;
             worst = std::max(worst, diff - 1e-5 * std::fabs(x) * 32768.0);
             ++checked;
         }
     }
     EXPECT_GT(checked, 5000u);
-    // The engine's playback of the 16-bit source differs from sox's reading
-    // by up to two steps of the source (it varies from run to run, so it is
-    // added before the plug-in sees the signal); the gain carries it along.
-    EXPECT_LE(worst, 2.0) << "largest difference, in 16-bit steps of the source";
+    // The bounce is written in 24 bits: one of its steps, in 16-bit steps of
+    // the source. A sample taken from a neighbour of its source sample (the
+    // latency taken out wrongly) would miss by hundreds of steps; sox's
+    // dither, which differs from sample to sample, by one or two.
+    const double outputStep = 32768.0 / (8388608.0 * c * e);
+    EXPECT_LE(worst, outputStep) << "largest difference, in 16-bit steps of the source";
 }
 
 }  // namespace

@@ -134,10 +134,9 @@ TEST_F(ChannelEqBounce, PeakInTheMixChainMatchesItsDesign) {
         for (size_t n = 4410; n < expected.size(); ++n)
             worst = std::max(worst, std::fabs(bounced[2 * n + ch] - expected[n]));
     }
-    // The engine's playback of the 16-bit source may differ from sox's
-    // reading by a couple of steps, which the filter carries along (its gain
-    // stays below 2 at these frequencies).
-    EXPECT_LE(worst * 32768.0, 4.0) << "largest difference, in 16-bit steps";
+    // The engine plays the 16-bit source exactly as sox reads it; what is
+    // left is the filter's float arithmetic against the reference's double.
+    EXPECT_LE(worst * 32768.0, 0.25) << "largest difference, in 16-bit steps";
 }
 
 // The RMS amplitude sox reads in a file after its first half second.

@@ -149,15 +149,16 @@ void ConvolutionBounce::BounceAndCompare(bool waitForTheBuild) {
     ASSERT_EQ(bouncedInfo.channels, 2);
 
     // The front outputs of a stereo layout carry the wet gain times
-    // 1.33333 x 0.75. The engine's playback of the 16-bit source may differ
-    // from sox's by two steps of it; the convolution carries that along by
-    // at most the response's absolute sum.
+    // 1.33333 x 0.75. The engine plays the 16-bit source exactly as sox
+    // reads it; what is left is the convolution's float arithmetic, well
+    // under a tenth of a step of the source times the response's absolute
+    // sum.
     const double front = 1.33333 * 0.75;
     double worst = 0.0, level = 0.0;
     for (int ch = 0; ch < 2; ++ch) {
         double absSum = 0.0;
         for (float v : h[ch]) absSum += std::fabs(v);
-        const double tolerance = 2.5 / 32768.0 * absSum + 1e-5;
+        const double tolerance = 0.1 / 32768.0 * absSum + 1e-6;
         for (long n = 128; n < plan.length; n += 7) {
             double wet = 0.0;
             for (long k = 0; k < kResponseFrames && k <= n - 128; ++k) wet += double(h[ch][k]) * source[2 * (n - 128 - k) + ch];
