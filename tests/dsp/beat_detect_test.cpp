@@ -379,6 +379,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TransientLanes,
 // NaN, infinite and huge samples now and then, and the band range,
 // threshold and release changed halfway: the same markers to the bit as the
 // plain path of that form, and band filters that end in the same state.
+// Clicks over faint hiss mark clear onsets; over loud noise, onsets come and
+// go at the threshold, where a decision taken a hair differently shows.
 enum class EDetectPath { kPlain, kFourLanes, kSixteenRegisters, kBest };
 
 struct DetectRun {
@@ -386,7 +388,8 @@ struct DetectRun {
     std::vector<double> filterStates;
 };
 
-DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path, StepForm form) {
+// `hissScale` scales the hiss's 32-bit random integers.
+DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path, StepForm form, float hissScale = 2.0e-15f) {
     platform::quarrix::CDotAPI::ForcePlainPath(path == EDetectPath::kPlain);
     dsp::ForceFourFilterbankLanes(path == EDetectPath::kFourLanes);
     CTransientDetect::ForceFourFollowerLanes(path == EDetectPath::kFourLanes);
@@ -406,7 +409,7 @@ DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path, StepForm f
         for (long length = 1; length <= kLongest; length += 2) {
             for (long i = 0; i < length; ++i) {
                 noise = noise * 1664525u + 1013904223u;
-                const float hiss = float(int32_t(noise)) * 2.0e-15f;
+                const float hiss = float(int32_t(noise)) * hissScale;
                 const int64_t n = position + i;
                 left[i] = clicks(n) * (n % 5 == 0 ? 1.0f : 0.5f) + hiss;
                 right[i] = 0.7f * left[i] - hiss;
@@ -451,22 +454,26 @@ DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path, StepForm f
 TEST(TransientLanes, EveryPathMarksAlikeOverOddBlocksAndDamagedInput) {
     const struct {
         bool stereo, wide;
-    } layouts[] = {{true, true}, {false, true}, {true, false}};
+        float hissScale;
+    } layouts[] = {{true, true, 2.0e-15f}, {false, true, 2.0e-15f}, {true, false, 2.0e-15f},
+                   {true, true, 0.3f / 2147483648.0f}};
     for (const auto& layout : layouts) {
         for (const StepForm form : FormsHere()) {
-            const DetectRun plain = DetectInOddBlocks(layout.stereo, layout.wide, EDetectPath::kPlain, form);
+            const DetectRun plain =
+                DetectInOddBlocks(layout.stereo, layout.wide, EDetectPath::kPlain, form, layout.hissScale);
             long total = 0;
             for (const auto& channel : plain.markers) total += long(channel.size());
             // The clicks must have been seen, else the comparison shows nothing.
             EXPECT_GT(total, 50) << NameOf(form);
             for (const EDetectPath path :
                  {EDetectPath::kFourLanes, EDetectPath::kSixteenRegisters, EDetectPath::kBest}) {
-                const DetectRun lanes = DetectInOddBlocks(layout.stereo, layout.wide, path, form);
+                const DetectRun lanes = DetectInOddBlocks(layout.stereo, layout.wide, path, form, layout.hissScale);
                 const char* const pathName = path == EDetectPath::kBest               ? ", widest lanes"
                                              : path == EDetectPath::kSixteenRegisters ? ", sixteen registers"
                                                                                       : ", four lanes";
                 const std::string where = std::string(NameOf(form)) + ", " + (layout.stereo ? "stereo" : "mono") +
-                                          (layout.wide ? " with wide channel" : "") + pathName;
+                                          (layout.wide ? " with wide channel" : "") +
+                                          (layout.hissScale > 1e-12f ? " in loud noise" : "") + pathName;
                 ASSERT_EQ(lanes.filterStates, plain.filterStates) << where;
                 for (long k = 0; k < CTransientDetect::kMaxChannels; ++k) {
                     ASSERT_EQ(lanes.markers[k].size(), plain.markers[k].size()) << where << ": channel " << k;
