@@ -326,8 +326,7 @@ struct CSubOctaveDSP::TBandLanes {
           lowPass2(Lanes(b.highState.lowPass2, b.lowState.lowPass2)),
           envelope(Lanes(b.highState.envelope, b.lowState.envelope)),
           negative(NegativeMask(Lanes(b.highState.sign, b.lowState.sign))),
-          square(Lanes(b.highState.square, b.lowState.square)),
-          squareSign(_mm_and_ps(square, _mm_set1_ps(-0.0f))),
+          squareSign(_mm_and_ps(Lanes(b.highState.square, b.lowState.square), _mm_set1_ps(-0.0f))),
           count(_mm_setr_epi32(int32_t(b.highState.count), int32_t(b.lowState.count), 0, 0)),
           gains(Lanes(b.gainHigh, b.gainLow, b.gainDry)),
           current(Lanes(b.currentHigh, b.currentLow, b.currentDry)),
@@ -420,7 +419,6 @@ struct CSubOctaveDSP::TBandLanes {
         const __m128i counted = _mm_sub_epi32(count, crossed);
         const __m128i wrap = _mm_andnot_si128(_mm_cmpgt_epi32(divide, counted), crossed);
         const __m128 turn = _mm_and_ps(_mm_castsi128_ps(wrap), _mm_set1_ps(-0.0f));
-        square = _mm_xor_ps(square, turn);
         squareSign = _mm_xor_ps(squareSign, turn);
         generatorA0 = _mm_xor_ps(generatorA0, turn);
         count = _mm_andnot_si128(wrap, counted);
@@ -557,7 +555,7 @@ struct CSubOctaveDSP::TBandLanes {
             s.envelope = Lane(envelope, lane);
             s.sign = Lane(_mm_or_ps(_mm_and_ps(negative, _mm_set1_ps(-0.0f)), _mm_set1_ps(1.0f)), lane);
             s.previousSign = s.sign;
-            s.square = Lane(square, lane);
+            s.square = Lane(_mm_or_ps(squareSign, _mm_set1_ps(1.0f)), lane);
             s.count = counts[lane];
         }
         b.currentHigh = Lane(current, 0);
@@ -577,8 +575,9 @@ struct CSubOctaveDSP::TBandLanes {
     const __m128 lowPassK, lowPassFirst, lowPassSecond;
     const __m128i divide;
     __m128 detector1, detector2, generator1, generator2, lowPass1, lowPass2;
-    __m128 envelope, negative, square;
-    // The square's sign bits, which the held envelopes take.
+    __m128 envelope, negative;
+    // The squares (1 or -1) as their sign bits, which the held envelopes
+    // take.
     __m128 squareSign;
     __m128i count;
     const __m128 gains;
