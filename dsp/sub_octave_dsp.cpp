@@ -713,26 +713,31 @@ SENVOLA_LANE_INLINE void TakeEight(const float* at, TEight& taken) {
     taken = __builtin_bit_cast(TEight, finite & x) + kOffset;
 }
 
-// TakeInputs for the fused entries, which need no sum but the detectors'
-// input products a0 x of the chunk's frames as (high, low) pairs: made
-// here eight frames at a time, they are one load a frame in the recursive
-// pass.
+// TakeInputs of eight frames for the fused entries, which need no sum but
+// the detectors' input products a0 x of the frames as (high, low) pairs:
+// made here eight frames at a time, they are one load a frame in the
+// recursive pass.
+SENVOLA_LANE_INLINE void TakeEightInputsAndProducts(const float* inL, const float* inR, float* left, float* right,
+                                                    float high, float low, float* products) {
+    TEight l, r;
+    TakeEight(inL, l);
+    TakeEight(inR, r);
+    Eight(left) = l;
+    Eight(right) = r;
+    const TEight total = l + r;
+    const TEight raised = total < -kDetectorHold ? -kDetectorHold : total;
+    const TEight x = raised > kDetectorHold ? kDetectorHold : raised;
+    const TEight highs = high * x, lows = low * x;
+    Eight(products) = __builtin_shufflevector(highs, lows, 0, 8, 1, 9, 2, 10, 3, 11);
+    Eight(products + 8) = __builtin_shufflevector(highs, lows, 4, 12, 5, 13, 6, 14, 7, 15);
+}
+
+// The same for any count of frames.
 SENVOLA_LANE_INLINE void TakeInputsAndProductsWide(const float* inL, const float* inR, float* left, float* right,
                                                    float high, float low, float* products, long count) {
     long n = 0;
-    for (; n + 8 <= count; n += 8) {
-        TEight l, r;
-        TakeEight(inL + n, l);
-        TakeEight(inR + n, r);
-        Eight(left + n) = l;
-        Eight(right + n) = r;
-        const TEight total = l + r;
-        const TEight raised = total < -kDetectorHold ? -kDetectorHold : total;
-        const TEight x = raised > kDetectorHold ? kDetectorHold : raised;
-        const TEight highs = high * x, lows = low * x;
-        Eight(products + 2 * n) = __builtin_shufflevector(highs, lows, 0, 8, 1, 9, 2, 10, 3, 11);
-        Eight(products + 2 * n + 8) = __builtin_shufflevector(highs, lows, 4, 12, 5, 13, 6, 14, 7, 15);
-    }
+    for (; n + 8 <= count; n += 8)
+        TakeEightInputsAndProducts(inL + n, inR + n, left + n, right + n, high, low, products + 2 * n);
     alignas(16) float sum[8];
     TakeInputs(inL + n, inR + n, left + n, right + n, sum, count - n);
     for (long i = 0; n + i < count; ++i) {
@@ -793,11 +798,42 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     // The taken inputs of the chunk's frames follow those of the `lag`
     // frames before it, whose outputs are still to come: frame at - lag + i
     // is at index i. They are kept rather than read again, as a host writing in
-    // place has overwritten the frames before them.
+    // place has overwritten the frames before them. Each chunk's inputs are
+    // taken while the chunk before it runs its recursive pass, whose chains
+    // leave the processor's units idle much of the time: two sets of
+    // buffers, a chunk's and the next one's, take turns.
     constexpr long lag = kOutputLag;
-    alignas(16) float left[kChunk + lag], right[kChunk + lag], sum[kChunk];
-    std::fill_n(left, lag, 0.0f);
-    std::fill_n(right, lag, 0.0f);
+    alignas(32) float lefts[2][kChunk + lag], rights[2][kChunk + lag];
+    // The detectors' inputs: the fused entries' input products, (high, low)
+    // a pair; the other lanes take zero, so the unused lanes never leave
+    // their rest. The other entries' held sums, one a frame.
+    alignas(32) float detectorInputs[2][2 * kChunk];
+    std::fill_n(lefts[0], lag, 0.0f);
+    std::fill_n(rights[0], lag, 0.0f);
+    int buffer = 0;
+    float* left = lefts[0];
+    float* right = rights[0];
+    const float* detectorInput = detectorInputs[0];
+    // Takes `count` frames from frame `at` of the input into the buffers'
+    // places from index `from` of a chunk.
+    auto take = [&](int into, long at, long from, long count) __attribute__((always_inline)) {
+        if constexpr (fused)
+            TakeInputsAndProductsWide(inL + at + from, inR + at + from, lefts[into] + lag + from,
+                                      rights[into] + lag + from, block.high.detector.a0, block.low.detector.a0,
+                                      detectorInputs[into] + 2 * from, count);
+        else
+            TakeInputs(inL + at + from, inR + at + from, lefts[into] + lag + from, rights[into] + lag + from,
+                       detectorInputs[into] + from, count);
+    };
+    auto takeEight = [&](int into, long at, long from) __attribute__((always_inline)) {
+        if constexpr (fused)
+            TakeEightInputsAndProducts(inL + at + from, inR + at + from, lefts[into] + lag + from,
+                                       rights[into] + lag + from, block.high.detector.a0, block.low.detector.a0,
+                                       detectorInputs[into] + 2 * from);
+        else
+            TakeInputs(inL + at + from, inR + at + from, lefts[into] + lag + from, rights[into] + lag + from,
+                       detectorInputs[into] + from, 8);
+    };
     // The low-passes' states (high, low pairs) of the frames to mix and of
     // the two before them, which the outputs take too: the frame first - 2 +
     // i is at pair i. The pairs past those written are read alongside the
@@ -809,15 +845,12 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         _mm_storeh_pi(reinterpret_cast<__m64*>(states + 2 * pair), stepped);
     };
     alignas(16) float scaled[2 * kChunk], gains[4 * kChunk];
-    // The fused entries' detector input products, (high, low) a pair; the
-    // other lanes take zero, so the unused lanes never leave their rest.
-    alignas(16) float products[2 * kChunk];
     auto detect = [&](long k) __attribute__((always_inline)) {
         if constexpr (fused)
             return lanes.DetectProduct(
-                _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(products + 2 * k))));
+                _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(detectorInput + 2 * k))));
         else
-            return lanes.Detect(_mm_set1_ps(sum[k]));
+            return lanes.Detect(_mm_set1_ps(detectorInput[k]));
     };
     // Scales and mixes the band outputs of frames first..end, whose inputs
     // start at index `taken`; the states of the last two frames move to the
@@ -844,21 +877,33 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         }
         for (long i = 0; i < 4; ++i) states[i] = states[2 * count + i];
     };
-    // The `lag` frames before the chunk move to the front for the next one.
+    // The `lag` frames before the chunk go to the front of the next one's
+    // buffers, which then take over.
     auto carry = [&](long count) __attribute__((always_inline)) {
+        const int next = buffer ^ 1;
         for (long i = 0; i < lag; ++i) {
-            left[i] = left[count + i];
-            right[i] = right[count + i];
+            lefts[next][i] = left[count + i];
+            rights[next][i] = right[count + i];
         }
+        buffer = next;
+        left = lefts[next];
+        right = rights[next];
+        detectorInput = detectorInputs[next];
     };
+    take(0, 0, 0, std::min(kChunk, frames));
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
-        if constexpr (fused) {
-            TakeInputsAndProductsWide(inL + at, inR + at, left + lag, right + lag, block.high.detector.a0,
-                                      block.low.detector.a0, products, count);
-        } else {
-            TakeInputs(inL + at, inR + at, left + lag, right + lag, sum, count);
-        }
+        // The next chunk's inputs, eight frames at a time between the
+        // recursive steps; a chunk runs short only when it is the last.
+        const long nextAt = at + kChunk;
+        const long nextCount = std::clamp(frames - nextAt, 0L, kChunk);
+        long taken = 0;
+        auto takeAhead = [&]() __attribute__((always_inline)) {
+            if (taken + 8 <= nextCount) {
+                takeEight(buffer ^ 1, nextAt, taken);
+                taken += 8;
+            }
+        };
         long n = 0;
         for (; n < count && at + n < lag; ++n)
             lanes.StaggeredEdge(detect(n), lanes.Resting(at + n < kGeneratorLag, true));
@@ -868,15 +913,22 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         auto step = [&](long k) __attribute__((always_inline)) {
             keepState(k + shift, lanes.StaggeredStep(detect(k)));
         };
-        // Four frames a turn, so that the states and held outputs handed
-        // from one frame to the next need no copies between registers.
-        for (; n + 4 <= count; n += 4) {
+        // Eight frames a turn, a multiple of four so that the states and
+        // held outputs handed from one frame to the next need no copies
+        // between registers.
+        for (; n + 8 <= count; n += 8) {
             step(n);
             step(n + 1);
             step(n + 2);
             step(n + 3);
+            takeAhead();
+            step(n + 4);
+            step(n + 5);
+            step(n + 6);
+            step(n + 7);
         }
         for (; n < count; ++n) step(n);
+        if (taken < nextCount) take(buffer ^ 1, nextAt, taken, nextCount - taken);
         mix(std::max(at - lag, 0L), at + count - lag, at == 0 ? lag : 0);
         carry(count);
     }
