@@ -825,14 +825,14 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
             TakeInputs(inL + at + from, inR + at + from, lefts[into] + lag + from, rights[into] + lag + from,
                        detectorInputs[into] + from, count);
     };
+    // The same for eight frames, the fused entries' in one group.
     auto takeEight = [&](int into, long at, long from) __attribute__((always_inline)) {
         if constexpr (fused)
             TakeEightInputsAndProducts(inL + at + from, inR + at + from, lefts[into] + lag + from,
                                        rights[into] + lag + from, block.high.detector.a0, block.low.detector.a0,
                                        detectorInputs[into] + 2 * from);
         else
-            TakeInputs(inL + at + from, inR + at + from, lefts[into] + lag + from, rights[into] + lag + from,
-                       detectorInputs[into] + from, 8);
+            take(into, at, from, 8);
     };
     // The low-passes' states (high, low pairs) of the frames to mix and of
     // the two before them, which the outputs take too: the frame first - 2 +
