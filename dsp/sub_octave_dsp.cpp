@@ -348,6 +348,16 @@ struct CSubOctaveDSP::TBandLanes {
         return _mm_cvtss_f32(scaled) + _mm_cvtss_f32(_mm_shuffle_ps(scaled, scaled, _MM_SHUFFLE(1, 1, 1, 1)));
     }
 
+    // Whether lane 0 or 1 has its sign bit set. Lanes 2 and 3 are left
+    // out: the detectors' unused lanes rest at zero, so the differences and
+    // sums tested there are +0 in every frame. Read through a
+    // general register: a move of the two lanes there takes any of the 32
+    // vector registers, where the mask of signs takes only the first 16 and
+    // would need a copy into one of them first.
+    SENVOLA_LANE_INLINE static bool AnyBandSignBit(__m128 v) {
+        return (uint64_t(_mm_cvtsi128_si64(_mm_castps_si128(v))) & 0x8000000080000000ull) != 0;
+    }
+
     // One sample of both bands for the detector input x in every lane: the
     // band outputs in lanes 0 and 1.
     SENVOLA_LANE_INLINE __m128 Bands(__m128 x) { return Filters(Detect(x)); }
@@ -379,7 +389,7 @@ struct CSubOctaveDSP::TBandLanes {
             // no number, the maximum answers `fallen` as well.
             const __m128 fallen = FusedMultiplyAdd(envelope, keep, _mm_mul_ps(level, release));
             envelope = fallen;
-            if (__builtin_expect(_mm_movemask_ps(_mm_sub_ps(fallen, level)) != 0, 0))
+            if (__builtin_expect(AnyBandSignBit(_mm_sub_ps(fallen, level)), 0))
                 envelope = _mm_max_ps(level, fallen);
         } else {
             envelope = SelectLanes(_mm_cmpgt_ps(level, envelope), level,
@@ -397,7 +407,7 @@ struct CSubOctaveDSP::TBandLanes {
             // d times the sign is d with the mask's sign bit added, and the
             // sum's sign bit marks a turn: three operations a frame.
             const __m128 sum = FusedMultiplyAdd(_mm_set1_ps(0.5f), envelope, _mm_xor_ps(d, negative));
-            if (__builtin_expect(_mm_movemask_ps(sum) == 0, 1)) return envelope;
+            if (__builtin_expect(!AnyBandSignBit(sum), 1)) return envelope;
             crossed = _mm_srai_epi32(_mm_castps_si128(sum), 31);
             negative = _mm_xor_ps(negative, _mm_and_ps(_mm_castsi128_ps(crossed), _mm_set1_ps(-0.0f)));
         } else {
@@ -725,8 +735,19 @@ SENVOLA_LANE_INLINE void TakeEightInputsAndProducts(const float* inL, const floa
     Eight(left) = l;
     Eight(right) = r;
     const TEight total = l + r;
+#if defined(__clang__)
     const TEight raised = total < -kDetectorHold ? -kDetectorHold : total;
     const TEight x = raised > kDetectorHold ? kDetectorHold : raised;
+#else
+    // The vector unit's maximum and minimum: the sum of two numbers is
+    // never NaN, and where it equals a bound either answer is the bound.
+    const TEight lowest = -kDetectorHold - TEight{}, highest = kDetectorHold - TEight{};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+    const TEight raised = TEight(__builtin_ia32_maxps256(total, lowest));
+    const TEight x = TEight(__builtin_ia32_minps256(raised, highest));
+#pragma GCC diagnostic pop
+#endif
     const TEight highs = high * x, lows = low * x;
     Eight(products) = __builtin_shufflevector(highs, lows, 0, 8, 1, 9, 2, 10, 3, 11);
     Eight(products + 8) = __builtin_shufflevector(highs, lows, 4, 12, 5, 13, 6, 14, 7, 15);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/plugins/chain_bounce.h"
+#include "bench/plugins/direct_run.h"
 #include "engine/catalogue.h"
 #include "engine/plugins/builtin_node.h"
 #include "engine/plugins/builtin_table.h"
@@ -64,5 +65,28 @@ BENCHMARK(BM_Grondo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime(
 
 void BM_PeerSubSynth(benchmark::State& state) { BouncePeer(state, "MDA SubSynth", "the MDA LV2 set is not installed"); }
 BENCHMARK(BM_PeerSubSynth)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Both outside the engine on the same stereo noise: each one's own work
+// alone, without the chain's share and its noise.
+void BM_GrondoDirect(benchmark::State& state) {
+  direct_run::DirectHost host;
+  std::unique_ptr<CPlugInShell> shell = direct_run::StartStereoShell(CSubOctaveShell::kPlugInId, host);
+  if (!shell) return state.SkipWithError("the sub-octave generator does not start");
+  direct_run::MeasureStereoShell(state, *shell);
+}
+BENCHMARK(BM_GrondoDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PeerSubSynthDirect(benchmark::State& state) {
+  auto unit = direct_run::OpenPeer("MDA SubSynth");
+  if (!unit || unit->inputChannels() != 2) return state.SkipWithError("the MDA LV2 set is not installed");
+  std::vector<float> left = direct_run::DirectNoise(1), right = direct_run::DirectNoise(2);
+  std::vector<float> outL(direct_run::kDirectBlock), outR(direct_run::kDirectBlock);
+  direct_run::MeasureDirect(state, [&](long at, long n) {
+    const float* in[2] = {left.data() + at, right.data() + at};
+    float* out[2] = {outL.data(), outR.data()};
+    unit->render(in, out, std::uint32_t(n));
+  });
+}
+BENCHMARK(BM_PeerSubSynthDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
