@@ -92,6 +92,29 @@ inline std::unique_ptr<platform::audiounit::Instance> OpenPeer(const std::string
   return unit;
 }
 
+// Our stereo plug-in of that id over two channels of noise; skipped with
+// `failure` where it does not start.
+inline void MeasureBuiltInStereo(benchmark::State& state, long id, const char* failure) {
+  DirectHost host;
+  std::unique_ptr<CPlugInShell> shell = StartStereoShell(id, host);
+  if (!shell) return state.SkipWithError(failure);
+  MeasureStereoShell(state, *shell);
+}
+
+// A peer with two inputs over the same noise; skipped with `failure` where
+// it is missing or has another number of inputs.
+inline void MeasureStereoPeer(benchmark::State& state, const std::string& name, const char* failure) {
+  auto unit = OpenPeer(name);
+  if (!unit || unit->inputChannels() != 2) return state.SkipWithError(failure);
+  std::vector<float> left = DirectNoise(1), right = DirectNoise(2);
+  std::vector<float> outL(kDirectBlock), outR(kDirectBlock);
+  MeasureDirect(state, [&](long at, long n) {
+    const float* in[2] = {left.data() + at, right.data() + at};
+    float* out[2] = {outL.data(), outR.data()};
+    unit->render(in, out, std::uint32_t(n));
+  });
+}
+
 // A peer with one input (and one or two outputs) run twice, once on each
 // channel of the noise, as a stereo effect made of two mono ones.
 inline void MeasureMonoPeerTwice(benchmark::State& state, const std::string& name) {

@@ -70,24 +70,13 @@ BENCHMARK(BM_PeerOnsetTriggerBassdrumStereo)->Unit(benchmark::kMillisecond)->Ite
 // chain's). Run outside the engine on the same stereo noise, each does its
 // own work alone.
 void BM_TaktorenDirect(benchmark::State& state) {
-  direct_run::DirectHost host;
-  std::unique_ptr<CPlugInShell> shell = direct_run::StartStereoShell(CTempoDetectShell::kPlugInId, host);
-  if (!shell) return state.SkipWithError("the tempo counter does not start");
-  direct_run::MeasureStereoShell(state, *shell);
+  direct_run::MeasureBuiltInStereo(state, CTempoDetectShell::kPlugInId, "the tempo counter does not start");
 }
 BENCHMARK(BM_TaktorenDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PeerOnsetTriggerBassdrumStereoDirect(benchmark::State& state) {
-  auto unit = direct_run::OpenPeer("Onset Trigger - Bassdrum Detection Stereo");
-  if (!unit || unit->inputChannels() != 2)
-    return state.SkipWithError("x42-plugins is not installed or the onset trigger is not two in");
-  std::vector<float> left = direct_run::DirectNoise(1), right = direct_run::DirectNoise(2);
-  std::vector<float> outL(direct_run::kDirectBlock), outR(direct_run::kDirectBlock);
-  direct_run::MeasureDirect(state, [&](long at, long n) {
-    const float* in[2] = {left.data() + at, right.data() + at};
-    float* out[2] = {outL.data(), outR.data()};
-    unit->render(in, out, std::uint32_t(n));
-  });
+  direct_run::MeasureStereoPeer(state, "Onset Trigger - Bassdrum Detection Stereo",
+                                "x42-plugins is not installed or the onset trigger is not two in");
 }
 BENCHMARK(BM_PeerOnsetTriggerBassdrumStereoDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

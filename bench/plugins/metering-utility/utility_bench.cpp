@@ -69,23 +69,12 @@ BENCHMARK(BM_PeerSubSynth)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 // Both outside the engine on the same stereo noise: each one's own work
 // alone, without the chain's share and its noise.
 void BM_GrondoDirect(benchmark::State& state) {
-  direct_run::DirectHost host;
-  std::unique_ptr<CPlugInShell> shell = direct_run::StartStereoShell(CSubOctaveShell::kPlugInId, host);
-  if (!shell) return state.SkipWithError("the sub-octave generator does not start");
-  direct_run::MeasureStereoShell(state, *shell);
+  direct_run::MeasureBuiltInStereo(state, CSubOctaveShell::kPlugInId, "the sub-octave generator does not start");
 }
 BENCHMARK(BM_GrondoDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PeerSubSynthDirect(benchmark::State& state) {
-  auto unit = direct_run::OpenPeer("MDA SubSynth");
-  if (!unit || unit->inputChannels() != 2) return state.SkipWithError("the MDA LV2 set is not installed");
-  std::vector<float> left = direct_run::DirectNoise(1), right = direct_run::DirectNoise(2);
-  std::vector<float> outL(direct_run::kDirectBlock), outR(direct_run::kDirectBlock);
-  direct_run::MeasureDirect(state, [&](long at, long n) {
-    const float* in[2] = {left.data() + at, right.data() + at};
-    float* out[2] = {outL.data(), outR.data()};
-    unit->render(in, out, std::uint32_t(n));
-  });
+  direct_run::MeasureStereoPeer(state, "MDA SubSynth", "the MDA LV2 set is not installed");
 }
 BENCHMARK(BM_PeerSubSynthDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
