@@ -70,6 +70,13 @@ bool GImageFilePNG::StartReading() {
     png_set_read_fn(png, this, &PngCallbacks::Read);
     png_set_sig_bytes(png, 8);
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    // Only the header, palette, transparency and image data are used: every
+    // other chunk, known or not, is passed over in small pieces, however
+    // long it says it is, rather than read whole into memory.
+    static constexpr png_byte kUnused[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0"
+                                         "sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnused, int(sizeof kUnused / 5));
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -68,6 +71,34 @@ TEST(PngCodec, DamagedPngsAreRefused) {
     EXPECT_FALSE(codec.ReadHeader());
     EXPECT_FALSE(codec.HasLibraryState());
     EXPECT_FALSE(GImageFilePNG(static_cast<GStream*>(nullptr)).ReadHeader());
+}
+
+// A memory stream that notes the most memory the allocator held in mapped
+// blocks (where large allocations go) whenever it is read.
+class CMappedMemoryWatch : public GMemoryStream {
+public:
+    using GMemoryStream::GMemoryStream;
+    bool ReadRaw(void* buffer, uint32_t count, uint32_t& actual) override {
+        most = std::max(most, mallinfo2().hblkhd);
+        return GMemoryStream::ReadRaw(buffer, count, actual);
+    }
+    size_t most = 0;
+};
+
+TEST(PngCodec, AnOverlongUnusedChunkIsNeverReadIntoMemory) {
+    // A good file's signature and header, then a suggested palette that says
+    // it holds 256 MB, of which 16 bytes follow.
+    const std::vector<uint8_t> good = ReadFile(Folder() / "rgba8.png");
+    ASSERT_GE(good.size(), 33u);
+    std::vector<uint8_t> bytes(good.begin(), good.begin() + 33);
+    const uint8_t chunk[] = {0x10, 0x00, 0x00, 0x00, 's', 'P', 'L', 'T'};
+    bytes.insert(bytes.end(), std::begin(chunk), std::end(chunk));
+    bytes.insert(bytes.end(), 16, 's');
+    CMappedMemoryWatch stream(static_cast<const void*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
+                              kNativeOrder);
+    GImageFilePNG codec(&stream);
+    EXPECT_FALSE(GImage::CreateFromDecoder(codec));
+    EXPECT_LT(stream.most, size_t{16} << 20);
 }
 
 TEST(PngCodec, ReadsFromWhereAnOpenStreamStands) {
