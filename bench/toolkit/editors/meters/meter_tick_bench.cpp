@@ -169,9 +169,13 @@ void BM_MeterTick(benchmark::State& state) {
 }
 
 // The meters' own drawing of a tick, straight into the editor's screen
-// image: no allocation at all.
+// image: no allocation at all. The screen image exists only after the
+// first update; before it, the port would cover no pixel and the meters
+// would draw nothing.
 void BM_MeterDrawOnly(benchmark::State& state) {
     Editor editor;
+    editor.root.RunUpdate();
+    if (!editor.root.GetScreenImage()) return state.SkipWithError("the editor made no screen image");
     GRP<GPort> port = GPort::CreateForImage(editor.root.GetScreenImage());
     bool high = true;
     const size_t before = BenchAllocationCount();
