@@ -311,7 +311,12 @@ SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
 // are the bank's bands of the wide input, made frame by frame in the same
 // loop; without, they are read from the lanes' inputs. T is TEight for the
 // separate form, TEightFused for the fused one.
-template <class T, bool Single, class Mark, class MarkSingle>
+// Apart, a chunk's bands are filtered first, all of them, and then
+// followed: the loop for 16 registers cannot hold the filters' and the
+// followers' states together, and the filters' states would go to memory
+// and back on the very chains that carry one frame into the next. Each
+// frame meets the same operations in the same order either way.
+template <class T, bool Single, bool Apart, class Mark, class MarkSingle>
 SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, dsp::lanes8::TBank<3>* bank,
                                           const float* wide, long frames, int64_t start, TEnding& ending, Mark& mark,
                                           MarkSingle& markSingle) {
@@ -326,7 +331,20 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, d
     // registers rather than being stored at every frame.
     TSingleChannel single = kept;
     long n = 0;
-    if (bank) {
+    if (Apart && bank) {
+        constexpr long kChunk = 32;
+        __m256 chunk[kChunk];
+        dsp::lanes8::TBank<3> b = *bank;
+        while (n < frames) {
+            const long count = std::min(kChunk, frames - n);
+            for (long j = 0; j < count; ++j) chunk[j] = FilterFrame<kFused>(b, wide[n + j]);
+            for (long j = 0; j < count; ++j, ++n) {
+                if (const int lanes = StepGroup(eight, shared, chunk[j], int32_t(n), active, ending)) mark(lanes);
+                if (Single && single.template Step<kFused>(n, start + n, ended)) markSingle(ended);
+            }
+        }
+        *bank = b;
+    } else if (bank) {
         // The filters run kAhead frames ahead of the followers: a frame's
         // band samples come out of three sections in cascade, a long chain,
         // and the followers, another, wait for them; with the bands made
@@ -380,24 +398,24 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, d
 
 template <bool Single, class Mark, class MarkSingle>
 __attribute__((target("avx2,fma"))) void RunWideLanes(SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEight, Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEight, Single, true>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
 template <bool Single, class Mark, class MarkSingle>
 __attribute__((target("avx2,fma,avx512f,avx512vl"))) void RunWideLanesInThirtyTwoRegisters(
     SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEight, Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEight, Single, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
 template <bool Single, class Mark, class MarkSingle>
 __attribute__((target("avx2,fma"))) void RunWideLanesFused(SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEightFused, Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEightFused, Single, true>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
 template <bool Single, class Mark, class MarkSingle>
 __attribute__((target("avx2,fma,avx512f,avx512vl"))) void RunWideLanesFusedInThirtyTwoRegisters(
     SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEightFused, Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEightFused, Single, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
 // Picks the loop for the form and the registers.
