@@ -38,7 +38,7 @@ CBeatDetect::~CBeatDetect() = default;
 void CBeatDetect::Restart() {
     currentTempo_.store(0.0f, std::memory_order_relaxed);
     tempoChanged_.store(true, std::memory_order_release);
-    for (History& history : histories_) history.fill(TMarker{});
+    for (CMarkerHistory& history : histories_) history.Clear();
     Reset();
 }
 
@@ -77,37 +77,22 @@ void CBeatDetect::CarryOutRequests() {
     }
 }
 
-float CBeatDetect::PushIntoHistory(History& history, const TMarker& marker) {
-    for (long j = kHistoryLength - 1; j > 0; --j) history[j] = history[j - 1];
-    history[0] = marker;
-    float lowest = std::numeric_limits<float>::infinity();
-    float highest = -std::numeric_limits<float>::infinity();
-    for (long j = 1; j < kHistoryLength; ++j) {
-        const float s = history[j].strength;
-        if (s == 0.0f) continue;
-        lowest = std::min(lowest, s);
-        highest = std::max(highest, s);
-    }
-    // Until two strengths are known nothing is strong enough.
-    return highest >= lowest ? (lowest + highest) * 0.5f : std::numeric_limits<float>::infinity();
-}
-
 CBeatDetect::TMatch CBeatDetect::FindMatch(long channel, const TMarker& marker, float threshold, float tolerance) {
-    const History& history = histories_[channel];
+    const CMarkerHistory& history = histories_[channel];
     TMatch match;
     long newest = 0;
     for (long j = 1; j < kHistoryLength - 1 && newest == 0; ++j)
-        if (history[j].strength >= threshold) newest = j;
+        if (history.Strength(j) >= threshold) newest = j;
     if (newest == 0) return match;
-    const int64_t d1 = marker.position - history[newest].position;
+    const int64_t d1 = marker.position - history.Position(newest);
     if (d1 <= 0) {
         Restart();
         return match;
     }
     const float rate = context_->GetSampleRate();
     for (long j = newest + 1; j < kHistoryLength; ++j) {
-        if (history[j].strength < threshold) continue;
-        const int64_t d = marker.position - history[j].position;
+        if (history.Strength(j) < threshold) continue;
+        const int64_t d = marker.position - history.Position(j);
         if (d <= 0) {
             // Positions went backwards: start over; a match found so far still votes.
             Restart();
@@ -165,7 +150,7 @@ void CBeatDetect::Vote(float tempo, long vote) {
 bool CBeatDetect::AnalyseMarker(long channel, const TMarker& marker, float tolerance) {
     holdCountdown_.store(holdTime_, std::memory_order_relaxed);
     if (GetState() == kNothing) SetState(kSearching);
-    const float threshold = PushIntoHistory(histories_[channel], marker);
+    const float threshold = histories_[channel].Push(marker);
     if (marker.strength < threshold) return false;
     const TMatch match = FindMatch(channel, marker, threshold, tolerance);
     if (!match.found) return false;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dsp/marker_history.h"
 #include "dsp/transient_band.h"
 
 // A marker of the offline analysis.
@@ -26,7 +27,7 @@ struct BeatMarker {
 class CBeatDetect : public CTransientDetect {
 public:
     enum State : long { kNothing = 0, kSearching = 1, kLocked = 2 };
-    static constexpr long kHistoryLength = 32;
+    static constexpr long kHistoryLength = CMarkerHistory::kLength;
     static constexpr long kCandidates = 5;
     static constexpr long kSaturatedScore = 1000;
 
@@ -76,10 +77,9 @@ public:
     long GetHoldTime() const { return holdTime_; }
     long GetHoldCountdown() const { return holdCountdown_.load(std::memory_order_relaxed); }
     const TCandidate& GetCandidate(long index) const { return candidates_[index]; }
-    const TMarker& GetHistory(long channel, long entry) const { return histories_[channel][entry]; }
+    TMarker GetHistory(long channel, long entry) const { return histories_[channel][entry]; }
 
 private:
-    using History = std::array<TMarker, kHistoryLength>;
     struct TMatch {
         long multiple = 0;
         int64_t interval = 0;
@@ -90,14 +90,13 @@ private:
     void CarryOutRequests();
     // Steps of one marker; true when it voted.
     bool AnalyseMarker(long channel, const TMarker& marker, float channelTolerance);
-    float PushIntoHistory(History& history, const TMarker& marker);
     TMatch FindMatch(long channel, const TMarker& marker, float threshold, float tolerance);
     bool FoldTempo(float& tempo) const;
     void Vote(float tempo, long vote);
     void UpdateTempoAndState();
     void SetState(long state);
 
-    std::array<History, kMaxChannels> histories_{};
+    std::array<CMarkerHistory, kMaxChannels> histories_{};
     std::array<TCandidate, kCandidates> candidates_{};
     float tolerance_ = 0.01f;
     std::atomic<float> currentTempo_{0.0f};
