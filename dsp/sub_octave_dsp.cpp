@@ -478,8 +478,7 @@ struct CSubOctaveDSP::TBandLanes {
         staggeredR2 = _mm_movelh_ps(generatorR2, lowPassSecond);
         staggered1 = _mm_movelh_ps(generator1, lowPass1);
         staggered2 = _mm_movelh_ps(generator2, lowPass2);
-        held1 = held2 = held3 = held4 = _mm_setzero_ps();
-        driven1 = driven2 = driven3 = driven4 = _mm_setzero_ps();
+        inputs1 = inputs2 = inputs3 = inputs4 = _mm_setzero_ps();
     }
 
     // Which lanes of the register rest in a step at either end.
@@ -516,18 +515,16 @@ struct CSubOctaveDSP::TBandLanes {
 
     // The new filter states; the envelopes, signed by the square, are held
     // for the generators and the generators' outputs for the low-passes.
+    // Both wait the same number of steps, so each step's pair goes into one
+    // register as it is made, the inputs of a later step: one register
+    // held a step where two would be.
     SENVOLA_LANE_INLINE __m128 StaggeredFilter(__m128 envelopes) {
-        static_assert(kGeneratorLag == 4 && kLowPassLag == 4, "four envelopes and four outputs are held");
-        const __m128 in = _mm_movelh_ps(driven4, held4);
-        const __m128 y = RecursionLanes<fused>(staggeredA0, in, staggeredA1, staggered1, staggeredR2, staggered2);
-        driven4 = driven3;
-        driven3 = driven2;
-        driven2 = driven1;
-        driven1 = _mm_xor_ps(envelopes, squareSign);
-        held4 = held3;
-        held3 = held2;
-        held2 = held1;
-        held1 = _mm_sub_ps(y, staggered2);
+        static_assert(kGeneratorLag == 4 && kLowPassLag == 4, "four steps' inputs are held");
+        const __m128 y = RecursionLanes<fused>(staggeredA0, inputs4, staggeredA1, staggered1, staggeredR2, staggered2);
+        inputs4 = inputs3;
+        inputs3 = inputs2;
+        inputs2 = inputs1;
+        inputs1 = _mm_movelh_ps(_mm_xor_ps(envelopes, squareSign), _mm_sub_ps(y, staggered2));
         return y;
     }
 
@@ -595,10 +592,10 @@ struct CSubOctaveDSP::TBandLanes {
     const __m128 release, keep, glide;
     float dry = Lane(current, 2);
     __m128 staggeredA0 = _mm_setzero_ps(), staggeredA1, staggeredR2, staggered1, staggered2;
-    // The generators' outputs of the last kLowPassLag steps and the signed
-    // envelopes of the last kGeneratorLag, newest first.
-    __m128 held1, held2, held3, held4;
-    __m128 driven1, driven2, driven3, driven4;
+    // The inputs of the generators (the signed envelopes, lanes 0 and 1)
+    // and of the low-passes (the generators' outputs, lanes 2 and 3) made by
+    // the last four steps, newest first.
+    __m128 inputs1, inputs2, inputs3, inputs4;
 };
 
 namespace {
