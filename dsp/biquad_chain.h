@@ -4,6 +4,8 @@
 // built from sections, smooth coefficient changes and band fades, and
 // magnitude-response curves for editor displays.
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -74,13 +76,38 @@ public:
     public:
         CActiveBiquadMatrix(int columns, int rows);
         void ResetActive();
-        void AddActive(int column, tBiquadData* band, bool interpolate, bool doublePrecision);
-        void AddInactive(int column, tBiquadData* band);
+        // Collected for every block: defined here, so that a block's
+        // collection costs no calls.
+        void AddActive(int column, tBiquadData* band, bool interpolate, bool doublePrecision) {
+            const int position = activeCount_[column]++;
+            const std::size_t i = column + std::size_t(position) * columns_;
+            entries_[i] = band;
+            interpolate_[i] = interpolate;
+            double_[i] = doublePrecision;
+            anyInterpolate_ = anyInterpolate_ || interpolate;
+            anyDouble_ = anyDouble_ || doublePrecision;
+            largest_ = std::max(largest_, activeCount_[column]);
+        }
+        void AddInactive(int column, tBiquadData* band) {
+            const int position = rows_ - 1 - inactiveCount_[column]++;
+            const std::size_t i = column + std::size_t(position) * columns_;
+            entries_[i] = band;
+            interpolate_[i] = 0;
+            double_[i] = 0;
+        }
         bool GetInterpolateInRow(int position) const;
         bool GetDoubleInRow(int position) const;
+        // Whether any active entry interpolates, or runs in double precision.
+        bool AnyInterpolate() const { return anyInterpolate_; }
+        bool AnyDouble() const { return anyDouble_; }
         // The active entry of a column at a position, or null.
-        tBiquadData* Entry(int column, int position) const;
-        bool Interpolate(int column, int position) const;
+        tBiquadData* Entry(int column, int position) const {
+            if (position >= activeCount_[column]) return nullptr;
+            return entries_[column + std::size_t(position) * columns_];
+        }
+        bool Interpolate(int column, int position) const {
+            return position < activeCount_[column] && interpolate_[column + std::size_t(position) * columns_];
+        }
         int LargestActive() const { return largest_; }
 
     private:
@@ -89,6 +116,7 @@ public:
         std::vector<unsigned char> interpolate_, double_;
         std::vector<int> activeCount_, inactiveCount_;
         int largest_ = 0;
+        bool anyInterpolate_ = false, anyDouble_ = false;
     };
 
     // A filterbank block (see ProcessFilterbank) run by the owner's own

@@ -57,33 +57,7 @@ void CBiquadChain::CActiveBiquadMatrix::ResetActive() {
     std::fill(activeCount_.begin(), activeCount_.end(), 0);
     std::fill(inactiveCount_.begin(), inactiveCount_.end(), 0);
     largest_ = 0;
-}
-
-void CBiquadChain::CActiveBiquadMatrix::AddActive(int column, tBiquadData* band, bool interpolate,
-                                                  bool doublePrecision) {
-    const int position = activeCount_[column]++;
-    const std::size_t i = column + std::size_t(position) * columns_;
-    entries_[i] = band;
-    interpolate_[i] = interpolate;
-    double_[i] = doublePrecision;
-    largest_ = std::max(largest_, activeCount_[column]);
-}
-
-void CBiquadChain::CActiveBiquadMatrix::AddInactive(int column, tBiquadData* band) {
-    const int position = rows_ - 1 - inactiveCount_[column]++;
-    const std::size_t i = column + std::size_t(position) * columns_;
-    entries_[i] = band;
-    interpolate_[i] = 0;
-    double_[i] = 0;
-}
-
-CBiquadChain::tBiquadData* CBiquadChain::CActiveBiquadMatrix::Entry(int column, int position) const {
-    if (position >= activeCount_[column]) return nullptr;
-    return entries_[column + std::size_t(position) * columns_];
-}
-
-bool CBiquadChain::CActiveBiquadMatrix::Interpolate(int column, int position) const {
-    return position < activeCount_[column] && interpolate_[column + std::size_t(position) * columns_];
+    anyInterpolate_ = anyDouble_ = false;
 }
 
 bool CBiquadChain::CActiveBiquadMatrix::GetInterpolateInRow(int position) const {
@@ -447,9 +421,8 @@ bool CBiquadChain::GatherFilterbank(TFilterbankBlock& block) const {
     const int count = active_->LargestActive();
     if (columns_ < 2 || columns_ > dsp::kMaxFilterbankLanes || count < 1 || count > dsp::kMaxFilterbankSections)
         return false;
-    for (int p = 0; p < count; ++p) {
-        if (active_->GetInterpolateInRow(p) || active_->GetDoubleInRow(p)) return false;
-    }
+    // Rows 0 .. count - 1 hold every active entry.
+    if (active_->AnyInterpolate() || active_->AnyDouble()) return false;
     for (int column = 0; column < columns_; ++column) {
         if (ChannelsOfColumn(column) != 1 || inputs_[column] != inputs_[0] || !active_->Entry(column, count - 1))
             return false;

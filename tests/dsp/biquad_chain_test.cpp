@@ -467,6 +467,48 @@ TEST(BiquadChainFilterbank, BothLaneWidthsEqualThePlainFormOverOddBlocks) {
     }
 }
 
+// The filterbank's layout in a chain that glides its coefficients: a block
+// in which a band glides takes the row path, which interpolates, and the
+// lanes take over once every band has settled. Retuned between blocks, the
+// vector path equals the plain one.
+std::vector<std::vector<float>> RunGlidingFilterbank(bool plain) {
+    CDotAPI::ForcePlainPath(plain);
+    constexpr long kColumns = 4, kSections = 2, kFrames = 64;
+    Fixture f(kFrames);
+    CBiquadChain chain(kColumns, kSections, &f.context, true, true);
+    chain.Update();
+    const auto tune = [&](float scale) {
+        for (long column = 0; column < kColumns; ++column) {
+            for (long s = 0; s < kSections; ++s) {
+                chain.SetType(column, s, CBiquadChain::kBandPass, false);
+                chain.SetQ(column, s, 2.0f + float(s), false);
+                chain.SetFrequency(column, s, scale * 200.0f * float(column + 1) * (1.0f + 0.1f * float(s)), true);
+            }
+        }
+    };
+    tune(1.0f);
+    const std::vector<float> in = Noise(std::size_t(kFrames), 5);
+    std::vector<std::vector<float>> out(kColumns, std::vector<float>(kFrames)), all(kColumns);
+    chain.SetInput(-1, const_cast<float*>(in.data()));
+    for (long column = 0; column < kColumns; ++column) chain.SetOutput(column, out[column].data());
+    for (int block = 0; block < 12; ++block) {
+        if (block == 5) tune(2.5f);
+        chain.Process();
+        for (long column = 0; column < kColumns; ++column)
+            all[column].insert(all[column].end(), out[column].begin(), out[column].end());
+    }
+    CDotAPI::ForcePlainPath(false);
+    return all;
+}
+
+TEST(BiquadChainFilterbank, AGlidingBandKeepsTheBlockOnTheInterpolatingPath) {
+    const auto plain = RunGlidingFilterbank(true);
+    const auto vector = RunGlidingFilterbank(false);
+    for (std::size_t column = 0; column < plain.size(); ++column)
+        for (std::size_t i = 0; i < plain[column].size(); ++i)
+            ASSERT_EQ(vector[column][i], plain[column][i]) << "column " << column << " sample " << i;
+}
+
 TEST(BiquadProcessor, ControlBlockFollowsTheRate) {
     CBiquadProcessor at44(44100.0f, 2, 0, 4), at22(22050.0f, 2, 0, 4), at96(96000.0f, 2, 0, 4);
     EXPECT_EQ(at44.GetContext().GetControlBlock(), 16);
