@@ -351,6 +351,18 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BiquadChainVector,
                                          VectorCase{1, 8, 100, false, 300.0f},
                                          VectorCase{3, 7, 64, false, 100.0f}));
 
+// Band-pass sections on every column: section s of column c at
+// lowest x (c + 1) x (1 + spread x s) Hz, with a Q of firstQ + s.
+void TuneBandPasses(CBiquadChain& chain, long columns, long sections, float lowest, float spread, float firstQ) {
+    for (long column = 0; column < columns; ++column) {
+        for (long s = 0; s < sections; ++s) {
+            chain.SetType(column, s, CBiquadChain::kBandPass, false);
+            chain.SetQ(column, s, firstQ + float(s), false);
+            chain.SetFrequency(column, s, lowest * float(column + 1) * (1.0f + spread * float(s)), true);
+        }
+    }
+}
+
 struct FilterbankCase {
     long columns, sections, frames;
 };
@@ -364,13 +376,7 @@ std::vector<std::vector<float>> RunFilterbank(const FilterbankCase& c, bool plai
     Fixture f(c.frames);
     CBiquadChain chain(c.columns, c.sections, &f.context, false, true);
     chain.Update();
-    for (long column = 0; column < c.columns; ++column) {
-        for (long s = 0; s < c.sections; ++s) {
-            chain.SetType(column, s, CBiquadChain::kBandPass, false);
-            chain.SetQ(column, s, 2.0f + float(s), false);
-            chain.SetFrequency(column, s, 150.0f * float(column + 1) * (1.0f + 0.05f * float(s)), true);
-        }
-    }
+    TuneBandPasses(chain, c.columns, c.sections, 150.0f, 0.05f, 2.0f);
     const std::vector<float> in = Noise(std::size_t(c.frames), 77);
     std::vector<std::vector<float>> out(c.columns, std::vector<float>(c.frames));
     chain.SetInput(-1, const_cast<float*>(in.data()));
@@ -418,15 +424,7 @@ std::vector<std::vector<float>> RunFilterbankInOddBlocks(long columns, long sect
     Fixture f(kLongest);
     CBiquadChain chain(columns, sections, &f.context, false, true);
     chain.Update();
-    const auto tune = [&](float scale) {
-        for (long column = 0; column < columns; ++column) {
-            for (long s = 0; s < sections; ++s) {
-                chain.SetType(column, s, CBiquadChain::kBandPass, false);
-                chain.SetQ(column, s, 1.5f + float(s), false);
-                chain.SetFrequency(column, s, scale * 120.0f * float(column + 1) * (1.0f + 0.07f * float(s)), true);
-            }
-        }
-    };
+    const auto tune = [&](float scale) { TuneBandPasses(chain, columns, sections, scale * 120.0f, 0.07f, 1.5f); };
     tune(1.0f);
     const std::vector<float> in = Noise(std::size_t(kLongest) + 64, 91);
     std::vector<std::vector<float>> out(columns, std::vector<float>(kLongest)), all(columns);
@@ -477,15 +475,7 @@ std::vector<std::vector<float>> RunGlidingFilterbank(bool plain) {
     Fixture f(kFrames);
     CBiquadChain chain(kColumns, kSections, &f.context, true, true);
     chain.Update();
-    const auto tune = [&](float scale) {
-        for (long column = 0; column < kColumns; ++column) {
-            for (long s = 0; s < kSections; ++s) {
-                chain.SetType(column, s, CBiquadChain::kBandPass, false);
-                chain.SetQ(column, s, 2.0f + float(s), false);
-                chain.SetFrequency(column, s, scale * 200.0f * float(column + 1) * (1.0f + 0.1f * float(s)), true);
-            }
-        }
-    };
+    const auto tune = [&](float scale) { TuneBandPasses(chain, kColumns, kSections, scale * 200.0f, 0.1f, 2.0f); };
     tune(1.0f);
     const std::vector<float> in = Noise(std::size_t(kFrames), 5);
     std::vector<std::vector<float>> out(kColumns, std::vector<float>(kFrames)), all(kColumns);
