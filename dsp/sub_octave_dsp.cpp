@@ -600,8 +600,11 @@ struct CSubOctaveDSP::TBandLanes {
 
 namespace {
 
-// Frames the stereo form takes per pass: inputs, then both bands, then outputs.
-constexpr long kChunk = 64;
+// Frames the stereo form takes per pass: inputs, then both bands, then
+// outputs. Between passes the recursive chains run dry and each pass has
+// its own bookkeeping, so that longer passes cost less a frame; 256 keeps
+// the passes' buffers (about 16 kB) well within the first-level cache.
+constexpr long kChunk = 256;
 
 // FiniteOrSilence(x) + kOffset for four samples.
 SENVOLA_LANE_INLINE __m128 TakeFour(const float* at) { return _mm_add_ps(FiniteOrSilenceFour(at), _mm_set1_ps(kOffset)); }
@@ -854,9 +857,10 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     };
     // The low-passes' states (high, low pairs) of the frames to mix and of
     // the two before them, which the outputs take too: the frame first - 2 +
-    // i is at pair i. The pairs past those written are read alongside the
-    // last frames' and so start as numbers.
-    alignas(16) float states[2 * (kChunk + 4)] = {};
+    // i is at pair i. The pair past those written is read alongside the last
+    // frame's, into lanes whose results go unused, and is made a number
+    // before each mix (see `mix`) rather than the whole array cleared.
+    alignas(16) float states[2 * (kChunk + 4)];
     _mm_storel_pi(reinterpret_cast<__m64*>(states), lanes.lowPass2);
     _mm_storel_pi(reinterpret_cast<__m64*>(states + 2), lanes.lowPass1);
     auto keepState = [&](long pair, __m128 stepped) __attribute__((always_inline)) {
@@ -876,6 +880,7 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     auto mix = [&](long first, long end, long taken) __attribute__((always_inline)) {
         const long count = end - first;
         if (count <= 0) return;
+        states[2 * count + 4] = states[2 * count + 5] = 0.0f;
         if (lanes.GlideSettled()) {
             const float high = Lane(lanes.current, 0), low = Lane(lanes.current, 1), dry = Lane(lanes.current, 2);
             if constexpr (fused)

@@ -334,7 +334,7 @@ TEST_P(SubOctaveForms, VectorStereoPathMatchesThePlainPathAtExtremes) {
         // Both encodings of the vector path, where the processor has the newer.
         for (bool sseOnly : {false, true}) {
             CSubOctaveDSP::ForceSseEncoding(sseOnly);
-            for (long block : {1L, 63L, 64L, 65L, 517L, 4096L}) {
+            for (long block : {1L, 63L, 64L, 65L, 255L, 256L, 257L, 517L, 4096L}) {
                 const std::vector<float> vector = run(false, block);
                 for (size_t i = 0; i < plain.size(); ++i) {
                     const bool same = std::memcmp(&vector[i], &plain[i], sizeof(float)) == 0;
@@ -397,7 +397,7 @@ TEST_P(SubOctaveForms, StereoInPlaceGivesTheSamplesOfSeparateBuffers) {
     const std::vector<float> left = Sine(83.0, 0.6, kFrames), right = Sine(59.0, 0.5, kFrames);
     for (bool sseOnly : {false, true}) {
         CSubOctaveDSP::ForceSseEncoding(sseOnly);
-        for (long block : {1L, 2L, 3L, 4L, 5L, 7L, 8L, 9L, 66L, 77L, 130L, 1000L}) {
+        for (long block : {1L, 2L, 3L, 4L, 5L, 7L, 8L, 9L, 66L, 77L, 130L, 263L, 1000L}) {
             CSubOctaveDSP separate(kRate, 2, 2), inPlace(kRate, 2, 2);
             for (CSubOctaveDSP* dsp : {&separate, &inPlace}) {
                 dsp->UseStepForm(GetParam());
