@@ -819,10 +819,9 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     // The taken inputs of the chunk's frames follow those of the `lag`
     // frames before it, whose outputs are still to come: frame at - lag + i
     // is at index i. They are kept rather than read again, as a host writing in
-    // place has overwritten the frames before them. Each chunk's inputs are
-    // taken while the chunk before it runs its recursive pass, whose chains
-    // leave the processor's units idle much of the time: two sets of
-    // buffers, a chunk's and the next one's, take turns.
+    // place has overwritten the frames before them. The next chunk's inputs
+    // are taken after a chunk's recursive pass and before its outputs are
+    // mixed: two sets of buffers, a chunk's and the next one's, take turns.
     constexpr long lag = kOutputLag;
     alignas(32) float lefts[2][kChunk + lag], rights[2][kChunk + lag];
     // The detectors' inputs: the fused entries' input products, (high, low)
@@ -845,15 +844,6 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         else
             TakeInputs(inL + at + from, inR + at + from, lefts[into] + lag + from, rights[into] + lag + from,
                        detectorInputs[into] + from, count);
-    };
-    // The same for eight frames, the fused entries' in one group.
-    auto takeEight = [&](int into, long at, long from) __attribute__((always_inline)) {
-        if constexpr (fused)
-            TakeEightInputsAndProducts(inL + at + from, inR + at + from, lefts[into] + lag + from,
-                                       rights[into] + lag + from, block.high.detector.a0, block.low.detector.a0,
-                                       detectorInputs[into] + 2 * from);
-        else
-            take(into, at, from, 8);
     };
     // The low-passes' states (high, low pairs) of the frames to mix and of
     // the two before them, which the outputs take too: the frame first - 2 +
@@ -916,17 +906,6 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     take(0, 0, 0, std::min(kChunk, frames));
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
-        // The next chunk's inputs, eight frames at a time between the
-        // recursive steps; a chunk runs short only when it is the last.
-        const long nextAt = at + kChunk;
-        const long nextCount = std::clamp(frames - nextAt, 0L, kChunk);
-        long taken = 0;
-        auto takeAhead = [&]() __attribute__((always_inline)) {
-            if (taken + 8 <= nextCount) {
-                takeEight(buffer ^ 1, nextAt, taken);
-                taken += 8;
-            }
-        };
         long n = 0;
         for (; n < count && at + n < lag; ++n)
             lanes.StaggeredEdge(detect(n), lanes.Resting(at + n < kGeneratorLag, true));
@@ -938,20 +917,23 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         };
         // Eight frames a turn, a multiple of four so that the states and
         // held outputs handed from one frame to the next need no copies
-        // between registers.
+        // between registers. Nothing else is done in the turn: work put
+        // between the steps takes registers and units the chains need, and
+        // slows the pass by more than it saves.
         for (; n + 8 <= count; n += 8) {
             step(n);
             step(n + 1);
             step(n + 2);
             step(n + 3);
-            takeAhead();
             step(n + 4);
             step(n + 5);
             step(n + 6);
             step(n + 7);
         }
         for (; n < count; ++n) step(n);
-        if (taken < nextCount) take(buffer ^ 1, nextAt, taken, nextCount - taken);
+        // The next chunk's inputs; a chunk runs short only when it is the last.
+        const long nextAt = at + kChunk;
+        take(buffer ^ 1, nextAt, 0, std::clamp(frames - nextAt, 0L, kChunk));
         mix(std::max(at - lag, 0L), at + count - lag, at == 0 ? lag : 0);
         carry(count);
     }
