@@ -786,18 +786,44 @@ SENVOLA_LANE_INLINE void LowPassOutputsWide(const float* states, TEight& outputs
 #pragma GCC diagnostic pop
 #endif
 
+// The sums of neighbouring pairs of lanes of a and b, in the order of
+// their 128-bit halves: a's first two pairs, b's first two, then a's last
+// two and b's last two. As LowPassOutputsWide: a function of its own for
+// Clang, and out of reach of the warning on wide vectors for GCC.
+#if defined(__clang__)
+[[gnu::target("avx")]] inline void PairSumsWide(const TEight& a, const TEight& b, TEight& sums) {
+    sums = TEight(_mm256_hadd_ps(__m256(a), __m256(b)));
+}
+#else
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+SENVOLA_LANE_INLINE void PairSumsWide(const TEight& a, const TEight& b, TEight& sums) {
+    sums = TEight(__builtin_ia32_haddps256(a, b));
+}
+#pragma GCC diagnostic pop
+#endif
+
 // MixSettledOutputs of the fused form for the fused entries.
 SENVOLA_LANE_INLINE void MixSettledOutputsWide(const float* states, float high, float low, float dry,
                                                const float* left, const float* right, float* outL, float* outR,
                                                long count) {
+    using TFourPairs = double __attribute__((vector_size(32)));
+    const TEight gains = {high, low, high, low, high, low, high, low};
     long n = 0;
     for (; n + 8 <= count; n += 8) {
         TEight first, second;
         LowPassOutputsWide(states + 2 * n, first);
         LowPassOutputsWide(states + 2 * n + 8, second);
-        const TEight highs = __builtin_shufflevector(first, second, 0, 2, 4, 6, 8, 10, 12, 14);
-        const TEight lows = __builtin_shufflevector(first, second, 1, 3, 5, 7, 9, 11, 13, 15);
-        const TEight generated = highs * high + lows * low;
+        // Each frame's tone, the high band's output times its gain plus the
+        // low band's times its own, as the scaled form adds them: the pairs
+        // times the gains, each pair summed, and the sums, which come in the
+        // order of the halves (frames 0, 1, 4, 5 | 2, 3, 6, 7), put in frame
+        // order by one move of 64-bit pairs across the halves. Fewer moves
+        // between lanes than parting the highs from the lows.
+        TEight sums;
+        PairSumsWide(first * gains, second * gains, sums);
+        const TFourPairs halves = __builtin_bit_cast(TFourPairs, sums);
+        const TEight generated = __builtin_bit_cast(TEight, __builtin_shufflevector(halves, halves, 0, 2, 1, 3));
         Eight(outL + n) = Eight(left + n) * dry + generated;
         Eight(outR + n) = generated + Eight(right + n) * dry;
     }
