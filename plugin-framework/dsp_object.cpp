@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
+// Monotonic: a clock set by the user or by time sync must not make a meter
+// think that playback stopped, or that it never did. Every block is stamped,
+// and the age of the last block is only ever held against tenths of a
+// second, so the system's coarse reading serves: a third of the exact one's
+// cost, in steps of a few milliseconds. Stamps and ages read the same clock.
 int64_t NowMicroseconds() {
+#if defined(CLOCK_MONOTONIC_COARSE)
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+        return static_cast<int64_t>(now.tv_sec) * 1000000 + static_cast<int64_t>(now.tv_nsec) / 1000;
+#endif
     using namespace std::chrono;
-    // Monotonic: a clock set by the user or by time sync must not make a meter
-    // think that playback stopped, or that it never did.
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
