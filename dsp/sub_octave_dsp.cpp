@@ -941,20 +941,24 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         auto step = [&](long k) __attribute__((always_inline)) {
             keepState(k + shift, lanes.StaggeredStep(detect(k)));
         };
+        // Two frames whose low-pass states are kept by one 16-byte store
+        // rather than two of eight bytes each.
+        auto twoSteps = [&](long k) __attribute__((always_inline)) {
+            const __m128 first = lanes.StaggeredStep(detect(k));
+            const __m128 second = lanes.StaggeredStep(detect(k + 1));
+            _mm_storeu_ps(states + 2 * (k + shift),
+                          _mm_castpd_ps(_mm_unpackhi_pd(_mm_castps_pd(first), _mm_castps_pd(second))));
+        };
         // Eight frames a turn, a multiple of four so that the states and
         // held outputs handed from one frame to the next need no copies
         // between registers. Nothing else is done in the turn: work put
         // between the steps takes registers and units the chains need, and
         // slows the pass by more than it saves.
         for (; n + 8 <= count; n += 8) {
-            step(n);
-            step(n + 1);
-            step(n + 2);
-            step(n + 3);
-            step(n + 4);
-            step(n + 5);
-            step(n + 6);
-            step(n + 7);
+            twoSteps(n);
+            twoSteps(n + 2);
+            twoSteps(n + 4);
+            twoSteps(n + 6);
         }
         for (; n < count; ++n) step(n);
         // The next chunk's inputs; a chunk runs short only when it is the last.
