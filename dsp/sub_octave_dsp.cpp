@@ -860,16 +860,14 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     float* left = lefts[0];
     float* right = rights[0];
     const float* detectorInput = detectorInputs[0];
-    // Takes `count` frames from frame `at` of the input into the buffers'
-    // places from index `from` of a chunk.
-    auto take = [&](int into, long at, long from, long count) __attribute__((always_inline)) {
+    // Takes `count` frames from frame `at` of the input into buffer set
+    // `into`, after the places of the frames still to come before them.
+    auto take = [&](int into, long at, long count) __attribute__((always_inline)) {
         if constexpr (fused)
-            TakeInputsAndProductsWide(inL + at + from, inR + at + from, lefts[into] + lag + from,
-                                      rights[into] + lag + from, block.high.detector.a0, block.low.detector.a0,
-                                      detectorInputs[into] + 2 * from, count);
+            TakeInputsAndProductsWide(inL + at, inR + at, lefts[into] + lag, rights[into] + lag,
+                                      block.high.detector.a0, block.low.detector.a0, detectorInputs[into], count);
         else
-            TakeInputs(inL + at + from, inR + at + from, lefts[into] + lag + from, rights[into] + lag + from,
-                       detectorInputs[into] + from, count);
+            TakeInputs(inL + at, inR + at, lefts[into] + lag, rights[into] + lag, detectorInputs[into], count);
     };
     // The low-passes' states (high, low pairs) of the frames to mix and of
     // the two before them, which the outputs take too: the frame first - 2 +
@@ -929,7 +927,7 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         right = rights[next];
         detectorInput = detectorInputs[next];
     };
-    take(0, 0, 0, std::min(kChunk, frames));
+    take(0, 0, std::min(kChunk, frames));
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
         long n = 0;
@@ -963,7 +961,7 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         for (; n < count; ++n) step(n);
         // The next chunk's inputs; a chunk runs short only when it is the last.
         const long nextAt = at + kChunk;
-        take(buffer ^ 1, nextAt, 0, std::clamp(frames - nextAt, 0L, kChunk));
+        take(buffer ^ 1, nextAt, std::clamp(frames - nextAt, 0L, kChunk));
         mix(std::max(at - lag, 0L), at + count - lag, at == 0 ? lag : 0);
         carry(count);
     }
