@@ -173,10 +173,24 @@ bool CSubOctaveDSP::ProcessorFusesMultiplyAdd() { return kHasFma; }
 template <bool fused>
 inline float CSubOctaveDSP::RunBand(const TBand& band, TBandState& s, float x, float envelopeRelease) {
     const TResonator& det = band.detector;
-    const float y = Recursion<fused>(det.a0, x, det.a1, s.detector1, det.r2, s.detector2);
-    const float d = y - s.detector2;
-    s.detector2 = s.detector1;
-    s.detector1 = y;
+    float d;
+    if constexpr (fused) {
+        // The band's numerator 1 - z^-2 first: the input's difference over
+        // two frames drives the poles, whose output is then the band output
+        // itself, one subtraction fewer on the envelope's path a frame. The
+        // same band as the separate form's, rounded apart.
+        const float drive = det.a0 * (x - s.input2);
+        s.input2 = s.input1;
+        s.input1 = x;
+        d = std::fma(-det.a1, s.detector1, std::fma(-det.r2, s.detector2, drive));
+        s.detector2 = s.detector1;
+        s.detector1 = d;
+    } else {
+        const float y = Recursion<false>(det.a0, x, det.a1, s.detector1, det.r2, s.detector2);
+        d = y - s.detector2;
+        s.detector2 = s.detector1;
+        s.detector1 = y;
+    }
 
     s.envelope = FollowEnvelope<fused>(s.envelope, std::fabs(d), envelopeRelease);
 
@@ -370,7 +384,10 @@ struct CSubOctaveDSP::TBandLanes {
     // Detect() for the detectors' input products a0 x.
     SENVOLA_LANE_INLINE __m128 DetectProduct(__m128 product) {
         const __m128 y = RecursionOfProduct<fused>(product, detectorA1, detector1, detectorR2, detector2);
-        const __m128 d = _mm_sub_ps(y, detector2);
+        // Fused, the detectors run their numerators first (RunBand): the
+        // products are a0 times the input's difference over two frames,
+        // and the output is the band's.
+        const __m128 d = fused ? y : _mm_sub_ps(y, detector2);
         detector2 = detector1;
         detector1 = y;
 
@@ -724,11 +741,12 @@ SENVOLA_LANE_INLINE void TakeEight(const float* at, TEight& taken) {
 }
 
 // TakeInputs of eight frames for the fused entries, which need no sum but
-// the detectors' input products a0 x of the frames as (high, low) pairs:
-// made here eight frames at a time, they are one load a frame in the
-// recursive pass.
+// the detectors' drives, a0 times the held sum's difference over two
+// frames (RunBand), as (high, low) pairs: made here eight frames at a time,
+// they are one load a frame in the recursive pass. `previous` holds the
+// eight sums before these, and then these.
 SENVOLA_LANE_INLINE void TakeEightInputsAndProducts(const float* inL, const float* inR, float* left, float* right,
-                                                    float high, float low, float* products) {
+                                                    float high, float low, float* products, TEight& previous) {
     TEight l, r;
     TakeEight(inL, l);
     TakeEight(inR, r);
@@ -748,22 +766,35 @@ SENVOLA_LANE_INLINE void TakeEightInputsAndProducts(const float* inL, const floa
     const TEight x = TEight(__builtin_ia32_minps256(raised, highest));
 #pragma GCC diagnostic pop
 #endif
-    const TEight highs = high * x, lows = low * x;
+    // Each frame's sum less the sum two frames before it.
+    const TEight difference = x - __builtin_shufflevector(previous, x, 6, 7, 8, 9, 10, 11, 12, 13);
+    previous = x;
+    const TEight highs = high * difference, lows = low * difference;
     Eight(products) = __builtin_shufflevector(highs, lows, 0, 8, 1, 9, 2, 10, 3, 11);
     Eight(products + 8) = __builtin_shufflevector(highs, lows, 4, 12, 5, 13, 6, 14, 7, 15);
 }
 
-// The same for any count of frames.
+// The same for any count of frames, after the sums `input1` (the last) and
+// `input2` (the one before), which become the last two taken.
 SENVOLA_LANE_INLINE void TakeInputsAndProductsWide(const float* inL, const float* inR, float* left, float* right,
-                                                   float high, float low, float* products, long count) {
+                                                   float high, float low, float* products, long count, float& input1,
+                                                   float& input2) {
     long n = 0;
-    for (; n + 8 <= count; n += 8)
-        TakeEightInputsAndProducts(inL + n, inR + n, left + n, right + n, high, low, products + 2 * n);
+    if (count >= 8) {
+        TEight previous = {0, 0, 0, 0, 0, 0, input2, input1};
+        for (; n + 8 <= count; n += 8)
+            TakeEightInputsAndProducts(inL + n, inR + n, left + n, right + n, high, low, products + 2 * n, previous);
+        input2 = previous[6];
+        input1 = previous[7];
+    }
     alignas(16) float sum[8];
     TakeInputs(inL + n, inR + n, left + n, right + n, sum, count - n);
     for (long i = 0; n + i < count; ++i) {
-        products[2 * (n + i)] = high * sum[i];
-        products[2 * (n + i) + 1] = low * sum[i];
+        const float difference = sum[i] - input2;
+        input2 = input1;
+        input1 = sum[i];
+        products[2 * (n + i)] = high * difference;
+        products[2 * (n + i) + 1] = low * difference;
     }
 }
 
@@ -860,12 +891,15 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     float* left = lefts[0];
     float* right = rights[0];
     const float* detectorInput = detectorInputs[0];
+    // The detectors' last two inputs, for the fused entries' drives.
+    float input1 = block.highState.input1, input2 = block.highState.input2;
     // Takes `count` frames from frame `at` of the input into buffer set
     // `into`, after the places of the frames still to come before them.
     auto take = [&](int into, long at, long count) __attribute__((always_inline)) {
         if constexpr (fused)
             TakeInputsAndProductsWide(inL + at, inR + at, lefts[into] + lag, rights[into] + lag,
-                                      block.high.detector.a0, block.low.detector.a0, detectorInputs[into], count);
+                                      block.high.detector.a0, block.low.detector.a0, detectorInputs[into], count,
+                                      input1, input2);
         else
             TakeInputs(inL + at, inR + at, lefts[into] + lag, rights[into] + lag, detectorInputs[into], count);
     };
@@ -977,6 +1011,10 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     mix(std::max(frames - lag, 0L), frames, std::max(lag - frames, 0L));
     lanes.EndStaggered();
     lanes.Finish(block);
+    for (TBandState* state : {&block.highState, &block.lowState}) {
+        state->input1 = input1;
+        state->input2 = input2;
+    }
 }
 
 // The same operations in the three-operand encoding, which needs no copies

@@ -45,12 +45,19 @@ public:
     // How the recursions' products and sums are worked out: each multiply
     // and add rounded apart, or fused into multiply-adds (the detectors,
     // generators and low-passes take their newest state by one multiply-add,
-    // and the envelope's release is one multiply-add and a maximum), so that
-    // each frame's dependent chains are shorter. The two forms agree to
+    // and the envelope's release is one multiply-add and a maximum, and the
+    // detectors run their band's numerator before its poles, so that their
+    // output needs no subtraction), so that each frame's dependent chains
+    // are shorter. The two forms agree to
     // rounding; on every path a form gives the samples of its own plain
     // step. The fused form is taken where the processor has the instruction.
     enum class StepForm { kSeparate, kFused };
-    void UseStepForm(StepForm form) { stepForm_ = form; }
+    // The forms keep the detectors' states differently: a change of form
+    // starts the generator from rest.
+    void UseStepForm(StepForm form) {
+        if (form != stepForm_) ClearState();
+        stepForm_ = form;
+    }
     static bool ProcessorFusesMultiplyAdd();
 
     long GetDivideCount(int band) const { return band == 0 ? ratioCountHigh_ : ratioCountLow_; }
@@ -65,7 +72,10 @@ private:
         float k = 0, second = 0, first = 0;
     };
     struct TBandState {
+        // The fused form's detector runs its numerator first: its states
+        // are then the band output's, and it keeps its last two inputs.
         float detector1 = 0, detector2 = 0;
+        float input1 = 0, input2 = 0;
         float generator1 = 0, generator2 = 0;
         float lowPass1 = 0, lowPass2 = 0;
         float envelope = 0;
