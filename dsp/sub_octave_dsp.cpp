@@ -871,6 +871,16 @@ SENVOLA_LANE_INLINE void MixSettledOutputsWide(const float* states, float high, 
 template <bool fused>
 SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float* inL, const float* inR, float* outL,
                                                      float* outR, long frames) {
+    // A host streaming long buffers hands inputs that are not in the nearer
+    // caches. Each chunk's inputs are read in one short burst between long
+    // recursive passes, too short for the processor to see a stream: all
+    // the block's input lines are asked for at once here, so that they come
+    // in side by side, and the later chunks' during the first passes.
+    constexpr long kFloatsPerLine = 16;
+    for (long i = 0; i < frames; i += kFloatsPerLine) {
+        __builtin_prefetch(inL + i);
+        __builtin_prefetch(inR + i);
+    }
     TBandLanes<fused> lanes(block);
     lanes.BeginStaggered();
     // The taken inputs of the chunk's frames follow those of the `lag`
