@@ -619,9 +619,10 @@ namespace {
 
 // Frames the stereo form takes per pass: inputs, then both bands, then
 // outputs. Between passes the recursive chains run dry and each pass has
-// its own bookkeeping, so that longer passes cost less a frame; 256 keeps
-// the passes' buffers (about 16 kB) well within the first-level cache.
-constexpr long kChunk = 256;
+// its own bookkeeping, so that longer passes cost less a frame. 512, the
+// engine's slice, is one pass a slice; what a pass at resting gains touches
+// (about 10 kB) stays within the first-level cache.
+constexpr long kChunk = 512;
 
 // FiniteOrSilence(x) + kOffset for four samples.
 SENVOLA_LANE_INLINE __m128 TakeFour(const float* at) { return _mm_add_ps(FiniteOrSilenceFour(at), _mm_set1_ps(kOffset)); }

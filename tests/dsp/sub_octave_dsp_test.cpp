@@ -334,7 +334,7 @@ TEST_P(SubOctaveForms, VectorStereoPathMatchesThePlainPathAtExtremes) {
         // Both encodings of the vector path, where the processor has the newer.
         for (bool sseOnly : {false, true}) {
             CSubOctaveDSP::ForceSseEncoding(sseOnly);
-            for (long block : {1L, 63L, 64L, 65L, 255L, 256L, 257L, 517L, 4096L}) {
+            for (long block : {1L, 63L, 64L, 65L, 255L, 256L, 257L, 511L, 517L, 4096L}) {
                 const std::vector<float> vector = run(false, block);
                 for (size_t i = 0; i < plain.size(); ++i) {
                     const bool same = std::memcmp(&vector[i], &plain[i], sizeof(float)) == 0;
