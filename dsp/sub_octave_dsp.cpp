@@ -378,8 +378,13 @@ struct CSubOctaveDSP::TBandLanes {
 
     // The detectors, envelopes and dividers for the detector input x in
     // every lane: the envelopes in lanes 0 and 1, which the generators take
-    // times the square.
-    SENVOLA_LANE_INLINE __m128 Detect(__m128 x) { return DetectProduct(_mm_mul_ps(detectorA0, x)); }
+    // times the square. The separate form's only: the fused form's detectors
+    // are driven by the input's difference over two frames, which the
+    // stereo chunks make with their inputs.
+    SENVOLA_LANE_INLINE __m128 Detect(__m128 x) {
+        static_assert(!fused, "the fused detectors take their drives from the chunks' inputs");
+        return DetectProduct(_mm_mul_ps(detectorA0, x));
+    }
 
     // Detect() for the detectors' input products a0 x.
     SENVOLA_LANE_INLINE __m128 DetectProduct(__m128 product) {

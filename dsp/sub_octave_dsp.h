@@ -45,12 +45,12 @@ public:
     // How the recursions' products and sums are worked out: each multiply
     // and add rounded apart, or fused into multiply-adds (the detectors,
     // generators and low-passes take their newest state by one multiply-add,
-    // and the envelope's release is one multiply-add and a maximum, and the
+    // the envelope's release is one multiply-add and a maximum, and the
     // detectors run their band's numerator before its poles, so that their
     // output needs no subtraction), so that each frame's dependent chains
-    // are shorter. The two forms agree to
-    // rounding; on every path a form gives the samples of its own plain
-    // step. The fused form is taken where the processor has the instruction.
+    // are shorter. The two forms agree to rounding; on every path a form
+    // gives the samples of its own plain step. The fused form is taken where
+    // the processor has the instruction.
     enum class StepForm { kSeparate, kFused };
     // The forms keep the detectors' states differently: a change of form
     // starts the generator from rest.
