@@ -327,7 +327,6 @@ struct CSubOctaveDSP::TBandLanes {
           generatorA0(Lanes(b.high.generator.a0 * b.highState.square, b.low.generator.a0 * b.lowState.square)),
           generatorA1(SubtractedLanes<fused>(b.high.generator.a1, b.low.generator.a1)),
           generatorR2(SubtractedLanes<fused>(b.high.generator.r2, b.low.generator.r2)),
-          generatorGain(Lanes(b.high.generator.a0, b.low.generator.a0)),
           lowPassK(Lanes(b.high.lowPass.k, b.low.lowPass.k)),
           lowPassFirst(SubtractedLanes<fused>(b.high.lowPass.first, b.low.lowPass.first)),
           lowPassSecond(SubtractedLanes<fused>(b.high.lowPass.second, b.low.lowPass.second)),
@@ -400,19 +399,11 @@ struct CSubOctaveDSP::TBandLanes {
         if constexpr (fused) {
             // FollowEnvelope's maximum: the vector maximum answers its
             // second operand where the comparison fails, as the plain one.
-            // Most frames fall in both lanes, and the maximum is then the
-            // fallen value itself: it is taken only where a lane rises,
-            // after a branch off the envelope's chain, which carries only
-            // the multiply-add from one frame to the next. A lane rises
-            // where fallen - level is negative, read from its sign bit: a
-            // subtraction runs on units the multiply-adds leave free, where
-            // a comparison would share theirs. Rounded or flushed to zero,
-            // the difference keeps the comparison's sign; where a lane holds
-            // no number, the maximum answers `fallen` as well.
-            const __m128 fallen = FusedMultiplyAdd(envelope, keep, _mm_mul_ps(level, release));
-            envelope = fallen;
-            if (__builtin_expect(AnyBandSignBit(_mm_sub_ps(fallen, level)), 0))
-                envelope = _mm_max_ps(level, fallen);
+            // Taken in every frame: a branch around it for the frames where
+            // a lane rises, which keeps it off the envelope's chain, costs
+            // more in the test and the mispredicted rises than the maximum's
+            // cycle on the chain (about 5 % of the time on noise).
+            envelope = _mm_max_ps(level, FusedMultiplyAdd(envelope, keep, _mm_mul_ps(level, release)));
         } else {
             envelope = SelectLanes(_mm_cmpgt_ps(level, envelope), level,
                                    _mm_add_ps(envelope, _mm_mul_ps(_mm_sub_ps(level, envelope), release)));
@@ -453,6 +444,15 @@ struct CSubOctaveDSP::TBandLanes {
         const __m128 turn = _mm_and_ps(_mm_castsi128_ps(wrap), _mm_set1_ps(-0.0f));
         squareSign = _mm_xor_ps(squareSign, turn);
         generatorA0 = _mm_xor_ps(generatorA0, turn);
+        // The stereo form's held envelopes are signed by the square of their
+        // generator's coefficient rather than their own: the envelopes made
+        // before this turn and not yet taken are turned with it (see
+        // StaggeredFilter).
+        staggeredA0 = _mm_xor_ps(staggeredA0, turn);
+        inputs1 = _mm_xor_ps(inputs1, turn);
+        inputs2 = _mm_xor_ps(inputs2, turn);
+        inputs3 = _mm_xor_ps(inputs3, turn);
+        inputs4 = _mm_xor_ps(inputs4, turn);
         count = _mm_andnot_si128(wrap, counted);
         return envelope;
     }
@@ -485,17 +485,20 @@ struct CSubOctaveDSP::TBandLanes {
     // envelope into a generator, and from the register's states through a
     // generator's output into a low-pass, then span that many frames: the
     // operations on them wait no longer than the states' own chains, and so
-    // leave room in the processor's window for the frames ahead. The held
-    // envelopes carry the square's sign, which the generators' input
-    // coefficient carries in the frame-by-frame form: a0 times the signed
-    // envelope has the same bits. The detectors start on frame 0, the
+    // leave room in the processor's window for the frames ahead. The
+    // generators' input coefficient carries the square's sign, as in the
+    // frame-by-frame form, so that the envelopes are held unsigned; where a
+    // square turns, the envelopes held for its generator turn with it, and
+    // the coefficient times a held envelope keeps the bits of a0 times the
+    // envelope signed by the square it was made under: a step signs
+    // nothing, and only the rare turns do. The detectors start on frame 0, the
     // generators kGeneratorLag steps later and the low-passes kOutputLag;
     // after the last frame as many steps finish each. A step answers the
     // new states, whose lanes 2 and 3 the chunk keeps: the low-passes'
     // outputs, which no later state needs, are worked out from them with
     // the outputs (LowPassOutputs), several frames at a time.
     SENVOLA_LANE_INLINE void BeginStaggered() {
-        staggeredA0 = _mm_movelh_ps(generatorGain, lowPassK);
+        staggeredA0 = _mm_movelh_ps(generatorA0, lowPassK);
         staggeredA1 = _mm_movelh_ps(generatorA1, lowPassFirst);
         staggeredR2 = _mm_movelh_ps(generatorR2, lowPassSecond);
         staggered1 = _mm_movelh_ps(generator1, lowPass1);
@@ -546,7 +549,7 @@ struct CSubOctaveDSP::TBandLanes {
         inputs4 = inputs3;
         inputs3 = inputs2;
         inputs2 = inputs1;
-        inputs1 = _mm_movelh_ps(_mm_xor_ps(envelopes, squareSign), _mm_sub_ps(y, staggered2));
+        inputs1 = _mm_movelh_ps(envelopes, _mm_sub_ps(y, staggered2));
         return y;
     }
 
@@ -598,26 +601,27 @@ struct CSubOctaveDSP::TBandLanes {
     // a0 times the square times the envelope, and the square turns rarely.
     __m128 generatorA0;
     const __m128 generatorA1, generatorR2;
-    // The same without the square's sign, for the generators in the
-    // stereo form, whose held envelopes carry it.
-    const __m128 generatorGain;
     const __m128 lowPassK, lowPassFirst, lowPassSecond;
     const __m128i divide;
     __m128 detector1, detector2, generator1, generator2, lowPass1, lowPass2;
     __m128 envelope, negative;
-    // The squares (1 or -1) as their sign bits, which the held envelopes
-    // take.
+    // The squares (1 or -1) as their sign bits, for the block's state.
     __m128 squareSign;
     __m128i count;
     const __m128 gains;
     __m128 current;
     const __m128 release, keep, glide;
     float dry = Lane(current, 2);
-    __m128 staggeredA0 = _mm_setzero_ps(), staggeredA1, staggeredR2, staggered1, staggered2;
-    // The inputs of the generators (the signed envelopes, lanes 0 and 1)
-    // and of the low-passes (the generators' outputs, lanes 2 and 3) made by
-    // the last four steps, newest first.
-    __m128 inputs1, inputs2, inputs3, inputs4;
+    // The generators' input coefficients carry the square's sign, as
+    // generatorA0; the low-passes' do not.
+    __m128 staggeredA0 = _mm_setzero_ps(), staggeredA1 = _mm_setzero_ps(), staggeredR2 = _mm_setzero_ps(),
+           staggered1 = _mm_setzero_ps(), staggered2 = _mm_setzero_ps();
+    // The inputs of the generators (the envelopes, lanes 0 and 1, each
+    // signed by its square's turns since it was made) and of the low-passes
+    // (the generators' outputs, lanes 2 and 3) made by the last four steps,
+    // newest first.
+    __m128 inputs1 = _mm_setzero_ps(), inputs2 = _mm_setzero_ps(), inputs3 = _mm_setzero_ps(),
+           inputs4 = _mm_setzero_ps();
 };
 
 namespace {
