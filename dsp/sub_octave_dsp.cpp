@@ -531,6 +531,32 @@ struct CSubOctaveDSP::TBandLanes {
         return staggered1;
     }
 
+    // The same edges of a block of at least kOutputLag frames, whose
+    // resting lanes are known where they are written. While both kinds
+    // rest, the step only holds the envelopes: what it would hold for the
+    // low-passes reaches them while they still rest, and so is never used.
+    SENVOLA_LANE_INLINE void HoldEnvelopes(__m128 envelopes) {
+        inputs4 = inputs3;
+        inputs3 = inputs2;
+        inputs2 = inputs1;
+        inputs1 = envelopes;
+    }
+    // Lanes 0 and 1 of a, 2 and 3 of b.
+    SENVOLA_LANE_INLINE static __m128 GeneratorsOfFirst(__m128 a, __m128 b) {
+        return _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 1, 0));
+    }
+    SENVOLA_LANE_INLINE void StaggeredLowPassesResting(__m128 envelopes) {
+        const __m128 y = StaggeredFilter(envelopes);
+        staggered2 = GeneratorsOfFirst(staggered1, staggered2);
+        staggered1 = GeneratorsOfFirst(y, staggered1);
+    }
+    SENVOLA_LANE_INLINE __m128 StaggeredGeneratorsResting(__m128 envelopes) {
+        const __m128 y = StaggeredFilter(envelopes);
+        staggered2 = GeneratorsOfFirst(staggered2, staggered1);
+        staggered1 = GeneratorsOfFirst(staggered1, y);
+        return staggered1;
+    }
+
     SENVOLA_LANE_INLINE void EndStaggered() {
         generator1 = staggered1;
         generator2 = staggered2;
@@ -886,10 +912,14 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     // recursive passes, too short for the processor to see a stream: all
     // the block's input lines are asked for at once here, so that they come
     // in side by side, and the later chunks' during the first passes.
+    // Four lines a turn; the last turn may ask for lines past the block's
+    // end, which a prefetch never faults on.
     constexpr long kFloatsPerLine = 16;
-    for (long i = 0; i < frames; i += kFloatsPerLine) {
-        __builtin_prefetch(inL + i);
-        __builtin_prefetch(inR + i);
+    for (long i = 0; i < frames; i += 4 * kFloatsPerLine) {
+        for (long line = 0; line < 4; ++line) {
+            __builtin_prefetch(inL + i + line * kFloatsPerLine);
+            __builtin_prefetch(inR + i + line * kFloatsPerLine);
+        }
     }
     TBandLanes<fused> lanes(block);
     lanes.BeginStaggered();
@@ -985,6 +1015,10 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     for (long at = 0; at < frames; at += kChunk) {
         const long count = std::min(kChunk, frames - at);
         long n = 0;
+        if (at == 0 && frames >= lag) {
+            for (; n < kGeneratorLag; ++n) lanes.HoldEnvelopes(detect(n));
+            for (; n < lag; ++n) lanes.StaggeredLowPassesResting(detect(n));
+        }
         for (; n < count && at + n < lag; ++n)
             lanes.StaggeredEdge(detect(n), lanes.Resting(at + n < kGeneratorLag, true));
         // Frame at + n - lag goes to pair n + 2, or to pair n + 2 - lag
@@ -1022,7 +1056,12 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     // The generators' and low-passes' last frames: as many as each lags,
     // or all when there are fewer.
     long stored = 2;
-    for (long step = frames; step < frames + lag; ++step) {
+    if (frames >= lag) {
+        for (long step = 0; step < kGeneratorLag; ++step) keepState(stored++, lanes.StaggeredStep(_mm_setzero_ps()));
+        for (long step = kGeneratorLag; step < lag; ++step)
+            keepState(stored++, lanes.StaggeredGeneratorsResting(_mm_setzero_ps()));
+    }
+    for (long step = frames >= lag ? frames + lag : frames; step < frames + lag; ++step) {
         const bool lowPassesRest = step < lag;
         const __m128 stepped = lanes.StaggeredEdge(
             _mm_setzero_ps(), lanes.Resting(step < kGeneratorLag || step >= frames + kGeneratorLag, lowPassesRest));
