@@ -444,9 +444,10 @@ struct CSubOctaveDSP::TBandLanes {
         const __m128 turn = _mm_and_ps(_mm_castsi128_ps(wrap), _mm_set1_ps(-0.0f));
         squareSign = _mm_xor_ps(squareSign, turn);
         generatorA0 = _mm_xor_ps(generatorA0, turn);
-        // The stereo form's held envelopes are signed by the square of their
-        // generator's coefficient rather than their own: the envelopes made
-        // before this turn and not yet taken are turned with it (see
+        // In the stereo form the generators' coefficient carries the
+        // square's sign and the held envelopes none of their own: those made
+        // before this turn and not yet taken turn with it, so that each
+        // keeps the sign of the square it was made under (see
         // StaggeredFilter).
         staggeredA0 = _mm_xor_ps(staggeredA0, turn);
         inputs1 = _mm_xor_ps(inputs1, turn);
