@@ -1061,12 +1061,14 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         for (long step = 0; step < kGeneratorLag; ++step) keepState(stored++, lanes.StaggeredStep(_mm_setzero_ps()));
         for (long step = kGeneratorLag; step < lag; ++step)
             keepState(stored++, lanes.StaggeredGeneratorsResting(_mm_setzero_ps()));
-    }
-    for (long step = frames >= lag ? frames + lag : frames; step < frames + lag; ++step) {
-        const bool lowPassesRest = step < lag;
-        const __m128 stepped = lanes.StaggeredEdge(
-            _mm_setzero_ps(), lanes.Resting(step < kGeneratorLag || step >= frames + kGeneratorLag, lowPassesRest));
-        if (!lowPassesRest) keepState(stored++, stepped);
+    } else {
+        for (long step = frames; step < frames + lag; ++step) {
+            const bool lowPassesRest = step < lag;
+            const __m128 stepped = lanes.StaggeredEdge(
+                _mm_setzero_ps(),
+                lanes.Resting(step < kGeneratorLag || step >= frames + kGeneratorLag, lowPassesRest));
+            if (!lowPassesRest) keepState(stored++, stepped);
+        }
     }
     mix(std::max(frames - lag, 0L), frames, std::max(lag - frames, 0L));
     lanes.EndStaggered();
