@@ -418,8 +418,12 @@ struct CSubOctaveDSP::TBandLanes {
         __m128i crossed;
         if constexpr (fused) {
             // d times the sign is d with the mask's sign bit added, and the
-            // sum's sign bit marks a turn: three operations a frame.
-            const __m128 sum = FusedMultiplyAdd(_mm_set1_ps(0.5f), envelope, _mm_xor_ps(d, negative));
+            // sum's sign bit marks a turn. Twice the sum, 2 d s + envelope,
+            // has the same sign bit: 2 d s is exact, the envelope is never
+            // -0, and a sum rounded or flushed to zero keeps the sign of the
+            // exact one, as the multiply-add's does. Two additions rather
+            // than a multiply-add, which shares its units with the chains'.
+            const __m128 sum = _mm_add_ps(_mm_xor_ps(_mm_add_ps(d, d), negative), envelope);
             if (__builtin_expect(!AnyBandSignBit(sum), 1)) return envelope;
             crossed = _mm_srai_epi32(_mm_castps_si128(sum), 31);
             negative = _mm_xor_ps(negative, _mm_and_ps(_mm_castsi128_ps(crossed), _mm_set1_ps(-0.0f)));
