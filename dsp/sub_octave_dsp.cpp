@@ -584,7 +584,10 @@ struct CSubOctaveDSP::TBandLanes {
         _mm_store_ps(slot, _mm_movelh_ps(envelopes, _mm_sub_ps(y, staggered2)));
         return y;
     }
-    SENVOLA_LANE_INLINE void NextHeld() { heldAt = (heldAt + 1) % kGeneratorLag; }
+    SENVOLA_LANE_INLINE void NextHeld() {
+        static_assert((kGeneratorLag & (kGeneratorLag - 1)) == 0, "the ring's slots wrap by a mask");
+        heldAt = (heldAt + 1) & (kGeneratorLag - 1);
+    }
 
     // StaggeredStep for slot `slot` of a ring at `ring`, the ring's slots
     // taken in turn from heldAt. A whole turn of the ring leaves heldAt as
@@ -1026,10 +1029,8 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     // buffers, which then take over.
     auto carry = [&](long count) __attribute__((always_inline)) {
         const int next = buffer ^ 1;
-        for (long i = 0; i < lag; ++i) {
-            lefts[next][i] = left[count + i];
-            rights[next][i] = right[count + i];
-        }
+        std::copy_n(left + count, lag, lefts[next]);
+        std::copy_n(right + count, lag, rights[next]);
         buffer = next;
         left = lefts[next];
         right = rights[next];
