@@ -959,13 +959,13 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     // i is at pair i. The pair past those written is read alongside the last
     // frame's, into lanes whose results go unused, and is made a number
     // before each mix (see `mix`) rather than the whole array cleared.
-    alignas(16) float states[2 * (kChunk + 4)];
+    alignas(16) float states[2 * (kChunk + lag + 4)];
     _mm_storel_pi(reinterpret_cast<__m64*>(states), lanes.lowPass2);
     _mm_storel_pi(reinterpret_cast<__m64*>(states + 2), lanes.lowPass1);
     auto keepState = [&](long pair, __m128 stepped) __attribute__((always_inline)) {
         _mm_storeh_pi(reinterpret_cast<__m64*>(states + 2 * pair), stepped);
     };
-    alignas(16) float scaled[2 * kChunk], gains[4 * kChunk];
+    alignas(16) float scaled[2 * (kChunk + lag)], gains[4 * (kChunk + lag)];
     auto detect = [&](long k) __attribute__((always_inline)) {
         if constexpr (fused)
             return lanes.DetectProduct(
@@ -1048,20 +1048,31 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
             twoSteps(n + 6);
         }
         for (; n < count; ++n) step(n);
-        // The next chunk's inputs; a chunk runs short only when it is the last.
         const long nextAt = at + kChunk;
+        if (nextAt >= frames && frames >= lag) {
+            // The last chunk of a block of at least `lag` frames: the
+            // generators' and low-passes' last frames, as many as each
+            // lags, follow its steps, and all its frames are mixed at once.
+            // Those steps wait on the filters' own chains alone, and the
+            // mix after them, which does not wait on them until its last
+            // frames, runs beside them.
+            long stored = count + shift;
+            for (long tail = 0; tail < kGeneratorLag; ++tail)
+                keepState(stored++, lanes.StaggeredStep(_mm_setzero_ps()));
+            for (long tail = kGeneratorLag; tail < lag; ++tail)
+                keepState(stored++, lanes.StaggeredGeneratorsResting(_mm_setzero_ps()));
+            mix(std::max(at - lag, 0L), frames, at == 0 ? lag : 0);
+            break;
+        }
+        // The next chunk's inputs; a chunk runs short only when it is the last.
         take(buffer ^ 1, nextAt, std::clamp(frames - nextAt, 0L, kChunk));
         mix(std::max(at - lag, 0L), at + count - lag, at == 0 ? lag : 0);
         carry(count);
     }
-    // The generators' and low-passes' last frames: as many as each lags,
-    // or all when there are fewer.
-    long stored = 2;
-    if (frames >= lag) {
-        for (long step = 0; step < kGeneratorLag; ++step) keepState(stored++, lanes.StaggeredStep(_mm_setzero_ps()));
-        for (long step = kGeneratorLag; step < lag; ++step)
-            keepState(stored++, lanes.StaggeredGeneratorsResting(_mm_setzero_ps()));
-    } else {
+    // A block of fewer than `lag` frames: the generators' and low-passes'
+    // frames, the ones after the block's last frame resting.
+    if (frames < lag) {
+        long stored = 2;
         for (long step = frames; step < frames + lag; ++step) {
             const bool lowPassesRest = step < lag;
             const __m128 stepped = lanes.StaggeredEdge(
@@ -1069,8 +1080,8 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
                 lanes.Resting(step < kGeneratorLag || step >= frames + kGeneratorLag, lowPassesRest));
             if (!lowPassesRest) keepState(stored++, stepped);
         }
+        mix(0, frames, lag - frames);
     }
-    mix(std::max(frames - lag, 0L), frames, std::max(lag - frames, 0L));
     lanes.EndStaggered();
     lanes.Finish(block);
     for (TBandState* state : {&block.highState, &block.lowState}) {
