@@ -261,8 +261,8 @@ using sse_lanes::SelectLanes;
 // How many frames the stereo lanes' generators run behind their detectors,
 // and their low-passes behind the generators; a chunk's outputs end the sum
 // of the two before its inputs.
-constexpr long kGeneratorLag = 4;
-constexpr long kLowPassLag = 4;
+constexpr long kGeneratorLag = 8;
+constexpr long kLowPassLag = 8;
 constexpr long kOutputLag = kGeneratorLag + kLowPassLag;
 
 SENVOLA_LANE_INLINE __m128 Lanes(float high, float low, float third = 0.0f) { return _mm_setr_ps(high, low, third, 0.0f); }
@@ -450,10 +450,9 @@ struct CSubOctaveDSP::TBandLanes {
         // keeps the sign of the square it was made under (see
         // StaggeredFilter).
         staggeredA0 = _mm_xor_ps(staggeredA0, turn);
-        inputs1 = _mm_xor_ps(inputs1, turn);
-        inputs2 = _mm_xor_ps(inputs2, turn);
-        inputs3 = _mm_xor_ps(inputs3, turn);
-        inputs4 = _mm_xor_ps(inputs4, turn);
+        if (held != nullptr)
+            for (long i = 0; i < kGeneratorLag; ++i)
+                _mm_store_ps(held + 4 * i, _mm_xor_ps(_mm_load_ps(held + 4 * i), turn));
         count = _mm_andnot_si128(wrap, counted);
         return envelope;
     }
@@ -504,7 +503,8 @@ struct CSubOctaveDSP::TBandLanes {
         staggeredR2 = _mm_movelh_ps(generatorR2, lowPassSecond);
         staggered1 = _mm_movelh_ps(generator1, lowPass1);
         staggered2 = _mm_movelh_ps(generator2, lowPass2);
-        inputs1 = inputs2 = inputs3 = inputs4 = _mm_setzero_ps();
+        std::fill_n(held, 4 * kGeneratorLag, 0.0f);
+        heldAt = 0;
     }
 
     // Which lanes of the register rest in a step at either end.
@@ -537,10 +537,8 @@ struct CSubOctaveDSP::TBandLanes {
     // rest, the step only holds the envelopes: what it would hold for the
     // low-passes reaches them while they still rest, and so is never used.
     SENVOLA_LANE_INLINE void HoldEnvelopes(__m128 envelopes) {
-        inputs4 = inputs3;
-        inputs3 = inputs2;
-        inputs2 = inputs1;
-        inputs1 = envelopes;
+        _mm_store_ps(held + 4 * heldAt, envelopes);
+        NextHeld();
     }
     // Lanes 0 and 1 of a, 2 and 3 of b.
     SENVOLA_LANE_INLINE static __m128 GeneratorsOfFirst(__m128 a, __m128 b) {
@@ -565,18 +563,36 @@ struct CSubOctaveDSP::TBandLanes {
         lowPass2 = _mm_movehl_ps(staggered2, staggered2);
     }
 
-    // The new filter states; the envelopes, signed by the square, are held
-    // for the generators and the generators' outputs for the low-passes.
-    // Both wait the same number of steps, so each step's pair goes into one
-    // register as it is made, the inputs of a later step: one register
-    // held a step where two would be.
+    // The new filter states; the envelopes are held for the generators and
+    // the generators' outputs for the low-passes. Both wait the same number
+    // of steps, so each step's pair goes into one slot of the ring `held`
+    // as it is made, the inputs of the step that many steps later, which
+    // takes them from the same slot first.
     SENVOLA_LANE_INLINE __m128 StaggeredFilter(__m128 envelopes) {
-        static_assert(kGeneratorLag == 4 && kLowPassLag == 4, "four steps' inputs are held");
-        const __m128 y = RecursionLanes<fused>(staggeredA0, inputs4, staggeredA1, staggered1, staggeredR2, staggered2);
-        inputs4 = inputs3;
-        inputs3 = inputs2;
-        inputs2 = inputs1;
-        inputs1 = _mm_movelh_ps(envelopes, _mm_sub_ps(y, staggered2));
+        const __m128 y = StaggeredFilterAt(envelopes, held + 4 * heldAt);
+        NextHeld();
+        return y;
+    }
+    SENVOLA_LANE_INLINE __m128 StaggeredFilterAt(__m128 envelopes, float* slot) {
+        static_assert(kGeneratorLag == kLowPassLag, "one ring holds the inputs of both");
+        const __m128 y =
+            RecursionLanes<fused>(staggeredA0, _mm_load_ps(slot), staggeredA1, staggered1, staggeredR2, staggered2);
+        _mm_store_ps(slot, _mm_movelh_ps(envelopes, _mm_sub_ps(y, staggered2)));
+        return y;
+    }
+    SENVOLA_LANE_INLINE void NextHeld() {
+        static_assert((kGeneratorLag & (kGeneratorLag - 1)) == 0, "the ring's slots wrap by a mask");
+        heldAt = (heldAt + 1) & (kGeneratorLag - 1);
+    }
+
+    // StaggeredStep for slot `slot` of a ring at `ring`, the ring's slots
+    // taken in turn from heldAt. A whole turn of the ring leaves heldAt as
+    // it was, so a pass of kGeneratorLag steps at a time names each slot by
+    // a constant, rather than working out heldAt at every step.
+    SENVOLA_LANE_INLINE __m128 StaggeredStepAt(__m128 envelopes, float* ring, long slot) {
+        const __m128 y = StaggeredFilterAt(envelopes, ring + 4 * slot);
+        staggered2 = staggered1;
+        staggered1 = y;
         return y;
     }
 
@@ -645,10 +661,14 @@ struct CSubOctaveDSP::TBandLanes {
            staggered1 = _mm_setzero_ps(), staggered2 = _mm_setzero_ps();
     // The inputs of the generators (the envelopes, lanes 0 and 1, each
     // signed by its square's turns since it was made) and of the low-passes
-    // (the generators' outputs, lanes 2 and 3) made by the last four steps,
-    // newest first.
-    __m128 inputs1 = _mm_setzero_ps(), inputs2 = _mm_setzero_ps(), inputs3 = _mm_setzero_ps(),
-           inputs4 = _mm_setzero_ps();
+    // (the generators' outputs, lanes 2 and 3) made by the last
+    // kGeneratorLag steps: a ring of as many slots of four floats, in memory
+    // the stereo chunks own, the oldest at slot heldAt. Held in memory on
+    // purpose: in registers they crowd out the chains' states, and the
+    // compiler's spills of them come back a few frames after they are
+    // stored, which holds up the generators' chain.
+    float* held = nullptr;
+    long heldAt = 0;
 };
 
 namespace {
@@ -923,6 +943,8 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         }
     }
     TBandLanes<fused> lanes(block);
+    alignas(16) float held[4 * kGeneratorLag];
+    lanes.held = held;
     lanes.BeginStaggered();
     // The taken inputs of the chunk's frames follow those of the `lag`
     // frames before it, whose outputs are still to come: frame at - lag + i
@@ -1003,10 +1025,8 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     // buffers, which then take over.
     auto carry = [&](long count) __attribute__((always_inline)) {
         const int next = buffer ^ 1;
-        for (long i = 0; i < lag; ++i) {
-            lefts[next][i] = left[count + i];
-            rights[next][i] = right[count + i];
-        }
+        std::copy_n(left + count, lag, lefts[next]);
+        std::copy_n(right + count, lag, rights[next]);
         buffer = next;
         left = lefts[next];
         right = rights[next];
@@ -1030,22 +1050,31 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         };
         // Two frames whose low-pass states are kept by one 16-byte store
         // rather than two of eight bytes each.
-        auto twoSteps = [&](long k) __attribute__((always_inline)) {
-            const __m128 first = lanes.StaggeredStep(detect(k));
-            const __m128 second = lanes.StaggeredStep(detect(k + 1));
+        auto twoSteps = [&](long k, float* ring, long slot) __attribute__((always_inline)) {
+            const __m128 first = lanes.StaggeredStepAt(detect(k), ring, slot);
+            const __m128 second = lanes.StaggeredStepAt(detect(k + 1), ring, slot + 1);
             _mm_storeu_ps(states + 2 * (k + shift),
                           _mm_castpd_ps(_mm_unpackhi_pd(_mm_castps_pd(first), _mm_castps_pd(second))));
         };
-        // Eight frames a turn, a multiple of four so that the states and
-        // held outputs handed from one frame to the next need no copies
-        // between registers. Nothing else is done in the turn: work put
-        // between the steps takes registers and units the chains need, and
-        // slows the pass by more than it saves.
+        // Eight frames a turn, a multiple of four so that the states handed
+        // from one frame to the next need no copies between registers, and
+        // a whole turn of the ring of held inputs. Each frame before a turn
+        // moved the ring on by one slot, and a turn starts a multiple of
+        // eight frames into the block (at a chunk's start, or after the
+        // first chunk's kOutputLag frames of edges), so at slot 0. The ring is
+        // named by a pointer the compiler cannot see through: seeing the
+        // slots, it keeps them in registers and spills the chains' states
+        // instead. Nothing else is done in the turn: work put between the
+        // steps takes registers and units the chains need, and slows the
+        // pass by more than it saves.
+        static_assert(kGeneratorLag == 8, "a turn of eight steps goes once round the ring");
         for (; n + 8 <= count; n += 8) {
-            twoSteps(n);
-            twoSteps(n + 2);
-            twoSteps(n + 4);
-            twoSteps(n + 6);
+            float* ring = held;
+            asm volatile("" : "+r"(ring));
+            twoSteps(n, ring, 0);
+            twoSteps(n + 2, ring, 2);
+            twoSteps(n + 4, ring, 4);
+            twoSteps(n + 6, ring, 6);
         }
         for (; n < count; ++n) step(n);
         const long nextAt = at + kChunk;
