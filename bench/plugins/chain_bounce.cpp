@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cctype>
+#include <cstddef>
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -108,6 +109,39 @@ void BounceThrough(benchmark::State& state, const std::vector<CZEPTPlugInProcess
   for (auto _ : state) cpuSeconds += bounce.BounceOnce();
   state.counters["cpu_ms_per_stereo_second"] =
       1000.0 * cpuSeconds / (static_cast<double>(kSeconds) * static_cast<double>(state.iterations()));
+}
+
+void BounceBesidePeer(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& ours,
+                      const std::vector<CZEPTPlugInProcessor*>& peer, const std::filesystem::path& material) {
+  ChainBounce mine(ours, material), theirs(peer, material);
+  std::vector<double> oursMs, peerMs;
+  const double perSecond = 1000.0 / static_cast<double>(kSeconds);
+  for (auto _ : state) {
+    if (oursMs.size() % 2 == 0) {
+      oursMs.push_back(mine.BounceOnce() * perSecond);
+      peerMs.push_back(theirs.BounceOnce() * perSecond);
+    } else {
+      peerMs.push_back(theirs.BounceOnce() * perSecond);
+      oursMs.push_back(mine.BounceOnce() * perSecond);
+    }
+  }
+  ReportBesidePeer(state, oursMs, peerMs);
+}
+
+void ReportBesidePeer(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& peer) {
+  if (ours.empty() || ours.size() != peer.size()) return;
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  std::vector<double> ratios;
+  for (size_t i = 0; i < ours.size(); ++i) ratios.push_back(peer[i] > 0.0 ? ours[i] / peer[i] : 1.0);
+  const double fastestPeer = *std::min_element(peer.begin(), peer.end());
+  state.counters["ours_ms_per_stereo_second"] = median(ours);
+  state.counters["peer_ms_per_stereo_second"] = median(peer);
+  state.counters["ratio_by_fastest"] =
+      fastestPeer > 0.0 ? *std::min_element(ours.begin(), ours.end()) / fastestPeer : 1.0;
+  state.counters["ratio_median"] = median(ratios);
 }
 
 void WarmUpBounce(const std::vector<CZEPTPlugInProcessor*>& chain, const std::filesystem::path& material) {

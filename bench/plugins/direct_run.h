@@ -115,6 +115,50 @@ inline void MeasureStereoPeer(benchmark::State& state, const std::string& name, 
   });
 }
 
+// Ours and a stereo peer by turns over the same noise, a pass of each per
+// iteration in alternating order, so that both see the same phases of a
+// machine whose speed swings between runs; reported as
+// chain_bench::ReportBesidePeer does.
+inline void MeasureBuiltInBesideStereoPeer(benchmark::State& state, long id, const std::string& name,
+                                           const char* failure) {
+  DirectHost host;
+  std::unique_ptr<CPlugInShell> shell = StartStereoShell(id, host);
+  auto unit = OpenPeer(name);
+  if (!shell || !unit || unit->inputChannels() != 2) return state.SkipWithError(failure);
+  std::vector<float> left = DirectNoise(1), right = DirectNoise(2), side(kDirectBlock, 0.0f);
+  std::vector<float> outL(kDirectBlock), outR(kDirectBlock);
+  auto ours = [&](long at, long n) {
+    float* in[4] = {left.data() + at, right.data() + at, side.data(), side.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), in, out};
+    shell->Process(list);
+    benchmark::DoNotOptimize(outL[0]);
+  };
+  auto peers = [&](long at, long n) {
+    const float* in[2] = {left.data() + at, right.data() + at};
+    float* out[2] = {outL.data(), outR.data()};
+    unit->render(in, out, std::uint32_t(n));
+    benchmark::DoNotOptimize(outL[0]);
+  };
+  auto pass = [](auto& render) {
+    const std::clock_t start = std::clock();
+    for (long at = 0; at < kDirectFrames; at += kDirectBlock) render(at, std::min(kDirectBlock, kDirectFrames - at));
+    return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC /
+           (static_cast<double>(kDirectFrames) / static_cast<double>(kDirectRate));
+  };
+  std::vector<double> mine, theirs;
+  for (auto _ : state) {
+    if (mine.size() % 2 == 0) {
+      mine.push_back(pass(ours));
+      theirs.push_back(pass(peers));
+    } else {
+      theirs.push_back(pass(peers));
+      mine.push_back(pass(ours));
+    }
+  }
+  chain_bench::ReportBesidePeer(state, mine, theirs);
+}
+
 // A peer with one input (and one or two outputs) run twice, once on each
 // channel of the noise, as a stereo effect made of two mono ones.
 inline void MeasureMonoPeerTwice(benchmark::State& state, const std::string& name) {

@@ -66,6 +66,21 @@ BENCHMARK(BM_Grondo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime(
 void BM_PeerSubSynth(benchmark::State& state) { BouncePeer(state, "MDA SubSynth", "the MDA LV2 set is not installed"); }
 BENCHMARK(BM_PeerSubSynth)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The two chains by turns, bounce for bounce: their ratio, with both in the
+// same phases of the machine.
+void BM_GrondoBesidePeer(benchmark::State& state) {
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* ours = BuiltIn(CSubOctaveShell::kPlugInId);
+  CZEPTPlugInProcessor* peer = Peer("MDA SubSynth", keep);
+  if (!ours || !peer) {
+    if (ours) ours->Release();
+    if (peer) peer->Release();
+    return state.SkipWithError("the sub-octave generator is not in the catalogue or the MDA LV2 set is missing");
+  }
+  BounceBesidePeer(state, {ours}, {peer}, Material());
+}
+BENCHMARK(BM_GrondoBesidePeer)->Unit(benchmark::kMillisecond)->Iterations(12)->UseRealTime();
+
 // Both outside the engine on the same stereo noise: each one's own work
 // alone, without the chain's share and its noise.
 void BM_GrondoDirect(benchmark::State& state) {
@@ -77,5 +92,13 @@ void BM_PeerSubSynthDirect(benchmark::State& state) {
   direct_run::MeasureStereoPeer(state, "MDA SubSynth", "the MDA LV2 set is not installed");
 }
 BENCHMARK(BM_PeerSubSynthDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The two by turns, pass for pass: their ratio, with both in the same
+// phases of the machine.
+void BM_GrondoBesidePeerDirect(benchmark::State& state) {
+  direct_run::MeasureBuiltInBesideStereoPeer(state, CSubOctaveShell::kPlugInId, "MDA SubSynth",
+                                             "the sub-octave generator does not start or the MDA LV2 set is missing");
+}
+BENCHMARK(BM_GrondoBesidePeerDirect)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
 
 }  // namespace
