@@ -361,9 +361,10 @@ struct CSubOctaveDSP::TBandLanes {
         return _mm_cvtss_f32(scaled) + _mm_cvtss_f32(_mm_shuffle_ps(scaled, scaled, _MM_SHUFFLE(1, 1, 1, 1)));
     }
 
-    // Whether lane 0 or 1 has its sign bit set. Lanes 2 and 3 are left
-    // out: the detectors' unused lanes rest at zero, so the differences and
-    // sums tested there are +0 in every frame. Read through a
+    // Whether lane 0 or 1 has its sign bit set. Lanes 2 and 3 carry no
+    // band and are left out: the separate form's detectors rest at zero
+    // there, the fused form's take the next frame's drives there with zero
+    // coefficients (see `detect` in StereoChunks). Read through a
     // general register: a move of the two lanes there takes any of the 32
     // vector registers, where the mask of signs takes only the first 16 and
     // would need a copy into one of them first.
@@ -421,7 +422,8 @@ struct CSubOctaveDSP::TBandLanes {
             // sum's sign bit marks a turn: three operations a frame.
             const __m128 sum = FusedMultiplyAdd(_mm_set1_ps(0.5f), envelope, _mm_xor_ps(d, negative));
             if (__builtin_expect(!AnyBandSignBit(sum), 1)) return envelope;
-            crossed = _mm_srai_epi32(_mm_castps_si128(sum), 31);
+            // Only the bands' lanes turn: lanes 2 and 3 carry no band.
+            crossed = _mm_and_si128(_mm_srai_epi32(_mm_castps_si128(sum), 31), _mm_setr_epi32(-1, -1, 0, 0));
             negative = _mm_xor_ps(negative, _mm_and_ps(_mm_castsi128_ps(crossed), _mm_set1_ps(-0.0f)));
         } else {
             const __m128 half = _mm_mul_ps(_mm_set1_ps(0.5f), envelope);
@@ -535,7 +537,8 @@ struct CSubOctaveDSP::TBandLanes {
     // The same edges of a block of at least kOutputLag frames, whose
     // resting lanes are known where they are written. While both kinds
     // rest, the step only holds the envelopes: what it would hold for the
-    // low-passes reaches them while they still rest, and so is never used.
+    // low-passes (the envelopes' lanes 2 and 3, which carry no band)
+    // reaches them while they still rest, and so is never used.
     SENVOLA_LANE_INLINE void HoldEnvelopes(__m128 envelopes) {
         _mm_store_ps(held + 4 * heldAt, envelopes);
         NextHeld();
@@ -955,9 +958,10 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     constexpr long lag = kOutputLag;
     alignas(32) float lefts[2][kChunk + lag], rights[2][kChunk + lag];
     // The detectors' inputs: the fused entries' input products, (high, low)
-    // a pair; the other lanes take zero, so the unused lanes never leave
-    // their rest. The other entries' held sums, one a frame.
-    alignas(32) float detectorInputs[2][2 * kChunk];
+    // a pair, each read with the next frame's pair (see `detect`), and so
+    // followed by a pair of zeros; eight floats more keep each set on a
+    // 32-byte boundary. The other entries' held sums, one a frame.
+    alignas(32) float detectorInputs[2][2 * kChunk + 8];
     std::fill_n(lefts[0], lag, 0.0f);
     std::fill_n(rights[0], lag, 0.0f);
     int buffer = 0;
@@ -969,10 +973,12 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
     // Takes `count` frames from frame `at` of the input into buffer set
     // `into`, after the places of the frames still to come before them.
     auto take = [&](int into, long at, long count) __attribute__((always_inline)) {
-        if constexpr (fused)
+        if constexpr (fused) {
             TakeInputsAndProductsWide(inL + at, inR + at, lefts[into] + lag, rights[into] + lag,
                                       block.high.detector.a0, block.low.detector.a0, detectorInputs[into], count,
                                       input1, input2);
+            detectorInputs[into][2 * count] = detectorInputs[into][2 * count + 1] = 0.0f;
+        }
         else
             TakeInputs(inL + at, inR + at, lefts[into] + lag, rights[into] + lag, detectorInputs[into], count);
     };
@@ -988,10 +994,13 @@ SENVOLA_LANE_INLINE void CSubOctaveDSP::StereoChunks(TBlock& block, const float*
         _mm_storeh_pi(reinterpret_cast<__m64*>(states + 2 * pair), stepped);
     };
     alignas(16) float scaled[2 * (kChunk + lag)], gains[4 * (kChunk + lag)];
+    // Fused, frame k's pair of drives is read with the next frame's, which
+    // land in lanes 2 and 3, whose coefficients are zero and whose results
+    // no band takes: so the load is the detectors' first multiply-add's
+    // addend, one instruction rather than a load of its own.
     auto detect = [&](long k) __attribute__((always_inline)) {
         if constexpr (fused)
-            return lanes.DetectProduct(
-                _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(detectorInput + 2 * k))));
+            return lanes.DetectProduct(_mm_loadu_ps(detectorInput + 2 * k));
         else
             return lanes.Detect(_mm_set1_ps(detectorInput[k]));
     };
