@@ -80,6 +80,15 @@ void BM_PeerOnsetTriggerBassdrumStereoDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_PeerOnsetTriggerBassdrumStereoDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The two by turns, pass for pass: their ratio, with both in the same
+// phases of the machine.
+void BM_TaktorenBesidePeerDirect(benchmark::State& state) {
+  direct_run::MeasureBuiltInBesideStereoPeer(state, CTempoDetectShell::kPlugInId,
+                                             "Onset Trigger - Bassdrum Detection Stereo",
+                                             "the tempo counter does not start or the onset trigger is missing");
+}
+BENCHMARK(BM_TaktorenBesidePeerDirect)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
+
 void BM_BandAnalyzerThirdOctaveStereo(benchmark::State& state) {
   constexpr long kBlock = 512;
   CBandAnalyzerDSP dsp(float(kRate), 2, kBlock, 31);
