@@ -114,18 +114,9 @@ void BounceThrough(benchmark::State& state, const std::vector<CZEPTPlugInProcess
 void BounceBesidePeer(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& ours,
                       const std::vector<CZEPTPlugInProcessor*>& peer, const std::filesystem::path& material) {
   ChainBounce mine(ours, material), theirs(peer, material);
-  std::vector<double> oursMs, peerMs;
   const double perSecond = 1000.0 / static_cast<double>(kSeconds);
-  for (auto _ : state) {
-    if (oursMs.size() % 2 == 0) {
-      oursMs.push_back(mine.BounceOnce() * perSecond);
-      peerMs.push_back(theirs.BounceOnce() * perSecond);
-    } else {
-      peerMs.push_back(theirs.BounceOnce() * perSecond);
-      oursMs.push_back(mine.BounceOnce() * perSecond);
-    }
-  }
-  ReportBesidePeer(state, oursMs, peerMs);
+  MeasureByTurns(state, [&] { return mine.BounceOnce() * perSecond; },
+                 [&] { return theirs.BounceOnce() * perSecond; });
 }
 
 void ReportBesidePeer(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& peer) {

@@ -38,18 +38,35 @@ void BounceThrough(benchmark::State& state, const std::vector<CZEPTPlugInProcess
 // plug-ins are released afterwards.
 void WarmUpBounce(const std::vector<CZEPTPlugInProcessor*>& chain, const std::filesystem::path& material);
 
-// Ours and a peer by turns, a bounce of each per iteration in alternating
-// order, so that both see the same phases of a machine whose speed swings
-// between runs; reported as ReportBesidePeer does. Both chains' plug-ins
-// are released afterwards.
-void BounceBesidePeer(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& ours,
-                      const std::vector<CZEPTPlugInProcessor*>& peer, const std::filesystem::path& material);
-
 // The figures of passes made by turns, each in ms of CPU per stereo second:
 // each one's median pass, and ours over the peer's twice, by the fastest
 // passes ("ratio_by_fastest") and as the median of the turns' ratios
 // ("ratio_median").
 void ReportBesidePeer(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& peer);
+
+// A pass of ours and one of the peer's per iteration, in alternating order,
+// so that both see the same phases of a machine whose speed swings between
+// runs; each pass answers its ms of CPU per stereo second. Reported as
+// ReportBesidePeer does.
+template <typename OursPass, typename PeerPass>
+void MeasureByTurns(benchmark::State& state, OursPass ours, PeerPass peer) {
+  std::vector<double> oursMs, peerMs;
+  for (auto _ : state) {
+    if (oursMs.size() % 2 == 0) {
+      oursMs.push_back(ours());
+      peerMs.push_back(peer());
+    } else {
+      peerMs.push_back(peer());
+      oursMs.push_back(ours());
+    }
+  }
+  ReportBesidePeer(state, oursMs, peerMs);
+}
+
+// Ours and a peer bounced by turns, as MeasureByTurns runs them. Both
+// chains' plug-ins are released afterwards.
+void BounceBesidePeer(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& ours,
+                      const std::vector<CZEPTPlugInProcessor*>& peer, const std::filesystem::path& material);
 
 // Our plug-in of that id, prepared; null when the catalogue lacks it.
 CZEPTPlugInProcessor* BuiltIn(int32_t id);

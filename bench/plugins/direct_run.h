@@ -35,18 +35,39 @@ inline std::vector<float> DirectNoise(unsigned seed) {
   return v;
 }
 
+// Runs render(at, frames) over the whole material once; the CPU it took,
+// in ms per stereo second.
+template <typename RenderBlock>
+double DirectPassMs(RenderBlock& render) {
+  const std::clock_t start = std::clock();
+  for (long at = 0; at < kDirectFrames; at += kDirectBlock) render(at, std::min(kDirectBlock, kDirectFrames - at));
+  return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC /
+         (static_cast<double>(kDirectFrames) / static_cast<double>(kDirectRate));
+}
+
 // Runs render(at, frames) over the whole material once per iteration.
 template <typename RenderBlock>
 void MeasureDirect(benchmark::State& state, RenderBlock render) {
-  double cpuSeconds = 0.0;
-  for (auto _ : state) {
-    const std::clock_t start = std::clock();
-    for (long at = 0; at < kDirectFrames; at += kDirectBlock) render(at, std::min(kDirectBlock, kDirectFrames - at));
-    cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  }
-  state.counters["cpu_ms_per_stereo_second"] =
-      1000.0 * cpuSeconds /
-      (static_cast<double>(kDirectFrames) / static_cast<double>(kDirectRate) * static_cast<double>(state.iterations()));
+  double totalMs = 0.0;
+  for (auto _ : state) totalMs += DirectPassMs(render);
+  state.counters["cpu_ms_per_stereo_second"] = totalMs / static_cast<double>(state.iterations());
+}
+
+// Two channels of noise and the buffers a stereo render writes.
+struct TStereoNoise {
+  std::vector<float> left = DirectNoise(1), right = DirectNoise(2), side = std::vector<float>(kDirectBlock, 0.0f);
+  std::vector<float> outL = std::vector<float>(kDirectBlock), outR = std::vector<float>(kDirectBlock);
+};
+
+// A started stereo shell's render of the noise, a block at a time.
+inline auto ShellRender(CPlugInShell& shell, TStereoNoise& io) {
+  return [&shell, &io](long at, long n) {
+    float* in[4] = {io.left.data() + at, io.right.data() + at, io.side.data(), io.side.data()};
+    float* out[2] = {io.outL.data(), io.outR.data()};
+    TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), in, out};
+    shell.Process(list);
+    benchmark::DoNotOptimize(io.outL[0]);
+  };
 }
 
 // A host at 120 bpm that keeps nothing.
@@ -70,15 +91,8 @@ inline std::unique_ptr<CPlugInShell> StartStereoShell(long id, CHost& host) {
 
 // Runs a started stereo shell over two channels of noise.
 inline void MeasureStereoShell(benchmark::State& state, CPlugInShell& shell) {
-  std::vector<float> left = DirectNoise(1), right = DirectNoise(2), side(kDirectBlock, 0.0f);
-  std::vector<float> outL(kDirectBlock), outR(kDirectBlock);
-  MeasureDirect(state, [&](long at, long n) {
-    float* in[4] = {left.data() + at, right.data() + at, side.data(), side.data()};
-    float* out[2] = {outL.data(), outR.data()};
-    TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), in, out};
-    shell.Process(list);
-    benchmark::DoNotOptimize(outL[0]);
-  });
+  TStereoNoise io;
+  MeasureDirect(state, ShellRender(shell, io));
 }
 
 // The installed LV2 plug-in whose name ends in `name`, opened and prepared
@@ -101,62 +115,36 @@ inline void MeasureBuiltInStereo(benchmark::State& state, long id, const char* f
   MeasureStereoShell(state, *shell);
 }
 
+// A started stereo peer's render of the noise, a block at a time.
+inline auto PeerRender(platform::audiounit::Instance& unit, TStereoNoise& io) {
+  return [&unit, &io](long at, long n) {
+    const float* in[2] = {io.left.data() + at, io.right.data() + at};
+    float* out[2] = {io.outL.data(), io.outR.data()};
+    unit.render(in, out, std::uint32_t(n));
+  };
+}
+
 // A peer with two inputs over the same noise; skipped with `failure` where
 // it is missing or has another number of inputs.
 inline void MeasureStereoPeer(benchmark::State& state, const std::string& name, const char* failure) {
   auto unit = OpenPeer(name);
   if (!unit || unit->inputChannels() != 2) return state.SkipWithError(failure);
-  std::vector<float> left = DirectNoise(1), right = DirectNoise(2);
-  std::vector<float> outL(kDirectBlock), outR(kDirectBlock);
-  MeasureDirect(state, [&](long at, long n) {
-    const float* in[2] = {left.data() + at, right.data() + at};
-    float* out[2] = {outL.data(), outR.data()};
-    unit->render(in, out, std::uint32_t(n));
-  });
+  TStereoNoise io;
+  MeasureDirect(state, PeerRender(*unit, io));
 }
 
 // Ours and a stereo peer by turns over the same noise, a pass of each per
-// iteration in alternating order, so that both see the same phases of a
-// machine whose speed swings between runs; reported as
-// chain_bench::ReportBesidePeer does.
+// iteration, as chain_bench::MeasureByTurns runs and reports them.
 inline void MeasureBuiltInBesideStereoPeer(benchmark::State& state, long id, const std::string& name,
                                            const char* failure) {
   DirectHost host;
   std::unique_ptr<CPlugInShell> shell = StartStereoShell(id, host);
   auto unit = OpenPeer(name);
   if (!shell || !unit || unit->inputChannels() != 2) return state.SkipWithError(failure);
-  std::vector<float> left = DirectNoise(1), right = DirectNoise(2), side(kDirectBlock, 0.0f);
-  std::vector<float> outL(kDirectBlock), outR(kDirectBlock);
-  auto ours = [&](long at, long n) {
-    float* in[4] = {left.data() + at, right.data() + at, side.data(), side.data()};
-    float* out[2] = {outL.data(), outR.data()};
-    TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), in, out};
-    shell->Process(list);
-    benchmark::DoNotOptimize(outL[0]);
-  };
-  auto peers = [&](long at, long n) {
-    const float* in[2] = {left.data() + at, right.data() + at};
-    float* out[2] = {outL.data(), outR.data()};
-    unit->render(in, out, std::uint32_t(n));
-    benchmark::DoNotOptimize(outL[0]);
-  };
-  auto pass = [](auto& render) {
-    const std::clock_t start = std::clock();
-    for (long at = 0; at < kDirectFrames; at += kDirectBlock) render(at, std::min(kDirectBlock, kDirectFrames - at));
-    return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC /
-           (static_cast<double>(kDirectFrames) / static_cast<double>(kDirectRate));
-  };
-  std::vector<double> mine, theirs;
-  for (auto _ : state) {
-    if (mine.size() % 2 == 0) {
-      mine.push_back(pass(ours));
-      theirs.push_back(pass(peers));
-    } else {
-      theirs.push_back(pass(peers));
-      mine.push_back(pass(ours));
-    }
-  }
-  chain_bench::ReportBesidePeer(state, mine, theirs);
+  TStereoNoise io;
+  auto ours = ShellRender(*shell, io);
+  auto peers = PeerRender(*unit, io);
+  chain_bench::MeasureByTurns(state, [&] { return DirectPassMs(ours); }, [&] { return DirectPassMs(peers); });
 }
 
 // A peer with one input (and one or two outputs) run twice, once on each
