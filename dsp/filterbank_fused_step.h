@@ -44,19 +44,38 @@ constexpr float kGuard = 1e-10f;
 #if defined(__SSE2__)
 
 // Eight cascades (one a lane) of Count sections on one shared input, laid
-// out as dsp::lanes8::TBank; the lanes do Step's operations.
-template <class Bank, int Count>
+// out as dsp::lanes8::TBank; the lanes do Step's operations. Band-passes
+// have no b1 and no direct path: with Pure (every lane's b1 and d zero) the
+// two multiply-adds that would add 0 x in are left out. With finite input
+// (the detector tames its own) adding a zero product changes no value but,
+// at most, the sign of a zero, which no later step can tell (the next
+// section adds the guard to it, the followers take its magnitude), so both
+// give the same samples.
+template <class Bank, int Count, bool Pure = false>
 [[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256 StepEight(Bank& b, float frame) {
     __m256 x = _mm256_set1_ps(frame);
     const __m256 guard = _mm256_set1_ps(kGuard);
     for (int i = 0; i < Count; ++i) {
         const __m256 in = _mm256_add_ps(x, guard);
         const __m256 y = _mm256_fmadd_ps(__m256(b.b0[i]), in, __m256(b.s1[i]));
-        b.s1[i] = _mm256_fnmadd_ps(__m256(b.a1[i]), y, _mm256_fmadd_ps(__m256(b.b1[i]), in, __m256(b.s2[i])));
+        const __m256 s2 = __m256(b.s2[i]);
+        b.s1[i] = _mm256_fnmadd_ps(__m256(b.a1[i]), y, Pure ? s2 : _mm256_fmadd_ps(__m256(b.b1[i]), in, s2));
         b.s2[i] = _mm256_fnmadd_ps(__m256(b.a2[i]), y, _mm256_mul_ps(__m256(b.b2[i]), in));
-        x = _mm256_fmadd_ps(__m256(b.d[i]), in, y);
+        x = Pure ? y : _mm256_fmadd_ps(__m256(b.d[i]), in, y);
     }
     return x;
+}
+
+// Whether every lane of the bank's sections has b1 and d zero.
+template <class Bank, int Count>
+[[gnu::target("avx2,fma")]] inline bool IsPure(const Bank& b) {
+    const __m256 zero = _mm256_setzero_ps();
+    for (int i = 0; i < Count; ++i) {
+        const __m256 nonzero = _mm256_or_ps(_mm256_cmp_ps(__m256(b.b1[i]), zero, _CMP_NEQ_UQ),
+                                            _mm256_cmp_ps(__m256(b.d[i]), zero, _CMP_NEQ_UQ));
+        if (_mm256_movemask_ps(nonzero) != 0) return false;
+    }
+    return true;
 }
 
 #endif

@@ -7,7 +7,9 @@
 // filters to the followers, and the filters' chains overlap the followers'.
 // (A register of four for the ninth would need more registers than the
 // processor has, and the loop would spend more on spilling than the single
-// channel costs.) Both forms
+// channel costs.) With 16 registers the filters take a chunk of frames
+// first, with the ninth channel beside them, and the eight lanes follow the
+// chunk after. Both forms
 // (see CTransientDetect::StepForm) are compiled for AVX2 with fused
 // multiply-add, as the fused form needs it and the helpers they share must
 // be built for one instruction set; the separate form fuses nothing
@@ -81,9 +83,8 @@ struct TEight {
     static SENVOLA_AVX2_INLINE int Mask(F v) { return _mm256_movemask_ps(v); }
     static SENVOLA_AVX2_INLINE F AsFloat(I v) { return _mm256_castsi256_ps(v); }
     static SENVOLA_AVX2_INLINE I AsInt(F v) { return _mm256_castps_si256(v); }
-    static SENVOLA_AVX2_INLINE I SubInt(I a, I b) { return _mm256_sub_epi32(a, b); }
+    static SENVOLA_AVX2_INLINE I AddInt(I a, I b) { return _mm256_add_epi32(a, b); }
     static SENVOLA_AVX2_INLINE I GreaterInt(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
-    static SENVOLA_AVX2_INLINE I NotInt(I a) { return _mm256_xor_si256(a, _mm256_set1_epi32(-1)); }
 };
 
 // The same with a x b + c in one rounding, for the fused form.
@@ -92,18 +93,31 @@ struct TEightFused : TEight {
     static SENVOLA_AVX2_INLINE F MulAdd(F a, F b, F c) { return _mm256_fmadd_ps(a, b, c); }
 };
 
-// The state of one register's channels and the values shared by all.
+// The state of one register's channels and the values shared by all. An
+// onset holds while the level stays above `level` (valley + fall x (peak -
+// valley), which changes only when the peak or the valley does) and the
+// frame is before `deadline` (the first frame past half the peak window);
+// both are worked out when they change, not at every frame.
 template <class T>
 struct TGroup {
-    typename T::F fast, slow, average, peak, valley, inside, secondRelease, riseFactor, keepSlow;
-    typename T::I onset, peakAt;
+    typename T::F fast, slow, average, peak, valley, inside, secondRelease, riseFactor, keepSlow, level;
+    typename T::I onset, peakAt, deadline;
 };
 
 template <class T>
 struct TShared {
     typename T::F release, averageCoefficient, floor, fall, guard, magnitude, keepFast, keepAverage;
-    typename T::I halfWindow;
+    // Half the peak window and one, at most kFarAhead, so that a frame's
+    // offset plus it stays within 32 bits.
+    typename T::I windowEnd;
 };
+
+// The level an onset must stay above, from the peak and the valley, with the
+// per-channel loop's operations.
+template <class T>
+SENVOLA_AVX2_INLINE typename T::F HoldLevel(typename T::F peak, typename T::F valley, const TShared<T>& c) {
+    return T::Add(valley, T::Mul(c.fall, T::Sub(peak, valley)));
+}
 
 // The lanes' values before the step, for the markers of lanes whose onset
 // ends at it.
@@ -199,18 +213,26 @@ SENVOLA_AVX2_INLINE int StepGroup(TGroup<T>& s, const TShared<T>& c, typename T:
         s.peak = T::Select(starts, w, s.peak);
         s.peakAt = T::AsInt(T::Select(starts, now, T::AsFloat(s.peakAt)));
         s.onset = T::AsInt(T::Select(starts, now, T::AsFloat(s.onset)));
+        s.deadline = T::AsInt(T::Select(starts, T::AsFloat(T::AddInt(T::AsInt(now), c.windowEnd)),
+                                        T::AsFloat(s.deadline)));
+        s.level = HoldLevel(s.peak, valley, c);
         s.inside = starts;
         return 0;
     }
     const F peak = s.peak;
     const F valley = T::Select(inside, s.valley, T::Min(w, s.valley));
     const F starts = T::AndNot(inside, T::Greater(T::Sub(w, valley), rise));
-    const auto age = T::SubInt(T::AsInt(now), s.onset);
-    const F young = T::AsFloat(T::NotInt(T::GreaterInt(age, c.halfWindow)));
-    const F holds =
-        T::And(T::Greater(w, T::Add(valley, T::Mul(c.fall, T::Sub(peak, valley)))), young);
+    const F young = T::AsFloat(T::GreaterInt(s.deadline, T::AsInt(now)));
+    const F holds = T::And(T::Greater(w, s.level), young);
     const F rises = T::And(T::And(inside, holds), T::GreaterOrEqual(w, peak));
     const F ends = T::AndNot(holds, inside);
+    const F marks = T::Or(starts, rises);
+    // Inside an onset most frames neither start, raise nor end one: only the
+    // waiting lanes' valleys move.
+    if (T::Mask(T::Or(marks, ends)) == 0) {
+        s.valley = valley;
+        return 0;
+    }
     const int ended = T::Mask(ends) & active;
     if (ended) {
         T::Store(ending.peak, peak);
@@ -218,21 +240,23 @@ SENVOLA_AVX2_INLINE int StepGroup(TGroup<T>& s, const TShared<T>& c, typename T:
         T::StoreInt(ending.onset, s.onset);
         T::StoreInt(ending.peakAt, s.peakAt);
     }
-    const F marks = T::Or(starts, rises);
     s.peak = T::Select(T::Or(marks, ends), w, peak);
     s.peakAt = T::AsInt(T::Select(marks, now, T::AsFloat(s.peakAt)));
     s.onset = T::AsInt(T::Select(starts, now, T::AsFloat(s.onset)));
+    s.deadline =
+        T::AsInt(T::Select(starts, T::AsFloat(T::AddInt(T::AsInt(now), c.windowEnd)), T::AsFloat(s.deadline)));
     s.valley = T::Select(ends, w, valley);
+    s.level = HoldLevel(s.peak, s.valley, c);
     s.inside = T::Or(T::AndNot(ends, inside), starts);
     return ended;
 }
 
 // One frame of the wide input through the eight bands' sections, in the form
 // the loop follows.
-template <bool Fused>
+template <bool Fused, bool Pure>
 SENVOLA_AVX2_INLINE __m256 FilterFrame(dsp::lanes8::TBank<3>& b, float x) {
     if constexpr (Fused) {
-        return dsp::fused_sections::StepEight<dsp::lanes8::TBank<3>, 3>(b, x);
+        return dsp::fused_sections::StepEight<dsp::lanes8::TBank<3>, 3, Pure>(b, x);
     } else {
         dsp::lanes8::V8 bands;
         dsp::lanes8::Step(b, x, bands);
@@ -264,10 +288,11 @@ SENVOLA_AVX2_INLINE void Transpose8(__m256* r) {
 struct TWideLanes {
     static constexpr long kLanes = 8;
     alignas(32) float values[9][kLanes];
-    alignas(32) int32_t offsets[2][kLanes];
+    // Onset starts, peak positions and the frames past the onsets' windows.
+    alignas(32) int32_t offsets[3][kLanes];
     const float* inputs[kLanes];
     float release, averageCoefficient, floor, fall, keepFast, keepAverage;
-    int32_t halfWindow;
+    int32_t windowEnd;
     long count;
 };
 
@@ -284,6 +309,7 @@ SENVOLA_AVX2_INLINE void LoadGroup(TGroup<T>& s, const TWideLanes& w, int at) {
     s.keepSlow = T::Load(w.values[8] + at);
     s.onset = T::LoadInt(w.offsets[0] + at);
     s.peakAt = T::LoadInt(w.offsets[1] + at);
+    s.deadline = T::LoadInt(w.offsets[2] + at);
 }
 
 template <class T>
@@ -302,7 +328,7 @@ template <class T>
 SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
     return {T::Splat(w.release),    T::Splat(w.averageCoefficient), T::Splat(w.floor),
             T::Splat(w.fall),       T::Splat(kGuard),               T::AsFloat(T::SplatInt(0x7fffffff)),
-            T::Splat(w.keepFast),   T::Splat(w.keepAverage),        T::SplatInt(w.halfWindow)};
+            T::Splat(w.keepFast),   T::Splat(w.keepAverage),        T::SplatInt(w.windowEnd)};
 }
 
 // The loop itself. `mark(ended)` takes the markers of the lanes in `ended`
@@ -310,13 +336,16 @@ SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
 // (when Single); neither sees vectors. With a bank, the eight lanes' inputs
 // are the bank's bands of the wide input, made frame by frame in the same
 // loop; without, they are read from the lanes' inputs. T is TEight for the
-// separate form, TEightFused for the fused one.
+// separate form, TEightFused for the fused one; Pure (fused form only) where
+// the bank's sections have no b1 and no direct path.
 // Apart, a chunk's bands are filtered first, all of them, and then
 // followed: the loop for 16 registers cannot hold the filters' and the
 // followers' states together, and the filters' states would go to memory
-// and back on the very chains that carry one frame into the next. Each
-// frame meets the same operations in the same order either way.
-template <class T, bool Single, bool Apart, class Mark, class MarkSingle>
+// and back on the very chains that carry one frame into the next. The
+// ninth channel, which reads the wide input and not the bands, steps beside
+// the filters, whose loop leaves it registers for its state. Each frame
+// meets the same operations in the same order either way.
+template <class T, bool Single, bool Apart, bool Pure, class Mark, class MarkSingle>
 SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, dsp::lanes8::TBank<3>* bank,
                                           const float* wide, long frames, int64_t start, TEnding& ending, Mark& mark,
                                           MarkSingle& markSingle) {
@@ -324,6 +353,7 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, d
     TGroup<T> eight;
     LoadGroup(eight, w, 0);
     const TShared<T> shared = SharedOf<T>(w);
+    eight.level = HoldLevel(eight.peak, eight.valley, shared);
     const int active = int((1L << std::min(w.count, 8L)) - 1);
     const float* const* inputs = w.inputs;
     TSingleChannel::TEnded ended;
@@ -337,10 +367,12 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, d
         dsp::lanes8::TBank<3> b = *bank;
         while (n < frames) {
             const long count = std::min(kChunk, frames - n);
-            for (long j = 0; j < count; ++j) chunk[j] = FilterFrame<kFused>(b, wide[n + j]);
+            for (long j = 0; j < count; ++j) {
+                chunk[j] = FilterFrame<kFused, Pure>(b, wide[n + j]);
+                if (Single && single.template Step<kFused>(n + j, start + n + j, ended)) markSingle(ended);
+            }
             for (long j = 0; j < count; ++j, ++n) {
                 if (const int lanes = StepGroup(eight, shared, chunk[j], int32_t(n), active, ending)) mark(lanes);
-                if (Single && single.template Step<kFused>(n, start + n, ended)) markSingle(ended);
             }
         }
         *bank = b;
@@ -353,18 +385,18 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, d
         constexpr int kAhead = 4;
         dsp::lanes8::TBank<3> b = *bank;
         __m256 ahead[kAhead];
-        for (long j = 0; j < std::min<long>(kAhead, frames); ++j) ahead[j] = FilterFrame<kFused>(b, wide[j]);
+        for (long j = 0; j < std::min<long>(kAhead, frames); ++j) ahead[j] = FilterFrame<kFused, Pure>(b, wide[j]);
         for (; n + 2 * kAhead <= frames; n += kAhead) {
             for (int j = 0; j < kAhead; ++j) {
                 const __m256 bands = ahead[j];
-                ahead[j] = FilterFrame<kFused>(b, wide[n + kAhead + j]);
+                ahead[j] = FilterFrame<kFused, Pure>(b, wide[n + kAhead + j]);
                 if (const int lanes = StepGroup(eight, shared, bands, int32_t(n + j), active, ending)) mark(lanes);
                 if (Single && single.template Step<kFused>(n + j, start + n + j, ended)) markSingle(ended);
             }
         }
         for (int j = 0; n < frames; ++n, j = (j + 1) % kAhead) {
             const __m256 bands = ahead[j];
-            if (n + kAhead < frames) ahead[j] = FilterFrame<kFused>(b, wide[n + kAhead]);
+            if (n + kAhead < frames) ahead[j] = FilterFrame<kFused, Pure>(b, wide[n + kAhead]);
             if (const int lanes = StepGroup(eight, shared, bands, int32_t(n), active, ending)) mark(lanes);
             if (Single && single.template Step<kFused>(n, start + n, ended)) markSingle(ended);
         }
@@ -398,33 +430,37 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, d
 
 template <bool Single, class Mark, class MarkSingle>
 __attribute__((target("avx2,fma"))) void RunWideLanes(SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEight, Single, true>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEight, Single, true, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
 template <bool Single, class Mark, class MarkSingle>
 __attribute__((target("avx2,fma,avx512f,avx512vl"))) void RunWideLanesInThirtyTwoRegisters(
     SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEight, Single, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEight, Single, false, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
-template <bool Single, class Mark, class MarkSingle>
+template <bool Single, bool Pure, class Mark, class MarkSingle>
 __attribute__((target("avx2,fma"))) void RunWideLanesFused(SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEightFused, Single, true>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEightFused, Single, true, Pure>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
-template <bool Single, class Mark, class MarkSingle>
+template <bool Single, bool Pure, class Mark, class MarkSingle>
 __attribute__((target("avx2,fma,avx512f,avx512vl"))) void RunWideLanesFusedInThirtyTwoRegisters(
     SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEightFused, Single, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEightFused, Single, false, Pure>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
-// Picks the loop for the form and the registers.
+// Picks the loop for the form, the sections and the registers.
 template <bool Single, class Mark, class MarkSingle>
-void RunWideLanesOf(bool fused, bool thirtyTwo, SENVOLA_WIDE_LANES_PARAMETERS) {
-    if (fused && thirtyTwo)
-        RunWideLanesFusedInThirtyTwoRegisters<Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+void RunWideLanesOf(bool fused, bool pure, bool thirtyTwo, SENVOLA_WIDE_LANES_PARAMETERS) {
+    if (fused && pure && thirtyTwo)
+        RunWideLanesFusedInThirtyTwoRegisters<Single, true>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    else if (fused && thirtyTwo)
+        RunWideLanesFusedInThirtyTwoRegisters<Single, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    else if (fused && pure)
+        RunWideLanesFused<Single, true>(SENVOLA_WIDE_LANES_ARGUMENTS);
     else if (fused)
-        RunWideLanesFused<Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+        RunWideLanesFused<Single, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
     else if (thirtyTwo)
         RunWideLanesInThirtyTwoRegisters<Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
     else
@@ -462,6 +498,7 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
         dsp::lanes8::Load(bank, block.sections, block.lanes, block.s1, block.s2);
     }
     TWideLanes w;
+    w.windowEnd = int32_t(std::min<int64_t>(peakWindow_ / 2 + 1, kFarAhead));
     for (long lane = 0; lane < TWideLanes::kLanes; ++lane) {
         // Spare lanes repeat the first channel on the wide input; nothing of
         // them is kept.
@@ -478,6 +515,7 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
         w.values[8][lane] = 1.0f - secondRelease_[k];
         w.offsets[0][lane] = OffsetInBlock(onsetStart_[k], start);
         w.offsets[1][lane] = OffsetInBlock(peakPosition_[k], start);
+        w.offsets[2][lane] = int32_t(std::min<int64_t>(int64_t(w.offsets[0][lane]) + w.windowEnd, INT32_MAX));
     }
     w.release = release_;
     w.averageCoefficient = averageCoefficient_;
@@ -485,7 +523,6 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
     w.fall = fallFraction_;
     w.keepFast = 1.0f - release_;
     w.keepAverage = 1.0f - averageCoefficient_;
-    w.halfWindow = int32_t(peakWindow_ / 2);
     TEnding ending;
     const auto mark = [&](int ended) {
         for (long l = 0; l < 8; ++l) {
@@ -522,10 +559,12 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
     };
     dsp::lanes8::TBank<kSectionsPerBand>* banked = withFilterbank ? &bank : nullptr;
     const bool thirtyTwo = kHasThirtyTwoRegisters && !gSixteenRegistersOnly.load(std::memory_order_relaxed);
+    const bool pure =
+        banked && dsp::fused_sections::IsPure<dsp::lanes8::TBank<kSectionsPerBand>, kSectionsPerBand>(bank);
     if (single)
-        RunWideLanesOf<true>(fused, thirtyTwo, w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
+        RunWideLanesOf<true>(fused, pure, thirtyTwo, w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
     else
-        RunWideLanesOf<false>(fused, thirtyTwo, w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
+        RunWideLanesOf<false>(fused, pure, thirtyTwo, w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
     if (withFilterbank) {
         dsp::lanes8::StoreStates(bank, block.lanes, block.s1, block.s2);
         filter_->EndFilterbank(block);

@@ -380,7 +380,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TransientLanes,
 // threshold and release changed halfway: the same markers to the bit as the
 // plain path of that form, and band filters that end in the same state.
 // Clicks over faint hiss mark clear onsets; over loud noise, onsets come and
-// go at the threshold, where a decision taken a hair differently shows.
+// go at the threshold, where a decision taken a hair differently shows; with
+// a peak window of a few milliseconds, onsets end by their age, across block
+// edges too.
 enum class EDetectPath { kPlain, kFourLanes, kSixteenRegisters, kBest };
 
 struct DetectRun {
@@ -388,8 +390,10 @@ struct DetectRun {
     std::vector<double> filterStates;
 };
 
-// `hissScale` scales the hiss's 32-bit random integers.
-DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path, StepForm form, float hissScale = 2.0e-15f) {
+// `hissScale` scales the hiss's 32-bit random integers; a `peakWindowMs`
+// above 0 replaces the detector's peak window.
+DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path, StepForm form, float hissScale = 2.0e-15f,
+                            float peakWindowMs = 0.0f) {
     platform::quarrix::CDotAPI::ForcePlainPath(path == EDetectPath::kPlain);
     dsp::ForceFourFilterbankLanes(path == EDetectPath::kFourLanes);
     CTransientDetect::ForceFourFollowerLanes(path == EDetectPath::kFourLanes);
@@ -399,6 +403,7 @@ DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path, StepForm f
     context.SetSampleRate(kRate);
     CTransientDetect detect(&context, false, 8, wide);
     detect.UseStepForm(form);
+    if (peakWindowMs > 0.0f) detect.SetPeakWindow(peakWindowMs);
     DetectRun run;
     run.markers.resize(CTransientDetect::kMaxChannels);
     std::vector<float> left(kLongest), right(kLongest);
@@ -454,26 +459,31 @@ DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path, StepForm f
 TEST(TransientLanes, EveryPathMarksAlikeOverOddBlocksAndDamagedInput) {
     const struct {
         bool stereo, wide;
-        float hissScale;
-    } layouts[] = {{true, true, 2.0e-15f}, {false, true, 2.0e-15f}, {true, false, 2.0e-15f},
-                   {true, true, 0.3f / 2147483648.0f}};
+        float hissScale, peakWindowMs;
+    } layouts[] = {{true, true, 2.0e-15f, 0.0f},
+                   {false, true, 2.0e-15f, 0.0f},
+                   {true, false, 2.0e-15f, 0.0f},
+                   {true, true, 0.3f / 2147483648.0f, 0.0f},
+                   {true, true, 2.0e-15f, 2.0f}};
     for (const auto& layout : layouts) {
         for (const StepForm form : FormsHere()) {
-            const DetectRun plain =
-                DetectInOddBlocks(layout.stereo, layout.wide, EDetectPath::kPlain, form, layout.hissScale);
+            const DetectRun plain = DetectInOddBlocks(layout.stereo, layout.wide, EDetectPath::kPlain, form,
+                                                      layout.hissScale, layout.peakWindowMs);
             long total = 0;
             for (const auto& channel : plain.markers) total += long(channel.size());
             // The clicks must have been seen, else the comparison shows nothing.
             EXPECT_GT(total, 50) << NameOf(form);
             for (const EDetectPath path :
                  {EDetectPath::kFourLanes, EDetectPath::kSixteenRegisters, EDetectPath::kBest}) {
-                const DetectRun lanes = DetectInOddBlocks(layout.stereo, layout.wide, path, form, layout.hissScale);
+                const DetectRun lanes =
+                    DetectInOddBlocks(layout.stereo, layout.wide, path, form, layout.hissScale, layout.peakWindowMs);
                 const char* const pathName = path == EDetectPath::kBest               ? ", widest lanes"
                                              : path == EDetectPath::kSixteenRegisters ? ", sixteen registers"
                                                                                       : ", four lanes";
                 const std::string where = std::string(NameOf(form)) + ", " + (layout.stereo ? "stereo" : "mono") +
                                           (layout.wide ? " with wide channel" : "") +
-                                          (layout.hissScale > 1e-12f ? " in loud noise" : "") + pathName;
+                                          (layout.hissScale > 1e-12f ? " in loud noise" : "") +
+                                          (layout.peakWindowMs > 0.0f ? " with a short peak window" : "") + pathName;
                 ASSERT_EQ(lanes.filterStates, plain.filterStates) << where;
                 for (long k = 0; k < CTransientDetect::kMaxChannels; ++k) {
                     ASSERT_EQ(lanes.markers[k].size(), plain.markers[k].size()) << where << ": channel " << k;
