@@ -155,7 +155,11 @@ struct TSingleChannel {
         const float w = std::max(floor, slow - average);
         if (state == kWaiting) {
             valley = std::min(valley, w);
+            // Rare, so a jump: made branch-free (which the empty statement
+            // the compiler must keep in place prevents), the step would
+            // store the onset's positions at every frame.
             if (w - valley > riseFactor * average) {
+                asm volatile("");
                 peak = w;
                 peakPosition = p;
                 onsetStart = p;
