@@ -14,6 +14,10 @@
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // A marker lies this many samples before the channel's marker offset.
@@ -29,8 +33,29 @@ constexpr float kLargestInput = 1.0e6f;
 #if defined(__SSE2__)
 // The fused lanes need AVX2 beside the multiply-add.
 const bool kHasFma = sse_lanes::kProcessorFusesWithAvx2;
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// The mean of both inputs, tamed, in one pass of eight samples at a time:
+// the operations of the plain mix followed by FiniteWithin, so the samples
+// are the same.
+[[gnu::target("avx2")]] void MixTamedInEightLanes(const float* left, const float* right, float* out, long frames) {
+    const __m256 half = _mm256_set1_ps(0.5f), high = _mm256_set1_ps(kLargestInput),
+                 low = _mm256_set1_ps(-kLargestInput), zero = _mm256_setzero_ps();
+    long i = 0;
+    for (; i + 8 <= frames; i += 8) {
+        const __m256 x = _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(left + i), _mm256_loadu_ps(right + i)), half);
+        // x - x is 0 for every finite x and NaN for infinities and NaN.
+        const __m256 finite = _mm256_cmp_ps(_mm256_sub_ps(x, x), zero, _CMP_EQ_OQ);
+        _mm256_storeu_ps(out + i, _mm256_and_ps(finite, _mm256_min_ps(_mm256_max_ps(x, low), high)));
+    }
+    for (; i < frames; ++i) out[i] = FiniteWithin((left[i] + right[i]) * 0.5f, kLargestInput);
+}
 #else
 constexpr bool kHasFma = false;
+constexpr bool kHasAvx2 = false;
 #endif
 
 }  // namespace
@@ -280,8 +305,11 @@ void CTransientDetect::Process() {
     averageCoefficient_ += (averageCoefficientEnd_ - averageCoefficient_) * averageGlide_;
     markerCount_.fill(0);
     const float* left = left_ ? left_ : ZeroBuffer();
-    // Mixed first, then tamed over the block four samples at a time.
-    if (right_) {
+    // Mixed and tamed in one pass where the processor has AVX2; else mixed
+    // first, then tamed over the block four samples at a time.
+    if (right_ && kHasAvx2) {
+        MixTamedInEightLanes(left, right_, mono_.get(), frames);
+    } else if (right_) {
         for (long i = 0; i < frames; ++i) mono_[i] = (left[i] + right_[i]) * 0.5f;
         FiniteWithin(mono_.get(), mono_.get(), frames, kLargestInput);
     } else {

@@ -139,6 +139,58 @@ TEST(TransientDetect, StereoIsAnalysedAsItsMid) {
     }
 }
 
+// The stereo input is mixed and then tamed exactly as a mono input of that
+// mix is: a non-finite mix is silence, a huge one is held at the limit. Odd
+// block lengths leave tails after every run of eight samples.
+TEST(TransientDetect, StereoMixIsTamedAsAMonoInputOfTheMix) {
+    const auto clicks = ClickTrain(130.0f, 500);
+    std::vector<CTransientDetect::TMarker> found[2][CTransientDetect::kMaxChannels];
+    for (const bool stereo : {true, false}) {
+        CProcData context(kBlock);
+        context.SetSampleRate(kRate);
+        CTransientDetect detect(&context, false, 8, true);
+        std::vector<float> left(kBlock), right(kBlock), mid(kBlock);
+        uint32_t noise = 777;
+        int64_t position = 0;
+        for (long b = 0; position < int64_t(3 * kRate); ++b) {
+            const long length = b % 3 == 0 ? kBlock : (b % 3 == 1 ? 37 : 13);
+            for (long i = 0; i < length; ++i) {
+                const int64_t n = position + i;
+                noise = noise * 1664525u + 1013904223u;
+                left[i] = clicks(n) + float(int32_t(noise)) * 1.0e-12f;
+                noise = noise * 1664525u + 1013904223u;
+                right[i] = 0.25f * clicks(n) + float(int32_t(noise)) * 1.0e-12f;
+                if (n == 20003) left[i] = std::nanf("");
+                if (n == 40005) right[i] = INFINITY;
+                if (n == 60007) left[i] = right[i] = -INFINITY;
+                if (n == 80009) left[i] = 3.0e30f;
+                if (n == 80011) right[i] = -5.0e6f;
+                mid[i] = (left[i] + right[i]) * 0.5f;
+            }
+            context.BeginBlock(length, long(position));
+            detect.SetInput(0, stereo ? left.data() : mid.data());
+            detect.SetInput(1, stereo ? right.data() : nullptr);
+            detect.Process();
+            for (long k = 0; k < detect.GetChannelCount(); ++k) {
+                long count = 0;
+                const auto* list = detect.GetMarkers(&count, k);
+                for (long m = 0; m < count; ++m) found[stereo ? 0 : 1][k].push_back(list[m]);
+            }
+            position += length;
+        }
+    }
+    long total = 0;
+    for (long k = 0; k < CTransientDetect::kMaxChannels; ++k) {
+        ASSERT_EQ(found[0][k].size(), found[1][k].size()) << "channel " << k;
+        for (std::size_t m = 0; m < found[1][k].size(); ++m) {
+            EXPECT_EQ(found[0][k][m].position, found[1][k][m].position) << "channel " << k;
+            EXPECT_EQ(found[0][k][m].strength, found[1][k][m].strength) << "channel " << k;
+        }
+        total += long(found[1][k].size());
+    }
+    EXPECT_GT(total, 20);
+}
+
 TEST(BeatDetect, ClickTrainsFoldIntoOneOctave) {
     struct Case { float bpm, expected; };
     for (Case c : {Case{120.0f, 120.0f}, {60.0f, 120.0f}, {200.0f, 100.0f}, {90.0f, 90.0f}}) {
