@@ -148,6 +148,9 @@ public:
     // used for the block).
     bool BeginOwnFilterbank(TFilterbankBlock& block);
     void EndFilterbank(const TFilterbankBlock& block);
+    // Hands back the states of a block lent earlier and ended, whose bands
+    // the owner has run again, unchanged, in the blocks since.
+    void ReturnFilterbankStates(const TFilterbankBlock& block);
 
     void SetTransposed(bool transposed);
     void SetActiveChannels(long count);

@@ -443,13 +443,15 @@ bool CBiquadChain::GatherFilterbank(TFilterbankBlock& block) const {
 }
 
 void CBiquadChain::EndFilterbank(const TFilterbankBlock& block) {
-    const bool keep = CDotAPI::UpdateHistory();
+    ReturnFilterbankStates(block);
+    for (int i = 0; i < block.lanes * block.count; ++i) FinishBand(*block.bands[i]);
+}
+
+void CBiquadChain::ReturnFilterbankStates(const TFilterbankBlock& block) {
+    if (!CDotAPI::UpdateHistory()) return;
     for (int i = 0; i < block.lanes * block.count; ++i) {
-        if (keep) {
-            block.bands[i]->state1[0] = block.s1[i];
-            block.bands[i]->state2[0] = block.s2[i];
-        }
-        FinishBand(*block.bands[i]);
+        block.bands[i]->state1[0] = block.s1[i];
+        block.bands[i]->state2[0] = block.s2[i];
     }
 }
 

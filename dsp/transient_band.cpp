@@ -11,6 +11,7 @@
 #include "dsp/parameter_guards.h"
 #include "dsp/sse_lane_select.h"
 #include "dsp/time_constant.h"
+#include "dsp/transient_lane_bank.h"
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -78,6 +79,8 @@ CTransientDetect::CTransientDetect(CProcData* context, bool, long bands, bool wi
     const long maxBlock = context_->GetMaxBlock();
     mono_.reset(GCheckAlloc(new (std::nothrow) float[maxBlock]()));
     if (bands_ > 0) {
+        static_assert(TTransientLaneBank::kSections == kSectionsPerBand);
+        laneBank_.reset(GCheckAlloc(new (std::nothrow) TTransientLaneBank));
         filter_ = std::make_unique<CBiquadChain>(bands_, kSectionsPerBand, context_, false, true);
         filter_->Update();
         SelectChannel(bands_);
@@ -127,7 +130,12 @@ void CTransientDetect::Reset() {
         markers_[k].fill(TMarker{});
     }
     for (long k = 0; k < bands_; ++k) std::fill_n(bandBuffers_[k].get(), context_->GetMaxBlock(), 0.0f);
+    ForgetLaneBank();
     if (filter_) filter_->Reset();
+}
+
+void CTransientDetect::ForgetLaneBank() {
+    if (laneBank_) laneBank_->valid = false;
 }
 
 const CTransientDetect::TMarker* CTransientDetect::GetMarkers(long* count, long channel) const {
@@ -163,6 +171,7 @@ void CTransientDetect::ConfigureBands() {
 
 void CTransientDetect::ConfigureBand(long band, float centreHz, float bandwidth) {
     if (!filter_) return;
+    ForgetLaneBank();
     // A non-negative value is a width relative to the band spacing; a
     // negative -N a 1/N octave band.
     const float width = bandwidth >= 0.0f ? 2.0f * std::sqrt(bandwidth) : FractionalOctaveBandwidth(bandwidth);
@@ -199,6 +208,7 @@ void CTransientDetect::SelectChannel(long) {
 
 void CTransientDetect::SetChannelRange(long first, long last) {
     if (!filter_) return;
+    ForgetLaneBank();
     firstChannel_ = first;
     lastChannel_ = last;
     for (long k = 0; k < bands_; ++k) {
@@ -319,6 +329,7 @@ void CTransientDetect::Process() {
     const long first = std::max(firstChannel_, 0L);
     const bool fused = Fused();
     if (filter_ && FollowChannelsInLanes(first, highest, frames, start, true, fused)) return;
+    ForgetLaneBank();
     if (filter_ && fused)
         FilterBandsFma(frames);
     else if (filter_)

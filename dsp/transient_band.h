@@ -16,6 +16,7 @@
 #include "dsp/onset_followers_step.h"
 
 class CBiquadChain;
+struct TTransientLaneBank;
 
 class CTransientDetect : public CDSPModule {
 public:
@@ -135,6 +136,14 @@ private:
     // test switch holds it back. The fused form has no other lanes than
     // these.
     bool FollowWideLanes(long first, long count, long frames, int64_t start, bool withFilterbank, bool fused);
+    // The band sections for the eight-lane loop: the kept ones while they
+    // are valid, else lent again by the chain; false where the chain has no
+    // filterbank block of eight bands to lend.
+    bool LendLaneBank();
+    // The block's states back to the chain.
+    void ReturnLaneBank();
+    // Drops the kept sections: the chain changed, or another path runs it.
+    void ForgetLaneBank();
     void AppendMarker(long channel, int64_t onsetStart, int64_t peakPosition, float peak, float valley);
 
     float fallFraction_ = 0.9f;
@@ -146,6 +155,7 @@ private:
     float averageGlide_;
     float averageCoefficient_;
     std::unique_ptr<CBiquadChain> filter_;
+    std::unique_ptr<TTransientLaneBank> laneBank_;
     float lowHz_ = 250.0f;
     float highHz_ = 12500.0f;
     float bandWidth_ = 0.0f;

@@ -30,6 +30,8 @@
 #include "dsp/onset_followers_step.h"
 #include "dsp/sse_lane_select.h"
 #include "dsp/transient_block_offsets.h"
+#include "dsp/transient_lane_bank.h"
+#include "platform/quarrix/dot_api.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -486,6 +488,33 @@ void CTransientDetect::ForceSixteenRegisters(bool forced) {
     gSixteenRegistersOnly.store(forced, std::memory_order_relaxed);
 }
 
+bool CTransientDetect::LendLaneBank() {
+    TTransientLaneBank& kept = *laneBank_;
+    if (platform::quarrix::CDotAPI::ID() == platform::quarrix::CDotAPI::kNoVectorUnit) {
+        kept.valid = false;
+        return false;
+    }
+    if (kept.valid) return true;
+    CBiquadChain::TFilterbankBlock& block = kept.block;
+    if (!filter_->BeginFilterbank(block) || block.lanes != bands_ || block.count != kSectionsPerBand) return false;
+    dsp::lanes8::Load(kept.bank, block.sections, block.lanes, block.s1, block.s2);
+    kept.pure = dsp::fused_sections::IsPure<dsp::lanes8::TBank<kSectionsPerBand>, kSectionsPerBand>(kept.bank);
+    return true;
+}
+
+void CTransientDetect::ReturnLaneBank() {
+    TTransientLaneBank& kept = *laneBank_;
+    dsp::lanes8::StoreStates(kept.bank, kept.block.lanes, kept.block.s1, kept.block.s2);
+    // A newly lent block is ended, as the chain asks; a kept one was ended
+    // at its first block and only hands its states back.
+    if (kept.valid)
+        filter_->ReturnFilterbankStates(kept.block);
+    else
+        filter_->EndFilterbank(kept.block);
+    // Kept on only where the chain keeps the states it is handed.
+    kept.valid = platform::quarrix::CDotAPI::UpdateHistory();
+}
+
 bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int64_t start, bool withFilterbank,
                                        bool fused) {
     if (!kHasAvx2 || (fused && !ProcessorFusesMultiplyAdd()) || gFourLanesOnly.load(std::memory_order_relaxed) ||
@@ -493,14 +522,9 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
         return false;
     // With the filterbank, the eight bands from the first are the eight
     // lanes, filtered in the followers' loop.
-    CBiquadChain::TFilterbankBlock block;
-    dsp::lanes8::TBank<kSectionsPerBand> bank;
-    if (withFilterbank) {
-        if (first != 0 || bands_ != TWideLanes::kLanes || count < bands_ || !filter_ || !filter_->BeginFilterbank(block) ||
-            block.lanes != bands_ || block.count != kSectionsPerBand)
-            return false;
-        dsp::lanes8::Load(bank, block.sections, block.lanes, block.s1, block.s2);
-    }
+    if (withFilterbank &&
+        (first != 0 || bands_ != TWideLanes::kLanes || count < bands_ || !filter_ || !laneBank_ || !LendLaneBank()))
+        return false;
     TWideLanes w;
     w.windowEnd = int32_t(std::min<int64_t>(peakWindow_ / 2 + 1, kFarAhead));
     for (long lane = 0; lane < TWideLanes::kLanes; ++lane) {
@@ -561,18 +585,14 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
     const auto markSingle = [&](const TSingleChannel::TEnded& ended) {
         AppendMarker(k, ended.onsetStart, ended.peakPosition, ended.peak, ended.valley);
     };
-    dsp::lanes8::TBank<kSectionsPerBand>* banked = withFilterbank ? &bank : nullptr;
+    dsp::lanes8::TBank<kSectionsPerBand>* banked = withFilterbank ? &laneBank_->bank : nullptr;
     const bool thirtyTwo = kHasThirtyTwoRegisters && !gSixteenRegistersOnly.load(std::memory_order_relaxed);
-    const bool pure =
-        banked && dsp::fused_sections::IsPure<dsp::lanes8::TBank<kSectionsPerBand>, kSectionsPerBand>(bank);
+    const bool pure = banked && laneBank_->pure;
     if (single)
         RunWideLanesOf<true>(fused, pure, thirtyTwo, w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
     else
         RunWideLanesOf<false>(fused, pure, thirtyTwo, w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
-    if (withFilterbank) {
-        dsp::lanes8::StoreStates(bank, block.lanes, block.s1, block.s2);
-        filter_->EndFilterbank(block);
-    }
+    if (withFilterbank) ReturnLaneBank();
     for (long lane = 0; lane < inLanes; ++lane) {
         const long c = first + lane;
         fast_[c] = w.values[0][lane];

@@ -428,9 +428,12 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TransientLanes,
 // The whole detector along each of its paths (plain, registers of four
 // lanes, eight lanes in AVX2's 16 registers, the widest the processor
 // offers), in each form, over blocks of every odd length up to 700, with
-// NaN, infinite and huge samples now and then, and the band range,
-// threshold and release changed halfway: the same markers to the bit as the
-// plain path of that form, and band filters that end in the same state.
+// NaN, infinite and huge samples now and then, the band range, threshold
+// and release changed halfway, the detector reset once, and now and then a
+// block on the plain path among the others (the band chain's own step then
+// moves the states the lanes keep between blocks): the same markers to the
+// bit as the plain path of that form, and band filters that end in the same
+// state.
 // Clicks over faint hiss mark clear onsets; over loud noise, onsets come and
 // go at the threshold, where a decision taken a hair differently shows; with
 // a peak window of a few milliseconds, onsets end by their age, across block
@@ -482,6 +485,9 @@ DetectRun DetectInOddBlocks(bool stereo, bool wide, EDetectPath path, StepForm f
                 detect.SetThreshold(-40.0f, 6.0f);
                 detect.SetReleaseTime(120.0f);
             }
+            if (round == 1 && length == 501) detect.Reset();
+            const bool plainBlock = path == EDetectPath::kPlain || length % 11 == 5;
+            platform::quarrix::CDotAPI::ForcePlainPath(plainBlock);
             context.BeginBlock(length, long(position));
             detect.SetInput(0, left.data());
             detect.SetInput(1, stereo ? right.data() : nullptr);
