@@ -34,15 +34,12 @@ constexpr float kLargestInput = 1.0e6f;
 #if defined(__SSE2__)
 // The fused lanes need AVX2 beside the multiply-add.
 const bool kHasFma = sse_lanes::kProcessorFusesWithAvx2;
-const bool kHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kHasAvx = sse_lanes::kProcessorHasAvx;
 
 // The mean of both inputs, tamed, in one pass of eight samples at a time:
 // the operations of the plain mix followed by FiniteWithin, so the samples
 // are the same.
-[[gnu::target("avx2")]] void MixTamedInEightLanes(const float* left, const float* right, float* out, long frames) {
+[[gnu::target("avx")]] void MixTamedInEightLanes(const float* left, const float* right, float* out, long frames) {
     const __m256 half = _mm256_set1_ps(0.5f), high = _mm256_set1_ps(kLargestInput),
                  low = _mm256_set1_ps(-kLargestInput), zero = _mm256_setzero_ps();
     long i = 0;
@@ -56,7 +53,7 @@ const bool kHasAvx2 = [] {
 }
 #else
 constexpr bool kHasFma = false;
-constexpr bool kHasAvx2 = false;
+constexpr bool kHasAvx = false;
 #endif
 
 }  // namespace
@@ -315,9 +312,9 @@ void CTransientDetect::Process() {
     averageCoefficient_ += (averageCoefficientEnd_ - averageCoefficient_) * averageGlide_;
     markerCount_.fill(0);
     const float* left = left_ ? left_ : ZeroBuffer();
-    // Mixed and tamed in one pass where the processor has AVX2; else mixed
+    // Mixed and tamed in one pass where the processor has AVX; else mixed
     // first, then tamed over the block four samples at a time.
-    if (right_ && kHasAvx2) {
+    if (right_ && kHasAvx) {
         MixTamedInEightLanes(left, right_, mono_.get(), frames);
     } else if (right_) {
         for (long i = 0; i < frames; ++i) mono_[i] = (left[i] + right_[i]) * 0.5f;

@@ -490,10 +490,6 @@ void CTransientDetect::ForceSixteenRegisters(bool forced) {
 
 bool CTransientDetect::LendLaneBank() {
     TTransientLaneBank& kept = *laneBank_;
-    if (platform::quarrix::CDotAPI::ID() == platform::quarrix::CDotAPI::kNoVectorUnit) {
-        kept.valid = false;
-        return false;
-    }
     if (kept.valid) return true;
     CBiquadChain::TFilterbankBlock& block = kept.block;
     if (!filter_->BeginFilterbank(block) || block.lanes != bands_ || block.count != kSectionsPerBand) return false;
