@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/drawing/raster_pixel_sums.h"
 #include "toolkit/foundation/memory.h"
 
 namespace {
@@ -43,8 +44,7 @@ int64_t Fixed(float v, float scale) {
     return static_cast<float>(truncated) > scaled ? truncated - 1 : truncated;
 }
 
-// The rightmost position a cell can name, in 1/256 pixel.
-constexpr int64_t kLargestFixedX = (int64_t{GRasterCell::kMaxColumn} << 8) | 0xFF;
+constexpr int64_t kLargestFixedX = kRasterLargestFixedX;
 
 uint32_t MakeCell(int64_t row, int64_t x, bool downward) {
     const int64_t clamped = std::min<int64_t>(std::max<int64_t>(x, 0), kLargestFixedX);
@@ -53,19 +53,13 @@ uint32_t MakeCell(int64_t row, int64_t x, bool downward) {
            (static_cast<uint32_t>(clamped & 0xFF) << 1) | (downward ? 1u : 0u);
 }
 
-// An edge's walk down its sub-scanlines: x in 1/256 pixel, moved by whole
-// each step and by step once more whenever error passes dy.
-struct EdgeWalk {
-    int64_t x, whole, step, error, rest, dy;
-};
-
 // The cells of sub-scanlines first..last-1 of an edge that stays inside the
 // columns the cells can name, so no cell needs clamping. Within the cells'
 // range every quantity fits 32 bits (x below 2^20, dy below 2^24, error
 // below 2 dy), and a cell's column and position are x itself shifted: the
 // walk moves that shifted x, direction bit included, by even steps.
-uint32_t* EmitCellsInRange(const EdgeWalk& walk, int64_t first, int64_t last, bool downward, uint32_t* out) {
-    uint32_t low = (static_cast<uint32_t>(walk.x) << 1) | (downward ? 1u : 0u);
+uint32_t* EmitCellsInRange(const GRasterEdgeWalk& walk, int64_t first, int64_t last, uint32_t* out) {
+    uint32_t low = (static_cast<uint32_t>(walk.x) << 1) | (walk.downward ? 1u : 0u);
     int32_t error = static_cast<int32_t>(walk.error);
     const uint32_t whole = static_cast<uint32_t>(walk.whole) << 1, step = static_cast<uint32_t>(walk.step) << 1;
     const int32_t rest = static_cast<int32_t>(walk.rest), dy = static_cast<int32_t>(walk.dy);
@@ -86,14 +80,7 @@ uint32_t* EmitCellsInRange(const EdgeWalk& walk, int64_t first, int64_t last, bo
 // (600 x 300), so the limit covers that: the sums then hold 3 MB at most.
 constexpr uint32_t kMaxPixelSums = 1u << 18;
 
-// What the cells of one pixel add up to: the change of winding they make,
-// and the parts of the pixel right of the downward and of the upward cells,
-// kept apart because the sweep rounds each on its own.
-struct PixelSums {
-    int32_t winding = 0;
-    int32_t down = 0;
-    int32_t up = 0;
-};
+using PixelSums = GRasterPixelSums;
 
 // Pixels of equal coverage side by side in a row go to the painter as one
 // run; the painter paints each pixel of a run alike, so this changes no
@@ -127,17 +114,6 @@ private:
     long x_ = 0, y_ = 0, count_ = 0;
     int coverage_ = 0;
 };
-
-int ClampCoverage(long c) { return static_cast<int>(std::min(std::labs(c), 255L)); }
-
-// The coverage of a pixel holding cells, from the winding left of it.
-// The downward weights are never negative and the upward never positive, so
-// each is divided as an unsigned number, which rounds toward zero alike.
-int PixelCoverage(long winding, const PixelSums& sums) {
-    const long down = static_cast<long>(32 * static_cast<uint64_t>(sums.down) / 255);
-    const long up = static_cast<long>(32 * static_cast<uint64_t>(-int64_t{sums.up}) / 255);
-    return ClampCoverage(32 * winding + down - up);
-}
 
 // The sums of every pixel of a small box and, one bit a pixel, which pixels
 // hold cells at all. The sums add up the cells of a pixel in any order, so
@@ -220,9 +196,10 @@ private:
                 const long column = long{w} * 64 + std::countr_zero(word);
                 const long x = box.firstColumn + column;
                 if (winding != 0 && previous >= 0 && column > previous + 1)
-                    runs.Add(box.firstColumn + previous + 1, y, column - previous - 1, ClampCoverage(32 * winding));
+                    runs.Add(box.firstColumn + previous + 1, y, column - previous - 1,
+                             GRasterClampCoverage(32 * winding));
                 PixelSums& pixel = sums[column];
-                runs.Add(x, y, 1, PixelCoverage(winding, pixel));
+                runs.Add(x, y, 1, GRasterPixelCoverage(winding, pixel));
                 winding += pixel.winding;
                 pixel = PixelSums{};
                 previous = column;
@@ -295,6 +272,45 @@ void RadixSort(uint32_t* values, uint32_t* scratch, uint32_t count) {
     if (from != values) std::copy(from, from + count, values);
 }
 
+bool GRasterStartEdgeWalk(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2, uint32_t rows,
+                          GRasterEdgeWalk& walk) {
+    const bool downward = p2.y > p1.y;
+    const GGeoPoint<float>& upper = downward ? p1 : p2;
+    const GGeoPoint<float>& lower = downward ? p2 : p1;
+    int64_t s = Fixed(upper.y, 8);
+    const int64_t e = Fixed(lower.y, 8);
+    // An edge within one sub-scanline crosses none: a stroke's joins and
+    // flat stretches give many such, not worth their x.
+    if (s == e) return false;
+    const int64_t x1 = Fixed(p1.x, 256), x2 = Fixed(p2.x, 256);
+    int64_t x = downward ? x1 : x2;
+    const int64_t lowerX = downward ? x2 : x1;
+    const int64_t step = lowerX > x ? 1 : -1;
+    const int64_t dx = std::llabs(x2 - x1), dy = e - s;
+    int64_t error = dy;
+    if (s < 0) {
+        error = dy - s * dx;
+        if (error > dy) {
+            const int64_t q = (error - 1) / dy;
+            x += step * q;
+            error -= q * dy;
+        }
+        s = 0;
+    }
+    // Each sub-scanline moves x by dx / dy whole steps and one more when the
+    // remainders add up past dy; error stays within 1..dy.
+    // dx and dy are held far below 2^31 by the clamp, and a 32-bit division
+    // is the cheaper one.
+    const int64_t whole = static_cast<uint32_t>(dx) / static_cast<uint32_t>(dy);
+    const int64_t rest = static_cast<uint32_t>(dx) % static_cast<uint32_t>(dy);
+    // Rows below the last one the cells can name, or the target holds,
+    // hold nothing.
+    const int64_t end = std::min<int64_t>(e, int64_t{std::min(rows, GRasterCell::kMaxRow + 1)} * 8);
+    if (end <= s) return false;
+    walk = {s, end, x, lowerX, step * whole, step, error, rest, dy, downward};
+    return true;
+}
+
 GRasterizer::GRasterizer() {
     ResetBounds();
     if (GAllocateRasterBuffer(GRasterCell::kBufferBytes)) {
@@ -332,52 +348,17 @@ void GRasterizer::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
         most_[i] = std::max(most_[i], ends[i]);
     }
 
-    const bool downward = p2.y > p1.y;
-    const GGeoPoint<float>& upper = downward ? p1 : p2;
-    const GGeoPoint<float>& lower = downward ? p2 : p1;
-    int64_t s = Fixed(upper.y, 8);
-    const int64_t e = Fixed(lower.y, 8);
-    // An edge within one sub-scanline crosses none: a stroke's joins and
-    // flat stretches give many such, not worth their x.
-    if (s == e) return;
-    const int64_t x1 = Fixed(p1.x, 256), x2 = Fixed(p2.x, 256);
-    int64_t x = downward ? x1 : x2;
-    const int64_t lowerX = downward ? x2 : x1;
-    const int64_t step = lowerX > x ? 1 : -1;
-    const int64_t dx = std::llabs(x2 - x1), dy = e - s;
-    int64_t error = dy;
-    if (s < 0) {
-        error = dy - s * dx;
-        if (error > dy) {
-            const int64_t q = (error - 1) / dy;
-            x += step * q;
-            error -= q * dy;
-        }
-        s = 0;
-    }
-    // Each sub-scanline moves x by dx / dy whole steps and one more when the
-    // remainders add up past dy; error stays within 1..dy.
-    // dx and dy are held far below 2^31 by the clamp, and a 32-bit division
-    // is the cheaper one.
-    const int64_t whole = static_cast<uint32_t>(dx) / static_cast<uint32_t>(dy);
-    const int64_t rest = static_cast<uint32_t>(dx) % static_cast<uint32_t>(dy);
-    // Rows below the last one the cells can name, or the target holds,
-    // hold nothing.
-    const int64_t end = std::min<int64_t>(e, int64_t{rowLimit_} * 8);
+    GRasterEdgeWalk walk;
+    if (!GRasterStartEdgeWalk(p1, p2, rowLimit_, walk)) return;
     const int64_t room = limit_ - cursor_;
-    const int64_t last = std::min(end, s + room);
-    if (last <= s) return;
-    if (std::min(x, lowerX) >= 0 && std::max(x, lowerX) <= kLargestFixedX) {
-        cursor_ = EmitCellsInRange({x, step * whole, step, error, rest, dy}, s, last, downward, cursor_);
+    const int64_t last = std::min(walk.end, walk.first + room);
+    if (last <= walk.first) return;
+    if (std::min(walk.x, walk.lowerX) >= 0 && std::max(walk.x, walk.lowerX) <= kLargestFixedX) {
+        cursor_ = EmitCellsInRange(walk, walk.first, last, cursor_);
     } else {
-        for (int64_t r = s; r < last; ++r) {
-            *cursor_++ = MakeCell(r / 8, x, downward);
-            x += step * whole;
-            error += rest;
-            if (error > dy) {
-                x += step;
-                error -= dy;
-            }
+        for (int64_t r = walk.first; r < last; ++r) {
+            *cursor_++ = MakeCell(r / 8, walk.x, walk.downward);
+            walk.Advance();
         }
     }
 }
@@ -418,7 +399,6 @@ uint32_t GRasterizer::SortAndSweep(GCoveragePainter painter, void* user) {
 void GRasterizer::Sweep(GCoveragePainter painter, void* user) {
     long winding = 0, startWinding = 0, down = 0, up = 0;
     uint32_t column = 0, row = 0;
-    auto clampCoverage = [](long c) { return static_cast<int>(std::min(std::labs(c), 255L)); };
     const uint32_t count = GetCellCount();
     // One pass more than there are cells: the last one flushes the final
     // cell whatever pixel it lies in.
@@ -427,14 +407,15 @@ void GRasterizer::Sweep(GCoveragePainter painter, void* user) {
         const uint32_t cell = last ? 0 : first_[i];
         const uint32_t cellColumn = GRasterCell::Column(cell), cellRow = GRasterCell::Row(cell);
         if (last || cellColumn != column || cellRow != row) {
-            const int coverage = clampCoverage(32 * startWinding + 32 * down / 255 + 32 * up / 255);
+            const int coverage = GRasterClampCoverage(32 * startWinding + 32 * down / 255 + 32 * up / 255);
             if (coverage != 0) painter(*this, user, column, row, 1, coverage);
             if (cellRow != row) {
                 winding = 0;
                 startWinding = 0;
             } else {
                 const long between = static_cast<long>(cellColumn) - static_cast<long>(column) - 1;
-                if (winding != 0 && between > 0) painter(*this, user, column + 1, row, between, clampCoverage(32 * winding));
+                if (winding != 0 && between > 0)
+                    painter(*this, user, column + 1, row, between, GRasterClampCoverage(32 * winding));
                 startWinding = winding;
             }
             column = cellColumn;

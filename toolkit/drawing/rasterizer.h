@@ -53,6 +53,34 @@ bool GHaveRasterBuffer();
 // Coverage for the glyphs of small text: nine steps, built with the buffer.
 const uint8_t* GRasterGammaTable();
 
+// The rightmost position a cell can name, in 1/256 pixel.
+constexpr int64_t kRasterLargestFixedX = (int64_t{GRasterCell::kMaxColumn} << 8) | 0xFF;
+
+// An edge's walk down the sub-scanlines it crosses, first up to end: x in
+// 1/256 pixel, moved by whole each step and by step once more whenever error
+// passes dy. The rasteriser's cells and a coverage mask both walk edges so,
+// and therefore find the same pixels.
+struct GRasterEdgeWalk {
+    int64_t first = 0, end = 0;
+    int64_t x = 0, lowerX = 0, whole = 0, step = 0, error = 0, rest = 0, dy = 0;
+    bool downward = false;
+
+    void Advance() {
+        x += whole;
+        error += rest;
+        if (error > dy) {
+            x += step;
+            error -= dy;
+        }
+    }
+};
+
+// Starts the walk of the edge p1-p2 (finite ends) at the first sub-scanline
+// it crosses from 0 on, ending before pixel row `rows`; false where it
+// crosses none there.
+bool GRasterStartEdgeWalk(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2, uint32_t rows,
+                          GRasterEdgeWalk& walk);
+
 // Sorts count values ascending, stable, in four byte passes through scratch
 // (which holds count values); the result ends in values.
 void RadixSort(uint32_t* values, uint32_t* scratch, uint32_t count);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "toolkit/drawing/coverage_mask.h"
 #include "toolkit/drawing/port.h"
 #include "toolkit/drawing/rasterizer.h"
 #include "toolkit/images/rgb.h"
@@ -88,6 +89,21 @@ void CollectRun(GRasterizer&, void* target, long x, long y, long count, int) {
     runs.push_back({y, first, end});
 }
 
+// The pie of every drag step is cut from one mask, whose sums stay
+// allocated from one step to the next (main thread only, as all drawing).
+GCoverageMask& PieMask() {
+    static GCoverageMask mask;
+    return mask;
+}
+
+void AddEdgeToMask(void* mask, int32_t, const Point& p, const Point& q) {
+    static_cast<GCoverageMask*>(mask)->AddEdge(p, q);
+}
+
+void AppendRun(void* runs, long y, long x, long end) {
+    static_cast<std::vector<GFXPixelRun>*>(runs)->push_back({y, x, end});
+}
+
 bool RunBefore(const GFXPixelRun& a, const GFXPixelRun& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
 
 // The sweep gives runs in order; should a rasteriser ever hand them out
@@ -125,11 +141,18 @@ bool MakePie(GPath& pie, long width, long height, const GGeoPoint<float>& centre
 bool GFXArcPieRuns(long width, long height, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
                    long direction, int32_t segments, std::vector<GFXPixelRun>& runs) {
     runs.clear();
+    GPath pie;
+    const bool drawn =
+        width > 0 && height > 0 && MakePie(pie, width, height, centre, hideFrom, hideTo, direction, segments);
+    GCoverageMask& mask = PieMask();
+    if (mask.Begin(drawn ? width : 0, height)) {
+        GPathCallbackIterator edges(&mask, 0, AddEdgeToMask);
+        if (pie.DrawElementsTo(&edges, true) > 0) mask.Sweep(AppendRun, &runs);
+        return true;
+    }
     GRasterizer rasterizer;
     if (!rasterizer.Reset()) return false;
-    GPath pie;
-    if (width <= 0 || height <= 0 || !MakePie(pie, width, height, centre, hideFrom, hideTo, direction, segments))
-        return true;
+    if (!drawn) return true;
     rasterizer.LimitRows(static_cast<uint32_t>(height));
     GPathCallbackIterator edges(&rasterizer, 0, AddEdgeTo);
     RunCollector collector{runs, width, height};

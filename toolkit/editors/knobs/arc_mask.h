@@ -26,7 +26,8 @@ struct GFXPixelRun {
 // make transparent in it, as runs sorted by row and column (runs may touch
 // but never overlap). The runs are cleared first; the caller keeps the
 // vector from one drawing to the next, so that a drag step allocates
-// nothing. False, with no runs, when no rasteriser is available.
+// nothing. False, with no runs, when a picture too large for a coverage
+// mask finds no rasteriser available.
 bool GFXArcPieRuns(long width, long height, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
                    long direction, int32_t segments, std::vector<GFXPixelRun>& runs);
 

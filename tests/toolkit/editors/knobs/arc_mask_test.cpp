@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/editors/knobs/arc_mask.h"
@@ -76,6 +78,31 @@ TEST(FXArcMask, PieCutLeavesTheBytesOfThePlainDrawing) {
         ASSERT_EQ(cut->GetBufferLength(), expected->GetBufferLength());
         EXPECT_EQ(std::memcmp(cut->GetData(), expected->GetData(), size_t(cut->GetBufferLength())), 0);
         EXPECT_EQ(TransparentPixels(*cut), TransparentPixels(*expected));
+    }
+}
+
+// The runs a drag step draws around are the pixels the cut hides: the
+// cases above, a picture too large for a mask of its own, and the knob's pie
+// from every third degree each way round.
+TEST(FXArcMask, RunsAreThePixelsTheCutHides) {
+    std::vector<PieCase> cases(std::begin(kCases), std::end(kCases));
+    cases.push_back({700, 400, {350.5f, 200}, 30, 250, 0, 7});
+    for (int degrees = -180; degrees < 540; degrees += 3)
+        for (long direction : {0L, 1L}) cases.push_back({60, 60, {30, 30}, float(degrees) + 0.25f, 250, direction, 7});
+    std::vector<GFXPixelRun> runs;
+    for (const PieCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.centre.x << "," << c.centre.y
+                                        << " from " << c.from << " to " << c.to << " direction " << c.direction);
+        GRP<GImage> cut = Picture(c.width, c.height);
+        ASSERT_TRUE(GFXHideArcPie(cut, c.centre, c.from, c.to, c.direction, c.segments));
+        ASSERT_TRUE(GFXArcPieRuns(c.width, c.height, c.centre, c.from, c.to, c.direction, c.segments, runs));
+        std::vector<uint8_t> hidden(size_t(c.width * c.height), 0);
+        for (const GFXPixelRun& run : runs)
+            for (long x = run.x; x < run.end; ++x) hidden[size_t(run.y * c.width + x)] = 1;
+        long differ = 0;
+        for (long y = 0; y < c.height; ++y)
+            for (long x = 0; x < c.width; ++x) differ += hidden[size_t(y * c.width + x)] != (cut->GetPtr(x, y)[0] == 0);
+        EXPECT_EQ(differ, 0);
     }
 }
 

@@ -1,0 +1,137 @@
+// The coverage mask against the rasteriser's rule written out plainly: the
+// pixels of the target that the rule paints with any coverage, as runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "tests/toolkit/drawing/reference_coverage.h"
+#include "toolkit/drawing/coverage_mask.h"
+
+namespace {
+
+using raster_test::Edge;
+using raster_test::PointF;
+using Pixels = std::set<std::pair<long, long>>;  // (column, row)
+
+struct MaskRun {
+    long y, x, end;
+};
+
+void Keep(void* user, long y, long x, long end) { static_cast<std::vector<MaskRun>*>(user)->push_back({y, x, end}); }
+
+// The runs of a mask of the edges, checked to come row by row, left to
+// right, never touching (touching ones are joined), as pixels.
+Pixels Masked(GCoverageMask& mask, long width, long height, const std::vector<Edge>& edges) {
+    EXPECT_TRUE(mask.Begin(width, height));
+    for (const auto& [p, q] : edges) mask.AddEdge(p, q);
+    std::vector<MaskRun> runs;
+    mask.Sweep(Keep, &runs);
+    Pixels pixels;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const MaskRun& run = runs[i];
+        EXPECT_LT(run.x, run.end);
+        if (i > 0) {
+            const MaskRun& before = runs[i - 1];
+            EXPECT_TRUE(before.y < run.y || (before.y == run.y && before.end < run.x))
+                << "run " << run.x << ".." << run.end << " in row " << run.y;
+        }
+        for (long x = run.x; x < run.end; ++x) pixels.insert({x, run.y});
+    }
+    return pixels;
+}
+
+Pixels Expected(long width, long height, const std::vector<Edge>& edges) {
+    Pixels pixels;
+    for (const auto& [pixel, coverage] : raster_test::ReferenceCoverage(edges))
+        if (coverage != 0 && pixel.first >= 0 && pixel.first < width && pixel.second >= 0 && pixel.second < height)
+            pixels.insert(pixel);
+    return pixels;
+}
+
+// Random outlines reaching past every side of targets of several sizes
+// (one and two words of columns a row, a single pixel), some crossing
+// themselves, some small enough to lie inside a few pixels.
+TEST(CoverageMask, RandomOutlinesCoverWhatThePlainRulePaints) {
+    struct Target {
+        long width, height;
+    };
+    const Target targets[] = {{60, 50}, {63, 9}, {64, 12}, {130, 7}, {1, 1}, {5, 40}};
+    std::mt19937 random(5);
+    GCoverageMask mask;
+    for (int shape = 0; shape < 300; ++shape) {
+        const Target target = targets[shape % std::size(targets)];
+        const float reach = shape % 5 == 0 ? 3.0f : 1.6f * static_cast<float>(std::max(target.width, target.height));
+        std::uniform_real_distribution<float> across(-0.3f * reach, 0.3f * reach + static_cast<float>(target.width));
+        std::uniform_real_distribution<float> down(-0.3f * reach, 0.3f * reach + static_cast<float>(target.height));
+        std::vector<PointF> outline(3 + shape % 8);
+        for (PointF& p : outline) p = {across(random), down(random)};
+        SCOPED_TRACE(testing::Message() << "shape " << shape << " in " << target.width << "x" << target.height);
+        const std::vector<Edge> edges = raster_test::EdgesOf(outline);
+        EXPECT_EQ(Masked(mask, target.width, target.height, edges), Expected(target.width, target.height, edges));
+    }
+}
+
+// The knob's pie: its chords lie beyond every pixel on each side, so that
+// whole edges are held at the first or the last column; and shapes at the
+// edges of what cells can name: a target wider than their columns, where
+// everything right of the last one is held in it.
+TEST(CoverageMask, HeldEdgesAndTheCellsLastColumn) {
+    const struct {
+        const char* name;
+        long width, height;
+        std::vector<PointF> outline;
+    } cases[] = {
+        {"pie round the middle", 60, 60, {{30, 30}, {35.2f, -20.4f}, {81.7f, 9.1f}, {88.3f, 61.3f}, {12.4f, 89.6f}}},
+        {"an edge wholly left of the target", 20, 10, {{-9, -3}, {12, 2.5f}, {-4, 14}}},
+        {"edges wholly right of the target", 20, 10, {{3, -3}, {31, 2.5f}, {21, 14}, {5, 9}}},
+        {"edge on the last column's border", 20, 10, {{3, 1}, {20, 1.5f}, {20, 8.25f}, {3, 9}}},
+        {"beyond the cells' last column", 5000, 20, {{4090.5f, 2}, {4100.2f, 6.3f}, {4093.1f, 17.7f}}},
+        {"reaching past the cells' last column", 5000, 20, {{4000.5f, 2}, {4800.2f, 9.3f}, {3993.1f, 17.7f}}},
+        {"edges wholly past the cells' last column", 5000, 20,
+         {{4000.5f, 2}, {4200, 3.3f}, {4300.7f, 15.1f}, {3990.2f, 17.7f}}},
+    };
+    GCoverageMask mask;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Edge> edges = raster_test::EdgesOf(c.outline);
+        const Pixels expected = Expected(c.width, c.height, edges);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(Masked(mask, c.width, c.height, edges), expected);
+    }
+}
+
+// What the rasteriser leaves out, the mask leaves out: edges with a
+// non-finite end, of no length, or within one sub-scanline. A mask begun
+// again before its sweep starts empty; targets of no pixels, or too large
+// for sums of their own, are refused.
+TEST(CoverageMask, LeftOutEdgesAndRefusedTargets) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Edge> edges = raster_test::EdgesOf({{2, 2}, {9.5f, 3}, {6, 8.7f}});
+    const Pixels expected = Expected(12, 12, edges);
+    edges.push_back({{1, 1}, {inf, 5}});
+    edges.push_back({{nan, 1}, {4, 9}});
+    edges.push_back({{3, 3}, {3, 3}});
+    edges.push_back({{1, 4.01f}, {11, 4.1f}});
+    GCoverageMask mask;
+    EXPECT_EQ(Masked(mask, 12, 12, edges), expected);
+
+    ASSERT_TRUE(mask.Begin(12, 12));
+    mask.AddEdge({0, 0}, {0, 12});
+    mask.AddEdge({11, 12}, {5, 0});
+    EXPECT_EQ(Masked(mask, 12, 12, raster_test::EdgesOf({{2, 2}, {9.5f, 3}, {6, 8.7f}})), expected);
+
+    EXPECT_FALSE(mask.Begin(0, 10));
+    EXPECT_FALSE(mask.Begin(10, -1));
+    EXPECT_FALSE(mask.Begin(4000, 4000));
+    mask.AddEdge({1, 1}, {5, 9});
+    std::vector<MaskRun> runs;
+    mask.Sweep(Keep, &runs);
+    EXPECT_TRUE(runs.empty());
+}
+
+}  // namespace

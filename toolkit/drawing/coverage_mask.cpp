@@ -1,0 +1,131 @@
+#include "toolkit/drawing/coverage_mask.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <utility>
+
+#include "toolkit/drawing/rasterizer.h"
+
+namespace {
+
+// As many sums as the rasteriser gives a drawing's box of its own.
+constexpr long kMaxPixels = 1L << 18;
+
+}  // namespace
+
+bool GCoverageMask::Begin(long width, long height) {
+    if (dirty_) Clear();
+    rows_ = 0;
+    if (width <= 0 || height <= 0) return false;
+    // Cells name no row or column beyond the last; steps further right are
+    // held in the last column, as the rasteriser holds them.
+    const long rows = std::min<long>(height, GRasterCell::kMaxRow + 1);
+    const int64_t xLimit =
+        std::min<int64_t>(int64_t{std::min<long>(width, GRasterCell::kMaxColumn + 1)} << 8, kRasterLargestFixedX);
+    const long stride = static_cast<long>(xLimit >> 8) + 1;
+    if (stride > kMaxPixels / rows) return false;
+    width_ = width;
+    rows_ = rows;
+    xLimit_ = xLimit;
+    stride_ = stride;
+    wordsPerRow_ = (stride + 63) / 64;
+    // Everything outside a mask in progress is zero, so growing keeps that.
+    const size_t pixels = static_cast<size_t>(stride) * static_cast<size_t>(rows);
+    const size_t words = static_cast<size_t>(wordsPerRow_) * static_cast<size_t>(rows);
+    if (sums_.size() < pixels) sums_.resize(pixels);
+    if (marks_.size() < words) marks_.resize(words);
+    return true;
+}
+
+void GCoverageMask::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2) {
+    if (p1 == p2 || rows_ == 0) return;
+    if (!std::isfinite(p1.x) || !std::isfinite(p1.y) || !std::isfinite(p2.x) || !std::isfinite(p2.y)) return;
+    GRasterEdgeWalk walk;
+    if (!GRasterStartEdgeWalk(p1, p2, static_cast<uint32_t>(rows_), walk)) return;
+    dirty_ = true;
+    // The walk never passes its lower end, so an edge wholly left of the
+    // target, or wholly at or beyond its last column, steps at one held x:
+    // only the number of steps in each row counts.
+    if (std::max(walk.x, walk.lowerX) <= 0 || std::min(walk.x, walk.lowerX) >= xLimit_) {
+        const int64_t x = std::clamp<int64_t>(walk.x, 0, xLimit_);
+        const int32_t weight = 255 - static_cast<int32_t>(x & 0xFF);
+        for (int64_t r = walk.first; r < walk.end;) {
+            const int64_t rowEnd = std::min(walk.end, (r | 7) + 1);
+            const int32_t steps = static_cast<int32_t>(rowEnd - r);
+            Add(static_cast<long>(r >> 3), static_cast<long>(x >> 8), steps, steps * weight, walk.downward);
+            r = rowEnd;
+        }
+        return;
+    }
+    // A steep edge steps through one pixel several sub-scanlines in a row:
+    // those steps are added up here and stored once.
+    const int64_t limit = xLimit_, whole = walk.whole, step = walk.step, rest = walk.rest, dy = walk.dy;
+    int64_t x = walk.x, error = walk.error;
+    for (int64_t r = walk.first; r < walk.end;) {
+        const int64_t rowEnd = std::min(walk.end, (r | 7) + 1);
+        const long row = static_cast<long>(r >> 3);
+        long column = -1;
+        int32_t steps = 0, weights = 0;
+        for (; r < rowEnd; ++r) {
+            const int64_t held = std::clamp<int64_t>(x, 0, limit);
+            const long here = static_cast<long>(held >> 8);
+            if (here != column) {
+                if (steps != 0) Add(row, column, steps, weights, walk.downward);
+                column = here;
+                steps = 0;
+                weights = 0;
+            }
+            ++steps;
+            weights += 255 - static_cast<int32_t>(held & 0xFF);
+            x += whole;
+            error += rest;
+            const bool carry = error > dy;
+            x += carry ? step : 0;
+            error -= carry ? dy : 0;
+        }
+        Add(row, column, steps, weights, walk.downward);
+    }
+}
+
+// As the rasteriser's sweep: each pixel with steps is covered by the winding
+// left of it and its own steps; the pixels between two such by the winding
+// after the first; none before the first or after the last. What lies
+// beyond the target is cut off.
+void GCoverageMask::Sweep(RunVisitor visit, void* user) {
+    for (long row = 0; row < rows_; ++row) {
+        GRasterPixelSums* sums = sums_.data() + static_cast<size_t>(row) * static_cast<size_t>(stride_);
+        uint64_t* marks = marks_.data() + static_cast<size_t>(row) * static_cast<size_t>(wordsPerRow_);
+        long winding = 0, previous = -1, runFrom = 0, runEnd = -1;
+        auto cover = [&](long from, long end) {
+            end = std::min(end, width_);
+            if (from >= end) return;
+            if (from == runEnd) {
+                runEnd = end;
+                return;
+            }
+            if (runEnd >= 0) visit(user, row, runFrom, runEnd);
+            runFrom = from;
+            runEnd = end;
+        };
+        for (long w = 0; w < wordsPerRow_; ++w) {
+            for (uint64_t word = std::exchange(marks[w], 0); word != 0; word &= word - 1) {
+                const long column = w * 64 + std::countr_zero(word);
+                if (winding != 0 && previous >= 0 && column > previous + 1) cover(previous + 1, column);
+                GRasterPixelSums& pixel = sums[column];
+                if (GRasterPixelCoverage(winding, pixel) != 0) cover(column, column + 1);
+                winding += pixel.winding;
+                pixel = GRasterPixelSums{};
+                previous = column;
+            }
+        }
+        if (runEnd >= 0) visit(user, row, runFrom, runEnd);
+    }
+    dirty_ = false;
+}
+
+void GCoverageMask::Clear() {
+    std::fill(sums_.begin(), sums_.end(), GRasterPixelSums{});
+    std::fill(marks_.begin(), marks_.end(), 0);
+    dirty_ = false;
+}
