@@ -157,6 +157,13 @@ void BM_MeterTick(benchmark::State& state) {
     bool high = true;
     editor.Feed(high);
     editor.root.RunUpdate();
+    // One tick each way first: the root's lists of the views a tick
+    // touches grow to their size in the first ticks, and no later tick
+    // allocates.
+    editor.Feed(!high);
+    editor.root.RunUpdate();
+    editor.Feed(high);
+    editor.root.RunUpdate();
     const size_t before = BenchAllocationCount();
     for (auto _ : state) {
         high = !high;
