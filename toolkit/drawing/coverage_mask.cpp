@@ -60,31 +60,29 @@ void GCoverageMask::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& 
     }
     // A steep edge steps through one pixel several sub-scanlines in a row:
     // those steps are added up here and stored once.
-    const int64_t limit = xLimit_, whole = walk.whole, step = walk.step, rest = walk.rest, dy = walk.dy;
-    int64_t x = walk.x, error = walk.error;
+    // A copy whose address no call takes, so that the walk stays in
+    // registers.
+    GRasterEdgeWalk steps = walk;
+    const int64_t limit = xLimit_;
     for (int64_t r = walk.first; r < walk.end;) {
         const int64_t rowEnd = std::min(walk.end, (r | 7) + 1);
         const long row = static_cast<long>(r >> 3);
         long column = -1;
-        int32_t steps = 0, weights = 0;
+        int32_t inPixel = 0, weights = 0;
         for (; r < rowEnd; ++r) {
-            const int64_t held = std::clamp<int64_t>(x, 0, limit);
+            const int64_t held = std::clamp<int64_t>(steps.x, 0, limit);
             const long here = static_cast<long>(held >> 8);
             if (here != column) {
-                if (steps != 0) Add(row, column, steps, weights, walk.downward);
+                if (inPixel != 0) Add(row, column, inPixel, weights, walk.downward);
                 column = here;
-                steps = 0;
+                inPixel = 0;
                 weights = 0;
             }
-            ++steps;
+            ++inPixel;
             weights += 255 - static_cast<int32_t>(held & 0xFF);
-            x += whole;
-            error += rest;
-            const bool carry = error > dy;
-            x += carry ? step : 0;
-            error -= carry ? dy : 0;
+            steps.Advance();
         }
-        Add(row, column, steps, weights, walk.downward);
+        Add(row, column, inPixel, weights, walk.downward);
     }
 }
 

@@ -65,13 +65,13 @@ struct GRasterEdgeWalk {
     int64_t x = 0, lowerX = 0, whole = 0, step = 0, error = 0, rest = 0, dy = 0;
     bool downward = false;
 
+    // Without a jump: whether the remainders pass dy follows no pattern.
     void Advance() {
         x += whole;
         error += rest;
-        if (error > dy) {
-            x += step;
-            error -= dy;
-        }
+        const bool carry = error > dy;
+        x += carry ? step : 0;
+        error -= carry ? dy : 0;
     }
 };
 
