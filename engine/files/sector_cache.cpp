@@ -53,6 +53,16 @@ int32_t CZEPTSector::Load(int32_t block, bool async) {
   }
 }
 
+bool CZEPTSector::UseLoaded(int32_t block) {
+  uint64_t bits = word_.load(std::memory_order_acquire);
+  for (;;) {
+    Word w = Unpack(bits);
+    if (w.state != kLoaded || w.block != block) return false;
+    ++w.uses;
+    if (word_.compare_exchange_weak(bits, Pack(w), std::memory_order_acq_rel)) return true;
+  }
+}
+
 int32_t CZEPTSector::Release(bool async) {
   uint64_t bits = word_.load(std::memory_order_acquire);
   for (;;) {
@@ -262,15 +272,13 @@ CZEPTSector* CZEPTSectorCache::Read(int64_t offset, int32_t* wanted, bool hinted
   const int32_t left = CZEPTSector::kBytes - static_cast<int32_t>(offset % CZEPTSector::kBytes);
   if (*wanted > left) *wanted = left;
   CZEPTSector* chosen = nullptr;
+  // A hinted read takes only a sector that holds the block's data now: one
+  // found loaded may be let go and read into again before a separate load
+  // would take it, and its data would be read while they are written.
   if (hinted) {
-    for (auto& s : sectors_) {
-      if (s->Block() == block && s->IsUsable()) {
-        chosen = s.get();
-        break;
-      }
-    }
-    if (!chosen || chosen->Load(block, true) == 0) return nullptr;
-    return chosen;
+    for (auto& s : sectors_)
+      if (s->UseLoaded(block)) return s.get();
+    return nullptr;
   }
   // A block an earlier read brought in (or is bringing in) serves without a
   // read of its own; a block still loading is waited for, so that the
@@ -283,6 +291,9 @@ CZEPTSector* CZEPTSectorCache::Read(int64_t offset, int32_t* wanted, bool hinted
   if (chosen && chosen->State() == CZEPTSector::kLoading) WaitForLoad(*chosen);
   if (!chosen) chosen = FreeSectorOutside(block, block + kReadAheadBlocks);
   if (!chosen || chosen->Load(block, false) == 0) return nullptr;
+  // Let go and taken for the same block again since the wait above: its
+  // read is waited for too.
+  if (chosen->State() == CZEPTSector::kLoading) WaitForLoad(*chosen);
   lastReadSector_ = chosen;
   ReadAhead(block);
   return chosen;

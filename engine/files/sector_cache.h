@@ -26,6 +26,10 @@ class CZEPTSector {
 
   // Answers the number of users, 0 when refused.
   int32_t Load(int32_t block, bool async);
+  // One user more, only while the sector holds the block as loaded (as Load
+  // takes it): checked and taken in one step, so that the sector cannot be
+  // let go and read into again in between. False, taking nothing, otherwise.
+  bool UseLoaded(int32_t block);
   // One user less; at none a dirty sector is written back.  Answers the users
   // left, 0 for a sector that had none.
   int32_t Release(bool async);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -191,6 +192,48 @@ TEST(SectorCache, UnhintedReadsReadAheadAndStillAnswerEveryBlockInOrder) {
   CZEPTAsyncIO::WaitForEmptyQueue();
   EXPECT_EQ(CountInState(c.cache, CZEPTSector::kLoading) + CountInState(c.cache, CZEPTSector::kLoaded), 0)
       << "nothing stays held";
+  EXPECT_EQ(c.cache->AsymmetricFreeCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Block 0 held by a hint and let go again and again, so that its sector is
+// read into anew each time, while another thread reads it hinted: a hinted
+// read answers only a sector whose block is in, never one being read into
+// (under ThreadSanitizer such a read is a race on the data).
+TEST(SectorCacheConcurrency, HintedReadsTakeOnlyBlocksThatAreInWhileHintsComeAndGo) {
+  const fs::path dir = MakeTempDir();
+  OpenCache c(BlockFile(dir, 2));
+  std::atomic<bool> done{false};
+  std::atomic<int> answered{0};
+  std::thread reader([&] {
+    while (!done.load()) {
+      int32_t wanted = 64;
+      CZEPTSector* s = c.cache->Read(10, &wanted, true);
+      if (!s) continue;
+      EXPECT_EQ(s->State(), CZEPTSector::kLoaded);
+      EXPECT_EQ(s->Block(), 0);
+      int sum = 0;
+      for (int i = 0; i < 64; ++i) sum += s->Data()[10 + i];
+      EXPECT_EQ(sum, 0);
+      c.cache->ReleaseRead(s, true);
+      answered.fetch_add(1);
+    }
+  });
+  for (int i = 0; i < 2000 || (answered.load() == 0 && i < 200000); ++i) {
+    if (c.cache->Hint(0, kBlock) != 1) {
+      ADD_FAILURE() << "hint " << i << " refused";
+      break;
+    }
+    if (i % 3 == 0) CZEPTAsyncIO::WaitForEmptyQueue();
+    c.cache->Unhint(0, kBlock);
+  }
+  done = true;
+  reader.join();
+  CZEPTAsyncIO::WaitForEmptyQueue();
+  EXPECT_GT(answered.load(), 0);
   EXPECT_EQ(c.cache->AsymmetricFreeCount(), 0);
 }
 
