@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "bench/plugins/chain_bounce.h"
+#include "bench/plugins/direct_run.h"
 #include "plugins/distortion-amp/bass_amp_shell.h"
 
 namespace {
@@ -40,5 +41,30 @@ void BM_PeerMdaCombo(benchmark::State& state) {
   BounceThrough(state, {p}, Material());
 }
 BENCHMARK(BM_PeerMdaCombo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Outside the engine on the same stereo noise: the bass amp as it starts
+// (its cabinet a 1024-tap response), the same with the one-tap "Direct Out"
+// cabinet, and the peer. The second is the rest of the chain (with the
+// convolution's input transforms, which run whatever the cabinet, so that
+// a longer response can come in at any block); the difference of the
+// first two is what the long response itself costs.
+void RunGrumbalDirect(benchmark::State& state, float speaker) {
+  direct_run::DirectHost host;
+  std::unique_ptr<CPlugInShell> shell = direct_run::StartStereoShell(CBassAmpModelShell::kPlugInId, host);
+  if (!shell) return state.SkipWithError("the bass amp does not start");
+  if (speaker > 0.0f) shell->SetParameter(CBassAmpModelShell::kSpeaker, speaker);
+  direct_run::MeasureStereoShell(state, *shell);
+}
+
+void BM_GrumbalDirect(benchmark::State& state) { RunGrumbalDirect(state, 0.0f); }
+BENCHMARK(BM_GrumbalDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_GrumbalDirectOneTapCabinet(benchmark::State& state) { RunGrumbalDirect(state, 6.0f); }
+BENCHMARK(BM_GrumbalDirectOneTapCabinet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PeerMdaComboDirect(benchmark::State& state) {
+  direct_run::MeasureStereoPeer(state, "MDA Combo", "MDA Combo is not installed or is not two in");
+}
+BENCHMARK(BM_PeerMdaComboDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
