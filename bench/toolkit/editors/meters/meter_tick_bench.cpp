@@ -142,38 +142,47 @@ struct Editor {
         readout->SetTextStyle(kAlignCentre, 0, 0);
         readout->SetValueTextAndUnit(std::to_string(-3 * i), " dB", 0);
     }
-    // New levels for every meter, each asking for its redraw.
-    void Feed(bool high) {
+    // New levels for every meter, each asking for its redraw: by default
+    // every bar swings over most of its length; with small steps each moves
+    // by a few pixels, as music moves a meter from one tick to the next.
+    void Feed(bool high, bool smallSteps = false) {
         for (size_t i = 0; i < meters.size(); ++i) {
-            const float level = high ? 0.9f - 0.01f * float(i) : 0.3f + 0.01f * float(i);
+            const float level = smallSteps ? (high ? 0.62f : 0.6f) - 0.01f * float(i)
+                                           : high ? 0.9f - 0.01f * float(i) : 0.3f + 0.01f * float(i);
             meters[i]->SetLevel(0, level, true);
             meters[i]->SetLevel(1, level, true);
         }
     }
 };
 
-void BM_MeterTick(benchmark::State& state) {
+void RunMeterTicks(benchmark::State& state, bool smallSteps) {
     Editor editor;
     bool high = true;
-    editor.Feed(high);
+    editor.Feed(high, smallSteps);
     editor.root.RunUpdate();
     // One tick each way first: the root's lists of the views a tick
     // touches grow to their size in the first ticks, and no later tick
     // allocates.
-    editor.Feed(!high);
+    editor.Feed(!high, smallSteps);
     editor.root.RunUpdate();
-    editor.Feed(high);
+    editor.Feed(high, smallSteps);
     editor.root.RunUpdate();
     const size_t before = BenchAllocationCount();
     for (auto _ : state) {
         high = !high;
-        editor.Feed(high);
+        editor.Feed(high, smallSteps);
         editor.root.RunUpdate();
         benchmark::DoNotOptimize(editor.root.GetScreenImage()->GetData());
     }
     state.counters["allocs_per_tick"] =
         benchmark::Counter(double(BenchAllocationCount() - before) / double(state.iterations()));
 }
+
+void BM_MeterTick(benchmark::State& state) { RunMeterTicks(state, false); }
+
+// The same tick with every bar moving a few pixels: nearly all of it is
+// what a meter's redraw costs before and beside its pixels.
+void BM_MeterTickSmallSteps(benchmark::State& state) { RunMeterTicks(state, true); }
 
 // The meters' own drawing of a tick, straight into the editor's screen
 // image: no allocation at all. The screen image exists only after the
@@ -263,6 +272,7 @@ void BM_QtMeterTick(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MeterTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeterTickSmallSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeterDrawOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeEditor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QtMeterTick)->Unit(benchmark::kMicrosecond);
