@@ -26,6 +26,7 @@
 #include "toolkit/images/image.h"
 
 class GPort;
+struct GSpanRows;
 
 class GLevelMeterBar : public GLevelMeter {
 public:
@@ -80,6 +81,10 @@ public:
 
     void Draw(GPort* port) override;
     bool RestoreKeptBackground(GPort* port) override;
+    // A plain bar meter that would draw straight into the port puts its
+    // kept background and its levels straight into the root's screen image
+    // instead, with the same pixels; false leaves the drawing to the port.
+    bool DrawAloneIntoImage(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip) override;
 
     const GRP<GImage>& GetBackground() const { return background_; }
     const GRP<GImage>& GetWorkImage() const { return work_; }
@@ -126,6 +131,9 @@ protected:
     // remembered drawing. Any other drawing forgets, so that the next
     // request redraws the whole meter.
     void NoteDrawing(const GPort* port, bool overRestored);
+    // The same with the port's clip in view coordinates; null where the
+    // port draws at another scale than 1.
+    void NoteDrawingIn(const Rect* clipInView, bool overRestored);
     void ForgetDrawing() {
         drawnValid_ = false;
         bandSettled_ = false;
@@ -153,6 +161,14 @@ private:
     void RememberDrawing();
 
     bool DrawStraight(GPort* port, bool backgroundInPort);
+    // Whether DrawAloneIntoImage can stand for the port path: a drawing
+    // that would go straight into the port, with plain fills only.
+    bool CanDrawAloneIntoImage() const;
+    // The kept background's rows inside the port's clip (image pixels)
+    // straight into the image, the meter's corner at (ox, oy) = origin.
+    void PutBackgroundInto(const GRP<GImage>& image, long ox, long oy, const Rect& portClip,
+                           const GGeoPoint<float>& origin);
+    void FillLevelsInto(const GSpanRows& spanRows, long ox, long oy, const Rect& clip);
     // The layout, with the hold's and the threshold's places it found, which
     // the drawing of the bevels needs too.
     TLevelParts LayoutLevel(const GLevel& level, float crossStart, float crossExtent, float& holdPx,

@@ -106,6 +106,14 @@ GView::Rect GLevelMeterBar::ChangedBand() const {
 }
 
 void GLevelMeterBar::NoteDrawing(const GPort* port, bool overRestored) {
+    if (!port || port->GetScale() != 1.0f) return NoteDrawingIn(nullptr, overRestored);
+    const GGeoPoint<float> origin = port->GetOrigin();
+    const Rect& clip = port->GetClipRect();
+    const Rect clipInView(clip.left - origin.x, clip.top - origin.y, clip.right - origin.x, clip.bottom - origin.y);
+    NoteDrawingIn(&clipInView, overRestored);
+}
+
+void GLevelMeterBar::NoteDrawingIn(const Rect* clipInView, bool overRestored) {
     const bool settled = std::exchange(bandSettled_, false);
     if (!overRestored || !DrawsOnlyItsLevels()) {
         ForgetDrawing();
@@ -115,13 +123,7 @@ void GLevelMeterBar::NoteDrawing(const GPort* port, bool overRestored) {
     Rect needed = bounds;
     if (settled && drawnValid_) needed = settledBand_;
     else if (drawnValid_ && SameSettingsAsDrawn()) needed = ChangedBand();
-    bool covered = needed.IsEmpty();
-    if (!covered && port && port->GetScale() == 1.0f) {
-        const GGeoPoint<float> origin = port->GetOrigin();
-        const Rect& clip = port->GetClipRect();
-        covered = Covers(Rect(clip.left - origin.x, clip.top - origin.y, clip.right - origin.x, clip.bottom - origin.y),
-                         needed);
-    }
+    const bool covered = needed.IsEmpty() || (clipInView && Covers(*clipInView, needed));
     if (covered) RememberDrawing();
     else drawnValid_ = false;
 }

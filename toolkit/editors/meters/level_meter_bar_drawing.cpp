@@ -60,7 +60,14 @@ GLevelMeterBar::TLevelParts GLevelMeterBar::LayoutLevel(const GLevel& level, flo
     return parts;
 }
 
+// A wholly transparent colour laid over the pixels leaves them as they are:
+// an image meter's colour parts start so, and a tick would otherwise clip
+// and walk their rows for nothing.
 void GLevelMeterBar::FillPart(GPort* port, const Rect& r, const GRGB& colour) {
+    const GMode& mode = port->GIFill::GetFillMode();
+    if (colour.a == 0 && !port->GIFill::GetFillGradient() && mode.channels == kChannelsAll &&
+        (mode.mode == kModeSrcOver || mode.mode == kModeNormal))
+        return;
     port->GIFill::SetColor(colour);
     port->FillRect(r);
 }

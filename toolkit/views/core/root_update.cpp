@@ -256,6 +256,11 @@ bool GBaseView::DrawAloneOverKeptBackground(GView* view, const Rect& dirty) {
     if (!Rect::Intersect(clip, view->DrawingClip(), frame) || !Rect::Intersect(clip, clip, frame_) ||
         !Rect::Intersect(clip, clip, wholeDirty))
         return false;
+    if (view->DrawAloneStraight(screenImage_, {hostFrame_.left, hostFrame_.top}, clip)) {
+        ShowScreenArea(clip);
+        lastUpdateRects_.push_back(clip);
+        return true;
+    }
     // One port for every view of every pass, put back as new for each:
     // a tick of many meters makes none.
     auto* kept = static_cast<GViewImagePort*>(alonePort_.Get());

@@ -301,6 +301,9 @@ public:
 
     // ---- Drawing ----
     virtual void DrawContent(GPort* port);
+    // DrawAloneIntoImage, timed as DrawContent is; false, with nothing
+    // drawn, for a view with attachments, which see every drawing's port.
+    bool DrawAloneStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip);
     virtual bool SetupPort(GPort* port);
     void DrawTree(GPort* port);
     void DrawTreeInRect(GPort* port, const Rect& area);
@@ -377,6 +380,13 @@ public:
     // the port, at the view's corner, replacing what was there, and answer
     // true: such a view can be drawn again alone, without the views under it.
     virtual bool RestoreKeptBackground(GPort*) { return false; }
+    // A view the root may draw alone over its kept background may also put
+    // that background and itself straight into the root's screen image,
+    // inside clip (root coordinates; the image's first pixel lies at
+    // imageOrigin), with the pixels RestoreKeptBackground and DrawContent
+    // would leave through a port there, and answer true. False, with
+    // nothing drawn, leaves the drawing to the port.
+    virtual bool DrawAloneIntoImage(const GRP<GImage>&, const Point&, const Rect&) { return false; }
     // Views whose Draw, at its own origin and the scale of 1, replaces every
     // pixel of the frame with an opaque one, whatever lay there, answer true:
     // what was drawn before them there never shows, so the root need not

@@ -41,6 +41,15 @@ void GView::DrawContent(GPort* port) {
     drawTime_ = GTimer::GetSpanStamp() - start;
 }
 
+bool GView::DrawAloneStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip) {
+    if (HasAttachments()) return false;
+    if (!(flags_ & kViewFlagPrepared)) return DrawAloneIntoImage(image, imageOrigin, clip);
+    const uint64_t start = GTimer::GetSpanStamp();
+    if (!DrawAloneIntoImage(image, imageOrigin, clip)) return false;
+    drawTime_ = GTimer::GetSpanStamp() - start;
+    return true;
+}
+
 long long GView::GetDrawTime() const {
     return drawTime_ == 0 ? 0 : static_cast<long long>(GTimer::SpanMicroseconds(drawTime_));
 }

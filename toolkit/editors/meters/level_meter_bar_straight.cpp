@@ -1,0 +1,131 @@
+// A tick of many meters asks each one to redraw a band of a few rows. Through
+// a port that costs a port set up for the meter, the kept background drawn
+// as an image, the meter's drawing with its port state saved and put back,
+// and every level part filled as a clipped rectangle: far more than the
+// pixels themselves. A plain bar meter whose drawing would go straight into
+// the port (an opaque background, no bevel) instead puts its background and
+// its level parts straight into the root's screen image, with the port
+// path's arithmetic step for step, so that the pixels are the same.
+// Everything else keeps the port path.
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "toolkit/drawing/span_rows.h"
+#include "toolkit/editors/meters/level_meter_bar.h"
+#include "toolkit/editors/meters/level_meter_level.h"
+#include "toolkit/views/core/root_view.h"
+
+namespace {
+
+using Rect = GView::Rect;
+
+long Trunc(float v) { return static_cast<long>(v); }
+
+// The pixels a port's FillRect of `r` gives in the image, its origin at
+// (ox, oy) and its clip `clip` (both in image pixels), drawing in source
+// over: the truncated rectangle with its right and bottom edges included,
+// cut to the clip's whole pixels and to the image, its rows blended as the
+// port blends them.
+void FillPartInto(const GSpanRows& spanRows, const Rect& r, long ox, long oy, const Rect& clip, const GRGB& colour) {
+    GImage& image = *spanRows.image;
+    const long l = Trunc(r.left), t = Trunc(r.top), rr = Trunc(r.right), b = Trunc(r.bottom);
+    const long left = static_cast<long>(std::ceil(clip.left)), right = static_cast<long>(std::ceil(clip.right)) - 1;
+    const long top = static_cast<long>(std::ceil(clip.top)), bottom = static_cast<long>(std::ceil(clip.bottom)) - 1;
+    const long first = std::max({std::min(l, rr) + ox, left, 0L});
+    const long last = std::min({std::max(l, rr) + ox, right, static_cast<long>(image.GetWidth()) - 1});
+    const long firstRow = std::max({t + oy, top, 0L});
+    const long lastRow = std::min({b + oy, bottom, static_cast<long>(image.GetHeight()) - 1});
+    if (first > last || firstRow > lastRow) return;
+    uint8_t* start = image.GetPtr(first, firstRow);
+    if (!start) return;
+    const std::ptrdiff_t step = lastRow > firstRow ? image.GetPtr(first, firstRow + 1) - start : 0;
+    GBlendSpanRows(start, step, last - first + 1, lastRow - firstRow + 1, colour, spanRows);
+}
+
+}  // namespace
+
+// What the port path checks before it draws straight: an opaque kept
+// background, a work image that would be put in as it is, and levels drawn
+// with plain fills only.
+bool GLevelMeterBar::CanDrawAloneIntoImage() const {
+    if (!backgroundOpaque_ || !background_ || !work_) return false;
+    const GMode workMode = work_->GetFillMode();
+    if (workMode.mode != kModeNormal && workMode.mode != kModeSrcOver) return false;
+    if (workMode.channels != kChannelsAll || workMode.opacity != 255) return false;
+    for (const auto& level : Levels())
+        if (level->visible && level->highlight != 0) return false;
+    return true;
+}
+
+bool GLevelMeterBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip) {
+    // Only this class's own drawing is repeated here; a subclass draws
+    // otherwise. A press keeps the pixels under the control from the port.
+    if (!image || typeid(*this) != typeid(GLevelMeterBar) || image->GetFormat() != kPixelFormatARGB) return false;
+    if (IsTracking() || UseDirectDragDraw() || GetBackgroundImage()) return false;
+    const GBaseView* root = GetRoot();
+    if (!root || root->GetScale() != 1.0f || root->IsRenderingSingleView()) return false;
+    // The port path prepares the images when it puts the background back.
+    if (!PrepareImages() || !CanDrawAloneIntoImage()) return false;
+    // The port's origin and clip, as the root's port over the screen image
+    // and the view's SetupPort make them (offset, then point, as the port
+    // adds them).
+    const float offsetX = -imageOrigin.x, offsetY = -imageOrigin.y;
+    const GGeoPoint<float> origin{offsetX + GetFrame().left, offsetY + GetFrame().top};
+    if (origin.x != static_cast<float>(Trunc(origin.x)) || origin.y != static_cast<float>(Trunc(origin.y)))
+        return false;
+    const Rect portClip(clip.left + offsetX, clip.top + offsetY, clip.right + offsetX, clip.bottom + offsetY);
+    const long ox = Trunc(origin.x), oy = Trunc(origin.y);
+    GSpanRows spanRows;
+    if (!GSpanRowsForMode(image.Get(), GMode(kModeSrcOver, kChannelsAll, 255), 0, 0, spanRows)) return false;
+    PutBackgroundInto(image, ox, oy, portClip, origin);
+    const Rect clipInView(portClip.left - origin.x, portClip.top - origin.y, portClip.right - origin.x,
+                          portClip.bottom - origin.y);
+    NoteDrawingIn(&clipInView, true);
+    const Rect picture(origin.x, origin.y, origin.x + static_cast<float>(background_->GetWidth()),
+                       origin.y + static_cast<float>(background_->GetHeight()));
+    Rect inside;
+    if (!Rect::Intersect(inside, portClip, picture)) return true;
+    // The clip and the origin as DrawStraight sets them, through the offset.
+    const Rect levelClip((inside.left - offsetX) + offsetX, (inside.top - offsetY) + offsetY,
+                         (inside.right - offsetX) + offsetX, (inside.bottom - offsetY) + offsetY);
+    FillLevelsInto(spanRows, Trunc(offsetX + ((origin.x - offsetX) + meterRect_.left)),
+                   Trunc(offsetY + ((origin.y - offsetY) + meterRect_.top)), levelClip);
+    return true;
+}
+
+// Every visible level's parts as DrawLevels fills them through the port,
+// its origin at the meter rectangle's corner (ox, oy).
+void GLevelMeterBar::FillLevelsInto(const GSpanRows& spanRows, long ox, long oy, const Rect& clip) {
+    const float width = meterRect_.Width(), height = meterRect_.Height();
+    for (const auto& level : Levels()) {
+        if (!level->visible) continue;
+        float holdPx, thrPx;
+        const TLevelParts parts = IsVertical() ? LayoutLevel(*level, 0, width - 1.0f, holdPx, thrPx)
+                                               : LayoutLevel(*level, 0, height - 1.0f, holdPx, thrPx);
+        const GRGB* colours = level->colours;
+        if (parts.bar) FillPartInto(spanRows, parts.first, ox, oy, clip, colours[GLevel::kBarColour]);
+        if (parts.beyond) FillPartInto(spanRows, parts.second, ox, oy, clip, colours[GLevel::kBarColour2]);
+        if (parts.marker)
+            FillPartInto(spanRows, parts.markerRect, ox, oy, clip,
+                         colours[parts.markerBeyond ? GLevel::kMarkerColour2 : GLevel::kMarkerColour]);
+    }
+}
+
+// The kept background inside the clip, as PutBackground draws the image
+// through the port: the area of the picture the clip meets, in whole
+// pixels, put in as it is.
+void GLevelMeterBar::PutBackgroundInto(const GRP<GImage>& image, long ox, long oy, const Rect& portClip,
+                                       const GGeoPoint<float>& origin) {
+    const long width = static_cast<long>(background_->GetWidth()), height = static_cast<long>(background_->GetHeight());
+    const long left = std::max(0L, static_cast<long>(std::floor(portClip.left - origin.x)));
+    const long top = std::max(0L, static_cast<long>(std::floor(portClip.top - origin.y)));
+    const long right = std::min(width, static_cast<long>(std::ceil(portClip.right - origin.x)));
+    const long bottom = std::min(height, static_cast<long>(std::ceil(portClip.bottom - origin.y)));
+    if (left >= right || top >= bottom) return;
+    const GMode blend = background_->GetFillMode();
+    background_->SetFillMode(GMode(kModeSrc, 255));
+    background_->Blit(image, left + ox, top + oy, left, top, right - left, bottom - top);
+    background_->SetFillMode(blend);
+}
