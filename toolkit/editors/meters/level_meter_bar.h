@@ -22,11 +22,11 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/drawing/span_rows.h"
 #include "toolkit/editors/meters/level_meter.h"
 #include "toolkit/images/image.h"
 
 class GPort;
-struct GSpanRows;
 
 class GLevelMeterBar : public GLevelMeter {
 public:
@@ -134,6 +134,29 @@ protected:
     // The same with the port's clip in view coordinates; null where the
     // port draws at another scale than 1.
     void NoteDrawingIn(const Rect* clipInView, bool overRestored);
+
+    // A drawing straight into the root's screen image (DrawAloneIntoImage):
+    // the image, the port's offset, origin (whole pixels) and clip as the
+    // root's port would have them, and the image's rows for source over.
+    struct TStraightTarget {
+        const GRP<GImage>* image = nullptr;
+        float offsetX = 0.0f, offsetY = 0.0f;
+        GGeoPoint<float> origin;
+        long ox = 0, oy = 0;
+        Rect portClip;
+        GSpanRows rows;
+    };
+    // Checks what drawing straight needs and works out the target; false,
+    // with nothing drawn, where the port path must draw.
+    bool BeginStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip, TStraightTarget& target);
+    // The kept background put back, and the drawing noted, as the port path
+    // does before the meter draws.
+    void RestoreStraight(const TStraightTarget& target);
+    // The levels' parts filled into the target's rows, the meter
+    // rectangle's corner at (ox, oy): as DrawLevels fills the visible ones
+    // over the cross extent less crossShrink, or every one with everyLevel.
+    void FillLevelsInto(const GSpanRows& spanRows, long ox, long oy, const Rect& clip, bool everyLevel,
+                        float crossShrink);
     void ForgetDrawing() {
         drawnValid_ = false;
         bandSettled_ = false;
@@ -168,7 +191,6 @@ private:
     // straight into the image, the meter's corner at (ox, oy) = origin.
     void PutBackgroundInto(const GRP<GImage>& image, long ox, long oy, const Rect& portClip,
                            const GGeoPoint<float>& origin);
-    void FillLevelsInto(const GSpanRows& spanRows, long ox, long oy, const Rect& clip);
     // The layout, with the hold's and the threshold's places it found, which
     // the drawing of the bevels needs too.
     TLevelParts LayoutLevel(const GLevel& level, float crossStart, float crossExtent, float& holdPx,

@@ -59,10 +59,10 @@ bool GLevelMeterBar::CanDrawAloneIntoImage() const {
     return true;
 }
 
-bool GLevelMeterBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip) {
-    // Only this class's own drawing is repeated here; a subclass draws
-    // otherwise. A press keeps the pixels under the control from the port.
-    if (!image || typeid(*this) != typeid(GLevelMeterBar) || image->GetFormat() != kPixelFormatARGB) return false;
+bool GLevelMeterBar::BeginStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip,
+                                   TStraightTarget& target) {
+    if (!image || image->GetFormat() != kPixelFormatARGB) return false;
+    // A press keeps the pixels under the control from the port.
     if (IsTracking() || UseDirectDragDraw() || GetBackgroundImage()) return false;
     const GBaseView* root = GetRoot();
     if (!root || root->GetScale() != 1.0f || root->IsRenderingSingleView()) return false;
@@ -71,39 +71,57 @@ bool GLevelMeterBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& i
     // The port's origin and clip, as the root's port over the screen image
     // and the view's SetupPort make them (offset, then point, as the port
     // adds them).
-    const float offsetX = -imageOrigin.x, offsetY = -imageOrigin.y;
-    const GGeoPoint<float> origin{offsetX + GetFrame().left, offsetY + GetFrame().top};
-    if (origin.x != static_cast<float>(Trunc(origin.x)) || origin.y != static_cast<float>(Trunc(origin.y)))
+    target.offsetX = -imageOrigin.x;
+    target.offsetY = -imageOrigin.y;
+    target.origin = {target.offsetX + GetFrame().left, target.offsetY + GetFrame().top};
+    target.ox = Trunc(target.origin.x);
+    target.oy = Trunc(target.origin.y);
+    if (target.origin.x != static_cast<float>(target.ox) || target.origin.y != static_cast<float>(target.oy))
         return false;
-    const Rect portClip(clip.left + offsetX, clip.top + offsetY, clip.right + offsetX, clip.bottom + offsetY);
-    const long ox = Trunc(origin.x), oy = Trunc(origin.y);
-    GSpanRows spanRows;
-    if (!GSpanRowsForMode(image.Get(), GMode(kModeSrcOver, kChannelsAll, 255), 0, 0, spanRows)) return false;
-    PutBackgroundInto(image, ox, oy, portClip, origin);
-    const Rect clipInView(portClip.left - origin.x, portClip.top - origin.y, portClip.right - origin.x,
-                          portClip.bottom - origin.y);
+    target.portClip = Rect(clip.left + target.offsetX, clip.top + target.offsetY, clip.right + target.offsetX,
+                           clip.bottom + target.offsetY);
+    target.image = &image;
+    return GSpanRowsForMode(image.Get(), GMode(kModeSrcOver, kChannelsAll, 255), 0, 0, target.rows);
+}
+
+void GLevelMeterBar::RestoreStraight(const TStraightTarget& target) {
+    PutBackgroundInto(*target.image, target.ox, target.oy, target.portClip, target.origin);
+    const Rect clipInView(target.portClip.left - target.origin.x, target.portClip.top - target.origin.y,
+                          target.portClip.right - target.origin.x, target.portClip.bottom - target.origin.y);
     NoteDrawingIn(&clipInView, true);
+}
+
+bool GLevelMeterBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip) {
+    // Only this class's own drawing is repeated here; a subclass draws
+    // otherwise.
+    TStraightTarget target;
+    if (typeid(*this) != typeid(GLevelMeterBar) || !BeginStraight(image, imageOrigin, clip, target)) return false;
+    RestoreStraight(target);
+    const GGeoPoint<float>& origin = target.origin;
+    const float offsetX = target.offsetX, offsetY = target.offsetY;
     const Rect picture(origin.x, origin.y, origin.x + static_cast<float>(background_->GetWidth()),
                        origin.y + static_cast<float>(background_->GetHeight()));
     Rect inside;
-    if (!Rect::Intersect(inside, portClip, picture)) return true;
+    if (!Rect::Intersect(inside, target.portClip, picture)) return true;
     // The clip and the origin as DrawStraight sets them, through the offset.
     const Rect levelClip((inside.left - offsetX) + offsetX, (inside.top - offsetY) + offsetY,
                          (inside.right - offsetX) + offsetX, (inside.bottom - offsetY) + offsetY);
-    FillLevelsInto(spanRows, Trunc(offsetX + ((origin.x - offsetX) + meterRect_.left)),
-                   Trunc(offsetY + ((origin.y - offsetY) + meterRect_.top)), levelClip);
+    FillLevelsInto(target.rows, Trunc(offsetX + ((origin.x - offsetX) + meterRect_.left)),
+                   Trunc(offsetY + ((origin.y - offsetY) + meterRect_.top)), levelClip, false, 1.0f);
     return true;
 }
 
-// Every visible level's parts as DrawLevels fills them through the port,
-// its origin at the meter rectangle's corner (ox, oy).
-void GLevelMeterBar::FillLevelsInto(const GSpanRows& spanRows, long ox, long oy, const Rect& clip) {
+// The levels' parts as DrawLevels (visible levels, the cross extent less
+// crossShrink) or, with everyLevel, every level fills them through the
+// port, its origin at the meter rectangle's corner (ox, oy).
+void GLevelMeterBar::FillLevelsInto(const GSpanRows& spanRows, long ox, long oy, const Rect& clip, bool everyLevel,
+                                    float crossShrink) {
     const float width = meterRect_.Width(), height = meterRect_.Height();
     for (const auto& level : Levels()) {
-        if (!level->visible) continue;
+        if (!everyLevel && !level->visible) continue;
         float holdPx, thrPx;
-        const TLevelParts parts = IsVertical() ? LayoutLevel(*level, 0, width - 1.0f, holdPx, thrPx)
-                                               : LayoutLevel(*level, 0, height - 1.0f, holdPx, thrPx);
+        const TLevelParts parts = IsVertical() ? LayoutLevel(*level, 0, width - crossShrink, holdPx, thrPx)
+                                               : LayoutLevel(*level, 0, height - crossShrink, holdPx, thrPx);
         const GRGB* colours = level->colours;
         if (parts.bar) FillPartInto(spanRows, parts.first, ox, oy, clip, colours[GLevel::kBarColour]);
         if (parts.beyond) FillPartInto(spanRows, parts.second, ox, oy, clip, colours[GLevel::kBarColour2]);

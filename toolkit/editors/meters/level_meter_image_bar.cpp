@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/drawing/port_image_in_clip.h"
@@ -30,6 +31,12 @@ void GLevelMeterImageBar::CopyBar(GImage* bar, const GRP<GImage>& target, const 
     if (intoWork && straightPort_) {
         // The port's origin is the work image's corner.
         straightPort_->DrawImage(bar, part.left, part.top, part.left, part.top, part.Width(), part.Height());
+        return;
+    }
+    if (intoWork && straightImage_) {
+        // As the port above draws it, with its origin at the meter's corner.
+        bar->Blit(*straightImage_, part.left + straightX_, part.top + straightY_, part.left, part.top, part.Width(),
+                  part.Height());
         return;
     }
     bar->Blit(target, part.left, part.top, part.left, part.top, part.Width(), part.Height());
@@ -197,4 +204,47 @@ void GLevelMeterImageBar::Draw(GPort* port) {
     DrawAllLevels(work);
     FinishWork(port);
     EndWorkArea();
+}
+
+// DrawBarStraight's drawing with the port's arithmetic, straight into the
+// root's screen image over the background put back there: the work image's
+// area in the clip, the picture revealed into it, every level's colour
+// parts over it.
+bool GLevelMeterImageBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip) {
+    if (typeid(*this) != typeid(GLevelMeterImageBar) || !DrawsOnlyItsLevels()) return false;
+    // Every level is drawn, visible or not; a bevel draws lines.
+    for (long i = 0; i < GetLevelCount(); ++i)
+        if (const GLevel* level = GetLevelObject(i); level && level->highlight != 0) return false;
+    if (const GImage* bar = PeekImage(kBarImage)) {
+        const uint32_t mode = bar->GetFillMode().mode;
+        if (mode != kModeNormal && mode != kModeSrcOver) return false;
+    }
+    TStraightTarget target;
+    if (!BeginStraight(image, imageOrigin, clip, target) || !GetWorkPort()) return false;
+    RestoreStraight(target);
+    const GRP<GImage>& work = GetWorkImage();
+    const GGeoPoint<float>& origin = target.origin;
+    const Rect& portClip = target.portClip;
+    // GImageAreaInClip for the port.
+    const GGeoRect<long> area(std::max(0L, static_cast<long>(std::floor(portClip.left - origin.x))),
+                              std::max(0L, static_cast<long>(std::floor(portClip.top - origin.y))),
+                              std::min(static_cast<long>(work->GetWidth()),
+                                       static_cast<long>(std::ceil(portClip.right - origin.x))),
+                              std::min(static_cast<long>(work->GetHeight()),
+                                       static_cast<long>(std::ceil(portClip.bottom - origin.y))));
+    if (area.left >= area.right || area.top >= area.bottom) return true;
+    const float left = origin.x - target.offsetX, top = origin.y - target.offsetY;
+    workArea_ = area;
+    straightImage_ = &image;
+    straightX_ = target.ox;
+    straightY_ = target.oy;
+    DrawPicture();
+    straightImage_ = nullptr;
+    EndWorkArea();
+    const Rect levelClip((left + float(area.left)) + target.offsetX, (top + float(area.top)) + target.offsetY,
+                         (left + float(area.right)) + target.offsetX, (top + float(area.bottom)) + target.offsetY);
+    const Rect& meter = GetMeterRect();
+    FillLevelsInto(target.rows, static_cast<long>(target.offsetX + (left + meter.left)),
+                   static_cast<long>(target.offsetY + (top + meter.top)), levelClip, true, 0.0f);
+    return true;
 }

@@ -25,6 +25,9 @@ public:
     virtual void DrawImageVertical(const GRP<GImage>& target, GLevel* level, float crossStart, float crossExtent);
 
     void Draw(GPort* port) override;
+    // As DrawBarStraight draws through the port, straight into the root's
+    // screen image; false leaves the drawing to the port.
+    bool DrawAloneIntoImage(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip) override;
 
 protected:
     // A port onto the target with its origin at the image's corner: the
@@ -51,4 +54,7 @@ private:
     GGeoRect<long> workArea_{0, 0, 1L << 30, 1L << 30};
     // While drawing straight, the port that takes what the work image would.
     GPort* straightPort_ = nullptr;
+    // Or the root's screen image itself, the meter's corner at (x, y).
+    const GRP<GImage>* straightImage_ = nullptr;
+    long straightX_ = 0, straightY_ = 0;
 };

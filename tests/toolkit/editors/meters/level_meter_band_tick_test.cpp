@@ -195,6 +195,29 @@ const Kind kKinds[] = {
          meter->SetLevelHighlight(1, 70);
          return meter;
      }, 9, 61, true},
+    // Plain and image bars that go straight into the screen image: a hidden
+    // level (the image bar still draws it), a meter rectangle off the
+    // frame's corner.
+    {"vertical bar, its second level hidden", true, [](GView* p, const GView::TInfo& i, long, long) {
+         auto* meter = new GLevelMeterBar(p, i, 2, 0, true, 0);
+         meter->SetLevelVisible(1, false);
+         return meter;
+     }, 9, 61, true},
+    {"horizontal image bar, its second level hidden", true, [](GView* p, const GView::TInfo& i, long w, long h) {
+         auto* meter = WithPicture(new GLevelMeterImageBar(p, i, 2, 0, false, 0), w, h);
+         meter->SetLevelVisible(1, false);
+         return meter;
+     }, 83, 9, true},
+    {"horizontal bar in a meter rectangle", true, [](GView* p, const GView::TInfo& i, long, long) {
+         auto* meter = new GLevelMeterBar(p, i, 2, 0, false, 0);
+         meter->SetMeterRect(3, 1, 80, 10);
+         return meter;
+     }, 83, 11, true},
+    {"vertical image bar in a meter rectangle", true, [](GView* p, const GView::TInfo& i, long w, long h) {
+         auto* meter = WithPicture(new GLevelMeterImageBar(p, i, 2, 0, true, 0), w, h);
+         meter->SetMeterRect(2, 3, 8, 58);
+         return meter;
+     }, 9, 61, true},
     {"gradient bar", true, [](GView* p, const GView::TInfo& i, long, long) {
          return new GLevelMeterGradientBar(p, i, 2, 0, true, 0);
      }, 9, 61, true},
