@@ -116,14 +116,10 @@ void GPort::FillRect(const GGeoRect<float>& rect) {
 bool GPort::FillPlainRows(const GGeoRect<long>& r) {
     long ox, oy;
     GetOrigin(ox, oy);
-    const long x0 = std::min(r.left, r.right) + ox, x1 = std::max(r.left, r.right) + ox;
-    // Integer pixels inside the half-open clip rectangle, as in FillHLine.
-    const long left = static_cast<long>(std::ceil(clip_.left)), right = static_cast<long>(std::ceil(clip_.right)) - 1;
-    const long top = static_cast<long>(std::ceil(clip_.top)), bottom = static_cast<long>(std::ceil(clip_.bottom)) - 1;
-    const long first = std::max(x0, left), last = std::min(x1, right);
-    const long firstRow = std::max(r.top + oy, top), lastRow = std::min(r.bottom + oy, bottom);
-    if (first > last || firstRow > lastRow) return true;
-    return PutFillRows(first - ox, firstRow - oy, last - first + 1, lastRow - firstRow + 1, GetFillColor());
+    GGeoRect<long> pixels;
+    if (!GFillRectPixels(r, ox, oy, clip_, pixels)) return true;
+    return PutFillRows(pixels.left - ox, pixels.top - oy, pixels.right - pixels.left + 1,
+                       pixels.bottom - pixels.top + 1, GetFillColor());
 }
 
 void GPort::FrameRect(const GGeoRect<float>& rect) {

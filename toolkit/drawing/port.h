@@ -8,6 +8,8 @@
 // target). The port's current line, fill and text are its inherited
 // attribute parts.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -160,6 +162,21 @@ private:
     GGeoPoint<float> origin_;
     GGeoPoint<float> offset_;
 };
+
+// The pixels a port's FillRect puts for the truncated rectangle r (both
+// edges of each axis included), its origin at (ox, oy), inside the
+// half-open clip: whole columns first..last and rows first..last in port
+// pixels, false when none.
+inline bool GFillRectPixels(const GGeoRect<long>& r, long ox, long oy, const GGeoRect<float>& clip,
+                            GGeoRect<long>& out) {
+    const long x0 = std::min(r.left, r.right) + ox, x1 = std::max(r.left, r.right) + ox;
+    // Integer pixels inside the half-open clip rectangle, as in FillHLine.
+    const long left = static_cast<long>(std::ceil(clip.left)), right = static_cast<long>(std::ceil(clip.right)) - 1;
+    const long top = static_cast<long>(std::ceil(clip.top)), bottom = static_cast<long>(std::ceil(clip.bottom)) - 1;
+    out = GGeoRect<long>(std::max(x0, left), std::max(r.top + oy, top), std::min(x1, right),
+                         std::min(r.bottom + oy, bottom));
+    return out.left <= out.right && out.top <= out.bottom;
+}
 
 // The two line tables, built once per process by the first port.
 const int32_t* GLineSlopeTable();    // 32 entries

@@ -7,11 +7,14 @@
 #include "toolkit/images/image.h"
 
 GGeoRect<long> GImageAreaInClip(const GPort& port, long width, long height) {
-    GGeoRect<long> area(0, 0, width, height);
-    if (port.GetScale() != 1.0f) return area;
+    if (port.GetScale() != 1.0f) return GGeoRect<long>(0, 0, width, height);
     // The origin and the clip are both in the port's pixels.
-    const GGeoPoint<float> origin = port.GetOrigin();
-    const GGeoRect<float>& clip = port.GetClipRect();
+    return GImageAreaInClip(port.GetOrigin(), port.GetClipRect(), width, height);
+}
+
+GGeoRect<long> GImageAreaInClip(const GGeoPoint<float>& origin, const GGeoRect<float>& clip, long width,
+                                long height) {
+    GGeoRect<long> area(0, 0, width, height);
     area.left = std::max(area.left, static_cast<long>(std::floor(clip.left - origin.x)));
     area.top = std::max(area.top, static_cast<long>(std::floor(clip.top - origin.y)));
     area.right = std::min(area.right, static_cast<long>(std::ceil(clip.right - origin.x)));

@@ -13,5 +13,8 @@ class GPort;
 // origin, that the port's clip touches; empty when none. A scaled port
 // gets the whole image.
 GGeoRect<long> GImageAreaInClip(const GPort& port, long width, long height);
+// The same for a port at the scale of 1 with that origin and clip.
+GGeoRect<long> GImageAreaInClip(const GGeoPoint<float>& origin, const GGeoRect<float>& clip, long width,
+                                long height);
 
 void GDrawImageInClip(GPort* port, GImage* image);

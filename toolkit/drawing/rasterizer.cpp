@@ -44,10 +44,8 @@ int64_t Fixed(float v, float scale) {
     return static_cast<float>(truncated) > scaled ? truncated - 1 : truncated;
 }
 
-constexpr int64_t kLargestFixedX = kRasterLargestFixedX;
-
 uint32_t MakeCell(int64_t row, int64_t x, bool downward) {
-    const int64_t clamped = std::min<int64_t>(std::max<int64_t>(x, 0), kLargestFixedX);
+    const int64_t clamped = std::min<int64_t>(std::max<int64_t>(x, 0), kRasterLargestFixedX);
     return (static_cast<uint32_t>(row) << GRasterCell::kRowShift) |
            (static_cast<uint32_t>(clamped >> 8) << GRasterCell::kColumnShift) |
            (static_cast<uint32_t>(clamped & 0xFF) << 1) | (downward ? 1u : 0u);
@@ -79,8 +77,6 @@ uint32_t* EmitCellsInRange(const GRasterEdgeWalk& walk, int64_t first, int64_t l
 // place beats sorting even for a box as large as a wide editor's graph
 // (600 x 300), so the limit covers that: the sums then hold 3 MB at most.
 constexpr uint32_t kMaxPixelSums = 1u << 18;
-
-using PixelSums = GRasterPixelSums;
 
 // Pixels of equal coverage side by side in a row go to the painter as one
 // run; the painter paints each pixel of a run alike, so this changes no
@@ -142,7 +138,7 @@ private:
         if (marks_.size() < words) marks_.resize(words);
         // A sweep cut short (a painter that threw) leaves sums behind.
         if (dirty_) {
-            std::fill(sums_.begin(), sums_.end(), PixelSums{});
+            std::fill(sums_.begin(), sums_.end(), GRasterPixelSums{});
             std::fill(marks_.begin(), marks_.end(), 0);
         }
         dirty_ = true;
@@ -152,7 +148,7 @@ private:
     // row; such runs are added up before they are stored.
     void Accumulate(const GRasterBox& box, const uint32_t* cells, uint32_t count) {
         const uint32_t columns = box.Columns(), wordsPerRow = wordsPerRow_;
-        PixelSums* const sums = sums_.data();
+        GRasterPixelSums* const sums = sums_.data();
         uint64_t* const marks = marks_.data();
         const uint32_t* const end = cells + count;
         for (const uint32_t* cell = cells; cell != end;) {
@@ -174,7 +170,7 @@ private:
             const int32_t winding = 2 * downward - inPixel, up = down - all;
             const uint32_t row = (pixel >> (GRasterCell::kRowShift - GRasterCell::kColumnShift)) - box.firstRow;
             const uint32_t column = (pixel & GRasterCell::kMaxColumn) - box.firstColumn;
-            PixelSums& pixelSums = sums[size_t{row} * columns + column];
+            GRasterPixelSums& pixelSums = sums[size_t{row} * columns + column];
             pixelSums.winding += winding;
             pixelSums.down += down;
             pixelSums.up += up;
@@ -187,7 +183,7 @@ private:
     // winding after the first; nothing before the first or after the last.
     void SweepRow(const GRasterBox& box, uint32_t row, CoverageRuns& runs) {
         const long y = box.firstRow + row;
-        PixelSums* sums = sums_.data() + size_t{row} * box.Columns();
+        GRasterPixelSums* sums = sums_.data() + size_t{row} * box.Columns();
         uint64_t* marks = marks_.data() + size_t{row} * wordsPerRow_;
         long winding = 0;
         long previous = -1;
@@ -198,16 +194,16 @@ private:
                 if (winding != 0 && previous >= 0 && column > previous + 1)
                     runs.Add(box.firstColumn + previous + 1, y, column - previous - 1,
                              GRasterClampCoverage(32 * winding));
-                PixelSums& pixel = sums[column];
+                GRasterPixelSums& pixel = sums[column];
                 runs.Add(x, y, 1, GRasterPixelCoverage(winding, pixel));
                 winding += pixel.winding;
-                pixel = PixelSums{};
+                pixel = GRasterPixelSums{};
                 previous = column;
             }
         }
     }
 
-    std::vector<PixelSums> sums_;
+    std::vector<GRasterPixelSums> sums_;
     std::vector<uint64_t> marks_;
     uint32_t wordsPerRow_ = 0;
     bool dirty_ = false;
@@ -353,7 +349,7 @@ void GRasterizer::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
     const int64_t room = limit_ - cursor_;
     const int64_t last = std::min(walk.end, walk.first + room);
     if (last <= walk.first) return;
-    if (std::min(walk.x, walk.lowerX) >= 0 && std::max(walk.x, walk.lowerX) <= kLargestFixedX) {
+    if (std::min(walk.x, walk.lowerX) >= 0 && std::max(walk.x, walk.lowerX) <= kRasterLargestFixedX) {
         cursor_ = EmitCellsInRange(walk, walk.first, last, cursor_);
     } else {
         for (int64_t r = walk.first; r < last; ++r) {
@@ -372,7 +368,7 @@ GRasterBox GRasterizer::CellBox() const {
         return static_cast<uint32_t>(std::clamp<int64_t>(Fixed(y, 8) >> 3, 0, GRasterCell::kMaxRow));
     };
     auto column = [](float x) {
-        return static_cast<uint32_t>(std::clamp<int64_t>(Fixed(x, 256), 0, kLargestFixedX) >> 8);
+        return static_cast<uint32_t>(std::clamp<int64_t>(Fixed(x, 256), 0, kRasterLargestFixedX) >> 8);
     };
     box.firstRow = row(std::min(least_[1], least_[3]));
     box.lastRow = row(std::max(most_[1], most_[3]));

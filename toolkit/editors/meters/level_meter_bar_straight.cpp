@@ -9,9 +9,10 @@
 // Everything else keeps the port path.
 
 #include <algorithm>
-#include <cmath>
 #include <typeinfo>
 
+#include "toolkit/drawing/port.h"
+#include "toolkit/drawing/port_image_in_clip.h"
 #include "toolkit/drawing/span_rows.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/editors/meters/level_meter_level.h"
@@ -25,18 +26,15 @@ long Trunc(float v) { return static_cast<long>(v); }
 
 // The pixels a port's FillRect of `r` gives in the image, its origin at
 // (ox, oy) and its clip `clip` (both in image pixels), drawing in source
-// over: the truncated rectangle with its right and bottom edges included,
-// cut to the clip's whole pixels and to the image, its rows blended as the
-// port blends them.
+// over: cut to the image, its rows blended as the port blends them.
 void FillPartInto(const GSpanRows& spanRows, const Rect& r, long ox, long oy, const Rect& clip, const GRGB& colour) {
     GImage& image = *spanRows.image;
-    const long l = Trunc(r.left), t = Trunc(r.top), rr = Trunc(r.right), b = Trunc(r.bottom);
-    const long left = static_cast<long>(std::ceil(clip.left)), right = static_cast<long>(std::ceil(clip.right)) - 1;
-    const long top = static_cast<long>(std::ceil(clip.top)), bottom = static_cast<long>(std::ceil(clip.bottom)) - 1;
-    const long first = std::max({std::min(l, rr) + ox, left, 0L});
-    const long last = std::min({std::max(l, rr) + ox, right, static_cast<long>(image.GetWidth()) - 1});
-    const long firstRow = std::max({t + oy, top, 0L});
-    const long lastRow = std::min({b + oy, bottom, static_cast<long>(image.GetHeight()) - 1});
+    GGeoRect<long> pixels;
+    if (!GFillRectPixels(GGeoRect<long>(Trunc(r.left), Trunc(r.top), Trunc(r.right), Trunc(r.bottom)), ox, oy, clip,
+                         pixels))
+        return;
+    const long first = std::max(pixels.left, 0L), last = std::min(pixels.right, long{image.GetWidth()} - 1);
+    const long firstRow = std::max(pixels.top, 0L), lastRow = std::min(pixels.bottom, long{image.GetHeight()} - 1);
     if (first > last || firstRow > lastRow) return;
     uint8_t* start = image.GetPtr(first, firstRow);
     if (!start) return;
@@ -136,14 +134,11 @@ void GLevelMeterBar::FillLevelsInto(const GSpanRows& spanRows, long ox, long oy,
 // pixels, put in as it is.
 void GLevelMeterBar::PutBackgroundInto(const GRP<GImage>& image, long ox, long oy, const Rect& portClip,
                                        const GGeoPoint<float>& origin) {
-    const long width = static_cast<long>(background_->GetWidth()), height = static_cast<long>(background_->GetHeight());
-    const long left = std::max(0L, static_cast<long>(std::floor(portClip.left - origin.x)));
-    const long top = std::max(0L, static_cast<long>(std::floor(portClip.top - origin.y)));
-    const long right = std::min(width, static_cast<long>(std::ceil(portClip.right - origin.x)));
-    const long bottom = std::min(height, static_cast<long>(std::ceil(portClip.bottom - origin.y)));
-    if (left >= right || top >= bottom) return;
+    const GGeoRect<long> area = GImageAreaInClip(origin, portClip, static_cast<long>(background_->GetWidth()),
+                                                 static_cast<long>(background_->GetHeight()));
+    if (area.IsEmpty()) return;
     const GMode blend = background_->GetFillMode();
     background_->SetFillMode(GMode(kModeSrc, 255));
-    background_->Blit(image, left + ox, top + oy, left, top, right - left, bottom - top);
+    background_->Blit(image, area.left + ox, area.top + oy, area.left, area.top, area.Width(), area.Height());
     background_->SetFillMode(blend);
 }

@@ -224,15 +224,8 @@ bool GLevelMeterImageBar::DrawAloneIntoImage(const GRP<GImage>& image, const Poi
     RestoreStraight(target);
     const GRP<GImage>& work = GetWorkImage();
     const GGeoPoint<float>& origin = target.origin;
-    const Rect& portClip = target.portClip;
-    // GImageAreaInClip for the port.
-    const GGeoRect<long> area(std::max(0L, static_cast<long>(std::floor(portClip.left - origin.x))),
-                              std::max(0L, static_cast<long>(std::floor(portClip.top - origin.y))),
-                              std::min(static_cast<long>(work->GetWidth()),
-                                       static_cast<long>(std::ceil(portClip.right - origin.x))),
-                              std::min(static_cast<long>(work->GetHeight()),
-                                       static_cast<long>(std::ceil(portClip.bottom - origin.y))));
-    if (area.left >= area.right || area.top >= area.bottom) return true;
+    const GGeoRect<long> area = GImageAreaInClip(origin, target.portClip, work->GetWidth(), work->GetHeight());
+    if (area.IsEmpty()) return true;
     const float left = origin.x - target.offsetX, top = origin.y - target.offsetY;
     workArea_ = area;
     straightImage_ = &image;
