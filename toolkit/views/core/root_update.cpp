@@ -210,9 +210,19 @@ void GBaseView::FlushDirtyRects() {
     }
 }
 
+bool GBaseView::TCoverCandidates::SameAs(const TCoverCandidates& other) const {
+    if (orderChanges != other.orderChanges || views != other.views || shown != other.shown) return false;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Rect &a = frames[i], &b = other.frames[i];
+        if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom) return false;
+    }
+    return true;
+}
+
 // Settles the dirty views' rectangles and keeps the views that meet their
 // frames: a tick of many meters then asks each meter about these few
-// rather than the whole tree.
+// rather than the whole tree, and, while these are as they were, asks a
+// meter already found uncovered nothing at all.
 void GBaseView::GatherCoverCandidates() {
     Rect dirtyFrames;
     for (GView* view : registry_) {
@@ -220,15 +230,24 @@ void GBaseView::GatherCoverCandidates() {
         view->SettleDirtyRect();
         dirtyFrames |= view->GetFrame();
     }
-    coverScratch_.clear();
-    coverFrames_.clear();
-    if (dirtyFrames.IsEmpty()) return;
-    for (GView* view : registry_) {
-        const Rect& frame = view->GetFrame();
-        if (!Overlap(dirtyFrames, frame)) continue;
-        coverScratch_.push_back(view);
-        coverFrames_.push_back(frame);
+    std::swap(cover_, lastCover_);
+    cover_.views.clear();
+    cover_.frames.clear();
+    cover_.shown.clear();
+    cover_.orderChanges = GView::orderChanges_;
+    if (!dirtyFrames.IsEmpty()) {
+        for (GView* view : registry_) {
+            const Rect& frame = view->GetFrame();
+            if (!Overlap(dirtyFrames, frame)) continue;
+            cover_.views.push_back(view);
+            cover_.frames.push_back(frame);
+            cover_.shown.push_back(view->IsShown() ? 1 : 0);
+        }
     }
+    // Numbers shared by every root, so that a view moved to another root
+    // finds none of its old root's numbers there.
+    static uint64_t sets = 0;
+    if (coverSet_ == 0 || !cover_.SameAs(lastCover_)) coverSet_ = ++sets;
 }
 
 // A meter tick redraws many small views over a still picture: each such
@@ -241,13 +260,16 @@ bool GBaseView::DrawAloneOverKeptBackground(GView* view, const Rect& dirty) {
     // A scrolled view draws away from its frame, where its picture was kept.
     if (view->scrollOffset_.x != 0 || view->scrollOffset_.y != 0) return false;
     const Rect& frame = view->GetFrame();
-    // The frames as the pass gathered them: drawing views moves none.
-    const Rect* frames = coverFrames_.data();
-    for (size_t i = 0, count = coverFrames_.size(); i < count; ++i) {
-        if (!Overlap(frame, frames[i])) continue;
-        GView* other = coverScratch_[i];
-        if (other == view || !other->IsShown()) continue;
-        if (!DrawnBefore(other, view)) return false;
+    if (view->uncoveredAmong_ != coverSet_) {
+        // The frames as the pass gathered them: drawing views moves none.
+        const Rect* frames = cover_.frames.data();
+        for (size_t i = 0, count = cover_.frames.size(); i < count; ++i) {
+            if (!Overlap(frame, frames[i])) continue;
+            GView* other = cover_.views[i];
+            if (other == view || !other->IsShown()) continue;
+            if (!DrawnBefore(other, view)) return false;
+        }
+        view->uncoveredAmong_ = coverSet_;
     }
     Rect clip;
     // Whole pixels, so that no pixel is drawn in part.

@@ -323,12 +323,23 @@ private:
     // The update pass's working sets, kept between passes for their capacity.
     std::vector<Rect> dirtyScratch_;
     std::vector<Rect> overlapScratch_;
-    // The views that meet the frames of an update's dirty views: only these
-    // can cover one of them.
-    std::vector<GView*> coverScratch_;
-    // Their frames as gathered, side by side, so that asking every one of
-    // them about a view's frame reads one block of memory.
-    std::vector<Rect> coverFrames_;
+    // The views that meet the frames of an update's dirty views (only these
+    // can cover one of them), their frames as gathered, side by side, so
+    // that asking every one of them about a view's frame reads one block of
+    // memory, whether each was shown, and the trees' order then.
+    struct TCoverCandidates {
+        std::vector<GView*> views;
+        std::vector<Rect> frames;
+        std::vector<uint8_t> shown;
+        uint64_t orderChanges = 0;
+        bool SameAs(const TCoverCandidates& other) const;
+    };
+    // This update's candidates and the last update's, kept for their
+    // capacity; the number of this set of candidates, new whenever they
+    // differ from the last: a view found uncovered among them stays so
+    // while they stay the same (a meter tick after a tick).
+    TCoverCandidates cover_, lastCover_;
+    uint64_t coverSet_ = 0;
     GRP<GPort> acquiredPort_;
     long portLocks_ = 0;
     // The port over the screen image that views drawn alone draw through,

@@ -57,6 +57,8 @@ void GView::Init(GView* parent, const TInfo& info) {
     if (parent) parent->AddChild(this);
 }
 
+uint64_t GView::orderChanges_ = 0;
+
 GView::~GView() {
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -65,6 +67,7 @@ GView::~GView() {
             // A parent deleting its children walks the list: leave a gap there.
             if (parent_->deletingChildren_) *it = nullptr;
             else siblings.erase(it);
+            NoteOrderChanged();
         }
     }
     try {
@@ -141,6 +144,7 @@ void GView::UnregisterSubtree(GBaseView* root) {
 void GView::AddChild(GView* child) {
     if (!child || child == this) return;
     children_.push_back(child);
+    NoteOrderChanged();
     child->parent_ = this;
     // A subtree built on its own joins the tree with all its views, so that
     // every view of a tree is in the registry whichever order it was made in.
@@ -153,6 +157,7 @@ void GView::RemoveChild(GView* child) {
     if (it == children_.end() || !child) return;
     child->parent_ = nullptr;
     children_.erase(it);
+    NoteOrderChanged();
     child->UnregisterSubtree(RootOrSelf());
 }
 
@@ -207,6 +212,7 @@ void GView::BringToFront() {
         if (it == siblings.end()) continue;
         siblings.erase(it);
         siblings.push_back(view);
+        NoteOrderChanged();
         root->MoveToRegistryEnd(view);
     }
 }

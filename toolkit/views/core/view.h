@@ -442,6 +442,12 @@ protected:
 private:
     friend class GBaseView;
 
+    // Counts every change to the order in which any tree draws its views (a
+    // child added, removed or brought to front), so that what was found of
+    // that order can be known to still hold.
+    static uint64_t orderChanges_;
+    static void NoteOrderChanged() { ++orderChanges_; }
+
     // The root's registry, update mark and scale: the root view's own when
     // this view is the root (or outside any tree).
     GBaseView* RootOrSelf();
@@ -488,6 +494,9 @@ private:
     // Counted in the clock's span stamps, which are cheap enough to take
     // around every drawing; turned into microseconds only when asked for.
     uint64_t drawTime_ = 0;
+    // The root's set of cover candidates in which no other view was found
+    // drawn over this one (0: none).
+    uint64_t uncoveredAmong_ = 0;
     GToolTip* toolTip_ = nullptr;
     bool keepsTracking_ = false;
     bool forceInvalidate_ = false;

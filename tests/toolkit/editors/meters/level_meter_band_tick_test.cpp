@@ -374,4 +374,56 @@ TEST(LevelMeterBandTick, AViewOverAMeterStaysOnTop) {
     }
 }
 
+// What lies over a meter may change between ticks. A meter found with
+// nothing over it at one tick must be asked again once a view over it is
+// shown, brought in front of it, moved onto it or made there, though the
+// views that meet the meter are otherwise the same ones at the same places.
+TEST(LevelMeterBandTick, AViewThatComesOverAMeterBetweenTicksStaysOnTop) {
+    SteppedClock clock;
+    const Kind& kind = kKinds[0];
+    // Inside the meter's frame, so that the views meeting the dirty meter
+    // are the ones meeting the view's own redraw.
+    const Rect over(kX + 1, kY + 20, kX + 6, kY + 40);
+    struct Scene : TickedEditor {
+        CPatternView *hidden, *beneath, *aside;
+        explicit Scene(const Kind& k, const Rect& over) : TickedEditor(k) {
+            beneath = new CPatternView(&editor.root, over, true);
+            meter->BringToFront();
+            hidden = new CPatternView(&editor.root, over, true);
+            hidden->Hide(false);
+            aside = new CPatternView(&editor.root, {70, 50, 75, 70}, true);
+            editor.root.RedrawAll();
+            editor.root.RunUpdate();
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void(Scene&)> change;
+    } changes[] = {
+        {"shown", [](Scene& s) { s.hidden->Show(true); }},
+        {"brought to the front",
+         [](Scene& s) {
+             s.beneath->BringToFront();
+             s.beneath->Invalidate();
+         }},
+        {"moved onto it", [&](Scene& s) { s.aside->MoveTo({over.left, over.top}, true); }},
+        {"made over it", [&](Scene& s) { (new CPatternView(&s.editor.root, over, true))->Invalidate(); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        Scene ticked(kind, over), reference(kind, over);
+        for (const float level : {0.9f, 0.2f}) {
+            for (Scene* e : {&ticked, &reference}) e->meter->SetLevel(0, level, true);
+            ticked.editor.root.RunUpdate();
+        }
+        for (Scene* e : {&ticked, &reference}) change.change(*e);
+        ticked.editor.root.RunUpdate();
+        for (const float level : {0.8f, 0.1f}) {
+            for (Scene* e : {&ticked, &reference}) e->meter->SetLevel(0, level, true);
+            ticked.editor.root.RunUpdate();
+            ExpectSameAsWholeRedraw(ticked, reference);
+        }
+    }
+}
+
 }  // namespace
