@@ -39,18 +39,34 @@ inline bool RowIsOpaque(const uint8_t* row, long count) {
 
 }  // namespace image_opacity_detail
 
-inline bool GImageIsOpaque(const GImage& image) {
+// Whether every pixel of `area` (image pixels, right and bottom edges
+// outside) is opaque; an area reaching outside the image is not.
+inline bool GImageAreaIsOpaque(const GImage& image, const GGeoRect<long>& area) {
     if (image.GetFormat() != kPixelFormatARGB) return false;
-    for (long y = 0; y < image.GetHeight(); ++y) {
-        const auto* row = image.GetPtr(0, y);
+    if (area.left < 0 || area.top < 0 || area.right > image.GetWidth() || area.bottom > image.GetHeight())
+        return false;
+    for (long y = area.top; y < area.bottom; ++y) {
+        const auto* row = image.GetPtr(area.left, y);
         if (!row) return false;
         if constexpr (std::endian::native == std::endian::little) {
-            if (!image_opacity_detail::RowIsOpaque(row, image.GetWidth())) return false;
+            if (!image_opacity_detail::RowIsOpaque(row, area.Width())) return false;
         } else {
             const auto* pixels = reinterpret_cast<const GRGB*>(row);
-            for (long x = 0; x < image.GetWidth(); ++x)
+            for (long x = 0; x < area.Width(); ++x)
                 if (pixels[x].a != 255) return false;
         }
     }
     return true;
+}
+
+inline bool GImageIsOpaque(const GImage& image) {
+    return GImageAreaIsOpaque(image, GGeoRect<long>(0, 0, image.GetWidth(), image.GetHeight()));
+}
+
+// Source over at full opacity on every channel: an opaque picture drawn so
+// gives its own bytes, alpha included (the larger of the old alpha and
+// 255), so its rows may be copied instead of blended.
+inline bool GIsPlainSourceOver(const GMode& mode) {
+    return (mode.mode == kModeSrcOver || mode.mode == kModeNormal) && mode.opacity == 255 &&
+           mode.channels == kChannelsAll;
 }

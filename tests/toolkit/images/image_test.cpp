@@ -389,3 +389,29 @@ TEST(ImageOpacity, OnePixelShortOfOpaqueAnywhereMakesTheImageNotOpaque) {
     grey->Fill(GRGB(255, 255, 255, 255));
     EXPECT_FALSE(GImageIsOpaque(*grey));
 }
+
+// An area of an image is opaque when every pixel inside it is, whatever lies
+// outside it; an area reaching past the image is not.
+TEST(ImageOpacity, AnAreaIsOpaqueWhenEveryPixelInsideItIs) {
+    GRP<GImage> image = GImage::CreateBlank(20, 6, kPixelFormatARGB);
+    image->Fill(GRGB(255, 10, 20, 30));
+    image->SetPixel(11, 3, GRGB(254, 10, 20, 30), GMode(kModeSrc, 255));
+    const struct {
+        GGeoRect<long> area;
+        bool opaque;
+    } cases[] = {
+        {{0, 0, 11, 6}, true},    // up to the pixel's column, its right edge outside
+        {{12, 0, 20, 6}, true},   // from the column after it
+        {{0, 0, 20, 3}, true},    // the rows above it
+        {{0, 4, 20, 6}, true},    // the rows below it
+        {{11, 3, 12, 4}, false},  // the pixel alone
+        {{2, 1, 18, 5}, false},   // around it
+        {{5, 5, 5, 6}, true},     // no pixel at all
+        {{-1, 0, 5, 6}, false},   // past the left edge
+        {{15, 0, 21, 6}, false},  // past the right edge
+        {{0, 4, 5, 7}, false},    // past the bottom
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GImageAreaIsOpaque(*image, c.area), c.opaque)
+            << c.area.left << ", " << c.area.top << ", " << c.area.right << ", " << c.area.bottom;
+}

@@ -26,18 +26,12 @@ using Point = GGeoPoint<float>;
 const GMode kOver(kModeSrcOver, 255);
 constexpr int32_t kPieSegments = 7;
 
-bool IsPlainSourceOver(const GMode& mode) {
-    return (mode.mode == kModeSrcOver || mode.mode == kModeNormal) && mode.opacity == 255 &&
-           mode.channels == kChannelsAll;
-}
-
-// Source over of an opaque picture gives the picture's own bytes, alpha
-// included (the larger of the old alpha and 255): the rows are copied
-// instead of blended. Only for an image port, whose drawing is the blit.
+// An opaque picture in plain source over is copied rather than blended
+// (GIsPlainSourceOver). Only for an image port, whose drawing is the blit.
 void DrawCanvas(GPort* port, const GRP<GImage>& canvas) {
     const GMode mode = canvas->GetFillMode();
     const bool copies =
-        dynamic_cast<GImagePort*>(port) != nullptr && IsPlainSourceOver(mode) && GImageIsOpaque(*canvas);
+        dynamic_cast<GImagePort*>(port) != nullptr && GIsPlainSourceOver(mode) && GImageIsOpaque(*canvas);
     if (copies) canvas->SetFillMode(GMode(kModeSrc, 255));
     GControlDrawCanvas(port, canvas);
     if (copies) canvas->SetFillMode(mode);

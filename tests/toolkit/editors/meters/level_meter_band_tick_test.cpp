@@ -178,6 +178,16 @@ const Kind kKinds[] = {
     {"vertical image bar", true, VerticalImageBar, 9, 61, true},
     {"vertical image bar past the bottom edge", true, VerticalImageBar, 9, 61, false, 40, 30},
     {"horizontal image bar past the right edge", true, HorizontalImageBar, 83, 9, false, 60, 70},
+    // Opaque but for one pixel at the bar's start, which shows when the
+    // levels fall to zero: the parts without it may be copied, the part
+    // with it must be blended.
+    {"image bar with one translucent pixel in its picture", true, [](GView* p, const GView::TInfo& i, long w, long h) {
+         auto* meter = new GLevelMeterImageBar(p, i, 2, 0, false, 0);
+         GRP<GImage> picture = Pattern(w, h, 5, true);
+         picture->SetPixel(0, h / 2, GRGB(90, 30, 80, 20), GMode(kModeSrc, 255));
+         meter->SetImage(GLevelMeterImageBar::kBarImage, picture, 0);
+         return meter;
+     }, 83, 9, true},
     {"image bar with a translucent picture", true, [](GView* p, const GView::TInfo& i, long w, long h) {
          return WithPicture(new GLevelMeterImageBar(p, i, 2, 0, false, 0), w, h, false);
      }, 83, 9, true},
