@@ -182,6 +182,8 @@ private:
     // from the meter rectangle's corner and, if asked, the frame's too.
     void AddBand(float& lo, float& hi, float oldNorm, float newNorm, float reach, bool atFrameCorner) const;
     void RememberDrawing();
+    // Only the levels' holds, where the settings are known to be as drawn.
+    void RememberHolds();
 
     bool DrawStraight(GPort* port, bool backgroundInPort);
     // Whether DrawAloneIntoImage can stand for the port path: a drawing
@@ -191,10 +193,22 @@ private:
     // straight into the image, the meter's corner at (ox, oy) = origin.
     void PutBackgroundInto(const GRP<GImage>& image, long ox, long oy, const Rect& portClip,
                            const GGeoPoint<float>& origin);
+    // Where the scale's ends and the threshold lie, which every level's
+    // layout needs: a meter of several levels works them out once.
+    struct TScalePixels {
+        float minPx, maxPx, thrPx;
+    };
+    TScalePixels ScalePixels() const;
     // The layout, with the hold's and the threshold's places it found, which
     // the drawing of the bevels needs too.
     TLevelParts LayoutLevel(const GLevel& level, float crossStart, float crossExtent, float& holdPx,
-                            float& thrPx) const;
+                            float& thrPx) const {
+        const TScalePixels scale = ScalePixels();
+        thrPx = scale.thrPx;
+        return LayoutLevel(level, crossStart, crossExtent, scale, holdPx);
+    }
+    TLevelParts LayoutLevel(const GLevel& level, float crossStart, float crossExtent, const TScalePixels& scale,
+                            float& holdPx) const;
     void FillPart(GPort* port, const Rect& r, const GRGB& colour);
     void EdgeLine(GPort* port, float x0, float y0, float x1, float y1, const GRGB& colour);
     // The edges of the part below the threshold, highlight h.

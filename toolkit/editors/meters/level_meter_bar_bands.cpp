@@ -124,8 +124,19 @@ void GLevelMeterBar::NoteDrawingIn(const Rect* clipInView, bool overRestored) {
     if (settled && drawnValid_) needed = settledBand_;
     else if (drawnValid_ && SameSettingsAsDrawn()) needed = ChangedBand();
     const bool covered = needed.IsEmpty() || (clipInView && Covers(*clipInView, needed));
-    if (covered) RememberDrawing();
-    else drawnValid_ = false;
+    if (!covered) drawnValid_ = false;
+    // A settled band was worked out against the settings as drawn, checked
+    // then: only the holds have moved since.
+    else if (settled && drawnValid_) RememberHolds();
+    else RememberDrawing();
+}
+
+void GLevelMeterBar::RememberHolds() {
+    const auto& levels = Levels();
+    for (size_t i = 0; i < levels.size() && i < drawnLevels_.size(); ++i) {
+        drawnLevels_[i].hold = levels[i]->GetHold();
+        drawnLevels_[i].hold2 = levels[i]->GetHold2();
+    }
 }
 
 void GLevelMeterBar::RememberDrawing() {

@@ -19,15 +19,18 @@ bool Clipped(GView::Rect& out, const GView::Rect& r, const GView::Rect& clip) {
 
 }  // namespace
 
-GLevelMeterBar::TLevelParts GLevelMeterBar::LayoutLevel(const GLevel& level, float a, float b, float& holdPx,
-                                                         float& thrPx) const {
+GLevelMeterBar::TScalePixels GLevelMeterBar::ScalePixels() const {
+    return {ValueToPixels(GetMin(), false), ValueToPixels(GetMax(), false), ValueToPixels(GetThreshold(), false)};
+}
+
+GLevelMeterBar::TLevelParts GLevelMeterBar::LayoutLevel(const GLevel& level, float a, float b,
+                                                         const TScalePixels& scale, float& holdPx) const {
     TLevelParts parts;
     const bool normal = !IsReversed();
     const Rect clip(0, 0, meterRect_.Width(), meterRect_.Height());
     holdPx = NormalizedToPixels(level.GetHold(), false);
     const float hold2Px = NormalizedToPixels(level.GetHold2(), false);
-    const float minPx = ValueToPixels(GetMin(), false), maxPx = ValueToPixels(GetMax(), false);
-    thrPx = ValueToPixels(GetThreshold(), false);
+    const float minPx = scale.minPx, maxPx = scale.maxPx, thrPx = scale.thrPx;
     if (IsVertical()) {
         if (level.showHold && level.GetHold() > 0) {
             const float firstEnd = normal ? std::max(holdPx, thrPx) : std::min(holdPx, thrPx);

@@ -115,11 +115,12 @@ bool GLevelMeterBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& i
 void GLevelMeterBar::FillLevelsInto(const GSpanRows& spanRows, long ox, long oy, const Rect& clip, bool everyLevel,
                                     float crossShrink) {
     const float width = meterRect_.Width(), height = meterRect_.Height();
+    const TScalePixels scale = ScalePixels();
     for (const auto& level : Levels()) {
         if (!everyLevel && !level->visible) continue;
-        float holdPx, thrPx;
-        const TLevelParts parts = IsVertical() ? LayoutLevel(*level, 0, width - crossShrink, holdPx, thrPx)
-                                               : LayoutLevel(*level, 0, height - crossShrink, holdPx, thrPx);
+        float holdPx;
+        const TLevelParts parts = IsVertical() ? LayoutLevel(*level, 0, width - crossShrink, scale, holdPx)
+                                               : LayoutLevel(*level, 0, height - crossShrink, scale, holdPx);
         const GRGB* colours = level->colours;
         if (parts.bar) FillPartInto(spanRows, parts.first, ox, oy, clip, colours[GLevel::kBarColour]);
         if (parts.beyond) FillPartInto(spanRows, parts.second, ox, oy, clip, colours[GLevel::kBarColour2]);
