@@ -163,19 +163,29 @@ private:
     GGeoPoint<float> offset_;
 };
 
+// The integer pixels inside a half-open clip rectangle, as in FillHLine:
+// both edges of each axis included.
+inline GGeoRect<long> GClipPixels(const GGeoRect<float>& clip) {
+    return GGeoRect<long>(static_cast<long>(std::ceil(clip.left)), static_cast<long>(std::ceil(clip.top)),
+                          static_cast<long>(std::ceil(clip.right)) - 1, static_cast<long>(std::ceil(clip.bottom)) - 1);
+}
+
 // The pixels a port's FillRect puts for the truncated rectangle r (both
-// edges of each axis included), its origin at (ox, oy), inside the
-// half-open clip: whole columns first..last and rows first..last in port
-// pixels, false when none.
-inline bool GFillRectPixels(const GGeoRect<long>& r, long ox, long oy, const GGeoRect<float>& clip,
+// edges of each axis included), its origin at (ox, oy), inside the clip's
+// pixels (GClipPixels): whole columns first..last and rows first..last in
+// port pixels, false when none. Many rectangles in one clip share its
+// pixels.
+inline bool GFillRectPixels(const GGeoRect<long>& r, long ox, long oy, const GGeoRect<long>& clipPixels,
                             GGeoRect<long>& out) {
     const long x0 = std::min(r.left, r.right) + ox, x1 = std::max(r.left, r.right) + ox;
-    // Integer pixels inside the half-open clip rectangle, as in FillHLine.
-    const long left = static_cast<long>(std::ceil(clip.left)), right = static_cast<long>(std::ceil(clip.right)) - 1;
-    const long top = static_cast<long>(std::ceil(clip.top)), bottom = static_cast<long>(std::ceil(clip.bottom)) - 1;
-    out = GGeoRect<long>(std::max(x0, left), std::max(r.top + oy, top), std::min(x1, right),
-                         std::min(r.bottom + oy, bottom));
+    out = GGeoRect<long>(std::max(x0, clipPixels.left), std::max(r.top + oy, clipPixels.top),
+                         std::min(x1, clipPixels.right), std::min(r.bottom + oy, clipPixels.bottom));
     return out.left <= out.right && out.top <= out.bottom;
+}
+
+inline bool GFillRectPixels(const GGeoRect<long>& r, long ox, long oy, const GGeoRect<float>& clip,
+                            GGeoRect<long>& out) {
+    return GFillRectPixels(r, ox, oy, GClipPixels(clip), out);
 }
 
 // The two line tables, built once per process by the first port.

@@ -25,9 +25,10 @@ using Rect = GView::Rect;
 long Trunc(float v) { return static_cast<long>(v); }
 
 // The pixels a port's FillRect of `r` gives in the image, its origin at
-// (ox, oy) and its clip `clip` (both in image pixels), drawing in source
-// over: cut to the image, its rows blended as the port blends them.
-void FillPartInto(const GSpanRows& spanRows, const Rect& r, long ox, long oy, const Rect& clip, const GRGB& colour) {
+// (ox, oy) and its clip's pixels `clip` (both in image pixels), drawing in
+// source over: cut to the image, its rows blended as the port blends them.
+void FillPartInto(const GSpanRows& spanRows, const Rect& r, long ox, long oy, const GGeoRect<long>& clip,
+                  const GRGB& colour) {
     GImage& image = *spanRows.image;
     GGeoRect<long> pixels;
     if (!GFillRectPixels(GGeoRect<long>(Trunc(r.left), Trunc(r.top), Trunc(r.right), Trunc(r.bottom)), ox, oy, clip,
@@ -116,16 +117,17 @@ void GLevelMeterBar::FillLevelsInto(const GSpanRows& spanRows, long ox, long oy,
                                     float crossShrink) {
     const float width = meterRect_.Width(), height = meterRect_.Height();
     const TScalePixels scale = ScalePixels();
+    const GGeoRect<long> clipPixels = GClipPixels(clip);
     for (const auto& level : Levels()) {
         if (!everyLevel && !level->visible) continue;
         float holdPx;
         const TLevelParts parts = IsVertical() ? LayoutLevel(*level, 0, width - crossShrink, scale, holdPx)
                                                : LayoutLevel(*level, 0, height - crossShrink, scale, holdPx);
         const GRGB* colours = level->colours;
-        if (parts.bar) FillPartInto(spanRows, parts.first, ox, oy, clip, colours[GLevel::kBarColour]);
-        if (parts.beyond) FillPartInto(spanRows, parts.second, ox, oy, clip, colours[GLevel::kBarColour2]);
+        if (parts.bar) FillPartInto(spanRows, parts.first, ox, oy, clipPixels, colours[GLevel::kBarColour]);
+        if (parts.beyond) FillPartInto(spanRows, parts.second, ox, oy, clipPixels, colours[GLevel::kBarColour2]);
         if (parts.marker)
-            FillPartInto(spanRows, parts.markerRect, ox, oy, clip,
+            FillPartInto(spanRows, parts.markerRect, ox, oy, clipPixels,
                          colours[parts.markerBeyond ? GLevel::kMarkerColour2 : GLevel::kMarkerColour]);
     }
 }
