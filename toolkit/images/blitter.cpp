@@ -27,12 +27,35 @@ bool ClipDestination(const GImage& destination, const GGeoRect<long>& area, GGeo
            GGeoRect<long>::Intersect(out, clipped, Bounds(destination));
 }
 
+// Rows of 4 to 15 bytes (a column or two of pixels, as a tick of a
+// horizontal meter puts back) in two moves of a word from both ends.
+template <typename Word>
+void CopyRowsInWords(uint8_t* d, std::ptrdiff_t dStep, const uint8_t* s, std::ptrdiff_t sStep, long rows,
+                     size_t bytes) {
+    const size_t tail = bytes - sizeof(Word);
+    for (long r = 0; r < rows; ++r, d += dStep, s += sStep) {
+        Word a, b;
+        std::memcpy(&a, s, sizeof a);
+        std::memcpy(&b, s + tail, sizeof b);
+        std::memcpy(d, &a, sizeof a);
+        std::memcpy(d + tail, &b, sizeof b);
+    }
+}
+
 // A row of a narrow image, such as a meter's kept background a few pixels
 // wide, costs memmove more to set up than to copy: rows of 16 to 64 bytes
 // go in 16-byte moves from both ends, overlapping in the middle, all loaded
-// before any is stored.
+// before any is stored; shorter ones in words.
 bool CopyNarrowRows(uint8_t* d, std::ptrdiff_t dStep, const uint8_t* s, std::ptrdiff_t sStep, long rows,
                     size_t bytes) {
+    if (bytes >= 8 && bytes < 16) {
+        CopyRowsInWords<uint64_t>(d, dStep, s, sStep, rows, bytes);
+        return true;
+    }
+    if (bytes >= 4 && bytes < 8) {
+        CopyRowsInWords<uint32_t>(d, dStep, s, sStep, rows, bytes);
+        return true;
+    }
 #if defined(__SSE2__)
     if (bytes < 16 || bytes > 64) return false;
     const auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
