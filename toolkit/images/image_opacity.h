@@ -40,11 +40,13 @@ inline bool RowIsOpaque(const uint8_t* row, long count) {
 }  // namespace image_opacity_detail
 
 // Whether every pixel of `area` (image pixels, right and bottom edges
-// outside) is opaque; an area reaching outside the image is not.
+// outside) is opaque; an area reaching outside the image is not, one of no
+// pixel is.
 inline bool GImageAreaIsOpaque(const GImage& image, const GGeoRect<long>& area) {
     if (image.GetFormat() != kPixelFormatARGB) return false;
     if (area.left < 0 || area.top < 0 || area.right > image.GetWidth() || area.bottom > image.GetHeight())
         return false;
+    if (area.left >= area.right || area.top >= area.bottom) return true;
     for (long y = area.top; y < area.bottom; ++y) {
         const auto* row = image.GetPtr(area.left, y);
         if (!row) return false;

@@ -407,6 +407,7 @@ TEST(ImageOpacity, AnAreaIsOpaqueWhenEveryPixelInsideItIs) {
         {{11, 3, 12, 4}, false},  // the pixel alone
         {{2, 1, 18, 5}, false},   // around it
         {{5, 5, 5, 6}, true},     // no pixel at all
+        {{20, 0, 20, 6}, true},   // none, at the right edge
         {{-1, 0, 5, 6}, false},   // past the left edge
         {{15, 0, 21, 6}, false},  // past the right edge
         {{0, 4, 5, 7}, false},    // past the bottom

@@ -5,6 +5,7 @@
 // image is drawn straight into it.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -234,7 +235,7 @@ void GBaseView::GatherCoverCandidates() {
     cover_.views.clear();
     cover_.frames.clear();
     cover_.shown.clear();
-    cover_.orderChanges = GView::orderChanges_;
+    cover_.orderChanges = GView::orderChanges_.load(std::memory_order_relaxed);
     if (!dirtyFrames.IsEmpty()) {
         for (GView* view : registry_) {
             const Rect& frame = view->GetFrame();
@@ -246,8 +247,8 @@ void GBaseView::GatherCoverCandidates() {
     }
     // Numbers shared by every root, so that a view moved to another root
     // finds none of its old root's numbers there.
-    static uint64_t sets = 0;
-    if (coverSet_ == 0 || !cover_.SameAs(lastCover_)) coverSet_ = ++sets;
+    static std::atomic<uint64_t> sets{0};
+    if (coverSet_ == 0 || !cover_.SameAs(lastCover_)) coverSet_ = sets.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // A meter tick redraws many small views over a still picture: each such

@@ -57,7 +57,7 @@ void GView::Init(GView* parent, const TInfo& info) {
     if (parent) parent->AddChild(this);
 }
 
-uint64_t GView::orderChanges_ = 0;
+std::atomic<uint64_t> GView::orderChanges_{0};
 
 GView::~GView() {
     if (parent_) {

@@ -10,6 +10,7 @@
 //
 // A parent owns its children and deletes them with itself. Main thread only.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -445,8 +446,8 @@ private:
     // Counts every change to the order in which any tree draws its views (a
     // child added, removed or brought to front), so that what was found of
     // that order can be known to still hold.
-    static uint64_t orderChanges_;
-    static void NoteOrderChanged() { ++orderChanges_; }
+    static std::atomic<uint64_t> orderChanges_;
+    static void NoteOrderChanged() { orderChanges_.fetch_add(1, std::memory_order_relaxed); }
 
     // The root's registry, update mark and scale: the root view's own when
     // this view is the root (or outside any tree).
