@@ -257,6 +257,27 @@ bool GBlitter::BlitRect(GImage* destination, GImage* source, long x, long y, lon
     return Walk(destination, source, dest, sx - x + dest.left, sy - y + dest.top);
 }
 
+bool GBlitter::CopyRect(GImage* destination, GImage* source, long x, long y, long sx, long sy, long w, long h) {
+    if (destination == nullptr || source == nullptr) return false;
+    if (destination->GetFormat() != kPixelFormatARGB || source->GetFormat() != kPixelFormatARGB) return false;
+    if (source->GetTilingKind() == kTilingMask || source->GetTilingKind() == kTilingStorage) return false;
+    // BlitRect's clipping and Walk's reading, step for step.
+    GGeoRect<long> area;
+    if (!GGeoRect<long>::Intersect(area, GGeoRect<long>(sx, sy, sx + w, sy + h), Bounds(*source))) return false;
+    GGeoRect<long> dest;
+    if (!ClipDestination(*destination, GGeoRect<long>(x, y, x + area.Width(), y + area.Height()), dest)) return false;
+    const long fromX = sx - x + dest.left, fromY = sy - y + dest.top;
+    uint8_t* d = destination->GetPtr(dest.left, dest.top);
+    const uint8_t* s = source->GetPtr(fromX, fromY);
+    if (d == nullptr || s == nullptr) return false;
+    GGeoRect<long> from(fromX, fromY, fromX + dest.Width(), fromY + dest.Height());
+    if (!GGeoRect<long>::Intersect(from, from, Bounds(*source))) return false;
+    const long rows = std::min(dest.Height(), from.Height()), count = std::min(dest.Width(), from.Width());
+    CopyRows(d, GRowStep(*destination), s, GRowStep(*source), rows, static_cast<size_t>(count) * sizeof(GRGB),
+             destination == source);
+    return true;
+}
+
 bool GBlitter::BlitImage(GImage* destination, GImage* source, long x, long y, const GGeoRect<long>& size) {
     if (destination == nullptr || source == nullptr) return false;
     GGeoRect<long> dest;

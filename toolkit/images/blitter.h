@@ -48,6 +48,12 @@ public:
     bool BlitImage(GImage* destination, GImage* source, long x, long y, const GGeoRect<long>& size) override;
     bool BlitRect(GImage* destination, GImage* source, long x, long y, long sx, long sy, long w,
                   long h) override;
+    // BlitRect as a source drawn in Src at full opacity over all four
+    // channels draws it between two colour images, whatever the source's
+    // own fill mode: its bytes as they are, without setting up the mode.
+    // False, with nothing drawn, where the area is empty or the images are
+    // not such a pair.
+    static bool CopyRect(GImage* destination, GImage* source, long x, long y, long sx, long sy, long w, long h);
 };
 
 // A drawing position as whole pixels, truncated; far-off or undefined

@@ -199,6 +199,10 @@ private:
         float minPx, maxPx, thrPx;
     };
     TScalePixels ScalePixels() const;
+    // The same for the straight drawings, kept from tick to tick: they run
+    // for this class and the image bar alone, whose scale places follow
+    // from the settings kept with them and nothing else.
+    const TScalePixels& StraightScalePixels();
     // The layout, with the hold's and the threshold's places it found, which
     // the drawing of the bevels needs too.
     TLevelParts LayoutLevel(const GLevel& level, float crossStart, float crossExtent, float& holdPx,
@@ -239,6 +243,14 @@ private:
     uint64_t drawnCapture_ = 0;
     const GImage* drawnPicture_ = nullptr;
     std::vector<TDrawnLevel> drawnLevels_;
+    struct TScaleMemo {
+        bool valid = false;
+        uint32_t min = 0, max = 0, threshold = 0;
+        Rect meterRect;
+        uint32_t orientation = 0, direction = 0;
+        TScalePixels scale{};
+    };
+    TScaleMemo scaleMemo_;
     // A level moved since the last settling of the dirty rectangle.
     bool bandPending_ = false;
     // The band the root's update pass asked for, with the settings found

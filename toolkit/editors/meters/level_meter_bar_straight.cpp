@@ -16,6 +16,7 @@
 #include "toolkit/drawing/span_rows.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/editors/meters/level_meter_level.h"
+#include "toolkit/images/blitter.h"
 #include "toolkit/views/core/root_view.h"
 
 namespace {
@@ -116,7 +117,7 @@ bool GLevelMeterBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& i
 void GLevelMeterBar::FillLevelsInto(const GSpanRows& spanRows, long ox, long oy, const Rect& clip, bool everyLevel,
                                     float crossShrink) {
     const float width = meterRect_.Width(), height = meterRect_.Height();
-    const TScalePixels scale = ScalePixels();
+    const TScalePixels& scale = StraightScalePixels();
     const GGeoRect<long> clipPixels = GClipPixels(clip);
     for (const auto& level : Levels()) {
         if (!everyLevel && !level->visible) continue;
@@ -140,6 +141,9 @@ void GLevelMeterBar::PutBackgroundInto(const GRP<GImage>& image, long ox, long o
     const GGeoRect<long> area = GImageAreaInClip(origin, portClip, static_cast<long>(background_->GetWidth()),
                                                  static_cast<long>(background_->GetHeight()));
     if (area.IsEmpty()) return;
+    if (GBlitter::CopyRect(image.Get(), background_.Get(), area.left + ox, area.top + oy, area.left, area.top,
+                           area.Width(), area.Height()))
+        return;
     const GMode blend = background_->GetFillMode();
     background_->SetFillMode(GMode(kModeSrc, 255));
     background_->Blit(image, area.left + ox, area.top + oy, area.left, area.top, area.Width(), area.Height());

@@ -326,7 +326,8 @@ void ExpectSameAsWholeRedraw(TickedEditor& ticked, TickedEditor& reference) {
 
 // A meter works out what a tick moved when the update comes, not when a
 // level moves: a setting changed in between (setters do not redraw) must
-// not leave the old setting showing outside the bands.
+// not leave the old setting showing outside the bands, then or at the
+// ticks after.
 TEST(LevelMeterBandTick, ASettingChangedAfterALevelMovedShowsWhole) {
     SteppedClock clock;
     const std::function<void(GLevelMeterBar&)> changes[] = {
@@ -334,6 +335,12 @@ TEST(LevelMeterBandTick, ASettingChangedAfterALevelMovedShowsWhole) {
         [](GLevelMeterBar& m) { m.SetThreshold(0.2f); },
         [](GLevelMeterBar& m) { m.SetLevelHighlight(0, 90); },
         [](GLevelMeterBar& m) { m.SetShowHold2(1, false); },
+        [](GLevelMeterBar& m) { m.SetRange(-0.25f, 1.5f); },
+        [](GLevelMeterBar& m) { m.SetReversed(true); },
+        [](GLevelMeterBar& m) {
+            const GView::Rect r = m.GetMeterRect();
+            m.SetMeterRect(r.left + 1, r.top + 2, r.right - 2, r.bottom - 1);
+        },
     };
     for (const Kind& kind : kKinds) {
         if (!kind.bands) continue;
@@ -352,6 +359,12 @@ TEST(LevelMeterBandTick, ASettingChangedAfterALevelMovedShowsWhole) {
             }
             ticked.editor.root.RunUpdate();
             ExpectSameAsWholeRedraw(ticked, reference);
+            // And the ticks after it, drawn over the new settings.
+            for (const float level : {0.3f, 0.8f}) {
+                for (GLevelMeterBar* meter : {ticked.meter, reference.meter}) meter->SetLevel(0, level, true);
+                ticked.editor.root.RunUpdate();
+                ExpectSameAsWholeRedraw(ticked, reference);
+            }
         }
     }
 }
