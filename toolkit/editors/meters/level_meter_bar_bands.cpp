@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -17,7 +18,10 @@ namespace {
 
 constexpr float kSlack = 2.0f;
 
-bool SameRGBA(const GRGB& a, const GRGB& b) { return a.a == b.a && a.r == b.r && a.g == b.g && a.b == b.b; }
+// A level's four colours, each channel of each: compared as their bytes,
+// which a colour's four channels are and nothing else.
+static_assert(sizeof(GRGB) == 4);
+bool SameColours(const GRGB (&a)[4], const GRGB (&b)[4]) { return std::memcmp(a, b, sizeof a) == 0; }
 
 bool Covers(const GView::Rect& outer, const GView::Rect& inner) {
     return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
@@ -67,8 +71,7 @@ bool GLevelMeterBar::SameSettingsAsDrawn() const {
         if (drawn.hold2Width != level.hold2Width || drawn.highlight != level.highlight ||
             drawn.visible != level.visible || drawn.showHold != level.showHold || drawn.showHold2 != level.showHold2)
             return false;
-        for (int c = 0; c < 4; ++c)
-            if (!SameRGBA(drawn.colours[c], level.colours[c])) return false;
+        if (!SameColours(drawn.colours, level.colours)) return false;
     }
     return true;
 }

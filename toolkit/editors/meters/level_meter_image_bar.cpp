@@ -7,6 +7,7 @@
 #include "toolkit/drawing/port.h"
 #include "toolkit/drawing/port_image_in_clip.h"
 #include "toolkit/editors/meters/level_meter_level.h"
+#include "toolkit/images/blitter.h"
 #include "toolkit/images/image_opacity.h"
 
 GLevelMeterImageBar::GLevelMeterImageBar(GView* parent, const TInfo& info, long levelCount, long scaleMode,
@@ -39,12 +40,11 @@ void GLevelMeterImageBar::CopyBar(GImage* bar, const GRP<GImage>& target, const 
         // An opaque part of the picture replaces what lies under it: a tick's
         // few columns of a horizontal bar go in as copied rows instead of a
         // blend per row.
-        const GMode mode = bar->GetFillMode();
-        const bool copies = GIsPlainSourceOver(mode) && GImageAreaIsOpaque(*bar, part);
-        if (copies) bar->SetFillMode(GMode(kModeSrc, 255));
-        bar->Blit(*straightImage_, part.left + straightX_, part.top + straightY_, part.left, part.top, part.Width(),
-                  part.Height());
-        if (copies) bar->SetFillMode(mode);
+        const long toX = part.left + straightX_, toY = part.top + straightY_;
+        if (GIsPlainSourceOver(bar->GetFillMode()) && GImageAreaIsOpaque(*bar, part) &&
+            GBlitter::CopyRect(straightImage_->Get(), bar, toX, toY, part.left, part.top, part.Width(), part.Height()))
+            return;
+        bar->Blit(*straightImage_, toX, toY, part.left, part.top, part.Width(), part.Height());
         return;
     }
     bar->Blit(target, part.left, part.top, part.left, part.top, part.Width(), part.Height());
