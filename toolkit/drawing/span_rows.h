@@ -25,6 +25,13 @@ struct GSpanRows {
 // Whether spans in this mode can go straight into an image's rows, and how.
 bool GSpanRowsForMode(GImage* image, const GMode& mode, long originX, long originY, GSpanRows& rows);
 
+// Whether spans of this colour leave every pixel as it was: source over
+// with a weight of nothing (a wholly transparent colour), which a caller
+// may skip along with the arithmetic that places them.
+inline bool GSpanRowsLeavePixels(const GRGB& colour, const GSpanRows& rows) {
+    return !rows.alphaOnly && ((rows.opacity * (colour.a + 1)) >> 8) == 0;
+}
+
 // count pixels of one colour at the pixels under port (x, y) and right of
 // it, clipped to the image.
 void GBlendSpan(GRGB* pixels, long count, const GRGB& colour, const GSpanRows& rows);

@@ -30,6 +30,7 @@ long Trunc(float v) { return static_cast<long>(v); }
 // source over: cut to the image, its rows blended as the port blends them.
 void FillPartInto(const GSpanRows& spanRows, const Rect& r, long ox, long oy, const GGeoRect<long>& clip,
                   const GRGB& colour) {
+    if (GSpanRowsLeavePixels(colour, spanRows)) return;
     GImage& image = *spanRows.image;
     GGeoRect<long> pixels;
     if (!GFillRectPixels(GGeoRect<long>(Trunc(r.left), Trunc(r.top), Trunc(r.right), Trunc(r.bottom)), ox, oy, clip,
@@ -121,10 +122,15 @@ void GLevelMeterBar::FillLevelsInto(const GSpanRows& spanRows, long ox, long oy,
     const GGeoRect<long> clipPixels = GClipPixels(clip);
     for (const auto& level : Levels()) {
         if (!everyLevel && !level->visible) continue;
+        const GRGB* colours = level->colours;
+        // An image meter's colour parts start wholly transparent.
+        const auto shows = [&](int index) { return !GSpanRowsLeavePixels(colours[index], spanRows); };
+        if (!shows(GLevel::kBarColour) && !shows(GLevel::kBarColour2) && !shows(GLevel::kMarkerColour) &&
+            !shows(GLevel::kMarkerColour2))
+            continue;
         float holdPx;
         const TLevelParts parts = IsVertical() ? LayoutLevel(*level, 0, width - crossShrink, scale, holdPx)
                                                : LayoutLevel(*level, 0, height - crossShrink, scale, holdPx);
-        const GRGB* colours = level->colours;
         if (parts.bar) FillPartInto(spanRows, parts.first, ox, oy, clipPixels, colours[GLevel::kBarColour]);
         if (parts.beyond) FillPartInto(spanRows, parts.second, ox, oy, clipPixels, colours[GLevel::kBarColour2]);
         if (parts.marker)
