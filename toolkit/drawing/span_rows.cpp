@@ -44,6 +44,30 @@ void FillPixels(GRGB* pixels, long count, const GRGB& colour) {
     for (; i < count; ++i) std::memcpy(pixels + i, &word, sizeof word);
 }
 
+// The same run on row after row. Runs of one to three pixels, as the
+// narrow bars of a vertical meter fill, go in one or two overlapping word
+// stores a row, the choice made once for every row.
+void FillRows(uint8_t* first, std::ptrdiff_t step, long count, long rows, const GRGB& colour) {
+    if (count >= 4) {
+        for (long r = 0; r < rows; ++r, first += step) FillPixels(reinterpret_cast<GRGB*>(first), count, colour);
+        return;
+    }
+    uint32_t word = 0;
+    std::memcpy(&word, &colour, sizeof word);
+    if (count == 1) {
+        for (long r = 0; r < rows; ++r, first += step) std::memcpy(first, &word, sizeof word);
+        return;
+    }
+    if (count <= 0) return;
+    const uint64_t pair = uint64_t{word} | (uint64_t{word} << 32);
+    // Two pixels: both stores at the start; three: the second a pixel on.
+    const std::size_t tail = static_cast<std::size_t>(count - 2) * sizeof word;
+    for (long r = 0; r < rows; ++r, first += step) {
+        std::memcpy(first, &pair, sizeof pair);
+        std::memcpy(first + tail, &pair, sizeof pair);
+    }
+}
+
 constexpr long kShortRun = 16, kCopiesChunk = 64;
 
 // A colour mixed into a run under a weight of 1 to 254. Short runs, such
@@ -68,7 +92,7 @@ void SourceOverColourRows(uint8_t* first, std::ptrdiff_t step, long count, long 
     const int weight = (opacity * (colour.a + 1)) >> 8;
     if (weight == 0) return;
     if (weight == 255) {
-        for (long r = 0; r < rows; ++r, first += step) FillPixels(reinterpret_cast<GRGB*>(first), count, colour);
+        FillRows(first, step, count, rows, colour);
         return;
     }
     // Short runs need no copies: making them (the array alone clears 256
