@@ -44,18 +44,6 @@ bool GLevelMeterBar::SetMeterRect(const Rect& rect) {
 
 // ---- Conversions ----
 
-float GLevelMeterBar::NormalizedToPixels(float x, bool relative) const {
-    const float width = meterRect_.Width(), height = meterRect_.Height();
-    if (GetMax() - GetMin() == 0.0f) {
-        if (relative) return 0.0f;
-        if (IsVertical()) return IsReversed() ? 0.0f : height;
-        return IsReversed() ? width : 0.0f;
-    }
-    if (relative) return (IsVertical() ? height : width) * x;
-    if (IsReversed()) x = 1.0f - x;
-    return IsVertical() ? height * (1.0f - x) : width * x;
-}
-
 float GLevelMeterBar::PixelsToNormalized(float px, bool relative) const {
     const float extent = IsVertical() ? meterRect_.Height() : meterRect_.Width();
     if (GetMax() - GetMin() == 0.0f || extent == 0.0f) return 0.0f;

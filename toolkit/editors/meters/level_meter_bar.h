@@ -61,7 +61,19 @@ public:
     // relative conversion (a span) leaves out the vertical flip and the
     // reversal. An empty range or a meter without extent puts every value at
     // the zero end.
-    float NormalizedToPixels(float x, bool relative) const override;
+    // The bar's own layout calls it by name, so that a tick's many
+    // conversions go without a call each.
+    float NormalizedToPixels(float x, bool relative) const override {
+        const float width = meterRect_.Width(), height = meterRect_.Height();
+        if (GetMax() - GetMin() == 0.0f) {
+            if (relative) return 0.0f;
+            if (IsVertical()) return IsReversed() ? 0.0f : height;
+            return IsReversed() ? width : 0.0f;
+        }
+        if (relative) return (IsVertical() ? height : width) * x;
+        if (IsReversed()) x = 1.0f - x;
+        return IsVertical() ? height * (1.0f - x) : width * x;
+    }
     float PixelsToNormalized(float px, bool relative) const override;
     virtual float ValueToPixels(float v, bool relative) const;
     virtual float PixelsToValue(float px, bool relative) const;

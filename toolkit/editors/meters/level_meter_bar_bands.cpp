@@ -79,7 +79,8 @@ bool GLevelMeterBar::SameSettingsAsDrawn() const {
 void GLevelMeterBar::AddBand(float& lo, float& hi, float oldNorm, float newNorm, float reach,
                              bool atFrameCorner) const {
     if (oldNorm == newNorm) return;
-    const float a = NormalizedToPixels(oldNorm, false), b = NormalizedToPixels(newNorm, false);
+    const float a = GLevelMeterBar::NormalizedToPixels(oldNorm, false),
+                b = GLevelMeterBar::NormalizedToPixels(newNorm, false);
     const auto add = [&](float start) {
         lo = std::min(lo, start + std::min(a, b) - reach - kSlack);
         hi = std::max(hi, start + std::max(a, b) + reach + kSlack);

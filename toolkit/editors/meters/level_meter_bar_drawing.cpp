@@ -41,8 +41,8 @@ GLevelMeterBar::TLevelParts GLevelMeterBar::LayoutLevel(const GLevel& level, flo
     TLevelParts parts;
     const bool normal = !IsReversed();
     const Rect clip(0, 0, meterRect_.Width(), meterRect_.Height());
-    holdPx = NormalizedToPixels(level.GetHold(), false);
-    const float hold2Px = NormalizedToPixels(level.GetHold2(), false);
+    holdPx = GLevelMeterBar::NormalizedToPixels(level.GetHold(), false);
+    const float hold2Px = GLevelMeterBar::NormalizedToPixels(level.GetHold2(), false);
     const float minPx = scale.minPx, maxPx = scale.maxPx, thrPx = scale.thrPx;
     if (IsVertical()) {
         if (level.showHold && level.GetHold() > 0) {

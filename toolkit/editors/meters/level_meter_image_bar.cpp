@@ -98,8 +98,8 @@ void GLevelMeterImageBar::DrawImageHorizontal(const GRP<GImage>& target, GLevel*
     const float width = GetMeterRect().Width();
     // A horizontal meter never reveals its last column, but always its first.
     const float lo = std::min(1.0f, width - 1.0f), hi = std::max(1.0f, width - 1.0f);
-    const float holdPx = std::clamp(std::floor(NormalizedToPixels(level->GetHold(), false)), lo, hi);
-    const float hold2Px = std::clamp(std::floor(NormalizedToPixels(level->GetHold2(), false)), lo, hi);
+    const float holdPx = std::clamp(std::floor(GLevelMeterBar::NormalizedToPixels(level->GetHold(), false)), lo, hi);
+    const float hold2Px = std::clamp(std::floor(GLevelMeterBar::NormalizedToPixels(level->GetHold2(), false)), lo, hi);
     const float minPx = std::floor(ValueToPixels(GetMin(), false));
     const float maxPx = std::floor(ValueToPixels(GetMax(), false));
     const Rect r = MakeRect(holdPx, a, minPx, a + b);
@@ -119,8 +119,8 @@ void GLevelMeterImageBar::DrawImageVertical(const GRP<GImage>& target, GLevel* l
     const float height = GetMeterRect().Height();
     // A vertical meter can show its full height.
     const float lo = std::min(0.0f, height - 1.0f), hi = std::max(0.0f, height - 1.0f);
-    const float holdPx = std::clamp(std::floor(NormalizedToPixels(level->GetHold(), false)), lo, hi);
-    const float hold2Px = std::clamp(std::floor(NormalizedToPixels(level->GetHold2(), false)), lo, hi);
+    const float holdPx = std::clamp(std::floor(GLevelMeterBar::NormalizedToPixels(level->GetHold(), false)), lo, hi);
+    const float hold2Px = std::clamp(std::floor(GLevelMeterBar::NormalizedToPixels(level->GetHold2(), false)), lo, hi);
     const float minPx = std::floor(ValueToPixels(GetMin(), false));
     const float maxPx = std::floor(ValueToPixels(GetMax(), false));
     const Rect r = MakeRect(a, minPx, a + b, holdPx);
