@@ -212,12 +212,8 @@ void GBaseView::FlushDirtyRects() {
 }
 
 bool GBaseView::TCoverCandidates::SameAs(const TCoverCandidates& other) const {
-    if (orderChanges != other.orderChanges || views != other.views || shown != other.shown) return false;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const Rect &a = frames[i], &b = other.frames[i];
-        if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom) return false;
-    }
-    return true;
+    return orderChanges == other.orderChanges && views == other.views && shown == other.shown &&
+           frames == other.frames;
 }
 
 // Settles the dirty views' rectangles and keeps the views that meet their
