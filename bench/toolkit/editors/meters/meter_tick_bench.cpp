@@ -12,7 +12,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,80 @@ void BM_MeterDrawOnly(benchmark::State& state) {
         benchmark::Counter(double(BenchAllocationCount() - before) / double(state.iterations()));
 }
 
+// A yardstick for the tick, not the toolkit: the least pixel work a tick
+// of the same meters needs, in plain loops over plain pixel arrays. Where a
+// bar grew, the new part is filled (beyond the threshold in the second
+// colour; an image meter copies its picture there); where it shrank, the
+// face is copied back; the hold's marker moves by a row or column. No
+// views, no clipping, no checks: what is left of a tick beyond this is what
+// drawing through the views costs.
+void BM_MeterPixelsAlone(benchmark::State& state) {
+    const GRP<GImage> face = Picture(kWidth, kHeight, 3, false);
+    const GRP<GImage> strip = Picture(kStripWidth, kStripHeight, 5, false);
+    const auto pixels = [](const GRP<GImage>& image) {
+        std::vector<uint32_t> out(size_t(image->GetWidth() * image->GetHeight()));
+        for (long y = 0; y < image->GetHeight(); ++y)
+            std::memcpy(&out[size_t(y * image->GetWidth())], image->GetPtr(0, y), size_t(image->GetWidth()) * 4);
+        return out;
+    };
+    const std::vector<uint32_t> background = pixels(face), picture = pixels(strip);
+    std::vector<uint32_t> screen = background;
+    const auto word = [](const GRGB& c) {
+        uint32_t w;
+        std::memcpy(&w, &c, 4);
+        return w;
+    };
+    const uint32_t bar = word(kBar), beyond = word(kBeyond), marker = word(kMarker);
+    const long meters = kVerticalCount + kHorizontalCount;
+    std::vector<long> shown(size_t(meters), 0);
+    // A run of one pixel array's row into the screen's, or of one colour.
+    const auto copyRun = [&](const uint32_t* from, long x, long y, long count) {
+        std::memcpy(&screen[size_t(y * kWidth + x)], from, size_t(count) * 4);
+    };
+    const auto fillRun = [&](uint32_t colour, long x, long y, long count) {
+        std::fill_n(&screen[size_t(y * kWidth + x)], count, colour);
+    };
+    bool high = true;
+    for (auto _ : state) {
+        high = !high;
+        for (long i = 0; i < meters; ++i) {
+            const float level = high ? 0.9f - 0.01f * float(i) : 0.3f + 0.01f * float(i);
+            const bool vertical = i < kVerticalCount;
+            const GGeoRect<float> r = vertical ? VerticalRect(i) : HorizontalRect(i - kVerticalCount);
+            const long left = long(r.left), top = long(r.top), extent = vertical ? kBarHeight : kStripWidth;
+            const long was = shown[size_t(i)], now = long(level * float(extent));
+            const long threshold = long(0.8f * float(extent));
+            shown[size_t(i)] = now;
+            // From the lower end to the higher, the old marker included;
+            // the new marker goes over it.
+            const long from = std::min(was, now), to = std::min(std::max(was, now) + 1, extent);
+            if (vertical) {
+                for (long p = from; p < to; ++p) {
+                    const long y = top + kBarHeight - 1 - p;
+                    if (p < now)
+                        fillRun(p < threshold ? bar : beyond, left, y, kBarWidth);
+                    else
+                        copyRun(&background[size_t(y * kWidth + left)], left, y, kBarWidth);
+                }
+                if (now < extent) fillRun(marker, left, top + kBarHeight - 1 - now, kBarWidth);
+                continue;
+            }
+            const bool image = (i - kVerticalCount) % 2 == 0;
+            for (long y = top; y < top + kStripHeight; ++y) {
+                const long row = y - top;
+                if (now > was && image)
+                    copyRun(&picture[size_t(row * kStripWidth + was)], left + was, y, now - was);
+                else if (now > was)
+                    fillRun(bar, left + was, y, now - was);
+                else
+                    copyRun(&background[size_t(y * kWidth + left + now)], left + now, y, to - now);
+                if (now < extent) fillRun(marker, left + now, y, 1);
+            }
+        }
+        benchmark::DoNotOptimize(screen.data());
+    }
+}
+
 void BM_WholeEditor(benchmark::State& state) {
     Editor editor;
     bool high = true;
@@ -274,6 +350,7 @@ void BM_QtMeterTick(benchmark::State& state) {
 BENCHMARK(BM_MeterTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeterTickSmallSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeterDrawOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeterPixelsAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeEditor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QtMeterTick)->Unit(benchmark::kMicrosecond);
 
