@@ -5,6 +5,7 @@
 // of segments and polygons to a pixel rectangle. All are plain values.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -143,6 +144,23 @@ GBoundRectF operator&(const GBoundRectF& a, const GBoundRectF& b);
 
 float GCeil(float x);
 int32_t GICeil(float x);
+
+// static_cast<long>(std::floor(v)) and static_cast<long>(std::ceil(v)),
+// without rounding to a whole float first: drawing turns clip edges into
+// pixels many times a meter tick, and the processors the program is built
+// for have no single instruction for either rounding. Within 2^62 the
+// truncation is exact, and the float of a whole number that came from v
+// compares with v exactly; beyond, and for NaN, the plain form.
+inline long GFloorToLong(float v) {
+    if (!(std::fabs(v) < 0x1p62f)) return static_cast<long>(std::floor(v));
+    const long whole = static_cast<long>(v);
+    return static_cast<float>(whole) > v ? whole - 1 : whole;
+}
+inline long GCeilToLong(float v) {
+    if (!(std::fabs(v) < 0x1p62f)) return static_cast<long>(std::ceil(v));
+    const long whole = static_cast<long>(v);
+    return static_cast<float>(whole) < v ? whole + 1 : whole;
+}
 
 struct GVector3 {
     float x = 0, y = 0, z = 0;

@@ -166,8 +166,8 @@ private:
 // The integer pixels inside a half-open clip rectangle, as in FillHLine:
 // both edges of each axis included.
 inline GGeoRect<long> GClipPixels(const GGeoRect<float>& clip) {
-    return GGeoRect<long>(static_cast<long>(std::ceil(clip.left)), static_cast<long>(std::ceil(clip.top)),
-                          static_cast<long>(std::ceil(clip.right)) - 1, static_cast<long>(std::ceil(clip.bottom)) - 1);
+    return GGeoRect<long>(GCeilToLong(clip.left), GCeilToLong(clip.top), GCeilToLong(clip.right) - 1,
+                          GCeilToLong(clip.bottom) - 1);
 }
 
 // The pixels a port's FillRect puts for the truncated rectangle r (both

@@ -15,10 +15,10 @@ GGeoRect<long> GImageAreaInClip(const GPort& port, long width, long height) {
 GGeoRect<long> GImageAreaInClip(const GGeoPoint<float>& origin, const GGeoRect<float>& clip, long width,
                                 long height) {
     GGeoRect<long> area(0, 0, width, height);
-    area.left = std::max(area.left, static_cast<long>(std::floor(clip.left - origin.x)));
-    area.top = std::max(area.top, static_cast<long>(std::floor(clip.top - origin.y)));
-    area.right = std::min(area.right, static_cast<long>(std::ceil(clip.right - origin.x)));
-    area.bottom = std::min(area.bottom, static_cast<long>(std::ceil(clip.bottom - origin.y)));
+    area.left = std::max(area.left, GFloorToLong(clip.left - origin.x));
+    area.top = std::max(area.top, GFloorToLong(clip.top - origin.y));
+    area.right = std::min(area.right, GCeilToLong(clip.right - origin.x));
+    area.bottom = std::min(area.bottom, GCeilToLong(clip.bottom - origin.y));
     if (area.left >= area.right || area.top >= area.bottom) return GGeoRect<long>();
     return area;
 }

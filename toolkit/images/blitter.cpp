@@ -229,7 +229,7 @@ long GWholePixel(float value) {
 }
 
 int32_t GRowStep(const GImage& image) {
-    return image.GetCGImage() != nullptr ? -image.GetRowBytes() : image.GetRowBytes();
+    return image.RowsBottomUp() ? -image.GetRowBytes() : image.GetRowBytes();
 }
 
 void GBlitterBase::Draw(GImage*, GImage*) {}
@@ -257,22 +257,33 @@ bool GBlitter::BlitRect(GImage* destination, GImage* source, long x, long y, lon
     return Walk(destination, source, dest, sx - x + dest.left, sy - y + dest.top);
 }
 
+// BlitRect's clipping and Walk's reading, step for step, worked out on the
+// edges alone: a meter tick copies a few rows many times, and building and
+// cutting rectangles cost it more than the copying.
 bool GBlitter::CopyRect(GImage* destination, GImage* source, long x, long y, long sx, long sy, long w, long h) {
     if (destination == nullptr || source == nullptr) return false;
     if (destination->GetFormat() != kPixelFormatARGB || source->GetFormat() != kPixelFormatARGB) return false;
-    if (source->GetTilingKind() == kTilingMask || source->GetTilingKind() == kTilingStorage) return false;
-    // BlitRect's clipping and Walk's reading, step for step.
-    GGeoRect<long> area;
-    if (!GGeoRect<long>::Intersect(area, GGeoRect<long>(sx, sy, sx + w, sy + h), Bounds(*source))) return false;
-    GGeoRect<long> dest;
-    if (!ClipDestination(*destination, GGeoRect<long>(x, y, x + area.Width(), y + area.Height()), dest)) return false;
-    const long fromX = sx - x + dest.left, fromY = sy - y + dest.top;
-    uint8_t* d = destination->GetPtr(dest.left, dest.top);
+    const int32_t tiling = source->GetTilingKind();
+    if (tiling == kTilingMask || tiling == kTilingStorage) return false;
+    const long sourceWidth = source->GetWidth(), sourceHeight = source->GetHeight();
+    // The asked area cut to the source: only its size goes on.
+    const long areaWidth = std::min(sx + w, sourceWidth) - std::max(sx, 0L);
+    const long areaHeight = std::min(sy + h, sourceHeight) - std::max(sy, 0L);
+    if (areaWidth <= 0 || areaHeight <= 0) return false;
+    // That size at (x, y), cut to the destination's clip and then to its
+    // pixels; both cuts leave something exactly when the two together do.
+    const GGeoRect<long>& clip = destination->GetClip();
+    const long left = std::max({x, clip.left, 0L}), top = std::max({y, clip.top, 0L});
+    const long right = std::min({x + areaWidth, clip.right, long{destination->GetWidth()}});
+    const long bottom = std::min({y + areaHeight, clip.bottom, long{destination->GetHeight()}});
+    if (left >= right || top >= bottom) return false;
+    const long fromX = sx - x + left, fromY = sy - y + top;
+    uint8_t* d = destination->GetPtr(left, top);
     const uint8_t* s = source->GetPtr(fromX, fromY);
+    // A source pixel exists at (fromX, fromY), so only the far edges can
+    // cut what is read.
     if (d == nullptr || s == nullptr) return false;
-    GGeoRect<long> from(fromX, fromY, fromX + dest.Width(), fromY + dest.Height());
-    if (!GGeoRect<long>::Intersect(from, from, Bounds(*source))) return false;
-    const long rows = std::min(dest.Height(), from.Height()), count = std::min(dest.Width(), from.Width());
+    const long rows = std::min(bottom - top, sourceHeight - fromY), count = std::min(right - left, sourceWidth - fromX);
     CopyRows(d, GRowStep(*destination), s, GRowStep(*source), rows, static_cast<size_t>(count) * sizeof(GRGB),
              destination == source);
     return true;

@@ -114,6 +114,8 @@ public:
     GGeoRect<float> GetRectF() const;
 
     const GGeoRect<long>& GetClip() const { return clip_; }
+    // Whether rows are stored bottom up (while a platform handle exists).
+    bool RowsBottomUp() const { return bottomUp_; }
     // The argument intersected with the image.
     void ClipToImage(const GGeoRect<long>& rect);
     const GRGB& GetKeyColour() const { return keyColour_; }

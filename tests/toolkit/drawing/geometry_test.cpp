@@ -89,6 +89,23 @@ TEST(Geometry, Ceiling) {
     }
 }
 
+// Whole numbers below and above, as the library's floor and ceiling give
+// them: either side of zero, of a whole number, of the last float with a
+// fraction (2^23) and of the bound where the plain form takes over (2^62).
+TEST(Geometry, FloorAndCeilingToLongAgreeWithTheLibrary) {
+    const float cases[] = {0.0f,       -0.0f,       0.5f,        -0.5f,          1.0f,           -1.0f,
+                           2.999999f,  -2.999999f,  1e-45f,      -1e-45f,        8388607.5f,     -8388607.5f,
+                           8388609.0f, -8388609.0f, 16777217.0f, 1e10f,          -1e10f,         0x1p62f,
+                           -0x1p62f,   1e18f,       -1e18f,      0x1.fffffep61f, -0x1.fffffep61f, 599.75f};
+    for (const float v : cases) {
+        // Each value and its neighbours on either side.
+        for (const float x : {std::nextafter(v, -INFINITY), v, std::nextafter(v, INFINITY)}) {
+            EXPECT_EQ(GFloorToLong(x), static_cast<long>(std::floor(x))) << x;
+            EXPECT_EQ(GCeilToLong(x), static_cast<long>(std::ceil(x))) << x;
+        }
+    }
+}
+
 TEST(Geometry, MatricesTransformInvertAndRotate) {
     GMatrix3 m(2, 0, 5, 0, 3, -1, 0, 0, 1);
     EXPECT_EQ(m.Transform(PointF(1, 1)), PointF(7, 2));
