@@ -16,25 +16,30 @@ namespace image_opacity_detail {
 // Alpha is a pixel's first byte, the low byte of its word on a
 // little-endian machine: the AND of every pixel keeps that byte whole only
 // when every pixel is opaque. Two pixels a 64-bit word and four words a
-// step, since a drag step asks this of a whole control's picture.
+// step, since a drag step asks this of a whole control's picture; the
+// pixels after the last step go in words too, the last word ending at the
+// row's end (it may take a pixel already taken), since a meter tick asks
+// this of a few pixels on row after row.
 static_assert(sizeof(GRGB) == 4 && offsetof(GRGB, a) == 0);
 inline bool RowIsOpaque(const uint8_t* row, long count) {
+    if (count < 2) return count < 1 || row[0] == 255;
+    const auto word = [row](long pixel) {
+        uint64_t w;
+        std::memcpy(&w, row + 4 * pixel, sizeof w);
+        return w;
+    };
     uint64_t a = ~uint64_t{0}, b = a, c = a, d = a;
     long i = 0;
     for (; i + 8 <= count; i += 8) {
-        uint64_t words[4];
-        std::memcpy(words, row + 4 * i, sizeof words);
-        a &= words[0];
-        b &= words[1];
-        c &= words[2];
-        d &= words[3];
+        a &= word(i);
+        b &= word(i + 2);
+        c &= word(i + 4);
+        d &= word(i + 6);
     }
-    const uint64_t all = a & b & c & d;
+    for (; i + 2 <= count; i += 2) a &= word(i);
+    if (i < count) b &= word(count - 2);
     constexpr uint64_t kBothAlphas = 0xFF000000FFu;
-    if ((all & kBothAlphas) != kBothAlphas) return false;
-    for (; i < count; ++i)
-        if (row[4 * i] != 255) return false;
-    return true;
+    return ((a & b & c & d) & kBothAlphas) == kBothAlphas;
 }
 
 }  // namespace image_opacity_detail
@@ -47,9 +52,11 @@ inline bool GImageAreaIsOpaque(const GImage& image, const GGeoRect<long>& area) 
     if (area.left < 0 || area.top < 0 || area.right > image.GetWidth() || area.bottom > image.GetHeight())
         return false;
     if (area.left >= area.right || area.top >= area.bottom) return true;
-    for (long y = area.top; y < area.bottom; ++y) {
-        const auto* row = image.GetPtr(area.left, y);
-        if (!row) return false;
+    // Rows one stored row apart, whichever way the image stores them.
+    const uint8_t* row = image.GetPtr(area.left, area.top);
+    if (!row) return false;
+    const std::ptrdiff_t step = area.Height() > 1 ? image.GetPtr(area.left, area.top + 1) - row : 0;
+    for (long y = area.top;;) {
         if constexpr (std::endian::native == std::endian::little) {
             if (!image_opacity_detail::RowIsOpaque(row, area.Width())) return false;
         } else {
@@ -57,8 +64,9 @@ inline bool GImageAreaIsOpaque(const GImage& image, const GGeoRect<long>& area) 
             for (long x = 0; x < area.Width(); ++x)
                 if (pixels[x].a != 255) return false;
         }
+        if (++y == area.bottom) return true;
+        row += step;
     }
-    return true;
 }
 
 inline bool GImageIsOpaque(const GImage& image) {
