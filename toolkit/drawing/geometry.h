@@ -33,8 +33,10 @@ struct GGeoRect {
     T Height() const { return bottom - top; }
     bool IsEmpty() const { return left == right || top == bottom; }
 
-    // Strict overlap or the all-zero rectangle and false.
-    static bool Intersect(GGeoRect& out, const GGeoRect& a, const GGeoRect& b) {
+    // Strict overlap or the all-zero rectangle and false. Always inlined: a
+    // drawing pass cuts rectangles many times, and a call costs more than
+    // the four compares.
+    [[gnu::always_inline]] static bool Intersect(GGeoRect& out, const GGeoRect& a, const GGeoRect& b) {
         const GGeoRect r(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                          std::min(a.bottom, b.bottom));
         if (r.left < r.right && r.top < r.bottom) {

@@ -10,17 +10,6 @@
 
 namespace {
 
-// The modes whose row form is the pixel form exactly and depends on nothing
-// but the pixel and the colour.
-bool FillsRowsAtOnce(const GMode& mode) {
-    return (mode.mode == kModeNormal || mode.mode == kModeSrcOver) && mode.channels == kChannelsAll;
-}
-
-// Src into the alpha channel alone sets each pixel's alpha to the colour's
-// and keeps its colour, whatever the opacity: the pixel form exactly. Knobs
-// clear the unlit part of their value arcs this way.
-bool SetsAlphaAtOnce(const GMode& mode) { return mode.mode == kModeSrc && mode.channels == kChannelsAlpha; }
-
 void SetAlpha(GRGB* pixels, long count, uint8_t alpha) {
     for (long i = 0; i < count; ++i) pixels[i].a = alpha;
 }
@@ -109,18 +98,6 @@ void SourceOverColourRows(uint8_t* first, std::ptrdiff_t step, long count, long 
 }
 
 }  // namespace
-
-bool GSpanRowsForMode(GImage* image, const GMode& mode, long originX, long originY, GSpanRows& rows) {
-    if (!image || image->GetFormat() != kPixelFormatARGB) return false;
-    const bool alphaOnly = SetsAlphaAtOnce(mode);
-    if (!alphaOnly && !FillsRowsAtOnce(mode)) return false;
-    rows.image = image;
-    rows.originX = originX;
-    rows.originY = originY;
-    rows.opacity = mode.opacity;
-    rows.alphaOnly = alphaOnly;
-    return true;
-}
 
 void GBlendSpan(GRGB* pixels, long count, const GRGB& colour, const GSpanRows& rows) {
     if (rows.alphaOnly) SetAlpha(pixels, count, colour.a);

@@ -22,8 +22,32 @@ struct GSpanRows {
     bool alphaOnly = false;
 };
 
+// The modes whose row form is the pixel form exactly and depends on nothing
+// but the pixel and the colour.
+inline bool GSpanRowsFillAtOnce(const GMode& mode) {
+    return (mode.mode == kModeNormal || mode.mode == kModeSrcOver) && mode.channels == kChannelsAll;
+}
+
+// Src into the alpha channel alone sets each pixel's alpha to the colour's
+// and keeps its colour, whatever the opacity: the pixel form exactly. Knobs
+// clear the unlit part of their value arcs this way.
+inline bool GSpanRowsSetAlphaAtOnce(const GMode& mode) {
+    return mode.mode == kModeSrc && mode.channels == kChannelsAlpha;
+}
+
 // Whether spans in this mode can go straight into an image's rows, and how.
-bool GSpanRowsForMode(GImage* image, const GMode& mode, long originX, long originY, GSpanRows& rows);
+// Inline: a meter tick asks once for every meter it draws.
+inline bool GSpanRowsForMode(GImage* image, const GMode& mode, long originX, long originY, GSpanRows& rows) {
+    if (!image || image->GetFormat() != kPixelFormatARGB) return false;
+    const bool alphaOnly = GSpanRowsSetAlphaAtOnce(mode);
+    if (!alphaOnly && !GSpanRowsFillAtOnce(mode)) return false;
+    rows.image = image;
+    rows.originX = originX;
+    rows.originY = originY;
+    rows.opacity = mode.opacity;
+    rows.alphaOnly = alphaOnly;
+    return true;
+}
 
 // Whether spans of this colour leave every pixel as it was: source over
 // with a weight of nothing (a wholly transparent colour), which a caller

@@ -38,14 +38,6 @@ bool GLevelMeter::RemoveAllLevels() {
     return true;
 }
 
-GLevelMeter::GLevel* GLevelMeter::GetLevelObject(long index) {
-    return index >= 0 && index < GetLevelCount() ? levels_[size_t(index)].get() : nullptr;
-}
-
-const GLevelMeter::GLevel* GLevelMeter::GetLevelObject(long index) const {
-    return index >= 0 && index < GetLevelCount() ? levels_[size_t(index)].get() : nullptr;
-}
-
 // ---- Conversions ----
 
 float GLevelMeter::NormalizedToValue(float x, bool relative) const {
@@ -263,19 +255,9 @@ bool GLevelMeter::IsDrawable() const {
 
 // ---- Helpers ----
 
-float GLevelMeter::Clamp01(float x) {
-    // Also turns a value that is not a number into 0.
-    if (!(x > 0.0f)) return 0.0f;
-    return x > 1.0f ? 1.0f : x;
-}
-
 float GLevelMeter::ClampBetween(float v, float a, float b) {
     const float lo = std::min(a, b), hi = std::max(a, b);
     return v < lo ? lo : (v > hi ? hi : v);
-}
-
-GView::Rect GLevelMeter::MakeRect(float x0, float y0, float x1, float y1) {
-    return Rect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
 }
 
 void GLevelMeter::TrackMouse(const GHotSpot& hotSpot, bool, bool) {

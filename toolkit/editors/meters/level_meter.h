@@ -12,6 +12,7 @@
 // compare before they store, answer whether anything changed and do not
 // redraw (SetLevel and SetLevel2 redraw when asked to). Main thread only.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,8 +40,13 @@ public:
     virtual long RemoveLevel(long index);
     virtual bool RemoveAllLevels();
     virtual long GetLevelCount() const { return static_cast<long>(levels_.size()); }
-    GLevel* GetLevelObject(long index);
-    const GLevel* GetLevelObject(long index) const;
+    // Inline: a tick asks for its levels many times.
+    GLevel* GetLevelObject(long index) {
+        return index >= 0 && index < GetLevelCount() ? levels_[size_t(index)].get() : nullptr;
+    }
+    const GLevel* GetLevelObject(long index) const {
+        return index >= 0 && index < GetLevelCount() ? levels_[size_t(index)].get() : nullptr;
+    }
 
     // ---- Conversions ----
     // An empty range puts every value at the zero end instead of dividing by zero.
@@ -132,10 +138,16 @@ public:
     bool IsDrawable() const;
 
     // ---- Helpers ----
-    static float Clamp01(float x);
+    // Also turns a value that is not a number into 0.
+    static float Clamp01(float x) {
+        if (!(x > 0.0f)) return 0.0f;
+        return x > 1.0f ? 1.0f : x;
+    }
     // v clamped between a and b given in either order.
     static float ClampBetween(float v, float a, float b);
-    static Rect MakeRect(float x0, float y0, float x1, float y1);
+    static Rect MakeRect(float x0, float y0, float x1, float y1) {
+        return Rect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+    }
     static Rect MakeRect(const Rect& r) { return MakeRect(r.left, r.top, r.right, r.bottom); }
 
     // Every point of the meter is one hot spot; a press on it is sent to the

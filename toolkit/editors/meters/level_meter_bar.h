@@ -18,6 +18,7 @@
 // and new markers: drawn clipped to them, the meter leaves the pixels a
 // full redraw would. Main thread only.
 
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -213,8 +214,18 @@ private:
     TScalePixels ScalePixels() const;
     // The same for the straight drawings, kept from tick to tick: they run
     // for this class and the image bar alone, whose scale places follow
-    // from the settings kept with them and nothing else.
-    const TScalePixels& StraightScalePixels();
+    // from the settings kept with them and nothing else. The settings are
+    // compared bit for bit: a new value of any of them, even one equal to
+    // the old (zero of the other sign), works the places out again.
+    const TScalePixels& StraightScalePixels() {
+        TScaleMemo& memo = scaleMemo_;
+        const uint32_t min = std::bit_cast<uint32_t>(GetMin()), max = std::bit_cast<uint32_t>(GetMax()),
+                       threshold = std::bit_cast<uint32_t>(GetThreshold());
+        if (!memo.valid || memo.min != min || memo.max != max || memo.threshold != threshold ||
+            memo.meterRect != meterRect_ || memo.orientation != orientation_ || memo.direction != direction_)
+            memo = {true, min, max, threshold, meterRect_, orientation_, direction_, ScalePixels()};
+        return memo.scale;
+    }
     // The layout, with the hold's and the threshold's places it found, which
     // the drawing of the bevels needs too.
     TLevelParts LayoutLevel(const GLevel& level, float crossStart, float crossExtent, float& holdPx,

@@ -76,8 +76,10 @@ bool GLevelMeterBar::SameSettingsAsDrawn() const {
     return true;
 }
 
-void GLevelMeterBar::AddBand(float& lo, float& hi, float oldNorm, float newNorm, float reach,
-                             bool atFrameCorner) const {
+// Inlined into ChangedBand, which calls it twice for every level of every
+// meter a tick moves.
+[[gnu::always_inline]] inline void GLevelMeterBar::AddBand(float& lo, float& hi, float oldNorm, float newNorm,
+                                                           float reach, bool atFrameCorner) const {
     if (oldNorm == newNorm) return;
     const float a = GLevelMeterBar::NormalizedToPixels(oldNorm, false),
                 b = GLevelMeterBar::NormalizedToPixels(newNorm, false);

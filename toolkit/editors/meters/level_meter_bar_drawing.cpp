@@ -4,7 +4,6 @@
 // whose colour changes at the threshold.
 
 #include <algorithm>
-#include <bit>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
@@ -22,18 +21,6 @@ bool Clipped(GView::Rect& out, const GView::Rect& r, const GView::Rect& clip) {
 
 GLevelMeterBar::TScalePixels GLevelMeterBar::ScalePixels() const {
     return {ValueToPixels(GetMin(), false), ValueToPixels(GetMax(), false), ValueToPixels(GetThreshold(), false)};
-}
-
-// The settings compared bit for bit: a new value of any of them, even one
-// equal to the old (zero of the other sign), works the places out again.
-const GLevelMeterBar::TScalePixels& GLevelMeterBar::StraightScalePixels() {
-    TScaleMemo& memo = scaleMemo_;
-    const uint32_t min = std::bit_cast<uint32_t>(GetMin()), max = std::bit_cast<uint32_t>(GetMax()),
-                   threshold = std::bit_cast<uint32_t>(GetThreshold());
-    if (!memo.valid || memo.min != min || memo.max != max || memo.threshold != threshold ||
-        memo.meterRect != meterRect_ || memo.orientation != orientation_ || memo.direction != direction_)
-        memo = {true, min, max, threshold, meterRect_, orientation_, direction_, ScalePixels()};
-    return memo.scale;
 }
 
 GLevelMeterBar::TLevelParts GLevelMeterBar::LayoutLevel(const GLevel& level, float a, float b,

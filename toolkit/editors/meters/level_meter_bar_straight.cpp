@@ -82,7 +82,8 @@ bool GLevelMeterBar::BeginStraight(const GRP<GImage>& image, const Point& imageO
     target.portClip = Rect(clip.left + target.offsetX, clip.top + target.offsetY, clip.right + target.offsetX,
                            clip.bottom + target.offsetY);
     target.image = &image;
-    return GSpanRowsForMode(image.Get(), GMode(kModeSrcOver, kChannelsAll, 255), 0, 0, target.rows);
+    static const GMode kOver(kModeSrcOver, kChannelsAll, 255);
+    return GSpanRowsForMode(image.Get(), kOver, 0, 0, target.rows);
 }
 
 void GLevelMeterBar::RestoreStraight(const TStraightTarget& target) {

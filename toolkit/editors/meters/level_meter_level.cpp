@@ -40,34 +40,6 @@ bool GLevelMeter::GLevel::SetLevel(float x, bool redraw, bool sync) {
     return true;
 }
 
-bool GLevelMeter::GLevel::SetLevel2(float x, bool redraw) {
-    level2_ = GLevelMeter::Clamp01(x);
-    if (x >= hold2_) {
-        SetHold2(x);
-        if (hold2Active) hold2Elapsed_ = 0;
-    }
-    if (redraw) RequestRedraw();
-    return true;
-}
-
-bool GLevelMeter::GLevel::SetHold(float x) {
-    const float held = GLevelMeter::Clamp01(std::max(x, level_));
-    if (held == hold_) return false;
-    hold_ = held;
-    return true;
-}
-
-bool GLevelMeter::GLevel::SetHold2(float x) {
-    const float held = GLevelMeter::Clamp01(std::max(x, level2_));
-    if (held == hold2_) return false;
-    hold2_ = held;
-    return true;
-}
-
-bool GLevelMeter::GLevel::SyncHoldWithLevel(bool redraw, bool) {
-    return showHold2 ? SetLevel2(level_, redraw) : false;
-}
-
 void GLevelMeter::GLevel::RestartHolds() {
     holdActive = hold2Active = true;
     holdElapsed_ = hold2Elapsed_ = 0;

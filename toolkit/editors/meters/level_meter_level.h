@@ -12,6 +12,7 @@
 // interval is measured from the lowest reading instead of becoming huge and
 // negative. Main thread only; the pulse fires the timer.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "toolkit/editors/meters/level_meter.h"
@@ -38,11 +39,30 @@ public:
     // follows the level. With show hold 2 on, level 2 follows the level.
     bool SetLevel(float x, bool redraw, bool sync);
     // Hold 2 rises with level 2; it falls only while hold 2 is active.
-    bool SetLevel2(float x, bool redraw);
+    // These four run for every level at every tick: inline.
+    bool SetLevel2(float x, bool redraw) {
+        level2_ = GLevelMeter::Clamp01(x);
+        if (x >= hold2_) {
+            SetHold2(x);
+            if (hold2Active) hold2Elapsed_ = 0;
+        }
+        if (redraw) RequestRedraw();
+        return true;
+    }
     // Never below the value, within [0, 1]; answers whether it changed.
-    bool SetHold(float x);
-    bool SetHold2(float x);
-    bool SyncHoldWithLevel(bool redraw, bool sync);
+    bool SetHold(float x) {
+        const float held = GLevelMeter::Clamp01(std::max(x, level_));
+        if (held == hold_) return false;
+        hold_ = held;
+        return true;
+    }
+    bool SetHold2(float x) {
+        const float held = GLevelMeter::Clamp01(std::max(x, level2_));
+        if (held == hold2_) return false;
+        hold2_ = held;
+        return true;
+    }
+    bool SyncHoldWithLevel(bool redraw, bool) { return showHold2 ? SetLevel2(level_, redraw) : false; }
     void RestartHolds();
     bool ClearLevel();
     // Level 2 and hold 2 restart from the hold, or from 0.

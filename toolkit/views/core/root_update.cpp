@@ -144,15 +144,19 @@ void GBaseView::FlushDirtyRects() {
         }
     } else {
         GatherCoverCandidates();
+        // One clock reading between two views drawn alone ends the one's
+        // drawing time and starts the other's.
+        uint64_t stamp = 0;
         for (GView* view : registry_) {
             if (!(view->flags_ & kViewFlagDirty)) continue;
             const Rect r = view->GetDirtyRect();
             view->ClearDirtyRect();
             if (r.IsEmpty()) continue;
-            if (DrawAloneOverKeptBackground(view, r)) {
+            if (DrawAloneOverKeptBackground(view, r, stamp)) {
                 view->flags_ &= ~kViewFlagDirty;
                 continue;
             }
+            stamp = 0;
             dirty.push_back(r);
             unionRect |= r;
         }
@@ -252,7 +256,7 @@ void GBaseView::GatherCoverCandidates() {
 // pixels the whole tree would, as long as no other view draws over it.
 // Only the dirty part is drawn: the rest of the screen image already shows
 // the view, as it does for an update image.
-bool GBaseView::DrawAloneOverKeptBackground(GView* view, const Rect& dirty) {
+bool GBaseView::DrawAloneOverKeptBackground(GView* view, const Rect& dirty, uint64_t& stamp) {
     if (!IsShown() || !screenImage_ || !view->IsShown() || !view->GetChildren().empty()) return false;
     // A scrolled view draws away from its frame, where its picture was kept.
     if (view->scrollOffset_.x != 0 || view->scrollOffset_.y != 0) return false;
@@ -275,7 +279,7 @@ bool GBaseView::DrawAloneOverKeptBackground(GView* view, const Rect& dirty) {
     if (!Rect::Intersect(clip, view->DrawingClip(), frame) || !Rect::Intersect(clip, clip, frame_) ||
         !Rect::Intersect(clip, clip, wholeDirty))
         return false;
-    if (view->DrawAloneStraight(screenImage_, {hostFrame_.left, hostFrame_.top}, clip)) {
+    if (view->DrawAloneStraight(screenImage_, {hostFrame_.left, hostFrame_.top}, clip, stamp)) {
         ShowScreenArea(clip);
         lastUpdateRects_.push_back(clip);
         return true;

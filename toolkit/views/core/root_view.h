@@ -289,7 +289,8 @@ private:
     bool ScreenCoveredOpaquely(const Rect& screen) const;
     // Draws the dirty part of a view that keeps what lies behind it into the
     // screen image, when no other view draws over it; false when it cannot.
-    bool DrawAloneOverKeptBackground(GView* view, const Rect& dirty);
+    // `stamp` as GView::DrawAloneStraight takes it.
+    bool DrawAloneOverKeptBackground(GView* view, const Rect& dirty, uint64_t& stamp);
     void GatherCoverCandidates();
     // Registers the drop types again when the root is shown on a host.
     void RefreshDropRegistration();

@@ -304,7 +304,12 @@ public:
     virtual void DrawContent(GPort* port);
     // DrawAloneIntoImage, timed as DrawContent is; false, with nothing
     // drawn, for a view with attachments, which see every drawing's port.
-    bool DrawAloneStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip);
+    // `stamp` is the clock reading the drawing starts from, 0 to read the
+    // clock: a pass that draws view after view hands each the reading the
+    // last one ended at (the pass's few steps between two views count to
+    // the later one), which spares a reading per view. It is left at the
+    // reading this drawing ended at, or 0 where the drawing was not timed.
+    bool DrawAloneStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip, uint64_t& stamp);
     virtual bool SetupPort(GPort* port);
     void DrawTree(GPort* port);
     void DrawTreeInRect(GPort* port, const Rect& area);
@@ -454,8 +459,14 @@ private:
     GBaseView* RootOrSelf();
     const GBaseView* RootOrSelf() const;
     void DeleteToolTip();
-    // Where SetupPort lets the view draw, in root coordinates.
-    Rect DrawingClip() const;
+    // Where SetupPort lets the view draw, in root coordinates. Inline: the
+    // root asks for every view a tick draws alone.
+    Rect DrawingClip() const {
+        if (!root_) return frame_;
+        Rect clip = clipRect_;
+        if (parent_ && !Rect::Intersect(clip, clip, parent_->frame_)) return Rect();
+        return clip;
+    }
     void SetRootInSubtree(GBaseView* root);
     void UnregisterSubtree(GBaseView* root);
     void OffsetRects(const Point& delta);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/foundation/clock.h"
@@ -41,24 +42,20 @@ void GView::DrawContent(GPort* port) {
     drawTime_ = GTimer::GetSpanStamp() - start;
 }
 
-bool GView::DrawAloneStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip) {
+bool GView::DrawAloneStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip,
+                              uint64_t& stamp) {
+    const uint64_t start = std::exchange(stamp, 0);
     if (HasAttachments()) return false;
     if (!(flags_ & kViewFlagPrepared)) return DrawAloneIntoImage(image, imageOrigin, clip);
-    const uint64_t start = GTimer::GetSpanStamp();
+    const uint64_t from = start != 0 ? start : GTimer::GetSpanStamp();
     if (!DrawAloneIntoImage(image, imageOrigin, clip)) return false;
-    drawTime_ = GTimer::GetSpanStamp() - start;
+    stamp = GTimer::GetSpanStamp();
+    drawTime_ = stamp - from;
     return true;
 }
 
 long long GView::GetDrawTime() const {
     return drawTime_ == 0 ? 0 : static_cast<long long>(GTimer::SpanMicroseconds(drawTime_));
-}
-
-GView::Rect GView::DrawingClip() const {
-    if (!root_) return frame_;
-    Rect clip = clipRect_;
-    if (parent_ && !Rect::Intersect(clip, clip, parent_->frame_)) return Rect();
-    return clip;
 }
 
 bool GView::SetupPort(GPort* port) {

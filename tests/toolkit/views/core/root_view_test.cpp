@@ -7,6 +7,7 @@
 #include "tests/toolkit/golden_png.h"
 #include "tests/toolkit/views/core/recording_host.h"
 #include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/foundation/clock.h"
 #include "toolkit/fonts/font.h"
 #include "toolkit/fonts/font_cache.h"
 #include "toolkit/images/image_opacity.h"
@@ -467,6 +468,44 @@ struct StaleScreenFixture {
         ASSERT_EQ(root.GetLastUpdateRects(), std::vector<Rect>{Rect(0, 0, 200, 100)});
     }
 };
+
+// A view the root may draw alone straight into its screen image; its
+// drawing takes a known least time.
+class CStraightSlowView : public GView {
+public:
+    CStraightSlowView(GView* parent, long id, const Rect& frame, uint32_t waitMs)
+        : GView(parent, id, frame), waitMs_(waitMs) {}
+    bool DrawAloneIntoImage(const GRP<GImage>&, const Point&, const Rect&) override {
+        if (waitMs_ > 0) GTimer::Get()->Wait(waitMs_);
+        ++drawnAlone;
+        return true;
+    }
+    int drawnAlone = 0;
+
+private:
+    uint32_t waitMs_;
+};
+
+// One pass draws both views alone, one right after the other: each keeps
+// the time of its own drawing, the quick one not the slow one's as well.
+TEST(RootUpdate, ViewsDrawnAloneInOnePassKeepTheirOwnDrawingTimes) {
+    CRecordingHost host;
+    CRecordingRoot root{200, 100};
+    auto* slow = new CStraightSlowView(&root, 1, {0, 0, 50, 50}, 20);
+    auto* quick = new CStraightSlowView(&root, 2, {100, 0, 150, 50}, 0);
+    root.AttachToHost(&host);
+    root.Open(true, true, true);
+    root.RedrawAll();
+    root.RunUpdate();
+    slow->Invalidate();
+    quick->Invalidate();
+    root.RunUpdate();
+    ASSERT_EQ(slow->drawnAlone, 1);
+    ASSERT_EQ(quick->drawnAlone, 1);
+    EXPECT_GE(slow->GetDrawTime(), 20000);
+    EXPECT_LT(slow->GetDrawTime(), 1000000) << "a reading in the wrong unit";
+    EXPECT_LT(quick->GetDrawTime(), 20000);
+}
 
 // Translucent controls over a background picture: whether the whole redraw
 // clears the screen first or not, it must give the bytes of the tree drawn
