@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -100,11 +101,15 @@ struct Editor {
     GBaseView root{info};
     std::vector<GLevelMeter*> meters;
 
-    Editor() {
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        GStartupFonts fonts;
-        GRegisterStartupFonts(fonts);
+    // A second editor beside a living one keeps the fonts the first one's
+    // readouts use.
+    explicit Editor(bool freshFonts = true) {
+        if (freshFonts) {
+            GFont::ShutdownFonts();
+            GRegisterBuiltInFonts();
+            GStartupFonts fonts;
+            GRegisterStartupFonts(fonts);
+        }
         new CPictureView(&root, 1, {0, 0, kWidth, kHeight}, Picture(kWidth, kHeight, 3, false));
         for (long i = 0; i < kKnobCount; ++i) AddKnob(i);
         for (long i = 0; i < kVerticalCount; ++i) {
@@ -296,6 +301,79 @@ void BM_WholeEditor(benchmark::State& state) {
     }
 }
 
+// The goal is a ratio, a whole redraw's time over a tick's, and this
+// machine's speed swings by half from one moment to the next: timed in runs
+// of their own, the two see different phases and their ratio swings with
+// them. Here a batch of ticks and a batch of whole redraws alternate (the
+// other way round every second iteration), each in an editor of its own,
+// and the ratio is taken pair by pair (its median) and between each side's
+// fastest batch. Microseconds per tick and per whole redraw.
+double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+void RunTickBesideWholeEditor(benchmark::State& state, bool smallSteps) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kTicks = 20, kRedraws = 2;
+    Editor ticking, whole(false);
+    bool high = true, wholeHigh = true;
+    // As RunMeterTicks: the root's lists grow in the first ticks.
+    for (int i = 0; i < 3; ++i) {
+        high = !high;
+        ticking.Feed(high, smallSteps);
+        ticking.root.RunUpdate();
+    }
+    const auto microseconds = [](Clock::time_point from, int count) {
+        return std::chrono::duration<double, std::micro>(Clock::now() - from).count() / count;
+    };
+    const auto ticks = [&] {
+        const Clock::time_point from = Clock::now();
+        for (int i = 0; i < kTicks; ++i) {
+            high = !high;
+            ticking.Feed(high, smallSteps);
+            ticking.root.RunUpdate();
+            benchmark::DoNotOptimize(ticking.root.GetScreenImage()->GetData());
+        }
+        return microseconds(from, kTicks);
+    };
+    const auto redraws = [&] {
+        const Clock::time_point from = Clock::now();
+        for (int i = 0; i < kRedraws; ++i) {
+            wholeHigh = !wholeHigh;
+            whole.Feed(wholeHigh);
+            whole.root.Invalidate();
+            whole.root.RunUpdate();
+            benchmark::DoNotOptimize(whole.root.GetScreenImage()->GetData());
+        }
+        return microseconds(from, kRedraws);
+    };
+    std::vector<double> tickUs, wholeUs, ratios;
+    for (auto _ : state) {
+        double tick, redraw;
+        if (tickUs.size() % 2 == 0) {
+            tick = ticks();
+            redraw = redraws();
+        } else {
+            redraw = redraws();
+            tick = ticks();
+        }
+        tickUs.push_back(tick);
+        wholeUs.push_back(redraw);
+        ratios.push_back(redraw / tick);
+    }
+    if (tickUs.empty()) return;
+    state.counters["tick_us"] = MedianOf(tickUs);
+    state.counters["whole_us"] = MedianOf(wholeUs);
+    state.counters["ratio_median"] = MedianOf(ratios);
+    state.counters["ratio_by_fastest"] =
+        *std::min_element(wholeUs.begin(), wholeUs.end()) / *std::min_element(tickUs.begin(), tickUs.end());
+}
+
+void BM_MeterTickBesideWholeEditor(benchmark::State& state) { RunTickBesideWholeEditor(state, false); }
+void BM_MeterTickSmallStepsBesideWholeEditor(benchmark::State& state) { RunTickBesideWholeEditor(state, true); }
+
 // ---- The same tick drawn by QPainter ----
 
 QImage ToQImage(const GRP<GImage>& image) {
@@ -353,5 +431,7 @@ BENCHMARK(BM_MeterDrawOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeterPixelsAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeEditor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QtMeterTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeterTickBesideWholeEditor)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_MeterTickSmallStepsBesideWholeEditor)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 }  // namespace
