@@ -301,6 +301,12 @@ void BM_WholeEditor(benchmark::State& state) {
     }
 }
 
+double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
 // The goal is a ratio, a whole redraw's time over a tick's, and this
 // machine's speed swings by half from one moment to the next: timed in runs
 // of their own, the two see different phases and their ratio swings with
@@ -308,12 +314,6 @@ void BM_WholeEditor(benchmark::State& state) {
 // other way round every second iteration), each in an editor of its own,
 // and the ratio is taken pair by pair (its median) and between each side's
 // fastest batch. Microseconds per tick and per whole redraw.
-double MedianOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-}
-
 void RunTickBesideWholeEditor(benchmark::State& state, bool smallSteps) {
     using Clock = std::chrono::steady_clock;
     constexpr int kTicks = 20, kRedraws = 2;
