@@ -51,7 +51,7 @@ void CRingFreqShiftShell::BuildEditor() {
     factory.Text().SetAlignment(kSmallStyle);
     factory.CreateSliderWide(12, kEnvToOsc, 71, 113, 13, 79);
     factory.CreateSliderWide(14, kLfoToOsc, 111, 113, 15, 79);
-    factory.CreateFrequencyDial(kFrequencyDial, kFrequency, 147, 40);
+    factory.CreateFrequencyDial(kFrequencyDial, kFrequency, kShiftMode, 147, 40);
     // The text in the dial's middle, written by the shell.
     factory.CreateLabel(kFrequencyText, 0, 147 + 57, 40 + 86, 78, 14, false);
     factory.CreateButton(17, 0, 197, 206, kCurveButtons, 1, GButton::kToggle);
@@ -91,7 +91,7 @@ void CRingFreqShiftShell::AddCaptions(GQdrCreate& factory) {
     };
     static constexpr TCaption kCaptions[] = {
         {22, 20, 32, "Single"},  {55, 20, 32, "Dual"},     {91, 20, 32, "Sine"},   {125, 20, 40, "Side"},
-        {197, 222, 40, "Exp"},   {241, 222, 40, "Lin"},    {60, 98, 40, "Env"},    {100, 98, 40, "LFO"},
+        {197, 222, 40, "Lin"},   {241, 222, 40, "Exp"},    {60, 98, 40, "Env"},    {100, 98, 40, "LFO"},
         {345, 46, 60, "Time"},   {408, 46, 60, "Delay"},   {500, 46, 60, "Mix"},   {345, 150, 60, "Feedback"},
         {408, 150, 60, "Width"}, {500, 126, 40, "Env"},    {540, 126, 40, "LFO"},  {14, 270, 60, "Envelope"},
         {66, 276, 40, "Sens"},   {113, 276, 40, "Attack"}, {161, 276, 40, "Release"}, {219, 270, 40, "LFO"},

@@ -1,7 +1,8 @@
 // Zirkolan's editor: the mode buttons switch the operating mode, and without
 // an own oscillator the dial and its faders are disabled and the dial reads
 // "Off"; the section switches activate their sections; the LFO view shows
-// the waveform.
+// the waveform; the strip under the dial and the curve buttons pick the
+// frequency curve.
 
 #include <cmath>
 
@@ -69,6 +70,30 @@ TEST_F(ZirkolanEditorGui, SectionSwitchesActivateTheirControlsAndTheLfoViewDraws
         for (int x = 313; x < 313 + 116; ++x) changed += before.pixel(x, y) != after.pixel(x, y);
     EXPECT_GT(changed, 100);
     guitest::saveScreenshot(widget_, kProgram, "zirkolan-sections-on");
+}
+
+// The dial's mode strip runs from (220, 196) to (265, 206): its left half
+// is the menu's first entry ("Exponential", 1), its right half the second
+// ("Linear", 0). The buttons under their captions pick the same.
+TEST_F(ZirkolanEditorGui, TheDialsStripAndTheCurveButtonsPickTheCurve) {
+    Open(2, 2, kLook);
+    shell_.EditorIdle();
+    ASSERT_EQ(Value(P::kShiftMode), 1.0f) << "exponential by default";
+    const auto click = [this](int x, int y) { QTest::mouseClick(widget_, Qt::LeftButton, {}, QPoint(x, y)); };
+    const long dialValue = shell_.GetControl(CRingFreqShiftShell::kFrequencyDial)->GetValue(0);
+    click(258, 201);
+    EXPECT_EQ(Value(P::kShiftMode), 0.0f);
+    EXPECT_EQ(shell_.GetControl(CRingFreqShiftShell::kFrequencyDial)->GetValue(0), dialValue) << "the knob stays";
+    shell_.EditorIdle();
+    // -0.7 of 5000 Hz on the straight curve.
+    EXPECT_EQ(DialText(), "-3500 Hz");
+    guitest::saveScreenshot(widget_, kProgram, "zirkolan-linear");
+    click(226, 201);
+    EXPECT_EQ(Value(P::kShiftMode), 1.0f);
+    click(197 + 16, 206 + 8);  // under "Lin"
+    EXPECT_EQ(Value(P::kShiftMode), 0.0f);
+    click(241 + 16, 206 + 8);  // under "Exp"
+    EXPECT_EQ(Value(P::kShiftMode), 1.0f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "toolkit/drawing/attributes.h"
 #include "toolkit/editors/factory/factory_views.h"
 #include "toolkit/editors/knobs/fx_pot.h"
+#include "toolkit/editors/knobs/fx_pot_mode_zone.h"
 #include "toolkit/editors/sliders/fx_slider_linear.h"
 #include "toolkit/graph-layer/synth-editor/lfo_graph_view.h"
 #include "toolkit/views/controls/text_control.h"
@@ -78,19 +79,22 @@ GFXPot* GQdrCreate::CreateLargePot(long id, long parameter, long x, long y) {
                    {91, 91, 45.5f, 45.5f, 0.0f, 205.0f, 330.0f, 0, "qdr71_poti_03", nullptr, 45.5f, 45.5f, 45.0f, 45.0f});
 }
 
-GFXPot* GQdrCreate::CreateFrequencyDial(long id, long parameter, long x, long y) {
+GFXPotModeZone* GQdrCreate::CreateFrequencyDial(long id, long parameter, long modeParameter, long x, long y) {
     RequireImages({kDialPointer, "qdr71_rad_zirkol01", "qdr71_dial_zirkol01"});
     // The dial's body lies under the control, centred on its turning point.
     CreateImage(0, x + 36, y + 33, "qdr71_dial_zirkol01", 0, 0, 0);
-    auto* dial = Make<GFXPot>(GetParent(), WidgetInfo(id, x, y, 193, 168), static_cast<unsigned long>(id),
+    auto* dial = Make<GFXPotModeZone>(GetParent(), WidgetInfo(id, x, y, 193, 168), static_cast<unsigned long>(id),
                               GView::Point{95.5f, 93.0f}, 78.0f, 224.0f, 316.0f, 0);
     dial->SetImageByName(GFXKnob::kThumbImage, kDialPointer, 0, false);
     dial->SetImageByName(GFXKnob::kArcImage, "qdr71_rad_zirkol01", 0, false);
     dial->GSliderRadial::SetThumbOffset({6.5f, 6.5f}, 0);
     dial->SetInnerRadius(57.0f, 0);
     dial->SetOuterRadius(95.0f, 0);
+    // The strip under the knob picks the mode.
+    dial->SetModeZone(73.0f, 156.0f, 118.0f, 166.0f);
     RegisterControl(dial, id);
     BindControl(dial, parameter, 0);
+    BindControl(dial, modeParameter, GFXPotModeZone::kModeValue);
     return dial;
 }
 

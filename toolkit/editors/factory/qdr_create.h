@@ -10,6 +10,7 @@
 
 class GAGKessaLfoGraphView;
 class GFXPot;
+class GFXPotModeZone;
 class GFXSliderLinear;
 
 class GQdrCreate : public GCreate {
@@ -22,8 +23,9 @@ public:
     GAGKessaLfoGraphView* CreateLfoCurveView(long id, long x, long y);
     GFXPot* CreateSmallPot(long id, long parameter, long x, long y);
     GFXPot* CreateLargePot(long id, long parameter, long x, long y);
-    // The 193 x 168 dial of the carrier frequency.
-    GFXPot* CreateFrequencyDial(long id, long parameter, long x, long y);
+    // The 193 x 168 dial of the carrier frequency; its value 1, picked in
+    // the strip under the knob, is the mode parameter's.
+    GFXPotModeZone* CreateFrequencyDial(long id, long parameter, long modeParameter, long x, long y);
     // An editable text of the parameter's value; a null parent is the
     // factory's.
     GTextControl* CreateValueText(long id, long parameter, long x, long y, long w, long h, float textSize,
