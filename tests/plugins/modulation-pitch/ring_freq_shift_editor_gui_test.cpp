@@ -96,4 +96,16 @@ TEST_F(ZirkolanEditorGui, TheDialsStripAndTheCurveButtonsPickTheCurve) {
     EXPECT_EQ(Value(P::kShiftMode), 1.0f);
 }
 
+// The spot of 7 x 9 at the top of the dial, (238, 57), sets the frequency
+// halfway along its range of -1 to 1: no shift at all.
+TEST_F(ZirkolanEditorGui, TheSpotAtTheDialsTopSetsTheFrequencyHalfway) {
+    Open(2, 2, kLook);
+    shell_.EditorIdle();
+    ASSERT_NEAR(Value(P::kFrequency), -0.7f, 1e-6f);
+    QTest::mouseClick(widget_, Qt::LeftButton, {}, QPoint(147 + 91 + 3, 40 + 17 + 4));
+    EXPECT_NEAR(Value(P::kFrequency), 0.0f, 1e-6f);
+    shell_.EditorIdle();
+    EXPECT_EQ(DialText(), "0.000 Hz");
+}
+
 }  // namespace

@@ -95,6 +95,11 @@ GFXPotModeZone* GQdrCreate::CreateFrequencyDial(long id, long parameter, long mo
     RegisterControl(dial, id);
     BindControl(dial, parameter, 0);
     BindControl(dial, modeParameter, GFXPotModeZone::kModeValue);
+    // The spot at the top of the dial sets it halfway, where the bound
+    // range puts its middle and the pointer stands straight up.
+    const long middle = dial->GetMinValue(0) + dial->GetValueRange(0) / 2;
+    dial->SetAuxAngle(90.0f, middle, 0);
+    CreateLinkedControl(0, id, middle, x + 91, y + 17, 7, 9, 0);
     return dial;
 }
 
