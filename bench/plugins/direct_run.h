@@ -147,29 +147,57 @@ inline void MeasureBuiltInBesideStereoPeer(benchmark::State& state, long id, con
   chain_bench::MeasureByTurns(state, [&] { return DirectPassMs(ours); }, [&] { return DirectPassMs(peers); });
 }
 
-// A peer with one input (and one or two outputs) run twice, once on each
-// channel of the noise, as a stereo effect made of two mono ones.
-inline void MeasureMonoPeerTwice(benchmark::State& state, const std::string& name) {
-  namespace au = platform::audiounit;
-  au::Component component = chain_bench::FindComponent(name);
-  std::string error;
-  std::unique_ptr<au::Instance> units[2];
-  for (auto& unit : units) {
-    unit = component ? au::Instance::open(component, &error) : nullptr;
-    if (!unit || unit->inputChannels() != 1 || unit->outputChannels() > 2 ||
-        unit->initialize(static_cast<double>(kDirectRate), kDirectBlock) != au::kNoError)
-      return state.SkipWithError((name + " is not installed or is not a one-input effect").c_str());
-  }
+// A peer with one input (and one or two outputs) as two instances, one on
+// each channel of the noise: a stereo effect made of two mono ones.
+struct TMonoPeerPair {
+  std::unique_ptr<platform::audiounit::Instance> units[2];
   std::vector<float> channels[2] = {DirectNoise(1), DirectNoise(2)};
-  std::vector<float> first(kDirectBlock), second(kDirectBlock);
-  MeasureDirect(state, [&](long at, long n) {
-    for (long c = 0; c < 2; ++c) {
-      const float* in[1] = {channels[c].data() + at};
-      float* out[2] = {first.data(), second.data()};
-      units[c]->render(in, out, static_cast<std::uint32_t>(n));
+  std::vector<float> first = std::vector<float>(kDirectBlock), second = std::vector<float>(kDirectBlock);
+
+  // False when the peer is missing or is not a one-input effect.
+  bool Open(const std::string& name) {
+    namespace au = platform::audiounit;
+    au::Component component = chain_bench::FindComponent(name);
+    std::string error;
+    for (auto& unit : units) {
+      unit = component ? au::Instance::open(component, &error) : nullptr;
+      if (!unit || unit->inputChannels() != 1 || unit->outputChannels() > 2 ||
+          unit->initialize(static_cast<double>(kDirectRate), kDirectBlock) != au::kNoError)
+        return false;
     }
-    benchmark::DoNotOptimize(first[0]);
-  });
+    return true;
+  }
+
+  auto Render() {
+    return [this](long at, long n) {
+      for (long c = 0; c < 2; ++c) {
+        const float* in[1] = {channels[c].data() + at};
+        float* out[2] = {first.data(), second.data()};
+        units[c]->render(in, out, static_cast<std::uint32_t>(n));
+      }
+      benchmark::DoNotOptimize(first[0]);
+    };
+  }
+};
+
+inline void MeasureMonoPeerTwice(benchmark::State& state, const std::string& name) {
+  TMonoPeerPair pair;
+  if (!pair.Open(name)) return state.SkipWithError((name + " is not installed or is not a one-input effect").c_str());
+  MeasureDirect(state, pair.Render());
+}
+
+// Ours stereo and a mono peer twice by turns over the same noise, as
+// MeasureBuiltInBesideStereoPeer runs them.
+inline void MeasureBuiltInBesideMonoPeerTwice(benchmark::State& state, long id, const std::string& name,
+                                              const char* failure) {
+  DirectHost host;
+  std::unique_ptr<CPlugInShell> shell = StartStereoShell(id, host);
+  TMonoPeerPair pair;
+  if (!shell || !pair.Open(name)) return state.SkipWithError(failure);
+  TStereoNoise io;
+  auto ours = ShellRender(*shell, io);
+  auto peers = pair.Render();
+  chain_bench::MeasureByTurns(state, [&] { return DirectPassMs(ours); }, [&] { return DirectPassMs(peers); });
 }
 
 }  // namespace direct_run

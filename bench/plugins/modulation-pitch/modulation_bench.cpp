@@ -8,7 +8,8 @@
 // Stereo Tools"; Hobrel II against "Rubber Band Stereo Pitch Shifter" and
 // swh's "AM pitchshifter" (mono); Zirkolan
 // against swh's "Bode frequency shifter" (mono, one in and two out, run
-// once per channel outside the engine, beside Zirkolan run the same way).
+// once per channel outside the engine, beside Zirkolan run the same way,
+// apart and by turns).
 // A mono peer runs twice in the chain, once per channel of the stereo
 // material. The figure is CPU time per stereo second of audio; each
 // plug-in should need at most its peer's.
@@ -188,5 +189,13 @@ void BM_PeerBodeFrequencyShifterTwiceMonoDirect(benchmark::State& state) {
   MeasureMonoPeerTwice(state, "Bode frequency shifter");
 }
 SV_BENCH(BM_PeerBodeFrequencyShifterTwiceMonoDirect);
+
+// The two by turns, pass for pass: their ratio, with both in the same
+// phases of the machine.
+void BM_ZirkolanBesidePeerDirect(benchmark::State& state) {
+  MeasureBuiltInBesideMonoPeerTwice(state, 252, "Bode frequency shifter",
+                                    "Zirkolan does not start or the Bode shifter is missing");
+}
+BENCHMARK(BM_ZirkolanBesidePeerDirect)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 }  // namespace
