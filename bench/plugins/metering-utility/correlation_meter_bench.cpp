@@ -1,7 +1,8 @@
 // The correlation meter beside its LV2 peer, each alone in a mix chain that
 // the engine bounces offline: Bindoral (hold tracking on, as it runs in the
 // program) against "Stereo Phase-Correlation Meter". The figure is CPU time
-// per stereo second of audio; ours should need at most the peer's.
+// per stereo second of audio, apart and by turns; ours should need at most
+// the peer's.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -45,5 +46,20 @@ void BM_PeerStereoPhaseCorrelationMeter(benchmark::State& state) {
   BounceThrough(state, {p}, Material());
 }
 BENCHMARK(BM_PeerStereoPhaseCorrelationMeter)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The two chains by turns, bounce for bounce: their ratio, with both in the
+// same phases of the machine.
+void BM_BindoralBesidePeer(benchmark::State& state) {
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* ours = BuiltIn(CPhaseCorrelationShell::kPlugInId);
+  CZEPTPlugInProcessor* peer = Peer("Stereo Phase-Correlation Meter", keep);
+  if (!ours || !peer) {
+    if (ours) ours->Release();
+    if (peer) peer->Release();
+    return state.SkipWithError("the correlation meter is not in the catalogue or x42-meters is missing");
+  }
+  BounceBesidePeer(state, {ours}, {peer}, Material());
+}
+BENCHMARK(BM_BindoralBesidePeer)->Unit(benchmark::kMillisecond)->Iterations(12)->UseRealTime();
 
 }  // namespace
