@@ -67,19 +67,16 @@ struct THilbertQuad {
                std::array<float, 6>& bR) const {
         for (long i = 0; i < 6; ++i) aL[i] = state[i][0], bL[i] = state[i][1], aR[i] = state[i][2], bR[i] = state[i][3];
     }
-    TFloat4 Run(float left, float right) {
-        static constexpr TFloat4 kCoefficients[6] = {
-            {kChainA[0], kChainB[0], kChainA[0], kChainB[0]}, {kChainA[1], kChainB[1], kChainA[1], kChainB[1]},
-            {kChainA[2], kChainB[2], kChainA[2], kChainB[2]}, {kChainA[3], kChainB[3], kChainA[3], kChainB[3]},
-            {kChainA[4], kChainB[4], kChainA[4], kChainB[4]}, {kChainA[5], kChainB[5], kChainA[5], kChainB[5]}};
-        TFloat4 x = {left, left, right, right};
-#pragma GCC unroll 6
-        for (long i = 0; i < 6; ++i) {
-            const TFloat4 y = kCoefficients[i] * x - state[i] + 1e-10f;
-            state[i] = x - kCoefficients[i] * y;
-            x = y;
-        }
-        return x;
+    static constexpr TFloat4 kCoefficients[6] = {
+        {kChainA[0], kChainB[0], kChainA[0], kChainB[0]}, {kChainA[1], kChainB[1], kChainA[1], kChainB[1]},
+        {kChainA[2], kChainB[2], kChainA[2], kChainB[2]}, {kChainA[3], kChainB[3], kChainA[3], kChainB[3]},
+        {kChainA[4], kChainB[4], kChainA[4], kChainB[4]}, {kChainA[5], kChainB[5], kChainA[5], kChainB[5]}};
+
+    // Stage i of the four chains: x goes in and comes out, s is its state.
+    static void Stage(TFloat4& x, TFloat4& s, long i) {
+        const TFloat4 y = kCoefficients[i] * x - s + 1e-10f;
+        s = x - kCoefficients[i] * y;
+        x = y;
     }
 };
 
@@ -536,6 +533,13 @@ void CRingFreqShiftDSP::StoreLanes(const TLane* lanes, long channels) {
 }
 
 void CRingFreqShiftDSP::RenderShiftStereo(TLane* lanes, bool clip, long frames) {
+    if (clip) RenderShiftStereoWithFeedback(lanes, frames);
+    else RenderShiftStereoWave(lanes, frames);
+}
+
+// With feedback each frame's input needs the frame before it whole: the
+// frames go through the all-pass chains one after another.
+void CRingFreqShiftDSP::RenderShiftStereoWithFeedback(TLane* lanes, long frames) {
     TLane& l = lanes[0];
     TLane& r = lanes[1];
     const float* sine = carrier_[0];
@@ -554,19 +558,92 @@ void CRingFreqShiftDSP::RenderShiftStereo(TLane* lanes, bool clip, long frames) 
     for (long k = 0; k < frames; ++k) {
         const float d = dryWet[k], S = sine[k], C = cosine[k];
         const float xl = lwork[k], xr = rwork[k];
-        const float ul = clip ? ApproxTanh(feedback * lo + 1e-6f) : 1e-6f;
-        const float ur = clip ? ApproxTanh(feedback * ro + 1e-6f) : 1e-6f;
+        const float ul = ApproxTanh(feedback * lo + 1e-6f);
+        const float ur = ApproxTanh(feedback * ro + 1e-6f);
         const float wl = gain * ul - a1 * lm1 - a2 * lm2;
         const float wr = gain * ur - a1 * rm1 - a2 * rm2;
-        const TFloat4 ab = quad.Run(wl - lm2 + xl, wr - rm2 + xr);
+        TFloat4 x = {wl - lm2 + xl, wl - lm2 + xl, wr - rm2 + xr, wr - rm2 + xr};
+#pragma GCC unroll 6
+        for (long i = 0; i < 6; ++i) THilbertQuad::Stage(x, quad.state[i], i);
         lm2 = lm1, lm1 = wl;
         rm2 = rm1, rm1 = wr;
-        const float outL = (lcp * S + lsp * C) * ab[0] + le * (lcp * C - lsp * S) * ab[1];
-        const float outR = (rcp * S + rsp * C) * ab[2] + re * (rcp * C - rsp * S) * ab[3];
+        const float outL = (lcp * S + lsp * C) * x[0] + le * (lcp * C - lsp * S) * x[1];
+        const float outR = (rcp * S + rsp * C) * x[2] + re * (rcp * C - rsp * S) * x[3];
         lo = MixDelay(0, outL);
         ro = MixDelay(1, outR);
         lwork[k] = d * lo + (1.0f - d) * xl;
         rwork[k] = d * ro + (1.0f - d) * xr;
+    }
+    l.m1 = lm1, l.m2 = lm2, l.o = lo;
+    r.m1 = rm1, r.m2 = rm2, r.o = ro;
+    quad.Store(l.a, l.b, r.a, r.b);
+}
+
+// Without feedback the clipper's input is its 1e-6 offset alone, which its
+// curve passes unchanged, and no frame's input waits for the frame before
+// it to come out: the frames go through the six all-pass stages as a wave,
+// stage i taking the frame i steps behind the newest. One frame at a time,
+// each frame's six dependent stages make a chain the next frame waits
+// behind; in the wave, the stages of six frames run side by side. Every
+// frame meets the same operations in the same order as one at a time.
+void CRingFreqShiftDSP::RenderShiftStereoWave(TLane* lanes, long frames) {
+    constexpr long kStages = 6;
+    TLane& l = lanes[0];
+    TLane& r = lanes[1];
+    const float* sine = carrier_[0];
+    const float* cosine = carrier_[1];
+    THilbertQuad quad;
+    quad.Load(l.a, l.b, r.a, r.b);
+    const float gain = bandGain_, a1 = bandA1_, a2 = bandA2_;
+    const float lcp = l.cp, lsp = l.sp, le = l.e, rcp = r.cp, rsp = r.sp, re = r.e;
+    float lm1 = l.m1, lm2 = l.m2, lo = l.o, rm1 = r.m1, rm2 = r.m2, ro = r.o;
+    float* const lwork = l.work;
+    float* const rwork = r.work;
+    const float* const dryWet = dryWet_;
+    // in[i]: what enters stage i at this step; in[kStages]: what left the last.
+    TFloat4 in[kStages + 1] = {};
+    const auto enter = [&](long f) {
+        const float xl = lwork[f], xr = rwork[f];
+        const float wl = gain * 1e-6f - a1 * lm1 - a2 * lm2;
+        const float wr = gain * 1e-6f - a1 * rm1 - a2 * rm2;
+        in[0] = TFloat4{wl - lm2 + xl, wl - lm2 + xl, wr - rm2 + xr, wr - rm2 + xr};
+        lm2 = lm1, lm1 = wl;
+        rm2 = rm1, rm1 = wr;
+    };
+    const auto leave = [&](long f, const TFloat4& ab) {
+        const float d = dryWet[f], S = sine[f], C = cosine[f];
+        const float xl = lwork[f], xr = rwork[f];
+        const float outL = (lcp * S + lsp * C) * ab[0] + le * (lcp * C - lsp * S) * ab[1];
+        const float outR = (rcp * S + rsp * C) * ab[2] + re * (rcp * C - rsp * S) * ab[3];
+        lo = MixDelay(0, outL);
+        ro = MixDelay(1, outR);
+        lwork[f] = d * lo + (1.0f - d) * xl;
+        rwork[f] = d * ro + (1.0f - d) * xr;
+    };
+    // From the last stage to the first, so that each hands its frame on
+    // after the stage after it has taken the one before.
+    const auto stages = [&](long first, long last) {
+        for (long i = last; i >= first; --i) {
+            TFloat4 x = in[i];
+            THilbertQuad::Stage(x, quad.state[i], i);
+            in[i + 1] = x;
+        }
+    };
+    long k = 0;
+    // The wave fills: at step k the stages up to k hold frames.
+    for (; k < frames && k < kStages - 1; ++k) {
+        enter(k);
+        stages(0, k);
+    }
+    for (; k < frames; ++k) {
+        enter(k);
+        stages(0, kStages - 1);
+        leave(k - (kStages - 1), in[kStages]);
+    }
+    // And drains: the frames still inside leave, the newest last.
+    for (long step = k; step < frames + kStages - 1; ++step) {
+        stages(std::max(0L, step - frames + 1), std::min(step, kStages - 1));
+        if (step >= kStages - 1) leave(step - (kStages - 1), in[kStages]);
     }
     l.m1 = lm1, l.m2 = lm2, l.o = lo;
     r.m1 = rm1, r.m2 = rm2, r.o = ro;

@@ -93,6 +93,8 @@ private:
     void RenderRing(long c, long frames);
     void RenderShift(long channels, long frames);
     void RenderShiftStereo(TLane* lanes, bool clip, long frames);
+    void RenderShiftStereoWithFeedback(TLane* lanes, long frames);
+    void RenderShiftStereoWave(TLane* lanes, long frames);
     void StoreLanes(const TLane* lanes, long channels);
     float MixDelay(long c, float in);
     [[gnu::noinline]] float MixEcho(CFracDelay& line, float in) const;

@@ -152,19 +152,26 @@ TEST(RingFreqShiftDSPTest, StereoWidthSetsTheRightCarrier) {
 TEST(RingFreqShiftDSPTest, StereoVectorPathMatchesTheMonoPath) {
     // A stereo pair runs its four all-pass chains as one vector, a single
     // output runs them one by one: the left channel must come out the same.
+    // Without feedback the stereo pair's frames go through the chains as a
+    // wave, six frames at once: blocks shorter than that, and just longer,
+    // must fill and drain it without losing or repeating a frame.
     const Signal in = Sine(900.0, 44100.0, 16384, 0.7);
-    for (const long mode : {DSP::kShiftSingle, DSP::kShiftDual}) {
-        DSP mono(44100.0f, 1, 0, 1, nullptr, 512), stereo(44100.0f, 2, 0, 2, nullptr, 512);
-        for (DSP* dsp : {&mono, &stereo}) {
-            Prepare(*dsp, mode, 250.0f, 0.4f);
-            dsp->SetParameter(DSP::kFeedback, 0.6f);
-            dsp->SetParameter(DSP::kLowCut, 300.0f);
-            dsp->SetParameter(DSP::kHighCut, 3000.0f);
-        }
-        const Signal a = RunDSP(mono, {in}, 1)[0];
-        const Signal b = RunDSP(stereo, {in, in}, 2)[0];
-        for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-5f) << mode << " at " << i;
-    }
+    for (const float feedback : {0.6f, 0.0f})
+        for (const size_t block : {size_t{512}, size_t{1}, size_t{5}, size_t{7}})
+            for (const long mode : {DSP::kShiftSingle, DSP::kShiftDual}) {
+                DSP mono(44100.0f, 1, 0, 1, nullptr, 512), stereo(44100.0f, 2, 0, 2, nullptr, 512);
+                for (DSP* dsp : {&mono, &stereo}) {
+                    Prepare(*dsp, mode, 250.0f, 0.4f);
+                    dsp->SetParameter(DSP::kFeedback, feedback);
+                    dsp->SetParameter(DSP::kLowCut, 300.0f);
+                    dsp->SetParameter(DSP::kHighCut, 3000.0f);
+                }
+                const Signal a = RunDSP(mono, {in}, 1, block)[0];
+                const Signal b = RunDSP(stereo, {in, in}, 2, block)[0];
+                for (size_t i = 0; i < a.size(); ++i)
+                    ASSERT_NEAR(a[i], b[i], 1e-5f) << "feedback " << feedback << ", blocks of " << block << ", mode "
+                                                   << mode << " at " << i;
+            }
 }
 
 TEST(RingFreqShiftDSPTest, SidechainCarriesTheModulation) {
