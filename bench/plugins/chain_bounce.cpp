@@ -119,6 +119,19 @@ void BounceBesidePeer(benchmark::State& state, const std::vector<CZEPTPlugInProc
                  [&] { return theirs.BounceOnce() * perSecond; });
 }
 
+void BounceBuiltInBesidePeer(benchmark::State& state, int32_t id, const std::string& peerName, const char* failure,
+                             const std::filesystem::path& material) {
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* ours = BuiltIn(id);
+  CZEPTPlugInProcessor* peer = Peer(peerName, keep);
+  if (!ours || !peer) {
+    if (ours) ours->Release();
+    if (peer) peer->Release();
+    return state.SkipWithError(failure);
+  }
+  BounceBesidePeer(state, {ours}, {peer}, material);
+}
+
 void ReportBesidePeer(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& peer) {
   if (ours.empty() || ours.size() != peer.size()) return;
   auto median = [](std::vector<double> v) {

@@ -71,6 +71,12 @@ void BounceBesidePeer(benchmark::State& state, const std::vector<CZEPTPlugInProc
 // Our plug-in of that id, prepared; null when the catalogue lacks it.
 CZEPTPlugInProcessor* BuiltIn(int32_t id);
 
+// Our plug-in of that id and the stereo peer of that name, each alone in a
+// chain, bounced by turns over the material; skipped with `failure` where
+// either is missing.
+void BounceBuiltInBesidePeer(benchmark::State& state, int32_t id, const std::string& peerName, const char* failure,
+                             const std::filesystem::path& material);
+
 // The installed LV2 plug-in whose name ends in `wanted`, or null.
 platform::audiounit::Component FindComponent(const std::string& wanted);
 

@@ -50,15 +50,8 @@ BENCHMARK(BM_PeerStereoPhaseCorrelationMeter)->Unit(benchmark::kMillisecond)->It
 // The two chains by turns, bounce for bounce: their ratio, with both in the
 // same phases of the machine.
 void BM_BindoralBesidePeer(benchmark::State& state) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* ours = BuiltIn(CPhaseCorrelationShell::kPlugInId);
-  CZEPTPlugInProcessor* peer = Peer("Stereo Phase-Correlation Meter", keep);
-  if (!ours || !peer) {
-    if (ours) ours->Release();
-    if (peer) peer->Release();
-    return state.SkipWithError("the correlation meter is not in the catalogue or x42-meters is missing");
-  }
-  BounceBesidePeer(state, {ours}, {peer}, Material());
+  BounceBuiltInBesidePeer(state, CPhaseCorrelationShell::kPlugInId, "Stereo Phase-Correlation Meter",
+                          "the correlation meter is not in the catalogue or x42-meters is missing", Material());
 }
 BENCHMARK(BM_BindoralBesidePeer)->Unit(benchmark::kMillisecond)->Iterations(12)->UseRealTime();
 

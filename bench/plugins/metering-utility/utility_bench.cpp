@@ -69,15 +69,8 @@ BENCHMARK(BM_PeerSubSynth)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 // The two chains by turns, bounce for bounce: their ratio, with both in the
 // same phases of the machine.
 void BM_GrondoBesidePeer(benchmark::State& state) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* ours = BuiltIn(CSubOctaveShell::kPlugInId);
-  CZEPTPlugInProcessor* peer = Peer("MDA SubSynth", keep);
-  if (!ours || !peer) {
-    if (ours) ours->Release();
-    if (peer) peer->Release();
-    return state.SkipWithError("the sub-octave generator is not in the catalogue or the MDA LV2 set is missing");
-  }
-  BounceBesidePeer(state, {ours}, {peer}, Material());
+  BounceBuiltInBesidePeer(state, CSubOctaveShell::kPlugInId, "MDA SubSynth",
+                          "the sub-octave generator is not in the catalogue or the MDA LV2 set is missing", Material());
 }
 BENCHMARK(BM_GrondoBesidePeer)->Unit(benchmark::kMillisecond)->Iterations(12)->UseRealTime();
 
