@@ -140,12 +140,19 @@ bool MakePie(GPath& pie, long width, long height, const GGeoPoint<float>& centre
 
 bool GFXArcPieRuns(long width, long height, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
                    long direction, int32_t segments, std::vector<GFXPixelRun>& runs) {
+    return GFXArcPieRuns(width, height, centre, hideFrom, hideTo, direction, segments, runs, height);
+}
+
+bool GFXArcPieRuns(long width, long height, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
+                   long direction, int32_t segments, std::vector<GFXPixelRun>& runs, long rows) {
     runs.clear();
+    rows = std::min(rows, height);
+    if (rows <= 0) return true;
     GPath pie;
     const bool drawn =
-        width > 0 && height > 0 && MakePie(pie, width, height, centre, hideFrom, hideTo, direction, segments);
+        width > 0 && rows > 0 && MakePie(pie, width, height, centre, hideFrom, hideTo, direction, segments);
     GCoverageMask& mask = PieMask();
-    if (mask.Begin(drawn ? width : 0, height)) {
+    if (mask.Begin(drawn ? width : 0, rows)) {
         GPathCallbackIterator edges(&mask, 0, AddEdgeToMask);
         if (pie.DrawElementsTo(&edges, true) > 0) mask.Sweep(AppendRun, &runs);
         return true;
@@ -153,9 +160,9 @@ bool GFXArcPieRuns(long width, long height, const GGeoPoint<float>& centre, floa
     GRasterizer rasterizer;
     if (!rasterizer.Reset()) return false;
     if (!drawn) return true;
-    rasterizer.LimitRows(static_cast<uint32_t>(height));
+    rasterizer.LimitRows(static_cast<uint32_t>(rows));
     GPathCallbackIterator edges(&rasterizer, 0, AddEdgeTo);
-    RunCollector collector{runs, width, height};
+    RunCollector collector{runs, width, rows};
     if (pie.DrawElementsTo(&edges, true) > 0) rasterizer.SortAndSweep(CollectRun, &collector);
     SortAndMerge(runs);
     return true;

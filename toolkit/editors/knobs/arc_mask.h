@@ -30,6 +30,10 @@ struct GFXPixelRun {
 // mask finds no rasteriser available.
 bool GFXArcPieRuns(long width, long height, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
                    long direction, int32_t segments, std::vector<GFXPixelRun>& runs);
+// The same runs in the picture's rows above `rows` alone: a drawing of the
+// top of the picture needs no more.
+bool GFXArcPieRuns(long width, long height, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
+                   long direction, int32_t segments, std::vector<GFXPixelRun>& runs, long rows);
 
 // How far the pie must reach to cover a picture of that size from the
 // centre: 1.2 times the distance to the farthest corner, so that even the

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "toolkit/editors/knobs/arc_mask.h"
+#include "toolkit/editors/knobs/prepared_arc.h"
 #include "toolkit/foundation/ref_counted.h"
 #include "toolkit/views/controls/image_array_mixin.h"
 #include "toolkit/views/controls/slider_radial.h"
@@ -42,11 +43,19 @@ public:
 
     GHotSpot HitTestHotSpot(const Point& point) override;
     void Draw(GPort* port) override;
+    // A press starts by drawing what lies under the knob again: what the
+    // last press read of it is read anew.
+    bool RenderToImage() override;
+    using GSliderRadial::RenderToImage;
 
 protected:
     void HandleStyleChanged(long style, long tag) override;
     void ApplyScale(float factor) override;
     void ResetHotSpotIfMouseOutside(const GHotSpot& hotSpot, bool inside) override;
+    // During a drag only the part of the knob between its last shown look
+    // and the new one is drawn again, when that part is known.
+    void InvalidateChangeForRedrawNow() override;
+    void RedrawNowEnded() override { arcSameInRedraw_ = false; }
 
     // The thumb test: whether the point hits an opaque pixel of the thumb
     // in the tile at the normalised position; a hit stores the drag offset
@@ -61,6 +70,33 @@ protected:
     bool DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile);
 
 private:
+    // What a drawing of the knob shows that a value change moves: the value
+    // angle, the thumb's and the pointer line's boxes, with what they are
+    // drawn from (local coordinates).
+    struct TLook {
+        float valueAngle = 0;
+        GGeoRect<float> thumb, line;
+        long hotSpotState = 0;
+        const GImage* thumbImage = nullptr;
+        bool operator==(const TLook& other) const;
+    };
+    TLook CurrentLook() const;
+    // The part of the knob that differs between the shown look and now:
+    // false when it is not known, and then the whole knob is drawn.
+    // Compares the arc picture with what it was prepared from when the
+    // value angle moved (`arcCompared`).
+    bool ChangeSinceShown(const TLook& now, GGeoRect<float>& changed, bool& arcCompared) const;
+    // The box of the pixels whose lit state differs between two value
+    // angles: the sector between them along the turn, out to the pie's
+    // reach, within the arc picture.
+    GGeoRect<float> SweptSector(float fromAngle, float toAngle) const;
+    // After a drawing: whether the screen now shows the look drawn
+    // everywhere, given the part of the knob that was drawn.
+    void NoteShownLook(const GGeoRect<long>& drawn);
+    // The part of the knob the port draws into, in local whole pixels;
+    // the whole knob, not `known`, for a port that scales its drawing.
+    GGeoRect<long> LocalClip(GPort* port, bool& known) const;
+
     bool DrawThumb(const GRP<GImage>& canvas, float thumbTile);
     void DrawPointerLine(const GRP<GImage>& canvas);
     // The image the lit arc is cut from: kept from one drawing to the next,
@@ -72,19 +108,31 @@ private:
     // drawing that copy would give, without the copy. False, with the
     // canvas untouched, where that is not possible: the copy does it then.
     bool DrawLitArcDirectly(const GRP<GImage>& canvas, float litFrom, float litTo);
-    void DrawArcRowPart(GImage& canvas, long y, long from, long to);
-    // The arc picture as a cleared copy holds it once the picture is drawn
-    // into it, kept with the bytes it was made from while they stay the
-    // same. False when the picture's rows cannot be read.
-    bool PrepareArc(const GImage& arc);
     // What lies under the knob, in an image kept from one drawing to the
     // next during a press, so that a drag step allocates none.
-    GRP<GImage> TakeCanvas();
+    GRP<GImage> TakeCanvas(const GGeoRect<long>& clip);
+    // Whether the canvas just drawn is opaque without reading it: see the
+    // definition. The background is read once a press.
+    bool CanvasStaysOpaque();
+    // What a press keeps of the background it read goes: the press began
+    // (the background is drawn again) or ended.
+    void EndPressDrawing();
 
     GRP<GImage> arcCopy_;
     GRP<GImage> canvas_;
     std::vector<GFXPixelRun> hiddenRuns_;
-    std::vector<uint8_t> arcSource_;
-    std::vector<GRGB> arcPrepared_;
-    long preparedWidth_ = 0;
+    GFXPreparedArc preparedArc_;
+    // The background whose opacity was read in this press, held so that no
+    // other image takes its address meanwhile.
+    GRP<GImage> opacityReadFrom_;
+    bool backgroundOpaque_ = false;
+    // The look the screen shows of the knob during a press, from its last
+    // drawing over the kept background; and the look and part of the knob
+    // the last drag step asked to draw.
+    TLook shown_, asked_;
+    GGeoRect<float> askedArea_;
+    bool shownKnown_ = false, askedKnown_ = false;
+    // Within one RedrawNow: the arc picture was just found unchanged, so
+    // its drawing need not compare it again.
+    bool arcSameInRedraw_ = false;
 };

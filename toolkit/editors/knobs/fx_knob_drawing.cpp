@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "toolkit/drawing/image_port.h"
 #include "toolkit/drawing/port.h"
@@ -28,13 +29,26 @@ constexpr int32_t kPieSegments = 7;
 
 // An opaque picture in plain source over is copied rather than blended
 // (GIsPlainSourceOver). Only for an image port, whose drawing is the blit.
-void DrawCanvas(GPort* port, const GRP<GImage>& canvas) {
+// A canvas known to be opaque is not read again to find out.
+void DrawCanvas(GPort* port, const GRP<GImage>& canvas, bool knownOpaque) {
     const GMode mode = canvas->GetFillMode();
-    const bool copies =
-        dynamic_cast<GImagePort*>(port) != nullptr && GIsPlainSourceOver(mode) && GImageIsOpaque(*canvas);
+    const bool copies = dynamic_cast<GImagePort*>(port) != nullptr && GIsPlainSourceOver(mode) &&
+                        (knownOpaque || GImageIsOpaque(*canvas));
     if (copies) canvas->SetFillMode(GMode(kModeSrc, 255));
     GControlDrawCanvas(port, canvas);
     if (copies) canvas->SetFillMode(mode);
+}
+
+// The pixels of the part from one colour image into another of its size.
+void CopyPart(const GImage& from, GImage& to, const GGeoRect<long>& part) {
+    const long left = std::max(0L, part.left), right = std::min<long>(from.GetWidth(), part.right);
+    if (left >= right) return;
+    const size_t bytes = static_cast<size_t>(right - left) * sizeof(GRGB);
+    for (long y = std::max(0L, part.top); y < std::min<long>(from.GetHeight(), part.bottom); ++y) {
+        const uint8_t* source = from.GetPtr(left, y);
+        uint8_t* target = to.GetPtr(left, y);
+        if (source != nullptr && target != nullptr) std::memcpy(target, source, bytes);
+    }
 }
 
 }  // namespace
@@ -87,71 +101,40 @@ bool GFXKnob::DrawLitArcDirectly(const GRP<GImage>& canvas, float litFrom, float
     if (!GGeoRect<long>::Intersect(area, GGeoRect<long>(0, 0, width, height), canvas->GetClip()) ||
         !GGeoRect<long>::Intersect(area, area, GGeoRect<long>(0, 0, canvas->GetWidth(), canvas->GetHeight())))
         return true;
-    if (!GFXArcPieRuns(width, height, GetCenter(0), litTo, litFrom, GetDirection(0), kPieSegments, hiddenRuns_))
+    // Rows below the part drawn need no runs.
+    if (!GFXArcPieRuns(width, height, GetCenter(0), litTo, litFrom, GetDirection(0), kPieSegments, hiddenRuns_,
+                       area.bottom))
         return false;
-    if (!PrepareArc(*arc)) return false;
+    if (!preparedArc_.Prepare(*arc, std::exchange(arcSameInRedraw_, false)) || preparedArc_.Width() != width)
+        return false;
     auto run = hiddenRuns_.cbegin();
     for (long y = area.top; y < area.bottom; ++y) {
         while (run != hiddenRuns_.cend() && run->y < y) ++run;
         long from = area.left;
         for (; run != hiddenRuns_.cend() && run->y == y; ++run) {
-            DrawArcRowPart(*canvas, y, from, std::min(run->x, area.right));
+            preparedArc_.DrawRowPart(*canvas, y, from, std::min(run->x, area.right));
             from = std::max(from, run->end);
         }
-        DrawArcRowPart(*canvas, y, from, area.right);
+        preparedArc_.DrawRowPart(*canvas, y, from, area.right);
     }
     return true;
 }
 
-void GFXKnob::DrawArcRowPart(GImage& canvas, long y, long from, long to) {
-    if (to <= from) return;
-    GRGB* row = reinterpret_cast<GRGB*>(canvas.GetPtr(from, y));
-    const GRGB* arc = arcPrepared_.data() + static_cast<size_t>(y) * static_cast<size_t>(preparedWidth_) + from;
-    GSourceOverRow(row, row, arc, static_cast<int>(to - from), 255, kChannelsAll);
-}
-
-// Drawing into a cleared copy changes translucent pixels (their colour is
-// weighted by their alpha once more), so the copy's pixels are kept, not
-// the picture's. A drag step only compares the picture with what they were
-// made from.
-bool GFXKnob::PrepareArc(const GImage& arc) {
-    const long width = arc.GetWidth(), height = arc.GetHeight();
-    const size_t rowBytes = static_cast<size_t>(width) * sizeof(GRGB);
-    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    bool same = preparedWidth_ == width && arcPrepared_.size() == pixels && arcSource_.size() == pixels * sizeof(GRGB);
-    for (long y = 0; y < height && same; ++y) {
-        const uint8_t* row = arc.GetPtr(0, y);
-        if (row == nullptr) return false;
-        same = std::memcmp(row, arcSource_.data() + static_cast<size_t>(y) * rowBytes, rowBytes) == 0;
-    }
-    if (same) return true;
-    arcSource_.resize(pixels * sizeof(GRGB));
-    arcPrepared_.assign(pixels, GRGB(0, 0, 0, 0));
-    preparedWidth_ = width;
-    for (long y = 0; y < height; ++y) {
-        const uint8_t* row = arc.GetPtr(0, y);
-        if (row == nullptr) {
-            preparedWidth_ = 0;
-            arcPrepared_.clear();
-            return false;
-        }
-        std::memcpy(arcSource_.data() + static_cast<size_t>(y) * rowBytes, row, rowBytes);
-        GRGB* prepared = arcPrepared_.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-        GSourceOverRow(prepared, prepared, reinterpret_cast<const GRGB*>(row), static_cast<int>(width), 255,
-                       kChannelsAll);
-    }
-    return true;
-}
-
-GRP<GImage> GFXKnob::TakeCanvas() {
+// A drag step that draws part of the knob copies only that part of the
+// background: the rest of the canvas is never shown.
+GRP<GImage> GFXKnob::TakeCanvas(const GGeoRect<long>& clip) {
     const GRP<GImage>& background = GetBackgroundImage();
     if (!background) return {};
+    const bool whole = clip.left <= 0 && clip.top <= 0 && clip.right >= background->GetWidth() &&
+                       clip.bottom >= background->GetHeight();
     if (canvas_ && canvas_->GetRefCount() == 1 && canvas_->GetData() != nullptr && background->GetData() != nullptr &&
         GImage::SameGeometry(*canvas_, *background) && canvas_->GetFormat() == kPixelFormatARGB) {
-        canvas_->Copy(*background);
-        return canvas_;
+        if (whole || background->GetFormat() != kPixelFormatARGB) canvas_->Copy(*background);
+        else CopyPart(*background, *canvas_, clip);
+    } else {
+        canvas_ = CreateBackgroundImage();
     }
-    canvas_ = CreateBackgroundImage();
+    if (canvas_ && !whole) canvas_->ClipToImage(clip);
     return canvas_;
 }
 
@@ -189,12 +172,49 @@ void GFXKnob::DrawPointerLine(const GRP<GImage>& canvas) {
     line.Draw(port);
 }
 
+// Source over never lowers a pixel's alpha, so a canvas that began as a
+// copy of an opaque background is still opaque once the arc, the thumb and
+// a pointer line are drawn over it in source over. A whole turn's arc is
+// drawn in its own mode, and so is left to the reading of the canvas.
+bool GFXKnob::CanvasStaysOpaque() {
+    if (!IsTracking() || (GetImage(kArcImage) && IsFullCircle(0))) return false;
+    const GILine style = GetLineInfoConst(0, GControlHotSpotState(*this));
+    if (style.GetLineWidth() > 0 && style.GetLineMode().mode != kModeSrcOver) return false;
+    const GRP<GImage>& background = GetBackgroundImage();
+    if (!background) return false;
+    if (opacityReadFrom_.Get() != background.Get()) {
+        opacityReadFrom_ = background;
+        backgroundOpaque_ = GImageIsOpaque(*background);
+    }
+    return backgroundOpaque_;
+}
+
+bool GFXKnob::RenderToImage() {
+    EndPressDrawing();
+    return GSliderRadial::RenderToImage();
+}
+
+void GFXKnob::EndPressDrawing() {
+    opacityReadFrom_.Reset();
+    shownKnown_ = askedKnown_ = false;
+}
+
 void GFXKnob::Draw(GPort* port) {
-    GRP<GImage> canvas = TakeCanvas();
-    if (!canvas) return;
-    if (DrawArcAndThumb(canvas, AngleTile())) DrawCanvas(port, canvas);
+    bool clipKnown = false;
+    const GGeoRect<long> clip = LocalClip(port, clipKnown);
+    GRP<GImage> canvas = TakeCanvas(clip);
+    if (canvas && DrawArcAndThumb(canvas, AngleTile())) {
+        DrawCanvas(port, canvas, CanvasStaysOpaque());
+        if (clipKnown) NoteShownLook(clip);
+        else shownKnown_ = askedKnown_ = false;
+    } else {
+        shownKnown_ = askedKnown_ = false;
+    }
     // Outside a press no next step follows soon: the canvas is not worth
     // its memory. The prepared arc stays, as the arc copy did, so that a
     // knob moved by automation allocates nothing either.
-    if (!IsTracking()) canvas_.Reset();
+    if (!IsTracking()) {
+        canvas_.Reset();
+        EndPressDrawing();
+    }
 }

@@ -233,8 +233,9 @@ void GControl::InvalidateValue(long id) {
 
 void GControl::RedrawNow() {
     if (!IsShown()) return;
-    Invalidate();
+    InvalidateChangeForRedrawNow();
     if (GBaseView* root = GetRoot()) root->FlushDirtyRects();
+    RedrawNowEnded();
 }
 
 // ---- Setting values ----

@@ -216,6 +216,16 @@ protected:
     virtual void ValueRangeChanged(long) {}
     virtual void ValueAdded(long) {}
     virtual void ValueTextChanged(long) {}
+    // What RedrawNow draws again: the whole control, unless the control
+    // knows which part of its picture its last change touched.
+    virtual void InvalidateChangeForRedrawNow() { Invalidate(); }
+    // What a control found out for the drawing of one RedrawNow holds no
+    // longer once it returns.
+    virtual void RedrawNowEnded() {}
+    // Whether the drawing under way goes into the port the root just put
+    // the kept pixels under the control back into: the drawing replaces
+    // what the control showed there in the last update pass.
+    bool IsDrawingOverKeptBackground() const { return drawingOverKeptBackground_; }
 
     // ---- GView hooks ----
     void HandleOpened() override;
@@ -291,4 +301,5 @@ private:
     // Set when the pixels under the control proved translucent during this
     // press: no later step copies them again in vain.
     bool pressBackgroundTranslucent_ = false;
+    bool drawingOverKeptBackground_ = false;
 };

@@ -114,6 +114,11 @@ void GControl::DrawContent(GPort* port) {
     const bool restored = port != nullptr && port == std::exchange(restoredInto_, nullptr);
     if (UseDirectDragDraw() || background_) {
         if (trackingPort_ && port != nullptr && !restored && !UseDirectDragDraw()) KeepPressBackground(port);
+        struct OverKeptBackground {
+            bool& flag;
+            ~OverKeptBackground() { flag = false; }
+        } drawing{drawingOverKeptBackground_};
+        drawingOverKeptBackground_ = restored;
         GView::DrawContent(port);
         return;
     }

@@ -4,7 +4,11 @@
 // arc drawn outside the pie that hides the rest of the turn (as a copy of
 // the arc picture cut by that pie would show it), the thumb's film-strip
 // tile drawn over it and the result put into the editor's screen image.
-// Beside it, QPainter draws the same pie, arc and thumb into a QImage.
+// Once the whole knob is on the screen, a step draws only the part that
+// changed: the two thumb places and the sector of the arc between the two
+// angles (here 25 x 32 pixels of the 60 x 60).
+// Beside it, QPainter draws the same pie, arc and thumb into a QImage, the
+// whole knob each step.
 // Times per step in microseconds; the goals are under 10 us a step and
 // within twice QPainter's time.
 #include <benchmark/benchmark.h>

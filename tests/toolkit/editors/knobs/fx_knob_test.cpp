@@ -119,45 +119,63 @@ bool SameBytes(const GImage& a, const GImage& b) {
 }
 
 // Each step of a drag draws what a knob drawn afresh at that value shows,
-// byte for byte: the step reuses the images of the steps before it. A
-// translucent arc shows any pixel those images kept from an earlier step;
-// the ends (pointer in the gap past them) light nothing and the whole
-// span, a step to the same place changes nothing, and a pointer line
-// draws over the kept canvas.
+// byte for byte: the step reuses the images of the steps before it and,
+// once the whole knob is on the screen, draws only the part that changed
+// (the thumb, the pointer line and the sector of the arc between the two
+// values). A translucent arc shows any pixel those images kept from an
+// earlier step; the ends (pointer in the gap past them) light nothing and
+// the whole span, a step to the same place changes nothing, a pointer line
+// draws over the kept canvas, and the arc from an aux point flips sides as
+// the value passes it.
 TEST(FXKnob, EachDragStepDrawsWhatAFreshKnobDrawsAtItsValue) {
     struct Case {
         GRGB arc;
         long direction;
         float lineWidth;
+        long aux;
     };
     const GRGB translucentArc(140, 0, 250, 250);
-    const Case cases[] = {{translucentArc, GSliderRadial::kClockwise, 0},
-                          {kArc, GSliderRadial::kClockwise, 0},
-                          {kArc, GSliderRadial::kClockwise, 3}};
+    // A knob without an arc picture: the thumb and the line alone change.
+    static const GRGB kNoArc(0, 1, 2, 3);
+    const Case cases[] = {{translucentArc, GSliderRadial::kClockwise, 0, 0},
+                          {kArc, GSliderRadial::kClockwise, 0, 0},
+                          {kArc, GSliderRadial::kClockwise, 3, 0},
+                          {translucentArc, GSliderRadial::kCounterClockwise, 2, 0},
+                          {kArc, GSliderRadial::kClockwise, 0, 160},
+                          {kNoArc, GSliderRadial::kClockwise, 3, 0}};
     const auto setUp = [](KnobFixture<GFXKnob>& f, const Case& c) {
-        f.knob->SetImage(GFXKnob::kArcImage, Ring(15, 25, c.arc), 0);
+        if (c.arc == kNoArc) f.knob->RemoveImage(GFXKnob::kArcImage);
+        else f.knob->SetImage(GFXKnob::kArcImage, Ring(15, 25, c.arc), 0);
         for (long state = 0; state < 4; ++state) {
             f.knob->SetLineWidth(c.lineWidth, 0, state);
             f.knob->SetLineColor(GRGB(255, 10, 20, 30), 0, state);
         }
+        if (c.aux != 0) f.knob->SetAuxAngle(90, c.aux, 0);
+        // A line reaching past the thumb.
+        if (c.lineWidth > 0) f.knob->SetRadius2(45, 0);
     };
     for (const Case& c : cases) {
         KnobFixture<GFXKnob> dragged(kMax, c.direction);
         setUp(dragged, c);
         dragged.Show(160);
+        const GGeoRect<float> knobFrame = dragged.knob->GetFrame();
         dragged.PressLocal(Polar(30, 90));
         long lowest = kMax, highest = 0;
-        for (float degrees : {60.0f, 200.0f, 200.0f, 255.0f, 120.0f, 285.0f, 240.0f, 30.0f, 150.0f}) {
+        bool partSeen = false;
+        for (float degrees : {60.0f, 200.0f, 200.0f, 255.0f, 120.0f, 285.0f, 240.0f, 30.0f, 150.0f, 148.0f, 91.0f,
+                              89.5f, 87.0f}) {
             dragged.DragLocal(Polar(30, degrees));
             const long value = dragged.knob->GetValue(0);
             lowest = std::min(lowest, value);
             highest = std::max(highest, value);
+            for (const GGeoRect<float>& r : dragged.root.GetLastUpdateRects())
+                partSeen |= r.Width() * r.Height() < 0.5f * knobFrame.Width() * knobFrame.Height();
             KnobFixture<GFXKnob> fresh(kMax, c.direction);
             setUp(fresh, c);
             fresh.Show(value);
             EXPECT_TRUE(SameBytes(*dragged.root.GetScreenImage(), *fresh.root.GetScreenImage()))
                 << "at " << degrees << " degrees, value " << value << ", direction " << c.direction << ", line "
-                << c.lineWidth;
+                << c.lineWidth << ", aux " << c.aux;
             if (c.lineWidth > 0) {
                 KnobFixture<GFXKnob> lineless(kMax, c.direction);
                 setUp(lineless, {c.arc, c.direction, 0});
@@ -166,14 +184,20 @@ TEST(FXKnob, EachDragStepDrawsWhatAFreshKnobDrawsAtItsValue) {
                     << "the pointer line shows at value " << value;
             }
         }
-        EXPECT_EQ(lowest, 0) << "the drag reaches the minimum";
-        EXPECT_EQ(highest, kMax) << "the drag reaches the maximum";
+        // Counter-clockwise the same start and end span 40 degrees only.
+        if (c.direction == GSliderRadial::kClockwise) {
+            EXPECT_EQ(lowest, 0) << "the drag reaches the minimum";
+            EXPECT_EQ(highest, kMax) << "the drag reaches the maximum";
+        } else {
+            EXPECT_LT(lowest, highest);
+        }
+        EXPECT_TRUE(partSeen) << "some step drew less than half the knob, direction " << c.direction;
         dragged.ReleaseLocal(Polar(30, 150));
     }
 }
 
 // The arc picture may change during a drag, in place or for another of
-// another size: the next step shows the new one.
+// another size: the next step shows the new one, all of it.
 TEST(FXKnob, ADragStepShowsAnArcPictureChangedSinceTheLastStep) {
     const GRGB translucentArc(140, 0, 250, 250), otherArc(200, 250, 0, 40);
     KnobFixture<GFXKnob> dragged;
@@ -181,6 +205,8 @@ TEST(FXKnob, ADragStepShowsAnArcPictureChangedSinceTheLastStep) {
     dragged.Show(160);
     dragged.PressLocal(Polar(30, 90));
     dragged.DragLocal(Polar(30, 60));
+    // A step that would draw only the sector between the two values.
+    dragged.DragLocal(Polar(30, 55));
     const GRP<GImage> picture = dragged.knob->GetImage(GFXKnob::kArcImage);
     for (long y = 0; y < 100; ++y)
         for (long x = 0; x < 50; ++x) picture->SetPixel(x, y, otherArc, GMode(kModeSrc, 255));
@@ -266,36 +292,58 @@ GRP<GImage> Varied(long width, long height, int salt) {
     return image;
 }
 
-TEST(FXKnob, TheArcDrawnStraightOntoTheCanvasIsTheCutCopyDrawnOverIt) {
-    const GRP<GImage> arc = Varied(100, 100, 7);
-    for (long direction : {GSliderRadial::kClockwise, GSliderRadial::kCounterClockwise})
-        for (long value : {0L, 1L, 90L, 160L, 300L, 319L, kMax})
-            for (long canvasWidth : {100L, 70L}) {
-                KnobRoot root;
-                auto* knob = new CArcProbe(&root.root, Frame(5, kLeft, kTop, 100, 100), 7, kCentre, 30, kStart, kEnd,
-                                           direction);
-                knob->SetValueRange(0, 0, kMax, 0);
-                knob->SetImage(GFXKnob::kArcImage, arc, 0);
-                root.Open(knob);
-                knob->SetValue(value, false, false, false, 0, GControl::kMouseEdit);
-
-                const GRP<GImage> canvas = Varied(canvasWidth, 90, 3);
-                const GRP<GImage> expected = Varied(canvasWidth, 90, 3);
-                float litFrom = 0, litTo = 0;
-                if (GKnobLitArc(*knob, litFrom, litTo)) {
-                    GRP<GImage> copy = GImage::CreateLike(arc);
-                    arc->SetFillMode(GMode(kModeSrcOver, 255));
-                    arc->SetPosition({0, 0});
-                    ASSERT_TRUE(arc->DrawInto(copy));
-                    ASSERT_TRUE(GFXHideArcPie(copy, kCentre, litTo, litFrom, direction, 7));
-                    copy->SetFillMode(GMode());
-                    copy->SetPosition({0, 0});
-                    copy->DrawInto(expected);
-                }
-                ASSERT_TRUE(knob->DrawArcAndThumb(canvas, 0));
-                EXPECT_TRUE(SameBytes(*canvas, *expected))
-                    << "value " << value << ", direction " << direction << ", width " << canvasWidth;
+// Runs of opaque, transparent and translucent pixels, long and short, that
+// move along each row: the straight drawing copies, skips or blends them.
+GRP<GImage> Banded(long width, long height) {
+    struct Band {
+        int length, alpha;
+    };
+    const Band bands[] = {{9, 255}, {5, 0}, {3, 255}, {2, 0}, {6, 100}, {12, 255}, {1, 0}, {7, 1}, {8, 255}};
+    GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
+    for (long y = 0; y < height; ++y) {
+        long x = -(y % 17);
+        for (size_t band = 0; x < width; band = (band + 1) % std::size(bands)) {
+            for (int i = 0; i < bands[band].length; ++i, ++x) {
+                if (x < 0 || x >= width) continue;
+                const GRGB colour(static_cast<uint8_t>(bands[band].alpha), static_cast<uint8_t>(x * 5),
+                                  static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x * y));
+                image->SetPixel(x, y, colour, GMode(kModeSrc, 255));
             }
+        }
+    }
+    return image;
+}
+
+TEST(FXKnob, TheArcDrawnStraightOntoTheCanvasIsTheCutCopyDrawnOverIt) {
+    for (const GRP<GImage>& arc : {Varied(100, 100, 7), Banded(100, 100)})
+        for (long direction : {GSliderRadial::kClockwise, GSliderRadial::kCounterClockwise})
+            for (long value : {0L, 1L, 90L, 160L, 300L, 319L, kMax})
+                for (long canvasWidth : {100L, 70L}) {
+                    KnobRoot root;
+                    auto* knob = new CArcProbe(&root.root, Frame(5, kLeft, kTop, 100, 100), 7, kCentre, 30,
+                                               kStart, kEnd, direction);
+                    knob->SetValueRange(0, 0, kMax, 0);
+                    knob->SetImage(GFXKnob::kArcImage, arc, 0);
+                    root.Open(knob);
+                    knob->SetValue(value, false, false, false, 0, GControl::kMouseEdit);
+
+                    const GRP<GImage> canvas = Varied(canvasWidth, 90, 3);
+                    const GRP<GImage> expected = Varied(canvasWidth, 90, 3);
+                    float litFrom = 0, litTo = 0;
+                    if (GKnobLitArc(*knob, litFrom, litTo)) {
+                        GRP<GImage> copy = GImage::CreateLike(arc);
+                        arc->SetFillMode(GMode(kModeSrcOver, 255));
+                        arc->SetPosition({0, 0});
+                        ASSERT_TRUE(arc->DrawInto(copy));
+                        ASSERT_TRUE(GFXHideArcPie(copy, kCentre, litTo, litFrom, direction, 7));
+                        copy->SetFillMode(GMode());
+                        copy->SetPosition({0, 0});
+                        copy->DrawInto(expected);
+                    }
+                    ASSERT_TRUE(knob->DrawArcAndThumb(canvas, 0));
+                    EXPECT_TRUE(SameBytes(*canvas, *expected))
+                        << "value " << value << ", direction " << direction << ", width " << canvasWidth;
+                }
 }
 
 // The knob with its own drag shows and tests the tile of its normalised
