@@ -21,6 +21,10 @@ constexpr double kEpsilon = 1e-10;
 constexpr float kFallback = 0.0f;
 // Keeps a falling hold out of the denormal range.
 constexpr double kDenormalGuard = 1e-10;
+// At least the guard as a falling step adds it, rounded.
+constexpr double kGuardBound = 1.000001e-10;
+// Far above what rounding moves a value of about 1 in a block's falling steps.
+constexpr double kFallMargin = 1e-9;
 // Above this share of one side the display reading leans towards +1.
 constexpr float kOneSidedBalance = 0.99f;
 constexpr float kOneSidedSlope = 100.0001f;
@@ -87,12 +91,15 @@ void SquaredPair(const Sums& s0, const Sums& s1, float* out) {
 sse_lanes::CEncodingChoice gEncoding;
 
 // The running sums and values of frames [0, frames) four at a time (two
-// steps of two), with a and b side by side in one register and c's two
-// values (after each frame of a step) in another: the same operations in
-// the same order as AddTwo and SquaredPair, so the same values to the bit,
-// in about half the instructions. Run returns how many frames it took (a
-// multiple of four); the caller finishes the rest. Where the processor has
-// AVX the four frames' values take one wide division instead of two.
+// steps of two): the same operations in the same order as AddTwo and
+// SquaredPair, so the same values to the bit, in about half the
+// instructions. Run returns how many frames it took (a multiple of four);
+// the caller finishes the rest. The plain vector entry keeps a and b side
+// by side in one register and c's two values (after each frame of a step)
+// in another. Where the processor has AVX, a, b and c (twice) share one wide
+// register, so that a step of the sums is one multiply and one add for all
+// three; the four frames' values take one wide division, and the entry also
+// gathers the values' lanes of Extremes below.
 class SumsFourByFour {
 public:
     SENVOLA_CORRELATION_INLINE SumsFourByFour(const Sums& sums, double d)
@@ -102,9 +109,13 @@ public:
           dd_(_mm_set1_pd(d * d)),
           cFactors_(_mm_set_pd(d * d, d)) {}
 
-    long Run(const float* left, const float* right, long frames, float* values) {
-        if (gEncoding.UseAvx()) return RunAvx(left, right, frames, values);
-        return RunFrames<false>(left, right, frames, values);
+    // `low` and `high` take each lane's smallest and largest value (lane k
+    // the values k, k + 4, ...), as Extremes gathers them.
+    long Run(const float* left, const float* right, long frames, float* values, __m128& low, __m128& high) {
+        if (gEncoding.UseAvx()) return RunAvx(left, right, frames, values, low, high);
+        const long done = RunFrames(left, right, frames, values);
+        ExtremeLanes(values, done, low, high);
+        return done;
     }
 
     Sums Result() const {
@@ -113,13 +124,106 @@ public:
         return {ab[0], ab[1], _mm_cvtsd_f64(c_)};
     }
 
-private:
-    __attribute__((target("avx"), noinline)) long RunAvx(const float* left, const float* right, long frames,
-                                                         float* values) {
-        return RunFrames<true>(left, right, frames, values);
+    // Each lane's smallest and largest of values [0, count), count a multiple of four.
+    SENVOLA_CORRELATION_INLINE static void ExtremeLanes(const float* values, long count, __m128& low, __m128& high) {
+        for (long i = 0; i + 4 <= count; i += 4) {
+            const __m128 v = _mm_loadu_ps(values + i);
+            low = _mm_min_ps(low, v);
+            high = _mm_max_ps(high, v);
+        }
     }
 
-    template <bool Wide>
+private:
+    // A block whose samples are all finite leaves finite sums, and one with
+    // a sample that is not leaves sums that are not (such a sample's
+    // square stays in them): the block runs without the finite test first
+    // and again with it, from the same start, when its sums end up so.
+    __attribute__((target("avx"), noinline)) long RunAvx(const float* left, const float* right, long frames,
+                                                         float* values, __m128& lowLanes, __m128& highLanes) {
+        const __m128d ab = ab_, c = c_;
+        const __m128 low = lowLanes, high = highLanes;
+        const long done = RunWide<false>(left, right, frames, values, lowLanes, highLanes);
+        const __m128d magnitude = TChains::Magnitude(), largest = _mm_set1_pd(DBL_MAX);
+        const __m128d finite = _mm_and_pd(_mm_cmple_pd(_mm_and_pd(ab_, magnitude), largest),
+                                          _mm_cmple_pd(_mm_and_pd(c_, magnitude), largest));
+        if (_mm_movemask_pd(finite) == 3) return done;
+        ab_ = ab;
+        c_ = c;
+        lowLanes = low;
+        highLanes = high;
+        return RunWide<true>(left, right, frames, values, lowLanes, highLanes);
+    }
+
+    // The sums as (a, b, c, c) in one register: frame by frame the squares
+    // and products come as (x x, y y, x y, y x), the same numbers in every
+    // lane as the plain steps; lanes 2 and 3 work out c twice alike.
+    template <bool Masked>
+    __attribute__((target("avx"), always_inline)) inline long RunWide(const float* left, const float* right,
+                                                                      long frames, float* values, __m128& lowLanes,
+                                                                      __m128& highLanes) {
+        const __m256d d = _mm256_set1_pd(_mm_cvtsd_f64(d_));
+        const __m256d dd = _mm256_set1_pd(_mm_cvtsd_f64(dd_));
+        const __m256d epsilon = _mm256_set1_pd(kEpsilon);
+        // All bits for b (lanes 0 and 1), all but the sign for c (lanes 2 and 3).
+        const __m256d bAndMagnitude = _mm256_castsi256_pd(
+            _mm256_set_epi64x(0x7fffffffffffffffLL, 0x7fffffffffffffffLL, -1LL, -1LL));
+        __m256d sums = _mm256_insertf128_pd(_mm256_castpd128_pd256(ab_), c_, 1);
+        __m128 low = lowLanes, high = highLanes;
+        long i = 0;
+        for (; i + 4 <= frames; i += 4) {
+            __m128 l = _mm_loadu_ps(left + i), r = _mm_loadu_ps(right + i);
+            if constexpr (Masked) {
+                // Each sample that is not finite as 0, as Finite() does.
+                const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+                const __m128 largest = _mm_set1_ps(FLT_MAX);
+                l = _mm_and_ps(l, _mm_cmple_ps(_mm_and_ps(l, magnitude), largest));
+                r = _mm_and_ps(r, _mm_cmple_ps(_mm_and_ps(r, magnitude), largest));
+            }
+            __m256d f0, f1, f2, f3;
+            // (x0, y0, x1, y1) and (x2, y2, x3, y3).
+            Squares(_mm256_cvtps_pd(_mm_unpacklo_ps(l, r)), f0, f1);
+            Squares(_mm256_cvtps_pd(_mm_unpackhi_ps(l, r)), f2, f3);
+            // The sums after each frame: a first one from d, a second from d
+            // squared, as AddTwo.
+            const __m256d s0 = _mm256_add_pd(_mm256_mul_pd(sums, d), f0);
+            const __m256d s1 = _mm256_add_pd(_mm256_mul_pd(sums, dd), _mm256_add_pd(_mm256_mul_pd(f0, d), f1));
+            const __m256d s2 = _mm256_add_pd(_mm256_mul_pd(s1, d), f2);
+            sums = _mm256_add_pd(_mm256_mul_pd(s1, dd), _mm256_add_pd(_mm256_mul_pd(f2, d), f3));
+            // (ab, c|c|) of frames 0 and 1, then of frames 2 and 3; the four
+            // denominators and the four numerators.
+            const __m256d q01 = Terms(s0, s1, bAndMagnitude), q23 = Terms(s2, sums, bAndMagnitude);
+            const __m256d denominator = _mm256_permute2f128_pd(q01, q23, 0x20);
+            const __m256d numerator = _mm256_permute2f128_pd(q01, q23, 0x31);
+            const __m256d usable = _mm256_cmp_pd(denominator, epsilon, _CMP_GT_OQ);
+            const __m128 squared = _mm256_cvtpd_ps(_mm256_and_pd(usable, _mm256_div_pd(numerator, denominator)));
+            _mm_storeu_ps(values + i, squared);
+            low = _mm_min_ps(low, squared);
+            high = _mm_max_ps(high, squared);
+        }
+        ab_ = _mm256_castpd256_pd128(sums);
+        c_ = _mm256_extractf128_pd(sums, 1);
+        lowLanes = low;
+        highLanes = high;
+        return i;
+    }
+
+    // Two frames' (x, y) pairs in, (x x, y y, x y, y x) of each out.
+    __attribute__((target("avx"), always_inline)) static inline void Squares(__m256d xy, __m256d& first,
+                                                                             __m256d& second) {
+        const __m256d squares = _mm256_mul_pd(xy, xy);
+        const __m256d products = _mm256_mul_pd(xy, _mm256_permute_pd(xy, 0x5));
+        first = _mm256_permute2f128_pd(squares, products, 0x20);
+        second = _mm256_permute2f128_pd(squares, products, 0x31);
+    }
+
+    // Two frames' sums (a, b, c, c) in, (a0 b0, a1 b1, c0 |c0|, c1 |c1|) out.
+    __attribute__((target("avx"), always_inline)) static inline __m256d Terms(__m256d s0, __m256d s1,
+                                                                              __m256d bAndMagnitude) {
+        const __m256d ac = _mm256_shuffle_pd(s0, s1, 0x0);
+        const __m256d bc = _mm256_and_pd(_mm256_shuffle_pd(s0, s1, 0xf), bAndMagnitude);
+        return _mm256_mul_pd(ac, bc);
+    }
+
     SENVOLA_CORRELATION_INLINE long RunFrames(const float* left, const float* right, long frames, float* values) {
         const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
         const __m128 largest = _mm_set1_ps(FLT_MAX);
@@ -137,23 +241,8 @@ private:
             __m128d numerator0, denominator0, numerator1, denominator1;
             chains.Step(_mm_cvtps_pd(low), _mm_cvtps_pd(_mm_movehl_ps(low, low)), numerator0, denominator0);
             chains.Step(_mm_cvtps_pd(high), _mm_cvtps_pd(_mm_movehl_ps(high, high)), numerator1, denominator1);
-            if constexpr (Wide) {
-                // Written with the compiler's vector types, which take the
-                // instruction set of the entry they are inlined into: one
-                // wide division there.
-                using Two = double __attribute__((vector_size(16)));
-                using Four = double __attribute__((vector_size(32)));
-                using FourMasks = long long __attribute__((vector_size(32)));
-                using FourFloats = float __attribute__((vector_size(16)));
-                const Four numerator = __builtin_shufflevector(Two(numerator0), Two(numerator1), 0, 1, 2, 3);
-                const Four denominator = __builtin_shufflevector(Two(denominator0), Two(denominator1), 0, 1, 2, 3);
-                const FourMasks usable = denominator > kEpsilon;
-                const Four quotients = reinterpret_cast<Four>(reinterpret_cast<FourMasks>(numerator / denominator) & usable);
-                _mm_storeu_ps(values + i, __m128(__builtin_convertvector(quotients, FourFloats)));
-            } else {
-                Divide(numerator0, denominator0, values + i);
-                Divide(numerator1, denominator1, values + i + 2);
-            }
+            Divide(numerator0, denominator0, values + i);
+            Divide(numerator1, denominator1, values + i + 2);
         }
         ab_ = chains.ab;
         c_ = chains.c;
@@ -197,13 +286,12 @@ private:
 #endif
 
 // The smallest and the largest of `count` finite values (FLT_MAX and
-// -FLT_MAX for none); the vector path finds the same two.
-void Extremes(const float* values, long count, float& lowest, float& highest) {
-    long i = 0;
-    lowest = FLT_MAX;
-    highest = -FLT_MAX;
+// -FLT_MAX for none); the vector path finds the same two. `from` values
+// (a multiple of four) have already gone into the lanes `low` and `high`
+// (lane k the values k, k + 4, ...), which start at FLT_MAX and -FLT_MAX.
 #if defined(__SSE2__)
-    __m128 low = _mm_set1_ps(FLT_MAX), high = _mm_set1_ps(-FLT_MAX);
+void Extremes(const float* values, long from, long count, __m128 low, __m128 high, float& lowest, float& highest) {
+    long i = from;
     for (; i + 4 <= count; i += 4) {
         const __m128 v = _mm_loadu_ps(values + i);
         low = _mm_min_ps(low, v);
@@ -212,31 +300,53 @@ void Extremes(const float* values, long count, float& lowest, float& highest) {
     alignas(16) float lows[4], highs[4];
     _mm_store_ps(lows, low);
     _mm_store_ps(highs, high);
+    lowest = FLT_MAX;
+    highest = -FLT_MAX;
     for (long k = 0; k < 4; ++k) {
         lowest = std::min(lowest, lows[k]);
         highest = std::max(highest, highs[k]);
     }
-#endif
     for (; i < count; ++i) {
         lowest = std::min(lowest, values[i]);
         highest = std::max(highest, values[i]);
     }
 }
+#else
+void Extremes(const float* values, long count, float& lowest, float& highest) {
+    lowest = FLT_MAX;
+    highest = -FLT_MAX;
+    for (long i = 0; i < count; ++i) {
+        lowest = std::min(lowest, values[i]);
+        highest = std::max(highest, values[i]);
+    }
+}
+#endif
 
 // What a falling step adds for each of a block's values, m x fall + the
 // denormal guard: the same for both holds, so worked out once per block,
-// and only when a hold falls in it.
+// and only when a hold falls in it. Likewise what each four of them from
+// the block's start add to a hold that falls through them, as FallFour
+// sums them.
 class FallSteps {
 public:
-    FallSteps(const float* values, long frames, double fall, double* steps)
-        : values_(values), frames_(frames), fall_(fall), steps_(steps) {}
+    FallSteps(const float* values, long frames, double fall, double* steps, double* groups)
+        : values_(values), frames_(frames), fall_(fall), steps_(steps), groups_(groups) {}
 
     double Fall() const { return fall_; }
+    double Step(long i) const { return values_[i] * fall_ + kDenormalGuard; }
 
     const double* Get() {
         if (!ready_) Fill();
         ready_ = true;
         return steps_;
+    }
+
+    // For each four frames from the block's start (frames / 4 of them),
+    // ((t0 x keep + t1) x keep + t2) x keep + t3 of their steps t.
+    const double* Groups() {
+        if (!groupsReady_) FillGroups();
+        groupsReady_ = true;
+        return groups_;
     }
 
 private:
@@ -251,14 +361,52 @@ private:
             _mm_storeu_pd(steps_ + i + 2, _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(m, m)), fall), guard));
         }
 #endif
-        for (; i < frames_; ++i) steps_[i] = values_[i] * fall_ + kDenormalGuard;
+        for (; i < frames_; ++i) steps_[i] = Step(i);
     }
+
+    void FillGroups() {
+        const long groups = frames_ / 4;
+        const double keep = 1.0 - fall_;
+        long g = 0;
+#if defined(__SSE2__)
+        if (gEncoding.UseAvx()) g = FillGroupsAvx(groups, keep);
+#endif
+        for (; g < groups; ++g) {
+            const long i = 4 * g;
+            groups_[g] = ((Step(i) * keep + Step(i + 1)) * keep + Step(i + 2)) * keep + Step(i + 3);
+        }
+    }
+
+#if defined(__SSE2__)
+    // Four groups at once: their first steps side by side, then their
+    // second ones, and so on, the same operations lane by lane.
+    __attribute__((target("avx"), noinline)) long FillGroupsAvx(long groups, double keepValue) {
+        const __m256d fall = _mm256_set1_pd(fall_), guard = _mm256_set1_pd(kDenormalGuard);
+        const __m256d keep = _mm256_set1_pd(keepValue);
+        long g = 0;
+        for (; g + 4 <= groups; g += 4) {
+            const float* m = values_ + 4 * g;
+            __m128 m0 = _mm_loadu_ps(m), m1 = _mm_loadu_ps(m + 4), m2 = _mm_loadu_ps(m + 8), m3 = _mm_loadu_ps(m + 12);
+            _MM_TRANSPOSE4_PS(m0, m1, m2, m3);
+            const __m256d t0 = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(m0), fall), guard);
+            const __m256d t1 = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(m1), fall), guard);
+            const __m256d t2 = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(m2), fall), guard);
+            const __m256d t3 = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(m3), fall), guard);
+            const __m256d s1 = _mm256_add_pd(_mm256_mul_pd(t0, keep), t1);
+            const __m256d s2 = _mm256_add_pd(_mm256_mul_pd(s1, keep), t2);
+            _mm256_storeu_pd(groups_ + g, _mm256_add_pd(_mm256_mul_pd(s2, keep), t3));
+        }
+        return g;
+    }
+#endif
 
     const float* values_;
     long frames_;
     double fall_;
     double* steps_;
+    double* groups_;
     bool ready_ = false;
+    bool groupsReady_ = false;
 };
 
 // One held extreme: it follows every new extreme at once and, after the
@@ -266,15 +414,18 @@ private:
 // block the value is a double and a falling step is value x (1 - fall) +
 // m x fall: one multiply and one add deep per sample, where the float form
 // value + (m - value) x fall was four rounded steps deep and drifted by a
-// few thousandths over a long fall.
+// few thousandths over a long fall. `Highest` holds the highest value (a
+// larger value renews it), otherwise the lowest.
+template <bool Highest>
 struct Hold {
     double value;
     long counter;
 
+    static bool Beyond(double v, double held) { return Highest ? v > held : held > v; }
+
     // `step` is the value's m x fall + the denormal guard.
-    template <typename Beyond>
-    void Track(double m, double step, long holdSamples, double keep, Beyond beyond) {
-        if (beyond(m, value)) {
+    void Track(double m, double step, long holdSamples, double keep) {
+        if (Beyond(m, value)) {
             value = m;
             counter = holdSamples;
             return;
@@ -285,37 +436,83 @@ struct Hold {
 
     // A block's values, whose most extreme one is `extreme`. A block that
     // brings no new extreme and ends before the hold runs out only counts
-    // down, with the same result as following it sample by sample.
-    template <typename Beyond>
-    void Follow(const float* values, long frames, float extreme, long holdSamples, FallSteps& fallSteps,
-                Beyond beyond) {
-        if (!beyond(extreme, value) && counter > frames) {
-            counter -= frames;
+    // down; one whose new extremes all come before the hold could run out
+    // takes the first frame of its extreme and counts down from there; one
+    // that falls from its start and can bring no new extreme falls through
+    // at once. Each with the same result as following it sample by sample.
+    void Follow(const float* values, long frames, float extreme, long holdSamples, FallSteps& fallSteps) {
+        if (!Beyond(extreme, value)) {
+            if (counter > frames) {
+                counter -= frames;
+                return;
+            }
+            if (counter <= 0 && FallThrough(frames, extreme, fallSteps)) return;
+        } else if (counter > frames && holdSamples >= frames) {
+            // Neither before the first new extreme nor after any can the
+            // count run out; each new extreme renews the hold, the last one
+            // being the first frame that reaches the block's extreme.
+            const long at = FirstOf(values, frames, extreme);
+            value = values[at];
+            counter = holdSamples - (frames - 1 - at);
             return;
         }
         const double keep = 1.0 - fallSteps.Fall();
         const double* steps = fallSteps.Get();
         long i = 0;
         while (i < frames) {
-            if (counter <= 0 && i + 4 <= frames && FallFour(values + i, steps + i, keep, beyond)) {
+            if (counter <= 0 && i + 4 <= frames && FallFour(values + i, steps + i, keep)) {
                 i += 4;
                 continue;
             }
-            Track(values[i], steps[i], holdSamples, keep, beyond);
+            Track(values[i], steps[i], holdSamples, keep);
             ++i;
         }
+    }
+
+    // The first of `frames` values that equals `extreme` (one of them does).
+    static long FirstOf(const float* values, long frames, float extreme) {
+        long i = 0;
+#if defined(__SSE2__)
+        const __m128 wanted = _mm_set1_ps(extreme);
+        for (; i + 4 <= frames; i += 4) {
+            const int equal = _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(values + i), wanted));
+            if (equal != 0) return i + __builtin_ctz(static_cast<unsigned>(equal));
+        }
+#endif
+        while (i + 1 < frames && values[i] != extreme) ++i;
+        return i;
+    }
+
+    // A hold whose count has run out, through a whole block by the falling
+    // steps alone (four at a time and the rest one by one, as Follow takes
+    // them), when that provably brings no new extreme; false, changing
+    // nothing, otherwise. Were there one, the fall from it on would stay
+    // within the block's extreme (plus a guard per step, for the highest):
+    // an end beyond that by a margin far above the rounding rules it out.
+    bool FallThrough(long frames, float extreme, FallSteps& fallSteps) {
+        const double keep = 1.0 - fallSteps.Fall();
+        const double keep2 = keep * keep, keep4 = keep2 * keep2;
+        const double* groups = fallSteps.Groups();
+        double v = value;
+        long i = 0;
+        for (; i + 4 <= frames; i += 4) v = v * keep4 + groups[i / 4];
+        for (; i < frames; ++i) v = v * keep + fallSteps.Step(i);
+        const double margin = kFallMargin * (1.0 + std::fabs(v) + std::fabs(static_cast<double>(extreme)));
+        const bool clear = Highest ? v >= extreme + (static_cast<double>(frames) * kGuardBound + margin)
+                                   : v <= extreme - margin;
+        if (clear) value = v;
+        return clear;
     }
 
     // Four falling steps at once, their chain one multiply and one add deep,
     // when none of the four values renews the hold (the counter has run out,
     // so it stays out); false, changing nothing, otherwise.
-    template <typename Beyond>
-    bool FallFour(const float* m, const double* t, double keep, Beyond beyond) {
+    bool FallFour(const float* m, const double* t, double keep) {
         const double keep2 = keep * keep;
         const double s1 = t[0] * keep + t[1];
         const double s2 = s1 * keep + t[2];
         const double v1 = value * keep + t[0], v2 = value * keep2 + s1, v3 = value * (keep2 * keep) + s2;
-        if (beyond(m[0], value) || beyond(m[1], v1) || beyond(m[2], v2) || beyond(m[3], v3)) return false;
+        if (Beyond(m[0], value) || Beyond(m[1], v1) || Beyond(m[2], v2) || Beyond(m[3], v3)) return false;
         value = value * (keep2 * keep2) + (s2 * keep + t[3]);
         return true;
     }
@@ -328,7 +525,8 @@ float CCorrelationAnalyser::SignedRoot(float v) { return v < 0.0f ? -std::sqrt(-
 CCorrelationAnalyser::CCorrelationAnalyser(CProcData* context)
     : CDSPModule(context),
       values_(std::make_unique<float[]>(std::max(1L, context->GetMaxBlock()))),
-      fallSteps_(std::make_unique<double[]>(std::max(1L, context->GetMaxBlock()))) {
+      fallSteps_(std::make_unique<double[]>(std::max(1L, context->GetMaxBlock()))),
+      fallGroups_(std::make_unique<double[]>(std::max(1L, context->GetMaxBlock() / 4))) {
     inputs_[0] = inputs_[1] = ZeroBuffer();
     SetHoldTime(kDefaultHoldMs);
     SetFallTime(kDefaultFallMs);
@@ -433,9 +631,11 @@ void CCorrelationAnalyser::Process() {
         const double dd = d * d;
         long i = 0;
 #if defined(__SSE2__)
+        __m128 lowLanes = _mm_set1_ps(FLT_MAX), highLanes = _mm_set1_ps(-FLT_MAX);
         SumsFourByFour fourByFour(sums, d);
-        i = fourByFour.Run(left, right, frames, values);
+        i = fourByFour.Run(left, right, frames, values, lowLanes, highLanes);
         sums = fourByFour.Result();
+        const long gathered = i;
 #endif
         for (; i + 2 <= frames; i += 2) {
             Sums first;
@@ -446,14 +646,18 @@ void CCorrelationAnalyser::Process() {
             sums.Add(left[i], right[i], d);
             values[i] = sums.Squared();
         }
+#if defined(__SSE2__)
+        Extremes(values, gathered, frames, lowLanes, highLanes, lowestValue, highestValue);
+#else
         Extremes(values, frames, lowestValue, highestValue);
+#endif
         const double fall = FallCoefficient();
         const float latched = std::min(latched_.load(std::memory_order_relaxed), lowestValue);
-        Hold lowest{lowest_.load(std::memory_order_relaxed), lowestCounter_.load(std::memory_order_relaxed)};
-        Hold highest{highest_.load(std::memory_order_relaxed), highestCounter_.load(std::memory_order_relaxed)};
-        FallSteps steps(values, frames, fall, fallSteps_.get());
-        lowest.Follow(values, frames, lowestValue, holdSamples, steps, [](double v, double held) { return held > v; });
-        highest.Follow(values, frames, highestValue, holdSamples, steps, [](double v, double held) { return v > held; });
+        Hold<false> lowest{lowest_.load(std::memory_order_relaxed), lowestCounter_.load(std::memory_order_relaxed)};
+        Hold<true> highest{highest_.load(std::memory_order_relaxed), highestCounter_.load(std::memory_order_relaxed)};
+        FallSteps steps(values, frames, fall, fallSteps_.get(), fallGroups_.get());
+        lowest.Follow(values, frames, lowestValue, holdSamples, steps);
+        highest.Follow(values, frames, highestValue, holdSamples, steps);
         m = frames > 0 ? values[frames - 1] : m_.load(std::memory_order_relaxed);
         latched_.store(latched, std::memory_order_relaxed);
         lowest_.store(static_cast<float>(lowest.value), std::memory_order_relaxed);

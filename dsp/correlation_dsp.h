@@ -75,8 +75,10 @@ private:
     float* inputs_[2];
     // One value per sample of a block, for the holds.
     std::unique_ptr<float[]> values_;
-    // What each of those values adds to a falling hold.
+    // What each of those values adds to a falling hold, and what each four
+    // of them from the block's start add.
     std::unique_ptr<double[]> fallSteps_;
+    std::unique_ptr<double[]> fallGroups_;
     // Sums in double: full-scale float extremes squared and integrated stay finite.
     std::atomic<double> a_{1.0}, b_{1.0}, c_{0.0};
     std::atomic<double> decay_{0.0};
