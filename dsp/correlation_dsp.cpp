@@ -154,9 +154,9 @@ private:
         return RunWide<true>(left, right, frames, values, lowLanes, highLanes);
     }
 
-    // The sums as (a, b, c, c) in one register: frame by frame the squares
-    // and products come as (x x, y y, x y, y x), the same numbers in every
-    // lane as the plain steps; lanes 2 and 3 work out c twice alike.
+    // The sums as (a, c, b, c) in one register: frame by frame the squares
+    // and products come as (x x, x y, y y, x y), the same numbers in every
+    // lane as the plain steps; lanes 1 and 3 work out c twice alike.
     template <bool Masked>
     __attribute__((target("avx"), always_inline)) inline long RunWide(const float* left, const float* right,
                                                                       long frames, float* values, __m128& lowLanes,
@@ -164,10 +164,11 @@ private:
         const __m256d d = _mm256_set1_pd(_mm_cvtsd_f64(d_));
         const __m256d dd = _mm256_set1_pd(_mm_cvtsd_f64(dd_));
         const __m256d epsilon = _mm256_set1_pd(kEpsilon);
-        // All bits for b (lanes 0 and 1), all but the sign for c (lanes 2 and 3).
+        // All bits for b (lanes 0 and 2), all but the sign for c (lanes 1 and 3).
         const __m256d bAndMagnitude = _mm256_castsi256_pd(
-            _mm256_set_epi64x(0x7fffffffffffffffLL, 0x7fffffffffffffffLL, -1LL, -1LL));
-        __m256d sums = _mm256_insertf128_pd(_mm256_castpd128_pd256(ab_), c_, 1);
+            _mm256_set_epi64x(0x7fffffffffffffffLL, -1LL, 0x7fffffffffffffffLL, -1LL));
+        __m256d sums = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_unpacklo_pd(ab_, c_)),
+                                            _mm_unpackhi_pd(ab_, c_), 1);
         __m128 low = lowLanes, high = highLanes;
         long i = 0;
         for (; i + 4 <= frames; i += 4) {
@@ -179,48 +180,46 @@ private:
                 l = _mm_and_ps(l, _mm_cmple_ps(_mm_and_ps(l, magnitude), largest));
                 r = _mm_and_ps(r, _mm_cmple_ps(_mm_and_ps(r, magnitude), largest));
             }
-            __m256d f0, f1, f2, f3;
-            // (x0, y0, x1, y1) and (x2, y2, x3, y3).
-            Squares(_mm256_cvtps_pd(_mm_unpacklo_ps(l, r)), f0, f1);
-            Squares(_mm256_cvtps_pd(_mm_unpackhi_ps(l, r)), f2, f3);
+            // (x0..x3) and (y0..y3); their squares and products; frame by
+            // frame as (x x, x y, y y, x y).
+            const __m256d x = _mm256_cvtps_pd(l), y = _mm256_cvtps_pd(r);
+            const __m256d xx = _mm256_mul_pd(x, x), yy = _mm256_mul_pd(y, y), xy = _mm256_mul_pd(x, y);
+            const __m256d xxXy02 = _mm256_unpacklo_pd(xx, xy), xxXy13 = _mm256_unpackhi_pd(xx, xy);
+            const __m256d yyXy02 = _mm256_unpacklo_pd(yy, xy), yyXy13 = _mm256_unpackhi_pd(yy, xy);
+            const __m256d f0 = _mm256_permute2f128_pd(xxXy02, yyXy02, 0x20);
+            const __m256d f1 = _mm256_permute2f128_pd(xxXy13, yyXy13, 0x20);
+            const __m256d f2 = _mm256_permute2f128_pd(xxXy02, yyXy02, 0x31);
+            const __m256d f3 = _mm256_permute2f128_pd(xxXy13, yyXy13, 0x31);
             // The sums after each frame: a first one from d, a second from d
             // squared, as AddTwo.
             const __m256d s0 = _mm256_add_pd(_mm256_mul_pd(sums, d), f0);
             const __m256d s1 = _mm256_add_pd(_mm256_mul_pd(sums, dd), _mm256_add_pd(_mm256_mul_pd(f0, d), f1));
             const __m256d s2 = _mm256_add_pd(_mm256_mul_pd(s1, d), f2);
             sums = _mm256_add_pd(_mm256_mul_pd(s1, dd), _mm256_add_pd(_mm256_mul_pd(f2, d), f3));
-            // (ab, c|c|) of frames 0 and 1, then of frames 2 and 3; the four
+            // (ab, c|c|) of frames 0 and 2, then of frames 1 and 3; the four
             // denominators and the four numerators.
-            const __m256d q01 = Terms(s0, s1, bAndMagnitude), q23 = Terms(s2, sums, bAndMagnitude);
-            const __m256d denominator = _mm256_permute2f128_pd(q01, q23, 0x20);
-            const __m256d numerator = _mm256_permute2f128_pd(q01, q23, 0x31);
+            const __m256d q02 = Terms(s0, s2, bAndMagnitude), q13 = Terms(s1, sums, bAndMagnitude);
+            const __m256d denominator = _mm256_unpacklo_pd(q02, q13);
+            const __m256d numerator = _mm256_unpackhi_pd(q02, q13);
             const __m256d usable = _mm256_cmp_pd(denominator, epsilon, _CMP_GT_OQ);
             const __m128 squared = _mm256_cvtpd_ps(_mm256_and_pd(usable, _mm256_div_pd(numerator, denominator)));
             _mm_storeu_ps(values + i, squared);
             low = _mm_min_ps(low, squared);
             high = _mm_max_ps(high, squared);
         }
-        ab_ = _mm256_castpd256_pd128(sums);
-        c_ = _mm256_extractf128_pd(sums, 1);
+        const __m128d lo = _mm256_castpd256_pd128(sums), hi = _mm256_extractf128_pd(sums, 1);
+        ab_ = _mm_unpacklo_pd(lo, hi);
+        c_ = _mm_unpackhi_pd(lo, lo);
         lowLanes = low;
         highLanes = high;
         return i;
     }
 
-    // Two frames' (x, y) pairs in, (x x, y y, x y, y x) of each out.
-    __attribute__((target("avx"), always_inline)) static inline void Squares(__m256d xy, __m256d& first,
-                                                                             __m256d& second) {
-        const __m256d squares = _mm256_mul_pd(xy, xy);
-        const __m256d products = _mm256_mul_pd(xy, _mm256_permute_pd(xy, 0x5));
-        first = _mm256_permute2f128_pd(squares, products, 0x20);
-        second = _mm256_permute2f128_pd(squares, products, 0x31);
-    }
-
-    // Two frames' sums (a, b, c, c) in, (a0 b0, a1 b1, c0 |c0|, c1 |c1|) out.
+    // Two frames' sums (a, c, b, c) in, (a0 b0, c0 |c0|, a1 b1, c1 |c1|) out.
     __attribute__((target("avx"), always_inline)) static inline __m256d Terms(__m256d s0, __m256d s1,
                                                                               __m256d bAndMagnitude) {
-        const __m256d ac = _mm256_shuffle_pd(s0, s1, 0x0);
-        const __m256d bc = _mm256_and_pd(_mm256_shuffle_pd(s0, s1, 0xf), bAndMagnitude);
+        const __m256d ac = _mm256_permute2f128_pd(s0, s1, 0x20);
+        const __m256d bc = _mm256_and_pd(_mm256_permute2f128_pd(s0, s1, 0x31), bAndMagnitude);
         return _mm256_mul_pd(ac, bc);
     }
 
@@ -341,12 +340,29 @@ public:
         return steps_;
     }
 
-    // For each four frames from the block's start (frames / 4 of them),
-    // ((t0 x keep + t1) x keep + t2) x keep + t3 of their steps t.
-    const double* Groups() {
-        if (!groupsReady_) FillGroups();
-        groupsReady_ = true;
-        return groups_;
+    // Where a hold falls from `v` through each four frames from the
+    // block's start (frames / 4 of them), as FallFour takes them: v x keep^4
+    // + ((t0 x keep + t1) x keep + t2) x keep + t3 of their steps t, four
+    // by four. The sums of the fours are worked out with the first hold
+    // that asks, alongside its fall, and kept for the other.
+    double FallByFours(double v, double keep4) {
+        const long groups = frames_ / 4;
+        long g = 0;
+        if (!groupsReady_) {
+            groupsReady_ = true;
+            const double keep = 1.0 - fall_;
+#if defined(__SSE2__)
+            if (gEncoding.UseAvx()) g = FallByFoursAvx(groups, keep, keep4, v);
+#endif
+            for (; g < groups; ++g) {
+                const long i = 4 * g;
+                groups_[g] = ((Step(i) * keep + Step(i + 1)) * keep + Step(i + 2)) * keep + Step(i + 3);
+                v = v * keep4 + groups_[g];
+            }
+            return v;
+        }
+        for (; g < groups; ++g) v = v * keep4 + groups_[g];
+        return v;
     }
 
 private:
@@ -364,25 +380,15 @@ private:
         for (; i < frames_; ++i) steps_[i] = Step(i);
     }
 
-    void FillGroups() {
-        const long groups = frames_ / 4;
-        const double keep = 1.0 - fall_;
-        long g = 0;
 #if defined(__SSE2__)
-        if (gEncoding.UseAvx()) g = FillGroupsAvx(groups, keep);
-#endif
-        for (; g < groups; ++g) {
-            const long i = 4 * g;
-            groups_[g] = ((Step(i) * keep + Step(i + 1)) * keep + Step(i + 2)) * keep + Step(i + 3);
-        }
-    }
-
-#if defined(__SSE2__)
-    // Four groups at once: their first steps side by side, then their
-    // second ones, and so on, the same operations lane by lane.
-    __attribute__((target("avx"), noinline)) long FillGroupsAvx(long groups, double keepValue) {
+    // Four fours at once: their first steps side by side, then their
+    // second ones, and so on, the same operations lane by lane; the fall
+    // through them meanwhile, one after the other.
+    __attribute__((target("avx"), noinline)) long FallByFoursAvx(long groups, double keepValue, double keep4,
+                                                                 double& fallen) {
         const __m256d fall = _mm256_set1_pd(fall_), guard = _mm256_set1_pd(kDenormalGuard);
         const __m256d keep = _mm256_set1_pd(keepValue);
+        double v = fallen;
         long g = 0;
         for (; g + 4 <= groups; g += 4) {
             const float* m = values_ + 4 * g;
@@ -395,7 +401,9 @@ private:
             const __m256d s1 = _mm256_add_pd(_mm256_mul_pd(t0, keep), t1);
             const __m256d s2 = _mm256_add_pd(_mm256_mul_pd(s1, keep), t2);
             _mm256_storeu_pd(groups_ + g, _mm256_add_pd(_mm256_mul_pd(s2, keep), t3));
+            for (long k = 0; k < 4; ++k) v = v * keep4 + groups_[g + k];
         }
+        fallen = v;
         return g;
     }
 #endif
@@ -491,12 +499,9 @@ struct Hold {
     // an end beyond that by a margin far above the rounding rules it out.
     bool FallThrough(long frames, float extreme, FallSteps& fallSteps) {
         const double keep = 1.0 - fallSteps.Fall();
-        const double keep2 = keep * keep, keep4 = keep2 * keep2;
-        const double* groups = fallSteps.Groups();
-        double v = value;
-        long i = 0;
-        for (; i + 4 <= frames; i += 4) v = v * keep4 + groups[i / 4];
-        for (; i < frames; ++i) v = v * keep + fallSteps.Step(i);
+        const double keep2 = keep * keep;
+        double v = fallSteps.FallByFours(value, keep2 * keep2);
+        for (long i = frames - frames % 4; i < frames; ++i) v = v * keep + fallSteps.Step(i);
         const double margin = kFallMargin * (1.0 + std::fabs(v) + std::fabs(static_cast<double>(extreme)));
         const bool clear = Highest ? v >= extreme + (static_cast<double>(frames) * kGuardBound + margin)
                                    : v <= extreme - margin;
@@ -759,10 +764,15 @@ float CCorrelationDSP::GetLowestLatched(long pair) const {
     return Analyser(pair) ? Analyser(pair)->GetLowestLatched() : 0.0f;
 }
 
+// A request is looked at before it is taken, so that a block without one
+// pays no locked exchange.
 void CCorrelationDSP::CarryOutRequests() {
-    if (resetHoldsPending_.exchange(false, std::memory_order_acq_rel)) ResetHolds();
-    if (latchPending_.exchange(false, std::memory_order_acq_rel)) LatchLowest();
-    if (clearPending_.exchange(false, std::memory_order_acq_rel)) Clear();
+    const auto take = [](std::atomic<bool>& pending) {
+        return pending.load(std::memory_order_acquire) && pending.exchange(false, std::memory_order_acq_rel);
+    };
+    if (take(resetHoldsPending_)) ResetHolds();
+    if (take(latchPending_)) LatchLowest();
+    if (take(clearPending_)) Clear();
 }
 
 const float* CCorrelationDSP::Source(const TBufferList& list, long member, long frames, bool& sumBuilt) {
