@@ -243,6 +243,104 @@ TEST(CorrelationAnalyser, HoldsFollowThePlainDefinitionThroughRenewalsAndFalls) 
     }
 }
 
+// A hold as the analyser takes a block, to the bit: the value in double
+// within the block and in float between blocks; while the count has run
+// out and four frames of the block remain, four
+// falling steps at once, v k^4 + ((t0 k + t1) k + t2) k + t3, when v,
+// v k + t0, v k^2 + (t0 k + t1) and v k^3 + ((t0 k + t1) k + t2) renew
+// nothing; otherwise PlainHold's step. t = m f + 1e-10 and k = 1 - f.
+struct GroupedHold {
+    bool highest;
+    double value = 0.0;
+    long counter;
+    GroupedHold(bool isHighest, long hold) : highest(isHighest), counter(hold) {}
+    bool Beyond(double m, double held) const { return highest ? m > held : held > m; }
+    void Block(const std::vector<float>& m, long hold, double fall) {
+        const double k = 1.0 - fall, k2 = k * k;
+        const auto t = [&](size_t i) { return m[i] * fall + 1e-10; };
+        value = static_cast<float>(value);
+        for (size_t i = 0; i < m.size();) {
+            if (counter <= 0 && i + 4 <= m.size()) {
+                const double s1 = t(i) * k + t(i + 1), s2 = s1 * k + t(i + 2);
+                const double v1 = value * k + t(i), v2 = value * k2 + s1, v3 = value * (k2 * k) + s2;
+                if (!Beyond(m[i], value) && !Beyond(m[i + 1], v1) && !Beyond(m[i + 2], v2) && !Beyond(m[i + 3], v3)) {
+                    value = value * (k2 * k2) + (s2 * k + t(i + 3));
+                    i += 4;
+                    continue;
+                }
+            }
+            if (Beyond(m[i], value)) {
+                value = m[i];
+                counter = hold;
+            } else {
+                if (counter > 0) --counter;
+                if (counter <= 0) value = value * k + t(i);
+            }
+            ++i;
+        }
+    }
+};
+
+TEST(CorrelationAnalyser, HoldsEqualTheGroupedDefinitionToTheBit) {
+    // Blocks that only count down, only renew, renew and then count, run
+    // out within themselves and fall from their start with and without a
+    // new extreme, over a correlation that swings and one that barely
+    // moves; holds shorter and longer than a block. Both encodings.
+    struct Case {
+        float holdMs, fallMs, integrationMs;
+        bool steady;
+    };
+    const Case cases[] = {{30.0f, 5.0f, 3.0f, false},     {30.0f, 1500.0f, 3.0f, false}, {0.5f, 50.0f, 3.0f, false},
+                          {2000.0f, 1500.0f, 50.0f, true}, {30.0f, 300.0f, 20.0f, true},  {-1.0f, 50.0f, 3.0f, false}};
+    for (bool sseOnly : {false, true}) {
+        CCorrelationAnalyser::ForceSseEncoding(sseOnly);
+        for (const Case& c : cases) {
+            CCorrelationDSP dsp(kRate, 2, 1, 512);
+            dsp.SetIntegrationTime(c.integrationMs);
+            dsp.SetHoldTime(c.holdMs);
+            dsp.SetFallTime(c.fallMs);
+            dsp.ResetHolds();  // the counts start from the new hold time
+            const long hold = dsp.Analyser(0)->HoldSamples();
+            const double fall = dsp.Analyser(0)->FallCoefficient();
+            const long frames = Frames(c.steady ? 6.0 : 1.5);
+            std::vector<float> left = Noise(frames, 10), right = Noise(frames, 11);
+            for (long i = 0; i < frames; ++i) {
+                // Steady: the same signal on both sides but for a faint
+                // noise, under a slow swell; else swinging as above.
+                right[i] = c.steady ? left[i] + 1e-3f * right[i]
+                                    : float((i / 3000) % 3) * 0.5f * right[i] + ((i / 5000) % 2 ? 1.0f : -1.0f) * left[i];
+                const float swell = c.steady ? 0.2f + 0.8f * float(i % 88200) / 88200.0f : 1.0f;
+                left[i] *= swell;
+                right[i] *= swell;
+            }
+            PlainCorrelation plain(dsp.Analyser(0)->Decay());
+            GroupedHold lowest(false, hold), highest(true, hold);
+            std::vector<float> out(1024);
+            long at = 0;
+            for (long block = 0; at < frames; ++block) {
+                // Mostly whole blocks, every fifth one of another length.
+                const long n = std::min(block % 5 == 4 ? (block * 37) % 511 + 1 : 512L, frames - at);
+                float* ins[] = {left.data() + at, right.data() + at};
+                float* outs[] = {out.data(), out.data() + 512};
+                TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(n), ins, outs};
+                dsp.ProcessBlock(list);
+                const std::vector<float> values = plain.Block(left.data() + at, right.data() + at, n);
+                lowest.Block(values, hold, fall);
+                highest.Block(values, hold, fall);
+                const float gotLowest = dsp.GetLowestHold(0), gotHighest = dsp.GetHighestHold(0);
+                const float wantLowest = CCorrelationAnalyser::SignedRoot(static_cast<float>(lowest.value));
+                const float wantHighest = CCorrelationAnalyser::SignedRoot(static_cast<float>(highest.value));
+                ASSERT_EQ(std::memcmp(&gotLowest, &wantLowest, sizeof gotLowest), 0)
+                    << c.holdMs << " ms, " << c.fallMs << " ms fall, block at " << at << (sseOnly ? ", SSE" : "");
+                ASSERT_EQ(std::memcmp(&gotHighest, &wantHighest, sizeof gotHighest), 0)
+                    << c.holdMs << " ms, " << c.fallMs << " ms fall, block at " << at << (sseOnly ? ", SSE" : "");
+                at += n;
+            }
+        }
+    }
+    CCorrelationAnalyser::ForceSseEncoding(false);
+}
+
 TEST(CorrelationAnalyser, DecayFallsToATenthAfterTheIntegrationTime) {
     CCorrelationDSP dsp(kRate, 2, 1, 512);
     const CCorrelationAnalyser& analyser = *dsp.Analyser(0);
