@@ -50,13 +50,15 @@ constexpr float kGuard = 1e-10f;
 // (the detector tames its own) adding a zero product changes no value but,
 // at most, the sign of a zero, which no later step can tell (the next
 // section adds the guard to it, the followers take its magnitude), so both
-// give the same samples.
+// give the same samples. This form takes the first section's input with
+// the guard already added (every lane the same), so that a caller may add
+// it to several frames in one operation.
 template <class Bank, int Count, bool Pure = false>
-[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256 StepEight(Bank& b, float frame) {
-    __m256 x = _mm256_set1_ps(frame);
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256 StepEightGuarded(Bank& b, __m256 guarded) {
     const __m256 guard = _mm256_set1_ps(kGuard);
+    __m256 x;
     for (int i = 0; i < Count; ++i) {
-        const __m256 in = _mm256_add_ps(x, guard);
+        const __m256 in = i == 0 ? guarded : _mm256_add_ps(x, guard);
         const __m256 y = _mm256_fmadd_ps(__m256(b.b0[i]), in, __m256(b.s1[i]));
         const __m256 s2 = __m256(b.s2[i]);
         b.s1[i] = _mm256_fnmadd_ps(__m256(b.a1[i]), y, Pure ? s2 : _mm256_fmadd_ps(__m256(b.b1[i]), in, s2));
@@ -64,6 +66,12 @@ template <class Bank, int Count, bool Pure = false>
         x = Pure ? y : _mm256_fmadd_ps(__m256(b.d[i]), in, y);
     }
     return x;
+}
+
+// The same from the frame's input itself.
+template <class Bank, int Count, bool Pure = false>
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256 StepEight(Bank& b, float frame) {
+    return StepEightGuarded<Bank, Count, Pure>(b, _mm256_add_ps(_mm256_set1_ps(frame), _mm256_set1_ps(kGuard)));
 }
 
 // Whether every lane of the bank's sections has b1 and d zero.

@@ -1,15 +1,14 @@
 // The envelope followers and onset state machines of eight detector channels
 // side by side in one register of eight lanes, and a ninth (the wide
-// channel) one sample at a time in the same loop, so that its chain of
-// dependent operations overlaps the lanes' work. Where the eight channels
-// are the eight bands, their band filters run in that loop too, a few
-// frames ahead: each frame's eight band samples stay in registers from the
-// filters to the followers, and the filters' chains overlap the followers'.
-// (A register of four for the ninth would need more registers than the
-// processor has, and the loop would spend more on spilling than the single
-// channel costs.) With 16 registers the filters take a chunk of frames
-// first, with the ninth channel beside them, and the eight lanes follow the
-// chunk after. Both forms
+// channel) one sample at a time in a loop of its own after them. Where the
+// eight channels are the eight bands, their band filters run in the lanes'
+// loop too, a few frames ahead: each frame's eight band samples stay in
+// registers from the filters to the followers, and the filters' chains
+// overlap the followers'. With 16 registers the filters take a chunk of
+// frames first and the eight lanes follow the chunk after. (Stepped inside
+// the lanes' loop, the ninth channel cost more than alone: its scalar steps
+// took issue slots from the lanes, and a mispredicted branch of either
+// threw away the other's work in flight.) Both forms
 // (see CTransientDetect::StepForm) are compiled for AVX2 with fused
 // multiply-add, as the fused form needs it and the helpers they share must
 // be built for one instruction set; the separate form fuses nothing
@@ -131,8 +130,7 @@ struct TEnding {
 };
 
 // The channel beyond the eight lanes, one sample at a time: the per-channel
-// loop's step, operation for operation, so that it can run inside the lane
-// loop and overlap the lanes' work instead of following it.
+// loop's step, operation for operation.
 struct TSingleChannel {
     static constexpr long kWaiting = 1, kInside = 2;
     float fast, slow, average, peak, valley;
@@ -149,13 +147,14 @@ struct TSingleChannel {
         float peak, valley;
     };
 
-    // The sample at n, at position p; true when an onset ended. The loop is
-    // built with fused multiply-add, so std::fma is the instruction here.
+    // The sample of `in`, at position p; true when an onset ended. The loop
+    // is built with fused multiply-add, so std::fma is the instruction here.
     template <bool fused>
-    SENVOLA_AVX2_INLINE bool Step(long n, int64_t p, TEnded& ended) {
-        StepFollowers<fused>(std::fabs(input[n]), rates, fast, average, slow);
+    SENVOLA_AVX2_INLINE bool Step(const TFollowerInput& in, int64_t p, TEnded& ended) {
+        StepFollowers<fused>(in, rates, fast, average, slow);
         const float w = std::max(floor, slow - average);
-        if (state == kWaiting) {
+        // Most frames wait for a rise: that path falls through.
+        if (state == kWaiting) [[likely]] {
             valley = std::min(valley, w);
             // Rare, so a jump: made branch-free (which the empty statement
             // the compiler must keep in place prevents), the step would
@@ -270,6 +269,12 @@ SENVOLA_AVX2_INLINE __m256 FilterFrame(dsp::lanes8::TBank<3>& b, float x) {
     }
 }
 
+// The same in the fused form from the frame's input with the guard added.
+template <bool Pure>
+SENVOLA_AVX2_INLINE __m256 FilterGuardedFrame(dsp::lanes8::TBank<3>& b, const float* guarded) {
+    return dsp::fused_sections::StepEightGuarded<dsp::lanes8::TBank<3>, 3, Pure>(b, _mm256_broadcast_ss(guarded));
+}
+
 // Eight frames of eight channels into eight frames of eight lanes.
 SENVOLA_AVX2_INLINE void Transpose8(__m256* r) {
     __m256 t[8], u[8];
@@ -338,23 +343,23 @@ SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
 }
 
 // The loop itself. `mark(ended)` takes the markers of the lanes in `ended`
-// (bit l: lane l) from `ending`, `markSingle(ended)` the single channel's
-// (when Single); neither sees vectors. With a bank, the eight lanes' inputs
-// are the bank's bands of the wide input, made frame by frame in the same
-// loop; without, they are read from the lanes' inputs. T is TEight for the
-// separate form, TEightFused for the fused one; Pure (fused form only) where
-// the bank's sections have no b1 and no direct path.
+// (bit l: lane l) from `ending` and sees no vectors. With a bank, the eight
+// lanes' inputs are the bank's bands of the wide input, made frame by frame
+// in the same loop; without, they are read from the lanes' inputs. T is
+// TEight for the separate form, TEightFused for the fused one; Pure (fused
+// form only) where the bank's sections have no b1 and no direct path.
 // Apart, a chunk's bands are filtered first, all of them, and then
 // followed: the loop for 16 registers cannot hold the filters' and the
 // followers' states together, and the filters' states would go to memory
-// and back on the very chains that carry one frame into the next. The
-// ninth channel, which reads the wide input and not the bands, steps beside
-// the filters, whose loop leaves it registers for its state. Each frame
-// meets the same operations in the same order either way.
-template <class T, bool Single, bool Apart, bool Pure, class Mark, class MarkSingle>
-SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, dsp::lanes8::TBank<3>* bank,
-                                          const float* wide, long frames, int64_t start, TEnding& ending, Mark& mark,
-                                          MarkSingle& markSingle) {
+// and back on the very chains that carry one frame into the next. Each
+// frame meets the same operations in the same order either way. The short
+// loops over a chunk and over the frames ahead are unrolled, so that the
+// filters' states change registers from one frame to the next instead of
+// being moved back into the same ones, and the fused form adds the first
+// section's guard to several frames at once.
+template <class T, bool Apart, bool Pure, class Mark>
+SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, dsp::lanes8::TBank<3>* bank, const float* wide, long frames,
+                                          TEnding& ending, Mark& mark) {
     constexpr bool kFused = T::kFused;
     TGroup<T> eight;
     LoadGroup(eight, w, 0);
@@ -362,10 +367,6 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, d
     eight.level = HoldLevel(eight.peak, eight.valley, shared);
     const int active = int((1L << std::min(w.count, 8L)) - 1);
     const float* const* inputs = w.inputs;
-    TSingleChannel::TEnded ended;
-    // A local copy that no call can reach, so that its state stays in
-    // registers rather than being stored at every frame.
-    TSingleChannel single = kept;
     long n = 0;
     if (Apart && bank) {
         constexpr long kChunk = 32;
@@ -373,10 +374,17 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, d
         dsp::lanes8::TBank<3> b = *bank;
         while (n < frames) {
             const long count = std::min(kChunk, frames - n);
-            for (long j = 0; j < count; ++j) {
-                chunk[j] = FilterFrame<kFused, Pure>(b, wide[n + j]);
-                if (Single && single.template Step<kFused>(n + j, start + n + j, ended)) markSingle(ended);
+            long filtered = 0;
+            if (kFused && count == kChunk) {
+                // The guard added to the chunk's inputs eight at a time.
+                alignas(32) float guarded[kChunk];
+                for (long g = 0; g < kChunk; g += 8)
+                    _mm256_store_ps(guarded + g, _mm256_add_ps(_mm256_loadu_ps(wide + n + g), _mm256_set1_ps(kGuard)));
+#pragma GCC unroll 4
+                for (; filtered < kChunk; ++filtered) chunk[filtered] = FilterGuardedFrame<Pure>(b, guarded + filtered);
             }
+#pragma GCC unroll 4
+            for (; filtered < count; ++filtered) chunk[filtered] = FilterFrame<kFused, Pure>(b, wide[n + filtered]);
             for (long j = 0; j < count; ++j, ++n) {
                 if (const int lanes = StepGroup(eight, shared, chunk[j], int32_t(n), active, ending)) mark(lanes);
             }
@@ -393,18 +401,24 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, d
         __m256 ahead[kAhead];
         for (long j = 0; j < std::min<long>(kAhead, frames); ++j) ahead[j] = FilterFrame<kFused, Pure>(b, wide[j]);
         for (; n + 2 * kAhead <= frames; n += kAhead) {
+            // The fused sections take the next frames' inputs with the
+            // guard added, four in one operation.
+            alignas(16) float guarded[kAhead];
+            static_assert(kAhead == 4, "one register of four adds the guard");
+            if constexpr (kFused)
+                _mm_store_ps(guarded, _mm_add_ps(_mm_loadu_ps(wide + n + kAhead), _mm_set1_ps(kGuard)));
+#pragma GCC unroll 4
             for (int j = 0; j < kAhead; ++j) {
                 const __m256 bands = ahead[j];
-                ahead[j] = FilterFrame<kFused, Pure>(b, wide[n + kAhead + j]);
+                ahead[j] = kFused ? FilterGuardedFrame<Pure>(b, guarded + j)
+                                  : FilterFrame<kFused, Pure>(b, wide[n + kAhead + j]);
                 if (const int lanes = StepGroup(eight, shared, bands, int32_t(n + j), active, ending)) mark(lanes);
-                if (Single && single.template Step<kFused>(n + j, start + n + j, ended)) markSingle(ended);
             }
         }
         for (int j = 0; n < frames; ++n, j = (j + 1) % kAhead) {
             const __m256 bands = ahead[j];
             if (n + kAhead < frames) ahead[j] = FilterFrame<kFused, Pure>(b, wide[n + kAhead]);
             if (const int lanes = StepGroup(eight, shared, bands, int32_t(n), active, ending)) mark(lanes);
-            if (Single && single.template Step<kFused>(n, start + n, ended)) markSingle(ended);
         }
         *bank = b;
     }
@@ -414,63 +428,96 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, TSingleChannel& kept, d
         Transpose8(rows);
         for (int j = 0; j < 8; ++j) {
             if (const int lanes = StepGroup(eight, shared, rows[j], int32_t(n + j), active, ending)) mark(lanes);
-            if (Single && single.template Step<kFused>(n + j, start + n + j, ended)) markSingle(ended);
         }
     }
     for (; n < frames; ++n) {
         const __m256 row = _mm256_setr_ps(inputs[0][n], inputs[1][n], inputs[2][n], inputs[3][n], inputs[4][n],
                                           inputs[5][n], inputs[6][n], inputs[7][n]);
         if (const int lanes = StepGroup(eight, shared, row, int32_t(n), active, ending)) mark(lanes);
-        if (Single && single.template Step<kFused>(n, start + n, ended)) markSingle(ended);
     }
     StoreGroup(eight, w, 0);
+}
+
+// The single channel over the block. The parts of its steps that depend on
+// the samples alone are worked out eight frames at a time, each lane as
+// FollowerInputOf does it, and the eight steps that take them follow one
+// another without a counter between them.
+template <bool Fused, class MarkSingle>
+__attribute__((target("avx2,fma"))) void RunSingleChannel(TSingleChannel& kept, long frames, int64_t start,
+                                                          MarkSingle& markSingle) {
+    // A local copy that no call can reach, so that its state stays in
+    // registers rather than being stored at every frame.
+    TSingleChannel single = kept;
+    const float* const input = single.input;
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff)), guard = _mm256_set1_ps(kGuard);
+    const __m256 release = _mm256_set1_ps(single.rates.release);
+    const __m256 averageCoefficient = _mm256_set1_ps(single.rates.averageCoefficient);
+    alignas(32) float x[8], fastTerm[8], averageTerm[8];
+    TSingleChannel::TEnded ended;
+    long n = 0;
+    for (; n + 8 <= frames; n += 8) {
+        const __m256 eight = _mm256_and_ps(_mm256_loadu_ps(input + n), magnitude);
+        _mm256_store_ps(x, eight);
+        if constexpr (Fused) {
+            _mm256_store_ps(fastTerm, _mm256_fmadd_ps(eight, release, guard));
+            _mm256_store_ps(averageTerm, _mm256_fmadd_ps(eight, averageCoefficient, guard));
+        }
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) {
+            const TFollowerInput in{x[j], Fused ? fastTerm[j] : 0.0f, Fused ? averageTerm[j] : 0.0f};
+            if (single.template Step<Fused>(in, start + n + j, ended)) markSingle(ended);
+        }
+    }
+    for (; n < frames; ++n) {
+        const TFollowerInput in = FollowerInputOf<Fused>(std::fabs(input[n]), single.rates);
+        if (single.template Step<Fused>(in, start + n, ended)) markSingle(ended);
+    }
     kept = single;
 }
 
 // The loop for AVX2's 16 registers, and the same operations in 32; each in
 // the separate form and in the fused one.
-#define SENVOLA_WIDE_LANES_PARAMETERS                                                                          \
-    TWideLanes &w, TSingleChannel &kept, dsp::lanes8::TBank<3> *bank, const float *wide, long frames, int64_t start, \
-        TEnding &ending, Mark &mark, MarkSingle &markSingle
-#define SENVOLA_WIDE_LANES_ARGUMENTS w, kept, bank, wide, frames, start, ending, mark, markSingle
+#define SENVOLA_WIDE_LANES_PARAMETERS \
+    TWideLanes &w, dsp::lanes8::TBank<3> *bank, const float *wide, long frames, TEnding &ending, Mark &mark
+#define SENVOLA_WIDE_LANES_ARGUMENTS w, bank, wide, frames, ending, mark
 
-template <bool Single, class Mark, class MarkSingle>
+template <class Mark>
 __attribute__((target("avx2,fma"))) void RunWideLanes(SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEight, Single, true, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEight, true, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
-template <bool Single, class Mark, class MarkSingle>
+template <class Mark>
 __attribute__((target("avx2,fma,avx512f,avx512vl"))) void RunWideLanesInThirtyTwoRegisters(
     SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEight, Single, false, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEight, false, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
-template <bool Single, bool Pure, class Mark, class MarkSingle>
+template <bool Pure, class Mark>
 __attribute__((target("avx2,fma"))) void RunWideLanesFused(SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEightFused, Single, true, Pure>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEightFused, true, Pure>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
-template <bool Single, bool Pure, class Mark, class MarkSingle>
+template <bool Pure, class Mark>
 __attribute__((target("avx2,fma,avx512f,avx512vl"))) void RunWideLanesFusedInThirtyTwoRegisters(
     SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEightFused, Single, false, Pure>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEightFused, false, Pure>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
 // Picks the loop for the form, the sections and the registers.
-template <bool Single, class Mark, class MarkSingle>
+template <class Mark>
 void RunWideLanesOf(bool fused, bool pure, bool thirtyTwo, SENVOLA_WIDE_LANES_PARAMETERS) {
     if (fused && pure && thirtyTwo)
-        RunWideLanesFusedInThirtyTwoRegisters<Single, true>(SENVOLA_WIDE_LANES_ARGUMENTS);
+        RunWideLanesFusedInThirtyTwoRegisters<true>(SENVOLA_WIDE_LANES_ARGUMENTS);
     else if (fused && thirtyTwo)
-        RunWideLanesFusedInThirtyTwoRegisters<Single, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
+        RunWideLanesFusedInThirtyTwoRegisters<false>(SENVOLA_WIDE_LANES_ARGUMENTS);
     else if (fused && pure)
-        RunWideLanesFused<Single, true>(SENVOLA_WIDE_LANES_ARGUMENTS);
+        RunWideLanesFused<true>(SENVOLA_WIDE_LANES_ARGUMENTS);
     else if (fused)
-        RunWideLanesFused<Single, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
+        RunWideLanesFused<false>(SENVOLA_WIDE_LANES_ARGUMENTS);
     else if (thirtyTwo)
-        RunWideLanesInThirtyTwoRegisters<Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+        RunWideLanesInThirtyTwoRegisters(SENVOLA_WIDE_LANES_ARGUMENTS);
     else
-        RunWideLanes<Single>(SENVOLA_WIDE_LANES_ARGUMENTS);
+        RunWideLanes(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
 #undef SENVOLA_WIDE_LANES_PARAMETERS
@@ -584,10 +631,11 @@ bool CTransientDetect::FollowWideLanes(long first, long count, long frames, int6
     dsp::lanes8::TBank<kSectionsPerBand>* banked = withFilterbank ? &laneBank_->bank : nullptr;
     const bool thirtyTwo = kHasThirtyTwoRegisters && !gSixteenRegistersOnly.load(std::memory_order_relaxed);
     const bool pure = banked && laneBank_->pure;
-    if (single)
-        RunWideLanesOf<true>(fused, pure, thirtyTwo, w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
-    else
-        RunWideLanesOf<false>(fused, pure, thirtyTwo, w, one, banked, mono_.get(), frames, start, ending, mark, markSingle);
+    RunWideLanesOf(fused, pure, thirtyTwo, w, banked, mono_.get(), frames, ending, mark);
+    if (single && fused)
+        RunSingleChannel<true>(one, frames, start, markSingle);
+    else if (single)
+        RunSingleChannel<false>(one, frames, start, markSingle);
     if (withFilterbank) ReturnLaneBank();
     for (long lane = 0; lane < inLanes; ++lane) {
         const long c = first + lane;
