@@ -78,7 +78,7 @@ private:
         GGeoRect<float> thumb, line;
         long hotSpotState = 0;
         const GImage* thumbImage = nullptr;
-        bool operator==(const TLook& other) const;
+        bool operator==(const TLook&) const = default;
     };
     TLook CurrentLook() const;
     // The part of the knob that differs between the shown look and now:

@@ -23,6 +23,11 @@ constexpr float kMargin = 2;
 
 Rect Widened(const Rect& r, float by) { return Rect(r.left - by, r.top - by, r.right + by, r.bottom + by); }
 
+bool Encloses(const Rect& outer, const Rect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
 Rect BoxOf(const Point& a, const Point& b) {
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
@@ -35,11 +40,6 @@ float TurnBetween(float from, float to, long direction) {
 }
 
 }  // namespace
-
-bool GFXKnob::TLook::operator==(const TLook& other) const {
-    return valueAngle == other.valueAngle && thumb == other.thumb && line == other.line &&
-           hotSpotState == other.hotSpotState && thumbImage == other.thumbImage;
-}
 
 GFXKnob::TLook GFXKnob::CurrentLook() const {
     TLook look;
@@ -140,12 +140,8 @@ void GFXKnob::NoteShownLook(const GGeoRect<long>& drawn) {
     const Rect whole(0, 0, GetFrame().Width(), GetFrame().Height());
     Rect askedWithin;
     const bool coversAsked = asked && shownKnown_ && now == asked_ &&
-                             (!Rect::Intersect(askedWithin, askedArea_, whole) ||
-                              (part.left <= askedWithin.left && part.top <= askedWithin.top &&
-                               part.right >= askedWithin.right && part.bottom >= askedWithin.bottom));
-    const bool coversWhole =
-        part.left <= 0 && part.top <= 0 && part.right >= whole.right && part.bottom >= whole.bottom;
-    shownKnown_ = coversWhole || coversAsked;
+                             (!Rect::Intersect(askedWithin, askedArea_, whole) || Encloses(part, askedWithin));
+    shownKnown_ = Encloses(part, whole) || coversAsked;
     if (shownKnown_) shown_ = now;
 }
 

@@ -39,18 +39,6 @@ void DrawCanvas(GPort* port, const GRP<GImage>& canvas, bool knownOpaque) {
     if (copies) canvas->SetFillMode(mode);
 }
 
-// The pixels of the part from one colour image into another of its size.
-void CopyPart(const GImage& from, GImage& to, const GGeoRect<long>& part) {
-    const long left = std::max(0L, part.left), right = std::min<long>(from.GetWidth(), part.right);
-    if (left >= right) return;
-    const size_t bytes = static_cast<size_t>(right - left) * sizeof(GRGB);
-    for (long y = std::max(0L, part.top); y < std::min<long>(from.GetHeight(), part.bottom); ++y) {
-        const uint8_t* source = from.GetPtr(left, y);
-        uint8_t* target = to.GetPtr(left, y);
-        if (source != nullptr && target != nullptr) std::memcpy(target, source, bytes);
-    }
-}
-
 }  // namespace
 
 bool GFXKnob::DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile) {
@@ -129,8 +117,15 @@ GRP<GImage> GFXKnob::TakeCanvas(const GGeoRect<long>& clip) {
                        clip.bottom >= background->GetHeight();
     if (canvas_ && canvas_->GetRefCount() == 1 && canvas_->GetData() != nullptr && background->GetData() != nullptr &&
         GImage::SameGeometry(*canvas_, *background) && canvas_->GetFormat() == kPixelFormatARGB) {
-        if (whole || background->GetFormat() != kPixelFormatARGB) canvas_->Copy(*background);
-        else CopyPart(*background, *canvas_, clip);
+        if (whole) {
+            canvas_->Copy(*background);
+            return canvas_;
+        }
+        // Cut to the part first: the copy keeps within the canvas's clip.
+        canvas_->ClipToImage(clip);
+        if (!GBlitter::CopyRect(canvas_.Get(), background.Get(), clip.left, clip.top, clip.left, clip.top,
+                                clip.Width(), clip.Height()))
+            canvas_->Copy(*background);
     } else {
         canvas_ = CreateBackgroundImage();
     }

@@ -29,10 +29,25 @@ constexpr long kMax = 320;
 
 float AngleOf(long value) { return kStart - static_cast<float>(value); }
 
+// Opaque cells of many colours under a knob: a step that takes the wrong
+// part of what lies under the knob shows it.
+class CCheckers : public GView {
+public:
+    using GView::GView;
+    void Draw(GPort* port) override {
+        for (int y = 0; y < 100; y += 5)
+            for (int x = 0; x < 100; x += 5) {
+                port->GIFill::SetColor(GRGB(255, uint8_t(x * 11 + y), uint8_t(y * 7), uint8_t((x + y) * 5)));
+                port->FillRect({float(x), float(y), float(x + 5), float(y + 5)});
+            }
+    }
+};
+
 template <typename Knob>
 struct KnobFixture : KnobRoot {
     Knob* knob;
-    explicit KnobFixture(long max = kMax, long direction = GSliderRadial::kClockwise) {
+    explicit KnobFixture(long max = kMax, long direction = GSliderRadial::kClockwise, bool checkered = false) {
+        if (checkered) new CCheckers(&root, 8, GGeoRect<float>(kLeft, kTop, kLeft + 100, kTop + 100));
         knob = new Knob(&root, Frame(5, kLeft, kTop, 100, 100), 7, kCentre, 30, kStart, kEnd, direction);
         knob->SetValueRange(0, 0, max, 0);
         knob->SetImage(GFXKnob::kThumbImage, Caps(), 0);
@@ -133,6 +148,7 @@ TEST(FXKnob, EachDragStepDrawsWhatAFreshKnobDrawsAtItsValue) {
         long direction;
         float lineWidth;
         long aux;
+        bool checkered = false;
     };
     const GRGB translucentArc(140, 0, 250, 250);
     // A knob without an arc picture: the thumb and the line alone change.
@@ -142,7 +158,8 @@ TEST(FXKnob, EachDragStepDrawsWhatAFreshKnobDrawsAtItsValue) {
                           {kArc, GSliderRadial::kClockwise, 3, 0},
                           {translucentArc, GSliderRadial::kCounterClockwise, 2, 0},
                           {kArc, GSliderRadial::kClockwise, 0, 160},
-                          {kNoArc, GSliderRadial::kClockwise, 3, 0}};
+                          {kNoArc, GSliderRadial::kClockwise, 3, 0},
+                          {translucentArc, GSliderRadial::kClockwise, 3, 0, true}};
     const auto setUp = [](KnobFixture<GFXKnob>& f, const Case& c) {
         if (c.arc == kNoArc) f.knob->RemoveImage(GFXKnob::kArcImage);
         else f.knob->SetImage(GFXKnob::kArcImage, Ring(15, 25, c.arc), 0);
@@ -155,7 +172,7 @@ TEST(FXKnob, EachDragStepDrawsWhatAFreshKnobDrawsAtItsValue) {
         if (c.lineWidth > 0) f.knob->SetRadius2(45, 0);
     };
     for (const Case& c : cases) {
-        KnobFixture<GFXKnob> dragged(kMax, c.direction);
+        KnobFixture<GFXKnob> dragged(kMax, c.direction, c.checkered);
         setUp(dragged, c);
         dragged.Show(160);
         const GGeoRect<float> knobFrame = dragged.knob->GetFrame();
@@ -170,15 +187,15 @@ TEST(FXKnob, EachDragStepDrawsWhatAFreshKnobDrawsAtItsValue) {
             highest = std::max(highest, value);
             for (const GGeoRect<float>& r : dragged.root.GetLastUpdateRects())
                 partSeen |= r.Width() * r.Height() < 0.5f * knobFrame.Width() * knobFrame.Height();
-            KnobFixture<GFXKnob> fresh(kMax, c.direction);
+            KnobFixture<GFXKnob> fresh(kMax, c.direction, c.checkered);
             setUp(fresh, c);
             fresh.Show(value);
             EXPECT_TRUE(SameBytes(*dragged.root.GetScreenImage(), *fresh.root.GetScreenImage()))
                 << "at " << degrees << " degrees, value " << value << ", direction " << c.direction << ", line "
                 << c.lineWidth << ", aux " << c.aux;
             if (c.lineWidth > 0) {
-                KnobFixture<GFXKnob> lineless(kMax, c.direction);
-                setUp(lineless, {c.arc, c.direction, 0});
+                KnobFixture<GFXKnob> lineless(kMax, c.direction, c.checkered);
+                setUp(lineless, {c.arc, c.direction, 0, c.aux, c.checkered});
                 lineless.Show(value);
                 EXPECT_FALSE(SameBytes(*lineless.root.GetScreenImage(), *fresh.root.GetScreenImage()))
                     << "the pointer line shows at value " << value;
