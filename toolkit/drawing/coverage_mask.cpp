@@ -35,6 +35,7 @@ bool GCoverageMask::Begin(long width, long height) {
     const size_t words = static_cast<size_t>(wordsPerRow_) * static_cast<size_t>(rows);
     if (sums_.size() < pixels) sums_.resize(pixels);
     if (marks_.size() < words) marks_.resize(words);
+    if (rowsBeyond_.size() < static_cast<size_t>(rows)) rowsBeyond_.resize(static_cast<size_t>(rows));
     return true;
 }
 
@@ -47,6 +48,12 @@ void GCoverageMask::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& 
     // The walk never passes its lower end, so an edge wholly left of the
     // target, or wholly at or beyond its last column, steps at one held x:
     // only the number of steps in each row counts.
+    // Held in the column beyond the target (one a knob's pie has on its
+    // far side), an edge only marks the rows it steps through.
+    if (std::min(walk.x, walk.lowerX) >= xLimit_ && (xLimit_ >> 8) >= width_) {
+        for (int64_t r = walk.first; r < walk.end; r = (r | 7) + 1) rowsBeyond_[static_cast<size_t>(r >> 3)] = 1;
+        return;
+    }
     if (std::max(walk.x, walk.lowerX) <= 0 || std::min(walk.x, walk.lowerX) >= xLimit_) {
         const int64_t x = std::clamp<int64_t>(walk.x, 0, xLimit_);
         const int32_t weight = 255 - static_cast<int32_t>(x & 0xFF);
@@ -117,6 +124,11 @@ void GCoverageMask::Sweep(RunVisitor visit, void* user) {
                 previous = column;
             }
         }
+        // The mark a held edge would have left beyond the target: as any
+        // mark there, it covers the pixels after the last one with sums
+        // by the winding left of it.
+        if (std::exchange(rowsBeyond_[static_cast<size_t>(row)], 0) != 0 && winding != 0 && previous >= 0)
+            cover(previous + 1, stride_ - 1);
         if (runEnd >= 0) visit(user, row, runFrom, runEnd);
     }
     dirty_ = false;
@@ -125,5 +137,6 @@ void GCoverageMask::Sweep(RunVisitor visit, void* user) {
 void GCoverageMask::Clear() {
     std::fill(sums_.begin(), sums_.end(), GRasterPixelSums{});
     std::fill(marks_.begin(), marks_.end(), 0);
+    std::fill(rowsBeyond_.begin(), rowsBeyond_.end(), 0);
     dirty_ = false;
 }

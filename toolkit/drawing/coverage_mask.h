@@ -46,5 +46,9 @@ private:
     int64_t xLimit_ = 0;
     std::vector<GRasterPixelSums> sums_;
     std::vector<uint64_t> marks_;
+    // Rows that an edge held wholly in the column beyond the target steps
+    // through: such an edge changes no sum a pixel of the target reads, so
+    // only the mark it would leave there is kept (see Sweep).
+    std::vector<uint8_t> rowsBeyond_;
     bool dirty_ = false;
 };

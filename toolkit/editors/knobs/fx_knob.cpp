@@ -38,7 +38,7 @@ bool GFXKnob::HitThumb(const Point& point, float tile) {
     if (!thumb) return false;
     const Point at = GetThumbPos(0), offset = GetThumbOffset(0);
     const Point inThumb{point.x - (at.x - offset.x), point.y - (at.y - offset.y)};
-    if (!HitTest(inThumb, kThumbImage, GFXThumbColumn(thumb, tile), 0)) return false;
+    if (!HitTest(inThumb, kThumbImage, GFXThumbColumn(thumb.Get(), tile), 0)) return false;
     SetDragOffset({point.x - at.x, point.y - at.y});
     return true;
 }

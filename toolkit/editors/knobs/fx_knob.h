@@ -98,6 +98,8 @@ private:
     GGeoRect<long> LocalClip(GPort* port, bool& known) const;
 
     bool DrawThumb(const GRP<GImage>& canvas, float thumbTile);
+    // The thumb's tile onto the target with the knob's corner at (dx, dy).
+    void DrawThumbTile(const GRP<GImage>& target, float thumbTile, long dx, long dy);
     void DrawPointerLine(const GRP<GImage>& canvas);
     // The image the lit arc is cut from: kept from one drawing to the next,
     // so that a drag step allocates none, and cleared to what a new copy of
@@ -107,7 +109,17 @@ private:
     // onto the canvas in the very bytes that cutting a copy of it and
     // drawing that copy would give, without the copy. False, with the
     // canvas untouched, where that is not possible: the copy does it then.
-    bool DrawLitArcDirectly(const GRP<GImage>& canvas, float litFrom, float litTo);
+    // The target may be another image with the knob's corner at (dx, dy).
+    bool DrawLitArcDirectly(GImage& target, long dx, long dy, float litFrom, float litTo);
+    // A drag step's drawing of the part `clip` (local pixels) straight onto
+    // the port's image, over the pixels the root just put back from under
+    // the knob, where those are what the canvas would begin with: the same
+    // pixels without the canvas's two copies. False, with nothing drawn,
+    // where that is not so.
+    bool DrawOntoKeptBackground(GPort* port, const GGeoRect<long>& clip);
+    // Whether the pixels kept from under the knob are the very bytes of the
+    // background the canvas copies; compared once a press.
+    bool KeptBackgroundIsCanvasBackground();
     // What lies under the knob, in an image kept from one drawing to the
     // next during a press, so that a drag step allocates none.
     GRP<GImage> TakeCanvas(const GGeoRect<long>& clip);
@@ -126,6 +138,10 @@ private:
     // other image takes its address meanwhile.
     GRP<GImage> opacityReadFrom_;
     bool backgroundOpaque_ = false;
+    // The kept pixels and the background last compared in this press, held
+    // for the same reason, and whether they were the same.
+    GRP<GImage> keptComparedFrom_, keptComparedTo_;
+    bool keptIsBackground_ = false;
     // The look the screen shows of the knob during a press, from its last
     // drawing over the kept background; and the look and part of the knob
     // the last drag step asked to draw.

@@ -45,8 +45,8 @@ GFXKnob::TLook GFXKnob::CurrentLook() const {
     TLook look;
     look.valueAngle = GetValueAngle(0);
     look.hotSpotState = GControlHotSpotState(*this);
-    const GRP<GImage> thumb = GetImage(kThumbImage);
-    look.thumbImage = thumb.Get();
+    const GImage* thumb = PeekImage(kThumbImage);
+    look.thumbImage = thumb;
     if (thumb) {
         const Point at = GetThumbPos(0), offset = GetThumbOffset(0);
         const bool tiled = thumb->GetTileColumns() > 1 || thumb->GetTileRows() > 1;
@@ -66,7 +66,7 @@ GFXKnob::TLook GFXKnob::CurrentLook() const {
 }
 
 Rect GFXKnob::SweptSector(float fromAngle, float toAngle) const {
-    const GRP<GImage> arc = GetImage(kArcImage);
+    const GImage* arc = PeekImage(kArcImage);
     if (!arc) return Rect();
     const long direction = GetDirection(0);
     const Point centre = GetCenter(0);
@@ -93,7 +93,7 @@ bool GFXKnob::ChangeSinceShown(const TLook& now, Rect& changed, bool& arcCompare
     changed |= now.thumb;
     changed |= shown_.line;
     changed |= now.line;
-    const GRP<GImage> arc = GetImage(kArcImage);
+    const GImage* arc = PeekImage(kArcImage);
     if (!arc || now.valueAngle == shown_.valueAngle) return true;
     // A whole turn wraps the value onto the start; a picture changed since
     // it was drawn shows anew everywhere.

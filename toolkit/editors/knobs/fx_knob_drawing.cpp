@@ -9,6 +9,7 @@
 
 #include "toolkit/drawing/image_port.h"
 #include "toolkit/drawing/port.h"
+#include "toolkit/drawing/port_image_in_clip.h"
 #include "toolkit/editors/knobs/arc_mask.h"
 #include "toolkit/editors/knobs/fx_knob.h"
 #include "toolkit/editors/knobs/thumb_tile.h"
@@ -29,20 +30,32 @@ constexpr int32_t kPieSegments = 7;
 
 // An opaque picture in plain source over is copied rather than blended
 // (GIsPlainSourceOver). Only for an image port, whose drawing is the blit.
-// A canvas known to be opaque is not read again to find out.
-void DrawCanvas(GPort* port, const GRP<GImage>& canvas, bool knownOpaque) {
+// A canvas known to be opaque is not read again to find out. A port that
+// does not scale takes only the part of the canvas inside its clip: a drag
+// step composes only that part, and the port keeps the rest as it is.
+void DrawCanvas(GPort* port, const GRP<GImage>& canvas, bool knownOpaque, bool clipKnown) {
     const GMode mode = canvas->GetFillMode();
-    const bool copies = dynamic_cast<GImagePort*>(port) != nullptr && GIsPlainSourceOver(mode) &&
-                        (knownOpaque || GImageIsOpaque(*canvas));
+    const bool imagePort = dynamic_cast<GImagePort*>(port) != nullptr;
+    const bool copies = imagePort && GIsPlainSourceOver(mode) && (knownOpaque || GImageIsOpaque(*canvas));
     if (copies) canvas->SetFillMode(GMode(kModeSrc, 255));
-    GControlDrawCanvas(port, canvas);
+    if (imagePort && clipKnown) GDrawImageInClip(port, canvas.Get());
+    else GControlDrawCanvas(port, canvas);
     if (copies) canvas->SetFillMode(mode);
+}
+
+bool SamePixels(const GImage& a, const GImage& b) {
+    const size_t rowBytes = static_cast<size_t>(a.GetWidth()) * sizeof(GRGB);
+    for (long y = 0; y < a.GetHeight(); ++y) {
+        const uint8_t *p = a.GetPtr(0, y), *q = b.GetPtr(0, y);
+        if (p == nullptr || q == nullptr || std::memcmp(p, q, rowBytes) != 0) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 bool GFXKnob::DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile) {
-    if (GetImage(kArcImage)) {
+    if (PeekImage(kArcImage)) {
         if (IsFullCircle(0)) {
             DrawImage(canvas, {0, 0}, kArcImage);
         } else {
@@ -50,7 +63,7 @@ bool GFXKnob::DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile) {
             // An aux point on the value lights nothing.
             if (GKnobLitArc(*this, litFrom, litTo)) {
                 SetImageMode(kArcImage, kOver);
-                if (DrawLitArcDirectly(canvas, litFrom, litTo)) return DrawThumb(canvas, thumbTile);
+                if (DrawLitArcDirectly(*canvas, 0, 0, litFrom, litTo)) return DrawThumb(canvas, thumbTile);
                 GRP<GImage> arc = TakeArcCopy();
                 if (!DrawImageInto(arc, kArcImage) || !arc) return false;
                 // Without a port on the copy the arc is left out; the thumb
@@ -67,27 +80,41 @@ bool GFXKnob::DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile) {
 }
 
 bool GFXKnob::DrawThumb(const GRP<GImage>& canvas, float thumbTile) {
-    SetImageMode(kThumbImage, kOver);
-    const Point at = GetThumbPos(0), offset = GetThumbOffset(0);
-    const long column = GFXThumbColumn(GetImage(kThumbImage), thumbTile);
-    DrawImageFrame(canvas, {at.x - offset.x, at.y - offset.y}, kThumbImage, column, 0);
+    DrawThumbTile(canvas, thumbTile, 0, 0);
     DrawPointerLine(canvas);
     return true;
 }
 
-bool GFXKnob::DrawLitArcDirectly(const GRP<GImage>& canvas, float litFrom, float litTo) {
-    const GRP<GImage> arc = GetImage(kArcImage);
+void GFXKnob::DrawThumbTile(const GRP<GImage>& target, float thumbTile, long dx, long dy) {
+    SetImageMode(kThumbImage, kOver);
+    const Point at = GetThumbPos(0), offset = GetThumbOffset(0);
+    const long column = GFXThumbColumn(PeekImage(kThumbImage), thumbTile);
+    // The blit puts the tile at the whole pixel of its corner: that pixel,
+    // moved by whole pixels, is where it lands on a canvas at the knob's
+    // corner too.
+    const Point corner(static_cast<float>(GWholePixel(at.x - offset.x) + dx),
+                       static_cast<float>(GWholePixel(at.y - offset.y) + dy));
+    DrawImageFrame(target, corner, kThumbImage, column, 0);
+}
+
+bool GFXKnob::DrawLitArcDirectly(GImage& target, long dx, long dy, float litFrom, float litTo) {
+    // Borrowed: the table keeps the picture through the drawing.
+    const GImage* arc = PeekImage(kArcImage);
     // Only plain colour pixels that the toolkit's own blitter would draw:
     // any other picture takes the copy, as before.
-    if (!arc || !canvas || arc->GetFormat() != kPixelFormatARGB || canvas->GetFormat() != kPixelFormatARGB ||
-        arc->GetTilingKind() != kTilingPlain || arc->GetData() == nullptr || canvas->GetData() == nullptr ||
+    if (!arc || arc->GetFormat() != kPixelFormatARGB || target.GetFormat() != kPixelFormatARGB ||
+        arc->GetTilingKind() != kTilingPlain || arc->GetData() == nullptr || target.GetData() == nullptr ||
         dynamic_cast<GBlitter*>(arc->GetBlitter().Get()) == nullptr)
         return false;
     const long width = arc->GetWidth(), height = arc->GetHeight();
-    // The copy goes onto the canvas at its corner, within the canvas's clip.
+    // The copy goes onto the target with its corner at (dx, dy), within the
+    // target's clip: the part of the copy that lands there.
+    const GGeoRect<long>& clip = target.GetClip();
     GGeoRect<long> area;
-    if (!GGeoRect<long>::Intersect(area, GGeoRect<long>(0, 0, width, height), canvas->GetClip()) ||
-        !GGeoRect<long>::Intersect(area, area, GGeoRect<long>(0, 0, canvas->GetWidth(), canvas->GetHeight())))
+    if (!GGeoRect<long>::Intersect(area, GGeoRect<long>(0, 0, width, height),
+                                   GGeoRect<long>(clip.left - dx, clip.top - dy, clip.right - dx, clip.bottom - dy)) ||
+        !GGeoRect<long>::Intersect(area, area,
+                                   GGeoRect<long>(-dx, -dy, target.GetWidth() - dx, target.GetHeight() - dy)))
         return true;
     // Rows below the part drawn need no runs.
     if (!GFXArcPieRuns(width, height, GetCenter(0), litTo, litFrom, GetDirection(0), kPieSegments, hiddenRuns_,
@@ -100,10 +127,10 @@ bool GFXKnob::DrawLitArcDirectly(const GRP<GImage>& canvas, float litFrom, float
         while (run != hiddenRuns_.cend() && run->y < y) ++run;
         long from = area.left;
         for (; run != hiddenRuns_.cend() && run->y == y; ++run) {
-            preparedArc_.DrawRowPart(*canvas, y, from, std::min(run->x, area.right));
+            preparedArc_.DrawRowPart(target, y, from, std::min(run->x, area.right), dx, dy);
             from = std::max(from, run->end);
         }
-        preparedArc_.DrawRowPart(*canvas, y, from, area.right);
+        preparedArc_.DrawRowPart(target, y, from, area.right, dx, dy);
     }
     return true;
 }
@@ -172,7 +199,7 @@ void GFXKnob::DrawPointerLine(const GRP<GImage>& canvas) {
 // a pointer line are drawn over it in source over. A whole turn's arc is
 // drawn in its own mode, and so is left to the reading of the canvas.
 bool GFXKnob::CanvasStaysOpaque() {
-    if (!IsTracking() || (GetImage(kArcImage) && IsFullCircle(0))) return false;
+    if (!IsTracking() || (PeekImage(kArcImage) && IsFullCircle(0))) return false;
     const GILine style = GetLineInfoConst(0, GControlHotSpotState(*this));
     if (style.GetLineWidth() > 0 && style.GetLineMode().mode != kModeSrcOver) return false;
     const GRP<GImage>& background = GetBackgroundImage();
@@ -184,6 +211,58 @@ bool GFXKnob::CanvasStaysOpaque() {
     return backgroundOpaque_;
 }
 
+bool GFXKnob::KeptBackgroundIsCanvasBackground() {
+    const GRP<GImage>& kept = GetKeptBackground();
+    const GRP<GImage>& background = GetBackgroundImage();
+    if (!kept || !background) return false;
+    if (keptComparedFrom_.Get() != kept.Get() || keptComparedTo_.Get() != background.Get()) {
+        keptComparedFrom_ = kept;
+        keptComparedTo_ = background;
+        keptIsBackground_ = GImage::SameGeometry(*kept, *background) && kept->GetFormat() == kPixelFormatARGB &&
+                            background->GetFormat() == kPixelFormatARGB && SamePixels(*kept, *background);
+    }
+    return keptIsBackground_;
+}
+
+// The canvas begins as the background, the arc and the thumb go over it in
+// source over and the opaque result replaces the port's pixels in the
+// clip; drawn straight over the same background in the port's image, the
+// arc and the thumb give those pixels. Only without a pointer line: a line
+// drawn at another origin may round otherwise.
+bool GFXKnob::DrawOntoKeptBackground(GPort* port, const GGeoRect<long>& clip) {
+    if (!IsDrawingOverKeptBackground() || clip.IsEmpty() || !CanvasStaysOpaque() ||
+        GetLineInfoConst(0, GControlHotSpotState(*this)).GetLineWidth() > 0 || !KeptBackgroundIsCanvasBackground())
+        return false;
+    const auto* imagePort = dynamic_cast<GImagePort*>(port);
+    if (imagePort == nullptr) return false;
+    const GRP<GImage>& screen = imagePort->GetImage();
+    const GGeoPoint<float> origin = port->GetOrigin();
+    const long dx = static_cast<long>(origin.x), dy = static_cast<long>(origin.y);
+    if (!screen || screen->GetFormat() != kPixelFormatARGB || screen->GetData() == nullptr ||
+        static_cast<float>(dx) != origin.x || static_cast<float>(dy) != origin.y)
+        return false;
+    // The image's clip is the part drawn while the knob draws onto it.
+    const GGeoRect<long> kept = screen->GetClip();
+    struct ClipRestorer {
+        GImage& image;
+        GGeoRect<long> clip;
+        ~ClipRestorer() { image.ClipToImage(clip); }
+    } restorer{*screen, kept};
+    GGeoRect<long> part;
+    if (!GGeoRect<long>::Intersect(part, GGeoRect<long>(clip.left + dx, clip.top + dy, clip.right + dx, clip.bottom + dy),
+                                   kept))
+        return true;
+    screen->ClipToImage(part);
+    float litFrom = 0, litTo = 0;
+    // An aux point on the value lights nothing.
+    if (PeekImage(kArcImage) && GKnobLitArc(*this, litFrom, litTo)) {
+        SetImageMode(kArcImage, kOver);
+        if (!DrawLitArcDirectly(*screen, dx, dy, litFrom, litTo)) return false;
+    }
+    DrawThumbTile(screen, AngleTile(), dx, dy);
+    return true;
+}
+
 bool GFXKnob::RenderToImage() {
     EndPressDrawing();
     return GSliderRadial::RenderToImage();
@@ -191,15 +270,21 @@ bool GFXKnob::RenderToImage() {
 
 void GFXKnob::EndPressDrawing() {
     opacityReadFrom_.Reset();
+    keptComparedFrom_.Reset();
+    keptComparedTo_.Reset();
     shownKnown_ = askedKnown_ = false;
 }
 
 void GFXKnob::Draw(GPort* port) {
     bool clipKnown = false;
     const GGeoRect<long> clip = LocalClip(port, clipKnown);
+    if (clipKnown && DrawOntoKeptBackground(port, clip)) {
+        NoteShownLook(clip);
+        return;
+    }
     GRP<GImage> canvas = TakeCanvas(clip);
     if (canvas && DrawArcAndThumb(canvas, AngleTile())) {
-        DrawCanvas(port, canvas, CanvasStaysOpaque());
+        DrawCanvas(port, canvas, CanvasStaysOpaque(), clipKnown);
         if (clipKnown) NoteShownLook(clip);
         else shownKnown_ = askedKnown_ = false;
     } else {

@@ -39,7 +39,7 @@ bool GFXRadialSlider::HitThumb(const Point& point, long ring) {
     if (!thumb) return false;
     const Point at = GetThumbPos(ring), offset = GetThumbOffset(ring);
     const Point inThumb{point.x - (at.x - offset.x), point.y - (at.y - offset.y)};
-    const long column = GFXThumbColumn(thumb, GetValueAngleWithOffset(ring) / kDegreesPerTurn);
+    const long column = GFXThumbColumn(thumb.Get(), GetValueAngleWithOffset(ring) / kDegreesPerTurn);
     if (!HitTest(inThumb, ring, column, 0)) return false;
     SetDragOffset({point.x - at.x, point.y - at.y});
     return true;

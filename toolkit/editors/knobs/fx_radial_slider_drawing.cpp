@@ -37,7 +37,7 @@ bool GFXRadialSlider::DrawRing(const GRP<GImage>& canvas, long ring) {
     }
     SetImageMode(ring, kOver);
     const Point at = GetThumbPos(ring), offset = GetThumbOffset(ring);
-    const long column = GFXThumbColumn(GetImage(ring), GetValueAngleWithOffset(ring) / kDegreesPerTurn);
+    const long column = GFXThumbColumn(PeekImage(ring), GetValueAngleWithOffset(ring) / kDegreesPerTurn);
     DrawImageFrame(canvas, {at.x - offset.x, at.y - offset.y}, ring, column, 0);
     return true;
 }

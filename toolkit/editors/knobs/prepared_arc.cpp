@@ -48,6 +48,11 @@ bool GFXPreparedArc::SameBytes(const GImage& picture) const {
     const long width = picture.GetWidth(), height = picture.GetHeight();
     if (width != width_ || height != height_ || width <= 0 || height <= 0) return false;
     const size_t rowBytes = static_cast<size_t>(width) * sizeof(GRGB);
+    // Rows stored top down without padding are one block, compared in one
+    // go: a drag step asks this of the whole picture.
+    const uint8_t* first = picture.GetPtr(0, 0);
+    if (first != nullptr && !picture.RowsBottomUp() && static_cast<size_t>(picture.GetRowBytes()) == rowBytes)
+        return std::memcmp(first, source_.data(), rowBytes * static_cast<size_t>(height)) == 0;
     for (long y = 0; y < height; ++y) {
         const uint8_t* row = picture.GetPtr(0, y);
         if (row == nullptr || std::memcmp(row, source_.data() + static_cast<size_t>(y) * rowBytes, rowBytes) != 0)
@@ -85,9 +90,10 @@ void GFXPreparedArc::CutRowIntoSpans(long y) {
     rowSpans_[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(spans_.size());
 }
 
-void GFXPreparedArc::DrawRowPart(GImage& canvas, long y, long from, long to) const {
+void GFXPreparedArc::DrawRowPart(GImage& canvas, long y, long from, long to, long dx, long dy) const {
     if (to <= from || y < 0 || y >= height_) return;
-    GRGB* row = reinterpret_cast<GRGB*>(canvas.GetPtr(0, y));
+    // Pixel x of the copy goes onto row[x - from].
+    GRGB* const row = reinterpret_cast<GRGB*>(canvas.GetPtr(from + dx, y + dy));
     if (row == nullptr) return;
     const GRGB* arc = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
     const Span* span = spans_.data() + rowSpans_[static_cast<size_t>(y)];
@@ -95,9 +101,10 @@ void GFXPreparedArc::DrawRowPart(GImage& canvas, long y, long from, long to) con
     for (; span != last && span->x < to; ++span) {
         const long x = std::max<long>(span->x, from), end = std::min<long>(span->end, to);
         if (x >= end || span->blend == Blend::kNone) continue;
+        GRGB* const out = row + (x - from);
         if (span->blend == Blend::kCopy)
-            std::memcpy(row + x, arc + x, static_cast<size_t>(end - x) * sizeof(GRGB));
+            std::memcpy(out, arc + x, static_cast<size_t>(end - x) * sizeof(GRGB));
         else
-            GSourceOverRow(row + x, row + x, arc + x, static_cast<int>(end - x), 255, kChannelsAll);
+            GSourceOverRow(out, out, arc + x, static_cast<int>(end - x), 255, kChannelsAll);
     }
 }

@@ -21,8 +21,8 @@ public:
     bool Prepare(const GImage& picture, bool knownSame = false);
 
     // Source over of the copy's pixels from..to of row y onto the same
-    // pixels of the canvas's row (ARGB, in its bounds).
-    void DrawRowPart(GImage& canvas, long y, long from, long to) const;
+    // pixels of the canvas's row moved by (dx, dy) (ARGB, in its bounds).
+    void DrawRowPart(GImage& canvas, long y, long from, long to, long dx = 0, long dy = 0) const;
 
     long Width() const { return width_; }
     // Whether the copy was made from the picture's very bytes.

@@ -7,4 +7,4 @@
 // Columns x position, truncated; positions at or past the end keep the last
 // column and those below 0 the first, so that a value angle of a whole turn
 // never falls off the strip. 0 without an image.
-long GFXThumbColumn(const GRP<GImage>& strip, float position);
+long GFXThumbColumn(const GImage* strip, float position);

@@ -226,6 +226,9 @@ protected:
     // the kept pixels under the control back into: the drawing replaces
     // what the control showed there in the last update pass.
     bool IsDrawingOverKeptBackground() const { return drawingOverKeptBackground_; }
+    // The pixels kept from under the control in this press, which the root
+    // puts back before such a drawing; null without them.
+    const GRP<GImage>& GetKeptBackground() const { return pressBackground_; }
 
     // ---- GView hooks ----
     void HandleOpened() override;
