@@ -14,35 +14,49 @@ void SetAlpha(GRGB* pixels, long count, uint8_t alpha) {
     for (long i = 0; i < count; ++i) pixels[i].a = alpha;
 }
 
-// One colour along a run. The compiler stores a four-byte struct a pixel at
-// a time; as a word it goes four pixels a store. A run of four or more ends
-// with a store that overlaps the one before it rather than a pixel at a
-// time: a meter's bars are rows of a few pixels.
-void FillPixels(GRGB* pixels, long count, const GRGB& colour) {
+// The same run on row after row, the colour held in a register for all of
+// them: read through the reference on every row, it would be read again
+// after every store, which might have changed it. Runs of four to eight
+// pixels, as the bars of a vertical meter fill, go in two overlapping
+// stores a row; longer ones in four stores a step. Runs of one to three
+// pixels go in one or two overlapping word stores a row. The choice is made
+// once for every row.
+void FillRows(uint8_t* first, std::ptrdiff_t step, long count, long rows, const GRGB& colour) {
     uint32_t word = 0;
     std::memcpy(&word, &colour, sizeof word);
-    long i = 0;
 #if defined(__SSE2__)
     if (count >= 4) {
         const __m128i four = _mm_set1_epi32(static_cast<int>(word));
-        for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
-        if (i < count) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + count - 4), four);
+        const auto store = [four](uint8_t* p) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four); };
+        const std::size_t tail = static_cast<std::size_t>(count - 4) * sizeof word;
+        if (count <= 8) {
+            for (long r = 0; r < rows; ++r, first += step) {
+                store(first);
+                store(first + tail);
+            }
+            return;
+        }
+        const std::size_t bytes = static_cast<std::size_t>(count) * sizeof word;
+        for (long r = 0; r < rows; ++r, first += step) {
+            std::size_t i = 0;
+            for (; i + 64 <= bytes; i += 64) {
+                store(first + i);
+                store(first + i + 16);
+                store(first + i + 32);
+                store(first + i + 48);
+            }
+            for (; i + 16 <= bytes; i += 16) store(first + i);
+            if (i < bytes) store(first + tail);
+        }
+        return;
+    }
+#else
+    if (count >= 4) {
+        for (long r = 0; r < rows; ++r, first += step)
+            for (long i = 0; i < count; ++i) std::memcpy(first + i * sizeof word, &word, sizeof word);
         return;
     }
 #endif
-    for (; i < count; ++i) std::memcpy(pixels + i, &word, sizeof word);
-}
-
-// The same run on row after row. Runs of one to three pixels, as the
-// narrow bars of a vertical meter fill, go in one or two overlapping word
-// stores a row, the choice made once for every row.
-void FillRows(uint8_t* first, std::ptrdiff_t step, long count, long rows, const GRGB& colour) {
-    if (count >= 4) {
-        for (long r = 0; r < rows; ++r, first += step) FillPixels(reinterpret_cast<GRGB*>(first), count, colour);
-        return;
-    }
-    uint32_t word = 0;
-    std::memcpy(&word, &colour, sizeof word);
     if (count == 1) {
         for (long r = 0; r < rows; ++r, first += step) std::memcpy(first, &word, sizeof word);
         return;
@@ -73,17 +87,11 @@ void MixLongRun(GRGB* pixels, long count, uint8_t opacity, const GRGB* copies) {
     }
 }
 
-// Source over for one colour along rows `step` bytes apart. The weight
-// decides as the Normal blend does: nothing below 1, the colour itself at
-// 255 (only an opaque colour at full opacity gets there), a mix otherwise.
-void SourceOverColourRows(uint8_t* first, std::ptrdiff_t step, long count, long rows, const GRGB& colour,
-                          uint8_t opacity) {
-    const int weight = (opacity * (colour.a + 1)) >> 8;
-    if (weight == 0) return;
-    if (weight == 255) {
-        FillRows(first, step, count, rows, colour);
-        return;
-    }
+// A mix under a weight of 1 to 254 along rows `step` bytes apart. Kept
+// out of line: its run of copies takes a frame of its own, which an opaque
+// fill, most of a meter's parts, would otherwise set up for nothing.
+[[gnu::noinline]] void MixRows(uint8_t* first, std::ptrdiff_t step, long count, long rows, const GRGB& colour,
+                               uint8_t opacity, int weight) {
     // Short runs need no copies: making them (the array alone clears 256
     // bytes) cost a glyph's one- and two-pixel edge runs more than their
     // mixing.
@@ -95,6 +103,17 @@ void SourceOverColourRows(uint8_t* first, std::ptrdiff_t step, long count, long 
     GRGB copies[kCopiesChunk];
     std::fill_n(copies, std::min(kCopiesChunk, count), colour);
     for (long r = 0; r < rows; ++r, first += step) MixLongRun(reinterpret_cast<GRGB*>(first), count, opacity, copies);
+}
+
+// Source over for one colour along rows `step` bytes apart. The weight
+// decides as the Normal blend does: nothing below 1, the colour itself at
+// 255 (only an opaque colour at full opacity gets there), a mix otherwise.
+void SourceOverColourRows(uint8_t* first, std::ptrdiff_t step, long count, long rows, const GRGB& colour,
+                          uint8_t opacity) {
+    const int weight = (opacity * (colour.a + 1)) >> 8;
+    if (weight == 0) return;
+    if (weight == 255) FillRows(first, step, count, rows, colour);
+    else MixRows(first, step, count, rows, colour, opacity, weight);
 }
 
 }  // namespace

@@ -314,8 +314,9 @@ TEST(ImagePortSpans, EveryWeightBlendsAsThePixelPath) {
 }
 
 // Rectangles of many rows go in one call that steps from row to row: every
-// width around the four-pixel stores, opaque and blended, on images stored
-// top down and bottom up, clipped at the image's edges.
+// width around the four-pixel stores and the blocks of sixteen pixels,
+// opaque and blended, on images stored top down and bottom up, clipped at
+// the image's edges.
 TEST(ImagePortSpans, RectanglesOfEveryWidthMatchThePixelPath) {
     for (const bool bottomUp : {false, true}) {
         for (const GRGB& colour : {kOpaque, kTranslucent}) {
@@ -332,7 +333,7 @@ TEST(ImagePortSpans, RectanglesOfEveryWidthMatchThePixelPath) {
                 port->SetOrigin({0, 0});
                 port->SetClipRect({0, 0, kWidth, kHeight});
                 port->GIFill::SetColor(colour);
-                for (long width = 1; width <= 21; ++width) {
+                for (long width = 1; width <= 37; ++width) {
                     const long x = (width * 11) % (kWidth - 5) - 3;
                     port->FillRect({float(x), float(width % 3 - 2), float(x + width), float(kHeight - width % 4 + 2)});
                 }
