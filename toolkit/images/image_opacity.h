@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "toolkit/images/image.h"
 #include "toolkit/images/rgb.h"
 
@@ -21,7 +25,7 @@ namespace image_opacity_detail {
 // row's end (it may take a pixel already taken), since a meter tick asks
 // this of a few pixels on row after row.
 static_assert(sizeof(GRGB) == 4 && offsetof(GRGB, a) == 0);
-inline bool RowIsOpaque(const uint8_t* row, long count) {
+inline bool RowIsOpaqueInWords(const uint8_t* row, long count) {
     if (count < 2) return count < 1 || row[0] == 255;
     const auto word = [row](long pixel) {
         uint64_t w;
@@ -41,6 +45,33 @@ inline bool RowIsOpaque(const uint8_t* row, long count) {
     constexpr uint64_t kBothAlphas = 0xFF000000FFu;
     return ((a & b & c & d) & kBothAlphas) == kBothAlphas;
 }
+
+#if defined(__SSE2__)
+// The same four pixels a load: an image meter asks this of the part of
+// its picture a tick reveals, rows of a hundred pixels and more, before it
+// copies them.
+inline bool RowIsOpaque(const uint8_t* row, long count) {
+    if (count < 4) return RowIsOpaqueInWords(row, count);
+    const auto four = [row](long pixel) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * pixel)); };
+    const __m128i ones = _mm_set1_epi32(-1);
+    __m128i a = ones, b = ones, c = ones, d = ones;
+    long i = 0;
+    for (; i + 16 <= count; i += 16) {
+        a = _mm_and_si128(a, four(i));
+        b = _mm_and_si128(b, four(i + 4));
+        c = _mm_and_si128(c, four(i + 8));
+        d = _mm_and_si128(d, four(i + 12));
+    }
+    for (; i + 4 <= count; i += 4) a = _mm_and_si128(a, four(i));
+    if (i < count) b = _mm_and_si128(b, four(count - 4));
+    const __m128i all = _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d));
+    // The alpha bytes are bytes 0, 4, 8 and 12 of the four pixels.
+    constexpr int kAlphaBytes = 0x1111;
+    return (_mm_movemask_epi8(_mm_cmpeq_epi8(all, ones)) & kAlphaBytes) == kAlphaBytes;
+}
+#else
+inline bool RowIsOpaque(const uint8_t* row, long count) { return RowIsOpaqueInWords(row, count); }
+#endif
 
 }  // namespace image_opacity_detail
 

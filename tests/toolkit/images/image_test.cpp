@@ -368,12 +368,12 @@ TEST(Image, QuantizeMapsColoursToPaletteIndices) {
 }  // namespace
 
 // One pixel short of opaque anywhere in any row makes the image not
-// opaque: in either half of a word of two pixels, in the blocks of eight,
-// in the pairs after the last whole block and in a last odd pixel. Grey
-// images never count.
+// opaque: in any pixel of a load of two or four, in the blocks of eight
+// or sixteen, in the loads after the last whole block and in a last load
+// that overlaps the one before it. Grey images never count.
 TEST(ImageOpacity, OnePixelShortOfOpaqueAnywhereMakesTheImageNotOpaque) {
     const GRGB opaque(255, 10, 20, 30);
-    for (long width : {1L, 2L, 3L, 4L, 5L, 7L, 8L, 9L, 16L, 17L, 60L}) {
+    for (long width : {1L, 2L, 3L, 4L, 5L, 7L, 8L, 9L, 16L, 17L, 22L, 31L, 33L, 60L}) {
         GRP<GImage> image = GImage::CreateBlank(width, 3, kPixelFormatARGB);
         image->Fill(opaque);
         EXPECT_TRUE(GImageIsOpaque(*image)) << width;
