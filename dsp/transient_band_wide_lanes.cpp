@@ -2,10 +2,8 @@
 // side by side in one register of eight lanes, and a ninth (the wide
 // channel) one sample at a time in a loop of its own after them. Where the
 // eight channels are the eight bands, their band filters run in the lanes'
-// loop too, a few frames ahead: each frame's eight band samples stay in
-// registers from the filters to the followers, and the filters' chains
-// overlap the followers'. With 16 registers the filters take a chunk of
-// frames first and the eight lanes follow the chunk after. (Stepped inside
+// loop too: a chunk of frames at a time, the filters first, then the
+// followers, then the onset states (see RunWideLanesBody). (Stepped inside
 // the lanes' loop, the ninth channel cost more than alone: its scalar steps
 // took issue slots from the lanes, and a mispredicted branch of either
 // threw away the other's work in flight.) Both forms
@@ -45,10 +43,8 @@ using namespace transient_lanes;
 // AVX2 with fused multiply-add, which the loop is built for.
 const bool kHasAvx2 = sse_lanes::kProcessorFusesWithAvx2;
 std::atomic<bool> gFourLanesOnly{false};
-// With AVX-512 the same 256-bit loop may use 32 registers instead of 16:
-// the filters' states then stay in registers, where with 16 they go to the
-// stack and back every frame, on the chains that carry one frame into the
-// next.
+// With AVX-512 the same 256-bit loop may use 32 registers instead of 16,
+// for fewer values that go to the stack and back.
 const bool kHasThirtyTwoRegisters = [] {
     __builtin_cpu_init();
     return kHasAvx2 && __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
@@ -186,8 +182,8 @@ struct TSingleChannel {
 // One frame of one register; answers the lanes (within `active`) whose
 // onset ended, their values left in `ending`.
 template <class T>
-SENVOLA_AVX2_INLINE int StepGroup(TGroup<T>& s, const TShared<T>& c, typename T::F input, int32_t i, int active,
-                                  TEnding& ending) {
+SENVOLA_AVX2_INLINE void FollowGroup(TGroup<T>& s, const TShared<T>& c, typename T::F input, typename T::F& level,
+                                     typename T::F& riseAbove) {
     using F = typename T::F;
     const F x = T::And(input, c.magnitude);
     F fast = s.fast, average = s.average, slow = s.slow;
@@ -205,8 +201,14 @@ SENVOLA_AVX2_INLINE int StepGroup(TGroup<T>& s, const TShared<T>& c, typename T:
     s.fast = fast;
     s.average = average;
     s.slow = slow;
-    const F w = T::Max(T::Sub(slow, average), c.floor);
-    const F rise = T::Mul(s.riseFactor, average);
+    level = T::Max(T::Sub(slow, average), c.floor);
+    riseAbove = T::Mul(s.riseFactor, average);
+}
+
+template <class T>
+SENVOLA_AVX2_INLINE int DecideGroup(TGroup<T>& s, const TShared<T>& c, typename T::F w, typename T::F rise, int32_t i,
+                                    int active, TEnding& ending) {
+    using F = typename T::F;
     const F now = T::AsFloat(T::SplatInt(i));
     const F inside = s.inside;
     if (T::Mask(inside) == 0) {
@@ -254,6 +256,14 @@ SENVOLA_AVX2_INLINE int StepGroup(TGroup<T>& s, const TShared<T>& c, typename T:
     s.level = HoldLevel(s.peak, s.valley, c);
     s.inside = T::Or(T::AndNot(ends, inside), starts);
     return ended;
+}
+
+template <class T>
+SENVOLA_AVX2_INLINE int StepGroup(TGroup<T>& s, const TShared<T>& c, typename T::F input, int32_t i, int active,
+                                  TEnding& ending) {
+    typename T::F w, rise;
+    FollowGroup(s, c, input, w, rise);
+    return DecideGroup(s, c, w, rise, i, active, ending);
 }
 
 // One frame of the wide input through the eight bands' sections, in the form
@@ -344,20 +354,24 @@ SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
 
 // The loop itself. `mark(ended)` takes the markers of the lanes in `ended`
 // (bit l: lane l) from `ending` and sees no vectors. With a bank, the eight
-// lanes' inputs are the bank's bands of the wide input, made frame by frame
-// in the same loop; without, they are read from the lanes' inputs. T is
-// TEight for the separate form, TEightFused for the fused one; Pure (fused
-// form only) where the bank's sections have no b1 and no direct path.
-// Apart, a chunk's bands are filtered first, all of them, and then
-// followed: the loop for 16 registers cannot hold the filters' and the
-// followers' states together, and the filters' states would go to memory
-// and back on the very chains that carry one frame into the next. Each
-// frame meets the same operations in the same order either way. The short
-// loops over a chunk and over the frames ahead are unrolled, so that the
-// filters' states change registers from one frame to the next instead of
+// lanes' inputs are the bank's bands of the wide input, made in the same
+// loop; without, they are read from the lanes' inputs. T is TEight for the
+// separate form, TEightFused for the fused one; Pure (fused form only)
+// where the bank's sections have no b1 and no direct path.
+// With a bank the loop takes a chunk of frames in three passes: the
+// filters make the chunk's bands, the followers turn them into levels and
+// rise thresholds, and the onset states take those. Each pass holds only
+// its own states in registers (in one loop the filters' and the
+// followers' states did not fit, even in 32, and went to memory and back
+// on the chains that carry one frame into the next), and the followers'
+// pass has no branch at all, so that the processor overlaps its frames'
+// chains freely; the branches of the onset states, rarely taken, are left
+// to a pass of their own. Each frame meets the same operations in the same
+// order as in the per-channel loop. The filters' loop is unrolled, so that
+// their states change registers from one frame to the next instead of
 // being moved back into the same ones, and the fused form adds the first
 // section's guard to several frames at once.
-template <class T, bool Apart, bool Pure, class Mark>
+template <class T, bool Pure, class Mark>
 SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, dsp::lanes8::TBank<3>* bank, const float* wide, long frames,
                                           TEnding& ending, Mark& mark) {
     constexpr bool kFused = T::kFused;
@@ -368,9 +382,11 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, dsp::lanes8::TBank<3>* 
     const int active = int((1L << std::min(w.count, 8L)) - 1);
     const float* const* inputs = w.inputs;
     long n = 0;
-    if (Apart && bank) {
-        constexpr long kChunk = 32;
-        __m256 chunk[kChunk];
+    if (bank) {
+        // Longer chunks than this brought nothing more.
+        constexpr long kChunk = 64;
+        // A frame's bands, then its levels; its rise thresholds.
+        __m256 chunk[kChunk], rises[kChunk];
         dsp::lanes8::TBank<3> b = *bank;
         while (n < frames) {
             const long count = std::min(kChunk, frames - n);
@@ -385,40 +401,11 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, dsp::lanes8::TBank<3>* 
             }
 #pragma GCC unroll 4
             for (; filtered < count; ++filtered) chunk[filtered] = FilterFrame<kFused, Pure>(b, wide[n + filtered]);
+            for (long j = 0; j < count; ++j) FollowGroup(eight, shared, chunk[j], chunk[j], rises[j]);
             for (long j = 0; j < count; ++j, ++n) {
-                if (const int lanes = StepGroup(eight, shared, chunk[j], int32_t(n), active, ending)) mark(lanes);
+                if (const int lanes = DecideGroup(eight, shared, chunk[j], rises[j], int32_t(n), active, ending))
+                    mark(lanes);
             }
-        }
-        *bank = b;
-    } else if (bank) {
-        // The filters run kAhead frames ahead of the followers: a frame's
-        // band samples come out of three sections in cascade, a long chain,
-        // and the followers, another, wait for them; with the bands made
-        // ahead, the followers' frame finds them ready and the two chains
-        // overlap within the processor's window. ahead[j] holds frame n + j.
-        constexpr int kAhead = 4;
-        dsp::lanes8::TBank<3> b = *bank;
-        __m256 ahead[kAhead];
-        for (long j = 0; j < std::min<long>(kAhead, frames); ++j) ahead[j] = FilterFrame<kFused, Pure>(b, wide[j]);
-        for (; n + 2 * kAhead <= frames; n += kAhead) {
-            // The fused sections take the next frames' inputs with the
-            // guard added, four in one operation.
-            alignas(16) float guarded[kAhead];
-            static_assert(kAhead == 4, "one register of four adds the guard");
-            if constexpr (kFused)
-                _mm_store_ps(guarded, _mm_add_ps(_mm_loadu_ps(wide + n + kAhead), _mm_set1_ps(kGuard)));
-#pragma GCC unroll 4
-            for (int j = 0; j < kAhead; ++j) {
-                const __m256 bands = ahead[j];
-                ahead[j] = kFused ? FilterGuardedFrame<Pure>(b, guarded + j)
-                                  : FilterFrame<kFused, Pure>(b, wide[n + kAhead + j]);
-                if (const int lanes = StepGroup(eight, shared, bands, int32_t(n + j), active, ending)) mark(lanes);
-            }
-        }
-        for (int j = 0; n < frames; ++n, j = (j + 1) % kAhead) {
-            const __m256 bands = ahead[j];
-            if (n + kAhead < frames) ahead[j] = FilterFrame<kFused, Pure>(b, wide[n + kAhead]);
-            if (const int lanes = StepGroup(eight, shared, bands, int32_t(n), active, ending)) mark(lanes);
         }
         *bank = b;
     }
@@ -483,24 +470,24 @@ __attribute__((target("avx2,fma"))) void RunSingleChannel(TSingleChannel& kept, 
 
 template <class Mark>
 __attribute__((target("avx2,fma"))) void RunWideLanes(SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEight, true, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEight, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
 template <class Mark>
 __attribute__((target("avx2,fma,avx512f,avx512vl"))) void RunWideLanesInThirtyTwoRegisters(
     SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEight, false, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEight, false>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
 template <bool Pure, class Mark>
 __attribute__((target("avx2,fma"))) void RunWideLanesFused(SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEightFused, true, Pure>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEightFused, Pure>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
 template <bool Pure, class Mark>
 __attribute__((target("avx2,fma,avx512f,avx512vl"))) void RunWideLanesFusedInThirtyTwoRegisters(
     SENVOLA_WIDE_LANES_PARAMETERS) {
-    RunWideLanesBody<TEightFused, false, Pure>(SENVOLA_WIDE_LANES_ARGUMENTS);
+    RunWideLanesBody<TEightFused, Pure>(SENVOLA_WIDE_LANES_ARGUMENTS);
 }
 
 // Picks the loop for the form, the sections and the registers.
