@@ -179,8 +179,8 @@ struct TSingleChannel {
     }
 };
 
-// One frame of one register; answers the lanes (within `active`) whose
-// onset ended, their values left in `ending`.
+// The followers' part of one frame of one register: the input's envelopes,
+// and from them the frame's level and the rise an onset must clear.
 template <class T>
 SENVOLA_AVX2_INLINE void FollowGroup(TGroup<T>& s, const TShared<T>& c, typename T::F input, typename T::F& level,
                                      typename T::F& riseAbove) {
@@ -205,6 +205,9 @@ SENVOLA_AVX2_INLINE void FollowGroup(TGroup<T>& s, const TShared<T>& c, typename
     riseAbove = T::Mul(s.riseFactor, average);
 }
 
+// The onset states' part of one frame of one register, from its level and
+// rise; answers the lanes (within `active`) whose onset ended, their values
+// left in `ending`.
 template <class T>
 SENVOLA_AVX2_INLINE int DecideGroup(TGroup<T>& s, const TShared<T>& c, typename T::F w, typename T::F rise, int32_t i,
                                     int active, TEnding& ending) {
@@ -258,6 +261,7 @@ SENVOLA_AVX2_INLINE int DecideGroup(TGroup<T>& s, const TShared<T>& c, typename 
     return ended;
 }
 
+// One whole frame of one register, both parts in turn.
 template <class T>
 SENVOLA_AVX2_INLINE int StepGroup(TGroup<T>& s, const TShared<T>& c, typename T::F input, int32_t i, int active,
                                   TEnding& ending) {
