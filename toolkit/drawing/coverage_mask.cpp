@@ -74,6 +74,30 @@ void GCoverageMask::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& 
     for (int64_t r = walk.first; r < walk.end;) {
         const int64_t rowEnd = std::min(walk.end, (r | 7) + 1);
         const long row = static_cast<long>(r >> 3);
+        // Most rows of a steep edge keep to one pixel: walked ahead with the
+        // plain sum of x, the row needs no clamp and no column check on each
+        // step. x only ever moves one way, so when the row's first and last
+        // steps lie in one pixel inside the held range, every step does, and
+        // the weights are those the step-by-step walk below adds up.
+        {
+            GRasterEdgeWalk ahead = steps;
+            const int64_t firstX = ahead.x;
+            int64_t lastX = firstX, sumX = 0;
+            for (int64_t s = r; s < rowEnd; ++s) {
+                lastX = ahead.x;
+                sumX += lastX;
+                ahead.Advance();
+            }
+            if (std::min(firstX, lastX) >= 0 && std::max(firstX, lastX) <= limit && (firstX >> 8) == (lastX >> 8)) {
+                const int64_t count = rowEnd - r;
+                const int64_t pixelX = (firstX >> 8) << 8;
+                const int32_t weights = static_cast<int32_t>(count * (255 + pixelX) - sumX);
+                Add(row, static_cast<long>(firstX >> 8), static_cast<int32_t>(count), weights, walk.downward);
+                steps = ahead;
+                r = rowEnd;
+                continue;
+            }
+        }
         long column = -1;
         int32_t inPixel = 0, weights = 0;
         for (; r < rowEnd; ++r) {

@@ -105,6 +105,40 @@ TEST(CoverageMask, HeldEdgesAndTheCellsLastColumn) {
     }
 }
 
+// Steep edges, whose rows mostly keep to one pixel and are added up a row
+// at a time: rows crossing a column border, edges on a border, crossing
+// the target's first column or reaching into the column beyond its last,
+// starting and ending inside a row, each way down. The slivers' two edges
+// lie a fraction of a pixel apart, so that a pixel is covered or not by
+// the difference of their weights alone.
+TEST(CoverageMask, SteepEdgesRowByRow) {
+    const struct {
+        const char* name;
+        long width, height;
+        std::vector<PointF> outline;
+    } cases[] = {
+        {"across a column border", 20, 24, {{7.9f, 0}, {8.3f, 23.5f}, {2, 23.5f}, {2, 0}}},
+        {"back across borders", 20, 24, {{12.2f, 0.5f}, {9.7f, 22.25f}, {16, 23}}},
+        {"on a column border", 20, 12, {{8, 0}, {8, 12}, {4.5f, 12}, {4.5f, 0}}},
+        {"sliver a pixel wide", 20, 16, {{10.5f, 0.3f}, {10.51f, 15.7f}, {10.5f, 15.7f}}},
+        {"sliver across a border", 20, 16, {{9.995f, 0.3f}, {10.004f, 15.7f}, {10.002f, 15.7f}}},
+        {"sliver upward", 20, 16, {{6.25f, 15.8f}, {6.28f, 0.1f}, {6.25f, 0.1f}}},
+        {"across the first column", 20, 12, {{0.3f, 0.5f}, {-0.4f, 11.5f}, {3, 11.5f}, {3.1f, 0.5f}}},
+        {"into the column beyond", 20, 12, {{19.98f, 0.5f}, {20.03f, 11.5f}, {15, 11.5f}, {15.2f, 0.5f}}},
+        {"on the last border", 20, 12, {{20, 0}, {20, 12}, {17.5f, 12}, {17.5f, 0}}},
+        {"inside rows", 20, 12, {{3.3f, 2.45f}, {3.6f, 5.8f}, {1.1f, 9.33f}}},
+        {"one sub-scanline a row", 20, 12, {{5.1f, 3.05f}, {5.2f, 3.2f}, {2.3f, 3.3f}}},
+    };
+    GCoverageMask mask;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Edge> edges = raster_test::EdgesOf(c.outline);
+        const Pixels expected = Expected(c.width, c.height, edges);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(Masked(mask, c.width, c.height, edges), expected);
+    }
+}
+
 // What the rasteriser leaves out, the mask leaves out: edges with a
 // non-finite end, of no length, or within one sub-scanline. A mask begun
 // again before its sweep starts empty; targets of no pixels, or too large
