@@ -14,6 +14,7 @@
 #include "toolkit/images/rgb.h"
 #include "toolkit/views/drawing/path.h"
 #include "toolkit/views/drawing/path_iterator.h"
+#include "toolkit/views/drawing/pie_rim.h"
 
 namespace {
 
@@ -96,10 +97,6 @@ GCoverageMask& PieMask() {
     return mask;
 }
 
-void AddEdgeToMask(void* mask, int32_t, const Point& p, const Point& q) {
-    static_cast<GCoverageMask*>(mask)->AddEdge(p, q);
-}
-
 void AppendRun(void* runs, long y, long x, long end) {
     static_cast<std::vector<GFXPixelRun>*>(runs)->push_back({y, x, end});
 }
@@ -130,6 +127,26 @@ bool HideThroughPort(const GRP<GImage>& image, GPath& pie) {
     return true;
 }
 
+bool StartPieRim(GPieRim& rim, long width, long height, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
+                 long direction, int32_t segments) {
+    const float radius = GFXArcPieRadius(centre, static_cast<float>(width), static_cast<float>(height));
+    return rim.Start(centre, radius, hideFrom, hideTo, segments, direction == 0 ? 0 : 1);
+}
+
+// The edges a path of the pie hands the rasteriser, in its order: out from
+// the centre, along the rim and back. The path's transform is the identity,
+// which changes no finite point, and an edge with an end that is not
+// finite is left out either way.
+void AddPieEdges(GCoverageMask& mask, const GPieRim& rim) {
+    Point from = rim.Centre();
+    for (int32_t i = 0; i <= rim.Segments(); ++i) {
+        const Point to = rim.Point(i);
+        mask.AddEdge(from, to);
+        from = to;
+    }
+    mask.AddEdge(from, rim.Centre());
+}
+
 bool MakePie(GPath& pie, long width, long height, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
              long direction, int32_t segments) {
     const float radius = GFXArcPieRadius(centre, static_cast<float>(width), static_cast<float>(height));
@@ -148,15 +165,16 @@ bool GFXArcPieRuns(long width, long height, const GGeoPoint<float>& centre, floa
     runs.clear();
     rows = std::min(rows, height);
     if (rows <= 0) return true;
-    GPath pie;
-    const bool drawn =
-        width > 0 && rows > 0 && MakePie(pie, width, height, centre, hideFrom, hideTo, direction, segments);
+    GPieRim rim;
+    const bool onRim = width > 0 && StartPieRim(rim, width, height, centre, hideFrom, hideTo, direction, segments);
     GCoverageMask& mask = PieMask();
-    if (mask.Begin(drawn ? width : 0, rows)) {
-        GPathCallbackIterator edges(&mask, 0, AddEdgeToMask);
-        if (pie.DrawElementsTo(&edges, true) > 0) mask.Sweep(AppendRun, &runs);
+    if (mask.Begin(onRim ? width : 0, rows)) {
+        AddPieEdges(mask, rim);
+        mask.Sweep(AppendRun, &runs);
         return true;
     }
+    GPath pie;
+    const bool drawn = onRim && MakePie(pie, width, height, centre, hideFrom, hideTo, direction, segments);
     GRasterizer rasterizer;
     if (!rasterizer.Reset()) return false;
     if (!drawn) return true;

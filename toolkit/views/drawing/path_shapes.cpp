@@ -5,6 +5,7 @@
 #include "toolkit/foundation/numbers.h"
 #include "toolkit/views/drawing/line.h"
 #include "toolkit/views/drawing/path.h"
+#include "toolkit/views/drawing/pie_rim.h"
 #include "toolkit/views/drawing/plane_geometry.h"
 
 namespace {
@@ -85,15 +86,15 @@ void GPath::SetCircle(const Point& centre, float radius) { SetEllipse(centre, ra
 
 // ---- Circular shapes by angle ----
 
+// The rim is laid out by GPieRim, which a mask of the pie's edges alone
+// takes too.
 bool GPath::AddPie(const Point& centre, float radius, float startAngle, float endAngle, int32_t segments,
                    int32_t direction) {
-    if (segments < 1) return false;
-    float span = SpanRadians(startAngle, endAngle, direction);
-    if (span == 0) span = kFullTurn;
-    const float first = startAngle * kRadiansPerDegree, step = Signed(span / float(segments), direction);
+    GPieRim rim;
+    if (!rim.Start(centre, radius, startAngle, endAngle, segments, direction)) return false;
     Reserve(3 * (int64_t(segments) + 3) + 1);
     AddMoveTo(centre);
-    for (int32_t i = 0; i <= segments; ++i) AddLineTo(CirclePoint(centre, radius, first + float(i) * step));
+    for (int32_t i = 0; i <= segments; ++i) AddLineTo(rim.Point(i));
     AddLineTo(centre);
     ClosePath();
     return true;

@@ -3,6 +3,7 @@
 // into the alpha channel only. Both must leave the very same bytes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -82,11 +83,14 @@ TEST(FXArcMask, PieCutLeavesTheBytesOfThePlainDrawing) {
 }
 
 // The runs a drag step draws around are the pixels the cut hides: the
-// cases above, a picture too large for a mask of its own, and the knob's pie
-// from every third degree each way round.
+// cases above, a picture too large for a mask of its own, a pie of no
+// segments and one round a centre that is not a number (both hide nothing),
+// and the knob's pie from every third degree each way round.
 TEST(FXArcMask, RunsAreThePixelsTheCutHides) {
     std::vector<PieCase> cases(std::begin(kCases), std::end(kCases));
     cases.push_back({700, 400, {350.5f, 200}, 30, 250, 0, 7});
+    cases.push_back({60, 60, {30, 30}, 90, 250, 0, 0});
+    cases.push_back({60, 60, {std::nanf(""), 30}, 90, 250, 0, 7});
     for (int degrees = -180; degrees < 540; degrees += 3)
         for (long direction : {0L, 1L}) cases.push_back({60, 60, {30, 30}, float(degrees) + 0.25f, 250, direction, 7});
     std::vector<GFXPixelRun> runs;
