@@ -122,15 +122,18 @@ bool GFXKnob::DrawLitArcDirectly(GImage& target, long dx, long dy, float litFrom
         return false;
     if (!preparedArc_.Prepare(*arc, std::exchange(arcSameInRedraw_, false)) || preparedArc_.Width() != width)
         return false;
+    // Most rows are hidden from somewhere in the part to its right end or
+    // beyond: the parts left empty are not drawn at all.
     auto run = hiddenRuns_.cbegin();
     for (long y = area.top; y < area.bottom; ++y) {
         while (run != hiddenRuns_.cend() && run->y < y) ++run;
         long from = area.left;
         for (; run != hiddenRuns_.cend() && run->y == y; ++run) {
-            preparedArc_.DrawRowPart(target, y, from, std::min(run->x, area.right), dx, dy);
+            const long to = std::min(run->x, area.right);
+            if (from < to) preparedArc_.DrawRowPart(target, y, from, to, dx, dy);
             from = std::max(from, run->end);
         }
-        preparedArc_.DrawRowPart(target, y, from, area.right, dx, dy);
+        if (from < area.right) preparedArc_.DrawRowPart(target, y, from, area.right, dx, dy);
     }
     return true;
 }
