@@ -83,11 +83,17 @@ void GCoverageMask::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& 
             GRasterEdgeWalk ahead = steps;
             const int64_t firstX = ahead.x;
             int64_t lastX = firstX, sumX = 0;
-            for (int64_t s = r; s < rowEnd; ++s) {
-                lastX = ahead.x;
-                sumX += lastX;
-                ahead.Advance();
-            }
+            auto walkAhead = [&](int64_t count) {
+                for (int64_t s = 0; s < count; ++s) {
+                    lastX = ahead.x;
+                    sumX += lastX;
+                    ahead.Advance();
+                }
+            };
+            // A whole row, as all but an edge's first and last are, in a
+            // loop of a known count, which the compiler unrolls.
+            if (rowEnd - r == 8) walkAhead(8);
+            else walkAhead(rowEnd - r);
             if (std::min(firstX, lastX) >= 0 && std::max(firstX, lastX) <= limit && (firstX >> 8) == (lastX >> 8)) {
                 const int64_t count = rowEnd - r;
                 const int64_t pixelX = (firstX >> 8) << 8;
