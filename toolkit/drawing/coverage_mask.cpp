@@ -128,6 +128,15 @@ void GCoverageMask::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& 
 // after the first; none before the first or after the last. What lies
 // beyond the target is cut off.
 void GCoverageMask::Sweep(RunVisitor visit, void* user) {
+    SweepRows([visit, user](long y, long x, long end) { visit(user, y, x, end); });
+}
+
+void GCoverageMask::Sweep(std::vector<GMaskRun>& runs) {
+    SweepRows([&runs](long y, long x, long end) { runs.push_back({y, x, end}); });
+}
+
+template <typename Visit>
+void GCoverageMask::SweepRows(Visit visit) {
     for (long row = 0; row < rows_; ++row) {
         GRasterPixelSums* sums = sums_.data() + static_cast<size_t>(row) * static_cast<size_t>(stride_);
         uint64_t* marks = marks_.data() + static_cast<size_t>(row) * static_cast<size_t>(wordsPerRow_);
@@ -139,7 +148,7 @@ void GCoverageMask::Sweep(RunVisitor visit, void* user) {
                 runEnd = end;
                 return;
             }
-            if (runEnd >= 0) visit(user, row, runFrom, runEnd);
+            if (runEnd >= 0) visit(row, runFrom, runEnd);
             runFrom = from;
             runEnd = end;
         };
@@ -159,7 +168,7 @@ void GCoverageMask::Sweep(RunVisitor visit, void* user) {
         // by the winding left of it.
         if (std::exchange(rowsBeyond_[static_cast<size_t>(row)], 0) != 0 && winding != 0 && previous >= 0)
             cover(previous + 1, stride_ - 1);
-        if (runEnd >= 0) visit(user, row, runFrom, runEnd);
+        if (runEnd >= 0) visit(row, runFrom, runEnd);
     }
     dirty_ = false;
 }

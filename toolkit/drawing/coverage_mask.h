@@ -13,6 +13,11 @@
 #include "toolkit/drawing/geometry.h"
 #include "toolkit/drawing/raster_pixel_sums.h"
 
+// Pixels from x up to end in row y.
+struct GMaskRun {
+    long y = 0, x = 0, end = 0;
+};
+
 class GCoverageMask {
 public:
     // Starts a mask of a width x height target. False, with nothing to add
@@ -25,8 +30,12 @@ public:
     // the mask empty for the next Begin.
     using RunVisitor = void (*)(void* user, long y, long x, long end);
     void Sweep(RunVisitor visit, void* user);
+    // The same runs added to the end of `runs`, with no call for each.
+    void Sweep(std::vector<GMaskRun>& runs);
 
 private:
+    template <typename Visit>
+    void SweepRows(Visit visit);
     void Clear();
     // Steps of one edge in one pixel, with their parts of the pixel right of
     // them added up.

@@ -25,12 +25,20 @@ struct MaskRun {
 void Keep(void* user, long y, long x, long end) { static_cast<std::vector<MaskRun>*>(user)->push_back({y, x, end}); }
 
 // The runs of a mask of the edges, checked to come row by row, left to
-// right, never touching (touching ones are joined), as pixels.
-Pixels Masked(GCoverageMask& mask, long width, long height, const std::vector<Edge>& edges) {
+// right, never touching (touching ones are joined), as pixels; handed to a
+// visitor or added to a vector.
+Pixels Masked(GCoverageMask& mask, long width, long height, const std::vector<Edge>& edges, bool intoVector = false) {
     EXPECT_TRUE(mask.Begin(width, height));
     for (const auto& [p, q] : edges) mask.AddEdge(p, q);
     std::vector<MaskRun> runs;
-    mask.Sweep(Keep, &runs);
+    if (intoVector) {
+        std::vector<GMaskRun> added{{-1, 0, 0}};
+        mask.Sweep(added);
+        EXPECT_EQ(added.front().y, -1) << "what the vector held is kept";
+        for (size_t i = 1; i < added.size(); ++i) runs.push_back({added[i].y, added[i].x, added[i].end});
+    } else {
+        mask.Sweep(Keep, &runs);
+    }
     Pixels pixels;
     for (size_t i = 0; i < runs.size(); ++i) {
         const MaskRun& run = runs[i];
@@ -72,7 +80,8 @@ TEST(CoverageMask, RandomOutlinesCoverWhatThePlainRulePaints) {
         for (PointF& p : outline) p = {across(random), down(random)};
         SCOPED_TRACE(testing::Message() << "shape " << shape << " in " << target.width << "x" << target.height);
         const std::vector<Edge> edges = raster_test::EdgesOf(outline);
-        EXPECT_EQ(Masked(mask, target.width, target.height, edges), Expected(target.width, target.height, edges));
+        EXPECT_EQ(Masked(mask, target.width, target.height, edges, shape % 2 == 1),
+                  Expected(target.width, target.height, edges));
     }
 }
 

@@ -97,10 +97,6 @@ GCoverageMask& PieMask() {
     return mask;
 }
 
-void AppendRun(void* runs, long y, long x, long end) {
-    static_cast<std::vector<GFXPixelRun>*>(runs)->push_back({y, x, end});
-}
-
 bool RunBefore(const GFXPixelRun& a, const GFXPixelRun& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
 
 // The sweep gives runs in order; should a rasteriser ever hand them out
@@ -170,7 +166,7 @@ bool GFXArcPieRuns(long width, long height, const GGeoPoint<float>& centre, floa
     GCoverageMask& mask = PieMask();
     if (mask.Begin(onRim ? width : 0, rows)) {
         AddPieEdges(mask, rim);
-        mask.Sweep(AppendRun, &runs);
+        mask.Sweep(runs);
         return true;
     }
     GPath pie;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolkit/drawing/coverage_mask.h"
 #include "toolkit/drawing/geometry.h"
 #include "toolkit/images/image.h"
 
@@ -17,10 +18,9 @@
 bool GFXHideArcPie(const GRP<GImage>& image, const GGeoPoint<float>& centre, float hideFrom, float hideTo,
                    long direction, int32_t segments);
 
-// Pixels from x up to end in row y.
-struct GFXPixelRun {
-    long y = 0, x = 0, end = 0;
-};
+// Pixels from x up to end in row y: the coverage mask's own runs, which
+// it hands over without a call for each.
+using GFXPixelRun = GMaskRun;
 
 // The pixels of a width x height picture that the pie GFXHideArcPie would
 // make transparent in it, as runs sorted by row and column (runs may touch
