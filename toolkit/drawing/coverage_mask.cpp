@@ -137,12 +137,17 @@ void GCoverageMask::Sweep(std::vector<GMaskRun>& runs) {
 
 template <typename Visit>
 void GCoverageMask::SweepRows(Visit visit) {
-    for (long row = 0; row < rows_; ++row) {
-        GRasterPixelSums* sums = sums_.data() + static_cast<size_t>(row) * static_cast<size_t>(stride_);
-        uint64_t* marks = marks_.data() + static_cast<size_t>(row) * static_cast<size_t>(wordsPerRow_);
+    // Held apart from the members: a run stored could be one of them as far
+    // as the compiler knows, which it would read again after each.
+    const long rows = rows_, width = width_, words = wordsPerRow_, beyondEnd = stride_ - 1;
+    const size_t stride = static_cast<size_t>(stride_);
+    GRasterPixelSums* sums = sums_.data();
+    uint64_t* marks = marks_.data();
+    uint8_t* const beyond = rowsBeyond_.data();
+    for (long row = 0; row < rows; ++row, sums += stride, marks += words) {
         long winding = 0, previous = -1, runFrom = 0, runEnd = -1;
         auto cover = [&](long from, long end) {
-            end = std::min(end, width_);
+            end = std::min(end, width);
             if (from >= end) return;
             if (from == runEnd) {
                 runEnd = end;
@@ -152,7 +157,7 @@ void GCoverageMask::SweepRows(Visit visit) {
             runFrom = from;
             runEnd = end;
         };
-        for (long w = 0; w < wordsPerRow_; ++w) {
+        for (long w = 0; w < words; ++w) {
             for (uint64_t word = std::exchange(marks[w], 0); word != 0; word &= word - 1) {
                 const long column = w * 64 + std::countr_zero(word);
                 if (winding != 0 && previous >= 0 && column > previous + 1) cover(previous + 1, column);
@@ -166,8 +171,7 @@ void GCoverageMask::SweepRows(Visit visit) {
         // The mark a held edge would have left beyond the target: as any
         // mark there, it covers the pixels after the last one with sums
         // by the winding left of it.
-        if (std::exchange(rowsBeyond_[static_cast<size_t>(row)], 0) != 0 && winding != 0 && previous >= 0)
-            cover(previous + 1, stride_ - 1);
+        if (std::exchange(beyond[row], 0) != 0 && winding != 0 && previous >= 0) cover(previous + 1, beyondEnd);
         if (runEnd >= 0) visit(row, runFrom, runEnd);
     }
     dirty_ = false;
