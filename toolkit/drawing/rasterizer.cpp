@@ -278,6 +278,13 @@ bool GRasterStartEdgeWalk(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
     // An edge within one sub-scanline crosses none: a stroke's joins and
     // flat stretches give many such, not worth their x.
     if (s == e) return false;
+    // Rows below the last one the cells can name, or the target holds,
+    // hold nothing.
+    const int64_t rowEnd = int64_t{std::min(rows, GRasterCell::kMaxRow + 1)} * 8;
+    // An edge wholly above the first sub-scanline or at and below the end
+    // crosses none, as the clipped walk below would find: a pie's chords
+    // far beyond a small target are such, and the divisions cost more.
+    if (e <= 0 || s >= rowEnd) return false;
     const int64_t x1 = Fixed(p1.x, 256), x2 = Fixed(p2.x, 256);
     int64_t x = downward ? x1 : x2;
     const int64_t lowerX = downward ? x2 : x1;
@@ -299,9 +306,7 @@ bool GRasterStartEdgeWalk(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2
     // is the cheaper one.
     const int64_t whole = static_cast<uint32_t>(dx) / static_cast<uint32_t>(dy);
     const int64_t rest = static_cast<uint32_t>(dx) % static_cast<uint32_t>(dy);
-    // Rows below the last one the cells can name, or the target holds,
-    // hold nothing.
-    const int64_t end = std::min<int64_t>(e, int64_t{std::min(rows, GRasterCell::kMaxRow + 1)} * 8);
+    const int64_t end = std::min(e, rowEnd);
     if (end <= s) return false;
     walk = {s, end, x, lowerX, step * whole, step, error, rest, dy, downward};
     return true;

@@ -148,6 +148,31 @@ TEST(CoverageMask, SteepEdgesRowByRow) {
     }
 }
 
+// Outlines just reaching into the first or the last sub-scanline of the
+// target's rows cover pixels there; ending on the first one's top or
+// starting on the end, they cross no sub-scanline and cover nothing.
+TEST(CoverageMask, TipsAtTheEndsOfTheRows) {
+    const struct {
+        const char* name;
+        std::vector<PointF> outline;
+        bool covers;
+    } cases[] = {
+        {"into the first sub-scanline", {{2, -5}, {6, 0.13f}, {12, -4}}, true},
+        {"on the first sub-scanline's top", {{2, -5}, {6, 0}, {12, -4}}, false},
+        {"within the sub-scanline above", {{2, -5}, {6, -0.05f}, {12, -4}}, false},
+        {"into the last sub-scanline", {{3, 15}, {5, 9.9f}, {9, 9.9f}, {11, 14}}, true},
+        {"from the end", {{3, 15}, {5, 10}, {9, 10}, {11, 14}}, false},
+    };
+    GCoverageMask mask;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Edge> edges = raster_test::EdgesOf(c.outline);
+        const Pixels expected = Expected(20, 10, edges);
+        EXPECT_EQ(!expected.empty(), c.covers);
+        EXPECT_EQ(Masked(mask, 20, 10, edges), expected);
+    }
+}
+
 // What the rasteriser leaves out, the mask leaves out: edges with a
 // non-finite end, of no length, or within one sub-scanline. A mask begun
 // again before its sweep starts empty; targets of no pixels, or too large
