@@ -191,9 +191,27 @@ private:
     bool SameSettingsAsDrawn() const;
     // In view coordinates, whole pixels; empty when no hold moved.
     Rect ChangedBand() const;
-    // The span along the meter's axis around two positions of a level end,
-    // from the meter rectangle's corner and, if asked, the frame's too.
-    void AddBand(float& lo, float& hi, float oldNorm, float newNorm, float reach, bool atFrameCorner) const;
+    // NormalizedToPixels along the axis (not relative) with its choices
+    // made once: a tick places every end of every level of a meter with the
+    // same ones. At gives the same value, worked out by the same steps.
+    struct TAxisPlaces {
+        bool flat;       // an empty range: every value at `fixed`
+        bool reversed;
+        bool vertical;
+        float fixed;
+        float extent;    // the height of a vertical meter, else the width
+        float At(float x) const {
+            if (flat) return fixed;
+            if (reversed) x = 1.0f - x;
+            return vertical ? extent * (1.0f - x) : extent * x;
+        }
+    };
+    TAxisPlaces AxisPlaces() const {
+        const float width = meterRect_.Width(), height = meterRect_.Height();
+        const bool vertical = IsVertical(), reversed = IsReversed();
+        const float fixed = vertical ? (reversed ? 0.0f : height) : (reversed ? width : 0.0f);
+        return {GetMax() - GetMin() == 0.0f, reversed, vertical, fixed, vertical ? height : width};
+    }
     void RememberDrawing();
     // Only the levels' holds, where the settings are known to be as drawn.
     void RememberHolds();

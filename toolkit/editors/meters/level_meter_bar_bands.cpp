@@ -13,6 +13,7 @@
 #include "toolkit/drawing/port.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/editors/meters/level_meter_level.h"
+#include "toolkit/views/core/root_view.h"
 
 namespace {
 
@@ -37,6 +38,13 @@ void GLevelMeterBar::RedrawLevels() {
         Invalidate();
         return;
     }
+    // A meter's second level moving in the same tick finds it waiting for
+    // its band already: marked dirty, its root's update pending and its
+    // dirty rectangle the empty one that marking leaves, so that marking it
+    // again would change nothing.
+    if (bandPending_ && (GetFlags() & kViewFlagDirty) && GetDirtyRect() == Rect() && GetRoot() &&
+        GetRoot()->IsUpdatePending())
+        return;
     bandPending_ = true;
     // Dirty with nothing added yet: the band follows when the root settles.
     InvalidateRect(Rect(), true);
@@ -76,39 +84,41 @@ bool GLevelMeterBar::SameSettingsAsDrawn() const {
     return true;
 }
 
-// Inlined into ChangedBand, which calls it twice for every level of every
-// meter a tick moves.
-[[gnu::always_inline]] inline void GLevelMeterBar::AddBand(float& lo, float& hi, float oldNorm, float newNorm,
-                                                           float reach, bool atFrameCorner) const {
-    if (oldNorm == newNorm) return;
-    const float a = GLevelMeterBar::NormalizedToPixels(oldNorm, false),
-                b = GLevelMeterBar::NormalizedToPixels(newNorm, false);
-    const auto add = [&](float start) {
-        lo = std::min(lo, start + std::min(a, b) - reach - kSlack);
-        hi = std::max(hi, start + std::max(a, b) + reach + kSlack);
-    };
-    const float start = IsVertical() ? meterRect_.top : meterRect_.left;
-    add(start);
-    if (atFrameCorner && start != 0.0f) add(0.0f);
-}
-
 GView::Rect GLevelMeterBar::ChangedBand() const {
     float lo = std::numeric_limits<float>::infinity(), hi = -lo;
     const auto& levels = Levels();
     // The level picture is revealed from the frame's corner, not the meter
     // rectangle's: its end moves there too.
     const bool picture = LevelPicture() != nullptr;
-    for (size_t i = 0; i < levels.size() && i < drawnLevels_.size(); ++i) {
+    const bool vertical = IsVertical();
+    const float start = vertical ? meterRect_.top : meterRect_.left;
+    const bool atFrameCorner = picture && start != 0.0f;
+    const TAxisPlaces places = AxisPlaces();
+    // Both places of a moved end, from the meter rectangle's corner and, if
+    // asked, the frame's too.
+    const auto addBand = [&](float oldNorm, float newNorm, float reach) {
+        if (oldNorm == newNorm) return;
+        const float a = places.At(oldNorm), b = places.At(newNorm);
+        const auto add = [&](float from) {
+            lo = std::min(lo, from + std::min(a, b) - reach - kSlack);
+            hi = std::max(hi, from + std::max(a, b) + reach + kSlack);
+        };
+        add(start);
+        if (atFrameCorner) add(0.0f);
+    };
+    const size_t count = std::min(levels.size(), drawnLevels_.size());
+    for (size_t i = 0; i < count; ++i) {
         const GLevel& level = *levels[i];
-        AddBand(lo, hi, drawnLevels_[i].hold, level.GetHold(), 0.0f, picture);
-        AddBand(lo, hi, drawnLevels_[i].hold2, level.GetHold2(), std::fabs(level.hold2Width), picture);
+        const TDrawnLevel& drawn = drawnLevels_[i];
+        addBand(drawn.hold, level.GetHold(), 0.0f);
+        addBand(drawn.hold2, level.GetHold2(), std::fabs(level.hold2Width));
     }
     const float width = GetFrame().Width(), height = GetFrame().Height();
     // Whole pixels, so that the clip cuts no pixel in part.
     lo = std::max(0.0f, std::floor(lo));
-    hi = std::min(IsVertical() ? height : width, std::ceil(hi));
+    hi = std::min(vertical ? height : width, std::ceil(hi));
     if (!(lo < hi)) return Rect();
-    return IsVertical() ? Rect(0, lo, width, hi) : Rect(lo, 0, hi, height);
+    return vertical ? Rect(0, lo, width, hi) : Rect(lo, 0, hi, height);
 }
 
 void GLevelMeterBar::NoteDrawing(const GPort* port, bool overRestored) {

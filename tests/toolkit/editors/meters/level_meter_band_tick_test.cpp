@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "tests/toolkit/editors/meters/meter_fixture.h"
 #include "toolkit/drawing/port.h"
@@ -336,6 +337,8 @@ TEST(LevelMeterBandTick, ASettingChangedAfterALevelMovedShowsWhole) {
         [](GLevelMeterBar& m) { m.SetLevelHighlight(0, 90); },
         [](GLevelMeterBar& m) { m.SetShowHold2(1, false); },
         [](GLevelMeterBar& m) { m.SetRange(-0.25f, 1.5f); },
+        // An empty range puts every end at the zero end of the scale.
+        [](GLevelMeterBar& m) { m.SetRange(0.5f, 0.5f); },
         [](GLevelMeterBar& m) { m.SetReversed(true); },
         [](GLevelMeterBar& m) {
             const GView::Rect r = m.GetMeterRect();
@@ -362,6 +365,39 @@ TEST(LevelMeterBandTick, ASettingChangedAfterALevelMovedShowsWhole) {
             // And the ticks after it, drawn over the new settings.
             for (const float level : {0.3f, 0.8f}) {
                 for (GLevelMeterBar* meter : {ticked.meter, reference.meter}) meter->SetLevel(0, level, true);
+                ticked.editor.root.RunUpdate();
+                ExpectSameAsWholeRedraw(ticked, reference);
+            }
+        }
+    }
+}
+
+// Both levels of a meter move in one tick; between the two moves the
+// meter's pending redraw is disturbed. The second move must still leave the
+// meter marked for the band, with its root's update pending, so that the
+// update draws what a whole redraw shows.
+TEST(LevelMeterBandTick, ASecondLevelMovingAfterTheFirstWasDisturbedStillShows) {
+    SteppedClock clock;
+    const struct {
+        const char* name;
+        std::function<void(TickedEditor&)> between;
+    } disturbances[] = {
+        {"the root's pending update dropped", [](TickedEditor& e) { e.editor.root.ClearUpdatePending(); }},
+        {"the meter invalidated whole", [](TickedEditor& e) { e.meter->Invalidate(); }},
+        {"the meter's dirty mark cleared", [](TickedEditor& e) { e.meter->InvalidateRect(GView::Rect(), false); }},
+    };
+    for (const Kind& kind : kKinds) {
+        if (!kind.bands) continue;
+        SCOPED_TRACE(kind.name);
+        for (const auto& disturbance : disturbances) {
+            SCOPED_TRACE(disturbance.name);
+            TickedEditor ticked(kind), reference(kind);
+            for (const auto& [level0, level1] : {std::pair{0.6f, 0.5f}, std::pair{0.2f, 0.9f}}) {
+                for (TickedEditor* e : {&ticked, &reference}) {
+                    e->meter->SetLevel(0, level0, true);
+                    if (e == &ticked) disturbance.between(*e);
+                    e->meter->SetLevel(1, level1, true);
+                }
                 ticked.editor.root.RunUpdate();
                 ExpectSameAsWholeRedraw(ticked, reference);
             }
