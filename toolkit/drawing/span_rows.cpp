@@ -30,7 +30,15 @@ void FillRows(uint8_t* first, std::ptrdiff_t step, long count, long rows, const 
         const auto store = [four](uint8_t* p) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four); };
         const std::size_t tail = static_cast<std::size_t>(count - 4) * sizeof word;
         if (count <= 8) {
-            for (long r = 0; r < rows; ++r, first += step) {
+            // Two rows a step: a vertical meter's bar is a hundred such rows.
+            long r = 0;
+            for (; r + 2 <= rows; r += 2, first += 2 * step) {
+                store(first);
+                store(first + tail);
+                store(first + step);
+                store(first + step + tail);
+            }
+            if (r < rows) {
                 store(first);
                 store(first + tail);
             }

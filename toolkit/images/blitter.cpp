@@ -67,16 +67,27 @@ bool CopyNarrowRows(uint8_t* d, std::ptrdiff_t dStep, const uint8_t* s, std::ptr
     const auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     const auto store = [](uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
     if (bytes <= 32) {
-        // Two rows a step: a vertical meter's tick puts back a hundred rows
-        // of a few pixels, where the stepping costs as much as the moves.
+        // Four rows a step, then two: a vertical meter's tick puts back a
+        // hundred rows of a few pixels, where the stepping costs as much as
+        // the moves.
         const size_t tail = bytes - 16;
+        const auto copyTwo = [&](uint8_t* to, const uint8_t* from) {
+            const __m128i a = load(from), b = load(from + tail), c = load(from + sStep), e = load(from + sStep + tail);
+            store(to, a);
+            store(to + tail, b);
+            store(to + dStep, c);
+            store(to + dStep + tail, e);
+        };
         long r = 0;
-        for (; r + 2 <= rows; r += 2, d += 2 * dStep, s += 2 * sStep) {
-            const __m128i a = load(s), b = load(s + tail), c = load(s + sStep), e = load(s + sStep + tail);
-            store(d, a);
-            store(d + tail, b);
-            store(d + dStep, c);
-            store(d + dStep + tail, e);
+        for (; r + 4 <= rows; r += 4, d += 4 * dStep, s += 4 * sStep) {
+            copyTwo(d, s);
+            copyTwo(d + 2 * dStep, s + 2 * sStep);
+        }
+        if (r + 2 <= rows) {
+            copyTwo(d, s);
+            r += 2;
+            d += 2 * dStep;
+            s += 2 * sStep;
         }
         if (r < rows) {
             const __m128i a = load(s), b = load(s + tail);

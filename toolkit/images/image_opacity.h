@@ -3,6 +3,7 @@
 // over anything in the Normal mode replaces what was there, so a view may
 // put it back in place of redrawing the views behind it.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +70,39 @@ inline bool RowIsOpaque(const uint8_t* row, long count) {
     constexpr int kAlphaBytes = 0x1111;
     return (_mm_movemask_epi8(_mm_cmpeq_epi8(all, ones)) & kAlphaBytes) == kAlphaBytes;
 }
+
+// The same for `rows` rows of `count` pixels (four or more), `step` bytes
+// apart: the loads of a block of rows go into the same four ANDs, found
+// opaque or not once for the block. An image meter asks this of the ten or
+// so rows its tick reveals, where a row's own answer cost as much as its
+// loads; a translucent picture still stops within a block of its first
+// translucent row.
+inline bool RowsAreOpaque(const uint8_t* row, std::ptrdiff_t step, long count, long rows) {
+    constexpr long kBlockRows = 16;
+    const __m128i ones = _mm_set1_epi32(-1);
+    for (long done = 0; done < rows;) {
+        const long end = std::min(rows, done + kBlockRows);
+        __m128i a = ones, b = ones, c = ones, d = ones;
+        for (; done < end; ++done, row += step) {
+            const auto four = [row](long pixel) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * pixel));
+            };
+            long i = 0;
+            for (; i + 16 <= count; i += 16) {
+                a = _mm_and_si128(a, four(i));
+                b = _mm_and_si128(b, four(i + 4));
+                c = _mm_and_si128(c, four(i + 8));
+                d = _mm_and_si128(d, four(i + 12));
+            }
+            for (; i + 4 <= count; i += 4) a = _mm_and_si128(a, four(i));
+            if (i < count) b = _mm_and_si128(b, four(count - 4));
+        }
+        const __m128i all = _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d));
+        constexpr int kAlphaBytes = 0x1111;
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, ones)) & kAlphaBytes) != kAlphaBytes) return false;
+    }
+    return true;
+}
 #else
 inline bool RowIsOpaque(const uint8_t* row, long count) { return RowIsOpaqueInWords(row, count); }
 #endif
@@ -86,7 +120,14 @@ inline bool GImageAreaIsOpaque(const GImage& image, const GGeoRect<long>& area) 
     // Rows one stored row apart, whichever way the image stores them.
     const uint8_t* row = image.GetPtr(area.left, area.top);
     if (!row) return false;
-    const std::ptrdiff_t step = area.Height() > 1 ? image.GetPtr(area.left, area.top + 1) - row : 0;
+    // The next row lies inside the area when there is one: one stored row on.
+    const std::ptrdiff_t rowBytes = image.GetRowBytes();
+    const std::ptrdiff_t step = area.Height() > 1 ? (image.RowsBottomUp() ? -rowBytes : rowBytes) : 0;
+#if defined(__SSE2__)
+    if constexpr (std::endian::native == std::endian::little) {
+        if (area.Width() >= 4) return image_opacity_detail::RowsAreOpaque(row, step, area.Width(), area.Height());
+    }
+#endif
     for (long y = area.top;;) {
         if constexpr (std::endian::native == std::endian::little) {
             if (!image_opacity_detail::RowIsOpaque(row, area.Width())) return false;

@@ -250,7 +250,8 @@ TEST(Blitter, CallbackSeesEveryRowAndPixel) {
 namespace {
 
 // Src at full opacity copies rows as they are: every width from one pixel
-// to past the narrow-row moves (16 pixels), into images stored bottom up
+// to past the narrow-row moves (16 pixels), over row counts that leave each
+// remainder of the steps of two and four rows, into images stored bottom up
 // (as blank images are) and top down, up to a column past the destination's
 // edge, and from an image into itself a pixel to the right, each row
 // overlapping itself.
@@ -259,18 +260,21 @@ TEST(Blitter, SrcCopiesRowsOfEveryWidthExactly) {
     for (const bool bottomUp : {false, true}) {
         for (long width = 1; width <= 20; ++width) {
             SCOPED_TRACE(std::string(bottomUp ? "bottom up, " : "top down, ") + std::to_string(width) + " wide");
-            GRP<GImage> destination = PatternImage(kSize, kSize, 1);
-            if (!bottomUp) destination = TopDownCopy(*destination);
-            GRP<GImage> source = PatternImage(kSize, kSize, 2);
-            source->SetFillMode(GMode(kModeSrc, 255));
-            const long x = kSize - width - 1 + width % 3, sx = 1;  // up to a column past the edge
-            ASSERT_TRUE(source->Blit(destination, x, 3, sx, 2, width, 17));
-            for (long y = 0; y < kSize; ++y)
-                for (long dx = 0; dx < kSize; ++dx) {
-                    const bool drawn = dx >= x && dx < x + width && y >= 3 && y < 20;
-                    const GRGB expected = drawn ? PixelAt(*source, dx - x + sx, y - 3 + 2) : Pattern(dx, y, 1);
-                    ASSERT_EQ(PixelAt(*destination, dx, y), expected) << dx << "," << y;
-                }
+            for (const long rows : {1L, 2L, 3L, 17L, 18L, 19L, 20L}) {
+                SCOPED_TRACE(std::to_string(rows) + " rows");
+                GRP<GImage> destination = PatternImage(kSize, kSize, 1);
+                if (!bottomUp) destination = TopDownCopy(*destination);
+                GRP<GImage> source = PatternImage(kSize, kSize, 2);
+                source->SetFillMode(GMode(kModeSrc, 255));
+                const long x = kSize - width - 1 + width % 3, sx = 1;  // up to a column past the edge
+                ASSERT_TRUE(source->Blit(destination, x, 3, sx, 2, width, rows));
+                for (long y = 0; y < kSize; ++y)
+                    for (long dx = 0; dx < kSize; ++dx) {
+                        const bool drawn = dx >= x && dx < x + width && y >= 3 && y < 3 + rows;
+                        const GRGB expected = drawn ? PixelAt(*source, dx - x + sx, y - 3 + 2) : Pattern(dx, y, 1);
+                        ASSERT_EQ(PixelAt(*destination, dx, y), expected) << dx << "," << y;
+                    }
+            }
 
             GRP<GImage> itself = PatternImage(kSize, kSize, 3);
             itself->SetFillMode(GMode(kModeSrc, 255));

@@ -370,22 +370,26 @@ TEST(Image, QuantizeMapsColoursToPaletteIndices) {
 // One pixel short of opaque anywhere in any row makes the image not
 // opaque: in any pixel of a load of two or four, in the blocks of eight
 // or sixteen, in the loads after the last whole block and in a last load
-// that overlaps the one before it. Grey images never count.
+// that overlaps the one before it; in the first, a middle or the last row
+// of a block of rows checked together, and in a block after the first.
+// Grey images never count.
 TEST(ImageOpacity, OnePixelShortOfOpaqueAnywhereMakesTheImageNotOpaque) {
     const GRGB opaque(255, 10, 20, 30);
-    for (long width : {1L, 2L, 3L, 4L, 5L, 7L, 8L, 9L, 16L, 17L, 22L, 31L, 33L, 60L}) {
-        GRP<GImage> image = GImage::CreateBlank(width, 3, kPixelFormatARGB);
-        image->Fill(opaque);
-        EXPECT_TRUE(GImageIsOpaque(*image)) << width;
-        for (long y = 0; y < 3; ++y)
-            for (long x = 0; x < width; ++x)
-                for (uint8_t alpha : {uint8_t{0}, uint8_t{254}}) {
-                    image->SetPixel(x, y, GRGB(alpha, 10, 20, 30), GMode(kModeSrc, 255));
-                    EXPECT_FALSE(GImageIsOpaque(*image)) << width << ": " << x << ", " << y << " alpha " << int(alpha);
-                    image->SetPixel(x, y, opaque, GMode(kModeSrc, 255));
-                }
-        EXPECT_TRUE(GImageIsOpaque(*image)) << width;
-    }
+    for (long height : {3L, 17L, 33L})
+        for (long width : {1L, 2L, 3L, 4L, 5L, 7L, 8L, 9L, 16L, 17L, 22L, 31L, 33L, 60L}) {
+            GRP<GImage> image = GImage::CreateBlank(width, height, kPixelFormatARGB);
+            image->Fill(opaque);
+            EXPECT_TRUE(GImageIsOpaque(*image)) << width << " x " << height;
+            for (long y = 0; y < height; ++y)
+                for (long x = 0; x < width; ++x)
+                    for (uint8_t alpha : {uint8_t{0}, uint8_t{254}}) {
+                        image->SetPixel(x, y, GRGB(alpha, 10, 20, 30), GMode(kModeSrc, 255));
+                        EXPECT_FALSE(GImageIsOpaque(*image))
+                            << width << " x " << height << ": " << x << ", " << y << " alpha " << int(alpha);
+                        image->SetPixel(x, y, opaque, GMode(kModeSrc, 255));
+                    }
+            EXPECT_TRUE(GImageIsOpaque(*image)) << width << " x " << height;
+        }
     GRP<GImage> grey = GImage::CreateBlank(4, 4, kPixelFormatGray);
     grey->Fill(GRGB(255, 255, 255, 255));
     EXPECT_FALSE(GImageIsOpaque(*grey));

@@ -41,7 +41,10 @@ void FillPartInto(const GSpanRows& spanRows, const Rect& r, long ox, long oy, co
     if (first > last || firstRow > lastRow) return;
     uint8_t* start = image.GetPtr(first, firstRow);
     if (!start) return;
-    const std::ptrdiff_t step = lastRow > firstRow ? image.GetPtr(first, firstRow + 1) - start : 0;
+    // The next row lies inside the image when there is one: one stored row
+    // on, which is what GetPtr would answer for it.
+    const std::ptrdiff_t rowBytes = image.GetRowBytes();
+    const std::ptrdiff_t step = lastRow > firstRow ? (image.RowsBottomUp() ? -rowBytes : rowBytes) : 0;
     GBlendSpanRows(start, step, last - first + 1, lastRow - firstRow + 1, colour, spanRows);
 }
 
