@@ -303,7 +303,8 @@ bool GBlitter::CopyRect(GImage* destination, GImage* source, long x, long y, lon
     const long bottom = std::min({y + areaHeight, clip.bottom, long{destination->GetHeight()}});
     if (left >= right || top >= bottom) return false;
     const long fromX = sx - x + left, fromY = sy - y + top;
-    uint8_t* d = destination->GetPtr(left, top);
+    // 0 <= left < right <= width and the same for the rows: inside.
+    uint8_t* d = destination->GetPtrInside(left, top);
     const uint8_t* s = source->GetPtr(fromX, fromY);
     // A source pixel exists at (fromX, fromY), so only the far edges can
     // cut what is read.

@@ -141,6 +141,13 @@ public:
         if (data_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return nullptr;
         return data_ + static_cast<size_t>(StoredRow(y)) * rowBytes_ + static_cast<size_t>(x) * bytesPerPixel_;
     }
+    // GetPtr for a pixel the caller has already cut to the image: the same
+    // address without the range checks (a tick's many small copies and
+    // fills ask it for pixels they have clipped); null without pixels.
+    uint8_t* GetPtrInside(long x, long y) const {
+        if (data_ == nullptr) return nullptr;
+        return data_ + static_cast<size_t>(StoredRow(y)) * rowBytes_ + static_cast<size_t>(x) * bytesPerPixel_;
+    }
     // Colour: the four bytes; grey: the byte in red, green and blue.
     bool GetPixel(long x, long y, GRGB& colour) const;
     // The first byte of the pixel; tiled images count from the current tile.

@@ -118,7 +118,8 @@ inline bool GImageAreaIsOpaque(const GImage& image, const GGeoRect<long>& area) 
         return false;
     if (area.left >= area.right || area.top >= area.bottom) return true;
     // Rows one stored row apart, whichever way the image stores them.
-    const uint8_t* row = image.GetPtr(area.left, area.top);
+    // Inside the image, as checked above.
+    const uint8_t* row = image.GetPtrInside(area.left, area.top);
     if (!row) return false;
     // The next row lies inside the area when there is one: one stored row on.
     const std::ptrdiff_t rowBytes = image.GetRowBytes();

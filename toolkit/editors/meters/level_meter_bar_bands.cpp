@@ -149,7 +149,8 @@ void GLevelMeterBar::NoteDrawingIn(const Rect* clipInView, bool overRestored) {
 
 void GLevelMeterBar::RememberHolds() {
     const auto& levels = Levels();
-    for (size_t i = 0; i < levels.size() && i < drawnLevels_.size(); ++i) {
+    const size_t count = std::min(levels.size(), drawnLevels_.size());
+    for (size_t i = 0; i < count; ++i) {
         drawnLevels_[i].hold = levels[i]->GetHold();
         drawnLevels_[i].hold2 = levels[i]->GetHold2();
     }

@@ -39,7 +39,8 @@ void FillPartInto(const GSpanRows& spanRows, const Rect& r, long ox, long oy, co
     const long first = std::max(pixels.left, 0L), last = std::min(pixels.right, long{image.GetWidth()} - 1);
     const long firstRow = std::max(pixels.top, 0L), lastRow = std::min(pixels.bottom, long{image.GetHeight()} - 1);
     if (first > last || firstRow > lastRow) return;
-    uint8_t* start = image.GetPtr(first, firstRow);
+    // Cut to the image above.
+    uint8_t* start = image.GetPtrInside(first, firstRow);
     if (!start) return;
     // The next row lies inside the image when there is one: one stored row
     // on, which is what GetPtr would answer for it.
