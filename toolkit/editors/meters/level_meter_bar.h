@@ -159,6 +159,12 @@ protected:
         Rect portClip;
         GSpanRows rows;
     };
+    // The target of the drawing straight into the screen image, kept with
+    // the meter: made afresh on the stack, it was cleared whole for every
+    // meter of every tick (a string store costing as much as the checks
+    // that fill it), and BeginStraight sets every field before it answers
+    // true.
+    TStraightTarget straightTarget_;
     // Checks what drawing straight needs and works out the target; false,
     // with nothing drawn, where the port path must draw.
     bool BeginStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip, TStraightTarget& target);

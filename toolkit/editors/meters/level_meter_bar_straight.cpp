@@ -100,7 +100,7 @@ void GLevelMeterBar::RestoreStraight(const TStraightTarget& target) {
 bool GLevelMeterBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip) {
     // Only this class's own drawing is repeated here; a subclass draws
     // otherwise.
-    TStraightTarget target;
+    TStraightTarget& target = straightTarget_;
     if (typeid(*this) != typeid(GLevelMeterBar) || !BeginStraight(image, imageOrigin, clip, target)) return false;
     RestoreStraight(target);
     const GGeoPoint<float>& origin = target.origin;

@@ -227,7 +227,7 @@ bool GLevelMeterImageBar::DrawAloneIntoImage(const GRP<GImage>& image, const Poi
         const uint32_t mode = bar->GetFillMode().mode;
         if (mode != kModeNormal && mode != kModeSrcOver) return false;
     }
-    TStraightTarget target;
+    TStraightTarget& target = straightTarget_;
     if (!BeginStraight(image, imageOrigin, clip, target) || !GetWorkPort()) return false;
     RestoreStraight(target);
     const GRP<GImage>& work = GetWorkImage();
