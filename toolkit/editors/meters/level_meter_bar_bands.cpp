@@ -63,7 +63,14 @@ void GLevelMeterBar::SettleDirtyRect() {
     bandSettled_ = true;
     // An empty band means that nothing the meter shows has moved; an empty
     // rectangle would ask for the whole frame.
-    if (!settledBand_.IsEmpty()) InvalidateRect(settledBand_);
+    // Offset to root coordinates here, as InvalidateRect(const Rect&) would
+    // offset it, so that a tick's settling makes one call a meter, not two.
+    if (!settledBand_.IsEmpty()) {
+        const Rect& frame = GetFrame();
+        InvalidateRect(Rect(settledBand_.left + frame.left, settledBand_.top + frame.top,
+                            settledBand_.right + frame.left, settledBand_.bottom + frame.top),
+                       true);
+    }
 }
 
 bool GLevelMeterBar::SameSettingsAsDrawn() const {

@@ -28,8 +28,10 @@ long Trunc(float v) { return static_cast<long>(v); }
 // The pixels a port's FillRect of `r` gives in the image, its origin at
 // (ox, oy) and its clip's pixels `clip` (both in image pixels), drawing in
 // source over: cut to the image, its rows blended as the port blends them.
-void FillPartInto(const GSpanRows& spanRows, const Rect& r, long ox, long oy, const GGeoRect<long>& clip,
-                  const GRGB& colour) {
+// Inlined into FillLevelsInto's three calls a level: the calls cost a tick
+// of many small parts more than the code it adds.
+[[gnu::always_inline]] inline void FillPartInto(const GSpanRows& spanRows, const Rect& r, long ox, long oy,
+                                                const GGeoRect<long>& clip, const GRGB& colour) {
     if (GSpanRowsLeavePixels(colour, spanRows)) return;
     GImage& image = *spanRows.image;
     GGeoRect<long> pixels;
