@@ -195,7 +195,8 @@ private:
     };
     // Everything but the holds is as it was at the remembered drawing.
     bool SameSettingsAsDrawn() const;
-    // In view coordinates, whole pixels; empty when no hold moved.
+    // In view coordinates, whole pixels; empty when no hold moved. Only
+    // where SameSettingsAsDrawn has just answered true.
     Rect ChangedBand() const;
     // NormalizedToPixels along the axis (not relative) with its choices
     // made once: a tick places every end of every level of a meter with the

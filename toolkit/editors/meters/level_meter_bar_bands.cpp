@@ -95,8 +95,9 @@ GView::Rect GLevelMeterBar::ChangedBand() const {
     float lo = std::numeric_limits<float>::infinity(), hi = -lo;
     const auto& levels = Levels();
     // The level picture is revealed from the frame's corner, not the meter
-    // rectangle's: its end moves there too.
-    const bool picture = LevelPicture() != nullptr;
+    // rectangle's: its end moves there too. The settings are as drawn here,
+    // the picture among them.
+    const bool picture = drawnPicture_ != nullptr;
     const bool vertical = IsVertical();
     const float start = vertical ? meterRect_.top : meterRect_.left;
     const bool atFrameCorner = picture && start != 0.0f;
