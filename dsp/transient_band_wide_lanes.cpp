@@ -230,19 +230,27 @@ SENVOLA_AVX2_INLINE int DecideGroup(TGroup<T>& s, const TShared<T>& c, typename 
         return 0;
     }
     const F peak = s.peak;
-    const F valley = T::Select(inside, s.valley, T::Min(w, s.valley));
-    const F starts = T::AndNot(inside, T::Greater(T::Sub(w, valley), rise));
+    // The waiting lanes' valleys; the lanes inside keep theirs (below).
+    const F lower = T::Min(w, s.valley);
+    const F starts = T::AndNot(inside, T::Greater(T::Sub(w, lower), rise));
     const F young = T::AsFloat(T::GreaterInt(s.deadline, T::AsInt(now)));
     const F holds = T::And(T::Greater(w, s.level), young);
+    // A lane inside raises its peak or ends where it does not hold or reaches
+    // the peak: the lanes that rise or end, in one mask.
+    const F risesOrEnds = T::AndNot(T::AndNot(T::GreaterOrEqual(w, peak), holds), inside);
+    // Inside an onset most frames neither start, raise nor end one: only the
+    // waiting lanes' valleys move. A lane inside that holds is above its
+    // level, which is at least its valley (the peak is at least the valley
+    // and the fall fraction positive), so the minimum is its own valley: all
+    // lanes take `lower` without a select.
+    if (T::Mask(T::Or(starts, risesOrEnds)) == 0) {
+        s.valley = lower;
+        return 0;
+    }
+    const F valley = T::Select(inside, s.valley, lower);
     const F rises = T::And(T::And(inside, holds), T::GreaterOrEqual(w, peak));
     const F ends = T::AndNot(holds, inside);
     const F marks = T::Or(starts, rises);
-    // Inside an onset most frames neither start, raise nor end one: only the
-    // waiting lanes' valleys move.
-    if (T::Mask(T::Or(marks, ends)) == 0) {
-        s.valley = valley;
-        return 0;
-    }
     const int ended = T::Mask(ends) & active;
     if (ended) {
         T::Store(ending.peak, peak);
