@@ -207,8 +207,9 @@ SENVOLA_AVX2_INLINE void FollowGroup(TGroup<T>& s, const TShared<T>& c, typename
 
 // The onset states' part of one frame of one register, from its level and
 // rise; answers the lanes (within `active`) whose onset ended, their values
-// left in `ending`.
-template <class T>
+// left in `ending`. AllYoung where the caller knows that no lane inside an
+// onset reaches its deadline at this frame, so the test is left out.
+template <class T, bool AllYoung = false>
 SENVOLA_AVX2_INLINE int DecideGroup(TGroup<T>& s, const TShared<T>& c, typename T::F w, typename T::F rise, int32_t i,
                                     int active, TEnding& ending) {
     using F = typename T::F;
@@ -233,8 +234,8 @@ SENVOLA_AVX2_INLINE int DecideGroup(TGroup<T>& s, const TShared<T>& c, typename 
     // The waiting lanes' valleys; the lanes inside keep theirs (below).
     const F lower = T::Min(w, s.valley);
     const F starts = T::AndNot(inside, T::Greater(T::Sub(w, lower), rise));
-    const F young = T::AsFloat(T::GreaterInt(s.deadline, T::AsInt(now)));
-    const F holds = T::And(T::Greater(w, s.level), young);
+    const F above = T::Greater(w, s.level);
+    const F holds = AllYoung ? above : T::And(above, T::AsFloat(T::GreaterInt(s.deadline, T::AsInt(now))));
     // A lane inside raises its peak or ends where it does not hold or reaches
     // the peak: the lanes that rise or end, in one mask.
     const F risesOrEnds = T::AndNot(T::AndNot(T::GreaterOrEqual(w, peak), holds), inside);
@@ -414,9 +415,23 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, dsp::lanes8::TBank<3>* 
 #pragma GCC unroll 4
             for (; filtered < count; ++filtered) chunk[filtered] = FilterFrame<kFused, Pure>(b, wide[n + filtered]);
             for (long j = 0; j < count; ++j) FollowGroup(eight, shared, chunk[j], chunk[j], rises[j]);
-            for (long j = 0; j < count; ++j, ++n) {
-                if (const int lanes = DecideGroup(eight, shared, chunk[j], rises[j], int32_t(n), active, ending))
-                    mark(lanes);
+            // No onset reaches its deadline inside the chunk where each lane
+            // inside now has it past the chunk's end and one that starts in
+            // the chunk gets it half a window, at least a chunk, later.
+            const typename T::I chunkEnd = T::SplatInt(int32_t(n + count));
+            const bool allYoung = w.windowEnd >= kChunk &&
+                                  T::Mask(T::And(eight.inside, T::AsFloat(T::GreaterInt(chunkEnd, eight.deadline)))) == 0;
+            if (allYoung) {
+                for (long j = 0; j < count; ++j, ++n) {
+                    if (const int lanes =
+                            DecideGroup<T, true>(eight, shared, chunk[j], rises[j], int32_t(n), active, ending))
+                        mark(lanes);
+                }
+            } else {
+                for (long j = 0; j < count; ++j, ++n) {
+                    if (const int lanes = DecideGroup(eight, shared, chunk[j], rises[j], int32_t(n), active, ending))
+                        mark(lanes);
+                }
             }
         }
         *bank = b;
