@@ -180,10 +180,12 @@ struct TSingleChannel {
 };
 
 // The followers' part of one frame of one register: the input's envelopes,
-// and from them the frame's level and the rise an onset must clear.
+// and from them the frame's level; `averaged` is its average, from which
+// the onset states work out the rise an onset must clear (there, where the
+// multiply units are idle, rather than here, where they are the limit).
 template <class T>
 SENVOLA_AVX2_INLINE void FollowGroup(TGroup<T>& s, const TShared<T>& c, typename T::F input, typename T::F& level,
-                                     typename T::F& riseAbove) {
+                                     typename T::F& averaged) {
     using F = typename T::F;
     const F x = T::And(input, c.magnitude);
     F fast = s.fast, average = s.average, slow = s.slow;
@@ -202,17 +204,18 @@ SENVOLA_AVX2_INLINE void FollowGroup(TGroup<T>& s, const TShared<T>& c, typename
     s.average = average;
     s.slow = slow;
     level = T::Max(T::Sub(slow, average), c.floor);
-    riseAbove = T::Mul(s.riseFactor, average);
+    averaged = average;
 }
 
 // The onset states' part of one frame of one register, from its level and
-// rise; answers the lanes (within `active`) whose onset ended, their values
+// average; answers the lanes (within `active`) whose onset ended, their values
 // left in `ending`. AllYoung where the caller knows that no lane inside an
 // onset reaches its deadline at this frame, so the test is left out.
 template <class T, bool AllYoung = false>
-SENVOLA_AVX2_INLINE int DecideGroup(TGroup<T>& s, const TShared<T>& c, typename T::F w, typename T::F rise, int32_t i,
+SENVOLA_AVX2_INLINE int DecideGroup(TGroup<T>& s, const TShared<T>& c, typename T::F w, typename T::F average, int32_t i,
                                     int active, TEnding& ending) {
     using F = typename T::F;
+    const F rise = T::Mul(s.riseFactor, average);
     const F now = T::AsFloat(T::SplatInt(i));
     const F inside = s.inside;
     if (T::Mask(inside) == 0) {
@@ -274,9 +277,9 @@ SENVOLA_AVX2_INLINE int DecideGroup(TGroup<T>& s, const TShared<T>& c, typename 
 template <class T>
 SENVOLA_AVX2_INLINE int StepGroup(TGroup<T>& s, const TShared<T>& c, typename T::F input, int32_t i, int active,
                                   TEnding& ending) {
-    typename T::F w, rise;
-    FollowGroup(s, c, input, w, rise);
-    return DecideGroup(s, c, w, rise, i, active, ending);
+    typename T::F w, average;
+    FollowGroup(s, c, input, w, average);
+    return DecideGroup(s, c, w, average, i, active, ending);
 }
 
 // One frame of the wide input through the eight bands' sections, in the form
@@ -373,7 +376,7 @@ SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
 // where the bank's sections have no b1 and no direct path.
 // With a bank the loop takes a chunk of frames in three passes: the
 // filters make the chunk's bands, the followers turn them into levels and
-// rise thresholds, and the onset states take those. Each pass holds only
+// averages, and the onset states take those. Each pass holds only
 // its own states in registers (in one loop the filters' and the
 // followers' states did not fit, even in 32, and went to memory and back
 // on the chains that carry one frame into the next), and the followers'
@@ -398,8 +401,8 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, dsp::lanes8::TBank<3>* 
     if (bank) {
         // Longer chunks than this brought nothing more.
         constexpr long kChunk = 64;
-        // A frame's bands, then its levels; its rise thresholds.
-        __m256 chunk[kChunk], rises[kChunk];
+        // A frame's bands, then its levels; its averages.
+        __m256 chunk[kChunk], averages[kChunk];
         dsp::lanes8::TBank<3> b = *bank;
         while (n < frames) {
             const long count = std::min(kChunk, frames - n);
@@ -414,7 +417,7 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, dsp::lanes8::TBank<3>* 
             }
 #pragma GCC unroll 4
             for (; filtered < count; ++filtered) chunk[filtered] = FilterFrame<kFused, Pure>(b, wide[n + filtered]);
-            for (long j = 0; j < count; ++j) FollowGroup(eight, shared, chunk[j], chunk[j], rises[j]);
+            for (long j = 0; j < count; ++j) FollowGroup(eight, shared, chunk[j], chunk[j], averages[j]);
             // No onset reaches its deadline inside the chunk where each lane
             // inside now has it past the chunk's end and one that starts in
             // the chunk gets it half a window, at least a chunk, later.
@@ -424,12 +427,12 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, dsp::lanes8::TBank<3>* 
             if (allYoung) {
                 for (long j = 0; j < count; ++j, ++n) {
                     if (const int lanes =
-                            DecideGroup<T, true>(eight, shared, chunk[j], rises[j], int32_t(n), active, ending))
+                            DecideGroup<T, true>(eight, shared, chunk[j], averages[j], int32_t(n), active, ending))
                         mark(lanes);
                 }
             } else {
                 for (long j = 0; j < count; ++j, ++n) {
-                    if (const int lanes = DecideGroup(eight, shared, chunk[j], rises[j], int32_t(n), active, ending))
+                    if (const int lanes = DecideGroup(eight, shared, chunk[j], averages[j], int32_t(n), active, ending))
                         mark(lanes);
                 }
             }
