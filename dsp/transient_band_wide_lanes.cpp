@@ -180,11 +180,11 @@ struct TSingleChannel {
 };
 
 // The followers' part of one frame of one register: the input's envelopes,
-// and from them the frame's level; `averaged` is its average, from which
-// the onset states work out the rise an onset must clear (there, where the
+// handed on as `slowed` and `averaged`, from which the onset states work
+// out the frame's level and the rise an onset must clear (there, where the
 // multiply units are idle, rather than here, where they are the limit).
 template <class T>
-SENVOLA_AVX2_INLINE void FollowGroup(TGroup<T>& s, const TShared<T>& c, typename T::F input, typename T::F& level,
+SENVOLA_AVX2_INLINE void FollowGroup(TGroup<T>& s, const TShared<T>& c, typename T::F input, typename T::F& slowed,
                                      typename T::F& averaged) {
     using F = typename T::F;
     const F x = T::And(input, c.magnitude);
@@ -203,18 +203,19 @@ SENVOLA_AVX2_INLINE void FollowGroup(TGroup<T>& s, const TShared<T>& c, typename
     s.fast = fast;
     s.average = average;
     s.slow = slow;
-    level = T::Max(T::Sub(slow, average), c.floor);
+    slowed = slow;
     averaged = average;
 }
 
-// The onset states' part of one frame of one register, from its level and
-// average; answers the lanes (within `active`) whose onset ended, their values
+// The onset states' part of one frame of one register, from its slow
+// envelope and average; answers the lanes (within `active`) whose onset ended, their values
 // left in `ending`. AllYoung where the caller knows that no lane inside an
 // onset reaches its deadline at this frame, so the test is left out.
 template <class T, bool AllYoung = false>
-SENVOLA_AVX2_INLINE int DecideGroup(TGroup<T>& s, const TShared<T>& c, typename T::F w, typename T::F average, int32_t i,
-                                    int active, TEnding& ending) {
+SENVOLA_AVX2_INLINE int DecideGroup(TGroup<T>& s, const TShared<T>& c, typename T::F slow, typename T::F average,
+                                    int32_t i, int active, TEnding& ending) {
     using F = typename T::F;
+    const F w = T::Max(T::Sub(slow, average), c.floor);
     const F rise = T::Mul(s.riseFactor, average);
     const F now = T::AsFloat(T::SplatInt(i));
     const F inside = s.inside;
@@ -277,9 +278,9 @@ SENVOLA_AVX2_INLINE int DecideGroup(TGroup<T>& s, const TShared<T>& c, typename 
 template <class T>
 SENVOLA_AVX2_INLINE int StepGroup(TGroup<T>& s, const TShared<T>& c, typename T::F input, int32_t i, int active,
                                   TEnding& ending) {
-    typename T::F w, average;
-    FollowGroup(s, c, input, w, average);
-    return DecideGroup(s, c, w, average, i, active, ending);
+    typename T::F slow, average;
+    FollowGroup(s, c, input, slow, average);
+    return DecideGroup(s, c, slow, average, i, active, ending);
 }
 
 // One frame of the wide input through the eight bands' sections, in the form
@@ -375,8 +376,8 @@ SENVOLA_AVX2_INLINE TShared<T> SharedOf(const TWideLanes& w) {
 // separate form, TEightFused for the fused one; Pure (fused form only)
 // where the bank's sections have no b1 and no direct path.
 // With a bank the loop takes a chunk of frames in three passes: the
-// filters make the chunk's bands, the followers turn them into levels and
-// averages, and the onset states take those. Each pass holds only
+// filters make the chunk's bands, the followers turn them into slow
+// envelopes and averages, and the onset states take those. Each pass holds only
 // its own states in registers (in one loop the filters' and the
 // followers' states did not fit, even in 32, and went to memory and back
 // on the chains that carry one frame into the next), and the followers'
@@ -401,7 +402,7 @@ SENVOLA_AVX2_INLINE void RunWideLanesBody(TWideLanes& w, dsp::lanes8::TBank<3>* 
     if (bank) {
         // Longer chunks than this brought nothing more.
         constexpr long kChunk = 64;
-        // A frame's bands, then its levels; its averages.
+        // A frame's bands, then its slow envelopes; its averages.
         __m256 chunk[kChunk], averages[kChunk];
         dsp::lanes8::TBank<3> b = *bank;
         while (n < frames) {
