@@ -63,15 +63,38 @@ int WholeTurnDegrees(int d) {
     return d < 0 ? d + 360 : d;
 }
 
+// The powers of ten for the decimals most often asked for (an angle is
+// rounded to two at every drag step of a knob), each worked out once by the
+// very call that would give it again: the exponent is read through a
+// volatile, so that the compiler cannot work it out in a way of its own.
+constexpr int kTabledDecimals = 8;
+
+float PowerOfTen(int decimals) {
+    static const std::array<float, kTabledDecimals + 1> table = [] {
+        std::array<float, kTabledDecimals + 1> powers{};
+        for (int d = 0; d <= kTabledDecimals; ++d) {
+            volatile float exponent = static_cast<float>(d);
+            powers[static_cast<size_t>(d)] = std::pow(10.0f, exponent);
+        }
+        return powers;
+    }();
+    if (decimals >= 0 && decimals <= kTabledDecimals) return table[static_cast<size_t>(decimals)];
+    return std::pow(10.0f, static_cast<float>(decimals));
+}
+
 }  // namespace
 
 float GSqrtF(float x) { return std::sqrt(x); }
 
 float GRoundToDecimals(float x, int decimals) {
-    const float s = std::pow(10.0f, static_cast<float>(decimals));
+    const float s = PowerOfTen(decimals);
     const float y = s * x;
-    const float rounded = std::fmod(y, 1.0f) >= 0.5f ? std::ceil(y) : std::floor(y);
-    return rounded / s;
+    // Halves round up, from the part after the point as the remainder of a
+    // division by 1 gives it: for y >= 0 that is y - floor(y), exact (the
+    // two lie within a factor of two, or floor(y) is 0); below 0 (and for a
+    // NaN) the remainder is never 0.5 or more, so y rounds down.
+    const float down = std::floor(y);
+    return (y >= 0 && y - down >= 0.5f ? std::ceil(y) : down) / s;
 }
 
 uint32_t GIntSqrt(uint32_t n) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "toolkit/foundation/numbers.h"
@@ -22,6 +23,40 @@ TEST(Numbers, RoundingAndRoots) {
     EXPECT_FALSE(GNearlyEqual(1.0, 1.1, 1e-6, 0));
     EXPECT_TRUE(GNearlyEqual(3.4028234663852886e38, 3.4028234663852886e38, 0, 0));
     EXPECT_TRUE(GNearlyEqual(1e-12, 2e-12, 1e-3, 1e-8));
+}
+
+// Halves round up and values below zero round down, whatever their part
+// after the point; zero keeps its sign, and what has no part after the
+// point (infinities, values past float's whole numbers) stays as it is.
+TEST(Numbers, RoundingToDecimalsAtItsEdges) {
+    struct Case {
+        float x;
+        int decimals;
+        float rounded;
+    } const cases[] = {
+        {2.5f, 0, 3.0f},         {2.4999998f, 0, 2.0f},    {0.5f, 0, 1.0f},     {-0.5f, 0, -1.0f},
+        {-2.0f, 0, -2.0f},       {-0.25f, 1, -0.3f},       {7.0f, 0, 7.0f},     {16777216.0f, 0, 16777216.0f},
+        {3.0e30f, 2, 3.0e30f},   {12345.0f, -1, 12350.0f}, {0.375f, 2, 0.38f},  {1.0e-9f, 8, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(GRoundToDecimals(c.x, c.decimals), c.rounded) << c.x << " to " << c.decimals;
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(GRoundToDecimals(inf, 2), inf);
+    EXPECT_EQ(GRoundToDecimals(-inf, 2), -inf);
+    EXPECT_TRUE(std::isnan(GRoundToDecimals(std::numeric_limits<float>::quiet_NaN(), 2)));
+    EXPECT_TRUE(std::signbit(GRoundToDecimals(-0.0f, 2)));
+    EXPECT_FALSE(std::signbit(GRoundToDecimals(0.0f, 2)));
+    // Twelve and a third rounds down and twelve and two thirds up at every
+    // count of decimals, through the powers of ten most asked for and past.
+    for (int decimals = 0; decimals <= 10; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        EXPECT_FLOAT_EQ(GRoundToDecimals(static_cast<float>((12 + 1.0 / 3) / scale), decimals),
+                        static_cast<float>(12 / scale))
+            << decimals;
+        EXPECT_FLOAT_EQ(GRoundToDecimals(static_cast<float>((12 + 2.0 / 3) / scale), decimals),
+                        static_cast<float>(13 / scale))
+            << decimals;
+    }
 }
 
 TEST(Numbers, LineAnglesAndPseudoAngles) {
