@@ -26,13 +26,14 @@ bool GFXPreparedArc::Prepare(const GImage& arc, bool knownSame) {
     rowSpans_.assign(static_cast<size_t>(height) + 1, 0);
     width_ = width;
     height_ = height;
+    sourceBottomUp_ = arc.RowsBottomUp();
     for (long y = 0; y < height; ++y) {
         const uint8_t* row = arc.GetPtr(0, y);
         if (row == nullptr) {
             Clear();
             return false;
         }
-        std::memcpy(source_.data() + static_cast<size_t>(y) * rowBytes, row, rowBytes);
+        std::memcpy(source_.data() + SourceRowOffset(y), row, rowBytes);
         GRGB* prepared = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
         // Drawing into a cleared copy changes translucent pixels (their
         // colour is weighted by their alpha once more): the copy's pixels
@@ -48,15 +49,16 @@ bool GFXPreparedArc::SameBytes(const GImage& picture) const {
     const long width = picture.GetWidth(), height = picture.GetHeight();
     if (width != width_ || height != height_ || width <= 0 || height <= 0) return false;
     const size_t rowBytes = static_cast<size_t>(width) * sizeof(GRGB);
-    // Rows stored top down without padding are one block, compared in one
-    // go: a drag step asks this of the whole picture.
-    const uint8_t* first = picture.GetPtr(0, 0);
-    if (first != nullptr && !picture.RowsBottomUp() && static_cast<size_t>(picture.GetRowBytes()) == rowBytes)
-        return std::memcmp(first, source_.data(), rowBytes * static_cast<size_t>(height)) == 0;
+    // Rows without padding are one block, its rows in the order they were
+    // kept when the picture stores them alike (a platform picture bottom
+    // up), compared in one go: a drag step asks this of the whole picture.
+    const bool bottomUp = picture.RowsBottomUp();
+    const uint8_t* lowest = picture.GetPtr(0, bottomUp ? height - 1 : 0);
+    if (lowest != nullptr && bottomUp == sourceBottomUp_ && static_cast<size_t>(picture.GetRowBytes()) == rowBytes)
+        return std::memcmp(lowest, source_.data(), rowBytes * static_cast<size_t>(height)) == 0;
     for (long y = 0; y < height; ++y) {
         const uint8_t* row = picture.GetPtr(0, y);
-        if (row == nullptr || std::memcmp(row, source_.data() + static_cast<size_t>(y) * rowBytes, rowBytes) != 0)
-            return false;
+        if (row == nullptr || std::memcmp(row, source_.data() + SourceRowOffset(y), rowBytes) != 0) return false;
     }
     return true;
 }

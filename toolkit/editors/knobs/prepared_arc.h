@@ -6,6 +6,7 @@
 // the rest is blended. A lit arc drawn from it gives the very bytes that
 // blending the copy row by row would.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,8 +39,15 @@ private:
     bool SameBytes(const GImage& picture) const;
     void Clear();
     void CutRowIntoSpans(long y);
+    // Where row y of the picture lies in source_.
+    size_t SourceRowOffset(long y) const {
+        return static_cast<size_t>(sourceBottomUp_ ? height_ - 1 - y : y) * static_cast<size_t>(width_) * sizeof(GRGB);
+    }
 
+    // The picture's rows in the order it stores them, so that a picture
+    // stored in one block, top down or bottom up, is compared in one go.
     std::vector<uint8_t> source_;
+    bool sourceBottomUp_ = false;
     std::vector<GRGB> pixels_;
     std::vector<Span> spans_;
     // Row y's spans are spans_[rowSpans_[y]] up to spans_[rowSpans_[y + 1]].

@@ -242,6 +242,42 @@ TEST(FXKnob, ADragStepShowsAnArcPictureChangedSinceTheLastStep) {
     dragged.ReleaseLocal(Polar(30, 200));
 }
 
+// One byte of the picture changed anywhere shows at the next step, far from
+// the sector it draws: in the first and the last row the picture stores
+// (it stores them bottom up) and in between. Each pixel lies in the lit
+// part of the turn, clear until its alpha (its first byte) is set.
+TEST(FXKnob, ADragStepShowsOneByteOfTheArcPictureChanged) {
+    const struct {
+        const char* name;
+        long x, y;
+    } cases[] = {{"top left corner", 0, 0}, {"bottom left corner", 0, 99}, {"left middle", 3, 50},
+                 {"top middle", 50, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KnobFixture<GFXKnob> dragged;
+        dragged.Show(160);
+        dragged.PressLocal(Polar(30, 90));
+        dragged.DragLocal(Polar(30, 60));
+        dragged.DragLocal(Polar(30, 55));
+        const GRP<GImage> picture = dragged.knob->GetImage(GFXKnob::kArcImage);
+        uint8_t* pixel = picture->GetPtr(c.x, c.y);
+        ASSERT_NE(pixel, nullptr);
+        ASSERT_EQ(pixel[0], 0) << "clear before";
+        pixel[0] = 255;
+        dragged.DragLocal(Polar(30, 50));
+
+        KnobFixture<GFXKnob> fresh;
+        fresh.knob->SetImage(GFXKnob::kArcImage, picture, 0);
+        fresh.Show(dragged.knob->GetValue(0));
+        EXPECT_TRUE(SameBytes(*dragged.root.GetScreenImage(), *fresh.root.GetScreenImage()));
+        KnobFixture<GFXKnob> unchanged;
+        unchanged.Show(dragged.knob->GetValue(0));
+        EXPECT_FALSE(SameBytes(*unchanged.root.GetScreenImage(), *fresh.root.GetScreenImage()))
+            << "the changed pixel shows";
+        dragged.ReleaseLocal(Polar(30, 50));
+    }
+}
+
 // Over translucent pixels the knob's picture is blended over them, as any
 // control's: only an opaque picture may take their place. The picture is
 // built on a copy of those pixels, which a copy blends over transparent
