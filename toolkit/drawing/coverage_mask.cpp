@@ -77,7 +77,7 @@ void GCoverageMask::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& 
         // Most rows of a steep edge keep to one pixel: walked ahead with the
         // plain sum of x, the row needs no clamp and no column check on each
         // step. x only ever moves one way, so when the row's first and last
-        // steps lie in one pixel inside the held range, every step does, and
+        // steps lie inside the held range, every step does, and in one pixel
         // the weights are those the step-by-step walk below adds up.
         {
             GRasterEdgeWalk ahead = steps;
@@ -94,14 +94,39 @@ void GCoverageMask::AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& 
             // loop of a known count, which the compiler unrolls.
             if (rowEnd - r == 8) walkAhead(8);
             else walkAhead(rowEnd - r);
-            if (std::min(firstX, lastX) >= 0 && std::max(firstX, lastX) <= limit && (firstX >> 8) == (lastX >> 8)) {
+            if (std::min(firstX, lastX) >= 0 && std::max(firstX, lastX) <= limit) {
                 const int64_t count = rowEnd - r;
-                const int64_t pixelX = (firstX >> 8) << 8;
-                const int32_t weights = static_cast<int32_t>(count * (255 + pixelX) - sumX);
-                Add(row, static_cast<long>(firstX >> 8), static_cast<int32_t>(count), weights, walk.downward);
-                steps = ahead;
-                r = rowEnd;
-                continue;
+                const long firstColumn = static_cast<long>(firstX >> 8), lastColumn = static_cast<long>(lastX >> 8);
+                if (firstColumn == lastColumn) {
+                    const int64_t pixelX = (firstX >> 8) << 8;
+                    const int32_t weights = static_cast<int32_t>(count * (255 + pixelX) - sumX);
+                    Add(row, firstColumn, static_cast<int32_t>(count), weights, walk.downward);
+                    steps = ahead;
+                    r = rowEnd;
+                    continue;
+                }
+                // A row across one column border, as a steep edge's rows
+                // that leave one pixel mostly are: the steps up to the border
+                // are walked again, without a clamp, and the rest of the sum
+                // is the other pixel's.
+                if (lastColumn - firstColumn == 1 || firstColumn - lastColumn == 1) {
+                    const int64_t border = int64_t{std::max(firstColumn, lastColumn)} << 8;
+                    const bool rightward = lastColumn > firstColumn;
+                    int64_t before = 0, sumBefore = 0;
+                    for (GRasterEdgeWalk again = steps; (again.x < border) == rightward; again.Advance()) {
+                        ++before;
+                        sumBefore += again.x;
+                    }
+                    const int64_t after = count - before;
+                    const int64_t firstPixelX = int64_t{firstColumn} << 8, lastPixelX = int64_t{lastColumn} << 8;
+                    Add(row, firstColumn, static_cast<int32_t>(before),
+                        static_cast<int32_t>(before * (255 + firstPixelX) - sumBefore), walk.downward);
+                    Add(row, lastColumn, static_cast<int32_t>(after),
+                        static_cast<int32_t>(after * (255 + lastPixelX) - (sumX - sumBefore)), walk.downward);
+                    steps = ahead;
+                    r = rowEnd;
+                    continue;
+                }
             }
         }
         long column = -1;

@@ -117,9 +117,10 @@ TEST(CoverageMask, HeldEdgesAndTheCellsLastColumn) {
 // Steep edges, whose rows mostly keep to one pixel and are added up a row
 // at a time: rows crossing a column border, edges on a border, crossing
 // the target's first column or reaching into the column beyond its last,
-// starting and ending inside a row, each way down. The slivers' two edges
-// lie a fraction of a pixel apart, so that a pixel is covered or not by
-// the difference of their weights alone.
+// starting and ending inside a row, each way down; rows split over several
+// pixels, and rows leaving the target's columns part of the way. The
+// slivers' two edges lie a fraction of a pixel apart, so that a pixel is
+// covered or not by the difference of their weights alone.
 TEST(CoverageMask, SteepEdgesRowByRow) {
     const struct {
         const char* name;
@@ -137,6 +138,9 @@ TEST(CoverageMask, SteepEdgesRowByRow) {
         {"on the last border", 20, 12, {{20, 0}, {20, 12}, {17.5f, 12}, {17.5f, 0}}},
         {"inside rows", 20, 12, {{3.3f, 2.45f}, {3.6f, 5.8f}, {1.1f, 9.33f}}},
         {"one sub-scanline a row", 20, 12, {{5.1f, 3.05f}, {5.2f, 3.2f}, {2.3f, 3.3f}}},
+        {"over several pixels a row", 20, 12, {{3.1f, 0.4f}, {9.8f, 5.6f}, {14.3f, 11.2f}, {2, 11.2f}}},
+        {"out of the first column inside a row", 20, 12, {{1.7f, 0.5f}, {-2.6f, 4.4f}, {-1, 11}, {6, 11}}},
+        {"into the column beyond inside a row", 20, 12, {{17.4f, 0.5f}, {23.1f, 5.3f}, {12, 11}}},
     };
     GCoverageMask mask;
     for (const auto& c : cases) {
