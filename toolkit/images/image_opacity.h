@@ -48,33 +48,11 @@ inline bool RowIsOpaqueInWords(const uint8_t* row, long count) {
 }
 
 #if defined(__SSE2__)
-// The same four pixels a load: an image meter asks this of the part of
-// its picture a tick reveals, rows of a hundred pixels and more, before it
-// copies them.
-inline bool RowIsOpaque(const uint8_t* row, long count) {
-    if (count < 4) return RowIsOpaqueInWords(row, count);
-    const auto four = [row](long pixel) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * pixel)); };
-    const __m128i ones = _mm_set1_epi32(-1);
-    __m128i a = ones, b = ones, c = ones, d = ones;
-    long i = 0;
-    for (; i + 16 <= count; i += 16) {
-        a = _mm_and_si128(a, four(i));
-        b = _mm_and_si128(b, four(i + 4));
-        c = _mm_and_si128(c, four(i + 8));
-        d = _mm_and_si128(d, four(i + 12));
-    }
-    for (; i + 4 <= count; i += 4) a = _mm_and_si128(a, four(i));
-    if (i < count) b = _mm_and_si128(b, four(count - 4));
-    const __m128i all = _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d));
-    // The alpha bytes are bytes 0, 4, 8 and 12 of the four pixels.
-    constexpr int kAlphaBytes = 0x1111;
-    return (_mm_movemask_epi8(_mm_cmpeq_epi8(all, ones)) & kAlphaBytes) == kAlphaBytes;
-}
-
-// The same for `rows` rows of `count` pixels (four or more), `step` bytes
-// apart: the loads of a block of rows go into the same four ANDs, found
-// opaque or not once for the block. An image meter asks this of the ten or
-// so rows its tick reveals, where a row's own answer cost as much as its
+// Whether `rows` rows of `count` pixels (four or more), `step` bytes apart,
+// are opaque, four pixels a load: the loads of a block of rows go into the
+// same four ANDs, found opaque or not once for the block. An image meter
+// asks this of the part of its picture a tick reveals, ten or so rows of a
+// hundred pixels and more, where a row's own answer cost as much as its
 // loads; a translucent picture still stops within a block of its first
 // translucent row.
 inline bool RowsAreOpaque(const uint8_t* row, std::ptrdiff_t step, long count, long rows) {
@@ -98,13 +76,12 @@ inline bool RowsAreOpaque(const uint8_t* row, std::ptrdiff_t step, long count, l
             if (i < count) b = _mm_and_si128(b, four(count - 4));
         }
         const __m128i all = _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d));
+        // The alpha bytes are bytes 0, 4, 8 and 12 of the four pixels.
         constexpr int kAlphaBytes = 0x1111;
         if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, ones)) & kAlphaBytes) != kAlphaBytes) return false;
     }
     return true;
 }
-#else
-inline bool RowIsOpaque(const uint8_t* row, long count) { return RowIsOpaqueInWords(row, count); }
 #endif
 
 }  // namespace image_opacity_detail
@@ -131,7 +108,7 @@ inline bool GImageAreaIsOpaque(const GImage& image, const GGeoRect<long>& area) 
 #endif
     for (long y = area.top;;) {
         if constexpr (std::endian::native == std::endian::little) {
-            if (!image_opacity_detail::RowIsOpaque(row, area.Width())) return false;
+            if (!image_opacity_detail::RowIsOpaqueInWords(row, area.Width())) return false;
         } else {
             const auto* pixels = reinterpret_cast<const GRGB*>(row);
             for (long x = 0; x < area.Width(); ++x)

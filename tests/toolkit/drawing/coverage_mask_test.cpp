@@ -61,6 +61,20 @@ Pixels Expected(long width, long height, const std::vector<Edge>& edges) {
     return pixels;
 }
 
+// Each named outline in its target covers some pixels, those the plain
+// rule paints.
+template <typename Cases>
+void ExpectEachCoversWhatThePlainRulePaints(const Cases& cases) {
+    GCoverageMask mask;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Edge> edges = raster_test::EdgesOf(c.outline);
+        const Pixels expected = Expected(c.width, c.height, edges);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(Masked(mask, c.width, c.height, edges), expected);
+    }
+}
+
 // Random outlines reaching past every side of targets of several sizes
 // (one and two words of columns a row, a single pixel), some crossing
 // themselves, some small enough to lie inside a few pixels.
@@ -104,14 +118,7 @@ TEST(CoverageMask, HeldEdgesAndTheCellsLastColumn) {
         {"edges wholly past the cells' last column", 5000, 20,
          {{4000.5f, 2}, {4200, 3.3f}, {4300.7f, 15.1f}, {3990.2f, 17.7f}}},
     };
-    GCoverageMask mask;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<Edge> edges = raster_test::EdgesOf(c.outline);
-        const Pixels expected = Expected(c.width, c.height, edges);
-        EXPECT_FALSE(expected.empty());
-        EXPECT_EQ(Masked(mask, c.width, c.height, edges), expected);
-    }
+    ExpectEachCoversWhatThePlainRulePaints(cases);
 }
 
 // Steep edges, whose rows mostly keep to one pixel and are added up a row
@@ -142,14 +149,7 @@ TEST(CoverageMask, SteepEdgesRowByRow) {
         {"out of the first column inside a row", 20, 12, {{1.7f, 0.5f}, {-2.6f, 4.4f}, {-1, 11}, {6, 11}}},
         {"into the column beyond inside a row", 20, 12, {{17.4f, 0.5f}, {23.1f, 5.3f}, {12, 11}}},
     };
-    GCoverageMask mask;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<Edge> edges = raster_test::EdgesOf(c.outline);
-        const Pixels expected = Expected(c.width, c.height, edges);
-        EXPECT_FALSE(expected.empty());
-        EXPECT_EQ(Masked(mask, c.width, c.height, edges), expected);
-    }
+    ExpectEachCoversWhatThePlainRulePaints(cases);
 }
 
 // Outlines just reaching into the first or the last sub-scanline of the
