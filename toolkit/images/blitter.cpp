@@ -18,12 +18,6 @@ namespace {
 
 GGeoRect<long> Bounds(const GImage& image) { return GGeoRect<long>(0, 0, image.GetWidth(), image.GetHeight()); }
 
-// GRowStep where the blits use it: a meter tick's many small copies would
-// otherwise make two calls each for two fields.
-inline int32_t RowStep(const GImage& image) {
-    return image.RowsBottomUp() ? -image.GetRowBytes() : image.GetRowBytes();
-}
-
 // The destination area is clipped to the image as well as to its clip
 // rectangle, so that a clip read from a stream can never reach past the
 // pixels.
@@ -231,8 +225,8 @@ bool Walk(GImage* destination, GImage* source, const GGeoRect<long>& dest, long 
     info.mode = source->GetFillMode();
     info.destinationPixel = destinationPixel;
     info.sourcePixel = sourcePixel;
-    info.destinationStep = RowStep(*destination);
-    info.sourceStep = RowStep(*source);
+    info.destinationStep = destination->GetRowStep();
+    info.sourceStep = source->GetRowStep();
     info.sourceRect = sourceArea;
     info.destinationRect = dest;
     info.colour = source->GetKeyColour();
@@ -254,8 +248,6 @@ long GWholePixel(float value) {
     if (std::isnan(value)) return 0;
     return static_cast<long>(std::clamp(value, -kFar, kFar));
 }
-
-int32_t GRowStep(const GImage& image) { return RowStep(image); }
 
 void GBlitterBase::Draw(GImage*, GImage*) {}
 bool GBlitterBase::BlitImage(GImage*, GImage*, long, long, const GGeoRect<long>&) { return false; }
@@ -310,7 +302,7 @@ bool GBlitter::CopyRect(GImage* destination, GImage* source, long x, long y, lon
     // cut what is read.
     if (d == nullptr || s == nullptr) return false;
     const long rows = std::min(bottom - top, sourceHeight - fromY), count = std::min(right - left, sourceWidth - fromX);
-    CopyRows(d, RowStep(*destination), s, RowStep(*source), rows, static_cast<size_t>(count) * sizeof(GRGB),
+    CopyRows(d, destination->GetRowStep(), s, source->GetRowStep(), rows, static_cast<size_t>(count) * sizeof(GRGB),
              destination == source);
     return true;
 }

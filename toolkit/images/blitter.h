@@ -60,6 +60,3 @@ public:
 // positions are held to a range that no image reaches and no sum overflows.
 long GWholePixel(float value);
 
-// Bytes from one stored row of the image to the next: the row bytes,
-// negated when the rows are stored bottom up.
-int32_t GRowStep(const GImage& image);

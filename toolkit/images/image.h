@@ -116,6 +116,8 @@ public:
     const GGeoRect<long>& GetClip() const { return clip_; }
     // Whether rows are stored bottom up (while a platform handle exists).
     bool RowsBottomUp() const { return bottomUp_; }
+    // Bytes from a row to the next one down, whichever way rows are stored.
+    int32_t GetRowStep() const { return bottomUp_ ? -rowBytes_ : rowBytes_; }
     // The argument intersected with the image.
     void ClipToImage(const GGeoRect<long>& rect);
     const GRGB& GetKeyColour() const { return keyColour_; }

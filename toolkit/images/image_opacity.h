@@ -99,8 +99,7 @@ inline bool GImageAreaIsOpaque(const GImage& image, const GGeoRect<long>& area) 
     const uint8_t* row = image.GetPtrInside(area.left, area.top);
     if (!row) return false;
     // The next row lies inside the area when there is one: one stored row on.
-    const std::ptrdiff_t rowBytes = image.GetRowBytes();
-    const std::ptrdiff_t step = area.Height() > 1 ? (image.RowsBottomUp() ? -rowBytes : rowBytes) : 0;
+    const std::ptrdiff_t step = area.Height() > 1 ? image.GetRowStep() : 0;
 #if defined(__SSE2__)
     if constexpr (std::endian::native == std::endian::little) {
         if (area.Width() >= 4) return image_opacity_detail::RowsAreOpaque(row, step, area.Width(), area.Height());

@@ -46,8 +46,7 @@ long Trunc(float v) { return static_cast<long>(v); }
     if (!start) return;
     // The next row lies inside the image when there is one: one stored row
     // on, which is what GetPtr would answer for it.
-    const std::ptrdiff_t rowBytes = image.GetRowBytes();
-    const std::ptrdiff_t step = lastRow > firstRow ? (image.RowsBottomUp() ? -rowBytes : rowBytes) : 0;
+    const std::ptrdiff_t step = lastRow > firstRow ? image.GetRowStep() : 0;
     GBlendSpanRows(start, step, last - first + 1, lastRow - firstRow + 1, colour, spanRows);
 }
 
