@@ -194,10 +194,10 @@ private:
         bool showHold2 = false;
     };
     // Everything but the holds is as it was at the remembered drawing.
-    bool SameSettingsAsDrawn() const;
-    // In view coordinates, whole pixels; empty when no hold moved. Only
-    // where SameSettingsAsDrawn has just answered true.
-    Rect ChangedBand() const;
+    // Where it is, the band of what the holds' moves since changed goes
+    // into band: in view coordinates, whole pixels, empty when no hold
+    // moved. The settings are compared in the same walk over the levels.
+    bool SameSettingsAsDrawn(Rect& band) const;
     // NormalizedToPixels along the axis (not relative) with its choices
     // made once: a tick places every end of every level of a meter with the
     // same ones. At gives the same value, worked out by the same steps.

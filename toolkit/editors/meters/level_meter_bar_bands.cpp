@@ -29,6 +29,49 @@ bool Covers(const GView::Rect& outer, const GView::Rect& inner) {
            outer.bottom >= inner.bottom;
 }
 
+// The reach of a band along the axis while levels are added, each from its
+// holds as drawn to its holds now: the rows (or columns) around a moved
+// end, from the meter rectangle's corner along the axis (start) and, if
+// asked, from the frame's corner too. Places: the meter's axis places.
+template <typename Places>
+class TBandReachOf {
+public:
+    TBandReachOf(const Places& places, float start, bool atFrameCorner)
+        : places_(places), start_(start), atFrameCorner_(atFrameCorner) {}
+    template <typename Drawn, typename Level>
+    void AddLevel(const Drawn& drawn, const Level& level) {
+        Add(drawn.hold, level.GetHold(), 0.0f);
+        Add(drawn.hold2, level.GetHold2(), std::fabs(level.hold2Width));
+    }
+    // In view coordinates, whole pixels, so that the clip cuts no pixel in
+    // part; empty when no end moved.
+    GView::Rect Band(const GView::Rect& frame) const {
+        const float width = frame.Width(), height = frame.Height();
+        const bool vertical = places_.vertical;
+        const float lo = std::max(0.0f, std::floor(lo_));
+        const float hi = std::min(vertical ? height : width, std::ceil(hi_));
+        if (!(lo < hi)) return GView::Rect();
+        return vertical ? GView::Rect(0, lo, width, hi) : GView::Rect(lo, 0, hi, height);
+    }
+
+private:
+    void Add(float oldNorm, float newNorm, float reach) {
+        if (oldNorm == newNorm) return;
+        const float a = places_.At(oldNorm), b = places_.At(newNorm);
+        const auto add = [&](float from) {
+            lo_ = std::min(lo_, from + std::min(a, b) - reach - kSlack);
+            hi_ = std::max(hi_, from + std::max(a, b) + reach + kSlack);
+        };
+        add(start_);
+        if (atFrameCorner_) add(0.0f);
+    }
+
+    Places places_;
+    float start_;
+    bool atFrameCorner_;
+    float lo_ = std::numeric_limits<float>::infinity(), hi_ = -std::numeric_limits<float>::infinity();
+};
+
 }  // namespace
 
 void GLevelMeterBar::RedrawLevels() {
@@ -55,11 +98,10 @@ void GLevelMeterBar::RedrawLevels() {
 void GLevelMeterBar::SettleDirtyRect() {
     bandSettled_ = false;
     if (!std::exchange(bandPending_, false)) return;
-    if (!drawnValid_ || !DrawsOnlyItsLevels() || !SameSettingsAsDrawn()) {
+    if (!drawnValid_ || !DrawsOnlyItsLevels() || !SameSettingsAsDrawn(settledBand_)) {
         Invalidate();
         return;
     }
-    settledBand_ = ChangedBand();
     bandSettled_ = true;
     // An empty band means that nothing the meter shows has moved; an empty
     // rectangle would ask for the whole frame.
@@ -73,13 +115,19 @@ void GLevelMeterBar::SettleDirtyRect() {
     }
 }
 
-bool GLevelMeterBar::SameSettingsAsDrawn() const {
+bool GLevelMeterBar::SameSettingsAsDrawn(Rect& band) const {
     if (drawnFrame_ != GetFrame() || drawnMeterRect_ != meterRect_ || drawnMin_ != GetMin() ||
         drawnMax_ != GetMax() || drawnThreshold_ != GetThreshold() || drawnOrientation_ != orientation_ ||
         drawnDirection_ != direction_ || drawnCapture_ != backgroundCaptures_ || drawnPicture_ != LevelPicture())
         return false;
     const auto& levels = Levels();
     if (drawnLevels_.size() != levels.size()) return false;
+    // The band is placed in the same walk over the levels as their
+    // settings are compared, and given only when every one is as drawn.
+    // The level picture is revealed from the frame's corner, not the meter
+    // rectangle's: its end moves there too.
+    const float start = IsVertical() ? meterRect_.top : meterRect_.left;
+    TBandReachOf<TAxisPlaces> reach(AxisPlaces(), start, drawnPicture_ != nullptr && start != 0.0f);
     for (size_t i = 0; i < levels.size(); ++i) {
         const GLevel& level = *levels[i];
         const TDrawnLevel& drawn = drawnLevels_[i];
@@ -87,46 +135,10 @@ bool GLevelMeterBar::SameSettingsAsDrawn() const {
             drawn.visible != level.visible || drawn.showHold != level.showHold || drawn.showHold2 != level.showHold2)
             return false;
         if (!SameColours(drawn.colours, level.colours)) return false;
+        reach.AddLevel(drawn, level);
     }
+    band = reach.Band(GetFrame());
     return true;
-}
-
-GView::Rect GLevelMeterBar::ChangedBand() const {
-    float lo = std::numeric_limits<float>::infinity(), hi = -lo;
-    const auto& levels = Levels();
-    // The level picture is revealed from the frame's corner, not the meter
-    // rectangle's: its end moves there too. The settings are as drawn here,
-    // the picture among them.
-    const bool picture = drawnPicture_ != nullptr;
-    const bool vertical = IsVertical();
-    const float start = vertical ? meterRect_.top : meterRect_.left;
-    const bool atFrameCorner = picture && start != 0.0f;
-    const TAxisPlaces places = AxisPlaces();
-    // Both places of a moved end, from the meter rectangle's corner and, if
-    // asked, the frame's too.
-    const auto addBand = [&](float oldNorm, float newNorm, float reach) {
-        if (oldNorm == newNorm) return;
-        const float a = places.At(oldNorm), b = places.At(newNorm);
-        const auto add = [&](float from) {
-            lo = std::min(lo, from + std::min(a, b) - reach - kSlack);
-            hi = std::max(hi, from + std::max(a, b) + reach + kSlack);
-        };
-        add(start);
-        if (atFrameCorner) add(0.0f);
-    };
-    const size_t count = std::min(levels.size(), drawnLevels_.size());
-    for (size_t i = 0; i < count; ++i) {
-        const GLevel& level = *levels[i];
-        const TDrawnLevel& drawn = drawnLevels_[i];
-        addBand(drawn.hold, level.GetHold(), 0.0f);
-        addBand(drawn.hold2, level.GetHold2(), std::fabs(level.hold2Width));
-    }
-    const float width = GetFrame().Width(), height = GetFrame().Height();
-    // Whole pixels, so that the clip cuts no pixel in part.
-    lo = std::max(0.0f, std::floor(lo));
-    hi = std::min(vertical ? height : width, std::ceil(hi));
-    if (!(lo < hi)) return Rect();
-    return vertical ? Rect(0, lo, width, hi) : Rect(lo, 0, hi, height);
 }
 
 void GLevelMeterBar::NoteDrawing(const GPort* port, bool overRestored) {
@@ -146,7 +158,8 @@ void GLevelMeterBar::NoteDrawingIn(const Rect* clipInView, bool overRestored) {
     const Rect bounds(0, 0, GetFrame().Width(), GetFrame().Height());
     Rect needed = bounds;
     if (settled && drawnValid_) needed = settledBand_;
-    else if (drawnValid_ && SameSettingsAsDrawn()) needed = ChangedBand();
+    // Settings not as drawn leave the whole meter needed.
+    else if (drawnValid_) SameSettingsAsDrawn(needed);
     const bool covered = needed.IsEmpty() || (clipInView && Covers(*clipInView, needed));
     if (!covered) drawnValid_ = false;
     // A settled band was worked out against the settings as drawn, checked

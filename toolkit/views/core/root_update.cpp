@@ -231,11 +231,23 @@ void GBaseView::GatherCoverCandidates() {
         view->SettleDirtyRect();
         dirtyFrames |= view->GetFrame();
     }
+    // The candidates follow from nothing but these, the dirty views'
+    // frames, the registry, every view's frame and visibility and the
+    // trees' order: while none has changed, gathering them again would
+    // find the same ones.
+    const uint64_t orderChanges = GView::orderChanges_.load(std::memory_order_relaxed);
+    const uint64_t placeChanges = GView::placeChanges_.load(std::memory_order_relaxed);
+    if (coverSet_ != 0 && cover_.orderChanges == orderChanges && cover_.placeChanges == placeChanges &&
+        cover_.registryChanges == registryChanges_ && cover_.dirtyFrames == dirtyFrames)
+        return;
     std::swap(cover_, lastCover_);
     cover_.views.clear();
     cover_.frames.clear();
     cover_.shown.clear();
-    cover_.orderChanges = GView::orderChanges_.load(std::memory_order_relaxed);
+    cover_.orderChanges = orderChanges;
+    cover_.placeChanges = placeChanges;
+    cover_.registryChanges = registryChanges_;
+    cover_.dirtyFrames = dirtyFrames;
     if (!dirtyFrames.IsEmpty()) {
         for (GView* view : registry_) {
             const Rect& frame = view->GetFrame();

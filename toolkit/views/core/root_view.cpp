@@ -21,6 +21,7 @@ GBaseView::~GBaseView() {
     // this object whole.
     DeleteChildren();
     registry_.clear();
+    ++registryChanges_;
     // Attachments of the root itself go after this body: they must not
     // reach back into it.
     ForgetDragAndDrop();
@@ -104,11 +105,14 @@ bool GBaseView::HasPopUpMenuAt(const Point& point, bool ignoreVisibility, bool i
 }
 
 void GBaseView::Register(GView* view) {
-    if (view && !IsRegistered(view)) registry_.push_back(view);
+    if (!view || IsRegistered(view)) return;
+    registry_.push_back(view);
+    ++registryChanges_;
 }
 
 void GBaseView::ForgetView(GView* view) {
     registry_.erase(std::remove(registry_.begin(), registry_.end(), view), registry_.end());
+    ++registryChanges_;
     for (GView** slot : {&capture_, &hover_, &mouseOver_, &focus_, &target_}) {
         if (*slot == view) *slot = nullptr;
     }
@@ -119,6 +123,7 @@ void GBaseView::MoveToRegistryEnd(GView* view) {
     if (it == registry_.end()) return;
     registry_.erase(it);
     registry_.push_back(view);
+    ++registryChanges_;
 }
 
 void GBaseView::SetFocusView(GView* view) {
@@ -143,6 +148,7 @@ void GBaseView::Reset() {
     GetNativeHost().SetThemeCursor(std::numeric_limits<int32_t>::max());
     DeleteChildren();
     registry_.clear();
+    ++registryChanges_;
 }
 
 // ---- Keys ----

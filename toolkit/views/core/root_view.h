@@ -313,6 +313,8 @@ private:
     bool rootFlag_ = false;
     bool windowActive_ = false;
     std::vector<GView*> registry_;
+    // Counts every change to the registry's views or their order.
+    uint64_t registryChanges_ = 0;
     long pendingRelease_ = 0;
     TagStringCallback tagStringCallback_ = nullptr;
     void* tagStringUserData_ = nullptr;
@@ -333,6 +335,12 @@ private:
         std::vector<Rect> frames;
         std::vector<uint8_t> shown;
         uint64_t orderChanges = 0;
+        // What else the candidates were found from: the union of the dirty
+        // views' frames, and the counts of changes to the views' places and
+        // states and to this root's registry then.
+        Rect dirtyFrames;
+        uint64_t placeChanges = 0;
+        uint64_t registryChanges = 0;
         bool SameAs(const TCoverCandidates& other) const;
     };
     // This update's candidates and the last update's, kept for their

@@ -53,11 +53,13 @@ void GView::Init(GView* parent, const TInfo& info) {
     drawTime_ = 0;
     dirtyRect_ = Rect();
     forceInvalidate_ = keepsTracking_ = false;
+    NotePlaceChanged();
     // The rectangles are stored first, so that the parent's hooks see them.
     if (parent) parent->AddChild(this);
 }
 
 std::atomic<uint64_t> GView::orderChanges_{0};
+std::atomic<uint64_t> GView::placeChanges_{0};
 
 GView::~GView() {
     if (parent_) {
@@ -246,7 +248,9 @@ bool GView::ApplyTriState(StateField field, StateSetter setter, long state, bool
             if (child && child->*field == 2) (child->*setter)(1, childRedraw);
         }
     }
-    return this->*field != old;
+    if (this->*field == old) return false;
+    NotePlaceChanged();
+    return true;
 }
 
 void GView::RedrawIfShown() {

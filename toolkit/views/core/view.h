@@ -453,6 +453,11 @@ private:
     // that order can be known to still hold.
     static std::atomic<uint64_t> orderChanges_;
     static void NoteOrderChanged() { orderChanges_.fetch_add(1, std::memory_order_relaxed); }
+    // Counts every change to any view's frame or to one of its states (its
+    // visibility among them), so that what was found of where the views lie
+    // and which of them show can be known to still hold.
+    static std::atomic<uint64_t> placeChanges_;
+    static void NotePlaceChanged() { placeChanges_.fetch_add(1, std::memory_order_relaxed); }
 
     // The root's registry, update mark and scale: the root view's own when
     // this view is the root (or outside any tree).

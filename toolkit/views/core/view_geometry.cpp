@@ -48,6 +48,7 @@ void GView::SetFrame(const Rect& frame, bool redraw) {
             contentSize_ = {frame.Width(), frame.Height()};
         frame_.right += grow.x;
         frame_.bottom += grow.y;
+        NotePlaceChanged();
         frameSize_ = {frame_.Width(), frame_.Height()};
         Rect grownHit = hitRect_;
         grownHit.right += grow.x;
@@ -110,6 +111,7 @@ void GView::ResizeFrameBy(const Point& delta) {
     if (IsZero(grow)) return;
     frame_.right += grow.x;
     frame_.bottom += grow.y;
+    NotePlaceChanged();
     Rect grownHit = hitRect_;
     grownHit.right += grow.x;
     grownHit.bottom += grow.y;
@@ -128,6 +130,7 @@ void GView::OffsetRects(const Point& delta) {
         r->top += delta.y;
         r->bottom += delta.y;
     }
+    NotePlaceChanged();
 }
 
 void GView::OffsetBy(const Point& delta) {

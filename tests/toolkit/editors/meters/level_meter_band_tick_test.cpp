@@ -485,4 +485,62 @@ TEST(LevelMeterBandTick, AViewThatComesOverAMeterBetweenTicksStaysOnTop) {
     }
 }
 
+// The root keeps the views that meet a tick's dirty meters from one update
+// to the next while nothing it found them from has changed. A view that
+// comes over a meter while no update gathers them (the whole editor drawn
+// afresh instead), so that the next tick's dirty meters are the last
+// tick's, must still keep the meter from being drawn alone: moved onto it,
+// grown over it, shown, or shown with its parent.
+TEST(LevelMeterBandTick, AViewThatComesOverAMeterWhileTheEditorIsRedrawnWholeStaysOnTop) {
+    SteppedClock clock;
+    const Kind& kind = kKinds[0];
+    const Rect over(kX + 1, kY + 20, kX + 6, kY + 40);
+    struct Scene : TickedEditor {
+        CPatternView *hidden, *aside, *beside, *child;
+        GView* hiddenParent;
+        Scene(const Kind& k, const Rect& over) : TickedEditor(k) {
+            hidden = new CPatternView(&editor.root, over, true);
+            hidden->Hide(false);
+            aside = new CPatternView(&editor.root, {70, 50, 75, 70}, true);
+            // Left of the meter, up to its left edge.
+            beside = new CPatternView(&editor.root, {over.left - 9, over.top, float(kX), over.bottom}, true);
+            hiddenParent = new GView(&editor.root, 97, over);
+            child = new CPatternView(hiddenParent, over, true);
+            hiddenParent->Hide(false);
+            editor.root.RedrawAll();
+            editor.root.RunUpdate();
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void(Scene&)> change;
+    } changes[] = {
+        {"moved onto it", [&](Scene& s) { s.aside->MoveTo({over.left, over.top}, false); }},
+        {"grown over it",
+         [](Scene& s) {
+             const Rect& from = s.beside->GetFrame();
+             s.beside->SetFrame({from.left, from.top, from.right + 4, from.bottom}, false);
+         }},
+        {"shown", [](Scene& s) { s.hidden->Show(false); }},
+        {"shown with its parent", [](Scene& s) { s.hiddenParent->Show(false); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        Scene ticked(kind, over), reference(kind, over);
+        for (const float level : {0.9f, 0.2f}) {
+            for (Scene* e : {&ticked, &reference}) e->meter->SetLevel(0, level, true);
+            ticked.editor.root.RunUpdate();
+        }
+        for (Scene* e : {&ticked, &reference}) change.change(*e);
+        ticked.editor.root.Invalidate();
+        ticked.editor.root.RunUpdate();
+        ExpectSameAsWholeRedraw(ticked, reference);
+        for (const float level : {0.8f, 0.1f}) {
+            for (Scene* e : {&ticked, &reference}) e->meter->SetLevel(0, level, true);
+            ticked.editor.root.RunUpdate();
+            ExpectSameAsWholeRedraw(ticked, reference);
+        }
+    }
+}
+
 }  // namespace
