@@ -7,17 +7,8 @@
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
+#include "toolkit/editors/meters/level_meter_bar_layout.h"
 #include "toolkit/editors/meters/level_meter_level.h"
-
-namespace {
-
-// Strict overlap with the clip, else nothing (an empty fill would still
-// cover a pixel).
-bool Clipped(GView::Rect& out, const GView::Rect& r, const GView::Rect& clip) {
-    return GView::Rect::Intersect(out, r, clip);
-}
-
-}  // namespace
 
 GLevelMeterBar::TScalePixels GLevelMeterBar::ScalePixels() const {
     return {ValueToPixels(GetMin(), false), ValueToPixels(GetMax(), false), ValueToPixels(GetThreshold(), false)};
@@ -25,42 +16,7 @@ GLevelMeterBar::TScalePixels GLevelMeterBar::ScalePixels() const {
 
 GLevelMeterBar::TLevelParts GLevelMeterBar::LayoutLevel(const GLevel& level, float a, float b,
                                                          const TScalePixels& scale, float& holdPx) const {
-    TLevelParts parts;
-    const bool normal = !IsReversed();
-    const Rect clip(0, 0, meterRect_.Width(), meterRect_.Height());
-    holdPx = GLevelMeterBar::NormalizedToPixels(level.GetHold(), false);
-    const float hold2Px = GLevelMeterBar::NormalizedToPixels(level.GetHold2(), false);
-    const float minPx = scale.minPx, maxPx = scale.maxPx, thrPx = scale.thrPx;
-    if (IsVertical()) {
-        if (level.showHold && level.GetHold() > 0) {
-            const float firstEnd = normal ? std::max(holdPx, thrPx) : std::min(holdPx, thrPx);
-            parts.bar = Clipped(parts.first, MakeRect(a, firstEnd, a + b, minPx), clip);
-            if ((normal && thrPx > holdPx) || (!normal && thrPx <= holdPx))
-                parts.beyond = Clipped(parts.second, MakeRect(a, holdPx, a + b, thrPx), clip);
-        }
-        if (level.showHold2 && level.GetHold2() > 0) {
-            const float near = std::min(minPx, maxPx);
-            const float v = hold2Px > near ? hold2Px - level.hold2Width : hold2Px + level.hold2Width;
-            parts.marker = true;
-            parts.markerRect = MakeRect(a, hold2Px, a + b, v);
-            parts.markerBeyond = IsReversed() == (hold2Px >= thrPx);
-        }
-    } else {
-        if (level.showHold && level.GetHold() > 0) {
-            const float firstEnd = normal ? std::min(holdPx, thrPx) : std::max(holdPx, thrPx);
-            parts.bar = Clipped(parts.first, MakeRect(minPx, a, firstEnd, a + b), clip);
-            if ((normal && holdPx > thrPx) || (!normal && holdPx <= thrPx))
-                parts.beyond = Clipped(parts.second, MakeRect(thrPx, a, holdPx, a + b), clip);
-        }
-        if (level.showHold2 && level.GetHold2() > 0) {
-            const float far = std::max(minPx, maxPx);
-            const float w = hold2Px < far ? hold2Px + level.hold2Width : hold2Px - level.hold2Width;
-            parts.marker = true;
-            parts.markerRect = MakeRect(hold2Px, a, w, a + b);
-            parts.markerBeyond = IsReversed() == (thrPx >= hold2Px);
-        }
-    }
-    return parts;
+    return GLayOutLevelParts(*this, level, a, b, scale.minPx, scale.maxPx, scale.thrPx, holdPx);
 }
 
 // A wholly transparent colour laid over the pixels leaves them as they are:

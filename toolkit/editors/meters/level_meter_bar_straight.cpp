@@ -9,12 +9,15 @@
 // Everything else keeps the port path.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/drawing/port_image_in_clip.h"
 #include "toolkit/drawing/span_rows.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
+#include "toolkit/editors/meters/level_meter_bar_layout.h"
 #include "toolkit/editors/meters/level_meter_level.h"
 #include "toolkit/images/blitter.h"
 #include "toolkit/views/core/root_view.h"
@@ -25,29 +28,50 @@ using Rect = GView::Rect;
 
 long Trunc(float v) { return static_cast<long>(v); }
 
-// The pixels a port's FillRect of `r` gives in the image, its origin at
-// (ox, oy) and its clip's pixels `clip` (both in image pixels), drawing in
-// source over: cut to the image, its rows blended as the port blends them.
-// Inlined into FillLevelsInto's three calls a level: the calls cost a tick
-// of many small parts more than the code it adds.
-[[gnu::always_inline]] inline void FillPartInto(const GSpanRows& spanRows, const Rect& r, long ox, long oy,
-                                                const GGeoRect<long>& clip, const GRGB& colour) {
-    if (GSpanRowsLeavePixels(colour, spanRows)) return;
-    GImage& image = *spanRows.image;
+// Where a meter's level parts go in the image: its clip's pixels (both
+// edges of each axis included) already cut to the image, and the address of
+// the image's row 0 with the step from a row to the next one down. Every
+// part of every level is cut to the same clip and image: cutting the clip
+// to the image once gives the same pixels as cutting each part to both
+// (the cuts are maxima and minima of the same edges), and an address from
+// row 0 and the step is the one GetPtrInside gives, whichever way the
+// image stores its rows.
+struct TFillTarget {
+    uint8_t* row0;
+    std::ptrdiff_t step;
+    long pixelBytes;
     GGeoRect<long> pixels;
-    if (!GFillRectPixels(GGeoRect<long>(Trunc(r.left), Trunc(r.top), Trunc(r.right), Trunc(r.bottom)), ox, oy, clip,
-                         pixels))
+};
+
+// False where the image has no pixels, which no part could fill.
+bool MakeFillTarget(const GImage& image, const GGeoRect<long>& clipPixels, TFillTarget& target) {
+    if (image.GetWidth() <= 0 || image.GetHeight() <= 0) return false;
+    target.row0 = image.GetPtrInside(0, 0);
+    if (!target.row0) return false;
+    target.step = image.GetRowStep();
+    target.pixelBytes = image.GetBytesPerPixel();
+    target.pixels = GGeoRect<long>(std::max(clipPixels.left, 0L), std::max(clipPixels.top, 0L),
+                                   std::min(clipPixels.right, long{image.GetWidth()} - 1),
+                                   std::min(clipPixels.bottom, long{image.GetHeight()} - 1));
+    return true;
+}
+
+// The pixels a port's FillRect of `r` gives in the image, its origin at
+// (ox, oy), drawing in source over: cut to the target's pixels, its rows
+// blended as the port blends them. Inlined into FillLevelsInto's three
+// calls a level: the calls cost a tick of many small parts more than the
+// code it adds.
+[[gnu::always_inline]] inline void FillPartInto(const GSpanRows& spanRows, const TFillTarget& target, const Rect& r,
+                                                long ox, long oy, const GRGB& colour) {
+    if (GSpanRowsLeavePixels(colour, spanRows)) return;
+    GGeoRect<long> pixels;
+    if (!GFillRectPixels(GGeoRect<long>(Trunc(r.left), Trunc(r.top), Trunc(r.right), Trunc(r.bottom)), ox, oy,
+                         target.pixels, pixels))
         return;
-    const long first = std::max(pixels.left, 0L), last = std::min(pixels.right, long{image.GetWidth()} - 1);
-    const long firstRow = std::max(pixels.top, 0L), lastRow = std::min(pixels.bottom, long{image.GetHeight()} - 1);
-    if (first > last || firstRow > lastRow) return;
-    // Cut to the image above.
-    uint8_t* start = image.GetPtrInside(first, firstRow);
-    if (!start) return;
-    // The next row lies inside the image when there is one: one stored row
-    // on, which is what GetPtr would answer for it.
-    const std::ptrdiff_t step = lastRow > firstRow ? image.GetRowStep() : 0;
-    GBlendSpanRows(start, step, last - first + 1, lastRow - firstRow + 1, colour, spanRows);
+    uint8_t* start = target.row0 + pixels.top * target.step + pixels.left * target.pixelBytes;
+    // A single row never steps on: the step is taken only between rows.
+    GBlendSpanRows(start, target.step, pixels.right - pixels.left + 1, pixels.bottom - pixels.top + 1, colour,
+                   spanRows);
 }
 
 }  // namespace
@@ -125,7 +149,8 @@ void GLevelMeterBar::FillLevelsInto(const GSpanRows& spanRows, long ox, long oy,
                                     float crossShrink) {
     const float width = meterRect_.Width(), height = meterRect_.Height();
     const TScalePixels& scale = StraightScalePixels();
-    const GGeoRect<long> clipPixels = GClipPixels(clip);
+    TFillTarget target;
+    if (!MakeFillTarget(*spanRows.image, GClipPixels(clip), target)) return;
     for (const auto& level : Levels()) {
         if (!everyLevel && !level->visible) continue;
         const GRGB* colours = level->colours;
@@ -135,12 +160,12 @@ void GLevelMeterBar::FillLevelsInto(const GSpanRows& spanRows, long ox, long oy,
             !shows(GLevel::kMarkerColour2))
             continue;
         float holdPx;
-        const TLevelParts parts = IsVertical() ? LayoutLevel(*level, 0, width - crossShrink, scale, holdPx)
-                                               : LayoutLevel(*level, 0, height - crossShrink, scale, holdPx);
-        if (parts.bar) FillPartInto(spanRows, parts.first, ox, oy, clipPixels, colours[GLevel::kBarColour]);
-        if (parts.beyond) FillPartInto(spanRows, parts.second, ox, oy, clipPixels, colours[GLevel::kBarColour2]);
+        const TLevelParts parts = GLayOutLevelParts(*this, *level, 0, (IsVertical() ? width : height) - crossShrink,
+                                                    scale.minPx, scale.maxPx, scale.thrPx, holdPx);
+        if (parts.bar) FillPartInto(spanRows, target, parts.first, ox, oy, colours[GLevel::kBarColour]);
+        if (parts.beyond) FillPartInto(spanRows, target, parts.second, ox, oy, colours[GLevel::kBarColour2]);
         if (parts.marker)
-            FillPartInto(spanRows, parts.markerRect, ox, oy, clipPixels,
+            FillPartInto(spanRows, target, parts.markerRect, ox, oy,
                          colours[parts.markerBeyond ? GLevel::kMarkerColour2 : GLevel::kMarkerColour]);
     }
 }

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "tests/toolkit/editors/meters/meter_fixture.h"
+#include "tests/toolkit/images/top_down_copy.h"
 #include "toolkit/drawing/port.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/editors/meters/level_meter_fill_bar.h"
@@ -315,6 +316,46 @@ TEST(LevelMeterBandTick, EveryTickShowsWhatAFullRedrawShows) {
         }
         EXPECT_EQ(drewABand, kind.bands);
     }
+}
+
+// The straight drawing finds a pixel's address from the image's row 0 and
+// the step to the next row down. The root's screen image is stored bottom
+// up; an image stored top down must receive the same pixels from every kind
+// that draws straight, meters the screen cuts included, and the drawing
+// must change some.
+TEST(LevelMeterBandTick, StraightDrawingPutsTheSamePixelsIntoImagesStoredEitherWay) {
+    SteppedClock clock;
+    int drawnStraight = 0;
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        TickedEditor ticked(kind);
+        GLevelMeterBar& meter = *ticked.meter;
+        // Level 0 past the threshold, level 1 below it, both holds and markers up.
+        meter.SetLevel(0, 0.9f, true);
+        meter.SetLevel(1, 0.45f, true);
+        const GRP<GImage>& screen = ticked.editor.root.GetScreenImage();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(screen->RowsBottomUp());
+        const GRP<GImage> before = TopDownCopy(*screen);
+        GRP<GImage> topDown = TopDownCopy(*screen);
+        ASSERT_FALSE(topDown->RowsBottomUp());
+        const GView::Point origin{0, 0};
+        const Rect clip = meter.GetFrame();
+        if (!meter.DrawAloneIntoImage(topDown, origin, clip)) continue;
+        ASSERT_TRUE(meter.DrawAloneIntoImage(screen, origin, clip));
+        ++drawnStraight;
+        bool changed = false;
+        for (long y = 0; y < screen->GetHeight(); ++y)
+            for (long x = 0; x < screen->GetWidth(); ++x) {
+                GRGB bottomUpPixel, topDownPixel, old;
+                ASSERT_TRUE(screen->GetPixel(x, y, bottomUpPixel) && topDown->GetPixel(x, y, topDownPixel) &&
+                            before->GetPixel(x, y, old));
+                ASSERT_EQ(topDownPixel, bottomUpPixel) << x << "," << y;
+                changed = changed || !(bottomUpPixel == old);
+            }
+        EXPECT_TRUE(changed);
+    }
+    EXPECT_GT(drawnStraight, 0);
 }
 
 // The ticked editor's screen against a whole redraw of the reference.

@@ -1,0 +1,58 @@
+#pragma once
+// Where the parts of one level of a bar meter lie (GLevelMeterBar::LayoutLevel),
+// inline: the straight drawing of a tick lays out every level of every
+// meter, where the call and the parts it hands back cost as much as the
+// arithmetic. The one body serves both, so their places are the same.
+
+#include <algorithm>
+
+#include "toolkit/editors/meters/level_meter_bar.h"
+#include "toolkit/editors/meters/level_meter_level.h"
+
+// The cross range a .. a + b; the scale's ends and the threshold at minPx,
+// maxPx and thrPx; holdPx receives the hold's place.
+[[gnu::always_inline]] inline GLevelMeterBar::TLevelParts GLayOutLevelParts(const GLevelMeterBar& meter,
+                                                                          const GLevelMeter::GLevel& level, float a,
+                                                                          float b, float minPx, float maxPx,
+                                                                          float thrPx, float& holdPx) {
+    using Rect = GLevelMeterBar::Rect;
+    // Strict overlap with the clip, else nothing (an empty fill would still
+    // cover a pixel).
+    const auto clipped = [](Rect& out, const Rect& r, const Rect& clip) { return Rect::Intersect(out, r, clip); };
+    GLevelMeterBar::TLevelParts parts;
+    const bool normal = !meter.IsReversed();
+    const Rect& meterRect = meter.GetMeterRect();
+    const Rect clip(0, 0, meterRect.Width(), meterRect.Height());
+    holdPx = meter.GLevelMeterBar::NormalizedToPixels(level.GetHold(), false);
+    const float hold2Px = meter.GLevelMeterBar::NormalizedToPixels(level.GetHold2(), false);
+    if (meter.IsVertical()) {
+        if (level.showHold && level.GetHold() > 0) {
+            const float firstEnd = normal ? std::max(holdPx, thrPx) : std::min(holdPx, thrPx);
+            parts.bar = clipped(parts.first, GLevelMeter::MakeRect(a, firstEnd, a + b, minPx), clip);
+            if ((normal && thrPx > holdPx) || (!normal && thrPx <= holdPx))
+                parts.beyond = clipped(parts.second, GLevelMeter::MakeRect(a, holdPx, a + b, thrPx), clip);
+        }
+        if (level.showHold2 && level.GetHold2() > 0) {
+            const float near = std::min(minPx, maxPx);
+            const float v = hold2Px > near ? hold2Px - level.hold2Width : hold2Px + level.hold2Width;
+            parts.marker = true;
+            parts.markerRect = GLevelMeter::MakeRect(a, hold2Px, a + b, v);
+            parts.markerBeyond = meter.IsReversed() == (hold2Px >= thrPx);
+        }
+    } else {
+        if (level.showHold && level.GetHold() > 0) {
+            const float firstEnd = normal ? std::min(holdPx, thrPx) : std::max(holdPx, thrPx);
+            parts.bar = clipped(parts.first, GLevelMeter::MakeRect(minPx, a, firstEnd, a + b), clip);
+            if ((normal && holdPx > thrPx) || (!normal && holdPx <= thrPx))
+                parts.beyond = clipped(parts.second, GLevelMeter::MakeRect(thrPx, a, holdPx, a + b), clip);
+        }
+        if (level.showHold2 && level.GetHold2() > 0) {
+            const float far = std::max(minPx, maxPx);
+            const float w = hold2Px < far ? hold2Px + level.hold2Width : hold2Px - level.hold2Width;
+            parts.marker = true;
+            parts.markerRect = GLevelMeter::MakeRect(hold2Px, a, w, a + b);
+            parts.markerBeyond = meter.IsReversed() == (thrPx >= hold2Px);
+        }
+    }
+    return parts;
+}
