@@ -446,6 +446,28 @@ TEST(LevelMeterBandTick, ASecondLevelMovingAfterTheFirstWasDisturbedStillShows) 
     }
 }
 
+// Two ticks, then `change` made to both editors and the ticked one updated
+// (with `wholeRedraw`, the whole editor drawn afresh, so that no update
+// gathers the views near the meters in between), then two more ticks, each
+// compared with a whole redraw of the reference.
+template <class Scene>
+void TickAroundChange(Scene& ticked, Scene& reference, const std::function<void(Scene&)>& change,
+                      bool wholeRedraw) {
+    for (const float level : {0.9f, 0.2f}) {
+        for (Scene* e : {&ticked, &reference}) e->meter->SetLevel(0, level, true);
+        ticked.editor.root.RunUpdate();
+    }
+    for (Scene* e : {&ticked, &reference}) change(*e);
+    if (wholeRedraw) ticked.editor.root.Invalidate();
+    ticked.editor.root.RunUpdate();
+    if (wholeRedraw) ExpectSameAsWholeRedraw(ticked, reference);
+    for (const float level : {0.8f, 0.1f}) {
+        for (Scene* e : {&ticked, &reference}) e->meter->SetLevel(0, level, true);
+        ticked.editor.root.RunUpdate();
+        ExpectSameAsWholeRedraw(ticked, reference);
+    }
+}
+
 // A view drawn after the meters and over one of them keeps that meter from
 // being drawn alone; the other meters of the same tick still are.
 TEST(LevelMeterBandTick, AViewOverAMeterStaysOnTop) {
@@ -512,17 +534,7 @@ TEST(LevelMeterBandTick, AViewThatComesOverAMeterBetweenTicksStaysOnTop) {
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
         Scene ticked(kind, over), reference(kind, over);
-        for (const float level : {0.9f, 0.2f}) {
-            for (Scene* e : {&ticked, &reference}) e->meter->SetLevel(0, level, true);
-            ticked.editor.root.RunUpdate();
-        }
-        for (Scene* e : {&ticked, &reference}) change.change(*e);
-        ticked.editor.root.RunUpdate();
-        for (const float level : {0.8f, 0.1f}) {
-            for (Scene* e : {&ticked, &reference}) e->meter->SetLevel(0, level, true);
-            ticked.editor.root.RunUpdate();
-            ExpectSameAsWholeRedraw(ticked, reference);
-        }
+        TickAroundChange(ticked, reference, change.change, false);
     }
 }
 
@@ -568,19 +580,7 @@ TEST(LevelMeterBandTick, AViewThatComesOverAMeterWhileTheEditorIsRedrawnWholeSta
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
         Scene ticked(kind, over), reference(kind, over);
-        for (const float level : {0.9f, 0.2f}) {
-            for (Scene* e : {&ticked, &reference}) e->meter->SetLevel(0, level, true);
-            ticked.editor.root.RunUpdate();
-        }
-        for (Scene* e : {&ticked, &reference}) change.change(*e);
-        ticked.editor.root.Invalidate();
-        ticked.editor.root.RunUpdate();
-        ExpectSameAsWholeRedraw(ticked, reference);
-        for (const float level : {0.8f, 0.1f}) {
-            for (Scene* e : {&ticked, &reference}) e->meter->SetLevel(0, level, true);
-            ticked.editor.root.RunUpdate();
-            ExpectSameAsWholeRedraw(ticked, reference);
-        }
+        TickAroundChange(ticked, reference, change.change, true);
     }
 }
 
