@@ -262,9 +262,20 @@ struct TickedEditor {
         meter = kind.make(&editor.root, Info(5, kind.x, kind.y, kind.width, kind.height), kind.width, kind.height);
         Configure(*meter);
         editor.Open();
+        DrawAfresh();
+    }
+    // The whole editor drawn again, as after views were added to it.
+    void DrawAfresh() {
         editor.root.RedrawAll();
         editor.root.RunUpdate();
     }
+};
+
+// A change made to a scene between ticks, named for the test's trace.
+template <class Scene>
+struct TSceneChange {
+    const char* name;
+    std::function<void(Scene&)> change;
 };
 
 // One tick: new values for both levels, or the clock moving on so that
@@ -480,8 +491,7 @@ TEST(LevelMeterBandTick, AViewOverAMeterStaysOnTop) {
             Configure(*second);
             // Drawn after both meters, over part of the first only.
             new CPatternView(&editor.root, {kX + 2, kY + 20, kX + 30, kY + 40}, true);
-            editor.root.RedrawAll();
-            editor.root.RunUpdate();
+            DrawAfresh();
         }
     };
     TwoMeters ticked(kind), reference(kind);
@@ -514,14 +524,10 @@ TEST(LevelMeterBandTick, AViewThatComesOverAMeterBetweenTicksStaysOnTop) {
             hidden = new CPatternView(&editor.root, over, true);
             hidden->Hide(false);
             aside = new CPatternView(&editor.root, {70, 50, 75, 70}, true);
-            editor.root.RedrawAll();
-            editor.root.RunUpdate();
+            DrawAfresh();
         }
     };
-    const struct {
-        const char* name;
-        std::function<void(Scene&)> change;
-    } changes[] = {
+    const TSceneChange<Scene> changes[] = {
         {"shown", [](Scene& s) { s.hidden->Show(true); }},
         {"brought to the front",
          [](Scene& s) {
@@ -560,14 +566,10 @@ TEST(LevelMeterBandTick, AViewThatComesOverAMeterWhileTheEditorIsRedrawnWholeSta
             hiddenParent = new GView(&editor.root, 97, over);
             child = new CPatternView(hiddenParent, over, true);
             hiddenParent->Hide(false);
-            editor.root.RedrawAll();
-            editor.root.RunUpdate();
+            DrawAfresh();
         }
     };
-    const struct {
-        const char* name;
-        std::function<void(Scene&)> change;
-    } changes[] = {
+    const TSceneChange<Scene> changes[] = {
         {"moved onto it", [&](Scene& s) { s.aside->MoveTo({over.left, over.top}, false); }},
         {"grown over it",
          [](Scene& s) {
