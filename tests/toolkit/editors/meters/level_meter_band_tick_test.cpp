@@ -104,7 +104,14 @@ struct Kind {
     bool bands;
     // Where it lies in the 120 x 80 editor; past the edge, the screen cuts it.
     long x = kX, y = kY;
+    // Settings over the shared ones, such as colours of its own.
+    void (*adjust)(GLevelMeterBar&) = nullptr;
 };
+
+// Colours that blend with what lies under them (a weight just short of the
+// whole and one near half): a pixel they cover must still have had its
+// background put back.
+constexpr GRGB kAlmostOpaque(254, 20, 90, 200), kHalfSeen(128, 210, 40, 10);
 
 template <typename Meter>
 Meter* WithPicture(Meter* meter, long width, long height, bool opaque = true) {
@@ -230,6 +237,45 @@ const Kind kKinds[] = {
          meter->SetMeterRect(2, 3, 8, 58);
          return meter;
      }, 9, 61, true},
+    // Level parts that blend with what lies under them, or leave part of
+    // the band to the background: the background under them must have been
+    // put back first.
+    {"vertical bar, level 0 almost opaque below the threshold", true, VerticalBar, 7, 61, true, kX, kY,
+     [](GLevelMeterBar& m) { m.SetLevelColor(0, kAlmostOpaque); }},
+    {"vertical bar, level 1 half seen beyond the threshold", true, VerticalBar, 7, 61, true, kX, kY,
+     [](GLevelMeterBar& m) { m.SetLevelColor2(1, kHalfSeen); }},
+    {"horizontal bar, both levels translucent", true, HorizontalBar, 83, 9, true, kX, kY,
+     [](GLevelMeterBar& m) {
+         m.SetLevelColor(kAlmostOpaque);
+         m.SetLevelColor2(kHalfSeen);
+     }},
+    {"reversed vertical bar, level 0 translucent", true, VerticalBar, 7, 61, true, kX, kY,
+     [](GLevelMeterBar& m) {
+         m.SetReversed(true);
+         m.SetLevelColor(0, kHalfSeen);
+     }},
+    {"reversed horizontal bar, level 1 translucent beyond the threshold", true, HorizontalBar, 83, 9, true, kX, kY,
+     [](GLevelMeterBar& m) {
+         m.SetReversed(true);
+         m.SetLevelColor2(1, kAlmostOpaque);
+     }},
+    {"vertical bar in a meter rectangle", true, VerticalBar, 9, 61, true, kX, kY,
+     [](GLevelMeterBar& m) { m.SetMeterRect(2, 3, 8, 58); }},
+    {"vertical bar in a meter rectangle as wide as the frame", true, VerticalBar, 9, 61, true, kX, kY,
+     [](GLevelMeterBar& m) { m.SetMeterRect(0, 4, 9, 57); }},
+    {"vertical image bar with a translucent picture", true,
+     [](GView* p, const GView::TInfo& i, long w, long h) {
+         return WithPicture(new GLevelMeterImageBar(p, i, 2, 0, true, 0), w, h, false);
+     }, 9, 61, true},
+    {"reversed horizontal image bar", true, HorizontalImageBar, 83, 9, true, kX, kY,
+     [](GLevelMeterBar& m) { m.SetReversed(true); }},
+    {"reversed vertical image bar, level 0's colours translucent", true, VerticalImageBar, 9, 61, true, kX, kY,
+     [](GLevelMeterBar& m) {
+         m.SetReversed(true);
+         m.SetLevelColor(0, kHalfSeen);
+     }},
+    {"horizontal image bar with opaque colours of level 0 over its picture", true, HorizontalImageBar, 83, 9, true,
+     kX, kY, [](GLevelMeterBar& m) { m.SetLevelColor(0, GRGB(255, 90, 10, 60)); }},
     {"gradient bar", true, [](GView* p, const GView::TInfo& i, long, long) {
          return new GLevelMeterGradientBar(p, i, 2, 0, true, 0);
      }, 9, 61, true},
@@ -261,6 +307,7 @@ struct TickedEditor {
         new CPatternView(&editor.root, {0, 0, 120, 80}, kind.opaqueBackground);
         meter = kind.make(&editor.root, Info(5, kind.x, kind.y, kind.width, kind.height), kind.width, kind.height);
         Configure(*meter);
+        if (kind.adjust) kind.adjust(*meter);
         editor.Open();
         DrawAfresh();
     }
@@ -294,6 +341,8 @@ const Tick kTicks[] = {
     {0.0f, 0.0f, 0},    {-1, -1, 30},  {-1, -1, 30}, {-1, -1, 30}, {-1, -1, 30}, {-1, -1, 30},
     {-1, -1, 30},       {-1, -1, 30},                                           // to zero
     {0.75f, 0.1f, 0},   {0.05f, 0.95f, 0}, {0.05f, 0.95f, 0},                   // far apart, then no change
+    {0.66f, 0.74f, 0},  {0.74f, 0.66f, 0}, {0.5f, 0.72f, 0},                    // crossing at the threshold
+    {0.9f, 0.2f, 0},    {-1, -1, 70},      {0.92f, 0.21f, 0},                   // one grows as the other falls
 };
 
 TEST(LevelMeterBandTick, EveryTickShowsWhatAFullRedrawShows) {
