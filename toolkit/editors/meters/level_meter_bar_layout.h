@@ -16,21 +16,20 @@
                                                                           float b, float minPx, float maxPx,
                                                                           float thrPx, float& holdPx) {
     using Rect = GLevelMeterBar::Rect;
-    // Strict overlap with the clip, else nothing (an empty fill would still
-    // cover a pixel).
-    const auto clipped = [](Rect& out, const Rect& r, const Rect& clip) { return Rect::Intersect(out, r, clip); };
     GLevelMeterBar::TLevelParts parts;
     const bool normal = !meter.IsReversed();
     const Rect& meterRect = meter.GetMeterRect();
+    // A part is drawn only where it strictly overlaps the meter rectangle:
+    // an empty fill would still cover a pixel.
     const Rect clip(0, 0, meterRect.Width(), meterRect.Height());
     holdPx = meter.GLevelMeterBar::NormalizedToPixels(level.GetHold(), false);
     const float hold2Px = meter.GLevelMeterBar::NormalizedToPixels(level.GetHold2(), false);
     if (meter.IsVertical()) {
         if (level.showHold && level.GetHold() > 0) {
             const float firstEnd = normal ? std::max(holdPx, thrPx) : std::min(holdPx, thrPx);
-            parts.bar = clipped(parts.first, GLevelMeter::MakeRect(a, firstEnd, a + b, minPx), clip);
+            parts.bar = Rect::Intersect(parts.first, GLevelMeter::MakeRect(a, firstEnd, a + b, minPx), clip);
             if ((normal && thrPx > holdPx) || (!normal && thrPx <= holdPx))
-                parts.beyond = clipped(parts.second, GLevelMeter::MakeRect(a, holdPx, a + b, thrPx), clip);
+                parts.beyond = Rect::Intersect(parts.second, GLevelMeter::MakeRect(a, holdPx, a + b, thrPx), clip);
         }
         if (level.showHold2 && level.GetHold2() > 0) {
             const float near = std::min(minPx, maxPx);
@@ -42,9 +41,9 @@
     } else {
         if (level.showHold && level.GetHold() > 0) {
             const float firstEnd = normal ? std::min(holdPx, thrPx) : std::max(holdPx, thrPx);
-            parts.bar = clipped(parts.first, GLevelMeter::MakeRect(minPx, a, firstEnd, a + b), clip);
+            parts.bar = Rect::Intersect(parts.first, GLevelMeter::MakeRect(minPx, a, firstEnd, a + b), clip);
             if ((normal && holdPx > thrPx) || (!normal && holdPx <= thrPx))
-                parts.beyond = clipped(parts.second, GLevelMeter::MakeRect(thrPx, a, holdPx, a + b), clip);
+                parts.beyond = Rect::Intersect(parts.second, GLevelMeter::MakeRect(thrPx, a, holdPx, a + b), clip);
         }
         if (level.showHold2 && level.GetHold2() > 0) {
             const float far = std::max(minPx, maxPx);
