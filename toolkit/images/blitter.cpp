@@ -12,6 +12,7 @@
 #endif
 
 #include "toolkit/images/image.h"
+#include "toolkit/images/image_rect_copy.h"
 #include "toolkit/images/source_over_row.h"
 
 namespace {
@@ -105,13 +106,16 @@ bool CopyNarrowRows(uint8_t* d, std::ptrdiff_t dStep, const uint8_t* s, std::ptr
 #endif
 }
 
-// Rows taken as they are. An image drawn into itself may overlap its own
-// rows, which only memmove copies soundly.
-void CopyRows(uint8_t* d, std::ptrdiff_t dStep, const uint8_t* s, std::ptrdiff_t sStep, long rows, size_t bytes,
-              bool sameImage) {
+}  // namespace
+
+// Rows taken as they are.
+void GCopyPixelRows(uint8_t* d, std::ptrdiff_t dStep, const uint8_t* s, std::ptrdiff_t sStep, long rows,
+                    size_t bytes, bool sameImage) {
     if (!sameImage && CopyNarrowRows(d, dStep, s, sStep, rows, bytes)) return;
     for (long r = 0; r < rows; ++r, d += dStep, s += sStep) std::memmove(d, s, bytes);
 }
+
+namespace {
 
 void ColourRows(const TBltInfo& info, long rows, long count) {
     if (info.destination->GetFormat() != kPixelFormatARGB) return;
@@ -134,8 +138,8 @@ void ColourRows(const TBltInfo& info, long rows, long count) {
     // they are (the row blend's own short cut); narrow images, such as a
     // meter's kept background, are spared the mode's dispatch on every row.
     if (info.mode.mode == kModeSrc && info.mode.opacity == 255 && channels == kChannelsAll) {
-        CopyRows(d, info.destinationStep, s, info.sourceStep, rows, static_cast<size_t>(count) * sizeof(GRGB),
-                 info.destination == info.source);
+        GCopyPixelRows(d, info.destinationStep, s, info.sourceStep, rows, static_cast<size_t>(count) * sizeof(GRGB),
+                       info.destination == info.source);
         return;
     }
     for (long r = 0; r < rows; ++r, d += info.destinationStep, s += info.sourceStep) {
@@ -274,37 +278,8 @@ bool GBlitter::BlitRect(GImage* destination, GImage* source, long x, long y, lon
     return Walk(destination, source, dest, sx - x + dest.left, sy - y + dest.top);
 }
 
-// BlitRect's clipping and Walk's reading, step for step, worked out on the
-// edges alone: a meter tick copies a few rows many times, and building and
-// cutting rectangles cost it more than the copying.
 bool GBlitter::CopyRect(GImage* destination, GImage* source, long x, long y, long sx, long sy, long w, long h) {
-    if (destination == nullptr || source == nullptr) return false;
-    if (destination->GetFormat() != kPixelFormatARGB || source->GetFormat() != kPixelFormatARGB) return false;
-    const int32_t tiling = source->GetTilingKind();
-    if (tiling == kTilingMask || tiling == kTilingStorage) return false;
-    const long sourceWidth = source->GetWidth(), sourceHeight = source->GetHeight();
-    // The asked area cut to the source: only its size goes on.
-    const long areaWidth = std::min(sx + w, sourceWidth) - std::max(sx, 0L);
-    const long areaHeight = std::min(sy + h, sourceHeight) - std::max(sy, 0L);
-    if (areaWidth <= 0 || areaHeight <= 0) return false;
-    // That size at (x, y), cut to the destination's clip and then to its
-    // pixels; both cuts leave something exactly when the two together do.
-    const GGeoRect<long>& clip = destination->GetClip();
-    const long left = std::max({x, clip.left, 0L}), top = std::max({y, clip.top, 0L});
-    const long right = std::min({x + areaWidth, clip.right, long{destination->GetWidth()}});
-    const long bottom = std::min({y + areaHeight, clip.bottom, long{destination->GetHeight()}});
-    if (left >= right || top >= bottom) return false;
-    const long fromX = sx - x + left, fromY = sy - y + top;
-    // 0 <= left < right <= width and the same for the rows: inside.
-    uint8_t* d = destination->GetPtrInside(left, top);
-    const uint8_t* s = source->GetPtr(fromX, fromY);
-    // A source pixel exists at (fromX, fromY), so only the far edges can
-    // cut what is read.
-    if (d == nullptr || s == nullptr) return false;
-    const long rows = std::min(bottom - top, sourceHeight - fromY), count = std::min(right - left, sourceWidth - fromX);
-    CopyRows(d, destination->GetRowStep(), s, source->GetRowStep(), rows, static_cast<size_t>(count) * sizeof(GRGB),
-             destination == source);
-    return true;
+    return GCopyImageRect(destination, source, x, y, sx, sy, w, h);
 }
 
 bool GBlitter::BlitImage(GImage* destination, GImage* source, long x, long y, const GGeoRect<long>& size) {

@@ -184,7 +184,11 @@ public:
     // press, or copied from the port while it draws; null otherwise. While
     // it draws, the copy is made when first asked for, so ask before
     // drawing into the port.
-    const GRP<GImage>& GetBackgroundImage() const;
+    // Inline where there is nothing to copy: a meter asks on every tick.
+    const GRP<GImage>& GetBackgroundImage() const {
+        if (background_ || !backgroundSource_) return background_;
+        return CopyBackgroundFromSource();
+    }
     // A copy of the background image that the control may draw over; null
     // without one.
     GRP<GImage> CreateBackgroundImage() const;
@@ -294,6 +298,8 @@ private:
     // that port's origin when the drawing began. Most controls never look
     // beneath them, so the pixels are copied only when asked for.
     mutable GPort* backgroundSource_ = nullptr;
+    // The copy GetBackgroundImage makes from that port, when first asked.
+    const GRP<GImage>& CopyBackgroundFromSource() const;
     GGeoPoint<float> backgroundOrigin_;
     // From a press to its release: the opaque pixels under the control and
     // the frame they lay under (see RestoreKeptBackground); the port they

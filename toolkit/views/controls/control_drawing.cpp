@@ -28,8 +28,7 @@ GPort* GControl::GetTrackingPort() {
     return trackingPort_ && SetupPort(trackingPort_.Get()) ? trackingPort_.Get() : nullptr;
 }
 
-const GRP<GImage>& GControl::GetBackgroundImage() const {
-    if (background_ || !backgroundSource_) return background_;
+const GRP<GImage>& GControl::CopyBackgroundFromSource() const {
     GPort* port = std::exchange(backgroundSource_, nullptr);
     const Rect bounds(0, 0, GetFrame().Width(), GetFrame().Height());
     // The pixels lie where the control's drawing began, wherever it has

@@ -13,10 +13,12 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/drawing/geometry.h"
 #include "toolkit/foundation/attachment_host.h"
+#include "toolkit/foundation/clock.h"
 #include "toolkit/foundation/date_time.h"
 #include "toolkit/foundation/ref_counted.h"
 #include "toolkit/foundation/timers.h"
@@ -309,7 +311,17 @@ public:
     // last one ended at (the pass's few steps between two views count to
     // the later one), which spares a reading per view. It is left at the
     // reading this drawing ended at, or 0 where the drawing was not timed.
-    bool DrawAloneStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip, uint64_t& stamp);
+    // Inline: the root draws a tick's meters one after another through it.
+    bool DrawAloneStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip, uint64_t& stamp) {
+        const uint64_t start = std::exchange(stamp, 0);
+        if (HasAttachments()) return false;
+        if (!(flags_ & kViewFlagPrepared)) return DrawAloneIntoImage(image, imageOrigin, clip);
+        const uint64_t from = start != 0 ? start : GTimer::GetSpanStamp();
+        if (!DrawAloneIntoImage(image, imageOrigin, clip)) return false;
+        stamp = GTimer::GetSpanStamp();
+        drawTime_ = stamp - from;
+        return true;
+    }
     virtual bool SetupPort(GPort* port);
     void DrawTree(GPort* port);
     void DrawTreeInRect(GPort* port, const Rect& area);

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <utility>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/foundation/clock.h"
@@ -40,18 +39,6 @@ void GView::DrawContent(GPort* port) {
     const uint64_t start = GTimer::GetSpanStamp();
     if (NotifyAttachments(kViewWillDraw, port)) Draw(port);
     drawTime_ = GTimer::GetSpanStamp() - start;
-}
-
-bool GView::DrawAloneStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip,
-                              uint64_t& stamp) {
-    const uint64_t start = std::exchange(stamp, 0);
-    if (HasAttachments()) return false;
-    if (!(flags_ & kViewFlagPrepared)) return DrawAloneIntoImage(image, imageOrigin, clip);
-    const uint64_t from = start != 0 ? start : GTimer::GetSpanStamp();
-    if (!DrawAloneIntoImage(image, imageOrigin, clip)) return false;
-    stamp = GTimer::GetSpanStamp();
-    drawTime_ = stamp - from;
-    return true;
 }
 
 long long GView::GetDrawTime() const {
