@@ -105,7 +105,7 @@ void GLevelMeterBar::HandleVisibilityChanged(bool shown) {
     }
 }
 
-bool GLevelMeterBar::PrepareImages() {
+bool GLevelMeterBar::PrepareImagesAfresh() {
     // A meter that was resized captures what lies behind its new frame.
     const Rect& frame = GetFrame();
     if (background_ && (background_->GetWidth() != static_cast<long>(frame.Width()) ||

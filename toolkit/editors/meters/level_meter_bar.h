@@ -85,6 +85,8 @@ public:
         return LayoutLevel(level, crossStart, crossExtent, holdPx, thrPx);
     }
 
+    // Renders what lies behind the meter into the kept background; asked
+    // only while there is none.
     virtual void CaptureBackground();
     virtual void DrawLevelHorizontal(GPort* port, GLevel* level, float crossStart, float crossExtent);
     virtual void DrawLevelVertical(GPort* port, GLevel* level, float crossStart, float crossExtent);
@@ -108,7 +110,15 @@ protected:
 
     // Captures the background when there is none and makes sure the work
     // image and its port match it; false when there is nothing to draw with.
-    bool PrepareImages();
+    // Inline where both images already fit the frame, as on every tick.
+    bool PrepareImages() {
+        const Rect& frame = GetFrame();
+        const long width = static_cast<long>(frame.Width()), height = static_cast<long>(frame.Height());
+        if (background_ && background_->GetWidth() == width && background_->GetHeight() == height && work_ &&
+            work_->GetWidth() == width && work_->GetHeight() == height)
+            return true;
+        return PrepareImagesAfresh();
+    }
     // The work image with the background copied in, and its port with the
     // meter's drawing modes and the origin at the meter rectangle; null when
     // the meter cannot draw.
@@ -224,6 +234,13 @@ private:
     void RememberHolds();
 
     bool DrawStraight(GPort* port, bool backgroundInPort);
+    // BeginStraight and RestoreStraight as this class's own drawing takes
+    // them, inlined there: the steps of a tick's every meter.
+    bool BeginStraightInline(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip,
+                             TStraightTarget& target);
+    void RestoreStraightInline(const TStraightTarget& target);
+    // PrepareImages where an image is missing or no longer fits the frame.
+    bool PrepareImagesAfresh();
     // Whether DrawAloneIntoImage can stand for the port path: a drawing
     // that would go straight into the port, with plain fills only.
     bool CanDrawAloneIntoImage() const;

@@ -19,7 +19,7 @@
 #include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/editors/meters/level_meter_bar_layout.h"
 #include "toolkit/editors/meters/level_meter_level.h"
-#include "toolkit/images/blitter.h"
+#include "toolkit/images/image_rect_copy.h"
 #include "toolkit/views/core/root_view.h"
 
 namespace {
@@ -79,7 +79,7 @@ bool MakeFillTarget(const GImage& image, const GGeoRect<long>& clipPixels, TFill
 // What the port path checks before it draws straight: an opaque kept
 // background, a work image that would be put in as it is, and levels drawn
 // with plain fills only.
-bool GLevelMeterBar::CanDrawAloneIntoImage() const {
+inline bool GLevelMeterBar::CanDrawAloneIntoImage() const {
     if (!backgroundOpaque_ || !background_ || !work_) return false;
     const GMode workMode = work_->GetFillMode();
     if (workMode.mode != kModeNormal && workMode.mode != kModeSrcOver) return false;
@@ -89,8 +89,10 @@ bool GLevelMeterBar::CanDrawAloneIntoImage() const {
     return true;
 }
 
-bool GLevelMeterBar::BeginStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip,
-                                   TStraightTarget& target) {
+// Inlined into this class's drawing; the image bar calls BeginStraight.
+[[gnu::always_inline]] inline bool GLevelMeterBar::BeginStraightInline(const GRP<GImage>& image,
+                                                                       const Point& imageOrigin, const Rect& clip,
+                                                                       TStraightTarget& target) {
     if (!image || image->GetFormat() != kPixelFormatARGB) return false;
     // A press keeps the pixels under the control from the port.
     if (IsTracking() || UseDirectDragDraw() || GetBackgroundImage()) return false;
@@ -115,19 +117,45 @@ bool GLevelMeterBar::BeginStraight(const GRP<GImage>& image, const Point& imageO
     return GSpanRowsForMode(image.Get(), kOver, 0, 0, target.rows);
 }
 
-void GLevelMeterBar::RestoreStraight(const TStraightTarget& target) {
+bool GLevelMeterBar::BeginStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip,
+                                   TStraightTarget& target) {
+    return BeginStraightInline(image, imageOrigin, clip, target);
+}
+
+// The kept background inside the clip, as PutBackground draws the image
+// through the port: the area of the picture the clip meets, in whole
+// pixels, put in as it is.
+inline void GLevelMeterBar::PutBackgroundInto(const GRP<GImage>& image, long ox, long oy, const Rect& portClip,
+                                              const GGeoPoint<float>& origin) {
+    const GGeoRect<long> area = GImageAreaInClip(origin, portClip, static_cast<long>(background_->GetWidth()),
+                                                 static_cast<long>(background_->GetHeight()));
+    if (area.IsEmpty()) return;
+    if (GCopyImageRect(image.Get(), background_.Get(), area.left + ox, area.top + oy, area.left, area.top,
+                       area.Width(), area.Height()))
+        return;
+    const GMode blend = background_->GetFillMode();
+    background_->SetFillMode(GMode(kModeSrc, 255));
+    background_->Blit(image, area.left + ox, area.top + oy, area.left, area.top, area.Width(), area.Height());
+    background_->SetFillMode(blend);
+}
+
+// Inlined into this class's drawing; the image bar calls RestoreStraight.
+[[gnu::always_inline]] inline void GLevelMeterBar::RestoreStraightInline(const TStraightTarget& target) {
     PutBackgroundInto(*target.image, target.ox, target.oy, target.portClip, target.origin);
     const Rect clipInView(target.portClip.left - target.origin.x, target.portClip.top - target.origin.y,
                           target.portClip.right - target.origin.x, target.portClip.bottom - target.origin.y);
     NoteDrawingIn(&clipInView, true);
 }
 
+void GLevelMeterBar::RestoreStraight(const TStraightTarget& target) { RestoreStraightInline(target); }
+
 bool GLevelMeterBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip) {
     // Only this class's own drawing is repeated here; a subclass draws
     // otherwise.
     TStraightTarget& target = straightTarget_;
-    if (typeid(*this) != typeid(GLevelMeterBar) || !BeginStraight(image, imageOrigin, clip, target)) return false;
-    RestoreStraight(target);
+    if (typeid(*this) != typeid(GLevelMeterBar) || !BeginStraightInline(image, imageOrigin, clip, target))
+        return false;
+    RestoreStraightInline(target);
     const GGeoPoint<float>& origin = target.origin;
     const float offsetX = target.offsetX, offsetY = target.offsetY;
     const Rect picture(origin.x, origin.y, origin.x + static_cast<float>(background_->GetWidth()),
@@ -168,21 +196,4 @@ void GLevelMeterBar::FillLevelsInto(const GSpanRows& spanRows, long ox, long oy,
             FillPartInto(spanRows, target, parts.markerRect, ox, oy,
                          colours[parts.markerBeyond ? GLevel::kMarkerColour2 : GLevel::kMarkerColour]);
     }
-}
-
-// The kept background inside the clip, as PutBackground draws the image
-// through the port: the area of the picture the clip meets, in whole
-// pixels, put in as it is.
-void GLevelMeterBar::PutBackgroundInto(const GRP<GImage>& image, long ox, long oy, const Rect& portClip,
-                                       const GGeoPoint<float>& origin) {
-    const GGeoRect<long> area = GImageAreaInClip(origin, portClip, static_cast<long>(background_->GetWidth()),
-                                                 static_cast<long>(background_->GetHeight()));
-    if (area.IsEmpty()) return;
-    if (GBlitter::CopyRect(image.Get(), background_.Get(), area.left + ox, area.top + oy, area.left, area.top,
-                           area.Width(), area.Height()))
-        return;
-    const GMode blend = background_->GetFillMode();
-    background_->SetFillMode(GMode(kModeSrc, 255));
-    background_->Blit(image, area.left + ox, area.top + oy, area.left, area.top, area.Width(), area.Height());
-    background_->SetFillMode(blend);
 }

@@ -283,17 +283,32 @@ TEST_F(BarTest, ATickRedrawsTheMeterAloneUnlessAViewLiesOverIt) {
     }
 }
 
-TEST_F(BarTest, AResizedMeterCapturesBehindItsNewFrame) {
-    GLevelMeterBar* meter = Meter(40, 20, false);
-    ShowLevel(*meter, 0, 1.0f);
-    editor.Open();
-    editor.root.RedrawAll();
-    ASSERT_TRUE(meter->GetBackground());
-    meter->SetSize({60, 30}, true);
-    meter->SetMeterRect(0, 0, 60, 30);
-    EXPECT_EQ(editor.PixelAt(10 + 55, 10 + 25), GRGB(255, 40, 120, 210));
-    EXPECT_EQ(meter->GetBackground()->GetWidth(), 60);
-    EXPECT_EQ(meter->GetWorkImage()->GetHeight(), 30);
+// Both kept images follow the frame when either side of it changes: an
+// image that still fits in one side must not pass for one that fits.
+TEST(BarResize, AResizedMeterCapturesBehindItsNewFrame) {
+    const struct {
+        const char* name;
+        float width, height;
+    } cases[] = {{"wider and taller", 60, 30}, {"wider only", 60, 20}, {"taller only", 40, 30}, {"narrower", 24, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SteppedClock clock;
+        Editor editor;
+        auto* meter = new GLevelMeterBar(&editor.root, Info(5, 10, 10, 40, 20), 1, 0, false, 0);
+        ShowLevel(*meter, 0, 1.0f);
+        editor.Open();
+        editor.root.RedrawAll();
+        ASSERT_TRUE(meter->GetBackground());
+        meter->SetSize({c.width, c.height}, true);
+        meter->SetMeterRect(0, 0, c.width, c.height);
+        // The bar fills the meter but for its last row: near its far corner.
+        EXPECT_EQ(editor.PixelAt(10 + long(c.width) - 5, 10 + long(c.height) - 5), GRGB(255, 40, 120, 210));
+        ASSERT_TRUE(meter->GetBackground() && meter->GetWorkImage());
+        EXPECT_EQ(meter->GetBackground()->GetWidth(), long(c.width));
+        EXPECT_EQ(meter->GetBackground()->GetHeight(), long(c.height));
+        EXPECT_EQ(meter->GetWorkImage()->GetWidth(), long(c.width));
+        EXPECT_EQ(meter->GetWorkImage()->GetHeight(), long(c.height));
+    }
 }
 
 }  // namespace
