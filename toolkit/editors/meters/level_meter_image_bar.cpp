@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/drawing/port_image_in_clip.h"
 #include "toolkit/editors/meters/level_meter_level.h"
-#include "toolkit/images/blitter.h"
-#include "toolkit/images/image_opacity.h"
 
 GLevelMeterImageBar::GLevelMeterImageBar(GView* parent, const TInfo& info, long levelCount, long scaleMode,
                                          bool vertical, long valueCount)
@@ -35,18 +32,6 @@ void GLevelMeterImageBar::CopyBar(GImage* bar, const GRP<GImage>& target, const 
         straightPort_->DrawImage(bar, part.left, part.top, part.left, part.top, part.Width(), part.Height());
         return;
     }
-    if (intoWork && straightImage_) {
-        // As the port above draws it, with its origin at the meter's corner.
-        // An opaque part of the picture replaces what lies under it: a tick's
-        // few columns of a horizontal bar go in as copied rows instead of a
-        // blend per row.
-        const long toX = part.left + straightX_, toY = part.top + straightY_;
-        if (GIsPlainSourceOver(bar->GetFillMode()) && GImageAreaIsOpaque(*bar, part) &&
-            GBlitter::CopyRect(straightImage_->Get(), bar, toX, toY, part.left, part.top, part.Width(), part.Height()))
-            return;
-        bar->Blit(*straightImage_, toX, toY, part.left, part.top, part.Width(), part.Height());
-        return;
-    }
     bar->Blit(target, part.left, part.top, part.left, part.top, part.Width(), part.Height());
 }
 
@@ -55,8 +40,10 @@ void GLevelMeterImageBar::CopyBar(GImage* bar, const GRP<GImage>& target, const 
 bool GLevelMeterImageBar::BeginWorkArea(const GPort& port) {
     const GRP<GImage>& work = GetWorkImage();
     const GRP<GImage>& background = GetBackground();
-    workArea_ = GImageAreaInClip(port, work->GetWidth(), work->GetHeight());
-    if (workArea_.IsEmpty()) return false;
+    // An empty area leaves the work area as it is outside a drawing.
+    const GGeoRect<long> area = GImageAreaInClip(port, work->GetWidth(), work->GetHeight());
+    if (area.IsEmpty()) return false;
+    workArea_ = area;
     if (workArea_ == GGeoRect<long>(0, 0, work->GetWidth(), work->GetHeight())) {
         work->Copy(*background);
     } else {
@@ -91,46 +78,64 @@ void GLevelMeterImageBar::Highlight(const GRP<GImage>& target, const Rect& r, ui
     port->DrawLine(r.right, r.top, r.right, r.bottom, false);
 }
 
+GLevelMeterImageBar::TRevealed GLevelMeterImageBar::RevealedHorizontal(const GLevel& level, float a, float b,
+                                                                      float minPx, float maxPx) const {
+    const float width = GetMeterRect().Width();
+    // A horizontal meter never reveals its last column, but always its first.
+    const float lo = std::min(1.0f, width - 1.0f), hi = std::max(1.0f, width - 1.0f);
+    const float holdPx = std::clamp(std::floor(GLevelMeterBar::NormalizedToPixels(level.GetHold(), false)), lo, hi);
+    TRevealed parts;
+    parts.bar = MakeRect(holdPx, a, minPx, a + b);
+    if (level.showHold2 && level.GetHold2() > 0) {
+        const float hold2Px =
+            std::clamp(std::floor(GLevelMeterBar::NormalizedToPixels(level.GetHold2(), false)), lo, hi);
+        const float far = std::max(maxPx, minPx);
+        const float w = hold2Px < far ? hold2Px + level.hold2Width : hold2Px - level.hold2Width;
+        parts.marker = true;
+        parts.markerRect = MakeRect(hold2Px, a, w, a + b);
+    }
+    return parts;
+}
+
+GLevelMeterImageBar::TRevealed GLevelMeterImageBar::RevealedVertical(const GLevel& level, float a, float b,
+                                                                    float minPx, float maxPx) const {
+    const float height = GetMeterRect().Height();
+    // A vertical meter can show its full height.
+    const float lo = std::min(0.0f, height - 1.0f), hi = std::max(0.0f, height - 1.0f);
+    const float holdPx = std::clamp(std::floor(GLevelMeterBar::NormalizedToPixels(level.GetHold(), false)), lo, hi);
+    TRevealed parts;
+    parts.bar = MakeRect(a, minPx, a + b, holdPx);
+    if (level.showHold2 && level.GetHold2() > 0) {
+        const float hold2Px =
+            std::clamp(std::floor(GLevelMeterBar::NormalizedToPixels(level.GetHold2(), false)), lo, hi);
+        const float near = std::min(minPx, maxPx);
+        const float v = hold2Px > near ? hold2Px - level.hold2Width : hold2Px + level.hold2Width;
+        parts.marker = true;
+        parts.markerRect = MakeRect(a, hold2Px, a + b, v);
+    }
+    return parts;
+}
+
 void GLevelMeterImageBar::DrawImageHorizontal(const GRP<GImage>& target, GLevel* level, float a, float b) {
     // Borrowed: the table keeps the picture through the drawing.
     GImage* const bar = PeekImage(kBarImage);
     if (!target || !bar || !level) return;
-    const float width = GetMeterRect().Width();
-    // A horizontal meter never reveals its last column, but always its first.
-    const float lo = std::min(1.0f, width - 1.0f), hi = std::max(1.0f, width - 1.0f);
-    const float holdPx = std::clamp(std::floor(GLevelMeterBar::NormalizedToPixels(level->GetHold(), false)), lo, hi);
-    const float hold2Px = std::clamp(std::floor(GLevelMeterBar::NormalizedToPixels(level->GetHold2(), false)), lo, hi);
-    const float minPx = std::floor(ValueToPixels(GetMin(), false));
-    const float maxPx = std::floor(ValueToPixels(GetMax(), false));
-    const Rect r = MakeRect(holdPx, a, minPx, a + b);
-    CopyBar(bar, target, r);
-    if (level->highlight != 0) Highlight(target, r, level->highlight);
-    if (level->showHold2 && level->GetHold2() > 0) {
-        const float far = std::max(maxPx, minPx);
-        const float w = hold2Px < far ? hold2Px + level->hold2Width : hold2Px - level->hold2Width;
-        CopyBar(bar, target, MakeRect(hold2Px, a, w, a + b));
-    }
+    const TRevealed parts = RevealedHorizontal(*level, a, b, std::floor(ValueToPixels(GetMin(), false)),
+                                               std::floor(ValueToPixels(GetMax(), false)));
+    CopyBar(bar, target, parts.bar);
+    if (level->highlight != 0) Highlight(target, parts.bar, level->highlight);
+    if (parts.marker) CopyBar(bar, target, parts.markerRect);
 }
 
 void GLevelMeterImageBar::DrawImageVertical(const GRP<GImage>& target, GLevel* level, float a, float b) {
     // Borrowed: the table keeps the picture through the drawing.
     GImage* const bar = PeekImage(kBarImage);
     if (!target || !bar || !level) return;
-    const float height = GetMeterRect().Height();
-    // A vertical meter can show its full height.
-    const float lo = std::min(0.0f, height - 1.0f), hi = std::max(0.0f, height - 1.0f);
-    const float holdPx = std::clamp(std::floor(GLevelMeterBar::NormalizedToPixels(level->GetHold(), false)), lo, hi);
-    const float hold2Px = std::clamp(std::floor(GLevelMeterBar::NormalizedToPixels(level->GetHold2(), false)), lo, hi);
-    const float minPx = std::floor(ValueToPixels(GetMin(), false));
-    const float maxPx = std::floor(ValueToPixels(GetMax(), false));
-    const Rect r = MakeRect(a, minPx, a + b, holdPx);
-    CopyBar(bar, target, r);
-    if (level->highlight != 0) Highlight(target, r, level->highlight);
-    if (level->showHold2 && level->GetHold2() > 0) {
-        const float near = std::min(minPx, maxPx);
-        const float v = hold2Px > near ? hold2Px - level->hold2Width : hold2Px + level->hold2Width;
-        CopyBar(bar, target, MakeRect(a, hold2Px, a + b, v));
-    }
+    const TRevealed parts = RevealedVertical(*level, a, b, std::floor(ValueToPixels(GetMin(), false)),
+                                             std::floor(ValueToPixels(GetMax(), false)));
+    CopyBar(bar, target, parts.bar);
+    if (level->highlight != 0) Highlight(target, parts.bar, level->highlight);
+    if (parts.marker) CopyBar(bar, target, parts.markerRect);
 }
 
 void GLevelMeterImageBar::DrawPicture() {
@@ -212,40 +217,4 @@ void GLevelMeterImageBar::Draw(GPort* port) {
     DrawAllLevels(work);
     FinishWork(port);
     EndWorkArea();
-}
-
-// DrawBarStraight's drawing with the port's arithmetic, straight into the
-// root's screen image over the background put back there: the work image's
-// area in the clip, the picture revealed into it, every level's colour
-// parts over it.
-bool GLevelMeterImageBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip) {
-    if (typeid(*this) != typeid(GLevelMeterImageBar) || !DrawsOnlyItsLevels()) return false;
-    // Every level is drawn, visible or not; a bevel draws lines.
-    for (long i = 0; i < GetLevelCount(); ++i)
-        if (const GLevel* level = GetLevelObject(i); level && level->highlight != 0) return false;
-    if (const GImage* bar = PeekImage(kBarImage)) {
-        const uint32_t mode = bar->GetFillMode().mode;
-        if (mode != kModeNormal && mode != kModeSrcOver) return false;
-    }
-    TStraightTarget& target = straightTarget_;
-    if (!BeginStraight(image, imageOrigin, clip, target) || !GetWorkPort()) return false;
-    RestoreStraight(target);
-    const GRP<GImage>& work = GetWorkImage();
-    const GGeoPoint<float>& origin = target.origin;
-    const GGeoRect<long> area = GImageAreaInClip(origin, target.portClip, work->GetWidth(), work->GetHeight());
-    if (area.IsEmpty()) return true;
-    const float left = origin.x - target.offsetX, top = origin.y - target.offsetY;
-    workArea_ = area;
-    straightImage_ = &image;
-    straightX_ = target.ox;
-    straightY_ = target.oy;
-    DrawPicture();
-    straightImage_ = nullptr;
-    EndWorkArea();
-    const Rect levelClip((left + float(area.left)) + target.offsetX, (top + float(area.top)) + target.offsetY,
-                         (left + float(area.right)) + target.offsetX, (top + float(area.bottom)) + target.offsetY);
-    const Rect& meter = GetMeterRect();
-    FillLevelsInto(target.rows, static_cast<long>(target.offsetX + (left + meter.left)),
-                   static_cast<long>(target.offsetY + (top + meter.top)), levelClip, true, 0.0f);
-    return true;
 }

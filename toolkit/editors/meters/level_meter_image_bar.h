@@ -36,6 +36,22 @@ protected:
     const GImage* LevelPicture() const override { return PeekImage(kBarImage); }
 
 private:
+    // Where level 0 reveals the picture over the cross range a .. a + b:
+    // the bar from the scale's zero end up to the hold and, where the
+    // second hold shows, its marker. minPx and maxPx are the scale's ends,
+    // whole pixels.
+    struct TRevealed {
+        Rect bar;
+        bool marker = false;
+        Rect markerRect;
+    };
+    TRevealed RevealedHorizontal(const GLevel& level, float a, float b, float minPx, float maxPx) const;
+    TRevealed RevealedVertical(const GLevel& level, float a, float b, float minPx, float maxPx) const;
+    // The revealed parts straight into the root's screen image, the work
+    // image's corner at (x, y), cut to area (work image pixels), as CopyBar
+    // puts each into it.
+    void PutRevealedInto(GImage* bar, const TRevealed& parts, const GGeoRect<long>& area, const GRP<GImage>& image,
+                         long x, long y);
     // Sets the part of the work image a drawing makes, with the background
     // copied in and the work port clipped to it; false when it is empty.
     bool BeginWorkArea(const GPort& port);
@@ -54,7 +70,4 @@ private:
     GGeoRect<long> workArea_{0, 0, 1L << 30, 1L << 30};
     // While drawing straight, the port that takes what the work image would.
     GPort* straightPort_ = nullptr;
-    // Or the root's screen image itself, the meter's corner at (x, y).
-    const GRP<GImage>* straightImage_ = nullptr;
-    long straightX_ = 0, straightY_ = 0;
 };

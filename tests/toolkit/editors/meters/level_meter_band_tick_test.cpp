@@ -113,6 +113,31 @@ struct Kind {
 // background put back.
 constexpr GRGB kAlmostOpaque(254, 20, 90, 200), kHalfSeen(128, 210, 40, 10);
 
+// A level's four colours made wholly transparent (another red, green and
+// blue than any set, so that the setters store them).
+void ClearColours(GLevelMeterBar& meter, long level) {
+    const GRGB clear(0, 9, 9, 9);
+    meter.SetLevelColor(level, clear);
+    meter.SetLevelColor2(level, clear);
+    meter.SetLevelColor3(level, clear);
+    meter.SetLevelColor4(level, clear);
+}
+
+// Both levels' colours transparent and level 0's marker shown: an image
+// meter shows its picture alone.
+void PictureOnly(GLevelMeterBar& meter) {
+    ClearColours(meter, 0);
+    ClearColours(meter, 1);
+    meter.SetShowHold2(0, true);
+}
+
+// Level 0's marker, 2 wide, falls far faster than its hold.
+void MarkerFallsFast(GLevelMeterBar& meter) {
+    meter.SetHold2Width(0, 2.0f);
+    meter.SetHoldFallRate(0, 20.0f);
+    meter.SetHold2FallRate(0, 3000.0f);
+}
+
 template <typename Meter>
 Meter* WithPicture(Meter* meter, long width, long height, bool opaque = true) {
     meter->SetImage(GLevelMeterImageBar::kBarImage, Pattern(width, height, 5, opaque), 0);
@@ -276,6 +301,68 @@ const Kind kKinds[] = {
      }},
     {"horizontal image bar with opaque colours of level 0 over its picture", true, HorizontalImageBar, 83, 9, true,
      kX, kY, [](GLevelMeterBar& m) { m.SetLevelColor(0, GRGB(255, 90, 10, 60)); }},
+    // Level 0's own marker over the picture alone, as an image meter starts
+    // (every colour part wholly transparent, or the parts would hide the
+    // picture): it sits on the hold while the levels rise, side by side
+    // with the revealed bar, and falls into the bar when its hold falls
+    // faster. Translucent pixels there must still be blended, once.
+    {"horizontal image bar, level 0's marker shown", true, HorizontalImageBar, 83, 9, true, kX, kY, PictureOnly},
+    {"vertical image bar, level 0's marker 3 wide", true, VerticalImageBar, 9, 61, true, kX, kY,
+     [](GLevelMeterBar& m) {
+         PictureOnly(m);
+         m.SetHold2Width(0, 3.0f);
+     }},
+    {"reversed horizontal image bar, level 0's marker shown", true, HorizontalImageBar, 83, 9, true, kX, kY,
+     [](GLevelMeterBar& m) {
+         m.SetReversed(true);
+         PictureOnly(m);
+     }},
+    {"image bar with a translucent picture, level 0's marker shown", true,
+     [](GView* p, const GView::TInfo& i, long w, long h) {
+         return WithPicture(new GLevelMeterImageBar(p, i, 2, 0, false, 0), w, h, false);
+     }, 83, 9, true, kX, kY, PictureOnly},
+    // The second tick's level 0.6 puts the hold at column 49 (83 x 0.6 =
+    // 49.8): the bar ends before it, the marker covers it.
+    {"image bar opaque but for one pixel under level 0's marker", true,
+     [](GView* p, const GView::TInfo& i, long w, long h) {
+         auto* meter = new GLevelMeterImageBar(p, i, 2, 0, false, 0);
+         GRP<GImage> picture = Pattern(w, h, 5, true);
+         picture->SetPixel(49, h / 2, GRGB(90, 30, 80, 20), GMode(kModeSrc, 255));
+         meter->SetImage(GLevelMeterImageBar::kBarImage, picture, 0);
+         return meter;
+     }, 83, 9, true, kX, kY, PictureOnly},
+    {"image bar whose level 0's marker falls into its bar", true, HorizontalImageBar, 83, 9, true, kX, kY,
+     [](GLevelMeterBar& m) {
+         PictureOnly(m);
+         MarkerFallsFast(m);
+     }},
+    {"translucent image bar whose level 0's marker falls into its bar", true,
+     [](GView* p, const GView::TInfo& i, long w, long h) {
+         return WithPicture(new GLevelMeterImageBar(p, i, 2, 0, false, 0), w, h, false);
+     }, 83, 9, true, kX, kY, [](GLevelMeterBar& m) {
+         PictureOnly(m);
+         MarkerFallsFast(m);
+     }},
+    {"image bar whose opaque picture is blended at half weight", true,
+     [](GView* p, const GView::TInfo& i, long w, long h) {
+         auto* meter = new GLevelMeterImageBar(p, i, 2, 0, false, 0);
+         GRP<GImage> picture = Pattern(w, h, 5, true);
+         picture->SetFillMode(GMode(kModeSrcOver, 128));
+         meter->SetImage(GLevelMeterImageBar::kBarImage, picture, 0);
+         return meter;
+     }, 83, 9, true, kX, kY, PictureOnly},
+    // Colour parts that show beside ones that change no pixel: the levels
+    // must still be drawn.
+    {"image bar, level 0's colours transparent and level 1's shown", true, HorizontalImageBar, 83, 9, true, kX, kY,
+     [](GLevelMeterBar& m) {
+         m.SetShowHold2(0, true);
+         ClearColours(m, 0);
+     }},
+    {"image bar showing no colour but level 0's marker beyond the threshold", true, HorizontalImageBar, 83, 9, true,
+     kX, kY, [](GLevelMeterBar& m) {
+         PictureOnly(m);
+         m.SetLevelColor4(0, GRGB(255, 0, 200, 0));
+     }},
     {"gradient bar", true, [](GView* p, const GView::TInfo& i, long, long) {
          return new GLevelMeterGradientBar(p, i, 2, 0, true, 0);
      }, 9, 61, true},
