@@ -14,7 +14,9 @@ void GView::InvalidateRect(const Rect& r, bool flag) {
         return;
     }
     flags_ |= kViewFlagDirty;
-    if (GBaseView* root = RootOrSelf()) root->SetUpdatePending();
+    // A view in a tree has its root at hand: a meter tick marks views
+    // dirty many times, and only a root itself needs the cast.
+    if (GBaseView* root = root_ ? root_ : RootOrSelf()) root->SetUpdatePending();
     dirtyRect_ |= r;
 }
 
