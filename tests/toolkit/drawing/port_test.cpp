@@ -6,12 +6,56 @@
 #include <utility>
 
 #include "tests/toolkit/drawing/recording_port.h"
+#include "toolkit/drawing/clip_pixels_at_once.h"
 #include "toolkit/drawing/port.h"
+#include "toolkit/drawing/rect_equal_at_once.h"
 
 namespace {
 
 using Pixels = std::set<std::pair<long, long>>;
 constexpr GRGB kBlue(255, 0, 0, 255);
+
+// The whole pixels inside a half-open clip are the ceiling of each near
+// edge to the ceiling of each far edge less one, whatever edge a value
+// stands at: small, fractional, negative, around the 32-bit range where
+// the vector step gives way, and far past it.
+TEST(Port, ClipPixelsAtOnceAreTheCeilingsOfTheClipsEdges) {
+    const float cases[] = {0.0f,        -0.0f,       0.5f,       -0.5f,        1.0f,           -1.0f,
+                           2.999999f,   -2.999999f,  1e-45f,     -1e-45f,      8388607.5f,     -8388607.5f,
+                           16777217.0f, 599.75f,     0x1p31f,    -0x1p31f,     0x1p32f,        -0x1p32f,
+                           1e10f,       -1e10f,      1e18f,      -1e18f};
+    for (const float v : cases)
+        for (const float x : {std::nextafter(v, -INFINITY), v, std::nextafter(v, INFINITY)})
+            for (int edge = 0; edge < 4; ++edge) {
+                float edges[4] = {0.25f, -3.5f, 7.0f, 12.75f};
+                edges[edge] = x;
+                const GGeoRect<float> clip(edges[0], edges[1], edges[2], edges[3]);
+                const auto ceiling = [](float e) { return static_cast<long>(std::ceil(e)); };
+                const GGeoRect<long> expected(ceiling(clip.left), ceiling(clip.top), ceiling(clip.right) - 1,
+                                              ceiling(clip.bottom) - 1);
+                EXPECT_EQ(GClipPixelsAtOnce(clip), expected) << x << " at edge " << edge;
+            }
+}
+
+// Rectangles are the same where every edge compares equal: an edge that
+// differs anywhere, or is not a number, makes them differ; zeros of either
+// sign do not.
+TEST(Port, RectanglesAtOnceAreTheSameWhereEveryEdgeIsEqual) {
+    const GGeoRect<float> base(1.5f, -2.0f, 30.0f, 0.0f);
+    EXPECT_TRUE(GSameRectAtOnce(base, base));
+    EXPECT_TRUE(GSameRectAtOnce(base, GGeoRect<float>(1.5f, -2.0f, 30.0f, -0.0f)));
+    for (int edge = 0; edge < 4; ++edge)
+        for (const float other : {NAN, std::nextafter(1.5f, 2.0f), -30.0f, 0.0f}) {
+            float edges[4] = {base.left, base.top, base.right, base.bottom};
+            if (edges[edge] == other) continue;
+            edges[edge] = other;
+            const GGeoRect<float> changed(edges[0], edges[1], edges[2], edges[3]);
+            EXPECT_FALSE(GSameRectAtOnce(base, changed)) << other << " at edge " << edge;
+            EXPECT_FALSE(GSameRectAtOnce(changed, base)) << other << " at edge " << edge;
+        }
+    const GGeoRect<float> notANumber(NAN, 0, 1, 1);
+    EXPECT_FALSE(GSameRectAtOnce(notANumber, notANumber));
+}
 
 TEST(Port, FillRectCoversBothEndsAndFrameRectDoesNot) {
     RecordingPort port;

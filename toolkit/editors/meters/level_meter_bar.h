@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/drawing/rect_equal_at_once.h"
 #include "toolkit/drawing/span_rows.h"
 #include "toolkit/editors/meters/level_meter.h"
 #include "toolkit/images/image.h"
@@ -264,7 +265,8 @@ private:
         const uint32_t min = std::bit_cast<uint32_t>(GetMin()), max = std::bit_cast<uint32_t>(GetMax()),
                        threshold = std::bit_cast<uint32_t>(GetThreshold());
         if (!memo.valid || memo.min != min || memo.max != max || memo.threshold != threshold ||
-            memo.meterRect != meterRect_ || memo.orientation != orientation_ || memo.direction != direction_)
+            !GSameRectAtOnce(memo.meterRect, meterRect_) || memo.orientation != orientation_ ||
+            memo.direction != direction_)
             memo = {true, min, max, threshold, meterRect_, orientation_, direction_, ScalePixels()};
         return memo.scale;
     }

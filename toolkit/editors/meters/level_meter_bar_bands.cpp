@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "toolkit/drawing/port.h"
+#include "toolkit/drawing/rect_equal_at_once.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/editors/meters/level_meter_level.h"
 #include "toolkit/views/core/root_view.h"
@@ -116,9 +117,10 @@ void GLevelMeterBar::SettleDirtyRect() {
 }
 
 bool GLevelMeterBar::SameSettingsAsDrawn(Rect& band) const {
-    if (drawnFrame_ != GetFrame() || drawnMeterRect_ != meterRect_ || drawnMin_ != GetMin() ||
-        drawnMax_ != GetMax() || drawnThreshold_ != GetThreshold() || drawnOrientation_ != orientation_ ||
-        drawnDirection_ != direction_ || drawnCapture_ != backgroundCaptures_ || drawnPicture_ != LevelPicture())
+    if (!GSameRectAtOnce(drawnFrame_, GetFrame()) || !GSameRectAtOnce(drawnMeterRect_, meterRect_) ||
+        drawnMin_ != GetMin() || drawnMax_ != GetMax() || drawnThreshold_ != GetThreshold() ||
+        drawnOrientation_ != orientation_ || drawnDirection_ != direction_ || drawnCapture_ != backgroundCaptures_ ||
+        drawnPicture_ != LevelPicture())
         return false;
     const auto& levels = Levels();
     if (drawnLevels_.size() != levels.size()) return false;

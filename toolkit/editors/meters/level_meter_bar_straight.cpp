@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <typeinfo>
 
+#include "toolkit/drawing/clip_pixels_at_once.h"
 #include "toolkit/drawing/port.h"
 #include "toolkit/drawing/port_image_in_clip.h"
 #include "toolkit/drawing/span_rows.h"
@@ -178,7 +179,7 @@ void GLevelMeterBar::FillLevelsInto(const GSpanRows& spanRows, long ox, long oy,
     const float width = meterRect_.Width(), height = meterRect_.Height();
     const TScalePixels& scale = StraightScalePixels();
     TFillTarget target;
-    if (!MakeFillTarget(*spanRows.image, GClipPixels(clip), target)) return;
+    if (!MakeFillTarget(*spanRows.image, GClipPixelsAtOnce(clip), target)) return;
     for (const auto& level : Levels()) {
         if (!everyLevel && !level->visible) continue;
         const GRGB* colours = level->colours;
