@@ -363,6 +363,21 @@ const Kind kKinds[] = {
          PictureOnly(m);
          m.SetLevelColor4(0, GRGB(255, 0, 200, 0));
      }},
+    // Colour parts wholly transparent, as an image meter's start: none of
+    // the levels places a part, or only the second one does.
+    {"horizontal image bar with wholly transparent colour parts", true, HorizontalImageBar, 83, 9, true, kX, kY,
+     [](GLevelMeterBar& m) {
+         ClearColours(m, 0);
+         ClearColours(m, 1);
+     }},
+    {"vertical image bar whose second level alone shows its colours", true, VerticalImageBar, 9, 61, true, kX, kY,
+     [](GLevelMeterBar& m) {
+         ClearColours(m, 0);
+         ClearColours(m, 1);
+         m.SetLevelColor(1, GRGB(255, 90, 10, 60));
+         m.SetLevelColor2(1, kHalfSeen);
+         m.SetLevelColor3(1, GRGB(255, 250, 250, 0));
+     }},
     {"gradient bar", true, [](GView* p, const GView::TInfo& i, long, long) {
          return new GLevelMeterGradientBar(p, i, 2, 0, true, 0);
      }, 9, 61, true},
