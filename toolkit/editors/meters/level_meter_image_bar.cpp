@@ -117,24 +117,25 @@ GLevelMeterImageBar::TRevealed GLevelMeterImageBar::RevealedVertical(const GLeve
 }
 
 void GLevelMeterImageBar::DrawImageHorizontal(const GRP<GImage>& target, GLevel* level, float a, float b) {
-    // Borrowed: the table keeps the picture through the drawing.
-    GImage* const bar = PeekImage(kBarImage);
-    if (!target || !bar || !level) return;
-    const TRevealed parts = RevealedHorizontal(*level, a, b, std::floor(ValueToPixels(GetMin(), false)),
-                                               std::floor(ValueToPixels(GetMax(), false)));
-    CopyBar(bar, target, parts.bar);
-    if (level->highlight != 0) Highlight(target, parts.bar, level->highlight);
-    if (parts.marker) CopyBar(bar, target, parts.markerRect);
+    if (!level) return;
+    DrawRevealed(target, *level,
+                 RevealedHorizontal(*level, a, b, std::floor(ValueToPixels(GetMin(), false)),
+                                    std::floor(ValueToPixels(GetMax(), false))));
 }
 
 void GLevelMeterImageBar::DrawImageVertical(const GRP<GImage>& target, GLevel* level, float a, float b) {
+    if (!level) return;
+    DrawRevealed(target, *level,
+                 RevealedVertical(*level, a, b, std::floor(ValueToPixels(GetMin(), false)),
+                                  std::floor(ValueToPixels(GetMax(), false))));
+}
+
+void GLevelMeterImageBar::DrawRevealed(const GRP<GImage>& target, const GLevel& level, const TRevealed& parts) {
     // Borrowed: the table keeps the picture through the drawing.
     GImage* const bar = PeekImage(kBarImage);
-    if (!target || !bar || !level) return;
-    const TRevealed parts = RevealedVertical(*level, a, b, std::floor(ValueToPixels(GetMin(), false)),
-                                             std::floor(ValueToPixels(GetMax(), false)));
+    if (!target || !bar) return;
     CopyBar(bar, target, parts.bar);
-    if (level->highlight != 0) Highlight(target, parts.bar, level->highlight);
+    if (level.highlight != 0) Highlight(target, parts.bar, level.highlight);
     if (parts.marker) CopyBar(bar, target, parts.markerRect);
 }
 

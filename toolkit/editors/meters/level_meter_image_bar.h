@@ -47,6 +47,9 @@ private:
     };
     TRevealed RevealedHorizontal(const GLevel& level, float a, float b, float minPx, float maxPx) const;
     TRevealed RevealedVertical(const GLevel& level, float a, float b, float minPx, float maxPx) const;
+    // The revealed parts copied from the picture into target, the bar's
+    // highlight over it.
+    void DrawRevealed(const GRP<GImage>& target, const GLevel& level, const TRevealed& parts);
     // The revealed parts straight into the root's screen image, the work
     // image's corner at (x, y), cut to area (work image pixels), as CopyBar
     // puts each into it.
