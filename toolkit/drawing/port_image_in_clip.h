@@ -5,6 +5,11 @@
 // that already shows it must leave the pixels outside that part alone.
 
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "toolkit/drawing/geometry.h"
 
@@ -20,6 +25,29 @@ GGeoRect<long> GImageAreaInClip(const GPort& port, long width, long height);
 inline GGeoRect<long> GImageAreaInClip(const GGeoPoint<float>& origin, const GGeoRect<float>& clip, long width,
                                        long height) {
     GGeoRect<long> area(0, 0, width, height);
+#if defined(__SSE2__)
+    // The four roundings in one vector step, the floors as the negated
+    // ceilings of the negated edges. Below 2^31 in size every edge truncates
+    // to the same whole in 32 bits as in a long and converts back to the
+    // same float, so these are GFloorToLong's and GCeilToLong's; an edge
+    // beyond, or not a number, takes the scalar roundings below.
+    const __m128 edges = _mm_xor_ps(_mm_sub_ps(_mm_setr_ps(clip.left, clip.top, clip.right, clip.bottom),
+                                               _mm_setr_ps(origin.x, origin.y, origin.x, origin.y)),
+                                    _mm_setr_ps(-0.0f, -0.0f, 0.0f, 0.0f));
+    const __m128 size = _mm_andnot_ps(_mm_set1_ps(-0.0f), edges);
+    if (_mm_movemask_ps(_mm_cmplt_ps(size, _mm_set1_ps(0x1p31f))) == 0xF) {
+        const __m128i whole = _mm_cvttps_epi32(edges);
+        const __m128i below = _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(whole), edges));
+        int32_t ceilings[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ceilings), _mm_sub_epi32(whole, below));
+        area.left = std::max(area.left, -long{ceilings[0]});
+        area.top = std::max(area.top, -long{ceilings[1]});
+        area.right = std::min(area.right, long{ceilings[2]});
+        area.bottom = std::min(area.bottom, long{ceilings[3]});
+        if (area.left >= area.right || area.top >= area.bottom) return GGeoRect<long>();
+        return area;
+    }
+#endif
     area.left = std::max(area.left, GFloorToLong(clip.left - origin.x));
     area.top = std::max(area.top, GFloorToLong(clip.top - origin.y));
     area.right = std::min(area.right, GCeilToLong(clip.right - origin.x));

@@ -49,3 +49,29 @@ inline bool GCopyImageRect(GImage* destination, GImage* source, long x, long y, 
                    static_cast<size_t>(count) * sizeof(GRGB), destination == source);
     return true;
 }
+
+// GCopyImageRect for an area the caller has already found inside the
+// source (0 <= sx, 0 <= sy, sx + w <= its width, sy + h <= its height,
+// w and h above 0), as a meter's kept background is cut to its own size
+// before it is put back: the cut to the source and its far edges then
+// leave the area as it is, so only the destination's cuts remain. The same
+// pixels and answer as GCopyImageRect for such an area.
+inline bool GCopyImageAreaInside(GImage* destination, GImage* source, long x, long y, long sx, long sy, long w,
+                                 long h) {
+    if (destination == nullptr || source == nullptr) return false;
+    if (destination->GetFormat() != kPixelFormatARGB || source->GetFormat() != kPixelFormatARGB) return false;
+    const int32_t tiling = source->GetTilingKind();
+    if (tiling == kTilingMask || tiling == kTilingStorage) return false;
+    const GGeoRect<long>& clip = destination->GetClip();
+    const long left = std::max({x, clip.left, 0L}), top = std::max({y, clip.top, 0L});
+    const long right = std::min({x + w, clip.right, long{destination->GetWidth()}});
+    const long bottom = std::min({y + h, clip.bottom, long{destination->GetHeight()}});
+    if (left >= right || top >= bottom) return false;
+    // Both images cut to their pixels: addresses without range checks.
+    uint8_t* d = destination->GetPtrInside(left, top);
+    const uint8_t* s = source->GetPtrInside(sx - x + left, sy - y + top);
+    if (d == nullptr || s == nullptr) return false;
+    GCopyPixelRows(d, destination->GetRowStep(), s, source->GetRowStep(), bottom - top,
+                   static_cast<size_t>(right - left) * sizeof(GRGB), destination == source);
+    return true;
+}

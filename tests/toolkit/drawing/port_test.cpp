@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -8,7 +10,9 @@
 #include "tests/toolkit/drawing/recording_port.h"
 #include "toolkit/drawing/clip_pixels_at_once.h"
 #include "toolkit/drawing/port.h"
+#include "toolkit/drawing/port_image_in_clip.h"
 #include "toolkit/drawing/rect_equal_at_once.h"
+#include "toolkit/drawing/whole_rect_at_once.h"
 
 namespace {
 
@@ -35,6 +39,67 @@ TEST(Port, ClipPixelsAtOnceAreTheCeilingsOfTheClipsEdges) {
                                               ceiling(clip.bottom) - 1);
                 EXPECT_EQ(GClipPixelsAtOnce(clip), expected) << x << " at edge " << edge;
             }
+}
+
+// Edges at which a rounding to whole pixels can go wrong: zeros of both
+// signs, fractions either side of zero, the least magnitudes, where floats
+// stop having fractions, around 2^31 where the vector step gives way, far
+// past it, the infinities and not a number.
+const float kRoundingEdges[] = {0.0f,        -0.0f,        0.5f,     -0.5f,    1.0f,     -1.0f,   2.999999f,
+                                -2.999999f,  1e-45f,       -1e-45f,  8388607.5f, -8388607.5f, 16777217.0f,
+                                599.75f,     0x1p31f,      -0x1p31f, 0x1p32f,  -0x1p32f, 1e18f,   -1e18f,
+                                INFINITY,    -INFINITY,    NAN};
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Widening to whole pixels gives std::floor of the near edges and std::ceil
+// of the far ones bit for bit, the sign of a zero and not a number included,
+// at every edge and either side of every value.
+TEST(Port, WholeRectAtOnceIsTheFloorsAndCeilingsOfItsEdges) {
+    for (const float v : kRoundingEdges)
+        for (const float x : {std::nextafter(v, -INFINITY), v, std::nextafter(v, INFINITY)})
+            for (int edge = 0; edge < 4; ++edge) {
+                float edges[4] = {0.25f, -3.5f, 7.0f, 12.75f};
+                edges[edge] = x;
+                const GGeoRect<float> whole =
+                    GWholeRectAtOnce(GGeoRect<float>(edges[0], edges[1], edges[2], edges[3]));
+                const float got[4] = {whole.left, whole.top, whole.right, whole.bottom};
+                for (int i = 0; i < 4; ++i) {
+                    const float expected = i < 2 ? std::floor(edges[i]) : std::ceil(edges[i]);
+                    EXPECT_TRUE(SameBits(got[i], expected))
+                        << x << " at edge " << edge << ": " << got[i] << " for " << expected << " at " << i;
+                }
+            }
+}
+
+// The pixels of an image a clip touches: from the floor of each near edge
+// to the ceiling of each far edge, less the origin, cut to the image; an
+// area that is left empty touches none. Only edges a long can hold: a long
+// has no rounding of an infinity, a float's largest or not a number.
+TEST(Port, ImageAreaInClipRoundsOutwardsAndCutsToTheImage) {
+    constexpr long kWidth = 40, kHeight = 30;
+    const GGeoPoint<float> origins[] = {{0, 0}, {5, -3}, {-2.5f, 7.25f}};
+    for (const GGeoPoint<float> origin : origins)
+        for (const float v : kRoundingEdges)
+            for (const float x : {std::nextafter(v, -INFINITY), v, std::nextafter(v, INFINITY)})
+                for (int edge = 0; edge < 4; ++edge) {
+                    if (!(std::fabs(x) < 0x1p62f)) continue;
+                    float edges[4] = {1.25f, 2.5f, 20.75f, 10.0f};
+                    edges[edge] = x;
+                    const GGeoRect<float> clip(edges[0], edges[1], edges[2], edges[3]);
+                    const auto down = [](float e) { return std::floor(double{e}); };
+                    const auto up = [](float e) { return std::ceil(double{e}); };
+                    const double left = std::max(0.0, down(clip.left - origin.x));
+                    const double top = std::max(0.0, down(clip.top - origin.y));
+                    const double right = std::min(double{kWidth}, up(clip.right - origin.x));
+                    const double bottom = std::min(double{kHeight}, up(clip.bottom - origin.y));
+                    const GGeoRect<long> expected =
+                        left >= right || top >= bottom
+                            ? GGeoRect<long>()
+                            : GGeoRect<long>(long(left), long(top), long(right), long(bottom));
+                    EXPECT_EQ(GImageAreaInClip(origin, clip, kWidth, kHeight), expected)
+                        << x << " at edge " << edge << " origin " << origin.x << "," << origin.y;
+                }
 }
 
 // Rectangles are the same where every edge compares equal: an edge that

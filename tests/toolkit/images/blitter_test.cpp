@@ -7,6 +7,7 @@
 #include "toolkit/foundation/stream.h"
 #include "toolkit/images/blitter.h"
 #include "toolkit/images/image.h"
+#include "toolkit/images/image_rect_copy.h"
 
 namespace {
 
@@ -329,10 +330,47 @@ TEST(Blitter, CopyRectDrawsWhatBlitRectDrawsInSrc) {
 
     GRP<GImage> destination = PatternImage(6, 6, 1);
     GRP<GImage> grey = GreyImage(6, 6, 2);
+    EXPECT_FALSE(GCopyImageAreaInside(destination.Get(), grey.Get(), 0, 0, 0, 0, 6, 6));
     EXPECT_FALSE(GBlitter::CopyRect(destination.Get(), grey.Get(), 0, 0, 0, 0, 6, 6));
     EXPECT_FALSE(GBlitter::CopyRect(grey.Get(), destination.Get(), 0, 0, 0, 0, 6, 6));
     for (long y = 0; y < 6; ++y)
         for (long x = 0; x < 6; ++x) ASSERT_EQ(PixelAt(*destination, x, y), Pattern(x, y, 1));
+}
+
+// A source area already inside the source copies as BlitRect in Src draws
+// it: areas touching each far edge of the 10 x 9 source, the whole source,
+// single pixels, placed across every edge of the destination, beyond it,
+// under its clip, and from an image into itself.
+TEST(Blitter, CopyAreaInsideDrawsWhatBlitRectDrawsInSrc) {
+    struct Case {
+        long x, y, sx, sy, w, h;
+    };
+    const Case cases[] = {{2, 3, 1, 1, 5, 4},  {-3, 2, 0, 0, 6, 6}, {9, -2, 2, 3, 7, 6},  {4, 4, 4, 3, 6, 6},
+                          {0, 0, 0, 0, 10, 9}, {12, 0, 9, 8, 1, 1}, {-9, -8, 0, 0, 10, 9}, {13, 3, 0, 0, 4, 4},
+                          {5, 11, 3, 2, 2, 7}, {6, 5, 3, 3, 1, 1}};
+    for (const bool bottomUp : {false, true})
+        for (const bool clipped : {false, true})
+            for (const bool itself : {false, true})
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(::testing::Message() << bottomUp << clipped << itself << " at " << c.x << ","
+                                                      << c.y << " from " << c.sx << "," << c.sy << " " << c.w << "x"
+                                                      << c.h);
+                    GRP<GImage> copied = PatternImage(13, 11, 1), blitted = PatternImage(13, 11, 1);
+                    if (!bottomUp) copied = TopDownCopy(*copied), blitted = TopDownCopy(*blitted);
+                    GRP<GImage> source = itself ? copied : PatternImage(10, 9, 2);
+                    GRP<GImage> twin = itself ? blitted : PatternImage(10, 9, 2);
+                    if (clipped)
+                        for (GImage* image : {copied.Get(), blitted.Get()})
+                            image->ClipToImage(GGeoRect<long>(1, 2, 9, 8));
+                    source->SetFillMode(GMode(kModeSrcOver, 128));
+                    twin->SetFillMode(GMode(kModeSrc, 255));
+                    const bool copiedAny =
+                        GCopyImageAreaInside(copied.Get(), source.Get(), c.x, c.y, c.sx, c.sy, c.w, c.h);
+                    EXPECT_EQ(copiedAny, twin->Blit(blitted, c.x, c.y, c.sx, c.sy, c.w, c.h));
+                    for (long y = 0; y < 11; ++y)
+                        for (long x = 0; x < 13; ++x)
+                            ASSERT_EQ(PixelAt(*copied, x, y), PixelAt(*blitted, x, y)) << x << "," << y;
+                }
 }
 
 }  // namespace

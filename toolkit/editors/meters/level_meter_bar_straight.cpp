@@ -114,8 +114,14 @@ inline bool GLevelMeterBar::CanDrawAloneIntoImage() const {
     target.portClip = Rect(clip.left + target.offsetX, clip.top + target.offsetY, clip.right + target.offsetX,
                            clip.bottom + target.offsetY);
     target.image = &image;
-    static const GMode kOver(kModeSrcOver, kChannelsAll, 255);
-    return GSpanRowsForMode(image.Get(), kOver, 0, 0, target.rows);
+    // What GSpanRowsForMode makes of source over, all channels, at full
+    // opacity in an ARGB image (checked above): rows blended at once.
+    target.rows.image = image.Get();
+    target.rows.originX = 0;
+    target.rows.originY = 0;
+    target.rows.opacity = 255;
+    target.rows.alphaOnly = false;
+    return true;
 }
 
 bool GLevelMeterBar::BeginStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip,
@@ -131,8 +137,9 @@ inline void GLevelMeterBar::PutBackgroundInto(const GRP<GImage>& image, long ox,
     const GGeoRect<long> area = GImageAreaInClip(origin, portClip, static_cast<long>(background_->GetWidth()),
                                                  static_cast<long>(background_->GetHeight()));
     if (area.IsEmpty()) return;
-    if (GCopyImageRect(image.Get(), background_.Get(), area.left + ox, area.top + oy, area.left, area.top,
-                       area.Width(), area.Height()))
+    // The area lies inside the background, which GImageAreaInClip cut it to.
+    if (GCopyImageAreaInside(image.Get(), background_.Get(), area.left + ox, area.top + oy, area.left, area.top,
+                             area.Width(), area.Height()))
         return;
     const GMode blend = background_->GetFillMode();
     background_->SetFillMode(GMode(kModeSrc, 255));

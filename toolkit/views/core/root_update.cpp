@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "toolkit/drawing/port.h"
+#include "toolkit/drawing/whole_rect_at_once.h"
 #include "toolkit/views/core/root_view.h"
 #include "toolkit/views/core/view_image_port.h"
 
@@ -286,8 +287,7 @@ bool GBaseView::DrawAloneOverKeptBackground(GView* view, const Rect& dirty, uint
     }
     Rect clip;
     // Whole pixels, so that no pixel is drawn in part.
-    const Rect wholeDirty(std::floor(dirty.left), std::floor(dirty.top), std::ceil(dirty.right),
-                          std::ceil(dirty.bottom));
+    const Rect wholeDirty = GWholeRectAtOnce(dirty);
     if (!Rect::Intersect(clip, view->DrawingClip(), frame) || !Rect::Intersect(clip, clip, frame_) ||
         !Rect::Intersect(clip, clip, wholeDirty))
         return false;
