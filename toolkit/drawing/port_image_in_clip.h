@@ -7,10 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "toolkit/drawing/ceilings_at_once.h"
 #include "toolkit/drawing/geometry.h"
 
 class GImage;
@@ -27,19 +24,14 @@ inline GGeoRect<long> GImageAreaInClip(const GGeoPoint<float>& origin, const GGe
     GGeoRect<long> area(0, 0, width, height);
 #if defined(__SSE2__)
     // The four roundings in one vector step, the floors as the negated
-    // ceilings of the negated edges. Below 2^31 in size every edge truncates
-    // to the same whole in 32 bits as in a long and converts back to the
-    // same float, so these are GFloorToLong's and GCeilToLong's; an edge
-    // beyond, or not a number, takes the scalar roundings below.
+    // ceilings of the negated edges; an edge of 2^31 or more in size, or not
+    // a number, takes the scalar roundings below.
     const __m128 edges = _mm_xor_ps(_mm_sub_ps(_mm_setr_ps(clip.left, clip.top, clip.right, clip.bottom),
                                                _mm_setr_ps(origin.x, origin.y, origin.x, origin.y)),
                                     _mm_setr_ps(-0.0f, -0.0f, 0.0f, 0.0f));
-    const __m128 size = _mm_andnot_ps(_mm_set1_ps(-0.0f), edges);
-    if (_mm_movemask_ps(_mm_cmplt_ps(size, _mm_set1_ps(0x1p31f))) == 0xF) {
-        const __m128i whole = _mm_cvttps_epi32(edges);
-        const __m128i below = _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(whole), edges));
+    if (__m128i whole; GCeilingsAtOnce(edges, whole)) {
         int32_t ceilings[4];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(ceilings), _mm_sub_epi32(whole, below));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ceilings), whole);
         area.left = std::max(area.left, -long{ceilings[0]});
         area.top = std::max(area.top, -long{ceilings[1]});
         area.right = std::min(area.right, long{ceilings[2]});

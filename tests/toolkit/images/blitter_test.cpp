@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -294,21 +295,21 @@ TEST(Blitter, SrcCopiesRowsOfEveryWidthExactly) {
 
 namespace {
 
-// The straight copy stands for BlitRect in Src at full opacity, whatever
-// the source's own mode: areas inside, across every edge of both images,
-// beyond them, under a destination clip and from an image into itself give
-// the same pixels and the same answer; a grey source is refused untouched.
-TEST(Blitter, CopyRectDrawsWhatBlitRectDrawsInSrc) {
-    struct Case {
-        long x, y, sx, sy, w, h;
-    };
-    const Case cases[] = {{2, 3, 1, 1, 5, 4},  {-3, 2, 0, 0, 6, 6},  {9, -2, 2, 3, 7, 9},   {0, 0, -2, 1, 5, 5},
-                          {4, 4, 8, 7, 6, 6},  {1, 1, 0, 0, 30, 30}, {14, 0, 0, 0, 4, 4},   {0, 0, 12, 0, 3, 3},
-                          {3, 2, 5, 1, 0, 4},  {6, 5, 3, 3, 1, 1}};
+using CopyFunction = bool (*)(GImage*, GImage*, long, long, long, long, long, long);
+
+struct CopyCase {
+    long x, y, sx, sy, w, h;
+};
+
+// A straight copy stands for BlitRect in Src at full opacity, whatever the
+// source's own mode: every case, in both row orders, with and without a
+// destination clip and from an image into itself, gives the same pixels and
+// the same answer.
+void ExpectCopiesAsSrcBlit(CopyFunction copy, std::initializer_list<CopyCase> cases) {
     for (const bool bottomUp : {false, true})
         for (const bool clipped : {false, true})
             for (const bool itself : {false, true})
-                for (const Case& c : cases) {
+                for (const CopyCase& c : cases) {
                     SCOPED_TRACE(::testing::Message() << bottomUp << clipped << itself << " at " << c.x << ","
                                                       << c.y << " from " << c.sx << "," << c.sy << " " << c.w << "x"
                                                       << c.h);
@@ -321,12 +322,21 @@ TEST(Blitter, CopyRectDrawsWhatBlitRectDrawsInSrc) {
                             image->ClipToImage(GGeoRect<long>(1, 2, 9, 8));
                     source->SetFillMode(GMode(kModeSrcOver, 128));
                     twin->SetFillMode(GMode(kModeSrc, 255));
-                    const bool copiedAny = GBlitter::CopyRect(copied.Get(), source.Get(), c.x, c.y, c.sx, c.sy, c.w, c.h);
+                    const bool copiedAny = copy(copied.Get(), source.Get(), c.x, c.y, c.sx, c.sy, c.w, c.h);
                     EXPECT_EQ(copiedAny, twin->Blit(blitted, c.x, c.y, c.sx, c.sy, c.w, c.h));
                     for (long y = 0; y < 11; ++y)
                         for (long x = 0; x < 13; ++x)
                             ASSERT_EQ(PixelAt(*copied, x, y), PixelAt(*blitted, x, y)) << x << "," << y;
                 }
+}
+
+// Areas inside, across every edge of both images, beyond them, and empty;
+// a grey source is refused untouched.
+TEST(Blitter, CopyRectDrawsWhatBlitRectDrawsInSrc) {
+    ExpectCopiesAsSrcBlit(&GBlitter::CopyRect,
+                          {{2, 3, 1, 1, 5, 4}, {-3, 2, 0, 0, 6, 6}, {9, -2, 2, 3, 7, 9}, {0, 0, -2, 1, 5, 5},
+                           {4, 4, 8, 7, 6, 6}, {1, 1, 0, 0, 30, 30}, {14, 0, 0, 0, 4, 4}, {0, 0, 12, 0, 3, 3},
+                           {3, 2, 5, 1, 0, 4}, {6, 5, 3, 3, 1, 1}});
 
     GRP<GImage> destination = PatternImage(6, 6, 1);
     GRP<GImage> grey = GreyImage(6, 6, 2);
@@ -337,40 +347,14 @@ TEST(Blitter, CopyRectDrawsWhatBlitRectDrawsInSrc) {
         for (long x = 0; x < 6; ++x) ASSERT_EQ(PixelAt(*destination, x, y), Pattern(x, y, 1));
 }
 
-// A source area already inside the source copies as BlitRect in Src draws
-// it: areas touching each far edge of the 10 x 9 source, the whole source,
-// single pixels, placed across every edge of the destination, beyond it,
-// under its clip, and from an image into itself.
+// A source area already inside the 10 x 9 source: areas touching each of
+// its far edges, the whole source, single pixels, placed across every edge
+// of the destination and beyond it.
 TEST(Blitter, CopyAreaInsideDrawsWhatBlitRectDrawsInSrc) {
-    struct Case {
-        long x, y, sx, sy, w, h;
-    };
-    const Case cases[] = {{2, 3, 1, 1, 5, 4},  {-3, 2, 0, 0, 6, 6}, {9, -2, 2, 3, 7, 6},  {4, 4, 4, 3, 6, 6},
-                          {0, 0, 0, 0, 10, 9}, {12, 0, 9, 8, 1, 1}, {-9, -8, 0, 0, 10, 9}, {13, 3, 0, 0, 4, 4},
-                          {5, 11, 3, 2, 2, 7}, {6, 5, 3, 3, 1, 1}};
-    for (const bool bottomUp : {false, true})
-        for (const bool clipped : {false, true})
-            for (const bool itself : {false, true})
-                for (const Case& c : cases) {
-                    SCOPED_TRACE(::testing::Message() << bottomUp << clipped << itself << " at " << c.x << ","
-                                                      << c.y << " from " << c.sx << "," << c.sy << " " << c.w << "x"
-                                                      << c.h);
-                    GRP<GImage> copied = PatternImage(13, 11, 1), blitted = PatternImage(13, 11, 1);
-                    if (!bottomUp) copied = TopDownCopy(*copied), blitted = TopDownCopy(*blitted);
-                    GRP<GImage> source = itself ? copied : PatternImage(10, 9, 2);
-                    GRP<GImage> twin = itself ? blitted : PatternImage(10, 9, 2);
-                    if (clipped)
-                        for (GImage* image : {copied.Get(), blitted.Get()})
-                            image->ClipToImage(GGeoRect<long>(1, 2, 9, 8));
-                    source->SetFillMode(GMode(kModeSrcOver, 128));
-                    twin->SetFillMode(GMode(kModeSrc, 255));
-                    const bool copiedAny =
-                        GCopyImageAreaInside(copied.Get(), source.Get(), c.x, c.y, c.sx, c.sy, c.w, c.h);
-                    EXPECT_EQ(copiedAny, twin->Blit(blitted, c.x, c.y, c.sx, c.sy, c.w, c.h));
-                    for (long y = 0; y < 11; ++y)
-                        for (long x = 0; x < 13; ++x)
-                            ASSERT_EQ(PixelAt(*copied, x, y), PixelAt(*blitted, x, y)) << x << "," << y;
-                }
+    ExpectCopiesAsSrcBlit(&GCopyImageAreaInside,
+                          {{2, 3, 1, 1, 5, 4}, {-3, 2, 0, 0, 6, 6}, {9, -2, 2, 3, 7, 6}, {4, 4, 4, 3, 6, 6},
+                           {0, 0, 0, 0, 10, 9}, {12, 0, 9, 8, 1, 1}, {-9, -8, 0, 0, 10, 9}, {13, 3, 0, 0, 4, 4},
+                           {5, 11, 3, 2, 2, 7}, {6, 5, 3, 3, 1, 1}});
 }
 
 }  // namespace
