@@ -56,6 +56,13 @@ inline bool GSpanRowsLeavePixels(const GRGB& colour, const GSpanRows& rows) {
     return !rows.alphaOnly && ((rows.opacity * (colour.a + 1)) >> 8) == 0;
 }
 
+// Whether spans of this colour put the colour itself in every pixel, as
+// source over does at a full weight (an opaque colour at full opacity),
+// whatever the pixels were before.
+inline bool GSpanRowsReplacePixels(const GRGB& colour, const GSpanRows& rows) {
+    return !rows.alphaOnly && ((rows.opacity * (colour.a + 1)) >> 8) == 255;
+}
+
 // count pixels of one colour at the pixels under port (x, y) and right of
 // it, clipped to the image.
 void GBlendSpan(GRGB* pixels, long count, const GRGB& colour, const GSpanRows& rows);

@@ -17,14 +17,21 @@
 void GCopyPixelRows(uint8_t* d, std::ptrdiff_t dStep, const uint8_t* s, std::ptrdiff_t sStep, long rows,
                     size_t bytes, bool sameImage);
 
+// Whether the two images are ones GCopyImageRect copies as bytes: colour
+// images both, the source's pixels its own. Where they are, a non-empty
+// area copies.
+inline bool GCopyImageRectTakes(const GImage* destination, const GImage* source) {
+    if (destination == nullptr || source == nullptr) return false;
+    if (destination->GetFormat() != kPixelFormatARGB || source->GetFormat() != kPixelFormatARGB) return false;
+    const int32_t tiling = source->GetTilingKind();
+    return tiling != kTilingMask && tiling != kTilingStorage;
+}
+
 // BlitRect's clipping and Walk's reading, step for step, worked out on the
 // edges alone. False, with nothing copied, where the area is empty or the
 // images are not both colour images.
 inline bool GCopyImageRect(GImage* destination, GImage* source, long x, long y, long sx, long sy, long w, long h) {
-    if (destination == nullptr || source == nullptr) return false;
-    if (destination->GetFormat() != kPixelFormatARGB || source->GetFormat() != kPixelFormatARGB) return false;
-    const int32_t tiling = source->GetTilingKind();
-    if (tiling == kTilingMask || tiling == kTilingStorage) return false;
+    if (!GCopyImageRectTakes(destination, source)) return false;
     const long sourceWidth = source->GetWidth(), sourceHeight = source->GetHeight();
     // The asked area cut to the source: only its size goes on.
     const long areaWidth = std::min(sx + w, sourceWidth) - std::max(sx, 0L);
@@ -58,10 +65,7 @@ inline bool GCopyImageRect(GImage* destination, GImage* source, long x, long y, 
 // pixels and answer as GCopyImageRect for such an area.
 inline bool GCopyImageAreaInside(GImage* destination, GImage* source, long x, long y, long sx, long sy, long w,
                                  long h) {
-    if (destination == nullptr || source == nullptr) return false;
-    if (destination->GetFormat() != kPixelFormatARGB || source->GetFormat() != kPixelFormatARGB) return false;
-    const int32_t tiling = source->GetTilingKind();
-    if (tiling == kTilingMask || tiling == kTilingStorage) return false;
+    if (!GCopyImageRectTakes(destination, source)) return false;
     const GGeoRect<long>& clip = destination->GetClip();
     const long left = std::max({x, clip.left, 0L}), top = std::max({y, clip.top, 0L});
     const long right = std::min({x + w, clip.right, long{destination->GetWidth()}});

@@ -180,13 +180,28 @@ protected:
     // with nothing drawn, where the port path must draw.
     bool BeginStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip, TStraightTarget& target);
     // The kept background put back, and the drawing noted, as the port path
-    // does before the meter draws.
-    void RestoreStraight(const TStraightTarget& target);
+    // does before the meter draws. The cut (half-open, in the image's
+    // pixels; empty for none) is an area the drawing then covers with
+    // opaque pixels whatever lies under them: the background need not go
+    // there, and does not.
+    void RestoreStraight(const TStraightTarget& target, const GGeoRect<long>& cut = GGeoRect<long>());
     // The levels' parts filled into the target's rows, the meter
     // rectangle's corner at (ox, oy): as DrawLevels fills the visible ones
     // over the cross extent less crossShrink, or every one with everyLevel.
     void FillLevelsInto(const GSpanRows& spanRows, long ox, long oy, const Rect& clip, bool everyLevel,
                         float crossShrink);
+    // Whether a drawing into the target is a rising bar's over a band of
+    // some size: every level's holds where they were at the remembered
+    // drawing or beyond, so that its new parts cover nearly all of the
+    // band, and the background is best left out under them. Below a few
+    // rows of a narrow meter, putting the whole band back costs less than
+    // the steps that would spare it.
+    bool RisesOverMostOfBand(const TStraightTarget& target) const {
+        constexpr float kLeastPixels = 128.0f;
+        const Rect& clip = target.portClip;
+        return (clip.right - clip.left) * (clip.bottom - clip.top) >= kLeastPixels && HoldsRoseSinceDrawn();
+    }
+    bool HoldsRoseSinceDrawn() const;
     void ForgetDrawing() {
         drawnValid_ = false;
         bandSettled_ = false;
@@ -239,7 +254,14 @@ private:
     // them, inlined there: the steps of a tick's every meter.
     bool BeginStraightInline(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip,
                              TStraightTarget& target);
-    void RestoreStraightInline(const TStraightTarget& target);
+    void RestoreStraightInline(const TStraightTarget& target, const GGeoRect<long>& cut);
+    // FillLevelsInto's walk, with the parts filled followed in a cover
+    // (TOpaqueCover) or not: a drawing that follows none spends nothing on
+    // it.
+    struct TOpaqueCover;
+    template <bool kFollowCover>
+    void FillLevels(const GSpanRows& spanRows, long ox, long oy, const Rect& clip, bool everyLevel, float crossShrink,
+                    TOpaqueCover* cover);
     // PrepareImages where an image is missing or no longer fits the frame.
     bool PrepareImagesAfresh();
     // Whether DrawAloneIntoImage can stand for the port path: a drawing
@@ -248,7 +270,7 @@ private:
     // The kept background's rows inside the port's clip (image pixels)
     // straight into the image, the meter's corner at (ox, oy) = origin.
     void PutBackgroundInto(const GRP<GImage>& image, long ox, long oy, const Rect& portClip,
-                           const GGeoPoint<float>& origin);
+                           const GGeoPoint<float>& origin, const GGeoRect<long>& cut);
     // Where the scale's ends and the threshold lie, which every level's
     // layout needs: a meter of several levels works them out once.
     struct TScalePixels {

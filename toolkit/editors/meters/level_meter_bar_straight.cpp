@@ -16,6 +16,7 @@
 #include "toolkit/drawing/clip_pixels_at_once.h"
 #include "toolkit/drawing/port.h"
 #include "toolkit/drawing/port_image_in_clip.h"
+#include "toolkit/drawing/rect_pieces_outside.h"
 #include "toolkit/drawing/span_rows.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/editors/meters/level_meter_bar_layout.h"
@@ -45,7 +46,8 @@ struct TFillTarget {
 };
 
 // False where the image has no pixels, which no part could fill.
-bool MakeFillTarget(const GImage& image, const GGeoRect<long>& clipPixels, TFillTarget& target) {
+[[gnu::always_inline]] inline bool MakeFillTarget(const GImage& image, const GGeoRect<long>& clipPixels,
+                                                  TFillTarget& target) {
     if (image.GetWidth() <= 0 || image.GetHeight() <= 0) return false;
     target.row0 = image.GetPtrInside(0, 0);
     if (!target.row0) return false;
@@ -58,21 +60,31 @@ bool MakeFillTarget(const GImage& image, const GGeoRect<long>& clipPixels, TFill
 }
 
 // The pixels a port's FillRect of `r` gives in the image, its origin at
-// (ox, oy), drawing in source over: cut to the target's pixels, its rows
-// blended as the port blends them. Inlined into FillLevelsInto's three
-// calls a level: the calls cost a tick of many small parts more than the
-// code it adds.
-[[gnu::always_inline]] inline void FillPartInto(const GSpanRows& spanRows, const TFillTarget& target, const Rect& r,
-                                                long ox, long oy, const GRGB& colour) {
-    if (GSpanRowsLeavePixels(colour, spanRows)) return;
-    GGeoRect<long> pixels;
-    if (!GFillRectPixels(GGeoRect<long>(Trunc(r.left), Trunc(r.top), Trunc(r.right), Trunc(r.bottom)), ox, oy,
-                         target.pixels, pixels))
-        return;
+// (ox, oy): cut to the target's pixels, both edges included.
+[[gnu::always_inline]] inline bool PartPixels(const TFillTarget& target, const Rect& r, long ox, long oy,
+                                              GGeoRect<long>& pixels) {
+    return GFillRectPixels(GGeoRect<long>(Trunc(r.left), Trunc(r.top), Trunc(r.right), Trunc(r.bottom)), ox, oy,
+                           target.pixels, pixels);
+}
+
+// Those pixels blended as the port blends them in source over. Inlined
+// into FillLevelsInto's three calls a level: the calls cost a tick of many
+// small parts more than the code it adds.
+[[gnu::always_inline]] inline void BlendPartInto(const GSpanRows& spanRows, const TFillTarget& target,
+                                                 const GGeoRect<long>& pixels, const GRGB& colour) {
     uint8_t* start = target.row0 + pixels.top * target.step + pixels.left * target.pixelBytes;
     // A single row never steps on: the step is taken only between rows.
     GBlendSpanRows(start, target.step, pixels.right - pixels.left + 1, pixels.bottom - pixels.top + 1, colour,
                    spanRows);
+}
+
+// Whether any of a level's colours changes the pixels it goes over: an
+// image meter's colour parts start wholly transparent.
+[[gnu::always_inline]] inline bool AnyColourShows(const GRGB* colours, const GSpanRows& spanRows) {
+    const auto shows = [&](int index) { return !GSpanRowsLeavePixels(colours[index], spanRows); };
+    using GLevel = GLevelMeter::GLevel;
+    return shows(GLevel::kBarColour) || shows(GLevel::kBarColour2) || shows(GLevel::kMarkerColour) ||
+           shows(GLevel::kMarkerColour2);
 }
 
 }  // namespace
@@ -133,11 +145,22 @@ bool GLevelMeterBar::BeginStraight(const GRP<GImage>& image, const Point& imageO
 // through the port: the area of the picture the clip meets, in whole
 // pixels, put in as it is.
 inline void GLevelMeterBar::PutBackgroundInto(const GRP<GImage>& image, long ox, long oy, const Rect& portClip,
-                                              const GGeoPoint<float>& origin) {
+                                              const GGeoPoint<float>& origin, const GGeoRect<long>& cut) {
     const GGeoRect<long> area = GImageAreaInClip(origin, portClip, static_cast<long>(background_->GetWidth()),
                                                  static_cast<long>(background_->GetHeight()));
     if (area.IsEmpty()) return;
-    // The area lies inside the background, which GImageAreaInClip cut it to.
+    // The area lies inside the background, which GImageAreaInClip cut it to,
+    // and so does every piece of it. A piece the image's clip leaves nothing
+    // of copies nothing, as putting the whole area back would there.
+    if (cut.left < cut.right && cut.top < cut.bottom && GCopyImageRectTakes(image.Get(), background_.Get())) {
+        GForEachPieceOutside(GGeoRect<long>(area.left + ox, area.top + oy, area.right + ox, area.bottom + oy), cut,
+                             [&](const GGeoRect<long>& piece) {
+                                 GCopyImageAreaInside(image.Get(), background_.Get(), piece.left, piece.top,
+                                                      piece.left - ox, piece.top - oy, piece.Width(),
+                                                      piece.Height());
+                             });
+        return;
+    }
     if (GCopyImageAreaInside(image.Get(), background_.Get(), area.left + ox, area.top + oy, area.left, area.top,
                              area.Width(), area.Height()))
         return;
@@ -148,14 +171,48 @@ inline void GLevelMeterBar::PutBackgroundInto(const GRP<GImage>& image, long ox,
 }
 
 // Inlined into this class's drawing; the image bar calls RestoreStraight.
-[[gnu::always_inline]] inline void GLevelMeterBar::RestoreStraightInline(const TStraightTarget& target) {
-    PutBackgroundInto(*target.image, target.ox, target.oy, target.portClip, target.origin);
+[[gnu::always_inline]] inline void GLevelMeterBar::RestoreStraightInline(const TStraightTarget& target,
+                                                                         const GGeoRect<long>& cut) {
+    PutBackgroundInto(*target.image, target.ox, target.oy, target.portClip, target.origin, cut);
     const Rect clipInView(target.portClip.left - target.origin.x, target.portClip.top - target.origin.y,
                           target.portClip.right - target.origin.x, target.portClip.bottom - target.origin.y);
     NoteDrawingIn(&clipInView, true);
 }
 
-void GLevelMeterBar::RestoreStraight(const TStraightTarget& target) { RestoreStraightInline(target); }
+void GLevelMeterBar::RestoreStraight(const TStraightTarget& target, const GGeoRect<long>& cut) {
+    RestoreStraightInline(target, cut);
+}
+
+// The parts a drawing filled, while every one is opaque and they make one
+// rectangle together: single, with that rectangle (half-open) in rect, or
+// empty while none was filled. A part inside the rectangle leaves it as it
+// is; one that makes a rectangle with it (GJoinRects) widens it; any other
+// ends the cover, and Add answers false.
+struct GLevelMeterBar::TOpaqueCover {
+    GGeoRect<long> rect;
+    bool single = true;
+    bool Add(const GGeoRect<long>& part) {
+        if (rect.left >= rect.right) {
+            rect = part;
+            return true;
+        }
+        if (rect.left <= part.left && rect.top <= part.top && part.right <= rect.right && part.bottom <= rect.bottom)
+            return true;
+        GGeoRect<long> joined;
+        single = GJoinRects(rect, part, joined);
+        if (single) rect = joined;
+        return single;
+    }
+};
+
+bool GLevelMeterBar::HoldsRoseSinceDrawn() const {
+    const auto& levels = Levels();
+    if (!drawnValid_ || drawnLevels_.size() != levels.size()) return false;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i]->GetHold() < drawnLevels_[i].hold || levels[i]->GetHold2() < drawnLevels_[i].hold2)
+            return false;
+    return true;
+}
 
 bool GLevelMeterBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip) {
     // Only this class's own drawing is repeated here; a subclass draws
@@ -163,18 +220,41 @@ bool GLevelMeterBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& i
     TStraightTarget& target = straightTarget_;
     if (typeid(*this) != typeid(GLevelMeterBar) || !BeginStraightInline(image, imageOrigin, clip, target))
         return false;
-    RestoreStraightInline(target);
     const GGeoPoint<float>& origin = target.origin;
     const float offsetX = target.offsetX, offsetY = target.offsetY;
     const Rect picture(origin.x, origin.y, origin.x + static_cast<float>(background_->GetWidth()),
                        origin.y + static_cast<float>(background_->GetHeight()));
     Rect inside;
-    if (!Rect::Intersect(inside, target.portClip, picture)) return true;
+    if (!Rect::Intersect(inside, target.portClip, picture)) {
+        RestoreStraightInline(target, GGeoRect<long>());
+        return true;
+    }
     // The clip and the origin as DrawStraight sets them, through the offset.
     const Rect levelClip((inside.left - offsetX) + offsetX, (inside.top - offsetY) + offsetY,
                          (inside.right - offsetX) + offsetX, (inside.bottom - offsetY) + offsetY);
-    FillLevelsInto(target.rows, Trunc(offsetX + ((origin.x - offsetX) + meterRect_.left)),
-                   Trunc(offsetY + ((origin.y - offsetY) + meterRect_.top)), levelClip, false, 1.0f);
+    const long ox = Trunc(offsetX + ((origin.x - offsetX) + meterRect_.left));
+    const long oy = Trunc(offsetY + ((origin.y - offsetY) + meterRect_.top));
+    // A rising bar's new parts cover nearly all of its band. Where they are
+    // opaque and make one rectangle together, as a bar, the part beyond its
+    // threshold and its marker end to end do, they may go in first and the
+    // background around them after: the pixels the background goes into
+    // are those no part fills, so they are the same, and the background
+    // goes back only where it shows. The first part that is not opaque or
+    // leaves the rectangle stops that before it goes in, and the levels are
+    // drawn again over the whole background, as any other tick draws them:
+    // only opaque parts, which give the same pixels however often they go
+    // in, were filled before. The background then goes in by byte copies
+    // of the pieces around the parts, which the two images must allow.
+    if (RisesOverMostOfBand(target) && GCopyImageRectTakes(target.image->Get(), background_.Get())) {
+        TOpaqueCover cover;
+        FillLevels<true>(target.rows, ox, oy, levelClip, false, 1.0f, &cover);
+        if (cover.single) {
+            RestoreStraightInline(target, cover.rect);
+            return true;
+        }
+    }
+    RestoreStraightInline(target, GGeoRect<long>());
+    FillLevels<false>(target.rows, ox, oy, levelClip, false, 1.0f, nullptr);
     return true;
 }
 
@@ -183,25 +263,44 @@ bool GLevelMeterBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& i
 // port, its origin at the meter rectangle's corner (ox, oy).
 void GLevelMeterBar::FillLevelsInto(const GSpanRows& spanRows, long ox, long oy, const Rect& clip, bool everyLevel,
                                     float crossShrink) {
-    const float width = meterRect_.Width(), height = meterRect_.Height();
+    FillLevels<false>(spanRows, ox, oy, clip, everyLevel, crossShrink, nullptr);
+}
+
+template <bool kFollowCover>
+void GLevelMeterBar::FillLevels(const GSpanRows& spanRows, long ox, long oy, const Rect& clip, bool everyLevel,
+                                float crossShrink, TOpaqueCover* cover) {
+    const float crossExtent = (IsVertical() ? meterRect_.Width() : meterRect_.Height()) - crossShrink;
     const TScalePixels& scale = StraightScalePixels();
     TFillTarget target;
     if (!MakeFillTarget(*spanRows.image, GClipPixelsAtOnce(clip), target)) return;
+    // Each part filled; with the cover followed, a part that would end it
+    // is not, and the walk stops (false).
+    const auto fill = [&](const Rect& r, const GRGB& colour) __attribute__((always_inline)) {
+        if (GSpanRowsLeavePixels(colour, spanRows)) return true;
+        GGeoRect<long> pixels;
+        if (!PartPixels(target, r, ox, oy, pixels)) return true;
+        if constexpr (kFollowCover) {
+            if (!GSpanRowsReplacePixels(colour, spanRows)) {
+                cover->single = false;
+                return false;
+            }
+            if (!cover->Add(GGeoRect<long>(pixels.left, pixels.top, pixels.right + 1, pixels.bottom + 1)))
+                return false;
+        }
+        BlendPartInto(spanRows, target, pixels, colour);
+        return true;
+    };
     for (const auto& level : Levels()) {
         if (!everyLevel && !level->visible) continue;
         const GRGB* colours = level->colours;
-        // An image meter's colour parts start wholly transparent.
-        const auto shows = [&](int index) { return !GSpanRowsLeavePixels(colours[index], spanRows); };
-        if (!shows(GLevel::kBarColour) && !shows(GLevel::kBarColour2) && !shows(GLevel::kMarkerColour) &&
-            !shows(GLevel::kMarkerColour2))
-            continue;
+        if (!AnyColourShows(colours, spanRows)) continue;
         float holdPx;
-        const TLevelParts parts = GLayOutLevelParts(*this, *level, 0, (IsVertical() ? width : height) - crossShrink,
-                                                    scale.minPx, scale.maxPx, scale.thrPx, holdPx);
-        if (parts.bar) FillPartInto(spanRows, target, parts.first, ox, oy, colours[GLevel::kBarColour]);
-        if (parts.beyond) FillPartInto(spanRows, target, parts.second, ox, oy, colours[GLevel::kBarColour2]);
-        if (parts.marker)
-            FillPartInto(spanRows, target, parts.markerRect, ox, oy,
-                         colours[parts.markerBeyond ? GLevel::kMarkerColour2 : GLevel::kMarkerColour]);
+        const TLevelParts parts =
+            GLayOutLevelParts(*this, *level, 0, crossExtent, scale.minPx, scale.maxPx, scale.thrPx, holdPx);
+        if (parts.bar && !fill(parts.first, colours[GLevel::kBarColour])) return;
+        if (parts.beyond && !fill(parts.second, colours[GLevel::kBarColour2])) return;
+        if (parts.marker &&
+            !fill(parts.markerRect, colours[parts.markerBeyond ? GLevel::kMarkerColour2 : GLevel::kMarkerColour]))
+            return;
     }
 }

@@ -50,11 +50,29 @@ private:
     // The revealed parts copied from the picture into target, the bar's
     // highlight over it.
     void DrawRevealed(const GRP<GImage>& target, const GLevel& level, const TRevealed& parts);
-    // The revealed parts straight into the root's screen image, the work
-    // image's corner at (x, y), cut to area (work image pixels), as CopyBar
-    // puts each into it.
-    void PutRevealedInto(GImage* bar, const TRevealed& parts, const GGeoRect<long>& area, const GRP<GImage>& image,
-                         long x, long y);
+    // The revealed parts as they go straight into the root's screen image,
+    // cut to area (work image pixels), as CopyBar puts each into it: the
+    // picture's areas, each copied where it is known opaque. A picture that
+    // is the screen image itself is read for opacity only as each part goes
+    // in (readAtPut), since the parts before it change it.
+    struct TRevealPlan {
+        GGeoRect<long> parts[2];
+        bool opaque[2] = {false, false};
+        int count = 0;
+        bool readAtPut = false;
+    };
+    void PlanRevealed(GImage* bar, const TRevealed& parts, const GGeoRect<long>& area, const GRP<GImage>& image,
+                      TRevealPlan& plan) const;
+    // Kept with the meter, as the straight target is, rather than cleared
+    // on the stack at every drawing.
+    TRevealPlan revealPlan_;
+    // The planned parts into the image, the work image's corner at (x, y).
+    void PutRevealedInto(GImage* bar, const TRevealPlan& plan, const GRP<GImage>& image, long x, long y);
+    // Where the plan copies opaque pixels of the picture whatever lies
+    // under them, in the image's pixels (half-open): its largest such part,
+    // or the empty rectangle.
+    static GGeoRect<long> RevealedCover(GImage* bar, const TRevealPlan& plan, const GRP<GImage>& image, long x,
+                                        long y);
     // Sets the part of the work image a drawing makes, with the background
     // copied in and the work port clipped to it; false when it is empty.
     bool BeginWorkArea(const GPort& port);

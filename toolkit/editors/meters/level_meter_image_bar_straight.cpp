@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "toolkit/drawing/port_image_in_clip.h"
+#include "toolkit/drawing/rect_pieces_outside.h"
 #include "toolkit/editors/meters/level_meter_image_bar.h"
 #include "toolkit/editors/meters/level_meter_level.h"
 #include "toolkit/images/blitter.h"
+#include "toolkit/images/image_rect_copy.h"
 #include "toolkit/images/image_opacity.h"
 
 namespace {
@@ -24,21 +26,6 @@ namespace {
 GGeoRect<long> WholePart(const GView::Rect& r) {
     const long x = static_cast<long>(r.left), y = static_cast<long>(r.top);
     return GGeoRect<long>(x, y, x + static_cast<long>(r.Width()), y + static_cast<long>(r.Height()));
-}
-
-// Whether two areas together make one rectangle, the same rows side by
-// side or the same columns one over the other, meeting or overlapping;
-// where they do, it goes into joined.
-bool JoinAreas(const GGeoRect<long>& a, const GGeoRect<long>& b, GGeoRect<long>& joined) {
-    if (a.top == b.top && a.bottom == b.bottom && std::max(a.left, b.left) <= std::min(a.right, b.right)) {
-        joined = GGeoRect<long>(std::min(a.left, b.left), a.top, std::max(a.right, b.right), a.bottom);
-        return true;
-    }
-    if (a.left == b.left && a.right == b.right && std::max(a.top, b.top) <= std::min(a.bottom, b.bottom)) {
-        joined = GGeoRect<long>(a.left, std::min(a.top, b.top), a.right, std::max(a.bottom, b.bottom));
-        return true;
-    }
-    return false;
 }
 
 // An area of the picture into the image at its own place moved by (x, y):
@@ -67,20 +54,64 @@ bool AnyColourShows(const std::vector<std::unique_ptr<GLevelMeter::GLevel>>& lev
 // side, as they do when the levels rise and the marker sits on the hold,
 // and both are opaque, they go in as one copy of the rectangle they make,
 // read for opacity at every drawing as each part would be: the pixels are
-// the same.
-void GLevelMeterImageBar::PutRevealedInto(GImage* bar, const TRevealed& parts, const GGeoRect<long>& area,
-                                          const GRP<GImage>& image, long x, long y) {
+// the same. Inlined into the one drawing that plans: a tick's every image
+// meter.
+[[gnu::always_inline]] inline void GLevelMeterImageBar::PlanRevealed(GImage* bar, const TRevealed& parts,
+                                                                      const GGeoRect<long>& area,
+                                                                      const GRP<GImage>& image,
+                                                                      TRevealPlan& plan) const {
+    plan.count = 0;
     GGeoRect<long> barPart = WholePart(parts.bar), markerPart, joined;
     const bool hasBar = GGeoRect<long>::Intersect(barPart, barPart, area);
     const bool hasMarker = parts.marker && GGeoRect<long>::Intersect(markerPart, WholePart(parts.markerRect), area);
     const bool plain = GIsPlainSourceOver(bar->GetFillMode());
     // A picture that is the screen image itself changes as its bar goes
     // in: its marker is read only after that.
-    if (hasBar && hasMarker && plain && bar != image.Get() && JoinAreas(barPart, markerPart, joined) &&
-        GImageAreaIsOpaque(*bar, joined))
-        return PutPart(bar, joined, true, image, x, y);
-    if (hasBar) PutPart(bar, barPart, plain && GImageAreaIsOpaque(*bar, barPart), image, x, y);
-    if (hasMarker) PutPart(bar, markerPart, plain && GImageAreaIsOpaque(*bar, markerPart), image, x, y);
+    plan.readAtPut = bar == image.Get();
+    if (hasBar && hasMarker && plain && !plan.readAtPut && GJoinRects(barPart, markerPart, joined) &&
+        GImageAreaIsOpaque(*bar, joined)) {
+        plan.parts[plan.count] = joined;
+        plan.opaque[plan.count++] = true;
+        return;
+    }
+    const auto add = [&](const GGeoRect<long>& part) {
+        plan.parts[plan.count] = part;
+        plan.opaque[plan.count++] = plain && !plan.readAtPut && GImageAreaIsOpaque(*bar, part);
+    };
+    if (hasBar) add(barPart);
+    if (hasMarker) add(markerPart);
+}
+
+[[gnu::always_inline]] inline void GLevelMeterImageBar::PutRevealedInto(GImage* bar, const TRevealPlan& plan,
+                                                                         const GRP<GImage>& image, long x, long y) {
+    const bool plain = GIsPlainSourceOver(bar->GetFillMode());
+    for (int i = 0; i < plan.count; ++i) {
+        const GGeoRect<long>& part = plan.parts[i];
+        const bool opaque = plan.readAtPut ? plain && GImageAreaIsOpaque(*bar, part) : plan.opaque[i];
+        PutPart(bar, part, opaque, image, x, y);
+    }
+}
+
+// An opaque part goes in by GCopyImageRect, which, from a corner inside
+// the picture, copies the part's pixels that lie in the picture to the
+// same place moved by (x, y), wherever the image's clip lets it.
+GGeoRect<long> GLevelMeterImageBar::RevealedCover(GImage* bar, const TRevealPlan& plan, const GRP<GImage>& image,
+                                                  long x, long y) {
+    GGeoRect<long> cover;
+    if (plan.readAtPut || !GCopyImageRectTakes(image.Get(), bar)) return cover;
+    const GGeoRect<long> picture(0, 0, bar->GetWidth(), bar->GetHeight());
+    long coverArea = 0;
+    for (int i = 0; i < plan.count; ++i) {
+        GGeoRect<long> inPicture;
+        const GGeoRect<long>& part = plan.parts[i];
+        if (!plan.opaque[i] || part.left < 0 || part.top < 0 || !GGeoRect<long>::Intersect(inPicture, part, picture))
+            continue;
+        const long area = inPicture.Width() * inPicture.Height();
+        if (area <= coverArea) continue;
+        cover = GGeoRect<long>(inPicture.left + x, inPicture.top + y, inPicture.right + x, inPicture.bottom + y);
+        coverArea = area;
+    }
+    return cover;
 }
 
 // DrawBarStraight's drawing with the port's arithmetic, straight into the
@@ -102,21 +133,29 @@ bool GLevelMeterImageBar::DrawAloneIntoImage(const GRP<GImage>& image, const Poi
     }
     TStraightTarget& target = straightTarget_;
     if (!BeginStraight(image, imageOrigin, clip, target) || !GetWorkPort()) return false;
-    RestoreStraight(target);
     const GRP<GImage>& work = GetWorkImage();
     const GGeoPoint<float>& origin = target.origin;
     const GGeoRect<long> area = GImageAreaInClip(origin, target.portClip, work->GetWidth(), work->GetHeight());
-    if (area.IsEmpty()) return true;
     const Rect& meter = GetMeterRect();
     // DrawPicture's reveal, this class's own: the scale's ends as
-    // ValueToPixels gives them here.
-    if (const GLevel* first = levels.empty() ? nullptr : levels.front().get(); first && bar) {
+    // ValueToPixels gives them here. It is planned before the background
+    // goes back, from the picture alone, so that where a rising bar's
+    // picture goes in opaque the background need not go first.
+    TRevealPlan& plan = revealPlan_;
+    plan.count = 0;
+    const GLevel* first = levels.empty() ? nullptr : levels.front().get();
+    if (!area.IsEmpty() && first && bar) {
         const float minPx = std::floor(GLevelMeterBar::ValueToPixels(GetMin(), false));
         const float maxPx = std::floor(GLevelMeterBar::ValueToPixels(GetMax(), false));
         const TRevealed parts = IsVertical() ? RevealedVertical(*first, 0, meter.Width(), minPx, maxPx)
                                              : RevealedHorizontal(*first, 0, meter.Height(), minPx, maxPx);
-        PutRevealedInto(bar, parts, area, image, target.ox, target.oy);
+        PlanRevealed(bar, parts, area, image, plan);
     }
+    RestoreStraight(target, plan.count > 0 && RisesOverMostOfBand(target)
+                                ? RevealedCover(bar, plan, image, target.ox, target.oy)
+                                : GGeoRect<long>());
+    if (area.IsEmpty()) return true;
+    if (plan.count > 0) PutRevealedInto(bar, plan, image, target.ox, target.oy);
     if (!AnyColourShows(levels, target.rows)) return true;
     const float left = origin.x - target.offsetX, top = origin.y - target.offsetY;
     const Rect levelClip((left + float(area.left)) + target.offsetX, (top + float(area.top)) + target.offsetY,

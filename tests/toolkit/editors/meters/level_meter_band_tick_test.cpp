@@ -284,6 +284,13 @@ const Kind kKinds[] = {
          m.SetReversed(true);
          m.SetLevelColor2(1, kAlmostOpaque);
      }},
+    // Level 0's marker alone, above level 1's bar while both rise: two
+    // opaque parts with the background between them, in the band.
+    {"vertical bar, level 0's marker alone above level 1's bar", true, VerticalBar, 7, 61, true, kX, kY,
+     [](GLevelMeterBar& m) {
+         m.SetShowHold(0, false);
+         m.SetShowHold2(0, true);
+     }},
     {"vertical bar in a meter rectangle", true, VerticalBar, 9, 61, true, kX, kY,
      [](GLevelMeterBar& m) { m.SetMeterRect(2, 3, 8, 58); }},
     {"vertical bar in a meter rectangle as wide as the frame", true, VerticalBar, 9, 61, true, kX, kY,
