@@ -56,6 +56,14 @@ inline bool GSpanRowsLeavePixels(const GRGB& colour, const GSpanRows& rows) {
     return !rows.alphaOnly && ((rows.opacity * (colour.a + 1)) >> 8) == 0;
 }
 
+// Whether spans of any of count colours would change a pixel: a caller
+// whose colours all leave the pixels may skip what places them.
+inline bool GSpanRowsChangeAny(const GRGB* colours, size_t count, const GSpanRows& rows) {
+    for (size_t i = 0; i < count; ++i)
+        if (!GSpanRowsLeavePixels(colours[i], rows)) return true;
+    return false;
+}
+
 // Whether spans of this colour put the colour itself in every pixel, as
 // source over does at a full weight (an opaque colour at full opacity),
 // whatever the pixels were before.

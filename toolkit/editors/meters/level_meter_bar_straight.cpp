@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <typeinfo>
 
 #include "toolkit/drawing/clip_pixels_at_once.h"
@@ -76,15 +77,6 @@ struct TFillTarget {
     // A single row never steps on: the step is taken only between rows.
     GBlendSpanRows(start, target.step, pixels.right - pixels.left + 1, pixels.bottom - pixels.top + 1, colour,
                    spanRows);
-}
-
-// Whether any of a level's colours changes the pixels it goes over: an
-// image meter's colour parts start wholly transparent.
-[[gnu::always_inline]] inline bool AnyColourShows(const GRGB* colours, const GSpanRows& spanRows) {
-    const auto shows = [&](int index) { return !GSpanRowsLeavePixels(colours[index], spanRows); };
-    using GLevel = GLevelMeter::GLevel;
-    return shows(GLevel::kBarColour) || shows(GLevel::kBarColour2) || shows(GLevel::kMarkerColour) ||
-           shows(GLevel::kMarkerColour2);
 }
 
 }  // namespace
@@ -293,7 +285,8 @@ void GLevelMeterBar::FillLevels(const GSpanRows& spanRows, long ox, long oy, con
     for (const auto& level : Levels()) {
         if (!everyLevel && !level->visible) continue;
         const GRGB* colours = level->colours;
-        if (!AnyColourShows(colours, spanRows)) continue;
+        // An image meter's colour parts start wholly transparent.
+        if (!GSpanRowsChangeAny(colours, std::size(level->colours), spanRows)) continue;
         float holdPx;
         const TLevelParts parts =
             GLayOutLevelParts(*this, *level, 0, crossExtent, scale.minPx, scale.maxPx, scale.thrPx, holdPx);

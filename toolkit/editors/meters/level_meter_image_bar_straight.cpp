@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -43,8 +44,7 @@ void PutPart(GImage* bar, const GGeoRect<long>& part, bool opaque, const GRP<GIm
 // showing, the levels' layout and their fills would change no pixel.
 bool AnyColourShows(const std::vector<std::unique_ptr<GLevelMeter::GLevel>>& levels, const GSpanRows& rows) {
     for (const auto& level : levels)
-        for (const GRGB& colour : level->colours)
-            if (!GSpanRowsLeavePixels(colour, rows)) return true;
+        if (GSpanRowsChangeAny(level->colours, std::size(level->colours), rows)) return true;
     return false;
 }
 
