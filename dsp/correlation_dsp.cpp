@@ -188,8 +188,8 @@ private:
             const __m256d yyXy02 = _mm256_unpacklo_pd(yy, xy), yyXy13 = _mm256_unpackhi_pd(yy, xy);
             const __m256d f0 = _mm256_permute2f128_pd(xxXy02, yyXy02, 0x20);
             const __m256d f1 = _mm256_permute2f128_pd(xxXy13, yyXy13, 0x20);
-            const __m256d f2 = _mm256_permute2f128_pd(xxXy02, yyXy02, 0x31);
-            const __m256d f3 = _mm256_permute2f128_pd(xxXy13, yyXy13, 0x31);
+            const __m256d f2 = HighHalves(xxXy02, yyXy02);
+            const __m256d f3 = HighHalves(xxXy13, yyXy13);
             // The sums after each frame: a first one from d, a second from d
             // squared, as AddTwo.
             const __m256d s0 = _mm256_add_pd(_mm256_mul_pd(sums, d), f0);
@@ -215,11 +215,19 @@ private:
         return i;
     }
 
+    // The high halves of a and b, as _mm256_permute2f128_pd(a, b, 0x31)
+    // gives them: that one instruction takes three times the cycles of the
+    // two extracts and the insert on some processors.
+    __attribute__((target("avx"), always_inline)) static inline __m256d HighHalves(__m256d a, __m256d b) {
+        const __m128d highOfA = _mm256_extractf128_pd(a, 1), highOfB = _mm256_extractf128_pd(b, 1);
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(highOfA), highOfB, 1);
+    }
+
     // Two frames' sums (a, c, b, c) in, (a0 b0, c0 |c0|, a1 b1, c1 |c1|) out.
     __attribute__((target("avx"), always_inline)) static inline __m256d Terms(__m256d s0, __m256d s1,
                                                                               __m256d bAndMagnitude) {
         const __m256d ac = _mm256_permute2f128_pd(s0, s1, 0x20);
-        const __m256d bc = _mm256_and_pd(_mm256_permute2f128_pd(s0, s1, 0x31), bAndMagnitude);
+        const __m256d bc = _mm256_and_pd(HighHalves(s0, s1), bAndMagnitude);
         return _mm256_mul_pd(ac, bc);
     }
 
