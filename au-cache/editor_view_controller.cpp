@@ -10,6 +10,7 @@
 #include "platform/appkit/screen.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_sizing.h"
+#include "platform/audiounit/editor_process.h"
 #include "platform/audiounit/plugin_ui.h"
 
 namespace ak = platform::appkit;
@@ -28,6 +29,7 @@ enum EditorTag { kOwnEditorTag = 1, kGenericTag = 2 };
 constexpr std::chrono::milliseconds kIdleInterval{30};
 // For an editor that never says how large it is.
 constexpr ak::Size kOwnEditorFallbackSize{400, 300};
+constexpr double kSeparateNoticeWidth = 420;
 
 }  // namespace
 
@@ -41,17 +43,21 @@ PLVViewController::PLVViewController(platform::audiounit::Instance& unit, ak::Vi
     : unit_(unit), parentView_(parentView), parentWindow_(parentWindow) {
   layout_ = PLVLayoutGenericView(unit_.parameters());
   openOwnEditor();
+  if (!ownEditor_) openSeparateEditor();
   buildGenericView();
   genericSize_ = fitted(layout_.size);
   if (ownEditor_) {
     addEditorSwitch();
     showOwnEditor(true);
   } else {
+    editor_->setFrame({{0, switchBarHeight()}, genericSize_});
     editorSizeChanged(genericSize_);
   }
 }
 
 PLVViewController::~PLVViewController() {
+  platform::foundation::mainRunLoop().cancelTimer(separateTimer_);
+  separateEditor_.reset();
   // Without an own editor here its window already went, and took the editor.
   if (ownEditor_) {
     dropOwnEditor();
@@ -82,6 +88,41 @@ void PLVViewController::openOwnEditor() {
   if (ownSize_.width <= 0 || ownSize_.height <= 0) ownSize_ = kOwnEditorFallbackSize;
   ownEditor_->setResizeHandler([this](int width, int height) { ownEditorResized(width, height); });
   idleTimer_ = platform::foundation::mainRunLoop().scheduleRepeating(kIdleInterval, [this] { idleOwnEditor(); });
+}
+
+void PLVViewController::openSeparateEditor() {
+  if (!au::EditorProcess::isAvailable(unit_)) return;
+  std::string error;
+  separateEditor_ = au::EditorProcess::start(unit_, &error);
+  if (!separateEditor_) {
+    std::fprintf(stderr, "The plug-in's own editor could not be opened (%s); its generic controls are shown.\n",
+                 error.c_str());
+    return;
+  }
+  separateNotice_ = parentView_.addSubview(std::make_unique<ak::Label>(
+      kSwitchFrame, PLVLocalized("The plug-in's editor is open in a window of its own."), ak::Font{}, kTextColor));
+  separateNotice_->setFrame({kSwitchFrame.origin, {kSeparateNoticeWidth, kSwitchFrame.size.height}});
+  separateTimer_ = platform::foundation::mainRunLoop().scheduleRepeating(kIdleInterval, [this] { idleSeparateEditor(); });
+}
+
+void PLVViewController::idleSeparateEditor() {
+  if (!separateEditor_) return;
+  const bool running = separateEditor_->idle();
+  for (std::uint32_t port : separateEditor_->takeChangedPorts())
+    for (std::size_t i = 0; i < layout_.rows.size(); ++i)
+      if (layout_.rows[i].id == port) {
+        const float value = unit_.parameter(port);
+        if (sliders_[i]) sliders_[i]->setValue(value);
+        if (checkBoxes_[i]) checkBoxes_[i]->setChecked(value != 0);
+        valueLabels_[i]->setText(PLVParameterValueText(layout_.rows[i], value));
+      }
+  if (running) return;
+  // Closed, ended or crashed: the generic view goes on alone.
+  std::fprintf(stderr, "The plug-in's own editor is gone (%s).\n", separateEditor_->why().c_str());
+  platform::foundation::mainRunLoop().cancelTimer(separateTimer_);
+  separateTimer_ = platform::foundation::kNoTimer;
+  separateEditor_.reset();
+  separateNotice_->setHidden(true);
 }
 
 void PLVViewController::addEditorSwitch() {
@@ -129,7 +170,7 @@ void PLVViewController::dropOwnEditor() {
   ownEditor_.reset();
 }
 
-double PLVViewController::switchBarHeight() const { return switch_ ? kSwitchBarHeight : 0; }
+double PLVViewController::switchBarHeight() const { return switch_ || separateNotice_ ? kSwitchBarHeight : 0; }
 
 ak::View* PLVViewController::shownView() const {
   return shown_ == Shown::own && ownView_ ? static_cast<ak::View*>(ownView_) : editor_;

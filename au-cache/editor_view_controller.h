@@ -5,7 +5,10 @@
 // with its name and value; moving a control sets the parameter at once.
 // A unit whose plug-in brings an X11 editor of its own shows that one
 // instead, on an X11 display, with a switch above it between the two; the
-// generic view stands in when the own editor cannot be started.
+// generic view stands in when the own editor cannot be started. An editor of
+// another toolkit (GTK, Qt) opens in a window of its own, in a helper process
+// that a crash of the editor cannot take further; the generic view stays,
+// follows what the editor sets, and a line above it says where the editor is.
 //
 // The unit must stay open while the controller lives; the controller's end
 // hides the editor and cuts its controls off from the unit, so the host may
@@ -28,6 +31,7 @@ class View;
 class Window;
 }  // namespace platform::appkit
 namespace platform::audiounit {
+class EditorProcess;
 class PluginUi;
 }
 
@@ -60,6 +64,11 @@ class PLVViewController {
   platform::appkit::PopUpButton* editorSwitch() const { return switch_; }
   // The view the own editor's window lives in; null when it was not tried.
   platform::appkit::NativeWindowView* ownEditorView() const { return ownView_; }
+  // The editor open in a window of its own while it runs, else null.
+  platform::audiounit::EditorProcess* separateEditor() const { return separateEditor_.get(); }
+  // The line that says the editor is open in a window of its own; null when
+  // none was opened, hidden once the editor is gone.
+  platform::appkit::Label* separateEditorNotice() const { return separateNotice_; }
 
  private:
   PLVViewController(platform::audiounit::Instance& unit, platform::appkit::View& parentView,
@@ -68,6 +77,8 @@ class PLVViewController {
 
   void buildGenericView();
   void openOwnEditor();
+  void openSeparateEditor();
+  void idleSeparateEditor();
   void addEditorSwitch();
   void idleOwnEditor();
   void ownEditorResized(int width, int height);
@@ -97,4 +108,7 @@ class PLVViewController {
   platform::appkit::PopUpButton* switch_ = nullptr;
   std::unique_ptr<platform::audiounit::PluginUi> ownEditor_;
   platform::foundation::TimerId idleTimer_ = platform::foundation::kNoTimer;
+  std::unique_ptr<platform::audiounit::EditorProcess> separateEditor_;
+  platform::appkit::Label* separateNotice_ = nullptr;
+  platform::foundation::TimerId separateTimer_ = platform::foundation::kNoTimer;
 };

@@ -12,6 +12,7 @@
 #include "au-cache/localized.h"
 #include "au-cache/transformers.h"
 #include "au-cache/window_side.h"
+#include "platform/audiounit/component.h"
 
 namespace au = platform::audiounit;
 
@@ -235,5 +236,7 @@ std::uint32_t PLVCache::performPendingValidationAndPropertyUpdatesForAudioUnits(
   }
   closeProgressPanel();
   resultsView_ = nullptr;
+  // Every unit read here was opened once: its description need not stay.
+  au::releaseUnusedDescriptions();
   return failedAndDisabled;
 }

@@ -36,6 +36,13 @@ constexpr const char* kOutputCutNotice = "\n[The validation tool wrote more than
 constexpr auto kVersionPollInterval = std::chrono::milliseconds(5);
 constexpr double kVersionTimeLimitSeconds = 1.0;
 constexpr auto kAbortGrace = std::chrono::milliseconds(10);
+constexpr const char* kHeapPerturbVariable = "MALLOC_PERTURB_";
+constexpr const char* kHeapPerturbValue = "128";
+// A tool built with AddressSanitizer takes its heap from the sanitizer, which
+// ignores the C library's pattern: its own options fill fresh memory alike
+// (0x7f bytes, as the pattern above gives), far enough for a plug-in's buffers.
+constexpr const char* kSanitizerOptionsVariable = "ASAN_OPTIONS";
+constexpr const char* kSanitizerHeapFill = "malloc_fill_byte=127:max_malloc_fill_size=16777216";
 
 #ifndef SENVOLA_UNIT_VALIDATOR_PATH
 #define SENVOLA_UNIT_VALIDATOR_PATH "/usr/libexec/senvola/senvola-unit-validator"
@@ -68,11 +75,24 @@ std::vector<std::string> childEnvironment(bool collectOutput, const UnitPlace& u
   std::vector<std::string> env;
   const std::string bundleEntry = std::string(au::kUnitBundleVariable) + "=";
   const std::string uriEntry = std::string(au::kUnitUriVariable) + "=";
+  const std::string perturbEntry = std::string(kHeapPerturbVariable) + "=";
+  const std::string sanitizerEntry = std::string(kSanitizerOptionsVariable) + "=";
+  std::string sanitizerOptions;
   for (char** e = environ; e && *e; ++e) {
     const std::string_view entry(*e);
-    if (entry.substr(0, bundleEntry.size()) != bundleEntry && entry.substr(0, uriEntry.size()) != uriEntry)
+    if (entry.substr(0, sanitizerEntry.size()) == sanitizerEntry) {
+      sanitizerOptions = std::string(entry.substr(sanitizerEntry.size())) + ":";
+      continue;
+    }
+    if (entry.substr(0, bundleEntry.size()) != bundleEntry && entry.substr(0, uriEntry.size()) != uriEntry &&
+        entry.substr(0, perturbEntry.size()) != perturbEntry)
       env.emplace_back(entry);
   }
+  // The C library fills fresh and freed heap memory with a pattern, so that a
+  // plug-in that reads memory it never wrote fails every time rather than
+  // by chance of what the heap held.
+  env.emplace_back(perturbEntry + kHeapPerturbValue);
+  env.emplace_back(sanitizerEntry + sanitizerOptions + kSanitizerHeapFill);
   if (collectOutput) env.emplace_back("NSUnbufferedIO=YES");
   if (!unit.bundle.empty()) {
     env.emplace_back(bundleEntry + unit.bundle);

@@ -14,7 +14,8 @@
 #   bench/run_whole_process.sh [BUILD_FOLDER] [RUNS]
 #
 # The build folder (default: build) must hold senvola-bounce-bench,
-# senvola-demo-render and app_document_bench.
+# senvola-demo-render and app_document_bench (the benchmarks are built on
+# demand: cmake --build build --target benchmarks).
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)

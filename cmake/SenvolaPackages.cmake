@@ -20,6 +20,9 @@ senvola_require_pkg(plist   libplist-2.0 libplist-dev)
 senvola_require_pkg(sqlite  sqlite3      libsqlite3-dev)
 senvola_require_pkg(lilv    lilv-0       liblilv-dev)
 senvola_require_pkg(lv2     lv2          lv2-dev)
+# Only the editor's helper program (tools/editor-host) links these.
+senvola_require_pkg(suil    suil-0       libsuil-dev)
+senvola_require_pkg(gtk2    gtk+-2.0     libgtk2.0-dev)
 # The property-list, database and plug-in description libraries are loaded
 # when first called (platform/foundation/lazy_library.h), so that a bounce or
 # a render that calls none of them does not map them and their own libraries

@@ -31,7 +31,7 @@ double Periods(double ms, double rate, double period) {
 }  // namespace
 
 CAdsrReverbDSP::CAdsrReverbDSP(float sampleRate, long inputs, long outputs)
-    : CDSPObject(static_cast<long>(sampleRate), inputs, outputs, nullptr, 0), rate_(sampleRate), outputs_(outputs) {
+    : CDSPObject(CDSPObject::RateWord(sampleRate), inputs, outputs, nullptr, 0), rate_(sampleRate), outputs_(outputs) {
     if (inputs > outputs || outputs > 2 || outputs < 1 || !(sampleRate > 0.0f)) throw GSysMemoryException();
     inputLength_ = PowerOfTwoAtLeast(static_cast<long>(5.0f * sampleRate));
     allPassLength_ = PowerOfTwoAtLeast(static_cast<long>(0.05f * sampleRate));
@@ -151,36 +151,33 @@ uint16_t CAdsrReverbDSP::Reset() {
     return 0;
 }
 
-// Clears the next part of every channel's comb and all-pass lines; the
-// input lines keep the dry signal's history.
+// Clears the next part of the whole line memory, every channel's input
+// line included: the new taps must not read input from before the change.
 void CAdsrReverbDSP::ClearNextChunk() {
-    const int64_t total = static_cast<int64_t>(reverbFloats_) * outputs_;
+    const int64_t total = static_cast<int64_t>(channelFloats_) * outputs_;
     int64_t remaining = floatsToClear_.load(std::memory_order_relaxed);
     if (remaining <= 0) remaining = total;
-    int64_t budget = kClearChunk;
-    while (budget > 0 && remaining > 0) {
-        const int64_t position = total - remaining;
-        const long channel = static_cast<long>(position / static_cast<int64_t>(reverbFloats_));
-        const int64_t offset = position % static_cast<int64_t>(reverbFloats_);
-        const int64_t count = std::min<int64_t>(budget, static_cast<int64_t>(reverbFloats_) - offset);
-        std::memset(ReverbMemory(channel) + offset, 0, sizeof(float) * static_cast<size_t>(count));
-        budget -= count;
-        remaining -= count;
-    }
+    const int64_t count = std::min<int64_t>(kClearChunk, remaining);
+    std::memset(memory_.get() + (total - remaining), 0, sizeof(float) * static_cast<size_t>(count));
+    remaining -= count;
     floatsToClear_.store(remaining, std::memory_order_relaxed);
     if (remaining == 0) {
-        for (long c = 0; c < outputs_; ++c) {
-            const uint32_t t = states_[c].t;
-            states_[c] = ChannelState{};
-            states_[c].t = t;
-        }
+        for (long c = 0; c < outputs_; ++c) states_[c] = ChannelState{};
         reverbDirty_ = false;
         clearPending_.store(false, std::memory_order_release);
     }
 }
 
+// While the memory is being cleared the plug-in is silent, dry signal and
+// all: the dry path reads the input line that is being cleared.
 long CAdsrReverbDSP::ProcessList(TBufferList& list) {
-    if (clearPending_.load(std::memory_order_acquire)) ClearNextChunk();
+    if (clearPending_.load(std::memory_order_acquire)) {
+        ClearNextChunk();
+        if (list.outputs)
+            for (long c = 0; c < GetOutputChannels(); ++c)
+                if (list.outputs[c]) std::fill_n(list.outputs[c], list.frameCount, 0.0f);
+        return list.frameCount;
+    }
     if (GetInputChannels() == GetOutputChannels()) {
         ProcessChannels(list);
     } else if (GetInputChannels() == 1) {
@@ -195,16 +192,6 @@ long CAdsrReverbDSP::ProcessChannel(const float* in, float* out, long frames, lo
     float* input = InputLine(channel);
     const uint32_t inputMask = static_cast<uint32_t>(inputLength_ - 1);
     const uint32_t dryDelay = static_cast<uint32_t>(dryDelay_);
-    // While the reverb memory is being cleared only the dry signal plays.
-    if (clearPending_.load(std::memory_order_relaxed)) {
-        for (long i = 0; i < frames; ++i) {
-            input[s.t & inputMask] = (in ? FiniteOrSilence(in[i]) : 0.0f) + kAntiDenormal;
-            out[i] = dryGain_ * input[(s.t - dryDelay) & inputMask];
-            ++s.t;
-        }
-        states_[channel].t = s.t;
-        return frames;
-    }
     reverbDirty_ = true;
     constexpr uint32_t combMask = kCombLineLength - 1;
     const uint32_t allPassMask = static_cast<uint32_t>(allPassLength_ - 1);

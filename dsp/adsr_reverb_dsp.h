@@ -52,8 +52,10 @@ public:
     ~CAdsrReverbDSP() override;
 
     // Out-of-range values are clamped; answers kClamped then, else 0. A
-    // change of the envelope mutes the reverb (never the dry signal) while
-    // the reverb memory is cleared over the next blocks.
+    // change of the envelope silences the output, dry signal included,
+    // while the whole line memory is cleared over the next blocks (at most
+    // kClearChunk floats a block); memory that holds no sound yet is not
+    // cleared.
     uint16_t SetParameters(const Parameters& parameters);
     // Clears all memory at once and ends any pending clear.
     uint16_t Reset();

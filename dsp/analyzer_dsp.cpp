@@ -13,7 +13,7 @@ constexpr long kAnalysisOrder = 12;
 }
 
 CAnalyzerDSP::CAnalyzerDSP(float sampleRate, long channels, long maxBlock, long bands)
-    : CDSPObject(static_cast<long>(sampleRate), channels, channels, nullptr, maxBlock),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), channels, channels, nullptr, maxBlock),
       context_(std::make_unique<CProcData>(GetMaxBlock())),
       channels_(static_cast<int32_t>(channels)) {
     context_->SetSampleRate(sampleRate);

@@ -50,7 +50,7 @@ float ToneFilterPeak(float lowPass, float highPass) {
 }  // namespace
 
 CBasicReverbDSP::CBasicReverbDSP(float sampleRate, long inputs, long outputs)
-    : CDSPObject(static_cast<long>(sampleRate), inputs, outputs, nullptr, 0), rate_(sampleRate), outputs_(outputs) {
+    : CDSPObject(CDSPObject::RateWord(sampleRate), inputs, outputs, nullptr, 0), rate_(sampleRate), outputs_(outputs) {
     if (inputs > outputs || outputs > 2 || outputs < 1 || !(sampleRate > 0.0f)) throw GSysMemoryException();
     lineLength_ = PowerOfTwoAtLeast(static_cast<int32_t>(sampleRate * 1.5f));
     depthSmoothing_ = TimeConstant(20.0f, sampleRate);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "dsp/biquad_section_type.h"
 #include "dsp/dsp_module.h"
 #include "dsp/lin_int.h"
 #include "dsp/linear_table.h"
@@ -16,23 +17,8 @@
 
 class CBiquadChain : public CDSPModule {
 public:
-    enum SectionType : long {
-        kPrototypeLowPass = 0,
-        kBandPass = 1,
-        kPrototypeHighPass = 2,
-        kPeakBand = 3,
-        kPeak = 4,
-        kFirstOrderHighShelf = 5,
-        kHighShelf = 6,
-        kFirstOrderLowShelf = 7,
-        kLowShelf = 8,
-        kFirstOrderLowPass = 9,
-        kFirstOrderHighPass = 10,
-        kFirstOrderAllPass = 11,
-        kAllPass = 12,
-        kPrototypeBandPass = 13,
-        kMirroredHighShelf = 14,
-    };
+    using SectionType = TBiquadSection::Type;
+    using enum TBiquadSection::Type;
     enum BandState : long { kRunning = 0, kFadingIn = 3, kFadingOut = 4, kOff = 5 };
     enum Interpolator { kA1, kA2, kB0, kB1, kB2, kDirect, kInterpolatorCount };
 

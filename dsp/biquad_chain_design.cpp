@@ -284,9 +284,9 @@ void CBiquadChain::SetCharacteristic(long channel, long band, float characterist
     });
 }
 
-static_assert(long(CBiquadChain::kPrototypeBandPass) == long(dsp::kPrototypeBandPassSection) &&
-                  long(CBiquadChain::kMirroredHighShelf) == long(dsp::kMirroredHighShelfSection) &&
-                  long(CBiquadChain::kFirstOrderAllPass) == long(dsp::kFirstOrderAllPassSection),
+static_assert(long(CBiquadChain::kPrototypeBandPass) == long(TBiquadSection::kPrototypeBandPass) &&
+                  long(CBiquadChain::kMirroredHighShelf) == long(TBiquadSection::kMirroredHighShelf) &&
+                  long(CBiquadChain::kFirstOrderAllPass) == long(TBiquadSection::kFirstOrderAllPass),
               "the chain numbers its section types as the shared design does");
 
 void CBiquadChain::Design(tBiquadData& band, int) {

@@ -2,38 +2,21 @@
 // The bilinear-transform design of one second-order section, shared by the
 // single biquad module (in float) and the biquad chain (in double): one
 // routine for both precisions, so that the two cannot drift apart. The
-// section types are numbered as the chain numbers them; the module uses the
-// first thirteen.
+// section types are TBiquadSection's.
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "dsp/biquad_section_type.h"
+
 namespace dsp {
 
 constexpr double kDesignPi = 3.14159265359;
 
-enum BiquadType : long {
-    kPrototypeLowPassSection = 0,
-    kBandPassSection = 1,
-    kPrototypeHighPassSection = 2,
-    kPeakBandSection = 3,
-    kPeakSection = 4,
-    kFirstOrderHighShelfSection = 5,
-    kHighShelfSection = 6,
-    kFirstOrderLowShelfSection = 7,
-    kLowShelfSection = 8,
-    kFirstOrderLowPassSection = 9,
-    kFirstOrderHighPassSection = 10,
-    kFirstOrderAllPassSection = 11,
-    kAllPassSection = 12,
-    kPrototypeBandPassSection = 13,
-    kMirroredHighShelfSection = 14,
-};
-
 template <typename T>
 struct tBiquadDesignInput {
-    long type = kPrototypeLowPassSection;
+    long type = TBiquadSection::kPrototypeLowPass;
     T theta = 0;           // warped corner angle: pi x frequency (x factor) / rate, as the caller limits it
     double plainAngle = 0;  // pi x frequency / rate, without factor or limit
     double rateReciprocal = 1.0 / 44100.0;
@@ -90,7 +73,7 @@ tBiquadCoefficients<T> DesignBiquad(const tBiquadDesignInput<T>& in) {
     const T A = in.protoA, B = in.protoB, Q = in.q;
     tBiquadCoefficients<T> c;
     switch (in.type) {
-        case kPrototypeLowPassSection: {
+        case TBiquadSection::kPrototypeLowPass: {
             const T d = one / (S * A + one + S2 * B);
             c.b0 = c.b2 = d;
             c.b1 = two * d;
@@ -98,7 +81,7 @@ tBiquadCoefficients<T> DesignBiquad(const tBiquadDesignInput<T>& in) {
             c.a2 = (one - S * A + S2 * B) * d;
             break;
         }
-        case kBandPassSection: {
+        case TBiquadSection::kBandPass: {
             const T m = S / Q;
             const T n = m + one + S2;
             c.b0 = m / n;
@@ -107,7 +90,7 @@ tBiquadCoefficients<T> DesignBiquad(const tBiquadDesignInput<T>& in) {
             c.a2 = one - two * m / n;
             break;
         }
-        case kPrototypeHighPassSection: {
+        case TBiquadSection::kPrototypeHighPass: {
             const T d = one / (S * A + B + S2);
             c.b0 = c.b2 = S2 * d;
             c.b1 = -two * S2 * d;
@@ -115,8 +98,8 @@ tBiquadCoefficients<T> DesignBiquad(const tBiquadDesignInput<T>& in) {
             c.a2 = (S2 + B - S * A) * d;
             break;
         }
-        case kPeakBandSection:
-        case kPeakSection: {
+        case TBiquadSection::kPeakBand:
+        case TBiquadSection::kPeak: {
             // Q narrows with a cut so that boost and cut mirror each other.
             const T g = std::pow(T(10), in.gain / T(20)) - one;
             const T warp = T(in.plainAngle / std::tan(in.plainAngle));
@@ -126,10 +109,10 @@ tBiquadCoefficients<T> DesignBiquad(const tBiquadDesignInput<T>& in) {
             c.b2 = -c.b0;
             c.a1 = two * (one - S2) / n;
             c.a2 = one - two * m / n;
-            if (in.type == kPeakSection) c.direct = one;
+            if (in.type == TBiquadSection::kPeak) c.direct = one;
             break;
         }
-        case kFirstOrderHighShelfSection: {
+        case TBiquadSection::kFirstOrderHighShelf: {
             // A cut moves the corner down with it.
             const T g = std::pow(T(10), in.gain / T(20)) - one;
             const T cc = CotOf<T>(g < T(0) ? in.plainAngle * double(g + one) : in.plainAngle);
@@ -140,16 +123,16 @@ tBiquadCoefficients<T> DesignBiquad(const tBiquadDesignInput<T>& in) {
             c.direct = one;
             break;
         }
-        case kHighShelfSection:
-        case kMirroredHighShelfSection:
+        case TBiquadSection::kHighShelf:
+        case TBiquadSection::kMirroredHighShelf:
             DesignShelf(in, true, c);
-            if (in.mirroredShelves || in.type == kMirroredHighShelfSection) std::swap(c.b0, c.b2);
+            if (in.mirroredShelves || in.type == TBiquadSection::kMirroredHighShelf) std::swap(c.b0, c.b2);
             break;
-        case kLowShelfSection:
+        case TBiquadSection::kLowShelf:
             DesignShelf(in, false, c);
             if (in.mirroredShelves) std::swap(c.b0, c.b2);
             break;
-        case kFirstOrderLowShelfSection: {
+        case TBiquadSection::kFirstOrderLowShelf: {
             const T g = std::pow(T(10), in.gain / T(20)) - one;
             const double angle = g < T(0) ? std::atan(double(in.theta) / double(g + one)) : in.plainAngle;
             const T o = one / (CotOf<T>(angle) + one);
@@ -158,20 +141,20 @@ tBiquadCoefficients<T> DesignBiquad(const tBiquadDesignInput<T>& in) {
             c.direct = one;
             break;
         }
-        case kFirstOrderLowPassSection: {
+        case TBiquadSection::kFirstOrderLowPass: {
             const T o = one / (S + one);
             c.b0 = c.b1 = o;
             c.a1 = two * o - one;
             break;
         }
-        case kFirstOrderHighPassSection: {
+        case TBiquadSection::kFirstOrderHighPass: {
             const T o = S / (S + one);
             c.b0 = o;
             c.b1 = -o;
             c.a1 = one - two * o;
             break;
         }
-        case kFirstOrderAllPassSection: {
+        case TBiquadSection::kFirstOrderAllPass: {
             const T cc = CotOf<T>(in.frequency * in.allPassFactor * in.rateReciprocal);
             const T m = (one - cc) / (cc + one);
             c.b0 = m;
@@ -179,7 +162,7 @@ tBiquadCoefficients<T> DesignBiquad(const tBiquadDesignInput<T>& in) {
             c.a1 = m;
             break;
         }
-        case kAllPassSection: {
+        case TBiquadSection::kAllPass: {
             const T m = S / Q;
             const T n = m + one + S2;
             c.a1 = T(2.0 * (1.0 - double(S2)) / double(n));
@@ -189,7 +172,7 @@ tBiquadCoefficients<T> DesignBiquad(const tBiquadDesignInput<T>& in) {
             c.b2 = one;
             break;
         }
-        case kPrototypeBandPassSection: {
+        case TBiquadSection::kPrototypeBandPass: {
             const T N = one / (S * A + one + S2 * B);
             c.b0 = S * N;
             c.b2 = -S * N;

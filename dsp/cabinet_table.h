@@ -73,6 +73,19 @@ private:
     std::vector<TSpeakerSlot> slots_;
 };
 
+// Holds one acquisition of a table for the holder's lifetime, also when a
+// later member's construction throws.
+class TCabinetTableLease {
+public:
+    TCabinetTableLease(CCabinetTable& table, float rate) : table_(table) { table_.Acquire(rate); }
+    ~TCabinetTableLease() { table_.Release(); }
+    TCabinetTableLease(const TCabinetTableLease&) = delete;
+    TCabinetTableLease& operator=(const TCabinetTableLease&) = delete;
+
+private:
+    CCabinetTable& table_;
+};
+
 // The bass amp's table: the records of kBassCabinetSources, seven slots.
 CCabinetTable& BassCabinetTable();
 // The guitar amp's table: the records of kGuitarCabinetSources, 19 slots.

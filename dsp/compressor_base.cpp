@@ -66,7 +66,8 @@ void CCompressorBase::UpdateReleaseCoefficients() {
 }
 
 void CCompressorBase::SetOutputDistortion(long type) {
-    static constexpr long kKinds[4] = {0, 3, 7, 1};
+    // The menu: none, the cubic shape, the seventh-order one, a hard clip.
+    static constexpr long kKinds[4] = {kNoShape, kCubicShape, kSeventhOrderShape, kHardClip};
     static constexpr float kOrders[4] = {0.0f, 3.0f, 7.0f, 0.0f};
     const long index = std::clamp(type, 0L, 3L);
     distortionKind_ = kKinds[index];
@@ -189,16 +190,16 @@ void CCompressorBase::ProcessOutput(float* audio) {
     }
     const float a = distortionA_, b = distortionB_;
     switch (distortionKind_) {
-    case 1:
+    case kHardClip:
         for (long j = 0; j < n; ++j) audio[j] = std::clamp(audio[j], -1.0f, 1.0f);
         break;
-    case 3:
+    case kCubicShape:
         for (long j = 0; j < n; ++j) {
             const float y = std::min(1.0f, std::max(-1.0f, audio[j]));
             audio[j] = y * (b * y * y + a);
         }
         break;
-    case 7:
+    case kSeventhOrderShape:
         for (long j = 0; j < n; ++j) {
             const float y = audio[j];
             if (std::fabs(y) > 1.0f) {

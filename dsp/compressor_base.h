@@ -119,7 +119,9 @@ protected:
     float* detector_;
     float* key_;
     float* gainOut_;
-    long distortionKind_ = 0;
+    // The output stage's shapes; the odd polynomial ones are named by their order.
+    enum OutputShape : long { kNoShape = 0, kHardClip = 1, kCubicShape = 3, kSeventhOrderShape = 7 };
+    long distortionKind_ = kNoShape;
     float distortionA_ = -0.0f;
     float distortionB_ = 1.0f;
     const char* className_;

@@ -688,7 +688,7 @@ void CCorrelationAnalyser::Process() {
 }
 
 CCorrelationDSP::CCorrelationDSP(float sampleRate, long channels, long pairs, long maxBlock)
-    : CDSPObject(static_cast<long>(sampleRate), channels, channels, nullptr, maxBlock),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), channels, channels, nullptr, maxBlock),
       channels_(channels),
       pairs_(pairs) {
     if (channels < 1 || pairs < 1 || (pairs == 1 && channels != 2) || maxBlock < 1) GCheckAlloc(nullptr);
@@ -846,7 +846,7 @@ const void* CCorrelationDSP::GetData(long request, long size, long index, bool s
         case kSecondsSinceBlock: answer_.asFloat = GetSecondsSinceTimeStamp(); break;
         default: return nullptr;
     }
-    if (swap) answer_.asBits = __builtin_bswap32(answer_.asBits);
+    answer_.SwapIf(swap);
     return &answer_;
 }
 

@@ -155,12 +155,6 @@ public:
     bool HasNewData() const { return newData_.load(std::memory_order_acquire); }
 
 private:
-    union Answer {
-        float asFloat;
-        int32_t asLong;
-        uint32_t asBits;
-    };
-
     template <typename Action>
     void ForEach(Action action) const;
     bool IsValidMember(long pair, long member) const;
@@ -182,5 +176,5 @@ private:
     std::atomic<bool> clearPending_{false};
     // One cell per object, so that two meters read from one thread never
     // answer each other's values.
-    Answer answer_{};
+    TExchangeWord answer_{};
 };

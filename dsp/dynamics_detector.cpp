@@ -303,7 +303,7 @@ const void* CDynamicsDetector::GetData(long type, long, long channel, bool swap)
     case kOutputPeakDecibels: answer_.asFloat = static_cast<float>(outputMeter_[channel].ReadDecibels()); break;
     default: return nullptr;
     }
-    if (swap && type != kDetectorPosition) answer_.asBits = __builtin_bswap32(answer_.asBits);
+    answer_.SwapIf(swap && type != kDetectorPosition);
     return &answer_;
 }
 

@@ -123,9 +123,5 @@ private:
     std::vector<float*> chunkInputs_, chunkOutputs_;
     std::atomic<bool> modelChanged_{false};
     // The value the last GetData answer points to.
-    union {
-        int32_t asLong;
-        float asFloat;
-        uint32_t asBits;
-    } answer_{};
+    TExchangeWord answer_{};
 };

@@ -23,7 +23,7 @@ float Limit(float value, float lo, float hi, int16_t& status) {
 }  // namespace
 
 CEQGainStage::CEQGainStage(float sampleRate, long inputChannels, long outputChannels)
-    : CDSPObject(static_cast<long>(sampleRate), inputChannels, outputChannels, nullptr, 0) {}
+    : CDSPObject(CDSPObject::RateWord(sampleRate), inputChannels, outputChannels, nullptr, 0) {}
 
 int16_t CEQGainStage::SetParameters(float gainDb, float balance, float invertLeft, float invertRight, float swap,
                                     float mono) {

@@ -2,25 +2,13 @@
 // A general-purpose second-order (biquad) filter module: one input, one
 // output, thirteen filter types designed by the bilinear transform.
 
+#include "dsp/biquad_section_type.h"
 #include "dsp/dsp_module.h"
 
 class CFilterModule : public CDSPModule {
 public:
-    enum Type : long {
-        kPrototypeLowPass = 0,
-        kBandPass = 1,
-        kPrototypeHighPass = 2,
-        kPeakBand = 3,
-        kPeak = 4,
-        kFirstOrderHighShelf = 5,
-        kHighShelf = 6,
-        kFirstOrderLowShelf = 7,
-        kLowShelf = 8,
-        kFirstOrderLowPass = 9,
-        kFirstOrderHighPass = 10,
-        kFirstOrderAllPass = 11,
-        kAllPass = 12,
-    };
+    using Type = TBiquadSection::Type;
+    using enum TBiquadSection::Type;
     enum OutputMode : long { kAdd = 0, kOverwrite = 1 };
 
     explicit CFilterModule(CProcData* context);

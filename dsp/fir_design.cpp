@@ -25,6 +25,7 @@ CFIRDesign::CFIRDesign(float sampleRate, long k) : sampleRate_(sampleRate) {
     impulse_ = Zeroed(N_);
     magnitude_ = Zeroed(L_ + 1);
     spectrum_ = Zeroed(N_);
+    window_ = Zeroed(L_);
 }
 
 CFIRDesign::~CFIRDesign() = default;
@@ -176,9 +177,14 @@ void CFIRDesign::DesignFromMagnitude(long bins, const float* magnitudes, bool mi
     std::copy_n(impulse, 2 * n, temp);
     for (long i = 0; i < n / 2; ++i) impulse[i] = temp[3 * n / 2 + i];
     for (long i = 0; i < n / 2; ++i) impulse[n / 2 + i] = temp[i];
-    const float step = float(2.0 * kPi / double(n));
+    if (windowLength_ != n) {
+        const float step = float(2.0 * kPi / double(n));
+        for (long i = 0; i < n; ++i) window_[i] = 0.5f - 0.5f * std::cos(float(i) * step);
+        windowLength_ = n;
+    }
     const float scale = 1.0f / float(2 * n);
-    for (long i = 0; i < n; ++i) impulse[i] = scale * (0.5f - 0.5f * std::cos(float(i) * step)) * impulse[i];
+    const float* window = window_.get();
+    for (long i = 0; i < n; ++i) impulse[i] = scale * window[i] * impulse[i];
     std::fill_n(temp, N_, 0.0f);
     SetImpulse(n, impulse, minimumPhase);
 }

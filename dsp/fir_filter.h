@@ -37,6 +37,10 @@ private:
     std::unique_ptr<float[]> impulse_;
     std::unique_ptr<float[]> magnitude_;
     std::unique_ptr<float[]> spectrum_;
+    // The Hann window of the last design's length (windowLength_ points):
+    // a design of the same length takes it as it stands.
+    std::unique_ptr<float[]> window_;
+    long windowLength_ = 0;
     long k_;
     long log2N_;
     long N_;

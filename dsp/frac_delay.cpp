@@ -1,6 +1,7 @@
 #include "dsp/frac_delay.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "toolkit/foundation/exceptions.h"
@@ -28,9 +29,17 @@ CFracDelay::CFracDelay(long maxDelay)
 CFracDelay::~CFracDelay() { --liveInstances_; }
 
 void CFracDelay::Clear() {
-    for (int32_t i = 0; i < capacity_; ++i) ring_[i] = 0.0f;
+    std::memset(ring_.get(), 0, sizeof(float) * static_cast<size_t>(capacity_));
     writeIndex_ = 0;
     curState_ = newState_ = 0.0f;
+    // A glide under way ends at its target: the emptied line starts at the
+    // delay it was heading for.
+    if (inTransition_) {
+        curInt_ = newInt_;
+        curDelay_ = newDelay_;
+        curFrac_ = newFrac_;
+        curCoef_ = newCoef_;
+    }
     inTransition_ = tapCrossfade_ = false;
 }
 
@@ -125,4 +134,28 @@ float CFracDelay::Push(float in) {
     ring_[writeIndex_] = in;
     writeIndex_ = (writeIndex_ - 1) & mask_;
     return GetSample();
+}
+
+void CFracDelay::SetActiveLength(long n) {
+    if (n >= capacity_) {
+        mask_ = fullMask_;
+        return;
+    }
+    mask_ = RingCapacity(n) - 1;
+    if (writeIndex_ > mask_) Clear();
+}
+
+void CFracDelay::PrimeState(float x) {
+    const float c = curCoef_;
+    curState_ = newState_ = x * (1.0f - c) / (1.0f - c * c);
+    inTransition_ = tapCrossfade_ = false;
+}
+
+void CFracDelay::AddBlock(const float* block, long n) {
+    if (!block) return;
+    for (long i = 0; i < n; ++i) {
+        const int32_t at = static_cast<int32_t>(i);
+        ring_[(writeIndex_ + 1 + at) & mask_] += block[i];
+        ring_[(writeIndex_ + 1 + curInt_ - at) & mask_] -= block[i];
+    }
 }

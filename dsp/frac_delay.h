@@ -35,9 +35,22 @@ public:
     // Back to a delay of one sample, at once.
     void ResetDelay() { SetDelay(1.0f, 0); }
     void Clear();
+    // Runs the ring over only the smallest power of two not below n (n at
+    // or above the capacity: the whole ring again), for a shorter line
+    // without a new allocation. A write position beyond the shorter ring
+    // clears the line first. The maximum delay stays as it was.
+    void SetActiveLength(long n);
+    // Both all-passes as if a constant x had been flowing for ever, so that
+    // a line started on a steady signal does not ring; ends any glide.
+    void PrimeState(float x);
+    // Adds block[i] to the sample written i + 1 writes ago and takes it off
+    // the one written tap - i writes before that (tap the current integer
+    // delay): a block laid into the line with its mirror image taken out.
+    void AddBlock(const float* block, long n);
 
     float MaxDelay() const { return maxDelay_; }
     int32_t Capacity() const { return capacity_; }
+    int32_t ActiveMask() const { return mask_; }
     int32_t IntegerDelay() const { return curInt_; }
     float Fraction() const { return curFrac_; }
     float Coefficient() const { return curCoef_; }

@@ -7,20 +7,14 @@
 #include <emmintrin.h>
 #endif
 
+#include "dsp/guarded_sample.h"
+
 namespace {
 constexpr float kDenormalGuard = 1e-10f;
-// Beyond this (120 dB over full scale), or not a number, a sample would
-// poison the section states for good.
-constexpr float kSampleLimit = 1.0e6f;
-
-float GuardedSample(float x) {
-    if (!std::isfinite(x)) return 0.0f;
-    return std::fmax(-kSampleLimit, std::fmin(kSampleLimit, x));
-}
 }
 
 CGlidingSectionFilter::CGlidingSectionFilter(Kind kind, float sampleRate, long channels, long maxBlock)
-    : CDSPObject(static_cast<long>(sampleRate), channels, channels, nullptr, maxBlock),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), channels, channels, nullptr, maxBlock),
       kind_(kind),
       states_(std::make_unique<float[]>(static_cast<size_t>(std::max(1L, channels)) * kMaxOrder)),
       channels_(std::max(1L, channels)) {}

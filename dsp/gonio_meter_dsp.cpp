@@ -15,7 +15,7 @@ float* NewFloats(long count) { return GCheckAlloc(new (std::nothrow) float[stati
 }  // namespace
 
 CGonioMeterDSP::CGonioMeterDSP(float sampleRate, long channels, long maxBlock, long capacity)
-    : CDSPObject(static_cast<long>(sampleRate), channels, channels, nullptr, maxBlock),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), channels, channels, nullptr, maxBlock),
       channels_(channels),
       capacity_(capacity),
       maxBlock_(maxBlock) {

@@ -26,7 +26,7 @@ bool ChannelsFit(long in, long out) { return in >= 1 && in <= CHarmonicExciterDS
 }  // namespace
 
 CHarmonicExciterDSP::CHarmonicExciterDSP(float sampleRate, long inputChannels, long outputChannels)
-    : CDSPObject(static_cast<long>(sampleRate), inputChannels, outputChannels, nullptr, 0),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), inputChannels, outputChannels, nullptr, 0),
       sampleRate_(sampleRate) {
     if (!ChannelsFit(inputChannels, outputChannels) || !(sampleRate > 0.0f)) GCheckAlloc(nullptr);
     state_.resize(static_cast<size_t>(inputChannels));

@@ -4,7 +4,12 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include "dsp/fast_log.h"
+#include "dsp/float_vectors.h"
 #include "dsp/time_constant.h"
 #include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
@@ -36,47 +41,72 @@ float FromBits(uint32_t bits) {
     return x;
 }
 
+// Up to four followers run in the lanes of one vector: each step waits on
+// the one before, so the lanes share the wait. Every lane takes the plain
+// follower's operations in its order, so every bit of a reading stays.
+using float_vectors::TFloat4;
+using TMask4 = int32_t __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+
+inline TFloat4 Splat(float x) { return TFloat4{x, x, x, x}; }
+
+inline bool AllLanes(TMask4 m) {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(reinterpret_cast<__m128>(m)) == 0xF;
+#else
+    return m[0] && m[1] && m[2] && m[3];
+#endif
+}
+
+// What a step needs of its sample, none of which waits on the follower:
+// the scaled square, taken at kLargestScaledSquare beyond it, and the
+// coefficients, zero in a lane whose square is a NaN. A zero coefficient
+// gives h + (l - h) x 0 = h, the plain step's answer with l taken as h.
+struct TLaneSample {
+    TFloat4 square, attack, release;
+};
+
+inline TLaneSample PrepareLanes(TFloat4 x, TFloat4 attack, TFloat4 release) {
+    const TFloat4 l = x * (x * kMeanSquareScale);
+    const TMask4 isNumber = l == l;
+    const TFloat4 none = Splat(0.0f);
+    return {l <= kLargestScaledSquare ? l : Splat(kLargestScaledSquare), isNumber ? attack : none,
+            isNumber ? release : none};
+}
+
 // A step of the scaled mean-square follower before the denormal guard is
 // added: h + (l - h) x coefficient.
 template <bool kSymmetric>
-inline float MeanSquareBeforeGuard(float h, float x, float attack, float release) {
-    float l = x * (x * kMeanSquareScale);
-    if (!(l <= kLargestScaledSquare)) l = std::isnan(l) ? h : kLargestScaledSquare;
-    const float coefficient = kSymmetric ? attack : (l >= h ? attack : release);
-    return h + (l - h) * coefficient;
+inline TFloat4 MeanSquaresBeforeGuard(TFloat4 h, const TLaneSample& s) {
+    const TFloat4 coefficient = kSymmetric ? s.attack : (s.square >= h ? s.attack : s.release);
+    return h + (s.square - h) * coefficient;
 }
 
 // From here up, half a unit in the last place is above the guard, so adding
 // the guard gives the value itself.
 constexpr float kGuardRoundsAway = 0x1p-8f;
 
-// Runs kChains followers (h, x per chain) over a block. Each step waits on
-// the one before, so the loop runs the chains side by side, and while every
-// follower is at or above kGuardRoundsAway it leaves out the guard's add,
-// which there changes no bit, to shorten the chain by one operation.
-template <bool kSymmetric, int kChains>
-void FollowMeanSquares(float (&h)[kChains], const float* const (&x)[kChains], long frames, float attack,
-                       float release) {
+inline TFloat4 LoadLanes(const float* const* x, long i) { return TFloat4{x[0][i], x[1][i], x[2][i], x[3][i]}; }
+
+// Runs the lanes' followers (h, x per lane) over a block. While every lane
+// is at or above kGuardRoundsAway the loop leaves out the guard's add, which
+// there changes no bit, to shorten the chain by one operation.
+template <bool kSymmetric>
+void FollowMeanSquares(TFloat4& h, const float* const* x, long frames, float attack, float release) {
+    const TFloat4 attacks = Splat(attack), releases = Splat(release);
+    const TFloat4 guardRoundsAway = Splat(kGuardRoundsAway);
     long i = 0;
     while (i < frames) {
         for (; i < frames; ++i) {
-            float next[kChains];
-            bool guardRoundsAway = true;
-            for (int c = 0; c < kChains; ++c) {
-                next[c] = MeanSquareBeforeGuard<kSymmetric>(h[c], x[c][i], attack, release);
-                guardRoundsAway = guardRoundsAway && next[c] >= kGuardRoundsAway;
-            }
-            if (!guardRoundsAway) break;
-            for (int c = 0; c < kChains; ++c) h[c] = next[c];
+            const TFloat4 next = MeanSquaresBeforeGuard<kSymmetric>(h, PrepareLanes(LoadLanes(x, i), attacks, releases));
+            if (!AllLanes(next >= guardRoundsAway)) break;
+            h = next;
         }
         for (; i < frames; ++i) {
-            bool guardRoundsAway = true;
-            for (int c = 0; c < kChains; ++c) {
-                const float before = MeanSquareBeforeGuard<kSymmetric>(h[c], x[c][i], attack, release);
-                h[c] = before + kDenormalGuard;
-                guardRoundsAway = guardRoundsAway && before >= kGuardRoundsAway;
-            }
-            if (guardRoundsAway) {
+            const TFloat4 before =
+                MeanSquaresBeforeGuard<kSymmetric>(h, PrepareLanes(LoadLanes(x, i), attacks, releases));
+            h = before + kDenormalGuard;
+            if (AllLanes(before >= guardRoundsAway)) {
                 ++i;
                 break;
             }
@@ -95,6 +125,23 @@ void WithSymmetry(float attack, float release, Body body) {
 template <typename T>
 void RaiseTo(std::atomic<T>& value, T candidate) {
     if (candidate > value.load(std::memory_order_relaxed)) value.store(candidate, std::memory_order_relaxed);
+}
+
+// Integrates up to kLanes mean squares over their inputs side by side;
+// lanes past `used` repeat the first, so that they never hold a lane back.
+void IntegrateInLanes(std::atomic<float>* const* meanSquares, const float* const* inputs, int used, long frames,
+                      float attack, float release) {
+    const float* samples[kLanes];
+    TFloat4 h;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        const int from = lane < used ? lane : 0;
+        samples[lane] = inputs[from];
+        h[lane] = meanSquares[from]->load(std::memory_order_relaxed) * kMeanSquareScale;
+    }
+    WithSymmetry(attack, release, [&](auto symmetric) {
+        FollowMeanSquares<decltype(symmetric)::value>(h, samples, frames, attack, release);
+    });
+    for (int lane = 0; lane < used; ++lane) meanSquares[lane]->store(h[lane] * kMeanSquareUnscale, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -190,26 +237,30 @@ void CLevelMeterCore::Process() {
     if (rmsEnabled_.load(std::memory_order_relaxed)) IntegrateMeanSquares(frames);
 }
 
-void CLevelMeterCore::ProcessPair(CLevelMeterCore& first, CLevelMeterCore& second) {
-    if (first.context_ != second.context_) {
-        first.Process();
-        second.Process();
-        return;
+void CLevelMeterCore::ProcessSideBySide(CLevelMeterCore* const* meters, long count) {
+    // Meters of one context whose single slots integrate alike join one
+    // run of lanes; any other integrates on its own.
+    std::atomic<float>* meanSquares[kLanes];
+    const float* inputs[kLanes];
+    int lanes = 0;
+    const CLevelMeterCore* leader = nullptr;
+    for (long m = 0; m < count; ++m) {
+        CLevelMeterCore& meter = *meters[m];
+        if (!meter.BeginMeasuredBlock()) continue;
+        const long frames = meter.context_->GetBlockLength();
+        meter.MeasurePeaks(frames);
+        if (!meter.rmsEnabled_.load(std::memory_order_relaxed)) continue;
+        if (!leader && meter.connected_ == 1 && meter.IsMeasured(0)) leader = &meter;
+        if (leader && lanes < kLanes && leader->IntegratesLike(meter)) {
+            meanSquares[lanes] = &meter.meanSquares_[0];
+            inputs[lanes++] = meter.inputs_[0];
+        } else {
+            meter.IntegrateMeanSquares(frames);
+        }
     }
-    const long frames = first.context_->GetBlockLength();
-    bool rms[2] = {false, false};
-    CLevelMeterCore* meters[2] = {&first, &second};
-    for (int i = 0; i < 2; ++i) {
-        if (!meters[i]->BeginMeasuredBlock()) continue;
-        meters[i]->MeasurePeaks(frames);
-        rms[i] = meters[i]->rmsEnabled_.load(std::memory_order_relaxed);
-    }
-    if (rms[0] && rms[1] && first.IntegratesLike(second)) {
-        IntegratePair(first, second, frames);
-        return;
-    }
-    for (int i = 0; i < 2; ++i)
-        if (rms[i]) meters[i]->IntegrateMeanSquares(frames);
+    if (lanes > 0)
+        IntegrateInLanes(meanSquares, inputs, lanes, leader->context_->GetBlockLength(),
+                         leader->attack_.load(std::memory_order_relaxed), leader->release_.load(std::memory_order_relaxed));
 }
 
 float CLevelMeterCore::LargestAbsolute(long frames) const {
@@ -233,37 +284,28 @@ float CLevelMeterCore::LargestAbsolute(long frames) const {
 void CLevelMeterCore::IntegrateMeanSquares(long frames) {
     const float attack = attack_.load(std::memory_order_relaxed);
     const float release = release_.load(std::memory_order_relaxed);
+    std::atomic<float>* meanSquares[kLanes];
+    const float* inputs[kLanes];
+    int lanes = 0;
     for (long slot = 0; slot < connected_; ++slot) {
         if (!IsMeasured(slot)) {
             meanSquares_[slot].store(0.0f, std::memory_order_relaxed);
             continue;
         }
-        const float* const samples[1] = {inputs_[slot]};
-        float h[1] = {meanSquares_[slot].load(std::memory_order_relaxed) * kMeanSquareScale};
-        WithSymmetry(attack, release, [&](auto symmetric) {
-            FollowMeanSquares<decltype(symmetric)::value>(h, samples, frames, attack, release);
-        });
-        meanSquares_[slot].store(h[0] * kMeanSquareUnscale, std::memory_order_relaxed);
+        meanSquares[lanes] = &meanSquares_[slot];
+        inputs[lanes++] = inputs_[slot];
+        if (lanes == kLanes) {
+            IntegrateInLanes(meanSquares, inputs, lanes, frames, attack, release);
+            lanes = 0;
+        }
     }
+    if (lanes > 0) IntegrateInLanes(meanSquares, inputs, lanes, frames, attack, release);
 }
 
 bool CLevelMeterCore::IntegratesLike(const CLevelMeterCore& other) const {
-    return connected_ == 1 && other.connected_ == 1 && IsMeasured(0) && other.IsMeasured(0) &&
-           attack_.load(std::memory_order_relaxed) == other.attack_.load(std::memory_order_relaxed) &&
+    return context_ == other.context_ && connected_ == 1 && other.connected_ == 1 && IsMeasured(0) &&
+           other.IsMeasured(0) && attack_.load(std::memory_order_relaxed) == other.attack_.load(std::memory_order_relaxed) &&
            release_.load(std::memory_order_relaxed) == other.release_.load(std::memory_order_relaxed);
-}
-
-void CLevelMeterCore::IntegratePair(CLevelMeterCore& first, CLevelMeterCore& second, long frames) {
-    const float attack = first.attack_.load(std::memory_order_relaxed);
-    const float release = first.release_.load(std::memory_order_relaxed);
-    const float* const samples[2] = {first.inputs_[0], second.inputs_[0]};
-    float h[2] = {first.meanSquares_[0].load(std::memory_order_relaxed) * kMeanSquareScale,
-                  second.meanSquares_[0].load(std::memory_order_relaxed) * kMeanSquareScale};
-    WithSymmetry(attack, release, [&](auto symmetric) {
-        FollowMeanSquares<decltype(symmetric)::value>(h, samples, frames, attack, release);
-    });
-    first.meanSquares_[0].store(h[0] * kMeanSquareUnscale, std::memory_order_relaxed);
-    second.meanSquares_[0].store(h[1] * kMeanSquareUnscale, std::memory_order_relaxed);
 }
 
 float CLevelMeterCore::FastAmplitudeDb(float linear) {

@@ -36,11 +36,11 @@ public:
     // Clears every measurement and stops the RMS integration.
     void Reset() override;
     void Process() override;
-    // Processes both as their own Process would, with the mean squares of
-    // two single-slot meters integrated side by side: each sample's step
-    // waits on the previous one, so two independent chains in one loop
-    // take little more time than one.
-    static void ProcessPair(CLevelMeterCore& first, CLevelMeterCore& second);
+    // Processes each as its own Process would, with the mean squares of up
+    // to four single-slot meters of one context integrated side by side:
+    // each sample's step waits on the previous one, so independent chains
+    // in the lanes of one loop take little more time than one.
+    static void ProcessSideBySide(CLevelMeterCore* const* meters, long count);
 
     // Unknown types leave the coefficients as they are.
     virtual void SetIntegration(long type, float attackMs, float releaseMs);
@@ -83,7 +83,6 @@ private:
     float LargestAbsolute(long frames) const;
     void IntegrateMeanSquares(long frames);
     bool IntegratesLike(const CLevelMeterCore& other) const;
-    static void IntegratePair(CLevelMeterCore& first, CLevelMeterCore& second, long frames);
     float HoldSource() const;
 
     long inputCount_;

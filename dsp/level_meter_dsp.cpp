@@ -1,5 +1,7 @@
 #include "dsp/level_meter_dsp.h"
 
+#include <algorithm>
+
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
@@ -11,7 +13,7 @@ constexpr float kControlIntervalSeconds = 0.0004f;
 }  // namespace
 
 CLevelMeterDSP::CLevelMeterDSP(float sampleRate, long channels, long maxBlock)
-    : CDSPObject(static_cast<long>(sampleRate), channels, channels, nullptr, maxBlock), channels_(channels) {
+    : CDSPObject(CDSPObject::RateWord(sampleRate), channels, channels, nullptr, maxBlock), channels_(channels) {
     if (channels < 1 || channels > kMaxChannels) GCheckAlloc(nullptr);
     context_ = std::make_unique<CProcData>(GetMaxBlock());
     context_->SetSampleRate(sampleRate);
@@ -40,9 +42,9 @@ long CLevelMeterDSP::ProcessList(TBufferList& list) {
     context_->BeginBlock(frames, list.blockPosition);
     // Each core measures its own channel in slot 0.
     for (long c = 0; c < channels_; ++c) meters_[c]->SetInput(0, list.inputs ? list.inputs[c] : nullptr);
-    long c = 0;
-    for (; c + 1 < channels_; c += 2) CLevelMeterCore::ProcessPair(*meters_[c], *meters_[c + 1]);
-    if (c < channels_) meters_[c]->Process();
+    CLevelMeterCore* cores[kMaxChannels];
+    for (long c = 0; c < channels_; ++c) cores[c] = meters_[c].get();
+    for (long c = 0; c < channels_; c += 4) CLevelMeterCore::ProcessSideBySide(cores + c, std::min(4L, channels_ - c));
     BypassCopy(list, -1);
     return frames;
 }
@@ -118,6 +120,6 @@ const void* CLevelMeterDSP::GetData(long request, long, long index, bool swap) {
         case kResetLevels: ResetLevels(); break;
         default: return nullptr;
     }
-    if (swap) answer_.asBits = __builtin_bswap32(answer_.asBits);
+    answer_.SwapIf(swap);
     return &answer_;
 }

@@ -63,12 +63,6 @@ public:
     bool HasNewData() const { return newData_.load(std::memory_order_acquire); }
 
 private:
-    union Answer {
-        float asFloat;
-        int32_t asLong;
-        uint32_t asBits;
-    };
-
     CLevelMeterCore* Meter(long index) const;
     template <typename Action>
     void OnChannels(long index, Action action);
@@ -79,5 +73,5 @@ private:
     std::atomic<bool> newData_{true};
     // One cell per object, so that two meters read from one thread never
     // answer each other's values.
-    Answer answer_{};
+    TExchangeWord answer_{};
 };

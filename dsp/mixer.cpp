@@ -372,6 +372,40 @@ void CMixer::ProcessGroup(long channels, long index, CDSPModule** group) {
     const long R = jump_ ? 0 : rampLength_;
     const float reciprocal = jump_ || rampLength_ == 0 ? 1.0f : 1.0f / float(rampLength_);
     long activeCount = 0, rampingCount = 0;
+    StartChannelRamps(R, reciprocal, activeCount, rampingCount);
+    anyActive_ = activeCount > 0;
+
+    if (!fadingOut_) SetRamp(masterRamp_, masterGain_ * levelCompensation_, R, reciprocal);
+    for (long k = 0; k < nb; ++k) {
+        masterRamp_.AdvanceClamped();
+        masterGains_[k] = masterRamp_.current;
+    }
+
+    // A change of the panner applies to every channel in the first control
+    // block, whether the vector or the plain path mixes it; switching a
+    // channel counts as such a change.
+    if (outputCount_ > 2 &&
+        std::any_of(enableChangedThisBlock_.begin(), enableChangedThisBlock_.end(), [](uint8_t v) { return v; })) {
+        pannerChanged_ = true;
+    }
+    float accumulate = a;
+    bool done = false;
+    if (stride == 1 && index == 0 && !fadingOut_ && rampingCount < activeCount && L % 4 == 0 &&
+        dsp::MixKernelsAvailable() && CDotAPI::ID() == CDotAPI::kVectorUnit) {
+        done = MixSteadyVector(L);
+        accumulate = 1.0f;
+    }
+
+    if (!done) MixPlain(index, stride, L, cb, nb, accumulate, rampingCount);
+    if (outputCount_ > 2 && nb > 0) pannerChanged_ = false;
+    for (long o = 0; o < outputCount_; ++o) {
+        if (workOutputs_[o] != outputs_[o]) std::memcpy(outputs_[o], workOutputs_[o], sizeof(float) * L);
+    }
+}
+
+// Restarts the ramps of the channels whose gain, enabling, pan or spread
+// changed, and counts the channels that sound this block and those ramping.
+void CMixer::StartChannelRamps(long R, float reciprocal, long& activeCount, long& rampingCount) {
     for (long c = 0; c < channelCount_; ++c) {
         tChannelData& ch = channels_[c];
         enableChangedThisBlock_[c] = ch.enableChanged;
@@ -405,78 +439,54 @@ void CMixer::ProcessGroup(long channels, long index, CDSPModule** group) {
             if (ch.state == kRamping) ++rampingCount;
         }
     }
-    anyActive_ = activeCount > 0;
+}
 
-    if (!fadingOut_) SetRamp(masterRamp_, masterGain_ * levelCompensation_, R, reciprocal);
+// The plain path, control block by control block: each sounding channel's
+// output ramps aim at its targets, and their sum goes into the work outputs.
+void CMixer::MixPlain(long index, long stride, long L, long cb, long nb, float accumulate, long rampingCount) {
+    const bool pannerChanged = pannerChanged_;
     for (long k = 0; k < nb; ++k) {
-        masterRamp_.AdvanceClamped();
-        masterGains_[k] = masterRamp_.current;
-    }
-
-    // A change of the panner applies to every channel in the first control
-    // block, whether the vector or the plain path mixes it; switching a
-    // channel counts as such a change.
-    if (outputCount_ > 2 &&
-        std::any_of(enableChangedThisBlock_.begin(), enableChangedThisBlock_.end(), [](uint8_t v) { return v; })) {
-        pannerChanged_ = true;
-    }
-    float accumulate = a;
-    bool done = false;
-    if (stride == 1 && index == 0 && !fadingOut_ && rampingCount < activeCount && L % 4 == 0 &&
-        dsp::MixKernelsAvailable() && CDotAPI::ID() == CDotAPI::kVectorUnit) {
-        done = MixSteadyVector(L);
-        accumulate = 1.0f;
-    }
-
-    if (!done) {
-        const bool pannerChanged = pannerChanged_;
-        for (long k = 0; k < nb; ++k) {
-            const long begin = k * cb, end = std::min(L, begin + cb);
-            const long n = jump_ ? 0 : end - begin;
-            float m = masterGains_[k];
-            if (fadingOut_) {
-                if (fadeCounter_ <= 0) {
-                    m = 0.0f;
-                } else if (--fadeCounter_ == 0) {
-                    fadeCounter_ = -1;
-                }
-            }
-            for (long c = 0; c < channelCount_; ++c) {
-                if (!activeThisBlock_[c]) continue;
-                tChannelData& ch = channels_[c];
-                ch.gainRamp.AdvanceClamped();
-                const float control = ch.gainControl[index + k * stride];
-                const float v = ch.gainRamp.current * m * (control * ch.gainControlDepth + ch.gainControlOffset);
-                for (long o = 0; o < outputCount_; ++o) ch.outputRamps[o].target = 0.0f;
-                SetTargetsForBlock(ch, k, stride, index, v, k == 0, pannerChanged);
-                for (long o = 0; o < outputCount_; ++o) AimOutputRamp(ch.outputRamps[o], ch.outputRamps[o].target, n);
-            }
-            for (long j = begin; j < end; ++j) {
-                const long at = index + j * stride;
-                for (long o = 0; o < outputCount_; ++o) {
-                    float sum = 0.0f;
-                    for (long c = 0; c < channelCount_; ++c) {
-                        if (!activeThisBlock_[c]) continue;
-                        CLinInt& ramp = channels_[c].outputRamps[o];
-                        ramp.current += ramp.increment;
-                        sum += ramp.current * channels_[c].input[at];
-                    }
-                    workOutputs_[o][at] = workOutputs_[o][at] * accumulate + sum;
-                }
-            }
-            jump_ = false;
-        }
-        if (rampingCount > 0) {
-            for (tChannelData& ch : channels_) {
-                if (ch.state != kRamping || ch.rampBlocksLeft <= 0) continue;
-                ch.rampBlocksLeft -= nb;
-                if (ch.rampBlocksLeft <= 0) ch.state = ch.enabled ? kSteady : kSilent;
+        const long begin = k * cb, end = std::min(L, begin + cb);
+        const long n = jump_ ? 0 : end - begin;
+        float m = masterGains_[k];
+        if (fadingOut_) {
+            if (fadeCounter_ <= 0) {
+                m = 0.0f;
+            } else if (--fadeCounter_ == 0) {
+                fadeCounter_ = -1;
             }
         }
+        for (long c = 0; c < channelCount_; ++c) {
+            if (!activeThisBlock_[c]) continue;
+            tChannelData& ch = channels_[c];
+            ch.gainRamp.AdvanceClamped();
+            const float control = ch.gainControl[index + k * stride];
+            const float v = ch.gainRamp.current * m * (control * ch.gainControlDepth + ch.gainControlOffset);
+            for (long o = 0; o < outputCount_; ++o) ch.outputRamps[o].target = 0.0f;
+            SetTargetsForBlock(ch, k, stride, index, v, k == 0, pannerChanged);
+            for (long o = 0; o < outputCount_; ++o) AimOutputRamp(ch.outputRamps[o], ch.outputRamps[o].target, n);
+        }
+        for (long j = begin; j < end; ++j) {
+            const long at = index + j * stride;
+            for (long o = 0; o < outputCount_; ++o) {
+                float sum = 0.0f;
+                for (long c = 0; c < channelCount_; ++c) {
+                    if (!activeThisBlock_[c]) continue;
+                    CLinInt& ramp = channels_[c].outputRamps[o];
+                    ramp.current += ramp.increment;
+                    sum += ramp.current * channels_[c].input[at];
+                }
+                workOutputs_[o][at] = workOutputs_[o][at] * accumulate + sum;
+            }
+        }
+        jump_ = false;
     }
-    if (outputCount_ > 2 && nb > 0) pannerChanged_ = false;
-    for (long o = 0; o < outputCount_; ++o) {
-        if (workOutputs_[o] != outputs_[o]) std::memcpy(outputs_[o], workOutputs_[o], sizeof(float) * L);
+    if (rampingCount > 0) {
+        for (tChannelData& ch : channels_) {
+            if (ch.state != kRamping || ch.rampBlocksLeft <= 0) continue;
+            ch.rampBlocksLeft -= nb;
+            if (ch.rampBlocksLeft <= 0) ch.state = ch.enabled ? kSteady : kSilent;
+        }
     }
 }
 

@@ -101,6 +101,8 @@ private:
     void SetTargetsForBlock(tChannelData& ch, long k, long stride, long index, float v, bool firstBlock,
                             bool panner);
     bool MixSteadyVector(long frames);
+    void StartChannelRamps(long R, float reciprocal, long& activeCount, long& rampingCount);
+    void MixPlain(long index, long stride, long L, long cb, long nb, float accumulate, long rampingCount);
     void MixSteadyGroup(tChannelData* const* group, int size, long frames, float a, bool keep);
 
     std::vector<std::unique_ptr<float[]>> privateOutputs_;

@@ -7,7 +7,9 @@
 
 #include "dsp/denormal_guard.h"
 #include "dsp/float_vec.h"
+#include "dsp/parameter_guards.h"
 #include "dsp/time_constant.h"
+#include "plugin-framework/sample_rate.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
@@ -29,12 +31,6 @@ long DelayRingLength(float sampleRate) {
 }
 
 float Decibels(float v) { return v > 0.0f ? 20.0f * std::log10(v) : -100.0f; }
-
-float Clamped(float value, float lo, float hi, bool& clamped) {
-    if (value >= lo && value <= hi) return value;
-    clamped = true;
-    return value > hi ? hi : lo;
-}
 
 float MakeUpGain(const CMultibandCompressor::TBandSettings& s) {
     const float gain = static_cast<float>(std::pow(10.0, double(s.makeUp) / 20.0));
@@ -221,7 +217,7 @@ private:
 
 CMultibandCompressor::CMultibandCompressor(float sampleRate, long channels, long maxBlock)
     : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), channels, channels, nullptr, maxBlock > 0 ? maxBlock : 4096),
-      sampleRate_(sampleRate > 0.0f ? sampleRate : 44100.0f),
+      sampleRate_(RateOrFallback(sampleRate)),
       channels_(channels),
       maxBlock_(maxBlock > 0 ? maxBlock : 4096) {
     if (channels < 1 || channels > CSampleDelayDSP::kMaxChannels) throw GSysMemoryException();
@@ -270,9 +266,9 @@ void CMultibandCompressor::PublishCurves(const TBandSettings settings[kBands], f
 long CMultibandCompressor::ApplySettings(float bands, float lookaheadMs, float outputGainDb,
                                          const TBandSettings settings[kBands]) {
     bool clamped = false;
-    bands = Clamped(bands, 2.0f, 4.0f, clamped);
-    lookaheadMs = Clamped(lookaheadMs, 0.0f, 20.0f, clamped);
-    outputGainDb = Clamped(outputGainDb, -20.0f, 20.0f, clamped);
+    bands = ClampInto(bands, 2.0f, 4.0f, clamped);
+    lookaheadMs = ClampInto(lookaheadMs, 0.0f, 20.0f, clamped);
+    outputGainDb = ClampInto(outputGainDb, -20.0f, 20.0f, clamped);
     bandCount_ = static_cast<long>(bands);
     outputGainTarget_ = static_cast<float>(std::pow(10.0, outputGainDb / 20.0));
     for (long k = 0; k < kBands; ++k) {
@@ -290,7 +286,8 @@ long CMultibandCompressor::Reset() {
         outputLevelMax_[k] = 0.0f;
         outputLevel_[k].store(0.0f, std::memory_order_relaxed);
         bands_[k]->Reset();
-        delays_[k]->Reset();
+        // A new compressor's first block fades in through its delays.
+        delays_[k]->ResetAsNew();
     }
     std::fill(channelPeak_.begin(), channelPeak_.end(), 0.0f);
     std::fill(channelHold_.begin(), channelHold_.end(), 0.0f);
@@ -401,6 +398,6 @@ const void* CMultibandCompressor::GetData(long id, long, long index, bool swap) 
         case kSecondsSinceBlock: answer_.asFloat = GetSecondsSinceTimeStamp(); break;
         default: return &answer_;
     }
-    if (swap) answer_.asBits = __builtin_bswap32(answer_.asBits);
+    answer_.SwapIf(swap);
     return &answer_;
 }

@@ -103,9 +103,5 @@ private:
     std::unique_ptr<std::atomic<float>[]> channelHoldOut_;
     std::unique_ptr<std::atomic<bool>[]> clearChannelPeak_;
 
-    union {
-        int32_t asLong;
-        float asFloat;
-        uint32_t asBits;
-    } answer_{};
+    TExchangeWord answer_{};
 };

@@ -28,6 +28,9 @@ constexpr float kDenormalOffset = 1e-10f;
 // by the transforms, stays far inside the float range.
 constexpr float kLargestSample = 1e30f;
 constexpr long kAlignFloats = 64 / sizeof(float);
+// A channel's smoothed gains, padded so that the next channel's frames stay
+// on 64-byte boundaries.
+constexpr long kSmoothedStride = (CNoiseReductionDSP::kGainBins + kAlignFloats - 1) / kAlignFloats * kAlignFloats;
 
 float* AlignedFloats(float* p) {
     const auto at = reinterpret_cast<std::uintptr_t>(p);
@@ -116,12 +119,12 @@ CNoiseReductionDSP::CNoiseReductionDSP(float sampleRateHz, long channels)
     if (channels_ == 0 || !UsableRate(sampleRateHz)) GCheckAlloc(nullptr);
     // Two transforms per hop and channel for as long as it runs: measured.
     if (!fft_.Create(kLog2Frame, false, true)) GCheckAlloc(nullptr);
-    sharedMemory_.reset(GCheckAlloc(new (std::nothrow) float[kFrame + 3 * kBins]()));
+    sharedMemory_.reset(GCheckAlloc(new (std::nothrow) float[kFrame + 3 * kGainBins]()));
     window_ = sharedMemory_.get();
     threshold_ = window_ + kFrame;
-    power_ = threshold_ + kBins;
-    gains_ = power_ + kBins;
-    const long perChannel = 2 * kFrame + kBins;
+    power_ = threshold_ + kGainBins;
+    gains_ = power_ + kGainBins;
+    const long perChannel = 2 * kFrame + kSmoothedStride;
     // Frames on 64-byte boundaries (both frames and each channel's block are
     // multiples of that long) go through the transforms without a copy.
     channelMemory_.reset(GCheckAlloc(new (std::nothrow) float[channels * perChannel + kAlignFloats]()));
@@ -159,7 +162,7 @@ long CNoiseReductionDSP::SetParameters(float thresholdDb, float reduceDb, float 
     // Bin m is judged against the curve at 2m + 1 of a table of 1024
     // points, which runs (in units of 20 kHz) up to the rate.
     const double level = std::pow(10.0, double(thresholdDb) / 20.0);
-    for (long m = 0; m < kBins; ++m) {
+    for (long m = 0; m < kGainBins; ++m) {
         const float frequency = float(2 * m + 1) * 20000.0f / rateHz_;
         const double amplitude = level * std::pow(double(frequency), double(noiseType)) * double(kFrame);
         threshold_[m] = float(amplitude * amplitude);
@@ -173,7 +176,7 @@ long CNoiseReductionDSP::SetParameters(float thresholdDb, float reduceDb, float 
 }
 
 float CNoiseReductionDSP::GetBinThreshold(long bin) const {
-    return bin >= 0 && bin < kBins ? threshold_[bin] : 0.0f;
+    return bin >= 0 && bin < kGainBins ? threshold_[bin] : 0.0f;
 }
 
 long CNoiseReductionDSP::Reset() {
@@ -182,7 +185,7 @@ long CNoiseReductionDSP::Reset() {
 }
 
 void CNoiseReductionDSP::ClearState() {
-    if (channelBase_) std::fill_n(channelBase_, channels_ * (2 * kFrame + kBins), 0.0f);
+    if (channelBase_) std::fill_n(channelBase_, channels_ * (2 * kFrame + kSmoothedStride), 0.0f);
     for (long c = 0; c < channels_; ++c) state_[c].position = 0;
 }
 
@@ -215,18 +218,20 @@ long CNoiseReductionDSP::ProcessChannel(const float* in, float* out, long frames
 }
 
 void CNoiseReductionDSP::ProcessFrame(TChannelState& state, float* frame) {
-    // Bins 0 .. 511 of the plain DFT as (re, im) pairs; the Nyquist bin
-    // after them is passed on untouched. DC's imaginary part is 0 but is
-    // not trusted to be: its power is its real part's alone.
+    // Bins 0 .. 512 of the plain DFT as (re, im) pairs, Nyquist last; each
+    // is lowered by its own gain, or noise at the top of the band would stay
+    // however far the rest goes down. The imaginary parts of DC and Nyquist
+    // are 0 but are not trusted to be: their powers are their real parts'.
     fft_.ForwardSamplesToDFTBins(frame, kLog2Frame);
     float* bins = fft_.DFTBins();
-    BinPowers(bins, power_, kBins);
+    BinPowers(bins, power_, kGainBins);
     power_[0] = bins[0] * bins[0];
+    power_[kBins] = bins[2 * kBins] * bins[2 * kBins];
 
-    NoiseReductionBinGains(power_, threshold_, floorGain_, transition_, gains_, kBins);
-    NoiseReductionSmoothAcrossBins(gains_, kBins, floorGain_, frequencyStep_);
-    NoiseReductionSmoothOverTime(gains_, state.smoothed, kBins, timeCoefficient_);
+    NoiseReductionBinGains(power_, threshold_, floorGain_, transition_, gains_, kGainBins);
+    NoiseReductionSmoothAcrossBins(gains_, kGainBins, floorGain_, frequencyStep_);
+    NoiseReductionSmoothOverTime(gains_, state.smoothed, kGainBins, timeCoefficient_);
 
-    ApplyGains(bins, state.smoothed, kBins);
+    ApplyGains(bins, state.smoothed, kGainBins);
     fft_.InverseDFTBinsToSamples(frame, kLog2Frame);
 }

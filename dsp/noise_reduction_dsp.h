@@ -22,6 +22,8 @@ public:
     static constexpr long kFrame = 1024;
     static constexpr long kHop = 512;
     static constexpr long kBins = 512;
+    // Every bin a real frame has, DC to Nyquist: each takes its own gain.
+    static constexpr long kGainBins = kBins + 1;
     // Output = input this many samples later.
     static constexpr long kDelayFrames = kFrame;
     // What GetLatency reports: how long the output can still carry an input
@@ -57,7 +59,7 @@ public:
 
     float GetSampleRate() const { return rateHz_; }
     long GetChannels() const { return channels_; }
-    // The power threshold of bin 0..511, on the scale of an unnormalised
+    // The power threshold of bin 0..512, on the scale of an unnormalised
     // 1024-point DFT (a full-scale sine on a bin centre: 512^2).
     float GetBinThreshold(long bin) const;
     float GetFloorGain() const { return floorGain_; }
@@ -72,7 +74,7 @@ private:
     struct TChannelState {
         float* frameA;    // kFrame samples, read out and refilled in turn
         float* frameB;    // the same, half a frame behind
-        float* smoothed;  // kBins gains, shared by both frames
+        float* smoothed;  // kGainBins gains, shared by both frames
         long position;    // next sample of frame A; frame B's is half a frame away
     };
 
@@ -91,7 +93,7 @@ private:
     std::unique_ptr<float[]> channelMemory_;
     float* channelBase_ = nullptr;  // channelMemory_ from its first 64-byte boundary
     float* window_ = nullptr;     // kFrame weights of frame A's samples
-    float* threshold_ = nullptr;  // kBins
+    float* threshold_ = nullptr;  // kGainBins
     float* power_ = nullptr;
     float* gains_ = nullptr;
     TChannelState state_[2] = {};

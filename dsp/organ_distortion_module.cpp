@@ -128,6 +128,8 @@ void COrganDistortionModule::SetMix(float mix) {
     mixTarget_ = ClampInto(mix, 0.0f, 1.0f, clamped);
 }
 
+void COrganDistortionModule::SetOutputGain(float dB) { makeUpTarget_ = std::pow(10.0f, 0.05f * dB); }
+
 void COrganDistortionModule::SetStageGain1(float gain) {
     stageGain1_ = gain > 0.0f ? gain : 0.0f;
     UpdateMakeUp();

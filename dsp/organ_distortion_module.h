@@ -37,6 +37,9 @@ public:
     // Types outside 0..2 keep the constants they had; resets the chain.
     void SetType(long type);
     void SetMix(float mix);
+    // The output stage's gain in dB, in place of the automatic make-up gain
+    // until a drive, type, stage-gain or bias change works that out again.
+    void SetOutputGain(float dB);
     void SetStageGain1(float gain);
     void SetStageGain2(float gain);
     void SetBias1(float bias);

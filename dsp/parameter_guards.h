@@ -19,6 +19,14 @@ inline float ClampInto(float value, float low, float high, bool& clamped) {
     return value > high ? high : low;  // NaN: the minimum
 }
 
+// A value without a range must still be a number: anything not finite
+// becomes 0 and sets `clamped`.
+inline float FiniteInto(float value, bool& clamped) {
+    if (std::isfinite(value)) return value;
+    clamped = true;
+    return 0.0f;
+}
+
 // The same, for setters that clamp many values and report once.
 class TClampReport {
 public:

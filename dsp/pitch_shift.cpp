@@ -6,6 +6,7 @@
 
 #include "dsp/denormal_guard.h"
 #include "dsp/time_constant.h"
+#include "plugin-framework/sample_rate.h"
 #include "toolkit/foundation/exceptions.h"
 #include "dsp/parameter_guards.h"
 
@@ -17,7 +18,7 @@ constexpr double kPi = 3.14159265359;
 
 CPitchShiftDSP::CPitchShiftDSP(float sampleRate, long inputs, long outputs)
     : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, outputs, nullptr, 0),
-      sampleRate_(sampleRate > 0.0f ? sampleRate : 44100.0f),
+      sampleRate_(RateOrFallback(sampleRate)),
       ringLength_(static_cast<long>(std::bit_ceil(static_cast<unsigned long>(std::max(2.0f, 0.2f * sampleRate_))))),
       mask_(static_cast<uint32_t>(ringLength_ - 1)),
       inverseLength_(1.0 / static_cast<double>(ringLength_)) {
@@ -73,7 +74,8 @@ long CPitchShiftDSP::SetParameters(float mixPercent, float semitones, float wind
 }
 
 long CPitchShiftDSP::Reset() {
-    std::fill(rings_.begin(), rings_.end(), 0.0f);
+    if (!ringsClear_) std::fill(rings_.begin(), rings_.end(), 0.0f);
+    ringsClear_ = true;
     std::fill(states_.begin(), states_.end(), ChannelState{});
     rightU1_ = rightU2_ = 0.0f;
     return 0;
@@ -87,6 +89,7 @@ CPitchShiftDSP::Snapshot CPitchShiftDSP::TakeSnapshot(bool mirrored) const {
 
 long CPitchShiftDSP::ProcessList(TBufferList& list) {
     CDenormalGuard flushDenormals;
+    ringsClear_ = false;
     if (GetInputChannels() == 2 && GetOutputChannels() == 2 && !mirror_)
         ProcessLinkedStereo(list.inputs[0], list.inputs[1], list.outputs[0], list.outputs[1], list.frameCount);
     else

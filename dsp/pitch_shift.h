@@ -121,7 +121,10 @@ private:
     // Steps 3 and 4: the period detector on v; true on a crossing, with the
     // period in samples.
     bool DetectCrossing(ChannelState& s, float v, int32_t* period) const;
-    void Swap(ChannelState& s, float splice) const;
+    // The splice a tap hands over at: the splice length, the window for
+    // none, held so that a fading tap never passes the newest sample.
+    static float SpliceInUse(const Snapshot& p, float splice, float step);
+    void Swap(const Snapshot& p, ChannelState& s, float increment) const;
     float ReadTap(const float* ring, uint32_t counter, float offset) const { return Read(ring, LocateTap(counter, offset)); }
     float Read(const float* ring, TapPoint at) const {
         return ring[at.index] + at.fraction * (ring[(at.index + 1) & mask_] - ring[at.index]);
@@ -171,6 +174,9 @@ private:
     uint32_t mask_;
     double inverseLength_;
     std::vector<float> rings_;
+    // Nothing was written into the rings since they were last cleared: a
+    // reset then has none to clear (the multi-tap delay resets 26 of them).
+    bool ringsClear_ = true;
     std::vector<ChannelState> states_;
     float rightU1_ = 0.0f, rightU2_ = 0.0f;  // linked stereo: the right input's anti-alias filter
 

@@ -17,10 +17,10 @@ void CPitchShiftDSP::AdvanceChannel(const Snapshot& p, ChannelState& state, floa
                                     long n) const {
     ChannelState s = state;
     const Section aa = antiAlias_, detector = detector_;
-    const float tc = detectorTc_, drift = p.drift, window = window_;
+    const float tc = detectorTc_, drift = p.drift;
     float u1 = s.u1, u2 = s.u2, w1 = s.w1, w2 = s.w2, mean = s.mean, envelope = s.envelope, polarity = s.polarity;
     int32_t samples = s.samples;
-    float splice = s.splice > 0.0f ? s.splice : window;
+    float splice = SpliceInUse(p, s.splice, increment);
     float tapF = s.tapF, tapG = s.tapG, fade = s.fade, fadeStep = s.fadeStep, step = increment;
     int32_t gAudible = s.gAudible;
     for (long j = 0; j < n; ++j) {
@@ -35,8 +35,7 @@ void CPitchShiftDSP::AdvanceChannel(const Snapshot& p, ChannelState& state, floa
             KeepAsBranch();
             const int32_t period = samples - s.lastCrossing;
             if (p.mode == 1) {
-                const float periodLength = static_cast<float>(period);
-                s.splice = p.drift <= 0.0f ? periodLength : std::min(p.maxDelay, periodLength);
+                s.splice = pitch_shift_steps::PeriodSpliceWithOwnFade(period, p.drift, p.maxDelay, p.fraction);
                 step = 1.0f / (s.splice * p.fraction + 1e-5f);
                 s.runIncrement = step;
                 // The fade goes on towards the tap it was heading for.
@@ -45,7 +44,7 @@ void CPitchShiftDSP::AdvanceChannel(const Snapshot& p, ChannelState& state, floa
                 pitch_shift_steps::CountPeriods(period, p.window, s.periods, s.splice);
             }
             s.lastCrossing = samples;
-            splice = s.splice > 0.0f ? s.splice : window;
+            splice = SpliceInUse(p, s.splice, step);
         }
 
         pitch_shift_steps::DriftAndSwap(drift, splice, step, tapF, tapG, fade, fadeStep, gAudible);

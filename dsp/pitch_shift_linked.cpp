@@ -66,7 +66,7 @@ void CPitchShiftDSP::TakeInput(const float* in, long n, float* to) {
                                                                    float& u2, LaneChunk& c, long j) const {
     s.tapF += p.drift;
     s.tapG += p.drift;
-    Swap(s, p.increment);
+    Swap(p, s, p.increment);
     c.tapF[j] = s.tapF;
     c.tapG[j] = s.tapG;
     c.fade[j] = s.fade;
@@ -82,8 +82,9 @@ void CPitchShiftDSP::TakeInput(const float* in, long n, float* to) {
 #endif
 
 inline void CPitchShiftDSP::SpliceAtLinkedCrossing(const Snapshot& p, ChannelState& s, int32_t period) {
+    // The fade step stays as set: linked, the period does not retime it.
     if (p.mode == 1)
-        s.splice = static_cast<float>(period);
+        s.splice = pitch_shift_steps::PeriodSplice(period, p.drift, p.maxDelay, 1.0f / p.increment);
     else
         pitch_shift_steps::CountPeriods(period, p.window, s.periods, s.splice);
     s.lastCrossing = s.samples;
@@ -99,12 +100,12 @@ void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state
                                           LaneChunk& c, long n) const {
     ChannelState s = state;
     const Section aa = antiAlias_, detector = detector_;
-    const float tc = detectorTc_, drift = p.drift, increment = p.increment, window = window_;
+    const float tc = detectorTc_, drift = p.drift, increment = p.increment;
     const __m128 b0 = _mm_set1_ps(aa.b0), a1 = _mm_set1_ps(aa.a1), a2 = _mm_set1_ps(aa.a2), two = _mm_set1_ps(2.0f);
     __m128 u1 = _mm_setr_ps(s.u1, rightU1, 0.0f, 0.0f), u2 = _mm_setr_ps(s.u2, rightU2, 0.0f, 0.0f);
     float w1 = s.w1, w2 = s.w2, mean = s.mean, envelope = s.envelope, polarity = s.polarity;
     int32_t samples = s.samples;
-    float splice = s.splice > 0.0f ? s.splice : window;
+    float splice = SpliceInUse(p, s.splice, increment);
     float tapF = s.tapF, tapG = s.tapG, fade = s.fade, fadeStep = s.fadeStep;
     int32_t gAudible = s.gAudible;
     for (long j = 0; j < n; ++j) {
@@ -134,7 +135,7 @@ void CPitchShiftDSP::AdvanceLinkedInLanes(const Snapshot& p, ChannelState& state
             KeepAsBranch();
             s.samples = samples;
             SpliceAtLinkedCrossing(p, s, samples - s.lastCrossing);
-            splice = s.splice > 0.0f ? s.splice : window;
+            splice = SpliceInUse(p, s.splice, increment);
         }
     }
     if constexpr (kPreFilter) StoreLanes(u1, u2, s.u1, s.u2, rightU1, rightU2);

@@ -18,6 +18,7 @@ constexpr float kAntiDenormal = 1.0e-10f;
 
 long CPitchShiftDSP::ProcessListPlain(TBufferList& list) {
     CDenormalGuard flushDenormals;
+    ringsClear_ = false;
     if (GetInputChannels() == 2 && GetOutputChannels() == 2 && !mirror_) {
         ProcessLinkedStereoPlain(list.inputs[0], list.inputs[1], list.outputs[0], list.outputs[1], list.frameCount);
     } else {
@@ -43,7 +44,7 @@ long CPitchShiftDSP::ProcessChannelPlain(const float* in, float* out, long frame
         int32_t period = 0;
         if (DetectCrossing(s, v, &period)) {
             if (p.mode == 1) {
-                s.splice = p.drift <= 0.0f ? static_cast<float>(period) : std::min(p.maxDelay, static_cast<float>(period));
+                s.splice = pitch_shift_steps::PeriodSpliceWithOwnFade(period, p.drift, p.maxDelay, p.fraction);
                 increment = 1.0f / (s.splice * p.fraction + 1e-5f);
                 s.runIncrement = increment;
                 // The fade goes on towards the tap it was heading for.
@@ -56,7 +57,7 @@ long CPitchShiftDSP::ProcessChannelPlain(const float* in, float* out, long frame
         }
         s.tapF += p.drift;
         s.tapG += p.drift;
-        Swap(s, increment);
+        Swap(p, s, increment);
         const float a = ReadTap(ring, s.counter, s.tapF);
         const float b = ReadTap(ring, s.counter, s.tapG);
         float y = p.dry * v + (a * (1.0f - s.fade) + b * s.fade) * p.wet;
@@ -80,7 +81,7 @@ long CPitchShiftDSP::ProcessLinkedStereoPlain(const float* inL, const float* inR
     for (long j = 0; j < frames; ++j) {
         s.tapF += p.drift;
         s.tapG += p.drift;
-        Swap(s, p.increment);
+        Swap(p, s, p.increment);
         float l = (inL ? FiniteOrSilence(inL[j]) : 0.0f) + kAntiDenormal;
         float r = (inR ? FiniteOrSilence(inR[j]) : 0.0f) + kAntiDenormal;
         if (p.pre) {
@@ -92,7 +93,7 @@ long CPitchShiftDSP::ProcessLinkedStereoPlain(const float* inL, const float* inR
         int32_t period = 0;
         if (DetectCrossing(s, l + r, &period)) {
             if (p.mode == 1) {
-                s.splice = static_cast<float>(period);
+                s.splice = pitch_shift_steps::PeriodSplice(period, p.drift, p.maxDelay, 1.0f / p.increment);
             } else {
                 pitch_shift_steps::CountPeriods(period, p.window, s.periods, s.splice);
             }

@@ -25,6 +25,40 @@ namespace pitch_shift_steps {
     }
 }
 
+// In the period mode a crossing makes the period the splice. Shifting up,
+// a tap drifts towards the newest sample: by the splice length while it is
+// heard alone, and on by drift x fadeFrames while it fades out. Both
+// together are held to the longest delay, or the fading tap would pass the
+// write point and read what the ring held a whole ring length ago.
+[[gnu::always_inline]] inline float PeriodSplice(int32_t period, float drift, float longestDelay, float fadeFrames) {
+    const float length = static_cast<float>(period);
+    return drift <= 0.0f ? length : std::min(longestDelay - drift * fadeFrames, length);
+}
+
+// The same for a fade that lasts `fadeShare` of the splice itself (the one
+// channel form): splice x (1 + drift x share) stays within the longest delay.
+[[gnu::always_inline]] inline float PeriodSpliceWithOwnFade(int32_t period, float drift, float longestDelay,
+                                                            float fadeShare) {
+    const float length = static_cast<float>(period);
+    return drift <= 0.0f ? length : std::min(longestDelay / (1.0f + drift * fadeShare), length);
+}
+
+// The splice a tap hands over at, held behind the newest sample. Shifting
+// up, a tap drifts towards the newest sample: by the splice while it is
+// heard alone, then on while it fades out, for the fade's length
+// (drift / step) or until the other tap reaches the splice and it starts
+// again, whichever comes first. Its last heard offset stays below
+// splice + min(drift / step, splice + drift); held below `ahead`, the
+// whole samples by which the write leads the read counter, it never
+// reads a slot not written this time round the ring. In the window modes
+// every shift up to an octave keeps its splice, as the longest delay
+// exceeds window plus fade.
+[[gnu::always_inline]] inline float SpliceHeldBehindNewest(float splice, float drift, float ahead, float step) {
+    if (drift <= 0.0f) return splice;
+    const float held = std::max(ahead - drift / step, 0.5f * (ahead - drift));
+    return std::min(splice, held);
+}
+
 // The detector's step on its filtered input: the mean and envelope follow,
 // and the polarity flips when the input passes half the envelope against it.
 // The previous polarity is this one until it flips, so a flip to positive is
@@ -81,8 +115,13 @@ inline bool CPitchShiftDSP::DetectCrossing(ChannelState& s, float v, int32_t* pe
     return crossing;
 }
 
-inline void CPitchShiftDSP::Swap(ChannelState& s, float increment) const {
-    const float splice = s.splice > 0.0f ? s.splice : window_;
+inline float CPitchShiftDSP::SpliceInUse(const Snapshot& p, float splice, float step) {
+    return pitch_shift_steps::SpliceHeldBehindNewest(splice > 0.0f ? splice : p.window, p.drift,
+                                                     static_cast<float>(static_cast<uint32_t>(p.maxDelay)), step);
+}
+
+inline void CPitchShiftDSP::Swap(const Snapshot& p, ChannelState& s, float increment) const {
+    const float splice = SpliceInUse(p, s.splice, increment);
     if (s.gAudible) {
         if (std::fabs(s.tapG) >= splice) {
             s.fadeStep = -increment;

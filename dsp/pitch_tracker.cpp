@@ -12,8 +12,12 @@
 namespace {
 constexpr double kSemitonesPerDecade = 39.86313714;  // 12 / log10(2)
 
+// A missing note (no pitch, or none found) deviates by nothing: its ratio of
+// 0 has no logarithm, and the cents of a ratio beyond any long are no note
+// either.
 long DeviationCents(float deviation) {
-    return static_cast<long>(std::log10(deviation + 1.0) * 3986.313714 + 0.5);
+    const double cents = std::log10(deviation + 1.0) * 3986.313714 + 0.5;
+    return std::isfinite(cents) && std::fabs(cents) < 1.0e9 ? static_cast<long>(cents) : 0;
 }
 }  // namespace
 
@@ -210,6 +214,11 @@ void CPitchTracker::ClearNearestNote() {
 }
 
 void CPitchTracker::FindNearestNote(float x) {
+    // Silence has no pitch: no note is nearest to it.
+    if (!(x > 0.0f) || !std::isfinite(x)) {
+        ClearNearestNote();
+        return;
+    }
     float best = 10000.0f;
     for (int k = 0; k < kNotes; ++k) {
         const float e = noteTable_[k];

@@ -37,8 +37,9 @@ float Wrapped(float phase) {
 }  // namespace
 
 CQuadOscillator::CQuadOscillator(CProcData* context)
-    : CDSPModule(context), sine_(ScratchBuffer()), second_(ScratchBuffer()), increment_(ZeroBuffer()),
+    : CNoteFrequencyModule(context), sine_(ScratchBuffer()), second_(ScratchBuffer()), increment_(ZeroBuffer()),
       pitch_(ZeroBuffer()) {
+    SetScale(kLength);
     Table();
     Reset();
 }
@@ -51,6 +52,7 @@ float* CQuadOscillator::SetOutput(long index, float* buffer) {
 }
 
 float* CQuadOscillator::SetInput(long index, float* buffer) {
+    if (index == kNoteModulationInput) return CNoteFrequencyModule::SetControlInput(0, buffer);
     float* effective = buffer ? buffer : ZeroBuffer();
     if (index == kIncrementInput) increment_ = effective;
     else if (index == kPitchInput) pitch_ = effective;
@@ -73,13 +75,51 @@ void CQuadOscillator::SetPhaseOffset(float turns) {
     }
 }
 
+void CQuadOscillator::SetNote(float note) {
+    CNoteFrequencyModule::SetNote(note);
+    UpdateStaticIncrement();
+}
+
+void CQuadOscillator::SetNoteAndFlag(float note, bool flag) {
+    CNoteFrequencyModule::SetNoteAndFlag(note, flag);
+    UpdateStaticIncrement();
+}
+
+void CQuadOscillator::SetFine(float cents) {
+    CNoteFrequencyModule::SetFine(cents);
+    UpdateStaticIncrement();
+}
+
+void CQuadOscillator::SetOffsetHz(float hz) {
+    CNoteFrequencyModule::SetOffsetHz(hz);
+    UpdateStaticIncrement();
+}
+
+// The conversion of the note alone, in the conversion's own order of
+// operations (so that the two cancel to the bit), without its lower limit
+// at 0.
+void CQuadOscillator::UpdateStaticIncrement() {
+    const float value =
+        (TableFrequency(indexBase_ + fine_ + 0.0f) + offsetHz_) * (scale_ * context_->GetSampleRateReciprocal());
+    staticIncrement_ = std::min(0.5f * scale_, value);
+}
+
 void CQuadOscillator::Reset() {
     phase_ = 0.0f;
     LoadCache(Table().data(), 0);
+    UpdateStaticIncrement();
 }
+
+void CQuadOscillator::ProcessGroup(long, long, CDSPModule**) { Process(); }
 
 void CQuadOscillator::Process() {
     if (!IsEnabled()) return;
+    // Again here: the rate may have been set after the last note setter,
+    // and the note's share must cancel against a conversion at that rate.
+    UpdateStaticIncrement();
+    CNoteFrequencyModule::Process();
+    const float* noteIncrement = GetResultBuffer();
+    const double still = staticIncrement_;
     const long frames = context_->GetBlockLength();
     const long m = context_->GetControlBlock();
     const long steps = context_->GetControlSteps(frames);
@@ -87,7 +127,9 @@ void CQuadOscillator::Process() {
     const TPair* table = Table().data();
     float phase = phase_;
     for (long j = 0; j < steps; ++j) {
-        double inc = increment_[j];
+        // In double precision the note's share cancels exactly when nothing
+        // modulates it, leaving the increment input as it came.
+        double inc = (static_cast<double>(noteIncrement[j]) + static_cast<double>(increment_[j])) - still;
         if (pitched) inc *= std::exp2(static_cast<double>(pitch_[j]) / 12.0);
         // Half a turn per sample is the fastest meaningful rate either way.
         const float step = std::isfinite(inc) ? static_cast<float>(std::clamp(inc, -512.0, 512.0)) : 0.0f;

@@ -5,14 +5,20 @@
 // when a pitch input in semitones is connected; a negative increment runs
 // the phase backwards. The second output can be turned by a phase offset, so
 // that it carries sin(angle + 2 pi x offset) instead of the cosine.
+//
+// A note (with fine tuning, an offset in Hz and a modulation input in
+// semitones) adds what its modulation moves it by: the note's increment at
+// each control step less its static increment, the note without
+// modulation. With no modulation connected the note changes nothing and the
+// increment input alone sets the speed.
 
-#include "dsp/dsp_module.h"
+#include "dsp/note_frequency_module.h"
 
-class CQuadOscillator : public CDSPModule {
+class CQuadOscillator : public CNoteFrequencyModule {
 public:
     static constexpr long kTableLength = 1024;
     enum Output : long { kSineOutput = 0, kSecondOutput = 1 };
-    enum Input : long { kIncrementInput = 1, kPitchInput = 2 };
+    enum Input : long { kNoteModulationInput = 0, kIncrementInput = 1, kPitchInput = 2 };
 
     explicit CQuadOscillator(CProcData* context);
 
@@ -20,6 +26,18 @@ public:
     float* SetInput(long index, float* buffer) override;
     void Reset() override;
     void Process() override;
+    // A group runs each oscillator on its own.
+    void ProcessGroup(long channels, long index, CDSPModule** group) override;
+
+    // The note setters of the conversion, each followed by the new static
+    // increment.
+    void SetNote(float note);
+    void SetNoteAndFlag(float note, bool flag);
+    void SetFine(float cents);
+    void SetOffsetHz(float hz);
+    // Table entries per sample of the note without modulation, at most half
+    // the table (no lower limit).
+    float GetStaticIncrement() const { return staticIncrement_; }
 
     // turns: 0.25 makes the second output the cosine (the default), 0.75 its
     // negative, 0 the sine itself.
@@ -41,6 +59,7 @@ private:
         cachedIndex_ = index;
     }
     void TurnSecondOutput(long frames);
+    void UpdateStaticIncrement();
 
     float* sine_;
     float* second_;
@@ -51,5 +70,6 @@ private:
     float cacheSin_[4] = {};
     float cacheCos_[4] = {};
     float phase_ = 0.0f;
+    float staticIncrement_ = 0.0f;
     long cachedIndex_ = -1;
 };

@@ -68,7 +68,7 @@ void KeepFinite(float* buffer, long frames, CFilterModule& filter) {
 }  // namespace
 
 CRoomShapeReverbDSP::CRoomShapeReverbDSP(float sampleRate, long inputs, long outputs, long maxBlock)
-    : CDSPObject(static_cast<long>(sampleRate), inputs, outputs, nullptr, UsableMaxBlock(maxBlock)),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), inputs, outputs, nullptr, UsableMaxBlock(maxBlock)),
       CProcData(UsableMaxBlock(maxBlock)),
       outputs_(outputs) {
     if (inputs > outputs || outputs > 2 || outputs < 1 || UsableMaxBlock(maxBlock) > CDSPModule::kMaxBlock ||

@@ -38,6 +38,12 @@ long CSampleDelayDSP::Reset() {
     return 0;
 }
 
+long CSampleDelayDSP::ResetAsNew() {
+    Reset();
+    std::fill(std::begin(inUse_), std::end(inUse_), -1);
+    return 0;
+}
+
 long CSampleDelayDSP::ProcessList(TBufferList& list) {
     if (GetInputChannels() == GetOutputChannels()) ProcessChannels(list);
     else ProcessChannelsShared(list);

@@ -26,6 +26,9 @@ public:
     long GetDelay(long channel) const;
     // Clears the rings and write positions; delays stay.
     long Reset();
+    // As Reset, and the next block fades in from the silent ring as a new
+    // delay's first block does: what an owner that starts over as new asks.
+    long ResetAsNew();
 
     long ProcessList(TBufferList& list) override;
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;

@@ -20,6 +20,7 @@
 #endif
 
 #include "plugin-framework/dsp_object.h"
+#include "plugin-framework/sample_rate.h"
 #include "toolkit/foundation/exceptions.h"
 
 template <typename Curve>
@@ -30,7 +31,7 @@ public:
     // Throws GSysMemoryException when the channel state cannot be allocated.
     CShapedToneStage(float sampleRate, long channels)
         : CDSPObject(static_cast<long>(sampleRate), channels, channels, nullptr, 0),
-          sampleRate_(sampleRate > 0.0f ? sampleRate : 44100.0f),
+          sampleRate_(RateOrFallback(sampleRate)),
           channels_(channels > 0 ? channels : 0) {
         const size_t records = static_cast<size_t>(channels_ > 0 ? channels_ : 1);
         state_.reset(GCheckAlloc(new (std::nothrow) ChannelState[records]));

@@ -213,7 +213,9 @@ void CSpectrumAnalyzer::ClearAverage() { clearRequest_ = true; }
 void CSpectrumAnalyzer::Reset() {
     position_ = 0;
     if (!initialised_) return;
-    for (int c = 0; c < kMaxChannels; ++c) {
+    // Only the analysed channels are ever written; the others stay as
+    // allocated, zero.
+    for (int c = 0; c < channels_; ++c) {
         std::fill_n(ring_[c].get(), ringSize_, 0.0f);
         std::fill_n(peak_[c].get(), maxBins_, 0.0f);
         std::fill_n(published_[c].get(), maxBins_, 0.0f);
@@ -256,7 +258,7 @@ void CSpectrumAnalyzer::Analyze(uint32_t start) {
     if (clearRequest_.exchange(false)) {
         // The published mean is left alone here (a reader may be reading
         // it); with no valid bins nobody takes it until the next publish.
-        for (int c = 0; c < kMaxChannels; ++c) std::fill_n(accumulator_[c].get(), bins, 0.0f);
+        for (int c = 0; c < channels_; ++c) std::fill_n(accumulator_[c].get(), bins, 0.0f);
         weight_ = 0.0f;
         validBins_ = 0;
     }

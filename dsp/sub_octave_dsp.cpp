@@ -41,7 +41,7 @@ float HoldDetectorInput(float x) { return std::min(std::max(x, -kDetectorHold), 
 }  // namespace
 
 CSubOctaveDSP::CSubOctaveDSP(float sampleRate, long inputChannels, long outputChannels)
-    : CDSPObject(static_cast<long>(sampleRate), inputChannels, outputChannels, nullptr, 0) {
+    : CDSPObject(CDSPObject::RateWord(sampleRate), inputChannels, outputChannels, nullptr, 0) {
     if (!ChannelsFit(inputChannels, outputChannels)) GCheckAlloc(nullptr);
     SetParameters(100.0f, 50.0f, 2.0f, 2.0f, 83.0f, 0.22f, 59.0f, 0.4f, 100.0f, sampleRate);
     ClearState();
@@ -784,7 +784,13 @@ SENVOLA_LANE_INLINE void MixSettledOutputs(const float* states, float high, floa
 // those forms.
 using TEight = float __attribute__((vector_size(32)));
 using TEightBits = int32_t __attribute__((vector_size(32)));
-using TEightAnywhere = float __attribute__((vector_size(32), aligned(4)));
+// Eight frames wherever they lie, read and written through the member of a
+// packed struct: both compilers then load and store them unaligned. (A
+// vector type with a lowered alignment is not enough: clang drops that
+// alignment from a reference and loads and stores as if 32-byte aligned.)
+struct __attribute__((packed, may_alias)) TEightAnywhere {
+    TEight v;
+};
 
 SENVOLA_LANE_INLINE const TEightAnywhere& Eight(const float* at) {
     return *reinterpret_cast<const TEightAnywhere*>(at);
@@ -795,7 +801,7 @@ SENVOLA_LANE_INLINE TEightAnywhere& Eight(float* at) { return *reinterpret_cast<
 // and TakeFour. Bit casts of values, so that the compiler keeps the
 // samples in registers rather than reinterpreting them through memory.
 SENVOLA_LANE_INLINE void TakeEight(const float* at, TEight& taken) {
-    const TEightBits x = __builtin_bit_cast(TEightBits, TEight(Eight(at)));
+    const TEightBits x = __builtin_bit_cast(TEightBits, TEight(Eight(at).v));
     const TEightBits finite = __builtin_bit_cast(TEight, x & 0x7fffffff) <= std::numeric_limits<float>::max();
     taken = __builtin_bit_cast(TEight, finite & x) + kOffset;
 }
@@ -810,8 +816,8 @@ SENVOLA_LANE_INLINE void TakeEightInputsAndProducts(const float* inL, const floa
     TEight l, r;
     TakeEight(inL, l);
     TakeEight(inR, r);
-    Eight(left) = l;
-    Eight(right) = r;
+    Eight(left).v = l;
+    Eight(right).v = r;
     const TEight total = l + r;
 #if defined(__clang__)
     const TEight raised = total < -kDetectorHold ? -kDetectorHold : total;
@@ -830,8 +836,8 @@ SENVOLA_LANE_INLINE void TakeEightInputsAndProducts(const float* inL, const floa
     const TEight difference = x - __builtin_shufflevector(previous, x, 6, 7, 8, 9, 10, 11, 12, 13);
     previous = x;
     const TEight highs = high * difference, lows = low * difference;
-    Eight(products) = __builtin_shufflevector(highs, lows, 0, 8, 1, 9, 2, 10, 3, 11);
-    Eight(products + 8) = __builtin_shufflevector(highs, lows, 4, 12, 5, 13, 6, 14, 7, 15);
+    Eight(products).v = __builtin_shufflevector(highs, lows, 0, 8, 1, 9, 2, 10, 3, 11);
+    Eight(products + 8).v = __builtin_shufflevector(highs, lows, 4, 12, 5, 13, 6, 14, 7, 15);
 }
 
 // The same for any count of frames, after the sums `input1` (the last) and
@@ -865,14 +871,14 @@ SENVOLA_LANE_INLINE void TakeInputsAndProductsWide(const float* inL, const float
 // As FusedMultiplyAdd: a function of its own for Clang.
 [[gnu::target("avx,fma")]] inline void LowPassOutputsWide(const float* states, TEight& outputs) {
     outputs = TEight(_mm256_fmadd_ps(_mm256_set1_ps(2.0f), _mm256_loadu_ps(states + 2), _mm256_loadu_ps(states + 4))) +
-              Eight(states);
+              Eight(states).v;
 }
 #else
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 SENVOLA_LANE_INLINE void LowPassOutputsWide(const float* states, TEight& outputs) {
     const TEight twice = {2, 2, 2, 2, 2, 2, 2, 2};
-    outputs = TEight(__builtin_ia32_vfmaddps256(twice, Eight(states + 2), Eight(states + 4))) + Eight(states);
+    outputs = TEight(__builtin_ia32_vfmaddps256(twice, Eight(states + 2).v, Eight(states + 4).v)) + Eight(states).v;
 }
 #pragma GCC diagnostic pop
 #endif
@@ -915,8 +921,8 @@ SENVOLA_LANE_INLINE void MixSettledOutputsWide(const float* states, float high, 
         PairSumsWide(first * gains, second * gains, sums);
         const TFourPairs halves = __builtin_bit_cast(TFourPairs, sums);
         const TEight generated = __builtin_bit_cast(TEight, __builtin_shufflevector(halves, halves, 0, 2, 1, 3));
-        Eight(outL + n) = Eight(left + n) * dry + generated;
-        Eight(outR + n) = generated + Eight(right + n) * dry;
+        Eight(outL + n).v = Eight(left + n).v * dry + generated;
+        Eight(outR + n).v = generated + Eight(right + n).v * dry;
     }
     MixSettledOutputs<true>(states + 2 * n, high, low, dry, left + n, right + n, outL + n, outR + n, count - n);
 }

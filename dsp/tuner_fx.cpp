@@ -39,7 +39,7 @@ uint64_t PackSum(float sum, float count) {
 }  // namespace
 
 CTunerFX::CTunerFX(float sampleRate, long channels)
-    : CDSPObject(static_cast<long>(sampleRate), channels, channels, nullptr, 0),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), channels, channels, nullptr, 0),
       channels_(channels),
       lastCrossing_(kNoCrossing),
       lastBlockUs_(NowMicroseconds()) {
@@ -228,6 +228,6 @@ const void* CTunerFX::GetData(long request, long size, long index, bool swap) {
             break;
         default: return nullptr;
     }
-    if (swap) answer_.asBits = __builtin_bswap32(answer_.asBits);
+    answer_.SwapIf(swap);
     return &answer_;
 }

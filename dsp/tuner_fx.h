@@ -62,12 +62,6 @@ public:
     void Analyse(float* samples, unsigned long frames, bool* detected, long* octave, long* semitone, long* cents);
 
 private:
-    union Answer {
-        float asFloat;
-        int32_t asLong;
-        uint32_t asBits;
-    };
-
     void ApplyRequestedReference();
     void MixChunk(TBufferList& list, long offset, long frames);
     void MeasurePeriod(const float* samples, unsigned long frames);
@@ -100,5 +94,5 @@ private:
     std::atomic<uint32_t> referencesApplied_{0};
     std::atomic<bool> applyRequested_{false};
     std::atomic<int64_t> lastBlockUs_;
-    Answer answer_{};
+    TExchangeWord answer_{};
 };

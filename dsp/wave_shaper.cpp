@@ -65,9 +65,13 @@ float* CWaveShaper::SetControlInput(long index, float* buffer) {
     return buffer;
 }
 
+// A reset shaper starts its next block as a new one starts its first: the
+// curve's offset and scale are found again and the drive and bias move from
+// their starting point to their targets within the first control step.
 void CWaveShaper::Reset() {
     driveRamp_.Jump(driveRamp_.target);
     biasRamp_.Jump(biasRamp_.target);
+    previousMode_ = kBypass;
     std::memset(up_, 0, sizeof(up_));
     std::memset(down_, 0, sizeof(down_));
     writeIndex_ = 0;

@@ -114,6 +114,15 @@ CKestinDescriptor* CatalogueDescriptor(int32_t index) {
   return nullptr;
 }
 
+CKestinDescriptor* CatalogueLayoutDescriptor(int32_t index, int32_t inputs, int32_t outputs) {
+  if (inputs < 1 || inputs > 2 || outputs < 1 || outputs > 2) return nullptr;
+  Catalogue& c = TheCatalogue();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  if (c.starts <= 0 || index < 0 || index >= static_cast<int32_t>(c.entries.size())) return nullptr;
+  const int32_t j = c.entries[static_cast<size_t>(index)].cells[(inputs - 1) * 2 + (outputs - 1)];
+  return j >= 0 && j < static_cast<int32_t>(c.registry.size()) ? c.registry[static_cast<size_t>(j)] : nullptr;
+}
+
 void RescanCatalogue() {
   const bool units = ThirdPartyUnitsStarted();
   if (CatalogueExists()) EndCatalogue();

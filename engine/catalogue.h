@@ -40,6 +40,9 @@ int32_t CatalogueEntryCount();
 const TPlugInCatalogEntry* CatalogueEntry(int32_t index);
 // The entry's descriptor, preferring cells 3, 0, 1, 2; null when absent.
 CKestinDescriptor* CatalogueDescriptor(int32_t index);
+// The entry's descriptor of one layout (1 or 2 inputs and outputs); null
+// when the entry has none such.
+CKestinDescriptor* CatalogueLayoutDescriptor(int32_t index, int32_t inputs, int32_t outputs);
 // Ends and restarts the catalogue when it exists, else starts it; units
 // that were listed before are listed again.
 void RescanCatalogue();

@@ -64,8 +64,11 @@ class CKestinPlaylistNet {
   // What plays: the length and the silence after the last region.
   virtual int64_t PlayedLength() const { return Length(); }
   virtual int Mode() const = 0;
-  // Resets the net and every processor of its chains.
+  // Takes the net's regions off the tracks and prepares its chains again.
   virtual void Reset() = 0;
+  // Every processor of the chains forgets what it heard; only while none
+  // of them processes (the transport stopped, or an offline render).
+  virtual void ResetProcessors() {}
   // Prepares the net to play from a position; answers the next event: the
   // device position up to which this preparation holds.
   virtual int64_t Prepare(int64_t position, int64_t rangeStart, int64_t rangeLength) = 0;

@@ -27,7 +27,10 @@ struct SEngineGlobals {
   int32_t outputStageWorkSize = 2048;
   std::atomic<int32_t> engineSampleRate{0};  // 0 until a device reports its rate
   std::atomic<float> tempo{120.0f};          // beats per minute that hosted plug-ins follow
+  // Off only to compare renders with every process run in every slice.
+  std::atomic<bool> gatedProcessLists{true};
   void (*splashCallback)(const char* message) = nullptr;
+  void (*pluginManagerCallback)() = nullptr;
 };
 
 SEngineGlobals& EngineGlobals();

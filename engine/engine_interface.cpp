@@ -47,6 +47,9 @@ int32_t KestinGetLevelMeterID() { return 255; }
 int32_t KestinGetHiddenPluginID() { return 254; }
 
 void KestinSetSplashCallback(KestinSplashCallback callback) { EngineGlobals().splashCallback = callback; }
+void KestinSetPluginManagerCallback(KestinPluginManagerCallback callback) {
+  EngineGlobals().pluginManagerCallback = callback;
+}
 void KestinSetFileDialogCallback(KestinFileDialogCallback callback) { g_fileDialog.store(callback); }
 void KestinSetParameterCallback(KestinParameterCallback callback) { SetParameterCallback(callback); }
 
@@ -72,6 +75,10 @@ int32_t KestinGetCatalogueCount(SKestinEngine*) { return CatalogueEntryCount(); 
 
 SKestinDescriptor* KestinGetCatalogueEntry(SKestinEngine*, int32_t index) {
   return reinterpret_cast<SKestinDescriptor*>(CatalogueDescriptor(index));
+}
+
+SKestinDescriptor* KestinGetCatalogueEntryLayout(SKestinEngine*, int32_t index, int32_t inputs, int32_t outputs) {
+  return reinterpret_cast<SKestinDescriptor*>(CatalogueLayoutDescriptor(index, inputs, outputs));
 }
 
 const std::string& KestinGetDescriptorName(SKestinDescriptor* d) {
@@ -120,6 +127,7 @@ bool KestinPluginAcceptsSetting(SKestinPlugin* p, const void* data, int32_t size
   return p && data && size > 0 && Plugin(p)->AcceptsSetting(data, size);
 }
 bool KestinPluginSettingsChanged(SKestinPlugin* p) { return p && Plugin(p)->SettingsChanged(); }
+int64_t KestinTakePluginNonFiniteSamples(SKestinPlugin* p) { return p ? Plugin(p)->TakeNonFiniteSamples() : 0; }
 int32_t KestinGetFactoryPresetCount(SKestinPlugin* p) { return p ? Plugin(p)->FactoryPresetCount() : 0; }
 const std::string& KestinGetFactoryPresetName(SKestinPlugin* p, int32_t index) {
   return p ? Plugin(p)->FactoryPresetName(index) : kNoName;

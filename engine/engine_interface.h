@@ -35,6 +35,9 @@ struct SKestinFileFormat {
 };
 
 using KestinSplashCallback = void (*)(const char* message);
+// Runs the plug-in manager for the user (who asked for it in a start-up
+// alert about failed plug-ins) and returns when it closes.
+using KestinPluginManagerCallback = void (*)();
 using KestinFileDialogCallback = int (*)(const char* prompt, const uint32_t* fileTypes,
                                          const char* const* extensions, std::filesystem::path* out,
                                          int32_t a, int32_t b, const std::filesystem::path* spec);
@@ -49,6 +52,7 @@ int32_t KestinGetHiddenPluginID();
 
 // Callbacks.
 void KestinSetSplashCallback(KestinSplashCallback callback);
+void KestinSetPluginManagerCallback(KestinPluginManagerCallback callback);
 void KestinSetFileDialogCallback(KestinFileDialogCallback callback);
 void KestinSetParameterCallback(KestinParameterCallback callback);
 // What a plug-in host calls to ask for a file; -1 without a registered callback.
@@ -68,6 +72,9 @@ void KestinRescanPlugins();
 bool KestinLoadThirdPartyPlugins();
 int32_t KestinGetCatalogueCount(SKestinEngine* engine);
 SKestinDescriptor* KestinGetCatalogueEntry(SKestinEngine* engine, int32_t index);
+// The entry's plug-in with that many inputs and outputs (1 or 2), or null.
+SKestinDescriptor* KestinGetCatalogueEntryLayout(SKestinEngine* engine, int32_t index, int32_t inputs,
+                                                 int32_t outputs);
 const std::string& KestinGetDescriptorName(SKestinDescriptor* descriptor);
 int32_t KestinGetDescriptorUniqueID(SKestinDescriptor* descriptor);
 int32_t KestinGetDescriptorSubID(SKestinDescriptor* descriptor);
@@ -88,6 +95,9 @@ bool KestinImportPluginSetting(SKestinPlugin* plugin, const void* data, int32_t 
 // Whether the plug-in would take the setting; changes nothing.
 bool KestinPluginAcceptsSetting(SKestinPlugin* plugin, const void* data, int32_t size);
 bool KestinPluginSettingsChanged(SKestinPlugin* plugin);
+// The non-finite samples the plug-in has produced since the last call (the
+// engine silenced them); the count starts again from 0.
+int64_t KestinTakePluginNonFiniteSamples(SKestinPlugin* plugin);
 int32_t KestinGetFactoryPresetCount(SKestinPlugin* plugin);
 const std::string& KestinGetFactoryPresetName(SKestinPlugin* plugin, int32_t index);
 void KestinSelectFactoryPreset(SKestinPlugin* plugin, int32_t index);

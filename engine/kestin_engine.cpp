@@ -167,6 +167,9 @@ bool CKestinEngine::Start(int64_t position, int64_t rangeStart, int64_t rangeLen
     position = (position - rangeStart_) % rangeLength_;  // keeps the dividend's sign
   WriteRangeToGlobals();
   if (net_) {
+    // The device is stopped: no chain is processing, and playback starts
+    // from the document's settings, not from what played before.
+    net_->ResetProcessors();
     net_->Reset();
     nextEvent_ = net_->Prepare(rangeLength_ > 0 ? 0 : position, rangeStart_, rangeLength_);
   }

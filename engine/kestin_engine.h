@@ -88,6 +88,9 @@ class CKestinEngine {
   CZEPTDeviceNode* DeviceNode() const;
   CZEPTPlaylistNet* PlaylistNet() const;
   bool RenderBounceBlock(int64_t position, int64_t frames, bool dry);
+  // Renders the chains' latency before `start` and drops it, as a bounce
+  // does: the disc then starts with the processed audio of its first frame.
+  void PreRollCdda(int64_t start);
   void TakeRawRegions(const std::vector<SRegion*>& playlist, int mode, const CKestinPlaylistNet* net);
 
   std::unique_ptr<CKestinDriverList> drivers_;

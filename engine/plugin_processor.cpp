@@ -5,6 +5,7 @@
 
 #include "engine/buffer.h"
 #include "engine/engine_globals.h"
+#include "engine/non_finite_scrub.h"
 #include "engine/writer.h"
 
 namespace {
@@ -66,6 +67,14 @@ int CZEPTPlugInProcessor::Prepare() {
   tailActive_ = false;
   lastLoudPosition_ = 0;
   return 1;
+}
+
+bool CZEPTPlugInProcessor::Reset() {
+  resetRequest_.store(false, std::memory_order_relaxed);
+  framesSinceStart_ = 0;
+  tailActive_ = false;
+  lastLoudPosition_ = 0;
+  return true;
 }
 
 void CZEPTPlugInProcessor::NoteDirectBlock() {
@@ -168,6 +177,14 @@ CZEPTFader* CZEPTPlugInProcessor::Parameter(int32_t index) const {
 void CZEPTPlugInProcessor::UpdateBypass() {
   const bool now = faders_[0]->GetValue() == 1;
   if (bypassed_.exchange(now) != now && callback_) callback_();
+}
+
+void CZEPTPlugInProcessor::CheckOutputs(CZEPTBuffer** outputs) {
+  if (!outputs) return;
+  const int32_t frames = EngineGlobals().sliceLength.load(std::memory_order_relaxed);
+  int64_t replaced = 0;
+  for (int32_t i = 0; i < OutputCount(); ++i) replaced += ScrubNonFinite(outputs[i], frames);
+  if (replaced > 0 && !Bypassed()) nonFiniteSamples_.fetch_add(replaced, std::memory_order_relaxed);
 }
 
 int CZEPTPlugInProcessor::FaderChanged(CZEPTFader* fader, int, bool) {

@@ -3,6 +3,7 @@
 // parameter index 0, the pass-through used while bypassed, and the tail that
 // keeps a processor running after its input has ended.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -51,12 +52,25 @@ class CZEPTPlugInProcessor : public CZEPTProcessor, public CFaderOwner {
   virtual int32_t ParameterCount() const { return static_cast<int32_t>(faders_.size()); }
   virtual CZEPTFader* Parameter(int32_t index) const;
   virtual void RequestReset() { resetRequest_.store(true, std::memory_order_relaxed); }
+  // Off the render thread, while no block of this processor runs: it forgets
+  // what it heard and starts the next block from its settings alone, with
+  // every glide at its target. The base clears its tail and any reset
+  // request; answers false when the plug-in could not be reset.
+  virtual bool Reset();
   virtual void UpdateBypass();
   // Before an offline render, with no audio running: work the plug-in left
   // to its idle time is done now.
   virtual void FinishPendingWork() {}
 
   int FaderChanged(CZEPTFader* fader, int requestedValue, bool notify) override;
+
+  // Silences the non-finite samples the slice left in the outputs, so that
+  // none reaches the next stage, and counts them as this plug-in's (not
+  // while bypassed: then they came from before it).
+  void CheckOutputs(CZEPTBuffer** outputs) override;
+  // The non-finite samples counted since the last call, which then start
+  // again from 0; any thread may take them.
+  int64_t TakeNonFiniteSamples() { return nonFiniteSamples_.exchange(0, std::memory_order_relaxed); }
 
   // Hosted plug-ins override these; the base has no presets, editor or
   // foreign settings.
@@ -78,6 +92,7 @@ class CZEPTPlugInProcessor : public CZEPTProcessor, public CFaderOwner {
   void SetCallback(void (*callback)()) { callback_ = callback; }
   bool Bypassed() const { return bypassed_.load(std::memory_order_relaxed); }
   void SetTailActive(bool active) { tailActive_ = active; }
+  bool TailActive() const { return tailActive_; }
   // The block had input: the tail starts again after it.
   void NoteDirectBlock();
   int32_t SideChainInputs() const { return sideChainInputs_; }
@@ -98,6 +113,7 @@ class CZEPTPlugInProcessor : public CZEPTProcessor, public CFaderOwner {
   std::vector<CZEPTFader*> faders_;
   std::atomic<bool> resetRequest_{false};
   std::atomic<bool> bypassed_{false};
+  std::atomic<int64_t> nonFiniteSamples_{0};
   float tailThreshold_ = 0.0f;
   int32_t tailMode_ = 0;
   int32_t framesSinceStart_ = 0;

@@ -48,7 +48,8 @@ void CZEPTGain::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
   }
 }
 
-CZEPTSwitch::CZEPTSwitch(int32_t outputs) : CZEPTProcessor(1, outputs) {}
+CZEPTSwitch::CZEPTSwitch(int32_t outputs)
+    : CZEPTProcessor(1, outputs), fedInSlice_(static_cast<size_t>(std::max(outputs, 0)), 0) {}
 
 void CZEPTSwitch::AddSwitchPoint(int32_t position, int32_t output) {
   auto at = std::lower_bound(points_.begin(), points_.end(), position,
@@ -62,8 +63,17 @@ void CZEPTSwitch::AddSwitchPoint(int32_t position, int32_t output) {
 
 void CZEPTSwitch::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
   const int32_t outputCount = OutputCount();
-  for (int32_t o = 0; o < outputCount; ++o)
-    if (outputs[o] && outputs[o]->view.type != kBufferVirtual) outputs[o]->view.data = nullptr;
+  const bool clearsOnlyFed = clearsOnlyFed_.load(std::memory_order_relaxed) &&
+                             EngineGlobals().gatedProcessLists.load(std::memory_order_relaxed);
+  if (!clearsOnlyFed)
+    for (int32_t o = 0; o < outputCount; ++o)
+      if (outputs[o] && outputs[o]->view.type != kBufferVirtual) outputs[o]->view.data = nullptr;
+  fedFirst_ = outputCount;
+  fedLast_ = -1;
+  if (++slice_ == 0) {
+    std::fill(fedInSlice_.begin(), fedInSlice_.end(), 0u);
+    slice_ = 1;
+  }
 
   const SEngineGlobals& g = EngineGlobals();
   int32_t s = g.position.load(std::memory_order_relaxed);
@@ -90,10 +100,15 @@ void CZEPTSwitch::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
     const int32_t o = points_[p].output;
     CZEPTBuffer* out = (o >= 0 && o < outputCount) ? outputs[o] : nullptr;
     if (out && out->view.base && out->view.type != kBufferVirtual) {
+      // Fed for the first time this slice: silent before, as if cleared.
+      if (clearsOnlyFed && fedInSlice_[static_cast<size_t>(o)] != slice_) out->view.data = nullptr;
+      fedInSlice_[static_cast<size_t>(o)] = slice_;
       float* dst = static_cast<float*>(out->view.base);
       const int32_t last = std::min(end, out->view.frames);
       if (!out->view.data) {
         out->view.data = out->view.base;
+        fedFirst_ = std::min(fedFirst_, o);
+        fedLast_ = std::max(fedLast_, o);
         const int32_t limit = std::min(n, out->view.frames);
         // The frames this piece copies get no zeros first, unless the copy
         // reads the output's own storage.

@@ -17,6 +17,8 @@ class CZEPTGain : public CZEPTProcessor {
   float Gain(int32_t channel) const;
   void Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) override;
   int ClassQuery() const override { return 1; }
+  // A silent input leaves its output untouched.
+  bool IdleWhileSilent() const override { return true; }
 
  private:
   int32_t channels_;
@@ -33,6 +35,16 @@ class CZEPTSwitch : public CZEPTProcessor {
   void AddSwitchPoint(int32_t position, int32_t output);
   int32_t PointCount() const { return static_cast<int32_t>(points_.size()); }
   void Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) override;
+  bool SilencesOutputsFirst() const override { return true; }
+  // The outputs the last slice gave samples lie in [FedFirst, FedLast]
+  // (none when first > last); every other output was left silent.
+  int32_t FedFirst() const { return fedFirst_; }
+  int32_t FedLast() const { return fedLast_; }
+  // Set by a process list whose only readers of these outputs look at them
+  // in the slices they are fed and are told of the others: the switch then
+  // silences an output just before feeding it, not every output in every
+  // slice. Off the render thread.
+  void SetClearsOnlyWhatItFeeds(bool on) { clearsOnlyFed_.store(on, std::memory_order_relaxed); }
 
  private:
   struct Point {
@@ -41,6 +53,11 @@ class CZEPTSwitch : public CZEPTProcessor {
   };
   std::vector<Point> points_;
   int32_t lastSliceEnd_ = 0;
+  int32_t fedFirst_ = 0;
+  int32_t fedLast_ = -1;
+  std::atomic<bool> clearsOnlyFed_{false};  // a list being built may set it while another runs
+  uint32_t slice_ = 0;
+  std::vector<uint32_t> fedInSlice_;  // per output, the slice that last fed it
 };
 
 // Two channels to one: 0.7 x (a + b).
@@ -49,6 +66,8 @@ class CZEPTMonoMix : public CZEPTProcessor {
   CZEPTMonoMix() : CZEPTProcessor(2, 1) {}
   void Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) override;
   int ClassQuery() const override { return 1; }
+  // Two silent inputs make a silent output, and it keeps no state.
+  bool IdleWhileSilent() const override { return true; }
 };
 
 // Clears its outputs to silence, so that the first writer of a shared buffer

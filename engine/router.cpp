@@ -124,7 +124,9 @@ CZEPTProcessList* CZEPTRouter::Optimise(CZEPTProcessList* list) {
       if (!IsVirtual(b, columns)) continue;
       virtuals.push_back(b);
       const Cell& cell = m[r][newNumber[b->index]];
-      if (Writes(cell.kind) && cell.firstWrite && cell.writeIndex == b->index) {
+      // A writer that silences its outputs itself needs no clearing first.
+      const bool clearsItself = p->Processor() && p->Processor()->SilencesOutputsFirst();
+      if (!clearsItself && Writes(cell.kind) && cell.firstWrite && cell.writeIndex == b->index) {
         auto* silence = new CZEPTProcess(new CZEPTSilence(1));
         silence->SetOutput(0, b);
         optimised->Append(silence);

@@ -9,6 +9,7 @@ list(APPEND ENGINE_SOURCES
   ${_core}/locks.cpp
   ${_core}/named_object.cpp
   ${_core}/net.cpp
+  ${_core}/non_finite_scrub.cpp
   ${_core}/percent.cpp
   ${_core}/plugin_processor.cpp
   ${_core}/process.cpp

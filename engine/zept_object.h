@@ -41,6 +41,17 @@ class CZEPTProcessor : public CZEPTObject {
   // Turns this slice's input buffers into its output buffers; runs on the
   // render thread, so it never allocates, locks or logs.
   virtual void Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs);
+  // Runs on the render thread right after Process, with the same outputs:
+  // where a kind of processor checks what it has just written.
+  virtual void CheckOutputs(CZEPTBuffer** /*outputs*/) {}
+  // True when a slice whose inputs are all silent would change nothing:
+  // neither the processor's own state nor any output (each stays as silent
+  // as it was). A process list may then leave the processor out of such a
+  // slice. Render thread; the safe answer is false.
+  virtual bool IdleWhileSilent() const { return false; }
+  // True when Process starts by making every output it was bound to
+  // silent, as a clearing process run just before it would.
+  virtual bool SilencesOutputsFirst() const { return false; }
   // Constant per class: 1 for the gain, mono mix and track gain processors.
   virtual int ClassQuery() const { return 0; }
 };

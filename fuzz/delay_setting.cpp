@@ -4,10 +4,10 @@
 // square to finite samples, and export a record that a fresh shell imports
 // to the same record again.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -17,21 +17,20 @@
 #include "plugins/delay/sample_delay_shell.h"
 #include "plugins/delay/tape_echo_shell.h"
 #include "plugin-framework/setting_data.h"
-#include "tests/plugin-framework/test_host.h"
 
 namespace {
+
+// Frames of each processed block.
+constexpr long kFrames = 128;
 
 using fuzz::Export;
 
 template <typename Shell>
-std::unique_ptr<Shell> Started(CTestHost& host, long channels) {
-  auto shell = std::make_unique<Shell>();
-  shell->SetSampleRate(44100.0f);
-  shell->SetTempo(120.0f);
-  shell->SetHost(&host);
-  fuzz::Require(shell->SelectConfiguration(shell->FindConfiguration(channels, channels)), "the configuration exists");
-  fuzz::Require(shell->Init() == 0, "the shell starts");
-  return shell;
+fuzz::ShellStart<Shell> AtTempo(long channels = 2) {
+  fuzz::ShellStart<Shell> start;
+  start.inputs = start.outputs = channels;
+  start.prepare = [](Shell& shell) { shell.SetTempo(120.0f); };
+  return start;
 }
 
 // The value slots of a record without `skipped` (-1: none).
@@ -42,46 +41,39 @@ std::vector<unsigned char> Values(std::vector<unsigned char> record, long skippe
 }
 
 template <typename Shell>
-void Check(const uint8_t* data, size_t size, float bound, long sessionSlot, long channels = 2) {
-  CTestHost host;
-  auto shell = Started<Shell>(host, channels);
-  if (!shell->ImportSetting(data, static_cast<long>(size), 0)) return;
+void Check(fuzz::KeptPair<Shell>& kept, long channels, const uint8_t* data, size_t size, float bound,
+           long sessionSlot) {
+  if (!kept.shell.Import(data, size)) return;
+  // Two short blocks take the setting to the audio side and run every tap:
+  // longer runs only repeat the same steps.
+  fuzz::RequireSquareProcesses(
+      *kept.shell, channels, channels, 2, false,
+      [bound](float sample) { return std::isfinite(sample) && std::fabs(sample) <= bound; },
+      "an accepted setting processes to finite samples within the bound", kFrames);
 
-  constexpr long kFrames = 512;
-  std::vector<float> square(kFrames);
-  for (long j = 0; j < kFrames; ++j) square[j] = (j / 32) % 2 ? 1.0f : -1.0f;
-  std::vector<std::vector<float>> outputs(static_cast<size_t>(channels), std::vector<float>(kFrames));
-  std::vector<float*> ins(static_cast<size_t>(channels), square.data()), outs;
-  for (auto& output : outputs) outs.push_back(output.data());
-  for (int block = 0; block < 4; ++block) {
-    TBufferList list{0, kFrames, ins.data(), outs.data()};
-    shell->Process(list);
-    for (const auto& output : outputs)
-      for (float sample : output)
-        fuzz::Require(std::isfinite(sample) && std::fabs(sample) <= bound,
-                      "an accepted setting processes to finite samples within the bound");
-  }
-
-  const std::vector<unsigned char> first = Export(*shell);
-  CTestHost otherHost;
-  auto other = Started<Shell>(otherHost, channels);
-  fuzz::Require(other->ImportSetting(first.data(), static_cast<long>(first.size()), 0), "an exported record imports");
+  const std::vector<unsigned char> first = Export(*kept.shell);
+  fuzz::Require(kept.other.Import(first.data(), first.size()), "an exported record imports");
   // The tape echo's delay tempo belongs to the session, not to the setting.
-  fuzz::Require(Values(Export(*other), sessionSlot) == Values(first, sessionSlot),
+  fuzz::Require(Values(Export(*kept.other), sessionSlot) == Values(first, sessionSlot),
                 "an exported record imports to the same values");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static fuzz::KeptPair<CTapeEchoShell> tapeEcho(AtTempo<CTapeEchoShell>());
+  static fuzz::KeptPair<CDualDelayShell> dualDelay(AtTempo<CDualDelayShell>());
+  static fuzz::KeptPair<CSampleDelayShell> sampleDelay(AtTempo<CSampleDelayShell>());
+  static fuzz::KeptPair<CMultiTapDelayShell> multiTap(AtTempo<CMultiTapDelayShell>());
+  static fuzz::KeptPair<CMultiTapDelayShell> multiTapSurround(AtTempo<CMultiTapDelayShell>(6));
   // Dry at most 100 %, the wet tape path at most the clip level (+20 dB)
   // through a unity-peak resonator.
-  Check<CTapeEchoShell>(data, size, 1.0f + 3.0f * 10.0f, CTapeEchoShell::kDelayTempo);
+  Check(tapeEcho, 2, data, size, 1.0f + 3.0f * 10.0f, CTapeEchoShell::kDelayTempo);
   // Feedback with crossfeed can exceed unity; the lines are bounded.
-  Check<CDualDelayShell>(data, size, 2.0e6f, -1);
-  Check<CSampleDelayShell>(data, size, 1.0f, -1);
+  Check(dualDelay, 2, data, size, 2.0e6f, -1);
+  Check(sampleDelay, 2, data, size, 1.0f, -1);
   // 26 taps at +6 dB over lines bounded at 1e6.
-  Check<CMultiTapDelayShell>(data, size, 1.0e8f, -1);
-  Check<CMultiTapDelayShell>(data, size, 1.0e8f, -1, 6);
+  Check(multiTap, 2, data, size, 1.0e8f, -1);
+  Check(multiTapSurround, 6, data, size, 1.0e8f, -1);
   return 0;
 }

@@ -4,69 +4,53 @@
 // square to finite samples and export a record that a fresh shell imports
 // to the same record again.
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/shell_setting_check.h"
 #include "plugins/eq-filter/filterbank/filterbank_shell.h"
 #include "plugins/eq-filter/filterbank/spectral_gate_shell.h"
-#include "tests/plugin-framework/test_host.h"
 
 namespace {
 
-using fuzz::Export;
+// Frames of each processed block.
+constexpr long kFrames = 128;
 
 template <typename Shell>
-std::unique_ptr<Shell> Started(CTestHost& host, long inputs, long outputs) {
-  auto shell = std::make_unique<Shell>();
-  shell->SetSampleRate(44100.0f);
-  shell->SetHost(&host);
-  fuzz::Require(shell->SelectConfiguration(shell->FindConfiguration(inputs, outputs)), "the configuration exists");
-  fuzz::Require(shell->Init() == 0, "the shell starts");
-  return shell;
+fuzz::ShellStart<Shell> In(long inputs, long outputs) {
+  fuzz::ShellStart<Shell> start;
+  start.inputs = inputs;
+  start.outputs = outputs;
+  return start;
 }
 
 template <typename Shell>
-void Check(const uint8_t* data, size_t size, long inputs, long outputs) {
-  CTestHost host;
-  auto shell = Started<Shell>(host, inputs, outputs);
+void Check(fuzz::KeptPair<Shell>& kept, long outputs, const uint8_t* data, size_t size) {
   const std::vector<uint8_t> given(data, data + size);
-  const bool accepted = shell->ImportSetting(data, static_cast<long>(size), 0);
+  const bool accepted = kept.shell.Import(data, size);
   // An empty input may come without any bytes to compare.
   fuzz::Require(size == 0 || std::memcmp(given.data(), data, size) == 0, "the record given is not written to");
   if (!accepted) return;
-
-  constexpr long kFrames = 512;
-  std::vector<float> square(kFrames), left(kFrames), right(kFrames);
-  for (long j = 0; j < kFrames; ++j) square[j] = (j / 32) % 2 ? 1.0f : -1.0f;
-  float* ins[2] = {square.data(), square.data()};
-  float* outs[2] = {left.data(), right.data()};
-  for (int block = 0; block < 4; ++block) {
-    TBufferList list{static_cast<int32_t>(block * kFrames), static_cast<int32_t>(kFrames), ins, outs};
-    shell->Process(list);
-    for (long j = 0; j < kFrames; ++j)
-      fuzz::Require(std::isfinite(left[j]) && (outputs < 2 || std::isfinite(right[j])),
-                    "an accepted setting processes to finite samples");
-  }
-
-  const std::vector<unsigned char> first = Export(*shell);
-  CTestHost otherHost;
-  auto other = Started<Shell>(otherHost, inputs, outputs);
-  fuzz::Require(other->ImportSetting(first.data(), static_cast<long>(first.size()), 0), "an exported record imports");
-  fuzz::Require(Export(*other) == first, "an exported record imports to the same values");
+  // Two short blocks take the setting to the audio side, rebuild the bank
+  // and move the glides and LFOs: longer runs only repeat the same steps.
+  fuzz::RequireSquareProcesses(*kept.shell, 2, outputs, 2, true, fuzz::Finite,
+                               "an accepted setting processes to finite samples", kFrames);
+  fuzz::RequireRoundTrip(*kept.shell, kept.other);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Check<CZellFilterbankShell>(data, size, 2, 2);
-  Check<CZellFilterbankShell>(data, size, 1, 2);
-  Check<CFreqBandGateShell>(data, size, 2, 2);
-  Check<CFreqBandGateShell>(data, size, 1, 1);
+  static fuzz::KeptPair<CZellFilterbankShell> filterbank(In<CZellFilterbankShell>(2, 2));
+  static fuzz::KeptPair<CZellFilterbankShell> monoFilterbank(In<CZellFilterbankShell>(1, 2));
+  static fuzz::KeptPair<CFreqBandGateShell> gate(In<CFreqBandGateShell>(2, 2));
+  static fuzz::KeptPair<CFreqBandGateShell> monoGate(In<CFreqBandGateShell>(1, 1));
+  Check(filterbank, 2, data, size);
+  Check(monoFilterbank, 2, data, size);
+  Check(gate, 2, data, size);
+  Check(monoGate, 1, data, size);
   return 0;
 }

@@ -19,7 +19,7 @@
 #include "app/playback/plugin_chain_owner.h"
 #include "app/playback/plugin_chains.h"
 #include "app/playback/plugin_instance.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/app/playback/stand_in_engine.h"

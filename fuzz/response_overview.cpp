@@ -1,6 +1,6 @@
-// Sound files offered as impulse responses, condensed into the reverb's
-// file overview and read one channel at a time: every bin stays within
-// the overview's scale, and a channel read never writes past its frames.
+// Sound files offered as impulse responses: the header check passes only
+// playable ones, the file overview's bins stay within its scale, and a
+// channel read never writes past its frames.
 
 #include <algorithm>
 #include <cmath>
@@ -12,14 +12,26 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/quarrix/au_file_io.h"
 #include "plugins/reverb/convolution/convolution_reverb_dsp.h"
+#include "plugins/reverb/convolution/response_limits.h"
 
 using platform::quarrix::CAuFileIO;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path path = fuzz::ScratchDir() / "overview-response";
   fuzz::WriteFile(path, fuzz::AsText(data, size));
+  // The header check answers for any file, and passes only what the
+  // reverb can play.
+  const bool playable = ResponseFileRefusal(path).empty();
   CAuFileIO file;
-  if (file.Open(path.string()) != 0) return 0;
+  if (file.Open(path.string()) != 0) {
+    fuzz::Require(!playable, "a file the reader refuses is refused");
+    return 0;
+  }
+  if (playable) {
+    const double rate = static_cast<double>(file.SampleRate());
+    fuzz::Require(rate >= kLowestResponseRate && rate <= kHighestResponseRate, "a playable rate");
+    fuzz::Require(static_cast<double>(file.NumFrames()) / rate <= kLongestResponseSeconds, "a playable length");
+  }
   // A header may promise far more frames than the bytes hold: the walk is
   // bounded by what the fuzzer can give in reasonable time.
   if (file.NumFrames() > (int64_t{1} << 20) || file.NumChannels() > 64) return 0;

@@ -22,15 +22,6 @@ using fuzz::Export;
 
 using Shell = CSpectrumTemplateEQShell;
 
-std::unique_ptr<Shell> Started(CTestHost& host) {
-  auto shell = std::make_unique<Shell>();
-  shell->SetSampleRate(44100.0f);
-  shell->SetHost(&host);
-  fuzz::Require(shell->SelectConfiguration(shell->FindConfiguration(2, 2)), "a stereo configuration exists");
-  fuzz::Require(shell->Init() == 0, "the shell starts");
-  return shell;
-}
-
 // Every set as one list of floats (channels, points, frequencies, levels).
 std::vector<float> Spectra(Shell& shell) {
   std::vector<float> all;
@@ -44,18 +35,36 @@ std::vector<float> Spectra(Shell& shell) {
   return all;
 }
 
+// The spectra of a shell as started.
+const std::vector<float>& StartedSpectra() {
+  static const std::vector<float> spectra = [] {
+    CTestHost host;
+    return Spectra(*fuzz::Started<Shell>(host));
+  }();
+  return spectra;
+}
+
+// What the shell learns from the material it processed stays through a
+// reset and comes out in its next record: a shell that took a record is
+// started afresh. Its record holds the spectra as last copied, so its first
+// record is taken once they have been.
+fuzz::ShellStart<Shell> KeptStart() {
+  fuzz::ShellStart<Shell> start;
+  start.started = [](Shell& shell) { Spectra(shell); };
+  start.asStarted = [](Shell&) { return false; };
+  return start;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CTestHost host;
-  auto shell = Started(host);
-  const std::vector<float> before = Spectra(*shell);
-  const std::vector<unsigned char> values = Export(*shell);
-  if (!shell->ImportSetting(data, static_cast<long>(size), 0)) {
-    fuzz::Require(Spectra(*shell) == before, "a refused record keeps the spectra");
-    fuzz::Require(Export(*shell) == values, "a refused record keeps the values");
+  static fuzz::KeptPair<Shell> kept(KeptStart());
+  if (!kept.shell.Import(data, size)) {
+    fuzz::Require(Spectra(*kept.shell) == StartedSpectra(), "a refused record keeps the spectra");
+    fuzz::RequireSameRecord(Export(*kept.shell), kept.shell.First(), *kept.shell, "a refused record keeps the values");
     return 0;
   }
+  Shell& shell = *kept.shell;
 
   constexpr long kFrames = 512;
   std::vector<float> square(kFrames), left(kFrames), right(kFrames);
@@ -64,15 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   float* outs[2] = {left.data(), right.data()};
   for (int block = 0; block < 4; ++block) {
     TBufferList list{static_cast<int32_t>(block * kFrames), static_cast<int32_t>(kFrames), ins, outs};
-    shell->Process(list);
+    shell.Process(list);
     for (long j = 0; j < kFrames; ++j)
       fuzz::Require(std::isfinite(left[j]) && std::isfinite(right[j]), "an accepted setting processes to finite samples");
   }
 
-  const std::vector<unsigned char> first = Export(*shell);
-  CTestHost otherHost;
-  auto other = Started(otherHost);
-  fuzz::Require(other->ImportSetting(first.data(), static_cast<long>(first.size()), 0), "an exported record imports");
-  fuzz::Require(Spectra(*other) == Spectra(*shell), "an exported record imports to the same spectra");
+  const std::vector<unsigned char> first = Export(shell);
+  fuzz::Require(kept.other.Import(first.data(), first.size()), "an exported record imports");
+  fuzz::Require(Spectra(*kept.other) == Spectra(shell), "an exported record imports to the same spectra");
   return 0;
 }

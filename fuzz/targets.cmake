@@ -25,6 +25,7 @@ set(SENVOLA_FUZZ_TARGETS
   validator_version:senvola_au_cache
   plugin_listing:senvola_au_cache
   control_ports:senvola_platform_audiounit,senvola_plugin_framework
+  editor_messages:senvola_platform_audiounit
   overview_store:senvola_app_document
   overview_samples:senvola_app_document
   network_files:senvola_music_theory
@@ -60,6 +61,9 @@ set(SENVOLA_FUZZ_TARGETS
   wah_setting:senvola_eq_wah
   convolution_shell_setting:senvola_reverb_convolution
   response_overview:senvola_reverb_convolution
+  guitar_amp_setting:senvola_distortion_amp
+  meter_suite_setting:senvola_metering
+  ring_modulator_setting:senvola_plugins_modulation
 )
 
 # Splits one entry of SENVOLA_FUZZ_TARGETS into a name and a library list.
@@ -72,6 +76,10 @@ endmacro()
 
 # Runs fuzz/make-seeds into <binary dir>/fuzz-seeds when its inputs change.
 function(senvola_fuzz_seeds_target)
+  # A tree with both the fuzz targets and the tests makes the seeds once.
+  if(TARGET fuzz_seeds)
+    return()
+  endif()
   set(seeds_dir ${PROJECT_BINARY_DIR}/fuzz-seeds)
   add_custom_command(
     OUTPUT ${seeds_dir}/.made

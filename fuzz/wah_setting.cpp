@@ -3,53 +3,28 @@
 // must process a full-scale square to finite samples and export a record
 // that a fresh shell imports to the same record again.
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/shell_setting_check.h"
 #include "plugins/eq-filter/wah/modulated_filter_shell.h"
 #include "plugins/eq-filter/wah/wah_pedal_shell.h"
-#include "tests/plugin-framework/test_host.h"
 
 namespace {
 
-using fuzz::Export;
-using fuzz::Started;
-
 template <typename Shell>
-void Check(const uint8_t* data, size_t size) {
-  CTestHost host;
-  auto shell = Started<Shell>(host);
-  if (!shell->ImportSetting(data, static_cast<long>(size), 0)) return;
-
-  constexpr long kFrames = 512;
-  std::vector<float> square(kFrames), left(kFrames), right(kFrames);
-  for (long j = 0; j < kFrames; ++j) square[j] = (j / 32) % 2 ? 1.0f : -1.0f;
+void Check(fuzz::KeptPair<Shell>& kept, const uint8_t* data, size_t size) {
   // Main and side chain alike get the square.
-  float* ins[4] = {square.data(), square.data(), square.data(), square.data()};
-  float* outs[2] = {left.data(), right.data()};
-  for (int block = 0; block < 4; ++block) {
-    TBufferList list{static_cast<int32_t>(block * kFrames), static_cast<int32_t>(kFrames), ins, outs};
-    shell->Process(list);
-    for (long j = 0; j < kFrames; ++j)
-      fuzz::Require(std::isfinite(left[j]) && std::isfinite(right[j]), "an accepted setting processes to finite samples");
-  }
-
-  const std::vector<unsigned char> first = Export(*shell);
-  CTestHost otherHost;
-  auto other = Started<Shell>(otherHost);
-  fuzz::Require(other->ImportSetting(first.data(), static_cast<long>(first.size()), 0), "an exported record imports");
-  fuzz::Require(Export(*other) == first, "an exported record imports to the same values");
+  fuzz::RequireAcceptedSettingWorks(kept, data, size, 4, true);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Check<CWahPedalShell>(data, size);
-  Check<CModulatedFilterShell>(data, size);
+  static fuzz::KeptPair<CWahPedalShell> wah;
+  static fuzz::KeptPair<CModulatedFilterShell> modulatedFilter;
+  Check(wah, data, size);
+  Check(modulatedFilter, data, size);
   return 0;
 }

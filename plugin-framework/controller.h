@@ -110,6 +110,10 @@ public:
     void SetInfoText(const char* text) { infoText_ = text; }
     const char* GetNamePrefix() const { return namePrefix_; }
     void SetNamePrefix(const char* prefix) { namePrefix_ = prefix; }
+    // The name of the group of controllers this one belongs to ("" for none),
+    // which hosts may show above a group's rows.
+    const char* GetGroupName() const { return groupName_; }
+    void SetGroupName(const char* name) { groupName_ = name ? name : ""; }
 
     CPlugInShell* GetShell() const { return shell_; }
     long GetIndex() const { return index_; }
@@ -162,6 +166,7 @@ private:
     const char* shortName_;
     const char* infoText_ = nullptr;
     const char* namePrefix_ = nullptr;
+    const char* groupName_ = "";
     CPlugInShell* shell_;
     long index_ = -1;
     long stepCount_;

@@ -2,6 +2,20 @@
 // The small interface through which editors and shells read data from a DSP
 // object (meter values, analysis results, time since the last block).
 
+#include <cstdint>
+
+// The 32-bit value a GetData answer points to: written as a count or a
+// float, and byte-swapped as bits when the caller asks for big-endian.
+union TExchangeWord {
+    int32_t asLong;
+    float asFloat;
+    uint32_t asBits;
+
+    void SwapIf(bool swap) {
+        if (swap) asBits = __builtin_bswap32(asBits);
+    }
+};
+
 class CDataExchange {
 public:
     CDataExchange() = default;

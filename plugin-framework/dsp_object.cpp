@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -56,6 +57,11 @@ CDSPObject::CDSPObject(long word, long inputChannels, long outputChannels, CPlug
       maxBlock_(NonNegative(maxBlock)),
       splitInputs_(static_cast<size_t>(NonNegative(inputChannels))),
       splitOutputs_(static_cast<size_t>(NonNegative(outputChannels))) {}
+
+long CDSPObject::RateWord(double sampleRate) {
+    if (!(std::fabs(sampleRate) < 9.2e18)) return 0;
+    return static_cast<long>(sampleRate);
+}
 
 void CDSPObject::StampTime() { timeStampUs_.store(NowMicroseconds(), std::memory_order_relaxed); }
 

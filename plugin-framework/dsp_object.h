@@ -20,6 +20,10 @@ public:
     // 0 means host blocks are never split.
     CDSPObject(long word, long inputChannels, long outputChannels, CPlugInShell* shell,
                long maxBlock);
+    // A sample rate as the `word`, in whole hertz. A rate no long holds (NaN,
+    // an infinity) gives 0 rather than an undefined conversion, so that the
+    // subclass's own check of the rate can refuse it.
+    static long RateWord(double sampleRate);
     ~CDSPObject() override = default;
 
     // Entry from the shell, on the audio thread; returns the list's frames.

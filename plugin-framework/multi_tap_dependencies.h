@@ -90,6 +90,10 @@ public:
     // `isRecordingTaps` tells whether the user is laying down taps by
     // tapping; it may be empty (never recording).
     explicit CDEPTapOrdering(CPlugInShell* shell, std::function<bool()> isRecordingTaps = {});
+    // Where the tail comes from when the shell works it out itself (from its
+    // taps' levels and the feedback's decay); without it the tail is the
+    // last tap's time, or endless with feedback on.
+    void SetTailSource(std::function<long()> tail) { tailSource_ = std::move(tail); }
     void AfterChange(long index, long step, long reason) override;
 
     long GetActiveCount() const { return activeCount_; }
@@ -110,6 +114,7 @@ private:
     void UpdateTail();
 
     std::function<bool()> isRecordingTaps_;
+    std::function<long()> tailSource_;
     CCTRLController* displayed_;
     CCTRLMenu* byName_;
     CCTRLMenu* byTime_;

@@ -563,8 +563,13 @@ long CPlugInShell::Init() {
 
 void CPlugInShell::Reset() {
     if (!initialised_ || processing_) return;
+    // A render never begins with a ramp: the output gain starts at its
+    // target, and a shell drops a fade it had begun, whether or not a
+    // deferred change was still waiting (one applied here ends outside
+    // processing, where no block would fade it in).
     FlushParameterChanges();
-    if (deferredPending_.exchange(false)) JumpToGain();
+    deferredPending_.store(false);
+    JumpToGain();
     blockPosition_.store(0, std::memory_order_relaxed);
     ResetDSP();
 }
@@ -822,4 +827,9 @@ void CPlugInShell::JumpToGain() { gainRampState_ = kGainJump; }
 CCTRLController* CPlugInShell::GetController(long index) {
     if (index < 0 || index >= static_cast<long>(controllers_.size())) return nullptr;
     return controllers_[index].get();
+}
+
+float CPlugInShell::Value(long index) {
+    CCTRLController* controller = GetController(index);
+    return controller ? controller->GetValue() : 0.0f;
 }

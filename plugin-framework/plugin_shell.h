@@ -5,6 +5,7 @@
 // host node calls once per block.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "plugin-framework/host.h"
 #include "plugin-framework/buffer_list.h"
 #include "plugin-framework/channel_configuration.h"
+#include "plugin-framework/sample_rate.h"
 
 class CCTRLController;
 class CDEPDependency;
@@ -88,6 +90,8 @@ public:
     void SetPlugInInfo(long id, unsigned long infoFlags, const char* category);
     void SetSampleRate(float rateHz) { sampleRate_ = rateHz; }
     float GetSampleRate() const { return sampleRate_; }
+    // The rate to build DSP with: the host's, or the fallback while it has set none.
+    float GetEngineSampleRate() const { return RateOrFallback(sampleRate_); }
     void SetMaxBlockSize(long frames) { maxBlock_ = frames; }
     long GetMaxBlockSize() const { return maxBlock_; }
     // The host writes its interface before Init; not owned.
@@ -113,6 +117,11 @@ public:
 
     // Identity and names.
     const char* GetLongName() const { return longName_; }
+    // A plug-in with two faces picks its names at init (string constants).
+    void SetDisplayNames(const char* longName, const char* shortName) {
+        longName_ = longName;
+        shortName_ = shortName;
+    }
     const char* GetShortName() const { return shortName_; }
     const char* GetAlternativeName() const { return altName_ ? altName_ : longName_; }
     const char* GetCategory() const { return category_; }
@@ -175,6 +184,26 @@ public:
     bool ParameterTextToStep(long index, const char* text, long* step);
     uint32_t GetParameterFlags(long index);
     void RestrictParameters(const TParameterRestriction& restriction);
+    // The same from constant tables: the visible parameters, and those fixed
+    // at a step or at a value.
+    template <std::size_t V>
+    void RestrictParameters(const int32_t (&visible)[V]) {
+        RestrictParameters(Showing(visible));
+    }
+    template <std::size_t V, std::size_t F>
+    void RestrictParameters(const int32_t (&visible)[V], const TParameterRestriction::FixedStep (&fixed)[F]) {
+        TParameterRestriction restriction = Showing(visible);
+        restriction.fixedCount = static_cast<long>(F);
+        restriction.fixedSteps = fixed;
+        RestrictParameters(restriction);
+    }
+    template <std::size_t V, std::size_t F>
+    void RestrictParameters(const int32_t (&visible)[V], const TParameterRestriction::FixedValue (&fixed)[F]) {
+        TParameterRestriction restriction = Showing(visible);
+        restriction.fixedCount = static_cast<long>(F);
+        restriction.fixedValues = fixed;
+        RestrictParameters(restriction);
+    }
     bool IsParameterChanged(long index);
     void SetParameterChanged(long index, bool changed);
     bool IsParameterStepEnabled(long index, long step);
@@ -311,6 +340,8 @@ public:
     virtual void JumpToGain();
     virtual void ApplyGain(long channels, TBufferList& list);
     virtual CCTRLController* GetController(long index);
+    // The value of controller `index`, or 0 where there is none.
+    float Value(long index);
     virtual long GetSetting(void* buffer);
     virtual bool SetSetting(const void* data, long size, long flags);
     virtual void SwapSettingValues(void* dst, const void* src, long size);
@@ -327,6 +358,13 @@ protected:
     long requestedOutputs_ = 1;
 
 private:
+    template <std::size_t V>
+    static TParameterRestriction Showing(const int32_t (&visible)[V]) {
+        TParameterRestriction restriction;
+        restriction.visibleCount = static_cast<long>(V);
+        restriction.visible = visible;
+        return restriction;
+    }
     bool IsVisible(CCTRLController* controller) const;
     CCTRLController* VisibleController(long index);
     const TChannelConfiguration* ConfigurationRecord(long config);

@@ -169,7 +169,14 @@ bool CPlugInShell::SetSetting(const void* data, long size, long) {
     if (count < 0 || count > (size - kSettingHeaderSize) / 4) return false;
 
     if (variant_ != 0 && !StoredFixedValuesMatch(record, std::min(count, end), false)) return false;
-    for (long i = std::max(count, 1L); i < end; ++i) ResetParameters(i);
+    // A variant's fixed parameters are never taken from a record, nor reset
+    // by one that stops short of them: reset, they would lose the value the
+    // variant fixed, and a record exported then would be refused by the
+    // variant itself.
+    for (long i = std::max(count, 1L); i < end; ++i) {
+        CCTRLController* controller = GetController(i);
+        if (!controller || !controller->IsFixed()) ResetParameters(i);
+    }
     for (long i = 1; i < std::min(end, count); ++i) {
         CCTRLController* controller = GetController(i);
         if (controller && !controller->IsFixed()) controller->SetValue(SettingSlotValue(record, i), kReasonRestore, nullptr);

@@ -220,6 +220,10 @@ void CDEPTapOrdering::FollowChange(long reason, long feedbackTap) {
 void CDEPTapOrdering::UpdateTail() {
     // The taps ring on after the input stops; they never delay the signal,
     // so they are a tail and not a latency the host would make up for.
+    if (tailSource_) {
+        GetShell()->SetTailLength(tailSource_());
+        return;
+    }
     if (feedbackSwitch_->GetStep() > 0) {
         GetShell()->SetTailLength(kEndlessTail);
         return;

@@ -81,6 +81,16 @@ void SvBurnSetupSheet::build() {
   m_window->setTitle(SvBurn_Str("Burn Disc"));
   View& content = m_window->contentView();
   double y = kMargin;
+  y = addRecorderRow(content, y);
+  y = addWriteSummary(content, y);
+  y = addSpeedRow(content, y);
+  y = addOptions(content, y);
+  y = addCopiesRow(content, y);
+  addMessageAndButtons(content, y);
+}
+
+// The recorder: its name, or a pop-up where there are several, and Eject.
+double SvBurnSetupSheet::addRecorderRow(View& content, double y) {
   addLabel(content, {{kMargin, y + 4}, {100, kRow}}, SvBurn_Str("Recorder:"));
   // The name field for one recorder and the pop-up for several share a place.
   m_deviceName = addLabel(content, {{kValueX, y + 4}, {250, kRow}}, "");
@@ -96,6 +106,11 @@ void SvBurnSetupSheet::build() {
       Rect{{kWidth - kMargin - kButtonWidth, y}, {kButtonWidth, kButtonHeight}}, SvBurn_Str("Eject"),
       [this] { m_panel.eject(); }));
   y += 40;
+  return y;
+}
+
+// What the burn writes besides the audio: CD-Text, ISRC and index points.
+double SvBurnSetupSheet::addWriteSummary(View& content, double y) {
   addLabel(content, {{kMargin, y}, {110, kRow}}, SvBurn_Str("CD-Text:"));
   m_writeCdText = addLabel(content, {{kValueX, y}, {120, kRow}}, "");
   addLabel(content, {{270, y}, {60, kRow}}, SvBurn_Str("ISRC:"));
@@ -104,6 +119,11 @@ void SvBurnSetupSheet::build() {
   addLabel(content, {{kMargin, y}, {110, kRow}}, SvBurn_Str("Index Points:"));
   m_writeIndexes = addLabel(content, {{kValueX, y}, {120, kRow}}, "");
   y += kRow + 12;
+  return y;
+}
+
+// The speed pop-up.
+double SvBurnSetupSheet::addSpeedRow(View& content, double y) {
   m_speedLabel = addLabel(content, {{kMargin, y + 4}, {110, kRow}}, SvBurn_Str("Speed:"));
   m_speedPopup = content.addSubview(std::make_unique<PopUpButton>(Rect{{kValueX, y}, {180, 28}}));
   m_speedPopup->setAction([this](int index) {
@@ -116,6 +136,11 @@ void SvBurnSetupSheet::build() {
     m_panel.selectedSpeedItem = item;
   });
   y += 38;
+  return y;
+}
+
+// Test burn, underrun protection and writing as a session.
+double SvBurnSetupSheet::addOptions(View& content, double y) {
   m_testBurn = content.addSubview(std::make_unique<CheckBox>(Rect{{kMargin, y}, {300, kRow}}, SvBurn_Str("Test Burn")));
   m_testBurn->setAction([this](bool on) {
     m_panel.testBurnBox.on = on;
@@ -130,6 +155,11 @@ void SvBurnSetupSheet::build() {
       content.addSubview(std::make_unique<CheckBox>(Rect{{kMargin, y}, {300, kRow}}, SvBurn_Str("Write as Session")));
   m_writeAsSession->setAction([this](bool on) { m_panel.writeAsSession.on = on; });
   y += kRow + 12;
+  return y;
+}
+
+// The number of copies, digits only.
+double SvBurnSetupSheet::addCopiesRow(View& content, double y) {
   addLabel(content, {{kMargin, y + 4}, {110, kRow}}, SvBurn_Str("Copies:"));
   m_copies = content.addSubview(std::make_unique<TextField>(Rect{{kValueX, y}, {70, 26}}));
   m_copies->setTextChangedHandler([this](const std::string& text) {
@@ -137,6 +167,11 @@ void SvBurnSetupSheet::build() {
     if (!m_panel.setCopiesText(text)) m_copies->setText(m_panel.copiesText);
   });
   y += 38;
+  return y;
+}
+
+// The user message, Cancel and Burn; the close box cancels.
+void SvBurnSetupSheet::addMessageAndButtons(View& content, double y) {
   m_userMessage = addLabel(content, {{kMargin, y}, {kWidth - 2 * kMargin, 86}}, "");
   m_cancel = content.addSubview(std::make_unique<Button>(
       Rect{{kWidth - kMargin - 2 * kButtonWidth - 10, kHeight - kMargin - kButtonHeight}, {kButtonWidth, kButtonHeight}},

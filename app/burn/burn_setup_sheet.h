@@ -23,6 +23,7 @@ class CheckBox;
 class Label;
 class PopUpButton;
 class TextField;
+class View;
 class Window;
 }  // namespace platform::appkit
 
@@ -59,6 +60,13 @@ class SvBurnSetupSheet {
 
  private:
   void build();
+  // build's rows, top down: each takes the row's top and gives the next's.
+  double addRecorderRow(platform::appkit::View& content, double y);
+  double addWriteSummary(platform::appkit::View& content, double y);
+  double addSpeedRow(platform::appkit::View& content, double y);
+  double addOptions(platform::appkit::View& content, double y);
+  double addCopiesRow(platform::appkit::View& content, double y);
+  void addMessageAndButtons(platform::appkit::View& content, double y);
   // Shows the panel's fields.
   void refresh();
   void refreshSpeeds();

@@ -5,16 +5,16 @@
 #include "platform/discrecording/disc_codes.h"
 
 using platform::discrecording::CopyState;
-using platform::discrecording::kFramesPerBlock;
+using platform::discrecording::BlockOfDiscTime;
 
 std::unique_ptr<SvBurnTrack> SvBurnTrack::create(SvBurnProducer* producer, int32_t trackNumber, int64_t absTime,
                                                  int64_t pauseLength, int64_t trackLength) {
     if (absTime < 0 || pauseLength < 0 || trackLength < 0 || pauseLength > absTime) return nullptr;
     if (trackLength > std::numeric_limits<int64_t>::max() - absTime) return nullptr;
-    // Division truncates: a track's last partial block is left out.
-    const int64_t pauseStart = (absTime - pauseLength) / kFramesPerBlock;
-    const int64_t trackStart = absTime / kFramesPerBlock;
-    const int64_t trackStop = (absTime + trackLength) / kFramesPerBlock;
+    // A track's last partial block is left out.
+    const int64_t pauseStart = BlockOfDiscTime(absTime - pauseLength);
+    const int64_t trackStart = BlockOfDiscTime(absTime);
+    const int64_t trackStop = BlockOfDiscTime(absTime + trackLength);
     if (trackStop > std::numeric_limits<int32_t>::max()) return nullptr;
     std::unique_ptr<SvBurnTrack> track(new SvBurnTrack());
     track->m_producer = producer;

@@ -132,6 +132,10 @@ SvDocWindow* SvDocument::docWindow() const {
     return dynamic_cast<SvDocWindow*>(windowControllers().front().get());
 }
 
+void SvDocument::bringWindowToFront() {
+    if (SvDocWindow* window = docWindow()) window->bringToFront();
+}
+
 std::vector<SvTrackMarker*> SvDocument::selectedTracks() const {
     const SvDocWindow* window = docWindow();
     return window != nullptr ? window->selectedTracks() : std::vector<SvTrackMarker*>{};

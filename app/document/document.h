@@ -60,6 +60,7 @@ public:
     void dataChange_marker() override;
     void dataChange_rgnGraph(bool flag) override;
     void dataChange_text() override;
+    void bringWindowToFront() override;
     void setUndoManager(SvUndoManager* manager) override { Document::setUndoManager(manager); }
     // Through the installed document services (the batch's import conversion).
     std::vector<std::vector<std::string>> importAudioFiles(const std::vector<std::string>& paths) override;

@@ -40,6 +40,9 @@ public:
     virtual void dataChange_text() {}
     // Hands the engine a fresh playlist when this document is playing.
     virtual void refreshPlaylistIfPlaying() {}
+    // Orders the document's window in front of the others, for an alert that
+    // belongs to it.
+    virtual void bringWindowToFront() {}
     // The track rows selected in the document's window.
     virtual std::vector<SvTrackMarker*> selectedTracks() const { return {}; }
     // The undo manager the document data made for this document; the

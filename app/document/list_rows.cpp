@@ -9,11 +9,20 @@
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
 #include "platform/discrecording/disc_codes.h"
+#include "platform/discrecording/disc_layout.h"
 #include "platform/foundation/string_tables.h"
 
 namespace {
 
 SvTrackListLastEdit lastEdit;
+
+using platform::discrecording::DiscTimeAsBurnt;
+
+// The track list shows the disc as it is burnt: every start where its
+// block starts, every length from block to block. An index point lies its
+// whole blocks behind its track's start block, as the burn counts it.
+int64_t burntSpan(int64_t from, int64_t to) { return DiscTimeAsBurnt(to) - DiscTimeAsBurnt(from); }
+int64_t burntIndexOffset(const SvRegionMarker& point) { return DiscTimeAsBurnt(point.trkRelTime()); }
 
 std::string localized(const char* key) {
     return platform::foundation::localizedString(key, platform::foundation::kStrLocalized);
@@ -127,7 +136,11 @@ SvCellValue markerValue(SvRegionMarker& marker, const std::string& key, bool asR
     if (key == "ls_RgnTitle" || key == "ls_TrackTitle") return marker.name();
     if (key == "ls_RgnComm" || key == "ls_TrackComm") return marker.comm();
     if (key == "ls_RgnStart") return asRelTime ? marker.rgnRelTime() : marker.absTime();
-    if (key == "ls_TrackStart") return asRelTime ? marker.trkRelTime() : marker.absTime();
+    if (key == "ls_TrackStart") {
+        const SvRegionMarker* track = marker.prevTrack();
+        if (track == nullptr) return asRelTime ? marker.trkRelTime() : marker.absTime();
+        return (asRelTime ? 0 : DiscTimeAsBurnt(track->absTime())) + burntIndexOffset(marker);
+    }
     if (key == "ls_RgnLength") {
         // Up to the region's next marker.
         SvRegion* region = marker.rgn();
@@ -220,20 +233,22 @@ SvCellValue trackValue(SvTrackMarker& row, const std::string& key, bool asRelTim
         if (track) return marker.name();
         return SvBoldLabel{localized(type == SvTrackMarker::kPauseRow ? "Pause Start" : "Track Start")};
     }
+    const int64_t start = row.absTime();
+    const int64_t pause = burntSpan(start - row.pauseLength(), start);
     if (key == "ls_TrackStart") {
-        if (track) return row.absTime();
-        const int64_t t = asRelTime ? marker.trkRelTime() : marker.absTime();
-        return type == SvTrackMarker::kPauseRow ? t - row.pauseLength() : t;
+        if (track) return DiscTimeAsBurnt(start);
+        const int64_t t = asRelTime ? 0 : DiscTimeAsBurnt(start);
+        return type == SvTrackMarker::kPauseRow ? t - pause : t;
     }
     if (key == "ls_TrackLength") {
-        if (track) return row.trackLength();
-        return type == SvTrackMarker::kPauseRow ? row.pauseLength() : marker.trkIndexLength();
+        if (track) return burntSpan(start, start + row.trackLength());
+        return type == SvTrackMarker::kPauseRow ? pause : marker.trkIndexLength();
     }
     if (key == "ls_TrackNum") return static_cast<int64_t>(static_cast<int16_t>(marker.trkNumber()));
     if (key == "ls_TocIndexNum") return static_cast<int64_t>(static_cast<int16_t>(marker.idxNumber()));
     if (!track) return {};
     if (key == "ls_TrackComm") return marker.comm();
-    if (key == "ls_PauseLength") return row.pauseLength();
+    if (key == "ls_PauseLength") return pause;
     if (key == "ls_TrackCP") return static_cast<int64_t>(marker.scmsValue());
     if (key == "ls_TrackPE") return marker.preEmphasis();
     if (key == "ls_TrackISRC") return marker.isrcCode().value_or(std::string());
@@ -256,7 +271,8 @@ void setTrackValue(SvTrackMarker& row, const SvCellValue& value, const std::stri
     }
     if (key == "ls_TrackStart" && doc != nullptr) {
         const auto time = integerOf(value);
-        if (!time || *time == marker.absTime()) return;
+        // The start as the list shows it, typed again, moves nothing.
+        if (!time || *time == marker.absTime() || *time == DiscTimeAsBurnt(marker.absTime())) return;
         const auto records = doc->undoMgr_oneMarkerWillChange(&marker);
         marker.trackChange_doChangeData_forDiscTime(*time, marker.pauseLength());
         doc->dataChange_marker();

@@ -1,5 +1,7 @@
 #include "app/document/package.h"
 
+#include "app/document/package_tidy.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -305,6 +307,14 @@ bool fillStaging(const SvDocPackageContents& contents, const fs::path& staging, 
            syncPath(staging, true, failure);
 }
 
+// The old package, once the new one took its place. Its folders may be
+// read-only; whatever still cannot go is named, never left unsaid.
+void removeOldPackage(const fs::path& old, const fs::path& destination) {
+    if (!SvPackage_RemoveWhole(old))
+        std::fprintf(stderr, "senvola: saved %s, but its old version could not be removed: %s is left\n",
+                     destination.c_str(), old.c_str());
+}
+
 // Makes the renames in the destination's folder durable.
 void syncParentFolder(const fs::path& destination) {
     const fs::path parent = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
@@ -346,6 +356,7 @@ bool SvDocPackage_Read(SvDocPackageContents& contents, const std::string& packag
     if (isRegularFile(docFolder / kDisplayState)) contents.displayState = readList(docFolder / kDisplayState, nullptr);
     if (isRegularFile(docFolder / kMasteringInfo))
         contents.masteringInfo = readList(docFolder / kMasteringInfo, nullptr);
+    SvDocPackage_RemoveStaleStaging(packagePath);
     return true;
 }
 
@@ -361,11 +372,13 @@ bool SvDocPackage_Write(const SvDocPackageContents& contents, const std::string&
         return false;
     }
     const fs::path destination = fs::path(packagePath).lexically_normal();
+    SvDocPackage_RemoveStaleStaging(destination.string());
     const auto staging = makeSiblingFolder(destination, "saving");
     if (!staging) {
         setFailureFromErrno(failure, "cannot create a folder beside " + destination.string());
         return false;
     }
+    const SvPackageStagingLock stagingLock(*staging);
     std::error_code ec;
     if (!fillStaging(contents, *staging, destination, discImage, audio, *documentXml, failure)) {
         fs::remove_all(*staging, ec);
@@ -378,13 +391,15 @@ bool SvDocPackage_Write(const SvDocPackageContents& contents, const std::string&
     if (isDirectory(destination) &&
         ::renameat2(AT_FDCWD, staging->c_str(), AT_FDCWD, destination.c_str(), RENAME_EXCHANGE) == 0) {
         syncParentFolder(destination);
-        fs::remove_all(*staging, ec);  // the old package now
+        removeOldPackage(*staging, destination);  // the old package now
         return true;
     }
 
     // Otherwise move the old package aside, put the new one in its place, and
     // only then let the old one go; any failure puts the old one back.
     std::optional<fs::path> previous;
+    // The old package is held while it is aside, so that no tidying takes it.
+    const SvPackageStagingLock oldPackageLock(destination);
     if (fs::exists(fs::symlink_status(destination))) {
         previous = makeSiblingFolder(destination, "previous");
         if (!previous) {
@@ -409,7 +424,7 @@ bool SvDocPackage_Write(const SvDocPackageContents& contents, const std::string&
         return false;
     }
     syncParentFolder(destination);
-    if (previous) fs::remove_all(*previous, ec);
+    if (previous) removeOldPackage(*previous, destination);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/document/region_marker.h"
+#include "platform/discrecording/disc_layout.h"
 
 SvTrackMarker::SvTrackMarker(SvRegionMarker* trackStart) : SvTrackMarker(trackStart, kTrackRow) {
     // The dummy rows are made once; the pause decides which of them show.
@@ -84,7 +85,7 @@ std::optional<std::vector<uint32_t>> SvTrackMarker::indexPoints() const {
     for (int row = 0; row < numChildRows(); ++row) {
         const SvRegionMarker* point = indexPointChildRow(row);
         if (point == nullptr) continue;
-        const int64_t cdFrames = std::clamp<int64_t>(point->trkRelTime() / 588, 0, 4294967295LL);
+        const int64_t cdFrames = std::clamp<int64_t>(platform::discrecording::BlockOfDiscTime(point->trkRelTime()), 0, 4294967295LL);
         points.push_back(static_cast<uint32_t>(cdFrames));
     }
     if (points.empty()) return std::nullopt;

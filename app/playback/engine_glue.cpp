@@ -4,7 +4,7 @@
 
 #include "app/document/older_preset_data.h"
 #include "app/playback/plugin_parameter.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 #include "platform/foundation/string_tables.h"
 
 using platform::foundation::PlistDictionary;
@@ -62,6 +62,9 @@ bool SvEngine_Init() {
   // Both must be in place before the engine exists: making it starts the
   // plug-in loaders, which report their progress through the splash.
   KestinSetSplashCallback(SvEngine_SplashTextCallback);
+  KestinSetPluginManagerCallback([] {
+    if (const auto& manager = state().host.runAudioUnitManager) manager();
+  });
   // The built-in families hand their shells to the plug-in table before the
   // engine scans it for its catalogue.
   for (const SvBuiltInFamily& family : glue.builtInFamilies)
@@ -348,10 +351,12 @@ int32_t SvEngine_EnumCatalogue(SvEngineCatalogueFunction function, void* user) {
 
 namespace {
 
+// Any layout the catalogue lists: a mono plug-in that a document names is
+// found beside its stereo one.
 SKestinDescriptor* listedDescriptor(const SvPiID& id) {
   const int32_t count = SvEngine_GetCatalogueCount();
   for (int32_t i = 0; i < count; ++i) {
-    SKestinDescriptor* descriptor = SvEngine_GetCatalogueEntry(i);
+    SKestinDescriptor* descriptor = KestinGetCatalogueEntryLayout(state().engine, i, id.m_numIns, id.m_numOuts);
     if (descriptor && static_cast<uint32_t>(KestinGetDescriptorUniqueID(descriptor)) == id.m_uniqueID &&
         KestinGetDescriptorNumIns(descriptor) == id.m_numIns && KestinGetDescriptorNumOuts(descriptor) == id.m_numOuts)
       return descriptor;
@@ -360,6 +365,23 @@ SKestinDescriptor* listedDescriptor(const SvPiID& id) {
 }
 
 }  // namespace
+
+SvPiID SvEngine_LayoutForChannels(const SvPiID& id, int channels) {
+  if (channels != 1) return id;
+  const int32_t count = SvEngine_GetCatalogueCount();
+  for (int32_t i = 0; i < count; ++i) {
+    SKestinDescriptor* listed = SvEngine_GetCatalogueEntry(i);
+    if (!listed || static_cast<uint32_t>(KestinGetDescriptorUniqueID(listed)) != id.m_uniqueID) continue;
+    SKestinDescriptor* mono = KestinGetCatalogueEntryLayout(state().engine, i, 1, 1);
+    if (!mono) return id;
+    SvPiID monoID = id;
+    monoID.m_manufacturerID = KestinGetDescriptorSubID(mono);
+    monoID.m_numIns = 1;
+    monoID.m_numOuts = 1;
+    return monoID;
+  }
+  return id;
+}
 
 SKestinDescriptor* SvEngine_FindDescriptor(const SvPiID& id) {
   if (SKestinDescriptor* descriptor = listedDescriptor(id)) return descriptor;

@@ -126,6 +126,10 @@ int32_t SvEngine_EnumCatalogue(SvEngineCatalogueFunction function, void* user);
 // A built-in plug-in, else a third-party one (listed by this call when no
 // chain named one before).
 SKestinDescriptor* SvEngine_FindDescriptor(const SvPiID& id);
+// The plug-in's layout for a chain of that many channels: a mono chain
+// takes the mono-to-mono layout where the catalogue lists one beside the
+// others; any other chain, or a plug-in without it, keeps the given one.
+SvPiID SvEngine_LayoutForChannels(const SvPiID& id, int channels);
 
 // The engine object, for the playlist hand-over and the plug-in instances.
 SKestinEngine* SvEngine_Get();

@@ -21,7 +21,9 @@ inline constexpr const char* kSvPrefLevelMeterIsOpen = "sv_LevelMeter_IsOpen";
 inline constexpr const char* kSvPrefLevelMeterPos = "sv_LevelMeter_Pos";
 
 // The meter's three preferences; the process-wide defaults unless others
-// are handed over.
+// are handed over. Whether the window is open lives in the newer preference
+// group (open by default, so a first start shows the meter); a value an
+// earlier version stored outside it is still read until the next save.
 class SvLevelMeterPrefs {
  public:
   explicit SvLevelMeterPrefs(platform::foundation::UserDefaults* defaults = nullptr) : defaults_(defaults) {}
@@ -46,12 +48,17 @@ struct SvLevelMeterHost {
   std::function<sv::Rect()> mainScreenVisibleFrame;
   // The process-wide defaults when none.
   platform::foundation::UserDefaults* defaults = nullptr;
+  // For a window opened at the corner because it had no place of its own:
+  // given its frame (bottom-left origin), a place where it covers none of
+  // the controls of the window in front; none to leave it.
+  std::function<std::optional<sv::Point>(const sv::Rect& frame)> freePlace;
 };
 void SvLevelMeter_SetHost(SvLevelMeterHost host);
 
 // At launch: makes the meter when there is none yet (with its stored
 // setting and position, or at the top-right corner of the screen), then
-// opens its window when it was open at the last quit.
+// opens its window when it was open at the last quit. A window opened at
+// the corner moves, the first time it opens, to the host's free place.
 void SvLevelMeter_Setup();
 // The meter; none before set-up or when the engine cannot make it.
 SvPluginInstance* SvLevelMeter_Instance();
@@ -62,7 +69,8 @@ bool SvLevelMeter_IsEditorOpen();
 void SvLevelMeter_Toggle();
 // "Close Pegmora" while the window is open, else "Open Pegmora".
 std::string SvLevelMeter_MenuItemTitle();
-// Stores the setting, whether the window is open and where it stands.
+// Stores the setting, whether the window is open and where it stands (once
+// it has opened).
 void SvLevelMeter_SaveState();
 // At quit: saves the state, then closes the window.
 void SvLevelMeter_SaveStateAndClose();

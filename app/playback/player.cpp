@@ -4,7 +4,7 @@
 #include "app/playback/engine_glue.h"
 #include "app/playback/player_preview.h"
 #include "app/playback/playlist.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 
 using platform::foundation::Notification;
 using platform::foundation::NotificationCenter;
@@ -118,6 +118,7 @@ bool SvPlayer::doPlayStart_local() {
     }
     SvEngine_SetPlayRange(rangeStart, rangeStop - rangeStart);
   }
+  m_badSamples.beginRun(*m_docData);
   SvEngine_StartAt(cursor);
   m_isPlaying = true;
   m_controller->playbackWillStart();
@@ -132,6 +133,8 @@ bool SvPlayer::doPlayStop() {
   SvEngine_Stop();
   SvEngine_Release();
   if (m_controller) m_controller->playbackWillStop();
+  // What the last blocks of the run produced.
+  if (m_docData) m_badSamples.check(*m_docData);
   invalidateTocRange();
   if (g_currentPlayer == this) g_currentPlayer = nullptr;
   return true;
@@ -200,6 +203,7 @@ void SvPlayer::fastPlay(int32_t mode) {
   m_playTimeStop = SvEngine_SetDocPlaylist(m_docData, mode);
   if (m_playTimeStop <= 0) return;
   SvEngine_SetPlayRange(0, 0);
+  m_badSamples.beginRun(*m_docData);
   SvEngine_StartAt(m_controller->playCursorPosition());
   m_isPlaying = true;
   g_currentPlayer = this;
@@ -224,6 +228,7 @@ void SvPlayer::playCursorUpdater_timerProc() {
   m_controller->setPlayCursorPosition(position);
   validateTocRange(false);
   send_updatePlayCursor();
+  if (m_docData && m_badSamples.check(*m_docData) && !m_isPlaying) return;
   if (m_playerPreview) {
     const int64_t next = m_playerPreview->updatePreview(position);
     if (next >= 0) {

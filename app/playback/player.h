@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/document/toc_range.h"
+#include "app/playback/bad_sample_watch.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 
@@ -137,4 +138,5 @@ class SvPlayer {
   SvPlayerController* m_controller = nullptr;
   SvDocData* m_docData = nullptr;
   std::unique_ptr<SvPlayerPreview> m_playerPreview;
+  SvBadSampleWatch m_badSamples;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/document/region_marker.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 
 namespace {
 

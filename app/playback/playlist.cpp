@@ -5,7 +5,7 @@
 #include "app/document/doc_data.h"
 #include "app/document/files/audio_file.h"
 #include "app/document/region.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 #include "app/playback/engine_glue.h"
 #include "app/playback/plugin_chains.h"
 #include "app/playback/plugin_instance.h"

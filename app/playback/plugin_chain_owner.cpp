@@ -182,6 +182,9 @@ void SvPluginChainOwner::becomeSelectedPluginOwner() {
 std::string SvRegionChainOwner::piPathOwnerName() const { return m_region.name(); }
 SvDocData* SvRegionChainOwner::piPathDocData() const { return m_region.docData(); }
 void SvRegionChainOwner::doPlayUpdate() { refreshPlaylistOf(m_region.docData()); }
+int SvRegionChainOwner::chainChannels() const {
+  return m_region.audioFile() ? m_region.audioFile()->getNumChannels() : SvPluginChainOwner::chainChannels();
+}
 void SvRegionChainOwner::chainDidChange() { m_region.setPiSpecs(piPathArray()); }
 
 std::string SvMixChainOwner::piPathOwnerName() const { return m_docData.piPathOwnerName(); }

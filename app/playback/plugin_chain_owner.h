@@ -41,6 +41,9 @@ class SvPluginChainOwner : public SvPluginOwner {
   std::vector<SvPluginInstance*> instances() const;
   // Rebuilds the owner's document's playlist when it is playing.
   virtual void doPlayUpdate() {}
+  // The channels the chain processes: a plug-in added to it takes the
+  // layout of that many channels.
+  virtual int chainChannels() const { return 2; }
 
   // The chain dictionary: every instance's stored dictionary, in order.
   platform::foundation::PlistDictionary piPathDocDict() const;
@@ -96,6 +99,8 @@ class SvRegionChainOwner : public SvPluginChainOwner {
   std::string piPathOwnerName() const override;
   SvDocData* piPathDocData() const override;
   void doPlayUpdate() override;
+  // The region's file's channels.
+  int chainChannels() const override;
   SvRegion& region() const { return m_region; }
 
  protected:

@@ -217,6 +217,11 @@ sv::Rect SvPluginInstance::editorRect() {
   return m_editorRect;
 }
 
+void SvPluginInstance::moveEditorTo(sv::Point origin) {
+  if (m_piEditor) m_piEditor->setWindOrigin(origin);
+  m_editorRect.origin = origin;
+}
+
 void SvPluginInstance::appDidBecomeActive5() {
   if (m_piEditor) m_piEditor->doSelectWindow();
 }

@@ -46,6 +46,8 @@ class SvPluginEditor {
   virtual ~SvPluginEditor() = default;
   virtual void doSelectWindow() = 0;
   virtual sv::Rect getWindFrame() const = 0;
+  // Moves the open window's frame to `origin` (stored screen coordinates).
+  virtual void setWindOrigin(sv::Point origin) { (void)origin; }
   // Closes the window; the closing then calls editorWillClose on the instance.
   virtual void close() = 0;
   // Closes the engine's editor inside the window.
@@ -114,6 +116,8 @@ class SvPluginInstance {
   sv::Rect editorRect();
   sv::Point editorPos() { return editorRect().origin; }
   void setEditorPos(sv::Point origin) { m_editorRect.origin = origin; }
+  // Moves the open editor's window, or sets where a closed one will open.
+  void moveEditorTo(sv::Point origin);
   void appDidBecomeActive5();
 
   platform::foundation::PlistDictionary docDict();

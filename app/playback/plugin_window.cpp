@@ -131,6 +131,11 @@ sv::Rect SvPluginController::getWindFrame() const {
   return stored(window_->frame(), mainScreenHeight());
 }
 
+void SvPluginController::setWindOrigin(sv::Point origin) {
+  if (!window_) return;
+  window_->setFrameOrigin({origin.x, SvPluginWindow_FlipY(origin.y, window_->frame().size.height, mainScreenHeight())});
+}
+
 void SvPluginController::doSelectWindow() {
   if (window_) window_->orderFront();
 }

@@ -49,6 +49,7 @@ class SvPluginController final : public SvPluginEditor {
   // In stored screen coordinates (origin bottom left).
   sv::Point getWindPos() const { return getWindFrame().origin; }
   sv::Rect getWindFrame() const override;
+  void setWindOrigin(sv::Point origin) override;
   void doSelectWindow() override;
   void close() override;
   void doCloseEditor() override;

@@ -35,3 +35,20 @@ sv::Point SvPluginWindow_Placement(sv::Point remembered, sv::Size frame, std::op
 }
 
 double SvPluginWindow_FlipY(double y, double frameHeight, double mainHeight) { return mainHeight - (y + frameHeight); }
+
+std::optional<sv::Point> SvPluginWindow_PlaceClearOf(const sv::Rect& panel, const sv::Rect& window,
+                                                     double toolbarBottom, const sv::Rect& screen) {
+  const double panelRight = panel.origin.x + panel.size.width, panelTop = panel.origin.y + panel.size.height;
+  const double windowRight = window.origin.x + window.size.width, windowTop = window.origin.y + window.size.height;
+  const bool overlaps = panel.origin.x < windowRight && window.origin.x < panelRight &&
+                        panel.origin.y < windowTop && window.origin.y < panelTop;
+  if (!overlaps) return std::nullopt;
+  const double screenRight = screen.origin.x + screen.size.width;
+  if (screenRight - windowRight >= panel.size.width) return sv::Point{screenRight - panel.size.width, panel.origin.y};
+  if (window.origin.x - screen.origin.x >= panel.size.width) return sv::Point{screen.origin.x, panel.origin.y};
+  // Heights grow upward here: the toolbar is the band from its bottom to the window's top.
+  const bool onToolbar = panelTop > toolbarBottom && panel.origin.y < windowTop;
+  const double below = toolbarBottom - panel.size.height;
+  if (onToolbar && below >= screen.origin.y) return sv::Point{panel.origin.x, below};
+  return std::nullopt;
+}

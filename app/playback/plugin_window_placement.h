@@ -19,6 +19,15 @@
 sv::Point SvPluginWindow_Placement(sv::Point remembered, sv::Size frame, std::optional<sv::Rect> panelScreen,
                                    const std::vector<sv::Rect>& screens);
 
+// Where a panel at `panel` covers no control of the `window` behind it,
+// whose toolbar reaches down to `toolbarBottom`, on a screen whose visible
+// frame is `screen`: none when it lies off the window; else beside the
+// window, at the screen's edge, where the screen has room; else just below
+// the toolbar when the panel lies on it and still fits on the screen; else
+// none. The panel's height stays where it is beside the window.
+std::optional<sv::Point> SvPluginWindow_PlaceClearOf(const sv::Rect& panel, const sv::Rect& window,
+                                                     double toolbarBottom, const sv::Rect& screen);
+
 // Between the window layer's screen coordinates (origin top left, y down)
 // and the stored ones, for a frame of that height on a desktop whose main
 // screen is `mainHeight` high.

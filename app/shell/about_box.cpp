@@ -55,7 +55,6 @@ void drawAboutTexts(Painter& painter, const Size& bounds) {
 
 struct SplashState {
   std::unique_ptr<SvAboutWindow> window;
-  std::chrono::milliseconds openedAt{0};
   platform::foundation::TimerId closeTimer = platform::foundation::kNoTimer;
 };
 
@@ -129,7 +128,6 @@ void SvDlogAbout::openSplashWindow() {
   state.window = SvAbout_CreateWindow(true);
   state.window->center();
   state.window->orderFront();
-  state.openedAt = platform::foundation::mainRunLoop().now();
 }
 
 void SvDlogAbout::showStringInSplash(const std::string& text) {
@@ -144,14 +142,8 @@ void SvDlogAbout::closeSplashWindow() {
   SplashState& state = splash();
   if (!state.window) return;
   auto& loop = platform::foundation::mainRunLoop();
-  const auto elapsed = loop.now() - state.openedAt;
-  const auto minimum = std::chrono::milliseconds(static_cast<int64_t>(kSplashMinimumSeconds * 1000));
-  if (elapsed >= minimum) {
-    closeSplashWindow_local();
-    return;
-  }
   loop.cancelTimer(state.closeTimer);
-  state.closeTimer = loop.scheduleOnce(minimum - elapsed, [] {
+  state.closeTimer = loop.scheduleOnce(std::chrono::milliseconds(0), [] {
     splash().closeTimer = platform::foundation::kNoTimer;
     closeSplashWindow_local();
   });
@@ -159,6 +151,8 @@ void SvDlogAbout::closeSplashWindow() {
 
 void SvDlogAbout::closeSplashWindow_local() {
   SplashState& state = splash();
+  platform::foundation::mainRunLoop().cancelTimer(state.closeTimer);
+  state.closeTimer = platform::foundation::kNoTimer;
   if (!state.window) return;
   state.window->setStatusField(nullptr);
   state.window->close();

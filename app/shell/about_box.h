@@ -34,17 +34,15 @@ std::string SvAbout_VersionText(const platform::foundation::PlistDictionary& inf
 
 class SvDlogAbout {
  public:
-  // Shows the splash and notes when it opened.
+  // Shows the splash.
   static void openSplashWindow();
   // Shows the text in the splash's status line at once; nothing without a splash.
   static void showStringInSplash(const std::string& text);
-  // Closes the splash once it has been open for 3 seconds: now, or when
-  // that time has come.
+  // Closes the splash at the run loop's next turn: the launch that called
+  // this has then opened its first window, which the splash would cover.
   static void closeSplashWindow();
   static void closeSplashWindow_local();
   static SvAboutWindow* splashWindow();
   // Shows the About box modally until a click or a key in it.
   static void showAboutWindow();
-  // Seconds the splash stays open at least.
-  static constexpr double kSplashMinimumSeconds = 3.0;
 };

@@ -10,7 +10,7 @@
 #include "app/document/document.h"
 #include "app/document/files/open_panels.h"
 #include "app/shell/alerts.h"
-#include "app/shell/prefs/prefs_sv3.h"
+#include "app/prefs/prefs_sv3.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/panels.h"
 #include "platform/documents/document_controller.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/shell/prefs/prefs_sv3.h"
+#include "app/prefs/prefs_sv3.h"
 #include "platform/carbon/alias_record.h"
 
 using platform::carbon::AliasRecord;

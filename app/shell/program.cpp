@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include <syslog.h>
 
 #include "app/burn/burn_setup.h"
 #include "app/burn/burn_window_host.h"
@@ -45,9 +46,10 @@
 #include "engine/plugins/builtin_table.h"
 #include "app/shell/unit_editor_views.h"
 #include "toolkit/host/host_pulse.h"
-#include "app/shell/prefs/prefs_sv2.h"
-#include "app/shell/prefs/prefs_sv3.h"
-#include "app/shell/prefs/sd2_import_prefs.h"
+#include "toolkit/host/host_root_view.h"
+#include "app/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv3.h"
+#include "app/prefs/sd2_import_prefs.h"
 #include "app/shell/resources.h"
 #include "app/shell/shell_document_services.h"
 #include "app/window/controller/docw_controller.h"
@@ -170,6 +172,8 @@ class Program : public SvShellServices {
     // run loop while they live.
     SetToolkitSeam({[](const char* name) {
                       if (!GMain::Instance()->Start(GInitInfo(nullptr, name, nullptr))) return false;
+                      // The controls' tips show in the host's tooltip window.
+                      GInstallHostToolTipWindow();
                       // The editors' texts use the toolkit's own fonts.
                       static GStartupFonts fonts;
                       GRegisterBuiltInFonts();
@@ -440,6 +444,14 @@ int Program::run(const std::vector<std::string>& files, std::function<void()> wh
       std::fprintf(stderr, "senvola: another instance could not be told apart; running on its own\n");
       channel.reset();
     }
+  } else {
+    // Later starts then open their files in instances of their own; the
+    // user is told why once, here and in the system log.
+    const char* note =
+        "senvola: the folder of the one-instance channel is missing or belongs to someone else; running without "
+        "the channel, so later starts open their own windows";
+    std::fprintf(stderr, "%s\n", note);
+    ::syslog(LOG_USER | LOG_WARNING, "%s", note);
   }
   // Only the instance that runs on clears what a crashed run left behind.
   if (const auto caches = platform::carbon::applicationCacheFolder())

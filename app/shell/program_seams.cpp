@@ -11,7 +11,7 @@
 #include "app/playback/engine_glue.h"
 #include "app/shell/alerts.h"
 #include "app/shell/dialogs/choose_file_window.h"
-#include "app/shell/prefs/prefs_sv3.h"
+#include "app/prefs/prefs_sv3.h"
 #include "app/window/controller/docw_controller.h"
 #include "app/window/wave/wave_view.h"
 #include "au-cache/cache.h"
@@ -51,6 +51,9 @@ class DocumentSavePanels final : public platform::documents::DocumentPanels {
     options.directory = startFolderFor(document);
     options.suggestedName = document.displayName();
     options.requiredExtension = SvDocument::kPackageExtension;
+    // The document type alone: a package is the only thing saved here.
+    const SvOpenPanelFilter documents = SvDocumentPanelFilters(false).front();
+    options.filters = {{documents.name, documents.extensions}};
     for (;;) {
       const auto chosen = platform::appkit::runSavePanel(options);
       if (!chosen) return std::nullopt;

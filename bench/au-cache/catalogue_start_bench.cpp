@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/temp_folder.h"
 #include "au-cache/listing_store.h"
 #include "engine/catalogue.h"
 #include "engine/kestin_engine.h"
@@ -22,12 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& StoreFolder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "senvola-catalogue-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return fs::path(pattern);
-  }();
-  return folder;
+  static const bench_support::TempFolder folder("senvola-catalogue-bench");
+  return folder.Path();
 }
 
 // No sound card: only the catalogue and the engine's own parts are made.

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/temp_folder.h"
 #include "engine/engine_interface.h"
 #include "engine/playlist/playlist_net.h"
 #include "engine/region_entry.h"
@@ -33,12 +34,8 @@ constexpr float kGain = 0.8f;
 constexpr int64_t kCallFrames = 65536;
 
 const fs::path& WorkDir() {
-  static const fs::path dir = [] {
-    std::string pattern = (fs::temp_directory_path() / "senvola-bounce-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return fs::path(pattern);
-  }();
-  return dir;
+  static const bench_support::TempFolder dir("senvola-bounce-bench");
+  return dir.Path();
 }
 
 // Ten minutes of noise at -6 dBFS, written by sox once per run.

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/engine/tone_file.h"
+#include "bench/temp_folder.h"
 #include "engine/bounce/engine_output.h"
 #include "engine/engine_interface.h"
 #include "engine/files/audio_file.h"
 #include "engine/output/powr_dither.h"
 #include "engine/playlist/playlist_net.h"
 #include "engine/region_entry.h"
-#include "platform/carbon/data_fork.h"
 #include "platform/coreaudio/device_list.h"
 
 namespace {
@@ -26,24 +27,9 @@ constexpr int32_t kRegionFrames = static_cast<int32_t>(kPlaylistFrames / kRegion
 // One stereo 16-bit tone long enough for every region, written once.
 std::filesystem::path SourceFile() {
   static const std::filesystem::path path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "senvola-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    const std::filesystem::path file = std::filesystem::path(pattern) / "tone.wav";
-    const int32_t frames = kRegionFrames + kRate;
-    CZEPTAudioFile* audio = CZEPTAudioFile::ForNewFile(file);
-    if (!audio->CreateFile(2, frames, CZEPTAudioFile::kCreateWave, 2, kRate)) std::abort();
-    const int64_t offset = audio->Format().dataOffset;
-    audio->Release();
-    std::vector<float> samples(static_cast<size_t>(frames) * 2);
-    for (size_t i = 0; i < samples.size(); ++i)
-      samples[i] = static_cast<float>(0.4 * std::sin(0.0627 * static_cast<double>(i / 2)));
-    std::vector<uint8_t> bytes(samples.size() * 2);
-    const size_t count = ConvertForFile(samples.data(), 1, static_cast<int32_t>(samples.size()), 2, false, false,
-                                        bytes.data());
-    platform::carbon::DataFork fork;
-    size_t written = 0;
-    fork.open(file, platform::carbon::ForkAccess::readWrite);
-    fork.writeAt(offset, bytes.data(), count, written);
+    static const bench_support::TempFolder folder("senvola-bench");
+    const std::filesystem::path file = folder.Path() / "tone.wav";
+    bench_support::WriteToneFile(file, kRegionFrames + kRate, kRate);
     return file;
   }();
   return path;

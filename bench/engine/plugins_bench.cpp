@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/temp_folder.h"
 #include "engine/catalogue.h"
 #include "engine/engine_interface.h"
 #include "engine/playlist/playlist_net.h"
@@ -36,13 +37,9 @@ const bool kBuiltInOnly = [] {
   return true;
 }();
 
-std::filesystem::path Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "senvola-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+const std::filesystem::path& Folder() {
+  static const bench_support::TempFolder folder("senvola-bench");
+  return folder.Path();
 }
 
 int Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 
+#include "bench/temp_folder.h"
 #include "engine/catalogue.h"
 #include "engine/engine_interface.h"
 #include "engine/playlist/playlist_net.h"
@@ -19,13 +22,9 @@ namespace au = platform::audiounit;
 
 namespace {
 
-std::filesystem::path Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "senvola-chain-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+const std::filesystem::path& Folder() {
+  static const bench_support::TempFolder folder("senvola-chain-bench");
+  return folder.Path();
 }
 
 }  // namespace
@@ -91,6 +90,9 @@ class ChainBounce {
     return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   }
 
+  // What the last bounce left.
+  BounceOutcome Outcome() const { return {KestinGetBouncePeak(engine_)}; }
+
  private:
   std::vector<CZEPTPlugInProcessor*> chain_;
   SKestinEngine* engine_ = nullptr;
@@ -117,6 +119,37 @@ void BounceBesidePeer(benchmark::State& state, const std::vector<CZEPTPlugInProc
   const double perSecond = 1000.0 / static_cast<double>(kSeconds);
   MeasureByTurns(state, [&] { return mine.BounceOnce() * perSecond; },
                  [&] { return theirs.BounceOnce() * perSecond; });
+}
+
+void BounceBesidePeerChecked(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& ours,
+                             const std::vector<CZEPTPlugInProcessor*>& peer, const std::filesystem::path& material,
+                             const std::function<const char*(BounceOutcome ours, BounceOutcome peer)>& check) {
+  ChainBounce mine(ours, material), theirs(peer, material);
+  mine.BounceOnce();
+  theirs.BounceOnce();
+  if (const char* failure = check(mine.Outcome(), theirs.Outcome())) return state.SkipWithError(failure);
+  const double perSecond = 1000.0 / static_cast<double>(kSeconds);
+  MeasureByTurns(state, [&] { return mine.BounceOnce() * perSecond; },
+                 [&] { return theirs.BounceOnce() * perSecond; });
+}
+
+void BounceBesidePeerChanging(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& ours,
+                              const std::vector<CZEPTPlugInProcessor*>& peer, const std::filesystem::path& material,
+                              const std::string& settings) {
+  const float dryPeak = [&] {
+    ChainBounce dry({}, material);
+    dry.BounceOnce();
+    return dry.Outcome().peak;
+  }();
+  state.SetLabel(settings);
+  BounceBesidePeerChecked(state, ours, peer, material, [dryPeak](BounceOutcome mine, BounceOutcome theirs) {
+    auto changes = [dryPeak](float peak) { return dryPeak > 0.0f && std::abs(peak / dryPeak - 1.0f) >= 0.01f; };
+    static char failure[160];
+    if (changes(mine.peak) && changes(theirs.peak)) return static_cast<const char*>(nullptr);
+    std::snprintf(failure, sizeof failure, "%s leaves the signal's peak as it was (dry %.4f, ours %.4f, peer %.4f)",
+                  changes(mine.peak) ? "the peer" : "ours", dryPeak, mine.peak, theirs.peak);
+    return static_cast<const char*>(failure);
+  });
 }
 
 void BounceBuiltInBesidePeer(benchmark::State& state, int32_t id, const std::string& peerName, const char* failure,
@@ -194,7 +227,13 @@ CZEPTPlugInProcessor* PortListingPeer(const std::string& name, std::unique_ptr<C
   CZEPTPlugInProcessor* p = Peer(name, keep);
   if (p && std::getenv("SENVOLA_LIST_PEER_PORTS"))
     for (int32_t i = 0; i < p->ParameterCount(); ++i)
-      if (p->Parameter(i)) std::fprintf(stderr, "%d %s\n", i, p->Parameter(i)->GetCFName().c_str());
+      if (CZEPTFader* f = p->Parameter(i)) {
+        char first[64] = {}, last[64] = {};
+        f->ValueText(first, sizeof first, 0);
+        f->ValueText(last, sizeof last, f->GetMaximum());
+        std::fprintf(stderr, "%d %s: \"%s\" .. \"%s\" in %d steps\n", i, f->GetCFName().c_str(), first, last,
+                     f->GetMaximum());
+      }
   return p;
 }
 
@@ -206,6 +245,34 @@ CZEPTFader* FindFader(CZEPTPlugInProcessor* p, const std::string& wanted) {
   for (int32_t i = 0; i < p->ParameterCount(); ++i)
     if (p->Parameter(i) && lower(p->Parameter(i)->GetCFName()) == lower(wanted)) return p->Parameter(i);
   return nullptr;
+}
+
+std::string SetPeerAtLeast(CZEPTPlugInProcessor* p, const std::string& name, double target) {
+  CZEPTFader* fader = FindFader(p, name);
+  if (!fader) return "";
+  char text[64] = {};
+  auto reads = [&](int step) {
+    fader->ValueText(text, sizeof text, step);
+    return std::strtod(text, nullptr);
+  };
+  int low = 0, high = fader->GetMaximum();
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (reads(middle) >= target) high = middle;
+    else low = middle + 1;
+  }
+  fader->SetValue(low, true);
+  reads(fader->GetValue());
+  return text;
+}
+
+std::string SetValueOf(CZEPTPlugInProcessor* p, const std::string& name, float value) {
+  CZEPTFader* fader = FindFader(p, name);
+  if (!fader) return "";
+  fader->SetValueFromFloat(value, true);
+  char text[64] = {};
+  fader->ValueText(text, sizeof text, fader->GetValue());
+  return text;
 }
 
 }  // namespace chain_bench

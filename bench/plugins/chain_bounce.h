@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,29 @@ void MeasureByTurns(benchmark::State& state, OursPass ours, PeerPass peer) {
 void BounceBesidePeer(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& ours,
                       const std::vector<CZEPTPlugInProcessor*>& peer, const std::filesystem::path& material);
 
+// What one bounce of a chain left: the largest absolute sample of the mix
+// before it is written.
+struct BounceOutcome {
+  float peak;
+};
+
+// As BounceBesidePeer, after one untimed bounce of each chain whose outcomes
+// `check` judges: it answers what is wrong (the benchmark is skipped with
+// it), or null.
+void BounceBesidePeerChecked(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& ours,
+                             const std::vector<CZEPTPlugInProcessor*>& peer, const std::filesystem::path& material,
+                             const std::function<const char*(BounceOutcome ours, BounceOutcome peer)>& check);
+
+// Ours and a peer at the same settings, named in `settings` (printed as the
+// benchmark's label), bounced by turns as MeasureByTurns runs them, after
+// one untimed bounce of each and of an empty chain: the benchmark is
+// skipped unless each side moves the bounce's peak away from the dry
+// material's by at least 1 %, so that both change the signal. Both chains'
+// plug-ins are released afterwards.
+void BounceBesidePeerChanging(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& ours,
+                              const std::vector<CZEPTPlugInProcessor*>& peer, const std::filesystem::path& material,
+                              const std::string& settings);
+
 // Our plug-in of that id, prepared; null when the catalogue lacks it.
 CZEPTPlugInProcessor* BuiltIn(int32_t id);
 
@@ -88,5 +112,16 @@ CZEPTPlugInProcessor* Peer(const std::string& name, std::unique_ptr<CAudioUnitsD
 CZEPTPlugInProcessor* PortListingPeer(const std::string& name, std::unique_ptr<CAudioUnitsDescriptor>& keep);
 // The plug-in's parameter of that name, in any case; null when none.
 CZEPTFader* FindFader(CZEPTPlugInProcessor* p, const std::string& wanted);
+
+// Sets the peer's parameter of that name at the first step whose text reads
+// `target` or more (a fader counts steps, not values, and its texts rise with
+// its steps); answers the text of the step taken, or "" when the peer has no
+// such parameter.
+std::string SetPeerAtLeast(CZEPTPlugInProcessor* p, const std::string& name, double target);
+
+// Sets the parameter of that name to the value, notified, by the fader's
+// own mapping of values to steps; answers the text of the step taken, or ""
+// when there is no such parameter.
+std::string SetValueOf(CZEPTPlugInProcessor* p, const std::string& name, float value);
 
 }  // namespace chain_bench

@@ -167,6 +167,8 @@ bool CKestinEngine::OpenBounce(int fileMode, int fileType, int sampleSize, const
   // Nothing plays now: what the plug-ins left to idle time (a response a
   // setting asked for) is finished, so the file starts as it will go on.
   net->FinishPendingWork();
+  // Whatever played or was rendered before leaves no trace in the file.
+  net->ResetProcessors();
   SelectChannel(0, 0);
   const int64_t lead = net->LeadLatency();
   if (lead > 0) RenderBounceBlock(-lead, lead, true);
@@ -297,6 +299,20 @@ bool CKestinEngine::ReadDiscImage(int16_t* frames, int64_t start, int64_t count)
 
 // --- CD audio ----------------------------------------------------------------------------
 
+void CKestinEngine::PreRollCdda(int64_t start) {
+  CZEPTDeviceNode* node = DeviceNode();
+  CZEPTPlaylistNet* net = PlaylistNet();
+  if (!node || !net) return;
+  SEngineOutput& out = Output();
+  for (int64_t at = start - net->LeadLatency(); at < start;) {
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(start - at, SEngineOutput::kBlockFrames));
+    std::fill(out.render.begin(), out.render.begin() + 2 * n, 0.0f);
+    node->OfflineRenderInterleaved(Low32(at), out.render.data(), n, kFloatInterleaved);
+    at += n;
+  }
+  net->TakeOutputPeak();
+}
+
 bool CKestinEngine::RenderCdda(int16_t* frames, int64_t start, int64_t count) {
   if (!frames || count <= 0) return true;
   CZEPTDeviceNode* node = DeviceNode();
@@ -315,6 +331,8 @@ bool CKestinEngine::RenderCdda(int16_t* frames, int64_t start, int64_t count) {
     net->Reset();
     net->Prepare(0, 0, 0);
     net->FinishPendingWork();
+    net->ResetProcessors();
+    PreRollCdda(start);
   }
   int64_t position = start;
   int64_t remaining = count;

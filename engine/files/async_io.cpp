@@ -118,28 +118,52 @@ struct IoQueue {
     r.owner->Completion(r.userValue, r.read, status == carbon::Status::ok);
   }
 
+  // Under the mutex, which it lets go while the request runs: executes the
+  // head of the queue, then hands the record back.
+  void RunHead(std::unique_lock<std::mutex>& lock) {
+    IoRequest* r = TakeHead();
+    running = true;
+    lock.unlock();
+    Execute(*r);
+    lock.lock();
+    running = false;
+    if (r->async) {
+      CZEPTAsyncIO* owner = r->owner;
+      Recycle(r);
+      lock.unlock();
+      owner->Release();  // the reference taken at submission
+      lock.lock();
+    } else {
+      r->done = true;  // the submitter owns the record again: not touched after this
+    }
+    progress.notify_all();
+  }
+
   void Loop() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
       // A submitter running its own request keeps the queue waiting.
       wake.wait(lock, [this] { return !running && (stop || !Empty()); });
       if (Empty()) return;
-      IoRequest* r = TakeHead();
-      running = true;
-      lock.unlock();
-      Execute(*r);
-      lock.lock();
-      running = false;
-      if (r->async) {
-        CZEPTAsyncIO* owner = r->owner;
-        Recycle(r);
-        lock.unlock();
-        owner->Release();  // the reference taken at submission
-        lock.lock();
-      } else {
-        r->done = true;  // the submitter owns the record again: not touched after this
+      RunHead(lock);
+    }
+  }
+
+  // Under the mutex: a thread that waits for the queue runs its requests
+  // itself, in order and one at a time, whenever the I/O thread is not
+  // running one, until `finished` holds. On a busy machine the I/O thread
+  // may wait long to be scheduled after each request; the waiter is running
+  // already.
+  template <typename Finished>
+  void HelpUntil(std::unique_lock<std::mutex>& lock, Finished finished) {
+    while (!finished()) {
+      if (running || Empty()) {
+        progress.wait(lock);
+        continue;
       }
-      progress.notify_all();
+      RunHead(lock);
+      // The I/O thread may have seen the queue busy and gone back to sleep.
+      if (!Empty() || stop) wake.notify_one();
     }
   }
 };
@@ -249,7 +273,7 @@ CZEPTAsyncIO::Batch::~Batch() {
 void CZEPTAsyncIO::WaitForEmptyQueue() {
   IoQueue& q = Queue();
   std::unique_lock<std::mutex> lock(q.mutex);
-  q.progress.wait(lock, [&q] { return q.Empty() && !q.running; });
+  q.HelpUntil(lock, [&q] { return q.Empty() && !q.running; });
 }
 
 void CZEPTAsyncIO::WaitForRequest(bool (*done)(const void* context), const void* context) {

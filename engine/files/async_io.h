@@ -34,11 +34,13 @@ class CZEPTAsyncIO : public CRefObj {
   // Synchronous requests return after their completion has run.
   bool Submit(void* buffer, int64_t position, size_t count, bool read, bool async, void* userValue);
 
-  // Runs when a request has been executed: on the I/O thread, or for a
-  // synchronous request that found the queue idle, on the submitter's.
+  // Runs when a request has been executed: on the I/O thread, on a thread
+  // in WaitForEmptyQueue(), or for a synchronous request that found the
+  // queue idle, on the submitter's.
   virtual void Completion(void* userValue, bool read, bool ok) = 0;
 
-  // Waits until no request of any file is queued or running.
+  // Waits until no request of any file is queued or running, running queued
+  // requests itself while the I/O thread is not running one.
   static void WaitForEmptyQueue();
   // Waits until done(context) holds after a request has been executed, or
   // until the queue is empty, whichever comes first; done is asked under the

@@ -83,9 +83,11 @@ bool FinishHeaderFile(const std::filesystem::path& path, const SFileFormat& form
       ok = false;
   }
   ok = ok && fork.setSize(length) == carbon::Status::ok;
-  // Every write, the cut and the close are checked, which is what reports a
-  // full disk or a refused write; the disk's own flush is left to the system,
-  // as for any file a program saves, so that a bounce does not wait on it.
+  // A finished bounce is on the disk before it is called finished: the
+  // disk may refuse written bytes only when it is made to store them, and
+  // that error comes back from the flush or the close, never later. The
+  // folder's entry follows, so that the file is still found after a crash.
+  ok = ok && fork.flush() == carbon::Status::ok;
   const bool closed = fork.close() == carbon::Status::ok;
-  return closed && ok;
+  return closed && ok && carbon::flushFolder(path.parent_path()) == carbon::Status::ok;
 }

@@ -1,6 +1,7 @@
 #include "engine/output/output_stage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -20,6 +21,20 @@ std::atomic<int32_t> gOutputWordLength{0};
 constexpr int32_t kWorkLength = 2048;
 constexpr double kDefaultRateHz = 44100.0;
 
+// Not-a-number leaves as silence: converted as it is it would become the
+// most negative integer, a full-scale click. Infinities are limited to full
+// scale like any other overload.
+float NumberOrSilence(float x) { return std::isnan(x) ? 0.0f : x; }
+
+#if defined(__SSE2__)
+// NumberOrSilence for four samples: only a NaN is unordered with itself.
+__m128 NumberOrSilence(__m128 x) { return _mm_and_ps(_mm_cmpord_ps(x, x), x); }
+#endif
+
+#if SENVOLA_X86_AVX2
+SENVOLA_AVX2 __m256 NumberOrSilence(__m256 x) { return _mm256_and_ps(_mm256_cmp_ps(x, x, _CMP_ORD_Q), x); }
+#endif
+
 // Full scale of the 32-bit intermediate: 1.0 and above give the largest
 // integer, -1.0 the smallest.
 int32_t ToInt32(float limited) {
@@ -31,20 +46,19 @@ int32_t ToInt32(float limited) {
 // n floats limited to [-1, 1] and made integers as ToInt32 makes them.
 // Times 2^31 a float stays exact, and only 1.0 reaches 2^31, the one
 // product the truncating conversion cannot give: it gives INT32_MIN there,
-// whose complement is the largest integer.  A NaN stays a NaN through the
-// limits, as through std::clamp, and converts as the scalar one does.
+// whose complement is the largest integer.  A NaN becomes 0 first.
 void ToInt32Limited(const float* in, int32_t* out, int32_t n) {
   int32_t i = 0;
 #if defined(__SSE2__)
   const __m128 minus = _mm_set1_ps(-1.0f), plus = _mm_set1_ps(1.0f), scale = _mm_set1_ps(2147483648.0f);
   for (; i + 4 <= n; i += 4) {
-    const __m128 limited = _mm_min_ps(plus, _mm_max_ps(minus, _mm_loadu_ps(in + i)));
+    const __m128 limited = _mm_min_ps(plus, _mm_max_ps(minus, NumberOrSilence(_mm_loadu_ps(in + i))));
     const __m128i whole = _mm_cvttps_epi32(_mm_mul_ps(limited, scale));
     const __m128i top = _mm_castps_si128(_mm_cmpge_ps(limited, plus));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(whole, top));
   }
 #endif
-  for (; i < n; ++i) out[i] = ToInt32(std::clamp(in[i], -1.0f, 1.0f));
+  for (; i < n; ++i) out[i] = ToInt32(std::clamp(NumberOrSilence(in[i]), -1.0f, 1.0f));
 }
 
 // Writes n integers (full scale 2^31) as the top bits of an integer sample
@@ -118,14 +132,14 @@ void TrackRange(const float* in, int32_t n, float& lo, float& hi) {
   }
 }
 
-// std::clamp(x, -1, 1) for n samples; not-a-number passes unchanged.
+// std::clamp(x, -1, 1) for n samples, after NumberOrSilence.
 void LimitFloats(const float* in, int32_t n, float* out, int32_t stride) {
   int32_t i = 0;
 #if defined(__SSE2__)
   // maxps and minps answer their second operand when one is not a number.
   const __m128 minus = _mm_set1_ps(-1.0f), plus = _mm_set1_ps(1.0f);
   for (; i + 4 <= n; i += 4) {
-    const __m128 x = _mm_min_ps(plus, _mm_max_ps(minus, _mm_loadu_ps(in + i)));
+    const __m128 x = _mm_min_ps(plus, _mm_max_ps(minus, NumberOrSilence(_mm_loadu_ps(in + i))));
     if (stride == 1) {
       _mm_storeu_ps(out + i, x);
     } else {
@@ -135,7 +149,7 @@ void LimitFloats(const float* in, int32_t n, float* out, int32_t stride) {
     }
   }
 #endif
-  for (; i < n; ++i) out[i * stride] = std::clamp(in[i], -1.0f, 1.0f);
+  for (; i < n; ++i) out[i * stride] = std::clamp(NumberOrSilence(in[i]), -1.0f, 1.0f);
 }
 
 #if SENVOLA_X86_AVX2
@@ -152,7 +166,7 @@ SENVOLA_AVX2 int32_t LimitFloatPairAvx2(const float* left, const float* right, i
   __m256 low = _mm256_set1_ps(lo), high = _mm256_set1_ps(hi);
   int32_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256 x = _mm256_loadu_ps(left + i), y = _mm256_loadu_ps(right + i);
+    const __m256 x = NumberOrSilence(_mm256_loadu_ps(left + i)), y = NumberOrSilence(_mm256_loadu_ps(right + i));
     low = _mm256_min_ps(y, _mm256_min_ps(x, low));
     high = _mm256_max_ps(y, _mm256_max_ps(x, high));
     const __m256 l = _mm256_min_ps(plus, _mm256_max_ps(minus, x));
@@ -195,7 +209,7 @@ void LimitFloatPair(const float* left, const float* right, int32_t n, float* fra
     const __m128 minus = _mm_set1_ps(-1.0f), plus = _mm_set1_ps(1.0f);
     __m128 low = _mm_set1_ps(lo), high = _mm_set1_ps(hi);
     for (; i + 4 <= n; i += 4) {
-      const __m128 x = _mm_loadu_ps(left + i), y = _mm_loadu_ps(right + i);
+      const __m128 x = NumberOrSilence(_mm_loadu_ps(left + i)), y = NumberOrSilence(_mm_loadu_ps(right + i));
       // As in TrackRange: minps(x, m) is std::min(m, x), likewise maxps.
       low = _mm_min_ps(y, _mm_min_ps(x, low));
       high = _mm_max_ps(y, _mm_max_ps(x, high));
@@ -216,8 +230,8 @@ void LimitFloatPair(const float* left, const float* right, int32_t n, float* fra
   TrackRange(left + i, n - i, lo, hi);
   TrackRange(right + i, n - i, lo, hi);
   for (; i < n; ++i) {
-    frames[2 * i] = std::clamp(left[i], -1.0f, 1.0f);
-    frames[2 * i + 1] = std::clamp(right[i], -1.0f, 1.0f);
+    frames[2 * i] = std::clamp(NumberOrSilence(left[i]), -1.0f, 1.0f);
+    frames[2 * i + 1] = std::clamp(NumberOrSilence(right[i]), -1.0f, 1.0f);
   }
 }
 
@@ -348,7 +362,7 @@ void CZEPTOutputStage::ConvertFloat(int32_t channel, const float* in, CZEPTBuffe
     LimitFloats(in, n, static_cast<float*>(data), stride);
   } else if (type == kSampleFloat64) {
     auto* p = static_cast<double*>(data);
-    for (int32_t i = 0; i < n; ++i) p[i * stride] = std::clamp(in[i], -1.0f, 1.0f);
+    for (int32_t i = 0; i < n; ++i) p[i * stride] = std::clamp(NumberOrSilence(in[i]), -1.0f, 1.0f);
   } else {
     for (int32_t done = 0; done < n;) {
       const int32_t piece = std::min(kWorkLength, n - done);
@@ -470,7 +484,7 @@ void CZEPTOutputStage::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
       const auto* src = static_cast<const float*>(in->view.data);
       auto* dst = static_cast<float*>(out->view.data);
       const int32_t outStride = std::max<int32_t>(out->view.stride, 1);
-      for (int32_t i = 0; i < n; ++i) dst[i * outStride] = src[i * in->view.stride];
+      for (int32_t i = 0; i < n; ++i) dst[i * outStride] = NumberOrSilence(src[i * in->view.stride]);
     }
   }
   StorePeak(lo, hi);

@@ -176,16 +176,19 @@ int32_t CZEPTPlaylistNet::SetChain(int32_t index, const std::vector<CZEPTPlugInP
 }
 
 CZEPTPlaylistNet::Signal CZEPTPlaylistNet::InsertChain(const std::vector<CZEPTPlugInProcessor*>& chain, Signal s,
-                                                       int64_t& latency) {
+                                                       int64_t& latency,
+                                                       std::vector<const CZEPTProcessor*>* members) {
   CZEPTNet& g = *graph_;
   for (CZEPTPlugInProcessor* p : chain) {
     latency += p->Latency();
     CZEPTNetNode* node = g.AddObject(p);
+    if (members) members->push_back(p);
     p->Prepare();
     const int32_t inputs = p->InputCount() - p->SideChainInputs();
     if (s.stereo && inputs == 1) {
       // A mono plug-in in a stereo chain hears the mixdown of both sides.
       auto* mix = new CZEPTMonoMix;
+      if (members) members->push_back(mix);
       CZEPTNetNode* mixNode = g.AddObject(mix);
       mix->Release();
       g.Connect(s.left, 0, mixNode, 0);
@@ -257,13 +260,15 @@ void CZEPTPlaylistNet::BuildPlayGraph() {
       g.Connect(rightNode, j, in.right, 0);
       if (!info.stereo) in.right = in.left;
       int64_t latency = 0;
-      const Signal out = InsertChain(Chain(r), in, latency);
+      std::vector<const CZEPTProcessor*>& members = regionGroups_[static_cast<size_t>(r)];
+      const Signal out = InsertChain(Chain(r), in, latency, &members);
       info.chainLatency = static_cast<int32_t>(latency);
       const int32_t switchAt = info.start - info.chainLatency - static_cast<int32_t>(mixLatency_);
       switchLeft->AddSwitchPoint(switchAt, j);
       switchRight->AddSwitchPoint(switchAt, j);
       if (r == 0) leadLatency_ = latency + mixLatency_;
       auto* unity = new CZEPTGain(2);
+      members.push_back(unity);
       CZEPTNetNode* unityNode = g.AddObject(unity);
       unity->Release();
       g.Connect(out.left, 0, unityNode, 0);
@@ -321,6 +326,7 @@ void CZEPTPlaylistNet::BuildFastGraph() {
 void CZEPTPlaylistNet::RebuildGraph() {
   graph_ = std::make_unique<CZEPTNet>(4, outputChannels_);
   leadLatency_ = 0;
+  regionGroups_.assign(regions_.size(), {});
   if (mode_ == kFastForward || mode_ == kRewind)
     BuildFastGraph();
   else
@@ -330,7 +336,9 @@ void CZEPTPlaylistNet::RebuildGraph() {
 CZEPTProcessList* CZEPTPlaylistNet::TakeProcessList() {
   if (!graph_) return nullptr;
   CZEPTRouter router;
-  return router.Optimise(graph_->BuildProcessList());
+  CZEPTProcessList* list = router.Optimise(graph_->BuildProcessList());
+  if (list) list->GateGroups(regionGroups_);
+  return list;
 }
 
 void CZEPTPlaylistNet::PrepareAll() {
@@ -341,6 +349,11 @@ void CZEPTPlaylistNet::PrepareAll() {
 void CZEPTPlaylistNet::FinishPendingWork() {
   for (auto& chain : chains_)
     for (CZEPTPlugInProcessor* p : chain) p->FinishPendingWork();
+}
+
+void CZEPTPlaylistNet::ResetProcessors() {
+  for (auto& chain : chains_)
+    for (CZEPTPlugInProcessor* p : chain) p->Reset();
 }
 
 void CZEPTPlaylistNet::SetOutputGain(int channel, float gain) { masterGain_->SetGain(channel, gain); }

@@ -19,6 +19,7 @@ class CZEPTNet;
 class CZEPTNetNode;
 class CZEPTOutputStage;
 class CZEPTPlugInProcessor;
+class CZEPTProcessor;
 class CZEPTRegionTrack;
 struct SRegion;
 
@@ -77,6 +78,10 @@ class CZEPTPlaylistNet : public CKestinPlaylistNet {
   void PrepareAll();
   // Every chain's plug-ins finish their idle work (offline renders only).
   void FinishPendingWork();
+  // Every processor of every chain forgets what it heard, so that a start
+  // from a stopped transport or an offline render depends on the document
+  // alone; none of them may be processing meanwhile.
+  void ResetProcessors() override;
   // Puts play regions on the tracks; answers where it must be called again.
   int32_t Fill(int32_t position, int32_t loopStart, int32_t loopLength);
   void Clear();
@@ -96,7 +101,8 @@ class CZEPTPlaylistNet : public CKestinPlaylistNet {
     CZEPTNetNode* right;
     bool stereo;
   };
-  Signal InsertChain(const std::vector<CZEPTPlugInProcessor*>& chain, Signal signal, int64_t& latency);
+  Signal InsertChain(const std::vector<CZEPTPlugInProcessor*>& chain, Signal signal, int64_t& latency,
+                     std::vector<const CZEPTProcessor*>* members = nullptr);
   void BuildSegments(const std::vector<SRegion*>& playlist, float tailSeconds);
   void MarkRawCopies(const std::vector<SRegion*>& playlist, bool anyMixPlugIn);
   void BuildPlayGraph();
@@ -116,6 +122,9 @@ class CZEPTPlaylistNet : public CKestinPlaylistNet {
   std::vector<SSegment> segments_;
   std::vector<SRegionInfo> regions_;
   std::unique_ptr<CZEPTNet> graph_;
+  // Per region, the processors that carry only its sound: they sit out the
+  // slices in which the region is silent.
+  std::vector<std::vector<const CZEPTProcessor*>> regionGroups_;
   CZEPTGain* masterGain_ = nullptr;
   CZEPTOutputStage* outputStage_ = nullptr;
   int32_t outputChannels_ = 2;

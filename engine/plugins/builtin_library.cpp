@@ -117,12 +117,12 @@ void CDSPLibPlugList::Append(std::unique_ptr<TPlugInfo> record) {
   ++count_;
 }
 
-CDSPLibDescriptor::CDSPLibDescriptor(const TPlugInfo& record, CDSPLibLoader* loader)
+CDSPLibDescriptor::CDSPLibDescriptor(const TPlugInfo& record, CDSPLibLoader* loader, int32_t channels)
     : record_(&record), loader_(loader) {
   SetCFName("Senvola:" + record.category + ":" + record.longName);
   if (record.hasShortName) SetShortName(record.shortName.c_str());
-  SetNumIns(2);
-  SetNumOuts(2);
+  SetNumIns(channels);
+  SetNumOuts(channels);
   SetUniqueID(record.id);
   SetFlags(record.flags);
   SetReservedValue(0);
@@ -135,7 +135,13 @@ CZEPTPlugInProcessor* CDSPLibDescriptor::CreateInstance(int32_t) {
 
 CDSPLibLoader::CDSPLibLoader(CKestinLoaderList* registry)
     : CKestinLoader(registry, kType, "DSPlib plugin loader"), plugList_(std::make_unique<CDSPLibPlugList>()) {
-  for (int32_t i = 0; i < plugList_->GetCount(); ++i) AddDescriptor(new CDSPLibDescriptor(*plugList_->GetRecord(i), this));
+  // Each layout of a plug-in is listed, side by side, so that the catalogue
+  // keeps them in one entry and a mono chain can have the mono one.
+  for (int32_t i = 0; i < plugList_->GetCount(); ++i) {
+    const TPlugInfo& record = *plugList_->GetRecord(i);
+    if (record.stereoConfig >= 0) AddDescriptor(new CDSPLibDescriptor(record, this, 2));
+    if (record.monoConfig >= 0) AddDescriptor(new CDSPLibDescriptor(record, this, 1));
+  }
 }
 
 CDSPLibLoader::~CDSPLibLoader() { plugList_.reset(); }

@@ -60,9 +60,13 @@ class CDSPLibDescriptor : public CKestinPlugInDescriptor {
  public:
   static constexpr int32_t kMakerCode = FourCC("brst");
 
-  CDSPLibDescriptor(const TPlugInfo& record, CDSPLibLoader* loader);
+  // One descriptor per layout the plug-in has: `channels` 1 for its
+  // mono-to-mono configuration, 2 for its stereo-to-stereo one.
+  CDSPLibDescriptor(const TPlugInfo& record, CDSPLibLoader* loader, int32_t channels = 2);
   CZEPTPlugInProcessor* CreateInstance(int32_t argument) override;
-  int32_t GetConfigurationIndex() const override { return record_->stereoConfig; }
+  int32_t GetConfigurationIndex() const override {
+    return NumIns() == 1 ? record_->monoConfig : record_->stereoConfig;
+  }
   bool HasEditor() const override { return record_->hasEditor; }
   bool IsBuiltIn() const override { return true; }
 

@@ -29,7 +29,7 @@ bool OutputUnusable(const CZEPTBuffer* b) {
 
 CZEPTDSPLibProcessor::CZEPTDSPLibProcessor(CDSPLibInstance* instance, CKestinPlugInDescriptor* descriptor,
                                            CIdleScheduler* scheduler)
-    : CZEPTPlugInProcessor(2, 2, 0),
+    : CZEPTPlugInProcessor(descriptor ? descriptor->NumIns() : 2, descriptor ? descriptor->NumOuts() : 2, 0),
       instance_(instance),
       descriptor_(descriptor),
       scheduler_(scheduler ? scheduler : &CIdleScheduler::Global()) {
@@ -59,7 +59,17 @@ int CZEPTDSPLibProcessor::Prepare() {
   return ok ? 1 : 0;
 }
 
-bool CZEPTDSPLibProcessor::Reset() { return instance_->Reset(); }
+bool CZEPTDSPLibProcessor::Reset() {
+  CZEPTPlugInProcessor::Reset();
+  if (!instance_ || !prepared_) return false;
+  // The idle thread stays away meanwhile, as it does while a block runs;
+  // the plug-in resets for the rate it is about to render at.
+  scheduler_->ClaimForProcessing(this);
+  instance_->SetSampleRate(static_cast<float>(EngineRate()));
+  const bool reset = instance_->Reset();
+  scheduler_->Release(this);
+  return reset;
+}
 
 void CZEPTDSPLibProcessor::FinishPendingWork() {
   if (!instance_ || !prepared_) return;
@@ -70,6 +80,15 @@ void CZEPTDSPLibProcessor::FinishPendingWork() {
 }
 
 int32_t CZEPTDSPLibProcessor::Latency() const { return Bypassed() ? 0 : instance_->GetLatency(); }
+
+// As Process decides: a bypass change waits for a slice that runs, a
+// bypassed plug-in passes silence on, and one whose tail has ended skips
+// slices without input.
+bool CZEPTDSPLibProcessor::IdleWhileSilent() const {
+  if (Parameter(0)->GetValue() != (Bypassed() ? 1 : 0)) return false;
+  if (!instance_ || !prepared_ || Bypassed()) return true;
+  return !TailActive();
+}
 
 void CZEPTDSPLibProcessor::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {
   if (Parameter(0)->GetValue() != (Bypassed() ? 1 : 0)) UpdateBypass();
@@ -83,7 +102,7 @@ void CZEPTDSPLibProcessor::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) 
   SEngineGlobals& g = EngineGlobals();
   const int32_t frames = g.sliceLength.load(std::memory_order_relaxed);
   const int32_t position = g.position.load(std::memory_order_relaxed);
-  const bool direct = inputs[0] && inputs[0]->view.data && inputs[1] && inputs[1]->view.data;
+  const bool direct = inputs[0] && inputs[0]->view.data && (InputCount() < 2 || (inputs[1] && inputs[1]->view.data));
   if (direct) {
     NoteDirectBlock();
   } else if (!TailRunning()) {

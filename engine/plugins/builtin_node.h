@@ -23,8 +23,9 @@ class CZEPTDSPLibProcessor : public CZEPTPlugInProcessor, public CHost, public C
 
   // Processor operations.
   void Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) override;
+  bool IdleWhileSilent() const override;
   int Prepare() override;
-  bool Reset();
+  bool Reset() override;
   void FinishPendingWork() override;
   int32_t Latency() const override;
   bool OpenEditor(void* parentView) override;

@@ -84,9 +84,11 @@ SvAUCacheController::SvAUCacheController(CAudioUnitsLoader* loader) : loader_(lo
     }
     if (!pending.empty()) {
       const uint32_t disabled = auCache_->performPendingValidationAndPropertyUpdatesForAudioUnits(pending, this);
-      if (disabled > 0) auCache_->alertAboutDisabledAUs(disabled, false);
+      // The alerts' texts send the user to the manager: they offer it, and
+      // what the user changes there holds for the units kept below.
+      if (disabled > 0 && auCache_->alertAboutDisabledAUs(disabled, true)) runPluginManager();
     }
-    if (incompatible != 0) auCache_->alertAboutIncompatibleAUs(incompatible, false);
+    if (incompatible != 0 && auCache_->alertAboutIncompatibleAUs(incompatible, true)) runPluginManager();
     for (PLVPlugInInfo* unit : auCache_->audioUnits()) {
       if (unit->isDisabled() || !unit->propertiesInfo()) continue;
       if (propertiesAllowForStereoUsage(unit->propertiesInfo())) {
@@ -100,6 +102,10 @@ SvAUCacheController::SvAUCacheController(CAudioUnitsLoader* loader) : loader_(lo
     if (disabledAny) auCache_->save();
   }
   printSplashText("");
+}
+
+void SvAUCacheController::runPluginManager() const {
+  if (auto* manager = EngineGlobals().pluginManagerCallback) manager();
 }
 
 void SvAUCacheController::printSplashText(const std::string& text) const {

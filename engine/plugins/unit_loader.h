@@ -29,6 +29,9 @@ class SvAUCacheController : public PLVCacheDelegate {
   explicit SvAUCacheController(CAudioUnitsLoader* loader);
   const std::vector<PLVPlugInInfo*>& audioUnits() const { return usableAUs_; }
   void printSplashText(const std::string& text) const;
+  // The manager, when the program registered one (nothing in a process
+  // without windows).
+  void runPluginManager() const;
   std::optional<bool> plvcacheShouldManageFoundAudioUnit(PLVPlugInInfo& unit) override;
   // A unit that can take and give two channels (or states no channels).
   static bool propertiesAllowForStereoUsage(const PLVPropertiesInfo* info);

@@ -177,7 +177,11 @@ int CZEPTAudioUnitProcessor::Prepare() {
 }
 
 bool CZEPTAudioUnitProcessor::Reset() {
-  if (unit_) unit_->initialize(EngineRate(), maxFrames_);
+  CZEPTPlugInProcessor::Reset();
+  if (!unit_) return true;
+  // A changed engine rate opens the unit anew; the same rate keeps it.
+  unit_->initialize(EngineRate(), maxFrames_);
+  unit_->reset();
   return true;
 }
 
@@ -197,6 +201,15 @@ int32_t CZEPTAudioUnitProcessor::RenderCallback(void* reference, uint32_t frames
     b.data = self->inputPointers_[i] ? self->inputPointers_[i] : g_zeroBlock;
   }
   return 0;
+}
+
+// As Process decides: a bypass change waits for a slice that runs, a
+// bypassed unit passes silence on, and one whose tail has ended skips
+// slices without input.
+bool CZEPTAudioUnitProcessor::IdleWhileSilent() const {
+  if (Parameter(0)->GetValue() != (Bypassed() ? 1 : 0)) return false;
+  if (Bypassed() || !unit_) return true;
+  return !TailActive();
 }
 
 void CZEPTAudioUnitProcessor::Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) {

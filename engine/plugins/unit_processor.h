@@ -44,9 +44,11 @@ class CZEPTAudioUnitProcessor : public CZEPTPlugInProcessor {
   ~CZEPTAudioUnitProcessor() override;
 
   void Process(CZEPTBuffer** inputs, CZEPTBuffer** outputs) override;
+  bool IdleWhileSilent() const override;
   // Opens and initialises the unit; true (1) also when it is already open.
   int Prepare() override;
-  bool Reset();
+  // The unit's own reset: it forgets its history, keeps its parameters.
+  bool Reset() override;
   int32_t Latency() const override;
   bool OpenEditor(void*) override { return false; }  // no editor views here
   bool CloseEditor() override { return true; }

@@ -67,7 +67,18 @@ void CZEPTTrackGain::ApplyGain(int32_t channel, const float* in, int32_t inStrid
       LookUp(channel, p);
       region = current_[channel];
     }
-    if (!region || p < effectiveStart_[channel] || p >= effectiveEnd_[channel]) {
+    if (region && p >= effectiveEnd_[channel]) {
+      // After the region, until the next one starts, only its plug-ins' tail
+      // (their echoes, their reverb) still comes: it keeps the gain the
+      // region ended at, so that a fade-out silences it and a plain region
+      // lets it ring out.
+      const float* from = in + static_cast<ptrdiff_t>(i) * inStride;
+      const float gain = region->GainAt(effectiveEnd_[channel] - 1, channel);
+      ScaleSamples(from, inStride, gain, out + i, add, 1);
+      ++i;
+      continue;
+    }
+    if (!region || p < effectiveStart_[channel]) {
       // No region in force: no gain, so silence (or nothing added).
       if (!add) out[i] = 0.0f;
       ++i;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/accelerate/split_complex.h"
@@ -19,6 +20,9 @@ namespace platform::accelerate {
 //
 // All planning and all scratch memory happen in Setup; the transforms
 // allocate nothing and take no lock. One object serves one thread at a time.
+// Plans are made once per process for each size (and rigour) and shared by
+// every object, each running them on buffers of its own; a second set-up of
+// a size plans nothing.
 class RealFft {
  public:
   static constexpr unsigned kMaxLog2n = 24;
@@ -36,10 +40,12 @@ class RealFft {
   RealFft(const RealFft&) = delete;
   RealFft& operator=(const RealFft&) = delete;
 
-  // Plans sizes 2^1 .. 2^maxLog2n. Returns false (and serves nothing) when
+  // Plans sizes 2^1 .. 2^maxLog2n (those not planned yet in this process). Returns false (and serves nothing) when
   // maxLog2n is 0 or above kMaxLog2n, or when planning fails.
   bool Setup(unsigned maxLog2n, Planning planning = Planning::kEstimated);
   bool IsReady() const;
+  // How many plans the process holds for all objects together.
+  static std::size_t SharedPlanCount();
   unsigned MaxLog2n() const;
 
   // log2n must lie in 1 .. MaxLog2n(); other sizes leave the data untouched

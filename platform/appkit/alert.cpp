@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/appkit/modal_owner.h"
+#include "platform/appkit/view_impl.h"
 
 namespace platform::appkit {
 
@@ -37,8 +38,9 @@ QMessageBox::Icon iconFor(AlertStyle style) {
 
 void setAlertRunner(AlertRunner runner) { installedRunner() = std::move(runner); }
 
-int runAlert(const AlertContent& alert) {
-  if (installedRunner()) return installedRunner()(alert);
+namespace {
+
+int runAlertAbove(const AlertContent& alert, QWidget* ownerWindow) {
   QMessageBox box;
   box.setIcon(iconFor(alert.style));
   box.setWindowTitle(QString());
@@ -49,7 +51,7 @@ int runAlert(const AlertContent& alert) {
   // follow the box's format.
   for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
-  const QPointer<QWidget> owner = frontOrdinaryWindow(&box);
+  const QPointer<QWidget> owner = ownerWindow ? ownerWindow : dialogOwner(&box);
   keepAbove(&box, owner);
   std::vector<std::string> titles = alert.buttons;
   if (titles.empty()) titles.push_back("OK");
@@ -71,6 +73,19 @@ int runAlert(const AlertContent& alert) {
   for (size_t i = 0; i < buttons.size(); ++i)
     if (box.clickedButton() == buttons[i]) return kAlertFirstButton + static_cast<int>(i);
   return kAlertFirstButton;
+}
+
+}  // namespace
+
+int runAlert(const AlertContent& alert) {
+  if (installedRunner()) return installedRunner()(alert);
+  return runAlertAbove(alert, nullptr);
+}
+
+int runAlertFor(View& owner, const AlertContent& alert) {
+  if (installedRunner()) return installedRunner()(alert);
+  QWidget* widget = widgetOf(owner);
+  return runAlertAbove(alert, widget ? widget->window() : nullptr);
 }
 
 }  // namespace platform::appkit

@@ -29,6 +29,11 @@ inline constexpr int kAlertFirstButton = 1000;
 // shown as they are, never read as markup: they often hold names from
 // outside (files, plug-ins, disc texts).
 int runAlert(const AlertContent& alert);
+// The same in front of the window that holds `owner` (the front window
+// when the view is in none), so that an alert of an editor shown in a
+// panel or a second window stays with it.
+class View;
+int runAlertFor(View& owner, const AlertContent& alert);
 
 // Replaces the alert window (null restores it): a headless program answers
 // its alerts here.

@@ -96,6 +96,17 @@ void ColumnTableView::sizeLastColumnToFit() {
   setColumnWidth(columns_.size() - 1, room);
 }
 
+void ColumnTableView::widenColumnToFitCells(size_t index) {
+  if (index >= columns_.size()) return;
+  QTableWidget* table = tableOf(*this);
+  const int column = static_cast<int>(index);
+  // The view's own measure of the cells, with the item margins it draws.
+  const int cells = static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(column);
+  const int title = table->horizontalHeader()->sectionSizeHint(column);
+  const double wanted = std::max(cells, title);
+  if (wanted > columnWidth(index)) setColumnWidth(index, wanted);
+}
+
 void ColumnTableView::setColumnResizedHandler(std::function<void(size_t, double)> handler) {
   resized_ = std::move(handler);
 }

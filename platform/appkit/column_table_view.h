@@ -32,6 +32,9 @@ class ColumnTableView : public View {
   void setColumnWidth(size_t index, double width);
   // The last column takes the room the others leave, within its limits.
   void sizeLastColumnToFit();
+  // A column narrower than its title or one of its cells grows to show them
+  // whole, within its limits; a wider one stays.
+  void widenColumnToFitCells(size_t index);
   // Told when the user resized a column.
   void setColumnResizedHandler(std::function<void(size_t index, double width)> handler);
 

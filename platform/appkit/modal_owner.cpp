@@ -59,18 +59,82 @@ void returnLateActivations(QWidget* dialog, QWidget* owner) {
   dialog->installEventFilter(new ActivationReturn(dialog, owner));
 }
 
+// Keeps the top-level windows in the order they were last activated.
+class ActivationOrder final : public QObject {
+ public:
+  std::vector<QPointer<QWidget>> order;  // the latest first
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate) {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && widget->isWindow()) {
+        std::erase_if(order, [widget](const QPointer<QWidget>& held) { return !held || held == widget; });
+        order.insert(order.begin(), widget);
+      }
+    }
+    return false;
+  }
+};
+
+// The application's order, made by trackWindowActivations; it goes with
+// the application.
+QPointer<ActivationOrder>& activationOrder() {
+  static QPointer<ActivationOrder> order;
+  return order;
+}
+
+// Put on a window that stays on top only for the run of its owner.
+constexpr const char* kOnTopForOwner = "senvolaOnTopForOwner";
+
 }  // namespace
+
+void trackWindowActivations() {
+  auto* app = qApp;
+  if (!app || activationOrder()) return;
+  auto* order = new ActivationOrder;
+  order->setParent(app);
+  app->installEventFilter(order);
+  activationOrder() = order;
+}
+
+std::vector<QWidget*> windowsByActivation() {
+  std::vector<QWidget*> windows;
+  if (ActivationOrder* order = activationOrder())
+    for (const QPointer<QWidget>& widget : order->order)
+      if (widget) windows.push_back(widget);
+  return windows;
+}
 
 QWidget* frontOrdinaryWindow(const QWidget* except) {
   QWidget* active = QApplication::activeWindow();
   if (active != except && isOrdinaryWindow(active)) return active;
+  for (QWidget* widget : windowsByActivation())
+    if (widget != except && isOrdinaryWindow(widget)) return widget;
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (widget != except && isOrdinaryWindow(widget)) return widget;
   return nullptr;
 }
 
+QWidget* dialogOwner(const QWidget* dialog) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != dialog && modal->isVisible() && !isInside(modal, dialog)) return modal->window();
+  if (QWidget* front = frontOrdinaryWindow(dialog)) return front;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget != dialog && widget->isVisible() && widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+      return widget;
+  return nullptr;
+}
+
 void keepAbove(QWidget* window, QWidget* owner) {
   if (!window || !owner || window == owner) return;
+  // Flags change only on a window that is not shown yet: changing them
+  // would hide it.
+  if (owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !window->isVisible() &&
+      !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    window->setProperty(kOnTopForOwner, true);
+  }
   // Both need their window-system windows before one can be tied to the other.
   window->winId();
   owner->winId();
@@ -91,6 +155,10 @@ void endModalRun(QWidget* dialog, const QPointer<QWidget>& owner) {
   // window then stays blocked.
   dialog->hide();
   dialog->setWindowModality(Qt::NonModal);
+  if (dialog->property(kOnTopForOwner).toBool()) {
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    dialog->setProperty(kOnTopForOwner, QVariant());
+  }
   // Put away, the dialog no longer belongs above the owner. While tied to
   // it, the toolkit counts the owner as active whenever the dialog is, and
   // would not ask the window manager to give the owner the keys back.
@@ -100,6 +168,15 @@ void endModalRun(QWidget* dialog, const QPointer<QWidget>& owner) {
     owner->activateWindow();
     returnLateActivations(dialog, owner);
   }
+}
+
+int runOwnedDialog(QDialog& dialog) {
+  dialog.setWindowModality(Qt::ApplicationModal);
+  const QPointer<QWidget> owner = dialogOwner(&dialog);
+  keepAbove(&dialog, owner);
+  const int answer = dialog.exec();
+  endModalRun(&dialog, owner);
+  return answer;
 }
 
 }  // namespace platform::appkit

@@ -17,7 +17,7 @@ struct ModalSession::Owner {
 
 ModalSession::ModalSession(Window& window) : window_(window), owner_(std::make_unique<Owner>()) {
   QWidget* widget = widgetOf(window_);
-  owner_->window = frontOrdinaryWindow(widget);
+  owner_->window = dialogOwner(widget);
   widget->hide();  // modality changes only take effect on a hidden window
   widget->setWindowModality(Qt::ApplicationModal);
   keepAbove(widget, owner_->window);

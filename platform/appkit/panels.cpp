@@ -40,17 +40,6 @@ bool hasAllowedExtension(const std::filesystem::path& path, const std::vector<st
   return false;
 }
 
-// Runs the panel application-modal above the window in front, which gets
-// the mouse and the keys back afterwards.
-int runPanel(QFileDialog& dialog) {
-  dialog.setWindowModality(Qt::ApplicationModal);
-  const QPointer<QWidget> owner = frontOrdinaryWindow(&dialog);
-  keepAbove(&dialog, owner);
-  const int answer = dialog.exec();
-  endModalRun(&dialog, owner);
-  return answer;
-}
-
 // An open dialog that takes the document folders (packages) confirmed in it
 // as chosen files: the stock dialog would enter them.
 class PackageOpenDialog final : public QFileDialog {
@@ -110,7 +99,7 @@ std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOp
       static_cast<QDialog&>(dialog).QDialog::done(QDialog::Accepted);
     });
   }
-  if (runPanel(dialog) != QDialog::Accepted) return std::nullopt;
+  if (runOwnedDialog(dialog) != QDialog::Accepted) return std::nullopt;
   if (!dialog.chosenPackages.empty()) return dialog.chosenPackages;
   if (!chosen.empty()) return chosen;
   for (const QString& file : dialog.selectedFiles()) chosen.emplace_back(file.toStdString());
@@ -125,7 +114,8 @@ std::optional<std::filesystem::path> runSavePanel(const SavePanelOptions& option
   dialog.setFileMode(QFileDialog::AnyFile);
   if (!options.suggestedName.empty()) dialog.selectFile(QString::fromStdString(options.suggestedName));
   if (!options.requiredExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(options.requiredExtension));
-  if (runPanel(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (!options.filters.empty()) dialog.setNameFilters(nameFilters(options.filters));
+  if (runOwnedDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 

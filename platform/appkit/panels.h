@@ -40,6 +40,8 @@ struct SavePanelOptions {
   std::filesystem::path directory;
   std::string suggestedName;
   std::string requiredExtension;
+  // The file type menu, the first entry chosen; empty offers every file.
+  std::vector<FileFilter> filters;
 };
 
 std::optional<std::filesystem::path> runSavePanel(const SavePanelOptions& options);

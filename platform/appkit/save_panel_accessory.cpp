@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "platform/appkit/modal_owner.h"
+
 namespace platform::appkit {
 
 namespace {
@@ -139,7 +141,7 @@ class AccessoryFileDialog final : public QFileDialog {
 AccessorySavePanelResult runSavePanelWithAccessory(const AccessorySavePanelOptions& options) {
   AccessorySavePanelResult result;
   AccessoryFileDialog dialog(options, result);
-  if (dialog.exec() != QDialog::Accepted) result.confirmed = false;
+  if (runOwnedDialog(dialog) != QDialog::Accepted) result.confirmed = false;
   result.state = dialog.state();
   if (!result.confirmed) {
     result.directory = dialog.directory().absolutePath().toStdString();

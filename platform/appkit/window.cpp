@@ -534,6 +534,7 @@ void windowMoved(Window::Impl& impl, const QPoint& oldPos, const QPoint& newPos)
 
 Window::Window(const Size& contentSize, WindowStyle style, WindowLevel level) : impl_(std::make_unique<Impl>()) {
   impl_->style = style;
+  trackWindowActivations();
   impl_->widget = std::make_unique<WindowWidget>();
   QWidget* widget = impl_->widget.get();
   widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
@@ -789,7 +790,7 @@ void Window::setDidCloseHandler(std::function<void()> handler) { impl_->widget->
 
 int Window::runModal() {
   QWidget* widget = impl_->widget.get();
-  impl_->modalOwner = frontOrdinaryWindow(widget);
+  impl_->modalOwner = dialogOwner(widget);
   // Modality changes only take effect on a hidden window.
   if (widget->isVisible()) widget->hide();
   widget->setWindowModality(Qt::ApplicationModal);
@@ -872,10 +873,16 @@ std::vector<Window*> Window::orderedWindows() {
   std::vector<Window*> windows;
   Window* key = keyWindow();
   if (key) windows.push_back(key);
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
+  // The windows activated last come first; those never activated follow
+  // in the order they were made.
+  std::vector<QWidget*> widgets = windowsByActivation();
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (std::find(widgets.begin(), widgets.end(), widget) == widgets.end()) widgets.push_back(widget);
+  for (QWidget* widget : widgets) {
     if (!widget->isVisible()) continue;
     auto* window = static_cast<Window*>(widget->property(kWindowProperty).value<void*>());
-    if (window && window != key) windows.push_back(window);
+    if (window && window != key && std::find(windows.begin(), windows.end(), window) == windows.end())
+      windows.push_back(window);
   }
   return windows;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/audiounit/lilv_library.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -334,6 +336,40 @@ void keepReadFolders(const std::vector<BundleListing>& listings) {
 std::vector<std::string> bundlesReadSinceReload() {
   std::lock_guard lock(registryMutex);
   return bundlesRead;
+}
+
+std::size_t releaseUnusedDescriptions() {
+  std::size_t dropped = 0;
+  {
+    std::lock_guard lock(registryMutex);
+    if (!currentRegistry) return 0;
+    Registry& r = *currentRegistry;
+    for (auto it = r.worlds.begin(); it != r.worlds.end();) {
+      // Held by the registry and its own entries only: no instance uses it.
+      long holders = 1;
+      for (const auto& entry : r.entries) holders += entry->world == it->second;
+      if (it->second.use_count() > holders) {
+        ++it;
+        continue;
+      }
+      for (auto& entry : r.entries)
+        if (entry->world == it->second) {
+          entry->plugin = nullptr;
+          entry->world.reset();
+        }
+      it = r.worlds.erase(it);
+      ++dropped;
+    }
+  }
+  // The descriptions are many small blocks; without a trim the heap keeps
+  // the pages they freed.
+  if (dropped) ::malloc_trim(0);
+  return dropped;
+}
+
+std::size_t loadedDescriptionCount() {
+  std::lock_guard lock(registryMutex);
+  return currentRegistry ? currentRegistry->worlds.size() : 0;
 }
 
 }  // namespace platform::audiounit

@@ -82,4 +82,14 @@ void limitComponentsToBundle(const std::string& bundleUri, const std::string& pl
 // earlier become invalid.
 void reloadComponents();
 
+// Drops the plug-in descriptions that no open instance uses, and gives the
+// heap they took back to the system. A plug-in's description (its folder
+// and the LV2 vocabularies, read when its first instance is opened) stays
+// loaded for the next instance otherwise: after a scan that opened every
+// installed plug-in once, that is a description per folder. The next
+// instance reads its description again. Answers how many were dropped.
+std::size_t releaseUnusedDescriptions();
+// How many plug-in folders have their description loaded.
+std::size_t loadedDescriptionCount();
+
 }  // namespace platform::audiounit

@@ -47,6 +47,11 @@ struct Port {
   std::string name;
   std::string symbol;
   float minValue = 0, maxValue = 1, defaultValue = 0;
+  // The range and default as the plug-in states them; a range marked
+  // lv2:sampleRate is in multiples of the sample rate (its default is not).
+  float statedMin = 0, statedMax = 1, statedDefault = 0;
+  bool boundsInSampleRates = false;
+  bool defaultClamped = false;
   float value = 0;
   bool toggled = false;
   ParameterUnit unit = kUnitGeneric;
@@ -271,6 +276,20 @@ class Lv2Instance final : public Instance {
     return kNoError;
   }
 
+  // The plug-in's documented reset: deactivated and activated again, it
+  // starts as if just instantiated, with its control values kept.
+  Status reset() override {
+    if (!instance_) return kInvalidArgument;
+    // Nothing else of the plug-in may run meanwhile: its worker neither.
+    worker_.stop();
+    lilv_instance_deactivate(instance_);
+    lilv_instance_activate(instance_);
+    const auto* workerInterface =
+        static_cast<const LV2_Worker_Interface*>(lilv_instance_get_extension_data(instance_, LV2_WORKER__interface));
+    worker_.start(lilv_instance_get_handle(instance_), workerInterface, options_.synchronousWork);
+    return kNoError;
+  }
+
   Status render(const float* const* inputs, float* const* outputs, std::uint32_t frames) override {
     return renderWithSideChain(inputs, nullptr, outputs, frames);
   }
@@ -300,6 +319,9 @@ class Lv2Instance final : public Instance {
       }
       lilv_instance_connect_port(instance_, i, where);
     }
+    // After the inputs that share an output's buffer were copied aside.
+    if (options_.clearOutputs)
+      for (std::uint32_t o = 0; o < out; ++o) std::fill(outputs[o], outputs[o] + frames, 0.0f);
     lilv_instance_run(instance_, frames);
     for (Port& port : ports_)
       if (port.kind == PortKind::AtomOut) queueOutputAtoms(port);
@@ -367,11 +389,7 @@ class Lv2Instance final : public Instance {
   // its first frame; an empty sequence when there are none. An atom that
   // does not fit after the others waits for the next render.
   LV2_Atom_Sequence* inputSequence(Port& port) {
-    auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(port.atomBuffer.data());
-    sequence->atom.size = sizeof(LV2_Atom_Sequence_Body);
-    sequence->atom.type = sequenceType_;
-    sequence->body.unit = 0;
-    sequence->body.pad = 0;
+    LV2_Atom_Sequence* sequence = emptyInputSequence(port);
     const std::uint32_t capacity = sequenceCapacity(port);
     auto* event = reinterpret_cast<LV2_Atom_Event*>(atomEvent_.data());
     const auto room = static_cast<std::uint32_t>(atomEvent_.size() * sizeof(std::uint64_t) - sizeof(event->time));
@@ -382,6 +400,15 @@ class Lv2Instance final : public Instance {
       event->time.frames = 0;
       lv2_atom_sequence_append_event(sequence, capacity, event);
     }
+    return sequence;
+  }
+
+  LV2_Atom_Sequence* emptyInputSequence(Port& port) {
+    auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(port.atomBuffer.data());
+    sequence->atom.size = sizeof(LV2_Atom_Sequence_Body);
+    sequence->atom.type = sequenceType_;
+    sequence->body.unit = 0;
+    sequence->body.pad = 0;
     return sequence;
   }
 
@@ -460,6 +487,7 @@ class Lv2Instance final : public Instance {
       info.customUnitName = port.customUnitName;
       info.valueStrings = port.valueStrings;
       info.readOnly = kind == PortKind::ControlOut;
+      info.defaultClamped = port.defaultClamped;
       list.push_back(std::move(info));
     }
     return list;
@@ -568,6 +596,7 @@ class Lv2Instance final : public Instance {
     Node input(world, std::string(kLv2) + "InputPort");
     Node atom(world, std::string(kAtom) + "AtomPort");
     Node toggled(world, std::string(kLv2) + "toggled");
+    Node sampleRate(world, std::string(kLv2) + "sampleRate");
     const std::uint32_t n = lilv_plugin_get_num_ports(plugin_);
     std::vector<float> mins(n), maxs(n), defaults(n);
     lilv_plugin_get_port_ranges_float(plugin_, mins.data(), maxs.data(), defaults.data());
@@ -581,9 +610,11 @@ class Lv2Instance final : public Instance {
         port.kind = !isInput ? PortKind::AudioOut : isSideChain(p) ? PortKind::SideChainIn : PortKind::AudioIn;
       } else if (lilv_port_is_a(plugin_, p, control.node)) {
         port.kind = isInput ? PortKind::ControlIn : PortKind::ControlOut;
-        port.minValue = std::isnan(mins[i]) ? 0.0f : mins[i];
-        port.maxValue = std::isnan(maxs[i]) ? 1.0f : maxs[i];
-        port.defaultValue = std::isnan(defaults[i]) ? port.minValue : defaults[i];
+        port.statedMin = std::isnan(mins[i]) ? 0.0f : mins[i];
+        port.statedMax = std::isnan(maxs[i]) ? 1.0f : maxs[i];
+        port.statedDefault = std::isnan(defaults[i]) ? port.statedMin : defaults[i];
+        port.boundsInSampleRates = lilv_port_has_property(plugin_, p, sampleRate.node);
+        applyRange(port, kOpenSampleRateHz);
         port.value = port.defaultValue;
         port.toggled = lilv_port_has_property(plugin_, p, toggled.node);
         describeValues(p, port);
@@ -604,8 +635,43 @@ class Lv2Instance final : public Instance {
     }
   }
 
+  // A control's range at a sample rate, with its default inside it; the
+  // value follows into the range.
+  static void applyRange(Port& port, double sampleRateHz) {
+    const double scale = port.boundsInSampleRates ? sampleRateHz : 1.0;
+    port.minValue = static_cast<float>(port.statedMin * scale);
+    port.maxValue = static_cast<float>(port.statedMax * scale);
+    if (port.minValue > port.maxValue) std::swap(port.minValue, port.maxValue);
+    port.defaultValue = std::clamp(port.statedDefault, port.minValue, port.maxValue);
+    port.defaultClamped = port.defaultValue != port.statedDefault;
+    port.value = std::clamp(port.value, port.minValue, port.maxValue);
+  }
+
+  // Every port gets somewhere to read and write before the plug-in is
+  // activated: some plug-ins touch their buffers in activate. The audio
+  // ports get scratch room until the first render connects the caller's.
+  void connectEveryPort(std::uint32_t maxFrames) {
+    for (std::uint32_t i = 0; i < ports_.size(); ++i) {
+      Port& port = ports_[i];
+      void* where = nullptr;
+      switch (port.kind) {
+        case PortKind::ControlIn:
+        case PortKind::ControlOut: where = &port.value; break;
+        case PortKind::AtomIn: where = emptyInputSequence(port); break;  // queued atoms wait for a render
+        case PortKind::AtomOut: where = emptyOutputSequence(port); break;
+        default:
+          if (port.scratch.size() < maxFrames) port.scratch.assign(maxFrames, 0.0f);
+          where = port.scratch.data();
+          break;
+      }
+      lilv_instance_connect_port(instance_, i, where);
+    }
+  }
+
   bool instantiate(double sampleRateHz, std::uint32_t maxFrames) {
     freeInstance();
+    for (Port& port : ports_)
+      if (port.kind == PortKind::ControlIn || port.kind == PortKind::ControlOut) applyRange(port, sampleRateHz);
     features_.setBlockAndRate(maxFrames, sampleRateHz);
     instance_ = lilv_plugin_instantiate(plugin_, sampleRateHz, features_.list(worker_.feature()));
     if (!instance_) return false;
@@ -614,6 +680,7 @@ class Lv2Instance final : public Instance {
     const auto* workerInterface =
         static_cast<const LV2_Worker_Interface*>(lilv_instance_get_extension_data(instance_, LV2_WORKER__interface));
     worker_.start(lilv_instance_get_handle(instance_), workerInterface, options_.synchronousWork);
+    connectEveryPort(maxFrames);
     lilv_instance_activate(instance_);
     return true;
   }

@@ -63,6 +63,9 @@ struct ParameterInfo {
   std::vector<std::string> valueStrings{};
   // A control output (a meter): read through outputValue, never set.
   bool readOnly = false;
+  // The plug-in stated a default outside its range; defaultValue is the
+  // nearest end of the range instead.
+  bool defaultClamped = false;
 };
 
 // The backend's description of an opened plug-in and the world it was read
@@ -79,6 +82,10 @@ struct OpenOptions {
   bool synchronousWork = false;
   // The plug-in's log messages go to standard error rather than nowhere.
   bool logToStandardError = false;
+  // Outputs are set to silence before each run, so that a plug-in that
+  // leaves some of them alone on a block gives silence rather than whatever
+  // the buffer held. A checking tool turns this off to see such outputs.
+  bool clearOutputs = true;
 };
 
 class Instance {
@@ -123,6 +130,9 @@ class Instance {
   virtual std::uint32_t outputChannels() const = 0;
   // Prepares rendering; may allocate.
   virtual Status initialize(double sampleRateHz, std::uint32_t maxFrames) = 0;
+  // Clears what the plug-in kept of the audio it rendered (delay lines,
+  // envelopes), keeping its parameters and state; not while it renders.
+  virtual Status reset() { return kNoError; }
   // Renders `frames` (at most the initialised maximum) from one buffer per
   // input channel into one per output channel; never allocates.
   // The side chain hears silence.

@@ -73,12 +73,15 @@ Status DataFork::open(const FileRef& file, ForkAccess access) {
 
 Status DataFork::close() {
   if (!isOpen()) return Status::notOpen;
-  int result = ::close(std::exchange(descriptor_, -1));
+  const int result = ::close(std::exchange(descriptor_, -1));
+  const int error = errno;
   writable_ = false;
   position_ = 0;
-  // The descriptor is released whatever close answers; only a real I/O error
-  // (data that may not have reached the disk) is worth reporting.
-  return (result != 0 && errno == EIO) ? Status::ioError : Status::ok;
+  // The descriptor is released whatever close answers. An interrupted close
+  // lost nothing; any other error (EIO, a full disk or quota reported
+  // late) means written data may not have reached the disk.
+  if (result == 0 || error == EINTR) return Status::ok;
+  return error == EIO ? Status::ioError : statusFromErrno(error);
 }
 
 Status DataFork::readAt(std::int64_t position, void* buffer, std::size_t count,
@@ -167,5 +170,26 @@ Status DataFork::setSize(std::int64_t bytes) {
 }
 
 Status DataFork::truncateAtPosition() { return setSize(position_); }
+
+Status DataFork::flush() {
+  if (!isOpen()) return Status::notOpen;
+  // A file system that keeps nothing to flush (a pipe, some special ones)
+  // answers EINVAL: nothing of ours is left unwritten there.
+  while (::fdatasync(descriptor_) != 0) {
+    if (errno == EINVAL) return Status::ok;
+    if (errno != EINTR) return statusFromErrno(errno);
+  }
+  return Status::ok;
+}
+
+Status flushFolder(const std::filesystem::path& folder) {
+  const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder this process may not open holds no entry it made.
+  if (descriptor < 0) return Status::ok;
+  const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
+  const int error = errno;
+  ::close(descriptor);
+  return synced ? Status::ok : statusFromErrno(error);
+}
 
 }  // namespace platform::carbon

@@ -55,11 +55,18 @@ class DataFork {
   Status setSize(std::int64_t bytes);
   // Cuts the fork at the current position.
   Status truncateAtPosition();
+  // Waits until the written bytes are on the disk; an error the disk
+  // reports for earlier writes comes back here.
+  Status flush();
 
  private:
   int descriptor_ = -1;
   bool writable_ = false;
   std::int64_t position_ = 0;
 };
+
+// Waits until a folder's entries are on the disk, so that a file made in it
+// is still found after a power cut.
+Status flushFolder(const std::filesystem::path& folder);
 
 }  // namespace platform::carbon

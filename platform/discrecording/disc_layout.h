@@ -13,6 +13,12 @@
 namespace platform::discrecording {
 
 inline constexpr int64_t kFramesPerBlock = 588;
+// The block a disc time lies in: a time inside a block counts as that
+// block (the division truncates). Every track position on the disc, and
+// every time the program shows as the disc's, is taken by this one rule.
+inline constexpr int64_t BlockOfDiscTime(int64_t frames) { return frames / kFramesPerBlock; }
+// A disc time moved to the start of its block: where the disc has it.
+inline constexpr int64_t DiscTimeAsBurnt(int64_t frames) { return BlockOfDiscTime(frames) * kFramesPerBlock; }
 inline constexpr int64_t kBytesPerBlock = 2352;
 inline constexpr int kBlocksPerSecond = 75;
 // Kilobytes a second of a 1x CD burn.

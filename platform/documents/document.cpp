@@ -46,7 +46,10 @@ bool Document::runSave(SaveOperation operation) {
         return false;
     }
     if (operation != SaveOperation::SaveTo) {
-        if (path != m_fileName) setFileName(path);
+        if (path != m_fileName) {
+            setFileName(path);
+            for (const auto& controller : m_windowControllers) controller->synchronizeWindowTitleWithDocumentName();
+        }
         updateChangeCount(ChangeType::Cleared);
     }
     return true;
@@ -57,7 +60,7 @@ bool Document::saveDocumentAs() { return runSave(SaveOperation::SaveAs); }
 bool Document::saveDocumentTo() { return runSave(SaveOperation::SaveTo); }
 
 std::string Document::displayName() const {
-    if (m_fileName.empty()) return "Untitled";
+    if (m_fileName.empty()) return m_untitledNumber > 1 ? "Untitled " + std::to_string(m_untitledNumber) : "Untitled";
     const size_t slash = m_fileName.find_last_of('/');
     std::string name = slash == std::string::npos ? m_fileName : m_fileName.substr(slash + 1);
     const size_t dot = name.find_last_of('.');

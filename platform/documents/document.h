@@ -36,6 +36,9 @@ public:
     virtual ~WindowController() = default;
     Document* document() const { return m_document; }
     void setDocument(Document* document) { m_document = document; }
+    // The document's name changed (a Save As gave it a file): a window
+    // that shows the name shows the new one.
+    virtual void synchronizeWindowTitleWithDocumentName() {}
 
 private:
     Document* m_document = nullptr;
@@ -86,7 +89,14 @@ public:
     virtual void setFileName(const std::string& path) { m_fileName = path; }
     const std::string& fileType() const { return m_fileType; }
     void setFileType(const std::string& type) { m_fileType = type; }
+    // The file's name without its extension; without a file "Untitled",
+    // or "Untitled 2", "Untitled 3", ... for the untitled documents opened
+    // while another was open, so that they can be told apart.
     std::string displayName() const;
+    // 1 for "Untitled", 2 for "Untitled 2", ...; 0 for a document opened
+    // from a file.
+    int untitledNumber() const { return m_untitledNumber; }
+    void setUntitledNumber(int number) { m_untitledNumber = number; }
 
     void updateChangeCount(ChangeType change);
     bool isDocumentEdited() const { return m_changeCount != 0; }
@@ -107,6 +117,7 @@ private:
     std::string m_fileName;
     std::string m_fileType;
     int m_changeCount = 0;
+    int m_untitledNumber = 0;
     std::unique_ptr<foundation::UndoManager> m_undoManager;
     foundation::UndoManager* m_sharedUndoManager = nullptr;
     std::vector<std::unique_ptr<WindowController>> m_windowControllers;

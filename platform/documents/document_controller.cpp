@@ -19,9 +19,19 @@ Document* DocumentController::openUntitledDocument(const std::string& type) {
     std::unique_ptr<Document> document = factory->second();
     if (!document) return nullptr;
     document->setFileType(type);
+    document->setUntitledNumber(firstFreeUntitledNumber());
     document->makeWindowControllers();
     m_documents.push_back(std::move(document));
     return m_documents.back().get();
+}
+
+int DocumentController::firstFreeUntitledNumber() const {
+    for (int number = 1;; ++number) {
+        const bool taken = std::any_of(m_documents.begin(), m_documents.end(), [number](const auto& open) {
+            return open->fileName().empty() && open->untitledNumber() == number;
+        });
+        if (!taken) return number;
+    }
 }
 
 Document* DocumentController::openDocumentWithContentsOfFile(const std::string& path, bool display,

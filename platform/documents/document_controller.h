@@ -34,6 +34,9 @@ public:
     std::vector<Document*> documents() const;
 
 private:
+    // The lowest number no open untitled document shows.
+    int firstFreeUntitledNumber() const;
+
     std::map<std::string, Factory> m_factories;
     TypeForPath m_typeForPath;
     std::vector<std::unique_ptr<Document>> m_documents;

@@ -175,6 +175,11 @@ class TrackDecoder {
     codec_.reset(av.avcodec_alloc_context3(codec));
     if (!codec_ || av.avcodec_parameters_to_context(codec_.get(), stream_->codecpar) < 0) return Status::noDecoder;
     codec_->pkt_timebase = stream_->time_base;
+    // The decoder's own threads, as many as the machine has processors: a
+    // lossless file decodes several frames at once, the same samples in the
+    // same order as on one thread.
+    codec_->thread_count = 0;
+    codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     if (av.avcodec_open2(codec_.get(), codec, nullptr) < 0) return Status::noDecoder;
     return Status::ok;
   }

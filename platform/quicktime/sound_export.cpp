@@ -56,7 +56,8 @@ std::vector<std::uint8_t> aiffHeader(std::int64_t frames) {
   return header;
 }
 
-// Writes the AIFF file as the frames come, then its sizes.
+// Writes the AIFF file as the frames come, in blocks of many decoded frames,
+// then its sizes.
 class AiffOutput {
  public:
   ~AiffOutput() {
@@ -65,40 +66,70 @@ class AiffOutput {
 
   bool open(const std::filesystem::path& path) {
     descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return descriptor_ >= 0 && writeAll(aiffHeader(0), 0);
+    if (descriptor_ < 0) return false;
+    const std::vector<std::uint8_t> header = aiffHeader(0);
+    if (!writeAll(header.data(), header.size(), 0)) return false;
+    pending_.reserve(kBlockBytes);
+    return true;
   }
 
   Status add(const std::int16_t* frames, int count) {
     if ((frames_ + count) * kBytesPerFrame > kMaxSampleBytes) return Status::writeError;
-    bytes_.clear();
-    for (int i = 0; i < count * kExportChannels; ++i) putBig16(bytes_, static_cast<std::uint16_t>(frames[i]));
-    if (!writeAll(bytes_, kAiffHeaderBytes + frames_ * kBytesPerFrame)) return Status::writeError;
+    const size_t samples = static_cast<size_t>(count) * kExportChannels;
+    const size_t at = pending_.size();
+    pending_.resize(at + samples * kExportBytesPerSample);
+    storeBigEndian(frames, samples, pending_.data() + at);
     frames_ += count;
+    if (pending_.size() >= kBlockBytes && !flush()) return Status::writeError;
     return Status::ok;
   }
 
   Status finish() {
-    if (!writeAll(aiffHeader(frames_), 0)) return Status::writeError;
+    if (!flush() || !writeAll(aiffHeader(frames_), 0)) return Status::writeError;
     const int closed = ::close(descriptor_);
     descriptor_ = -1;
     return closed == 0 ? Status::ok : Status::writeError;
   }
 
  private:
-  bool writeAll(const std::vector<std::uint8_t>& bytes, std::int64_t at) {
+  // Large enough that the system calls cost nothing beside the decoding,
+  // small enough to stay in the processor's cache.
+  static constexpr size_t kBlockBytes = 256 * 1024;
+
+  // Swaps each sample's bytes in one pass the compiler can vectorise.
+  static void storeBigEndian(const std::int16_t* samples, size_t count, std::uint8_t* out) {
+    for (size_t i = 0; i < count; ++i) {
+      const auto value = static_cast<std::uint16_t>(samples[i]);
+      out[2 * i] = static_cast<std::uint8_t>(value >> 8);
+      out[2 * i + 1] = static_cast<std::uint8_t>(value);
+    }
+  }
+
+  // Writes what is pending where it belongs: after the header and the
+  // frames already written.
+  bool flush() {
+    const std::int64_t pendingFrames = static_cast<std::int64_t>(pending_.size()) / kBytesPerFrame;
+    const std::int64_t at = kAiffHeaderBytes + (frames_ - pendingFrames) * kBytesPerFrame;
+    if (!writeAll(pending_.data(), pending_.size(), at)) return false;
+    pending_.clear();
+    return true;
+  }
+
+  bool writeAll(const std::uint8_t* bytes, size_t size, std::int64_t at) {
     size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t wrote = ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done, at + done);
+    while (done < size) {
+      const ssize_t wrote = ::pwrite(descriptor_, bytes + done, size - done, at + static_cast<std::int64_t>(done));
       if (wrote < 0 && errno == EINTR) continue;
       if (wrote <= 0) return false;
       done += static_cast<size_t>(wrote);
     }
     return true;
   }
+  bool writeAll(const std::vector<std::uint8_t>& bytes, std::int64_t at) { return writeAll(bytes.data(), bytes.size(), at); }
 
   int descriptor_ = -1;
-  std::int64_t frames_ = 0;
-  std::vector<std::uint8_t> bytes_;
+  std::int64_t frames_ = 0;  // added, written or pending
+  std::vector<std::uint8_t> pending_;
 };
 
 int exportableTrack(Movie& movie) {

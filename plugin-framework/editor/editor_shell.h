@@ -12,8 +12,9 @@
 // A plug-in sets its size in InitPlugIn (SetEditorSize), lays its widgets
 // out in BuildEditor on a background from CreateBackground and registers
 // every control under its id (RegisterControl). Control ids 0 to 6 are
-// the shell's own (3 is the background's drag alias, made by the widget
-// factory); parameter controls use ids from 7. Main thread only: the audio
+// the shell's own (3 is the background's drag alias, a context menu the
+// shell puts on the background after BuildEditor); parameter controls use
+// ids from 7. Main thread only: the audio
 // side reaches the editor only through the controllers' changed marks.
 
 #include <map>
@@ -36,6 +37,7 @@ class GMenu;
 class GView;
 
 namespace platform::appkit {
+class ProgressIndicator;
 class ToolkitHostView;
 }
 
@@ -96,6 +98,19 @@ public:
     // The last control message handled.
     const GChangeMessage& GetLastMessage() const { return lastMessage_; }
 
+    // A 20 x 20 busy indicator at (x, y) in the host view, hidden until
+    // BeginBusy; made once. False while the editor is in no host view.
+    bool CreateBusyIndicator(long x, long y);
+    platform::appkit::ProgressIndicator* GetBusyIndicator() const { return busyIndicator_; }
+    // The plug-in shell's busy count, and the indicator shown and moving
+    // while busy, hidden again at the end.
+    void BeginBusy();
+    void EndBusy();
+    // An alert in front of the editor's window, its title, message and
+    // button looked up in the "Localizable" table ("" for a missing key).
+    // Option 2 marks it critical. Answers the button pressed.
+    virtual long ShowAlert(const char* titleKey, const char* messageKey, long option);
+
     // Refreshes the controls of every changed controller; true when any
     // control was refreshed.
     bool UpdateControls();
@@ -145,6 +160,9 @@ public:
     // On the host's pulse while the editor is shown.
     virtual void EditorIdle();
     virtual void IdleHook() {}
+    // What the root view's query answers: RootQuery2's answer, 0 by default.
+    virtual long RootQuery() { return RootQuery2(); }
+    virtual long RootQuery2() { return 0; }
     virtual long ResetParameterFromControl(long index, long controlId, long valueId);
     virtual void ResetParameterToDefault(long index, long controlId, long valueId);
     // A control whose value is a list the plug-in keeps: its selection, its
@@ -176,11 +194,18 @@ private:
     void TearDownEditor();
     void StopListeningToControls();
     static void IdleThunk(void* shell);
+    static long QueryThunk(void* shell);
+    // The background's drag alias: a context menu of the background under
+    // id 3 that tells the shell when it opens and what was chosen.
+    void CreateBackgroundAlias();
 
     // ---- Binding ----
     // The parameter a control's value stands for: its parameter id, else
     // its linked parameter id when the first names no parameter.
     long BoundParameter(const GControl& control, long valueId);
+    // The parameter whose changes a control's value shows: its parameter
+    // id alone; 0 when that names no parameter.
+    long RefreshedParameter(const GControl& control, long valueId);
     bool IsParameterIndex(long index);
     void RefreshControl(GControl& control, CCTRLController& controller, long index);
     void RefreshValue(GControl& control, CCTRLController& controller, long valueId);
@@ -208,4 +233,7 @@ private:
     // editor and keeps it.
     bool attached_ = false;
     GChangeMessage lastMessage_{0};
+    // Owned by the host view it was made in; forgotten when the editor
+    // leaves that view.
+    platform::appkit::ProgressIndicator* busyIndicator_ = nullptr;
 };

@@ -25,6 +25,13 @@ bool ShowsUnit(const CCTRLController& controller) { return (controller.GetFormat
 // EQ's handles sit at).
 bool CEditorShellBasis::IsParameterIndex(long index) { return index >= 1 && index < GetControllerCount(); }
 
+// A value that only names its parameter by its tag (a radio group's
+// member) is not refreshed from it: it shows its own value, not the step.
+long CEditorShellBasis::RefreshedParameter(const GControl& control, long valueId) {
+    const long parameter = control.GetValueParamId(valueId);
+    return IsParameterIndex(parameter) ? parameter : 0;
+}
+
 long CEditorShellBasis::BoundParameter(const GControl& control, long valueId) {
     const long parameter = control.GetValueParamId(valueId);
     if (IsParameterIndex(parameter)) return parameter;
@@ -38,7 +45,7 @@ void CEditorShellBasis::BindControls() {
         GControl* control = GetControl(static_cast<unsigned long>(id));
         if (!control) continue;
         for (long valueId : control->GetValueIds()) {
-            const long index = BoundParameter(*control, valueId);
+            const long index = RefreshedParameter(*control, valueId);
             if (!IsParameterIndex(index) || !GetController(index)) continue;
             std::vector<GControl*>& bound = controlMap_[index];
             // A control with two values on one parameter is listed once.
@@ -74,7 +81,7 @@ bool CEditorShellBasis::UpdateControls() {
 
 void CEditorShellBasis::RefreshControl(GControl& control, CCTRLController& controller, long index) {
     for (long valueId : control.GetValueIds()) {
-        if (BoundParameter(control, valueId) == index) RefreshValue(control, controller, valueId);
+        if (RefreshedParameter(control, valueId) == index) RefreshValue(control, controller, valueId);
     }
 }
 

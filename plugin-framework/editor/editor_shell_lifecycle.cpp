@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/appkit/controls.h"
 #include "platform/appkit/toolkit_host_view.h"
 #include "plugin-framework/editor/editor_shell.h"
 #include "toolkit/foundation/exceptions.h"
@@ -59,8 +60,7 @@ long CEditorShellBasis::BuildRoot() {
     root_.reset(GCheckAlloc(new GBaseView(info)));
     root_->SetVisibility(0, false);
     BuildEditor();
-    // The background's drag alias (control id 3) is the widget factory's to
-    // make, on the background view, once the factory exists.
+    CreateBackgroundAlias();
     root_->Open(true, false, true);
     BindControls();
     status_ = 0;
@@ -80,6 +80,7 @@ long CEditorShellBasis::BuildAndOpen(appkit::ToolkitHostView* host, long option)
     UpdateControls();
     root_->Show(true);
     root_->SetPulseCallback(&IdleThunk, this);
+    root_->SetQueryCallback(&QueryThunk, this);
     if (created) {
         const bool rootActive = root_->GetActiveState() == 2;
         if (active_ && rootActive)
@@ -131,8 +132,12 @@ appkit::ToolkitHostView* CEditorShellBasis::GetHostView() const { return root_ ?
 
 void CEditorShellBasis::DetachFromHost() {
     attached_ = false;
+    // The indicator stays with the host view that owns it.
+    if (busyIndicator_ && GetHostView()) busyIndicator_->setHidden(true);
+    busyIndicator_ = nullptr;
     if (!root_) return;
     root_->SetPulseCallback(nullptr, nullptr);
+    root_->SetQueryCallback(nullptr, nullptr);
     root_->AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
 }
 
@@ -167,6 +172,8 @@ long CEditorShellBasis::RunWithEditor(long a, long b, long c) {
 }
 
 void CEditorShellBasis::IdleThunk(void* shell) { static_cast<CEditorShellBasis*>(shell)->EditorIdle(); }
+
+long CEditorShellBasis::QueryThunk(void* shell) { return static_cast<CEditorShellBasis*>(shell)->RootQuery(); }
 
 void CEditorShellBasis::EditorIdle() {
     if (!IsEditorVisible() || !IsInitialised()) return;

@@ -67,17 +67,7 @@ inline __m128 ClampToLine(const TGroupConstants& c, __m128 v) {
     return _mm_min_ps(c.ceiling, _mm_max_ps(c.floor, v));
 }
 
-struct TGroupIo {
-    const float* inL;
-    const float* inR;
-    const float* lineInL;
-    const float* lineInR;
-    float* outL;
-    float* outR;
-    float* lineOutL;
-    float* lineOutR;
-    bool mono;
-};
+using dual_delay::TGroupIo;
 
 // m samples (1 .. 4) from the start of each pointer. Every read comes before
 // any write, so that a delay of 0 or of the whole line reads the slot before
@@ -163,10 +153,7 @@ void RunWideThenGroups(const TGroupConstants& c, TGroupState& s, const dual_dela
         _mm_store_ps(lanes, s.highPass);
         state.highPass[0] = lanes[0];
         state.highPass[1] = lanes[1];
-        dual_delay::RunWideGroups(wide, state,
-                                  {io.inL, io.inR, io.lineInL, io.lineInR, io.outL, io.outR, io.lineOutL,
-                                   io.lineOutR, io.mono},
-                                  groups);
+        dual_delay::RunWideGroups(wide, state, io, groups);
         s.followers = _mm_loadu_ps(state.followers);
         s.highPass = _mm_setr_ps(state.highPass[0], state.highPass[1], 0.0f, 0.0f);
         const long done = groups * dual_delay::kWideGroup;

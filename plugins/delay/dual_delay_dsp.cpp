@@ -7,6 +7,7 @@
 #include "dsp/denormal_guard.h"
 #include "dsp/time_constant.h"
 #include "dsp/parameter_guards.h"
+#include "plugin-framework/sample_rate.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
@@ -28,7 +29,7 @@ int32_t Samples(double ms, float rate) {
 
 CDualDelayDSP::CDualDelayDSP(float sampleRate, long inputs, long outputs)
     : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, outputs, nullptr, 0),
-      sampleRate_(sampleRate > 0.0f ? sampleRate : 44100.0f),
+      sampleRate_(RateOrFallback(sampleRate)),
       length_(static_cast<long>(4.0 * sampleRate_)),
       smoothing_(TimeConstant(50.0f, sampleRate_)) {
     const bool valid = inputs >= 1 && outputs >= 1 && inputs <= 2 && outputs <= 2 && (inputs == outputs || inputs == 1);

@@ -47,11 +47,6 @@ CPlugInShell* CDualDelayShell::Create(int32_t) { return new CDualDelayShell; }
 
 TConfigurationTable CDualDelayShell::GetConfigurations() { return kConfigurationSetB; }
 
-float CDualDelayShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 void CDualDelayShell::MakeControllers() {
     AddController(new CCTRLLinear("Left Mix", "LMix", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLLinear("Right Mix", "RMix", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
@@ -82,7 +77,7 @@ void CDualDelayShell::MakeControllers() {
 }
 
 long CDualDelayShell::InitPlugIn() {
-    dsp_ = std::make_unique<CDualDelayDSP>(GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f,
+    dsp_ = std::make_unique<CDualDelayDSP>(GetEngineSampleRate(),
                                            std::max(1L, GetInputChannels(0)), std::max(1L, GetOutputChannels(0)));
     if (GetTempo() != dsp_->GetTempo()) dsp_->MarkDelaysChanged();
     dsp_->SetTempo(GetTempo() > 0.0f ? GetTempo() : 120.0f);
@@ -123,7 +118,7 @@ void CDualDelayShell::AllParametersChanged(long reason) {
                         Value(P::kCrossLeftToRight) * Value(P::kPhaseLeftToRight),
                         Value(P::kCrossRightToLeft) * Value(P::kPhaseRightToLeft), Value(P::kHighCut),
                         Value(P::kLowCut), beatSync ? 1.0f : 0.0f, Value(P::kLeftInput), Value(P::kRightInput),
-                        GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f);
+                        GetEngineSampleRate());
     // The echoes are a tail, not a delay of the signal.
     SetTailLength(dsp_->GetTail());
 }

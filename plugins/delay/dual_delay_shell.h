@@ -117,7 +117,6 @@ public:
 
 private:
     void MakeControllers();
-    float Value(long index);
     void ShowDelayMode();
     bool HasSyncControls() const;
     void ShowSyncControls();

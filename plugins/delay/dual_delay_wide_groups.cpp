@@ -78,7 +78,7 @@ SENVOLA_WIDE_INLINE __m512 Broadcast(float v) { return _mm512_set1_ps(v); }
 // the whole line reads the slot before it is written, and in-place buffers
 // give their input first.
 SENVOLA_WIDE_INLINE void RunGroup(const TWideConstants& c, __m128& followers, __m128& highPass, TSteps& steps,
-                                  const TWideRun& at) {
+                                  const TGroupIo& at) {
     const __m512 antiDenormal = Broadcast(c.antiDenormal);
     const __m512 xL = _mm512_add_ps(LoadFinite(at.inL), antiDenormal);
     const __m512 xR = _mm512_add_ps(LoadFinite(at.inR), antiDenormal);
@@ -139,11 +139,11 @@ SENVOLA_WIDE_INLINE void RunGroup(const TWideConstants& c, __m128& followers, __
 
 bool HasWideGroups() { return kHasWide; }
 
-SENVOLA_WIDE void RunWideGroups(const TWideConstants& c, TWideState& state, const TWideRun& run, long groups) {
+SENVOLA_WIDE void RunWideGroups(const TWideConstants& c, TWideState& state, const TGroupIo& run, long groups) {
     __m128 followers = _mm_loadu_ps(state.followers);
     __m128 highPass = _mm_setr_ps(state.highPass[0], state.highPass[1], 0.0f, 0.0f);
     TSteps steps;
-    TWideRun at = run;
+    TGroupIo at = run;
     for (long g = 0; g < groups; ++g) {
         RunGroup(c, followers, highPass, steps, at);
         for (auto* p : {&at.inL, &at.inR, &at.lineInL, &at.lineInR}) *p += kWideGroup;
@@ -164,7 +164,7 @@ namespace dual_delay {
 
 bool HasWideGroups() { return false; }
 
-void RunWideGroups(const TWideConstants&, TWideState&, const TWideRun&, long) {}
+void RunWideGroups(const TWideConstants&, TWideState&, const TGroupIo&, long) {}
 
 }  // namespace dual_delay
 

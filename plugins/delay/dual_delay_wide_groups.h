@@ -25,9 +25,11 @@ struct TWideState {
     float highPass[2];
 };
 
-// Where the groups start. A line read of a group never sees the group's own
-// writes: each delay is 0, the whole line, or at least kWideGroup samples.
-struct TWideRun {
+// Where a run of groups reads and writes, for the four-sample loop and the
+// wide one alike. In the wide loop a line read of a group never sees the
+// group's own writes: each delay is 0, the whole line, or at least
+// kWideGroup samples.
+struct TGroupIo {
     const float* inL;
     const float* inR;
     const float* lineInL;
@@ -43,6 +45,6 @@ struct TWideRun {
 bool HasWideGroups();
 
 // groups x kWideGroup samples; only when HasWideGroups().
-void RunWideGroups(const TWideConstants& c, TWideState& state, const TWideRun& run, long groups);
+void RunWideGroups(const TWideConstants& c, TWideState& state, const TGroupIo& run, long groups);
 
 }  // namespace dual_delay

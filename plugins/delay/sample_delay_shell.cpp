@@ -71,7 +71,7 @@ long CSampleDelayShell::InitPlugIn() {
     const long inputs = std::max(1L, GetInputChannels(0));
     const long outputs = std::max(1L, GetOutputChannels(0));
     const bool mono = outputs == 1;
-    dsp_ = std::make_unique<CSampleDelayDSP>(GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f, inputs, outputs,
+    dsp_ = std::make_unique<CSampleDelayDSP>(GetEngineSampleRate(), inputs, outputs,
                                              kRingLength);
     const char* leftName = mono ? "Delay" : "Delay L";
     const char* leftShort = mono ? "Delay" : "Del L";

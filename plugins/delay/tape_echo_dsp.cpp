@@ -9,6 +9,7 @@
 #include "dsp/denormal_guard.h"
 #include "dsp/time_constant.h"
 #include "dsp/parameter_guards.h"
+#include "plugin-framework/sample_rate.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
@@ -33,7 +34,7 @@ bool SameBits(T a, T b) {
 
 CTapeEchoDSP::CTapeEchoDSP(float sampleRate, long inputs, long outputs)
     : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, outputs, nullptr, 0),
-      sampleRate_(sampleRate > 0.0f ? sampleRate : 44100.0f),
+      sampleRate_(RateOrFallback(sampleRate)),
       length_(static_cast<long>(sampleRate_ * 4.9999003)),
       smoothing_(TimeConstant(50.0f, sampleRate_)) {
     if (inputs != outputs || outputs < 1 || outputs > kMaxChannels || length_ < 2) throw GSysMemoryException();

@@ -56,11 +56,6 @@ CCTRLController* CTapeEchoShell::GetController(long index) {
     return index > 0 && index < kParameterCount ? table_[index].get() : nullptr;
 }
 
-float CTapeEchoShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 void CTapeEchoShell::Put(long index, CCTRLController* controller) {
     table_[index].reset(GCheckAlloc(controller));
     table_[index]->SetIndex(index);
@@ -94,7 +89,7 @@ void CTapeEchoShell::MakeControllers() {
 
 long CTapeEchoShell::InitPlugIn() {
     const long channels = std::max(1L, GetOutputChannels(0));
-    dsp_ = std::make_unique<CTapeEchoDSP>(GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f, channels, channels);
+    dsp_ = std::make_unique<CTapeEchoDSP>(GetEngineSampleRate(), channels, channels);
     dsp_->SetTempo(GetTempo());
     MakeControllers();
     AddDependency(new CDEPKeepOrder(this, P::kLowCut, P::kHighCut));

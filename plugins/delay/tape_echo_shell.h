@@ -115,7 +115,6 @@ private:
     void ShowSyncState();
     void MakeControllers();
     void Put(long index, CCTRLController* controller);
-    float Value(long index);
     void DelayValuesChanged() override { dspValuesChanged_ = true; }
     void DelayStepLimited() override { editorCountdown_ = 100; }
     void DelayRetimed() override;

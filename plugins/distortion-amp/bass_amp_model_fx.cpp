@@ -12,6 +12,7 @@
 #include "dsp/mixer.h"
 #include "dsp/parameter_guards.h"
 #include "dsp/wave_shaper.h"
+#include "plugin-framework/sample_rate.h"
 #include "plugins/distortion-amp/bass_compressor_stage.h"
 #include "plugins/distortion-amp/bass_pre_amp_stage.h"
 #include "toolkit/foundation/exceptions.h"
@@ -24,8 +25,6 @@ long CheckedChannels(long channels) {
 }
 
 long BlockLimit(long maxBlock) { return maxBlock > 0 ? std::min(maxBlock, CDSPModule::kMaxBlock) : 512; }
-
-float RateOrDefault(float rate) { return rate > 0.0f && std::isfinite(rate) ? rate : 44100.0f; }
 
 // Channels stay apart: left for channel 0, right for channel 1 of a stereo
 // DSP, centre for a mono one.
@@ -41,20 +40,17 @@ std::unique_ptr<T> Make(Args&&... args) {
 
 }  // namespace
 
-CBassAmpModelFX::TTableLease::TTableLease(float rate) { Table().Acquire(rate); }
-CBassAmpModelFX::TTableLease::~TTableLease() { Table().Release(); }
-
 CCabinetTable& CBassAmpModelFX::Table() { return BassCabinetTable(); }
 
 CBassAmpModelFX::CBassAmpModelFX(float sampleRate, long channels, long maxBlock, CPlugInShell* shell, bool dual)
     : CProcData(BlockLimit(maxBlock)),
-      CDSPObject(static_cast<long>(RateOrDefault(sampleRate)), CheckedChannels(channels), channels, shell,
+      CDSPObject(static_cast<long>(FiniteRateOrFallback(sampleRate)), CheckedChannels(channels), channels, shell,
                  BlockLimit(maxBlock)),
-      channels_(channels), dual_(dual), lease_(RateOrDefault(sampleRate)),
+      channels_(channels), dual_(dual), lease_(Table(), FiniteRateOrFallback(sampleRate)),
       masterTable_(0.0f, 2.5f, 5) {
     static const float kMasterDb[5] = {-60.0f, -10.0f, 0.0f, 4.0f, 12.0f};
     masterTable_.SetValues(kMasterDb);
-    SetSampleRate(RateOrDefault(sampleRate));
+    SetSampleRate(FiniteRateOrFallback(sampleRate));
     SetControlInterval(kControlInterval);
     BuildChain();
     ConnectChain();
@@ -131,7 +127,6 @@ void CBassAmpModelFX::ConnectChain() {
     }
 }
 
-
 // A sample times zero is a zero for finite samples and NaN otherwise; eight
 // running sums (rather than one) let the compiler keep them in vector lanes
 // instead of waiting on one sum at every sample.
@@ -193,69 +188,6 @@ void CBassAmpModelFX::SetPreAmp(CBassPreAmpStage& stage, long position, float va
 
 void CBassAmpModelFX::SetToneStack(unsigned long position, float value) {
     toneStack_->SetParameter(position, value, true);
-}
-
-void CBassAmpModelFX::SetParameter(long index, float value) {
-    if (!std::isfinite(value)) return;
-    const int menu = static_cast<int>(value);
-    if (index >= 1 && index <= 16) {
-        CBassPreAmpStage& stage = index <= 8 ? *preAmpA_ : *preAmpB_;
-        const long position = (index - 1) % 8;
-        switch (position) {
-        case CBassPreAmpStage::kModel: SetPreAmp(stage, position, float(menu >= 1 && menu <= 8 ? menu : 0)); break;
-        case CBassPreAmpStage::kGain:
-        case CBassPreAmpStage::kTweak: SetPreAmp(stage, position, value / 10.0f); break;
-        default: SetPreAmp(stage, position, value); break;
-        }
-        return;
-    }
-    static const int kToneStackModel[6] = {5, 6, 4, 7, 9, 10};
-    switch (index) {
-    case 19:
-        for (long c = 0; c < channels_; ++c) {
-            abMixer_->SetGain(c, 1.0f - value * 0.1f);
-            abMixer_->SetGain(channels_ + c, value * 0.1f);
-        }
-        break;
-    case 20: compressor_->SetEnabled(value != 0.0f); break;
-    case 21: {
-        static const float kStageModel[4] = {0.0f, 1.0f, 3.0f, 2.0f};
-        compressor_->SetParameter(CBassCompressorStage::kModel, menu >= 1 && menu <= 3 ? kStageModel[menu] : 0.0f,
-                                  true);
-        break;
-    }
-    case 22: compressor_->SetParameter(CBassCompressorStage::kRatio, value * 0.1f, true); break;
-    case 23: compressor_->SetParameter(CBassCompressorStage::kThreshold, value, true); break;
-    case 30: toneStack_->SetEnabled(value != 0.0f); break;
-    case 31: SetToneStack(0, float(menu >= 0 && menu <= 5 ? kToneStackModel[menu] : 7)); break;
-    case 32: SetToneStack(1, value * 0.2f - 1.0f); break;
-    case 38: SetToneStack(2, value * 0.2f - 1.0f); break;
-    case 42: SetToneStack(4, value * 0.2f - 1.0f); break;
-    case 45: SetToneStack(7, value * 0.2f - 1.0f); break;
-    case 46: SetToneStack(8, value * 0.2f - 1.0f); break;
-    case 53: SetToneStack(10, value * 0.2f - 1.0f); break;
-    case 39: SetToneStack(3, value * 0.1f); break;
-    case 43: SetToneStack(6, value * 0.1f); break;
-    case 47: SetToneStack(9, value * 0.1f); break;
-    case 44: SetToneStack(5, float(menu == 0 || menu == 1 || menu == 3 || menu == 4 ? menu : 2)); break;
-    case 56: master_->SetMasterGainDb(masterTable_.GetValue(value)); break;
-    case 57:
-        speaker_ = menu;
-        SelectCabinet();
-        break;
-    case 58:
-        microphone_ = menu;
-        SelectCabinet();
-        break;
-    case 63:
-        for (long c = 0; c < channels_; ++c) outputMixer_->SetGainDb(c, value, false);
-        break;
-    case 65:
-        for (long c = 0; c < channels_; ++c) outputMixer_->SetGainDb(channels_ + c, value, false);
-        break;
-    case 66: SetOutLevel(std::pow(10.0f, value * 0.05f)); break;
-    default: break;
-    }
 }
 
 void CBassAmpModelFX::SelectCabinet() {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "dsp/cabinet_table.h"
 #include "dsp/linear_table.h"
 #include "plugin-framework/dsp_object.h"
 #include "plugin-framework/proc_data.h"
@@ -37,6 +38,9 @@ public:
     CBassAmpModelFX(float sampleRate, long channels, long maxBlock, CPlugInShell* shell, bool dual);
     ~CBassAmpModelFX() override;
 
+    // Parameter indices run 0..kParameterCount-1; the ones no setter uses are ignored.
+    static constexpr long kParameterCount = 67;
+
     long ProcessList(TBufferList& list) override;
     void SetParameter(long index, float value);
     void Reset();
@@ -60,14 +64,26 @@ public:
     CDelayLine& CabinetLine() { return *cabinetLine_; }
 
 private:
-    // Holds one acquisition of the cabinet table for the object's lifetime,
-    // also when a later member's construction throws.
-    struct TTableLease {
-        explicit TTableLease(float rate);
-        ~TTableLease();
-        TTableLease(const TTableLease&) = delete;
-        TTableLease& operator=(const TTableLease&) = delete;
-    };
+    using Setter = void (CBassAmpModelFX::*)(long index, float value);
+    // The setter of every parameter index, kParameterCount of them.
+    static const Setter* Setters();
+    void Ignore(long index, float value);
+    void SetPreAmpValue(long index, float value);
+    void SetPreAmpBlend(long index, float value);
+    void SetCompressorOn(long index, float value);
+    void SetCompressorModel(long index, float value);
+    void SetCompressorRatio(long index, float value);
+    void SetCompressorThreshold(long index, float value);
+    void SetToneStackOn(long index, float value);
+    void SetToneStackModel(long index, float value);
+    void SetToneStackLevel(long index, float value);
+    void SetToneStackFrequency(long index, float value);
+    void SetToneStackMidPosition(long index, float value);
+    void SetMaster(long index, float value);
+    void SetSpeaker(long index, float value);
+    void SetMicrophone(long index, float value);
+    void SetOutputMixLevel(long index, float value);
+    void SetOutputLevel(long index, float value);
 
     void BuildChain();
     void ConnectChain();
@@ -78,7 +94,7 @@ private:
 
     long channels_;
     bool dual_;
-    TTableLease lease_;
+    TCabinetTableLease lease_;
     std::unique_ptr<float[]> bufferA_[2];
     std::unique_ptr<float[]> bufferB_[2];
     std::unique_ptr<CBassPreAmpStage> preAmpA_;

@@ -126,10 +126,7 @@ long CBassAmpModelShell::InitPlugIn() {
     IndexControllers();
     ResetParameters(0);
     Set(kPreAmpBDirect, kLevelOff, kReasonUser);
-    TParameterRestriction restriction;
-    restriction.visibleCount = static_cast<long>(std::size(kVisible));
-    restriction.visible = kVisible;
-    RestrictParameters(restriction);
+    RestrictParameters(kVisible);
     return 0;
 }
 
@@ -245,11 +242,6 @@ float CBassAmpModelShell::GetPerformance() {
     return 2.0f;
 }
 
-float CBassAmpModelShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 void CBassAmpModelShell::Set(long index, float value, long reason) {
     if (CCTRLController* controller = GetController(index)) controller->SetValue(value, reason, nullptr);
 }
@@ -332,12 +324,16 @@ bool CBassAmpModelShell::SetSetting(const void* data, long size, long) {
     if (!SettingChunksAreSound(record + valuesEnd, size - valuesEnd)) return false;
     const long end = std::min(count, kControllerSlots);
     if ((verbose || (GetVariant() & 0x7F) != 0) && !StoredFixedValuesMatch(record, end, verbose)) return false;
-    for (long i = std::max(count, 1L); i < kControllerSlots; ++i) ResetParameters(i);
-    for (long i = 1; i < end; ++i) {
+    // A setting sets, or resets when it is shorter, only what it may set: a
+    // fixed or engine-reported controller keeps its value either way.
+    auto settable = [this](long i) {
         CCTRLController* controller = GetController(i);
-        if (!controller || (controller->GetStateFlags() & (kCtrlFixed | kCtrlEngineReported)) != 0) continue;
-        controller->SetValue(SettingSlotValue(record, i), kReasonRestore, nullptr);
-    }
+        return controller && (controller->GetStateFlags() & (kCtrlFixed | kCtrlEngineReported)) == 0;
+    };
+    for (long i = std::max(count, 1L); i < kControllerSlots; ++i)
+        if (settable(i)) ResetParameters(i);
+    for (long i = 1; i < end; ++i)
+        if (settable(i)) GetController(i)->SetValue(SettingSlotValue(record, i), kReasonRestore, nullptr);
     CountChange();
     return true;
 }

@@ -72,7 +72,6 @@ private:
     void AddControllers();
     void ApplyModelPreset(float model);
     void UpdateMicrophoneMenu();
-    float Value(long index);
     void Set(long index, float value, long reason);
 
     std::unique_ptr<CBassAmpModelFX> dsp_;

@@ -49,12 +49,7 @@ long CBitReductionShell::InitPlugIn() {
     SetDefaults({0.0, 6.0, 0.0, 1.0, 12.0, 1.0, 100.0});
     ResetParameters(0);
     if (GetHostFlag()) {
-        TParameterRestriction restriction;
-        restriction.visibleCount = static_cast<long>(std::size(kReducedVisible));
-        restriction.visible = kReducedVisible;
-        restriction.fixedCount = static_cast<long>(std::size(kReducedFixed));
-        restriction.fixedSteps = kReducedFixed;
-        RestrictParameters(restriction);
+        RestrictParameters(kReducedVisible, kReducedFixed);
     }
     AllParametersChanged(0);
     return 0;
@@ -68,11 +63,6 @@ void CBitReductionShell::ResetDSP() {
 
 CDataExchange* CBitReductionShell::GetDSPObject() {
     return dsp_ ? static_cast<CDataExchange*>(dsp_.get()) : CPlugInShell::GetDSPObject();
-}
-
-float CBitReductionShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
 }
 
 void CBitReductionShell::AllParametersChanged(long reason) {

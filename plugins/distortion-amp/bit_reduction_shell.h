@@ -52,7 +52,6 @@ private:
         bool operator==(const TCurveSettings&) const = default;
     };
 
-    float Value(long index);
     TCurveSettings CurrentCurveSettings();
     void DrawCurve(const TCurveSettings& settings);
 

@@ -27,7 +27,7 @@ double LowPassCoefficient(double hz, double rate) {
 }  // namespace
 
 CClipDriveDSP::CClipDriveDSP(float sampleRate, long channels, long maxBlock)
-    : CDSPObject(static_cast<long>(sampleRate), channels, channels, nullptr, maxBlock), channels_(channels) {
+    : CDSPObject(CDSPObject::RateWord(sampleRate), channels, channels, nullptr, maxBlock), channels_(channels) {
     if (channels_ < 1) GCheckAlloc(nullptr);
     state_.reset(GCheckAlloc(new (std::nothrow) ChannelState[static_cast<size_t>(channels_)]));
     Reset();

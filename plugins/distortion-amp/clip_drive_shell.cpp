@@ -25,7 +25,7 @@ long CClipDriveShell::InitPlugIn() {
     const long channels = GetOutputChannels(0);
     if (GetInputChannels(0) != channels) return kUnequalChannels;
     SetEditorSize(458, 227, 24);
-    dsp_ = std::make_unique<CClipDriveDSP>(ProjectRate(), channels, GetMaxBlockSize());
+    dsp_ = std::make_unique<CClipDriveDSP>(GetEngineSampleRate(), channels, GetMaxBlockSize());
     AddController(new CCTRLLinear("Clip Drive", "Drive", "dB", 0.0f, 50.0f, 100, this, 1, "%f", 0));
     AddController(new CCTRLLog("Clip Tone", "Tone", "Hz", 20.0f, 20000.0f, 119, this, 0, "%f", -2));
     AddController(new CCTRLLinear("Clip Symmetry", "Sym", "%", -100.0f, 100.0f, 100, this, 1, "%f", 0));
@@ -62,5 +62,5 @@ void CClipDriveShell::AllParametersChanged(long reason) {
     // Out-of-range values were clamped and used; nothing more to do here.
     dsp_->SetParameters(values[kDrive], values[kTone], values[kSymmetry], values[kMix], values[kClipFilter],
                         values[kLpFilter], values[kShelfGain], values[kShelfFrequency], values[kInputGain],
-                        values[kOutputGain], ProjectRate());
+                        values[kOutputGain], GetEngineSampleRate());
 }

@@ -56,8 +56,6 @@ public:
     CClipDriveDSP* GetDSP() const { return dsp_.get(); }
 
 private:
-    // The host's rate, or the project rate while the host has set none.
-    float ProjectRate() const { return GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f; }
     void DrawPicture(GFXTalvenor& picture);
 
     std::unique_ptr<CClipDriveDSP> dsp_;

@@ -37,7 +37,7 @@ TConfigurationTable CDriveShellBase::GetConfigurations() { return kConfiguration
 long CDriveShellBase::InitPlugIn() {
     if (GetInputChannels(0) != GetOutputChannels(0)) return kUnequalChannels;
     SetEditorSize(layout_.width, layout_.height, kEditorControls);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     stage_ = MakeStage(rate, GetInputChannels(0));
     AddController(new CCTRLLinear("Drive", "Drive", "dB", 0.0f, maxDriveDb_, driveSteps_, this, 1, "%f", 0));
     AddController(new CCTRLLog("Tone", "Tone", "Hz", 20.0f, 20000.0f, 119, this, 0, "%f", -2));

@@ -10,6 +10,7 @@
 #include "plugin-framework/controller.h"
 #include "plugins/distortion-amp/guitar_amp_shell.h"
 #include "toolkit/editors/factory/fx_create.h"
+#include "toolkit/editors/factory/macro_view_create.h"
 #include "toolkit/views/controls/button.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/image_button.h"
@@ -31,6 +32,10 @@ struct TKnob {
 }  // namespace
 
 void CGuitarAmpModelShell::BuildEditor() {
+    if (easy_) {
+        BuildEasyEditor();
+        return;
+    }
     using C = Control;
     GView* background = CreateBackground(kBackground, 1, 0, 0);
     GFXCreate factory(this);
@@ -120,7 +125,25 @@ void CGuitarAmpModelShell::RefreshDisplayState(long index) {
 }
 
 void CGuitarAmpModelShell::EditorOpened() {
+    if (easy_) return;
     for (long index : {kFxEnable, kReverbEnable, kMicrophonePosition, kMicrophoneType}) RefreshDisplayState(index);
 }
 
-void CGuitarAmpModelShell::ControlsUpdated(long index, long) { RefreshDisplayState(index); }
+void CGuitarAmpModelShell::ControlsUpdated(long index, long) {
+    if (!easy_) RefreshDisplayState(index);
+}
+
+// Rokvana's face: the model menu and the seven knobs as rows of the easy
+// view, with a "0" under the output level's scale.
+void CGuitarAmpModelShell::BuildEasyEditor() {
+    GView* background = CreateBackground("fx_back_easyview", 1, 0, 0);
+    GMacroViewCreate factory(this);
+    factory.SetParent(background);
+    factory.CreateFrame(kEasyFrame);
+    factory.CreateMenuRow(kModelRow, kModel, 10, 15);
+    long row = kFirstKnobRow, y = 55;
+    for (long parameter = kGain; parameter <= kMaster; ++parameter, row += kKnobRowStride, y += 45)
+        factory.CreateSliderRow(row, parameter, 10, y, "0", "10", false);
+    factory.CreateSliderRow(kOutputRow, kOutputGain, 10, 325, "-48", "+12", true);
+    factory.CreateScaleText(kOutputZeroLabel, 193, 357, "0", 4, -1, 0);
+}

@@ -13,6 +13,7 @@
 #include "dsp/multiband_compressor.h"
 #include "dsp/spring_reverb.h"
 #include "dsp/wave_shaper.h"
+#include "plugin-framework/sample_rate.h"
 #include "plugin-framework/tempo_sync_helper.h"
 #include "plugins/distortion-amp/guitar_amp_models.h"
 #include "toolkit/foundation/exceptions.h"
@@ -22,8 +23,6 @@ namespace {
 // The high-pass that opens every filter chain.
 constexpr float kHighPassHz = 20.0f;
 constexpr float kHighPassQ = 0.707f;
-// Every band's q is given against this corner level.
-constexpr float kCornerDb = -3.0f;
 
 long CheckedChannels(long channels) {
     if (channels < 1 || channels > 2) GCheckAlloc(nullptr);
@@ -32,9 +31,6 @@ long CheckedChannels(long channels) {
 
 long BlockLimit(long maxBlock) { return maxBlock > 0 ? std::min(maxBlock, CDSPModule::kMaxBlock) : 512; }
 
-float RateOrDefault(float rate) { return rate > 0.0f && std::isfinite(rate) ? rate : 44100.0f; }
-
-float DbToLinear(float db) { return std::pow(10.0f, db / 20.0f); }
 
 template <typename T, typename... Args>
 std::unique_ptr<T> Make(Args&&... args) {
@@ -46,7 +42,7 @@ std::unique_ptr<CBiquadChain> MakeChain(CProcData* context, long channels, long 
     chain->Update();
     chain->SetType(0, 0, CBiquadChain::kPrototypeHighPass, false);
     chain->SetFrequency(0, 0, kHighPassHz, false);
-    chain->SetResonance(0, 0, kHighPassQ, kCornerDb, true);
+    chain->SetResonance(0, 0, kHighPassQ, CGuitarAmpModelFX::kCornerDb, true);
     chain->SetBandActive(0, 0, true, true);
     for (long b = 1; b < bands; ++b) chain->SetBandActive(0, b, false, true);
     return chain;
@@ -97,22 +93,19 @@ void CompressorBands(CMultibandCompressor::TBandSettings (&bands)[CMultibandComp
 
 }  // namespace
 
-CGuitarAmpModelFX::TTableLease::TTableLease(float rate) { Table().Acquire(rate); }
-CGuitarAmpModelFX::TTableLease::~TTableLease() { Table().Release(); }
-
 CCabinetTable& CGuitarAmpModelFX::Table() { return GuitarCabinetTable(); }
 
 CGuitarAmpModelFX::CGuitarAmpModelFX(float sampleRate, long channels, CPlugInShell* shell, long maxBlock)
     : CProcData(BlockLimit(maxBlock)),
-      CDSPObject(static_cast<long>(RateOrDefault(sampleRate)), CheckedChannels(channels), channels, shell,
+      CDSPObject(static_cast<long>(FiniteRateOrFallback(sampleRate)), CheckedChannels(channels), channels, shell,
                  BlockLimit(maxBlock)),
-      channels_(channels), lease_(RateOrDefault(sampleRate)), gainTable_(0.0f, 2.5f, 5),
+      channels_(channels), lease_(Table(), FiniteRateOrFallback(sampleRate)), gainTable_(0.0f, 2.5f, 5),
       masterTable_(0.0f, 2.5f, 5) {
     static const float kGainDb[5] = {-60.0f, -25.0f, -16.0f, -7.0f, 0.0f};
     static const float kMasterDb[5] = {-60.0f, -10.0f, 0.0f, 4.0f, 12.0f};
     gainTable_.SetValues(kGainDb);
     masterTable_.SetValues(kMasterDb);
-    SetSampleRate(RateOrDefault(sampleRate));
+    SetSampleRate(FiniteRateOrFallback(sampleRate));
     SetControlInterval(kControlInterval);
     const long defaultFactor = GetSampleRate() < 80000.0f ? 2 : 1;
     std::fill(std::begin(oversampling_), std::end(oversampling_), defaultFactor);
@@ -270,6 +263,8 @@ float CGuitarAmpModelFX::LimitFrequency(float hz) const {
     return std::clamp(hz, 1.0f, kHighestFrequencyShare * GetSampleRate() * 0.999f);
 }
 
+float CGuitarAmpModelFX::DbToLinear(float db) { return std::pow(10.0f, db / 20.0f); }
+
 void CGuitarAmpModelFX::ApplyInputGain() { inputChain_->SetLevel(0, 0, DbToLinear(gainDb_ + gainOffsetDb_), true); }
 
 void CGuitarAmpModelFX::ApplyMaster() { postChain_->SetLevel(0, 0, DbToLinear(masterDb_ + masterOffsetDb_), true); }
@@ -349,116 +344,6 @@ void CGuitarAmpModelFX::LoadModel(int model) {
     const TGuitarAmpModel& row = kGuitarAmpModels[model];
     // The tone stack model stays the player's choice.
     for (int i = 1; i < kGuitarAmpInternalIds; ++i) SetParameter(kGuitarAmpFirstInternalId + i, row.values[i]);
-}
-
-void CGuitarAmpModelFX::SetParameter(long id, float value) {
-    if (!std::isfinite(value)) return;
-    const int menu = static_cast<int>(value);
-    if (id >= 41 && id <= 75) {
-        SetBandParameter(id, value);
-        return;
-    }
-    static const long kTubeCurves[6] = {CWaveShaper::kBypass,   CWaveShaper::kAsymmetric, CWaveShaper::kTanh,
-                                        CWaveShaper::kCubic,    CWaveShaper::kSquareLaw,  CWaveShaper::kDiode};
-    static const long kPowerCurves[4] = {CWaveShaper::kBypass, CWaveShaper::kTanh, CWaveShaper::kCubic,
-                                         CWaveShaper::kDiode};
-    switch (id) {
-    case 0:
-        if (menu >= 1 && menu <= kGuitarAmpModelCount) LoadModel(menu);
-        break;
-    case 1:
-        gainDb_ = gainTable_.GetValue(value) + 30.0f;
-        ApplyInputGain();
-        break;
-    case 2: toneStack_->SetParameter(1, value / 5.0f - 1.0f, true); break;
-    case 3: toneStack_->SetParameter(4, value / 5.0f - 1.0f, true); break;
-    case 4: toneStack_->SetParameter(10, value / 5.0f - 1.0f, true); break;
-    case 5:
-        presence_ = std::clamp(value / 5.0f - 1.0f, -1.0f, 1.0f);
-        ApplyPresence();
-        break;
-    case 6:
-        masterDb_ = masterTable_.GetValue(value);
-        ApplyMaster();
-        break;
-    case 7:
-    case 8:
-    case 9:
-        (id == 7 ? speaker_ : id == 8 ? microphoneType_ : microphonePosition_) = menu;
-        SelectCabinet();
-        break;
-    case 10: modulation_->SetEnabled(value != 0.0f); break;
-    case 11:
-        if (value >= 0.0f && menu <= 2) modulation_->SetMode(menu);
-        break;
-    case 12: modulation_->SetDepth(value * 0.1f); break;
-    case 14:
-        tempoSync_ = false;
-        modulation_->SetRate(value);
-        break;
-    case 15:
-    case 16:
-        tempoSync_ = true;
-        if (tempoSyncHelper_) tempoSyncHelper_->SetSync(id == 16 ? value : 0.0f, id == 15 ? value : 0.0f);
-        break;
-    case 17: reverb_->SetEnabled(value != 0.0f); break;
-    case 18: {
-        static const unsigned long kSprings[3] = {0, 2, 1};
-        if (value >= 0.0f && menu <= 2) reverb_->SetSpring(kSprings[menu]);
-        break;
-    }
-    case 19: {
-        const float g = value * 0.1f;
-        reverb_->SetWetLevel(g * g * 0.5f);
-        break;
-    }
-    case 20: SetOutLevel(DbToLinear(value)); break;
-    case 21:
-        toneStack_->SetParameter(5, 2.0f, false);
-        toneStack_->SetParameter(0, float(menu >= 1 && menu <= 3 ? menu : 0), true);
-        break;
-    case 22:
-        if (value >= 0.0f && menu <= kAfterPost) place_ = menu;
-        break;
-    case 23:
-        presenceModel_ = menu;
-        ApplyPresence();
-        break;
-    case 24:
-        gainOffsetDb_ = value;
-        ApplyInputGain();
-        break;
-    case 25: SetShaperCurve(kTube1, value, kTubeCurves, 6); break;
-    case 29: SetShaperCurve(kTube2, value, kTubeCurves, 6); break;
-    case 35: SetShaperCurve(kPowerAmp, value, kPowerCurves, 4); break;
-    case 26: SetShaperOversampling(kTube1, value); break;
-    case 30: SetShaperOversampling(kTube2, value); break;
-    case 36: SetShaperOversampling(kPowerAmp, value); break;
-    case 27:
-    case 31:
-    case 37: {
-        const Stage stage = id == 27 ? kTube1 : id == 31 ? kTube2 : kPowerAmp;
-        bias_[stage] = value;
-        shapers_[stage]->SetBias(value);
-        break;
-    }
-    case 28: interChain_->SetLevel(0, 0, DbToLinear(value), true); break;
-    case 32:
-        masterOffsetDb_ = value;
-        ApplyMaster();
-        break;
-    case 39:
-        if (menu == 0) {
-            inputChain_->SetType(0, 0, CBiquadChain::kFirstOrderHighPass, true);
-        } else if (menu == 1 || menu == 2) {
-            inputChain_->SetType(0, 0, CBiquadChain::kPrototypeHighPass, false);
-            inputChain_->SetResonance(0, 0, menu == 1 ? 0.5f : 0.7f, kCornerDb, true);
-        }
-        break;
-    case 40: inputChain_->SetFrequency(0, 0, LimitFrequency(value), true); break;
-    case 76: compressorOn_ = menu; break;
-    default: break;
-    }
 }
 
 void CGuitarAmpModelFX::SelectCabinet() {

@@ -35,8 +35,12 @@ public:
     // Filter frequencies stay below this share of the sample rate, where
     // the bilinear designs still hold.
     static constexpr float kHighestFrequencyShare = 0.49f;
+    // Every band's q is given against this corner level.
+    static constexpr float kCornerDb = -3.0f;
     enum Place { kBeforeInput = 0, kBetweenTubes = 1, kAfterPost = 2 };
     enum Stage { kTube1 = 0, kTube2 = 1, kPowerAmp = 2 };
+    // Parameter ids run 0..kParameterCount-1; the ones no setter uses are ignored.
+    static constexpr long kParameterCount = 77;
 
     // Throws GSysMemoryException for a channel count outside 1..2, or when
     // the chain or the cabinet table cannot be built.
@@ -80,15 +84,41 @@ public:
     CDelayLine& CabinetLine() { return *cabinetLine_; }
 
 private:
-    // Holds one acquisition of the cabinet table for the object's lifetime,
-    // also when a later member's construction throws.
-    struct TTableLease {
-        explicit TTableLease(float rate);
-        ~TTableLease();
-        TTableLease(const TTableLease&) = delete;
-        TTableLease& operator=(const TTableLease&) = delete;
-    };
+    using Setter = void (CGuitarAmpModelFX::*)(long id, float value);
+    // The setter of every parameter id, kParameterCount of them.
+    static const Setter* Setters();
+    void Ignore(long id, float value);
+    void SelectModel(long id, float value);
+    void SetGain(long id, float value);
+    void SetBass(long id, float value);
+    void SetMiddle(long id, float value);
+    void SetTreble(long id, float value);
+    void SetPresence(long id, float value);
+    void SetMaster(long id, float value);
+    void SetCabinetChoice(long id, float value);
+    void SetOutputLevel(long id, float value);
+    void SetModulationOn(long id, float value);
+    void SetModulationMode(long id, float value);
+    void SetModulationDepth(long id, float value);
+    void SetModulationRate(long id, float value);
+    void SetModulationSync(long id, float value);
+    void SetReverbOn(long id, float value);
+    void SetReverbSpring(long id, float value);
+    void SetReverbLevel(long id, float value);
+    void SetToneStackModel(long id, float value);
+    void SetToneStackPlace(long id, float value);
+    void SetPresenceModel(long id, float value);
+    void SetGainOffset(long id, float value);
+    void SetMasterOffset(long id, float value);
+    void SetStageCurve(long id, float value);
+    void SetStageOversampling(long id, float value);
+    void SetStageBias(long id, float value);
+    void SetInterStageLevel(long id, float value);
+    void SetInputHighPassSlope(long id, float value);
+    void SetInputHighPassFrequency(long id, float value);
+    void SetCompressorOn(long id, float value);
 
+    static float DbToLinear(float db);
     void BuildChain(CPlugInShell* shell);
     void ConnectChain();
     void ConfigureCompressor();
@@ -107,7 +137,7 @@ private:
     float* Work(long channel) const { return work_ + channel * CProcData::GetMaxBlock(); }
 
     long channels_;
-    TTableLease lease_;
+    TCabinetTableLease lease_;
     // Channel after channel, one block each, from a 16-byte boundary.
     std::unique_ptr<float[]> workStore_;
     float* work_ = nullptr;

@@ -105,26 +105,74 @@ int CGuitarAmpModelShell::LinkedSpeaker(int amp) {
 }
 
 long CGuitarAmpModelShell::InitPlugIn() {
+    easy_ = GetHostFlag();
+    if (easy_) SetDisplayNames("Rokvana", "Rokvan");
     // The full amp face is wider than the easy view's column.
-    SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
+    if (easy_) SetEditorSize(kEasyEditorWidth, kEasyEditorHeight, kEditorControls);
+    else SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
     try {
         dsp_.reset(GCheckAlloc(new (std::nothrow) CGuitarAmpModelFX(GetSampleRate(), GetInputChannels(0), this,
                                                                     kMaxBlock)));
-        AddControllers();
+        if (easy_) AddEasyControllers();
+        else AddControllers();
     } catch (...) {
         // Process and Reset stay inert without a DSP.
         dsp_.reset();
         throw;
     }
+    if (easy_) {
+        // The easy face has no effects section: tremolo and reverb stay off.
+        dsp_->SetParameter(10, 0.0f);
+        dsp_->SetParameter(17, 0.0f);
+    }
     IndexControllers();
-    auto* sync = new CDEPSwitchGroup(this, kFxSyncMode);
-    sync->AddController(static_cast<CCTRLPolySync*>(GetController(kFxSpeed)));
-    AddDependency(sync);
+    if (!easy_) {
+        auto* sync = new CDEPSwitchGroup(this, kFxSyncMode);
+        sync->AddController(static_cast<CCTRLPolySync*>(GetController(kFxSpeed)));
+        AddDependency(sync);
+    }
     ResetParameters(kMicrophoneType);
     ResetParameters(kMicrophonePosition);
     ResetParameters(0);
     ResetParameters(kSpeaker);
+    if (easy_) {
+        // The list counts from the first parameter (index 1) as 0.
+        static const int32_t kVisible[] = {kGain - 1,     kLow - 1,    kMid - 1,        kHigh - 1,
+                                           kPresence - 1, kMaster - 1, kOutputGain - 1, kModel - 1};
+        RestrictParameters(kVisible);
+    }
     return 0;
+}
+
+void CGuitarAmpModelShell::AddEasyControllers() {
+    static constexpr TEntry kModels[] = {{"British Clean", "British Clean", 0},
+                                         {"British Gain", "British Gain", 1},
+                                         {"American Clean", "American Clean", 2},
+                                         {"American Gain", "American Gain", 3},
+                                         {"British Bright Gain", "British Bright Gain", 4},
+                                         {"American Bright Gain", "American Bright Gain", 5}};
+    auto knob = [this](const char* name, const char* shortName) {
+        auto* c = new CCTRLLinear(name, shortName, "", 0.0f, 10.0f, 100, this, 0, "%f", 0);
+        c->SetDefault(5.0f, nullptr);
+        return c;
+    };
+    while (GetControllerCount() < kGain) AddEmptyControllerSlot();
+    AddController(knob("Pre Gain", "Gain"));   // 7
+    AddController(knob("Low", "Low"));         // 8
+    AddController(knob("Mid", "Mid"));         // 9
+    AddController(knob("High", "High"));       // 10
+    AddController(knob("Presence", "Prsnc"));  // 11
+    AddController(knob("Master", "Mstr"));     // 12
+    auto* output = new CCTRLLinear("Output Level", "OutLvl", "dB", -60.0f, 15.0f, 150, this, 0, "%f", 0);
+    output->SetDefault(0.0f, nullptr);
+    AddController(output);  // 13
+    auto* model = new CCTRLMenu("Model", "Model", "", long(std::size(kModels)), this, 22, false);
+    for (long i = 0; i < long(std::size(kModels)); ++i)
+        model->SetEntry(i, kModels[i].text, kModels[i].shortText, kModels[i].value);
+    model->SetDefault(1.0f, nullptr);
+    model->SetDeferredUpdate(true);
+    AddController(model);  // 14
+    while (GetControllerCount() < kControllerSlots) AddEmptyControllerSlot();
 }
 
 void CGuitarAmpModelShell::AddControllers() {
@@ -209,13 +257,13 @@ float CGuitarAmpModelShell::GetPerformance() {
     return float((fx ? 1 : 0) + (direct ? 2 : 9) + (reverb ? (otherMode ? 10 : 8) : 0));
 }
 
-float CGuitarAmpModelShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 void CGuitarAmpModelShell::Set(long index, float value, long reason) {
     if (CCTRLController* controller = GetController(index)) controller->SetValue(value, reason, nullptr);
+}
+
+void CGuitarAmpModelShell::SetOrSend(long index, long dspParameter, float value, long reason) {
+    if (CCTRLController* controller = GetController(index)) controller->SetValue(value, reason, nullptr);
+    else if (dsp_) dsp_->SetParameter(dspParameter, value);
 }
 
 void CGuitarAmpModelShell::ParameterChanged(long index) {
@@ -227,6 +275,7 @@ void CGuitarAmpModelShell::ParameterChanged(long index) {
     }
     switch (index) {
     case kOutputGain: dsp_->SetParameter(20, v); break;
+    case kModel: ApplyPreset(v); break;
     case kAmp: AmpChanged(); break;
     case kLinkEq: linkEq_ = v > 0.0f; break;
     case kEqModel: dsp_->SetParameter(21, v); break;
@@ -332,7 +381,7 @@ long CGuitarAmpModelShell::GetSetting(void* buffer) {
     header.version = kVersionWithChunks;
     WriteSettingHeader(record, header);
     TSettingChunkWriter writer(record + values, kSettingSize - values);
-    writer.BeginChunk(kChunkFull, kChunkHeaderSize);
+    writer.BeginChunk(easy_ ? kChunkEasy : kChunkFull, kChunkHeaderSize);
     return kSettingSize;
 }
 
@@ -397,7 +446,8 @@ bool CGuitarAmpModelShell::SetSetting(const void* data, long size, long) {
     return true;
 }
 
-// The easy layout's model presets, set through the full layout's menus.
+// The easy layout's model presets, set through the full layout's menus
+// where they exist and straight to the DSP in the easy layout.
 void CGuitarAmpModelShell::ApplyPreset(float preset) {
     struct TPreset {
         int amp;
@@ -408,9 +458,9 @@ void CGuitarAmpModelShell::ApplyPreset(float preset) {
                                         {4, -1, 5, 1, 1},  {10, 2, 14, 1, 1}, {8, 3, 14, 1, 1}};
     if (!(preset >= 0.0f) || preset >= 6.0f) return;
     const TPreset& p = kPresets[int(preset)];
-    Set(kAmp, float(p.amp), kReasonCompleting);
-    Set(kEqModel, p.eqModel >= 0.0f ? p.eqModel : ToneStackOf(p.amp), kReasonCompleting);
-    Set(kSpeaker, float(p.speaker), kReasonCompleting);
-    Set(kMicrophoneType, float(p.type), kReasonRestore);
-    Set(kMicrophonePosition, float(p.position), kReasonRestore);
+    SetOrSend(kAmp, 0, float(p.amp), kReasonCompleting);
+    SetOrSend(kEqModel, 21, p.eqModel >= 0.0f ? p.eqModel : ToneStackOf(p.amp), kReasonCompleting);
+    SetOrSend(kSpeaker, 7, float(p.speaker), kReasonCompleting);
+    SetOrSend(kMicrophoneType, 8, float(p.type), kReasonRestore);
+    SetOrSend(kMicrophonePosition, 9, float(p.position), kReasonRestore);
 }

@@ -4,6 +4,10 @@
 // and spring reverb. With "Link EQ" on, choosing an amp also chooses its
 // tone stack; with "Link Speaker" on, its speaker. The microphone menus
 // offer only what the chosen speaker has a cabinet response for.
+//
+// A host that sets the host flag before init gets the easy face, Rokvana:
+// the seven knobs and a "Model" menu of six presets that choose amp, tone
+// stack, speaker and microphone, the effects off, on the easy-view editor.
 
 #include <atomic>
 #include <cstdint>
@@ -28,6 +32,7 @@ public:
         kPresence = 11,
         kMaster = 12,
         kOutputGain = 13,
+        kModel = 14,
         kAmp = 16,
         kLinkEq = 17,
         kEqModel = 18,
@@ -93,6 +98,12 @@ public:
         kReverbLevelKnob = 40,
     };
     static constexpr long kEditorWidth = 640, kEditorHeight = 335, kEditorControls = 79;
+    // The easy face's rows (first ids) and frame.
+    enum EasyControl : long {
+        kModelRow = 7, kFirstKnobRow = 9, kKnobRowStride = 8, kOutputRow = 57, kOutputZeroLabel = 65, kEasyFrame = 66
+    };
+    static constexpr long kEasyEditorWidth = 290, kEasyEditorHeight = 390;
+    bool IsEasyLayout() const { return easy_; }
     void BuildEditor() override;
     void EditorOpened() override;
     void ControlsUpdated(long index, long controlId) override;
@@ -110,6 +121,11 @@ public:
 
 private:
     void AddControllers();
+    void AddEasyControllers();
+    void BuildEasyEditor();
+    // Through the controller where the layout has one, else straight to
+    // the DSP parameter.
+    void SetOrSend(long index, long dspParameter, float value, long reason);
     // Whether the controller's setting is on: a real microphone, an effect
     // switched on.
     bool DisplayStateOn(long index);
@@ -118,10 +134,10 @@ private:
     void ApplyPreset(float preset);
     void SendFxSpeed();
     void UpdateMicrophoneMenus();
-    float Value(long index);
     void Set(long index, float value, long reason);
 
     std::unique_ptr<CGuitarAmpModelFX> dsp_;
+    bool easy_ = false;
     bool linkEq_ = true;
     bool linkSpeaker_ = false;
     int rememberedType_ = -1;

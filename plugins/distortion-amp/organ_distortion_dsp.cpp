@@ -5,6 +5,7 @@
 #include "dsp/denormal_guard.h"
 #include "dsp/dsp_module.h"
 #include "dsp/organ_distortion_module.h"
+#include "plugin-framework/sample_rate.h"
 
 namespace {
 
@@ -16,9 +17,9 @@ long BlockLimit(long maxBlock) {
 
 COrganDistortionDSP::COrganDistortionDSP(float sampleRate, long channels, long maxBlock)
     : CProcData(BlockLimit(maxBlock)),
-      CDSPObject(static_cast<long>(sampleRate), channels, channels, nullptr, BlockLimit(maxBlock)),
+      CDSPObject(CDSPObject::RateWord(sampleRate), channels, channels, nullptr, BlockLimit(maxBlock)),
       channels_(channels) {
-    SetSampleRate(sampleRate > 0.0f ? sampleRate : 44100.0f);
+    SetSampleRate(RateOrFallback(sampleRate));
     CProcData* context = this;
     left_ = std::make_unique<COrganDistortionModule>(context);
     right_ = std::make_unique<COrganDistortionModule>(context);

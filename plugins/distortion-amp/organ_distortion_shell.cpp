@@ -28,7 +28,7 @@ TConfigurationTable COrganDistortionShell::GetConfigurations() { return kConfigu
 long COrganDistortionShell::InitPlugIn() {
     SetEditorSize(269, 102, 11);
     const long result = GetOutputChannels(0) >= 3 ? kTooManyOutputs : 0;
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     dsp_ = std::make_unique<COrganDistortionDSP>(rate, GetOutputChannels(0), GetMaxBlockSize());
     const long preGain = AddController(new CCTRLLinear("Pre Gain", "PrGain", "dB", -10.0f, 20.0f, 60, this, 0, "%f", 0));
     const long drive = AddController(new CCTRLLinear("Drive", "Drive", "", 0.0f, 1.0f, 100, this, 0, "%f", 0));
@@ -59,11 +59,6 @@ CDataExchange* COrganDistortionShell::GetDSPObject() {
 
 float COrganDistortionShell::GetPerformance() {
     return GetOutputChannels(0) >= 2 && type_.load() > 0 ? 3.0f : 2.0f;
-}
-
-float COrganDistortionShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
 }
 
 // Runs where the value was set (often the host's or the editor's thread):

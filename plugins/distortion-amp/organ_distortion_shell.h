@@ -40,7 +40,6 @@ private:
         long type;
     };
 
-    float Value(long index);
     void ApplyChangedParameters();
 
     std::unique_ptr<COrganDistortionDSP> dsp_;

@@ -35,9 +35,13 @@ long EffectiveMaxBlock(long maxBlock) {
 }
 
 // About a tenth of a second of ring, a power of two so indexes wrap by mask.
+// A rate no long holds (NaN, an infinity), which the constructor refuses
+// after this has run, gets the shortest ring rather than an undefined
+// conversion.
 long RingLengthFor(float sampleRate) {
-    const long tenth = static_cast<long>(0.1 * double(sampleRate));
-    return PowerOfTwoAtLeast(tenth);
+    const double tenth = 0.1 * double(sampleRate);
+    if (!(std::fabs(tenth) < 9.2e18)) return PowerOfTwoAtLeast(0);
+    return PowerOfTwoAtLeast(static_cast<long>(tenth));
 }
 
 // The filter's input: the finite samples turned by `sign`, four at a time
@@ -205,7 +209,7 @@ bool CPhaseModDistortDSP::ProcessorFusesMultiplyAdd() { return kHasFma; }
 
 CPhaseModDistortDSP::CPhaseModDistortDSP(float sampleRate, long channels, long maxBlock)
     : CProcData(EffectiveMaxBlock(maxBlock)),
-      CDSPObject(static_cast<long>(sampleRate), channels, channels, nullptr, EffectiveMaxBlock(maxBlock)),
+      CDSPObject(CDSPObject::RateWord(sampleRate), channels, channels, nullptr, EffectiveMaxBlock(maxBlock)),
       channels_(channels),
       ringLength_(RingLengthFor(sampleRate)) {
     // Without a rate there is no ring length and no filter frequency.
@@ -304,7 +308,10 @@ void CPhaseModDistortDSP::RunLowPassPair(long frames) {
 }
 
 long CPhaseModDistortDSP::Reset() {
-    std::memset(records_.get(), 0, sizeof(ChannelRecord) * static_cast<size_t>(channels_));
+    // The modulator's filter forgets its input too, and the depth starts at
+    // its target: a reset plug-in renders from its settings alone.
+    for (long c = 0; c < channels_; ++c) records_[c] = ChannelRecord{depthTarget_, 0};
+    for (TLowPassState& state : lowPassStates_) state = TLowPassState{};
     std::memset(rings_.get(), 0, sizeof(float) * static_cast<size_t>((ringLength_ + kRingPad) * channels_));
     return 0;
 }

@@ -40,7 +40,7 @@ long CPhaseModDistortShell::InitPlugIn() {
     const long channels = GetOutputChannels(0);
     if (GetInputChannels(0) != channels) return kUnequalChannels;
     SetEditorSize(280, 274, 19);
-    dsp_ = std::make_unique<CPhaseModDistortDSP>(ProjectRate(), channels, GetMaxBlockSize());
+    dsp_ = std::make_unique<CPhaseModDistortDSP>(GetEngineSampleRate(), channels, GetMaxBlockSize());
     AddController(new CCTRLLinear("Mix", "Mix", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLLinear("Intensity", "Int.", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLPoly("Max. Modulation", "Max", "%", 0.0f, 100.0f, 2, 100, this, 0, "%f", 3, 0.0f));
@@ -62,11 +62,6 @@ void CPhaseModDistortShell::ResetDSP() {
 
 CDataExchange* CPhaseModDistortShell::GetDSPObject() {
     return dsp_ ? static_cast<CDataExchange*>(static_cast<CDSPObject*>(dsp_.get())) : CPlugInShell::GetDSPObject();
-}
-
-float CPhaseModDistortShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
 }
 
 // A controller change arrives here on the thread that made it, often not the

@@ -54,9 +54,6 @@ public:
     CPhaseModDistortDSP* GetDSP() const { return dsp_.get(); }
 
 private:
-    // The host's rate, or the project rate while the host has set none.
-    float ProjectRate() const { return GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f; }
-    float Value(long index);
     void DrawPicture(GFXTalvenor& picture);
 
     // The positions of Cutoff, Resonance and Max. Modulation last drawn.

@@ -8,6 +8,7 @@
 
 #include "plugin-framework/controller.h"
 #include "plugins/dynamics/compressor_shell.h"
+#include "plugins/dynamics/transfer_curve.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/editors/graphs/fx_graph_curve.h"
 #include "toolkit/editors/meters/level_meter_image_bar.h"
@@ -57,28 +58,19 @@ void EnableControl(GControl* control, bool enabled) {
 }  // namespace
 
 const std::array<float, CCompressorShell::kCurveLevels>& CCompressorShell::CurveLevels() {
-    // -50 dB up in steps of 50/93 dB; built once, before any curve is asked for.
-    static const std::array<float, kCurveLevels> levels = [] {
-        std::array<float, kCurveLevels> table{};
-        for (long i = 0; i < kCurveLevels; ++i)
-            table[i] = static_cast<float>(std::pow(10.0, (i / 93.0 * 50.0 - 50.0) / 20.0));
-        return table;
-    }();
-    return levels;
+    return TransferCurveLevels<kCurveLevels>();
 }
 
 const std::array<long, CCompressorShell::kCurveRows>& CCompressorShell::ComputeCurve() {
     curveGains_.fill(1.0f);
     if (engine_) engine_->GetStaticCurve(0, curveGains_.data(), CurveLevels().data(), kCurveLevels);
     // 1.9 pixels per dB of gain change on a diagonal that rises one pixel per
-    // pixel; the three rows at each end repeat the end points.
-    auto decibels = [&](long i) {
-        const float gain = curveGains_[std::clamp(i, 0L, kCurveLevels - 1)];
-        return gain > 0.0f && std::isfinite(gain) ? 20.0 * std::log10(gain) : -100.0;
-    };
+    // pixel. Rows 2 .. 104 are the levels 0 .. 102; the two rows before them
+    // hold the first level three and two pixels further down the diagonal,
+    // the three after them the last level further up.
     for (long row = 0; row < kCurveRows; ++row) {
-        const long i = row - 3;
-        curveRows_[row] = static_cast<long>(-1.9 * decibels(i) - i + 0.5) - 3;
+        const long i = row < 2 ? row - 3 : row - 2;
+        curveRows_[row] = TransferCurveRow(curveGains_[std::clamp(i, 0L, kCurveLevels - 1)], i);
     }
     return curveRows_;
 }
@@ -180,6 +172,7 @@ void CCompressorShell::UpdateMeters() {
 
 void CCompressorShell::SetLimiterLamp(float lamp) {
     CCTRLController* controller = GetController(kLimiterActivity);
-    // A display value: set only on change, without telling the host.
-    if (controller && controller->GetValue() != lamp) controller->SetValue(lamp, kReasonInternal, nullptr);
+    // Set at every update as a user change, which the lamp control shows;
+    // the controller never marks the setting changed.
+    if (controller) controller->SetValue(lamp, kReasonUser, nullptr);
 }

@@ -33,6 +33,13 @@ T* Marked(T* controller, uint32_t flags) {
     return controller;
 }
 
+// The side-chain filter's controllers, shown under their label's name.
+template <typename T>
+T* InFilterGroup(T* controller) {
+    controller->SetGroupName("Side Chain Filter");
+    return controller;
+}
+
 CCTRLMenu* Menu(CCTRLMenu* menu, std::initializer_list<std::pair<const char*, float>> entries) {
     long index = 0;
     for (auto [text, value] : entries) menu->SetEntry(index++, text, value);
@@ -54,7 +61,7 @@ TConfigurationTable CCompressorShell::GetConfigurations() { return kConfiguratio
 long CCompressorShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
     const long channels = std::max(1L, GetOutputChannels(0));
-    engine_ = std::make_unique<CDynamicsDetector>(GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f,
+    engine_ = std::make_unique<CDynamicsDetector>(GetEngineSampleRate(),
                                                   GetInputChannels(1), channels, this, GetMaxBlockSize());
     engine_->SetControlBlock(1);
     if (channels == 2) engine_->Link(0, 1, true);
@@ -86,13 +93,15 @@ void CCompressorShell::MakeControllers() {
     AddController(new CCTRLMenuOnOff("Limiter", "Lmtr", this, 0));
     AddController(new CCTRLMenuOnOff("Auto Release", "AutRel", this, 0));
     AddController(Marked(new CCTRLController("Side Chain Filter", this), kMark));
-    AddController(Menu(new CCTRLMenu("Activity", "Act", "", 3, this, kMark, false),
-                       {{"Off", 0.0f}, {"Listen", 2.0f}, {"On", 1.0f}}));
-    AddController(Menu(new CCTRLMenu("Mode", "SC FM", "", 5, this, kMark, false),
-                       {{"LP", 0.0f}, {"BP", 1.0f}, {"HP", 2.0f}, {"Tessi", 4.0f}, {"HS", 6.0f}}));
-    AddController(Marked(new CCTRLLog("Frequency", "SC Frq", "Hz", 16.352f, 19912.0f, 123, this, 0, "%f", 5), kMark));
-    AddController(Marked(new CCTRLLog("Q", "SC Q", "", 0.5f, 5.0f, 20, this, 0, "%f", -2), kMark));
-    AddController(Marked(new CCTRLLinear("Gain", "SC Gn", "dB", -24.0f, 24.0f, 96, this, 0, "%f", 0), kMark));
+    AddController(InFilterGroup(Menu(new CCTRLMenu("Activity", "Act", "", 3, this, kMark, false),
+                                     {{"Off", 0.0f}, {"Listen", 2.0f}, {"On", 1.0f}})));
+    AddController(InFilterGroup(Menu(new CCTRLMenu("Mode", "SC FM", "", 5, this, kMark, false),
+                                     {{"LP", 0.0f}, {"BP", 1.0f}, {"HP", 2.0f}, {"Tessi", 4.0f}, {"HS", 6.0f}})));
+    AddController(InFilterGroup(
+        Marked(new CCTRLLog("Frequency", "SC Frq", "Hz", 16.352f, 19912.0f, 123, this, 0, "%f", 5), kMark)));
+    AddController(InFilterGroup(Marked(new CCTRLLog("Q", "SC Q", "", 0.5f, 5.0f, 20, this, 0, "%f", -2), kMark)));
+    AddController(
+        InFilterGroup(Marked(new CCTRLLinear("Gain", "SC Gn", "dB", -24.0f, 24.0f, 96, this, 0, "%f", 0), kMark)));
     AddController(new CCTRLMenuOnOff("Static Dist", "SD", this, kCtrlHidden));
     AddController(new CCTRLMenuOnOff("Dynamic Dist", "DD", this, kCtrlHidden));
     // A display value the editor's lamp shows: it never marks the setting changed.

@@ -5,6 +5,7 @@
 
 #include "dsp/denormal_guard.h"
 #include "dsp/time_constant.h"
+#include "plugin-framework/sample_rate.h"
 
 namespace {
 
@@ -61,11 +62,11 @@ float MagnitudeDb(const TBandPass& p, float sinW, float sin2W, float cosW, float
 }  // namespace
 
 CDeEsser::CDeEsser(float sampleRate, long inputChannels, long outputChannels)
-    : CDSPObject(static_cast<long>(sampleRate), inputChannels, outputChannels, nullptr, 0) {
+    : CDSPObject(CDSPObject::RateWord(sampleRate), inputChannels, outputChannels, nullptr, 0) {
     // A channel's state is its own input and output; unequal counts leave
     // the outputs untouched rather than guess a routing.
     if (inputChannels == outputChannels && inputChannels > 0) states_.resize(static_cast<size_t>(inputChannels));
-    SetParameters(-3.0f, 50.0f, 6000.0f, 6000.0f, 10.0f, 0.0f, sampleRate > 0.0f ? sampleRate : 44100.0f);
+    SetParameters(-3.0f, 50.0f, 6000.0f, 6000.0f, 10.0f, 0.0f, RateOrFallback(sampleRate));
 }
 
 long CDeEsser::SetParameters(float suppressionDb, float sensitivity, float suppressionHz, float detectorHz,

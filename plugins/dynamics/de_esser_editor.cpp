@@ -84,7 +84,7 @@ void CDeEsserShell::RefreshCurves() {
     const long n = static_cast<long>(graphs_[0]->GetBounds().Width()) - 4;
     const long height = static_cast<long>(graphs_[0]->GetBounds().Height()) - 4;
     if (n <= 0 || height <= 0) return;
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     // From the controllers, which the editor has just set: the DSP takes
     // them up only with the next block.
     auto value = [this](long index) {

@@ -9,10 +9,6 @@
 
 namespace {
 
-float SampleRateOf(const CPlugInShell& shell) {
-    return shell.GetSampleRate() > 0.0f ? shell.GetSampleRate() : 44100.0f;
-}
-
 CCTRLMenu* MonitorMenu(CPlugInShell* shell) {
     static const char* const kTexts[] = {"Off", "Det.", "Sup.", "Sens."};
     auto* menu = new CCTRLMenu("Monitor", "Monitr", "", 4, shell, 0, false);
@@ -35,7 +31,7 @@ TConfigurationTable CDeEsserShell::GetConfigurations() { return kConfigurationSe
 long CDeEsserShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
     const long channels = std::max(1L, GetOutputChannels(0));
-    deEsser_ = std::make_unique<CDeEsser>(SampleRateOf(*this), channels, channels);
+    deEsser_ = std::make_unique<CDeEsser>(GetEngineSampleRate(), channels, channels);
     // The names "Supression" and "Sensivity" are kept as they are: saved
     // settings and hosts' automation refer to the parameters by them.
     AddController(new CCTRLLinear("Supression", "Sup", "dB", 0.0f, -20.0f, 40, this, 0, "%2.1f", 3));
@@ -70,5 +66,5 @@ void CDeEsserShell::AllParametersChanged(long reason) {
     for (long i = kSuppression; i < kParameterCount; ++i)
         if (CCTRLController* controller = GetController(i)) v[i] = controller->GetValue();
     deEsser_->SetParameters(v[kSuppression], v[kSensitivity], v[kSuppressionFrequency], v[kDetectorFrequency],
-                            v[kSmoothing], v[kMonitor], SampleRateOf(*this));
+                            v[kSmoothing], v[kMonitor], GetEngineSampleRate());
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "plugins/dynamics/expander_shell.h"
+#include "plugins/dynamics/transfer_curve.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/editors/graphs/fx_graph_curve.h"
 #include "toolkit/views/controls/button.h"
@@ -27,29 +28,18 @@ constexpr long kRowsBeforeFirstLevel = 2;
 }  // namespace
 
 const std::array<float, CExpanderShell::kCurveLevels>& CExpanderShell::CurveLevels() {
-    // -50 dB up to 0 dB; built once, before any curve is asked for.
-    static const std::array<float, kCurveLevels> levels = [] {
-        std::array<float, kCurveLevels> table{};
-        for (long i = 0; i < kCurveLevels; ++i)
-            table[i] = static_cast<float>(std::pow(10.0, (i / 93.0 * 50.0 - 50.0) / 20.0));
-        return table;
-    }();
-    return levels;
+    return TransferCurveLevels<kCurveLevels>();
 }
 
 const std::array<long, CExpanderShell::kCurveRows>& CExpanderShell::ComputeCurve() {
     curveGains_.fill(1.0f);
     if (engine_) engine_->GetStaticCurve(0, curveGains_.data(), CurveLevels().data(), kCurveLevels);
-    auto decibels = [&](long i) {
-        const float gain = curveGains_[std::clamp(i, 0L, kCurveLevels - 1)];
-        return gain > 0.0f && std::isfinite(gain) ? 20.0 * std::log10(gain) : -100.0;
-    };
     // 1.9 pixels per dB of gain change on a diagonal that rises one pixel
     // per pixel; the rows beyond the levels repeat the end points, and the
     // diagonal runs on through them without a step.
     for (long row = 0; row < kCurveRows; ++row) {
         const long i = row - kRowsBeforeFirstLevel;
-        curveRows_[row] = static_cast<long>(-1.9 * decibels(i) - i + 0.5) - 3;
+        curveRows_[row] = TransferCurveRow(curveGains_[std::clamp(i, 0L, kCurveLevels - 1)], i);
     }
     return curveRows_;
 }

@@ -5,6 +5,7 @@
 #include "plugin-framework/menu_controllers.h"
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
+#include "plugins/dynamics/linked_detector.h"
 
 namespace {
 
@@ -49,11 +50,7 @@ TConfigurationTable CExpanderShell::GetConfigurations() { return kConfigurationS
 long CExpanderShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
     const long channels = std::max(1L, GetOutputChannels(0));
-    engine_ = std::make_unique<CDynamicsDetector>(GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f,
-                                                  GetInputChannels(1), channels, this, GetMaxBlockSize());
-    engine_->SetControlBlock(1);
-    // Every channel follows the first: one gain keeps the stereo image.
-    for (long i = 0; i + 1 < channels; ++i) engine_->Link(i, i + 1, true);
+    engine_ = MakeLinkedDetector(*this, channels);
     MakeControllers();
     IndexControllers();
     SetDefaults(kParameterCount, kDefaults);

@@ -41,7 +41,7 @@ void DesignLowCut(float hz, float rate, float* c) {
 }  // namespace
 
 CGateDSP::CGateDSP(float sampleRate, long sideChainChannels, long channels)
-    : CDSPObject(static_cast<long>(sampleRate), channels + sideChainChannels, channels, nullptr, kMaxFrames),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), channels + sideChainChannels, channels, nullptr, kMaxFrames),
       channels_(std::max(1L, channels)),
       sideChainChannels_(std::max(0L, sideChainChannels)),
       context_(kMaxFrames) {
@@ -231,6 +231,6 @@ const void* CGateDSP::GetData(long id, long, long, bool swap) {
     if (id == kOpenState) answer_.asLong = open_.load(std::memory_order_relaxed);
     else if (id == kSecondsSinceBlock) answer_.asFloat = GetSecondsSinceTimeStamp();
     else return &answer_;
-    if (swap) answer_.asBits = __builtin_bswap32(answer_.asBits);
+    answer_.SwapIf(swap);
     return &answer_;
 }

@@ -90,9 +90,5 @@ private:
     int32_t appliedDelay_ = 0;
     std::atomic<int32_t> delay_{0};
     std::atomic<int32_t> open_{0};
-    union {
-        int32_t asLong;
-        float asFloat;
-        uint32_t asBits;
-    } answer_{};
+    TExchangeWord answer_{};
 };

@@ -16,7 +16,7 @@ TConfigurationTable CLimiterShell::GetConfigurations() { return kConfigurationSe
 
 long CLimiterShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
-    limiter_ = std::make_unique<CLookaheadLimiter>(GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f,
+    limiter_ = std::make_unique<CLookaheadLimiter>(GetEngineSampleRate(),
                                                    GetOutputChannels(0));
     AddController(new CCTRLLinear("Gain", "Gain", "dB", -20.0f, 20.0f, 80, this, 1, "%f", 0));
     auto* lookahead = new CCTRLLinear("Lookahead", "Lookad", "ms", 0.0f, 10.0f, 100, this, 1, "%f", 0);

@@ -5,6 +5,7 @@
 // full scale, then the output level and a hard ceiling just below it.
 // All channels share one detector and one gain.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,16 @@ public:
     const void* GetData(long id, long size, long index, bool swap) override;
 
 private:
+    // The most frames a span runs at a time.
+    static constexpr long kSpanFrames = 256;
+
+    // The settings a block runs with, read once at its start.
+    struct SpanSettings {
+        float inputGain, outputLevel, attack, release, envelopeRelease;
+        bool softKnee;
+    };
+    void ProcessSpan(TBufferList& list, long j, long frames, const SpanSettings& settings, float& smallest);
+
     float sampleRate_;
     long channels_;
     long capacity_;
@@ -50,9 +61,9 @@ private:
     std::atomic<bool> softKnee_{false};
     std::atomic<int32_t> tail_{0};
     CMeterValue meter_;
-    union {
-        int32_t asLong;
-        float asFloat;
-        uint32_t asBits;
-    } answer_{};
+    // Per frame of a span: the detection level, then the gain times the
+    // output level.
+    std::array<float, kSpanFrames> levels_{};
+    std::array<float, kSpanFrames> scales_{};
+    TExchangeWord answer_{};
 };

@@ -8,6 +8,7 @@
 #include "dsp/biquad_design.h"
 #include "dsp/denormal_guard.h"
 #include "dsp/time_constant.h"
+#include "plugin-framework/sample_rate.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
@@ -52,14 +53,14 @@ Cubic FitCubic(float d, float peak) {
 CMaximizerDSP::CMaximizerDSP(float sampleRate, long channels, long maxBlock)
     : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), channels, channels, nullptr, maxBlock),
       channels_(channels),
-      sampleRate_(sampleRate > 0.0f ? sampleRate : 44100.0f),
+      sampleRate_(RateOrFallback(sampleRate)),
       smoothing_(TimeConstant(10.0f, sampleRate_)),
       ringLength_(RingLengthFor(sampleRate)),
       mask_(ringLength_ - 1) {
     if (channels < 1 || channels > 2) throw GSysMemoryException();
     ringBlock_.assign(static_cast<size_t>(4 * ringLength_ * channels_), 0.0f);
     dsp::tBiquadDesignInput<double> design;
-    design.type = dsp::kPrototypeHighPassSection;
+    design.type = TBiquadSection::kPrototypeHighPass;
     design.theta = dsp::kDesignPi * kDCCornerHz / sampleRate_;
     design.plainAngle = design.theta;
     design.rateReciprocal = 1.0 / sampleRate_;
@@ -402,6 +403,6 @@ const void* CMaximizerDSP::GetData(long id, long, long index, bool swap) {
         case kSecondsSinceBlock: answer_.asFloat = GetSecondsSinceTimeStamp(); break;
         default: return &answer_;
     }
-    if (swap) answer_.asBits = __builtin_bswap32(answer_.asBits);
+    answer_.SwapIf(swap);
     return &answer_;
 }

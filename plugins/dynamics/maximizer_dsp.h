@@ -134,9 +134,5 @@ private:
         bool noOver, removeDC;
     } block_{};
 
-    union {
-        int32_t asLong;
-        float asFloat;
-        uint32_t asBits;
-    } answer_{};
+    TExchangeWord answer_{};
 };

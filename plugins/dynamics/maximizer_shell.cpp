@@ -31,7 +31,7 @@ TConfigurationTable CMaximizerShell::GetConfigurations() { return kConfiguration
 long CMaximizerShell::InitPlugIn() {
     if (GetInputChannels(0) != GetOutputChannels(0)) return -1002;
     SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     maximizer_ = std::make_unique<CMaximizerDSP>(rate, GetOutputChannels(0), GetMaxBlockSize());
     AddController(new CCTRLLinear("Input Scale", "Input", "dB", -10.0f, 10.0f, 100, this, 1, "%f", 0));
     AddController(new CCTRLLinear("Gain", "Gain", "dB", 0.0f, 12.0f, 120, this, 1, "%f", 0));
@@ -79,7 +79,7 @@ void CMaximizerShell::AllParametersChanged(long reason) {
         values[i] = controller ? controller->GetValue() : 0.0f;
     }
     maximizer_->SetParameters(values[kInputScale], values[kGain], values[kCeiling], values[kMode],
-                              values[kLookahead], GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f);
+                              values[kLookahead], GetEngineSampleRate());
     if (values[kMode] != appliedMode_) {
         appliedMode_ = values[kMode];
         PerformanceChanged(kPerformanceModeChanged);

@@ -72,7 +72,7 @@ void CMultibandCompressorShell::AddBandControllers(long k) {
 long CMultibandCompressorShell::InitPlugIn() {
     if (GetInputChannels(0) != GetOutputChannels(0)) return -1002;
     SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     core_ = std::make_unique<CMultibandCompressor>(rate, GetOutputChannels(0), GetMaxBlockSize());
     AddController(Flagged(new CCTRLLinear("Bands", "Bands", "", 2.0f, 4.0f, 2, this, 0, "%f", 0), kCtrlHidden));
     AddController(Flagged(new CCTRLLinear("Lookahead", "Lookad", "ms", 0.0f, 20.0f, 100, this, 0, "%f", 0),
@@ -128,11 +128,6 @@ CDataExchange* CMultibandCompressorShell::GetDSPObject() {
 // What the core's lookahead delays really apply, rounded to the sample.
 long CMultibandCompressorShell::GetDelaySamples() { return core_ ? core_->GetDelaySamples() : 0; }
 
-float CMultibandCompressorShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 void CMultibandCompressorShell::SetValueIfAbove(long index, float limit) {
     if (Value(index) > limit) GetController(index)->SetValue(limit, kReasonUser, nullptr);
 }
@@ -155,7 +150,22 @@ void CMultibandCompressorShell::ParameterChanged(long index) {
         SetValueIfAbove(x01, Value(x12));
         SetValueIfBelow(x23, Value(x12));
     }
-    PublishCurves();
+    if (holdCurves_) curvesStale_ = true;
+    else PublishCurves();
+}
+
+bool CMultibandCompressorShell::SetSetting(const void* data, long size, long flags) {
+    // The curves follow also when a value throws and the record is refused.
+    struct HeldCurves {
+        CMultibandCompressorShell& shell;
+        explicit HeldCurves(CMultibandCompressorShell& s) : shell(s) { shell.holdCurves_ = true; }
+        ~HeldCurves() {
+            shell.holdCurves_ = false;
+            if (shell.curvesStale_) shell.PublishCurves();
+            shell.curvesStale_ = false;
+        }
+    } held(*this);
+    return CEditorShellBasis::SetSetting(data, size, flags);
 }
 
 void CMultibandCompressorShell::CollectBandSettings(CMultibandCompressor::TBandSettings bands[]) {

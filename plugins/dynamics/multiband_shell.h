@@ -80,6 +80,9 @@ public:
     float GetPerformance() override { return 2.0f * static_cast<float>(GetOutputChannels(0)); }
     void AllParametersChanged(long reason) override;
     void ParameterChanged(long index) override;
+    // The gain tables are built once the record's last value is in, not
+    // once per value.
+    bool SetSetting(const void* data, long size, long flags) override;
 
     // ---- Editor ----
     void BuildEditor() override;
@@ -109,7 +112,6 @@ private:
     void CollectBandSettings(CMultibandCompressor::TBandSettings bands[]);
     void PublishCurves();
     const char* Keep(std::string text);
-    float Value(long index);
     void SetValueIfAbove(long index, float limit);
     void SetValueIfBelow(long index, float limit);
 
@@ -117,6 +119,9 @@ private:
     void ShowBandGains();
 
     std::unique_ptr<CMultibandCompressor> core_;
+    // While a setting is read, changed values only mark the curves stale.
+    bool holdCurves_ = false;
+    bool curvesStale_ = false;
     // The editor's display scales, decibels to 0..1.
     std::unique_ptr<CLinearTable> outputScale_, bandScale_, gainScale_;
     GFXGraphBrenzara* graph_ = nullptr;

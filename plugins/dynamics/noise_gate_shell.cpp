@@ -15,10 +15,6 @@ constexpr long kReasonFromShell = 3;
 constexpr long kDSPExchange = 2;
 constexpr float kIdleSeconds = 0.5f;
 
-float SampleRateOf(const CPlugInShell& shell) {
-    return shell.GetSampleRate() > 0.0f ? shell.GetSampleRate() : 44100.0f;
-}
-
 }  // namespace
 
 CThresholdGateShell::CThresholdGateShell() : CEditorShellBasis("Klosmer", "Klos", nullptr, 0) {
@@ -34,7 +30,7 @@ TConfigurationTable CThresholdGateShell::GetConfigurations() { return kConfigura
 
 long CThresholdGateShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
-    gate_ = std::make_unique<CGateDSP>(SampleRateOf(*this), GetInputChannels(1),
+    gate_ = std::make_unique<CGateDSP>(GetEngineSampleRate(), GetInputChannels(1),
                                        std::max(1L, GetOutputChannels(0)));
     AddController(new CCTRLLinear("Threshold", "Thr", "dB", -100.0f, 0.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLLinear("Hysteresis", "Hyst", "dB", -20.0f, 0.0f, 40, this, 0, "%f", 0));
@@ -78,7 +74,7 @@ void CThresholdGateShell::AllParametersChanged(long reason) {
     for (long i = kThreshold; i < kActivity; ++i)
         if (CCTRLController* controller = GetController(i)) v[i] = controller->GetValue();
     gate_->SetParameters(v[kThreshold], v[kHysteresis], v[kReduction], v[kAttack], v[kHold], v[kRelease],
-                         v[kKeyHighCut], v[kKeyLowCut], v[kLookahead], v[kMonitor], SampleRateOf(*this));
+                         v[kKeyHighCut], v[kKeyLowCut], v[kLookahead], v[kMonitor], GetEngineSampleRate());
     SetLatency(gate_->GetDelaySamples());
     SetTailLength(gate_->GetTail());
 }

@@ -4,6 +4,7 @@
 
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
+#include "plugins/dynamics/linked_detector.h"
 
 namespace {
 
@@ -33,10 +34,7 @@ TConfigurationTable CSimpleCompressorShell::GetConfigurations() { return kConfig
 long CSimpleCompressorShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
     const long channels = std::max(1L, GetOutputChannels(0));
-    engine_ = std::make_unique<CDynamicsDetector>(GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f,
-                                                  GetInputChannels(1), channels, this, GetMaxBlockSize());
-    engine_->SetControlBlock(1);
-    for (long i = 0; i + 1 < channels; ++i) engine_->Link(i, i + 1, true);
+    engine_ = MakeLinkedDetector(*this, channels);
     AddController(new CCTRLLinear("Threshold", "Thrhd", "dB", -50.0f, 0.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLLog("Ratio", "Ratio", " :1", 1.0f, 30.0f, 119, this, 0, "%f", -2));
     AddController(new CCTRLFloat("Attack", "Att", "ms", 0.0f, 20.0f, 200.0f, 40, 100, this, 0, "%f", 0));

@@ -13,10 +13,6 @@ constexpr float kReductionDb = -100.0f;
 constexpr float kKeyFiltersOffHighCut = 20000.0f;
 constexpr float kKeyFiltersOffLowCut = 20.0f;
 
-float SampleRateOf(const CPlugInShell& shell) {
-    return shell.GetSampleRate() > 0.0f ? shell.GetSampleRate() : 44100.0f;
-}
-
 }  // namespace
 
 CSimpleGateShell::CSimpleGateShell() : CEditorShellBasis("Blokkan", "Blokkn", nullptr, 0) {
@@ -32,7 +28,7 @@ TConfigurationTable CSimpleGateShell::GetConfigurations() { return kConfiguratio
 
 long CSimpleGateShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
-    gate_ = std::make_unique<CGateDSP>(SampleRateOf(*this), GetInputChannels(1),
+    gate_ = std::make_unique<CGateDSP>(GetEngineSampleRate(), GetInputChannels(1),
                                        std::max(1L, GetOutputChannels(0)));
     AddController(new CCTRLLinear("Threshold", "Threshold", "dB", -100.0f, 0.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLLinear("Attack", "Attack", "ms", 0.0f, 100.0f, 100, this, 0, "%f", 0));
@@ -67,7 +63,7 @@ void CSimpleGateShell::AllParametersChanged(long reason) {
     for (long i = kThreshold; i < kParameterCount; ++i)
         if (CCTRLController* controller = GetController(i)) v[i] = controller->GetValue();
     gate_->SetParameters(v[kThreshold], kHysteresisDb, kReductionDb, v[kAttack], v[kHold], v[kRelease],
-                         kKeyFiltersOffHighCut, kKeyFiltersOffLowCut, v[kLookahead], 0.0f, SampleRateOf(*this));
+                         kKeyFiltersOffHighCut, kKeyFiltersOffLowCut, v[kLookahead], 0.0f, GetEngineSampleRate());
     SetLatency(gate_->GetDelaySamples());
     SetTailLength(gate_->GetTail());
 }

@@ -6,6 +6,7 @@
 #include "dsp/denormal_guard.h"
 #include "dsp/time_constant.h"
 #include "dsp/parameter_guards.h"
+#include "plugin-framework/sample_rate.h"
 
 namespace {
 
@@ -22,12 +23,12 @@ long LineLength(float sampleRate) {
 }  // namespace
 
 CTransientShaperDSP::CTransientShaperDSP(float sampleRate, long channels)
-    : CDSPObject(static_cast<long>(sampleRate), channels, channels, nullptr, 0),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), channels, channels, nullptr, 0),
       channels_(std::clamp(channels, 1L, 2L)),
       length_(LineLength(sampleRate)),
       states_(channels_),
       lines_(static_cast<size_t>(channels_ * length_), 0.0f) {
-    SetParameters(20.0f, 200.0f, 0.0f, 0.0f, -100.0f, 0.0f, 0.0f, sampleRate > 0.0f ? sampleRate : 44100.0f);
+    SetParameters(20.0f, 200.0f, 0.0f, 0.0f, -100.0f, 0.0f, 0.0f, RateOrFallback(sampleRate));
 }
 
 long CTransientShaperDSP::SetParameters(float attackMs, float releaseMs, float attackGain, float releaseGain,

@@ -6,14 +6,6 @@
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
 
-namespace {
-
-float SampleRateOf(const CPlugInShell& shell) {
-    return shell.GetSampleRate() > 0.0f ? shell.GetSampleRate() : 44100.0f;
-}
-
-}  // namespace
-
 CTransientShaperShell::CTransientShaperShell() : CEditorShellBasis("Contorel", "Contore", nullptr, 0) {
     SetPlugInInfo(kPlugInId, 1, "Dynamics");
 }
@@ -26,7 +18,7 @@ TConfigurationTable CTransientShaperShell::GetConfigurations() { return kConfigu
 
 long CTransientShaperShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
-    shaper_ = std::make_unique<CTransientShaperDSP>(SampleRateOf(*this), std::max(1L, GetOutputChannels(0)));
+    shaper_ = std::make_unique<CTransientShaperDSP>(GetEngineSampleRate(), std::max(1L, GetOutputChannels(0)));
     // Attack time: 0..20 ms over the first 40 steps, 20..200 ms over the rest.
     AddController(new CCTRLFloat("Attack time", "Att", "ms", 0.0f, 20.0f, 200.0f, 40, 100, this, 0, "%f", 0));
     AddController(new CCTRLLinear("Attack Gain", "Att", "%", -100.0f, 100.0f, 100, this, 0, "%f", 0));
@@ -63,7 +55,7 @@ void CTransientShaperShell::AllParametersChanged(long reason) {
     for (long i = kAttackTime; i < kParameterCount; ++i)
         if (CCTRLController* controller = GetController(i)) v[i] = controller->GetValue();
     shaper_->SetParameters(v[kAttackTime], v[kReleaseTime], v[kAttackGain], v[kReleaseGain], v[kThreshold],
-                           v[kLookahead], v[kOutLevel], SampleRateOf(*this));
+                           v[kLookahead], v[kOutLevel], GetEngineSampleRate());
     SetLatency(shaper_->GetDelaySamples());
     SetTailLength(shaper_->GetTail());
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "dsp/guarded_sample.h"
+
 namespace eqband {
 
 // Setter status codes; where several arguments fail, the last test wins.
@@ -24,10 +26,6 @@ constexpr float kDenormalOffset = 1e-10f;
 // Designs stay below this fraction of the sample rate so that a corner never
 // reaches Nyquist, where the bilinear transform folds it back.
 constexpr double kHighestCornerRatio = 0.49;
-// Recursions never see a sample beyond 120 dB over full scale; anything
-// larger (or not a number) would poison the state for good.
-constexpr float kSampleLimit = 1.0e6f;
-
 // Holds `value` in lo..hi and sets `status` to `code` when it had to; a NaN
 // becomes lo.
 template <typename T>
@@ -46,12 +44,6 @@ T Clamp(T value, T lo, T hi, int16_t code, int16_t& status) {
 // The highest design frequency for a sample rate: 20 kHz, or less below
 // 40.8 kHz.
 inline double HighestFrequency(double fs) { return std::fmin(20000.0, kHighestCornerRatio * fs); }
-
-// A sample as a recursion may take it.
-inline float GuardedSample(float x) {
-    if (!std::isfinite(x)) return 0.0f;
-    return std::fmax(-kSampleLimit, std::fmin(kSampleLimit, x));
-}
 
 // Copies a channel unchanged (nothing to do in place); only samples that are
 // not finite are replaced by silence.
@@ -96,6 +88,21 @@ inline double QuadraticMagnitude(double a, double b, double c, double sinW, doub
     const double re = a + b * cosW + c * cos2W;
     const double im = b * sinW + c * sin2W;
     return std::sqrt(re * re + im * im);
+}
+
+// A band's glide between designs: `live` runs and glides to `target`;
+// `shadow` keeps where the block began, so that every channel of the block
+// starts from the same set. Settling ends the glide at the target.
+template <typename Coefficients>
+void SettleGlide(Coefficients& live, const Coefficients& target, Coefficients& shadow) {
+    live = target;
+    live.remaining = 0;
+    shadow = live;
+}
+template <typename Coefficients>
+void StartChannelGlide(long channel, Coefficients& live, Coefficients& shadow) {
+    if (channel == 0) shadow = live;
+    else live = shadow;
 }
 
 }  // namespace eqband

@@ -16,7 +16,7 @@ double GlideFactor(double tau, double fs) { return 1.0 / (1.0 / std::tan(1.0 / (
 }  // namespace
 
 CEQFirstOrderShelf::CEQFirstOrderShelf(Kind kind, float sampleRate, long inputChannels, long outputChannels)
-    : CDSPObject(static_cast<long>(sampleRate), inputChannels, outputChannels, nullptr, 0),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), inputChannels, outputChannels, nullptr, 0),
       kind_(kind),
       fs_(sampleRate),
       channels_(std::max({1L, inputChannels, outputChannels})),

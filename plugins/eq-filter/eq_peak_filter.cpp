@@ -9,7 +9,7 @@
 using namespace eqband;
 
 CEQPeakFilter::CEQPeakFilter(float sampleRate, long inputChannels, long outputChannels)
-    : CDSPObject(static_cast<long>(sampleRate), inputChannels, outputChannels, nullptr, 0),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), inputChannels, outputChannels, nullptr, 0),
       fs_(sampleRate),
       channels_(std::max({1L, inputChannels, outputChannels})),
       states_(GCheckAlloc(new (std::nothrow) State[static_cast<size_t>(channels_)]())),
@@ -55,9 +55,7 @@ int16_t CEQPeakFilter::SetParameters(float frequency, float gainDb, float q, boo
 
 long CEQPeakFilter::Reset() {
     std::fill_n(states_.get(), channels_, State{});
-    live_ = target_;
-    live_.remaining = 0;
-    shadow_ = live_;
+    eqband::SettleGlide(live_, target_, shadow_);
     return 0;
 }
 
@@ -68,8 +66,7 @@ long CEQPeakFilter::ProcessList(TBufferList& list) {
 
 long CEQPeakFilter::ProcessChannel(const float* in, float* out, long frames, long channel) {
     if (!out || channel >= channels_) return frames;
-    if (channel == 0) shadow_ = live_;
-    else live_ = shadow_;
+    eqband::StartChannelGlide(channel, live_, shadow_);
     if (!in) in = out;
     if (live_.remaining == 0 && live_.gc == 0.0) {
         CopyFinite(in, out, frames);

@@ -16,7 +16,7 @@ constexpr double kMaxShelfQ = 4.0;
 }  // namespace
 
 CEQSecondOrderShelf::CEQSecondOrderShelf(Kind kind, float sampleRate, long inputChannels, long outputChannels)
-    : CDSPObject(static_cast<long>(sampleRate), inputChannels, outputChannels, nullptr, 0),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), inputChannels, outputChannels, nullptr, 0),
       kind_(kind),
       fs_(sampleRate),
       channels_(std::max({1L, inputChannels, outputChannels})),
@@ -81,9 +81,7 @@ void CEQSecondOrderShelf::Design(double f, double gain, double S) {
 
 long CEQSecondOrderShelf::Reset() {
     std::fill_n(states_.get(), channels_, State{});
-    live_ = target_;
-    live_.remaining = 0;
-    shadow_ = live_;
+    eqband::SettleGlide(live_, target_, shadow_);
     return 0;
 }
 
@@ -94,8 +92,7 @@ long CEQSecondOrderShelf::ProcessList(TBufferList& list) {
 
 long CEQSecondOrderShelf::ProcessChannel(const float* in, float* out, long frames, long channel) {
     if (!out || channel >= channels_) return frames;
-    if (channel == 0) shadow_ = live_;
-    else live_ = shadow_;
+    eqband::StartChannelGlide(channel, live_, shadow_);
     if (!in) in = out;
     if (live_.remaining == 0 && live_.b0 == 1.0) {
         CopyFinite(in, out, frames);

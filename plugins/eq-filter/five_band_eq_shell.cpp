@@ -36,7 +36,7 @@ TConfigurationTable CFiveBandEQShell::GetConfigurations() { return kConfiguratio
 
 long CFiveBandEQShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kControlIds);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     const long in = GetInputChannels(0), out = GetOutputChannels(0);
     band1Shelf_ = std::make_unique<CEQLowShelf1>(rate, in, out);
     band1Cut_ = std::make_unique<CEQHighPassCascade>(rate, in, out);
@@ -88,11 +88,6 @@ long CFiveBandEQShell::InitPlugIn() {
     ResetParameters(0);
     AllParametersChanged(0);
     return 0;
-}
-
-float CFiveBandEQShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
 }
 
 long CFiveBandEQShell::ProcessBuffers(TBufferList& list) {

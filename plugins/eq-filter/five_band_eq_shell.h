@@ -78,7 +78,6 @@ public:
     CEQPassCascade& Band5Cut() const { return *band5Cut_; }
 
 private:
-    float Value(long index);
 
     std::unique_ptr<CEQLowShelf1> band1Shelf_;
     std::unique_ptr<CEQHighPassCascade> band1Cut_;

@@ -19,7 +19,7 @@ CLegacyEQShellBasis::~CLegacyEQShellBasis() = default;
 TConfigurationTable CLegacyEQShellBasis::GetConfigurations() { return kConfigurationSetA; }
 
 long CLegacyEQShellBasis::InitPlugIn() {
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     const long in = GetInputChannels(0), out = GetOutputChannels(0);
     high_ = std::make_unique<CEQHighShelf1>(rate, in, out);
     mid_ = std::make_unique<CEQPeakFilter>(rate, in, out);
@@ -29,11 +29,6 @@ long CLegacyEQShellBasis::InitPlugIn() {
     ResetParameters(0);
     AllParametersChanged(0);
     return 0;
-}
-
-float CLegacyEQShellBasis::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
 }
 
 long CLegacyEQShellBasis::ProcessBuffers(TBufferList& list) {

@@ -37,7 +37,6 @@ protected:
         float lowFrequency, lowGain;
     };
     CLegacyEQShellBasis(const char* longName, const char* shortName, long plugInId);
-    float Value(long index);
     virtual void AddControllers() = 0;
     virtual TBands ReadBands() = 0;
 

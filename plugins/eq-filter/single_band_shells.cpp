@@ -29,7 +29,7 @@ TConfigurationTable CSingleBandShell<Filter>::GetConfigurations() {
 
 template <typename Filter>
 long CSingleBandShell<Filter>::InitPlugIn() {
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     filter_ = std::make_unique<Filter>(rate, GetInputChannels(0), GetOutputChannels(0));
     AddControllers();
     ResetParameters(0);

@@ -40,7 +40,7 @@ long CBarMeterShell::InitPlugIn() {
     }
     channelOrder_ = GetChannelOrder(GetInputLayout(0));
     if (static_cast<long>(channelOrder_.size()) < channels) return kRefused;
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     dsp_ = std::make_unique<CLevelMeterDSP>(rate, channels, kDspMaxBlock);
     dsp_->SetIntegration(CLevelMeterCore::kSlow, 100.0f, 100.0f);
     auto* mode = new CCTRLMenu("Analyzer Bar Mode", "Bar Mode", "", 3, this, kBarModeFlags, false);

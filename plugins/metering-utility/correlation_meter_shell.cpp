@@ -24,7 +24,7 @@ TConfigurationTable CPhaseCorrelationShell::GetConfigurations() { return kConfig
 long CPhaseCorrelationShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
     if (GetInputChannels(0) != 2 || GetOutputChannels(0) != 2) return kRefused;
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     dsp_ = std::make_unique<CCorrelationDSP>(rate, 2, 1, kDspMaxBlock);
     dsp_->SetHoldTime(kHoldMs);
     dsp_->SetFallTime(kFallMs);

@@ -85,11 +85,6 @@ CDataExchange* CMeterSuiteShell::GetDSPObject() {
     return wrapper_ ? static_cast<CDataExchange*>(wrapper_.get()) : CPlugInShell::GetDSPObject();
 }
 
-float CMeterSuiteShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 void CMeterSuiteShell::Put(long index, CCTRLController* controller) {
     controllers_[index].reset(controller);
     controller->SetIndex(index);
@@ -143,7 +138,7 @@ long CMeterSuiteShell::InitPlugIn() {
 
     channelOrder_ = GetChannelOrder(layout);
     BuildPairs(channels_);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     // A wrapper that cannot be made leaves the shell without one: Init
     // fails and the host never runs it.
     // A host without speaker angles leaves a surround input with one pair

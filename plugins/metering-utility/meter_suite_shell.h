@@ -135,7 +135,6 @@ private:
     void RefreshGonio();
     void RefreshCorrelation();
     void RefreshChannel(long meter, long channel);
-    float Value(long index);
     void Put(long index, CCTRLController* controller);
     std::vector<float> ChannelAngles() const;
     std::string ChannelName(long channel) const;

@@ -30,9 +30,9 @@ int64_t CMultiMeterWrapper::NowMicroseconds() const {
 
 CGonioMeterDSP& CMultiMeterWrapper::GonioFor(long index) { return index != 0 && gonio2_ ? *gonio2_ : *gonio1_; }
 
-const void* CMultiMeterWrapper::Answer(Word word, bool swap) {
+const void* CMultiMeterWrapper::Answer(TExchangeWord word, bool swap) {
     word_ = word;
-    if (swap) word_.asBits = __builtin_bswap32(word_.asBits);
+    word_.SwapIf(swap);
     return &word_;
 }
 
@@ -71,7 +71,7 @@ bool CMultiMeterWrapper::ControlRequest(long id, long index) {
     }
 }
 
-bool CMultiMeterWrapper::ReadRequest(long id, long index, Word& word) {
+bool CMultiMeterWrapper::ReadRequest(long id, long index, TExchangeWord& word) {
     switch (id) {
         case kFreshData: word.asLong = freshData_.load(std::memory_order_relaxed); return true;
         case kTakeFreshDataAndSet: word.asLong = freshData_.exchange(true, std::memory_order_relaxed); return true;
@@ -101,9 +101,9 @@ bool CMultiMeterWrapper::ReadRequest(long id, long index, Word& word) {
 const void* CMultiMeterWrapper::GetData(long id, long size, long index, bool swap) {
     if (id == kGonioPoints) return GonioPoints(size, index, swap);
     // Every other answer is one word: a caller that would read more gets none.
-    if (size > static_cast<long>(sizeof(Word))) return nullptr;
+    if (size > static_cast<long>(sizeof(TExchangeWord))) return nullptr;
     if (ControlRequest(id, index)) return &word_;
-    Word word{};
+    TExchangeWord word{};
     if (ReadRequest(id, index, word)) return Answer(word, swap);
     return &word_;
 }

@@ -75,16 +75,11 @@ public:
     void SetEditorOpen(bool open) { editorOpen_.store(open, std::memory_order_relaxed); }
 
 private:
-    union Word {
-        float asFloat;
-        int32_t asLong;
-        uint32_t asBits;
-    };
-    const void* Answer(Word word, bool swap);
+    const void* Answer(TExchangeWord word, bool swap);
     const void* GonioPoints(long size, long index, bool swap);
     CGonioMeterDSP& GonioFor(long index);
     bool ControlRequest(long id, long index);
-    bool ReadRequest(long id, long index, Word& word);
+    bool ReadRequest(long id, long index, TExchangeWord& word);
     int64_t NowMicroseconds() const;
 
     std::unique_ptr<CBandAnalyzerDSP> analyzer_;
@@ -96,6 +91,6 @@ private:
     std::atomic<int64_t> stampUs_{0};
     // One answer cell per object, so that two meters read from one thread
     // never answer each other's values.
-    Word word_{};
+    TExchangeWord word_{};
     std::unique_ptr<uint32_t[]> swapped_;
 };

@@ -29,7 +29,7 @@ long CNoiseReductionShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kControlIds);
     const long channels = GetInputChannels(0);
     if (channels != GetOutputChannels(0)) return kDifferentChannelCounts;
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     dsp_.reset(GCheckAlloc(new (std::nothrow) CNoiseReductionDSP(rate, channels)));
 
     AddController(new (std::nothrow) CCTRLLinear("Threshold", "Thrshd", "dB", -100.0f, 0.0f, kSteps, this, kWithUnit, "%f", 0));
@@ -44,11 +44,6 @@ long CNoiseReductionShell::InitPlugIn() {
     // Every sample leaves one frame late, whatever the settings.
     SetLatency(CNoiseReductionDSP::kDelayFrames);
     return 0;
-}
-
-float CNoiseReductionShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
 }
 
 long CNoiseReductionShell::ProcessBuffers(TBufferList& list) { return dsp_ ? dsp_->ProcessBlock(list) : 0; }

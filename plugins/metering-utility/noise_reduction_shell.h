@@ -51,7 +51,6 @@ public:
     CNoiseReductionDSP* GetNoiseReduction() const { return dsp_.get(); }
 
 private:
-    float Value(long index);
 
     std::unique_ptr<CNoiseReductionDSP> dsp_;
 };

@@ -50,7 +50,7 @@ const void* CTempoDetectFX::GetData(long request, long size, long, bool swap) {
             break;
         default: answer_.asBits = 0; break;
     }
-    if (swap) answer_.asBits = __builtin_bswap32(answer_.asBits);
+    answer_.SwapIf(swap);
     return &answer_;
 }
 

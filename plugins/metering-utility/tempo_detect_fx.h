@@ -35,14 +35,8 @@ public:
     int64_t FramesAnalysed() const { return context_->GetFramesProcessed(); }
 
 private:
-    union Answer {
-        float asFloat;
-        int32_t asLong;
-        uint32_t asBits;
-    };
-
     std::unique_ptr<CProcData> context_;
     std::unique_ptr<CBeatDetect> detector_;
     long channels_;
-    Answer answer_{};
+    TExchangeWord answer_{};
 };

@@ -41,7 +41,7 @@ long CTempoDetectShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
     const long channels = GetInputChannels(0);
     if (channels < 1 || channels > CTempoDetectFX::kMaxChannels || channels != GetOutputChannels(0)) return kRefused;
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     dsp_ = std::make_unique<CTempoDetectFX>(rate, channels, kDspMaxBlock);
     table_[kMeasuredBpm].reset(new CCTRLLinear("measured BPM", "BPM", "val", 0.0f, kMaxBpm, 3200, this, 0, "%4.1f", 0));
     table_[kReset].reset(new CCTRLMenuToggle("Reset", "Reset", this, "keep", "reset", 0));

@@ -56,7 +56,7 @@ long CTunerShell::InitPlugIn() {
     const long channels = GetOutputChannels(0);
     if (channels < 1 || channels != GetInputChannels(0)) return kRefused;
     SetEditorSize(300, 300, kEditorControls);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     dsp_ = std::make_unique<CTunerFX>(rate, channels);
     AddController(new CCTRLLinear("Reference", "Ref", "", kLowestReferenceHz, kHighestReferenceHz, kReferenceSteps,
                                   this, 0, "%3.1f", 4));

@@ -98,11 +98,6 @@ void CVoiceEnhanceShell::Put(long index, CCTRLController* controller) {
     controller->SetIndex(index);
 }
 
-float CVoiceEnhanceShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 const TMicModel* CVoiceEnhanceShell::GetSelectedMicRow() const {
     return selectedRow_ >= 0 && selectedRow_ < MicModelCount() ? &MicModels()[selectedRow_] : nullptr;
 }
@@ -111,7 +106,7 @@ long CVoiceEnhanceShell::InitPlugIn() {
     SetEditorSize(290, 248, kEditorControls);
     const long channels = GetInputChannels(0);
     if (channels < 1 || channels > 2 || channels != GetOutputChannels(0)) return kRefused;
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     try {
         noise_ = std::make_unique<CNoiseReductionDSP>(rate, channels);
         equaliser_ = std::make_unique<CBiquadProcessor>(rate, channels, kEqMaxBlock, kMicBands);

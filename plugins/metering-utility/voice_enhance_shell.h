@@ -67,7 +67,6 @@ public:
     CMultibandCompressor* GetCompressor() const { return compressor_.get(); }
 
 private:
-    float Value(long index);
     void Put(long index, CCTRLController* controller);
     void ApplyMicModel();
     void ApplyEnhanceMode();

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "plugin-framework/sample_rate.h"
 #include "plugins/modulation-pitch/clean_sample.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 constexpr float kTiny = 1e-10f;
 constexpr double kTwoPi = 6.28318530718;
-
-float ValidRate(float sampleRate) { return sampleRate > 0.0f && std::isfinite(sampleRate) ? sampleRate : 44100.0f; }
 
 // Clamps into [lo, hi]; a NaN takes `fallback`. Either marks `clamped`.
 float Bounded(float value, float lo, float hi, float fallback, bool& clamped) {
@@ -29,7 +28,7 @@ float Bounded(float value, float lo, float hi, float fallback, bool& clamped) {
 
 CBandSpreadDSP::CBandSpreadDSP(float sampleRate, long inputs, long outputs)
     : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, outputs, nullptr, 0),
-      sampleRate_(ValidRate(sampleRate)) {
+      sampleRate_(FiniteRateOrFallback(sampleRate)) {
     if (outputs != 2 || inputs < 1 || inputs > 2) throw GSysMemoryException();
     SetBands(200.0f, 2000.0f, 8.0f, 100.0f, 100.0f);
 }

@@ -18,14 +18,9 @@ CPlugInShell* CBandSpreadShell::Create(int32_t) { return new CBandSpreadShell; }
 
 TConfigurationTable CBandSpreadShell::GetConfigurations() { return kConfigurationSetD; }
 
-float CBandSpreadShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 long CBandSpreadShell::InitPlugIn() {
     SetEditorSize(500, 219, 17);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     try {
         dsp_ = std::make_unique<CBandSpreadDSP>(rate, GetInputChannels(0), GetOutputChannels(0));
     } catch (const std::bad_alloc&) {

@@ -44,7 +44,6 @@ public:
     const std::vector<long>& GetCurve() const { return curve_; }
 
 private:
-    float Value(long index);
     void DrawCurve();
 
     std::unique_ptr<CBandSpreadDSP> dsp_;

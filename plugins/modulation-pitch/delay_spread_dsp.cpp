@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dsp/parameter_guards.h"
+#include "plugin-framework/sample_rate.h"
 #include "plugins/modulation-pitch/clean_sample.h"
 #include "plugins/modulation-pitch/finite_copy.h"
 #include "toolkit/foundation/exceptions.h"
@@ -20,8 +21,6 @@ constexpr float kBypassMix = 1e-5f;
 long RingLength(float sampleRate) {
     return PowerOfTwoAtLeast(std::max(static_cast<long>(sampleRate * 0.1f), CDelaySpreadDSP::kMaxChannelDelay + 8));
 }
-
-float ValidRate(float sampleRate) { return sampleRate > 0.0f && std::isfinite(sampleRate) ? sampleRate : 44100.0f; }
 
 // The softened triangle from 0 to 1 over u in (-1, 1]; single precision
 // keeps it well inside a thousandth of a sample of the sweep.
@@ -41,10 +40,10 @@ float Wrapped(float position, float length) {
 
 CDelaySpreadDSP::CDelaySpreadDSP(float sampleRate, long inputs, long outputs)
     : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, outputs, nullptr, 0),
-      sampleRate_(ValidRate(sampleRate)),
+      sampleRate_(FiniteRateOrFallback(sampleRate)),
       inputs_(inputs),
       outputs_(outputs),
-      ringLength_(RingLength(ValidRate(sampleRate))),
+      ringLength_(RingLength(FiniteRateOrFallback(sampleRate))),
       mask_(static_cast<uint32_t>(ringLength_ - 1)) {
     if (inputs < 1 || outputs > 2 || inputs > outputs) throw GSysMemoryException();
     rings_.assign(static_cast<size_t>(ringLength_ * outputs_), 0.0f);

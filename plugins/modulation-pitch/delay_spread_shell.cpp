@@ -25,14 +25,9 @@ float CDelaySpreadShell::SpeedOfEntry(long entry) {
     return static_cast<float>(10000.0 / (distance * distance));
 }
 
-float CDelaySpreadShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 long CDelaySpreadShell::InitPlugIn() {
     SetEditorSize(298, 178, 15);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     try {
         dsp_ = std::make_unique<CDelaySpreadDSP>(rate, GetInputChannels(0), GetOutputChannels(0));
     } catch (const std::bad_alloc&) {

@@ -35,7 +35,6 @@ public:
     CDelaySpreadDSP* GetDSP() const { return dsp_.get(); }
 
 private:
-    float Value(long index);
 
     std::unique_ptr<CDelaySpreadDSP> dsp_;
 };

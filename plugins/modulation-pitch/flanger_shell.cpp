@@ -13,7 +13,7 @@ long CFlangerShell::InitPlugIn() {
     AddController(new CCTRLLinear("Mix", "Mix", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLFloat("Intensity", "Int", "%", 0.0f, 20.0f, 100.0f, 40, 120, this, 0, "%f", 0));
     AddController(new CCTRLFloat("Rate", "Rate", "Hz", 0.0f, 2.0f, 20.0f, 60, 120, this, 0, "%f", 0));
-    AddController(new CCTRLLinear("Feedback", "FB", "%", -99.0f, 99.0f, 198, this, 0, "%f", 0));
+    AddController(new CCTRLLinear("Feedback", "FB", "%", -99.0f, 99.0f, 99, this, 0, "%f", 0));
     IndexControllers();
     SetDefaults({0.0, 50.0, 10.0, 0.5, 0.0});
     ResetParameters(0);

@@ -23,7 +23,7 @@ float FiniteOrZero(float x) { return std::isfinite(x) ? x : 0.0f; }
 
 CFormantPitchDSP::CFormantPitchDSP(float sampleRate, long inputChannels, long outputChannels, CPlugInShell* shell,
                                    long maxBlock)
-    : CDSPObject(static_cast<long>(sampleRate), inputChannels, outputChannels, shell, maxBlock),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), inputChannels, outputChannels, shell, maxBlock),
       CProcData(maxBlock),
       channels_(outputChannels) {
     if (inputChannels != outputChannels || outputChannels < 1 || outputChannels > 2 || maxBlock < 1 ||

@@ -78,11 +78,6 @@ CCTRLController* CFormantPitchShell::GetController(long index) {
     return controllers_[index].get();
 }
 
-float CFormantPitchShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 CCTRLMenu* CFormantPitchShell::PitchMenu() { return static_cast<CCTRLMenu*>(GetController(kPitch)); }
 
 void CFormantPitchShell::Put(long index, CCTRLController* controller) {
@@ -111,7 +106,7 @@ void CFormantPitchShell::MakeControllers() {
 long CFormantPitchShell::InitPlugIn() {
     SetEditorSize(400, 166, kEditorControls);
     const long channels = GetInputChannels(0);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     try {
         dsp_ = std::make_unique<CFormantPitchDSP>(rate, channels, GetOutputChannels(0), this, GetMaxBlockSize());
         feeder_ = std::make_unique<CWholeStepFeeder>(channels, dsp_->GetControlBlock(), GetMaxBlockSize());

@@ -77,7 +77,6 @@ public:
 private:
     void MakeControllers();
     void Put(long index, CCTRLController* controller);
-    float Value(long index);
     CCTRLMenu* PitchMenu();
     void RelabelPitchMenu();
     void EnableRobotControls(bool enable);

@@ -6,7 +6,10 @@
 #include <numbers>
 
 #include "dsp/denormal_guard.h"
+#include "dsp/parameter_guards.h"
+#include "plugin-framework/sample_rate.h"
 #include "plugins/modulation-pitch/finite_copy.h"
+#include "plugins/modulation-pitch/routed_channels.h"
 #include "plugins/modulation-pitch/surround_phase.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -19,20 +22,6 @@ long LineLength(float sampleRate) {
     long length = 1;
     while (length < wanted) length <<= 1;
     return std::max(length, 64L);
-}
-
-// Holds `value` in lo..hi; raises `clamped` when it had to (NaN included).
-float Clamped(float value, float lo, float hi, bool& clamped) {
-    if (value >= lo && value <= hi) return value;
-    clamped = true;
-    return value > hi ? hi : lo;
-}
-
-// A value without a range must still be a number.
-float Finite(float value, bool& clamped) {
-    if (std::isfinite(value)) return value;
-    clamped = true;
-    return 0.0f;
 }
 
 float WrapPhase(float phase) {
@@ -58,7 +47,7 @@ float ReadLine(const float* line, long mask, float position, float* fraction) {
 CLfoDelayDSP::CLfoDelayDSP(float sampleRate, long inputs, long channels, long maxBlock, const float* angles)
     : CSpatialDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, channels, nullptr,
                         maxBlock > 0 && maxBlock <= kLargestBlock ? maxBlock : kLargestBlock, angles),
-      sampleRate_(sampleRate > 0.0f && std::isfinite(sampleRate) ? sampleRate : 44100.0f),
+      sampleRate_(FiniteRateOrFallback(sampleRate)),
       inputs_(inputs),
       channels_(channels),
       length_(LineLength(sampleRate_)),
@@ -164,27 +153,27 @@ void CLfoDelayDSP::SetSurroundOffsets(long mode, float phase) {
 long CLfoDelayDSP::SetParameters(const Values& in) {
     bool clamped = false;
     Values v = in;
-    v.mix = Clamped(v.mix, 0.0f, 100.0f, clamped);
-    v.offset = Clamped(v.offset, 0.0f, 100.0f, clamped);
-    v.intensity = Clamped(v.intensity, 0.0f, 100.0f, clamped);
-    v.rate1Left = Clamped(v.rate1Left, 0.0f, 20.0f, clamped);
-    v.rate2Left = Clamped(v.rate2Left, 0.0f, 20.0f, clamped);
-    v.lfoMix = Clamped(v.lfoMix, 0.0f, 100.0f, clamped);
-    v.feedback = Clamped(v.feedback, -99.0f, 99.0f, clamped);
-    v.volumeModulation = Clamped(v.volumeModulation, 0.0f, 100.0f, clamped);
-    v.deWarble = Clamped(v.deWarble, 0.0f, 1.0f, clamped);
-    v.constantMod = Clamped(v.constantMod, 0.0f, 1.0f, clamped);
-    v.lfoPhase = Clamped(v.lfoPhase, -180.0f, 360.0f, clamped);
+    v.mix = ClampInto(v.mix, 0.0f, 100.0f, clamped);
+    v.offset = ClampInto(v.offset, 0.0f, 100.0f, clamped);
+    v.intensity = ClampInto(v.intensity, 0.0f, 100.0f, clamped);
+    v.rate1Left = ClampInto(v.rate1Left, 0.0f, 20.0f, clamped);
+    v.rate2Left = ClampInto(v.rate2Left, 0.0f, 20.0f, clamped);
+    v.lfoMix = ClampInto(v.lfoMix, 0.0f, 100.0f, clamped);
+    v.feedback = ClampInto(v.feedback, -99.0f, 99.0f, clamped);
+    v.volumeModulation = ClampInto(v.volumeModulation, 0.0f, 100.0f, clamped);
+    v.deWarble = ClampInto(v.deWarble, 0.0f, 1.0f, clamped);
+    v.constantMod = ClampInto(v.constantMod, 0.0f, 1.0f, clamped);
+    v.lfoPhase = ClampInto(v.lfoPhase, -180.0f, 360.0f, clamped);
     // Whole numbers without a range of their own: held where they still
     // convert to an integer.
-    v.phaseMode = std::clamp(Finite(v.phaseMode, clamped), -1.0e6f, 1.0e6f);
-    v.randomSeed = std::clamp(Finite(v.randomSeed, clamped), -2.0e9f, 2.0e9f);
+    v.phaseMode = std::clamp(FiniteInto(v.phaseMode, clamped), -1.0e6f, 1.0e6f);
+    v.randomSeed = std::clamp(FiniteInto(v.randomSeed, clamped), -2.0e9f, 2.0e9f);
     for (float* unranged : {&v.allPass, &v.allPassLeft, &v.allPassRight, &v.stereo})
-        *unranged = Finite(*unranged, clamped);
+        *unranged = FiniteInto(*unranged, clamped);
     // The right-hand rates have no range of their own; negative or huge
     // rates would run the phase out of its -1..1 range.
-    v.rate1Right = Clamped(Finite(v.rate1Right, clamped), 0.0f, 20.0f, clamped);
-    v.rate2Right = Clamped(Finite(v.rate2Right, clamped), 0.0f, 20.0f, clamped);
+    v.rate1Right = ClampInto(FiniteInto(v.rate1Right, clamped), 0.0f, 20.0f, clamped);
+    v.rate2Right = ClampInto(FiniteInto(v.rate2Right, clamped), 0.0f, 20.0f, clamped);
 
     ApplySeed(static_cast<long>(v.randomSeed));
     Snapshot& s = staged_;
@@ -233,26 +222,7 @@ long CLfoDelayDSP::ProcessList(TBufferList& list) {
             state_[c].phase1 = state_[0].phase1;
             state_[c].phase2 = state_[0].phase2;
         }
-    if (inputs_ == channels_) {
-        for (long c = 0; c < channels_; ++c) ProcessChannel(list.inputs[c], list.outputs[c], n, c);
-        return n;
-    }
-    // Routed layouts read copies of their inputs, so that an output written
-    // in place cannot change what a later channel reads.
-    const long frames = std::min(n, blockLimit_);
-    float* copies[2] = {nullptr, nullptr};
-    for (long i = 0; i < inputs_; ++i) {
-        copies[i] = inputCopy_.data() + i * blockLimit_;
-        if (list.inputs[i]) std::copy_n(list.inputs[i], frames, copies[i]);
-        else std::fill_n(copies[i], frames, 0.0f);
-    }
-    if (!hasAngles_) {
-        for (long c = 0; c < channels_; ++c) ProcessChannel(copies[inputs_ == 1 ? 0 : c % 2], list.outputs[c], frames, c);
-        return frames;
-    }
-    TBufferList routed{list.blockPosition, static_cast<int32_t>(frames), copies, list.outputs};
-    ProcessToSpeakers(routed);
-    return frames;
+    return ProcessRoutedChannels(*this, list, n, {inputs_, channels_, blockLimit_, inputCopy_.data(), hasAngles_});
 }
 
 long CLfoDelayDSP::ProcessChannel(const float* in, float* out, long frames, long channel) {

@@ -18,7 +18,7 @@ TConfigurationTable CLfoDelayShellBase::GetConfigurations() { return kConfigurat
 
 bool CLfoDelayShellBase::CreateDSP() {
     const long inputs = GetInputChannels(0), outputs = GetOutputChannels(0);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     try {
         if (outputs < 3) {
             dsp_ = std::make_unique<CLfoDelayDSP>(rate, inputs, outputs, 0, nullptr);

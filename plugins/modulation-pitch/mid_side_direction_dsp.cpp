@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "dsp/time_constant.h"
+#include "plugin-framework/sample_rate.h"
 #include "plugins/modulation-pitch/clean_sample.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -13,13 +14,11 @@ namespace {
 constexpr float kTiny = 1e-10f;
 constexpr float kRampMs = 20.0f;
 
-float ValidRate(float sampleRate) { return sampleRate > 0.0f && std::isfinite(sampleRate) ? sampleRate : 44100.0f; }
-
 }  // namespace
 
 CMidSideDirectionDSP::CMidSideDirectionDSP(float sampleRate, long inputs, long outputs)
     : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, outputs, nullptr, 0),
-      sampleRate_(ValidRate(sampleRate)) {
+      sampleRate_(FiniteRateOrFallback(sampleRate)) {
     if (outputs != 2 || inputs < 1 || inputs > 2) throw GSysMemoryException();
     SetDirection(0.0f, 0.0f, 1.0f);
 }

@@ -18,14 +18,9 @@ CPlugInShell* CMidSideDirectionShell::Create(int32_t) { return new CMidSideDirec
 
 TConfigurationTable CMidSideDirectionShell::GetConfigurations() { return kConfigurationSetD; }
 
-float CMidSideDirectionShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 long CMidSideDirectionShell::InitPlugIn() {
     SetEditorSize(275, 202, 14);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     try {
         dsp_ = std::make_unique<CMidSideDirectionDSP>(rate, GetInputChannels(0), GetOutputChannels(0));
     } catch (const std::bad_alloc&) {

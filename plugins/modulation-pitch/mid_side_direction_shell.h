@@ -33,7 +33,6 @@ public:
     CMidSideDirectionDSP* GetDSP() const { return dsp_.get(); }
 
 private:
-    float Value(long index);
 
     std::unique_ptr<CMidSideDirectionDSP> dsp_;
 };

@@ -8,6 +8,7 @@
 #include "plugin-framework/numeric_controllers.h"
 #include "plugins/modulation-pitch/link_group.h"
 #include "plugins/modulation-pitch/refused_layout.h"
+#include "plugins/modulation-pitch/surround_phase.h"
 
 CLfoDelayShell::CLfoDelayShell() : CLfoDelayShellBase("Wobbelon", "Wobbel", kPlugInId) {
     SetEditorSize(679, 256, 37);
@@ -26,7 +27,7 @@ void CLfoDelayShell::AddParameters() {
     AddController(new CCTRLFloat("Rate LFO 2 L", "Spd2 L", "Hz", 0.0f, 2.0f, 20.0f, 60, 120, this, 0, "%f", 0));
     AddController(new CCTRLLinear("LFO Mix", "1 / 2", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     // Whole percent, so that 0 is among the steps.
-    AddController(new CCTRLLinear("Feedback", "FB", "%", -99.0f, 99.0f, 198, this, kFormatPlusSign, "%f", 0));
+    AddController(new CCTRLLinear("Feedback", "FB", "%", -99.0f, 99.0f, 99, this, kFormatPlusSign, "%f", 0));
     AddController(new CCTRLLinear("Volume Modulation", "VolMod", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLMenuOnOff("De-Warble", "DeWarb", this, 0));
     AddController(new CCTRLMenuOnOff("ConstantMod", "CntMod", this, 0));
@@ -118,11 +119,8 @@ void CLfoDelayShell::AllParametersChanged(long reason) {
     CPlugInShell::AllParametersChanged(reason);
     std::array<float, kParameterCount> now{};
     for (long i = kOutputMix; i < kParameterCount; ++i) now[i] = ParameterValue(i);
-    // The mode and the seed are whole numbers; rounded to the nearest, so
-    // that "new random" (-1) stays an unknown mode on its way back to
-    // "random" rather than passing for "circular".
-    now[kPhaseMode] = static_cast<float>(std::lround(now[kPhaseMode]));
-    now[kRandomSeed] = static_cast<float>(std::lround(now[kRandomSeed]));
+    now[kPhaseMode] = static_cast<float>(WholeSurroundSetting(now[kPhaseMode]));
+    now[kRandomSeed] = static_cast<float>(WholeSurroundSetting(now[kRandomSeed]));
     if (now != sent_) {
         sent_ = now;
         CLfoDelayDSP::Values v;

@@ -6,16 +6,12 @@
 #include <numbers>
 
 #include "dsp/denormal_guard.h"
+#include "dsp/parameter_guards.h"
 #include "dsp/surround_panner.h"
+#include "plugin-framework/sample_rate.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
-
-float Clamped(float value, float lo, float hi, bool& clamped) {
-    if (value >= lo && value <= hi) return value;
-    clamped = true;
-    return value > hi ? hi : lo;
-}
 
 long BlockLimit(long maxBlock) {
     return maxBlock > 0 && maxBlock <= CMultiVoiceChorusDSP::kLargestBlock ? maxBlock
@@ -34,7 +30,7 @@ long LineLength(float sampleRate) {
 CMultiVoiceChorusDSP::CMultiVoiceChorusDSP(float sampleRate, long inputs, long outputs, long maxBlock,
                                            const float* angles)
     : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, outputs, nullptr, BlockLimit(maxBlock)),
-      sampleRate_(sampleRate > 0.0f && std::isfinite(sampleRate) ? sampleRate : 44100.0f),
+      sampleRate_(FiniteRateOrFallback(sampleRate)),
       inputs_(inputs),
       outputs_(outputs),
       blockLimit_(BlockLimit(maxBlock)),
@@ -94,17 +90,17 @@ void CMultiVoiceChorusDSP::SetVoiceGains(Snapshot& s, long n, float spread) {
 
 long CMultiVoiceChorusDSP::SetParameters(const Values& in) {
     bool clamped = false;
-    const float mix = Clamped(in.mix, 0.0f, 100.0f, clamped);
-    const float volume = Clamped(in.effectVolume, -20.0f, 20.0f, clamped);
-    const long n = static_cast<long>(Clamped(in.voices, 1.0f, 8.0f, clamped));
-    const float rate1 = Clamped(in.rate1, 0.1f, 10.0f, clamped);
-    const float intensity1 = Clamped(in.intensity1, 0.0f, 100.0f, clamped);
-    const float rate2 = Clamped(in.rate2, 0.1f, 10.0f, clamped);
-    const float intensity2 = Clamped(in.intensity2, 0.0f, 100.0f, clamped);
-    const float randomRate = Clamped(in.randomRate, 1.0f, 10.0f, clamped);
-    const float randomIntensity = Clamped(in.randomIntensity, 0.0f, 100.0f, clamped);
-    const float phase = Clamped(in.phase, -100.0f, 100.0f, clamped);
-    const float spread = Clamped(in.spread, 0.0f, 200.0f, clamped);
+    const float mix = ClampInto(in.mix, 0.0f, 100.0f, clamped);
+    const float volume = ClampInto(in.effectVolume, -20.0f, 20.0f, clamped);
+    const long n = static_cast<long>(ClampInto(in.voices, 1.0f, 8.0f, clamped));
+    const float rate1 = ClampInto(in.rate1, 0.1f, 10.0f, clamped);
+    const float intensity1 = ClampInto(in.intensity1, 0.0f, 100.0f, clamped);
+    const float rate2 = ClampInto(in.rate2, 0.1f, 10.0f, clamped);
+    const float intensity2 = ClampInto(in.intensity2, 0.0f, 100.0f, clamped);
+    const float randomRate = ClampInto(in.randomRate, 1.0f, 10.0f, clamped);
+    const float randomIntensity = ClampInto(in.randomIntensity, 0.0f, 100.0f, clamped);
+    const float phase = ClampInto(in.phase, -100.0f, 100.0f, clamped);
+    const float spread = ClampInto(in.spread, 0.0f, 200.0f, clamped);
 
     Snapshot s;
     s.dry = 1.0f - mix * 0.01f;

@@ -19,15 +19,10 @@ CPlugInShell* CMultiVoiceChorusShell::Create(int32_t) { return new CMultiVoiceCh
 
 TConfigurationTable CMultiVoiceChorusShell::GetConfigurations() { return kConfigurationSetH1; }
 
-float CMultiVoiceChorusShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 long CMultiVoiceChorusShell::InitPlugIn() {
     SetEditorSize(476, 348, kControlCount);
     const long inputs = GetInputChannels(0), outputs = GetOutputChannels(0);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     try {
         if (outputs < 3) {
             dsp_ = std::make_unique<CMultiVoiceChorusDSP>(rate, inputs, outputs, GetMaxBlockSize(), nullptr);

@@ -57,7 +57,6 @@ public:
     std::optional<float> GetVoiceGraphWord(int word);
 
 private:
-    float Value(long index);
     // Writes the picture settings that the LFO, random and voice controls
     // stand at; marks the picture when any of them changed.
     void UpdateVoiceGraph();

@@ -7,6 +7,7 @@
 
 #include "dsp/denormal_guard.h"
 #include "plugin-framework/proc_data.h"
+#include "plugin-framework/sample_rate.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
@@ -24,7 +25,7 @@ COrganVibratoDSP::COrganVibratoDSP(float sampleRate, long inputs, long outputs, 
       blockLimit_(BlockLimit(maxBlock)) {
     if (inputs < 1 || outputs < 1 || outputs > 2 || inputs > outputs) throw GSysMemoryException();
     context_ = std::make_unique<CProcData>(blockLimit_);
-    context_->SetSampleRate(sampleRate > 0.0f && std::isfinite(sampleRate) ? sampleRate : 44100.0f);
+    context_->SetSampleRate(FiniteRateOrFallback(sampleRate));
     context_->SetControlBlock(1);
     left_.reset(GCheckAlloc(new (std::nothrow) COrganVibratoCore(context_.get())));
     right_.reset(GCheckAlloc(new (std::nothrow) COrganVibratoCore(context_.get())));

@@ -27,15 +27,10 @@ void COrganVibratoShell::Put(long index, CCTRLController* controller) {
     controller->SetIndex(index);
 }
 
-float COrganVibratoShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 long COrganVibratoShell::InitPlugIn() {
     const long outputs = GetOutputChannels(0);
     try {
-        dsp_ = std::make_unique<COrganVibratoDSP>(GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f,
+        dsp_ = std::make_unique<COrganVibratoDSP>(GetEngineSampleRate(),
                                                   GetInputChannels(0), outputs, GetMaxBlockSize());
     } catch (const std::bad_alloc&) {
         dsp_.reset();

@@ -35,7 +35,6 @@ public:
     COrganVibratoDSP* GetDSP() const { return dsp_.get(); }
 
 private:
-    float Value(long index);
     void Put(long index, CCTRLController* controller);
 
     std::unique_ptr<COrganVibratoDSP> dsp_;

@@ -6,7 +6,10 @@
 #include <numbers>
 
 #include "dsp/denormal_guard.h"
+#include "dsp/parameter_guards.h"
+#include "plugin-framework/sample_rate.h"
 #include "plugins/modulation-pitch/finite_copy.h"
+#include "plugins/modulation-pitch/routed_channels.h"
 #include "plugins/modulation-pitch/surround_phase.h"
 #include "toolkit/foundation/exceptions.h"
 
@@ -14,18 +17,6 @@ namespace {
 
 constexpr float kGlide = 0.001f;
 constexpr float kHalfCycle = 255.0f;  // LFO phases run from -255 to 255
-
-float Clamped(float value, float lo, float hi, bool& clamped) {
-    if (value >= lo && value <= hi) return value;
-    clamped = true;
-    return value > hi ? hi : lo;
-}
-
-float Finite(float value, bool& clamped) {
-    if (std::isfinite(value)) return value;
-    clamped = true;
-    return 0.0f;
-}
 
 // One step past an end wraps by a cycle; the follower can push the phase
 // much further, which the remainder folds back in one go.
@@ -42,7 +33,7 @@ long BlockLimit(long maxBlock) { return maxBlock > 0 && maxBlock <= CPhaserDSP::
 
 CPhaserDSP::CPhaserDSP(float sampleRate, long inputs, long channels, long maxBlock, const float* angles)
     : CSpatialDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, channels, nullptr, BlockLimit(maxBlock), angles),
-      sampleRate_(sampleRate > 0.0f && std::isfinite(sampleRate) ? sampleRate : 44100.0f),
+      sampleRate_(FiniteRateOrFallback(sampleRate)),
       inputs_(inputs),
       channels_(channels),
       blockLimit_(BlockLimit(maxBlock)) {
@@ -59,12 +50,22 @@ CPhaserDSP::CPhaserDSP(float sampleRate, long inputs, long channels, long maxBlo
     Reset();
 }
 
-// The one-pole and all-pass coefficient 1 / (cot(pi f / rate) + 1), for a
-// frequency kept within 1 Hz .. 0.45 x rate.
+// The feedback filter's one-pole coefficient 1 / (cot(pi f / rate) + 1), for
+// a cutoff (which has no range of its own) kept within 1 Hz .. 0.45 x rate.
 float CPhaserDSP::CotangentCoefficient(float hz) const {
     const float f = std::clamp(hz, 1.0f, 0.45f * sampleRate_);
     const double cot = 1.0 / std::tan(std::numbers::pi * f / sampleRate_);
     return static_cast<float>(1.0 / (cot + 1.0));
+}
+
+// The all-pass coefficient 1 - 1 / (cot(pi f / rate) + 1) over the whole
+// sweep range, 20 kHz included: a lower cap would move the top notches away
+// from where the sweep puts them. Only a frequency past half the rate (a
+// low rate) is held there, short of the cotangent's pole at 0.75 x rate.
+float CPhaserDSP::AllPassCoefficient(float hz) const {
+    const double f = std::min(static_cast<double>(hz), 0.5 * sampleRate_);
+    const double cot = 1.0 / std::tan(std::numbers::pi * f / sampleRate_);
+    return static_cast<float>(1.0 - 1.0 / (cot + 1.0));
 }
 
 // Entries crowd towards the floor (square law), where the ear hears the
@@ -72,7 +73,7 @@ float CPhaserDSP::CotangentCoefficient(float hz) const {
 void CPhaserDSP::BuildTable(float floor, float ceiling) {
     for (long i = 0; i < kTableSize; ++i) {
         const float x = static_cast<float>(i) / 255.0f;
-        staged_.table[i] = 1.0f - CotangentCoefficient(floor + (ceiling - floor) * x * x);
+        staged_.table[i] = AllPassCoefficient(floor + (ceiling - floor) * x * x);
     }
     tableFloor_ = floor;
     tableCeiling_ = ceiling;
@@ -99,24 +100,24 @@ void CPhaserDSP::SetOffsets(const Values& v) {
 long CPhaserDSP::SetParameters(const Values& in) {
     bool clamped = false;
     Values v = in;
-    v.rate1 = Clamped(v.rate1, 0.0f, 10.0f, clamped);
-    v.rate2 = Clamped(v.rate2, 0.0f, 10.0f, clamped);
-    v.lfoMix = Clamped(v.lfoMix, 0.0f, 100.0f, clamped);
-    v.feedback = Clamped(v.feedback, 0.0f, 100.0f, clamped);
-    v.sweepFloor = Clamped(v.sweepFloor, 20.0f, 20000.0f, clamped);
-    v.sweepCeiling = Clamped(v.sweepCeiling, 20.0f, 20000.0f, clamped);
-    v.order = Clamped(v.order, 4.0f, 12.0f, clamped);
-    v.lfoFollow = Clamped(v.lfoFollow, -100.0f, 100.0f, clamped);
-    v.phase = Clamped(v.phase, -180.0f, 360.0f, clamped);
-    v.outputMix = Clamped(v.outputMix, -100.0f, 100.0f, clamped);
-    v.follow = Clamped(v.follow, -100.0f, 100.0f, clamped);
-    v.warmth = Clamped(v.warmth, 0.0f, 1.0f, clamped);
+    v.rate1 = ClampInto(v.rate1, 0.0f, 10.0f, clamped);
+    v.rate2 = ClampInto(v.rate2, 0.0f, 10.0f, clamped);
+    v.lfoMix = ClampInto(v.lfoMix, 0.0f, 100.0f, clamped);
+    v.feedback = ClampInto(v.feedback, 0.0f, 100.0f, clamped);
+    v.sweepFloor = ClampInto(v.sweepFloor, 20.0f, 20000.0f, clamped);
+    v.sweepCeiling = ClampInto(v.sweepCeiling, 20.0f, 20000.0f, clamped);
+    v.order = ClampInto(v.order, 4.0f, 12.0f, clamped);
+    v.lfoFollow = ClampInto(v.lfoFollow, -100.0f, 100.0f, clamped);
+    v.phase = ClampInto(v.phase, -180.0f, 360.0f, clamped);
+    v.outputMix = ClampInto(v.outputMix, -100.0f, 100.0f, clamped);
+    v.follow = ClampInto(v.follow, -100.0f, 100.0f, clamped);
+    v.warmth = ClampInto(v.warmth, 0.0f, 1.0f, clamped);
     // Whole numbers without a range of their own: held where they still
     // convert to an integer.
-    v.phaseMode = std::clamp(Finite(v.phaseMode, clamped), -1.0e6f, 1.0e6f);
-    v.randomSeed = std::clamp(Finite(v.randomSeed, clamped), -2.0e9f, 2.0e9f);
+    v.phaseMode = std::clamp(FiniteInto(v.phaseMode, clamped), -1.0e6f, 1.0e6f);
+    v.randomSeed = std::clamp(FiniteInto(v.randomSeed, clamped), -2.0e9f, 2.0e9f);
     for (float* unranged : {&v.feedbackFilter, &v.lowPass, &v.highPass})
-        *unranged = Finite(*unranged, clamped);
+        *unranged = FiniteInto(*unranged, clamped);
 
     Snapshot& s = staged_;
     s.increment1 = v.rate1 * 512.0f / sampleRate_;
@@ -162,26 +163,7 @@ long CPhaserDSP::ProcessList(TBufferList& list) {
         state_[c].phase1 = state_[0].phase1;
         state_[c].phase2 = state_[0].phase2;
     }
-    if (inputs_ == channels_) {
-        for (long c = 0; c < channels_; ++c) ProcessChannel(list.inputs[c], list.outputs[c], n, c);
-        return n;
-    }
-    // Routed layouts read copies of their inputs, so that an output written
-    // in place cannot change what a later channel reads.
-    const long frames = std::min(n, blockLimit_);
-    float* copies[2] = {nullptr, nullptr};
-    for (long i = 0; i < inputs_; ++i) {
-        copies[i] = inputCopy_.data() + i * blockLimit_;
-        if (list.inputs[i]) std::copy_n(list.inputs[i], frames, copies[i]);
-        else std::fill_n(copies[i], frames, 0.0f);
-    }
-    if (!hasAngles_) {
-        for (long c = 0; c < channels_; ++c) ProcessChannel(copies[inputs_ == 1 ? 0 : c % 2], list.outputs[c], frames, c);
-        return frames;
-    }
-    TBufferList routed{list.blockPosition, static_cast<int32_t>(frames), copies, list.outputs};
-    ProcessToSpeakers(routed);
-    return frames;
+    return ProcessRoutedChannels(*this, list, n, {inputs_, channels_, blockLimit_, inputCopy_.data(), hasAngles_});
 }
 
 long CPhaserDSP::ProcessChannel(const float* in, float* out, long frames, long channel) {

@@ -89,6 +89,7 @@ private:
     void BuildTable(float floor, float ceiling);
     void SetOffsets(const Values& v);
     float CotangentCoefficient(float hz) const;
+    float AllPassCoefficient(float hz) const;
 
     float sampleRate_;
     long inputs_;

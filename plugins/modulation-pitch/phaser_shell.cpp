@@ -11,6 +11,7 @@
 #include "plugin-framework/shell_constants.h"
 #include "plugin-framework/full_wet_mix.h"
 #include "plugins/modulation-pitch/refused_layout.h"
+#include "plugins/modulation-pitch/surround_phase.h"
 
 namespace {
 
@@ -55,11 +56,6 @@ void CPhaserShell::Put(long index, CCTRLController* controller) {
     controller->SetIndex(index);
 }
 
-float CPhaserShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 void CPhaserShell::AddParameters() {
     const bool reduced = IsReduced();
     Put(kRate1, new CCTRLFloat(reduced ? "LFO Rate" : "Rate LFO 1", reduced ? "LFO Rate" : "Rate1", "Hz", 0.0f, 1.0f,
@@ -95,7 +91,7 @@ void CPhaserShell::AddParameters() {
 
 long CPhaserShell::InitPlugIn() {
     const long inputs = GetInputChannels(0), outputs = GetOutputChannels(0);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     try {
         if (outputs < 3) {
             dsp_ = std::make_unique<CPhaserDSP>(rate, inputs, outputs, 0, nullptr);
@@ -121,12 +117,7 @@ long CPhaserShell::InitPlugIn() {
     SetDefaults({0.0, 0.1, 0.5, 0.0, 0.0, 40.0, 10000.0, 4.0, 0.0, 0.0, 50.0, 0.0, 0.0, 0.0, 20000.0, 20.0});
     ResetParameters(0);
     if (IsReduced()) {
-        TParameterRestriction restriction;
-        restriction.visibleCount = static_cast<long>(std::size(kReducedVisible));
-        restriction.visible = kReducedVisible;
-        restriction.fixedCount = static_cast<long>(std::size(kReducedFixed));
-        restriction.fixedSteps = kReducedFixed;
-        RestrictParameters(restriction);
+        RestrictParameters(kReducedVisible, kReducedFixed);
         ParameterChanged(kIntensity);
     }
     AllParametersChanged(0);
@@ -159,10 +150,8 @@ void CPhaserShell::AllParametersChanged(long reason) {
     v.feedbackFilter = Value(kFeedbackFilter);
     v.lowPass = Value(kLowPass);
     v.highPass = Value(kHighPass);
-    // Rounded to the nearest, so that "new random" (-1) passes as an unknown
-    // mode on its way back to "random".
-    v.phaseMode = static_cast<float>(std::lround(Value(kPhaseMode)));
-    v.randomSeed = static_cast<float>(std::lround(Value(kRandomSeed)));
+    v.phaseMode = static_cast<float>(WholeSurroundSetting(Value(kPhaseMode)));
+    v.randomSeed = static_cast<float>(WholeSurroundSetting(Value(kRandomSeed)));
     dsp_->SetParameters(v);
     // Feedback through the all-pass chain rings on: a tail, not a latency.
     SetTailLength(dsp_->GetTailFrames());

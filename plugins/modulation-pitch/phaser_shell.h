@@ -53,7 +53,6 @@ private:
     bool SubIdAccepted(const void* data, long size) const;
     void AddParameters();
     void Put(long index, CCTRLController* controller);
-    float Value(long index);
     void ShowLfo1Share();
 
     std::unique_ptr<CPhaserDSP> dsp_;

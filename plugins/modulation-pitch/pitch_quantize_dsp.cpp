@@ -33,7 +33,7 @@ uint32_t TakeEventBits(CPitchDetector& detector) {
 }  // namespace
 
 CPitchQuantizeDSP::CPitchQuantizeDSP(float sampleRate, long channels, CPlugInShell* shell, long maxBlock)
-    : CDSPObject(static_cast<long>(sampleRate), channels, channels, shell, maxBlock),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), channels, channels, shell, maxBlock),
       CProcData(maxBlock),
       channels_(static_cast<int32_t>(channels)),
       ringLength_(0),

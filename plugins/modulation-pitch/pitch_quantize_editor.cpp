@@ -11,6 +11,7 @@
 #include "plugins/modulation-pitch/pitch_quantize_shell.h"
 #include "toolkit/editors/factory/zell_create.h"
 #include "toolkit/editors/sliders/fx_slider_linear.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/views/controls/button.h"
 #include "toolkit/views/controls/image_view.h"
 #include "toolkit/views/controls/light_button.h"
@@ -78,6 +79,9 @@ void CPitchQuantizeShell::BuildEditor() {
     GView* background = CreateBackground(kBackground, 1, 0, 0);
     GZellCreate factory(this);
     factory.SetParent(background);
+    // The labels and fields are in the standard outline font, under
+    // whatever id the font cache gave it.
+    factory.Text().SetFont(GStandardFontId(kStandardOutlineFont));
     factory.Text().SetSize(kTextSize);
     factory.Text().SetColor(GZellCreate::FamilyColour(0));
     factory.Text().SetAlignment(kFactoryStyle);

@@ -7,14 +7,13 @@
 #include "plugin-framework/menu_controllers.h"
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
+#include "plugins/modulation-pitch/root_note_menu.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
 
 using Shell = CPitchQuantizeShell;
 
-constexpr const char* kNoteNames[Shell::kPitchClasses] = {"C", "C#", "D", "D#", "E", "F",
-                                                         "F#", "G", "G#", "A", "A#", "B"};
 constexpr const char* kUseNames[Shell::kPitchClasses][2] = {
     {"Use C", "UseC"}, {"Use C#", "UseC#"}, {"Use D", "UseD"}, {"Use D#", "UseD#"},
     {"Use E", "UseE"}, {"Use F", "UseF"},   {"Use F#", "UseF#"}, {"Use G", "UseG"},
@@ -88,7 +87,7 @@ const TTriad& TriadOf(int quality) {
 }
 
 constexpr int kSpelling = 2;
-constexpr long kRootEntries = 13;
+constexpr long kRootEntries = CRootNoteMenu::kEntries;
 
 }  // namespace
 
@@ -106,11 +105,6 @@ TConfigurationTable CPitchQuantizeShell::GetConfigurations() { return kConfigura
 CCTRLController* CPitchQuantizeShell::GetController(long index) {
     if (index < 0 || index >= kControllerCount) return nullptr;
     return controllers_[index].get();
-}
-
-float CPitchQuantizeShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
 }
 
 void CPitchQuantizeShell::Put(long index, CCTRLController* controller) {
@@ -140,15 +134,14 @@ void CPitchQuantizeShell::MakeControllers() {
         Put(kUseC + p, new CCTRLMenuToggle(kUseNames[p][0], kUseNames[p][1], this, "off", "use", 0));
     for (int p = 0; p < kPitchClasses; ++p)
         Put(kBypassC + p, new CCTRLMenuToggle(kBypassNames[p][0], kBypassNames[p][1], this, "correct", "bypass", 0));
-    auto* root = new CCTRLMenu("Root Note", "Root", "", kRootEntries, this, 0, false);
-    root->SetEntry(0, "none", 0.0f);
-    for (long n = 1; n < kRootEntries; ++n) root->SetEntry(n, kNoteNames[n - 1], static_cast<float>(n));
+    auto* root = new CRootNoteMenu(this);
     Put(kRootNote, root);
     EnableRootNotes(false);
     const long types = static_cast<long>(std::size(kScaleEntries));
     auto* type = new CCTRLMenu("Scale/Chord Type", "Scale/Chord", "", types, this, 6, false);
     for (long e = 0; e < types; ++e) type->SetEntry(e, kScaleEntries[e].text, static_cast<float>(kScaleEntries[e].value));
     Put(kScaleType, type);
+    root->WatchScaleType(type);
     Put(kResponse, new CCTRLPoly("Response", "Rspons", "ms", 0.0f, 999.0f, 2, 100, this, 0, "#3.2f", 3, 0.028f));
     Put(kPitchRange, new CCTRLMenuToggle("Pitch Range", "Range", this, "normal", "low", 0));
     Put(kBypassAll, new CCTRLMenuOnOff("Bypass all", "bypall", this, 0));
@@ -160,7 +153,7 @@ long CPitchQuantizeShell::InitPlugIn() {
     SetEditorSize(570, 269, 51);
     const long channels = GetInputChannels(0);
     if (channels != GetOutputChannels(0)) return -1002;
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     dsp_.reset(GCheckAlloc(new (std::nothrow) CPitchQuantizeDSP(rate, channels, this, GetMaxBlockSize())));
     chord_.reset(GCheckAlloc(new (std::nothrow) CChord(kChordWrap)));
     key_.reset(GCheckAlloc(new (std::nothrow) CKey(0, kSpelling, kScaleMajor)));
@@ -217,7 +210,9 @@ void CPitchQuantizeShell::ParameterChanged(long index) {
     }
     if (index == kRootNote) {
         if (root > 0) {
-            RootMenu()->EnableEntry(0, false);
+            // A host may have set the root while only "none" was open; the
+            // notes open with the scale the root now carries.
+            EnableRootNotes(true);
             if (type <= kChromatic) {
                 SetQuietly(kScaleType, kMajorScale);
                 type = kMajorScale;

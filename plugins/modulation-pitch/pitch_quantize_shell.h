@@ -84,7 +84,6 @@ public:
 private:
     void MakeControllers();
     void Put(long index, CCTRLController* controller);
-    float Value(long index);
     void SetQuietly(long index, float value);
     CCTRLMenu* RootMenu();
     void EnableRootNotes(bool notes);

@@ -49,14 +49,9 @@ CPlugInShell* CPitchShiftShell::Create(int32_t) { return new CPitchShiftShell; }
 
 TConfigurationTable CPitchShiftShell::GetConfigurations() { return kConfigurationSetA; }
 
-float CPitchShiftShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 long CPitchShiftShell::InitPlugIn() {
     SetEditorSize(270, 177, 17);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     try {
         dsp_ = std::make_unique<CPitchShiftDSP>(rate, GetInputChannels(0), GetOutputChannels(0));
     } catch (const std::bad_alloc&) {

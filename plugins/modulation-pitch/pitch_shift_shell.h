@@ -43,7 +43,6 @@ public:
     const Handed& GetHanded() const { return handed_; }
 
 private:
-    float Value(long index);
 
     std::unique_ptr<CPitchShiftDSP> dsp_;
     long grainDelay_ = 0;

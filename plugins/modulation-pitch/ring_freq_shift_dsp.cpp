@@ -14,6 +14,7 @@
 #include "dsp/param_smoother.h"
 #include "dsp/quad_oscillator.h"
 #include "dsp/rate_converters.h"
+#include "plugin-framework/sample_rate.h"
 #include "plugin-framework/tempo_sync_helper.h"
 #include "plugins/modulation-pitch/clean_sample.h"
 #include "toolkit/foundation/exceptions.h"
@@ -128,7 +129,7 @@ CRingFreqShiftDSP::CRingFreqShiftDSP(float sampleRate, long inputChannels, long 
       inputs_(inputChannels),
       sidechains_(std::clamp(sidechainChannels, 0L, 2L)),
       outputs_(outputChannels),
-      hostRate_(sampleRate > 0.0f && std::isfinite(sampleRate) ? sampleRate : 44100.0f),
+      hostRate_(FiniteRateOrFallback(sampleRate)),
       processRate_(hostRate_),
       hostContext_(HostBlockLimit(maxBlock)) {
     const bool accepted = outputs_ >= 1 && outputs_ <= 2 && (inputs_ == outputs_ || inputs_ == 1);
@@ -346,6 +347,9 @@ long CRingFreqShiftDSP::Reset() {
     lfoModule_->Reset();
     oscillator_->Reset();
     for (auto& line : delay_) line->Clear();
+    // The first block after a reset takes the delay time at once.
+    delayApplied_ = false;
+    delayJump_ = true;
     for (long c = 0; c < 2 && factor_ > 1; ++c) {
         up_[c]->Reset();
         sideUp_[c]->Reset();
@@ -369,7 +373,7 @@ const void* CRingFreqShiftDSP::GetData(long id, long, long, bool swap) {
 }
 
 void CRingFreqShiftDSP::UpdateDelay() {
-    const long fade = static_cast<long>(kDelayFadeSeconds * processRate_);
+    const long fade = delayJump_ ? 0 : static_cast<long>(kDelayFadeSeconds * processRate_);
     float target = -1.0f;
     if (delayOn_ && delaySynced_) {
         long offset = -1;
@@ -382,8 +386,10 @@ void CRingFreqShiftDSP::UpdateDelay() {
         target = delayOn_ ? delayTime_ : kShortestDelay;
         delayApplied_ = true;
     }
-    if (target >= 0.0f && std::isfinite(target))
+    if (target >= 0.0f && std::isfinite(target)) {
         for (auto& line : delay_) line->SetDelay(target, fade);
+        delayJump_ = false;
+    }
 }
 
 void CRingFreqShiftDSP::UpdateControl(long frames) {
@@ -464,7 +470,6 @@ long CRingFreqShiftDSP::ProcessList(TBufferList& list) {
     }
     return n;
 }
-
 
 void CRingFreqShiftDSP::RenderRing(long c, long frames) {
     TChannelState& st = state_[c];

@@ -141,6 +141,7 @@ private:
     long curve_ = 0, mode_ = kRingSine;
     bool envelopeOn_ = false, lfoOn_ = false, delayOn_ = false, lfoSynced_ = false, delaySynced_ = false;
     bool delayApplied_ = false;
+    bool delayJump_ = true;  // set by Reset: no glide into the first delay time
     std::array<TChannelState, 2> state_{};
 
     // Caller-thread mirror for the values the shell reads back at once.

@@ -13,6 +13,7 @@
 #include "plugin-framework/proc_data.h"
 #include "plugins/modulation-pitch/ring_freq_shift_shell.h"
 #include "toolkit/editors/factory/qdr_create.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/graph-layer/synth-editor/lfo_graph_view.h"
 #include "toolkit/views/controls/button.h"
 #include "toolkit/views/controls/image_view.h"
@@ -47,6 +48,9 @@ void CRingFreqShiftShell::BuildEditor() {
     GView* background = CreateBackground(kBackground, 1, 0, 0);
     GQdrCreate factory(this);
     factory.SetParent(background);
+    // Every text of this editor is in the standard outline font, under
+    // whatever id the font cache gave it.
+    factory.Text().SetFont(GStandardFontId(kStandardOutlineFont));
     factory.Text().SetSize(kSmallText);
     factory.Text().SetAlignment(kSmallStyle);
     factory.CreateSliderWide(12, kEnvToOsc, 71, 113, 13, 79);
@@ -155,7 +159,7 @@ void CRingFreqShiftShell::DrawLfoCurve() {
     auto* view = dynamic_cast<GAGKessaLfoGraphView*>(GetControl(kLfoView));
     if (!view) return;
     CProcData context(1024);
-    context.SetSampleRate(GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f);
+    context.SetSampleRate(GetEngineSampleRate());
     context.SetControlInterval(0.001f);
     CLfo preview(&context);
     preview.Update();

@@ -75,11 +75,6 @@ void CRingFreqShiftShell::Put(long index, CCTRLController* controller) {
     controller->SetIndex(index);
 }
 
-float CRingFreqShiftShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 void CRingFreqShiftShell::MakeControllers() {
     Put(kFrequency, new CCTRLLinear("Frequency", "Freq", "", -1.0f, 1.0f, 1000, this, 0, "%f", 0));
     auto* curve = new CCTRLMenu("Freq. Shift Mode", nullptr, "", 2, this, 2, false);
@@ -118,7 +113,7 @@ void CRingFreqShiftShell::MakeControllers() {
 }
 
 long CRingFreqShiftShell::InitPlugIn() {
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     dsp_.reset(GCheckAlloc(new (std::nothrow) CRingFreqShiftDSP(rate, GetInputChannels(0), GetInputChannels(1),
                                                                  GetOutputChannels(0), this, GetMaxBlockSize())));
     MakeControllers();

@@ -66,7 +66,6 @@ public:
 private:
     void MakeControllers();
     void Put(long index, CCTRLController* controller);
-    float Value(long index);
 
     void ShowFrequency();
     void ShowOscillatorControls();

@@ -6,6 +6,7 @@
 
 #include "dsp/denormal_guard.h"
 #include "plugin-framework/proc_data.h"
+#include "plugin-framework/sample_rate.h"
 #include "plugins/modulation-pitch/rotary_cabinet_core.h"
 
 namespace {
@@ -20,7 +21,7 @@ CRotorCabinetDSP::CRotorCabinetDSP(long maxBlock, float sampleRate, long inputs)
     : CDSPObject(long(std::bit_cast<int32_t>(sampleRate)), std::max(1L, inputs), 2, nullptr, BlockLimit(maxBlock)),
       blockLimit_(BlockLimit(maxBlock)) {
     context_ = std::make_unique<CProcData>(blockLimit_);
-    context_->SetSampleRate(sampleRate > 0.0f && std::isfinite(sampleRate) ? sampleRate : 44100.0f);
+    context_->SetSampleRate(FiniteRateOrFallback(sampleRate));
     context_->SetControlBlock(1);
     core_ = std::make_unique<CRotorCabinetCore>(context_.get());
     core_->Update();

@@ -16,11 +16,6 @@ CPlugInShell* CRotarySpeakerShell::Create(int32_t) { return new CRotarySpeakerSh
 
 TConfigurationTable CRotarySpeakerShell::GetConfigurations() { return kConfigurationSetD; }
 
-float CRotarySpeakerShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 void CRotarySpeakerShell::AddParameters() {
     auto* speed = new CCTRLMenu("Rotor Speed", "Rotor Speed", "", 3, this, 0, false);
     speed->SetEntry(0, "Chorale", 0.0f);
@@ -49,7 +44,7 @@ void CRotarySpeakerShell::AddParameters() {
 long CRotarySpeakerShell::InitPlugIn() {
     // Two microphones: nothing but a stereo output makes sense.
     if (GetOutputChannels(0) != 2) return kRefusedOutputs;
-    dsp_ = std::make_unique<CRotorCabinetDSP>(GetMaxBlockSize(), GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f,
+    dsp_ = std::make_unique<CRotorCabinetDSP>(GetMaxBlockSize(), GetEngineSampleRate(),
                                               GetInputChannels(0));
     AddParameters();
     IndexControllers();

@@ -38,7 +38,6 @@ public:
 
 private:
     void AddParameters();
-    float Value(long index);
 
     std::unique_ptr<CRotorCabinetDSP> dsp_;
 };

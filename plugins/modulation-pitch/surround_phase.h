@@ -16,3 +16,8 @@ void SeededChannelValues(uint32_t seed, long channels, float* values);
 // channel) count as 0.
 void SurroundPhaseOffsets(long mode, float phaseDegrees, const float* angles, const float* randomValues, long channels,
                           float halfCycle, float* offsets);
+
+// The phase mode and the seed as the shells hand them on: the value plus
+// one half, truncated towards zero. "new random" (-1), which the menu only
+// passes through on its way back to "random", thus arrives as 0.
+inline long WholeSurroundSetting(float value) { return static_cast<long>(value + 0.5f); }

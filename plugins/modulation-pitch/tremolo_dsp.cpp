@@ -6,18 +6,15 @@
 #include <numbers>
 
 #include "dsp/denormal_guard.h"
+#include "dsp/parameter_guards.h"
+#include "plugin-framework/sample_rate.h"
 #include "plugins/modulation-pitch/finite_copy.h"
+#include "plugins/modulation-pitch/routed_channels.h"
 #include "dsp/time_constant.h"
 #include "plugins/modulation-pitch/surround_phase.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
-
-float Clamped(float value, float lo, float hi, bool& clamped) {
-    if (value >= lo && value <= hi) return value;
-    clamped = true;
-    return value > hi ? hi : lo;
-}
 
 float WrapOnce(float m) {
     if (m > 1.0f) return m - 1.0f;
@@ -34,7 +31,7 @@ long BlockLimit(long maxBlock) {
 CTremoloDSP::CTremoloDSP(float sampleRate, long inputs, long outputs, long maxBlock, const float* angles)
     : CSpatialDSPObject(long(std::bit_cast<int32_t>(sampleRate)), inputs, outputs, nullptr, BlockLimit(maxBlock),
                         angles),
-      sampleRate_(sampleRate > 0.0f && std::isfinite(sampleRate) ? sampleRate : 44100.0f),
+      sampleRate_(FiniteRateOrFallback(sampleRate)),
       inputs_(inputs),
       channels_(outputs),
       blockLimit_(BlockLimit(maxBlock)) {
@@ -52,12 +49,12 @@ CTremoloDSP::CTremoloDSP(float sampleRate, long inputs, long outputs, long maxBl
 
 long CTremoloDSP::SetParameters(const Values& in) {
     bool clamped = false;
-    const float depth = Clamped(in.depth, 0.0f, 100.0f, clamped);
-    const float rate = Clamped(in.rate, -35.0f, 20.0f, clamped);
-    const float symmetry = Clamped(in.symmetry, 0.0f, 100.0f, clamped);
-    const float smoothing = Clamped(in.smoothing, 0.0f, 100.0f, clamped);
-    const float stereoPhase = Clamped(in.stereoPhase, -180.0f, 360.0f, clamped);
-    Clamped(in.offset, -180.0f, 360.0f, clamped);  // checked only: it moves the editor's curves, not the sound
+    const float depth = ClampInto(in.depth, 0.0f, 100.0f, clamped);
+    const float rate = ClampInto(in.rate, -35.0f, 20.0f, clamped);
+    const float symmetry = ClampInto(in.symmetry, 0.0f, 100.0f, clamped);
+    const float smoothing = ClampInto(in.smoothing, 0.0f, 100.0f, clamped);
+    const float stereoPhase = ClampInto(in.stereoPhase, -180.0f, 360.0f, clamped);
+    ClampInto(in.offset, -180.0f, 360.0f, clamped);  // checked only: it moves the editor's curves, not the sound
 
     Snapshot& s = staged_;
     if (channels_ > 2 && in.seed != lastSeed_) {
@@ -106,26 +103,7 @@ long CTremoloDSP::ProcessList(TBufferList& list) {
     if (!list.inputs || !list.outputs || n == 0) return n;
     block_ = &shared_.Front();
     for (long c = 1; c < channels_; ++c) state_[c].phase = state_[0].phase;
-    if (inputs_ == channels_) {
-        for (long c = 0; c < channels_; ++c) ProcessChannel(list.inputs[c], list.outputs[c], n, c);
-        return n;
-    }
-    // Routed layouts read copies of their inputs, so that an output written
-    // in place cannot change what a later channel reads.
-    const long frames = std::min(n, blockLimit_);
-    float* copies[2] = {nullptr, nullptr};
-    for (long i = 0; i < inputs_; ++i) {
-        copies[i] = inputCopy_.data() + i * blockLimit_;
-        if (list.inputs[i]) std::copy_n(list.inputs[i], frames, copies[i]);
-        else std::fill_n(copies[i], frames, 0.0f);
-    }
-    if (!hasAngles_) {
-        for (long c = 0; c < channels_; ++c) ProcessChannel(copies[inputs_ == 1 ? 0 : c % 2], list.outputs[c], frames, c);
-        return frames;
-    }
-    TBufferList routed{list.blockPosition, static_cast<int32_t>(frames), copies, list.outputs};
-    ProcessToSpeakers(routed);
-    return frames;
+    return ProcessRoutedChannels(*this, list, n, {inputs_, channels_, blockLimit_, inputCopy_.data(), hasAngles_});
 }
 
 long CTremoloDSP::ProcessChannel(const float* in, float* out, long frames, long channel) {

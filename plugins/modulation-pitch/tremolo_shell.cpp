@@ -11,6 +11,7 @@
 #include "plugin-framework/shell_constants.h"
 #include "plugin-framework/tempo_sync_controllers.h"
 #include "plugins/modulation-pitch/refused_layout.h"
+#include "plugins/modulation-pitch/surround_phase.h"
 
 CTremoloShell::CTremoloShell() : CEditorShellBasis("Pulvin", nullptr, nullptr, 0) {
     SetPlugInInfo(kPlugInId, 1, "Modulation");
@@ -21,11 +22,6 @@ CTremoloShell::~CTremoloShell() { ClearDependencies(); }
 CPlugInShell* CTremoloShell::Create(int32_t) { return new CTremoloShell; }
 
 TConfigurationTable CTremoloShell::GetConfigurations() { return kConfigurationSetH; }
-
-float CTremoloShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
 
 void CTremoloShell::AddParameters() {
     const bool surround = GetOutputChannels(0) > 2;
@@ -57,7 +53,7 @@ void CTremoloShell::AddParameters() {
 long CTremoloShell::InitPlugIn() {
     const long inputs = GetInputChannels(0), outputs = GetOutputChannels(0);
     SetEditorSize(322, outputs > 2 ? 312 : 276, 19);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     try {
         if (outputs > 2) {
             std::array<float, CTremoloDSP::kMaxChannels> angles{};
@@ -98,10 +94,8 @@ void CTremoloShell::AllParametersChanged(long reason) {
     v.smoothing = Value(kSmoothing);
     v.stereoPhase = Value(kStereoPhase);
     v.offset = Value(kOffset);
-    // Rounded to the nearest: "new random" (-1) passes as an unknown mode
-    // on its way back to "random", never as "circular".
-    v.phaseMode = std::lround(Value(kPhaseMode));
-    v.seed = std::lround(Value(kRandomSeed));
+    v.phaseMode = WholeSurroundSetting(Value(kPhaseMode));
+    v.seed = WholeSurroundSetting(Value(kRandomSeed));
     dsp_->SetParameters(v);
     SetTailLength(CTremoloDSP::kReportedTail);
 }

@@ -50,7 +50,6 @@ public:
 
 private:
     void AddParameters();
-    float Value(long index);
     void FindCurveChannels(const float* angles);
     void DrawCurves();
 

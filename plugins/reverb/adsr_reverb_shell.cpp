@@ -27,7 +27,7 @@ TConfigurationTable CAdsrReverbShell::GetConfigurations() { return kConfiguratio
 
 long CAdsrReverbShell::InitPlugIn() {
     SetEditorSize(679, 261, kControlCount);
-    engine_ = std::make_unique<CAdsrReverbDSP>(reverb::EngineRate(*this), reverb::EngineInputs(*this),
+    engine_ = std::make_unique<CAdsrReverbDSP>(GetEngineSampleRate(), reverb::EngineInputs(*this),
                                               reverb::EngineOutputs(*this));
     AddController(new CCTRLLinear("Mix", "Mix", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLFloat("Dry Signal Delay", "DryDel", "ms", 0.0f, 500.0f, 5000.0f, 50, 100, this, 0, "%f", 0));
@@ -71,13 +71,13 @@ void CAdsrReverbShell::ParameterChanged(long index) {
 // The host delays everything else by the dry delay, so the dry signal stays
 // in time while the reverb arrives up to five seconds early against it.
 void CAdsrReverbShell::UpdateLatency() {
-    SetLatency(CAdsrReverbDSP::DryDelaySamples(reverb::Value(*this, kDryDelay), reverb::EngineRate(*this)));
+    SetLatency(CAdsrReverbDSP::DryDelaySamples(Value(kDryDelay), GetEngineSampleRate()));
 }
 
 void CAdsrReverbShell::AllParametersChanged(long reason) {
     CEditorShellBasis::AllParametersChanged(reason);
     if (!engine_) return;
-    auto value = [this](long index) { return reverb::Value(*this, index); };
+    auto value = [this](long index) { return Value(index); };
     CAdsrReverbDSP::Parameters p;
     p.dry = 100.0f - value(kMix);
     p.dryDelayMs = value(kDryDelay);
@@ -93,7 +93,7 @@ void CAdsrReverbShell::AllParametersChanged(long reason) {
     p.lowLevelDb = value(kLowLevel);
     p.highCutHz = value(kHighCut);
     p.spread = value(kSpread);
-    p.sampleRate = reverb::EngineRate(*this);
+    p.sampleRate = GetEngineSampleRate();
     engine_->SetParameters(p);
     if (p.density != reportedDensity_.load(std::memory_order_relaxed)) {
         PerformanceChanged(reverb::kPerformanceDensity);
@@ -148,7 +148,7 @@ void CAdsrReverbShell::IdleHook() {
 }
 
 CAdsrReverbShell::Outline CAdsrReverbShell::ComputeOutline(long graphHeight) {
-    auto value = [this](long index) { return reverb::Value(*this, index); };
+    auto value = [this](long index) { return Value(index); };
     const float pre = value(kPreDelay), attack = value(kAttack), decay = value(kDecay);
     const float hold = value(kHold), release = value(kRelease), sustain = value(kSustain);
     Outline o{};

@@ -25,7 +25,7 @@ TConfigurationTable CBasicReverbShell::GetConfigurations() { return kConfigurati
 
 long CBasicReverbShell::InitPlugIn() {
     SetEditorSize(309, 174, kControlCount);
-    engine_ = std::make_unique<CBasicReverbDSP>(reverb::EngineRate(*this), reverb::EngineInputs(*this),
+    engine_ = std::make_unique<CBasicReverbDSP>(GetEngineSampleRate(), reverb::EngineInputs(*this),
                                                reverb::EngineOutputs(*this));
     AddController(new CCTRLLinear("Mix", "Mix", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLFloat("Pre Delay", "PreDel", "ms", 0.0f, 50.0f, 200.0f, 50, 125, this, 0, "%f", 0));
@@ -51,9 +51,9 @@ float CBasicReverbShell::GetPerformance() { return GetOutputChannels(0) > 1 ? 4.
 void CBasicReverbShell::AllParametersChanged(long reason) {
     CEditorShellBasis::AllParametersChanged(reason);
     if (!engine_) return;
-    engine_->SetParameters(reverb::Value(*this, kMix), reverb::Value(*this, kPreDelay),
-                           reverb::Value(*this, kReflectivity), reverb::Value(*this, kRoomSize), kHighCutHz,
-                           kLowCutHz, reverb::Value(*this, kDensity));
+    engine_->SetParameters(Value(kMix), Value(kPreDelay),
+                           Value(kReflectivity), Value(kRoomSize), kHighCutHz,
+                           kLowCutHz, Value(kDensity));
     SetTailLength(reverb::TailForHost(engine_->GetTailLength()));
 }
 

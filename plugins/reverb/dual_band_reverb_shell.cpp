@@ -50,19 +50,14 @@ void CDualBandReverbShell::Put(long index, CCTRLController* controller) {
 
 long CDualBandReverbShell::InitPlugIn() {
     SetEditorSize(556, 345, kControlCount);
-    engine_ = std::make_unique<CRoomShapeReverbDSP>(reverb::EngineRate(*this), reverb::EngineInputs(*this),
+    engine_ = std::make_unique<CRoomShapeReverbDSP>(GetEngineSampleRate(), reverb::EngineInputs(*this),
                                                    reverb::EngineOutputs(*this), GetMaxBlockSize());
     MakeControllers();
     for (long i = 1; i < kParameterCount; ++i)
         if (controllers_[i]) controllers_[i]->SetDefault(static_cast<float>(kDefaults[i]), nullptr);
     ResetParameters(0);
     if (reducedFace_) {
-        TParameterRestriction restriction;
-        restriction.visibleCount = static_cast<long>(std::size(kReducedVisible));
-        restriction.visible = kReducedVisible;
-        restriction.fixedCount = static_cast<long>(std::size(kReducedFixed));
-        restriction.fixedSteps = kReducedFixed;
-        RestrictParameters(restriction);
+        RestrictParameters(kReducedVisible, kReducedFixed);
     }
     // The engine starts with the defaults before the first block.
     AllParametersChanged(0);
@@ -109,7 +104,7 @@ void CDualBandReverbShell::ResetDSP() {
 
 float CDualBandReverbShell::GetPerformance() {
     const long outputs = reverb::EngineOutputs(*this);
-    return 3.0f * static_cast<float>(outputs) + (outputs == 1 ? 0.03f : 0.02f) * reverb::Value(*this, kDensity);
+    return 3.0f * static_cast<float>(outputs) + (outputs == 1 ? 0.03f : 0.02f) * Value(kDensity);
 }
 
 void CDualBandReverbShell::ParameterChanged(long index) {
@@ -117,7 +112,7 @@ void CDualBandReverbShell::ParameterChanged(long index) {
     case kMix: {
         // Mix moves Dry and Wet together; they reach the engine with the
         // next block's parameter update.
-        const float mix = reverb::Value(*this, kMix);
+        const float mix = Value(kMix);
         controllers_[kWet]->SetValue(mix, kReasonSilent, nullptr);
         controllers_[kDry]->SetValue(100.0f - mix, kReasonSilent, nullptr);
         break;
@@ -163,7 +158,7 @@ void CDualBandReverbShell::ApplyColourMacro() {
 void CDualBandReverbShell::AllParametersChanged(long reason) {
     CEditorShellBasis::AllParametersChanged(reason);
     if (!engine_) return;
-    auto value = [this](long index) { return reverb::Value(*this, index); };
+    auto value = [this](long index) { return Value(index); };
     CRoomShapeReverbDSP::Parameters p;
     p.dry = value(kDry);
     p.wet = value(kWet);
@@ -198,6 +193,11 @@ void CDualBandReverbShell::EndDeferredUpdate() {
     if (!engine_ || engine_->GetFadeState() != CRoomShapeReverbDSP::kFadeMuted) return;
     engine_->SetFadeState(CRoomShapeReverbDSP::kFadeIn);
     engine_->Reset();
+}
+
+void CDualBandReverbShell::JumpToGain() {
+    CEditorShellBasis::JumpToGain();
+    if (engine_) engine_->SetFadeState(CRoomShapeReverbDSP::kFadeNone);
 }
 
 bool CDualBandReverbShell::Refuse(const char* reason) const {

@@ -95,6 +95,9 @@ public:
     void AllParametersChanged(long reason) override;
     void BeginDeferredUpdate() override;
     void EndDeferredUpdate() override;
+    // A deferred change that ends outside processing: no block will finish
+    // the fade, so the reverb plays on unfaded.
+    void JumpToGain() override;
     bool SetSetting(const void* data, long size, long flags) override;
     // The same editor in both faces.
     void BuildEditor() override;

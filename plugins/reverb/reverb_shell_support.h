@@ -21,15 +21,6 @@ inline constexpr unsigned long kPerformanceDensity = 8;
 // The framework reports a negative tail as endless.
 inline long TailForHost(int32_t engineTail) { return engineTail == 0x7FFFFFFF ? -1L : static_cast<long>(engineTail); }
 
-inline float Value(CPlugInShell& shell, long index) {
-    CCTRLController* controller = shell.GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
-// The sample rate a shell builds its engine with: the host's, or the
-// common default while none was given.
-inline float EngineRate(const CPlugInShell& shell) { return shell.GetSampleRate() > 0.0f ? shell.GetSampleRate() : 44100.0f; }
-
 // The engines' channel counts: one or two outputs, never more inputs than
 // outputs, whatever configuration the host left selected.
 inline long EngineOutputs(const CPlugInShell& shell) {

@@ -33,7 +33,7 @@ TConfigurationTable CRoomShapeReverbShell::GetConfigurations() { return kConfigu
 
 long CRoomShapeReverbShell::InitPlugIn() {
     SetEditorSize(462, 267, kControlCount);
-    engine_ = std::make_unique<CRoomShapeReverbDSP>(reverb::EngineRate(*this), reverb::EngineInputs(*this),
+    engine_ = std::make_unique<CRoomShapeReverbDSP>(GetEngineSampleRate(), reverb::EngineInputs(*this),
                                                    reverb::EngineOutputs(*this), GetMaxBlockSize());
     AddController(new CCTRLLinear("Mix", "Mix", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLFloat("Predelay", "PreDel", "ms", 0.0f, 50.0f, 200.0f, 50, 125, this, 0, "%f", 0));
@@ -66,7 +66,7 @@ float CRoomShapeReverbShell::GetPerformance() { return 2.0f * static_cast<float>
 void CRoomShapeReverbShell::AllParametersChanged(long reason) {
     CEditorShellBasis::AllParametersChanged(reason);
     if (!engine_) return;
-    auto value = [this](long index) { return reverb::Value(*this, index); };
+    auto value = [this](long index) { return Value(index); };
     CRoomShapeReverbDSP::Parameters p;
     p.dry = 100.0f - value(kMix);
     p.wet = value(kMix);

@@ -28,7 +28,7 @@ TConfigurationTable CSimpleReverbShell::GetConfigurations() { return kConfigurat
 
 long CSimpleReverbShell::InitPlugIn() {
     SetEditorSize(520, 229, kControlCount);
-    engine_ = std::make_unique<CBasicReverbDSP>(reverb::EngineRate(*this), reverb::EngineInputs(*this),
+    engine_ = std::make_unique<CBasicReverbDSP>(GetEngineSampleRate(), reverb::EngineInputs(*this),
                                                reverb::EngineOutputs(*this));
     AddController(new CCTRLLinear("Mix", "Mix", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLFloat("Pre Delay", "PreDel", "ms", 0.0f, 50.0f, 200.0f, 50, 125, this, 0, "%f", 0));
@@ -61,10 +61,10 @@ float CSimpleReverbShell::GetPerformance() { return 2.0f * static_cast<float>(re
 void CSimpleReverbShell::AllParametersChanged(long reason) {
     CEditorShellBasis::AllParametersChanged(reason);
     if (!engine_) return;
-    engine_->SetParameters(reverb::Value(*this, kMix), reverb::Value(*this, kPreDelay),
-                           reverb::Value(*this, kReflectivity), reverb::Value(*this, kRoomSize),
-                           reverb::Value(*this, kHighCut), reverb::Value(*this, kLowCut),
-                           reverb::Value(*this, kDensity));
+    engine_->SetParameters(Value(kMix), Value(kPreDelay),
+                           Value(kReflectivity), Value(kRoomSize),
+                           Value(kHighCut), Value(kLowCut),
+                           Value(kDensity));
     SendModulation();
     SetTailLength(reverb::TailForHost(engine_->GetTailLength()));
 }
@@ -73,7 +73,7 @@ void CSimpleReverbShell::SendModulation() {
     constexpr long kIndexes[3] = {kModulationRate, kModulationIntensity, kModulationPhase};
     constexpr int kKinds[3] = {CBasicReverbDSP::kRate, CBasicReverbDSP::kDepth, CBasicReverbDSP::kPhase};
     for (int i = 0; i < 3; ++i) {
-        const float value = reverb::Value(*this, kIndexes[i]);
+        const float value = Value(kIndexes[i]);
         if (value == sentModulation_[i]) continue;
         sentModulation_[i] = value;
         engine_->SetModulation(kKinds[i], value);

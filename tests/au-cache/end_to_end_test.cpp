@@ -85,5 +85,31 @@ TEST_F(CacheTest, RealToolPassesTheGainAndFailsTheNaNForThisHostOnly) {
   EXPECT_TRUE(nanThere->isDisabled());
 }
 
+// The tool runs with the heap filled: a plug-in that adds heap memory it
+// never wrote to its output fails every time, not only when the memory it
+// got happened to hold something that is no sound.
+TEST_F(CacheTest, TheToolFindsAPlugInThatReadsMemoryItNeverWrote) {
+  setenv("LV2_PATH", SENVOLA_BINARY_DIR "/test-lv2-rules", 1);
+  au::reloadComponents();
+  au::ComponentDescription heapReader{};
+  for (au::Component c = au::findNextComponent(nullptr, {}); c; c = au::findNextComponent(c, {})) {
+    std::string name;
+    au::ComponentDescription description;
+    au::getComponentInfo(c, &description, &name);
+    if (name == "Heap Reader") heapReader = description;
+  }
+  ASSERT_NE(heapReader.subtype, 0u);
+  PLVValidator::setToolPath(REAL_VALIDATOR);
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    PLVValidator validator;
+    ASSERT_TRUE(validator.startValidationForAU(heapReader, false));
+    std::int16_t status = 0;
+    for (int waited = 0; (status = validator.status()) == 0 && waited < 1000; ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(status, -3);
+  }
+}
+
 }  // namespace
 }  // namespace pluvex_test

@@ -1,6 +1,6 @@
 // The envelope reverb engine: the solved taps meet the envelope's corners,
 // the dry delay is exact, a fresh engine is never silent, an envelope
-// change mutes only the reverb while its memory clears, and hostile input.
+// change silences the engine while its whole memory clears, and hostile input.
 
 #include <gtest/gtest.h>
 
@@ -135,35 +135,57 @@ TEST(AdsrReverbTest, DryDelayIsExact) {
     }
 }
 
-TEST(AdsrReverbTest, FreshEngineIsNeverSilentAndEnvelopeChangesMuteOnlyTheReverb) {
-    CAdsrReverbDSP engine(kRate, 1, 1);
-    Parameters p;
-    p.dry = 100;
-    p.wet = 100;
-    engine.SetParameters(p);
-    EXPECT_FALSE(engine.IsClearing()) << "silent lines need no clear";
-    const auto in = Noise(kBlock, 5);
-    const auto first = Render(engine, {in}, 1)[0];
-    EXPECT_NE(first, std::vector<float>(kBlock, 0.0f));
+long PowerOfTwoAtLeast(long n) {
+    long p = 1;
+    while (p < n) p *= 2;
+    return p;
+}
 
-    // A new envelope: the reverb is muted while its memory clears, the dry
-    // signal goes on, and the reverb returns once the memory is clear.
-    p.attackMs = 300;
-    engine.SetParameters(p);
-    EXPECT_TRUE(engine.IsClearing());
-    long mutedBlocks = 0;
-    while (engine.IsClearing()) {
-        const auto out = Render(engine, {in}, 1)[0];
-        for (long i = 0; i < kBlock; ++i) ASSERT_EQ(out[i], in[i] + 1e-10f);
-        ASSERT_LT(++mutedBlocks, 10);
+// After an envelope change the whole line memory is cleared, 100000 floats
+// a block, and the output is silent meanwhile: the input line (5 s), the
+// fourteen comb lines of 2048 and the four all-pass lines of 50 ms, per
+// output channel. Once clear, the engine sounds like a fresh one with the
+// new envelope: nothing of the input before the change reaches the new taps.
+TEST(AdsrReverbTest, FreshEngineIsNeverSilentAndEnvelopeChangesSilenceWhileTheMemoryClears) {
+    struct Case { long inputs, outputs; } cases[] = {{1, 1}, {1, 2}, {2, 2}};
+    for (const Case& c : cases) {
+        CAdsrReverbDSP engine(kRate, c.inputs, c.outputs);
+        Parameters p;
+        p.dry = 100;
+        p.wet = 100;
+        engine.SetParameters(p);
+        EXPECT_FALSE(engine.IsClearing()) << "silent lines need no clear";
+        std::vector<std::vector<float>> in;
+        for (long i = 0; i < c.inputs; ++i) in.push_back(Noise(kBlock, 5 + unsigned(i)));
+        const auto first = Render(engine, in, c.outputs)[0];
+        EXPECT_NE(first, std::vector<float>(kBlock, 0.0f));
+
+        p.attackMs = 300;
+        engine.SetParameters(p);
+        EXPECT_TRUE(engine.IsClearing());
+        const long perChannel = PowerOfTwoAtLeast(long(5 * kRate)) + 14 * 2048 + 4 * PowerOfTwoAtLeast(long(0.05f * kRate));
+        const long expectedBlocks = (c.outputs * perChannel + 99999) / 100000;
+        long silentBlocks = 0;
+        while (engine.IsClearing()) {
+            for (const auto& out : Render(engine, in, c.outputs))
+                ASSERT_EQ(out, std::vector<float>(kBlock, 0.0f)) << "dry signal included";
+            ASSERT_LT(++silentBlocks, 20);
+        }
+        EXPECT_EQ(silentBlocks, expectedBlocks) << c.inputs << " in, " << c.outputs << " out";
+
+        CAdsrReverbDSP fresh(kRate, c.inputs, c.outputs);
+        fresh.SetParameters(p);
+        std::vector<std::vector<float>> later;
+        for (long i = 0; i < c.inputs; ++i) later.push_back(Noise(8 * kBlock, 9 + unsigned(i)));
+        EXPECT_EQ(Render(engine, later, c.outputs), Render(fresh, later, c.outputs)) << c.inputs << " in";
+
+        // Mix and tone changes never clear.
+        p.dry = 60;
+        p.highCutHz = 3000;
+        p.crossoverHz = 200;
+        engine.SetParameters(p);
+        EXPECT_FALSE(engine.IsClearing());
     }
-    EXPECT_GE(mutedBlocks, 1);
-    // Mix and tone changes never mute.
-    p.dry = 60;
-    p.highCutHz = 3000;
-    p.crossoverHz = 200;
-    engine.SetParameters(p);
-    EXPECT_FALSE(engine.IsClearing());
 }
 
 TEST(AdsrReverbTest, HostileInputAndExtremeSettingsStayFinite) {

@@ -130,4 +130,78 @@ TEST(FracDelay, ClearSilencesTheRingAndCountsInstances) {
     EXPECT_EQ(CFracDelay::LiveInstances(), before);
 }
 
+// Where an impulse written first comes out, ticking zeros after it.
+long ImpulseComesOutAt(CFracDelay& line, long ticks) {
+    for (long t = 0; t < ticks; ++t)
+        if (std::fabs(line.Tick(t == 0 ? 1.0f : 0.0f)) > 0.5f) return t;
+    return -1;
+}
+
+TEST(FracDelay, ActiveLengthShortensTheRingAndTheFullLengthRestoresIt) {
+    // Delay 9 = tap 8 and a whole sample of all-pass (coefficient 0). On a
+    // ring shortened to 4 the tap reads what was written 4 writes ago, so the
+    // impulse comes out after 4 + 1 samples.
+    struct Case { long active; long mask; long comesOut; };
+    for (const Case c : {Case{4, 3, 4 + 1}, Case{5, 7, 8 + 1}, Case{16, 15, 9}, Case{1000, 15, 9}}) {
+        CFracDelay line(16);
+        line.SetDelay(9.0f, 0);
+        line.SetActiveLength(c.active);
+        EXPECT_EQ(line.ActiveMask(), c.mask) << c.active;
+        EXPECT_EQ(line.MaxDelay(), 15.0f) << c.active;
+        EXPECT_EQ(ImpulseComesOutAt(line, 40), c.comesOut) << c.active;
+    }
+    // Back to the whole ring after a shorter one.
+    CFracDelay line(16);
+    line.SetDelay(9.0f, 0);
+    line.SetActiveLength(4);
+    line.SetActiveLength(16);
+    EXPECT_EQ(ImpulseComesOutAt(line, 40), 9);
+}
+
+TEST(FracDelay, ActiveLengthBelowTheWritePositionClearsTheLine) {
+    CFracDelay line(16);
+    line.SetDelay(2.0f, 0);
+    for (int n = 0; n < 3; ++n) line.Tick(1.0f);  // write index now 13
+    line.SetActiveLength(4);
+    for (int n = 0; n < 8; ++n) EXPECT_NEAR(line.Tick(0.0f), 0.0f, 1e-8) << n;
+}
+
+TEST(FracDelay, PrimedStateGivesTheSteadyOutputOfAConstantAtOnce) {
+    const float x = 0.7f;
+    for (bool primed : {false, true}) {
+        CFracDelay line(64);
+        line.SetDelay(10.5f, 0);  // coefficient 1/3
+        for (int n = 0; n < 64; ++n) line.Write(x);
+        if (primed) line.PrimeState(x);
+        const float first = line.GetSample();
+        // Unprimed the all-pass starts from rest: c x x for the first sample.
+        EXPECT_NEAR(first, primed ? x : x / 3.0f, 1e-6f) << primed;
+    }
+    CFracDelay gliding(64);
+    gliding.SetDelay(20.5f, 100);
+    ASSERT_TRUE(gliding.InTransition());
+    gliding.PrimeState(0.0f);
+    EXPECT_FALSE(gliding.InTransition());
+}
+
+TEST(FracDelay, AddBlockLaysTheBlockInAndTakesItsMirrorOut) {
+    // Delay 7 = tap 6 and a whole sample of all-pass. The ring is modelled
+    // by age: block[i] goes to the sample i + 1 writes old and comes off the
+    // one 1 + tap - i writes old; ticking zeros then reads ages tap, tap - 1,
+    // ..., 1, each a sample late.
+    const float block[] = {1.0f, 2.0f, 3.0f};
+    const long tap = 6;
+    std::vector<float> age(16, 0.0f);
+    for (long i = 0; i < 3; ++i) {
+        age[1 + i] += block[i];
+        age[(1 + tap - i) & 15] -= block[i];
+    }
+    CFracDelay line(16);
+    line.SetDelay(7.0f, 0);
+    ASSERT_EQ(line.IntegerDelay(), tap);
+    line.AddBlock(block, 3);
+    EXPECT_NEAR(line.Tick(0.0f), 0.0f, 1e-6f);
+    for (long t = 0; t < tap; ++t) EXPECT_NEAR(line.Tick(0.0f), age[tap - t], 1e-6f) << t;
+}
+
 }  // namespace

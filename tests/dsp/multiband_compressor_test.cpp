@@ -100,6 +100,9 @@ TEST(SampleDelayTest, DelaysByRoundedSamplesAndFadesInFromSilence) {
         const auto out = RunBlocks(delay, {impulse})[0];
         for (size_t n = 0; n < out.size(); ++n)
             EXPECT_EQ(out[n], n == size_t(10 + c.applied) ? 1.0f : 0.0f) << c.asked << " " << n;
+        // Reset as new, it fades in again.
+        delay.ResetAsNew();
+        EXPECT_EQ(RunBlocks(delay, {std::vector<float>(64, 1.0f)})[0], first) << c.asked;
     }
 }
 
@@ -238,6 +241,30 @@ TEST(MultibandCompressorTest, MakeUpChangeIsRampedOverTheNextBlock) {
     // Linear: every step the same.
     const float step = out[1] - out[0];
     for (size_t j = 1; j < out.size(); ++j) ASSERT_NEAR(out[j] - out[j - 1], step, 2e-6f) << j;
+}
+
+// After it has played and is reset, a compressor renders exactly what a new
+// one renders after the reset its owner gives it before the first block,
+// that block's fade-in through the lookahead included.
+TEST(MultibandCompressorTest, AResetCompressorRendersAsANewOne) {
+    Settings s = Bands({2, 2, 1, 0}, {2800, 300, 100});
+    for (auto& band : s) {
+        band.compressorThreshold = -20;
+        band.compressorRatio = 3;
+        band.attack = 0.5f;
+        band.release = 15;
+    }
+    const std::vector<float> left = Noise(8192, 0.5f, 4), right = Noise(8192, 0.5f, 5);
+    for (float lookaheadMs : {0.0f, 5.0f}) {
+        CMultibandCompressor fresh(kRate, 2, 512), used(kRate, 2, 512);
+        for (CMultibandCompressor* core : {&fresh, &used}) {
+            core->SetParameters(3, lookaheadMs, -2, s.data(), 0);
+            core->Reset();
+        }
+        RunBlocks(used, {Noise(5000, 0.9f, 6), Noise(5000, 0.9f, 7)});
+        used.Reset();
+        EXPECT_EQ(RunBlocks(used, {left, right}), RunBlocks(fresh, {left, right})) << lookaheadMs;
+    }
 }
 
 TEST(MultibandCompressorTest, MetersReadAndRestartAndIgnoreIndexesOutOfRange) {

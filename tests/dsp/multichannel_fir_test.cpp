@@ -65,6 +65,41 @@ TEST(MultiChannelFir, ResponseSetAfterResetSwitchesAtOnce) {
     EXPECT_NEAR(rig.out[31], 1.0f, 0.02f);
 }
 
+// One response for every channel is designed once and shared; it sounds
+// exactly as the same response given to each channel on its own.
+TEST(MultiChannelFir, OneResponseForAllChannelsEqualsOnePerChannel) {
+    const float freqs[] = {0.0f, 200.0f, 3000.0f, 22050.0f}, values[] = {0.5f, 2.0f, 0.25f, 1.0f};
+    const float* perChannel[] = {values, values, values};
+    for (bool minimumPhase : {false, true}) {
+        std::vector<std::vector<float>> outs[2];
+        for (int way = 0; way < 2; ++way) {
+            CProcData context(32);
+            context.BeginBlock(32, 0);
+            CMultiChannelFIR fir(&context, 3, 6, 8);
+            fir.Update();
+            std::vector<std::vector<float>> in(3, std::vector<float>(32)), out(3, std::vector<float>(32));
+            for (long c = 0; c < 3; ++c) {
+                fir.SetInput(c, in[c].data());
+                fir.SetOutput(c, out[c].data());
+            }
+            fir.Reset();
+            if (way == 0) fir.SetResponse(4, freqs, values, minimumPhase);
+            else fir.SetResponses(3, 4, freqs, perChannel, minimumPhase);
+            for (int block = 0; block < 24; ++block) {
+                for (long c = 0; c < 3; ++c)
+                    for (long j = 0; j < 32; ++j) in[c][j] = block == 0 && j == c ? 1.0f : 0.0f;
+                fir.Process();
+                for (long c = 0; c < 3; ++c) outs[way].push_back(out[c]);
+            }
+        }
+        EXPECT_EQ(outs[0], outs[1]) << minimumPhase;
+        double energy = 0.0;
+        for (const auto& block : outs[0])
+            for (float v : block) energy += double(v) * v;
+        EXPECT_GT(energy, 0.01) << minimumPhase;
+    }
+}
+
 TEST(MultiChannelFir, SecondResponseWaitsForTheFirst) {
     Rig rig;
     rig.SetFlat();

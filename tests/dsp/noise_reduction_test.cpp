@@ -210,7 +210,7 @@ TEST(NoiseReductionGains, SmoothingOverTimeOpensAtOnceAndClosesByTheCoefficient)
 // sample points, output one frame late and scaled by 10^0.05.
 class FrameModel {
 public:
-    FrameModel(const NR& nr) : nr_(nr), smoothed_(NR::kBins, 0.0f) {
+    FrameModel(const NR& nr) : nr_(nr), smoothed_(NR::kGainBins, 0.0f) {
         for (long k = 0; k < kN; ++k) twiddle_[k] = std::polar(1.0, -2.0 * std::numbers::pi * double(k) / kN);
     }
 
@@ -244,16 +244,17 @@ private:
             for (long i = 0; i < kN; ++i) sum += frame[i] * twiddle_[(k * i) % kN];
             bins[k] = sum;
         }
-        std::vector<float> power(NR::kBins), gains(NR::kBins), thresholds(NR::kBins);
-        for (long m = 0; m < NR::kBins; ++m) {
+        // Every bin from DC to Nyquist (512) takes its gain.
+        std::vector<float> power(NR::kGainBins), gains(NR::kGainBins), thresholds(NR::kGainBins);
+        for (long m = 0; m <= kN / 2; ++m) {
             power[m] = float(std::norm(bins[m]));
             thresholds[m] = nr_.GetBinThreshold(m);
         }
         NoiseReductionBinGains(power.data(), thresholds.data(), nr_.GetFloorGain(), nr_.GetTransition(), gains.data(),
-                               NR::kBins);
-        NoiseReductionSmoothAcrossBins(gains.data(), NR::kBins, nr_.GetFloorGain(), nr_.GetFrequencyStep());
-        NoiseReductionSmoothOverTime(gains.data(), smoothed_.data(), NR::kBins, nr_.GetTimeCoefficient());
-        for (long m = 0; m < NR::kBins; ++m) bins[m] *= double(smoothed_[m]);
+                               kN / 2 + 1);
+        NoiseReductionSmoothAcrossBins(gains.data(), kN / 2 + 1, nr_.GetFloorGain(), nr_.GetFrequencyStep());
+        NoiseReductionSmoothOverTime(gains.data(), smoothed_.data(), kN / 2 + 1, nr_.GetTimeCoefficient());
+        for (long m = 0; m <= kN / 2; ++m) bins[m] *= double(smoothed_[m]);
         for (long m = 1; m < NR::kBins; ++m) bins[kN - m] = std::conj(bins[m]);
         std::vector<double> out(kN);
         for (long i = 0; i < kN; ++i) {
@@ -404,14 +405,37 @@ TEST(NoiseReductionDSP, ThresholdCurveFollowsTheNoiseType) {
     NR nr(48000.0f, 1);
     for (float type : {-1.0f, -0.3f, 0.0f, 1.0f}) {
         Apply(nr, Settings{-20.0f, -100.0f, type, 0.0f, 0.0f, 1.0f});
-        for (long m : {0L, 1L, 255L, 511L}) {
+        for (long m : {0L, 1L, 255L, 511L, 512L}) {
             const double frequency = (2.0 * m + 1.0) * 20000.0 / 48000.0;
             const double amplitude = 0.1 * std::pow(frequency, double(type)) * 1024.0;
             EXPECT_NEAR(nr.GetBinThreshold(m), amplitude * amplitude, amplitude * amplitude * 1e-5) << type << ", bin " << m;
         }
     }
     EXPECT_EQ(nr.GetBinThreshold(-1), 0.0f);
-    EXPECT_EQ(nr.GetBinThreshold(512), 0.0f);
+    EXPECT_EQ(nr.GetBinThreshold(513), 0.0f);
+}
+
+TEST(NoiseReductionDSP, EveryBinUpToNyquistGoesDownByReduce) {
+    // Threshold 0 dB lies far above these signals, so every bin drops to
+    // the floor: the output is Reduce (plus the 1 dB) below the input, the
+    // Nyquist bin included.
+    std::vector<float> nyquist(16 * kN);
+    for (size_t i = 0; i < nyquist.size(); ++i) nyquist[i] = i % 2 ? -0.25f : 0.25f;
+    struct Case { const char* what; std::vector<float> in; };
+    const Case cases[] = {{"white noise", Noise(16 * kN, 3, 0.5f)}, {"a tone at Nyquist", nyquist}};
+    for (const Case& c : cases)
+        for (float reduceDb : {-60.0f, -100.0f}) {
+            NR nr(kRate, 1);
+            Apply(nr, Settings{0.0f, reduceDb, 0.0f, 0.0f, 0.0f, 1.0f});
+            const std::vector<float> out = Stream(nr, c.in, 512);
+            double in2 = 0.0, out2 = 0.0;
+            for (size_t i = 4 * kN; i < c.in.size(); ++i) {
+                in2 += double(c.in[i - kN]) * c.in[i - kN];
+                out2 += double(out[i]) * out[i];
+            }
+            const double db = 10.0 * std::log10(out2 / in2);
+            EXPECT_NEAR(db, reduceDb + 1.0, 0.5) << c.what << ", reduce " << reduceDb;
+        }
 }
 
 TEST(NoiseReductionDSP, FrequencySmoothingKeepsQuietBinsBesideALoudOne) {

@@ -103,6 +103,21 @@ TEST(PitchShiftDSP, ZeroSemitonesIsTheFilteredInputDelayedByTheMaximumDelay) {
     EXPECT_NEAR(out[delay], b0, 1e-5);
 }
 
+// A reset clears what processing left in the rings; a second reset with
+// nothing processed in between has nothing left to clear. Either way the
+// shifter then sounds as a fresh one.
+TEST(PitchShiftDSP, AResetShifterSoundsAsAFreshOne) {
+    const auto noise = Sine(997.0, 8192, 0.9f);
+    std::vector<float> impulse(8192, 0.0f);
+    impulse[5] = 1.0f;
+    CPitchShiftDSP fresh(kRate, 1, 1), used(kRate, 1, 1);
+    for (CPitchShiftDSP* dsp : {&fresh, &used}) dsp->SetParameters(100.0f, 7.0f, 40.0f, 50.0f, 0.0f, 0.0f);
+    Shift(used, {noise}, 1);
+    used.Reset();
+    used.Reset();
+    EXPECT_EQ(Shift(used, {impulse}, 1), Shift(fresh, {impulse}, 1));
+}
+
 TEST(PitchShiftDSP, OutOfRangeValuesAreClampedAndReported) {
     struct Case { float mix, semitones, window, crossfade, mode, mirror; long result; float drift; };
     const Case cases[] = {
@@ -139,6 +154,73 @@ TEST(PitchShiftDSP, LinkedStereoShiftsBothChannelsAlike) {
     const auto outs = Shift(dsp, {sine, sine}, 2);
     EXPECT_EQ(outs[0], outs[1]);
     EXPECT_NEAR(Heard(outs[0]), 220.0, 4.5);
+}
+
+TEST(PitchShiftDSP, LinkedPeriodSplicesShiftingUpNeverReadPastTheNewestSample) {
+    // A 20 Hz tone gives periods of 2205 samples, far beyond the longest
+    // delay (crossfade + window + 10 = 583 here). Shifting up, a tap drifts
+    // towards the newest sample by its splice length; held to the longest
+    // delay it never passes it, so once the tone stops the output falls
+    // silent instead of playing the ring's older contents.
+    for (bool linked : {true, false}) {
+        CPitchShiftDSP dsp(kRate, linked ? 2 : 1, linked ? 2 : 1);
+        ASSERT_EQ(dsp.SetParameters(100.0f, 12.0f, 10.0f, 30.0f, 1.0f, 0.0f), 0);
+        dsp.Reset();
+        ASSERT_NEAR(dsp.GetMaxDelay(), 0.3f * 441.0f + 441.0f + 10.0f, 1.0f);
+        std::vector<float> in = Sine(20.0, 2 * 44100);
+        std::fill(in.begin() + 44100, in.end(), 0.0f);
+        const auto outs = Shift(dsp, std::vector<std::vector<float>>(linked ? 2 : 1, in), linked ? 2 : 1);
+        float loudest = 0.0f;
+        for (size_t i = 44100 + 2000; i < in.size(); ++i) loudest = std::max(loudest, std::fabs(outs[0][i]));
+        EXPECT_LT(loudest, 1e-3f) << (linked ? "linked" : "one channel");
+    }
+}
+
+TEST(PitchShiftDSP, WindowSplicesShiftingUpBeyondAnOctaveNeverReadPastTheNewestSample) {
+    // Above an octave the drift passes 1 sample per sample. A tap that has
+    // drifted by the splice fades out over the crossfade, or until the other
+    // tap reaches the splice and it starts again, whichever comes first: it
+    // ends splice + min(drift x crossfade, splice) in front of where it
+    // began. The longest delay is crossfade + window + 10 samples. With a
+    // 30 ms window (1323 samples) and a crossfade of 90 % (1190.7) a 10 Hz
+    // tone, whose periods are longer than the window, keeps the splice at
+    // the window, and its taps would end 1323 + 1.0595 x 1190.7 = 2584.5
+    // samples on, past the longest delay (2523.7). Once the tone stops, a
+    // tap still short of the newest sample reads silence; one past it reads
+    // what the ring held a ring length before: the tone.
+    struct Case {
+        int channels;
+        float semitones, mirror;
+        const char* form;
+    };
+    const Case cases[] = {
+        {1, 12.5f, 0.0f, "one channel"},
+        {2, 12.5f, 0.0f, "linked"},
+        {2, -12.5f, 1.0f, "mirrored second channel"},
+    };
+    const float window = 0.03f * kRate, crossfade = 0.9f * window;
+    const float drift = std::pow(2.0f, 12.5f / 12.0f) - 1.0f;
+    for (float mode : {0.0f, 1.0f, 2.0f}) {
+        for (const Case& c : cases) {
+            CPitchShiftDSP dsp(kRate, c.channels, c.channels);
+            ASSERT_EQ(dsp.SetParameters(100.0f, c.semitones, 30.0f, 90.0f, mode, c.mirror), 0);
+            dsp.Reset();
+            ASSERT_NEAR(dsp.GetMaxDelay(), crossfade + window + 10.0f, 1.0f);
+            ASSERT_GT(window + std::min(drift * crossfade, window), dsp.GetMaxDelay())
+                << "the case no longer reaches past";
+            std::vector<float> in = Sine(10.0, 44100 + 16000);
+            std::fill(in.begin() + 44100, in.end(), 0.0f);
+            const auto outs = Shift(dsp, std::vector<std::vector<float>>(static_cast<size_t>(c.channels), in),
+                                    c.channels);
+            const size_t settled = 44100 + static_cast<size_t>(dsp.GetMaxDelay()) + 500;
+            // Up to a ring length after the tone the stale slots still hold it.
+            ASSERT_LT(settled + 2000, 44100 + static_cast<size_t>(dsp.GetRingLength()));
+            const auto& shifted = outs[static_cast<size_t>(c.channels - 1)];
+            float loudest = 0.0f;
+            for (size_t i = settled; i < in.size(); ++i) loudest = std::max(loudest, std::fabs(shifted[i]));
+            EXPECT_LT(loudest, 1e-3f) << c.form << ", mode " << mode;
+        }
+    }
 }
 
 TEST(PitchShiftDSP, HostileInputAndSilenceStayFinite) {

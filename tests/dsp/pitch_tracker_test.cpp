@@ -90,6 +90,20 @@ TEST(PitchTracker, NearestNoteAndCents) {
     }
 }
 
+// Quantizing a frequency of 0 (nothing detected) leaves a deviation of -1
+// from the lowest note, a negative one a deviation below -1 from the
+// highest: neither has cents.
+TEST(PitchTracker, NoPositiveFrequencyReadsNoCents) {
+    Tracker t;
+    for (double hz : {0.0, -440.0}) {
+        float frequency = t.Hz(hz);
+        t.tracker.Quantize(&frequency);
+        long cents = -1;
+        t.tracker.GetNearestNote(nullptr, nullptr, &cents);
+        EXPECT_EQ(cents, 0) << hz;
+    }
+}
+
 TEST(PitchTracker, QuantizePullsTowardsTheNearestAllowedNote) {
     Tracker t;
     for (long n = 0; n < 12; ++n) t.tracker.SetNoteAllowed(n, n == 0 || n == 2);  // C and D only

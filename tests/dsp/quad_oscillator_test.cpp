@@ -107,6 +107,42 @@ TEST(QuadOscillator, PitchInputScalesTheIncrementBySemitones) {
     EXPECT_NEAR(rig.oscillator.GetPhase(), 96 * 8.0f, 1e-3f);
 }
 
+TEST(QuadOscillator, NoteSettersGiveTheStaticIncrement) {
+    // 1024 table entries per cycle at 48 kHz: increment = 1024 f / 48000,
+    // f = 440 Hz x 2^(cents / 1200) + offset for A4 (note 69).
+    struct Case { float cents, offsetHz; };
+    for (const Case c : {Case{0, 0}, Case{50, 0}, Case{50, -10}, Case{0, 25}}) {
+        OscillatorRig rig(64);
+        rig.oscillator.SetNote(69.0f);
+        rig.oscillator.SetFine(c.cents);
+        rig.oscillator.SetOffsetHz(c.offsetHz);
+        const double hz = 440.0 * std::exp2(c.cents / 1200.0) + c.offsetHz;
+        EXPECT_NEAR(rig.oscillator.GetStaticIncrement(), 1024.0 * hz / 48000.0, 1e-4) << c.cents << " " << c.offsetHz;
+    }
+    // Half the table at most, however high the note.
+    OscillatorRig high(64);
+    high.oscillator.SetNoteAndFlag(150.0f, true);
+    EXPECT_EQ(high.oscillator.GetStaticIncrement(), 512.0f);
+}
+
+TEST(QuadOscillator, ANoteMovesThePhaseOnlyByItsModulation) {
+    // Note A4 with a modulation input of +12 semitones: the note's share is
+    // (880 - 440) Hz worth of table entries per sample, on top of the
+    // increment input; with no modulation the note adds nothing.
+    const double moved = 1024.0 * (880.0 - 440.0) / 48000.0;
+    struct Case { float modulation, increment; double perSample; };
+    for (const Case c : {Case{12, 0, moved}, Case{12, 2, moved + 2}, Case{0, 2, 2}}) {
+        OscillatorRig rig(96);
+        rig.increment.assign(rig.increment.size(), c.increment);
+        std::vector<float> modulation(rig.increment.size(), c.modulation);
+        rig.oscillator.SetNote(69.0f);
+        rig.oscillator.SetInput(CQuadOscillator::kNoteModulationInput, modulation.data());
+        rig.oscillator.Process();
+        EXPECT_NEAR(rig.oscillator.GetPhase(), std::fmod(96 * c.perSample, 1024.0), 1e-2)
+            << c.modulation << " " << c.increment;
+    }
+}
+
 TEST(QuadOscillator, NonFiniteIncrementHoldsThePhase) {
     OscillatorRig rig(64);
     rig.increment.assign(rig.increment.size(), std::nanf(""));

@@ -441,7 +441,7 @@ TEST(SubOctaveDSP, FusedFormFollowsTheSeparateOne) {
         {"highest", {0, 50, 8, 8, 2000, 2, 1500, 2, 1000}},
     };
     for (const auto& [what, s] : cases) {
-        auto run = [&](Form form) {
+        auto run = [&, &s = s](Form form) {
             CSubOctaveDSP dsp(kRate, 2, 2);
             dsp.UseStepForm(form);
             Apply(dsp, s);

@@ -319,4 +319,43 @@ TEST(WaveShaper, OversampledLanesEqualPlainForm) {
     }
 }
 
+// After it has played, with its drive and bias moved, a reset shaper renders
+// what a new one with the same settings renders from its first block on:
+// the curve's offset and scale are found again and the drive glides in
+// from the same start, at either rate.
+TEST(WaveShaper, AResetShaperRendersAsANewOne) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> uniform(-0.8f, 0.8f);
+    std::vector<float> signal(4 * 64);
+    for (float& x : signal) x = uniform(random);
+    for (long mode : {long(CWaveShaper::kTanh), long(CWaveShaper::kAsymmetric), long(CWaveShaper::kDiode)})
+        for (long factor : {1L, 2L}) {
+            auto render = [&](Rig& rig) {
+                std::vector<float> in(64), out(64), all;
+                rig.shaper.SetInput(0, in.data());
+                rig.shaper.SetOutput(0, out.data());
+                for (size_t at = 0; at < signal.size(); at += 64) {
+                    std::copy_n(signal.begin() + long(at), 64, in.begin());
+                    rig.shaper.Process();
+                    all.insert(all.end(), out.begin(), out.end());
+                }
+                return all;
+            };
+            auto setUp = [&](Rig& rig, float drive, float bias) {
+                rig.context.SetControlBlock(16);
+                rig.shaper.SetMode(mode);
+                rig.shaper.SetOversampling(factor);
+                rig.shaper.SetDrive(drive);
+                rig.shaper.SetBias(bias);
+            };
+            Rig fresh(64), used(64);
+            setUp(fresh, 2.0f, 0.3f);
+            setUp(used, 0.5f, -0.4f);
+            render(used);
+            setUp(used, 2.0f, 0.3f);
+            used.shaper.Reset();
+            EXPECT_EQ(render(used), render(fresh)) << mode << " x" << factor;
+        }
+}
+
 }  // namespace

@@ -207,6 +207,47 @@ TEST(EngineTransport, StopAndDitherModes) {
   EXPECT_EQ(rig.engine->DitherMode(), 0);
 }
 
+// Processors are reset when playback starts from a stopped transport, and
+// only while the device is stopped: never while a hand-over, a second start
+// or a range change meets a running device.
+struct ResetCountingNet : FixedNet {
+  struct Log {
+    ClockedDevice** device = nullptr;
+    int resets = 0;
+    int whileRunning = 0;
+  };
+  Log* log;
+  ResetCountingNet(int64_t length, int mode, Log* log) : FixedNet(length, mode), log(log) {}
+  void ResetProcessors() override {
+    ++log->resets;
+    const ClockedDevice* d = *log->device;
+    if (d && d->starts > d->stops) ++log->whileRunning;
+  }
+};
+
+TEST(EngineTransport, AStartFromStoppedResetsTheChainsBeforeTheDeviceRuns) {
+  ClockedDevice* device = nullptr;
+  ResetCountingNet::Log log{&device};
+  CKestinEngine engine(std::make_unique<OneDriver>(&device), [&log](const SNetRequest& r) {
+    return std::make_unique<ResetCountingNet>(10000000, r.mode, &log);
+  });
+  std::vector<SRegion*> playlist;
+  std::vector<CZEPTPlugInProcessor*> chain;
+  ASSERT_TRUE(engine.SelectDriver(0));
+  ASSERT_TRUE(engine.SetPlaylist(&playlist, &chain, 0.0f, false, 0));
+  EXPECT_EQ(log.resets, 0);
+  ASSERT_TRUE(engine.Start(0, 0, 0));
+  EXPECT_EQ(log.resets, 1);
+  EXPECT_TRUE(engine.Start(0, 0, 0));  // playing already
+  ASSERT_TRUE(engine.SetPlaylist(&playlist, &chain, 0.0f, false, 0));  // a hand-over while playing
+  engine.SetPlayRange(0, 44100);
+  EXPECT_EQ(log.resets, 1);
+  ASSERT_TRUE(engine.Stop());
+  ASSERT_TRUE(engine.Start(0, 0, 0));
+  EXPECT_EQ(log.resets, 2);
+  EXPECT_EQ(log.whileRunning, 0);
+}
+
 // Nets whose building the test holds up, to see the order of hand-overs.
 struct Gate {
   std::mutex mutex;

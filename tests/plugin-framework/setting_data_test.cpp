@@ -212,6 +212,30 @@ TEST(SettingVariants, SubIdAndFixedParametersAreChecked) {
     }
 }
 
+// A short record resets what it does not hold, except a variant's fixed
+// parameters: they keep their fixed values, so that what the shell then
+// exports another shell of the variant takes.
+TEST(SettingVariants, AShortRecordLeavesFixedParametersAlone) {
+    auto started = [](CTestHost& host, CTestShell& shell) {
+        ASSERT_EQ(shell.Start(host), 0);
+        shell.SetParameter(2, 50.0f);
+        shell.GetController(2)->AddStateFlags(kCtrlFixed);
+    };
+    CTestHost host, otherHost;
+    CTestShell shell(BuildThree, 34), other(BuildThree, 34);
+    started(host, shell);
+    started(otherHost, other);
+    const Bytes record = MakeRecord({.totalLength = 32, .subId = 34, .count = 2, .values = {6.0f}});
+    ASSERT_TRUE(shell.ImportSetting(record.data(), 32, 0));
+    EXPECT_EQ(shell.GetParameterStep(1), 6);
+    EXPECT_EQ(shell.GetParameterStep(2), 50) << "the fixed parameter keeps its fixed value";
+    EXPECT_EQ(shell.GetParameterStep(3), 1) << "the rest takes its default";
+
+    Bytes exported(static_cast<size_t>(shell.ExportSetting(nullptr)));
+    shell.ExportSetting(exported.data());
+    EXPECT_TRUE(other.ImportSetting(exported.data(), static_cast<long>(exported.size()), 0));
+}
+
 TEST(SettingChunks, WriterAndReaderRoundTrip) {
     unsigned char area[64];
     std::memset(area, 0xAB, sizeof area);

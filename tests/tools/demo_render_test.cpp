@@ -1,6 +1,7 @@
 // The demo tool run as scripts/run runs it: it must build, save, reopen,
 // play and bounce its document without a sound card or display, and the
-// WAVE file it writes must be the document's mix as sox reads it.
+// WAVE file it writes must be the document's mix as sox reads it; its work
+// folder is gone when it ends.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -45,9 +46,13 @@ constexpr int64_t kBounceFrames = kDiscFrames - kLeadIn;
 TEST(DemoRender, BuildsSavesReopensPlaysAndBouncesTheDocument) {
   const fs::path dir = tempDir();
   const fs::path out = dir / "demo out.wav";
+  // The tool's temporary folder goes here, to be looked at afterwards.
+  const fs::path temporary = dir / "temporary";
+  ASSERT_TRUE(fs::create_directory(temporary));
   int status = -1;
-  const std::string printed =
-      runAndRead("env -u DISPLAY -u WAYLAND_DISPLAY '" SENVOLA_DEMO_RENDER "' '" + out.string() + "' 2>&1", &status);
+  const std::string printed = runAndRead("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + temporary.string() + "' '" +
+                                             SENVOLA_DEMO_RENDER "' '" + out.string() + "' 2>&1",
+                                         &status);
   ASSERT_EQ(status, 0) << printed;
 
   // The file, as sox reads it.
@@ -77,10 +82,12 @@ TEST(DemoRender, BuildsSavesReopensPlaysAndBouncesTheDocument) {
             std::string::npos)
       << printed;
 
-  // The package the tool saved is a package.
+  // The package was saved in the tool's work folder, which it removed.
   std::smatch saved;
   ASSERT_TRUE(std::regex_search(printed, saved, std::regex("saved package: (.*)\n")));
-  EXPECT_TRUE(fs::is_regular_file(fs::path(saved[1].str()) / "SvDoc" / "documentData")) << saved[1];
+  EXPECT_EQ(fs::path(saved[1].str()).parent_path().parent_path(), temporary) << saved[1];
+  EXPECT_FALSE(fs::exists(fs::path(saved[1].str()))) << saved[1];
+  EXPECT_TRUE(fs::is_empty(temporary)) << "the tool left its work folder behind";
 
   // Playback moved the cursor and the jump reached track 2.
   std::smatch played;
@@ -103,8 +110,6 @@ TEST(DemoRender, BuildsSavesReopensPlaysAndBouncesTheDocument) {
   ASSERT_NE(at, std::string::npos) << stat;
   const double soxPeakDb = 20.0 * std::log10(std::stod(stat.substr(at + 18)));
   EXPECT_NEAR(std::stod(peak[1].str()), soxPeakDb, 0.05);
-  std::smatch work;
-  if (std::regex_search(printed, work, std::regex("work folder: (.*)\n"))) fs::remove_all(work[1].str());
   fs::remove_all(dir);
 }
 

@@ -1,11 +1,9 @@
 #pragma once
-// The ceilings of four floats in one vector step, for the roundings a meter
-// tick makes for every meter it draws: four scalar ceilings, each with its
-// own range check or call into the maths library, cost more than the
-// rounding. Every value whose size is below 2^31 truncates to the same
-// whole in 32 bits as in a long, and that whole converts back to the same
-// float, so these are the exact ceilings (GCeilToLong's, std::ceil's).
-// A floor is the negated ceiling of the negated value.
+// The ceilings of four floats, exactly GCeilToLong's and std::ceil's, for
+// the drawing code's own files: every value whose size is below 2^31
+// truncates to the same whole in 32 bits as in a long, and that whole
+// converts back to the same float. A floor is the negated ceiling of the
+// negated value.
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/drawing/port.h"
-#include "toolkit/drawing/rasterizer.h"
 
 namespace {
 
@@ -52,8 +50,6 @@ void GDrawable::MoveBy(const GGeoPoint<float>& delta) {
     DoSetPosition({at.x + delta.x, at.y + delta.y});
     UpdateBounds();
 }
-
-bool GDrawable::Draw(const GRP<GPort>& port) { return DrawInPort(port.Get()); }
 
 const GGeoRect<float>& GDrawable::GetBounds() {
     UpdateIfDirty();
@@ -142,7 +138,7 @@ GGeoRect<long> GDrawable::IntegerDrawRect() const {
             WholePixels(drawRect_.bottom)};
 }
 
-bool GDrawable::BeginDraw(GPort* port) {
+bool GDrawable::BeginDraw(GDrawablePort* port) {
     if (!port) return false;
     UpdateIfDirty();
     drawRect_ = {deviceBounds_.left - 1, deviceBounds_.top - 1, deviceBounds_.right + 2, deviceBounds_.bottom + 2};
@@ -158,7 +154,7 @@ bool GDrawable::BeginDraw(GPort* port) {
     return ok;
 }
 
-bool GDrawable::DrawInPort(GPort* port) {
+bool GDrawable::DrawInPort(GDrawablePort* port) {
     if (!BeginDraw(port)) return false;
     port_ = port;
     DrawContents(port);
@@ -168,7 +164,7 @@ bool GDrawable::DrawInPort(GPort* port) {
 
 // The blend modes keep no state between rows that would need closing; only
 // the gradients hear that the shape is done.
-bool GDrawable::EndDraw(GPort*) {
+bool GDrawable::EndDraw(GDrawablePort*) {
     const GGeoRect<long> area = IntegerDrawRect();
     if (GetFillGradient()) GetFillGradient()->Finish(area);
     if (GetLineGradient()) GetLineGradient()->Finish(area);
@@ -239,7 +235,7 @@ void GDrawable::SetMarked(bool marked) {
 
 GDrawableList::GDrawableList() { SetLocalBounds({0, 0, 0, 0}); }
 
-bool GDrawableList::DrawContents(GPort* port) {
+bool GDrawableList::DrawContents(GDrawablePort* port) {
     for (GDrawable* child : children_)
         if (child) child->DrawInPort(port);
     return true;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "toolkit/drawing/attributes.h"
+#include "toolkit/drawing/drawable_port.h"
+#include "toolkit/drawing/edge_sink.h"
 #include "toolkit/drawing/geometry.h"
 
-class GPort;
-class GRasterizer;
 class GStream;
 
 class GDrawable : public GAttribute {
@@ -31,13 +31,13 @@ public:
     ~GDrawable() override = default;
 
     virtual void DoSetPosition(const GGeoPoint<float>&) {}
-    virtual bool DrawContents(GPort*) { return true; }
+    virtual bool DrawContents(GDrawablePort*) { return true; }
     virtual void ComputeBounds() {}
     virtual void SetPosition(const GGeoPoint<float>& point);
     virtual void MoveBy(const GGeoPoint<float>& delta);
-    virtual bool BeginDraw(GPort* port);
-    virtual bool DrawInPort(GPort* port);
-    virtual bool EndDraw(GPort* port);
+    virtual bool BeginDraw(GDrawablePort* port);
+    virtual bool DrawInPort(GDrawablePort* port);
+    virtual bool EndDraw(GDrawablePort* port);
     virtual bool CanDraw() const { return true; }
     virtual void UpdateBounds();
     // Fill pixels through the current port: a span in the fill colour or
@@ -45,11 +45,14 @@ public:
     virtual void FillSpan(long x1, long x2, long y);
     virtual void FillPixel(long x, long y, int coverage);
 
-    bool Draw(const GRP<GPort>& port);
+    template <class Port>
+    bool Draw(const GRP<Port>& port) {
+        return DrawInPort(port.Get());
+    }
     // A port lent by its owner (a view's Draw hands one out): without this a
     // raw port would turn into a reference of its own and be freed after the
     // drawing by whoever dropped that reference last.
-    bool Draw(GPort* port) { return DrawInPort(port); }
+    bool Draw(GDrawablePort* port) { return DrawInPort(port); }
     const GGeoRect<float>& GetBounds();
     GGeoPoint<float> GetPosition();
     const GGeoRect<float>& GetDeviceBounds();
@@ -82,9 +85,9 @@ public:
     void MarkBoundsDirty() { flags_ |= kBoundsDirty; }
     bool IsBoundsDirty() const { return (flags_ & kBoundsDirty) != 0; }
 
-    void SetRasterizer(GRasterizer* rasterizer) { rasterizer_ = rasterizer; }
-    GRasterizer* GetRasterizer() const { return rasterizer_; }
-    GPort* GetCurrentPort() const { return port_; }
+    void SetRasterizer(GEdgeSink* rasterizer) { rasterizer_ = rasterizer; }
+    GEdgeSink* GetRasterizer() const { return rasterizer_; }
+    GPort* GetCurrentPort() const { return port_ ? port_->GetPort() : nullptr; }
     const GGeoRect<float>& GetDrawRect() const { return drawRect_; }
 
     friend GStream& operator<<(GStream& stream, const GDrawable& drawable);
@@ -107,8 +110,8 @@ private:
     GGeoRect<float> deviceBounds_ = kEmptyBounds;
     GMatrix3 transform_;
     GMatrix3 inverse_;
-    GRasterizer* rasterizer_ = nullptr;
-    GPort* port_ = nullptr;
+    GEdgeSink* rasterizer_ = nullptr;
+    GDrawablePort* port_ = nullptr;
     GGeoRect<float> drawRect_;
 };
 
@@ -116,7 +119,7 @@ private:
 class GDrawableList : public GDrawable {
 public:
     GDrawableList();
-    bool DrawContents(GPort* port) override;
+    bool DrawContents(GDrawablePort* port) override;
     void ComputeBounds() override;
 
     void Add(GDrawable* child) { children_.push_back(child); }

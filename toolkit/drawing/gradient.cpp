@@ -23,6 +23,17 @@ long FloorIndex(float v) {
     return static_cast<long>(std::floor(v));
 }
 
+// A ramp's value as the weight of the next stop's colour, wrapped to a byte
+// as the table always has. At the ends of a segment a ramp can give NaN or an
+// infinity (a square root or a power of a position that rounding carried just
+// out of range); a value no int holds weighs 0, as the conversion has always
+// given on this hardware.
+int RampWeight(float value) {
+    const float scaled = std::floor(255 * value);
+    if (!(std::fabs(scaled) < 2147483648.0f)) return 0;
+    return static_cast<int>(scaled) & 0xFF;
+}
+
 }  // namespace
 
 GGradient::GGradient() : spread_(GSpreadPad), ramp_(GRampLinear) {
@@ -154,7 +165,7 @@ void GGradient::BuildTable() {
         const float step = 1.0f / static_cast<float>(end - start);
         float t = 0;
         for (long j = start; j <= end; ++j) {
-            const int w = static_cast<int>(std::floor(255 * ramp_(mid, t))) & 0xFF;
+            const int w = RampWeight(ramp_(mid, t));
             table_[j] = GRGB::MixWeighted(w, stopColours_[i], stopColours_[i + 1]);
             t += step;
         }

@@ -26,8 +26,9 @@ void GImageLayer::ComputeBounds() {
                     static_cast<float>(all.bottom)});
 }
 
-bool GImageLayer::DrawContents(GPort* port) {
-    if (!port) return false;
+bool GImageLayer::DrawContents(GDrawablePort* drawablePort) {
+    if (!drawablePort) return false;
+    GPort* port = drawablePort->GetPort();
     GRP<GImage> area = port->CopyImage(GetBounds());
     if (!area) return false;
     Compose(area);

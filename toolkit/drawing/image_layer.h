@@ -38,7 +38,7 @@ public:
     void ComputeBounds() override;
     // False when the port gives no copy of the area (a port over a host's
     // drawing target keeps no pixels).
-    bool DrawContents(GPort* port) override;
+    bool DrawContents(GDrawablePort* port) override;
     // Every image at its position moved by the layer's, in list order.
     void Compose(const GRP<GImage>& target);
 

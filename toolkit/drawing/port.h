@@ -14,6 +14,7 @@
 #include <string>
 
 #include "toolkit/drawing/attributes.h"
+#include "toolkit/drawing/drawable_port.h"
 #include "toolkit/drawing/geometry.h"
 #include "toolkit/foundation/ref_counted.h"
 
@@ -43,7 +44,7 @@ using GPortFontLookup = GPortFont* (*)(long fontId);
 void GSetPortFontLookup(GPortFontLookup lookup);
 GPortFont* GLookUpPortFont(long fontId);
 
-class GPort : public GRefCounted, public GAttribute {
+class GPort : public GRefCounted, public GDrawablePort {
 public:
     GPort();
     ~GPort() override = default;
@@ -64,12 +65,13 @@ public:
     // The source rectangle (sx, sy, w, h) drawn with its corner at (x, y).
     virtual void DrawImage(GImage* image, long x, long y, long sx, long sy, long w, long h) = 0;
     // An image at its own position, scaled by factor where the port can.
-    virtual void DrawDrawable(GImage* image, float factor) = 0;
+    void DrawDrawable(GImage* image, float factor) override = 0;
+    GPort* GetPort() override { return this; }
     virtual GRP<GImage> CopyImage(const GGeoRect<float>& rect) = 0;
     // Whether CopyImage has pixels to give for the area; a port that can
     // tell without copying them says so more cheaply.
     virtual bool CanCopyImage(const GGeoRect<float>& rect);
-    virtual void PutFillPixel(long x, long y, const GRGB* colour) = 0;
+    void PutFillPixel(long x, long y, const GRGB* colour) override = 0;
     virtual void PutLinePixel(long x, long y, const GRGB* colour) = 0;
     // count pixels rightward from (x, y) in one colour through the fill or
     // line mode, exactly as that many pixel calls would put them. A port
@@ -99,7 +101,7 @@ public:
     virtual void Clear(const GRGB& colour);
     virtual void FillHLine(long x0, long x1, long y);
     virtual void FillHLineGradient(long x0, long x1, long y);
-    virtual void DrawLine(const GGeoPoint<float>& a, const GGeoPoint<float>& b, bool antialias);
+    void DrawLine(const GGeoPoint<float>& a, const GGeoPoint<float>& b, bool antialias) override;
     virtual void DrawLine(float x0, float y0, float x1, float y1, bool antialias);
     virtual void DrawEllipse(const GGeoPoint<float>& centre, long rx, long ry);
     virtual void FrameRect(const GGeoRect<float>& rect);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 
+#include "toolkit/drawing/edge_sink.h"
 #include "toolkit/drawing/geometry.h"
 
 class GDrawable;
@@ -93,7 +94,7 @@ struct GCoverageRun {
     int32_t x, y, count, coverage;
 };
 
-class GRasterizer {
+class GRasterizer : public GEdgeSink {
 public:
     GRasterizer();
     virtual ~GRasterizer() = default;
@@ -115,7 +116,7 @@ public:
     // Start a drawing: no cells, bounds reset. False without buffer or drawable.
     virtual bool Begin(GDrawable* drawable);
     virtual bool Reset();
-    virtual void AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2);
+    void AddEdge(const GGeoPoint<float>& p1, const GGeoPoint<float>& p2) override;
     // Edges added from now on store no cells in pixel rows from rows on,
     // for a target that has no such rows: the sweep starts each row afresh,
     // so the rows above come out as they would without the limit. Begin and

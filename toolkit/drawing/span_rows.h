@@ -1,9 +1,7 @@
 #pragma once
 // Spans of one colour put straight into the rows of a four-byte image, as
-// an image port puts them for the modes whose row form is the pixel form.
-// The rasteriser paints a few hundred short spans for a small stroke; asking
-// the port once for its rows, rather than making a call through the port
-// for every span, spares it the port's per-call checks.
+// an image port puts them for the modes whose row form is the pixel form,
+// for a caller that puts many spans and asks the port for its rows once.
 
 #include <algorithm>
 #include <cstddef>
@@ -36,7 +34,6 @@ inline bool GSpanRowsSetAlphaAtOnce(const GMode& mode) {
 }
 
 // Whether spans in this mode can go straight into an image's rows, and how.
-// Inline: a meter tick asks once for every meter it draws.
 inline bool GSpanRowsForMode(GImage* image, const GMode& mode, long originX, long originY, GSpanRows& rows) {
     if (!image || image->GetFormat() != kPixelFormatARGB) return false;
     const bool alphaOnly = GSpanRowsSetAlphaAtOnce(mode);

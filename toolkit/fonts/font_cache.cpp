@@ -140,7 +140,27 @@ void GFont::ShutdownFonts() { GFontCache::Destroy(); }
 
 // ---- Start-up ----
 
+namespace {
+
+constexpr long kStandardFontEntries = 6;
+long gStandardFontIds[kStandardFontEntries] = {};
+
+void RecordStandardFonts(const GStartupFonts& fonts) {
+    gStandardFontIds[1] = fonts.system[0];
+    gStandardFontIds[2] = fonts.system[1];
+    gStandardFontIds[3] = fonts.system[2];
+    gStandardFontIds[kStandardBitmapFont] = fonts.bitmap;
+    gStandardFontIds[kStandardOutlineFont] = fonts.type1;
+}
+
+}  // namespace
+
+long GStandardFontId(long entry) {
+    return entry >= 0 && entry < kStandardFontEntries ? gStandardFontIds[entry] : 0;
+}
+
 bool GRegisterStartupFonts(GStartupFonts& fonts) {
+    RecordStandardFonts(GStartupFonts{});
     if (!GFont::InitFonts()) return false;
     try {
         const TGFont system(9, "geneva");
@@ -152,6 +172,7 @@ bool GRegisterStartupFonts(GStartupFonts& fonts) {
     } catch (...) {
         // The remaining fonts are skipped; the defaults are set all the same.
     }
+    RecordStandardFonts(fonts);
     GSetStartupDrawingDefaults(fonts.bitmap);
     return true;
 }

@@ -46,3 +46,10 @@ struct GStartupFonts {
     long type1 = 0;
 };
 bool GRegisterStartupFonts(GStartupFonts& fonts);
+
+// The toolkit's standard fonts by entry, as the start-up fonts filled
+// them: 1 to 3 the system font, 4 the small bitmap font, 5 the outline
+// font. Texts that name no font of their own take one of these; 0 for an
+// entry out of range or a font that could not be made.
+enum GStandardFontEntry : long { kStandardBitmapFont = 4, kStandardOutlineFont = 5 };
+long GStandardFontId(long entry);

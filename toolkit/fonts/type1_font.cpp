@@ -195,7 +195,15 @@ bool GFontType1::ReadWrapped(std::vector<uint8_t> program) {
     const bool dictionaryHasHeights = reader->DictionaryHasHeights();
     glyphSource_ = std::move(reader);
     ComputeMetrics(dictionaryHasHeights);
-    OnResize();
+    // A font read before any size was given keeps the unit scale: it still
+    // measures and draws in font units, and a size given to a measurement
+    // scales by the line height.
+    if (GetTextSize() > 0) {
+        OnResize();
+    } else {
+        scale_ = 1.0f;
+        inverseScale_ = 1.0f;
+    }
     return true;
 }
 

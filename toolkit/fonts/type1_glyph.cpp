@@ -88,7 +88,7 @@ void GType1Glyph::ComputeBounds() {
     SetLocalBounds(box);
 }
 
-bool GType1Glyph::DrawContents(GPort*) {
+bool GType1Glyph::DrawContents(GDrawablePort*) {
     if (contours_.empty()) return true;
     // A gradient's painter reads the bounds of the edges fed, which kept
     // runs do not carry.

@@ -27,7 +27,7 @@ public:
     void ClosePath();
     void Clear();
 
-    bool DrawContents(GPort* port) override;
+    bool DrawContents(GDrawablePort* port) override;
     void ComputeBounds() override;
 
     bool IsEmpty() const { return contours_.empty(); }

@@ -65,6 +65,10 @@ public:
     // Whether an attachment answers its query (a context menu does).
     bool HasQueryingAttachment() const;
     bool HasAttachments() const { return attachments_ && !attachments_->empty(); }
+    // In list order; a copy, so that the caller may attach and detach.
+    std::vector<GAttachment*> GetAttachments() const {
+        return attachments_ ? *attachments_ : std::vector<GAttachment*>{};
+    }
 
 private:
     std::vector<GAttachment*>* attachments_ = nullptr;

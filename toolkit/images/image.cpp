@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "toolkit/drawing/port.h"
+#include "toolkit/drawing/drawable_port.h"
 #include "toolkit/images/palette.h"
 #include "toolkit/images/platform_image.h"
 
@@ -444,7 +444,7 @@ long GImage::CountColours() const {
 
 // ---- Drawing ----
 
-bool GImage::DrawContents(GPort* port) {
+bool GImage::DrawContents(GDrawablePort* port) {
     if (port == nullptr || tiling_ == kTilingStorage) return true;
     port->DrawDrawable(this, 1.0f);
     return true;

@@ -84,7 +84,7 @@ public:
     // ---- Overridable parts ----
     void DoSetPosition(const GGeoPoint<float>& point) override;
     // Hands the image to the port at scale 1; storage images are never drawn.
-    bool DrawContents(GPort* port) override;
+    bool DrawContents(GDrawablePort* port) override;
     virtual uint32_t GetTag() const { return kRecordTag; }
     virtual int32_t GetVersion() const { return kRecordVersion; }
     // The plain image allocates float images only, with every byte 0xFF.

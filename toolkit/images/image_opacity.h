@@ -21,10 +21,8 @@ namespace image_opacity_detail {
 // Alpha is a pixel's first byte, the low byte of its word on a
 // little-endian machine: the AND of every pixel keeps that byte whole only
 // when every pixel is opaque. Two pixels a 64-bit word and four words a
-// step, since a drag step asks this of a whole control's picture; the
-// pixels after the last step go in words too, the last word ending at the
-// row's end (it may take a pixel already taken), since a meter tick asks
-// this of a few pixels on row after row.
+// step; the pixels after the last step go in words too, the last word
+// ending at the row's end (it may take a pixel already taken).
 static_assert(sizeof(GRGB) == 4 && offsetof(GRGB, a) == 0);
 inline bool RowIsOpaqueInWords(const uint8_t* row, long count) {
     if (count < 2) return count < 1 || row[0] == 255;
@@ -50,11 +48,8 @@ inline bool RowIsOpaqueInWords(const uint8_t* row, long count) {
 #if defined(__SSE2__)
 // Whether `rows` rows of `count` pixels (four or more), `step` bytes apart,
 // are opaque, four pixels a load: the loads of a block of rows go into the
-// same four ANDs, found opaque or not once for the block. An image meter
-// asks this of the part of its picture a tick reveals, ten or so rows of a
-// hundred pixels and more, where a row's own answer cost as much as its
-// loads; a translucent picture still stops within a block of its first
-// translucent row.
+// same four ANDs, found opaque or not once for the block; a translucent
+// picture stops within a block of its first translucent row.
 inline bool RowsAreOpaque(const uint8_t* row, std::ptrdiff_t step, long count, long rows) {
     constexpr long kBlockRows = 16;
     const __m128i ones = _mm_set1_epi32(-1);

@@ -1,9 +1,6 @@
 #pragma once
 // A rectangle of pixels copied from one colour image into another as its
-// bytes are (GBlitter::CopyRect), inline: a meter tick copies a band of its
-// kept background for every meter, where the call and the cuts its caller
-// has already made cost nearly as much as the rows; inlined, the compiler
-// drops what the caller has decided.
+// bytes are, as GBlitter::CopyRect copies it.
 
 #include <algorithm>
 #include <cstddef>

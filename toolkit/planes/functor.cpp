@@ -129,9 +129,9 @@ bool GImgFunctor::IsParamUsed(int index) const {
     return index < kProfilePar0 + ProfileParamCount(values_[kProfileType]);
 }
 
-void GImgFunctor::Prepare() {
+// Sizes: a negative border is taken out of the inner size.
+void GImgFunctor::PrepareSizes() {
     const float* v = values_;
-    // Sizes: a negative border is taken out of the inner size.
     for (int axis = 0; axis < 2; ++axis) {
         float inner = v[kInnerSize0 + axis];
         float border = v[kBorderSize0 + axis];
@@ -148,8 +148,11 @@ void GImgFunctor::Prepare() {
         outerRecip_[axis] = Reciprocal(outer_[axis], 1e10f);
     }
     cornerType_ = v[kCornerType];
+}
 
-    // Centre and rotations.
+// Centre, rotations, symmetry, swirl and jitter.
+void GImgFunctor::PrepareRotations() {
+    const float* v = values_;
     centreX_ = v[kCenter0];
     centreY_ = v[kCenter1];
     if (v[kRotationPeriod] == 0 && v[kCenterRotation] != 0) {
@@ -180,8 +183,11 @@ void GImgFunctor::Prepare() {
     jitterAmount_[0] = v[kJitter] * 2.0f;
     jitterSpeed_[1] = v[kJitter2Speed] * 200.0f + 1.0f;
     jitterAmount_[1] = v[kJitter2] * 2.0f;
+}
 
-    // Profile constants.
+// The profile's constants.
+void GImgFunctor::PrepareProfile() {
+    const float* v = values_;
     const float linearity = v[kProfilePar0];
     float b, d, c;
     if (linearity < 0) {
@@ -205,8 +211,12 @@ void GImgFunctor::Prepare() {
     steps_ = v[kProfilePar3];
     stepsRecip_ = Reciprocal(steps_, 0.0f);
     groove_ = v[kProfilePar2];
+}
 
-    // Which distortions and noises take part.
+// Which distortions and noises take part, and which halves of the image
+// mirror each other.
+void GImgFunctor::PrepareFlags() {
+    const float* v = values_;
     static constexpr struct {
         int param;
         int32_t bit;
@@ -240,12 +250,23 @@ void GImgFunctor::Prepare() {
     if (v[kVertPerspect] != 0) m &= ~(kMirrorLeftRight | kMirrorHalfTurn);
     if (v[kHorPerspect] != 0) m &= ~(kMirrorTopBottom | kMirrorHalfTurn);
     mirrorFlags_ = m;
+}
 
-    // Noise scales and amplitude.
+// Noise scales and amplitude.
+void GImgFunctor::PrepareNoise() {
+    const float* v = values_;
     const float zoom = v[kNoiseZoom], ratio = v[kNoiseRatio], amount = v[kNoiseAmount];
     noiseScaleX_ = (ratio + 1) * (1 - zoom) * 0.5f;
     noiseScaleY_ = (1 - zoom) * (1 - ratio) * 0.5f;
     noiseAmplitude_ = amount * std::fabs(amount) * (0.4f * zoom + 0.5f);
+}
+
+void GImgFunctor::Prepare() {
+    PrepareSizes();
+    PrepareRotations();
+    PrepareProfile();
+    PrepareFlags();
+    PrepareNoise();
     prepared_ = true;
 }
 
@@ -375,13 +396,10 @@ float GImgFunctor::Noise2(float x, float y) const {
     return Clip(v);
 }
 
-void GImgFunctor::Evaluate(float* out, const float* px, const float* py) {
-    if (!prepared_) Prepare();
+// Placement: about the centre, or in polar periods about the image's
+// middle, and turned by the rotations.
+void GImgFunctor::Place(float& x, float& y) const {
     const float* v = values_;
-    float x = *px, y = *py;
-    float r = v[kHeight];
-
-    // Placement.
     const float polarPeriod = v[kCenterRotationPeriod];
     if (polarPeriod >= 1) {
         x -= 0.5f;
@@ -406,8 +424,10 @@ void GImgFunctor::Evaluate(float* out, const float* px, const float* py) {
             x = rx;
         }
     }
+}
 
-    // Shear and perspective.
+void GImgFunctor::ShearAndPerspective(float& x, float& y) const {
+    const float* v = values_;
     if (v[kHorSheer] != 0) x = x + v[kHorSheer] * y;
     if (v[kVertSheer] != 0) y = y + v[kVertSheer] * x;
     if (v[kHorPerspect] != 0) {
@@ -418,11 +438,11 @@ void GImgFunctor::Evaluate(float* out, const float* px, const float* py) {
         const float q = 1 - v[kVertPerspect] * x;
         if (q != 0) y = y / q;
     }
+}
 
-    const float tilt = v[kElevationAmount] * x;
-
-    // Symmetry fold; (ox, oy) keeps the unfolded point for the noise.
-    float ox = x, oy = y;
+// The symmetry fold; (ox, oy) keeps the unfolded point for the noise.
+void GImgFunctor::Fold(float& x, float& y, float& ox, float& oy) const {
+    const float* v = values_;
     const float sym = v[kSymmetry];
     if (sym == 2 && swirl_ == 0 && v[kJitter] == 0 && v[kJitter2] == 0) {
         x = std::fabs(x);
@@ -462,8 +482,11 @@ void GImgFunctor::Evaluate(float* out, const float* px, const float* py) {
         x = std::fabs(x);
         y = std::fabs(y);
     }
+}
 
-    // Curvature and arches.
+// Curvature and arches, with their noises; r is the height they scale.
+void GImgFunctor::Bend(float& x, float& y, float& r, float ox, float oy) const {
+    const float* v = values_;
     if ((distortionFlags_ & ~64) != 0 || (noiseFlags_ & 5) != 0) {
         const float nx = x * outerRecip_[0], ny = y * outerRecip_[1];
         if (v[kHorCurve] != 0 || v[kNoiseHorCurve] != 0) {
@@ -491,7 +514,20 @@ void GImgFunctor::Evaluate(float* out, const float* px, const float* py) {
         if (v[kHorArch] != 0) r = r * Curve(kHorArch, nx);
         if (v[kVertArch] != 0) r = r * Curve(kVertArch, ny);
     }
+}
 
+void GImgFunctor::Evaluate(float* out, const float* px, const float* py) {
+    if (!prepared_) Prepare();
+    const float* v = values_;
+    float x = *px, y = *py;
+    float r = v[kHeight];
+
+    Place(x, y);
+    ShearAndPerspective(x, y);
+    const float tilt = v[kElevationAmount] * x;
+    float ox = x, oy = y;
+    Fold(x, y, ox, oy);
+    Bend(x, y, r, ox, oy);
     const int region = Region(x, y);
 
     if (v[kCentralArch] != 0 && region == 1) {

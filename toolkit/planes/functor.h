@@ -71,6 +71,17 @@ public:
     int32_t GetNoiseFlags() const { return noiseFlags_; }
 
 private:
+    // Prepare's steps, in its order.
+    void PrepareSizes();
+    void PrepareRotations();
+    void PrepareProfile();
+    void PrepareFlags();
+    void PrepareNoise();
+    // Evaluate's steps, in its order.
+    void Place(float& x, float& y) const;
+    void ShearAndPerspective(float& x, float& y) const;
+    void Fold(float& x, float& y, float& ox, float& oy) const;
+    void Bend(float& x, float& y, float& r, float ox, float oy) const;
     float Curve(int amountIndex, float t) const;
     float Profile(float s) const;
     int Region(float& x, float& y) const;

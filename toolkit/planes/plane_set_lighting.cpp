@@ -62,6 +62,101 @@ void SmearShadow(const GRP<GImage>& silhouette, const GRP<GImage>& shadow, float
     stamp(ex, ey);
 }
 
+// The colour image lit from the height map's slopes into the canvas, inside
+// a border of one pixel; pixels at or below the cut-off are cleared.
+void Shade(GImage& canvas, const GImage& h, const GImage& colourImage, const GImgEffect& fx, float cutOffLevel) {
+    const float lx = std::cos(fx.angle) * std::cos(fx.elevation) * fx.intensity;
+    const float ly = std::sin(fx.angle) * std::cos(fx.elevation) * fx.intensity;
+    const float lz = std::sin(fx.elevation) * fx.intensity;
+    const float k = 1530.0f / fx.depth;
+    const GMode srcAll(kModeSrc, kChannelsAll, 255);
+    const long w = colourImage.GetWidth(), hh = colourImage.GetHeight();
+    for (long y = 1; y < hh - 1; ++y) {
+        for (long x = 1; x < w - 1; ++x) {
+            const float gx = 255.0f * (HeightAt(h, x - 1, y - 1) + HeightAt(h, x - 1, y) + HeightAt(h, x - 1, y + 1) -
+                                       HeightAt(h, x + 1, y - 1) - HeightAt(h, x + 1, y) - HeightAt(h, x + 1, y + 1));
+            const float gy = 255.0f * (HeightAt(h, x - 1, y + 1) + HeightAt(h, x, y + 1) + HeightAt(h, x + 1, y + 1) -
+                                       HeightAt(h, x - 1, y - 1) - HeightAt(h, x, y - 1) - HeightAt(h, x + 1, y - 1));
+            float brightness;
+            if (gx == 0.0f && gy == 0.0f) {
+                brightness = lz;
+            } else {
+                const float e = lx * gx + ly * gy + k * lz;
+                brightness = e < 0.0f ? 0.0f : e / std::sqrt(gx * gx + gy * gy + k * k);
+            }
+            GRGB c = PixelAt(colourImage, x, y);
+            if (brightness > 1.0f) {
+                const int m = GTruncatedByte(std::floor((brightness - 1.0f) * 255.0f + 0.5f));
+                for (int i = 0; i < 3; ++i) c.Component(i) = static_cast<uint8_t>(std::min(c.Component(i) + m, 255));
+            } else {
+                const float f = std::max(fx.ambient, brightness);
+                for (int i = 0; i < 3; ++i)
+                    c.Component(i) = GTruncatedByte(static_cast<float>(c.Component(i)) * f);
+            }
+            // The cut-off looks at the row above, as the stored images expect.
+            if (cutOffLevel >= HeightAt(h, x, y - 1))
+                c = GRGB();
+            else
+                c.a = 255;
+            canvas.SetPixel(x, y, c, srcAll);
+        }
+    }
+}
+
+// The canvas's outer pixels take their neighbours' colours, transparent.
+void ClearEdge(GImage& canvas) {
+    const GMode srcAll(kModeSrc, kChannelsAll, 255);
+    const long wq = canvas.GetWidth(), hq = canvas.GetHeight();
+    auto copyTransparent = [&](long x, long y, long fromX, long fromY) {
+        GRGB c = PixelAt(canvas, fromX, fromY);
+        c.a = 0;
+        canvas.SetPixel(x, y, c, srcAll);
+    };
+    for (long y = 0; y < hq; ++y) {
+        copyTransparent(0, y, 1, y);
+        copyTransparent(wq - 1, y, wq - 3, y);
+    }
+    for (long x = 0; x < wq; ++x) {
+        copyTransparent(x, 0, x, 1);
+        copyTransparent(x, hq - 1, x, hq - 3);
+    }
+}
+
+// The canvas's silhouette smeared along the shadow's direction and
+// blurred, placed at the shadow's offset; null without a shadow or where
+// the images cannot be made.
+GRP<GImage> MakeShadow(const GRP<GImage>& canvas, const GImgEffect& fx, float a, float sx, float sy) {
+    if (fx.shadowOpacity == 0) return GRP<GImage>();
+    const long wq = canvas->GetWidth(), hq = canvas->GetHeight();
+    float dx = Bounded(fx.shadowLength * std::cos(a)), dy = Bounded(fx.shadowLength * std::sin(a));
+    // Stamps beyond the canvas draw nothing; a longer walk only takes time.
+    const float reach = static_cast<float>(wq + hq), longest = std::max(std::fabs(dx), std::fabs(dy));
+    if (longest > reach) {
+        dx = dx * reach / longest;
+        dy = dy * reach / longest;
+    }
+    GRP<GImage> silhouette = GImage::CreateBlank(wq, hq, kPixelFormatARGB);
+    GRP<GImage> shadow = GImage::CreateBlank(wq, hq, kPixelFormatARGB);
+    if (silhouette && shadow) {
+        silhouette->Fill(GRGB());
+        shadow->Fill(GRGB(0, 255, 255, 255));
+        std::vector<uint8_t> row(static_cast<size_t>(wq));
+        for (long y = 0; y < hq; ++y) {
+            canvas->GetChannelRow(0, y, row.data(), wq, kChannelsAlpha);
+            silhouette->SetChannelRow(0, y, row.data(), wq, kChannelsAlpha);
+        }
+        silhouette->SetFillModeType(kModeSrcOver);
+        silhouette->DrawInto(shadow);
+        const int n = std::max(1, static_cast<int>(std::floor(static_cast<float>(fx.shadowStep) + 0.5f)));
+        SmearShadow(silhouette, shadow, dx, dy, n);
+        shadow->GaussianBlur(fx.shadowBlur, kChannelsAlpha);
+        shadow->SetPosition(sx, sy);
+        shadow->SetFillOpacity(fx.shadowOpacity);
+        return shadow;
+    }
+    return GRP<GImage>();
+}
+
 }  // namespace
 
 bool GImgPlaneSet::Light() {
@@ -86,91 +181,9 @@ bool GImgPlaneSet::Light() {
     if (!canvas) return false;
     canvas->Fill(GRGB());
 
-    // Shading.
-    const float lx = std::cos(fx.angle) * std::cos(fx.elevation) * fx.intensity;
-    const float ly = std::sin(fx.angle) * std::cos(fx.elevation) * fx.intensity;
-    const float lz = std::sin(fx.elevation) * fx.intensity;
-    const float k = 1530.0f / fx.depth;
-    const GMode srcAll(kModeSrc, kChannelsAll, 255);
-    const long w = colourImage_->GetWidth(), hh = colourImage_->GetHeight();
-    for (long y = 1; y < hh - 1; ++y) {
-        for (long x = 1; x < w - 1; ++x) {
-            const float gx = 255.0f * (HeightAt(h, x - 1, y - 1) + HeightAt(h, x - 1, y) + HeightAt(h, x - 1, y + 1) -
-                                       HeightAt(h, x + 1, y - 1) - HeightAt(h, x + 1, y) - HeightAt(h, x + 1, y + 1));
-            const float gy = 255.0f * (HeightAt(h, x - 1, y + 1) + HeightAt(h, x, y + 1) + HeightAt(h, x + 1, y + 1) -
-                                       HeightAt(h, x - 1, y - 1) - HeightAt(h, x, y - 1) - HeightAt(h, x + 1, y - 1));
-            float brightness;
-            if (gx == 0.0f && gy == 0.0f) {
-                brightness = lz;
-            } else {
-                const float e = lx * gx + ly * gy + k * lz;
-                brightness = e < 0.0f ? 0.0f : e / std::sqrt(gx * gx + gy * gy + k * k);
-            }
-            GRGB c = PixelAt(*colourImage_, x, y);
-            if (brightness > 1.0f) {
-                const int m = GTruncatedByte(std::floor((brightness - 1.0f) * 255.0f + 0.5f));
-                for (int i = 0; i < 3; ++i) c.Component(i) = static_cast<uint8_t>(std::min(c.Component(i) + m, 255));
-            } else {
-                const float f = std::max(fx.ambient, brightness);
-                for (int i = 0; i < 3; ++i)
-                    c.Component(i) = GTruncatedByte(static_cast<float>(c.Component(i)) * f);
-            }
-            // The cut-off looks at the row above, as the stored images expect.
-            if (cutOffLevel >= HeightAt(h, x, y - 1))
-                c = GRGB();
-            else
-                c.a = 255;
-            canvas->SetPixel(x, y, c, srcAll);
-        }
-    }
-
-    // Transparent edge.
-    const long wq = canvas->GetWidth(), hq = canvas->GetHeight();
-    auto copyTransparent = [&](long x, long y, long fromX, long fromY) {
-        GRGB c = PixelAt(*canvas, fromX, fromY);
-        c.a = 0;
-        canvas->SetPixel(x, y, c, srcAll);
-    };
-    for (long y = 0; y < hq; ++y) {
-        copyTransparent(0, y, 1, y);
-        copyTransparent(wq - 1, y, wq - 3, y);
-    }
-    for (long x = 0; x < wq; ++x) {
-        copyTransparent(x, 0, x, 1);
-        copyTransparent(x, hq - 1, x, hq - 3);
-    }
-
-    // Shadow.
-    GRP<GImage> shadow;
-    if (fx.shadowOpacity != 0) {
-        float dx = Bounded(fx.shadowLength * std::cos(a)), dy = Bounded(fx.shadowLength * std::sin(a));
-        // Stamps beyond the canvas draw nothing; a longer walk only takes time.
-        const float reach = static_cast<float>(wq + hq), longest = std::max(std::fabs(dx), std::fabs(dy));
-        if (longest > reach) {
-            dx = dx * reach / longest;
-            dy = dy * reach / longest;
-        }
-        GRP<GImage> silhouette = GImage::CreateBlank(wq, hq, kPixelFormatARGB);
-        shadow = GImage::CreateBlank(wq, hq, kPixelFormatARGB);
-        if (silhouette && shadow) {
-            silhouette->Fill(GRGB());
-            shadow->Fill(GRGB(0, 255, 255, 255));
-            std::vector<uint8_t> row(static_cast<size_t>(wq));
-            for (long y = 0; y < hq; ++y) {
-                canvas->GetChannelRow(0, y, row.data(), wq, kChannelsAlpha);
-                silhouette->SetChannelRow(0, y, row.data(), wq, kChannelsAlpha);
-            }
-            silhouette->SetFillModeType(kModeSrcOver);
-            silhouette->DrawInto(shadow);
-            const int n = std::max(1, static_cast<int>(std::floor(static_cast<float>(fx.shadowStep) + 0.5f)));
-            SmearShadow(silhouette, shadow, dx, dy, n);
-            shadow->GaussianBlur(fx.shadowBlur, kChannelsAlpha);
-            shadow->SetPosition(sx, sy);
-            shadow->SetFillOpacity(fx.shadowOpacity);
-        } else {
-            shadow = GRP<GImage>();
-        }
-    }
+    Shade(*canvas, h, *colourImage_, fx, cutOffLevel);
+    ClearEdge(*canvas);
+    GRP<GImage> shadow = MakeShadow(canvas, fx, a, sx, sy);
 
     canvas->GaussianBlur(blurRadius, kChannelsAlpha);
 

@@ -8,6 +8,7 @@
 #include "toolkit/images/image.h"
 #include "toolkit/planes/plane_set.h"
 #include "tools/bundle-images/control_art.h"
+#include "tools/bundle-images/face_art.h"
 #include "tools/bundle-images/paint.h"
 #include "tools/bundle-images/shapes.h"
 #include "tools/bundle-images/tap_art.h"
@@ -211,8 +212,19 @@ void DrawButtonLook(GPort& port, const bundle_manifest::Row& row, const ButtonLo
     Fill(port, {Disc(w / 2, h / 2, lamp)}, lit);
 }
 
+// The word a frame's face carries in place of its lamp: extra lists them
+// as "frame=word,frame=word"; empty for a frame it leaves out. A curve's
+// name stands for its picture (see face_art.h).
+std::string FaceWord(const std::string& extra, int frame) {
+    const std::string key = std::to_string(frame) + "=";
+    for (const std::string& entry : bundle_manifest::Labels(extra))
+        if (entry.compare(0, key.size(), key) == 0) return entry.substr(key.size());
+    return {};
+}
+
 // Looks by column: up, hover, down, disabled; the grid row is the frame,
-// each frame with its own lamp so that the frames tell apart.
+// each frame with its own lamp so that the frames tell apart, or with the
+// word or curve the manifest gives it, so that the button says what it does.
 void DrawButton(GPort& port, const Tile& tile) {
     const bundle_manifest::Row& row = tile.row;
     ButtonLook look{ParseColour(row.colour)};
@@ -224,7 +236,17 @@ void DrawButton(GPort& port, const Tile& tile) {
         look.frame = row.columns > 4 ? tile.column : tile.line;
         look.frames = row.columns > 4 ? row.columns : row.rows;
     }
+    const std::string word = look.frame >= 0 ? FaceWord(row.extra, look.frame) : std::string();
+    if (word.empty()) {
+        DrawButtonLook(port, row, look);
+        return;
+    }
+    look.frame = -1;
     DrawButtonLook(port, row, look);
+    const float shift = column == 2 ? 1.0f : 0.0f;
+    const GRGB ink = column == 3 ? WithAlpha(Shade(look.base, 1.6), 160) : Shade(look.base, 2.6);
+    if (DrawFaceCurve(port, row, word, shift, ink)) return;
+    Label(port, tile, {shift, shift, row.width + shift, row.height + shift}, word, 9, ink, false);
 }
 
 // A button with a light: the seven state images by column (off, pressed,

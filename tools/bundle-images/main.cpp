@@ -1,7 +1,7 @@
 // Draws the images of one resource bundle from its manifest and writes them
 // as PNG files named after the images. See README.md.
 //
-//   senvola-bundle-images <manifest> <output folder>
+//   senvola-bundle-images <manifest> <output folder> [<labels>]
 
 #include <png.h>
 
@@ -15,6 +15,8 @@
 #include "toolkit/fonts/font.h"
 #include "toolkit/images/image.h"
 #include "tools/bundle-images/artwork.h"
+#include "tools/bundle-images/label_art.h"
+#include "tools/bundle-images/labels.h"
 #include "tools/bundle-images/manifest.h"
 
 namespace {
@@ -42,7 +44,8 @@ void DrawKeyGrid(Picture& picture, const bundle_manifest::Row& row) {
         for (int x = 0; x < picture.width; ++x) picture.Put(x, r * (row.height + 1), kImageKeyColour);
 }
 
-bool DrawPicture(const bundle_manifest::Row& row, long font, Picture& picture, std::string& error) {
+bool DrawPicture(const bundle_manifest::Row& row, long font, GPortFont& fontObject, const std::vector<bundle_labels::Label>& labels,
+                 Picture& picture, std::string& error) {
     picture.width = row.PictureWidth();
     picture.height = row.PictureHeight();
     picture.rgba.assign(static_cast<size_t>(picture.width) * picture.height * 4, 0);
@@ -58,6 +61,7 @@ bool DrawPicture(const bundle_manifest::Row& row, long font, Picture& picture, s
             // Made by the factory, which gives the port its clip: the whole tile.
             GRP<GPort> port = GPort::CreateForImage(tile);
             if (!port || !bundle_art::DrawTile(*port, {row, column, line, font}, error)) return false;
+            if (!bundle_art::DrawControlLabels(*port, {row, column, line, font}, fontObject, labels, error)) return false;
             const int left = offset + column * (row.width + 1), top = offset + line * (row.height + 1);
             for (int y = 0; y < row.height; ++y)
                 for (int x = 0; x < row.width; ++x) {
@@ -94,16 +98,36 @@ bool WritePng(const fs::path& file, const Picture& picture) {
     return std::fclose(out) == 0;
 }
 
+// A label for a name the manifest lacks, or for an image other than a
+// background or a panel's plate of one tile,
+// is a slip in the labels file that would otherwise vanish unseen.
+bool LabelsNameBackgrounds(const std::vector<bundle_manifest::Row>& rows,
+                           const std::vector<bundle_labels::Label>& labels, std::string& error) {
+    for (const bundle_labels::Label& label : labels) {
+        bool found = false;
+        for (const bundle_manifest::Row& row : rows)
+            if (row.name == label.background && (row.kind == "back" || row.kind == "plate") && !row.IsGrid()) found = true;
+        if (!found) {
+            error = "label line " + std::to_string(label.line) + ": " + label.background +
+                    " is no one-tile background or plate of the manifest";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: senvola-bundle-images <manifest> <output folder>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: senvola-bundle-images <manifest> <output folder> [<labels>]\n");
         return 2;
     }
     std::vector<bundle_manifest::Row> rows;
+    std::vector<bundle_labels::Label> labels;
     std::string error;
-    if (!bundle_manifest::Read(argv[1], rows, error)) {
+    if (!bundle_manifest::Read(argv[1], rows, error) || (argc == 4 && !bundle_labels::Read(argv[3], labels, error)) ||
+        !LabelsNameBackgrounds(rows, labels, error)) {
         std::fprintf(stderr, "senvola-bundle-images: %s\n", error.c_str());
         return 1;
     }
@@ -119,7 +143,7 @@ int main(int argc, char** argv) {
     fs::create_directories(folder, ec);
     for (const bundle_manifest::Row& row : rows) {
         Picture picture;
-        if (!DrawPicture(row, font, picture, error)) {
+        if (!DrawPicture(row, font, *held, labels, picture, error)) {
             std::fprintf(stderr, "senvola-bundle-images: %s:%d: %s: %s\n", argv[1], row.line, row.name.c_str(),
                          error.c_str());
             return 1;

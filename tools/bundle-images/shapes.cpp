@@ -7,7 +7,7 @@
 
 namespace bundle_art {
 
-bool Outline::DrawContents(GPort*) {
+bool Outline::DrawContents(GDrawablePort*) {
     GRasterizer rasterizer;
     SetRasterizer(&rasterizer);
     if (rasterizer.Begin(this)) {

@@ -17,7 +17,7 @@ using Contour = std::vector<PointF>;
 class Outline : public GDrawable {
 public:
     std::vector<Contour> contours;
-    bool DrawContents(GPort*) override;
+    bool DrawContents(GDrawablePort*) override;
     void ComputeBounds() override;
 };
 

@@ -10,7 +10,8 @@
 // track start each). The mix chain holds the system's MDA Overdrive (LV2)
 // when it is installed and nothing otherwise. No sound card and no display
 // are needed: the system's devices are hidden and the player runs on the
-// null device.
+// null device. Its work folder (tones, package, settings) is removed when
+// it ends.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -38,7 +39,7 @@
 #include "app/playback/plugin_chain_owner.h"
 #include "app/playback/plugin_chains.h"
 #include "app/playback/plugin_instance.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 #include "au-cache/listing_store.h"
 #include "engine/bounce/engine_output.h"
 #include "engine/catalogue.h"
@@ -345,13 +346,33 @@ int RunDemo(const fs::path& work, const fs::path& output, bool withPlugIn, platf
   return status;
 }
 
+// A fresh folder under the system's temporary folder, removed with all it
+// holds when the demo ends, however it ends.
+class WorkFolder {
+ public:
+  WorkFolder() {
+    std::string pattern = (fs::temp_directory_path() / "senvola-demo-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  ~WorkFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const fs::path output = fs::absolute(argc > 1 ? argv[1] : "senvola-demo.wav");
-  std::string pattern = (fs::temp_directory_path() / "senvola-demo-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return Fail("cannot make a temporary folder");
-  const fs::path work = pattern;
+  const WorkFolder folder;
+  if (folder.Path().empty()) return Fail("cannot make a temporary folder");
+  const fs::path& work = folder.Path();
 
   const std::vector<Tone> tones = Tones();
   for (const Tone& tone : tones)

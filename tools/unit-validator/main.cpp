@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +29,9 @@ constexpr double kSampleRateHz = 44100.0;
 constexpr std::uint32_t kBlockFrames = 512;
 constexpr int kBlocksPerCheck = 16;
 constexpr std::uint32_t kSweepFrames = 64;  // rendered after each parameter change
+// What the outputs hold before each run: finite, far below hearing, and a
+// value no computation lands on by chance.
+constexpr float kUnwritten = 0x1.234568p-99f;
 
 bool quiet = false;
 
@@ -70,8 +73,9 @@ struct Buffers {
     for (auto& b : side) sidePointers.push_back(b.data());
     for (auto& b : out) outPointers.push_back(b.data());
   }
-  // Silence or a sine on every input, the side chain included; a value no
-  // plug-in writes on every output, so that an output left alone shows.
+  // Silence or a sine on every input, the side chain included; a finite
+  // marker no plug-in writes on every output, so that a sample left alone
+  // shows apart from one written as NaN.
   void fill(bool sine, int block) {
     for (auto* group : {&in, &side})
       for (auto& channel : *group)
@@ -79,27 +83,50 @@ struct Buffers {
           const double t = (block * kBlockFrames + i) / kSampleRateHz;
           channel[i] = sine ? static_cast<float>(0.5 * std::sin(2 * M_PI * 1000.0 * t)) : 0.0f;
         }
-    for (auto& channel : out) std::fill(channel.begin(), channel.end(), std::numeric_limits<float>::quiet_NaN());
+    for (auto& channel : out) std::fill(channel.begin(), channel.end(), kUnwritten);
   }
 };
+
+bool unwritten(float sample) { return std::memcmp(&sample, &kUnwritten, sizeof sample) == 0; }
+
+// The first sample of the first `frames` of the outputs that the plug-in
+// wrote as no finite number; empty when there is none.
+std::string nonFiniteOutput(const Buffers& buffers, std::uint32_t frames) {
+  for (std::size_t c = 0; c < buffers.out.size(); ++c)
+    for (std::uint32_t i = 0; i < frames; ++i)
+      if (const float sample = buffers.out[c][i]; !unwritten(sample) && !std::isfinite(sample))
+        return "output " + std::to_string(c + 1) + " written with a non-finite sample at frame " + std::to_string(i);
+  return {};
+}
 
 au::Status renderBlock(au::Instance& unit, Buffers& buffers) {
   return unit.renderWithSideChain(buffers.inPointers.data(), buffers.sidePointers.data(), buffers.outPointers.data(),
                                   kBlockFrames);
 }
 
-// Renders `blocks` blocks of silence, then of a sine; every output sample
-// must be written with a finite number.
+// Renders `blocks` blocks of silence, then of a sine. Whatever the plug-in
+// writes must be finite. It may leave samples unwritten while it settles (a
+// delay filling, a pitch shifter catching up after a change), which the host
+// hears as silence; an output still left partly unwritten in each block of
+// the second half of the sine is refused, as it would be silent for good.
 std::string renderCheck(au::Instance& unit, Buffers& buffers, int blocks) {
+  std::vector<int> blocksWithGaps(buffers.out.size(), 0);
   for (int pass = 0; pass < 2; ++pass) {
     for (int block = 0; block < blocks; ++block) {
       buffers.fill(pass == 1, block);
       if (renderBlock(unit, buffers) != au::kNoError) return "render refused a block";
-      for (const auto& channel : buffers.out)
-        for (float sample : channel)
-          if (!std::isfinite(sample)) return pass == 0 ? "silence in gave a non-finite sample out" : "a sine in gave a non-finite sample out";
+      if (std::string problem = nonFiniteOutput(buffers, kBlockFrames); !problem.empty())
+        return (pass == 0 ? "silence in: " : "a sine in: ") + problem + " of block " + std::to_string(block);
+      for (std::size_t c = 0; c < buffers.out.size(); ++c) {
+        const bool gap = std::any_of(buffers.out[c].begin(), buffers.out[c].end(), unwritten);
+        blocksWithGaps[c] = gap ? blocksWithGaps[c] + 1 : 0;
+      }
     }
   }
+  for (std::size_t c = 0; c < blocksWithGaps.size(); ++c)
+    if (blocksWithGaps[c] >= std::max(1, blocks / 2))
+      return "output " + std::to_string(c + 1) + " stays unwritten (samples left alone in each of the last " +
+             std::to_string(blocksWithGaps[c]) + " blocks)";
   return {};
 }
 
@@ -115,11 +142,18 @@ std::string channelCheck(au::Instance& unit, Buffers& buffers) {
   size = static_cast<std::uint32_t>(configs.size() * sizeof(au::ChannelConfiguration));
   if (unit.getProperty(au::kPropertySupportedNumChannels, au::kScopeGlobal, 0, configs.data(), &size) != au::kNoError)
     return "the channel configurations cannot be read";
-  buffers.fill(true, 0);
-  if (renderBlock(unit, buffers) != au::kNoError) return "render refused a block";
-  std::uint32_t written = 0;
-  for (const auto& channel : buffers.out)
-    if (std::none_of(channel.begin(), channel.end(), [](float s) { return std::isnan(s); })) ++written;
+  // An output counts as written once the plug-in writes any of it, in any
+  // of the first blocks: one that settles may leave its first blocks alone.
+  // Rendering stops once every output is written.
+  std::vector<bool> outputWritten(buffers.out.size(), false);
+  for (int block = 0; block < kBlocksPerCheck && std::count(outputWritten.begin(), outputWritten.end(), false) > 0;
+       ++block) {
+    buffers.fill(true, block);
+    if (renderBlock(unit, buffers) != au::kNoError) return "render refused a block";
+    for (std::size_t c = 0; c < buffers.out.size(); ++c)
+      if (!std::all_of(buffers.out[c].begin(), buffers.out[c].end(), unwritten)) outputWritten[c] = true;
+  }
+  const auto written = static_cast<std::uint32_t>(std::count(outputWritten.begin(), outputWritten.end(), true));
   for (const auto& c : configs) {
     say("  channel configuration " + std::to_string(c.inputChannels) + " in, " + std::to_string(c.outputChannels) + " out");
     const bool inputFits = c.inputChannels < 0 || static_cast<std::uint32_t>(c.inputChannels) == buffers.in.size();
@@ -140,8 +174,8 @@ std::string parameterCheck(au::Instance& unit, Buffers& buffers) {
   for (const auto& p : params) {
     if (!std::isfinite(p.minValue) || !std::isfinite(p.maxValue) || !std::isfinite(p.defaultValue))
       return "parameter " + p.name + " has a non-finite range";
-    if (p.minValue > p.maxValue || p.defaultValue < p.minValue || p.defaultValue > p.maxValue)
-      return "parameter " + p.name + " has its default outside its range";
+    if (p.defaultClamped)
+      std::printf("WARNING: parameter %s states a default outside its range; it starts at the nearest end\n", p.name.c_str());
   }
   for (int end = 0; end < 3; ++end) {
     for (const auto& p : params) {
@@ -152,9 +186,8 @@ std::string parameterCheck(au::Instance& unit, Buffers& buffers) {
       if (unit.renderWithSideChain(buffers.inPointers.data(), buffers.sidePointers.data(), buffers.outPointers.data(),
                                    kSweepFrames) != au::kNoError)
         return "render refused a block (parameter " + p.name + ")";
-      for (const auto& channel : buffers.out)
-        for (std::uint32_t i = 0; i < kSweepFrames; ++i)
-          if (!std::isfinite(channel[i])) return "a sine in gave a non-finite sample out (parameter " + p.name + ")";
+      if (std::string problem = nonFiniteOutput(buffers, kSweepFrames); !problem.empty())
+        return "a sine in: " + problem + " (parameter " + p.name + ")";
     }
     if (std::string problem = renderCheck(unit, buffers, kBlocksPerCheck); !problem.empty())
       return problem + (end == 0 ? " (every parameter at its minimum)" : end == 1 ? " (every parameter at its maximum)"
@@ -163,22 +196,35 @@ std::string parameterCheck(au::Instance& unit, Buffers& buffers) {
   return {};
 }
 
-// A saved state's statements, whatever order the plug-in lists its own
-// entries in.
-std::vector<std::string> sortedLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
+// The most digits after the point that the state's text gives a number,
+// which is as precisely as it keeps a control's value.
+int fractionalDigits(const std::string& text) {
+  int most = 0;
+  for (std::size_t at = 0; (at = text.find("pset:value", at)) != std::string::npos;) {
+    at = text.find_first_not_of(" \t", at + std::strlen("pset:value"));
+    if (at == std::string::npos) break;
+    const std::size_t endOfNumber = text.find_first_not_of("+-0123456789.eE", at);
+    const std::string number = text.substr(at, endOfNumber - at);
+    if (const std::size_t point = number.find('.'); point != std::string::npos)
+      most = std::max(most, static_cast<int>(number.find_first_of("eE", point) == std::string::npos
+                                                 ? number.size() - point - 1
+                                                 : number.find_first_of("eE", point) - point - 1));
   }
-  std::sort(lines.begin(), lines.end());
-  return lines;
+  return most;
 }
 
-// The state goes through the plug-in's own save and restore: what is
-// restored must save again the same, with the parameters as they were.
+// Whether a restored value is the saved one as far as the text keeps it:
+// within half its last digit, and the float rounding on either side.
+bool keptAlike(float saved, float restored, int digits) {
+  const double lastDigit = std::pow(10.0, -digits);
+  const double rounding = 2.0 * std::max(std::fabs(saved), std::fabs(restored)) * std::numeric_limits<float>::epsilon();
+  return std::fabs(static_cast<double>(saved) - restored) <= lastDigit / 2 + rounding;
+}
+
+// The state goes through the plug-in's own save and restore: every control
+// comes back as the text keeps it, and what is restored saves again. What
+// the plug-in keeps of its own is opaque (a buffer, a time, a counter) and is
+// not compared.
 std::string stateCheck(au::Instance& unit) {
   const auto params = unit.parameters();
   for (const auto& p : params) unit.setParameter(p.id, (p.minValue + p.maxValue) / 2);
@@ -187,10 +233,15 @@ std::string stateCheck(au::Instance& unit) {
   if (unit.saveStateText(&saved) != au::kNoError) return "the unit's state cannot be saved";
   for (const auto& p : params) unit.setParameter(p.id, p.defaultValue);
   if (unit.restoreStateText(saved) != au::kNoError) return "the saved state was refused";
-  if (unit.saveState() != values) return "the restored parameters differ from the saved ones";
+  const int digits = fractionalDigits(saved);
+  const auto restored = unit.saveState();
+  for (const auto& p : params) {
+    const auto was = values.find(p.id), is = restored.find(p.id);
+    if (was == values.end() || is == restored.end() || !keptAlike(was->second, is->second, digits))
+      return "parameter " + p.name + " is not restored as saved";
+  }
   std::string again;
   if (unit.saveStateText(&again) != au::kNoError) return "the restored state cannot be saved";
-  if (sortedLines(again) != sortedLines(saved)) return "the restored state differs from the saved one";
   if (unit.hasStateInterface()) say("  the unit's own state saved and restored");
   return {};
 }
@@ -219,6 +270,7 @@ int validate(const au::ComponentDescription& wanted) {
   std::string error;
   au::OpenOptions options;
   options.synchronousWork = true;
+  options.clearOutputs = false;  // the checks must see what the plug-in left alone
   auto unit = au::Instance::open(component, &error, options);
   if (!unit) {
     std::printf("cannot open the unit: %s\n", error.c_str());

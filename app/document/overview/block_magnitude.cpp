@@ -80,9 +80,64 @@ void smallestMagnitudes(const int16_t* frames, int64_t frameCount, int16_t* smal
     for (int c = 0; c < Channels; ++c) smallest[c] = fromMinAndMax(channelLow[c], channelHigh[c]);
 }
 
+#if defined(__SSE2__)
+// Mono and stereo, the files nearly every overview reads: the block's values
+// run through whole vectors of 8 (an even count, so each lane keeps one
+// channel of a stereo block), the last vector overlapping the one before it
+// (a value seen twice changes no minimum), and the lanes fold into the
+// channels with shuffles. Blocks shorter than one vector take the plain scan.
+template <int Channels>
+bool smallestMagnitudesByVectors(const int16_t* frames, int64_t frameCount, int16_t* smallest) {
+    static_assert(Channels == 1 || Channels == 2);
+    const int64_t values = frameCount * Channels;
+    if (values < 8) return false;
+    const auto load = [frames](int64_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(frames + at)); };
+    __m128i low0 = _mm_setzero_si128(), high0 = low0, low1 = low0, high1 = low0;
+    int64_t at = 0;
+    for (; at + 16 <= values; at += 16) {
+        const __m128i a = load(at);
+        const __m128i b = load(at + 8);
+        low0 = _mm_min_epi16(low0, a);
+        high0 = _mm_max_epi16(high0, a);
+        low1 = _mm_min_epi16(low1, b);
+        high1 = _mm_max_epi16(high1, b);
+    }
+    const auto include = [&](__m128i x) {
+        low0 = _mm_min_epi16(low0, x);
+        high0 = _mm_max_epi16(high0, x);
+    };
+    if (values - at >= 8) {
+        include(load(at));
+        at += 8;
+    }
+    if (at < values) include(load(values - 8));
+    __m128i low = _mm_min_epi16(low0, low1);
+    __m128i high = _mm_max_epi16(high0, high1);
+    // Fold 8 lanes to 2 (one per stereo channel), then to 1 for mono.
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    if constexpr (Channels == 1) {
+        low = _mm_min_epi16(low, _mm_srli_epi32(low, 16));
+        high = _mm_max_epi16(high, _mm_srli_epi32(high, 16));
+    }
+    const int16_t lows[2] = {static_cast<int16_t>(_mm_extract_epi16(low, 0)),
+                             static_cast<int16_t>(_mm_extract_epi16(low, 1))};
+    const int16_t highs[2] = {static_cast<int16_t>(_mm_extract_epi16(high, 0)),
+                              static_cast<int16_t>(_mm_extract_epi16(high, 1))};
+    for (int c = 0; c < Channels; ++c) smallest[c] = fromMinAndMax(lows[c], highs[c]);
+    return true;
+}
+#endif
+
 }  // namespace
 
 void SvBlockSmallestMagnitudes(const int16_t* frames, int64_t frameCount, int channels, int16_t* smallest) {
+#if defined(__SSE2__)
+    if (channels == 1 && smallestMagnitudesByVectors<1>(frames, frameCount, smallest)) return;
+    if (channels == 2 && smallestMagnitudesByVectors<2>(frames, frameCount, smallest)) return;
+#endif
     switch (channels) {
         case 1: smallestMagnitudes<1>(frames, frameCount, smallest); break;
         case 2: smallestMagnitudes<2>(frames, frameCount, smallest); break;

@@ -3,6 +3,7 @@
 #include "app/document/doc_data.h"
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
+#include "app/playback/bad_sample_watch.h"
 #include "app/playback/batch/batch_host.h"
 #include "app/playback/batch/batch_prefs.h"
 #include "app/playback/batch/batch_progress.h"
@@ -196,6 +197,9 @@ void SvBatchList::runAllCalculations() {
   const bool stopAtClip = SvBatchPrefs_StopBounceAtClip();
   SvDlogProgress& progress = SvBatch_SharedProgress(m_batchElems.size() == 1);
   progress.startBatchList(m_docWindow, progressMaxValueSum(), static_cast<int>(m_batchElems.size()));
+  const SvDocData* docData = m_batchElems.empty() ? nullptr : m_batchElems.front()->docData();
+  SvBadSampleWatch badSamples;
+  if (docData) badSamples.beginRun(*docData);
   for (auto& element : m_batchElems) {
     if (SvDlogProgress::allWasCanceled()) {
       element->setResult(kSvBatchCancelled);
@@ -204,6 +208,8 @@ void SvBatchList::runAllCalculations() {
     runElement(*element, stopAtClip, progress);
   }
   progress.stopBatchList();
+  // Once for the whole run, when its progress has gone.
+  if (docData) badSamples.check(*docData);
 }
 
 int SvBatchList::runOneCalculation() {

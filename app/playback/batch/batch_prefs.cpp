@@ -1,6 +1,7 @@
 #include "app/playback/batch/batch_prefs.h"
 
 #include "app/playback/batch/batch_host.h"
+#include "app/prefs/prefs_sv2.h"
 #include "platform/foundation/user_defaults.h"
 
 using platform::foundation::PlistArray;
@@ -11,11 +12,23 @@ UserDefaults& defaults() {
   UserDefaults* own = SvBatch_Host().userDefaults();
   return own ? *own : UserDefaults::standard();
 }
+
+// The group the preferences dialog edits: the program's shared one, whose
+// memory copy is the newest, or a fresh read of the host's own defaults.
+template <typename Read>
+bool readSv2(Read read) {
+  if (UserDefaults* own = SvBatch_Host().userDefaults()) return read(SvPrefsSv2(own));
+  return read(SvPrefsSv2::sharedPrefs_sv2());
+}
 }  // namespace
 
-bool SvBatchPrefs_StopBounceAtClip() { return defaults().boolForKey(kSvPrefStopBounceAtClip, true); }
+bool SvBatchPrefs_StopBounceAtClip() {
+  return readSv2([](const SvPrefsSv2& prefs) { return prefs.stopBounceAtClip(); });
+}
 
-bool SvBatchPrefs_ReplaceRgnWithBounce() { return defaults().boolForKey(kSvPrefReplaceBounce, true); }
+bool SvBatchPrefs_ReplaceRgnWithBounce() {
+  return readSv2([](const SvPrefsSv2& prefs) { return prefs.replaceRgnWithBounce(); });
+}
 
 std::optional<std::string> SvBatchPrefs_DirectoryAudioFiles() {
   auto value = defaults().object(kSvPrefDirectoryAudioFiles);

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kSvPrefStopBounceAtClip = "sv_stopBounceAtClip";
-inline constexpr const char* kSvPrefReplaceBounce = "sv_ReplaceBounce";
 inline constexpr const char* kSvPrefDirectoryAudioFiles = "sv_Directory_audioFiles";
 inline constexpr const char* kSvPrefBounceTableWidths = "sv_ColumnWidths_bounceResults";
 // Followed by the window's name.
 inline constexpr const char* kSvPrefWindowFramePrefix = "sv_WindowFrame_";
 
 // A bounce or clipping check stops at the first clip; YES when unset.
+// Both this and the next are the preferences dialog's boxes, kept in the
+// older preference group ("sv_stopBounceAtClip", "sv_ReplaceBounce").
 bool SvBatchPrefs_StopBounceAtClip();
 // A bounced region is replaced by its bounce; YES when unset.
 bool SvBatchPrefs_ReplaceRgnWithBounce();

@@ -135,14 +135,22 @@ std::string SvBatch_PeakText(float peak) {
   return SvBatch_Format(SvBatch_Str("% 2.2lf dB").c_str(), SvDbFromGain(peak));
 }
 
+bool SvDlogBatchResults::stoppedAtClip(const SvBatchElem& element) {
+  return element.result() == kSvBatchClipping && isOneOf(element.batchActionType(), {1, 2, 3});
+}
+
 std::string SvDlogBatchResults::objectValue(const std::string& identifier, int row) const {
   if (row < 0 || row >= numberOfRows()) return {};
   const SvBatchElem& element = *m_batchElems[static_cast<size_t>(row)];
   if (identifier == "region_name") return element.sourceName();
-  if (identifier == "result") return resultString(element.result());
+  // A bounce that stopped at its first clip removed its file: the row says
+  // so instead of naming a file that is not there.
+  const bool stopped = stoppedAtClip(element);
+  if (identifier == "result") return stopped ? nav("Stopped at clipping") : resultString(element.result());
   if (element.result() != kSvBatchOk && element.result() != kSvBatchClipping) return {};
   const SvBounceClipTest& clip = element.clipRecord();
-  if (identifier == "file_name") return element.fileName();
+  if (identifier == "file_name") return stopped ? std::string() : element.fileName();
+  if (identifier == "file_path" && stopped) return nav("No file written");
   if (identifier == "clipping_offset")
     return clip.clippingOffset >= 0 ? positionText(element, clip.clippingOffset) : nav("No Clipping");
   if (identifier == "max_value_offset")

@@ -48,6 +48,8 @@ class SvDlogBatchResults {
   // The user resized a column.
   void setColumnWidth(size_t index, double width);
   static std::string resultString(int result);
+  // A bounce that stopped at its first clip: its file was removed.
+  static bool stoppedAtClip(const SvBatchElem& element);
 
   // Table data.
   int numberOfRows() const { return static_cast<int>(m_batchElems.size()); }

@@ -70,9 +70,16 @@ SvBatchResultsWindow::SvBatchResultsWindow(SvDlogBatchResults& results) : m_resu
     if (m_window->isRunningModal()) m_window->stopModal(1);
     return true;
   });
+  reloadData();
+  // A result cut short ("Clipping d...") says nothing: its column shows
+  // every result whole, however narrow it was left.
+  for (size_t column = 0; column < m_table->columnCount(); ++column)
+    if (m_table->column(column).identifier == "result") {
+      m_table->widenColumnToFitCells(column);
+      m_results.setColumnWidth(column, m_table->columnWidth(column));
+    }
   m_table->sizeLastColumnToFit();
   m_results.setColumnWidth(m_table->columnCount() - 1, m_table->columnWidth(m_table->columnCount() - 1));
-  reloadData();
 }
 
 SvBatchResultsWindow::~SvBatchResultsWindow() { m_window->setShouldCloseHandler(nullptr); }

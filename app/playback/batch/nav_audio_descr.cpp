@@ -22,10 +22,8 @@ bool exists(const std::string& path) {
 std::string lastComponent(const std::string& path) { return fs::path(path).filename().string(); }
 
 std::string withoutKnownExtension(const std::string& path) {
-  const fs::path p(path);
-  const std::string extension = p.extension().string();
-  if (extension == ".sd2" || extension == ".aiff" || extension == ".wav") return fs::path(p).replace_extension().string();
-  return path;
+  if (!SvNavAudioSaver::fileTypeItemForName(path)) return path;
+  return fs::path(path).replace_extension().string();
 }
 
 }  // namespace
@@ -194,6 +192,13 @@ const char* SvNavAudioSaver::requiredFileTypeForItem(int item) {
   }
 }
 
+std::optional<int> SvNavAudioSaver::fileTypeItemForName(const std::string& name) {
+  const std::string extension = fs::path(name).extension().string();
+  for (int item = 0; item <= 2; ++item)
+    if (extension == std::string(".") + requiredFileTypeForItem(item)) return item;
+  return std::nullopt;
+}
+
 void SvNavAudioSaver::resetControls(SvNavAudioSaverControls& controls) { controls = SvNavAudioSaverControls{}; }
 
 bool SvNavAudioSaver::isValidFilename(const std::string& fileName) {
@@ -266,6 +271,11 @@ std::unique_ptr<SvNavAudioDescr> SvBatch_RunAudioSavePanel(const std::string& de
   if (!answer.confirmed) return nullptr;
   // The controls may have changed while the panel ran.
   saver = kind == SvSavePanelKind::bounce ? host.audioSaverControls() : nullptr;
+  // A typed name that ends in another type's extension ("x.wav" while AIFF
+  // is chosen) asks for that type: the file is written as the name says,
+  // and the panel offers that type next time.
+  if (saver)
+    if (const auto typed = SvNavAudioSaver::fileTypeItemForName(answer.fileName)) saver->fileTypeItem = *typed;
   auto descr = std::make_unique<SvNavAudioDescr>(saver);
   SvBatchPrefs_SetDirectoryAudioFiles(answer.directory);
   descr->setFilePath((fs::path(answer.directory) / answer.fileName).string(), true);

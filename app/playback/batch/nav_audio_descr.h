@@ -84,6 +84,9 @@ int fileTypeFromItem(int item);
 int sampleSizeFromItem(int item);
 int fileModeFromItem(int item);
 const char* requiredFileTypeForItem(int item);
+// The file type pop-up position whose extension ("sd2", "aiff", "wav",
+// exactly) the name ends in; nothing for another extension or none.
+std::optional<int> fileTypeItemForName(const std::string& name);
 // The accessory freshly loaded: AIFF, 16-bit, interleaved, both boxes off.
 void resetControls(SvNavAudioSaverControls& controls);
 

@@ -4,8 +4,8 @@
 
 #include "app/document/document.h"
 #include "app/shell/dialogs/mastering_notes.h"
-#include "app/shell/prefs/prefs_sv2.h"
-#include "app/shell/prefs/prefs_sv3.h"
+#include "app/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv3.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/panels.h"
 #include "platform/foundation/string_tables.h"

@@ -2,7 +2,7 @@
 
 #include "app/document/doc_data.h"
 #include "app/document/time_format.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 #include "platform/foundation/atomic_file.h"
 #include "platform/foundation/string_tables.h"
 

@@ -1,7 +1,7 @@
 #include "app/shell/dialogs/prefs_dialog.h"
 
 #include "app/playback/player.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 
 using namespace platform::appkit;
 

@@ -4,7 +4,7 @@
 
 #include "app/playback/engine_glue.h"
 #include "app/shell/dialogs/field_values.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 
 namespace {
 

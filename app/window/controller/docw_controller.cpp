@@ -12,7 +12,8 @@
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
 #include "app/playback/engine_glue.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/playback/level_meter_window.h"
+#include "app/prefs/prefs_sv2.h"
 #include "app/playback/playlist.h"
 #include "app/playback/plugin_chain_owner.h"
 #include "app/playback/plugin_chains.h"
@@ -36,7 +37,6 @@
 #include "app/window/widgets/time_counter_button.h"
 #include "app/window/widgets/time_field.h"
 #include "platform/appkit/controls.h"
-#include "platform/appkit/interactive_view.h"
 #include "platform/appkit/screen.h"
 #include "platform/appkit/split_view.h"
 #include "platform/appkit/tab_view.h"
@@ -56,18 +56,12 @@ namespace {
 // The window as the interface file would lay it out.
 constexpr double kWindowWidth = 1100;
 constexpr double kWindowHeight = 720;
-constexpr double kWaveAreaHeight = 380;
-constexpr double kOverviewHeight = 90;
-constexpr double kTransportHeight = 34;
-constexpr double kChainButtonsHeight = 30;
+constexpr double kWaveAreaHeight = SvDocwController::kWaveAreaHeight;
 // The smallest content the user can shrink the window to: the whole
 // transport bar up to the disc duration, the wave area as built and a strip
 // of the lists a few rows high.
 constexpr double kListsMinimumHeight = 110;
 constexpr Size kMinimumContent{800, kWaveAreaHeight + kSvSplitDividerThickness + kListsMinimumHeight};
-
-const char* const kTabLabels[4] = {"Mix Plug-ins", "Region Plug-ins", "Regions", "Tracks"};
-const char* const kTabIdentifiers[4] = {"tabItemMixPiPath", "tabItemRgnPiPath", "tabItemRgns", "tabItemTrks"};
 
 std::function<bool(platform::documents::Document*)>& closeRequestHandler() {
   static std::function<bool(platform::documents::Document*)> handler;
@@ -88,24 +82,6 @@ std::set<SvDocwController*>& controllers() {
   static std::set<SvDocwController*> all;
   return all;
 }
-
-// A plain area whose children are laid out again whenever it changes size.
-class LayoutView final : public platform::appkit::InteractiveView {
- public:
-  LayoutView(const Rect& frame, platform::appkit::Color background)
-      : InteractiveView(frame), m_background(background) {}
-  void setLayout(std::function<void(const Size&)> layout) { m_layout = std::move(layout); }
-  void sizeChanged(const Size& size) override {
-    if (m_layout) m_layout(size);
-  }
-  void draw(platform::appkit::Painter& painter, const Rect&) override {
-    painter.fillRect({{0, 0}, frame().size}, m_background);
-  }
-
- private:
-  platform::appkit::Color m_background;
-  std::function<void(const Size&)> m_layout;
-};
 
 int64_t integerIn(const platform::foundation::Notification& notification, const char* key) {
   const auto found = notification.userInfo.find(key);
@@ -288,33 +264,12 @@ void SvDocwController::buildWindow() {
   m_minimumContent = kMinimumContent;
   m_window->setContentMinSize(m_minimumContent);
   m_docwWindow = std::make_unique<SvDocwWindow>(*m_window);
-  const Size content = m_window->contentSize();
-  auto windSplit = std::make_unique<SplitView>(Rect{{0, 0}, content}, SplitView::Orientation::vertical);
-  m_windSplit = m_window->contentView().addSubview(std::move(windSplit));
-  m_windSplit->setDividerThickness(kSvSplitDividerThickness);
-  auto* waveArea = m_windSplit->addPane(
-      std::make_unique<LayoutView>(Rect{{0, 0}, {content.width, kWaveAreaHeight}}, platform::appkit::Color{0.16, 0.17, 0.2, 1}));
-  const double listsHeight = content.height - kWaveAreaHeight - kSvSplitDividerThickness;
-  auto* listArea = m_windSplit->addPane(std::make_unique<LayoutView>(
-      Rect{{0, kWaveAreaHeight + kSvSplitDividerThickness}, {content.width, listsHeight}},
-      platform::appkit::Color{0.22, 0.23, 0.26, 1}));
-  m_windSplit->setPaneCanCollapse(0, true);
-  m_windSplit->setPaneCanCollapse(1, true);
-  m_windSplit->setPaneStretches(0, false);
-  buildWaveArea(*waveArea, content.width, kWaveAreaHeight);
-  m_docwWindow->setCursorsView(m_mainView);
-  buildListArea(*listArea, content.width, listsHeight);
-  updateWindowSplitLimits();
-  waveArea->setLayout([this](const Size& size) {
-    m_waveSplit->setFrame({{0, 0}, {size.width, std::max(0.0, size.height - kTransportHeight)}});
-    m_transportBar->setFrame({{0, std::max(0.0, size.height - kTransportHeight)}, {size.width, kTransportHeight}});
-    layoutTransportBar(size.width);
+  // The commands that take the front document follow the window the user
+  // activated, by a click anywhere on it or through the window manager.
+  m_docwWindow->setBecameKeyObserver([this] {
+    if (document() && becameFrontHandler()) becameFrontHandler()(document());
   });
-  listArea->setLayout([this](const Size& size) { m_tabsSplit->setFrame({{0, 0}, size}); });
-  keepFocusAcrossDividerDrags(*m_windSplit, [this] {
-    if (m_docData) m_docData->resetMainViewCache();
-    m_waveHandler.displayWaveView();
-  });
+  layOutContent();
 
   m_window->setShouldCloseHandler([this]() {
     platform::documents::Document* owner = document();
@@ -333,221 +288,6 @@ void SvDocwController::buildWindow() {
     }
     return SvDocwWindow_PerformKeyEquivalent(event, *this);
   });
-}
-
-void SvDocwController::buildWaveArea(platform::appkit::View& area, double width, double height) {
-  const double splitHeight = height - kTransportHeight;
-  m_waveSplit = area.addSubview(std::make_unique<SplitView>(Rect{{0, 0}, {width, splitHeight}},
-                                                            SplitView::Orientation::vertical));
-  m_waveSplit->setDividerThickness(kSvSplitDividerThickness);
-  m_overview = m_waveSplit->addPane(
-      std::make_unique<SvWaveOverview>(SvRect_Make(0, 0, width, kOverviewHeight), &m_waveHandler));
-  m_mainPane = m_waveSplit->addPane(std::make_unique<SvMainWavePane>(
-      SvRect_Make(0, kOverviewHeight + kSvSplitDividerThickness, width,
-                  splitHeight - kOverviewHeight - kSvSplitDividerThickness),
-      &m_waveHandler));
-  m_mainView = &m_mainPane->mainView();
-  m_waveSplit->setPaneCanCollapse(0, true);
-  m_waveSplit->setPaneCanCollapse(1, false);
-  m_waveSplit->setPaneMinimumExtent(0, kSvWaveSplitMinOverview);
-  m_waveSplit->setPaneMinimumExtent(1, kSvWaveSplitMainReserve - kSvSplitDividerThickness);
-  m_waveSplit->setPaneStretches(0, false);
-  // A taller wave area grows only the main view.
-  m_waveSplit->setPaneStretches(1, true);
-  keepFocusAcrossDividerDrags(*m_waveSplit, [this] {
-    if (m_docData) m_docData->resetMainViewCache();
-    m_waveHandler.displayWaveView();
-  });
-  m_wavePair = std::make_unique<SvWaveViewPair>(m_mainView, m_overview);
-  m_wavePair->setZoomControls(&m_mainPane->zoomSlider(), &m_mainPane->zoomScroller());
-  m_waveHandler.setViews(m_wavePair.get());
-  m_waveHandler.setWindowServices(this);
-  m_editHost = std::make_unique<SvMainViewEditHost>(*m_mainView, m_waveHandler, this);
-  m_editor = std::make_unique<SvWaveViewEditor>(*m_editHost);
-  m_mainView->setEditing(m_editor.get());
-  // A click on the overview's time bar places the cursor as one on the main view's does.
-  m_overview->setPlayCursorSetter([this](int64_t frame) {
-    if (m_editor) m_editor->setPlayCursorAtAudioFrame(frame);
-  });
-  // Audio files dropped on either wave view are imported after the last region.
-  m_fileDropWatches.push_back(SvWave_WatchFileDrops(*m_mainView, m_editor->drops()));
-  m_fileDropWatches.push_back(SvWave_WatchFileDrops(*m_overview, m_editor->drops()));
-
-  // The transport bar.
-  m_transportBar = area.addSubview(std::make_unique<LayoutView>(
-      Rect{{0, splitHeight}, {width, kTransportHeight}}, platform::appkit::Color{0.12, 0.13, 0.15, 1}));
-  using platform::appkit::Button;
-  using platform::appkit::TextField;
-  m_rewButton = m_transportBar->addSubview(std::make_unique<SvFastPlayButton>(Rect{{6, 4}, {30, 26}}, true));
-  m_playButton = m_transportBar->addSubview(
-      std::make_unique<Button>(Rect{{40, 4}, {56, 26}}, "Play", [this] { doPlayStart(); }));
-  m_stopButton = m_transportBar->addSubview(
-      std::make_unique<Button>(Rect{{100, 4}, {56, 26}}, "Stop", [this] { doPlayStop(); }));
-  m_ffButton = m_transportBar->addSubview(std::make_unique<SvFastPlayButton>(Rect{{160, 4}, {30, 26}}, false));
-  m_timeCounter = m_transportBar->addSubview(std::make_unique<SvTimeField>(Rect{{198, 4}, {120, 26}}));
-  m_timeCounter->setCanBeNegative(true);
-  m_trackNum = m_transportBar->addSubview(std::make_unique<TextField>(Rect{{322, 4}, {36, 26}}, "0"));
-  m_indexNum = m_transportBar->addSubview(std::make_unique<TextField>(Rect{{362, 4}, {36, 26}}, "0"));
-  m_trackNum->setEditable(false);
-  m_indexNum->setEditable(false);
-  m_counterModeButton = m_transportBar->addSubview(
-      std::make_unique<SvTimeCounterButton>(Rect{{402, 4}, {60, 26}}, [this] { updateCounterDisplay(); }));
-  m_editModeMatrix = m_transportBar->addSubview(std::make_unique<platform::appkit::PopUpButton>(Rect{{470, 4}, {90, 26}}));
-  m_editModeMatrix->addItem("Select", 0);
-  m_editModeMatrix->addItem("Cut", 1);
-  m_editModeMatrix->setAction([this](int index) { m_waveHandler.setRegionCutModeOn(index == 1); });
-  m_markerTypeMatrix =
-      m_transportBar->addSubview(std::make_unique<platform::appkit::PopUpButton>(Rect{{566, 4}, {110, 26}}));
-  m_markerTypeMatrix->addItem("Track Start", 0);
-  m_markerTypeMatrix->addItem("Index Point", 1);
-  m_markerTypeMatrix->setAction([this](int index) { m_waveHandler.setAddMarkersAsTrackStarts(index == 0); });
-  m_discDuration = m_transportBar->addSubview(std::make_unique<TextField>(Rect{{684, 4}, {110, 26}}));
-  m_numTracksLabel = m_transportBar->addSubview(std::make_unique<TextField>(Rect{{width - 96, 4}, {90, 26}}));
-  m_discDuration->setEditable(false);
-  m_numTracksLabel->setEditable(false);
-  m_numTracksLabel->setAlignment(platform::appkit::TextAlignment::right);
-}
-
-void SvDocwController::updateWindowSplitLimits() {
-  // The wave area keeps room for the overview as it is now, the smallest
-  // main view and the transport bar; the lists keep theirs. Dragged short
-  // of that the wave area shrinks to its transport bar.
-  m_windSplit->setConstrainMinCoordinateHandler([this](double, size_t) {
-    const std::vector<double> wave = m_waveSplit->paneExtents();
-    return SvDocwSplit_ConstrainMin(wave.empty() ? kOverviewHeight : wave[0]);
-  });
-  m_windSplit->setConstrainMaxCoordinateHandler(
-      [this](double, size_t) { return SvDocwSplit_ConstrainMax(m_windSplit->extent()); });
-  m_windSplit->setConstrainSplitPositionHandler(
-      [](double proposed, size_t) { return SvDocwSplit_ConstrainPosition(proposed); });
-}
-
-void SvDocwController::setupTabsSplitRules() {
-  // Every column may be collapsed; a divider otherwise stays 50 points
-  // from both ends of its range. Moving one needs nothing redrawn.
-  for (size_t i = 0; i < 3; ++i) m_tabsSplit->setPaneCanCollapse(i, true);
-  m_tabsSplit->setConstrainMinCoordinateHandler([](double proposed, size_t) { return SvTabsSplit_ConstrainMin(proposed); });
-  m_tabsSplit->setConstrainMaxCoordinateHandler([](double proposed, size_t) { return SvTabsSplit_ConstrainMax(proposed); });
-  keepFocusAcrossDividerDrags(*m_tabsSplit, [] {});
-}
-
-void SvDocwController::keepFocusAcrossDividerDrags(SplitView& split, std::function<void()> afterDrag) {
-  split.setWillResizeHandler([this] { m_focusBeforeDividerDrag = focusedView(); });
-  split.setDidResizeHandler([this, afterDrag = std::move(afterDrag)] {
-    afterDrag();
-    const int before = m_focusBeforeDividerDrag;
-    // The focus goes back first, then moves on if its view is now hidden.
-    focusList(before);
-    changeResponderAfterSplitResize(before);
-  });
-}
-
-void SvDocwController::focusListOfTabView(int column) {
-  // The list on the tab the tab view shows; without one, the first key view.
-  const int list = column >= 0 ? SvTabs_CurrentOutline(tabModels()[column]) : 0;
-  if (list != 0) focusList(list);
-  else selectKeyViewFollowingView2(kSvNoView, true);
-}
-
-void SvDocwController::layoutTransportBar(double width) {
-  // The track count sits at the right edge while it does not reach into
-  // the duration label; else it is hidden.
-  const Rect label = m_numTracksLabel->frame();
-  const double left = SvDocw_NumberOfTracksLeft(width, label.size.width);
-  m_numTracksLabel->setFrame({{left, label.origin.y}, label.size});
-  const Rect duration = m_discDuration->frame();
-  m_numTracksLabel->setHidden(!SvDocw_NumberOfTracksFits(left, duration.origin.x + duration.size.width));
-}
-
-void SvDocwController::buildListArea(platform::appkit::View& area, double width, double height) {
-  m_tabsSplit = area.addSubview(
-      std::make_unique<SplitView>(Rect{{0, 0}, {width, height}}, SplitView::Orientation::horizontal));
-  m_tabsSplit->setDividerThickness(kSvSplitDividerThickness);
-  const double column = (width - 2 * kSvSplitDividerThickness) / 3;
-  for (int i = 0; i < 3; ++i) {
-    m_tabViews[i] = m_tabsSplit->addPane(std::make_unique<platform::appkit::TabView>(
-        Rect{{i * (column + kSvSplitDividerThickness), 0}, {column, height}}));
-    m_tabViews[i]->setStripMouseDownHandler([this, i] { focusListOfTabView(i); });
-  }
-  setupTabsSplitRules();
-
-  m_mixPathHandler = std::make_unique<SvPiPathOutlineHandler>();
-  m_rgnPathHandler = std::make_unique<SvPiPathOutlineHandler>();
-  m_rgnsHandler = std::make_unique<SvRgnsOutlineHandler>();
-  m_trksHandler = std::make_unique<SvTrksOutlineHandler>();
-  for (SvOutlineHandler* list : std::initializer_list<SvOutlineHandler*>{
-           m_mixPathHandler.get(), m_rgnPathHandler.get(), m_rgnsHandler.get(), m_trksHandler.get()})
-    list->setHost(this);
-
-  const Size tabSize{column, std::max(50.0, height - 30)};
-  auto makeContent = [&](SvOutlineHandler* list, auto* handler, bool chain) {
-    auto content = std::make_unique<LayoutView>(Rect{{0, 0}, tabSize}, platform::appkit::Color{0.2, 0.21, 0.24, 1});
-    const double listHeight = chain ? tabSize.height - kChainButtonsHeight : tabSize.height;
-    handler->makeView(*content, {{0, 0}, {tabSize.width, listHeight}});
-    if constexpr (std::is_same_v<std::remove_pointer_t<decltype(handler)>, SvPiPathOutlineHandler>) {
-      handler->makeButtons(*content, {{4, listHeight + 2}, {140, 26}}, {{150, listHeight + 2}, {140, 26}});
-    }
-    LayoutView* raw = content.get();
-    raw->setLayout([list, handler, chain](const Size& size) {
-      const double listHeight = std::max(0.0, size.height - (chain ? kChainButtonsHeight : 0));
-      if (list->outlineView()) list->outlineView()->setFrame({{0, 0}, {size.width, listHeight}});
-      // The chain buttons stay under the list as the tab grows or shrinks.
-      if constexpr (std::is_same_v<std::remove_pointer_t<decltype(handler)>, SvPiPathOutlineHandler>) {
-        if (handler->addPluginButton()) handler->addPluginButton()->button().setFrame({{4, listHeight + 2}, {140, 26}});
-        if (handler->pluginChainButton())
-          handler->pluginChainButton()->button().setFrame({{150, listHeight + 2}, {140, 26}});
-      }
-    });
-    return content;
-  };
-  auto mixContent = makeContent(m_mixPathHandler.get(), m_mixPathHandler.get(), true);
-  auto rgnChainContent = makeContent(m_rgnPathHandler.get(), m_rgnPathHandler.get(), true);
-  auto rgnsContent = makeContent(m_rgnsHandler.get(), m_rgnsHandler.get(), false);
-  auto trksContent = makeContent(m_trksHandler.get(), m_trksHandler.get(), false);
-
-  // The region chain tab: the chain list with its buttons, or a placeholder.
-  auto rgnTab = std::make_unique<LayoutView>(Rect{{0, 0}, tabSize}, platform::appkit::Color{0.2, 0.21, 0.24, 1});
-  m_rgnChainContent = rgnTab->addSubview(std::move(rgnChainContent));
-  m_rgnChainPlaceholder = rgnTab->addSubview(std::make_unique<platform::appkit::TextField>(
-      Rect{{10, tabSize.height / 2 - 13}, {tabSize.width - 20, 26}}, "No Region Selected"));
-  m_rgnChainPlaceholder->setEditable(false);
-  m_rgnChainPlaceholder->setAlignment(platform::appkit::TextAlignment::center);
-  m_rgnChainContent->setHidden(true);
-  static_cast<LayoutView*>(rgnTab.get())->setLayout([this](const Size& size) {
-    m_rgnChainContent->setFrame({{0, 0}, size});
-    m_rgnChainPlaceholder->setFrame({{10, size.height / 2 - 13}, {std::max(0.0, size.width - 20), 26}});
-  });
-
-  std::unique_ptr<platform::appkit::View> contents[4] = {std::move(mixContent), std::move(rgnTab),
-                                                         std::move(rgnsContent), std::move(trksContent)};
-  for (int i = 0; i < 4; ++i)
-    m_tabItems[i] = std::make_unique<platform::appkit::TabViewItem>(kTabIdentifiers[i], kTabLabels[i], std::move(contents[i]));
-  // Regions and tracks on the left, the region chain in the middle, the mix chain on the right.
-  m_tabViews[0]->addItem(*m_tabItems[kSvTabRgns - 1]);
-  m_tabViews[0]->addItem(*m_tabItems[kSvTabTrks - 1]);
-  m_tabViews[1]->addItem(*m_tabItems[kSvTabRgnPiPath - 1]);
-  m_tabViews[2]->addItem(*m_tabItems[kSvTabMixPiPath - 1]);
-  for (platform::appkit::TabView* tabView : m_tabViews) {
-    tabView->setDidSelectHandler([this](platform::appkit::TabViewItem&) { firstResponderStateChanged1(); });
-    // Tabs move only among the tab views of this window.
-    tabView->setCanInsertHandler([this](platform::appkit::TabViewItem& item) {
-      return std::any_of(m_tabItems.begin(), m_tabItems.end(), [&item](const auto& own) { return own.get() == &item; });
-    });
-    tabView->setDragEndedHandler([this](platform::appkit::TabViewItem& item, bool dropped) {
-      // A tab let go outside every tab view: the window stays where it is.
-      if (!dropped) {
-        m_docwWindow->setWaitingForNextCall();
-        return;
-      }
-      for (int id : kTabItems)
-        if (&tabItem(id) == &item) focusListOfTabView(tabViewOfItem(id));
-    });
-  }
-
-  m_mixPathHandler->setupAddPluginMenu1([this](platform::appkit::MenuItem& item) { addPluginToChain(true, item); });
-  m_rgnPathHandler->setupAddPluginMenu1([this](platform::appkit::MenuItem& item) { addPluginToChain(false, item); });
-  m_mixPathHandler->setupPluginChainMenu1([this](platform::appkit::MenuItem& item) { chainCommand(true, item); });
-  m_rgnPathHandler->setupPluginChainMenu1([this](platform::appkit::MenuItem& item) { chainCommand(false, item); });
 }
 
 // ---- The document's reports ----
@@ -629,11 +369,12 @@ void SvDocwController::updateAddPluginMenus2() {
 
 void SvDocwController::addPluginToChain(bool mix, const platform::appkit::MenuItem& item) {
   SvPiID id{};
-  if (!m_docData || !SvPiMenu_GetPiIDOfItem(&item, &id)) return;
+  if (!m_docData) return;
   SvRegion* region = m_selection.selectedRegion();
   if (!mix && !region) return;
   SvPluginChainOwner& owner = mix ? SvPluginChainRegistry::shared().mixChain(*m_docData)
                                   : SvPluginChainRegistry::shared().regionChain(*region);
+  if (!SvPiMenu_GetPiIDOfItemForChain(&item, owner, &id)) return;
   std::unique_ptr<SvPluginInstance> instance = SvPluginInstance::piWithID(&id, &owner);
   if (!instance) return;
   SvPluginInstance* added = instance.get();
@@ -846,6 +587,19 @@ bool SvDocwController::insertMarkerIfPlaying(bool trackStart) {
 bool SvDocwController::insertMarkerIfPlaying_trackStart() { return insertMarkerIfPlaying(true); }
 
 bool SvDocwController::insertMarkerIfPlaying_indexPoint() { return insertMarkerIfPlaying(false); }
+
+void SvDocwController::navigate(SvWaveCommand command) {
+  if (!m_player) return;
+  switch (command) {
+    case SvWaveCommand::nextRegion: m_player->doNextRegion(); break;
+    case SvWaveCommand::prevRegion: m_player->doPrevRegion(); break;
+    case SvWaveCommand::nextIndex: m_player->doNextIndex(); break;
+    case SvWaveCommand::prevIndex: m_player->doPrevIndex(); break;
+    case SvWaveCommand::nextTrack: m_player->doNextTrack(); break;
+    case SvWaveCommand::prevTrack: m_player->doPrevTrack(); break;
+    default: break;  // zooming is the wave handler's
+  }
+}
 
 bool SvDocwController::keyDownFromOtherWindow(const platform::appkit::KeyEvent& event) {
   if (SvDocwWindow_PerformKeyEquivalent(event, *this)) return true;
@@ -1144,10 +898,15 @@ void SvDocwController::setupGui() {
   if (!display) {
     // A new document: the window fills the visible part of its screen,
     // from a step right of and below the document window in front, and the
-    // list columns share the width evenly.
+    // list columns share the width evenly. The main level meter's window
+    // floats in front of document windows: where the screen has room, the
+    // new window leaves it uncovered rather than lie under it.
     const Rect screen = m_window->screenVisibleFrame();
     if (screen.size.width > 200 && screen.size.height > 200) {
-      const Rect frame = SvDocw_NewWindowFrame(screen, frontDocumentWindowOrigin(), fitMinimumToScreen(screen));
+      const Size minimum = fitMinimumToScreen(screen);
+      const std::optional<Rect> meter = SvLevelMeterWindow_OpenFrame();
+      const Rect area = meter ? SvDocw_AreaBeside(screen, *meter, minimum) : screen;
+      const Rect frame = SvDocw_NewWindowFrame(area, frontDocumentWindowOrigin(), minimum);
       placeWindow(frame);
       placeWindowAgainOnceFramed(frame);
     }

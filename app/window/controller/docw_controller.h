@@ -67,6 +67,8 @@ class SvDocwController : public SvDocWindow,
                          public SvDocwKeyTarget {
  public:
   // The four tabs in the order of their numbers in the saved state.
+  // The height the wave area is built with, above the lists.
+  static constexpr double kWaveAreaHeight = 380;
   static constexpr std::array<int, 4> kTabItems = {kSvTabMixPiPath, kSvTabRgnPiPath, kSvTabRgns, kSvTabTrks};
 
   explicit SvDocwController(SvDocData& docData);
@@ -129,6 +131,8 @@ class SvDocwController : public SvDocWindow,
   int64_t playRangeStop() const override { return m_playRangeStop; }
   void setPlayRangeStart(int64_t start) override { m_playRangeStart = start; }
   void setPlayRangeStop(int64_t stop) override { m_playRangeStop = stop; }
+  // The wave view's arrow keys and the View menu: the player steps.
+  void navigate(SvWaveCommand command) override;
   void doErasePlayRange() override { m_waveHandler.doErasePlayRange(); }
   void setTrackNumber(int32_t number) override { m_playTrackNumber = number; }
   void setIndexNumber(int32_t number) override { m_playIndexNumber = number; }
@@ -222,9 +226,19 @@ class SvDocwController : public SvDocWindow,
   class Selection;
   class Transport;
 
+  // The window, its registration and its handlers; its content is laid
+  // out by layOutContent (docw_layout.cpp).
   void buildWindow();
+  // The wave area over the lists, split, with the transport bar, and the
+  // rules by which they follow the window's size.
+  void layOutContent();
   void buildWaveArea(platform::appkit::View& area, double width, double height);
+  // The three tab views of the lists in a split, each step below in turn.
   void buildListArea(platform::appkit::View& area, double width, double height);
+  void makeListHandlers();
+  void makeTabItems(const platform::appkit::Size& tabSize);
+  void followTabViews();
+  void setupChainMenus();
   void layoutTransportBar(double width);
   void updateWindowSplitLimits();
   void setupTabsSplitRules();
@@ -255,6 +269,7 @@ class SvDocwController : public SvDocWindow,
   void restoreTabs(const platform::foundation::PlistDictionary& state);
   platform::foundation::PlistDictionary tabsStateDict() const;
   void refreshTitle();
+  void synchronizeWindowTitleWithDocumentName() override { refreshTitle(); }
   bool performDocCommand(const std::string& command, bool validate) const;
   // Enables the toolbar's items as their commands now allow.
   void validateToolbar();

@@ -41,4 +41,5 @@ void SvDocwWindow::updateCommandState(const platform::appkit::Modifiers* modifie
 void SvDocwWindow::becomeKeyWindow() {
   if (m_waveView != nullptr) SvWave_PostMouseMovedInside(*m_waveView, platform::appkit::currentModifiers());
   updateCommandState(nullptr, false);
+  if (m_becameKey) m_becameKey();
 }

@@ -6,6 +6,8 @@
 // its origin (after a tab drag that dropped nowhere) and never gives up its
 // first responder without a successor.
 
+#include <functional>
+
 #include "platform/appkit/input.h"
 #include "platform/appkit/window.h"
 
@@ -33,6 +35,9 @@ class SvDocwWindow {
   // pointer is over the wave view, the view updates its pointer.
   void updateCommandState(const platform::appkit::Modifiers* modifiers, bool force);
   void becomeKeyWindow();
+  // Told each time the window became the key window, however it got there
+  // (a click on its title bar, the window manager, the program).
+  void setBecameKeyObserver(std::function<void()> observer) { m_becameKey = std::move(observer); }
   void setWaitingForNextCall() { m_window.setWaitingForNextCall(); }
   // Null is refused (false) and the current first responder stays.
   bool makeFirstResponder(platform::appkit::View* view) { return m_window.makeFirstResponder(view); }
@@ -40,4 +45,5 @@ class SvDocwWindow {
  private:
   platform::appkit::Window& m_window;
   SvWaveView* m_waveView = nullptr;
+  std::function<void()> m_becameKey;
 };

@@ -50,6 +50,23 @@ Rect SvDocw_NewWindowFrame(const Rect& screen, std::optional<Point> front, const
   return {corner, {screen.right() - corner.x, screen.bottom() - corner.y}};
 }
 
+Rect SvDocw_AreaBeside(const Rect& screen, const Rect& held, const Size& minimum) {
+  if (overlapArea(screen, held) <= 0) return screen;
+  const double left = std::max(0.0, held.left() - screen.left());
+  const double right = std::max(0.0, screen.right() - held.right());
+  if (std::max(left, right) >= minimum.width) {
+    if (right >= left) return {{held.right(), screen.top()}, {right, screen.size.height}};
+    return {screen.origin, {left, screen.size.height}};
+  }
+  const double above = std::max(0.0, held.top() - screen.top());
+  const double below = std::max(0.0, screen.bottom() - held.bottom());
+  if (std::max(above, below) >= minimum.height) {
+    if (below >= above) return {{screen.left(), held.bottom()}, {screen.size.width, below}};
+    return {screen.origin, {screen.size.width, above}};
+  }
+  return screen;
+}
+
 Rect SvDocw_FrameInsideScreen(const Rect& frame, const Rect& screen, const Size& minimum) {
   const Span x = fitSpan(frame.origin.x, frame.size.width, screen.left(), screen.right(), minimum.width);
   const Span y = fitSpan(frame.origin.y, frame.size.height, screen.top(), screen.bottom(), minimum.height);

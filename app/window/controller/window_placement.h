@@ -27,6 +27,15 @@ platform::appkit::Rect SvDocw_NewWindowFrame(const platform::appkit::Rect& scree
                                              std::optional<platform::appkit::Point> front,
                                              const platform::appkit::Size& minimum);
 
+// The part of `screen` a new window may fill when a window that must stay
+// uncovered (a floating panel in front of it) stands at `held`: the
+// screen's area beside it, the wider of its left and right sides, when that
+// is at least `minimum` wide; else the area above or below it, the taller,
+// when that is at least `minimum` high; else the whole screen. A panel that
+// lies off the screen holds nothing.
+platform::appkit::Rect SvDocw_AreaBeside(const platform::appkit::Rect& screen, const platform::appkit::Rect& held,
+                                         const platform::appkit::Size& minimum);
+
 // A saved frame held inside the screen: where it reaches past an edge it
 // is cut, down to `minimum`, and only then moved.
 platform::appkit::Rect SvDocw_FrameInsideScreen(const platform::appkit::Rect& frame,

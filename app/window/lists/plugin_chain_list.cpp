@@ -157,7 +157,7 @@ std::unique_ptr<SvOutlineRowData> SvOutlineRowData_ForPlugin(SvPluginInstance* i
 
 bool SvPiPath_AddPluginOfItem(SvPluginChainOwner* owner, const MenuItem& item) {
   SvPiID id;
-  if (!owner || !SvPiMenu_GetPiIDOfItem(&item, &id)) return false;
+  if (!owner || !SvPiMenu_GetPiIDOfItemForChain(&item, *owner, &id)) return false;
   auto instance = SvPluginInstance::piWithID(&id, owner);
   if (!instance || !owner->addPluginAtEnd(std::move(instance))) return false;
   owner->doPlayUpdate();

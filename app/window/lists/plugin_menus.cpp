@@ -62,6 +62,13 @@ std::optional<SvPiID> decodeID(const std::string& text) {
 
 }  // namespace
 
+std::string SvPiMenu_ShownTitle(const std::string& name) {
+  // A catalogue name may start with DEL characters: they sort it after its
+  // siblings (the older EQs after the others) and are never shown.
+  const size_t first = name.find_first_not_of('\x7f');
+  return first == std::string::npos ? std::string() : name.substr(first);
+}
+
 std::unique_ptr<SvPiMenuElem> SvPiMenuElem::initWithString(const std::string& title) {
   if (title.empty()) return nullptr;
   std::unique_ptr<SvPiMenuElem> node(new SvPiMenuElem);
@@ -107,11 +114,11 @@ void SvPiMenuElem::addMenuItemToMenu(Menu& menu, const std::string& action, cons
     setupMenu(*submenu, action, target);
     // A branch is named by the catalogue; the labels table says how the user
     // reads it on this system (third-party units are LV2 plug-ins here).
-    MenuItem* item = menu.addItem(std::make_unique<MenuItem>(localized(m_thisString.c_str())));
+    MenuItem* item = menu.addItem(std::make_unique<MenuItem>(SvPiMenu_ShownTitle(localized(m_thisString.c_str()))));
     item->setSubmenu(std::move(submenu));
     return;
   }
-  MenuItem* item = menu.addItem(std::make_unique<MenuItem>(m_thisString, action));
+  MenuItem* item = menu.addItem(std::make_unique<MenuItem>(SvPiMenu_ShownTitle(m_thisString), action));
   item->setRepresentedObject(encodeID(m_piID));
   if (target) item->setHandler(target);
 }
@@ -150,6 +157,12 @@ bool SvPiMenu_GetPiIDOfItem(const MenuItem* item, SvPiID* id) {
   const auto decoded = decodeID(item->representedObject());
   if (!decoded) return false;
   *id = *decoded;
+  return true;
+}
+
+bool SvPiMenu_GetPiIDOfItemForChain(const MenuItem* item, const SvPluginChainOwner& owner, SvPiID* id) {
+  if (!SvPiMenu_GetPiIDOfItem(item, id)) return false;
+  *id = SvEngine_LayoutForChannels(*id, owner.chainChannels());
   return true;
 }
 

@@ -49,6 +49,9 @@ class SvPiMenuElem {
 };
 
 std::unique_ptr<SvPiMenuElem> SvPiMenu_NewRoot();
+// A catalogue name as a menu shows it: without the characters that only
+// order it among its siblings.
+std::string SvPiMenu_ShownTitle(const std::string& name);
 // Files one catalogue entry into the tree given as `user`; the hidden
 // plug-in is left out.
 void SvPiMenu_AddCatalogueEntry(int32_t number, SKestinDescriptor* descriptor, void* user);
@@ -58,6 +61,10 @@ bool SvPiMenu_SetupAddPluginMenu(const std::string& action, const platform::appk
                                  platform::appkit::Menu* menu, bool rebuild);
 // The identity of the plug-in an add-menu item adds.
 bool SvPiMenu_GetPiIDOfItem(const platform::appkit::MenuItem* item, SvPiID* id);
+// The same in the layout that the chain's channels take (a mono region's
+// chain gets a plug-in's mono layout where there is one).
+bool SvPiMenu_GetPiIDOfItemForChain(const platform::appkit::MenuItem* item, const SvPluginChainOwner& owner,
+                                    SvPiID* id);
 
 // Removes every item but the first.
 void SvMenu_RemoveItemsAfterFirst(platform::appkit::Menu& menu);

@@ -137,7 +137,7 @@ void SvWaveViewEditHost::command(SvWaveCommand command) {
         case SvWaveCommand::zoomOut: m_handler.doZoomOut(); break;
         case SvWaveCommand::zoomMax: m_handler.doZoomMax(); break;
         case SvWaveCommand::zoomMin: m_handler.doZoomMin(); break;
-        default: break;  // navigation is the window controller's
+        default: m_play->navigate(command); break;  // navigation is the window controller's
     }
 }
 

@@ -22,6 +22,9 @@ public:
     virtual int64_t playRangeStop() const = 0;
     virtual void setPlayRangeStart(int64_t frame) = 0;
     virtual void setPlayRangeStop(int64_t frame) = 0;
+    // Steps the play cursor to the next or previous region, index point or
+    // track start; a state without a player has nowhere to step.
+    virtual void navigate(SvWaveCommand) {}
 };
 
 // Play state kept in one place, for a window that has no controller yet.

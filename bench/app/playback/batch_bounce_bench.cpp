@@ -35,7 +35,7 @@
 #include "app/playback/plugin_chain_owner.h"
 #include "app/playback/plugin_chains.h"
 #include "app/playback/plugin_instance.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 #include "engine/catalogue.h"
 #include "engine/playlist/playlist_net.h"
 #include "engine/plugins/unit_loader.h"

@@ -27,7 +27,7 @@
 #include "app/playback/batch/nav_audio_descr.h"
 #include "app/playback/engine_glue.h"
 #include "app/playback/playlist.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 #include "engine/catalogue.h"
 #include "engine/playlist/playlist_net.h"
 #include "platform/coreaudio/device_list.h"

@@ -124,29 +124,6 @@ void BM_Tikkel(benchmark::State& state) {
 }
 BENCHMARK(BM_Tikkel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Sets the peer's parameter of that name at the first step whose text reads
-// `target` or more (a fader counts steps, not values, and its texts rise with
-// its steps); answers the text of the step taken, or "" when the peer has no
-// such parameter.
-std::string SetPeerAtLeast(CZEPTPlugInProcessor* p, const std::string& name, double target) {
-  CZEPTFader* fader = FindFader(p, name);
-  if (!fader) return "";
-  char text[64] = {};
-  auto reads = [&](int step) {
-    fader->ValueText(text, sizeof text, step);
-    return std::strtod(text, nullptr);
-  };
-  int low = 0, high = fader->GetMaximum();
-  while (low < high) {
-    const int middle = low + (high - low) / 2;
-    if (reads(middle) >= target) high = middle;
-    else low = middle + 1;
-  }
-  fader->SetValue(low, true);
-  reads(fader->GetValue());
-  return text;
-}
-
 // Delayed as far as Tikkel's longer channel: at its default of 0 samples
 // the peer would do less than the delay it is held beside.
 void BM_PeerLspDelayCompensatorStereo(benchmark::State& state) {

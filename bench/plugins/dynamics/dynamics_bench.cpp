@@ -1,20 +1,24 @@
 // The dynamics plug-ins beside LV2 peers, each alone in a mix chain that
 // the engine bounces offline: Dunkaro per circuit against
 // "x42-comp - Dynamic Compressor Stereo", Capstrel against
-// "x42-dpl - Digital Peak Limiter Stereo". The figure is CPU time per
-// stereo second of audio; each plug-in should need at most its peer's.
+// "x42-dpl - Digital Peak Limiter Stereo" (the two by turns, both limiting).
+// The figure is CPU time per stereo second of audio; each plug-in should
+// need at most its peer's.
 // A third benchmark turns Dunkaro's ratio 100 times a second and reports
 // the slowest block as a share of its real-time budget (goal: under 20 %).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/plugins/chain_bounce.h"
+#include "dsp/denormal_guard.h"
 #include "engine/catalogue.h"
 #include "engine/engine_interface.h"
 #include "engine/playlist/playlist_net.h"
@@ -26,6 +30,8 @@
 #include "plugins/dynamics/compressor_shell.h"
 #include "plugins/dynamics/dynamics_family.h"
 #include "plugins/dynamics/limiter_shell.h"
+#include "plugins/dynamics/lookahead_limiter.h"
+#include "tests/plugins/dynamics/lookahead_limiter_reference.h"
 #include "tests/plugin-framework/test_host.h"
 
 namespace {
@@ -73,26 +79,129 @@ void BM_PeerDynamicCompressorStereo(benchmark::State& state) {
 }
 BENCHMARK(BM_PeerDynamicCompressorStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_Capstrel(benchmark::State& state) {
-  CZEPTPlugInProcessor* p = BuiltIn(CLimiterShell::kPlugInId);
-  if (!p) {
-    state.SkipWithError("the limiter is not in the catalogue");
-    return;
-  }
-  BounceThrough(state, p);
+// The host steps the peer's times evenly: attack 1 .. 100 ms in 990 steps
+// (its text in ms), release 0.03 .. 3 s in 297 (its text in s), so step 90
+// is 10 ms and step 27 is 0.3 s. Answers the text of the step, or "" when
+// the port is missing.
+std::string PeerTimeAt(CZEPTPlugInProcessor* peer, const char* name, int step) {
+  CZEPTFader* fader = FindFader(peer, name);
+  if (!fader) return "";
+  fader->SetValue(step, true);
+  char text[64] = {};
+  fader->ValueText(text, sizeof text, fader->GetValue());
+  return text;
 }
-BENCHMARK(BM_Capstrel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_PeerDigitalPeakLimiterStereo(benchmark::State& state) {
+// Dunkaro with the circuit of that menu step beside the peer, both by
+// turns at threshold -30 dB, 4:1, attack 10 ms, release 300 ms (the peer's
+// ratio runs from 0, none, to 1, limiting: 0.75 is 4:1), every setting
+// notified.
+void BM_DunkaroBesideDynamicCompressorStereo(benchmark::State& state) {
+  CZEPTPlugInProcessor* ours = BuiltIn(CCompressorShell::kPlugInId);
   std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer("x42-dpl - Digital Peak Limiter Stereo", keep);
-  if (!p) {
-    state.SkipWithError("x42-plugins is not installed");
+  CZEPTPlugInProcessor* peer = PortListingPeer("x42-comp - Dynamic Compressor Stereo", keep);
+  if (!ours || !peer) {
+    if (ours) ours->Release();
+    if (peer) peer->Release();
+    return state.SkipWithError("the compressor or x42-plugins' compressor is missing");
+  }
+  CZEPTFader* circuit = ours->Parameter(CCompressorShell::kCircuitType);
+  circuit->SetValue(static_cast<int>(state.range(0)), true);
+  char circuitName[64] = {};
+  circuit->ValueText(circuitName, sizeof circuitName, circuit->GetValue());
+  const std::string settings[] = {
+      SetPeerAtLeast(ours, "Compressor Threshold", -30.0), SetPeerAtLeast(ours, "Ratio", 4.0),
+      SetPeerAtLeast(ours, "Attack", 10.0), SetPeerAtLeast(ours, "Release", 300.0),
+      SetPeerAtLeast(peer, "Threshold", -30.0), SetPeerAtLeast(peer, "Ratio", 0.75),
+      PeerTimeAt(peer, "Attack Time", 90), PeerTimeAt(peer, "Release Time", 27)};
+  for (const std::string& s : settings)
+    if (s.empty()) return state.SkipWithError("a setting is missing on one side");
+  BounceBesidePeerChanging(state, {ours}, {peer}, Material(),
+                           std::string(circuitName) + ": threshold " + settings[0] + " dB, ratio " + settings[1] +
+                               ", attack " + settings[2] + " ms, release " + settings[3] + " ms; peer: threshold " +
+                               settings[4] + " dB, ratio " + settings[5] + ", attack " + settings[6] +
+                               " ms, release " + settings[7] + " s");
+}
+// ClassA_R, VCA and FET.
+BENCHMARK(BM_DunkaroBesideDynamicCompressorStereo)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9)
+    ->UseRealTime();
+
+// Both limiters limit: the material peaks near -3 dBFS and both raise it
+// by 12 dB towards a ceiling at full scale (ours: gain +12 dB, lookahead
+// 2 ms, hard knee, release 50 ms, output level 0 dB; the peer: input gain
+// +12 dB, threshold 0 dB, release 50 ms, true peak off; its lookahead is
+// its own), so about 9 dB come off the loudest peaks on both sides.
+constexpr float kLimiterGainDb = 12.0f, kLimiterReleaseMs = 50.0f;
+
+// Our limiter at the bench's settings against its plain per-frame loop on
+// a loud stereo signal, bit for bit: the bench times the code the tests pin.
+bool LimitsAsThePlainLoop() {
+  constexpr long kBlock = 512, kFrames = 64 * kBlock;
+  CLookaheadLimiter limiter(static_cast<float>(kRate), 2);
+  limiter.Reset();
+  limiter.SetParameters(kLimiterGainDb, 2.0f, 0.0f, kLimiterReleaseMs, 0.0f);
+  ReferenceLimiter reference(static_cast<float>(kRate), 2, kLimiterGainDb, 2.0f, false, kLimiterReleaseMs, 0.0f);
+  std::mt19937 random(9);
+  std::uniform_real_distribution<float> sample(-0.7f, 0.7f);
+  std::vector<float> in[2], out[2], expected[2];
+  for (int c = 0; c < 2; ++c) {
+    for (long n = 0; n < kFrames; ++n) in[c].push_back(sample(random));
+    out[c].resize(kFrames);
+    expected[c] = in[c];
+  }
+  for (long at = 0; at < kFrames; at += kBlock) {
+    float* ins[2] = {in[0].data() + at, in[1].data() + at};
+    float* outs[2] = {out[0].data() + at, out[1].data() + at};
+    TBufferList list{static_cast<int32_t>(at), static_cast<int32_t>(kBlock), ins, outs};
+    limiter.ProcessBlock(list);
+  }
+  CDenormalGuard flushDenormals;
+  for (long n = 0; n < kFrames; ++n) reference.Frame({&expected[0][n], &expected[1][n]});
+  return out[0] == expected[0] && out[1] == expected[1];
+}
+
+// The material peaks at 0.68 (+12 dB would take it to 2.7): a peak above
+// 0.89 shows the gain applied, one at full scale (0.1 dB over for the
+// peer's sample-peak detector) that the limiter took its peaks down.
+const char* BothLimit(BounceOutcome ours, BounceOutcome peer) {
+  for (const BounceOutcome& side : {ours, peer})
+    if (!(side.peak > 0.89f && side.peak <= 1.01f)) return "a limiter did not limit at the bench's settings";
+  return nullptr;
+}
+
+void BM_CapstrelBesideDigitalPeakLimiterStereo(benchmark::State& state) {
+  if (!LimitsAsThePlainLoop()) {
+    state.SkipWithError("the limiter's output differs from its plain loop's");
     return;
   }
-  BounceThrough(state, p);
+  CZEPTPlugInProcessor* ours = BuiltIn(CLimiterShell::kPlugInId);
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* peer = Peer("x42-dpl - Digital Peak Limiter Stereo", keep);
+  // The peer's faders count steps: each is set at the first step whose
+  // text reads the value or more.
+  const bool peerSet = peer && !SetPeerAtLeast(peer, "Input Gain", kLimiterGainDb).empty() &&
+                       !SetPeerAtLeast(peer, "Threshold", 0.0).empty() &&
+                       !SetPeerAtLeast(peer, "Release Time", kLimiterReleaseMs * 0.001).empty() &&
+                       !SetPeerAtLeast(peer, "True Peak", 0.0).empty();
+  if (!ours || !peerSet) {
+    if (ours) ours->Release();
+    if (peer) peer->Release();
+    state.SkipWithError("the limiter or x42-plugins' dpl (with its four settings) is missing");
+    return;
+  }
+  ours->Parameter(CLimiterShell::kGain)->SetValueFromFloat(kLimiterGainDb, true);
+  ours->Parameter(CLimiterShell::kLookahead)->SetValueFromFloat(2.0f, true);
+  ours->Parameter(CLimiterShell::kSoftKnee)->SetValueFromFloat(0.0f, true);
+  ours->Parameter(CLimiterShell::kRelease)->SetValueFromFloat(kLimiterReleaseMs, true);
+  ours->Parameter(CLimiterShell::kOutputLevel)->SetValueFromFloat(0.0f, true);
+  BounceBesidePeerChecked(state, {ours}, {peer}, Material(), BothLimit);
 }
-BENCHMARK(BM_PeerDigitalPeakLimiterStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CapstrelBesideDigitalPeakLimiterStereo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 // Ten-millisecond blocks with a new ratio before each: the table rebuild on
 // the setting thread and the ramp on the audio thread, block by block.

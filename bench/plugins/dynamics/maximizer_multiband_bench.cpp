@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/temp_folder.h"
 #include "engine/catalogue.h"
 #include "engine/engine_interface.h"
 #include "engine/playlist/playlist_net.h"
@@ -27,13 +28,9 @@ namespace au = platform::audiounit;
 constexpr int32_t kRate = 44100;
 constexpr int64_t kFrames = 60LL * kRate;
 
-std::filesystem::path Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "senvola-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+const std::filesystem::path& Folder() {
+  static const bench_support::TempFolder folder("senvola-bench");
+  return folder.Path();
 }
 
 int Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }

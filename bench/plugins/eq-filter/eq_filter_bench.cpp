@@ -105,6 +105,66 @@ void BM_PeerInvadaLowPassStereo(benchmark::State& state) {
   RunPeer(state, "Invada Low Pass Filter (stereo)", "invada-studio-plugins-lv2");
 }
 
+// Both with all five bands on: low shelf +6 dB, peaks +6, -6 and +6 dB,
+// high shelf +6 dB, each at its own default frequencies; by turns.
+void BM_BrondelBesideCalfEqualizer5Band(benchmark::State& state) {
+  CZEPTPlugInProcessor* ours = BuiltIn(173);
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* peer = PortListingPeer("Calf Equalizer 5 Band", keep);
+  if (!ours || !peer) {
+    if (ours) ours->Release();
+    if (peer) peer->Release();
+    return state.SkipWithError("Brondel or calf-plugins' five-band EQ is missing");
+  }
+  for (auto [index, step] : std::initializer_list<std::pair<long, int>>{{5, 48}, {10, 48}, {14, 24}, {19, 48}, {24, 48}})
+    ours->Parameter(static_cast<int32_t>(index))->SetValue(step, true);
+  // The peer's bands are off by default: step 1 of each band's activity
+  // runs it on both channels. Its levels are factors: 2 is +6 dB, 0.5 is
+  // -6 dB.
+  std::string peerSet;
+  for (const char* name : {"LS Active", "F1 Active", "F2 Active", "F3 Active", "HS Active"}) {
+    CZEPTFader* active = FindFader(peer, name);
+    if (!active) return state.SkipWithError("the peer lacks a band switch");
+    active->SetValue(1, true);
+    char text[64] = {};
+    active->ValueText(text, sizeof text, active->GetValue());
+    peerSet += std::string(peerSet.empty() ? "" : ", ") + name + " " + text;
+  }
+  for (auto [name, factor] : std::initializer_list<std::pair<const char*, double>>{
+           {"Level L", 2.0}, {"Level 1", 2.0}, {"Level 2", 0.5}, {"Level 3", 2.0}, {"Level H", 2.0}}) {
+    const std::string text = SetPeerAtLeast(peer, name, factor);
+    if (text.empty()) return state.SkipWithError("the peer lacks a band level");
+    peerSet += std::string(peerSet.empty() ? "" : ", ") + name + " " + text;
+  }
+  BounceBesidePeerChanging(state, {ours}, {peer}, Material("pinknoise tremolo 0.5 80 gain -12"),
+                           "ours: low shelf +6 dB, peaks +6/-6/+6 dB, high shelf +6 dB; peer: " + peerSet);
+}
+BENCHMARK(BM_BrondelBesideCalfEqualizer5Band)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+
+// Both with their three bands raised by 6 dB: ours high shelf (15 kHz),
+// peak and low shelf (50 Hz); the peer's low, mid and high bands. By turns.
+void BM_RaksoBesideDjEq(benchmark::State& state) {
+  CZEPTPlugInProcessor* ours = BuiltIn(167);
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* peer = PortListingPeer("DJ EQ", keep);
+  if (!ours || !peer) {
+    if (ours) ours->Release();
+    if (peer) peer->Release();
+    return state.SkipWithError("Rakso or swh-lv2's DJ EQ is missing");
+  }
+  for (long index : {1L, 4L, 5L}) ours->Parameter(static_cast<int32_t>(index))->SetValue(72, true);
+  std::string peerSet;
+  for (const char* band : {"Lo gain", "Mid gain", "Hi gain"}) {
+    std::string text = SetPeerAtLeast(peer, std::string(band) + " (dB)", 6.0);
+    if (text.empty()) text = SetPeerAtLeast(peer, band, 6.0);
+    if (text.empty()) return state.SkipWithError("the peer lacks a band gain");
+    peerSet += std::string(peerSet.empty() ? "" : ", ") + band + " " + text;
+  }
+  BounceBesidePeerChanging(state, {ours}, {peer}, Material("pinknoise tremolo 0.5 80 gain -12"),
+                           "ours: high shelf, peak and low shelf +6 dB; peer: " + peerSet);
+}
+BENCHMARK(BM_RaksoBesideDjEq)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+
 #define EQ_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
 EQ_BENCH(BM_Brondel);
 EQ_BENCH(BM_PeerCalfEqualizer5Band);

@@ -5,6 +5,8 @@
 // time per stereo second of audio; each should need at most its peer's.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -51,7 +53,7 @@ void BM_Zellvana16Bands(benchmark::State& state) {
     return;
   }
   for (auto [index, value] : kZellvanaSettings)
-    p->Parameter(static_cast<int32_t>(index))->SetValueFromFloat(value, false);
+    p->Parameter(static_cast<int32_t>(index))->SetValueFromFloat(value, true);
   BounceThrough(state, p);
 }
 BENCHMARK(BM_Zellvana16Bands)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -66,11 +68,12 @@ void BM_PeerCalfVocoder16Bands(benchmark::State& state) {
     return;
   }
   // The band count is an index into 4, 8, 16 and 32 bands.
-  if (CZEPTFader* bands = FindFader(p, "Bands")) bands->SetValueFromFloat(2.0f, false);
+  if (CZEPTFader* bands = FindFader(p, "Bands")) bands->SetValueFromFloat(2.0f, true);
   else state.SkipWithError("the peer has no band count");
   BounceThrough(state, p);
 }
 BENCHMARK(BM_PeerCalfVocoder16Bands)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 
 // The vocoder's side-chain inputs are more than the engine's stereo chains
 // take: Zellvana and it run again outside the engine on the same noise, the
@@ -106,6 +109,54 @@ void BM_PeerCalfVocoderDirect(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_PeerCalfVocoderDirect)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The two at 16 bands by turns over the same noise, the peer's band index
+// at 2 (its 16 bands); before timing, each must change the noise.
+void BM_Zellvana16BandsBesideCalfVocoder16BandsDirect(benchmark::State& state) {
+  direct_run::DirectHost host;
+  std::unique_ptr<CPlugInShell> shell = direct_run::StartStereoShell(CZellFilterbankShell::kPlugInId, host);
+  auto unit = direct_run::OpenPeer("Calf Vocoder");
+  if (!shell || !unit || unit->inputChannels() + unit->sideChainChannels() != 4 || unit->outputChannels() != 2)
+    return state.SkipWithError("the filterbank or calf-plugins' four-in, two-out vocoder is missing");
+  for (auto [index, value] : kZellvanaSettings) shell->SetParameter(index, value);
+  bool bandsSet = false;
+  for (const auto& parameter : unit->parameters())
+    if (parameter.name == "Bands") {
+      unit->setParameter(parameter.id, 2.0f);
+      bandsSet = true;
+    }
+  if (!bandsSet) return state.SkipWithError("the peer has no band count");
+  direct_run::TStereoNoise io;
+  auto ours = direct_run::ShellRender(*shell, io);
+  auto peer = [&](long at, long n) {
+    const float* in[2] = {io.left.data() + at, io.right.data() + at};
+    float* out[2] = {io.outL.data(), io.outR.data()};
+    if (unit->sideChainChannels() == 2) unit->renderWithSideChain(in, in, out, std::uint32_t(n));
+    else {
+      const float* four[4] = {in[0], in[1], in[0], in[1]};
+      unit->render(four, out, std::uint32_t(n));
+    }
+    benchmark::DoNotOptimize(io.outL[0]);
+  };
+  // A second of noise, then a block whose output must differ from its input.
+  auto changes = [&](auto& render) {
+    for (long at = 0; at < direct_run::kDirectRate; at += direct_run::kDirectBlock) render(at, direct_run::kDirectBlock);
+    const long at = direct_run::kDirectRate;
+    render(at, direct_run::kDirectBlock);
+    for (long i = 0; i < direct_run::kDirectBlock; ++i)
+      if (std::abs(io.outL[static_cast<size_t>(i)] - io.left[static_cast<size_t>(at + i)]) > 1e-3f) return true;
+    return false;
+  };
+  if (!changes(ours) || !changes(peer)) return state.SkipWithError("a side leaves the noise as it was");
+  state.SetLabel("ours: 16 bands, stereo pair, LFOs to formant 0.3 and crossfade 0.5, crossfade 50; "
+                 "peer: Bands index 2 (16 bands), noise on carrier and modulator");
+  chain_bench::MeasureByTurns(state, [&] { return direct_run::DirectPassMs(ours); },
+                              [&] { return direct_run::DirectPassMs(peer); });
+}
+BENCHMARK(BM_Zellvana16BandsBesideCalfVocoder16BandsDirect)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9)
+    ->UseRealTime();
 
 void BM_Prismak(benchmark::State& state) {
   CZEPTPlugInProcessor* p = BuiltIn(CFreqBandGateShell::kPlugInId);

@@ -128,6 +128,27 @@ SV_BENCH(BM_Plurvo);
 void BM_PeerCalfMultiChorus(benchmark::State& s) { Theirs(s, "Calf Multi Chorus", 2); }
 SV_BENCH(BM_PeerCalfMultiChorus);
 
+// Both with eight voices, by turns.
+void BM_PlurvoBesideCalfMultiChorus(benchmark::State& state) {
+  CZEPTPlugInProcessor* ours = BuiltIn(161);
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* peer = PortListingPeer("Calf Multi Chorus", keep);
+  if (!ours || !peer) {
+    if (ours) ours->Release();
+    if (peer) peer->Release();
+    return state.SkipWithError("Plurvo or calf-plugins' multi chorus is missing");
+  }
+  ours->Parameter(3)->SetValue(7, true);
+  char oursVoices[64] = {};
+  ours->Parameter(3)->ValueText(oursVoices, sizeof oursVoices, ours->Parameter(3)->GetValue());
+  const std::string peerVoices = SetPeerAtLeast(peer, "Voices", 8.0);
+  if (peerVoices.empty()) return state.SkipWithError("the peer has no voice count");
+  BounceBesidePeerChanging(state, {ours}, {peer}, Material(),
+                           std::string("ours: voices ") + oursVoices + "; peer: Voices " + peerVoices +
+                               ", the rest of both at their defaults");
+}
+BENCHMARK(BM_PlurvoBesideCalfMultiChorus)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+
 // "C3", the costliest mode.
 void BM_Wavrelos(benchmark::State& s) { Ours(s, 229, {{1, 6}}); }
 SV_BENCH(BM_Wavrelos);
@@ -165,7 +186,7 @@ void BM_PeerRubberBandStereoPitchShifter(benchmark::State& state) {
   if (!p) return state.SkipWithError((name + " is not installed").c_str());
   CZEPTFader* semitones = FindFader(p, "Semitones");
   if (!semitones) return state.SkipWithError("the peer has no Semitones");
-  semitones->SetValueFromFloat(7.0f, false);
+  semitones->SetValueFromFloat(7.0f, true);
   BounceThrough(state, {p});
 }
 SV_BENCH(BM_PeerRubberBandStereoPitchShifter);

@@ -102,10 +102,35 @@ void RubberBandPeer(benchmark::State& state, const std::string& name) {
       state.SkipWithError("the peer lacks a parameter it is set by");
       return;
     }
-    fader->SetValueFromFloat(1.0f, false);
+    fader->SetValueFromFloat(1.0f, true);
   }
   BounceThrough(state, {peer}, Material(kTone));
 }
+
+// The two by turns, both an octave up with formants kept: ours Pitch +12
+// and Formant 0, the peer Octaves 1 and Formant Preserving on. The peer is
+// the R3 engine (argument 0) or, where that one does not start, the older
+// engine (argument 1).
+void BM_LaryntheBesideRubberBand(benchmark::State& state) {
+  const std::string name =
+      state.range(0) == 0 ? "Rubber Band R3 Stereo Pitch Shifter" : "Rubber Band Stereo Pitch Shifter";
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* peer = PortListingPeer(name, keep);
+  if (!peer) return state.SkipWithError((name + " is not installed or does not start").c_str());
+  CZEPTPlugInProcessor* ours = BuiltIn(CFormantPitchShell::kPlugInId);
+  if (!ours) {
+    peer->Release();
+    return state.SkipWithError("the voice transformer is not in the catalogue");
+  }
+  const std::string settings[] = {SetPeerAtLeast(ours, "Pitch", 12.0), SetPeerAtLeast(ours, "Formant", 0.0),
+                                  SetPeerAtLeast(peer, "Octaves", 1.0), SetPeerAtLeast(peer, "Formant Preserving", 1.0)};
+  for (const std::string& s : settings)
+    if (s.empty()) return state.SkipWithError("a setting is missing on one side");
+  BounceBesidePeerChanging(state, {ours}, {peer}, Material(kTone),
+                           "ours: Pitch " + settings[0] + ", Formant " + settings[1] + "; " + name + ": Octaves " +
+                               settings[2] + ", Formant Preserving " + settings[3]);
+}
+BENCHMARK(BM_LaryntheBesideRubberBand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 void BM_PeerRubberBandR3Stereo(benchmark::State& state) {
   RubberBandPeer(state, "Rubber Band R3 Stereo Pitch Shifter");

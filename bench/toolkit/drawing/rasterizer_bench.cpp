@@ -48,7 +48,7 @@ class PolygonDrawable : public GDrawable {
 public:
     const Shape* shape = nullptr;
     long painted = 0;
-    bool DrawContents(GPort*) override {
+    bool DrawContents(GDrawablePort*) override {
         GRasterizer r;
         if (!r.Begin(this)) return false;
         SetRasterizer(&r);

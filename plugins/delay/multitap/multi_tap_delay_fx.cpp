@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "dsp/biquad_design.h"
@@ -292,12 +293,12 @@ void CMultiTapDelayFX::UpdateTapParameter(long tap, long offset) {
     case 19: s.semitones = value; UpdateTapDelay(t); break;
     case 3: s.levelDb = value; break;
     case 4: s.mute = step == 1; break;
-    case 5: s.panAmount = value; UpdatePan(t); break;
-    case 6: s.panSpread = value; UpdatePan(t); break;
-    case 7: s.panAngle = value; UpdatePan(t); break;
-    case 8: s.panSpreadDegrees = value; UpdatePan(t); break;
-    case 9: s.panRadius = value; UpdatePan(t); break;
-    case 12: s.panFlip = step >= 1; UpdatePan(t); break;
+    case 5: s.panAmount = value; if (!panDeferred_) UpdatePan(t); break;
+    case 6: s.panSpread = value; if (!panDeferred_) UpdatePan(t); break;
+    case 7: s.panAngle = value; if (!panDeferred_) UpdatePan(t); break;
+    case 8: s.panSpreadDegrees = value; if (!panDeferred_) UpdatePan(t); break;
+    case 9: s.panRadius = value; if (!panDeferred_) UpdatePan(t); break;
+    case 12: s.panFlip = step >= 1; if (!panDeferred_) UpdatePan(t); break;
     case 14: filterSetting(s.highPassHz, value); break;
     case 15: filterSetting(s.lowPassHz, value); break;
     case 16: filterSetting(s.filterOn, step > 0); break;
@@ -312,6 +313,16 @@ void CMultiTapDelayFX::UpdateTapParameter(long tap, long offset) {
         break;
     default: break;
     }
+}
+
+// The pan is a function of six of the settings together: worked out once,
+// not after each of them (in surround, each time for every speaker).
+void CMultiTapDelayFX::UpdateTapParameters(long tap) {
+    if (tap < 0 || tap >= kTaps || !GetShell()) return;
+    panDeferred_ = true;
+    for (long offset = 0; offset < 25; ++offset) UpdateTapParameter(tap, offset);
+    panDeferred_ = false;
+    UpdatePan(taps_[static_cast<size_t>(tap)]);
 }
 
 void CMultiTapDelayFX::UpdateGlobalParameter(long index) {
@@ -374,6 +385,52 @@ int32_t CMultiTapDelayFX::GetTargetDelay(long tap) const {
 
 float CMultiTapDelayFX::GetFilterQ(long tap) const {
     return tap >= 0 && tap < kTaps ? FilterQ(taps_[static_cast<size_t>(tap)].settings.resonance) : 0.0f;
+}
+
+float CMultiTapDelayFX::FeedbackLoopGainDb() const {
+    const Tap& tap = taps_[static_cast<size_t>(feedbackTap_)];
+    float spread = 0.0f;
+    for (long line = 0; line < inputs_; ++line) {
+        float sum = 0.0f;
+        for (long c = 0; c < inputs_; ++c) sum += std::fabs(tap.feedbackGain[c][line]);
+        spread = std::max(spread, sum);
+    }
+    if (!(spread > 0.0f)) return -std::numeric_limits<float>::infinity();
+    float db = 20.0f * std::log10(feedbackGain_ * spread);
+    const TapSettings& s = tap.settings;
+    if (s.filterOn) {
+        // Both corners may ring at once; a two-pole corner peaks a little
+        // above its Q, the gentle slope by its own peak band.
+        const float q = FilterQ(s.resonance);
+        const float corner = s.slope12 ? std::max(0.0f, 20.0f * std::log10(q) + 1.25f) : SlopePeakGainDb(q);
+        db += 2.0f * corner;
+    }
+    return db;
+}
+
+int32_t CMultiTapDelayFX::GetTail() const {
+    // A tap is heard its time after the input, and a delay change or a tap
+    // switched on fades over up to one block beyond that.
+    const auto delay = [&](const Tap& tap) {
+        return std::max(0.0, double(Finite(tap.settings.timeMs)) * sampleRate_ / 1000.0);
+    };
+    double last = -1.0;
+    for (const Tap& tap : taps_)
+        if (Sounds(tap)) last = std::max(last, delay(tap));
+    if (last < 0.0) return 0;
+    double tail = last + double(kBlock);
+    if (feedbackOn_ && feedbackTap_ >= 0) {
+        const float loopDb = FeedbackLoopGainDb();
+        if (loopDb >= 0.0f) return kEndlessTail;
+        if (std::isfinite(loopDb)) {
+            const double trips = std::ceil(double(kTailFloorDb) / double(loopDb));
+            // A trip takes the line's delay, which is rounded to whole
+            // multiples of four frames.
+            const Tap& loop = taps_[static_cast<size_t>(feedbackTap_)];
+            tail += trips * std::max(delay(loop), double(loop.target));
+        }
+    }
+    return tail >= double(kEndlessTail) ? kEndlessTail : int32_t(std::ceil(tail));
 }
 
 bool CMultiTapDelayFX::Sounds(const Tap& tap) const {
@@ -526,29 +583,29 @@ void CMultiTapDelayFX::DesignFilter(Tap& tap) {
     };
     if (st.slope12) {
         if (tap.crossed) {
-            design(tap.chain1[0], dsp::kPrototypeHighPassSection, h, 0.0f);
-            design(tap.chain2[0], dsp::kPrototypeLowPassSection, l, 0.0f);
+            design(tap.chain1[0], TBiquadSection::kPrototypeHighPass, h, 0.0f);
+            design(tap.chain2[0], TBiquadSection::kPrototypeLowPass, l, 0.0f);
         } else {
-            if (wantHigh) design(tap.chain1[0], dsp::kPrototypeHighPassSection, h, 0.0f);
-            if (wantLow) design(tap.chain1[1], dsp::kPrototypeLowPassSection, l, 0.0f);
+            if (wantHigh) design(tap.chain1[0], TBiquadSection::kPrototypeHighPass, h, 0.0f);
+            if (wantLow) design(tap.chain1[1], TBiquadSection::kPrototypeLowPass, l, 0.0f);
         }
         return;
     }
     const float peak = SlopePeakGainDb(q);
     if (tap.crossed) {
-        design(tap.chain1[0], dsp::kFirstOrderHighPassSection, h, 0.0f);
-        design(tap.chain1[1], dsp::kPeakSection, h, peak);
-        design(tap.chain2[0], dsp::kFirstOrderLowPassSection, l, 0.0f);
-        design(tap.chain2[1], dsp::kPeakSection, l, peak);
+        design(tap.chain1[0], TBiquadSection::kFirstOrderHighPass, h, 0.0f);
+        design(tap.chain1[1], TBiquadSection::kPeak, h, peak);
+        design(tap.chain2[0], TBiquadSection::kFirstOrderLowPass, l, 0.0f);
+        design(tap.chain2[1], TBiquadSection::kPeak, l, peak);
         return;
     }
     if (wantHigh) {
-        design(tap.chain1[0], dsp::kFirstOrderHighPassSection, h, 0.0f);
-        design(tap.chain2[0], dsp::kPeakSection, h, peak);
+        design(tap.chain1[0], TBiquadSection::kFirstOrderHighPass, h, 0.0f);
+        design(tap.chain2[0], TBiquadSection::kPeak, h, peak);
     }
     if (wantLow) {
-        design(tap.chain1[1], dsp::kFirstOrderLowPassSection, l, 0.0f);
-        design(tap.chain2[1], dsp::kPeakSection, l, peak);
+        design(tap.chain1[1], TBiquadSection::kFirstOrderLowPass, l, 0.0f);
+        design(tap.chain2[1], TBiquadSection::kPeak, l, peak);
     }
 }
 
@@ -562,8 +619,14 @@ void CMultiTapDelayFX::ResetTapState(Tap& tap) {
 }
 
 long CMultiTapDelayFX::Reset() {
-    std::fill(lines_.begin(), lines_.end(), 0.0f);
-    std::fill(tapBuf_.begin(), tapBuf_.end(), 0.0f);
+    if (!buffersClear_) {
+        // Writing starts at the front of each line after a clear: only the
+        // frames written since reach past it, not the seconds of the rest.
+        for (long k = 0; k < inputs_; ++k) std::fill_n(lines_.data() + k * length_, lineFramesWritten_, 0.0f);
+        std::fill(tapBuf_.begin(), tapBuf_.end(), 0.0f);
+    }
+    buffersClear_ = true;
+    lineFramesWritten_ = 0;
     for (Tap& tap : taps_) {
         ResetTapState(tap);
         tap.gain = Sounds(tap) ? 1.0f : 0.0f;
@@ -864,10 +927,12 @@ void CMultiTapDelayFX::AdvanceFades(long n) {
         if (feedbackFadeLeft_ == 0) feedbackPrevious_ = -1;
     }
     writePos_ = (writePos_ + n) % length_;
+    lineFramesWritten_ = std::min(length_, lineFramesWritten_ + n);
 }
 
 long CMultiTapDelayFX::ProcessList(TBufferList& list) {
     CDenormalGuard flushDenormals;
+    buffersClear_ = false;
     const long frames = std::max<long>(0, list.frameCount);
     long done = 0;
     while (done < frames) {

@@ -71,6 +71,9 @@ public:
     // Applies the one controller of tap 0..25 at block offset 0..24 that
     // changed; other taps and offsets are ignored.
     void UpdateTapParameter(long tap, long offset);
+    // Every setting of a tap (offsets 0 to 24), its pan worked out once
+    // after all of them.
+    void UpdateTapParameters(long tap);
     // Applies feedback enable, tap and amount (6, 7, 8) or dry and wet (9,
     // 10); other indices are ignored.
     void UpdateGlobalParameter(long index);
@@ -83,7 +86,12 @@ public:
     // The dry signal leaves at dryDb, every tap at wetDb plus its level.
     void SetMix(float dryDb, float wetDb);
     long Reset();
-    int32_t GetTail() const { return kEndlessTail; }
+    // How long the delay sounds after its input has stopped, in frames: up
+    // to the latest sounding tap's echo, and with feedback until the echoes
+    // that go round the line have fallen kTailFloorDb below the input;
+    // kEndlessTail when the loop does not lose level. Main thread.
+    int32_t GetTail() const;
+    static constexpr float kTailFloorDb = -96.0f;
 
     long GetLineLength() const { return length_; }
     // What input channel `input` adds to output `output`, before the dry
@@ -143,6 +151,10 @@ private:
     };
 
     bool Sounds(const Tap& tap) const;
+    // The most a trip round the line through the feedback tap can raise the
+    // level by, in dB: the feedback amount, the tap's pan into the lines and
+    // its filter's resonance.
+    float FeedbackLoopGainDb() const;
     bool NeedsProcessing(const Tap& tap) const;
     void UpdateTapDelay(Tap& tap);
     void UpdatePan(Tap& tap);
@@ -199,6 +211,9 @@ private:
     long controlBlock_;
     std::vector<float> lines_;   // inputs_ x length_
     std::vector<float> tapBuf_;  // kTaps x inputs_ x kBlock
+    // Nothing was processed since the lines and tap buffers were last
+    // cleared: a reset then has nothing to clear in them.
+    bool buffersClear_ = true;
     std::vector<float> scratch_; // kBlock
     std::vector<float> silence_; // kBlock zeros
     std::vector<float> fades_;   // kTaps x kBlock: the gains of fading taps
@@ -218,6 +233,11 @@ private:
     float dryGains_[kMaxInputs][kMaxOutputs] = {};
     bool plainProcessing_ = false;
     long writePos_ = 0;
+    // While UpdateTapParameters runs, the pan settings wait for its end.
+    bool panDeferred_ = false;
+    // Frames written into each line since it was last cleared, at most its
+    // length: from its front on, since a clear puts the write position there.
+    long lineFramesWritten_ = 0;
 
     bool feedbackEnabled_ = false;
     long feedbackSelected_ = -1;

@@ -114,11 +114,6 @@ CCTRLController* CMultiTapDelayShell::GetController(long index) {
     return IsGap(index) ? nullptr : CEditorShellBasis::GetController(index);
 }
 
-float CMultiTapDelayShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 long CMultiTapDelayShell::Step(long index) {
     CCTRLController* controller = GetController(index);
     return controller ? controller->GetStep() : 0;
@@ -269,6 +264,7 @@ void CMultiTapDelayShell::MakeDependencies() {
     AddDependency(quantize_);
     quantize_->SetWholeNoteDuration(240000.0 / (GetTempo() > 0.0f ? GetTempo() : 120.0f));
     ordering_ = new CDEPTapOrdering(this, [this] { return recorder_ && recorder_->IsRecording(); });
+    ordering_->SetTailSource([this] { return fx_ ? static_cast<long>(fx_->GetTail()) : 0L; });
     AddDependency(ordering_);
     AddDependency(new CDEPLinkValues(this, multitap::kDisplayedTap, multitap::kTapByNameMenu, false));
     AddDependency(new CDEPLinkValues(this, multitap::kDisplayedTap, multitap::kTapByTimeMenu, false));
@@ -307,7 +303,7 @@ void CMultiTapDelayShell::ReadSpeakerAngles() {
 }
 
 long CMultiTapDelayShell::InitPlugIn() {
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     ReadSpeakerAngles();
     fx_ = std::make_unique<CMultiTapDelayFX>(rate, std::max(1L, GetInputChannels(0)), std::max(1L, GetOutputChannels(0)),
                                              this, HasSpeakerAngles() ? speakerAngles_.data() : nullptr);
@@ -386,9 +382,9 @@ CDataExchange* CMultiTapDelayShell::GetDSPObject() {
 void CMultiTapDelayShell::AllParametersChanged(long reason) {
     if (!fx_) return;
     CPlugInShell::AllParametersChanged(reason);
-    for (long tap = 0; tap < kTapCount; ++tap)
-        for (long offset = 0; offset < 25; ++offset) fx_->UpdateTapParameter(tap, offset);
+    for (long tap = 0; tap < kTapCount; ++tap) fx_->UpdateTapParameters(tap);
     for (long index = multitap::kFeedbackSwitch; index <= kWetSignal; ++index) fx_->UpdateGlobalParameter(index);
+    SetTailLength(fx_->GetTail());
 }
 
 // Which kind of pan an edit touched, kept in the setting so that a load into
@@ -402,6 +398,12 @@ void CMultiTapDelayShell::NotePanEdit(long offset) {
 
 void CMultiTapDelayShell::ParameterChanged(long index) {
     if (!fx_) return;
+    ApplyParameter(index);
+    // The engine keeps the delay running for as long as its echoes last.
+    SetTailLength(fx_->GetTail());
+}
+
+void CMultiTapDelayShell::ApplyParameter(long index) {
     if (index == multitap::kTapRecord) {
         if (Value(index) > 0.0f) recorder_->RecordPressed();
     } else if (index == multitap::kLastTap) {

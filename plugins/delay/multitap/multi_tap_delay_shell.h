@@ -99,13 +99,14 @@ protected:
     void BuildEditorForLayouts(long inputLayout, long outputLayout);
 
 private:
+    // What one controller's change does to the engine and the recorder.
+    void ApplyParameter(long index);
     void MakeGlobalControllers();
     CCTRLController* TapLevelController(const char* name, const char* shortName);
     CCTRLController* MixLevelController(const char* name, const char* shortName);
     void MakeTapControllers();
     void MakeDependencies();
     bool IsGap(long index) const;
-    float Value(long index);
     long Step(long index);
     void NotePanEdit(long offset);
     bool HasSpeakerAngles() const { return !speakerAngles_.empty(); }

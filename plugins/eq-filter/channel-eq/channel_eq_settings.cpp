@@ -157,6 +157,17 @@ bool CChannelEQShellBasis::SetSetting(const void* data, long size, long flags) {
         if (!FixedValuesMatch(values, count)) return false;
     }
 
+    // The response follows once every value is in, also when a value
+    // throws and the record is refused.
+    struct HeldResponse {
+        CChannelEQShellBasis& shell;
+        explicit HeldResponse(CChannelEQShellBasis& s) : shell(s) { shell.holdResponse_ = true; }
+        ~HeldResponse() {
+            shell.holdResponse_ = false;
+            shell.ApplyResponse();
+        }
+    } held(*this);
+
     CCTRLController* coupling = GetController(kGainQCoupling);
     CCTRLController* strength = GetController(kGainQStrength);
     const long keptCoupling = std::max(0L, coupling->GetCurrentStep());

@@ -6,6 +6,7 @@
 #include "dsp/analyzer_dsp.h"
 #include "dsp/biquad_chain.h"
 #include "dsp/biquad_processor.h"
+#include "dsp/parameter_guards.h"
 #include "dsp/spectrum_analyzer.h"
 #include "plugin-framework/controller.h"
 #include "plugin-framework/menu_controllers.h"
@@ -99,11 +100,6 @@ CDataExchange* CChannelEQShellBasis::GetDSPObject() {
 }
 
 long CChannelEQShellBasis::GetDelaySamples() { return linearPhaseDsp_ ? linearPhaseDsp_->GetLatency() : 0; }
-
-float CChannelEQShellBasis::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
 
 void CChannelEQShellBasis::Put(long index, CCTRLController* controller) {
     controllers_[index].reset(GCheckAlloc(controller));
@@ -208,20 +204,39 @@ void CChannelEQShellBasis::ApplyFourBandRestriction() {
         {32, 0.0f}, {34, 11.1f}, {35, 0.0f}, {36, 0.0f}, {38, 2.0f}, {39, 0.0f}, {40, 10.0f}, {41, 1.0f},
         {42, 1.0f},
     };
-    TParameterRestriction restriction;
-    restriction.visibleCount = static_cast<long>(std::size(kVisible));
-    restriction.visible = kVisible;
-    restriction.fixedCount = static_cast<long>(std::size(kFixed));
-    restriction.fixedValues = kFixed;
-    RestrictParameters(restriction);
+    RestrictParameters(kVisible, kFixed);
 }
 
 long CChannelEQShellBasis::InitPlugIn() {
     const long inputs = GetInputChannels(0), outputs = GetOutputChannels(0);
     if (outputs < 1 || outputs > kMaxChannels || inputs < 1 || inputs > kMaxChannels) return -1002;
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     SetEditorSize(variant_ == kFourBand ? 348 : 535, variant_ == kFourBand ? 249 : 302, 49);
 
+    BuildFilters(inputs, outputs, rate);
+    PrepareResponseTables();
+    PrepareSections();
+    handOver_ = std::make_unique<TLatestValue<TEqChainSettings>>(wanted_);
+    MakeControllersWithDefaults();
+    AddCouplings();
+    RestoreDefaultValues();
+    if (analyzer_) analyzer_->Analyzer().SetBandFrequencies(GetDisplayFrequencies());
+    if (variant_ == kFourBand) ApplyFourBandRestriction();
+    EnableGainStage();
+    // Nothing plays yet: the first filter is taken at once, without a fade.
+    if (linearPhaseDsp_) {
+        PublishResponse();
+        linearPhaseDsp_->Reset();
+    }
+    return 0;
+}
+
+// The filter chains, the analyser and the linear-phase filter for the
+// configuration; the chain runs at twice a low rate for linear phase.
+void CChannelEQShellBasis::BuildFilters(long inputs, long outputs, float rate) {
+    inputChannels_ = inputs;
+    outputChannels_ = outputs;
+    guardedInput_.assign(static_cast<size_t>(inputs * kMaxBlock), 0.0f);
     chainRate_ = linearPhase_ && rate < 50000.0f ? 2.0f * rate : rate;
     processor_ = std::make_unique<CBiquadProcessor>(chainRate_, outputs, kMaxBlock, kSections);
     designer_ = std::make_unique<CBiquadProcessor>(chainRate_, 1, kMaxBlock, kSections);
@@ -236,13 +251,19 @@ long CChannelEQShellBasis::InitPlugIn() {
     } else {
         SetTailLength(0);
     }
+}
 
+// The display frequencies' response table and the unity curve.
+void CChannelEQShellBasis::PrepareResponseTables() {
     const long points = GetDisplayPointCount();
     unity_.assign(static_cast<size_t>(points + 5), 1.0f);
     magnitudes_.assign(static_cast<size_t>(points + 5), 1.0f);
     responseTable_.assign(static_cast<size_t>(4 * points), 0.0);
     designer_->GetChain().PrepareResponseTable(points, GetDisplayFrequencies(), responseTable_.data());
+}
 
+// Every band's sections, off, of the band's type, in both chains.
+void CChannelEQShellBasis::PrepareSections() {
     for (int b = 0; b < kBandCount; ++b) {
         for (long s = 0; s < kBands[b].sectionCount; ++s) {
             const long section = kBands[b].firstSection + s;
@@ -253,8 +274,10 @@ long CChannelEQShellBasis::InitPlugIn() {
             }
         }
     }
+}
 
-    handOver_ = std::make_unique<TLatestValue<TEqChainSettings>>(wanted_);
+// The controllers with their defaults, and the full editor's Q circles.
+void CChannelEQShellBasis::MakeControllersWithDefaults() {
     MakeControllers();
     const double defaults[] = {0,
         0, 30, 4, 0.707,            // low cut
@@ -278,6 +301,10 @@ long CChannelEQShellBasis::InitPlugIn() {
         }
     }
     if (variant_ == kFourBand) ApplyFourBandDefaults();
+}
+
+// The gain-Q coupling of the peaks and, on the full editor, the Q circles.
+void CChannelEQShellBasis::AddCouplings() {
     for (long index : {kGainQStrength, kGainQCoupling}) {
         CCTRLController* c = GetController(index);
         if (c->GetStepCount() > 0) c->SetValue(c->GetDefault(), kReasonUser, nullptr);
@@ -294,22 +321,16 @@ long CChannelEQShellBasis::InitPlugIn() {
                                                 band.gainOrSlope, band.q));
         }
     }
+}
 
+// Every saved controller at its default, set as a restore.
+void CChannelEQShellBasis::RestoreDefaultValues() {
     for (long i = 1; i < kSavedCount; ++i) {
         CCTRLController* c = GetController(i);
         if (!c) continue;
         if (c->GetStepCount() > 0) c->SetValue(c->GetDefault(), kReasonRestore, nullptr);
         else c->SetStep(0, kReasonRestore, nullptr);
     }
-    if (analyzer_) analyzer_->Analyzer().SetBandFrequencies(GetDisplayFrequencies());
-    if (variant_ == kFourBand) ApplyFourBandRestriction();
-    EnableGainStage();
-    // Nothing plays yet: the first filter is taken at once, without a fade.
-    if (linearPhaseDsp_) {
-        PublishResponse();
-        linearPhaseDsp_->Reset();
-    }
-    return 0;
 }
 
 // ---- Controller changes (main thread) ----
@@ -350,13 +371,32 @@ void CChannelEQShellBasis::PublishResponse() {
     linearPhaseDsp_->SetCurve(points, GetDisplayFrequencies(), magnitudes_.data());
 }
 
+void CChannelEQShellBasis::ApplyResponse() {
+    if (responseDirty_) {
+        if (linearPhaseDsp_) PublishResponse();
+        else SetTailLength(AnySectionShaping() ? static_cast<long>(0.2f * GetSampleRate()) : 0);
+    }
+    responseDirty_ = false;
+}
+
 void CChannelEQShellBasis::ParameterChanged(long index) {
     CCTRLController* controller = GetController(index);
     if (!controller || inParameterChanged_ || !designer_) return;
     inParameterChanged_ = true;
     const float v = controller->GetValue();
-    auto sectionOf = [](long on) { return kBands[(on - kLowShelfOn) / 4 + kLowShelf].firstSection; };
     bool bandChange = index >= kLowCutOn && index <= kHighCutQ;
+    if (!ApplyCutParameter(index, v) && !ApplyBandParameter(index, v, bandChange)) ApplyOtherParameter(index, v);
+    responseDirty_ = responseDirty_ || bandChange;
+    ApplyChainSettings(designer_->GetChain(), wanted_, designApplied_, false);
+    handOver_->Publish(wanted_);
+    if (!holdResponse_) ApplyResponse();
+    SetControlsNeedRefresh();
+    EditorParameterChanged(index);
+    inParameterChanged_ = false;
+}
+
+// A low or high cut's parameter; false for any other.
+bool CChannelEQShellBasis::ApplyCutParameter(long index, float v) {
     switch (index) {
         case kLowCutOn: case kHighCutOn:
             cutOn_[index == kLowCutOn ? 0 : 1] = v != 0.0f;
@@ -377,6 +417,16 @@ void CChannelEQShellBasis::ParameterChanged(long index) {
             cutShapeChanged_[index == kLowCutQ ? 0 : 1] = true;
             UpdateCut(index == kLowCutQ);
             break;
+        default: return false;
+    }
+    return true;
+}
+
+// A shelf's or a peak's parameter; false for any other. A peak's Q moves
+// the response only through its real Q.
+bool CChannelEQShellBasis::ApplyBandParameter(long index, float v, bool& bandChange) {
+    auto sectionOf = [](long on) { return kBands[(on - kLowShelfOn) / 4 + kLowShelf].firstSection; };
+    switch (index) {
         case kLowShelfOn: case kPeak1On: case kPeak2On: case kPeak3On: case kPeak4On: case kHighShelfOn:
             wanted_.sections[sectionOf(index)].active = v != 0.0f;
             PerformanceChanged(8);
@@ -400,6 +450,14 @@ void CChannelEQShellBasis::ParameterChanged(long index) {
         case kPeak1Q: case kPeak2Q: case kPeak3Q: case kPeak4Q:
             bandChange = false;
             break;
+        default: return false;
+    }
+    return true;
+}
+
+// The master gain and the analyser's parameters.
+void CChannelEQShellBasis::ApplyOtherParameter(long index, float v) {
+    switch (index) {
         case kMasterGain:
             masterGainDb_ = v;
             SetGainFactor(0, std::pow(10.0f, v / 20.0f));
@@ -427,23 +485,55 @@ void CChannelEQShellBasis::ParameterChanged(long index) {
             break;
         default: break;
     }
-    responseDirty_ = responseDirty_ || bandChange;
-    ApplyChainSettings(designer_->GetChain(), wanted_, designApplied_, false);
-    handOver_->Publish(wanted_);
-    if (responseDirty_) {
-        if (linearPhaseDsp_) PublishResponse();
-        else SetTailLength(AnySectionShaping() ? static_cast<long>(0.2f * GetSampleRate()) : 0);
-    }
-    responseDirty_ = false;
-    SetControlsNeedRefresh();
-    EditorParameterChanged(index);
-    inParameterChanged_ = false;
 }
 
 // ---- Audio thread ----
 
+namespace {
+
+// Far above full scale and far below where a section's sums overflow.
+constexpr float kInputLimit = 1.0e6f;
+
+bool AnyOutsideLimit(const float* samples, long frames) {
+    bool outside = false;
+    // No early exit, so that the loop runs on the vector unit; a NaN fails
+    // the comparison.
+    for (long i = 0; i < frames; ++i) outside |= !(std::fabs(samples[i]) <= kInputLimit);
+    return outside;
+}
+
+}  // namespace
+
 long CChannelEQShellBasis::ProcessBuffers(TBufferList& list) {
     if (!processor_) return 0;
+    TakeChainSettings();
+    bool guard = false;
+    for (long c = 0; c < inputChannels_ && !guard; ++c)
+        guard = list.inputs && list.inputs[c] && AnyOutsideLimit(list.inputs[c], list.frameCount);
+    if (!guard) {
+        Equalise(list);
+        return list.frameCount;
+    }
+    // A NaN or an infinity would stay in the sections' state for good: the
+    // block is run from copies in which such samples are silence and huge
+    // ones are held at the limit. The host's input stays as it was.
+    for (long done = 0; done < list.frameCount; done += kMaxBlock) {
+        const long chunk = std::min<long>(kMaxBlock, list.frameCount - done);
+        float* ins[kMaxChannels] = {};
+        float* outs[kMaxChannels] = {};
+        for (long c = 0; c < inputChannels_; ++c) {
+            if (!list.inputs || !list.inputs[c]) continue;
+            ins[c] = guardedInput_.data() + c * kMaxBlock;
+            FiniteWithin(list.inputs[c] + done, ins[c], chunk, kInputLimit);
+        }
+        for (long c = 0; c < outputChannels_; ++c) outs[c] = list.outputs && list.outputs[c] ? list.outputs[c] + done : nullptr;
+        TBufferList part{list.blockPosition + static_cast<int32_t>(done), static_cast<int32_t>(chunk), ins, outs};
+        Equalise(part);
+    }
+    return list.frameCount;
+}
+
+void CChannelEQShellBasis::TakeChainSettings() {
     if (handOver_->Take(incoming_)) {
         ApplyChainSettings(processor_->GetChain(), incoming_, audioApplied_, audioFresh_);
         // The analyser's resolution and its restart change the state its
@@ -457,6 +547,9 @@ long CChannelEQShellBasis::ProcessBuffers(TBufferList& list) {
             if (linearPhaseDsp_) linearPhaseDsp_->Reset();
         }
     }
+}
+
+void CChannelEQShellBasis::Equalise(TBufferList& list) {
     const bool analyse = analyzer_ && analyzerOn_.load(std::memory_order_relaxed);
     const int32_t position = analyzerPosition_.load(std::memory_order_relaxed);
     if (analyse && (position == 1 || position == 3 || position == 5)) analyzer_->ProcessBlock(list);
@@ -469,7 +562,6 @@ long CChannelEQShellBasis::ProcessBuffers(TBufferList& list) {
         equalised.inputs = list.outputs;
         analyzer_->ProcessBlock(equalised);
     }
-    return list.frameCount;
 }
 
 // Restarting the chain's state is asked of the audio thread, which owns it.

@@ -133,14 +133,31 @@ private:
     };
     static const TBandInfo kBands[kBandCount];
 
+    // The steps of InitPlugIn, in order.
+    void BuildFilters(long inputs, long outputs, float rate);
+    void PrepareResponseTables();
+    void PrepareSections();
+    void MakeControllersWithDefaults();
+    void AddCouplings();
+    void RestoreDefaultValues();
     void MakeControllers();
+    // The steps of ParameterChanged by the kind of parameter.
+    bool ApplyCutParameter(long index, float v);
+    bool ApplyBandParameter(long index, float v, bool& bandChange);
+    void ApplyOtherParameter(long index, float v);
+    // Audio thread: the settings the main thread published last, then one
+    // block through the analyser and the filters.
+    void TakeChainSettings();
+    void Equalise(TBufferList& list);
     void Put(long index, CCTRLController* controller);
     void ApplyFourBandDefaults();
     void ApplyFourBandRestriction();
     void UpdateCut(bool lowCut);
     void PublishResponse();
+    // The response the bands make now: the linear-phase filter's curve, or
+    // the chain's tail.
+    void ApplyResponse();
     bool AnySectionShaping() const;
-    float Value(long index);
     int OriginKind(const unsigned char* record, long size, long count) const;
     bool ConvertPredecessor(std::vector<float>& values, long count);
     bool FixedValuesMatch(const std::vector<float>& values, long count);
@@ -167,6 +184,10 @@ private:
     std::unique_ptr<CLinearPhaseEQDSP> linearPhaseDsp_;
     std::vector<double> responseTable_;
     std::vector<float> unity_;
+    // Inputs x kMaxBlock: the copy of an input that held unusable samples.
+    std::vector<float> guardedInput_;
+    long inputChannels_ = 0;
+    long outputChannels_ = 0;
     std::vector<float> magnitudes_;
 
     float chainRate_ = 44100.0f;
@@ -183,6 +204,9 @@ private:
     float cutQ_[2] = {0.707f, 0.707f};
     bool inParameterChanged_ = false;
     bool responseDirty_ = false;
+    // While a setting is read the response waits for its last value: the
+    // linear-phase filter is then designed once rather than per value.
+    bool holdResponse_ = false;
     const char* lastSettingError_ = nullptr;
 
     // Main thread: the wanted settings; audio thread: what its chain has.

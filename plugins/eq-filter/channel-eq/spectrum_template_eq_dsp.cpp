@@ -62,7 +62,7 @@ CSpectrumTemplateEQDSP::CSpectrumTemplateEQDSP(float sampleRate, long channels, 
                                                float resolutionHz, float lowHz, long pointsPerDecade,
                                                float displayLowHz, float displayDecades,
                                                long displayPointsPerDecade)
-    : CDSPObject(static_cast<long>(sampleRate), 2 * channels, channels, shell, 0),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), 2 * channels, channels, shell, 0),
       rate_(sampleRate),
       resolution_(resolutionHz),
       channels_(channels) {

@@ -159,7 +159,7 @@ void CSpectrumTemplateEQDSP::ModifyBandResponseDb(float* dst) const {
     constexpr double kPi = 3.14159265358979323846;
     const double x = modifyHz_ / modifyRate_;
     dsp::tBiquadDesignInput<double> in;
-    in.type = dsp::kPeakSection;
+    in.type = TBiquadSection::kPeak;
     in.theta = x >= 0.49 ? kTopCornerAngle : kPi * x;
     in.plainAngle = kPi * x;
     in.rateReciprocal = 1.0 / modifyRate_;

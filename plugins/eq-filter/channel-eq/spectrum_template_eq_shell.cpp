@@ -79,11 +79,6 @@ CDataExchange* CSpectrumTemplateEQShell::GetDSPObject() {
 
 long CSpectrumTemplateEQShell::GetDelaySamples() { return dsp_ ? dsp_->GetLatency() : 0; }
 
-float CSpectrumTemplateEQShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 void CSpectrumTemplateEQShell::SetValue(long index, float value, long reason) {
     if (CCTRLController* controller = GetController(index)) controller->SetValue(value, reason, nullptr);
 }
@@ -125,7 +120,7 @@ long CSpectrumTemplateEQShell::InitPlugIn() {
     if (inputs != outputs) return kInChannelsDiffer;
     if (outputs < 1 || outputs > kMaxChannels) return kInChannelsDiffer;
     channels_ = outputs;
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     dsp_ = std::make_unique<CSpectrumTemplateEQDSP>(rate, channels_, this, 512, 12.0f, 20.0f, 100, 0.0f, 0.0f, 0);
     if (GetOutputLayout(0) > kSurroundLayout) {
         for (long c = 0; c < channels_; ++c) {

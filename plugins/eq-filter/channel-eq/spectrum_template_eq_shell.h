@@ -140,7 +140,6 @@ private:
     class CIdlePulse;
 
     static void CountInstance(bool add);
-    float Value(long index);
     void Put(long index, CCTRLController* controller);
     CCTRLMenu* Menu(long index);
     void SetValue(long index, float value, long reason);

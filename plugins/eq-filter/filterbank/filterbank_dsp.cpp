@@ -79,7 +79,7 @@ std::unique_ptr<T> Make(CProcData* context) {
 CZellFilterbankDSP::CZellFilterbankDSP(float sampleRate, long inputChannels, long outputChannels,
                                        CPlugInShell* shell, long maxBlock)
     : CProcData(UsableMaxBlock(maxBlock)),
-      CDSPObject(static_cast<long>(sampleRate), inputChannels, 2, shell, UsableMaxBlock(maxBlock)),
+      CDSPObject(CDSPObject::RateWord(sampleRate), inputChannels, 2, shell, UsableMaxBlock(maxBlock)),
       inputChannels_(inputChannels) {
     if (inputChannels < 1 || inputChannels > 2 || outputChannels != 2 || !(sampleRate > 0.0f))
         GCheckAlloc(nullptr);
@@ -237,13 +237,14 @@ void CZellFilterbankDSP::Apply(long index, float v) {
     switch (index) {
         case kBoostA:
             boostA_ = DecibelsToGain(v);
-            // Only the bands in use: the others take their boost when a
-            // level of theirs changes.
-            for (int i = 0; i < bandCount_; ++i) levelSmootherA_[i]->SetTarget(levelA_[i] * boostA_, false);
+            // Every band, also those the band count leaves out: a band that
+            // comes into use later plays with the boost that stands then,
+            // whatever the band count was when the boost moved.
+            for (int i = 0; i < kBands; ++i) levelSmootherA_[i]->SetTarget(levelA_[i] * boostA_, false);
             break;
         case kBoostB:
             boostB_ = DecibelsToGain(v);
-            for (int i = 0; i < bandCount_; ++i) levelSmootherB_[i]->SetTarget(levelB_[i] * boostB_, false);
+            for (int i = 0; i < kBands; ++i) levelSmootherB_[i]->SetTarget(levelB_[i] * boostB_, false);
             break;
         case kFormantShift:
             formantSmoother_->SetTarget(v * 0.25f, false);
@@ -303,6 +304,7 @@ void CZellFilterbankDSP::RebuildBanks() {
 void CZellFilterbankDSP::ResetModules() {
     for (auto& lfo : lfo_) lfo->Reset();
     formantSmoother_->Reset();
+    crossfadeSmoother_->Reset();
     bankA_->Reset();
     bankB_->Reset();
     for (int i = 0; i < kBands; ++i) {

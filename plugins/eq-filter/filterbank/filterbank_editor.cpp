@@ -88,6 +88,8 @@ void CZellFilterbankShell::BuildEditor() {
     factory.CreatePopUpField(kStereoModeMenu, P::kStereoMode, 406, 167, 44, 12, 0, 0, 44, 12, 0, 0);
     factory.CreatePopUpField(kSlopeMenu, P::kSlope, 371, 117, 16, 12, 0, 0, 16, 12, 0, 0);
     // Two-state parameters: a click switches them, so the buttons toggle.
+    // The low band's button too: a momentary one sets its parameter to on
+    // at each press and so could never switch the mode off again.
     factory.CreateButton(kLowBandButton, P::kLowBandMode, 75, 117, "zell_button_03", 0, GButton::kToggle);
     factory.CreateButton(kHighBandButton, P::kHighBandMode, 332, 117, "zell_button_03", 0, GButton::kToggle);
     factory.CreateButton(kDistortionButton, P::kDistortion, 421, 16, "zell_button_01", 0, GButton::kToggle);
@@ -120,8 +122,10 @@ void CZellFilterbankShell::CreateWaveformButtons(GZellCreate& factory) {
         const long firstId = column == 0 ? kLfo1FirstWaveButton : kLfo2FirstWaveButton;
         const long x = column == 0 ? 196 : 218;
         for (long k = 0; k < kWaveforms; ++k) {
+            // Momentary: a press picks the waveform, and the group keeps the
+            // picked one lit; there is nothing to switch off.
             GImageButton* button = factory.CreateButton(firstId + k, 0, x, kWaveButtonTop + kWaveButtonPitch * k,
-                                                        kWaveButton, 0, GButton::kToggle);
+                                                        kWaveButton, 0, GButton::kMomentary);
             GView::Rect hit = button->GetFrame();
             hit.left += kWaveHotSpotReach;
             button->SetHitRect(hit);

@@ -123,7 +123,7 @@ TConfigurationTable CZellFilterbankShell::GetConfigurations() { return kConfigur
 
 long CZellFilterbankShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kControlIds);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     processor_.reset(GCheckAlloc(new (std::nothrow) CZellFilterbankDSP(
         rate, GetInputChannels(0), GetOutputChannels(0), this, GetMaxBlockSize())));
     interpolator_.reset(GCheckAlloc(new (std::nothrow) CBandInterpolator(kBands)));
@@ -173,11 +173,6 @@ void CZellFilterbankShell::CreateControllers() {
 
 void CZellFilterbankShell::EnterRoles() {
     for (long index = 1; index < P::kParameterEnd; ++index) SetRole(RoleOf(index), GetController(index));
-}
-
-float CZellFilterbankShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
 }
 
 long CZellFilterbankShell::ProcessBuffers(TBufferList& list) {

@@ -89,7 +89,6 @@ private:
     void CreateControllers();
     void EnterRoles();
     void RespreadBands(float bands);
-    float Value(long index);
     void CreateWaveformButtons(GZellCreate& factory);
     void CreateBandSlider(GZellCreate& factory, long id, long x, long y, const GRGB& colour, const char* image);
     void RebindBandSliders();

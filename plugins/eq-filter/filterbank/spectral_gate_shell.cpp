@@ -37,7 +37,7 @@ TConfigurationTable CFreqBandGateShell::GetConfigurations() { return kConfigurat
 
 long CFreqBandGateShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kControlIds);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     processor_.reset(GCheckAlloc(new (std::nothrow) CSpectralGateDSP(
         rate, GetInputChannels(0), GetOutputChannels(0), this, GetMaxBlockSize())));
 
@@ -64,11 +64,6 @@ long CFreqBandGateShell::InitPlugIn() {
     return 0;
 }
 
-float CFreqBandGateShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
-}
-
 long CFreqBandGateShell::ProcessBuffers(TBufferList& list) {
     return processor_ ? processor_->ProcessBlock(list) : 0;
 }
@@ -86,7 +81,7 @@ float CFreqBandGateShell::GetPerformance() { return static_cast<float>(GetOutput
 void CFreqBandGateShell::AllParametersChanged(long reason) {
     CEditorShellBasis::AllParametersChanged(reason);
     if (!processor_) return;
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     // Centre and width reach the processor as percentages of the rate. The
     // processor holds out-of-range values in range itself.
     processor_->SetParameters(Value(kThreshold), Value(kSubEnergy), Value(kSuperEnergy), Value(kSpeed),

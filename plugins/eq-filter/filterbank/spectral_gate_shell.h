@@ -51,7 +51,6 @@ public:
     CSpectralGateDSP* GetProcessor() const { return processor_.get(); }
 
 private:
-    float Value(long index);
 
     void UpdateGraph();
 

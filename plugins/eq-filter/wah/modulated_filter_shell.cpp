@@ -86,7 +86,7 @@ void CModulatedFilterShell::Put(long index, CCTRLController* controller) {
 
 long CModulatedFilterShell::InitPlugIn() {
     SetEditorSize(kEditorWidth, kEditorHeight, kEditorControls);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     filter_.reset(GCheckAlloc(new (std::nothrow) CModulatedFilterDSP(rate, GetInputChannels(0), GetInputChannels(1),
                                                                      GetOutputChannels(0), this)));
     MakeControllers();
@@ -138,11 +138,6 @@ void CModulatedFilterShell::MakeControllers() {
     auto* decayDelay = new CCTRLBipolarCurve("LFO Decay/Delay", "LfoDcyDly", "ms", 0.1f, 10000.0f, 4.0f, 200, false,
                                              true, this, 0, "#3.2f", 2);
     Put(kDecayDelay, decayDelay);
-}
-
-float CModulatedFilterShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
 }
 
 void CModulatedFilterShell::AllParametersChanged(long reason) {

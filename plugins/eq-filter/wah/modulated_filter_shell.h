@@ -118,7 +118,6 @@ private:
     void ShowTempoRate();
     void ShowSyncPhaseState();
     void Put(long index, CCTRLController* controller);
-    float Value(long index);
 
     std::unique_ptr<CModulatedFilterDSP> filter_;
     std::array<std::unique_ptr<CCTRLController>, kControllerCount> controllers_;

@@ -21,7 +21,7 @@ long ClampChannels(long channels, long lo, long hi) { return std::clamp(channels
 }  // namespace
 
 CWahDSP::CWahDSP(float sampleRate, long sideChainChannels, long mainChannels, long maxBlock)
-    : CDSPObject(static_cast<long>(sampleRate), ClampChannels(sideChainChannels, 0, 2) + ClampChannels(mainChannels, 1, 2),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), ClampChannels(sideChainChannels, 0, 2) + ClampChannels(mainChannels, 1, 2),
                  ClampChannels(mainChannels, 1, 2), nullptr, maxBlock > 0 ? std::min(maxBlock, kMaxBlock) : kMaxBlock),
       mainChannels_(ClampChannels(mainChannels, 1, 2)),
       sideChainChannels_(ClampChannels(sideChainChannels, 0, 2)) {

@@ -72,7 +72,7 @@ long CWahPedalShell::InitPlugIn() {
     if (mainOut > 2) return kTooManyOutputs;
     if (mainIn != mainOut) return kUnequalChannels;
     const long channels = std::max(1L, mainOut);
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
 
     wah_.reset(GCheckAlloc(new (std::nothrow) CWahDSP(rate, sideIn, channels, CWahDSP::kMaxBlock)));
 
@@ -137,11 +137,6 @@ void CWahPedalShell::MakeControllers() {
     order->SetEntry(0, "Wah->Fuzz", 0.0f);
     order->SetEntry(1, "Fuzz->Wah", 1.0f);
     AddController(order);
-}
-
-float CWahPedalShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
 }
 
 bool CWahPedalShell::HostIsSetting() const { return (GetStateFlags() & kStateHostSetting) != 0; }

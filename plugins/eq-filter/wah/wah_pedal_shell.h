@@ -74,7 +74,6 @@ private:
     void MakeControllers();
     void UpdateFuzz();
     void ReportTail();
-    float Value(long index);
     bool HostIsSetting() const;
 
     std::unique_ptr<CWahDSP> wah_;

@@ -133,6 +133,16 @@ void CConvolutionReverbShell::UpdateAllTimeTexts() {
     UpdateTimeTexts(23, 29, 37, 43);
 }
 
+// The two "Definition" texts set where each channel's tail begins; they
+// mean something only while the channels share one tail, and a single
+// input has no channels to share it.
+void CConvolutionReverbShell::ShowChannelPanel(bool show, bool redraw) {
+    GView* panel = views_.definitionPanel;
+    if (!panel) return;
+    if (show && GetInputChannels(0) != 1) panel->Show(redraw);
+    else panel->Hide(redraw);
+}
+
 void CConvolutionReverbShell::ShowResponse() {
     UpdateLengthMapper();
     UpdateAllTimeTexts();
@@ -140,6 +150,7 @@ void CConvolutionReverbShell::ShowResponse() {
     UpdateDefinitionText();
     UpdateRampText();
     UpdateStartLabels();
+    if (dsp_) ShowChannelPanel(dsp_->ProcessMode() == ePM_SharedTail, true);
     GVavoraEnvelopeView* view = views_.envelope;
     if (!view) return;
     // The overview strip highlights the part of the file in use.

@@ -7,12 +7,11 @@
 #include <utility>
 
 #include "dsp/denormal_guard.h"
+#include "plugin-framework/sample_rate.h"
 
 namespace {
 
 constexpr float kFrontFactorScale = 1.33333f;
-
-float DecibelsToGain(float dB) { return dB == -100.0f ? 0.0f : std::pow(10.0f, dB * 0.05f); }
 
 bool IsFrontKind(long kind) { return kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 9 || kind == 10; }
 bool IsRearKind(long kind) { return kind == 4 || kind == 5 || kind == 6; }
@@ -39,19 +38,30 @@ void RunLine(float* samples, long n, float* line, long length, long& index) {
 
 uint32_t Swap32(uint32_t v) { return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24); }
 
+// The volume and filter envelopes' (attack, decay) value pairs.
+constexpr std::pair<long, long> kAttackDecayPairs[] = {{11, 16}, {23, 29}};
+
+// A decay set before its attack's end starts at that end. The editor moves
+// the decay's controller there once it shows a finished build, which asks
+// for another build: that one then gives the same response, so a render
+// started before the editor caught up sounds as one started after it.
+void HoldDecaysAfterAttacks(std::array<float, CConvolutionReverbDSP::kParameterCount>& values) {
+    for (const auto& [attack, decay] : kAttackDecayPairs) values[decay] = std::max(values[decay], values[attack]);
+}
+
 }  // namespace
 
 CConvolutionReverbDSP::CConvolutionReverbDSP(long maxBlock, float sampleRate, long inputs, long outputs,
                                              CPlugInShell* shell, const SOutputLayout& layout,
                                              CReverbMuteProtocol::Clock clock)
     // Host blocks beyond the maximum are cut into sub-blocks by the base.
-    : CDSPObject(static_cast<long>(sampleRate), inputs, outputs, shell, std::max(1L, maxBlock)),
+    : CDSPObject(CDSPObject::RateWord(sampleRate), inputs, outputs, shell, std::max(1L, maxBlock)),
       CProcData(std::max(1L, maxBlock)),
       inputs_(std::clamp(inputs, 1L, 8L)),
       outputs_(std::clamp(outputs, 1L, 8L)),
       rows_(inputs_ + 1),
       maxBlock_(std::max(1L, maxBlock)),
-      hostRate_(sampleRate > 0.0f && std::isfinite(sampleRate) ? sampleRate : 44100.0f),
+      hostRate_(FiniteRateOrFallback(sampleRate)),
       layout_(layout),
       mute_(clock),
       targetGain_(static_cast<size_t>(outputs_)) {
@@ -142,160 +152,6 @@ bool CConvolutionReverbDSP::StoreIfChanged(long index, float value) {
     if (values_[index] == value) return false;
     values_[index] = value;
     return true;
-}
-
-long CConvolutionReverbDSP::SetParameter(long index, float value) {
-    if (index < 0 || index >= kParameterCount) return 0;
-    switch (index) {
-        case 0: dryGainRequest_.store(DecibelsToGain(value)); break;
-        case 1: wetGain_.store(DecibelsToGain(value)); UpdateOutputGains(); break;
-        case 2:
-            if (StoreIfChanged(index, value)) {
-                const float ms = std::isfinite(value) ? std::clamp(value, 0.0f, 200.0f) : 0.0f;
-                requestedPreDelay_ = std::min(static_cast<long>(ms * 0.001f * hostRate_), preCapacity_);
-                pending_.fetch_or(ePT_PreDelay);
-            }
-            break;
-        case 3:
-            if (StoreIfChanged(index, value)) RequestRebuild();
-            break;
-        case 4: {
-            const long steps = std::isfinite(value) ? std::clamp(static_cast<long>(value), 0L, 32L) : 0L;
-            const long requested = std::min(steps * kDryDelayStep, kDryDelayLength);
-            if (requested != requestedDryDelay_) {
-                requestedDryDelay_ = requested;
-                values_[index] = value;
-                pending_.fetch_or(ePT_DryDelay);
-            }
-            break;
-        }
-        case 5: {
-            const float v = std::isfinite(value) ? value : 1.0f;
-            crossfeed_.store(std::clamp(1.0f - v, 0.0f, 1.0f));
-            break;
-        }
-        case 6: {
-            const long mode = std::isfinite(value) ? static_cast<long>(value) : 0;
-            if (mode != requestedMode_) RequestRebuild();
-            requestedMode_ = mode;
-            values_[index] = value;
-            break;
-        }
-        case 7: {
-            long divider = std::isfinite(value) ? static_cast<long>(value) : 1;
-            if (divider != 1 && divider != 2 && divider != 4 && divider != 8) divider = 1;
-            if (divider != requestedDivider_) {
-                requestedDivider_ = divider;
-                values_[index] = value;
-                pending_.fetch_or(ePT_RateDivider);
-            }
-            break;
-        }
-        case 9: {
-            const bool on = value == 1.0f;
-            if (on != preserveLength_) {
-                preserveLength_ = on;
-                values_[index] = value;
-                RequestRebuild();
-            }
-            break;
-        }
-        case 10:
-            if (StoreIfChanged(index, value * 0.01f)) RequestRebuild();
-            break;
-        case 21:
-            values_[index] = static_cast<float>(static_cast<double>(value) * 0.01);
-            RequestRebuild();
-            break;
-        case 22: case 28: case 34:
-            if (StoreIfChanged(index, value * 0.01f) && filterOn_) RequestRebuild();
-            break;
-        case 36: {
-            const long mode = std::isfinite(value) ? static_cast<long>(value) : 0;
-            static constexpr long kTypes[5] = {0, 0, 12, 4, 1};
-            const bool on = mode >= 1 && mode <= 4;
-            const long type = on ? kTypes[mode] : 0;
-            if (type == filterType_ && on == filterOn_) return 1;
-            filterType_ = type;
-            filterOn_ = on;
-            values_[index] = static_cast<float>(type);
-            RequestRebuild();
-            break;
-        }
-        case 37:
-            if (StoreIfChanged(index, value) && filterOn_) RequestRebuild();
-            break;
-        case 38:
-            eqOn_ = value > 0.0f;
-            RequestEQActive();
-            break;
-        case 39: case 40: case 41: case 42:
-            bandOn_[index - 39] = value > 0.0f;
-            RequestEQActive();
-            break;
-        case 43: case 45: case 48: case 51:
-            if (std::isfinite(value)) {
-                eqGain_[index == 43 ? 0 : index == 45 ? 1 : index == 48 ? 2 : 3].store(std::clamp(value, -24.0f, 24.0f));
-                RequestEQ();
-            }
-            break;
-        case 44: case 46: case 49: case 52:
-            if (std::isfinite(value) && value > 0.0f) {
-                const float nyquistSafe = std::min(value, 0.45f * hostRate_);
-                eqFrequency_[index == 44 ? 0 : index == 46 ? 1 : index == 49 ? 2 : 3].store(nyquistSafe);
-                RequestEQ();
-            }
-            break;
-        case 47: case 50:
-            if (std::isfinite(value) && value > 0.0f) {
-                eqQ_[index == 47 ? 1 : 2].store(value);
-                RequestEQ();
-            }
-            break;
-        case 53:
-            values_[index] = value * 0.01f;
-            definition_.store(values_[index]);
-            RequestRebuild();
-            break;
-        case 55:
-            balance_.store(outputs_ > 2 && std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.5f);
-            UpdateOutputGains();
-            break;
-        case 56: centreGain_.store(DecibelsToGain(value)); UpdateOutputGains(); break;
-        case 57: lfeToReverb_.store(std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f); break;
-        case 58:
-            if (StoreIfChanged(index, value != 0.0f ? 1.0f : 0.0f)) RequestRebuild();
-            break;
-        case 59: source_ = 0; RequestRebuild(); break;
-        case 60:
-            if (source_ == 1) ++variation_;
-            else source_ = 1;
-            RequestRebuild();
-            break;
-        case 61: values_[index] = value; RequestRebuild(); break;
-        case 62: case 63:
-            if (StoreIfChanged(index, value) && source_ == 1) RequestRebuild();
-            break;
-        case 64:
-            if (StoreIfChanged(index, value != 0.0f ? 1.0f : 0.0f)) RequestRebuild();
-            break;
-        case 65: volumeCompensation_.store(value != 0.0f); values_[index] = value != 0.0f; break;
-        case 66: case 67:
-            if (StoreIfChanged(index, 100.0f - value)) RequestRebuild();
-            break;
-        case 68: case 69:
-            if (StoreIfChanged(index, value)) RequestRebuild();
-            break;
-        case 8: case 54: break;
-        default:
-            // 11..20, 23..27, 29..33, 35: envelope and filter values kept for the builder.
-            if (index >= 11 && index <= 35) {
-                const bool filterValue = index >= 22;
-                if (StoreIfChanged(index, value) && (!filterValue || filterOn_)) RequestRebuild();
-            }
-            break;
-    }
-    return 0;
 }
 
 void CConvolutionReverbDSP::RequestEQActive() {
@@ -774,6 +630,7 @@ void CConvolutionReverbDSP::LoadIR() {
     pending_.fetch_and(~ePT_RebuildIR);
     SBuildRequest request;
     request.values = values_;
+    HoldDecaysAfterAttacks(request.values);
     request.source = source_;
     request.filterOn = filterOn_;
     request.filterType = filterType_;
@@ -821,7 +678,8 @@ void CConvolutionReverbDSP::RunLoader(SBuildRequest request) {
         const long divider = request.buildRate < hostRate_ ? std::lround(hostRate_ / request.buildRate) : 1;
         long longest = 0;
         for (const auto& record : built.records) longest = std::max<long>(longest, record.length);
-        tailHostSamples_.store(longest * divider + CConvolverPair::kShortBlock * divider, std::memory_order_release);
+        blockDelayHostSamples_.store(CConvolverPair::kShortBlock * divider, std::memory_order_release);
+        tailHostSamples_.store(longest * divider, std::memory_order_release);
         loads_.fetch_add(1, std::memory_order_acq_rel);
         irProcessing_.store(false, std::memory_order_release);
     }

@@ -11,6 +11,7 @@
 // protocol from the main thread's idle work (DoPendingTasks) or on the
 // loader thread, never while the audio thread runs the convolvers.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -139,8 +140,14 @@ public:
     void FinishPendingTasks();
 
     long GetDelaySamples() const { return requestedDryDelay_ * requestedDivider_; }
-    // The tail in host samples: the longest channel at the rate it was built for.
-    long GetIRLength() const { return tailHostSamples_.load(std::memory_order_acquire); }
+    // The tail in host samples: the longest channel at the rate it was
+    // built for, and the convolution's block delay while the host is not
+    // told of it as latency (a compensating host moves the tail's end
+    // back by that delay itself).
+    long GetIRLength() const {
+        const long blockDelay = blockDelayHostSamples_.load(std::memory_order_acquire);
+        return tailHostSamples_.load(std::memory_order_acquire) + std::max(0L, blockDelay - GetDelaySamples());
+    }
     long FindOutputOfKind(long kind) const;
     bool IsBuilding() const { return irProcessing_.load(std::memory_order_acquire); }
     long PendingTasks() const { return pending_.load(std::memory_order_acquire); }
@@ -229,6 +236,41 @@ private:
     void DoDryDelayTask();
     void DoPreDelayTask();
     bool StoreIfChanged(long index, float value);
+    // SetParameter's table (convolution_reverb_parameters.cpp): the setter
+    // of every index, which answers as SetParameter does.
+    using Setter = long (CConvolutionReverbDSP::*)(long index, float value);
+    static const Setter* Setters();
+    long Ignore(long index, float value);
+    long RebuildOnChange(long index, float value);
+    long RebuildOnPercentChange(long index, float value);
+    long RebuildOnInvertedPercentChange(long index, float value);
+    long RebuildOnSwitchChange(long index, float value);
+    long StoreAndRebuild(long index, float value);
+    long StorePercentAndRebuild(long index, float value);
+    long RebuildFilterOnChange(long index, float value);
+    long RebuildFilterOnPercentChange(long index, float value);
+    long RebuildSynthesizedOnChange(long index, float value);
+    long SetFilterMode(long index, float value);
+    long SetProcessMode(long index, float value);
+    long SetPreserveLength(long index, float value);
+    long SetDefinition(long index, float value);
+    long UseSampledSource(long index, float value);
+    long UseSynthesizedSource(long index, float value);
+    long SetDryGain(long index, float value);
+    long SetWetGain(long index, float value);
+    long SetCentreGain(long index, float value);
+    long SetBalance(long index, float value);
+    long SetLfeToReverb(long index, float value);
+    long SetVolumeCompensation(long index, float value);
+    long SetCrossfeed(long index, float value);
+    long SetPreDelay(long index, float value);
+    long SetDryDelay(long index, float value);
+    long SetRateDivider(long index, float value);
+    long SetEQOn(long index, float value);
+    long SetBandOn(long index, float value);
+    long SetBandGain(long index, float value);
+    long SetBandFrequency(long index, float value);
+    long SetBandQ(long index, float value);
     void RequestRebuild() { pending_.fetch_or(ePT_RebuildIR, std::memory_order_acq_rel); }
     long SumRow() const { return inputs_; }
     float WetTarget(long k) const;
@@ -305,6 +347,7 @@ private:
     std::atomic<int32_t> processMode_{ePM_Direct};
     long tailStart_ = 0;
     std::atomic<long> tailHostSamples_{0};
+    std::atomic<long> blockDelayHostSamples_{0};
     std::atomic<long> fileChannels_{0};
     std::atomic<float> fileSeconds_{0.0f};
     std::atomic<long> loads_{0}, failedLoads_{0};

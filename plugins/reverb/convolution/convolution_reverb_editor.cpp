@@ -233,8 +233,7 @@ void CConvolutionReverbShell::BuildRightColumn(GVavoraCreate& create) {
         create.CreateStepButton(120, kDefinition, 141, 3, "vavora_button_23", 1, 0);
         create.CreateStepButton(121, kDefinition, 141, 7, "vavora_button_24", -1, 0);
         create.SetParent(views_.background);
-        // Per-channel definition matters only while the channels share one tail.
-        if (dsp_ && dsp_->ProcessMode() != ePM_SharedTail) definition->Hide(true);
+        ShowChannelPanel(dsp_ && dsp_->ProcessMode() == ePM_SharedTail, true);
     }
 
     struct TLabelledKnob {

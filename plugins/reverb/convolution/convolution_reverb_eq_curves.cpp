@@ -26,13 +26,19 @@ struct TResponseTable {
 
 }  // namespace
 
+// Three decades over the 199 steps from the first point to the last, so
+// that the curve ends at 20 kHz itself.
+float CConvolutionReverbShell::EQCurveFrequency(long i) {
+    return static_cast<float>(20.0 * std::pow(10.0, double(i) * 0.015075377));
+}
+
 void CConvolutionReverbShell::UpdateEQCurves() {
     ZUZCtMultiBandEQ* graph = views_.eqGraph;
     if (!graph || !dsp_) return;
     // The table depends on the sample rate: made for each update.
     TResponseTable table;
     std::array<float, kFrequencies> hz{};
-    for (long i = 0; i < kFrequencies; ++i) hz[size_t(i)] = 20.0f * std::pow(1000.0f, float(i) / kFrequencies);
+    for (long i = 0; i < kFrequencies; ++i) hz[size_t(i)] = EQCurveFrequency(i);
     table.ones.fill(1.0f);
     dsp_->EQ().PrepareResponseTable(kFrequencies, hz.data(), table.trig.data());
     std::array<float, kFrequencies> response{};

@@ -9,10 +9,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/quarrix/au_file_io.h"
 #include "plugin-framework/controller.h"
 #include "plugins/reverb/convolution/convolution_reverb_shell.h"
 #include "plugins/reverb/convolution/response_file_search.h"
+#include "plugins/reverb/convolution/response_limits.h"
 #include "toolkit/editors/graphs/vavora_envelope_view.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/foundation/file_ref.h"
@@ -94,15 +94,24 @@ void CConvolutionReverbShell::RefreshProgress() {
 }
 
 // A file dropped anywhere on the editor becomes the response, when it is
-// a sound file the reader takes; anything else is refused at once.
+// a sound file the reader takes and the reverb can play; a drop starts
+// afresh, so parameters 2 to 55 return to their defaults.
 bool CConvolutionReverbShell::TakeDroppedFile(const std::string& url) {
     GFileRef ref;
     if (!ref.FromURLString(url)) return false;
-    const std::filesystem::path& path = ref.Path();
+    return AcceptFile(ref.Path(), true);
+}
+
+bool CConvolutionReverbShell::AcceptFile(const std::filesystem::path& path, bool resetControllers) {
     if (!AcceptableResponseFile(path, true)) return false;
-    platform::quarrix::CAuFileIO probe;
-    if (probe.Open(path.string()) != 0 || probe.NumChannels() <= 0 || probe.NumFrames() <= 0) return false;
-    probe.Close();
+    refusal_ = ResponseFileRefusal(path);
+    if (!refusal_.empty()) {
+        // Where the file was dropped or chosen: over the response's picture.
+        if (views_.envelope) views_.envelope->SetCaption2("Refused: " + refusal_, true);
+        return false;
+    }
+    if (irType_ != kSampled) SetIRType(kSampled);
+    if (resetControllers) ResetControllers();
     return SetIRFile(path);
 }
 

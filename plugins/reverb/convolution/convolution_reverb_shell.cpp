@@ -121,7 +121,7 @@ CCTRLController* CConvolutionReverbShell::GetController(long index) {
 
 void CConvolutionReverbShell::CreateControllers() {
     char rates[4][16];
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     for (int i = 0; i < 4; ++i) std::snprintf(rates[i], sizeof rates[i], "%ld", static_cast<long>(rate / float(1 << i)));
     auto gap = [&] { AddController(new CCTRLController("", this)); };
     const Entry onOff[] = {{"turn off", 0}, {"turn on", 1}};
@@ -229,7 +229,7 @@ void CConvolutionReverbShell::CreateControllers() {
 long CConvolutionReverbShell::InitPlugIn() {
     SetEditorSize(740, 430, 154);
     const long inputs = std::max(1L, GetInputChannels(0)), outputs = std::max(1L, GetOutputChannels(0));
-    const float rate = GetSampleRate() > 0.0f ? GetSampleRate() : 44100.0f;
+    const float rate = GetEngineSampleRate();
     const long maxBlock = GetMaxBlockSize() > 0 ? GetMaxBlockSize() : 4096;
     dsp_ = std::make_unique<CConvolutionReverbDSP>(maxBlock, rate, inputs, outputs, this, OutputLayoutOf(*this, outputs));
     dsp_->SetBuilder(&BuildConvolutionResponse);
@@ -271,11 +271,6 @@ void CConvolutionReverbShell::AdaptSampleRate() {
     while (rate / float(divider) >= 88000.0f) divider *= 2;
     SetValue(kSampleRate, float(divider), kReasonUser);
     SetValue(kPreserveLength, 1.0f, kReasonUser);
-}
-
-float CConvolutionReverbShell::Value(long index) {
-    CCTRLController* controller = GetController(index);
-    return controller ? controller->GetValue() : 0.0f;
 }
 
 void CConvolutionReverbShell::SetValue(long index, float value, long reason) {
@@ -354,6 +349,8 @@ void CConvolutionReverbShell::ParameterChanged(long index) {
     lastChangeBusy_ = SendToDSP(kDSPIndex[index], v) != 0 ? UpdateBusy() : true;
     if (index == kLatencyCompensation || index == kSampleRate) {
         SetLatency(dsp_->GetDelaySamples());
+        // What the host compensates is no longer part of the tail.
+        SetTailLength(dsp_->GetIRLength());
         CallHostCallback();
     }
     if (index == kSampleRate || index == kReverse || index == kLength) PerformanceChanged(8);
@@ -401,9 +398,13 @@ std::optional<std::filesystem::path> CConvolutionReverbShell::AskUserToLocate(co
     return chosen;
 }
 
+// A fresh start for a new response: everything from "reverb out" to the
+// last envelope and density value; the direct level and the EQ stay.
 void CConvolutionReverbShell::ResetControllers() {
-    for (long k = 1; k < kControllerCount; ++k)
-        if (InValueBlocks(k) && k != kDirectOut && k != kReverbOut) ResetParameters(k);
+    for (long k = kReverbOut; k < kFirstBlockEnd; ++k)
+        if (GetController(k)) ResetParameters(k);
+    AdaptSampleRate();
+    if (views_.envelope) reanchorPoints_ = true;
 }
 
 void CConvolutionReverbShell::RunLoadAction(long action) {
@@ -429,8 +430,7 @@ void CConvolutionReverbShell::RunLoadAction(long action) {
     CHost* host = GetHost();
     std::filesystem::path chosen = irPath_;
     if (!host || host->RunFileDialog(0, 0, "Load Impulse Response", 0, 0, &chosen) == 0 || chosen.empty()) return;
-    if (!SetIRFile(chosen)) return;
-    if (action == kLoadAndInit) ResetControllers();
+    AcceptFile(chosen, action == kLoadAndInit);
 }
 
 bool CConvolutionReverbShell::ApplyWetOnly() {

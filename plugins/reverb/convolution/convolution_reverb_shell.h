@@ -83,6 +83,13 @@ public:
     // A file: URL dropped on the editor; false, changing nothing, unless it
     // names a sound file the reader takes.
     bool TakeDroppedFile(const std::string& url);
+    // A file the user dropped or chose: refused, with the reason shown
+    // over the envelope graph, when its header asks for more than the
+    // reverb can play; otherwise the sampled type (with parameters 2 to 55
+    // reset when asked) and the file.
+    bool AcceptFile(const std::filesystem::path& path, bool resetControllers);
+    // Why the last file dropped or chosen was refused; empty when it was taken.
+    const std::string& GetRefusal() const { return refusal_; }
     GLevelMeterBar* GetProgressBar() const { return views_.progress; }
     // The editor's graphs; null while no editor is open.
     GVavoraEnvelopeView* GetEnvelopeView() const { return views_.envelope; }
@@ -105,6 +112,9 @@ public:
     // a log scale, at the response's rate.
     std::string FilterLevelText(float level) const;
     CConvolutionReverbDSP* GetDSP() const { return dsp_.get(); }
+    // The frequency of the EQ curves' point i (0 .. 199): 20 Hz to 20 kHz
+    // on a log scale.
+    static float EQCurveFrequency(long i);
 
     // The busy indication, level 1 of the progress bar: on while a control
     // whose change rebuilds the response is held, fading over 2.5 s after
@@ -151,6 +161,9 @@ private:
     float ResponseSeconds();
     std::string ChannelText() const;
     void UpdateDefinitionText();
+    // Shows the "Definition" panel when asked and the input has more than
+    // one channel, hides it otherwise. Main thread.
+    void ShowChannelPanel(bool show, bool redraw);
     void UpdateRampText();
     void UpdateCrossoverText();
     void UpdateFilterLevelTexts();
@@ -184,7 +197,6 @@ private:
     void UpdateEQCurves();
     void ShowEQSwitch();
     void SyncSelectedBand(long leader);
-    float Value(long index);
     void SetValue(long index, float value, long reason);
     // The DSP's overviews into the envelope graph, when written since last shown.
     void RefreshOverviews();
@@ -211,6 +223,7 @@ private:
     long irType_ = kSynthesized;
     std::string irPath_;
     std::string irName_;
+    std::string refusal_;
     float startFactor_ = 1.0f;
     float lengthFactor_ = 1.0f;
     float rateDivider_ = 1.0f;

@@ -50,6 +50,8 @@ void CConvolutionReverbShell::RefreshForIRType() {
         view->ClearLayerFlag(GVavoraEnvelopeView::kSampleIn);
     }
     ShowResponse();
+    // A synthesized response for several inputs and outputs shares its tail.
+    if (!sampled && GetInputChannels(0) > 1 && GetOutputChannels(0) > 1) ShowChannelPanel(true, true);
     ActivateStereoGroup(!sampled);
     ActivateStartPositionGroup(sampled);
     GraphSync(143);

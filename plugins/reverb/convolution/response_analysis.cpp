@@ -237,11 +237,17 @@ void CConvolutionReverbDSP::ComputeFileOverview(platform::quarrix::CAuFileIO* fi
     for (int64_t b = 0; position < F && reads > 0; ++b) {
         const long n = static_cast<long>(std::min(h, F - position));
         SBinExtremes bin;
+        // A bin of a long file is read in pieces: the buffer stays small
+        // however many frames the bin spans.
         for (long j = 0; j < reads; ++j) {
-            buffer.resize(static_cast<size_t>(n));
-            // A frame that cannot be read counts as silence.
-            ReadChannel(file, position, n, static_cast<unsigned short>(j % k), buffer.data());
-            for (float x : buffer) bin.Take(x, x);
+            for (long done = 0; done < n;) {
+                const long piece = std::min(n - done, kReadFrames);
+                buffer.resize(static_cast<size_t>(piece));
+                // A frame that cannot be read counts as silence.
+                ReadChannel(file, position + done, piece, static_cast<unsigned short>(j % k), buffer.data());
+                for (float x : buffer) bin.Take(x, x);
+                done += piece;
+            }
         }
         overallMax = std::max(overallMax, bin.hi);
         overallMin = std::min(overallMin, bin.lo);

@@ -10,6 +10,7 @@
 #include "platform/audiotoolbox/stream_converter.h"
 #include "platform/quarrix/au_file_io.h"
 #include "plugins/reverb/convolution/response_file_search.h"
+#include "plugins/reverb/convolution/response_limits.h"
 #include "plugins/reverb/convolution/response_shaping.h"
 #include "plugins/reverb/convolution/synthesized_response.h"
 
@@ -204,6 +205,48 @@ std::array<std::vector<float>, 4> BFormatDecodeGains(const SOutputLayout& layout
     return gains;
 }
 
+namespace {
+
+// The description chunk of a file of more than two channels, when it has
+// one: its processing mode, mode text and B-format decode gains. False when
+// the chunk is there but does not parse.
+bool ReadDescription(platform::quarrix::CAuFileIO& file, long channels, const Request& request,
+                     std::optional<SResponseDescription>& description, EProcessMode& mode, std::string& modeText,
+                     std::array<std::vector<float>, 4>& gains) {
+    platform::quarrix::CChunkData chunk;
+    if (!file.FindChunk(kDescriptionChunk, chunk) || !chunk.data) return true;
+    std::string warnings;
+    description = ParseResponseDescription(std::string_view(chunk.data.get(), chunk.size), channels,
+                                           request.layout.kinds, &warnings);
+    if (!description) return false;
+    if (!warnings.empty()) std::fputs(warnings.c_str(), stderr);
+    mode = description->mode;
+    modeText = description->modeText;
+    gains = BFormatDecodeGains(request.layout, description->bFormat);
+    if (mode == ePM_Direct)
+        for (auto& s : description->source) s = 0;
+    return true;
+}
+
+// The first frame `S` and the length `L` of the part of a file of `F`
+// frames that the builder values select, the length clipped to the file.
+// Null, or why there is no such part.
+template <typename Values>
+const char* SelectFrames(const Values& v, int64_t F, long& S, long& L) {
+    const double g = -0.01 * v[3];
+    const double h = 0.01 * v[61];
+    const double dt = v[16];
+    L = static_cast<long>(static_cast<float>(h * dt) * F * (1.0 - g) + 0.5);
+    S = v[58] == 0.0f ? static_cast<long>(static_cast<float>(F) * static_cast<float>(g) + 0.5f)
+                      : static_cast<long>(F * (1.0 - g) * (1.0 - h) + 0.5);
+    if (S < 0 || S >= F) return "the start lies outside the file";
+    if (S + L > F) L = static_cast<long>(F - S);
+    if (L <= 0) return "the selection is empty";
+    return nullptr;
+}
+
+}  // namespace
+
 bool BuildSampledResponse(const Request& request, SBuiltResponse& built, std::string* error) {
     auto fail = [&](const char* why) {
         if (error) *error = why;
@@ -217,37 +260,20 @@ bool BuildSampledResponse(const Request& request, SBuiltResponse& built, std::st
     const int64_t F = file.NumFrames();
     const float r = static_cast<float>(file.SampleRate());
     if (channels <= 0 || F <= 0 || !(r > 0.0f)) return fail("the file holds no audio");
+    // A setting may name a file that was never checked when it was chosen.
+    const std::string refusal = ResponseHeaderRefusal(channels, F, r);
+    if (!refusal.empty()) return fail(refusal.c_str());
 
     std::optional<SResponseDescription> description;
     EProcessMode mode = ePM_Direct;
     std::string modeText;
     std::array<std::vector<float>, 4> gains;
-    if (channels > 2) {
-        platform::quarrix::CChunkData chunk;
-        if (file.FindChunk(kDescriptionChunk, chunk) && chunk.data) {
-            std::string warnings;
-            description = ParseResponseDescription(std::string_view(chunk.data.get(), chunk.size), channels,
-                                                   request.layout.kinds, &warnings);
-            if (!description) return fail("the response description does not parse");
-            if (!warnings.empty()) std::fputs(warnings.c_str(), stderr);
-            mode = description->mode;
-            modeText = description->modeText;
-            gains = BFormatDecodeGains(request.layout, description->bFormat);
-            if (mode == ePM_Direct)
-                for (auto& s : description->source) s = 0;
-        }
-    }
+    if (channels > 2 && !ReadDescription(file, channels, request, description, mode, modeText, gains))
+        return fail("the response description does not parse");
 
     const auto& v = request.values;
-    const double g = -0.01 * v[3];
-    const double h = 0.01 * v[61];
-    const double dt = v[16];
-    long L = static_cast<long>(static_cast<float>(h * dt) * F * (1.0 - g) + 0.5);
-    const long S = v[58] == 0.0f ? static_cast<long>(static_cast<float>(F) * static_cast<float>(g) + 0.5f)
-                                 : static_cast<long>(F * (1.0 - g) * (1.0 - h) + 0.5);
-    if (S < 0 || S >= F) return fail("the start lies outside the file");
-    if (S + L > F) L = static_cast<long>(F - S);
-    if (L <= 0) return fail("the selection is empty");
+    long S = 0, L = 0;
+    if (const char* why = SelectFrames(v, F, S, L)) return fail(why);
 
     const long inputs = request.inputs, outputs = request.outputs;
     long count = outputs;

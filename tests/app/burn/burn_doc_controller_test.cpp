@@ -9,7 +9,9 @@
 
 #include "app/burn/burn_doc_controller.h"
 #include "app/burn/burn_glue.h"
+#include "app/document/list_rows.h"
 #include "app/document/region_marker.h"
+#include "app/document/time_format.h"
 #include "app/playback/batch/batch_list.h"
 #include "app/playback/playlist.h"
 #include "tests/app/burn/burn_fixture.h"
@@ -217,6 +219,51 @@ std::string msfOfSector(int64_t sector) {
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(sector / 4500),
                   static_cast<int>(sector / 75 % 60), static_cast<int>(sector % 75));
     return text;
+}
+
+// A track start, its pause and an index point that lie inside CD blocks (a
+// region trimmed by dragging puts them there) are shown by the track list
+// where the burn puts them: in the block they lie in, even where the rest
+// of the block is more than half of it.
+TEST_F(BurnDocTest, TheTrackListShowsEachPositionWhereTheDiscHasIt) {
+    fill(doc, {{44100 * 5, 88200}, {44100 * 5, 441}});
+    SvRegionMarker* start = doc.tracksArray()[1]->trackStart();
+    constexpr int64_t kPause = 44100 + 100;
+    start->setPauseLength(kPause);
+    SvRegionMarker* index = doc.rgnArray()[1]->addNewMarkerAtAbsPos(start->absTime() + 44100 + 450, false);
+    ASSERT_NE(index, nullptr);
+    doc.dataChange_structure();
+    SvTrackMarker& row = *doc.tracksArray()[1];  // the rows are made anew
+    ASSERT_EQ(row.trackStart(), start);
+    const int64_t at = start->absTime();
+    ASSERT_GE(at % 588, 294) << "a start that rounding would move to the next block";
+    ASSERT_GE((at - kPause) % 588, 294);
+
+    // Blocks as the disc counts them: every position truncated to its block,
+    // an index point in whole blocks behind its track's start block.
+    const int64_t trackBlock = at / 588;
+    const int64_t pauseBlock = (at - kPause) / 588;
+    const int64_t indexBlock = trackBlock + (44100 + 450) / 588;
+    SvFormatter msf;
+    ASSERT_TRUE(msf.setTimeFormat(5) || msf.timeFormat() == 5);
+    auto shown = [&](SvOutlineRow listRow) {
+        return msf.stringForAudioFrames(std::get<int64_t>(listRow.rowObjectForKey("ls_TrackStart", false))).value_or("");
+    };
+    EXPECT_EQ(shown(SvOutlineRow(&row)), " " + msfOfSector(trackBlock));
+    EXPECT_EQ(shown(SvOutlineRow(row.dummyChildRow(0))), " " + msfOfSector(pauseBlock));
+    EXPECT_EQ(shown(SvOutlineRow(index)), " " + msfOfSector(indexBlock));
+    EXPECT_EQ(std::get<int64_t>(SvOutlineRow(&row).rowObjectForKey("ls_PauseLength", false)),
+              (trackBlock - pauseBlock) * 588);
+
+    // The cue sheet counts from the first track's index 1, 150 blocks in.
+    SvBurnDocController controller(reinterpret_cast<SvDocWindow*>(&windowToken), &doc);
+    ASSERT_EQ(burnOneCopy(controller), 1);
+    std::ifstream cue(recorder->image.cuePath());
+    const std::string sheet((std::istreambuf_iterator<char>(cue)), std::istreambuf_iterator<char>());
+    const std::string track2 = sheet.substr(sheet.find("TRACK 02"));
+    EXPECT_NE(track2.find("INDEX 00 " + msfOfSector(pauseBlock - 150) + "\n"), std::string::npos) << sheet;
+    EXPECT_NE(track2.find("INDEX 01 " + msfOfSector(trackBlock - 150) + "\n"), std::string::npos) << sheet;
+    EXPECT_NE(track2.find("INDEX 02 " + msfOfSector(indexBlock - 150) + "\n"), std::string::npos) << sheet;
 }
 
 bool toolIsInstalled(const std::string& name) {

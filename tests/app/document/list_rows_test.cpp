@@ -159,8 +159,10 @@ TEST_F(ListRowsTest, NumberColumnsAndMarkerCells) {
     SvOutlineRow point(index3);
     EXPECT_EQ(std::get<std::string>(point.rowObjectForKey("rgnCol_id", false)), "2 . 3");
     EXPECT_EQ(std::get<std::string>(point.rowObjectForKey("trkCol_id", false)), "3");
-    EXPECT_EQ(std::get<int64_t>(point.rowObjectForKey("ls_TrackStart", true)), 1000);
-    EXPECT_EQ(std::get<int64_t>(point.rowObjectForKey("ls_TrackStart", false)), kTrack2 + 1000);
+    // As the disc has it: the index lies its whole blocks (1000 frames: one)
+    // behind the block its track starts in.
+    EXPECT_EQ(std::get<int64_t>(point.rowObjectForKey("ls_TrackStart", true)), 588);
+    EXPECT_EQ(std::get<int64_t>(point.rowObjectForKey("ls_TrackStart", false)), kTrack2 / 588 * 588 + 588);
     EXPECT_EQ(std::get<int64_t>(point.rowObjectForKey("ls_RgnStart", true)), kTrack2 + 1000 - 88200);
     EXPECT_EQ(std::get<std::string>(point.rowObjectForKey("ls_PauseLength", false)), "");
     EXPECT_TRUE(std::holds_alternative<std::monostate>(point.rowObjectForKey("ls_TrackISRC", false)));

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/document/doc_data.h"
+#include "app/document/package_tidy.h"
 #include "app/document/plist_forms.h"
 #include "tests/app/document/test_support.h"
 
@@ -477,6 +481,106 @@ TEST_F(PackageTest, SavingOverAPackageReplacesItWhole) {
     SvDocData copy;
     ASSERT_TRUE(load(copy, package));
     EXPECT_EQ(copy.silenceAtEnd(), 441);
+}
+
+// Everything in a folder, the folder included, last changed `age` ago.
+void ageWhole(const fs::path& path, std::chrono::minutes age) {
+    const auto then = fs::file_time_type::clock::now() - age;
+    for (const auto& entry : fs::recursive_directory_iterator(path)) fs::last_write_time(entry.path(), then);
+    fs::last_write_time(path, then);
+}
+
+// A folder as a save stopped midway leaves it: a document and some audio.
+fs::path leftBySave(const fs::path& parent, const std::string& name, std::chrono::minutes age) {
+    const fs::path folder = parent / name;
+    fs::create_directories(folder / "Audio");
+    writeFile(folder / "Audio" / "bouncedAudio", std::string(4096, 'a'));
+    ageWhole(folder, age);
+    return folder;
+}
+
+// What a save stopped midway leaves beside the package goes the next time
+// the package is opened or saved; what a running save holds, what changed
+// lately and what is not this package's stays.
+TEST_F(PackageTest, StaleStagingFoldersGoWhenThePackageIsOpenedOrSaved) {
+    const fs::path package = folder / "Album.sv3";
+    SvDocData doc;
+    fillDocument(doc, {{100000, 88200}});
+    ASSERT_TRUE(save(doc, package));
+    const std::chrono::minutes old{10}, recent{1};
+    struct Left {
+        const char* name;
+        std::chrono::minutes age;
+        bool held;
+        bool goes;
+    } const left[] = {
+        {".Album.sv3.saving-Ab12Cd", old, false, true},
+        {".Album.sv3.previous-Ef34Gh", old, false, true},
+        {".Album.sv3.saving-Ij56Kl", recent, false, false},  // perhaps another program's save
+        {".Album.sv3.saving-Mn78Op", old, true, false},       // a running save's
+        {".Other.sv3.saving-Qr90St", old, false, false},
+        {".Album.sv3.saving-Uv12Wx3", old, false, false},    // no name a save makes
+        {"Album.sv3.saving-Yz34Ab", old, false, false},
+    };
+    for (const bool byOpening : {true, false}) {
+        SCOPED_TRACE(byOpening ? "opened" : "saved");
+        std::vector<std::unique_ptr<SvPackageStagingLock>> saves;
+        for (const Left& l : left) {
+            const fs::path made = leftBySave(folder, l.name, l.age);
+            if (l.held) saves.push_back(std::make_unique<SvPackageStagingLock>(made));
+        }
+        if (byOpening) {
+            SvDocData opened;
+            ASSERT_TRUE(load(opened, package));
+        } else {
+            ASSERT_TRUE(save(doc, package));
+        }
+        for (const Left& l : left) EXPECT_EQ(fs::exists(folder / l.name), !l.goes) << l.name;
+        saves.clear();
+        for (const Left& l : left) fs::remove_all(folder / l.name);
+    }
+}
+
+// A package whose own folders the user made read-only is saved in place
+// without its old version staying beside it. Permission bits do not stop
+// root, so as root the save runs in a child process as the user nobody,
+// over folders of its own.
+TEST_F(PackageTest, SavingAReadOnlyPackageInPlaceLeavesNothingBeside) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    std::string pattern = ::testing::TempDir() + "svreadonly-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path own = pattern;
+    ASSERT_EQ(::chmod(own.c_str(), 0755), 0);
+    if (root) ASSERT_EQ(::chown(own.c_str(), kNobody, kNobody), 0);
+    const fs::path package = own / "Locked.sv3";
+    SvDocData doc;
+    fillDocument(doc, {{100000, 88200}});
+    SvDocPackageContents contents;
+    contents.documentData = doc.docDataSaverDict(false);
+
+    // The child's exit code: 0 saved, 1 the first save failed, 2 the save
+    // in place failed, 3 no user to become.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(3);
+        if (!SvDocPackage_Write(contents, package.string(), false)) ::_exit(1);
+        writeFile(package / "Audio" / "take.raw", std::string(1 << 20, 't'));
+        for (const fs::path& part : {package / "Audio", package / "SvDoc", package}) ::chmod(part.c_str(), 0555);
+        ::_exit(SvDocPackage_Write(contents, package.string(), false) ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(own)) beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"Locked.sv3"});
+    SvDocPackageContents read;
+    EXPECT_TRUE(SvDocPackage_Read(read, package.string()));
+    EXPECT_EQ(readFile(package / "Audio" / "take.raw").size(), 1u << 20) << "the audio stays in the package";
+    SvPackage_RemoveWhole(own);
 }
 
 TEST_F(PackageTest, SavingAgainKeepsTheDocumentsOwnAudio) {

@@ -8,6 +8,7 @@
 #include "app/document/region.h"
 #include "app/document/sd2_import.h"
 #include "platform/carbon/resource_fork.h"
+#include "tests/app/document/scripted_sd2_dialog.h"
 #include "tests/app/document/sd2_fork_fixture.h"
 #include "tests/app/document/test_support.h"
 
@@ -20,21 +21,6 @@ SvSd2ResReader sessionReader(bool withRegions, bool withMarkers) {
     return SvSd2ResReader::fromFork(&fork, "Session.sd2", 4000);
 }
 
-// The import dialog, answering as scripted and recording how it opened.
-class DialogAlerts : public SvAlerts {
-public:
-    void showForFile(const std::string&, const std::string&) override {}
-    bool askOpenAsMono(const std::string&, const std::string&) override { return false; }
-    bool askContinueLoading(const std::string&) override { return true; }
-    bool runSd2ImportDialog(const SvSd2ResReader&, const SvSd2DialogState& state, SvSd2DialogAnswer& out) override {
-        opened = state;
-        if (!answer) return false;
-        out = *answer;
-        return true;
-    }
-    std::optional<SvSd2DialogState> opened;
-    std::optional<SvSd2DialogAnswer> answer;
-};
 
 class Sd2ImportTest : public ::testing::Test {
 protected:

@@ -50,11 +50,8 @@ class BuiltInEditorWindowTest : public PiTest {
     guitest::application();
     PiTest::SetUp();
     home_ = std::filesystem::temp_directory_path() / (name + "-editor-window-" + std::to_string(::getpid()));
-    ASSERT_TRUE(editor_test::StartToolkit(home_));
     // The value fields' texts need the program's own fonts.
-    GFont::ShutdownFonts();
-    GRegisterBuiltInFonts();
-    ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+    ASSERT_TRUE(editor_test::StartToolkitWithProgramFonts(home_, fonts_));
     SvPluginController_Install();
     CPlugTab::ReplaceRows(std::move(rows));
     ASSERT_TRUE(registerFamily());

@@ -38,10 +38,12 @@ class DocTest : public GlueTest {
     GlueTest::TearDown();
   }
 
-  // A region over a new stereo file of `frames` frames at 44100 Hz.
-  std::unique_ptr<SvRegion> makeRegion(SvDocData& doc, int64_t frames, int64_t offsetToPrev) {
+  // A region over a new file of `frames` frames at 44100 Hz, stereo
+  // unless told.
+  std::unique_ptr<SvRegion> makeRegion(SvDocData& doc, int64_t frames, int64_t offsetToPrev, int channels = 2) {
     const std::string path = (dir_ / ("r" + std::to_string(++files_) + ".wav")).string();
-    const std::string command = "sox -R -r 44100 -n -r 44100 -b 16 -c 2 " + path + " synth " +
+    const std::string command = "sox -R -r 44100 -n -r 44100 -b 16 -c " + std::to_string(channels) + " " + path +
+                                " synth " +
                                 std::to_string(frames) + "s sine 440 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return SvRegion::fileRegionWithPathArray({path}, &doc, offsetToPrev);

@@ -141,10 +141,14 @@ TEST_F(EditorShellWindowTest, TheEditorMovesTheEnginesParametersAndFollowsTheAud
   EXPECT_EQ(PixelAt(host, left + 250, y), Colour(CBar::kTrack));
 
   // The audio side moves "Mix": the bar follows at the host's next pulse.
-  std::thread([shell] { shell->SetParameterStep(kMix, 50, kReasonSilent); }).join();
-  EXPECT_EQ(value(*pi, kMix), 50u);
+  // (The test shell names the bar's parameter only by its tag, which
+  // carries its messages; to follow the parameter it is bound to it.)
   GControl* mix = shell->GetControl(kMixBar);
   ASSERT_NE(mix, nullptr);
+  mix->SetValueParamId(kMix, 0);
+  shell->BindControls();
+  std::thread([shell] { shell->SetParameterStep(kMix, 50, kReasonSilent); }).join();
+  EXPECT_EQ(value(*pi, kMix), 50u);
   ASSERT_TRUE(QTest::qWaitFor([&] { return mix->GetValue(0) == 50; }, 3000));
   const int mixY = static_cast<int>(kMixTop + kBarHeight / 2);
   ASSERT_TRUE(QTest::qWaitFor([&] { return PixelAt(host, left + 150, mixY) == Colour(CBar::kFill); }, 3000));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 #include "app/playback/engine_glue.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/app/playback/stand_in_engine.h"

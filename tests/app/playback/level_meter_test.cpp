@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/playback/playlist.h"
+#include "app/prefs/prefs_sv3.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/app/playback/pi_fixture.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 using namespace playback_test;
 using platform::foundation::PlistData;
+using platform::foundation::PlistDictionary;
 
 // The main screen's visible frame: origin (0, 40), 1440 by 860.
 constexpr sv::Rect kScreen{{0, 40}, {1440, 860}};
@@ -35,22 +37,24 @@ class LevelMeterTest : public PiTest {
   static uint32_t bypass() { return value(*SvLevelMeter_Instance(), 0); }
 };
 
-TEST_F(LevelMeterTest, FirstLaunchMakesAClosedMeterThatOpensAtTheTopRight) {
+TEST_F(LevelMeterTest, FirstLaunchOpensTheMeterAtTheTopRight) {
   SvLevelMeter_Setup();
   SvPluginInstance* meter = SvLevelMeter_Instance();
   ASSERT_NE(meter, nullptr);
   EXPECT_EQ(meter->piID()->m_uniqueID, 255u);
   EXPECT_EQ(meter->pluginOwner(), nullptr);
   EXPECT_EQ(SvPi_MainLevelMeter(), meter);
+  ASSERT_TRUE(SvLevelMeter_IsEditorOpen()) << "open by default";
+  EXPECT_EQ(editors_.open.at(meter).frame.origin, kTopRight);
+  EXPECT_EQ(SvLevelMeter_MenuItemTitle(), "Close Pegmora");
+
+  SvLevelMeter_Toggle();
   EXPECT_FALSE(SvLevelMeter_IsEditorOpen());
   EXPECT_EQ(SvLevelMeter_MenuItemTitle(), "Open Pegmora");
-
   SvLevelMeter_Toggle();
   ASSERT_TRUE(SvLevelMeter_IsEditorOpen());
   EXPECT_EQ(editors_.open.at(meter).frame.origin, kTopRight);
-  EXPECT_EQ(SvLevelMeter_MenuItemTitle(), "Close Pegmora");
   SvLevelMeter_Toggle();
-  EXPECT_FALSE(SvLevelMeter_IsEditorOpen());
 
   // Set-up again keeps the meter it has.
   SvLevelMeter_Setup();
@@ -93,6 +97,51 @@ TEST_F(LevelMeterTest, QuittingWithTheWindowOpenReopensItWhereItWasWithTheSameSe
   launch();
   SvLevelMeter_Setup();
   EXPECT_FALSE(SvLevelMeter_IsEditorOpen());
+}
+
+// Whether the window is open is kept in the newer preference group, where
+// the other windows' states are.
+TEST_F(LevelMeterTest, TheOpenStateIsKeptInTheNewerPreferenceGroup) {
+  const auto storedInGroup = [&]() -> std::optional<bool> {
+    const PlistDictionary group = defaults_->dictionaryForKey(kSvPrefsSv3GroupKey);
+    const auto found = group.find(kSvPrefLevelMeterIsOpen);
+    if (found == group.end() || !found->second.asBoolean()) return std::nullopt;
+    return *found->second.asBoolean();
+  };
+  for (bool open : {false, true}) {
+    SCOPED_TRACE(open ? "quit open" : "quit closed");
+    launch();
+    SvLevelMeter_Setup();
+    open ? SvLevelMeter_OpenEditor() : SvLevelMeter_CloseEditor();
+    SvLevelMeter_SaveStateAndClose();
+    EXPECT_EQ(storedInGroup(), open);
+    EXPECT_FALSE(defaults_->hasObject(kSvPrefLevelMeterIsOpen)) << "nothing outside the group";
+    EXPECT_EQ(SvPrefsSv3(defaults_.get()).get_LevelMeter_IsOpen(), open);
+    launch();
+    SvLevelMeter_Setup();
+    EXPECT_EQ(SvLevelMeter_IsEditorOpen(), open);
+  }
+}
+
+// Earlier versions stored the state outside the group: a window closed
+// there stays closed, and the next save moves the state into the group.
+TEST_F(LevelMeterTest, AnOpenStateStoredOutsideTheGroupIsReadUntilTheNextSave) {
+  for (bool open : {false, true}) {
+    SCOPED_TRACE(open ? "stored open" : "stored closed");
+    defaults_->setBool(kSvPrefLevelMeterIsOpen, open);
+    SvPrefsSv3(defaults_.get()).set_LevelMeter_IsOpen(!open);
+    launch();
+    SvLevelMeter_Setup();
+    EXPECT_EQ(SvLevelMeter_IsEditorOpen(), open);
+
+    SvLevelMeter_Toggle();
+    SvLevelMeter_SaveState();
+    EXPECT_FALSE(defaults_->hasObject(kSvPrefLevelMeterIsOpen));
+    launch();
+    SvLevelMeter_Setup();
+    EXPECT_EQ(SvLevelMeter_IsEditorOpen(), !open) << "the saved state, not the older one";
+    SvLevelMeter_CloseEditor();
+  }
 }
 
 TEST_F(LevelMeterTest, AStoredPlaceCountsOnlyWithAStoredSetting) {

@@ -44,10 +44,7 @@ class MainLevelMeterWindowTest : public PiTest {
   void SetUp() override {
     guitest::application();
     PiTest::SetUp();
-    ASSERT_TRUE(editor_test::StartToolkit(home_));
-    GFont::ShutdownFonts();
-    GRegisterBuiltInFonts();
-    ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+    ASSERT_TRUE(editor_test::StartToolkitWithProgramFonts(home_, fonts_));
     SvPluginController_Install();
     CPlugTab::ReplaceRows({});  // the program's whole table: the family registers every row
     ASSERT_TRUE(RegisterMeteringPlugIns(&CPlugTab::RegisterFactory));
@@ -86,6 +83,8 @@ class MainLevelMeterWindowTest : public PiTest {
 };
 
 TEST_F(MainLevelMeterWindowTest, TheMenuCommandShowsPegmorasEditorInItsWindow) {
+  // Closed at the last quit: the menu command opens it.
+  SvLevelMeterPrefs(defaults_.get()).set_LevelMeter_IsOpen(false);
   SvLevelMeter_Setup();
   SvPluginInstance* meter = SvLevelMeter_Instance();
   ASSERT_NE(meter, nullptr);

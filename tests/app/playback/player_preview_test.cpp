@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/playback/player_preview.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/app/playback/player_fixture.h"
 

@@ -38,4 +38,33 @@ TEST(PluginWindowPlacement, FlipBetweenTopLeftAndBottomLeftIsItsOwnInverse) {
   EXPECT_EQ(SvPluginWindow_FlipY(600, 200, 900), 100);
 }
 
+// The main level meter opened over a document window: beside it where the
+// screen has room, else just below its toolbar. Heights grow upward.
+TEST(PluginWindowPlacement, APanelOverAWindowGoesWhereItCoversNoControl) {
+  const sv::Rect meter{{1140, 784}, {300, 116}};  // at the top right of kMain
+  struct Case {
+    const char* what;
+    sv::Rect panel, window;
+    double toolbarBottom;
+    std::optional<sv::Point> expected;
+  };
+  const Case cases[] = {
+      {"a window filling the screen: below its toolbar", meter, kMain, 840, sv::Point{1140, 724}},
+      {"a narrower window: beside it at the right",
+       {{900, 784}, {300, 116}}, {{0, 40}, {1100, 860}}, 840, sv::Point{1140, 784}},
+      {"a window at the right: beside it on the left", meter, {{400, 40}, {1040, 860}}, 840, sv::Point{0, 784}},
+      {"off the window", meter, {{0, 40}, {800, 500}}, 480, std::nullopt},
+      {"on the window below its toolbar", {{1140, 300}, {300, 116}}, kMain, 840, std::nullopt},
+      {"no room below a toolbar reaching the screen's foot", meter, kMain, 100, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<sv::Point> at = SvPluginWindow_PlaceClearOf(c.panel, c.window, c.toolbarBottom, kMain);
+    ASSERT_EQ(at.has_value(), c.expected.has_value());
+    if (!at) continue;
+    EXPECT_DOUBLE_EQ(at->x, c.expected->x);
+    EXPECT_DOUBLE_EQ(at->y, c.expected->y);
+  }
+}
+
 }  // namespace

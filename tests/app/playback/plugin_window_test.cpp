@@ -200,8 +200,14 @@ TEST_F(PluginWindowTest, ToolkitEditorOpensCentredTitledAndFollowsTheApplication
 }
 
 TEST_F(PluginWindowTest, LevelMeterWindowOpensTopRightThenWhereItWasClosed) {
+  // Closed at a last quit that stored no place.
+  SvLevelMeterPrefs(defaults_.get()).set_LevelMeter_IsOpen(false);
   SvLevelMeter_Setup();
   ASSERT_NE(SvLevelMeter_Instance(), nullptr);
+  // Quit before it ever opened: the corner is not kept as its place, so the
+  // next opening still looks for a free one.
+  SvLevelMeter_SaveState();
+  EXPECT_FALSE(SvLevelMeterPrefs(defaults_.get()).get_LevelMeter_Pos().has_value());
   SvLevelMeter_OpenEditor();
   ASSERT_TRUE(SvLevelMeter_IsEditorOpen());
   SvPluginWindow* panel = onlyPanel();

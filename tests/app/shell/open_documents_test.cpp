@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/prefs/prefs_sv3.h"
+#include "app/prefs/prefs_sv3.h"
 #include "platform/carbon/alias_record.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/app/shell/shell_fixture.h"

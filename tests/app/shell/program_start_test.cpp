@@ -22,7 +22,7 @@
 #include "app/document/document.h"
 #include "app/document/files/engine_disk_files.h"
 #include "app/shell/open_documents.h"
-#include "app/shell/prefs/prefs_sv3.h"
+#include "app/prefs/prefs_sv3.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/app/shell/shell_fixture.h"
@@ -260,6 +260,14 @@ class ProgramStartTest : public shelltest::XdgFolderTest {
 TEST_F(ProgramStartTest, StartsWithoutSoundOpensTheDocumentAndQuitsCleanlyOnSigterm) {
   const std::string package = makeDocument();
   ASSERT_FALSE(package.empty());
+  // The level meter, open by default, floats over the top right of a
+  // document window restored to the whole screen: this start looks at the
+  // document window alone.
+  {
+    platform::foundation::UserDefaults defaults(folder / "config" / "senvola" / "preferences.plist");
+    SvPrefsSv3(&defaults, "/unused").set_LevelMeter_IsOpen(false);
+    ASSERT_TRUE(defaults.synchronize());
+  }
   // Two virtual displays started at the same moment elsewhere on the
   // machine can claim the same number; such a start is tried again.
   const fs::path socket = folder / "runtime" / "senvola" / "instance";

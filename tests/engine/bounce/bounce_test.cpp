@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -469,3 +471,55 @@ TEST_F(BounceTest, AWriteTheDiskRefusesFailsItsBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether this process's flushes are refused, as the test below has strace
+// make them: a flush of a file of our own tells.
+bool FlushesAreRefused(const std::filesystem::path& folder) {
+  const std::string probe = (folder / "flush-probe").string();
+  const int fd = ::open(probe.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool refused = ::write(fd, "x", 1) == 1 && ::fdatasync(fd) != 0 && errno == EIO;
+  ::close(fd);
+  std::filesystem::remove(probe);
+  return refused;
+}
+
+}  // namespace
+
+// On its own, a finished bounce file is flushed and the finish succeeds;
+// run by the next test with every flush refused by the disk, the finish
+// reports the failure instead of a bounce that is not on the disk.
+TEST_F(BounceTest, AFinishReportsAFlushTheDiskRefuses) {
+  playback_test::EngineWithPlaylist setup;
+  ASSERT_TRUE(setup.Build(dir_, 1));
+  const std::string out = Path("flushed.wav");
+  const char* specs[2] = {out.c_str(), nullptr};
+  ASSERT_TRUE(KestinOpenBounce(setup.engine, 2, 1, 2, specs, 0));
+  ASSERT_TRUE(KestinBounceBlock(setup.engine, 0, 4000));
+  const bool refused = FlushesAreRefused(dir_);
+  EXPECT_EQ(KestinFinishBounce(setup.engine), !refused) << (refused ? "flushes refused" : "flushes taken");
+}
+
+TEST(BounceFlush, AFlushTheDiskRefusesFailsTheFinish) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  const std::filesystem::path folder = playback_test::MakeTempDir();
+  const std::filesystem::path log = folder / "trace.log";
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  // The leak check stops threads by tracing them, which it cannot do in a
+  // process that strace traces already.
+  const std::string command =
+      "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" strace -f -qq -e trace=fdatasync -e inject=fdatasync:error=EIO -o '" +
+      log.string() + "' '" + self + "' --gtest_filter=BounceTest.AFinishReportsAFlushTheDiskRefuses >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  if (status != 0 && !std::filesystem::exists(log)) GTEST_SKIP() << "strace cannot trace here";
+  std::ifstream in(log);
+  const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The probe's flush and the bounce file's were both refused.
+  size_t injected = 0;
+  for (size_t at = trace.find("(INJECTED)"); at != std::string::npos; at = trace.find("(INJECTED)", at + 1)) ++injected;
+  EXPECT_GE(injected, 2u) << trace;
+  EXPECT_EQ(status, 0) << "the traced finish did not report the refused flush";
+  std::filesystem::remove_all(folder);
+}

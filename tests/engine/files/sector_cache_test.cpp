@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/files/sector_cache.h"
@@ -149,6 +150,50 @@ TEST(AsyncIo, SynchronousRequestsRunAfterQueuedOnesAndReadsPastTheEndGiveZeros) 
   EXPECT_EQ(buffers[0][49], 0xAB);
   EXPECT_EQ(buffers[0][50], 0x00);  // beyond the end of the file
   EXPECT_EQ(buffers[0][255], 0x00);
+  io->CloseFork();
+  io->Release();
+}
+
+// Threads waiting for the queue run its requests beside the I/O thread: still
+// each once, in submission order and never two at a time, the reads' bytes
+// landing where they were asked for.
+TEST(AsyncIo, WaitersThatRunQueuedRequestsKeepThemInOrderAndOneAtATime) {
+  struct OverlapRecorder : OrderRecorder {
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    void Completion(void* userValue, bool read, bool ok) override {
+      if (inside.fetch_add(1) != 0) overlapped = true;
+      std::this_thread::yield();
+      OrderRecorder::Completion(userValue, read, ok);
+      inside.fetch_sub(1);
+    }
+  };
+  const fs::path dir = MakeTempDir();
+  const fs::path path = BlockFile(dir, 4);
+  auto* io = new OverlapRecorder;
+  ASSERT_TRUE(io->OpenFork(path, true));
+  constexpr int kRequests = 400;
+  std::vector<uint8_t> buffers(kRequests, 0xFF);
+  std::atomic<bool> submitted{false};
+  std::vector<std::thread> waiters;
+  for (int w = 0; w < 3; ++w)
+    waiters.emplace_back([&submitted] {
+      while (!submitted) CZEPTAsyncIO::WaitForEmptyQueue();
+    });
+  for (int i = 0; i < kRequests; ++i) {
+    // Half of them queue while a batch keeps the I/O thread asleep.
+    std::optional<CZEPTAsyncIO::Batch> batch;
+    if (i % 2 == 0) batch.emplace();
+    io->Submit(&buffers[static_cast<size_t>(i)], (i % 4) * kBlock, 1, true, true, reinterpret_cast<void*>(intptr_t{i}));
+  }
+  CZEPTAsyncIO::WaitForEmptyQueue();
+  submitted = true;
+  for (auto& waiter : waiters) waiter.join();
+  std::vector<intptr_t> expected(kRequests);
+  for (int i = 0; i < kRequests; ++i) expected[static_cast<size_t>(i)] = i;
+  EXPECT_EQ(io->order, expected);
+  EXPECT_FALSE(io->overlapped);
+  for (int i = 0; i < kRequests; ++i) ASSERT_EQ(buffers[static_cast<size_t>(i)], i % 4) << i;
   io->CloseFork();
   io->Release();
 }

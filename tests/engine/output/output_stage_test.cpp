@@ -142,7 +142,7 @@ TEST_F(OutputStageTest, SideBySideFloatFramesAreLimitedSampleBySample) {
       const float x = (c == 0 ? left : right)[i];
       const float got = frames[2 * i + c];
       if (std::isnan(x)) {
-        EXPECT_TRUE(std::isnan(got)) << "frame " << i << ", channel " << c;
+        EXPECT_EQ(got, 0.0f) << "frame " << i << ", channel " << c;
       } else {
         EXPECT_EQ(got, std::min(1.0f, std::max(-1.0f, x))) << "frame " << i << ", channel " << c;
       }
@@ -170,6 +170,63 @@ TEST_F(OutputStageTest, SideBySideFloatFramesAreLimitedSampleBySample) {
     Run(stage);
     EXPECT_EQ(stage.TakePeak(), 4.0f) << "loudest sample at " << at;
     EXPECT_EQ(longFrames[2 * frame + channel], at % 2 == 0 ? -1.0f : 1.0f) << "loudest sample at " << at;
+  }
+}
+
+// Not-a-number is silence on every path, dithered or not and whatever the
+// layout, never the most negative sample a bare conversion makes of it.
+TEST_F(OutputStageTest, NotANumberLeavesAsSilenceOnEveryPath) {
+  struct Case {
+    const char* path;
+    int32_t type;
+    int32_t dither;
+    bool sideBySide;
+  };
+  const Case cases[] = {
+      {"16-bit", kSampleInt16, 0, false},         {"24-bit dithered", kSampleInt24, 1, false},
+      {"32-bit integer", kSampleInt32, 0, false}, {"float side by side", kSampleFloat32, 0, true},
+      {"float apart", kSampleFloat32, 0, false},  {"double", kSampleFloat64, 0, false},
+  };
+  constexpr int32_t kFrames = 37;  // no multiple of any vector width
+  const float nan = std::nanf("");
+  std::vector<float> left(kFrames), right(kFrames);
+  for (int32_t i = 0; i < kFrames; ++i) {
+    left[i] = i % 3 == 1 ? nan : 0.5f;
+    right[i] = i % 4 == 2 ? -nan : -0.5f;
+  }
+  EngineGlobals().sliceLength = kFrames;
+  for (const Case& c : cases) {
+    const int32_t bytes = SampleTypeBytes(c.type);
+    std::vector<uint8_t> a(static_cast<size_t>(kFrames) * 2 * bytes), b(a.size());
+    CZEPTOutputStage stage(2);
+    stage.SetDitherMode(c.dither);
+    Bind(in[0], left.data(), kSampleFloat32, kFrames);
+    Bind(in[1], right.data(), kSampleFloat32, kFrames);
+    Bind(out[0], a.data(), c.type, kFrames, c.sideBySide ? 2 : 1);
+    Bind(out[1], c.sideBySide ? a.data() + bytes : b.data(), c.type, kFrames, c.sideBySide ? 2 : 1);
+    Run(stage);
+    // Each written sample as a fraction of full scale.
+    auto sample = [&](int32_t channel, int32_t i) {
+      const uint8_t* at = c.sideBySide ? a.data() + (2 * i + channel) * bytes
+                                       : (channel == 0 ? a.data() : b.data()) + i * bytes;
+      switch (c.type) {
+        case kSampleInt16: { int16_t v; std::memcpy(&v, at, 2); return v / 32768.0; }
+        case kSampleInt24: return ((at[0] | (at[1] << 8) | (at[2] << 16)) << 8 >> 8) / 8388608.0;
+        case kSampleInt32: { int32_t v; std::memcpy(&v, at, 4); return v / 2147483648.0; }
+        case kSampleFloat32: { float v; std::memcpy(&v, at, 4); return static_cast<double>(v); }
+        default: { double v; std::memcpy(&v, at, 8); return v; }
+      }
+    };
+    // Dither adds a few steps of the word length at most.
+    const double allowed = c.dither ? 8.0 / 8388608.0 : 0.0;
+    for (int32_t i = 0; i < kFrames; ++i) {
+      for (int32_t channel = 0; channel < 2; ++channel) {
+        const float x = (channel == 0 ? left : right)[i];
+        const double expected = std::isnan(x) ? 0.0 : x;
+        EXPECT_NEAR(sample(channel, i), expected, allowed) << c.path << ", frame " << i << ", channel " << channel;
+      }
+    }
+    EXPECT_EQ(stage.TakePeak(), 0.5f) << c.path;
   }
 }
 

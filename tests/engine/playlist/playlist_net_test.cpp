@@ -185,6 +185,25 @@ TEST_F(PlaylistNetTest, LatenciesMoveRegionsEarlierAndAMonoPlugInHearsTheMixdown
   mixPlugIn->Release();
 }
 
+// Every region's own processors form one group that may sit out its silent
+// slices; the switches that feed them clear their outputs themselves.
+TEST_F(PlaylistNetTest, EachRegionsProcessorsSitOutTogetherAndSwitchesNeedNoClearing) {
+  auto* plugIn = new PassThrough(2, 2, 0);
+  std::vector<CZEPTPlugInProcessor*> chain{plugIn};
+  for (int32_t i = 0; i < 6; ++i) playlist_.push_back(Region("plain.wav", 10000 * i, 8000));
+  playlist_[2]->chain = &chain;
+  auto net = Net();
+  CZEPTProcessList* list = net->TakeProcessList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GateCount(), 6);
+  for (int32_t i = 1; i < list->Count(); ++i)
+    if (dynamic_cast<CZEPTSwitch*>(list->Processor(i)))
+      EXPECT_EQ(dynamic_cast<CZEPTSilence*>(list->Processor(i - 1)), nullptr) << "process " << i;
+  list->Release();
+  net.reset();
+  plugIn->Release();
+}
+
 // A device node on an offline device, for nets that fill tracks.
 struct OfflineNode {
   OfflineNode() {

@@ -57,6 +57,30 @@ class BuiltInNode : public TestTable {
   CDSPLibDescriptor* descriptor_ = nullptr;
 };
 
+// The mono layout's node: one channel in, the left gain on it, one out.
+TEST_F(BuiltInNode, AMonoNodeProcessesItsOneChannel) {
+  auto* mono = dynamic_cast<CDSPLibDescriptor*>(registry_.GetDescriptor(1));
+  ASSERT_NE(mono, nullptr);
+  ASSERT_EQ(mono->NumIns(), 1);
+  auto* node = new CZEPTDSPLibProcessor(new CDSPLibInstance(mono->UniqueID()), mono);
+  ASSERT_EQ(node->Prepare(), 1);
+  ASSERT_EQ(node->InputCount(), 1);
+  ASSERT_EQ(node->OutputCount(), 1);
+  node->Parameter(1)->SetValue(18, true);  // -6 dB
+  EngineGlobals().sliceLength.store(64);
+  std::vector<float> samples(64);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(0.1f * static_cast<float>(i)) * 0.5f;
+  auto in = FloatBuffer(samples);
+  auto out = FloatBuffer(std::vector<float>(64));
+  CZEPTBuffer* ins[1] = {in.get()};
+  CZEPTBuffer* outs[1] = {out.get()};
+  node->Process(ins, outs);
+  const float gain = std::pow(10.0f, -6.0f / 20.0f);
+  for (size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(out->FloatData()[i], samples[i] * gain, 1e-6f) << i;
+  node->Release();
+  EngineGlobals().sliceLength.store(512);
+}
+
 TEST_F(BuiltInNode, InstanceStartsAt44100AndPrepareNeedsAConfiguration) {
   CDSPLibInstance instance(183);
   ASSERT_NE(instance.Shell(), nullptr);

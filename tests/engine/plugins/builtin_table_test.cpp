@@ -2,6 +2,7 @@
 // usable rows into descriptors.
 #include <gtest/gtest.h>
 
+#include "engine/catalogue.h"
 #include "engine/plugins/loader.h"
 #include "platform/foundation/run_loop.h"
 #include "tests/engine/plugins/builtin_fixture.h"
@@ -81,7 +82,8 @@ TEST_F(TestTable, DescriptorsCarryTheNameIdentityAndConfiguration) {
   CDSPLibLoader loader(&registry);
   EXPECT_EQ(loader.GetType(), 21);
   EXPECT_EQ(loader.GetCFName(), "DSPlib plugin loader");
-  ASSERT_EQ(registry.GetDescriptorCount(), 2);
+  // Each has a stereo and a mono layout, side by side.
+  ASSERT_EQ(registry.GetDescriptorCount(), 4);
   auto* gain = dynamic_cast<CDSPLibDescriptor*>(registry.GetDescriptor(0));
   ASSERT_NE(gain, nullptr);
   EXPECT_EQ(gain->GetCFName(), "Senvola:Utility:Stereo Gain");
@@ -94,7 +96,7 @@ TEST_F(TestTable, DescriptorsCarryTheNameIdentityAndConfiguration) {
   EXPECT_EQ(gain->GetDataLength(), 0);
   EXPECT_TRUE(gain->IsBuiltIn());
 
-  auto* variant = dynamic_cast<CDSPLibDescriptor*>(registry.GetDescriptor(1));
+  auto* variant = dynamic_cast<CDSPLibDescriptor*>(registry.GetDescriptor(2));
   EXPECT_EQ(variant->UniqueID(), 34);
   EXPECT_EQ(variant->GetConfigurationIndex(), 2);
   // Creating it creates the variant.
@@ -104,6 +106,28 @@ TEST_F(TestTable, DescriptorsCarryTheNameIdentityAndConfiguration) {
   ASSERT_NE(builtIn, nullptr);
   ASSERT_NE(builtIn->Instance()->Shell(), nullptr);
   EXPECT_EQ(builtIn->Instance()->Shell()->GetVariant(), 34);
+
+  // Its mono layout beside it: one channel in and out, the mono
+  // configuration selected when it is prepared.
+  auto* mono = dynamic_cast<CDSPLibDescriptor*>(registry.GetDescriptor(3));
+  ASSERT_NE(mono, nullptr);
+  EXPECT_EQ(mono->UniqueID(), 34);
+  EXPECT_EQ(mono->NumIns(), 1);
+  EXPECT_EQ(mono->NumOuts(), 1);
+  EXPECT_EQ(mono->GetConfigurationIndex(), 3);
+  std::unique_ptr<CZEPTPlugInProcessor, void (*)(CZEPTPlugInProcessor*)> monoNode(
+      mono->CreateInstance(0), [](CZEPTPlugInProcessor* p) { p->Release(); });
+  EXPECT_EQ(monoNode->InputCount(), 1);
+  EXPECT_EQ(monoNode->OutputCount(), 1);
+  ASSERT_EQ(monoNode->Prepare(), 1);
+  EXPECT_EQ(dynamic_cast<CZEPTDSPLibProcessor*>(monoNode.get())->Instance()->Shell()->GetSelectedConfiguration(), 3);
+  // The catalogue keeps both layouts in one entry.
+  std::vector<CKestinDescriptor*> all;
+  for (int32_t i = 0; i < registry.GetDescriptorCount(); ++i) all.push_back(registry.GetDescriptor(i));
+  const auto entries = GroupCatalogueEntries(all);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].cells[3], 2);
+  EXPECT_EQ(entries[1].cells[0], 3);
 }
 
 // The toolkit is started by the first live list and stopped with the last.

@@ -3,6 +3,7 @@
 // counted incompatible, and which become descriptors.
 #include <gtest/gtest.h>
 
+#include "engine/engine_globals.h"
 #include "engine/plugins/loader.h"
 #include "engine/plugins/unit_loader.h"
 #include "platform/audiounit/component_listing.h"
@@ -82,6 +83,37 @@ TEST_F(UnitLoader, ValidatesOnlyPendingUnitsAndCountsReEnabledFailuresAsIncompat
   const std::vector<std::string> last = StartNames();
   EXPECT_EQ(RunsOf(unitNamed(PLVCache::sharedAUCache(), gainName)), 1u);
   EXPECT_TRUE(alerts_.empty());
+}
+
+// Units that fail their first validation are said in an alert that offers
+// the manager; the manager runs only when the user chooses it there.
+TEST_F(UnitLoader, TheAlertAboutFailedUnitsOffersTheManagerAndStartsItWhenChosen) {
+  static int managerRuns = 0;
+  managerRuns = 0;
+  void (*const previous)() = EngineGlobals().pluginManagerCallback;
+  EngineGlobals().pluginManagerCallback = [] { ++managerRuns; };
+  setenv("PLV_FAKE_EXIT", "1", 1);
+
+  struct Case {
+    int answer;  // 1 the first button, 0 the second
+    int runs;
+  };
+  for (const Case& step : {Case{1, 0}, Case{0, 1}}) {
+    SCOPED_TRACE(step.answer);
+    PLVCache::releaseSharedAUCache();
+    std::filesystem::remove(storeFile());
+    alerts_.clear();
+    managerRuns = 0;
+    answer_ = step.answer;
+    StartNames();
+    ASSERT_FALSE(alerts_.empty());
+    EXPECT_EQ(alerts_[0].title, "Incompatible LV2 plug-ins found.");
+    EXPECT_NE(alerts_[0].text.find("You can start the Plug-in Manager now"), std::string::npos);
+    EXPECT_EQ(alerts_[0].defaultButton, "Continue");
+    EXPECT_EQ(alerts_[0].alternateButton, "Start Plug-in Manager");
+    EXPECT_EQ(managerRuns, step.runs);
+  }
+  EngineGlobals().pluginManagerCallback = previous;
 }
 
 // A start whose cache already lists every installed folder, unchanged since,

@@ -2,6 +2,8 @@
 // processor over a scripted unit (slicing, preparation, settings, presets).
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstring>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/engine_globals.h"
 #include "engine/plugins/unit_loader.h"
 #include "engine/plugins/unit_processor.h"
+#include "platform/audiounit/component.h"
 #include "platform/foundation/property_list.h"
 #include "tests/engine/plugins/builtin_fixture.h"
 
@@ -308,6 +311,53 @@ TEST_F(UnitProcessor, SettingsPresetsAndTheModifiedFlag) {
   EXPECT_EQ(q->NativeUnit()->parameter(4), -12.0f);
   q->Release();
   p->Release();
+}
+
+// A real LV2 plug-in that remembers what it heard (a delay of 100 frames):
+// after a reset it has forgotten the signal it played, and it plays on
+// as before.
+TEST(UnitProcessorReset, TheUnitForgetsWhatItHeardAndKeepsWorking) {
+  const char* saved = getenv("LV2_PATH");
+  const std::string savedPath = saved ? saved : "";
+  setenv("LV2_PATH", SENVOLA_BINARY_DIR "/test-lv2-delay", 1);
+  au::reloadComponents();
+  au::Component component = au::findNextComponent(nullptr, {});
+  au::ComponentDescription description{};
+  std::string name;
+  ASSERT_NE(component, nullptr);
+  ASSERT_EQ(au::getComponentInfo(component, &description, &name), au::kNoError);
+  CAudioUnitsDescriptor descriptor(name, "Senvola Tests", 2, 2, description, component, false);
+  auto* p = static_cast<CZEPTAudioUnitProcessor*>(descriptor.CreateInstance(0));
+  ASSERT_EQ(p->Prepare(), 1) << p->LastError();
+  EngineGlobals().sliceLength.store(64);
+
+  // Three blocks of 64 frames: the last 100 input frames stay in the line.
+  auto render = [&](float value) {
+    auto inL = builtin_test::FloatBuffer(std::vector<float>(64, value));
+    auto inR = builtin_test::FloatBuffer(std::vector<float>(64, value));
+    auto outL = builtin_test::FloatBuffer(std::vector<float>(64, -1.0f));
+    auto outR = builtin_test::FloatBuffer(std::vector<float>(64, -1.0f));
+    CZEPTBuffer* ins[2] = {inL.get(), inR.get()};
+    CZEPTBuffer* outs[2] = {outL.get(), outR.get()};
+    p->Process(ins, outs);
+    return std::vector<float>(outL->FloatData(), outL->FloatData() + 64);
+  };
+  for (int block = 0; block < 3; ++block) render(0.5f);
+  ASSERT_EQ(render(0.0f)[0], 0.5f);  // the line holds the signal
+  for (int block = 0; block < 3; ++block) render(0.5f);
+
+  EXPECT_TRUE(p->Reset());
+  EXPECT_EQ(render(0.25f), std::vector<float>(64, 0.0f));
+  const std::vector<float> next = render(0.0f);
+  EXPECT_EQ(next[35], 0.0f);   // frame 99 after the reset: still the empty line
+  EXPECT_EQ(next[36], 0.25f);  // frame 100: the first frame played after it
+  p->Release();
+  EngineGlobals().sliceLength.store(512);
+  if (saved)
+    setenv("LV2_PATH", savedPath.c_str(), 1);
+  else
+    unsetenv("LV2_PATH");
+  au::reloadComponents();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/accelerate/real_fft.h"
 
+#include <fftw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <complex>
 #include <cstdint>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -221,6 +223,94 @@ TEST(RealFft, RefusesSizesItWasNotSetUpFor) {
   EXPECT_FALSE(fft.ForwardSamplesToBins(data.re.data(), 4));
   EXPECT_FALSE(fft.InverseBinsToSamples(data.re.data(), 0));
   for (float v : data.re) EXPECT_EQ(v, 1.0f);
+}
+
+// Sizes that no other test here plans, so that FFTW has learnt nothing of
+// them by measuring and a plan made straight with it takes the same
+// algorithm as the shared one.
+constexpr unsigned kSharedLog2n = 13;
+
+// A forward and inverse transform made straight with FFTW, the way a plan
+// of one's own would run: the values the shared plans must give to the bit.
+struct DirectTransforms {
+  std::vector<float> bins, samples;
+};
+DirectTransforms ThroughFftw(const std::vector<float>& signal) {
+  const int n = int(signal.size());
+  float* in = fftwf_alloc_real(std::size_t(n));
+  fftwf_complex* spectrum = fftwf_alloc_complex(std::size_t(n) / 2 + 1);
+  fftwf_plan forward = fftwf_plan_dft_r2c_1d(n, in, spectrum, FFTW_ESTIMATE);
+  fftwf_plan inverse = fftwf_plan_dft_c2r_1d(n, spectrum, in, FFTW_ESTIMATE);
+  std::copy(signal.begin(), signal.end(), in);
+  fftwf_execute(forward);
+  DirectTransforms out;
+  out.bins.assign(&spectrum[0][0], &spectrum[0][0] + 2 * (n / 2 + 1));
+  fftwf_execute(inverse);
+  out.samples.assign(in, in + n);
+  fftwf_destroy_plan(forward);
+  fftwf_destroy_plan(inverse);
+  fftwf_free(in);
+  fftwf_free(spectrum);
+  return out;
+}
+
+DirectTransforms ThroughRealFft(RealFft& fft, const std::vector<float>& signal, unsigned log2n) {
+  DirectTransforms out;
+  EXPECT_TRUE(fft.ForwardSamplesToBins(signal.data(), log2n));
+  out.bins.assign(fft.Bins(), fft.Bins() + signal.size() + 2);
+  out.samples.resize(signal.size());
+  EXPECT_TRUE(fft.InverseBinsToSamples(out.samples.data(), log2n));
+  return out;
+}
+
+TEST(RealFftSharedPlans, ASecondObjectPlansNothingAndComputesWhatItsOwnPlanWould) {
+  RealFft first, second;
+  ASSERT_TRUE(first.Setup(kSharedLog2n));
+  const std::size_t plans = RealFft::SharedPlanCount();
+  ASSERT_TRUE(second.Setup(kSharedLog2n));
+  EXPECT_EQ(RealFft::SharedPlanCount(), plans);
+  // A smaller size is one the first set-up planned already.
+  RealFft smaller;
+  ASSERT_TRUE(smaller.Setup(kSharedLog2n - 3));
+  EXPECT_EQ(RealFft::SharedPlanCount(), plans);
+
+  const std::size_t n = std::size_t{1} << kSharedLog2n;
+  const auto x = RandomSignal(n, 41);
+  const std::vector<float> signal(x.begin(), x.end());
+  const DirectTransforms expected = ThroughFftw(signal);
+  for (RealFft* fft : {&first, &second}) {
+    const DirectTransforms got = ThroughRealFft(*fft, signal, kSharedLog2n);
+    // The DC and Nyquist bins' imaginary parts are zero in both.
+    EXPECT_EQ(got.bins, expected.bins);
+    EXPECT_EQ(got.samples, expected.samples);
+  }
+  // Each object keeps its own buffers: the first one's bins are its own.
+  ASSERT_TRUE(first.ForwardSamplesToBins(signal.data(), kSharedLog2n));
+  ASSERT_TRUE(second.ForwardSamplesToBins(std::vector<float>(n, 0.0f).data(), kSharedLog2n));
+  EXPECT_EQ(std::vector<float>(first.Bins(), first.Bins() + n + 2), expected.bins);
+}
+
+// Set-ups on several threads at once share the plans safely; what each
+// thread computes is what one thread alone computes.
+TEST(RealFftSharedPlans, ThreadsSettingUpAtOnceComputeWhatOneThreadDoes) {
+  constexpr unsigned kLog2n = 14;
+  const std::size_t n = std::size_t{1} << kLog2n;
+  const auto x = RandomSignal(n, 43);
+  const std::vector<float> signal(x.begin(), x.end());
+  const DirectTransforms expected = ThroughFftw(signal);
+  constexpr int kThreads = 6;
+  std::vector<DirectTransforms> results(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      RealFft fft;
+      if (fft.Setup(kLog2n)) results[std::size_t(t)] = ThroughRealFft(fft, signal, kLog2n);
+    });
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(results[std::size_t(t)].bins, expected.bins) << "thread " << t;
+    EXPECT_EQ(results[std::size_t(t)].samples, expected.samples) << "thread " << t;
+  }
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 #include "platform/appkit/alert.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/appkit/view_impl.h"
+#include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
 
 namespace {
@@ -39,6 +43,40 @@ TEST_F(AlertTest, ShowsItsTextsAndAnswersTheClickedButton) {
   EXPECT_EQ(seenInformative.toStdString(), alert.informative);
   EXPECT_EQ(seenButtons, (QStringList{"Continue", "Cancel", "Other"}));
   EXPECT_TRUE(defaultIsFirst);
+}
+
+// An alert raised while the user answers a dialog (a bad code typed into
+// an info dialog) belongs to that dialog, not to the document window behind
+// it: the window manager keeps it in front of the dialog.
+TEST_F(AlertTest, AnAlertFromADialogGoesInFrontOfThatDialog) {
+  platform::appkit::Window document({640, 400}, platform::appkit::WindowStyle::titled);
+  document.setTitle("Document");
+  document.orderFront();
+  platform::appkit::Window dialog({420, 260}, platform::appkit::WindowStyle::titled);
+  dialog.setTitle("Track Info");
+  QWidget* dialogWidget = platform::appkit::widgetOf(dialog);
+  const QWindow* alertParent = nullptr;
+  bool sawAlert = false;
+  guitest::whenModalShown([&](QWidget*) {
+    // The dialog is up: the alert comes from inside its run.
+    platform::appkit::AlertContent alert;
+    alert.message = "The ISRC code entered doesn't conform to the expected format.";
+    guitest::whenModalShown([&](QWidget* box) {
+      sawAlert = qobject_cast<QMessageBox*>(box) != nullptr;
+      alertParent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+      QImage both = dialogWidget->grab().toImage();
+      QPainter painter(&both);
+      painter.drawPixmap(box->frameGeometry().topLeft() - dialogWidget->frameGeometry().topLeft(), box->grab());
+      painter.end();
+      both.save(QString::fromStdString((guitest::outputFolder("platform_appkit_tests") / "alert-over-dialog.png").string()));
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    platform::appkit::runAlert(alert);
+    dialog.stopModal(7);
+  });
+  EXPECT_EQ(dialog.runModal(), 7);
+  EXPECT_TRUE(sawAlert);
+  EXPECT_EQ(alertParent, dialogWidget->windowHandle());
 }
 
 TEST_F(AlertTest, WithoutButtonsShowsOneThatAnswersFirst) {

@@ -229,3 +229,38 @@ TEST_F(ComponentTest, LimitingToOneFolderReadsOnlyItsPlugIns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scan opens every installed plug-in once: the descriptions it loaded
+// go once no instance uses them, those of open instances stay, and a
+// plug-in opens again after its description was dropped.
+TEST_F(ComponentTest, DescriptionsNoInstanceUsesAreReleased) {
+  setenv("LV2_PATH", SENVOLA_BINARY_DIR "/test-lv2:" SENVOLA_BINARY_DIR "/test-lv2-needs", 1);
+  au::reloadComponents();
+  const auto all = allComponents();
+  const Found* gain = named(all, "Senvola Tests: Stereo Gain");
+  const Found* nan = named(all, "Senvola Tests: NaN Gain");
+  ASSERT_TRUE(gain && nan);
+  EXPECT_EQ(au::loadedDescriptionCount(), 0u) << "listing reads no descriptions";
+  std::string error;
+  for (const Found& found : all) au::Instance::open(found.component, &error);
+  // Two folders; the one whose plug-in is refused was read all the same.
+  const std::size_t loaded = au::loadedDescriptionCount();
+  EXPECT_EQ(loaded, 2u);
+
+  auto open = au::Instance::open(gain->component, &error);
+  ASSERT_NE(open, nullptr) << error;
+  EXPECT_EQ(au::releaseUnusedDescriptions(), loaded - 1) << "all but the open instance's";
+  EXPECT_EQ(au::loadedDescriptionCount(), 1u);
+  EXPECT_EQ(au::releaseUnusedDescriptions(), 0u);
+  open.reset();
+  EXPECT_EQ(au::releaseUnusedDescriptions(), 1u);
+  EXPECT_EQ(au::loadedDescriptionCount(), 0u);
+
+  auto again = au::Instance::open(nan->component, &error);
+  ASSERT_NE(again, nullptr) << error;
+  EXPECT_EQ(au::loadedDescriptionCount(), 1u);
+}
+
+}  // namespace

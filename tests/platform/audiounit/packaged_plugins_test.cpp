@@ -81,7 +81,7 @@ std::string codeText(au::FourCharCode code) {
 // Runs the validation tool on one unit the way the cache starts it, and
 // answers its exit status.
 int validate(const Listed& unit) {
-  const std::string command = "SENVOLA_UNIT_BUNDLE='" + unit.bundle + "' SENVOLA_UNIT_URI='" + unit.uri + "' '" +
+  const std::string command = "MALLOC_PERTURB_=128 SENVOLA_UNIT_BUNDLE='" + unit.bundle + "' SENVOLA_UNIT_URI='" + unit.uri + "' '" +
                               REAL_VALIDATOR + "' -q -v " + codeText(unit.description.type) + " " +
                               codeText(unit.description.subtype) + " " + codeText(unit.description.manufacturer) +
                               " >/dev/null 2>&1";
@@ -151,6 +151,42 @@ TEST_F(PackagedPlugins, TheConvolversOpenRenderAndPassValidation) {
     EXPECT_EQ(validate(l), 0);
   }
   EXPECT_EQ(convolvers, 9);
+}
+
+// Plug-ins that an independent host runs soundly pass, each for a rule it
+// once fell foul of; those that are faulty there fail.
+TEST_F(PackagedPlugins, SoundPlugInsPassAndFaultyOnesFail) {
+  const auto listed = listedByUri();
+  const std::string swh = "http://plugin.org.uk/swh-plugins/", fomp = "http://drobilla.net/plugins/fomp/";
+  const std::string rubberband = "http://breakfastquay.com/rdf/lv2-rubberband#";
+  const std::string mda = "http://drobilla.net/plugins/mda/", calf = "http://calf.sourceforge.net/plugins/";
+  const struct {
+    std::string uri;
+    int exitStatus;
+  } cases[] = {
+      {fomp + "mvclpf1", 0},       // a default in Hz beside bounds in sample rates
+      {swh + "sinCos", 0},
+      {swh + "bandpass_iir", 0},   // reads its ports in activate
+      {swh + "delay_n", 0},        // leaves samples alone while its line fills
+      {rubberband + "mono", 0},    // leaves samples alone while it catches up
+      {fomp + "reverb", 0},        // a value the state's text rounds
+      {swh + "const", 0},
+      {"http://guitarix.sourceforge.net/plugins/gx_livelooper_#_livelooper_", 0},  // an own state that changes
+      {rubberband + "r3mono", 2},  // cannot be started
+      {swh + "mbeq", 2},
+      {calf + "ReverseDelay", 255},  // leaves its output unwritten
+      {mda + "RezFilter", 255},      // writes non-finite samples
+      {swh + "satanMaximiser", 255},
+      {swh + "lsFilter", 255},       // at its highest cutoff, the Nyquist frequency
+      {mda + "Vocoder", 255},        // reads memory it never wrote
+      {calf + "Wavetable", 128 + 11},  // and crashes on it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uri);
+    const auto it = listed.find(c.uri);
+    ASSERT_NE(it, listed.end());
+    EXPECT_EQ(validate(it->second), c.exitStatus);
+  }
 }
 
 TEST_F(PackagedPlugins, ASideChainFormsASecondInputBus) {

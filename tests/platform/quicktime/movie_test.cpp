@@ -104,11 +104,13 @@ TEST_F(MovieTest, APlaylistDeliversNoOtherFile) {
 }
 
 // FLAC at the export's own rate and channels is lossless all the way: the
-// AIFF holds the source's samples unchanged, as libsndfile reads both.
+// AIFF holds the source's samples unchanged, as libsndfile reads both. The
+// few seconds of noise are many frames for the decoder's threads, and more
+// than one block of the writer's with a part block at the end.
 TEST_F(MovieTest, ExportsALosslessFileSampleForSample) {
   const auto source = folder_ / "source.wav";
   const auto flac = folder_ / "take.flac";
-  mediatest::Run("sox -n -r 44100 -c 2 -b 16 " + Quoted(source) + " synth 1 sine 440 sine 660 gain -6");
+  mediatest::Run("sox -n -r 44100 -c 2 -b 16 " + Quoted(source) + " synth 4.3 pinknoise sine 660 gain -6");
   mediatest::Run("sox " + Quoted(source) + " " + Quoted(flac));
   std::unique_ptr<quicktime::Movie> movie;
   ASSERT_EQ(quicktime::Movie::open(flac, movie), quicktime::Status::ok);

@@ -6,7 +6,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -18,7 +22,12 @@
 #include <vector>
 
 #include "platform/appkit/toolkit_host_view.h"
+#include "platform/appkit/alert.h"
+#include "platform/appkit/controls.h"
 #include "platform/appkit/view_impl.h"
+#include "platform/foundation/string_tables.h"
+#include "toolkit/views/controls/context_menu.h"
+#include "toolkit/views/controls/context_menu_search.h"
 #include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/plugin-framework/editor/editor_test_shell.h"
@@ -380,18 +389,22 @@ TEST_F(EditorShellTest, ListsAndCustomValuesAreAnsweredByThePlugInAndGoNoFurther
     EXPECT_TRUE(shell.updates.empty());
 }
 
-TEST_F(EditorShellTest, AValueWithoutParameterIdIsBoundThroughItsLinkedId) {
+// The linked id names the parameter that the control's messages go to;
+// the control is not refreshed from it (a radio member tagged with its
+// group's parameter shows on or off, not the step).
+TEST_F(EditorShellTest, AValueWithoutParameterIdSendsThroughItsLinkedId) {
     ASSERT_EQ(Shell().OpenEditor(view_, 0), 1);
-    EXPECT_EQ(Shell().GetBoundControls(kMix), std::vector<GControl*>{Control(kMixBar)});
+    EXPECT_TRUE(Shell().GetBoundControls(kMix).empty());
     Send(kMixBar, 0, 40, true);
     EXPECT_EQ(Shell().GetParameterStep(kMix), 40);
     // A point of each bar names its parameter; bare background names none.
     EXPECT_EQ(Shell().GetParameterAtPoint(long(kBarLeft) + 5, long(kGainTop) + 5), kGain);
     EXPECT_EQ(Shell().GetParameterAtPoint(long(kBarLeft) + 5, long(kMixTop) + 5), kMix);
     EXPECT_EQ(Shell().GetParameterAtPoint(5, 5), 0);
+    const long shown = Control(kMixBar)->GetValue(0);
     Shell().SetParameterStep(kMix, 70, kReasonUser);
     Shell().UpdateControls();
-    EXPECT_EQ(Control(kMixBar)->GetValue(0), 70);
+    EXPECT_EQ(Control(kMixBar)->GetValue(0), shown);
 }
 
 TEST_F(EditorShellTest, ChangedControllersRefreshTheirControlsOnTheHostsPulse) {
@@ -462,6 +475,79 @@ TEST_F(EditorShellTest, AMenuIsRebuiltFromItsControllersStepTexts) {
             EXPECT_EQ(item->IsEnabled(), step != 1);
         }
     }
+}
+
+// The background's drag alias is a context menu under id 3 that tells the
+// shell's custom handler when it opens; the root view's query is the
+// shell's.
+TEST_F(EditorShellTest, TheBackgroundHasItsDragAliasAndTheRootAsksTheShell) {
+    Shell().rootAnswer = 42;
+    ASSERT_EQ(Shell().OpenEditor(view_, 0), 1);
+    GContextMenu* alias = GFindContextMenu(*Shell().GetRootView(), CEditorShellBasis::kDragAliasControl);
+    ASSERT_NE(alias, nullptr);
+    GView* background = nullptr;
+    ASSERT_TRUE(Shell().GetRootView()->FindViewById(CEditorShellBasis::kBackgroundViewOffset, background));
+    EXPECT_EQ(alias->GetParent(), background);
+    GChangeMessage opening(CEditorShellBasis::kDragAliasControl, GContextMenu::kOpeningMessage, -1, 0, true);
+    alias->GetValueSender().Notify(opening);
+    ASSERT_EQ(Shell().customMessages.size(), 1u);
+    EXPECT_EQ(Shell().customMessages[0].id, CEditorShellBasis::kDragAliasControl);
+    EXPECT_EQ(Shell().GetRootView()->RunQuery(), 42);
+    Shell().CloseEditor();
+    EXPECT_EQ(Shell().GetRootView()->RunQuery(), 0) << "hidden: nobody to ask";
+}
+
+TEST_F(EditorShellTest, TheBusyIndicatorShowsWhileBusy) {
+    EXPECT_FALSE(Shell().CreateBusyIndicator(5, 5)) << "no host view yet";
+    ASSERT_EQ(Shell().OpenEditor(view_, 0), 1);
+    ASSERT_TRUE(Shell().CreateBusyIndicator(5, 5));
+    appkit::ProgressIndicator* busy = Shell().GetBusyIndicator();
+    ASSERT_NE(busy, nullptr);
+    EXPECT_TRUE(Shell().CreateBusyIndicator(40, 40)) << "made once";
+    EXPECT_EQ(Shell().GetBusyIndicator(), busy);
+    const appkit::Rect frame = busy->frame();
+    EXPECT_EQ(frame.origin.x, 5);
+    EXPECT_EQ(frame.origin.y, 5);
+    EXPECT_EQ(frame.size.width, 20);
+    EXPECT_EQ(frame.size.height, 20);
+    EXPECT_TRUE(busy->isHidden());
+    Shell().BeginBusy();
+    EXPECT_FALSE(busy->isHidden());
+    EXPECT_TRUE(busy->isIndeterminate());
+    Shell().EndBusy();
+    EXPECT_TRUE(busy->isHidden());
+}
+
+// With another window in front, the alert still stands over the editor's
+// own window, its texts from the "Localizable" table.
+TEST_F(EditorShellTest, AnAlertOpensInFrontOfTheEditorsWindow) {
+    ASSERT_TRUE(platform::foundation::StringTables::shared().loadTable(
+        "Localizable", "\"Title\" = \"Something went wrong\";\n\"OK\" = \"Fine\";\n"));
+    ASSERT_EQ(Shell().OpenEditor(view_, 0), 1);
+    appkit::Window other({200, 100}, appkit::WindowStyle::titled);
+    other.orderFront();
+    QApplication::processEvents();
+    QString text, informative, button;
+    QWindow* parent = nullptr;
+    QTimer::singleShot(100, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        text = box->text();
+        informative = box->informativeText();
+        parent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        guitest::saveScreenshot(box, "plugin_framework_editor_tests", "editor-alert");
+        QAbstractButton* first = box->buttons().isEmpty() ? nullptr : box->buttons().front();
+        if (first) {
+            button = first->text();
+            first->click();
+        }
+    });
+    const long answer = Shell().ShowAlert("Title", "Missing key", 2);
+    EXPECT_EQ(answer, appkit::kAlertFirstButton);
+    EXPECT_EQ(text, QString("Something went wrong"));
+    EXPECT_EQ(informative, QString()) << "a key the table lacks shows nothing";
+    EXPECT_EQ(button, QString("Fine"));
+    EXPECT_EQ(parent, appkit::widgetOf(*window_)->windowHandle());
 }
 
 }  // namespace

@@ -17,12 +17,17 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "plugin-framework/controller.h"
 #include "plugin-framework/editor/editor_shell.h"
 #include "plugin-framework/menu_controllers.h"
 #include "plugin-framework/numeric_controllers.h"
 #include "plugin-framework/shell_constants.h"
 #include "toolkit/drawing/port.h"
+#include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/foundation/exceptions.h"
 #include "toolkit/foundation/file_ref.h"
 #include "toolkit/foundation/resources.h"
@@ -49,6 +54,18 @@ inline bool StartToolkit(const std::filesystem::path& home) {
     GSetResourceFolderForTesting(SENVOLA_BUNDLE_DIR);
     GMain::Instance()->Stop();
     return GMain::Instance()->Start(GInitInfo(nullptr, "Senvola", nullptr)) && !GMain::Instance()->Bundles().empty();
+}
+
+// Starts the toolkit as StartToolkit does, then puts the program's own fonts
+// in place of whatever fonts an earlier test left: editors draw their value
+// texts in them.
+inline testing::AssertionResult StartToolkitWithProgramFonts(const std::filesystem::path& home,
+                                                             GStartupFonts& fonts) {
+    if (!StartToolkit(home)) return testing::AssertionFailure() << "the toolkit did not start";
+    GFont::ShutdownFonts();
+    GRegisterBuiltInFonts();
+    if (!GRegisterStartupFonts(fonts)) return testing::AssertionFailure() << "the program's fonts did not register";
+    return testing::AssertionSuccess();
 }
 
 // The PNG bytes of a record the bundles hold; empty for a name none holds.
@@ -240,6 +257,8 @@ public:
         if (fault == BuildFault::unregisteredId) RegisterControl(pair, kControlCount);
     }
 
+    long RootQuery2() override { return rootAnswer; }
+    long rootAnswer = 0;
     void OnCustomMessage2(long valueId, long id, long value) override {
         customMessages.push_back({id, valueId, value});
     }

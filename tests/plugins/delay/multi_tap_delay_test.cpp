@@ -92,6 +92,23 @@ TEST(MultiTapDelayFX, EchoesLandOnTheirFramesAtTheirLevels) {
     }
 }
 
+// A reset clears what processing left in the lines; a second reset with
+// nothing processed in between has nothing left to clear. Either way the
+// delay then sounds as a fresh one.
+TEST(MultiTapDelayFX, AResetDelaySoundsAsAFreshOne) {
+    Fx fresh(44100.0f, 1, 1), used(44100.0f, 1, 1);
+    for (Fx* fx : {&fresh, &used}) {
+        WetOnly(*fx);
+        fx->SetTap(0, Tap(5.0f));
+        fx->SetTap(3, Tap(10.0f, -6.0f));
+        fx->Reset();
+    }
+    RunDSP(used, {std::vector<float>(4096, 0.7f)}, 1);
+    used.Reset();
+    used.Reset();
+    EXPECT_EQ(RunDSP(used, {Impulse(2048, 1.0f)}, 1), RunDSP(fresh, {Impulse(2048, 1.0f)}, 1));
+}
+
 TEST(MultiTapDelayFX, FeedbackRepeatsTheFeedbackTapAtTheFeedbackGain) {
     Fx fx(44100.0f, 1, 1);
     WetOnly(fx);

@@ -22,6 +22,7 @@
 #include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
 #include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
+#include "toolkit/editors/knobs/fx_knob.h"
 #include "toolkit/foundation/main.h"
 #include "toolkit/shape-graph/controls/multi_tap_graph.h"
 #include "toolkit/shape-graph/controls/surround_pan.h"
@@ -656,6 +657,71 @@ TEST_F(TappolinKnobLineGui, PointerLineFollowsTheKnobAngleThroughADrag) {
     EXPECT_EQ(LinePointsAlong(shot, after), 10) << "angle " << after;
     EXPECT_LE(LinePointsAlong(shot, before), 3) << "the line has left the old angle " << before;
     guitest::saveScreenshot(widget_, kProgram, "tappolin-knob-line");
+}
+
+// The knob's face (a 32 px film strip tile over the body, at (2, 2) in the
+// 36 x 36 knob) stays round the centre (18, 18.5) whatever the value, and
+// the tile's light mark points along the value angle: the strip's tiles run
+// over the knob's own turn, 230 down to -50 degrees. The mark is looked for
+// with the pointer line, which lies over it, switched off.
+TEST_F(TappolinKnobLineGui, FaceStaysCentredAndItsMarkFollowsTheValue) {
+    Open();
+    const CCTRLController* feedback = shell_.GetController(Shell::kFeedbackAmount);
+    const long steps = feedback->GetStepCount();
+    auto* knob = dynamic_cast<GFXKnob*>(shell_.GetControl(kFeedbackKnob));
+    ASSERT_NE(knob, nullptr);
+    const double cx = 662 + 18, cy = 99 + 18.5;
+    for (int percent : {0, 50, 100}) {
+        SCOPED_TRACE(percent);
+        shell_.SetParameterStep(Shell::kFeedbackAmount, steps * percent / 100, kReasonUser);
+        for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+        const float angle = KnobAngle();
+        EXPECT_NEAR(angle, 230.0f - 280.0f * percent / 100.0f, 3.0f);
+        guitest::saveScreenshot(widget_, kProgram, "tappolin-knob-at-" + std::to_string(percent));
+        // The face: every pixel that differs from the panel round the knob.
+        const QImage shot = Shot();
+        const QColor panel = shot.pixelColor(662, 99);
+        int left = 1000, right = -1, top = 1000, bottom = -1;
+        for (int y = 99; y < 99 + 36; ++y)
+            for (int x = 662; x < 662 + 36; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                const int differs = std::max({std::abs(c.red() - panel.red()), std::abs(c.green() - panel.green()),
+                                              std::abs(c.blue() - panel.blue())});
+                if (differs > 25) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            }
+        ASSERT_GE(right, 0) << "no face drawn";
+        EXPECT_NEAR((left + right + 1) / 2.0, cx, 1.5) << left << ".." << right;
+        EXPECT_NEAR((top + bottom + 1) / 2.0, cy, 1.5) << top << ".." << bottom;
+        EXPECT_GE(right - left + 1, 22) << "the whole face shows";
+
+        knob->SetLineWidth(0, 0, 0);
+        knob->Invalidate();
+        for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+        const QImage face = Shot();
+        knob->SetLineWidth(1.5f, 0, 0);
+        knob->Invalidate();
+        for (int pass = 0; pass < 3; ++pass) shell_.EditorIdle();
+        double markX = 0, markY = 0;
+        int markPixels = 0;
+        for (int y = 99; y < 99 + 36; ++y)
+            for (int x = 662; x < 662 + 36; ++x) {
+                const QColor c = face.pixelColor(x, y);
+                const int high = std::max({c.red(), c.green(), c.blue()});
+                const int low = std::min({c.red(), c.green(), c.blue()});
+                const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+                if (low > 140 && high - low < 40 && r > 4 && r < 17) {
+                    markX += x + 0.5 - cx, markY += y + 0.5 - cy;
+                    ++markPixels;
+                }
+            }
+        ASSERT_GT(markPixels, 2);
+        const double markAngle = std::atan2(-markY, markX) * 180.0 / std::numbers::pi;
+        const double off = std::remainder(markAngle - angle, 360.0);
+        EXPECT_LT(std::fabs(off), 15.0) << "mark at " << markAngle << ", value angle " << angle;
+    }
 }
 
 // The overview strip at the graph's upper right (303, 13), 200 x 18 px

@@ -76,6 +76,52 @@ TEST_F(MultiTapShellTest, ControllersDriveTheEngine) {
     EXPECT_NEAR(out[660], g * g, 1e-5);
 }
 
+// The tail the host is told: up to the latest tap's echo, and with feedback
+// until the echoes going round have fallen 96 dB; endless when the loop
+// loses nothing. Each case gives the span its last audible echo lies in.
+TEST_F(MultiTapShellTest, TailLastsUntilTheLastEchoAboveTheFloor) {
+    constexpr double kRate = 44100.0;
+    const auto ms = [&](double t) { return static_cast<long>(t * kRate / 1000.0); };
+    struct Case {
+        const char* what;
+        bool secondTap;       // tap B at 800 ms beside tap A at 100 ms
+        float feedbackDb;     // above 6: no feedback
+        long shortest, longest;
+    };
+    // -6 dB a trip reaches -96 dB after 16 trips of tap A; -20 dB after 5.
+    const Case cases[] = {
+        {"one tap", false, 99.0f, ms(100), ms(100) + 1024},
+        {"two taps", true, 99.0f, ms(800), ms(800) + 1024},
+        {"feedback -6 dB", false, -6.0f, ms(100 + 15 * 100), ms(100 + 16 * 100) + 1024},
+        {"feedback -20 dB after the later tap", true, -20.0f, ms(800 + 4 * 100), ms(800 + 5 * 100) + 1024},
+    };
+    for (const Case& c : cases) {
+        auto shell = Make(1, 1);
+        ASSERT_NE(shell, nullptr);
+        shell->SetParameter(Tap(0, 1), 100.0f);
+        if (c.secondTap) {
+            shell->SetParameter(Tap(1, 0), 1.0f);
+            shell->SetParameter(Tap(1, 1), 800.0f);
+        }
+        if (c.feedbackDb <= 6.0f) {
+            shell->SetParameter(multitap::kFeedbackTapMenu, 0.0f);
+            shell->SetParameter(Shell::kFeedbackAmount, c.feedbackDb);
+            shell->SetParameter(multitap::kFeedbackSwitch, 1.0f);
+        }
+        EXPECT_GE(shell->GetTailLength(), c.shortest) << c.what;
+        EXPECT_LE(shell->GetTailLength(), c.longest) << c.what;
+    }
+    auto shell = Make(1, 1);
+    ASSERT_NE(shell, nullptr);
+    shell->SetParameter(multitap::kFeedbackTapMenu, 0.0f);
+    shell->SetParameter(Shell::kFeedbackAmount, 0.0f);
+    shell->SetParameter(multitap::kFeedbackSwitch, 1.0f);
+    EXPECT_EQ(shell->GetTailLength(), CMultiTapDelayFX::kEndlessTail) << "a loop at 0 dB never dies away";
+    shell->SetParameter(multitap::kFeedbackSwitch, 0.0f);
+    shell->SetParameter(Tap(0, 0), 0.0f);
+    EXPECT_EQ(shell->GetTailLength(), 0) << "no tap, no echo";
+}
+
 // Levels step finer towards the top, with "mute" below their lowest level:
 // the feedback amount and a tap's level from -62 to +6 dB, the dry and wet
 // signals from -64 to 0 dB. The lowest level still sounds; mute removes the

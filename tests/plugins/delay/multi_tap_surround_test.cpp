@@ -312,7 +312,7 @@ TEST_P(MultiTapControllerUpdates, GiveWhatWholeTapSettingsGive) {
     for (const auto& [index, value] : changes) shell->SetParameter(index, value);
     shell->ResetDSP();
 
-    const std::vector<float> angles = [&] {
+    const std::vector<float> angles = [&, outputs = outputs] {
         std::vector<float> a;
         for (long c = 0; c < outputs; ++c) a.push_back(SpeakerAngle(shell->GetOutputLayout(0), c));
         return a;

@@ -156,4 +156,42 @@ TEST_F(VultarinEditorGui, SettingsSwitchTheirControlsDisplayStates) {
         for (long id : *ids) EXPECT_TRUE(Enabled(id)) << "control " << id;
 }
 
+// Rokvana, the easy face a host gets with the host flag set: the model menu
+// and the seven knobs as rows of the easy view.
+constexpr modulation_gui::TEditorLook kEasyLook{290, 390, "fx_back_easyview", {5, 5}};
+
+class RokvanaEditorGui : public VultarinEditorGui {};
+
+TEST_F(RokvanaEditorGui, RowsSitWhereTheEasyLayoutPutsThemAndASliderDragReachesGain) {
+    shell_.SetHostFlag(true);
+    Open(1, 1, kEasyLook);
+    guitest::saveScreenshot(widget_, kProgram, "rokvana");
+    struct Row { long id, left, top; };
+    // Rows at x 10 from y 15: the menu 105 px in and 10 down, each slider
+    // 102 px in and 10 down, the knob rows 45 px apart.
+    const Row rows[] = {{S::kModelRow, 115, 25}, {S::kFirstKnobRow, 112, 65},
+                        {S::kFirstKnobRow + 5 * S::kKnobRowStride, 112, 290}, {S::kOutputRow, 112, 335},
+                        {S::kOutputZeroLabel, 193, 357}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        GControl* control = shell_.GetControl(row.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(long(control->GetFrame().left), row.left);
+        EXPECT_EQ(long(control->GetFrame().top), row.top);
+    }
+    // Every row's caption names its parameter (id + 7 of a slider row).
+    struct Caption { long id; const char* text; };
+    for (const Caption c : {Caption{S::kModelRow + 1, "Model"}, Caption{S::kFirstKnobRow + 7, "Pre Gain"},
+                            Caption{S::kFirstKnobRow + S::kKnobRowStride + 7, "Low"},
+                            Caption{S::kOutputRow + 7, "Output Level"}})
+        EXPECT_EQ(shell_.GetControl(c.id)->GetValueText(0), c.text) << c.id;
+    // The Gain slider's thumb sits half way along its track (9..130 px) at
+    // the default 5; dragging it 40 px to the right raises Gain.
+    const QPoint thumb(112 + 9 + 60, 65 + 12);
+    Drag(thumb, thumb + QPoint(40, 0));
+    EXPECT_GT(Value(S::kGain), 5.0f);
+    shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "rokvana-gain-raised");
+}
+
 }  // namespace

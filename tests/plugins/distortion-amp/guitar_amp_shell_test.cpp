@@ -17,6 +17,7 @@
 #include "plugin-framework/setting_data.h"
 #include "plugins/distortion-amp/distortion_amp_family.h"
 #include "plugins/distortion-amp/guitar_amp_model_fx.h"
+#include "plugins/distortion-amp/guitar_amp_models.h"
 #include "plugins/distortion-amp/guitar_amp_shell.h"
 #include "tests/plugin-framework/test_host.h"
 
@@ -31,9 +32,11 @@ protected:
         ASSERT_TRUE(RegisterDistortionAmpPlugIns(&CPlugTab::RegisterFactory));
     }
     void TearDown() override { CPlugTab::ReplaceRows({}); }
-    std::unique_ptr<CPlugInShell> Start(long channels) {
+    // `hostFlag`: as a host that asks for the easy faces sets it, before init.
+    std::unique_ptr<CPlugInShell> Start(long channels, bool hostFlag = false) {
         std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByID(S::kPlugInId));
         if (!shell) return shell;
+        shell->SetHostFlag(hostFlag);
         shell->SetSampleRate(44100.0f);
         shell->SetHost(&host);
         EXPECT_TRUE(shell->SelectConfiguration(shell->FindConfiguration(channels, channels)));
@@ -222,6 +225,62 @@ TEST_F(GuitarAmpShellTest, EasyLayoutRecordsReplayTheirPreset) {
     EXPECT_EQ(Value(*shell, S::kMicrophoneType), 1.0f);
     EXPECT_EQ(Value(*shell, S::kMicrophonePosition), 1.0f);
     EXPECT_EQ(Dsp(*shell).Model(), 10);
+}
+
+TEST_F(GuitarAmpShellTest, HostFlagGivesTheEasyFaceWithItsModelPresets) {
+    auto shell = Start(1, true);
+    ASSERT_NE(shell, nullptr);
+    EXPECT_STREQ(shell->GetLongName(), "Rokvana");
+    EXPECT_STREQ(shell->GetShortName(), "Rokvan");
+    EXPECT_TRUE(static_cast<S&>(*shell).IsEasyLayout());
+    struct Row { long index; const char* name; long steps; };
+    const Row rows[] = {{7, "Pre Gain", 100}, {8, "Low", 100},           {11, "Presence", 100},
+                        {12, "Master", 100},  {13, "Output Level", 150}, {14, "Model", 5}};
+    for (const Row& r : rows) {
+        char name[64] = {};
+        shell->GetAnyParameterName(r.index, name, sizeof name);
+        EXPECT_STREQ(name, r.name) << r.index;
+        EXPECT_EQ(shell->GetParameterMaxStep(r.index), r.steps) << r.index;
+    }
+    for (long i : {6L, 15L, 16L, 18L, 20L, 21L, 22L, 29L, 33L, 36L}) EXPECT_EQ(shell->GetController(i), nullptr) << i;
+    // Only the seven knobs and the model are offered to the host.
+    for (long i = S::kGain; i <= S::kModel; ++i) {
+        char name[64] = {};
+        shell->GetParameterName(i, name, sizeof name);
+        EXPECT_STRNE(name, "") << i;
+    }
+    // The default model "British Gain": amp 2 with its own tone stack,
+    // speaker 3, condenser, centered.
+    EXPECT_EQ(Value(*shell, S::kModel), 1.0f);
+    EXPECT_EQ(Dsp(*shell).Model(), 2);
+    EXPECT_EQ(Dsp(*shell).ToneStack().Parameter(0), kGuitarAmpModels[2].values[0]);
+    EXPECT_EQ(Dsp(*shell).Speaker(), 3);
+    EXPECT_EQ(Dsp(*shell).MicrophoneType(), 2);
+    EXPECT_EQ(Dsp(*shell).MicrophonePosition(), 1);
+    // "British Bright Gain": amp 10, tone stack 2, speaker 14, dynamic,
+    // centered.
+    // The menu's change is deferred to the next block's update.
+    shell->SetParameterStep(S::kModel, 4, kReasonUser);
+    shell->FlushParameterChanges();
+    EXPECT_EQ(Dsp(*shell).Model(), 10);
+    EXPECT_EQ(Dsp(*shell).ToneStack().Parameter(0), 2.0f);
+    EXPECT_EQ(Dsp(*shell).Speaker(), 14);
+    EXPECT_EQ(Dsp(*shell).MicrophoneType(), 1);
+    EXPECT_EQ(Dsp(*shell).MicrophonePosition(), 1);
+
+    // Its setting carries the easy chunk: the full face reads it as a
+    // preset to replay.
+    shell->SetParameter(S::kGain, 7.0f);
+    std::vector<unsigned char> record = Export(*shell);
+    ASSERT_EQ(record.size(), size_t(S::kSettingSize));
+    TSettingChunkReader reader(record.data() + kSettingHeaderSize + 4 * S::kControllerSlots, 8, false);
+    EXPECT_TRUE(reader.HasChunk(MakeFourCharCode('C', 'X', 'P', 'R')));
+    auto full = Start(1);
+    ASSERT_NE(full, nullptr);
+    ASSERT_TRUE(full->ImportSetting(record.data(), long(record.size()), 0));
+    EXPECT_EQ(Value(*full, S::kGain), 7.0f);
+    EXPECT_EQ(Value(*full, S::kAmp), 10.0f);
+    EXPECT_EQ(Value(*full, S::kSpeaker), 14.0f);
 }
 
 TEST_F(GuitarAmpShellTest, FailedInitLeavesProcessAndResetInert) {

@@ -124,6 +124,31 @@ TEST(OrganDistortionModuleTest, MakeUpGainGivesUnitSmallSignalSwing) {
         }
 }
 
+TEST(OrganDistortionModuleTest, OutputGainScalesTheWetPathByItsFactor) {
+    // The same chain with the output stage at 0 dB and at -12 dB: every
+    // output sample differs by 10^(-12/20), the wet path being all there is
+    // at the default mix.
+    Chain unit, lowered;
+    for (Chain* chain : {&unit, &lowered}) {
+        (*chain)->SetType(COrganDistortionModule::kBity);
+        (*chain)->SetDrive(0.7f);
+    }
+    unit->SetOutputGain(0.0f);
+    lowered->SetOutputGain(-12.0f);
+    EXPECT_FLOAT_EQ(unit->GetMakeUpTarget(), 1.0f);
+    EXPECT_NEAR(lowered->GetMakeUpTarget(), std::pow(10.0, -0.6), 1e-6);
+    unit->Reset();
+    lowered->Reset();
+    const auto in = Sine(4096, 0.4, 440.0);
+    const auto a = unit.Run(in), b = lowered.Run(in);
+    double largest = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        largest = std::max(largest, std::fabs(double(a[i])));
+        ASSERT_NEAR(b[i], std::pow(10.0, -0.6) * a[i], 1e-6) << i;
+    }
+    EXPECT_GT(largest, 0.05) << "the wet path carries the tone";
+}
+
 TEST(OrganDistortionModuleTest, EqualSwingsSilenceTheWetPath) {
     Chain chain;
     chain->SetType(0);

@@ -538,6 +538,7 @@ TEST_F(PhaseModDistortShellTest, ControllersReachTheStageInTheirPlaces) {
     shell->Process(list);
     Dsp offline(kRate, 2, shell->GetMaxBlockSize());
     Apply(offline, s);
+    offline.Reset();  // reset like the shell: the depth starts at its target
     const auto expected = RunPhase(offline, {in, in});
     for (size_t n = 0; n < in.size(); ++n) {
         ASSERT_NEAR(left[n], expected[0][n], 1e-6) << n;

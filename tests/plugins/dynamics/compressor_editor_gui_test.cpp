@@ -5,6 +5,7 @@
 // meter and lamp follow the audio, and closing the editor while audio runs
 // leaves no widget behind in the shell.
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -24,8 +25,8 @@ using C = CCompressorShell::Control;
 // The curve's input level of point i in dB, as the editor defines it.
 double LevelDb(long i) { return i / 93.0 * 50.0 - 50.0; }
 
-// The pixel row of a gain change of `db` at point i: 1.9 pixels per dB
-// on a diagonal rising one pixel per pixel, shifted three rows.
+// The pixel row of a gain change of `db` at place i on the diagonal: 1.9
+// pixels per dB on a diagonal rising one pixel per pixel, three rows down.
 long Row(double db, long i) { return static_cast<long>(-1.9 * db - i + 0.5) - 3; }
 
 class CompressorEditorGui : public dynamics_editor_test::EditorGui<CCompressorShell> {
@@ -64,10 +65,11 @@ TEST_F(CompressorEditorGui, OpensAtItsSizeWithTheCurveOfTheCompressorLaw) {
     ASSERT_EQ(threshold, -20.0);
     ASSERT_EQ(ratio, 2.0);
     for (long row = 0; row < CCompressorShell::kCurveRows; ++row) {
-        const long i = std::clamp(row - 3, 0L, CCompressorShell::kCurveLevels - 1);
+        const long place = row < 2 ? row - 3 : row - 2;
+        const long i = std::clamp(place, 0L, CCompressorShell::kCurveLevels - 1);
         const double excess = std::max(0.0, std::min(LevelDb(i), 0.0) - threshold);
         const double db = excess * (1.0 / ratio - 1.0);
-        EXPECT_NEAR(rows[row], Row(db, row - 3), 2.0) << "row " << row << " at " << LevelDb(i) << " dB";
+        EXPECT_NEAR(rows[row], Row(db, place), 2.0) << "row " << row << " at " << LevelDb(i) << " dB";
     }
 
     SaveScreenshot("dunkaro-editor");
@@ -138,6 +140,42 @@ TEST_F(CompressorEditorGui, ControlsFollowTheCircuitType) {
         EXPECT_EQ(Control(C::kPeakButton)->IsEnabled(), c.detection) << c.entry;
         EXPECT_EQ(Control(C::kRmsButton)->IsEnabled(), c.detection) << c.entry;
     }
+}
+
+// The graph's rows, exactly: rows 2 .. 104 are levels 0 .. 102 at their own
+// place on the diagonal; rows 0 and 1 hold level 0 at places -3 and -2, rows
+// 105 .. 107 level 102 at places 103 .. 105. Gains are the engine's own.
+TEST_F(CompressorEditorGui, CurveRowsPlaceEachLevelOnItsOwnRow) {
+    for (const float threshold : {-20.0f, -45.0f}) {
+        Controller(P::kThreshold).SetValue(threshold, kReasonUser, nullptr);
+        PlainLaw();
+        GFXGraphCurve* graph = shell_->GetCurveGraph();
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(graph->GetCurveCount(0), CCompressorShell::kCurveRows);
+        const int32_t* rows = graph->GetCurve(0);
+        for (long row = 0; row < CCompressorShell::kCurveRows; ++row) {
+            const long place = row < 2 ? row - 3 : row - 2;
+            const long level = std::clamp(place, 0L, CCompressorShell::kCurveLevels - 1);
+            EXPECT_EQ(rows[row], Row(EngineGainDb(LevelDb(level)), place)) << "row " << row << ", threshold " << threshold;
+        }
+    }
+}
+
+// Each meter update puts the lamp's value as a user change, which the host
+// is prepared for (a hidden value: it is not listed) and which does not mark
+// the setting changed.
+TEST_F(CompressorEditorGui, LampValueReachesTheHostAsAUserChange) {
+    Controller(P::kThreshold).SetValue(-40.0f, kReasonUser, nullptr);
+    Controller(P::kLimiterThreshold).SetValue(-6.0f, kReasonUser, nullptr);
+    Controller(P::kLimiter).SetStep(1, kReasonUser, nullptr);
+    Controller(P::kMakeUp).SetValue(20.0f, kReasonUser, nullptr);
+    Play(0.9f, 40);
+    shell_->SetModified(false);
+    host_.prepared.clear();
+    shell_->UpdateMeters();
+    EXPECT_GT(Controller(P::kLimiterActivity).GetValue(), 1.0f);
+    EXPECT_EQ(std::count(host_.prepared.begin(), host_.prepared.end(), long(P::kLimiterActivity)), 1);
+    EXPECT_FALSE(shell_->IsModified());
 }
 
 TEST_F(CompressorEditorGui, MeterAndLampFollowTheAudioAndHoldWhenItStops) {

@@ -91,6 +91,20 @@ TEST_F(CompressorShellTest, IdentityConfigurationsAndDefaults) {
     EXPECT_EQ(mono->GetInputChannels(1), 1);
 }
 
+// The side-chain filter's five controllers sit in the group its label names;
+// every other controller is in none.
+TEST_F(CompressorShellTest, SideChainFilterControllersFormTheirGroup) {
+    auto shell = Start(host, 2);
+    ASSERT_NE(shell, nullptr);
+    for (long i = 1; i < shell->GetControllerCount(); ++i) {
+        CCTRLController* controller = shell->GetController(i);
+        ASSERT_NE(controller, nullptr) << i;
+        const bool grouped = i >= 16 && i <= 20;
+        EXPECT_STREQ(controller->GetGroupName(), grouped ? "Side Chain Filter" : "") << i;
+    }
+    EXPECT_STREQ(shell->GetController(15)->GetLongName(), "Side Chain Filter");
+}
+
 TEST_F(CompressorShellTest, MenusReachTheEngine) {
     auto shell = Start(host, 2);
     ASSERT_NE(shell, nullptr);

@@ -48,11 +48,8 @@ class EditorGui : public guitest::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
         // The value fields' texts need the program's own fonts.
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+        ASSERT_TRUE(editor_test::StartToolkitWithProgramFonts(home_, fonts_));
         CPlugTab::ReplaceRows({{nullptr, 154, 0}, {nullptr, 199, 0}, {nullptr, 193, 0}, {nullptr, 194, 0},
                                {nullptr, 254, 0}, {nullptr, 180, 0}, {nullptr, 179, 0}, {nullptr, 157, 0},
                                {nullptr, 156, 0}, {nullptr, 176, 0}, {nullptr, 160, 0}});

@@ -13,7 +13,9 @@
 #include "engine/plugins/builtin_table.h"
 #include "plugins/dynamics/dynamics_family.h"
 #include "plugins/dynamics/limiter_shell.h"
+#include "dsp/denormal_guard.h"
 #include "tests/plugin-framework/test_host.h"
+#include "tests/plugins/dynamics/lookahead_limiter_reference.h"
 
 namespace {
 
@@ -197,6 +199,55 @@ TEST_F(LimiterTest, SettingRoundTrip) {
     float expected = 0.0f;
     shell->GetParameter(P::kRelease, &expected);
     EXPECT_EQ(release, expected);
+}
+
+// The limiter against its plain per-frame loop, bit for bit: one, two and
+// three channels (three run the linked form), both knees, blocks that do
+// not divide the lookahead, a lookahead longer than the limiter's spans, and samples whose product with the input gain
+// leaves the float range, which must neither stick nor turn the output
+// into NaN.
+TEST(LookaheadLimiterTest, MatchesThePlainLoopBitForBit) {
+    struct Case {
+        long channels;
+        float gainDb, lookaheadMs;
+        bool soft;
+        float releaseMs, levelDb;
+    };
+    const Case cases[] = {{1, 12, 2, false, 50, 0}, {2, 12, 2, false, 50, 0}, {2, 6, 5, true, 200, -3},
+                          {3, 20, 0, false, 2, 1},  {2, 100, 1, true, 10, 0}, {2, 12, 10, false, 50, 0}};
+    for (const Case& c : cases) {
+        CLookaheadLimiter limiter(kRate, c.channels);
+        limiter.Reset();
+        limiter.SetParameters(c.gainDb, c.lookaheadMs, c.soft ? 1.0f : 0.0f, c.releaseMs, c.levelDb);
+        ReferenceLimiter reference(kRate, c.channels, c.gainDb, c.lookaheadMs, c.soft, c.releaseMs, c.levelDb);
+        std::vector<std::vector<float>> ins, expected;
+        for (long ch = 0; ch < c.channels; ++ch) ins.push_back(Noise(5000, 0.9f / float(ch + 1), 20 + unsigned(ch)));
+        ins[0][1000] = 3e38f;
+        ins[c.channels - 1][2000] = -3e38f;
+        ins[0][3000] = std::numeric_limits<float>::quiet_NaN();
+        expected = ins;
+        std::vector<std::vector<float>> outs(c.channels, std::vector<float>(5000, 0.0f));
+        for (size_t at = 0; at < 5000; at += 333) {
+            const long n = static_cast<long>(std::min<size_t>(333, 5000 - at));
+            std::vector<float*> in, out;
+            for (long ch = 0; ch < c.channels; ++ch) {
+                in.push_back(ins[ch].data() + at);
+                out.push_back(outs[ch].data() + at);
+            }
+            TBufferList list{0, static_cast<int32_t>(n), in.data(), out.data()};
+            limiter.ProcessBlock(list);
+        }
+        CDenormalGuard flushDenormals;
+        for (size_t j = 0; j < 5000; ++j) {
+            std::vector<float*> frame;
+            for (auto& channel : expected) frame.push_back(&channel[j]);
+            reference.Frame(frame);
+        }
+        for (long ch = 0; ch < c.channels; ++ch) {
+            for (float y : outs[ch]) ASSERT_TRUE(std::isfinite(y)) << c.channels << " channels, gain " << c.gainDb;
+            EXPECT_EQ(outs[ch], expected[ch]) << c.channels << " channels, gain " << c.gainDb << ", channel " << ch;
+        }
+    }
 }
 
 }  // namespace

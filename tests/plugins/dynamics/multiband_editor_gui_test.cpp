@@ -11,6 +11,7 @@
 #include "tests/plugins/dynamics/editor_gui_fixture.h"
 #include "toolkit/editors/graphs/fx_graph_brenzara.h"
 #include "toolkit/editors/meters/level_meter.h"
+#include "toolkit/host/host_root_view.h"
 
 namespace {
 
@@ -92,6 +93,56 @@ TEST_F(MultibandEditorGui, MetersFollowTheAudioAndAreLetGoOnClose) {
     }
     running = false;
     audio.join();
+}
+
+// Each control, a plain value text as much as a button, names itself and
+// its value in a tip when the pointer comes over it, and the tip goes when
+// the pointer leaves.
+TEST_F(MultibandEditorGui, ControlsNameThemselvesAndTheirValueUnderThePointer) {
+    GInstallHostToolTipWindow();
+    auto expected = [&](long parameter) {
+        char name[64] = {}, value[256] = {}, unit[64] = {};
+        Controller(parameter).GetName(name, 31);
+        Controller(parameter).GetValueAsString(value, 255);
+        Controller(parameter).GetUnit(unit, 31);
+        return std::string(name) + ": " + value + unit;
+    };
+    const struct {
+        long control, parameter;
+    } cases[] = {
+        {19, BandParameter(1, S::kCompressorThreshold)},
+        {47 + 3, BandParameter(4, S::kRelease)},
+        {S::kLookaheadLabel, S::kLookahead},
+    };
+    for (const auto& c : cases) {
+        QTest::mouseMove(widget_, Centre(c.control));
+        ASSERT_TRUE(QTest::qWaitFor([] { return platform::appkit::hostToolTip::isShown(); }, 1000)) << c.control;
+        EXPECT_EQ(platform::appkit::hostToolTip::text(), expected(c.parameter)) << c.control;
+        QTest::mouseMove(widget_, QPoint(5, 5));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !platform::appkit::hostToolTip::isShown(); }, 1000)) << c.control;
+    }
+    // A button tells its state the same way.
+    QTest::mouseMove(widget_, Centre(S::kFirstSoloButton));
+    ASSERT_TRUE(QTest::qWaitFor([] { return platform::appkit::hostToolTip::isShown(); }, 1000));
+    EXPECT_EQ(platform::appkit::hostToolTip::text().rfind("Solo", 0), 0u) << platform::appkit::hostToolTip::text();
+    // The tip's own window, kept as the test's artefact.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::ToolTip)
+            guitest::saveScreenshot(window, dynamics_editor_test::kProgram, "brenzara-tooltip-solo");
+}
+
+// The band settings shown only as text are edited on the text: a drag
+// upwards raises the value, a drag downwards lowers it.
+TEST_F(MultibandEditorGui, BandValueTextsFollowADrag) {
+    for (const long control : {19L, 23L, 43L, 47L}) {
+        const long parameter = Control(control)->GetValueObject(0)->GetParameterId();
+        const long before = Controller(parameter).GetStep();
+        Drag(Centre(control), Centre(control) + QPoint(0, -30));
+        EXPECT_GT(Controller(parameter).GetStep(), before) << control;
+        const long raised = Controller(parameter).GetStep();
+        Drag(Centre(control), Centre(control) + QPoint(0, 30));
+        EXPECT_LT(Controller(parameter).GetStep(), raised) << control;
+    }
 }
 
 TEST_F(MonoMultibandEditorGui, ACoverReplacesTheSecondOutputMeter) {

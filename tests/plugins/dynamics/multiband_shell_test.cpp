@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -221,6 +222,29 @@ TEST_F(MultibandShellTest, SettingRoundTripAndTruncatedSettingRefused) {
 }  // namespace
 
 namespace {
+
+// A record builds the gain tables once, after its last value: the shell
+// then sounds exactly as one whose values were set one by one.
+TEST_F(MultibandShellTest, ARecordSoundsAsItsValuesSetOneByOne) {
+    auto read = Start(1);
+    auto set = Start(1);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(set, nullptr);
+    const std::vector<std::pair<long, float>> changes = {
+        {S::BandController(0, S::kMakeUp), 6.0f}, {S::BandController(1, S::kCompressorRatio), 4.0f},
+        {S::BandController(2, S::kCompressorThreshold), -30.0f}, {S::BandController(3, S::kReduction), 20.0f}};
+    std::vector<unsigned char> record(read->ExportSetting(nullptr));
+    read->ExportSetting(record.data());
+    for (const auto& [index, value] : changes) {
+        ASSERT_TRUE(set->SetParameter(index, value));
+        std::memcpy(record.data() + 24 + 4 * index, &value, sizeof value);
+    }
+    set->FlushParameterChanges();
+    ASSERT_TRUE(read->ImportSetting(record.data(), static_cast<long>(record.size()), 0));
+    for (long i = 1; i < S::kParameterCount; ++i) EXPECT_EQ(Value(*read, i), Value(*set, i)) << i;
+    const auto in = Noise(22050, 0.5f, 5);
+    EXPECT_EQ(Process(*read, {in}), Process(*set, {in}));
+}
 
 // A curve setting changed while playing (no reset in between) reaches the
 // sound: the curves are built when the controller changes, not at a reset.

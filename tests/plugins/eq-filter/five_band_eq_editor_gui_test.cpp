@@ -41,11 +41,8 @@ class BrondelEditorGui : public guitest::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
         // The value fields' texts need the program's own fonts.
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+        ASSERT_TRUE(editor_test::StartToolkitWithProgramFonts(home_, fonts_));
         shell_.SetSampleRate(44100.0f);
         shell_.SetHost(&host_);
         ASSERT_TRUE(shell_.SelectConfiguration(shell_.FindConfiguration(2, 2)));

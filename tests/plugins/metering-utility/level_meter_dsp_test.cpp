@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "dsp/fast_log.h"
+#include "dsp/level_meter_core.h"
 #include "dsp/level_meter_dsp.h"
 #include "dsp/time_constant.h"
+#include "tests/plugins/metering-utility/mean_square_reference.h"
+#include "plugin-framework/proc_data.h"
 #include "toolkit/foundation/exceptions.h"
 
 namespace {
@@ -289,34 +292,10 @@ TEST(LevelMeterDspTest, AudioPassesUnchangedAndHostileSamplesNeverStick) {
     EXPECT_EQ(meter.GetPeak(0), -1.0e30f);
 }
 
-// The plain per-sample reading of a channel's mean-square follower and of
-// its peak, straight from their definitions, in float like the meter: the
-// mean square is kept unscaled between blocks and scaled by 1e7 within one.
-struct ReferenceChannel {
-    float attack, release;
-    float meanSquare = 0.0f;
-    float peak = 0.0f;
-
-    void RunBlock(const float* x, long frames) {
-        float h = meanSquare * 1e7f;
-        for (long n = 0; n < frames; ++n) {
-            const float v = x[n];
-            float l = v * (v * 1e7f);
-            // A square past 1e30 is held there, a NaN leaves the state alone.
-            if (!(l <= 1e30f)) l = std::isnan(l) ? h : 1e30f;
-            const float c = attack == release ? attack : (l >= h ? attack : release);
-            h = h + (l - h) * c + 1e-10f;
-            if (!std::isnan(v) && std::fabs(v) > peak) peak = std::fabs(v);
-        }
-        meanSquare = h * 1e-7f;
-    }
-    float LevelDb() const { return FastLog2Bits(meanSquare) * 6.0206003f * 0.5f; }
-    float PeakDb() const { return FastLog2Bits(peak) * 6.0206003f; }
-};
-
 TEST(LevelMeterDspTest, EveryChannelMatchesThePlainPerSampleFollowerExactly) {
-    // Odd counts leave a channel outside the pairs that run side by side;
-    // type 3 has different attack and release coefficients. A quiet last
+    // Counts that fill the four lanes that run side by side partly, wholly
+    // and more than once; type 3 has different attack and release
+    // coefficients. A quiet last
     // channel, about -94 dB, keeps its mean square near where the 1e-10
     // added per step starts to count.
     struct Case {
@@ -326,7 +305,8 @@ TEST(LevelMeterDspTest, EveryChannelMatchesThePlainPerSampleFollowerExactly) {
     };
     const Case cases[] = {{1, 1, 1000, 1000, false}, {2, 1, 1000, 1000, false}, {2, 3, 35, 1500, false},
                           {3, 2, 125, 125, false},   {5, 3, 35, 1500, false},   {8, 1, 1000, 1000, false},
-                          {1, 2, 125, 125, true},    {2, 1, 1000, 1000, true},  {2, 3, 35, 1500, true}};
+                          {1, 2, 125, 125, true},    {2, 1, 1000, 1000, true},  {2, 3, 35, 1500, true},
+                          {4, 3, 35, 1500, true},    {7, 2, 125, 125, true}};
     std::mt19937 random(55);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
     for (const Case& c : cases) {
@@ -355,6 +335,52 @@ TEST(LevelMeterDspTest, EveryChannelMatchesThePlainPerSampleFollowerExactly) {
             EXPECT_EQ(dsp.GetPeak(ch), reference[ch].PeakDb()) << where;
         }
     }
+}
+
+// One core over several slots, as the band analyzer runs it: the slots
+// integrate side by side in groups, a slot on the zero buffer reads as
+// silence, and the level is the largest mean square, each exactly as the
+// plain follower has it.
+TEST(LevelMeterDspTest, ACoreOverManySlotsMatchesThePlainFollowerOnEach) {
+    constexpr long kSlots = 6, kFrames = 2000, kBlock = 250;
+    CProcData context(512);
+    context.SetSampleRate(kRate);
+    CLevelMeterCore core(&context, kSlots);
+    core.SetIntegration(CLevelMeterCore::kImpulse, 0.0f, 0.0f);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    std::vector<std::vector<float>> ins(kSlots);
+    std::vector<ReferenceChannel> reference(
+        kSlots, ReferenceChannel{TimeConstant(35.0f, kRate), TimeConstant(1500.0f, kRate)});
+    for (long slot = 0; slot < kSlots; ++slot)
+        for (long n = 0; n < kFrames; ++n) ins[slot].push_back((n / 300) % 2 ? sample(random) * 0.1f * float(slot + 1) : 0.0f);
+    for (long slot = 0; slot < kSlots; ++slot) core.SetInput(slot, slot == 2 ? nullptr : ins[slot].data());
+    core.GetLevel();
+    for (long at = 0; at < kFrames; at += kBlock) {
+        for (long slot = 0; slot < kSlots; ++slot)
+            if (slot != 2) core.SetInput(slot, ins[slot].data() + at);
+        context.BeginBlock(kBlock, at);
+        core.Process();
+        for (long slot = 0; slot < kSlots; ++slot)
+            if (slot != 2) reference[slot].RunBlock(ins[slot].data() + at, kBlock);
+    }
+    float largest = 0.0f;
+    for (const ReferenceChannel& channel : reference) largest = std::max(largest, channel.meanSquare);
+    EXPECT_EQ(core.GetLevel(), FastLog2Bits(largest) * 6.0206003f * 0.5f);
+    // The last slot leaves: at the connected count it keeps its value
+    // while the others go on.
+    core.SetInput(kSlots - 1, nullptr);
+    for (long slot = 0; slot < kSlots - 1; ++slot)
+        if (slot != 2) core.SetInput(slot, ins[slot].data());
+    context.BeginBlock(kBlock, kFrames);
+    core.Process();
+    largest = 0.0f;
+    for (long slot = 0; slot < kSlots - 1; ++slot) {
+        if (slot != 2) reference[slot].RunBlock(ins[slot].data(), kBlock);
+        largest = std::max(largest, reference[slot].meanSquare);
+    }
+    largest = std::max(largest, reference[kSlots - 1].meanSquare);
+    EXPECT_EQ(core.GetLevel(), FastLog2Bits(largest) * 6.0206003f * 0.5f);
 }
 
 }  // namespace

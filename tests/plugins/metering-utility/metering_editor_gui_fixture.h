@@ -39,11 +39,8 @@ class EditorGui : public guitest::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
         // The readouts' texts need the program's own fonts.
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+        ASSERT_TRUE(editor_test::StartToolkitWithProgramFonts(home_, fonts_));
     }
     void TearDown() override {
         if (shell_) shell_->CloseEditor();

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@
 #include "toolkit/fonts/font.h"
 #include "toolkit/fonts/font_cache.h"
 #include "toolkit/foundation/main.h"
+#include "toolkit/views/controls/control.h"
+#include "toolkit/views/drawing/text_info_mixin.h"
 
 namespace modulation_gui {
 
@@ -43,16 +46,13 @@ template <class Shell>
 class EditorGui : public guitest::GuiTest {
 protected:
     void Open(long inputs, long outputs, const TEditorLook& look) {
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
         // The value fields' texts need the program's own fonts.
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+        ASSERT_TRUE(editor_test::StartToolkitWithProgramFonts(home_, fonts_));
         shell_.SetSampleRate(44100.0f);
         shell_.SetHost(&host_);
         ASSERT_TRUE(shell_.SelectConfiguration(shell_.FindConfiguration(inputs, outputs)));
         ASSERT_EQ(shell_.Init(), 0);
-        window_ = std::make_unique<appkit::Window>(appkit::Size{look.width + 20, look.height + 20},
+        window_ = std::make_unique<appkit::Window>(appkit::Size{double(look.width + 20), double(look.height + 20)},
                                                    appkit::WindowStyle::titled);
         view_ = window_->contentView().addSubview(std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
         window_->orderFront();
@@ -80,6 +80,79 @@ protected:
     }
 
     QImage Shot() { return widget_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // A control's frame in the editor.
+    QRect FrameOf(long id) {
+        const GView::Rect frame = shell_.GetControl(id)->GetFrame();
+        return QRect(QPoint(int(frame.left), int(frame.top)), QPoint(int(frame.right) - 1, int(frame.bottom) - 1));
+    }
+    // The pixels of `box` where two pictures differ plainly.
+    static int Differing(const QImage& a, const QImage& b, const QRect& box) {
+        int count = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                count += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                             std::abs(p.blue() - q.blue()) > 60;
+            }
+        return count;
+    }
+    // The text control `id` as it is drawn, as it would be in the start-up
+    // bitmap font, and hidden (what lies under it); it comes back as it was.
+    struct TTextShots {
+        QImage asDrawn, inBitmapFont, hidden;
+        // Its letters: the pixels of `box` that stand out from what lies
+        // under the text.
+        int Letters(const QImage& shot, const QRect& box) const { return Differing(shot, hidden, box); }
+        // Letters on the box's outermost columns and rows: where a text
+        // cut off at its box shows.
+        struct TEdges {
+            int left, right, top, bottom;
+        };
+        TEdges AtTheEdges(const QRect& box) const {
+            return {Letters(asDrawn, {box.left(), box.top(), 1, box.height()}),
+                    Letters(asDrawn, {box.right(), box.top(), 1, box.height()}),
+                    Letters(asDrawn, {box.left(), box.top(), box.width(), 1}),
+                    Letters(asDrawn, {box.left(), box.bottom(), box.width(), 1})};
+        }
+    };
+    TTextShots ShotsOfText(long id) {
+        GControl* control = shell_.GetControl(id);
+        auto* text = dynamic_cast<GTextInfoMixin*>(control);
+        if (!text) return {};
+        const QRect box = FrameOf(id);
+        TTextShots shots{Shot(), {}, {}};
+        const auto changed = [&](QImage& into) {
+            QTest::qWaitFor([&] {
+                shell_.EditorIdle();
+                into = Shot();
+                return Differing(into, shots.asDrawn, box) > 0;
+            }, 1000);
+        };
+        const long font = text->GetTextInfo(0, 0).GetTextFont();
+        text->SetTextFont(fonts_.bitmap, 0, 0);
+        control->Invalidate();
+        changed(shots.inBitmapFont);
+        text->SetTextFont(font, 0, 0);
+        control->Hide(true);
+        changed(shots.hidden);
+        control->Show(true);
+        shell_.EditorIdle();
+        return shots;
+    }
+    // The text control `id` in `box`, checked to show letters in its own
+    // font that differ from the start-up bitmap font's.
+    TTextShots ShotsOfOwnFontText(long id, const QRect& box) {
+        TTextShots shots = ShotsOfText(id);
+        EXPECT_GT(shots.Letters(shots.asDrawn, box), 6) << "no letters";
+        EXPECT_GT(shots.Letters(shots.inBitmapFont, box), 6) << "the bitmap font draws nothing here";
+        EXPECT_GT(Differing(shots.asDrawn, shots.inBitmapFont, box), 6) << "drawn as the bitmap font draws it";
+        return shots;
+    }
+    // A box of the editor four times as large, to look at letters.
+    void SaveEnlarged(const QImage& shot, const QRect& box, const std::string& name) {
+        shot.copy(box).scaled(box.size() * 4).save(
+            QString::fromStdString((guitest::outputFolder(kProgram) / (name + ".png")).string()));
+    }
     float Value(long index) {
         float v = 0;
         shell_.GetParameter(index, &v);

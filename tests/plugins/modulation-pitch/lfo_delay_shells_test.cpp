@@ -68,9 +68,11 @@ TEST_F(LfoDelayShellsTest, IdentityParametersAndWhatAFreshInstanceSends) {
         flanger->GetParameter(index, &got);
         EXPECT_EQ(got, value) << index;
     }
+    // Feedback's grid (-99..99 in steps of 2) has no 0: the default lands
+    // on the step above it.
     float feedback = -1.0f;
     flanger->GetParameter(CFlangerShell::kFeedback, &feedback);
-    EXPECT_EQ(feedback, 0.0f);
+    EXPECT_EQ(feedback, -99.0f + 2.0f * 50);
     // Offsets 101 and 21 samples, depth 10 x 10: the tail is 5 x their sum;
     // none of it is latency.
     EXPECT_EQ(chorus->GetTailLength(), (101 + 100) * 5);
@@ -89,9 +91,9 @@ TEST_F(LfoDelayShellsTest, ControllersFollowTheirTwoSegmentScales) {
     ASSERT_NE(flanger, nullptr);
     struct Case { long index; long step; float value; };
     // Intensity: 0..20 over 40 steps, 20..100 over 80; rate 0..2 over 60,
-    // 2..20 over 60; feedback -99..99 in whole percent, 0 among them.
-    const Case cases[] = {{2, 40, 20.0f}, {2, 120, 100.0f}, {2, 80, 60.0f},  {3, 60, 2.0f},
-                          {3, 90, 11.0f}, {3, 15, 0.5f},    {4, 0, -99.0f}, {4, 99, 0.0f}, {4, 198, 99.0f}};
+    // 2..20 over 60; feedback -99..99 in 99 steps of 2 percent.
+    const Case cases[] = {{2, 40, 20.0f}, {2, 120, 100.0f}, {2, 80, 60.0f}, {3, 60, 2.0f},  {3, 90, 11.0f},
+                          {3, 15, 0.5f},  {4, 0, -99.0f},   {4, 49, -1.0f}, {4, 50, 1.0f},  {4, 99, 99.0f}};
     for (const Case& c : cases) {
         float value = 0.0f;
         ASSERT_TRUE(flanger->ParameterStepToValue(c.index, c.step, &value));

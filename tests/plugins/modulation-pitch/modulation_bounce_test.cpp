@@ -51,8 +51,9 @@ std::unique_ptr<Shell> Offline(CTestHost& host, const std::pair<int32_t, uint32_
     EXPECT_TRUE(shell->SelectConfiguration(shell->FindConfiguration(2, 2)));
     EXPECT_EQ(shell->Init(), 0);
     for (size_t i = 0; i < count; ++i) shell->SetParameterStep(steps[i].first, steps[i].second, kReasonUser);
-    // As in the engine: the changes reach the DSP with the first block, and
-    // its levels glide there from where init left them.
+    // As in the engine: a bounce resets the chain first, so the changes
+    // reach the DSP before the first block and its levels start there.
+    shell->Reset();
     return shell;
 }
 

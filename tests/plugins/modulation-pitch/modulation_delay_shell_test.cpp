@@ -1,6 +1,7 @@
 // Wobbelon (modulation delay): its nineteen parameters, the linking of the
 // left and right LFO rates through link groups, surround phase modes with
-// "new random", the De-Warble cost, and its settings.
+// "new random", the De-Warble cost, and its settings; with it the phaser's
+// and the tremolo's handing on of the phase mode.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "plugin-framework/controller.h"
 #include "plugins/modulation-pitch/link_group.h"
 #include "plugins/modulation-pitch/modulation_delay_shell.h"
+#include "plugins/modulation-pitch/phaser_shell.h"
+#include "plugins/modulation-pitch/tremolo_shell.h"
 #include "tests/plugins/modulation-pitch/modulation_shell_fixture.h"
 
 namespace {
@@ -23,7 +26,38 @@ float Value(CPlugInShell& shell, long index) {
     return value;
 }
 
-class ModulationDelayShellTest : public ModulationShellTest {};
+class ModulationDelayShellTest : public ModulationShellTest {
+protected:
+    // "new random" (-1), should it reach the DSP (here set silently, so that no
+    // dependency turns it into "random", and handed on by the next change),
+    // arrives as 0: "circular", not an unknown mode that keeps the offsets.
+    template <typename Shell>
+    void NewRandomArrivesAsCircular(long phaseMode, long poked, float pokedValue) {
+        constexpr long kCircularStep = 0, kLeftRightStep = 1, kNewRandomStep = 5;
+        const float angles[6] = {-30, 30, 0, 1000, -110, 110};
+        auto offsets = [&](long step, bool thenNewRandom) {
+            CTestHost host;
+            host.channelPosition = [&](long, long c) { return c < 6 ? angles[c] : CHost::kNoChannelPosition; };
+            auto shell = Start<Shell>(host, 2, 6);
+            EXPECT_NE(shell, nullptr);
+            std::vector<float> seen;
+            if (!shell) return seen;
+            shell->SetParameterStep(phaseMode, step, kReasonUser);
+            shell->FlushParameterChanges();
+            if (thenNewRandom) {
+                shell->SetParameterStep(phaseMode, kNewRandomStep, kReasonSilent);
+                EXPECT_EQ(shell->GetParameterStep(phaseMode), kNewRandomStep);
+            }
+            shell->SetParameter(poked, pokedValue);
+            shell->FlushParameterChanges();
+            for (long c = 0; c < 6; ++c) seen.push_back(shell->GetDSP()->GetPhaseOffset(c));
+            return seen;
+        };
+        const std::vector<float> circular = offsets(kCircularStep, false);
+        EXPECT_NE(offsets(kLeftRightStep, false), circular) << "the fixture tells the modes apart";
+        EXPECT_EQ(offsets(kLeftRightStep, true), circular);
+    }
+};
 
 TEST_F(ModulationDelayShellTest, DefaultsAndHiddenParameters) {
     auto shell = Start<CLfoDelayShell>(host, 2, 2);
@@ -32,7 +66,10 @@ TEST_F(ModulationDelayShellTest, DefaultsAndHiddenParameters) {
     // 5.5 Hz is no step of the rate scale (2..20 in 60 steps of 0.3): the
     // nearest is 2 + 0.3 x 12.
     const float rate2 = 2.0f + 0.3f * 12;
-    const float defaults[] = {0, 50, 0, 10, 0.5f, rate2, 0, 0, 0, 0, 0, 180, 0, 1000, 1000, 0.5f, rate2, 0, 0, 0};
+    // Feedback runs -99..99 in 99 steps of 2: its default 0 lies half way
+    // between steps 49 and 50 and lands on the upper, -99 + 2 x 50.
+    const float feedback = -99.0f + 2.0f * 50;
+    const float defaults[] = {0, 50, 0, 10, 0.5f, rate2, 0, feedback, 0, 0, 0, 180, 0, 1000, 1000, 0.5f, rate2, 0, 0, 0};
     for (long i = 1; i < P::kParameterCount; ++i) EXPECT_NEAR(Value(*shell, i), defaults[i], 1e-3f) << i;
     // "Phase Mode" is for surround only; "Random Seed" never shows.
     EXPECT_EQ(shell->GetController(P::kPhaseMode)->GetStateFlags() & kCtrlHidden, uint32_t(kCtrlHidden));
@@ -120,11 +157,17 @@ TEST_F(ModulationDelayShellTest, NewRandomRenewsTheSeedAndShowsRandom) {
     }
 }
 
+TEST_F(ModulationDelayShellTest, NewRandomReachesTheDSPAsCircularInEveryModulationShell) {
+    NewRandomArrivesAsCircular<CLfoDelayShell>(P::kPhaseMode, P::kLfoPhase, 90.0f);
+    NewRandomArrivesAsCircular<CPhaserShell>(CPhaserShell::kPhaseMode, CPhaserShell::kPhase, 90.0f);
+    NewRandomArrivesAsCircular<CTremoloShell>(CTremoloShell::kPhaseMode, CTremoloShell::kStereoPhase, 90.0f);
+}
+
 TEST_F(ModulationDelayShellTest, SettingRoundTripAndTruncatedSettingRefused) {
     auto shell = Start<CLfoDelayShell>(host, 2, 2);
     ASSERT_NE(shell, nullptr);
     const std::vector<std::pair<long, float>> changed = {
-        {P::kOutputMix, 70.0f}, {P::kOffset, 40.0f},     {P::kFeedback, -30.0f},  {P::kDeWarble, 1.0f},
+        {P::kOutputMix, 70.0f}, {P::kOffset, 40.0f},     {P::kFeedback, -31.0f},  {P::kDeWarble, 1.0f},
         {P::kLfoPhase, -90.0f}, {P::kStereo, 1.0f},      {P::kRate1Right, 2.0f + 0.3f * 6},  {P::kAllPass, 1.0f},
         {P::kLfoMix, 25.0f},    {P::kVolumeModulation, 10.0f}};
     for (auto [index, value] : changed) ASSERT_TRUE(shell->SetParameter(index, value));

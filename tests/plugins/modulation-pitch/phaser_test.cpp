@@ -75,7 +75,8 @@ V Still(float hz, float order, float mix) {
 
 TEST(PhaserDSPTest, NotchesOfTheImpulseResponseAreThoseOfTheAllPassChain) {
     struct Case { float hz; float order; };
-    for (const Case c : {Case{1000.0f, 4.0f}, Case{600.0f, 6.0f}, Case{2500.0f, 5.0f}}) {
+    // 20 kHz: the top of the sweep range, which the table holds uncut.
+    for (const Case c : {Case{1000.0f, 4.0f}, Case{600.0f, 6.0f}, Case{2500.0f, 5.0f}, Case{20000.0f, 4.0f}}) {
         CPhaserDSP dsp(44100.0f, 1, 1, 0, nullptr);
         ASSERT_EQ(dsp.SetParameters(Still(c.hz, c.order, 50.0f)), 0);
         dsp.Reset();
@@ -89,7 +90,11 @@ TEST(PhaserDSPTest, NotchesOfTheImpulseResponseAreThoseOfTheAllPassChain) {
         const std::vector<double> measured = Notches([&](double hz) { return DftMagnitude(response, hz); }, 1e-2);
         ASSERT_FALSE(expected.empty()) << c.order;
         ASSERT_EQ(measured.size(), expected.size()) << c.order;
-        for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(measured[i], expected[i], 4.0) << c.order;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_NEAR(measured[i], expected[i], 4.0) << c.order;
+            // At least 40 dB down where the definition puts each notch.
+            EXPECT_LT(DftMagnitude(response, expected[i]), 1e-2) << c.hz << " " << expected[i];
+        }
         for (double hz : {100.0, 3000.0, 12000.0}) EXPECT_NEAR(DftMagnitude(response, hz), chain(hz), 1e-3) << hz;
     }
 }
@@ -108,14 +113,18 @@ TEST(PhaserDSPTest, WetPolarityIsTheSameForOddAndEvenOrders) {
 }
 
 TEST(PhaserDSPTest, TableSpansFloorToCeilingOnASquareLaw) {
-    CPhaserDSP dsp(44100.0f, 1, 1, 0, nullptr);
-    V v;
-    v.sweepFloor = 100.0f;
-    v.sweepCeiling = 8000.0f;
-    dsp.SetParameters(v);
-    for (long i : {0L, 1L, 100L, 200L, 255L}) {
-        const double x = i / 255.0;
-        EXPECT_NEAR(dsp.GetTableCoefficient(i), Coefficient(100.0 + 7900.0 * x * x), 1e-5) << i;
+    struct Range { float floor, ceiling; };
+    for (const Range r : {Range{100.0f, 8000.0f}, Range{20.0f, 20000.0f}}) {
+        CPhaserDSP dsp(44100.0f, 1, 1, 0, nullptr);
+        V v;
+        v.sweepFloor = r.floor;
+        v.sweepCeiling = r.ceiling;
+        dsp.SetParameters(v);
+        for (long i : {0L, 1L, 100L, 200L, 250L, 255L}) {
+            const double x = i / 255.0;
+            EXPECT_NEAR(dsp.GetTableCoefficient(i), Coefficient(r.floor + (r.ceiling - r.floor) * x * x), 1e-5)
+                << r.ceiling << " " << i;
+        }
     }
 }
 

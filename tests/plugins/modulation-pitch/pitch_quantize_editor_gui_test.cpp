@@ -10,8 +10,10 @@
 #include "plugin-framework/controller.h"
 #include "plugins/modulation-pitch/pitch_quantize_shell.h"
 #include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/light_button.h"
+#include "toolkit/views/drawing/text_info_mixin.h"
 
 namespace {
 
@@ -155,6 +157,47 @@ TEST_F(IntonaraEditorGui, ASungSharpALightsItsKeyAndTheMeterLeansRight) {
     shell_.EditorIdle();
     EXPECT_FALSE(Lit(kA));
     EXPECT_EQ(shell_.GetDisplay().ShownNote(), -1);
+}
+
+// The value labels and the two fields are written in the standard outline
+// font, not in the bitmap font the program starts its texts with, and are
+// not cut off at their boxes' sides or top. (The 11-point letters stand on
+// the box's last row; only their lower fringe falls under it.)
+TEST_F(IntonaraEditorGui, TheLabelsAndFieldsAreWrittenInTheOutlineFont) {
+    Open(1, 1, kLook);
+    shell_.EditorIdle();
+    const long outline = GStandardFontId(kStandardOutlineFont);
+    ASSERT_NE(outline, 0);
+    ASSERT_NE(outline, fonts_.bitmap);
+    struct TText {
+        long id;
+        const char* name;
+        QRect box;  // where the editor's layout puts it
+        bool leftAligned;  // the fields' text starts at the box's left
+    };
+    const TText texts[] = {
+        {Shell::kResponseText, "response", {453, 214, 35, 12}, false},
+        {Shell::kDetuneText, "detune", {502, 214, 32, 12}, false},
+        {Shell::kReferenceText, "reference", {24, 214, 32, 12}, false},
+        {Shell::kRootField, "root", {173, 28, 45, 12}, true},
+        {Shell::kScaleField, "scale", {243, 28, 109, 12}, true},
+    };
+    guitest::saveScreenshot(widget_, kProgram, "intonara-outline-font");
+    for (const TText& t : texts) {
+        SCOPED_TRACE(t.name);
+        auto* text = dynamic_cast<GTextInfoMixin*>(Control(t.id));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetTextInfo(0, 0).GetTextFont(), outline);
+        ASSERT_EQ(FrameOf(t.id), t.box);
+        const TTextShots shots = ShotsOfOwnFontText(t.id, t.box);
+        const auto edges = shots.AtTheEdges(t.box);
+        // A letter's tip may touch a side; a letter cut there crosses it.
+        if (!t.leftAligned) EXPECT_LE(edges.left, 2) << "cut off at the left";
+        EXPECT_LE(edges.right, 2) << "cut off at the right";
+        EXPECT_EQ(edges.top, 0) << "cut off at the top";
+        SaveEnlarged(shots.asDrawn, t.box, std::string("intonara-") + t.name + "-outline");
+        SaveEnlarged(shots.inBitmapFont, t.box, std::string("intonara-") + t.name + "-bitmap");
+    }
 }
 
 }  // namespace

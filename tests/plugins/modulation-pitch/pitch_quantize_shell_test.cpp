@@ -168,6 +168,30 @@ TEST_F(PitchQuantizeShellTest, RootUserScaleAndForgottenRoot) {
     EXPECT_EQ(Step(*shell, P::kRootNote), 0);
 }
 
+TEST_F(PitchQuantizeShellTest, AHostRootOnAFreshChromaticGridBringsAMajorScale) {
+    // Straight after init only "none" is open; the editor's own choice of a
+    // note is still refused, a host's is taken by either host entry point.
+    auto editorSide = Start<Shell>(host, 1, 1);
+    ASSERT_NE(editorSide, nullptr);
+    Choose(*editorSide, P::kRootNote, kRootA);
+    EXPECT_EQ(Step(*editorSide, P::kRootNote), 0);
+    EXPECT_EQ(Used(*editorSide).size(), 12u);
+
+    for (bool byStep : {false, true}) {
+        CTestHost ownHost;
+        auto shell = Start<Shell>(ownHost, 1, 1);
+        ASSERT_NE(shell, nullptr);
+        if (byStep) shell->SetParameterStepFromHost(P::kRootNote, kRootA, kReasonUser);
+        else shell->SetParameter(P::kRootNote, static_cast<float>(kRootA));
+        EXPECT_EQ(Step(*shell, P::kRootNote), kRootA) << byStep;
+        EXPECT_EQ(shell->GetController(P::kScaleType)->GetValue(), static_cast<float>(Shell::kMajorScale)) << byStep;
+        EXPECT_EQ(Used(*shell), Above(9, {0, 2, 4, 5, 7, 9, 11})) << "A, B, C#, D, E, F#, G#";
+        // As after any scale with a root: the notes open, "none" closed.
+        EXPECT_FALSE(shell->IsParameterStepEnabled(P::kRootNote, 0)) << byStep;
+        for (long n = 1; n <= 12; ++n) EXPECT_TRUE(shell->IsParameterStepEnabled(P::kRootNote, n)) << n;
+    }
+}
+
 TEST_F(PitchQuantizeShellTest, TheDSPLearnsChangesAtTheNextBlockOnly) {
     auto shell = Start<Shell>(host, 1, 1);
     ASSERT_NE(shell, nullptr);
@@ -218,6 +242,23 @@ TEST_F(PitchQuantizeShellTest, DetectorResultsAreOfferedThroughTheShellWithTheir
                          Case{3, 16, true}, Case{3, 12, false}, Case{4, 4, true}, Case{4, 0, false},
                          Case{0, 16, false}, Case{5, 16, false}, Case{-1, 16, false}}) {
         EXPECT_EQ(exchange->GetData(c.id, c.size, 0, false) != nullptr, c.answered) << c.id << "/" << c.size;
+    }
+}
+
+// Silence has no pitch: the results name no note and no deviation, and
+// getting there converts no infinite logarithm to an integer.
+TEST_F(PitchQuantizeShellTest, SilenceAtTheDefaultsNamesNoNote) {
+    auto shell = Start<Shell>(host, 1, 1);
+    ASSERT_NE(shell, nullptr);
+    Run(*shell, {Signal(4096, 0.0f)}, 1);
+    CDataExchange* exchange = shell->GetDSPObject();
+    for (long id : {2L, 3L}) {
+        const auto* words = static_cast<const int32_t*>(exchange->GetData(id, 16, 0, false));
+        ASSERT_NE(words, nullptr) << id;
+        EXPECT_EQ(words[0], -1) << "octave of result " << id;
+        EXPECT_EQ(words[1], -1) << "pitch class of result " << id;
+        EXPECT_EQ(words[2], 0) << "cents of result " << id;
+        EXPECT_EQ(words[3], 0) << "correction of result " << id;
     }
 }
 

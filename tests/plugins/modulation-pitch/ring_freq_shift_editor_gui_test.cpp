@@ -9,7 +9,9 @@
 #include "plugin-framework/controller.h"
 #include "plugins/modulation-pitch/ring_freq_shift_shell.h"
 #include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/views/controls/control.h"
+#include "toolkit/views/drawing/text_info_mixin.h"
 
 namespace {
 
@@ -106,6 +108,51 @@ TEST_F(ZirkolanEditorGui, TheSpotAtTheDialsTopSetsTheFrequencyHalfway) {
     EXPECT_NEAR(Value(P::kFrequency), 0.0f, 1e-6f);
     shell_.EditorIdle();
     EXPECT_EQ(DialText(), "0.000 Hz");
+}
+
+// The dial's frequency and the value texts are written in the standard
+// outline font, not in the bitmap font the program starts its texts with,
+// and are not cut off at their boxes.
+TEST_F(ZirkolanEditorGui, TheDialAndTheValueTextsAreWrittenInTheOutlineFont) {
+    Open(2, 2, kLook);
+    // The sections on, so that every value text is drawn at full strength.
+    QTest::mouseClick(widget_, Qt::LeftButton, {}, QPoint(21 + 15, 285 + 7));
+    QTest::mouseClick(widget_, Qt::LeftButton, {}, QPoint(219 + 15, 285 + 7));
+    shell_.EditorIdle();
+    const long outline = GStandardFontId(kStandardOutlineFont);
+    ASSERT_NE(outline, 0);
+    ASSERT_NE(outline, fonts_.bitmap);
+    guitest::saveScreenshot(widget_, kProgram, "zirkolan-outline-font");
+    const long valueTexts[] = {13, 15, 21, 23, 26, 28, 30, 32, 34, 37, 39, 41, 44, 46, 48,
+                               CRingFreqShiftShell::kFrequencyText};
+    for (long id : valueTexts) {
+        SCOPED_TRACE(id);
+        auto* text = dynamic_cast<GTextInfoMixin*>(shell_.GetControl(id));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetTextInfo(0, 0).GetTextFont(), outline);
+    }
+    struct TText {
+        long id;
+        const char* name;
+        QRect box;  // where the editor's layout puts it
+    };
+    const TText drawn[] = {
+        {CRingFreqShiftShell::kFrequencyText, "dial", {204, 126, 78, 14}},
+        {13, "env-to-osc", {60, 194, 35, 12}},
+        {48, "lfo-rate", {528, 358, 33, 12}},
+    };
+    for (const TText& t : drawn) {
+        SCOPED_TRACE(t.name);
+        ASSERT_EQ(FrameOf(t.id), t.box);
+        const TTextShots shots = ShotsOfOwnFontText(t.id, t.box);
+        const auto edges = shots.AtTheEdges(t.box);
+        // A letter's tip may touch a side; a letter cut there crosses it.
+        EXPECT_LE(edges.left, 2) << "cut off at the left";
+        EXPECT_LE(edges.right, 2) << "cut off at the right";
+        EXPECT_EQ(edges.top + edges.bottom, 0) << "cut off at the top or bottom";
+        SaveEnlarged(shots.asDrawn, t.box, std::string("zirkolan-") + t.name + "-outline");
+        SaveEnlarged(shots.inBitmapFont, t.box, std::string("zirkolan-") + t.name + "-bitmap");
+    }
 }
 
 }  // namespace

@@ -51,28 +51,27 @@ TEST_F(ReverbShellTest, KolvanTellsTheHostOfADensityChangeOnce) {
     EXPECT_EQ(reports, 1) << "the same density again is not news";
 }
 
-TEST_F(ReverbShellTest, KolvanStartsAudibleAndAnEnvelopeChangeLeavesTheDrySignalPlaying) {
+TEST_F(ReverbShellTest, KolvanStartsAudibleAndAnEnvelopeChangeSilencesItWhileItsMemoryClears) {
     auto shell = Start(host, CAdsrReverbShell::kPlugInId, 1, 1);
     ASSERT_NE(shell, nullptr);
     std::vector<float> tone(512 * 12);
     for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+    auto peakOf = [](const std::vector<float>& out, size_t block) {
+        float peak = 0.0f;
+        for (size_t i = block * 512; i < (block + 1) * 512; ++i) peak = std::max(peak, std::fabs(out[i]));
+        return peak;
+    };
     // No block of the first second is silent, from the very first one.
     const auto first = Render(*shell, {tone}, 1)[0];
-    for (size_t block = 0; block < first.size(); block += 512) {
-        float peak = 0.0f;
-        for (size_t i = block; i < block + 512; ++i) peak = std::max(peak, std::fabs(first[i]));
-        EXPECT_GT(peak, 0.1f) << "block " << block / 512;
-    }
+    for (size_t block = 0; block < 12; ++block) EXPECT_GT(peakOf(first, block), 0.1f) << "block " << block;
     shell->SetParameter(P::kAttack, 400);
     const auto after = Render(*shell, {tone}, 1)[0];
-    // While the reverb memory clears the dry half plays alone, then the
-    // reverb joins again; no block falls silent.
-    for (size_t i = 0; i < 512; ++i) ASSERT_FLOAT_EQ(after[i], 0.5f * (tone[i] + 1e-10f)) << i;
-    for (size_t block = 0; block < after.size(); block += 512) {
-        float peak = 0.0f;
-        for (size_t i = block; i < block + 512; ++i) peak = std::max(peak, std::fabs(after[i]));
-        EXPECT_GT(peak, 0.05f) << "block " << block / 512;
-    }
+    // The whole line memory of the one channel (a 5 s input line of 2^18,
+    // fourteen comb lines of 2048, four all-pass lines of 4096) is cleared
+    // 100000 floats a block, in silence; then dry and reverb play again.
+    const size_t silent = (262144 + 14 * 2048 + 4 * 4096 + 99999) / 100000;
+    for (size_t block = 0; block < silent; ++block) EXPECT_EQ(peakOf(after, block), 0.0f) << "block " << block;
+    for (size_t block = silent; block < 12; ++block) EXPECT_GT(peakOf(after, block), 0.05f) << "block " << block;
 }
 
 }  // namespace

@@ -113,6 +113,23 @@ TEST_F(DualBandShellTest, MacroChangeFadesTheReverbOutAndInWhileDryPlaysOn) {
     EXPECT_NEAR(steady[0][0], 0.8f, 1e-3f) << "the dry signal was never interrupted";
 }
 
+// A macro change that a reset applies, outside any block, leaves no fade
+// behind: the next block is not faded in from silence.
+TEST_F(DualBandShellTest, AResetEndsAPendingMacroChangeWithoutAFade) {
+    auto shell = Aulvo(host);
+    ASSERT_NE(shell, nullptr);
+    CRoomShapeReverbDSP& engine = *shell->GetEngine();
+    std::vector<float> ones(512, 1.0f);
+    shell->SetParameter(P::kReverbTimeMacro, 60);
+    Render(*shell, {ones, ones}, 2);
+    ASSERT_EQ(engine.GetFadeState(), CRoomShapeReverbDSP::kFadeIn);
+    shell->SetParameter(P::kReverbTimeMacro, 30);
+    shell->Reset();
+    EXPECT_EQ(engine.GetFadeState(), CRoomShapeReverbDSP::kFadeNone);
+    // The change itself was applied: 30 % is step 36 of 120, 0.5 + 36 x 4.5 / 90 s.
+    EXPECT_NEAR(Get(*shell, P::kReverbTime), 2.3f, 1e-3f);
+}
+
 TEST_F(DualBandShellTest, AulvoRefusesSettingsThatContradictItsFixedValues) {
     CTestHost umbraneHost;
     auto umbrane = Start(umbraneHost, CDualBandReverbShell::kPlugInId, 2, 2);

@@ -25,7 +25,7 @@ public:
         MarkBoundsDirty();
     }
     void ComputeBounds() override { SetLocalBounds(box); }
-    bool DrawContents(GPort*) override {
+    bool DrawContents(GDrawablePort*) override {
         ++drawn;
         FillSpan(1, 3, 2);
         return true;
@@ -96,7 +96,7 @@ TEST(Drawable, FillPixelScalesAlphaOrTakesCoverage) {
     Box box;
     box.GIFill::SetColor(GRGB(100, 9, 9, 9));
     struct Pixel : Box {
-        bool DrawContents(GPort*) override {
+        bool DrawContents(GDrawablePort*) override {
             FillPixel(0, 0, 128);
             return true;
         }

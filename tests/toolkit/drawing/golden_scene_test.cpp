@@ -35,7 +35,7 @@ class Polygon : public GDrawable {
 public:
     std::vector<std::vector<PointF>> contours;  // a fill pass over all of them
     std::vector<std::vector<PointF>> strokes;   // an outline pass
-    bool DrawContents(GPort*) override {
+    bool DrawContents(GDrawablePort*) override {
         GRasterizer r;
         SetRasterizer(&r);
         if (r.Begin(this)) {

@@ -81,7 +81,7 @@ std::vector<uint8_t> Bytes(const GImage& image) {
 class Polygon : public GDrawable {
 public:
     std::vector<PointF> outline;
-    bool DrawContents(GPort*) override {
+    bool DrawContents(GDrawablePort*) override {
         GRasterizer r;
         SetRasterizer(&r);
         if (r.Begin(this)) {

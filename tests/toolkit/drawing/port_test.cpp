@@ -8,11 +8,9 @@
 #include <utility>
 
 #include "tests/toolkit/drawing/recording_port.h"
-#include "toolkit/drawing/clip_pixels_at_once.h"
 #include "toolkit/drawing/port.h"
 #include "toolkit/drawing/port_image_in_clip.h"
-#include "toolkit/drawing/rect_equal_at_once.h"
-#include "toolkit/drawing/whole_rect_at_once.h"
+#include "toolkit/drawing/rect_rounding.h"
 
 namespace {
 

@@ -326,7 +326,7 @@ TEST(Rasterizer, GammaTableHasNineSteps) {
 class PolygonDrawable : public GDrawable {
 public:
     std::vector<PointF> outline;
-    bool DrawContents(GPort*) override {
+    bool DrawContents(GDrawablePort*) override {
         GRasterizer r;
         if (!r.Begin(this)) return false;
         SetRasterizer(&r);

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -112,6 +113,30 @@ TEST_F(BuiltInFonts, EveryTypeOneGlyphMatchesTheSourceMetrics) {
     }
     // All of ASCII and most of the upper half carry names the font has.
     EXPECT_GT(compared, 190);
+}
+
+// The outline font is the standard font that graph texts fall back on;
+// they measure at their own size whether or not one was ever given to the
+// font itself.
+TEST_F(BuiltInFonts, TheOutlineFontIsAStandardFontAndMeasuresBeforeAnySizeIsSet) {
+    EXPECT_EQ(GStandardFontId(kStandardOutlineFont), ids.type1);
+    EXPECT_EQ(GStandardFontId(kStandardBitmapFont), ids.bitmap);
+    EXPECT_EQ(GStandardFontId(6), 0);
+    EXPECT_EQ(GStandardFontId(-1), 0);
+
+    long id = 0;
+    const GRP<GFont> fresh = GFont::LoadFromResource("u004322t", id);
+    ASSERT_TRUE(fresh);
+    auto* font = static_cast<GFontType1*>(fresh.Get());
+    ASSERT_EQ(font->GetTextSize(), 0.0f);
+    GGeoPoint<float> extent{0, 0};
+    ASSERT_TRUE(font->GetTextExtend("l", extent, 9));
+    // Font units scaled so that a line is the asked size high.
+    const float line = font->GetLineHeight();
+    GType1Glyph& glyph = *font->GetGlyph('l');
+    EXPECT_NEAR(extent.x, (glyph.advanceEnd - glyph.leftEdge) * 9 / line, 1e-4f);
+    EXPECT_NEAR(extent.y, std::max(line, glyph.GetBounds().bottom) * 9 / line, 1e-4f);
+    EXPECT_GE(extent.y, 9.0f);
 }
 
 TEST_F(BuiltInFonts, TextMatchesTheKeptPicture) {

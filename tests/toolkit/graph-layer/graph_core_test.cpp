@@ -149,6 +149,29 @@ TEST(GraphLayer, ZoomLimitsHitRectangleAndRemoval) {
     EXPECT_EQ(layer->RemoveShapeAt(0), 0);
 }
 
+// The first shape in hit order within the tolerance, at a normalised or a
+// pixel point of the 200 x 100 layer.
+TEST(GraphLayer, FindsTheFirstShapeHitAtAPoint) {
+    ViewFixture f;
+    GAGLayer* layer = f.WholeLayer(1);
+    layer->AddShape(new CSpot(layer, 1, {0.5, 0.5}, 0.1));
+    layer->AddShape(new CSpot(layer, 2, {0.55, 0.5}, 0.1));
+    layer->AddShape(new CSpot(layer, 3, {0.9, 0.5}, 0.02));
+    f.OpenView();
+    EXPECT_EQ(layer->FindShapeAt({0.58, 0.5}, 0), 0) << "both cover it: the front one";
+    EXPECT_EQ(layer->FindShapeAt({0.64, 0.5}, 0), 1);
+    EXPECT_EQ(layer->FindShapeAt({0.8, 0.5}, 0), -1);
+    // 0.05 short of the third spot's rim. A pixel tolerance t goes to the
+    // plane (t * |(1/200, 1/100)|) and back to pixels (* |(200, 100)|), and
+    // the spot takes that to the plane again: 2.5 t / sqrt(8000) in all.
+    const auto reach = [](float t) { return 2.5 * t / std::sqrt(8000.0); };
+    ASSERT_GT(reach(2), 0.05);
+    ASSERT_LT(reach(1.5f), 0.05);
+    EXPECT_EQ(layer->FindShapeAtPx({200 * 0.83f, 50}, 2), 2);
+    EXPECT_EQ(layer->FindShapeAtPx({200 * 0.83f, 50}, 1.5f), -1);
+    EXPECT_EQ(layer->FindShapeAtPx({100, 50}, 0), 0);
+}
+
 TEST(GraphLayer, HoverMarksEveryNearShapeButOnlyTheFirstPart) {
     ViewFixture f;
     f.view->SetPressTolerance(2);

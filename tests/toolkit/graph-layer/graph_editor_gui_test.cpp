@@ -19,10 +19,14 @@
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/toolkit/golden_png.h"
 #include "tests/toolkit/views/core/view_spy.h"
+#include "toolkit/fonts/builtin_fonts.h"
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/graph-layer/core/layer_view.h"
 #include "toolkit/graph-layer/shapes/bezier_shape.h"
 #include "toolkit/graph-layer/shapes/grid_shape.h"
 #include "toolkit/graph-layer/shapes/line_shape.h"
+#include "toolkit/graph-layer/synth-editor/stereo_delay_view.h"
 #include "toolkit/graph-layer/values/value_mapper.h"
 #include "toolkit/graph-layer/values/vs_point.h"
 
@@ -195,6 +199,162 @@ TEST_F(GraphEditorGui, HoverDragReleaseAndAltClickOnABoundPoint) {
         }
     EXPECT_EQ(differing, 0);
 
+    root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
+}
+
+// One layer whose point names its two values in a tip while it is
+// pressed; nothing in the editor chooses a font.
+class CTipEditor : public GAGLayerView {
+public:
+    CTipEditor(GView* parent, const TInfo& info) : GAGLayerView(parent, info, 2) {}
+    GAGVsPoint* point = nullptr;
+
+protected:
+    void BuildLayers() override {
+        const GAGLayer::PxRect all{0, 0, kWidth, kHeight};
+        GAGLayer* layer = NewLayer(1, all, all, {0, 0});
+        GAGVsPoint::Binding binding;
+        binding.idX = 0;
+        binding.idY = 1;
+        binding.mapperX = binding.mapperY = linear_.Get();
+        point = GAGVsPoint::Create(layer, 20, binding, 6, 0.5, 0.5);
+        point->SetLabelX("Time");
+        point->SetLabelY("Level");
+        RefreshValues(false);
+    }
+
+private:
+    GRP<GAGVmLinear> linear_{new GAGVmLinear};
+};
+
+// The program's start-up fonts for one test. They set the drawing
+// defaults too; the other pictures of this program are of the defaults as
+// they were, so those come back at the end.
+struct StartupFontsForATest {
+    GILine line = gDefaultLine;
+    GIFill fill = gDefaultFill;
+    GIText text = gDefaultText;
+    bool started = false;
+    StartupFontsForATest() {
+        GFont::ShutdownFonts();
+        GRegisterBuiltInFonts();
+        GStartupFonts fonts;
+        started = GRegisterStartupFonts(fonts);
+    }
+    ~StartupFontsForATest() {
+        GFont::ShutdownFonts();
+        gDefaultLine = line;
+        gDefaultFill = fill;
+        gDefaultText = text;
+    }
+};
+
+TEST_F(GraphEditorGui, WithTheDefaultFontsAPressedPointShowsItsValueTip) {
+    StartupFontsForATest fonts;
+    ASSERT_TRUE(fonts.started);
+    GView::TInfo info;
+    info.Set(0, 0, 0, kWidth + 20, kHeight + 20, true, true, true, true, false, false);
+    GBaseView root(info);
+    new CLoggingView(&root, 9, {0, 0, kWidth + 20, kHeight + 20}, nullptr, "background", GRGB(255, 90, 90, 110));
+    GView::TInfo editorInfo;
+    editorInfo.Set(kSenderId, kLeft, kTop, kWidth, kHeight, true, true, false, false, false, false);
+    auto* editor = new CTipEditor(&root, editorInfo);
+    editor->SetValueRange(5, 0, 10, 0);
+    editor->SetValueRange(5, 0, 10, 1);
+    editor->SetValueTextAndUnit("250", " ms", 0);
+    editor->SetValueTextAndUnit("-6", " dB", 1);
+    root.Open(true, true, true);
+    appkit::Window window({kWidth + 20, kHeight + 20}, appkit::WindowStyle::titled);
+    auto* host = window.contentView().addSubview(
+        std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {kWidth + 20, kHeight + 20}}));
+    root.AttachToHost(host);
+    window.orderFront();
+    QWidget* widget = appkit::widgetOf(*host);
+    ASSERT_NE(editor->point, nullptr);
+    EXPECT_EQ(editor->point->GetTextFont(), GStandardFontId(kStandardOutlineFont));
+
+    // Pressed and held: the tip's box, framed in black, stands above and
+    // to the right of the point, 1.5 radii away.
+    const QPoint centre(kLeft + kWidth / 2, kTop + kHeight / 2);
+    QTest::mouseMove(widget, centre);
+    QTest::mousePress(widget, Qt::LeftButton, {}, centre);
+    root.RunUpdate();
+    const QPoint frameLeft = centre + QPoint(9 - 1, -9 - 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(window, frameLeft.x(), frameLeft.y()), GRGB(255, 0, 0, 0)); },
+                                2000));
+    // Somewhere in the box a letter is drawn in the text colour, black.
+    const QImage shot = appkit::widgetOf(window)->grab().toImage();
+    int dark = 0;
+    for (int y = centre.y() - 40; y < centre.y() - 10; ++y)
+        for (int x = centre.x() + 10; x < centre.x() + 90; ++x) dark += shot.pixelColor(x, y).lightness() < 60;
+    EXPECT_GT(dark, 20);
+    guitest::saveScreenshot(appkit::widgetOf(window), "toolkit_graph_layer_gui_tests", "graph-value-tip");
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, centre);
+    root.RunUpdate();
+    root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
+}
+
+TEST_F(GraphEditorGui, TheStereoDelayPadNamesBothValuesInItsBoxesWithTheStandardFonts) {
+    // Nothing but the start-up fonts: the boxes' text takes the standard
+    // outline font, whatever id the font cache gave it.
+    StartupFontsForATest fonts;
+    ASSERT_TRUE(fonts.started);
+    constexpr int kPadWidth = 100, kPadHeight = 70, kSide = kPadWidth + 2 * kLeft;
+    const GRGB background(255, 20, 24, 30);
+    GView::TInfo info;
+    info.Set(0, 0, 0, kSide, kPadHeight + 2 * kTop, true, true, true, true, false, false);
+    GBaseView root(info);
+    new CLoggingView(&root, 9, {0, 0, kSide, kPadHeight + 2 * kTop}, nullptr, "background", background);
+    GView::TInfo padInfo;
+    padInfo.Set(kSenderId, kLeft, kTop, kPadWidth, kPadHeight, true, true, false, false, false, false);
+    auto* pad = new GAGKessaStereoDelayView(&root, padInfo);
+    pad->SetValueRange(45, 0, 90, 0);
+    pad->SetValueRange(30, 0, 60, 1);
+    pad->SetValueTextAndUnit("120", " ms", 0);
+    pad->SetValueTextAndUnit("35", " %", 1);
+    root.Open(true, true, true);
+    appkit::Window window({kSide, kPadHeight + 2 * kTop}, appkit::WindowStyle::titled);
+    auto* host = window.contentView().addSubview(
+        std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {kSide, kPadHeight + 2 * kTop}}));
+    root.AttachToHost(host);
+    window.orderFront();
+    pad->RefreshValues(false);
+    QWidget* widget = appkit::widgetOf(*host);
+
+    // The diamond sits on the values (45, 30) of the plot (5, 5)-(95, 65).
+    const QPoint point(kLeft + 5 + 45, kTop + 65 - 30);
+    QTest::mouseMove(widget, point);
+    QTest::mousePress(widget, Qt::LeftButton, {}, point);
+    root.RunUpdate();
+    ASSERT_EQ(pad->GetShownXId(), 0);
+    // Box fill: the box colour (100, 190, 202) at alpha 30 over the
+    // background; the text is the same colour at alpha 200, far lighter.
+    const auto over = [&](int alpha, int colour, int under) { return (colour * alpha + under * (255 - alpha)) / 255; };
+    const int fillGreen = over(30, 190, background.g), textGreen = over(200, 190, background.g);
+    const auto lettersIn = [&](const QImage& shot, int left, int top, int right, int bottom) {
+        int lit = 0;
+        for (int y = kTop + top; y < kTop + bottom; ++y)
+            for (int x = kLeft + left; x < kLeft + right; ++x)
+                lit += shot.pixelColor(x, y).green() > (fillGreen + textGreen) / 2;
+        return lit;
+    };
+    QImage shot;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = appkit::widgetOf(window)->grab().toImage();
+            return lettersIn(shot, 29, 49, 52, 63) > 10;
+        },
+        2000));
+    // The value boxes: x (29, 49)-(52, 63) and y (7, 24)-(30, 38).
+    EXPECT_GT(lettersIn(shot, 29, 49, 52, 63), 10) << "value 0's box has no text";
+    EXPECT_GT(lettersIn(shot, 7, 24, 30, 38), 10) << "value 1's box has no text";
+    // The fill is there too: a box's corner is the faint fill over the
+    // background.
+    const QColor corner = shot.pixelColor(kLeft + 29, kTop + 62);
+    EXPECT_NEAR(corner.green(), fillGreen, 3);
+    guitest::saveScreenshot(appkit::widgetOf(window), "toolkit_graph_layer_gui_tests", "stereo-delay-value-boxes");
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
+    root.RunUpdate();
     root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
 }
 

@@ -77,6 +77,23 @@ TEST(GraphValue, RepeatedRequestsAreFilteredAndFlagsFollowTheWrites) {
     EXPECT_FALSE(v.SendToControl(0.3));  // no owner, no view, no mapper
 }
 
+// The value shapes of a parameter, whichever of their axes it drives;
+// other shapes never answer.
+TEST(GraphLayerSearch, ValueShapesAreFoundByTheirParameter) {
+    PointFixture f;
+    auto* both = GAGVsPoint::Create(f.layer, 1, Bound(0, 1), 6, 0.2, 0.2);
+    auto* yOnly = GAGVsPoint::Create(f.layer, 2, Bound(3, 1), 6, 0.4, 0.4);
+    GAGVsPoint::Create(f.layer, 3, Bound(4, 5), 6, 0.6, 0.6);
+    using Found = std::set<GAGValueShape*>;
+    EXPECT_EQ(f.layer->GetValueShapes(1), (Found{both, yOnly}));
+    EXPECT_EQ(f.layer->GetValueShapes(0), (Found{both}));
+    EXPECT_TRUE(f.layer->GetValueShapes(9).empty());
+    Found found{both};
+    EXPECT_FALSE(f.layer->FindValueShapes(0, found)) << "nothing new";
+    EXPECT_TRUE(f.layer->FindValueShapes(3, found));
+    EXPECT_EQ(found, (Found{both, yOnly}));
+}
+
 TEST(GraphValue, SendingNeedsAViewAMapperAnEnabledValueAndABoundId) {
     PointFixture f;
     GRP<GAGVmLinear> linear(new GAGVmLinear);
@@ -173,6 +190,11 @@ TEST(GraphMappers, CurveMappersCountFromThePreviousPointOrSelectByKey) {
     GAGVmCurveIndex index(curve, 0, 0, 4);
     EXPECT_FLOAT_EQ(index.ValueToNorm(0, second), 0.5f);
     f.view->SetValue(75, false, false, false, 0, GControl::kMouseEdit);
+    // The parameter at 0.75: a point lies 0.75 lengths after the one
+    // before it, and the first point stays at the start whatever it says.
+    relative.SetLength(2);
+    EXPECT_DOUBLE_EQ(relative.NormToValue(second), 1 + 0.75 * 2);
+    EXPECT_EQ(relative.NormToValue(first), 0.0);
     for (int key = 0; key < 5; ++key)
         EXPECT_EQ(index.NormToValue(GAGValue(points[size_t(key)], 0)), key == 3 ? 1.0 : 0.0) << key;
 }
@@ -472,6 +494,32 @@ TEST_F(GraphPointTip, ATipBoxShowsAboveRightOfThePointOnlyWhenItFits) {
             EXPECT_GT(inside.r, 150);  // white at alpha 180 over the dark face
         }
     }
+}
+
+// No font set anywhere: the layer and its shapes start on the standard
+// outline font, so a labelled point shows its tip; a layer font the cache
+// does not hold gives its shapes the outline font too.
+TEST_F(GraphPointTip, WithTheStandardFontsATipIsDrawnWithoutAFontBeingSet) {
+    GRP<GAGVmLinear> linear(new GAGVmLinear);
+    PointFixture f;
+    EXPECT_EQ(f.layer->GetTextFont(), fonts_.type1);
+    auto* p = GAGVsPoint::Create(f.layer, 1, Bound(0, 1, linear.Get(), linear.Get()), 6, 0.25, 0.25);
+    EXPECT_EQ(p->GetTextFont(), fonts_.type1);
+    p->SetLabelX("Freq");
+    p->SetLabelY("Gain");
+    p->SetTipMode(3);
+    f.OpenView();
+    f.view->SetValueTextAndUnit("440", " Hz", 0);
+    f.view->SetValue(25, false, false, false, 0, GControl::kMouseEdit);
+    f.view->SetValue(25, false, false, false, 1, GControl::kMouseEdit);
+    f.root.RedrawAll();
+    // The frame one pixel left of the box, whose left edge lies 1.5 radii
+    // right of the point at (50, 75).
+    EXPECT_EQ(f.ScreenPixel(long(kLeft) + 50 + 9 - 1, long(kTop) + 75 - 9), GRGB(255, 0, 0, 0));
+
+    f.layer->GIText::SetFont(fonts_.type1 + 100);
+    auto* q = GAGVsPoint::Create(f.layer, 2, Bound(-1, -1), 6, 0.5, 0.5);
+    EXPECT_EQ(q->GetTextFont(), fonts_.type1);
 }
 
 }  // namespace

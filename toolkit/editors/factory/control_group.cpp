@@ -104,7 +104,14 @@ void GControlGroup::UpdateValuePos(bool, bool, bool, long) { SwitchMembers(GetVa
 
 void GControlGroup::ShowValue() { SwitchMembers(GetValue(0), true); }
 
+void GControlGroup::PrepareValues() {
+    const long parameter = GetValueParamId(0);
+    for (GControl* member : LiveMembers())
+        if (const GRP<GValue> value = member->GetValueObject(0)) value->SetLinkedParameterId(parameter);
+}
+
 void GControlGroup::HandleOpened() {
     GControl::HandleOpened();
+    PrepareValues();
     ShowValue();
 }

@@ -36,10 +36,15 @@ public:
 
 protected:
     void UpdateValuePos(bool invalidate, bool notify, bool force, long id) override;
-    // The editor opens with the members showing the bound parameter.
+    // The editor opens with the members showing the bound parameter, each
+    // member's value tagged with it.
     void HandleOpened() override;
 
 private:
+    // The members' own values are not bound; their tag names the group's
+    // parameter, so that the edit notices the group passes on from them
+    // reach that parameter.
+    void PrepareValues();
     void SwitchMembers(long value, bool redraw);
     void PassOn(const GChangeMessage& message);
     bool IsPressedEntryEnabled(long senderId) const;

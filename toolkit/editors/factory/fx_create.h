@@ -14,6 +14,7 @@
 #include "toolkit/editors/factory/widget_factory.h"
 
 class GBlinkEdit7Segment;
+class GEdit7Segment;
 class GCorrelationMeterGradientBar;
 class GFXMultiBalanceCorrelationMeter;
 class GEditMatrix;
@@ -374,6 +375,9 @@ public:
     // reset request.
     GBlinkEdit7Segment* CreateBPMDisplay(long id, long valueParameter, long stateParameter, long resetParameter,
                                          long x, long y);
+    // The plain readout in the same layout, drawn in the factory's font,
+    // its values 0, 1 and 2 bound to the parameters that are not 0.
+    GEdit7Segment* CreateTaktorenDisplay(long id, long p0, long p1, long p2, long x, long y);
 
 private:
     // Value id k shows parameters[k]; a parameter of 0 leaves it unbound.

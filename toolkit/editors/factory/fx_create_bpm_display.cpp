@@ -1,4 +1,4 @@
-// The standard factory's tempo readout in its 84 x 28 frame: three large
+// The standard factory's tempo readouts in their 84 x 28 frame: three large
 // characters in 23-pixel places from the left edge, the point low in the
 // gap after the units, and one small decimal in the lower right corner.
 
@@ -31,21 +31,35 @@ std::string CharacterImage(unsigned char c, bool small) {
     return small ? name + "s" : name;
 }
 
+// Both tempo readouts show the same characters in the same places.
+void LayOutTempoDigits(GEdit7Segment& display) {
+    for (unsigned char c : std::string("-0123456789")) {
+        display.SetDigitImage(c, CharacterImage(c, false).c_str());
+        display.SetDecimalImage(c, CharacterImage(c, true).c_str());
+    }
+    display.SetPointImage("fx_digit_bpmdot", {kPointX, kPointY});
+    for (const Place& digit : kDigits) display.AddDigitPosition({digit.x, digit.y}, digit.sensitivity);
+    display.AddDecimalPosition({kDecimal.x, kDecimal.y}, kDecimal.sensitivity);
+}
+
 }  // namespace
+
+GEdit7Segment* GFXCreate::CreateTaktorenDisplay(long id, long p0, long p1, long p2, long x, long y) {
+    auto* display = factory_views::Make<GEdit7Segment>(
+        GetParent(), factory_views::WidgetInfo(id, x, y, kWidth, kHeight), id, GetTextFont());
+    LayOutTempoDigits(*display);
+    RegisterControl(display, id);
+    BindNonZero(display, {p0, p1, p2});
+    return display;
+}
 
 GBlinkEdit7Segment* GFXCreate::CreateBPMDisplay(long id, long valueParameter, long stateParameter,
                                                 long resetParameter, long x, long y) {
     auto* display = factory_views::Make<GBlinkEdit7Segment>(
         GetParent(), factory_views::WidgetInfo(id, x, y, kWidth, kHeight), id, 0);
-    for (unsigned char c : std::string("-0123456789")) {
-        display->SetDigitImage(c, CharacterImage(c, false).c_str());
-        display->SetDecimalImage(c, CharacterImage(c, true).c_str());
-    }
-    display->SetPointImage("fx_digit_bpmdot", {kPointX, kPointY});
     // The blinking readout takes any press as a reset request and ignores
-    // drags, so these sensitivities stay with the positions unused.
-    for (const Place& digit : kDigits) display->AddDigitPosition({digit.x, digit.y}, digit.sensitivity);
-    display->AddDecimalPosition({kDecimal.x, kDecimal.y}, kDecimal.sensitivity);
+    // drags, so the places' sensitivities stay unused.
+    LayOutTempoDigits(*display);
     display->SetOverlayColor(kBlinkCover);
     RegisterControl(display, id);
     BindControl(display, valueParameter, GBlinkEdit7Segment::kMeasuredValue);

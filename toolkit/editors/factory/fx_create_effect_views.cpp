@@ -19,6 +19,10 @@ using factory_views::WidgetInfo;
 namespace {
 
 constexpr long kPannerWidth = 113, kPannerHeight = 92;
+// Where the pictures put the listener's head, and how far from it a source
+// on the unit sphere lies, in the graphs' pixels.
+constexpr float kPannerCentreX = 57, kPannerCentreY = 49, kPannerRadius = 43;
+constexpr float kVavoraCentreX = 58, kVavoraCentreY = 43, kVavoraRadius = 40;
 
 // From (inset, inset) to four pixels inside the lower right corner.
 template <typename Graph>
@@ -62,6 +66,8 @@ GFXGraphBinauralPanSpherical* GFXCreate::CreateBinauralVavoraGraph(long id, long
     auto* graph = Make<GFXGraphBinauralPanSpherical>(GetParent(), WidgetInfo(id, x, y, kPannerWidth, kPannerHeight),
                                                      id);
     RegisterControl(graph, id);
+    graph->SetCentre(kVavoraCentreX, kVavoraCentreY);
+    graph->SetSphereRadius(kVavoraRadius);
     BindNonZero(graph, {p0, p1, p2, p3, p4});
     graph->SetImageByName(0, "uv_bp_thumb_01", 0, false);
     graph->SetImageOffset(0, {8, 8});
@@ -77,6 +83,8 @@ GFXGraphBinauralPanSpherical* GFXCreate::CreateBinauralVavoraGraph(long id, long
 GFXGraphPanner* GFXCreate::CreateBinauralPannerGraph(long id, long p0, long p1, long x, long y) {
     auto* graph = Make<GFXGraphPanner>(GetParent(), WidgetInfo(id, x, y, kPannerWidth, kPannerHeight), id);
     RegisterControl(graph, id);
+    graph->SetCentre(kPannerCentreX, kPannerCentreY);
+    graph->SetRadius(kPannerRadius);
     BindNonZero(graph, {p0, p1});
     graph->SetImageByName(0, "uv_bp_graph_01", 0, false);
     graph->SetImageOffset(0, {58, 47});

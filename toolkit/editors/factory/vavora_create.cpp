@@ -22,6 +22,7 @@ namespace {
 constexpr float kShortTextSize = 9.0f;
 constexpr long kShortTextStyle = 5;
 constexpr long kEnvelopeViewWidth = 354, kEnvelopeViewHeight = 184;
+constexpr long kGraphFieldWidth = 64, kGraphFieldHeight = 40;
 
 // The value a jump button gives its target: the middle of the range by
 // integer division, or one of its ends.
@@ -160,6 +161,18 @@ GLevelMeterBar* GVavoraCreate::CreateProgressBar(long id, long x, long y) {
 
 GTextControl* GVavoraCreate::CreateValueText(long id, long parameter, long x, long y, long w, long h) {
     return CreateLabel(id, parameter, x, y, w, h, true);
+}
+
+GPopUpMenu* GVavoraCreate::CreateGraphField(long id, long parameter, long x, long y) {
+    return CreateEditField(id, parameter, x, y, kGraphFieldWidth, kGraphFieldHeight, 0, 0, kGraphFieldWidth,
+                           kGraphFieldHeight, 0, 0, "vavora_graph_05_a", 0);
+}
+
+GTextControl* GVavoraCreate::CreatePercentText(long id, long x, long y, long w, long h) {
+    GTextControl* text = CreateValueText(id, 0, x, y, w, h);
+    if (!text) return nullptr;
+    text->SetValueRange(0, 0, 100, 0);
+    return text;
 }
 
 GVavoraEnvelopeView* GVavoraCreate::CreateEnvelopeView(long id, const long (&parameters)[32], long x, long y) {

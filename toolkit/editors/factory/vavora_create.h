@@ -40,6 +40,11 @@ public:
     // Two levels: the loading progress and the busy indication.
     GLevelMeterBar* CreateProgressBar(long id, long x, long y);
     GTextControl* CreateValueText(long id, long parameter, long x, long y, long w, long h);
+    // A pop-up menu of 64 x 40 drawn with "vavora_graph_05_a", its menu
+    // anchored at its top left corner.
+    GPopUpMenu* CreateGraphField(long id, long parameter, long x, long y);
+    // A value text of its own (bound to no parameter): 0 to 100, at 0.
+    GTextControl* CreatePercentText(long id, long x, long y, long w, long h);
     // An editable value text that a vertical drag moves (see
     // GVavoraTextControl), in the factory's text style.
     GVavoraTextControl* CreateDragText(long id, long parameter, long x, long y, long w, long h, float dragScale);

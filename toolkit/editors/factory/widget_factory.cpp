@@ -54,7 +54,11 @@ void GCreate::RegisterControl(GControl* control, long id) {
     // the end and must not reach the table.
     GThrowIf(id < 0 || id >= shell_->GetControlCount());
     shell_->RegisterControl(control, id);
-    if (control) control->SetToolTip(toolTip_, toolTipFollowsMouse_, 0);
+    if (!control) return;
+    // Every control names itself and its value under the pointer; the
+    // options say whether the tip also shows, and follows, during a press.
+    control->SetToolTip(true, toolTip_ && toolTipFollowsMouse_, 0);
+    control->SetToolTipWhileTracking(toolTip_);
 }
 
 GListener* GCreate::BindingListener() const {

@@ -280,33 +280,63 @@ void GVavoraEnvelopeView::Reclamp(long id, long lowId, long highId) {
     GAGLayerView::SetNormValue(ClampBetween(GetNormValue(id), lo, hi), id);
 }
 
+namespace {
+
+// One end of the range a value is held to: another value, or a fixed end of
+// the normalized range (value -1).
+struct RangeEnd {
+    long value;
+    float fixed;
+};
+constexpr RangeEnd Value(long id) { return {id, 0.0f}; }
+constexpr RangeEnd Fixed(float end) { return {-1, end}; }
+
+// The values that lie between two others: the Bezier control points between
+// the ends of their segment, the stage times between their neighbours.
+struct HeldValue {
+    long id;
+    RangeEnd low, high;
+};
+constexpr HeldValue kHeldValues[] = {
+    {3, Fixed(0.0f), Value(2)},  {5, Fixed(0.0f), Value(2)},  {4, Value(1), Fixed(1.0f)},
+    {6, Value(1), Fixed(1.0f)},  {8, Value(2), Value(7)},     {10, Value(2), Value(7)},
+    {9, Fixed(1.0f), Value(12)}, {11, Fixed(1.0f), Value(12)}, {15, Fixed(0.0f), Value(14)},
+    {17, Fixed(0.0f), Value(14)}, {16, Value(13), Value(19)}, {18, Value(13), Value(19)},
+    {21, Value(14), Value(20)},  {23, Value(14), Value(20)},  {22, Value(19), Value(25)},
+    {24, Value(19), Value(25)},
+};
+
+// Values whose ranges end at a level that moves: they are held to their
+// range again, as it stood before the level moved.
+struct Followers {
+    long level;
+    long ids[4];
+    int count;
+};
+constexpr Followers kFollowers[] = {{19, {16, 18, 22, 24}, 4}, {25, {22, 24}, 2}};
+
+float EndValue(const GControl& view, const RangeEnd& end) {
+    return end.value < 0 ? end.fixed : view.GetNormValue(end.value);
+}
+
+const HeldValue* HeldValueOf(long id) {
+    for (const HeldValue& held : kHeldValues)
+        if (held.id == id) return &held;
+    return nullptr;
+}
+
+}  // namespace
+
 bool GVavoraEnvelopeView::SetNormValue(double n, long id) {
     float x = static_cast<float>(n);
-    auto between = [&](long lo, long hi) { x = ClampToNormValues(x, lo, hi); };
-    auto between01 = [&](float lo, long hi) { x = ClampBetween(x, lo, GetNormValue(hi)); };
-    switch (id) {
-        case 3: case 5: between01(0.0f, 2); break;
-        case 4: case 6: x = ClampBetween(x, GetNormValue(1), 1.0f); break;
-        case 8: case 10: between(2, 7); break;
-        case 9: case 11: x = ClampBetween(x, 1.0f, GetNormValue(12)); break;
-        case 15: case 17: between01(0.0f, 14); break;
-        case 16: case 18: between(13, 19); break;
-        case 21: case 23: between(14, 20); break;
-        case 22: case 24: between(19, 25); break;
-        case 19: {
-            // The control points follow the level between attack and decay
-            // as it stood before this step.
-            Reclamp(16, 13, 19);
-            Reclamp(18, 13, 19);
-            Reclamp(22, 19, 25);
-            Reclamp(24, 19, 25);
-            break;
+    if (const HeldValue* held = HeldValueOf(id))
+        x = ClampBetween(x, EndValue(*this, held->low), EndValue(*this, held->high));
+    for (const Followers& followers : kFollowers) {
+        if (followers.level != id) continue;
+        for (int i = 0; i < followers.count; ++i) {
+            const HeldValue& follower = *HeldValueOf(followers.ids[i]);
+            Reclamp(follower.id, follower.low.value, follower.high.value);
         }
-        case 25:
-            Reclamp(22, 19, 25);
-            Reclamp(24, 19, 25);
-            break;
-        default: break;
     }
     return GAGLayerView::SetNormValue(x, id);
 }

@@ -68,6 +68,8 @@ protected:
     // canvas. False when no copy of the arc image could be made: the
     // control then draws nothing.
     bool DrawArcAndThumb(const GRP<GImage>& canvas, float thumbTile);
+    // The pointer line of the current value angle onto the canvas.
+    void DrawPointerLine(const GRP<GImage>& canvas);
 
 private:
     // What a drawing of the knob shows that a value change moves: the value
@@ -100,7 +102,6 @@ private:
     bool DrawThumb(const GRP<GImage>& canvas, float thumbTile);
     // The thumb's tile onto the target with the knob's corner at (dx, dy).
     void DrawThumbTile(const GRP<GImage>& target, float thumbTile, long dx, long dy);
-    void DrawPointerLine(const GRP<GImage>& canvas);
     // The image the lit arc is cut from: kept from one drawing to the next,
     // so that a drag step allocates none, and cleared to what a new copy of
     // the arc picture holds. Null when a new copy must be made.

@@ -1,10 +1,13 @@
 #include "toolkit/editors/meters/level_meter_bar.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/drawing/port_image_in_clip.h"
+#include "toolkit/editors/meters/level_meter_bar_layout.h"
+#include "toolkit/editors/meters/level_meter_bar_straight.h"
 #include "toolkit/editors/meters/level_meter_level.h"
 #include "toolkit/images/image_opacity.h"
 #include "toolkit/views/core/root_view.h"
@@ -14,7 +17,8 @@ GLevelMeterBar::GLevelMeterBar(GView* parent, const TInfo& info, long levelCount
                                long valueCount)
     : GLevelMeter(parent, info, levelCount, scaleMode, valueCount),
       meterRect_(GetBounds()),
-      orientation_(vertical ? 1u : 0u) {}
+      orientation_(vertical ? 1u : 0u),
+      straight_(std::make_unique<TStraightState>()) {}
 
 GLevelMeterBar::~GLevelMeterBar() {
     workPort_.Reset();
@@ -43,6 +47,10 @@ bool GLevelMeterBar::SetMeterRect(const Rect& rect) {
 }
 
 // ---- Conversions ----
+
+float GLevelMeterBar::NormalizedToPixels(float x, bool relative) const {
+    return GLevelMeterBarPixels(*this, x, relative);
+}
 
 float GLevelMeterBar::PixelsToNormalized(float px, bool relative) const {
     const float extent = IsVertical() ? meterRect_.Height() : meterRect_.Width();
@@ -103,6 +111,15 @@ void GLevelMeterBar::HandleVisibilityChanged(bool shown) {
         background_.Reset();
         ForgetDrawing();
     }
+}
+
+bool GLevelMeterBar::PrepareImages() {
+    const Rect& frame = GetFrame();
+    const long width = static_cast<long>(frame.Width()), height = static_cast<long>(frame.Height());
+    if (background_ && background_->GetWidth() == width && background_->GetHeight() == height && work_ &&
+        work_->GetWidth() == width && work_->GetHeight() == height)
+        return true;
+    return PrepareImagesAfresh();
 }
 
 bool GLevelMeterBar::PrepareImagesAfresh() {

@@ -18,13 +18,11 @@
 // and new markers: drawn clipped to them, the meter leaves the pixels a
 // full redraw would. Main thread only.
 
-#include <bit>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
-#include "toolkit/drawing/rect_equal_at_once.h"
-#include "toolkit/drawing/span_rows.h"
 #include "toolkit/editors/meters/level_meter.h"
 #include "toolkit/images/image.h"
 
@@ -63,19 +61,7 @@ public:
     // relative conversion (a span) leaves out the vertical flip and the
     // reversal. An empty range or a meter without extent puts every value at
     // the zero end.
-    // The bar's own layout calls it by name, so that a tick's many
-    // conversions go without a call each.
-    float NormalizedToPixels(float x, bool relative) const override {
-        const float width = meterRect_.Width(), height = meterRect_.Height();
-        if (GetMax() - GetMin() == 0.0f) {
-            if (relative) return 0.0f;
-            if (IsVertical()) return IsReversed() ? 0.0f : height;
-            return IsReversed() ? width : 0.0f;
-        }
-        if (relative) return (IsVertical() ? height : width) * x;
-        if (IsReversed()) x = 1.0f - x;
-        return IsVertical() ? height * (1.0f - x) : width * x;
-    }
+    float NormalizedToPixels(float x, bool relative) const override;
     float PixelsToNormalized(float px, bool relative) const override;
     virtual float ValueToPixels(float v, bool relative) const;
     virtual float PixelsToValue(float px, bool relative) const;
@@ -111,15 +97,7 @@ protected:
 
     // Captures the background when there is none and makes sure the work
     // image and its port match it; false when there is nothing to draw with.
-    // Inline where both images already fit the frame, as on every tick.
-    bool PrepareImages() {
-        const Rect& frame = GetFrame();
-        const long width = static_cast<long>(frame.Width()), height = static_cast<long>(frame.Height());
-        if (background_ && background_->GetWidth() == width && background_->GetHeight() == height && work_ &&
-            work_->GetWidth() == width && work_->GetHeight() == height)
-            return true;
-        return PrepareImagesAfresh();
-    }
+    bool PrepareImages();
     // The work image with the background copied in, and its port with the
     // meter's drawing modes and the origin at the meter rectangle; null when
     // the meter cannot draw.
@@ -135,6 +113,10 @@ protected:
     // The kept background into the port as it is, inside the port's clip.
     void PutBackground(GPort* port);
 
+    // Whether DrawAloneIntoImage's straight drawing gives this meter's
+    // pixels: it repeats the plain bar's drawing and the plain image bar's,
+    // so a subclass that draws anything otherwise says false.
+    virtual bool HasStraightDrawing() const { return true; }
     // Whether moving a hold changes only the pixels near its old and new
     // places; a meter that draws more than its levels answers false and is
     // redrawn whole on every request.
@@ -159,49 +141,6 @@ protected:
     // port draws at another scale than 1.
     void NoteDrawingIn(const Rect* clipInView, bool overRestored);
 
-    // A drawing straight into the root's screen image (DrawAloneIntoImage):
-    // the image, the port's offset, origin (whole pixels) and clip as the
-    // root's port would have them, and the image's rows for source over.
-    struct TStraightTarget {
-        const GRP<GImage>* image = nullptr;
-        float offsetX = 0.0f, offsetY = 0.0f;
-        GGeoPoint<float> origin;
-        long ox = 0, oy = 0;
-        Rect portClip;
-        GSpanRows rows;
-    };
-    // The target of the drawing straight into the screen image, kept with
-    // the meter: made afresh on the stack, it was cleared whole for every
-    // meter of every tick (a string store costing as much as the checks
-    // that fill it), and BeginStraight sets every field before it answers
-    // true.
-    TStraightTarget straightTarget_;
-    // Checks what drawing straight needs and works out the target; false,
-    // with nothing drawn, where the port path must draw.
-    bool BeginStraight(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip, TStraightTarget& target);
-    // The kept background put back, and the drawing noted, as the port path
-    // does before the meter draws. The cut (half-open, in the image's
-    // pixels; empty for none) is an area the drawing then covers with
-    // opaque pixels whatever lies under them: the background need not go
-    // there, and does not.
-    void RestoreStraight(const TStraightTarget& target, const GGeoRect<long>& cut = GGeoRect<long>());
-    // The levels' parts filled into the target's rows, the meter
-    // rectangle's corner at (ox, oy): as DrawLevels fills the visible ones
-    // over the cross extent less crossShrink, or every one with everyLevel.
-    void FillLevelsInto(const GSpanRows& spanRows, long ox, long oy, const Rect& clip, bool everyLevel,
-                        float crossShrink);
-    // Whether a drawing into the target is a rising bar's over a band of
-    // some size: every level's holds where they were at the remembered
-    // drawing or beyond, so that its new parts cover nearly all of the
-    // band, and the background is best left out under them. Below a few
-    // rows of a narrow meter, putting the whole band back costs less than
-    // the steps that would spare it.
-    bool RisesOverMostOfBand(const TStraightTarget& target) const {
-        constexpr float kLeastPixels = 128.0f;
-        const Rect& clip = target.portClip;
-        return (clip.right - clip.left) * (clip.bottom - clip.top) >= kLeastPixels && HoldsRoseSinceDrawn();
-    }
-    bool HoldsRoseSinceDrawn() const;
     void ForgetDrawing() {
         drawnValid_ = false;
         bandSettled_ = false;
@@ -224,74 +163,23 @@ private:
     // into band: in view coordinates, whole pixels, empty when no hold
     // moved. The settings are compared in the same walk over the levels.
     bool SameSettingsAsDrawn(Rect& band) const;
-    // NormalizedToPixels along the axis (not relative) with its choices
-    // made once: a tick places every end of every level of a meter with the
-    // same ones. At gives the same value, worked out by the same steps.
-    struct TAxisPlaces {
-        bool flat;       // an empty range: every value at `fixed`
-        bool reversed;
-        bool vertical;
-        float fixed;
-        float extent;    // the height of a vertical meter, else the width
-        float At(float x) const {
-            if (flat) return fixed;
-            if (reversed) x = 1.0f - x;
-            return vertical ? extent * (1.0f - x) : extent * x;
-        }
-    };
-    TAxisPlaces AxisPlaces() const {
-        const float width = meterRect_.Width(), height = meterRect_.Height();
-        const bool vertical = IsVertical(), reversed = IsReversed();
-        const float fixed = vertical ? (reversed ? 0.0f : height) : (reversed ? width : 0.0f);
-        return {GetMax() - GetMin() == 0.0f, reversed, vertical, fixed, vertical ? height : width};
-    }
+    // NormalizedToPixels along the axis (not relative), for every end of
+    // every level of the meter: At gives the same value by the same steps.
+    struct TAxisPlaces;
+    TAxisPlaces AxisPlaces() const;
     void RememberDrawing();
     // Only the levels' holds, where the settings are known to be as drawn.
     void RememberHolds();
 
     bool DrawStraight(GPort* port, bool backgroundInPort);
-    // BeginStraight and RestoreStraight as this class's own drawing takes
-    // them, inlined there: the steps of a tick's every meter.
-    bool BeginStraightInline(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip,
-                             TStraightTarget& target);
-    void RestoreStraightInline(const TStraightTarget& target, const GGeoRect<long>& cut);
-    // FillLevelsInto's walk, with the parts filled followed in a cover
-    // (TOpaqueCover) or not: a drawing that follows none spends nothing on
-    // it.
-    struct TOpaqueCover;
-    template <bool kFollowCover>
-    void FillLevels(const GSpanRows& spanRows, long ox, long oy, const Rect& clip, bool everyLevel, float crossShrink,
-                    TOpaqueCover* cover);
     // PrepareImages where an image is missing or no longer fits the frame.
     bool PrepareImagesAfresh();
-    // Whether DrawAloneIntoImage can stand for the port path: a drawing
-    // that would go straight into the port, with plain fills only.
-    bool CanDrawAloneIntoImage() const;
-    // The kept background's rows inside the port's clip (image pixels)
-    // straight into the image, the meter's corner at (ox, oy) = origin.
-    void PutBackgroundInto(const GRP<GImage>& image, long ox, long oy, const Rect& portClip,
-                           const GGeoPoint<float>& origin, const GGeoRect<long>& cut);
     // Where the scale's ends and the threshold lie, which every level's
     // layout needs: a meter of several levels works them out once.
     struct TScalePixels {
         float minPx, maxPx, thrPx;
     };
     TScalePixels ScalePixels() const;
-    // The same for the straight drawings, kept from tick to tick: they run
-    // for this class and the image bar alone, whose scale places follow
-    // from the settings kept with them and nothing else. The settings are
-    // compared bit for bit: a new value of any of them, even one equal to
-    // the old (zero of the other sign), works the places out again.
-    const TScalePixels& StraightScalePixels() {
-        TScaleMemo& memo = scaleMemo_;
-        const uint32_t min = std::bit_cast<uint32_t>(GetMin()), max = std::bit_cast<uint32_t>(GetMax()),
-                       threshold = std::bit_cast<uint32_t>(GetThreshold());
-        if (!memo.valid || memo.min != min || memo.max != max || memo.threshold != threshold ||
-            !GSameRectAtOnce(memo.meterRect, meterRect_) || memo.orientation != orientation_ ||
-            memo.direction != direction_)
-            memo = {true, min, max, threshold, meterRect_, orientation_, direction_, ScalePixels()};
-        return memo.scale;
-    }
     // The layout, with the hold's and the threshold's places it found, which
     // the drawing of the bevels needs too.
     TLevelParts LayoutLevel(const GLevel& level, float crossStart, float crossExtent, float& holdPx,
@@ -332,14 +220,11 @@ private:
     uint64_t drawnCapture_ = 0;
     const GImage* drawnPicture_ = nullptr;
     std::vector<TDrawnLevel> drawnLevels_;
-    struct TScaleMemo {
-        bool valid = false;
-        uint32_t min = 0, max = 0, threshold = 0;
-        Rect meterRect;
-        uint32_t orientation = 0, direction = 0;
-        TScalePixels scale{};
-    };
-    TScaleMemo scaleMemo_;
+    // The drawing straight into the root's screen image (DrawAloneIntoImage)
+    // lives in the .cpp files, with what it keeps between drawings.
+    friend struct GLevelMeterBarStraight;
+    struct TStraightState;
+    std::unique_ptr<TStraightState> straight_;
     // A level moved since the last settling of the dirty rectangle.
     bool bandPending_ = false;
     // The band the root's update pass asked for, with the settings found

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "toolkit/drawing/port.h"
-#include "toolkit/drawing/rect_equal_at_once.h"
+#include "toolkit/drawing/rect_rounding.h"
 #include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/editors/meters/level_meter_level.h"
 #include "toolkit/views/core/root_view.h"
@@ -114,6 +114,28 @@ void GLevelMeterBar::SettleDirtyRect() {
                             settledBand_.right + frame.left, settledBand_.bottom + frame.top),
                        true);
     }
+}
+
+// NormalizedToPixels along the axis with its choices made once: a tick
+// places every end of every level of a meter with the same ones.
+struct GLevelMeterBar::TAxisPlaces {
+    bool flat;  // an empty range: every value at `fixed`
+    bool reversed;
+    bool vertical;
+    float fixed;
+    float extent;  // the height of a vertical meter, else the width
+    float At(float x) const {
+        if (flat) return fixed;
+        if (reversed) x = 1.0f - x;
+        return vertical ? extent * (1.0f - x) : extent * x;
+    }
+};
+
+GLevelMeterBar::TAxisPlaces GLevelMeterBar::AxisPlaces() const {
+    const float width = meterRect_.Width(), height = meterRect_.Height();
+    const bool vertical = IsVertical(), reversed = IsReversed();
+    const float fixed = vertical ? (reversed ? 0.0f : height) : (reversed ? width : 0.0f);
+    return {GetMax() - GetMin() == 0.0f, reversed, vertical, fixed, vertical ? height : width};
 }
 
 bool GLevelMeterBar::SameSettingsAsDrawn(Rect& band) const {

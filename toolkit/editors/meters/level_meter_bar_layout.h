@@ -1,13 +1,26 @@
 #pragma once
 // Where the parts of one level of a bar meter lie (GLevelMeterBar::LayoutLevel),
-// inline: the straight drawing of a tick lays out every level of every
-// meter, where the call and the parts it hands back cost as much as the
-// arithmetic. The one body serves both, so their places are the same.
+// for the meter's drawing through the port and its straight drawing alike:
+// the one body serves both, so their places are the same.
 
 #include <algorithm>
 
 #include "toolkit/editors/meters/level_meter_bar.h"
 #include "toolkit/editors/meters/level_meter_level.h"
+
+// GLevelMeterBar::NormalizedToPixels: the one body, for its layout here too.
+inline float GLevelMeterBarPixels(const GLevelMeterBar& meter, float x, bool relative) {
+    const GLevelMeterBar::Rect& meterRect = meter.GetMeterRect();
+    const float width = meterRect.Width(), height = meterRect.Height();
+    if (meter.GetMax() - meter.GetMin() == 0.0f) {
+        if (relative) return 0.0f;
+        if (meter.IsVertical()) return meter.IsReversed() ? 0.0f : height;
+        return meter.IsReversed() ? width : 0.0f;
+    }
+    if (relative) return (meter.IsVertical() ? height : width) * x;
+    if (meter.IsReversed()) x = 1.0f - x;
+    return meter.IsVertical() ? height * (1.0f - x) : width * x;
+}
 
 // The cross range a .. a + b; the scale's ends and the threshold at minPx,
 // maxPx and thrPx; holdPx receives the hold's place.
@@ -22,8 +35,8 @@
     // A part is drawn only where it strictly overlaps the meter rectangle:
     // an empty fill would still cover a pixel.
     const Rect clip(0, 0, meterRect.Width(), meterRect.Height());
-    holdPx = meter.GLevelMeterBar::NormalizedToPixels(level.GetHold(), false);
-    const float hold2Px = meter.GLevelMeterBar::NormalizedToPixels(level.GetHold2(), false);
+    holdPx = GLevelMeterBarPixels(meter, level.GetHold(), false);
+    const float hold2Px = GLevelMeterBarPixels(meter, level.GetHold2(), false);
     if (meter.IsVertical()) {
         if (level.showHold && level.GetHold() > 0) {
             const float firstEnd = normal ? std::max(holdPx, thrPx) : std::min(holdPx, thrPx);

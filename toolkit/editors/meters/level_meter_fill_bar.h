@@ -22,4 +22,6 @@ public:
 protected:
     // The rectangle follows settings the owners write directly.
     bool DrawsOnlyItsLevels() const override { return false; }
+    // The rectangle is drawn by no straight drawing.
+    bool HasStraightDrawing() const override { return false; }
 };

@@ -18,6 +18,11 @@ public:
     GRGB gradientColour1{255, 0, 255, 50};
     GRGB gradientColour2{255, 255, 50, 0};
 
+protected:
+    // The straight drawing repeats the plain image bar's alone; this one's
+    // goes through the port.
+    bool HasStraightDrawing() const override { return false; }
+
 private:
     void BuildBarImage();
 };

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 #include "toolkit/drawing/port_image_in_clip.h"
 #include "toolkit/drawing/rect_pieces_outside.h"
+#include "toolkit/editors/meters/level_meter_bar_straight.h"
 #include "toolkit/editors/meters/level_meter_image_bar.h"
 #include "toolkit/editors/meters/level_meter_level.h"
 #include "toolkit/images/blitter.h"
@@ -119,7 +119,7 @@ GGeoRect<long> GLevelMeterImageBar::RevealedCover(GImage* bar, const TRevealPlan
 // area in the clip, the picture revealed into it, every level's colour
 // parts over it.
 bool GLevelMeterImageBar::DrawAloneIntoImage(const GRP<GImage>& image, const Point& imageOrigin, const Rect& clip) {
-    if (typeid(*this) != typeid(GLevelMeterImageBar) || !DrawsOnlyItsLevels()) return false;
+    if (!HasStraightDrawing() || !DrawsOnlyItsLevels()) return false;
     // Every level is drawn, visible or not; a bevel draws lines. This class's
     // own level count is the list's.
     const auto& levels = Levels();
@@ -131,8 +131,9 @@ bool GLevelMeterImageBar::DrawAloneIntoImage(const GRP<GImage>& image, const Poi
         const uint32_t mode = bar->GetFillMode().mode;
         if (mode != kModeNormal && mode != kModeSrcOver) return false;
     }
-    TStraightTarget& target = straightTarget_;
-    if (!BeginStraight(image, imageOrigin, clip, target) || !GetWorkPort()) return false;
+    const GLevelMeterBarStraight::Target* begun = GLevelMeterBarStraight::Begin(*this, image, imageOrigin, clip);
+    if (!begun || !GetWorkPort()) return false;
+    const GLevelMeterBarStraight::Target& target = *begun;
     const GRP<GImage>& work = GetWorkImage();
     const GGeoPoint<float>& origin = target.origin;
     const GGeoRect<long> area = GImageAreaInClip(origin, target.portClip, work->GetWidth(), work->GetHeight());
@@ -151,16 +152,18 @@ bool GLevelMeterImageBar::DrawAloneIntoImage(const GRP<GImage>& image, const Poi
                                              : RevealedHorizontal(*first, 0, meter.Height(), minPx, maxPx);
         PlanRevealed(bar, parts, area, image, plan);
     }
-    RestoreStraight(target, plan.count > 0 && RisesOverMostOfBand(target)
-                                ? RevealedCover(bar, plan, image, target.ox, target.oy)
-                                : GGeoRect<long>());
+    GLevelMeterBarStraight::Restore(*this, target,
+                                    plan.count > 0 && GLevelMeterBarStraight::RisesOverMostOfBand(*this, target)
+                                        ? RevealedCover(bar, plan, image, target.ox, target.oy)
+                                        : GGeoRect<long>());
     if (area.IsEmpty()) return true;
     if (plan.count > 0) PutRevealedInto(bar, plan, image, target.ox, target.oy);
     if (!AnyColourShows(levels, target.rows)) return true;
     const float left = origin.x - target.offsetX, top = origin.y - target.offsetY;
     const Rect levelClip((left + float(area.left)) + target.offsetX, (top + float(area.top)) + target.offsetY,
                          (left + float(area.right)) + target.offsetX, (top + float(area.bottom)) + target.offsetY);
-    FillLevelsInto(target.rows, static_cast<long>(target.offsetX + (left + meter.left)),
-                   static_cast<long>(target.offsetY + (top + meter.top)), levelClip, true, 0.0f);
+    GLevelMeterBarStraight::FillLevelsInto(*this, target.rows, static_cast<long>(target.offsetX + (left + meter.left)),
+                                           static_cast<long>(target.offsetY + (top + meter.top)), levelClip, true,
+                                           0.0f);
     return true;
 }

@@ -21,4 +21,6 @@ public:
 protected:
     // The line follows settings the owners write directly.
     bool DrawsOnlyItsLevels() const override { return false; }
+    // The line is drawn by no straight drawing.
+    bool HasStraightDrawing() const override { return false; }
 };

@@ -19,6 +19,8 @@ public:
 protected:
     // Its slots and backdrop are not part of what a band redraw compares.
     bool DrawsOnlyItsLevels() const override { return false; }
+    // Its slots and backdrop are drawn by no straight drawing.
+    bool HasStraightDrawing() const override { return false; }
     // The bars in level order on the work port, in the meter rectangle.
     void DrawBars();
 };

@@ -1,11 +1,13 @@
 #include "toolkit/graph-layer/core/graph_layer.h"
 
 #include "toolkit/drawing/port.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/graph-layer/core/layer_view.h"
 
 GAGLayer::GAGLayer(GAGLayerView* view, long id, const PxRect& hitRect, const PxRect& pxRect, NmPoint nmOffset)
     : id_(id), view_(view), hitRect_(hitRect), pxRect_(pxRect), nmOffset_(nmOffset) {
     ApplyDerivedPalette(GRGB(255, 50, 100, 150), GRGB(100, 50, 100, 150));
+    GIText::SetFont(GStandardFontId(kStandardOutlineFont));
     GIText::SetSize(9.0f);
     GIText::SetColor(GRGB(255, 0, 0, 0));
 }
@@ -16,6 +18,7 @@ GAGLayer::GAGLayer() {
     SetColor4(GRGB(20, 100, 100, 100));
     SetColor1(GRGB(100, 50, 100, 150));
     SetColor5(GRGB(100, 50, 100, 150));
+    GIText::SetFont(GStandardFontId(kStandardOutlineFont));
     GIText::SetSize(9.0f);
     GIText::SetColor(GRGB(255, 0, 0, 0));
 }
@@ -71,6 +74,32 @@ void GAGLayer::DeleteAllShapes() {
         shapes_.pop_back();
         delete shape;
     }
+}
+
+bool GAGLayer::FindValueShapes(long parameterId, std::set<GAGValueShape*>& found) const {
+    bool added = false;
+    for (GAGShape* shape : shapes_) {
+        if (!shape || !shape->IsKind(GAGShape::kValueFamily) || !shape->HasParameter(parameterId)) continue;
+        if (GAGValueShape* value = shape->AsValueShape()) added = found.insert(value).second || added;
+    }
+    return added;
+}
+
+std::set<GAGValueShape*> GAGLayer::GetValueShapes(long parameterId) const {
+    std::set<GAGValueShape*> found;
+    FindValueShapes(parameterId, found);
+    return found;
+}
+
+long GAGLayer::FindShapeAt(NmPoint point, double tolerance) const {
+    const float pixels = DXYNmToPx(tolerance);
+    for (size_t i = 0; i < shapes_.size(); ++i)
+        if (shapes_[i] && shapes_[i]->HitTest(point, pixels, false) > 2) return long(i);
+    return -1;
+}
+
+long GAGLayer::FindShapeAtPx(PxPoint point, float tolerance) const {
+    return FindShapeAt(XYPxToNm(point), DXYPxToNm(tolerance));
 }
 
 bool GAGLayer::SetFlag(unsigned long bit, bool on) {

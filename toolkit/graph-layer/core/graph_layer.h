@@ -5,6 +5,7 @@
 // index 0 is hit first and drawn last, on top. It hands the view's events
 // on to its shapes and keeps their hover and press marks.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,15 @@ public:
     long RemoveShape(long id);
     void DeleteAllShapes();
     const std::vector<GAGShape*>& GetShapes() const { return shapes_; }
+    // The value shapes bound to the parameter, added to `found`; true when
+    // any was added.
+    bool FindValueShapes(long parameterId, std::set<GAGValueShape*>& found) const;
+    std::set<GAGValueShape*> GetValueShapes(long parameterId) const;
+    // The index of the first shape (in hit order) hit at a normalised
+    // point within a tolerance in normalised units, or at a pixel point
+    // within pixels; -1 when none.
+    long FindShapeAt(NmPoint point, double tolerance) const;
+    long FindShapeAtPx(PxPoint point, float tolerance) const;
 
     // ---- Switches and properties ----
     unsigned long GetFlags() const { return flags_; }

@@ -1,6 +1,7 @@
 #include "toolkit/graph-layer/core/graph_shape.h"
 
-
+#include "toolkit/fonts/font.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/graph-layer/core/graph_layer.h"
 #include "toolkit/graph-layer/core/layer_view.h"
 #include "toolkit/views/drawing/path.h"
@@ -10,6 +11,12 @@ namespace {
 GRGB AlphaOverOneAndHalf(GRGB colour) {
     colour.a = uint8_t(colour.a / 1.5);
     return colour;
+}
+
+// A layer's font that the cache does not hold would leave the shape's
+// texts (its value tips) undrawn; the standard outline font stands in.
+long FontOrStandard(long font) {
+    return font != 0 && GFont::FindById(font) ? font : GStandardFontId(kStandardOutlineFont);
 }
 
 }  // namespace
@@ -38,6 +45,7 @@ GAGShape::GAGShape() {
     SetHoverWidth(2.0f);
     SetPressedWidth(3.0f);
     SetSelectedWidth(3.0f);
+    GIText::SetFont(GStandardFontId(kStandardOutlineFont));
     GIText::SetSize(9.0f);
     GIText::SetColor(GRGB(255, 0, 0, 0));
 }
@@ -54,8 +62,8 @@ void GAGShape::TakeStyleFromLayer() {
         SetHoverWidth(layer_->GetHoverWidth());
         SetPressedWidth(layer_->GetPressedWidth());
         SetSelectedWidth(layer_->GetSelectedWidth());
-        GIText::SetFont(layer_->GetTextFont());
     }
+    GIText::SetFont(FontOrStandard(layer_ ? layer_->GetTextFont() : 0));
     GIText::SetSize(9.0f);
     GIText::SetColor(GRGB(255, 0, 0, 0));
 }

@@ -21,6 +21,7 @@ class GAGLayerView;
 class GPath;
 class GPort;
 
+class GAGValueShape;
 class GAGShape : public GAGAttribute, public GRefCounted {
 public:
     using NmPoint = GGeoPoint<double>;
@@ -123,6 +124,7 @@ public:
     virtual void Draw(GPort& port) = 0;
 
     // Bound parameters: only value shapes have any (they override these).
+    virtual GAGValueShape* AsValueShape() { return nullptr; }
     virtual bool UpdateFromAllParameters() { return false; }
     virtual bool HasParameter(long) const { return false; }
     virtual bool UpdateFromParameter(long) { return false; }

@@ -94,6 +94,178 @@ Shape* Added(GAGLayer* layer, Shape* shape, const std::string& name) {
     return shape;
 }
 
+// The view's shape ids.
+using View = GAGKessaEnvelopeView;
+
+// What the steps of one envelope's build share: its layer, palette and name
+// prefix, the strides of its value and shape ids, and its mappers.
+struct EnvelopeBuild {
+    int e;
+    GAGLayerKessaTopLast* layer;
+    const Palette& pal;
+    std::string prefix;
+    long v, s;
+    GAGValueMapper* linear;
+    GAGVmKessaEnvelope<GAGVsKessaPointSquareRelativX>* stageX;
+    GAGValueMapper* defX;
+    GAGVmCurve* lowX;
+    GAGVmCurve* highX;
+    GAGVmCurve* index;
+};
+
+using BreakpointEnds = GAGVsKessaPointSquareRelativX* [5];
+
+// Breakpoint markers, radius 0: the ends of the Def lines only.
+void AddBreakpointMarkers(const EnvelopeBuild& b, BreakpointEnds& lower, BreakpointEnds& upper) {
+    GAGLayerKessaTopLast* const layer = b.layer;
+    const Palette& pal = b.pal;
+    const std::string& prefix = b.prefix;
+    const long v = b.v, s = b.s;
+    GAGVmCurve* const lowX = b.lowX;
+    GAGVmCurve* const highX = b.highX;
+    for (long k = 0; k < 5; ++k) {
+        const long timeId = k == 0 ? -1 : 4 * k + 4 + v;
+        const uint8_t mask = k == 0 ? 0 : 3;
+        const std::string def = prefix + "VsPointDef" + std::to_string(k);
+        lower[k] = Added(layer,
+                         new GAGVsKessaPointSquareRelativX(layer, 2 * k + 1 + s,
+                                                           Bind(timeId, -1, k ? lowX : nullptr, nullptr), 0, 0, -1,
+                                                           mask),
+                         def + pal.lower);
+        upper[k] = Added(layer,
+                         new GAGVsKessaPointSquareRelativX(layer, 2 * k + 2 + s, Bind(timeId, -1, highX, nullptr), 0,
+                                                           0, 1, mask),
+                         def + pal.upper);
+        lower[k]->SetArrows(false);
+        upper[k]->SetArrows(false);
+    }
+}
+
+// The hidden curves the markers count their positions along.
+void AddEndCurves(const EnvelopeBuild& b, BreakpointEnds& lower, BreakpointEnds& upper) {
+    GAGLayerKessaTopLast* const layer = b.layer;
+    const std::string& prefix = b.prefix;
+    const long s = b.s;
+    GAGVmCurve* const lowX = b.lowX;
+    GAGVmCurve* const highX = b.highX;
+    GAGActiveShape* curves[2] = {GAGActiveShape::Create(layer, 11 + s), GAGActiveShape::Create(layer, 12 + s)};
+    GAGVsKessaPointSquareRelativX** ends[2] = {lower, upper};
+    GAGVmCurve* endMappers[2] = {lowX, highX};
+    for (int i = 0; i < 2; ++i) {
+        curves[i]->SetName((prefix + (i ? "AsShapeH" : "AsShapeL")).c_str());
+        curves[i]->SetVisible(false);
+        curves[i]->SetEditable(false);
+        curves[i]->SetSelectable(false);
+        for (uint32_t k = 0; k < 5; ++k) curves[i]->BindPoint(k, ends[i][k]);
+        endMappers[i]->SetCurve(curves[i]);
+    }
+}
+
+void AddDefLines(const EnvelopeBuild& b, BreakpointEnds& lower, BreakpointEnds& upper) {
+    GAGLayerKessaTopLast* const layer = b.layer;
+    const std::string& prefix = b.prefix;
+    const long v = b.v, s = b.s;
+    for (long k = 0; k < 5; ++k) {
+        auto* line = new GAGVsKessaLineVirtualDrag(layer, View::kDefLine0 + k + s, 2 + k + v, b.defX);
+        GAGAsLine* part = Added(layer, line->GetLinePart(), prefix + "DefLine" + std::to_string(k));
+        part->ResetPoints(lower[k]);
+        part->AppendPoint(upper[k]);
+        part->SetFillMode(0);
+        part->SetSelectable(false);
+        part->GILine::SetWidth(0.3f);
+    }
+}
+
+// Sustain and loop markers on the breakpoint their index names.
+void AddSustainAndLoopMarkers(const EnvelopeBuild& b) {
+    GAGLayerKessaTopLast* const layer = b.layer;
+    const Palette& pal = b.pal;
+    const std::string& prefix = b.prefix;
+    const long v = b.v, s = b.s;
+    const struct {
+        long id, valueId, levelId;
+        const char* name;
+        const char* up;
+        const char* down;
+        GGeoPoint<float> hotSpot;
+    } markers[] = {{View::kSustainMarker, 24, 7, "VsPSustainPoint", pal.sustainUp, pal.sustainDown, {2, 6}},
+                   {View::kLoopMarker, 25, 11, "VsPLoopPoint", pal.loopUp, pal.loopDown, {2, 2}}};
+    for (const auto& m : markers) {
+        const GAGVsPoint::Binding binding = Bind(m.valueId + v, m.levelId + v, b.index, b.linear);
+        auto* marker = Added(layer, new GAGVsKessaPointC(layer, m.id + s, binding, 3, 0, 0, 15), prefix + m.name);
+        marker->SetArrows(false);
+        SetArtwork(*marker, 0, m.up);
+        SetArtwork(*marker, GAGVsKessaPointC::kImageAbove, m.up);
+        SetArtwork(*marker, GAGVsKessaPointC::kImageBelow, m.down);
+        marker->SetHandleOffset(m.hotSpot);
+        marker->SetSelectable(false);
+    }
+}
+
+// The envelope curve through the start level and the four stages.
+void AddEnvelopeCurve(const EnvelopeBuild& b) {
+    GAGLayerKessaTopLast* const layer = b.layer;
+    const Palette& pal = b.pal;
+    const std::string& prefix = b.prefix;
+    const long v = b.v, s = b.s;
+    const int e = b.e;
+    GAGValueMapper* const linear = b.linear;
+    auto* const stageX = b.stageX;
+    GAGAsCustomRelativ* curve = GAGAsCustomRelativ::Create(layer, View::kCurve + s);
+    GAGVsKessaPointSquareRelativX* levels[5];
+    levels[0] = Added(layer,
+                      new GAGVsKessaPointSquareRelativX(layer, View::kLevel0Point + s,
+                                                        Bind(-1, 7 + v, nullptr, linear), 3, 0, 0, 12),
+                      prefix + "VsLevel0");
+    for (long k = 1; k < 5; ++k) {
+        const std::string n = std::to_string(k);
+        levels[k] = Added(layer,
+                          new GAGVsKessaPointSquareRelativX(layer, View::kLevel0Point + k + s,
+                                                            Bind(4 * k + 4 + v, 4 * k + 7 + v, stageX, linear), 3, 0,
+                                                            0, 15),
+                          prefix + "VsTime" + n + "Level" + n);
+    }
+    for (auto* point : levels) {
+        point->SetArrows(false);
+        point->SetSelectable(false);
+    }
+    curve->SetName((prefix + "AsShape").c_str());
+    curve->SetEditable(true);
+    curve->SetSelectable(false);
+    curve->SetFillMode(1);
+    if (e == 0) curve->GILine::SetWidth(pal.curveWidth);
+    curve->SetColor0(WithAlpha(pal.rgb, 20));
+    curve->GIFill::SetColor(WithAlpha(pal.rgb, 100));
+    curve->SetColor4(WithAlpha(pal.rgb, 40));
+    for (long k = 0; k < 4; ++k) curve->AddSegment(levels[k], levels[k + 1]);
+    // Until the owner gives a stage its shape, the stage is a straight line.
+    for (unsigned long k = 0; k < 4; ++k) curve->SetSegmentShape(k, nullptr, nullptr, 1);
+    stageX->SetCurve(curve);
+    b.index->SetCurve(curve);
+}
+
+// The loop arrow between two points on the sustain and loop breakpoints.
+void AddLoopArrow(const EnvelopeBuild& b) {
+    GAGLayerKessaTopLast* const layer = b.layer;
+    const std::string& prefix = b.prefix;
+    const long v = b.v, s = b.s;
+    GAGVsKessaPointC* arrowEnds[2];
+    const char* arrowNames[2] = {"VsPointArrowStart", "VsPointArrowEnd"};
+    for (long i = 0; i < 2; ++i)
+        arrowEnds[i] = Added(
+            layer, new GAGVsKessaPointC(layer, 29 + i + s, Bind(24 + i + v, -1, b.index, nullptr), 0, 0, 0, 3),
+            prefix + arrowNames[i]);
+    auto* arrow = Added(layer, new GAGAsKessaArrow(layer, View::kArrow + s), prefix + "AsArrow");
+    arrow->SetY(0);
+    const GRGB arrowColour = b.e == 0 ? b.pal.arrow : layer->GetLineColor().Brighter(50);
+    arrow->GILine::SetColor(arrowColour);
+    arrow->GIFill::SetColor(arrowColour);
+    arrow->SetEditable(false);
+    arrow->SetSelectable(false);
+    arrow->BindPoint(0, arrowEnds[0]);
+    arrow->BindPoint(1, arrowEnds[1]);
+}
+
 }  // namespace
 
 GAGKessaEnvelopeView::GAGKessaEnvelopeView(GView* parent, const TInfo& info, float unitA, float unitB)
@@ -166,121 +338,17 @@ void GAGKessaEnvelopeView::BuildEnvelope(int e) {
     StyleGrid(*Added(layer, new GAGAsGrid(layer, kGrid + s), prefix + "AsGrid"), layer->GetNmMax().y,
               double(gridStep_));
 
-    // 5: breakpoint markers, radius 0: ends of the Def lines only.
+    // 5-7: the breakpoint markers, the hidden curves along them, the Def lines.
+    const EnvelopeBuild build{e, layer, pal, prefix, v, s, linear, stageX, defX, lowX, highX, index};
     GAGVsKessaPointSquareRelativX* lower[5];
     GAGVsKessaPointSquareRelativX* upper[5];
-    for (long k = 0; k < 5; ++k) {
-        const long timeId = k == 0 ? -1 : 4 * k + 4 + v;
-        const uint8_t mask = k == 0 ? 0 : 3;
-        const std::string def = prefix + "VsPointDef" + std::to_string(k);
-        lower[k] = Added(layer,
-                         new GAGVsKessaPointSquareRelativX(layer, 2 * k + 1 + s,
-                                                           Bind(timeId, -1, k ? lowX : nullptr, nullptr), 0, 0, -1,
-                                                           mask),
-                         def + pal.lower);
-        upper[k] = Added(layer,
-                         new GAGVsKessaPointSquareRelativX(layer, 2 * k + 2 + s, Bind(timeId, -1, highX, nullptr), 0,
-                                                           0, 1, mask),
-                         def + pal.upper);
-        lower[k]->SetArrows(false);
-        upper[k]->SetArrows(false);
-    }
-
-    // 6: the hidden curves the markers count their positions along.
-    GAGActiveShape* curves[2] = {GAGActiveShape::Create(layer, 11 + s), GAGActiveShape::Create(layer, 12 + s)};
-    GAGVsKessaPointSquareRelativX** ends[2] = {lower, upper};
-    GAGVmCurve* endMappers[2] = {lowX, highX};
-    for (int i = 0; i < 2; ++i) {
-        curves[i]->SetName((prefix + (i ? "AsShapeH" : "AsShapeL")).c_str());
-        curves[i]->SetVisible(false);
-        curves[i]->SetEditable(false);
-        curves[i]->SetSelectable(false);
-        for (uint32_t k = 0; k < 5; ++k) curves[i]->BindPoint(k, ends[i][k]);
-        endMappers[i]->SetCurve(curves[i]);
-    }
-
-    // 7: Def lines.
-    for (long k = 0; k < 5; ++k) {
-        auto* line = new GAGVsKessaLineVirtualDrag(layer, kDefLine0 + k + s, 2 + k + v, defX);
-        GAGAsLine* part = Added(layer, line->GetLinePart(), prefix + "DefLine" + std::to_string(k));
-        part->ResetPoints(lower[k]);
-        part->AppendPoint(upper[k]);
-        part->SetFillMode(0);
-        part->SetSelectable(false);
-        part->GILine::SetWidth(0.3f);
-    }
-
-    // 8-9: sustain and loop markers on the breakpoint their index names.
-    const struct {
-        long id, valueId, levelId;
-        const char* name;
-        const char* up;
-        const char* down;
-        GGeoPoint<float> hotSpot;
-    } markers[] = {{kSustainMarker, 24, 7, "VsPSustainPoint", pal.sustainUp, pal.sustainDown, {2, 6}},
-                   {kLoopMarker, 25, 11, "VsPLoopPoint", pal.loopUp, pal.loopDown, {2, 2}}};
-    for (const auto& m : markers) {
-        auto* marker = Added(layer,
-                             new GAGVsKessaPointC(layer, m.id + s, Bind(m.valueId + v, m.levelId + v, index, linear),
-                                                  3, 0, 0, 15),
-                             prefix + m.name);
-        marker->SetArrows(false);
-        SetArtwork(*marker, 0, m.up);
-        SetArtwork(*marker, GAGVsKessaPointC::kImageAbove, m.up);
-        SetArtwork(*marker, GAGVsKessaPointC::kImageBelow, m.down);
-        marker->SetHandleOffset(m.hotSpot);
-        marker->SetSelectable(false);
-    }
-
-    // 10-13: the envelope curve through the start level and the four stages.
-    GAGAsCustomRelativ* curve = GAGAsCustomRelativ::Create(layer, kCurve + s);
-    GAGVsKessaPointSquareRelativX* levels[5];
-    levels[0] = Added(layer,
-                      new GAGVsKessaPointSquareRelativX(layer, kLevel0Point + s, Bind(-1, 7 + v, nullptr, linear), 3,
-                                                        0, 0, 12),
-                      prefix + "VsLevel0");
-    for (long k = 1; k < 5; ++k) {
-        const std::string n = std::to_string(k);
-        levels[k] = Added(layer,
-                          new GAGVsKessaPointSquareRelativX(layer, kLevel0Point + k + s,
-                                                            Bind(4 * k + 4 + v, 4 * k + 7 + v, stageX, linear), 3, 0,
-                                                            0, 15),
-                          prefix + "VsTime" + n + "Level" + n);
-    }
-    for (auto* point : levels) {
-        point->SetArrows(false);
-        point->SetSelectable(false);
-    }
-    curve->SetName((prefix + "AsShape").c_str());
-    curve->SetEditable(true);
-    curve->SetSelectable(false);
-    curve->SetFillMode(1);
-    if (e == 0) curve->GILine::SetWidth(pal.curveWidth);
-    curve->SetColor0(WithAlpha(pal.rgb, 20));
-    curve->GIFill::SetColor(WithAlpha(pal.rgb, 100));
-    curve->SetColor4(WithAlpha(pal.rgb, 40));
-    for (long k = 0; k < 4; ++k) curve->AddSegment(levels[k], levels[k + 1]);
-    // Until the owner gives a stage its shape, the stage is a straight line.
-    for (unsigned long k = 0; k < 4; ++k) curve->SetSegmentShape(k, nullptr, nullptr, 1);
-    stageX->SetCurve(curve);
-    index->SetCurve(curve);
-
-    // 14-15: the loop arrow between two points on the sustain and loop breakpoints.
-    GAGVsKessaPointC* arrowEnds[2];
-    const char* arrowNames[2] = {"VsPointArrowStart", "VsPointArrowEnd"};
-    for (long i = 0; i < 2; ++i)
-        arrowEnds[i] = Added(layer,
-                             new GAGVsKessaPointC(layer, 29 + i + s, Bind(24 + i + v, -1, index, nullptr), 0, 0, 0, 3),
-                             prefix + arrowNames[i]);
-    auto* arrow = Added(layer, new GAGAsKessaArrow(layer, kArrow + s), prefix + "AsArrow");
-    arrow->SetY(0);
-    const GRGB arrowColour = e == 0 ? pal.arrow : layer->GetLineColor().Brighter(50);
-    arrow->GILine::SetColor(arrowColour);
-    arrow->GIFill::SetColor(arrowColour);
-    arrow->SetEditable(false);
-    arrow->SetSelectable(false);
-    arrow->BindPoint(0, arrowEnds[0]);
-    arrow->BindPoint(1, arrowEnds[1]);
+    AddBreakpointMarkers(build, lower, upper);
+    AddEndCurves(build, lower, upper);
+    AddDefLines(build, lower, upper);
+    // 8-9, 10-13, 14-15.
+    AddSustainAndLoopMarkers(build);
+    AddEnvelopeCurve(build);
+    AddLoopArrow(build);
 }
 
 GAGShape* GAGKessaEnvelopeView::ShapeOf(int e, long id) const {

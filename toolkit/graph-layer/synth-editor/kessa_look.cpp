@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/foundation/numbers.h"
 #include "toolkit/views/controls/control_look.h"
 #include "toolkit/views/drawing/path.h"
@@ -12,8 +13,6 @@ using Point = GGeoPoint<float>;
 
 constexpr int32_t kArcPoints = 36;
 const GMode kOver(kModeSrcOver, 255);
-// The small standard font of the value boxes.
-constexpr long kValueFont = 5;
 
 void DrawPathInto(GPort& port, GPath& path, const GRGB& line, float width, bool fill) {
     path.GILine::SetColor(line);
@@ -81,7 +80,8 @@ bool GKessaHitsThumbImage(const GSliderRadial& knob, const GImageArrayMixin& ima
 
 void GKessaDrawValueBox(const GControl& control, GPort& port, const GRGB& colour, long id,
                         const GGeoRect<float>& box) {
-    port.GIText::SetFont(kValueFont);
+    // The standard outline font, under whatever id the font cache gave it.
+    port.GIText::SetFont(GStandardFontId(kStandardOutlineFont));
     port.GIText::SetAlignment(kAlignCentre);
     port.GIText::SetSize(9.0f);
     port.GIText::SetColor({200, colour.r, colour.g, colour.b});

@@ -73,6 +73,100 @@ void SetArtwork(GAGVsImagePoint& marker, const char* name) {
     }
 }
 
+// The view's shape ids.
+using View = GAGKessaMorphTimeView;
+
+using Marks = GAGVsImagePoint* [2];
+using TimePoints = GAGVsKessaPointSquareRelativX* [9];
+
+// The current time: a line between two points at the ends of the plane.
+void AddTimeLine(GAGLayer* layer, GAGValueMapper* upTo) {
+    GAGVsPoint* timeEnds[2];
+    const char* endNames[2] = {"Env1_VsPointCurrentTimeTop", "Env1_VsPointCurrentTimeBottom"};
+    for (int i = 0; i < 2; ++i) {
+        timeEnds[i] =
+            new GAGVsPoint(layer, View::kTimeTop + i, Bind(11, -1, upTo, nullptr), 0, 0, i ? 10000 : -10000, 3);
+        layer->AddShape(timeEnds[i]);
+        timeEnds[i]->SetName(endNames[i]);
+        timeEnds[i]->SetArrows(false);
+    }
+    GAGAsLine* line = GAGAsLine::Create(layer, View::kTimeLine, false);
+    line->SetName("MorphTime_EnvOnly_AsCurrentTimeLine");
+    line->ResetPoints(timeEnds[0]);
+    line->AppendPoint(timeEnds[1]);
+    line->GILine::SetColor(kTimeLineColour);
+    for (int c = 0; c < 4; ++c) line->SetStateColor(c, kTimeLineColour);
+    line->SetInactiveWidth(0.5f);
+    line->GILine::SetWidth(1.0f);
+    line->SetHoverWidth(2.5f);
+    line->SetPressedWidth(2.0f);
+    line->SetSelectedWidth(2.0f);
+    line->SetSelectable(false);
+}
+
+// The sustain and loop markers on the time points their index names.
+void AddMarkers(GAGLayer* layer, GAGVmCurve* index, Marks& marks) {
+    const struct {
+        long id, valueId;
+        double y;
+        const char* name;
+        const char* image;
+        GGeoPoint<float> offset;
+    } markers[] = {
+        {View::kSustainMarker, 12, -8000, "MorphTime_EnvOnly_VsPTimeSustainPoint", "kessa_thumb_28sdown", {2, 6}},
+        {View::kLoopMarker, 13, 8000, "MorphTime_EnvOnly_VsPTimeLoopPoint", "kessa_thumb_28lup", {2, 2}}};
+    for (int i = 0; i < 2; ++i) {
+        const auto& m = markers[i];
+        marks[i] = GAGVsImagePoint::Create(layer, m.id, Bind(m.valueId, -1, index, nullptr), 3, 0, m.y, 3);
+        marks[i]->SetName(m.name);
+        marks[i]->SetArrows(false);
+        SetArtwork(*marks[i], m.image);
+        marks[i]->SetHandleOffset(m.offset);
+        marks[i]->SetSelectable(false);
+    }
+}
+
+// The loop arrow between the two markers.
+void AddLoopArrow(GAGLayer* layer, const Marks& marks) {
+    auto* arrow = new GAGAsKessaArrow(layer, View::kArrow);
+    layer->AddShape(arrow);
+    arrow->SetName("EnvOnly_AsArrow");
+    arrow->SetY(0.0);
+    arrow->GILine::SetColor(kArrowColour);
+    arrow->GIFill::SetColor(kArrowColour);
+    arrow->SetEditable(false);
+    arrow->SetSelectable(false);
+    arrow->BindPoint(0, marks[0]);
+    arrow->BindPoint(1, marks[1]);
+}
+
+// The start and the eight time points of the envelope.
+void AddTimePoints(GAGLayer* layer, GAGVmCurve* envelope, GAGVmCurve* select, TimePoints& times) {
+    for (long n = 0; n <= 8; ++n) {
+        times[n] = new GAGVsKessaPointSquareRelativX(layer, View::kFirstTimePoint + n,
+                                                     Bind(n == 0 ? -1 : 2 + n, 2, n == 0 ? nullptr : envelope, select),
+                                                     3, 0, 0, n == 0 ? 0 : 3);
+        layer->AddShape(times[n]);
+        times[n]->SetName(("MorphTime_EnvOnly_VsPTime" + std::to_string(n)).c_str());
+        times[n]->SetArrows(false);
+        times[n]->SetLabelX("#");
+    }
+}
+
+// The hidden shape through the markers and the time points, which the
+// mappers count positions along.
+GAGActiveShape* AddPointGroup(GAGLayer* layer, const Marks& marks, const TimePoints& times) {
+    GAGActiveShape* group = GAGActiveShape::Create(layer, View::kPointGroup);
+    group->SetName("MorphTime_EnvOnly_AsShape");
+    group->SetVisible(false);
+    group->SetEditable(false);
+    group->SetSelectable(false);
+    group->BindPoint(0, marks[0]);
+    group->BindPoint(1, marks[1]);
+    for (uint32_t n = 0; n <= 8; ++n) group->BindPoint(2 + n, times[n]);
+    return group;
+}
+
 }  // namespace
 
 GAGKessaMorphTimeView::GAGKessaMorphTimeView(GView* parent, const TInfo& info, float unitA, float unitB)
@@ -123,77 +217,14 @@ void GAGKessaMorphTimeView::BuildLayers() {
     layer->AddShape(grid);
     StyleGrid(*grid);
 
-    GAGVsPoint* timeEnds[2];
-    const char* endNames[2] = {"Env1_VsPointCurrentTimeTop", "Env1_VsPointCurrentTimeBottom"};
-    for (int i = 0; i < 2; ++i) {
-        timeEnds[i] = new GAGVsPoint(layer, kTimeTop + i, Bind(11, -1, upTo, nullptr), 0, 0, i ? 10000 : -10000, 3);
-        layer->AddShape(timeEnds[i]);
-        timeEnds[i]->SetName(endNames[i]);
-        timeEnds[i]->SetArrows(false);
-    }
-    GAGAsLine* line = GAGAsLine::Create(layer, kTimeLine, false);
-    line->SetName("MorphTime_EnvOnly_AsCurrentTimeLine");
-    line->ResetPoints(timeEnds[0]);
-    line->AppendPoint(timeEnds[1]);
-    line->GILine::SetColor(kTimeLineColour);
-    for (int c = 0; c < 4; ++c) line->SetStateColor(c, kTimeLineColour);
-    line->SetInactiveWidth(0.5f);
-    line->GILine::SetWidth(1.0f);
-    line->SetHoverWidth(2.5f);
-    line->SetPressedWidth(2.0f);
-    line->SetSelectedWidth(2.0f);
-    line->SetSelectable(false);
-
-    const struct {
-        long id, valueId;
-        double y;
-        const char* name;
-        const char* image;
-        GGeoPoint<float> offset;
-    } markers[] = {{kSustainMarker, 12, -8000, "MorphTime_EnvOnly_VsPTimeSustainPoint", "kessa_thumb_28sdown", {2, 6}},
-                   {kLoopMarker, 13, 8000, "MorphTime_EnvOnly_VsPTimeLoopPoint", "kessa_thumb_28lup", {2, 2}}};
+    AddTimeLine(layer, upTo);
     GAGVsImagePoint* marks[2];
-    for (int i = 0; i < 2; ++i) {
-        const auto& m = markers[i];
-        marks[i] = GAGVsImagePoint::Create(layer, m.id, Bind(m.valueId, -1, index, nullptr), 3, 0, m.y, 3);
-        marks[i]->SetName(m.name);
-        marks[i]->SetArrows(false);
-        SetArtwork(*marks[i], m.image);
-        marks[i]->SetHandleOffset(m.offset);
-        marks[i]->SetSelectable(false);
-    }
-
-    auto* arrow = new GAGAsKessaArrow(layer, kArrow);
-    layer->AddShape(arrow);
-    arrow->SetName("EnvOnly_AsArrow");
-    arrow->SetY(0.0);
-    arrow->GILine::SetColor(kArrowColour);
-    arrow->GIFill::SetColor(kArrowColour);
-    arrow->SetEditable(false);
-    arrow->SetSelectable(false);
-    arrow->BindPoint(0, marks[0]);
-    arrow->BindPoint(1, marks[1]);
-
+    AddMarkers(layer, index, marks);
+    AddLoopArrow(layer, marks);
     GAGVsKessaPointSquareRelativX* times[9];
-    for (long n = 0; n <= 8; ++n) {
-        times[n] = new GAGVsKessaPointSquareRelativX(layer, kFirstTimePoint + n,
-                                                     Bind(n == 0 ? -1 : 2 + n, 2, n == 0 ? nullptr : envelope, select),
-                                                     3, 0, 0, n == 0 ? 0 : 3);
-        layer->AddShape(times[n]);
-        times[n]->SetName(("MorphTime_EnvOnly_VsPTime" + std::to_string(n)).c_str());
-        times[n]->SetArrows(false);
-        times[n]->SetLabelX("#");
-    }
+    AddTimePoints(layer, envelope, select, times);
     upTo->SetUpper(times[8]);
-
-    GAGActiveShape* group = GAGActiveShape::Create(layer, kPointGroup);
-    group->SetName("MorphTime_EnvOnly_AsShape");
-    group->SetVisible(false);
-    group->SetEditable(false);
-    group->SetSelectable(false);
-    group->BindPoint(0, marks[0]);
-    group->BindPoint(1, marks[1]);
-    for (uint32_t n = 0; n <= 8; ++n) group->BindPoint(2 + n, times[n]);
+    GAGActiveShape* group = AddPointGroup(layer, marks, times);
     for (GAGVmCurve* mapper : {envelope, select, index}) mapper->SetCurve(group);
     RefreshValues(false);
 }

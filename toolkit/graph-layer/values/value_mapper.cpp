@@ -128,8 +128,9 @@ float GAGVmCurveRelativX::ValueToNorm(double c, const GAGValue& v) {
 double GAGVmCurveRelativX::NormToValue(const GAGValue& v) {
     float n = 0.0f;
     if (!curve_ || !v.GetOwner() || !ViewNorm(v, n)) return 0.0;
+    // The curve's first point has no point before it: it stays at 0.
     double b = 0.0;
-    PreviousX(v, b);
+    if (!PreviousX(v, b)) return 0.0;
     return b + double(float(n * length_));
 }
 

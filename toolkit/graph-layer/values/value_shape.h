@@ -27,6 +27,7 @@ public:
     bool GetMoveGuard() const { return moveGuard_; }
     bool SetMoveGuard(bool on);
 
+    GAGValueShape* AsValueShape() override { return this; }
     bool HasParameter(long id) const override = 0;
     bool UpdateFromAllParameters() override = 0;
     bool UpdateFromParameter(long) override { return false; }

@@ -294,6 +294,36 @@ void ZUZControl::EndAction(const GHotSpot& hotSpot, bool inside) {
     GControl::EndAction(hotSpot, inside);
 }
 
+bool ZUZControl::HandleKeyDown(const GKeyDownEvent& event) {
+    const GRP<ZUZObject> touched = GetTouchedObject();
+    if (!touched) return false;
+    return InvalidatePxRect(ZUZObject::DispatchStepKey(touched, event.GetKey(), GetCurrentModifiers()), 0);
+}
+
+bool ZUZControl::HandleModifiers(const GModifier& modifiers) {
+    const GHotSpot hovered = GetHoverHotSpot();
+    if (hovered.part == 0 || !GetTouchedObject()) return false;
+    const GGeoRect<float> area = ZUZObject::DispatchKey(TouchedHotSpot(hovered), modifiers);
+    Redraw(area, 0);
+    return !area.IsEmpty();
+}
+
+bool ZUZControl::AlignTool(long id) {
+    const GRP<ZUZTool> tool = FindTool(kToolTip, id, false);
+    if (!coordSystem_ || !tool) return false;
+    const Rect b = GetBounds();
+    const ZUZPxPoint size = tool->GetPxSize(), margin = tool->GetAlignMargin();
+    const long flags = tool->GetAlignment();
+    ZUZPxPoint at = tool->GetPxOffset();
+    if (flags & 0x1) at.x = b.left + margin.x;
+    if (flags & 0x2) at.x = (b.right - b.left - size.x) * 0.5f;
+    if (flags & 0x4) at.x = b.right - (size.x + margin.x);
+    if (flags & 0x10) at.y = b.top + margin.y;
+    if (flags & 0x20) at.y = (b.bottom - b.top - size.y) * 0.5f;
+    if (flags & 0x40) at.y = b.bottom - (size.y + margin.y);
+    return tool->SetPxOffset(at);
+}
+
 bool ZUZControl::HandleOptionClickReset(const GHotSpot& hotSpot) {
     constexpr int kAnyModifier = GModifier::kShift | GModifier::kControl | GModifier::kOption | GModifier::kCommand;
     const GModifier modifiers = GetCurrentModifiers();

@@ -58,6 +58,11 @@ public:
     bool IsVisible() const override;
     bool IsEnabled() const override;
     bool IsChildSelectionPart(long part) const override { return part == kPartChildSelection; }
+    // Places the tip tool with that id in the control's bounds by its
+    // alignment flags; the tool's answer to its new position, false
+    // without it.
+    bool AlignTool(long id);
+    bool PlaceTip(long toolId) override { return AlignTool(toolId); }
     GGeoRect<float> GetPxInvalidRect(const ZUZHotSpot&) override { return GetPxRect(); }
     GGeoRect<float> GetPxInvalidRect(long) override { return GetPxRect(); }
 
@@ -89,6 +94,11 @@ public:
     // the shape under the mouse there.
     bool HandleMouseDown(const GMouseDownEvent& event) override;
     bool HandleDoubleClick(const GMouseDownEvent& event) override;
+    // A key pressed over the control goes to the object under the mouse.
+    bool HandleKeyDown(const GKeyDownEvent& event) override;
+    // So does a change of the modifier keys while a part is hovered, so
+    // that the object can change its look.
+    bool HandleModifiers(const GModifier& modifiers) override;
     // A click with a modifier goes to the shape under the mouse, which
     // decides which of its values to reset; the toolkit's own reset would
     // reset whichever value the hot spot happens to name.

@@ -9,6 +9,11 @@
 
 ZUZObject::ZUZObject(const std::string& name, ZUZObject* parent, long group, long id, ZUZGraphHost* control)
     : name_(name), id_(id), control_(control) {
+    // A translucent white band framed in translucent black shows over any
+    // graph.
+    selectionLine_.SetColor(GRGB(100, 0, 0, 0));
+    selectionLine_.SetWidth(1.0f);
+    selectionFill_.SetColor(GRGB(100, 255, 255, 255));
     // Entered without a temporary reference: a refused entry must not take
     // the count of an object still under construction to zero.
     if (parent && !parent->FindChildById(id)) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/drawing/attributes.h"
 #include "toolkit/drawing/geometry.h"
 #include "toolkit/foundation/ref_counted.h"
 #include "toolkit/shape-graph/core/co_rect.h"
@@ -259,6 +260,9 @@ public:
     virtual GGeoRect<float> SetCoSelectionRect(const ZUZCoRectXY& rect);
     GGeoRect<float> ClearSelectionRect();
     const ZUZCoRectXY& GetSelectionRect() const { return selectionRect_; }
+    // The rubber band's frame and fill.
+    const GILine& GetSelectionLine() const { return selectionLine_; }
+    const GIFill& GetSelectionFill() const { return selectionFill_; }
     // 0 none, 1 by x, 2 by y.
     long GetRangeSelectionAxis() const { return rangeSelectionAxis_; }
     bool SetRangeSelectionAxis(long axis);
@@ -339,6 +343,8 @@ private:
     bool DrawTools(GPort& port, const GGeoRect<float>& rect, bool top);
     bool DrawChildren(GPort& port, const GGeoRect<float>& rect);
     bool DrawDragImage(GPort& port);
+    // The rubber band of a child selection under way, over the children.
+    void DrawSelectionRect(GPort& port);
     // A child's area clipped to this object's pixel size (always, or only
     // when it has one) and moved into this object's local frame.
     GGeoRect<float> FromChild(const GGeoRect<float>& area, bool clipAlways) const;
@@ -370,6 +376,8 @@ private:
     long actionMode_ = 0;
     long rangeSelectionAxis_ = 0;
     ZUZCoRectXY selectionRect_;
+    GILine selectionLine_;
+    GIFill selectionFill_;
     unsigned long drawFlags_ = kDrawSelf | kDrawChildren | kDrawTools;
     bool dragImageEnabled_ = true;
     GRP<GImage> dragImage_;

@@ -2,6 +2,7 @@
 // for it while it moves.
 
 #include <cmath>
+#include <utility>
 
 #include "toolkit/drawing/port.h"
 #include "toolkit/images/image.h"
@@ -34,8 +35,25 @@ bool ZUZObject::Draw(GPort& port, const GGeoRect<float>& rect) {
     if (drawFlags_ & kDrawChildren) changed |= DrawChildren(port, rect);
     if (self) changed |= DrawOverChildren(port, rect);
     if (tools) changed |= DrawTools(port, rect, true);
+    // The band is feedback, not content: it does not count as drawn.
+    if (drawFlags_ & kDrawChildren) DrawSelectionRect(port);
     if (self) changed |= DrawFront(port, rect);
     return changed;
+}
+
+void ZUZObject::DrawSelectionRect(GPort& port) {
+    // A NaN side counts as different, so only an exact line is skipped.
+    const ZUZCoRectXY& band = selectionRect_;
+    if (band.x1 == band.x2 || band.y1 == band.y2) return;
+    const GRP<ZUZCoordSystem> system = GetParentCoordSystem();
+    if (!system) return;
+    GGeoRect<float> r = system->CoToPx(ChildToLocal(band));
+    if (r.left > r.right) std::swap(r.left, r.right);
+    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    port.GILine::Assign(selectionLine_);
+    port.GIFill::Assign(selectionFill_);
+    port.FillRect(GGeoRect<float>(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1));
+    port.FrameRect(r);
 }
 
 bool ZUZObject::DrawTools(GPort& port, const GGeoRect<float>& rect, bool top) {

@@ -48,6 +48,13 @@ public:
 
     virtual ZUZPxPoint GetPxOffset() const { return pxOffset_; }
     virtual bool SetPxOffset(const ZUZPxPoint& offset);
+    // How an owner places the tool in its bounds: alignment flags (0x1
+    // left, 0x2 centred, 0x4 right; 0x10 top, 0x20 middle, 0x40 bottom; an
+    // axis without them is left where it is), the distance kept from the
+    // sides, and the tool's size. Tools that are not placed answer nothing.
+    virtual long GetAlignment() const { return 0; }
+    virtual ZUZPxPoint GetAlignMargin() const { return {}; }
+    virtual ZUZPxPoint GetPxSize() const { return {}; }
 
     // p in the owner's local pixel frame; part 0 lets the point through.
     virtual Pair HitTest(const ZUZPxPoint& /*p*/) { return {}; }

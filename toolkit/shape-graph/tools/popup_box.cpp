@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "toolkit/drawing/port.h"
 #include "toolkit/images/image.h"
 #include "toolkit/shape-graph/core/object.h"
 #include "toolkit/shape-graph/core/attributes.h"

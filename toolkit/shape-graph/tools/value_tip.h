@@ -56,12 +56,13 @@ public:
     size_t CountTips() const { return tips_.size(); }
     // -1: no limit.
     bool SetMaxTips(long count);
-    long GetAlignment() const { return alignment_; }
+    long GetAlignment() const override { return alignment_; }
     bool SetAlignment(long alignment);
     const ZUZPxPoint& GetMargin() const { return margin_; }
+    ZUZPxPoint GetAlignMargin() const override { return margin_; }
     bool SetMargin(const ZUZPxPoint& margin);
     const TGeometry& GetGeometry() const { return geometry_; }
-    ZUZPxPoint GetPxSize() const;
+    ZUZPxPoint GetPxSize() const override;
 
     // Measures the names in the text style's font; false (and nothing
     // changed) without that font.

@@ -171,6 +171,13 @@ public:
     virtual void BroadcastValue(bool force, long id);
     virtual float GetMouseScale(long, long) { return baseMouseScale_; }
     virtual std::string GetToolTipText(long id) const { return GetValueDisplayText(id); }
+    // Under the pointer the tip names the value too ("Gain: 0.0dB"); while
+    // the control is tracked it shows what GetToolTipText says.
+    std::string GetHoverToolTipText(long id) const;
+    std::string ToolTipTextFor(long tag) const override;
+    // Whether the tip shows during a press as well as under the pointer.
+    void SetToolTipWhileTracking(bool on) { toolTipWhileTracking_ = on; }
+    bool GetToolTipWhileTracking() const { return toolTipWhileTracking_; }
     virtual void InvalidateValue(long id);
     // Draws the control on the screen at once, without waiting for the
     // next update pass: a drag shows each value as it is set.
@@ -245,6 +252,7 @@ protected:
     bool HandleKeyUp(const GKeyUpEvent&) override { return true; }
     bool HandleMouseMoved(const Point& point, long kind) override;
     bool HandleMouseOver(long) override { return true; }
+    bool ProcessMouseMoved(const Point& point, long kind) override;
     void HandleHostAttachChanged(bool attached) override;
 
     void SetBaseMouseScale(float scale) { baseMouseScale_ = scale; }
@@ -291,6 +299,7 @@ private:
     uint32_t state_ = 0;
     long deferred_ = kDeferredNone;
     float baseMouseScale_ = 1.0f;
+    bool toolTipWhileTracking_ = true;
     GRP<GPort> trackingPort_;
     // Filled on demand while the control draws (see GetBackgroundImage).
     mutable GRP<GImage> background_;

@@ -4,6 +4,7 @@
 // press, and while one press is tracked no control follows hover.
 
 #include "toolkit/views/controls/control.h"
+#include "toolkit/views/controls/value.h"
 #include "toolkit/views/core/root_view.h"
 
 namespace {
@@ -189,16 +190,18 @@ void GControl::HandleHostAttachChanged(bool attached) {
 
 void GControl::BeginAction(const GHotSpot& hotSpot) {
     TrackMouseBegin(hotSpot);
-    if (HasToolTip() && !GetToolTipText(hotSpot.subPart).empty()) {
+    if (HasToolTip() && !toolTipWhileTracking_) HideToolTip();
+    if (HasToolTip() && toolTipWhileTracking_ && !GetToolTipText(hotSpot.subPart).empty()) {
         SetToolTipTag(hotSpot.subPart);
         ShowToolTip();
     }
 }
 
 void GControl::DoTrack(const GHotSpot& hotSpot, bool inside, bool wasInside) {
-    if (HasToolTip()) SetToolTipTag(hotSpot.subPart);
+    const bool tip = HasToolTip() && toolTipWhileTracking_;
+    if (tip) SetToolTipTag(hotSpot.subPart);
     TrackMouse(hotSpot, inside, wasInside);
-    if (HasToolTip() && !GetToolTipText(hotSpot.subPart).empty()) ShowToolTip();
+    if (tip && !GetToolTipText(hotSpot.subPart).empty()) ShowToolTip();
 }
 
 void GControl::EndAction(const GHotSpot& hotSpot, bool inside) {
@@ -268,4 +271,31 @@ bool GControl::HandleOptionClickReset(const GHotSpot& hotSpot) {
     EndEdit(kDiscreteEdit);
     SetStateBit(kDiscreteEditing, false);
     return true;
+}
+
+std::string GControl::GetHoverToolTipText(long id) const {
+    GValue* value = Find(id);
+    if (!value) return {};
+    const std::string text = GetToolTipText(id);
+    if (value->GetName().empty()) return text;
+    return text.empty() ? value->GetName() : value->GetName() + ": " + text;
+}
+
+std::string GControl::ToolTipTextFor(long tag) const {
+    return IsTracking() ? GetToolTipText(tag) : GetHoverToolTipText(tag);
+}
+
+bool GControl::ProcessMouseMoved(const Point& point, long kind) {
+    const bool handled = GView::ProcessMouseMoved(point, kind);
+    // A press owns the tip until its release.
+    if (!HasToolTip() || IsTracking()) return handled;
+    if (kind == kMouseLeft) {
+        HideToolTip();
+    } else if (kind == kMouseEntered && !GetHoverToolTipText(0).empty()) {
+        SetToolTipTag(0);
+        // Below the control, where the pointer does not cover it.
+        MoveToolTip({0, GetFrame().Height()});
+        ShowToolTip();
+    }
+    return handled;
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "toolkit/drawing/port.h"
 #include "toolkit/views/controls/image_array_mixin.h"
 
 namespace {

@@ -12,6 +12,8 @@ class GBaseView;
 class GEventTarget {
 public:
     using PulseCallback = void (*)(void* userData);
+    // What the target's owner answers when asked about itself.
+    using QueryCallback = long (*)(void* userData);
 
     GEventTarget() = default;
     virtual ~GEventTarget() = default;
@@ -37,6 +39,12 @@ public:
         pulseCallback_ = callback;
         pulseUserData_ = userData;
     }
+    void SetQueryCallback(QueryCallback callback, void* userData) {
+        queryCallback_ = callback;
+        queryUserData_ = userData;
+    }
+    // The owner's answer; 0 while no owner installed one.
+    long RunQuery() const { return queryCallback_ ? queryCallback_(queryUserData_) : 0; }
     void SetOwner(GBaseView* owner) { owner_ = owner; }
     GBaseView* GetOwner() const { return owner_; }
     // The target's Pulse with a fresh event, then the callback when set.
@@ -47,6 +55,8 @@ private:
     long value_ = 0;
     PulseCallback pulseCallback_ = nullptr;
     void* pulseUserData_ = nullptr;
+    QueryCallback queryCallback_ = nullptr;
+    void* queryUserData_ = nullptr;
 };
 
 // One pulse for a root's editor; nothing for null.

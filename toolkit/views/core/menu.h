@@ -98,6 +98,9 @@ public:
     // The line at the position `current` under the pointer and marked as
     // the current choice; with none (negative), the first line.
     GMenuEntry* PopUpAt(GView* view, const GGeoPoint<float>& where, long current);
+    // A plain menu is only filled and read; the holder of a menu of its own
+    // (GMenuHolder) shows it here. Null: nothing shown or chosen.
+    virtual GMenuEntry* PopUp(GView*, const GGeoPoint<float>&, long) { return nullptr; }
 
 protected:
     // The empty menu that a path's sub-menu name creates.

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "toolkit/drawing/port.h"
-#include "toolkit/drawing/whole_rect_at_once.h"
+#include "toolkit/drawing/rect_rounding.h"
 #include "toolkit/views/core/root_view.h"
 #include "toolkit/views/core/view_image_port.h"
 
@@ -134,6 +134,14 @@ void GBaseView::FlushDirtyRects() {
     std::vector<Rect>& dirty = dirtyScratch_;
     dirty.clear();
     Rect unionRect;
+    if (!GatherDirtyRects(dirty, unionRect) || !IsShown() || !ChooseDirtyAreas(dirty, unionRect)) return;
+    DrawDirtyAreas(dirty, unionRect);
+}
+
+// The dirty areas: the whole frame when the root is dirty, else each dirty
+// view's rectangle that it does not draw alone over its kept background.
+// False when none is left.
+bool GBaseView::GatherDirtyRects(std::vector<Rect>& dirty, Rect& unionRect) {
     if (flags_ & kViewFlagDirty) {
         flags_ &= ~kViewFlagDirty;
         ClearDirtyRect();
@@ -161,10 +169,16 @@ void GBaseView::FlushDirtyRects() {
             dirty.push_back(r);
             unionRect |= r;
         }
-        if (unionRect.IsEmpty()) return;
+        if (unionRect.IsEmpty()) return false;
     }
-    if (!IsShown()) return;
+    return true;
+}
 
+// The dirty areas to draw one by one, or their union alone where the shown
+// views' parts inside the union add up to less than kSeparateAreasRatio of
+// them; the views' dirty flags are cleared. False when the areas hold no
+// pixel.
+bool GBaseView::ChooseDirtyAreas(std::vector<Rect>& dirty, const Rect& unionRect) {
     std::vector<Rect>& overlap = overlapScratch_;
     overlap.clear();
     for (GView* view : registry_) {
@@ -178,11 +192,15 @@ void GBaseView::FlushDirtyRects() {
     SortAsSet(dirty);
     SortAsSet(overlap);
     const double dirtyArea = AreaSum(dirty);
-    if (dirtyArea == 0) return;
+    if (dirtyArea == 0) return false;
     if (AreaSum(overlap) / dirtyArea < kSeparateAreasRatio) {
         dirty.clear();
         dirty.push_back(unionRect);
     }
+    return true;
+}
+
+void GBaseView::DrawDirtyAreas(const std::vector<Rect>& dirty, const Rect& unionRect) {
     // The first pass has no screen picture to patch: the new one is drawn
     // whole, which covers every dirty area. An update image here would be
     // drawn and then drawn over by the whole tree in the new screen image.
@@ -423,6 +441,13 @@ bool GBaseView::RedrawAll() {
     screenImage_.Reset();
     if (!EnsureScreenImage()) return false;
     ShowScreenArea(frame_);
+    return true;
+}
+
+bool GBaseView::RedrawIfAttached() {
+    if (!GetView() && !GetNativeHost().GetHost()) return false;
+    if (!IsShown()) return true;
+    if (!frame_.IsEmpty()) RedrawAll();
     return true;
 }
 

@@ -194,7 +194,8 @@ std::string GBaseView::ToolTipText(const GToolTip& tip) {
         if (view->GetToolTip() == &tip) owner = view;
     }
     const std::string* text = CallTagStringCallback(owner, tip.GetTag());
-    return text ? *text : std::string();
+    if (text) return *text;
+    return owner ? owner->ToolTipTextFor(tip.GetTag()) : std::string();
 }
 
 void GBaseView::hostViewWillGo() {

@@ -138,6 +138,9 @@ public:
     const GRP<GImage>& GetScreenImage() const { return screenImage_; }
     // Renders the whole tree into the screen image and shows it.
     bool RedrawAll();
+    // RedrawAll while attached to a host view, shown and not empty; true
+    // also when hidden (nothing needs drawing), false without a host view.
+    bool RedrawIfAttached();
     // Draws the tree over the area (the view's frame when null) into the
     // port, or into the screen image without one; answers how many views drew.
     long RenderViews(GPort* port, const Rect* area, GView* view, bool flag);
@@ -291,6 +294,10 @@ private:
     // screen image, when no other view draws over it; false when it cannot.
     // `stamp` as GView::DrawAloneStraight takes it.
     bool DrawAloneOverKeptBackground(GView* view, const Rect& dirty, uint64_t& stamp);
+    // FlushDirtyRects's steps, in its order.
+    bool GatherDirtyRects(std::vector<Rect>& dirty, Rect& unionRect);
+    bool ChooseDirtyAreas(std::vector<Rect>& dirty, const Rect& unionRect);
+    void DrawDirtyAreas(const std::vector<Rect>& dirty, const Rect& unionRect);
     void GatherCoverCandidates();
     // Registers the drop types again when the root is shown on a host.
     void RefreshDropRegistration();

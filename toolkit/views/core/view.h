@@ -385,6 +385,10 @@ public:
     // p in local coordinates; TrackToolTip moves only a tip that follows the mouse.
     void MoveToolTip(const Point& p);
     void TrackToolTip(const Point& p);
+    // The text the tooltip window shows for a tag of this view's tip when
+    // the root's own tag texts have none; controls answer their name and
+    // value.
+    virtual std::string ToolTipTextFor(long) const { return {}; }
 
     // ---- What widgets override ----
     virtual float GetValueAt(const Point& point);

@@ -18,6 +18,7 @@
 
 class GStream;
 class GPathStroker;
+class GRasterizer;
 
 class GPath : public GDrawable {
 public:
@@ -180,7 +181,7 @@ public:
     int32_t DrawElementsTo(ConstIterator* iterator, bool transformed) const;
     // Fills, then strokes the outline of the line width, anti-aliased
     // through the toolkit's rasteriser into the port held by DrawInPort.
-    bool DrawContents(GPort* port) override;
+    bool DrawContents(GDrawablePort* port) override;
     // Fill several paths as one area: each AccumulateFill adds the path's
     // edges to one rasteriser kept between the calls, and
     // PaintAccumulatedFill paints them all in this path's fill and lets the

@@ -20,7 +20,7 @@ using Point = GGeoPoint<float>;
 constexpr int32_t kFillTag = 1;
 
 void AddEdgeToRasterizer(void* user, int32_t, const Point& p, const Point& q) {
-    if (GRasterizer* rasterizer = static_cast<const GPath*>(user)->GetRasterizer()) rasterizer->AddEdge(p, q);
+    if (GEdgeSink* rasterizer = static_cast<const GPath*>(user)->GetRasterizer()) rasterizer->AddEdge(p, q);
 }
 
 // The edges of an area: every subpath is closed, as a fill needs, even when
@@ -75,7 +75,7 @@ public:
 
 private:
     GPath& path_;
-    GRasterizer* own_;
+    GEdgeSink* own_;
 };
 
 // The rasteriser that AccumulateFill gathers edges in until
@@ -125,7 +125,7 @@ bool GPath::HasOnlyKnownElements() const {
     return true;
 }
 
-bool GPath::DrawContents(GPort*) {
+bool GPath::DrawContents(GDrawablePort*) {
     if (paintingAccumulated_) {
         if (AccumulatedFill()) {
             const NotAGlyph plainCoverage(*this);

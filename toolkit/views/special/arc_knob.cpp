@@ -1,5 +1,6 @@
 #include "toolkit/views/special/arc_knob.h"
 
+#include "toolkit/drawing/port.h"
 #include "toolkit/views/special/arc_pie_mask.h"
 
 namespace {

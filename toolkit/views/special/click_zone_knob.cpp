@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "toolkit/drawing/port.h"
 #include "toolkit/images/image.h"
 
 GClickZoneKnob::GClickZoneKnob(GView* parent, const TInfo& info, long senderId, const GGeoPoint<float>& centre,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/drawing/port.h"
+#include "toolkit/fonts/font_cache.h"
 #include "toolkit/images/blend_modes.h"
 #include "toolkit/views/special/fx_graph_cache.h"
 #include "toolkit/views/special/fx_graph_mb.h"
@@ -24,9 +25,12 @@ constexpr GRGB kBandColours[GFXGraphMB::kMaxBands] = {
     GRGB(255, 153, 255, 204), GRGB(255, 133, 210, 245), GRGB(255, 255, 127, 246), GRGB(255, 171, 127, 255)};
 constexpr long kSamplesPerSegment = 8;
 constexpr uint8_t kLineStrength = 200;
-constexpr long kLabelFont = 1;
 constexpr float kLabelSize = 10.0f;
 constexpr float kLabelGap = 14.0f;  // below the graph rectangle
+
+// The labels' font is the standard small bitmap font, under whatever id the
+// font cache gave it when it loaded.
+long LabelFont() { return GStandardFontId(kStandardBitmapFont); }
 
 GMode LineMode(double strength) {
     return GMode(kModeSrcOver, kChannelsAll, static_cast<uint8_t>(std::floor(strength + 0.5)));
@@ -126,7 +130,8 @@ void GFXGraphMB::DrawBandFrame(GPort& port, const GBand& band, const GRGB& colou
 // or no font to label it with.
 bool GFXGraphMB::DrawLabels(GPort& port) const {
     if (bandCount_ <= 0) return false;
-    GPortFont* font = GLookUpPortFont(kLabelFont);
+    const long fontId = LabelFont();
+    GPortFont* font = fontId != 0 ? GLookUpPortFont(fontId) : nullptr;
     if (font == nullptr) return false;
     const bool crossovers = GetClickHotSpot().part > 4;
     const long count = crossovers ? bandCount_ - 1 : bandCount_;
@@ -136,7 +141,7 @@ bool GFXGraphMB::DrawLabels(GPort& port) const {
     for (long j = 0; j < count; ++j) {
         Label label;
         label.style.SetColor(kBandColours[j]);
-        label.style.SetFont(kLabelFont);
+        label.style.SetFont(fontId);
         label.style.SetSize(kLabelSize);
         label.text = LabelText(GetValueAsFloat(firstId + j), GetValueUnit(firstId + j));
         Point extent;

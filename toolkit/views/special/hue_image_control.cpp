@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "toolkit/drawing/port.h"
+
 GHueImageControl::GHueImageControl(GView* parent, const TInfo& info) : GControl(parent, info, 0, 0, 0, 0, 1) {}
 
 bool GHueImageControl::SetImage(const GRP<GImage>& image, long row) {

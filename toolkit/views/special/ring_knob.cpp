@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "toolkit/drawing/port.h"
 #include "toolkit/views/special/recolour_images.h"
 
 GMPL5RingKnob::GMPL5RingKnob(GView* parent, const TInfo& info, long senderId)

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/temp_folder.h"
 #include "bench/plugins/chain_bounce.h"
 #include "engine/catalogue.h"
 #include "engine/engine_interface.h"
@@ -41,7 +42,8 @@ constexpr long kResponseFrames = 3 * kResponseRate;
 // The response, made once: each channel its own decaying noise.
 std::filesystem::path Response() {
     static const std::filesystem::path path = [] {
-        const auto p = std::filesystem::temp_directory_path() / "senvola-cavelle-bench-response.wav";
+        static const bench_support::TempFolder folder("senvola-cavelle-bench");
+        const auto p = folder.Path() / "response.wav";
         std::mt19937 rng(3);
         std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
         std::vector<float> frames(2 * kResponseFrames);

@@ -1,6 +1,7 @@
 #include "plugins/delay/multitap/editor/multi_tap_delay_editor.h"
 
 #include "plugins/delay/multitap/editor/multi_tap_delay_controls.h"
+#include "plugins/delay/multitap/editor/multi_tap_delay_knob.h"
 #include "plugins/delay/multitap/editor/surround_pan_graph_builder.h"
 #include "plugins/delay/multitap/editor/tap_graph_builder.h"
 #include "plugins/delay/multitap/multi_tap_delay_shell.h"
@@ -53,10 +54,17 @@ GFXKnob* GMultiTapDelayCreate::CreateKnob(long id, long parameter, long x, long 
     // The knob takes no tool tip or mouse-following option of its own.
     const bool toolTip = GetToolTipOption(), follows = GetToolTipFollowsMouseOption();
     SetControlOptions(false, false);
-    GFXKnob* knob = nullptr;
+    GMultiTapDelayKnob* knob = nullptr;
     try {
-        knob = CreateKnobControl(id, parameter, x, y, 36, 36, "wendrisk_thumb_01", "wendrisk_body_01", {2, 2},
-                                 {18, 18.5f}, 7, 230, 310, 0);
+        knob = Make<GMultiTapDelayKnob>(GetParent(), WidgetInfo(id, x, y, 36, 36), static_cast<unsigned long>(id),
+                                        GGeoPoint<float>{18, 18.5f}, 7.0f, 230.0f, 310.0f, 0L);
+        knob->SetImageByName(GMultiTapDelayKnob::kThumbImage, "wendrisk_thumb_01", 0, false);
+        knob->SetImageByName(GMultiTapDelayKnob::kBodyImage, "wendrisk_body_01", 0, false);
+        // The face and the body stand at this corner, the 32 px face round
+        // the centre (18, 18.5).
+        knob->GSliderRadial::SetThumbOffset({2, 2}, 0);
+        RegisterControl(knob, id);
+        BindControl(knob, parameter, 0);
     } catch (...) {
         SetControlOptions(toolTip, follows);
         throw;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/playback/batch/batch_host.h"
+#include "app/prefs/prefs_sv2.h"
 #include "platform/foundation/user_defaults.h"
 
 namespace batch_test {
@@ -106,6 +107,13 @@ inline std::filesystem::path makeTempDir(const char* tag) {
   const char* dir = mkdtemp(buffer.data());
   EXPECT_NE(dir, nullptr);
   return std::filesystem::path(dir ? dir : testing::TempDir());
+}
+
+// Sets one of the preferences dialog's boxes as the dialog stores it.
+inline void setPrefsBox(platform::foundation::UserDefaults& defaults, const char* key, bool on) {
+  SvPrefsSv2 prefs(&defaults);
+  prefs.setBoolean(on, key);
+  prefs.synchronizeDefaults();
 }
 
 inline void touch(const std::filesystem::path& path, const std::string& text = "x") { std::ofstream(path) << text; }

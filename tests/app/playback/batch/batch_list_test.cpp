@@ -202,6 +202,36 @@ TEST_F(BatchListTest, BounceDiscAsksForTheFileAndAnswersTheResult) {
   EXPECT_EQ(soxFacts(outDir / "Disc.aiff").frames, 25000);
 }
 
+// A name typed with another type's extension than the one chosen is
+// written as that type under that name, and the panel then offers it.
+TEST_F(BatchListTest, ATypedExtensionOfAnotherTypeChoosesThatType) {
+  fill(doc, {{25000, 88200}});
+  struct Case {
+    int chosenItem;
+    const char* typed;
+    const char* written;
+    const char* soxType;
+    const char* offeredNext;
+  };
+  const Case cases[] = {
+      {1, "Typed.wav", "Typed.wav", "wav", "wav"},
+      {2, "Shout.aiff", "Shout.aiff", "aiff", "aiff"},
+      {2, "Plain", "Plain.wav", "wav", "wav"},
+      {1, "Dotted.take.aiff", "Dotted.take.aiff", "aiff", "aiff"},
+  };
+  for (const Case& c : cases) {
+    host->controls.fileTypeItem = c.chosenItem;
+    host->panels.push_back({c.typed, false, std::nullopt});
+    ASSERT_TRUE(SvBatch_BounceDisc(&doc, window())) << c.typed;
+    EXPECT_EQ(soxFacts(outDir / c.written).frames, 25000) << c.typed;
+    EXPECT_EQ(batch_test::runAndRead("sox --i -t '" + (outDir / c.written).string() + "'"), std::string(c.soxType) + "\n")
+        << c.typed;
+    host->panels.push_back({std::nullopt, false, std::nullopt});
+    SvBatch_BounceDisc(&doc, window());
+    EXPECT_EQ(host->requests.back().requiredFileType, c.offeredNext) << c.typed;
+  }
+}
+
 TEST_F(BatchListTest, BusyEngineRefusesEveryEntry) {
   fill(doc, {{1000, 88200}});
   ASSERT_TRUE(SvEngine_SetBouncePlaylist(&doc, nullptr, 1, false, false, true, false));
@@ -229,7 +259,7 @@ TEST_F(BatchListTest, ClippingCheckFindsTheClipAndFollowsThePreference) {
   EXPECT_EQ(rows.at(0), "Clipping detected");
   EXPECT_EQ(rows.at(1), " 1.58 dB");
 
-  host->userDefaults()->setBool(kSvPrefStopBounceAtClip, false);
+  batch_test::setPrefsBox(*host->userDefaults(), "sv_stopBounceAtClip", false);
   SvBatchList run(window());
   ASSERT_TRUE(run.setupWithSourceArray(regions(), kSvBatchCheckRegionClipping));
   run.runAllCalculations();

@@ -63,7 +63,7 @@ class ProgressSheetTest : public batch_test::BatchDocTest {
 TEST_F(ProgressSheetTest, StopEndsTheBounceAsCancelledAndLeavesNoFile) {
   fill(doc, {{441000, 88200}});
   // The test tone reaches full scale; the bounce must not stop for that.
-  windowHost->userDefaults()->setBool(kSvPrefStopBounceAtClip, false);
+  batch_test::setPrefsBox(*windowHost->userDefaults(), "sv_stopBounceAtClip", false);
   const fs::path destination = outDir / "Album.aiff";
   int result = 0;
   bool sawSheet = false;

@@ -12,17 +12,22 @@
 #include <cmath>
 
 #include "app/document/region.h"
+#include "app/document/time_format.h"
 #include "app/playback/batch/batch_list.h"
 #include "app/playback/batch/batch_progress.h"
 #include "app/playback/batch/batch_prefs.h"
 #include "app/playback/batch/batch_results.h"
+#include "app/shell/dialogs/prefs_dialog.h"
+#include "app/prefs/prefs_sv2.h"
 #include "platform/appkit/column_table_view.h"
 #include "platform/appkit/controls.h"
 #include "tests/app/playback/batch/batch_doc_fixture.h"
 #include "tests/app/playback/batch/batch_gui_fixture.h"
+#include "tests/app/shell/dialogs/gui/dialog_gui_fixture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using batch_gui_test::findButton;
 using batch_gui_test::kProgram;
 
@@ -51,6 +56,8 @@ class ResultsWindowTest : public batch_test::BatchDocTest {
     std::vector<std::vector<std::string>> rows;
     std::string header;
     std::string message;
+    // Each cell's text wider than its column, by row and column.
+    std::vector<std::pair<int, int>> cutShort;
   };
   Shown showAndPressOk(SvBatchList& list, const std::string& screenshot) {
     Shown shown;
@@ -72,7 +79,11 @@ class ResultsWindowTest : public batch_test::BatchDocTest {
           shown.titles.push_back(table->horizontalHeaderItem(c)->text().toStdString());
         for (int r = 0; r < table->rowCount(); ++r) {
           std::vector<std::string> row;
-          for (int c = 0; c < table->columnCount(); ++c) row.push_back(table->item(r, c)->text().toStdString());
+          for (int c = 0; c < table->columnCount(); ++c) {
+            const QString text = table->item(r, c)->text();
+            row.push_back(text.toStdString());
+            if (table->fontMetrics().horizontalAdvance(text) > table->columnWidth(c)) shown.cutShort.push_back({r, c});
+          }
           shown.rows.push_back(row);
         }
       }
@@ -95,7 +106,7 @@ TEST_F(ResultsWindowTest, AClippingCheckListsEachRegionWithItsResultAndPeak) {
   list[1]->setName("Chorus");
   doc.setRgnArray(std::move(list));
   doc.updateMakingCddaCompliantNO();
-  windowHost->userDefaults()->setBool(kSvPrefStopBounceAtClip, false);
+  batch_test::setPrefsBox(*windowHost->userDefaults(), "sv_stopBounceAtClip", false);
   SvBatchList check(nullptr);
   ASSERT_TRUE(check.setupWithSourceArray(regions(), kSvBatchCheckRegionClipping));
   check.runAllCalculations();
@@ -126,7 +137,7 @@ TEST_F(ResultsWindowTest, ARegionBounceShowsSevenColumnsAndLeavesOutCancelledEle
   fill(doc, {{20000, 88200}, {20000, 44100}});
   doc.rgnArray()[0]->setName("Intro");
   doc.rgnArray()[1]->setName("Outro");
-  windowHost->userDefaults()->setBool(kSvPrefStopBounceAtClip, false);
+  batch_test::setPrefsBox(*windowHost->userDefaults(), "sv_stopBounceAtClip", false);
   SvBatchPrefs_SetBounceTableWidths({60, 60, 60, 60, 60});
   SvBatchList bounce(nullptr);
   // Each region gets its own panel, which offers the region's name.
@@ -156,6 +167,78 @@ TEST_F(ResultsWindowTest, ARegionBounceShowsSevenColumnsAndLeavesOutCancelledEle
   const auto widths = SvBatchPrefs_BounceTableWidths();
   ASSERT_TRUE(widths.has_value());
   EXPECT_EQ(widths->size(), 7u);
+}
+
+// The two bounce boxes of the preferences window, as the user leaves them,
+// rule the next region bounce. The region holds a run of three full-scale
+// samples 18 CD frames in, behind the 2-second first pause: 00:02:18 on
+// the disc.
+TEST_F(ResultsWindowTest, ThePreferencesWindowsBounceBoxesRuleARegionBounce) {
+  constexpr int64_t kFrames = 30000, kRunAt = 18 * 588;
+  struct Case {
+    const char* name;
+    bool clippingStops, replacesRegion;
+  };
+  const Case cases[] = {
+      {"Kept", false, false},
+      {"Replaced", false, true},
+      {"Stopped", true, true},
+  };
+  SvBatchPrefs_SetDirectoryAudioFiles(outDir.string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::unique_ptr<SvRegion>> list;
+    list.push_back(makePulseRegion(doc, kFrames, kRunAt, 32767, 88200, 3));
+    list.back()->setName(c.name);
+    const std::string source = list.back()->audioFilePath();
+    doc.setRgnArray(std::move(list));
+    doc.updateMakingCddaCompliantNO();
+
+    // Preferences > Audio, each box clicked to the state wanted, then OK.
+    SvPrefsSv2 prefs(windowHost->userDefaults());
+    {
+      SvDlogPrefs dialog(prefs);
+      dialoggui::runWith(dialog, [&] {
+        dialog.tabView->selectIndex(1);
+        for (const auto& [key, on] : {std::pair{"sv_stopBounceAtClip", c.clippingStops},
+                                      std::pair{"sv_ReplaceBounce", c.replacesRegion}}) {
+          platform::appkit::CheckBox* box = dialog.checkBoxes.at(key);
+          if (box->isChecked() != on) dialoggui::click(box);
+          EXPECT_EQ(box->isChecked(), on) << key;
+        }
+        dialoggui::click(dialog.okButton());
+      });
+    }
+
+    // The bounce as the Bounce Regions command runs it: its panel, the run,
+    // then the results and what the region plays from.
+    guitest::whenModalShown([](QWidget* panel) { QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection); });
+    SvBatchList bounce(nullptr);
+    ASSERT_TRUE(bounce.setupWithSourceArray(regions(), kSvBatchBounceRegion));
+    bounce.runAllCalculations();
+    const Shown shown = showAndPressOk(bounce, std::string("results-window-prefs-") + c.name);
+    ASSERT_EQ(shown.rows.size(), 1u);
+    const std::vector<std::string>& row = shown.rows[0];
+    const fs::path written = outDir / (std::string(c.name) + ".aiff");
+    SvFormatter format;
+    format.setTimeFormat(SvSharedTimeFormat());
+    EXPECT_EQ(row[3], format.stringForAudioFrames(88200 + kRunAt).value_or("")) << "where it clipped";
+    for (const auto& [cutRow, cutColumn] : shown.cutShort) EXPECT_NE(cutColumn, 2) << "the result is cut short";
+    if (c.clippingStops) {
+      EXPECT_EQ(row[2], "Stopped at clipping");
+      EXPECT_EQ(row[1], "");
+      EXPECT_EQ(row[6], "No file written");
+      EXPECT_FALSE(fs::exists(written));
+      EXPECT_EQ(doc.rgnArray()[0]->audioFilePath(), source);
+    } else {
+      // The whole region, clip and all; sox reads it back.
+      EXPECT_EQ(row[2], "Successful");
+      EXPECT_EQ(row[6], written.lexically_normal().string());
+      EXPECT_EQ(batch_test::soxFacts(written).frames, kFrames);
+      EXPECT_EQ(fs::path(doc.rgnArray()[0]->audioFilePath()).lexically_normal(),
+                (c.replacesRegion ? written : fs::path(source)).lexically_normal());
+    }
+  }
 }
 
 }  // namespace

@@ -64,14 +64,13 @@ TEST_F(DistortionMixChainEndToEnd, BouncedOverdriveEqualsItsStageOffline) {
   ASSERT_EQ(outInfo.channels, 2);
   ASSERT_EQ(inInfo.channels, 2);
 
-  // The stage offline: planar channels, started at the defaults as the
-  // plug-in was made, then gliding to the settings given before the bounce.
+  // The stage offline: planar channels, reset with the settings given
+  // before the bounce, as the bounce resets the plug-in.
   std::vector<float> left(static_cast<size_t>(inInfo.frames)), right(left.size());
   for (size_t n = 0; n < left.size(); ++n) left[n] = in[2 * n], right[n] = in[2 * n + 1];
   COverdriveDSP offline(44100.0f, 2);
-  offline.SetParameters(6.0f, 1000.0f, 0.0f);
-  offline.Reset();
   offline.SetParameters(6.0f, 1000.0f, -10.0f);
+  offline.Reset();
   float* io[] = {left.data(), right.data()};
   TBufferList list{0, static_cast<int32_t>(left.size()), io, io};
   offline.ProcessBlock(list);

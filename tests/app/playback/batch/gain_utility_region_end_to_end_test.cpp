@@ -113,10 +113,9 @@ TEST_F(GainUtilityRegionEndToEnd, BounceEqualsTheGainStageOffline) {
   EXPECT_EQ(bounced.channels, 2);
   EXPECT_EQ(bounced.frames, in.frames) << "no latency";
 
-  // The same source through the gain stage offline. The instance was reset
-  // at its defaults (unity) when it was made; the restored settings reach
-  // it with the first block, so its gains glide from unity to their
-  // targets while the swap acts at once.
+  // The same source through the gain stage offline. The bounce resets the
+  // instance with its restored settings, so its gains start at their
+  // targets.
   const std::vector<float> input = Samples(source), output = Samples(out);
   ASSERT_EQ(input.size(), output.size());
   const long frames = static_cast<long>(input.size() / 2);
@@ -126,9 +125,8 @@ TEST_F(GainUtilityRegionEndToEnd, BounceEqualsTheGainStageOffline) {
     inR[i] = input[2 * i + 1];
   }
   CEQGainStage stage(44100.0f, 2, 2);
-  stage.SetParameters(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-  stage.Reset();
   stage.SetParameters(-6.0f, -40.0f, 0.0f, 1.0f, 1.0f, 0.0f);
+  stage.Reset();
   float* ins[] = {inL.data(), inR.data()};
   float* outs[] = {expectL.data(), expectR.data()};
   TBufferList list{0, static_cast<int32_t>(frames), ins, outs};
@@ -144,6 +142,43 @@ TEST_F(GainUtilityRegionEndToEnd, BounceEqualsTheGainStageOffline) {
     if (i > frames / 2) loudest = std::max(loudest, std::fabs(double(output[2 * i + 1])));
   }
   EXPECT_NEAR(loudest, 0.5 * g, 0.01);
+}
+
+// The built-in loader lists Tolp in both layouts: a mono region's chain
+// takes the mono one, a stereo region's the stereo one, and the mono
+// region plays through it.
+TEST_F(GainUtilityRegionEndToEnd, AMonoRegionsChainTakesTheMonoLayout) {
+  const fs::path mono = Sox("mono.wav", "-r 44100 -n -b 16 -c 1", "synth 0.2 sine 440 vol 0.5");
+  const fs::path stereo = Sox("stereo.wav", "-r 44100 -n -b 16 -c 2", "synth 0.2 sine 440 vol 0.5");
+  SvDocData doc;
+  std::vector<std::unique_ptr<SvRegion>> regions;
+  regions.push_back(SvRegion::fileRegionWithPathArray({mono.string()}, &doc, 0));
+  regions.push_back(SvRegion::fileRegionWithPathArray({stereo.string()}, &doc, 0));
+  ASSERT_NE(regions[0], nullptr);
+  ASSERT_NE(regions[1], nullptr);
+  doc.setRgnArray(std::move(regions));
+  doc.updateMakingCddaCompliantNO();
+  SvPluginChainOwner& monoChain = SvPluginChainRegistry::shared().regionChain(*doc.rgnArray()[0]);
+  SvPluginChainOwner& stereoChain = SvPluginChainRegistry::shared().regionChain(*doc.rgnArray()[1]);
+  ASSERT_EQ(monoChain.chainChannels(), 1);
+  ASSERT_EQ(stereoChain.chainChannels(), 2);
+
+  const SvPiID listed{static_cast<uint32_t>(CGainUtilityShell::kPlugInId), CDSPLibDescriptor::kMakerCode, 2, 2};
+  for (SvPluginChainOwner* chain : {&monoChain, &stereoChain}) {
+    const int channels = chain->chainChannels();
+    const SvPiID id = SvEngine_LayoutForChannels(listed, channels);
+    EXPECT_EQ(id, (SvPiID{listed.m_uniqueID, listed.m_manufacturerID, static_cast<uint8_t>(channels),
+                          static_cast<uint8_t>(channels)}));
+    auto made = SvPluginInstance::piWithID(&id, chain);
+    ASSERT_NE(made, nullptr) << channels;
+    SKestinDescriptor* descriptor = SvEngine_FindDescriptor(id);
+    ASSERT_NE(descriptor, nullptr);
+    EXPECT_EQ(KestinGetDescriptorNumIns(descriptor), channels);
+    EXPECT_EQ(KestinGetDescriptorNumOuts(descriptor), channels);
+    ASSERT_TRUE(chain->addPluginAtEnd(std::move(made)));
+  }
+  EXPECT_GT(SvEngine_SetDocPlaylist(&doc, 0), 0);
+  SvEngine_Release();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The splash window and the About box on real widgets: the version text,
-// the splash's three seconds, its status line, and the About box that a
+// the splash that goes at the first turn of the run loop after the
+// launch, its status line, and the About box that a
 // press of a button or a key ends.
 
 #include "app/shell/about_box.h"
@@ -36,7 +37,7 @@ TEST_F(AboutBoxTest, VersionTextFollowsTheEntriesPresent) {
   EXPECT_EQ(SvAbout_VersionText({}), "Version not available");
 }
 
-TEST_F(AboutBoxTest, TheSplashStaysThreeSecondsFromOpening) {
+TEST_F(AboutBoxTest, TheSplashGoesAtTheRunLoopsFirstTurnAfterTheLaunch) {
   // The splash's clock is the main run loop's; here a hand-driven one.
   platform::foundation::ManualRunLoop loop;
   platform::foundation::RunLoop& appLoop = platform::foundation::mainRunLoop();
@@ -52,17 +53,19 @@ TEST_F(AboutBoxTest, TheSplashStaysThreeSecondsFromOpening) {
   QTest::qWait(20);
   EXPECT_TRUE(SvDlogAbout::splashWindow()->saveSnapshot(guitest::outputFolder("app_shell_gui_tests") / "splash.png"));
 
-  loop.advance(1200ms);
+  // Closed a moment after it opened (a warm start), it still goes at once:
+  // it waits only for the launch that asked to finish opening its window.
+  loop.advance(200ms);
   SvDlogAbout::closeSplashWindow();
-  loop.advance(1799ms);
   EXPECT_NE(SvDlogAbout::splashWindow(), nullptr);
-  loop.advance(1ms);
+  loop.advance(0ms);
   EXPECT_EQ(SvDlogAbout::splashWindow(), nullptr);
   SvDlogAbout::showStringInSplash("after");  // closed: nothing
 
+  // Closed at once by the program's end, nothing is left scheduled.
   SvDlogAbout::openSplashWindow();
-  loop.advance(5000ms);
   SvDlogAbout::closeSplashWindow();
+  SvDlogAbout::closeSplashWindow_local();
   EXPECT_EQ(SvDlogAbout::splashWindow(), nullptr);
   EXPECT_EQ(loop.scheduledTimerCount(), 0u);
   platform::foundation::setMainRunLoop(&appLoop);

@@ -14,7 +14,7 @@
 #include "app/document/files/folder_prefs.h"
 #include "app/document/files/open_panels.h"
 #include "app/shell/document_controller.h"
-#include "app/shell/prefs/prefs_sv3.h"
+#include "app/prefs/prefs_sv3.h"
 #include "app/shell/program_seams.h"
 #include "tests/platform/appkit/gui_fixture.h"
 

@@ -12,6 +12,9 @@
 #include <QTimer>
 
 #include <atomic>
+#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +153,49 @@ TEST_F(InstanceLaunchTest, ARequestSentDuringTheLaunchIsOpenedOnceTheWindowIsUp)
   EXPECT_FALSE(answeredDuringLaunch) << "the request was taken before the launch ended";
   EXPECT_TRUE(answered);
   EXPECT_TRUE(opened) << "the file sent during the launch was not opened";
+}
+
+// The channel's folder is there but not this user's alone (someone else's,
+// or open to others, which root cannot be kept out of either): the program
+// runs on without the channel and says so, once, on stderr.
+TEST_F(InstanceLaunchTest, AChannelFolderNotOursIsToldOnceAndTheProgramRunsOn) {
+  const fs::path shared = home / "runtime" / "senvola";
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all,
+                  fs::perm_options::replace);
+  const fs::path errors = home / "stderr.txt";
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  const int file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(file, 0);
+  ::dup2(file, 2);
+  ::close(file);
+  bool launched = false;
+  std::vector<std::string> words{"senvola"};
+  std::vector<char*> argv{words[0].data(), nullptr};
+  const int run = SvProgram_Run(1, argv.data(), [&] {
+    launched = true;
+    auto* dontSave = new QTimer(qApp);
+    QObject::connect(dontSave, &QTimer::timeout, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
+        clickButton(box, QStringLiteral("Don't Save"));
+    });
+    dontSave->start(50);
+    platform::appkit::Menu* menu = platform::appkit::MainMenu::shared().menuWithTitle("Senvola");
+    if (platform::appkit::MenuItem* quit = menu ? menu->itemWithAction("terminate:") : nullptr) quit->perform();
+  });
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  EXPECT_EQ(run, 0);
+  EXPECT_TRUE(launched);
+  EXPECT_FALSE(fs::exists(shared / "instance")) << "no channel in a folder that is not ours";
+  std::ifstream in(errors);
+  const std::string told((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string note = "one-instance channel";
+  const size_t first = told.find(note);
+  EXPECT_NE(first, std::string::npos) << told;
+  EXPECT_EQ(told.find(note, first + 1), std::string::npos) << "told more than once:\n" << told;
 }
 
 }  // namespace

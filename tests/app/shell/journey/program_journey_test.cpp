@@ -21,6 +21,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -45,16 +48,19 @@
 #include "app/document/region.h"
 #include "app/document/region_marker.h"
 #include "app/document/time_format.h"
+#include "app/playback/level_meter.h"
 #include "app/playback/player.h"
 #include "app/playback/plugin_chain_owner.h"
 #include "app/playback/plugin_chains.h"
 #include "app/playback/plugin_instance.h"
+#include "app/playback/plugin_window.h"
 #include "app/shell/document_controller.h"
 #include "app/window/controller/docw_controller.h"
 #include "app/window/lists/plugin_chain_list.h"
 #include "app/window/lists/pop_up_button.h"
 #include "app/window/wave/wave_handler.h"
 #include "app/window/wave/wave_view.h"
+#include "app/shell/about_box.h"
 #include "app/shell/program.h"
 #include "toolkit/foundation/file_ref.h"
 #include "app/shell/resources.h"
@@ -849,10 +855,13 @@ TEST_F(ProgramJourneyTest, EveryEnabledMenuAndToolbarItemDoesSomething) {
       {"ejectDisc:", "ejects the media of drives this machine does not have"},
       {"toggleUnderrunProtection:", "flips a burn option; its check mark is compared"},
   };
-  const fs::path tone = makeWave("Walk.wav");
+  // Two tracks, so that the View menu's track steps have somewhere to go
+  // from the first track's start and back.
+  const fs::path tone = makeWave("Walk.wav", 5.0);
+  const fs::path second = makeWave("Walk 2.wav", 5.0);
   std::vector<std::string> idle;
-  const int run = runProgram({tone}, [&] {
-    ASSERT_TRUE(waitUntil([] { return regionCount() == 1; }));
+  const int run = runProgram({tone, second}, [&] {
+    ASSERT_TRUE(waitUntil([] { return regionCount() == 2; }));
     for (size_t m = 0; m < MainMenu::shared().menuCount(); ++m) {
       platform::appkit::Menu* menu = MainMenu::shared().menuAt(m);
       menu->update();
@@ -860,6 +869,10 @@ TEST_F(ProgramJourneyTest, EveryEnabledMenuAndToolbarItemDoesSomething) {
         MenuItem* item = menu->itemAt(i);
         if (item->isSeparator() || item->submenu() || !item->isEnabled() || allowed.count(item->action())) continue;
         const std::string name = fileSafe(menu->title() + "-" + item->title());
+        // The View menu's items are the wave view's arrow keys, which it
+        // takes at most once in 0.2 s (a held key's repeats): the walk waits
+        // as long between them.
+        if (menu->title() == "View") QTest::qWait(250);
         if (!actsVisibly(name, [item] { item->perform(); })) idle.push_back(menu->title() + " > " + item->title());
         menu->update();
       }
@@ -965,6 +978,202 @@ bool listsPlugin(const std::string& title) {
   return std::find(titles.begin(), titles.end(), title) != titles.end();
 }
 
+// The window of an open document, as the user sees it.
+QWidget* windowOf(SvDocument* document) {
+  if (!document) return nullptr;
+  for (const auto& controller : document->windowControllers())
+    if (auto* window = dynamic_cast<SvDocwController*>(controller.get())) return platform::appkit::widgetOf(window->window());
+  return nullptr;
+}
+
+// Makes the window the active one without a click into it, as a click on
+// its title bar or the window manager's switcher does.
+bool activate(QWidget* window) {
+  window->raise();
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  return waitUntil([window] { return QApplication::activeWindow() == window; }, 2000);
+}
+
+// The window a modal panel, sheet or alert was opened for.
+QWidget* ownerOf(QWidget* modal) {
+  if (!modal) return nullptr;
+  if (modal->parentWidget()) return modal->parentWidget()->window();
+  const QWindow* parent = modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (parent && top->windowHandle() == parent) return top;
+  return nullptr;
+}
+
+// Two document windows: whichever the user activated last, however, takes
+// the commands of the menus and their keys; the names tell the untitled
+// documents apart, and a Save As renames the window.
+TEST_F(ProgramJourneyTest, CommandsGoToTheDocumentWindowTheUserActivated) {
+  const fs::path tone = makeWave("Tone.wav");
+  const fs::path trial = work / "Trial1.sv3";
+  std::string savePanelName;
+  const int run = runProgram({}, [&] {
+    ASSERT_TRUE(waitUntil([] { return frontDocument() != nullptr; }));
+    SvDocument* first = frontDocument();
+    choose("File", "newDocument:");
+    ASSERT_TRUE(waitUntil([] { return SvDocumentController::sharedController()->orderedDocuments().size() == 2; }));
+    SvDocument* second = frontDocument();
+    ASSERT_NE(second, first);
+    QWidget* firstWindow = windowOf(first);
+    QWidget* secondWindow = windowOf(second);
+    ASSERT_TRUE(firstWindow && secondWindow);
+    EXPECT_EQ(firstWindow->windowTitle().toStdString(), "Untitled");
+    EXPECT_EQ(secondWindow->windowTitle().toStdString(), "Untitled 2");
+
+    // Import goes to the window activated, not to the one made last.
+    ASSERT_TRUE(activate(firstWindow));
+    EXPECT_EQ(frontDocument(), first);
+    auto importPanel = answerFileDialog(tone, "two-windows-import-panel");
+    QTest::keyClick(firstWindow, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return first->docData().rgnArray().size() == 1; })) << *importPanel;
+    EXPECT_TRUE(second->docData().rgnArray().empty());
+
+    // Undo in the other window leaves the import alone; in its own it
+    // takes it back, and Redo brings it again.
+    ASSERT_TRUE(activate(secondWindow));
+    QTest::keyClick(secondWindow, Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(50);
+    EXPECT_EQ(first->docData().rgnArray().size(), 1u);
+    ASSERT_TRUE(activate(firstWindow));
+    QTest::keyClick(firstWindow, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return first->docData().rgnArray().empty(); }));
+    QTest::keyClick(firstWindow, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([&] { return first->docData().rgnArray().size() == 1; }));
+
+    // Bounce opens for the window activated.
+    QWidget* bounceOwner = nullptr;
+    auto bounceSeen = whenModal<QFileDialog>([&](QFileDialog* panel) {
+      bounceOwner = ownerOf(panel);
+      screenshot(panel, "two-windows-bounce");
+      panel->reject();
+    });
+    choose("File", "bounceProject:");
+    EXPECT_TRUE(waitUntil([&] { return *bounceSeen && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(bounceOwner, firstWindow);
+
+    // Save: the panel names the document in front, which takes the name
+    // of its file, in its window's title too. The panel offers the
+    // document type.
+    ASSERT_TRUE(activate(secondWindow));
+    ASSERT_TRUE(activate(firstWindow));
+    auto savePanel = whenModal<QFileDialog>([&](QFileDialog* dialog) {
+      screenshot(dialog, "two-windows-save-panel");
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      savePanelName = name->text().toStdString();
+      EXPECT_TRUE(dialog->nameFilters().join(' ').contains(QStringLiteral("*.sv3"))) << dialog->nameFilters().join(' ').toStdString();
+      name->setText(QString::fromStdString(trial.string()));
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::keyClick(firstWindow, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return first->fileName() == trial.string(); })) << *savePanel;
+    EXPECT_TRUE(second->fileName().empty());
+    EXPECT_TRUE(waitUntil([&] { return firstWindow->windowTitle() == QStringLiteral("Trial1"); }))
+        << firstWindow->windowTitle().toStdString();
+
+    // Close goes to the window activated: the unsaved untitled one stays.
+    ASSERT_TRUE(activate(secondWindow));
+    ASSERT_TRUE(activate(firstWindow));
+    QTest::keyClick(firstWindow, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([] { return SvDocumentController::sharedController()->orderedDocuments().size() == 1; }));
+    EXPECT_EQ(frontDocument(), second);
+  });
+  EXPECT_EQ(run, 0);
+  EXPECT_EQ(savePanelName, "Untitled");
+  EXPECT_TRUE(fs::exists(trial));
+}
+
+// What a first start with a plug-in that fails validation showed of its
+// alert, seen from inside the alert's own run.
+struct StartAlertSeen {
+  bool shown = false;
+  bool splashUp = false;
+  bool inFrontOfSplash = false;
+  std::string text;
+  std::vector<std::string> buttons;
+};
+StartAlertSeen& startAlertSeen() {
+  static StartAlertSeen seen;
+  return seen;
+}
+
+// Started with the application object, before the launch that validates
+// the plug-ins: the alert comes while the engine starts, before the
+// program's own run loop and so before any journey step.
+void answerTheStartAlert() {
+  auto* watcher = new QTimer(qApp);
+  QObject::connect(watcher, &QTimer::timeout, [watcher] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    watcher->stop();
+    StartAlertSeen& seen = startAlertSeen();
+    seen.shown = true;
+    seen.text = (box->text() + "\n" + box->informativeText()).toStdString();
+    for (QAbstractButton* button : box->buttons()) seen.buttons.push_back(button->text().toStdString());
+    QWidget* splash = SvDlogAbout::splashWindow() ? platform::appkit::widgetOf(*SvDlogAbout::splashWindow()) : nullptr;
+    seen.splashUp = splash && splash->isVisible();
+    // In front: the alert belongs to the splash and stays on top as the
+    // splash does, so the window manager keeps it above.
+    const QWindow* parent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+    seen.inFrontOfSplash = splash && parent == splash->windowHandle() &&
+                           box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    screenshot(box, "first-start-alert");
+    if (splash) {
+      // The two windows as the screen shows them, the alert over the splash.
+      QImage both = splash->grab().toImage();
+      QPainter painter(&both);
+      const QPoint at = box->frameGeometry().topLeft() - splash->frameGeometry().topLeft();
+      painter.drawPixmap(at, box->grab());
+      painter.end();
+      both.save(QString::fromStdString(
+          (fs::path(SENVOLA_BINARY_DIR) / "test-output" / kProgramName / "first-start-alert-over-splash.png").string()));
+    }
+    for (QAbstractButton* button : box->buttons())
+      if (button->text() == QStringLiteral("Continue")) QTest::mouseClick(button, Qt::LeftButton);
+  });
+  watcher->start(50);
+}
+
+// The first start in a fresh home with a plug-in installed that fails
+// validation: the alert about it comes in front of the splash, offers the
+// manager its text speaks of, and once answered the document window is
+// there to work in.
+TEST_F(ProgramJourneyTest, AFirstStartWithAFailingPlugInGoesThroughItsAlertToTheWindow) {
+  const fs::path plugins = home / "plugins";
+  fs::copy(fs::path(SENVOLA_BINARY_DIR) / "test-lv2", plugins, fs::copy_options::recursive);
+  ::setenv("LV2_PATH", plugins.c_str(), 1);
+  startAlertSeen() = {};
+  qAddPreRoutine(answerTheStartAlert);
+
+  bool windowUsable = false;
+  const int run = runProgram({}, [&] {
+    windowUsable = waitUntil([] { return frontDocument() != nullptr && frontWindowWidget() != nullptr; });
+    if (!windowUsable) return;
+    screenshot(frontWindowWidget(), "first-start-window");
+    // Nothing is left above the window: the splash went with the launch.
+    EXPECT_TRUE(waitUntil([] { return SvDlogAbout::splashWindow() == nullptr; }, 2000));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The window takes commands: a new document opens beside it.
+    choose("File", "newDocument:");
+    EXPECT_TRUE(waitUntil([] { return SvDocumentController::sharedController()->orderedDocuments().size() == 2; }));
+    if (MenuItem* quit = menuItem("Senvola", "terminate:")) quit->perform();
+  });
+  EXPECT_EQ(run, 0);
+  const StartAlertSeen& seen = startAlertSeen();
+  ASSERT_TRUE(seen.shown) << "the start showed no alert about the plug-in that fails validation";
+  EXPECT_NE(seen.text.find("Incompatible LV2 plug-ins found."), std::string::npos) << seen.text;
+  EXPECT_NE(seen.text.find("Plug-in Manager"), std::string::npos) << seen.text;
+  EXPECT_EQ(seen.buttons, (std::vector<std::string>{"Continue", "Start Plug-in Manager"}));
+  EXPECT_TRUE(seen.splashUp);
+  EXPECT_TRUE(seen.inFrontOfSplash);
+  EXPECT_TRUE(windowUsable);
+}
+
 // A start after an installed plug-in changed shows its window with the
 // plug-ins as the cache kept them, reads the changed folder behind it, and
 // the add-plug-in menu then offers the plug-in as it is now.
@@ -1038,3 +1247,168 @@ TEST_F(ProgramJourneyTest, AChangedPlugInReachesTheMenusAfterTheWindowIsUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The widgets of a document window a click reaches: its buttons, fields,
+// lists and views, each with its frame on the screen.
+std::vector<std::pair<QWidget*, QRect>> documentControls(QWidget* window) {
+  std::vector<std::pair<QWidget*, QRect>> controls;
+  for (QWidget* child : window->findChildren<QWidget*>()) {
+    if (!child->isVisible() || (child->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton*>(child))) continue;
+    controls.emplace_back(child, QRect(child->mapToGlobal(QPoint(0, 0)), child->size()));
+  }
+  return controls;
+}
+
+QWidget* meterWindow() {
+  return SvLevelMeter_IsEditorOpen() && !SvPluginWindow::panels().empty()
+             ? platform::appkit::widgetOf(*SvPluginWindow::panels().front())
+             : nullptr;
+}
+
+// The meter's frame meets none of the window's toolbar buttons.
+void expectTheToolbarUncovered(QWidget* window, const QRect& meter) {
+  int buttons = 0;
+  for (QToolButton* button : window->findChildren<QToolButton*>()) {
+    if (!button->isVisible()) continue;
+    ++buttons;
+    const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_FALSE(at.intersects(meter)) << "the meter covers the toolbar's " << button->text().toStdString();
+  }
+  EXPECT_GE(buttons, 5) << "the toolbar's buttons are shown";
+}
+
+// The screen as the user sees it: the windows back to front.
+void screenshotOfTheScreen(const std::vector<QWidget*>& windows, const std::string& name) {
+  const QRect screen = windows.front()->screen()->geometry();
+  QImage shot(screen.size(), QImage::Format_RGB32);
+  shot.fill(QColor(40, 60, 80));
+  QPainter painter(&shot);
+  for (QWidget* window : windows) painter.drawPixmap(window->geometry().topLeft() - screen.topLeft(), window->grab());
+  painter.end();
+  const fs::path folder = fs::path(SENVOLA_BINARY_DIR) / "test-output" / kProgramName;
+  fs::create_directories(folder);
+  shot.save(QString::fromStdString((folder / (name + ".png")).string()));
+}
+
+// The main level meter opened from the menu over the first start's window,
+// which fills the screen, goes below its toolbar rather than over the
+// toolbar's right-hand buttons at the screen's corner; a new document's
+// window then leaves the meter uncovered, beside it where the screen has
+// room, else below it, so that the meter floats over none of its controls.
+void expectTheMeterCoversNoControl(const std::string& picture, QWidget** newWindow = nullptr) {
+  ASSERT_TRUE(waitUntil([] { return frontDocument() != nullptr && frontWindowWidget() != nullptr; }));
+  QWidget* first = frontWindowWidget();
+  ASSERT_EQ(meterWindow(), nullptr) << "closed at the last quit";
+  choose("Window", "openMainLevelMeter:");
+  ASSERT_TRUE(waitUntil([] { return meterWindow() != nullptr; })) << "the menu opens the main level meter";
+  QTest::qWait(200);
+  QWidget* meter = meterWindow();
+  const QRect meterFrame = meter->frameGeometry();
+  EXPECT_TRUE(first->screen()->availableGeometry().contains(meterFrame)) << "the meter lies on the screen";
+  expectTheToolbarUncovered(first, meterFrame);
+  screenshotOfTheScreen({first, meter}, picture + "-first-window");
+
+  SvDocument* firstDocument = frontDocument();
+  choose("File", "newDocument:");
+  SvDocumentController* documents = SvDocumentController::sharedController();
+  ASSERT_TRUE(waitUntil([&] { return documents->orderedDocuments().size() == 2; }));
+  QTest::qWait(300);
+  QWidget* second = nullptr;
+  for (SvDocument* document : documents->orderedDocuments())
+    if (auto* window = dynamic_cast<SvDocwController*>(document->docWindow()); window && document != firstDocument)
+      second = platform::appkit::widgetOf(window->window());
+  ASSERT_NE(second, nullptr);
+  if (newWindow) *newWindow = second;
+  EXPECT_EQ(meter->frameGeometry(), meterFrame) << "the meter stays where it is";
+  expectTheToolbarUncovered(second, meterFrame);
+  for (const auto& [control, at] : documentControls(second))
+    EXPECT_FALSE(at.intersects(meterFrame)) << "the meter covers a " << control->metaObject()->className();
+  // The new window still takes most of the screen.
+  const QRect screen = second->screen()->availableGeometry();
+  EXPECT_GE(second->frameGeometry().width() * second->frameGeometry().height(), screen.width() * screen.height() / 2);
+  screenshotOfTheScreen({first, second, meter}, picture + "-new-window");
+}
+
+}  // namespace
+
+// The meter was closed at the last quit and has no place of its own yet.
+// On a screen wide enough for both, the new window stands beside the meter.
+TEST_F(ProgramJourneyTest, TheLevelMeterCoversNoControlOfTheDocumentWindowsOnAWideScreen) {
+  const fs::path config = home / "wide-screen.json";
+  std::ofstream(config) << "{\"screens\": [{\"name\": \"Screen\", \"x\": 0, \"y\": 0, \"width\": 1600, "
+                           "\"height\": 1000, \"logicalDpi\": 96, \"logicalBaseDpi\": 96}]}";
+  ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+  SvLevelMeterPrefs().set_LevelMeter_IsOpen(false);
+  const int run = runProgram({}, [&] {
+    QWidget* second = nullptr;
+    expectTheMeterCoversNoControl("level-meter-wide-screen", &second);
+    QWidget* meter = meterWindow();
+    ASSERT_TRUE(second && meter);
+    EXPECT_FALSE(second->frameGeometry().intersects(meter->frameGeometry())) << "beside the meter";
+    if (MenuItem* quit = menuItem("Senvola", "terminate:")) quit->perform();
+  });
+  EXPECT_EQ(run, 0);
+}
+
+// On the test's own smaller screen the new window opens below the meter.
+TEST_F(ProgramJourneyTest, TheLevelMeterCoversNoControlOfTheDocumentWindowsOnASmallScreen) {
+  SvLevelMeterPrefs().set_LevelMeter_IsOpen(false);
+  const int run = runProgram({}, [&] {
+    expectTheMeterCoversNoControl("level-meter-small-screen");
+    if (MenuItem* quit = menuItem("Senvola", "terminate:")) quit->perform();
+  });
+  EXPECT_EQ(run, 0);
+}
+
+// A first start shows the meter, and the first window, opened after it,
+// leaves it over none of its controls; closed from the menu, the meter
+// stays closed at the next start, and the menu opens it again there.
+TEST_F(ProgramJourneyTest, TheLevelMeterOpensAtAFirstStartAndStaysClosedOnceClosed) {
+  bool openedAtStart = false;
+  bool closedFromTheMenu = false;
+  const int firstRun = runProgram({}, [&] {
+    ASSERT_TRUE(waitUntil([] { return frontDocument() != nullptr && frontWindowWidget() != nullptr; }));
+    QWidget* window = frontWindowWidget();
+    openedAtStart = waitUntil([] { return meterWindow() != nullptr && meterWindow()->isVisible(); });
+    ASSERT_TRUE(openedAtStart);
+    QTest::qWait(200);
+    const QRect meterFrame = meterWindow()->frameGeometry();
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(meterFrame)) << "the meter lies on the screen";
+    expectTheToolbarUncovered(window, meterFrame);
+    for (const auto& [control, at] : documentControls(window))
+      EXPECT_FALSE(at.intersects(meterFrame)) << "the meter covers a " << control->metaObject()->className();
+    screenshotOfTheScreen({window, meterWindow()}, "level-meter-first-start");
+    MenuItem* item = menuItem("Window", "openMainLevelMeter:");
+    ASSERT_NE(item, nullptr);
+    item->menu()->update();
+    EXPECT_EQ(item->title(), "Close Level Meter");
+    choose("Window", "openMainLevelMeter:");
+    closedFromTheMenu = waitUntil([] { return !SvLevelMeter_IsEditorOpen(); });
+    if (MenuItem* quit = menuItem("Senvola", "terminate:")) quit->perform();
+  });
+  EXPECT_EQ(firstRun, 0);
+  EXPECT_TRUE(openedAtStart);
+  EXPECT_TRUE(closedFromTheMenu);
+
+  bool closedAtTheNextStart = false;
+  bool reopenedFromTheMenu = false;
+  const int secondRun = runProgram({}, [&] {
+    ASSERT_TRUE(waitUntil([] { return frontDocument() != nullptr && frontWindowWidget() != nullptr; }));
+    // Time for a window that should not come.
+    QTest::qWait(500);
+    closedAtTheNextStart = !SvLevelMeter_IsEditorOpen() && meterWindow() == nullptr;
+    screenshot(frontWindowWidget(), "level-meter-closed-at-the-next-start");
+    MenuItem* item = menuItem("Window", "openMainLevelMeter:");
+    ASSERT_NE(item, nullptr);
+    item->menu()->update();
+    EXPECT_EQ(item->title(), "Open Level Meter");
+    choose("Window", "openMainLevelMeter:");
+    reopenedFromTheMenu = waitUntil([] { return meterWindow() != nullptr; });
+    if (MenuItem* quit = menuItem("Senvola", "terminate:")) quit->perform();
+  });
+  EXPECT_EQ(secondRun, 0);
+  EXPECT_TRUE(closedAtTheNextStart);
+  EXPECT_TRUE(reopenedFromTheMenu);
+}

@@ -47,6 +47,31 @@ TEST(WindowPlacement, NewWindowsFillTheScreenStepByStepAndStartOverWhereTheyGetT
   }
 }
 
+// A panel that must stay uncovered: the new window takes the screen beside
+// it where that is wide enough, else above or below it, else the screen.
+TEST(WindowPlacement, ANewWindowLeavesAPanelInFrontUncoveredWhereItStillFits) {
+  struct Case {
+    const char* what;
+    Rect screen, held;
+    Rect expected;
+  };
+  const Rect wide{{0, 30}, {1600, 970}};
+  const Case cases[] = {
+      {"top right of a wide screen", wide, {{1300, 30}, {300, 140}}, {{0, 30}, {1300, 970}}},
+      {"top left of a wide screen", wide, {{0, 30}, {300, 140}}, {{300, 30}, {1300, 970}}},
+      {"in the middle: the wider side", wide, {{900, 300}, {300, 140}}, {{0, 30}, {900, 970}}},
+      // 1024 - 300 leaves 724 across: too narrow; 700 - 170 leaves 530 down.
+      {"top right of a small screen", {{0, 30}, {1024, 670}}, {{724, 30}, {300, 140}}, {{0, 170}, {1024, 530}}},
+      {"bottom right of a small screen", {{0, 30}, {1024, 670}}, {{724, 560}, {300, 140}}, {{0, 30}, {1024, 530}}},
+      {"no room on any side", {{0, 30}, {1024, 670}}, {{500, 300}, {300, 140}}, {{0, 30}, {1024, 670}}},
+      {"off the screen", wide, {{1700, 30}, {300, 140}}, wide},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectFrame(SvDocw_AreaBeside(c.screen, c.held, {820, 520}), c.expected);
+  }
+}
+
 TEST(WindowPlacement, SavedFramesAreCutToTheScreenBeforeTheyAreMovedIntoIt) {
   struct Case {
     const char* what;

@@ -7,6 +7,7 @@
 
 #include "app/playback/plugin_chain_owner.h"
 #include "app/playback/plugin_chains.h"
+#include "app/window/lists/plugin_chain_list.h"
 #include "app/window/lists/plugin_menus.h"
 #include "app/document/document_services.h"
 #include "engine/catalogue.h"
@@ -115,6 +116,71 @@ TEST_F(PluginMenusTest, AddPluginMenuIsTheCatalogueTreeWithoutTheHiddenPlugin) {
   SvPiMenu_SetupAddPluginMenu("addPlugin:", nullptr, &menu, true);
   EXPECT_EQ(titles(menu), (std::vector<std::string>{"Add Plug-In", "Senvola"}));
   EXPECT_FALSE(SvPiMenu_SetupAddPluginMenu("addPlugin:", nullptr, nullptr, false));
+}
+
+TEST_F(PluginMenusTest, AMonoRegionsChainGetsThePlugInsMonoLayoutAStereoOneItsStereoLayout) {
+  // One plug-in listed in both layouts side by side, one in stereo only.
+  static playback_test::FakeDescriptor stereo{"Senvola:Filters:Tolp", 320, 0, 2, 2};
+  static playback_test::FakeDescriptor mono{"Senvola:Filters:Tolp", 320, 0, 1, 1};
+  useEntries({&stereo, &mono, &gate_});
+  Menu menu("add");
+  menu.addItem(std::make_unique<MenuItem>("Add Plug-In"));
+  ASSERT_TRUE(SvPiMenu_SetupAddPluginMenu("addPlugin:", nullptr, &menu, true));
+  const Menu& senvola = *named(menu, "Senvola")->submenu();
+  MenuItem* tolp = named(*named(senvola, "Filters")->submenu(), "Tolp");
+  MenuItem* gate = named(*named(senvola, "Dynamics")->submenu(), "Gate");
+  ASSERT_NE(tolp, nullptr);
+  ASSERT_NE(gate, nullptr);
+
+  SvDocData doc;
+  playback_test::RecordingDocument host;
+  doc.setDocument(&host);
+  std::vector<std::unique_ptr<SvRegion>> regions;
+  regions.push_back(makeRegion(doc, 4410, 0, 1));
+  regions.push_back(makeRegion(doc, 4410, 0, 2));
+  ASSERT_NE(regions[0], nullptr);
+  ASSERT_NE(regions[1], nullptr);
+  SvRegion* monoRegion = regions[0].get();
+  SvRegion* stereoRegion = regions[1].get();
+  doc.setRgnArray(std::move(regions));
+  SvPluginChainOwner& monoChain = SvPluginChainRegistry::shared().regionChain(*monoRegion);
+  SvPluginChainOwner& stereoChain = SvPluginChainRegistry::shared().regionChain(*stereoRegion);
+  SvPluginChainOwner& mixChain = SvPluginChainRegistry::shared().mixChain(doc);
+
+  struct Case {
+    SvPluginChainOwner* chain;
+    MenuItem* item;
+    SvPiID added;
+  };
+  const Case cases[] = {
+      {&monoChain, tolp, {320, 0, 1, 1}},
+      {&stereoChain, tolp, {320, 0, 2, 2}},
+      {&mixChain, tolp, {320, 0, 2, 2}},
+      {&monoChain, gate, {302, 0, 2, 2}},  // no mono layout: the one there is
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SvPiPath_AddPluginOfItem(c.chain, *c.item));
+    const SvPluginInstance& instance = *c.chain->piSpecs().back();
+    EXPECT_EQ(*instance.piID(), c.added) << c.chain->piPathOwnerName() << " " << c.item->title();
+    EXPECT_NE(instance.kestinPlugin(), nullptr);
+  }
+  EXPECT_EQ(monoChain.piSpecs().size(), 2u);
+}
+
+// The older EQs' branches sort after the others by leading DEL characters,
+// which a menu never shows.
+TEST_F(PluginMenusTest, BranchesOrderedByLeadingDelShowTheirNamesAlone) {
+  playback_test::FakeDescriptor channel{"Senvola:EQ:Channel EQ", 310, 0, 2, 2};
+  playback_test::FakeDescriptor single{"Senvola:EQ:\x7FSingle Band:Band EQ", 311, 0, 2, 2};
+  playback_test::FakeDescriptor legacy{"Senvola:EQ:\x7F\x7FLegacy:Old EQ", 312, 0, 2, 2};
+  useEntries({&legacy, &single, &channel});
+  Menu menu("add");
+  menu.addItem(std::make_unique<MenuItem>("Add Plug-In"));
+  ASSERT_TRUE(SvPiMenu_SetupAddPluginMenu("addPlugin:", [](MenuItem&) {}, &menu, true));
+  const Menu& eq = *named(*named(menu, "Senvola")->submenu(), "EQ")->submenu();
+  EXPECT_EQ(titles(eq), (std::vector<std::string>{"Channel EQ", "Single Band", "Legacy"}));
+  EXPECT_EQ(SvPiMenu_ShownTitle("\x7F\x7F"), "");
+  EXPECT_EQ(SvPiMenu_ShownTitle("Gate"), "Gate");
 }
 
 TEST_F(PluginMenusTest, FolderMenusListLoadableFilesWithFactoryUnderTheirOwnItem) {

@@ -95,7 +95,7 @@ static void atomRun(LV2_Handle h, uint32_t frames) {
 #define PLUGIN(uri) {uri, instantiate, connect, NULL, run, NULL, cleanup, NULL}
 static const LV2_Descriptor plugins[] = {
     PLUGIN("urn:senvola:test:ui-works"), PLUGIN("urn:senvola:test:ui-refuses"),
-    PLUGIN("urn:senvola:test:ui-needs"), PLUGIN("urn:senvola:test:ui-escapes"),
+    PLUGIN("urn:senvola:test:ui-needs"), PLUGIN("urn:senvola:test:ui-escapes"), PLUGIN("urn:senvola:test:ui-gtk"),
     {"urn:senvola:test:ui-atoms", atomInstantiate, atomConnect, NULL, atomRun, NULL, cleanup, NULL},
 };
 
@@ -215,11 +215,21 @@ static LV2UI_Handle uiRefuse(const LV2UI_Descriptor* d, const char* plugin, cons
   return NULL;
 }
 
+/* The GTK editor crashes as it starts: only the process that shows it may
+ * go down. */
+static LV2UI_Handle uiCrash(const LV2UI_Descriptor* d, const char* plugin, const char* bundle,
+                            LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
+                            const LV2_Feature* const* features) {
+  (void)d; (void)plugin; (void)bundle; (void)write; (void)controller; (void)widget; (void)features;
+  abort();
+}
+
 static const LV2UI_Descriptor editors[] = {
     {"urn:senvola:test:ui-works#ui", uiInstantiate, uiCleanup, uiPortEvent, uiExtensionData},
     {"urn:senvola:test:ui-refuses#ui", uiRefuse, uiCleanup, uiPortEvent, uiExtensionData},
     {"urn:senvola:test:ui-needs#ui", uiInstantiate, uiCleanup, uiPortEvent, uiExtensionData},
     {"urn:senvola:test:ui-atoms#ui", uiInstantiate, uiCleanup, uiPortEvent, uiExtensionData},
+    {"urn:senvola:test:ui-gtk#ui", uiCrash, uiCleanup, uiPortEvent, uiExtensionData},
 };
 
 LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {

@@ -8,6 +8,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <cmath>
@@ -19,6 +20,9 @@
 #include "plugins/eq-filter/channel-eq/multiband_eq_shells.h"
 #include "plugins/eq-filter/channel-eq/spectrum_template_eq_dsp.h"
 #include "plugins/eq-filter/channel-eq/spectrum_template_eq_shell.h"
+#include "plugins/dynamics/compressor_shell.h"
+#include "plugins/dynamics/dynamics_family.h"
+#include "tests/plugin-framework/gain_test_plugin.h"
 #include "tests/engine/playback/demo_playlist.h"
 #include "tests/engine/plugins/builtin_fixture.h"
 #include "tests/plugin-framework/test_host.h"
@@ -137,6 +141,90 @@ TEST_F(ChannelEqBounce, PeakInTheMixChainMatchesItsDesign) {
     // The engine plays the 16-bit source exactly as sox reads it; what is
     // left is the filter's float arithmetic against the reference's double.
     EXPECT_LE(worst * 32768.0, 0.25) << "largest difference, in 16-bit steps";
+}
+
+// A stereo gain at 0 dB that, when asked, breaks its output: one NaN in the
+// left channel at kLoneNaN and a burst of 64 in the right from kBurst.
+std::atomic<bool> g_breakOutput{false};
+constexpr int32_t kLoneNaN = 10007, kBurst = 20000, kBurstLength = 64;
+
+class CBrokenOutputShell : public CGainTestShell {
+public:
+    long ProcessBuffers(TBufferList& list) override {
+        const long n = CGainTestShell::ProcessBuffers(list);
+        const auto put = [&](int channel, int32_t frame, float value) {
+            const int32_t at = frame - list.blockPosition;
+            if (at >= 0 && at < list.frameCount && list.outputs[channel]) list.outputs[channel][at] = value;
+        };
+        const float hole = g_breakOutput.load() ? std::nanf("") : 0.0f;
+        put(0, kLoneNaN, hole);
+        for (int32_t i = 0; i < kBurstLength; ++i) put(1, kBurst + i, hole);
+        return n;
+    }
+};
+
+CPlugInShell* MakeBrokenOutput(int32_t) { return new CBrokenOutputShell; }
+
+// A plug-in that breaks its output ahead of Trennik (a peak raised) and
+// Dunkaro in the mix chain: what reaches the EQ is silence in place of each
+// bad sample, so the bounce is the one of the same chain whose first
+// plug-in wrote zeros there; the samples are counted as the first plug-in's
+// and as nobody else's.
+TEST_F(ChannelEqBounce, BadSamplesOfAPlugInAheadOfTheEqAreSilencedAndCountedAsItsOwn) {
+    UseRows({{MakeBrokenOutput, 183, 0},
+             {nullptr, CMultiBandEQShell::kPlugInId, 0},
+             {nullptr, CCompressorShell::kPlugInId, 0}});
+    RegisterChannelEqPlugIns(&CPlugTab::RegisterFactory);
+    RegisterDynamicsPlugIns(&CPlugTab::RegisterFactory);
+    ASSERT_EQ(StartCatalogue(), 3);
+    std::vector<float> bounces[2];
+    for (const bool broken : {false, true}) {
+        playback_test::EngineWithPlaylist setup;
+        setup.only = 1;
+        ASSERT_TRUE(setup.Build(dir_, 1));
+        std::vector<SKestinPlugin*> chain;
+        for (const int32_t id : {183, static_cast<int32_t>(CMultiBandEQShell::kPlugInId),
+                                 static_cast<int32_t>(CCompressorShell::kPlugInId)}) {
+            SKestinDescriptor* entry = nullptr;
+            for (int32_t i = 0; i < KestinGetCatalogueCount(setup.engine); ++i) {
+                SKestinDescriptor* d = KestinGetCatalogueEntry(setup.engine, i);
+                if (KestinGetDescriptorUniqueID(d) == id) entry = d;
+            }
+            ASSERT_NE(entry, nullptr) << id;
+            SKestinPlugin* plugin = KestinCreatePlugin(entry);
+            ASSERT_TRUE(KestinPreparePlugin(plugin, 0)) << id;
+            KestinPluginChainAppend(setup.mixChain, plugin);
+            chain.push_back(plugin);
+        }
+        // Peak 1 on at +12 dB: its filter would keep any NaN it took for good.
+        ASSERT_TRUE(KestinSetParameterValue(KestinGetPluginParameter(chain[1], 9), 1));
+        ASSERT_TRUE(KestinSetParameterValue(KestinGetPluginParameter(chain[1], 11), 72));
+        ASSERT_TRUE(KestinSetPlaylist(setup.engine, setup.playlist, setup.mixChain, 0.0f, false, 1));
+        g_breakOutput = broken;
+        const std::filesystem::path out = dir_ / (broken ? "broken.wav" : "whole.wav");
+        const char* specs[2] = {out.c_str(), nullptr};
+        KestinSetDitherMode(setup.engine, 0);
+        const int32_t length = playback_test::Plan()[0].length;
+        ASSERT_TRUE(KestinOpenBounce(setup.engine, 2, 1, 3, specs, 0));
+        for (int64_t at = 0; at < length; at += 16384)
+            ASSERT_TRUE(KestinBounceBlock(setup.engine, at, std::min<int64_t>(16384, length - at)));
+        ASSERT_TRUE(KestinFinishBounce(setup.engine));
+        EXPECT_EQ(KestinTakePluginNonFiniteSamples(chain[0]), broken ? 1 + kBurstLength : 0);
+        EXPECT_EQ(KestinTakePluginNonFiniteSamples(chain[1]), 0) << "the EQ made none";
+        EXPECT_EQ(KestinTakePluginNonFiniteSamples(chain[2]), 0) << "the compressor made none";
+        EXPECT_EQ(KestinTakePluginNonFiniteSamples(chain[0]), 0) << "a count is taken once";
+        for (SKestinPlugin* plugin : chain) KestinReleasePlugin(plugin);
+        SF_INFO info{};
+        bounces[broken ? 1 : 0] = sound_file::ReadInterleaved(out, info);
+        ASSERT_EQ(info.frames, length);
+    }
+    g_breakOutput = false;
+    ASSERT_EQ(bounces[0].size(), bounces[1].size());
+    double energy = 0.0;
+    for (float x : bounces[0]) energy += double(x) * x;
+    EXPECT_GT(energy, 10.0) << "the chain carries sound";
+    for (size_t i = 0; i < bounces[0].size(); ++i)
+        ASSERT_EQ(bounces[1][i], bounces[0][i]) << "frame " << i / 2 << ", channel " << i % 2;
 }
 
 // The RMS amplitude sox reads in a file after its first half second.

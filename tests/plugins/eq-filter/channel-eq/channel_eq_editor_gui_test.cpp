@@ -68,10 +68,7 @@ protected:
           background_(variant == 1 ? "uv_ruk5_back_quorvis" : "uv_fx_back_trennik_02") {}
     void SetUp() override {
         GuiTest::SetUp();
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+        ASSERT_TRUE(editor_test::StartToolkitWithProgramFonts(home_, fonts_));
         shell_.SetSampleRate(44100.0f);
         shell_.SetHost(&host_);
         ASSERT_TRUE(shell_.SelectConfiguration(shell_.FindConfiguration(2, 2)));

@@ -164,6 +164,38 @@ TEST_F(ChannelEqSettingsTest, PredecessorRecordsMoveTheirPeak) {
     }
 }
 
+// A record read into the linear-phase face designs its filter once, after
+// the last value: it sounds exactly as the same values set one by one.
+TEST_F(ChannelEqSettingsTest, LinearPhaseRecordSoundsAsItsValuesSetOneByOne) {
+    using B = CChannelEQShellBasis;
+    const std::vector<std::pair<long, float>> changes = {
+        {B::kLowCutOn, 1.0f},        {B::kLowCutFrequency, 80.0f}, {B::kPeak1On, 1.0f},
+        {B::kPeak1Frequency, 900.0f}, {B::kPeak1Gain, 9.0f},        {B::kHighShelfOn, 1.0f},
+        {B::kHighShelfGain, -6.0f}};
+    auto read = Start(kLinear);
+    auto set = Start(kLinear);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(set, nullptr);
+    Bytes record = Export(*read);
+    for (const auto& [index, value] : changes) Put<float>(record, 24 + 4 * static_cast<size_t>(index), value);
+    ASSERT_TRUE(read->ImportSetting(record.data(), static_cast<long>(record.size()), 0));
+    for (const auto& [index, value] : changes) ASSERT_TRUE(set->SetParameter(index, value));
+    set->FlushParameterChanges();
+    EXPECT_EQ(Export(*read), Export(*set));
+
+    std::vector<float> impulse(8192, 0.0f);
+    impulse[3] = 1.0f;
+    read->Reset();
+    set->Reset();
+    const Signal a = Process(*read, {impulse, impulse});
+    const Signal b = Process(*set, {impulse, impulse});
+    EXPECT_EQ(a, b);
+    // The response is the new one: the peak and shelf change the impulse.
+    double energy = 0.0;
+    for (float x : a[0]) energy += double(x) * x;
+    EXPECT_GT(std::fabs(energy - 1.0), 0.01);
+}
+
 TEST_F(ChannelEqSettingsTest, DamagedAndForeignRecordsChangeNothing) {
     auto four = Start(kEq, 1);
     ASSERT_NE(four, nullptr);

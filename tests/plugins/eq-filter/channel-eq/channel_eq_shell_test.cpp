@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dsp/biquad_chain.h"
+#include "platform/accelerate/real_fft.h"
 #include "plugin-framework/menu_controllers.h"
 #include "plugins/eq-filter/channel-eq/channel_eq_dependencies.h"
 #include "tests/plugins/eq-filter/channel-eq/channel_eq_test_support.h"
@@ -242,6 +243,25 @@ TEST_F(ChannelEqShellTest, LinearPhaseDefaultsDelayTheInputByTheLatency) {
     EXPECT_LT(10.0 * std::log10(error / power), -100.0);
 }
 
+// The transforms are planned once per process: a second linear-phase shell
+// at the same rate plans none and delays an impulse exactly as the first.
+TEST_F(ChannelEqShellTest, ASecondLinearPhaseShellPlansNoTransformAndSoundsTheSame) {
+    auto first = Start(kLinear, 0, 2, 48000.0f);
+    ASSERT_NE(first, nullptr);
+    const std::size_t plans = platform::accelerate::RealFft::SharedPlanCount();
+    EXPECT_GT(plans, 0u);
+    auto second = Start(kLinear, 0, 2, 48000.0f);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(platform::accelerate::RealFft::SharedPlanCount(), plans);
+
+    std::vector<float> impulse(8192, 0.0f);
+    impulse[7] = 1.0f;
+    const Signal a = Process(*first, {impulse, impulse});
+    const Signal b = Process(*second, {impulse, impulse});
+    EXPECT_EQ(a, b);
+    EXPECT_NEAR(a[0][static_cast<size_t>(7 + first->GetDelaySamples())], 1.0f, 1e-3f);
+}
+
 TEST_F(ChannelEqShellTest, LinearPhasePeakFollowsTheChainAtTwiceTheRate) {
     constexpr float kRate = 44100.0f;
     auto shell = Start(kLinear, 0, 2, kRate);
@@ -296,6 +316,70 @@ TEST_F(ChannelEqShellTest, ExtremeInputStaysFinite) {
         for (const auto& channel : out)
             for (float x : channel) ASSERT_TRUE(std::isfinite(x));
     }
+}
+
+// Not-a-number, infinities and absurd levels reach an EQ from a faulty
+// plug-in before it or a damaged file. Every band is tried at the ends of
+// its ranges: the block that holds them comes out as from an EQ fed silence
+// in their place (huge levels held at 10^6), and so does every block after,
+// so nothing of them stays in the filters.
+TEST_F(ChannelEqShellTest, UnusableSamplesLeaveNoTraceInTheFilters) {
+    constexpr long kLimit = 1000000;
+    struct Band { const char* name; long on, frequency, shape, q; bool cut; };
+    const Band bands[] = {
+        {"low cut", 1, 2, 3, 4, true},     {"low shelf", 5, 6, 7, 8, false},  {"peak 1", 9, 10, 11, 12, false},
+        {"peak 2", 13, 14, 15, 16, false}, {"peak 3", 17, 18, 19, 20, false}, {"peak 4", 21, 22, 23, 24, false},
+        {"high shelf", 25, 26, 27, 28, false}, {"high cut", 29, 30, 31, 32, true},
+    };
+    const float rate = 44100.0f;
+    const size_t n = 8 * 512;
+    const std::vector<float> tone = Sine(1000.0f, rate, n);
+    // A lone NaN in one channel, a burst of every kind in the other.
+    Signal bad = {tone, tone}, clean = {tone, tone};
+    bad[0][700] = std::nanf("");
+    clean[0][700] = 0.0f;
+    const float burst[] = {std::nanf(""), INFINITY, -INFINITY, 3.0e38f, -3.0e38f, -std::nanf("")};
+    for (size_t i = 0; i < 64; ++i) {
+        const float x = burst[i % std::size(burst)];
+        bad[1][1500 + i] = x;
+        clean[1][1500 + i] = std::isfinite(x) ? std::clamp(x, -float(kLimit), float(kLimit)) : 0.0f;
+    }
+    for (const Band& band : bands) {
+        for (long which : {band.frequency, band.shape, band.q}) {
+            for (bool top : {false, true}) {
+                SCOPED_TRACE(std::string(band.name) + (top ? " top of " : " bottom of ") + std::to_string(which));
+                auto shell = Start(kEq), twin = Start(kEq);
+                ASSERT_NE(shell, nullptr);
+                ASSERT_NE(twin, nullptr);
+                for (CPlugInShell* s : {static_cast<CPlugInShell*>(shell.get()), static_cast<CPlugInShell*>(twin.get())}) {
+                    Set(*s, band.on, 1.0f);
+                    // A flat band does nothing: the gain stands at its top unless it is the one tried.
+                    if (!band.cut) s->SetParameterStep(band.shape, s->GetController(band.shape)->GetStepCount(), kReasonUser);
+                    const long steps = s->GetController(which)->GetStepCount();
+                    s->SetParameterStep(which, top ? steps : 0, kReasonUser);
+                }
+                const Signal got = Process(*shell, bad), expected = Process(*twin, clean);
+                for (size_t c = 0; c < 2; ++c) {
+                    for (size_t i = 0; i < n; ++i) {
+                        ASSERT_TRUE(std::isfinite(got[c][i])) << "channel " << c << ", frame " << i;
+                        ASSERT_NEAR(got[c][i], expected[c][i], 1e-5 * std::max(1.0f, std::fabs(expected[c][i])))
+                            << "channel " << c << ", frame " << i;
+                    }
+                }
+            }
+        }
+    }
+    // The linear-phase face filters through the same guard.
+    auto linear = Start(kLinear), twin = Start(kLinear);
+    ASSERT_NE(linear, nullptr);
+    ASSERT_NE(twin, nullptr);
+    for (CPlugInShell* s : {static_cast<CPlugInShell*>(linear.get()), static_cast<CPlugInShell*>(twin.get())}) {
+        Set(*s, 9, 1.0f);
+        Set(*s, 11, 24.0f);
+    }
+    const Signal got = Process(*linear, bad), expected = Process(*twin, clean);
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t i = 0; i < n; ++i) ASSERT_NEAR(got[c][i], expected[c][i], 1e-4 * std::max(1.0f, std::fabs(expected[c][i]))) << "channel " << c << ", frame " << i;
 }
 
 }  // namespace

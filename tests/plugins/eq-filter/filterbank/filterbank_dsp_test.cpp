@@ -117,6 +117,32 @@ TEST(FilterbankDsp, CrossfadeMovesFromSetAToSetB) {
     EXPECT_NEAR(half / onB, 0.5, 0.02);
 }
 
+// A boost lifts every band by its amount, also a band that the band count
+// brings in after the boost arrived: a setting of 20 bands with a boost (the
+// bank starts with 10), and a boost moved while 5 bands play.
+TEST(FilterbankDsp, ABoostReachesTheBandsTheBandCountAddsLater) {
+    const size_t n = 16384;
+    constexpr int kBand = 15;
+    auto measure = [&](float boostDb, bool boostBeforeMoreBands) {
+        P dsp(kRate, 2, 2, nullptr, kBlock);
+        SetLayout(dsp, boostBeforeMoreBands ? 5 : 20);
+        SetLevels(dsp, P::kLevelA1, 100, kBand);
+        dsp.SetParameter(P::kBoostA, boostDb);
+        dsp.SetParameter(P::kOutputLevel, 0);
+        RunBlocks(dsp, std::vector<float>(kBlock), std::vector<float>(kBlock));
+        dsp.SetParameter(P::kBandCount, 20);
+        RunBlocks(dsp, std::vector<float>(kBlock), std::vector<float>(kBlock), kBlock);
+        const std::vector<float> tone = Sine(dsp.GetBankA().CentreHz(kBand), kRate, n);
+        const auto out = RunBlocks(dsp, tone, tone, 2 * kBlock);
+        return Rms(out[0], n / 2);
+    };
+    for (bool later : {false, true}) {
+        const double flat = measure(0, later), boosted = measure(12, later);
+        EXPECT_GT(flat, 0.001) << later;
+        EXPECT_NEAR(20 * std::log10(boosted / flat), 12.0, 0.05) << later;
+    }
+}
+
 // With no stereo width, "s/s" keeps the left input on the left output and
 // the right on the right; "m/s" puts the mono sum in the middle; a mono
 // input never takes the pair layout.

@@ -34,6 +34,7 @@
 #include "toolkit/fonts/font.h"
 #include "toolkit/fonts/font_cache.h"
 #include "toolkit/foundation/main.h"
+#include "toolkit/views/controls/button.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/core/root_view.h"
 
@@ -49,10 +50,7 @@ class FilterbankEditorGui : public guitest::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+        ASSERT_TRUE(editor_test::StartToolkitWithProgramFonts(home_, fonts_));
         shell_.SetSampleRate(44100.0f);
         shell_.SetHost(&host_);
         ASSERT_TRUE(shell_.SelectConfiguration(shell_.FindConfiguration(2, 2)));
@@ -245,6 +243,38 @@ TEST_F(FilterbankEditorGui, AWaveformButtonPicksItsWaveform) {
     QTest::mouseClick(widget_, Qt::LeftButton, {}, QPoint(218 - 3, 213 + 9 * 5 + 4));
     ASSERT_TRUE(Idle([&] { return Controller(P::kLfo2Waveform).GetStep() == 5; }));
     EXPECT_EQ(Controller(P::kLfo1Waveform).GetStep(), 3);
+}
+
+// The waveform buttons are momentary: held, a button is lit at once, not in
+// a toggle's half-way press; let go, the group keeps the picked one lit and
+// the others dark, and pressing it again keeps its waveform. The low band's
+// button stays a toggle, so that the mode can be switched off again.
+TEST_F(FilterbankEditorGui, WaveformButtonsAreMomentaryAndTheLowBandButtonToggles) {
+    struct Case { long firstButton, parameter, x; };
+    for (const Case c : {Case{31, P::kLfo1Waveform, 196 + 9}, Case{39, P::kLfo2Waveform, 218 + 9}}) {
+        for (long k : {2L, 6L, 2L}) {
+            const QPoint at(c.x, 213 + 9 * static_cast<int>(k) + 4);
+            GButton* held = shell_.GetControl(c.firstButton + k)->GetButton();
+            ASSERT_NE(held, nullptr);
+            EXPECT_EQ(held->GetKind(), GButton::kMomentary) << c.firstButton + k;
+            QTest::mousePress(widget_, Qt::LeftButton, {}, at);
+            EXPECT_EQ(held->GetButtonState(), GButton::kStateOn) << "button " << c.firstButton + k << " held";
+            QTest::mouseRelease(widget_, Qt::LeftButton, {}, at);
+            ASSERT_TRUE(Idle([&] { return Controller(c.parameter).GetStep() == k; })) << c.firstButton + k;
+            for (long other = 0; other < 7; ++other) {
+                GButton* button = shell_.GetControl(c.firstButton + other)->GetButton();
+                EXPECT_EQ(button->IsOn(), other == k) << "button " << c.firstButton + other << " after " << k;
+            }
+        }
+    }
+    GButton* lowBand = shell_.GetControl(S::kLowBandButton)->GetButton();
+    ASSERT_NE(lowBand, nullptr);
+    const long before = Controller(P::kLowBandMode).GetStep();
+    for (long click = 1; click <= 2; ++click) {
+        QTest::mouseClick(widget_, Qt::LeftButton, {}, QPoint(75 + 4, 117 + 4));
+        ASSERT_TRUE(Idle([&] { return Controller(P::kLowBandMode).GetStep() == (click % 2 ? 1 - before : before); }))
+            << "click " << click;
+    }
 }
 
 // The curve view over the editor joins the band centres of the 10-band

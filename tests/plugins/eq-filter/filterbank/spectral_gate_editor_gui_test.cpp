@@ -48,10 +48,7 @@ class PrismakEditorGui : public guitest::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+        ASSERT_TRUE(editor_test::StartToolkitWithProgramFonts(home_, fonts_));
         CPlugTab::ReplaceRows({{nullptr, CZellFilterbankShell::kPlugInId, 0}, {nullptr, S::kPlugInId, 0}});
         ASSERT_TRUE(RegisterFilterbankPlugIns(&CPlugTab::RegisterFactory));
         shell_.reset(dynamic_cast<S*>(CPlugTab::CreateByID(S::kPlugInId)));

@@ -59,10 +59,7 @@ class MovikelorEditorGui : public guitest::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        ASSERT_TRUE(editor_test::StartToolkit(home_));
-        GFont::ShutdownFonts();
-        GRegisterBuiltInFonts();
-        ASSERT_TRUE(GRegisterStartupFonts(fonts_));
+        ASSERT_TRUE(editor_test::StartToolkitWithProgramFonts(home_, fonts_));
     }
     void TearDown() override {
         if (shell_) shell_->CloseEditor();

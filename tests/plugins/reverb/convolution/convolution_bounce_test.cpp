@@ -58,6 +58,13 @@ CPlugInShell* CreateAndRemember(int32_t variant) {
     return shell;
 }
 
+// Fails the test and leaves a function that answers samples with none.
+#define REQUIRE(condition)                     \
+    if (!(condition)) {                        \
+        ADD_FAILURE() << "failed: " #condition; \
+        return {};                             \
+    }
+
 class ConvolutionBounce : public builtin_test::TestTable {
 protected:
     void SetUp() override {
@@ -91,62 +98,71 @@ protected:
     }
 
     void BounceAndCompare(bool waitForTheBuild);
+    // The bounced file's samples; `response` gets the response they came from.
+    std::vector<float> Bounce(bool waitForTheBuild, std::vector<std::vector<float>>* response = nullptr);
 
     std::filesystem::path dir_;
 };
 
 // Bounces the source through a reverb that has just taken its setting,
-// after its idle time has built the response or straight away, and checks
-// every frame from the reverb's own delay on against the convolution.
-void ConvolutionBounce::BounceAndCompare(bool waitForTheBuild) {
+// after its idle time has built the response or straight away.
+std::vector<float> ConvolutionBounce::Bounce(bool waitForTheBuild, std::vector<std::vector<float>>* response) {
     const auto h = WriteResponse(dir_ / "response.wav");
+    if (response) *response = h;
     const auto setting = Setting(dir_ / "response.wav");
-    ASSERT_EQ(StartCatalogue(), 1);
+    REQUIRE(StartCatalogue() == 1);
     playback_test::EngineWithPlaylist setup;
     setup.only = 1;
-    ASSERT_TRUE(setup.Build(dir_, 1));
+    REQUIRE(setup.Build(dir_, 1));
     SKestinDescriptor* entry = nullptr;
     for (int32_t i = 0; i < KestinGetCatalogueCount(setup.engine); ++i) {
         SKestinDescriptor* d = KestinGetCatalogueEntry(setup.engine, i);
         if (KestinGetDescriptorName(d).find("Cavelle") != std::string::npos) entry = d;
     }
-    ASSERT_NE(entry, nullptr);
+    REQUIRE(entry != nullptr);
     g_created = nullptr;
     SKestinPlugin* reverb = KestinCreatePlugin(entry);
-    ASSERT_TRUE(KestinPreparePlugin(reverb, 0));
-    ASSERT_NE(g_created, nullptr);
-    ASSERT_TRUE(KestinImportPluginSetting(reverb, setting.data(), int32_t(setting.size())));
-    ASSERT_EQ(g_created->GetIRType(), CConvolutionReverbShell::kSampled);
+    REQUIRE(KestinPreparePlugin(reverb, 0));
+    REQUIRE(g_created != nullptr);
+    REQUIRE(KestinImportPluginSetting(reverb, setting.data(), int32_t(setting.size())));
+    REQUIRE(g_created->GetIRType() == CConvolutionReverbShell::kSampled);
     if (waitForTheBuild) {
         // The engine's idle time builds the response on the reverb's loader.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (g_created->GetDSP()->LoadCount() < 1 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_GE(g_created->GetDSP()->LoadCount(), 1);
+        REQUIRE(g_created->GetDSP()->LoadCount() >= 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the unmute follows in the next blocks
     }
     KestinPluginChainAppend(setup.mixChain, reverb);
-    ASSERT_TRUE(KestinSetPlaylist(setup.engine, setup.playlist, setup.mixChain, 0.0f, false, 1));
+    REQUIRE(KestinSetPlaylist(setup.engine, setup.playlist, setup.mixChain, 0.0f, false, 1));
 
     const playback_test::RegionPlan& plan = playback_test::Plan()[0];
     const std::filesystem::path out = dir_ / "bounce.wav";
     const char* specs[2] = {out.c_str(), nullptr};
     KestinSetDitherMode(setup.engine, 0);
-    ASSERT_TRUE(KestinOpenBounce(setup.engine, 2, 1, 3, specs, 0));
+    REQUIRE(KestinOpenBounce(setup.engine, 2, 1, 3, specs, 0));
     for (int64_t at = 0; at < plan.length; at += 16384)
-        ASSERT_TRUE(KestinBounceBlock(setup.engine, at, std::min<int64_t>(16384, plan.length - at)));
-    ASSERT_TRUE(KestinFinishBounce(setup.engine));
+        REQUIRE(KestinBounceBlock(setup.engine, at, std::min<int64_t>(16384, plan.length - at)));
+    EXPECT_TRUE(KestinFinishBounce(setup.engine));
     KestinReleasePlugin(reverb);
+    EndCatalogue();
+    return sound_file::ReadInterleaved(out);
+}
 
+// Checks every frame of a bounce from the reverb's own delay on against the
+// convolution.
+void ConvolutionBounce::BounceAndCompare(bool waitForTheBuild) {
+    std::vector<std::vector<float>> h;
+    const std::vector<float> bounced = Bounce(waitForTheBuild, &h);
+    const playback_test::RegionPlan& plan = playback_test::Plan()[0];
     const std::string d = "cd '" + dir_.string() + "' && ";
     ASSERT_EQ(playback_test::Run(d + "sox plain.wav -e floating-point -b 32 source.wav trim " +
                                  std::to_string(plan.trim) + "s " + std::to_string(plan.length) + "s"),
               0);
-    SF_INFO sourceInfo{}, bouncedInfo{};
+    SF_INFO sourceInfo{};
     const std::vector<float> source = sound_file::ReadInterleaved(dir_ / "source.wav", sourceInfo);
-    const std::vector<float> bounced = sound_file::ReadInterleaved(out, bouncedInfo);
-    ASSERT_EQ(bouncedInfo.frames, plan.length);
-    ASSERT_EQ(bouncedInfo.channels, 2);
+    ASSERT_EQ(bounced.size(), 2 * size_t(plan.length));
 
     // The front outputs of a stereo layout carry the wet gain times
     // 1.33333 x 0.75. The engine plays the 16-bit source exactly as sox
@@ -176,5 +192,17 @@ TEST_F(ConvolutionBounce, BouncedMixIsTheSourceConvolvedWithTheResponse) { Bounc
 // A bounce that follows the setting at once (a document opened and bounced)
 // has the response built before its first block: it is wet from the start.
 TEST_F(ConvolutionBounce, ABounceRightAfterTheSettingIsWetFromItsStart) { BounceAndCompare(false); }
+
+// The same document bounces to the same samples whether its bounce starts
+// the moment the setting is in or after the response was built in idle time.
+TEST_F(ConvolutionBounce, ABounceRightAfterTheSettingEqualsOneStartedLater) {
+    const std::vector<float> atOnce = Bounce(false);
+    const std::vector<float> later = Bounce(true);
+    ASSERT_EQ(atOnce.size(), later.size());
+    ASSERT_FALSE(atOnce.empty());
+    size_t differing = 0;
+    for (size_t i = 0; i < atOnce.size(); ++i) differing += atOnce[i] != later[i];
+    EXPECT_EQ(differing, 0u);
+}
 
 }  // namespace

@@ -978,6 +978,9 @@ using MonoCavelleEditorGui = ReverbEditorGui<C, 740, 430, 1>;
 
 TEST_F(MonoCavelleEditorGui, HasNoCrossfeedControls) {
     for (long id : {17L, 151L, 152L, 153L}) EXPECT_EQ(shell_.GetControl(static_cast<unsigned long>(id)), nullptr) << id;
+    // One input has no channels to share a tail: no definition to set.
+    ASSERT_NE(shell_.GetControl(C::kDefinitionText), nullptr);
+    EXPECT_FALSE(shell_.GetControl(C::kDefinitionText)->GetParent()->IsShown());
     EXPECT_NE(shell_.GetControl(C::kEnvelopeView), nullptr);
     EXPECT_TRUE(Drawn(150));
     EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-mono"));
@@ -1066,6 +1069,9 @@ TEST_F(CavelleEditorGui, ADroppedResponseFileIsLoadedAndItsOverviewsDrawn) {
         shell_.EditorIdle();
         return shell_.GetDSP()->LoadCount() > 0 && !shell_.GetDSP()->IsBuilding();
     }, 10000));
+    // The build may have ended after the last idle pass looked: the host's
+    // next pass takes the finished response.
+    shell_.Idle();
     EXPECT_EQ(shell_.GetDSP()->FileChannels(), 2);
     shell_.EditorIdle();
     std::vector<float> overview;
@@ -1096,6 +1102,126 @@ TEST_F(CavelleEditorGui, ADroppedResponseFileIsLoadedAndItsOverviewsDrawn) {
     EXPECT_GT(distance(shot.pixelColor(480, 84), endHigh), 30);
     EXPECT_EQ(Envelope()->GetCaption1().rfind("dropped hall", 0), 0u) << Envelope()->GetCaption1();
     EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-dropped-response"));
+}
+
+// A 16-bit mono WAVE header claiming `frames` frames at `rate` Hz, with
+// that many frames of silence behind it.
+void WriteSilentWave(const std::filesystem::path& path, uint32_t rate, uint32_t frames) {
+    auto put = [](std::string& s, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    std::string file = "RIFF";
+    put(file, 36 + 2 * frames, 4);
+    file += "WAVEfmt ";
+    put(file, 16, 4);
+    put(file, 1, 2);
+    put(file, 1, 2);
+    put(file, rate, 4);
+    put(file, rate * 2, 4);
+    put(file, 2, 2);
+    put(file, 16, 2);
+    file += "data";
+    put(file, 2 * frames, 4);
+    file.append(2 * size_t(frames), '\0');
+    std::ofstream(path, std::ios::binary) << file;
+}
+
+// A response whose rate the reverb cannot take is refused where it was
+// dropped, with the reason over the response's picture; the response in
+// place and the parameters stay as they were.
+TEST_F(CavelleEditorGui, ADroppedResponseAtAnUnusableRateIsRefusedWithTheReason) {
+    const std::filesystem::path file = home_ / "slow.wav";
+    WriteSilentWave(file, 20, 20000);  // 40 KB: 1000 s at 20 Hz
+    ASSERT_TRUE(Drawn(150));
+    const float pre = shell_.GetController(C::kPreDelay)->GetValue();
+    EXPECT_FALSE(DropFile(widget_, file, QPoint(209 + 177, 61 + 92)));
+    EXPECT_TRUE(shell_.GetIRPath().empty());
+    EXPECT_EQ(shell_.GetIRType(), C::kSynthesized);
+    EXPECT_EQ(shell_.GetController(C::kPreDelay)->GetValue(), pre);
+    EXPECT_NE(shell_.GetRefusal().find("20 Hz"), std::string::npos) << shell_.GetRefusal();
+    EXPECT_EQ(Envelope()->GetCaption2(), "Refused: " + shell_.GetRefusal());
+    // The caption is drawn: text pixels appear on its line.
+    auto captionPixels = [&] {
+        shell_.EditorIdle();
+        const QImage shot = Shot();
+        int bright = 0;
+        for (int x = 209 + 20; x < 209 + 200; ++x)
+            for (int y = 61 + 28; y < 61 + 42; ++y) bright += QColor(shot.pixel(x, y)).lightness() > 200;
+        return bright;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return captionPixels() > 20; }, 3000)) << captionPixels();
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-refused-response"));
+}
+
+// Shown, and so are all the views it lies in.
+bool OnScreen(const GView* view) {
+    for (; view; view = view->GetParent())
+        if (!view->IsShown()) return false;
+    return true;
+}
+
+// The "Definition" panel sets where each channel's tail starts: it shows
+// while a multi-channel input shares one tail (a synthesized response for
+// two inputs) and hides for a stereo file played channel by channel.
+TEST_F(CavelleEditorGui, TheDefinitionPanelShowsOnlyForASharedTail) {
+    shell_.SetBusy(false, false);
+    WaitForBuilds(1);
+    GControl* text = Control(C::kDefinitionText);
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(shell_.GetDSP()->ProcessMode(), ePM_SharedTail);
+    EXPECT_TRUE(OnScreen(text));
+    EXPECT_TRUE(Drawn(150));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-definition-shown"));
+
+    if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
+    const std::filesystem::path file = home_ / "stereo.wav";
+    ASSERT_EQ(std::system(("sox -n -r 44100 -c 2 -b 16 '" + file.string() + "' synth 1 whitenoise 2>/dev/null").c_str()), 0);
+    ASSERT_TRUE(shell_.SetIRFile(file));
+    WaitForBuilds(shell_.GetDSP()->LoadCount() + 1);
+    ASSERT_EQ(shell_.GetDSP()->ProcessMode(), ePM_Direct);
+    EXPECT_FALSE(OnScreen(text));
+    EXPECT_TRUE(Drawn(150));
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-definition-hidden"));
+}
+
+// Dragging an envelope point rebuilds the response: its picture (the
+// outline before and after shaping) and the overview strip of the whole
+// file at the top right stay drawn through the gesture and after the
+// rebuild.
+TEST_F(CavelleEditorGui, TheResponsePictureStaysAfterAnEnvelopePointIsDragged) {
+    if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
+    ASSERT_TRUE(Drawn(150));
+    const QImage empty = Shot();
+    // Two seconds of noise dying away: the strip's right end lies above
+    // the picture's quiet tail.
+    const std::filesystem::path file = home_ / "hall.wav";
+    ASSERT_EQ(std::system(("sox -n -r 44100 -c 2 -b 16 '" + file.string() +
+                           "' synth 2 whitenoise remix 1v0.9 1v0.4 fade q 0 2 1.98 2>/dev/null").c_str()), 0);
+    ASSERT_TRUE(shell_.SetIRFile(file));
+    WaitForBuilds(shell_.GetDSP()->LoadCount() + 1);
+    // The lower half of the picture, and the strip (209, 11)-(346, 36) of the view.
+    const QRect picture(209 + 10, 61 + 100, 330, 70), strip(209 + 212, 61 + 13, 130, 20);
+    auto shown = [&] {
+        shell_.EditorIdle();
+        const QImage shot = Shot();
+        return ChangedPixels(empty, shot, picture) > picture.width() * picture.height() / 2 &&
+               ChangedPixels(empty, shot, strip) > strip.width() * strip.height() / 4;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(shown, 3000)) << "the loaded response is drawn";
+
+    View* view = Envelope();
+    GAGVsPoint* handle = view->GetPoint(View::kVolume, 8);
+    ASSERT_NE(handle, nullptr);
+    const double decayBefore = Norm(16);
+    const long loads = shell_.GetDSP()->LoadCount();
+    const QPoint from = WindowPoint(*view, handle->GetPointPx());
+    Drag(from, from + QPoint(-50, 20));
+    shell_.EditorIdle();
+    ASSERT_NE(Norm(16), decayBefore) << "the drag reached the decay time";
+    EXPECT_TRUE(shown()) << "drawn while the gesture's rebuild waits";
+    WaitForBuilds(loads + 1);
+    EXPECT_TRUE(QTest::qWaitFor(shown, 3000)) << "drawn after the rebuild";
+    EXPECT_TRUE(guitest::saveScreenshot(widget_, kProgram, "cavelle-picture-after-drag"));
 }
 
 // The progress bar under the length text shows the square root of the

@@ -325,4 +325,127 @@ TEST_F(ConvolutionReverbShell, LatencyCompensationIsReportedAsDelay) {
     EXPECT_EQ(shell->GetLatency(), 128);
 }
 
+// The EQ curves' 200 points lie 3 / 199 decades apart from 20 Hz, so the
+// last one is 20 kHz itself.
+TEST(ConvolutionReverbEQCurves, PointsRunFromTwentyHertzToTwentyKilohertz) {
+    for (long i : {0L, 1L, 100L, 198L, 199L}) {
+        const double expected = 20.0 * std::pow(10.0, 3.0 * double(i) / 199.0);
+        EXPECT_NEAR(CConvolutionReverbShell::EQCurveFrequency(i), expected, expected * 1e-5) << i;
+    }
+}
+
+// A 16-bit mono WAVE header claiming `frames` frames at `rate` Hz, with
+// that many frames behind it (a click, then silence).
+void WriteWave(const fs::path& file, uint32_t rate, uint32_t frames) {
+    std::ofstream out(file, std::ios::binary);
+    auto put32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    put32(36 + 2 * frames);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    out.write("data", 4);
+    put32(2 * frames);
+    std::vector<int16_t> samples(frames, 0);
+    samples[0] = 16000;
+    out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(2 * frames));
+}
+
+std::string FileUrl(const fs::path& file) { return "file://" + file.string(); }
+
+class ConvolutionReverbFiles : public ConvolutionReverbShell {
+protected:
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override {
+        fs::remove_all(dir);
+        ConvolutionReverbShell::TearDown();
+    }
+    fs::path dir = fs::temp_directory_path() / ("senvola-cavelle-files-" + std::to_string(::getpid()));
+};
+
+// A dropped response starts afresh: "reverb out" and every parameter up
+// to 55 return to their sampled defaults; the direct level and the EQ
+// and output values (63 and above) stay.
+TEST_F(ConvolutionReverbFiles, ADroppedFileResetsTheResponseParameters) {
+    WriteWave(dir / "first.wav", 44100, 100);
+    WriteWave(dir / "hall.WAV", 44100, 100);
+    auto shell = Start();
+    ASSERT_TRUE(shell->SetIRFile(dir / "first.wav"));
+    struct Change { long index; float value, dropped; } changes[] = {
+        {1, -10.0f, -10.0f}, {2, -5.0f, -25.0f}, {3, 50.0f, 0.0f}, {4, 40.0f, 100.0f}, {10, 40.0f, 100.0f},
+        {16, 0.5f, 1.0f}, {35, 1.0f, 0.0f}, {49, -3.0f, 0.0f}, {63, 0.0f, 0.0f}, {76, 40.0f, 40.0f}};
+    for (const Change& c : changes) shell->GetController(c.index)->SetValue(c.value, kReasonUser, nullptr);
+    ASSERT_TRUE(shell->TakeDroppedFile(FileUrl(dir / "hall.WAV")));
+    EXPECT_EQ(shell->GetIRPath(), (dir / "hall.WAV").string());
+    EXPECT_EQ(shell->GetIRType(), CConvolutionReverbShell::kSampled);
+    for (const Change& c : changes) EXPECT_NEAR(Get(*shell, c.index), c.dropped, 1e-4) << c.index;
+}
+
+// "Load IR & Init" resets the same parameters; "Load IR" keeps them.
+TEST_F(ConvolutionReverbFiles, LoadAndInitResetsWhileLoadKeeps) {
+    WriteWave(dir / "chosen.wav", 44100, 100);
+    host.answer = dir / "chosen.wav";
+    for (long action : {long(CConvolutionReverbShell::kLoad), long(CConvolutionReverbShell::kLoadAndInit)}) {
+        auto shell = Start();
+        ASSERT_TRUE(shell->SetIRFile(dir / "chosen.wav"));
+        shell->GetController(2)->SetValue(-5.0f, kReasonUser, nullptr);
+        shell->GetController(3)->SetValue(50.0f, kReasonUser, nullptr);
+        shell->GetController(57)->SetValue(float(action), kReasonUser, nullptr);
+        const bool init = action == CConvolutionReverbShell::kLoadAndInit;
+        EXPECT_EQ(Get(*shell, 2), init ? -25.0f : -5.0f) << action;
+        EXPECT_EQ(Get(*shell, 3), init ? 0.0f : 50.0f) << action;
+        CPlugTab::ReplaceRows({});
+    }
+}
+
+// Responses the reverb cannot play are refused from their header, before
+// a sample is read, with a reason; nothing changes. A response of the
+// longest length the controls address still loads.
+TEST_F(ConvolutionReverbFiles, UnplayableResponsesAreRefusedWithTheirReason) {
+    struct Case { const char* name; uint32_t rate, frames; const char* reason; } refused[] = {
+        {"twenty.wav", 20, 20000, "20 Hz"},            // 40 KB claiming 1000 s
+        {"one.wav", 1, 20000, "1 Hz"},
+        {"giga.wav", 2000000000u, 20000, "2000000000 Hz"},
+        {"long.wav", 8000, 8000 * 101, "101.0 s"},      // a valid rate, 101 s
+    };
+    auto shell = Start();
+    for (const Case& c : refused) {
+        WriteWave(dir / c.name, c.rate, c.frames);
+        EXPECT_FALSE(shell->TakeDroppedFile(FileUrl(dir / c.name))) << c.name;
+        EXPECT_NE(shell->GetRefusal().find(c.reason), std::string::npos) << c.name << ": " << shell->GetRefusal();
+        EXPECT_TRUE(shell->GetIRPath().empty()) << c.name;
+        EXPECT_EQ(shell->GetIRType(), CConvolutionReverbShell::kSynthesized) << c.name;
+    }
+    // Chosen in the file dialog: refused the same way.
+    host.answer = dir / "twenty.wav";
+    shell->GetController(57)->SetValue(float(CConvolutionReverbShell::kLoad), kReasonUser, nullptr);
+    EXPECT_NE(shell->GetRefusal().find("20 Hz"), std::string::npos) << shell->GetRefusal();
+    EXPECT_TRUE(shell->GetIRPath().empty());
+    WriteWave(dir / "longest.wav", 8000, 8000 * 100);
+    EXPECT_TRUE(shell->TakeDroppedFile(FileUrl(dir / "longest.wav"))) << shell->GetRefusal();
+    EXPECT_TRUE(shell->GetRefusal().empty());
+    EXPECT_EQ(shell->GetIRPath(), (dir / "longest.wav").string());
+}
+
+// The tail is the response's length; the convolution's block delay is
+// added only while it is not reported as latency.
+TEST_F(ConvolutionReverbFiles, TheTailCarriesTheBlockDelayOnlyWhileItIsNotCompensated) {
+    WriteWave(dir / "second.wav", 44100, 44100);
+    auto shell = Start();
+    ASSERT_TRUE(shell->SetIRFile(dir / "second.wav"));
+    Built(*shell, 1);
+    const long response = 44100;  // the whole file at its own rate
+    EXPECT_EQ(shell->GetTailLength(), response + 128) << "compensation off";
+    shell->GetController(5)->SetValue(1.0f, kReasonUser, nullptr);
+    shell->Idle();
+    EXPECT_EQ(shell->GetLatency(), 128);
+    EXPECT_EQ(shell->GetTailLength(), response) << "compensation on";
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -433,24 +434,37 @@ TEST(ResponseAnalysis, ProgressRisesThroughABuildAndEndsAtZero) {
 // wrote the file overview and both outlines.
 TEST_F(ResponseFile, SampledBuildReportsMonotonicProgressAndWritesEveryOverview) {
     const fs::path path = Sox("room.wav", "-r 44100 -c 2 -b 16", "synth 2 pinknoise fade 0 2 1.9");
-    DSP dsp(256, kRate, 2, 2, nullptr, Stereo());
-    dsp.AllocOverviews(400, 80);
-    dsp.SetBuilder(&BuildConvolutionResponse);
-    dsp.SetIRFile(path.string(), true);
-    dsp.SetParameter(3, -10.0f);  // start 10 % into the file
-    dsp.SetParameter(61, 50.0f);  // half of the rest
+    // On a loaded machine the watcher may not run at all while a build
+    // lasts: a build it did not see is made again, so that the order of
+    // what it saw is checked on a build it watched.
+    std::unique_ptr<DSP> watched;
     std::vector<float> seen;
-    std::atomic<bool> stop{false};
-    std::thread watcher([&] {
-        while (!stop.load()) {
-            const float p = dsp.GetProgress();
-            if (seen.empty() || seen.back() != p) seen.push_back(p);
-        }
-    });
-    dsp.DoPendingTasks();
-    dsp.WaitForLoader();
-    stop = true;
-    watcher.join();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        auto dsp = std::make_unique<DSP>(256, kRate, 2, 2, nullptr, Stereo());
+        dsp->AllocOverviews(400, 80);
+        dsp->SetBuilder(&BuildConvolutionResponse);
+        dsp->SetIRFile(path.string(), true);
+        dsp->SetParameter(3, -10.0f);  // start 10 % into the file
+        dsp->SetParameter(61, 50.0f);  // half of the rest
+        seen.clear();
+        std::atomic<bool> stop{false};
+        std::atomic<bool> watching{false};
+        std::thread watcher([&] {
+            while (!stop.load()) {
+                const float p = dsp->GetProgress();
+                if (seen.empty() || seen.back() != p) seen.push_back(p);
+                watching = true;
+            }
+        });
+        while (!watching.load()) std::this_thread::yield();
+        dsp->DoPendingTasks();
+        dsp->WaitForLoader();
+        stop = true;
+        watcher.join();
+        watched = std::move(dsp);
+        if (std::any_of(seen.begin(), seen.end(), [](float p) { return p > 0.0f; })) break;
+    }
+    DSP& dsp = *watched;
     ASSERT_EQ(dsp.LoadCount(), 1);
     EXPECT_EQ(dsp.GetProgress(), 0.0f);
     const auto firstRise = std::find_if(seen.begin(), seen.end(), [](float p) { return p > 0.0f; });

@@ -228,6 +228,34 @@ TEST_F(ResponseBuild, BadFilesAndUnroutableResponsesFail) {
     }
 }
 
+// A setting may name a file that was never checked: the build refuses an
+// unplayable header before reading a sample and says why; the longest
+// response the length and pre-delay controls address is built whole.
+TEST_F(ResponseBuild, UnplayableHeadersFailBeforeTheSamplesAreRead) {
+    struct Case { const char* name; long rate; size_t frames; const char* reason; } cases[] = {
+        {"twenty.wav", 20, 2000, "20 Hz"},
+        {"fast.wav", 400000, 2000, "400000 Hz"},
+        {"long.wav", 8000, 8000 * 101, "101.0 s"},
+    };
+    for (const Case& c : cases) {
+        WriteWave(dir_ / c.name, {std::vector<float>(c.frames, 0.0f)}, c.rate);
+        auto request = Request(1, 1, {{7}, {0.0f}});
+        request.file = (dir_ / c.name).string();
+        SBuiltResponse built;
+        std::string error;
+        EXPECT_FALSE(BuildSampledResponse(request, built, &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(built.records.empty()) << c.name;
+    }
+    WriteWave(dir_ / "longest.wav", {std::vector<float>(8000 * 100, 0.0f)}, 8000);
+    auto request = Request(1, 1, {{7}, {0.0f}});
+    request.file = (dir_ / "longest.wav").string();
+    request.buildRate = 8000.0f;
+    SBuiltResponse built;
+    ASSERT_TRUE(BuildSampledResponse(request, built));
+    EXPECT_EQ(built.records[0].length, 8000 * 100);
+}
+
 TEST_F(ResponseBuild, SynthesizedResponseDependsOnlyOnItsValuesAndSeed) {
     auto request = Request(2, 2, kStereo);
     request.source = 1;

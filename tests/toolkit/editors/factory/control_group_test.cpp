@@ -107,6 +107,26 @@ TEST_F(ControlGroupTest, TheParameterSwitchesTheMembers) {
     EXPECT_EQ(MemberValues(), (std::vector<long>{0, -1, -1}));
 }
 
+// A member's edit notices pass through the group to the editor shell,
+// which finds the group's parameter through the member's tag; the shell
+// does not refresh a member from that parameter itself.
+TEST_F(ControlGroupTest, AMembersEditNoticesReachTheGroupsParameter) {
+    BuildGroup();
+    EXPECT_EQ(members_[1]->GetValueObject(0)->GetLinkedParameterId(), kChoice);
+    EXPECT_EQ(shell_.GetBoundControls(kChoice), std::vector<GControl*>{group_});
+    CCTRLController& choice = *shell_.GetController(kChoice);
+    ASSERT_FALSE(choice.IsTouched());
+    // What the member sends when a press on it begins and ends.
+    const auto notice = [&](long code) {
+        GChangeMessage message(code, kSecond, 0, 0, true);
+        members_[1]->GetValueSender().Notify(message);
+    };
+    notice(GControl::kMouseEditBeginsMessage);
+    EXPECT_TRUE(choice.IsTouched());
+    notice(GControl::kMouseEditEndsMessage);
+    EXPECT_FALSE(choice.IsTouched());
+}
+
 TEST_F(ControlGroupTest, AValueWithoutAMemberSwitchesAllOff) {
     // Two members for a parameter of three steps.
     ASSERT_EQ(shell_.BuildWith([&](CFactoryTestShell& shell, GView* root) {

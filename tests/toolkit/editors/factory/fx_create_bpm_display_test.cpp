@@ -13,6 +13,7 @@
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/views/special/blink_seven_segment.h"
+#include "toolkit/views/special/seven_segment.h"
 
 namespace {
 
@@ -24,6 +25,39 @@ constexpr const char* kCharacters = "-0123456789";
 
 std::string LargeName(char c) { return c == '-' ? "fx_digit_bpmminus" : std::string("fx_digit_bpm") + c; }
 std::string SmallName(char c) { return LargeName(c) + "s"; }
+
+// Units, tens, hundreds in that order, each place ten times as sensitive
+// as the one to its right; then the one decimal; large images left of the
+// point, the small set right of it.
+void ExpectTempoLayout(GEdit7Segment& readout) {
+    struct Place {
+        float x, y, sensitivity;
+    };
+    const Place digits[3] = {{46, 0, 0.02f}, {23, 0, 0.2f}, {0, 0, 2.0f}};
+    ASSERT_EQ(readout.GetDigitCount(), 3);
+    for (long k = 0; k < 3; ++k) {
+        const GEdit7Segment::GDigit got = readout.GetDigitPosition(k);
+        EXPECT_EQ(got.x, digits[k].x) << k;
+        EXPECT_EQ(got.y, digits[k].y) << k;
+        EXPECT_FLOAT_EQ(got.sensitivity, digits[k].sensitivity) << k;
+    }
+    ASSERT_EQ(readout.GetDecimalCount(), 1);
+    const GEdit7Segment::GDigit decimal = readout.GetDecimalPosition(0);
+    EXPECT_EQ(decimal.x, 73);
+    EXPECT_EQ(decimal.y, 9);
+    EXPECT_FLOAT_EQ(decimal.sensitivity, 0.002f);
+
+    for (const char* c = kCharacters; *c; ++c) {
+        const auto code = static_cast<unsigned char>(*c);
+        const GRP<GImage> large = readout.GetImage(GEdit7Segment::kDigitImageBase + code);
+        const GRP<GImage> small = readout.GetImage(GEdit7Segment::kDecimalImageBase + code);
+        ASSERT_TRUE(large && small) << *c;
+        EXPECT_EQ(large->GetName(), LargeName(*c));
+        EXPECT_EQ(small->GetName(), SmallName(*c));
+    }
+    EXPECT_EQ(readout.GetHighestDigitChar(), '9');
+    EXPECT_EQ(readout.GetHighestDecimalChar(), '9');
+}
 
 class FXCreateBPMDisplayTest : public ::testing::Test {
 protected:
@@ -63,41 +97,35 @@ TEST_F(FXCreateBPMDisplayTest, TheReadoutHasTheTabledPlacesImagesPointAndCover) 
         EXPECT_EQ(value->GetParameterId(), parameters[id]) << id;
     }
 
-    // Units, tens, hundreds in that order, each place ten times as
-    // sensitive as the one to its right; then the one decimal.
-    struct Place {
-        float x, y, sensitivity;
-    };
-    const Place digits[3] = {{46, 0, 0.02f}, {23, 0, 0.2f}, {0, 0, 2.0f}};
-    ASSERT_EQ(readout->GetDigitCount(), 3);
-    for (long k = 0; k < 3; ++k) {
-        const GEdit7Segment::GDigit got = readout->GetDigitPosition(k);
-        EXPECT_EQ(got.x, digits[k].x) << k;
-        EXPECT_EQ(got.y, digits[k].y) << k;
-        EXPECT_FLOAT_EQ(got.sensitivity, digits[k].sensitivity) << k;
-    }
-    ASSERT_EQ(readout->GetDecimalCount(), 1);
-    const GEdit7Segment::GDigit decimal = readout->GetDecimalPosition(0);
-    EXPECT_EQ(decimal.x, 73);
-    EXPECT_EQ(decimal.y, 9);
-    EXPECT_FLOAT_EQ(decimal.sensitivity, 0.002f);
-
-    // Large images left of the point, the small set right of it.
-    for (const char* c = kCharacters; *c; ++c) {
-        const auto code = static_cast<unsigned char>(*c);
-        const GRP<GImage> large = readout->GetImage(GEdit7Segment::kDigitImageBase + code);
-        const GRP<GImage> small = readout->GetImage(GEdit7Segment::kDecimalImageBase + code);
-        ASSERT_TRUE(large && small) << *c;
-        EXPECT_EQ(large->GetName(), LargeName(*c));
-        EXPECT_EQ(small->GetName(), SmallName(*c));
-    }
-    EXPECT_EQ(readout->GetHighestDigitChar(), '9');
-    EXPECT_EQ(readout->GetHighestDecimalChar(), '9');
+    ExpectTempoLayout(*readout);
     const GRP<GImage> point = readout->GetImage(GEdit7Segment::kPointImage);
     ASSERT_TRUE(point);
     EXPECT_EQ(point->GetName(), "fx_digit_bpmdot");
     EXPECT_EQ(readout->GetImageOffset(GEdit7Segment::kPointImage), (GGeoPoint<float>{67, 25}));
     EXPECT_EQ(readout->GetOverlayColor(), (GRGB{255, 38, 46, 57}));
+}
+
+// The plain readout: no blinking, the same layout, its values bound where
+// a parameter is given.
+TEST_F(FXCreateBPMDisplayTest, TheTaktorenReadoutHasTheSameLayoutWithoutBlinking) {
+    GEdit7Segment* readout = nullptr;
+    ASSERT_EQ(shell_.BuildWith([&](CFactoryTestShell& shell, GView* root) {
+                  GFXCreate factory(&shell);
+                  factory.SetParent(root);
+                  readout = factory.CreateTaktorenDisplay(kReadoutId, kGain, 0, kSeven, 10, 20);
+              }),
+              1);
+    ASSERT_NE(readout, nullptr);
+    EXPECT_EQ(dynamic_cast<GBlinkEdit7Segment*>(readout), nullptr);
+    EXPECT_EQ(shell_.GetControl(kReadoutId), readout);
+    EXPECT_EQ(readout->GetFrame(), (GView::Rect{10, 20, 10 + 84, 20 + 28}));
+    EXPECT_EQ(readout->GetValueParamId(0), kGain);
+    EXPECT_EQ(readout->GetValueParamId(1), 0);
+    EXPECT_EQ(readout->GetValueParamId(2), kSeven);
+    ExpectTempoLayout(*readout);
+    const GRP<GImage> point = readout->GetImage(GEdit7Segment::kPointImage);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(readout->GetImageOffset(GEdit7Segment::kPointImage), (GGeoPoint<float>{67, 25}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "plugin-framework/controller.h"
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
+#include "toolkit/drawing/tooltip.h"
 #include "toolkit/editors/factory/widget_factory.h"
 #include "toolkit/foundation/exceptions.h"
 #include "toolkit/images/image_levels.h"
@@ -136,17 +137,23 @@ TEST_F(WidgetFactoryTest, RegistrationNeedsAShellWithATable) {
 
 TEST_F(WidgetFactoryTest, RegistrationAppliesTheToolTipOptions) {
     Build([&](GCreate& factory, GView* root) {
+        // Every control gets a tip for the pointer; the options decide
+        // whether it shows, and follows the mouse, during a press.
         GControl* quiet = MakeControl(root, 7);
         factory.RegisterControl(quiet, 7);
-        EXPECT_FALSE(quiet->HasToolTip());
+        ASSERT_TRUE(quiet->HasToolTip());
+        EXPECT_FALSE(quiet->GetToolTipWhileTracking());
+        EXPECT_FALSE(quiet->GetToolTip()->GetFollowMouse());
         factory.SetControlOptions(true, true);
         GControl* tipped = MakeControl(root, 8);
         factory.RegisterControl(tipped, 8);
-        EXPECT_TRUE(tipped->HasToolTip());
-        // Registering again with tool tips off takes the tip away.
+        ASSERT_TRUE(tipped->HasToolTip());
+        EXPECT_TRUE(tipped->GetToolTipWhileTracking());
+        EXPECT_TRUE(tipped->GetToolTip()->GetFollowMouse());
+        // Registering again with tool tips off keeps only the pointer's tip.
         factory.SetControlOptions(false, false);
         factory.RegisterControl(tipped, 8);
-        EXPECT_FALSE(tipped->HasToolTip());
+        EXPECT_FALSE(tipped->GetToolTipWhileTracking());
     });
 }
 

@@ -59,6 +59,17 @@ public:
     GGeoRect<float> OnZUZEndAction(const ZUZHotSpot& hit, const ZUZCoPointXY& p, bool inside) override {
         return GetValueHandler(0)->EndActionPoint(p) | ZUZShape::OnZUZEndAction(hit, p, inside);
     }
+    // Keys and modifier changes that reach the point, each redrawing it.
+    GGeoRect<float> OnZUZStepKey(long key, const GModifier&) override {
+        stepKeys.push_back(key);
+        return GetPxRect();
+    }
+    GGeoRect<float> OnZUZKey(const ZUZHotSpot&, const GModifier& modifiers) override {
+        modifierBits.push_back(modifiers.GetBits());
+        return GetPxRect();
+    }
+    std::vector<long> stepKeys;
+    std::vector<int> modifierBits;
 };
 
 appkit::MouseEvent Mouse(double x, double y, appkit::Modifiers keys = {}) {
@@ -99,6 +110,76 @@ TEST(ShapeGraphControl, HoverFindsThePointAndEmptySpaceIsTheRubberBandPart) {
     EXPECT_EQ(g.control->GetTouchedObject().Get(), g.point);
     EXPECT_EQ(g.control->FindHotSpotAt({10, 10}), (GControl::GHotSpot{256, 0}));
     EXPECT_EQ(g.control->GetTouchedObject().Get(), static_cast<ZUZObject*>(g.control)) << "the control itself";
+}
+
+// Over the point, a key and a change of the modifier keys go to it; over
+// empty space the control itself is touched and has nothing to do with them.
+TEST(ShapeGraphControl, KeysAndModifierChangesGoToTheObjectUnderTheMouse) {
+    Graph g;
+    const auto key = [](const char* text) {
+        appkit::KeyEvent event;
+        event.characters = text;
+        return GKeyDownEvent(event);
+    };
+    appkit::Modifiers shift;
+    shift.shift = true;
+    // Keys go to the view last clicked: a click on the point, which stays
+    // under the mouse.
+    g.root.OnHostMouseMoved(GMouseEvent({300, 200}, {}));
+    g.root.OnHostMouseDown(GMouseDownEvent(Mouse(300, 200)));
+    g.root.OnHostMouseUp(GMouseUpEvent(Mouse(300, 200)));
+    g.root.OnHostMouseMoved(GMouseEvent({301, 200}, {}));
+    ASSERT_EQ(g.control->GetTouchedObject().Get(), g.point);
+    // Drawn: the key's redraw of the point is news.
+    while (g.control->PopDirtyRect()) {
+    }
+    EXPECT_TRUE(g.root.OnHostKeyDown(key("+")));
+    EXPECT_EQ(g.point->stepKeys, std::vector<long>{'+'});
+    EXPECT_TRUE(g.root.OnHostModifiersChanged(GModifier(shift)));
+    EXPECT_EQ(g.point->modifierBits, std::vector<int>{GModifier::kShift});
+
+    g.root.OnHostMouseMoved(GMouseEvent({10, 10}, {}));
+    ASSERT_EQ(g.control->GetTouchedObject().Get(), static_cast<ZUZObject*>(g.control));
+    EXPECT_FALSE(g.root.OnHostKeyDown(key("-")));
+    EXPECT_FALSE(g.root.OnHostModifiersChanged(GModifier()));
+    EXPECT_EQ(g.point->stepKeys.size(), 1u);
+    EXPECT_EQ(g.point->modifierBits.size(), 1u);
+}
+
+// A tool with alignment flags, a margin and a size, placed in the 600 x 400
+// control.
+class PlacedTool : public ZUZTool {
+public:
+    PlacedTool(long alignment) : ZUZTool("placed", nullptr), alignment_(alignment) {}
+    long GetAlignment() const override { return alignment_; }
+    ZUZPxPoint GetAlignMargin() const override { return {3, 4}; }
+    ZUZPxPoint GetPxSize() const override { return {50, 20}; }
+
+private:
+    long alignment_;
+};
+
+TEST(ShapeGraphControl, TipToolsArePlacedByTheirAlignmentFlags) {
+    struct Case {
+        long alignment;
+        ZUZPxPoint expected;
+    };
+    // Left: the margin in; centred: half of what the size leaves; right:
+    // the size and the margin in from the right. An axis without flags
+    // keeps the offset the tool had, (7, 9).
+    const Case cases[] = {{0x01 | 0x10, {3, 4}},         {0x02 | 0x20, {275, 190}}, {0x04 | 0x40, {547, 376}},
+                          {0x04, {547, 9}},              {0x40, {7, 376}},          {0, {7, 9}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        Graph g;
+        GRP<ZUZTool> tool(new PlacedTool(c.alignment));
+        tool->SetPxOffset({7, 9});
+        ASSERT_TRUE(g.control->AddTipTool(3, tool));
+        EXPECT_EQ(g.control->PlaceTip(3), c.alignment != 0);
+        EXPECT_EQ(tool->GetPxOffset(), c.expected);
+    }
+    Graph g;
+    EXPECT_FALSE(g.control->PlaceTip(3)) << "no such tool";
 }
 
 TEST(ShapeGraphControl, ADragWritesThePointsValuesIntoTheControl) {

@@ -219,6 +219,42 @@ TEST_F(TapGraphGui, RulerPressCreatesThumbDragMovesAndTearOffRemoves) {
     guitest::saveScreenshot(appkit::widgetOf(s.window), kProgram, "tap-graph-edited");
 }
 
+// A drag from empty space selects the taps its band crosses; while it goes
+// on the band shows, framed in translucent black and filled in
+// translucent white, and it is gone after the release.
+TEST_F(TapGraphGui, ABackgroundDragSelectsTheTapsInItsBandAndShowsIt) {
+    GuiScene s;
+    s.scene.UseTap(0, 800);
+    s.scene.UseTap(1, 1600);
+    s.scene.UseTap(2, 3000);
+    s.root.RunUpdate();
+    const QPoint from = GuiScene::At(60, 30), to = GuiScene::At(250, 150);
+    QTest::mouseMove(s.widget, from);
+    QTest::mousePress(s.widget, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+        const QPointF at = QPointF(from) + QPointF(to - from) * (step / 4.0);
+        QMouseEvent drag(QEvent::MouseMove, at, s.widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(s.widget, &drag);
+    }
+    s.root.RunUpdate();
+    // Black at alpha 100 over the white graph: 255 * 155 / 255.
+    const GRGB frame(255, 155, 155, 155);
+    EXPECT_TRUE(s.Shows(GuiScene::At(60, 90), frame)) << "the band's left edge";
+    EXPECT_TRUE(s.Shows(GuiScene::At(150, 149), frame)) << "its bottom edge, the last row inside";
+    EXPECT_TRUE(s.Shows(GuiScene::At(150, 90), GRGB(255, 255, 255, 255))) << "white inside";
+    EXPECT_TRUE(s.scene.Selected(0));
+    EXPECT_TRUE(s.scene.Selected(1));
+    EXPECT_FALSE(s.scene.Selected(2));
+    guitest::saveScreenshot(appkit::widgetOf(s.window), kProgram, "tap-graph-rubber-band");
+
+    QTest::mouseRelease(s.widget, Qt::LeftButton, {}, to);
+    s.root.RunUpdate();
+    EXPECT_TRUE(s.Shows(GuiScene::At(60, 90), GRGB(255, 255, 255, 255))) << "the band is gone";
+    EXPECT_TRUE(s.scene.Selected(0));
+    EXPECT_TRUE(s.scene.Selected(1));
+    EXPECT_FALSE(s.scene.Selected(2));
+}
+
 TEST_F(TapGraphGui, WithAllTapsInUseTheRulerCreatesNothing) {
     GuiScene s;
     for (long t = 0; t < Graph::kTapCount; ++t) s.scene.UseTap(t, 100 + 300 * t);

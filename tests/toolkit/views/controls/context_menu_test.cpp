@@ -5,6 +5,7 @@
 // the synthetic release after the menu, and a menu that goes away.
 
 #include "toolkit/views/controls/context_menu.h"
+#include "toolkit/views/controls/context_menu_search.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,30 @@ TEST(ContextMenuRouting, TheRootMayCarryAContextMenu) {
     EXPECT_EQ(menu->GetLastCommand(), 2);
     root.RunUpdate();
     EXPECT_EQ(host.mouseUps.size(), 1u);
+}
+
+// Found through any view above it by its menu id, the owner's own menus
+// first; filled through the view; an unknown id finds nothing.
+TEST(ContextMenuSearch, AViewFindsAndFillsItsSubtreesMenusById) {
+    ContextFixture f;
+    auto* inner = new CLoggingView(f.owner, 3, {5, 5, 20, 20}, nullptr, "inner");
+    auto* innerMenu = new GContextMenu(inner, 77, true, false, false);
+    EXPECT_EQ(GFindContextMenu(f.root, kMenuId), f.menu);
+    EXPECT_EQ(GFindContextMenu(*f.owner, 77), innerMenu);
+    EXPECT_EQ(GFindContextMenu(*inner, kMenuId), nullptr) << "only the view and what lies below it";
+    EXPECT_EQ(GFindContextMenu(f.root, 78), nullptr);
+
+    EXPECT_TRUE(GAddContextMenuItem(f.root, 77, "Sub:Line", nullptr, 5, GMenu::kItemEnabled));
+    EXPECT_TRUE(GAddContextMenuEntry(f.root, 77, std::make_unique<GMenuTextEntry>("Last", nullptr, 6)));
+    EXPECT_TRUE(GInsertContextMenuItem(f.root, 77, std::make_unique<GMenuTextEntry>("First", nullptr, 4), 0));
+    ASSERT_EQ(innerMenu->CountItems(), 2u);
+    EXPECT_STREQ(innerMenu->GetItemText(0), "First");
+    EXPECT_STREQ(innerMenu->GetItemText(1), "Last");
+    EXPECT_TRUE(GSetContextMenuItems(f.root, kMenuId, "One|Two"));
+    EXPECT_EQ(f.menu->GetItemString(), "One|Two");
+    for (bool answer : {GAddContextMenuItem(f.root, 78, "X", nullptr, 1, 0), GSetContextMenuItems(f.root, 78, "X"),
+                        GAddContextMenuEntry(f.root, 78, std::make_unique<GMenuTextEntry>("X", nullptr, 1))})
+        EXPECT_FALSE(answer);
 }
 
 }  // namespace

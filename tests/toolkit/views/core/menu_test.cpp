@@ -3,6 +3,7 @@
 // the choice the host answers leading back to its entry.
 
 #include "toolkit/views/core/menu.h"
+#include "toolkit/views/core/menu_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,28 @@ TEST(MenuPopUp, TheHostGetsTheTreeThePointAndTheLineUnderThePointer) {
     ASSERT_EQ(lines[4].items.size(), 1u);
     // The current command's line carries the check mark, also in a sub-menu.
     ExpectLine(lines[4].items[0], "High", "", 3, true, true, false, false);
+}
+
+// A plain menu shows nothing through PopUp; a holder shows itself, the
+// current line under the pointer, and answers the chosen line.
+TEST(MenuPopUp, AHolderShowsItselfAPlainMenuDoesNot) {
+    PopUpFixture f;
+    f.host.choices = {2, 2};
+    GMenu& plain = f.menu;
+    EXPECT_EQ(plain.PopUp(f.view, {30, 40}, 1), nullptr);
+    EXPECT_TRUE(f.host.popUps.empty());
+
+    GMenuHolder holder;
+    holder.AddItem("Off", nullptr, 0, GMenu::kItemEnabled);
+    holder.AddItem("Low", nullptr, 1, GMenu::kItemEnabled);
+    holder.AddItem("Mid", nullptr, 2, GMenu::kItemEnabled);
+    GMenu& shown = holder;
+    const GMenuEntry* chosen = shown.PopUp(f.view, {30, 40}, 1);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_STREQ(chosen->GetText(), "Mid");
+    ASSERT_EQ(f.host.popUps.size(), 1u);
+    EXPECT_EQ(f.host.popUps[0].itemUnderPointer, 1);
+    EXPECT_TRUE(f.host.popUps[0].items[1].checked);
 }
 
 TEST(MenuPopUp, CurrentChoiceNoChoiceAndUnknownCommands) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +62,26 @@ GRGB At(const GRP<GImage>& image, long x, long y) {
     GRGB c;
     EXPECT_TRUE(image->GetPixel(x, y, c)) << x << "," << y;
     return c;
+}
+
+// Redrawn only while attached and shown; hidden counts as done.
+TEST(RootRedraw, OnlyAnAttachedShownRootRedraws) {
+    Strings log;
+    CRecordingRoot root{200, 100};
+    new CLoggingView(&root, 1, {10, 10, 60, 60}, &log, "a", kRed);
+    root.Open(true, true, true);
+    EXPECT_FALSE(root.RedrawIfAttached()) << "no host";
+    CRecordingHost host;
+    root.AttachToHost(&host);
+    root.SetVisibility(0, false);
+    log.clear();
+    EXPECT_TRUE(root.RedrawIfAttached());
+    EXPECT_TRUE(log.empty()) << "hidden: nothing drawn";
+    root.SetVisibility(2, false);
+    log.clear();
+    EXPECT_TRUE(root.RedrawIfAttached());
+    EXPECT_NE(std::find(log.begin(), log.end(), "a:Draw"), log.end());
+    root.AttachToHost(static_cast<platform::appkit::ToolkitHost*>(nullptr));
 }
 
 TEST(RootPress, ThePressedViewTakesTheDragsAndTheRelease) {

@@ -1,7 +1,8 @@
 // A three-band multiband graph in a real host view on an off-screen window,
 // dragged with Qt's test events as a user drags it: a band's top edge
 // raises its level, a crossover dragged past the next one pushes it along,
-// and the window shows the new layout.
+// and the window shows the new layout. With the program's own fonts the
+// band labels show under the graph.
 
 #include <QApplication>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/toolkit/views/core/view_spy.h"
+#include "tests/toolkit/views/special/startup_fonts_fixture.h"
 #include "toolkit/drawing/port.h"
 #include "toolkit/views/special/fx_graph_mb.h"
 
@@ -72,15 +74,31 @@ GRP<GImage> FramePicture() {
     picture->SetName("fx_graph_mb_gui_frame");
     return picture;
 }
-GPortFont* LookUp(long id) { return id == 1 ? &gFont : nullptr; }
+
+// Puts `root` in a host view that fills `window` and brings the window to
+// the front.
+appkit::ToolkitHostView* ShowInWindow(GBaseView& root, appkit::Window& window) {
+    auto* view = window.contentView().addSubview(
+        std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {kWidth + 20, kHeight + 20}}));
+    root.AttachToHost(view);
+    window.orderFront();
+    return view;
+}
+
+// The block font answers for the standard bitmap font, the labels' font.
+long gBitmapFontId = 0;
+GPortFont* LookUp(long id) { return id != 0 && id == gBitmapFontId ? &gFont : nullptr; }
 
 class FxGraphMBGuiTest : public guitest::GuiTest {
 protected:
     void SetUp() override {
         guitest::GuiTest::SetUp();
+        startup_ = std::make_unique<StartupFontsForATest>();
+        gBitmapFontId = startup_->fonts.bitmap;
         GSetPortFontLookup(LookUp);
     }
-    void TearDown() override { GSetPortFontLookup(nullptr); }
+    void TearDown() override { startup_.reset(); }
+    std::unique_ptr<StartupFontsForATest> startup_;
     static QColor PixelAt(appkit::Window& window, int x, int y) {
         return appkit::widgetOf(window)->grab().toImage().pixelColor(x, y);
     }
@@ -117,10 +135,7 @@ TEST_F(FxGraphMBGuiTest, DraggingABandAndACrossoverReshapesTheGraph) {
     root.Open(true, true, true);
 
     appkit::Window window({kWidth + 20, kHeight + 20}, appkit::WindowStyle::titled);
-    auto* view = window.contentView().addSubview(
-        std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {kWidth + 20, kHeight + 20}}));
-    root.AttachToHost(view);
-    window.orderFront();
+    appkit::ToolkitHostView* view = ShowInWindow(root, window);
     QWidget* widget = appkit::widgetOf(*view);
     // The background gradient is pale blue in the top left corner; the
     // overlay frames the graph in grey.
@@ -162,6 +177,59 @@ TEST_F(FxGraphMBGuiTest, DraggingABandAndACrossoverReshapesTheGraph) {
         2000));
     guitest::saveScreenshot(appkit::widgetOf(window), "toolkit_views_fx_graph_mb_gui_tests", "multiband-dragged");
 
+    root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
+}
+
+// The program's start-up fonts themselves, in place of the block font.
+class FxGraphMBStartupFontsTest : public guitest::GuiTest {
+protected:
+    StartupFontsForATest startup_;
+};
+
+TEST_F(FxGraphMBStartupFontsTest, WithTheStartupFontsTheBandLabelsShowUnderTheGraph) {
+    ASSERT_TRUE(startup_.started);
+    ASSERT_NE(startup_.fonts.bitmap, 0);
+    constexpr float kGraphBottom = 150;
+    GView::TInfo info;
+    info.Set(0, 0, 0, kWidth + 20, kHeight + 20, true, true, true, true, false, false);
+    GBaseView root(info);
+    new CLoggingView(&root, 9, {0, 0, kWidth + 20, kHeight + 20}, nullptr, "background", kWhite);
+    GView::TInfo graphInfo;
+    graphInfo.Set(5, kLeft, kTop, kWidth, kHeight, true, true, false, false, false, false);
+    auto* graph = new GFXGraphMB(&root, graphInfo, 7);
+    graph->SetGraphRect({0, 0, kWidth, kGraphBottom});
+    for (long id = 0; id < 5; ++id) graph->SetValueRange(0, 0, 100, id);
+    graph->SetValue(80, false, false, false, 0, 0);
+    graph->SetValue(40, false, false, false, 1, 0);
+    graph->SetValue(50, false, false, false, 4, 0);
+    graph->SetBandCount(2);
+    root.Open(true, true, true);
+
+    appkit::Window window({kWidth + 20, kHeight + 20}, appkit::WindowStyle::titled);
+    ShowInWindow(root, window);
+    // Below the graph there is only the black of the drawing cache and the
+    // labels: band 0's at the left in its pale green, band 1's at the right
+    // in its pale blue.
+    const int labelTop = kTop + static_cast<int>(kGraphBottom) + 14;
+    const auto lit = [&](const QImage& shot, int left, int right, auto inColour) {
+        int count = 0;
+        for (int y = labelTop - 2; y < kTop + kHeight; ++y)
+            for (int x = kLeft + left; x < kLeft + right; ++x) count += inColour(shot.pixelColor(x, y));
+        return count;
+    };
+    const auto band0 = [](const QColor& c) { return c.green() > 120 && c.red() < c.green() && c.blue() < c.green(); };
+    const auto band1 = [](const QColor& c) { return c.blue() > 120 && c.red() < c.blue() && c.green() < c.blue(); };
+    QImage shot;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = appkit::widgetOf(window)->grab().toImage();
+            return lit(shot, 0, kWidth / 2, band0) > 10;
+        },
+        2000));
+    EXPECT_GT(lit(shot, 0, kWidth / 2, band0), 10) << "band 0's label is missing";
+    EXPECT_GT(lit(shot, kWidth / 2, kWidth, band1), 10) << "band 1's label is missing";
+    EXPECT_EQ(lit(shot, kWidth / 2, kWidth, band0), 0) << "band 0's label only on the left";
+    guitest::saveScreenshot(appkit::widgetOf(window), "toolkit_views_fx_graph_mb_gui_tests", "multiband-labels");
     root.AttachToHost(static_cast<appkit::ToolkitHostView*>(nullptr));
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/toolkit/views/special/fx_graph_fixture.h"
+#include "tests/toolkit/views/special/startup_fonts_fixture.h"
 #include "toolkit/drawing/port.h"
 #include "toolkit/views/special/fx_graph_mb.h"
 
@@ -226,14 +227,18 @@ private:
 };
 
 MeasuringFont gLabelFont;
-GPortFont* LookUpLabelFont(long id) { return id == 1 ? &gLabelFont : nullptr; }
+long gBitmapFontId = 0;
+GPortFont* LookUpLabelFont(long id) { return id != 0 && id == gBitmapFontId ? &gLabelFont : nullptr; }
 
+// The start-up fonts, with the measuring font answering for the standard
+// bitmap font's id alone.
 struct LabelFont {
-    LabelFont() {
+    StartupFontsForATest startup;
+    explicit LabelFont(bool outlineFirst = false) : startup(outlineFirst) {
         gLabelFont = MeasuringFont();
+        gBitmapFontId = startup.fonts.bitmap;
         GSetPortFontLookup(LookUpLabelFont);
     }
-    ~LabelFont() { GSetPortFontLookup(nullptr); }
 };
 
 }  // namespace
@@ -266,6 +271,21 @@ TEST(FxGraphMB, DrawsTheCurveSamplesAsLinesAcrossTheBand) {
     ASSERT_EQ(gLabelFont.drawn.size(), 2u);
     EXPECT_EQ(gLabelFont.drawn[0].text, "0.00");
     EXPECT_EQ(gLabelFont.drawn[0].colour, bandColour);
+}
+
+// The labels name the standard bitmap font by the id the cache gave it, not
+// by the first id the cache hands out.
+TEST(FxGraphMB, TheLabelsTakeTheStandardBitmapFontWhateverIdItWasGiven) {
+    LabelFont font(true);
+    ASSERT_TRUE(font.startup.started);
+    ASSERT_NE(font.startup.fonts.bitmap, 0);
+    ASSERT_NE(font.startup.fonts.bitmap, 1) << "the outline font loaded first takes id 1";
+    MBFixture f(2, {50}, {80, 40});
+    f.root.RedrawAll();
+    ASSERT_EQ(gLabelFont.drawn.size(), 2u);
+    EXPECT_EQ(gLabelFont.drawn[0].text, "80.00");
+    EXPECT_EQ(gLabelFont.drawn[1].text, "40.00");
+    EXPECT_EQ(gLabelFont.drawn[1].colour, GRGB(255, 133, 210, 245));
 }
 
 TEST(FxGraphMB, WithoutItsFontTheGraphKeepsWhatItShowed) {

@@ -11,7 +11,7 @@
 #include "app/shell/dialogs/disc_info_dialog.h"
 #include "app/shell/dialogs/mastering_info_dialog.h"
 #include "app/shell/dialogs/mastering_notes.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 #include "platform/appkit/alert.h"
 #include "tests/app/shell/dialogs/gui/dialog_gui_fixture.h"
 

@@ -6,7 +6,7 @@
 #include "app/playback/engine_glue.h"
 #include "app/shell/dialogs/prefs_dialog.h"
 #include "app/shell/dialogs/small_dialogs.h"
-#include "app/shell/prefs/prefs_sv2.h"
+#include "app/prefs/prefs_sv2.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/app/shell/dialogs/gui/dialog_gui_fixture.h"
 
