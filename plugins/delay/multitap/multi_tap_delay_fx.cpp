@@ -273,58 +273,6 @@ void CMultiTapDelayFX::SetTap(long tap, const TapSettings& settings) {
     UpdatePan(t);
 }
 
-void CMultiTapDelayFX::UpdateTapParameter(long tap, long offset) {
-    if (tap < 0 || tap >= kTaps || !GetShell()) return;
-    Tap& t = taps_[static_cast<size_t>(tap)];
-    TapSettings& s = t.settings;
-    CCTRLController* controller = GetHostController(25 + 25 * tap + offset);
-    if (!controller) return;
-    const float value = Finite(controller->GetValue());
-    const long step = controller->GetStep();
-    // A filter setting that changed redesigns the filters before the next
-    // block; an unchanged one keeps their memory as it is.
-    auto filterSetting = [&](auto& field, auto now) {
-        if (field != now) t.filterDirty = true;
-        field = now;
-    };
-    switch (offset) {
-    case 0: s.use = step >= 1; break;
-    case 1: s.timeMs = value; UpdateTapDelay(t); break;
-    case 19: s.semitones = value; UpdateTapDelay(t); break;
-    case 3: s.levelDb = value; break;
-    case 4: s.mute = step == 1; break;
-    case 5: s.panAmount = value; if (!panDeferred_) UpdatePan(t); break;
-    case 6: s.panSpread = value; if (!panDeferred_) UpdatePan(t); break;
-    case 7: s.panAngle = value; if (!panDeferred_) UpdatePan(t); break;
-    case 8: s.panSpreadDegrees = value; if (!panDeferred_) UpdatePan(t); break;
-    case 9: s.panRadius = value; if (!panDeferred_) UpdatePan(t); break;
-    case 12: s.panFlip = step >= 1; if (!panDeferred_) UpdatePan(t); break;
-    case 14: filterSetting(s.highPassHz, value); break;
-    case 15: filterSetting(s.lowPassHz, value); break;
-    case 16: filterSetting(s.filterOn, step > 0); break;
-    case 17: s.resonance = value; t.filterDirty = true; break;
-    case 18: filterSetting(s.slope12, step > 0); break;
-    case 20:
-        if (s.pitchOn != (step > 0)) {
-            s.pitchOn = step > 0;
-            t.shifter->Reset();
-            UpdateTapDelay(t);
-        }
-        break;
-    default: break;
-    }
-}
-
-// The pan is a function of six of the settings together: worked out once,
-// not after each of them (in surround, each time for every speaker).
-void CMultiTapDelayFX::UpdateTapParameters(long tap) {
-    if (tap < 0 || tap >= kTaps || !GetShell()) return;
-    panDeferred_ = true;
-    for (long offset = 0; offset < 25; ++offset) UpdateTapParameter(tap, offset);
-    panDeferred_ = false;
-    UpdatePan(taps_[static_cast<size_t>(tap)]);
-}
-
 void CMultiTapDelayFX::UpdateGlobalParameter(long index) {
     if (!GetShell()) return;
     CCTRLController* controller = GetHostController(index);

@@ -35,6 +35,8 @@ public:
     static constexpr long kMaxOutputs = 8;
     static constexpr float kMuteDb = -62.5f;
     static constexpr int32_t kEndlessTail = 2147483647;
+    // A tap's controllers, at block offsets 0 to kTapOffsets - 1.
+    static constexpr long kTapOffsets = 25;
 
     struct TapSettings {
         bool use = false;
@@ -149,6 +151,27 @@ private:
         float feedbackGain[kMaxInputs][kMaxInputs] = {};  // [input channel][delay line]
         std::unique_ptr<CPitchShiftDSP> shifter;
     };
+
+    // What the controller at each tap offset sets, given its value (made
+    // finite) and its step; offsets no setting uses are ignored.
+    using TapSetter = void (CMultiTapDelayFX::*)(Tap& tap, float value, long step);
+    static const TapSetter* TapSetters();
+    void IgnoreTapValue(Tap& tap, float value, long step);
+    void SetTapUse(Tap& tap, float value, long step);
+    void SetTapTime(Tap& tap, float value, long step);
+    void SetTapSemitones(Tap& tap, float value, long step);
+    void SetTapLevel(Tap& tap, float value, long step);
+    void SetTapMute(Tap& tap, float value, long step);
+    template <float TapSettings::*Field>
+    void SetTapPanValue(Tap& tap, float value, long step);
+    void SetTapPanFlip(Tap& tap, float value, long step);
+    void PanSettingChanged(Tap& tap);
+    template <float TapSettings::*Field>
+    void SetTapFilterValue(Tap& tap, float value, long step);
+    template <bool TapSettings::*Field>
+    void SetTapFilterSwitch(Tap& tap, float value, long step);
+    void SetTapResonance(Tap& tap, float value, long step);
+    void SetTapPitchOn(Tap& tap, float value, long step);
 
     bool Sounds(const Tap& tap) const;
     // The most a trip round the line through the feedback tap can raise the
