@@ -10,8 +10,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
+#include "platform/audiounit/host_features.h"
 #include "platform/audiounit/lilv_library.h"
 #include <lv2/ui/ui.h>
 
@@ -39,9 +41,21 @@ std::filesystem::path& configuredHelperPath() {
   return path;
 }
 
+// The plug-in's atoms framed for the editor, and why any was refused.
+struct OutgoingAtoms {
+  std::vector<std::vector<std::uint8_t>> frames;
+  std::vector<std::string> refusals;
+};
+
 void receiveAtom(void* context, std::uint32_t port, const void* atom, std::uint32_t size) {
-  auto* frames = static_cast<std::vector<std::vector<std::uint8_t>>*>(context);
-  if (auto frame = encodeAtom(port, atom, size); !frame.empty()) frames->push_back(std::move(frame));
+  auto* outgoing = static_cast<OutgoingAtoms*>(context);
+  std::string why;
+  auto frame = encodeAtom(port, atom, size, &unmapUri, &why);
+  if (frame.empty()) {
+    outgoing->refusals.push_back("the plug-in's atom from port " + std::to_string(port) + " (" + why + ")");
+  } else {
+    outgoing->frames.push_back(std::move(frame));
+  }
 }
 
 }  // namespace
@@ -114,8 +128,16 @@ EditorProcess::EditorProcess(Instance& unit, pid_t pid, int channel) : unit_(uni
 
 EditorProcess::~EditorProcess() { end("closed"); }
 
+void EditorProcess::refuseAtom(const std::string& what) {
+  // The first refusal says why; an editor or plug-in that keeps sending such
+  // atoms is not let fill the log, and the rest are counted when it ends.
+  if (refusedAtoms_++ == 0) std::fprintf(stderr, "Refused %s.\n", what.c_str());
+}
+
 void EditorProcess::end(const std::string& why) {
   if (why_.empty()) why_ = why;
+  if (refusedAtoms_ > 1 && channel_ >= 0)
+    std::fprintf(stderr, "%zu atoms between the plug-in and its editor were refused in all.\n", refusedAtoms_);
   if (channel_ >= 0) ::close(channel_);
   channel_ = -1;
   if (pid_ <= 0) return;
@@ -159,9 +181,17 @@ void EditorProcess::take(const EditorMessage& message) {
         changedPorts_.push_back(message.port);
       }
       break;
-    case EditorMessageType::Atom:
-      unit_.sendAtom(message.port, message.body.data(), static_cast<std::uint32_t>(message.body.size()));
+    case EditorMessageType::Atom: {
+      // Its URIDs were the helper's; they are this process's now.
+      const std::vector<std::uint8_t> atom = decodeAtom(message, &mapUri);
+      const std::string what = "the editor's atom for port " + std::to_string(message.port);
+      if (atom.empty()) {
+        refuseAtom(what + " (a URI it names could not be numbered)");
+      } else if (!unit_.sendAtom(message.port, atom.data(), static_cast<std::uint32_t>(atom.size()))) {
+        refuseAtom(what + " (the port takes no atoms, the atom is larger than its buffer, or its queue is full)");
+      }
       break;
+    }
     case EditorMessageType::Shown: shown_ = true; break;
     case EditorMessageType::Closed: end("closed by the user"); break;
   }
@@ -176,9 +206,10 @@ void EditorProcess::sendChangedValues() {
   };
   for (const ParameterInfo& p : unit_.parameters()) sendIfChanged(p.id, unit_.parameter(p.id));
   for (const ParameterInfo& p : unit_.outputParameters()) sendIfChanged(p.id, unit_.outputValue(p.id));
-  std::vector<std::vector<std::uint8_t>> atoms;
+  OutgoingAtoms atoms;
   unit_.takeAtoms(&receiveAtom, &atoms);
-  for (const auto& frame : atoms) send(frame);
+  for (const std::string& refusal : atoms.refusals) refuseAtom(refusal);
+  for (const auto& frame : atoms.frames) send(frame);
 }
 
 bool EditorProcess::idle() {

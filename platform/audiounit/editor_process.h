@@ -3,10 +3,13 @@
 // in a window of its own by a helper process, so that a crash or a toolkit
 // clash in the editor never takes the program down. The helper loads the
 // editor; the two exchange control values and atoms as editor messages over
-// a socket pair. Main thread only; the unit must outlive the editor.
+// a socket pair. An atom from the editor (sent as an event or as a whole
+// atom) reaches the plug-in's atom input as an event of its next render; the
+// events of the plug-in's atom outputs reach the editor as events. Main thread only; the unit must outlive the editor.
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -48,6 +51,10 @@ class EditorProcess {
   bool shown() const { return shown_; }
   // Why the editor is gone; empty while it runs.
   const std::string& why() const { return why_; }
+  // The atoms refused either way since the editor started: malformed,
+  // holding a URID of no name, larger than a frame or than the port's
+  // buffer, or for a port that takes none. The first is logged with why.
+  std::size_t refusedAtoms() const { return refusedAtoms_; }
 
  private:
   EditorProcess(Instance& unit, pid_t pid, int channel);
@@ -55,6 +62,7 @@ class EditorProcess {
   void take(const EditorMessage& message);
   void sendChangedValues();
   void end(const std::string& why);
+  void refuseAtom(const std::string& what);
 
   Instance& unit_;
   pid_t pid_;
@@ -63,6 +71,7 @@ class EditorProcess {
   std::map<std::uint32_t, float> sentValues_;
   std::vector<std::uint32_t> changedPorts_;
   bool shown_ = false;
+  std::size_t refusedAtoms_ = 0;
   std::string why_;
 };
 

@@ -1,13 +1,15 @@
 // Shows one plug-in's own editor in a GTK window of its own, for the program
 // that started it: `senvola-editor-host PLUGIN_URI`. Standard input and
-// output are the program's channel: the control values the program sends go
-// to the editor, what the editor writes goes to the program, as editor
-// messages. The editor may be of any toolkit the editor library can put in a
+// output are the program's channel: the control values and atoms the program
+// sends go to the editor, what the editor writes goes to the program, as
+// editor messages; atoms carry the URIs of their URIDs, which each side
+// numbers in its own map. The editor may be of any toolkit the editor library can put in a
 // GTK window. Ends when the window is closed or the program closes the
 // channel; whatever the editor does, only this process suffers it.
 
 #include <gtk/gtk.h>
 #include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 #include <suil/suil.h>
@@ -36,6 +38,7 @@ struct Host {
   au::EditorMessageReader reader;
   std::map<std::string, LV2_URID> uris;
   std::vector<std::string> names{""};
+  LV2_URID eventTransfer = 0, atomTransfer = 0;
   bool quitting = false;
 };
 
@@ -53,19 +56,33 @@ void put(const std::vector<std::uint8_t>& frame) {
   }
 }
 
-LV2_URID mapUri(LV2_URID_Map_Handle, const char* uri) {
+LV2_URID mapUri(const char* uri) {
+  if (!uri) return 0;
   auto [it, added] = host.uris.emplace(uri, static_cast<LV2_URID>(host.names.size()));
   if (added) host.names.push_back(uri);
   return it->second;
 }
 
-const char* unmapUri(LV2_URID_Unmap_Handle, LV2_URID urid) {
-  return urid > 0 && urid < host.names.size() ? host.names[urid].c_str() : nullptr;
-}
+const char* unmapUri(LV2_URID urid) { return urid > 0 && urid < host.names.size() ? host.names[urid].c_str() : nullptr; }
 
-// What the editor writes: a control value goes to the program. Atoms carry
-// this process's URIDs, which the program's do not match, so they stay here.
+LV2_URID mapForEditor(LV2_URID_Map_Handle, const char* uri) { return mapUri(uri); }
+const char* unmapForEditor(LV2_URID_Unmap_Handle, LV2_URID urid) { return unmapUri(urid); }
+
+// What the editor writes goes to the program: a control value, or an atom
+// (as an event or whole, both of which reach the plug-in as an event) with
+// the URIs of this process's numbers in it.
 void editorWrites(SuilController, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
+  if (!buffer) return;
+  if (protocol != 0 && (protocol == host.eventTransfer || protocol == host.atomTransfer)) {
+    std::string why;
+    const auto frame = au::encodeAtom(port, buffer, size, &unmapUri, &why);
+    if (frame.empty()) {
+      std::fprintf(stderr, "senvola-editor-host: the editor's atom for port %u is refused: %s\n", port, why.c_str());
+      return;
+    }
+    put(frame);
+    return;
+  }
   if (protocol != 0 || size != sizeof(float)) return;
   float value;
   std::memcpy(&value, buffer, sizeof value);
@@ -88,9 +105,20 @@ gboolean programWrote(GIOChannel*, GIOCondition, gpointer) {
   }
   host.reader.feed(buffer, static_cast<std::size_t>(n));
   while (auto message = host.reader.next()) {
-    if (message->type != au::EditorMessageType::ControlValue) continue;
-    const float value = message->controlValue();
-    suil_instance_port_event(host.editor, message->port, sizeof value, 0, &value);
+    if (message->type == au::EditorMessageType::ControlValue) {
+      const float value = message->controlValue();
+      suil_instance_port_event(host.editor, message->port, sizeof value, 0, &value);
+    } else if (message->type == au::EditorMessageType::Atom) {
+      // The plug-in's event, in this process's numbers.
+      const std::vector<std::uint8_t> atom = au::decodeAtom(*message, &mapUri);
+      if (atom.empty()) {
+        std::fprintf(stderr, "senvola-editor-host: the plug-in's atom for port %u names a URI of no number\n",
+                     message->port);
+        continue;
+      }
+      suil_instance_port_event(host.editor, message->port, static_cast<uint32_t>(atom.size()), host.eventTransfer,
+                               atom.data());
+    }
   }
   if (host.reader.failed()) {
     std::fprintf(stderr, "senvola-editor-host: the program sent %s\n", host.reader.error().c_str());
@@ -159,8 +187,10 @@ int main(int argc, char** argv) {
   const LilvUI* ui = chooseEditor(editors, &type);
   if (!ui) return fail("the plug-in has no editor this helper can show");
 
-  LV2_URID_Map map{nullptr, mapUri};
-  LV2_URID_Unmap unmap{nullptr, unmapUri};
+  host.eventTransfer = mapUri(LV2_ATOM__eventTransfer);
+  host.atomTransfer = mapUri(LV2_ATOM__atomTransfer);
+  LV2_URID_Map map{nullptr, mapForEditor};
+  LV2_URID_Unmap unmap{nullptr, unmapForEditor};
   const LV2_Feature mapFeature{LV2_URID__map, &map};
   const LV2_Feature unmapFeature{LV2_URID__unmap, &unmap};
   const LV2_Feature residentFeature{LV2_UI_PREFIX "makeResident", nullptr};

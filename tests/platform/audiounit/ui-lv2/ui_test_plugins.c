@@ -1,7 +1,10 @@
 /* Plug-ins with editors of their own that need no display: one that starts
    and records what its host tells it, one that refuses to start, one that
    talks with its editor over atom ports. The recording is read by the tests
-   through ui_test_record(). */
+   through ui_test_record(). Two GTK editors, for the helper process that
+   shows them: one that crashes, one that talks in atoms. */
+#define _GNU_SOURCE /* RTLD_DEFAULT */
+#include <dlfcn.h>
 #include <lv2/atom/atom.h>
 #include <lv2/atom/util.h>
 #include <lv2/core/lv2.h>
@@ -10,6 +13,8 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include "tests/platform/audiounit/atom_fixture_message.h"
 
 /* ---- The plug-in: a level control on a mono signal, with a meter ---- */
 
@@ -97,6 +102,7 @@ static const LV2_Descriptor plugins[] = {
     PLUGIN("urn:senvola:test:ui-works"), PLUGIN("urn:senvola:test:ui-refuses"),
     PLUGIN("urn:senvola:test:ui-needs"), PLUGIN("urn:senvola:test:ui-escapes"), PLUGIN("urn:senvola:test:ui-gtk"),
     {"urn:senvola:test:ui-atoms", atomInstantiate, atomConnect, NULL, atomRun, NULL, cleanup, NULL},
+    {"urn:senvola:test:ui-gtk-atoms", atomInstantiate, atomConnect, NULL, atomRun, NULL, cleanup, NULL},
 };
 
 LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
@@ -224,12 +230,65 @@ static LV2UI_Handle uiCrash(const LV2UI_Descriptor* d, const char* plugin, const
   abort();
 }
 
+/* The GTK editor of the atom echo sends the fixture's message as it starts
+   and answers each echo of an object with an atom:String, "same" when it is
+   the fixture's message in its own numbers, else "other"; the plug-in echoes
+   the answer back. Its widget is a label made by the GTK of the process that
+   shows it, so this library needs no GTK of its own. */
+typedef struct {
+  LV2UI_Write_Function write;
+  LV2UI_Controller controller;
+  LV2_URID eventTransfer, objectType, stringType;
+  uint64_t message[256];
+  uint32_t messageSize;
+} GtkAtomEditor;
+
+static void gtkAtomSay(GtkAtomEditor* editor, const char* text) {
+  struct {
+    LV2_Atom atom;
+    char text[8];
+  } answer = {{(uint32_t)strlen(text) + 1, editor->stringType}, {0}};
+  memcpy(answer.text, text, answer.atom.size);
+  editor->write(editor->controller, 2, (uint32_t)sizeof(LV2_Atom) + answer.atom.size, editor->eventTransfer, &answer);
+}
+
+static LV2UI_Handle gtkAtomInstantiate(const LV2UI_Descriptor* d, const char* plugin, const char* bundle,
+                                       LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
+                                       const LV2_Feature* const* features) {
+  (void)d; (void)plugin; (void)bundle;
+  LV2_URID_Map* map = NULL;
+  for (int i = 0; features && features[i]; ++i)
+    if (!strcmp(features[i]->URI, LV2_URID__map)) map = (LV2_URID_Map*)features[i]->data;
+  void* (*labelNew)(const char*) = (void* (*)(const char*))dlsym(RTLD_DEFAULT, "gtk_label_new");
+  if (!map || !labelNew) return NULL;
+  GtkAtomEditor* editor = (GtkAtomEditor*)calloc(1, sizeof(GtkAtomEditor));
+  editor->write = write;
+  editor->controller = controller;
+  editor->eventTransfer = map->map(map->handle, LV2_ATOM__eventTransfer);
+  editor->objectType = map->map(map->handle, LV2_ATOM__Object);
+  editor->stringType = map->map(map->handle, LV2_ATOM__String);
+  editor->messageSize = atom_fixture_forge_message(map, editor->message, sizeof editor->message);
+  *widget = labelNew("Atom Echo");
+  write(controller, 2, editor->messageSize, editor->eventTransfer, editor->message);
+  return editor;
+}
+
+static void gtkAtomPortEvent(LV2UI_Handle h, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
+  GtkAtomEditor* editor = (GtkAtomEditor*)h;
+  if (port != 3 || format != editor->eventTransfer || size < sizeof(LV2_Atom)) return;
+  if (((const LV2_Atom*)buffer)->type != editor->objectType) return;  /* its count of runs, its echoed answers */
+  gtkAtomSay(editor, size == editor->messageSize && !memcmp(buffer, editor->message, size) ? "same" : "other");
+}
+
+static void gtkAtomCleanup(LV2UI_Handle h) { free(h); }
+
 static const LV2UI_Descriptor editors[] = {
     {"urn:senvola:test:ui-works#ui", uiInstantiate, uiCleanup, uiPortEvent, uiExtensionData},
     {"urn:senvola:test:ui-refuses#ui", uiRefuse, uiCleanup, uiPortEvent, uiExtensionData},
     {"urn:senvola:test:ui-needs#ui", uiInstantiate, uiCleanup, uiPortEvent, uiExtensionData},
     {"urn:senvola:test:ui-atoms#ui", uiInstantiate, uiCleanup, uiPortEvent, uiExtensionData},
     {"urn:senvola:test:ui-gtk#ui", uiCrash, uiCleanup, uiPortEvent, uiExtensionData},
+    {"urn:senvola:test:ui-gtk-atoms#ui", gtkAtomInstantiate, gtkAtomCleanup, gtkAtomPortEvent, NULL},
 };
 
 LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
