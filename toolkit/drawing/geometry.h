@@ -147,13 +147,9 @@ GBoundRectF operator&(const GBoundRectF& a, const GBoundRectF& b);
 float GCeil(float x);
 int32_t GICeil(float x);
 
-// static_cast<long>(std::floor(v)) and static_cast<long>(std::ceil(v)),
-// without rounding to a whole float first: drawing turns clip edges into
-// pixels many times a meter tick, and the instruction set the program is
-// built for (x86-64's baseline) rounds a float down or up only in a
-// sequence of a dozen instructions. Within 2^62 the truncation is exact,
-// and the float of a whole number that came from v compares with v
-// exactly; beyond, and for NaN, the plain form.
+// The values of static_cast<long>(std::floor(v)) and
+// static_cast<long>(std::ceil(v)), taken by truncation where that is exact
+// (magnitudes below 2^62); NaN and larger values take the plain form.
 inline long GFloorToLong(float v) {
     if (!(std::fabs(v) < 0x1p62f)) return static_cast<long>(std::floor(v));
     const long whole = static_cast<long>(v);
