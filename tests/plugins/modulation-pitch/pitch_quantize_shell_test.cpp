@@ -318,3 +318,66 @@ TEST_F(PitchQuantizeShellTest, UseGlobalTuningMakesTheReferenceFollowTheHost) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host that asks for the easy faces sets the host flag before init: the
+// plug-in is Kantile, and its editor is the easy view with a row for every
+// parameter in controller order, each row of the kind its controller asks
+// for, one below the other inside the editor.
+TEST_F(PitchQuantizeShellTest, HostFlagGivesKantileWithEveryParameterAsAnEasyViewRow) {
+    auto full = Start<Shell>(host, 1, 1);
+    ASSERT_NE(full, nullptr);
+    EXPECT_STREQ(full->GetLongName(), "Intonara");
+    EXPECT_FALSE(full->IsEasyLayout());
+    EXPECT_TRUE(full->GetEasyRows().empty());
+
+    auto shell = Start<Shell>(host, 1, 1, 0, true);
+    ASSERT_NE(shell, nullptr);
+    EXPECT_STREQ(shell->GetLongName(), "Kantile");
+    EXPECT_STREQ(shell->GetShortName(), "Kantile");
+    ASSERT_TRUE(shell->IsEasyLayout());
+    EXPECT_EQ(shell->GetControllerCount(), 59) << "the same parameters as Intonara";
+
+    const auto& rows = shell->GetEasyRows();
+    std::vector<long> shown, parameters;
+    for (long i = 1; i < 59; ++i)
+        if (shell->GetController(i)) parameters.push_back(i);
+    for (const Shell::TEasyRow& row : rows) shown.push_back(row.parameter);
+    EXPECT_EQ(shown, parameters);
+
+    using Kind = Shell::EasyRowKind;
+    const auto size = shell->GetEditorSize();
+    EXPECT_EQ(size.width, 290);
+    long nextId = 7, nextY = 15;
+    for (const Shell::TEasyRow& row : rows) {
+        SCOPED_TRACE(row.parameter);
+        CCTRLController* controller = shell->GetController(row.parameter);
+        const long steps = shell->GetParameterMaxStep(row.parameter) + 1;
+        // A switch of two named steps is a pair of buttons; a menu of many
+        // entries a menu; what is not a menu a slider.
+        const bool menu = dynamic_cast<CCTRLMenu*>(controller) != nullptr;
+        const Kind expected = !menu ? Kind::kSlider : steps <= 10 ? Kind::kButtons : Kind::kMenu;
+        EXPECT_EQ(row.kind, expected);
+        if (menu) EXPECT_TRUE(steps == 2 || steps > 10) << "no stacked button rows";
+        if (row.kind == Kind::kSlider) {
+            // The texts under the slider are the ends of its range.
+            float low = 0, high = 0;
+            ASSERT_TRUE(shell->ParameterStepToValue(row.parameter, 0, &low));
+            ASSERT_TRUE(shell->ParameterStepToValue(row.parameter, steps - 1, &high));
+            EXPECT_EQ(std::stof(row.leftText), low);
+            EXPECT_EQ(std::stof(row.rightText), high);
+        }
+        // Each row's ids and room start past the row before it.
+        EXPECT_GE(row.firstId, nextId);
+        EXPECT_GE(row.y, nextY);
+        nextId = row.firstId + (row.kind == Kind::kSlider ? 8 : row.kind == Kind::kMenu ? 2 : 6);
+        nextY = row.y + (row.kind == Kind::kSlider ? 45 : row.kind == Kind::kMenu ? 40 : 30);
+    }
+    // The last row ends above the frame's bottom piece, 15 pixels above the
+    // editor's lower edge.
+    EXPECT_LE(nextY, size.height - 15);
+    EXPECT_GT(shell->GetControlCount(), nextId + 12) << "the frame's ids come after the rows'";
+}
+
+}  // namespace
