@@ -1,10 +1,13 @@
 // Kantile's face: every parameter of the pitch correction as one row of the
 // easy view, in controller order. The three continuous parameters are
-// sliders with their range's ends written under them, the two menus of
-// more than a handful of entries (root, scale or chord) are menu rows, and
-// every switch is a row of its two buttons.
+// sliders with their range's ends written under them; a switch whose first
+// step's name fits between its two buttons (off/use, off/on) is a pair of
+// buttons, and every other stepped parameter a menu: the root and the scale
+// or chord, and the switches with longer names (correct/bypass,
+// normal/low, show input/show output), whose first name the second button
+// would cover.
 
-#include <iterator>
+#include <cstring>
 
 #include "plugins/modulation-pitch/pitch_quantize_shell.h"
 #include "toolkit/editors/factory/macro_view_create.h"
@@ -28,6 +31,9 @@ struct TSlider {
 constexpr TSlider kSliders[] = {
     {Shell::kReference, "-50", "+50"}, {Shell::kDetune, "-50", "+50"}, {Shell::kResponse, "0", "999"}};
 
+// The room between the two buttons of a pair takes a name this long.
+constexpr long kBesideButtonChars = 4;
+
 const TSlider* SliderOf(long parameter) {
     for (const TSlider& slider : kSliders)
         if (slider.parameter == parameter) return &slider;
@@ -48,7 +54,7 @@ void CPitchQuantizeShell::LayOutEasyRows() {
             row = {index, Row::kSlider, id, y, slider->leftText, slider->rightText};
             ids = Factory::kSliderRowIds;
             height = Factory::kSliderRowHeight;
-        } else if (steps > Factory::kMaxButtonSteps) {
+        } else if (steps > Factory::kMaxButtonSteps || (steps == 2 && !FirstStepFitsBesideButton(index))) {
             row.kind = Row::kMenu;
             ids = Factory::kMenuRowIds;
             height = Factory::kMenuRowHeight;
@@ -59,6 +65,12 @@ void CPitchQuantizeShell::LayOutEasyRows() {
     }
     easyFrameId_ = id;
     SetEditorSize(kEasyEditorWidth, y + Factory::kColumnFoot, id + kFrameIdSpan);
+}
+
+bool CPitchQuantizeShell::FirstStepFitsBesideButton(long index) {
+    char text[kBesideButtonChars + 2] = {};
+    GetParameterStepText(index, text, sizeof text, 0);
+    return std::strlen(text) <= kBesideButtonChars;
 }
 
 void CPitchQuantizeShell::BuildEasyEditor() {

@@ -112,6 +112,7 @@ private:
     void BuildKeyboard(GZellCreate& factory);
     // Lays out the easy face's rows and sizes its editor.
     void LayOutEasyRows();
+    bool FirstStepFitsBesideButton(long index);
     void BuildEasyEditor();
     // The Reference can be typed in or dragged only while the host's tuning
     // is not followed.

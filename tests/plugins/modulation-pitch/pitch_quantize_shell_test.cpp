@@ -347,6 +347,12 @@ TEST_F(PitchQuantizeShellTest, HostFlagGivesKantileWithEveryParameterAsAnEasyVie
     EXPECT_EQ(shown, parameters);
 
     using Kind = Shell::EasyRowKind;
+    // Switches named off/use or off/on are pairs of buttons; those whose
+    // first step's name the second button would cover (correct/bypass,
+    // normal/low, show input/show output) are menus, as are the root and
+    // the scale or chord; what is not a menu is a slider.
+    std::set<long> buttons = {P::kBypassAll, P::kGlobalTuning}, sliders = {P::kReference, P::kDetune, P::kResponse};
+    for (long p = 0; p < 12; ++p) buttons.insert(P::kUseC + p);
     const auto size = shell->GetEditorSize();
     EXPECT_EQ(size.width, 290);
     long nextId = 7, nextY = 15;
@@ -354,12 +360,12 @@ TEST_F(PitchQuantizeShellTest, HostFlagGivesKantileWithEveryParameterAsAnEasyVie
         SCOPED_TRACE(row.parameter);
         CCTRLController* controller = shell->GetController(row.parameter);
         const long steps = shell->GetParameterMaxStep(row.parameter) + 1;
-        // A switch of two named steps is a pair of buttons; a menu of many
-        // entries a menu; what is not a menu a slider.
         const bool menu = dynamic_cast<CCTRLMenu*>(controller) != nullptr;
-        const Kind expected = !menu ? Kind::kSlider : steps <= 10 ? Kind::kButtons : Kind::kMenu;
+        EXPECT_EQ(menu, sliders.count(row.parameter) == 0);
+        const Kind expected = sliders.count(row.parameter) ? Kind::kSlider
+                              : buttons.count(row.parameter) ? Kind::kButtons
+                                                             : Kind::kMenu;
         EXPECT_EQ(row.kind, expected);
-        if (menu) EXPECT_TRUE(steps == 2 || steps > 10) << "no stacked button rows";
         if (row.kind == Kind::kSlider) {
             // The texts under the slider are the ends of its range.
             float low = 0, high = 0;
