@@ -1,10 +1,12 @@
-// Kantile's face: every parameter of the pitch correction as one row of the
-// easy view, in controller order. The three continuous parameters are
+// Kantile's face: the pitch correction's main settings as rows of the easy
+// view, in controller order, in a column that fits a small screen. The
+// per-note switches that the full editor's keyboard shows are left to the
+// scale or chord they follow, and the pitch display's choice to the full
+// editor, which alone has a display. The three continuous parameters are
 // sliders with their range's ends written under them; a switch whose first
-// step's name fits between its two buttons (off/use, off/on) is a pair of
-// buttons, and every other stepped parameter a menu: the root and the scale
-// or chord, and the switches with longer names (correct/bypass,
-// normal/low, show input/show output), whose first name the second button
+// step's name fits between its two buttons (off/on) is a pair of buttons,
+// and every other stepped parameter a menu: the root, the scale or chord,
+// and the pitch range (normal/low), whose first name the second button
 // would cover.
 
 #include <cstring>
@@ -20,6 +22,9 @@ using Row = Shell::EasyRowKind;
 using Factory = GMacroViewCreate;
 
 constexpr long kFirstRowId = 7;
+
+constexpr long kEasyParameters[] = {Shell::kReference, Shell::kRootNote,   Shell::kScaleType,     Shell::kDetune,
+                                    Shell::kResponse,  Shell::kBypassAll, Shell::kGlobalTuning, Shell::kPitchRange};
 // The frame's pieces take ids up to 12 past its first one.
 constexpr long kFrameIdSpan = 13;
 
@@ -45,7 +50,7 @@ const TSlider* SliderOf(long parameter) {
 void CPitchQuantizeShell::LayOutEasyRows() {
     easyRows_.clear();
     long id = kFirstRowId, y = Factory::kFirstRowY;
-    for (long index = 1; index < kControllerCount; ++index) {
+    for (long index : kEasyParameters) {
         if (!GetController(index)) continue;
         const long steps = GetVisibleParameterMaxStep(index) + 1;
         TEasyRow row{index, Row::kButtons, id, y, nullptr, nullptr};

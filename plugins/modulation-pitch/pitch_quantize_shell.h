@@ -11,7 +11,7 @@
 // keyboard whose keys light for the detected note.
 //
 // A host that sets the host flag before init gets the easy face, Kantile:
-// the same parameters, each as one row of the easy view.
+// the same parameters, the main ones as rows of the easy view.
 
 #include <array>
 #include <atomic>
@@ -79,7 +79,7 @@ public:
     };
     static constexpr long kEasyEditorWidth = 290;
     bool IsEasyLayout() const { return easy_; }
-    // Every parameter in controller order; empty without the easy face.
+    // The main parameters in controller order; empty without the easy face.
     const std::vector<TEasyRow>& GetEasyRows() const { return easyRows_; }
     void BuildEditor() override;
     void EditorOpened() override;

@@ -2,8 +2,8 @@
 // the Bypass lamps and the mode buttons reach their parameters, the
 // Reference field follows Use Global Tuning, and a sung note lights its key
 // and moves the cents meter. Kantile, the easy face a host gets with the
-// host flag set: a row for every parameter, bound to it, and a slider drag
-// and button clicks that reach their parameters.
+// host flag set: a row for each main parameter, bound to it, and a slider
+// drag and button clicks that reach their parameters.
 
 #include <cmath>
 #include <numbers>
@@ -206,9 +206,9 @@ TEST_F(IntonaraEditorGui, TheLabelsAndFieldsAreWrittenInTheOutlineFont) {
     }
 }
 
-// Kantile: 3 slider rows of 45 pixels, 16 menu rows of 40 and 14 button
-// rows of 30 from y 15, and 20 pixels below the last.
-constexpr modulation_gui::TEditorLook kEasyLook{290, 15 + 3 * 45 + 16 * 40 + 14 * 30 + 20, "fx_back_easyview",
+// Kantile: 3 slider rows of 45 pixels, 3 menu rows of 40 and 2 button rows
+// of 30 from y 15, and 20 pixels below the last.
+constexpr modulation_gui::TEditorLook kEasyLook{290, 15 + 3 * 45 + 3 * 40 + 2 * 30 + 20, "fx_back_easyview",
                                                 {5, 5}};
 
 class KantileEditorGui : public IntonaraEditorGui {
@@ -232,7 +232,7 @@ protected:
 TEST_F(KantileEditorGui, EveryRowShowsItsParameterUnderItsName) {
     OpenEasy();
     guitest::saveScreenshot(widget_, kProgram, "kantile");
-    ASSERT_EQ(shell_.GetEasyRows().size(), 33u);
+    ASSERT_EQ(shell_.GetEasyRows().size(), 8u);
     using Kind = Shell::EasyRowKind;
     for (const Shell::TEasyRow& row : shell_.GetEasyRows()) {
         SCOPED_TRACE(row.parameter);
@@ -273,7 +273,7 @@ TEST_F(KantileEditorGui, EveryRowShowsItsParameterUnderItsName) {
         EXPECT_LE(long(caption->GetFrame().bottom), kEasyLook.height - 15);
     }
     EXPECT_EQ(Control(RowOf(P::kScaleType).firstId)->GetValueText(0), "chromatic");
-    EXPECT_EQ(Control(RowOf(P::kBypassC).firstId)->GetValueText(0), "correct");
+    EXPECT_EQ(Control(RowOf(P::kPitchRange).firstId)->GetValueText(0), "normal");
 }
 
 TEST_F(KantileEditorGui, ASliderDragAndButtonClicksReachTheirParameters) {
@@ -287,10 +287,6 @@ TEST_F(KantileEditorGui, ASliderDragAndButtonClicksReachTheirParameters) {
     EXPECT_GT(Value(P::kDetune), 20.0f);
     EXPECT_LT(Value(P::kDetune), 50.0f);
 
-    // Switching a note off makes the user scale, as the keyboard does.
-    ClickStep(P::kUseC + 2, 0);
-    EXPECT_EQ(Value(P::kUseC + 2), 0.0f);
-    EXPECT_EQ(Value(P::kScaleType), 0.0f);
     ClickStep(P::kBypassAll, 1);
     EXPECT_EQ(Value(P::kBypassAll), 1.0f);
 

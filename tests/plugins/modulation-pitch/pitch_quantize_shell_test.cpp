@@ -325,7 +325,7 @@ namespace {
 // plug-in is Kantile, and its editor is the easy view with a row for every
 // parameter in controller order, each row of the kind its controller asks
 // for, one below the other inside the editor.
-TEST_F(PitchQuantizeShellTest, HostFlagGivesKantileWithEveryParameterAsAnEasyViewRow) {
+TEST_F(PitchQuantizeShellTest, HostFlagGivesKantileWithItsMainParametersAsEasyViewRows) {
     auto full = Start<Shell>(host, 1, 1);
     ASSERT_NE(full, nullptr);
     EXPECT_STREQ(full->GetLongName(), "Intonara");
@@ -339,20 +339,21 @@ TEST_F(PitchQuantizeShellTest, HostFlagGivesKantileWithEveryParameterAsAnEasyVie
     ASSERT_TRUE(shell->IsEasyLayout());
     EXPECT_EQ(shell->GetControllerCount(), 59) << "the same parameters as Intonara";
 
+    // The main settings in controller order; the per-note switches follow
+    // the scale or chord, and there is no pitch display to choose for.
     const auto& rows = shell->GetEasyRows();
-    std::vector<long> shown, parameters;
-    for (long i = 1; i < 59; ++i)
-        if (shell->GetController(i)) parameters.push_back(i);
+    std::vector<long> shown;
+    const std::vector<long> parameters = {P::kReference, P::kRootNote,   P::kScaleType,    P::kDetune,
+                                          P::kResponse,  P::kBypassAll, P::kGlobalTuning, P::kPitchRange};
     for (const Shell::TEasyRow& row : rows) shown.push_back(row.parameter);
     EXPECT_EQ(shown, parameters);
 
     using Kind = Shell::EasyRowKind;
-    // Switches named off/use or off/on are pairs of buttons; those whose
-    // first step's name the second button would cover (correct/bypass,
-    // normal/low, show input/show output) are menus, as are the root and
-    // the scale or chord; what is not a menu is a slider.
-    std::set<long> buttons = {P::kBypassAll, P::kGlobalTuning}, sliders = {P::kReference, P::kDetune, P::kResponse};
-    for (long p = 0; p < 12; ++p) buttons.insert(P::kUseC + p);
+    // Switches named off/on are pairs of buttons; one whose first step's
+    // name the second button would cover (normal/low) is a menu, as are the
+    // root and the scale or chord; what is not a menu is a slider.
+    const std::set<long> buttons = {P::kBypassAll, P::kGlobalTuning},
+                         sliders = {P::kReference, P::kDetune, P::kResponse};
     const auto size = shell->GetEditorSize();
     EXPECT_EQ(size.width, 290);
     long nextId = 7, nextY = 15;
