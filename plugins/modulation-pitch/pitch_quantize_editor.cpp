@@ -76,6 +76,10 @@ private:
 }  // namespace
 
 void CPitchQuantizeShell::BuildEditor() {
+    if (easy_) {
+        BuildEasyEditor();
+        return;
+    }
     GView* background = CreateBackground(kBackground, 1, 0, 0);
     GZellCreate factory(this);
     factory.SetParent(background);
@@ -135,8 +139,10 @@ void CPitchQuantizeShell::BuildKeyboard(GZellCreate& factory) {
 }
 
 void CPitchQuantizeShell::EditorOpened() {
-    TControlSink sink(*this);
-    display_.Forget(sink);
+    if (!easy_) {
+        TControlSink sink(*this);
+        display_.Forget(sink);
+    }
     ShowReferenceState();
 }
 
@@ -147,11 +153,13 @@ void CPitchQuantizeShell::ControlsUpdated(long index, long) {
 }
 
 void CPitchQuantizeShell::ShowReferenceState() {
-    GControl* button = GetControl(kGlobalTuningButton);
-    GControl* reference = GetControl(kReferenceText);
-    if (!button || !reference) return;
-    if (button->GetValue(0) == button->GetMinValue(0)) reference->Enable(true);
-    else reference->Disable(true);
+    const bool typed = Value(kGlobalTuning) <= 0.0f;
+    for (long id : ReferenceControls()) {
+        GControl* control = GetControl(id);
+        if (!control) continue;
+        if (typed) control->Enable(true);
+        else control->Disable(true);
+    }
 }
 
 void CPitchQuantizeShell::SwitchOffKeyLights() {
@@ -161,7 +169,7 @@ void CPitchQuantizeShell::SwitchOffKeyLights() {
 }
 
 void CPitchQuantizeShell::OnControlMessage(GChangeMessage& message) {
-    if (message.GetId() == kCentreMeter) display_.RestartSmoothing();
+    if (!easy_ && message.GetId() == kCentreMeter) display_.RestartSmoothing();
     CEditorShellBasis::OnControlMessage(message);
 }
 
@@ -185,6 +193,8 @@ CPitchDisplay::TReading CPitchQuantizeShell::ReadPitch() {
 
 void CPitchQuantizeShell::IdleHook() {
     FollowHostTuning();
+    // The easy face has no keyboard and no meter to show the pitch on.
+    if (easy_) return;
     if (keyLightsOut_.exchange(false, std::memory_order_relaxed)) SwitchOffKeyLights();
     TControlSink sink(*this);
     display_.Refresh(ReadPitch(), CPitchDisplay::ClockSeconds(), sink);

@@ -150,6 +150,8 @@ void CPitchQuantizeShell::MakeControllers() {
 }
 
 long CPitchQuantizeShell::InitPlugIn() {
+    easy_ = GetHostFlag();
+    if (easy_) SetDisplayNames("Kantile", "Kantile");
     SetEditorSize(570, 269, 51);
     const long channels = GetInputChannels(0);
     if (channels != GetOutputChannels(0)) return -1002;
@@ -168,6 +170,7 @@ long CPitchQuantizeShell::InitPlugIn() {
     rememberedRoot_ = Value(kRootNote);
     for (int p = 0; p < kPitchClasses; ++p) userScale_[p] = Value(kUseC + p);
     initialising_ = false;
+    if (easy_) LayOutEasyRows();
     // The output follows the input by the DSP's lead; the host compensates it.
     SetLatency(dsp_->GetLatency());
     return 0;

@@ -9,11 +9,15 @@
 // the DSP learns every value on the audio thread, in the full update the
 // framework runs before the next block. The editor shows the grid as a
 // keyboard whose keys light for the detected note.
+//
+// A host that sets the host flag before init gets the easy face, Kantile:
+// the same parameters, the main ones as rows of the easy view.
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "music-theory/chord.h"
 #include "music-theory/key.h"
@@ -61,7 +65,22 @@ public:
     void ParameterChanged(long index) override;
     void AllParametersChanged(long reason) override;
 
-    // ---- Editor (pitch_quantize_editor.cpp) ----
+    // ---- Editor (pitch_quantize_editor.cpp; the easy face's rows in
+    // pitch_quantize_easy_view.cpp) ----
+    // One row of the easy face: the parameter it shows, the kind of row,
+    // its first control id and its top; a slider row's range-end texts.
+    enum class EasyRowKind { kSlider, kMenu, kButtons };
+    struct TEasyRow {
+        long parameter;
+        EasyRowKind kind;
+        long firstId, y;
+        const char* leftText;
+        const char* rightText;
+    };
+    static constexpr long kEasyEditorWidth = 290;
+    bool IsEasyLayout() const { return easy_; }
+    // The main parameters in controller order; empty without the easy face.
+    const std::vector<TEasyRow>& GetEasyRows() const { return easyRows_; }
     void BuildEditor() override;
     void EditorOpened() override;
     void ControlsUpdated(long index, long controlId) override;
@@ -91,9 +110,14 @@ private:
     void WriteGrid(long type, long root);
 
     void BuildKeyboard(GZellCreate& factory);
-    // The Reference field can be typed in only while the host's tuning is
-    // not followed.
+    // Lays out the easy face's rows and sizes its editor.
+    void LayOutEasyRows();
+    bool FirstStepFitsBesideButton(long index);
+    void BuildEasyEditor();
+    // The Reference can be typed in or dragged only while the host's tuning
+    // is not followed.
     void ShowReferenceState();
+    std::vector<long> ReferenceControls() const;
     CPitchDisplay::TReading ReadPitch();
     // After a DSP reset: every key dark, the display started afresh.
     void SwitchOffKeyLights();
@@ -105,6 +129,9 @@ private:
     std::array<float, kPitchClasses> userScale_{};
     float rememberedRoot_ = 0.0f;
     bool initialising_ = true;
+    bool easy_ = false;
+    std::vector<TEasyRow> easyRows_;
+    long easyFrameId_ = 0;
     CPitchDisplay display_;
     std::atomic<bool> keyLightsOut_{false};
 };

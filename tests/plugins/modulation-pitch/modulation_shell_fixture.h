@@ -21,7 +21,8 @@ protected:
     void TearDown() override { CPlugTab::ReplaceRows({}); }
 
     template <typename Shell>
-    std::unique_ptr<Shell> Start(CTestHost& host, long inputs, long outputs, long variant = 0) {
+    // `hostFlag`: as a host that asks for the easy faces sets it, before init.
+    std::unique_ptr<Shell> Start(CTestHost& host, long inputs, long outputs, long variant = 0, bool hostFlag = false) {
         // Every row of the family, so that each registration finds its row.
         CPlugTab::ReplaceRows({{nullptr, 145, 0}, {nullptr, 146, 0}, {nullptr, 181, 0}, {nullptr, 152, 0}, {nullptr, 152, 34}, {nullptr, 230, 0}, {nullptr, 185, 0}, {nullptr, 161, 0}, {nullptr, 229, 0}, {nullptr, 258, 0}, {nullptr, 198, 0}, {nullptr, 182, 0}, {nullptr, 159, 0},
                                {nullptr, 252, 0}, {nullptr, 235, 0},
@@ -31,6 +32,7 @@ protected:
         std::unique_ptr<Shell> shell(dynamic_cast<Shell*>(CPlugTab::CreateByID(id)));
         EXPECT_NE(shell, nullptr);
         if (!shell) return shell;
+        shell->SetHostFlag(hostFlag);
         shell->SetSampleRate(44100.0f);
         shell->SetHost(&host);
         EXPECT_TRUE(shell->SelectConfiguration(shell->FindConfiguration(inputs, outputs)));

@@ -1,15 +1,21 @@
 // Intonara's editor: clicks on the keyboard's Use keys make a user scale,
 // the Bypass lamps and the mode buttons reach their parameters, the
 // Reference field follows Use Global Tuning, and a sung note lights its key
-// and moves the cents meter.
+// and moves the cents meter. Kantile, the easy face a host gets with the
+// host flag set: a row for each main parameter, bound to it, and a slider
+// drag and button clicks that reach their parameters.
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "plugin-framework/controller.h"
 #include "plugins/modulation-pitch/pitch_quantize_shell.h"
 #include "tests/plugins/modulation-pitch/editor_gui_fixture.h"
+#include "toolkit/editors/factory/control_group.h"
+#include "toolkit/editors/sliders/fx_slider_linear.h"
+#include "toolkit/views/controls/pop_up_menu.h"
 #include "toolkit/fonts/font_cache.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/light_button.h"
@@ -198,6 +204,103 @@ TEST_F(IntonaraEditorGui, TheLabelsAndFieldsAreWrittenInTheOutlineFont) {
         SaveEnlarged(shots.asDrawn, t.box, std::string("intonara-") + t.name + "-outline");
         SaveEnlarged(shots.inBitmapFont, t.box, std::string("intonara-") + t.name + "-bitmap");
     }
+}
+
+// Kantile: 3 slider rows of 45 pixels, 3 menu rows of 40 and 2 button rows
+// of 30 from y 15, and 20 pixels below the last.
+constexpr modulation_gui::TEditorLook kEasyLook{290, 15 + 3 * 45 + 3 * 40 + 2 * 30 + 20, "fx_back_easyview",
+                                                {5, 5}};
+
+class KantileEditorGui : public IntonaraEditorGui {
+protected:
+    void OpenEasy() {
+        shell_.SetHostFlag(true);
+        Open(1, 1, kEasyLook);
+        shell_.EditorIdle();
+    }
+    const Shell::TEasyRow& RowOf(long parameter) {
+        for (const Shell::TEasyRow& row : shell_.GetEasyRows())
+            if (row.parameter == parameter) return row;
+        ADD_FAILURE() << "no row for " << parameter;
+        return shell_.GetEasyRows().front();
+    }
+    // The button for `step` of a two-button row: 16 x 16 at x 110 + 60 step,
+    // 7 below the row's top.
+    void ClickStep(long parameter, int step) { Click(QPoint(110 + 60 * step + 8, int(RowOf(parameter).y) + 7 + 8)); }
+};
+
+TEST_F(KantileEditorGui, EveryRowShowsItsParameterUnderItsName) {
+    OpenEasy();
+    guitest::saveScreenshot(widget_, kProgram, "kantile");
+    ASSERT_EQ(shell_.GetEasyRows().size(), 8u);
+    using Kind = Shell::EasyRowKind;
+    for (const Shell::TEasyRow& row : shell_.GetEasyRows()) {
+        SCOPED_TRACE(row.parameter);
+        GControl* main = Control(row.firstId);
+        ASSERT_NE(main, nullptr);
+        switch (row.kind) {
+        case Kind::kSlider: EXPECT_NE(dynamic_cast<GFXSliderLinear*>(main), nullptr); break;
+        case Kind::kMenu: EXPECT_NE(dynamic_cast<GPopUpMenu*>(main), nullptr); break;
+        case Kind::kButtons: EXPECT_NE(dynamic_cast<GControlGroup*>(main), nullptr); break;
+        }
+        const std::vector<long> values = main->GetValueIds();
+        ASSERT_FALSE(values.empty());
+        const GRP<GValue> value = main->GetValueObject(values.front());
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->GetParameterId(), row.parameter);
+        // The row opens on the parameter's step: a menu on its entry, a
+        // pair of buttons with the step's button on and the other off.
+        const long step = shell_.GetParameterStep(row.parameter);
+        if (row.kind == Kind::kMenu) {
+            char text[64] = {};
+            shell_.GetParameterStepText(row.parameter, text, sizeof text, step);
+            EXPECT_EQ(main->GetValueText(0), text);
+        }
+        if (row.kind == Kind::kButtons) {
+            for (long b = 0; b < 2; ++b)
+                EXPECT_EQ(Control(row.firstId + 2 + 2 * b)->GetValue(0), b == step ? b : -1) << "button " << b;
+        }
+        // A slider row's caption is 7 past its first id, the others' 1; a
+        // name too long for it gives way to the short name.
+        char name[64] = {};
+        shell_.GetParameterName(row.parameter, name, sizeof name);
+        GControl* caption = Control(row.firstId + (row.kind == Kind::kSlider ? 7 : 1));
+        ASSERT_NE(caption, nullptr);
+        const std::string shown = caption->GetValueText(0);
+        EXPECT_EQ(shown, row.parameter == P::kGlobalTuning ? std::string("GlobTune") : std::string(name));
+        // Rows lie at x 10, inside the editor.
+        EXPECT_EQ(long(caption->GetFrame().left), 10);
+        EXPECT_LE(long(caption->GetFrame().bottom), kEasyLook.height - 15);
+    }
+    EXPECT_EQ(Control(RowOf(P::kScaleType).firstId)->GetValueText(0), "chromatic");
+    EXPECT_EQ(Control(RowOf(P::kPitchRange).firstId)->GetValueText(0), "normal");
+}
+
+TEST_F(KantileEditorGui, ASliderDragAndButtonClicksReachTheirParameters) {
+    OpenEasy();
+    // Detune's thumb sits half way along its track (9..130 px of the slider
+    // at x 112) at the default 0 ct; dragging it 40 px right raises it.
+    const long top = RowOf(P::kDetune).y + 10;
+    const QPoint thumb(112 + 9 + 60, int(top) + 12);
+    ASSERT_EQ(Value(P::kDetune), 0.0f);
+    Drag(thumb, thumb + QPoint(40, 0));
+    EXPECT_GT(Value(P::kDetune), 20.0f);
+    EXPECT_LT(Value(P::kDetune), 50.0f);
+
+    ClickStep(P::kBypassAll, 1);
+    EXPECT_EQ(Value(P::kBypassAll), 1.0f);
+
+    // The Reference row takes the mouse only while the host's tuning is
+    // not followed.
+    const long reference = RowOf(P::kReference).firstId;
+    EXPECT_FALSE(Control(reference)->IsEnabled());
+    ClickStep(P::kGlobalTuning, 0);
+    EXPECT_EQ(Value(P::kGlobalTuning), 0.0f);
+    shell_.EditorIdle();
+    EXPECT_TRUE(Control(reference)->IsEnabled());
+    EXPECT_TRUE(Control(reference + 2)->IsEnabled()) << "its value field";
+    shell_.EditorIdle();
+    guitest::saveScreenshot(widget_, kProgram, "kantile-changed");
 }
 
 }  // namespace

@@ -318,3 +318,73 @@ TEST_F(PitchQuantizeShellTest, UseGlobalTuningMakesTheReferenceFollowTheHost) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host that asks for the easy faces sets the host flag before init: the
+// plug-in is Kantile, and its editor is the easy view with a row for every
+// parameter in controller order, each row of the kind its controller asks
+// for, one below the other inside the editor.
+TEST_F(PitchQuantizeShellTest, HostFlagGivesKantileWithItsMainParametersAsEasyViewRows) {
+    auto full = Start<Shell>(host, 1, 1);
+    ASSERT_NE(full, nullptr);
+    EXPECT_STREQ(full->GetLongName(), "Intonara");
+    EXPECT_FALSE(full->IsEasyLayout());
+    EXPECT_TRUE(full->GetEasyRows().empty());
+
+    auto shell = Start<Shell>(host, 1, 1, 0, true);
+    ASSERT_NE(shell, nullptr);
+    EXPECT_STREQ(shell->GetLongName(), "Kantile");
+    EXPECT_STREQ(shell->GetShortName(), "Kantile");
+    ASSERT_TRUE(shell->IsEasyLayout());
+    EXPECT_EQ(shell->GetControllerCount(), 59) << "the same parameters as Intonara";
+
+    // The main settings in controller order; the per-note switches follow
+    // the scale or chord, and there is no pitch display to choose for.
+    const auto& rows = shell->GetEasyRows();
+    std::vector<long> shown;
+    const std::vector<long> parameters = {P::kReference, P::kRootNote,   P::kScaleType,    P::kDetune,
+                                          P::kResponse,  P::kBypassAll, P::kGlobalTuning, P::kPitchRange};
+    for (const Shell::TEasyRow& row : rows) shown.push_back(row.parameter);
+    EXPECT_EQ(shown, parameters);
+
+    using Kind = Shell::EasyRowKind;
+    // Switches named off/on are pairs of buttons; one whose first step's
+    // name the second button would cover (normal/low) is a menu, as are the
+    // root and the scale or chord; what is not a menu is a slider.
+    const std::set<long> buttons = {P::kBypassAll, P::kGlobalTuning},
+                         sliders = {P::kReference, P::kDetune, P::kResponse};
+    const auto size = shell->GetEditorSize();
+    EXPECT_EQ(size.width, 290);
+    long nextId = 7, nextY = 15;
+    for (const Shell::TEasyRow& row : rows) {
+        SCOPED_TRACE(row.parameter);
+        CCTRLController* controller = shell->GetController(row.parameter);
+        const long steps = shell->GetParameterMaxStep(row.parameter) + 1;
+        const bool menu = dynamic_cast<CCTRLMenu*>(controller) != nullptr;
+        EXPECT_EQ(menu, sliders.count(row.parameter) == 0);
+        const Kind expected = sliders.count(row.parameter) ? Kind::kSlider
+                              : buttons.count(row.parameter) ? Kind::kButtons
+                                                             : Kind::kMenu;
+        EXPECT_EQ(row.kind, expected);
+        if (row.kind == Kind::kSlider) {
+            // The texts under the slider are the ends of its range.
+            float low = 0, high = 0;
+            ASSERT_TRUE(shell->ParameterStepToValue(row.parameter, 0, &low));
+            ASSERT_TRUE(shell->ParameterStepToValue(row.parameter, steps - 1, &high));
+            EXPECT_EQ(std::stof(row.leftText), low);
+            EXPECT_EQ(std::stof(row.rightText), high);
+        }
+        // Each row's ids and room start past the row before it.
+        EXPECT_GE(row.firstId, nextId);
+        EXPECT_GE(row.y, nextY);
+        nextId = row.firstId + (row.kind == Kind::kSlider ? 8 : row.kind == Kind::kMenu ? 2 : 6);
+        nextY = row.y + (row.kind == Kind::kSlider ? 45 : row.kind == Kind::kMenu ? 40 : 30);
+    }
+    // The last row ends above the frame's bottom piece, 15 pixels above the
+    // editor's lower edge.
+    EXPECT_LE(nextY, size.height - 15);
+    EXPECT_GT(shell->GetControlCount(), nextId + 12) << "the frame's ids come after the rows'";
+}
+
+}  // namespace

@@ -50,7 +50,13 @@ GDropTarget* GCreate::CreateDragDropAttachment(long id, GView* view, const char*
 }
 
 GControlGroup* GCreate::CreateRemoteGroup(long id, long parameter, std::initializer_list<long> memberIds) {
+    return CreateRemoteGroup(id, parameter, std::vector<long>(memberIds));
+}
+
+GControlGroup* GCreate::CreateRemoteGroup(long id, long parameter, const std::vector<long>& memberIds) {
     auto* group = Make<GControlGroup>(parent_, id, static_cast<unsigned long>(id));
+    // The members come first: they set the group's range, and the binding
+    // takes the parameter's step only within it.
     for (long memberId : memberIds) group->AddControl(GetControl(memberId));
     RegisterAndBind2(group, id, parameter);
     group->ShowValue();

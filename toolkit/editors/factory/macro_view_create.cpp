@@ -3,8 +3,11 @@
 #include "toolkit/editors/factory/macro_view_create.h"
 
 #include <string>
+#include <vector>
 
+#include "plugin-framework/controller.h"
 #include "plugin-framework/editor/editor_shell.h"
+#include "toolkit/drawing/port.h"
 #include "toolkit/editors/factory/control_group.h"
 #include "toolkit/editors/sliders/fx_slider_linear.h"
 #include "toolkit/fonts/font.h"
@@ -62,6 +65,19 @@ void SetStateColours(GTextInfoMixin& text, const GRGB& idle) {
     for (long state = 1; state < kHotSpotStates; ++state) text.SetTextColor(idle.Brighter(kHighlight), 0, state);
 }
 
+constexpr long kCaptionWidth = 92;
+
+// The width of a text in a font; 0 when the font cannot measure it, so that
+// the text is kept as it is.
+float TextWidth(long fontId, float size, const char* text) {
+    GPortFont* font = GLookUpPortFont(fontId);
+    if (!font) return 0.0f;
+    GGeoPoint<float> extent{0, 0};
+    const bool measured = font->MeasureText(text, size, extent);
+    font->ReleaseFont();
+    return measured ? extent.x : 0.0f;
+}
+
 // The whole editor height; 0 when the shell has no editor size yet.
 long EditorHeight(CEditorShellBasis* shell) { return shell ? shell->GetEditorSize().height : 0; }
 
@@ -93,13 +109,19 @@ void GMacroViewCreate::CreateFrame(long firstId) {
 }
 
 GTextControl* GMacroViewCreate::CreateCaption(long id, long parameter, long x, long y) {
-    GTextControl* caption = CreateLabel(id, 0, x, y, 92, 15, false);
+    GTextControl* caption = CreateLabel(id, 0, x, y, kCaptionWidth, 15, false);
     IgnoreMouse(*caption);
     char name[kCaptionChars] = {};
     GetShell()->GetParameterName(parameter, name, kCaptionChars);
-    caption->SetValueTextAndUnit(name, "", 0);
     caption->SetTextStyle(kAlignMiddleRight, 0, 0);
     caption->SetTextSize(kCaptionTextSize, 0, 0);
+    // A long name wider than the caption would lose its first letters; the
+    // short name says it whole.
+    const CCTRLController* controller = GetShell()->GetController(parameter);
+    const char* shortName = controller ? controller->GetShortName() : nullptr;
+    const long font = caption->GetTextInfo(0, 0).GetTextFont();
+    const bool cut = TextWidth(font, kCaptionTextSize, name) > static_cast<float>(kCaptionWidth);
+    caption->SetValueTextAndUnit(name[0] != '\0' && cut && shortName ? shortName : name, "", 0);
     return caption;
 }
 
@@ -220,8 +242,9 @@ GControlGroup* GMacroViewCreate::CreateButtonRow(long id, long parameter, long x
     }
     if (steps > kMaxButtonSteps) return nullptr;
     // Only this row's buttons join: the ids past them belong to other rows.
-    GControlGroup* group = CreateRemoteGroup(id, parameter, {});
-    for (long step = 0; step < steps; ++step) group->AddControl(GetControl(id + 2 + 2 * step));
-    group->ShowValue();
-    return group;
+    // They join before the group is bound, so that it opens on the
+    // parameter's step rather than on the first button.
+    std::vector<long> members;
+    for (long step = 0; step < steps; ++step) members.push_back(id + 2 + 2 * step);
+    return CreateRemoteGroup(id, parameter, members);
 }

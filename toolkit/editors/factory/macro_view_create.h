@@ -21,6 +21,16 @@ class GMacroViewCreate : public GCreate {
 public:
     // A radio row shows at most this many steps as a group.
     static constexpr long kMaxButtonSteps = 10;
+    // Where a column of rows starts, and how far each kind of row reaches
+    // down to where the next one begins.
+    static constexpr long kRowX = 10, kFirstRowY = 15;
+    static constexpr long kMenuRowHeight = 40, kSliderRowHeight = 45;
+    static constexpr long ButtonRowHeight(long steps) { return steps == 2 ? 30 : 8 + 22 * steps; }
+    // The block of ids each kind of row takes from its first id.
+    static constexpr long kSliderRowIds = 8, kMenuRowIds = 2;
+    static constexpr long ButtonRowIds(long steps) { return 2 + 2 * steps; }
+    // The room below the last row, over the frame's bottom piece.
+    static constexpr long kColumnFoot = 20;
 
     // Light grey 12-point text in the toolkit's Type 1 font, no tool tips.
     explicit GMacroViewCreate(CEditorShellBasis* shell);

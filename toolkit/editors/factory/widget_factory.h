@@ -276,6 +276,7 @@ public:
     // The controls registered under the ids become a radio group for the
     // parameter, in the order given.
     GControlGroup* CreateRemoteGroup(long id, long parameter, std::initializer_list<long> memberIds);
+    GControlGroup* CreateRemoteGroup(long id, long parameter, const std::vector<long>& memberIds);
     // Keeps the listed controls in step; the caller keeps the synchroniser,
     // which must outlive its controls' messages. Null controls are skipped.
     struct TSyncEntry {

@@ -322,6 +322,21 @@ TEST_F(MacroViewCreateTest, ButtonRowGroupsOnlyItsOwnButtons) {
     EXPECT_EQ(shell_.GetControl(12)->GetValue(0), -1);
 }
 
+// A row built while its parameter stands past the first step opens with
+// that step's button on, and a press on the first button goes back to it.
+TEST_F(MacroViewCreateTest, ButtonRowOpensOnTheParametersStep) {
+    shell_.GetController(kChoice)->SetStep(2, kReasonUser, nullptr);
+    GControlGroup* group = nullptr;
+    BuildPage([&](GMacroViewCreate& factory, GView*) { group = factory.CreateButtonRow(10, kChoice, 10, 15); });
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetValue(0), 2);
+    std::vector<long> members;
+    for (long i = 0; i < 3; ++i) members.push_back(shell_.GetControl(12 + 2 * i)->GetValue(0));
+    EXPECT_EQ(members, (std::vector<long>{-1, -1, 2}));
+    Press(*shell_.GetControl(12));
+    EXPECT_EQ(shell_.GetController(kChoice)->GetStep(), 0);
+}
+
 TEST_F(MacroViewCreateTest, ButtonRowOfElevenStepsOrMoreMakesNoGroup) {
     GControlGroup* group = reinterpret_cast<GControlGroup*>(1);
     BuildPage([&](GMacroViewCreate& factory, GView*) { group = factory.CreateButtonRow(10, kHigh, 10, 15); });
