@@ -104,7 +104,10 @@ class PLVCache {
 
   // Used by the scan and the runs.
   void addComponentsForDesc(const platform::audiounit::ComponentDescription& mask, PLVCacheDelegate* delegate);
-  void updatePropertiesOfAUIfNeededAndSave(PLVPlugInInfo& unit, PLVCacheDelegate* delegate);
+  // Reads the unit's snapshot unless it has one; a snapshot the validation
+  // tool handed back is taken instead of opening the unit in this process.
+  void updatePropertiesOfAUIfNeededAndSave(PLVPlugInInfo& unit, PLVCacheDelegate* delegate,
+                                           std::unique_ptr<PLVPropertiesInfo> handedBack = nullptr);
   int findProcessorForAudioUnit(const PLVPlugInInfo* unit) const;
   void startValidationForPlugIn(PLVPlugInInfo& unit, std::size_t slot, bool firstTry);
   void addOutputText(const std::string& text, std::size_t slot);
@@ -118,6 +121,9 @@ class PLVCache {
   void askAboutCrashedPropertyReads(PLVCacheDelegate* delegate);
   void listUnit(PLVPlugInInfo* unit) { audioUnits_.push_back(unit); }
   void refreshChangedUnit(PLVPlugInInfo& unit);
+  // Opens the unit in this process to take its snapshot, marked in the store
+  // while it is open.
+  void readPropertiesHere(PLVPlugInInfo& unit);
 
   void openProgressPanelForCount(long count);
   void advanceProgress();

@@ -114,7 +114,8 @@ void PLVCache::addComponentsForDesc(const au::ComponentDescription& mask, PLVCac
   }
 }
 
-void PLVCache::updatePropertiesOfAUIfNeededAndSave(PLVPlugInInfo& unit, PLVCacheDelegate* /*delegate*/) {
+void PLVCache::updatePropertiesOfAUIfNeededAndSave(PLVPlugInInfo& unit, PLVCacheDelegate* /*delegate*/,
+                                                   std::unique_ptr<PLVPropertiesInfo> handedBack) {
   const std::int16_t before = unit.propertiesStatus();
   if (before == kPLVPropertiesRead || before == kPLVPropertiesReadUnderWay) {
     save();
@@ -126,6 +127,18 @@ void PLVCache::updatePropertiesOfAUIfNeededAndSave(PLVPlugInInfo& unit, PLVCache
     addOutputText(PLVFormat("\nupdating properties of AU %s by %s...", unit.name().c_str(), unit.manufacturer().c_str()),
                   static_cast<std::size_t>(slot));
 
+  if (handedBack) {
+    unit.setPropertiesInfo(std::move(handedBack));
+    unit.setPropertiesStatus(kPLVPropertiesRead);
+  } else {
+    readPropertiesHere(unit);
+  }
+  if (reporting)
+    addOutputText(unit.propertiesInfo() ? "done.\n\n\n\n" : "FAILED!\n\n\n\n", static_cast<std::size_t>(slot));
+  save();
+}
+
+void PLVCache::readPropertiesHere(PLVPlugInInfo& unit) {
   // Saved before the unit is opened: if the unit takes the host down, the
   // next start finds this marker and asks before opening it again.
   unit.setPropertiesStatus(kPLVPropertiesReadUnderWay);
@@ -145,7 +158,4 @@ void PLVCache::updatePropertiesOfAUIfNeededAndSave(PLVPlugInInfo& unit, PLVCache
     }
   }
   unit.setPropertiesStatus(status);
-  if (reporting)
-    addOutputText(unit.propertiesInfo() ? "done.\n\n\n\n" : "FAILED!\n\n\n\n", static_cast<std::size_t>(slot));
-  save();
 }

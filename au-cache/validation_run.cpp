@@ -158,8 +158,10 @@ std::uint32_t PLVCache::performPendingValidationAndPropertyUpdatesForAudioUnits(
         unit->setLastAuvalVersionUsed(toolVersion);
         if (resultsView_)
           addOutputText(PLVFormat("\n\nvalidation result: %s\n", PLVOperationStatusTransformer::statusText(status).c_str()), p);
+        std::unique_ptr<PLVPropertiesInfo> handedBack;
+        if (auto bytes = slot.validator.handedBackProperties()) handedBack = PLVPropertiesInfo::unarchive(*bytes);
         if (status == kPLVValidated) {
-          updatePropertiesOfAUIfNeededAndSave(*unit, delegate);
+          updatePropertiesOfAUIfNeededAndSave(*unit, delegate, std::move(handedBack));
         } else {
           const std::optional<bool> disable = delegate ? delegate->plvcacheShouldDisableFailedAUs() : std::nullopt;
           if (!disable || *disable) {
@@ -167,7 +169,7 @@ std::uint32_t PLVCache::performPendingValidationAndPropertyUpdatesForAudioUnits(
             ++failedAndDisabled;
             save();
           } else {
-            updatePropertiesOfAUIfNeededAndSave(*unit, delegate);
+            updatePropertiesOfAUIfNeededAndSave(*unit, delegate, std::move(handedBack));
           }
         }
         slot.plugIn = nullptr;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <thread>
 
+#include "au-cache/properties_handback.h"
 #include "au-cache/transformers.h"
 
 extern char** environ;
@@ -43,6 +45,8 @@ constexpr const char* kHeapPerturbValue = "128";
 // (0x7f bytes, as the pattern above gives), far enough for a plug-in's buffers.
 constexpr const char* kSanitizerOptionsVariable = "ASAN_OPTIONS";
 constexpr const char* kSanitizerHeapFill = "malloc_fill_byte=127:max_malloc_fill_size=16777216";
+// Where the tool finds the file for the unit's property snapshot.
+constexpr int kToolPropertiesFd = 3;
 
 #ifndef SENVOLA_UNIT_VALIDATOR_PATH
 #define SENVOLA_UNIT_VALIDATOR_PATH "/usr/libexec/senvola/senvola-unit-validator"
@@ -71,8 +75,9 @@ long leadingInteger(const std::string& text) {
 // rather than every installed one.
 using UnitPlace = PLVValidator::UnitPlace;
 
-std::vector<std::string> childEnvironment(bool collectOutput, const UnitPlace& unit) {
+std::vector<std::string> childEnvironment(bool collectOutput, const UnitPlace& unit, bool takeProperties) {
   std::vector<std::string> env;
+  const std::string propertiesEntry = std::string(kPLVPropertiesFdVariable) + "=";
   const std::string bundleEntry = std::string(au::kUnitBundleVariable) + "=";
   const std::string uriEntry = std::string(au::kUnitUriVariable) + "=";
   const std::string perturbEntry = std::string(kHeapPerturbVariable) + "=";
@@ -85,7 +90,7 @@ std::vector<std::string> childEnvironment(bool collectOutput, const UnitPlace& u
       continue;
     }
     if (entry.substr(0, bundleEntry.size()) != bundleEntry && entry.substr(0, uriEntry.size()) != uriEntry &&
-        entry.substr(0, perturbEntry.size()) != perturbEntry)
+        entry.substr(0, perturbEntry.size()) != perturbEntry && entry.substr(0, propertiesEntry.size()) != propertiesEntry)
       env.emplace_back(entry);
   }
   // The C library fills fresh and freed heap memory with a pattern, so that a
@@ -98,7 +103,19 @@ std::vector<std::string> childEnvironment(bool collectOutput, const UnitPlace& u
     env.emplace_back(bundleEntry + unit.bundle);
     env.emplace_back(uriEntry + unit.uri);
   }
+  if (takeProperties) env.emplace_back(propertiesEntry + std::to_string(kToolPropertiesFd));
   return env;
+}
+
+// An unnamed file in memory for the snapshot, above the tool's descriptor
+// (moved onto it in the child) so that no other action of the spawn
+// overwrites it first; -1 when none can be made.
+int newPropertiesFile() {
+  const int made = ::memfd_create("unit-properties", MFD_CLOEXEC);
+  if (made < 0 || made > kToolPropertiesFd) return made;
+  const int moved = ::fcntl(made, F_DUPFD_CLOEXEC, kToolPropertiesFd + 1);
+  ::close(made);
+  return moved;
 }
 
 UnitPlace placeOf(const au::ComponentDescription& unit) {
@@ -195,6 +212,8 @@ void PLVValidator::cleanUp() {
   if (pid_ > 0 && !ended_) killGroupAndReap();
   if (outputFd_ >= 0) ::close(outputFd_);
   outputFd_ = -1;
+  if (propertiesFd_ >= 0) ::close(propertiesFd_);
+  propertiesFd_ = -1;
   pid_ = -1;
   ended_ = false;
   exitStatus_ = -1;
@@ -226,10 +245,14 @@ void PLVValidator::reap(bool wait) {
   }
 }
 
-bool PLVValidator::launch(const std::vector<std::string>& arguments, bool collectOutput, const UnitPlace& unit) {
+bool PLVValidator::launch(const std::vector<std::string>& arguments, bool collectOutput, const UnitPlace& unit,
+                          bool takeProperties) {
   cleanUp();
   int pipeFds[2] = {-1, -1};
   if (collectOutput && ::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+  // Without the file the tool only validates, and the snapshot is read here.
+  if (takeProperties) propertiesFd_ = newPropertiesFile();
+  takeProperties = propertiesFd_ >= 0;
 
   // The tool gets a process group of its own, so that a time-out or an
   // abort ends whatever it started too.
@@ -247,9 +270,10 @@ bool PLVValidator::launch(const std::vector<std::string>& arguments, bool collec
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   }
+  if (takeProperties) posix_spawn_file_actions_adddup2(&actions, propertiesFd_, kToolPropertiesFd);
   std::vector<std::string> argv{toolPath().string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> env = childEnvironment(collectOutput, unit);
+  std::vector<std::string> env = childEnvironment(collectOutput, unit, takeProperties);
   auto argvPointers = pointersTo(argv);
   auto envPointers = pointersTo(env);
   pid_t pid = -1;
@@ -271,7 +295,12 @@ bool PLVValidator::launch(const std::vector<std::string>& arguments, bool collec
 
 bool PLVValidator::startValidationForAU(const au::ComponentDescription& unit, bool collectOutput) {
   const std::uint32_t toolVersion = scalarAuvalVersion();
-  return launch(validationArguments(unit, collectOutput, toolVersion), collectOutput, placeOf(unit));
+  return launch(validationArguments(unit, collectOutput, toolVersion), collectOutput, placeOf(unit), true);
+}
+
+std::optional<std::vector<std::uint8_t>> PLVValidator::handedBackProperties() const {
+  if (!ended_) return std::nullopt;
+  return PLVReadHandedBackProperties(propertiesFd_);
 }
 
 std::optional<std::string> PLVValidator::pendingOutput() {

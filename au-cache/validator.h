@@ -63,6 +63,9 @@ class PLVValidator {
   int frontRequests() const { return frontRequests_; }
   void abort();
   bool isRunning() const { return pid_ > 0 && !ended_; }
+  // The property snapshot the tool handed back from the unit it validated
+  // (see properties_handback.h); nothing while it runs, or when it gave none.
+  std::optional<std::vector<std::uint8_t>> handedBackProperties() const;
 
   // Where the unit to check is installed, passed on to the tool.
   struct UnitPlace {
@@ -70,7 +73,8 @@ class PLVValidator {
   };
 
  private:
-  bool launch(const std::vector<std::string>& arguments, bool collectOutput, const UnitPlace& unit = {});
+  bool launch(const std::vector<std::string>& arguments, bool collectOutput, const UnitPlace& unit = {},
+              bool takeProperties = false);
   void cleanUp();
   void reap(bool wait);
   void killGroupAndReap();
@@ -82,6 +86,7 @@ class PLVValidator {
   bool ended_ = false;
   int exitStatus_ = -1;
   int outputFd_ = -1;
+  int propertiesFd_ = -1;  // the file the tool writes the snapshot to
   bool aborted_ = false;
   std::size_t outputKept_ = 0;
   bool outputCut_ = false;

@@ -88,6 +88,12 @@ std::vector<std::string> presentFolders;      // found by the last reading
 std::string onlyBundle;  // empty: every installed plug-in
 std::string onlyPlugin;  // empty: every plug-in of the bundle
 
+// Reading a folder's description makes and frees many small blocks (a
+// scratch world per folder); without a trim the heap keeps the pages they
+// took, which after a first listing of every installed folder is tens of
+// megabytes.
+void returnFreedHeap() { ::malloc_trim(0); }
+
 void forgetRegistry() {
   delete currentRegistry;
   currentRegistry = nullptr;
@@ -100,6 +106,7 @@ std::vector<BundleListing> listInstalledBundles() {
   std::vector<BundleListing> listings;
   presentFolders.clear();
   pendingFolders.clear();
+  const std::size_t readBefore = bundlesRead.size();
   for (const InstalledBundle& bundle : findInstalledBundles()) {
     presentFolders.push_back(bundle.path);
     std::optional<BundleListing> stored = listingStore ? listingStore->find(bundle.path) : std::nullopt;
@@ -119,6 +126,7 @@ std::vector<BundleListing> listInstalledBundles() {
     if (listingStore) listingStore->keep(listings.back());
   }
   if (listingStore) listingStore->finish(presentFolders);
+  if (bundlesRead.size() != readBefore) returnFreedHeap();
   return listings;
 }
 
@@ -320,6 +328,7 @@ std::vector<InstalledBundle> changedFoldersPending() {
 std::vector<BundleListing> readFolders(const std::vector<InstalledBundle>& folders) {
   std::vector<BundleListing> listings;
   for (const InstalledBundle& folder : folders) listings.push_back(readBundle(folder));
+  if (!folders.empty()) returnFreedHeap();
   return listings;
 }
 

@@ -1,12 +1,15 @@
 // The real validation tool over the project's test plug-ins.
 
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
+#include <fstream>
 #include <thread>
 
 #include "cache_fixture.h"
@@ -83,6 +86,64 @@ TEST_F(CacheTest, RealToolPassesTheGainAndFailsTheNaNForThisHostOnly) {
   PLVPlugInInfo* nanThere = unitNamed(other, "NaN Gain");
   EXPECT_EQ(nanThere->auvalStatus(), kPLVFailedValidation);
   EXPECT_TRUE(nanThere->isDisabled());
+}
+
+// The plug-in libraries of the test folder that this process has mapped.
+std::vector<std::string> testPlugInLibrariesMapped() {
+  std::vector<std::string> mapped;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find(kTestPlugins + "/") != std::string::npos && line.find(".so") != std::string::npos) mapped.push_back(line);
+  return mapped;
+}
+
+// How many times this process has loaded a library, those unloaded since
+// included: a plug-in whose library is closed again leaves no mapping, but
+// counts here.
+unsigned long long librariesLoadedEver() {
+  unsigned long long adds = 0;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t size, void* out) {
+        if (size >= offsetof(dl_phdr_info, dlpi_adds) + sizeof info->dlpi_adds)
+          *static_cast<unsigned long long*>(out) = info->dlpi_adds;
+        return 1;
+      },
+      &adds);
+  return adds;
+}
+
+// A first start validates every unit with the tool, which hands back each
+// snapshot: the host never loads a plug-in's library to fill its cache, and
+// the snapshot is stored as one read here would be.
+TEST_F(CacheTest, AFirstScanTakesTheSnapshotsFromTheToolAndLoadsNoPlugInLibrary) {
+  PLVValidator::setToolPath(REAL_VALIDATOR);
+  learnToolVersion();
+  PLVCache* cache = create();
+  // The store's and the property lists' libraries are loaded on first use;
+  // this process uses both below, whoever read the snapshots.
+  ASSERT_TRUE(cache->save());
+  ASSERT_TRUE(PLVArchiveDecode("PLVTest", PLVArchiveEncode("PLVTest", {}).value_or(PLVData{})));
+  const unsigned long long loadedBefore = librariesLoadedEver();
+  ASSERT_GT(loadedBefore, 0u);
+  cache->performPendingValidationAndPropertyUpdatesForAudioUnits(cache->audioUnits(), nullptr);
+  EXPECT_EQ(librariesLoadedEver(), loadedBefore);
+  EXPECT_EQ(testPlugInLibrariesMapped(), std::vector<std::string>{});
+
+  int validated = 0;
+  for (PLVPlugInInfo* unit : cache->audioUnits()) {
+    if (unit->auvalStatus() != kPLVValidated) continue;
+    ++validated;
+    EXPECT_EQ(unit->propertiesStatus(), kPLVPropertiesRead) << unit->name();
+    EXPECT_NE(unit->propertiesInfo(), nullptr) << unit->name();
+  }
+  EXPECT_GE(validated, 2);
+  ASSERT_TRUE(cache->save());
+  PLVPlugInInfo* gain = unitNamed(create(), "Stereo Gain");
+  ASSERT_NE(gain->propertiesInfo(), nullptr);
+  const PLVData expected{2, 0, 2, 0};  // one pair {2 in, 2 out}, 16-bit each, this machine's byte order
+  EXPECT_EQ(gain->propertiesInfo()->supportedNumChannels(), expected);
+  EXPECT_EQ(gain->propertiesInfo()->defaultInputConfig(), std::vector<std::int64_t>{2});
+  EXPECT_EQ(gain->propertiesInfo()->defaultOutputConfig(), std::vector<std::int64_t>{2});
 }
 
 // The tool runs with the heap filled: a plug-in that adds heap memory it

@@ -13,6 +13,9 @@
 //                                  "endless" to write until ended
 //   PLV_FAKE_HELPER                start a helper process that sleeps for a
 //                                  minute; the log gets "H <pid>" for it
+//   PLV_FAKE_PROPERTIES            write this text where the host asked for
+//                                  the unit's property snapshot; exit 99
+//                                  when the host named no such descriptor
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -97,6 +100,11 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (std::getenv("PLV_FAKE_HELPER")) startHelper(log);
+  if (const char* snapshot = std::getenv("PLV_FAKE_PROPERTIES")) {
+    const char* fd = std::getenv("SENVOLA_UNIT_PROPERTIES_FD");
+    const std::string text = snapshot;
+    if (!fd || ::write(std::atoi(fd), text.data(), text.size()) != static_cast<ssize_t>(text.size())) return 99;
+  }
   if (const char* amount = std::getenv("PLV_FAKE_FLOOD_BYTES")) flood(amount);
   if (const char* delay = setting("PLV_FAKE_DELAY_MS", subtype))
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));

@@ -264,6 +264,20 @@ TEST_F(CacheTest, ValidatedUnitsOnlyGetTheirPropertiesRead) {
   EXPECT_EQ(gain->propertiesInfo(), nullptr);  // a stored snapshot is not shown while a read is marked
 }
 
+// What the tool hands back is outside data: a snapshot that does not decode
+// is left, and the unit's properties are read here as without one.
+TEST_F(CacheTest, ASnapshotTheToolHandsBackDamagedIsReadHereInstead) {
+  setenv("PLV_FAKE_PROPERTIES", "bplist00 cut short", 1);
+  PLVCache* cache = create();
+  PLVPlugInInfo* gain = unitNamed(cache, "Stereo Gain");
+  EXPECT_EQ(cache->performPendingValidationAndPropertyUpdatesForAudioUnits({gain}, nullptr), 0u);
+  EXPECT_EQ(gain->auvalStatus(), kPLVValidated);
+  EXPECT_EQ(gain->propertiesStatus(), kPLVPropertiesRead);
+  ASSERT_NE(gain->propertiesInfo(), nullptr);
+  const PLVData expected{2, 0, 2, 0};  // one pair {2 in, 2 out}, 16-bit each, this machine's byte order
+  EXPECT_EQ(gain->propertiesInfo()->supportedNumChannels(), expected);
+}
+
 TEST_F(CacheTest, WithoutValidationOnlyPropertiesAreRead) {
   PLVCache* cache = create("h", "H", false);
   EXPECT_EQ(cache->performPendingValidationAndPropertyUpdatesForAudioUnits(cache->audioUnits(), nullptr), 0u);

@@ -1,7 +1,9 @@
 // Checks one installed plug-in in a process of its own, so that a plug-in
 // that crashes takes only this process down. Exit statuses: 0 passed,
 // 1 the command line or this tool failed, 2 the plug-in could not be
-// opened, 255 the plug-in failed a check.
+// opened, 255 the plug-in failed a check. A host that names a descriptor
+// (properties_handback.h) gets the unit's property snapshot there once the
+// unit is open.
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "au-cache/properties_handback.h"
 #include "platform/audiounit/component.h"
 #include "platform/audiounit/instance.h"
 
@@ -277,6 +280,9 @@ int validate(const au::ComponentDescription& wanted) {
     return kExitCannotOpen;
   }
   say("  opened");
+  // Taken before any check: a host that keeps a unit failing them still
+  // uses its snapshot, and never opens the unit itself for it.
+  PLVHandBackProperties(*unit);
   if (unit->initialize(kSampleRateHz, kBlockFrames) != au::kNoError) return failWith("the unit cannot be initialised");
   Buffers buffers(unit->inputChannels(), unit->sideChainChannels(), unit->outputChannels());
   if (std::string problem = channelCheck(*unit, buffers); !problem.empty()) return failWith(problem);
