@@ -173,10 +173,14 @@ TEST_F(PackagedPlugins, SoundPlugInsPassAndFaultyOnesFail) {
       {swh + "const", 0},
       {"http://guitarix.sourceforge.net/plugins/gx_livelooper_#_livelooper_", 0},  // an own state that changes
       {rubberband + "r3mono", 2},  // cannot be started
-      {swh + "mbeq", 2},
+      {rubberband + "r3stereo", 2},
+      {swh + "mbeq", 2},           // its library lacks a symbol it needs (fftwf_execute)
+      {swh + "pitchScaleHQ", 2},
       {calf + "ReverseDelay", 255},  // leaves its output unwritten
       {mda + "RezFilter", 255},      // writes non-finite samples
       {swh + "satanMaximiser", 255},
+      {swh + "shaper", 255},         // at the lowest waveshape of its range
+      {swh + "flanger", 255},        // NaN once its LFO speeds up at full feedback
       {swh + "lsFilter", 255},       // at its highest cutoff, the Nyquist frequency
       {mda + "Vocoder", 255},        // reads memory it never wrote
       {calf + "Wavetable", 128 + 11},  // and crashes on it
