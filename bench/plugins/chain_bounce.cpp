@@ -223,6 +223,20 @@ CZEPTPlugInProcessor* Peer(const std::string& name, std::unique_ptr<CAudioUnitsD
   return p && p->Prepare() == 1 ? p : nullptr;
 }
 
+std::vector<CZEPTPlugInProcessor*> StereoOrTwiceMonoPeer(const std::string& name,
+                                                         std::unique_ptr<CAudioUnitsDescriptor> (&keep)[2], bool& mono) {
+  mono = false;
+  if (CZEPTPlugInProcessor* p = Peer(name, keep[0])) return {p};
+  CZEPTPlugInProcessor* left = Peer(name, keep[0], 1);
+  CZEPTPlugInProcessor* right = left ? Peer(name, keep[1], 1) : nullptr;
+  if (!right) {
+    if (left) left->Release();
+    return {};
+  }
+  mono = true;
+  return {left, right};
+}
+
 CZEPTPlugInProcessor* PortListingPeer(const std::string& name, std::unique_ptr<CAudioUnitsDescriptor>& keep) {
   CZEPTPlugInProcessor* p = Peer(name, keep);
   if (p && std::getenv("SENVOLA_LIST_PEER_PORTS"))

@@ -107,6 +107,12 @@ platform::audiounit::Component FindComponent(const std::string& wanted);
 // The peer with `channels` inputs and outputs, prepared; `keep` holds its
 // descriptor as long as it lives. Null when it is not installed.
 CZEPTPlugInProcessor* Peer(const std::string& name, std::unique_ptr<CAudioUnitsDescriptor>& keep, int channels = 2);
+// The peer in stereo or, when it has mono ports only, two mono instances to
+// run one after the other in a chain (the engine hands each one channel, so
+// the pair does a stereo second's work); `mono` says which. Empty when the
+// peer is not installed. `keep` holds the descriptors as long as they live.
+std::vector<CZEPTPlugInProcessor*> StereoOrTwiceMonoPeer(const std::string& name,
+                                                         std::unique_ptr<CAudioUnitsDescriptor> (&keep)[2], bool& mono);
 // The same, its ports listed on stderr when SENVOLA_LIST_PEER_PORTS is set
 // (to find the names its parameters are set by).
 CZEPTPlugInProcessor* PortListingPeer(const std::string& name, std::unique_ptr<CAudioUnitsDescriptor>& keep);

@@ -40,10 +40,12 @@ const bool kBuiltInOnly = [] {
   return true;
 }();
 
+const char* const kMaterial = "pinknoise tremolo 0.5 80 gain -12";
+
 // Bounces the material through the plug-in (none: an empty chain) once
 // per iteration.
 void BounceThrough(benchmark::State& state, CZEPTPlugInProcessor* plugIn) {
-  chain_bench::BounceThrough(state, {plugIn}, Material("pinknoise tremolo 0.5 80 gain -12"));
+  chain_bench::BounceThrough(state, {plugIn}, Material(kMaterial));
 }
 
 
@@ -60,15 +62,18 @@ void RunBuiltIn(benchmark::State& state, int32_t id, std::vector<std::pair<long,
   BounceThrough(state, p);
 }
 
+// The peer in stereo, or as two mono instances when it has mono ports only
+// (the label then says so).
 void RunPeer(benchmark::State& state, const char* name, const char* package) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer(name, keep);
-  if (!p) {
-    state.SkipWithError((std::string(name) + " is not offered by the LV2 host (" + package +
-                        " not installed, or a mono-only plug-in)").c_str());
+  std::unique_ptr<CAudioUnitsDescriptor> keep[2];
+  bool mono = false;
+  const std::vector<CZEPTPlugInProcessor*> chain = StereoOrTwiceMonoPeer(name, keep, mono);
+  if (chain.empty()) {
+    state.SkipWithError((std::string(name) + " is not offered by the LV2 host (" + package + " not installed)").c_str());
     return;
   }
-  BounceThrough(state, p);
+  if (mono) state.SetLabel("mono peer, two instances");
+  chain_bench::BounceThrough(state, chain, Material(kMaterial));
 }
 
 // Gains are steps of 0.5 dB from -18 (36 is 0 dB); Rakso's from -30.
@@ -79,7 +84,8 @@ void BM_Brondel(benchmark::State& state) {
 void BM_PeerCalfEqualizer5Band(benchmark::State& state) {
   RunPeer(state, "Calf Equalizer 5 Band", "calf-plugins");
 }
-// The swh-lv2 single and triple band parametrics have mono ports only.
+// The swh-lv2 single and triple band parametrics have mono ports only: each
+// runs as two instances, one per channel.
 void BM_Tessivan(benchmark::State& state) { RunBuiltIn(state, 139, {{1, 48}}); }
 void BM_PeerSingleBandParametric(benchmark::State& state) {
   RunPeer(state, "Single band parametric", "swh-lv2");
@@ -136,7 +142,7 @@ void BM_BrondelBesideCalfEqualizer5Band(benchmark::State& state) {
     if (text.empty()) return state.SkipWithError("the peer lacks a band level");
     peerSet += std::string(peerSet.empty() ? "" : ", ") + name + " " + text;
   }
-  BounceBesidePeerChanging(state, {ours}, {peer}, Material("pinknoise tremolo 0.5 80 gain -12"),
+  BounceBesidePeerChanging(state, {ours}, {peer}, Material(kMaterial),
                            "ours: low shelf +6 dB, peaks +6/-6/+6 dB, high shelf +6 dB; peer: " + peerSet);
 }
 BENCHMARK(BM_BrondelBesideCalfEqualizer5Band)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
@@ -160,7 +166,7 @@ void BM_RaksoBesideDjEq(benchmark::State& state) {
     if (text.empty()) return state.SkipWithError("the peer lacks a band gain");
     peerSet += std::string(peerSet.empty() ? "" : ", ") + band + " " + text;
   }
-  BounceBesidePeerChanging(state, {ours}, {peer}, Material("pinknoise tremolo 0.5 80 gain -12"),
+  BounceBesidePeerChanging(state, {ours}, {peer}, Material(kMaterial),
                            "ours: high shelf, peak and low shelf +6 dB; peer: " + peerSet);
 }
 BENCHMARK(BM_RaksoBesideDjEq)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();

@@ -49,21 +49,15 @@ void RunBuiltIn(benchmark::State& state, int32_t id, std::vector<std::pair<long,
 // engine hands a mono unit one channel, so the pair does the work of a
 // stereo second, as the figure counts it.
 void RunPeer(benchmark::State& state, const char* name, const char* package) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer(name, keep);
-  if (p) {
-    chain_bench::BounceThrough(state, {p}, Material(kMaterial));
-    return;
-  }
-  std::unique_ptr<CAudioUnitsDescriptor> keepRight;
-  CZEPTPlugInProcessor* left = Peer(name, keep, 1);
-  CZEPTPlugInProcessor* right = left ? Peer(name, keepRight, 1) : nullptr;
-  if (!left || !right) {
+  std::unique_ptr<CAudioUnitsDescriptor> keep[2];
+  bool mono = false;
+  const std::vector<CZEPTPlugInProcessor*> chain = StereoOrTwiceMonoPeer(name, keep, mono);
+  if (chain.empty()) {
     state.SkipWithError((std::string(name) + " is not offered by the LV2 host (" + package + " not installed)").c_str());
     return;
   }
-  state.SetLabel("mono peer, two instances");
-  chain_bench::BounceThrough(state, {left, right}, Material(kMaterial));
+  if (mono) state.SetLabel("mono peer, two instances");
+  chain_bench::BounceThrough(state, chain, Material(kMaterial));
 }
 
 // Mode entry 4 (CryB), pedal step 60 (0.3), envelope depth step 100,
