@@ -28,7 +28,7 @@ MeterState& state() {
 
 SvLevelMeterPrefs prefs() { return SvLevelMeterPrefs(state().host.defaults); }
 
-// The newer preference group, which keeps whether the window is open: the
+// The newer preference group, which keeps the meter's three values: the
 // program's shared one, whose memory copy is the newest, or a fresh read of
 // the handed-over defaults.
 template <typename Use>
@@ -54,37 +54,48 @@ sv::Point topRightOfScreen() {
 
 UserDefaults& SvLevelMeterPrefs::defaults() const { return defaults_ ? *defaults_ : UserDefaults::standard(); }
 
+// Earlier versions kept the meter's three values outside the newer group;
+// each is read from there until the state is next saved, which moves it in.
+
 std::optional<PlistData> SvLevelMeterPrefs::get_LevelMeter_Preset() const {
-  auto value = defaults().object(kSvPrefLevelMeterPreset);
-  if (!value || !value->isData()) return std::nullopt;
-  return *value->asData();
+  if (auto older = defaults().object(kSvPrefLevelMeterPreset)) {
+    if (older->isData()) return *older->asData();
+  }
+  return withPrefsSv3(defaults_, [](const SvPrefsSv3& group) -> std::optional<PlistData> {
+    const PlistData* setting = group.get_LevelMeter_Preset();
+    if (!setting) return std::nullopt;
+    return *setting;
+  });
 }
 
 void SvLevelMeterPrefs::set_LevelMeter_Preset(const std::optional<PlistData>& data) {
-  if (data) defaults().setData(kSvPrefLevelMeterPreset, *data);
+  if (!data) return;
+  withPrefsSv3(defaults_, [&data](SvPrefsSv3& group) { group.set_LevelMeter_Preset(&*data); });
+  defaults().removeObject(kSvPrefLevelMeterPreset);
 }
 
 bool SvLevelMeterPrefs::get_LevelMeter_IsOpen() const {
-  // Earlier versions kept the value outside the group; a user who closed
-  // the window there finds it closed until the state is next saved.
   if (defaults().hasObject(kSvPrefLevelMeterIsOpen)) return defaults().boolForKey(kSvPrefLevelMeterIsOpen);
   return withPrefsSv3(defaults_, [](const SvPrefsSv3& group) { return group.get_LevelMeter_IsOpen(); });
 }
 
 void SvLevelMeterPrefs::set_LevelMeter_IsOpen(bool open) {
   withPrefsSv3(defaults_, [open](SvPrefsSv3& group) { group.set_LevelMeter_IsOpen(open); });
-  // The group's value answers from now on.
   defaults().removeObject(kSvPrefLevelMeterIsOpen);
 }
 
-std::optional<sv::Point> SvLevelMeterPrefs::get_LevelMeter_Pos() const {
-  auto value = defaults().object(kSvPrefLevelMeterPos);
-  if (!value || !value->isString()) return std::nullopt;
-  return sv::pointFromString(*value->asString());
+// The group registers the origin as its default place, so a group always
+// has one; it counts only beside a stored setting.
+sv::Point SvLevelMeterPrefs::get_LevelMeter_Pos() const {
+  if (auto older = defaults().object(kSvPrefLevelMeterPos)) {
+    if (older->isString()) return sv::pointFromString(*older->asString());
+  }
+  return withPrefsSv3(defaults_, [](const SvPrefsSv3& group) { return group.get_LevelMeter_Pos(); });
 }
 
 void SvLevelMeterPrefs::set_LevelMeter_Pos(sv::Point origin) {
-  defaults().setString(kSvPrefLevelMeterPos, sv::stringFromPoint(origin));
+  withPrefsSv3(defaults_, [origin](SvPrefsSv3& group) { group.set_LevelMeter_Pos(origin); });
+  defaults().removeObject(kSvPrefLevelMeterPos);
 }
 
 // ---- The meter ----
@@ -99,16 +110,16 @@ void SvLevelMeter_Setup() {
     meter.meter = SvPluginInstance::piWithID(&id, nullptr);
     SvPi_SetMainLevelMeter(meter.meter.get());
     if (meter.meter) {
-      sv::Point origin = topRightOfScreen();
-      meter.atCorner = true;
+      const sv::Point corner = topRightOfScreen();
+      sv::Point origin = corner;
       if (auto data = stored.get_LevelMeter_Preset()) {
         // A setting the plug-in refuses is ignored; the place still holds.
         meter.meter->setPresetData(&*data);
-        if (auto position = stored.get_LevelMeter_Pos()) {
-          origin = *position;
-          meter.atCorner = false;
-        }
+        origin = stored.get_LevelMeter_Pos();
       }
+      // A window kept at the corner never found a place of its own: its
+      // next opening looks for one again.
+      meter.atCorner = origin == corner;
       meter.meter->setEditorPos(origin);
     }
   }
@@ -157,9 +168,7 @@ void SvLevelMeter_SaveState() {
   SvLevelMeterPrefs stored = prefs();
   stored.set_LevelMeter_Preset(meter->presetData());
   stored.set_LevelMeter_IsOpen(meter->piEditorIsOpen());
-  // A window that never opened has no place of its own yet: the corner it
-  // would open at is not kept as one.
-  if (!state().atCorner) stored.set_LevelMeter_Pos(meter->editorPos());
+  stored.set_LevelMeter_Pos(meter->editorPos());
 }
 
 void SvLevelMeter_SaveStateAndClose() {

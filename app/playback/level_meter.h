@@ -33,8 +33,8 @@ class SvLevelMeterPrefs {
   void set_LevelMeter_Preset(const std::optional<platform::foundation::PlistData>& data);
   bool get_LevelMeter_IsOpen() const;
   void set_LevelMeter_IsOpen(bool open);
-  // Nothing when absent.
-  std::optional<sv::Point> get_LevelMeter_Pos() const;
+  // The group's default, the origin, when none was stored.
+  sv::Point get_LevelMeter_Pos() const;
   void set_LevelMeter_Pos(sv::Point origin);
 
  private:

@@ -99,11 +99,12 @@ TEST_F(LevelMeterTest, QuittingWithTheWindowOpenReopensItWhereItWasWithTheSameSe
   EXPECT_FALSE(SvLevelMeter_IsEditorOpen());
 }
 
-// Whether the window is open is kept in the newer preference group, where
-// the other windows' states are.
-TEST_F(LevelMeterTest, TheOpenStateIsKeptInTheNewerPreferenceGroup) {
-  const auto storedInGroup = [&]() -> std::optional<bool> {
-    const PlistDictionary group = defaults_->dictionaryForKey(kSvPrefsSv3GroupKey);
+// The meter's setting, whether its window is open and where it stands are
+// kept in the newer preference group, where the other windows' states are.
+TEST_F(LevelMeterTest, ItsStateIsKeptInTheNewerPreferenceGroup) {
+  const auto storedGroup = [&] { return defaults_->dictionaryForKey(kSvPrefsSv3GroupKey); };
+  const auto storedOpen = [&]() -> std::optional<bool> {
+    const PlistDictionary group = storedGroup();
     const auto found = group.find(kSvPrefLevelMeterIsOpen);
     if (found == group.end() || !found->second.asBoolean()) return std::nullopt;
     return *found->second.asBoolean();
@@ -113,14 +114,42 @@ TEST_F(LevelMeterTest, TheOpenStateIsKeptInTheNewerPreferenceGroup) {
     launch();
     SvLevelMeter_Setup();
     open ? SvLevelMeter_OpenEditor() : SvLevelMeter_CloseEditor();
+    if (open) editors_.open.at(SvLevelMeter_Instance()).frame.origin = {40, 60};
     SvLevelMeter_SaveStateAndClose();
-    EXPECT_EQ(storedInGroup(), open);
-    EXPECT_FALSE(defaults_->hasObject(kSvPrefLevelMeterIsOpen)) << "nothing outside the group";
-    EXPECT_EQ(SvPrefsSv3(defaults_.get()).get_LevelMeter_IsOpen(), open);
+    EXPECT_EQ(storedOpen(), open);
+    const PlistDictionary group = storedGroup();
+    const auto setting = group.find(kSvPrefLevelMeterPreset);
+    EXPECT_TRUE(setting != group.end() && setting->second.isData());
+    const auto place = group.find(kSvPrefLevelMeterPos);
+    ASSERT_TRUE(place != group.end() && place->second.asString());
+    if (open) EXPECT_EQ(*place->second.asString(), "{40, 60}");
+    for (const char* key : {kSvPrefLevelMeterIsOpen, kSvPrefLevelMeterPreset, kSvPrefLevelMeterPos}) {
+      EXPECT_FALSE(defaults_->hasObject(key)) << key << ": nothing outside the group";
+    }
     launch();
     SvLevelMeter_Setup();
     EXPECT_EQ(SvLevelMeter_IsEditorOpen(), open);
   }
+}
+
+// Earlier versions kept the setting and the place outside the group: they
+// count until the next save moves them in.
+TEST_F(LevelMeterTest, ASettingAndPlaceStoredOutsideTheGroupAreReadUntilTheNextSave) {
+  SvLevelMeter_Setup();
+  const std::optional<PlistData> setting = SvLevelMeter_Instance()->presetData();
+  ASSERT_TRUE(setting.has_value());
+  launch();
+  defaults_->setData(kSvPrefLevelMeterPreset, *setting);
+  defaults_->setString(kSvPrefLevelMeterPos, "{70, 90}");
+  SvLevelMeter_Setup();
+  EXPECT_EQ(SvLevelMeter_Instance()->editorPos(), (sv::Point{70, 90}));
+
+  SvLevelMeter_SaveState();
+  EXPECT_FALSE(defaults_->hasObject(kSvPrefLevelMeterPreset));
+  EXPECT_FALSE(defaults_->hasObject(kSvPrefLevelMeterPos));
+  launch();
+  SvLevelMeter_Setup();
+  EXPECT_EQ(SvLevelMeter_Instance()->editorPos(), (sv::Point{70, 90}));
 }
 
 // Earlier versions stored the state outside the group: a window closed
@@ -171,7 +200,8 @@ TEST_F(LevelMeterTest, WithoutTheMeterPluginThereIsNoMeter) {
   EXPECT_FALSE(SvLevelMeter_IsEditorOpen());
   EXPECT_EQ(SvLevelMeter_MenuItemTitle(), "Open Pegmora");
   SvLevelMeter_SaveStateAndClose();
-  EXPECT_FALSE(prefs().get_LevelMeter_Pos().has_value());
+  EXPECT_EQ(prefs().get_LevelMeter_Pos(), (sv::Point{})) << "no place stored";
+  EXPECT_FALSE(prefs().get_LevelMeter_Preset().has_value());
   EXPECT_TRUE(editors_.open.empty());
 }
 

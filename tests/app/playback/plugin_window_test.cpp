@@ -204,10 +204,12 @@ TEST_F(PluginWindowTest, LevelMeterWindowOpensTopRightThenWhereItWasClosed) {
   SvLevelMeterPrefs(defaults_.get()).set_LevelMeter_IsOpen(false);
   SvLevelMeter_Setup();
   ASSERT_NE(SvLevelMeter_Instance(), nullptr);
-  // Quit before it ever opened: the corner is not kept as its place, so the
-  // next opening still looks for a free one.
+  // Quit before it ever opened: the corner it would open at is kept, and
+  // the next launch still takes it for no place of its own.
   SvLevelMeter_SaveState();
-  EXPECT_FALSE(SvLevelMeterPrefs(defaults_.get()).get_LevelMeter_Pos().has_value());
+  SvLevelMeter_Release();
+  SvLevelMeterWindow_Install(defaults_.get());
+  SvLevelMeter_Setup();
   SvLevelMeter_OpenEditor();
   ASSERT_TRUE(SvLevelMeter_IsEditorOpen());
   SvPluginWindow* panel = onlyPanel();
