@@ -227,23 +227,6 @@ std::string SetStep(CZEPTPlugInProcessor* p, const std::string& name, int step) 
     return text;
 }
 
-// ir.lv2 with the response, found by the key in its home folder's key
-// file; null when it is not installed. The plug-in reads the key file when
-// its library loads, which is when the first instance opens.
-CZEPTPlugInProcessor* IRPeerWithResponse(std::unique_ptr<CAudioUnitsDescriptor>& keep) {
-    const char* home = std::getenv("HOME");
-    const std::optional<std::string> ownHome = home ? std::optional<std::string>(home) : std::nullopt;
-    setenv("HOME", IRPeerHome().c_str(), 1);
-    CZEPTPlugInProcessor* p = Peer("IR", keep);
-    if (ownHome) setenv("HOME", ownHome->c_str(), 1);
-    else unsetenv("HOME");
-    if (p && SetStep(p, "FileHash2", kTopStep).empty()) {
-        p->Release();
-        return nullptr;
-    }
-    return p;
-}
-
 // The text of the parameter's present value; "" when there is no such
 // parameter. What each side reads at load time (length, pre-delay) is
 // left at its default and read back.
@@ -255,6 +238,69 @@ std::string Reads(CZEPTPlugInProcessor* p, const std::string& name) {
     return text;
 }
 
+// ir.lv2 with the response, found by the key in its home folder's key
+// file, and set as BM_CavelleBesideIR says; made once and kept for the
+// whole run. Its library reads the key file when it loads, which is when
+// the first instance opens, and it cannot load into a process a second
+// time (its start-up code registers its editor's GTK types anew and
+// crashes), which a new instance after the last one was freed would make
+// it do. Released before the bench's folder is removed.
+class CIRPeer {
+ public:
+    static CIRPeer& Get() {
+        static CIRPeer peer;
+        return peer;
+    }
+    ~CIRPeer() {
+        if (peer_) peer_->Release();
+        peer_ = nullptr;
+        keep_.reset();
+    }
+    // The peer with one more reference for the caller; null (with the
+    // reason) where it is missing or gave no sign of the response.
+    CZEPTPlugInProcessor* Take(const char*& failure) {
+        failure = failure_;
+        if (peer_) peer_->AddRef();
+        return peer_;
+    }
+    // The texts of the settings taken: dry switch and gain, wet switch and
+    // gain, autogain, length, predelay, stretch.
+    const std::vector<std::string>& Settings() const { return settings_; }
+
+ private:
+    CIRPeer() {
+        const char* home = std::getenv("HOME");
+        const std::optional<std::string> ownHome = home ? std::optional<std::string>(home) : std::nullopt;
+        setenv("HOME", IRPeerHome().c_str(), 1);
+        peer_ = Peer("IR", keep_);
+        if (ownHome) setenv("HOME", ownHome->c_str(), 1);
+        else unsetenv("HOME");
+        auto* unitProcessor = dynamic_cast<CZEPTAudioUnitProcessor*>(peer_);
+        if (!unitProcessor || !unitProcessor->NativeUnit()) {
+            Drop("not installed: IR (ir.lv2)");
+            return;
+        }
+        settings_ = {SetStep(peer_, "Dry", kTopStep),          SetPeerAtLeast(peer_, "Dry gain", 0.0),
+                     SetStep(peer_, "Wet", kTopStep),          SetPeerAtLeast(peer_, "Wet gain", -20.0),
+                     SetStep(peer_, "Autogain", 0),            Reads(peer_, "Length"),
+                     Reads(peer_, "Predelay"),                 Reads(peer_, "Stretch")};
+        const bool complete = std::none_of(settings_.begin(), settings_.end(), [](auto& s) { return s.empty(); });
+        if (!complete) Drop("a setting is missing on ir.lv2");
+        else if (SetStep(peer_, "FileHash2", kTopStep).empty() || !RingsWithTheResponse(*unitProcessor->NativeUnit()))
+            Drop("ir.lv2 gave no sign of the response its key file names");
+    }
+    void Drop(const char* failure) {
+        failure_ = failure;
+        if (peer_) peer_->Release();
+        peer_ = nullptr;
+    }
+
+    std::unique_ptr<CAudioUnitsDescriptor> keep_;
+    CZEPTPlugInProcessor* peer_ = nullptr;
+    const char* failure_ = nullptr;
+    std::vector<std::string> settings_;
+};
+
 // Cavelle and ir.lv2 by turns on the same response at the same settings:
 // direct signal at 0 dB, reverb at -20 dB without either side's level
 // compensation (Cavelle's "rev vol comp", ir.lv2's "Autogain"), the whole
@@ -263,22 +309,9 @@ std::string Reads(CZEPTPlugInProcessor* p, const std::string& name) {
 // 128 frames behind its direct signal, latency compensation off; ir.lv2
 // convolves in the host's 512-frame blocks). Both must change the signal.
 void BM_CavelleBesideIR(benchmark::State& state) {
-    std::unique_ptr<CAudioUnitsDescriptor> keep;
-    CZEPTPlugInProcessor* peer = IRPeerWithResponse(keep);
-    auto* unitProcessor = dynamic_cast<CZEPTAudioUnitProcessor*>(peer);
-    if (!unitProcessor || !unitProcessor->NativeUnit()) {
-        if (peer) peer->Release();
-        return state.SkipWithError("not installed: IR (ir.lv2)");
-    }
-    const std::string peerSettings[] = {
-        SetStep(peer, "Dry", kTopStep),      SetPeerAtLeast(peer, "Dry gain", 0.0), SetStep(peer, "Wet", kTopStep),
-        SetPeerAtLeast(peer, "Wet gain", -20.0), SetStep(peer, "Autogain", 0), Reads(peer, "Length"),
-        Reads(peer, "Predelay"), Reads(peer, "Stretch")};
-    if (!RingsWithTheResponse(*unitProcessor->NativeUnit())) {
-        peer->Release();
-        return state.SkipWithError("ir.lv2 gave no sign of the response its key file names");
-    }
     const char* failure = nullptr;
+    CZEPTPlugInProcessor* peer = CIRPeer::Get().Take(failure);
+    if (!peer) return state.SkipWithError(failure);
     CZEPTPlugInProcessor* ours = CavelleWithResponse(failure);
     if (!ours) {
         peer->Release();
@@ -288,8 +321,6 @@ void BM_CavelleBesideIR(benchmark::State& state) {
         SetValueOf(ours, "direct out", 0.0f),  SetValueOf(ours, "reverb out", -20.0f),
         SetValueOf(ours, "rev vol comp", 0.0f), Reads(ours, "length"),
         Reads(ours, "pre-delay"),               Reads(ours, "latency compensation")};
-    for (const std::string& s : peerSettings)
-        if (s.empty()) failure = "a setting is missing on ir.lv2";
     for (const std::string& s : ourSettings)
         if (s.empty()) failure = "a setting is missing on Cavelle";
     if (failure || !ResponseBuilt()) {
@@ -297,6 +328,7 @@ void BM_CavelleBesideIR(benchmark::State& state) {
         peer->Release();
         return state.SkipWithError(failure ? failure : "the response was not built again");
     }
+    const std::vector<std::string>& peerSettings = CIRPeer::Get().Settings();
     BounceBesidePeerChanging(state, {ours}, {peer}, Material(),
                              "Cavelle: direct " + ourSettings[0] + ", reverb " + ourSettings[1] + ", vol comp " +
                                  ourSettings[2] + ", length " + ourSettings[3] + ", pre-delay " + ourSettings[4] +
