@@ -113,6 +113,14 @@ void BounceThrough(benchmark::State& state, const std::vector<CZEPTPlugInProcess
       1000.0 * cpuSeconds / (static_cast<double>(kSeconds) * static_cast<double>(state.iterations()));
 }
 
+void ReportAgainstFloor(benchmark::State& state) {
+  const auto found = state.counters.find("cpu_ms_per_stereo_second");
+  if (found == state.counters.end()) return;
+  const double ms = found->second.value;
+  state.counters["times_real_time"] = ms > 0.0 ? 1000.0 / ms : 0.0;
+  state.counters["floor_met"] = ms < kFloorMsPerStereoSecond ? 1.0 : 0.0;
+}
+
 void BounceBesidePeer(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& ours,
                       const std::vector<CZEPTPlugInProcessor*>& peer, const std::filesystem::path& material) {
   ChainBounce mine(ours, material), theirs(peer, material);

@@ -34,6 +34,16 @@ std::filesystem::path Material(const std::string& synth = "pinknoise tremolo 0.5
 void BounceThrough(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& chain,
                    const std::filesystem::path& material);
 
+// The floor for a built-in effect whose nearest peer does other work: at
+// least 100 times real time, under 10 ms of CPU per second of stereo audio
+// at 44.1 kHz on one core.
+constexpr double kFloorMsPerStereoSecond = 10.0;
+
+// Adds to the benchmark's "cpu_ms_per_stereo_second" how it stands against
+// the floor: "times_real_time" and "floor_met" (1 when under the floor, 0
+// when not). Nothing for a benchmark without that counter.
+void ReportAgainstFloor(benchmark::State& state);
+
 // One bounce as BounceThrough does it, measured by nobody: it pays the
 // process's one-off start-up costs before the first timed benchmark. The
 // plug-ins are released afterwards.

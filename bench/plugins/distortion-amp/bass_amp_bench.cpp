@@ -1,14 +1,14 @@
-// The bass amp beside its LV2 peer, each alone in a mix chain that the
-// engine bounces offline: Grumbal against "MDA Combo". The figure is CPU
-// time per stereo second of audio. The bass amp runs two oversampled
-// waveshapers, three filter chains and a cabinet response of 1024 taps (a
-// partitioned convolution behind a 64-tap direct head) where the peer has
-// a few filters. With the cabinet head, the oversampled curves and the
-// spectrum sums in vector lanes it costs some 2.8 ms per stereo second on
-// the development machine (4 to 5 times the peer's); most of what is left
-// is the cabinet's partitioned convolution. The family's registration and
-// the built-in catalogue are set up once for the whole run by the drive
-// benchmarks' file.
+// The bass amp against the floor for effects whose nearest peer does
+// other work: under 10 ms of CPU per stereo second at 44.1 kHz on one core
+// ("floor_met"). Its nearest LV2 peer, "MDA Combo", has a few filters where
+// Grumbal runs two oversampled waveshapers, three filter chains and a
+// zero-latency cabinet response of 1024 taps (a partitioned convolution
+// behind a 64-tap direct head), so the peer's figures are printed beside
+// it only as information. Each figure is CPU time per stereo second of
+// audio, in a mix chain that the engine bounces offline unless named
+// "Direct"; most of the bass amp's time is the cabinet's convolution. The
+// family's registration and the built-in catalogue are set up once for
+// the whole run by the drive benchmarks' file.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -28,6 +28,7 @@ void BM_Grumbal(benchmark::State& state) {
     return;
   }
   BounceThrough(state, {p}, Material());
+  ReportAgainstFloor(state);
 }
 BENCHMARK(BM_Grumbal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -54,6 +55,7 @@ void RunGrumbalDirect(benchmark::State& state, float speaker) {
   if (!shell) return state.SkipWithError("the bass amp does not start");
   if (speaker > 0.0f) shell->SetParameter(CBassAmpModelShell::kSpeaker, speaker);
   direct_run::MeasureStereoShell(state, *shell);
+  ReportAgainstFloor(state);
 }
 
 void BM_GrumbalDirect(benchmark::State& state) { RunGrumbalDirect(state, 0.0f); }

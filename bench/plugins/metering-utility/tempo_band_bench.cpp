@@ -1,12 +1,16 @@
-// The tempo counter and the band analyzer beside their LV2 peers: Taktoren
-// against "Onset Trigger - Bassdrum Detection Stereo", each alone in a mix
-// chain that the engine bounces offline, and the 31-band third-octave
-// analyzer (both channels measured, every band read) against "1/3 Octave
-// Spectrum Display Stereo". The band analyzer has no plug-in of its own
-// here, so it runs as a DSP object over the same number of stereo frames;
-// the empty chain's bounce shows the engine's share in the peers' figures.
-// The figure is CPU time per stereo second of audio; ours should need at
-// most the peer's.
+// The tempo counter and the band analyzer, each beside an LV2 peer.
+// Taktoren's nearest peer, "Onset Trigger - Bassdrum Detection Stereo",
+// does other work (nine channels of followers), so the tempo counter's
+// goal is the floor for such effects: under 10 ms of CPU per stereo second
+// at 44.1 kHz on one core ("floor_met"). The peer's figures are printed
+// beside it only as information. The 31-band third-octave analyzer (both
+// channels measured, every band read) runs against "1/3 Octave Spectrum
+// Display Stereo" and should need at most the peer's time; it has no
+// plug-in of its own here, so it runs as a DSP object over the same number
+// of stereo frames, and the empty chain's bounce shows the engine's share
+// in the peers' figures. Each figure is CPU time per stereo second of
+// audio, in a mix chain that the engine bounces offline unless named
+// "Direct".
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -41,6 +45,7 @@ void BM_Taktoren(benchmark::State& state) {
     return;
   }
   BounceThrough(state, {p}, Material("sine 60 fade 0 0.05 0.2 repeat 100 gain -6"));
+  ReportAgainstFloor(state);
 }
 BENCHMARK(BM_Taktoren)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -68,9 +73,10 @@ BENCHMARK(BM_PeerOnsetTriggerBassdrumStereo)->Unit(benchmark::kMillisecond)->Ite
 // In the chain the peer, having no audio outputs, spares the engine work
 // that every effect with outputs costs it (its figure reads as the empty
 // chain's). Run outside the engine on the same stereo noise, each does its
-// own work alone.
+// own work alone; this is the tempo counter's figure against the floor.
 void BM_TaktorenDirect(benchmark::State& state) {
   direct_run::MeasureBuiltInStereo(state, CTempoDetectShell::kPlugInId, "the tempo counter does not start");
+  ReportAgainstFloor(state);
 }
 BENCHMARK(BM_TaktorenDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -81,7 +87,7 @@ void BM_PeerOnsetTriggerBassdrumStereoDirect(benchmark::State& state) {
 BENCHMARK(BM_PeerOnsetTriggerBassdrumStereoDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The two by turns, pass for pass: their ratio, with both in the same
-// phases of the machine.
+// phases of the machine (information: the peer does other work).
 void BM_TaktorenBesidePeerDirect(benchmark::State& state) {
   direct_run::MeasureBuiltInBesideStereoPeer(state, CTempoDetectShell::kPlugInId,
                                              "Onset Trigger - Bassdrum Detection Stereo",

@@ -1,13 +1,16 @@
-// Cavelle beside its LV2 peers, each alone in a mix chain that the engine
-// bounces offline, all on one generated stereo response of 3 s at
-// 48 kHz (decaying noise, written by this program). The peers are "IR"
-// (ir.lv2) and "x42 - IR Convolver Stereo"; the figure is CPU time per
-// stereo second of audio, and Cavelle should need at most its peers'.
+// Cavelle beside its LV2 peers, each in a mix chain that the engine
+// bounces offline, all on one generated stereo response of 3 s at the
+// bounce's rate (decaying noise, written by this program), so that no side
+// resamples it. The peers are "IR" (ir.lv2), bounced by turns with Cavelle
+// at the same settings, and "x42 - IR Convolver Stereo"; the figure is CPU
+// time per stereo second of audio, and Cavelle should need at most its
+// peers'.
 //
 // The x42 convolver is given the response by restoring its state. ir.lv2
-// takes a response only through its own editor (it has no state, worker or
-// atom port), so it runs without one: its figure is labelled so and is no
-// fair comparison.
+// takes a response from its own editor or from a saved session: three of
+// its control ports carry a number that its key file (".ir_save" in the
+// home folder, read when its library loads) maps to the file's path. The
+// bench gives it a home folder of its own with such a key file.
 // A peer that is not installed is reported as skipped.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
@@ -15,7 +18,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -36,14 +42,18 @@ namespace {
 namespace au = platform::audiounit;
 using namespace chain_bench;
 
-constexpr int kResponseRate = 48000;
+constexpr int kResponseRate = kRate;
 constexpr long kResponseFrames = 3 * kResponseRate;
+
+const std::filesystem::path& Folder() {
+    static const bench_support::TempFolder folder("senvola-cavelle-bench");
+    return folder.Path();
+}
 
 // The response, made once: each channel its own decaying noise.
 std::filesystem::path Response() {
     static const std::filesystem::path path = [] {
-        static const bench_support::TempFolder folder("senvola-cavelle-bench");
-        const auto p = folder.Path() / "response.wav";
+        const auto p = Folder() / "response.wav";
         std::mt19937 rng(3);
         std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
         std::vector<float> frames(2 * kResponseFrames);
@@ -96,23 +106,42 @@ std::vector<unsigned char> Setting() {
     return setting;
 }
 
-void BM_Cavelle(benchmark::State& state) {
+// Whether the last Cavelle made has built its response and has nothing
+// left to do, waiting at most a minute.
+bool ResponseBuilt() {
+    const CConvolutionReverbDSP* dsp = g_created->GetDSP();
+    auto done = [dsp] { return dsp->LoadCount() >= 1 && dsp->PendingTasks() == 0 && !dsp->IsBuilding(); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return done();
+}
+
+// Cavelle from the catalogue with the response's setting, once the
+// engine's idle time has built the response on the reverb's loader and no
+// task is left; null, with the reason, where that fails.
+CZEPTPlugInProcessor* CavelleWithResponse(const char*& failure) {
     g_created = nullptr;
     CZEPTPlugInProcessor* p = BuiltIn(CConvolutionReverbShell::kPlugInId);
     if (!p || !g_created) {
-        state.SkipWithError("the convolution reverb is not in the catalogue");
-        return;
+        if (p) p->Release();
+        failure = "the convolution reverb is not in the catalogue";
+        return nullptr;
     }
     const auto setting = Setting();
     p->SetSettingData(setting.data(), int32_t(setting.size()));
-    // The engine's idle time builds the response on the reverb's loader.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (g_created->GetDSP()->LoadCount() < 1 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (g_created->GetDSP()->LoadCount() < 1) {
-        state.SkipWithError("the response was not built");
-        return;
+    if (!ResponseBuilt()) {
+        p->Release();
+        failure = "the response was not built";
+        return nullptr;
     }
+    return p;
+}
+
+void BM_Cavelle(benchmark::State& state) {
+    const char* failure = nullptr;
+    CZEPTPlugInProcessor* p = CavelleWithResponse(failure);
+    if (!p) return state.SkipWithError(failure);
     BounceThrough(state, {p}, Material());
 }
 
@@ -131,7 +160,7 @@ std::string ResponseState(const std::filesystem::path& file) {
 
 // Plays an impulse through the unit until it rings on for more than half
 // a second (the response has been loaded), at most 10 s.
-bool LoadedAfterRestore(au::Instance& unit) {
+bool RingsWithTheResponse(au::Instance& unit) {
     constexpr uint32_t kBlock = 512;
     std::vector<float> l(kBlock), r(kBlock), ol(kBlock), orr(kBlock);
     const float* ins[2] = {l.data(), r.data()};
@@ -163,26 +192,154 @@ void BM_PeerX42IRConvolverStereo(benchmark::State& state) {
         return;
     }
     au::Instance& unit = *unitProcessor->NativeUnit();
-    if (unit.restoreStateText(ResponseState(Response())) != au::kNoError || !LoadedAfterRestore(unit)) {
+    if (unit.restoreStateText(ResponseState(Response())) != au::kNoError || !RingsWithTheResponse(unit)) {
         state.SkipWithError("the x42 convolver gave no sign of the response restored into its state");
         return;
     }
     BounceThrough(state, {p}, Material());
 }
 
-void BM_PeerIR(benchmark::State& state) {
-    std::unique_ptr<CAudioUnitsDescriptor> keep;
-    CZEPTPlugInProcessor* p = Peer("IR", keep);
-    if (!p) {
-        state.SkipWithError("not installed: IR");
-        return;
+// ir.lv2's key file, in a home folder of the bench's own, naming the
+// response under key 1. The host holds the plug-in's key ports within
+// 0..1 (they state no range), so the key is the one those ports can carry:
+// the last at 1, the others at 0.
+std::filesystem::path IRPeerHome() {
+    static const std::filesystem::path home = [] {
+        const auto folder = Folder() / "home";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / ".ir_save") << "[file-hashes]\n0000000000000001=" << Response().string() << "\n";
+        return folder;
+    }();
+    return home;
+}
+
+constexpr int kTopStep = -1;
+
+// Sets the peer's parameter of that name at that step (kTopStep: its
+// last, which is its maximum); answers the text of the step taken, or ""
+// when the peer has no such parameter.
+std::string SetStep(CZEPTPlugInProcessor* p, const std::string& name, int step) {
+    CZEPTFader* fader = FindFader(p, name);
+    if (!fader) return "";
+    fader->SetValue(step == kTopStep ? fader->GetMaximum() : step, true);
+    char text[64] = {};
+    fader->ValueText(text, sizeof text, fader->GetValue());
+    return text;
+}
+
+// The text of the parameter's present value; "" when there is no such
+// parameter. What each side reads at load time (length, pre-delay) is
+// left at its default and read back.
+std::string Reads(CZEPTPlugInProcessor* p, const std::string& name) {
+    CZEPTFader* fader = FindFader(p, name);
+    if (!fader) return "";
+    char text[64] = {};
+    fader->ValueText(text, sizeof text, fader->GetValue());
+    return text;
+}
+
+// ir.lv2 with the response, found by the key in its home folder's key
+// file, and set as BM_CavelleBesideIR says; made once and kept for the
+// whole run. Its library reads the key file when it loads, which is when
+// the first instance opens, and it cannot load into a process a second
+// time (its start-up code registers its editor's GTK types anew and
+// crashes), which a new instance after the last one was freed would make
+// it do. Released before the bench's folder is removed.
+class CIRPeer {
+ public:
+    static CIRPeer& Get() {
+        static CIRPeer peer;
+        return peer;
     }
-    state.SetLabel("no response loaded: ir.lv2 takes files only through its own editor");
-    BounceThrough(state, {p}, Material());
+    ~CIRPeer() {
+        if (peer_) peer_->Release();
+        peer_ = nullptr;
+        keep_.reset();
+    }
+    // The peer with one more reference for the caller; null (with the
+    // reason) where it is missing or gave no sign of the response.
+    CZEPTPlugInProcessor* Take(const char*& failure) {
+        failure = failure_;
+        if (peer_) peer_->AddRef();
+        return peer_;
+    }
+    // The texts of the settings taken: dry switch and gain, wet switch and
+    // gain, autogain, length, predelay, stretch.
+    const std::vector<std::string>& Settings() const { return settings_; }
+
+ private:
+    CIRPeer() {
+        const char* home = std::getenv("HOME");
+        const std::optional<std::string> ownHome = home ? std::optional<std::string>(home) : std::nullopt;
+        setenv("HOME", IRPeerHome().c_str(), 1);
+        peer_ = Peer("IR", keep_);
+        if (ownHome) setenv("HOME", ownHome->c_str(), 1);
+        else unsetenv("HOME");
+        auto* unitProcessor = dynamic_cast<CZEPTAudioUnitProcessor*>(peer_);
+        if (!unitProcessor || !unitProcessor->NativeUnit()) {
+            Drop("not installed: IR (ir.lv2)");
+            return;
+        }
+        settings_ = {SetStep(peer_, "Dry", kTopStep),          SetPeerAtLeast(peer_, "Dry gain", 0.0),
+                     SetStep(peer_, "Wet", kTopStep),          SetPeerAtLeast(peer_, "Wet gain", -20.0),
+                     SetStep(peer_, "Autogain", 0),            Reads(peer_, "Length"),
+                     Reads(peer_, "Predelay"),                 Reads(peer_, "Stretch")};
+        const bool complete = std::none_of(settings_.begin(), settings_.end(), [](auto& s) { return s.empty(); });
+        if (!complete) Drop("a setting is missing on ir.lv2");
+        else if (SetStep(peer_, "FileHash2", kTopStep).empty() || !RingsWithTheResponse(*unitProcessor->NativeUnit()))
+            Drop("ir.lv2 gave no sign of the response its key file names");
+    }
+    void Drop(const char* failure) {
+        failure_ = failure;
+        if (peer_) peer_->Release();
+        peer_ = nullptr;
+    }
+
+    std::unique_ptr<CAudioUnitsDescriptor> keep_;
+    CZEPTPlugInProcessor* peer_ = nullptr;
+    const char* failure_ = nullptr;
+    std::vector<std::string> settings_;
+};
+
+// Cavelle and ir.lv2 by turns on the same response at the same settings:
+// direct signal at 0 dB, reverb at -20 dB without either side's level
+// compensation (Cavelle's "rev vol comp", ir.lv2's "Autogain"), the whole
+// 3 s response on each channel (left input to left output, right to
+// right), no pre-delay, and no latency reported (Cavelle's reverb runs
+// 128 frames behind its direct signal, latency compensation off; ir.lv2
+// convolves in the host's 512-frame blocks). Both must change the signal.
+void BM_CavelleBesideIR(benchmark::State& state) {
+    const char* failure = nullptr;
+    CZEPTPlugInProcessor* peer = CIRPeer::Get().Take(failure);
+    if (!peer) return state.SkipWithError(failure);
+    CZEPTPlugInProcessor* ours = CavelleWithResponse(failure);
+    if (!ours) {
+        peer->Release();
+        return state.SkipWithError(failure);
+    }
+    const std::string ourSettings[] = {
+        SetValueOf(ours, "direct out", 0.0f),  SetValueOf(ours, "reverb out", -20.0f),
+        SetValueOf(ours, "rev vol comp", 0.0f), Reads(ours, "length"),
+        Reads(ours, "pre-delay"),               Reads(ours, "latency compensation")};
+    for (const std::string& s : ourSettings)
+        if (s.empty()) failure = "a setting is missing on Cavelle";
+    if (failure || !ResponseBuilt()) {
+        ours->Release();
+        peer->Release();
+        return state.SkipWithError(failure ? failure : "the response was not built again");
+    }
+    const std::vector<std::string>& peerSettings = CIRPeer::Get().Settings();
+    BounceBesidePeerChanging(state, {ours}, {peer}, Material(),
+                             "Cavelle: direct " + ourSettings[0] + ", reverb " + ourSettings[1] + ", vol comp " +
+                                 ourSettings[2] + ", length " + ourSettings[3] + ", pre-delay " + ourSettings[4] +
+                                 ", latency compensation " + ourSettings[5] + "; ir.lv2: dry " + peerSettings[0] +
+                                 " " + peerSettings[1] + ", wet " + peerSettings[2] + " " + peerSettings[3] +
+                                 ", autogain " + peerSettings[4] + ", length " + peerSettings[5] + ", predelay " +
+                                 peerSettings[6] + ", stretch " + peerSettings[7]);
 }
 
 BENCHMARK(BM_Cavelle)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_PeerX42IRConvolverStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_PeerIR)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CavelleBesideIR)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 }  // namespace
