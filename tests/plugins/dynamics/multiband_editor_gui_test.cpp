@@ -3,6 +3,10 @@
 // decide which crossover labels are live, the meters follow the audio, and
 // the graph and meters are let go when the editor closes while audio runs.
 
+#include <QLineEdit>
+#include <QPainter>
+
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -12,6 +16,7 @@
 #include "toolkit/editors/graphs/fx_graph_brenzara.h"
 #include "toolkit/editors/meters/level_meter.h"
 #include "toolkit/host/host_root_view.h"
+#include "toolkit/host/native_host.h"
 
 namespace {
 
@@ -143,6 +148,67 @@ TEST_F(MultibandEditorGui, BandValueTextsFollowADrag) {
         Drag(Centre(control), Centre(control) + QPoint(0, 30));
         EXPECT_LT(Controller(parameter).GetStep(), raised) << control;
     }
+}
+
+// The editor as the screen shows it with the typing field's own window
+// over it.
+void SaveWithField(QWidget* editor, QLineEdit& line, const std::string& name) {
+    QTest::qWait(100);
+    QImage both = editor->grab().toImage();
+    QPainter painter(&both);
+    painter.drawPixmap(line.window()->mapToGlobal(QPoint(0, 0)) - editor->mapToGlobal(QPoint(0, 0)),
+                       line.window()->grab());
+    painter.end();
+    both.save(QString::fromStdString((guitest::outputFolder(dynamics_editor_test::kProgram) / (name + ".png")).string()));
+}
+
+// The same texts take a typed value: a double-click opens the field with
+// the value's text, and the number typed, confirmed with Return, becomes
+// the parameter's value (to the nearest of its steps).
+TEST_F(MultibandEditorGui, BandValueTextsTakeATypedValue) {
+    const struct {
+        long control;
+        const char* typed;
+        float value;
+    } cases[] = {
+        {20, "-24", -24.0f},  // band 2's compressor threshold, dB
+        {25, "6", 6.0f},      // band 3's ratio
+        {46, "45", 45.0f},    // band 4's attack, ms
+        {47, "250", 250.0f},  // band 1's release, ms
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        const long parameter = Control(c.control)->GetValueObject(0)->GetParameterId();
+        ASSERT_GT(std::fabs(Controller(parameter).GetValue() - c.value), 1.0f) << "the value is there already";
+        const QPoint at = Centre(c.control);
+        QMouseEvent onto(QEvent::MouseMove, QPointF(at), widget_->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget_, &onto);
+        QTest::mouseClick(widget_, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(widget_, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(widget_, Qt::LeftButton, {}, at);
+        auto* line = static_cast<QLineEdit*>(GNativeHost::GetEditControl());
+        ASSERT_NE(line, nullptr) << "the double-click opened no field";
+        SaveWithField(widget_, *line, "brenzara-typing-" + std::to_string(c.control));
+        line->selectAll();
+        QTest::keyClicks(line, c.typed);
+        QTest::keyClick(line, Qt::Key_Return);
+        EXPECT_FALSE(GNativeHost::IsTextEditOpen());
+        long nearest = -1;
+        ASSERT_TRUE(Controller(parameter).ValueToStep(c.value, &nearest));
+        EXPECT_EQ(Controller(parameter).GetStep(), nearest) << Controller(parameter).GetValue();
+        // The typed value lies between the steps either side of the one set.
+        float below = 0.0f, above = 0.0f;
+        ASSERT_TRUE(Controller(parameter).StepToValue(nearest - 1, &below));
+        ASSERT_TRUE(Controller(parameter).StepToValue(nearest + 1, &above));
+        EXPECT_LT(std::min(below, above), c.value);
+        EXPECT_GT(std::max(below, above), c.value);
+        // The text shows the value typed.
+        char shown[64] = {};
+        Controller(parameter).GetValueAsString(shown, 63);
+        EXPECT_EQ(Control(c.control)->GetValueText(0), shown);
+    }
+    SaveScreenshot("brenzara-typed");
 }
 
 TEST_F(MonoMultibandEditorGui, ACoverReplacesTheSecondOutputMeter) {

@@ -7,6 +7,7 @@
 
 #include "plugin-framework/controller.h"
 #include "plugin-framework/editor/editor_shell.h"
+#include "toolkit/editors/factory/controller_text_value.h"
 #include "toolkit/editors/factory/widget_factory.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/value.h"
@@ -27,13 +28,13 @@ std::string UnitOf(CCTRLController& controller) {
 }
 
 // The controller's value, range, default and enabled flag as a new value
-// of the control; the texts are the caller's.
+// of the control; the texts are the caller's. A value typed in place is
+// read by the controller, in the parameter's units.
 GRP<GValue> MakeParameterValue(CEditorShellBasis& shell, CCTRLController& controller, long parameter,
                                const std::string& unit) {
     char name[kNameSize] = {};
     controller.GetName(name, kNameSize);
-    GRP<GValue> value = GValue::Create(name, unit.c_str(), 0, 0, controller.GetStepCount(), 0);
-    GCheckAlloc(value.Get());
+    GRP<GValue> value = GControllerTextValue::Create(name, unit.c_str(), controller.GetStepCount(), controller);
     value->SetParameterId(parameter);
     value->SetValue(controller.GetStep());
     value->SetResetValue(shell.GetParameterDefaultStep(parameter));
