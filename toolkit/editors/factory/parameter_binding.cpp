@@ -65,10 +65,12 @@ void GCreate::BindToParameter(GControl* control, GListener* listener, long param
     CCTRLController* controller = shell_->GetController(parameter);
     if (!controller) return;
 
-    // A controller may hide its unit for one reading only: it is read once.
+    // A controller hides its unit for the one reading after a text of its
+    // own ("Off"): the text is read first, then the unit it goes with.
+    const std::string text = ValueTextOf(*controller);
     const std::string unit = UnitOf(*controller);
     GRP<GValue> value = MakeParameterValue(*shell_, *controller, parameter, unit);
-    value->SetText(ValueTextOf(*controller), unit);
+    value->SetText(text, unit);
     control->SetValueObject(value, valueId);
     value->SetParameterValue(controller->GetValue());
     controller->SetChanged(false);
@@ -81,9 +83,10 @@ void GCreate::BindPopUpToParameter(GControl* control, GListener* listener, long 
     CCTRLController* controller = shell_->GetController(parameter);
     if (!controller) return;
 
+    const std::string text = MenuValueTextOf(*controller);
     const std::string unit = UnitOf(*controller);
     GRP<GValue> value = MakeParameterValue(*shell_, *controller, parameter, unit);
-    value->SetText(MenuValueTextOf(*controller), unit);
+    value->SetText(text, unit);
     control->SetValueObject(value, valueId);
     control->SetResetValue(shell_->GetParameterDefaultStep(parameter), valueId);
     value->SetParameterValue(controller->GetValue());
