@@ -468,6 +468,21 @@ protected:
         return std::nullopt;
     }
 
+    // No name is written over another: both would be unreadable. A name's
+    // box holds its whole line and its shadow, so boxes that share a
+    // pixel or two at an edge leave the letters apart.
+    static void ExpectNoLabelOverAnother(const Editor& editor) {
+        const auto over = [](const Box& a, const Box& b) {
+            constexpr float kEdge = 2;
+            return std::min(a.right, b.right) - std::max(a.left, b.left) > kEdge &&
+                   std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > kEdge;
+        };
+        for (size_t a = 0; a < editor.labels.size(); ++a)
+            for (size_t b = a + 1; b < editor.labels.size(); ++b)
+                EXPECT_FALSE(over(editor.labels[a].first, editor.labels[b].first))
+                    << "\"" << editor.labels[a].second << "\" over \"" << editor.labels[b].second << "\"";
+    }
+
     fs::path home_ = fs::temp_directory_path() / ("editor-labels-" + std::to_string(::getpid()));
     GStartupFonts fonts_;
     CTestHost host_;
@@ -479,6 +494,7 @@ TEST_F(EditorLabels, EveryControlOfEveryBuiltInEditorIsNamedBesideIt) {
     const int editors = ForEachEditor([&](CEditorShellBasis& editor, QWidget* widget, const Editor& shown) {
         ExpectEveryParameterNamed(editor, shown);
         ExpectNoLabelUnderAControl(shown);
+        ExpectNoLabelOverAnother(shown);
         // The editor as drawn, kept as the test's artefact, named by its
         // background and the screen's scale (QT_SCALE_FACTOR=2 draws twice
         // as fine).
