@@ -225,7 +225,9 @@ class ProgramJourneyTest : public ::testing::Test {
     ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
     ::setenv("LV2_PATH", (home / "no-plugins").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Off screen, unless run on a virtual screen under a window manager,
+    // which places and activates the windows as a desktop does.
+    if (!std::getenv("UNDER_VIRTUAL_SCREEN")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     SvResources_SetFolder(fs::path(SENVOLA_BINARY_DIR) / "bin" / "Resources");
     // The editors' pictures, where the program beside them finds them.
     GSetResourceFolderForTesting(fs::path(SENVOLA_BINARY_DIR) / "share" / "senvola" / "Resources");
