@@ -162,9 +162,28 @@ void SaveWithField(QWidget* editor, QLineEdit& line, const std::string& name) {
     both.save(QString::fromStdString((guitest::outputFolder(dynamics_editor_test::kProgram) / (name + ".png")).string()));
 }
 
-// The same texts take a typed value: a double-click opens the field with
-// the value's text, and the number typed, confirmed with Return, becomes
-// the parameter's value (to the nearest of its steps).
+// As a user types into a text: onto it, a click, the second click of a
+// double-click and its release open the field; the text replaces what it
+// holds and Return confirms.
+void TypeInto(QWidget* widget, QPoint at, const char* typed, const std::string& picture) {
+    QMouseEvent onto(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &onto);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    auto* line = static_cast<QLineEdit*>(GNativeHost::GetEditControl());
+    ASSERT_NE(line, nullptr) << "the double-click opened no field";
+    if (!picture.empty()) SaveWithField(widget, *line, picture);
+    line->selectAll();
+    QTest::keyClicks(line, typed);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_FALSE(GNativeHost::IsTextEditOpen());
+}
+
+// The same texts take a typed value: the number typed becomes the
+// parameter's value in its units (to the nearest of its steps), a number
+// past its range its end, and a text without a number changes nothing.
 TEST_F(MultibandEditorGui, BandValueTextsTakeATypedValue) {
     const struct {
         long control;
@@ -180,20 +199,7 @@ TEST_F(MultibandEditorGui, BandValueTextsTakeATypedValue) {
         SCOPED_TRACE(c.control);
         const long parameter = Control(c.control)->GetValueObject(0)->GetParameterId();
         ASSERT_GT(std::fabs(Controller(parameter).GetValue() - c.value), 1.0f) << "the value is there already";
-        const QPoint at = Centre(c.control);
-        QMouseEvent onto(QEvent::MouseMove, QPointF(at), widget_->mapToGlobal(QPointF(at)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget_, &onto);
-        QTest::mouseClick(widget_, Qt::LeftButton, {}, at);
-        QTest::mouseDClick(widget_, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(widget_, Qt::LeftButton, {}, at);
-        auto* line = static_cast<QLineEdit*>(GNativeHost::GetEditControl());
-        ASSERT_NE(line, nullptr) << "the double-click opened no field";
-        SaveWithField(widget_, *line, "brenzara-typing-" + std::to_string(c.control));
-        line->selectAll();
-        QTest::keyClicks(line, c.typed);
-        QTest::keyClick(line, Qt::Key_Return);
-        EXPECT_FALSE(GNativeHost::IsTextEditOpen());
+        TypeInto(widget_, Centre(c.control), c.typed, "brenzara-typing-" + std::to_string(c.control));
         long nearest = -1;
         ASSERT_TRUE(Controller(parameter).ValueToStep(c.value, &nearest));
         EXPECT_EQ(Controller(parameter).GetStep(), nearest) << Controller(parameter).GetValue();
@@ -209,6 +215,14 @@ TEST_F(MultibandEditorGui, BandValueTextsTakeATypedValue) {
         EXPECT_EQ(Control(c.control)->GetValueText(0), shown);
     }
     SaveScreenshot("brenzara-typed");
+
+    // Band 2's release: 5000 ms is past its top of 2000 ms.
+    const long release = Control(48)->GetValueObject(0)->GetParameterId();
+    TypeInto(widget_, Centre(48), "5000", "");
+    EXPECT_EQ(Controller(release).GetStep(), Controller(release).GetStepCount());
+    EXPECT_FLOAT_EQ(Controller(release).GetValue(), 2000.0f);
+    TypeInto(widget_, Centre(48), "slow", "");
+    EXPECT_EQ(Controller(release).GetStep(), Controller(release).GetStepCount());
 }
 
 TEST_F(MonoMultibandEditorGui, ACoverReplacesTheSecondOutputMeter) {
