@@ -5,14 +5,22 @@
 // under a control.
 
 #include <gtest/gtest.h>
+#include <QImage>
 #include <QTest>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,12 +51,15 @@
 #include "toolkit/fonts/builtin_fonts.h"
 #include "toolkit/fonts/font.h"
 #include "toolkit/fonts/font_cache.h"
+#include "toolkit/host/host_root_view.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/image_view.h"
 #include "toolkit/views/controls/text_control.h"
 #include "toolkit/views/core/root_view.h"
 #include "tools/bundle-images/labels.h"
 #include "tools/bundle-images/manifest.h"
+
+extern char** environ;
 
 namespace {
 
@@ -73,6 +84,27 @@ const Unnamed kUnnamed[] = {
     {"zell_back_fb", "HiBand Mode", "the button sits between the band graph, the boost knob and its name"},
     {"uv_fx_back_trennik_02", "Analyzer On/Off", "the switch sits between the gain field and the position field"},
 };
+
+// The value fields that the editor writes from more than their parameter,
+// by background and control id, with the unit they show and why: their tip
+// says what they show.
+struct Derived {
+    const char* background;
+    long control;
+    const char* unit;
+    const char* why;
+};
+const Derived kDerived[] = {
+    {"vavora_back__02", 13, "s", "the length in seconds of the response in use"},
+    {"vavora_back__02", 126, "Hz", "the crossover at the rate the response is rendered at"},
+    {"vavora_back__02", 119, "s", "where the shared tail begins, in seconds, beside the definition's percentage"},
+};
+
+const Derived* FindDerived(const std::string& background, long control) {
+    for (const Derived& d : kDerived)
+        if (background == d.background && control == d.control) return &d;
+    return nullptr;
+}
 
 bool IsUnnamed(const std::string& background, const std::string& parameter) {
     return std::any_of(std::begin(kUnnamed), std::end(kUnnamed),
@@ -349,6 +381,108 @@ protected:
         }
     }
 
+    // Opens the editor of every built-in plug-in that has one in a window
+    // of its own and hands it to `check` with its host widget and what it
+    // shows; answers how many were opened.
+    int ForEachEditor(const std::function<void(CEditorShellBasis&, QWidget*, const Editor&)>& check) {
+        int editors = 0;
+        for (int32_t row = 0; row < CPlugTab::GetTableSize(); ++row) {
+            std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByIndex(row));
+            auto* editor = dynamic_cast<CEditorShellBasis*>(shell.get());
+            if (!editor) continue;
+            shell->SetSampleRate(44100.0f);
+            shell->SetHost(&host_);
+            long configuration = shell->FindConfiguration(2, 2);
+            if (configuration < 0) configuration = shell->FindConfiguration(1, 1);
+            EXPECT_TRUE(shell->SelectConfiguration(configuration)) << row;
+            EXPECT_EQ(shell->Init(), 0) << row;
+            if (!shell->HasEditor()) continue;
+            const TEditorSize size = shell->GetEditorSize();
+            appkit::Window window(appkit::Size{double(size.width + 20), double(size.height + 20)},
+                                  appkit::WindowStyle::titled);
+            auto* view = window.contentView().addSubview(
+                std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
+            window.orderFront();
+            EXPECT_EQ(shell->OpenEditor(view, 0), CEditorShellBasis::kEditorOpened) << row;
+            if (!editor->GetRootView()) continue;
+            ++editors;
+            Editor shown;
+            Collect(*editor->GetRootView(), shown);
+            SCOPED_TRACE("editor of row " + std::to_string(row) + " on " + shown.background);
+            check(*editor, appkit::widgetOf(*view), shown);
+            shell->CloseEditor();
+            shell->CloseEditor();
+        }
+        return editors;
+    }
+
+    // A parameter with a unit that its texts keep: not hidden by its
+    // format, and its value not one shown by a word of its own ("Off").
+    static bool ShowsUnit(CCTRLController& controller) {
+        const char* unit = controller.GetUnitText();
+        const bool special = controller.HasSpecialText() && controller.GetValue() == controller.GetSpecialValue();
+        return unit && unit[0] != '\0' && (controller.GetFormatFlags() & kFormatNoUnit) == 0 && !special &&
+               controller.GetStepShortText(controller.GetStep()) == nullptr;
+    }
+
+    // What the tip says of a parameter: its name and its value as the
+    // controller writes it, with the unit it keeps for that value; a menu's
+    // entry by its short text where it has one; the name alone for a
+    // parameter without a value text (an action).
+    static std::string ExpectedTip(CCTRLController& controller, const std::string& name) {
+        char value[256] = {}, unit[64] = {};
+        const char* shortText = controller.GetStepShortText(controller.GetStep());
+        if (shortText && shortText[0] != '\0') {
+            std::snprintf(value, sizeof value, "%s", shortText);
+        } else {
+            controller.GetValueAsString(value, 255);
+            if ((controller.GetFormatFlags() & kFormatNoUnit) == 0) controller.GetUnit(unit, 63);
+        }
+        const std::string said = std::string(value) + unit;
+        return said.empty() ? name : name + ": " + said;
+    }
+
+    // A place of the editor where no control lies.
+    static std::optional<QPoint> BarePoint(CEditorShellBasis& editor) {
+        const Box box = editor.GetRootView()->GetFrame();
+        for (float y = box.top + 2; y < box.bottom; y += 7)
+            for (float x = box.left + 2; x < box.right; x += 7) {
+                GView* found = nullptr;
+                if (!editor.GetRootView()->FindViewAt({x, y}, found, false, false) || !dynamic_cast<GControl*>(found))
+                    return QPoint(int(x), int(y));
+            }
+        return std::nullopt;
+    }
+
+    // A point of the control's visible part where a press lands on the
+    // control itself (not on a control over it), the centre first.
+    static std::optional<QPoint> PointOn(CEditorShellBasis& editor, GControl& control) {
+        const Box box = control.GetFrame();
+        for (const float fy : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f})
+            for (const float fx : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
+                const GView::Point point{std::floor(box.left + box.Width() * fx), std::floor(box.top + box.Height() * fy)};
+                GView* found = nullptr;
+                if (editor.GetRootView()->FindViewAt(point, found, false, false) && found == &control)
+                    return QPoint(int(point.x), int(point.y));
+            }
+        return std::nullopt;
+    }
+
+    // No name is written over another: both would be unreadable. A name's
+    // box holds its whole line and its shadow, so boxes that share a
+    // pixel or two at an edge leave the letters apart.
+    static void ExpectNoLabelOverAnother(const Editor& editor) {
+        const auto over = [](const Box& a, const Box& b) {
+            constexpr float kEdge = 2;
+            return std::min(a.right, b.right) - std::max(a.left, b.left) > kEdge &&
+                   std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > kEdge;
+        };
+        for (size_t a = 0; a < editor.labels.size(); ++a)
+            for (size_t b = a + 1; b < editor.labels.size(); ++b)
+                EXPECT_FALSE(over(editor.labels[a].first, editor.labels[b].first))
+                    << "\"" << editor.labels[a].second << "\" over \"" << editor.labels[b].second << "\"";
+    }
+
     fs::path home_ = fs::temp_directory_path() / ("editor-labels-" + std::to_string(::getpid()));
     GStartupFonts fonts_;
     CTestHost host_;
@@ -357,43 +491,133 @@ protected:
 };
 
 TEST_F(EditorLabels, EveryControlOfEveryBuiltInEditorIsNamedBesideIt) {
-    int editors = 0;
-    for (int32_t row = 0; row < CPlugTab::GetTableSize(); ++row) {
-        std::unique_ptr<CPlugInShell> shell(CPlugTab::CreateByIndex(row));
-        auto* editor = dynamic_cast<CEditorShellBasis*>(shell.get());
-        if (!editor) continue;
-        shell->SetSampleRate(44100.0f);
-        shell->SetHost(&host_);
-        long configuration = shell->FindConfiguration(2, 2);
-        if (configuration < 0) configuration = shell->FindConfiguration(1, 1);
-        ASSERT_TRUE(shell->SelectConfiguration(configuration)) << row;
-        ASSERT_EQ(shell->Init(), 0) << row;
-        if (!shell->HasEditor()) continue;
-        const TEditorSize size = shell->GetEditorSize();
-        appkit::Window window(appkit::Size{double(size.width + 20), double(size.height + 20)},
-                              appkit::WindowStyle::titled);
-        auto* view = window.contentView().addSubview(
-            std::make_unique<appkit::ToolkitHostView>(appkit::Rect{{0, 0}, {10, 10}}));
-        window.orderFront();
-        ASSERT_EQ(shell->OpenEditor(view, 0), CEditorShellBasis::kEditorOpened) << row;
-        ++editors;
-
-        Editor shown;
-        Collect(*editor->GetRootView(), shown);
-        SCOPED_TRACE("editor of row " + std::to_string(row) + " on " + shown.background);
-        ExpectEveryParameterNamed(*editor, shown);
+    const int editors = ForEachEditor([&](CEditorShellBasis& editor, QWidget* widget, const Editor& shown) {
+        ExpectEveryParameterNamed(editor, shown);
         ExpectNoLabelUnderAControl(shown);
+        ExpectNoLabelOverAnother(shown);
         // The editor as drawn, kept as the test's artefact, named by its
         // background and the screen's scale (QT_SCALE_FACTOR=2 draws twice
         // as fine).
         QTest::qWait(100);
-        QWidget* widget = appkit::widgetOf(*view);
         guitest::saveScreenshot(widget, "editor_labels",
                                 shown.background + "-x" + std::to_string(int(widget->devicePixelRatioF() + 0.5)));
-        shell->CloseEditor();
-        shell->CloseEditor();
-    }
+    });
     EXPECT_GT(editors, 50);
+}
+
+// Under the pointer every control of a parameter names it and its value in
+// a tip, as the parameter's controller gives them, and a value field shows
+// the value in its parameter's unit.
+TEST_F(EditorLabels, EveryControlTellsItsNameAndValueAndEveryValueFieldItsUnit) {
+    GInstallHostToolTipWindow();
+    int tips = 0, fields = 0;
+    ForEachEditor([&](CEditorShellBasis& editor, QWidget* widget, const Editor& shown) {
+        const std::set<GView*> visible(shown.shown.begin(), shown.shown.end());
+        const std::optional<QPoint> bareAt = BarePoint(editor);
+        ASSERT_TRUE(bareAt) << "no place without a control";
+        const QPoint bare = *bareAt;
+        for (long p = 0; p < editor.GetControllerCount(); ++p)
+            for (GControl* control : editor.GetBoundControls(p)) {
+                if (!visible.count(control) || Covered(*control)) continue;
+                CCTRLController& controller = *editor.GetController(p);
+                char name[64] = {};
+                controller.GetName(name, 31);
+                SCOPED_TRACE(std::string("\"") + name + "\" on control " + std::to_string(control->GetId()));
+                const Derived* derived = FindDerived(shown.background, control->GetId());
+                for (long valueId : control->GetValueIds()) {
+                    if (control->GetValueParamId(valueId) != p) continue;
+                    if (dynamic_cast<GTextControl*>(control) && (derived || ShowsUnit(controller))) {
+                        ++fields;
+                        const std::string text = control->GetValueDisplayText(valueId);
+                        const std::string unit = derived ? derived->unit : controller.GetUnitText();
+                        EXPECT_TRUE(text.size() >= unit.size() && text.compare(text.size() - unit.size(), unit.size(), unit) == 0)
+                            << "the field shows \"" << text << "\" without its unit " << unit;
+                    }
+                }
+                if (control->GetValueParamId(0) != p) continue;
+                const std::optional<QPoint> at = PointOn(editor, *control);
+                if (!at) continue;
+                ++tips;
+                QTest::mouseMove(widget, *at);
+                if (!QTest::qWaitFor([] { return appkit::hostToolTip::isShown(); }, 1000)) {
+                    ADD_FAILURE() << "no tip at " << at->x() << "," << at->y();
+                } else {
+                    EXPECT_EQ(appkit::hostToolTip::text(),
+                              derived ? std::string(name) + ": " + control->GetValueDisplayText(0)
+                                      : ExpectedTip(controller, name));
+                }
+                // Off the control, onto the bare background: the tip goes.
+                QTest::mouseMove(widget, bare);
+                EXPECT_TRUE(QTest::qWaitFor([] { return !appkit::hostToolTip::isShown(); }, 1000));
+            }
+    });
+    EXPECT_GT(tips, 300);
+    EXPECT_GT(fields, 100);
+}
+
+// Set in the run of the test below that draws on a screen at scale 2.
+constexpr const char* kScaleRunVariable = "SENVOLA_EDITOR_LABELS_AT_SCALE";
+
+// Inside the run at scale 2: the editors the user first meets with rows of
+// named controls (the multiband compressor, the five-band EQ, the
+// convolution reverb) drawn twice as fine. Each of the editor's pixels
+// becomes a block of 2 x 2 of the same colour, so the names are as sharp
+// as at scale 1 and none is cut; the pictures are kept beside the others.
+TEST_F(EditorLabels, AFewEditorsDrawnAtTheScreensScale) {
+    if (!std::getenv(kScaleRunVariable)) GTEST_SKIP() << "only inside the run at scale 2";
+    const std::set<std::string> wanted = {"uv_ruk5_back_brenzara", "uv_fx_back_brondel", "vavora_back__02"};
+    std::set<std::string> drawn;
+    ForEachEditor([&](CEditorShellBasis&, QWidget* widget, const Editor& shown) {
+        if (!wanted.count(shown.background)) return;
+        drawn.insert(shown.background);
+        QTest::qWait(100);
+        ASSERT_DOUBLE_EQ(widget->devicePixelRatioF(), 2.0);
+        const QImage fine = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(fine.size(), widget->size() * 2);
+        QImage plain(widget->size(), QImage::Format_RGB32);
+        plain.setDevicePixelRatio(1.0);
+        widget->render(&plain);
+        long blocks = 0, unlike = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x, ++blocks) {
+                const QRgb pixel = plain.pixel(x, y);
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        if (fine.pixel(2 * x + dx, 2 * y + dy) != pixel) {
+                            ++unlike;
+                            dx = dy = 2;
+                        }
+            }
+        EXPECT_LT(unlike, blocks / 200) << unlike << " of " << blocks << " pixels are not drawn as sharp blocks";
+        guitest::saveScreenshot(widget, "editor_labels", shown.background + "-x2");
+    });
+    EXPECT_EQ(drawn, wanted);
+}
+
+// Runs the test above in a program of its own on an off-screen screen at
+// scale 2.
+TEST(EditorLabelsAtScale, NamesStaySharpOnAScreenAtScaleTwo) {
+    if (std::getenv(kScaleRunVariable)) GTEST_SKIP() << "inside the run at scale 2";
+    std::vector<std::string> variables{"QT_QPA_PLATFORM=offscreen", "QT_SCALE_FACTOR=2",
+                                       std::string(kScaleRunVariable) + "=2"};
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (name != "QT_QPA_PLATFORM" && name != "QT_SCALE_FACTOR" && name != kScaleRunVariable &&
+            name.rfind("GTEST_", 0) != 0)
+            variables.push_back(text);
+    }
+    std::vector<char*> environment;
+    for (std::string& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    std::string program = "/proc/self/exe";
+    std::string filter = "--gtest_filter=EditorLabels.AFewEditorsDrawnAtTheScreensScale";
+    char* arguments[] = {program.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environment.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run at scale 2 failed";
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ void CConvolutionReverbShell::UpdateLengthText() {
     if (irType_ == kSampled) factor = rate * startFactor_ * 0.01f * ResponseSeconds();
     char text[32];
     std::snprintf(text, sizeof text, "%3.3f", double(factor * Value(kLength)));
-    SetText(GetControl(kLengthText), text);
+    SetText(GetControl(kLengthText), text, "s");
 }
 
 void CConvolutionReverbShell::UpdateDefinitionText() {

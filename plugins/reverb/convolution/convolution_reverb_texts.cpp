@@ -14,9 +14,9 @@
 
 namespace {
 
-void WriteText(GControl* control, const char* text) {
+void WriteText(GControl* control, const char* text, const char* unit = "") {
     if (!control) return;
-    control->SetValueTextAndUnit(text, "", 0);
+    control->SetValueTextAndUnit(text, unit, 0);
     control->Invalidate();
 }
 
@@ -36,8 +36,9 @@ void CConvolutionReverbShell::UpdateRampText() {
 
 void CConvolutionReverbShell::UpdateCrossoverText() {
     char text[32];
-    std::snprintf(text, sizeof text, "%4.1f", double(Value(kXoverFreq) / RateFactor()));
-    WriteText(GetControl(126), text);
+    // Whole hertz, so that the unit fits beside the number.
+    std::snprintf(text, sizeof text, "%.0f", double(Value(kXoverFreq) / RateFactor()));
+    WriteText(GetControl(126), text, "Hz");
 }
 
 std::string CConvolutionReverbShell::FilterLevelText(float level) const {

@@ -11,6 +11,13 @@ GVavoraValueMapper::GVavoraValueMapper(CCTRLController* controller) : controller
     displayMax_ = controlMax_;
 }
 
+void GVavoraValueMapper::SetDisplayRange(float minimum, float maximum) {
+    if (minimum == displayMin_ && maximum == displayMax_) return;
+    displayMin_ = minimum;
+    displayMax_ = maximum;
+    controller_->SetChanged(true);
+}
+
 bool GVavoraValueMapper::StepToText(char* text, long size, long step) {
     if (!text || size <= 0) return false;
     if (step < 0 || step > controller_->GetStepCount()) {

@@ -14,10 +14,9 @@ public:
     // A typed number while the display range is empty is refused.
     bool TextToStep(const char* text, long* step) override;
 
-    void SetDisplayRange(float minimum, float maximum) {
-        displayMin_ = minimum;
-        displayMax_ = maximum;
-    }
+    // A new range changes the controller's texts: the controls that show
+    // them are refreshed.
+    void SetDisplayRange(float minimum, float maximum);
     float DisplayMinimum() const { return displayMin_; }
     float DisplayMaximum() const { return displayMax_; }
 

@@ -3,6 +3,10 @@
 // decide which crossover labels are live, the meters follow the audio, and
 // the graph and meters are let go when the editor closes while audio runs.
 
+#include <QLineEdit>
+#include <QPainter>
+
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -12,6 +16,7 @@
 #include "toolkit/editors/graphs/fx_graph_brenzara.h"
 #include "toolkit/editors/meters/level_meter.h"
 #include "toolkit/host/host_root_view.h"
+#include "toolkit/host/native_host.h"
 
 namespace {
 
@@ -143,6 +148,81 @@ TEST_F(MultibandEditorGui, BandValueTextsFollowADrag) {
         Drag(Centre(control), Centre(control) + QPoint(0, 30));
         EXPECT_LT(Controller(parameter).GetStep(), raised) << control;
     }
+}
+
+// The editor as the screen shows it with the typing field's own window
+// over it.
+void SaveWithField(QWidget* editor, QLineEdit& line, const std::string& name) {
+    QTest::qWait(100);
+    QImage both = editor->grab().toImage();
+    QPainter painter(&both);
+    painter.drawPixmap(line.window()->mapToGlobal(QPoint(0, 0)) - editor->mapToGlobal(QPoint(0, 0)),
+                       line.window()->grab());
+    painter.end();
+    both.save(QString::fromStdString((guitest::outputFolder(dynamics_editor_test::kProgram) / (name + ".png")).string()));
+}
+
+// As a user types into a text: onto it, a click, the second click of a
+// double-click and its release open the field; the text replaces what it
+// holds and Return confirms.
+void TypeInto(QWidget* widget, QPoint at, const char* typed, const std::string& picture) {
+    QMouseEvent onto(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &onto);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    auto* line = static_cast<QLineEdit*>(GNativeHost::GetEditControl());
+    ASSERT_NE(line, nullptr) << "the double-click opened no field";
+    if (!picture.empty()) SaveWithField(widget, *line, picture);
+    line->selectAll();
+    QTest::keyClicks(line, typed);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_FALSE(GNativeHost::IsTextEditOpen());
+}
+
+// The same texts take a typed value: the number typed becomes the
+// parameter's value in its units (to the nearest of its steps), a number
+// past its range its end, and a text without a number changes nothing.
+TEST_F(MultibandEditorGui, BandValueTextsTakeATypedValue) {
+    const struct {
+        long control;
+        const char* typed;
+        float value;
+    } cases[] = {
+        {20, "-24", -24.0f},  // band 2's compressor threshold, dB
+        {25, "6", 6.0f},      // band 3's ratio
+        {46, "45", 45.0f},    // band 4's attack, ms
+        {47, "250", 250.0f},  // band 1's release, ms
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        const long parameter = Control(c.control)->GetValueObject(0)->GetParameterId();
+        ASSERT_GT(std::fabs(Controller(parameter).GetValue() - c.value), 1.0f) << "the value is there already";
+        TypeInto(widget_, Centre(c.control), c.typed, "brenzara-typing-" + std::to_string(c.control));
+        long nearest = -1;
+        ASSERT_TRUE(Controller(parameter).ValueToStep(c.value, &nearest));
+        EXPECT_EQ(Controller(parameter).GetStep(), nearest) << Controller(parameter).GetValue();
+        // The typed value lies between the steps either side of the one set.
+        float below = 0.0f, above = 0.0f;
+        ASSERT_TRUE(Controller(parameter).StepToValue(nearest - 1, &below));
+        ASSERT_TRUE(Controller(parameter).StepToValue(nearest + 1, &above));
+        EXPECT_LT(std::min(below, above), c.value);
+        EXPECT_GT(std::max(below, above), c.value);
+        // The text shows the value typed.
+        char shown[64] = {};
+        Controller(parameter).GetValueAsString(shown, 63);
+        EXPECT_EQ(Control(c.control)->GetValueText(0), shown);
+    }
+    SaveScreenshot("brenzara-typed");
+
+    // Band 2's release: 5000 ms is past its top of 2000 ms.
+    const long release = Control(48)->GetValueObject(0)->GetParameterId();
+    TypeInto(widget_, Centre(48), "5000", "");
+    EXPECT_EQ(Controller(release).GetStep(), Controller(release).GetStepCount());
+    EXPECT_FLOAT_EQ(Controller(release).GetValue(), 2000.0f);
+    TypeInto(widget_, Centre(48), "slow", "");
+    EXPECT_EQ(Controller(release).GetStep(), Controller(release).GetStepCount());
 }
 
 TEST_F(MonoMultibandEditorGui, ACoverReplacesTheSecondOutputMeter) {

@@ -11,6 +11,15 @@ GControllerTextValue::GControllerTextValue(const GValue& bound, CCTRLController&
              bound.GetMaxValue(), bound.GetStepCount()),
       controller_(controller) {}
 
+GControllerTextValue::GControllerTextValue(const char* name, const char* unit, long maximum,
+                                           CCTRLController& controller)
+    : GValue(name, unit, 0, 0, maximum, 0), controller_(controller) {}
+
+GRP<GValue> GControllerTextValue::Create(const char* name, const char* unit, long maximum,
+                                         CCTRLController& controller) {
+    return GRP<GValue>(GCheckAlloc(new (std::nothrow) GControllerTextValue(name, unit, maximum, controller)));
+}
+
 bool GControllerTextValue::Replace(GControl& control, long valueId, CCTRLController* controller) {
     const GRP<GValue> bound = control.GetValueObject(valueId);
     if (!bound || !controller) return false;

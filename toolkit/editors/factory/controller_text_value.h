@@ -16,11 +16,15 @@ public:
     // range, steps, texts, parameter and reset value; nothing without a
     // value there or without a controller.
     static bool Replace(GControl& control, long valueId, CCTRLController* controller);
+    // A new value from 0 to `maximum` without a step grid, as a parameter's
+    // binding makes it.
+    static GRP<GValue> Create(const char* name, const char* unit, long maximum, CCTRLController& controller);
 
     bool FromText(long& out, const std::string& text) override;
 
 private:
     GControllerTextValue(const GValue& bound, CCTRLController& controller);
+    GControllerTextValue(const char* name, const char* unit, long maximum, CCTRLController& controller);
 
     // The controller outlives every editor that shows it.
     CCTRLController& controller_;

@@ -7,6 +7,7 @@
 
 #include "plugin-framework/editor/editor_shell.h"
 #include "plugin-framework/plugin_shell.h"
+#include "toolkit/editors/factory/controller_text_value.h"
 #include "toolkit/editors/factory/fx_control_functions.h"
 #include "toolkit/foundation/exceptions.h"
 #include "toolkit/views/controls/control.h"
@@ -40,13 +41,17 @@ float CurrentValueOf(CPlugInShell& shell, long parameter) {
 }
 
 // The parameter's steps, current step, default and texts as a new value of
-// the control under valueId; the value text is the caller's.
+// the control under valueId; the value text is the caller's. A value typed
+// in place is read by the parameter's controller where it has one.
 GRP<GValue> AttachValue(CPlugInShell& shell, GControl& control, long parameter, long valueId,
                         const std::string& valueText) {
     char name[kNameSize] = {};
     shell.GetParameterName(parameter, name, kNameSize);
     const std::string unit = UnitOf(shell, parameter);
-    GRP<GValue> value = GValue::Create(name, unit.c_str(), 0, 0, shell.GetParameterMaxStep(parameter), 0);
+    const long maximum = shell.GetParameterMaxStep(parameter);
+    CCTRLController* controller = shell.GetController(parameter);
+    GRP<GValue> value = controller ? GControllerTextValue::Create(name, unit.c_str(), maximum, *controller)
+                                   : GValue::Create(name, unit.c_str(), 0, 0, maximum, 0);
     GCheckAlloc(value.Get());
     value->SetParameterId(parameter);
     value->SetValue(shell.GetParameterStep(parameter));

@@ -7,6 +7,7 @@
 
 #include "plugin-framework/controller.h"
 #include "plugin-framework/editor/editor_shell.h"
+#include "toolkit/editors/factory/controller_text_value.h"
 #include "toolkit/editors/factory/widget_factory.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/value.h"
@@ -27,13 +28,13 @@ std::string UnitOf(CCTRLController& controller) {
 }
 
 // The controller's value, range, default and enabled flag as a new value
-// of the control; the texts are the caller's.
+// of the control; the texts are the caller's. A value typed in place is
+// read by the controller, in the parameter's units.
 GRP<GValue> MakeParameterValue(CEditorShellBasis& shell, CCTRLController& controller, long parameter,
                                const std::string& unit) {
     char name[kNameSize] = {};
     controller.GetName(name, kNameSize);
-    GRP<GValue> value = GValue::Create(name, unit.c_str(), 0, 0, controller.GetStepCount(), 0);
-    GCheckAlloc(value.Get());
+    GRP<GValue> value = GControllerTextValue::Create(name, unit.c_str(), controller.GetStepCount(), controller);
     value->SetParameterId(parameter);
     value->SetValue(controller.GetStep());
     value->SetResetValue(shell.GetParameterDefaultStep(parameter));
@@ -64,10 +65,12 @@ void GCreate::BindToParameter(GControl* control, GListener* listener, long param
     CCTRLController* controller = shell_->GetController(parameter);
     if (!controller) return;
 
-    // A controller may hide its unit for one reading only: it is read once.
+    // A controller hides its unit for the one reading after a text of its
+    // own ("Off"): the text is read first, then the unit it goes with.
+    const std::string text = ValueTextOf(*controller);
     const std::string unit = UnitOf(*controller);
     GRP<GValue> value = MakeParameterValue(*shell_, *controller, parameter, unit);
-    value->SetText(ValueTextOf(*controller), unit);
+    value->SetText(text, unit);
     control->SetValueObject(value, valueId);
     value->SetParameterValue(controller->GetValue());
     controller->SetChanged(false);
@@ -80,9 +83,10 @@ void GCreate::BindPopUpToParameter(GControl* control, GListener* listener, long 
     CCTRLController* controller = shell_->GetController(parameter);
     if (!controller) return;
 
+    const std::string text = MenuValueTextOf(*controller);
     const std::string unit = UnitOf(*controller);
     GRP<GValue> value = MakeParameterValue(*shell_, *controller, parameter, unit);
-    value->SetText(MenuValueTextOf(*controller), unit);
+    value->SetText(text, unit);
     control->SetValueObject(value, valueId);
     control->SetResetValue(shell_->GetParameterDefaultStep(parameter), valueId);
     value->SetParameterValue(controller->GetValue());

@@ -225,7 +225,9 @@ class ProgramJourneyTest : public ::testing::Test {
     ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
     ::setenv("LV2_PATH", (home / "no-plugins").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Off screen, unless run on a virtual screen under a window manager,
+    // which places and activates the windows as a desktop does.
+    if (!std::getenv("UNDER_VIRTUAL_SCREEN")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     SvResources_SetFolder(fs::path(SENVOLA_BINARY_DIR) / "bin" / "Resources");
     // The editors' pictures, where the program beside them finds them.
     GSetResourceFolderForTesting(fs::path(SENVOLA_BINARY_DIR) / "share" / "senvola" / "Resources");
@@ -1086,6 +1088,112 @@ TEST_F(ProgramJourneyTest, CommandsGoToTheDocumentWindowTheUserActivated) {
   EXPECT_EQ(run, 0);
   EXPECT_EQ(savePanelName, "Untitled");
   EXPECT_TRUE(fs::exists(trial));
+}
+
+// The toolbar button of that label in the window's own toolbar.
+QToolButton* toolbarButtonOf(QWidget* window, const QString& label) {
+  for (QToolButton* button : window->findChildren<QToolButton*>())
+    if (button->isVisible() && button->text() == label) return button;
+  return nullptr;
+}
+
+// Two document windows again: a toolbar button acts on the document of the
+// window it is in, and the normalize batch, with its dialog and the alert
+// that tells the gains it set, leaves the window it ran for in front and
+// taking the next command.
+TEST_F(ProgramJourneyTest, TheToolbarAndTheNormalizeAlertKeepToTheWindowInFront) {
+  const fs::path tone = makeWave("Quiet.wav", 5.0);
+  const fs::path other = makeWave("Other.wav", 1.0);
+  const int run = runProgram({tone}, [&] {
+    ASSERT_TRUE(waitUntil([] { return regionCount() == 1; }));
+    SvDocument* first = frontDocument();
+    choose("File", "newDocument:");
+    ASSERT_TRUE(waitUntil([] { return SvDocumentController::sharedController()->orderedDocuments().size() == 2; }));
+    SvDocument* second = frontDocument();
+    ASSERT_NE(second, first);
+    QWidget* firstWindow = windowOf(first);
+    QWidget* secondWindow = windowOf(second);
+    ASSERT_TRUE(firstWindow && secondWindow);
+
+    // Import in the second window's toolbar, that window in front: the
+    // file goes to its document.
+    ASSERT_TRUE(activate(firstWindow));
+    ASSERT_TRUE(activate(secondWindow));
+    QToolButton* import = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      return (import = toolbarButtonOf(secondWindow, QStringLiteral("Import"))) && import->isEnabled();
+    }));
+    auto importPanel = answerFileDialog(other, "toolbar-import-panel");
+    QTest::mouseClick(import, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return second->docData().rgnArray().size() == 1; })) << *importPanel;
+    EXPECT_EQ(first->docData().rgnArray().size(), 1u);
+
+    // The first window in front with its region selected by a click.
+    ASSERT_TRUE(activate(firstWindow));
+    ASSERT_EQ(frontDocument(), first);
+    SvRegion& region = *first->docData().rgnArray().at(0);
+    QWidget* wave = waveWidget();
+    ASSERT_NE(wave, nullptr);
+    ASSERT_EQ(wave->window(), firstWindow);
+    ASSERT_TRUE(waitUntil([&] { return wave->isVisible() && wave->width() > 100; }));
+    const QPoint onRegion = wavePoint(region.startAbsTime() + 2 * kRate, kSvPartUpperLane);
+    ASSERT_GE(onRegion.y(), 0);
+    QTest::mouseClick(wave, Qt::LeftButton, {}, onRegion);
+    ASSERT_TRUE(waitUntil([&] { return region.isSelected(); }, 2000));
+
+    // Normalize Region in its toolbar: the dialog, then the alert with
+    // the gains, each answered; both belong to the first window.
+    QWidget* dialogOwner = nullptr;
+    QWidget* alertOwner = nullptr;
+    std::string gains;
+    auto alertSeen = std::make_shared<bool>(false);
+    auto dialogSeen = whenModal<QWidget>([&, alertSeen](QWidget* dialog) {
+      dialogOwner = ownerOf(dialog);
+      screenshot(dialog, "two-windows-normalize-dialog");
+      QAbstractButton* ok = buttonTitled(dialog, QStringLiteral("OK"));
+      ASSERT_NE(ok, nullptr);
+      QTimer::singleShot(0, qApp, [&, alertSeen] {
+        auto seen = whenModal<QMessageBox>([&, alertSeen](QMessageBox* box) {
+          *alertSeen = true;
+          alertOwner = ownerOf(box);
+          gains = (box->text() + "\n" + box->informativeText()).toStdString();
+          screenshot(box, "two-windows-normalize-alert");
+          QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+        });
+      });
+      QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QToolButton* normalize = toolbarButtonOf(firstWindow, QStringLiteral("Normalize Region"));
+    ASSERT_NE(normalize, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return normalize->isEnabled(); }, 2000));
+    QTest::mouseClick(normalize, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return *alertSeen && QApplication::activeModalWidget() == nullptr; }, 30000))
+        << "dialog " << *dialogSeen << ", alert " << *alertSeen;
+    EXPECT_EQ(dialogOwner, firstWindow);
+    EXPECT_EQ(alertOwner, firstWindow);
+    EXPECT_NE(gains.find("\"Quiet\""), std::string::npos) << gains;
+    // The tone's peak, half of full scale, is raised to 100 steps of 16 bits
+    // below full scale.
+    EXPECT_NEAR(20.0 * std::log10(region.gainForChannel(0)), 20.0 * std::log10((32767.0 - 100.0) / 32767.0 / 0.5), 0.01);
+    EXPECT_DOUBLE_EQ(second->docData().rgnArray().at(0)->gainForChannel(0), 1.0);
+
+    // After the alert the first window is still in front, and the next
+    // command, Undo from the menu, takes the gain back in its document.
+    QTest::qWait(200);
+    EXPECT_EQ(QApplication::activeWindow(), firstWindow);
+    EXPECT_EQ(frontDocument(), first);
+    screenshot(QApplication::activeWindow(), "two-windows-after-normalize");
+    MenuItem* undo = menuItem("Edit", "undo:");
+    ASSERT_NE(undo, nullptr);
+    undo->menu()->update();
+    EXPECT_EQ(undo->title().rfind("Undo ", 0), 0u) << undo->title();
+    choose("Edit", "undo:");
+    EXPECT_TRUE(waitUntil([&] { return region.gainForChannel(0) == 1.0; }, 3000)) << region.gainForChannel(0);
+    EXPECT_EQ(second->docData().rgnArray().size(), 1u);
+    // Both documents changed: the quit asks about each.
+    answerAlert("Don't Save", nullptr, "unsaved-first-at-the-end");
+  });
+  EXPECT_EQ(run, 0);
 }
 
 // What a first start with a plug-in that fails validation showed of its
