@@ -5,6 +5,7 @@
 
 #include "app/document/plist_forms.h"
 #include "app/shell/resources.h"
+#include "platform/appkit/application.h"
 #include "platform/appkit/geometry.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/string_tables.h"
@@ -56,11 +57,25 @@ void drawAboutTexts(Painter& painter, const Size& bounds) {
 struct SplashState {
   std::unique_ptr<SvAboutWindow> window;
   platform::foundation::TimerId closeTimer = platform::foundation::kNoTimer;
+  bool goesWithApplication = false;
 };
 
 SplashState& splash() {
   static SplashState state;
   return state;
+}
+
+// Kept here until exit, a splash still open would go after the window
+// system: whatever way the launch ends, it goes with the application object
+// at the latest.
+void closeWithApplication(SplashState& state) {
+  platform::appkit::Application* application = platform::appkit::Application::shared();
+  if (!application || state.goesWithApplication) return;
+  state.goesWithApplication = true;
+  application->addTeardownHandler([] {
+    splash().goesWithApplication = false;
+    SvDlogAbout::closeSplashWindow_local();
+  });
 }
 
 }  // namespace
@@ -128,6 +143,7 @@ void SvDlogAbout::openSplashWindow() {
   state.window = SvAbout_CreateWindow(true);
   state.window->center();
   state.window->orderFront();
+  closeWithApplication(state);
 }
 
 void SvDlogAbout::showStringInSplash(const std::string& text) {

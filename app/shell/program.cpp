@@ -271,6 +271,8 @@ class Program : public SvShellServices {
   }
   void buildMenus();
   void installDocumentSurroundings();
+  int launchAndRun(const std::vector<std::string>& files, std::function<void()> whenLaunched);
+  void releaseLaunch();
   bool closeDocumentAsked(platform::documents::Document* document);
 
   platform::appkit::Application& m_application;
@@ -416,6 +418,15 @@ void Program::terminate() {
 }
 
 int Program::run(const std::vector<std::string>& files, std::function<void()> whenLaunched) {
+  const int code = launchAndRun(files, std::move(whenLaunched));
+  releaseLaunch();
+  return code;
+}
+
+// Every way out, a hand-over, a quit during the launch or the end of the
+// run, leaves through releaseLaunch(); the exit status says whether the
+// program failed, and a quit the user asked for is no failure.
+int Program::launchAndRun(const std::vector<std::string>& files, std::function<void()> whenLaunched) {
   installDocumentSurroundings();
   buildMenus();
   m_delegate = std::make_unique<SvAppDelegate>(*this);
@@ -461,11 +472,9 @@ int Program::run(const std::vector<std::string>& files, std::function<void()> wh
   // is read behind the first window.
   SvPluginRecheck_DeferAtStart();
   m_delegate->applicationWillFinishLaunching();
-  if (m_terminated) {
-    SvPluginRecheck_Finish();
-    SvEngine_Dispose();
-    return 1;
-  }
+  // The launch's alerts run the event loop, so a quit can come before the
+  // launch is over: only a launch whose engine did not start has failed.
+  if (m_terminated) return m_delegate->launchFailed() ? 1 : 0;
   m_delegate->doOpenFiles(files);
   m_delegate->applicationDidFinishLaunching();
   // The menus live in the document windows: a launch that opened none (no
@@ -477,16 +486,19 @@ int Program::run(const std::vector<std::string>& files, std::function<void()> wh
       if (lines.empty() || lines.front() != kOpenRequest) return;
       m_delegate->doOpenFiles(std::vector<std::string>(lines.begin() + 1, lines.end()));
     });
-  int code = 0;
-  if (!m_terminated) platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), SvPluginRecheck_Start);
-  if (whenLaunched && !m_terminated)
-    platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), std::move(whenLaunched));
-  if (!m_terminated) code = m_application.run();
+  if (m_terminated) return 0;
+  platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), SvPluginRecheck_Start);
+  if (whenLaunched) platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), std::move(whenLaunched));
+  return m_application.run();
+}
+
+// What the launch opened goes before the window system does: the splash
+// first, then the plug-in reading, the engine and the documents.
+void Program::releaseLaunch() {
   SvDlogAbout::closeSplashWindow_local();
   SvPluginRecheck_Finish();
   SvEngine_Dispose();
   m_controller.reset();
-  return code;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <map>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/appkit/menu.h"
 #include "platform/foundation/run_loop.h"
@@ -81,6 +82,7 @@ struct Application::Impl {
   std::function<void()> quitHandler;
   std::function<void(bool)> activationHandler;
   QMetaObject::Connection aboutToWait;
+  std::vector<std::function<void()>> teardownHandlers;
 };
 
 bool Application::canReachDisplay(std::string* reason) {
@@ -124,6 +126,7 @@ Application::Application(int& argc, char** argv, const std::string& name) : impl
 }
 
 Application::~Application() {
+  for (const auto& handler : impl_->teardownHandlers) handler();
   // Menus are the window system's objects and go before it.
   MainMenu::shared().removeAllMenus();
   for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) std::signal(signalNumber, SIG_DFL);
@@ -152,6 +155,10 @@ void Application::setAboutToWaitHandler(std::function<void()> handler) {
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
   if (!handler || !dispatcher) return;
   impl_->aboutToWait = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, std::move(handler));
+}
+
+void Application::addTeardownHandler(std::function<void()> handler) {
+  impl_->teardownHandlers.push_back(std::move(handler));
 }
 
 void Application::setActivationHandler(std::function<void(bool)> handler) {

@@ -42,6 +42,11 @@ class Application {
   // Runs each time the main event loop is about to wait for events.
   void setAboutToWaitHandler(std::function<void()> handler);
 
+  // Runs when the application object goes, before the window system does:
+  // for windows kept beyond the code that opened them, which would
+  // otherwise outlive the window system.
+  void addTeardownHandler(std::function<void()> handler);
+
   // The system's viewer for a URL (a browser, or the file's application).
   static bool openUrl(const std::string& url);
 

@@ -2,7 +2,8 @@
 // it starts, opens the document named on its command line in its document
 // window (a picture of the screen is kept), hands a second
 // start's request to the running instance, quits in order on SIGTERM and
-// leaves no process behind.
+// leaves no process behind; a SIGTERM while the first start's alert about a
+// plug-in that fails validation is up ends it just as cleanly.
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,28 @@ std::optional<ScreenPicture> windowOf(pid_t program, const std::string& title, c
   return readXwd(std::string((std::istreambuf_iterator<char>(file)), {}));
 }
 
+// Whether a modal window (an alert) shows on the display the program runs
+// on, as the window manager is told of it.
+bool modalWindowShows(pid_t program) {
+  const std::string display = environmentOf(program, "DISPLAY");
+  const std::string authority = environmentOf(program, "XAUTHORITY");
+  if (display.empty()) return false;
+  const std::string command = "export DISPLAY='" + display + "' XAUTHORITY='" + authority +
+                              "'; for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do "
+                              "xprop -id $id _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MODAL && "
+                              "xwininfo -id $id 2>/dev/null | grep -q IsViewable && exit 0; done; exit 1";
+  return std::system(command.c_str()) == 0;
+}
+
+// What a crash or a sanitizer leaves in a log.
+bool logShowsAFault(const fs::path& log) {
+  std::ifstream file(log);
+  const std::string text((std::istreambuf_iterator<char>(file)), {});
+  for (const char* sign : {"Segmentation fault", "core dumped", "Aborted", "Sanitizer", "runtime error:"})
+    if (text.find(sign) != std::string::npos) return true;
+  return false;
+}
+
 class ProgramStartTest : public shelltest::XdgFolderTest {
  protected:
   void SetUp() override {
@@ -238,6 +261,42 @@ class ProgramStartTest : public shelltest::XdgFolderTest {
     return pid;
   }
 
+  // Sets a variable of the program's environment.
+  void setProgramVariable(const std::string& name, const std::string& value) {
+    std::erase_if(environment, [&](const std::string& entry) { return entry.rfind(name + "=", 0) == 0; });
+    environment.push_back(name + "=" + value);
+  }
+
+  fs::path logOf(size_t start) const { return folder / ("program-" + std::to_string(start) + ".log"); }
+
+  // Starts the first instance and answers its xvfb-run wrapper once the
+  // instance holds the one-instance channel; -1 when it did not start.
+  // Two virtual displays started at the same moment elsewhere on the
+  // machine can claim the same number; such a start is tried again.
+  pid_t startFirstInstance(const std::vector<std::string>& arguments) {
+    const fs::path socket = folder / "runtime" / "senvola" / "instance";
+    pid_t wrapper = -1;
+    for (int attempt = 0; attempt < 3 && !fs::exists(socket); ++attempt) {
+      wrapper = startOnVirtualDisplay(arguments);
+      if (wrapper <= 0) return -1;
+      waitFor([&] { return fs::exists(socket) || ::waitpid(wrapper, nullptr, WNOHANG) == wrapper; }, 90s);
+    }
+    return fs::exists(socket) ? wrapper : -1;
+  }
+
+  // The program and the virtual display under the wrapper.
+  bool findChildren(pid_t wrapper, pid_t* program, pid_t* server) {
+    return waitFor(
+        [&] {
+          for (pid_t child : childrenOf(wrapper)) {
+            if (executableOf(child) == kProgram.string()) *program = child;
+            else if (executableOf(child).find("Xvfb") != std::string::npos) *server = child;
+          }
+          return *program > 0;
+        },
+        10s);
+  }
+
   // A one-region document package made with the document model itself.
   std::string makeDocument() {
     const fs::path tone = folder / "tone.wav";
@@ -268,27 +327,10 @@ TEST_F(ProgramStartTest, StartsWithoutSoundOpensTheDocumentAndQuitsCleanlyOnSigt
     SvPrefsSv3(&defaults, "/unused").set_LevelMeter_IsOpen(false);
     ASSERT_TRUE(defaults.synchronize());
   }
-  // Two virtual displays started at the same moment elsewhere on the
-  // machine can claim the same number; such a start is tried again.
-  const fs::path socket = folder / "runtime" / "senvola" / "instance";
-  pid_t wrapper = -1;
-  for (int attempt = 0; attempt < 3 && !fs::exists(socket); ++attempt) {
-    wrapper = startOnVirtualDisplay({package});
-    ASSERT_GT(wrapper, 0);
-    waitFor([&] { return fs::exists(socket) || ::waitpid(wrapper, nullptr, WNOHANG) == wrapper; }, 90s);
-  }
-  ASSERT_TRUE(fs::exists(socket)) << "the program did not start";
-
+  const pid_t wrapper = startFirstInstance({package});
+  ASSERT_GT(wrapper, 0) << "the program did not start";
   pid_t program = -1, server = -1;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        for (pid_t child : childrenOf(wrapper)) {
-          if (executableOf(child) == kProgram.string()) program = child;
-          else if (executableOf(child).find("Xvfb") != std::string::npos) server = child;
-        }
-        return program > 0;
-      },
-      10s));
+  ASSERT_TRUE(findChildren(wrapper, &program, &server));
 
   // The document opens in its full window, titled without the extension;
   // once it is drawn whole (the splash gone) it shows far more than a few
@@ -329,6 +371,32 @@ TEST_F(ProgramStartTest, StartsWithoutSoundOpensTheDocumentAndQuitsCleanlyOnSigt
   platform::foundation::UserDefaults defaults(folder / "config" / "senvola" / "preferences.plist");
   SvPrefsSv3 prefs(&defaults, "/unused");
   EXPECT_EQ(SvOpenDocs_ListedPaths(prefs), std::vector<std::string>{package});
+}
+
+// The first start in a fresh home with a plug-in installed that fails
+// validation stops at its alert over the splash; a quit asked for there is
+// no failure: the program ends with status 0, without a crash, leaving no
+// process behind.
+TEST_F(ProgramStartTest, QuitsCleanlyOnSigtermWhileTheFirstStartsPlugInAlertIsUp) {
+  const fs::path plugins = folder / "plugins";
+  fs::copy(fs::path(SENVOLA_BINARY_DIR) / "test-lv2", plugins, fs::copy_options::recursive);
+  setProgramVariable("LV2_PATH", plugins.string());
+  ASSERT_TRUE(fs::exists("/usr/bin/xwininfo") && fs::exists("/usr/bin/xprop"))
+      << "xwininfo or xprop is missing: install the Debian package x11-utils";
+
+  const pid_t wrapper = startFirstInstance({});
+  ASSERT_GT(wrapper, 0) << "the program did not start";
+  pid_t program = -1, server = -1;
+  ASSERT_TRUE(findChildren(wrapper, &program, &server));
+  ASSERT_TRUE(waitFor([&] { return modalWindowShows(program); }, 90s)) << "the plug-in alert did not show";
+
+  ASSERT_EQ(::kill(program, SIGTERM), 0);
+  EXPECT_EQ(waitForExit(wrapper, 60s), 0);
+  EXPECT_FALSE(logShowsAFault(logOf(started.size() - 1)));
+  EXPECT_TRUE(programProcesses().empty());
+  if (server > 0) {
+    EXPECT_TRUE(waitFor([&] { return parentOf(server) == -1; }, 10s)) << "the virtual display stayed";
+  }
 }
 
 }  // namespace
