@@ -13,7 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +29,7 @@
 #include "platform/audiounit/instance.h"
 #include "platform/audiounit/plugin_ui.h"
 #include "tests/platform/audiounit/atom_fixture.h"
+#include "tests/support/screen_picture.h"
 
 namespace au = platform::audiounit;
 
@@ -87,17 +91,47 @@ class FakeMouse {
   int (*destroy_)(void*, unsigned long) = nullptr;
 };
 
-// The whole screen, into the test program's folder beside the build, for a
-// person to look at; a screen that cannot be saved fails nothing.
-void saveScreen(const std::string& name) {
+std::filesystem::path outputFolder() {
   const std::filesystem::path folder =
       std::filesystem::path(SENVOLA_BINARY_DIR) / "test-output" / "platform_audiounit_editor_tests";
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  const std::string picture = (folder / name).string();
+  return folder;
+}
+
+// The whole screen, into the test program's folder beside the build, for a
+// person to look at; a screen that cannot be saved fails nothing. The dump's
+// pixels are converted as plain RGB: on a 24-bit screen the fourth byte of
+// each pixel is padding, which, taken for alpha, shows most of a drawn window
+// as transparent (white or a checkerboard in a viewer).
+void saveScreen(const std::string& name) {
+  const std::string picture = (outputFolder() / name).string();
   const std::string command = "xwd -root -silent -out '" + picture + ".xwd' && ffmpeg -loglevel error -y -i '" +
-                              picture + ".xwd' '" + picture + ".png' && rm '" + picture + ".xwd'";
+                              picture + ".xwd' -pix_fmt rgb24 '" + picture + ".png' && rm '" + picture + ".xwd'";
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "the screen was not saved as %s\n", name.c_str());
+}
+
+// The top-level window of that title as the X server shows it.
+std::optional<screen_picture::ScreenPicture> windowNamed(const std::string& title) {
+  const std::filesystem::path dump = outputFolder() / "window.xwd";
+  const std::string command = "xwd -name '" + title + "' -silent -out '" + dump.string() + "'";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  std::ifstream file(dump, std::ios::binary);
+  auto picture = screen_picture::readXwd(std::string((std::istreambuf_iterator<char>(file)), {}));
+  std::filesystem::remove(dump);
+  return picture;
+}
+
+// A drawn editor of Calf's dark style, told from one with its background
+// missing (mostly the window's plain background, white or grey) or with only
+// a few of its controls: mostly dark, little near-white, many colours.
+void expectADrawnCalfEditor(const screen_picture::ScreenPicture& window) {
+  using screen_picture::shareOf;
+  const double dark = shareOf(window, [](int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b < 96; });
+  const double nearWhite = shareOf(window, [](int r, int g, int b) { return r >= 230 && g >= 230 && b >= 230; });
+  EXPECT_GT(dark, 0.4) << "of " << window.width << "x" << window.height;
+  EXPECT_LT(nearWhite, 0.25);
+  EXPECT_GT(screen_picture::colourCount(window), 1000u);
 }
 
 void idleFor(au::EditorProcess& editor, std::chrono::milliseconds time) {
@@ -172,7 +206,8 @@ class PackagedEditor : public ::testing::Test {
   Processor processor_;
 };
 
-// Calf's editors are GTK ones, shown by the helper in a window of their own.
+// Calf's editors are GTK ones, shown by the helper in a window of their own,
+// drawn in full when they first show.
 TEST_F(PackagedEditor, ACalfEditorTurnedWithTheMouseSetsTheUnitAndItsSetting) {
   CZEPTAudioUnitProcessor* processor = host("http://calf.sourceforge.net/plugins/Compressor", 2);
   ASSERT_TRUE(processor) << "is calf-plugins installed?";
@@ -192,6 +227,9 @@ TEST_F(PackagedEditor, ACalfEditorTurnedWithTheMouseSetsTheUnitAndItsSetting) {
   ASSERT_TRUE(editor->shown()) << editor->why();
   idleFor(*editor, std::chrono::milliseconds(1500));  // mapped and drawn
   saveScreen("calf-compressor-before");
+  const auto window = windowNamed("Calf Compressor");
+  ASSERT_TRUE(window) << "no window of the editor on the screen";
+  expectADrawnCalfEditor(*window);
 
   // The Attack knob of the editor's window, which opens at the screen's
   // corner on a server without a window manager.
