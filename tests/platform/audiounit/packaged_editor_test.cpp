@@ -296,7 +296,7 @@ TEST_F(PackagedEditor, AnEditorThatCrashesTakesOnlyTheHelperDown) {
 // The editor sends the fixture's message as it starts and answers an echo of
 // it with "same" when it arrives in its own numbers; the plug-in echoes every
 // atom, which the test takes from it between a render and the next idle.
-TEST(PackagedEditor, AGtkEditorsAtomsReachThePlugInAndTheirEchoesReachIt) {
+TEST_F(PackagedEditor, AGtkEditorsAtomsReachThePlugInAndTheirEchoesReachIt) {
   constexpr std::uint32_t kControl = 2, kNotify = 3;
   setenv("LV2_PATH", SENVOLA_BINARY_DIR "/test-lv2-ui", 1);
   au::reloadComponents();
