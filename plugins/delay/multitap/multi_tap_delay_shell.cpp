@@ -187,17 +187,19 @@ void CMultiTapDelayShell::MakeTapControllers() {
                              true));                                                                                // 2
         AddController(TapLevelController(name("Tap Level"), nullptr));                                            // 3
         AddController(new CCTRLMenuToggle(name("Tap Mute"), nullptr, this, "active", "muted", 0));                  // 4
-        AddController(hideIf(new CCTRLLinear(name("Pan Amount"), nullptr, "%", -100.0f, 100.0f, 200, this, 0, "%.0f", 0),
-                             outputs != 2));                                                                        // 5
+        auto* amount = new CCTRLLinear(name("Pan Amount"), nullptr, "%", -100.0f, 100.0f, 200, this, 0, "%.0f", 0);
+        amount->SetSpecial(0.0f, "center");
+        AddController(hideIf(amount, outputs != 2));                                                                // 5
         AddController(hideIf(new CCTRLLinear(name("Pan Breitan"), name("Pan Spread"), "%", -100.0f, 100.0f, 200, this, 0,
                                              "%.0f", 0),
                              !(inputs == 2 && outputs == 2)));                                                      // 6
         // The surround placements: a direction and a balance radius for
         // surround input, an angle and a diversity radius for mono or stereo.
         const bool balance = inputs > 2;
-        AddController(hideIf(new CCTRLLinear(name(balance ? "Pan Direction" : "Pan Angle"), nullptr, "deg", -180.0f,
-                                             180.0f, 360, this, 0, "%.0f", 0),
-                             outputs <= 2));                                                                        // 7
+        auto* direction = new CCTRLLinear(name(balance ? "Pan Direction" : "Pan Angle"), nullptr, "deg", -180.0f,
+                                          180.0f, 360, this, 0, "%.0f", 0);
+        direction->SetSpecial(0.0f, "center");
+        AddController(hideIf(direction, outputs <= 2));                                                             // 7
         AddController(hideIf(new CCTRLLinear(name("Pan Breitan"), name("Pan Spread"), "deg", -180.0f, 180.0f, 360, this,
                                              0, "%.0f", 0),
                              !(inputs == 2 && outputs > 2)));                                                       // 8
@@ -213,10 +215,15 @@ void CMultiTapDelayShell::MakeTapControllers() {
         gap();                                                                                                      // 11
         AddController(hideIf(new CCTRLMenuOnOff(name("Pan Flip Left/Right"), name("Pan Flip"), this, 0), outputs < 2));  // 12
         gap();                                                                                                      // 13
-        AddController(new CCTRLLog(name("Filter HighPass Freq"), name("Flt HPFreq"), "Hz", 19.711f, 20000.0f, 480, this, 0,
-                                   "%3.2f", 2));                                                                    // 14
-        AddController(new CCTRLLog(name("Filter LowPass Freq"), name("Flt LPFreq"), "Hz", 20.0f, 20290.0f, 480, this, 0,
-                                   "%3.2f", 2));                                                                    // 15
+        // The filters' open ends read as what they let through.
+        auto* highPass = new CCTRLLog(name("Filter HighPass Freq"), name("Flt HPFreq"), "Hz", 19.711f, 20000.0f, 480,
+                                      this, 0, "r#3.2f", 2);
+        highPass->SetSpecial(19.711f, "0Hz");
+        AddController(highPass);                                                                                    // 14
+        auto* lowPass = new CCTRLLog(name("Filter LowPass Freq"), name("Flt LPFreq"), "Hz", 20.0f, 20290.0f, 480, this,
+                                     0, "r#3.2f", 2);
+        lowPass->SetSpecial(20290.0f, "22000Hz");
+        AddController(lowPass);                                                                                     // 15
         AddController(new CCTRLMenuOnOff(name("Filter Enable"), nullptr, this, 0));                                 // 16
         AddController(new CCTRLLinear(name("Filter Resonance"), name("Flt Reso"), "%", 0.0f, 100.0f, 100, this, 0,
                                       "%3.0f", 0));                                                                 // 17
@@ -245,7 +252,9 @@ void CMultiTapDelayShell::MakeTapControllers() {
     which->AddStateFlags(kCtrlHidden);
     AddController(which);
     AddController(new CCTRLController("", this));  // 705
-    AddController(new CCTRLLinear("Coarse Pitch", "CrsPitch", "s", -12.0f, 12.0f, 24, this, 0, "%.0f", 0));
+    auto* coarse = new CCTRLLinear("Coarse Pitch", "CrsPitch", "s", -12.0f, 12.0f, 24, this, 0, "%.0f", 0);
+    coarse->SetSpecial(0.0f, "0");
+    AddController(coarse);
     AddController(new CCTRLLinear("Fine Pitch", "FinePitch", "c", -50.0f, 50.0f, 100, this, 0, "%.0f", 0));
     AddController(new CCTRLLinear("MetrumHi", nullptr, "", 0.0f, 99.0f, 99, this, 0, "%f", 0));
     AddController(new CCTRLLinear("MetrumLo", nullptr, "", 0.0f, 99.0f, 99, this, 0, "%f", 0));

@@ -169,6 +169,49 @@ TEST_F(MultiTapShellTest, LevelsRunFromMuteThroughTheirLowestLevelToTheTop) {
     }
 }
 
+// A tap's filters at their open ends, its pan at the centre and the coarse
+// pitch at no transposition read as words, with no unit after them; the
+// steps just inside read as numbers in the unit, the filters to three
+// digits (no decimals from 100 Hz up).
+TEST_F(MultiTapShellTest, OpenFiltersCentredPanAndNoTranspositionReadAsWords) {
+    auto shell = Make(2, 6);
+    ASSERT_NE(shell, nullptr);
+    auto stereo = Make(2, 2);
+    ASSERT_NE(stereo, nullptr);
+    struct Case {
+        CPlugInShell* shell;
+        long index, step;
+        const char* text;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {shell.get(), Tap(0, 14), 0, "0Hz", ""},
+        {shell.get(), Tap(0, 14), 480, "20000", "Hz"},
+        {shell.get(), Tap(0, 15), 480, "22000Hz", ""},
+        {shell.get(), Tap(0, 15), 0, "20.0", "Hz"},
+        {shell.get(), Tap(0, 7), 180, "center", ""},
+        {shell.get(), Tap(0, 7), 181, "1", "deg"},
+        {stereo.get(), Tap(0, 5), 100, "center", ""},
+        {stereo.get(), Tap(0, 5), 99, "-1", "%"},
+        {shell.get(), multitap::kCoarsePitch, 12, "0", ""},
+        {shell.get(), multitap::kCoarsePitch, 13, "1", "s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " step " << c.step);
+        CCTRLController* controller = c.shell->GetController(c.index);
+        ASSERT_NE(controller, nullptr);
+        char text[32] = {}, unit[16] = {};
+        ASSERT_TRUE(controller->StepToText(text, sizeof text, c.step));
+        EXPECT_STREQ(text, c.text);
+        controller->GetUnit(unit, sizeof unit);
+        EXPECT_STREQ(unit, c.unit);
+        // Typed back, the word selects its step again.
+        long step = -1;
+        ASSERT_TRUE(controller->TextToStep(c.text, &step));
+        EXPECT_EQ(step, c.step);
+    }
+}
+
 TEST_F(MultiTapShellTest, SettingSizeFollowsTheUsedTaps) {
     auto shell = Make();
     ASSERT_NE(shell, nullptr);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -68,6 +69,7 @@ class BinauralPannerGui : public FactoryEditorGui {
 protected:
     void SetUp() override {
         FactoryEditorGui::SetUp();
+        UseStartupDrawingDefaults();
         Filled("fx_test_background", kWidth, kHeight, kBackground);
         CacheSphere();
         CacheThumb();
@@ -117,6 +119,25 @@ TEST_F(BinauralPannerGui, TheThumbsFollowTheTurnAroundTheHead) {
         EXPECT_TRUE(ThumbAt(RingThumb(degrees))) << "ring";
         EXPECT_FALSE(Is(Shot().pixelColor(kPannerX + 2, kPannerY + 2), kThumb)) << "nothing in the corner";
         guitest::saveScreenshot(widget_, kProgram, "binaural-panners-turn-" + std::to_string(degrees));
+    }
+}
+
+// Untilted, the ring is seen edge-on: no disc, and its front half is a
+// darker line along the head's row, either side of the thumb.
+TEST_F(BinauralPannerGui, SeenEdgeOnTheRingIsALineThroughTheHead) {
+    Turn(90);
+    ASSERT_TRUE(ThumbAt(RingThumb(90)));
+    const QImage shot = Shot();
+    const int lightness = QColor(kBackground.r, kBackground.g, kBackground.b).lightness();
+    const int row = kRingY + int(kRingCentreY);
+    for (int dx : {-30, -10, 15}) {
+        SCOPED_TRACE(dx);
+        const int x = kRingX + int(kRingCentreX) + dx;
+        // The line's one pixel may straddle two rows.
+        EXPECT_LT(std::min(shot.pixelColor(x, row - 1).lightness(), shot.pixelColor(x, row).lightness()), lightness)
+            << "half ring on the head's row";
+        EXPECT_TRUE(Is(shot.pixelColor(x, row - 8), kBackground)) << "no disc above it";
+        EXPECT_TRUE(Is(shot.pixelColor(x, row + 8), kBackground)) << "no disc below it";
     }
 }
 

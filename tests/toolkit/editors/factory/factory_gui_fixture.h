@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/appkit/toolkit_host_view.h"
@@ -19,6 +20,7 @@
 #include "platform/appkit/window.h"
 #include "tests/platform/appkit/gui_fixture.h"
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
+#include "toolkit/drawing/attributes.h"
 
 namespace factory_test {
 
@@ -31,6 +33,19 @@ protected:
     void TearDown() override {
         CloseWindow();
         StopToolkit(home_);
+        if (!saved_) return;
+        gDefaultLine = saved_->line;
+        gDefaultFill = saved_->fill;
+        gDefaultText = saved_->text;
+    }
+
+    // Ports and unstyled parts start from the drawing defaults, which the
+    // program sets once at start-up (a line of width 1, say, where a bare
+    // style has width 0); the picture is of those, not of whatever an
+    // earlier test of this process left. Put back at tear-down.
+    void UseStartupDrawingDefaults() {
+        saved_ = SavedDefaults{gDefaultLine, gDefaultFill, gDefaultText};
+        GSetStartupDrawingDefaults(gDefaultText.GetTextFont());
     }
 
     // Puts a host view into a window a margin larger than the editor and
@@ -65,6 +80,14 @@ protected:
     std::unique_ptr<platform::appkit::Window> window_;
     platform::appkit::ToolkitHostView* view_ = nullptr;
     QWidget* widget_ = nullptr;
+
+private:
+    struct SavedDefaults {
+        GILine line;
+        GIFill fill;
+        GIText text;
+    };
+    std::optional<SavedDefaults> saved_;
 };
 
 }  // namespace factory_test

@@ -28,7 +28,6 @@
 #include "tests/toolkit/editors/factory/factory_test_shell.h"
 #include "tests/toolkit/golden_png.h"
 #include "tests/toolkit/golden_shot.h"
-#include "toolkit/drawing/attributes.h"
 #include "toolkit/editors/factory/fx_create.h"
 #include "toolkit/shape-graph/controls/surround_pan.h"
 #include "toolkit/shape-graph/controls/surround_pan_thumbs.h"
@@ -73,11 +72,7 @@ class PannerGui : public FactoryEditorGui {
 protected:
     void SetUp() override {
         FactoryEditorGui::SetUp();
-        // Ports start from the drawing defaults, which the program sets
-        // once at start-up; the picture is of those, not of whatever an
-        // earlier test of this process left.
-        saved_ = {gDefaultLine, gDefaultFill, gDefaultText};
-        GSetStartupDrawingDefaults(gDefaultText.GetTextFont());
+        UseStartupDrawingDefaults();
         Filled("fx_test_background", kWidth, kHeight, kBackground);
         CacheDisc("uv_sp_thumb_c", 16, 16, GRGB(255, 240, 240, 240));
         CacheDisc("uv_sp_thumb_l", 16, 14, GRGB(255, 60, 130, 220));
@@ -95,13 +90,6 @@ protected:
         shell_.GetController(kDiversity)->SetStep(1, kReasonUser, nullptr);
         ASSERT_NO_FATAL_FAILURE(ShowEditor(kWidth, kHeight));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Is(PixelAt(5, 5), kBackground); }, 3000));
-    }
-
-    void TearDown() override {
-        FactoryEditorGui::TearDown();
-        gDefaultLine = saved_.line;
-        gDefaultFill = saved_.fill;
-        gDefaultText = saved_.text;
     }
 
     void Build(CFactoryTestShell& shell) {
@@ -136,11 +124,6 @@ protected:
     }
 
     ZUZCtSurroundPan* pan_ = nullptr;
-    struct {
-        GILine line;
-        GIFill fill;
-        GIText text;
-    } saved_;
 };
 
 // Distance steps of 0.88 pixels, direction steps of 1.8 degrees.
