@@ -70,16 +70,9 @@ std::vector<pid_t> childrenOf(pid_t parent) {
 }
 
 // Processes running the program, wherever they came from.
-std::vector<pid_t> programProcesses() {
-  std::vector<pid_t> found;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const pid_t pid = std::stoi(name);
-    if (executableOf(pid) == kProgram.string() && parentOf(pid) != -1) found.push_back(pid);
-  }
-  return found;
-}
+// Whether the program started as `pid` is gone: other tests may run the
+// same program at the same time, so only this one is looked for.
+bool programGone(pid_t pid) { return executableOf(pid) != kProgram.string() || parentOf(pid) == -1; }
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -309,7 +302,7 @@ TEST_F(ProgramStartTest, StartsWithoutSoundOpensTheDocumentAndQuitsCleanlyOnSigt
   // A quit request reaches the running program whenever its loop runs.
   ASSERT_EQ(::kill(program, SIGTERM), 0);
   EXPECT_EQ(waitForExit(wrapper, 60s), 0);
-  EXPECT_TRUE(programProcesses().empty());
+  EXPECT_TRUE(programGone(program)) << "the program stayed";
   if (server > 0) {
     EXPECT_TRUE(waitFor([&] { return parentOf(server) == -1; }, 10s)) << "the virtual display stayed";
   }
@@ -340,7 +333,7 @@ TEST_F(ProgramStartTest, QuitsCleanlyOnSigtermWhileTheFirstStartsPlugInAlertIsUp
   ASSERT_EQ(::kill(program, SIGTERM), 0);
   EXPECT_EQ(waitForExit(wrapper, 60s), 0);
   EXPECT_FALSE(logShowsAFault(logOf(started.size() - 1)));
-  EXPECT_TRUE(programProcesses().empty());
+  EXPECT_TRUE(programGone(program)) << "the program stayed";
   if (server > 0) {
     EXPECT_TRUE(waitFor([&] { return parentOf(server) == -1; }, 10s)) << "the virtual display stayed";
   }
