@@ -101,6 +101,12 @@ bool GCreate::GetImageSize(const GRP<GImage>& image, long* width, long* height) 
     return true;
 }
 
+GCreate::TImageSize GCreate::ImageSizeOf(const char* imageName) {
+    TImageSize size;
+    GetImageSize(imageName, &size.width, &size.height);
+    return size;
+}
+
 void GCreate::RequireImages(std::initializer_list<const char*> names) {
     long width = 0;
     long height = 0;
