@@ -30,21 +30,6 @@ void GSliderRange::SetThumbColour(const GRGB& colour, bool second) {
     (second ? thumbColour1_ : thumbColour0_) = colour;
 }
 
-void GSliderRange::SetImage(long index, const GRP<GImage>& image) {
-    if (index < 0 || index >= kImageCount) return;
-    images_[index] = image;
-}
-
-void GSliderRange::SetImage(long index, const GResFormatImagePNG* resource) {
-    if (resource == nullptr) return;
-    if (GRP<GImage> image = GImage::CreateFromResource(resource)) SetImage(index, image);
-}
-
-void GSliderRange::SetImage(long index, const char* name) {
-    if (name == nullptr) return;
-    if (GRP<GImage> image = GImage::Create(name)) SetImage(index, image);
-}
-
 void GSliderRange::PlaceThumbs() {
     GRangeThumbPlace(*this, tracks_, 0, fraction0_, thumbPos0_);
     GRangeThumbPlace(*this, tracks_, 1, fraction1_, thumbPos1_);
