@@ -48,12 +48,13 @@ void GImageFilePNG::FreeState() {
     info_ = nullptr;
 }
 
-// New read state, the signature and the read callback; the caller sets the
-// error return point before the first call that may fail.
-bool GImageFilePNG::StartReading() {
-    FreeState();
-    writing_ = false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &PngCallbacks::Warning);
+// The library's read or write state with its info; false, with no state
+// kept, when either could not be made.
+bool GImageFilePNG::CreateState(bool writing) {
+    writing_ = writing;
+    png_structp png = writing
+                          ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &PngCallbacks::Warning)
+                          : png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &PngCallbacks::Warning);
     if (png == nullptr) return false;
     png_ = png;
     png_infop info = png_create_info_struct(png);
@@ -62,6 +63,15 @@ bool GImageFilePNG::StartReading() {
         return false;
     }
     info_ = info;
+    return true;
+}
+
+// New read state, the signature and the read callback; the caller sets the
+// error return point before the first call that may fail.
+bool GImageFilePNG::StartReading() {
+    FreeState();
+    if (!CreateState(false)) return false;
+    png_structp png = static_cast<png_structp>(png_);
     png_byte signature[8];
     if (!ReadBytes(signature, 8) || png_sig_cmp(signature, 0, 8) != 0) {
         FreeState();
@@ -147,16 +157,9 @@ bool GImageFilePNG::WriteImageData() {
     if (source == nullptr || source->GetData() == nullptr ||
         (source->GetFormat() != kPixelFormatGray && source->GetFormat() != kPixelFormatARGB))
         return false;
-    writing_ = true;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &PngCallbacks::Warning);
-    if (png == nullptr) return false;
-    png_ = png;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        FreeState();
-        return false;
-    }
-    info_ = info;
+    if (!CreateState(true)) return false;
+    png_structp png = static_cast<png_structp>(png_);
+    png_infop info = static_cast<png_infop>(info_);
     if (setjmp(png_jmpbuf(png))) {
         FreeState();
         return false;
