@@ -87,10 +87,7 @@ void GSliderRange2::TrackMouse(const GHotSpot& hotSpot, bool, bool) {
         return;
     }
     if (hotSpot.part != kUpperThumb && hotSpot.part != kLowerThumb) return;
-    const long id = hotSpot.part == kUpperThumb ? 0 : 1;
-    long value = 0;
-    if (GRangeValueAtY(*this, tracks_, id, y, value) && SetValue(value, false, true, false, id, kMouseEdit))
-        RedrawNow();
+    if (GRangeDragThumb(*this, tracks_, hotSpot.part == kUpperThumb ? 0 : 1, y)) RedrawNow();
 }
 
 // ---- Values ----

@@ -59,6 +59,12 @@ void GRangeCouple(GControl& control, long id, bool invalidate, bool notify, bool
     control.SetValue(control.GetValue(id == 1 ? 1 : 0), invalidate, notify, force, follower, GControl::kMouseEdit);
 }
 
+bool GRangeDragThumb(GControl& control, const GRangeTracks& tracks, long id, float y) {
+    long value = 0;
+    return GRangeValueAtY(control, tracks, id, y, value) &&
+           control.SetValue(value, false, true, false, id, GControl::kMouseEdit);
+}
+
 void GRangeImages::Set(long index, const GRP<GImage>& image) {
     if (index < 0 || index >= kCount) return;
     images_[index] = image;

@@ -32,6 +32,10 @@ bool GRangeValueAtY(const GControl& control, const GRangeTracks& tracks, long id
 // the coupling keeps out of the way.
 void GRangeTrackBand(GControl& control, const GRangeTracks& tracks, float y, bool& pushing);
 
+// A drag of the thumb of value id to y: the value under y is set as a mouse
+// edit. True when the value changed.
+bool GRangeDragThumb(GControl& control, const GRangeTracks& tracks, long id, float y);
+
 // After a change of value id: when value 0 fell below value 1, the other
 // value follows the changed one.
 void GRangeCouple(GControl& control, long id, bool invalidate, bool notify, bool force);
