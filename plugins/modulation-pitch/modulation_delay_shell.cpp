@@ -59,12 +59,7 @@ long CLfoDelayShell::InitPlugIn() {
             AddDependency(group);
         }
     }
-    if (outputs > 2) {
-        // "new random" picks a new seed and shows "random" again.
-        auto* renew = new CDEPRandomizeOnStep(this, kPhaseMode, kNewRandom, kRandom, -1);
-        renew->AddController(GetController(kRandomSeed));
-        AddDependency(renew);
-    }
+    if (outputs > 2) AddNewRandomSeedDependency(*this, kPhaseMode, kRandomSeed);
     IndexControllers();
     SetDefaults({0.0, 50.0, 0.0, 10.0, 0.5, 5.5, 0.0, 0.0, 0.0, 0.0, 0.0, 180.0, 0.0, 1000.0, 1000.0, 0.5, 5.5, 0.0,
                  0.0, 0.0});

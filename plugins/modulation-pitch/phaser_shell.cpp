@@ -99,11 +99,7 @@ long CPhaserShell::InitPlugIn() {
         return kRefusedLayout;
     }
     AddParameters();
-    if (outputs > 2) {
-        auto* renew = new CDEPRandomizeOnStep(this, kPhaseMode, kNewRandom, kRandom, -1);
-        renew->AddController(GetController(kRandomSeed));
-        AddDependency(renew);
-    }
+    if (outputs > 2) AddNewRandomSeedDependency(*this, kPhaseMode, kRandomSeed);
     // The floor never passes the ceiling: moving either past the other takes
     // the other along.
     AddDependency(new CDEPKeepOrder(this, kSweepFloor, kSweepCeiling));

@@ -10,3 +10,7 @@ enum SurroundPhaseStep : long { kCircular = 0, kLeftRight, kFrontRear, kRandom, 
 
 // The menu, shown to the host only with more than two output channels.
 CCTRLMenu* NewSurroundPhaseMenu(CPlugInShell* shell, bool surround);
+
+// Makes the menu's "new random" draw a new seed into parameter `seed` and
+// show "random" again.
+void AddNewRandomSeedDependency(CPlugInShell& shell, long phaseMode, long seed);

@@ -62,12 +62,7 @@ long CTremoloShell::InitPlugIn() {
         return kRefusedLayout;
     }
     AddParameters();
-    if (outputs > 2) {
-        // "new random" draws a new seed and shows "random" again.
-        auto* renew = new CDEPRandomizeOnStep(this, kPhaseMode, kNewRandom, kRandom, -1);
-        renew->AddController(GetController(kRandomSeed));
-        AddDependency(renew);
-    }
+    if (outputs > 2) AddNewRandomSeedDependency(*this, kPhaseMode, kRandomSeed);
     IndexControllers();
     SetDefaults({0.0, 100.0, 5.0, 50.0, 20.0, 180.0, 0.0, 0.0, 0.0});
     ResetParameters(0);
